@@ -1,0 +1,48 @@
+# Helpers shared by every folder.
+
+# korrin_library(<name> [STATIC] SOURCES ... [DEPS ...])
+# A static library whose public headers live in <folder>/include.
+function(korrin_library name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${K_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  if(K_DEPS)
+    target_link_libraries(${name} PUBLIC ${K_DEPS})
+  endif()
+endfunction()
+
+# korrin_test(<name> SOURCES ... DEPS ... [LABELS ...])
+# One GoogleTest executable registered with CTest.
+function(korrin_test name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${K_SOURCES})
+  target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE
+      KORRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+      KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      KORRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${K_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# korrin_fuzzer(<name> SOURCES ... DEPS ... [CORPUS dir])
+function(korrin_fuzzer name)
+  cmake_parse_arguments(K "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${K_SOURCES})
+  target_link_libraries(${name} PRIVATE ${K_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# korrin_bench(<name> SOURCES ... DEPS ...)
+function(korrin_bench name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${K_SOURCES})
+  target_link_libraries(${name} PRIVATE ${K_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE
+      KORRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+      KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,102 @@
+// The record-file engine under the QK, BE and SC font files.
+//
+// A record file is a random-access file of 4096-byte records (2048 signed 16-bit
+// words): a header record with the font-wide data and the character index, then the
+// characters, each a contiguous run of words that may span records. Every argument is
+// passed by reference; texts come with their lengths as trailing arguments.
+//
+// Statuses: 0 done, 1 no access, 2 file missing or not opened, 3 read error or bad
+// entry, 4 write error, 5 bad unit or file not created, 17 buffer, capacity, header or
+// numbering exhausted, 18 character not found, 19 "NEW" of a present character.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+namespace record_file {
+constexpr int kRecordWords = 2048;
+constexpr int kRecordBytes = 4096;
+constexpr int kStandardBufferWords = 500000;
+
+enum Status : int {
+  kOk = 0,
+  kNoAccess = 1,
+  kFileMissing = 2,
+  kReadError = 3,
+  kWriteError = 4,
+  kBadUnit = 5,
+  kFull = 17,
+  kNotFound = 18,
+  kAlreadyPresent = 19,
+};
+
+enum FileCommand : int {
+  kOpen = 1,
+  kCreate = 2,
+  kFlush = 3,
+  kOpenReadOnly = 4,
+  kClose = 5,
+};
+
+// Index operations of record_index_op_.
+enum IndexOp : int {
+  kFind = 1,
+  kNextNumber = 2,
+  kSetOrAdd = 3,
+  kSetEnd = 4,
+  kFirstInFile = 5,
+  kDelete = 6,
+  kGetEnd = 7,
+  kShift = 8,
+  kNextInFile = 9,
+  kPreviousNumber = 10,
+  kNumberForAppend = 11,
+};
+}  // namespace record_file
+
+// File command: 1 open for reading and writing, 2 create (or empty), 3 flush, 4 open
+// for reading only, 5 close. The mode letter (one character, in and out) is blank
+// before the first open, then 's' (whole file in the buffer) or 'b' (header only),
+// upper case for a byte-swapped file; 'b' or 'B' on entry to an open forces mode b.
+void rws_(int& command, int& unit, const char* name, std::int16_t* buffer, int& buffer_length,
+          char* mode, int& status, int name_length);
+
+// Character command: "READ", "NEXT", "PREV", "WRITE", "OVER", "APP", "NEW", "DEL".
+// For reading, header, contour area and point area are outputs and the capacities the
+// room in words; for writing they are inputs whose lengths come from their own length
+// words.
+void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int16_t* buffer,
+          int& buffer_length, float* header, std::int16_t* contour_area, int& contour_capacity,
+          std::int16_t* point_area, int& point_capacity, int& status, int command_length);
+
+// Builds the header record of a new file in the buffer.
+void new_file_header_(std::int16_t* buffer, const char* name, const char* kind, int name_length,
+                      int kind_length);
+
+// The character numbers of the header's index, ascending; status 1 when there is no
+// character, 2 when there are more than the maximum.
+void get_char_numbers_(const std::int16_t* header, int& maximum, int& count, int* numbers,
+                       int& status);
+
+// Index operations on the header in memory (see record_file::IndexOp).
+void record_index_op_(int& operation, int& char_number, int& record, int& word,
+                      std::int16_t* header, int& shift, int& status);
+
+// Moves the characters of a mode-s buffer together behind the header, sorted by number.
+void compact_records_(std::int16_t* buffer, int& status);
+
+// result 0 when the character is stored and equal to the given header and areas.
+void compare_char_record_(int& char_number, const char* mode, const std::int16_t* buffer,
+                          const float* header, const std::int16_t* contour_area,
+                          const std::int16_t* point_area, int& result);
+
+// Low-level record input and output (swapping in modes 'S' and 'B').
+void read_record_(std::FILE* file, int& record, int& n, std::int16_t* words, const char* mode,
+                  int& status);
+void write_record_(std::FILE* file, int& record, std::int16_t* words, const char* mode,
+                   int& status);
+void swap_bytes_(int& n, std::int16_t* words);
+// n > 0 copies forward, n < 0 copies |n| words backward (for overlapping moves).
+void copy_words_(const std::int16_t* from, int& n, std::int16_t* to);
+void sort_ints_(int* values, int& n);
+// Day 1-31, month 0-11, four-digit year, from the local clock.
+void current_date_(int& day, int& month, int& year);

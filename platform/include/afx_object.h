@@ -1,0 +1,58 @@
+// CObject and run-time class information with creation by class name.
+#pragma once
+#include "wintypes.h"
+
+class CObject;
+class CArchive;
+class CDumpContext;
+
+struct CRuntimeClass {
+  const char* m_lpszClassName;
+  int m_nObjectSize;
+  UINT m_wSchema;  // 0xFFFF: no serialisation schema
+  CObject* (*m_pfnCreateObject)();
+  const CRuntimeClass* m_pBaseClass;
+
+  CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+  bool IsDerivedFrom(const CRuntimeClass* base) const;
+  // The registered class of that name, or null.
+  static const CRuntimeClass* FromName(const char* name);
+  static CObject* CreateObject(const char* name);
+};
+
+// Registers a run-time class for lookup by name; used by IMPLEMENT_DYNCREATE.
+struct CRuntimeClassRegistration {
+  explicit CRuntimeClassRegistration(const CRuntimeClass* cls);
+};
+
+class CObject {
+ public:
+  static const CRuntimeClass classCObject;
+  virtual const CRuntimeClass* GetRuntimeClass() const;
+  virtual ~CObject() = default;
+  virtual void Serialize(CArchive&) {}
+  virtual void AssertValid() const {}
+  virtual void Dump(CDumpContext&) const {}
+  bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+
+ protected:
+  CObject() = default;
+  CObject(const CObject&) = default;
+  CObject& operator=(const CObject&) = default;
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+#define DECLARE_DYNCREATE(class_name)                         \
+ public:                                                      \
+  static const CRuntimeClass class##class_name;               \
+  const CRuntimeClass* GetRuntimeClass() const override;      \
+  static CObject* CreateObject();
+
+#define IMPLEMENT_DYNCREATE(class_name, base_name)                                          \
+  CObject* class_name::CreateObject() { return new class_name; }                            \
+  const CRuntimeClass class_name::class##class_name = {                                     \
+      #class_name, sizeof(class_name), 0xFFFF, &class_name::CreateObject,                   \
+      RUNTIME_CLASS(base_name)};                                                            \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
+  static const CRuntimeClassRegistration register_##class_name(RUNTIME_CLASS(class_name));
