@@ -46,3 +46,4 @@ function(korrin_bench name)
       KORRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
       KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/korrin_globs.cmake)

@@ -1,0 +1,49 @@
+# korrin_glob_library(<target> <dir> DEPS ...): a static library of every .cpp in <dir>,
+# made only when the folder has sources.
+function(korrin_glob_library target dir)
+  cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(srcs)
+    korrin_library(${target} SOURCES ${srcs} DEPS ${K_DEPS})
+  endif()
+endfunction()
+
+# korrin_glob_tests(<prefix> <target> DEPS ...): test_<prefix> from every <prefix>_*.cpp
+# of the current folder, when the target exists.
+function(korrin_glob_tests prefix target)
+  cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${prefix}_*.cpp)
+  if(srcs AND TARGET ${target})
+    korrin_test(test_${prefix} SOURCES ${srcs} DEPS ${target} ${K_DEPS})
+  endif()
+endfunction()
+
+# Includes every .cmake file of the current folder (extra tests such as the scripts
+# that check our output with outside tools).
+macro(korrin_include_extras)
+  file(GLOB _extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(_f ${_extras})
+    include(${_f})
+  endforeach()
+endmacro()
+
+# korrin_glob_executables(<kind> DEPS ...): one fuzzer (kind fuzz) or benchmark (kind
+# bench) per <kind>_*.cpp of the current folder, linked with the listed targets that exist.
+function(korrin_glob_executables kind)
+  cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
+  set(deps)
+  foreach(d ${K_DEPS})
+    if(TARGET ${d})
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${kind}_*.cpp)
+  foreach(src ${srcs})
+    get_filename_component(name ${src} NAME_WE)
+    if(kind STREQUAL "fuzz")
+      korrin_fuzzer(${name} SOURCES ${src} DEPS ${deps})
+    else()
+      korrin_bench(${name} SOURCES ${src} DEPS ${deps})
+    endif()
+  endforeach()
+endfunction()
