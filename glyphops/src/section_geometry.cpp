@@ -133,7 +133,7 @@ void section_point_(const int& i, const int& first, const int& last, const float
           cy = y[i - 1] + r1 * t1x;
           r = r1;
         }
-        wrap_angle_(phi);
+        phi = wrap_angle_(phi);
         px = cx + r * std::sin(phi);
         py = cy - r * std::cos(phi);
         dir_x = std::cos(phi);
