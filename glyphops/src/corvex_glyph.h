@@ -93,3 +93,12 @@ class AreaCopy {
 };
 
 }  // namespace corvex
+
+namespace corvex {
+// Total points of the contours of an area (counted from the point counts).
+int area_points(const std::int16_t* area);
+// Tangent data of every contour of the glyph's contour count into the work arrays pc ..
+// pds of the GetTempForQK in force (points beyond n are not touched).
+void curve_data_pass(const QKCharData* g, int n, const short* kinds, const float* x,
+                     const float* y);
+}  // namespace corvex
