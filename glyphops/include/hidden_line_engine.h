@@ -127,7 +127,7 @@ class HiddenLineEngine {
   bool store_point(int& stored, float x, float y, int kind, int qkind, float cx, float cy,
                    float r);
   int load_contours_common(int n, std::int16_t* kinds, float* x, float* y, float* t1, float* t2,
-                           float* t3, bool spline, int closing, int& stored, int& contours,
+                           float* t3, float* s1, float* s2, float* s3, bool spline, int closing, int& stored, int& contours,
                            int& status);
 };
 
@@ -137,9 +137,10 @@ int segment_mid_point_(const float& x0, const float& y0, const float& x1, const 
 int arc_point_at_chord_(const float& x0, const float& y0, const float& r, const float& cx,
                         const float& cy, const float& d, float& xo, float& yo);
 
-// Spline tangents of a curve run p..q (arrays from 1).
+// Spline tangents of a curve run p..q; count is the number of points in the arrays.
 int spline_tangents_(const int& p, const int& q, const std::int16_t* kinds, const float* x,
-                     const float* y, float* t1, float* t2, float* t3, const int& start);
+                     const float* y, float* t1, float* t2, float* t3, const int& start,
+                     const int& count);
 int spline_moments_(const int& p, const int& q, const float* x, const float* y, float* mx,
                     float* my, float* f);
 int spline_unit_tangents_(const int& p, const int& q, const float* x, const float* y, float* mx,
