@@ -1,6 +1,7 @@
 // Character geometry routines this library builds on (Jorrel and Lodrix).
 #pragma once
 #include "char_geometry.h"
+#include "exact_contours.h"
 
-// Folds an angle into -pi .. pi (exact contour data, Lodrix).
-float wrap_angle_(const float& angle);
+
+
