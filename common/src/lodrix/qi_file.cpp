@@ -184,7 +184,7 @@ void build_finf(QI_FILE& f) {
     f.Put16(&d[at], static_cast<std::uint16_t>(it.id));
     f.Put16(&d[at + 2], static_cast<std::uint32_t>(n));
     if (it.kind == kNumber) f.Put32(&d[at + 4], static_cast<std::uint32_t>(it.number));
-    else std::memcpy(&d[at + 4], it.text.data(), vlen);
+    else if (vlen) std::memcpy(&d[at + 4], it.text.data(), vlen);
   }
   if (d.size() <= 4) d.clear();
   f.chunk[kFINF].length = static_cast<std::uint32_t>(d.size());
