@@ -530,6 +530,10 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
         k = previous_number(buffer, c.lay, char_number == -1 ? 33000 : stored_number(char_number));
       }
       EntryView v;
+      // NEXT and PREV give the number found even when its entry cannot be read, so
+      // that a walk can step over a damaged character.
+      if (k >= 0 && cmd != Command::kRead)
+        char_number = real_number(entry_number(buffer, c.lay, k));
       if (k < 0) {
         status = kNotFound;
       } else if ((status = c.load_entry(entry_position(buffer, c.lay, k), v)) == kOk) {
@@ -543,7 +547,6 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
             status = kFull;
           } else {
             std::copy(v.words + 17 + v.contour_length, v.words + v.length, point_area);
-            if (cmd != Command::kRead) char_number = real_number(entry_number(buffer, c.lay, k));
           }
         }
       }
