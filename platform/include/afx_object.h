@@ -56,3 +56,14 @@ class CObject {
       RUNTIME_CLASS(base_name)};                                                            \
   const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
   static const CRuntimeClassRegistration register_##class_name(RUNTIME_CLASS(class_name));
+
+// Run-time class information without creation by name (abstract or window classes).
+#define DECLARE_DYNAMIC(class_name)                      \
+ public:                                                 \
+  static const CRuntimeClass class##class_name;          \
+  const CRuntimeClass* GetRuntimeClass() const override;
+
+#define IMPLEMENT_DYNAMIC(class_name, base_name)                                           \
+  const CRuntimeClass class_name::class##class_name = {                                    \
+      #class_name, sizeof(class_name), 0xFFFF, nullptr, RUNTIME_CLASS(base_name)};         \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }

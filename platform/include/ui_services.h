@@ -1,9 +1,12 @@
 // The one seam through which library and program code asks the user something:
-// message boxes (and, as the window layer grows, file, folder, colour and print
-// dialogs). Programs install the real implementation; tests install a scripted one.
+// message boxes, the common file, folder, colour and print dialogs, and the shell's
+// "open" of a document. Programs install the real implementation (the window layer's
+// Qt one); tests install a scripted one.
 #pragma once
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wintypes.h"
@@ -22,11 +25,80 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
+// Common file dialog flags (Windows values).
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_SHOWHELP = 0x00000010;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+// Print dialog flags.
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+
+// An Open or Save As question.
+struct FileDialogRequest {
+  bool open = true;               // false: Save As
+  std::string title;              // empty: the dialog's own title
+  std::string defExt;             // default extension without the point, or empty
+  std::string fileName;           // proposed file name, or empty
+  std::string initialDir;         // or empty
+  std::vector<std::pair<std::string, std::string>> filters;  // description, "*.a;*.b"
+  int filterIndex = 1;            // 1-based; 0 for none
+  DWORD flags = 0;                // OFN_* bits
+};
+struct FileDialogAnswer {
+  std::vector<std::string> paths;  // full paths, in the order the dialog gives them
+  int filterIndex = 1;             // the filter in force when the user confirmed
+};
+
+struct PrintDialogRequest {
+  DWORD flags = PD_ALLPAGES;
+  int fromPage = 1, toPage = 1, minPage = 1, maxPage = 1;
+};
+// Where a confirmed print job goes: a printer by name, or a PDF file.
+struct PrintDialogAnswer {
+  std::string printerName;        // empty: the default printer
+  std::string outputFile;         // not empty: print to this PDF file
+  int copies = 1;
+  int fromPage = 1, toPage = 1;
+  DWORD flags = PD_ALLPAGES;
+};
+
 class UiServices {
  public:
   virtual ~UiServices() = default;
   virtual int MessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
+  // TRUE when the user confirmed; the answer then holds at least one path.
+  virtual bool FileDialog(const FileDialogRequest&, FileDialogAnswer&) { return false; }
+  // The folder browser; TRUE with the chosen folder in path.
+  virtual bool BrowseForFolder(const std::string& title, std::string& path) {
+    (void)title;
+    (void)path;
+    return false;
+  }
+  virtual bool ChooseColor(COLORREF& color) {
+    (void)color;
+    return false;
+  }
+  virtual bool PrintDialog(const PrintDialogRequest&, PrintDialogAnswer&) { return false; }
+  // The shell's "open" of a document with its viewer (xdg-open). Returns a value above
+  // 32 on success, as the system's ShellExecute does.
+  virtual int ShellOpen(const std::string& path);
 };
+
+// Runs xdg-open on the path; above 32 when it started the viewer.
+int RunXdgOpen(const std::string& path);
 
 // The installed services (never null: without a program, a silent implementation that
 // answers OK / Yes and writes the text to stderr).
@@ -40,7 +112,9 @@ int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 int AfxMessageBox(UINT string_id, UINT type = MB_OK);
 
 // Scripted answers for tests: each message box takes the next answer (IDOK when the
-// script is empty) and is recorded.
+// script is empty) and is recorded; each file, folder, colour or print dialog takes the
+// next answer of its own queue (an empty optional, or an empty queue, is Cancel) and
+// its request is recorded; ShellOpen records the path and returns shellResult.
 class ScriptedUi : public UiServices {
  public:
   struct Shown {
@@ -56,8 +130,56 @@ class ScriptedUi : public UiServices {
     answers.pop_front();
     return a;
   }
+  bool FileDialog(const FileDialogRequest& request, FileDialogAnswer& answer) override {
+    fileRequests.push_back(request);
+    if (fileAnswers.empty()) return false;
+    auto a = fileAnswers.front();
+    fileAnswers.pop_front();
+    if (!a || a->paths.empty()) return false;
+    answer = *a;
+    return true;
+  }
+  bool BrowseForFolder(const std::string& title, std::string& path) override {
+    folderTitles.push_back(title);
+    if (folderAnswers.empty()) return false;
+    auto a = folderAnswers.front();
+    folderAnswers.pop_front();
+    if (!a) return false;
+    path = *a;
+    return true;
+  }
+  bool ChooseColor(COLORREF& color) override {
+    if (colorAnswers.empty()) return false;
+    auto a = colorAnswers.front();
+    colorAnswers.pop_front();
+    if (!a) return false;
+    color = *a;
+    return true;
+  }
+  bool PrintDialog(const PrintDialogRequest& request, PrintDialogAnswer& answer) override {
+    printRequests.push_back(request);
+    if (printAnswers.empty()) return false;
+    auto a = printAnswers.front();
+    printAnswers.pop_front();
+    if (!a) return false;
+    answer = *a;
+    return true;
+  }
+  int ShellOpen(const std::string& path) override {
+    opened.push_back(path);
+    return shellResult;
+  }
   std::deque<int> answers;
   std::vector<Shown> shown;
+  std::deque<std::optional<FileDialogAnswer>> fileAnswers;
+  std::vector<FileDialogRequest> fileRequests;
+  std::deque<std::optional<std::string>> folderAnswers;
+  std::vector<std::string> folderTitles;
+  std::deque<std::optional<COLORREF>> colorAnswers;
+  std::deque<std::optional<PrintDialogAnswer>> printAnswers;
+  std::vector<PrintDialogRequest> printRequests;
+  std::vector<std::string> opened;
+  int shellResult = 42;
 
  private:
   UiServices* m_previous;

@@ -63,3 +63,67 @@ int LoadString(UINT id, char* buffer, int size) {
   buffer[n] = '\0';
   return n;
 }
+
+// ---------------------------------------------------------------------------------------
+// The shell's "open": xdg-open runs in a grandchild, watched by a short-lived child that
+// reports its exit status (or that it is still running after a few seconds, which counts
+// as started) through a pipe; the grandchild is then left to init, so no zombie stays.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int UiServices::ShellOpen(const std::string& path) { return RunXdgOpen(path); }
+
+int RunXdgOpen(const std::string& path) {
+  if (path.empty()) return 2;  // ERROR_FILE_NOT_FOUND
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return 0;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return 0;
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    const pid_t viewer = ::fork();
+    if (viewer == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+      }
+      ::execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int code = 127;
+    if (viewer > 0) {
+      code = 0;  // still running after the wait: the viewer was started
+      for (int i = 0; i < 50; ++i) {
+        int status = 0;
+        if (::waitpid(viewer, &status, WNOHANG) == viewer) {
+          code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+          break;
+        }
+        ::usleep(100000);
+      }
+    }
+    const unsigned char b = static_cast<unsigned char>(code);
+    (void)!::write(fds[1], &b, 1);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  unsigned char code = 127;
+  pollfd p{fds[0], POLLIN, 0};
+  if (::poll(&p, 1, 10000) > 0) (void)!::read(fds[0], &code, 1);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  // xdg-open: 0 success, 1 syntax, 2 file missing, 3 no tool, 4 action failed
+  if (code == 0) return 42;
+  if (code == 2) return 2;
+  return 31;  // SE_ERR_NOASSOC
+}

@@ -1,0 +1,117 @@
+// Character geometry: contour headers from a point list (start positions, sense of
+// rotation, nesting levels), point-in-contour and orientation tests, and the curve
+// tangents that define how the outline runs through the QK points.
+//
+// Numerical style: every scalar argument by reference (inputs as const references),
+// arrays passed as pointers to their first element, point and contour numbers counted
+// from 1 (point i is array element i - 1). Kinds are 16-bit, coordinates floats.
+// Working values live in static storage: one thread at a time.
+//
+// Contour-header area: two length words (high, low), then six words a contour:
+//   0,1 start position p = 2s + 1 (s: number of the contour's first point) as a pair
+//   2   sense of rotation: +1 counter-clockwise, -1 clockwise, 0 not closed / < 2 points
+//   3   nesting level (number of closed contours containing it; 0 when not closed)
+//   4   colour and raster index (kept by contour position)
+//   5   point count of the contour, closing point included
+// A pair stores v as high = (v - 1) div 2048, low = v - 2048 * high (low is 1..2048).
+//
+// Tangent data of a contour (filled by curve_tangents_), one float a point:
+//   tangent x, y (pc, ps): unit tangent of the outline at the point
+//   coefficients (pg):     scratch; where a curve run ends in a non-curve point b,
+//                          positions b - 2 and b - 1 hold the arrival tangent at b
+//   chord x, y (pc0, ps0): unit direction from point i to point i + 1 ((1, 0) if equal)
+//   chord length (pds):    distance from point i to point i + 1
+#pragma once
+#include <cstdint>
+
+namespace char_geometry {
+// Stores v (>= 1) as a position pair.
+inline void put_pair(std::int16_t* words, int v) {
+  const int high = (v - 1) / 2048;
+  words[0] = static_cast<std::int16_t>(high);
+  words[1] = static_cast<std::int16_t>(v - 2048 * high);
+}
+// Reads a position pair (2048 * high + low).
+inline int get_pair(const std::int16_t* words) { return 2048 * words[0] + words[1]; }
+
+constexpr int kSaveListWords = 10000;  // colour words fkhqk_ can keep (and its contour limit)
+
+// The common core of fkhqk_ and fkhqk_exact_: test_points is the largest number of test
+// points a contour (5 or 20), keep_colours keeps word 4 by contour position (else 0),
+// max_contours limits the contours beyond the area capacity (<= 0: no limit).
+void contour_headers(const short* kinds, const float* x, const float* y, int n,
+                     std::int16_t* area, int area_capacity, int test_points, bool keep_colours,
+                     int max_contours, int& status);
+
+// Nesting levels with up to test_points test points a contour (see contour_levels_).
+void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, int contours,
+                    int test_points);
+}  // namespace char_geometry
+
+// Fills the contour-header area from the point list; status 0, or 17 when the area
+// cannot hold every contour or there are more than 10000 (the area then holds an empty
+// length 2 and must not be loaded into a glyph).
+void fkhqk_(const short* kinds, const float* x, const float* y, const int& n,
+            std::int16_t* area, const int& area_capacity, int& status);
+
+// Turns the temporary words of fkhqk_ (count, box, closed flag) into nesting levels
+// (word 3), testing up to 5 points a contour; s0 = points before the first contour.
+void contour_levels_(const float* x, const float* y, const int& s0, std::int16_t* area,
+                     const int& contours);
+
+// Sense +1 (signed area not negative) or -1; status 0, 1 when the ends lie more than
+// 0.01 apart, 2 when first >= last (sense then unchanged).
+void contour_orientation_(const short* kinds, const float* x, const float* y, const int& first,
+                          const int& last, float& sense, int& status);
+
+// result -1 when the test point lies inside the polygon of points first .. last, 1 when
+// outside or when the contour does not close exactly.
+void point_in_contour_(const float* x, const float* y, const int& first, const int& last,
+                       const float& tx, const float& ty, int& result);
+
+// Contour j of an area: sense and level words, first and last point (the first contour
+// is taken to begin at point 1); status 1 when j is outside 1 .. contour count.
+void qk4poi_(const std::int16_t* area, const int& j, int& sense, int& level, int& first,
+             int& last, int& status);
+
+// Tangent data of one contour (points first .. last).
+void curve_tangents_(const int& first, const int& last, const short* kinds, const float* x,
+                     const float* y, float* tx, float* ty, float* g, float* cx, float* cy,
+                     float* cl);
+
+// Chord data of the points from .. to (and the chord after a tangent point at to).
+void section_end_tangent_(const int& from, const int& to, const int& first, const int& last,
+                          const short* kinds, const float* x, const float* y, float* cx,
+                          float* cy, float* cl);
+
+// Tangents of one run of curve points a .. b.
+void curve_section_tangents_(const int& a, const int& b, const int& first, const int& last,
+                             const short* kinds, const float* x, const float* y, float* tx,
+                             float* ty, float* g, float* cx, float* cy, float* cl);
+
+// Tangents of a contour made only of curve points (a start, b its closing point).
+void closed_curve_tangents_(const int& a, const int& b, const float* x, const float* y,
+                            float* tx, float* ty, float* g, float* cl);
+
+// Corrects the tangents of a run at flat and S-shaped segments.
+void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, const float* x,
+                            const float* y, float* tx, float* ty, float* g, float* cx,
+                            float* cy, float* cl);
+
+// Classifies one segment by its end tangents: bend 0 (S-shaped, nearly straight or
+// steep), +1 or -1; s0, s1 the sines, c0, c1 the cosines of the angles to the chord.
+void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
+                        const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
+                        float& c1, int& bend);
+
+// Turns the tangent between two segments that bend the same way; done 1 when turned.
+void balance_tangent_(const int& bend, const float& s0_before, const float& s1_before,
+                      const float& s0_after, const float& s1_after, float& tx, float& ty,
+                      int& done);
+
+// Length and unit vector from point 1 to point 2; under 0.1 gives 0 and (1, 0).
+void vekto_(const float& x1, const float& y1, const float& x2, const float& y2, float& length,
+            float& ux, float& uy);
+
+// Smallest and largest of n floats; both 0 when n < 1.
+void weite_(const float* values, const int& n, float& min, float& max);

@@ -1,0 +1,640 @@
+#include "char_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "glyph_header.h"
+
+using char_geometry::get_pair;
+using char_geometry::put_pair;
+
+namespace {
+
+// Working storage of the routines (one thread at a time).
+std::int16_t g_colours[char_geometry::kSaveListWords];
+std::vector<int> g_firsts;
+std::vector<double> g_sub, g_diag, g_sup, g_rx, g_ry, g_cp, g_qx, g_qy;
+std::vector<float> g_vx, g_vy, g_wx, g_wy, g_ux, g_uy, g_dx, g_dy;
+
+constexpr short kStart = 12;
+constexpr short kCorner = 13;
+constexpr short kCurve = 14;
+constexpr short kTangent = 15;
+
+std::int16_t clamp_word(double v) {
+  if (!(v == v)) return 0;
+  if (v > 32767.0) return 32767;
+  if (v < -32768.0) return -32768;
+  return static_cast<std::int16_t>(v);
+}
+
+double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
+
+// Unit chord from point i to point j (1-based); exact zero length gives (1, 0).
+void chord(const float* x, const float* y, int i, int j, float& ux, float& uy, float& len) {
+  const double dx = static_cast<double>(x[j - 1]) - x[i - 1];
+  const double dy = static_cast<double>(y[j - 1]) - y[i - 1];
+  const double l = std::sqrt(dx * dx + dy * dy);
+  len = static_cast<float>(l);
+  if (l == 0) {
+    ux = 1;
+    uy = 0;
+  } else {
+    ux = static_cast<float>(dx / l);
+    uy = static_cast<float>(dy / l);
+  }
+}
+
+void normalize(float& vx, float& vy) {
+  const double l = std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
+  if (l > 0) {
+    vx = static_cast<float>(vx / l);
+    vy = static_cast<float>(vy / l);
+  }
+}
+
+float chord_weight(float len) { return len > 0.1f ? 1.0f / len : 1.0f; }
+
+// Solves a tridiagonal system in place (Thomas): sub, diag, sup, right sides x and y.
+void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& diag,
+                       std::vector<double>& sup, std::vector<double>& rx,
+                       std::vector<double>& ry) {
+  g_cp.resize(static_cast<std::size_t>(m));
+  for (int k = 0; k < m; ++k) {
+    const double prev_c = k > 0 ? g_cp[k - 1] : 0.0;
+    const double s = k > 0 ? sub[k] : 0.0;
+    const double denom = diag[k] - s * prev_c;
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    g_cp[k] = sup[k] * inv;
+    rx[k] = (rx[k] - (k > 0 ? s * rx[k - 1] : 0.0)) * inv;
+    ry[k] = (ry[k] - (k > 0 ? s * ry[k - 1] : 0.0)) * inv;
+  }
+  for (int k = m - 2; k >= 0; --k) {
+    rx[k] -= g_cp[k] * rx[k + 1];
+    ry[k] -= g_cp[k] * ry[k + 1];
+  }
+}
+
+// One pass of the tangent smoothing over a run of m + 1 tangents V with chords C.
+void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
+                    const std::vector<float>& chx, const std::vector<float>& chy) {
+  float s0p = 0, s1p = 0, c0 = 0, c1 = 0;
+  int bend_p = 0;
+  tangent_side_test_(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], s0p, s1p, c0, c1, bend_p);
+  float s0 = s0p, s1 = s1p;
+  for (int k = 1; k < m; ++k) {
+    float tx = vx[k], ty = vy[k];
+    int bend = 0;
+    tangent_side_test_(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1, bend);
+    if (bend_p != 0) {
+      if (bend == 0) {
+        tx = chx[k];
+        ty = chy[k];
+        vx[k + 1] = chx[k];
+        vy[k + 1] = chy[k];
+      } else if ((bend > 0) == (bend_p > 0)) {
+        int done = 0;
+        balance_tangent_(bend_p, s0p, s1p, s0, s1, tx, ty, done);
+        if (done)
+          tangent_side_test_(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1,
+                             bend);
+      }
+    }
+    vx[k] = tx;
+    vy[k] = ty;
+    bend_p = bend;
+    s0p = s0;
+    s1p = s1;
+  }
+}
+
+}  // namespace
+
+namespace char_geometry {
+
+void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, int contours,
+                    int test_points) {
+  // Temporary words of each contour: 0 point count, 1 and 2 x box, 3 closed flag (-2 open,
+  // -1 closed), 4 and 5 y box (rounded units).
+  if (contours <= 0) return;
+  g_firsts.resize(static_cast<std::size_t>(contours));
+  int s = s0 + 1;
+  for (int k = 0; k < contours; ++k) {
+    g_firsts[k] = s;
+    s += static_cast<std::uint16_t>(area[2 + 6 * k]);
+  }
+  for (int b = 0; b < contours; ++b) {
+    std::int16_t* cb = area + 2 + 6 * b;
+    if (cb[3] == -2) continue;
+    const int c = static_cast<std::uint16_t>(cb[0]);
+    const int m = std::min(c - 1, test_points);
+    const int half = m / 2;
+    int level = 0;
+    for (int f = 0; f < contours && m > 0; ++f) {
+      if (f == b) continue;
+      const std::int16_t* cf = area + 2 + 6 * f;
+      if (cf[3] == -2) continue;
+      if (!(cf[2] >= cb[1] && cb[2] >= cf[1] && cf[5] >= cb[4] && cb[5] >= cf[4])) continue;
+      const int ff = g_firsts[f];
+      const int fl = ff + static_cast<std::uint16_t>(cf[0]) - 1;
+      int inside = 0;
+      for (int k = 1; k <= m; ++k) {
+        const double off = round_away(static_cast<double>(k - 1) * (c - 1) / m);
+        const int idx = g_firsts[b] + static_cast<int>(off);
+        int result = 1;
+        point_in_contour_(x, y, ff, fl, x[idx - 1], y[idx - 1], result);
+        if (result == -1) ++inside;
+        if (inside > half || inside + (m - k) <= half) break;  // decided
+      }
+      if (inside > half) ++level;
+    }
+    cb[3] = static_cast<std::int16_t>(level);
+  }
+  for (int k = 0; k < contours; ++k)
+    if (area[2 + 6 * k + 3] == -2) area[2 + 6 * k + 3] = 0;
+}
+
+void contour_headers(const short* kinds, const float* x, const float* y, int n,
+                     std::int16_t* area, int area_capacity, int test_points, bool keep_colours,
+                     int max_contours, int& status) {
+  status = 0;
+  if (area_capacity < 2) {
+    status = 17;
+    return;
+  }
+  const int capacity = (area_capacity - 2) / 6;
+  int old_contours = 0;
+  {
+    const int old_length = get_pair(area);
+    if (old_length >= 2 && old_length <= area_capacity) old_contours = (old_length - 2) / 6;
+  }
+  if (n <= 0) {
+    put_pair(area, 2);
+    return;
+  }
+  if (n == 1) {
+    if (capacity < 1) {
+      status = 17;
+      put_pair(area, 2);
+      return;
+    }
+    put_pair(area, 8);
+    const std::int16_t one[6] = {0, 3, 0, 0, 0, 1};
+    std::copy(one, one + 6, area + 2);
+    return;
+  }
+  // Scale that keeps the rounded boxes within 16 bits.
+  float xmin, xmax, ymin, ymax;
+  coord_extent_(kinds, x, n, xmin, xmax);
+  coord_extent_(kinds, y, n, ymin, ymax);
+  double d = std::max({static_cast<double>(xmax), std::fabs(static_cast<double>(xmin)),
+                       static_cast<double>(ymax), std::fabs(static_cast<double>(ymin))});
+  double scale = d / 30000.0;
+  if (!(scale > 1)) scale = 1;
+
+  int s0 = 0;
+  while (s0 < n && kinds[s0] != kStart) ++s0;
+  if (s0 >= n) {
+    put_pair(area, 2);
+    return;
+  }
+  int m = 0;
+  for (int i = s0; i < n;) {
+    int j = i + 1;
+    while (j < n && kinds[j] != kStart) ++j;
+    const int count = j - i;
+    ++m;
+    if (m > capacity || (max_contours > 0 && m > max_contours)) {
+      status = 17;
+      put_pair(area, 2);
+      return;
+    }
+    std::int16_t* c = area + 2 + 6 * (m - 1);
+    if (keep_colours) g_colours[m - 1] = (m <= old_contours) ? c[4] : 0;
+    float bx0 = x[i], bx1 = x[i], by0 = y[i], by1 = y[i];
+    for (int p = i + 1; p < j; ++p) {
+      bx0 = std::min(bx0, x[p]);
+      bx1 = std::max(bx1, x[p]);
+      by0 = std::min(by0, y[p]);
+      by1 = std::max(by1, y[p]);
+    }
+    c[0] = static_cast<std::int16_t>(count);
+    c[1] = clamp_word(round_away(bx0 / scale));
+    c[2] = clamp_word(round_away(bx1 / scale));
+    c[3] = (x[j - 1] != x[i] || y[j - 1] != y[i]) ? -2 : -1;
+    c[4] = clamp_word(round_away(by0 / scale));
+    c[5] = clamp_word(round_away(by1 / scale));
+    i = j;
+  }
+  put_pair(area, 6 * m + 2);
+  contour_levels(x, y, s0, area, m, test_points);
+  int s = s0 + 1;
+  for (int k = 0; k < m; ++k) {
+    std::int16_t* c = area + 2 + 6 * k;
+    const int count = static_cast<std::uint16_t>(c[0]);
+    put_pair(c, 2 * s + 1);
+    float sense = 0;
+    int st = 0;
+    int first = s, last = s + count - 1;
+    contour_orientation_(kinds, x, y, first, last, sense, st);
+    c[2] = st == 0 ? static_cast<std::int16_t>(sense) : 0;
+    c[4] = keep_colours ? g_colours[k] : 0;
+    c[5] = static_cast<std::int16_t>(count);
+    s += count;
+  }
+}
+
+}  // namespace char_geometry
+
+void fkhqk_(const short* kinds, const float* x, const float* y, const int& n,
+            std::int16_t* area, const int& area_capacity, int& status) {
+  char_geometry::contour_headers(kinds, x, y, n, area, area_capacity, 5, true,
+                                 char_geometry::kSaveListWords, status);
+}
+
+void contour_levels_(const float* x, const float* y, const int& s0, std::int16_t* area,
+                     const int& contours) {
+  char_geometry::contour_levels(x, y, s0, area, contours, 5);
+}
+
+void contour_orientation_(const short* kinds, const float* x, const float* y, const int& first,
+                          const int& last, float& sense, int& status) {
+  if (first >= last) {
+    status = 2;
+    return;
+  }
+  if (std::fabs(x[first - 1] - x[last - 1]) > 0.01f ||
+      std::fabs(y[first - 1] - y[last - 1]) > 0.01f) {
+    status = 1;
+    return;
+  }
+  status = 0;
+  double a = 0;
+  for (int i = first; i <= last - 1; ++i) {
+    if (kinds[i - 1] < 0) continue;
+    int j = i + 1;
+    if (kinds[j - 1] < 0 && j < last) j = i + 2;
+    a += static_cast<double>(x[i - 1]) * y[j - 1] - static_cast<double>(x[j - 1]) * y[i - 1];
+  }
+  sense = a >= 0 ? 1.0f : -1.0f;
+}
+
+void point_in_contour_(const float* x, const float* y, const int& first, const int& last,
+                       const float& tx, const float& ty, int& result) {
+  result = 1;
+  if (last < first) return;
+  if (x[last - 1] != x[first - 1] || y[last - 1] != y[first - 1]) return;
+  int crossings = 0;
+  for (int i = first; i <= last - 1; ++i) {
+    const float x0 = x[i - 1], y0 = y[i - 1], x1 = x[i], y1 = y[i];
+    if ((y0 < ty && y1 > ty) || (y0 > ty && y1 < ty)) {
+      if (x0 < tx && x1 < tx) {
+        ++crossings;
+      } else {
+        const double l = (static_cast<double>(y1) - y0) * (static_cast<double>(tx) - x0) -
+                         (static_cast<double>(x1) - x0) * (static_cast<double>(ty) - y0);
+        if (y1 > y0 ? l > 0 : l < 0) ++crossings;
+      }
+    }
+    if (y0 == ty && x0 < tx) {
+      const int prev = i == first ? last - 1 : i - 1;
+      const bool prev_below = y[prev - 1] < ty;
+      const bool next_below = y1 < ty;
+      if (prev_below != next_below) ++crossings;
+    }
+  }
+  if (crossings & 1) result = -1;
+}
+
+void qk4poi_(const std::int16_t* area, const int& j, int& sense, int& level, int& first,
+             int& last, int& status) {
+  const int contours = (get_pair(area) - 2) / 6;
+  if (j < 1 || j > contours) {
+    status = 1;
+    return;
+  }
+  status = 0;
+  int sum = 0;
+  for (int k = 1; k < j; ++k) sum += static_cast<std::uint16_t>(area[2 + 6 * (k - 1) + 5]);
+  const std::int16_t* c = area + 2 + 6 * (j - 1);
+  first = sum + 1;
+  last = sum + static_cast<std::uint16_t>(c[5]);
+  sense = c[2];
+  level = c[3];
+}
+
+void vekto_(const float& x1, const float& y1, const float& x2, const float& y2, float& length,
+            float& ux, float& uy) {
+  const double dx = static_cast<double>(x2) - x1;
+  const double dy = static_cast<double>(y2) - y1;
+  const double l = std::sqrt(dx * dx + dy * dy);
+  if (l < 0.1) {
+    length = 0;
+    ux = 1;
+    uy = 0;
+    return;
+  }
+  length = static_cast<float>(l);
+  ux = static_cast<float>(dx / l);
+  uy = static_cast<float>(dy / l);
+}
+
+void weite_(const float* values, const int& n, float& min, float& max) {
+  if (n < 1) {
+    min = max = 0;
+    return;
+  }
+  min = max = values[0];
+  for (int i = 1; i < n; ++i) {
+    if (values[i] < min) min = values[i];
+    if (values[i] > max) max = values[i];
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Curve tangents
+
+void curve_tangents_(const int& first, const int& last, const short* kinds, const float* x,
+                     const float* y, float* tx, float* ty, float* g, float* cx, float* cy,
+                     float* cl) {
+  if (last <= first) {
+    if (last == first) {
+      cx[first - 1] = 1;
+      cy[first - 1] = 0;
+      cl[first - 1] = 0;
+    }
+    return;
+  }
+  int a = first;
+  for (int i = first + 1; i <= last; ++i) {
+    if (kinds[i - 1] != kCurve || i == last) {
+      if (i - a > 1) {
+        int b = i;
+        curve_section_tangents_(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+      }
+      a = i;
+    }
+  }
+  section_end_tangent_(first, last, first, last, kinds, x, y, cx, cy, cl);
+}
+
+void section_end_tangent_(const int& from, const int& to, const int& first, const int& last,
+                          const short* kinds, const float* x, const float* y, float* cx,
+                          float* cy, float* cl) {
+  int start = from;
+  if (kinds[from - 1] == kTangent && first < from) start = from - 1;
+  for (int i = start; i <= to - 1; ++i) chord(x, y, i, i + 1, cx[i - 1], cy[i - 1], cl[i - 1]);
+  if (kinds[to - 1] == kTangent && to - from >= 2) {
+    const int next = (to >= last || kinds[to] < kCorner) ? first + 1 : to + 1;
+    chord(x, y, to, next, cx[to - 1], cy[to - 1], cl[to - 1]);
+  }
+}
+
+void curve_section_tangents_(const int& a, const int& b, const int& first, const int& last,
+                             const short* kinds, const float* x, const float* y, float* tx,
+                             float* ty, float* g, float* cx, float* cy, float* cl) {
+  if (b <= a) return;
+  const bool closed = kinds[b - 1] == kCurve && kinds[a - 1] == kStart &&
+                      x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
+  if (closed) {
+    closed_curve_tangents_(a, b, x, y, tx, ty, g, cl);
+  } else {
+    section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
+    const int m = b - a + 1;
+    g_sub.assign(m, 0.0);
+    g_diag.assign(m, 1.0);
+    g_sup.assign(m, 0.0);
+    g_rx.assign(m, 0.0);
+    g_ry.assign(m, 0.0);
+    // Row of the run's first point.
+    if (kinds[a - 1] == kTangent && a > first) {
+      g_rx[0] = cx[a - 2];
+      g_ry[0] = cy[a - 2];
+    } else if (kinds[a - 1] == kCurve) {
+      g_rx[0] = tx[a - 1];
+      g_ry[0] = ty[a - 1];
+    } else {
+      g_diag[0] = 2;
+      g_sup[0] = 1;
+      g_rx[0] = 3.0 * cx[a - 1];
+      g_ry[0] = 3.0 * cy[a - 1];
+    }
+    for (int i = a + 1; i <= b - 1; ++i) {
+      const int k = i - a;
+      const double r0 = chord_weight(cl[i - 2]), r1 = chord_weight(cl[i - 1]);
+      g_sub[k] = r0;
+      g_diag[k] = 2 * (r0 + r1);
+      g_sup[k] = r1;
+      g_rx[k] = 3 * (r0 * cx[i - 2] + r1 * cx[i - 1]);
+      g_ry[k] = 3 * (r0 * cy[i - 2] + r1 * cy[i - 1]);
+    }
+    // Row of the run's last point.
+    const int kb = m - 1;
+    if (kinds[b - 1] == kTangent && b - a >= 2) {
+      g_rx[kb] = cx[b - 1];
+      g_ry[kb] = cy[b - 1];
+    } else if (kinds[b - 1] == kCurve && b < last && kinds[b] > kStart) {
+      g_rx[kb] = tx[b - 1];
+      g_ry[kb] = ty[b - 1];
+    } else {
+      g_sub[kb] = 1;
+      g_diag[kb] = 2;
+      g_rx[kb] = 3.0 * cx[b - 2];
+      g_ry[kb] = 3.0 * cy[b - 2];
+    }
+    solve_tridiagonal(m, g_sub, g_diag, g_sup, g_rx, g_ry);
+    for (int k = 0; k < m; ++k) {
+      float vx = static_cast<float>(g_rx[k]), vy = static_cast<float>(g_ry[k]);
+      normalize(vx, vy);
+      tx[a + k - 1] = vx;
+      ty[a + k - 1] = vy;
+      g[a + k - 1] = static_cast<float>(g_cp[k]);
+    }
+    if (kinds[b - 1] == kCorner) {
+      g[b - 3] = tx[b - 1];
+      g[b - 2] = ty[b - 1];
+    }
+  }
+  smooth_curve_tangents_(a, b, kinds, x, y, tx, ty, g, cx, cy, cl);
+  section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
+  if (kinds[b - 1] == kCorner && (b >= last || kinds[b] < kCorner) && x[b - 1] == x[a - 1] &&
+      y[b - 1] == y[a - 1]) {
+    tx[b - 1] = tx[first - 1];
+    ty[b - 1] = ty[first - 1];
+  }
+}
+
+void closed_curve_tangents_(const int& a, const int& b, const float* x, const float* y,
+                            float* tx, float* ty, float* g, float* cl) {
+  const int n = b - a;  // points a .. b - 1, cyclic
+  if (n < 1) return;
+  g_ux.resize(n);
+  g_uy.resize(n);
+  std::vector<double>& r = g_qx;  // chord weights
+  r.resize(n);
+  for (int k = 0; k < n; ++k) {
+    const int i = a + k;
+    float len = 0;
+    vekto_(x[i - 1], y[i - 1], x[i], y[i], len, g_ux[k], g_uy[k]);
+    cl[i - 1] = len;
+    r[k] = chord_weight(len);
+  }
+  g_sub.assign(n, 0.0);
+  g_diag.assign(n, 0.0);
+  g_sup.assign(n, 0.0);
+  g_rx.assign(n, 0.0);
+  g_ry.assign(n, 0.0);
+  for (int k = 0; k < n; ++k) {
+    const int kp = (k + n - 1) % n;
+    g_sub[k] = r[kp];
+    g_diag[k] = 2 * (r[kp] + r[k]);
+    g_sup[k] = r[k];
+    g_rx[k] = 3 * (r[kp] * g_ux[kp] + r[k] * g_ux[k]);
+    g_ry[k] = 3 * (r[kp] * g_uy[kp] + r[k] * g_uy[k]);
+  }
+  if (n == 1) {
+    g_rx[0] /= g_diag[0] + g_sub[0] + g_sup[0];
+    g_ry[0] /= g_diag[0] + g_sub[0] + g_sup[0];
+  } else if (n == 2) {
+    // Both neighbours of each point are the other point.
+    const double m00 = g_diag[0], m01 = g_sub[0] + g_sup[0];
+    const double m10 = g_sub[1] + g_sup[1], m11 = g_diag[1];
+    const double det = m00 * m11 - m01 * m10;
+    const double bx0 = g_rx[0], by0 = g_ry[0], bx1 = g_rx[1], by1 = g_ry[1];
+    if (det != 0) {
+      g_rx[0] = (bx0 * m11 - m01 * bx1) / det;
+      g_ry[0] = (by0 * m11 - m01 * by1) / det;
+      g_rx[1] = (m00 * bx1 - m10 * bx0) / det;
+      g_ry[1] = (m00 * by1 - m10 * by0) / det;
+    }
+  } else {
+    // Cyclic system: border terms alpha (row 0, column n-1) and beta (row n-1, column 0),
+    // removed by the Sherman-Morrison correction.
+    const double alpha = g_sub[0], beta = g_sup[n - 1];
+    const double gamma = -g_diag[0];
+    g_diag[0] -= gamma;
+    g_diag[n - 1] -= alpha * beta / gamma;
+    std::vector<double> sub = g_sub, diag = g_diag, sup = g_sup;
+    std::vector<double>& ux = g_qx;  // the weights are no longer needed
+    std::vector<double>& uy = g_qy;
+    ux.assign(n, 0.0);
+    uy.assign(n, 0.0);
+    ux[0] = gamma;
+    ux[n - 1] = beta;
+    solve_tridiagonal(n, g_sub, g_diag, g_sup, g_rx, g_ry);
+    solve_tridiagonal(n, sub, diag, sup, ux, uy);  // uy stays 0: right side (gamma..beta)
+    const double vq = ux[0] + alpha / gamma * ux[n - 1];
+    const double fx = (g_rx[0] + alpha / gamma * g_rx[n - 1]) / (1 + vq);
+    const double fy = (g_ry[0] + alpha / gamma * g_ry[n - 1]) / (1 + vq);
+    for (int k = 0; k < n; ++k) {
+      g_rx[k] -= fx * ux[k];
+      g_ry[k] -= fy * ux[k];
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    float vx = static_cast<float>(g_rx[k]), vy = static_cast<float>(g_ry[k]);
+    normalize(vx, vy);
+    tx[a + k - 1] = vx;
+    ty[a + k - 1] = vy;
+    g[a + k - 1] = 0;
+  }
+  tx[b - 1] = tx[a - 1];
+  ty[b - 1] = ty[a - 1];
+}
+
+void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, const float* x,
+                            const float* y, float* tx, float* ty, float* g, float* cx,
+                            float* cy, float* cl) {
+  (void)cx;
+  (void)cy;
+  (void)cl;
+  if (b < a + 2) return;
+  const int m = b - a;
+  g_vx.resize(m + 1);
+  g_vy.resize(m + 1);
+  g_wx.resize(m + 1);
+  g_wy.resize(m + 1);
+  g_ux.resize(m);
+  g_uy.resize(m);
+  g_dx.resize(m);
+  g_dy.resize(m);
+  for (int k = 0; k <= m; ++k) {
+    g_vx[k] = tx[a + k - 1];
+    g_vy[k] = ty[a + k - 1];
+    g_wx[k] = -tx[b - k - 1];
+    g_wy[k] = -ty[b - k - 1];
+  }
+  for (int k = 0; k < m; ++k) {
+    float len = 0;
+    chord(x, y, a + k, a + k + 1, g_ux[k], g_uy[k], len);
+  }
+  for (int k = 0; k < m; ++k) {
+    g_dx[k] = -g_ux[m - 1 - k];
+    g_dy[k] = -g_uy[m - 1 - k];
+  }
+  smoothing_pass(m, g_vx, g_vy, g_ux, g_uy);  // forward result F
+  smoothing_pass(m, g_wx, g_wy, g_dx, g_dy);  // backward, reversed and negated
+  for (int k = 0; k <= m; ++k) {
+    float sx = g_vx[k] - g_wx[m - k];
+    float sy = g_vy[k] - g_wy[m - k];
+    if (sx == 0 && sy == 0) {
+      sx = 0;
+      sy = 1;
+    } else {
+      normalize(sx, sy);
+    }
+    tx[a + k - 1] = sx;
+    ty[a + k - 1] = sy;
+  }
+  if (kinds[b - 1] != kCurve) {
+    g[b - 3] = tx[b - 1];
+    g[b - 2] = ty[b - 1];
+  }
+}
+
+void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
+                        const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
+                        float& c1, int& bend) {
+  const float x0 = cx * t0y - cy * t0x;
+  const float x1 = cx * t1y - cy * t1x;
+  if (x0 * x1 > 0) {
+    bend = 0;
+    return;
+  }
+  bend = x0 > 0 ? -1 : 1;
+  s0 = std::fabs(x0);
+  s1 = std::fabs(x1);
+  if (s0 < 0.0015f || s1 < 0.0015f) {
+    bend = 0;
+    return;
+  }
+  c0 = cx * t0x + cy * t0y;
+  c1 = cx * t1x + cy * t1y;
+  if (c0 < 0.1f || c1 < 0.1f) bend = 0;
+}
+
+void balance_tangent_(const int& bend, const float& s0_before, const float& s1_before,
+                      const float& s0_after, const float& s1_after, float& tx, float& ty,
+                      int& done) {
+  done = 0;
+  const float gg = static_cast<float>(bend) * 0.7f;
+  const float p = (s0_before - s1_before) * gg;
+  const float q = (s0_after - s1_after) * gg;
+  float e = (p + q) * 0.7f;
+  const float z = e * gg;
+  if (z < 0) {
+    if (z > -0.01f) return;
+    if (z < gg * p) e = p;
+  } else {
+    if (z < 0.01f) return;
+    if (z > gg * q) e = q;
+  }
+  const double c = std::sqrt(std::max(0.0, 1.0 - static_cast<double>(e) * e));
+  const float nx = static_cast<float>(tx * c - ty * static_cast<double>(e));
+  const float ny = static_cast<float>(ty * c + tx * static_cast<double>(e));
+  tx = nx;
+  ty = ny;
+  done = 1;
+}

@@ -1,0 +1,358 @@
+// The drawing device: CDC and the drawing objects it selects (no Qt here).
+//
+// CDC keeps the state of a device context (mapping mode with window and viewport,
+// selected pen, brush and font, raster operation, background, current position, clip
+// rectangle) and turns every call into device coordinates. What a call leaves on a
+// surface is up to the device behind it: the raster device (raster_dc.h) paints the
+// pixels of an image with exact raster operations, the printer device writes PDF, the
+// recording device (CRecordDC below) only notes the calls so that tests can pin them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "afx_types.h"
+#include "wintypes.h"
+
+// Raster operations of SetROP2 (P the pen colour, D the pixel already there).
+constexpr int R2_BLACK = 1;        // 0
+constexpr int R2_NOTMERGEPEN = 2;  // ~(P | D)
+constexpr int R2_MASKNOTPEN = 3;   // ~P & D
+constexpr int R2_NOTCOPYPEN = 4;   // ~P
+constexpr int R2_MASKPENNOT = 5;   // P & ~D
+constexpr int R2_NOT = 6;          // ~D
+constexpr int R2_XORPEN = 7;       // P ^ D
+constexpr int R2_NOTMASKPEN = 8;   // ~(P & D)
+constexpr int R2_MASKPEN = 9;      // P & D
+constexpr int R2_NOTXORPEN = 10;   // ~(P ^ D): drawing the same thing twice restores D
+constexpr int R2_NOP = 11;         // D
+constexpr int R2_MERGENOTPEN = 12; // ~P | D
+constexpr int R2_COPYPEN = 13;     // P
+constexpr int R2_MERGEPENNOT = 14; // P | ~D
+constexpr int R2_MERGEPEN = 15;    // P | D
+constexpr int R2_WHITE = 16;       // 1
+
+// Applies a raster operation to the 24 colour bits of a pen and a pixel value.
+inline COLORREF ApplyROP2(int rop, COLORREF p, COLORREF d) {
+  COLORREF r;
+  switch (rop) {
+    case R2_BLACK: r = 0; break;
+    case R2_NOTMERGEPEN: r = ~(p | d); break;
+    case R2_MASKNOTPEN: r = ~p & d; break;
+    case R2_NOTCOPYPEN: r = ~p; break;
+    case R2_MASKPENNOT: r = p & ~d; break;
+    case R2_NOT: r = ~d; break;
+    case R2_XORPEN: r = p ^ d; break;
+    case R2_NOTMASKPEN: r = ~(p & d); break;
+    case R2_MASKPEN: r = p & d; break;
+    case R2_NOTXORPEN: r = ~(p ^ d); break;
+    case R2_NOP: r = d; break;
+    case R2_MERGENOTPEN: r = ~p | d; break;
+    case R2_MERGEPEN: r = p | d; break;
+    case R2_MERGEPENNOT: r = p | ~d; break;
+    case R2_WHITE: r = 0xFFFFFF; break;
+    default: r = p; break;  // R2_COPYPEN
+  }
+  return r & 0xFFFFFF;
+}
+
+// Pen styles.
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
+constexpr int PS_NULL = 5;
+// Brush styles.
+constexpr int BS_SOLID = 0;
+constexpr int BS_NULL = 1;
+constexpr int BS_HOLLOW = BS_NULL;
+// Background modes.
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+// Polygon fill modes.
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
+// Mapping modes.
+constexpr int MM_TEXT = 1;
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+// GetDeviceCaps indices.
+constexpr int HORZSIZE = 4;    // width in millimetres
+constexpr int VERTSIZE = 6;    // height in millimetres
+constexpr int HORZRES = 8;     // width in pixels
+constexpr int VERTRES = 10;    // height in pixels
+constexpr int BITSPIXEL = 12;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+// Text alignment (horizontal and vertical flags combine).
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+// Stock objects.
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
+constexpr int BLACK_BRUSH = 4;
+constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+constexpr int WHITE_PEN = 6;
+constexpr int BLACK_PEN = 7;
+constexpr int NULL_PEN = 8;
+constexpr int SYSTEM_FONT = 13;
+// Font weights.
+constexpr LONG FW_DONTCARE = 0;
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_BOLD = 700;
+
+constexpr int LF_FACESIZE = 32;
+struct LOGFONT {
+  LONG lfHeight;  // < 0: character height (em), > 0: cell height, 0: default; logical units
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  char lfFaceName[LF_FACESIZE];
+};
+
+class CGdiObject {
+ public:
+  enum Kind { kNone, kPen, kBrush, kFont };
+  virtual ~CGdiObject() = default;
+  Kind GetKind() const { return m_kind; }
+  // True once the object has been created (its attributes are set).
+  bool IsCreated() const { return m_created; }
+  BOOL DeleteObject() { m_created = false; return TRUE; }
+
+ protected:
+  explicit CGdiObject(Kind kind) : m_kind(kind) {}
+  Kind m_kind;
+  bool m_created = false;
+};
+
+class CPen : public CGdiObject {
+ public:
+  CPen() : CGdiObject(kPen) {}
+  // Width in logical units; 0 is one device pixel whatever the mapping.
+  CPen(int style, int width, COLORREF color) : CGdiObject(kPen) { CreatePen(style, width, color); }
+  BOOL CreatePen(int style, int width, COLORREF color) {
+    m_style = style; m_width = width < 0 ? 0 : width; m_color = color & 0xFFFFFF; m_created = true;
+    return TRUE;
+  }
+  int m_style = PS_SOLID;
+  int m_width = 0;
+  COLORREF m_color = 0;
+};
+
+class CBrush : public CGdiObject {
+ public:
+  CBrush() : CGdiObject(kBrush) {}
+  explicit CBrush(COLORREF color) : CGdiObject(kBrush) { CreateSolidBrush(color); }
+  BOOL CreateSolidBrush(COLORREF color) {
+    m_style = BS_SOLID; m_color = color & 0xFFFFFF; m_created = true;
+    return TRUE;
+  }
+  BOOL CreateHollowBrush() { m_style = BS_NULL; m_color = 0; m_created = true; return TRUE; }
+  int m_style = BS_SOLID;
+  COLORREF m_color = 0;
+};
+
+class CFont : public CGdiObject {
+ public:
+  CFont() : CGdiObject(kFont) {}
+  BOOL CreateFontIndirect(const LOGFONT* lf);
+  // Height in tenths of a point on the device of the context (or 96 dpi without one).
+  BOOL CreatePointFont(int pointTenths, const char* face, class CDC* dc = nullptr);
+  LOGFONT m_lf{};
+};
+
+// A rectangular clip region in device coordinates.
+class CRgn {
+ public:
+  BOOL CreateRectRgn(int l, int t, int r, int b) { m_rect = CRect(l, t, r, b); m_rect.NormalizeRect(); return TRUE; }
+  CRect m_rect;
+};
+
+// Returns one of the process-wide stock objects (never deleted).
+CGdiObject* GetStockObject(int index);
+
+class CDC {
+ public:
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+  virtual ~CDC() = default;
+
+  // --- mapping ---
+  int SetMapMode(int mode);
+  int GetMapMode() const { return m_state.mapMode; }
+  CSize SetWindowExt(int cx, int cy);
+  CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
+  CSize GetWindowExt() const { return CSize(m_state.winExt); }
+  CSize SetViewportExt(int cx, int cy);
+  CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
+  CSize GetViewportExt() const { return CSize(m_state.vpExt); }
+  CPoint SetWindowOrg(int x, int y);
+  CPoint GetWindowOrg() const { return CPoint(m_state.winOrg); }
+  CPoint SetViewportOrg(int x, int y);
+  CPoint GetViewportOrg() const { return CPoint(m_state.vpOrg); }
+  void LPtoDP(POINT* points, int count = 1) const;
+  void LPtoDP(RECT* rect) const;
+  void DPtoLP(POINT* points, int count = 1) const;
+  void DPtoLP(RECT* rect) const;
+
+  // --- device ---
+  int GetDeviceCaps(int index) const;
+  BOOL IsPrinting() const { return m_printing; }
+
+  // --- attributes ---
+  int SetROP2(int mode);
+  int GetROP2() const { return m_state.rop2; }
+  int SetBkMode(int mode);
+  int GetBkMode() const { return m_state.bkMode; }
+  COLORREF SetBkColor(COLORREF c);
+  COLORREF GetBkColor() const { return m_state.bkColor; }
+  COLORREF SetTextColor(COLORREF c);
+  COLORREF GetTextColor() const { return m_state.textColor; }
+  int SetPolyFillMode(int mode);
+  int GetPolyFillMode() const { return m_state.fillMode; }
+  UINT SetTextAlign(UINT flags);
+  UINT GetTextAlign() const { return m_state.textAlign; }
+
+  // --- objects: each returns the object selected before ---
+  CPen* SelectObject(CPen* pen);
+  CBrush* SelectObject(CBrush* brush);
+  CFont* SelectObject(CFont* font);
+  CGdiObject* SelectObject(CGdiObject* object);
+  CGdiObject* SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
+  CPen* GetCurrentPen() const { return m_state.penObject; }
+  CBrush* GetCurrentBrush() const { return m_state.brushObject; }
+  CFont* GetCurrentFont() const { return m_state.fontObject; }
+
+  // --- clipping (device rectangle; null selects no clipping) ---
+  int SelectClipRgn(CRgn* region);
+  // Intersects the clip area with a rectangle in logical units.
+  int IntersectClipRect(int l, int t, int r, int b);
+
+  int SaveDC();
+  // nSaved < 0: relative to the top (-1 the last saved); > 0: that level.
+  BOOL RestoreDC(int saved);
+
+  // --- drawing (logical units) ---
+  CPoint MoveTo(int x, int y);
+  CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
+  BOOL LineTo(int x, int y);
+  BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
+  CPoint GetCurrentPosition() const { return CPoint(m_state.pos); }
+  BOOL Polyline(const POINT* points, int count);
+  BOOL Polygon(const POINT* points, int count);
+  BOOL PolyPolygon(const POINT* points, const int* counts, int polygons);
+  BOOL Rectangle(int l, int t, int r, int b);
+  BOOL Rectangle(const RECT* r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
+  BOOL Ellipse(int l, int t, int r, int b);
+  BOOL Ellipse(const RECT* r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+  // A line from the current position to the start of the arc, then the arc (angles in
+  // degrees, counter-clockwise in logical units with y up); the position ends on the arc.
+  BOOL AngleArc(int x, int y, int radius, float startAngle, float sweepAngle);
+  void FillSolidRect(const RECT* r, COLORREF color);
+  BOOL TextOut(int x, int y, const char* text, int length);
+  BOOL TextOut(int x, int y, const std::string& text) { return TextOut(x, y, text.c_str(), int(text.size())); }
+
+ protected:
+  // Device size and resolution: pixels and dots per inch.
+  CDC(int widthPx, int heightPx, int dpiX, int dpiY, bool printing);
+
+  // The pen, brush and font as the device uses them (pen width in device pixels).
+  struct DevicePen {
+    int style;
+    int width;  // device pixels, at least 1
+    COLORREF color;
+  };
+  struct DeviceBrush {
+    int style;
+    COLORREF color;
+  };
+  DevicePen CurrentDevicePen() const;
+  DeviceBrush CurrentDeviceBrush() const;
+  // Device pixel height of the selected font's em (negative heights) or cell.
+  double FontPixelHeight() const;
+  // Device clip rectangle; empty-is-everything when HasClip() is false.
+  bool HasClip() const { return m_state.clipOn; }
+  CRect ClipRect() const { return m_state.clip; }
+
+  // Device hooks. Coordinates are device pixels, y down. Lines follow the usual rule of
+  // the device: a line covers its first pixel and stops before its last, and the pen
+  // style pattern runs on over consecutive lines until the next MoveTo.
+  virtual void DevLines(const POINT* points, int count) { (void)points; (void)count; }
+  virtual void DevResetStyle() {}
+  virtual void DevPolygons(const POINT* points, const int* counts, int polygons) {
+    (void)points; (void)counts; (void)polygons;
+  }
+  virtual void DevRectangle(const RECT& r) { (void)r; }
+  virtual void DevEllipse(const RECT& r) { (void)r; }
+  virtual void DevFillRect(const RECT& r, COLORREF color) { (void)r; (void)color; }
+  virtual void DevText(int x, int y, const char* text, int length) { (void)x; (void)y; (void)text; (void)length; }
+
+  // Recording: when on, every call is noted in the log.
+  bool m_recording = false;
+  std::vector<std::string> m_log;
+
+ private:
+  struct State {
+    int mapMode = MM_TEXT;
+    SIZE winExt{1, 1};
+    SIZE vpExt{1, 1};
+    POINT winOrg{0, 0};
+    POINT vpOrg{0, 0};
+    int rop2 = R2_COPYPEN;
+    int bkMode = OPAQUE;
+    COLORREF bkColor = 0xFFFFFF;
+    COLORREF textColor = 0;
+    int fillMode = ALTERNATE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    POINT pos{0, 0};
+    CPen* penObject = nullptr;
+    CBrush* brushObject = nullptr;
+    CFont* fontObject = nullptr;
+    CPen pen;      // copies of the selected objects' attributes
+    CBrush brush;
+    CFont font;
+    bool clipOn = false;
+    CRect clip;
+  };
+  void Note(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void FixIsotropic();
+  POINT ToDevice(int x, int y) const;
+  std::string PointList(const POINT* p, int n) const;
+
+  int m_width, m_height, m_dpiX, m_dpiY;
+  bool m_printing;
+  State m_state;
+  std::vector<State> m_saved;
+};
+
+// The recording device: draws nothing, keeps every call as one line of text, e.g.
+// "SelectObject(pen 0 0 rgb(255,0,0))", "MoveTo(10,20)", "LineTo(30,20)",
+// "SetROP2(10)", "Rectangle(1,2,3,4)", "TextOut(5,6,\"12\")". Mapping and device
+// capabilities work as on a real device of the given size.
+class CRecordDC : public CDC {
+ public:
+  explicit CRecordDC(int widthPx = 1000, int heightPx = 800, int dpi = 96, bool printing = false)
+      : CDC(widthPx, heightPx, dpi, dpi, printing) { m_recording = true; }
+  const std::vector<std::string>& Calls() const { return m_log; }
+  void ClearCalls() { m_log.clear(); }
+  // The calls joined with '\n' (one per line, last line ended too).
+  std::string Text() const;
+};

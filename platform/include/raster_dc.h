@@ -1,0 +1,94 @@
+// The raster and printer devices of CDC (built on Qt 6; link platform_gdi).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "afx_gdi.h"
+
+class QImage;
+class QPainter;
+class QPdfWriter;
+
+// Draws into the pixels of an RGB image: every pixel a drawing call covers is set once
+// through the raster operation in force, so drawing the same thing twice under
+// R2_NOTXORPEN (or R2_XORPEN) leaves the image as it was. Lines cover their first pixel
+// and stop before their last; rectangles and ellipses cover left..right-1 and
+// top..bottom-1 of their device rectangle; polygons fill the pixels whose centres lie
+// inside (ALTERNATE or WINDING), their outline drawn with the pen. Text is drawn without
+// anti-aliasing ("Arial" is resolved by fontconfig, normally to Liberation Sans).
+class CRasterDC : public CDC {
+ public:
+  // An own image of the given size, filled white.
+  CRasterDC(int widthPx, int heightPx, int dpi = 96);
+  // Draws into the caller's image (kept alive by the caller; converted to RGB32 when
+  // it has another format).
+  explicit CRasterDC(QImage* image, int dpi = 96);
+  ~CRasterDC() override;
+
+  QImage& Image();
+  // The pixel at device (x, y) as a COLORREF; 0 outside the image.
+  COLORREF GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, COLORREF color);
+  // Turns recording of the calls on or off (as the recording device notes them).
+  void SetRecording(bool on) { m_recording = on; }
+  const std::vector<std::string>& Calls() const { return m_log; }
+
+ protected:
+  void DevLines(const POINT* points, int count) override;
+  void DevResetStyle() override { m_stylePos = 0; }
+  void DevPolygons(const POINT* points, const int* counts, int polygons) override;
+  void DevRectangle(const RECT& r) override;
+  void DevEllipse(const RECT& r) override;
+  void DevFillRect(const RECT& r, COLORREF color) override;
+  void DevText(int x, int y, const char* text, int length) override;
+
+ private:
+  struct Mask;
+  void Plot(int x, int y, COLORREF color);
+  void LineMask(Mask& m, int x0, int y0, int x1, int y1, const DevicePen& pen, bool styled);
+  void ApplyMask(const Mask& m, const DevicePen& pen, const DeviceBrush& brush);
+  bool Visible(int x, int y) const;
+
+  std::unique_ptr<QImage> m_own;
+  QImage* m_image;
+  int m_stylePos = 0;
+};
+
+// Writes PDF pages through QPdfWriter (IsPrinting is true). The page is A4 at the
+// given resolution unless set otherwise; raster operations other than R2_NOP draw as
+// R2_COPYPEN on paper.
+class CPrinterDC : public CDC {
+ public:
+  explicit CPrinterDC(const std::string& pdfPath, int dpi = 600, int pageWidthMm = 210,
+                      int pageHeightMm = 297);
+  ~CPrinterDC() override;
+  // Starts the next page.
+  BOOL StartPage();
+  // Finishes the document (also done by the destructor). Returns FALSE when the file
+  // could not be written.
+  BOOL EndDoc();
+
+ protected:
+  void DevLines(const POINT* points, int count) override;
+  void DevPolygons(const POINT* points, const int* counts, int polygons) override;
+  void DevRectangle(const RECT& r) override;
+  void DevEllipse(const RECT& r) override;
+  void DevFillRect(const RECT& r, COLORREF color) override;
+  void DevText(int x, int y, const char* text, int length) override;
+
+ private:
+  void PreparePen();
+  void PrepareBrush();
+  std::unique_ptr<QPdfWriter> m_writer;
+  std::unique_ptr<QPainter> m_painter;
+  bool m_ended = false;
+};
+
+namespace platform {
+// The family a font face name resolves to on this machine (fontconfig), e.g. "Arial"
+// to "Liberation Sans". Needs no window system.
+std::string ResolveFontFamily(const char* face);
+// Makes sure a Qt GUI application object exists (offscreen when there is no display),
+// as text and PDF output need one. Does nothing when one exists already.
+void EnsureGuiApplication();
+}  // namespace platform

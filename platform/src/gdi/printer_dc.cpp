@@ -1,0 +1,138 @@
+// The printer device: PDF pages through QPdfWriter.
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <cmath>
+
+#include "raster_dc.h"
+
+namespace {
+int PagePixels(int mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+}  // namespace
+
+CPrinterDC::CPrinterDC(const std::string& pdfPath, int dpi, int pageWidthMm, int pageHeightMm)
+    : CDC(PagePixels(pageWidthMm, dpi), PagePixels(pageHeightMm, dpi), dpi, dpi, true) {
+  platform::EnsureGuiApplication();
+  m_writer = std::make_unique<QPdfWriter>(QString::fromStdString(pdfPath));
+  m_writer->setResolution(dpi);
+  m_writer->setPageSize(QPageSize(QSizeF(pageWidthMm, pageHeightMm), QPageSize::Millimeter));
+  m_writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  m_painter = std::make_unique<QPainter>();
+  if (!m_painter->begin(m_writer.get())) m_ended = true;
+}
+
+CPrinterDC::~CPrinterDC() { EndDoc(); }
+
+BOOL CPrinterDC::StartPage() {
+  if (m_ended) return FALSE;
+  return m_writer->newPage() ? TRUE : FALSE;
+}
+
+BOOL CPrinterDC::EndDoc() {
+  if (m_ended) return m_painter && !m_painter->isActive() ? TRUE : FALSE;
+  m_ended = true;
+  return m_painter->end() ? TRUE : FALSE;
+}
+
+void CPrinterDC::PreparePen() {
+  const DevicePen pen = CurrentDevicePen();
+  if (pen.style == PS_NULL || GetROP2() == R2_NOP) {
+    m_painter->setPen(Qt::NoPen);
+    return;
+  }
+  QPen p(ToQColor(pen.color));
+  p.setWidth(pen.width <= 1 ? 0 : pen.width);
+  p.setCosmetic(pen.width <= 1);
+  switch (pen.style) {
+    case PS_DASH: p.setStyle(Qt::DashLine); break;
+    case PS_DOT: p.setStyle(Qt::DotLine); break;
+    case PS_DASHDOT: p.setStyle(Qt::DashDotLine); break;
+    case PS_DASHDOTDOT: p.setStyle(Qt::DashDotDotLine); break;
+    default: p.setStyle(Qt::SolidLine); break;
+  }
+  m_painter->setPen(p);
+  m_painter->setBackgroundMode(GetBkMode() == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+  m_painter->setBackground(ToQColor(GetBkColor()));
+}
+
+void CPrinterDC::PrepareBrush() {
+  const DeviceBrush b = CurrentDeviceBrush();
+  if (b.style == BS_NULL || GetROP2() == R2_NOP) m_painter->setBrush(Qt::NoBrush);
+  else m_painter->setBrush(ToQColor(b.color));
+}
+
+void CPrinterDC::DevLines(const POINT* points, int count) {
+  if (m_ended || count < 2) return;
+  PreparePen();
+  m_painter->setBrush(Qt::NoBrush);
+  QPolygon poly;
+  for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
+  m_painter->drawPolyline(poly);
+}
+
+void CPrinterDC::DevPolygons(const POINT* points, const int* counts, int polygons) {
+  if (m_ended) return;
+  PreparePen();
+  PrepareBrush();
+  QPainterPath path;
+  path.setFillRule(GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  std::size_t at = 0;
+  for (int k = 0; k < polygons; ++k) {
+    QPolygonF poly;
+    for (int i = 0; i < counts[k]; ++i) poly << QPointF(points[at + i].x, points[at + i].y);
+    poly << poly.front();
+    path.addPolygon(poly);
+    at += static_cast<std::size_t>(counts[k]);
+  }
+  m_painter->drawPath(path);
+}
+
+void CPrinterDC::DevRectangle(const RECT& r) {
+  if (m_ended) return;
+  PreparePen();
+  PrepareBrush();
+  m_painter->drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
+}
+
+void CPrinterDC::DevEllipse(const RECT& r) {
+  if (m_ended) return;
+  PreparePen();
+  PrepareBrush();
+  m_painter->drawEllipse(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top));
+}
+
+void CPrinterDC::DevFillRect(const RECT& r, COLORREF color) {
+  if (m_ended) return;
+  m_painter->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), ToQColor(color));
+}
+
+void CPrinterDC::DevText(int x, int y, const char* text, int length) {
+  if (m_ended || length <= 0) return;
+  const LOGFONT lf = GetCurrentFont() ? GetCurrentFont()->m_lf : LOGFONT{};
+  QFont f(QString::fromStdString(platform::ResolveFontFamily(lf.lfFaceName[0] ? lf.lfFaceName : "Arial")));
+  const double h = FontPixelHeight();
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(std::fabs(h)))));
+  f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
+  f.setItalic(lf.lfItalic != 0);
+  m_painter->setFont(f);
+  const QFontMetrics fm(f, m_writer.get());
+  const QString s = QString::fromUtf8(text, length);
+  const int width = fm.horizontalAdvance(s);
+  const UINT align = GetTextAlign();
+  int left = x;
+  if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
+  else if (align & TA_RIGHT) left = x - width;
+  int baseline = y + fm.ascent();
+  if ((align & TA_BASELINE) == TA_BASELINE) baseline = y;
+  else if (align & TA_BOTTOM) baseline = y - fm.descent();
+  if (GetBkMode() == OPAQUE)
+    m_painter->fillRect(QRect(left, baseline - fm.ascent(), width, fm.height()), ToQColor(GetBkColor()));
+  m_painter->setPen(ToQColor(GetTextColor()));
+  m_painter->drawText(QPoint(left, baseline), s);
+}

@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "char_geometry.h"
+
+namespace {
+
+// A point list under construction.
+struct Points {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  int n() const { return static_cast<int>(k.size()); }
+  void add(short kind, float px, float py) {
+    k.push_back(kind);
+    x.push_back(px);
+    y.push_back(py);
+  }
+  // A closed polygon contour: start point, corners, closing corner on the start.
+  void polygon(const std::vector<std::pair<float, float>>& corners) {
+    add(12, corners[0].first, corners[0].second);
+    for (std::size_t i = 1; i < corners.size(); ++i) add(13, corners[i].first, corners[i].second);
+    add(13, corners[0].first, corners[0].second);
+  }
+  // Axis-parallel square, counter-clockwise unless cw.
+  void square(float x0, float y0, float size, bool cw = false) {
+    if (cw)
+      polygon({{x0, y0}, {x0, y0 + size}, {x0 + size, y0 + size}, {x0 + size, y0}});
+    else
+      polygon({{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}});
+  }
+};
+
+struct Area {
+  std::vector<std::int16_t> w;
+  explicit Area(int capacity = 6 * 400 + 2) : w(capacity, 0) {}
+  int length() const { return char_geometry::get_pair(w.data()); }
+  int contours() const { return (length() - 2) / 6; }
+  const std::int16_t* c(int k) const { return w.data() + 2 + 6 * k; }  // k from 0
+  int start(int k) const { return char_geometry::get_pair(c(k)); }
+  int sense(int k) const { return c(k)[2]; }
+  int level(int k) const { return c(k)[3]; }
+  int colour(int k) const { return c(k)[4]; }
+  int count(int k) const { return c(k)[5]; }
+};
+
+int run_fkhqk(const Points& p, Area& a) {
+  int n = p.n(), cap = static_cast<int>(a.w.size()), status = -1;
+  fkhqk_(p.k.data(), p.x.data(), p.y.data(), n, a.w.data(), cap, status);
+  return status;
+}
+
+TEST(ContourHeaders, EmptyListGivesLengthTwo) {
+  Points p;
+  Area a;
+  EXPECT_EQ(run_fkhqk(p, a), 0);
+  EXPECT_EQ(a.w[0], 0);
+  EXPECT_EQ(a.w[1], 2);
+}
+
+TEST(ContourHeaders, SinglePointIsOneContour) {
+  Points p;
+  p.add(13, 5, 5);
+  Area a;
+  EXPECT_EQ(run_fkhqk(p, a), 0);
+  EXPECT_EQ(a.length(), 8);
+  EXPECT_EQ(std::vector<std::int16_t>(a.w.begin() + 2, a.w.begin() + 8),
+            (std::vector<std::int16_t>{0, 3, 0, 0, 0, 1}));
+}
+
+TEST(ContourHeaders, NoStartPointGivesNoContour) {
+  Points p;
+  p.add(13, 0, 0);
+  p.add(13, 10, 0);
+  p.add(14, 10, 10);
+  Area a;
+  EXPECT_EQ(run_fkhqk(p, a), 0);
+  EXPECT_EQ(a.length(), 2);
+}
+
+TEST(ContourHeaders, StrayPointsShiftTheStartPosition) {
+  Points p;
+  p.add(13, 1, 1);
+  p.add(13, 2, 2);
+  p.square(0, 0, 100);
+  p.square(200, 0, 100);
+  Area a;
+  ASSERT_EQ(run_fkhqk(p, a), 0);
+  ASSERT_EQ(a.contours(), 2);
+  EXPECT_EQ(a.start(0), 7);           // first point is point 3: 2*3+1
+  EXPECT_EQ(a.start(1), 2 * 8 + 1);   // after the 5 points of the first square
+  EXPECT_EQ(a.count(0), 5);
+  EXPECT_EQ(a.count(1), 5);
+}
+
+TEST(ContourHeaders, SenseOfRotation) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> corners;
+    int sense;
+  } cases[] = {
+      {"counter-clockwise", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 1},
+      {"clockwise", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}, -1},
+      {"zero area", {{0, 0}, {100, 0}, {200, 0}}, 1},
+      {"clockwise triangle far out", {{30000, 30000}, {30000, 40000}, {40000, 30000}}, -1},
+  };
+  for (const auto& c : cases) {
+    Points p;
+    p.polygon(c.corners);
+    Area a;
+    ASSERT_EQ(run_fkhqk(p, a), 0) << c.name;
+    EXPECT_EQ(a.sense(0), c.sense) << c.name;
+  }
+}
+
+TEST(ContourHeaders, NearlyClosedContourHasSenseButNoNesting) {
+  Points p;
+  p.square(0, 0, 1000);
+  // second contour: closing point 0.005 away from its start point, around a small square
+  p.add(12, -100, -100);
+  p.add(13, 2000, -100);
+  p.add(13, 2000, 2000);
+  p.add(13, -100, 2000);
+  p.add(13, -100.005f, -100);
+  p.square(3000, 0, 100);
+  Area a;
+  ASSERT_EQ(run_fkhqk(p, a), 0);
+  ASSERT_EQ(a.contours(), 3);
+  EXPECT_EQ(a.sense(1), 1);  // closed within 0.01 for the sense
+  EXPECT_EQ(a.level(1), 0);  // open for nesting
+  EXPECT_EQ(a.level(0), 0);  // and it contains nothing
+}
+
+TEST(ContourHeaders, NestingLevels) {
+  {
+    Points p;  // square inside a square
+    p.square(0, 0, 1000);
+    p.square(200, 200, 100, true);
+    Area a;
+    ASSERT_EQ(run_fkhqk(p, a), 0);
+    EXPECT_EQ(a.level(0), 0);
+    EXPECT_EQ(a.level(1), 1);
+  }
+  {
+    Points p;  // side by side
+    p.square(0, 0, 100);
+    p.square(200, 0, 100);
+    Area a;
+    ASSERT_EQ(run_fkhqk(p, a), 0);
+    EXPECT_EQ(a.level(0), 0);
+    EXPECT_EQ(a.level(1), 0);
+  }
+  {
+    Points p;  // square inside a ring
+    p.square(0, 0, 1000);
+    p.square(100, 100, 800, true);
+    p.square(400, 400, 100);
+    Area a;
+    ASSERT_EQ(run_fkhqk(p, a), 0);
+    EXPECT_EQ(a.level(0), 0);
+    EXPECT_EQ(a.level(1), 1);
+    EXPECT_EQ(a.level(2), 2);
+  }
+}
+
+TEST(ContourHeaders, ThreeHundredFortyOneContoursFillOneRecord) {
+  Points p;
+  for (int i = 0; i < 341; ++i) p.square(static_cast<float>(i * 20), 0, 10);
+  Area a(2048);
+  ASSERT_EQ(run_fkhqk(p, a), 0);
+  EXPECT_EQ(a.w[0], 0);
+  EXPECT_EQ(a.w[1], 2048);
+  EXPECT_EQ(a.contours(), 341);
+  EXPECT_EQ(a.start(340), 2 * (340 * 5 + 1) + 1);
+}
+
+TEST(ContourHeaders, FullAreaGivesStatus17) {
+  Points p;
+  for (int i = 0; i < 3; ++i) p.square(static_cast<float>(i * 20), 0, 10);
+  Area a(6 * 2 + 2);
+  EXPECT_EQ(run_fkhqk(p, a), 17);
+  Area tiny(1);
+  EXPECT_EQ(run_fkhqk(p, tiny), 17);
+}
+
+TEST(ContourHeaders, ColourWordStaysWithContourPosition) {
+  Points p;
+  for (int i = 0; i < 4; ++i) p.square(static_cast<float>(i * 200), 0, 100);
+  Area a;
+  ASSERT_EQ(run_fkhqk(p, a), 0);
+  a.w[2 + 6 * 2 + 4] = 7;  // colour of the third contour
+  // change the point list: the first contour gets one more point
+  p.k.insert(p.k.begin() + 2, 13);
+  p.x.insert(p.x.begin() + 2, 100);
+  p.y.insert(p.y.begin() + 2, 50);
+  ASSERT_EQ(run_fkhqk(p, a), 0);
+  EXPECT_EQ(a.colour(0), 0);
+  EXPECT_EQ(a.colour(2), 7);
+  EXPECT_EQ(a.count(0), 6);
+  // a rerun with fewer contours does not take colour words from beyond the old area
+  Area b;
+  b.w[2 + 6 * 5 + 4] = 9;  // junk beyond an empty area
+  ASSERT_EQ(run_fkhqk(p, b), 0);
+  for (int k = 0; k < b.contours(); ++k) EXPECT_EQ(b.colour(k), 0);
+}
+
+TEST(ContourHeaders, LargeCoordinatesAreScaledForTheBoxes) {
+  Points p;
+  p.square(-90000, -90000, 180000);
+  p.square(-1000, -1000, 2000, true);
+  Area a;
+  ASSERT_EQ(run_fkhqk(p, a), 0);
+  EXPECT_EQ(a.level(0), 0);
+  EXPECT_EQ(a.level(1), 1);
+}
+
+TEST(PointInContour, Cases) {
+  Points p;
+  p.polygon({{0, 0}, {100, 0}, {100, 100}, {50, 50}, {0, 100}});  // notch at the top
+  struct Case {
+    float tx, ty;
+    int result;
+  } cases[] = {
+      {50, 25, -1},   {150, 25, 1},  {-10, 25, 1},  {10, 75, -1}, {50, 75, 1},
+      {90, 75, -1},   {50, 50.1f, 1}, {50, 49.9f, -1}, {200, 50, 1}, {50, 0, 1},
+      {101, 100, 1},  // the line through the two top corners
+      {110, 0, 1},    // the line through the bottom edge
+  };
+  int first = 1, last = p.n();
+  for (const auto& c : cases) {
+    int r = 0;
+    point_in_contour_(p.x.data(), p.y.data(), first, last, c.tx, c.ty, r);
+    EXPECT_EQ(r, c.result) << c.tx << "," << c.ty;
+  }
+  // a contour that does not close exactly contains nothing
+  p.x.back() = 0.001f;
+  int r = 0;
+  float tx = 50, ty = 25;
+  point_in_contour_(p.x.data(), p.y.data(), first, last, tx, ty, r);
+  EXPECT_EQ(r, 1);
+}
+
+TEST(PointInContour, VertexOnTheTestLine) {
+  // a diamond: the left vertex lies on the line through the test point
+  Points p;
+  p.polygon({{0, 50}, {50, 0}, {100, 50}, {50, 100}});
+  int first = 1, last = p.n(), r = 0;
+  float tx = 50, ty = 50;
+  point_in_contour_(p.x.data(), p.y.data(), first, last, tx, ty, r);
+  EXPECT_EQ(r, -1);
+  tx = 150;
+  point_in_contour_(p.x.data(), p.y.data(), first, last, tx, ty, r);
+  EXPECT_EQ(r, 1);
+  // a spike touching the line from below counts twice (even)
+  Points q;
+  q.polygon({{0, 0}, {100, 0}, {100, 50}, {60, 50}, {50, 40}, {40, 50}, {0, 50}});
+  // (test point above the spike's tip line: both neighbours of the tip are above)
+  int lq = q.n();
+  tx = 80, ty = 40;
+  point_in_contour_(q.x.data(), q.y.data(), first, lq, tx, ty, r);
+  EXPECT_EQ(r, -1);
+}
+
+TEST(ContourOrientation, Statuses) {
+  Points p;
+  p.square(0, 0, 10);
+  float sense = 5;
+  int status = -1, first = 1, last = 5;
+  contour_orientation_(p.k.data(), p.x.data(), p.y.data(), first, last, sense, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sense, 1);
+  int same = 1;
+  contour_orientation_(p.k.data(), p.x.data(), p.y.data(), first, same, sense, status);
+  EXPECT_EQ(status, 2);
+  p.x[4] = 0.02f;
+  contour_orientation_(p.k.data(), p.x.data(), p.y.data(), first, last, sense, status);
+  EXPECT_EQ(status, 1);
+  // a point with a negative kind is skipped: the area runs past it
+  Points q;
+  q.polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  q.k.insert(q.k.begin() + 2, -13);
+  q.x.insert(q.x.begin() + 2, 5);
+  q.y.insert(q.y.begin() + 2, -1000);  // would flip the sense if counted
+  int lq = q.n();
+  contour_orientation_(q.k.data(), q.x.data(), q.y.data(), first, lq, sense, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sense, 1);
+}
+
+TEST(ContourLookup, Qk4poi) {
+  Points p;
+  p.square(0, 0, 100);
+  p.square(20, 20, 10, true);
+  Area a;
+  ASSERT_EQ(run_fkhqk(p, a), 0);
+  int sense = 0, level = 0, first = 0, last = 0, status = -1;
+  int j = 2;
+  qk4poi_(a.w.data(), j, sense, level, first, last, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(sense, -1);
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(first, 6);
+  EXPECT_EQ(last, 10);
+  for (int bad : {0, 3, -1}) {
+    first = -7;
+    qk4poi_(a.w.data(), bad, sense, level, first, last, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(first, -7);
+  }
+}
+
+TEST(SmallRoutines, VektoAndWeite) {
+  float len, ux, uy;
+  vekto_(0.0f, 0.0f, 3.0f, 4.0f, len, ux, uy);
+  EXPECT_FLOAT_EQ(len, 5);
+  EXPECT_FLOAT_EQ(ux, 0.6f);
+  EXPECT_FLOAT_EQ(uy, 0.8f);
+  vekto_(1.0f, 1.0f, 1.05f, 1.0f, len, ux, uy);
+  EXPECT_EQ(len, 0);
+  EXPECT_EQ(ux, 1);
+  EXPECT_EQ(uy, 0);
+  const float v[] = {3, -2, 7, 1};
+  float mn, mx;
+  weite_(v, 4, mn, mx);
+  EXPECT_EQ(mn, -2);
+  EXPECT_EQ(mx, 7);
+  weite_(v, 0, mn, mx);
+  EXPECT_EQ(mn, 0);
+  EXPECT_EQ(mx, 0);
+}
+
+// Tangent arrays for a point list.
+struct Tangents {
+  std::vector<float> tx, ty, g, cx, cy, cl;
+  explicit Tangents(int n) : tx(n + 2), ty(n + 2), g(n + 2), cx(n + 2), cy(n + 2), cl(n + 2) {}
+  void run(const Points& p, int first, int last) {
+    curve_tangents_(first, last, p.k.data(), p.x.data(), p.y.data(), tx.data(), ty.data(),
+                    g.data(), cx.data(), cy.data(), cl.data());
+  }
+};
+
+constexpr double kPi = 3.14159265358979;
+
+TEST(CurveTangents, CircleOfCurvePointsIsTangentToTheCircle) {
+  Points p;
+  const int m = 12;
+  for (int i = 0; i <= m; ++i) {
+    const double a = 2 * kPi * (i % m) / m;
+    p.add(i == 0 ? 12 : 14, static_cast<float>(1000 * std::cos(a)),
+          static_cast<float>(1000 * std::sin(a)));
+  }
+  Tangents t(p.n());
+  t.run(p, 1, p.n());
+  for (int i = 0; i < p.n(); ++i) {
+    const double a = 2 * kPi * (i % m) / m;
+    EXPECT_NEAR(t.tx[i], -std::sin(a), 1e-3) << i;
+    EXPECT_NEAR(t.ty[i], std::cos(a), 1e-3) << i;
+  }
+  EXPECT_EQ(t.tx[0], t.tx[m]);
+  EXPECT_EQ(t.ty[0], t.ty[m]);
+  // chord data of the whole contour
+  EXPECT_NEAR(t.cl[0], 2000 * std::sin(kPi / m), 0.01);
+  EXPECT_NEAR(t.cx[0], -std::sin(kPi / m), 1e-5);
+}
+
+TEST(CurveTangents, ArcBetweenTwoTangentPointsFollowsTheStraights) {
+  // straight up the left side, a half circle over the top, straight down: a tangent point
+  // at each join.
+  Points p;
+  p.add(12, -100, -500);
+  p.add(15, -100, 0);
+  for (int i = 1; i < 6; ++i) {
+    const double a = kPi - kPi * i / 6;
+    p.add(14, static_cast<float>(100 * std::cos(a)), static_cast<float>(100 * std::sin(a)));
+  }
+  p.add(15, 100, 0);
+  p.add(13, 100, -500);
+  p.add(13, -100, -500);
+  Tangents t(p.n());
+  t.run(p, 1, p.n());
+  EXPECT_NEAR(t.tx[1], 0, 1e-4);  // arriving straight up
+  EXPECT_NEAR(t.ty[1], 1, 1e-4);
+  EXPECT_NEAR(t.tx[7], 0, 1e-4);  // leaving straight down
+  EXPECT_NEAR(t.ty[7], -1, 1e-4);
+  for (int i = 2; i < 7; ++i) {
+    const double a = kPi - kPi * (i - 1) / 6;
+    EXPECT_NEAR(t.tx[i], std::sin(a), 0.02) << i;
+    EXPECT_NEAR(t.ty[i], -std::cos(a), 0.02) << i;
+  }
+  // the chord after the tangent point at the end of the run: straight down
+  EXPECT_NEAR(t.cx[7], 0, 1e-6);
+  EXPECT_NEAR(t.cy[7], -1, 1e-6);
+  EXPECT_NEAR(t.cl[7], 500, 1e-3);
+}
+
+TEST(CurveTangents, RunBetweenCornersHasNaturalEnds) {
+  // three curve points on a circle arc between two corners
+  Points p;
+  p.add(12, 0, 0);
+  const double r = 1000;
+  for (int i = 0; i <= 4; ++i) {
+    const double a = kPi * 0.75 - kPi * 0.5 * i / 4;
+    p.add(i == 0 || i == 4 ? 13 : 14, static_cast<float>(r * std::cos(a)),
+          static_cast<float>(r * std::sin(a)));
+  }
+  p.add(13, 0, 0);
+  Tangents t(p.n());
+  t.run(p, 1, p.n());
+  // the middle point's tangent is horizontal (symmetry), pointing right
+  EXPECT_NEAR(t.ty[3], 0, 1e-5);
+  EXPECT_NEAR(t.tx[3], 1, 1e-5);
+  // the end tangents are mirror images and bend less than the circle's (natural ends)
+  EXPECT_NEAR(t.tx[1], t.tx[5], 1e-5);
+  EXPECT_NEAR(t.ty[1], -t.ty[5], 1e-5);
+  EXPECT_GT(t.ty[1], 0);
+  // the arrival tangent at the closing corner is kept in the coefficients
+  EXPECT_FLOAT_EQ(t.g[3], t.tx[5]);
+  EXPECT_FLOAT_EQ(t.g[4], t.ty[5]);
+}
+
+TEST(CurveTangents, SideTestClassifiesSegments) {
+  struct Case {
+    float t0x, t0y, t1x, t1y;
+    int bend;
+  } cases[] = {
+      {0.6f, 0.8f, 0.6f, -0.8f, -1},   // bulges left, turns clockwise
+      {0.6f, -0.8f, 0.6f, 0.8f, 1},    // bulges right
+      {0.6f, 0.8f, 0.6f, 0.8f, 0},     // S-shaped
+      {1.0f, 0.001f, 1.0f, -0.001f, 0},  // nearly straight
+      {0.05f, 0.9987f, 0.05f, -0.9987f, 0},  // steep ends
+  };
+  for (const auto& c : cases) {
+    float s0 = -1, s1 = -1, c0 = -1, c1 = -1;
+    int bend = 99;
+    tangent_side_test_(1.0f, 0.0f, c.t0x, c.t0y, c.t1x, c.t1y, s0, s1, c0, c1, bend);
+    EXPECT_EQ(bend, c.bend) << c.t0x << "," << c.t0y;
+  }
+  float s0, s1, c0, c1;
+  int bend;
+  tangent_side_test_(1.0f, 0.0f, 0.6f, 0.8f, 0.8f, -0.6f, s0, s1, c0, c1, bend);
+  EXPECT_FLOAT_EQ(s0, 0.8f);
+  EXPECT_FLOAT_EQ(s1, 0.6f);
+  EXPECT_FLOAT_EQ(c0, 0.6f);
+  EXPECT_FLOAT_EQ(c1, 0.8f);
+}
+
+TEST(CurveTangents, BalanceTurnsTowardsTheFlatterSide) {
+  float tx = 1, ty = 0;
+  int done = 0;
+  balance_tangent_(1, 0.5f, 0.1f, 0.4f, 0.1f, tx, ty, done);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(tx * tx + ty * ty, 1, 1e-6);
+  EXPECT_GT(ty, 0);
+  tx = 1, ty = 0;
+  balance_tangent_(1, 0.11f, 0.1f, 0.1f, 0.1f, tx, ty, done);  // too little to matter
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(tx, 1);
+  EXPECT_EQ(ty, 0);
+}
+
+}  // namespace

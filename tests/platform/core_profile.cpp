@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "afx_profile.h"
+#include "scoped_temp_dir.h"
+
+using platform::IniFile;
+using platform::ProgramProfile;
+using platform::Registry;
+
+TEST(Profile, IniSemantics) {
+  ScopedConfigHome home;
+  ProgramProfile p("ProfTest");
+  EXPECT_EQ(p.IniPath(), home.korrin() + "ProfTest.ini");
+  EXPECT_EQ(p.GetString("Settings", "Missing", "dflt"), "dflt");
+  EXPECT_EQ(p.GetInt("Settings", "Missing", 17), 17);
+  EXPECT_TRUE(p.WriteString("Settings", "Name", "Arial"));
+  EXPECT_TRUE(p.WriteInt("Settings", "Count", -12));
+  EXPECT_EQ(p.GetString("settings", "NAME", ""), "Arial");  // no regard to case
+  EXPECT_EQ(p.GetInt("Settings", "Count", 0), -12);
+  EXPECT_TRUE(p.WriteString("Settings", "Name", "two\nlines"));
+  EXPECT_EQ(p.GetString("Settings", "Name", ""), "two lines");
+  EXPECT_TRUE(p.WriteString("Settings", "Name", nullptr));  // delete the key
+  EXPECT_EQ(p.GetString("Settings", "Name", "gone"), "gone");
+  EXPECT_TRUE(p.WriteString("Settings", nullptr, nullptr));  // delete the section
+  EXPECT_EQ(p.GetInt("Settings", "Count", 3), 3);
+
+  // written by someone else: read again, quotes stripped, blanks trimmed
+  home.path();
+  {
+    std::ofstream(p.IniPath()) << "; comment\n[Other]\n  Key =  \"quoted value\"  \r\nNum= 42abc\nBad=x\n";
+  }
+  EXPECT_EQ(p.GetString("Other", "key", ""), "quoted value");
+  EXPECT_EQ(p.GetInt("Other", "Num", 0), 42);
+  EXPECT_EQ(p.GetInt("Other", "Bad", 5), 0);
+  EXPECT_TRUE(p.WriteString("Other", "New", "v"));
+  EXPECT_NE(ReadWholeFile(p.IniPath()).find("; comment"), std::string::npos);
+}
+
+TEST(Profile, FailedWriteLeavesTheOldFile) {
+  ScopedConfigHome home;
+  ProgramProfile p("RoTest");
+  ASSERT_TRUE(p.WriteString("S", "K", "old"));
+  const std::string before = ReadWholeFile(p.IniPath());
+  // the file beside it that the write goes through cannot be made
+  const std::string blocker = p.IniPath() + ".tmp" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+  EXPECT_FALSE(p.WriteString("S", "K", "new"));
+  ::rmdir(blocker.c_str());
+  EXPECT_EQ(ReadWholeFile(p.IniPath()), before);
+  EXPECT_EQ(p.GetString("S", "K", ""), "old");
+}
+
+TEST(Profile, RegistryStandIn) {
+  ScopedConfigHome home;
+  const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL";
+  EXPECT_FALSE(Registry::GetString(key, "InstallationDir"));
+  EXPECT_TRUE(Registry::SetString(key, "InstallationDir", "/opt/korrin"));
+  EXPECT_TRUE(Registry::SetString(key + "\\ARCHIVES", "ar9999", "/data/ar"));
+  EXPECT_EQ(*Registry::GetString(key, "installationdir"), "/opt/korrin");
+  EXPECT_EQ(Registry::ValueNames(key + "\\ARCHIVES").size(), 1u);
+  EXPECT_NE(ReadWholeFile(home.korrin() + "registry.ini").find("[HKEY"), std::string::npos);
+  EXPECT_TRUE(Registry::DeleteKey(key));
+  EXPECT_FALSE(Registry::KeyExists(key + "\\ARCHIVES"));
+
+  ProgramProfile p("RegProg");
+  p.SetRegistryKey("Korrin");
+  EXPECT_TRUE(p.WriteInt("Settings", "Zoom", 250));
+  EXPECT_EQ(*Registry::GetString("HKEY_CURRENT_USER\\Software\\Korrin\\RegProg\\Settings", "Zoom"), "250");
+  EXPECT_EQ(p.GetInt("Settings", "Zoom", 0), 250);
+}
