@@ -1,0 +1,149 @@
+// Work area and steps of the hidden-line engine: boolean operations (intersection,
+// differences, union) on closed contours made of straight segments and circular arcs.
+//
+// The work-area arrays count from 1 (index 0 unused unless named). Arrays of a caller are
+// passed by the address of their first element and indexed from 1 (point i is a[i - 1]).
+// All storage is allocated once, when the engine object is made; a run allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace corvex_hl {
+
+constexpr int kPointCap = 10000;   // points per call
+constexpr int kSegCap = 15000;     // segment store
+constexpr int kContCap = 500;      // contours of both operands
+constexpr int kIntCap = 2000;      // intersection entries
+constexpr int kEnclCap = 30;       // enclosing contours
+constexpr int kResCap = 500;       // result contours
+constexpr int kGroupCap = 1500;    // groups of intersection entries (per-group arrays)
+constexpr int kEventCap = 1000;    // events per side
+
+// One entry of the intersection table, one value per side s = 1, 2.
+struct IntEntry {
+  float x[3], y[3], t[3];
+  int type[3], group[3], code[3], seg[3], cont[3];
+};
+
+class HiddenLineEngine {
+ public:
+  HiddenLineEngine();
+
+  // --- control
+  int hl_mode = 0;
+  int hl_sign[3] = {0, 1, 1};
+
+  // --- segment store (1..kSegCap)
+  std::vector<float> seg_x, seg_y, arc_cx, arc_cy, arc_r;
+  std::vector<int> seg_kind, seg_qkind;
+
+  // --- contour table
+  std::vector<int> cont_end;  // 0..kContCap
+  int op_last[3] = {0, 0, 0};
+  int op_empty = 3;
+  float op_left[3] = {}, op_right[3] = {}, op_aux[3][3] = {};
+  std::vector<float> cont_xmin, cont_xmax, cont_ymin, cont_ymax;
+  float op_xmin[3] = {}, op_xmax[3] = {}, op_ymin[3] = {}, op_ymax[3] = {};
+  std::vector<int> cont_sense;  // 0 = nesting divisor
+  std::vector<int> cont_class, cont_depth, cont_parent;
+  std::vector<int> cont_encl;  // (30, k): index (k * (kEnclCap + 1) + j)
+  std::vector<float> cont_area;
+  int& encl(int j, int k) { return cont_encl[std::size_t(k) * (kEnclCap + 1) + j]; }
+
+  // --- intersection table
+  std::vector<IntEntry> it;
+  int int_count = 0, int_maxgroup = 0;
+
+  // --- running counts of the loader
+  int ld_points = 0, ld_contours = 0;
+
+  // --- result contour table
+  int res_count = 0, res_composed = 0;
+  std::vector<int> res_end, res_piece, res_depth, res_parent, res_order;
+  std::vector<float> res_xmin, res_xmax, res_ymin, res_ymax;
+
+  // --- load area and backup
+  int ld_count = 0;
+  float ld_ext[7] = {};
+  std::vector<std::int16_t> ld_kind, bk_kind;
+  std::vector<float> ld_x, ld_y, ld_w1, ld_w2, ld_w3, bk_x, bk_y, ld_s1, ld_s2, ld_s3;
+  int bk_count = 0;
+  float bk_ext[7] = {};
+  std::vector<int> in_first, in_last, grp_order, grp_end;
+  int in_count = 0, grp_count = 0;
+
+  // --- classification stage
+  std::vector<int> int_order;  // (p, s): p * 3 + s
+  std::vector<int> int_pos;    // (g, k, s)
+  std::vector<int> cont_int_first, cont_int_last;
+  std::vector<int> ev_group, ev_outer, ev_closing;  // (h, s)
+  int ev_count = 0;
+  int ev_nested[3] = {0, 0, 0};
+  std::vector<int> cont_ev_first, cont_ev_last, cont_state, cont_link, grp_state;
+
+  int& order(int p, int s) { return int_order[std::size_t(p) * 3 + s]; }
+  int& pos(int g, int k, int s) { return int_pos[(std::size_t(g) * 3 + k) * 3 + s]; }
+  int& evg(int h, int s) { return ev_group[std::size_t(h) * 3 + s]; }
+  int& evo(int h, int s) { return ev_outer[std::size_t(h) * 3 + s]; }
+  int& evc(int h, int s) { return ev_closing[std::size_t(h) * 3 + s]; }
+
+  // Contour helpers.
+  int first_point(int k) const { return cont_end[k - 1] + 1; }
+  int last_point(int k) const { return cont_end[k]; }
+  // Successor of point i within contour k.
+  int next_point(int i, int k) const { return i == cont_end[k] ? cont_end[k - 1] + 1 : i + 1; }
+  int prev_point(int i, int k) const { return i == cont_end[k - 1] + 1 ? cont_end[k] : i - 1; }
+  bool is_arc(int i) const { return seg_kind[i] == 1 || seg_kind[i] == 11; }
+  int contour_of_point(int i) const;
+
+  // --- segment intersection search
+  int collect_intersections_(int& status);
+  int contours_intersect_(const int& a, const int& b, int& found);
+  // Box of segment i of contour k (straight when as_line), as xmin, xmax, ymin, ymax.
+  void segment_box(int i, int k, bool as_line, float box[4]) const;
+
+  // --- boxes, areas, nesting, point test
+  int contour_boxes_();
+  int contour_areas_();
+  int contour_nesting_(int& status);
+  int point_against_contour_(const float& x, const float& y, const int& k, int& result) const;
+
+  // --- loading
+  int load_operand_(const int& op, const int& n, const float* ext, std::int16_t* kinds, float* x,
+                    float* y, float* t1, float* t2, float* t3, float* s1, float* s2, float* s3,
+                    int& status);
+  int load_contours_(const int& n, std::int16_t* kinds, float* x, float* y, float* t1, float* t2,
+                     float* t3, float* s1, float* s2, float* s3, const int& closing, int& stored,
+                     int& contours, int& status);
+  int load_contours_spline_(const int& n, std::int16_t* kinds, float* x, float* y, float* t1,
+                            float* t2, float* t3, const int& closing, int& stored, int& contours,
+                            int& status);
+  int curve_run_to_biarcs_(const int& a, const int& b, const std::int16_t* kinds, const float* x,
+                           const float* y, const float* t1, const float* t2, int& stored,
+                           int& status);
+
+ private:
+  bool store_point(int& stored, float x, float y, int kind, int qkind, float cx, float cy,
+                   float r);
+  int load_contours_common(int n, std::int16_t* kinds, float* x, float* y, float* t1, float* t2,
+                           float* t3, float* s1, float* s2, float* s3, bool spline, int closing, int& stored, int& contours,
+                           int& status);
+};
+
+// Segment geometry shared by the steps.
+int segment_mid_point_(const float& x0, const float& y0, const float& x1, const float& y1,
+                       const float& r, const int& kind, float& xm, float& ym);
+int arc_point_at_chord_(const float& x0, const float& y0, const float& r, const float& cx,
+                        const float& cy, const float& d, float& xo, float& yo);
+
+// Spline tangents of a curve run p..q; count is the number of points in the arrays.
+int spline_tangents_(const int& p, const int& q, const std::int16_t* kinds, const float* x,
+                     const float* y, float* t1, float* t2, float* t3, const int& start,
+                     const int& count);
+int spline_moments_(const int& p, const int& q, const float* x, const float* y, float* mx,
+                    float* my, float* f);
+int spline_unit_tangents_(const int& p, const int& q, const float* x, const float* y, float* mx,
+                          float* my);
+
+}  // namespace corvex_hl

@@ -1,0 +1,211 @@
+// Work area of the hidden-line engine and the search for meeting points of the two
+// operands' segments.
+#include <algorithm>
+#include <cmath>
+
+#include "hidden_line_engine.h"
+#include "hidden_line_pairs.h"
+
+namespace corvex_hl {
+
+HiddenLineEngine::HiddenLineEngine()
+    : seg_x(kSegCap + 2), seg_y(kSegCap + 2), arc_cx(kSegCap + 2), arc_cy(kSegCap + 2),
+      arc_r(kSegCap + 2), seg_kind(kSegCap + 2), seg_qkind(kSegCap + 2),
+      cont_end(kContCap + 1), cont_xmin(kContCap + 1), cont_xmax(kContCap + 1),
+      cont_ymin(kContCap + 1), cont_ymax(kContCap + 1), cont_sense(kContCap + 1),
+      cont_class(kContCap + 1), cont_depth(kContCap + 1), cont_parent(kContCap + 1),
+      cont_encl(std::size_t(kContCap + 1) * (kEnclCap + 1)), cont_area(kContCap + 1),
+      it(kIntCap + 1), res_end(kResCap + 1), res_piece(kIntCap + 1), res_depth(kResCap + 1),
+      res_parent(kResCap + 1), res_order(kResCap + 1), res_xmin(kResCap + 1),
+      res_xmax(kResCap + 1), res_ymin(kResCap + 1), res_ymax(kResCap + 1),
+      ld_kind(kPointCap + 1), bk_kind(kPointCap + 1), ld_x(kPointCap + 1), ld_y(kPointCap + 1),
+      ld_w1(kPointCap + 1), ld_w2(kPointCap + 1), ld_w3(kPointCap + 1), bk_x(kPointCap + 1),
+      bk_y(kPointCap + 1), ld_s1(kPointCap + 1), ld_s2(kPointCap + 1), ld_s3(kPointCap + 1),
+      in_first(kContCap + 1), in_last(kContCap + 1), grp_order(kContCap + 1),
+      grp_end(kContCap + 1), int_order(std::size_t(kIntCap + 1) * 3),
+      int_pos(std::size_t(kGroupCap + 1) * 9), cont_int_first(kContCap + 1),
+      cont_int_last(kContCap + 1), ev_group(std::size_t(kEventCap + 1) * 3),
+      ev_outer(std::size_t(kEventCap + 1) * 3), ev_closing(std::size_t(kEventCap + 1) * 3),
+      cont_ev_first(kContCap + 1), cont_ev_last(kContCap + 1), cont_state(kContCap + 1),
+      cont_link(kContCap + 1), grp_state(kGroupCap + 1) {
+  cont_sense[0] = 1;
+}
+
+int HiddenLineEngine::contour_of_point(int i) const {
+  for (int k = 1; k <= op_last[2]; ++k)
+    if (i <= cont_end[k]) return k;
+  return 0;
+}
+
+void HiddenLineEngine::segment_box(int i, int k, bool as_line, float box[4]) const {
+  int j = next_point(i, k);
+  float x0 = seg_x[i], y0 = seg_y[i], x1 = seg_x[j], y1 = seg_y[j];
+  box[0] = std::min(x0, x1);
+  box[1] = std::max(x0, x1);
+  box[2] = std::min(y0, y1);
+  box[3] = std::max(y0, y1);
+  if (as_line) return;
+  float cx = arc_cx[i], cy = arc_cy[i], r = arc_r[i], R = std::fabs(r);
+  bool sr = x0 >= cx, er = x1 >= cx;
+  if (sr && !er) {
+    if (r > 0.f) box[3] = cy + R;
+    else box[2] = cy - R;
+  } else if (!sr && er) {
+    if (r > 0.f) box[2] = cy - R;
+    else box[3] = cy + R;
+  }
+  bool sa = y0 >= cy, ea = y1 >= cy;
+  if (sa && !ea) {
+    if (r > 0.f) box[0] = cx - R;
+    else box[1] = cx + R;
+  } else if (!sa && ea) {
+    if (r > 0.f) box[1] = cx + R;
+    else box[0] = cx - R;
+  }
+}
+
+namespace {
+
+inline bool boxes_meet(const float a[4], const float b[4]) {
+  return a[0] <= b[1] && b[0] <= a[1] && a[2] <= b[3] && b[2] <= a[3];
+}
+inline void widen(float b[4], float m) {
+  b[0] -= m; b[1] += m; b[2] -= m; b[3] += m;
+}
+
+// Calls the pair routine that fits segments i (first) and j; swapped tells that the
+// record's columns are exchanged against (i, j).
+void pair_points(const HiddenLineEngine& e, int i, int ci, bool i_arc, int j, int cj, bool j_arc,
+                 PairRecord& rec, bool& swapped) {
+  int i2 = e.next_point(i, ci), j2 = e.next_point(j, cj);
+  swapped = false;
+  if (i_arc || j_arc) {
+    if (!i_arc) {
+      intersect_line_arc_(e.seg_x[i], e.seg_y[i], e.seg_x[i2], e.seg_y[i2], e.seg_x[j], e.seg_y[j],
+                          e.seg_x[j2], e.seg_y[j2], e.arc_cx[j], e.arc_cy[j], e.arc_r[j], rec);
+    } else if (!j_arc) {
+      intersect_line_arc_(e.seg_x[j], e.seg_y[j], e.seg_x[j2], e.seg_y[j2], e.seg_x[i], e.seg_y[i],
+                          e.seg_x[i2], e.seg_y[i2], e.arc_cx[i], e.arc_cy[i], e.arc_r[i], rec);
+      swapped = true;
+    } else {
+      intersect_arc_arc_(e.seg_x[i], e.seg_y[i], e.seg_x[i2], e.seg_y[i2], e.arc_cx[i], e.arc_cy[i],
+                         e.arc_r[i], e.seg_x[j], e.seg_y[j], e.seg_x[j2], e.seg_y[j2], e.arc_cx[j],
+                         e.arc_cy[j], e.arc_r[j], rec);
+    }
+  } else {
+    intersect_line_line_(e.seg_x[i], e.seg_y[i], e.seg_x[i2], e.seg_y[i2], e.seg_x[j], e.seg_y[j],
+                         e.seg_x[j2], e.seg_y[j2], rec);
+  }
+}
+
+}  // namespace
+
+int HiddenLineEngine::collect_intersections_(int& status) {
+  status = 0;
+  int_count = 0;
+  int offset = 0;
+  if (op_empty > 0) return 0;
+  const float opb2[4] = {op_xmin[2], op_xmax[2], op_ymin[2], op_ymax[2]};
+  int cand[kContCap + 1];
+  PairRecord rec;
+  for (int c1 = 1; c1 <= op_last[1]; ++c1) {
+    float cb[4] = {cont_xmin[c1], cont_xmax[c1], cont_ymin[c1], cont_ymax[c1]};
+    if (!boxes_meet(cb, opb2)) continue;
+    widen(cb, 1.f);
+    int nc = 0;
+    int d = cont_sense[0];
+    for (int c2 = op_last[1] + 1; c2 <= op_last[2]; ++c2) {
+      float b2[4] = {cont_xmin[c2], cont_xmax[c2], cont_ymin[c2], cont_ymax[c2]};
+      if (!boxes_meet(cb, b2)) continue;
+      if (d >= 2) {
+        bool same = cont_sense[c1] == cont_sense[c2];
+        bool pass;
+        if (hl_mode == 1 || hl_mode == 2)
+          pass = same ? cont_class[c1] + cont_class[c2] == d + 1 : cont_class[c1] == cont_class[c2];
+        else
+          pass = same ? cont_class[c1] == cont_class[c2] : cont_class[c1] + cont_class[c2] == d + 1;
+        if (!pass) continue;
+      }
+      cand[++nc] = c2;
+    }
+    if (nc == 0) continue;
+    for (int i = first_point(c1); i <= last_point(c1); ++i) {
+      float sb[4];
+      segment_box(i, c1, seg_kind[i] == 0, sb);
+      if (!boxes_meet(sb, opb2)) continue;
+      widen(sb, 1.f);
+      for (int ci = 1; ci <= nc; ++ci) {
+        int c2 = cand[ci];
+        float b2[4] = {cont_xmin[c2], cont_xmax[c2], cont_ymin[c2], cont_ymax[c2]};
+        if (!boxes_meet(sb, b2)) continue;
+        for (int j = first_point(c2); j <= last_point(c2); ++j) {
+          if (seg_kind[j] < 10) continue;
+          float jb[4];
+          segment_box(j, c2, seg_kind[j] == 10, jb);
+          if (!boxes_meet(jb, sb)) continue;
+          bool swapped;
+          pair_points(*this, i, c1, seg_kind[i] == 1, j, c2, seg_kind[j] == 11, rec, swapped);
+          if (rec.npt <= 0) continue;
+          int pair_max = 0;
+          for (int p = 1; p <= rec.npt; ++p) {
+            if (rec.ptype[p] == 0 || rec.ptype[p] == 5) {
+              if (p + 3 <= rec.npt)
+                for (int q = p + 2; q <= rec.npt; ++q) rec.pgroup[q] -= 1;
+              continue;
+            }
+            if (int_count >= kIntCap) {
+              status = 1;
+              return 0;
+            }
+            IntEntry& en = it[++int_count];
+            int g = rec.pgroup[p] + offset;
+            pair_max = std::max(pair_max, g);
+            int_maxgroup = pair_max;
+            int k1 = swapped ? 2 : 1, k2 = swapped ? 1 : 2;
+            en.x[1] = rec.xpt[p][k1]; en.y[1] = rec.ypt[p][k1];
+            en.t[1] = rec.tpt[p][k1]; en.code[1] = rec.pcode[p][k1];
+            en.x[2] = rec.xpt[p][k2]; en.y[2] = rec.ypt[p][k2];
+            en.t[2] = rec.tpt[p][k2]; en.code[2] = rec.pcode[p][k2];
+            en.type[1] = en.type[2] = rec.ptype[p];
+            en.group[1] = en.group[2] = g;
+            en.cont[1] = c1; en.cont[2] = c2;
+            en.seg[1] = i; en.seg[2] = j;
+          }
+          if (pair_max > 0) offset = int_maxgroup;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+int HiddenLineEngine::contours_intersect_(const int& a, const int& b, int& found) {
+  found = 0;
+  int na = cont_end[a] - cont_end[a - 1], nb = cont_end[b] - cont_end[b - 1];
+  int outer = na > nb ? a : b, inner = outer == a ? b : a;
+  float ib[4] = {cont_xmin[inner], cont_xmax[inner], cont_ymin[inner], cont_ymax[inner]};
+  widen(ib, 1.f);
+  PairRecord rec;
+  for (int i = first_point(outer); i <= last_point(outer); ++i) {
+    float sb[4];
+    bool i_arc = seg_kind[i] % 10 == 1;
+    segment_box(i, outer, !i_arc, sb);
+    if (!boxes_meet(sb, ib)) continue;
+    widen(sb, 1.f);
+    for (int j = first_point(inner); j <= last_point(inner); ++j) {
+      bool j_arc = seg_kind[j] % 10 == 1;
+      float jb[4];
+      segment_box(j, inner, !j_arc, jb);
+      if (!boxes_meet(jb, sb)) continue;
+      bool swapped;
+      pair_points(*this, i, outer, i_arc, j, inner, j_arc, rec, swapped);
+      if (rec.npt > 0) {
+        found = 1;
+        return 0;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace corvex_hl
