@@ -48,3 +48,12 @@ void curve_data_pass(const QKCharData* g, int n, const short* kinds, const float
 }
 
 }  // namespace corvex
+
+namespace corvex {
+int area_points_of(const QKCharData* g) {
+  Contours c(g, Contours::kAreaLength);
+  int sum = 0;
+  for (int k = 0; k < c.count(); ++k) sum += c.points(k);
+  return sum;
+}
+}  // namespace corvex

@@ -102,3 +102,9 @@ int area_points(const std::int16_t* area);
 void curve_data_pass(const QKCharData* g, int n, const short* kinds, const float* x,
                      const float* y);
 }  // namespace corvex
+
+namespace corvex {
+// Total points of the glyph's contour headers (area length), for the check against the
+// arrays before a routine walks them.
+int area_points_of(const QKCharData* g);
+}  // namespace corvex
