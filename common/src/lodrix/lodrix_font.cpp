@@ -172,6 +172,11 @@ void load_glyph(QKCharData* g, TempAreas& t) {
 
 void empty_glyph(QKCharData* g) {
   g->FreeArrays();
+  std::memset(g->m_header, 0, sizeof g->m_header);
+  g->m_lLeftEdge = g->m_lRightEdge = 0;
+  g->m_wAreaLenHigh = 0;
+  g->m_wAreaLenLow = 2;
+  g->m_nContours = 0;
   GetMemory(&g->m_hContours, 0);
   GetMemory(&g->m_hX, 0);
   GetMemory(&g->m_hY, 0);
@@ -180,9 +185,10 @@ void empty_glyph(QKCharData* g) {
 }
 
 // The glyph's header, contour area and points in the temporary areas for a write.
-void take_glyph(QKCharData* g, TempAreas& t) {
+void take_glyph(QKCharData* g, int number, TempAreas& t) {
   Jorrel_CopyContourHeader(g, t.area.data());
   Jorrel_CopyCharHeader(g, t.header.data());
+  t.header[3] = static_cast<float>(number);  // the entry carries the number it is stored under
   const int n = std::min(g->PointCount(), kTempPoints);
   HandleClass vx(g->m_hX, 1), vy(g->m_hY, 1), vk(g->m_hKinds, 1);
   const float* x = static_cast<const float*>(vx.Lock());
@@ -193,7 +199,7 @@ void take_glyph(QKCharData* g, TempAreas& t) {
 
 int write_char(KorrinFileAccessParam* p, int number, QKCharData* g, const char* command) {
   TempAreas t(p, !is_qi(p));
-  take_glyph(g, t);
+  take_glyph(g, number, t);
   int st = 0, points = kTempPoints;
   const int command_length = static_cast<int>(std::strlen(command));
   if (is_qi(p)) {
