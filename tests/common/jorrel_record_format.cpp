@@ -249,4 +249,41 @@ TEST(RecordFormat, FlushWritesOnlyTheChangedRecords) {
   EXPECT_EQ(record_file::io_counters().records_written, 0u) << "nothing changed";
 }
 
+// The fuzzer's seed files are laid out by a separate writer (a Python script written
+// from the format table); the engine must read them as that writer meant.
+TEST(RecordFormat, ReadsFilesLaidOutByAnotherWriter) {
+  const std::string seeds = std::string(KORRIN_SOURCE_DIR) + "/fuzz/corpus/fuzz_record_file/";
+  struct Case {
+    const char* file;
+    char mode;
+    std::vector<int> numbers;  // in stored order
+    std::vector<int> points;
+  } cases[] = {
+      {"empty_qk", 's', {}, {}},
+      {"three_qk", 's', {40000, 65, 66}, {5, 12, 20}},
+      {"three_qk_swapped", 'S', {40000, 65, 66}, {5, 12, 20}},
+      {"scan_sc", 's', {1, 2}, {30, 3}},
+      {"spanning_be", 's', {7, 8}, {2100, 10}},
+      {"dead_copies_qk", 's', {65534, 10, 11}, {4, 8, 40}},
+  };
+  for (const auto& c : cases) {
+    for (bool force_b : {false, true}) {
+      Unit u(70);
+      ASSERT_EQ(u.open(seeds + c.file, force_b, true), 0) << c.file;
+      EXPECT_EQ(u.mode(), force_b ? (c.mode == 'S' ? 'B' : 'b') : c.mode) << c.file;
+      std::vector<int> seen, points;
+      int n = -1;
+      Glyph g;
+      while (u.command("NEXT", n, g) == 0) {
+        seen.push_back(n);
+        points.push_back(static_cast<int>(g.h[7]));
+        EXPECT_EQ(g.points.size(), 2 + 2 * static_cast<std::size_t>(g.h[7])) << c.file;
+        EXPECT_EQ(g.h[3], static_cast<float>(n)) << c.file;
+      }
+      EXPECT_EQ(seen, c.numbers) << c.file;
+      EXPECT_EQ(points, c.points) << c.file;
+    }
+  }
+}
+
 }  // namespace

@@ -45,6 +45,21 @@ TEST(BeAngles, ControlPointOnItsAnchorFallsBackToTheNextControlPoint) {
   EXPECT_EQ(angle_at(none, 3, 3), kPi);
 }
 
+TEST(BeAngles, AngleDifferenceFoldsIntoMinusPiToPi) {
+  struct Case {
+    float a, b, expected;
+  };
+  const std::vector<Case> cases = {
+      {1.0f, 0.5f, 0.5f},
+      {0.5f, 1.0f, -0.5f},
+      {3.0f, -3.0f, 6.0f - 6.283185f},    // across the negative axis: b taken as b + 2pi
+      {-3.0f, 3.0f, -6.0f + 6.283185f},
+      {0.1f, -0.1f, 0.2f},
+      {6.0f, 0.0f, 6.0f - 6.28318f},      // folded by the wrap
+  };
+  for (const Case& c : cases) EXPECT_NEAR(angle_diff_(c.a, c.b), c.expected, 1e-5) << c.a << " " << c.b;
+}
+
 // A contour area from the point list, as the glyph model holds it.
 std::vector<std::int16_t> area_of(const Points& g) {
   std::vector<std::int16_t> area(512, 0);

@@ -46,6 +46,8 @@ class TestGlyph {
     g.m_lRightEdge = 1000;
     std::vector<std::int16_t> area(2 + 6 * 400, 0);
     for (std::size_t c = 0; c < colours.size(); ++c) area[2 + 6 * c + 4] = colours[c];
+    // fkhqk_ keeps the colour words of the contours the area passed in holds.
+    char_geometry::put_pair(area.data(), static_cast<int>(6 * colours.size() + 2));
     int status = -1;
     fkhqk_(p.k.data(), p.x.data(), p.y.data(), n, area.data(), static_cast<int>(area.size()),
            status);
