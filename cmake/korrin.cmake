@@ -14,7 +14,7 @@ endfunction()
 # korrin_test(<name> SOURCES ... DEPS ... [LABELS ...])
 # One GoogleTest executable registered with CTest.
 function(korrin_test name)
-  cmake_parse_arguments(K "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS;LABELS;FIXTURES" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest GTest::gtest_main)
@@ -27,6 +27,9 @@ function(korrin_test name)
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(K_LABELS)
     list(APPEND props LABELS "${K_LABELS}")
+  endif()
+  if(K_FIXTURES)
+    list(APPEND props FIXTURES_REQUIRED "${K_FIXTURES}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
@@ -50,3 +53,23 @@ function(korrin_bench name)
       KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/korrin_globs.cmake)
+
+# The CTest fixture "real_glyphs": the glyphs of DejaVu Sans as QK glyphs in
+# <build>/real_glyphs/DejaVuSans.qkg (tests/support/make_real_glyphs.py, fontTools),
+# read by tests/support/real_glyphs.h. Defined once, by the first folder that asks.
+function(korrin_real_glyphs_fixture)
+  get_property(done GLOBAL PROPERTY KORRIN_REAL_GLYPHS_FIXTURE)
+  if(done)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY KORRIN_REAL_GLYPHS_FIXTURE ON)
+  set(py "$ENV{KORRIN_PYTHON}")
+  if(NOT py)
+    set(py /usr/bin/python3)
+  endif()
+  add_test(NAME real_glyphs_make
+           COMMAND ${py} ${CMAKE_SOURCE_DIR}/tests/support/make_real_glyphs.py
+                   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                   ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg)
+  set_tests_properties(real_glyphs_make PROPERTIES FIXTURES_SETUP real_glyphs LABELS outside)
+endfunction()

@@ -9,12 +9,23 @@ function(korrin_glob_library target dir)
 endfunction()
 
 # korrin_glob_tests(<prefix> <target> DEPS ...): test_<prefix> from every <prefix>_*.cpp
-# of the current folder, when the target exists.
+# of the current folder, when the target exists. Sources named <prefix>_outside_*.cpp
+# (tests on real fonts and outside tools) go into test_<prefix>_outside instead, with the
+# label "outside" and the real-glyph fixture (korrin_real_glyphs_fixture).
 function(korrin_glob_tests prefix target)
   cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${prefix}_*.cpp)
+  file(GLOB outside CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${prefix}_outside_*.cpp)
+  if(outside)
+    list(REMOVE_ITEM srcs ${outside})
+  endif()
   if(srcs AND TARGET ${target})
     korrin_test(test_${prefix} SOURCES ${srcs} DEPS ${target} ${K_DEPS})
+  endif()
+  if(outside AND TARGET ${target})
+    korrin_real_glyphs_fixture()
+    korrin_test(test_${prefix}_outside SOURCES ${outside} DEPS ${target} ${K_DEPS}
+                LABELS outside FIXTURES real_glyphs)
   endif()
 endfunction()
 

@@ -8,6 +8,9 @@
 // Statuses: 0 done, 1 no access, 2 file missing or not opened, 3 read error or bad
 // entry, 4 write error, 5 bad unit or file not created, 17 buffer, capacity, header or
 // numbering exhausted, 18 character not found, 19 "NEW" of a present character.
+// A file whose header blocks do not describe a record file (or whose index points
+// outside its data) is refused with status 3; an unknown command or index operation
+// gives status 2.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +54,22 @@ enum IndexOp : int {
   kPreviousNumber = 10,
   kNumberForAppend = 11,
 };
+
+// What the engine has written and read since the last reset (all units together).
+struct IoCounters {
+  std::uint64_t bytes_written = 0;
+  std::uint64_t records_written = 0;  // 4096-byte records (partial writes counted whole)
+  std::uint64_t write_calls = 0;
+  std::uint64_t bytes_read = 0;
+};
+IoCounters io_counters();
+void reset_io_counters();
+
+// A flush writes only the records that changed since the previous one; with this switch
+// on it writes every record as well (the file content is the same either way).
+void set_flush_writes_all(bool on);
+// Test hook: the next n writes succeed and every later one fails (n < 0: never fail).
+void fail_writes_after(long n);
 }  // namespace record_file
 
 // File command: 1 open for reading and writing, 2 create (or empty), 3 flush, 4 open

@@ -1,0 +1,223 @@
+// The chunked QI typeface file and the library that creates, opens, updates and saves it.
+//
+// A QI file is a 112-byte header with a directory of eight chunks, FDBL, FOHD, SCAL,
+// FINF, FORT, FOGL, QKDR and QKDT, followed by the chunks. Every integer is in the
+// file's byte order (the 16-bit word at offset 2: bytes 01 01 little-endian, anything
+// else big-endian); the library writes little-endian files and keeps the order of a
+// file it opens. One QI_FILE object stands for one open file.
+//
+// Statuses (0 = done): 2 file missing, 3 read error, 4 write error, 5 file or temporary
+// file cannot be opened, 6 file exists (create), 7 not writable, 8 not readable,
+// 9 old file cannot be removed, 10 rewritten file cannot take the old path, 16 directory
+// cannot grow in disk mode, 17 out of memory, 18 character not found / no next or
+// previous / record outside the data chunk, 19 character already present (new),
+// 20 layout cannot be repaired, 21 empty path, 22 opened read-only, 23 seek failed,
+// 24 bad chunk directory, 30 the caller's contour or point capacity does not fit the
+// character (also: a glyph whose values cannot be stored), 50 no character data (read)
+// or no characters (save), 60 bad FDBL (key width neither 4 nor 2, or a header-block
+// size other than key width + 24), 61 character record inconsistent with the
+// directory, 62 no character number left for append.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qi {
+enum Status : int {
+  kOk = 0,
+  kMissing = 2,
+  kReadError = 3,
+  kWriteError = 4,
+  kCannotOpen = 5,
+  kExists = 6,
+  kNotWritable = 7,
+  kNotReadable = 8,
+  kCannotRemove = 9,
+  kCannotRename = 10,
+  kDirectoryFull = 16,
+  kNoMemory = 17,
+  kNotFound = 18,
+  kPresent = 19,
+  kBadLayout = 20,
+  kEmptyPath = 21,
+  kReadOnly = 22,
+  kSeekFailed = 23,
+  kBadDirectory = 24,
+  kCapacity = 30,
+  kNoData = 50,
+  kBadKeyWidth = 60,
+  kBadRecord = 61,
+  kNoNumber = 62,
+};
+
+// File commands of qifile_command.
+enum Command : int {
+  kOpenUpdate = 1,
+  kCreate = 2,
+  kSave = 3,
+  kOpenReadOnly = 4,
+  kClose = 6,
+  kDiscard = 7,
+};
+
+// Character operations of qifile_char_op.
+enum CharOp : int {
+  kRead = 1,
+  kNext = 2,
+  kWrite = 3,
+  kNew = 4,
+  kAppend = 5,
+  kDelete = 6,
+  kPrevious = 7,
+};
+
+// Chunks in directory order.
+enum Chunk : int { kFDBL, kFOHD, kSCAL, kFINF, kFORT, kFOGL, kQKDR, kQKDT, kChunkCount };
+
+// Value kinds of a font-information item.
+enum InfoKind : std::int16_t { kNumber = 0, kText = 1, kLines = 2, kOther = 3 };
+
+constexpr int kHeaderBytes = 112;
+constexpr int kNewFileBytes = 296;
+constexpr int kInfoSlots = 285;
+constexpr int kDirectoryStep = 1200;
+
+// Item ids of the font-information items that the library itself treats specially.
+constexpr int kComment = 17;
+constexpr int kFamilyClass = 257;
+constexpr int kTTName = 285;
+}  // namespace qi
+
+// One font-information item (slot id - 1 of the item table).
+struct QI_INFO {
+  std::int16_t id = 0;
+  std::int16_t kind = qi::kOther;
+  std::int32_t number = 0;
+  std::string text;         // owned bytes, not terminated (may hold zero padding)
+  std::uint16_t lines = 0;  // line count of a several-lines item
+  std::uint16_t length = 0; // value length in bytes: 0 no value, 4 for a number
+  bool from_kfm = false;    // the lines of a TTName came from KFM texts (not from FINF)
+};
+
+// The item table, indexed by id - 1.
+struct QI_FINF {
+  std::vector<QI_INFO> items;
+  int Slots() const { return static_cast<int>(items.size()); }
+  // Grows the table to at least n slots (ids 1..n); false when memory runs out.
+  bool Grow(int n);
+  // The item of an id, or null when the table does not reach it.
+  QI_INFO* Find(int id);
+  const QI_INFO* Find(int id) const;
+};
+
+// A list of pairs of 16-bit values (FORT, FOGL).
+struct QI_PAIRS {
+  int capacity = 0;
+  int count = 0;
+  std::vector<std::int16_t> first;
+  std::vector<std::int16_t> second;
+};
+
+// The font metrics kept in FOHD.
+struct QI_METRICS {
+  std::int32_t em_size = 15000;
+  std::int32_t cap_height = 10000;
+  std::int32_t x_height = 7000;
+  std::int32_t distance = 3750;
+  std::int16_t angle = 0;
+  std::int16_t value2 = 0;
+  std::int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
+struct QI_CHUNK {
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  std::vector<std::uint8_t> data;  // QKDT's only in memory mode
+  int field = -1;                  // position of the offset field in the header, -1 for the header
+};
+
+struct QI_FILE {
+  int mode = 0;       // 0 disk mode, 1 memory mode
+  int open_type = 0;  // 1 update, 2 created, 4 read-only
+  std::string path;
+  std::FILE* fp = nullptr;
+  QI_CHUNK header;  // 112 bytes, rebuilt in the written form
+  QI_CHUNK chunk[qi::kChunkCount];
+  std::uint32_t file_length = 0;
+  std::uint32_t char_count = 0;
+  std::uint16_t fdbl[4] = {259, 4, 2, 28};
+  int key_width = 4;
+  int block_size = 28;  // size of a character's header block
+  bool big_endian = false;
+  std::vector<std::uint8_t> record;  // packing buffer of one character record
+  std::vector<std::uint8_t> stored;  // reading buffer
+  QI_PAIRS fort, fogl;
+  QI_FINF finf;
+  QI_METRICS metrics;
+  bool created_here = false;
+
+  int EntryBytes() const { return key_width + 8; }
+  // Byte-order accessors of the file.
+  std::uint16_t Get16(const std::uint8_t* p) const;
+  std::uint32_t Get32(const std::uint8_t* p) const;
+  void Put16(std::uint8_t* p, std::uint32_t v) const;
+  void Put32(std::uint8_t* p, std::uint32_t v) const;
+  std::uint32_t Key(int index) const;  // key of directory entry index
+};
+
+// File command (see qi::Command). For open and create a new object is stored in the
+// reference; a failed command frees it and sets the reference to null. The memory
+// size (bytes) asks for memory mode (on open when it holds the data chunk, on create
+// whenever it is non-zero).
+void qifile_command(int command, QI_FILE*& file, const char* path, long memory_size, int& status);
+
+// Character operation (see qi::CharOp) with the glyph arrays of the QK records:
+// header h[17] floats, contour area (two length words, six words a contour) with its
+// capacity in words, kinds, x and y with the point capacity. For write, new and append
+// the contour area must already be built from the points. For next, previous and
+// append the number is updated to the character found or assigned. Other operation
+// codes return at once without touching the status.
+void qifile_char_op(int operation, QI_FILE*& file, long& char_number, float* header,
+                    std::int16_t* contour_area, int contour_capacity, std::int16_t* kinds, float* x,
+                    float* y, int point_capacity, int& status);
+
+// Adds the pair unless an equal pair is present; returns its index, 17 when the list
+// cannot grow.
+int qifile_add_pair(std::int16_t first, std::int16_t second, QI_PAIRS& pairs, int& index);
+
+// The item list: keyword, id and kind of every named font-information item, in the
+// order of the KFM text.
+struct QI_ITEM_NAME {
+  const char* keyword;
+  int id;
+  std::int16_t kind;
+};
+const std::vector<QI_ITEM_NAME>& qifile_item_names();
+// The item name entry of an id, or null.
+const QI_ITEM_NAME* qifile_item_name(int id);
+// The value kind of an id (kOther for an id without a name).
+std::int16_t qifile_item_kind(int id);
+
+// Companion KFM text (AFM-like lines between "StartFontMetrics" and "EndFontMetrics").
+// Operation 4 reads the companion of the file (path with its last two characters
+// replaced by "kfm") into the object's items, 3 writes them; others do nothing (0).
+int qifile_kfm_io(int operation, int replace, QI_FILE* file);
+int qifile_read_kfm(const char* path, int replace, QI_FINF& items);
+int qifile_write_kfm(const QI_FINF& items, int replace, const char* path);
+int qifile_print_keys(const QI_FINF& items, std::FILE* stream);
+// Sets one item: the number for a number id, the text (its strlen bytes) otherwise.
+// 19 when the item holds a value and replace is zero; 17 when the table cannot grow.
+int qifile_set_key(QI_FILE* file, int id, long number, const char* text, int replace);
+
+// Pieces of the record layout, exposed for the tools that inspect QI files.
+namespace qi {
+// Packs a glyph into one character record of the given key width; returns a status.
+int PackRecord(const QI_FILE& file, std::uint32_t key, float* header, const std::int16_t* area,
+               int area_capacity, std::int16_t* kinds, float* x, float* y, int point_capacity,
+               std::vector<std::uint8_t>& record);
+// Unpacks a record (already checked against the directory length).
+int UnpackRecord(const QI_FILE& file, const std::uint8_t* record, std::uint32_t length,
+                 float* header, std::int16_t* area, int area_capacity, std::int16_t* kinds,
+                 float* x, float* y, int point_capacity);
+}  // namespace qi

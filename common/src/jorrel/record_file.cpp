@@ -1,0 +1,595 @@
+// The record-file engine: file commands (rws_) and character commands (rwb_).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "record_file_internal.h"
+
+namespace record_file::detail {
+
+void close_unit(int unit) {
+  if (fp_rwsrwb[unit]) {
+    std::fclose(fp_rwsrwb[unit]);
+    fp_rwsrwb[unit] = nullptr;
+  }
+  record_units[unit] = UnitState{};
+}
+
+namespace {
+
+// Whether the header words of record r differ from those on the disk.
+bool header_record_differs(const UnitState& u, const i16* buffer, int h, int r) {
+  const i64 a = static_cast<i64>(r - 1) * kRecordWords;
+  const i64 b = std::min<i64>(static_cast<i64>(r) * kRecordWords, h);
+  if (static_cast<i64>(u.disk_header.size()) < b) return true;
+  return std::memcmp(buffer + a, u.disk_header.data() + a, static_cast<std::size_t>(b - a) * 2) != 0;
+}
+
+// Writes records first..last of a mode-s buffer; the record of the end of data holds
+// the words up to it and zeros beyond.
+int write_buffer_records(int fd, const UnitState& u, const i16* buffer, int first, int last,
+                         i64 end) {
+  std::vector<unsigned char> raw(static_cast<std::size_t>(last - first + 1) * kRecordBytes, 0);
+  for (int r = first; r <= last; ++r) {
+    const i64 start = static_cast<i64>(r - 1) * kRecordWords;
+    const int n = r == record_of(end) ? word_of(end) : kRecordWords;
+    words_to_disk(buffer + start, start, static_cast<std::size_t>(n), u.swapped,
+                  raw.data() + static_cast<std::size_t>(r - first) * kRecordBytes);
+  }
+  return write_bytes(fd, static_cast<i64>(first - 1) * kRecordBytes, raw.data(), raw.size());
+}
+
+}  // namespace
+
+int flush_unit(int unit, i16* buffer, i64 buffer_length) {
+  UnitState& u = record_units[unit];
+  std::FILE* file = fp_rwsrwb[unit];
+  if (!u.open || !file) return kFileMissing;
+  Layout lay;
+  if (!parse_layout(buffer, buffer_length, true, lay)) return kReadError;
+  if (u.mode == 's' && lay.end > buffer_length) return kReadError;
+  int day, month, year;
+  current_date_(day, month, year);
+  buffer[kWordChanged] = static_cast<i16>(day);
+  buffer[kWordChanged + 1] = static_cast<i16>(month);
+  buffer[kWordChanged + 2] = static_cast<i16>(year);
+
+  const int fd = fileno(file);
+  const int h = lay.header_length;
+  const int header_records = (h + kRecordWords - 1) / kRecordWords;
+  const bool all = u.all_dirty || record_flush_all || !u.on_disk;
+  int status = kOk;
+  if (u.mode == 's') {
+    // Records past the old end first, then the changed data records, and the header
+    // records last (record 1 at the very end), so that until the last write the header
+    // on the disk still describes data that is there.
+    const int last = record_of(lay.end);
+    const int old_last = all ? 0 : record_of(u.flushed_end);
+    const bool end_moved = lay.end != u.flushed_end;
+    auto needed = [&](int r) {
+      return all || r > old_last || u.is_dirty(r) ||
+             (end_moved && (r == last || r == old_last)) ||
+             (r <= header_records && header_record_differs(u, buffer, h, r));
+    };
+    auto write_runs = [&](int from, int to) {
+      for (int r = from; r <= to && status == kOk;) {
+        if (!needed(r)) {
+          ++r;
+          continue;
+        }
+        int s = r;
+        while (s + 1 <= to && needed(s + 1)) ++s;
+        if (write_buffer_records(fd, u, buffer, r, s, lay.end) != 0) status = kWriteError;
+        r = s + 1;
+      }
+    };
+    write_runs(std::max(header_records + 1, old_last + 1), last);
+    write_runs(header_records + 1, std::min(last, old_last));
+    for (int r = header_records; r >= 1 && status == kOk; --r)
+      if (needed(r) && write_buffer_records(fd, u, buffer, r, r, lay.end) != 0)
+        status = kWriteError;
+  } else {
+    // Mode b: the header records only; a last one that is not full keeps the character
+    // data that shares it on the disk.
+    unsigned char raw[kRecordBytes];
+    for (int r = header_records; r >= 1 && status == kOk; --r) {
+      if (!all && !header_record_differs(u, buffer, h, r)) continue;
+      const i64 start = static_cast<i64>(r - 1) * kRecordWords;
+      const int n = r == header_records ? static_cast<int>(h - start) : kRecordWords;
+      std::memset(raw, 0, sizeof raw);
+      if (n < kRecordWords && read_bytes(fd, start * 2, kRecordBytes, raw, true) != 0) {
+        status = kReadError;
+        break;
+      }
+      words_to_disk(buffer + start, start, static_cast<std::size_t>(n), u.swapped, raw);
+      if (write_bytes(fd, start * 2, raw, kRecordBytes) != 0) status = kWriteError;
+    }
+  }
+  if (status != kOk) {
+    u.all_dirty = true;
+    if (status == kWriteError && !u.on_disk) close_unit(unit);
+    return status;
+  }
+  std::fill(u.dirty.begin(), u.dirty.end(), 0);
+  u.all_dirty = false;
+  u.on_disk = true;
+  u.flushed_end = lay.end;
+  u.disk_header.assign(buffer, buffer + h);
+  return kOk;
+}
+
+}  // namespace record_file::detail
+
+using namespace record_file;
+using namespace record_file::detail;
+
+namespace {
+
+std::string file_name(const char* name, int length) {
+  if (!name || length <= 0) return {};
+  std::string s(name, static_cast<std::size_t>(length));
+  const auto nul = s.find('\0');
+  if (nul != std::string::npos) s.resize(nul);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Reads the header (and in mode s the whole data) of a file just opened.
+int load_file(UnitState& u, int fd, i16* buffer, i64 buffer_length, bool force_b) {
+  unsigned char raw[kRecordBytes];
+  if (read_bytes(fd, 0, kRecordBytes, raw) != 0) return kReadError;
+  const unsigned probe = raw[2] | (raw[3] << 8);
+  if (probe == 0x3700) {
+    u.swapped = true;
+  } else if (probe != kNameBlockLength) {
+    return kReadError;  // not a record file
+  }
+  disk_to_words(raw, 0, kRecordWords, u.swapped, buffer);
+  Layout lay;
+  if (!parse_layout(buffer, kRecordWords, false, lay)) return kReadError;
+  if (file_size(fd) < lay.end * 2) return kReadError;  // data cut off
+  const i64 h = lay.header_length;
+  const int last = record_of(lay.end);
+  auto read_words = [&](i64 from, i64 to) {  // words [from, to) of the file
+    if (to <= from) return 0;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(to - from) * 2);
+    if (read_bytes(fd, from * 2, bytes.size(), bytes.data()) != 0) return 1;
+    disk_to_words(bytes.data(), from, static_cast<std::size_t>(to - from), u.swapped,
+                  buffer + from);
+    return 0;
+  };
+  if (static_cast<i64>(last) * kRecordWords < buffer_length && !force_b) {
+    u.mode = 's';
+    if (read_words(kRecordWords, lay.end) != 0) return kReadError;
+    std::fill(buffer + lay.end, buffer + buffer_length, 0);
+    // A flush writes the last record with zeros after the end of data: rewrite it then
+    // unless it already stands so on the disk.
+    const i64 tail = static_cast<i64>(last) * kRecordWords - lay.end;
+    if (tail > 0) {
+      std::vector<unsigned char> bytes(static_cast<std::size_t>(tail) * 2);
+      if (read_bytes(fd, lay.end * 2, bytes.size(), bytes.data(), true) != 0 ||
+          std::any_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b != 0; }))
+        u.mark(lay.end, lay.end);
+    }
+  } else {
+    u.mode = 'b';
+    if (h > buffer_length) return kFull;
+    if (read_words(kRecordWords, h) != 0) return kReadError;
+  }
+  if (!parse_layout(buffer, buffer_length, true, lay) || !entries_in_data(buffer, lay))
+    return kReadError;
+  u.on_disk = true;
+  u.all_dirty = false;
+  u.flushed_end = lay.end;
+  u.disk_header.assign(buffer, buffer + h);
+  return kOk;
+}
+
+int open_file(int unit, bool read_only, const std::string& path, i16* buffer,
+              i64 buffer_length, char* mode) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return kFileMissing;
+  if (::access(path.c_str(), R_OK) != 0) return kNoAccess;
+  if (!read_only && ::access(path.c_str(), W_OK) != 0) return kNoAccess;
+  const bool force_b = mode && (mode[0] == 'b' || mode[0] == 'B');
+  close_unit(unit);  // a unit still in use is given up first
+  std::FILE* file = std::fopen(path.c_str(), read_only ? "rb" : "r+b");
+  if (!file) return kFileMissing;
+  fp_rwsrwb[unit] = file;
+  UnitState& u = record_units[unit];
+  u.open = true;
+  u.read_only = read_only;
+  const int status = load_file(u, fileno(file), buffer, buffer_length, force_b);
+  if (status != kOk) {
+    close_unit(unit);
+    return status;
+  }
+  if (mode) *mode = mode_letter(u);
+  return kOk;
+}
+
+int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_length,
+                char* mode) {
+  if (path.empty()) return kBadUnit;
+  close_unit(unit);
+  std::FILE* file = std::fopen(path.c_str(), "w+b");
+  if (!file) return kBadUnit;
+  fp_rwsrwb[unit] = file;
+  UnitState& u = record_units[unit];
+  u.open = true;
+  u.mode = 's';
+  std::fill(buffer, buffer + buffer_length, 0);
+  if (mode) *mode = 's';
+  return kOk;
+}
+
+}  // namespace
+
+void rws_(int& command, int& unit, const char* name, std::int16_t* buffer, int& buffer_length,
+          char* mode, int& status, int name_length) {
+  status = kOk;
+  try {
+    if (unit < 1 || unit > kMaxUnit) {
+      status = kBadUnit;
+      return;
+    }
+    if (command == kClose) {
+      close_unit(unit);
+      return;
+    }
+    if (!buffer || buffer_length < kRecordWords) {
+      status = kFull;
+      return;
+    }
+    switch (command) {
+      case kOpen:
+      case kOpenReadOnly:
+        status = open_file(unit, command == kOpenReadOnly, file_name(name, name_length), buffer,
+                           buffer_length, mode);
+        break;
+      case kCreate:
+        status = create_file(unit, file_name(name, name_length), buffer, buffer_length, mode);
+        break;
+      case kFlush:
+        status = flush_unit(unit, buffer, buffer_length);
+        if (mode && record_units[unit].open) *mode = mode_letter(record_units[unit]);
+        break;
+      default:
+        status = kFileMissing;
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    status = kFull;
+  }
+}
+
+namespace {
+
+enum class Command { kRead, kNext, kPrev, kWrite, kOver, kApp, kNew, kDel, kUnknown };
+
+Command parse_command(const char* text, int length) {
+  if (!text || length <= 0) return Command::kUnknown;
+  std::string t(text, static_cast<std::size_t>(length));
+  const auto nul = t.find('\0');
+  if (nul != std::string::npos) t.resize(nul);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (t.size() < 3) return Command::kUnknown;
+  static const struct {
+    const char* name;
+    Command command;
+  } names[] = {{"READ", Command::kRead},   {"NEXT", Command::kNext}, {"PREV", Command::kPrev},
+               {"WRITE", Command::kWrite}, {"OVER", Command::kOver}, {"APP", Command::kApp},
+               {"NEW", Command::kNew},     {"DEL", Command::kDel}};
+  for (const auto& n : names) {
+    // Compared on as many letters as both have (at least 3, at most the name's).
+    const std::size_t len = std::min(t.size(), std::strlen(n.name));
+    if (t.compare(0, len, n.name, len) == 0) return n.command;
+  }
+  return Command::kUnknown;
+}
+
+bool valid_number(int n) { return n >= 0 && n <= 65534; }
+
+// One character command on an open unit.
+struct Call {
+  int unit;
+  UnitState& u;
+  int fd;
+  i16* buffer;
+  i64 length;
+  Layout lay;
+
+  bool in_memory() const { return u.mode == 's'; }
+
+  bool check() {
+    return parse_layout(buffer, length, true, lay) && (!in_memory() || lay.end <= length) &&
+           entries_in_data(buffer, lay);
+  }
+
+  void to_mode_b() {
+    u.mode = 'b';
+    u.held_position = 0;
+    u.held_length = 0;
+  }
+
+  // The entry at pos: in place (mode s) or read from the disk after the header (mode b).
+  int load_entry(i64 pos, EntryView& v) {
+    if (in_memory()) return view_entry(buffer + pos - 1, lay.end - pos + 1, v);
+    u.held_position = 0;
+    u.held_length = 0;
+    const i64 h = lay.header_length;
+    if (pos + kMinEntryWords - 1 > lay.end) return kReadError;
+    unsigned char raw[4];
+    i16 w[2];
+    if (read_bytes(fd, (pos - 1) * 2, 4, raw) != 0) return kReadError;
+    disk_to_words(raw, pos - 1, 2, u.swapped, w);
+    const i64 n = static_cast<i64>(w[0]) * kRecordWords + w[1];
+    if (n < kMinEntryWords) return kReadError;
+    if (h + n > length) return kFull;
+    if (pos + n - 1 > lay.end) return kReadError;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * 2);
+    if (read_bytes(fd, (pos - 1) * 2, bytes.size(), bytes.data()) != 0) return kReadError;
+    disk_to_words(bytes.data(), pos - 1, static_cast<std::size_t>(n), u.swapped, buffer + h);
+    const int status = view_entry(buffer + h, n, v);
+    if (status == kOk) {
+      u.held_position = pos;
+      u.held_length = n;
+    }
+    return status;
+  }
+
+  bool unchanged(int k, const float* header, const i16* contour, const i16* points) {
+    const i64 pos = entry_position(buffer, lay, k);
+    EntryView v;
+    if (in_memory()) {
+      if (view_entry(buffer + pos - 1, lay.end - pos + 1, v) != kOk) return false;
+    } else {
+      if (u.held_position != pos ||
+          view_entry(buffer + lay.header_length, u.held_length, v) != kOk)
+        return false;
+    }
+    return entry_equals(buffer, v, header, contour, points);
+  }
+
+  // Room for one more index entry: the data moves one record when the grown header
+  // would reach the first character.
+  int make_room() {
+    const i64 h = lay.header_length;
+    if (h + 3 > kMaxHeaderWords || h + 3 > length) return kFull;
+    if (lay.entries == 0) {
+      if (lay.end < h + 3) {
+        lay.end = h + 3;
+        set_end(buffer, lay, lay.end);
+        if (in_memory()) u.mark(h + 1, h + 3);
+      }
+      return kOk;
+    }
+    const i64 first = entry_position(buffer, lay, first_in_file(buffer, lay));
+    if (first >= h + 4) return kOk;
+    if (in_memory()) {
+      i64 shift = kRecordWords;
+      if (h + kRecordWords >= 65536) shift = 65536 - h;
+      if (record_of(lay.end + shift) > kMaxRecord) return kFull;
+      if (lay.end + shift <= length) {
+        std::memmove(buffer + first - 1 + shift, buffer + first - 1,
+                     static_cast<std::size_t>(lay.end - first + 1) * 2);
+        std::fill(buffer + first - 1, buffer + first - 1 + shift, 0);
+        const int status = shift_entries(buffer, lay, shift);
+        u.mark(first, lay.end);
+        return status;
+      }
+      const int status = flush_unit(unit, buffer, length);
+      if (status != kOk) return status;
+      to_mode_b();
+    }
+    // On the disk, from the last record back to the first character's record: each
+    // record's data moves into the next record at the same word.
+    if (record_of(lay.end + kRecordWords) > kMaxRecord) return kFull;
+    const int first_record = record_of(first);
+    const int last_record = record_of(lay.end);
+    unsigned char raw[kRecordBytes];
+    for (int r = last_record; r >= first_record; --r) {
+      const int from = r == first_record ? word_of(first) : 1;
+      const int to = r == last_record ? word_of(lay.end) : kRecordWords;
+      std::memset(raw, 0, sizeof raw);
+      if (read_bytes(fd, static_cast<i64>(r - 1) * kRecordBytes + (from - 1) * 2,
+                     static_cast<std::size_t>(to - from + 1) * 2, raw + (from - 1) * 2) != 0)
+        return kReadError;
+      if (write_bytes(fd, static_cast<i64>(r) * kRecordBytes, raw, kRecordBytes) != 0)
+        return kWriteError;
+    }
+    std::fill(buffer + h, buffer + length, 0);
+    u.held_position = 0;
+    u.held_length = 0;
+    return shift_entries(buffer, lay, kRecordWords);
+  }
+
+  // Appends the entry after the end of data and points the index at it.
+  int append(int stored, float* header, const i16* contour, i64 contour_length,
+             const i16* points, i64 point_length, i64 n, bool is_new) {
+    i64 pos = lay.end + 1;
+    if (in_memory() && pos - 1 + n > length) {
+      i64 lowest = 0, highest = 0;
+      int status = compact(buffer, length, lowest, highest);
+      if (status != kOk) return status;
+      u.mark(lowest, highest);
+      if (!parse_layout(buffer, length, true, lay)) return kReadError;
+      pos = lay.end + 1;
+      if (pos - 1 + n > length) {
+        status = flush_unit(unit, buffer, length);
+        if (status != kOk) return status;
+        to_mode_b();
+      }
+    }
+    const i64 h = lay.header_length;
+    if (!in_memory() && h + n > length) return kFull;
+    if (record_of(pos + n - 1) > kMaxRecord) return kFull;
+    if (header[3] > 32767) header[3] -= 65535;
+    i16* dst = in_memory() ? buffer + pos - 1 : buffer + h;
+    for (int i = 0; i < 17; ++i) dst[i] = float_to_word(header[i]);
+    std::copy(contour, contour + contour_length, dst + 17);
+    std::copy(points, points + point_length, dst + 17 + contour_length);
+    if (in_memory()) {
+      u.mark(pos, pos + n - 1);
+    } else {
+      u.held_position = 0;
+      u.held_length = 0;
+      const int first_record = record_of(pos);
+      const int offset = word_of(pos) - 1;
+      const i64 records = (offset + n + kRecordWords - 1) / kRecordWords;
+      std::vector<unsigned char> raw(static_cast<std::size_t>(records) * kRecordBytes, 0);
+      const i64 at = static_cast<i64>(first_record - 1) * kRecordBytes;
+      if (offset > 0 && read_bytes(fd, at, static_cast<std::size_t>(offset) * 2, raw.data()) != 0)
+        return kReadError;
+      words_to_disk(dst, pos - 1, static_cast<std::size_t>(n), u.swapped,
+                    raw.data() + static_cast<std::size_t>(offset) * 2);
+      if (write_bytes(fd, at, raw.data(), raw.size()) != 0) return kWriteError;
+    }
+    lay.end = pos + n - 1;
+    set_end(buffer, lay, lay.end);
+    bool held = !in_memory();
+    if (held && is_new) {
+      // The index grows into the held entry's first words: move it behind.
+      if (h + 3 + n <= length)
+        std::memmove(buffer + h + 3, buffer + h, static_cast<std::size_t>(n) * 2);
+      else
+        held = false;
+    }
+    const int status = set_or_add(buffer, lay, stored, pos);
+    if (status != kOk) return status;
+    if (held) {
+      u.held_position = pos;
+      u.held_length = n;
+    }
+    return kOk;
+  }
+};
+
+}  // namespace
+
+void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int16_t* buffer,
+          int& buffer_length, float* header, std::int16_t* contour_area, int& contour_capacity,
+          std::int16_t* point_area, int& point_capacity, int& status, int command_length) {
+  status = kOk;
+  if (unit < 1 || unit > kMaxUnit) {
+    status = kBadUnit;
+    return;
+  }
+  UnitState& u = record_units[unit];
+  if (!u.open || !fp_rwsrwb[unit]) {
+    status = kFileMissing;
+    return;
+  }
+  try {
+    if (!buffer || buffer_length < kRecordWords) {
+      status = kFull;
+      return;
+    }
+    Call c{unit, u, fileno(fp_rwsrwb[unit]), buffer, buffer_length, {}};
+    const Command cmd = parse_command(command, command_length);
+    if (cmd == Command::kUnknown) {
+      status = kFileMissing;
+    } else if (!c.check()) {
+      status = kReadError;
+    } else if (cmd == Command::kDel) {
+      if (!valid_number(char_number)) {
+        status = kNotFound;
+      } else {
+        const int stored = stored_number(char_number);
+        const int k = find_entry(buffer, c.lay, stored);
+        const i64 pos = k >= 0 ? entry_position(buffer, c.lay, k) : 0;
+        const i64 old_h = c.lay.header_length;
+        bool was_last = false;
+        status = delete_entry(buffer, c.lay, stored, was_last);
+        if (status == kOk) {
+          const i64 h = c.lay.header_length;
+          if (c.in_memory()) {
+            u.mark(h + 1, old_h);
+          } else if (u.held_position == pos) {
+            u.held_position = 0;
+            u.held_length = 0;
+          } else if (u.held_position != 0) {
+            std::memmove(buffer + h, buffer + old_h, static_cast<std::size_t>(u.held_length) * 2);
+          }
+        }
+      }
+    } else if (cmd == Command::kRead || cmd == Command::kNext || cmd == Command::kPrev) {
+      int k = -1;
+      if (cmd == Command::kRead) {
+        if (valid_number(char_number)) k = find_entry(buffer, c.lay, stored_number(char_number));
+      } else if (cmd == Command::kNext) {
+        k = next_number(buffer, c.lay, char_number == -1 ? -33000 : stored_number(char_number));
+      } else {
+        k = previous_number(buffer, c.lay, char_number == -1 ? 33000 : stored_number(char_number));
+      }
+      EntryView v;
+      // NEXT and PREV give the number found even when its entry cannot be read, so
+      // that a walk can step over a damaged character.
+      if (k >= 0 && cmd != Command::kRead)
+        char_number = real_number(entry_number(buffer, c.lay, k));
+      if (k < 0) {
+        status = kNotFound;
+      } else if ((status = c.load_entry(entry_position(buffer, c.lay, k), v)) == kOk) {
+        for (int i = 0; i < 17; ++i) header[i] = v.words[i];
+        if (header[3] < 0) header[3] += 65535;
+        if (!contour_area || v.contour_length > contour_capacity) {
+          status = kFull;
+        } else {
+          std::copy(v.words + 17, v.words + 17 + v.contour_length, contour_area);
+          if (!point_area || v.point_length > point_capacity) {
+            status = kFull;
+          } else {
+            std::copy(v.words + 17 + v.contour_length, v.words + v.length, point_area);
+          }
+        }
+      }
+    } else {
+      // WRITE, OVER, APP, NEW: the lengths come from the length words.
+      const i64 n = static_cast<i64>(float_to_word(header[0])) * kRecordWords +
+                    float_to_word(header[1]);
+      const i64 cl = contour_area
+                         ? static_cast<i64>(contour_area[0]) * kRecordWords + contour_area[1]
+                         : 0;
+      const i64 pl =
+          point_area ? static_cast<i64>(point_area[0]) * kRecordWords + point_area[1] : 0;
+      if (cl < 2 || pl < 2 || n != 17 + cl + pl) {
+        status = kReadError;
+      } else if ((contour_capacity > 0 && cl > contour_capacity) ||
+                 (point_capacity > 0 && pl > point_capacity)) {
+        status = kFull;
+      } else if (cmd != Command::kApp && !valid_number(char_number)) {
+        status = kFull;
+      } else {
+        int k = cmd == Command::kApp ? -1 : find_entry(buffer, c.lay, stored_number(char_number));
+        if (cmd == Command::kWrite && k >= 0 && c.unchanged(k, header, contour_area, point_area)) {
+          // stored and unchanged: nothing is written
+        } else {
+          if (cmd == Command::kApp) {
+            int number = 0;
+            status = number_for_append(buffer, c.lay, char_number, number);
+            if (status == kOk) {
+              header[3] = static_cast<float>(number);
+              char_number = number;
+              k = find_entry(buffer, c.lay, stored_number(number));
+            }
+          }
+          if (status == kOk && k >= 0 && cmd == Command::kNew) status = kAlreadyPresent;
+          if (status == kOk && k < 0) status = c.make_room();
+          if (status == kOk)
+            status = c.append(stored_number(char_number), header, contour_area, cl, point_area,
+                              pl, n, k < 0);
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    status = kFull;
+  }
+  if (mode && u.open) *mode = mode_letter(u);
+}

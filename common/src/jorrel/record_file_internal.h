@@ -1,0 +1,146 @@
+// Internals of the record-file engine shared by its source files.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "heptal.h"
+#include "record_file.h"
+
+namespace record_file::detail {
+
+using i16 = std::int16_t;
+using i64 = std::int64_t;
+
+// Word indexes (from 0) of the fixed part of the header record.
+constexpr int kWordHeaderLength = 0;
+constexpr int kWordNameBlock = 1;  // 55, also the byte-order probe
+constexpr int kNameBlockLength = 55;
+constexpr int kFirstTextWord = 3;  // words 3 to 49 of record 1 hold text
+constexpr int kLastTextWord = 49;
+constexpr int kWordKind = 49;
+constexpr int kWordCreated = 50;
+constexpr int kWordChanged = 53;
+constexpr int kWordFontBlock = 56;
+constexpr int kMaxHeaderWords = 65535;
+constexpr int kMinEntryWords = 21;  // 17 header words and two empty areas
+// Largest record number a position word can hold.
+constexpr i64 kMaxRecord = 32767;
+
+// Linear positions: word p (from 1) of the file is word ((p - 1) mod 2048) + 1 of record
+// ((p - 1) div 2048) + 1; buffer index p - 1 in mode s.
+inline i64 position(i64 record, i64 word) { return (record - 1) * kRecordWords + word; }
+inline int record_of(i64 pos) { return static_cast<int>((pos - 1) / kRecordWords + 1); }
+inline int word_of(i64 pos) { return static_cast<int>((pos - 1) % kRecordWords + 1); }
+
+inline int unsigned_word(i16 w) { return static_cast<std::uint16_t>(w); }
+// Character numbers 0 to 65534 as the index stores them, and back.
+inline int stored_number(int n) { return n > 32767 ? n - 65535 : n; }
+inline int real_number(int s) { return s < 0 ? s + 65535 : s; }
+// A float as the engine stores it in a word: truncated toward zero, wrapped to 16 bits.
+i16 float_to_word(float v);
+
+// Where the blocks of a header lie (word indexes from 0).
+struct Layout {
+  int header_length = 0;  // H
+  int count_word = 0;     // number of characters (third word of the font block)
+  int index_word = 0;     // index length word; the end of data follows it
+  int index_length = 0;
+  int first_entry = 0;    // first word of the first 3-word entry
+  int entries = 0;
+  i64 end = 0;            // end of data as a linear position
+};
+
+// Reads the block chain of a header of which `avail` words are at hand. With
+// need_all, the whole header (H words) must be at hand. False when the blocks do not
+// describe a record-file header.
+bool parse_layout(const i16* hdr, i64 avail, bool need_all, Layout& lay);
+// Every index entry points into the data: after the header, up to the end of data.
+bool entries_in_data(const i16* hdr, const Layout& lay);
+inline i64 entry_position(const i16* hdr, const Layout& lay, int k) {
+  const i16* e = hdr + lay.first_entry + 3 * k;
+  return position(e[1], e[2]);
+}
+inline int entry_number(const i16* hdr, const Layout& lay, int k) {
+  return hdr[lay.first_entry + 3 * k];
+}
+void set_end(i16* hdr, const Layout& lay, i64 pos);
+
+// Index operations on a parsed header; numbers in stored form. Each returns a status
+// and keeps `lay` up to date.
+int find_entry(const i16* hdr, const Layout& lay, int stored);  // entry or -1
+int next_number(const i16* hdr, const Layout& lay, int stored);
+int previous_number(const i16* hdr, const Layout& lay, int stored);
+int first_in_file(const i16* hdr, const Layout& lay);
+int next_in_file(const i16* hdr, const Layout& lay, i64 pos);
+int set_or_add(i16* hdr, Layout& lay, int stored, i64 pos);
+// Removes an entry; `was_last` tells whether it ended the data (the end then moved).
+int delete_entry(i16* hdr, Layout& lay, int stored, bool& was_last);
+int shift_entries(i16* hdr, Layout& lay, i64 shift);
+int number_for_append(const i16* hdr, const Layout& lay, int given, int& result);
+
+// Compaction of a mode-s buffer of `avail` words; `lowest`/`highest` give the range of
+// linear positions it may have changed.
+int compact(i16* buffer, i64 avail, i64& lowest, i64& highest);
+
+// Entry found at its place: the words and their number.
+struct EntryView {
+  const i16* words = nullptr;
+  i64 length = 0;
+  i64 contour_length = 0;
+  i64 point_length = 0;
+};
+// Checks that the `avail` words at e hold a whole entry whose parts add up.
+int view_entry(const i16* e, i64 avail, EntryView& v);
+// Compares a stored entry with the words a write of (header, areas) would store.
+bool entry_equals(const i16* hdr, const EntryView& v, const float* header,
+                  const i16* contour_area, const i16* point_area);
+
+// Byte order. A file word at linear index i (from 0) goes to and from the disk as
+// little-endian, byte-swapped for a swapped file, except the text words of record 1,
+// which keep their bytes.
+void words_to_disk(const i16* words, i64 first_index, std::size_t n, bool swapped,
+                   unsigned char* out);
+void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool swapped,
+                   i16* words);
+// Raw input and output at a byte offset: 0 on success, 1 on failure. With zero_fill a
+// read that reaches the end of the file fills the rest with zeros.
+int read_bytes(int fd, i64 offset, std::size_t n, unsigned char* out, bool zero_fill = false);
+int write_bytes(int fd, i64 offset, const unsigned char* in, std::size_t n);
+i64 file_size(int fd);
+
+// State of one open unit, beside the table of open streams `fp_rwsrwb`.
+struct UnitState {
+  bool open = false;
+  bool read_only = false;
+  bool swapped = false;
+  char mode = ' ';        // 's' or 'b'
+  bool on_disk = false;   // record 1 exists on the disk (read at open or flushed)
+  bool all_dirty = true;  // the next flush writes every record
+  i64 flushed_end = 0;    // end of data as last flushed or read
+  std::vector<unsigned char> dirty;  // mode s: records changed since the last flush
+  std::vector<i16> disk_header;      // the header words as they stand on the disk
+  i64 held_position = 0;  // mode b: file position of the entry held after the header
+  i64 held_length = 0;
+
+  void mark(i64 from_pos, i64 to_pos);  // records of the positions changed
+  bool is_dirty(int record) const {
+    return record >= 0 && static_cast<std::size_t>(record) < dirty.size() && dirty[record];
+  }
+};
+
+// The engine's process-wide state, declared in this one place.
+extern UnitState record_units[kMaxUnit + 1];
+extern IoCounters record_io;
+extern bool record_flush_all;
+extern long record_writes_left;  // < 0: writes never fail
+
+// Flush of an open unit (command 3).
+int flush_unit(int unit, i16* buffer, i64 buffer_length);
+void close_unit(int unit);
+inline char mode_letter(const UnitState& u) {
+  const char c = u.mode == 'b' ? 'b' : 's';
+  return u.swapped ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace record_file::detail

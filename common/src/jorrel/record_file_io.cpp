@@ -1,0 +1,184 @@
+// Record input and output, byte order and the small word routines of the record engine;
+// the engine's process-wide state.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "record_file_internal.h"
+
+namespace record_file::detail {
+
+// The engine's state: one entry a unit beside the open streams of fp_rwsrwb.
+UnitState record_units[kMaxUnit + 1];
+IoCounters record_io;
+bool record_flush_all = false;
+long record_writes_left = -1;
+
+void UnitState::mark(i64 from_pos, i64 to_pos) {
+  if (to_pos < from_pos) return;
+  const int first = record_of(std::max<i64>(from_pos, 1));
+  const int last = record_of(std::max<i64>(to_pos, 1));
+  if (dirty.size() <= static_cast<std::size_t>(last)) dirty.resize(last + 1, 0);
+  std::fill(dirty.begin() + first, dirty.begin() + last + 1, 1);
+}
+
+i16 float_to_word(float v) {
+  if (!std::isfinite(v)) return 0;
+  const double t = std::trunc(static_cast<double>(v));
+  const double clamped = std::clamp(t, -2147483648.0, 2147483647.0);
+  return static_cast<i16>(static_cast<std::uint16_t>(static_cast<std::int64_t>(clamped)));
+}
+
+namespace {
+constexpr bool kBigEndianHost = std::endian::native == std::endian::big;
+
+bool is_text_word(i64 index) { return index >= kFirstTextWord && index <= kLastTextWord; }
+}  // namespace
+
+void words_to_disk(const i16* words, i64 first_index, std::size_t n, bool swapped,
+                   unsigned char* out) {
+  const bool swap = kBigEndianHost != swapped;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto w = static_cast<std::uint16_t>(words[i]);
+    unsigned char b[2];
+    std::memcpy(b, &w, 2);
+    if (swap && !is_text_word(first_index + static_cast<i64>(i))) std::swap(b[0], b[1]);
+    out[2 * i] = b[0];
+    out[2 * i + 1] = b[1];
+  }
+}
+
+void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool swapped,
+                   i16* words) {
+  const bool swap = kBigEndianHost != swapped;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char b[2] = {in[2 * i], in[2 * i + 1]};
+    if (swap && !is_text_word(first_index + static_cast<i64>(i))) std::swap(b[0], b[1]);
+    std::uint16_t w;
+    std::memcpy(&w, b, 2);
+    words[i] = static_cast<i16>(w);
+  }
+}
+
+int read_bytes(int fd, i64 offset, std::size_t n, unsigned char* out, bool zero_fill) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return 1;
+    }
+    if (r == 0) {
+      if (!zero_fill) return 1;
+      std::memset(out + done, 0, n - done);
+      break;
+    }
+    done += static_cast<std::size_t>(r);
+  }
+  record_io.bytes_read += done;
+  return 0;
+}
+
+int write_bytes(int fd, i64 offset, const unsigned char* in, std::size_t n) {
+  if (record_writes_left == 0) return 1;
+  if (record_writes_left > 0) --record_writes_left;
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pwrite(fd, in + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return 1;
+    }
+    if (r == 0) return 1;
+    done += static_cast<std::size_t>(r);
+  }
+  record_io.bytes_written += n;
+  record_io.records_written += (n + kRecordBytes - 1) / kRecordBytes;
+  record_io.write_calls += 1;
+  return 0;
+}
+
+i64 file_size(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  return static_cast<i64>(st.st_size);
+}
+
+}  // namespace record_file::detail
+
+namespace record_file {
+IoCounters io_counters() { return detail::record_io; }
+void reset_io_counters() { detail::record_io = IoCounters{}; }
+void set_flush_writes_all(bool on) { detail::record_flush_all = on; }
+void fail_writes_after(long n) { detail::record_writes_left = n < 0 ? -1 : n; }
+}  // namespace record_file
+
+using namespace record_file;
+using namespace record_file::detail;
+
+namespace {
+bool swapped_mode(const char* mode) { return mode && (mode[0] == 'S' || mode[0] == 'B'); }
+}  // namespace
+
+void read_record_(std::FILE* file, int& record, int& n, std::int16_t* words, const char* mode,
+                  int& status) {
+  status = 0;
+  if (!file || !words || record < 1 || n < 0 || n > kRecordWords) {
+    status = 1;
+    return;
+  }
+  unsigned char raw[kRecordBytes];
+  const i64 first = static_cast<i64>(record - 1) * kRecordWords;
+  if (read_bytes(fileno(file), first * 2, static_cast<std::size_t>(n) * 2, raw) != 0) {
+    status = 1;
+    return;
+  }
+  disk_to_words(raw, first, static_cast<std::size_t>(n), swapped_mode(mode), words);
+}
+
+void write_record_(std::FILE* file, int& record, std::int16_t* words, const char* mode,
+                   int& status) {
+  status = 0;
+  if (!file || !words || record < 1) {
+    status = 1;
+    return;
+  }
+  unsigned char raw[kRecordBytes];
+  const i64 first = static_cast<i64>(record - 1) * kRecordWords;
+  words_to_disk(words, first, kRecordWords, swapped_mode(mode), raw);
+  if (write_bytes(fileno(file), first * 2, raw, kRecordBytes) != 0) status = 1;
+}
+
+void swap_bytes_(int& n, std::int16_t* words) {
+  for (int i = 0; i < n; ++i) {
+    const auto w = static_cast<std::uint16_t>(words[i]);
+    words[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((w >> 8) | (w << 8)));
+  }
+}
+
+void copy_words_(const std::int16_t* from, int& n, std::int16_t* to) {
+  if (n > 0) {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  } else if (n < 0) {
+    for (int i = -n - 1; i >= 0; --i) to[i] = from[i];
+  }
+}
+
+void sort_ints_(int* values, int& n) {
+  if (n > 1) std::sort(values, values + n);
+}
+
+void current_date_(int& day, int& month, int& year) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  localtime_r(&now, &local);
+  day = local.tm_mday;
+  month = local.tm_mon;
+  year = local.tm_year + 1900;
+}

@@ -1,0 +1,242 @@
+// BE font files on the file-access objects.
+#include "kerbol.h"
+
+#include <cstring>
+
+#include "be_records.h"
+#include "glyph_header.h"
+#include "heptal.h"
+#include "qk_char_data.h"
+#include "kerbol_internal.h"
+#include "record_file.h"
+
+namespace {
+
+// A file command of the record engine on the access record's fields.
+int file_command(KorrinFileAccessParam* a, int command, std::int16_t* buffer) {
+  int status = 0;
+  rws_(command, a->m_nUnit, a->m_szFileName, buffer, a->m_nBufferLength, &a->m_cMode, status,
+       a->m_nNameLength);
+  return status;
+}
+
+// The work buffers of one character call.
+struct WorkBuffers {
+  explicit WorkBuffers(const KorrinFileAccessParam* a)
+      : contour_capacity(12 * (a->m_nContourRoom > 0 ? a->m_nContourRoom : 1)),
+        header_block(kerbol::kHeaderFloats * sizeof(float)),
+        contour_block(static_cast<SIZE_T>(contour_capacity) * sizeof(std::int16_t)),
+        point_block(kerbol::kPointAreaWords * sizeof(std::int16_t)) {
+    header = static_cast<float*>(header_block.Lock());
+    contours = static_cast<std::int16_t*>(contour_block.Lock());
+    points = static_cast<std::int16_t*>(point_block.Lock());
+  }
+
+  int contour_capacity;
+  int point_capacity = kerbol::kPointAreaWords;
+  GetTempBuffer header_block, contour_block, point_block;
+  float* header;
+  std::int16_t* contours;
+  std::int16_t* points;
+};
+
+int points_held(HGLOBAL h, SIZE_T bytes_a_point) {
+  if (!h) return 0;
+  const SIZE_T n = GlobalSize(h) / bytes_a_point;
+  return n > 2147483647u ? 2147483647 : static_cast<int>(n);
+}
+
+}  // namespace
+
+namespace kerbol_internal {
+
+int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
+  if (!a->m_hIOBuffer || !glyph) return record_file::kFull;
+  HandleClass io(a->m_hIOBuffer, 1);
+  auto* buffer = static_cast<std::int16_t*>(io.Lock());
+  WorkBuffers w(a);
+  GetTempBuffer kind_block(kerbol::kReadPoints * sizeof(short));
+  GetTempBuffer x_block(kerbol::kReadPoints * sizeof(float));
+  GetTempBuffer y_block(kerbol::kReadPoints * sizeof(float));
+  auto* kinds = static_cast<short*>(kind_block.Lock());
+  auto* x = static_cast<float*>(x_block.Lock());
+  auto* y = static_cast<float*>(y_block.Lock());
+  int capacity = kerbol::kReadPoints;
+
+  int n = number;
+  int spare = 0;
+  int status = 0;
+  rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, a->m_nBufferLength,
+         w.header, w.contours, w.contour_capacity, w.points, w.point_capacity, kinds, x, y,
+         capacity, status, 5, 1, 2);
+  if (status == record_file::kNotFound) {
+    // The placeholder, as large as the font's body.
+    const int body = buffer[60];
+    default_be_char_(kinds, x, y, w.contours, w.contour_capacity, w.header, body);
+    const float identity[7] = {0, 0, 3, static_cast<float>(number), 0, 12, 1};
+    std::memcpy(w.header, identity, sizeof identity);
+    status = 0;
+  }
+  if (status != 0) return status;
+
+  const int p = static_cast<int>(w.header[7]);
+  if (p < 0 || p > capacity) return record_file::kFull;
+
+  // Header, cell edges and contour headers.
+  Jorrel_UpdateCharHeader(glyph, w.header);
+  Jorrel_UpdateContourHeader(glyph, w.contours);
+
+  // Points: smooth anchors are decided anew by the angle test below.
+  const SIZE_T np = static_cast<SIZE_T>(p);
+  GetMemory(&glyph->m_hKinds, np * sizeof(short));
+  GetMemory(&glyph->m_hX, np * sizeof(float));
+  GetMemory(&glyph->m_hY, np * sizeof(float));
+  GetMemory(&glyph->m_hSelect, np * sizeof(int));
+  HandleClass gk(glyph->m_hKinds, 1), gx(glyph->m_hX, 1), gy(glyph->m_hY, 1);
+  auto* glyph_kinds = static_cast<short*>(gk.Lock());
+  auto* glyph_x = static_cast<float*>(gx.Lock());
+  auto* glyph_y = static_cast<float*>(gy.Lock());
+  if (p > 0) {
+    std::memcpy(glyph_x, x, np * sizeof(float));
+    std::memcpy(glyph_y, y, np * sizeof(float));
+    for (int i = 0; i < p; ++i) glyph_kinds[i] = kinds[i] == 15 ? 13 : kinds[i];
+    autofindsa_(glyph_kinds, glyph_x, glyph_y, w.contours);
+  }
+  pk = glyph_kinds;
+  pfx = glyph_x;
+  pfy = glyph_y;
+  return 0;
+}
+
+// Writes (or deletes, with "del  ") the glyph as the character and flushes. The statuses
+// of the record command and of the flush come back separately.
+void write_char(KorrinFileAccessParam* a, const char* command, int number, QKCharData* glyph,
+                int& write_status, int& flush_status) {
+  write_status = flush_status = record_file::kFull;
+  if (!a->m_hIOBuffer || !glyph) return;
+  set_command(a, command);
+  HandleClass io(a->m_hIOBuffer, 1);
+  auto* buffer = static_cast<std::int16_t*>(io.Lock());
+  WorkBuffers w(a);
+
+  write_status = 0;
+  if (glyph->AreaLength() > w.contour_capacity) {
+    write_status = record_file::kFull;  // more contours than a record can be built from
+  } else {
+    Jorrel_CopyContourHeader(glyph, w.contours);
+    Jorrel_CopyCharHeader(glyph, w.header);
+    HandleClass gk(glyph->m_hKinds, 1), gx(glyph->m_hX, 1), gy(glyph->m_hY, 1);
+    auto* kinds = static_cast<short*>(gk.Lock());
+    auto* x = static_cast<float*>(gx.Lock());
+    auto* y = static_cast<float*>(gy.Lock());
+    pk = kinds;
+    pfx = x;
+    pfy = y;
+    int capacity = points_held(glyph->m_hKinds, sizeof(short));
+    if (points_held(glyph->m_hX, sizeof(float)) < capacity)
+      capacity = points_held(glyph->m_hX, sizeof(float));
+    if (points_held(glyph->m_hY, sizeof(float)) < capacity)
+      capacity = points_held(glyph->m_hY, sizeof(float));
+    short no_kind = 0;
+    float no_coordinate = 0;
+    int n = number;
+    int spare = 0;
+    rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, a->m_nBufferLength,
+           w.header, w.contours, w.contour_capacity, w.points, w.point_capacity,
+           kinds ? kinds : &no_kind, x ? x : &no_coordinate, y ? y : &no_coordinate, capacity,
+           write_status, 5, 1, 2);
+  }
+  flush_status = file_command(a, record_file::kFlush, buffer);
+}
+
+}  // namespace kerbol_internal
+
+namespace {
+
+// Opening, with or without creating the file.
+int open_font(KorrinFileAccessParam* a, QKFontHeader* font_header, bool create) {
+  if (!a->m_hIOBuffer) return record_file::kFull;
+  HandleClass io(a->m_hIOBuffer, 1);
+  auto* buffer = static_cast<std::int16_t*>(io.Lock());
+  a->m_nContainerKind = KorrinFileAccessParam::kRecordFileBE;
+  if (font_header) file_access::ClearFontHeaderNames(*font_header);
+  int status = file_command(a, a->m_nCommandCode, buffer);
+  if (create && status == record_file::kFileMissing) {
+    status = file_command(a, record_file::kCreate, buffer);
+    new_file_header_(buffer, a->m_szFileName, "BE", a->m_nNameLength, 2);
+  }
+  if (font_header && (create || status == 0)) file_access::FillFontHeader(buffer, *font_header);
+  return status;
+}
+
+}  // namespace
+
+void Kerbol_OpenFont(KorrinFileAccessParam* access, QKFontHeader* font_header) {
+  // The status is stored whatever it is, so that a success is not hidden behind the
+  // failure of an earlier open.
+  access->m_nStatus = open_font(access, font_header, true);
+}
+
+void Kerbol_OpenExistingFont(KorrinFileAccessParam* access, QKFontHeader* font_header) {
+  access->m_nStatus = open_font(access, font_header, false);
+}
+
+void Kerbol_GetRecIndex(KorrinFileAccessParam* access, QKFontHeader* font_header, HGLOBAL* index) {
+  FreeHandle(index);
+  const int count = font_header ? static_cast<std::uint16_t>(font_header->Word(58)) : 0;
+  GetMemory(index, static_cast<SIZE_T>(count) * 3 * sizeof(std::int16_t));
+  if (count == 0 || !access->m_hIOBuffer) return;
+  HandleClass io(access->m_hIOBuffer, 1);
+  const auto* buffer = static_cast<const std::int16_t*>(io.Lock());
+  GetTempBuffer number_block(static_cast<SIZE_T>(count) * sizeof(int));
+  auto* numbers = static_cast<int*>(number_block.Lock());
+  int maximum = count, found = 0, status = 0;
+  get_char_numbers_(buffer, maximum, found, numbers, status);
+  if (status != 0) return;
+  HandleClass view(*index, 1);
+  auto* entries = static_cast<std::int16_t*>(view.Lock());
+  for (int i = 0; i < found && i < count; ++i)
+    entries[3 * i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(numbers[i]));
+}
+
+void Kerbol_GetCharKXY(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
+  kerbol_internal::read_char(access, number, glyph);
+}
+
+void Kerbol_SaveCharKXY(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
+  int write_status = 0, flush_status = 0;
+  kerbol_internal::write_char(access, "write", number, glyph, write_status, flush_status);
+  kerbol_internal::set_command(access, "read ");
+}
+
+void Kerbol_SaveCharKXY_New(int new_flag, KorrinFileAccessParam* access, int number,
+                            QKCharData* glyph, int* write_status, int* flush_status) {
+  int ws = 0, fs = 0;
+  kerbol_internal::write_char(access, new_flag == 1 ? "new  " : "write", number, glyph, ws, fs);
+  kerbol_internal::set_command(access, "read ");
+  if (write_status) *write_status = ws;
+  if (flush_status) *flush_status = fs;
+}
+
+void Kerbol_SaveFont(KorrinFileAccessParam* access) {
+  if (!access->m_hIOBuffer) return;
+  HandleClass io(access->m_hIOBuffer, 1);
+  file_command(access, record_file::kFlush, static_cast<std::int16_t*>(io.Lock()));
+}
+
+void Kerbol_CloseFont(KorrinFileAccessParam* access) {
+  if (!access->m_hIOBuffer) return;  // closed already: the buffer goes with the file
+  {
+    HandleClass io(access->m_hIOBuffer, 1);
+    auto* buffer = static_cast<std::int16_t*>(io.Lock());
+    file_command(access, record_file::kFlush, buffer);
+    file_command(access, record_file::kClose, buffer);
+  }
+  FreeHandle(&access->m_hIOBuffer);
+}
+
+void Kerbol_DeleteChar(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
+  int write_status = 0, flush_status = 0;
+  kerbol_internal::write_char(access, "del  ", number, glyph, write_status, flush_status);
+  kerbol_internal::set_command(access, "read ");
+}

@@ -1,0 +1,1132 @@
+// The QI file library: open, create, check, update and save a chunked QI typeface.
+#include "qi_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <new>
+
+namespace {
+using namespace qi;
+
+const char kTags[kChunkCount][5] = {"FDBL", "FOHD", "SCAL", "FINF", "FORT", "FOGL", "QKDR", "QKDT"};
+
+// Rounds half away from zero.
+double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
+
+std::int16_t clamp16(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+}
+
+void today(std::uint8_t* p, const QI_FILE& f) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  f.Put16(p, static_cast<std::uint32_t>(tm.tm_mday));
+  f.Put16(p + 2, static_cast<std::uint32_t>(tm.tm_mon + 1));
+  f.Put16(p + 4, static_cast<std::uint32_t>(tm.tm_year));
+}
+
+int seek(std::FILE* fp, std::uint64_t pos) {
+  if (pos > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return kSeekFailed;
+  return fseeko(fp, static_cast<off_t>(pos), SEEK_SET) == 0 ? kOk : kSeekFailed;
+}
+int write_at(std::FILE* fp, std::uint64_t pos, const void* data, std::size_t n) {
+  if (int st = seek(fp, pos)) return st;
+  if (n && std::fwrite(data, 1, n, fp) != n) return kWriteError;
+  return kOk;
+}
+int read_at(std::FILE* fp, std::uint64_t pos, void* data, std::size_t n) {
+  if (int st = seek(fp, pos)) return st;
+  if (n && std::fread(data, 1, n, fp) != n) return kReadError;
+  return kOk;
+}
+std::uint64_t physical_size(std::FILE* fp) {
+  struct stat sb {};
+  if (fstat(fileno(fp), &sb) != 0) return 0;
+  return static_cast<std::uint64_t>(sb.st_size);
+}
+
+// Copies n bytes inside a file or from one file to another through a bounded buffer.
+int copy_bytes(std::FILE* from, std::uint64_t src, std::FILE* to, std::uint64_t dst,
+               std::uint64_t n) {
+  if (n == 0) return kOk;
+  std::vector<std::uint8_t> buf;
+  std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(n, 1u << 20));
+  while (true) {
+    try {
+      buf.resize(size);
+      break;
+    } catch (const std::bad_alloc&) {
+      size /= 2;
+      if (size < 8192) return kNoMemory;
+    }
+  }
+  // A forward move onto an overlapping later position must copy from the end.
+  const bool backward = from == to && dst > src && dst < src + n;
+  std::uint64_t done = 0;
+  while (done < n) {
+    const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(size, n - done));
+    const std::uint64_t at = backward ? n - done - k : done;
+    if (int st = read_at(from, src + at, buf.data(), k)) return st;
+    if (int st = write_at(to, dst + at, buf.data(), k)) return st;
+    done += k;
+  }
+  return kOk;
+}
+
+struct Entry {
+  std::uint32_t key, offset, length;
+};
+
+Entry get_entry(const QI_FILE& f, int i) {
+  const std::uint8_t* p = f.chunk[kQKDR].data.data() + static_cast<std::size_t>(i) * f.EntryBytes();
+  Entry e{};
+  e.key = f.key_width == 4 ? f.Get32(p) : f.Get16(p);
+  e.offset = f.Get32(p + f.key_width);
+  e.length = f.Get32(p + f.key_width + 4);
+  return e;
+}
+void put_entry(QI_FILE& f, int i, const Entry& e) {
+  std::uint8_t* p = f.chunk[kQKDR].data.data() + static_cast<std::size_t>(i) * f.EntryBytes();
+  if (f.key_width == 4) f.Put32(p, e.key); else f.Put16(p, e.key);
+  f.Put32(p + f.key_width, e.offset);
+  f.Put32(p + f.key_width + 4, e.length);
+}
+
+int find_key(const QI_FILE& f, std::uint32_t key) {
+  for (std::uint32_t i = 0; i < f.char_count; ++i)
+    if (get_entry(f, static_cast<int>(i)).key == key) return static_cast<int>(i);
+  return -1;
+}
+
+int lowest_record(const QI_FILE& f) {
+  int best = -1;
+  std::uint32_t off = 0;
+  for (std::uint32_t i = 0; i < f.char_count; ++i) {
+    Entry e = get_entry(f, static_cast<int>(i));
+    if (best < 0 || e.offset < off) best = static_cast<int>(i), off = e.offset;
+  }
+  return best;
+}
+
+std::uint32_t directory_length(const QI_FILE& f) {
+  return std::max<std::uint32_t>(f.char_count, 1) * static_cast<std::uint32_t>(f.EntryBytes());
+}
+
+bool ensure_directory(QI_FILE& f, std::uint32_t entries) {
+  const std::size_t need = static_cast<std::size_t>(std::max<std::uint32_t>(entries, 1)) * f.EntryBytes();
+  auto& d = f.chunk[kQKDR].data;
+  if (d.size() >= need) return true;
+  try {
+    std::size_t size = d.size();
+    while (size < need) size += kDirectoryStep;
+    d.resize(size, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+// FOHD from the metrics and the count.
+void store_fohd(QI_FILE& f) {
+  auto& d = f.chunk[kFOHD].data;
+  if (d.size() < 132) d.resize(132, 0);
+  const QI_METRICS& m = f.metrics;
+  f.Put32(&d[92], static_cast<std::uint32_t>(m.em_size > 0 ? m.em_size : 15000));
+  f.Put32(&d[96], static_cast<std::uint32_t>(m.cap_height));
+  f.Put32(&d[100], static_cast<std::uint32_t>(m.x_height));
+  f.Put32(&d[104], static_cast<std::uint32_t>(m.distance));
+  f.Put16(&d[108], static_cast<std::uint16_t>(m.angle));
+  f.Put16(&d[110], static_cast<std::uint16_t>(m.value2));
+  f.Put32(&d[112], static_cast<std::uint32_t>(m.xmin));
+  f.Put32(&d[116], static_cast<std::uint32_t>(m.xmax));
+  f.Put32(&d[120], static_cast<std::uint32_t>(m.ymin));
+  f.Put32(&d[124], static_cast<std::uint32_t>(m.ymax));
+  f.Put32(&d[128], f.char_count);
+  f.chunk[kFOHD].length = static_cast<std::uint32_t>(d.size());
+}
+
+void build_header(QI_FILE& f) {
+  auto& h = f.header.data;
+  if (h.size() < kHeaderBytes) h.resize(kHeaderBytes, 0);
+  f.Put32(&h[8], f.file_length);
+  f.Put32(&h[12], 96);
+  for (int i = 0; i < kChunkCount; ++i) {
+    std::uint8_t* p = &h[16 + 12 * i];
+    std::memcpy(p, kTags[i], 4);
+    f.Put32(p + 4, f.chunk[i].offset);
+    f.Put32(p + 8, f.chunk[i].length);
+  }
+}
+
+int write_header(QI_FILE& f) {
+  build_header(f);
+  return write_at(f.fp, 0, f.header.data.data(), kHeaderBytes);
+}
+
+void build_finf(QI_FILE& f) {
+  auto& d = f.chunk[kFINF].data;
+  d.clear();
+  for (const QI_INFO& it : f.finf.items) {
+    if (it.length <= 0 || it.id <= 0) continue;
+    std::size_t vlen = it.kind == kNumber ? 4 : it.text.size();
+    vlen = std::min<std::size_t>(vlen, 65528);
+    const std::size_t n = 4 + (vlen + 3) / 4 * 4;
+    const std::size_t at = d.size();
+    d.resize(at + n, 0);
+    f.Put16(&d[at], static_cast<std::uint16_t>(it.id));
+    f.Put16(&d[at + 2], static_cast<std::uint32_t>(n));
+    if (it.kind == kNumber) f.Put32(&d[at + 4], static_cast<std::uint32_t>(it.number));
+    else if (vlen) std::memcpy(&d[at + 4], it.text.data(), vlen);
+  }
+  if (d.size() <= 4) d.clear();
+  f.chunk[kFINF].length = static_cast<std::uint32_t>(d.size());
+}
+
+void build_pairs(QI_FILE& f, int which, const QI_PAIRS& p) {
+  auto& d = f.chunk[which].data;
+  d.assign(static_cast<std::size_t>(p.count) * 4, 0);
+  for (int i = 0; i < p.count; ++i) {
+    f.Put16(&d[4 * i], static_cast<std::uint16_t>(p.first[i]));
+    f.Put16(&d[4 * i + 2], static_cast<std::uint16_t>(p.second[i]));
+  }
+  f.chunk[which].length = static_cast<std::uint32_t>(d.size());
+}
+
+void read_pairs(const QI_FILE& f, int which, QI_PAIRS& p) {
+  const auto& d = f.chunk[which].data;
+  const int n = static_cast<int>(std::min<std::size_t>(f.chunk[which].length, d.size()) / 4);
+  p.count = p.capacity = n;
+  p.first.assign(n, 0);
+  p.second.assign(n, 0);
+  for (int i = 0; i < n; ++i) {
+    p.first[i] = static_cast<std::int16_t>(f.Get16(&d[4 * i]));
+    p.second[i] = static_cast<std::int16_t>(f.Get16(&d[4 * i + 2]));
+  }
+}
+
+void default_fogl(QI_FILE& f) {
+  const QI_METRICS& m = f.metrics;
+  const std::int16_t firsts[4] = {clamp16(m.cap_height), clamp16(m.x_height), 0,
+                                  clamp16(-static_cast<double>(m.distance))};
+  f.fogl = QI_PAIRS{};
+  f.fogl.count = f.fogl.capacity = 4;
+  f.fogl.first.assign(firsts, firsts + 4);
+  f.fogl.second.assign(4, 0);
+}
+
+void read_finf(QI_FILE& f) {
+  const auto& d = f.chunk[kFINF].data;
+  const std::size_t len = std::min<std::size_t>(f.chunk[kFINF].length, d.size());
+  f.finf.Grow(kInfoSlots);
+  std::size_t pos = 0;
+  while (pos + 4 <= len) {
+    const int id = f.Get16(&d[pos]);
+    const std::size_t n = f.Get16(&d[pos + 2]);
+    if (n < 4 || pos + n > len) break;  // a broken item ends the list
+    if (id > 0 && f.finf.Grow(id)) {
+      QI_INFO& it = f.finf.items[id - 1];
+      it = QI_INFO{};
+      it.id = static_cast<std::int16_t>(id);
+      it.kind = qifile_item_kind(id);
+      if (it.kind == kNumber && n >= 8) {
+        it.number = static_cast<std::int32_t>(f.Get32(&d[pos + 4]));
+        it.length = 4;
+      } else {
+        if (it.kind == kNumber) it.kind = kOther;
+        it.text.assign(reinterpret_cast<const char*>(&d[pos + 4]), n - 4);
+        it.length = static_cast<std::uint16_t>(n - 4);
+        if (it.kind == kLines)
+          it.lines = static_cast<std::uint16_t>(std::count(it.text.begin(), it.text.end(), '\n'));
+      }
+    }
+    pos += n;
+  }
+}
+
+void fill_front_chunks(QI_FILE& f) {
+  today(&f.chunk[kFOHD].data[86], f);
+  store_fohd(f);
+  build_finf(f);
+  build_pairs(f, kFORT, f.fort);
+  build_pairs(f, kFOGL, f.fogl);
+  f.chunk[kQKDR].length = directory_length(f);
+  ensure_directory(f, f.char_count);
+}
+
+void free_front_buffers(QI_FILE& f) {
+  for (int i : {kFINF, kFORT, kFOGL}) {
+    f.chunk[i].data.clear();
+    f.chunk[i].data.shrink_to_fit();
+  }
+}
+
+// Lays the chunks before QKDT one after another from offset 112; returns their end.
+std::uint64_t assign_front(QI_FILE& f) {
+  std::uint64_t pos = kHeaderBytes;
+  for (int i = 0; i < kQKDT; ++i) {
+    f.chunk[i].offset = static_cast<std::uint32_t>(pos);
+    pos += f.chunk[i].length;
+  }
+  return pos;
+}
+
+int write_front(QI_FILE& f) {
+  for (int i = 0; i < kQKDT; ++i) {
+    const QI_CHUNK& c = f.chunk[i];
+    if (int st = write_at(f.fp, c.offset, c.data.data(), c.length)) return st;
+  }
+  return kOk;
+}
+
+void trim_file(QI_FILE& f) {
+  std::fflush(f.fp);
+  if (physical_size(f.fp) > f.file_length)
+    if (ftruncate(fileno(f.fp), static_cast<off_t>(f.file_length)) != 0) { /* bytes past the length are not part of the file */ }
+}
+
+// Save; a file without characters is saved only when allow_empty.
+int save(QI_FILE& f, bool allow_empty) {
+  if (f.open_type == 4) return kReadOnly;
+  if (f.char_count == 0 && !allow_empty) return kNoData;
+  fill_front_chunks(f);
+  QI_CHUNK& dt = f.chunk[kQKDT];
+  std::uint64_t front = kHeaderBytes;
+  for (int i = 0; i < kQKDT; ++i) front += f.chunk[i].length;
+  if (front > 0xFFFFFFFFull) return kWriteError;
+  int st = kOk;
+  if (f.mode == 0) {
+    // Move the records that the front chunks will cover to the end of the data.
+    while (f.char_count > 0) {
+      const int lo = lowest_record(f);
+      Entry e = get_entry(f, lo);
+      if (static_cast<std::uint64_t>(dt.offset) + e.offset >= front) break;
+      if (static_cast<std::uint64_t>(dt.length) + e.length > 0xFFFFFFFFull - dt.offset) return kWriteError;
+      if ((st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp,
+                           static_cast<std::uint64_t>(dt.offset) + dt.length, e.length)))
+        return st;
+      e.offset = dt.length;
+      dt.length += e.length;
+      put_entry(f, lo, e);
+    }
+    const std::uint64_t end = static_cast<std::uint64_t>(dt.offset) + dt.length;
+    std::uint32_t shift = 0;
+    if (f.char_count > 0) shift = get_entry(f, lowest_record(f)).offset;
+    std::uint64_t start = f.char_count > 0 ? static_cast<std::uint64_t>(dt.offset) + shift : front;
+    if (f.char_count == 0) dt.length = 0;
+    else dt.length = static_cast<std::uint32_t>(end - start);
+    for (std::uint32_t i = 0; i < f.char_count; ++i) {
+      Entry e = get_entry(f, static_cast<int>(i));
+      e.offset -= shift;
+      put_entry(f, static_cast<int>(i), e);
+    }
+    dt.offset = static_cast<std::uint32_t>(start);
+    assign_front(f);
+    f.file_length = static_cast<std::uint32_t>(start + dt.length);
+    if ((st = write_front(f))) return st;
+  } else {
+    std::uint32_t shift = 0;
+    if (f.char_count > 0) shift = get_entry(f, lowest_record(f)).offset;
+    else dt.length = 0;
+    if (shift > 0) {
+      std::memmove(dt.data.data(), dt.data.data() + shift, dt.length - shift);
+      dt.length -= shift;
+      for (std::uint32_t i = 0; i < f.char_count; ++i) {
+        Entry e = get_entry(f, static_cast<int>(i));
+        e.offset -= shift;
+        put_entry(f, static_cast<int>(i), e);
+      }
+    }
+    dt.offset = static_cast<std::uint32_t>(assign_front(f));
+    if (static_cast<std::uint64_t>(dt.offset) + dt.length > 0xFFFFFFFFull) return kWriteError;
+    f.file_length = dt.offset + dt.length;
+    if ((st = write_front(f))) return st;
+    if ((st = write_at(f.fp, dt.offset, dt.data.data(), dt.length))) return st;
+  }
+  if ((st = write_header(f))) return st;
+  if (std::fflush(f.fp) != 0) return kWriteError;
+  trim_file(f);
+  free_front_buffers(f);
+  return kOk;
+}
+
+// Writes the file anew through path + "_REO" and puts it in the old file's place.
+int rewrite_through_temp(QI_FILE& f) {
+  const std::string temp = f.path + "_REO";
+  std::FILE* t = std::fopen(temp.c_str(), "w+b");
+  if (!t) return kCannotOpen;
+  fill_front_chunks(f);
+  QI_CHUNK& dt = f.chunk[kQKDT];
+  const std::uint32_t old_data = dt.offset;
+  const std::uint64_t front = assign_front(f);
+  int st = kOk;
+  if (front + dt.length > 0xFFFFFFFFull) st = kWriteError;
+  std::FILE* old = f.fp;
+  if (!st) {
+    dt.offset = static_cast<std::uint32_t>(front);
+    f.file_length = static_cast<std::uint32_t>(front + dt.length);
+    f.fp = t;
+    st = write_front(f);
+    if (!st) st = copy_bytes(old, old_data, t, dt.offset, dt.length);
+    if (!st) st = write_header(f);
+    if (!st && std::fflush(t) != 0) st = kWriteError;
+    if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+  }
+  if (st) {
+    std::fclose(t);
+    std::remove(temp.c_str());
+    f.fp = old;
+    dt.offset = old_data;
+    return st;
+  }
+  // rename() replaces the old file in one step: no moment without a whole file.
+  if (std::rename(temp.c_str(), f.path.c_str()) != 0) {
+    std::fclose(old);
+    f.path = temp;  // go on working on the rewritten file under its own name
+    return kCannotRename;
+  }
+  std::fclose(old);
+  free_front_buffers(f);
+  return kOk;
+}
+
+struct Span {
+  std::uint64_t begin, end;
+  int chunk;
+};
+
+// Layout check of a file opened for update; repairs it when needed.
+int check_layout(QI_FILE& f) {
+  const QI_CHUNK& dt = f.chunk[kQKDT];
+  const QI_CHUNK& dr = f.chunk[kQKDR];
+  const auto end = [](const QI_CHUNK& c) { return static_cast<std::uint64_t>(c.offset) + c.length; };
+  bool data_last = true, dir_before = end(dr) <= dt.offset && dr.offset >= kHeaderBytes;
+  for (int i = 0; i < kQKDT; ++i)
+    if (f.chunk[i].length && end(f.chunk[i]) > dt.offset) data_last = false;
+  for (int i = 0; i < kQKDR; ++i)
+    if (f.chunk[i].length && end(f.chunk[i]) > dr.offset) dir_before = false;
+  bool front_ok = true;
+  std::vector<Span> spans;
+  for (int i = 0; i < kQKDR; ++i)
+    if (f.chunk[i].length) spans.push_back({f.chunk[i].offset, end(f.chunk[i]), i});
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    if (spans[i].begin < kHeaderBytes) front_ok = false;
+    if (i + 1 < spans.size() && spans[i].end > spans[i + 1].begin) front_ok = false;
+  }
+  std::uint64_t first_group_end = 0, second_group_begin = ~0ull;
+  for (const Span& s : spans) {
+    if (s.chunk <= kSCAL) first_group_end = std::max(first_group_end, s.end);
+    else second_group_begin = std::min(second_group_begin, s.begin);
+  }
+  if (first_group_end > second_group_begin) front_ok = false;
+  if (data_last && dir_before && front_ok) {
+    // Empty chunks take the position after the chunks before them.
+    std::uint64_t pos = kHeaderBytes;
+    for (int i = 0; i < kQKDR; ++i) {
+      if (f.chunk[i].length == 0) f.chunk[i].offset = static_cast<std::uint32_t>(pos);
+      else pos = end(f.chunk[i]);
+    }
+    int st = write_header(f);
+    if (!st && std::fflush(f.fp) != 0) st = kWriteError;
+    return st ? kBadLayout : kOk;
+  }
+  int st;
+  if (!data_last || !dir_before || f.char_count < 5 || f.file_length < 10000)
+    st = rewrite_through_temp(f);
+  else
+    st = save(f, true);
+  return st ? kBadLayout : kOk;
+}
+
+void set_new_layout(QI_FILE& f) {
+  f.header.data.assign(kHeaderBytes, 0);
+  std::memcpy(f.header.data.data(), "QI", 2);
+  f.Put16(&f.header.data[2], 257);
+  f.fdbl[0] = 259, f.fdbl[1] = 4, f.fdbl[2] = 2, f.fdbl[3] = 28;
+  f.key_width = 4;
+  f.block_size = 28;
+  auto& fd = f.chunk[kFDBL].data;
+  fd.assign(8, 0);
+  for (int i = 0; i < 4; ++i) f.Put16(&fd[2 * i], f.fdbl[i]);
+  f.chunk[kFDBL].length = 8;
+  auto& fo = f.chunk[kFOHD].data;
+  fo.assign(132, 0);
+  std::memset(fo.data(), ' ', 80);
+  today(&fo[80], f);
+  today(&fo[86], f);
+  f.metrics = QI_METRICS{};
+  auto& sc = f.chunk[kSCAL].data;
+  sc.assign(16, 0);
+  f.Put16(&sc[4], 15000);
+  f.Put16(&sc[6], 15000);
+  f.chunk[kSCAL].length = 16;
+  default_fogl(f);
+  f.fort = QI_PAIRS{};
+  f.finf.items.clear();
+  f.finf.Grow(kInfoSlots);
+  f.chunk[kQKDR].data.assign(kDirectoryStep + 12, 0);
+  f.char_count = 0;
+  f.chunk[kQKDT].length = 0;
+  f.chunk[kQKDT].offset = kNewFileBytes;
+  f.file_length = kNewFileBytes;
+}
+
+bool file_exists(const std::string& p) {
+  struct stat sb {};
+  return stat(p.c_str(), &sb) == 0;
+}
+
+int do_open(QI_FILE& f, int command, long memory_size) {
+  if (!file_exists(f.path)) return kMissing;
+  if (access(f.path.c_str(), R_OK) != 0) return kNotReadable;
+  if (command == kOpenUpdate && access(f.path.c_str(), W_OK) != 0) return kNotWritable;
+  f.fp = std::fopen(f.path.c_str(), command == kOpenUpdate ? "r+b" : "rb");
+  if (!f.fp) return kCannotOpen;
+  f.open_type = command == kOpenUpdate ? 1 : 4;
+  const std::uint64_t size = physical_size(f.fp);
+  std::uint8_t start[16];
+  if (size < 16) return kBadDirectory;
+  if (int st = read_at(f.fp, 0, start, 16)) return st;
+  f.big_endian = !(start[2] == 1 && start[3] == 1);
+  const std::uint64_t dlen = f.Get32(start + 12);
+  const std::uint64_t hlen = dlen + 16;
+  if (hlen > size) return kBadDirectory;
+  std::vector<std::uint8_t> raw;
+  try {
+    raw.resize(static_cast<std::size_t>(hlen));
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  if (int st = read_at(f.fp, 0, raw.data(), raw.size())) return st;
+  bool seen[kChunkCount] = {};
+  for (std::uint64_t pos = 16; pos + 12 <= hlen; pos += 12) {
+    for (int i = 0; i < kChunkCount; ++i) {
+      if (seen[i] || std::memcmp(&raw[pos], kTags[i], 4) != 0) continue;
+      seen[i] = true;
+      f.chunk[i].offset = f.Get32(&raw[pos + 4]);
+      f.chunk[i].length = f.Get32(&raw[pos + 8]);
+    }
+  }
+  const QI_CHUNK* c = f.chunk;
+  if (c[kFDBL].offset < hlen || c[kFDBL].length < 8 || c[kFOHD].offset < hlen ||
+      c[kFOHD].length < 132 || c[kQKDR].offset < hlen || c[kQKDT].offset < hlen)
+    return kBadDirectory;
+  std::uint64_t last_end = 0;
+  for (int i = 0; i < kChunkCount; ++i) {
+    const std::uint64_t e = static_cast<std::uint64_t>(c[i].offset) + c[i].length;
+    if (c[i].length && e > size) return kBadDirectory;  // truncated file
+    last_end = std::max(last_end, e);
+  }
+  f.header.data.assign(raw.begin(), raw.begin() + std::min<std::size_t>(12, raw.size()));
+  f.header.data.resize(kHeaderBytes, 0);
+  f.file_length = std::max<std::uint32_t>(static_cast<std::uint32_t>(last_end),
+                                          std::min<std::uint32_t>(f.Get32(start + 8),
+                                                                  static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu))));
+  try {
+    for (int i = 0; i < kQKDT; ++i) {
+      auto& d = f.chunk[i].data;
+      d.assign(f.chunk[i].length, 0);
+      if (int st = read_at(f.fp, f.chunk[i].offset, d.data(), d.size())) return st;
+    }
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  const auto& fd = f.chunk[kFDBL].data;
+  for (int i = 0; i < 4; ++i) f.fdbl[i] = f.Get16(&fd[2 * i]);
+  if (f.fdbl[1] != 4 && f.fdbl[1] != 2) return kBadKeyWidth;
+  f.key_width = f.fdbl[1];
+  if (f.fdbl[3] != f.key_width + 24) return kBadKeyWidth;
+  f.block_size = f.fdbl[3];
+  const auto& fo = f.chunk[kFOHD].data;
+  f.char_count = f.Get32(&fo[128]);
+  if (static_cast<std::uint64_t>(f.char_count) * f.EntryBytes() > c[kQKDR].length) return kBadDirectory;
+  QI_METRICS& m = f.metrics;
+  m.em_size = static_cast<std::int32_t>(f.Get32(&fo[92]));
+  if (m.em_size <= 0) m.em_size = 15000;
+  m.cap_height = static_cast<std::int32_t>(f.Get32(&fo[96]));
+  m.x_height = static_cast<std::int32_t>(f.Get32(&fo[100]));
+  m.distance = static_cast<std::int32_t>(f.Get32(&fo[104]));
+  m.angle = static_cast<std::int16_t>(f.Get16(&fo[108]));
+  m.value2 = static_cast<std::int16_t>(f.Get16(&fo[110]));
+  m.xmin = static_cast<std::int32_t>(f.Get32(&fo[112]));
+  m.xmax = static_cast<std::int32_t>(f.Get32(&fo[116]));
+  m.ymin = static_cast<std::int32_t>(f.Get32(&fo[120]));
+  m.ymax = static_cast<std::int32_t>(f.Get32(&fo[124]));
+  // The directory keeps only its counted entries (and room to grow).
+  {
+    auto& d = f.chunk[kQKDR].data;
+    d.resize(static_cast<std::size_t>(f.char_count) * f.EntryBytes());
+    if (!ensure_directory(f, f.char_count + 100)) return kNoMemory;
+    std::fill(d.begin() + static_cast<std::ptrdiff_t>(f.char_count) * f.EntryBytes(), d.end(), 0);
+    f.chunk[kQKDR].length = directory_length(f);
+  }
+  f.finf.items.clear();
+  f.finf.Grow(kInfoSlots);
+  if (c[kFINF].length > 4) read_finf(f);
+  if (c[kFORT].length >= 4) read_pairs(f, kFORT, f.fort);
+  else f.fort = QI_PAIRS{};
+  if (c[kFOGL].length >= 4) read_pairs(f, kFOGL, f.fogl);
+  else default_fogl(f);
+  free_front_buffers(f);
+  if (command == kOpenUpdate) {
+    today(&f.chunk[kFOHD].data[86], f);
+    if (int st = check_layout(f)) return st;
+  }
+  QI_CHUNK& dt = f.chunk[kQKDT];
+  if (memory_size > 0 && static_cast<std::uint64_t>(memory_size) >= dt.length) {
+    try {
+      dt.data.assign(static_cast<std::size_t>(memory_size), 0);
+    } catch (const std::bad_alloc&) {
+      return kNoMemory;
+    }
+    if (int st = read_at(f.fp, dt.offset, dt.data.data(), dt.length)) return st;
+    f.mode = 1;
+  }
+  return kOk;
+}
+
+int do_create(QI_FILE& f, long memory_size) {
+  if (file_exists(f.path)) return kExists;
+  f.fp = std::fopen(f.path.c_str(), "w+b");
+  if (!f.fp) return kCannotOpen;
+  f.open_type = 2;
+  f.created_here = true;
+  set_new_layout(f);
+  if (memory_size > 0) {
+    try {
+      f.chunk[kQKDT].data.assign(static_cast<std::size_t>(memory_size), 0);
+      f.mode = 1;
+    } catch (const std::bad_alloc&) {
+      return kNoMemory;
+    }
+  }
+  if (int st = write_header(f)) return st;
+  return save(f, true);
+}
+
+bool holds_font_information(const QI_FILE& f) {
+  for (const QI_INFO& it : f.finf.items)
+    if (it.length > 0) return true;
+  const auto& fo = f.chunk[kFOHD].data;
+  for (std::size_t i = 0; i < 80 && i < fo.size(); ++i)
+    if (fo[i] != ' ' && fo[i] != 0) return true;
+  return false;
+}
+
+void close_file(QI_FILE* f, bool discard) {
+  if (!f) return;
+  bool remove = false;
+  if (f->fp) {
+    if (discard) {
+      remove = f->open_type != 4;
+    } else if (f->char_count == 0 && (f->open_type == 1 || f->open_type == 2)) {
+      // A new file that never received a character is not left behind. A file opened
+      // for update whose characters were all deleted is kept when it still carries
+      // font information (names, items), with its empty directory saved.
+      if (f->open_type == 2 || !holds_font_information(*f)) remove = true;
+      else save(*f, true);
+    }
+    std::fclose(f->fp);
+    f->fp = nullptr;
+  }
+  if (remove) std::remove(f->path.c_str());
+  delete f;
+}
+
+int read_record(QI_FILE& f, const Entry& e, const std::uint8_t*& bytes) {
+  QI_CHUNK& dt = f.chunk[kQKDT];
+  if (dt.length == 0) return kNoData;
+  if (static_cast<std::uint64_t>(e.offset) + e.length > dt.length) return kNotFound;
+  if (f.mode == 1) {
+    bytes = dt.data.data() + e.offset;
+    return kOk;
+  }
+  try {
+    f.stored.resize(e.length);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  if (int st = read_at(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.stored.data(), e.length))
+    return st;
+  bytes = f.stored.data();
+  return kOk;
+}
+
+int switch_to_disk(QI_FILE& f) {
+  if (int st = save(f, true)) return st;
+  f.mode = 0;
+  f.chunk[kQKDT].data.clear();
+  f.chunk[kQKDT].data.shrink_to_fit();
+  return kOk;
+}
+
+void widen_bounds(QI_FILE& f, const std::vector<std::uint8_t>& rec) {
+  const int kw = f.key_width;
+  const std::int32_t s = static_cast<std::int16_t>(f.Get16(&rec[kw + 22]));
+  auto word = [&](int at) { return static_cast<std::int32_t>(static_cast<std::int16_t>(f.Get16(&rec[kw + at]))); };
+  QI_METRICS& m = f.metrics;
+  m.xmin = std::min(m.xmin, s * word(14));
+  m.xmax = std::max(m.xmax, s * word(16));
+  m.ymin = std::min(m.ymin, s * word(18));
+  m.ymax = std::max(m.ymax, s * word(20));
+}
+
+int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, int area_capacity,
+               std::int16_t* kinds, float* x, float* y, int point_capacity) {
+  if (f.open_type == 4) return kReadOnly;
+  std::uint32_t key = static_cast<std::uint32_t>(number);
+  if (f.key_width == 2 && op != kAppend && key > 0xFFFF) return kNotFound;
+  int idx = op == kAppend ? -1 : find_key(f, key);
+  if (op == kNew && idx >= 0) return kPresent;
+  if (int st = qi::PackRecord(f, key, h, area, area_capacity, kinds, x, y, point_capacity, f.record))
+    return st;
+  std::vector<std::uint8_t>& rec = f.record;
+  const std::uint32_t rlen = static_cast<std::uint32_t>(rec.size());
+  if (op == kWrite && idx >= 0) {
+    const Entry e = get_entry(f, idx);
+    const std::uint8_t* old = nullptr;
+    if (e.length >= rlen - 4 && read_record(f, e, old) == kOk) {
+      const std::size_t from = static_cast<std::size_t>(f.key_width) + 6;
+      if (std::memcmp(old + from, rec.data() + from, rlen - 4 - from) == 0) return kOk;
+    }
+  }
+  if (op == kAppend) {
+    std::uint32_t largest = 0;
+    for (std::uint32_t i = 0; i < f.char_count; ++i) largest = std::max(largest, get_entry(f, static_cast<int>(i)).key);
+    const std::uint32_t limit = f.key_width == 4 ? 0xFFFFFFFEu : 0xFFFFu;
+    if (largest >= limit) return kNoNumber;
+    key = largest + 1;
+    number = static_cast<long>(key);
+    if (f.key_width == 4) f.Put32(rec.data(), key); else f.Put16(rec.data(), key);
+  }
+  const bool fresh = idx < 0;
+  if (fresh) {
+    if (!ensure_directory(f, f.char_count + 1)) {
+      if (f.mode == 1) {
+        if (int st = switch_to_disk(f)) return st;
+        if (!ensure_directory(f, f.char_count + 1)) return kDirectoryFull;
+      } else {
+        return kDirectoryFull;
+      }
+    }
+  }
+  QI_CHUNK& dt = f.chunk[kQKDT];
+  auto place = [&](void) -> std::uint64_t {
+    if (fresh) return dt.length;
+    const Entry e = get_entry(f, idx);
+    std::uint64_t next = ~0ull;
+    for (std::uint32_t i = 0; i < f.char_count; ++i) {
+      const Entry o = get_entry(f, static_cast<int>(i));
+      if (static_cast<int>(i) != idx && o.offset > e.offset) next = std::min<std::uint64_t>(next, o.offset);
+    }
+    if (next != ~0ull && next - e.offset < rlen) return dt.length;
+    return e.offset;
+  };
+  if (f.mode == 1) {
+    const std::uint64_t at = place();
+    if (at + rlen <= dt.data.size()) {
+      std::memcpy(dt.data.data() + at, rec.data(), rlen);
+      if (fresh) idx = static_cast<int>(f.char_count++);
+      put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
+      dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
+      f.chunk[kQKDR].length = directory_length(f);
+      widen_bounds(f, rec);
+      return kOk;
+    }
+    if (int st = switch_to_disk(f)) return st;
+  }
+  // Disk mode.
+  int st = kOk;
+  QI_CHUNK& dr = f.chunk[kQKDR];
+  if (fresh) {
+    const std::uint64_t need = static_cast<std::uint64_t>(f.char_count + 1) * f.EntryBytes();
+    bool moved = false;
+    while (static_cast<std::uint64_t>(dr.offset) + need > dt.offset) {
+      moved = true;
+      if (f.char_count == 0) {
+        dt.offset = static_cast<std::uint32_t>(dr.offset + need);
+        dt.length = 0;
+        break;
+      }
+      const int lo = lowest_record(f);
+      Entry e = get_entry(f, lo);
+      if (static_cast<std::uint64_t>(dt.offset) + dt.length + e.length > 0xFFFFFFFFull) return kDirectoryFull;
+      if ((st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp,
+                           static_cast<std::uint64_t>(dt.offset) + dt.length, e.length)))
+        return st;
+      e.offset = dt.length;
+      put_entry(f, lo, e);
+      const std::uint32_t adv = e.length;
+      for (std::uint32_t i = 0; i < f.char_count; ++i) {
+        Entry o = get_entry(f, static_cast<int>(i));
+        o.offset -= adv;
+        put_entry(f, static_cast<int>(i), o);
+      }
+      dt.offset += adv;
+    }
+    if (moved) {
+      dr.length = directory_length(f);
+      if ((st = write_at(f.fp, dr.offset, dr.data.data(), dr.length))) return st;
+    }
+  }
+  const std::uint64_t at = place();
+  if (static_cast<std::uint64_t>(dt.offset) + at + rlen > 0xFFFFFFFFull) return kWriteError;
+  if ((st = write_at(f.fp, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
+  if (fresh) idx = static_cast<int>(f.char_count++);
+  put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
+  dr.length = directory_length(f);
+  if ((st = write_at(f.fp, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                     dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
+    return st;
+  dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
+  f.file_length = std::max(f.file_length, dt.offset + dt.length);
+  widen_bounds(f, rec);
+  store_fohd(f);
+  if ((st = write_at(f.fp, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
+  if ((st = write_header(f))) return st;
+  return std::fflush(f.fp) == 0 ? kOk : kWriteError;
+}
+
+int delete_char(QI_FILE& f, long number) {
+  if (f.open_type == 4) return kReadOnly;
+  const int idx = find_key(f, static_cast<std::uint32_t>(number));
+  if (idx < 0) return kNotFound;
+  const int last = static_cast<int>(f.char_count) - 1;
+  put_entry(f, idx, get_entry(f, last));
+  put_entry(f, last, Entry{0, 0, 0});
+  --f.char_count;
+  QI_CHUNK& dr = f.chunk[kQKDR];
+  dr.length = directory_length(f);
+  if (f.mode == 1) return kOk;
+  int st = write_at(f.fp, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                    dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes());
+  if (st) return st;
+  store_fohd(f);
+  if ((st = write_at(f.fp, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
+  if ((st = write_header(f))) return st;
+  return std::fflush(f.fp) == 0 ? kOk : kWriteError;
+}
+
+int read_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, int area_capacity,
+              std::int16_t* kinds, float* x, float* y, int point_capacity) {
+  const std::uint32_t n = static_cast<std::uint32_t>(number);
+  int idx = -1;
+  if (op == kRead) {
+    idx = find_key(f, n);
+  } else if (op == kNext) {
+    if (n >= 0xFFFFFFFEu) return kNotFound;
+    std::uint32_t best = 0;
+    for (std::uint32_t i = 0; i < f.char_count; ++i) {
+      const std::uint32_t k = get_entry(f, static_cast<int>(i)).key;
+      if (k > n && (idx < 0 || k < best)) idx = static_cast<int>(i), best = k;
+      if (idx >= 0 && best == n + 1) break;
+    }
+  } else {
+    if (number <= 1) return kNotFound;
+    std::uint32_t best = 0;
+    for (std::uint32_t i = 0; i < f.char_count; ++i) {
+      const std::uint32_t k = get_entry(f, static_cast<int>(i)).key;
+      if (k < n && k > 0 && (idx < 0 || k > best)) idx = static_cast<int>(i), best = k;
+    }
+  }
+  if (idx < 0) return kNotFound;
+  const Entry e = get_entry(f, idx);
+  const std::uint8_t* bytes = nullptr;
+  if (int st = read_record(f, e, bytes)) return st;
+  if (int st = qi::UnpackRecord(f, bytes, e.length, h, area, area_capacity, kinds, x, y, point_capacity))
+    return st;
+  if (op != kRead) number = static_cast<long>(e.key);
+  return kOk;
+}
+}  // namespace
+
+std::uint16_t QI_FILE::Get16(const std::uint8_t* p) const {
+  return big_endian ? static_cast<std::uint16_t>(p[0] << 8 | p[1]) : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
+}
+std::uint32_t QI_FILE::Get32(const std::uint8_t* p) const {
+  return big_endian ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3])
+                    : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0]);
+}
+void QI_FILE::Put16(std::uint8_t* p, std::uint32_t v) const {
+  if (big_endian) p[0] = static_cast<std::uint8_t>(v >> 8), p[1] = static_cast<std::uint8_t>(v);
+  else p[1] = static_cast<std::uint8_t>(v >> 8), p[0] = static_cast<std::uint8_t>(v);
+}
+void QI_FILE::Put32(std::uint8_t* p, std::uint32_t v) const {
+  for (int i = 0; i < 4; ++i) p[big_endian ? 3 - i : i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint32_t QI_FILE::Key(int index) const { return get_entry(*this, index).key; }
+
+bool QI_FINF::Grow(int n) {
+  if (n <= Slots()) return true;
+  try {
+    const int old = Slots();
+    items.resize(static_cast<std::size_t>(n));
+    for (int i = old; i < n; ++i) {
+      items[i].id = static_cast<std::int16_t>(i + 1);
+      items[i].kind = qifile_item_kind(i + 1);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+QI_INFO* QI_FINF::Find(int id) { return id >= 1 && id <= Slots() ? &items[id - 1] : nullptr; }
+const QI_INFO* QI_FINF::Find(int id) const { return id >= 1 && id <= Slots() ? &items[id - 1] : nullptr; }
+
+void qifile_command(int command, QI_FILE*& file, const char* path, long memory_size, int& status) {
+  switch (command) {
+    case kOpenUpdate:
+    case kOpenReadOnly:
+    case kCreate: {
+      QI_FILE* f = new (std::nothrow) QI_FILE;
+      if (!f) {
+        status = kNoMemory;
+        file = nullptr;
+        return;
+      }
+      int st;
+      if (!path || !*path) {
+        st = kEmptyPath;
+      } else {
+        try {
+          f->path = path;
+          st = command == kCreate ? do_create(*f, memory_size) : do_open(*f, command, memory_size);
+        } catch (const std::bad_alloc&) {
+          st = kNoMemory;
+        }
+      }
+      if (st) {
+        if (f->fp) std::fclose(f->fp);
+        if (command == kCreate && f->created_here) std::remove(f->path.c_str());
+        f->fp = nullptr;
+        delete f;
+        file = nullptr;
+      } else {
+        file = f;
+      }
+      status = st;
+      return;
+    }
+    case kSave:
+      if (!file) return;
+      try {
+        status = save(*file, false);
+      } catch (const std::bad_alloc&) {
+        status = kNoMemory;
+      }
+      return;
+    case kClose:
+    case kDiscard:
+      close_file(file, command == kDiscard);
+      file = nullptr;
+      status = kOk;
+      return;
+    default:
+      return;
+  }
+}
+
+void qifile_char_op(int operation, QI_FILE*& file, long& char_number, float* header,
+                    std::int16_t* contour_area, int contour_capacity, std::int16_t* kinds, float* x,
+                    float* y, int point_capacity, int& status) {
+  if (operation < kRead || operation > kPrevious) return;
+  if (!file || !file->fp) {
+    status = kNotFound;
+    return;
+  }
+  try {
+    switch (operation) {
+      case kRead:
+      case kNext:
+      case kPrevious:
+        status = read_char(*file, operation, char_number, header, contour_area, contour_capacity,
+                           kinds, x, y, point_capacity);
+        break;
+      case kDelete:
+        status = delete_char(*file, char_number);
+        break;
+      default:
+        status = write_char(*file, operation, char_number, header, contour_area, contour_capacity,
+                            kinds, x, y, point_capacity);
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    status = kNoMemory;
+  }
+}
+
+int qifile_add_pair(std::int16_t first, std::int16_t second, QI_PAIRS& pairs, int& index) {
+  for (int i = 0; i < pairs.count; ++i)
+    if (pairs.first[i] == first && pairs.second[i] == second) {
+      index = i;
+      return kOk;
+    }
+  try {
+    if (pairs.count >= pairs.capacity) {
+      pairs.capacity = pairs.count + 10;
+      pairs.first.resize(pairs.capacity);
+      pairs.second.resize(pairs.capacity);
+    }
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  pairs.first[pairs.count] = first;
+  pairs.second[pairs.count] = second;
+  index = pairs.count++;
+  return kOk;
+}
+
+namespace qi {
+int PackRecord(const QI_FILE& f, std::uint32_t key, float* h, const std::int16_t* area,
+               int area_capacity, std::int16_t* kinds, float* x, float* y, int point_capacity,
+               std::vector<std::uint8_t>& rec) {
+  const double hn = h[7];
+  if (!std::isfinite(hn) || hn < 0 || hn > point_capacity) return kCapacity;
+  const int n = static_cast<int>(hn);
+  if (area_capacity < 2) return kCapacity;
+  const long clen = static_cast<long>(area[0]) * 2048 + area[1];
+  if (clen < 2 || clen > area_capacity || (clen - 2) % 6 != 0) return kCapacity;
+  const long c = (clen - 2) / 6;
+  for (int i = 8; i <= 15; ++i)
+    if (!std::isfinite(h[i])) return kCapacity;
+  // Real extents of the points: the coding needs every point inside them.
+  double xlo = h[12], xhi = h[13], ylo = h[14], yhi = h[15];
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return kCapacity;
+    xlo = std::min<double>(xlo, x[i]), xhi = std::max<double>(xhi, x[i]);
+    ylo = std::min<double>(ylo, y[i]), yhi = std::max<double>(yhi, y[i]);
+  }
+  const double xmin = std::floor(xlo), ymin = std::floor(ylo);
+  // Scale: every stored metric and every coded point must fit a 16-bit word.
+  double s = 1;
+  auto candidate = [&](double v) {
+    v = std::fabs(v);
+    if (v > 32767) s = std::max(s, std::floor(v / 32767) + 1);
+  };
+  for (int i = 8; i <= 15; ++i) candidate(h[i]);
+  candidate(xhi - xmin + 1);
+  candidate(yhi - ymin + 1);
+  candidate(ymin);
+  candidate(yhi);
+  if (s > 32767) return kCapacity;
+  for (int i = 0; i < n; ++i) x[i] = static_cast<float>(x[i] - xmin);
+  h[13] = static_cast<float>(xhi - xmin);
+  h[12] = 0;
+  h[14] = static_cast<float>(ymin);
+  h[15] = static_cast<float>(yhi);
+  const int kw = f.key_width;
+  const std::size_t hb = static_cast<std::size_t>(kw) + 24;
+  const std::size_t cb = 4 + 12 * static_cast<std::size_t>(c);
+  const std::size_t pb = 4 + 4 * static_cast<std::size_t>(n);
+  const std::size_t total = hb + cb + pb + 4;
+  if (total > 0xFFFFFFFFull) return kCapacity;
+  rec.assign(total, 0);
+  std::uint8_t* p = rec.data();
+  if (kw == 4) f.Put32(p, key); else f.Put16(p, key);
+  f.Put32(p + kw, static_cast<std::uint32_t>(total));
+  f.Put16(p + kw + 4, 0);
+  f.Put32(p + kw + 6, static_cast<std::uint32_t>(n));
+  const double vals[6] = {h[8], h[9], h[12], h[13], h[14], h[15]};
+  for (int i = 0; i < 6; ++i) f.Put16(p + kw + 10 + 2 * i, static_cast<std::uint16_t>(clamp16(round_away(vals[i] / s))));
+  f.Put16(p + kw + 22, static_cast<std::uint32_t>(s));
+  p += hb;
+  f.Put32(p, static_cast<std::uint32_t>(cb));
+  std::uint32_t first = 0;
+  for (long j = 0; j < c; ++j) {
+    const std::int16_t* w = area + 2 + 6 * j;
+    std::uint8_t* q = p + 4 + 12 * j;
+    f.Put32(q, first);
+    for (int k = 0; k < 4; ++k) f.Put16(q + 4 + 2 * k, static_cast<std::uint16_t>(w[2 + k]));
+    first += static_cast<std::uint16_t>(w[5]);
+  }
+  p += cb;
+  f.Put32(p, static_cast<std::uint32_t>(pb));
+  const double ys = ymin;
+  for (int i = 0; i < n; ++i) {
+    long X = static_cast<long>(round_away(x[i] / s + 1));
+    long Y = static_cast<long>(round_away((y[i] - ys) / s + 1));
+    X = std::clamp(X, 1L, 32767L);
+    Y = std::clamp(Y, 1L, 32767L);
+    const int k = kinds[i];
+    if (k == 12 || k == 13) X = -X;
+    if (k == 13 || k == 15) Y = -Y;
+    f.Put16(p + 4 + 4 * i, static_cast<std::uint16_t>(X));
+    f.Put16(p + 6 + 4 * i, static_cast<std::uint16_t>(Y));
+  }
+  p += pb;
+  f.Put32(p, 4);
+  return kOk;
+}
+
+int UnpackRecord(const QI_FILE& f, const std::uint8_t* r, std::uint32_t length, float* h,
+                 std::int16_t* area, int area_capacity, std::int16_t* kinds, float* x, float* y,
+                 int point_capacity) {
+  const int kw = f.key_width;
+  const std::uint64_t hb = static_cast<std::uint64_t>(f.block_size);
+  if (length < hb + 12) return kBadRecord;
+  if (f.Get32(r + kw) != length) return kBadRecord;
+  std::uint64_t pos = hb;
+  const std::uint64_t cb = f.Get32(r + pos);
+  if (cb < 4 || (cb - 4) % 12 != 0 || pos + cb + 8 > length) return kBadRecord;
+  const std::uint8_t* cp = r + pos;
+  pos += cb;
+  const std::uint64_t pb = f.Get32(r + pos);
+  if (pb < 4 || (pb - 4) % 4 != 0 || pos + pb + 4 > length) return kBadRecord;
+  const std::uint8_t* pp = r + pos;
+  pos += pb;
+  const std::uint64_t tb = f.Get32(r + pos);
+  if (pos + tb != length) return kBadRecord;
+  const std::uint64_t c = (cb - 4) / 12, n = (pb - 4) / 4;
+  if (f.Get32(r + kw + 6) != n) return kBadRecord;
+  auto word = [&](int at) { return static_cast<std::int16_t>(f.Get16(r + kw + at)); };
+  const double tw = word(10), lsb = word(12), xmin = word(14), xmax = word(16), ymin = word(18),
+               ymax = word(20), s = word(22);
+  if (s < 1) return kBadRecord;
+  if (6 * c + 2 > static_cast<std::uint64_t>(std::max(area_capacity, 0))) return kCapacity;
+  if (n > static_cast<std::uint64_t>(std::max(point_capacity, 0))) return kCapacity;
+  const std::uint64_t alen = 6 * c + 2;
+  area[0] = static_cast<std::int16_t>(alen / 2048);
+  area[1] = static_cast<std::int16_t>(alen % 2048);
+  for (std::uint64_t j = 0; j < c; ++j) {
+    const std::uint8_t* q = cp + 4 + 12 * j;
+    const std::uint64_t start = 2 * static_cast<std::uint64_t>(f.Get32(q)) + 3;
+    std::int16_t* w = area + 2 + 6 * j;
+    w[0] = static_cast<std::int16_t>(static_cast<std::uint16_t>(start / 2048));
+    w[1] = static_cast<std::int16_t>(start % 2048);
+    for (int k = 0; k < 4; ++k) w[2 + k] = static_cast<std::int16_t>(f.Get16(q + 4 + 2 * k));
+  }
+  for (std::uint64_t i = 0; i < n; ++i) {
+    const int X = static_cast<std::int16_t>(f.Get16(pp + 4 + 4 * i));
+    const int Y = static_cast<std::int16_t>(f.Get16(pp + 6 + 4 * i));
+    kinds[i] = X < 0 ? (Y < 0 ? 13 : 12) : (Y < 0 ? 15 : 14);
+    x[i] = static_cast<float>((std::abs(X) + xmin - 1) * s);
+    y[i] = static_cast<float>((std::abs(Y) + ymin - 1) * s);
+  }
+  const double L = static_cast<double>(alen) + (2.0 * static_cast<double>(n) + 2) + 17;
+  h[0] = static_cast<float>(std::floor(L / 2048));
+  h[1] = static_cast<float>(L - 2048 * std::floor(L / 2048));
+  h[2] = 3;
+  h[3] = static_cast<float>(kw == 4 ? f.Get32(r) : f.Get16(r));
+  h[4] = 0;
+  h[5] = 12;
+  h[6] = 1;
+  h[7] = static_cast<float>(n);
+  h[8] = static_cast<float>(tw * s);
+  h[9] = static_cast<float>(lsb * s);
+  h[12] = 0;
+  h[13] = h[10] = static_cast<float>((xmax - xmin) * s);
+  h[11] = static_cast<float>((tw - lsb - (xmax - xmin)) * s);
+  h[14] = static_cast<float>(ymin * s);
+  h[15] = static_cast<float>(ymax * s);
+  h[16] = 1;
+  return kOk;
+}
+}  // namespace qi

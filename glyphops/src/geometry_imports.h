@@ -1,0 +1,7 @@
+// Character geometry routines this library builds on (Jorrel and Lodrix).
+#pragma once
+#include "char_geometry.h"
+#include "exact_contours.h"
+
+
+

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "char_geometry.h"
+#include "exact_contours.h"
+
+namespace {
+
+struct Points {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  int n() const { return static_cast<int>(k.size()); }
+  void add(short kind, float px, float py) {
+    k.push_back(kind);
+    x.push_back(px);
+    y.push_back(py);
+  }
+  void square(float x0, float y0, float size) {
+    add(12, x0, y0);
+    add(13, x0 + size, y0);
+    add(13, x0 + size, y0 + size);
+    add(13, x0, y0 + size);
+    add(13, x0, y0);
+  }
+  // A round contour through four curve points (a diamond of points, a circle of curves).
+  void round4(float r) {
+    add(12, r, 0);
+    add(14, 0, r);
+    add(14, -r, 0);
+    add(14, 0, -r);
+    add(14, r, 0);
+  }
+};
+
+std::vector<std::int16_t> headers(const Points& p, bool exact, int& status) {
+  std::vector<std::int16_t> area(6 * 50 + 2, 0);
+  int n = p.n(), cap = static_cast<int>(area.size());
+  if (exact)
+    fkhqkgenau_(p.k.data(), p.x.data(), p.y.data(), n, area.data(), cap, status);
+  else
+    fkhqk_(p.k.data(), p.x.data(), p.y.data(), n, area.data(), cap, status);
+  area.resize(char_geometry::get_pair(area.data()));
+  return area;
+}
+
+TEST(ExactContours, CurvesBulgingBeyondThePointPolygonContain) {
+  Points p;
+  p.round4(1000);
+  p.square(600, 600, 50);  // outside the diamond |x| + |y| <= 1000, inside the circle
+  int status = -1;
+  auto rough = headers(p, false, status);
+  ASSERT_EQ(status, 0);
+  auto exact = headers(p, true, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(rough[2 + 6 + 3], 0);
+  EXPECT_EQ(exact[2 + 6 + 3], 1);
+  // everything but the level words stays as fkhqk_ wrote it
+  exact[2 + 6 + 3] = rough[2 + 6 + 3];
+  EXPECT_EQ(exact, rough);
+}
+
+TEST(ExactContours, ColourWordsAndStrayPointsSurvive) {
+  Points p;
+  p.add(13, 5000, 5000);  // a stray point before the first contour
+  p.round4(1000);
+  p.square(600, 600, 50);
+  std::vector<std::int16_t> area(6 * 10 + 2, 0);
+  int n = p.n(), cap = static_cast<int>(area.size()), status = -1;
+  fkhqk_(p.k.data(), p.x.data(), p.y.data(), n, area.data(), cap, status);
+  area[2 + 6 + 4] = 42;
+  fkhqkgenau_(p.k.data(), p.x.data(), p.y.data(), n, area.data(), cap, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(area[2 + 6 + 4], 42);
+  EXPECT_EQ(char_geometry::get_pair(area.data() + 2), 2 * 2 + 1);
+  EXPECT_EQ(area[2 + 6 + 3], 1);
+}
+
+TEST(ExactContours, TinyGlyphKeepsRoughLevels) {
+  Points p;
+  p.round4(4);  // 8 x 8 units
+  p.square(2.4f, 2.4f, 0.3f);
+  int status = -1;
+  auto exact = headers(p, true, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(exact[2 + 6 + 3], 0);
+}
+
+TEST(ExactContours, RingAndInnerSquareUnchanged) {
+  Points p;
+  p.square(0, 0, 1000);
+  p.square(100, 100, 800);
+  p.square(400, 400, 100);
+  int status = -1;
+  auto exact = headers(p, true, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(exact[2 + 3], 0);
+  EXPECT_EQ(exact[2 + 6 + 3], 1);
+  EXPECT_EQ(exact[2 + 12 + 3], 2);
+}
+
+// Samples of a contour through exact_contour_points_ with fresh tangents.
+struct Samples {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  int count = 0;
+  int status = -1;
+};
+
+Samples sample_contour(Points p, float step, int capacity = 10000) {
+  const int n = p.n();
+  std::vector<float> tx(n + 1), ty(n + 1), g(n + 1), cx(n + 1), cy(n + 1), cl(n + 1);
+  int first = 1, last = n;
+  curve_tangents_(first, last, p.k.data(), p.x.data(), p.y.data(), tx.data(), ty.data(),
+                  g.data(), cx.data(), cy.data(), cl.data());
+  Samples s;
+  s.k.resize(capacity);
+  s.x.resize(capacity);
+  s.y.resize(capacity);
+  const short kind = 13;
+  exact_contour_points_(p.k.data(), p.x.data(), p.y.data(), tx.data(), ty.data(), g.data(),
+                        cx.data(), cy.data(), cl.data(), first, last, s.k.data(), s.x.data(),
+                        s.y.data(), s.count, capacity, step, kind, s.status);
+  return s;
+}
+
+TEST(ExactContours, CircleSamplesLieOnTheCircle) {
+  Points p;
+  p.round4(1000);
+  Samples s = sample_contour(p, 20);
+  ASSERT_EQ(s.status, 0);
+  EXPECT_GT(s.count, 250);  // about 2 pi 1000 / 20
+  EXPECT_LT(s.count, 380);
+  EXPECT_EQ(s.k[0], 12);
+  for (int i = 1; i < s.count; ++i) EXPECT_EQ(s.k[i], 13);
+  EXPECT_EQ(s.x[s.count - 1], 1000);
+  EXPECT_EQ(s.y[s.count - 1], 0);
+  for (int i = 0; i < s.count; ++i)
+    EXPECT_NEAR(std::hypot(s.x[i], s.y[i]), 1000, 15) << i;
+}
+
+TEST(ExactContours, StraightSegmentsAreSubdivided) {
+  Points p;
+  p.square(0, 0, 100);
+  Samples s = sample_contour(p, 10);
+  ASSERT_EQ(s.status, 0);
+  EXPECT_EQ(s.count, 4 * 10 + 1);
+  for (int i = 0; i < s.count; ++i) {
+    const bool on_edge = s.x[i] == 0 || s.x[i] == 100 || s.y[i] == 0 || s.y[i] == 100;
+    EXPECT_TRUE(on_edge) << i;
+  }
+}
+
+TEST(ExactContours, LoneCurvePointAtTheEndIsStraight) {
+  Points p;
+  p.add(12, 0, 0);
+  p.add(13, 100, 0);
+  p.add(13, 100, 100);
+  p.add(14, 0, 0);
+  Samples s = sample_contour(p, 10);
+  ASSERT_EQ(s.status, 0);
+  // the last segment from (100, 100) to (0, 0) is sampled on the diagonal
+  int diagonal = 0;
+  for (int i = 0; i < s.count; ++i)
+    if (s.x[i] == s.y[i] && s.x[i] > 0 && s.x[i] < 100) ++diagonal;
+  EXPECT_GE(diagonal, 12);
+}
+
+TEST(ExactContours, SShapedSectionIsSampledOnItsChord) {
+  const float x[] = {0, 100}, y[] = {0, 0};
+  const float tx[] = {0.6f, 0.6f}, ty[] = {0.8f, 0.8f};
+  const float cx[] = {1, 1}, cy[] = {0, 0}, cl[] = {100, 0};
+  std::vector<float> ex(100), ey(100);
+  std::vector<short> ek(100);
+  int a = 1, b = 2, first = 1, last = 2, running = 0, count = 0, cap = 100, status = -1;
+  const short kind = 13;
+  const float step = 10;
+  sample_biarc_section_(a, b, first, last, x, y, tx, ty, cx, cy, cl, ex.data(), ey.data(),
+                        ek.data(), kind, step, running, count, cap, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(count, 10);  // the start point and 9 inner samples; the end point is not added
+  for (int i = 0; i < count; ++i) EXPECT_EQ(ey[i], 0);
+  // a bending section leaves the chord
+  const float ty2[] = {0.8f, -0.8f};
+  count = 0;
+  sample_biarc_section_(a, b, first, last, x, y, tx, ty2, cx, cy, cl, ex.data(), ey.data(),
+                        ek.data(), kind, step, running, count, cap, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_GT(ey[count / 2], 20);
+}
+
+TEST(ExactContours, FullExactListGivesStatusOne) {
+  Points p;
+  p.round4(1000);
+  Samples s = sample_contour(p, 20, 50);
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.count, 49);
+}
+
+TEST(ExactContours, OpenPointGap) {
+  float lx[6] = {1, 2, 3}, ly[6] = {10, 20, 30};
+  short lk[6] = {12, 13, 13};
+  const float nx[2] = {7, 8}, ny[2] = {70, 80};
+  const short nk[2] = {14, 14};
+  int count = 3, cap = 6, status = -1, at = 1, m = 2;
+  open_point_gap_(at, m, count, cap, nx, ny, nk, lx, ly, lk, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(std::vector<float>(lx, lx + 5), (std::vector<float>{1, 7, 8, 2, 3}));
+  EXPECT_EQ(lk[2], 14);
+  int one = 1;
+  open_point_gap_(count, one, count, cap, nx, ny, nk, lx, ly, lk, status);
+  EXPECT_EQ(status, 1);  // 5 + 1 is not below 6
+  EXPECT_EQ(count, 5);
+}
+
+TEST(ExactContours, WrapAngle) {
+  EXPECT_FLOAT_EQ(wrap_angle_(4.0f), 4.0f - 6.28318f);
+  EXPECT_FLOAT_EQ(wrap_angle_(-4.0f), -4.0f + 6.28318f);
+  EXPECT_FLOAT_EQ(wrap_angle_(1.0f), 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,631 @@
+// The QI chunked file: layout of new files, character records, the directory, byte
+// order, refusals of damaged files, disk and memory mode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "qi_builder.h"
+#include "qi_file.h"
+#include "qi_glyphs.h"
+
+using namespace qitest;
+
+namespace {
+
+int Command(int command, QI_FILE*& f, const std::string& path, long memory = 0) {
+  int st = -1;
+  qifile_command(command, f, path.c_str(), memory, st);
+  return st;
+}
+
+int Write(int op, QI_FILE*& f, long& number, Glyph g) {  // by value: the write shifts x
+  int st = -1;
+  qifile_char_op(op, f, number, g.h, g.area.data(), static_cast<int>(g.area.size()), g.kinds.data(),
+                 g.x.data(), g.y.data(), g.Points(), st);
+  return st;
+}
+int Write(QI_FILE*& f, long number, const Glyph& g) { return Write(qi::kWrite, f, number, g); }
+
+struct Read {
+  float h[17] = {};
+  std::vector<std::int16_t> area = std::vector<std::int16_t>(4000, 0);
+  std::vector<short> kinds = std::vector<short>(2000, 0);
+  std::vector<float> x = std::vector<float>(2000, 0), y = std::vector<float>(2000, 0);
+  int status = -1;
+  long number = 0;
+  Read(int op, QI_FILE*& f, long n, int point_capacity = 2000, int area_capacity = 4000) : number(n) {
+    qifile_char_op(op, f, number, h, area.data(), area_capacity, kinds.data(), x.data(), y.data(),
+                   point_capacity, status);
+  }
+  int Points() const { return static_cast<int>(h[7]); }
+};
+
+// The glyph as it reads back: x shifted so that xmin is 0.
+void ExpectSameGlyph(const Glyph& g, const Read& r, float tolerance = 0) {
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.Points(), g.Points());
+  const float x0 = g.h[12];
+  for (int i = 0; i < g.Points(); ++i) {
+    EXPECT_EQ(r.kinds[i], g.kinds[i]) << i;
+    EXPECT_NEAR(r.x[i], g.x[i] - x0, tolerance) << i;
+    EXPECT_NEAR(r.y[i], g.y[i], tolerance) << i;
+  }
+  EXPECT_NEAR(r.h[8], g.h[8], tolerance);
+  EXPECT_NEAR(r.h[9], g.h[9], tolerance);
+  EXPECT_NEAR(r.h[10], g.h[13] - g.h[12], tolerance);
+  EXPECT_NEAR(r.h[11], g.h[8] - g.h[9] - (g.h[13] - g.h[12]), 2 * tolerance);
+  EXPECT_NEAR(r.h[14], g.h[14], tolerance);
+  EXPECT_NEAR(r.h[15], g.h[15], tolerance);
+  const int contours = (g.area[0] * 2048 + g.area[1] - 2) / 6;
+  ASSERT_EQ(r.area[0] * 2048 + r.area[1], 6 * contours + 2);
+  int first = 0;
+  for (int j = 0; j < contours; ++j) {
+    const std::int16_t* a = &g.area[2 + 6 * j];
+    const std::int16_t* b = &r.area[2 + 6 * j];
+    EXPECT_EQ(b[0] * 2048 + b[1], 2 * first + 3);
+    for (int k = 2; k < 6; ++k) EXPECT_EQ(b[k], a[k]) << "contour " << j << " word " << k;
+    first += a[5];
+  }
+}
+
+File NewFileFixture() {
+  File fx;
+  Today(fx.created);
+  Today(fx.changed);
+  return fx;
+}
+
+}  // namespace
+
+TEST(QiFile, NewFileIsByteExact) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "new.qi"), 0);
+  const auto got = ReadFile(dir / "new.qi");
+  ASSERT_EQ(got.size(), 296u);
+  // Written by hand from the layout: header, then the chunks in directory order.
+  std::vector<std::uint8_t> want(296, 0);
+  auto p16 = [&](int at, int v) { want[at] = v & 0xFF, want[at + 1] = (v >> 8) & 0xFF; };
+  auto p32 = [&](int at, std::uint32_t v) { for (int i = 0; i < 4; ++i) want[at + i] = (v >> (8 * i)) & 0xFF; };
+  want[0] = 'Q', want[1] = 'I';
+  p16(2, 257);
+  p32(8, 296);
+  p32(12, 96);
+  const char* tags[] = {"FDBL", "FOHD", "SCAL", "FINF", "FORT", "FOGL", "QKDR", "QKDT"};
+  const std::uint32_t off[] = {112, 120, 252, 268, 268, 268, 284, 296};
+  const std::uint32_t len[] = {8, 132, 16, 0, 0, 16, 12, 0};
+  for (int i = 0; i < 8; ++i) {
+    std::memcpy(&want[16 + 12 * i], tags[i], 4);
+    p32(20 + 12 * i, off[i]);
+    p32(24 + 12 * i, len[i]);
+  }
+  p16(112, 259), p16(114, 4), p16(116, 2), p16(118, 28);
+  std::memset(&want[120], ' ', 80);
+  std::int16_t d[3];
+  Today(d);
+  for (int i = 0; i < 3; ++i) p16(200 + 2 * i, d[i]), p16(206 + 2 * i, d[i]);
+  p32(212, 15000), p32(216, 10000), p32(220, 7000), p32(224, 3750);
+  p16(252 + 4, 15000), p16(252 + 6, 15000);
+  p16(268, 10000), p16(272, 7000), p16(280, static_cast<std::uint16_t>(-3750));
+  EXPECT_EQ(got, want);
+  // The test fixture builder gives the same bytes.
+  EXPECT_EQ(NewFileFixture().Build(), want);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  EXPECT_FALSE(Exists(dir / "new.qi")) << "a new file without characters is not left behind";
+}
+
+TEST(QiFile, CreateOverExistingFileAndEmptyPath) {
+  TempDir dir;
+  WriteFile(dir / "x.qi", {1, 2, 3});
+  QI_FILE* f = nullptr;
+  EXPECT_EQ(Command(qi::kCreate, f, dir / "x.qi"), 6);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(ReadFile(dir / "x.qi").size(), 3u);
+  EXPECT_EQ(Command(qi::kCreate, f, ""), 21);
+  EXPECT_EQ(Command(qi::kOpenUpdate, f, dir / "none.qi"), 2);
+  // Save on a null reference leaves the status; close does nothing.
+  int st = 77;
+  qifile_command(qi::kSave, f, "", 0, st);
+  EXPECT_EQ(st, 77);
+  EXPECT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, CharacterRecordBytes) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  ASSERT_EQ(Write(f, 65, BoxGlyph()), 0);
+  const auto bytes = ReadFile(dir / "a.qi");
+  Record r;
+  r.key = 65, r.tw = 800, r.lsb = 100, r.xmin = 0, r.xmax = 500, r.ymin = 0, r.ymax = 700, r.scale = 1;
+  r.contours = {{-1, 0, 0, 5}, {1, 1, 0, 5}};
+  // x shifted by xmin 100; |X| = x + 1, |Y| = y - ymin + 1; the signs carry the kind.
+  r.points = {{-1, 1},    {-501, -1},  {-501, -701}, {-1, -701}, {-1, -1},
+              {-251, 201}, {351, 351}, {251, 501},   {151, 351}, {251, 201}};
+  Glyph g = BoxGlyph();
+  r.contours[0].sense = g.area[4], r.contours[1].sense = g.area[10];
+  r.contours[1].level = g.area[11];
+  const auto want = r.Build(false);
+  const std::uint32_t data = Le32(bytes, 104), dlen = Le32(bytes, 108);
+  ASSERT_EQ(dlen, want.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + data, bytes.begin() + data + dlen), want);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, WriteReadRoundTripAndDerivedHeader) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  const Glyph g = BoxGlyph(20, -150);
+  ASSERT_EQ(Write(f, 7, g), 0);
+  Read r(qi::kRead, f, 7);
+  ExpectSameGlyph(g, r);
+  EXPECT_EQ(r.h[2], 3);
+  EXPECT_EQ(r.h[3], 7);
+  EXPECT_EQ(r.h[5], 12);
+  EXPECT_EQ(r.h[12], 0);
+  EXPECT_EQ(r.h[16], 1);
+  const int L = (6 * 2 + 2) + (2 * 10 + 2) + 17;
+  EXPECT_EQ(r.h[0] * 2048 + r.h[1], L);
+  EXPECT_EQ(Read(qi::kRead, f, 8).status, 18);
+  EXPECT_EQ(Read(qi::kRead, f, 7, 9).status, 30) << "point capacity below the stored points";
+  EXPECT_EQ(Read(qi::kRead, f, 7, 2000, 13).status, 30) << "contour capacity below 6c + 2";
+  ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "a.qi"), 0);
+  ExpectSameGlyph(g, Read(qi::kRead, f, 7));
+  EXPECT_EQ(Write(f, 7, g), 22);
+  EXPECT_EQ(Command(qi::kSave, f, ""), 22);
+  ASSERT_EQ(Command(qi::kDiscard, f, ""), 0);
+  EXPECT_TRUE(Exists(dir / "a.qi")) << "discarding a read-only file keeps it";
+}
+
+TEST(QiFile, ScaleFollowsMetricsAndRealExtents) {
+  struct Case {
+    const char* what;
+    float tw, y0, y1;
+    int scale;
+  } cases[] = {
+      {"small glyph", 800, 0, 700, 1},
+      {"total width 40000", 40000, 0, 700, 2},
+      {"ymin -40000", 800, -40000, 0, 2},
+      {"tall glyph from -20000 to 20000", 800, -20000, 20000, 2},
+      {"extent 32767 exactly", 800, 0, 32766, 1},
+      {"extent 32768", 800, 0, 32767, 2},
+      {"very tall", 800, -60000, 60000, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    QI_FILE* f = nullptr;
+    ASSERT_EQ(Command(qi::kCreate, f, dir / "s.qi"), 0);
+    Glyph g;
+    g.Add(12, 0, c.y0), g.Add(13, 500, c.y0), g.Add(13, 500, c.y1), g.Add(13, 0, c.y1), g.Add(13, 0, c.y0);
+    g.Finish(c.tw, 0);
+    ASSERT_EQ(Write(f, 1, g), 0);
+    const auto bytes = ReadFile(dir / "s.qi");
+    const std::uint32_t data = Le32(bytes, 104);
+    EXPECT_EQ(bytes[data + 26] | bytes[data + 27] << 8, c.scale);
+    ExpectSameGlyph(g, Read(qi::kRead, f, 1), static_cast<float>(c.scale));
+    ASSERT_EQ(Command(qi::kDiscard, f, ""), 0);
+  }
+}
+
+TEST(QiFile, UnchangedWriteLeavesFileAlone) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  ASSERT_EQ(Write(f, 3, BoxGlyph()), 0);
+  ASSERT_EQ(Write(f, 4, BoxGlyph(5, 5)), 0);
+  const auto before = ReadFile(dir / "a.qi");
+  ASSERT_EQ(Write(f, 3, BoxGlyph()), 0);
+  EXPECT_EQ(ReadFile(dir / "a.qi"), before);
+  ASSERT_EQ(Write(f, 3, BoxGlyph(0, 1)), 0);
+  EXPECT_NE(ReadFile(dir / "a.qi"), before);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, NumberingNextPreviousAndNew) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  long n = 500;
+  ASSERT_EQ(Write(qi::kAppend, f, n, BoxGlyph()), 0);
+  EXPECT_EQ(n, 1) << "append to an empty file";
+  ASSERT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 0);
+  for (long k : {5L, 9L, 12L}) ASSERT_EQ(Write(f, k, BoxGlyph()), 0);
+  n = 9;
+  EXPECT_EQ(Write(qi::kNew, f, n, BoxGlyph()), 19);
+  struct Step {
+    int op;
+    long from;
+    int status;
+    long found;
+  } steps[] = {{qi::kNext, 9, 0, 12}, {qi::kNext, 0, 0, 5}, {qi::kNext, 12, 18, 12},
+               {qi::kPrevious, 5, 18, 5}, {qi::kPrevious, 12, 0, 9}, {qi::kPrevious, 1, 18, 1},
+               {qi::kNext, 0xFFFFFFFEL, 18, 0xFFFFFFFEL}};
+  for (const Step& s : steps) {
+    Read r(s.op, f, s.from);
+    EXPECT_EQ(r.status, s.status) << s.op << " from " << s.from;
+    EXPECT_EQ(r.number, s.found) << s.op << " from " << s.from;
+  }
+  n = 0;
+  ASSERT_EQ(Write(qi::kAppend, f, n, BoxGlyph()), 0);
+  EXPECT_EQ(n, 13);
+  // Unknown operations return at once without touching the status.
+  int st = 55;
+  qifile_char_op(9, f, n, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, st);
+  EXPECT_EQ(st, 55);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, DirectoryGrowthMovesFirstRecordInDiskMode) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  ASSERT_EQ(Write(f, 1, BoxGlyph()), 0);
+  auto bytes = ReadFile(dir / "a.qi");
+  ASSERT_EQ(Le32(bytes, 104), 296u);
+  const std::uint32_t first_len = Le32(bytes, 108);
+  ASSERT_EQ(Write(f, 2, BoxGlyph(1, 1)), 0);
+  bytes = ReadFile(dir / "a.qi");
+  EXPECT_EQ(Le32(bytes, 104), 296u + first_len) << "QKDT start advances by the moved record";
+  EXPECT_EQ(Le32(bytes, 108), 2 * first_len);
+  EXPECT_EQ(Le32(bytes, 8), bytes.size());
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 1));
+  ExpectSameGlyph(BoxGlyph(1, 1), Read(qi::kRead, f, 2));
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, LongerRewriteIsAppendedWhenAnotherRecordFollows) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  ASSERT_EQ(Write(f, 1, BoxGlyph()), 0);
+  ASSERT_EQ(Write(f, 2, BoxGlyph()), 0);
+  const std::uint32_t data_len = Le32(ReadFile(dir / "a.qi"), 108);
+  ASSERT_EQ(Write(f, 1, NumberedGlyph(20)), 0);
+  auto bytes = ReadFile(dir / "a.qi");
+  EXPECT_GT(Le32(bytes, 108), data_len);
+  ExpectSameGlyph(NumberedGlyph(20), Read(qi::kRead, f, 1));
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 2));
+  // A shorter rewrite stays in place.
+  const std::uint32_t grown = Le32(bytes, 108);
+  ASSERT_EQ(Write(f, 1, BoxGlyph(3, 3)), 0);
+  EXPECT_EQ(Le32(ReadFile(dir / "a.qi"), 108), grown);
+  ExpectSameGlyph(BoxGlyph(3, 3), Read(qi::kRead, f, 1));
+  ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "a.qi"), 0);
+  ExpectSameGlyph(BoxGlyph(3, 3), Read(qi::kRead, f, 1));
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 2));
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, EmptyFileOnCloseIsRemovedUnlessItCarriesFontInformation) {
+  TempDir dir;
+  QI_FILE* f = nullptr;
+  // Deleting the only character and closing removes the file.
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  ASSERT_EQ(Write(f, 1, BoxGlyph()), 0);
+  ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "a.qi"), 0);
+  long n = 1;
+  ASSERT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 0);
+  EXPECT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 18);
+  const auto before = ReadFile(dir / "a.qi");
+  EXPECT_EQ(Command(qi::kSave, f, ""), 50);
+  EXPECT_EQ(ReadFile(dir / "a.qi"), before) << "a save without characters writes nothing";
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  EXPECT_FALSE(Exists(dir / "a.qi"));
+  // A file opened for update that carries font information is kept, empty but whole.
+  ASSERT_EQ(Command(qi::kCreate, f, dir / "b.qi"), 0);
+  ASSERT_EQ(qifile_set_key(f, 20, 0, "Korrin Sans", 0), 0);
+  ASSERT_EQ(Write(f, 1, BoxGlyph()), 0);
+  ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "b.qi"), 0);
+  ASSERT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_TRUE(Exists(dir / "b.qi"));
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "b.qi"), 0);
+  EXPECT_EQ(f->char_count, 0u);
+  ASSERT_NE(f->finf.Find(20), nullptr);
+  EXPECT_EQ(f->finf.Find(20)->text, std::string("Korrin Sans\0", 12));
+  EXPECT_EQ(Read(qi::kRead, f, 1).status, 18);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, DirectoryInAnyOrderWithUnknownEntries) {
+  TempDir dir;
+  File fx;
+  Record r;
+  r.key = 40, r.tw = 900, r.lsb = 50, r.xmax = 300, r.ymin = -20, r.ymax = 400;
+  r.contours = {{1, 0, 3, 4}};
+  r.points = {{-1, 1}, {301, 1}, {151, 421}, {1, 1}};
+  fx.records = {r};
+  fx.name = "Korrin Test" + std::string(69, ' ');
+  fx.finf = {{20, {'K', 'o', 'r'}}, {16, {0xEE, 0x02, 0, 0}}};
+  fx.fort = {{5, 6}};
+  struct Variant {
+    const char* what;
+    std::vector<std::string> directory;
+    bool extra;
+    std::uint32_t gap;
+  } variants[] = {
+      {"canonical", fx.directory, false, 0},
+      {"reversed", {"QKDT", "QKDR", "FOGL", "FORT", "FINF", "SCAL", "FOHD", "FDBL"}, false, 0},
+      {"shuffled with an unknown entry", {"FOHD", "QKDT", "FDBL", "FINF", "QKDR", "SCAL", "FOGL", "FORT"}, true, 0},
+      {"free space before the data", fx.directory, false, 64},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    File x = fx;
+    x.directory = v.directory;
+    x.extra_entry = v.extra;
+    x.data_gap = v.gap;
+    WriteFile(dir / "o.qi", x.Build());
+    QI_FILE* f = nullptr;
+    ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "o.qi"), 0);
+    Read got(qi::kRead, f, 40);
+    ASSERT_EQ(got.status, 0);
+    ASSERT_EQ(got.Points(), 4);
+    EXPECT_EQ(got.kinds[0], 12);
+    EXPECT_EQ(got.kinds[1], 14);
+    EXPECT_EQ(got.x[1], 300);
+    EXPECT_EQ(got.y[2], 400);
+    EXPECT_EQ(got.y[0], -20);
+    EXPECT_EQ(got.h[8], 900);
+    EXPECT_EQ(got.h[11], 900 - 50 - 300);
+    EXPECT_EQ(got.area[2 + 4], 3) << "colour word";
+    EXPECT_EQ(f->finf.Find(16)->number, 750);
+    EXPECT_EQ(f->fort.count, 1);
+    EXPECT_EQ(std::memcmp(f->chunk[qi::kFOHD].data.data(), "Korrin Test", 11), 0);
+    ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  }
+}
+
+TEST(QiFile, BigEndianFilesReadAndStayBigEndian) {
+  TempDir dir;
+  File fx;
+  Record r;
+  r.key = 0x12345, r.tw = 1200, r.lsb = -30, r.xmax = 1000, r.ymin = -250, r.ymax = 800, r.scale = 2;
+  r.contours = {{-1, 0, 0, 4}};
+  r.points = {{-1, 1}, {-501, 1}, {-501, 526}, {-1, 1}};
+  fx.records = {r};
+  fx.cap = 11000, fx.angle = -120, fx.box[1] = 2000;
+  fx.finf = {{16, {0x20, 0x03, 0, 0}}, {20, {'B', 'E'}}};
+  fx.fogl = {{-7, 9}};
+  WriteFile(dir / "le.qi", fx.Build());
+  fx.big = true;
+  fx.finf[0].second = {0, 0, 0x03, 0x20};  // the number in the file's byte order
+  const auto be = fx.Build();
+  EXPECT_EQ(be[2], 1);
+  EXPECT_EQ(be[3], 2) << "byte-order word 258";
+  WriteFile(dir / "be.qi", be);
+  QI_FILE *le_f = nullptr, *be_f = nullptr;
+  ASSERT_EQ(Command(qi::kOpenReadOnly, le_f, dir / "le.qi"), 0);
+  ASSERT_EQ(Command(qi::kOpenUpdate, be_f, dir / "be.qi"), 0);
+  EXPECT_TRUE(be_f->big_endian);
+  Read a(qi::kRead, le_f, 0x12345), b(qi::kRead, be_f, 0x12345);
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(b.status, 0);
+  EXPECT_EQ(std::memcmp(a.h, b.h, sizeof a.h), 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(a.x[i], b.x[i]);
+    EXPECT_EQ(a.y[i], b.y[i]);
+    EXPECT_EQ(a.kinds[i], b.kinds[i]);
+  }
+  EXPECT_EQ(b.y[2], 2 * (526 - 250 - 1));
+  EXPECT_EQ(be_f->metrics.cap_height, 11000);
+  EXPECT_EQ(be_f->metrics.angle, -120);
+  EXPECT_EQ(be_f->metrics.xmax, 2000);
+  EXPECT_EQ(be_f->finf.Find(16)->number, 800);
+  EXPECT_EQ(be_f->fogl.first[0], -7);
+  EXPECT_EQ(be_f->fogl.second[0], 9);
+  // A character written into the big-endian file reads back, and the file stays big-endian.
+  ASSERT_EQ(Write(be_f, 2, BoxGlyph()), 0);
+  ASSERT_EQ(Command(qi::kSave, be_f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, be_f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenReadOnly, be_f, dir / "be.qi"), 0);
+  EXPECT_TRUE(be_f->big_endian);
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, be_f, 2));
+  EXPECT_EQ(Read(qi::kRead, be_f, 0x12345).status, 0);
+  ASSERT_EQ(Command(qi::kClose, be_f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, le_f, ""), 0);
+}
+
+TEST(QiFile, DamagedFilesAreRefused) {
+  TempDir dir;
+  File good;
+  Record r;
+  r.key = 3, r.tw = 500, r.xmax = 100, r.ymax = 100;
+  r.contours = {{1, 0, 0, 3}};
+  r.points = {{-1, 1}, {101, 101}, {1, 1}};
+  good.records = {r};
+  struct Case {
+    const char* what;
+    File file;
+    int open_status;
+    int read_status;
+  };
+  std::vector<Case> cases;
+  for (const char* tag : {"FDBL", "FOHD", "QKDR", "QKDT"}) {
+    File x = good;
+    x.drop = {tag};
+    cases.push_back({tag, x, 24, 0});
+  }
+  {
+    File x = good;
+    x.fohd_length = 131;
+    cases.push_back({"FOHD of 131 bytes", x, 24, 0});
+  }
+  {
+    File x = good;
+    x.key_width = 3;
+    cases.push_back({"key width 3", x, 60, 0});
+  }
+  {
+    File x = good;
+    x.records[0].length_delta = 1;
+    cases.push_back({"record length off by one", x, 0, 61});
+  }
+  {
+    File x = good;
+    x.records[0].length_delta = -1;
+    cases.push_back({"record length one short", x, 0, 61});
+  }
+  {
+    File x = good;
+    x.drop = {"SCAL", "FINF", "FORT", "FOGL"};
+    cases.push_back({"optional chunks missing", x, 0, 0});
+  }
+  {
+    File x = good;
+    x.key_width = 2;
+    cases.push_back({"key width 2", x, 0, 0});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir / "d.qi", c.file.Build());
+    QI_FILE* f = nullptr;
+    EXPECT_EQ(Command(qi::kOpenReadOnly, f, dir / "d.qi"), c.open_status);
+    if (c.open_status) {
+      EXPECT_EQ(f, nullptr);
+      EXPECT_TRUE(Exists(dir / "d.qi")) << "a failed open leaves the file on disk";
+      continue;
+    }
+    EXPECT_EQ(Read(qi::kRead, f, 3).status, c.read_status);
+    Command(qi::kClose, f, "");
+  }
+  // Every truncation of a good file is refused or read safely, never past its end.
+  const auto bytes = good.Build();
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    WriteFile(dir / "t.qi", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + cut));
+    QI_FILE* f = nullptr;
+    EXPECT_NE(Command(qi::kOpenReadOnly, f, dir / "t.qi"), 0) << "cut at " << cut;
+    if (f) Command(qi::kClose, f, "");
+  }
+}
+
+TEST(QiFile, OpenForUpdateRepairsDataBeforeDirectory) {
+  TempDir dir;
+  File fx;
+  Record r;
+  r.key = 8, r.tw = 500, r.xmax = 100, r.ymax = 100;
+  r.contours = {{1, 0, 0, 3}};
+  r.points = {{-1, 1}, {101, 101}, {1, 1}};
+  fx.records = {r};
+  fx.file_order = {"FDBL", "FOHD", "SCAL", "FINF", "FORT", "FOGL", "QKDT", "QKDR"};
+  WriteFile(dir / "r.qi", fx.Build());
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "r.qi"), 0);
+  EXPECT_FALSE(Exists(dir / "r.qi_REO")) << "the temporary file took the old file's place";
+  EXPECT_EQ(f->path, dir / "r.qi");
+  const auto bytes = ReadFile(dir / "r.qi");
+  const std::uint32_t dr = Le32(bytes, 92), dt = Le32(bytes, 104);
+  EXPECT_LT(dr, dt) << "QKDT is the last chunk";
+  EXPECT_EQ(dt, dr + Le32(bytes, 96));
+  EXPECT_EQ(Le32(bytes, 8), bytes.size());
+  Read got(qi::kRead, f, 8);
+  ASSERT_EQ(got.status, 0);
+  EXPECT_EQ(got.x[1], 100);
+  ASSERT_EQ(Write(f, 9, BoxGlyph()), 0);
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 9));
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "r.qi"), 0);
+  EXPECT_EQ(Read(qi::kRead, f, 8).status, 0);
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 9));
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, FontInformationChunks) {
+  TempDir dir;
+  // A FINF of exactly 4 bytes is empty; a three-line Comment is one item.
+  File fx;
+  Record r;
+  r.key = 1, r.tw = 10, r.contours = {}, r.points = {};
+  fx.records = {r};
+  fx.finf = {{17, {'a', '\n', 'b', 'b', '\n', 'c', '\n'}}, {257, {0x01, 0x00, 0x08, 0x00}}, {999, {1, 2, 3}}};
+  WriteFile(dir / "i.qi", fx.Build());
+  QI_FILE* f = nullptr;
+  ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "i.qi"), 0);
+  ASSERT_NE(f->finf.Find(17), nullptr);
+  EXPECT_EQ(f->finf.Find(17)->text, std::string("a\nbb\nc\n\0", 8));
+  EXPECT_EQ(f->finf.Find(257)->number, 8 * 65536 + 1);
+  ASSERT_NE(f->finf.Find(999), nullptr) << "an unnamed id is kept";
+  EXPECT_EQ(f->finf.Find(999)->kind, qi::kOther);
+  int idx = -1;
+  EXPECT_EQ(qifile_add_pair(3, 4, f->fort, idx), 0);
+  EXPECT_EQ(idx, 0);
+  EXPECT_EQ(qifile_add_pair(5, 6, f->fort, idx), 0);
+  EXPECT_EQ(idx, 1);
+  EXPECT_EQ(qifile_add_pair(3, 4, f->fort, idx), 0);
+  EXPECT_EQ(idx, 0) << "an equal pair is not added again";
+  EXPECT_EQ(f->fort.count, 2);
+  ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "i.qi"), 0);
+  EXPECT_EQ(f->finf.Find(17)->text, std::string("a\nbb\nc\n\0", 8));
+  EXPECT_EQ(f->finf.Find(999)->text, std::string("\1\2\3\0", 4));
+  EXPECT_EQ(f->fort.count, 2);
+  EXPECT_EQ(f->fort.second[1], 6);
+  EXPECT_EQ(Read(qi::kRead, f, 1).status, 0) << "a character without points";
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+
+  File four = fx;
+  four.finf = {{0, {}}};
+  WriteFile(dir / "e.qi", four.Build());
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "e.qi"), 0);
+  for (const QI_INFO& it : f->finf.items) EXPECT_EQ(it.length, 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+}
+
+TEST(QiFile, DiskAndMemoryModeGiveTheSameContent) {
+  TempDir dir;
+  struct Run {
+    const char* name;
+    long memory;
+  } runs[] = {{"disk.qi", 0}, {"memory.qi", 4 << 20}, {"small.qi", 3000}};
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    QI_FILE* f = nullptr;
+    ASSERT_EQ(Command(qi::kCreate, f, dir / run.name, run.memory), 0);
+    EXPECT_EQ(f->mode, run.memory ? 1 : 0);
+    for (int k = 1; k <= 60; ++k) ASSERT_EQ(Write(f, k * 3, NumberedGlyph(k)), 0);
+    ASSERT_EQ(Write(f, 30, NumberedGlyph(70)), 0);  // a longer rewrite
+    long n = 9;
+    ASSERT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 0);
+    ASSERT_EQ(qifile_set_key(f, 21, 0, "Korrin Serif Bold", 0), 0);
+    if (run.memory == 3000) {
+      EXPECT_EQ(f->mode, 0) << "data outgrew the buffer: disk mode";
+    }
+    ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+    ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+    ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / run.name), 0);
+    std::vector<std::uint8_t> content;
+    for (int c : {qi::kFDBL, qi::kFOHD, qi::kSCAL}) {
+      auto bytes = ReadFile(dir / run.name);
+      content.insert(content.end(), bytes.begin() + f->chunk[c].offset,
+                     bytes.begin() + f->chunk[c].offset + f->chunk[c].length);
+    }
+    EXPECT_EQ(f->char_count, 59u);
+    for (int k = 1; k <= 60; ++k) {
+      Read got(qi::kRead, f, k * 3);
+      if (k == 3) {
+        EXPECT_EQ(got.status, 18);
+        continue;
+      }
+      ExpectSameGlyph(NumberedGlyph(k == 10 ? 70 : k), got);
+      content.insert(content.end(), reinterpret_cast<const std::uint8_t*>(got.x.data()),
+                     reinterpret_cast<const std::uint8_t*>(got.x.data() + got.Points()));
+    }
+    EXPECT_EQ(f->finf.Find(21)->text.substr(0, 17), "Korrin Serif Bold");
+    files.push_back(content);
+    ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  }
+  EXPECT_EQ(files[0], files[1]);
+  EXPECT_EQ(files[0], files[2]);
+}

@@ -1,0 +1,150 @@
+// Real-font BE glyphs for tests: the cubic outlines of TeX Gyre Heros (OpenType CFF).
+//
+// tests/support/make_be_glyphs.py (fontTools) converts the font into a text file of BE
+// glyphs (how a CFF outline becomes BE points is told there), with the turning angle at
+// every anchor as the script measures it; the CTest fixture writes it to
+// <build>/be_glyphs/texgyreheros-regular.beg. When the file is missing (a test binary
+// started by hand), heros() runs the script itself.
+//
+//   const auto& glyphs = be_glyphs::heros();   // every glyph of the font
+//   QKCharData g; be_glyphs::to_char_data(glyphs[i], g);
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "char_geometry.h"
+#include "glyph_header.h"
+#include "heptal.h"
+#include "qk_char_data.h"
+
+namespace be_glyphs {
+
+struct Glyph {
+  int index = 0;
+  std::string name;
+  int advance = 0;
+  std::vector<short> kinds;  // 12 start, 13 corner anchor, 14 control point, 15 smooth anchor
+  std::vector<float> x, y;
+  std::vector<double> degrees;  // turning angle at an anchor (the closing point: at the start)
+  int n() const { return static_cast<int>(kinds.size()); }
+};
+
+inline const char* font_path() {
+  return "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf";
+}
+
+inline std::string default_path() {
+#ifdef KORRIN_BINARY_DIR
+  return std::string(KORRIN_BINARY_DIR) + "/be_glyphs/texgyreheros-regular.beg";
+#else
+  return "be_glyphs/texgyreheros-regular.beg";
+#endif
+}
+
+inline bool ensure(const std::string& path) {
+  if (std::ifstream(path).good()) return true;
+#ifdef KORRIN_SOURCE_DIR
+  const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                          "/tests/support/make_be_glyphs.py " + font_path() + " '" + path + "'";
+  if (std::system(cmd.c_str()) != 0) return false;
+#endif
+  return std::ifstream(path).good();
+}
+
+inline std::vector<Glyph> load(const std::string& path, std::string* error = nullptr) {
+  std::vector<Glyph> out;
+  std::ifstream in(path);
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    out.clear();
+    return out;
+  };
+  if (!in) return fail("cannot open");
+  std::string line;
+  if (!std::getline(in, line) || line != "korrin-be-glyphs 1") return fail("not a glyph file");
+  while (std::getline(in, line)) {
+    if (line.rfind("glyph ", 0) != 0) continue;
+    std::istringstream head(line.substr(6));
+    Glyph g;
+    int count = 0;
+    if (!(head >> g.index >> g.name >> g.advance >> count) || count < 0)
+      return fail("bad glyph line: " + line);
+    for (int i = 0; i < count; ++i) {
+      int k;
+      float px, py;
+      double d;
+      if (!std::getline(in, line)) return fail("truncated glyph " + g.name);
+      std::istringstream pt(line);
+      if (!(pt >> k >> px >> py >> d)) return fail("bad point in " + g.name + ": " + line);
+      g.kinds.push_back(static_cast<short>(k));
+      g.x.push_back(px);
+      g.y.push_back(py);
+      g.degrees.push_back(d);
+    }
+    if (!std::getline(in, line) || line != "end") return fail("missing end of " + g.name);
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+// Every glyph of TeX Gyre Heros, read once.
+inline const std::vector<Glyph>& heros(std::string* error = nullptr) {
+  static std::string message;
+  static const std::vector<Glyph> glyphs = [] {
+    const std::string path = default_path();
+    if (!ensure(path)) {
+      message = path + ": could not be made (python3-fonttools, fonts-texgyre?)";
+      return std::vector<Glyph>();
+    }
+    return load(path, &message);
+  }();
+  if (error) *error = message;
+  return glyphs;
+}
+
+// Fills a glyph object: BE points, header (advance, bearings, extents, scale 1, cell from
+// origin 0 to the advance) and the contour headers of fkhqk_.
+inline void to_char_data(const Glyph& src, QKCharData& g) {
+  const int n = src.n();
+  g.FreeArrays();
+  GetMemory(&g.m_hX, static_cast<SIZE_T>(n) * 4);
+  GetMemory(&g.m_hY, static_cast<SIZE_T>(n) * 4);
+  GetMemory(&g.m_hKinds, static_cast<SIZE_T>(n) * 2);
+  GetMemory(&g.m_hSelect, static_cast<SIZE_T>(n) * 4);
+  if (n > 0) {
+    HandleClass x(g.m_hX, 1), y(g.m_hY, 1), k(g.m_hKinds, 1);
+    std::memcpy(x.Lock(), src.x.data(), static_cast<std::size_t>(n) * 4);
+    std::memcpy(y.Lock(), src.y.data(), static_cast<std::size_t>(n) * 4);
+    std::memcpy(k.Lock(), src.kinds.data(), static_cast<std::size_t>(n) * 2);
+  }
+  float xmin, xmax, ymin, ymax;
+  int np = n;
+  coord_extent_(src.kinds.data(), src.x.data(), np, xmin, xmax);
+  coord_extent_(src.kinds.data(), src.y.data(), np, ymin, ymax);
+  float h[17] = {};
+  h[2] = 3;
+  h[5] = 12;
+  h[7] = static_cast<float>(n);
+  h[8] = static_cast<float>(src.advance);
+  h[9] = xmin;
+  h[10] = xmax - xmin;
+  h[11] = static_cast<float>(src.advance) - xmax;
+  h[12] = xmin;
+  h[13] = xmax;
+  h[14] = ymin;
+  h[15] = ymax;
+  h[16] = 1;
+  Jorrel_UpdateCharHeader(&g, h);
+  std::vector<std::int16_t> area(6 * 400 + 2, 0);
+  int cap = static_cast<int>(area.size()), status = 0;
+  fkhqk_(src.kinds.data(), src.x.data(), src.y.data(), n, area.data(), cap, status);
+  if (status != 0) char_geometry::put_pair(area.data(), 2);
+  Jorrel_UpdateContourHeader(&g, area.data());
+}
+
+}  // namespace be_glyphs
