@@ -136,7 +136,13 @@ TEST(QiFile, CharacterRecordBytes) {
   TempDir dir;
   QI_FILE* f = nullptr;
   ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  ASSERT_EQ(Write(f, 65, BoxGlyph(0, -40)), 0);
   ASSERT_EQ(Write(f, 65, BoxGlyph()), 0);
+  // The font box is widened by every stored character, never narrowed.
+  EXPECT_EQ(f->metrics.xmin, 0);
+  EXPECT_EQ(f->metrics.xmax, 500);
+  EXPECT_EQ(f->metrics.ymin, -40);
+  EXPECT_EQ(f->metrics.ymax, 700);
   const auto bytes = ReadFile(dir / "a.qi");
   Record r;
   r.key = 65, r.tw = 800, r.lsb = 100, r.xmin = 0, r.xmax = 500, r.ymin = 0, r.ymax = 700, r.scale = 1;
@@ -173,6 +179,14 @@ TEST(QiFile, WriteReadRoundTripAndDerivedHeader) {
   EXPECT_EQ(Read(qi::kRead, f, 7, 9).status, 30) << "point capacity below the stored points";
   EXPECT_EQ(Read(qi::kRead, f, 7, 2000, 13).status, 30) << "contour capacity below 6c + 2";
   ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "a.qi"), 0);
+  QI_FILE* second = nullptr;
+  EXPECT_EQ(Command(qi::kOpenUpdate, second, dir / "a.qi"), 7) << "a second writer is refused";
+  EXPECT_EQ(second, nullptr);
+  ASSERT_EQ(Command(qi::kOpenReadOnly, second, dir / "a.qi"), 0) << "readers are not";
+  ExpectSameGlyph(g, Read(qi::kRead, second, 7));
+  ASSERT_EQ(Command(qi::kClose, second, ""), 0);
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
   ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "a.qi"), 0);
   ExpectSameGlyph(g, Read(qi::kRead, f, 7));
@@ -549,7 +563,7 @@ TEST(QiFile, FontInformationChunks) {
   Record r;
   r.key = 1, r.tw = 10, r.contours = {}, r.points = {};
   fx.records = {r};
-  fx.finf = {{17, {'a', '\n', 'b', 'b', '\n', 'c', '\n'}}, {257, {0x01, 0x00, 0x08, 0x00}}, {999, {1, 2, 3}}};
+  fx.finf = {{17, {'a', '\n', 'b', 'b', '\n', 'c', '\n'}}, {257, {0x01, 0x00, 0x08, 0x00}}, {999, {1, 2, 3}}, {40000, {7}}};
   WriteFile(dir / "i.qi", fx.Build());
   QI_FILE* f = nullptr;
   ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "i.qi"), 0);
@@ -571,6 +585,8 @@ TEST(QiFile, FontInformationChunks) {
   ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "i.qi"), 0);
   EXPECT_EQ(f->finf.Find(17)->text, std::string("a\nbb\nc\n\0", 8));
   EXPECT_EQ(f->finf.Find(999)->text, std::string("\1\2\3\0", 4));
+  ASSERT_NE(f->finf.Find(40000), nullptr);
+  EXPECT_EQ(f->finf.Find(40000)->text, std::string("\7\0\0\0", 4)) << "a high unnamed id survives a save";
   EXPECT_EQ(f->fort.count, 2);
   EXPECT_EQ(f->fort.second[1], 6);
   EXPECT_EQ(Read(qi::kRead, f, 1).status, 0) << "a character without points";

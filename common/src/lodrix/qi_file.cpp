@@ -1,6 +1,7 @@
 // The QI file library: open, create, check, update and save a chunked QI typeface.
 #include "qi_file.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,14 +175,16 @@ int write_header(QI_FILE& f) {
 void build_finf(QI_FILE& f) {
   auto& d = f.chunk[kFINF].data;
   d.clear();
-  for (const QI_INFO& it : f.finf.items) {
-    if (it.length <= 0 || it.id <= 0) continue;
+  for (std::size_t slot = 0; slot < f.finf.items.size(); ++slot) {
+    const QI_INFO& it = f.finf.items[slot];
+    const std::uint32_t id = static_cast<std::uint32_t>(slot + 1);
+    if (it.length <= 0 || id > 0xFFFF) continue;
     std::size_t vlen = it.kind == kNumber ? 4 : it.text.size();
     vlen = std::min<std::size_t>(vlen, 65528);
     const std::size_t n = 4 + (vlen + 3) / 4 * 4;
     const std::size_t at = d.size();
     d.resize(at + n, 0);
-    f.Put16(&d[at], static_cast<std::uint16_t>(it.id));
+    f.Put16(&d[at], id);
     f.Put16(&d[at + 2], static_cast<std::uint32_t>(n));
     if (it.kind == kNumber) f.Put32(&d[at + 4], static_cast<std::uint32_t>(it.number));
     else if (vlen) std::memcpy(&d[at + 4], it.text.data(), vlen);
@@ -362,6 +365,7 @@ int rewrite_through_temp(QI_FILE& f) {
   const std::string temp = f.path + "_REO";
   std::FILE* t = std::fopen(temp.c_str(), "w+b");
   if (!t) return kCannotOpen;
+  flock(fileno(t), LOCK_EX | LOCK_NB);  // the lock goes with the file that takes the path
   fill_front_chunks(f);
   QI_CHUNK& dt = f.chunk[kQKDT];
   const std::uint32_t old_data = dt.offset;
@@ -490,6 +494,8 @@ int do_open(QI_FILE& f, int command, long memory_size) {
   if (command == kOpenUpdate && access(f.path.c_str(), W_OK) != 0) return kNotWritable;
   f.fp = std::fopen(f.path.c_str(), command == kOpenUpdate ? "r+b" : "rb");
   if (!f.fp) return kCannotOpen;
+  // A file open for writing is locked: a second writer is refused.
+  if (command == kOpenUpdate && flock(fileno(f.fp), LOCK_EX | LOCK_NB) != 0) return kNotWritable;
   f.open_type = command == kOpenUpdate ? 1 : 4;
   const std::uint64_t size = physical_size(f.fp);
   std::uint8_t start[16];
@@ -597,6 +603,7 @@ int do_create(QI_FILE& f, long memory_size) {
   if (file_exists(f.path)) return kExists;
   f.fp = std::fopen(f.path.c_str(), "w+b");
   if (!f.fp) return kCannotOpen;
+  flock(fileno(f.fp), LOCK_EX | LOCK_NB);
   f.open_type = 2;
   f.created_here = true;
   set_new_layout(f);
