@@ -341,3 +341,24 @@ TEST(LodrixFont, QiFontHeaderFromTheFile) {
   EXPECT_EQ(bad.param.m_nStatus, 24);
   EXPECT_EQ(bad.param.m_pQIFile, nullptr);
 }
+
+TEST(LodrixFont, StoredXminIsMovedToZeroOnRead) {
+  TempDir dir;
+  File fx;
+  Record r;
+  r.key = 9, r.tw = 700, r.lsb = 50, r.xmin = 120, r.xmax = 520, r.ymax = 300;
+  r.contours = {{1, 0, 0, 3}};
+  r.points = {{-1, 1}, {401, 301}, {1, 1}};
+  fx.records = {r};
+  WriteFile(dir / "x.qi", fx.Build());
+  Font f(dir / "x.qi", 1, 4);
+  f.Open();
+  ASSERT_EQ(f.param.m_nStatus, 0);
+  QKCharData c;
+  Lodrix_GetCharKXY(&f.param, 9, &c);
+  ASSERT_EQ(c.PointCount(), 3);
+  EXPECT_EQ(c.m_header[12], 0);
+  EXPECT_EQ(c.m_header[13], 400);
+  EXPECT_EQ(c.m_lLeftEdge, -50);
+  EXPECT_EQ(c.m_lRightEdge, c.m_header[11] + 400);
+}
