@@ -275,21 +275,30 @@ TEST(QiFile, NumberingNextPreviousAndNew) {
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
 
-TEST(QiFile, DirectoryGrowthMovesFirstRecordInDiskMode) {
+TEST(QiFile, DirectoryRoomGrowsInStepsAndKeepsTheDataInOrder) {
   TempDir dir;
   QI_FILE* f = nullptr;
   ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
   ASSERT_EQ(Write(f, 1, BoxGlyph()), 0);
   auto bytes = ReadFile(dir / "a.qi");
-  ASSERT_EQ(Le32(bytes, 104), 296u);
+  EXPECT_EQ(Le32(bytes, 104), 284u + 1200) << "the directory gets room for 100 entries";
   const std::uint32_t first_len = Le32(bytes, 108);
   ASSERT_EQ(Write(f, 2, BoxGlyph(1, 1)), 0);
   bytes = ReadFile(dir / "a.qi");
-  EXPECT_EQ(Le32(bytes, 104), 296u + first_len) << "QKDT start advances by the moved record";
+  EXPECT_EQ(Le32(bytes, 104), 284u + 1200);
   EXPECT_EQ(Le32(bytes, 108), 2 * first_len);
   EXPECT_EQ(Le32(bytes, 8), bytes.size());
+  for (int k = 3; k <= 100; ++k) ASSERT_EQ(Write(f, k, BoxGlyph(k, 0)), 0);
+  EXPECT_EQ(Le32(ReadFile(dir / "a.qi"), 104), 284u + 1200) << "100 entries fit the room";
+  ASSERT_EQ(Write(f, 101, BoxGlyph()), 0);
+  bytes = ReadFile(dir / "a.qi");
+  EXPECT_EQ(Le32(bytes, 104), 284u + 2400);
+  // The records keep their order in the data: character 1 first.
+  const std::uint32_t data = Le32(bytes, 104);
+  EXPECT_EQ(Le32(bytes, data), 1u);
   ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 1));
   ExpectSameGlyph(BoxGlyph(1, 1), Read(qi::kRead, f, 2));
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 101));
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
 
@@ -542,7 +551,7 @@ TEST(QiFile, OpenForUpdateRepairsDataBeforeDirectory) {
   const auto bytes = ReadFile(dir / "r.qi");
   const std::uint32_t dr = Le32(bytes, 92), dt = Le32(bytes, 104);
   EXPECT_LT(dr, dt) << "QKDT is the last chunk";
-  EXPECT_EQ(dt, dr + Le32(bytes, 96));
+  EXPECT_GE(dt, dr + Le32(bytes, 96));
   EXPECT_EQ(Le32(bytes, 8), bytes.size());
   Read got(qi::kRead, f, 8);
   ASSERT_EQ(got.status, 0);
@@ -606,7 +615,7 @@ TEST(QiFile, DiskAndMemoryModeGiveTheSameContent) {
     const char* name;
     long memory;
   } runs[] = {{"disk.qi", 0}, {"memory.qi", 4 << 20}, {"small.qi", 3000}};
-  std::vector<std::vector<std::uint8_t>> files;
+  std::vector<std::vector<std::uint8_t>> files, whole;
   for (const Run& run : runs) {
     SCOPED_TRACE(run.name);
     QI_FILE* f = nullptr;
@@ -642,10 +651,13 @@ TEST(QiFile, DiskAndMemoryModeGiveTheSameContent) {
     }
     EXPECT_EQ(f->finf.Find(21)->text.substr(0, 17), "Korrin Serif Bold");
     files.push_back(content);
+    whole.push_back(ReadFile(dir / run.name));
     ASSERT_EQ(Command(qi::kClose, f, ""), 0);
   }
   EXPECT_EQ(files[0], files[1]);
   EXPECT_EQ(files[0], files[2]);
+  EXPECT_TRUE(whole[0] == whole[1]) << "disk and memory mode write the same file";
+  EXPECT_TRUE(whole[0] == whole[2]) << "a memory run that went on in disk mode writes it too";
 }
 
 TEST(QiFile, FailedRepairLeavesTheOldFileWhole) {
