@@ -335,7 +335,6 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   const float units = 14999.0f;
   int result[8];
   int status = 0;
-  process_curve_runs_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
   scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
                         pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
                         parity, result, status);

@@ -429,9 +429,30 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   for (int i = 0; i < n; ++i) { shifted_x[i] = x[i]; shifted_y[i] = y[i]; }
   float xminP = 0, xmaxP = 0;
   weite_(x, n, xminP, xmaxP);
+  short* k16 = const_cast<short*>(kinds);
+  // Sampling lines at x' = c * step of x' = x - origin + step / 2, a vertex within
+  // step / 100 of a line pushed away from it (rightward when on it).
+  auto shift = [&](float origin) {
+    for (int i = 0; i < n; ++i) {
+      float xs = x[i] - origin + step / 2;
+      const float line = float(RoundAway(xs / step)) * step;
+      const float d = xs - line;
+      if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
+      shifted_x[i] = xs;
+    }
+    process_curve_runs_(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
+                        chord_length);
+  };
+  // The exact extent needs the tangent data: take them on the copy shifted for an
+  // origin from the points alone, and shift again only when a curve reaches left of
+  // that origin's whole unit.
+  const float origin0 = float(Trunc(xminP)) - 10.0f * step;
+  shift(origin0);
   float xminE, xmaxE, yminE, ymaxE;
-  exact_extent_(n, kinds, x, y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length,
-                xminE, xmaxE, yminE, ymaxE);
+  exact_extent_(n, kinds, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
+                chord_length, xminE, xmaxE, yminE, ymaxE);
+  xminE += origin0 - step / 2;
+  xmaxE += origin0 - step / 2;
   const double spanP = (double(xmaxP) - xminP - 1) / step + 1;
   if (!(spanP < 1e8)) return;
   long long columns = static_cast<long long>(spanP);
@@ -444,17 +465,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   const int nc = static_cast<int>(columns);
   const float origin = float(Trunc(std::min(xminP, xminE))) - 10.0f * step;
   InitStore(nc);
-
-  for (int i = 0; i < n; ++i) {
-    float xs = x[i] - origin + step / 2;
-    const float line = float(RoundAway(xs / step)) * step;
-    const float d = xs - line;
-    if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
-    shifted_x[i] = xs;
-  }
-  short* k16 = const_cast<short*>(kinds);
-  process_curve_runs_(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
-                      chord_length);
+  if (origin != origin0) shift(origin);
   S.kinds = kinds; S.x = shifted_x; S.y = shifted_y;
   S.tx = tangent_x; S.ty = tangent_y; S.g = coefficients;
   S.cx = chord_x; S.cy = chord_y; S.cl = chord_length;
