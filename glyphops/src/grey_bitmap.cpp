@@ -64,6 +64,53 @@ std::uint32_t Coverage(std::uint16_t w) {
   return v;
 }
 
+// The grey levels of every pixel: the counts that sum_pixel_coverage gives, turned into
+// levels in the same pass. A byte of a cell row holds two pixels' four cells each; one
+// small table gives both counts at once (first pixel in the low byte).
+void PixelLevels(const std::uint8_t* bits, int columns, int rows, std::uint8_t* pixels) {
+  static std::uint16_t pair[256];
+  static bool ready = false;
+  if (!ready) {
+    for (int v = 0; v < 256; ++v)
+      pair[v] = static_cast<std::uint16_t>(__builtin_popcount(unsigned(v) >> 4) | (__builtin_popcount(unsigned(v) & 15) << 8));
+    ready = true;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(columns) / 8;
+  const std::size_t pixelRow = static_cast<std::size_t>(columns) / 4;
+  for (int r = 0; r < rows / 4; ++r) {
+    const std::uint8_t* b0 = bits + static_cast<std::size_t>(4 * r) * rowBytes;
+    const std::uint8_t* b1 = b0 + rowBytes;
+    const std::uint8_t* b2 = b1 + rowBytes;
+    const std::uint8_t* b3 = b2 + rowBytes;
+    std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
+    std::size_t k = 0;
+    // Runs of 64 cells wholly outside or wholly inside in all four cell rows.
+    for (; k + 8 <= rowBytes; k += 8) {
+      std::uint64_t w0, w1, w2, w3;
+      std::memcpy(&w0, b0 + k, 8);
+      std::memcpy(&w1, b1 + k, 8);
+      std::memcpy(&w2, b2 + k, 8);
+      std::memcpy(&w3, b3 + k, 8);
+      if ((w0 | w1 | w2 | w3) == 0) {
+        std::memset(out + 2 * k, 0, 16);
+      } else if ((w0 & w1 & w2 & w3) == ~std::uint64_t{0}) {
+        std::memset(out + 2 * k, 15, 16);
+      } else {
+        for (std::size_t q = k; q < k + 8; ++q) {
+          const unsigned sum = unsigned(pair[b0[q]]) + pair[b1[q]] + pair[b2[q]] + pair[b3[q]];
+          out[2 * q] = kLevel[sum & 31];
+          out[2 * q + 1] = kLevel[(sum >> 8) & 31];
+        }
+      }
+    }
+    for (; k < rowBytes; ++k) {
+      const unsigned sum = unsigned(pair[b0[k]]) + pair[b1[k]] + pair[b2[k]] + pair[b3[k]];
+      out[2 * k] = kLevel[sum & 31];
+      out[2 * k + 1] = kLevel[(sum >> 8) & 31];
+    }
+  }
+}
+
 }  // namespace
 
 void remove_close_points_(int& n, short* kinds, float* x, float* y, const float& tolerance) {
@@ -166,7 +213,6 @@ void fill_subsample_bits_(const std::int16_t* crossings, const std::int32_t* col
   if (columns <= 0 || rows <= 0) return;
   const std::size_t total = (static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 7) / 8;
   if (total > capacity) return;  // refused: the bits would not fit
-  std::memset(bits, 0, total);
   byte_count = total;
   const int scanColumns = column_index[1];
   // The inside cells of a column are the pairs [a, b) of its list (the cells that
@@ -175,6 +221,7 @@ void fill_subsample_bits_(const std::int16_t* crossings, const std::int32_t* col
   // switches of its own row applied.
   if (columns % 8 != 0) {
     // Rows that do not end on a byte: the running bit number, cell by cell.
+    std::memset(bits, 0, total);
     std::size_t bit = 0;
     for (int j = 1; j <= rows; ++j)
       for (int col = 1; col <= columns; ++col, ++bit) {
@@ -214,7 +261,10 @@ void fill_subsample_bits_(const std::int16_t* crossings, const std::int32_t* col
   const std::size_t stride = static_cast<std::size_t>(columns) / 8;  // columns are whole bytes here
   for (int j = 1; j <= rows; ++j) {
     std::uint8_t* row = bits + static_cast<std::size_t>(j - 1) * stride;
-    if (j > 1 && stride) std::memcpy(row, row - stride, stride);
+    // Every row starts as the row below it (the bottom row as empty cells), so the
+    // whole buffer ends up cleared and filled.
+    if (j > 1) std::memcpy(row, row - stride, stride);
+    else std::memset(row, 0, stride);
     for (int t = at[static_cast<std::size_t>(j)]; t < at[static_cast<std::size_t>(j) + 1]; ++t) {
       const int col = toggles[static_cast<std::size_t>(t)] - 1;
       row[col >> 3] = static_cast<std::uint8_t>(row[col >> 3] ^ (0x80u >> (col & 7)));
@@ -312,8 +362,7 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   const int rowCount = static_cast<int>(rows);
   fill_subsample_bits_(crossings, column_index, columns, rowCount, 0, rowOffset, cell_bits, cell_bytes, bytes);
   if (bytes == 0) return none(1);
-  sum_pixel_coverage(cell_bits, columns, rowCount, pixels);
-  for (unsigned long long k = 0; k < needPixels; ++k) pixels[k] = kLevel[pixels[k] & 31];
+  PixelLevels(cell_bits, columns, rowCount, pixels);
   width = columns / 4;
   return 0;
 }

@@ -111,7 +111,19 @@ TEST(GreyBitmap, HalfCoveredPixelsAndCoverageTable) {
   Bitmap bt(half);
   ASSERT_EQ(bt.Run(15, 2, -1), 0);
   EXPECT_EQ(bt.At(0, 0), 8);
+  // sum_pixel_coverage through the table: 16 columns, 4 cell rows, first cell the
+  // highest bit of the first byte.
+  const std::uint8_t bits[8] = {0xF0, 0x81, 0xF0, 0x01, 0xFF, 0x00, 0xF0, 0x00};
+  std::uint8_t counts[4] = {};
+  sum_pixel_coverage(bits, 16, 4, counts);
+  EXPECT_EQ(counts[0], 4 + 4 + 4 + 4);  // cells 1-4 of every row
+  EXPECT_EQ(counts[1], 0 + 0 + 4 + 0);
+  EXPECT_EQ(counts[2], 1 + 0 + 0 + 0);
+  EXPECT_EQ(counts[3], 1 + 1 + 0 + 0);
   adrtab = nullptr;
+  std::uint8_t plain[4] = {};
+  sum_pixel_coverage(bits, 16, 4, plain);  // without a table: the same counts
+  EXPECT_EQ(std::vector<std::uint8_t>(plain, plain + 4), std::vector<std::uint8_t>(counts, counts + 4));
 }
 
 TEST(GreyBitmap, DegenerateOutlinesGiveNoBitmap) {
