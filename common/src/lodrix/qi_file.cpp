@@ -387,8 +387,11 @@ int rewrite_through_temp(QI_FILE& f) {
   }
   // rename() replaces the old file in one step: no moment without a whole file.
   if (std::rename(temp.c_str(), f.path.c_str()) != 0) {
-    std::fclose(old);
-    f.path = temp;  // go on working on the rewritten file under its own name
+    // The old file is still whole under its name: drop the rewritten copy.
+    std::fclose(t);
+    std::remove(temp.c_str());
+    f.fp = old;
+    dt.offset = old_data;
     return kCannotRename;
   }
   std::fclose(old);
