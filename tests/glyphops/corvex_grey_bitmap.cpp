@@ -37,7 +37,8 @@ struct Bitmap {
     header[7] = float(n);
   }
   // Runs the bitmap at w pixels per em and h rows; returns the status.
-  int Run(int w, int h, int baseline, std::size_t pixelBytes = 1 << 24, std::size_t bitBytes = 1 << 24) {
+  int Run(int w, int h, int baseline, std::size_t pixelBytes = 1 << 24, std::size_t bitBytes = 1 << 24,
+          int crossingCapacity = 100000) {
     width = w;
     height = h;
     pixels.assign(pixelBytes, 0xEE);
@@ -45,7 +46,7 @@ struct Bitmap {
     return OutlineToGreyBitmapSized(header.data(), area.data(), n, kinds.data(), x.data(), y.data(), width,
                                     height, pixels.data(), pixelBytes, pc.data(), ps.data(), pg.data(),
                                     pc0.data(), ps0.data(), pds.data(), bits.data(), bitBytes,
-                                    crossings.data(), 100000, parity.data(), index.data(), 15002, sx.data(),
+                                    crossings.data(), crossingCapacity, parity.data(), index.data(), 15002, sx.data(),
                                     sy.data(), r, g, b, baseline);
   }
   int At(int px, int row) const { return pixels[static_cast<std::size_t>(row) * width + px]; }
@@ -159,6 +160,14 @@ TEST(GreyBitmap, OversizeRequestsAreRefused) {
   EXPECT_EQ(tall.width, 0);
   Bitmap zero(Square(0, 0, 1000));
   EXPECT_EQ(zero.Run(0, 4, 0), 1);
+  // A crossing area too small for the outline's crossings: no bitmap, nothing beyond it
+  // written (the area is exactly as large as stated).
+  Bitmap round(Circle(7000, 7000, 5000, 8));
+  round.crossings.assign(400, 0);
+  round.crossings.shrink_to_fit();
+  EXPECT_EQ(round.Run(48, 48, -1, 1 << 24, 1 << 24, 400), 0);
+  EXPECT_EQ(round.width, 0);
+  EXPECT_EQ(round.height, 0);
 }
 
 TEST(GreyBitmap, CurvedOutlineCoversTheCircleArea) {
