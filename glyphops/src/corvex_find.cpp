@@ -31,11 +31,10 @@ struct PointArrays {
   }
 };
 
-int cut_to_int(double v) {
-  v = std::trunc(v);
-  if (!(v > -2147483648.0)) return INT32_MIN;
-  if (!(v < 2147483647.0)) return INT32_MAX;
-  return static_cast<int>(v);
+// Cut toward zero to an integer, held to the int range (NaN gives the lowest).
+inline int cut_to_int(float v) {
+  if (v > -2.1e9f && v < 2.1e9f) return static_cast<int>(v);
+  return v > 0 ? INT32_MAX : INT32_MIN;
 }
 }  // namespace
 
@@ -170,7 +169,8 @@ void Corvex_FindQKPointFromContour(QKCharData* glyph, float x, float y, int* con
   pfy = p.y.get();
   AreaCopy area(glyph, 6 * glyph->m_nContours + 2);
   if (corvex::area_points(area.get()) > p.n || temp.Capacity() < p.n) return;
-  corvex::curve_data_pass(glyph, p.n, pk, pfx, pfy);
+  // The search reads only the chord data of the curve-data pass.
+  corvex::chord_data_pass(glyph, p.n, pk, pfx, pfy);
   int pt, c, found, status;
   nearest_outline_position_(pk, pfx, pfy, pc0, ps0, pds, area.get(), x, y, pt, c, found,
                             status);

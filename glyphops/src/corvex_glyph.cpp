@@ -57,3 +57,18 @@ int area_points_of(const QKCharData* g) {
   return sum;
 }
 }  // namespace corvex
+
+namespace corvex {
+void chord_data_pass(const QKCharData* g, int n, const short* kinds, const float* x,
+                     const float* y) {
+  Contours c(g, Contours::kGlyphCount);
+  int sum = 0;
+  for (int k = 0; k < c.count(); ++k) {
+    const int count = c.points(k);
+    const int first = sum + 1, last = first + count - 1;
+    sum += count;
+    if (count <= 0 || last > n) continue;
+    section_end_tangent_(first, last, first, last, kinds, x, y, pc0, ps0, pds);
+  }
+}
+}  // namespace corvex

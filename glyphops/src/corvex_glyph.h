@@ -101,6 +101,11 @@ int area_points(const std::int16_t* area);
 // pds of the GetTempForQK in force (points beyond n are not touched).
 void curve_data_pass(const QKCharData* g, int n, const short* kinds, const float* x,
                      const float* y);
+// Only the chord data (pc0, ps0, pds) of that pass: curve_tangents_ ends by filling them
+// over the whole contour, so they come out the same at every point before a contour's
+// last point, for a fraction of the work.
+void chord_data_pass(const QKCharData* g, int n, const short* kinds, const float* x,
+                     const float* y);
 }  // namespace corvex
 
 namespace corvex {

@@ -2,6 +2,8 @@
 // order, refusals of damaged files, disk and memory mode.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "qi_builder.h"
@@ -628,4 +630,26 @@ TEST(QiFile, DiskAndMemoryModeGiveTheSameContent) {
   }
   EXPECT_EQ(files[0], files[1]);
   EXPECT_EQ(files[0], files[2]);
+}
+
+TEST(QiFile, FailedRepairLeavesTheOldFileWhole) {
+  TempDir dir;
+  File fx;
+  Record r;
+  r.key = 8, r.tw = 500, r.xmax = 100, r.ymax = 100;
+  r.contours = {{1, 0, 0, 3}};
+  r.points = {{-1, 1}, {101, 101}, {1, 1}};
+  fx.records = {r};
+  fx.file_order = {"FDBL", "FOHD", "SCAL", "FINF", "FORT", "FOGL", "QKDT", "QKDR"};
+  const auto bytes = fx.Build();
+  WriteFile(dir / "r.qi", bytes);
+  ASSERT_EQ(mkdir((dir / "r.qi_REO").c_str(), 0755), 0);  // the temporary file cannot be made
+  QI_FILE* f = nullptr;
+  EXPECT_EQ(Command(qi::kOpenUpdate, f, dir / "r.qi"), 20);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(ReadFile(dir / "r.qi"), bytes);
+  // Read-only the same file opens as it is.
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "r.qi"), 0);
+  EXPECT_EQ(Read(qi::kRead, f, 8).status, 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }

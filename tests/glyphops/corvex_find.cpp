@@ -277,3 +277,37 @@ TEST_F(SelfOverlap, TooManyCrossingsGiveNone) {
 }
 
 }  // namespace
+
+#include <random>
+
+#include "char_geometry.h"
+
+namespace {
+
+// The outline search reads only the chord data; they must be those of the full
+// tangent pass at every point before a contour's last point.
+TEST(FindQKPointFromContour, ChordDataEqualThoseOfTheTangentPass) {
+  std::mt19937 rnd(99);
+  for (int trial = 0; trial < 200; ++trial) {
+    Points p;
+    const int count = 4 + static_cast<int>(rnd() % 30);
+    p.add(12, 0, 0);
+    for (int i = 1; i < count; ++i)
+      p.add(static_cast<short>(13 + rnd() % 3), static_cast<float>(rnd() % 2000),
+            static_cast<float>(rnd() % 2000));
+    p.add(static_cast<short>(13 + rnd() % 3), 0, 0);
+    const int n = p.n();
+    std::vector<float> tx(n), ty(n), g(n), cx(n), cy(n), cl(n), cx2(n), cy2(n), cl2(n);
+    curve_tangents_(1, n, p.k.data(), p.x.data(), p.y.data(), tx.data(), ty.data(), g.data(),
+                    cx.data(), cy.data(), cl.data());
+    section_end_tangent_(1, n, 1, n, p.k.data(), p.x.data(), p.y.data(), cx2.data(), cy2.data(),
+                         cl2.data());
+    for (int i = 0; i < n - 1; ++i) {
+      ASSERT_EQ(cx[i], cx2[i]) << trial << " " << i;
+      ASSERT_EQ(cy[i], cy2[i]) << trial << " " << i;
+      ASSERT_EQ(cl[i], cl2[i]) << trial << " " << i;
+    }
+  }
+}
+
+}  // namespace

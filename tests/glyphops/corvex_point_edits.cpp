@@ -328,3 +328,26 @@ TEST(EditProperties, RandomGlyphsKeepTheirHeaders) {
 }
 
 }  // namespace
+
+#include "corvex_find.h"
+
+namespace {
+
+TEST(InsertPoints, AtTheIndexTheOutlineSearchGives) {
+  Points p;
+  p.polygon({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+  TestGlyph t(p);
+  int c = 0, pt = 0;
+  Corvex_FindQKPointFromContour(&t.g, 1010, 400, &c, &pt);  // near the right edge
+  ASSERT_EQ(pt, 2);
+  short k = 13;
+  float x = 1000, y = 400;
+  Corvex_InsertPoints(&t.g, &k, &x, &y, pt, 1);
+  const Points q = t.points();
+  EXPECT_EQ(q.Y(2), 0);     // (1000, 0)
+  EXPECT_EQ(q.Y(3), 400);   // the new point on the segment
+  EXPECT_EQ(q.Y(4), 1000);  // (1000, 1000)
+  EXPECT_TRUE(HeadersMatchPoints(t));
+}
+
+}  // namespace

@@ -346,3 +346,31 @@ TEST(OffsetSettings, DefaultsAndRawWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SectionGeometry, SectionIntoACornerEndsOnItsArrivalTangent) {
+  Points q;
+  q.add(12, 0, 0);
+  q.add(14, 500, 300);
+  q.add(13, 1000, 0);
+  q.add(13, 500, -100);
+  q.add(13, 0, 0);
+  Tangents u(q);
+  float px, py, dy, dx;
+  section_point_(2, 1, 5, 1.0f, q.k.data(), q.x.data(), q.y.data(), u.tx.data(), u.ty.data(),
+                 u.g.data(), u.cx.data(), u.cy.data(), u.cl.data(), px, py, dy, dx);
+  EXPECT_NEAR(px, 1000, 0.5);
+  EXPECT_NEAR(py, 0, 0.5);
+  EXPECT_NEAR(dx, u.g[0], 1e-3);  // the arrival tangent kept for the corner
+  EXPECT_NEAR(dy, u.g[1], 1e-3);
+  EXPECT_LT(dy, 0);  // coming down into the corner
+  // Halfway along, the point lies on the bulge above the chord.
+  section_point_(2, 1, 5, 0.5f, q.k.data(), q.x.data(), q.y.data(), u.tx.data(), u.ty.data(),
+                 u.g.data(), u.cx.data(), u.cy.data(), u.cl.data(), px, py, dy, dx);
+  EXPECT_GT(py, 100);
+  EXPECT_GT(px, 500);
+  EXPECT_LT(px, 1000);
+}
+
+}  // namespace

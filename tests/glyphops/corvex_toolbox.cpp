@@ -510,3 +510,35 @@ TEST(Coverage, TableEntriesAndMissingTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PointLists, CurveRunsGetTheTangentsOfTheirContour) {
+  // One contour with a run of curve points between two corners and one between a corner
+  // and a tangent point: the runs' tangents are those of the contour's tangent pass.
+  Points p;
+  p.add(12, 0, 0);
+  p.add(13, 400, 0);
+  p.add(14, 500, 100);
+  p.add(14, 480, 250);
+  p.add(13, 400, 400);
+  p.add(14, 250, 450);
+  p.add(15, 100, 400);
+  p.add(13, 0, 300);
+  p.add(13, 0, 0);
+  const int n = p.n();
+  std::vector<float> a[6], b[6];
+  for (auto& v : a) v.assign(n, 0);
+  for (auto& v : b) v.assign(n, 0);
+  process_curve_runs_(n, p.k.data(), p.x.data(), p.y.data(), a[0].data(), a[1].data(),
+                      a[2].data(), a[3].data(), a[4].data(), a[5].data());
+  curve_tangents_(1, n, p.k.data(), p.x.data(), p.y.data(), b[0].data(), b[1].data(), b[2].data(),
+                  b[3].data(), b[4].data(), b[5].data());
+  for (int i = 1; i <= 6; ++i) {  // points 2 .. 7 carry the runs
+    EXPECT_FLOAT_EQ(a[0][i], b[0][i]) << i;
+    EXPECT_FLOAT_EQ(a[1][i], b[1][i]) << i;
+  }
+  EXPECT_GT(std::hypot(a[0][2], a[1][2]), 0.99);
+}
+
+}  // namespace

@@ -106,6 +106,10 @@ void pack(bool repeats, std::int16_t* packed, int packed_capacity, float* h,
       return;
     }
   }
+  if (std::trunc(static_cast<double>(h[16])) >= 2) {  // a scale no reader takes
+    status = 21;
+    return;
+  }
   if (packed_capacity < 2 || contour_capacity < 2) {
     status = 17;
     return;

@@ -110,6 +110,81 @@ void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
   }
 }
 
+// Crossings that segment i (to i + 1) and vertex i add for the test point (the rules of
+// point_in_contour_).
+inline int crossings_at(const float* x, const float* y, int i, int first, int last, float tx,
+                        float ty) {
+  int crossings = 0;
+  const float x0 = x[i - 1], y0 = y[i - 1], x1 = x[i], y1 = y[i];
+  if ((y0 < ty && y1 > ty) || (y0 > ty && y1 < ty)) {
+    if (x0 < tx && x1 < tx) {
+      ++crossings;
+    } else {
+      const double l = (static_cast<double>(y1) - y0) * (static_cast<double>(tx) - x0) -
+                       (static_cast<double>(x1) - x0) * (static_cast<double>(ty) - y0);
+      if (y1 > y0 ? l > 0 : l < 0) ++crossings;
+    }
+  }
+  if (y0 == ty && x0 < tx) {
+    const int prev = i == first ? last - 1 : i - 1;
+    if ((y[prev - 1] < ty) != (y1 < ty)) ++crossings;
+  }
+  return crossings;
+}
+
+// The segments of a long closed contour sorted into horizontal bands, so that a test
+// point meets only the segments of its band. Gives exactly point_in_contour_'s answer.
+struct BandedContour {
+  int first = 0, last = 0, bands = 0;
+  bool closed = false;
+  float y0 = 0, y1 = 0, scale = 0;
+  std::vector<int> start, segments;
+
+  int band(float v) const {
+    const float b = (v - y0) * scale;
+    if (!(b > 0)) return 0;
+    return b >= static_cast<float>(bands - 1) ? bands - 1 : static_cast<int>(b);
+  }
+  void build(const float* x, const float* y, int f, int l) {
+    first = f;
+    last = l;
+    closed = x[l - 1] == x[f - 1] && y[l - 1] == y[f - 1];
+    if (!closed) return;
+    y0 = y1 = y[f - 1];
+    for (int i = f; i <= l; ++i) {
+      y0 = std::min(y0, y[i - 1]);
+      y1 = std::max(y1, y[i - 1]);
+    }
+    bands = std::clamp((l - f) / 4, 1, 256);
+    scale = y1 > y0 ? static_cast<float>(bands) / (y1 - y0) : 0.0f;
+    if (scale == 0) bands = 1;
+    start.assign(static_cast<std::size_t>(bands) + 1, 0);
+    for (int i = f; i <= l - 1; ++i) {
+      const int lo = band(std::min(y[i - 1], y[i])), hi = band(std::max(y[i - 1], y[i]));
+      for (int b = lo; b <= hi; ++b) ++start[b + 1];
+    }
+    for (int b = 0; b < bands; ++b) start[b + 1] += start[b];
+    segments.resize(static_cast<std::size_t>(start[bands]));
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int i = f; i <= l - 1; ++i) {
+      const int lo = band(std::min(y[i - 1], y[i])), hi = band(std::max(y[i - 1], y[i]));
+      for (int b = lo; b <= hi; ++b) segments[fill[b]++] = i;
+    }
+  }
+  int test(const float* x, const float* y, float tx, float ty) const {
+    if (!closed || ty < y0 || ty > y1) return 1;
+    const int b = band(ty);
+    int crossings = 0;
+    for (int j = start[b]; j < start[b + 1]; ++j)
+      crossings += crossings_at(x, y, segments[j], first, last, tx, ty);
+    return (crossings & 1) ? -1 : 1;
+  }
+};
+
+std::vector<BandedContour> g_banded;
+std::vector<char> g_banded_built;
+constexpr int kBandedFrom = 48;  // contours of this many points and more are banded
+
 }  // namespace
 
 namespace char_geometry {
@@ -120,6 +195,8 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
   // -1 closed), 4 and 5 y box (rounded units).
   if (contours <= 0) return;
   g_firsts.resize(static_cast<std::size_t>(contours));
+  if (g_banded.size() < static_cast<std::size_t>(contours)) g_banded.resize(contours);
+  g_banded_built.assign(static_cast<std::size_t>(contours), 0);
   int s = s0 + 1;
   for (int k = 0; k < contours; ++k) {
     g_firsts[k] = s;
@@ -139,12 +216,20 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
       if (!(cf[2] >= cb[1] && cb[2] >= cf[1] && cf[5] >= cb[4] && cb[5] >= cf[4])) continue;
       const int ff = g_firsts[f];
       const int fl = ff + static_cast<std::uint16_t>(cf[0]) - 1;
+      const bool banded = fl - ff + 1 >= kBandedFrom;
+      if (banded && !g_banded_built[f]) {
+        g_banded[f].build(x, y, ff, fl);
+        g_banded_built[f] = 1;
+      }
       int inside = 0;
       for (int k = 1; k <= m; ++k) {
         const double off = round_away(static_cast<double>(k - 1) * (c - 1) / m);
         const int idx = g_firsts[b] + static_cast<int>(off);
         int result = 1;
-        point_in_contour_(x, y, ff, fl, x[idx - 1], y[idx - 1], result);
+        if (banded)
+          result = g_banded[f].test(x, y, x[idx - 1], y[idx - 1]);
+        else
+          point_in_contour_(x, y, ff, fl, x[idx - 1], y[idx - 1], result);
         if (result == -1) ++inside;
         if (inside > half || inside + (m - k) <= half) break;  // decided
       }
@@ -287,24 +372,7 @@ void point_in_contour_(const float* x, const float* y, const int& first, const i
   if (last < first) return;
   if (x[last - 1] != x[first - 1] || y[last - 1] != y[first - 1]) return;
   int crossings = 0;
-  for (int i = first; i <= last - 1; ++i) {
-    const float x0 = x[i - 1], y0 = y[i - 1], x1 = x[i], y1 = y[i];
-    if ((y0 < ty && y1 > ty) || (y0 > ty && y1 < ty)) {
-      if (x0 < tx && x1 < tx) {
-        ++crossings;
-      } else {
-        const double l = (static_cast<double>(y1) - y0) * (static_cast<double>(tx) - x0) -
-                         (static_cast<double>(x1) - x0) * (static_cast<double>(ty) - y0);
-        if (y1 > y0 ? l > 0 : l < 0) ++crossings;
-      }
-    }
-    if (y0 == ty && x0 < tx) {
-      const int prev = i == first ? last - 1 : i - 1;
-      const bool prev_below = y[prev - 1] < ty;
-      const bool next_below = y1 < ty;
-      if (prev_below != next_below) ++crossings;
-    }
-  }
+  for (int i = first; i <= last - 1; ++i) crossings += crossings_at(x, y, i, first, last, tx, ty);
   if (crossings & 1) result = -1;
 }
 

@@ -1,5 +1,6 @@
 #include "glyph_header.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -32,6 +33,16 @@ struct PointViews {
     pfy = static_cast<float*>(y.Lock());
     pk = static_cast<short*>(kinds.Lock());
   }
+  // The point count, limited to what the three arrays hold (a damaged count must not
+  // lead past a block).
+  int Held(const QKCharData* g) const {
+    if (!pfx || !pfy || !pk) return 0;
+    SIZE_T n = static_cast<SIZE_T>(g->PointCount());
+    n = std::min(n, GlobalSize(x.Handle()) / 4);
+    n = std::min(n, GlobalSize(y.Handle()) / 4);
+    n = std::min(n, GlobalSize(kinds.Handle()) / 2);
+    return static_cast<int>(n);
+  }
 };
 }  // namespace
 
@@ -57,8 +68,7 @@ void Jorrel_CopyCharHeader(QKCharData* glyph, float header[17]) {
   for (int i = 0; i < 17; ++i) header[i] = h[i];
   for (int i : {0, 1, 2, 3, 7, 8, 10}) header[i] = as_unsigned(h[i]);
   PointViews views(glyph);
-  int n = glyph->PointCount();
-  if (!pfx || !pfy || !pk) n = 0;
+  int n = views.Held(glyph);
   coord_extent_(pk, pfx, n, header[12], header[13]);
   coord_extent_(pk, pfy, n, header[14], header[15]);
   header[9] = static_cast<float>(h[12] - glyph->m_lLeftEdge);
@@ -93,8 +103,7 @@ void Jorrel_CopyContourHeader(QKCharData* glyph, std::int16_t* area) {
 QKUpdateClass::~QKUpdateClass() {
   QKCharData* g = m_glyph;
   PointViews views(g);
-  int n = g->PointCount();
-  if (!pfx || !pfy || !pk) n = 0;
+  int n = views.Held(g);
   if (m_round) {
     for (int i = 0; i < n; ++i) {
       pfx[i] = round_half_away(pfx[i]);

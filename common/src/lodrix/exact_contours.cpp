@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "char_geometry.h"
 #include "glyph_header.h"
@@ -35,6 +36,38 @@ bool sample_straight(int i, const float* x, const float* y, float length, float 
     ++appended;
   }
   return true;
+}
+
+// Where a contour's outline can reach: the box of its points, each segment next to a
+// curve point widened by its chord length (a biarc section stays within the chord's
+// length of its chord: it turns less than 90 degrees at either end).
+struct Range {
+  int first = 0, last = 0;
+  bool closed = false, involved = false;
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  bool meets(const Range& o) const {
+    return o.x1 >= x0 && x1 >= o.x0 && o.y1 >= y0 && y1 >= o.y0;
+  }
+};
+
+Range reach_of(const short* kinds, const float* x, const float* y, int first, int last) {
+  Range r;
+  r.first = first;
+  r.last = last;
+  r.closed = x[first - 1] == x[last - 1] && y[first - 1] == y[last - 1];
+  r.x0 = r.x1 = x[first - 1];
+  r.y0 = r.y1 = y[first - 1];
+  for (int i = first; i <= last; ++i) {
+    float w = 0;
+    if (i < last && (kinds[i - 1] == kCurve || kinds[i] == kCurve))
+      w = std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]) + 1;
+    const int j = i < last ? i + 1 : i;
+    r.x0 = std::min({r.x0, x[i - 1] - w, x[j - 1] - w});
+    r.x1 = std::max({r.x1, x[i - 1] + w, x[j - 1] + w});
+    r.y0 = std::min({r.y0, y[i - 1] - w, y[j - 1] - w});
+    r.y1 = std::max({r.y1, y[i - 1] + w, y[j - 1] + w});
+  }
+  return r;
 }
 
 }  // namespace
@@ -259,17 +292,40 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
   // qk4poi_ counts points from the first contour on; points before the first start point
   // (which belong to no contour) shift every contour by their number.
   const int offset = (char_geometry::get_pair(area + 2) - 1) / 2 - 1;
-  int count = 0;
-  const short sample_kind = 13;
+  std::vector<Range> ranges(static_cast<std::size_t>(contours));
   for (int j = 1; j <= contours; ++j) {
     int sense = 0, level = 0, first = 0, last = 0;
     qk4poi_(area, j, sense, level, first, last, status);
     if (status != 0) return;
     first += offset;
     last += offset;
-    if (first < 1 || last > n) {
+    if (first < 1 || last > n || last < first) {
       status = 1;
       return;
+    }
+    ranges[j - 1] = reach_of(kinds, x, y, first, last);
+  }
+  // Only contours whose reach meets that of another closed contour can be nested; the
+  // others keep level 0 whatever their curves do, and go into the exact list as their
+  // bare points (so that the exact list keeps one contour for each contour).
+  bool any = false;
+  for (int a = 0; a < contours; ++a)
+    for (int b = a + 1; b < contours; ++b)
+      if (ranges[a].closed && ranges[b].closed && ranges[a].meets(ranges[b]))
+        ranges[a].involved = ranges[b].involved = any = true;
+  if (!any) return;
+
+  int count = 0;
+  const short sample_kind = 13;
+  for (int j = 0; j < contours; ++j) {
+    const int first = ranges[j].first, last = ranges[j].last;
+    if (!ranges[j].involved) {
+      for (int i = first; i <= last; ++i) {
+        if (!append(wx[i - 1], wy[i - 1], i == first ? kinds[first - 1] : sample_kind, ek.get(),
+                    ex, ey, count, exact_capacity, status))
+          return;
+      }
+      continue;
     }
     curve_tangents_(first, last, k, wx, wy, tx, ty, g, cx, cy, cl);
     exact_contour_points_(k, wx, wy, tx, ty, g, cx, cy, cl, first, last, ek.get(), ex, ey,

@@ -1,0 +1,54 @@
+// The QK font-file functions: open a QK font (a QK record file or a QI typeface), list
+// its characters, read a character into a QKCharData, write, delete, save and close.
+//
+// Every function takes the access record first and returns nothing; an open leaves its
+// status in the record's status field, Lodrix_SaveCharKXY_New returns its statuses
+// through its two out-parameters. The record's container kind selects the file: 0 a
+// QK record file, 1 a QI file.
+#pragma once
+#include <cstdint>
+
+#include "file_access.h"
+#include "global_memory.h"
+#include "qi_file.h"
+
+class QKCharData;
+
+// Opens the font with the record's command code (normally 1, open for update). A
+// missing record file is created with a new "QK" header; a new header gets CapHeight
+// 11250, BodySize 15000, X-Height 6950 and Distance 3750 where the word is 0.
+void Lodrix_OpenFont(KorrinFileAccessParam* param, QKFontHeader* header);
+// The same without creating anything or applying defaults; the status (also 0) is
+// always stored in the record.
+void Lodrix_OpenExistingFont(KorrinFileAccessParam* param, QKFontHeader* header);
+// (Re)allocates the index (3 words a character of the font header's count) and writes
+// the character numbers, ascending, into the first word of each entry.
+void Lodrix_GetRecIndex(KorrinFileAccessParam* param, QKFontHeader* header, HGLOBAL* index);
+// Reads a character with the record's command text ("read ", or "next"/"prev") into the
+// glyph. A character missing from a record file reads as the placeholder drawing; any
+// other failure leaves the glyph empty.
+void Lodrix_GetCharKXY(KorrinFileAccessParam* param, int number, QKCharData* glyph);
+// Writes the glyph as the character and saves the file at once (flush, or QI save).
+void Lodrix_SaveCharKXY(KorrinFileAccessParam* param, int number, QKCharData* glyph);
+// As Lodrix_SaveCharKXY with "new  " when asNew is 1 (status 19 for a present
+// character), reporting the write and the flush status.
+void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* param, int number, QKCharData* glyph,
+                            int* writeStatus, int* flushStatus);
+void Lodrix_DeleteChar(KorrinFileAccessParam* param, int number, int unused);
+void Lodrix_SaveFont(KorrinFileAccessParam* param);
+// Saves and closes the font and frees the record's input/output buffer.
+void Lodrix_CloseFont(KorrinFileAccessParam* param);
+
+// Fills a font header in the record-file shape from an open QI file.
+void qifile_fill_font_header(const QI_FILE* file, QKFontHeader* header);
+
+namespace lodrix {
+constexpr int kPlaceholderPoints = 122;
+constexpr int kPlaceholderContours = 10;
+constexpr int kTempPoints = 30000;
+constexpr int kTempPointWords = 500000;
+// Builds the placeholder character for a body size (0 counts as 15000) into the
+// header floats, kinds, x, y (room for 122 points) and the contour area.
+void PlaceholderGlyph(int body_size, int number, float* header, short* kinds, float* x, float* y,
+                      std::int16_t* area, int area_capacity, int& status);
+}  // namespace lodrix

@@ -1,0 +1,356 @@
+// The QK font-file functions over QK record files and QI typefaces.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exact_contours.h"
+#include "glyph_header.h"
+#include "heptal.h"
+#include "lodrix.h"
+#include "qi_access.h"
+#include "qk_char_data.h"
+#include "qk_records.h"
+#include "record_file.h"
+
+namespace {
+using lodrix::kTempPointWords;
+using lodrix::kTempPoints;
+
+bool is_qi(const KorrinFileAccessParam* p) {
+  return p->m_nContainerKind == KorrinFileAccessParam::kQIFile;
+}
+
+std::int16_t word_of(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double t = std::trunc(v);
+  if (t >= 2147483647.0 || t <= -2147483648.0) return 0;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int32_t>(t)));
+}
+
+int name_length(const KorrinFileAccessParam* p) {
+  const int field = std::clamp(p->m_nNameLength, 0, static_cast<int>(sizeof p->m_szFileName));
+  return static_cast<int>(strnlen(p->m_szFileName, static_cast<std::size_t>(field)));
+}
+
+// The temporary areas of one call.
+struct TempAreas {
+  int area_capacity;
+  std::vector<float> header = std::vector<float>(100, 0.0f);
+  std::vector<std::int16_t> area;
+  std::vector<std::int16_t> point_words;
+  std::vector<short> kinds = std::vector<short>(kTempPoints, 0);
+  std::vector<float> x = std::vector<float>(kTempPoints, 0.0f), y = std::vector<float>(kTempPoints, 0.0f);
+  explicit TempAreas(const KorrinFileAccessParam* p, bool with_point_words = true)
+      : area_capacity(12 * std::max(p->m_nContourRoom, 1)),
+        area(static_cast<std::size_t>(area_capacity), 0),
+        point_words(with_point_words ? kTempPointWords : 0, 0) {}
+};
+
+// The record's input/output buffer, locked for the call (allocated when missing).
+struct IOBuffer {
+  HandleClass view;
+  std::int16_t* words;
+  explicit IOBuffer(KorrinFileAccessParam* p)
+      : view(Ensure(p), 1), words(static_cast<std::int16_t*>(view.Lock())) {}
+  static HGLOBAL Ensure(KorrinFileAccessParam* p) {
+    if (!p->m_hIOBuffer) p->AllocIOBuffer();
+    return p->m_hIOBuffer;
+  }
+};
+
+int record_command(KorrinFileAccessParam* p, int command) {
+  IOBuffer buf(p);
+  int st = 0, unit = p->m_nUnit;
+  rws_(command, unit, p->m_szFileName, buf.words, p->m_nBufferLength, &p->m_cMode, st, name_length(p));
+  return st;
+}
+
+int qi_command(KorrinFileAccessParam* p, int command) {
+  qi_current_file = p->m_pQIFile;
+  int st = 0;
+  long memory = 0;
+  rwsqi_(command, qi_current_file, p->m_szFileName, memory, st, name_length(p));
+  p->m_pQIFile = qi_current_file;
+  return st;
+}
+
+void new_qk_header(KorrinFileAccessParam* p, std::int16_t* words) {
+  new_file_header_(words, p->m_szFileName, "QK", name_length(p), 2);
+}
+
+void apply_defaults(std::int16_t* words) {
+  const std::pair<int, std::int16_t> defaults[] = {{59, 11250}, {60, 15000}, {61, 6950}, {62, 3750}};
+  for (auto [w, v] : defaults)
+    if (words[w] == 0) words[w] = v;
+}
+
+void open_font(KorrinFileAccessParam* p, QKFontHeader* h, bool create) {
+  file_access::ClearFontHeaderNames(*h);
+  if (is_qi(p)) {
+    QI_FILE* f = nullptr;
+    int st = 0;
+    long memory = 0;
+    int command = p->m_nCommandCode;
+    rwsqi_(command, f, p->m_szFileName, memory, st, name_length(p));
+    p->m_nStatus = st;
+    if (st != 0) return;
+    std::memset(h, 0, sizeof *h);
+    qifile_fill_font_header(f, h);
+    const auto& fohd = f->chunk[qi::kFOHD].data;
+    std::memcpy(h->m_szFontName, fohd.data(), std::min<std::size_t>(79, fohd.size()));
+    h->m_szFontName[79] = '\0';
+    std::memcpy(h->m_szKind, f->header.data.data(), 2);
+    h->Word(QKFontHeader::kCharCount) = static_cast<std::int16_t>(f->char_count);
+    p->m_pQIFile = f;
+    qi_current_file = f;
+    return;
+  }
+  IOBuffer buf(p);
+  int st = 0, unit = p->m_nUnit, command = p->m_nCommandCode;
+  const int len = name_length(p);
+  rws_(command, unit, p->m_szFileName, buf.words, p->m_nBufferLength, &p->m_cMode, st, len);
+  if (create) {
+    if (st == record_file::kFileMissing) {
+      command = record_file::kCreate;
+      st = 0;
+      rws_(command, unit, p->m_szFileName, buf.words, p->m_nBufferLength, &p->m_cMode, st, len);
+      if (st == 0) {
+        new_qk_header(p, buf.words);
+        apply_defaults(buf.words);
+      }
+    } else if (st == 0 && buf.words[0] == 0) {
+      new_qk_header(p, buf.words);
+      apply_defaults(buf.words);
+    }
+  }
+  p->m_nStatus = st;
+  if (st == 0) file_access::FillFontHeader(buf.words, *h);
+}
+
+// Loads the read character from the temporary areas into the glyph.
+void load_glyph(QKCharData* g, TempAreas& t) {
+  const float* h = t.header.data();
+  for (int i = 0; i < 17; ++i) g->m_header[i] = word_of(h[i]);
+  g->m_wAreaLenHigh = t.area[0];
+  g->m_wAreaLenLow = t.area[1];
+  if (g->m_header[12] != 0) {
+    g->m_header[13] = static_cast<std::int16_t>(g->m_header[13] - g->m_header[12]);
+    g->m_header[12] = 0;
+  }
+  g->m_lLeftEdge = g->m_header[12] - g->m_header[9];
+  g->m_lRightEdge = g->m_header[11] + g->m_header[13];
+  const int area_len = std::clamp(2048 * t.area[0] + t.area[1], 2, t.area_capacity);
+  const int contours = std::max(0, (area_len - 2) / 6);
+  g->m_nContours = contours;
+  GetMemory(&g->m_hContours, static_cast<SIZE_T>(contours) * 6 * sizeof(std::int16_t));
+  {
+    HandleClass c(g->m_hContours, 1);
+    if (contours) std::memcpy(c.Lock(), &t.area[2], static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
+  }
+  const double hn = h[7];
+  const int n = std::isfinite(hn) ? std::clamp(static_cast<int>(hn), 0, kTempPoints) : 0;
+  GetMemory(&g->m_hX, static_cast<SIZE_T>(n) * sizeof(float));
+  GetMemory(&g->m_hY, static_cast<SIZE_T>(n) * sizeof(float));
+  GetMemory(&g->m_hKinds, static_cast<SIZE_T>(n) * sizeof(short));
+  GetMemory(&g->m_hSelect, static_cast<SIZE_T>(n) * sizeof(int));
+  HandleClass vx(g->m_hX, 1), vy(g->m_hY, 1), vk(g->m_hKinds, 1);
+  pfx = static_cast<float*>(vx.Lock());
+  pfy = static_cast<float*>(vy.Lock());
+  pk = static_cast<short*>(vk.Lock());
+  for (int i = 0; i < n; ++i) {
+    pfx[i] = t.x[i];
+    pfy[i] = t.y[i];
+    const short k = t.kinds[i];
+    pk[i] = k >= 12 && k <= 15 ? k : 0;
+  }
+  int st = 0;
+  fkhqkgenau_(pk, pfx, pfy, n, t.area.data(), t.area_capacity, st);
+  if (st == 0) Jorrel_UpdateContourHeader(g, t.area.data());
+}
+
+void empty_glyph(QKCharData* g) {
+  g->FreeArrays();
+  std::memset(g->m_header, 0, sizeof g->m_header);
+  g->m_lLeftEdge = g->m_lRightEdge = 0;
+  g->m_wAreaLenHigh = 0;
+  g->m_wAreaLenLow = 2;
+  g->m_nContours = 0;
+  GetMemory(&g->m_hContours, 0);
+  GetMemory(&g->m_hX, 0);
+  GetMemory(&g->m_hY, 0);
+  GetMemory(&g->m_hKinds, 0);
+  GetMemory(&g->m_hSelect, 0);
+}
+
+// The glyph's header, contour area and points in the temporary areas for a write.
+void take_glyph(QKCharData* g, int number, TempAreas& t) {
+  Jorrel_CopyContourHeader(g, t.area.data());
+  Jorrel_CopyCharHeader(g, t.header.data());
+  t.header[3] = static_cast<float>(number);  // the entry carries the number it is stored under
+  const int n = std::min(g->PointCount(), kTempPoints);
+  HandleClass vx(g->m_hX, 1), vy(g->m_hY, 1), vk(g->m_hKinds, 1);
+  const float* x = static_cast<const float*>(vx.Lock());
+  const float* y = static_cast<const float*>(vy.Lock());
+  const short* k = static_cast<const short*>(vk.Lock());
+  for (int i = 0; i < n && x && y && k; ++i) t.x[i] = x[i], t.y[i] = y[i], t.kinds[i] = k[i];
+}
+
+int write_char(KorrinFileAccessParam* p, int number, QKCharData* g, const char* command) {
+  TempAreas t(p, !is_qi(p));
+  take_glyph(g, number, t);
+  int st = 0, points = kTempPoints;
+  const int command_length = static_cast<int>(std::strlen(command));
+  if (is_qi(p)) {
+    qi_current_file = p->m_pQIFile;
+    long n = number;
+    // The QI switch takes the commands in lower case without padding.
+    std::string c(command);
+    while (!c.empty() && c.back() == ' ') c.pop_back();
+    rwbqi_(c.c_str(), qi_current_file, n, t.header.data(), t.area.data(), t.area_capacity,
+           t.kinds.data(), t.x.data(), t.y.data(), points, st, static_cast<int>(c.size()));
+    return st;
+  }
+  IOBuffer buf(p);
+  int unit = p->m_nUnit, words = kTempPointWords, num = number;
+  rwbqk_(command, unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header.data(),
+         t.area.data(), t.area_capacity, t.point_words.data(), words, t.kinds.data(), t.x.data(),
+         t.y.data(), points, st, command_length, 1, 2);
+  return st;
+}
+
+int save_file(KorrinFileAccessParam* p) {
+  return is_qi(p) ? qi_command(p, qi::kSave) : record_command(p, record_file::kFlush);
+}
+
+void set_command(KorrinFileAccessParam* p, const char* c) { std::memcpy(p->m_szCommand, c, 5); }
+}  // namespace
+
+void qifile_fill_font_header(const QI_FILE* f, QKFontHeader* h) {
+  const std::pair<int, int> fixed[] = {{0, 72}, {1, 55}, {56, 12}, {57, 1}, {68, 1}, {69, 3}, {70, 1}, {71, 1024}};
+  for (auto [w, v] : fixed) h->Word(w) = static_cast<std::int16_t>(v);
+  if (!f) return;
+  const QI_METRICS& m = f->metrics;
+  auto clamp16 = [](std::int32_t v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+  h->Word(QKFontHeader::kCapHeight) = clamp16(m.cap_height);
+  h->Word(QKFontHeader::kBodySize) = clamp16(m.em_size > 0 ? m.em_size : 15000);
+  h->Word(QKFontHeader::kXHeight) = clamp16(m.x_height);
+  h->Word(QKFontHeader::kDistance) = clamp16(m.distance);
+  h->Word(QKFontHeader::kAngle) = m.angle;
+  const auto& scal = f->chunk[qi::kSCAL];
+  if (scal.length >= 10 && scal.data.size() >= 10)
+    h->Word(QKFontHeader::kStem) = static_cast<std::int16_t>(f->Get16(&scal.data[8]));
+}
+
+void Lodrix_OpenFont(KorrinFileAccessParam* p, QKFontHeader* h) { open_font(p, h, true); }
+
+void Lodrix_OpenExistingFont(KorrinFileAccessParam* p, QKFontHeader* h) { open_font(p, h, false); }
+
+void Lodrix_GetRecIndex(KorrinFileAccessParam* p, QKFontHeader* h, HGLOBAL* index) {
+  if (!index) return;
+  FreeHandle(index);
+  const int count = static_cast<std::uint16_t>(h->Word(QKFontHeader::kCharCount));
+  GetMemory(index, static_cast<SIZE_T>(count) * 3 * sizeof(std::int16_t));
+  HandleClass view(*index, 1);
+  auto* words = static_cast<std::int16_t*>(view.Lock());
+  if (count == 0 || !words) return;
+  int st = 0, got = 0;
+  if (is_qi(p)) {
+    std::vector<long> numbers(static_cast<std::size_t>(count));
+    qifile_char_numbers(p->m_pQIFile, 1, 0, 0, numbers.data(), count, got, st);
+    if (st == 0)
+      for (int i = 0; i < got; ++i) words[3 * i] = static_cast<std::int16_t>(numbers[i]);
+    return;
+  }
+  if (!p->m_hIOBuffer) return;
+  IOBuffer buf(p);
+  std::vector<int> numbers(static_cast<std::size_t>(count));
+  int maximum = count;
+  get_char_numbers_(buf.words, maximum, got, numbers.data(), st);
+  if (st == 0)
+    for (int i = 0; i < got && i < count; ++i) words[3 * i] = static_cast<std::int16_t>(numbers[i]);
+}
+
+void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
+  TempAreas t(p, !is_qi(p));
+  int st = 0, points = kTempPoints;
+  char command[6] = {};
+  std::memcpy(command, p->m_szCommand, 5);
+  if (is_qi(p)) {
+    qi_current_file = p->m_pQIFile;
+    long n = number;
+    rwbqi_(command, qi_current_file, n, t.header.data(), t.area.data(), t.area_capacity,
+           t.kinds.data(), t.x.data(), t.y.data(), points, st, 5);
+  } else {
+    IOBuffer buf(p);
+    int unit = p->m_nUnit, words = kTempPointWords, num = number;
+    rwbqk_(command, unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header.data(),
+           t.area.data(), t.area_capacity, t.point_words.data(), words, t.kinds.data(), t.x.data(),
+           t.y.data(), points, st, 5, 1, 2);
+    if (st == record_file::kNotFound) {
+      lodrix::PlaceholderGlyph(buf.words[60], number, t.header.data(), t.kinds.data(), t.x.data(),
+                               t.y.data(), t.area.data(), t.area_capacity, st);
+    }
+  }
+  if (st != 0) {
+    // A failed read leaves an empty glyph rather than stale data.
+    empty_glyph(g);
+    return;
+  }
+  load_glyph(g, t);
+}
+
+void Lodrix_SaveCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
+  set_command(p, "write");
+  write_char(p, number, g, "write");
+  save_file(p);
+  set_command(p, "read ");
+}
+
+void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* p, int number, QKCharData* g,
+                            int* writeStatus, int* flushStatus) {
+  const char* c = asNew == 1 ? "new  " : "write";
+  set_command(p, c);
+  const int ws = write_char(p, number, g, c);
+  const int fs = save_file(p);
+  if (writeStatus) *writeStatus = ws;
+  if (flushStatus) *flushStatus = fs;
+  set_command(p, "read ");
+}
+
+void Lodrix_DeleteChar(KorrinFileAccessParam* p, int number, int) {
+  set_command(p, "del  ");
+  int st = 0;
+  if (is_qi(p)) {
+    qi_current_file = p->m_pQIFile;
+    long n = number;
+    int cap = 0, points = 0;
+    rwbqi_("del", qi_current_file, n, nullptr, nullptr, cap, nullptr, nullptr, nullptr, points, st, 3);
+  } else {
+    TempAreas t(p);
+    IOBuffer buf(p);
+    int unit = p->m_nUnit, words = kTempPointWords, points = kTempPoints, num = number;
+    rwbqk_("del  ", unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header.data(),
+           t.area.data(), t.area_capacity, t.point_words.data(), words, t.kinds.data(), t.x.data(),
+           t.y.data(), points, st, 5, 1, 2);
+  }
+  save_file(p);
+  set_command(p, "read ");
+}
+
+void Lodrix_SaveFont(KorrinFileAccessParam* p) { save_file(p); }
+
+void Lodrix_CloseFont(KorrinFileAccessParam* p) {
+  if (is_qi(p)) {
+    qi_command(p, qi::kSave);
+    qi_command(p, qi::kClose);
+    if (qi_current_file == p->m_pQIFile) qi_current_file = nullptr;
+    p->m_pQIFile = nullptr;
+    qi_current_file = nullptr;
+  } else if (p->m_hIOBuffer) {
+    record_command(p, record_file::kFlush);
+    record_command(p, record_file::kClose);
+  }
+  FreeHandle(&p->m_hIOBuffer);
+}

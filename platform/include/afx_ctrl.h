@@ -1,0 +1,137 @@
+// Control classes over Qt widgets, with the semantics of the system's controls:
+// prefix FindString without regard to case, sorted lists in the system's order,
+// EN_CHANGE on program writes, LB_ERRSPACE from a full list box, item data, single
+// and multiple selection, report-view list controls with item states.
+#pragma once
+#include "afx_win.h"
+
+class CButton : public CWnd {
+  DECLARE_DYNAMIC(CButton)
+ public:
+  int GetCheck() const;
+  void SetCheck(int check);
+  UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
+  void Click();  // as the user would: toggles an automatic box, then BN_CLICKED
+};
+
+class CStatic : public CWnd {
+  DECLARE_DYNAMIC(CStatic)
+};
+
+class CEdit : public CWnd {
+  DECLARE_DYNAMIC(CEdit)
+ public:
+  void SetSel(int start, int end, BOOL noScroll = FALSE);
+  void GetSel(int& start, int& end) const;
+  DWORD GetSel() const;
+  void ReplaceSel(const char* text, BOOL canUndo = FALSE);
+  BOOL SetReadOnly(BOOL readOnly = TRUE);
+  void SetLimitText(UINT max);
+  void LimitText(int max = 0) { SetLimitText(static_cast<UINT>(max)); }
+  UINT GetLimitText() const;
+  int GetLineCount() const;
+  void Clear() { ReplaceSel(""); }
+};
+
+// A list box holds at most this many items by default (the system's limit for the
+// list boxes of the programs' dialogs); a further AddString returns LB_ERRSPACE.
+constexpr int kListBoxItemLimit = 32767;
+
+class CListBox : public CWnd {
+  DECLARE_DYNAMIC(CListBox)
+ public:
+  int AddString(const char* text);
+  int InsertString(int index, const char* text);
+  int DeleteString(UINT index);  // the count left, or LB_ERR
+  void ResetContent();
+  int GetCount() const;
+  int GetText(int index, CString& text) const;  // length or LB_ERR
+  int GetTextLen(int index) const;
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  int GetCurSel() const;
+  int SetCurSel(int index);  // -1 clears the selection
+  int GetSel(int index) const;
+  int SetSel(int index, BOOL select = TRUE);  // -1: every item
+  int GetSelCount() const;
+  int GetSelItems(int max, int* indices) const;
+  int FindString(int startAfter, const char* prefix) const;
+  int FindStringExact(int startAfter, const char* text) const;
+  int SelectString(int startAfter, const char* prefix);
+  int GetTopIndex() const;
+  int SetTopIndex(int index);
+  int GetItemHeight(int index) const;
+  // The stand-in of the system's capacity (tests use small limits).
+  void SetItemLimit(int limit);
+};
+
+class CComboBox : public CWnd {
+  DECLARE_DYNAMIC(CComboBox)
+ public:
+  int AddString(const char* text);
+  int InsertString(int index, const char* text);
+  int DeleteString(UINT index);
+  void ResetContent();
+  int GetCount() const;
+  int GetLBText(int index, CString& text) const;
+  void GetLBText(int index, char* buffer) const = delete;
+  int GetLBTextLen(int index) const;
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  int GetCurSel() const;
+  int SetCurSel(int index);  // -1: no selection, empty edit field
+  int FindString(int startAfter, const char* prefix) const;
+  int FindStringExact(int startAfter, const char* text) const;
+  int SelectString(int startAfter, const char* prefix);
+  BOOL LimitText(int max);
+  BOOL SetEditSel(int start, int end);
+  void Clear();  // deletes the selected text of the edit field
+  // Window text: the edit field's text (drop-down and simple combos) or the selected
+  // item's text (drop-down lists). Setting it on a combo with an edit field shows the
+  // text and clears the list selection unless the selected item has that text.
+  void SetWindowText(const char* text) override;
+  void GetWindowText(CString& text) const override;
+  BOOL HasEdit() const { return (GetStyle() & 3) != CBS_DROPDOWNLIST; }
+  // As the user would: selects an item and sends CBN_SELCHANGE and CBN_SELENDOK.
+  void UserSelect(int index);
+  // As the user would: types a text into the edit field (CBN_EDITCHANGE).
+  void UserType(const char* text);
+};
+
+// List view item states, next-item flags and find flags.
+constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2;
+constexpr UINT LVNI_ALL = 0, LVNI_FOCUSED = 1, LVNI_SELECTED = 2;
+constexpr UINT LVFI_PARAM = 1, LVFI_STRING = 2, LVFI_PARTIAL = 8, LVFI_WRAP = 0x20;
+constexpr int LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2;
+struct LVFINDINFO {
+  UINT flags;
+  const char* psz;
+  LPARAM lParam;
+};
+
+class CListCtrl : public CWnd {
+  DECLARE_DYNAMIC(CListCtrl)
+ public:
+  int InsertColumn(int col, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+  BOOL DeleteColumn(int col);
+  BOOL SetColumnWidth(int col, int width);
+  int GetColumnWidth(int col) const;
+  int InsertItem(int index, const char* text);  // its index (sorted styles choose it), or -1
+  BOOL SetItemText(int index, int subItem, const char* text);
+  CString GetItemText(int index, int subItem) const;
+  BOOL SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  BOOL DeleteItem(int index);
+  BOOL DeleteAllItems();
+  int GetItemCount() const;
+  int GetSelectedCount() const;
+  int GetNextItem(int start, UINT flags) const;
+  UINT GetItemState(int index, UINT mask) const;
+  BOOL SetItemState(int index, UINT state, UINT mask);  // index -1: every item
+  int FindItem(LVFINDINFO* info, int start = -1) const;
+  BOOL EnsureVisible(int index, BOOL partialOK);
+  int GetTopIndex() const;
+  // As the user would: clicks (selects only this item, NM_CLICK) or double-clicks an item.
+  void UserClick(int index);
+  void UserDoubleClick(int index);
+};

@@ -1,0 +1,175 @@
+// Dialogs: templates as resource tables, CDialog with dialog data exchange and
+// validation (the framework's standard messages), property sheets and pages.
+#pragma once
+#include <vector>
+
+#include "afx_file.h"
+#include "afx_win.h"
+
+// One control of a dialog template: window class ("BUTTON", "EDIT", "STATIC",
+// "LISTBOX", "COMBOBOX", "SysListView32"), style bits and rectangle in dialog units.
+struct ControlTemplate {
+  int id;
+  const char* windowClass;
+  const char* text;
+  DWORD style;
+  int x, y, cx, cy;
+};
+
+struct DialogTemplate {
+  UINT id;
+  const char* caption;
+  DWORD style;
+  int x, y, cx, cy;  // dialog units
+  std::vector<ControlTemplate> controls;
+};
+
+namespace platform {
+// Adds (or replaces) dialog templates of the program's resources.
+void RegisterDialogTemplates(const std::vector<DialogTemplate>& templates);
+const DialogTemplate* FindDialogTemplate(UINT id);
+// Dialog units to pixels (the dialog font's average character: 6 x 13 pixels).
+int DluToPixelsX(int dlu);
+int DluToPixelsY(int dlu);
+}  // namespace platform
+
+class CUserException : public CException {};
+
+class CDataExchange {
+ public:
+  CDataExchange(CWnd* dlg, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dlg) {}
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+  HWND PrepareCtrl(int id);      // the control's window; remembers it for Fail
+  HWND PrepareEditCtrl(int id);  // the same for an edit (Fail then selects its text)
+  [[noreturn]] void Fail();      // focus to the last prepared control, then CUserException
+  int m_idLastControl = 0;
+  BOOL m_bEditLastControl = FALSE;
+};
+
+class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+ public:
+  CDialog();
+  explicit CDialog(UINT idTemplate, CWnd* parent = nullptr);
+  ~CDialog() override;
+
+  virtual INT_PTR DoModal();
+  // Modeless: creates and shows the window (OnInitDialog runs inside).
+  virtual BOOL Create(UINT idTemplate, CWnd* parent = nullptr);
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  void EndDialog(int result);
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+  void GotoDlgCtrl(CWnd* ctl);
+  void NextDlgCtrl();
+  UINT GetTemplateId() const { return m_nIDTemplate; }
+  BOOL DestroyWindow() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The result given to EndDialog (0 while the dialog runs).
+  int GetResult() const { return m_nResult; }
+
+ protected:
+  virtual void DoDataExchange(CDataExchange*) {}
+  // Builds the window and its controls from the template (no OnInitDialog).
+  BOOL CreateFromTemplate(CWnd* parent, bool child);
+  UINT m_nIDTemplate = 0;
+  CWnd* m_pParentWnd = nullptr;
+  int m_nResult = 0;
+  bool m_bModal = false;
+  friend class CPropertySheet;
+};
+
+// Dialog data exchange.
+void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+void DDX_Text(CDataExchange* dx, int id, CString& value);
+void DDX_Text(CDataExchange* dx, int id, int& value);
+void DDX_Text(CDataExchange* dx, int id, UINT& value);
+void DDX_Text(CDataExchange* dx, int id, long& value);
+void DDX_Text(CDataExchange* dx, int id, short& value);
+void DDX_Text(CDataExchange* dx, int id, float& value);
+void DDX_Text(CDataExchange* dx, int id, double& value);
+void DDX_Check(CDataExchange* dx, int id, int& value);
+void DDX_Radio(CDataExchange* dx, int id, int& value);
+void DDX_CBIndex(CDataExchange* dx, int id, int& index);
+void DDX_CBString(CDataExchange* dx, int id, CString& value);
+void DDX_CBStringExact(CDataExchange* dx, int id, CString& value);
+void DDX_LBIndex(CDataExchange* dx, int id, int& index);
+void DDX_LBString(CDataExchange* dx, int id, CString& value);
+// Validation (on saving only), with the framework's messages.
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
+void DDV_MinMaxInt(CDataExchange* dx, int value, int minVal, int maxVal);
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minVal, UINT maxVal);
+void DDV_MinMaxLong(CDataExchange* dx, long value, long minVal, long maxVal);
+void DDV_MinMaxShort(CDataExchange* dx, short value, short minVal, short maxVal);
+void DDV_MinMaxFloat(CDataExchange* dx, float value, float minVal, float maxVal);
+void DDV_MinMaxDouble(CDataExchange* dx, double value, double minVal, double maxVal);
+
+// The framework's validation message texts (ids of its own string table).
+constexpr UINT AFX_IDP_PARSE_INT = 0xF110, AFX_IDP_PARSE_REAL = 0xF111, AFX_IDP_PARSE_INT_RANGE = 0xF112,
+               AFX_IDP_PARSE_REAL_RANGE = 0xF113, AFX_IDP_PARSE_STRING_SIZE = 0xF114,
+               AFX_IDP_PARSE_RADIO_BUTTON = 0xF115, AFX_IDP_PARSE_BYTE = 0xF116,
+               AFX_IDP_PARSE_UINT = 0xF117;
+// AFX_IDP_PARSE_UINT_RANGE shares the signed range text in the framework's table.
+
+constexpr int PSBTN_BACK = 0, PSBTN_NEXT = 1, PSBTN_FINISH = 2, PSBTN_OK = 3, PSBTN_APPLYNOW = 4,
+              PSBTN_CANCEL = 5, PSBTN_HELP = 6;
+
+class CPropertyPage : public CDialog {
+  DECLARE_DYNAMIC(CPropertyPage)
+ public:
+  explicit CPropertyPage(UINT idTemplate, UINT idCaption = 0);
+  virtual BOOL OnSetActive() { return TRUE; }
+  virtual BOOL OnKillActive() { return UpdateData(TRUE); }
+  void OnOK() override {}
+  void OnCancel() override {}
+  virtual BOOL OnApply() { OnOK(); return TRUE; }
+  virtual void OnReset() { OnCancel(); }
+  void SetModified(BOOL changed = TRUE) { m_bModified = changed; }
+  BOOL IsModified() const { return m_bModified; }
+  CString GetCaption() const;
+  BOOL IsCreated() const { return m_hWnd != nullptr; }
+
+ protected:
+  UINT m_nIDCaption;
+  BOOL m_bModified = FALSE;
+  friend class CPropertySheet;
+};
+
+class CPropertySheet : public CWnd {
+  DECLARE_DYNAMIC(CPropertySheet)
+ public:
+  explicit CPropertySheet(const char* caption = nullptr, CWnd* parent = nullptr, UINT selectPage = 0);
+  explicit CPropertySheet(UINT idCaption, CWnd* parent = nullptr, UINT selectPage = 0);
+  ~CPropertySheet() override;
+
+  void AddPage(CPropertyPage* page);
+  void RemovePage(CPropertyPage* page);
+  void RemovePage(int index);
+  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+  CPropertyPage* GetPage(int index) const;
+  int GetActiveIndex() const { return m_nActive; }
+  CPropertyPage* GetActivePage() const { return GetPage(m_nActive); }
+  // Leaves the active page (its OnKillActive must agree) and shows another.
+  BOOL SetActivePage(int index);
+  BOOL SetActivePage(CPropertyPage* page);
+  void SetTitle(const char* title) { m_strCaption = title; }
+
+  virtual INT_PTR DoModal();
+  BOOL Create(CWnd* parent = nullptr);  // modeless
+  // Acts as the button would: OK and Apply validate the active page first.
+  BOOL PressButton(int button);
+  void EndDialog(int result);
+  int GetResult() const { return m_nResult; }
+  BOOL DestroyWindow() override;
+
+ protected:
+  BOOL Build(CWnd* parent);
+  CString m_strCaption;
+  CWnd* m_pParentWnd;
+  std::vector<CPropertyPage*> m_pages;
+  int m_nActive = 0;
+  int m_nResult = 0;
+  bool m_bModal = false;
+};

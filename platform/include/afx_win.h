@@ -1,0 +1,255 @@
+// The window layer: application, command targets, windows and dialogs over Qt Widgets,
+// with the semantics of the class library the suite was written for. No Qt header is
+// included here; the Qt side lives in platform/src/ui.
+//
+// Windows are identified by HWND (an opaque handle of a Qt widget). A control made from
+// a dialog template is a plain window until a control object is bound to it (by
+// DDX_Control, SubclassDlgItem or Attach): GetDlgItem then returns the bound object,
+// before that a plain CWnd, so run-time class checks find only bound controls.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "afx_object.h"
+#include "afx_profile.h"
+#include "afx_string.h"
+#include "afx_types.h"
+#include "ui_services.h"
+
+struct HWND__;
+using HWND = HWND__*;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using INT_PTR = std::intptr_t;
+using DWORD_PTR = std::uintptr_t;
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
+using LPPOINT = POINT*;
+
+constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
+constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WPARAM MAKEWPARAM(unsigned lo, unsigned hi) { return (lo & 0xFFFF) | ((hi & 0xFFFF) << 16); }
+
+// Window styles.
+constexpr DWORD WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000,
+                WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000, WS_BORDER = 0x00800000,
+                WS_CAPTION = 0x00C00000, WS_VSCROLL = 0x00200000, WS_HSCROLL = 0x00100000,
+                WS_SYSMENU = 0x00080000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000;
+constexpr DWORD DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, DS_CENTER = 0x800;
+// Buttons.
+constexpr DWORD BS_PUSHBUTTON = 0, BS_DEFPUSHBUTTON = 1, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3,
+                BS_RADIOBUTTON = 4, BS_3STATE = 5, BS_AUTO3STATE = 6, BS_GROUPBOX = 7,
+                BS_AUTORADIOBUTTON = 9, BS_TYPEMASK = 0xF;
+constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
+// Edits.
+constexpr DWORD ES_LEFT = 0, ES_CENTER = 1, ES_RIGHT = 2, ES_MULTILINE = 4, ES_UPPERCASE = 8,
+                ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80,
+                ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000;
+// List boxes.
+constexpr DWORD LBS_NOTIFY = 1, LBS_SORT = 2, LBS_MULTIPLESEL = 8, LBS_NOINTEGRALHEIGHT = 0x100,
+                LBS_EXTENDEDSEL = 0x800, LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
+constexpr int LB_ERR = -1, LB_ERRSPACE = -2;
+// Combo boxes.
+constexpr DWORD CBS_SIMPLE = 1, CBS_DROPDOWN = 2, CBS_DROPDOWNLIST = 3, CBS_AUTOHSCROLL = 0x40,
+                CBS_SORT = 0x100;
+constexpr int CB_ERR = -1, CB_ERRSPACE = -2;
+// List views.
+constexpr DWORD LVS_ICON = 0, LVS_REPORT = 1, LVS_SMALLICON = 2, LVS_LIST = 3, LVS_TYPEMASK = 3,
+                LVS_SINGLESEL = 4, LVS_SHOWSELALWAYS = 8, LVS_SORTASCENDING = 0x10,
+                LVS_SORTDESCENDING = 0x20, LVS_NOCOLUMNHEADER = 0x4000;
+// Static controls.
+constexpr DWORD SS_LEFT = 0, SS_CENTER = 1, SS_RIGHT = 2;
+
+// Notification codes (WM_COMMAND high word; WM_NOTIFY codes as UINT).
+constexpr UINT BN_CLICKED = 0, BN_DOUBLECLICKED = 5;
+constexpr UINT EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200, EN_CHANGE = 0x300, EN_UPDATE = 0x400;
+constexpr UINT LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5;
+constexpr UINT CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4,
+               CBN_EDITCHANGE = 5, CBN_EDITUPDATE = 6, CBN_DROPDOWN = 7, CBN_CLOSEUP = 8,
+               CBN_SELENDOK = 9, CBN_SELENDCANCEL = 10;
+constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
+               NM_RCLICK = static_cast<UINT>(-5), LVN_ITEMCHANGED = static_cast<UINT>(-101);
+struct NMHDR {
+  HWND hwndFrom;
+  std::uintptr_t idFrom;
+  UINT code;
+};
+
+constexpr UINT WM_COMMAND = 0x0111, WM_NOTIFY = 0x004E, WM_SETREDRAW = 0x000B, WM_DROPFILES = 0x0233;
+constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_SHOWNA = 8, SW_RESTORE = 9;
+constexpr UINT RDW_INVALIDATE = 0x1, RDW_ERASE = 0x4, RDW_UPDATENOW = 0x100, RDW_ALLCHILDREN = 0x80;
+constexpr int IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDCLOSE = 8, IDHELP = 9;
+
+// Files dropped on a window: the handle lists their paths until DragFinish.
+struct HDROP__;
+using HDROP = HDROP__*;
+// Index 0xFFFFFFFF: the number of files. Otherwise copies the path (at most size - 1
+// characters and a terminator) and returns its length; a null buffer asks for the length.
+UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size);
+void DragFinish(HDROP drop);
+namespace platform {
+HDROP MakeDrop(const std::vector<std::string>& paths);  // as a drop on a window makes it
+}
+
+class CWnd;
+class CDataExchange;
+
+// Command targets: handlers for commands and control notifications by id and code,
+// registered by the owner (the layer's form of a message map).
+class CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
+ public:
+  using Handler = std::function<void()>;
+  using NotifyHandler = std::function<void(NMHDR*, LRESULT*)>;
+  // ON_COMMAND / ON_BN_CLICKED / ON_CBN_SELENDOK ...: code 0 for menu commands and clicks.
+  void MapCommand(UINT id, UINT code, Handler handler);
+  void MapCommandRange(UINT first, UINT last, UINT code, std::function<void(UINT)> handler);
+  // ON_NOTIFY (list view clicks and the like).
+  void MapNotify(UINT id, UINT code, NotifyHandler handler);
+  // Runs the mapped handler; FALSE when there is none.
+  virtual BOOL OnCmdMsg(UINT id, UINT code);
+  BOOL OnNotifyMsg(UINT id, UINT code, NMHDR* hdr, LRESULT* result);
+
+ private:
+  struct Entry {
+    UINT first, last, code;
+    std::function<void(UINT)> handler;
+  };
+  struct NotifyEntry {
+    UINT id, code;
+    NotifyHandler handler;
+  };
+  std::vector<Entry> m_commands;
+  std::vector<NotifyEntry> m_notifies;
+};
+
+class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+ public:
+  CWnd();
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND m_hWnd = nullptr;
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  // The bound object of a window, or null.
+  static CWnd* FromHandlePermanent(HWND hwnd);
+  // The bound object, or a plain window object that lives as long as the window.
+  static CWnd* FromHandle(HWND hwnd);
+  BOOL Attach(HWND hwnd);
+  HWND Detach();
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  BOOL SubclassWindow(HWND hwnd) { return Attach(hwnd); }
+
+  // Child controls.
+  CWnd* GetDlgItem(int id) const;
+  int GetDlgCtrlID() const;
+  void SetDlgItemText(int id, const char* text);
+  int GetDlgItemText(int id, CString& text) const;
+  void SetDlgItemInt(int id, UINT value, BOOL bSigned = TRUE);
+  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL bSigned = TRUE) const;
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  void CheckRadioButton(int first, int last, int check);
+  int GetCheckedRadioButton(int first, int last) const;
+
+  // Text, state and geometry.
+  virtual void SetWindowText(const char* text);
+  virtual void GetWindowText(CString& text) const;
+  int GetWindowTextLength() const;
+  BOOL EnableWindow(BOOL enable = TRUE);  // TRUE when it was disabled before
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int cmd);
+  BOOL IsWindowVisible() const;
+  BOOL IsWindow() const { return m_hWnd != nullptr; }
+  void GetClientRect(LPRECT rect) const;
+  void GetWindowRect(LPRECT rect) const;
+  void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
+  void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+  void CenterWindow(CWnd* alternateOwner = nullptr);
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
+  CWnd* GetParent() const;
+  DWORD GetStyle() const;
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+  void DragAcceptFiles(BOOL accept = TRUE);
+  void SetRedraw(BOOL redraw = TRUE);
+
+  // Painting: Invalidate marks the window for a later paint, UpdateWindow and
+  // RedrawWindow paint now. GetPaintCount counts the paints of the window and its
+  // scrolled area (for tests and benchmarks).
+  void Invalidate(BOOL erase = TRUE);
+  void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT rect = nullptr, void* region = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  int GetPaintCount() const;
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  virtual BOOL DestroyWindow();
+
+  // Message handlers.
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  virtual void OnDropFiles(HDROP drop);
+  virtual void OnDestroy() {}
+  virtual void PostNcDestroy() {}
+
+  // Sends a control's notification to this (parent) window, as the control would.
+  void SendCommandFrom(int id, UINT code, HWND from);
+  void SendNotifyFrom(int id, UINT code, HWND from);
+
+ protected:
+  friend struct WndAccess;
+  BOOL m_bOwnsWindow = FALSE;   // the window was created by (and dies with) this object
+};
+
+// The application object: the program's name and its profile.
+class CWinApp : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinApp)
+ public:
+  explicit CWinApp(const char* appName = nullptr);
+  ~CWinApp() override;
+
+  virtual BOOL InitInstance() { return TRUE; }
+  virtual int ExitInstance() { return 0; }
+  virtual int Run();  // the event loop; returns ExitInstance()
+
+  // Profile: the INI file named after the program in the configuration folder, or the
+  // registry stand-in after SetRegistryKey.
+  void SetRegistryKey(const char* company);
+  CString GetProfileString(const char* section, const char* entry, const char* def = nullptr);
+  UINT GetProfileInt(const char* section, const char* entry, int def);
+  BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+  BOOL WriteProfileInt(const char* section, const char* entry, int value);
+  CString ProfilePath() const;
+
+  CString m_strAppName;
+  const char* m_pszAppName;
+  const char* m_pszProfileName;
+  const char* m_pszExeName;
+  CWnd* m_pMainWnd = nullptr;
+
+ private:
+  std::unique_ptr<platform::ProgramProfile> m_profile;
+  CString m_strProfilePath, m_strExeName;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+const char* AfxGetAppName();
+// Runs the pending window events (the programs' "pump messages" between batch items).
+void AfxPumpMessages();
+
+namespace platform {
+// The folder of the running program with a trailing '/'.
+std::string ExeFolder();
+// Makes sure the toolkit's application object exists (windows need it).
+void EnsureGuiApplication();
+// Installs the Qt implementation of the UI-services seam (real dialogs).
+void InstallQtUi();
+}  // namespace platform

@@ -1,0 +1,980 @@
+#include <QAbstractListModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstring>
+
+#include "afx_ctrl.h"
+#include "ui_internal.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// The items of a list box, with their data, in the order the list shows them.
+class ListBoxModel : public QAbstractListModel {
+ public:
+  struct Item {
+    std::string text;
+    DWORD_PTR data = 0;
+  };
+  explicit ListBoxModel(QObject* parent, int rowHeight) : QAbstractListModel(parent), m_rowHeight(rowHeight) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(items.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= static_cast<int>(items.size())) return {};
+    if (role == Qt::DisplayRole) return Q(items[static_cast<size_t>(index.row())].text.c_str());
+    if (role == Qt::SizeHintRole) return QSize(-1, m_rowHeight);
+    return {};
+  }
+  int Insert(int index, std::string text) {
+    if (static_cast<int>(items.size()) >= limit) return LB_ERRSPACE;
+    beginInsertRows(QModelIndex(), index, index);
+    items.insert(items.begin() + index, Item{std::move(text), 0});
+    endInsertRows();
+    return index;
+  }
+  void Remove(int index) {
+    beginRemoveRows(QModelIndex(), index, index);
+    items.erase(items.begin() + index);
+    endRemoveRows();
+  }
+  void Clear() {
+    beginResetModel();
+    items.clear();
+    endResetModel();
+  }
+  void Changed(int index) { emit dataChanged(this->index(index), this->index(index)); }
+  std::vector<Item> items;
+  int limit = kListBoxItemLimit;
+  int m_rowHeight;
+};
+
+QListView* list_view(HWND h) { return qobject_cast<QListView*>(W(h)); }
+ListBoxModel* list_model(HWND h) {
+  QListView* v = list_view(h);
+  return v ? static_cast<ListBoxModel*>(v->model()) : nullptr;
+}
+QComboBox* combo(HWND h) { return qobject_cast<QComboBox*>(W(h)); }
+QTreeWidget* tree(HWND h) { return qobject_cast<QTreeWidget*>(W(h)); }
+bool multi_list(HWND h) {
+  WndCore* c = Core(h);
+  return c && (c->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+}
+
+// Search from the item after `startAfter` to the end, then from the start (the
+// system's wrap-around search); startAfter -1 searches from the first item.
+template <typename Match>
+int wrap_search(int count, int startAfter, Match match) {
+  if (count <= 0) return -1;
+  int first = (startAfter < -1 || startAfter >= count) ? 0 : startAfter + 1;
+  for (int k = 0; k < count; ++k) {
+    const int i = (first + k) % count;
+    if (match(i)) return i;
+  }
+  return -1;
+}
+
+void select_rows(QAbstractItemView* v, int row, bool select, bool clearOthers) {
+  QItemSelectionModel* sm = v->selectionModel();
+  if (!sm) return;
+  if (clearOthers) sm->clearSelection();
+  if (row < 0) return;
+  const QModelIndex idx = v->model()->index(row, 0);
+  const auto flags = (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+  sm->select(idx, flags);
+  if (select) sm->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+}
+
+// Windows positions in a multi-line edit count a line end as two characters.
+int to_qt_pos(const QString& text, int winPos) {
+  int w = 0, q = 0;
+  for (; q < text.size() && w < winPos; ++q) w += text[q] == '\n' ? 2 : 1;
+  return q;
+}
+int to_win_pos(const QString& text, int qtPos) {
+  int w = 0;
+  for (int q = 0; q < qtPos && q < text.size(); ++q) w += text[q] == '\n' ? 2 : 1;
+  return w;
+}
+
+// Inserting an item must leave the selection and the edit field as they were (the
+// toolkit selects the first item of an empty combo box).
+void keep_selection(QComboBox* c, int sel, const QString& editText) {
+  c->setCurrentIndex(sel);
+  if (c->isEditable() && sel < 0) c->setEditText(editText);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Creating controls
+
+QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, const char* text, DWORD style,
+                                     int x, int y, int cx, int cy) {
+  const std::string k = cls ? cls : "STATIC";
+  QWidget* w = nullptr;
+  const char* kind = "STATIC";
+  if (EqualNoCase(k, "BUTTON")) {
+    kind = "BUTTON";
+    const DWORD type = style & BS_TYPEMASK;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE) {
+      auto* b = new QCheckBox(Q(text), parent);
+      b->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+      w = b;
+      QObject::connect(b, &QCheckBox::clicked, b, [b, type](bool) {
+        if (type == BS_CHECKBOX || type == BS_3STATE) {  // not automatic: the program sets the state
+          const QSignalBlocker block(b);
+          b->toggle();
+        }
+        NotifyParent(b, BN_CLICKED);
+      });
+    } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+      auto* b = new QRadioButton(Q(text), parent);
+      b->setAutoExclusive(type == BS_AUTORADIOBUTTON);
+      w = b;
+      QObject::connect(b, &QRadioButton::clicked, b, [b](bool) { NotifyParent(b, BN_CLICKED); });
+    } else if (type == BS_GROUPBOX) {
+      w = new QGroupBox(Q(text), parent);
+    } else {
+      auto* b = new QPushButton(Q(text), parent);
+      b->setAutoDefault(false);
+      b->setDefault(type == BS_DEFPUSHBUTTON);
+      w = b;
+      QObject::connect(b, &QPushButton::clicked, b, [b](bool) { NotifyParent(b, BN_CLICKED); });
+    }
+  } else if (EqualNoCase(k, "EDIT")) {
+    kind = "EDIT";
+    if (style & ES_MULTILINE) {
+      auto* e = new QPlainTextEdit(parent);
+      e->setPlainText(Q(text));
+      e->setReadOnly(style & ES_READONLY);
+      e->setLineWrapMode((style & WS_HSCROLL) || (style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
+                                                                           : QPlainTextEdit::WidgetWidth);
+      QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] { NotifyParent(e, EN_CHANGE); });
+      w = e;
+    } else {
+      auto* e = new QLineEdit(Q(text), parent);
+      e->setReadOnly(style & ES_READONLY);
+      if (style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+      e->setMaxLength(32767);
+      QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString&) { NotifyParent(e, EN_CHANGE); });
+      w = e;
+    }
+  } else if (EqualNoCase(k, "LISTBOX")) {
+    kind = "LISTBOX";
+    auto* v = new QListView(parent);
+    const int rowHeight = QFontMetrics(v->font()).height() + 2;
+    v->setModel(new ListBoxModel(v, rowHeight));
+    v->setUniformItemSizes(true);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionMode((style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
+                        : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                    : QAbstractItemView::SingleSelection);
+    QObject::connect(v, &QListView::clicked, v, [v](const QModelIndex&) {
+      if (WndCore* c = Core(v); c && (c->style & LBS_NOTIFY)) NotifyParent(v, LBN_SELCHANGE);
+    });
+    QObject::connect(v, &QListView::doubleClicked, v, [v](const QModelIndex&) {
+      if (WndCore* c = Core(v); c && (c->style & LBS_NOTIFY)) NotifyParent(v, LBN_DBLCLK);
+    });
+    w = v;
+  } else if (EqualNoCase(k, "COMBOBOX")) {
+    kind = "COMBOBOX";
+    auto* c = new QComboBox(parent);
+    c->setEditable((style & 3) != CBS_DROPDOWNLIST);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    if (c->lineEdit()) {
+      c->lineEdit()->setMaxLength(32767);
+      QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
+                       [c](const QString&) { NotifyParent(c, CBN_EDITCHANGE); });
+    }
+    QObject::connect(c, qOverload<int>(&QComboBox::activated), c, [c](int) {
+      NotifyParent(c, CBN_SELCHANGE);
+      NotifyParent(c, CBN_SELENDOK);
+    });
+    w = c;
+  } else if (EqualNoCase(k, "SysListView32")) {
+    kind = "SysListView32";
+    auto* t = new QTreeWidget(parent);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setColumnCount(1);
+    t->setHeaderHidden(style & LVS_NOCOLUMNHEADER);
+    t->setProperty("korrin_columns", 0);
+    t->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                : QAbstractItemView::ExtendedSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(t, &QTreeWidget::itemClicked, t, [t](QTreeWidgetItem*, int) { NotifyParentNm(t, NM_CLICK); });
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t,
+                     [t](QTreeWidgetItem*, int) { NotifyParentNm(t, NM_DBLCLK); });
+    w = t;
+  } else {
+    auto* l = new QLabel(Q(text), parent);
+    l->setAlignment((style & 3) == SS_CENTER ? Qt::AlignHCenter : (style & 3) == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+    w = l;
+  }
+  new WndCore(w, id, kind, style | WS_CHILD);
+  w->setGeometry(x, y, cx, cy);
+  w->setEnabled(!(style & WS_DISABLED));
+  w->setVisible(style & WS_VISIBLE);
+  return w;
+}
+
+void platform::ui::ApplyStyle(WndCore* c, DWORD old) {
+  const DWORD s = c->style;
+  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setReadOnly(s & ES_READONLY);
+  if (auto* e = qobject_cast<QPlainTextEdit*>(c->widget)) e->setReadOnly(s & ES_READONLY);
+  if (auto* t = qobject_cast<QTreeWidget*>(c->widget)) {
+    if ((s ^ old) & LVS_SINGLESEL) {
+      t->setSelectionMode((s & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                              : QAbstractItemView::ExtendedSelection);
+      if (s & LVS_SINGLESEL) {  // keep only the first selected item
+        const int first = t->indexOfTopLevelItem(t->selectedItems().isEmpty() ? nullptr : t->selectedItems().front());
+        bool seen = false;
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+          QTreeWidgetItem* it = t->topLevelItem(i);
+          if (it->isSelected()) {
+            if (seen || i != first) it->setSelected(false);
+            seen = true;
+          }
+        }
+      }
+    }
+    t->setHeaderHidden(s & LVS_NOCOLUMNHEADER);
+  }
+  if (auto* v = qobject_cast<QListView*>(c->widget))
+    v->setSelectionMode((s & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
+                        : (s & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                : QAbstractItemView::SingleSelection);
+  if ((s ^ old) & WS_VISIBLE) c->widget->setVisible(s & WS_VISIBLE);
+}
+
+// ---------------------------------------------------------------------------------------
+// Buttons, statics
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+
+int CButton::GetCheck() const {
+  if (auto* cb = qobject_cast<QCheckBox*>(W(m_hWnd)))
+    return cb->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : (cb->isChecked() ? BST_CHECKED : BST_UNCHECKED);
+  if (auto* b = qobject_cast<QAbstractButton*>(W(m_hWnd))) return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+  return BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int check) {
+  if (auto* cb = qobject_cast<QCheckBox*>(W(m_hWnd))) {
+    const QSignalBlocker block(cb);
+    if (check == BST_INDETERMINATE) {
+      cb->setTristate(true);
+      cb->setCheckState(Qt::PartiallyChecked);
+    } else {
+      cb->setChecked(check == BST_CHECKED);
+    }
+  } else if (auto* b = qobject_cast<QAbstractButton*>(W(m_hWnd))) {
+    const QSignalBlocker block(b);
+    b->setChecked(check == BST_CHECKED);
+  }
+}
+
+void CButton::Click() {
+  if (auto* b = qobject_cast<QAbstractButton*>(W(m_hWnd))) b->click();
+}
+
+// ---------------------------------------------------------------------------------------
+// Edits
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+
+void CEdit::SetSel(int start, int end, BOOL) {
+  if (auto* e = qobject_cast<QLineEdit*>(W(m_hWnd))) {
+    const int n = static_cast<int>(e->text().size());
+    if (start < 0) {  // -1 removes the selection
+      e->deselect();
+      return;
+    }
+    if (end < 0 || end > n) end = n;
+    start = std::min(start, n);
+    e->setSelection(start, end - start);
+    if (end < start) e->setSelection(end, start - end);
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(W(m_hWnd))) {
+    const QString t = pe->toPlainText();
+    QTextCursor c = pe->textCursor();
+    if (start < 0) {
+      c.clearSelection();
+    } else {
+      const int a = to_qt_pos(t, start);
+      const int b = end < 0 ? static_cast<int>(t.size()) : to_qt_pos(t, end);
+      c.setPosition(a);
+      c.setPosition(b, QTextCursor::KeepAnchor);
+    }
+    pe->setTextCursor(c);
+  }
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  start = end = 0;
+  if (auto* e = qobject_cast<QLineEdit*>(W(m_hWnd))) {
+    if (e->hasSelectedText()) {
+      start = e->selectionStart();
+      end = start + static_cast<int>(e->selectedText().size());
+    } else {
+      start = end = e->cursorPosition();
+    }
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(W(m_hWnd))) {
+    const QString t = pe->toPlainText();
+    const QTextCursor c = pe->textCursor();
+    start = to_win_pos(t, c.selectionStart());
+    end = to_win_pos(t, c.selectionEnd());
+  }
+}
+
+DWORD CEdit::GetSel() const {
+  int a, b;
+  GetSel(a, b);
+  return static_cast<DWORD>((a & 0xFFFF) | ((b & 0xFFFF) << 16));
+}
+
+void CEdit::ReplaceSel(const char* text, BOOL) {
+  if (auto* e = qobject_cast<QLineEdit*>(W(m_hWnd))) {
+    e->insert(Q(text));
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(W(m_hWnd))) {
+    QString v = Q(text);
+    v.replace("\r\n", "\n");
+    QTextCursor c = pe->textCursor();
+    c.insertText(v);
+    pe->setTextCursor(c);
+  }
+}
+
+BOOL CEdit::SetReadOnly(BOOL readOnly) { return ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0) || TRUE; }
+
+void CEdit::SetLimitText(UINT max) {
+  if (auto* e = qobject_cast<QLineEdit*>(W(m_hWnd))) e->setMaxLength(max == 0 ? 32767 : static_cast<int>(std::min(max, 32767u)));
+}
+
+UINT CEdit::GetLimitText() const {
+  if (auto* e = qobject_cast<QLineEdit*>(W(m_hWnd))) return static_cast<UINT>(e->maxLength());
+  return 0x7FFFFFFE;
+}
+
+int CEdit::GetLineCount() const {
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(W(m_hWnd))) return pe->document()->blockCount();
+  return m_hWnd ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// List boxes
+
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
+
+int CListBox::AddString(const char* text) {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m) return LB_ERR;
+  std::string t(text ? text : "");
+  int index = static_cast<int>(m->items.size());
+  if (GetStyle() & LBS_SORT) {
+    auto it = std::upper_bound(m->items.begin(), m->items.end(), t, [](const std::string& a, const ListBoxModel::Item& b) {
+      return CollateNoCase(a, b.text) < 0;
+    });
+    index = static_cast<int>(it - m->items.begin());
+  }
+  return m->Insert(index, std::move(t));
+}
+
+int CListBox::InsertString(int index, const char* text) {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m) return LB_ERR;
+  const int n = static_cast<int>(m->items.size());
+  if (index == -1) index = n;
+  if (index < 0 || index > n) return LB_ERR;
+  return m->Insert(index, text ? text : "");
+}
+
+int CListBox::DeleteString(UINT index) {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m || index >= m->items.size()) return LB_ERR;
+  QListView* v = list_view(m_hWnd);
+  std::vector<int> selected;
+  for (const QModelIndex& i : v->selectionModel()->selectedRows())
+    if (i.row() != static_cast<int>(index)) selected.push_back(i.row() > static_cast<int>(index) ? i.row() - 1 : i.row());
+  m->Remove(static_cast<int>(index));
+  // the selection stays on the same items; a deleted selected item leaves none
+  v->selectionModel()->clearSelection();
+  for (int r : selected) select_rows(v, r, true, false);
+  return static_cast<int>(m->items.size());
+}
+
+void CListBox::ResetContent() {
+  if (ListBoxModel* m = list_model(m_hWnd)) m->Clear();
+}
+
+int CListBox::GetCount() const {
+  ListBoxModel* m = list_model(m_hWnd);
+  return m ? static_cast<int>(m->items.size()) : LB_ERR;
+}
+
+int CListBox::GetText(int index, CString& text) const {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return LB_ERR;
+  text = m->items[static_cast<size_t>(index)].text;
+  return text.GetLength();
+}
+
+int CListBox::GetTextLen(int index) const {
+  CString t;
+  return GetText(index, t);
+}
+
+int CListBox::SetItemData(int index, DWORD_PTR data) {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return LB_ERR;
+  m->items[static_cast<size_t>(index)].data = data;
+  return 0;
+}
+
+DWORD_PTR CListBox::GetItemData(int index) const {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return static_cast<DWORD_PTR>(LB_ERR);
+  return m->items[static_cast<size_t>(index)].data;
+}
+
+int CListBox::GetCurSel() const {
+  QListView* v = list_view(m_hWnd);
+  if (!v || multi_list(m_hWnd)) return LB_ERR;
+  const QModelIndexList sel = v->selectionModel()->selectedRows();
+  return sel.isEmpty() ? LB_ERR : sel.front().row();
+}
+
+int CListBox::SetCurSel(int index) {
+  QListView* v = list_view(m_hWnd);
+  if (!v || multi_list(m_hWnd)) return LB_ERR;
+  if (index < -1 || index >= GetCount()) {
+    select_rows(v, -1, false, true);
+    return LB_ERR;
+  }
+  select_rows(v, index, true, true);
+  if (index >= 0) v->scrollTo(v->model()->index(index, 0));
+  return index < 0 ? LB_ERR : index;
+}
+
+int CListBox::GetSel(int index) const {
+  QListView* v = list_view(m_hWnd);
+  if (!v || index < 0 || index >= GetCount()) return LB_ERR;
+  return v->selectionModel()->isRowSelected(index, QModelIndex()) ? 1 : 0;
+}
+
+int CListBox::SetSel(int index, BOOL select) {
+  QListView* v = list_view(m_hWnd);
+  if (!v || !multi_list(m_hWnd)) return LB_ERR;
+  if (index == -1) {
+    for (int i = 0; i < GetCount(); ++i) select_rows(v, i, select, false);
+    return 0;
+  }
+  if (index < 0 || index >= GetCount()) return LB_ERR;
+  select_rows(v, index, select, false);
+  return 0;
+}
+
+int CListBox::GetSelCount() const {
+  QListView* v = list_view(m_hWnd);
+  if (!v || !multi_list(m_hWnd)) return LB_ERR;
+  return static_cast<int>(v->selectionModel()->selectedRows().size());
+}
+
+int CListBox::GetSelItems(int max, int* indices) const {
+  QListView* v = list_view(m_hWnd);
+  if (!v || !multi_list(m_hWnd) || !indices) return LB_ERR;
+  std::vector<int> rows;
+  for (const QModelIndex& i : v->selectionModel()->selectedRows()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  const int n = std::min<int>(max, static_cast<int>(rows.size()));
+  std::copy(rows.begin(), rows.begin() + n, indices);
+  return n;
+}
+
+int CListBox::FindString(int startAfter, const char* prefix) const {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m) return LB_ERR;
+  const std::string p(prefix ? prefix : "");
+  const int r = wrap_search(static_cast<int>(m->items.size()), startAfter,
+                            [&](int i) { return PrefixNoCase(m->items[static_cast<size_t>(i)].text, p); });
+  return r < 0 ? LB_ERR : r;
+}
+
+int CListBox::FindStringExact(int startAfter, const char* text) const {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m) return LB_ERR;
+  const std::string p(text ? text : "");
+  const int r = wrap_search(static_cast<int>(m->items.size()), startAfter,
+                            [&](int i) { return EqualNoCase(m->items[static_cast<size_t>(i)].text, p); });
+  return r < 0 ? LB_ERR : r;
+}
+
+int CListBox::SelectString(int startAfter, const char* prefix) {
+  const int i = FindString(startAfter, prefix);
+  if (i >= 0) SetCurSel(i);
+  return i;
+}
+
+int CListBox::GetTopIndex() const {
+  QListView* v = list_view(m_hWnd);
+  if (!v) return LB_ERR;
+  const QModelIndex i = v->indexAt(QPoint(1, 1));
+  return i.isValid() ? i.row() : 0;
+}
+
+int CListBox::SetTopIndex(int index) {
+  QListView* v = list_view(m_hWnd);
+  if (!v || index < 0 || index >= GetCount()) return LB_ERR;
+  v->scrollTo(v->model()->index(index, 0), QAbstractItemView::PositionAtTop);
+  return 0;
+}
+
+int CListBox::GetItemHeight(int) const {
+  ListBoxModel* m = list_model(m_hWnd);
+  return m ? m->m_rowHeight : LB_ERR;
+}
+
+void CListBox::SetItemLimit(int limit) {
+  if (ListBoxModel* m = list_model(m_hWnd)) m->limit = limit < 0 ? 0 : limit;
+}
+
+// ---------------------------------------------------------------------------------------
+// Combo boxes
+
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+int CComboBox::AddString(const char* text) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c) return CB_ERR;
+  const std::string t(text ? text : "");
+  int index = c->count();
+  if (GetStyle() & CBS_SORT) {
+    int lo = 0, hi = c->count();
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (CollateNoCase(t, S(c->itemText(mid))) < 0) hi = mid; else lo = mid + 1;
+    }
+    index = lo;
+  }
+  const QSignalBlocker block(c);
+  const QString keep = c->isEditable() ? c->currentText() : QString();
+  const int sel = c->currentIndex();
+  c->insertItem(index, Q(t.c_str()), QVariant::fromValue<qulonglong>(0));
+  keep_selection(c, sel < 0 ? -1 : (sel >= index ? sel + 1 : sel), keep);
+  return index;
+}
+
+int CComboBox::InsertString(int index, const char* text) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c) return CB_ERR;
+  if (index == -1) index = c->count();
+  if (index < 0 || index > c->count()) return CB_ERR;
+  const QSignalBlocker block(c);
+  const QString keep = c->isEditable() ? c->currentText() : QString();
+  const int sel = c->currentIndex();
+  c->insertItem(index, Q(text), QVariant::fromValue<qulonglong>(0));
+  keep_selection(c, sel < 0 ? -1 : (sel >= index ? sel + 1 : sel), keep);
+  return index;
+}
+
+int CComboBox::DeleteString(UINT index) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || static_cast<int>(index) >= c->count()) return CB_ERR;
+  const QSignalBlocker block(c);
+  const int sel = c->currentIndex();
+  const QString keep = c->currentText();
+  c->removeItem(static_cast<int>(index));
+  // the system leaves no selection when the selected item goes, and keeps the edit text
+  if (sel == static_cast<int>(index)) {
+    c->setCurrentIndex(-1);
+    if (c->isEditable()) c->setEditText(keep);
+  }
+  return c->count();
+}
+
+void CComboBox::ResetContent() {
+  if (QComboBox* c = combo(m_hWnd)) {
+    const QSignalBlocker block(c);
+    c->clear();
+    if (c->isEditable()) c->setEditText(QString());
+  }
+}
+
+int CComboBox::GetCount() const {
+  QComboBox* c = combo(m_hWnd);
+  return c ? c->count() : CB_ERR;
+}
+
+int CComboBox::GetLBText(int index, CString& text) const {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || index < 0 || index >= c->count()) return CB_ERR;
+  text = S(c->itemText(index));
+  return text.GetLength();
+}
+
+int CComboBox::GetLBTextLen(int index) const {
+  CString t;
+  return GetLBText(index, t);
+}
+
+int CComboBox::SetItemData(int index, DWORD_PTR data) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || index < 0 || index >= c->count()) return CB_ERR;
+  c->setItemData(index, QVariant::fromValue<qulonglong>(data));
+  return 0;
+}
+
+DWORD_PTR CComboBox::GetItemData(int index) const {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || index < 0 || index >= c->count()) return static_cast<DWORD_PTR>(CB_ERR);
+  return static_cast<DWORD_PTR>(c->itemData(index).toULongLong());
+}
+
+int CComboBox::GetCurSel() const {
+  QComboBox* c = combo(m_hWnd);
+  return c ? c->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int index) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c) return CB_ERR;
+  const QSignalBlocker block(c);
+  if (index < 0 || index >= c->count()) {
+    c->setCurrentIndex(-1);
+    if (c->isEditable()) c->setEditText(QString());
+    return CB_ERR;
+  }
+  c->setCurrentIndex(index);
+  if (c->isEditable()) c->setEditText(c->itemText(index));
+  return index;
+}
+
+int CComboBox::FindString(int startAfter, const char* prefix) const {
+  QComboBox* c = combo(m_hWnd);
+  if (!c) return CB_ERR;
+  const std::string p(prefix ? prefix : "");
+  const int r = wrap_search(c->count(), startAfter, [&](int i) { return PrefixNoCase(S(c->itemText(i)), p); });
+  return r < 0 ? CB_ERR : r;
+}
+
+int CComboBox::FindStringExact(int startAfter, const char* text) const {
+  QComboBox* c = combo(m_hWnd);
+  if (!c) return CB_ERR;
+  const std::string p(text ? text : "");
+  const int r = wrap_search(c->count(), startAfter, [&](int i) { return EqualNoCase(S(c->itemText(i)), p); });
+  return r < 0 ? CB_ERR : r;
+}
+
+int CComboBox::SelectString(int startAfter, const char* prefix) {
+  const int i = FindString(startAfter, prefix);
+  if (i >= 0) SetCurSel(i);
+  return i;
+}
+
+BOOL CComboBox::LimitText(int max) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || !c->lineEdit()) return FALSE;
+  c->lineEdit()->setMaxLength(max <= 0 ? 32767 : max);
+  return TRUE;
+}
+
+BOOL CComboBox::SetEditSel(int start, int end) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || !c->lineEdit()) return FALSE;
+  const int n = static_cast<int>(c->lineEdit()->text().size());
+  if (start < 0) {
+    c->lineEdit()->deselect();
+    return TRUE;
+  }
+  if (end < 0 || end > n) end = n;
+  c->lineEdit()->setSelection(std::min(start, n), end - std::min(start, n));
+  return TRUE;
+}
+
+void CComboBox::Clear() {
+  QComboBox* c = combo(m_hWnd);
+  if (c && c->lineEdit()) c->lineEdit()->del();
+}
+
+void CComboBox::SetWindowText(const char* text) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c) return;
+  const QSignalBlocker block(c);
+  const QString t = Q(text);
+  if (!c->isEditable()) {  // a drop-down list shows only its items
+    const int i = FindStringExact(-1, text);
+    if (i >= 0) c->setCurrentIndex(i);
+    return;
+  }
+  if (c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == t) return;
+  c->setCurrentIndex(-1);
+  c->setEditText(t);
+}
+
+void CComboBox::GetWindowText(CString& text) const {
+  QComboBox* c = combo(m_hWnd);
+  text.Empty();
+  if (!c) return;
+  if (c->isEditable())
+    text = S(c->currentText());
+  else if (c->currentIndex() >= 0)
+    text = S(c->itemText(c->currentIndex()));
+}
+
+void CComboBox::UserSelect(int index) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || index < 0 || index >= c->count()) return;
+  SetCurSel(index);
+  emit c->activated(index);
+}
+
+void CComboBox::UserType(const char* text) {
+  QComboBox* c = combo(m_hWnd);
+  if (!c || !c->lineEdit()) return;
+  {
+    const QSignalBlocker block(c);
+    c->setCurrentIndex(-1);
+  }
+  c->lineEdit()->setText(Q(text));
+  emit c->lineEdit()->textEdited(Q(text));
+}
+
+// ---------------------------------------------------------------------------------------
+// List controls (report view)
+
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+
+int CListCtrl::InsertColumn(int col, const char* heading, int format, int width, int) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return -1;
+  int n = t->property("korrin_columns").toInt();
+  if (col < 0) return -1;
+  if (col > n) col = n;
+  if (n > 0) t->setColumnCount(n + 1);
+  QTreeWidgetItem* h = t->headerItem();
+  for (int i = n; i > col; --i) h->setText(i, h->text(i - 1));
+  h->setText(col, Q(heading));
+  h->setTextAlignment(col, format == LVCFMT_RIGHT ? Qt::AlignRight : format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft);
+  t->setProperty("korrin_columns", n + 1);
+  if (width >= 0) t->setColumnWidth(col, width);
+  return col;
+}
+
+BOOL CListCtrl::DeleteColumn(int col) {
+  QTreeWidget* t = tree(m_hWnd);
+  const int n = t ? t->property("korrin_columns").toInt() : 0;
+  if (!t || col < 0 || col >= n) return FALSE;
+  QTreeWidgetItem* h = t->headerItem();
+  for (int i = col; i + 1 < n; ++i) h->setText(i, h->text(i + 1));
+  if (n > 1) t->setColumnCount(n - 1);
+  t->setProperty("korrin_columns", n - 1);
+  return TRUE;
+}
+
+BOOL CListCtrl::SetColumnWidth(int col, int width) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || col < 0) return FALSE;
+  t->setColumnWidth(col, width);
+  return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int col) const {
+  QTreeWidget* t = tree(m_hWnd);
+  return t ? t->columnWidth(col) : 0;
+}
+
+int CListCtrl::InsertItem(int index, const char* text) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return -1;
+  const int n = t->topLevelItemCount();
+  const DWORD style = GetStyle();
+  const std::string s(text ? text : "");
+  if (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
+    const bool asc = style & LVS_SORTASCENDING;
+    int lo = 0, hi = n;
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      const int c = CollateNoCase(s, S(t->topLevelItem(mid)->text(0)));
+      if (asc ? c < 0 : c > 0) hi = mid; else lo = mid + 1;
+    }
+    index = lo;
+  } else {
+    index = std::clamp(index, 0, n);
+  }
+  auto* item = new QTreeWidgetItem();
+  item->setText(0, Q(s.c_str()));
+  item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(0));
+  const QSignalBlocker block(t);
+  t->insertTopLevelItem(index, item);
+  return index;
+}
+
+BOOL CListCtrl::SetItemText(int index, int subItem, const char* text) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount() || subItem < 0) return FALSE;
+  if (subItem >= t->columnCount()) t->setColumnCount(subItem + 1);
+  t->topLevelItem(index)->setText(subItem, Q(text));
+  return TRUE;
+}
+
+CString CListCtrl::GetItemText(int index, int subItem) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount() || subItem < 0) return CString();
+  return S(t->topLevelItem(index)->text(subItem));
+}
+
+BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return FALSE;
+  t->topLevelItem(index)->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+  return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int index) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return 0;
+  return static_cast<DWORD_PTR>(t->topLevelItem(index)->data(0, Qt::UserRole).toULongLong());
+}
+
+BOOL CListCtrl::DeleteItem(int index) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return FALSE;
+  const QSignalBlocker block(t);
+  delete t->takeTopLevelItem(index);
+  return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return FALSE;
+  const QSignalBlocker block(t);
+  t->clear();
+  return TRUE;
+}
+
+int CListCtrl::GetItemCount() const {
+  QTreeWidget* t = tree(m_hWnd);
+  return t ? t->topLevelItemCount() : 0;
+}
+
+int CListCtrl::GetSelectedCount() const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return 0;
+  int n = 0;
+  for (int i = 0; i < t->topLevelItemCount(); ++i) n += t->topLevelItem(i)->isSelected() ? 1 : 0;
+  return n;
+}
+
+int CListCtrl::GetNextItem(int start, UINT flags) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return -1;
+  for (int i = start < 0 ? 0 : start + 1; i < t->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = t->topLevelItem(i);
+    if ((flags & LVNI_SELECTED) && !it->isSelected()) continue;
+    if ((flags & LVNI_FOCUSED) && t->currentItem() != it) continue;
+    return i;
+  }
+  return -1;
+}
+
+UINT CListCtrl::GetItemState(int index, UINT mask) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return 0;
+  UINT s = 0;
+  if (t->topLevelItem(index)->isSelected()) s |= LVIS_SELECTED;
+  if (t->currentItem() == t->topLevelItem(index)) s |= LVIS_FOCUSED;
+  return s & mask;
+}
+
+BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return FALSE;
+  const QSignalBlocker block(t);
+  const bool single = GetStyle() & LVS_SINGLESEL;
+  auto apply = [&](int i) {
+    QTreeWidgetItem* it = t->topLevelItem(i);
+    if (mask & LVIS_SELECTED) {
+      const bool sel = state & LVIS_SELECTED;
+      if (sel && single)
+        for (int j = 0; j < t->topLevelItemCount(); ++j)
+          if (j != i) t->topLevelItem(j)->setSelected(false);
+      it->setSelected(sel);
+    }
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+      t->selectionModel()->setCurrentIndex(t->indexFromItem(it), QItemSelectionModel::NoUpdate);
+  };
+  if (index == -1) {
+    for (int i = 0; i < t->topLevelItemCount(); ++i) apply(i);
+    return TRUE;
+  }
+  if (index < 0 || index >= t->topLevelItemCount()) return FALSE;
+  apply(index);
+  return TRUE;
+}
+
+int CListCtrl::FindItem(LVFINDINFO* info, int start) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || !info) return -1;
+  const int n = t->topLevelItemCount();
+  const std::string s(info->psz ? info->psz : "");
+  auto match = [&](int i) {
+    if (info->flags & LVFI_PARAM) return GetItemData(i) == static_cast<DWORD_PTR>(info->lParam);
+    const std::string text = S(t->topLevelItem(i)->text(0));
+    return (info->flags & LVFI_PARTIAL) ? PrefixNoCase(text, s) : EqualNoCase(text, s);
+  };
+  for (int i = start < 0 ? 0 : start + 1; i < n; ++i)
+    if (match(i)) return i;
+  if (info->flags & LVFI_WRAP)
+    for (int i = 0; i <= std::min(start, n - 1); ++i)
+      if (match(i)) return i;
+  return -1;
+}
+
+BOOL CListCtrl::EnsureVisible(int index, BOOL) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return FALSE;
+  t->scrollToItem(t->topLevelItem(index));
+  return TRUE;
+}
+
+int CListCtrl::GetTopIndex() const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return 0;
+  QTreeWidgetItem* it = t->itemAt(1, 1);
+  return it ? t->indexOfTopLevelItem(it) : 0;
+}
+
+void CListCtrl::UserClick(int index) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return;
+  {
+    const QSignalBlocker block(t);
+    t->clearSelection();
+    t->topLevelItem(index)->setSelected(true);
+    t->setCurrentItem(t->topLevelItem(index), 0, QItemSelectionModel::NoUpdate);
+  }
+  emit t->itemClicked(t->topLevelItem(index), 0);
+}
+
+void CListCtrl::UserDoubleClick(int index) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return;
+  UserClick(index);
+  emit t->itemDoubleClicked(t->topLevelItem(index), 0);
+}

@@ -1,0 +1,680 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cfloat>
+#include <cstdlib>
+#include <map>
+
+#include "afx_ctrl.h"
+#include "afx_dialog.h"
+#include "string_table.h"
+#include "ui_internal.h"
+
+using namespace platform::ui;
+
+namespace {
+std::map<UINT, DialogTemplate>& templates() {
+  static std::map<UINT, DialogTemplate> table;  // the program's dialog resources
+  return table;
+}
+
+// The top-level window of a dialog: Escape and the title bar's close button go to
+// OnCancel, Enter to the default button, as the system's dialog manager does.
+class DialogWindow : public QDialog {
+ public:
+  explicit DialogWindow(QWidget* parent) : QDialog(parent) {}
+  void reject() override {
+    if (CWnd* w = CWnd::FromHandlePermanent(H(this))) {
+      DispatchScope scope;
+      w->SendCommandFrom(IDCANCEL, BN_CLICKED, nullptr);
+    } else {
+      QDialog::reject();
+    }
+  }
+  void accept() override {
+    if (CWnd* w = CWnd::FromHandlePermanent(H(this))) {
+      DispatchScope scope;
+      w->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+    } else {
+      QDialog::accept();
+    }
+  }
+};
+
+// The framework's own message texts; a program may replace them in its string table.
+CString framework_text(UINT id) {
+  const std::string s = AfxLoadString(id);
+  if (!s.empty()) return s;
+  switch (id) {
+    case AFX_IDP_PARSE_INT: return "Please enter an integer.";
+    case AFX_IDP_PARSE_REAL: return "Please enter a number.";
+    case AFX_IDP_PARSE_INT_RANGE: return "Please enter an integer between %1 and %2.";
+    case AFX_IDP_PARSE_REAL_RANGE: return "Please enter a number between %1 and %2.";
+    case AFX_IDP_PARSE_STRING_SIZE: return "Please enter no more than %1 characters.";
+    case AFX_IDP_PARSE_RADIO_BUTTON: return "Please select a button.";
+    case AFX_IDP_PARSE_BYTE: return "Please enter an integer between 0 and 255.";
+    case AFX_IDP_PARSE_UINT: return "Please enter a positive integer.";
+    default: return "";
+  }
+}
+
+void fail_with(CDataExchange* dx, UINT id, const char* a = nullptr, const char* b = nullptr) {
+  AfxMessageBox(AfxFormatText(framework_text(id), a, b).str(), MB_ICONEXCLAMATION);
+  dx->Fail();
+}
+
+bool only_blanks(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return *p == '\0';
+}
+
+template <typename T>
+CWnd* ctrl(CDataExchange* dx, int id) {
+  HWND h = dx->PrepareCtrl(id);
+  return h ? CWnd::FromHandle(h) : nullptr;
+}
+}  // namespace
+
+void platform::RegisterDialogTemplates(const std::vector<DialogTemplate>& list) {
+  for (const DialogTemplate& t : list) templates()[t.id] = t;
+}
+
+const DialogTemplate* platform::FindDialogTemplate(UINT id) {
+  auto it = templates().find(id);
+  return it == templates().end() ? nullptr : &it->second;
+}
+
+int platform::DluToPixelsX(int dlu) { return (dlu * 6 + 2) / 4; }
+int platform::DluToPixelsY(int dlu) { return (dlu * 13 + 4) / 8; }
+
+// ---------------------------------------------------------------------------------------
+// Data exchange
+
+HWND CDataExchange::PrepareCtrl(int id) {
+  m_idLastControl = id;
+  m_bEditLastControl = FALSE;
+  CWnd* w = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;
+  return w ? w->m_hWnd : nullptr;
+}
+
+HWND CDataExchange::PrepareEditCtrl(int id) {
+  HWND h = PrepareCtrl(id);
+  m_bEditLastControl = TRUE;
+  return h;
+}
+
+void CDataExchange::Fail() {
+  if (m_pDlgWnd && m_idLastControl) {
+    if (CWnd* w = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
+      w->SetFocus();
+      if (m_bEditLastControl)
+        if (auto* e = qobject_cast<QLineEdit*>(W(w->m_hWnd))) e->selectAll();
+    }
+  }
+  throw CUserException();
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+  if (control.m_hWnd) return;
+  HWND h = dx->PrepareCtrl(id);
+  if (!h || !control.Attach(h)) {
+    AfxMessageBox("Internal error: control " + std::to_string(id) + " cannot be bound.", MB_ICONSTOP);
+    dx->Fail();
+  }
+}
+
+void DDX_Text(CDataExchange* dx, int id, CString& value) {
+  HWND h = dx->PrepareEditCtrl(id);
+  CWnd* w = h ? CWnd::FromHandle(h) : nullptr;
+  if (!w) return;
+  if (dx->m_bSaveAndValidate)
+    w->GetWindowText(value);
+  else
+    w->SetWindowText(value);
+}
+
+namespace {
+template <typename T>
+void ddx_integer(CDataExchange* dx, int id, T& value, bool isSigned) {
+  HWND h = dx->PrepareEditCtrl(id);
+  CWnd* w = h ? CWnd::FromHandle(h) : nullptr;
+  if (!w) return;
+  if (!dx->m_bSaveAndValidate) {
+    CString s;
+    if (isSigned) s.Format("%lld", static_cast<long long>(value)); else s.Format("%llu", static_cast<unsigned long long>(value));
+    w->SetWindowText(s);
+    return;
+  }
+  CString s;
+  w->GetWindowText(s);
+  const char* p = s;
+  while (*p == ' ' || *p == '\t') ++p;
+  char* end = nullptr;
+  errno = 0;
+  bool ok;
+  if (isSigned) {
+    const long long v = std::strtoll(p, &end, 10);
+    ok = end != p && only_blanks(end) && errno == 0 && v >= static_cast<long long>(std::numeric_limits<T>::min()) &&
+         v <= static_cast<long long>(std::numeric_limits<T>::max());
+    if (ok) value = static_cast<T>(v);
+  } else {
+    ok = *p != '-';
+    const unsigned long long v = std::strtoull(p, &end, 10);
+    ok = ok && end != p && only_blanks(end) && errno == 0 && v <= static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    if (ok) value = static_cast<T>(v);
+  }
+  if (!ok) fail_with(dx, isSigned ? AFX_IDP_PARSE_INT : AFX_IDP_PARSE_UINT);
+}
+
+template <typename T>
+void ddx_real(CDataExchange* dx, int id, T& value, int digits) {
+  HWND h = dx->PrepareEditCtrl(id);
+  CWnd* w = h ? CWnd::FromHandle(h) : nullptr;
+  if (!w) return;
+  if (!dx->m_bSaveAndValidate) {
+    CString s;
+    s.Format("%.*g", digits, static_cast<double>(value));
+    w->SetWindowText(s);
+    return;
+  }
+  CString s;
+  w->GetWindowText(s);
+  const char* p = s;
+  while (*p == ' ' || *p == '\t') ++p;
+  char* end = nullptr;
+  const double v = std::strtod(p, &end);
+  if (end == p || !only_blanks(end)) fail_with(dx, AFX_IDP_PARSE_REAL);
+  value = static_cast<T>(v);
+}
+}  // namespace
+
+void DDX_Text(CDataExchange* dx, int id, int& v) { ddx_integer(dx, id, v, true); }
+void DDX_Text(CDataExchange* dx, int id, UINT& v) { ddx_integer(dx, id, v, false); }
+void DDX_Text(CDataExchange* dx, int id, long& v) { ddx_integer(dx, id, v, true); }
+void DDX_Text(CDataExchange* dx, int id, short& v) { ddx_integer(dx, id, v, true); }
+void DDX_Text(CDataExchange* dx, int id, float& v) { ddx_real(dx, id, v, FLT_DIG); }
+void DDX_Text(CDataExchange* dx, int id, double& v) { ddx_real(dx, id, v, DBL_DIG); }
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+  HWND h = dx->PrepareCtrl(id);
+  if (!h) return;
+  if (dx->m_bSaveAndValidate) {
+    value = static_cast<int>(dx->m_pDlgWnd->IsDlgButtonChecked(id));
+  } else {
+    dx->m_pDlgWnd->CheckDlgButton(id, static_cast<UINT>(value));
+  }
+}
+
+void DDX_Radio(CDataExchange* dx, int id, int& value) {
+  // the group: this button and the radio buttons after it up to the next WS_GROUP
+  HWND h = dx->PrepareCtrl(id);
+  if (!h) return;
+  QWidget* first = W(h);
+  QWidget* parent = first->parentWidget();
+  std::vector<QRadioButton*> group;
+  bool in = false;
+  for (QObject* o : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    WndCore* c = Core(w);
+    if (!c) continue;
+    if (w == first) in = true;
+    else if (in && (c->style & WS_GROUP)) break;
+    if (!in) continue;
+    if (auto* r = qobject_cast<QRadioButton*>(w)) group.push_back(r); else break;
+  }
+  if (dx->m_bSaveAndValidate) {
+    value = -1;
+    for (size_t i = 0; i < group.size(); ++i)
+      if (group[i]->isChecked()) value = static_cast<int>(i);
+  } else {
+    for (size_t i = 0; i < group.size(); ++i) {
+      const QSignalBlocker block(group[i]);
+      group[i]->setAutoExclusive(false);
+      group[i]->setChecked(static_cast<int>(i) == value);
+      group[i]->setAutoExclusive(Core(group[i])->style % 16 == BS_AUTORADIOBUTTON);
+    }
+  }
+}
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
+  HWND h = dx->PrepareCtrl(id);
+  auto* c = h ? qobject_cast<QComboBox*>(W(h)) : nullptr;
+  if (!c) return;
+  CComboBox tmp;
+  tmp.Attach(h);
+  if (dx->m_bSaveAndValidate) index = tmp.GetCurSel(); else tmp.SetCurSel(index);
+  tmp.Detach();
+  if (CWnd* b = CWnd::FromHandlePermanent(h)) (void)b;
+}
+
+void DDX_CBString(CDataExchange* dx, int id, CString& value) {
+  HWND h = dx->PrepareCtrl(id);
+  if (!h || !qobject_cast<QComboBox*>(W(h))) return;
+  CWnd* bound = CWnd::FromHandlePermanent(h);
+  CComboBox tmp;
+  CComboBox* cb = bound && bound->IsKindOf(RUNTIME_CLASS(CComboBox)) ? static_cast<CComboBox*>(bound) : nullptr;
+  if (!cb) { tmp.Attach(h); cb = &tmp; }
+  if (dx->m_bSaveAndValidate) {
+    cb->GetWindowText(value);
+  } else if (cb->SelectString(-1, value) < 0) {
+    cb->SetWindowText(value);
+  }
+  if (cb == &tmp) tmp.Detach();
+}
+
+void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
+  HWND h = dx->PrepareCtrl(id);
+  if (!h || !qobject_cast<QComboBox*>(W(h))) return;
+  CWnd* bound = CWnd::FromHandlePermanent(h);
+  CComboBox tmp;
+  CComboBox* cb = bound && bound->IsKindOf(RUNTIME_CLASS(CComboBox)) ? static_cast<CComboBox*>(bound) : nullptr;
+  if (!cb) { tmp.Attach(h); cb = &tmp; }
+  if (dx->m_bSaveAndValidate) {
+    cb->GetWindowText(value);
+  } else {
+    const int i = cb->FindStringExact(-1, value);
+    if (i >= 0) cb->SetCurSel(i); else cb->SetWindowText(value);
+  }
+  if (cb == &tmp) tmp.Detach();
+}
+
+void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
+  HWND h = dx->PrepareCtrl(id);
+  if (!h) return;
+  CWnd* bound = CWnd::FromHandlePermanent(h);
+  CListBox tmp;
+  CListBox* lb = bound && bound->IsKindOf(RUNTIME_CLASS(CListBox)) ? static_cast<CListBox*>(bound) : nullptr;
+  if (!lb) { tmp.Attach(h); lb = &tmp; }
+  if (dx->m_bSaveAndValidate) index = lb->GetCurSel(); else lb->SetCurSel(index);
+  if (lb == &tmp) tmp.Detach();
+}
+
+void DDX_LBString(CDataExchange* dx, int id, CString& value) {
+  HWND h = dx->PrepareCtrl(id);
+  if (!h) return;
+  CWnd* bound = CWnd::FromHandlePermanent(h);
+  CListBox tmp;
+  CListBox* lb = bound && bound->IsKindOf(RUNTIME_CLASS(CListBox)) ? static_cast<CListBox*>(bound) : nullptr;
+  if (!lb) { tmp.Attach(h); lb = &tmp; }
+  if (dx->m_bSaveAndValidate) {
+    const int i = lb->GetCurSel();
+    value.Empty();
+    if (i >= 0) lb->GetText(i, value);
+  } else {
+    lb->SelectString(-1, value);
+  }
+  if (lb == &tmp) tmp.Detach();
+}
+
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
+  if (dx->m_bSaveAndValidate && value.GetLength() > maxChars) {
+    CString n;
+    n.Format("%d", maxChars);
+    fail_with(dx, AFX_IDP_PARSE_STRING_SIZE, n);
+  }
+}
+
+namespace {
+template <typename T>
+void ddv_int(CDataExchange* dx, T v, T lo, T hi, bool isSigned) {
+  if (!dx->m_bSaveAndValidate || (v >= lo && v <= hi)) return;
+  CString a, b;
+  if (isSigned) {
+    a.Format("%lld", static_cast<long long>(lo));
+    b.Format("%lld", static_cast<long long>(hi));
+  } else {
+    a.Format("%llu", static_cast<unsigned long long>(lo));
+    b.Format("%llu", static_cast<unsigned long long>(hi));
+  }
+  fail_with(dx, AFX_IDP_PARSE_INT_RANGE, a, b);
+}
+template <typename T>
+void ddv_real(CDataExchange* dx, T v, T lo, T hi, int digits) {
+  if (!dx->m_bSaveAndValidate || (v >= lo && v <= hi)) return;
+  CString a, b;
+  a.Format("%.*g", digits, static_cast<double>(lo));
+  b.Format("%.*g", digits, static_cast<double>(hi));
+  fail_with(dx, AFX_IDP_PARSE_REAL_RANGE, a, b);
+}
+}  // namespace
+
+void DDV_MinMaxInt(CDataExchange* dx, int v, int lo, int hi) { ddv_int(dx, v, lo, hi, true); }
+void DDV_MinMaxUInt(CDataExchange* dx, UINT v, UINT lo, UINT hi) { ddv_int(dx, v, lo, hi, false); }
+void DDV_MinMaxLong(CDataExchange* dx, long v, long lo, long hi) { ddv_int(dx, v, lo, hi, true); }
+void DDV_MinMaxShort(CDataExchange* dx, short v, short lo, short hi) { ddv_int(dx, v, lo, hi, true); }
+void DDV_MinMaxFloat(CDataExchange* dx, float v, float lo, float hi) { ddv_real(dx, v, lo, hi, FLT_DIG); }
+void DDV_MinMaxDouble(CDataExchange* dx, double v, double lo, double hi) { ddv_real(dx, v, lo, hi, DBL_DIG); }
+
+// ---------------------------------------------------------------------------------------
+// Dialogs
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+CDialog::CDialog() = default;
+CDialog::CDialog(UINT idTemplate, CWnd* parent) : m_nIDTemplate(idTemplate), m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+  if (m_hWnd && m_bOwnsWindow) {
+    QWidget* w = W(m_hWnd);
+    m_hWnd = nullptr;
+    m_bOwnsWindow = FALSE;
+    DeleteWindowSafely(w);
+  }
+}
+
+BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
+  const DialogTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
+  if (!t || m_hWnd) return FALSE;
+  platform::EnsureGuiApplication();
+  QWidget* parentWidget = parent ? W(parent->m_hWnd) : nullptr;
+  QWidget* w = child ? new QWidget(parentWidget) : new DialogWindow(parentWidget);
+  new WndCore(w, 0, "#32770", t->style);
+  Bind(this, w);
+  m_bOwnsWindow = TRUE;
+  w->setWindowTitle(Q(t->caption));
+  w->resize(platform::DluToPixelsX(t->cx), platform::DluToPixelsY(t->cy));
+  for (const ControlTemplate& c : t->controls) {
+    QWidget* cw = CreateControl(w, c.id, c.windowClass, c.text, c.style | WS_CHILD, platform::DluToPixelsX(c.x),
+                                platform::DluToPixelsY(c.y), platform::DluToPixelsX(c.cx), platform::DluToPixelsY(c.cy));
+    if (auto* b = qobject_cast<QPushButton*>(cw); b && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) b->setDefault(true);
+  }
+  return TRUE;
+}
+
+BOOL CDialog::Create(UINT idTemplate, CWnd* parent) {
+  if (idTemplate) m_nIDTemplate = idTemplate;
+  if (parent) m_pParentWnd = parent;
+  if (!CreateFromTemplate(m_pParentWnd, false)) return FALSE;
+  m_bModal = false;
+  {
+    DispatchScope scope;
+    OnInitDialog();
+  }
+  if (m_hWnd && (platform::FindDialogTemplate(m_nIDTemplate)->style & WS_VISIBLE)) W(m_hWnd)->show();
+  return m_hWnd != nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+  if (!CreateFromTemplate(m_pParentWnd, false)) return -1;
+  m_bModal = true;
+  m_nResult = 0;
+  auto* dlg = static_cast<QDialog*>(W(m_hWnd));
+  bool ended = false;
+  {
+    DispatchScope scope;
+    OnInitDialog();
+    ended = !m_hWnd || m_nResult != 0;
+  }
+  if (!ended && m_hWnd) {
+    QPointer<QDialog> guard(dlg);
+    dlg->exec();
+  }
+  if (m_hWnd) CWnd::DestroyWindow();
+  m_bModal = false;
+  return m_nResult;
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result) {
+  m_nResult = result;
+  if (!m_hWnd) return;
+  if (auto* dlg = qobject_cast<QDialog*>(W(m_hWnd)); dlg && m_bModal)
+    dlg->done(result);
+  else
+    W(m_hWnd)->hide();
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (const CUserException&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* ctl) {
+  if (ctl) ctl->SetFocus();
+}
+
+void CDialog::NextDlgCtrl() {
+  if (QWidget* w = QApplication::focusWidget()) w->nextInFocusChain()->setFocus();
+}
+
+BOOL CDialog::DestroyWindow() { return CWnd::DestroyWindow(); }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+  const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+  if (code == BN_CLICKED && id == IDOK) {
+    OnOK();
+    return TRUE;
+  }
+  if (code == BN_CLICKED && id == IDCANCEL) {
+    OnCancel();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Property sheets
+
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
+
+CPropertyPage::CPropertyPage(UINT idTemplate, UINT idCaption) : CDialog(idTemplate), m_nIDCaption(idCaption) {}
+
+CString CPropertyPage::GetCaption() const {
+  if (m_nIDCaption) {
+    const std::string s = AfxLoadString(m_nIDCaption);
+    if (!s.empty()) return s;
+  }
+  const DialogTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
+  return t && t->caption ? CString(t->caption) : CString();
+}
+
+namespace {
+class SheetWindow : public QDialog {
+ public:
+  SheetWindow(QWidget* parent, CPropertySheet* sheet) : QDialog(parent), m_sheet(sheet) {}
+  void reject() override { m_sheet->PressButton(PSBTN_CANCEL); }
+  void accept() override { m_sheet->PressButton(PSBTN_OK); }
+  CPropertySheet* m_sheet;
+};
+}  // namespace
+
+CPropertySheet::CPropertySheet(const char* caption, CWnd* parent, UINT selectPage)
+    : m_strCaption(caption), m_pParentWnd(parent), m_nActive(static_cast<int>(selectPage)) {}
+
+CPropertySheet::CPropertySheet(UINT idCaption, CWnd* parent, UINT selectPage)
+    : m_strCaption(AfxLoadString(idCaption)), m_pParentWnd(parent), m_nActive(static_cast<int>(selectPage)) {}
+
+CPropertySheet::~CPropertySheet() {
+  if (m_hWnd) DestroyWindow();
+}
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+  if (!page) return;
+  m_pages.push_back(page);
+  if (m_hWnd) {
+    auto* tabs = W(m_hWnd)->findChild<QTabWidget*>();
+    auto* holder = new QWidget();
+    tabs->addTab(holder, Q(page->GetCaption()));
+  }
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) {
+  for (size_t i = 0; i < m_pages.size(); ++i)
+    if (m_pages[i] == page) return RemovePage(static_cast<int>(i));
+}
+
+void CPropertySheet::RemovePage(int index) {
+  if (index < 0 || index >= GetPageCount()) return;
+  CPropertyPage* p = m_pages[static_cast<size_t>(index)];
+  if (p->m_hWnd) p->DestroyWindow();
+  m_pages.erase(m_pages.begin() + index);
+  if (m_hWnd) {
+    auto* tabs = W(m_hWnd)->findChild<QTabWidget*>();
+    QWidget* holder = tabs->widget(index);
+    tabs->removeTab(index);
+    delete holder;
+  }
+  if (m_nActive >= GetPageCount()) m_nActive = GetPageCount() - 1;
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+  return index >= 0 && index < GetPageCount() ? m_pages[static_cast<size_t>(index)] : nullptr;
+}
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* page) {
+  for (size_t i = 0; i < m_pages.size(); ++i)
+    if (m_pages[i] == page) return SetActivePage(static_cast<int>(i));
+  return FALSE;
+}
+
+BOOL CPropertySheet::SetActivePage(int index) {
+  if (index < 0 || index >= GetPageCount()) return FALSE;
+  if (!m_hWnd) {
+    m_nActive = index;
+    return TRUE;
+  }
+  DispatchScope scope;
+  CPropertyPage* cur = GetActivePage();
+  if (cur && cur->m_hWnd && index != m_nActive && !cur->OnKillActive()) return FALSE;
+  auto* tabs = W(m_hWnd)->findChild<QTabWidget*>();
+  CPropertyPage* next = m_pages[static_cast<size_t>(index)];
+  if (!next->m_hWnd) {  // pages are made when first shown
+    QWidget* holder = tabs->widget(index);
+    if (!next->CreateFromTemplate(this, true)) return FALSE;
+    QWidget* pw = W(next->m_hWnd);
+    pw->setParent(holder);
+    auto* lay = new QVBoxLayout(holder);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(pw);
+    pw->show();
+    next->OnInitDialog();
+  }
+  if (!next->OnSetActive()) return FALSE;
+  m_nActive = index;
+  {
+    const QSignalBlocker block(tabs);
+    tabs->setCurrentIndex(index);
+  }
+  return TRUE;
+}
+
+BOOL CPropertySheet::Build(CWnd* parent) {
+  if (m_hWnd) return FALSE;
+  platform::EnsureGuiApplication();
+  if (parent) m_pParentWnd = parent;
+  auto* w = new SheetWindow(m_pParentWnd ? W(m_pParentWnd->m_hWnd) : nullptr, this);
+  new WndCore(w, 0, "#32770", WS_POPUP | WS_CAPTION);
+  Bind(this, w);
+  m_bOwnsWindow = TRUE;
+  w->setWindowTitle(Q(m_strCaption));
+  auto* lay = new QVBoxLayout(w);
+  auto* tabs = new QTabWidget(w);
+  lay->addWidget(tabs);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, w);
+  lay->addWidget(box);
+  QObject::connect(box->button(QDialogButtonBox::Ok), &QPushButton::clicked, w, [this] { PressButton(PSBTN_OK); });
+  QObject::connect(box->button(QDialogButtonBox::Cancel), &QPushButton::clicked, w, [this] { PressButton(PSBTN_CANCEL); });
+  QObject::connect(box->button(QDialogButtonBox::Apply), &QPushButton::clicked, w, [this] { PressButton(PSBTN_APPLYNOW); });
+  for (CPropertyPage* p : m_pages) tabs->addTab(new QWidget(), Q(p->GetCaption()));
+  QObject::connect(tabs, &QTabWidget::currentChanged, w, [this, tabs](int i) {
+    if (i != m_nActive && !SetActivePage(i)) {
+      const QSignalBlocker block(tabs);
+      tabs->setCurrentIndex(m_nActive);
+    }
+  });
+  int start = m_nActive < 0 || m_nActive >= GetPageCount() ? 0 : m_nActive;
+  m_nActive = start;
+  if (GetPageCount() > 0) {
+    CPropertyPage* keep = m_pages[static_cast<size_t>(start)];
+    m_nActive = -1;
+    SetActivePage(keep);
+  }
+  return TRUE;
+}
+
+BOOL CPropertySheet::Create(CWnd* parent) {
+  if (!Build(parent)) return FALSE;
+  m_bModal = false;
+  W(m_hWnd)->show();
+  return TRUE;
+}
+
+INT_PTR CPropertySheet::DoModal() {
+  if (!Build(nullptr)) return -1;
+  m_bModal = true;
+  m_nResult = 0;
+  if (m_hWnd) static_cast<QDialog*>(W(m_hWnd))->exec();
+  if (m_hWnd) DestroyWindow();
+  m_bModal = false;
+  return m_nResult;
+}
+
+BOOL CPropertySheet::PressButton(int button) {
+  if (!m_hWnd) return FALSE;
+  DispatchScope scope;
+  CPropertyPage* cur = GetActivePage();
+  switch (button) {
+    case PSBTN_OK:
+    case PSBTN_APPLYNOW:
+      if (cur && cur->m_hWnd && !cur->OnKillActive()) return FALSE;
+      for (CPropertyPage* p : m_pages)
+        if (p->m_hWnd && !p->OnApply()) {
+          SetActivePage(p);
+          return FALSE;
+        }
+      for (CPropertyPage* p : m_pages) p->SetModified(FALSE);
+      if (button == PSBTN_OK) EndDialog(IDOK);
+      return TRUE;
+    case PSBTN_CANCEL:
+      for (CPropertyPage* p : m_pages)
+        if (p->m_hWnd) p->OnReset();
+      EndDialog(IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CPropertySheet::EndDialog(int result) {
+  m_nResult = result;
+  if (!m_hWnd) return;
+  if (m_bModal)
+    static_cast<QDialog*>(W(m_hWnd))->done(result);
+  else
+    W(m_hWnd)->hide();
+}
+
+BOOL CPropertySheet::DestroyWindow() {
+  for (CPropertyPage* p : m_pages)
+    if (p->m_hWnd) p->CWnd::DestroyWindow();
+  return CWnd::DestroyWindow();
+}

@@ -1,0 +1,115 @@
+// The real UI services: Qt's message boxes and common dialogs.
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "afx_win.h"
+#include "string_table.h"
+#include "ui_internal.h"
+
+using namespace platform::ui;
+
+namespace {
+
+QString filter_text(const std::vector<std::pair<std::string, std::string>>& filters) {
+  QStringList parts;
+  for (const auto& [desc, patterns] : filters) {
+    QString p = Q(patterns.c_str());
+    p.replace(';', ' ');
+    QString d = Q(desc.c_str());
+    // the description may already show its patterns ("Text Files (*.txt)")
+    parts << (d.contains('(') ? d.left(d.indexOf('(')).trimmed() : d) + " (" + p + ")";
+  }
+  return parts.join(";;");
+}
+
+class QtUi : public UiServices {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, UINT type) override {
+    platform::EnsureGuiApplication();
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(Q(text.c_str()));
+    box.setWindowTitle(Q(caption.c_str()));
+    switch (type & 0xF0) {
+      case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+      case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+      case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+      case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
+    switch (type & 0xF) {
+      case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+      case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+      case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+      default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+      case QMessageBox::Ok: return IDOK;
+      case QMessageBox::Yes: return IDYES;
+      case QMessageBox::No: return IDNO;
+      default: return IDCANCEL;
+    }
+  }
+
+  bool FileDialog(const FileDialogRequest& r, FileDialogAnswer& a) override {
+    platform::EnsureGuiApplication();
+    QFileDialog dlg(QApplication::activeWindow(), Q(r.title.c_str()), Q(r.initialDir.c_str()));
+    dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(!r.open ? QFileDialog::AnyFile
+                    : (r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                       : QFileDialog::ExistingFile);
+    if (!r.defExt.empty()) dlg.setDefaultSuffix(Q(r.defExt.c_str()));
+    if (!(r.flags & OFN_OVERWRITEPROMPT)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString filters = filter_text(r.filters);
+    if (!filters.isEmpty()) {
+      dlg.setNameFilter(filters);
+      const QStringList names = filters.split(";;");
+      if (r.filterIndex >= 1 && r.filterIndex <= names.size()) dlg.selectNameFilter(names[r.filterIndex - 1]);
+    }
+    if (!r.fileName.empty()) dlg.selectFile(Q(r.fileName.c_str()));
+    if (dlg.exec() != QDialog::Accepted) return false;
+    a.paths.clear();
+    for (const QString& f : dlg.selectedFiles()) a.paths.push_back(S(f));
+    a.filterIndex = static_cast<int>(filters.split(";;").indexOf(dlg.selectedNameFilter())) + 1;
+    if (a.filterIndex < 1) a.filterIndex = r.filterIndex;
+    return !a.paths.empty();
+  }
+
+  bool BrowseForFolder(const std::string& title, std::string& path) override {
+    platform::EnsureGuiApplication();
+    const QString d = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(title.c_str()));
+    if (d.isEmpty()) return false;
+    path = S(d);
+    return true;
+  }
+
+  bool ChooseColor(COLORREF& color) override {
+    platform::EnsureGuiApplication();
+    const QColor c = QColorDialog::getColor(QColor(GetRValue(color), GetGValue(color), GetBValue(color)),
+                                            QApplication::activeWindow());
+    if (!c.isValid()) return false;
+    color = RGB(c.red(), c.green(), c.blue());
+    return true;
+  }
+
+  // Printing goes to a PDF file chosen here (a printer is reached through the spooler
+  // by programs that name one).
+  bool PrintDialog(const PrintDialogRequest& r, PrintDialogAnswer& a) override {
+    platform::EnsureGuiApplication();
+    const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), "Print", QString(),
+                                                   "PDF documents (*.pdf)");
+    if (f.isEmpty()) return false;
+    a.outputFile = S(f.endsWith(".pdf", Qt::CaseInsensitive) ? f : f + ".pdf");
+    a.fromPage = r.fromPage;
+    a.toPage = r.toPage;
+    a.flags = r.flags;
+    return true;
+  }
+};
+
+QtUi g_qtUi;
+}  // namespace
+
+void platform::InstallQtUi() { SetUiServices(&g_qtUi); }

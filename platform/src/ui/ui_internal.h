@@ -1,0 +1,72 @@
+// Qt side of the window layer: the per-window record, handle conversion and the
+// notification dispatch shared by the window, dialog and control sources.
+#pragma once
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "afx_win.h"
+
+namespace platform::ui {
+
+inline QWidget* W(HWND h) { return reinterpret_cast<QWidget*>(h); }
+inline HWND H(QWidget* w) { return reinterpret_cast<HWND>(w); }
+inline QString Q(const char* s) { return QString::fromUtf8(s ? s : ""); }
+inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+// What the layer keeps for each of its windows: control id, style bits, window class,
+// the bound object (or a plain object made on demand) and a paint counter.
+class WndCore : public QObject {
+ public:
+  WndCore(QWidget* w, int id, const char* windowClass, DWORD style);
+  ~WndCore() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void Watch(QObject* o) { o->installEventFilter(this); }
+
+  QWidget* widget;
+  int id;
+  std::string windowClass;  // "BUTTON", "EDIT", "LISTBOX", "COMBOBOX", "SysListView32", "STATIC", "#32770"
+  DWORD style;
+  CWnd* bound = nullptr;
+  std::unique_ptr<CWnd> plain;
+  int paints = 0;
+  bool redraw = true;
+};
+
+WndCore* Core(QWidget* w);
+inline WndCore* Core(HWND h) { return h ? Core(W(h)) : nullptr; }
+void Bind(CWnd* wnd, QWidget* w);
+
+// The nearest window above w that has an object (the dialog or page of a control).
+CWnd* ParentObject(QWidget* w);
+// Sends a control's notification to its parent object (WM_COMMAND form).
+void NotifyParent(QWidget* control, UINT code);
+void NotifyParentNm(QWidget* control, UINT code);
+
+// Deleting a window from inside one of its own notifications is put off until the
+// notification has returned.
+struct DispatchScope {
+  DispatchScope();
+  ~DispatchScope();
+};
+void DeleteWindowSafely(QWidget* w);
+
+// Applies changed style bits to the widget (read-only edits, selection modes).
+void ApplyStyle(WndCore* core, DWORD oldStyle);
+
+// Creates the widget of one template control inside parent (pixels).
+QWidget* CreateControl(QWidget* parent, int id, const char* windowClass, const char* text, DWORD style,
+                       int x, int y, int cx, int cy);
+
+// The system's order of sorted lists: punctuation before digits before letters,
+// without regard to case.
+int CollateNoCase(const std::string& a, const std::string& b);
+bool PrefixNoCase(const std::string& text, const std::string& prefix);
+bool EqualNoCase(const std::string& a, const std::string& b);
+
+}  // namespace platform::ui

@@ -1,0 +1,690 @@
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "afx_ctrl.h"
+#include "afx_dialog.h"
+#include "string_table.h"
+#include "ui_internal.h"
+
+using namespace platform::ui;
+
+// Process-wide state of the window layer, in one place.
+namespace {
+CWinApp* g_app = nullptr;
+QApplication* g_qapp = nullptr;
+int g_dispatchDepth = 0;
+std::vector<QPointer<QWidget>> g_pendingDeletes;
+int g_argc = 1;
+char g_arg0[] = "korrin";
+char* g_argv[] = {g_arg0, nullptr};
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Drops
+
+struct HDROP__ {
+  std::vector<std::string> paths;
+};
+
+UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size) {
+  if (!drop) return 0;
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(drop->paths.size());
+  if (index >= drop->paths.size()) return 0;
+  const std::string& p = drop->paths[index];
+  if (!buffer) return static_cast<UINT>(p.size());
+  if (size == 0) return 0;
+  const size_t n = std::min<size_t>(p.size(), size - 1);
+  std::memcpy(buffer, p.data(), n);
+  buffer[n] = '\0';
+  return static_cast<UINT>(n);
+}
+
+void DragFinish(HDROP drop) { delete drop; }
+
+HDROP platform::MakeDrop(const std::vector<std::string>& paths) { return new HDROP__{paths}; }
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+namespace platform::ui {
+
+namespace {
+int char_class(unsigned char c) {
+  if (std::isdigit(c)) return 1;
+  if (std::isalpha(c) || c >= 0x80) return 2;
+  return 0;
+}
+}  // namespace
+
+int CollateNoCase(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    const int ka = char_class(ca), kb = char_class(cb);
+    if (ka != kb) return ka < kb ? -1 : 1;
+    const int la = std::tolower(ca), lb = std::tolower(cb);
+    if (la != lb) return la < lb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool PrefixNoCase(const std::string& text, const std::string& prefix) {
+  if (prefix.size() > text.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && PrefixNoCase(a, b); }
+
+WndCore::WndCore(QWidget* w, int id_, const char* cls, DWORD style_)
+    : QObject(w), widget(w), id(id_), windowClass(cls ? cls : ""), style(style_) {
+  setObjectName("korrin_core");
+  w->setProperty("korrin_core", QVariant::fromValue(static_cast<void*>(this)));
+  Watch(w);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) Watch(area->viewport());
+}
+
+WndCore::~WndCore() {
+  widget->setProperty("korrin_core", QVariant());
+  if (bound) {
+    bound->m_hWnd = nullptr;
+    bound = nullptr;
+  }
+  if (plain) plain->m_hWnd = nullptr;
+}
+
+bool WndCore::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Paint:
+      ++paints;
+      break;
+    case QEvent::FocusOut:
+      if (watched == widget || (widget->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        if (windowClass == "COMBOBOX") NotifyParent(widget, CBN_KILLFOCUS);
+        else if (windowClass == "EDIT") NotifyParent(widget, EN_KILLFOCUS);
+        else if (windowClass == "LISTBOX") NotifyParent(widget, LBN_KILLFOCUS);
+      }
+      break;
+    case QEvent::DragEnter:
+      if (auto* e = static_cast<QDragEnterEvent*>(event); e->mimeData()->hasUrls()) {
+        e->acceptProposedAction();
+        return true;
+      }
+      break;
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      std::vector<std::string> paths;
+      for (const QUrl& u : e->mimeData()->urls())
+        if (u.isLocalFile()) paths.push_back(S(u.toLocalFile()));
+      if (!paths.empty() && bound) {
+        DispatchScope scope;
+        bound->OnDropFiles(platform::MakeDrop(paths));  // the window releases the handle
+      }
+      e->acceptProposedAction();
+      return true;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
+WndCore* Core(QWidget* w) {
+  if (!w) return nullptr;
+  const QVariant v = w->property("korrin_core");
+  return v.isValid() ? static_cast<WndCore*>(v.value<void*>()) : nullptr;
+}
+
+void Bind(CWnd* wnd, QWidget* w) {
+  WndCore* core = Core(w);
+  wnd->m_hWnd = H(w);
+  if (core) core->bound = wnd;
+}
+
+CWnd* ParentObject(QWidget* w) {
+  for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+    if (WndCore* c = Core(p); c && c->bound) return c->bound;
+  return nullptr;
+}
+
+void NotifyParent(QWidget* control, UINT code) {
+  WndCore* c = Core(control);
+  CWnd* parent = ParentObject(control);
+  if (!c || !parent) return;
+  DispatchScope scope;
+  parent->SendCommandFrom(c->id, code, H(control));
+}
+
+void NotifyParentNm(QWidget* control, UINT code) {
+  WndCore* c = Core(control);
+  CWnd* parent = ParentObject(control);
+  if (!c || !parent) return;
+  DispatchScope scope;
+  parent->SendNotifyFrom(c->id, code, H(control));
+}
+
+DispatchScope::DispatchScope() { ++g_dispatchDepth; }
+
+DispatchScope::~DispatchScope() {
+  if (--g_dispatchDepth == 0 && !g_pendingDeletes.empty()) {
+    auto pending = std::move(g_pendingDeletes);
+    g_pendingDeletes.clear();
+    for (auto& w : pending) delete w.data();
+  }
+}
+
+void DeleteWindowSafely(QWidget* w) {
+  if (!w) return;
+  if (WndCore* c = Core(w); c && c->bound) {
+    c->bound->m_hWnd = nullptr;
+    c->bound = nullptr;
+  }
+  if (g_dispatchDepth > 0) {
+    w->hide();
+    g_pendingDeletes.emplace_back(w);
+  } else {
+    delete w;
+  }
+}
+
+}  // namespace platform::ui
+
+// ---------------------------------------------------------------------------------------
+// Command targets
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+void CCmdTarget::MapCommand(UINT id, UINT code, Handler handler) {
+  m_commands.push_back({id, id, code, [h = std::move(handler)](UINT) { h(); }});
+}
+
+void CCmdTarget::MapCommandRange(UINT first, UINT last, UINT code, std::function<void(UINT)> handler) {
+  m_commands.push_back({first, last, code, std::move(handler)});
+}
+
+void CCmdTarget::MapNotify(UINT id, UINT code, NotifyHandler handler) {
+  m_notifies.push_back({id, code, std::move(handler)});
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code) {
+  for (const Entry& e : m_commands)
+    if (id >= e.first && id <= e.last && code == e.code) {
+      auto h = e.handler;  // the handler may change the map
+      h(id);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL CCmdTarget::OnNotifyMsg(UINT id, UINT code, NMHDR* hdr, LRESULT* result) {
+  for (const NotifyEntry& e : m_notifies)
+    if (id == e.id && code == e.code) {
+      auto h = e.handler;
+      h(hdr, result);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+  if (!m_hWnd) return;
+  QWidget* w = W(m_hWnd);
+  if (m_bOwnsWindow) {
+    DeleteWindowSafely(w);
+  } else if (WndCore* c = Core(w); c && c->bound == this) {
+    c->bound = nullptr;
+  }
+  m_hWnd = nullptr;
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+  WndCore* c = Core(hwnd);
+  return c ? c->bound : nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+  WndCore* c = Core(hwnd);
+  if (!c) return nullptr;
+  if (c->bound) return c->bound;
+  if (!c->plain) {
+    c->plain = std::make_unique<CWnd>();
+    c->plain->m_hWnd = hwnd;
+  }
+  return c->plain.get();
+}
+
+BOOL CWnd::Attach(HWND hwnd) {
+  WndCore* c = Core(hwnd);
+  if (!c || (c->bound && c->bound != this)) return FALSE;
+  Bind(this, W(hwnd));
+  return TRUE;
+}
+
+HWND CWnd::Detach() {
+  HWND h = m_hWnd;
+  if (WndCore* c = Core(h); c && c->bound == this) c->bound = nullptr;
+  m_hWnd = nullptr;
+  m_bOwnsWindow = FALSE;
+  return h;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  if (!parent) return FALSE;
+  CWnd* item = parent->GetDlgItem(static_cast<int>(id));
+  return item ? Attach(item->m_hWnd) : FALSE;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+  if (!m_hWnd) return nullptr;
+  QWidget* self = W(m_hWnd);
+  // nearest first: direct children, then deeper ones (group boxes, tab pages)
+  const auto children = self->findChildren<QWidget*>();
+  for (QWidget* w : children) {
+    WndCore* c = Core(w);
+    if (!c || c->id != id) continue;
+    // a child window of another dialog (a property page) is not ours
+    bool nested = false;
+    for (QWidget* p = w->parentWidget(); p && p != self; p = p->parentWidget())
+      if (WndCore* pc = Core(p); pc && pc->windowClass == "#32770") nested = true;
+    if (!nested) return FromHandle(H(w));
+  }
+  return nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const {
+  WndCore* c = Core(m_hWnd);
+  return c ? c->id : 0;
+}
+
+void CWnd::SetDlgItemText(int id, const char* text) {
+  if (CWnd* w = GetDlgItem(id)) w->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+  text.Empty();
+  if (CWnd* w = GetDlgItem(id)) w->GetWindowText(text);
+  return text.GetLength();
+}
+
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL bSigned) {
+  CString s;
+  if (bSigned)
+    s.Format("%d", static_cast<int>(value));
+  else
+    s.Format("%u", value);
+  SetDlgItemText(id, s);
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL bSigned) const {
+  CString s;
+  GetDlgItemText(id, s);
+  s.Trim();
+  char* end = nullptr;
+  errno = 0;
+  const long long v = bSigned ? std::strtoll(s, &end, 10) : static_cast<long long>(std::strtoull(s, &end, 10));
+  const bool ok = !s.IsEmpty() && end && *end == '\0' && errno == 0 &&
+                  (bSigned ? (v >= INT32_MIN && v <= INT32_MAX) : (v >= 0 && v <= UINT32_MAX));
+  if (translated) *translated = ok;
+  return ok ? static_cast<UINT>(v) : 0;
+}
+
+void CWnd::CheckDlgButton(int id, UINT check) {
+  if (CWnd* w = GetDlgItem(id))
+    if (auto* b = qobject_cast<QAbstractButton*>(W(w->m_hWnd))) {
+      if (auto* cb = qobject_cast<QCheckBox*>(b); cb && check == BST_INDETERMINATE) {
+        cb->setTristate(true);
+        cb->setCheckState(Qt::PartiallyChecked);
+      } else {
+        b->setChecked(check == BST_CHECKED);
+      }
+    }
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  if (CWnd* w = GetDlgItem(id)) {
+    if (auto* cb = qobject_cast<QCheckBox*>(W(w->m_hWnd)))
+      return cb->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : (cb->isChecked() ? BST_CHECKED : BST_UNCHECKED);
+    if (auto* b = qobject_cast<QAbstractButton*>(W(w->m_hWnd))) return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+  }
+  return BST_UNCHECKED;
+}
+
+void CWnd::CheckRadioButton(int first, int last, int check) {
+  for (int id = first; id <= last; ++id) CheckDlgButton(id, id == check ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CWnd::GetCheckedRadioButton(int first, int last) const {
+  for (int id = first; id <= last; ++id)
+    if (IsDlgButtonChecked(id) == BST_CHECKED) return id;
+  return 0;
+}
+
+void CWnd::SetWindowText(const char* text) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return;
+  const QString t = Q(text);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (e->text() == t) {
+      NotifyParent(w, EN_CHANGE);  // the system notifies a write even without a change
+    } else {
+      e->setText(t);  // textChanged sends EN_CHANGE
+    }
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+    QString v = t;
+    v.replace("\r\n", "\n");
+    if (pe->toPlainText() == v)
+      NotifyParent(w, EN_CHANGE);
+    else
+      pe->setPlainText(v);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    QString v = t;
+    b->setText(v);
+  } else if (w->inherits("QLabel") || w->inherits("QGroupBox")) {
+    w->setProperty(w->inherits("QLabel") ? "text" : "title", t);
+  } else {
+    w->setWindowTitle(t);
+  }
+}
+
+void CWnd::GetWindowText(CString& text) const {
+  QWidget* w = W(m_hWnd);
+  text.Empty();
+  if (!w) return;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    text = S(e->text());
+  } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+    QString v = pe->toPlainText();
+    v.replace("\n", "\r\n");  // multi-line edits hold CR LF line ends
+    text = S(v);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    text = S(b->text());
+  } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    text = S(cb->isEditable() ? cb->currentText() : (cb->currentIndex() >= 0 ? cb->currentText() : QString()));
+  } else if (w->inherits("QLabel")) {
+    text = S(w->property("text").toString());
+  } else if (w->inherits("QGroupBox")) {
+    text = S(w->property("title").toString());
+  } else {
+    text = S(w->windowTitle());
+  }
+}
+
+int CWnd::GetWindowTextLength() const {
+  CString s;
+  GetWindowText(s);
+  return s.GetLength();
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return FALSE;
+  const BOOL wasDisabled = !w->isEnabled();
+  w->setEnabled(enable != 0);
+  return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return m_hWnd && W(m_hWnd)->isEnabled(); }
+
+BOOL CWnd::ShowWindow(int cmd) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return FALSE;
+  const BOOL was = w->isVisible();
+  w->setVisible(cmd != SW_HIDE);
+  return was;
+}
+
+BOOL CWnd::IsWindowVisible() const { return m_hWnd && W(m_hWnd)->isVisible(); }
+
+void CWnd::GetClientRect(LPRECT rect) const {
+  if (!rect) return;
+  *rect = RECT{0, 0, 0, 0};
+  if (QWidget* w = W(m_hWnd)) {
+    QWidget* area = w;
+    if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) area = sa->viewport();
+    *rect = RECT{0, 0, area->width(), area->height()};
+  }
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const {
+  if (!rect) return;
+  *rect = RECT{0, 0, 0, 0};
+  if (QWidget* w = W(m_hWnd)) {
+    const QPoint p = w->mapToGlobal(QPoint(0, 0));
+    *rect = RECT{p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
+  }
+}
+
+void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL) {
+  if (QWidget* w = W(m_hWnd)) w->setGeometry(x, y, cx, cy);
+}
+
+void CWnd::MoveWindow(LPCRECT r, BOOL repaint) {
+  if (r) MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return;
+  QWidget* owner = alternateOwner ? W(alternateOwner->m_hWnd) : w->parentWidget();
+  QRect area;
+  if (owner)
+    area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+  else if (QScreen* s = QGuiApplication::primaryScreen())
+    area = s->availableGeometry();
+  if (area.isValid()) w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+CWnd* CWnd::SetFocus() {
+  CWnd* old = GetFocus();
+  if (QWidget* w = W(m_hWnd)) w->setFocus();
+  return old;
+}
+
+CWnd* CWnd::GetFocus() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (Core(w)) return FromHandle(H(w));
+  return nullptr;
+}
+
+CWnd* CWnd::GetParent() const { return m_hWnd ? ParentObject(W(m_hWnd)) : nullptr; }
+
+DWORD CWnd::GetStyle() const {
+  WndCore* c = Core(m_hWnd);
+  if (!c) return 0;
+  DWORD s = c->style;
+  if (c->widget->isEnabled()) s &= ~WS_DISABLED; else s |= WS_DISABLED;
+  return s;
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+  WndCore* c = Core(m_hWnd);
+  if (!c) return FALSE;
+  const DWORD old = c->style;
+  c->style = (old & ~remove) | add;
+  if (c->style != old) ApplyStyle(c, old);
+  return c->style != old;
+}
+
+void CWnd::DragAcceptFiles(BOOL accept) {
+  if (QWidget* w = W(m_hWnd)) w->setAcceptDrops(accept != 0);
+}
+
+void CWnd::SetRedraw(BOOL redraw) {
+  WndCore* c = Core(m_hWnd);
+  if (!c) return;
+  c->redraw = redraw != 0;
+  c->widget->setUpdatesEnabled(redraw != 0);
+}
+
+void CWnd::Invalidate(BOOL) {
+  if (QWidget* w = W(m_hWnd)) {
+    w->update();
+    if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) sa->viewport()->update();
+  }
+}
+
+void CWnd::UpdateWindow() {
+  QWidget* w = W(m_hWnd);
+  if (!w || !w->isVisible() || !w->updatesEnabled()) return;
+  if (auto* sa = qobject_cast<QAbstractScrollArea*>(w))
+    sa->viewport()->repaint();
+  else
+    w->repaint();
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT, void*, UINT flags) {
+  if (!m_hWnd) return FALSE;
+  if (flags & RDW_UPDATENOW)
+    UpdateWindow();
+  else
+    Invalidate();
+  return TRUE;
+}
+
+int CWnd::GetPaintCount() const {
+  WndCore* c = Core(m_hWnd);
+  return c ? c->paints : 0;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETREDRAW:
+      SetRedraw(static_cast<BOOL>(wParam));
+      return 0;
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
+    default:
+      return 0;
+  }
+}
+
+BOOL CWnd::DestroyWindow() {
+  if (!m_hWnd) return FALSE;
+  OnDestroy();
+  QWidget* w = W(m_hWnd);
+  m_hWnd = nullptr;
+  m_bOwnsWindow = FALSE;
+  DeleteWindowSafely(w);
+  PostNcDestroy();
+  return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam)); }
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+  auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+  return hdr ? OnNotifyMsg(static_cast<UINT>(hdr->idFrom), hdr->code, hdr, result) : FALSE;
+}
+
+void CWnd::OnDropFiles(HDROP drop) { DragFinish(drop); }
+
+void CWnd::SendCommandFrom(int id, UINT code, HWND from) {
+  OnCommand(MAKEWPARAM(static_cast<unsigned>(id), code), reinterpret_cast<LPARAM>(from));
+}
+
+void CWnd::SendNotifyFrom(int id, UINT code, HWND from) {
+  NMHDR hdr{from, static_cast<std::uintptr_t>(id), code};
+  LRESULT result = 0;
+  OnNotify(static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&hdr), &result);
+}
+
+// ---------------------------------------------------------------------------------------
+// Application
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+std::string platform::ExeFolder() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "./";
+  std::string p(buf, static_cast<size_t>(n));
+  const size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "./" : p.substr(0, slash + 1);
+}
+
+void platform::EnsureGuiApplication() {
+  if (QApplication::instance()) return;
+  g_qapp = new QApplication(g_argc, g_argv);  // lives as long as the process
+}
+
+CWinApp::CWinApp(const char* appName) {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("korrin");
+  exe = exe.substr(exe.rfind('/') + 1);
+  if (const size_t dot = exe.rfind('.'); dot != std::string::npos && dot > 0) exe.resize(dot);
+  m_strExeName = exe;
+  m_strAppName = appName && *appName ? CString(appName) : m_strExeName;
+  m_pszAppName = m_strAppName;
+  m_pszExeName = m_strExeName;
+  m_profile = std::make_unique<platform::ProgramProfile>(m_strAppName.str());
+  m_strProfilePath = m_profile->IniPath();
+  m_pszProfileName = m_strProfilePath;
+  g_app = this;
+  platform::SetAppTitle(m_strAppName.str());
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+int CWinApp::Run() {
+  platform::EnsureGuiApplication();
+  QApplication::exec();
+  return ExitInstance();
+}
+
+void CWinApp::SetRegistryKey(const char* company) {
+  if (company && *company) m_profile->SetRegistryKey(company);
+}
+
+CString CWinApp::GetProfileString(const char* section, const char* entry, const char* def) {
+  return m_profile->GetString(section, entry, def);
+}
+
+UINT CWinApp::GetProfileInt(const char* section, const char* entry, int def) {
+  return static_cast<UINT>(m_profile->GetInt(section, entry, def));
+}
+
+BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
+  return m_profile->WriteString(section, entry, value);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
+  return m_profile->WriteInt(section, entry, value);
+}
+
+CString CWinApp::ProfilePath() const { return m_profile->IniPath(); }
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+const char* AfxGetAppName() { return g_app ? g_app->m_pszAppName : ""; }
+
+void AfxPumpMessages() {
+  if (QApplication::instance()) QApplication::processEvents();
+}
