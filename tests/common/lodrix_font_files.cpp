@@ -254,6 +254,19 @@ TEST(LodrixFont, QkAndQiFontsReadBackTheSameGlyphs) {
     v.Unlock();
     FreeHandle(&index);
   }
+  // A font header that counts fewer characters than the file holds gets no numbers.
+  QKFontHeader fewer = qi.header;
+  fewer.Word(QKFontHeader::kCharCount) = 2;
+  HGLOBAL index = nullptr;
+  Lodrix_GetRecIndex(&qi.param, &fewer, &index);
+  ASSERT_EQ(GlobalSize(index), 12u);
+  {
+    HandleClass v(index, 1);
+    const auto* w = static_cast<std::int16_t*>(v.Lock());
+    EXPECT_EQ(w[0], 0);
+    EXPECT_EQ(w[3], 0);
+  }
+  FreeHandle(&index);
   // A missing character: the record file gives the placeholder, the QI file an empty glyph.
   QKCharData a, b;
   Lodrix_GetCharKXY(&qk.param, 99, &a);
