@@ -123,13 +123,87 @@ class HiddenLineEngine {
                            const float* y, const float* t1, const float* t2, int& stored,
                            int& status);
 
+  // --- crossing classification
+  int classify_crossings_(int& status);
+  int sort_side_records_(const int& s);
+  int build_event_lists_(int& status);
+  int merge_overlap_chains_(const int& c1, const int& c2, int& status);
+  int overlap_events_adjacent_(const int& o1, const int& e1, const int& o2, const int& e2,
+                               const int& seg1, const float& t1o, const float& t1e,
+                               const int& snap1o, const int& snap1e, const int& s,
+                               const int& first, const int& last, int& adjacent,
+                               int& second_opens_inside, int& second_ends_inside);
+  int path_length_(const int& a, const int& b, const int& s, float& length);
+  int mark_event_sides_();
+  int mark_overlap_sides_(int& status);
+  int contour_directions_at_(const int& c, const int& q, float dx[2], float dy[2], int& status);
+  int side_between_events_(const int& s, const int& h, int& side);
+  int contour_ancestry_(const int& a, const int& b, int& relation) const;
+  int mark_switch_candidates_();
+  int set_event_types_(const int& g, const int types[2], const int& clear);
+  int neutralise_nested_events_();
+  int events_far_apart_(const int& a, const int& b, const int& s, const int& mode, int& far);
+  int order_nested_events_();
+  int reorder_event_pair_(const int& s, const int& h, const int& first);
+  int assign_switch_types_();
+  int trace_result_contours_(int& status);
+  int select_whole_contours_(int& status);
+
+  // --- result contours
+  // One piece of a composed result contour as walked along its operand contour.
+  struct Piece {
+    int e = 0, s = 1;       // switch record and the side it was met on
+    int K = 0, E = 0, sp = 2;  // start and end records, read on side sp
+    int cont = 0, sigma = 0, sigma2 = 0, d = 1;
+    float ax = 0, ay = 0, bx = 0, by = 0;
+    int mode = 0;  // 0 within the start segment, 1 straight A to B, 2 a walk over vertices
+    int nv = 0;    // vertices of a walk, in walk_verts_[1..nv]
+  };
+  void walk_piece(int c, int j, int side, Piece& pc);
+  int result_contour_boxes_();
+  int result_nesting_order_(int& status);
+  int result_test_point_(const int& c, float& x, float& y);
+  int point_in_result_contour_(const float& x, const float& y, const int& c, int& result);
+  int switch_record_order_(const int& a, const int& b, const int& s, const int& mode,
+                           int& result);
+  int nested_pair_relation_(const int& ga, const int& gb, const int& s, int& result);
+  int write_result_contours_(const int& capacity, int& count, std::int16_t* kinds, float* x,
+                             float* y, int& status);
+  std::vector<int> walk_verts_;
+
+  // Record at sorted position p of side s, and the opening / closing record of group g.
+  int rec_at(int p, int s) { return order(p, s); }
+  int opening_of(int g, int s) { return order(pos(g, 1, s), s); }
+  int closing_of(int g, int s) { return order(pos(g, 2, s), s); }
+
  private:
+  // Test point between the facing record f and record r on r's contour (side s),
+  // walking backwards when backwards (r an opening record).
+  void test_point_between(int f, int r, int s, bool backwards, float& tx, float& ty);
+  std::vector<int> scratch_;
+  // Pair event list of merge_overlap_chains_.
+  struct PairEvent {
+    int o[3], c[3], seg[3], snapo[3], snape[3];
+    float to[3], te[3];
+  };
+  std::vector<PairEvent> pair_events_;
+  std::vector<int> pair_ints_;
   bool store_point(int& stored, float x, float y, int kind, int qkind, float cx, float cy,
                    float r);
   int load_contours_common(int n, std::int16_t* kinds, float* x, float* y, float* t1, float* t2,
                            float* t3, float* s1, float* s2, float* s3, bool spline, int closing, int& stored, int& contours,
                            int& status);
 };
+
+// Signed angle of a stretch (straight, or an arc of kind 1 / 11 about (cx, cy) with
+// signed radius r) seen from (px, py).
+int subtended_angle_(const float& x1, const float& y1, const float& x2, const float& y2,
+                     const float& r, const float& cx, const float& cy, const int& kind,
+                     const float& px, const float& py, float& angle);
+int append_result_point_(const int& capacity, int& count, std::int16_t* kinds, float* x, float* y,
+                         const int& kind, const float& px, const float& py, int& rx, int& ry,
+                         int& status);
+int drop_collinear_points_(int& n, std::int16_t* kinds, float* x, float* y);
 
 // Segment geometry shared by the steps.
 int segment_mid_point_(const float& x0, const float& y0, const float& x1, const float& y1,

@@ -27,7 +27,9 @@ HiddenLineEngine::HiddenLineEngine()
       cont_int_last(kContCap + 1), ev_group(std::size_t(kEventCap + 1) * 3),
       ev_outer(std::size_t(kEventCap + 1) * 3), ev_closing(std::size_t(kEventCap + 1) * 3),
       cont_ev_first(kContCap + 1), cont_ev_last(kContCap + 1), cont_state(kContCap + 1),
-      cont_link(kContCap + 1), grp_state(kGroupCap + 1) {
+      cont_link(kContCap + 1), grp_state(kGroupCap + 1), walk_verts_(std::size_t(kSegCap) * 2 + 8),
+      scratch_(std::size_t(kIntCap) * 4 + 8), pair_events_(kEventCap),
+      pair_ints_(std::size_t(kEventCap) * 15) {
   cont_sense[0] = 1;
 }
 

@@ -58,3 +58,65 @@ inline double qk_polygon_area2(const QkPoints& q) {
   (void)start;
   return sum;
 }
+
+// The contours of a point list as polygons (closing points dropped).
+inline std::vector<std::vector<std::pair<double, double>>> qk_contours(const QkPoints& q) {
+  std::vector<std::vector<std::pair<double, double>>> out;
+  for (int i = 0; i < q.size(); ++i) {
+    if (q.kind[i] == 12 || out.empty()) out.emplace_back();
+    bool last = i + 1 == q.size() || q.kind[i + 1] == 12;
+    if (!last) out.back().push_back({q.x[i], q.y[i]});
+  }
+  return out;
+}
+
+inline double polygon_area2(const std::vector<std::pair<double, double>>& p) {
+  double s = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const auto& a = p[i];
+    const auto& b = p[(i + 1) % p.size()];
+    s += a.first * b.second - b.first * a.second;
+  }
+  return s;
+}
+
+inline bool polygon_contains(const std::vector<std::pair<double, double>>& p, double x, double y) {
+  bool in = false;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    if ((p[i].second > y) != (p[j].second > y) &&
+        x < (p[j].first - p[i].first) * (y - p[i].second) / (p[j].second - p[i].second) + p[i].first)
+      in = !in;
+  }
+  return in;
+}
+
+// Twice the area of the region the contours bound (even-odd nesting, whatever their
+// orientation): each contour counts with the sign of its nesting depth.
+inline double qk_region_area2(const QkPoints& q) {
+  auto cs = qk_contours(q);
+  double sum = 0;
+  for (std::size_t c = 0; c < cs.size(); ++c) {
+    if (cs[c].size() < 3) continue;
+    // A test point just inside the contour next to its longest edge.
+    std::size_t best = 0;
+    double bl = -1;
+    for (std::size_t i = 0; i < cs[c].size(); ++i) {
+      const auto& a = cs[c][i];
+      const auto& b = cs[c][(i + 1) % cs[c].size()];
+      double l = std::hypot(b.first - a.first, b.second - a.second);
+      if (l > bl) { bl = l; best = i; }
+    }
+    const auto& a = cs[c][best];
+    const auto& b = cs[c][(best + 1) % cs[c].size()];
+    double mx = (a.first + b.first) / 2, my = (a.second + b.second) / 2;
+    double nx = -(b.second - a.second) / bl, ny = (b.first - a.first) / bl;
+    double area = polygon_area2(cs[c]);
+    double sgn = area >= 0 ? 1 : -1;
+    double tx = mx + sgn * nx * 0.01, ty = my + sgn * ny * 0.01;
+    int depth = 0;
+    for (std::size_t o = 0; o < cs.size(); ++o)
+      if (o != c && cs[o].size() >= 3 && polygon_contains(cs[o], tx, ty)) ++depth;
+    sum += (depth % 2 == 0 ? 1 : -1) * std::fabs(area);
+  }
+  return sum;
+}

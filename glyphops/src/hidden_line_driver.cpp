@@ -1,0 +1,440 @@
+// Driver of the hidden-line engine: grouping of input contours, the compute step and the
+// entry points lghl_, hidden_line_pair_ and hidden_line_core_.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "char_geometry.h"
+#include "hidden_line.h"
+#include "hidden_line_engine.h"
+
+namespace corvex_hl {
+
+// The engine's work area: one for the process.
+std::unique_ptr<HiddenLineEngine> g_hidden_line_engine;
+
+HiddenLineEngine& hidden_line_engine() {
+  if (!g_hidden_line_engine) g_hidden_line_engine = std::make_unique<HiddenLineEngine>();
+  return *g_hidden_line_engine;
+}
+
+namespace {
+
+void load_extents(const float* header, int& count, float ext[7]) {
+  count = int(header[7]);
+  ext[1] = header[12];
+  ext[2] = header[13];
+  ext[3] = header[12] - header[9];
+  ext[4] = header[13] + header[11];
+  ext[5] = 0.f;
+  ext[6] = 0.f;
+}
+
+}  // namespace
+
+int split_input_contours(HiddenLineEngine& E, int& status) {
+  status = 0;
+  E.in_count = 0;
+  std::copy(E.ld_kind.begin(), E.ld_kind.end(), E.bk_kind.begin());
+  std::copy(E.ld_x.begin(), E.ld_x.end(), E.bk_x.begin());
+  std::copy(E.ld_y.begin(), E.ld_y.end(), E.bk_y.begin());
+  E.bk_count = E.ld_count;
+  std::copy(E.ld_ext, E.ld_ext + 7, E.bk_ext);
+  if (E.ld_count <= 1) return 0;
+  int counted = 1, first = 1;
+  auto list = [&](int last) -> bool {
+    if (counted > 3) {
+      if (E.in_count >= kContCap) return false;
+      ++E.in_count;
+      E.in_first[E.in_count] = first;
+      E.in_last[E.in_count] = last;
+    }
+    return true;
+  };
+  for (int i = 2; i <= E.ld_count; ++i) {
+    int k = E.ld_kind[i];
+    if (k == 12) {
+      if (!list(i - 1)) { status = 1; return 0; }
+      first = i;
+      counted = 1;
+    } else if (k >= 13 && k <= 15) {
+      ++counted;
+    }
+  }
+  if (!list(E.ld_count)) status = 1;
+  return 0;
+}
+
+int group_input_contours(HiddenLineEngine& E, int& status) {
+  status = 0;
+  E.grp_count = 0;
+  // The listed contours one after the other (in the load area, which the backup keeps).
+  int n = 0;
+  for (int c = 1; c <= E.in_count; ++c)
+    for (int i = E.in_first[c]; i <= E.in_last[c]; ++i) {
+      ++n;
+      E.ld_kind[n] = E.bk_kind[i];
+      E.ld_x[n] = E.bk_x[i];
+      E.ld_y[n] = E.bk_y[i];
+    }
+  int stored = 0, contours = 0, st = 0;
+  E.cont_end[0] = 0;
+  E.load_contours_spline_(n, &E.ld_kind[1], &E.ld_x[1], &E.ld_y[1], &E.ld_w1[1], &E.ld_w2[1],
+                          &E.ld_w3[1], 1, stored, contours, st);
+  if (st != 0) { status = 1; return 0; }
+  // Contours dropped by the loader would shift the numbering: grouping needs one stored
+  // contour per listed contour.
+  if (contours != E.in_count) { status = 1; return 0; }
+  if (contours <= 1) return 0;
+  E.op_last[1] = E.op_last[2] = contours;
+  E.op_empty = 2;
+  E.contour_boxes_();
+  auto within = [&](int a, int b) {  // a's box within b's widened by 1.0
+    return E.cont_xmin[a] >= E.cont_xmin[b] - 1 && E.cont_xmax[a] <= E.cont_xmax[b] + 1 &&
+           E.cont_ymin[a] >= E.cont_ymin[b] - 1 && E.cont_ymax[a] <= E.cont_ymax[b] + 1;
+  };
+  auto overlap = [&](int a, int b) {
+    return E.cont_xmin[a] <= E.cont_xmax[b] + 1 && E.cont_xmax[a] >= E.cont_xmin[b] - 1 &&
+           E.cont_ymin[a] <= E.cont_ymax[b] + 1 && E.cont_ymax[a] >= E.cont_ymin[b] - 1;
+  };
+  auto inside = [&](int a, int b) {  // a's last point inside b
+    int r;
+    int l = E.last_point(a);
+    E.point_against_contour_(E.seg_x[l], E.seg_y[l], b, r);
+    return r == -1;
+  };
+  auto meets = [&](int a, int b) {
+    int f = 0;
+    E.contours_intersect_(a, b, f);
+    return f != 0;
+  };
+  int blk_first[kContCap + 1], blk_last[kContCap + 1], blk_flag[kContCap + 1];
+  int nb = 1;
+  blk_first[1] = blk_last[1] = 1;
+  blk_flag[1] = 0;
+  int m = 1;
+  for (int p = 2; p <= contours; ++p) {
+    int flag = -1;  // -1 joins the current block
+    if (!within(p, m) || meets(p, m)) flag = 0;
+    else if (!inside(p, m)) flag = (within(m, p) && inside(m, p)) ? 0 : 1;
+    else {
+      for (int q = m + 1; q < p && flag < 0; ++q) {
+        if (!overlap(p, q)) continue;
+        if (meets(p, q)) flag = 0;
+        else if (within(p, q) && inside(p, q)) flag = 1;
+        else if (within(q, p) && inside(q, p)) flag = 0;
+      }
+    }
+    if (flag < 0) {
+      blk_last[nb] = p;
+    } else {
+      ++nb;
+      blk_first[nb] = blk_last[nb] = p;
+      blk_flag[nb] = flag;
+      m = p;
+    }
+  }
+  if (nb <= 1) return 0;
+  int pos = 0;
+  while (nb > 0) {
+    for (int b = 1; b < nb; ++b) {
+      if (blk_first[b] <= 0) continue;
+      int fb = blk_first[b];
+      for (int c = b + 1; c <= nb; ++c) {
+        if (blk_first[c] <= 0) continue;
+        if (!overlap(fb, blk_first[c])) continue;
+        if (blk_flag[c] == 1 && blk_first[c] == blk_last[b] + 1) continue;
+        blk_first[c] = -blk_first[c];
+      }
+    }
+    if (E.grp_count >= kContCap) { status = 1; return 0; }
+    int nw = 0;
+    for (int b = 1; b <= nb; ++b) {
+      if (blk_first[b] > 0) {
+        for (int c = blk_first[b]; c <= blk_last[b]; ++c) E.grp_order[++pos] = c;
+      } else {
+        ++nw;
+        blk_first[nw] = -blk_first[b];
+        blk_last[nw] = blk_last[b];
+        blk_flag[nw] = blk_flag[b];
+      }
+    }
+    ++E.grp_count;
+    E.grp_end[E.grp_count] = pos;
+    nb = nw;
+  }
+  return 0;
+}
+
+void load_group(HiddenLineEngine& E, int g) {
+  E.ld_count = 0;
+  int from = g == 1 ? 1 : E.grp_end[g - 1] + 1;
+  for (int j = from; j <= E.grp_end[g]; ++j) {
+    int c = E.grp_order[j];
+    for (int i = E.in_first[c]; i <= E.in_last[c]; ++i) {
+      ++E.ld_count;
+      E.ld_kind[E.ld_count] = E.bk_kind[i];
+      E.ld_x[E.ld_count] = E.bk_x[i];
+      E.ld_y[E.ld_count] = E.bk_y[i];
+    }
+  }
+  std::copy(E.bk_ext, E.bk_ext + 7, E.ld_ext);
+}
+
+// Loads the load area as operand op; false on failure.
+bool load_area_operand(HiddenLineEngine& E, int op) {
+  int st = 0;
+  E.load_operand_(op, E.ld_count, &E.ld_ext[1], &E.ld_kind[1], &E.ld_x[1], &E.ld_y[1],
+                  &E.ld_w1[1], &E.ld_w2[1], &E.ld_w3[1], &E.ld_s1[1], &E.ld_s2[1], &E.ld_s3[1],
+                  st);
+  return st == 0;
+}
+
+int hidden_line_compute(HiddenLineEngine& E, int level, int capacity, int& count, float* ext,
+                        std::int16_t* kinds, float* x, float* y, int& status) {
+  status = 0;
+  E.hl_mode = std::clamp(E.hl_mode, 0, 3);
+  E.op_empty = (E.op_last[1] < 1 ? 1 : 0) + (E.op_last[2] <= E.op_last[1] ? 2 : 0);
+  E.contour_boxes_();
+  if (E.op_empty == 0) E.contour_areas_();
+  int st = 0;
+  E.contour_nesting_(st);
+  if (st == 0) E.collect_intersections_(st);
+  if (st == 0) E.classify_crossings_(st);
+  if (st != 0) { status = 1; return 0; }
+  if (E.res_count > 0) {
+    if (level <= 0) {
+      for (int i = 1; i <= E.res_count; ++i) { E.res_order[i] = i; E.res_depth[i] = 0; }
+    } else {
+      E.result_contour_boxes_();
+      E.result_nesting_order_(st);
+      if (st != 0) { status = 1; return 0; }
+    }
+  }
+  // ext is indexed from 1 here (ext[1] .. ext[6]).
+  switch (E.hl_mode) {
+    case 2:
+      ext[3] = E.op_left[2]; ext[4] = E.op_right[2];
+      ext[5] = E.op_aux[1][2]; ext[6] = E.op_aux[2][2];
+      break;
+    case 3:
+      ext[3] = std::min(E.op_left[1], E.op_left[2]);
+      ext[4] = std::max(E.op_right[1], E.op_right[2]);
+      ext[5] = E.op_aux[1][1]; ext[6] = E.op_aux[2][1];
+      break;
+    default:
+      ext[3] = E.op_left[1]; ext[4] = E.op_right[1];
+      ext[5] = E.op_aux[1][1]; ext[6] = E.op_aux[2][1];
+  }
+  if (E.res_count < 1) {
+    count = 0;
+    ext[1] = ext[2] = 0.f;
+    if (level >= 2) { ext[1] = 1e20f; ext[2] = -1e20f; }
+    return 0;
+  }
+  E.write_result_contours_(capacity, count, kinds, x, y, st);
+  if (st != 0) { status = 1; return 0; }
+  if (level >= 1) drop_collinear_points_(count, kinds, x, y);
+  if (level >= 2) {
+    ext[1] = 1e20f;
+    ext[2] = -1e20f;
+    for (int c = 1; c <= E.res_count; ++c) {
+      ext[1] = std::min(ext[1], E.res_xmin[c]);
+      ext[2] = std::max(ext[2], E.res_xmax[c]);
+    }
+  }
+  return 0;
+}
+
+// A whole run on the points of the load area; the result replaces it. capacity limits the
+// result (the caller's room).
+bool whole_run(HiddenLineEngine& E, int mode, int capacity) {
+  int st = 0;
+  split_input_contours(E, st);
+  if (st == 0) group_input_contours(E, st);
+  if (st != 0) return false;
+  if (E.grp_count <= 1) {
+    // Nothing to combine: the load area is given back as it came.
+    std::copy(E.bk_kind.begin(), E.bk_kind.end(), E.ld_kind.begin());
+    std::copy(E.bk_x.begin(), E.bk_x.end(), E.ld_x.begin());
+    std::copy(E.bk_y.begin(), E.bk_y.end(), E.ld_y.begin());
+    E.ld_count = E.bk_count;
+    return true;
+  }
+  const int cap = std::min(capacity, kPointCap);
+  load_group(E, 1);
+  for (int g = 2; g <= E.grp_count; ++g) {
+    if (!load_area_operand(E, 1)) return false;
+    load_group(E, g);
+    if (!load_area_operand(E, 2)) return false;
+    E.hl_mode = mode;
+    int count = 0;
+    hidden_line_compute(E, 1, cap, count, E.ld_ext, &E.ld_kind[1], &E.ld_x[1], &E.ld_y[1], st);
+    if (st != 0) return false;
+    E.ld_count = count;
+  }
+  if (!load_area_operand(E, 1)) return false;
+  int zero = 0;
+  (void)zero;
+  {
+    int st2 = 0;
+    E.load_operand_(2, 0, &E.ld_ext[1], &E.ld_kind[1], &E.ld_x[1], &E.ld_y[1], &E.ld_w1[1],
+                    &E.ld_w2[1], &E.ld_w3[1], &E.ld_s1[1], &E.ld_s2[1], &E.ld_s3[1], st2);
+    if (st2 != 0) return false;
+  }
+  E.hl_mode = 1;
+  int count = 0;
+  hidden_line_compute(E, 1, cap, count, E.ld_ext, &E.ld_kind[1], &E.ld_x[1], &E.ld_y[1], st);
+  if (st != 0) return false;
+  E.ld_count = count;
+  return true;
+}
+
+// lghl_ with the room of the caller's arrays (10000 for the exported routine).
+int lghl_with_capacity(int stage, int step, int mode, std::int16_t* kinds, float* x, float* y,
+                       float* header, int capacity, int& status) {
+  HiddenLineEngine& E = hidden_line_engine();
+  status = 0;
+  E.hl_mode = mode;
+  E.cont_sense[0] = 1;
+  auto fetch = [&](int n) {
+    for (int i = 1; i <= n; ++i) {
+      E.ld_kind[i] = kinds[i - 1];
+      E.ld_x[i] = x[i - 1];
+      E.ld_y[i] = y[i - 1];
+    }
+    E.ld_count = n;
+    int cnt;
+    load_extents(header, cnt, E.ld_ext);
+  };
+  auto give_back = [&] {
+    if (E.ld_count > capacity) return false;
+    for (int i = 1; i <= E.ld_count; ++i) {
+      kinds[i - 1] = E.ld_kind[i];
+      x[i - 1] = E.ld_x[i];
+      y[i - 1] = E.ld_y[i];
+    }
+    header[7] = float(E.ld_count);
+    return true;
+  };
+  const int n = int(header[7]);
+  if (stage == 1) {
+    if (n > kPointCap || n < 0) { status = 1; return 0; }
+    fetch(n);
+    if (!whole_run(E, mode, capacity)) { status = 1; return 0; }
+    if (!give_back()) status = 1;
+    return 0;
+  }
+  if (stage != 2) return 0;
+  if (step == 1 || step == 2) {
+    if (n > kPointCap || n < 0) { status = 1; return 0; }
+    fetch(n);
+    if (!load_area_operand(E, step)) status = 1;
+    return 0;
+  }
+  if (step == 3) {
+    int count = 0, st = 0;
+    hidden_line_compute(E, 1, std::min(capacity, kPointCap), count, E.ld_ext, &E.ld_kind[1],
+                        &E.ld_x[1], &E.ld_y[1], st);
+    if (st != 0) { status = 1; return 0; }
+    E.ld_count = count;
+    if (!give_back()) status = 1;
+  }
+  return 0;
+}
+
+}  // namespace corvex_hl
+
+using namespace corvex_hl;
+
+int lghl_(const int& stage, const int& step, const int& mode, std::int16_t* kinds, float* x,
+          float* y, float*, float*, float*, float* header, int& status) {
+  try {
+    return lghl_with_capacity(stage, step, mode, kinds, x, y, header, kPointCap, status);
+  } catch (...) {
+    status = 1;
+  }
+  return 0;
+}
+
+int hidden_line_pair_(const int& mode, const int& divisor, const int& capacity, int& n,
+                      float* ext, std::int16_t* kinds, float* x, float* y, float* t1, float* t2,
+                      float* t3, float* s1, float* s2, float* s3, const int& f, int& status) {
+  HiddenLineEngine& E = hidden_line_engine();
+  status = 0;
+  E.hl_mode = mode;
+  E.cont_sense[0] = divisor;
+  int st = 0;
+  int n1 = std::max(0, f - 1);
+  E.load_operand_(1, n1, ext, kinds, x, y, t1, t2, t3, s1, s2, s3, st);
+  if (st != 0) { status = 20; return 0; }
+  int n2 = n - f + 1;
+  if (n2 > 0) {
+    std::memmove(kinds, kinds + (f - 1), sizeof(std::int16_t) * std::size_t(n2));
+    std::memmove(x, x + (f - 1), sizeof(float) * std::size_t(n2));
+    std::memmove(y, y + (f - 1), sizeof(float) * std::size_t(n2));
+  } else {
+    n2 = 0;
+  }
+  E.load_operand_(2, n2, ext, kinds, x, y, t1, t2, t3, s1, s2, s3, st);
+  if (st != 0) { status = 20; return 0; }
+  float e7[7] = {0, ext[0], ext[1], ext[2], ext[3], ext[4], ext[5]};
+  int count = 0;
+  hidden_line_compute(E, 2, capacity, count, e7, kinds, x, y, st);
+  if (st != 0) { status = 22; return 0; }
+  for (int i = 0; i < 6; ++i) ext[i] = e7[i + 1];
+  n = count;
+  return 0;
+}
+
+int hidden_line_core_(const int& mode, const std::int16_t* saved_kinds, const float* saved_x,
+                      const float* saved_y, std::int16_t* kinds, float* x, float* y, float*,
+                      float*, float*, float* header, std::int16_t* area, const int& area_capacity,
+                      const int* selection, int& status) {
+  status = 0;
+  const int contours = (area[0] * 2048 + area[1] - 2) / 6;
+  int total = 0;
+  for (int j = 1; j <= contours; ++j) {
+    int sense, level, first, last, st;
+    qk4poi_(area, j, sense, level, first, last, st);
+    if (st == 0) total = std::max(total, last);
+  }
+  const int room = 10 * total;
+  int n = 0;
+  for (int j = 1; j <= contours; ++j) {
+    if (selection[j - 1] == 0) continue;
+    int sense, level, first, last, st;
+    qk4poi_(area, j, sense, level, first, last, st);
+    if (st != 0) continue;
+    for (int i = first; i <= last && n < room; ++i) {
+      kinds[n] = saved_kinds[i - 1];
+      x[n] = saved_x[i - 1];
+      y[n] = saved_y[i - 1];
+      ++n;
+    }
+  }
+  header[7] = float(n);
+  int st = 0;
+  try {
+    lghl_with_capacity(1, 1, mode, kinds, x, y, header, room, st);
+  } catch (...) {
+    st = 1;
+  }
+  n = int(std::lround(header[7]));
+  for (int j = 1; j <= contours; ++j) {
+    if (selection[j - 1] != 0) continue;
+    int sense, level, first, last, st2;
+    qk4poi_(area, j, sense, level, first, last, st2);
+    if (st2 != 0) continue;
+    for (int i = first; i <= last && n < room; ++i) {
+      kinds[n] = saved_kinds[i - 1];
+      x[n] = saved_x[i - 1];
+      y[n] = saved_y[i - 1];
+      ++n;
+    }
+  }
+  fkhqk_(kinds, x, y, n, area, area_capacity, status);
+  header[7] = float(n);
+  return 0;
+}

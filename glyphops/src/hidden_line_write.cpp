@@ -1,0 +1,329 @@
+// Writing the result contours of the hidden-line engine back as QK points.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "hidden_line_engine.h"
+
+namespace corvex_hl {
+
+int append_result_point_(const int& capacity, int& count, std::int16_t* kinds, float* x, float* y,
+                         const int& kind, const float& px, const float& py, int& rx, int& ry,
+                         int& status) {
+  rx = int(std::lround(px));
+  ry = int(std::lround(py));
+  if (count >= capacity) {
+    status = 1;
+    return 0;
+  }
+  ++count;
+  kinds[count - 1] = std::int16_t(kind);
+  x[count - 1] = float(rx);
+  y[count - 1] = float(ry);
+  return 0;
+}
+
+namespace {
+
+struct Writer {
+  HiddenLineEngine& e;
+  int capacity;
+  int& count;
+  std::int16_t* kinds;
+  float* x;
+  float* y;
+  int status = 0;
+  int lrx = 0x7fffffff, lry = 0x7fffffff;  // last registered point
+
+  bool full() const { return status != 0; }
+  void plain(int kind, float px, float py, bool reg) {
+    if (status) return;
+    int rx, ry;
+    append_result_point_(capacity, count, kinds, x, y, kind, px, py, rx, ry, status);
+    if (reg && !status) { lrx = rx; lry = ry; }
+  }
+  void checked(int kind, float px, float py) {
+    if (status) return;
+    if (std::lround(px) == lrx && std::lround(py) == lry) return;
+    plain(kind, px, py, true);
+  }
+  // Arc fill between X and Y on segment S walked in direction d.
+  void arc_fill(float xx, float xy, float yx, float yy, int S, int d) {
+    if (!e.is_arc(S)) return;
+    float r = e.arc_r[S] * float(d), cx = e.arc_cx[S], cy = e.arc_cy[S];
+    float D = (xx - yx) * (xx - yx) + (xy - yy) * (xy - yy);
+    if (D > 40000.f) {
+      float px, py;
+      arc_point_at_chord_(xx, xy, r, cx, cy, 50.f, px, py);
+      plain(14, px, py, false);
+      float mr = -r;
+      arc_point_at_chord_(yx, yy, mr, cx, cy, 50.f, px, py);
+      plain(14, px, py, false);
+    } else if (D >= 2500.f) {
+      float px, py;
+      segment_mid_point_(xx, xy, yx, yy, r, e.seg_kind[S], px, py);
+      plain(14, px, py, false);
+    }
+  }
+};
+
+inline float d2(float ax, float ay, float bx, float by) {
+  return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
+
+}  // namespace
+
+int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, std::int16_t* kinds,
+                                             float* x, float* y, int& status) {
+  count = 0;
+  Writer w{*this, capacity, count, kinds, x, y};
+  for (int i = 1; i <= res_count && !w.full(); ++i) {
+    int c = res_order[i];
+    if (c > res_composed) {
+      int o = res_end[c];
+      int f = first_point(o), l = last_point(o);
+      int closing_kind = seg_qkind[f];
+      w.plain(12, seg_x[f], seg_y[f], false);
+      for (int p = f + 1; p <= l; ++p)
+        if (seg_qkind[p] != 0) w.plain(seg_qkind[p], seg_x[p], seg_y[p], false);
+      w.plain(closing_kind == 0 ? 13 : closing_kind, seg_x[f], seg_y[f], false);
+      continue;
+    }
+    int j0 = c == 1 ? 1 : res_end[c - 1] + 1;
+    int e0 = res_piece[j0];
+    w.plain(12, it[e0].x[1], it[e0].y[1], true);
+    int side = 1;
+    Piece pc;
+    for (int j = j0; j <= res_end[c] && !w.full(); ++j) {
+      walk_piece(c, j, side, pc);
+      side = 3 - side;
+      if (std::abs(it[pc.e].type[pc.s]) != 30) w.checked(13, pc.ax, pc.ay);
+      if (pc.mode == 0) {
+        w.arc_fill(pc.ax, pc.ay, pc.bx, pc.by, pc.sigma, pc.d);
+      } else if (pc.mode == 2) {
+        const int nv = pc.nv, d = pc.d, cn = pc.cont;
+        auto V = [&](int i2) { return walk_verts_[i2]; };
+        auto kind = [&](int v) -> int& { return seg_qkind[v]; };
+        auto is_ct = [&](int v) { return kind(v) == 13 || kind(v) == 15; };
+        auto vx = [&](int v) { return seg_x[v]; };
+        auto vy = [&](int v) { return seg_y[v]; };
+        auto write_vertex = [&](int v) {
+          if (kind(v) != 0) w.checked(kind(v), vx(v), vy(v));
+        };
+        int q1 = V(1), q2 = nv >= 2 ? V(2) : 0, q3 = nv >= 3 ? V(3) : 0;
+        int z1 = V(nv), z2 = nv >= 2 ? V(nv - 1) : 0, z3 = nv >= 3 ? V(nv - 2) : 0;
+        // Missing neighbours stand for the switch points, which are corners.
+        auto ct_or_end = [&](int v) { return v == 0 || is_ct(v); };
+        bool sig_arc = is_arc(pc.sigma), sig2_arc = is_arc(pc.sigma2);
+        float DA = d2(pc.ax, pc.ay, vx(q1), vy(q1));
+        float DB = d2(pc.bx, pc.by, vx(z1), vy(z1));
+        bool done = false;
+        bool once = true;  // walks that pass the end segment once
+        if (once && kind(q1) != 13) {
+          if (nv == 1 && !(DA > 625.f && DB > 625.f)) {
+            if (DB > 625.f) {
+              if (DB >= 2500.f && sig2_arc) w.arc_fill(vx(q1), vy(q1), pc.bx, pc.by, pc.sigma2, d);
+              else w.checked(13, vx(q1), vy(q1));
+            } else {
+              if (DA >= 2500.f && sig_arc) w.arc_fill(pc.ax, pc.ay, vx(q1), vy(q1), pc.sigma, d);
+              else w.checked(13, vx(q1), vy(q1));
+            }
+            done = true;
+          } else if (nv == 2 && kind(q2) != 13 && !(kind(q1) == 15 && kind(q2) == 15) &&
+                     DA <= 625.f && d2(pc.bx, pc.by, vx(q2), vy(q2)) <= 625.f) {
+            int sg = d > 0 ? q1 : q2;
+            if (is_arc(sg)) w.arc_fill(vx(q1), vy(q1), vx(q2), vy(q2), sg, d);
+            else { w.checked(13, vx(q1), vy(q1)); w.checked(13, vx(q2), vy(q2)); }
+            done = true;
+          }
+        }
+        if (!done) {
+          // Start side.
+          bool q1_considered = kind(q1) != 0;
+          auto rule_g = [&] { if (ct_or_end(q2)) kind(q1) = 13; };
+          if (kind(q1) == 13 && !sig_arc) {
+            write_vertex(q1);
+          } else if (DA >= 10000.f) {
+            if (!sig_arc && kind(q1) == 15) {
+              rule_g();
+              write_vertex(q1);
+            } else {
+              float px, py;
+              if (!sig_arc) { px = (pc.ax + vx(q1)) / 2; py = (pc.ay + vy(q1)) / 2; }
+              else {
+                float r = arc_r[pc.sigma] * float(d);
+                arc_point_at_chord_(pc.ax, pc.ay, r, arc_cx[pc.sigma], arc_cy[pc.sigma], 50.f, px, py);
+              }
+              w.plain(14, px, py, true);
+              write_vertex(q1);
+            }
+          } else if (kind(q1) == 13) {
+            write_vertex(q1);
+          } else if (sig_arc && kind(q1) == 15) {
+            rule_g();
+            write_vertex(q1);
+          } else if (DA < 625.f) {
+            if (q2 != 0 && ct_or_end(q2) && kind(q1) == 15) {
+              rule_g();
+              write_vertex(q1);
+            } else if (q2 != 0) {
+              if (d2(vx(q1), vy(q1), vx(q2), vy(q2)) > 10000.f) {
+                int sg = d > 0 ? q1 : q2;
+                float px, py;
+                if (is_arc(sg)) {
+                  float r = arc_r[sg] * float(d);
+                  arc_point_at_chord_(vx(q1), vy(q1), r, arc_cx[sg], arc_cy[sg], 50.f, px, py);
+                } else {
+                  px = (vx(q1) + vx(q2)) / 2;
+                  py = (vy(q1) + vy(q2)) / 2;
+                }
+                w.plain(14, px, py, true);
+              } else if (kind(q2) == 0 && q3 != 0 && d2(vx(q2), vy(q2), vx(q3), vy(q3)) >= 625.f) {
+                kind(q2) = 14;
+              }
+            }
+          } else {
+            if (kind(q1) == 15) {
+              rule_g();
+            } else if (kind(q1) == 0 && q2 != 0 && d2(vx(q1), vy(q1), vx(q2), vy(q2)) >= 625.f) {
+              kind(q1) = 14;
+            }
+            write_vertex(q1);
+          }
+          // Middle.
+          for (int k = 2; k < nv; ++k) {
+            int v = V(k);
+            if (kind(v) != 0) w.plain(kind(v), vx(v), vy(v), true);
+          }
+          // End side.
+          if (nv >= 1) {
+            bool skip_z1 = nv == 1 && q1_considered;
+            auto write_z1 = [&] {
+              if (!skip_z1 && kind(z1) != 0) w.plain(kind(z1), vx(z1), vy(z1), true);
+            };
+            auto rule_k = [&] { if (ct_or_end(z2)) kind(z1) = 13; };
+            if (kind(z1) == 13 && !sig2_arc) {
+              write_z1();
+            } else if (DB >= 10000.f) {
+              if (!sig2_arc && kind(z1) == 15) {
+                rule_k();
+                write_z1();
+              } else {
+                write_z1();
+                float px, py;
+                if (!sig2_arc) { px = (pc.bx + vx(z1)) / 2; py = (pc.by + vy(z1)) / 2; }
+                else {
+                  float r = -arc_r[pc.sigma2] * float(d);
+                  arc_point_at_chord_(pc.bx, pc.by, r, arc_cx[pc.sigma2], arc_cy[pc.sigma2], 50.f, px, py);
+                }
+                w.plain(14, px, py, true);
+              }
+            } else if (kind(z1) == 13) {
+              write_z1();
+            } else if (sig2_arc && kind(z1) == 15) {
+              rule_k();
+              write_z1();
+            } else if (DB < 625.f) {
+              if (z2 != 0 && ct_or_end(z2) && kind(z1) == 15) {
+                rule_k();
+                write_z1();
+              } else if (z2 != 0) {
+                if (d2(vx(z1), vy(z1), vx(z2), vy(z2)) > 10000.f) {
+                  int sg = d > 0 ? z2 : z1;
+                  float px, py;
+                  if (is_arc(sg)) {
+                    float r = -arc_r[sg] * float(d);
+                    arc_point_at_chord_(vx(z1), vy(z1), r, arc_cx[sg], arc_cy[sg], 50.f, px, py);
+                  } else {
+                    px = (vx(z1) + vx(z2)) / 2;
+                    py = (vy(z1) + vy(z2)) / 2;
+                  }
+                  w.plain(14, px, py, false);
+                } else if (kind(z2) == 0 && z3 != 0 &&
+                           d2(vx(z2), vy(z2), vx(z3), vy(z3)) >= 625.f) {
+                  w.plain(14, vx(z2), vy(z2), false);
+                }
+              }
+            } else {
+              if (kind(z1) == 15) {
+                rule_k();
+              } else if (kind(z1) == 0 && z2 != 0 && d2(vx(z1), vy(z1), vx(z2), vy(z2)) >= 625.f) {
+                kind(z1) = 14;
+              }
+              write_z1();
+            }
+          }
+        }
+        (void)cn;
+      }
+      w.checked(13, pc.bx, pc.by);
+    }
+    // A composed contour closes with a corner at its start.
+    if (!w.full() && count > 0) {
+      int first = count;
+      while (first > 1 && kinds[first - 1] != 12) --first;
+      if (kinds[count - 1] == 12 || x[count - 1] != x[first - 1] || y[count - 1] != y[first - 1])
+        w.plain(13, x[first - 1], y[first - 1], false);
+    }
+  }
+  status = w.status;
+  return 0;
+}
+
+int drop_collinear_points_(int& n, std::int16_t* kinds, float* x, float* y) {
+  auto K = [&](int i) -> std::int16_t& { return kinds[i - 1]; };
+  auto X = [&](int i) -> float& { return x[i - 1]; };
+  auto Y = [&](int i) -> float& { return y[i - 1]; };
+  auto remove = [&](int i) {
+    for (int k = i; k < n; ++k) { K(k) = K(k + 1); X(k) = X(k + 1); Y(k) = Y(k + 1); }
+    --n;
+  };
+  // Distance of P(i) from the line through P(j) and P(h) within the segment.
+  auto on_segment = [&](int i, int j, int h) {
+    float ux = X(h) - X(j), uy = Y(h) - Y(j), L2 = ux * ux + uy * uy;
+    if (L2 < 1e-6f) return false;
+    float L = std::sqrt(L2);
+    ux /= L; uy /= L;
+    float px = X(i) - X(j), py = Y(i) - Y(j);
+    float dist = std::fabs(px * uy - py * ux), proj = px * ux + py * uy;
+    return dist <= 0.2f && proj >= 0.f && proj <= L;
+  };
+  int i = 1;
+  while (i < n) {
+    int j = i + 1;
+    int ki = K(i), kj = K(j);
+    if (ki == 14 || !(kj == 13 || kj == 15)) { ++i; continue; }
+    if (ki == 13 || ki == 15) {
+      int h = i - 1;
+      if (h < 1 || K(h) == 14) { ++i; continue; }
+      if (on_segment(i, j, h)) { remove(i); continue; }
+      ++i;
+      continue;
+    }
+    if (ki == 12) {
+      int m = j;
+      while (m < n && K(m + 1) != 12) ++m;
+      if (K(m) != 13) { ++i; continue; }
+      int k = m - 1;
+      if (!(k > j && (K(k) == 13 || K(k) == 15))) { ++i; continue; }
+      if (!on_segment(i, j, k)) { ++i; continue; }
+      if (kj == 13) {
+        remove(i);
+        K(i) = 12;  // former point j is the new start
+        // the closing point (now at m - 1) follows the new start
+        X(m - 1) = X(i);
+        Y(m - 1) = Y(i);
+        K(m - 1) = 13;
+      } else {
+        X(i) = X(k);
+        Y(i) = Y(k);
+        remove(m);
+      }
+      continue;
+    }
+    ++i;
+  }
+  return 0;
+}
+
+}  // namespace corvex_hl

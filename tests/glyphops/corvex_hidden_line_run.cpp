@@ -1,0 +1,200 @@
+// Whole hidden-line runs: boolean operations on squares, rings, islands and circles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "hidden_line.h"
+#include "hidden_line_shapes.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  QkPoints pts;
+};
+
+// Stepwise run: operand 1, operand 2, compute with the code.
+Result combine(const QkPoints& a, const QkPoints& b, int mode) {
+  std::vector<std::int16_t> k(10000);
+  std::vector<float> x(10000), y(10000), w(10000);
+  float header[17] = {};
+  Result r;
+  for (int step = 1; step <= 3; ++step) {
+    const QkPoints& q = step == 1 ? a : b;
+    if (step < 3) {
+      for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+      header[7] = float(q.size());
+    }
+    lghl_(2, step, mode, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, r.status);
+    if (r.status != 0) return r;
+  }
+  int n = int(header[7]);
+  for (int i = 0; i < n; ++i) r.pts.add(k[i], x[i], y[i]);
+  return r;
+}
+
+void dump(const QkPoints& q) {
+  for (int i = 0; i < q.size(); ++i) std::printf("  %d %g %g\n", q.kind[i], q.x[i], q.y[i]);
+}
+
+int contours(const QkPoints& q) {
+  int n = 0;
+  for (auto k : q.kind) n += k == 12;
+  return n;
+}
+
+}  // namespace
+
+TEST(HiddenLineRun, FourOperationsOnTwoSquares) {
+  QkPoints a = qk_rect(0, 0, 100, 100), b = qk_rect(50, 50, 150, 150);
+  struct C { int mode; double area2; int contours; };
+  const C cases[] = {{3, 2 * 17500.0, 1}, {0, 2 * 2500.0, 1}, {1, 2 * 7500.0, 1}, {2, 2 * 7500.0, 1}};
+  for (const C& c : cases) {
+    Result r = combine(a, b, c.mode);
+    ASSERT_EQ(r.status, 0) << c.mode;
+    EXPECT_EQ(contours(r.pts), c.contours) << c.mode;
+    EXPECT_NEAR(qk_region_area2(r.pts), c.area2, 1.0) << c.mode;
+    if (HasFailure()) dump(r.pts);
+  }
+}
+
+namespace {
+
+// Whole run (stage 1) of lghl_ on one point list.
+Result whole(const QkPoints& q, int mode) {
+  std::vector<std::int16_t> k(10001);
+  std::vector<float> x(10001), y(10001), w(10001);
+  float header[17] = {};
+  for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+  header[7] = float(q.size());
+  Result r;
+  lghl_(1, 0, mode, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, r.status);
+  int n = int(header[7]);
+  for (int i = 0; i < n; ++i) r.pts.add(k[i], x[i], y[i]);
+  return r;
+}
+
+}  // namespace
+
+TEST(HiddenLineRun, UnionPointForm) {
+  Result r = combine(qk_rect(0, 0, 100, 100), qk_rect(50, 50, 150, 150), 3);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.pts.size(), 9);
+  EXPECT_EQ(r.pts.kind[0], 12);
+  for (int i = 1; i < 9; ++i) EXPECT_EQ(r.pts.kind[i], 13);
+  EXPECT_EQ(r.pts.x[8], r.pts.x[0]);
+  EXPECT_EQ(r.pts.y[8], r.pts.y[0]);
+}
+
+TEST(HiddenLineRun, RingAndSquare) {
+  QkPoints ring = qk_rect(0, 0, 300, 300);
+  ring.append(qk_rect(100, 100, 200, 200, true));
+  QkPoints sq = qk_rect(250, 120, 400, 180);
+  Result u = combine(ring, sq, 3);
+  ASSERT_EQ(u.status, 0);
+  EXPECT_EQ(contours(u.pts), 2);
+  EXPECT_NEAR(qk_region_area2(u.pts), 2.0 * (90000 - 10000 + 100 * 60), 2.0);
+  Result d = combine(ring, sq, 1);
+  ASSERT_EQ(d.status, 0);
+  EXPECT_NEAR(qk_region_area2(d.pts), 2.0 * (90000 - 10000 - 50 * 60), 2.0);
+  // A square through the hole: intersection keeps two pieces.
+  Result i = combine(ring, qk_rect(50, 140, 250, 160), 0);
+  ASSERT_EQ(i.status, 0);
+  EXPECT_EQ(contours(i.pts), 2);
+  EXPECT_NEAR(qk_region_area2(i.pts), 2.0 * (2 * 50 * 20), 2.0);
+}
+
+TEST(HiddenLineRun, IslandOuterCounterOrder) {
+  // Outer with a counter, and an island in the counter that overlaps a second operand.
+  QkPoints a = qk_rect(0, 0, 300, 300);
+  a.append(qk_rect(50, 50, 250, 250, true));
+  QkPoints b = qk_rect(100, 100, 200, 200);
+  b.append(qk_rect(400, 0, 500, 100));
+  Result r = combine(a, b, 3);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(contours(r.pts), 4);
+  // Written order: island first (deepest even level), then outer, then counter; the
+  // separate square is an outer contour of its own.
+  auto cs = qk_contours(r.pts);
+  ASSERT_EQ(cs.size(), 4u);
+  EXPECT_NEAR(std::fabs(polygon_area2(cs[0])), 20000, 1);   // island
+  EXPECT_NEAR(std::fabs(polygon_area2(cs[1])), 180000, 1);  // outer
+  EXPECT_NEAR(std::fabs(polygon_area2(cs[2])), 80000, 1);   // counter
+  EXPECT_NEAR(std::fabs(polygon_area2(cs[3])), 20000, 1);
+}
+
+TEST(HiddenLineRun, DisjointAndNestedInputUnchanged) {
+  QkPoints q = qk_rect(0, 0, 100, 100);
+  q.append(qk_rect(200, 0, 300, 100));
+  q.append(qk_rect(220, 20, 280, 80, true));
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.pts.size(), q.size());
+  for (int i = 0; i < q.size(); ++i) {
+    EXPECT_EQ(r.pts.kind[i], q.kind[i]);
+    EXPECT_EQ(r.pts.x[i], q.x[i]);
+    EXPECT_EQ(r.pts.y[i], q.y[i]);
+  }
+}
+
+TEST(HiddenLineRun, WholeRunUnionOfOverlappingContours) {
+  QkPoints q = qk_rect(0, 0, 100, 100);
+  q.append(qk_rect(50, 50, 150, 150));
+  q.append(qk_rect(120, 0, 200, 60));
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(contours(r.pts), 1);
+  EXPECT_NEAR(qk_region_area2(r.pts), 2.0 * (10000 + 10000 - 2500 + 4800 - 30 * 10), 2.0);
+}
+
+TEST(HiddenLineRun, CirclesUnion) {
+  Result r = combine(qk_circle(0, 0, 300, 12), qk_circle(300, 0, 300, 12), 3);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(contours(r.pts), 1);
+  if (HasFailure()) dump(r.pts);
+}
+
+TEST(HiddenLineRun, EmptyIntersection) {
+  Result r = combine(qk_rect(0, 0, 100, 100), qk_rect(200, 0, 300, 100), 0);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.pts.size(), 0);
+}
+
+TEST(HiddenLineRun, CoincidentTwins) {
+  QkPoints a = qk_rect(0, 0, 100, 100);
+  Result u = combine(a, a, 3);
+  ASSERT_EQ(u.status, 0);
+  EXPECT_EQ(contours(u.pts), 1);
+  EXPECT_NEAR(qk_region_area2(u.pts), 20000, 1);
+  Result d = combine(a, a, 1);
+  ASSERT_EQ(d.status, 0);
+  EXPECT_EQ(d.pts.size(), 0);
+}
+
+TEST(HiddenLineRun, SharedEdge) {
+  Result u = combine(qk_rect(0, 0, 100, 100), qk_rect(100, 0, 200, 100), 3);
+  ASSERT_EQ(u.status, 0);
+  EXPECT_EQ(contours(u.pts), 1);
+  EXPECT_NEAR(qk_region_area2(u.pts), 40000, 2);
+  if (HasFailure()) dump(u.pts);
+  Result p = combine(qk_rect(0, 0, 100, 100), qk_rect(50, 0, 150, 100), 3);
+  ASSERT_EQ(p.status, 0);
+  EXPECT_EQ(contours(p.pts), 1);
+  EXPECT_NEAR(qk_region_area2(p.pts), 30000, 2);
+  if (HasFailure()) dump(p.pts);
+}
+
+TEST(HiddenLineRun, TooManyPointsLeavesArraysAlone) {
+  std::vector<std::int16_t> k(10002, 13);
+  std::vector<float> x(10002, 5.f), y(10002, 7.f), w(10002);
+  float header[17] = {};
+  header[7] = 10001;
+  int status = 0;
+  lghl_(1, 0, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(header[7], 10001);
+  EXPECT_EQ(x[0], 5.f);
+  EXPECT_EQ(k[0], 13);
+}
