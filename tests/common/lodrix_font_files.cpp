@@ -254,6 +254,19 @@ TEST(LodrixFont, QkAndQiFontsReadBackTheSameGlyphs) {
     v.Unlock();
     FreeHandle(&index);
   }
+  // A font header that counts fewer characters than the file holds gets no numbers.
+  QKFontHeader fewer = qi.header;
+  fewer.Word(QKFontHeader::kCharCount) = 2;
+  HGLOBAL index = nullptr;
+  Lodrix_GetRecIndex(&qi.param, &fewer, &index);
+  ASSERT_EQ(GlobalSize(index), 12u);
+  {
+    HandleClass v(index, 1);
+    const auto* w = static_cast<std::int16_t*>(v.Lock());
+    EXPECT_EQ(w[0], 0);
+    EXPECT_EQ(w[3], 0);
+  }
+  FreeHandle(&index);
   // A missing character: the record file gives the placeholder, the QI file an empty glyph.
   QKCharData a, b;
   Lodrix_GetCharKXY(&qk.param, 99, &a);
@@ -340,4 +353,25 @@ TEST(LodrixFont, QiFontHeaderFromTheFile) {
   bad.Open();
   EXPECT_EQ(bad.param.m_nStatus, 24);
   EXPECT_EQ(bad.param.m_pQIFile, nullptr);
+}
+
+TEST(LodrixFont, StoredXminIsMovedToZeroOnRead) {
+  TempDir dir;
+  File fx;
+  Record r;
+  r.key = 9, r.tw = 700, r.lsb = 50, r.xmin = 120, r.xmax = 520, r.ymax = 300;
+  r.contours = {{1, 0, 0, 3}};
+  r.points = {{-1, 1}, {401, 301}, {1, 1}};
+  fx.records = {r};
+  WriteFile(dir / "x.qi", fx.Build());
+  Font f(dir / "x.qi", 1, 4);
+  f.Open();
+  ASSERT_EQ(f.param.m_nStatus, 0);
+  QKCharData c;
+  Lodrix_GetCharKXY(&f.param, 9, &c);
+  ASSERT_EQ(c.PointCount(), 3);
+  EXPECT_EQ(c.m_header[12], 0);
+  EXPECT_EQ(c.m_header[13], 400);
+  EXPECT_EQ(c.m_lLeftEdge, -50);
+  EXPECT_EQ(c.m_lRightEdge, c.m_header[11] + 400);
 }

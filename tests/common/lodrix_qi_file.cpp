@@ -2,6 +2,8 @@
 // order, refusals of damaged files, disk and memory mode.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "qi_builder.h"
@@ -134,7 +136,13 @@ TEST(QiFile, CharacterRecordBytes) {
   TempDir dir;
   QI_FILE* f = nullptr;
   ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
+  ASSERT_EQ(Write(f, 65, BoxGlyph(0, -40)), 0);
   ASSERT_EQ(Write(f, 65, BoxGlyph()), 0);
+  // The font box is widened by every stored character, never narrowed.
+  EXPECT_EQ(f->metrics.xmin, 0);
+  EXPECT_EQ(f->metrics.xmax, 500);
+  EXPECT_EQ(f->metrics.ymin, -40);
+  EXPECT_EQ(f->metrics.ymax, 700);
   const auto bytes = ReadFile(dir / "a.qi");
   Record r;
   r.key = 65, r.tw = 800, r.lsb = 100, r.xmin = 0, r.xmax = 500, r.ymin = 0, r.ymax = 700, r.scale = 1;
@@ -171,6 +179,14 @@ TEST(QiFile, WriteReadRoundTripAndDerivedHeader) {
   EXPECT_EQ(Read(qi::kRead, f, 7, 9).status, 30) << "point capacity below the stored points";
   EXPECT_EQ(Read(qi::kRead, f, 7, 2000, 13).status, 30) << "contour capacity below 6c + 2";
   ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "a.qi"), 0);
+  QI_FILE* second = nullptr;
+  EXPECT_EQ(Command(qi::kOpenUpdate, second, dir / "a.qi"), 7) << "a second writer is refused";
+  EXPECT_EQ(second, nullptr);
+  ASSERT_EQ(Command(qi::kOpenReadOnly, second, dir / "a.qi"), 0) << "readers are not";
+  ExpectSameGlyph(g, Read(qi::kRead, second, 7));
+  ASSERT_EQ(Command(qi::kClose, second, ""), 0);
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
   ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "a.qi"), 0);
   ExpectSameGlyph(g, Read(qi::kRead, f, 7));
@@ -259,21 +275,30 @@ TEST(QiFile, NumberingNextPreviousAndNew) {
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
 
-TEST(QiFile, DirectoryGrowthMovesFirstRecordInDiskMode) {
+TEST(QiFile, DirectoryRoomGrowsInStepsAndKeepsTheDataInOrder) {
   TempDir dir;
   QI_FILE* f = nullptr;
   ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
   ASSERT_EQ(Write(f, 1, BoxGlyph()), 0);
   auto bytes = ReadFile(dir / "a.qi");
-  ASSERT_EQ(Le32(bytes, 104), 296u);
+  EXPECT_EQ(Le32(bytes, 104), 284u + 1200) << "the directory gets room for 100 entries";
   const std::uint32_t first_len = Le32(bytes, 108);
   ASSERT_EQ(Write(f, 2, BoxGlyph(1, 1)), 0);
   bytes = ReadFile(dir / "a.qi");
-  EXPECT_EQ(Le32(bytes, 104), 296u + first_len) << "QKDT start advances by the moved record";
+  EXPECT_EQ(Le32(bytes, 104), 284u + 1200);
   EXPECT_EQ(Le32(bytes, 108), 2 * first_len);
   EXPECT_EQ(Le32(bytes, 8), bytes.size());
+  for (int k = 3; k <= 100; ++k) ASSERT_EQ(Write(f, k, BoxGlyph(k, 0)), 0);
+  EXPECT_EQ(Le32(ReadFile(dir / "a.qi"), 104), 284u + 1200) << "100 entries fit the room";
+  ASSERT_EQ(Write(f, 101, BoxGlyph()), 0);
+  bytes = ReadFile(dir / "a.qi");
+  EXPECT_EQ(Le32(bytes, 104), 284u + 2400);
+  // The records keep their order in the data: character 1 first.
+  const std::uint32_t data = Le32(bytes, 104);
+  EXPECT_EQ(Le32(bytes, data), 1u);
   ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 1));
   ExpectSameGlyph(BoxGlyph(1, 1), Read(qi::kRead, f, 2));
+  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 101));
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
 
@@ -526,7 +551,7 @@ TEST(QiFile, OpenForUpdateRepairsDataBeforeDirectory) {
   const auto bytes = ReadFile(dir / "r.qi");
   const std::uint32_t dr = Le32(bytes, 92), dt = Le32(bytes, 104);
   EXPECT_LT(dr, dt) << "QKDT is the last chunk";
-  EXPECT_EQ(dt, dr + Le32(bytes, 96));
+  EXPECT_GE(dt, dr + Le32(bytes, 96));
   EXPECT_EQ(Le32(bytes, 8), bytes.size());
   Read got(qi::kRead, f, 8);
   ASSERT_EQ(got.status, 0);
@@ -547,7 +572,7 @@ TEST(QiFile, FontInformationChunks) {
   Record r;
   r.key = 1, r.tw = 10, r.contours = {}, r.points = {};
   fx.records = {r};
-  fx.finf = {{17, {'a', '\n', 'b', 'b', '\n', 'c', '\n'}}, {257, {0x01, 0x00, 0x08, 0x00}}, {999, {1, 2, 3}}};
+  fx.finf = {{17, {'a', '\n', 'b', 'b', '\n', 'c', '\n'}}, {257, {0x01, 0x00, 0x08, 0x00}}, {999, {1, 2, 3}}, {40000, {7}}};
   WriteFile(dir / "i.qi", fx.Build());
   QI_FILE* f = nullptr;
   ASSERT_EQ(Command(qi::kOpenUpdate, f, dir / "i.qi"), 0);
@@ -569,6 +594,8 @@ TEST(QiFile, FontInformationChunks) {
   ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "i.qi"), 0);
   EXPECT_EQ(f->finf.Find(17)->text, std::string("a\nbb\nc\n\0", 8));
   EXPECT_EQ(f->finf.Find(999)->text, std::string("\1\2\3\0", 4));
+  ASSERT_NE(f->finf.Find(40000), nullptr);
+  EXPECT_EQ(f->finf.Find(40000)->text, std::string("\7\0\0\0", 4)) << "a high unnamed id survives a save";
   EXPECT_EQ(f->fort.count, 2);
   EXPECT_EQ(f->fort.second[1], 6);
   EXPECT_EQ(Read(qi::kRead, f, 1).status, 0) << "a character without points";
@@ -588,7 +615,7 @@ TEST(QiFile, DiskAndMemoryModeGiveTheSameContent) {
     const char* name;
     long memory;
   } runs[] = {{"disk.qi", 0}, {"memory.qi", 4 << 20}, {"small.qi", 3000}};
-  std::vector<std::vector<std::uint8_t>> files;
+  std::vector<std::vector<std::uint8_t>> files, whole;
   for (const Run& run : runs) {
     SCOPED_TRACE(run.name);
     QI_FILE* f = nullptr;
@@ -624,8 +651,33 @@ TEST(QiFile, DiskAndMemoryModeGiveTheSameContent) {
     }
     EXPECT_EQ(f->finf.Find(21)->text.substr(0, 17), "Korrin Serif Bold");
     files.push_back(content);
+    whole.push_back(ReadFile(dir / run.name));
     ASSERT_EQ(Command(qi::kClose, f, ""), 0);
   }
   EXPECT_EQ(files[0], files[1]);
   EXPECT_EQ(files[0], files[2]);
+  EXPECT_TRUE(whole[0] == whole[1]) << "disk and memory mode write the same file";
+  EXPECT_TRUE(whole[0] == whole[2]) << "a memory run that went on in disk mode writes it too";
+}
+
+TEST(QiFile, FailedRepairLeavesTheOldFileWhole) {
+  TempDir dir;
+  File fx;
+  Record r;
+  r.key = 8, r.tw = 500, r.xmax = 100, r.ymax = 100;
+  r.contours = {{1, 0, 0, 3}};
+  r.points = {{-1, 1}, {101, 101}, {1, 1}};
+  fx.records = {r};
+  fx.file_order = {"FDBL", "FOHD", "SCAL", "FINF", "FORT", "FOGL", "QKDT", "QKDR"};
+  const auto bytes = fx.Build();
+  WriteFile(dir / "r.qi", bytes);
+  ASSERT_EQ(mkdir((dir / "r.qi_REO").c_str(), 0755), 0);  // the temporary file cannot be made
+  QI_FILE* f = nullptr;
+  EXPECT_EQ(Command(qi::kOpenUpdate, f, dir / "r.qi"), 20);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(ReadFile(dir / "r.qi"), bytes);
+  // Read-only the same file opens as it is.
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "r.qi"), 0);
+  EXPECT_EQ(Read(qi::kRead, f, 8).status, 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }

@@ -1,6 +1,7 @@
 // The QI file library: open, create, check, update and save a chunked QI typeface.
 #include "qi_file.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,14 +175,16 @@ int write_header(QI_FILE& f) {
 void build_finf(QI_FILE& f) {
   auto& d = f.chunk[kFINF].data;
   d.clear();
-  for (const QI_INFO& it : f.finf.items) {
-    if (it.length <= 0 || it.id <= 0) continue;
+  for (std::size_t slot = 0; slot < f.finf.items.size(); ++slot) {
+    const QI_INFO& it = f.finf.items[slot];
+    const std::uint32_t id = static_cast<std::uint32_t>(slot + 1);
+    if (it.length <= 0 || id > 0xFFFF) continue;
     std::size_t vlen = it.kind == kNumber ? 4 : it.text.size();
     vlen = std::min<std::size_t>(vlen, 65528);
     const std::size_t n = 4 + (vlen + 3) / 4 * 4;
     const std::size_t at = d.size();
     d.resize(at + n, 0);
-    f.Put16(&d[at], static_cast<std::uint16_t>(it.id));
+    f.Put16(&d[at], id);
     f.Put16(&d[at + 2], static_cast<std::uint32_t>(n));
     if (it.kind == kNumber) f.Put32(&d[at + 4], static_cast<std::uint32_t>(it.number));
     else if (vlen) std::memcpy(&d[at + 4], it.text.data(), vlen);
@@ -292,64 +295,56 @@ void trim_file(QI_FILE& f) {
     if (ftruncate(fileno(f.fp), static_cast<off_t>(f.file_length)) != 0) { /* bytes past the length are not part of the file */ }
 }
 
-// Save; a file without characters is saved only when allow_empty.
+// Room kept for the directory in front of the data: the entries of a file without
+// characters exactly (the 296-byte new file), else the entries rounded up to the
+// directory step, so that new characters rarely move the data.
+std::uint64_t room_for(const QI_FILE& f, std::uint32_t count) {
+  const std::uint64_t len = static_cast<std::uint64_t>(std::max<std::uint32_t>(count, 1)) * f.EntryBytes();
+  if (count == 0) return len;
+  return (len + kDirectoryStep - 1) / kDirectoryStep * kDirectoryStep;
+}
+
+int write_zeros(std::FILE* fp, std::uint64_t from, std::uint64_t to) {
+  if (to <= from) return kOk;
+  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(to - from), 0);
+  return write_at(fp, from, zeros.data(), zeros.size());
+}
+
+// Save; a file without characters is saved only when allow_empty. Both modes give the
+// same layout: the chunks from offset 112, the directory's room, then the data with
+// its lowest record first, in the order the records have.
 int save(QI_FILE& f, bool allow_empty) {
   if (f.open_type == 4) return kReadOnly;
   if (f.char_count == 0 && !allow_empty) return kNoData;
   fill_front_chunks(f);
   QI_CHUNK& dt = f.chunk[kQKDT];
-  std::uint64_t front = kHeaderBytes;
-  for (int i = 0; i < kQKDT; ++i) front += f.chunk[i].length;
-  if (front > 0xFFFFFFFFull) return kWriteError;
+  const QI_CHUNK& dr = f.chunk[kQKDR];
+  const std::uint32_t old_start = dt.offset;
+  assign_front(f);
+  const std::uint64_t start = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count);
+  std::uint32_t shift = 0;
+  if (f.char_count > 0) shift = get_entry(f, lowest_record(f)).offset;
+  const std::uint32_t length = f.char_count > 0 ? dt.length - shift : 0;
+  if (start + length > 0xFFFFFFFFull) return kWriteError;
   int st = kOk;
   if (f.mode == 0) {
-    // Move the records that the front chunks will cover to the end of the data.
-    while (f.char_count > 0) {
-      const int lo = lowest_record(f);
-      Entry e = get_entry(f, lo);
-      if (static_cast<std::uint64_t>(dt.offset) + e.offset >= front) break;
-      if (static_cast<std::uint64_t>(dt.length) + e.length > 0xFFFFFFFFull - dt.offset) return kWriteError;
-      if ((st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp,
-                           static_cast<std::uint64_t>(dt.offset) + dt.length, e.length)))
-        return st;
-      e.offset = dt.length;
-      dt.length += e.length;
-      put_entry(f, lo, e);
-    }
-    const std::uint64_t end = static_cast<std::uint64_t>(dt.offset) + dt.length;
-    std::uint32_t shift = 0;
-    if (f.char_count > 0) shift = get_entry(f, lowest_record(f)).offset;
-    std::uint64_t start = f.char_count > 0 ? static_cast<std::uint64_t>(dt.offset) + shift : front;
-    if (f.char_count == 0) dt.length = 0;
-    else dt.length = static_cast<std::uint32_t>(end - start);
-    for (std::uint32_t i = 0; i < f.char_count; ++i) {
-      Entry e = get_entry(f, static_cast<int>(i));
-      e.offset -= shift;
-      put_entry(f, static_cast<int>(i), e);
-    }
-    dt.offset = static_cast<std::uint32_t>(start);
-    assign_front(f);
-    f.file_length = static_cast<std::uint32_t>(start + dt.length);
-    if ((st = write_front(f))) return st;
-  } else {
-    std::uint32_t shift = 0;
-    if (f.char_count > 0) shift = get_entry(f, lowest_record(f)).offset;
-    else dt.length = 0;
-    if (shift > 0) {
-      std::memmove(dt.data.data(), dt.data.data() + shift, dt.length - shift);
-      dt.length -= shift;
-      for (std::uint32_t i = 0; i < f.char_count; ++i) {
-        Entry e = get_entry(f, static_cast<int>(i));
-        e.offset -= shift;
-        put_entry(f, static_cast<int>(i), e);
-      }
-    }
-    dt.offset = static_cast<std::uint32_t>(assign_front(f));
-    if (static_cast<std::uint64_t>(dt.offset) + dt.length > 0xFFFFFFFFull) return kWriteError;
-    f.file_length = dt.offset + dt.length;
-    if ((st = write_front(f))) return st;
-    if ((st = write_at(f.fp, dt.offset, dt.data.data(), dt.length))) return st;
+    // The data moves before the chunks in front of it are written over its old place.
+    const std::uint64_t from = static_cast<std::uint64_t>(old_start) + shift;
+    if (length && from != start && (st = copy_bytes(f.fp, from, f.fp, start, length))) return st;
+  } else if (shift > 0) {
+    std::memmove(dt.data.data(), dt.data.data() + shift, length);
   }
+  for (std::uint32_t i = 0; shift && i < f.char_count; ++i) {
+    Entry e = get_entry(f, static_cast<int>(i));
+    e.offset -= shift;
+    put_entry(f, static_cast<int>(i), e);
+  }
+  dt.offset = static_cast<std::uint32_t>(start);
+  dt.length = length;
+  f.file_length = static_cast<std::uint32_t>(start + length);
+  if ((st = write_front(f))) return st;
+  if ((st = write_zeros(f.fp, static_cast<std::uint64_t>(dr.offset) + dr.length, start))) return st;
+  if (f.mode == 1 && (st = write_at(f.fp, dt.offset, dt.data.data(), dt.length))) return st;
   if ((st = write_header(f))) return st;
   if (std::fflush(f.fp) != 0) return kWriteError;
   trim_file(f);
@@ -362,10 +357,13 @@ int rewrite_through_temp(QI_FILE& f) {
   const std::string temp = f.path + "_REO";
   std::FILE* t = std::fopen(temp.c_str(), "w+b");
   if (!t) return kCannotOpen;
+  flock(fileno(t), LOCK_EX | LOCK_NB);  // the lock goes with the file that takes the path
   fill_front_chunks(f);
   QI_CHUNK& dt = f.chunk[kQKDT];
   const std::uint32_t old_data = dt.offset;
-  const std::uint64_t front = assign_front(f);
+  assign_front(f);
+  const QI_CHUNK& dr = f.chunk[kQKDR];
+  const std::uint64_t front = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count);
   int st = kOk;
   if (front + dt.length > 0xFFFFFFFFull) st = kWriteError;
   std::FILE* old = f.fp;
@@ -374,6 +372,7 @@ int rewrite_through_temp(QI_FILE& f) {
     f.file_length = static_cast<std::uint32_t>(front + dt.length);
     f.fp = t;
     st = write_front(f);
+    if (!st) st = write_zeros(t, static_cast<std::uint64_t>(dr.offset) + dr.length, front);
     if (!st) st = copy_bytes(old, old_data, t, dt.offset, dt.length);
     if (!st) st = write_header(f);
     if (!st && std::fflush(t) != 0) st = kWriteError;
@@ -388,8 +387,11 @@ int rewrite_through_temp(QI_FILE& f) {
   }
   // rename() replaces the old file in one step: no moment without a whole file.
   if (std::rename(temp.c_str(), f.path.c_str()) != 0) {
-    std::fclose(old);
-    f.path = temp;  // go on working on the rewritten file under its own name
+    // The old file is still whole under its name: drop the rewritten copy.
+    std::fclose(t);
+    std::remove(temp.c_str());
+    f.fp = old;
+    dt.offset = old_data;
     return kCannotRename;
   }
   std::fclose(old);
@@ -490,6 +492,8 @@ int do_open(QI_FILE& f, int command, long memory_size) {
   if (command == kOpenUpdate && access(f.path.c_str(), W_OK) != 0) return kNotWritable;
   f.fp = std::fopen(f.path.c_str(), command == kOpenUpdate ? "r+b" : "rb");
   if (!f.fp) return kCannotOpen;
+  // A file open for writing is locked: a second writer is refused.
+  if (command == kOpenUpdate && flock(fileno(f.fp), LOCK_EX | LOCK_NB) != 0) return kNotWritable;
   f.open_type = command == kOpenUpdate ? 1 : 4;
   const std::uint64_t size = physical_size(f.fp);
   std::uint8_t start[16];
@@ -597,6 +601,7 @@ int do_create(QI_FILE& f, long memory_size) {
   if (file_exists(f.path)) return kExists;
   f.fp = std::fopen(f.path.c_str(), "w+b");
   if (!f.fp) return kCannotOpen;
+  flock(fileno(f.fp), LOCK_EX | LOCK_NB);
   f.open_type = 2;
   f.created_here = true;
   set_new_layout(f);
@@ -747,34 +752,13 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
   int st = kOk;
   QI_CHUNK& dr = f.chunk[kQKDR];
   if (fresh) {
-    const std::uint64_t need = static_cast<std::uint64_t>(f.char_count + 1) * f.EntryBytes();
-    bool moved = false;
-    while (static_cast<std::uint64_t>(dr.offset) + need > dt.offset) {
-      moved = true;
-      if (f.char_count == 0) {
-        dt.offset = static_cast<std::uint32_t>(dr.offset + need);
-        dt.length = 0;
-        break;
-      }
-      const int lo = lowest_record(f);
-      Entry e = get_entry(f, lo);
-      if (static_cast<std::uint64_t>(dt.offset) + dt.length + e.length > 0xFFFFFFFFull) return kDirectoryFull;
-      if ((st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp,
-                           static_cast<std::uint64_t>(dt.offset) + dt.length, e.length)))
-        return st;
-      e.offset = dt.length;
-      put_entry(f, lo, e);
-      const std::uint32_t adv = e.length;
-      for (std::uint32_t i = 0; i < f.char_count; ++i) {
-        Entry o = get_entry(f, static_cast<int>(i));
-        o.offset -= adv;
-        put_entry(f, static_cast<int>(i), o);
-      }
-      dt.offset += adv;
-    }
-    if (moved) {
-      dr.length = directory_length(f);
-      if ((st = write_at(f.fp, dr.offset, dr.data.data(), dr.length))) return st;
+    // Room for the new entry: the data moves up by whole directory steps, in its order.
+    const std::uint64_t need = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count + 1);
+    if (need > dt.offset) {
+      if (need + dt.length > 0xFFFFFFFFull) return kDirectoryFull;
+      if ((st = copy_bytes(f.fp, dt.offset, f.fp, need, dt.length))) return st;
+      dt.offset = static_cast<std::uint32_t>(need);
+      f.file_length = std::max<std::uint32_t>(f.file_length, dt.offset + dt.length);
     }
   }
   const std::uint64_t at = place();

@@ -1,0 +1,175 @@
+// 3000 characters into a QI typeface in disk mode and in memory mode, then every one
+// read back through Lodrix_GetCharKXY: time and bytes written for each mode.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "char_geometry.h"
+#include "file_access.h"
+#include "glyph_header.h"
+#include "heptal.h"
+#include "lodrix.h"
+#include "qi_access.h"
+#include "qk_char_data.h"
+
+namespace {
+constexpr int kChars = 3000;
+
+// Bytes this process has passed to write calls so far.
+long long bytes_written() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "wchar:") return value;
+  return 0;
+}
+
+struct Glyph {
+  std::vector<short> kinds;
+  std::vector<float> x, y;
+  std::vector<std::int16_t> area = std::vector<std::int16_t>(2000, 0);
+  float h[17] = {};
+};
+
+// A glyph of two contours with 20 to 60 points, different for every number.
+Glyph make_glyph(int number) {
+  Glyph g;
+  for (int c = 0; c < 2; ++c) {
+    const int n = 10 + (number * 7 + c * 13) % 20;
+    const double r = c ? 1500 : 4000;
+    for (int i = 0; i < n; ++i) {
+      const double a = (c ? -1 : 1) * 6.283185307179586 * i / n;
+      g.kinds.push_back(i == 0 ? 12 : (i % 4 ? 14 : 13));
+      g.x.push_back(static_cast<float>(std::lround(5000 + r * std::cos(a) + number % 97)));
+      g.y.push_back(static_cast<float>(std::lround(5000 + r * std::sin(a))));
+    }
+    g.kinds.push_back(13);
+    g.x.push_back(g.x[g.x.size() - n]);
+    g.y.push_back(g.y[g.y.size() - n]);
+  }
+  const int n = static_cast<int>(g.kinds.size());
+  g.h[2] = 3, g.h[5] = 12, g.h[7] = static_cast<float>(n), g.h[8] = 11000, g.h[9] = 1000;
+  g.h[12] = 1000 + number % 97, g.h[13] = 9000 + number % 97, g.h[14] = 1000, g.h[15] = 9000, g.h[16] = 1;
+  int cap = static_cast<int>(g.area.size()), st = 0;
+  fkhqk_(g.kinds.data(), g.x.data(), g.y.data(), n, g.area.data(), cap, st);
+  return g;
+}
+
+const std::vector<Glyph>& glyphs() {
+  static const std::vector<Glyph> all = [] {
+    std::vector<Glyph> v;
+    for (int k = 1; k <= kChars; ++k) v.push_back(make_glyph(k));
+    return v;
+  }();
+  return all;
+}
+
+std::string scratch() {
+  char tmpl[] = "/tmp/bench_qi_XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+void write_and_read(benchmark::State& state, long memory) {
+  const std::string dir = scratch();
+  const std::string path = dir + "/bench.qi";
+  long long written = 0, file_size = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(path);
+    const long long before = bytes_written();
+    QI_FILE* f = nullptr;
+    int st = 0;
+    qifile_command(qi::kCreate, f, path.c_str(), memory, st);
+    if (st) {
+      state.SkipWithError("create failed");
+      break;
+    }
+    for (int k = 1; k <= kChars; ++k) {
+      Glyph g = glyphs()[k - 1];
+      long number = k;
+      qifile_char_op(qi::kWrite, f, number, g.h, g.area.data(), static_cast<int>(g.area.size()),
+                     g.kinds.data(), g.x.data(), g.y.data(), static_cast<int>(g.kinds.size()), st);
+      if (st) state.SkipWithError("write failed");
+    }
+    qifile_command(qi::kSave, f, "", 0, st);
+    qifile_command(qi::kClose, f, "", 0, st);
+    written = bytes_written() - before;
+    file_size = static_cast<long long>(std::filesystem::file_size(path));
+
+    KorrinFileAccessParam param;
+    param.m_nContainerKind = KorrinFileAccessParam::kQIFile;
+    std::snprintf(param.m_szFileName, sizeof param.m_szFileName, "%s", path.c_str());
+    param.m_nCommandCode = 4;
+    param.AllocIOBuffer();
+    QKFontHeader header{};
+    Lodrix_OpenFont(&param, &header);
+    long long points = 0;
+    for (int k = 1; k <= kChars; ++k) {
+      QKCharData c;
+      Lodrix_GetCharKXY(&param, k, &c);
+      points += c.PointCount();
+    }
+    Lodrix_CloseFont(&param);
+    benchmark::DoNotOptimize(points);
+  }
+  state.counters["bytes_written"] = static_cast<double>(written);
+  state.counters["file_bytes"] = static_cast<double>(file_size);
+  std::filesystem::remove_all(dir);
+}
+
+void BM_QiDiskMode(benchmark::State& state) { write_and_read(state, 0); }
+void BM_QiMemoryMode(benchmark::State& state) { write_and_read(state, 8L << 20); }
+
+// The editor's road: every character saved through Lodrix_SaveCharKXY, which saves the
+// file after each write.
+void BM_QiLodrixSavePerCharacter(benchmark::State& state) {
+  const std::string dir = scratch();
+  const std::string path = dir + "/bench.qi";
+  long long written = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(path);
+    const long long before = bytes_written();
+    KorrinFileAccessParam param;
+    param.m_nContainerKind = KorrinFileAccessParam::kQIFile;
+    std::snprintf(param.m_szFileName, sizeof param.m_szFileName, "%s", path.c_str());
+    param.m_nCommandCode = 2;
+    param.AllocIOBuffer();
+    QKFontHeader header{};
+    Lodrix_OpenFont(&param, &header);
+    for (int k = 1; k <= kChars; ++k) {
+      const Glyph& g = glyphs()[k - 1];
+      const int n = static_cast<int>(g.kinds.size());
+      QKCharData c;
+      GetMemory(&c.m_hX, n * sizeof(float));
+      GetMemory(&c.m_hY, n * sizeof(float));
+      GetMemory(&c.m_hKinds, n * sizeof(short));
+      GetMemory(&c.m_hSelect, n * sizeof(int));
+      {
+        HandleClass x(c.m_hX, 1), y(c.m_hY, 1), kk(c.m_hKinds, 1);
+        std::memcpy(x.Lock(), g.x.data(), n * sizeof(float));
+        std::memcpy(y.Lock(), g.y.data(), n * sizeof(float));
+        std::memcpy(kk.Lock(), g.kinds.data(), n * sizeof(short));
+      }
+      Jorrel_UpdateCharHeader(&c, g.h);
+      Jorrel_UpdateContourHeader(&c, g.area.data());
+      Lodrix_SaveCharKXY(&param, k, &c);
+    }
+    Lodrix_CloseFont(&param);
+    written = bytes_written() - before;
+  }
+  state.counters["bytes_written"] = static_cast<double>(written);
+  std::filesystem::remove_all(dir);
+}
+}  // namespace
+
+BENCHMARK(BM_QiDiskMode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QiMemoryMode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QiLodrixSavePerCharacter)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,384 @@
+// Anti-aliased grey bitmaps of QK outlines: 4 x 4 cells a pixel, 16 grey levels.
+#include "grey_bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "char_geometry.h"
+#include "outline_toolbox.h"
+
+namespace {
+
+constexpr int kCrossingEntries = 100000;
+constexpr int kColumnEntries = 15002;  // 14999 columns at most, plus the two head entries
+constexpr int kMaxHeight = 32767;
+// Grey level of a pixel from its inside cells (0 .. 16; counts 8 and 9 share level 8).
+constexpr std::uint8_t kLevel[32] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 15,
+                                     15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
+
+// The closing point of the contour that starts at s: the point before the next start
+// point, or n.
+int ClosingPoint(const short* kinds, int n, int s) {
+  for (int i = s + 1; i <= n; ++i)
+    if (kinds[i - 1] == 12) return i - 1;
+  return n;
+}
+
+// The start point at or before i (1 when there is none).
+int StartOf(const short* kinds, int i) {
+  for (int k = i; k >= 1; --k)
+    if (kinds[k - 1] == 12) return k;
+  return 1;
+}
+
+// The segment a -> b is a proper arc (its tangents lie on opposite sides of the chord).
+bool ProperArc(const short* kinds, const float* pc, const float* ps, const float* pg, const float* pc0,
+               const float* ps0, int a, int b) {
+  float t2x = pc[b - 1], t2y = ps[b - 1];
+  if (kinds[b - 1] == 13 && b >= 3) {
+    t2x = pg[b - 3];
+    t2y = pg[b - 2];
+  }
+  float s1, s2, c1, c2;
+  int flag = 0;
+  tangent_side_test_(pc0[a - 1], ps0[a - 1], pc[a - 1], ps[a - 1], t2x, t2y, s1, s2, c1, c2, flag);
+  return flag != 0;
+}
+
+// Work storage of the cell fill (static, as the other working values).
+std::vector<int> g_rowCount, g_rowStart, g_toggles;
+
+std::uint32_t Coverage(std::uint16_t w) {
+  if (adrtab) return adrtab[w];
+  static const std::uint8_t kNibble[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+  auto bits = [](unsigned v) { return static_cast<std::uint32_t>(kNibble[v & 15]); };
+  const std::uint32_t b0 = bits((w >> 4) & 15), b1 = bits(w & 15), b2 = bits((w >> 12) & 15),
+                      b3 = bits((w >> 8) & 15);
+  std::uint8_t m[4] = {static_cast<std::uint8_t>(b0), static_cast<std::uint8_t>(b1),
+                       static_cast<std::uint8_t>(b2), static_cast<std::uint8_t>(b3)};
+  std::uint32_t v;
+  std::memcpy(&v, m, 4);
+  return v;
+}
+
+// The grey levels of every pixel: the counts that sum_pixel_coverage gives, turned into
+// levels in the same pass. A byte of a cell row holds two pixels' four cells each; one
+// small table gives both counts at once (first pixel in the low byte).
+void PixelLevels(const std::uint8_t* bits, int columns, int rows, std::uint8_t* pixels) {
+  static std::uint16_t pair[256];
+  static bool ready = false;
+  if (!ready) {
+    for (int v = 0; v < 256; ++v)
+      pair[v] = static_cast<std::uint16_t>(__builtin_popcount(unsigned(v) >> 4) | (__builtin_popcount(unsigned(v) & 15) << 8));
+    ready = true;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(columns) / 8;
+  const std::size_t pixelRow = static_cast<std::size_t>(columns) / 4;
+  for (int r = 0; r < rows / 4; ++r) {
+    const std::uint8_t* b0 = bits + static_cast<std::size_t>(4 * r) * rowBytes;
+    const std::uint8_t* b1 = b0 + rowBytes;
+    const std::uint8_t* b2 = b1 + rowBytes;
+    const std::uint8_t* b3 = b2 + rowBytes;
+    std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
+    std::size_t k = 0;
+    // Runs of 64 cells wholly outside or wholly inside in all four cell rows.
+    for (; k + 8 <= rowBytes; k += 8) {
+      std::uint64_t w0, w1, w2, w3;
+      std::memcpy(&w0, b0 + k, 8);
+      std::memcpy(&w1, b1 + k, 8);
+      std::memcpy(&w2, b2 + k, 8);
+      std::memcpy(&w3, b3 + k, 8);
+      if ((w0 | w1 | w2 | w3) == 0) {
+        std::memset(out + 2 * k, 0, 16);
+      } else if ((w0 & w1 & w2 & w3) == ~std::uint64_t{0}) {
+        std::memset(out + 2 * k, 15, 16);
+      } else {
+        for (std::size_t q = k; q < k + 8; ++q) {
+          const unsigned sum = unsigned(pair[b0[q]]) + pair[b1[q]] + pair[b2[q]] + pair[b3[q]];
+          out[2 * q] = kLevel[sum & 31];
+          out[2 * q + 1] = kLevel[(sum >> 8) & 31];
+        }
+      }
+    }
+    for (; k < rowBytes; ++k) {
+      const unsigned sum = unsigned(pair[b0[k]]) + pair[b1[k]] + pair[b2[k]] + pair[b3[k]];
+      out[2 * k] = kLevel[sum & 31];
+      out[2 * k + 1] = kLevel[(sum >> 8) & 31];
+    }
+  }
+}
+
+}  // namespace
+
+void remove_close_points_(int& n, short* kinds, float* x, float* y, const float& tolerance) {
+  const double t2 = double(tolerance) * tolerance;
+  int i = 1;
+  while (i <= n - 1) {
+    const int j = i + 1;
+    const double dx = double(x[j - 1]) - x[i - 1], dy = double(y[j - 1]) - y[i - 1];
+    const double d2 = dx * dx + dy * dy;
+    if (d2 > t2) { ++i; continue; }
+    const short ki = kinds[i - 1], kj = kinds[j - 1];
+    const int sum = ki + kj;
+    if (!(ki == kj && d2 < t2)) {
+      if (sum < 26 || kj == 12) { ++i; continue; }
+      if (kj == 13) kinds[i - 1] = 13;
+    }
+    if (sum == 30) kinds[i - 1] = 14;
+    else if (sum == 29) kinds[i - 1] = 15;
+    if (sum == 24) {
+      x[i - 1] = x[j - 1];
+      y[i - 1] = y[j - 1];
+    } else {
+      x[i - 1] = static_cast<float>((double(x[i - 1]) + x[j - 1]) / 2);
+      y[i - 1] = static_cast<float>((double(y[i - 1]) + y[j - 1]) / 2);
+    }
+    if (kinds[i - 1] == 12) {
+      const int c = ClosingPoint(kinds, n, i);
+      if (c != j) { x[c - 1] = x[i - 1]; y[c - 1] = y[i - 1]; }
+    }
+    const bool jCloses = j == n || kinds[j] == 12;
+    if (jCloses) {
+      const int s = StartOf(kinds, i);
+      x[s - 1] = x[i - 1];
+      y[s - 1] = y[i - 1];
+      if (j == n) {
+        --n;
+        continue;
+      }
+    }
+    for (int k = j; k < n; ++k) {
+      kinds[k - 1] = kinds[k];
+      x[k - 1] = x[k];
+      y[k - 1] = y[k];
+    }
+    --n;
+  }
+}
+
+void mark_flat_curve_points_(const int& n, short* kinds, const float* x, const float* y,
+                             const float* pc, const float* ps, const float* pg, const float* pc0,
+                             const float* ps0, const float* pds) {
+  (void)x; (void)y; (void)pds;
+  for (int k = 2; k <= n; ++k) {
+    if (kinds[k - 1] == 12) continue;
+    const int p = k - 1, q = k + 1;
+    // A start point's kind is that of its contour's closing point.
+    const int pk = kinds[p - 1] == 12 ? ClosingPoint(kinds, n, p) : p;
+    const short kp = kinds[pk - 1];
+    if (k < n && kinds[k - 1] == 14) {
+      const short kq = kinds[q - 1];
+      short np = 0, nk = 0, nq = 0;  // 0: unchanged
+      bool match = true;
+      if (kp == 14 && kq == 14) { np = 15; nk = 13; nq = 15; }
+      else if (kp == 14 && kq == 15) { np = 15; nk = 13; nq = 13; }
+      else if (kp == 14 && kq == 13) { np = 15; nk = 13; nq = 13; }
+      else if (kp == 15 && kq == 14) { np = 13; nk = 13; nq = 15; }
+      else if (kp == 15 && kq == 15) { np = 13; nk = 13; nq = 13; }
+      else if (kp == 15 && kq == 13) { np = 13; nk = 13; }
+      else if (kp == 13 && kq == 14) { nk = 13; nq = 15; }
+      else if (kp == 13 && kq == 15) { nk = 13; nq = 13; }
+      else if (kp == 13 && kq == 13) { nk = 13; }
+      else match = false;
+      if (match && !ProperArc(kinds, pc, ps, pg, pc0, ps0, p, k) && !ProperArc(kinds, pc, ps, pg, pc0, ps0, k, q)) {
+        if (np) kinds[pk - 1] = np;
+        if (nk) kinds[k - 1] = nk;
+        if (nq) kinds[q - 1] = nq;
+        continue;
+      }
+    }
+    const short kk = kinds[k - 1];
+    short np = 0, nk = 0;
+    if (kp == 14 && kk == 14) { np = 15; nk = 15; }
+    else if (kp == 14 && kk == 15) { np = 15; nk = 13; }
+    else if (kp == 14 && kk == 13) { np = 15; nk = 13; }
+    else if (kp == 15 && kk == 14) { np = 13; nk = 15; }
+    else if (kp == 13 && kk == 14) { nk = 15; }
+    else continue;
+    if (!ProperArc(kinds, pc, ps, pg, pc0, ps0, p, k)) {
+      if (np) kinds[pk - 1] = np;
+      if (nk) kinds[k - 1] = nk;
+    }
+  }
+}
+
+void fill_subsample_bits_(const std::int16_t* crossings, const std::int32_t* column_index,
+                          const int& columns, const int& rows, const int& column_offset,
+                          const int& row_offset, std::uint8_t* bits, const std::size_t& capacity,
+                          std::size_t& byte_count) {
+  byte_count = 0;
+  if (columns <= 0 || rows <= 0) return;
+  const std::size_t total = (static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 7) / 8;
+  if (total > capacity) return;  // refused: the bits would not fit
+  byte_count = total;
+  const int scanColumns = column_index[1];
+  // The inside cells of a column are the pairs [a, b) of its list (the cells that
+  // cell_inside_ calls inside). Each pair switches its column on at cell row a and off
+  // at row b; the rows are then filled from the bottom, each the row below with the
+  // switches of its own row applied.
+  if (columns % 8 != 0) {
+    // Rows that do not end on a byte: the running bit number, cell by cell.
+    std::memset(bits, 0, total);
+    std::size_t bit = 0;
+    for (int j = 1; j <= rows; ++j)
+      for (int col = 1; col <= columns; ++col, ++bit) {
+        const int c = column_offset + col;
+        if (c >= 1 && c <= scanColumns && cell_inside_(c, row_offset + j))
+          bits[bit >> 3] = static_cast<std::uint8_t>(bits[bit >> 3] | (0x80u >> (bit & 7)));
+      }
+    return;
+  }
+  std::vector<int>& count = g_rowCount;
+  std::vector<int>& toggles = g_toggles;
+  count.assign(static_cast<std::size_t>(rows) + 2, 0);
+  auto each = [&](auto&& f) {
+    for (int col = 1; col <= columns; ++col) {
+      const int c = column_offset + col;
+      if (c < 1 || c > scanColumns) continue;
+      int p = column_index[c + 1];
+      while (crossings[p - 1] != 32000 && crossings[p] != 32000) {
+        // Cell row j (1 .. rows) samples scan row row_offset + j.
+        int j0 = crossings[p - 1] - row_offset, j1 = crossings[p] - row_offset;
+        p += 2;
+        if (j0 < 1) j0 = 1;
+        if (j1 > rows + 1) j1 = rows + 1;
+        if (j1 <= j0) continue;
+        f(col, j0);
+        if (j1 <= rows) f(col, j1);
+      }
+    }
+  };
+  each([&](int, int j) { ++count[static_cast<std::size_t>(j)]; });
+  std::vector<int>& at = g_rowStart;
+  at.assign(static_cast<std::size_t>(rows) + 3, 0);
+  for (int j = 1; j <= rows + 1; ++j) at[static_cast<std::size_t>(j) + 1] = at[static_cast<std::size_t>(j)] + count[static_cast<std::size_t>(j)];
+  toggles.resize(static_cast<std::size_t>(at[static_cast<std::size_t>(rows) + 2]) + 1);
+  std::vector<int> fillPos(at.begin(), at.end());
+  each([&](int col, int j) { toggles[static_cast<std::size_t>(fillPos[static_cast<std::size_t>(j)]++)] = col; });
+  const std::size_t stride = static_cast<std::size_t>(columns) / 8;  // columns are whole bytes here
+  for (int j = 1; j <= rows; ++j) {
+    std::uint8_t* row = bits + static_cast<std::size_t>(j - 1) * stride;
+    // Every row starts as the row below it (the bottom row as empty cells), so the
+    // whole buffer ends up cleared and filled.
+    if (j > 1) std::memcpy(row, row - stride, stride);
+    else std::memset(row, 0, stride);
+    for (int t = at[static_cast<std::size_t>(j)]; t < at[static_cast<std::size_t>(j) + 1]; ++t) {
+      const int col = toggles[static_cast<std::size_t>(t)] - 1;
+      row[col >> 3] = static_cast<std::uint8_t>(row[col >> 3] ^ (0x80u >> (col & 7)));
+    }
+  }
+}
+
+void sum_pixel_coverage(const std::uint8_t* bits, const int& columns, const int& rows,
+                        std::uint8_t* pixels) {
+  const int words = columns / 16;
+  const std::size_t rowBytes = static_cast<std::size_t>(columns) / 8;
+  const std::size_t pixelRow = static_cast<std::size_t>(columns) / 4;
+  for (int r = 0; r < rows / 4; ++r) {
+    const std::uint8_t* base = bits + static_cast<std::size_t>(4 * r) * rowBytes;
+    std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
+    for (int w = 0; w < words; ++w) {
+      std::uint32_t sum = 0;
+      for (int k = 0; k < 4; ++k) {
+        const std::uint8_t* b = base + k * rowBytes + 2 * w;
+        sum += Coverage(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
+      }
+      std::memcpy(out + 4 * w, &sum, 4);
+    }
+  }
+}
+
+int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* kinds, float* x,
+                             float* y, int& width, int& height, std::uint8_t* pixels,
+                             std::size_t pixel_bytes, float* pc, float* ps, float* pg, float* pc0,
+                             float* ps0, float* pds, std::uint8_t* cell_bits, std::size_t cell_bytes,
+                             std::int16_t* crossings, int crossing_capacity, std::int16_t* parity,
+                             std::int32_t* column_index, int column_capacity, float* shifted_x,
+                             float* shifted_y, std::uint8_t* red, std::uint8_t* green,
+                             std::uint8_t* blue, int& baseline_offset) {
+  for (int k = 0; k < 16; ++k) {
+    const std::uint8_t v = static_cast<std::uint8_t>(255 - 17 * k);
+    red[k] = green[k] = blue[k] = v;
+  }
+  const int perEm = width;
+  auto none = [&](int code) {
+    width = 0;
+    height = 0;
+    return code;
+  };
+  if (n <= 3) return none(0);
+  float xmin, xmax, ymin, ymax;
+  weite_(x, n, xmin, xmax);
+  weite_(y, n, ymin, ymax);
+  if (xmax == xmin || ymax == ymin) return none(0);
+  // Refused: no pixels per em, or a bitmap taller than any buffer we take.
+  if (perEm <= 0 || height <= 0 || height > kMaxHeight) return none(1);
+
+  const float tolerance = 0.001f;
+  remove_close_points_(n, kinds, x, y, tolerance);
+  header[7] = float(n);
+  build_contour_headers_(kinds, n, area);
+  process_curve_runs_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
+  mark_flat_curve_points_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
+  build_contour_headers_(kinds, n, area);
+  weite_(x, n, xmin, xmax);
+  weite_(y, n, ymin, ymax);
+  header[12] = xmin;
+  header[13] = xmax;
+  header[14] = ymin;
+  header[15] = ymax;
+
+  const int cells = 4 * perEm;
+  const float units = 14999.0f;
+  int result[8];
+  int status = 0;
+  scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
+                        pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
+                        parity, result, status);
+  if (status) {
+    // Once more as the polygon through the points.
+    for (int i = 0; i < n; ++i)
+      if (kinds[i] != 12) kinds[i] = 13;
+    scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc,
+                          ps, pg, pc0, ps0, pds, crossings, crossing_capacity, column_index,
+                          column_capacity, parity, result, status);
+    if (status) return none(0);
+  }
+  int first, last, low, high;
+  crossing_extents_(first, last, low, high);
+  int columns = last - first + 1;
+  if (columns < 1) columns = 1;
+  columns = (columns + 15) / 16 * 16;
+  const long long rows = 4LL * height;
+  const unsigned long long needBits = (static_cast<unsigned long long>(columns) * rows + 7) / 8;
+  const unsigned long long needPixels = static_cast<unsigned long long>(columns / 4) * height;
+  if (needBits > cell_bytes || needPixels > pixel_bytes) return none(1);
+  std::size_t bytes = 0;
+  const int rowOffset = -result[6] - baseline_offset;
+  const int rowCount = static_cast<int>(rows);
+  fill_subsample_bits_(crossings, column_index, columns, rowCount, 0, rowOffset, cell_bits, cell_bytes, bytes);
+  if (bytes == 0) return none(1);
+  PixelLevels(cell_bits, columns, rowCount, pixels);
+  width = columns / 4;
+  return 0;
+}
+
+int OutlineToGreyBitmap(float* header, std::int16_t* area, int& n, short* kinds, float* x, float* y,
+                        void* reserved, int& width, int& height, std::uint8_t* pixels, float* pc,
+                        float* ps, float* pg, float* pc0, float* ps0, float* pds,
+                        std::uint8_t* cell_bits, std::int16_t* crossings, std::int16_t* parity,
+                        std::int32_t* column_index, float* shifted_x, float* shifted_y,
+                        std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue,
+                        int& baseline_offset, void* reserved2) {
+  (void)reserved;
+  (void)reserved2;
+  const std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+  OutlineToGreyBitmapSized(header, area, n, kinds, x, y, width, height, pixels, unlimited, pc, ps, pg, pc0,
+                           ps0, pds, cell_bits, unlimited, crossings, kCrossingEntries, parity,
+                           column_index, kColumnEntries, shifted_x, shifted_y, red, green, blue,
+                           baseline_offset);
+  return 0;
+}

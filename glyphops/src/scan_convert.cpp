@@ -1,0 +1,522 @@
+// Scan conversion of QK outlines into crossing lists.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "char_geometry.h"
+#include "grey_bitmap.h"
+#include "outline_toolbox.h"
+
+namespace {
+
+constexpr std::int16_t kEnd = 32000;       // terminator of a column's list
+constexpr std::int16_t kAreaEnd = 32323;   // after the last compacted list
+constexpr int kMaxColumns = 15000;
+
+// Working values of one conversion (static storage, one thread at a time).
+struct ScanState {
+  float step = 1;
+  int columns = 0;
+  std::int16_t* list = nullptr;
+  int capacity = 0;
+  std::int32_t* index = nullptr;
+  std::int16_t* parity = nullptr;
+  int status = 0;
+  float penX = 0, penY = 0;
+  const short* kinds = nullptr;
+  const float* x = nullptr;
+  const float* y = nullptr;
+  const float* tx = nullptr;
+  const float* ty = nullptr;
+  const float* g = nullptr;
+  const float* cx = nullptr;
+  const float* cy = nullptr;
+  const float* cl = nullptr;
+};
+ScanState S;
+
+int RoundAway(double v) {
+  const double r = v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5);
+  if (r > 1e9) return 1000000000;
+  if (r < -1e9) return -1000000000;
+  return static_cast<int>(r);
+}
+
+int Trunc(double v) {
+  if (!(v == v)) return 0;
+  if (v > 1e9) return 1000000000;
+  if (v < -1e9) return -1000000000;
+  return static_cast<int>(v);
+}
+
+// Start (1-based position in the list area) of column c's list.
+inline int& Start(int c) { return S.index[c + 1]; }
+inline int& Used() { return S.index[0]; }
+inline std::int16_t& L(int pos) { return S.list[pos - 1]; }
+
+
+void InitStore(int columns) {
+  S.columns = columns;
+  Used() = columns;
+  S.index[1] = columns;
+  for (int c = 1; c <= columns; ++c) {
+    Start(c) = c;
+    L(c) = kEnd;
+    S.parity[c - 1] = 1;
+  }
+}
+
+// Biarc of the segment j -> k with unit tangents t1 at j and t2 at k: radii, centres and
+// junction. false when the segment is to be scanned as a straight line.
+bool Biarc(float x1, float y1, float t1x, float t1y, float x2, float y2, float t2x, float t2y,
+           float chx, float chy, float chl, float& r1, float& r2, float& c1x, float& c1y, float& c2x,
+           float& c2y, float& jx, float& jy) {
+  float s1 = 0, s2 = 0, co1 = 0, co2 = 0;
+  int flag = 0;
+  tangent_side_test_(chx, chy, t1x, t1y, t2x, t2y, s1, s2, co1, co2, flag);
+  if (flag == 0) return false;
+  if (1.0f - co1 == 0.0f) return false;
+  const float e = (1.0f - co2) / (1.0f - co1);
+  const float den = e * s1 + s2;
+  if (den == 0.0f) return false;
+  r2 = chl / den;
+  r1 = e * r2;
+  if (r1 == 0.0f || r2 == 0.0f || !std::isfinite(r1) || !std::isfinite(r2)) return false;
+  if (flag == -1) { r1 = -r1; r2 = -r2; }
+  c1x = x1 + r1 * -t1y;
+  c1y = y1 + r1 * t1x;
+  c2x = x2 + r2 * -t2y;
+  c2y = y2 + r2 * t2x;
+  jx = c1x + r1 * chy;
+  jy = c1y + r1 * -chx;
+  return true;
+}
+
+// The tangent at the far end k of a curve segment: a corner that ends a run keeps its
+// arrival tangent in the coefficients (positions k - 2 and k - 1).
+void EndTangent(const short* kinds, const float* tx, const float* ty, const float* g, int k, bool runEnd,
+                float& t2x, float& t2y) {
+  if (runEnd && kinds[k - 1] == 13 && k >= 3) {
+    t2x = g[k - 3];
+    t2y = g[k - 2];
+  } else {
+    t2x = tx[k - 1];
+    t2y = ty[k - 1];
+  }
+}
+
+// The line to (x, y) from the pen.
+void LineTo(float x, float y) {
+  const float px = S.penX, py = S.penY;
+  const float dx = x - px;
+  if (std::isfinite(x) && std::isfinite(y) && std::isfinite(px) && std::isfinite(py) &&
+      std::fabs(dx) >= 0.001f) {
+    const float slope = (y - py) / dx;
+    const int d = dx > 0 ? 1 : -1;
+    int c = Trunc(px / S.step) + (d == -1 ? 1 : 0);
+    if (float(c) * S.step == px) c -= d;
+    for (int guard = 0; guard <= S.columns + 2; ++guard) {
+      c += d;
+      const float f = float(c) * S.step - px;
+      if ((dx - f) * float(d) <= 0) break;
+      add_crossing_(c, RoundAway((slope * f + py) / S.step));
+      if (S.status) break;
+    }
+  }
+  S.penX = x;
+  S.penY = y;
+}
+
+// Whether the direction (ux, uy) from the centre lies on the arc from a to b about the
+// centre, turning left when ccw (cross products only).
+bool OnArc(double ax, double ay, double bx, double by, double ux, double uy, bool ccw) {
+  if (!ccw) { ay = -ay; by = -by; uy = -uy; }  // mirror: a clockwise arc turns left
+  auto cross = [](double px, double py, double qx, double qy) { return px * qy - py * qx; };
+  const double ab = cross(ax, ay, bx, by);
+  const double au = cross(ax, ay, ux, uy), ub = cross(ux, uy, bx, by);
+  if (ab > 0 || (ab == 0 && ax * bx + ay * by > 0)) return au >= 0 && ub >= 0;  // sweep up to 180 degrees
+  // More than half a turn: everything but the part from b round to a.
+  return !(cross(bx, by, ux, uy) > 0 && cross(ux, uy, ax, ay) > 0);
+}
+
+void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float r, float& xmin,
+               float& xmax, float& ymin, float& ymax) {
+  const float R = std::fabs(r);
+  const bool ccw = r > 0;
+  const double ax = sx - cx, ay = sy - cy, bx = ex - cx, by = ey - cy;
+  if (OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = std::max(xmax, cx + R);
+  if (OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = std::min(xmin, cx - R);
+  if (OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = std::max(ymax, cy + R);
+  if (OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = std::min(ymin, cy - R);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- crossing store
+
+void add_crossing_(const int& c, const int& r) {
+  if (c < 1 || c > S.columns) return;  // beyond the columns: nothing to sample there
+  if (r > 31990 - S.columns || r < -31990) {
+    S.status = 1;  // cannot be stored next to the list markers
+    return;
+  }
+  const std::int16_t row = static_cast<std::int16_t>(r);
+  const int start = Start(c);
+  int n = 0, at = -1;
+  while (L(start + n) != kEnd) {
+    if (L(start + n) == row) at = n;
+    ++n;
+  }
+  if (at >= 0) {
+    // Two crossings at one row cancel.
+    for (int k = at; k < n; ++k) L(start + k) = L(start + k + 1);
+    --S.parity[c - 1];
+    return;
+  }
+  if (Used() + n + 2 > S.capacity) {
+    int st = 0;
+    compact_crossings_(st);
+    if (st || Used() + n + 2 > S.capacity) {
+      S.status = 1;  // the area cannot hold the crossings
+      return;
+    }
+  }
+  const int from = Start(c);
+  int to = Used() + 1;
+  const int newStart = to;
+  bool placed = false;
+  for (int k = 0; k < n; ++k) {
+    const std::int16_t v = L(from + k);
+    if (!placed && row < v) { L(to++) = row; placed = true; }
+    L(to++) = v;
+  }
+  if (!placed) L(to++) = row;
+  L(to) = kEnd;
+  Start(c) = newStart;
+  Used() = to;
+  ++S.parity[c - 1];
+  if (Used() >= S.capacity - 1000) {
+    int st = 0;
+    compact_crossings_(st);
+    if (st) S.status = 1;
+  }
+}
+
+void compact_crossings_(int& status) {
+  status = 0;
+  const int limit = 31990 - S.columns;
+  for (int c = 1; c <= S.columns; ++c)
+    for (int p = Start(c); L(p) != kEnd; ++p)
+      if (L(p) > limit) { status = 1; return; }
+  for (int c = 1; c <= S.columns; ++c) {
+    int p = Start(c);
+    while (L(p) != kEnd) ++p;
+    L(p) = static_cast<std::int16_t>(kEnd - c);
+  }
+  const int used = Used();
+  int to = 1;
+  int p = 1;
+  while (p <= used) {
+    const int begin = p;
+    while (p <= used && L(p) < kEnd - S.columns) ++p;
+    if (p > used) break;
+    const std::int16_t mark = L(p);
+    if (mark != kEnd && mark >= kEnd - S.columns && mark < kEnd) {
+      const int c = kEnd - mark;
+      const int dest = to;
+      for (int k = begin; k < p; ++k) L(to++) = L(k);
+      L(to++) = kEnd;
+      Start(c) = dest;
+    }
+    ++p;
+  }
+  const int count = to - 1;
+  for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+  if (to <= S.capacity) L(to) = kAreaEnd;
+  Used() = count;
+}
+
+void crossing_extents_(int& first, int& last, int& low, int& high) {
+  first = last = low = high = 0;
+  if (S.columns <= 0) return;
+  bool any = false;
+  for (int c = 1; c <= S.columns; ++c) {
+    const int s = Start(c);
+    if (L(s) == kEnd) continue;
+    int p = s;
+    while (L(p + 1) != kEnd) ++p;
+    if (!any) { first = c; low = L(s); high = L(p); any = true; }
+    last = c;
+    low = std::min<int>(low, L(s));
+    high = std::max<int>(high, L(p));
+  }
+  if (!any) first = last = low = high = 1;
+}
+
+int cell_inside_(const int& c, const int& r) {
+  if (c < 1 || c > S.columns) return 0;
+  int p = Start(c);
+  while (L(p) != kEnd && L(p + 1) != kEnd) {
+    const int a = L(p), b = L(p + 1);
+    if (r < a) return 0;
+    if (r < b) return 1;
+    p += 2;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- segments
+
+void scan_line_segment_(const int& k) { LineTo(S.x[k - 1], S.y[k - 1]); }
+
+void scan_arc_(const float& x1, const float& y1, const float& x2, const float& y2, const float& cx,
+               const float& cy, const float& r) {
+  const float st = S.step;
+  int c0 = Trunc(std::min(x1, x2) / st) + 1;
+  int c1 = Trunc(std::max(x1, x2) / st);
+  const bool between = (cy > std::min(y1, y2)) && (cy < std::max(y1, y2));
+  if (x1 > cx && x2 > cx && between) c1 = Trunc((cx + r) / st);
+  if (x1 < cx && x2 < cx && between) c0 = Trunc((cx - r) / st) + 1;
+  const float ylo = std::min(y1, y2), yhi = std::max(y1, y2);
+  c1 = std::min(c1, S.columns + 1);
+  for (int c = std::max(c0, 0); c <= c1 && !S.status; ++c) {
+    const float X = float(c) * st;
+    float b = r * r - (X - cx) * (X - cx);
+    if (b < 0 && b >= -0.0001f) b = -b;
+    if (b < 0) continue;
+    const float sq = std::sqrt(b);
+    const float ya = cy - sq, yb = cy + sq;
+    bool any = false;
+    if (ya >= ylo && ya <= yhi) { add_crossing_(c, RoundAway(ya / st)); any = true; }
+    if (yb >= ylo && yb <= yhi) { add_crossing_(c, RoundAway(yb / st)); any = true; }
+    if (!any) {
+      float yy;
+      if (cy > y1) yy = cy > ya ? ya : yb;
+      else yy = cy >= ya ? yb : ya;
+      add_crossing_(c, RoundAway(yy / st));
+    }
+  }
+  S.penX = x2;
+  S.penY = y2;
+}
+
+void scan_curve_run_(const int& first, const int& last) {
+  if (last - first < 2) {
+    // A run of two points is a straight segment.
+    if (last > first) scan_line_segment_(last);
+    return;
+  }
+  for (int j = first; j < last && !S.status; ++j) {
+    const int k = j + 1;
+    float t2x, t2y;
+    EndTangent(S.kinds, S.tx, S.ty, S.g, k, k == last, t2x, t2y);
+    float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
+    const float xj = S.x[j - 1], yj = S.y[j - 1], xk = S.x[k - 1], yk = S.y[k - 1];
+    if (!Biarc(xj, yj, S.tx[j - 1], S.ty[j - 1], xk, yk, t2x, t2y, S.cx[j - 1], S.cy[j - 1],
+               S.cl[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy)) {
+      scan_line_segment_(k);
+      continue;
+    }
+    S.penX = xj;
+    S.penY = yj;
+    if (std::fabs(r1) < S.step) LineTo(jx, jy);
+    else scan_arc_(xj, yj, jx, jy, c1x, c1y, std::fabs(r1));
+    if (std::fabs(r2) < S.step) LineTo(xk, yk);
+    else scan_arc_(jx, jy, xk, yk, c2x, c2y, std::fabs(r2));
+  }
+}
+
+void scan_contours_(const std::int16_t* area, const short* kinds, const float* x, const float* y,
+                    int& status) {
+  status = 0;
+  S.kinds = kinds;
+  S.x = x;
+  S.y = y;
+  const int contours = (char_geometry::get_pair(area) - 2) / 6;
+  for (int j = 1; j <= contours && !S.status; ++j) {
+    int sense = 0, level = 0, first = 0, last = 0, st = 0;
+    qk4poi_(area, j, sense, level, first, last, st);
+    if (st || first < 1 || last <= first) continue;
+    // Open contours are not filled.
+    if (x[first - 1] != x[last - 1] || y[first - 1] != y[last - 1]) continue;
+    S.penX = x[first - 1];
+    S.penY = y[first - 1];
+    int i = first + 1;
+    while (i <= last && !S.status) {
+      const short k = kinds[i - 1];
+      if (k == 12) {
+        S.penX = x[i - 1];
+        S.penY = y[i - 1];
+        ++i;
+      } else if (k == 13 || k == 15) {
+        scan_line_segment_(i);
+        ++i;
+      } else if (k == 14) {
+        int e = i;
+        while (e < last && kinds[e] == 14) ++e;  // e: last curve point of the run
+        int end = e;
+        if (e < last) {
+          const short nk = kinds[e];
+          if (nk == 13 || nk == 15) end = e + 1;  // ends at the next corner or tangent point
+        }
+        scan_curve_run_(i - 1, end);
+        i = end + 1;
+      } else {
+        ++i;  // other kinds take no part
+      }
+    }
+    for (int c = 1; c <= S.columns; ++c)
+      if ((S.parity[c - 1] & 1) == 0) { status = 1; return; }
+  }
+  if (S.status) status = 1;
+}
+
+// ---------------------------------------------------------------- extents
+
+void exact_extent_(const int& n, const short* kinds, const float* x, const float* y,
+                   const float* tangent_x, const float* tangent_y, const float* coefficients,
+                   const float* chord_x, const float* chord_y, const float* chord_length,
+                   float& xmin, float& xmax, float& ymin, float& ymax) {
+  xmin = 52767; xmax = -12767; ymin = 52767; ymax = -12767;
+  for (int i = 1; i <= n; ++i) {
+    if (kinds[i - 1] < 12) continue;
+    xmin = std::min(xmin, x[i - 1]); xmax = std::max(xmax, x[i - 1]);
+    ymin = std::min(ymin, y[i - 1]); ymax = std::max(ymax, y[i - 1]);
+  }
+  // Every curve segment (one that ends in or starts from a curve point) as its biarc.
+  for (int j = 1; j < n; ++j) {
+    const int k = j + 1;
+    if (kinds[k - 1] == 12) continue;
+    if (kinds[j - 1] != 14 && kinds[k - 1] != 14) continue;
+    float t2x, t2y;
+    const bool runEnd = kinds[k - 1] != 14;
+    EndTangent(kinds, tangent_x, tangent_y, coefficients, k, runEnd, t2x, t2y);
+    float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
+    if (!Biarc(x[j - 1], y[j - 1], tangent_x[j - 1], tangent_y[j - 1], x[k - 1], y[k - 1], t2x, t2y,
+               chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy))
+      continue;
+    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, xmin, xmax, ymin, ymax);
+    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, xmin, xmax, ymin, ymax);
+  }
+}
+
+// ---------------------------------------------------------------- driver
+
+void scan_convert_outline_(const int& mode, const int& columns_per_em, const int& columns_per_em2,
+                           const float& units, const float* header, const std::int16_t* area,
+                           const short* kinds, const float* x, const float* y, float* shifted_x,
+                           float* shifted_y, float* tangent_x, float* tangent_y, float* coefficients,
+                           float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
+                           const int& list_capacity, std::int32_t* column_index,
+                           const int& column_capacity, std::int16_t* parity, int* result, int& status) {
+  (void)mode;
+  (void)columns_per_em2;
+  status = 1;
+  for (int k = 0; k < 8; ++k) result[k] = 0;
+  S.columns = 0;
+  if (columns_per_em <= 0 || !(units > 0)) return;
+  const int n = static_cast<int>(header[7]);
+  if (n < 1) return;
+  S.step = units / float(columns_per_em);
+  S.list = list;
+  S.capacity = list_capacity;
+  S.index = column_index;
+  S.parity = parity;
+  S.status = 0;
+  const float step = S.step;
+
+  for (int i = 0; i < n; ++i) { shifted_x[i] = x[i]; shifted_y[i] = y[i]; }
+  float xminP = 0, xmaxP = 0;
+  weite_(x, n, xminP, xmaxP);
+  short* k16 = const_cast<short*>(kinds);
+  // Sampling lines at x' = c * step of x' = x - origin + step / 2, a vertex within
+  // step / 100 of a line pushed away from it (rightward when on it).
+  auto shift = [&](float origin) {
+    for (int i = 0; i < n; ++i) {
+      float xs = x[i] - origin + step / 2;
+      const float line = float(RoundAway(xs / step)) * step;
+      const float d = xs - line;
+      if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
+      shifted_x[i] = xs;
+    }
+    process_curve_runs_(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
+                        chord_length);
+  };
+  // The exact extent needs the tangent data: take them on the copy shifted for an
+  // origin from the points alone, and shift again only when a curve reaches left of
+  // that origin's whole unit.
+  const float origin0 = float(Trunc(xminP)) - 10.0f * step;
+  shift(origin0);
+  float xminE, xmaxE, yminE, ymaxE;
+  exact_extent_(n, kinds, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
+                chord_length, xminE, xmaxE, yminE, ymaxE);
+  xminE += origin0 - step / 2;
+  xmaxE += origin0 - step / 2;
+  const double spanP = (double(xmaxP) - xminP - 1) / step + 1;
+  if (!(spanP < 1e8)) return;
+  long long columns = static_cast<long long>(spanP);
+  const int moreLeft = xminE < xminP ? Trunc((xminP - xminE) / step) : 0;
+  const int moreRight = xmaxE > xmaxP ? Trunc((xmaxE - xmaxP) / step) : 0;
+  columns += moreLeft + moreRight + 20;
+  // Refused: too many columns for the grid, the column index or the list area.
+  if (columns >= kMaxColumns || columns + 2 > column_capacity || columns + 200 > list_capacity || columns < 1)
+    return;
+  const int nc = static_cast<int>(columns);
+  const float origin = float(Trunc(std::min(xminP, xminE))) - 10.0f * step;
+  InitStore(nc);
+  if (origin != origin0) shift(origin);
+  S.kinds = kinds; S.x = shifted_x; S.y = shifted_y;
+  S.tx = tangent_x; S.ty = tangent_y; S.g = coefficients;
+  S.cx = chord_x; S.cy = chord_y; S.cl = chord_length;
+  int st = 0;
+  scan_contours_(area, kinds, shifted_x, shifted_y, st);
+  if (st || S.status) { S.columns = 0; return; }
+  for (int c = 1; c <= nc; ++c)
+    if ((parity[c - 1] & 1) == 0) { S.columns = 0; return; }
+  compact_crossings_(st);
+  if (st) { S.columns = 0; return; }
+  for (int p = 1; p <= Used(); ++p)
+    if (L(p) < kEnd - nc) L(p) = static_cast<std::int16_t>(L(p) + 1);
+
+  int first, last, low, high;
+  crossing_extents_(first, last, low, high);
+  const float lsb = header[9], rsb = header[11];
+  bool anyCrossing = false;
+  for (int c = 1; c <= nc && !anyCrossing; ++c) anyCrossing = L(Start(c)) != kEnd;
+  if (!anyCrossing) {
+    result[0] = RoundAway(lsb / step);
+    result[1] = 0;
+    result[2] = RoundAway(rsb / step);
+    result[3] = result[0] + result[2];
+    result[4] = 1;
+    result[5] = 0;
+    result[6] = 1;
+    result[7] = 0;
+    S.columns = 0;
+    column_index[1] = 0;
+    status = 0;
+    return;
+  }
+  // Drop the empty columns on both sides and shift the rows so that the lowest is 1.
+  const int kept = last - first + 1;
+  for (int c = 1; c <= kept; ++c) {
+    Start(c) = Start(c + first - 1);
+    parity[c - 1] = parity[c + first - 2];
+  }
+  S.columns = kept;
+  column_index[1] = kept;
+  for (int c = 1; c <= kept; ++c)
+    for (int p = Start(c); L(p) != kEnd; ++p) L(p) = static_cast<std::int16_t>(L(p) - (low - 1));
+  compact_crossings_(st);
+  if (st) { S.columns = 0; return; }
+  result[0] = RoundAway(lsb / step) + ((first - 1) - moreLeft - 10);
+  result[1] = kept;
+  result[2] = RoundAway(rsb / step) + ((nc - last) - moreRight - 10);
+  result[3] = result[0] + result[1] + result[2];
+  result[4] = 1;
+  result[5] = kept;
+  result[6] = low;
+  result[7] = high - 1;
+  status = 0;
+}
