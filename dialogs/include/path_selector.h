@@ -207,6 +207,7 @@ class CPathSelDCFL : public CPathSelector {
   CString SaveGetPath() override;
   void OnKillFocusComboDir() override;
   void OnClickListFile() override;
+  void OnButtonRemove(int what, CString* path, int refresh) override;
   int SelectFile(const CString& name, int select) override;
   void SelectAll(int select, int kind) override;
   CPathCollector* Collector() const { return m_pCollector.get(); }

@@ -172,6 +172,13 @@ void CPathSelDCFL::OnClickListFile() {
   CPathSelector::OnClickListFile();
 }
 
+// Removing entries removes them from the file list too (after DeleteSelectedFiles the
+// deleted files must not stay listed).
+void CPathSelDCFL::OnButtonRemove(int what, CString* path, int refresh) {
+  if (m_pCollector) m_pCollector->OnButtonRemove(what, path, 0);
+  CPathSelector::OnButtonRemove(what, path, refresh);
+}
+
 int CPathSelDCFL::SelectFile(const CString& name, int select) {
   return m_pCollector ? m_pCollector->SelectFile(name, select) : 0;
 }
