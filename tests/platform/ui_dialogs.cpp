@@ -298,3 +298,21 @@ TEST(WinApp, ProfileFunctionsUseTheProgramIni) {
   EXPECT_EQ(app.GetProfileInt("Settings", "Zoom", 0), 150u);
   EXPECT_EQ(app.GetProfileString("Settings", "None", "d"), "d");
 }
+
+TEST(Dialog, ModalDialogEndedDuringInitialisation) {
+  CWinApp app("ModalTest");
+  ScriptedUi ui;
+  RegisterTemplates();
+  struct Quick : CDialog {
+    Quick() : CDialog(kTmpl) {}
+    BOOL OnInitDialog() override {
+      CDialog::OnInitDialog();
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+  } q;
+  EXPECT_EQ(q.DoModal(), IDCANCEL);
+  EXPECT_EQ(q.m_hWnd, nullptr);
+  CDialog missing(99999);
+  EXPECT_EQ(missing.DoModal(), -1);  // no such template
+}
