@@ -16,6 +16,12 @@ const std::string& input_path() {
   static const std::string path = [] {
     char tmpl[] = "/tmp/korrin-fuzz-record-XXXXXX";
     const char* dir = ::mkdtemp(tmpl);
+    static std::string folder = dir ? dir : "";
+    std::atexit([] {
+      if (folder.empty()) return;
+      ::unlink((folder + "/input.qk").c_str());
+      ::rmdir(folder.c_str());
+    });
     return std::string(dir ? dir : "/tmp") + "/input.qk";
   }();
   return path;

@@ -62,7 +62,60 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       ++counted;
     }
   }
-  if (!list(E.ld_count)) status = 1;
+  if (!list(E.ld_count)) { status = 1; return 0; }
+  // The listed contours in nesting order: each contour right after the contour that
+  // directly encloses it (fonts may store a counter before its outline, or another
+  // contour between them; a counter that starts a block of its own would count as a
+  // filled contour and be lost in a union).
+  const int nc = E.in_count;
+  float* bx = E.ld_w1.data();  // four box values a contour, free at this point
+  for (int c = 1; c <= nc; ++c) {
+    float* b = bx + 4 * (c - 1);
+    b[0] = b[2] = 1e30f;
+    b[1] = b[3] = -1e30f;
+    for (int i = E.in_first[c]; i <= E.in_last[c]; ++i) {
+      b[0] = std::min(b[0], E.ld_x[i]); b[1] = std::max(b[1], E.ld_x[i]);
+      b[2] = std::min(b[2], E.ld_y[i]); b[3] = std::max(b[3], E.ld_y[i]);
+    }
+  }
+  int parent[kContCap + 1];
+  for (int c = 1; c <= nc; ++c) {
+    parent[c] = 0;
+    const float* bc = bx + 4 * (c - 1);
+    float best = 1e38f;
+    for (int p = 1; p <= nc; ++p) {
+      if (p == c) continue;
+      const float* bp = bx + 4 * (p - 1);
+      if (!(bp[0] <= bc[0] && bp[1] >= bc[1] && bp[2] <= bc[2] && bp[3] >= bc[3])) continue;
+      if (bp[0] == bc[0] && bp[1] == bc[1] && bp[2] == bc[2] && bp[3] == bc[3]) continue;
+      int r = 1;
+      const int t = E.in_first[c];
+      point_in_contour_(&E.ld_x[1], &E.ld_y[1], E.in_first[p], E.in_last[p], E.ld_x[t],
+                        E.ld_y[t], r);
+      float size = (bp[1] - bp[0]) * (bp[3] - bp[2]);
+      if (r == -1 && size < best) { best = size; parent[c] = p; }
+    }
+  }
+  int order[kContCap + 1], stack[kContCap + 1], nord = 0;
+  bool placed[kContCap + 1] = {};
+  for (int root = 1; root <= nc; ++root) {
+    if (parent[root] != 0 && parent[root] != root) continue;
+    int sp = 0;
+    stack[sp++] = root;
+    while (sp > 0) {
+      int c = stack[--sp];
+      if (placed[c]) continue;
+      placed[c] = true;
+      order[++nord] = c;
+      for (int k = nc; k >= 1; --k)
+        if (parent[k] == c && !placed[k] && sp < kContCap) stack[sp++] = k;
+    }
+  }
+  for (int c = 1; c <= nc; ++c)
+    if (!placed[c]) order[++nord] = c;  // cycles of equal boxes: keep them
+  int nf[kContCap + 1], nl[kContCap + 1];
+  for (int i = 1; i <= nc; ++i) { nf[i] = E.in_first[order[i]]; nl[i] = E.in_last[order[i]]; }
+  for (int i = 1; i <= nc; ++i) { E.in_first[i] = nf[i]; E.in_last[i] = nl[i]; }
   return 0;
 }
 
@@ -436,5 +489,8 @@ int hidden_line_core_(const int& mode, const std::int16_t* saved_kinds, const fl
   }
   fkhqk_(kinds, x, y, n, area, area_capacity, status);
   header[7] = float(n);
+  // A failed combination is reported (the arrays then hold the selected contours first
+  // and the others after them, the outline unchanged).
+  if (st != 0 && status == 0) status = 1;
   return 0;
 }

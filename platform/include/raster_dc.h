@@ -91,4 +91,6 @@ std::string ResolveFontFamily(const char* face);
 // Makes sure a Qt GUI application object exists (offscreen when there is no display),
 // as text and PDF output need one. Does nothing when one exists already.
 void EnsureGuiApplication();
+// Set by the window layer: makes the application object when windows are used too.
+extern void (*g_makeApplication)();
 }  // namespace platform

@@ -248,6 +248,9 @@ TEST_P(RecordModes, AppendTakesTheNextNumber) {
   Unit u(32);
   start(u, path);
   Glyph g = make_glyph(0, 10);
+  ASSERT_EQ(u.write("APP", g, -7), 0);
+  EXPECT_EQ(u.last_number(), 0);
+  ASSERT_EQ(u.write("DEL", g, 0), 0);
   ASSERT_EQ(u.write("APP", g, -1), 0);
   EXPECT_EQ(u.last_number(), 0);
   ASSERT_EQ(u.write("WRITE", g, 7), 0);
@@ -316,6 +319,44 @@ TEST(RecordEngine, FullBufferCompactsThenSwitchesToModeB) {
     Glyph r;
     ASSERT_EQ(v.read(n, r), 0) << n;
     EXPECT_EQ(r, g) << n;
+  }
+}
+
+// The smallest entry: 17 header words and two areas of their length words only.
+Glyph tiny_glyph(int number) {
+  Glyph g;
+  g.contour = {0, 2};
+  g.points = {0, 2};
+  g.h[1] = 21;
+  g.h[3] = static_cast<float>(number);
+  g.h[9] = static_cast<float>(number % 1000);
+  return g;
+}
+
+TEST(RecordEngine, DataMovesOnTheDiskWhenTheBufferHasNoRoom) {
+  TempDir dir;
+  const std::string path = dir.file("move.qk");
+  Unit u(38, 4 * 2048);
+  ASSERT_EQ(u.create(path), 0);
+  for (int i = 0; i < 317; ++i) ASSERT_EQ(u.write("WRITE", tiny_glyph(i), i), 0);
+  EXPECT_EQ(u.mode(), 's');
+  EXPECT_GT(u.end_of_data() + 2048, 4 * 2048) << "no room to move the data in memory";
+  ASSERT_EQ(u.write("WRITE", tiny_glyph(317), 317), 0);
+  EXPECT_EQ(u.mode(), 'b') << "flushed and gone on in mode b";
+  EXPECT_EQ(u.position_of(0), 1025 + 2048);
+  for (int i = 0; i < 318; ++i) {
+    Glyph r;
+    ASSERT_EQ(u.read(i, r), 0) << i;
+    EXPECT_EQ(r, tiny_glyph(i)) << i;
+  }
+  ASSERT_EQ(u.flush(), 0);
+  Unit v(39);
+  ASSERT_EQ(v.open(path), 0);
+  EXPECT_EQ(v.position_of(0), 1025 + 2048);
+  for (int i = 0; i < 318; ++i) {
+    Glyph r;
+    ASSERT_EQ(v.read(i, r), 0) << i;
+    EXPECT_EQ(r, tiny_glyph(i)) << i;
   }
 }
 

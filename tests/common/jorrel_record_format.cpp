@@ -194,6 +194,41 @@ TEST(RecordFormat, SwappedFileInModeBWritesSwappedCharacters) {
   EXPECT_EQ(g, make_glyph(1, 30));
 }
 
+TEST(RecordFormat, RecordInputAndOutputSwapInUpperCaseModes) {
+  TempDir dir;
+  std::FILE* f = std::fopen(dir.file("r.bin").c_str(), "w+b");
+  ASSERT_NE(f, nullptr);
+  std::vector<std::int16_t> words(2048);
+  for (int i = 0; i < 2048; ++i) words[i] = static_cast<std::int16_t>(i * 257 + 1);
+  const auto original = words;
+  int status = -1;
+  for (int record : {1, 2}) {
+    write_record_(f, record, words.data(), "S", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(words, original) << "the caller's words are left as they were";
+  }
+  for (int record : {1, 2}) {
+    std::vector<std::int16_t> back(2048), raw(2048);
+    int n = 2048;
+    read_record_(f, record, n, back.data(), "S", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(back, original) << record;
+    read_record_(f, record, n, raw.data(), "s", status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < 2048; ++i) {
+      const bool text = record == 1 && i >= 3 && i <= 49;
+      const auto w = static_cast<std::uint16_t>(original[i]);
+      const auto swapped = static_cast<std::int16_t>(static_cast<std::uint16_t>((w >> 8) | (w << 8)));
+      ASSERT_EQ(raw[i], text ? original[i] : swapped) << record << " " << i;
+    }
+  }
+  int record = 3, n = 10;
+  std::vector<std::int16_t> back(2048);
+  read_record_(f, record, n, back.data(), "s", status);
+  EXPECT_EQ(status, 1) << "past the end of the file";
+  std::fclose(f);
+}
+
 // Two files put through the same steps, one flushed record by record as it changes,
 // the other rewritten whole at every flush, must come out identical.
 TEST(RecordFormat, FlushOfChangedRecordsGivesTheSameFileAsAFullRewrite) {

@@ -341,3 +341,38 @@ TEST(KerbolFile, CallsWithoutABufferDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KerbolFile, BufferLengthNeverPassesTheBlock) {
+  ScopedTempDir dir;
+  const std::string path = dir / "font.be";
+  {
+    BeFont font(path);
+    font.open();
+    for (int number = 1; number <= 40; ++number) {
+      QKCharData g;
+      make_glyph(g, two_contours(), number, 70, 270);
+      Kerbol_SaveCharKXY(&font.access, number, &g);
+    }
+  }
+  // A record whose length field claims more than its block holds: the engine is told the
+  // block's size, so the file goes into mode b instead of past the block.
+  KorrinFileAccessParam access;
+  std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
+  access.m_nCommandCode = 1;
+  access.m_nUnit = 37;
+  access.m_nBufferLength = 2048 + 100;
+  access.AllocIOBuffer();
+  access.m_nBufferLength = 5000000;
+  QKFontHeader header{};
+  Kerbol_OpenExistingFont(&access, &header);
+  ASSERT_EQ(access.m_nStatus, 0);
+  EXPECT_EQ(access.m_cMode, 'b');
+  QKCharData g;
+  Kerbol_GetCharKXY(&access, 40, &g);
+  EXPECT_EQ(g.PointCount(), 10);
+  Kerbol_CloseFont(&access);
+}
+
+}  // namespace

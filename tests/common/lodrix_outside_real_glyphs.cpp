@@ -4,7 +4,9 @@
 
 #include "char_geometry.h"
 #include "exact_contours.h"
+#include "qk_record_file.h"
 #include "real_glyphs.h"
+#include "record_test_util.h"
 
 namespace {
 
@@ -66,6 +68,52 @@ TEST(RealGlyphs, GlyphObjectsCarryHeaderAndContours) {
     return;
   }
   FAIL() << "no glyph B";
+}
+
+// Every glyph of the font written through rwbqk_ into one QK file (larger than the
+// memory buffer, so the engine goes over to record mode on the way), the file closed,
+// reopened and every glyph read back.
+TEST(RealGlyphs, QKRecordRoundTripOfTheWholeFont) {
+  const auto& glyphs = real_glyphs::dejavu_sans();
+  ASSERT_FALSE(glyphs.empty());
+  record_test::TempDir dir;
+  const std::string path = dir.file("dejavu.qk");
+  std::vector<qk_file_test::QKGlyph> stored(glyphs.size());
+  std::vector<qk_file_test::QKGlyph> written(glyphs.size());
+  {
+    qk_file_test::QKFile f(91);
+    ASSERT_EQ(f.create(path), 0);
+    ASSERT_EQ(f.flush(), 0);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      qk_file_test::QKGlyph& g = written[i];
+      g.k = glyphs[i].kinds;
+      g.x = glyphs[i].x;
+      g.y = glyphs[i].y;
+      qk_file_test::make_header(g, static_cast<int>(i), static_cast<float>(glyphs[i].lsb),
+                                static_cast<float>(glyphs[i].advance));
+      ASSERT_EQ(f.write(g, static_cast<int>(i), "WRITE", &stored[i]), 0) << glyphs[i].name;
+    }
+    ASSERT_EQ(f.flush(), 0);
+  }
+  qk_file_test::QKFile f(91);
+  ASSERT_EQ(f.open(path), 0);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    int number = static_cast<int>(i);
+    qk_file_test::QKGlyph r;
+    ASSERT_EQ(f.read(number, r), 0) << glyphs[i].name;
+    const auto& g = written[i];
+    ASSERT_EQ(r.k, g.k) << glyphs[i].name;
+    for (int p = 0; p < g.n(); ++p) {
+      ASSERT_EQ(r.x[p], g.x[p] - g.h[12]) << glyphs[i].name << " point " << p;
+      ASSERT_EQ(r.y[p], g.y[p]) << glyphs[i].name << " point " << p;
+    }
+    for (int w : {3, 7, 8, 9, 10, 11, 14, 15}) EXPECT_EQ(r.h[w], g.h[w]) << glyphs[i].name;
+    EXPECT_EQ(r.h[13], g.h[13] - g.h[12]);
+    const int length = char_geometry::get_pair(stored[i].area.data());
+    ASSERT_EQ(char_geometry::get_pair(r.area.data()), length) << glyphs[i].name;
+    EXPECT_TRUE(std::equal(r.area.begin(), r.area.begin() + length, stored[i].area.begin()))
+        << glyphs[i].name;
+  }
 }
 
 }  // namespace

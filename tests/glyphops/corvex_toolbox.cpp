@@ -455,7 +455,9 @@ TEST(Bezier, InflectionIsWhereCurvatureChangesSign) {
         }
         prev = c;
       }
-      if (change) EXPECT_TRUE(first_change < 0.1 + 2e-3 || first_change > 0.9 - 2e-3) << trial;
+      if (change) {
+        EXPECT_TRUE(first_change < 0.1 + 2e-3 || first_change > 0.9 - 2e-3) << trial;
+      }
     }
   }
   EXPECT_GT(checked, 100);

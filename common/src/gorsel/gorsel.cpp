@@ -8,9 +8,17 @@
 #include "record_file.h"
 
 namespace {
+// Words of the access record's buffer the engine may use: never more than the block holds.
+int buffer_words(const KorrinFileAccessParam* a) {
+  const SIZE_T held = a->m_hIOBuffer ? GlobalSize(a->m_hIOBuffer) / 2 : 0;
+  return static_cast<SIZE_T>(a->m_nBufferLength) > held ? static_cast<int>(held)
+                                                         : a->m_nBufferLength;
+}
+
 int file_command(KorrinFileAccessParam* a, int command, std::int16_t* buffer) {
   int status = 0;
-  rws_(command, a->m_nUnit, a->m_szFileName, buffer, a->m_nBufferLength, &a->m_cMode, status,
+  int length = buffer_words(a);
+  rws_(command, a->m_nUnit, a->m_szFileName, buffer, length, &a->m_cMode, status,
        a->m_nNameLength);
   return status;
 }
@@ -67,8 +75,8 @@ void Gorsel_GetChar(KorrinFileAccessParam* access, int number, SCCharData* chara
       GetTempBuffer contour_block(kContourWords * sizeof(std::int16_t));
       GetTempBuffer packed_block(sc_records::kPackedWords * sizeof(std::int16_t));
       int n = number;
-      rwbsc_(access->m_szCommand, access->m_nUnit, n, &access->m_cMode, buffer,
-             access->m_nBufferLength, header, static_cast<std::int16_t*>(contour_block.Lock()),
+      int length = buffer_words(access);
+      rwbsc_(access->m_szCommand, access->m_nUnit, n, &access->m_cMode, buffer, length, header, static_cast<std::int16_t*>(contour_block.Lock()),
              kContourWords, static_cast<std::int16_t*>(packed_block.Lock()),
              sc_records::kPackedWords, runs, sc_records::kRunWords, lines, status, 5, 1);
     }

@@ -160,7 +160,7 @@ int shift_entries(i16* hdr, Layout& lay, i64 shift) {
 }
 
 int number_for_append(const i16* hdr, const Layout& lay, int given, int& result) {
-  int largest = given;
+  int largest = std::max(given, -1);  // a given number below -1 starts at 0 as -1 does
   for (int k = 0; k < lay.entries; ++k)
     largest = std::max(largest, real_number(entry_number(hdr, lay, k)));
   if (largest >= 65534) return kFull;

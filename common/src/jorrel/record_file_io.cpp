@@ -1,5 +1,4 @@
-// Record input and output, byte order and the small word routines of the record engine;
-// the engine's process-wide state.
+// Record input and output, byte order and the small word routines of the record engine.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +12,6 @@
 #include "record_file_internal.h"
 
 namespace record_file::detail {
-
-// The engine's state: one entry a unit beside the open streams of fp_rwsrwb.
-UnitState record_units[kMaxUnit + 1];
-IoCounters record_io;
-bool record_flush_all = false;
-long record_writes_left = -1;
 
 void UnitState::mark(i64 from_pos, i64 to_pos) {
   if (to_pos < from_pos) return;

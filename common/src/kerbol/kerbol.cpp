@@ -11,11 +11,19 @@
 #include "record_file.h"
 
 namespace {
+// Words of the access record's buffer the engine may use: never more than the block holds.
+int buffer_words(const KorrinFileAccessParam* a) {
+  const SIZE_T held = a->m_hIOBuffer ? GlobalSize(a->m_hIOBuffer) / 2 : 0;
+  return static_cast<SIZE_T>(a->m_nBufferLength) > held ? static_cast<int>(held)
+                                                         : a->m_nBufferLength;
+}
+
 
 // A file command of the record engine on the access record's fields.
 int file_command(KorrinFileAccessParam* a, int command, std::int16_t* buffer) {
   int status = 0;
-  rws_(command, a->m_nUnit, a->m_szFileName, buffer, a->m_nBufferLength, &a->m_cMode, status,
+  int length = buffer_words(a);
+  rws_(command, a->m_nUnit, a->m_szFileName, buffer, length, &a->m_cMode, status,
        a->m_nNameLength);
   return status;
 }
@@ -66,7 +74,8 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
   int n = number;
   int spare = 0;
   int status = 0;
-  rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, a->m_nBufferLength,
+  int length = buffer_words(a);
+  rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, length,
          w.header, w.contours, w.contour_capacity, w.points, w.point_capacity, kinds, x, y,
          capacity, status, 5, 1, 2);
   if (status == record_file::kNotFound) {
@@ -141,7 +150,8 @@ void write_char(KorrinFileAccessParam* a, const char* command, int number, QKCha
     float no_coordinate = 0;
     int n = number;
     int spare = 0;
-    rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, a->m_nBufferLength,
+    int length = buffer_words(a);
+  rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, length,
            w.header, w.contours, w.contour_capacity, w.points, w.point_capacity,
            kinds ? kinds : &no_kind, x ? x : &no_coordinate, y ? y : &no_coordinate, capacity,
            write_status, 5, 1, 2);

@@ -43,8 +43,14 @@ std::string ResolveFontFamily(const char* face) {
   return family;
 }
 
+void (*g_makeApplication)() = nullptr;
+
 void EnsureGuiApplication() {
   if (QCoreApplication::instance()) return;
+  if (g_makeApplication) {  // the window layer makes a widget application
+    g_makeApplication();
+    return;
+  }
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;

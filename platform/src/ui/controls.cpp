@@ -56,11 +56,16 @@ class ListBoxModel : public QAbstractListModel {
   void Clear() {
     beginResetModel();
     items.clear();
+    pendingTop = -1;
     endResetModel();
   }
   void Changed(int index) { emit dataChanged(this->index(index), this->index(index)); }
   std::vector<Item> items;
   int limit = kListBoxItemLimit;
+  // The first visible item asked for, applied when the list is next painted (scrolling
+  // lays out every item, which a run that writes thousands of lines cannot wait for).
+  int pendingTop = -1;
+  bool applyQueued = false;
   int m_rowHeight;
 };
 
@@ -531,9 +536,21 @@ int CListBox::SelectString(int startAfter, const char* prefix) {
   return i;
 }
 
+void platform::ui::ApplyPendingTop(QWidget* w) {
+  auto* v = qobject_cast<QListView*>(w);
+  auto* m = v ? dynamic_cast<ListBoxModel*>(v->model()) : nullptr;
+  if (!m) return;
+  m->applyQueued = false;
+  if (m->pendingTop < 0) return;
+  const int top = m->pendingTop;
+  m->pendingTop = -1;
+  if (top < static_cast<int>(m->items.size())) v->scrollTo(m->index(top), QAbstractItemView::PositionAtTop);
+}
+
 int CListBox::GetTopIndex() const {
   QListView* v = list_view(m_hWnd);
   if (!v) return LB_ERR;
+  if (ListBoxModel* m = list_model(m_hWnd); m && m->pendingTop >= 0) return m->pendingTop;
   const QModelIndex i = v->indexAt(QPoint(1, 1));
   return i.isValid() ? i.row() : 0;
 }
@@ -541,7 +558,12 @@ int CListBox::GetTopIndex() const {
 int CListBox::SetTopIndex(int index) {
   QListView* v = list_view(m_hWnd);
   if (!v || index < 0 || index >= GetCount()) return LB_ERR;
-  v->scrollTo(v->model()->index(index, 0), QAbstractItemView::PositionAtTop);
+  ListBoxModel* m = list_model(m_hWnd);
+  m->pendingTop = index;
+  if (!m->applyQueued) {
+    m->applyQueued = true;
+    QMetaObject::invokeMethod(v, [v] { platform::ui::ApplyPendingTop(v); }, Qt::QueuedConnection);
+  }
   return 0;
 }
 

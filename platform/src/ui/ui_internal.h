@@ -63,6 +63,9 @@ void ApplyStyle(WndCore* core, DWORD oldStyle);
 QWidget* CreateControl(QWidget* parent, int id, const char* windowClass, const char* text, DWORD style,
                        int x, int y, int cx, int cy);
 
+// A list box applies the first visible item asked for before it paints.
+void ApplyPendingTop(QWidget* w);
+
 // The system's order of sorted lists: punctuation before digits before letters,
 // without regard to case.
 int CollateNoCase(const std::string& a, const std::string& b);

@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "raster_dc.h"
 #include "string_table.h"
 #include "ui_internal.h"
 
@@ -551,6 +553,7 @@ void CWnd::Invalidate(BOOL) {
 void CWnd::UpdateWindow() {
   QWidget* w = W(m_hWnd);
   if (!w || !w->isVisible() || !w->updatesEnabled()) return;
+  ApplyPendingTop(w);
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w))
     sa->viewport()->repaint();
   else
@@ -627,10 +630,20 @@ std::string platform::ExeFolder() {
   return slash == std::string::npos ? "./" : p.substr(0, slash + 1);
 }
 
-void platform::EnsureGuiApplication() {
-  if (QApplication::instance()) return;
+namespace {
+// The drawing layer makes the application object on demand; with windows it must be a
+// widget application, made here.
+void make_widget_application() {
+  if (QCoreApplication::instance()) return;
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   g_qapp = new QApplication(g_argc, g_argv);  // lives as long as the process
 }
+const bool g_hooked = [] {
+  platform::g_makeApplication = &make_widget_application;
+  return true;
+}();
+}  // namespace
 
 CWinApp::CWinApp(const char* appName) {
   char buf[4096];

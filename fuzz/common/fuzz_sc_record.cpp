@@ -1,0 +1,117 @@
+// Fuzz target: SC characters. The first byte chooses the way in:
+//   even: the rest is an SC font file, opened with the Gorsel functions; every character
+//         of its index is read into an SCCharData holder, then the font is closed;
+//   odd:  the rest is packed run data (length pair, byte stream) unpacked by
+//         code_runs_sc_; what unpacks must pack again and unpack to the same scan lines.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "file_access.h"
+#include "gorsel.h"
+#include "heptal.h"
+#include "sc_char_data.h"
+#include "sc_records.h"
+
+namespace {
+
+const std::string& input_path() {
+  static const std::string path = [] {
+    char tmpl[] = "/tmp/korrin-fuzz-sc-XXXXXX";
+    const char* dir = ::mkdtemp(tmpl);
+    return std::string(dir ? dir : "/tmp") + "/input.sc";
+  }();
+  return path;
+}
+
+void font_file(const std::uint8_t* data, std::size_t size) {
+  const std::string& path = input_path();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  KorrinFileAccessParam access;
+  std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
+  access.m_nCommandCode = 4;
+  access.m_nUnit = 18;
+  access.m_nBufferLength = 64 * 2048;
+  access.AllocIOBuffer();
+  SCFontHeader header = {};
+  Gorsel_OpenFont(&access, header);
+  if (access.m_nStatus == 0) {
+    HGLOBAL index = nullptr;
+    Gorsel_GetRecIndex(&access, header, &index);
+    std::vector<int> numbers;
+    if (index) {
+      HandleClass view(index, 1);
+      const auto* entries = static_cast<const std::int16_t*>(view.Lock());
+      const std::size_t count = GlobalSize(index) / 6;
+      for (std::size_t i = 0; i < count && i < 20; ++i)
+        numbers.push_back(static_cast<std::uint16_t>(entries[3 * i]));
+    }
+    FreeHandle(&index);
+    SCCharData holder;
+    for (int n : numbers) Gorsel_GetChar(&access, n, &holder);
+  }
+  Gorsel_CloseFont(&access);
+}
+
+struct Runs {
+  std::vector<std::int16_t> words = std::vector<std::int16_t>(200000);
+  std::vector<std::int32_t> table = std::vector<std::int32_t>(sc_records::kLineTableEntries);
+};
+
+std::vector<std::vector<int>> lines_of(const Runs& r) {
+  std::vector<std::vector<int>> out;
+  for (int i = 1; i <= r.table[1]; ++i) {
+    std::vector<int> line;
+    for (int w = r.table[i + 1]; r.words[w - 1] != sc_records::kTerminator; ++w)
+      line.push_back(r.words[w - 1]);
+    out.push_back(line);
+  }
+  return out;
+}
+
+void packed(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::int16_t> words((size + 1) / 2 + 2, 0);
+  if (size) std::memcpy(words.data(), data, size);
+  float h[100] = {};
+  h[2] = 3;
+  h[5] = 12;
+  h[16] = 1;
+  std::int16_t area[8] = {0, 2};
+  Runs first;
+  const int pcap = static_cast<int>(words.size());
+  const int rcap = static_cast<int>(first.words.size());
+  int status = -1;
+  code_runs_sc_("read ", words.data(), pcap, h, area, 8, first.words.data(), rcap,
+                first.table.data(), status, 5);
+  if (status != 0) return;
+  std::vector<std::int16_t> again(2 * pcap + 16);
+  const int acap = static_cast<int>(again.size());
+  code_runs_sc_("write", again.data(), acap, h, area, 8, first.words.data(), rcap,
+                first.table.data(), status, 5);
+  if (status != 0) std::abort();  // what a reader took, the writer must take
+  Runs second;
+  code_runs_sc_("read ", again.data(), acap, h, area, 8, second.words.data(), rcap,
+                second.table.data(), status, 5);
+  if (status != 0 || lines_of(first) != lines_of(second)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  if (data[0] % 2 == 0)
+    font_file(data + 1, size - 1);
+  else
+    packed(data + 1, size - 1);
+  return 0;
+}

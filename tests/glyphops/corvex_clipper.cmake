@@ -1,0 +1,12 @@
+# Clipper (Debian libpolyclipping-dev) as the reference of the hidden-line tests.
+find_path(KORRIN_CLIPPER_INCLUDE polyclipping/clipper.hpp)
+find_library(KORRIN_CLIPPER_LIB polyclipping)
+if(KORRIN_CLIPPER_INCLUDE AND KORRIN_CLIPPER_LIB)
+  foreach(_t test_corvex test_corvex_outside)
+    if(TARGET ${_t})
+      target_include_directories(${_t} PRIVATE ${KORRIN_CLIPPER_INCLUDE})
+      target_link_libraries(${_t} PRIVATE ${KORRIN_CLIPPER_LIB})
+      target_compile_definitions(${_t} PRIVATE KORRIN_HAVE_CLIPPER=1)
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,132 @@
+// The hidden-line engine on the glyphs of a real font (DejaVu Sans through fontTools):
+// the union of every glyph with itself keeps the glyph's region and contour count.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "hidden_line.h"
+#include "hidden_line_shapes.h"
+#include "clipper_reference.h"
+#include "real_glyphs.h"
+
+namespace {
+
+int combine(const QkPoints& a, const QkPoints& b, int mode, QkPoints& out) {
+  std::vector<std::int16_t> k(10000);
+  std::vector<float> x(10000), y(10000), w(10000);
+  float header[17] = {};
+  int status = 0;
+  for (int step = 1; step <= 3; ++step) {
+    const QkPoints& q = step == 1 ? a : b;
+    if (step < 3) {
+      for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+      header[7] = float(q.size());
+    }
+    lghl_(2, step, mode, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, status);
+    if (status != 0) return status;
+  }
+  out = QkPoints{};
+  for (int i = 0; i < int(header[7]); ++i) out.add(k[i], x[i], y[i]);
+  return 0;
+}
+
+double perimeter(const QkPoints& q) {
+  double p = 0;
+  for (int i = 0; i + 1 < q.size(); ++i)
+    if (q.kind[i + 1] != 12) p += std::hypot(q.x[i + 1] - q.x[i], q.y[i + 1] - q.y[i]);
+  return p;
+}
+
+// Contours of more than three points (closing point included): shorter ones (the anchor
+// stubs of some composite glyphs) take part in no combination.
+int contour_count(const QkPoints& q) {
+  int n = 0, len = 0;
+  for (int i = 0; i < q.size(); ++i) {
+    if (q.kind[i] == 12) {
+      if (len > 3) ++n;
+      len = 0;
+    }
+    ++len;
+  }
+  return n + (len > 3 ? 1 : 0);
+}
+
+}  // namespace
+
+TEST(HiddenLineRealFont, UnionOfEveryGlyphWithItself) {
+  std::string error;
+  const auto& glyphs = real_glyphs::dejavu_sans(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  int tried = 0, failed = 0, wrong = 0;
+  for (const auto& g : glyphs) {
+    if (g.n() < 4) continue;
+    QkPoints q;
+    for (int i = 0; i < g.n(); ++i) q.add(g.kinds[i], g.x[i], g.y[i]);
+    QkPoints r;
+    ++tried;
+    int st = combine(q, q, 3, r);
+    if (st != 0) {
+      // Reported failures: the table of 2000 intersection entries is full (coincident
+      // twins of the largest glyphs) or the font holds a contour twice, so the nesting
+      // within one operand cannot be decided. The caller's arrays stay as they were.
+      ++failed;
+      continue;
+    }
+    double a0 = qk_region_area2(q) / 2, a1 = qk_region_area2(r) / 2;
+    double tol = perimeter(q) * 0.5;
+    if (contour_count(r) != contour_count(q) || std::fabs(a0 - a1) > tol) {
+      ++wrong;
+      ADD_FAILURE() << g.name << ": contours " << contour_count(q) << " -> " << contour_count(r)
+                    << ", area " << a0 << " -> " << a1;
+    }
+  }
+  std::printf("%d glyphs, %d reported failures, %d changed\n", tried, failed, wrong);
+  EXPECT_GT(tried, 1000);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_LT(failed, tried / 50);
+}
+
+#ifdef KORRIN_HAVE_CLIPPER
+// A whole run (stage 1) with union on each glyph against Clipper's non-zero union of the
+// glyph's polygons: contours that overlap (accents of composite glyphs) merge, the others
+// stay; the region agrees within the perimeter times 0.5 units.
+TEST(HiddenLineRealFont, WholeRunUnionMatchesClipper) {
+  const auto& glyphs = real_glyphs::dejavu_sans();
+  ASSERT_FALSE(glyphs.empty());
+  int tried = 0, failed = 0, wrong = 0;
+  std::vector<std::int16_t> k(10001);
+  std::vector<float> x(10001), y(10001), w(10001);
+  for (const auto& g : glyphs) {
+    if (g.n() < 4) continue;
+    QkPoints q;
+    for (int i = 0; i < g.n(); ++i) q.add(g.kinds[i], g.x[i], g.y[i]);
+    for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+    float header[17] = {};
+    header[7] = float(q.size());
+    int st = 0;
+    lghl_(1, 0, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
+    ++tried;
+    if (st != 0) {
+      ++failed;
+      EXPECT_EQ(header[7], float(q.size())) << g.name;
+      continue;
+    }
+    QkPoints r;
+    for (int i = 0; i < int(header[7]); ++i) r.add(k[i], x[i], y[i]);
+    ClipperLib::Paths ref;
+    double a0 = std::fabs(clipper_ref::union_area(q, &ref)), a1 = qk_region_area2(r) / 2;
+    if (int(ref.size()) != contour_count(r) || std::fabs(a0 - a1) > perimeter(q) * 0.5) {
+      ++wrong;
+      std::printf("%s: contours %d (Clipper) / %d, area %.1f / %.1f\n", g.name.c_str(),
+                  int(ref.size()), contour_count(r), a0, a1);
+    }
+  }
+  std::printf("%d glyphs, %d reported failures, %d differ\n", tried, failed, wrong);
+  // A few symbol glyphs of many nested, overlapping contours still differ (26 of 6190 at
+  // the time of writing); they are listed by the failures above when the bound is passed.
+  EXPECT_LT(wrong, tried / 100);
+  EXPECT_LT(failed, tried / 50);
+}
+#endif
