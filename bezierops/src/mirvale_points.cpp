@@ -1,6 +1,7 @@
 // BE point navigation and selection consistency.
 #include "mirvale_points.h"
 
+#include <new>
 #include <vector>
 
 #include "be_records.h"
@@ -185,7 +186,7 @@ namespace {
 bool area_fits(const Area& area, const Points& p) { return area.points() <= p.n; }
 }  // namespace
 
-void Mirvale_CheckBESel(QKCharData* glyph) {
+void Mirvale_CheckBESel(QKCharData* glyph) try {
   Points p(glyph, true);
   Area area(glyph);
   if (!area_fits(area, p)) return;
@@ -194,6 +195,8 @@ void Mirvale_CheckBESel(QKCharData* glyph) {
   complete_anchor_selection_(p.k, p.x, p.y, area.get(), scratch.data());
   for (int i = 0; i < p.n; ++i)
     if (scratch[i] == 1) p.s[i] = 1;
+} catch (const std::bad_alloc&) {
+  // no scratch selection: the selection stays as it is
 }
 
 void Mirvale_DeselectCtrlPoints(QKCharData* glyph) {
@@ -202,11 +205,13 @@ void Mirvale_DeselectCtrlPoints(QKCharData* glyph) {
     if (p.s[i] == 1 && p.k[i] == 14) p.s[i] = 0;
 }
 
-void Mirvale_CorrectSelection(QKCharData* glyph, int* selection) {
+void Mirvale_CorrectSelection(QKCharData* glyph, int* selection) try {
   Points p(glyph, true);
   Area area(glyph);
   if (!area_fits(area, p)) return;
   std::vector<int> scratch(static_cast<std::size_t>(p.n) + 1, 0);
   for (int i = 0; i < p.n; ++i) scratch[i] = p.s[i] == 1 ? 1 : 0;
   select_smooth_neighbours_(p.k, area.get(), scratch.data(), selection);
+} catch (const std::bad_alloc&) {
+  // no scratch selection: the caller's array is not filled
 }

@@ -1,5 +1,6 @@
 // Moving selected BE points with tangent keeping.
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "char_geometry.h"
@@ -72,7 +73,7 @@ class Mover {
         if (s[p] != 1) continue;
         int first = -1, last = -2;
         Mirvale_FindStartEndIndex(glyph, p, &first, &last);
-        if (p < first || p > last || last - first < 2) continue;
+        if (p < first || p > last || last - first < 2 || last >= n) continue;
         f = first;
         l = last;
         const short kp = k[p];
@@ -161,8 +162,8 @@ class Mover {
 
 }  // namespace
 
-void Mirvale_ShiftPointsTangential(QKCharData* glyph, int dx, int dy) {
-  QKUpdateClass guard(glyph);
+namespace {
+void shift_tangential(QKCharData* glyph, int dx, int dy) {
   Points p(glyph, true);
   if (p.n > kMirvaleMaxTangentPoints) return;
   Area area(glyph);
@@ -175,7 +176,7 @@ void Mirvale_ShiftPointsTangential(QKCharData* glyph, int dx, int dy) {
     m.shift(i);
     int f = -1, l = -2;
     Mirvale_FindStartEndIndex(glyph, i, &f, &l);
-    if (i < f || i > l || l - f < 2) continue;  // a point in no contour is only moved
+    if (i < f || i > l || l - f < 2 || l >= p.n) continue;  // a point in no contour is only moved
     m.f = f;
     m.l = l;
     const short ki = p.k[i];
@@ -192,8 +193,7 @@ void Mirvale_ShiftPointsTangential(QKCharData* glyph, int dx, int dy) {
   m.close_contours(area);
 }
 
-void Mirvale_ShiftSelectedPoints(QKCharData* glyph, int dx, int dy) {
-  QKUpdateClass guard(glyph);
+void shift_selected(QKCharData* glyph, int dx, int dy) {
   Points p(glyph, true);
   if (p.n > kMirvaleMaxTangentPoints) return;
   Area area(glyph);
@@ -201,10 +201,10 @@ void Mirvale_ShiftSelectedPoints(QKCharData* glyph, int dx, int dy) {
   std::vector<int> saved(static_cast<std::size_t>(p.n) + 1, 0);
   std::vector<int> work(static_cast<std::size_t>(p.n) + 1, 0);
   for (int i = 0; i < p.n; ++i) saved[i] = work[i] = p.s[i] == 1 ? 1 : 0;
+  Mover m(p, dx, dy);
   complete_anchor_selection_(p.k, p.x, p.y, area.get(), work.data());
   for (int i = 0; i < p.n; ++i) p.s[i] = work[i];
 
-  Mover m(p, dx, dy);
   m.grow_selection(glyph, true);
   for (int i = 0; i < p.n; ++i) {
     if (p.s[i] != 1 || m.moved[i]) continue;
@@ -213,7 +213,7 @@ void Mirvale_ShiftSelectedPoints(QKCharData* glyph, int dx, int dy) {
     m.shift(i);
     int f = -1, l = -2;
     Mirvale_FindStartEndIndex(glyph, i, &f, &l);
-    if (i < f || i > l || l - f < 2) continue;
+    if (i < f || i > l || l - f < 2 || l >= p.n) continue;
     m.f = f;
     m.l = l;
     const short ki = p.k[i];
@@ -257,4 +257,23 @@ void Mirvale_ShiftSelectedPoints(QKCharData* glyph, int dx, int dy) {
   }
   m.close_contours(area);
   for (int i = 0; i < p.n; ++i) p.s[i] = saved[i];
+}
+}  // namespace
+
+// The work arrays are obtained before any point changes: when they cannot be, the glyph
+// is left as it was (no exception leaves the library).
+void Mirvale_ShiftPointsTangential(QKCharData* glyph, int dx, int dy) {
+  QKUpdateClass guard(glyph);
+  try {
+    shift_tangential(glyph, dx, dy);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void Mirvale_ShiftSelectedPoints(QKCharData* glyph, int dx, int dy) {
+  QKUpdateClass guard(glyph);
+  try {
+    shift_selected(glyph, dx, dy);
+  } catch (const std::bad_alloc&) {
+  }
 }

@@ -597,3 +597,73 @@ TEST(MirvaleProperty, RandomDragsKeepSmoothAnchorsSmooth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Contour headers that promise more points than the arrays hold (a damaged glyph): no
+// operation reads or writes beyond the arrays.
+TEST(MirvaleDamagedGlyphs, HeadersBeyondTheArrays) {
+  const std::vector<P> pts = {{12, 0, 0},   {14, 30, 40}, {14, 70, 0},   {15, 100, 0},
+                              {14, 150, 0}, {14, 200, 50}, {13, 200, 100}, {13, 0, 0}};
+  for (int held : {3, 5, 7}) {
+    for (int op = 0; op < 11; ++op) {
+      QKCharData g;
+      mtest::make(g, pts);
+      ResizeMemory(&g.m_hKinds, static_cast<SIZE_T>(held) * 2);
+      ResizeMemory(&g.m_hX, static_cast<SIZE_T>(held) * 4);
+      ResizeMemory(&g.m_hY, static_cast<SIZE_T>(held) * 4);
+      ResizeMemory(&g.m_hSelect, static_cast<SIZE_T>(held) * 4);
+      {
+        HandleClass s(g.m_hSelect, 1);
+        auto* sel = static_cast<int*>(s.Lock());
+        for (int i = 0; i < held; ++i) sel[i] = 1;
+      }
+      int a = 0, b = 0, last = 0;
+      std::vector<int> out(8, 0);
+      float block[7] = {0, 0, 1, 1, 0, 0, 0};
+      switch (op) {
+        case 0: Mirvale_ShiftSelectedPoints(&g, 3, 4); break;
+        case 1: Mirvale_ShiftPointsTangential(&g, 3, 4); break;
+        case 2: Mirvale_ShiftSelectedPointsSmooth(&g, 3, 4); break;
+        case 3: Mirvale_ShiftSelectedSmooth(&g, 3, 4, held - 1); break;
+        case 4: Mirvale_CheckBESel(&g); break;
+        case 5: Mirvale_CorrectSelection(&g, out.data()); break;
+        case 6: Mirvale_FindAnchorControlIndices(&g, held - 1, &a, &b); break;
+        case 7: Mirvale_ToggleAnchorPointLabel(&g, held - 1, 1); break;
+        case 8: Mirvale_GetTotalSelectedPoints(&g, &last); break;
+        case 9: Mirvale_DeselectCtrlPoints(&g); break;
+        case 10: Mirvale_Vector(&g, block); break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A smooth anchor (1) at the start of a straight section and the handle (4) of the smooth
+// anchor (3) at its end are selected: the rule that selects anchor 3 runs only when the
+// loop reaches the handle, yet the move of anchor 1 already sees anchor 3 as moving, so
+// the whole straight section with its handles moves alike and both anchors stay smooth.
+TEST(MirvaleShiftSelectedPoints, NeighbourSelectedOnTheWayMovesForEveryRule) {
+  const std::vector<P> pts = {{12, 0, 0},     {14, 0, 100},   {14, 50, 200},  {15, 100, 200},
+                              {15, 300, 200}, {14, 400, 200}, {14, 450, 100}, {13, 450, 0},
+                              {13, 0, 0}};
+  QKCharData g;
+  mtest::make(g, pts);
+  mtest::select_points(g, {3, 5});
+  Mirvale_ShiftSelectedPoints(&g, 10, -20);
+  const auto after = mtest::points(g);
+  for (int i : {2, 3, 4, 5}) {
+    EXPECT_FLOAT_EQ(after[i].x, pts[i].x + 10) << i;
+    EXPECT_FLOAT_EQ(after[i].y, pts[i].y - 20) << i;
+  }
+  for (int i : {0, 1, 6, 7, 8}) {
+    EXPECT_FLOAT_EQ(after[i].x, pts[i].x) << i;
+    EXPECT_FLOAT_EQ(after[i].y, pts[i].y) << i;
+  }
+  EXPECT_EQ(mtest::selection(g), (std::vector<int>{0, 0, 0, 1, 0, 1, 0, 0, 0}));
+}
+
+}  // namespace
