@@ -92,7 +92,7 @@ void contour_font(float distance) {
   // part of this run yet) leave a few glyphs crossing: the bounds hold the present state.
   EXPECT_LE(open, 2);
   EXPECT_LE(bad_sense, done / 200);
-  EXPECT_LE(crossing, done / 20);
+  EXPECT_LE(crossing, done / 50);
 }
 
 }  // namespace
