@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "char_geometry.h"
 #include "exact_contours.h"
 #include "real_glyphs.h"
 
@@ -73,6 +74,22 @@ void BM_fkhqkgenau_AllGlyphs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.glyphs.size()));
 }
 BENCHMARK(BM_fkhqkgenau_AllGlyphs)->Unit(benchmark::kMillisecond);
+
+// fkhqk_ alone (the polygon-of-points levels that fkhqkgenau_ starts from).
+void BM_fkhqk_AllGlyphs(benchmark::State& state) {
+  Font& f = font();
+  if (!f.ok) return state.SkipWithError("no font");
+  int cap = static_cast<int>(g_area.size());
+  for (auto _ : state) {
+    for (const auto* g : f.glyphs) {
+      int n = g->n(), status = 0;
+      fkhqk_(g->kinds.data(), g->x.data(), g->y.data(), n, g_area.data(), cap, status);
+      benchmark::DoNotOptimize(g_area.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.glyphs.size()));
+}
+BENCHMARK(BM_fkhqk_AllGlyphs)->Unit(benchmark::kMillisecond);
 
 void BM_FreeTypeLoadGlyph_AllGlyphs(benchmark::State& state) {
   Font& f = font();

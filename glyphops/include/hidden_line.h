@@ -18,7 +18,8 @@ int lghl_(const int& stage, const int& step, const int& mode, std::int16_t* kind
 
 // Combines the selected contours of a glyph (selection per contour non-zero) and appends
 // the unselected ones; the contour-header area is rebuilt. The working arrays hold the
-// glyph and have room for ten times its point count. status: the header rebuild's.
+// glyph and have room for ten times its point count. status: the header rebuild's, or 1
+// when the combination failed (the outline is then unchanged, the selected contours first).
 int hidden_line_core_(const int& mode, const std::int16_t* saved_kinds, const float* saved_x,
                       const float* saved_y, std::int16_t* kinds, float* x, float* y, float* s1,
                       float* s2, float* s3, float* header, std::int16_t* area,

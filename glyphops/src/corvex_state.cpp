@@ -45,3 +45,6 @@ extern "C" void conv_cnpar_for_c(const std::int32_t* w1, const std::int32_t* w2,
   std::memcpy(offset_settings_word(16), w16, 4);
   std::memcpy(offset_settings_word(17), w17to60, 44 * 4);
 }
+
+#include "protocol_writer.h"
+ProtocolWriter corvex_protocol;

@@ -489,5 +489,8 @@ int hidden_line_core_(const int& mode, const std::int16_t* saved_kinds, const fl
   }
   fkhqk_(kinds, x, y, n, area, area_capacity, status);
   header[7] = float(n);
+  // A failed combination is reported (the arrays then hold the selected contours first
+  // and the others after them, the outline unchanged).
+  if (st != 0 && status == 0) status = 1;
   return 0;
 }

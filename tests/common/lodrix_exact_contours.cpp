@@ -78,6 +78,20 @@ TEST(ExactContours, ColourWordsAndStrayPointsSurvive) {
   EXPECT_EQ(area[2 + 6 + 3], 1);
 }
 
+TEST(ExactContours, FarOffPointOfNegativeKindFillsTheListAndStops) {
+  Points p;
+  p.square(0, 0, 1000);
+  p.k.insert(p.k.begin() + 2, -13);  // takes no part in the size, but in the contour
+  p.x.insert(p.x.begin() + 2, 1e9f);
+  p.y.insert(p.y.begin() + 2, 500);
+  p.square(400, 400, 100);
+  int status = -1;
+  auto rough = headers(p, false, status);
+  auto exact = headers(p, true, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(exact, rough);  // fkhqk_'s levels stay
+}
+
 TEST(ExactContours, TinyGlyphKeepsRoughLevels) {
   Points p;
   p.round4(4);  // 8 x 8 units

@@ -428,3 +428,50 @@ TEST_F(Selectors, DeleteSelectedFilesRemovesThemFromDiskAndList) {
   EXPECT_TRUE(std::filesystem::exists(tree.root + "/b.QK"));
   EXPECT_EQ(host.m_files.GetItemCount(), 1);
 }
+
+// A preference file (file mode): the same Serialize, the bare values in order.
+TEST_F(Selectors, StateInAPreferenceFile) {
+  Tree tree(tmp);
+  CString dir = tree.root;
+  CPathSelDCFL a(&host, IDC_DIR, IDC_FILES, IDC_NAME, 0xD1, &dir, IDC_FLT, 1, 2, g_qkPatterns, g_qkNames, nullptr);
+  CPathColMemory inputs(&host, 0, nullptr, nullptr);
+  inputs.OnButtonAddFile(CString(tree.root + "/a.qk"), 0);
+  inputs.OnButtonAddFile(CString(tree.root + "/c.qk"), 0);
+  const std::string prf = tmp / "Tolvane.prf";
+  {
+    CFile f(prf.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CZVXArchive ar(&f, 0);
+    a.Serialize(ar);
+    inputs.Serialize(ar);
+    ar.Close();
+    f.Close();
+  }
+  EXPECT_EQ(app.GetProfileString("ZVXArchiveDefaultSection", "NewPath", "none"), "none");  // the profile is untouched
+  CString other = tmp.path().c_str();
+  CPathSelDCFL b(&host, IDC_DIR, IDC_FILES, IDC_NAME, 0, &other, IDC_FLT, 0, 2, g_qkPatterns, g_qkNames, nullptr);
+  CPathColMemory restored(&host, 0, nullptr, nullptr);
+  {
+    CFile f(prf.c_str(), CFile::modeRead);
+    CZVXArchive ar(&f, 1);
+    b.Serialize(ar);
+    restored.Serialize(ar);
+    ar.Close();
+  }
+  EXPECT_EQ(b.CurPath(), tree.root);
+  EXPECT_EQ(b.GetMode(), 0xD1);
+  EXPECT_EQ(b.GetFilter()->GetFltIndex(), 2u);
+  EXPECT_EQ(host.m_flt.GetCurSel(), 1);
+  EXPECT_EQ(Loop(restored), (Paths{tree.root + "/a.qk", tree.root + "/c.qk"}));
+  // a truncated preference file: the archive's error reaches the caller, nothing crashes
+  const std::string bytes = ReadWholeFile(prf);
+  const std::string cut = tmp.Write("cut.prf", bytes.substr(0, bytes.size() / 2));
+  CFile f(cut.c_str(), CFile::modeRead);
+  CZVXArchive ar(&f, 1);
+  CPathColMemory partial(&host, 0, nullptr, nullptr);
+  EXPECT_THROW(
+      {
+        b.Serialize(ar);
+        partial.Serialize(ar);
+      },
+      CArchiveException);
+}

@@ -298,3 +298,67 @@ TEST(WinApp, ProfileFunctionsUseTheProgramIni) {
   EXPECT_EQ(app.GetProfileInt("Settings", "Zoom", 0), 150u);
   EXPECT_EQ(app.GetProfileString("Settings", "None", "d"), "d");
 }
+
+TEST(Dialog, ModalDialogEndedDuringInitialisation) {
+  CWinApp app("ModalTest");
+  ScriptedUi ui;
+  RegisterTemplates();
+  struct Quick : CDialog {
+    Quick() : CDialog(kTmpl) {}
+    BOOL OnInitDialog() override {
+      CDialog::OnInitDialog();
+      EndDialog(IDCANCEL);
+      return TRUE;
+    }
+  } q;
+  EXPECT_EQ(q.DoModal(), IDCANCEL);
+  EXPECT_EQ(q.m_hWnd, nullptr);
+  CDialog missing(99999);
+  EXPECT_EQ(missing.DoModal(), -1);  // no such template
+}
+
+TEST_F(UiFixture, ListAndComboExchange) {
+  struct Exchange : CDialog {
+    Exchange() : CDialog(kTmpl) {}
+    void DoDataExchange(CDataExchange* dx) override {
+      DDX_Control(dx, IDC_COMBO, combo);  // bound combo
+      DDX_CBIndex(dx, IDC_COMBO, comboIndex);
+      DDX_CBString(dx, IDC_DROPLIST, dropText);  // unbound controls work too
+      DDX_LBString(dx, IDC_SORTED, listText);
+      DDX_Text(dx, IDC_EDIT, text);
+      DDV_MaxChars(dx, text, 3);
+    }
+    CComboBox combo;
+    int comboIndex = -1;
+    CString dropText, listText, text;
+  } d;
+  ASSERT_TRUE(d.Create(kTmpl));
+  d.combo.AddString("b");
+  d.combo.AddString("a");
+  CComboBox drop;
+  drop.SubclassDlgItem(IDC_DROPLIST, &d);
+  drop.AddString("one");
+  drop.AddString("two");
+  drop.Detach();
+  CListBox sorted;
+  sorted.SubclassDlgItem(IDC_SORTED, &d);
+  sorted.AddString("zz");
+  sorted.AddString("aa");
+  sorted.Detach();
+  d.comboIndex = 1;
+  d.dropText = "tw";
+  d.listText = "z";
+  d.text = "abc";
+  ASSERT_TRUE(d.UpdateData(FALSE));
+  EXPECT_EQ(d.combo.GetCurSel(), 1);
+  d.comboIndex = -1;
+  d.dropText.Empty();
+  d.listText.Empty();
+  ASSERT_TRUE(d.UpdateData(TRUE));
+  EXPECT_EQ(d.comboIndex, 1);
+  EXPECT_EQ(d.dropText, "two");
+  EXPECT_EQ(d.listText, "zz");
+  d.SetDlgItemText(IDC_EDIT, "abcd");
+  EXPECT_FALSE(d.UpdateData(TRUE));
+  EXPECT_EQ(ui.shown.back().text, "Please enter no more than 3 characters.");
+}

@@ -15,6 +15,14 @@ constexpr short kCurve = 14;
 
 double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
 
+// Number of samples along a length, held within the room of the exact list (more could
+// never be appended; far-off points of negative kind would otherwise loop for ever).
+int sample_count(double length, double step, int capacity) {
+  const double k = round_away(length / step);
+  if (!(k > 0)) return 0;
+  return k > capacity ? capacity : static_cast<int>(k);
+}
+
 // Appends one point at the end of the exact list (status 1 when full).
 bool append(float px, float py, short kind, short* ek, float* ex, float* ey, int& count,
             int capacity, int& status) {
@@ -27,7 +35,7 @@ bool append(float px, float py, short kind, short* ek, float* ex, float* ey, int
 bool sample_straight(int i, const float* x, const float* y, float length, float step,
                      short kind, short* ek, float* ex, float* ey, int& count, int capacity,
                      int& appended, int& status) {
-  const int k = static_cast<int>(round_away(static_cast<double>(length) / step));
+  const int k = sample_count(length, step, capacity);
   for (int j = 1; j < k; ++j) {
     const double f = static_cast<double>(j) / k;
     const float px = static_cast<float>(x[i - 1] + f * (static_cast<double>(x[i]) - x[i - 1]));
@@ -145,7 +153,7 @@ void sample_biarc_section_(const int& a, const int& b, const int& first, const i
     const double c1x = x[i] + r1 * -ty[i], c1y = y[i] + r1 * tx[i];
     const double phi0 = std::atan2(static_cast<double>(ty[i - 1]), static_cast<double>(tx[i - 1]));
     const double phic = std::atan2(static_cast<double>(cy[i - 1]), static_cast<double>(cx[i - 1]));
-    const int samples = static_cast<int>(round_away(total / step));
+    const int samples = sample_count(total, step, capacity);
     for (int k = 1; k <= samples; ++k) {
       const double d = k * static_cast<double>(step);
       double cxp, cyp, r;
@@ -208,7 +216,7 @@ void exact_contour_points_(short* kinds, const float* x, const float* y, float* 
       if (step > 0) {
         float length = 0, ux = 0, uy = 0;
         vekto_(x[i - 2], y[i - 2], x[i - 1], y[i - 1], length, ux, uy);
-        const int k = static_cast<int>(round_away(static_cast<double>(length) / step));
+        const int k = sample_count(length, step, capacity);
         for (int j = 1; j <= k; ++j) {
           if (!(j * static_cast<double>(step) < length)) continue;
           const double f = static_cast<double>(j) / k;

@@ -249,13 +249,13 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
 
 void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
   HWND h = dx->PrepareCtrl(id);
-  auto* c = h ? qobject_cast<QComboBox*>(W(h)) : nullptr;
-  if (!c) return;
+  if (!h || !qobject_cast<QComboBox*>(W(h))) return;
+  CWnd* bound = CWnd::FromHandlePermanent(h);
   CComboBox tmp;
-  tmp.Attach(h);
-  if (dx->m_bSaveAndValidate) index = tmp.GetCurSel(); else tmp.SetCurSel(index);
-  tmp.Detach();
-  if (CWnd* b = CWnd::FromHandlePermanent(h)) (void)b;
+  CComboBox* cb = bound && bound->IsKindOf(RUNTIME_CLASS(CComboBox)) ? static_cast<CComboBox*>(bound) : nullptr;
+  if (!cb) { tmp.Attach(h); cb = &tmp; }
+  if (dx->m_bSaveAndValidate) index = cb->GetCurSel(); else cb->SetCurSel(index);
+  if (cb == &tmp) tmp.Detach();
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value) {

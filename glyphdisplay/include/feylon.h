@@ -1,0 +1,70 @@
+// Feylon: QK glyphs drawn on a device context, filled (winding rule), as outlines, or
+// contour by contour by nesting level, and the display form of the QK curve (spline
+// tangents with inflection correction, every span drawn as a biarc).
+//
+// Two builds share the curve mathematics:
+//  - members of Feylon place glyph units on the screen through the DisplayRoutine
+//    transform (the polyline buffer holds floats);
+//  - the Feylon_* C entries draw in the device context's own logical units under the
+//    caller's mapping mode (the buffer holds ints, truncated when appended).
+// Every call selects its own pen and brush and restores the device context's previous
+// pen, brush, fill mode and raster operation. The memory library's current-glyph
+// pointers (pk, pfx, pfy, pbSelect, pCharHeader) are left at the last glyph drawn.
+#pragma once
+#include <vector>
+
+#include "afx_gdi.h"
+#include "display_routine.h"
+#include "qk_char_data.h"
+
+// 0 filled (winding), 1 outlines, 2 filled by nesting level (whole character only).
+using DisplayMode = int;
+constexpr DisplayMode kDisplayFilled = 0;
+constexpr DisplayMode kDisplayOutline = 1;
+constexpr DisplayMode kDisplayNesting = 2;
+
+class Feylon : public virtual DisplayRoutine {
+ public:
+  Feylon() = default;
+  Feylon(const Feylon&) = default;
+  Feylon& operator=(const Feylon&) = default;
+
+  void DisplayQKCharacter(CDC* dc, QKCharData* ch, DisplayMode mode, COLORREF fill);
+  void DisplayQKContour(CDC* dc, QKCharData* ch, int contour, DisplayMode mode, COLORREF fill, COLORREF pen);
+  // The contours that hold a selected point; in mode 1 with wholeOnly 0 only the
+  // sections around the selected points of a contour that is not wholly selected.
+  void DisplayQKSelContour(CDC* dc, QKCharData* ch, DisplayMode mode, COLORREF color, int wholeOnly);
+
+  // Length and direction from P1 to P2; a length below 0.1 gives 0 and (1, 0).
+  void vektoc(float* x1, float* y1, float* x2, float* y2, float* length, float* cosine, float* sine);
+
+ private:
+  void CreateXYContourCoord(QKCharData* ch, int from, int to, int contourStart, int contourEnd,
+                            DisplayParameter* dp);
+  int GetSectionIndex(QKCharData* ch, int* first, int* last, int point);
+};
+
+void Feylon_DisplayCharacter(CDC* dc, QKCharData* ch, int mode, COLORREF fill);
+void Feylon_DisplayCharacterROP(CDC* dc, QKCharData* ch, int mode, COLORREF color);
+void Feylon_DisplayContour(CDC* dc, QKCharData* ch, int contour, int mode, COLORREF fill, COLORREF pen);
+void Feylon_DisplaySelContour(CDC* dc, QKCharData* ch, int mode, COLORREF color);
+void Feylon_DisplayOrgQKChar(CDC* dc, QKCharData* ch, int mode, COLORREF color, int cellWidth);
+void Feylon_DisplayOrgQKCharSelectContourOnly(CDC* dc, QKCharData* ch, int mode, COLORREF color);
+void Feylon_CreateXYContourCoord(QKCharData* ch, int from, int to, int contourStart, int contourEnd,
+                                 DisplayParameter* dp);
+void Feylon_InitDisplayParameter(DisplayParameter* dp);
+void Feylon_FreeDisplayParameter(DisplayParameter* dp);
+void Feylon_vektoc(float* x1, float* y1, float* x2, float* y2, float* length, float* cosine, float* sine);
+
+namespace feylon {
+// The tangents and chords of the whole contour [a, b] left in the work arrays, as the
+// point marks read them (the glyph's arrays must be current: pk, pfx, pfy).
+void wankko(int a, int b);
+// One contour's start (0-based point index) and point count from the contour headers.
+struct ContourSpan {
+  int start, count, sense, level, color;
+};
+// The contours of a glyph in order (start positions summed from the counts); contours
+// that would run past the glyph's point arrays are left out.
+std::vector<ContourSpan> ReadContours(QKCharData* ch);
+}  // namespace feylon
