@@ -73,8 +73,11 @@ TEST(MirvaleFkhbegenau, LevelsFollowTheCurve) {
     EXPECT_EQ(area[2 + 6 + 3], c.curve_level) << c.what;
     EXPECT_EQ(area[2 + 3], 0) << c.what;
     // Only the levels differ from the standard result.
-    for (std::size_t w = 0; w < area.size(); ++w)
-      if ((w - 2) % 6 != 3 || w < 2) EXPECT_EQ(area[w], std_area[w]) << c.what << " word " << w;
+    for (std::size_t w = 0; w < area.size(); ++w) {
+      if ((w - 2) % 6 != 3 || w < 2) {
+        EXPECT_EQ(area[w], std_area[w]) << c.what << " word " << w;
+      }
+    }
   }
 }
 
@@ -125,8 +128,10 @@ TEST(MirvaleFkhbegenau, LoopSectionAndNegativeKinds) {
   std::vector<P> far = bulge_glyph(1600, 1470);
   far.insert(far.begin() + 6, P{-13, 30000, 30000});
   far.insert(far.begin() + 7, P{-13, -30000, -30000});
-  headers(far, &status, &text);
+  const auto area = headers(far, &status, &text);
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(text, "info: fkhbegenau polygon full, using standard result \n");
+  EXPECT_EQ(area, headers(far, &status, nullptr, true));
 }
 
 TEST(MirvaleFillContourHeader, GlyphGetsTheCurveLevels) {
