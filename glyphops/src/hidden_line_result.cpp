@@ -353,8 +353,10 @@ int HiddenLineEngine::result_nesting_order_(int& status) {
   for (int top = 1; top <= res_count; ++top) {
     if (res_depth[top] != 0) continue;
     int nc = 0, maxd = 0;
+    coll[nc++] = top;  // the outermost contour first, then what lists it as an encloser
     for (int c = 1; c <= res_count; ++c) {
-      bool in = c == top;
+      if (c == top) continue;
+      bool in = false;
       for (int j = 1; j <= res_depth[c] && !in; ++j) in = encl(j, c) == top;
       if (in) { coll[nc++] = c; maxd = std::max(maxd, res_depth[c]); }
     }

@@ -113,6 +113,9 @@ class CCmdTarget : public CObject {
   void MapNotify(UINT id, UINT code, NotifyHandler handler);
   // Runs the mapped handler; FALSE when there is none.
   virtual BOOL OnCmdMsg(UINT id, UINT code);
+  // TRUE when a handler is mapped for the id and code (the command is then enabled
+  // unless an update handler says otherwise).
+  BOOL HasCommand(UINT id, UINT code = 0) const;
   BOOL OnNotifyMsg(UINT id, UINT code, NMHDR* hdr, LRESULT* result);
 
  private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -32,7 +33,7 @@ QkPoints operand(std::mt19937& rnd, bool circles) {
   int n = 1 + int(rnd() % 2);
   for (int i = 0; i < n; ++i) {
     float cx = std::round(pos(rnd)), cy = std::round(pos(rnd)), r = std::round(rad(rnd));
-    if (i > 0) { cx += 900; }  // separate contours of one operand
+    if (i > 0) { cx += 1300; }  // contours of one operand lie apart
     QkPoints c = circles ? qk_circle(cx, cy, r, 48) : star(rnd, cx, cy, r, false);
     q.append(c);
     if (rnd() % 2 == 0) {  // a hole
@@ -126,11 +127,9 @@ TEST(HiddenLineParity, RandomPolygonsAndCirclesAgainstClipper) {
   }
   std::printf("%d runs, %d reported failures, %d off, %d out of nesting order\n", runs, failures,
               off, disorder);
-  // Known at the time of writing: 2 of 960 results off, 11 with a hole (a contour of the
-  // nesting order's composed-contour test) written before its outer contour.
   EXPECT_LT(failures, runs / 50);
-  EXPECT_LE(off, runs / 200);
-  EXPECT_LE(disorder, runs / 50);
+  EXPECT_EQ(off, 0);
+  EXPECT_EQ(disorder, 0);
 }
 
 TEST(HiddenLineParity, DisjointInputComesBackUnchanged) {

@@ -1,0 +1,406 @@
+// The document/view half of the window layer: menus, accelerators, tool bars and the
+// status bar from the program's resource tables, command routing by numeric id with
+// update-UI handlers (run when a menu opens and on idle), documents, views, scroll
+// views, document templates and the multi-document frame over QMainWindow/QMdiArea.
+//
+// Command routing: the main frame offers a command to the active child frame, which
+// offers it to its view, the view to its document, the document to its template; then
+// the main frame itself and the application. The first target with a handler runs it.
+// A command whose update-UI handler disables it is not run, whether it comes from a
+// menu, a tool bar button or an accelerator.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "afx_gdi.h"
+#include "afx_win.h"
+
+// Standard command ids.
+constexpr UINT ID_FILE_NEW = 0xE100, ID_FILE_OPEN = 0xE101, ID_FILE_CLOSE = 0xE102, ID_FILE_SAVE = 0xE103,
+               ID_FILE_SAVE_AS = 0xE104, ID_FILE_PAGE_SETUP = 0xE105, ID_FILE_PRINT_SETUP = 0xE106,
+               ID_FILE_PRINT = 0xE107, ID_FILE_PRINT_DIRECT = 0xE108, ID_FILE_PRINT_PREVIEW = 0xE109,
+               ID_FILE_MRU_FILE1 = 0xE110, ID_APP_ABOUT = 0xE140, ID_APP_EXIT = 0xE141,
+               ID_WINDOW_NEW = 0xE130, ID_WINDOW_ARRANGE = 0xE131, ID_WINDOW_CASCADE = 0xE132,
+               ID_WINDOW_TILE_HORZ = 0xE133, ID_WINDOW_TILE_VERT = 0xE134, ID_VIEW_TOOLBAR = 0xE800,
+               ID_VIEW_STATUS_BAR = 0xE801, ID_SEPARATOR = 0, AFX_IDS_IDLEMESSAGE = 0xE001;
+// Accelerator flags and the keys the programs use (Windows virtual-key values).
+constexpr UINT FVIRTKEY = 1, FSHIFT = 4, FCONTROL = 8, FALT = 16;
+constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20,
+               VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26,
+               VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70;
+constexpr UINT MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8;
+
+// ------------------------------------------------------------------ resource tables
+
+// A menu item: id 0 with empty text is a separator; items with children are pop-ups.
+struct MenuItemResource {
+  MenuItemResource() = default;
+  MenuItemResource(UINT id_, std::string text_, std::vector<MenuItemResource> items_ = {})
+      : id(id_), text(std::move(text_)), items(std::move(items_)) {}
+  UINT id = 0;
+  std::string text;  // '&' marks the mnemonic, "\t" separates the key text
+  std::vector<MenuItemResource> items;
+};
+struct MenuResource {
+  UINT id = 0;
+  std::vector<MenuItemResource> popups;
+};
+struct AccelResource {
+  UINT flags;  // FVIRTKEY | FSHIFT | FCONTROL | FALT
+  UINT key;    // virtual key, or the character
+  UINT id;
+};
+struct AcceleratorResource {
+  UINT id = 0;
+  std::vector<AccelResource> entries;
+};
+// Tool bar buttons by command id (ID_SEPARATOR between groups); the button text is the
+// command's tool tip from the string table (the text after '\n'), or its menu text.
+struct ToolBarResource {
+  UINT id = 0;
+  std::vector<UINT> buttons;
+};
+
+namespace platform {
+// The program's tables (registered at start-up, looked up by id).
+void RegisterMenu(const MenuResource& menu);
+void RegisterAccelerators(const AcceleratorResource& table);
+void RegisterToolBar(const ToolBarResource& bar);
+const MenuResource* FindMenu(UINT id);
+const AcceleratorResource* FindAccelerators(UINT id);
+const ToolBarResource* FindToolBar(UINT id);
+}  // namespace platform
+
+// ------------------------------------------------------------------ update UI
+
+// The state of one command as its update-UI handler sets it.
+class CCmdUI {
+ public:
+  UINT m_nID = 0;
+  BOOL m_bEnabled = TRUE;
+  int m_nCheck = 0;
+  std::string m_strText;
+  BOOL m_bTextSet = FALSE;
+  BOOL m_bHandled = FALSE;  // an update handler (or a command handler) was found
+  void Enable(BOOL on = TRUE) { m_bEnabled = on; }
+  void SetCheck(int check = 1) { m_nCheck = check; }
+  void SetRadio(BOOL on = TRUE) { m_nCheck = on ? 1 : 0; }
+  void SetText(const char* text) { m_strText = text ? text : ""; m_bTextSet = TRUE; }
+};
+
+class CDocument;
+class CView;
+class CFrameWnd;
+class CDocTemplate;
+
+// ------------------------------------------------------------------ bars
+
+class CControlBar : public CWnd {
+  DECLARE_DYNAMIC(CControlBar)
+};
+
+class CToolBar : public CControlBar {
+  DECLARE_DYNAMIC(CToolBar)
+ public:
+  // Creates the bar in the frame (top dock) and fills it from the tool bar table.
+  BOOL CreateEx(CFrameWnd* parent, UINT id = 0);
+  BOOL LoadToolBar(UINT resourceId);
+  int GetCount() const { return static_cast<int>(m_ids.size()); }
+  UINT GetItemID(int index) const { return m_ids.at(static_cast<size_t>(index)); }
+  // The enabled and checked state of a button as the last update set it.
+  BOOL IsButtonEnabled(UINT id) const;
+  std::vector<UINT> m_ids;
+  CFrameWnd* m_pFrame = nullptr;
+};
+
+class CStatusBar : public CControlBar {
+  DECLARE_DYNAMIC(CStatusBar)
+ public:
+  BOOL Create(CFrameWnd* parent);
+  // Pane 0 is the message pane; the others show their id's string.
+  BOOL SetIndicators(const UINT* ids, int count);
+  BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
+  CString GetPaneText(int index) const;
+  int CommandToIndex(UINT id) const;
+  int GetCount() const { return static_cast<int>(m_ids.size()); }
+  std::vector<UINT> m_ids;
+};
+
+// ------------------------------------------------------------------ frames
+
+class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+ public:
+  CFrameWnd();
+  ~CFrameWnd() override;
+
+  // Creates the frame window with the menu and accelerators of resource id.
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPED, CWnd* parent = nullptr);
+  virtual int OnCreate() { return 0; }
+  virtual void OnClose();
+  BOOL DestroyWindow() override;
+
+  // Routing: the active view, then this frame.
+  BOOL OnCmdMsg(UINT id, UINT code) override;
+  virtual BOOL OnUpdateCmd(CCmdUI* ui);
+  // Runs the command when its update handler leaves it enabled; TRUE when it ran.
+  BOOL ExecuteCommand(UINT id);
+  // An accelerator key of the frame's table: runs its command when enabled. TRUE when
+  // the key belongs to the table (whether or not the command ran).
+  BOOL TranslateAccelerator(UINT key, UINT flags);
+  // Update-UI of every menu item, tool bar button and accelerator (the idle pass).
+  void UpdateAllCommands();
+  // The state an update pass gives the command.
+  CCmdUI QueryCommand(UINT id);
+
+  virtual CView* GetActiveView() const { return m_pActiveView; }
+  void SetActiveView(CView* view) { m_pActiveView = view; }
+  virtual CDocument* GetActiveDocument();
+  virtual CFrameWnd* GetActiveFrame() { return this; }
+  CFrameWnd* GetParentFrame() const;
+  virtual void ActivateFrame(int cmdShow = -1);
+  virtual void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+  virtual void OnUpdateFrameTitle(BOOL addToTitle);
+  void SetMessageText(const char* text);
+
+  // The menu bar's items (for tests): the text of a command, or empty.
+  std::string MenuText(UINT id) const;
+  BOOL IsMenuItemEnabled(UINT id);  // after the update that opening its menu runs
+
+  // Screenshot of the window as a PNG file.
+  BOOL SaveScreenshot(const char* path) const;
+
+  CStatusBar* m_pStatusBar = nullptr;  // set by the program when it creates one
+  std::vector<CToolBar*> m_toolBars;
+  UINT m_nIDResource = 0;
+  CString m_strTitle;
+
+ protected:
+  friend class CToolBar;
+  friend class CStatusBar;
+  friend class CDocTemplate;
+  friend class CMDIChildWnd;
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+  CView* m_pActiveView = nullptr;
+  void BuildMenus(UINT resourceId);
+};
+
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd {
+  DECLARE_DYNAMIC(CMDIFrameWnd)
+ public:
+  BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPED, CWnd* parent = nullptr) override;
+  CMDIChildWnd* MDIGetActive() const;
+  void MDIActivate(CWnd* child);
+  void MDICascade();
+  void MDITile();
+  std::vector<CMDIChildWnd*> MDIChildren() const;
+  BOOL OnCmdMsg(UINT id, UINT code) override;
+  BOOL OnUpdateCmd(CCmdUI* ui) override;
+  CFrameWnd* GetActiveFrame() override;
+  CDocument* GetActiveDocument() override;
+  CView* GetActiveView() const override;
+  void OnClose() override;
+};
+
+class CMDIChildWnd : public CFrameWnd {
+  DECLARE_DYNCREATE(CMDIChildWnd)
+ public:
+  ~CMDIChildWnd() override;
+  // Creates the child in the main frame's MDI area with a view of the given class.
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent) override;
+  BOOL CreateView(const CRuntimeClass* viewClass, CDocument* doc);
+  virtual BOOL PreCreateWindow(CSize& size) { (void)size; return TRUE; }
+  CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+  void MDIActivate();
+  void MDIDestroy();
+  BOOL DestroyWindow() override;
+  void OnClose() override;
+  void ActivateFrame(int cmdShow = -1) override;
+  CMDIFrameWnd* m_pMDIFrame = nullptr;
+  CSize m_initialSize{0, 0};
+};
+
+// ------------------------------------------------------------------ documents and views
+
+class CDocument : public CCmdTarget {
+  DECLARE_DYNAMIC(CDocument)
+ public:
+  CDocument();
+  ~CDocument() override;
+
+  const CString& GetTitle() const { return m_strTitle; }
+  virtual void SetTitle(const char* title);
+  const CString& GetPathName() const { return m_strPathName; }
+  virtual void SetPathName(const char* path, BOOL addToMRU = TRUE);
+  CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+  virtual BOOL IsModified() { return m_bModified; }
+  virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+
+  void AddView(CView* view);
+  void RemoveView(CView* view);
+  const std::vector<CView*>& Views() const { return m_views; }
+  void UpdateAllViews(CView* sender, LPARAM hint = 0, CObject* hintObject = nullptr);
+
+  virtual BOOL OnNewDocument();
+  // Reads the file through Serialize (load archive).
+  virtual BOOL OnOpenDocument(const char* path);
+  // Writes through Serialize into a new file beside the target, renamed over it only
+  // when the whole write succeeded; the old file is kept otherwise.
+  virtual BOOL OnSaveDocument(const char* path);
+  virtual void OnCloseDocument();
+  virtual void DeleteContents() {}
+  virtual BOOL SaveModified();  // asks the user; FALSE cancels
+  virtual BOOL CanCloseFrame(CFrameWnd* frame);
+  virtual BOOL DoSave(const char* path, BOOL replace = TRUE);
+  virtual BOOL DoFileSave();
+  void OnFileSave() { DoFileSave(); }
+  void OnFileSaveAs() { DoSave(nullptr); }
+  void OnFileClose();
+  BOOL OnCmdMsg(UINT id, UINT code) override;
+  BOOL m_bAutoDelete = TRUE;
+
+ protected:
+  friend class CDocTemplate;
+  CString m_strTitle, m_strPathName;
+  CDocTemplate* m_pDocTemplate = nullptr;
+  std::vector<CView*> m_views;
+  BOOL m_bModified = FALSE;
+  BOOL m_bClosing = FALSE;
+};
+
+struct CCreateContext {
+  const CRuntimeClass* m_pNewViewClass = nullptr;
+  CDocument* m_pCurrentDoc = nullptr;
+  CDocTemplate* m_pNewDocTemplate = nullptr;
+};
+
+class CView : public CWnd {
+  DECLARE_DYNAMIC(CView)
+ public:
+  CView();
+  ~CView() override;
+  CDocument* GetDocument() const { return m_pDocument; }
+  CFrameWnd* GetParentFrame() const { return m_pFrame; }
+
+  // Creates the view's widget inside the frame.
+  virtual BOOL Create(CFrameWnd* frame, CDocument* doc);
+  virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+  virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+  virtual void OnDraw(CDC* dc) = 0;
+  virtual void OnPrepareDC(CDC* dc) { (void)dc; }
+  virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
+  virtual int OnCreate() { return 0; }
+
+  // Mouse and keys (client pixels; flags MK_*).
+  virtual void OnLButtonDown(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnLButtonUp(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnLButtonDblClk(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnRButtonDown(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnMouseMove(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint p) { (void)flags; (void)delta; (void)p; return FALSE; }
+  virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key; (void)repeat; (void)flags; }
+  virtual void OnSize(UINT type, int cx, int cy) { (void)type; (void)cx; (void)cy; }
+  virtual void OnSetFocus() {}
+
+  BOOL OnCmdMsg(UINT id, UINT code) override;
+  // Paints the view now into an image of its client size (what a paint event does).
+  void PaintNow(CDC* into = nullptr);
+
+ protected:
+  friend class CDocument;
+  friend class CMDIChildWnd;
+  friend struct ViewAccess;
+  CDocument* m_pDocument = nullptr;
+  CFrameWnd* m_pFrame = nullptr;
+};
+
+// A view with scroll bars over a logical area (MM_TEXT pixels here).
+class CScrollView : public CView {
+  DECLARE_DYNAMIC(CScrollView)
+ public:
+  BOOL Create(CFrameWnd* frame, CDocument* doc) override;
+  void SetScrollSizes(int mapMode, SIZE total, SIZE page = SIZE{0, 0}, SIZE line = SIZE{0, 0});
+  CSize GetTotalSize() const { return m_total; }
+  CPoint GetScrollPosition() const;
+  void ScrollToPosition(POINT p);
+  void OnPrepareDC(CDC* dc) override;
+  CSize m_total{0, 0}, m_page{0, 0}, m_line{0, 0};
+  int m_nMapMode = MM_TEXT;
+};
+
+// ------------------------------------------------------------------ templates
+
+class CDocTemplate : public CCmdTarget {
+  DECLARE_DYNAMIC(CDocTemplate)
+ public:
+  enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+  enum Confidence { noAttempt, maybeAttemptForeign, maybeAttemptNative, yesAttemptForeign, yesAttemptNative, yesAlreadyOpen };
+  // The document string (resource id in the string table): seven fields separated by '\n'.
+  CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+               const CRuntimeClass* viewClass);
+  ~CDocTemplate() override;
+  BOOL GetDocString(CString& out, DocStringIndex index) const;
+  virtual CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE);
+  virtual Confidence MatchDocType(const char* path, CDocument*& match);
+  CDocument* CreateNewDocument();
+  CFrameWnd* CreateNewFrame(CDocument* doc, CFrameWnd* other);
+  void InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL makeVisible = TRUE);
+  void AddDocument(CDocument* doc);
+  void RemoveDocument(CDocument* doc);
+  const std::vector<CDocument*>& Documents() const { return m_docs; }
+  void CloseAllDocuments(BOOL endSession);
+  BOOL SaveAllModified();
+  UINT m_nIDResource;
+  const CRuntimeClass* m_pDocClass;
+  const CRuntimeClass* m_pFrameClass;
+  const CRuntimeClass* m_pViewClass;
+
+ private:
+  std::vector<CDocument*> m_docs;
+  int m_untitled = 0;
+};
+using CMultiDocTemplate = CDocTemplate;
+
+// The application's templates and shell commands (members of CWinApp work on these).
+namespace platform {
+struct CommandLineInfo {
+  enum Shell { FileNew, FileOpen, FilePrint, FileNothing };
+  Shell m_nShellCommand = FileNew;
+  std::string m_strFileName;
+  std::vector<std::string> params;  // every argument after the program name
+};
+void ParseCommandLine(int argc, const char* const* argv, CommandLineInfo& info);
+std::vector<CDocTemplate*>& DocTemplates();
+void AddDocTemplate(CDocTemplate* tmpl);  // the layer owns it
+// Opens a document by path through the template that matches its extension; an open
+// document of that path is activated instead.
+CDocument* OpenDocumentFile(const char* path);
+// File Open through the UI services with every template's filter.
+void DoFileOpen();
+// FALSE when the user cancelled.
+BOOL SaveAllModified();
+void CloseAllDocuments(BOOL endSession);
+// Destroys every template (at exit or between tests).
+void ReleaseDocTemplates();
+// Runs the idle pass of the main frame (update-UI of its commands).
+void RunIdle();
+// Process the window events for the given time.
+void PumpFor(int milliseconds);
+}  // namespace platform
+
+// CCmdTarget update-UI maps (the ON_UPDATE_COMMAND_UI form).
+namespace platform {
+using UpdateHandler = std::function<void(CCmdUI*)>;
+void MapUpdateCommandUI(CCmdTarget* target, UINT id, UpdateHandler handler);
+void MapUpdateCommandUIRange(CCmdTarget* target, UINT first, UINT last, UpdateHandler handler);
+// Runs the target's update handler for ui->m_nID; TRUE when it had one.
+BOOL RunUpdateHandler(CCmdTarget* target, CCmdUI* ui);
+void ForgetUpdateHandlers(CCmdTarget* target);
+// TRUE when the target has a command handler for the id (code 0).
+BOOL HasCommandHandler(CCmdTarget* target, UINT id);
+}  // namespace platform

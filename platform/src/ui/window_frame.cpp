@@ -1,0 +1,1260 @@
+// The document/view half of the window layer over Qt Widgets (see afx_frame.h).
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+#include "afx_file.h"
+#include "afx_frame.h"
+#include "raster_dc.h"
+#include "string_table.h"
+#include "ui_internal.h"
+
+using namespace platform::ui;
+
+// Process-wide state of the document/view layer, in one place.
+namespace {
+std::map<UINT, MenuResource> g_menus;
+std::map<UINT, AcceleratorResource> g_accels;
+std::map<UINT, ToolBarResource> g_toolbars;
+struct UpdateEntry {
+  UINT first, last;
+  platform::UpdateHandler handler;
+};
+std::map<const CCmdTarget*, std::vector<UpdateEntry>> g_updates;
+std::vector<std::unique_ptr<CDocTemplate>> g_templates;
+std::vector<CDocTemplate*> g_templateList;
+}  // namespace
+
+BOOL CCmdTarget::HasCommand(UINT id, UINT code) const {
+  for (const Entry& e : m_commands)
+    if (id >= e.first && id <= e.last && code == e.code) return TRUE;
+  return FALSE;
+}
+
+void platform::RegisterMenu(const MenuResource& menu) { g_menus[menu.id] = menu; }
+void platform::RegisterAccelerators(const AcceleratorResource& t) { g_accels[t.id] = t; }
+void platform::RegisterToolBar(const ToolBarResource& bar) { g_toolbars[bar.id] = bar; }
+const MenuResource* platform::FindMenu(UINT id) {
+  auto it = g_menus.find(id);
+  return it == g_menus.end() ? nullptr : &it->second;
+}
+const AcceleratorResource* platform::FindAccelerators(UINT id) {
+  auto it = g_accels.find(id);
+  return it == g_accels.end() ? nullptr : &it->second;
+}
+const ToolBarResource* platform::FindToolBar(UINT id) {
+  auto it = g_toolbars.find(id);
+  return it == g_toolbars.end() ? nullptr : &it->second;
+}
+
+void platform::MapUpdateCommandUI(CCmdTarget* t, UINT id, UpdateHandler h) { g_updates[t].push_back({id, id, std::move(h)}); }
+void platform::MapUpdateCommandUIRange(CCmdTarget* t, UINT first, UINT last, UpdateHandler h) {
+  g_updates[t].push_back({first, last, std::move(h)});
+}
+BOOL platform::RunUpdateHandler(CCmdTarget* t, CCmdUI* ui) {
+  auto it = g_updates.find(t);
+  if (it == g_updates.end()) return FALSE;
+  for (const auto& e : it->second)
+    if (ui->m_nID >= e.first && ui->m_nID <= e.last) {
+      auto h = e.handler;
+      h(ui);
+      ui->m_bHandled = TRUE;
+      return TRUE;
+    }
+  return FALSE;
+}
+void platform::ForgetUpdateHandlers(CCmdTarget* t) { g_updates.erase(t); }
+BOOL platform::HasCommandHandler(CCmdTarget* t, UINT id) { return t && t->HasCommand(id, 0); }
+
+namespace {
+// One target's part of the update pass: its update handler, else its command handler
+// enables the command.
+BOOL UpdateOn(CCmdTarget* t, CCmdUI* ui) {
+  if (!t) return FALSE;
+  if (platform::RunUpdateHandler(t, ui)) return TRUE;
+  if (t->HasCommand(ui->m_nID, 0)) {
+    ui->m_bHandled = TRUE;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+std::string MenuTextOf(UINT id) {
+  std::function<std::string(const std::vector<MenuItemResource>&)> find =
+      [&](const std::vector<MenuItemResource>& items) -> std::string {
+    for (const auto& it : items) {
+      if (it.items.empty() && it.id == id) return it.text;
+      const std::string s = find(it.items);
+      if (!s.empty()) return s;
+    }
+    return {};
+  };
+  for (const auto& [k, m] : g_menus) {
+    const std::string s = find(m.popups);
+    if (!s.empty()) return s;
+  }
+  return {};
+}
+
+// The tool tip of a command: the string table's text after '\n', else its menu text.
+QString ButtonText(UINT id) {
+  std::string s = AfxLoadString(id);
+  if (const size_t nl = s.find('\n'); nl != std::string::npos) s = s.substr(nl + 1);
+  if (s.empty()) s = MenuTextOf(id);
+  if (const size_t tab = s.find('\t'); tab != std::string::npos) s.resize(tab);
+  s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
+  return Q(s.c_str());
+}
+
+int QtKeyOf(UINT key, UINT flags) {
+  int k = 0;
+  if (!(flags & FVIRTKEY) || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) k = static_cast<int>(key);
+  else if (key >= VK_F1 && key < VK_F1 + 24) k = Qt::Key_F1 + static_cast<int>(key - VK_F1);
+  else {
+    switch (key) {
+      case VK_BACK: k = Qt::Key_Backspace; break;
+      case VK_TAB: k = Qt::Key_Tab; break;
+      case VK_RETURN: k = Qt::Key_Return; break;
+      case VK_ESCAPE: k = Qt::Key_Escape; break;
+      case VK_SPACE: k = Qt::Key_Space; break;
+      case VK_PRIOR: k = Qt::Key_PageUp; break;
+      case VK_NEXT: k = Qt::Key_PageDown; break;
+      case VK_END: k = Qt::Key_End; break;
+      case VK_HOME: k = Qt::Key_Home; break;
+      case VK_LEFT: k = Qt::Key_Left; break;
+      case VK_UP: k = Qt::Key_Up; break;
+      case VK_RIGHT: k = Qt::Key_Right; break;
+      case VK_DOWN: k = Qt::Key_Down; break;
+      case VK_INSERT: k = Qt::Key_Insert; break;
+      case VK_DELETE: k = Qt::Key_Delete; break;
+      default: k = static_cast<int>(key); break;
+    }
+  }
+  if (flags & FSHIFT) k |= Qt::SHIFT;
+  if (flags & FCONTROL) k |= Qt::CTRL;
+  if (flags & FALT) k |= Qt::ALT;
+  return k;
+}
+
+UINT VirtualKeyOf(int qtKey) {
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return qtKey < 0x80 ? static_cast<UINT>(qtKey) : 0;
+  }
+}
+
+UINT MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  UINT f = 0;
+  if (b & Qt::LeftButton) f |= MK_LBUTTON;
+  if (b & Qt::RightButton) f |= MK_RBUTTON;
+  if (m & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (m & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+// The main window of a frame: closing asks the frame.
+class FrameWindow : public QMainWindow {
+ public:
+  explicit FrameWindow(CFrameWnd* f) : frame(f) {}
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (frame) QTimer::singleShot(0, this, [f = frame] { f->OnClose(); });
+  }
+  CFrameWnd* frame;
+};
+
+class ChildWindow : public QMdiSubWindow {
+ public:
+  explicit ChildWindow(CMDIChildWnd* f) : frame(f) { setAttribute(Qt::WA_DeleteOnClose, false); }
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (frame) QTimer::singleShot(0, this, [f = frame] { f->OnClose(); });
+  }
+  CMDIChildWnd* frame;
+};
+}  // namespace
+
+// The widget of a view: a scroll area whose viewport shows what OnDraw paints.
+struct ViewAccess {
+  static void Draw(CView* v, CDC* dc) {
+    v->OnPrepareDC(dc);
+    v->OnDraw(dc);
+  }
+};
+
+namespace {
+class ViewArea : public QAbstractScrollArea {
+ public:
+  explicit ViewArea(CView* v, bool scrolls) : view(v) {
+    if (!scrolls) {
+      setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
+  }
+  CView* view;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!view) return;
+    QImage image(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      CRasterDC dc(&image);
+      ViewAccess::Draw(view, &dc);
+    }
+    QPainter p(viewport());
+    p.drawImage(0, 0, image);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!view) return;
+    const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
+    const UINT f = MouseFlags(e->buttons(), e->modifiers());
+    if (e->button() == Qt::LeftButton) view->OnLButtonDown(f, p);
+    else if (e->button() == Qt::RightButton) view->OnRButtonDown(f, p);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (view && e->button() == Qt::LeftButton)
+      view->OnLButtonUp(MouseFlags(e->buttons(), e->modifiers()), CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (view && e->button() == Qt::LeftButton)
+      view->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (view) view->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!view) return;
+    if (const UINT vk = VirtualKeyOf(e->key())) view->OnKeyDown(vk, 1, 0);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QAbstractScrollArea::resizeEvent(e);
+    if (view) view->OnSize(0, viewport()->width(), viewport()->height());
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QAbstractScrollArea::focusInEvent(e);
+    if (view) view->OnSetFocus();
+  }
+};
+}  // namespace
+
+// ------------------------------------------------------------------ bars
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+struct CFrameWnd::Impl {
+  QMainWindow* main = nullptr;
+  QMdiArea* mdi = nullptr;
+  ChildWindow* child = nullptr;
+  std::map<UINT, QAction*> actions;  // menu and tool bar actions by id
+  std::vector<QMenu*> menus;
+  std::vector<QShortcut*> shortcuts;
+  UINT menuResource = 0;
+  QTimer* idle = nullptr;
+  std::map<UINT, bool> toolState;
+  QLabel* message = nullptr;
+  std::vector<QLabel*> panes;
+};
+
+BOOL CToolBar::CreateEx(CFrameWnd* parent, UINT id) {
+  (void)id;
+  if (!parent || !parent->m_impl->main) return FALSE;
+  m_pFrame = parent;
+  auto* bar = new QToolBar(parent->m_impl->main);
+  parent->m_impl->main->addToolBar(Qt::TopToolBarArea, bar);
+  new WndCore(bar, static_cast<int>(id), "ToolbarWindow32", WS_CHILD | WS_VISIBLE);
+  Bind(this, bar);
+  parent->m_toolBars.push_back(this);
+  return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT resourceId) {
+  const ToolBarResource* r = platform::FindToolBar(resourceId);
+  auto* bar = qobject_cast<QToolBar*>(W(m_hWnd));
+  if (!r || !bar) return FALSE;
+  m_ids.clear();
+  for (UINT id : r->buttons) {
+    m_ids.push_back(id);
+    if (id == ID_SEPARATOR) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* a = bar->addAction(ButtonText(id));
+    a->setData(static_cast<uint>(id));
+    CFrameWnd* f = m_pFrame;
+    QObject::connect(a, &QAction::triggered, bar, [f, id] { f->ExecuteCommand(id); });
+  }
+  return TRUE;
+}
+
+BOOL CToolBar::IsButtonEnabled(UINT id) const {
+  auto* bar = qobject_cast<QToolBar*>(W(m_hWnd));
+  if (!bar) return FALSE;
+  for (QAction* a : bar->actions())
+    if (a->data().toUInt() == id && !a->isSeparator()) return a->isEnabled();
+  return FALSE;
+}
+
+BOOL CStatusBar::Create(CFrameWnd* parent) {
+  if (!parent || !parent->m_impl->main) return FALSE;
+  QStatusBar* sb = parent->m_impl->main->statusBar();
+  new WndCore(sb, 0xE801, "msctls_statusbar32", WS_CHILD | WS_VISIBLE);
+  Bind(this, sb);
+  parent->m_pStatusBar = this;
+  return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
+  auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
+  if (!sb || count < 0) return FALSE;
+  m_ids.assign(ids, ids + count);
+  for (int i = 0; i < count; ++i) {
+    auto* label = new QLabel(sb);
+    label->setObjectName(QString("pane%1").arg(i));
+    if (i == 0) {
+      label->setText(Q(AfxLoadString(AFX_IDS_IDLEMESSAGE).c_str()));
+      sb->addWidget(label, 1);
+    } else {
+      std::string s = AfxLoadString(ids[i]);
+      label->setText(Q(s.c_str()));
+      label->setMinimumWidth(label->fontMetrics().horizontalAdvance(Q(s.c_str())) + 8);
+      sb->addPermanentWidget(label);
+    }
+  }
+  return TRUE;
+}
+
+BOOL CStatusBar::SetPaneText(int index, const char* text, BOOL) {
+  auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
+  if (!sb) return FALSE;
+  auto* label = sb->findChild<QLabel*>(QString("pane%1").arg(index));
+  if (!label) return FALSE;
+  label->setText(Q(text));
+  return TRUE;
+}
+
+CString CStatusBar::GetPaneText(int index) const {
+  auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
+  auto* label = sb ? sb->findChild<QLabel*>(QString("pane%1").arg(index)) : nullptr;
+  return label ? CString(S(label->text()).c_str()) : CString();
+}
+
+int CStatusBar::CommandToIndex(UINT id) const {
+  for (size_t i = 0; i < m_ids.size(); ++i)
+    if (m_ids[i] == id) return static_cast<int>(i);
+  return -1;
+}
+
+// ------------------------------------------------------------------ frames
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+CFrameWnd::CFrameWnd() : m_impl(std::make_unique<Impl>()) {}
+
+CFrameWnd::~CFrameWnd() {
+  platform::ForgetUpdateHandlers(this);
+  if (m_impl->main) {
+    if (auto* fw = dynamic_cast<FrameWindow*>(m_impl->main)) fw->frame = nullptr;
+  }
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd*) {
+  platform::EnsureGuiApplication();
+  m_nIDResource = resourceId;
+  auto* w = new FrameWindow(this);
+  m_impl->main = w;
+  new WndCore(w, 0, "AfxFrameOrView", style);
+  Bind(this, w);
+  m_bOwnsWindow = TRUE;
+  std::string title = AfxLoadString(resourceId);
+  if (const size_t nl = title.find('\n'); nl != std::string::npos) title.resize(nl);
+  if (title.empty()) title = AfxGetAppName();
+  m_strTitle = title.c_str();
+  w->setWindowTitle(Q(title.c_str()));
+  w->resize(1000, 700);
+  BuildMenus(resourceId);
+  if (OnCreate() == -1) return FALSE;
+  m_impl->idle = new QTimer(w);
+  m_impl->idle->setInterval(250);
+  QObject::connect(m_impl->idle, &QTimer::timeout, w, [this] { UpdateAllCommands(); });
+  m_impl->idle->start();
+  return TRUE;
+}
+
+void CFrameWnd::BuildMenus(UINT resourceId) {
+  QMainWindow* w = m_impl->main;
+  if (!w) return;
+  const MenuResource* menu = platform::FindMenu(resourceId);
+  if (!menu) return;
+  m_impl->menuResource = resourceId;
+  QMenuBar* bar = w->menuBar();
+  bar->clear();
+  m_impl->menus.clear();
+  for (auto& [id, a] : m_impl->actions)
+    if (a && a->parent() != w) a = nullptr;
+  std::erase_if(m_impl->actions, [](const auto& kv) { return kv.second == nullptr; });
+  std::function<void(QMenu*, const std::vector<MenuItemResource>&)> fill = [&](QMenu* m,
+                                                                               const std::vector<MenuItemResource>& items) {
+    for (const auto& it : items) {
+      if (!it.items.empty()) {
+        QMenu* sub = m->addMenu(Q(it.text.c_str()));
+        m_impl->menus.push_back(sub);
+        fill(sub, it.items);
+        continue;
+      }
+      if (it.id == 0) {
+        m->addSeparator();
+        continue;
+      }
+      QString text = Q(it.text.c_str());
+      text.replace('\t', "\t");
+      QAction* a = m->addAction(text.section('\t', 0, 0));
+      a->setData(static_cast<uint>(it.id));
+      const UINT id = it.id;
+      QObject::connect(a, &QAction::triggered, m, [this, id] { ExecuteCommand(id); });
+      m_impl->actions[id] = a;
+    }
+    QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
+      for (QAction* a : m->actions()) {
+        if (a->isSeparator() || a->menu()) continue;
+        const CCmdUI ui = QueryCommand(a->data().toUInt());
+        a->setEnabled(ui.m_bEnabled);
+        a->setCheckable(ui.m_nCheck != 0 || a->isCheckable());
+        a->setChecked(ui.m_nCheck != 0);
+        if (ui.m_bTextSet) a->setText(Q(ui.m_strText.c_str()));
+      }
+    });
+  };
+  for (const auto& pop : menu->popups) {
+    QMenu* m = bar->addMenu(Q(pop.text.c_str()));
+    m_impl->menus.push_back(m);
+    fill(m, pop.items);
+  }
+  // Accelerators of the same id.
+  for (QShortcut* s : m_impl->shortcuts) delete s;
+  m_impl->shortcuts.clear();
+  if (const AcceleratorResource* acc = platform::FindAccelerators(resourceId)) {
+    for (const AccelResource& e : acc->entries) {
+      auto* s = new QShortcut(QKeySequence(QtKeyOf(e.key, e.flags)), w);
+      s->setContext(Qt::WindowShortcut);
+      const UINT key = e.key, flags = e.flags;
+      QObject::connect(s, &QShortcut::activated, w, [this, key, flags] { TranslateAccelerator(key, flags); });
+      m_impl->shortcuts.push_back(s);
+    }
+  }
+}
+
+void CFrameWnd::OnClose() {
+  if (this == AfxGetMainWnd()) {
+    if (!platform::SaveAllModified()) return;
+    platform::CloseAllDocuments(FALSE);
+    DestroyWindow();
+    if (QApplication::instance()) QApplication::quit();
+    return;
+  }
+  DestroyWindow();
+}
+
+BOOL CFrameWnd::DestroyWindow() {
+  if (m_impl->idle) m_impl->idle->stop();
+  if (auto* fw = dynamic_cast<FrameWindow*>(m_impl->main)) fw->frame = nullptr;
+  m_impl->main = nullptr;
+  m_impl->actions.clear();
+  m_impl->shortcuts.clear();
+  m_impl->menus.clear();
+  if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+  return CWnd::DestroyWindow();
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, UINT code) {
+  if (CView* v = GetActiveView(); v && v->OnCmdMsg(id, code)) return TRUE;
+  if (CCmdTarget::OnCmdMsg(id, code)) return TRUE;
+  if (this == AfxGetMainWnd() && AfxGetApp() && AfxGetApp()->OnCmdMsg(id, code)) return TRUE;
+  return FALSE;
+}
+
+BOOL CFrameWnd::OnUpdateCmd(CCmdUI* ui) {
+  if (CView* v = GetActiveView()) {
+    if (UpdateOn(v, ui)) return TRUE;
+    if (CDocument* d = v->GetDocument()) {
+      if (UpdateOn(d, ui)) return TRUE;
+      if (UpdateOn(d->GetDocTemplate(), ui)) return TRUE;
+    }
+  }
+  if (UpdateOn(this, ui)) return TRUE;
+  if (this == AfxGetMainWnd() && UpdateOn(AfxGetApp(), ui)) return TRUE;
+  return FALSE;
+}
+
+CCmdUI CFrameWnd::QueryCommand(UINT id) {
+  CCmdUI ui;
+  ui.m_nID = id;
+  const BOOL found = OnUpdateCmd(&ui);
+  // A command nobody handles is disabled.
+  if (!found) ui.m_bEnabled = FALSE;
+  return ui;
+}
+
+BOOL CFrameWnd::ExecuteCommand(UINT id) {
+  const CCmdUI ui = QueryCommand(id);
+  if (!ui.m_bEnabled) return FALSE;
+  return OnCmdMsg(id, 0);
+}
+
+BOOL CFrameWnd::TranslateAccelerator(UINT key, UINT flags) {
+  CFrameWnd* owner = this;
+  const AcceleratorResource* acc = platform::FindAccelerators(m_impl->menuResource ? m_impl->menuResource : m_nIDResource);
+  if (!acc) return FALSE;
+  for (const AccelResource& e : acc->entries) {
+    const UINT mods = FSHIFT | FCONTROL | FALT;
+    if (e.key == key && (e.flags & mods) == (flags & mods)) {
+      owner->ExecuteCommand(e.id);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void CFrameWnd::UpdateAllCommands() {
+  for (auto& [id, a] : m_impl->actions)
+    if (a) a->setEnabled(QueryCommand(id).m_bEnabled);
+  for (CToolBar* tb : m_toolBars) {
+    auto* bar = qobject_cast<QToolBar*>(W(tb->m_hWnd));
+    if (!bar) continue;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      const CCmdUI ui = QueryCommand(a->data().toUInt());
+      a->setEnabled(ui.m_bEnabled);
+      a->setCheckable(ui.m_nCheck != 0 || a->isCheckable());
+      a->setChecked(ui.m_nCheck != 0);
+    }
+  }
+}
+
+CDocument* CFrameWnd::GetActiveDocument() {
+  CView* v = GetActiveView();
+  return v ? v->GetDocument() : nullptr;
+}
+
+CFrameWnd* CFrameWnd::GetParentFrame() const {
+  if (auto* c = dynamic_cast<const CMDIChildWnd*>(this)) return c->m_pMDIFrame;
+  return nullptr;
+}
+
+void CFrameWnd::ActivateFrame(int cmdShow) {
+  if (QWidget* w = W(m_hWnd)) {
+    if (cmdShow == SW_HIDE) w->hide();
+    else w->show();
+  }
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
+  (void)doc;
+  if (CView* v = GetActiveView()) v->OnInitialUpdate();
+  OnUpdateFrameTitle(TRUE);
+  if (makeVisible) ActivateFrame();
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return;
+  CDocument* d = GetActiveDocument();
+  if (d && dynamic_cast<CMDIChildWnd*>(this)) w->setWindowTitle(Q(d->GetTitle()));
+  else w->setWindowTitle(Q(m_strTitle));
+}
+
+void CFrameWnd::SetMessageText(const char* text) {
+  if (m_pStatusBar) m_pStatusBar->SetPaneText(0, text);
+}
+
+std::string CFrameWnd::MenuText(UINT id) const {
+  auto it = m_impl->actions.find(id);
+  return it != m_impl->actions.end() && it->second ? S(it->second->text()) : std::string();
+}
+
+BOOL CFrameWnd::IsMenuItemEnabled(UINT id) {
+  auto it = m_impl->actions.find(id);
+  if (it == m_impl->actions.end() || !it->second) return FALSE;
+  for (QMenu* m : m_impl->menus)
+    if (m->actions().contains(it->second)) emit m->aboutToShow();
+  return it->second->isEnabled();
+}
+
+BOOL CFrameWnd::SaveScreenshot(const char* path) const {
+  QWidget* w = W(m_hWnd);
+  if (!w || !path) return FALSE;
+  QApplication::processEvents();
+  return w->grab().save(Q(path), "PNG") ? TRUE : FALSE;
+}
+
+// --- MDI frame
+
+BOOL CMDIFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
+  if (!CFrameWnd::LoadFrame(resourceId, style, parent)) return FALSE;
+  auto* mdi = new QMdiArea(m_impl->main);
+  m_impl->mdi = mdi;
+  m_impl->main->setCentralWidget(mdi);
+  QObject::connect(mdi, &QMdiArea::subWindowActivated, m_impl->main, [this](QMdiSubWindow* sw) {
+    auto* cw = dynamic_cast<ChildWindow*>(sw);
+    CMDIChildWnd* child = cw ? cw->frame : nullptr;
+    const UINT res = child && platform::FindMenu(child->m_nIDResource) ? child->m_nIDResource : m_nIDResource;
+    if (res != m_impl->menuResource) BuildMenus(res);
+    if (child && child->GetActiveView()) child->GetActiveView()->OnActivateView(TRUE, child->GetActiveView(), nullptr);
+  });
+  return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
+  if (!m_impl->mdi) return nullptr;
+  QMdiSubWindow* sw = m_impl->mdi->activeSubWindow();
+  if (!sw) {
+    const auto list = m_impl->mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (!list.isEmpty()) sw = list.back();
+  }
+  auto* cw = dynamic_cast<ChildWindow*>(sw);
+  return cw ? cw->frame : nullptr;
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::MDIChildren() const {
+  std::vector<CMDIChildWnd*> out;
+  if (!m_impl->mdi) return out;
+  for (QMdiSubWindow* sw : m_impl->mdi->subWindowList())
+    if (auto* cw = dynamic_cast<ChildWindow*>(sw); cw && cw->frame) out.push_back(cw->frame);
+  return out;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* child) {
+  if (auto* c = dynamic_cast<CMDIChildWnd*>(child)) c->MDIActivate();
+}
+void CMDIFrameWnd::MDICascade() {
+  if (m_impl->mdi) m_impl->mdi->cascadeSubWindows();
+}
+void CMDIFrameWnd::MDITile() {
+  if (m_impl->mdi) m_impl->mdi->tileSubWindows();
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+  CMDIChildWnd* c = MDIGetActive();
+  return c ? static_cast<CFrameWnd*>(c) : this;
+}
+CView* CMDIFrameWnd::GetActiveView() const {
+  CMDIChildWnd* c = MDIGetActive();
+  return c ? c->GetActiveView() : nullptr;
+}
+CDocument* CMDIFrameWnd::GetActiveDocument() {
+  CView* v = GetActiveView();
+  return v ? v->GetDocument() : nullptr;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT id, UINT code) {
+  if (CMDIChildWnd* c = MDIGetActive(); c && c->OnCmdMsg(id, code)) return TRUE;
+  if (CCmdTarget::OnCmdMsg(id, code)) return TRUE;
+  if (AfxGetApp() && AfxGetApp()->OnCmdMsg(id, code)) return TRUE;
+  return FALSE;
+}
+
+BOOL CMDIFrameWnd::OnUpdateCmd(CCmdUI* ui) {
+  if (CMDIChildWnd* c = MDIGetActive(); c && c->OnUpdateCmd(ui)) return TRUE;
+  if (UpdateOn(this, ui)) return TRUE;
+  return UpdateOn(AfxGetApp(), ui);
+}
+
+void CMDIFrameWnd::OnClose() { CFrameWnd::OnClose(); }
+
+// --- MDI child
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
+  m_nIDResource = resourceId;
+  m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(parent ? parent : AfxGetMainWnd());
+  if (!m_pMDIFrame || !m_pMDIFrame->m_impl->mdi) return FALSE;
+  auto* sw = new ChildWindow(this);
+  m_impl->child = sw;
+  new WndCore(sw, 0, "AfxMDIChild", style);
+  Bind(this, sw);
+  m_bOwnsWindow = TRUE;
+  m_pMDIFrame->m_impl->mdi->addSubWindow(sw);
+  CSize size(600, 450);
+  PreCreateWindow(size);
+  m_initialSize = size;
+  sw->resize(size.cx, size.cy);
+  return OnCreate() == -1 ? FALSE : TRUE;
+}
+
+BOOL CMDIChildWnd::CreateView(const CRuntimeClass* viewClass, CDocument* doc) {
+  CObject* o = viewClass ? viewClass->CreateObject() : nullptr;
+  auto* view = dynamic_cast<CView*>(o);
+  if (!view) {
+    delete o;
+    return FALSE;
+  }
+  if (!view->Create(this, doc)) {
+    delete view;
+    return FALSE;
+  }
+  m_impl->child->setWidget(W(view->m_hWnd));
+  SetActiveView(view);
+  return TRUE;
+}
+
+void CMDIChildWnd::MDIActivate() {
+  if (m_impl->child && m_pMDIFrame && m_pMDIFrame->m_impl->mdi) {
+    m_pMDIFrame->m_impl->mdi->setActiveSubWindow(m_impl->child);
+    m_impl->child->setFocus();
+  }
+}
+
+void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
+
+void CMDIChildWnd::ActivateFrame(int cmdShow) {
+  if (!m_impl->child) return;
+  if (cmdShow == SW_HIDE) {
+    m_impl->child->hide();
+    return;
+  }
+  m_impl->child->show();
+  MDIActivate();
+}
+
+void CMDIChildWnd::OnClose() {
+  CDocument* doc = GetActiveDocument();
+  if (doc && !doc->CanCloseFrame(this)) return;
+  if (doc && doc->Views().size() <= 1) {
+    doc->OnCloseDocument();  // destroys this frame
+    return;
+  }
+  DestroyWindow();
+}
+
+BOOL CMDIChildWnd::DestroyWindow() {
+  ChildWindow* sw = m_impl->child;
+  if (!sw) return FALSE;
+  sw->frame = nullptr;
+  m_impl->child = nullptr;
+  CView* view = m_pActiveView;
+  m_pActiveView = nullptr;
+  if (view) {
+    if (auto* area = dynamic_cast<ViewArea*>(W(view->m_hWnd))) area->view = nullptr;
+    delete view;  // leaves its document (which may close with it)
+  }
+  if (m_pMDIFrame && m_pMDIFrame->m_impl->mdi) m_pMDIFrame->m_impl->mdi->removeSubWindow(sw);
+  m_hWnd = nullptr;
+  m_bOwnsWindow = FALSE;
+  sw->hide();
+  sw->deleteLater();
+  platform::ForgetUpdateHandlers(this);
+  delete this;
+  return TRUE;
+}
+
+// ------------------------------------------------------------------ documents
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+CDocument::CDocument() {
+  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
+  MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
+  MapCommand(ID_FILE_CLOSE, 0, [this] { OnFileClose(); });
+}
+
+CDocument::~CDocument() {
+  platform::ForgetUpdateHandlers(this);
+  for (CView* v : m_views) v->m_pDocument = nullptr;
+  if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetTitle(const char* title) {
+  m_strTitle = title ? title : "";
+  for (CView* v : m_views)
+    if (CFrameWnd* f = v->GetParentFrame()) f->OnUpdateFrameTitle(TRUE);
+}
+
+void CDocument::SetPathName(const char* path, BOOL) {
+  std::string p = path ? path : "";
+  std::error_code ec;
+  if (!p.empty()) {
+    const auto abs = std::filesystem::absolute(p, ec);
+    if (!ec) p = abs.lexically_normal().string();
+  }
+  m_strPathName = p.c_str();
+  SetTitle(std::filesystem::path(p).filename().string().c_str());
+}
+
+void CDocument::AddView(CView* view) {
+  if (std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
+  view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view) {
+  std::erase(m_views, view);
+  view->m_pDocument = nullptr;
+  if (m_views.empty() && m_bAutoDelete && !m_bClosing) OnCloseDocument();
+}
+
+void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) {
+  for (CView* v : std::vector<CView*>(m_views))
+    if (v != sender) v->OnUpdate(sender, hint, hintObject);
+}
+
+BOOL CDocument::OnNewDocument() {
+  DeleteContents();
+  m_strPathName = "";
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const char* path) {
+  CFile file;
+  if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+    AfxMessageBox(std::string("Cannot open the file ") + (path ? path : "") + ".", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  DeleteContents();
+  try {
+    CArchive ar(&file, CArchive::load);
+    Serialize(ar);
+    ar.Close();
+  } catch (...) {
+    DeleteContents();
+    AfxMessageBox(std::string("The file ") + path + " could not be read.", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const char* path) {
+  if (!path || !*path) return FALSE;
+  // Written beside the target and renamed over it: a failed write keeps the old file.
+  const std::string target = path;
+  const std::string temp = target + ".saving";
+  bool ok = false;
+  try {
+    CFile file;
+    if (file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite)) {
+      CArchive ar(&file, CArchive::store);
+      Serialize(ar);
+      ar.Close();
+      file.Close();
+      ok = true;
+    }
+  } catch (...) {
+    ok = false;
+  }
+  if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    std::remove(temp.c_str());
+    AfxMessageBox(std::string("The file ") + target + " could not be saved.", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+void CDocument::OnCloseDocument() {
+  if (m_bClosing) return;
+  m_bClosing = TRUE;
+  std::vector<CFrameWnd*> frames;
+  for (CView* v : m_views)
+    if (CFrameWnd* f = v->GetParentFrame(); f && std::find(frames.begin(), frames.end(), f) == frames.end())
+      frames.push_back(f);
+  for (CFrameWnd* f : frames) f->DestroyWindow();
+  DeleteContents();
+  if (m_bAutoDelete) delete this;
+  else m_bClosing = FALSE;
+}
+
+BOOL CDocument::SaveModified() {
+  if (!IsModified()) return TRUE;
+  std::string name = m_strTitle.str();
+  const int answer = AfxMessageBox("Save changes to " + name + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  if (answer == IDCANCEL) return FALSE;
+  if (answer == IDYES) return DoFileSave();
+  return TRUE;
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd*) { return SaveModified(); }
+
+BOOL CDocument::DoSave(const char* path, BOOL replace) {
+  std::string target = path ? path : "";
+  if (target.empty()) {
+    FileDialogRequest req;
+    req.open = false;
+    req.fileName = m_strPathName.IsEmpty() ? m_strTitle.str() : m_strPathName.str();
+    req.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    if (m_pDocTemplate) {
+      CString filter, ext;
+      m_pDocTemplate->GetDocString(filter, CDocTemplate::filterName);
+      m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt);
+      if (!filter.IsEmpty()) req.filters.push_back({filter.str(), "*" + ext.str()});
+      if (!ext.IsEmpty()) req.defExt = ext.str().substr(ext.str()[0] == '.' ? 1 : 0);
+    }
+    FileDialogAnswer ans;
+    if (!Ui().FileDialog(req, ans) || ans.paths.empty()) return FALSE;
+    target = ans.paths.front();
+  }
+  if (!OnSaveDocument(target.c_str())) return FALSE;
+  if (replace) SetPathName(target.c_str());
+  return TRUE;
+}
+
+BOOL CDocument::DoFileSave() {
+  if (m_strPathName.IsEmpty()) return DoSave(nullptr);
+  return DoSave(m_strPathName);
+}
+
+void CDocument::OnFileClose() {
+  if (!SaveModified()) return;
+  OnCloseDocument();
+}
+
+BOOL CDocument::OnCmdMsg(UINT id, UINT code) {
+  if (CCmdTarget::OnCmdMsg(id, code)) return TRUE;
+  return m_pDocTemplate ? m_pDocTemplate->OnCmdMsg(id, code) : FALSE;
+}
+
+// ------------------------------------------------------------------ views
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+IMPLEMENT_DYNAMIC(CScrollView, CView)
+
+CView::CView() = default;
+
+CView::~CView() {
+  platform::ForgetUpdateHandlers(this);
+  if (auto* area = dynamic_cast<ViewArea*>(W(m_hWnd))) area->view = nullptr;
+  if (m_pFrame && m_pFrame->CFrameWnd::GetActiveView() == this) m_pFrame->SetActiveView(nullptr);
+  if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+BOOL CView::Create(CFrameWnd* frame, CDocument* doc) {
+  m_pFrame = frame;
+  auto* area = new ViewArea(this, IsKindOf(RUNTIME_CLASS(CScrollView)));
+  new WndCore(area, 0xE900, "AfxFrameOrView", WS_CHILD | WS_VISIBLE);
+  Bind(this, area);
+  if (doc) doc->AddView(this);
+  return OnCreate() == -1 ? FALSE : TRUE;
+}
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+
+void CView::OnActivateView(BOOL, CView*, CView*) {}
+
+BOOL CView::OnCmdMsg(UINT id, UINT code) {
+  if (CCmdTarget::OnCmdMsg(id, code)) return TRUE;
+  return m_pDocument ? m_pDocument->OnCmdMsg(id, code) : FALSE;
+}
+
+void CView::PaintNow(CDC* into) {
+  if (into) {
+    ViewAccess::Draw(this, into);
+    return;
+  }
+  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
+  if (area) area->viewport()->repaint();
+}
+
+BOOL CScrollView::Create(CFrameWnd* frame, CDocument* doc) { return CView::Create(frame, doc); }
+
+void CScrollView::SetScrollSizes(int mapMode, SIZE total, SIZE page, SIZE line) {
+  m_nMapMode = mapMode;
+  m_total = CSize(total);
+  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
+  if (!area) return;
+  const QSize vp = area->viewport()->size();
+  m_page = CSize(page.cx ? page.cx : std::max(1, vp.width()), page.cy ? page.cy : std::max(1, vp.height()));
+  m_line = CSize(line.cx ? line.cx : std::max<LONG>(1, m_page.cx / 10), line.cy ? line.cy : std::max<LONG>(1, m_page.cy / 10));
+  QScrollBar* h = area->horizontalScrollBar();
+  QScrollBar* v = area->verticalScrollBar();
+  h->setRange(0, std::max(0, static_cast<int>(m_total.cx) - vp.width()));
+  v->setRange(0, std::max(0, static_cast<int>(m_total.cy) - vp.height()));
+  h->setPageStep(m_page.cx);
+  v->setPageStep(m_page.cy);
+  h->setSingleStep(m_line.cx);
+  v->setSingleStep(m_line.cy);
+}
+
+CPoint CScrollView::GetScrollPosition() const {
+  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
+  if (!area) return CPoint(0, 0);
+  return CPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+}
+
+void CScrollView::ScrollToPosition(POINT p) {
+  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
+  if (!area) return;
+  area->horizontalScrollBar()->setValue(p.x);
+  area->verticalScrollBar()->setValue(p.y);
+}
+
+void CScrollView::OnPrepareDC(CDC* dc) {
+  const CPoint p = GetScrollPosition();
+  dc->SetViewportOrg(-p.x, -p.y);
+}
+
+// ------------------------------------------------------------------ templates
+
+IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
+
+CDocTemplate::CDocTemplate(UINT id, const CRuntimeClass* doc, const CRuntimeClass* frame, const CRuntimeClass* view)
+    : m_nIDResource(id), m_pDocClass(doc), m_pFrameClass(frame), m_pViewClass(view) {}
+
+CDocTemplate::~CDocTemplate() {
+  for (CDocument* d : m_docs) d->m_pDocTemplate = nullptr;
+  platform::ForgetUpdateHandlers(this);
+}
+
+BOOL CDocTemplate::GetDocString(CString& out, DocStringIndex index) const {
+  const std::string s = AfxLoadString(m_nIDResource);
+  size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = s.find('\n', start);
+    if (start == std::string::npos) {
+      out = "";
+      return FALSE;
+    }
+    ++start;
+  }
+  const size_t end = s.find('\n', start);
+  out = s.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str();
+  return !out.IsEmpty();
+}
+
+CDocTemplate::Confidence CDocTemplate::MatchDocType(const char* path, CDocument*& match) {
+  match = nullptr;
+  if (!path) return noAttempt;
+  std::error_code ec;
+  const std::string abs = std::filesystem::absolute(path, ec).lexically_normal().string();
+  for (CDocument* d : m_docs)
+    if (d->GetPathName().str() == abs) {
+      match = d;
+      return yesAlreadyOpen;
+    }
+  CString ext;
+  GetDocString(ext, filterExt);
+  std::string e = ext.str(), p = path;
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  if (!e.empty() && p.size() >= e.size() && lower(p.substr(p.size() - e.size())) == lower(e)) return yesAttemptNative;
+  return yesAttemptForeign;
+}
+
+CDocument* CDocTemplate::CreateNewDocument() {
+  CObject* o = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
+  auto* d = dynamic_cast<CDocument*>(o);
+  if (!d) {
+    delete o;
+    return nullptr;
+  }
+  AddDocument(d);
+  return d;
+}
+
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*) {
+  CObject* o = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
+  auto* f = dynamic_cast<CMDIChildWnd*>(o);
+  if (!f) {
+    delete o;
+    return nullptr;
+  }
+  if (!f->LoadFrame(m_nIDResource, WS_CHILD, AfxGetMainWnd()) || !f->CreateView(m_pViewClass, doc)) {
+    if (f->m_impl->child) f->DestroyWindow();
+    else delete f;
+    return nullptr;
+  }
+  return f;
+}
+
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL visible) {
+  frame->InitialUpdateFrame(doc, visible);
+}
+
+void CDocTemplate::AddDocument(CDocument* d) {
+  m_docs.push_back(d);
+  d->m_pDocTemplate = this;
+}
+
+void CDocTemplate::RemoveDocument(CDocument* d) {
+  std::erase(m_docs, d);
+  if (d->m_pDocTemplate == this) d->m_pDocTemplate = nullptr;
+}
+
+CDocument* CDocTemplate::OpenDocumentFile(const char* path, BOOL visible) {
+  CDocument* doc = CreateNewDocument();
+  if (!doc) return nullptr;
+  const BOOL autoDelete = doc->m_bAutoDelete;
+  doc->m_bAutoDelete = FALSE;  // a failed frame must not delete it under us
+  CFrameWnd* frame = CreateNewFrame(doc, nullptr);
+  doc->m_bAutoDelete = autoDelete;
+  if (!frame) {
+    delete doc;
+    return nullptr;
+  }
+  if (!path) {
+    CString name;
+    GetDocString(name, docName);
+    if (name.IsEmpty()) name = "Untitled";
+    doc->SetTitle((name.str() + std::to_string(++m_untitled)).c_str());
+    if (!doc->OnNewDocument()) {
+      frame->DestroyWindow();
+      return nullptr;
+    }
+  } else {
+    if (!doc->OnOpenDocument(path)) {
+      frame->DestroyWindow();
+      return nullptr;
+    }
+    doc->SetPathName(path);
+  }
+  InitialUpdateFrame(frame, doc, visible);
+  return doc;
+}
+
+void CDocTemplate::CloseAllDocuments(BOOL) {
+  for (CDocument* d : std::vector<CDocument*>(m_docs)) d->OnCloseDocument();
+}
+
+BOOL CDocTemplate::SaveAllModified() {
+  for (CDocument* d : std::vector<CDocument*>(m_docs))
+    if (!d->SaveModified()) return FALSE;
+  return TRUE;
+}
+
+// ------------------------------------------------------------------ application side
+
+void platform::ParseCommandLine(int argc, const char* const* argv, CommandLineInfo& info) {
+  info = CommandLineInfo{};
+  bool print = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i] ? argv[i] : "";
+    info.params.push_back(a);
+    if (!a.empty() && (a[0] == '-' || a[0] == '/') && a.size() == 2) {
+      if (a[1] == 'p' || a[1] == 'P') print = true;
+      continue;
+    }
+    if (info.m_strFileName.empty()) info.m_strFileName = a;
+  }
+  if (!info.m_strFileName.empty()) info.m_nShellCommand = print ? CommandLineInfo::FilePrint : CommandLineInfo::FileOpen;
+}
+
+std::vector<CDocTemplate*>& platform::DocTemplates() { return g_templateList; }
+
+void platform::AddDocTemplate(CDocTemplate* t) {
+  g_templates.emplace_back(t);
+  g_templateList.push_back(t);
+}
+
+void platform::ReleaseDocTemplates() {
+  g_templateList.clear();
+  g_templates.clear();
+}
+
+CDocument* platform::OpenDocumentFile(const char* path) {
+  if (!path || !*path) return nullptr;
+  CDocTemplate* best = nullptr;
+  CDocTemplate::Confidence bestConf = CDocTemplate::noAttempt;
+  for (CDocTemplate* t : g_templateList) {
+    CDocument* match = nullptr;
+    const auto c = t->MatchDocType(path, match);
+    if (c == CDocTemplate::yesAlreadyOpen) {
+      for (CView* v : match->Views())
+        if (CFrameWnd* f = v->GetParentFrame()) f->ActivateFrame();
+      return match;
+    }
+    if (c > bestConf) {
+      bestConf = c;
+      best = t;
+    }
+  }
+  return best ? best->OpenDocumentFile(path) : nullptr;
+}
+
+void platform::DoFileOpen() {
+  FileDialogRequest req;
+  req.open = true;
+  req.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+  for (CDocTemplate* t : g_templateList) {
+    CString name, ext;
+    t->GetDocString(name, CDocTemplate::filterName);
+    t->GetDocString(ext, CDocTemplate::filterExt);
+    if (!name.IsEmpty()) req.filters.push_back({name.str(), "*" + ext.str()});
+  }
+  req.filters.push_back({"All Files (*.*)", "*.*"});
+  FileDialogAnswer ans;
+  if (!Ui().FileDialog(req, ans)) return;
+  for (const std::string& p : ans.paths) OpenDocumentFile(p.c_str());
+}
+
+BOOL platform::SaveAllModified() {
+  for (CDocTemplate* t : g_templateList)
+    if (!t->SaveAllModified()) return FALSE;
+  return TRUE;
+}
+
+void platform::CloseAllDocuments(BOOL endSession) {
+  for (CDocTemplate* t : g_templateList) t->CloseAllDocuments(endSession);
+}
+
+void platform::RunIdle() {
+  if (auto* f = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) f->UpdateAllCommands();
+}
+
+void platform::PumpFor(int ms) {
+  if (!QApplication::instance()) return;
+  QElapsedTimer t;
+  t.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  } while (t.elapsed() < ms);
+}

@@ -1,0 +1,12 @@
+# Nesting levels of BE contour headers against Shapely over every glyph of TeX Gyre Heros
+# (fonts-texgyre, fontTools, python3-shapely; label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_levels_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_levels_probe.cpp)
+  target_link_libraries(mirvale_levels_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  target_include_directories(mirvale_levels_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  add_test(NAME mirvale_levels_shapely
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_levels_shapely.py
+                   $<TARGET_FILE:mirvale_levels_probe>
+                   /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
+  set_tests_properties(mirvale_levels_shapely PROPERTIES LABELS outside TIMEOUT 900)
+endif()
