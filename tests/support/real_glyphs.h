@@ -49,6 +49,7 @@ inline std::string default_path() {
 // exists. The script writes to a temporary name and renames, so that two test programs
 // making the same file at once never read half of it.
 inline bool ensure(const std::string& path, const char* font) {
+  (void)font;
   if (std::ifstream(path).good()) return true;
 #ifdef KORRIN_SOURCE_DIR
   const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
