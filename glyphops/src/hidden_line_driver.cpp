@@ -96,6 +96,9 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       if (r == -1 && size < best) { best = size; parent[c] = p; }
     }
   }
+  bool has_child[kContCap + 1] = {};
+  for (int c = 1; c <= nc; ++c)
+    if (parent[c] > 0) has_child[parent[c]] = true;
   int order[kContCap + 1], stack[kContCap + 1], nord = 0;
   bool placed[kContCap + 1] = {};
   for (int root = 1; root <= nc; ++root) {
@@ -107,8 +110,13 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       if (placed[c]) continue;
       placed[c] = true;
       order[++nord] = c;
-      for (int k = nc; k >= 1; --k)
-        if (parent[k] == c && !placed[k] && sp < kContCap) stack[sp++] = k;
+      // Children without children of their own come first: a block then holds the
+      // enclosing contour and its plain counters before a counter with islands starts
+      // a block of its own.
+      for (int pass = 0; pass < 2; ++pass)
+        for (int k = nc; k >= 1; --k)
+          if (parent[k] == c && !placed[k] && sp < kContCap && has_child[k] == (pass == 0))
+            stack[sp++] = k;
     }
   }
   for (int c = 1; c <= nc; ++c)

@@ -124,7 +124,7 @@ TEST(HiddenLineRealFont, WholeRunUnionMatchesClipper) {
     }
   }
   std::printf("%d glyphs, %d reported failures, %d differ\n", tried, failed, wrong);
-  // A few symbol glyphs of many nested, overlapping contours still differ (26 of 6190 at
+  // A few symbol glyphs of many nested, overlapping contours still differ (13 of 6190 at
   // the time of writing); they are listed by the failures above when the bound is passed.
   EXPECT_LT(wrong, tried / 100);
   EXPECT_LT(failed, tried / 50);

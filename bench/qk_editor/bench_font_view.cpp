@@ -1,0 +1,74 @@
+// The font view of a 5000-character QK font: open and first paint, and a scroll through
+// every cell (each page painted). Aim: first paint under 300 ms.
+#include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "raster_dc.h"
+#include "velmora.h"
+#include "velmora_fonts.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+struct Setup {
+  qitest::TempDir dir;
+  std::string font;
+  Setup() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    font = dir / "big.qk";
+    velmora_fonts::MakeFont(font, 0, 5000, 1);
+  }
+};
+Setup& Shared() {
+  static Setup s;
+  return s;
+}
+
+void BM_OpenAndFirstPaint(benchmark::State& state) {
+  Setup& s = Shared();
+  CVelmoraApp app;
+  const char* argv[] = {"Velmora"};
+  app.InitInstanceWith(1, argv);
+  auto* main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+  for (auto _ : state) {
+    CDocument* doc = app.OpenDocumentFile(s.font.c_str());
+    auto* view = dynamic_cast<CVelmoraView*>(main->GetActiveView());
+    CRasterDC dc(1000, 700);
+    view->PaintNow(&dc);
+    benchmark::DoNotOptimize(view->m_cellsDrawn);
+    state.PauseTiming();
+    doc->OnCloseDocument();
+    platform::PumpFor(1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ScrollThroughAllCells(benchmark::State& state) {
+  Setup& s = Shared();
+  CVelmoraApp app;
+  const char* argv[] = {"Velmora"};
+  app.InitInstanceWith(1, argv);
+  auto* main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+  app.OpenDocumentFile(s.font.c_str());
+  platform::PumpFor(20);
+  auto* view = dynamic_cast<CVelmoraView*>(main->GetActiveView());
+  CRect client;
+  view->GetClientRect(&client);
+  for (auto _ : state) {
+    int cells = 0;
+    for (int y = 0; y <= view->GetTotalSize().cy; y += std::max<int>(1, client.Height())) {
+      view->ScrollToPosition(CPoint(0, y));
+      CRasterDC dc(client.Width(), client.Height());
+      view->PaintNow(&dc);
+      cells += view->m_cellsDrawn;
+    }
+    benchmark::DoNotOptimize(cells);
+  }
+}
+BENCHMARK(BM_ScrollThroughAllCells)->Unit(benchmark::kMillisecond)->Iterations(1);
+}  // namespace

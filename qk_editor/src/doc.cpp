@@ -1,0 +1,199 @@
+// The font document: one open QK record file or QI typeface.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "heptal.h"
+#include "lodrix.h"
+#include "velmora.h"
+
+IMPLEMENT_DYNCREATE(CVelmoraDoc, CDocument)
+
+namespace {
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+int KindOf(const std::string& path) {
+  return Upper(path.size() >= 2 ? path.substr(path.size() - 2) : path) == "QI" ? 1 : 0;
+}
+}  // namespace
+
+CVelmoraDoc::CVelmoraDoc() {
+  m_nUnit = UnitTable().Take();
+  MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
+}
+
+CVelmoraDoc::~CVelmoraDoc() {
+  CloseFile();
+  if (m_nUnit) UnitTable().Give(m_nUnit);
+}
+
+BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind) {
+  CloseFile();
+  m_file = KorrinFileAccessParam();
+  std::memset(&m_header, 0, sizeof m_header);
+  m_file.m_nContainerKind = kind;
+  std::snprintf(m_file.m_szFileName, sizeof m_file.m_szFileName, "%s", path.c_str());
+  m_file.m_strFileName = path.c_str();
+  m_file.m_nUnit = m_nUnit ? m_nUnit : 99;
+  m_file.m_nCommandCode = 1;
+  if (kind == 0) {
+    // A record file is held locked for writing while the document lives.
+    m_lockFd = ::open(path.c_str(), O_RDWR);
+    if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+      if (m_lockFd >= 0) ::close(m_lockFd);
+      m_lockFd = -1;
+      return FALSE;
+    }
+  }
+  m_file.AllocIOBuffer();
+  Lodrix_OpenFont(&m_file, &m_header);
+  if (m_file.m_nStatus != 0) {
+    CloseFile();
+    return FALSE;
+  }
+  Lodrix_GetRecIndex(&m_file, &m_header, &m_hIndex);
+  m_nChars = m_header.Word(QKFontHeader::kCharCount);
+  std::memcpy(m_file.m_szCommand, "read ", 5);
+  m_numbers.clear();
+  if (m_hIndex && m_nChars > 0) {
+    const int room = static_cast<int>(GlobalSize(m_hIndex) / 6);
+    HandleClass lock(m_hIndex, 1);
+    const auto* w = static_cast<const std::int16_t*>(lock.Lock());
+    for (int i = 0; i < std::min(m_nChars, room); ++i) m_numbers.push_back(static_cast<std::uint16_t>(w[3 * i]));
+  }
+  return TRUE;
+}
+
+void CVelmoraDoc::CloseFile() {
+  if (m_file.m_hIOBuffer) Lodrix_CloseFont(&m_file);
+  FreeHandle(&m_hIndex);
+  if (m_lockFd >= 0) {
+    ::flock(m_lockFd, LOCK_UN);
+    ::close(m_lockFd);
+    m_lockFd = -1;
+  }
+}
+
+BOOL CVelmoraDoc::OnOpenDocument(const char* path) {
+  if (!path) return FALSE;
+  DeleteContents();
+  if (!OpenFile(path, KindOf(path))) {
+    AfxMessageBox(std::string("Sharing violation while accessing ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  const int body = m_header.Word(QKFontHeader::kBodySize);
+  m_sizeDocument = CSize(body * 10, body * 10);
+  if (CVelmoraApp* app = VelmoraApp()) {
+    ++app->m_nFontsOpened;
+    app->m_settings.DisplayFrameSize = body;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+BOOL CVelmoraDoc::OnSaveDocument(const char* path) {
+  if (!path) return FALSE;
+  const std::string own = m_file.m_szFileName;
+  if (Upper(path) == Upper(own)) {
+    Lodrix_SaveFont(&m_file);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+  }
+  return SaveFontAs(path);
+}
+
+void CVelmoraDoc::OnCloseDocument() {
+  CloseFile();
+  CDocument::OnCloseDocument();
+}
+
+int CVelmoraDoc::HasCharacter(int number) const {
+  return std::find(m_numbers.begin(), m_numbers.end(), number) != m_numbers.end() ? 1 : 0;
+}
+
+BOOL CVelmoraDoc::ReadCharacter(int number, QKCharData& glyph) {
+  if (!HasCharacter(number) || !m_file.m_hIOBuffer) return FALSE;
+  Lodrix_GetCharKXY(&m_file, number, &glyph);
+  return TRUE;
+}
+
+void CVelmoraDoc::OnFileSaveAs() {
+  FileDialogRequest req;
+  req.open = false;
+  req.fileName = m_strPathName.str();
+  req.defExt = "qk";
+  req.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+  req.filters = {{"Korrin Tarsel Format (*.qk)", "*.qk;QKFN;QKFO"}, {"All files (*.*)", "*.*;****"}};
+  FileDialogAnswer ans;
+  if (!Ui().FileDialog(req, ans) || ans.paths.empty() || ans.paths.front().empty()) return;
+  SaveFontAs(ans.paths.front());
+}
+
+BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
+  const std::string own = m_file.m_szFileName;
+  const bool same = Upper(target) == Upper(own);
+  // The copy is always written beside the target and renamed over it at the end, so a
+  // failure leaves the old file (the document's own one included) as it was. Onto the
+  // document's own font.qk the copy is font.eo.
+  std::string copy;
+  const std::string up = Upper(target);
+  if (up.size() >= 3 && (up.ends_with(".QK") || up.ends_with(".BE")))
+    copy = target.substr(0, target.size() - 2) + "eo";
+  else
+    copy = target + ".eo";
+  if (!same) copy += "~";
+  std::remove(copy.c_str());
+  KorrinFileAccessParam out;
+  out.m_nContainerKind = 0;
+  out.m_nCommandCode = 1;
+  out.m_nUnit = 30;
+  out.m_nStatus = 0;
+  std::snprintf(out.m_szFileName, sizeof out.m_szFileName, "%s", copy.c_str());
+  out.AllocIOBuffer();
+  QKFontHeader outHeader{};
+  Lodrix_OpenFont(&out, &outHeader);
+  if (out.m_nStatus != 0) {
+    if (out.m_hIOBuffer) Lodrix_CloseFont(&out);
+    std::remove(copy.c_str());
+    AfxMessageBox("Error opening output file !", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  {
+    HandleClass buf(out.m_hIOBuffer, 1);
+    Jorrel_UpdateFontHeader(&m_header, static_cast<short*>(buf.Lock()));
+  }
+  for (int number : m_numbers) {
+    QKCharData glyph;
+    Lodrix_GetCharKXY(&m_file, number, &glyph);
+    std::memcpy(out.m_szCommand, "write", 5);
+    Lodrix_SaveCharKXY(&out, number, &glyph);
+    std::memcpy(out.m_szCommand, "read ", 5);
+  }
+  Lodrix_SaveFont(&out);
+  Lodrix_CloseFont(&out);
+  CloseFile();
+  // One rename replaces the target: there is no moment without a whole font file.
+  std::string reopen = target;
+  bool renamed = true;
+  if (std::rename(copy.c_str(), target.c_str()) != 0) {
+    renamed = false;
+    AfxMessageBox(" Error : Could not rename reorganization file : " + copy + "\r\n", MB_OK | MB_ICONEXCLAMATION);
+    std::remove(copy.c_str());
+    reopen = own;
+  }
+  const int kind = renamed ? 0 : KindOf(own);
+  if (!OpenFile(reopen, kind)) {
+    AfxMessageBox(std::string("Sharing violation while accessing ") + reopen + ".", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  SetPathName(reopen.c_str());
+  SetModifiedFlag(FALSE);
+  UpdateAllViews(nullptr);
+  return reopen == target;
+}

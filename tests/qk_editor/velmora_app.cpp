@@ -1,0 +1,237 @@
+// The QK editor headless: start, open a QK font and a QI typeface made here, one cell per
+// character, selection, Save As (to another name and onto the font's own file) read
+// back equal, close; settings across starts; a font locked by another writer refused.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "afx_profile.h"
+#include "raster_dc.h"
+#include "velmora.h"
+#include "velmora_fonts.h"
+
+// Fontconfig keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+struct Points {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  bool operator==(const Points&) const = default;
+};
+Points Read(KorrinFileAccessParam& p, int number) {
+  QKCharData c;
+  Lodrix_GetCharKXY(&p, number, &c);
+  Points out;
+  const int n = c.PointCount();
+  HandleClass k(c.m_hKinds, 1), x(c.m_hX, 1), y(c.m_hY, 1);
+  if (n > 0) {
+    out.k.assign(static_cast<short*>(k.Lock()), static_cast<short*>(k.Lock()) + n);
+    out.x.assign(static_cast<float*>(x.Lock()), static_cast<float*>(x.Lock()) + n);
+    out.y.assign(static_cast<float*>(y.Lock()), static_cast<float*>(y.Lock()) + n);
+  }
+  return out;
+}
+// Every character of a font, by number.
+std::map<int, Points> ReadFont(const std::string& path, int kind) {
+  KorrinFileAccessParam p;
+  p.m_nContainerKind = kind;
+  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
+  p.m_nCommandCode = 4;
+  p.m_nUnit = 21;
+  p.AllocIOBuffer();
+  QKFontHeader h{};
+  Lodrix_OpenFont(&p, &h);
+  std::map<int, Points> out;
+  if (p.m_nStatus != 0) return out;
+  HGLOBAL index = nullptr;
+  Lodrix_GetRecIndex(&p, &h, &index);
+  std::vector<int> numbers;
+  {
+    HandleClass v(index, 1);
+    const auto* w = static_cast<const std::int16_t*>(v.Lock());
+    for (int i = 0; i < h.Word(QKFontHeader::kCharCount); ++i) numbers.push_back(w[3 * i]);
+  }
+  FreeHandle(&index);
+  for (int n : numbers) out[n] = Read(p, n);
+  Lodrix_CloseFont(&p);
+  return out;
+}
+
+struct VelmoraTest : ::testing::Test {
+  void SetUp() override {
+    config = dir / "config";
+    std::filesystem::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  }
+  void Start() {
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora"};
+    ASSERT_TRUE(app->InitInstanceWith(1, argv));
+    main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+  }
+  void Stop() {
+    if (!app) return;
+    app->ExitInstance();
+    app.reset();
+    platform::PumpFor(1);
+  }
+  void TearDown() override { Stop(); }
+  CVelmoraView* ActiveView() { return dynamic_cast<CVelmoraView*>(main->GetActiveView()); }
+  void Screenshot(const char* name) {
+    platform::PumpFor(30);
+    const std::string path = std::string(KORRIN_BINARY_DIR) + "/" + name;
+    EXPECT_TRUE(main->SaveScreenshot(path.c_str()));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+  }
+  qitest::TempDir dir;
+  std::string config;
+  std::unique_ptr<CVelmoraApp> app;
+  CMainFrame* main = nullptr;
+};
+
+TEST_F(VelmoraTest, OpenQkFontCellsSelectionSaveAsAndClose) {
+  const std::string font = dir / "font.qk", copy = dir / "copy.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 40));
+  const auto original = ReadFont(font, 0);
+  ASSERT_EQ(original.size(), 40u);
+  Start();
+  EXPECT_EQ(main->MDIChildren().size(), 0u) << "a plain start opens no document";
+  EXPECT_TRUE(main->IsMenuItemEnabled(ID_FILE_OPEN));
+  EXPECT_FALSE(main->IsMenuItemEnabled(ID_FILE_IMPORT_FONT)) << "commands of later parts stay disabled";
+
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(FileDialogAnswer{{font}, 1});
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_OPEN));
+  platform::PumpFor(30);
+  CVelmoraView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->CellCount(), 40);
+  EXPECT_EQ(view->GetDocument()->m_nChars, 40);
+  EXPECT_EQ(app->m_nFontsOpened, 1);
+  EXPECT_EQ(app->m_settings.DisplayFrameSize, 15000);
+  EXPECT_FALSE(main->IsMenuItemEnabled(ID_FONT_ADMIN));
+  EXPECT_TRUE(main->IsMenuItemEnabled(ID_FILE_SAVE_AS));
+
+  // Painting draws the cells of the first page, each with its glyph.
+  CRasterDC dc(640, 480);
+  view->PaintNow(&dc);
+  EXPECT_GT(view->m_cellsDrawn, 0);
+  EXPECT_LE(view->m_cellsDrawn, 40);
+  int black = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) black += dc.GetPixel(x, y) == RGB(0, 0, 0);
+  EXPECT_GT(black, 500) << "the glyphs are drawn";
+
+  // Selection: click, Ctrl+click, Shift+click.
+  const CRect c2 = view->CellRect(2), c5 = view->CellRect(5);
+  view->OnLButtonDown(0, c2.CenterPoint());
+  EXPECT_EQ(view->m_selected, (std::set<int>{2}));
+  view->OnLButtonDown(MK_CONTROL, view->CellRect(4).CenterPoint());
+  EXPECT_EQ(view->m_selected, (std::set<int>{2, 4}));
+  view->OnLButtonDown(MK_SHIFT, c5.CenterPoint());
+  EXPECT_EQ(view->m_selected, (std::set<int>{4, 5}));
+  EXPECT_EQ(main->m_wndStatusBar.GetPaneText(1), "37 (x25)");
+  Screenshot("velmora_qk_font.png");
+
+  // Save As under another name: the copy reads back equal, the document goes on there.
+  ui.fileAnswers.push_back(FileDialogAnswer{{copy}, 1});
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE_AS));
+  EXPECT_EQ(view->GetDocument()->GetPathName().str(), copy);
+  EXPECT_EQ(view->CellCount(), 40);
+  Stop();  // closes the documents (and their files) at exit
+  EXPECT_EQ(ReadFont(copy, 0), original);
+  EXPECT_EQ(ReadFont(font, 0), original);
+}
+
+TEST_F(VelmoraTest, QiTypefaceOpensAndSavesAsQkRecordFile) {
+  const std::string font = dir / "face.qi", copy = dir / "face.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 1, 25, 65));
+  const auto original = ReadFont(font, 1);
+  ASSERT_EQ(original.size(), 25u);
+  Start();
+  CVelmoraDoc* doc = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(font.c_str()));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_file.m_nContainerKind, 1);
+  platform::PumpFor(20);
+  ASSERT_NE(ActiveView(), nullptr);
+  EXPECT_EQ(ActiveView()->CellCount(), 25);
+  Screenshot("velmora_qi_typeface.png");
+  ASSERT_TRUE(doc->SaveFontAs(copy));
+  EXPECT_EQ(doc->m_file.m_nContainerKind, 0);
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_CLOSE));
+  platform::PumpFor(20);
+  EXPECT_EQ(main->MDIChildren().size(), 0u);
+  EXPECT_EQ(ReadFont(copy, 0), original);
+}
+
+TEST_F(VelmoraTest, SaveAsOntoItsOwnFileReplacesItWhole) {
+  const std::string font = dir / "own.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 30));
+  const auto original = ReadFont(font, 0);
+  Start();
+  auto* doc = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(font.c_str()));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->SaveFontAs(font));
+  EXPECT_FALSE(qitest::Exists(dir / "own.eo")) << "the reorganisation file is renamed over the font";
+  EXPECT_EQ(doc->Numbers().size(), 30u);
+  // The framework's save of the own file never empties it.
+  const auto size = std::filesystem::file_size(font);
+  ASSERT_TRUE(doc->DoSave(doc->GetPathName()));
+  EXPECT_EQ(std::filesystem::file_size(font), size);
+  // A target that cannot be written leaves the document and its file as they were.
+  ScriptedUi ui;
+  EXPECT_FALSE(doc->SaveFontAs(dir / "missing/dir/x.qk"));
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(ui.shown.back().text, "Error opening output file !");
+  EXPECT_EQ(doc->GetPathName().str(), font);
+  Stop();
+  EXPECT_EQ(ReadFont(font, 0), original);
+}
+
+TEST_F(VelmoraTest, FontHeldOpenForWritingElsewhereIsRefused) {
+  const std::string font = dir / "held.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 3));
+  Start();
+  // Another instance: a lock on its own open file.
+  const int fd = ::open(font.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ScriptedUi ui;
+  EXPECT_EQ(app->OpenDocumentFile(font.c_str()), nullptr);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "Sharing violation while accessing " + font + ".");
+  ::close(fd);
+  // Once free it opens, and holds the font against the next writer.
+  CDocument* doc = app->OpenDocumentFile(font.c_str());
+  ASSERT_NE(doc, nullptr);
+  const int other = ::open(font.c_str(), O_RDWR);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
+  EXPECT_EQ(app->OpenDocumentFile("/nonexistent/font.qk"), nullptr);
+  EXPECT_EQ(ui.shown.size(), 2u);
+}
+
+TEST_F(VelmoraTest, SettingsWrittenAtExitAreReadAtTheNextStart) {
+  Start();
+  EXPECT_EQ(app->m_settings, VelmoraSettings{}) << "a missing profile gives the defaults";
+  EXPECT_EQ(platform::Registry::GetString(app->m_strRegistryKey, "ArchiveDialog"), std::optional<std::string>("0"));
+  app->m_settings.GridSteps = 123;
+  app->m_settings.IsMarksSet = 1;
+  app->m_settings.StarCorners = 7;
+  Stop();
+  EXPECT_TRUE(std::filesystem::exists(config + "/Korrin/Velmora.ini"));
+  Start();
+  EXPECT_EQ(app->m_settings.GridSteps, 123);
+  EXPECT_EQ(app->m_settings.IsMarksSet, 1);
+  EXPECT_EQ(app->m_settings.StarCorners, 7);
+  EXPECT_EQ(app->m_settings.ShiftStep, 15);
+}
+
+}  // namespace
