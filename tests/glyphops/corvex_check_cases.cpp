@@ -197,3 +197,37 @@ TEST(QKChecks, ContourRotationAndImprovePoints) {
   EXPECT_EQ(g.PointCount(), 5);
   EXPECT_EQ(g.m_nContours, 1);
 }
+
+TEST(QKChecks, GlyphBeyondTheLimitIsRefused) {
+  std::vector<std::pair<float, float>> ring;
+  for (int i = 0; i < kQKCheckPointLimit; ++i) ring.push_back({static_cast<float>(i), i % 2 ? 5.0f : 0.0f});
+  QKCharData g;
+  real_glyphs::to_char_data(make({polygon(ring)}), g);
+  ASSERT_GT(g.PointCount(), kQKCheckPointLimit);
+  const std::string before = snapshot(g);
+  Marks m;
+  run(g, 14, 1, m);
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "too many points for the checks: 32001 (at most 32000), character "
+                            "not checked"});
+  EXPECT_EQ(snapshot(g), before);
+  EXPECT_EQ(m.count, 0);
+}
+
+TEST(QKChecks, DispatcherNeverWritesPastTheRoomItIsGiven) {
+  // The area names more points than the arrays hold: the dispatchers do nothing.
+  std::vector<short> k = {12, 13, 13, 13, 13};
+  std::vector<float> x = {0, 0, 100, 100, 0}, y = {0, 100, 100, 0, 0};
+  std::vector<std::int16_t> area(8);
+  int status = 0, n = 5;
+  fkhqk_(k.data(), x.data(), y.data(), n, area.data(), 8, status);
+  ASSERT_EQ(status, 0);
+  std::vector<std::int16_t> labels = {1, 2, 3, 4};
+  Marks m;
+  int count = 0;
+  n = 4;  // fewer points than the area's contour holds
+  imqk1xx_(101, n, k.data(), x.data(), y.data(), 4, area.data(), 8, labels.data(), 30, 0, 3, 1,
+           m.x, m.y, m.code, 1000, count, 3, 2, 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(n, 4);
+}
