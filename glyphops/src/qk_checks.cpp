@@ -842,6 +842,111 @@ void narrow_points(Run& r, bool different_check) {
 void narrow_same(Run& r) { narrow_points(r, false); }
 void narrow_different(Run& r) { narrow_points(r, true); }
 
+// --- sequence of contours ---------------------------------------------------------
+
+// New order of the contours (from 1): an outline followed by its holes, islands before
+// the outline that holds them. Status 0 the order is unchanged, 4 it differs.
+int sort_contours(const Run& r, std::vector<int>& order) {
+  const int m = r.contours();
+  std::vector<int> f(m + 1), l(m + 1), depth(m + 1, 0);
+  for (int j = 1; j <= m; ++j)
+    if (!r.contour(j, f[j], l[j])) return 3;
+  std::vector<char> inside(static_cast<std::size_t>(m + 1) * (m + 1), 0);  // inside(a, b): a in b
+  auto in = [&](int a, int b) -> char& { return inside[static_cast<std::size_t>(a) * (m + 1) + b]; };
+  for (int a = 1; a <= m; ++a) {
+    const int span = l[a] - f[a];
+    const int samples = std::min(span, 5);
+    if (samples <= 0) continue;
+    for (int b = 1; b <= m; ++b) {
+      if (a == b) continue;
+      int hits = 0;
+      for (int k = 1; k <= samples; ++k) {
+        const int p = f[a] + static_cast<int>(round_half_away(static_cast<float>(k - 1) * span / samples));
+        int result = 1;
+        point_in_contour_(r.xs, r.ys, f[b], l[b], r.x(p), r.y(p), result);
+        if (result == -1) ++hits;
+      }
+      if (hits > samples / 2) {
+        in(a, b) = 1;
+        ++depth[a];
+      }
+    }
+  }
+  std::vector<char> placed(m + 1, 0);
+  order.clear();
+  auto place = [&](int c) {
+    placed[c] = 1;
+    order.push_back(c);
+  };
+  auto place_with_inner = [&](int c) {
+    place(c);
+    for (int y = 1; y <= m; ++y)
+      if (!placed[y] && in(y, c)) place(y);
+  };
+  for (int c = 1; c <= m; ++c) {
+    if (placed[c] || depth[c] != 0) continue;
+    for (;;) {
+      int best = 0;
+      for (int y = 1; y <= m; ++y)
+        if (!placed[y] && depth[y] % 2 == 0 && in(y, c) && (best == 0 || depth[y] > depth[best]))
+          best = y;
+      if (best == 0) break;
+      place_with_inner(best);
+    }
+    place_with_inner(c);
+  }
+  for (int c = 1; c <= m; ++c)
+    if (!placed[c]) place(c);
+  for (int i = 0; i < m; ++i)
+    if (order[i] != i + 1) return 4;
+  return 0;
+}
+
+void sequence_of_contours(Run& r) {
+  std::vector<int> order;
+  const int status = sort_contours(r, order);
+  if (status == 0) return;
+  if (status != 4) {
+    message("error during sort contours");
+    return;
+  }
+  message("improper sequence of contours !");
+  for (std::size_t i = 0; i < order.size(); ++i)
+    message("new contour # %d should be old contour # %d\n", static_cast<int>(i) + 1, order[i]);
+  if (!r.correct) return;
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<std::int16_t> labels, colours;
+  for (const int c : order) {
+    int f, l;
+    if (!r.contour(c, f, l)) return;
+    colours.push_back(r.area[2 + 6 * (c - 1) + 4]);
+    for (int i = f; i <= l; ++i) {
+      k.push_back(r.k(i));
+      x.push_back(r.x(i));
+      y.push_back(r.y(i));
+      labels.push_back(r.labels[i - 1]);
+    }
+  }
+  const int total = static_cast<int>(k.size());
+  int before = 0;
+  for (int i = 1; i <= r.n; ++i)
+    if (r.k(i) == kStart) {
+      before = i - 1;
+      break;
+    }
+  if (before + total > r.n) return;
+  std::copy(k.begin(), k.end(), r.kinds + before);
+  std::copy(x.begin(), x.end(), r.xs + before);
+  std::copy(y.begin(), y.end(), r.ys + before);
+  std::copy(labels.begin(), labels.end(), r.labels + before);
+  r.rebuild();
+  if (r.broken) return;
+  for (std::size_t c = 0; c < colours.size() && c < static_cast<std::size_t>(r.contours()); ++c)
+    r.area[2 + 6 * c + 4] = colours[c];
+  message("sequence of contours corrected\n");
+}
+
 // --- dispatch ---------------------------------------------------------------------
 
 struct Check {
@@ -855,7 +960,7 @@ const Check kFirst[] = {
     {1, 15, narrow_same},           {1, 6, narrow_different},
     {1, 20, nullptr},               {1, 2, single_start_points},
     {1, 5, open_contours},          {1, 4, identical_contours},
-    {3, 1, nullptr},                {3, 2, sense_of_rotation},
+    {3, 1, sequence_of_contours},                {3, 2, sense_of_rotation},
     {2, 2, intersecting_contours},  {2, 3, self_overlapping_contours},
 };
 const Check kSecond[] = {

@@ -96,6 +96,24 @@ std::vector<Case> cases() {
        {"selfoverlapping contour at x 50 y 50",
         "seloverlapping contours could NOT be corrected automatically"}, {22}, -1},
       {"clean square", {kSquareCcw}, 5, kTol, {}, {}, {}, {}, -1},
+      {"hole listed first", {polygon({{100, 100}, {100, 200}, {200, 200}, {200, 100}}),
+        polygon({{0, 0}, {300, 0}, {300, 300}, {0, 300}})}, 10, kTol,
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 2\n",
+        "new contour # 2 should be old contour # 1\n"}, {},
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 2\n",
+        "new contour # 2 should be old contour # 1\n", "sequence of contours corrected\n"},
+       {}, -1},
+      {"island, outer contour, hole",
+       {polygon({{100, 100}, {100, 500}, {500, 500}, {500, 100}}),
+        polygon({{0, 0}, {600, 0}, {600, 600}, {0, 600}}),
+        polygon({{200, 200}, {300, 200}, {300, 300}, {200, 300}})}, 10, kTol,
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 3\n",
+        "new contour # 2 should be old contour # 2\n",
+        "new contour # 3 should be old contour # 1\n"}, {},
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 3\n",
+        "new contour # 2 should be old contour # 2\n",
+        "new contour # 3 should be old contour # 1\n", "sequence of contours corrected\n"},
+       {}, -1},
       {"narrow corners", {polygon({{0, 0}, {100, 0}, {100, 2}, {100, 100}, {0, 100}})}, 15, kTol,
        {"narrow point (same label) at dig 3"}, {10},
        {"narrow point (same label) at dig 3", "narrow point (same label) corrected"}, {10}, 5},
@@ -135,8 +153,9 @@ TEST(QKChecks, CaseTable) {
     const std::string once = snapshot(g);
     Marks m3;
     run(g, c.flag, 1, m3, c.tolerances);
-    if (c.flag != 4 && c.flag != 5 && c.flag != 6 && c.flag != 7)
+    if (c.flag != 4 && c.flag != 5 && c.flag != 6 && c.flag != 7) {
       EXPECT_EQ(snapshot(g), once) << "second correction changed the glyph";
+    }
   }
 }
 
