@@ -148,7 +148,9 @@ void ProtocolWriter::fill_message_fields_(std::string& line, std::span<const int
         ++s;
         continue;
       }
-      const std::string format = "(" + line.substr(static_cast<std::size_t>(s), c - 1 - s) + ")";
+      std::string format(1, '(');
+      format.append(line, static_cast<std::size_t>(s), static_cast<std::size_t>(c - 1 - s));
+      format.push_back(')');
       int e = c;
       while (e < kCols && col(e + 1) == '@') ++e;
       if (e == kCols) {
@@ -228,7 +230,8 @@ void ProtocolWriter::write_row(int row, std::span<const int> ints, std::span<con
       new_protocol_page_();
       if (header) header(*this);
     }
-    const std::string record = " " + line.substr(0, static_cast<std::size_t>(last_non_blank(line)));
+    std::string record(1, ' ');
+    record.append(line, 0, static_cast<std::size_t>(last_non_blank(line)));
     if (!write_record(protocol_unit, record))
       file_state = -1;
     else
@@ -279,11 +282,14 @@ int ProtocolWriter::new_protocol_page_() {
 void ProtocolWriter::write_page_header_(ProtocolWriter& w) {
   int day = 0, month = 0, year = 0, hour = 0, minute = 0;
   (w.clock ? w.clock : local_clock)(day, month, year, hour, minute);
-  std::string record = " " + pad80(w.title);
+  std::string record(1, ' ');
+  record.append(pad80(w.title));
   put_at(record, 50, fmt_int("(i2)", day, 2) + "." + fmt_int("(i2)", month, 2) + "." +
                          fmt_int("(i4)", year, 4));
   put_at(record, 65, fmt_int("(i2.2)", hour, 2) + ":" + fmt_int("(i2.2)", minute, 2));
-  put_at(record, 72, "page" + fmt_int("(i3)", w.page_number, 3));
+  std::string page("page");
+  page.append(fmt_int("(i3)", w.page_number, 3));
+  put_at(record, 72, page);
   if (!w.write_record(w.protocol_unit, "")) return;
   if (!w.write_record(w.protocol_unit, record)) return;
   if (!w.write_record(w.protocol_unit, "")) return;

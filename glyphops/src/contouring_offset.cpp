@@ -1,0 +1,412 @@
+// Point offset and corner treatment of one closed contour, merging of close points and
+// the kink marks and loop cuts that follow an offset.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "char_geometry.h"
+#include "contouring.h"
+#include "offset_settings.h"
+#include "section_geometry.h"
+
+namespace {
+
+// A contour held without its closing point; element 0 carries the start point's real
+// kind (the closing point's kind), the start kind 12 is given back on writing.
+struct Pt {
+  short k;
+  float x, y, tx, ty;
+};
+using Ring = std::vector<Pt>;
+
+Ring load_ring(const short* kinds, const float* x, const float* y, const float* tx,
+               const float* ty, int first, int last) {
+  Ring r;
+  for (int i = first; i < last; ++i) {
+    Pt p{kinds[i - 1], x[i - 1], y[i - 1], tx ? tx[i - 1] : 0.f, ty ? ty[i - 1] : 0.f};
+    r.push_back(p);
+  }
+  if (!r.empty()) r[0].k = kinds[last - 1];
+  return r;
+}
+
+// Writes the ring over positions first .. last (last repeating first), moving the points
+// behind; false (nothing changed) when it would not fit.
+bool store_ring(const Ring& r, int capacity, int& n, short* kinds, float* x, float* y,
+                int first, int& last) {
+  const int old = last - first + 1;
+  const int now = r.empty() ? 0 : int(r.size()) + 1;
+  const int delta = now - old;
+  if (n + delta > capacity) return false;
+  if (delta != 0) {
+    const int tail = n - last;
+    if (delta > 0)
+      for (int i = tail - 1; i >= 0; --i) {
+        kinds[last + delta + i] = kinds[last + i];
+        x[last + delta + i] = x[last + i];
+        y[last + delta + i] = y[last + i];
+      }
+    else
+      for (int i = 0; i < tail; ++i) {
+        kinds[last + delta + i] = kinds[last + i];
+        x[last + delta + i] = x[last + i];
+        y[last + delta + i] = y[last + i];
+      }
+  }
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    kinds[first - 1 + int(i)] = i == 0 ? short(12) : r[i].k;
+    x[first - 1 + int(i)] = r[i].x;
+    y[first - 1 + int(i)] = r[i].y;
+  }
+  if (!r.empty()) {
+    kinds[first - 1 + int(r.size())] = r[0].k;
+    x[first - 1 + int(r.size())] = r[0].x;
+    y[first - 1 + int(r.size())] = r[0].y;
+  }
+  n += delta;
+  last = first + now - 1;
+  return true;
+}
+
+bool is_curve(short k) { return k == 14 || k == 10014; }
+int wrap(int i, int m) { return ((i % m) + m) % m; }
+
+void unit(float ax, float ay, float bx, float by, float& ux, float& uy) {
+  float L;
+  vekto_(ax, ay, bx, by, L, ux, uy);
+}
+
+float pen(float dx, float dy, float ux) { return dx + (dy - dx) * ux * ux; }
+
+// Crossing of the lines a1-a2 and b1-b2; false when parallel.
+bool line_cross(float a1x, float a1y, float a2x, float a2y, float b1x, float b1y, float b2x,
+                float b2y, float& xi, float& yi) {
+  int st = 0;
+  segment_intersection_(a1x, a1y, a2x, a2y, b1x, b1y, b2x, b2y, xi, yi, st);
+  return st == 0 && std::isfinite(xi) && std::isfinite(yi);
+}
+
+// Cut direction of a bevel.
+void bevel_direction(float uxi, float uyi, float uxo, float uyo, float& cx, float& cy) {
+  const float cr = uxi * uyo - uyi * uxo, dot = uxi * uxo + uyi * uyo;
+  const float mean = std::atan2(uyi, uxi) + 0.5f * std::atan2(cr, dot);
+  if (std::fabs(uxi) >= 0.99f || std::fabs(uxo) >= 0.99f) {
+    cx = 0;
+    cy = cr >= 0 ? 1.f : -1.f;
+    return;
+  }
+  if (std::fabs(uyi) >= 0.99f || std::fabs(uyo) >= 0.99f) {
+    cx = cr >= 0 ? -1.f : 1.f;
+    cy = 0;
+    return;
+  }
+  cx = std::cos(mean);
+  cy = std::sin(mean);
+  if (offset_settings.fixed_cut == 1) {
+    const float a = offset_settings.cut_angle;
+    auto near_axis = [](float t) {
+      return std::fabs(std::cos(t)) >= 0.99f || std::fabs(std::sin(t)) >= 0.99f;
+    };
+    if (near_axis(mean - a) || near_axis(mean + a)) {
+      cx = std::cos(a);
+      cy = std::sin(a);
+      if (cx * uxi + cy * uyi < 0) { cx = -cx; cy = -cy; }
+    }
+  }
+}
+
+}  // namespace
+
+void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
+                         const float& side) {
+  const float dx = offset_settings.offset_dx, dy = offset_settings.offset_dy;
+  if (dx == dy) {
+    px += side * dx * -ty;
+    py += side * dx * tx;
+    return;
+  }
+  px += ty >= 0 ? -side * dx * std::sqrt(ty) : side * dx * std::sqrt(-ty);
+  py += tx >= 0 ? side * dy * std::sqrt(tx) : -side * dy * std::sqrt(-tx);
+}
+
+void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                       float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                       const int& first, int& last, const int& orientation, const int& parity,
+                       int& status) {
+  status = 0;
+  if (last <= first) return;
+  const float Dx = offset_settings.offset_dx, Dy = offset_settings.offset_dy;
+  int cmode = offset_settings.corner_mode;
+  if (cmode == 0 && !(Dx >= 80 && Dy >= 80)) cmode = 1;
+  // Tangents: w1, w2 tangent x, y; w3 spline work (arrival tangents); w4..w6 chords.
+  curve_tangents_(first, last, kinds, x, y, w1, w2, w3, w4, w5, w6);
+  Ring in = load_ring(kinds, x, y, w1, w2, first, last);
+  const int m = int(in.size());
+  if (m < 2) return;
+  // Arrival tangent at a corner that ends a curve run.
+  std::vector<float> ax(m), ay(m);
+  for (int i = 0; i < m; ++i) {
+    const int pos = first + i;  // 1-based position
+    const int b = i == 0 ? last : pos;
+    if (b - 2 >= 1) { ax[i] = w3[b - 3]; ay[i] = w3[b - 2]; }
+  }
+  const float s = -float(orientation) * offset_settings.offset_side * float(parity);
+  Ring out;
+  out.reserve(std::size_t(m) * 4);
+  for (int i = 0; i < m; ++i) {
+    const Pt& p = in[i];
+    const Pt& pv = in[wrap(i - 1, m)];
+    const Pt& nx = in[wrap(i + 1, m)];
+    if (p.k != 13) {
+      const float D = pen(Dx, Dy, p.tx);
+      out.push_back({p.k, p.x + s * D * -p.ty, p.y + s * D * p.tx, p.tx, p.ty});
+      continue;
+    }
+    float uxi, uyi, uxo, uyo;
+    if (is_curve(pv.k) && (ax[i] != 0 || ay[i] != 0)) {
+      float L;
+      vekto_(0, 0, ax[i], ay[i], L, uxi, uyi);
+    } else {
+      unit(pv.x, pv.y, p.x, p.y, uxi, uyi);
+    }
+    if (is_curve(nx.k)) { uxo = nx.tx; uyo = nx.ty; }
+    else unit(p.x, p.y, nx.x, nx.y, uxo, uyo);
+    const float c = uyo * uxi - uyi * uxo;
+    const float dot = uxi * uxo + uyi * uyo;
+    const float Din = pen(Dx, Dy, uxi), Dout = pen(Dx, Dy, uxo);
+    if (c * s > 0) {
+      // Inner corner: one point on each offset line, the second marked for the cut.
+      float ein = 0, eout = 0;
+      const float cross = c;
+      if (std::lround(Dx) != std::lround(Dy) && dot > 0 && std::fabs(cross) > 0.001f) {
+        ein = std::fabs(dot * Din / cross);
+        eout = std::fabs(dot * Dout / cross);
+      }
+      out.push_back({13, p.x - s * uyi * Din + 1.1f * uxi * ein,
+                     p.y + s * uxi * Din + 1.1f * uyi * ein, uxi, uyi});
+      out.push_back({1013, p.x - s * uyo * Dout - 1.1f * uxo * eout,
+                     p.y + s * uxo * Dout - 1.1f * uyo * eout, uxo, uyo});
+      continue;
+    }
+    if (cmode == 0) {
+      // Round corner: an arc of radius Dx around the unmoved corner.
+      const float sx = p.x - s * Dx * uyi, sy = p.y + s * Dx * uxi;
+      out.push_back({short(is_curve(pv.k) ? 14 : 15), sx, sy, uxi, uyi});
+      const double a = std::atan2(double(uxi) * uyo - double(uyi) * uxo,
+                                  double(uyi) * uyo + double(uxi) * uxo);
+      const int steps = 1 + int(std::fabs(a) / (a >= 0 ? 0.5235988 : 0.5235987902));
+      const float st = float(a / steps);
+      const float a0 = std::atan2(sy - p.y, sx - p.x);
+      const float dir = a >= 0 ? 1.f : -1.f;
+      for (int j = 1; j < steps; ++j) {
+        const float t = a0 + st * float(j);
+        out.push_back({14, p.x + Dx * std::cos(t), p.y + Dx * std::sin(t),
+                       -dir * std::sin(t), dir * std::cos(t)});
+      }
+      out.push_back({short(is_curve(nx.k) ? 14 : 15), p.x - s * Dx * uyo, p.y + s * Dx * uxo,
+                     uxo, uyo});
+      continue;
+    }
+    // Mitre.
+    float pix = p.x, piy = p.y, pox = p.x, poy = p.y;
+    shift_along_normal_(pix, piy, uxi, uyi, s);
+    shift_along_normal_(pox, poy, uxo, uyo, s);
+    float X, Y;
+    if (!line_cross(pix, piy, pix + 10 * uxi, piy + 10 * uyi, pox, poy, pox + 10 * uxo,
+                    poy + 10 * uyo, X, Y)) {
+      out.push_back({13, pix, piy, uxi, uyi});
+      out.push_back({13, pox, poy, uxo, uyo});
+      continue;
+    }
+    const std::size_t at = out.size();
+    if (is_curve(pv.k)) {
+      out.push_back({14, pix, piy, uxi, uyi});
+      out.push_back({13, X, Y, uxo, uyo});
+    } else {
+      out.push_back({13, X, Y, uxo, uyo});
+    }
+    if (cmode == 2 && dot < -0.7071f) {
+      // Bevel: cut the spike at distance D_cut from the corner.
+      const float Dc = std::max(Din, Dout);
+      float bx, by;
+      unit(p.x, p.y, X, Y, bx, by);
+      const float qx = p.x + Dc * bx, qy = p.y + Dc * by;
+      float cx, cy;
+      bevel_direction(uxi, uyi, uxo, uyo, cx, cy);
+      float e1x = X, e1y = Y, e2x = X, e2y = Y;
+      float ix, iy;
+      if (line_cross(qx, qy, qx + 10 * cx, qy + 10 * cy, pix, piy, X, Y, ix, iy)) {
+        e1x = ix;
+        e1y = iy;
+      }
+      if (line_cross(qx, qy, qx + 10 * cx, qy + 10 * cy, X, Y, pox, poy, ix, iy)) {
+        e2x = ix;
+        e2y = iy;
+      }
+      Pt& mp = out.back();
+      mp.x = e1x;
+      mp.y = e1y;
+      out.push_back({13, e2x, e2y, uxo, uyo});
+    }
+    if (is_curve(nx.k)) out.push_back({14, pox, poy, uxo, uyo});
+    (void)at;
+  }
+  if (!store_ring(out, capacity, n, kinds, x, y, first, last)) status = 1;
+}
+
+void merge_close_points_(const int& first, int& last, int& n, float* x, float* y,
+                         short* kinds, const float& corner_tolerance,
+                         const float& smooth_tolerance) {
+  if (last <= first) return;
+  Ring r = load_ring(kinds, x, y, nullptr, nullptr, first, last);
+  bool removed = true;
+  while (removed && r.size() > 2) {
+    removed = false;
+    for (std::size_t i = 0; i < r.size() && r.size() > 2; ++i) {
+      const int m = int(r.size());
+      const int j = wrap(int(i) + 1, m);
+      Pt& a = r[i];
+      Pt& b = r[j];
+      const short ka = short(std::abs(a.k) % 1000 == 14 || a.k == 10014 ? 14 : a.k);
+      const short kb = short(std::abs(b.k) % 1000 == 14 || b.k == 10014 ? 14 : b.k);
+      if (std::fabs(a.x - b.x) < 1 && std::fabs(a.y - b.y) < 1) {
+        const bool smooth = (ka == 15 && kb == 15) || (ka == 14 && kb == 14);
+        a.k = smooth ? 14 : 13;
+        a.x = std::round(a.x);
+        a.y = std::round(a.y);
+        r.erase(r.begin() + j);
+        removed = true;
+        continue;
+      }
+      if (ka != kb) continue;
+      const Pt& pv = r[wrap(int(i) - 1, m)];
+      const Pt& nn = r[wrap(j + 1, m)];
+      float u0x, u0y, u1x, u1y, u2x, u2y;
+      unit(pv.x, pv.y, a.x, a.y, u0x, u0y);
+      unit(a.x, a.y, b.x, b.y, u1x, u1y);
+      unit(b.x, b.y, nn.x, nn.y, u2x, u2y);
+      const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+      bool merge = false;
+      if (ka == 13) {
+        const float t1 = u0x * u1y - u0y * u1x, t2 = u1x * u2y - u1y * u2x;
+        merge = dx < corner_tolerance && dy < corner_tolerance && t1 * t2 <= 0;
+      } else if (ka == 14 || ka == 15) {
+        merge = dx < smooth_tolerance && dy < smooth_tolerance &&
+                u0x * u2x + u0y * u2y < 0.8661f;
+        if (merge) a.k = 14;
+      }
+      if (merge) {
+        a.x = 0.5f * (a.x + b.x);
+        a.y = 0.5f * (a.y + b.y);
+        r.erase(r.begin() + j);
+        removed = true;
+      }
+    }
+  }
+  if (r.size() <= 2) r.clear();
+  int capacity = n + 1;
+  store_ring(r, capacity, n, kinds, x, y, first, last);
+}
+
+void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                     const int& orientation, const int& level, const int& first, int& last,
+                     int& status) {
+  status = 0;
+  if (last <= first) return;
+  Ring r = load_ring(kinds, x, y, nullptr, nullptr, first, last);
+  int m = int(r.size());
+  if (m < 3) return;
+  // Marks of sharp smooth turns, kept only near another mark.
+  std::vector<int> mark(m, 0);
+  for (int i = 0; i < m; ++i) {
+    if (r[i].k == 1013) { mark[i] = 1; continue; }
+    if (r[i].k != 14 && r[i].k != 15) continue;
+    const Pt& p = r[wrap(i - 1, m)];
+    const Pt& q = r[wrap(i + 1, m)];
+    if (r[i].k == 15 && p.k != 14 && q.k != 14) continue;
+    float ax, ay, bx, by;
+    unit(p.x, p.y, r[i].x, r[i].y, ax, ay);
+    unit(r[i].x, r[i].y, q.x, q.y, bx, by);
+    if (ax * bx + ay * by < 0.342f) mark[i] = 2;
+  }
+  for (int i = 0; i < m; ++i) {
+    if (mark[i] != 2) continue;
+    bool near = false;
+    for (int d = -8; d <= 8 && !near; ++d)
+      if (d != 0 && mark[wrap(i + d, m)] != 0) near = true;
+    if (!near) mark[i] = 0;
+  }
+  const float s = -float(orientation) * offset_settings.offset_side *
+                  (level % 2 == 0 ? 1.f : -1.f);
+  if (offset_settings.overlap_mode == 1) {
+    for (int window : {5, 15}) {
+      for (int i = 0; i < int(r.size()); ++i) {
+        m = int(r.size());
+        if (m < 4 || mark[i] == 0) continue;
+        const int base_d = r[i].k == 1013 ? i : i + 1;
+        bool done = false;
+        for (int w = 1; w <= window && !done; ++w) {
+          for (int jj = 1; jj <= w && !done; ++jj)
+            for (int kk = 1; kk <= w && !done; ++kk) {
+              if (std::max(jj, kk) != w) continue;
+              const int dd = base_d - (jj - 1), cc = dd - 1, ee = i + (kk - 1), ff = ee + 1;
+              if (ff - cc >= m - 1) { done = true; break; }
+              if (wrap(ee, m) == wrap(dd, m) || ee < dd) continue;
+              const Pt &C = r[wrap(cc, m)], &D = r[wrap(dd, m)], &E = r[wrap(ee, m)],
+                       &F = r[wrap(ff, m)];
+              float X, Y;
+              if (!line_cross(C.x, C.y, D.x, D.y, E.x, E.y, F.x, F.y, X, Y)) continue;
+              auto within = [](const Pt& a, const Pt& b, float px, float py) {
+                const float t = ((px - a.x) * (b.x - a.x) + (py - a.y) * (b.y - a.y));
+                const float L2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+                return L2 > 0 && t >= -0.01f * L2 && t <= 1.01f * L2;
+              };
+              if (!within(C, D, X, Y) || !within(E, F, X, Y)) continue;
+              float d1x, d1y, d2x, d2y;
+              unit(C.x, C.y, D.x, D.y, d1x, d1y);
+              unit(E.x, E.y, F.x, F.y, d2x, d2y);
+              if ((d1x * d2y - d1y * d2x) * s <= 0) continue;
+              // Remove d .. e, put the crossing in their place.
+              Pt cut{13, X, Y, d2x, d2y};
+              std::vector<int> drop;
+              for (int t = dd; t <= ee; ++t) drop.push_back(wrap(t, m));
+              std::vector<char> gone(m, 0);
+              for (int t : drop) gone[t] = 1;
+              Ring nr;
+              std::vector<int> nm;
+              const int at = wrap(dd, m);
+              for (int t = 0; t < m; ++t) {
+                if (t == at) { nr.push_back(cut); nm.push_back(0); }
+                if (!gone[t]) { nr.push_back(r[t]); nm.push_back(mark[t]); }
+              }
+              r.swap(nr);
+              mark.swap(nm);
+              done = true;
+            }
+        }
+      }
+    }
+  }
+  for (Pt& p : r)
+    if (p.k > 1000) p.k = short(p.k - 1000);
+  // Zigzags of smooth points.
+  if (int(r.size()) + 1 > 7) {
+    for (int i = 0; i + 1 < int(r.size()) && r.size() > 6; ++i) {
+      m = int(r.size());
+      auto smooth = [](short k) { return k == 14 || k == 15; };
+      if (!smooth(r[i].k) || !smooth(r[i + 1].k)) continue;
+      const Pt &P = r[wrap(i - 1, m)], &A = r[i], &B = r[i + 1], &Q = r[wrap(i + 2, m)];
+      float px, py, ix, iy, nx2, ny2;
+      unit(P.x, P.y, A.x, A.y, px, py);
+      unit(A.x, A.y, B.x, B.y, ix, iy);
+      unit(B.x, B.y, Q.x, Q.y, nx2, ny2);
+      const float t1 = px * iy - py * ix, t2 = ix * ny2 - iy * nx2;
+      if (ix * px + iy * py < 0 && ix * nx2 + iy * ny2 < 0 && t1 * t2 < 0) {
+        Pt mid{short(A.k == 15 ? 15 : 14), 0.5f * (A.x + B.x), 0.5f * (A.y + B.y), A.tx, A.ty};
+        r[i] = mid;
+        r.erase(r.begin() + i + 1);
+      }
+    }
+  }
+  if (!store_ring(r, capacity, n, kinds, x, y, first, last)) status = 1;
+}

@@ -1,0 +1,322 @@
+// The contouring run of QK glyphs: the core, its passes, the per-contour offsetting and
+// the overlap removal after offsetting.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "char_geometry.h"
+#include "contouring.h"
+#include "exact_contours.h"
+#include "hidden_line.h"
+#include "offset_settings.h"
+#include "outline_toolbox.h"
+
+namespace {
+int area_contours(const std::int16_t* area) {
+  return (char_geometry::get_pair(area) - 2) / 6;
+}
+}  // namespace
+
+void close_open_contour_(const int& first, int& last, int& last_all, short* kinds, float* x,
+                         float* y, const int& capacity, int& status) {
+  status = 0;
+  const int s = first, e = last, m = e - s + 1;
+  if (last_all + m + 1 > capacity) { status = 1; return; }
+  if (x[e - 1] == x[s - 1] && y[e - 1] == y[s - 1]) return;
+  kinds[e - 1] = 13;
+  for (int i = last_all; i > e; --i) {
+    kinds[i - 1 + m + 1] = kinds[i - 1];
+    x[i - 1 + m + 1] = x[i - 1];
+    y[i - 1 + m + 1] = y[i - 1];
+  }
+  for (int j = 0; j < m; ++j) {
+    kinds[e + j] = j == 0 ? short(13) : kinds[e - 1 - j];
+    x[e + j] = x[e - 1 - j];
+    y[e + j] = y[e - 1 - j];
+    if (kinds[e + j] == 12) kinds[e + j] = 13;
+  }
+  kinds[e + m - 1] = 13;
+  kinds[e + m] = 13;
+  x[e + m] = x[s - 1];
+  y[e + m] = y[s - 1];
+  float L, ux, uy;
+  if (m >= 2) {
+    vekto_(x[e - 2], y[e - 2], x[e - 1], y[e - 1], L, ux, uy);
+    x[e] += -2 * uy;
+    y[e] += 2 * ux;
+    vekto_(x[s - 1], y[s - 1], x[s], y[s], L, ux, uy);
+    x[e + m - 1] += -2 * uy;
+    y[e + m - 1] += 2 * ux;
+  }
+  last += m + 1;
+  last_all += m + 1;
+}
+
+void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kinds, float* x,
+                             float* y, float* w1, float* w2, float* w3, float* w4, float* w5,
+                             float* w6, const int& contours, const int* levels,
+                             const int* firsts, int& status) {
+  status = 0;
+  // Contour ranges from the first points (a contour of 0 points starts where the next does).
+  auto end_of = [&](int c) { return c + 1 < contours ? firsts[c + 1] - 1 : n; };
+  if (offset_settings.offset_side > 0) {
+    float zero[6] = {0, 0, 0, 0, 0, 0};
+    int prev = -1;
+    for (int c = contours - 1; c >= 0; --c) {
+      if (levels[c] % 2 != 0 || end_of(c) < firsts[c]) continue;
+      if (prev < 0) { prev = firsts[c]; continue; }
+      const int sj = firsts[c];
+      int cap = capacity - (sj - 1), cnt = n - (sj - 1);
+      const int f = prev - sj + 1;
+      int st = 0;
+      hidden_line_pair_(3, 1, cap, cnt, zero, kinds + sj - 1, x + sj - 1, y + sj - 1, w1, w2,
+                        w3, w4, w5, w6, f, st);
+      if (st != 0) { status = st; return; }
+      n = sj - 1 + cnt;
+      prev = sj;
+    }
+    return;
+  }
+  // Inward: the holes of each outer contour united, then subtracted from it. Groups are
+  // handled from the last; each group is self-contained so the earlier ranges stay valid.
+  int c = contours - 1;
+  while (c >= 0) {
+    if (levels[c] % 2 != 0) { --c; continue; }
+    // Outer contour c; its holes follow it directly.
+    int h = c + 1;
+    while (h < contours && levels[h] % 2 != 0) ++h;
+    const int g_first = firsts[c];
+    const int g_end = end_of(h - 1);
+    std::vector<int> holes;
+    for (int k = c + 1; k < h; ++k)
+      if (end_of(k) >= firsts[k]) holes.push_back(k);
+    if (!holes.empty() && end_of(c) >= firsts[c]) {
+      // Move the group to the end of the work area.
+      const int len = g_end - g_first + 1;
+      std::vector<short> gk(kinds + g_first - 1, kinds + g_end);
+      std::vector<float> gx(x + g_first - 1, x + g_end), gy(y + g_first - 1, y + g_end);
+      const int v = n - g_end;
+      for (int i = 0; i < v; ++i) {
+        kinds[g_first - 1 + i] = kinds[g_end + i];
+        x[g_first - 1 + i] = x[g_end + i];
+        y[g_first - 1 + i] = y[g_end + i];
+      }
+      std::copy(gk.begin(), gk.end(), kinds + g_first - 1 + v);
+      std::copy(gx.begin(), gx.end(), x + g_first - 1 + v);
+      std::copy(gy.begin(), gy.end(), y + g_first - 1 + v);
+      auto moved = [&](int k) { return firsts[k] + v; };
+      int end = n;
+      (void)len;
+      // Unite the holes from the last to the second.
+      for (int q = int(holes.size()) - 2; q >= 0; --q) {
+        const int s0 = moved(holes[q]);
+        int cap = capacity - (s0 - 1), cnt = end - (s0 - 1);
+        const int f = moved(holes[q + 1]) - s0 + 1;
+        int st = 0;
+        hidden_line_pair_(3, 1, cap, cnt, ext, kinds + s0 - 1, x + s0 - 1, y + s0 - 1, w1, w2,
+                          w3, w4, w5, w6, f, st);
+        if (st != 0) { status = st; n = end; return; }
+        end = s0 - 1 + cnt;
+        // The later holes are now one contour behind holes[q].
+        holes.resize(std::size_t(q) + 1);
+        holes.push_back(holes[q]);  // placeholder, replaced below
+        holes.pop_back();
+      }
+      n = end;
+      // Subtract the united holes from the outer contour.
+      const int s0 = moved(c);
+      int cap = capacity - (s0 - 1), cnt = n - (s0 - 1);
+      const int f = moved(holes.front()) - s0 + 1;
+      int st = 0;
+      hidden_line_pair_(1, 1, cap, cnt, ext, kinds + s0 - 1, x + s0 - 1, y + s0 - 1, w1, w2,
+                        w3, w4, w5, w6, f, st);
+      if (st != 0) { status = st; return; }
+      n = s0 - 1 + cnt;
+    }
+    c = c - 1;
+  }
+}
+
+namespace {
+
+// Offsets every contour of the work area; levels come from the area at the start.
+void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, float* w1,
+                     float* w2, float* w3, float* w4, float* w5, float* w6,
+                     std::int16_t* area, std::vector<int>& levels, std::vector<int>& firsts,
+                     int& status) {
+  status = 0;
+  const int contours = area_contours(area);
+  std::vector<int> f0(static_cast<std::size_t>(contours)), l0(static_cast<std::size_t>(contours));
+  levels.assign(std::size_t(contours), 0);
+  for (int c = 1; c <= contours; ++c) {
+    int sense, level, first, last, st;
+    qk4poi_(area, c, sense, level, first, last, st);
+    if (st != 0) { first = 1; last = 0; }
+    f0[c - 1] = first;
+    l0[c - 1] = last;
+    levels[c - 1] = level;
+  }
+  firsts.assign(std::size_t(contours), 0);
+  int shift = 0;  // points gained by the contours already treated
+  const float Dx = offset_settings.offset_dx, Dy = offset_settings.offset_dy;
+  for (int c = 0; c < contours; ++c) {
+    int first = f0[c] + shift, last = l0[c] + shift;
+    const int old_len = last - first + 1;
+    firsts[c] = first;
+    if (last - first <= 2 || x[first - 1] != x[last - 1] || y[first - 1] != y[last - 1]) {
+      continue;
+    }
+    const int parity = levels[c] % 2 == 0 ? 1 : -1;
+    if (offset_settings.offset_side * float(parity) < 0) {
+      float xmin, xmax, ymin, ymax;
+      weite_(x + first - 1, last - first + 1, xmin, xmax);
+      weite_(y + first - 1, last - first + 1, ymin, ymax);
+      if (2 * Dx >= xmax - xmin || ymax - ymin <= 2 * Dy) {
+        delete_point_run_(first - 1, old_len, x, y, kinds, n);
+        shift -= old_len;
+        continue;
+      }
+    }
+    float sense = 1;
+    int st = 0;
+    contour_orientation_(kinds, x, y, first, last, sense, st);
+    const int orientation = sense >= 0 ? 1 : -1;
+    if (Dx != 0 || Dy != 0) {
+      offset_points_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                        orientation, parity, status);
+      if (status != 0) return;
+      merge_close_points_(first, last, n, x, y, kinds, offset_settings.merge_corner_tolerance,
+                          offset_settings.merge_smooth_tolerance);
+    }
+    if (offset_settings.overlap_mode != 0 && first < last) {
+      cut_kink_loops_(capacity, n, kinds, x, y, orientation, levels[c], first, last, status);
+      if (status != 0) return;
+      merge_close_points_(first, last, n, x, y, kinds, 1.0f, 1.0f);
+    }
+    shift += (last - first + 1) - old_len;
+  }
+}
+
+}  // namespace
+
+void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
+                      float* w2, float* w3, float* w4, float* w5, float* w6,
+                      std::int16_t* area, float* header, int& status) {
+  status = 0;
+  int n = int(std::lround(header[7]));
+  const int w = std::min(free_capacity / 2, 10000);
+  if (w < n) { status = 1; return; }
+  std::vector<int> levels, firsts;
+  offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status);
+  if (status != 0) { header[7] = float(n); return; }
+  if (offset_settings.offset_dx < 10 && offset_settings.offset_dy < 10) {
+    const float keep = offset_settings.min_contour_area;
+    offset_settings.min_contour_area = 100.0f;
+    int st = 0;
+    drop_small_contours_(kinds, x, y, n, st);
+    offset_settings.min_contour_area = keep;
+    // Contours may have gone: the first points are taken anew from the kinds.
+    levels.clear();
+  }
+  const int om = offset_settings.overlap_mode;
+  if (n > 0 && (om == 1 || om >= 4)) {
+    // Levels and first points of the offset contours (taken from the result so that
+    // vanished contours and a small-contour removal are accounted for).
+    std::vector<std::int16_t> a2(35000, 0);
+    int st = 0;
+    fkhqk_(kinds, x, y, n, a2.data(), int(a2.size()), st);
+    const int nc = st == 0 ? area_contours(a2.data()) : 0;
+    std::vector<int> lv(static_cast<std::size_t>(nc)), fp(static_cast<std::size_t>(nc));
+    for (int c = 1; c <= nc; ++c) {
+      int sense, level, first, last, s2;
+      qk4poi_(a2.data(), c, sense, level, first, last, s2);
+      lv[c - 1] = level;
+      fp[c - 1] = first;
+    }
+    float ext[6] = {0, 0, 0, 0, 0, 0};
+    remove_offset_overlaps_(ext, w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, nc, lv.data(),
+                            fp.data(), status);
+    if (status != 0 || n <= 0) { header[7] = float(std::max(n, 0)); if (n <= 0) status = 1; return; }
+    std::vector<int> list(1000);
+    finish_contour_result_(n, kinds, x, y, 1000, list.data(), st);
+  }
+  if (n <= 0) status = 1;
+  header[7] = float(std::max(n, 0));
+}
+
+void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_y,
+                      short* kinds, float* x, float* y, float* w1, float* w2, float* w3,
+                      float* w4, float* w5, float* w6, const int& capacity, float* header,
+                      std::int16_t* area, std::int16_t* scratch_area, const int& area_words,
+                      const float* params, const int& keep, const int& mode, int& status,
+                      const int* selection) {
+  status = 0;
+  reset_offset_settings(mode);
+  offset_settings.corner_mode = mode % 10;
+  offset_settings.overlap_mode = mode / 10;
+  const int nc = area_contours(area);
+  int p = 1, L = 0;
+  auto copy_contour = [&](int c, bool close) -> bool {
+    int sense, level, first, last, st;
+    qk4poi_(area, c, sense, level, first, last, st);
+    if (st != 0) { status = st; return false; }
+    if (last < first) return true;
+    const int m = last - first + 1;
+    if (p - 1 + m > capacity) { status = 1; return false; }
+    for (int i = 0; i < m; ++i) {
+      kinds[p - 1 + i] = in_kinds[first - 1 + i];
+      x[p - 1 + i] = in_x[first - 1 + i] * params[12];
+      y[p - 1 + i] = in_y[first - 1 + i] * params[13];
+    }
+    int e = p + m - 1, all = e;
+    if (close && m >= 2) {
+      int s2 = 0;
+      close_open_contour_(p, e, all, kinds, x, y, capacity, s2);
+      if (s2 != 0) { status = 1; return false; }
+    }
+    p = e + 1;
+    return true;
+  };
+  for (int pass = 1; pass <= 6; ++pass) {
+    const float ex = params[pass - 1], ey = params[pass + 5];
+    offset_settings.offset_dx = 100.0f * std::fabs(ex);
+    offset_settings.offset_dy = 100.0f * std::fabs(ey);
+    offset_settings.offset_side = ex >= 0 ? 1.0f : -1.0f;
+    if (ex == 0 && ey == 0) continue;
+    for (int c = 1; c <= nc; ++c) {
+      if (selection[c - 1] == 0) continue;
+      if (!copy_contour(c, true)) { header[7] = float(L); return; }
+    }
+    const int count = p - 1 - L;
+    header[7] = float(count);
+    if (count <= 0) continue;
+    int st = 0;
+    fkhqk_(kinds + L, x + L, y + L, count, scratch_area, area_words, st);
+    contour_pass_qk_(kinds + L, x + L, y + L, capacity - L, w1, w2, w3, w4, w5, w6,
+                     scratch_area, header, st);
+    const int r = int(std::lround(header[7]));
+    L += r;
+    p = L + 1;
+  }
+  for (int c = 1; c <= nc; ++c) {
+    if (selection[c - 1] != 0 && keep == 0) continue;
+    if (!copy_contour(c, false)) { header[7] = float(L); return; }
+  }
+  L = p - 1;
+  int st = 0;
+  fkhqkgenau_(kinds, x, y, L, area, area_words, st);
+  header[7] = float(L);
+  const int rc = area_contours(area);
+  bool reversed = false;
+  for (int c = 1; c <= rc; ++c) {
+    int sense, level, first, last, s2;
+    qk4poi_(area, c, sense, level, first, last, s2);
+    if (s2 != 0 || sense == 0) continue;
+    const int parity = level % 2 == 0 ? 1 : -1;
+    if (sense * parity != 1) {
+      reverse_point_range_(first, last, kinds, x, y);
+      reversed = true;
+    }
+  }
+  if (reversed) fkhqkgenau_(kinds, x, y, L, area, area_words, st);
+}

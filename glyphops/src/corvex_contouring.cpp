@@ -1,0 +1,81 @@
+// Corvex_Contouring: offset outlines of the selected contours of a QK glyph.
+#include "corvex_contouring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "char_geometry.h"
+#include "contouring.h"
+#include "corvex_glyph.h"
+#include "corvex_selection.h"
+#include "glyph_header.h"
+#include "heptal.h"
+
+using corvex::AreaCopy;
+using corvex::Locked;
+
+namespace {
+constexpr int kAreaWords = 35000;
+}
+
+void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
+  if (!glyph || !params) return;
+  const int n0 = glyph->PointCount();
+  if (n0 <= 0) return;
+  try {
+    const int contours = corvex::Contours(glyph, corvex::Contours::kGlyphCount).count();
+    std::vector<int> flags(std::size_t(contours > 0 ? contours : 1), 0);
+    bool any = false;
+    for (int k = 0; k < contours; ++k) {
+      flags[k] = Corvex_IsContourSelected(glyph, k);
+      any = any || flags[k] != 0;
+    }
+    if (!any) std::fill(flags.begin(), flags.end(), 1);
+
+    const int room = n0 + 15 * n0 + 64;
+    QKExpandUpdate guard(glyph);
+    guard.ExpandSize(room);
+    Locked<float> lx(glyph->m_hX), ly(glyph->m_hY);
+    Locked<short> lk(glyph->m_hKinds);
+    if (std::min({lx.room(), ly.room(), lk.room()}) < room) return;
+    pfx = lx.get();
+    pfy = ly.get();
+    pk = lk.get();
+    std::vector<short> saved_k(pk, pk + n0);
+    std::vector<float> saved_x(pfx, pfx + n0), saved_y(pfy, pfy + n0);
+    AreaCopy area(glyph, kAreaWords);
+    if (corvex::area_points(area.get()) > n0) return;
+    std::vector<std::int16_t> scratch(area.get(), area.get() + kAreaWords);
+    float header[17];
+    Jorrel_CopyCharHeader(glyph, header);
+    header[7] = float(n0);
+    GetTempForQK temp(glyph);
+    temp.ExpandTemp(room);
+    corvex::curve_data_pass(glyph, n0, pk, pfx, pfy);
+
+    int status = 0;
+    contour_qk_core_(saved_k.data(), saved_x.data(), saved_y.data(), pk, pfx, pfy, pc, ps, pg,
+                     pc0, ps0, pds, room, header, area.get(), scratch.data(), kAreaWords,
+                     params, keep, mode, status, flags.data());
+    const int n = int(std::lround(header[7]));
+    if (status != 0 || n <= 0 || n > room) {
+      // A run that failed leaves the glyph as it was (the core's partial result is not
+      // a consistent outline).
+      std::copy(saved_k.begin(), saved_k.end(), pk);
+      std::copy(saved_x.begin(), saved_x.end(), pfx);
+      std::copy(saved_y.begin(), saved_y.end(), pfy);
+      glyph->m_header[7] = static_cast<std::int16_t>(n0);
+      return;
+    }
+    if (params[17] == 1.0f) {
+      float top = 0;
+      for (int i = 6; i <= 11; ++i) top = std::max(top, params[i]);
+      for (int i = 0; i < n; ++i) pfy[i] += 100.0f * top;
+    }
+    Jorrel_UpdateCharHeader(glyph, header);
+    Jorrel_UpdateContourHeader(glyph, area.get());
+  } catch (...) {
+    // No exception leaves the library; the guard has restored the arrays' sizes.
+  }
+}

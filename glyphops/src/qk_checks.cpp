@@ -1,0 +1,844 @@
+// The QK outline checks: entry points, dispatchers and the checks of contours, curves,
+// straight lines, zigzags and crossings.
+#include "qk_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "char_geometry.h"
+#include "corvex_glyph.h"
+#include "glyph_header.h"
+#include "offset_settings.h"
+#include "outline_toolbox.h"
+#include "section_geometry.h"
+
+using corvex::Locked;
+
+void add_error_mark_(float* mark_x, float* mark_y, int* mark_code, const int& capacity,
+                     int& count, const float& x, const float& y, const int& code) {
+  if (count < 0) count = 0;
+  if (count >= capacity) return;
+  for (int i = 0; i < count; ++i)
+    if (mark_x[i] == x && mark_y[i] == y && mark_code[i] == code) return;
+  mark_x[count] = x;
+  mark_y[count] = y;
+  mark_code[count] = code;
+  ++count;
+}
+
+void compact_points_with_labels_(int& n, short* kinds, float* x, float* y,
+                                 std::int16_t* labels) {
+  int w = 0;
+  for (int i = 0; i < n; ++i) {
+    if (kinds[i] == 0) continue;
+    kinds[w] = kinds[i];
+    x[w] = x[i];
+    y[w] = y[i];
+    labels[w] = labels[i];
+    ++w;
+  }
+  n = w;
+}
+
+namespace {
+
+void message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void message(const char* format, ...) {
+  if (!p_msg_procedure) return;
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  p_msg_procedure(256, buffer);
+}
+
+constexpr short kStart = 12, kCorner = 13, kCurve = 14, kTangent = 15;
+
+// One dispatcher call: the arrays (from 1), tolerances and marks.
+struct Run {
+  int& n;
+  short* kinds;
+  float* xs;
+  float* ys;
+  int capacity;
+  std::int16_t* area;
+  int area_capacity;
+  std::int16_t* labels;
+  float t1, t2, t3, t4, t5;
+  float* mx;
+  float* my;
+  int* mc;
+  int mcap;
+  int& mcount;
+  bool correct;
+  bool broken = false;  // the contour area could not be rebuilt: no further check runs
+
+  short& k(int i) const { return kinds[i - 1]; }
+  float& x(int i) const { return xs[i - 1]; }
+  float& y(int i) const { return ys[i - 1]; }
+  int label(int i) const { return labels[i - 1]; }
+  int contours() const { return (char_geometry::get_pair(area) - 2) / 6; }
+  bool contour(int j, int& f, int& l) const {
+    int sense, level, status;
+    return contour(j, f, l, sense, level, status);
+  }
+  bool contour(int j, int& f, int& l, int& sense, int& level, int& status) const {
+    qk4poi_(area, j, sense, level, f, l, status);
+    return status == 0 && f >= 1 && l >= f && l <= n;
+  }
+  void mark(float px, float py, int code) { add_error_mark_(mx, my, mc, mcap, mcount, px, py, code); }
+  void mark_point(int i, int code) { mark(x(i), y(i), code); }
+  void rebuild() {
+    int status = 0;
+    fkhqk_(kinds, xs, ys, n, area, area_capacity, status);
+    if (status != 0) broken = true;
+  }
+  // Removes the kind-0 points with their labels and rebuilds the area.
+  void remove_deleted() {
+    compact_points_with_labels_(n, kinds, xs, ys, labels);
+    rebuild();
+  }
+};
+
+// Tangent data for a whole outline, sized to the room of the point arrays.
+struct Tangents {
+  std::vector<float> tx, ty, g, cx, cy, cl;
+  explicit Tangents(int room)
+      : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
+  void whole(Run& r) {
+    if (r.n > 0)
+      process_curve_runs_(r.n, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+                          cy.data(), cl.data());
+  }
+  void contour(Run& r, int f, int l) {
+    curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+                    cy.data(), cl.data());
+  }
+  // Tangent at point i (from 1); at a corner point that ends a curve, its arrival tangent.
+  void arrival(const Run& r, int i, float& ux, float& uy) const {
+    if (r.k(i) == kCorner && i >= 3) {
+      ux = g[i - 3];
+      uy = g[i - 2];
+    } else {
+      ux = tx[i - 1];
+      uy = ty[i - 1];
+    }
+  }
+};
+
+// --- contour checks ---------------------------------------------------------------
+
+void single_start_points(Run& r) {
+  bool deleted = false;
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l) || f != l) continue;
+    message("single startpoint at dig %d", r.label(f));
+    if (r.correct) {
+      r.k(f) = 0;
+      deleted = true;
+      message("corrected by deleting single start point\n");
+      r.mark_point(f, 12);
+    } else {
+      r.mark_point(f, 13);
+    }
+  }
+  if (deleted) r.remove_deleted();
+}
+
+void open_contours(Run& r) {
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l)) continue;
+    if (f == l) {
+      message("open single start point contour found at dig %d", r.label(f));
+      if (r.correct) message("correction possible by single start point option");
+    } else if (r.x(l) != r.x(f) || r.y(l) != r.y(f)) {
+      message("open contour found at dig %d", r.label(f));
+      if (r.correct) {
+        r.x(l) = r.x(f);
+        r.y(l) = r.y(f);
+        message("corrected by shifting the end point onto the start point\n");
+        r.mark_point(f, 14);
+      } else {
+        r.mark_point(f, 15);
+      }
+    }
+  }
+}
+
+void identical_contours(Run& r) {
+  bool deleted = false;
+  const int m = r.contours();
+  const float limit = r.t2 * r.t2;
+  for (int a = 1; a < m; ++a) {
+    int fa, la;
+    if (!r.contour(a, fa, la) || r.k(fa) == 0) continue;
+    for (int b = a + 1; b <= m; ++b) {
+      int fb, lb;
+      if (!r.contour(b, fb, lb) || lb - fb != la - fa) continue;
+      bool same = true;
+      for (int i = 0; i <= la - fa && same; ++i) {
+        const float dx = r.x(fa + i) - r.x(fb + i), dy = r.y(fa + i) - r.y(fb + i);
+        same = r.k(fa + i) == r.k(fb + i) && dx * dx + dy * dy <= limit;
+      }
+      if (!same) continue;
+      message("identical contours  dig %d thru %d and dig %d thru %d", r.label(fa),
+              r.label(la), r.label(fb), r.label(lb));
+      if (r.correct) message("double contours corrected by deleting one contour");
+      for (int i = fb; i <= lb; ++i) {
+        r.mark_point(i, r.correct ? 16 : 17);
+        if (r.correct) r.k(i) = 0;
+      }
+      if (r.correct) deleted = true;
+    }
+  }
+  if (deleted) r.remove_deleted();
+}
+
+void unclosed_contours(Run& r) {
+  const float limit = r.t2 * r.t2;
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l)) continue;
+    if (r.x(l) == r.x(f) && r.y(l) == r.y(f)) continue;
+    for (int k = f + 1; k <= l - 1; ++k) {
+      const float dx = r.x(f) - r.x(k), dy = r.y(f) - r.y(k);
+      if (dx * dx + dy * dy > limit) continue;
+      message("unclosed contour (SNAIL) found at %d", r.label(f) + 1);
+      r.mark_point(f, 31);
+    }
+  }
+}
+
+void tiny_contours(Run& r) {
+  bool deleted = false;
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l)) continue;
+    float a = 0;
+    int open = 0;
+    contour_area_(r.xs, r.ys, f, l, a, open);
+    if (!(r.t5 * 10000.0f > a)) continue;
+    message("tiny contour at dig %d", f);
+    if (r.correct) {
+      for (int i = f; i <= l; ++i) r.k(i) = 0;
+      deleted = true;
+      message("corrected by removing tiny contour");
+    }
+    r.mark(r.x(f), r.y(f), 29);
+  }
+  if (deleted) r.remove_deleted();
+}
+
+void empty_contours(Run& r) {
+  bool deleted = false;
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l)) continue;
+    const int count = l - f;
+    if (count == 1 || count == 2) {
+      message("empty contour with only %d digs found, dig %d thru dig %d",
+              r.label(l) - r.label(f) + 1, r.label(f), r.label(l));
+      if (r.correct) {
+        for (int i = f; i <= l; ++i) r.k(i) = 0;
+        deleted = true;
+        message("corrected by removing empty contour");
+      }
+    } else if (count == 0) {
+      message("empty single start point contour found at dig %d", r.label(f));
+      if (r.correct) message("correction possible by single start point option");
+    } else {
+      continue;
+    }
+    r.mark(r.x(f), r.y(f), 29);
+  }
+  if (deleted) r.remove_deleted();
+}
+
+void start_points(Run& r) {
+  std::vector<short> k2;
+  std::vector<float> x2, y2;
+  short* k = r.kinds;
+  float* x = r.xs;
+  float* y = r.ys;
+  if (!r.correct) {
+    k2.assign(r.kinds, r.kinds + r.n);
+    x2.assign(r.xs, r.xs + r.n);
+    y2.assign(r.ys, r.ys + r.n);
+    k = k2.data();
+    x = x2.data();
+    y = y2.data();
+  }
+  bool moved = false;
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l)) continue;
+    const float ox = x[f - 1], oy = y[f - 1];
+    move_start_point_(f, l, k, x, y);
+    if (x[f - 1] == ox && y[f - 1] == oy) continue;
+    moved = true;
+    if (r.correct) {
+      message("corrected startpoint at dig %d", f);
+      r.mark(ox, oy, 12);
+    } else {
+      message("improper startpoint at dig %d", f);
+      r.mark(ox, oy, 13);
+    }
+  }
+  if (moved && r.correct) r.rebuild();
+}
+
+float peak_angle(const Run& r, const Tangents& t, int p, int f, int l) {
+  if (p == f) p = l;
+  const int next = (p > f && p < l) ? p + 1 : f + 1;
+  const int prev = (p > f && p < l) ? p - 1 : l - 1;
+  float inx, iny, outx, outy;
+  if (r.k(prev) == kCurve && p >= 3) {
+    inx = t.g[p - 3];
+    iny = t.g[p - 2];
+  } else {
+    inx = t.cx[prev - 1];
+    iny = t.cy[prev - 1];
+  }
+  const int at = p == l ? f : p;
+  if (r.k(next) == kCurve) {
+    outx = t.tx[at - 1];
+    outy = t.ty[at - 1];
+  } else {
+    outx = t.cx[at - 1];
+    outy = t.cy[at - 1];
+  }
+  return std::atan2(inx * outy - iny * outx, inx * outx + iny * outy) * 180.0f / 3.1415f;
+}
+
+void peaks(Run& r) {
+  Tangents t(r.capacity);
+  bool found = false;
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l) || l - f < 2) continue;
+    t.contour(r, f, l);
+    for (int p = f; p <= l; ++p) {
+      if (r.k(p) != kCorner) continue;
+      const float a = peak_angle(r, t, p, f, l);
+      if (std::fabs(a) > 180.0f - r.t4) {
+        message("peak at dig %d angle is %f [degrees]- by intention ?", r.label(p),
+                180.0f - std::fabs(a));
+        r.mark_point(p, 28);
+        found = true;
+      }
+    }
+  }
+  if (r.correct && found) message("peak(s) could NOT be corrected automatically");
+}
+
+void sense_of_rotation(Run& r) {
+  r.rebuild();
+  if (r.broken) return;
+  bool reversed = false;
+  for (int i = 1; i <= r.contours(); ++i) {
+    int f, l, sense, level, status;
+    if (!r.contour(i, f, l, sense, level, status)) continue;
+    if (l - f < 2) sense = 0;
+    const int wanted = level % 2 == 0 ? 1 : -1;
+    if (sense * wanted == -1) {
+      message("improper sense of rotation, contour # %d", i);
+      if (r.correct) {
+        reverse_point_range_(f, l, r.kinds, r.xs, r.ys);
+        // the labels follow their points
+        std::reverse(r.labels + f, r.labels + l - 1);
+        reversed = true;
+        message("corrected sense of rotation, contour # %d", i);
+        r.mark_point(f, 20);
+      } else {
+        r.mark_point(f, 21);
+      }
+    } else if (sense == 0) {
+      if (f == l)
+        message("undefined sense of rotation for single start point contour # %d", i);
+      else
+        message("undefined sense of rotation for possibly open contour # %d", i);
+      if (r.correct) message("undefined sense of rotation could NOT be corrected automatically");
+      r.mark_point(f, 21);
+    }
+  }
+  if (reversed) r.rebuild();
+}
+
+// --- curves and straight lines ------------------------------------------------------
+
+void single_tangent_points(Run& r) {
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l) || l - f < 2) continue;
+    for (int p = f + 1; p <= l; ++p) {
+      if (r.k(p) != kTangent) continue;
+      const int next = p == l ? f + 1 : p + 1;
+      const int prev = p == f + 1 ? l : p - 1;
+      auto plain = [&](int i) { return r.k(i) != kTangent && r.k(i) != kCorner; };
+      if (!plain(prev) || !plain(next)) continue;
+      message("single tangent point dig %d", r.label(p));
+      if (r.correct) {
+        r.k(p) = kCorner;
+        message("corrected by changing label to corner point\n");
+        r.mark_point(p, 8);
+      } else {
+        r.mark_point(p, 9);
+      }
+    }
+  }
+}
+
+void aligned_straight_lines(Run& r) {
+  int cs = 1;
+  for (int L = 1; L <= r.n - 2; ++L) {
+    if (r.k(L) == kStart) cs = L;
+    if (r.k(L + 1) == kStart) continue;
+    const int M = L + 1;
+    const int N = r.k(L + 2) == kStart ? cs + 1 : L + 2;
+    if (N > r.n) continue;
+    if (r.k(L) == kCurve || r.k(M) == kCurve || r.k(N) == kCurve) continue;
+    float len, u1x, u1y, u2x, u2y;
+    vekto_(r.x(L), r.y(L), r.x(M), r.y(M), len, u1x, u1y);
+    vekto_(r.x(M), r.y(M), r.x(N), r.y(N), len, u2x, u2y);
+    const float angle = std::atan2(u1x * u2y - u1y * u2x, u1x * u2x + u1y * u2y);
+    float d, ux, uy;
+    int outside;
+    point_line_distance_(r.x(M), r.y(M), r.x(L), r.y(L), r.x(N), r.y(N), d, ux, uy, outside);
+    if (!(std::fabs(d) <= r.t3 && std::fabs(angle) <= 0.17f)) continue;
+    message("aligned straight lines at dig  %d", r.label(L));
+    if (r.correct && r.k(M) != kStart && M < r.n && r.k(M + 1) != kStart) {
+      r.k(M) = 0;
+      message("aligned straights removed deleting dig %d \n", r.label(M));
+      r.mark_point(M, 6);
+      r.remove_deleted();
+      if (r.broken) return;
+      L = cs;  // the walk goes on with L = cs + 1
+    } else {
+      if (r.correct) message("could NOT be corrected automatically \n");
+      r.mark_point(M, 7);
+    }
+  }
+}
+
+void flat_curves(Run& r) {
+  Tangents t(r.capacity);
+  t.whole(r);
+  const int marks_before = r.mcount;
+  auto bend = [&](int a, int b) {
+    float t1x, t1y, s0, s1, c0, c1;
+    int result = 0;
+    t.arrival(r, b, t1x, t1y);
+    tangent_side_test_(t.cx[a - 1], t.cy[a - 1], t.tx[a - 1], t.ty[a - 1], t1x, t1y, s0, s1, c0,
+                       c1, result);
+    return result;
+  };
+  auto in3 = [](short v) { return v == kCorner || v == kCurve || v == kTangent; };
+  for (int i = 2; i <= r.n; ++i) {
+    const short k = r.k(i);
+    if (k == kStart) continue;
+    int prev = i - 1;
+    if (r.k(i - 1) == kStart) {
+      int p = i;
+      while (p < r.n && r.k(p + 1) != kStart) ++p;
+      prev = p;
+    }
+    const short kp = r.k(prev);
+    const bool last = i == r.n;
+    const short kn = last ? 0 : r.k(i + 1);
+    const int s1 = bend(i - 1, i);
+    if (!last && k == kCurve && in3(kp) && in3(kn)) {
+      const int s2 = bend(i, i + 1);
+      if (s1 == 0 && s2 == 0) {
+        const bool pm = kp != kCorner, nm = kn != kCorner;
+        if (pm) {
+          r.mark_point(prev, 0);
+          message("flat curve at dig %d", prev);
+        }
+        r.mark_point(i, 0);
+        if (nm) r.mark_point(i + 1, 0);
+        if (kp == kCurve && kn == kCurve)
+          message("flat curve at digs %d, %d", i, i + 1);
+        else if (nm)
+          message("flat curve at dig %d, %d", i, i + 1);
+        else if (kp == kCorner && kn == kCorner)
+          message("flat curve at dig %d", i);
+        else if (kp == kTangent && kn == kCorner)
+          message("flat curve at dig %d", i);
+        else
+          message("flat curve at dig %d, %d", i, i + 1);
+        if (kp == kCurve && kn == kCorner) r.mark_point(i + 1, 0);
+        continue;
+      }
+    }
+    const bool pair = (kp == kCurve && (k == kCurve || k == kTangent || k == kCorner)) ||
+                      (kp == kTangent && k == kCurve) || (kp == kCorner && k == kCurve);
+    if (pair && s1 == 0) {
+      r.mark_point(prev, 0);
+      r.mark_point(i, 0);
+      message("flat curve at dig %d", prev);
+      message("flat curve at dig %d", i);
+    }
+  }
+  if (r.correct && r.mcount > marks_before)
+    message("flat curve(s) could NOT be corrected automatically");
+}
+
+// --- zigzags ----------------------------------------------------------------------
+
+void zigzags(Run& r) {
+  const int marks_before = r.mcount;
+  for (int j = 1; j <= r.contours(); ++j) {
+    int f, l;
+    if (!r.contour(j, f, l) || l - f <= 3) continue;
+    const int len = l - f;  // points f + 1 .. l, taken round
+    auto at = [&](int w) { return f + 1 + (w % len); };
+    for (int w = 0; w < len;) {
+      const int p0 = at(w), p1 = at(w + 1), p2 = at(w + 2), p3 = at(w + 3);
+      const float x0 = r.x(p0), y0 = r.y(p0), x1 = r.x(p1), y1 = r.y(p1);
+      const float x2 = r.x(p2), y2 = r.y(p2), x3 = r.x(p3), y3 = r.y(p3);
+      const bool back_y = (y1 > y0 && y1 > y2 && y3 > y2) || (y1 < y0 && y1 < y2 && y3 < y2);
+      const bool back_x = (x1 > x0 && x2 < x1 && x2 < x3) || (x1 < x0 && x2 > x1 && x2 > x3);
+      bool zig = back_y || back_x;
+      if (zig) {
+        float a1, a2;
+        angle_at_point_(x0, y0, x1, y1, x2, y2, a1);
+        angle_at_point_(x1, y1, x2, y2, x3, y3, a2);
+        zig = a1 < 1.5707964f && a2 < 1.5707964f;
+      }
+      if (zig) {
+        float d2, d3, ux, uy;
+        int outside;
+        point_line_distance_(x2, y2, x0, y0, x1, y1, d2, ux, uy, outside);
+        point_line_distance_(x3, y3, x0, y0, x1, y1, d3, ux, uy, outside);
+        zig = std::fabs(d2) <= r.t2 && std::fabs(d3) <= r.t2;
+      }
+      if (zig) {
+        r.mark_point(p1, 30);
+        r.mark_point(p2, 30);
+        message("zigzag at dig %d/%d", r.label(p1), r.label(p2));
+        w += 3;
+      } else {
+        ++w;
+      }
+    }
+  }
+  if (r.correct && r.mcount > marks_before)
+    message("zigzag(s) could NOT be corrected automatically");
+}
+
+// --- crossings --------------------------------------------------------------------
+
+// Work copy of the outline for the crossing searches: they never change the glyph.
+struct WorkCopy {
+  int n;
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<std::int16_t> area;
+  Tangents t;
+  bool ok = true;
+  WorkCopy(const Run& r, bool without_collinear)
+      : n(r.n), k(r.kinds, r.kinds + r.n), x(r.xs, r.xs + r.n), y(r.ys, r.ys + r.n),
+        area(6 * r.contours() + 12), t(r.n) {
+    int status = 0;
+    fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+    if (status != 0) ok = false;
+    if (ok && without_collinear) {
+      // from each start point to the point before the next one
+      for (int i = 1; i <= n; ++i) {
+        if (k[i - 1] != kStart) continue;
+        int last = i;
+        while (last < n && k[last] != kStart) ++last;
+        remove_collinear_in_contour_(n, i, last, k.data(), x.data(), y.data());
+      }
+      fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+      if (status != 0) ok = false;
+    }
+    if (ok && n > 0)
+      process_curve_runs_(n, k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(),
+                          t.cx.data(), t.cy.data(), t.cl.data());
+  }
+  int contours() const { return (char_geometry::get_pair(area.data()) - 2) / 6; }
+  bool contour(int j, int& f, int& l) const {
+    int sense, level, status;
+    qk4poi_(area.data(), j, sense, level, f, l, status);
+    return status == 0 && f >= 1 && l >= f && l <= n;
+  }
+  bool cross(int a, int b, float& cx, float& cy) const {
+    int status = 1;
+    section_crossing_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(), a,
+                      a + 1, b, b + 1, cx, cy, status);
+    return status == 0;
+  }
+  // Box of a contour's points, widened by its longest chord (no arc strays farther).
+  void box(int f, int l, float b[4]) const {
+    b[0] = b[2] = 1e30f;
+    b[1] = b[3] = -1e30f;
+    float longest = 0;
+    for (int i = f; i <= l; ++i) {
+      b[0] = std::min(b[0], x[i - 1]);
+      b[1] = std::max(b[1], x[i - 1]);
+      b[2] = std::min(b[2], y[i - 1]);
+      b[3] = std::max(b[3], y[i - 1]);
+      if (i < l) longest = std::max(longest, t.cl[i - 1]);
+    }
+    const float m = longest + 1.0f;
+    b[0] -= m;
+    b[1] += m;
+    b[2] -= m;
+    b[3] += m;
+  }
+};
+
+constexpr int kCrossingCapacity = 1000;
+
+void intersecting_contours(Run& r) {
+  reset_offset_settings(11);
+  WorkCopy w(r, false);
+  if (!w.ok) return;
+  const int m = w.contours();
+  std::vector<float> boxes(4 * static_cast<std::size_t>(std::max(m, 0)));
+  std::vector<int> first(m + 1), last(m + 1);
+  std::vector<char> valid(m + 1);
+  for (int j = 1; j <= m; ++j) {
+    valid[j] = w.contour(j, first[j], last[j]);
+    if (valid[j]) w.box(first[j], last[j], &boxes[4 * (j - 1)]);
+  }
+  int count = 0;
+  std::vector<float> cx, cy;
+  for (int a = 1; a <= m && count < kCrossingCapacity; ++a) {
+    if (!valid[a]) continue;
+    for (int b = a + 1; b <= m && count < kCrossingCapacity; ++b) {
+      if (!valid[b]) continue;
+      const float* ba = &boxes[4 * (a - 1)];
+      const float* bb = &boxes[4 * (b - 1)];
+      if (ba[1] < bb[0] || bb[1] < ba[0] || ba[3] < bb[2] || bb[3] < ba[2]) continue;
+      for (int i = first[a]; i < last[a] && count < kCrossingCapacity; ++i)
+        for (int k = first[b]; k < last[b] && count < kCrossingCapacity; ++k) {
+          float px, py;
+          if (!w.cross(i, k, px, py)) continue;
+          cx.push_back(px);
+          cy.push_back(py);
+          ++count;
+        }
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    message("two intersecting contours at x %d y %d", static_cast<int>(cx[i]),
+            static_cast<int>(cy[i]));
+    r.mark(cx[i], cy[i], 23);
+  }
+  if (r.correct && count > 0) message("intersecting contours could NOT be corrected automatically");
+}
+
+void self_overlapping_contours(Run& r) {
+  reset_offset_settings(11);
+  WorkCopy w(r, true);
+  if (!w.ok) return;
+  std::vector<float> cx, cy;
+  bool stop = false;
+  for (int j = 1; j <= w.contours() && !stop; ++j) {
+    int f, l;
+    if (!w.contour(j, f, l)) continue;
+    int found = 0;
+    for (int i = f; i <= l - 2 && !stop; ++i)
+      for (int k = i + 1; k <= l - 1 && !stop; ++k) {
+        float px, py;
+        if (!w.cross(i, k, px, py)) continue;
+        if (k == i + 1 && std::fabs(px - w.x[k - 1]) < 1.0f && std::fabs(py - w.y[k - 1]) < 1.0f)
+          continue;
+        if (i == f && k + 1 == l && std::fabs(px - w.x[f - 1]) < 1.0f &&
+            std::fabs(py - w.y[f - 1]) < 1.0f)
+          continue;
+        if (++found > 100 || static_cast<int>(cx.size()) >= kCrossingCapacity) {
+          stop = true;
+          break;
+        }
+        cx.push_back(px);
+        cy.push_back(py);
+      }
+  }
+  for (std::size_t i = 0; i < cx.size(); ++i) {
+    message("selfoverlapping contour at x %d y %d", static_cast<int>(cx[i]),
+            static_cast<int>(cy[i]));
+    r.mark(cx[i], cy[i], 22);
+  }
+  if (r.correct && !cx.empty()) message("seloverlapping contours could NOT be corrected automatically");
+}
+
+// --- dispatch ---------------------------------------------------------------------
+
+struct Check {
+  int group, code;
+  void (*run)(Run&);
+};
+
+const Check kFirst[] = {
+    {1, 12, flat_curves},           {1, 13, single_tangent_points},
+    {1, 14, nullptr},               {1, 8, aligned_straight_lines},
+    {1, 15, nullptr},               {1, 6, nullptr},
+    {1, 20, nullptr},               {1, 2, single_start_points},
+    {1, 5, open_contours},          {1, 4, identical_contours},
+    {3, 1, nullptr},                {3, 2, sense_of_rotation},
+    {2, 2, intersecting_contours},  {2, 3, self_overlapping_contours},
+};
+const Check kSecond[] = {
+    {2, 8, tiny_contours}, {2, 9, start_points}, {2, 7, peaks},
+    {2, 10, empty_contours}, {1, 7, zigzags},     {1, 3, unclosed_contours},
+};
+
+template <std::size_t N>
+void dispatch(const Check (&table)[N], Run& r, int group, int code) {
+  // The arrays must hold every point the contour area names.
+  if (r.n < 0 || r.n > r.capacity || corvex::area_points(r.area) > r.n) return;
+  for (const Check& c : table) {
+    if (r.broken) return;
+    if (c.group != group || (code != 0 && c.code != code) || !c.run) continue;
+    c.run(r);
+  }
+}
+
+}  // namespace
+
+int imqk1xx_(const int& /*unit*/, int& n, short* kinds, float* x, float* y, const int& capacity,
+             std::int16_t* area, const int& area_capacity, std::int16_t* labels,
+             const float& t1, const float& /*t0*/, const float& t2, const float& t3,
+             float* mark_x, float* mark_y, int* mark_code, const int& mark_capacity,
+             int& mark_count, const int& group, const int& code, const int& report_only) {
+  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
+        t1,     t2,     t3,    0,      0,         mark_x,    mark_y,        mark_code,
+        mark_capacity, mark_count, report_only != 1};
+  dispatch(kFirst, r, group, code);
+  return 0;
+}
+
+int imqk2xx_(const int& /*unit*/, int& n, short* kinds, float* x, float* y, const int& capacity,
+             std::int16_t* area, const int& area_capacity, std::int16_t* labels,
+             const float& t1, const float& /*t0*/, const float& t2, const float& t3,
+             const float& t4, const float& t5, float* mark_x, float* mark_y, int* mark_code,
+             const int& mark_capacity, int& mark_count, const int& group, const int& code,
+             const int& report_only) {
+  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
+        t1,     t2,     t3,    t4,     t5,        mark_x,    mark_y,        mark_code,
+        mark_capacity, mark_count, report_only != 1};
+  dispatch(kSecond, r, group, code);
+  return 0;
+}
+
+namespace {
+constexpr int kFlagGroup[20] = {1, 2, 2, 1, 2, 2, 2, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 2, 1, 3};
+constexpr int kFlagCode[20] = {12, 10, 8, 4, 2, 3, 7, 7, 3, 20, 1, 5, 14, 2, 8, 15, 6, 9, 13, 2};
+}  // namespace
+
+void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, float* mark_x,
+                             float* mark_y, int* mark_code, int* mark_count, int correct,
+                             CorvexMessageProcedure callback) {
+  p_msg_procedure = callback;
+  if (!glyph || !tolerances || !flags || !mark_x || !mark_y || !mark_code || !mark_count) return;
+  const int n0 = glyph->PointCount();
+  if (n0 > kQKCheckPointLimit) {
+    message("too many points for the checks: %d (at most %d), character not checked", n0,
+            kQKCheckPointLimit);
+    return;
+  }
+  QKExpandUpdate guard(glyph);
+  if (correct == 0) guard.m_round = 0;  // report only: the glyph stays byte for byte
+  corvex::AreaCopy area(glyph, 6 * std::max(glyph->m_nContours, 0) + 2);
+  Locked<short> k(glyph->m_hKinds);
+  Locked<float> x(glyph->m_hX), y(glyph->m_hY);
+  pk = k.get();
+  pfx = x.get();
+  pfy = y.get();
+  // The real room of the arrays: no check inserts past it.
+  const int capacity = std::min({guard.Room(), k.room(), x.room(), y.room()});
+  int n = std::min(n0, capacity);
+  if (n <= 0 || corvex::area_points(area.get()) > n) return;
+  std::vector<std::int16_t> labels(static_cast<std::size_t>(capacity));
+  for (int i = 0; i < capacity; ++i) labels[i] = static_cast<std::int16_t>(i + 1);
+  const int report_only = correct == 0 ? 1 : 0;
+  constexpr int kMarkCapacity = 1000;
+  for (int f = 0; f < 20; ++f) {
+    if (!flags[f]) continue;
+    const int unit = 101, group = kFlagGroup[f], code = kFlagCode[f];
+    imqk1xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+             tolerances[1], tolerances[0], tolerances[2], tolerances[3], mark_x, mark_y,
+             mark_code, kMarkCapacity, *mark_count, group, code, report_only);
+    imqk2xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+             tolerances[1], tolerances[0], tolerances[2], tolerances[3], tolerances[4],
+             tolerances[5], mark_x, mark_y, mark_code, kMarkCapacity, *mark_count, group, code,
+             report_only);
+  }
+  if (correct == 0) return;  // report only: the glyph stays as it was
+  if (char_geometry::get_pair(area.get()) < 2) return;
+  Jorrel_UpdateContourHeader(glyph, area.get());
+  glyph->m_header[7] = static_cast<std::int16_t>(n);
+}
+
+int Corvex_CheckContourRotation(QKCharData* glyph, float* x, float* y, short* kinds,
+                                std::int16_t* area, int area_capacity) {
+  if (!glyph || !x || !y || !kinds || !area) return 0;
+  const int contours = (char_geometry::get_pair(area) - 2) / 6;
+  const int n = glyph->PointCount();
+  bool reversed = false;
+  for (int j = 1; j <= contours; ++j) {
+    int s, v, f, l, status;
+    qk4poi_(area, j, s, v, f, l, status);
+    if (status != 0 || f < 1 || l > n) break;
+    const int wanted = v % 2 == 0 ? 1 : -1;
+    if (s * wanted == -1) {
+      reverse_point_range_(f, l, kinds, x, y);
+      reversed = true;
+    }
+  }
+  int status = 0;
+  if (reversed) fkhqk_(kinds, x, y, n, area, area_capacity, status);
+  return 0;
+}
+
+void Corvex_ImproveQKPoints(QKCharData* glyph) {
+  if (!glyph || glyph->PointCount() > kQKCheckPointLimit) return;
+  QKExpandUpdate guard(glyph);
+  corvex::AreaCopy area(glyph, glyph->AreaLength());
+  Locked<short> k(glyph->m_hKinds);
+  Locked<float> x(glyph->m_hX), y(glyph->m_hY);
+  pk = k.get();
+  pfx = x.get();
+  pfy = y.get();
+  const int room = std::min({k.room(), x.room(), y.room()});
+  const int contours = (char_geometry::get_pair(area.get()) - 2) / 6;
+  int n = corvex::area_points(area.get());
+  if (n <= 0 || n > room || n > glyph->PointCount()) return;
+  for (int j = 1; j <= contours; ++j) {
+    int s, v, f, l, status;
+    qk4poi_(area.get(), j, s, v, f, l, status);
+    if (status != 0 || f < 1 || l > n) return;
+    if (pfx[l - 1] != pfx[f - 1] || pfy[l - 1] != pfy[f - 1]) {
+      pfx[l - 1] = pfx[f - 1];
+      pfy[l - 1] = pfy[f - 1];
+    }
+    if (f == l) pk[f - 1] = 0;
+  }
+  compact_points_(n, pk, pfx, pfy);
+  int status = 0;
+  fkhqk_(pk, pfx, pfy, n, area.get(), area.words(), status);
+  if (status != 0) return;
+  const int after = (char_geometry::get_pair(area.get()) - 2) / 6;
+  for (int j = 1; j <= after; ++j) {
+    int s, v, f, l;
+    qk4poi_(area.get(), j, s, v, f, l, status);
+    if (status != 0) return;
+    move_start_point_(f, l, pk, pfx, pfy);
+  }
+  fkhqk_(pk, pfx, pfy, n, area.get(), area.words(), status);
+  if (status != 0) return;
+  float header[17];
+  Jorrel_CopyCharHeader(glyph, header);
+  header[7] = static_cast<float>(n);
+  Jorrel_UpdateCharHeader(glyph, header);
+  Jorrel_UpdateContourHeader(glyph, area.get());
+}

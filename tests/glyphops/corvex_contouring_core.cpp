@@ -1,0 +1,244 @@
+// Contouring of QK glyphs: corner kinds, passes, keep flag, closing of open contours,
+// overlap removal and the clean-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "contouring.h"
+#include "corvex_contouring.h"
+#include "corvex_glyphs.h"
+#include "offset_settings.h"
+
+using corvex_test::Points;
+using corvex_test::TestGlyph;
+
+namespace {
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+Box box_of(const Points& p) {
+  Box b;
+  for (int i = 0; i < p.n(); ++i) {
+    b.x0 = std::min(b.x0, p.x[i]);
+    b.x1 = std::max(b.x1, p.x[i]);
+    b.y0 = std::min(b.y0, p.y[i]);
+    b.y1 = std::max(b.y1, p.y[i]);
+  }
+  return b;
+}
+int contours_of(const Points& p) {
+  return int(std::count(p.k.begin(), p.k.end(), short(12)));
+}
+// True when two segments of the point list (closed contours) cross properly.
+bool self_crossing(const Points& p) {
+  std::vector<std::pair<int, int>> seg;
+  for (int i = 0; i + 1 < p.n(); ++i)
+    if (p.k[i + 1] != 12) seg.push_back({i, i + 1});
+  auto orient = [&](int a, int b, int c) {
+    const double v = double(p.x[b] - p.x[a]) * (p.y[c] - p.y[a]) -
+                     double(p.y[b] - p.y[a]) * (p.x[c] - p.x[a]);
+    return v > 1e-6 ? 1 : v < -1e-6 ? -1 : 0;
+  };
+  for (std::size_t i = 0; i < seg.size(); ++i)
+    for (std::size_t j = i + 1; j < seg.size(); ++j) {
+      auto [a, b] = seg[i];
+      auto [c, d] = seg[j];
+      if (a == c || a == d || b == c || b == d) continue;
+      if (orient(a, b, c) * orient(a, b, d) < 0 && orient(c, d, a) * orient(c, d, b) < 0)
+        return true;
+    }
+  return false;
+}
+
+Points run(const Points& in, std::vector<float> params, int keep, int mode) {
+  params.resize(20, 0.f);
+  if (params[12] == 0) params[12] = 1;
+  if (params[13] == 0) params[13] = 1;
+  TestGlyph g(in);
+  Corvex_Contouring(&g.g, params.data(), keep, mode);
+  EXPECT_TRUE(corvex_test::HeadersMatchPoints(g));
+  return g.points();
+}
+
+Points square(float x0, float y0, float s) {
+  Points p;
+  p.square(x0, y0, s);
+  return p;
+}
+
+}  // namespace
+
+TEST(ContouringCorners, MitreOutwardMovesEveryEdgeByTheDistances) {
+  // x distance 0.5 (50 units), y distance 0.3 (30 units).
+  const Points out = run(square(0, 0, 1000), {0.5f, 0, 0, 0, 0, 0, 0.3f}, 0, 1);
+  const Box b = box_of(out);
+  EXPECT_NEAR(b.x0, -50, 0.6);
+  EXPECT_NEAR(b.x1, 1050, 0.6);
+  EXPECT_NEAR(b.y0, -30, 0.6);
+  EXPECT_NEAR(b.y1, 1030, 0.6);
+  EXPECT_EQ(out.n(), 5);
+}
+
+TEST(ContouringCorners, InwardSplitsEachCornerAndCutsTheLoops) {
+  // Overlap mode 2: split corners stay as loops (8 points + closing).
+  const Points raw = run(square(0, 0, 1000), {-0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 21);
+  EXPECT_EQ(raw.n(), 9);
+  // Overlap mode 1: the loops are cut, four corners 50 units inside remain.
+  const Points cut = run(square(0, 0, 1000), {-0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 11);
+  EXPECT_EQ(cut.n(), 5);
+  const Box b = box_of(cut);
+  EXPECT_NEAR(b.x0, 50, 0.6);
+  EXPECT_NEAR(b.x1, 950, 0.6);
+  EXPECT_FALSE(self_crossing(cut));
+}
+
+TEST(ContouringCorners, RoundCornersLieOnTheCircleAroundTheCorner) {
+  const Points out = run(square(0, 0, 1000), {1.0f, 0, 0, 0, 0, 0, 1.0f}, 0, 0);
+  // Each corner: moved corner, 2 arc points, end point.
+  EXPECT_EQ(out.n(), 4 * 4 + 1);
+  for (int i = 0; i < out.n(); ++i) {
+    const float cx = out.x[i] < 500 ? 0.f : 1000.f, cy = out.y[i] < 500 ? 0.f : 1000.f;
+    const float d = std::hypot(out.x[i] - cx, out.y[i] - cy);
+    EXPECT_NEAR(d, 100, 1.0) << i;
+  }
+}
+
+TEST(ContouringCorners, SmallDistanceTurnsRoundIntoMitre) {
+  const Points out = run(square(0, 0, 1000), {0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 0);
+  EXPECT_EQ(out.n(), 5);
+  EXPECT_NEAR(box_of(out).x0, -50, 0.6);
+}
+
+TEST(ContouringCorners, BevelCutsTheSpikeOfASharpTurn) {
+  // A thin triangle: its tip turns by about 170 degrees.
+  Points p;
+  p.polygon({{0, 0}, {2000, 100}, {0, 200}});
+  const Points mitre = run(p, {0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 1);
+  const Points bevel = run(p, {0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 2);
+  EXPECT_GT(box_of(mitre).x1, 2500);
+  EXPECT_LT(box_of(bevel).x1, 2100);
+  EXPECT_GT(bevel.n(), mitre.n());
+}
+
+TEST(ContouringPasses, AllZeroCopiesOnlyUnselectedOrKept) {
+  const Points in = square(0, 0, 1000);
+  EXPECT_EQ(run(in, {}, 1, 11).n(), 5);
+  TestGlyph g(in);
+  std::vector<float> params(20, 0.f);
+  params[12] = params[13] = 1;
+  Corvex_Contouring(&g.g, params.data(), 0, 11);
+  // Nothing would remain: the glyph is left as it was.
+  EXPECT_EQ(g.points().n(), 5);
+}
+
+TEST(ContouringPasses, KeepFlagAppendsTheInputAfterTheOffset) {
+  const Points out = run(square(0, 0, 1000), {0.5f, 0, 0, 0, 0, 0, 0.5f}, 1, 11);
+  EXPECT_EQ(contours_of(out), 2);
+}
+
+TEST(ContouringPasses, SixPassesGiveSixOutlines) {
+  // Alternating outward and inward distances: nested, non-overlapping outlines.
+  const Points out = run(square(0, 0, 2000),
+                         {0.2f, -0.2f, 0.6f, -0.6f, 1.0f, -1.0f, 0.2f, 0.2f, 0.6f, 0.6f, 1.0f,
+                          1.0f},
+                         0, 11);
+  EXPECT_EQ(contours_of(out), 6);
+  EXPECT_FALSE(self_crossing(out));
+}
+
+TEST(ContouringPasses, RaiseFlagMovesTheResultUp) {
+  std::vector<float> params(20, 0.f);
+  params[0] = 0.2f;
+  params[1] = 0.8f;
+  params[6] = 0.2f;
+  params[7] = 0.5f;
+  const Points plain = run(square(0, 0, 1000), params, 0, 1);
+  params[17] = 1.0f;
+  const Points raised = run(square(0, 0, 1000), params, 0, 1);
+  ASSERT_EQ(plain.n(), raised.n());
+  for (int i = 0; i < plain.n(); ++i) EXPECT_NEAR(raised.y[i] - plain.y[i], 50.f, 1.0f);
+}
+
+TEST(ContouringPasses, XDistanceZeroOffsetsOutward) {
+  const Points out = run(square(0, 0, 1000), {0, 0, 0, 0, 0, 0, 0.5f}, 0, 1);
+  EXPECT_NEAR(box_of(out).y0, -50, 0.6);
+  EXPECT_NEAR(box_of(out).x0, 0, 0.6);
+}
+
+TEST(ContouringOverlap, TwoOverlappingOutwardOffsetsBecomeOne) {
+  Points p = square(0, 0, 1000);
+  const Points q = square(1100, 0, 1000);
+  for (int i = 0; i < q.n(); ++i) p.add(q.k[i], q.x[i], q.y[i]);
+  EXPECT_EQ(contours_of(run(p, {1.0f, 0, 0, 0, 0, 0, 1.0f}, 0, 1)), 2);
+  const Points united = run(p, {1.0f, 0, 0, 0, 0, 0, 1.0f}, 0, 11);
+  EXPECT_EQ(contours_of(united), 1);
+  EXPECT_FALSE(self_crossing(united));
+}
+
+TEST(ContouringOverlap, InwardBarIsDroppedWhenItWouldVanish) {
+  Points p;
+  p.polygon({{0, 0}, {100, 0}, {100, 1000}, {0, 1000}});
+  const Points q = square(500, 0, 1000);
+  for (int i = 0; i < q.n(); ++i) p.add(q.k[i], q.x[i], q.y[i]);
+  const Points out = run(p, {-0.6f, 0, 0, 0, 0, 0, 0.6f}, 0, 11);
+  EXPECT_EQ(contours_of(out), 1);
+}
+
+TEST(ContouringClose, OpenContourOfThreePointsBecomesSeven) {
+  std::vector<short> k = {12, 13, 13, 0, 0, 0, 0, 0};
+  std::vector<float> x = {0, 100, 200, 0, 0, 0, 0, 0}, y = {0, 0, 0, 0, 0, 0, 0, 0};
+  int last = 3, all = 3, st = -1;
+  close_open_contour_(1, last, all, k.data(), x.data(), y.data(), 8, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(last, 7);
+  EXPECT_EQ(x[6], 0);
+  EXPECT_EQ(k[6], 13);
+  EXPECT_NEAR(y[3], 2, 1e-5);  // end cap opened by 2 units
+  int l2 = 3, a2 = 3;
+  std::vector<short> k2 = {12, 13, 13};
+  close_open_contour_(1, l2, a2, k2.data(), x.data(), y.data(), 6, st);
+  EXPECT_EQ(st, 1);
+}
+
+TEST(ContouringCleanup, LoneTangentPointsAndStraightPoints) {
+  // A tangent point between two corners becomes a corner.
+  std::vector<short> k = {12, 13, 15, 13, 13, 13};
+  std::vector<float> x = {0, 1000, 1000, 1000, 0, 0}, y = {0, 0, 500, 1000, 1000, 0};
+  reset_offset_settings(11);
+  std::vector<int> list(10);
+  int st = -1;
+  fix_lone_tangent_points_(k.data(), 6, 10, list.data(), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(k[2], 13);
+  // Corners 4 units off the line are dropped, 6 units off stay.
+  for (float off : {4.f, 6.f}) {
+    std::vector<short> kk = {12, 13, 13, 13, 13, 13};
+    std::vector<float> xx = {0, 1000, 1000 + off, 1000, 0, 0},
+                       yy = {0, 0, 500, 1000, 1000, 0};
+    int n = 6;
+    drop_near_straight_points_(n, xx.data(), yy.data(), kk.data(), list.data(), 10, st);
+    EXPECT_EQ(n, off < 5 ? 5 : 6) << off;
+  }
+}
+
+TEST(ContouringCleanup, SmallContoursAndOpenOnes) {
+  reset_offset_settings(11);
+  Points p;
+  p.polygon({{0, 0}, {1999, 0}, {1999, 1}, {0, 1}});  // area 1999
+  p.polygon({{0, 10}, {100, 10}, {100, 110}, {0, 110}});  // area 10000
+  int n = p.n(), st = -1;
+  drop_small_contours_(p.k.data(), p.x.data(), p.y.data(), n, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(n, 5);
+  Points o;
+  o.add(12, 0, 0);
+  o.add(13, 10, 0);
+  o.add(13, 10, 10);
+  n = o.n();
+  drop_small_contours_(o.k.data(), o.x.data(), o.y.data(), n, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(n, 3);
+}

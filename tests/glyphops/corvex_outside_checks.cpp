@@ -1,0 +1,81 @@
+// Every QK check with correction on over every glyph of DejaVu Sans and DejaVu Sans
+// Bold (converted with fontTools): clean under the sanitizers, and a second correction
+// changes nothing that the first left.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "corvex_checks.h"
+
+using namespace checks_test;
+
+namespace {
+
+const std::vector<real_glyphs::Glyph>& bold() {
+  static const std::vector<real_glyphs::Glyph> glyphs = [] {
+    const std::string path = real_glyphs::default_path() + ".bold.qkg";
+    if (!std::ifstream(path).good()) {
+#ifdef KORRIN_SOURCE_DIR
+      const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                              "/tests/support/make_real_glyphs.py "
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf '" +
+                              path + "'";
+      if (std::system(cmd.c_str()) != 0) return std::vector<real_glyphs::Glyph>();
+#endif
+    }
+    return real_glyphs::load(path);
+  }();
+  return glyphs;
+}
+
+int quiet(int, const char*) { return 0; }
+
+void check_font(const std::vector<real_glyphs::Glyph>& font) {
+  ASSERT_GT(font.size(), 1000u);
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  int all[20];
+  for (int& f : all) f = 1;
+  int unstable[20] = {};
+  for (const auto& src : font) {
+    // Every check at once, for the sanitizers.
+    {
+      QKCharData g;
+      real_glyphs::to_char_data(src, g);
+      Marks m;
+      Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, quiet);
+      EXPECT_LE(m.count, 1000);
+    }
+    // Each check corrected twice: the second time changes nothing.
+    for (int f = 0; f < 20; ++f) {
+      int flags[20] = {};
+      flags[f] = 1;
+      QKCharData g;
+      real_glyphs::to_char_data(src, g);
+      Marks m;
+      Corvex_ImproveBEPoints1(&g, tol, flags, m.x, m.y, m.code, &m.count, 1, quiet);
+      const std::string once = snapshot(g);
+      Corvex_ImproveBEPoints1(&g, tol, flags, m.x, m.y, m.code, &m.count, 1, quiet);
+      if (snapshot(g) != once && unstable[f]++ == 0)
+        ADD_FAILURE() << "check " << f << ": second correction changed glyph " << src.name;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(QKChecksOutside, DejaVuSansCorrectedTwice) { check_font(real_glyphs::dejavu_sans()); }
+TEST(QKChecksOutside, DejaVuSansBoldCorrectedTwice) { check_font(bold()); }
+
+TEST(QKChecksOutside, ReportOnlyLeavesEveryGlyph) {
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  int flags[20];
+  for (int& f : flags) f = 1;
+  for (const auto& src : real_glyphs::dejavu_sans()) {
+    QKCharData g;
+    real_glyphs::to_char_data(src, g);
+    const std::string before = snapshot(g);
+    Marks m;
+    Corvex_ImproveBEPoints1(&g, tol, flags, m.x, m.y, m.code, &m.count, 0, quiet);
+    ASSERT_EQ(snapshot(g), before) << src.name;
+  }
+}

@@ -1,0 +1,45 @@
+// Dorvel: SC scan characters drawn as their runs.
+#include <gtest/gtest.h>
+
+#include "dorvel.h"
+#include "heptal.h"
+#include "sc_records.h"
+
+namespace {
+// Two lines: line 0 with runs 1..3 and 5..9, line 1 empty.
+void TwoLines(SCCharData& c) {
+  GetMemory(&c.m_hRuns, SCCharData::kRunBytes);
+  GetMemory(&c.m_hLines, SCCharData::kLineBytes);
+  auto* R = static_cast<std::int16_t*>(GlobalLock(c.m_hRuns));
+  auto* I = static_cast<std::int32_t*>(GlobalLock(c.m_hLines));
+  const std::int16_t runs[] = {1, 3, 5, 9, sc_records::kTerminator, sc_records::kTerminator};
+  std::copy(std::begin(runs), std::end(runs), R);
+  I[0] = 6;
+  I[1] = 2;
+  I[2] = 1;
+  I[3] = 6;
+  GlobalUnlock(c.m_hRuns);
+  GlobalUnlock(c.m_hLines);
+}
+
+TEST(Dorvel, RunsScaledToTheTargetBodyAndDrawn) {
+  SCCharData c;
+  TwoLines(c);
+  const auto runs = dorvel::PlacedRuns(&c, 0, 0, 1, 1, 10, 0, 100, 0);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_FLOAT_EQ(runs[0].x1, 0.0f);
+  EXPECT_FLOAT_EQ(runs[0].x2, 20.0f);
+  EXPECT_FLOAT_EQ(runs[0].y1, 95.0f);
+  EXPECT_FLOAT_EQ(runs[1].x1, 40.0f);
+  EXPECT_FLOAT_EQ(runs[1].x2, 80.0f);
+  // Rotated by 90 degrees, x becomes y.
+  const auto turned = dorvel::PlacedRuns(&c, 0, 0, 1, 1, 10, 90, 10, 0);
+  EXPECT_NEAR(turned[1].y2, 8.0f, 1e-4);
+  CRecordDC dc;
+  Dorvel_DisplayCharacter(&dc, &c, RGB(255, 0, 0), 0, 0, 1, 1, 10, 0, 10);
+  EXPECT_NE(dc.Text().find("MoveTo(4,9)"), std::string::npos) << dc.Text();
+  EXPECT_NE(dc.Text().find("LineTo(8,9)"), std::string::npos) << dc.Text();
+  SCCharData empty;
+  Dorvel_DisplayCharacter(&dc, &empty, 0, 0, 0, 1, 1, 10, 0, 10);  // nothing, no crash
+}
+}  // namespace
