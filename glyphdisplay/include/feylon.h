@@ -35,6 +35,16 @@ class Feylon : public virtual DisplayRoutine {
   // sections around the selected points of a contour that is not wholly selected.
   void DisplayQKSelContour(CDC* dc, QKCharData* ch, DisplayMode mode, COLORREF color, int wholeOnly);
 
+  // Point marks: a flag at a start point, a long tick at a corner, a short tick at a
+  // curve point and a V at a tangent point, beside the outline on the contour's side.
+  void ShowQKCharMarks(CDC* dc, QKCharData* ch, COLORREF start, COLORREF corner, COLORREF curve, COLORREF tangent,
+                       int unused, float size);
+  void ShowQKContourMarks(CDC* dc, QKCharData* ch, int contour, COLORREF start, COLORREF corner, COLORREF curve,
+                          COLORREF tangent, int unused, float size);
+  // One mark at (x, y): d the direction at the point, o the outgoing direction.
+  void lgemak(float x, float y, short kind, float dirX, float dirY, float outX, float outY, int side, CDC* dc,
+              float size);
+
   // Length and direction from P1 to P2; a length below 0.1 gives 0 and (1, 0).
   void vektoc(float* x1, float* y1, float* x2, float* y2, float* length, float* cosine, float* sine);
 
@@ -54,6 +64,12 @@ void Feylon_CreateXYContourCoord(QKCharData* ch, int from, int to, int contourSt
                                  DisplayParameter* dp);
 void Feylon_InitDisplayParameter(DisplayParameter* dp);
 void Feylon_FreeDisplayParameter(DisplayParameter* dp);
+void Feylon_ShowQKCharMarks(CDC* dc, QKCharData* ch, COLORREF start, COLORREF corner, COLORREF curve,
+                            COLORREF tangent, int unused, float size);
+void Feylon_ShowQKContourMarks(CDC* dc, QKCharData* ch, int contour, COLORREF start, COLORREF corner,
+                               COLORREF curve, COLORREF tangent, int unused, float size);
+void Feylon_lgemak(float x, float y, short kind, float dirX, float dirY, float outX, float outY, int side, CDC* dc,
+                   float size);
 void Feylon_vektoc(float* x1, float* y1, float* x2, float* y2, float* length, float* cosine, float* sine);
 
 namespace feylon {

@@ -45,17 +45,22 @@ inline std::string default_path() {
 #endif
 }
 
-// Runs the conversion script when the file does not exist yet; true when it exists.
-inline bool ensure(const std::string& path) {
+// Runs the conversion script on `font` when the file does not exist yet; true when it
+// exists. The script writes to a temporary name and renames, so that two test programs
+// making the same file at once never read half of it.
+inline bool ensure(const std::string& path, const char* font) {
+  (void)font;
   if (std::ifstream(path).good()) return true;
 #ifdef KORRIN_SOURCE_DIR
   const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-                          "/tests/support/make_real_glyphs.py " + font_path() + " '" + path +
-                          "'";
+                          "/tests/support/make_real_glyphs.py " + font + " '" + path + ".part' && mv '" +
+                          path + ".part' '" + path + "'";
   if (std::system(cmd.c_str()) != 0) return false;
 #endif
   return std::ifstream(path).good();
 }
+
+inline bool ensure(const std::string& path) { return ensure(path, font_path()); }
 
 // Reads a glyph file; an empty list and a message on a bad file.
 inline std::vector<Glyph> load(const std::string& path, std::string* error = nullptr) {
@@ -108,6 +113,33 @@ inline const std::vector<Glyph>& dejavu_sans(std::string* error = nullptr) {
   }();
   if (error) *error = message;
   return glyphs;
+}
+
+// DejaVu Sans Bold, made on first use beside the regular file (no fixture of its own).
+inline const char* bold_font_path() {
+  return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+inline const std::vector<Glyph>& dejavu_sans_bold(std::string* error = nullptr) {
+  static std::string message;
+  static const std::vector<Glyph> glyphs = [] {
+    std::string path = default_path();
+    path.replace(path.rfind("DejaVuSans.qkg"), 14, "DejaVuSans-Bold.qkg");
+    if (!ensure(path, bold_font_path())) {
+      message = path + ": could not be made (python3-fonttools, fonts-dejavu-core?)";
+      return std::vector<Glyph>();
+    }
+    return load(path, &message);
+  }();
+  if (error) *error = message;
+  return glyphs;
+}
+
+// The glyph of that name, or null.
+inline const Glyph* find(const std::vector<Glyph>& glyphs, const std::string& name) {
+  for (const Glyph& g : glyphs)
+    if (g.name == name) return &g;
+  return nullptr;
 }
 
 // Fills a glyph object: points, header (advance, bearings, extents, scale 1, cell from
