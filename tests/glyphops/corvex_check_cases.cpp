@@ -123,8 +123,9 @@ TEST(QKChecks, CaseTable) {
     const std::string once = snapshot(g);
     Marks m3;
     run(g, c.flag, 1, m3, c.tolerances);
-    if (c.flag != 4 && c.flag != 5 && c.flag != 6 && c.flag != 7)
+    if (c.flag != 4 && c.flag != 5 && c.flag != 6 && c.flag != 7) {
       EXPECT_EQ(snapshot(g), once) << "second correction changed the glyph";
+    }
   }
 }
 
