@@ -350,7 +350,7 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
             for (int kk = 1; kk <= w && !done; ++kk) {
               if (std::max(jj, kk) != w) continue;
               const int dd = base_d - (jj - 1), cc = dd - 1, ee = i + (kk - 1), ff = ee + 1;
-              if (ff - cc >= m - 1) { done = true; break; }
+              if (ff - cc >= m) { done = true; break; }
               if (wrap(ee, m) == wrap(dd, m) || ee < dd) continue;
               const Pt &C = r[wrap(cc, m)], &D = r[wrap(dd, m)], &E = r[wrap(ee, m)],
                        &F = r[wrap(ff, m)];

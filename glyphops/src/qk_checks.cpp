@@ -671,6 +671,282 @@ void self_overlapping_contours(Run& r) {
   if (r.correct && !cx.empty()) message("seloverlapping contours could NOT be corrected automatically");
 }
 
+// --- narrow points ----------------------------------------------------------------
+
+struct NarrowList {
+  std::vector<int> entries;  // +m: pair (m - 1, m) of equal kinds, -m: of unequal kinds
+  int same = 0, different = 0;
+};
+
+// Contours as start positions (from 1) and last points.
+void contour_bounds(const Run& r, std::vector<int>& first, std::vector<int>& last) {
+  first.clear();
+  last.clear();
+  for (int i = 1; i <= r.n; ++i)
+    if (r.k(i) == kStart) first.push_back(i);
+  for (std::size_t c = 0; c < first.size(); ++c)
+    last.push_back(c + 1 < first.size() ? first[c + 1] - 1 : r.n);
+}
+
+void find_narrow_points(const Run& r, const std::vector<int>& first, const std::vector<int>& last,
+                        NarrowList& list) {
+  list = NarrowList();
+  const float t = r.t2;
+  auto near = [&](int a, int b) {
+    return std::fabs(r.x(a) - r.x(b)) <= t && std::fabs(r.y(a) - r.y(b)) <= t;
+  };
+  auto record = [&](int m, int partner) {
+    if (r.k(partner) == r.k(m)) {
+      list.entries.push_back(m);
+      ++list.same;
+      return true;
+    }
+    list.entries.push_back(-m);
+    ++list.different;
+    return false;
+  };
+  for (std::size_t c = 0; c < first.size(); ++c) {
+    const int f = first[c], l = last[c];
+    int count = l - f + 1;
+    if (count <= 4) continue;
+    bool closing_same = false;
+    if (near(l, f + 1)) {
+      --count;
+      closing_same = record(f + 1, l);
+    }
+    int j = closing_same ? f + 2 : f + 1;
+    while (count > 4 && j + 1 <= l - 1) {
+      if (near(j, j + 1)) {
+        --count;
+        if (record(j + 1, j)) ++j;  // after a pair of equal kinds skip one more point
+      }
+      ++j;
+    }
+    if (!closing_same && count > 4 && j <= l - 1 && near(l - 1, l)) record(l, l - 1);
+  }
+}
+
+int merge_narrow(Run& r, const std::vector<int>& first, const std::vector<int>& last,
+                  const NarrowList& list, bool different_check) {
+  Tangents t(r.capacity);
+  if (r.n > 1) t.whole(r);
+  std::vector<int> contour_of(static_cast<std::size_t>(r.n) + 2, -1);
+  for (std::size_t c = 0; c < first.size(); ++c)
+    for (int i = first[c]; i <= last[c]; ++i) contour_of[i] = static_cast<int>(c);
+  std::vector<char> moved_start(first.size(), 0);
+  int merged = 0;
+  for (const int e : list.entries) {
+    const int m = std::abs(e);
+    const int c = contour_of[m];
+    if (c < 0) continue;
+    const int f = first[c], l = last[c];
+    const bool closing = m == f + 1;  // the pair (f, f + 1) is never searched
+    const int k = closing ? l : m - 1;
+    if (r.k(k) == 0 || r.k(m) == 0) continue;  // already merged away
+    const bool unequal = e < 0;
+    if (!different_check && unequal && !(r.x(k) == r.x(m) && r.y(k) == r.y(m))) continue;
+    const short kk = r.k(k), km = r.k(m);
+    if (kk == kCurve && km == kCurve) {
+      float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+      int status = 1;
+      tangent_pair_intersection_(r.x(k), r.y(k), t.tx[k - 1], t.ty[k - 1], r.x(m), r.y(m),
+                                 t.tx[m - 1], t.ty[m - 1], jx, jy, r1, c1x, c1y, r2, c2x, c2y,
+                                 status);
+      if (status != 0) {
+        jx = (r.x(k) + r.x(m)) / 2;
+        jy = (r.y(k) + r.y(m)) / 2;
+      }
+      r.x(k) = jx;
+      r.y(k) = jy;
+    } else if (!unequal) {
+      r.x(k) = (r.x(k) + r.x(m)) / 2;
+      r.y(k) = (r.y(k) + r.y(m)) / 2;
+      if (kk == kTangent) r.k(k) = kCurve;
+    } else {
+      if (different_check) {
+        if (kk == kCurve || (kk == kTangent && km == kCorner)) {
+          r.x(k) = r.x(m);
+          r.y(k) = r.y(m);
+        }
+      } else {
+        r.x(k) = (r.x(k) + r.x(m)) / 2;
+        r.y(k) = (r.y(k) + r.y(m)) / 2;
+      }
+      r.k(k) = kCorner;
+    }
+    // The edit guard rounds the coordinates at the end: the next pass sees them so.
+    r.x(k) = round_half_away(r.x(k));
+    r.y(k) = round_half_away(r.y(k));
+    if (closing) {
+      r.x(f) = r.x(k);
+      r.y(f) = r.y(k);
+    }
+    // remove the second point of the pair
+    if (m == l) {
+      // the point before becomes the closing point; the start point takes its place
+      r.x(f) = r.x(m - 1);
+      r.y(f) = r.y(m - 1);
+      moved_start[c] = 1;
+    }
+    r.k(m) = 0;
+    ++merged;
+  }
+  if (merged == 0) return 0;
+  // The labels move with their points.
+  compact_points_with_labels_(r.n, r.kinds, r.xs, r.ys, r.labels);
+  r.rebuild();
+  if (r.broken) return merged;
+  for (std::size_t c = 0; c < moved_start.size(); ++c) {
+    if (!moved_start[c]) continue;
+    int f, l;
+    if (r.contour(static_cast<int>(c) + 1, f, l)) move_start_point_(f, l, r.kinds, r.xs, r.ys);
+  }
+  r.rebuild();
+  return merged;
+}
+
+void narrow_points(Run& r, bool different_check) {
+  const int marks_before = r.mcount;
+  std::vector<int> first, last;
+  NarrowList list;
+  for (int pass = 0; pass < 100 && !r.broken; ++pass) {
+    contour_bounds(r, first, last);
+    find_narrow_points(r, first, last, list);
+    for (const int e : list.entries) {
+      const int m = std::abs(e);
+      if (e > 0) {
+        r.mark_point(m, 10);
+        message("narrow point (same label) at dig %d", m);
+      } else if (different_check) {
+        r.mark_point(m, 10);
+        message("narrow point (different label) at dig %d", m);
+      }
+    }
+    if (!r.correct) break;
+    if (list.entries.empty()) break;
+    // Repeat while a pass merges anything, so that pairs made by a merge are merged
+    // too and a second run finds nothing left to do.
+    if (merge_narrow(r, first, last, list, different_check) == 0) break;
+  }
+  r.rebuild();
+  if (!r.correct) return;
+  const int added = r.mcount - marks_before;
+  if (added <= 0) return;
+  if (different_check)
+    message(added == 1 ? "narrow point (different label) corrected"
+                       : "narrow points (different label) corrected");
+  else
+    message(added == 1 ? "narrow point (same label) corrected" : "narrow points (same label) corrected");
+}
+
+void narrow_same(Run& r) { narrow_points(r, false); }
+void narrow_different(Run& r) { narrow_points(r, true); }
+
+// --- sequence of contours ---------------------------------------------------------
+
+// New order of the contours (from 1): an outline followed by its holes, islands before
+// the outline that holds them. Status 0 the order is unchanged, 4 it differs.
+int sort_contours(const Run& r, std::vector<int>& order) {
+  const int m = r.contours();
+  std::vector<int> f(m + 1), l(m + 1), depth(m + 1, 0);
+  for (int j = 1; j <= m; ++j)
+    if (!r.contour(j, f[j], l[j])) return 3;
+  std::vector<char> inside(static_cast<std::size_t>(m + 1) * (m + 1), 0);  // inside(a, b): a in b
+  auto in = [&](int a, int b) -> char& { return inside[static_cast<std::size_t>(a) * (m + 1) + b]; };
+  for (int a = 1; a <= m; ++a) {
+    const int span = l[a] - f[a];
+    const int samples = std::min(span, 5);
+    if (samples <= 0) continue;
+    for (int b = 1; b <= m; ++b) {
+      if (a == b) continue;
+      int hits = 0;
+      for (int k = 1; k <= samples; ++k) {
+        const int p = f[a] + static_cast<int>(round_half_away(static_cast<float>(k - 1) * span / samples));
+        int result = 1;
+        point_in_contour_(r.xs, r.ys, f[b], l[b], r.x(p), r.y(p), result);
+        if (result == -1) ++hits;
+      }
+      if (hits > samples / 2) {
+        in(a, b) = 1;
+        ++depth[a];
+      }
+    }
+  }
+  std::vector<char> placed(m + 1, 0);
+  order.clear();
+  auto place = [&](int c) {
+    placed[c] = 1;
+    order.push_back(c);
+  };
+  auto place_with_inner = [&](int c) {
+    place(c);
+    for (int y = 1; y <= m; ++y)
+      if (!placed[y] && in(y, c)) place(y);
+  };
+  for (int c = 1; c <= m; ++c) {
+    if (placed[c] || depth[c] != 0) continue;
+    for (;;) {
+      int best = 0;
+      for (int y = 1; y <= m; ++y)
+        if (!placed[y] && depth[y] % 2 == 0 && in(y, c) && (best == 0 || depth[y] > depth[best]))
+          best = y;
+      if (best == 0) break;
+      place_with_inner(best);
+    }
+    place_with_inner(c);
+  }
+  for (int c = 1; c <= m; ++c)
+    if (!placed[c]) place(c);
+  for (int i = 0; i < m; ++i)
+    if (order[i] != i + 1) return 4;
+  return 0;
+}
+
+void sequence_of_contours(Run& r) {
+  std::vector<int> order;
+  const int status = sort_contours(r, order);
+  if (status == 0) return;
+  if (status != 4) {
+    message("error during sort contours");
+    return;
+  }
+  message("improper sequence of contours !");
+  for (std::size_t i = 0; i < order.size(); ++i)
+    message("new contour # %d should be old contour # %d\n", static_cast<int>(i) + 1, order[i]);
+  if (!r.correct) return;
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<std::int16_t> labels, colours;
+  for (const int c : order) {
+    int f, l;
+    if (!r.contour(c, f, l)) return;
+    colours.push_back(r.area[2 + 6 * (c - 1) + 4]);
+    for (int i = f; i <= l; ++i) {
+      k.push_back(r.k(i));
+      x.push_back(r.x(i));
+      y.push_back(r.y(i));
+      labels.push_back(r.labels[i - 1]);
+    }
+  }
+  const int total = static_cast<int>(k.size());
+  int before = 0;
+  for (int i = 1; i <= r.n; ++i)
+    if (r.k(i) == kStart) {
+      before = i - 1;
+      break;
+    }
+  if (before + total > r.n) return;
+  std::copy(k.begin(), k.end(), r.kinds + before);
+  std::copy(x.begin(), x.end(), r.xs + before);
+  std::copy(y.begin(), y.end(), r.ys + before);
+  std::copy(labels.begin(), labels.end(), r.labels + before);
+  r.rebuild();
+  if (r.broken) return;
+  for (std::size_t c = 0; c < colours.size() && c < static_cast<std::size_t>(r.contours()); ++c)
+    r.area[2 + 6 * c + 4] = colours[c];
+  message("sequence of contours corrected\n");
+}
+
 // --- dispatch ---------------------------------------------------------------------
 
 struct Check {
@@ -681,10 +957,10 @@ struct Check {
 const Check kFirst[] = {
     {1, 12, flat_curves},           {1, 13, single_tangent_points},
     {1, 14, nullptr},               {1, 8, aligned_straight_lines},
-    {1, 15, nullptr},               {1, 6, nullptr},
+    {1, 15, narrow_same},           {1, 6, narrow_different},
     {1, 20, nullptr},               {1, 2, single_start_points},
     {1, 5, open_contours},          {1, 4, identical_contours},
-    {3, 1, nullptr},                {3, 2, sense_of_rotation},
+    {3, 1, sequence_of_contours},                {3, 2, sense_of_rotation},
     {2, 2, intersecting_contours},  {2, 3, self_overlapping_contours},
 };
 const Check kSecond[] = {

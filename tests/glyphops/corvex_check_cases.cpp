@@ -96,6 +96,36 @@ std::vector<Case> cases() {
        {"selfoverlapping contour at x 50 y 50",
         "seloverlapping contours could NOT be corrected automatically"}, {22}, -1},
       {"clean square", {kSquareCcw}, 5, kTol, {}, {}, {}, {}, -1},
+      {"hole listed first", {polygon({{100, 100}, {100, 200}, {200, 200}, {200, 100}}),
+        polygon({{0, 0}, {300, 0}, {300, 300}, {0, 300}})}, 10, kTol,
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 2\n",
+        "new contour # 2 should be old contour # 1\n"}, {},
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 2\n",
+        "new contour # 2 should be old contour # 1\n", "sequence of contours corrected\n"},
+       {}, -1},
+      {"island, outer contour, hole",
+       {polygon({{100, 100}, {100, 500}, {500, 500}, {500, 100}}),
+        polygon({{0, 0}, {600, 0}, {600, 600}, {0, 600}}),
+        polygon({{200, 200}, {300, 200}, {300, 300}, {200, 300}})}, 10, kTol,
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 3\n",
+        "new contour # 2 should be old contour # 2\n",
+        "new contour # 3 should be old contour # 1\n"}, {},
+       {"improper sequence of contours !", "new contour # 1 should be old contour # 3\n",
+        "new contour # 2 should be old contour # 2\n",
+        "new contour # 3 should be old contour # 1\n", "sequence of contours corrected\n"},
+       {}, -1},
+      {"narrow corners", {polygon({{0, 0}, {100, 0}, {100, 2}, {100, 100}, {0, 100}})}, 15, kTol,
+       {"narrow point (same label) at dig 3"}, {10},
+       {"narrow point (same label) at dig 3", "narrow point (same label) corrected"}, {10}, 5},
+      {"narrow corner and curve point, same-label check",
+       {{{0, 0, 12}, {100, 0, 13}, {100, 2, 14}, {110, 50, 14}, {100, 100, 13}, {0, 100, 13},
+         {0, 0, 13}}}, 15, kTol, {}, {}, {}, {}, -1},
+      {"narrow corner and curve point, different-label check",
+       {{{0, 0, 12}, {100, 0, 13}, {100, 2, 14}, {110, 50, 14}, {100, 100, 13}, {0, 100, 13},
+         {0, 0, 13}}}, 16, kTol,
+       {"narrow point (different label) at dig 3"}, {10},
+       {"narrow point (different label) at dig 3", "narrow point (different label) corrected"},
+       {10}, 6},
   };
 }
 
@@ -231,4 +261,24 @@ TEST(QKChecks, DispatcherNeverWritesPastTheRoomItIsGiven) {
            m.x, m.y, m.code, 1000, count, 3, 2, 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(n, 4);
+}
+
+TEST(QKChecks, LabelsFollowMergedPoints) {
+  // Points 2 and 3 merge; the single tangent point after them keeps its number 5.
+  QKCharData g;
+  real_glyphs::to_char_data(
+      make({{{0, 0, 12}, {100, 0, 13}, {100, 2, 13}, {150, 50, 14}, {200, 100, 15},
+             {250, 150, 14}, {0, 300, 13}, {0, 0, 13}}}),
+      g);
+  int flags[20] = {};
+  flags[15] = 1;
+  flags[18] = 1;
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  Marks m;
+  messages().clear();
+  Corvex_ImproveBEPoints1(&g, tol, flags, m.x, m.y, m.code, &m.count, 1, record);
+  ASSERT_EQ(messages().size(), 4u);
+  EXPECT_EQ(messages()[0], "narrow point (same label) at dig 3");
+  EXPECT_EQ(messages()[2], "single tangent point dig 5");
+  EXPECT_EQ(g.PointCount(), 7);
 }

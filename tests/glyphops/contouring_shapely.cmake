@@ -1,0 +1,13 @@
+# Contouring of polygons against Shapely's buffer.
+if(TARGET Corvex)
+  add_executable(probe_contouring ${CMAKE_CURRENT_LIST_DIR}/probe_contouring.cpp)
+  target_link_libraries(probe_contouring PRIVATE Corvex)
+  set(_korrin_python $ENV{KORRIN_PYTHON})
+  if(NOT _korrin_python)
+    set(_korrin_python /usr/bin/python3)
+  endif()
+  add_test(NAME corvex_contouring_vs_shapely
+           COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_contouring_shapely.py
+                   $<TARGET_FILE:probe_contouring>)
+  set_tests_properties(corvex_contouring_vs_shapely PROPERTIES LABELS outside)
+endif()
