@@ -10,26 +10,9 @@
 
 namespace mirvale {
 
-// A locked view of one handle, unlocked when the view ends; room() is the number of
-// elements the block holds.
+// A locked view of one handle as an array (see LockedArray).
 template <class T>
-class Locked {
- public:
-  explicit Locked(HGLOBAL handle)
-      : m_view(handle, 1),
-        m_p(static_cast<T*>(m_view.Lock())),
-        m_room(handle && m_p ? static_cast<int>(GlobalSize(handle) / sizeof(T)) : 0) {}
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  T* get() const { return m_p; }
-  int room() const { return m_room; }
-  T& operator[](int i) const { return m_p[i]; }
-
- private:
-  HandleClass m_view;
-  T* m_p;
-  int m_room;
-};
+using Locked = LockedArray<T>;
 
 // Kinds, x and y (and the selection when asked) locked in this order and pointed at by
 // pk, pfx, pfy (pbSelect); n is the glyph's point count limited to what every locked

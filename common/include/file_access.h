@@ -130,4 +130,9 @@ namespace file_access {
 void FillFontHeader(const std::int16_t* headerRecord, QKFontHeader& header);
 // Clears the file name, font name and kind of a font header.
 void ClearFontHeaderNames(QKFontHeader& header);
+// Gives the index block a fresh block for count characters (three words a character,
+// the character number in the first) and fills it with the numbers of the record
+// file's header held in the access record's buffer. Returns 17 when there is no
+// buffer, else the status of get_char_numbers_ (1 for a font without characters).
+int ReadRecIndex(const KorrinFileAccessParam& access, int count, HGLOBAL* index);
 }  // namespace file_access

@@ -9,26 +9,9 @@
 
 namespace corvex {
 
-// A locked view of one handle, unlocked when the view ends. room() is the number of
-// elements the block holds (0 for an empty handle), so that no walk reads past it.
+// A locked view of one handle as an array (see LockedArray).
 template <class T>
-class Locked {
- public:
-  explicit Locked(HGLOBAL handle)
-      : m_view(handle, 1),
-        m_p(static_cast<T*>(m_view.Lock())),
-        m_room(handle && m_p ? static_cast<int>(GlobalSize(handle) / sizeof(T)) : 0) {}
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  T* get() const { return m_p; }
-  int room() const { return m_room; }
-  T& operator[](int i) const { return m_p[i]; }
-
- private:
-  HandleClass m_view;
-  T* m_p;
-  int m_room;
-};
+using Locked = LockedArray<T>;
 
 // The glyph's point count, limited to what the given arrays hold.
 inline int points_held(const QKCharData* g, int room) {

@@ -40,6 +40,28 @@ class HandleClass {
   int m_flag = 0;  // non-zero while this view holds a lock
 };
 
+// A locked view of one handle as an array of T, unlocked when the view ends. room() is
+// the number of elements the block holds (0 for an empty handle), so that no walk
+// reads past it.
+template <class T>
+class LockedArray {
+ public:
+  explicit LockedArray(HGLOBAL handle)
+      : m_view(handle, 1),
+        m_p(static_cast<T*>(m_view.Lock())),
+        m_room(handle && m_p ? static_cast<int>(GlobalSize(handle) / sizeof(T)) : 0) {}
+  LockedArray(const LockedArray&) = delete;
+  LockedArray& operator=(const LockedArray&) = delete;
+  T* get() const { return m_p; }
+  int room() const { return m_room; }
+  T& operator[](int i) const { return m_p[i]; }
+
+ private:
+  HandleClass m_view;
+  T* m_p;
+  int m_room;
+};
+
 // A zero-filled temporary block that lives as long as the object.
 class GetTempBuffer : public HandleClass {
  public:

@@ -10,3 +10,29 @@ if(TARGET Mirvale)
                    /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
   set_tests_properties(mirvale_levels_shapely PROPERTIES LABELS outside TIMEOUT 900)
 endif()
+
+# betoqk_ over every glyph of TeX Gyre Heros: status 0 and curve points on their source
+# cubics by fontTools' bezierTools (label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_betoqk_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_betoqk_probe.cpp)
+  target_link_libraries(mirvale_betoqk_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  target_include_directories(mirvale_betoqk_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  add_test(NAME mirvale_betoqk_beziertools
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_betoqk_beziertools.py
+                   $<TARGET_FILE:mirvale_betoqk_probe>
+                   /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
+  set_tests_properties(mirvale_betoqk_beziertools PROPERTIES LABELS outside TIMEOUT 900)
+endif()
+
+# Mirvale_SetExtrema over every glyph of TeX Gyre Heros: control boxes equal bounds boxes
+# (fontTools BoundsPen / ControlBoundsPen; label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_extrema_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_extrema_probe.cpp)
+  target_link_libraries(mirvale_extrema_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  target_include_directories(mirvale_extrema_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  add_test(NAME mirvale_extrema_bounds
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_extrema_bounds.py
+                   $<TARGET_FILE:mirvale_extrema_probe>
+                   /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
+  set_tests_properties(mirvale_extrema_bounds PROPERTIES LABELS outside TIMEOUT 900)
+endif()

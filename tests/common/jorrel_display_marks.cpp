@@ -163,7 +163,9 @@ TEST(DisplayMarks, OverlapImproverAndBEMarks) {
     CRecordDC be;
     d.DrawBEMarks(&be, 50, 50, k.kind, k.size);
     EXPECT_EQ(be.Calls()[0], k.want) << k.kind << " " << k.size;
-    if (k.kind == 13) EXPECT_EQ(be.Calls().size(), 8u);
+    if (k.kind == 13) {
+      EXPECT_EQ(be.Calls().size(), 8u);
+    }
   }
   // Under the editors' metric mapping the square is still 3 device pixels to each side.
   CRecordDC metric(960, 960, 96);

@@ -183,8 +183,12 @@ TEST(ClipRegion, ClipLineAgreesWithBruteForceOverRandomSegments) {
         const double dist = std::fabs(double(b0.x - a0.x) * (p.y - a0.y) - double(b0.y - a0.y) * (p.x - a0.x)) / len;
         EXPECT_LE(dist, 1.01) << p.x << "," << p.y;
       }
-      if (c.PtInRect(a0) && a0.x != L && a0.y != T) EXPECT_EQ(a, a0);
-      if (c.PtInRect(b0) && b0.x != L && b0.y != T) EXPECT_EQ(b, b0);
+      if (c.PtInRect(a0) && a0.x != L && a0.y != T) {
+        EXPECT_EQ(a, a0);
+      }
+      if (c.PtInRect(b0) && b0.x != L && b0.y != T) {
+        EXPECT_EQ(b, b0);
+      }
       // The clipped part keeps the direction of the segment.
       EXPECT_GE(double(b.x - a.x) * (b0.x - a0.x) + double(b.y - a.y) * (b0.y - a0.y), 0.0);
       for (const CPoint& p : {a, b}) {

@@ -36,6 +36,24 @@ int file_command(KorrinFileAccessParam& p, BufferView& buffer, int command) {
 }
 }  // namespace
 
+int file_access::ReadRecIndex(const KorrinFileAccessParam& access, int count, HGLOBAL* index) {
+  FreeHandle(index);
+  if (count < 0) count = 0;
+  GetMemory(index, static_cast<SIZE_T>(count) * 3 * sizeof(std::int16_t));
+  if (!access.m_hIOBuffer) return record_file::kFull;
+  HandleClass io(access.m_hIOBuffer, 1);
+  const auto* buffer = static_cast<const std::int16_t*>(io.Lock());
+  std::vector<int> numbers(static_cast<std::size_t>(count) + 1, 0);
+  int maximum = count, found = 0, status = 0;
+  get_char_numbers_(buffer, maximum, found, numbers.data(), status);
+  if (status != 0 || count == 0) return status;
+  HandleClass view(*index, 1);
+  auto* entries = static_cast<std::int16_t*>(view.Lock());
+  for (int i = 0; i < found && i < count; ++i)
+    entries[3 * i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(numbers[i]));
+  return 0;
+}
+
 int FileIORoutine::OpenFont() {
   KorrinFileAccessParam& p = m_Param;
   file_access::ClearFontHeaderNames(p.m_FontHeader);
@@ -46,23 +64,8 @@ int FileIORoutine::OpenFont() {
 }
 
 int FileIORoutine::GetRecIndex() {
-  KorrinFileAccessParam& p = m_Param;
-  FreeHandle(&p.m_hRecIndex);
-  int maximum = static_cast<std::uint16_t>(p.m_FontHeader.Word(QKFontHeader::kCharCount));
-  GetMemory(&p.m_hRecIndex, static_cast<SIZE_T>(maximum) * 3 * 2);
-  BufferView buffer(p);
-  if (!buffer.words()) return record_file::kFull;
-  std::vector<int> numbers(static_cast<std::size_t>(maximum) + 1, 0);
-  int count = 0, status = 0;
-  get_char_numbers_(buffer.words(), maximum, count, numbers.data(), status);
-  if (status != 0) return status;
-  if (maximum > 0) {
-    HandleClass index(p.m_hRecIndex, 1);
-    auto* entries = static_cast<std::int16_t*>(index.Lock());
-    for (int i = 0; i < count && i < maximum; ++i)
-      entries[3 * i] = static_cast<std::int16_t>(numbers[i]);
-  }
-  return 0;
+  const int count = static_cast<std::uint16_t>(m_Param.m_FontHeader.Word(QKFontHeader::kCharCount));
+  return file_access::ReadRecIndex(m_Param, count, &m_Param.m_hRecIndex);
 }
 
 int FileIORoutine::ReadChar(long, QKCharData*) { return 0; }

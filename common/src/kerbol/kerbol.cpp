@@ -192,21 +192,8 @@ void Kerbol_OpenExistingFont(KorrinFileAccessParam* access, QKFontHeader* font_h
 }
 
 void Kerbol_GetRecIndex(KorrinFileAccessParam* access, QKFontHeader* font_header, HGLOBAL* index) {
-  FreeHandle(index);
   const int count = font_header ? static_cast<std::uint16_t>(font_header->Word(58)) : 0;
-  GetMemory(index, static_cast<SIZE_T>(count) * 3 * sizeof(std::int16_t));
-  if (count == 0 || !access->m_hIOBuffer) return;
-  HandleClass io(access->m_hIOBuffer, 1);
-  const auto* buffer = static_cast<const std::int16_t*>(io.Lock());
-  GetTempBuffer number_block(static_cast<SIZE_T>(count) * sizeof(int));
-  auto* numbers = static_cast<int*>(number_block.Lock());
-  int maximum = count, found = 0, status = 0;
-  get_char_numbers_(buffer, maximum, found, numbers, status);
-  if (status != 0) return;
-  HandleClass view(*index, 1);
-  auto* entries = static_cast<std::int16_t*>(view.Lock());
-  for (int i = 0; i < found && i < count; ++i)
-    entries[3 * i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(numbers[i]));
+  file_access::ReadRecIndex(*access, count, index);
 }
 
 void Kerbol_GetCharKXY(KorrinFileAccessParam* access, int number, QKCharData* glyph) {

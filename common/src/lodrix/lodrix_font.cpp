@@ -249,27 +249,21 @@ void Lodrix_OpenExistingFont(KorrinFileAccessParam* p, QKFontHeader* h) { open_f
 
 void Lodrix_GetRecIndex(KorrinFileAccessParam* p, QKFontHeader* h, HGLOBAL* index) {
   if (!index) return;
-  FreeHandle(index);
   const int count = static_cast<std::uint16_t>(h->Word(QKFontHeader::kCharCount));
+  if (!is_qi(p)) {
+    file_access::ReadRecIndex(*p, count, index);
+    return;
+  }
+  FreeHandle(index);
   GetMemory(index, static_cast<SIZE_T>(count) * 3 * sizeof(std::int16_t));
   HandleClass view(*index, 1);
   auto* words = static_cast<std::int16_t*>(view.Lock());
   if (count == 0 || !words) return;
   int st = 0, got = 0;
-  if (is_qi(p)) {
-    std::vector<long> numbers(static_cast<std::size_t>(count));
-    qifile_char_numbers(p->m_pQIFile, 1, 0, 0, numbers.data(), count, got, st);
-    if (st == 0)
-      for (int i = 0; i < got; ++i) words[3 * i] = static_cast<std::int16_t>(numbers[i]);
-    return;
-  }
-  if (!p->m_hIOBuffer) return;
-  IOBuffer buf(p);
-  std::vector<int> numbers(static_cast<std::size_t>(count));
-  int maximum = count;
-  get_char_numbers_(buf.words, maximum, got, numbers.data(), st);
+  std::vector<long> numbers(static_cast<std::size_t>(count));
+  qifile_char_numbers(p->m_pQIFile, 1, 0, 0, numbers.data(), count, got, st);
   if (st == 0)
-    for (int i = 0; i < got && i < count; ++i) words[3 * i] = static_cast<std::int16_t>(numbers[i]);
+    for (int i = 0; i < got; ++i) words[3 * i] = static_cast<std::int16_t>(numbers[i]);
 }
 
 void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {

@@ -1,0 +1,163 @@
+// betoqk_ over every glyph of TeX Gyre Heros beside FreeType decomposing the same font's
+// outlines and flattening their cubics (16 chords a cubic), in the same run. The counters
+// give the time per glyph and for the worst glyph; compare the two "per_glyph_us" values
+// for the ratio (aim: betoqk_ within 3x of FreeType).
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "be_glyphs.h"
+#include "be_to_qk.h"
+#include "outline_toolbox.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BeJob {
+  const be_glyphs::Glyph* g;
+  std::vector<std::int16_t> area;
+};
+
+std::vector<BeJob>& be_jobs() {
+  static std::vector<BeJob> jobs = [] {
+    std::vector<BeJob> out;
+    for (const auto& g : be_glyphs::heros()) {
+      if (g.n() == 0) continue;
+      int contours = 0;
+      for (short v : g.kinds) contours += v == 12;
+      BeJob j{&g, std::vector<std::int16_t>(2 + 6 * contours + 6, 0)};
+      const int n = g.n();
+      build_contour_headers_(g.kinds.data(), n, j.area.data());
+      out.push_back(std::move(j));
+    }
+    return out;
+  }();
+  return jobs;
+}
+
+struct FtFont {
+  FT_Library lib = nullptr;
+  std::vector<FT_Outline> outlines;
+  FtFont() {
+    if (FT_Init_FreeType(&lib)) return;
+    FT_Face face;
+    if (FT_New_Face(lib, be_glyphs::font_path(), 0, &face)) return;
+    for (const auto& j : be_jobs()) {
+      if (FT_Load_Glyph(face, static_cast<FT_UInt>(j.g->index),
+                        FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING))
+        continue;
+      FT_Outline o{};
+      const FT_Outline& src = face->glyph->outline;
+      if (FT_Outline_New(lib, static_cast<FT_UInt>(src.n_points), src.n_contours, &o)) continue;
+      FT_Outline_Copy(&src, &o);
+      outlines.push_back(o);
+    }
+    FT_Done_Face(face);
+  }
+  ~FtFont() {
+    for (FT_Outline& o : outlines) FT_Outline_Done(lib, &o);
+    if (lib) FT_Done_FreeType(lib);
+  }
+};
+
+struct Flat {
+  std::vector<float> pts;
+  FT_Vector cur{};
+};
+
+int move_to(const FT_Vector* to, void* user) {
+  auto* f = static_cast<Flat*>(user);
+  f->cur = *to;
+  f->pts.push_back(static_cast<float>(to->x));
+  f->pts.push_back(static_cast<float>(to->y));
+  return 0;
+}
+int line_to(const FT_Vector* to, void* user) { return move_to(to, user); }
+int conic_to(const FT_Vector* c, const FT_Vector* to, void* user) {
+  auto* f = static_cast<Flat*>(user);
+  for (int k = 1; k <= 16; ++k) {
+    const float t = k / 16.0f, u = 1 - t;
+    f->pts.push_back(u * u * f->cur.x + 2 * t * u * c->x + t * t * to->x);
+    f->pts.push_back(u * u * f->cur.y + 2 * t * u * c->y + t * t * to->y);
+  }
+  f->cur = *to;
+  return 0;
+}
+int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* f = static_cast<Flat*>(user);
+  for (int k = 1; k <= 16; ++k) {
+    const float t = k / 16.0f, u = 1 - t;
+    const float b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
+    f->pts.push_back(b0 * f->cur.x + b1 * c1->x + b2 * c2->x + b3 * to->x);
+    f->pts.push_back(b0 * f->cur.y + b1 * c1->y + b2 * c2->y + b3 * to->y);
+  }
+  f->cur = *to;
+  return 0;
+}
+
+void BM_betoqk_heros(benchmark::State& state) {
+  auto& jobs = be_jobs();
+  if (jobs.empty()) {
+    state.SkipWithError("no BE glyphs (python3-fonttools, fonts-texgyre?)");
+    return;
+  }
+  const int capacity = 30000;
+  std::vector<short> k(capacity);
+  std::vector<float> x(capacity), y(capacity);
+  double worst = 0;
+  long points = 0;
+  for (auto _ : state) {
+    for (const auto& j : jobs) {
+      const auto t0 = Clock::now();
+      int count = 0, status = 0;
+      const float scale = 1;
+      betoqk_(j.area.data(), scale, j.g->kinds.data(), j.g->x.data(), j.g->y.data(), k.data(),
+              x.data(), y.data(), capacity, count, status);
+      benchmark::DoNotOptimize(count);
+      worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
+      points += count;
+    }
+  }
+  state.counters["glyphs"] = static_cast<double>(jobs.size());
+  state.counters["per_glyph_us"] = benchmark::Counter(
+      static_cast<double>(jobs.size()) * 1e-6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["worst_glyph_us"] = worst * 1e6;
+  state.counters["qk_points"] = static_cast<double>(points) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_betoqk_heros)->Unit(benchmark::kMillisecond);
+
+void BM_freetype_flatten_heros(benchmark::State& state) {
+  static FtFont font;
+  if (font.outlines.empty()) {
+    state.SkipWithError("FreeType could not load the font");
+    return;
+  }
+  FT_Outline_Funcs funcs{move_to, line_to, conic_to, cubic_to, 0, 0};
+  Flat flat;
+  double worst = 0;
+  for (auto _ : state) {
+    for (FT_Outline& o : font.outlines) {
+      const auto t0 = Clock::now();
+      flat.pts.clear();
+      FT_Outline_Decompose(&o, &funcs, &flat);
+      benchmark::DoNotOptimize(flat.pts.data());
+      worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+  }
+  state.counters["glyphs"] = static_cast<double>(font.outlines.size());
+  state.counters["per_glyph_us"] = benchmark::Counter(
+      static_cast<double>(font.outlines.size()) * 1e-6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["worst_glyph_us"] = worst * 1e6;
+}
+BENCHMARK(BM_freetype_flatten_heros)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

@@ -1,0 +1,430 @@
+// Bezier outlines to QK outlines: equal-turn curve points per section, anchor labels by
+// the angle between their tangents, and a fast 16-step polygon variant.
+#include "be_to_qk.h"
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "be_records.h"
+#include "char_geometry.h"
+#include "outline_toolbox.h"
+#include "section_measures.h"
+
+namespace {
+
+constexpr float kDegree = 0.01745329f;
+constexpr short kStart = 12, kCorner = 13, kControl = 14, kSmooth = 15;
+constexpr short kCurve = 14, kTangent = 15;
+
+struct Variant {
+  float corner;      // anchors turning more than this are corners
+  float step;        // curve step
+  float gap;         // default parameter gap
+  int list_capacity; // section parameter list
+  bool straight_s;   // the straight S-section rule
+  bool move_start;   // start points moved afterwards
+};
+
+constexpr Variant kStandard{10 * kDegree, 30 * kDegree, 0.3f, 20, true, true};
+constexpr Variant kCorners{-0.1f * kDegree, 15 * kDegree, 0.1f, 20, false, false};
+constexpr Variant kNoStartCorners{-0.1f * kDegree, 10 * kDegree, 0.1f, 100, false, false};
+
+// Output of one conversion; a point that does not fit ends it.
+struct Output {
+  float scale;
+  short* kinds;
+  float* x;
+  float* y;
+  int capacity;
+  int& count;
+  bool full = false;
+  bool emit(short kind, float px, float py) {
+    if (full) return false;
+    if (count >= capacity || count < 0) {
+      full = true;
+      return false;
+    }
+    kinds[count] = kind;
+    x[count] = scale * px;
+    y[count] = scale * py;
+    ++count;
+    return true;
+  }
+};
+
+// The last point of the last contour (0 when the area counts no contour).
+int point_total(const std::int16_t* area) {
+  int total = 0;
+  for (int j = 1;; ++j) {
+    int sense, level, first, last, st;
+    qk4poi_(area, j, sense, level, first, last, st);
+    if (st != 0) break;
+    if (last > total) total = last;
+  }
+  return total;
+}
+
+// Sorted list of the section's parameters, bounded: an entry that does not fit is dropped.
+struct ParamList {
+  std::vector<float> t;
+  int capacity;
+  bool insert(std::size_t at, float v) {
+    if (static_cast<int>(t.size()) >= capacity) return false;
+    t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), v);
+    return true;
+  }
+  bool append(float v) { return insert(t.size(), v); }
+};
+
+float dir_at(const float* x, const float* y, int i, float t) {
+  float a;
+  bezier_tangent_angle_(x, y, i, t, a);
+  return a;
+}
+
+bool inflection(const float* x, const float* y, int i, float& t) {
+  int found = 0;
+  bezier_inflection_(x, y, i, found, t);
+  return found != 0 && t >= 0.1f && t <= 0.9f;
+}
+
+float turning(const float* x, const float* y, int i) {
+  float a;
+  bezier_turning_angle_(x, y, i, a);
+  return a;
+}
+
+float search(const float* x, const float* y, int i, float lo, float hi, float turn,
+             float target) {
+  float t;
+  bezier_param_for_angle_(x, y, i, t, lo, hi, turn, target);
+  return t;
+}
+
+int round_half_away(float v) { return static_cast<int>(std::lround(v)); }
+
+// Steps 1 to 20 on one contour of the working copy; false when the output is full.
+bool convert_contour(const Variant& v, int first, int last, short* K, float* X, float* Y,
+                     Output& out) {
+  auto ctrl = [&](int p) { return K[p - 1] == kControl; };
+  if (last - first <= 4 && X[last - 1] == X[first - 1] && Y[last - 1] == Y[first - 1]) {
+    float area;
+    int open;
+    contour_area_(X, Y, first, last, area, open);
+    if (area == 0) return true;
+  }
+  if (last <= first) return true;
+  auto ang = [&](int p, int q) {
+    float a;
+    bewink_(K, X, Y, p, q, a);
+    return a;
+  };
+  short last_emitted = 0;
+  auto emit = [&](short kind, int p) {
+    last_emitted = kind;
+    return out.emit(kind, X[p - 1], Y[p - 1]);
+  };
+  int i = first;
+  while (i < last) {
+    if (i + 1 > last || !ctrl(i + 1)) {  // straight segment
+      if (!emit(i == first ? kStart : kCorner, i)) return false;
+      ++i;
+      continue;
+    }
+    // A run of Bezier sections starting at anchor i.
+    bool prev_infl = false;
+    bool back_to_walk = false;
+    while (!back_to_walk) {
+      if (i + 3 > last) {  // a broken section: the rest is taken as corners
+        if (!emit(i == first ? kStart : kCorner, i)) return false;
+        ++i;
+        break;
+      }
+      merge_coincident_controls_(i, X[i - 1], Y[i - 1], X[i], Y[i], X[i + 1], Y[i + 1],
+                                 X[i + 2], Y[i + 2]);
+      const int j = i + 3;
+      if (X[j - 1] == X[i - 1] && Y[j - 1] == Y[i - 1]) {  // zero-length section
+        if (K[i - 1] == kStart) {
+          K[j - 1] = kStart;
+          first = j;
+        }
+        i = j;
+        if (i >= last) {
+          back_to_walk = true;
+          break;
+        }
+        if (!ctrl(i + 1)) {
+          if (!emit(K[i - 1] == kStart ? kStart : kCorner, i)) return false;
+          ++i;
+          back_to_walk = true;
+          break;
+        }
+        continue;
+      }
+      float tI = 0;
+      const bool infl = inflection(X, Y, i, tI);
+      const float dirI = infl ? dir_at(X, Y, i, tI) : 0.0f;
+      const float angIn = i > first ? ang(i, i) : ang(last, first);
+      short kindI;
+      if (i == first)
+        kindI = kStart;
+      else if ((!infl && angIn > v.corner) || (infl && angIn > 0))
+        kindI = kCorner;
+      else
+        kindI = last_emitted == kCurve ? kCurve : kTangent;
+      if (!emit(kindI, i)) return false;
+      const float angOut = j < last ? ang(j, j) : ang(last, first);
+      const int next = j < last ? j : first;
+      const bool next_bezier = next + 1 <= last && ctrl(next + 1) && next + 3 <= last;
+      float tNext = 0;
+      bool inflNext = next_bezier && inflection(X, Y, next, tNext);
+      const float dirS = dir_at(X, Y, i, 0), dirE = dir_at(X, Y, i, 1);
+      ParamList list{{}, v.list_capacity};
+      int m = 0;
+      const bool straight_s =
+          v.straight_s && infl && std::fabs(angle_diff_(dirE, dirS)) < 0.1f &&
+          std::fabs(angle_diff_(dirI, dirS)) < 0.1f && std::fabs(angle_diff_(dirI, dirE)) < 0.1f &&
+          (kindI == kCorner || angOut > v.corner);
+      if (straight_s) {
+        list.append(tI);
+      } else {
+        const float turn = infl ? angle_diff_(dirI, dirS) : turning(X, Y, i);
+        const float tEnd = infl ? tI : 1.0f;
+        if (!infl && !inflNext && next_bezier && turning(X, Y, next) * turn < 0) inflNext = true;
+        m = round_half_away(std::fabs(turn) / v.step);
+        if (m >= 3) {
+          bool even = false;
+          for (int k = 1; k <= m - 1; ++k) {
+            const float t = search(X, Y, i, 0, tEnd, turn, dirS + k * turn / m);
+            if (t == 0 || t == tEnd) even = true;
+            list.append(t);
+          }
+          if (even)
+            for (std::size_t k = 0; k < list.t.size(); ++k)
+              list.t[k] = static_cast<float>(k + 1) * tEnd / m;
+        } else {
+          m = 2;
+          list.append(tEnd / 2);
+        }
+        const bool startInfl = !infl && !prev_infl && i > first && ctrl(i - 1) &&
+                               kindI == kCurve && i - 3 >= first &&
+                               turning(X, Y, i - 3) * turn < 0;
+        if ((kindI == kStart || kindI == kCorner || startInfl) && !list.t.empty() &&
+            list.t.front() > 0.12f)
+          list.insert(0, std::fmin(list.t.front() / 2, 0.12f));
+        if (infl) {
+          list.append(tI);
+          const float turn2 = angle_diff_(dirE, dirI);
+          int m2 = round_half_away(std::fabs(turn2) / v.step);
+          if (m2 < 2) m2 = 2;
+          for (int k = 1; k <= m2 - 1; ++k)
+            list.append(search(X, Y, i, tI, 1, turn2, dirI + k * turn2 / m2));
+        }
+        if ((angOut > v.corner || inflNext) && !list.t.empty() && list.t.back() < 0.88f)
+          list.append(std::fmax((list.t.back() + 1) / 2, 0.88f));
+        const float gap = m > 3 ? 1.0f / m : v.gap;
+        for (std::size_t k = 1; k <= list.t.size() + 1; ++k) {
+          if (k == 1 && !list.t.empty()) {
+            const float t1 = list.t[0];
+            if (t1 > gap) {
+              const float d = angle_diff_(dir_at(X, Y, i, t1), dirS);
+              list.insert(0, search(X, Y, i, 0, t1, d, dirS + d / 2));
+            }
+          } else if (k <= list.t.size()) {
+            const float a = list.t[k - 2], b = list.t[k - 1];
+            if (b - a > gap) {
+              const float da = dir_at(X, Y, i, a);
+              const float d = angle_diff_(dir_at(X, Y, i, b), da);
+              list.insert(k - 1, search(X, Y, i, a, b, d, da + d / 2));
+            }
+          } else if (!list.t.empty()) {
+            const float a = list.t.back();
+            if (a < 1 - gap) {
+              const float da = dir_at(X, Y, i, a);
+              const float d = angle_diff_(dirE, da);
+              list.append(search(X, Y, i, a, 1, d, da + d / 2));
+            }
+            break;
+          }
+        }
+      }
+      for (float t : list.t) {
+        float px, py;
+        bezier_point_(X, Y, i, t, px, py);
+        last_emitted = kCurve;
+        if (!out.emit(kCurve, px, py)) return false;
+      }
+      i = j;
+      prev_infl = infl;
+      if (i >= last) break;
+      if (i + 1 <= last && ctrl(i + 1)) continue;
+      if (!emit(angOut > v.corner ? kCorner : kSmooth, i)) return false;
+      ++i;
+      back_to_walk = true;
+    }
+  }
+  // Closing point.
+  short kind = kCorner;
+  const bool first_bez = first + 1 <= last && ctrl(first + 1);
+  const bool last_bez = last - 1 >= first && ctrl(last - 1);
+  if ((first_bez || last_bez) && ang(last, first) <= v.corner)
+    kind = first_bez && last_bez ? kCurve : kTangent;
+  return emit(kind, last);
+}
+
+int convert(const Variant& v, const std::int16_t* area, const float& scale, const short* kinds,
+            const float* x, const float* y, short* outKinds, float* outX, float* outY,
+            const int& capacity, int& outCount, int& status) {
+  outCount = 0;
+  status = 0;
+  Output out{scale, outKinds, outX, outY, capacity, outCount};
+  try {
+    const int total = point_total(area);
+    if (total <= 0) return 0;
+    std::vector<short> K(kinds, kinds + total);
+    std::vector<float> X(x, x + total), Y(y, y + total);
+    for (int n = 1;; ++n) {
+      int sense, level, first, last, st;
+      qk4poi_(area, n, sense, level, first, last, st);
+      if (st != 0) break;
+      if (first < 1 || last > total) break;
+      if (!convert_contour(v, first, last, K.data(), X.data(), Y.data(), out)) {
+        status = 17;
+        break;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    status = 17;
+  }
+  if (v.move_start && outCount > 1) {
+    int s = 1;
+    while (s <= outCount) {
+      int e = s + 1;
+      while (e <= outCount && outKinds[e - 1] != kStart) ++e;
+      move_start_point_be_(s, e - 1, outKinds, outX, outY);
+      s = e;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void bezier_param_for_angle_(const float* x, const float* y, const int& i, float& t,
+                             const float& tLow, const float& tHigh, const float& turn,
+                             const float& target) {
+  const float sense = turn < 0 ? -1.0f : 1.0f;
+  float lo = tLow, hi = tHigh;
+  for (int n = 1;; ++n) {
+    t = (lo + hi) / 2;
+    if (n > 1000) return;
+    const float d = angle_diff_(dir_at(x, y, i, t), target);
+    if (std::fabs(d) < 0.005f) return;
+    if (sense * d >= 0)
+      hi = t;
+    else
+      lo = t;
+  }
+}
+
+void move_start_point_be_(const int& first, const int& last, short* kinds, float* x, float* y) {
+  const int f = first, l = last;
+  if (l - f < 2) return;
+  auto K = [&](int p) { return kinds[p - 1]; };
+  auto X = [&](int p) { return x[p - 1]; };
+  auto Y = [&](int p) { return y[p - 1]; };
+  if (X(l) != X(f) || Y(l) != Y(f)) return;
+  const short e = K(l);
+  if (e == kCorner) return;
+  int s = 0;
+  for (int k = f + 1; k <= l - 1 && !s; ++k)
+    if (K(k) == kCorner) s = k;
+  if (!s) {
+    if (e == kSmooth) return;
+    for (int k = f + 1; k <= l - 1 && !s; ++k)
+      if (K(k) == kSmooth) s = k;
+  }
+  if (!s) {
+    for (int k = f; k <= l; ++k)
+      if (K(k) < 0) return;
+    const float ex = X(l) - X(l - 1), ey = Y(l) - Y(l - 1);
+    float dx = X(f + 1) - X(f), dy = Y(f + 1) - Y(f);
+    if (dx * ex < 0 || dy * ey < 0) return;
+    for (int k = f + 1; k <= l - 1; ++k) {
+      const float nx = X(k + 1) - X(k), ny = Y(k + 1) - Y(k);
+      if (nx * dx < 0 || ny * dy < 0) {
+        s = k;
+        break;
+      }
+      dx = nx;
+      dy = ny;
+    }
+    if (!s) return;
+  }
+  kinds[f - 1] = kinds[l - 1];
+  const int end = l - 1;
+  rotate_kinds_range_(f, end, s, kinds);
+  rotate_words_range_(f, end, s, x);
+  rotate_words_range_(f, end, s, y);
+  kinds[l - 1] = kinds[f - 1];
+  x[l - 1] = x[f - 1];
+  y[l - 1] = y[f - 1];
+  kinds[f - 1] = kStart;
+}
+
+int betoqk_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+            const float* x, const float* y, short* outKinds, float* outX, float* outY,
+            const int& capacity, int& outCount, int& status) {
+  return convert(kStandard, contourHeaders, scale, kinds, x, y, outKinds, outX, outY, capacity,
+                 outCount, status);
+}
+
+int betoqk_corners_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+                    const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                    const int& capacity, int& outCount, int& status) {
+  return convert(kCorners, contourHeaders, scale, kinds, x, y, outKinds, outX, outY, capacity,
+                 outCount, status);
+}
+
+int betoqknostpcor_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+                    const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                    const int& capacity, int& outCount, int& status) {
+  return convert(kNoStartCorners, contourHeaders, scale, kinds, x, y, outKinds, outX, outY,
+                 capacity, outCount, status);
+}
+
+void betoqkfast_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+                 const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                 const int& capacity, int& outCount, int& status) {
+  outCount = 0;
+  status = 0;
+  Output out{scale, outKinds, outX, outY, capacity, outCount};
+  const int total = point_total(contourHeaders);
+  if (total <= 0) return;
+  auto fail = [&] { status = 1; };
+  if (!out.emit(kStart, x[0], y[0])) return fail();
+  int p = 2;
+  while (p <= total) {
+    if (kinds[p - 1] != kControl) {
+      if (!out.emit(kinds[p - 1] == kStart ? kStart : kCorner, x[p - 1], y[p - 1])) return fail();
+      ++p;
+      continue;
+    }
+    const int anchor = p - 1;
+    int q = p;
+    while (q < total && kinds[q - 1] == kControl) ++q;
+    const short kq = kinds[q - 1];
+    if (kq != kCorner && kq != kControl && kq != kSmooth) --q;
+    if (q == anchor + 3) {
+      for (int k = 1; k <= 16; ++k) {
+        float px, py;
+        bezier_point_(x, y, anchor, k / 16.0f, px, py);
+        if (!out.emit(kCorner, px, py)) return fail();
+      }
+    } else if (q > anchor) {
+      if (!out.emit(kCorner, x[q - 1], y[q - 1])) return fail();
+    }
+    p = (q > anchor ? q : anchor + 1) + 1;
+  }
+}

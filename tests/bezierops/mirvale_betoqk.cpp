@@ -1,0 +1,407 @@
+// Bezier-to-QK conversion: anchor labels, curve point parameters, capacity, the fast
+// polygon variant and every glyph of TeX Gyre Heros.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "be_glyphs.h"
+#include "be_to_qk.h"
+#include "outline_toolbox.h"
+
+namespace {
+
+struct Be {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<std::int16_t> area;
+  void add(short kind, float px, float py) {
+    k.push_back(kind);
+    x.push_back(px);
+    y.push_back(py);
+  }
+  void finish() {
+    int starts = 0;
+    for (short v : k) starts += v == 12;
+    area.assign(2 + 6 * starts + 6, 0);
+    const int n = static_cast<int>(k.size());
+    build_contour_headers_(k.data(), n, area.data());
+  }
+};
+
+struct Qk {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  int n = 0, status = -1;
+};
+
+enum class Routine { standard, corners, nostpcor, fast };
+
+Qk run(Be& be, int capacity = 2000, Routine r = Routine::standard, float scale = 1) {
+  Qk q;
+  q.k.assign(static_cast<std::size_t>(capacity) + 8, -99);
+  q.x.assign(q.k.size(), -99);
+  q.y.assign(q.k.size(), -99);
+  switch (r) {
+    case Routine::standard:
+      betoqk_(be.area.data(), scale, be.k.data(), be.x.data(), be.y.data(), q.k.data(),
+              q.x.data(), q.y.data(), capacity, q.n, q.status);
+      break;
+    case Routine::corners:
+      betoqk_corners_(be.area.data(), scale, be.k.data(), be.x.data(), be.y.data(), q.k.data(),
+                      q.x.data(), q.y.data(), capacity, q.n, q.status);
+      break;
+    case Routine::nostpcor:
+      betoqknostpcor_(be.area.data(), scale, be.k.data(), be.x.data(), be.y.data(), q.k.data(),
+                      q.x.data(), q.y.data(), capacity, q.n, q.status);
+      break;
+    case Routine::fast:
+      betoqkfast_(be.area.data(), scale, be.k.data(), be.x.data(), be.y.data(), q.k.data(),
+                  q.x.data(), q.y.data(), capacity, q.n, q.status);
+      break;
+  }
+  return q;
+}
+
+// Parameter of the point on the cubic nearest to (px, py), and the distance.
+double nearest_t(const float* x, const float* y, float px, float py, double* dist) {
+  double best = 1e30, bt = 0;
+  auto at = [&](double t, double& qx, double& qy) {
+    const double u = 1 - t;
+    qx = u * u * u * x[0] + 3 * t * u * u * x[1] + 3 * t * t * u * x[2] + t * t * t * x[3];
+    qy = u * u * u * y[0] + 3 * t * u * u * y[1] + 3 * t * t * u * y[2] + t * t * t * y[3];
+  };
+  for (int s = 0; s <= 2000; ++s) {
+    double qx, qy, t = s / 2000.0;
+    at(t, qx, qy);
+    const double d = std::hypot(qx - px, qy - py);
+    if (d < best) best = d, bt = t;
+  }
+  double lo = std::fmax(0, bt - 0.0005), hi = std::fmin(1, bt + 0.0005);
+  for (int s = 0; s < 60; ++s) {
+    const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+    double ax, ay, bx, by;
+    at(a, ax, ay);
+    at(b, bx, by);
+    if (std::hypot(ax - px, ay - py) < std::hypot(bx - px, by - py))
+      hi = b;
+    else
+      lo = a;
+  }
+  bt = (lo + hi) / 2;
+  double qx, qy;
+  at(bt, qx, qy);
+  if (dist) *dist = std::hypot(qx - px, qy - py);
+  return bt;
+}
+
+// Circle of radius 1000 about the origin, anchors at the extremes, counter-clockwise.
+Be circle() {
+  const float r = 1000, c = 0.5523f * r;
+  Be be;
+  be.add(12, r, 0);
+  be.add(14, r, c), be.add(14, c, r), be.add(15, 0, r);
+  be.add(14, -c, r), be.add(14, -r, c), be.add(15, -r, 0);
+  be.add(14, -r, -c), be.add(14, -c, -r), be.add(15, 0, -r);
+  be.add(14, c, -r), be.add(14, r, -c), be.add(15, r, 0);
+  be.finish();
+  return be;
+}
+
+TEST(MirvaleBetoqk, CircleQuartersGetAnchorAndFiveCurvePoints) {
+  Be be = circle();
+  const Be before = be;
+  Qk q = run(be);
+  ASSERT_EQ(q.status, 0);
+  ASSERT_EQ(q.n, 4 * 6 + 1);
+  const double expect[4][5] = {{0.12, 0.33, 0.5, 0.67, 0.84},
+                               {0.16, 0.33, 0.5, 0.67, 0.84},
+                               {0.16, 0.33, 0.5, 0.67, 0.84},
+                               {0.16, 0.33, 0.5, 0.67, 0.84}};
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(q.k[6 * s], s == 0 ? 12 : 14) << "anchor of quarter " << s;
+    EXPECT_FLOAT_EQ(q.x[6 * s], be.x[3 * s]);
+    EXPECT_FLOAT_EQ(q.y[6 * s], be.y[3 * s]);
+    for (int c = 0; c < 5; ++c) {
+      const int p = 6 * s + 1 + c;
+      EXPECT_EQ(q.k[p], 14);
+      double d;
+      const double t = nearest_t(&be.x[3 * s], &be.y[3 * s], q.x[p], q.y[p], &d);
+      EXPECT_LT(d, 0.05);
+      EXPECT_NEAR(t, expect[s][c], 0.02) << "quarter " << s << " point " << c;
+    }
+  }
+  EXPECT_EQ(q.k[24], 14) << "closing point";
+  EXPECT_FLOAT_EQ(q.x[24], 1000);
+  // The caller's points are not touched.
+  EXPECT_EQ(be.k, before.k);
+  EXPECT_EQ(be.x, before.x);
+  EXPECT_EQ(be.y, before.y);
+}
+
+TEST(MirvaleBetoqk, SquareGivesCornersAndScale) {
+  Be be;
+  be.add(12, 0, 0), be.add(13, 100, 0), be.add(13, 100, 100), be.add(13, 0, 100);
+  be.add(13, 0, 0);
+  be.finish();
+  for (Routine r : {Routine::standard, Routine::corners, Routine::nostpcor, Routine::fast}) {
+    Qk q = run(be, 100, r, 2);
+    ASSERT_EQ(q.status, 0);
+    ASSERT_EQ(q.n, 5);
+    const short kinds[] = {12, 13, 13, 13, 13};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(q.k[i], kinds[i]);
+      EXPECT_FLOAT_EQ(q.x[i], 2 * be.x[i]);
+      EXPECT_FLOAT_EQ(q.y[i], 2 * be.y[i]);
+    }
+  }
+}
+
+// A symmetric circular arc turning 20 degrees from (r, 0), closed by a straight segment.
+Be arc20(short startKind, short endKind, bool smoothJoins) {
+  const double r = 1000, a = 20 * M_PI / 180, h = 4.0 / 3 * std::tan(a / 4) * r;
+  Be be;
+  // Smooth joins: straight lead-in and lead-out along the tangents.
+  if (smoothJoins) {
+    be.add(12, static_cast<float>(r), -300);
+    be.add(startKind, static_cast<float>(r), 0);
+  } else {
+    be.add(12, static_cast<float>(r), 0);
+  }
+  be.add(14, static_cast<float>(r), static_cast<float>(h));
+  be.add(14, static_cast<float>(r * std::cos(a) + h * std::sin(a)),
+         static_cast<float>(r * std::sin(a) - h * std::cos(a)));
+  const float ex = static_cast<float>(r * std::cos(a)), ey = static_cast<float>(r * std::sin(a));
+  be.add(endKind, ex, ey);
+  if (smoothJoins) {
+    be.add(13, ex - static_cast<float>(300 * std::sin(a)), ey + static_cast<float>(300 * std::cos(a)));
+    be.add(13, 0, 0);
+    be.add(13, static_cast<float>(r), -300);
+  } else {
+    be.add(13, 0, 0);
+    be.add(13, static_cast<float>(r), 0);
+  }
+  be.finish();
+  return be;
+}
+
+TEST(MirvaleBetoqk, TwentyDegreeSection) {
+  struct Case {
+    bool smooth;
+    std::vector<double> t;
+    short anchor;
+  } cases[] = {{true, {0.25, 0.5, 0.75}, 15}, {false, {0.12, 0.31, 0.5, 0.69, 0.88}, 12}};
+  for (const Case& c : cases) {
+    Be be = arc20(c.smooth ? 13 : 12, 13, c.smooth);
+    Qk q = run(be);
+    ASSERT_EQ(q.status, 0);
+    const int a = c.smooth ? 1 : 0;  // section start in the BE points and in the output
+    // Find the output anchor of the section (the start may have been moved).
+    int at = -1;
+    for (int i = 0; i < q.n; ++i)
+      if (q.x[i] == be.x[a] && q.y[i] == be.y[a]) at = i;
+    ASSERT_GE(at, 0);
+    if (c.smooth) {
+      EXPECT_EQ(q.k[at], c.anchor);
+    }
+    for (std::size_t p = 0; p < c.t.size(); ++p) {
+      const int o = (at + 1 + static_cast<int>(p)) % (q.n - 1);
+      ASSERT_EQ(q.k[o], 14) << "point " << p;
+      double d;
+      const double t = nearest_t(&be.x[a], &be.y[a], q.x[o], q.y[o], &d);
+      EXPECT_LT(d, 0.05);
+      EXPECT_NEAR(t, c.t[p], 0.02) << (c.smooth ? "smooth " : "corners ") << p;
+    }
+    const int after = (at + 1 + static_cast<int>(c.t.size())) % (q.n - 1);
+    EXPECT_NE(q.k[after], 14);
+  }
+}
+
+TEST(MirvaleBetoqk, TangentPointAfterStraightAndCurvePointBetweenSections) {
+  Be be = circle();
+  // Replace the first quarter's start by a straight lead-in along the tangent.
+  Be lead;
+  lead.add(12, 1000, -200);
+  for (std::size_t i = 0; i < be.k.size(); ++i) lead.add(i == 0 ? 13 : be.k[i], be.x[i], be.y[i]);
+  lead.k.back() = 15;
+  lead.x.back() = 1000;  // closing the contour: the last quarter ends at (1000, 0) ...
+  lead.add(13, 1000, -200);  // ... and the lead-in closes it
+  // The last quarter now ends on (1000, 0): rebuild it to end before the lead-in.
+  lead.finish();
+  Qk q = run(lead);
+  ASSERT_EQ(q.status, 0);
+  int tangent = 0, curveAnchors = 0;
+  for (int i = 0; i < q.n; ++i) {
+    if (q.x[i] == 1000 && q.y[i] == 0) tangent += q.k[i] == 15;
+    if ((q.x[i] == 0 && std::fabs(q.y[i]) == 1000) || (q.x[i] == -1000 && q.y[i] == 0))
+      curveAnchors += q.k[i] == 14;
+  }
+  EXPECT_GE(tangent, 1);
+  EXPECT_EQ(curveAnchors, 3);
+}
+
+TEST(MirvaleBetoqk, StraightSSectionGivesOnlyItsInflection) {
+  // A gentle S: directions at start, inflection and end within 0.1 rad.
+  Be be;
+  be.add(12, 0, 0);
+  be.add(14, 300, 20), be.add(14, 700, -20), be.add(13, 1000, 0);
+  be.add(13, 1000, 500), be.add(13, 0, 0);
+  be.finish();
+  Qk q = run(be);
+  ASSERT_EQ(q.status, 0);
+  int curves = 0;
+  for (int i = 0; i < q.n; ++i) curves += q.k[i] == 14;
+  EXPECT_EQ(curves, 1);
+  for (Routine r : {Routine::corners, Routine::nostpcor}) {
+    Qk c = run(be, 2000, r);
+    int n = 0;
+    for (int i = 0; i < c.n; ++i) n += c.k[i] == 14;
+    EXPECT_GE(n, 3);
+  }
+}
+
+TEST(MirvaleBetoqk, ZeroLengthSectionMovesStartOnlyInTheCopy) {
+  Be be;
+  be.add(12, 0, 0);
+  be.add(14, 50, 50), be.add(14, -50, 50), be.add(13, 0, 0);  // zero-length section
+  be.add(13, 100, 0), be.add(13, 100, 100), be.add(13, 0, 0);
+  be.finish();
+  const std::vector<short> kinds = be.k;
+  Qk q = run(be, 100, Routine::corners);
+  ASSERT_EQ(q.status, 0);
+  ASSERT_EQ(q.n, 4);
+  EXPECT_EQ(q.k[0], 12);
+  EXPECT_EQ(q.x[0], 0);
+  EXPECT_EQ(q.x[1], 100);
+  EXPECT_EQ(be.k, kinds);
+}
+
+TEST(MirvaleBetoqk, DegenerateSpikeGivesNothing) {
+  Be be;
+  be.add(12, 0, 0), be.add(13, 100, 0), be.add(13, 0, 0);
+  be.add(12, 0, 0), be.add(13, 10, 0), be.add(13, 10, 10), be.add(13, 0, 0);
+  be.finish();
+  Qk q = run(be);
+  ASSERT_EQ(q.status, 0);
+  EXPECT_EQ(q.n, 4);
+}
+
+TEST(MirvaleBetoqk, FullOutputStopsAtCapacity) {
+  Be be = circle();
+  for (Routine r : {Routine::standard, Routine::corners, Routine::nostpcor, Routine::fast}) {
+    Qk q = run(be, 10, r);
+    EXPECT_EQ(q.status, r == Routine::fast ? 1 : 17);
+    EXPECT_EQ(q.n, 10);
+    for (std::size_t i = 10; i < q.k.size(); ++i) EXPECT_EQ(q.k[i], -99) << "written beyond";
+  }
+}
+
+TEST(MirvaleBetoqkfast, OneSectionGivesSixteenPoints) {
+  Be be;
+  be.add(12, 0, 0), be.add(14, 0, 100), be.add(14, 100, 100), be.add(13, 100, 0);
+  be.finish();
+  Qk q = run(be, 100, Routine::fast);
+  ASSERT_EQ(q.status, 0);
+  ASSERT_EQ(q.n, 17);
+  EXPECT_EQ(q.k[0], 12);
+  for (int k = 1; k <= 16; ++k) {
+    EXPECT_EQ(q.k[k], 13);
+    float px, py;
+    bezier_point_(be.x.data(), be.y.data(), 1, k / 16.0f, px, py);
+    EXPECT_FLOAT_EQ(q.x[k], px);
+    EXPECT_FLOAT_EQ(q.y[k], py);
+  }
+  Be one;  // one control point: a straight corner-to-corner segment
+  one.add(12, 0, 0), one.add(14, 50, 50), one.add(13, 100, 0), one.add(13, 0, 0);
+  one.finish();
+  Qk s = run(one, 100, Routine::fast);
+  ASSERT_EQ(s.n, 3);
+  EXPECT_EQ(s.k[1], 13);
+  EXPECT_EQ(s.x[1], 100);
+}
+
+TEST(MirvaleBetoqk, ParamForAngleOnQuarter) {
+  Be be = circle();
+  float t;
+  bezier_param_for_angle_(be.x.data(), be.y.data(), 1, t, 0, 1, 1.5708f,
+                          static_cast<float>(M_PI / 2 + M_PI / 4));
+  EXPECT_NEAR(t, 0.5, 0.01);
+  // A target beyond the section's directions ends at an end of the interval.
+  bezier_param_for_angle_(be.x.data(), be.y.data(), 1, t, 0, 1, 1.5708f, 1.0f);
+  EXPECT_LT(t, 0.01);
+}
+
+TEST(MirvaleMoveStartPointBe, Rules) {
+  struct Case {
+    std::vector<short> k;
+    int start;  // expected index of the old point now first (-1: unchanged)
+  } cases[] = {
+      {{12, 14, 13, 14, 13}, -1},      // ends on a corner
+      {{12, 14, 15, 14, 15}, -1},      // ends smooth, no corner
+      {{12, 14, 13, 14, 14}, 2},       // first corner
+      {{12, 14, 15, 14, 14}, 2},       // first kind-15 point
+  };
+  for (const Case& c : cases) {
+    std::vector<short> k = c.k;
+    std::vector<float> x = {0, 10, 10, 0, 0}, y = {0, 0, 10, 10, 0};
+    const std::vector<float> x0 = x;
+    move_start_point_be_(1, 5, k.data(), x.data(), y.data());
+    if (c.start < 0) {
+      EXPECT_EQ(k, c.k);
+      EXPECT_EQ(x, x0);
+    } else {
+      EXPECT_EQ(k[0], 12);
+      EXPECT_EQ(x[0], x0[static_cast<std::size_t>(c.start)]);
+      EXPECT_EQ(x[4], x[0]);
+    }
+  }
+  std::vector<short> k = {12, 14, 14, 14};  // open contour
+  std::vector<float> x = {0, 10, 10, 5}, y = {0, 0, 10, 10};
+  move_start_point_be_(1, 4, k.data(), x.data(), y.data());
+  EXPECT_EQ(x[0], 0);
+}
+
+// Every glyph of a real font: status 0, curve points on their source sections, anchors
+// kept, nothing written beyond the count.
+TEST(MirvaleBetoqk, EveryHerosGlyphConverts) {
+  std::string error;
+  const auto& glyphs = be_glyphs::heros(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  int converted = 0;
+  for (const auto& g : glyphs) {
+    if (g.n() == 0) continue;
+    Be be;
+    for (int i = 0; i < g.n(); ++i) be.add(g.kinds[i], g.x[i], g.y[i]);
+    be.finish();
+    for (Routine r : {Routine::standard, Routine::corners, Routine::nostpcor}) {
+      Qk q = run(be, 30000, r);
+      ASSERT_EQ(q.status, 0) << g.name;
+      ASSERT_GT(q.n, 0) << g.name;
+      // Every output point lies on some section of the glyph or on an anchor.
+      for (int i = 0; i < q.n; ++i) {
+        double best = 1e30;
+        for (int a = 0; a + 3 < g.n() && best > 0.02; ++a) {
+          if (be.k[a] == 14 || be.k[a + 1] != 14 || be.k[a + 2] != 14) continue;
+          const float* sx = &be.x[a];
+          const float* sy = &be.y[a];
+          float lox = std::fmin(std::fmin(sx[0], sx[1]), std::fmin(sx[2], sx[3]));
+          float hix = std::fmax(std::fmax(sx[0], sx[1]), std::fmax(sx[2], sx[3]));
+          float loy = std::fmin(std::fmin(sy[0], sy[1]), std::fmin(sy[2], sy[3]));
+          float hiy = std::fmax(std::fmax(sy[0], sy[1]), std::fmax(sy[2], sy[3]));
+          if (q.x[i] < lox - 1 || q.x[i] > hix + 1 || q.y[i] < loy - 1 || q.y[i] > hiy + 1)
+            continue;
+          double d;
+          nearest_t(sx, sy, q.x[i], q.y[i], &d);
+          best = std::fmin(best, d);
+        }
+        for (int a = 0; a < g.n() && best > 0.02; ++a)
+          if (be.k[a] != 14 && be.x[a] == q.x[i] && be.y[a] == q.y[i]) best = 0;
+        EXPECT_LT(best, 0.02) << g.name << " point " << i;
+      }
+    }
+    ++converted;
+  }
+  EXPECT_GT(converted, 300);
+}
+
+}  // namespace
