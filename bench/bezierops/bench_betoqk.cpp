@@ -110,7 +110,7 @@ void BM_betoqk_heros(benchmark::State& state) {
   const int capacity = 30000;
   std::vector<short> k(capacity);
   std::vector<float> x(capacity), y(capacity);
-  double worst = 0;
+  double worst = 0, total = 0;
   long points = 0;
   for (auto _ : state) {
     for (const auto& j : jobs) {
@@ -120,14 +120,15 @@ void BM_betoqk_heros(benchmark::State& state) {
       betoqk_(j.area.data(), scale, j.g->kinds.data(), j.g->x.data(), j.g->y.data(), k.data(),
               x.data(), y.data(), capacity, count, status);
       benchmark::DoNotOptimize(count);
-      worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
+      const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+      worst = std::max(worst, dt);
+      total += dt;
       points += count;
     }
   }
   state.counters["glyphs"] = static_cast<double>(jobs.size());
-  state.counters["per_glyph_us"] = benchmark::Counter(
-      static_cast<double>(jobs.size()) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_glyph_us"] =
+      total * 1e6 / (static_cast<double>(state.iterations()) * static_cast<double>(jobs.size()));
   state.counters["worst_glyph_us"] = worst * 1e6;
   state.counters["qk_points"] = static_cast<double>(points) / static_cast<double>(state.iterations());
 }
@@ -141,20 +142,21 @@ void BM_freetype_flatten_heros(benchmark::State& state) {
   }
   FT_Outline_Funcs funcs{move_to, line_to, conic_to, cubic_to, 0, 0};
   Flat flat;
-  double worst = 0;
+  double worst = 0, total = 0;
   for (auto _ : state) {
     for (FT_Outline& o : font.outlines) {
       const auto t0 = Clock::now();
       flat.pts.clear();
       FT_Outline_Decompose(&o, &funcs, &flat);
       benchmark::DoNotOptimize(flat.pts.data());
-      worst = std::max(worst, std::chrono::duration<double>(Clock::now() - t0).count());
+      const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+      worst = std::max(worst, dt);
+      total += dt;
     }
   }
   state.counters["glyphs"] = static_cast<double>(font.outlines.size());
-  state.counters["per_glyph_us"] = benchmark::Counter(
-      static_cast<double>(font.outlines.size()) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_glyph_us"] = total * 1e6 / (static_cast<double>(state.iterations()) *
+                                                  static_cast<double>(font.outlines.size()));
   state.counters["worst_glyph_us"] = worst * 1e6;
 }
 BENCHMARK(BM_freetype_flatten_heros)->Unit(benchmark::kMillisecond);
