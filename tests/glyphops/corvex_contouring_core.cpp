@@ -242,3 +242,20 @@ TEST(ContouringCleanup, SmallContoursAndOpenOnes) {
   EXPECT_EQ(st, 1);
   EXPECT_EQ(n, 3);
 }
+
+TEST(ContouringCurves, CurvePointsMoveAlongTheirNormals) {
+  // A circle of 16 curve points, radius 1000: outward and inward by 50 units.
+  Points p;
+  for (int i = 0; i <= 16; ++i) {
+    const double a = 2 * M_PI * (i % 16) / 16;
+    p.add(i == 0 ? 12 : 14, float(std::lround(2000 + 1000 * std::cos(a))),
+          float(std::lround(2000 + 1000 * std::sin(a))));
+  }
+  for (float d : {0.5f, -0.5f}) {
+    const Points out = run(p, {d, 0, 0, 0, 0, 0, 0.5f}, 0, 11);
+    ASSERT_GE(out.n(), 9);
+    EXPECT_EQ(contours_of(out), 1);
+    for (int i = 0; i < out.n(); ++i)
+      EXPECT_NEAR(std::hypot(out.x[i] - 2000, out.y[i] - 2000), 1000 + 100 * d, 2.0) << d;
+  }
+}
