@@ -173,6 +173,45 @@ TEST(HiddenLineRun, CoincidentTwins) {
   EXPECT_EQ(d.pts.size(), 0);
 }
 
+// Twins of long contours: every segment pair of the common stretch touches, more pairs
+// than the intersection table holds, yet the pair is one coincidence.
+TEST(HiddenLineRun, CoincidentTwinsOfLongContours) {
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 0; i < 1500; ++i) {
+    double a = 2 * M_PI * i / 1500;
+    pts.push_back({std::round(float(5000 * std::cos(a))), std::round(float(5000 * std::sin(a)))});
+  }
+  QkPoints a = qk_polygon(pts);
+  a.append(qk_rect(-100, -100, 100, 100, true));
+  const double area2 = qk_region_area2(a);
+  struct C { int mode; bool empty; };
+  for (C c : {C{3, false}, C{0, false}, C{1, true}, C{2, true}}) {
+    Result r = combine(a, a, c.mode);
+    ASSERT_EQ(r.status, 0) << "mode " << c.mode;
+    if (c.empty) {
+      EXPECT_EQ(r.pts.size(), 0) << "mode " << c.mode;
+    } else {
+      EXPECT_EQ(contours(r.pts), 2) << "mode " << c.mode;
+      EXPECT_NEAR(qk_region_area2(r.pts), area2, area2 * 1e-6) << "mode " << c.mode;
+    }
+  }
+}
+
+// A contour stored twice in one operand counts once; its copy leaves the result.
+TEST(HiddenLineRun, ContourStoredTwiceInOneOperand) {
+  QkPoints a = qk_rect(0, 0, 100, 100);
+  a.append(qk_rect(300, 0, 400, 100));
+  a.append(qk_rect(0, 0, 100, 100));
+  Result u = combine(a, qk_rect(50, 0, 150, 100), 3);
+  ASSERT_EQ(u.status, 0);
+  EXPECT_EQ(contours(u.pts), 2);
+  EXPECT_NEAR(qk_region_area2(u.pts), 2 * 25000.0, 2);
+  Result s = combine(a, a, 3);
+  ASSERT_EQ(s.status, 0);
+  EXPECT_EQ(contours(s.pts), 2);
+  EXPECT_NEAR(qk_region_area2(s.pts), 2 * 20000.0, 2);
+}
+
 TEST(HiddenLineRun, SharedEdge) {
   Result u = combine(qk_rect(0, 0, 100, 100), qk_rect(100, 0, 200, 100), 3);
   ASSERT_EQ(u.status, 0);
