@@ -72,6 +72,7 @@ class HiddenLineEngine {
   float bk_ext[7] = {};
   std::vector<int> in_first, in_last, grp_order, grp_end;
   int in_count = 0, grp_count = 0;
+  std::vector<std::uint8_t> cont_meet;  // (a, b): a * (kContCap + 1) + b, contours that meet
 
   // --- classification stage
   std::vector<int> int_order;  // (p, s): p * 3 + s

@@ -33,6 +33,7 @@ HiddenLineEngine::HiddenLineEngine()
   cont_sense[0] = 1;
   cont_twin.assign(kContCap + 1, 0);
   cont_twin_used_.assign(kContCap + 1, 0);
+  cont_meet.assign(std::size_t(kContCap + 1) * (kContCap + 1), 0);
 }
 
 int HiddenLineEngine::contour_of_point(int i) const {

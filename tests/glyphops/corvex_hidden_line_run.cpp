@@ -149,6 +149,23 @@ TEST(HiddenLineRun, WholeRunUnionOfOverlappingContours) {
   EXPECT_NEAR(qk_region_area2(r.pts), 2.0 * (10000 + 10000 - 2500 + 4800 - 30 * 10), 2.0);
 }
 
+// Counters that hold islands of their own, in an outline that another contour overlaps:
+// each counter stays with its outline in the groups of the whole run.
+TEST(HiddenLineRun, WholeRunKeepsCountersWithTheirOutline) {
+  QkPoints q = qk_rect(0, 0, 1000, 400);
+  for (int i = 0; i < 3; ++i) {
+    float x0 = 100.f + 300.f * float(i);
+    q.append(qk_rect(x0, 100, x0 + 200, 300, true));
+    q.append(qk_rect(x0 + 50, 150, x0 + 150, 250));
+  }
+  q.append(qk_rect(900, 150, 1100, 250));
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(contours(r.pts), 7);
+  EXPECT_NEAR(qk_region_area2(r.pts) / 2, 400000.0 + 100 * 100 - 3 * 40000 + 3 * 10000, 2.0);
+  if (HasFailure()) dump(r.pts);
+}
+
 TEST(HiddenLineRun, CirclesUnion) {
   Result r = combine(qk_circle(0, 0, 300, 12), qk_circle(300, 0, 300, 12), 3);
   ASSERT_EQ(r.status, 0);

@@ -146,9 +146,12 @@ TEST(HiddenLineRealFont, WholeRunUnionMatchesClipper) {
     }
   }
   std::printf("%d glyphs, %d reported failures, %d differ\n", tried, failed, wrong);
-  // A few symbol glyphs of many nested, overlapping contours still differ (13 of 6190 at
-  // the time of writing); they are listed by the failures above when the bound is passed.
-  EXPECT_LT(wrong, tried / 100);
+  // Five glyphs differ at the time of writing, none by a lost or wrong region: the
+  // engine reads curve points as curves (uni0693's ring bulges beyond its chords, the
+  // comma of tcommaaccent touches the curved foot of the t within the 0.1 band), and
+  // squares that touch at a corner (shade, uni2624, uni269A) stay one contour here where
+  // Clipper parts them.
+  EXPECT_LE(wrong, 6);
   EXPECT_LT(failed, tried / 50);
 }
 #endif
