@@ -271,13 +271,10 @@ void CVelmoraApp::LoadSettings() {
   readGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_hHorzGuides, m_nHorzGuides);
   readGuides("TotalVertGuideLine", "VertGuideLine%d", m_hVertGuides, m_nVertGuides);
   for (const char* name : {"InstallationDir", "ArchiveDialog", "CharListPath"}) {
-    auto v = platform::Registry::GetString(m_strRegistryKey, name);
-    if (!v) {
-      const char* def = std::strcmp(name, "ArchiveDialog") == 0 ? "0" : "";
-      platform::Registry::SetString(m_strRegistryKey, name, def);
-      v = def;
-    }
-    if (std::strcmp(name, "ArchiveDialog") == 0) m_bArchiveDialog = *v == "1";
+    const bool archive = std::strcmp(name, "ArchiveDialog") == 0;
+    const auto v = platform::Registry::GetString(m_strRegistryKey, name);
+    if (!v) platform::Registry::SetString(m_strRegistryKey, name, archive ? "0" : "");
+    if (archive) m_bArchiveDialog = v && *v == "1";
   }
   m_bSettingsRead = TRUE;
 }
