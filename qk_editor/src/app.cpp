@@ -571,7 +571,7 @@ BOOL CVelmoraDocTemplate::GetDocString(CString& out, DocStringIndex index) const
   if (index == filterExt) {
     std::string e = out.str();
     if (const size_t semi = e.find(';'); semi != std::string::npos && e.compare(semi + 1, 1, "*") != 0)
-      e.insert(semi + 1, "*");
+      e = e.substr(0, semi + 1) + std::string(1, '*') + e.substr(semi + 1);
     out = e.c_str();
   }
   return TRUE;
