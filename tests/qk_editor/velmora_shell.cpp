@@ -370,6 +370,40 @@ TEST_F(ShellTest, NewCharacterAddsAnEmptyCellToTheActiveFont) {
   EXPECT_TRUE(after.at(100).k.empty());
 }
 
+// ------------------------------------------------------------------ command line
+
+TEST_F(ShellTest, CommandLineOpensAFontAndAPrintRunLeavesTheProfileAlone) {
+  const std::string font = dir / "cmd.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 4, 60));
+  {
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora", "-p", font.c_str()};
+    EXPECT_FALSE(app->InitInstanceWith(3, argv)) << "the run ends after printing";
+    EXPECT_FALSE(app->m_bSettingsRead);
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+  }
+  {
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora", "/nonexistent/font.qk"};
+    ScriptedUi ui;
+    EXPECT_FALSE(app->InitInstanceWith(2, argv)) << "a font that cannot be opened ends the run";
+    EXPECT_EQ(ui.shown.size(), 1u);
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+  }
+  app = std::make_unique<CVelmoraApp>();
+  const char* argv[] = {"Velmora", font.c_str()};
+  ASSERT_TRUE(app->InitInstanceWith(2, argv));
+  main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+  platform::PumpFor(20);
+  ASSERT_NE(ActiveView(), nullptr);
+  EXPECT_EQ(ActiveView()->CellCount(), 4);
+  EXPECT_TRUE(app->m_bSettingsRead);
+  Stop();
+  EXPECT_TRUE(std::filesystem::exists(Ini()));
+}
+
 // ------------------------------------------------------------------ unit numbers
 
 TEST_F(ShellTest, FontsTakeUnitsFromTheTopAndGiveThemBack) {
