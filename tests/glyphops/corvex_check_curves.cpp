@@ -51,6 +51,27 @@ std::string text(const std::vector<P>& pts) {
 const std::vector<P> kArch = {{-100, -100, 12}, {100, -100, 13}, {100, 0, 13}, {77, 64, 14},
                               {-34, 94, 14},    {-100, 0, 13},   {-100, -100, 13}};
 const std::vector<P> kSquare = polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+const std::vector<P> kShallow = {{0, 0, 12},     {400, 0, 13},   {400, 100, 13}, {300, 110, 14},
+                                 {200, 115, 14}, {0, 100, 13},   {0, 0, 13}};
+const char* const kDistributed = "redistributed curve points if any";
+
+std::vector<float> every(float first, float step, int count) {
+  std::vector<float> v;
+  for (int i = 0; i < count; ++i) v.push_back(first + step * static_cast<float>(i));
+  return v;
+}
+
+// Corner points under a half circle of 17 curve points, 10 degrees apart.
+std::vector<P> arch() {
+  std::vector<P> c = {{-300, -300, 12}, {300, -300, 13}, {300, 0, 13}};
+  for (int a = 10; a < 180; a += 10) {
+    const float r = static_cast<float>(a) * 3.14159265f / 180.0f;
+    c.push_back({std::round(300 * std::cos(r)), std::round(300 * std::sin(r)), 14});
+  }
+  c.push_back({-300, 0, 13});
+  c.push_back({-300, -300, 13});
+  return c;
+}
 
 std::vector<CurveCase> curve_cases() {
   const std::vector<float> tol30 = {0, 30, 3, 1, 10, 1}, tol10 = {0, 10, 3, 1, 10, 1};
@@ -77,6 +98,22 @@ std::vector<CurveCase> curve_cases() {
         {-34, 94, 14}, {-100, 0, 13}, {-100, -100, 13}}},
       // Straight lines only: nothing to do, the message still comes.
       {"no curves", {kSquare}, 12, tol30, {kExtreme}, kSquare},
+      // 24 curve points 15 degrees apart become 12 points 30 degrees apart, with the
+      // horizontal and vertical directions among them.
+      {"circle of 24 points", {ring(every(10, 15, 24), 300)}, 9, tol30, {kDistributed},
+       {{295, 52, 12},    {239, 181, 14},   {135, 268, 14},  {-1, 300, 14},  {-151, 260, 14},
+        {-260, 150, 14},  {-300, -1, 14},   {-260, -151, 14}, {-150, -260, 14}, {1, -300, 14},
+        {151, -260, 14},  {260, -151, 14},  {300, -2, 14},   {295, 52, 14}}},
+      // The corner points at both ends of the arch stay; the new points lie between.
+      {"arch of 17 points", {arch()}, 9, tol30, {kDistributed},
+       {{-300, -300, 12}, {300, -300, 13}, {300, 0, 13},  {295, 52, 14},  {242, 177, 14},
+        {135, 268, 14},   {0, 300, 14},    {-137, 267, 14}, {-242, 177, 14}, {-295, 52, 14},
+        {-300, 0, 13},    {-300, -300, 13}}},
+      // Two curve points between corners that hardly turn: left alone.
+      {"shallow curve", {kShallow}, 9, tol30, {kDistributed}, kShallow},
+      // A run of more than 100 points is left alone.
+      {"run of 121 points", {ring(every(0, 3, 120), 3000)}, 9, tol30, {kDistributed},
+       ring(every(0, 3, 120), 3000)},
   };
 }
 
@@ -142,4 +179,48 @@ TEST(QKCurveChecks, ImproveQKPointsPlacesExtremePoints) {
                                {-100, -1, 14}, {-71, -71, 14}, {0, -99, 14},
                                {71, -71, 14},  {100, 0, 14},  {71, 71, 14}};
   EXPECT_TRUE(same_points(points(g), want)) << text(points(g));
+}
+
+TEST(QKCurveChecks, TargetAngles) {
+  constexpr float kDeg = 3.14159265f / 180.0f;
+  struct Case {
+    float start, end;
+    int direction;
+    std::vector<float> want;  // degrees
+  };
+  const std::vector<Case> cases = {
+      {0, 90, 1, {0, 30, 60, 90}},
+      {0, 100, 1, {0, 30, 60, 90, 100}},
+      {90, 0, -1, {90, 60, 30, 0}},
+      {-20, 20, 1, {-20, 0, 20}},            // through the horizontal direction
+      {170, -170, 1, {170, 180, -170}},      // across the fold at 180 degrees
+      {10, 10.5f, 1, {10, 10.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " -> " + std::to_string(c.end));
+    float list[100];
+    int count = 0;
+    target_angles_(c.start * kDeg, c.end * kDeg, c.direction, list, count, 100);
+    ASSERT_EQ(count, static_cast<int>(c.want.size()));
+    for (int i = 0; i < count; ++i) {
+      float d;
+      angle_difference_(list[i], c.want[i] * kDeg, d);
+      EXPECT_NEAR(d, 0.0f, 1e-4f) << i;
+    }
+  }
+  // The list never grows past its room.
+  float small[3];
+  int count = 0;
+  target_angles_(0, 3.0f, 1, small, count, 3);
+  EXPECT_EQ(count, 3);
+}
+
+TEST(QKCurveChecks, AngleDifference) {
+  float d;
+  angle_difference_(3.0f, -3.0f, d);
+  EXPECT_NEAR(d, 6.0f - 6.28318f, 1e-5f);
+  angle_difference_(-3.0f, 3.0f, d);
+  EXPECT_NEAR(d, 6.28318f - 6.0f, 1e-5f);
+  angle_difference_(1.0f, 0.25f, d);
+  EXPECT_FLOAT_EQ(d, 0.75f);
 }
