@@ -1420,6 +1420,7 @@ struct Distribution {
           worst_p = p;
         }
       }
+      if (out_of_targets) worst_k = -1;  // the refinement ends with success
       if (worst_k < 0) {
         // A run whose points already stand where they would go (within the allowed
         // deviation and the rounding) keeps them: the outline settles.

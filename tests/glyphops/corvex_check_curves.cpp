@@ -224,3 +224,44 @@ TEST(QKCurveChecks, AngleDifference) {
   angle_difference_(1.0f, 0.25f, d);
   EXPECT_FLOAT_EQ(d, 0.75f);
 }
+
+TEST(QKCurveChecks, EveryCheckOnOddOutlines) {
+  // Random contours of every kind, points on top of each other, tiny and huge
+  // coordinates: every check corrects without a fault the sanitizers see, and the
+  // glyph's header stays consistent with its points.
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) & 0x7fff);
+  };
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  int all[20];
+  for (int& f : all) f = 1;
+  for (int glyph = 0; glyph < 300; ++glyph) {
+    std::vector<std::vector<P>> contours;
+    const int count = 1 + next() % 4;
+    const float scale = glyph % 3 == 0 ? 2.0f : (glyph % 3 == 1 ? 200.0f : 20000.0f);
+    for (int c = 0; c < count; ++c) {
+      std::vector<P> pts;
+      const int n = 1 + next() % 30;
+      for (int i = 0; i < n; ++i) {
+        const short kind = i == 0 ? 12 : static_cast<short>(13 + next() % 3);
+        pts.push_back({std::round(scale * static_cast<float>(next() % 200 - 100) / 100.0f),
+                       std::round(scale * static_cast<float>(next() % 200 - 100) / 100.0f), kind});
+        if (next() % 5 == 0 && i > 0) pts.push_back({pts.back().x, pts.back().y, 14});
+      }
+      if (next() % 4 != 0) pts.push_back({pts[0].x, pts[0].y, static_cast<short>(13 + next() % 2)});
+      contours.push_back(pts);
+    }
+    QKCharData g;
+    real_glyphs::to_char_data(make(contours), g);
+    Marks m;
+    messages().clear();
+    Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, record);
+    EXPECT_LE(m.count, 1000);
+    const auto pts = points(g);
+    int starts = 0;
+    for (const P& p : pts) starts += p.kind == 12;
+    EXPECT_EQ(g.m_nContours, starts) << "glyph " << glyph;
+  }
+}
