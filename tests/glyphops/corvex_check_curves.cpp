@@ -265,3 +265,72 @@ TEST(QKCurveChecks, EveryCheckOnOddOutlines) {
     EXPECT_EQ(g.m_nContours, starts) << "glyph " << glyph;
   }
 }
+
+namespace {
+std::vector<P> corrected(const std::vector<std::vector<P>>& glyph, const std::vector<std::vector<int>>& runs) {
+  QKCharData g;
+  real_glyphs::to_char_data(make(glyph), g);
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  for (const auto& run_flags : runs) {
+    int flags[20] = {};
+    for (int f : run_flags) flags[f] = 1;
+    Marks m;
+    Corvex_ImproveBEPoints1(&g, tol, flags, m.x, m.y, m.code, &m.count, 1, nullptr);
+  }
+  return points(g);
+}
+}  // namespace
+
+TEST(QKCurveChecks, CorrectionsDoNotDependOnTheOrderOfChecks) {
+  // A clockwise outline: redistributing and then turning it gives the points that
+  // turning and then redistributing gives; the same for the start point.
+  std::vector<float> down;
+  for (int i = 0; i < 24; ++i) down.push_back(100.0f - 15.0f * static_cast<float>(i));
+  const std::vector<std::vector<P>> clockwise = {ring(down, 300)};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> together, one_by_one;
+  };
+  const std::vector<Case> cases = {
+      {"distribution and sense", {{9, 19}}, {{19}, {9}}},
+      {"start point and sense", {{17, 19}}, {{19}, {17}}},
+      {"extreme points and sense", {{12, 19}}, {{19}, {12}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto a = corrected(clockwise, c.together), b = corrected(clockwise, c.one_by_one);
+    EXPECT_TRUE(same_points(a, b)) << text(a) << "\n" << text(b);
+    EXPECT_TRUE(same_points(corrected({a}, c.together), a)) << "second correction changed it";
+  }
+}
+
+TEST(QKCurveChecks, AllChecksAtOnceSettle) {
+  // DejaVu Sans "uni023A" (A with stroke): the narrow-point merge of (18, 0) and
+  // (16, 0), which runs after the aligned-line check, leaves (100, -70), (17, 1), (-3, 18)
+  // on one line, work for the aligned-line check that one run of the checks does not
+  // do. After one correction with every check a second one changes nothing, and the
+  // messages of the first run come once.
+  const float pts[] = {586, 1493, 815, 1493, 949, 1142, 1302, 1559, 1404, 1470, 1004, 997,
+                       1384, 0, 1174, 0, 1038, 383, 484, 383, 279, 142, 229, 0, 159, 0,
+                       100, -70, 18, 0, 16, 0, 17, 1, -3, 18, 44, 74, 586, 1493};
+  std::vector<P> outline;
+  for (std::size_t i = 0; i + 1 < std::size(pts); i += 2)
+    outline.push_back({pts[i], pts[i + 1], static_cast<short>(i == 0 ? 12 : 13)});
+  const std::vector<P> hole = polygon({{700, 1294}, {426, 551}, {448, 551}, {815, 984}});
+  const std::vector<P> bar = polygon({{626, 551}, {975, 551}, {869, 838}});
+  QKCharData g;
+  real_glyphs::to_char_data(make({outline, hole, bar}), g);
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  int all[20];
+  for (int& f : all) f = 1;
+  Marks m;
+  messages().clear();
+  Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, record);
+  int extreme = 0;
+  for (const auto& s : messages()) extreme += s == "improved extreme points if possible";
+  EXPECT_EQ(extreme, 1);
+  const std::string once = snapshot(g);
+  Marks m2;
+  Corvex_ImproveBEPoints1(&g, tol, all, m2.x, m2.y, m2.code, &m2.count, 1, record);
+  EXPECT_EQ(snapshot(g), once) << "second correction changed the glyph";
+}
