@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "be_records.h"
+#include "be_special_points.h"
 #include "char_geometry.h"
 #include "outline_toolbox.h"
 #include "section_measures.h"
@@ -273,6 +274,21 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
   return emit(kind, last);
 }
 
+// Outer contours counter-clockwise, counters clockwise: the nesting levels and senses of
+// the QK result decide which contours are reversed.
+void orient_output(short* kinds, float* x, float* y, int count) {
+  if (count < 2) return;
+  int contours = 0;
+  for (int i = 0; i < count; ++i) contours += kinds[i] == kStart;
+  try {
+    std::vector<std::int16_t> area(static_cast<std::size_t>(2 + 6 * contours + 6), 0);
+    int status = 0;
+    fkhqk_(kinds, x, y, count, area.data(), static_cast<int>(area.size()), status);
+    if (status == 0) orient_contours_(area.data(), kinds, x, y);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 int convert(const Variant& v, const std::int16_t* area, const float& scale, const short* kinds,
             const float* x, const float* y, short* outKinds, float* outX, float* outY,
             const int& capacity, int& outCount, int& status) {
@@ -306,6 +322,7 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
       s = e;
     }
   }
+  orient_output(outKinds, outX, outY, outCount);
   return 0;
 }
 

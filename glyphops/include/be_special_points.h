@@ -43,6 +43,6 @@ void special_points_by_length_(const std::int16_t* area, const float& scale,
                                short* qkKinds, float* qkX, float* qkY, const int& capacity,
                                int& count, int& status);
 
-// Reverses every contour of the point list whose sense disagrees with its nesting level
+// Reverses every closed contour of the point list whose sense disagrees with its nesting level
 // (counter-clockwise on even levels, clockwise on odd ones) and updates the sense words.
 void orient_contours_(std::int16_t* area, short* kinds, float* x, float* y);

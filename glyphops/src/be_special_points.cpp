@@ -126,7 +126,8 @@ void orient_contours_(std::int16_t* area, short* kinds, float* x, float* y) {
     int sense, level, first, last, st;
     qk4poi_(area, j, sense, level, first, last, st);
     if (st != 0) break;
-    if (last <= first) continue;
+    // Open contours have no sense of rotation to correct.
+    if (last <= first || x[first - 1] != x[last - 1] || y[first - 1] != y[last - 1]) continue;
     const int wanted = level % 2 == 0 ? 1 : -1;
     if (sense == wanted) continue;
     reverse_point_range_(first, last, kinds, x, y);
