@@ -72,6 +72,7 @@ class HiddenLineEngine {
   float bk_ext[7] = {};
   std::vector<int> in_first, in_last, grp_order, grp_end;
   int in_count = 0, grp_count = 0;
+  std::vector<std::uint8_t> cont_meet;  // (a, b): a * (kContCap + 1) + b, contours that meet
 
   // --- classification stage
   std::vector<int> int_order;  // (p, s): p * 3 + s
@@ -99,6 +100,16 @@ class HiddenLineEngine {
 
   // --- segment intersection search
   int collect_intersections_(int& status);
+  // Operand-2 contour that repeats operand-1 contour c segment for segment (the same
+  // points, kinds and arcs from some start on, in the same direction), or 0.
+  std::vector<int> cont_twin;
+  int find_twin_(const int& c1, const int& c2, int& twin) const;
+  // True when contour b repeats contour a (as find_twin_, boxes not needed).
+  bool same_contour(int a, int b) const;
+  // Drops every contour of contours first .. ld_contours that repeats an earlier one of
+  // that range (a contour stored twice in one operand adds nothing to its region, and
+  // its nesting against its copy cannot be decided).
+  void drop_repeated_contours(int first);
   int contours_intersect_(const int& a, const int& b, int& found);
   // Box of segment i of contour k (straight when as_line), as xmin, xmax, ymin, ymax.
   void segment_box(int i, int k, bool as_line, float box[4]) const;
@@ -181,6 +192,7 @@ class HiddenLineEngine {
   // walking backwards when backwards (r an opening record).
   void test_point_between(int f, int r, int s, bool backwards, float& tx, float& ty);
   std::vector<int> scratch_;
+  std::vector<int> cont_twin_used_;  // operand-2 contour -> its operand-1 twin
   // Pair event list of merge_overlap_chains_.
   struct PairEvent {
     int o[3], c[3], seg[3], snapo[3], snape[3];

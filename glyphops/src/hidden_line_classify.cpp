@@ -22,6 +22,17 @@ int HiddenLineEngine::classify_crossings_(int& status) {
     cont_int_first[c] = cont_int_last[c] = cont_state[c] = cont_link[c] = 0;
     cont_ev_first[c] = cont_ev_last[c] = 0;
   }
+  // Twins found by the search: both leave the result unless the pair counts once (their
+  // senses and the operation's signs multiply to 1); operand 1's contour then stays.
+  for (int c1 = 1; c1 <= op_last[1]; ++c1) {
+    int c2 = cont_twin[c1];
+    if (c2 <= 0) continue;
+    cont_state[c1] = cont_state[c2] = -2;
+    if (cont_sense[c1] * cont_sense[c2] * hl_sign[1] * hl_sign[2] == 1) {
+      cont_state[c1] = -1;
+      cont_link[c1] = c2;
+    }
+  }
   res_composed = 0;
   ev_count = 0;
   ev_nested[1] = ev_nested[2] = 0;

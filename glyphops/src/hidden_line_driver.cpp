@@ -127,6 +127,14 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
   return 0;
 }
 
+// Groups of the listed contours, formed along their nesting tree. A contour's parent is
+// the smallest contour that encloses it without touching it; even depths are outlines,
+// odd depths their counters. An outline and its counters form a unit that never parts
+// (a counter loaded without its outline would count as filled); units go into the first
+// group in which none of their contours meets a contour of the group. Within a group a
+// unit then lies apart from the others or as an island inside a counter of another, so
+// each group holds a region of its own and the groups can be combined one after the
+// other. A single group means nothing overlaps: no groups are formed.
 int group_input_contours(HiddenLineEngine& E, int& status) {
   status = 0;
   E.grp_count = 0;
@@ -151,6 +159,7 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
   E.op_last[1] = E.op_last[2] = contours;
   E.op_empty = 2;
   E.contour_boxes_();
+  const int nc = contours;
   auto within = [&](int a, int b) {  // a's box within b's widened by 1.0
     return E.cont_xmin[a] >= E.cont_xmin[b] - 1 && E.cont_xmax[a] <= E.cont_xmax[b] + 1 &&
            E.cont_ymin[a] >= E.cont_ymin[b] - 1 && E.cont_ymax[a] <= E.cont_ymax[b] + 1;
@@ -159,71 +168,75 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
     return E.cont_xmin[a] <= E.cont_xmax[b] + 1 && E.cont_xmax[a] >= E.cont_xmin[b] - 1 &&
            E.cont_ymin[a] <= E.cont_ymax[b] + 1 && E.cont_ymax[a] >= E.cont_ymin[b] - 1;
   };
-  auto inside = [&](int a, int b) {  // a's last point inside b
-    int r;
-    int l = E.last_point(a);
-    E.point_against_contour_(E.seg_x[l], E.seg_y[l], b, r);
-    return r == -1;
+  auto meet = [&](int a, int b) -> std::uint8_t& {
+    return E.cont_meet[std::size_t(a) * (kContCap + 1) + b];
   };
-  auto meets = [&](int a, int b) {
-    int f = 0;
-    E.contours_intersect_(a, b, f);
-    return f != 0;
-  };
-  int blk_first[kContCap + 1], blk_last[kContCap + 1], blk_flag[kContCap + 1];
-  int nb = 1;
-  blk_first[1] = blk_last[1] = 1;
-  blk_flag[1] = 0;
-  int m = 1;
-  for (int p = 2; p <= contours; ++p) {
-    int flag = -1;  // -1 joins the current block
-    if (!within(p, m) || meets(p, m)) flag = 0;
-    else if (!inside(p, m)) flag = (within(m, p) && inside(m, p)) ? 0 : 1;
-    else {
-      for (int q = m + 1; q < p && flag < 0; ++q) {
-        if (!overlap(p, q)) continue;
-        if (meets(p, q)) flag = 0;
-        else if (within(p, q) && inside(p, q)) flag = 1;
-        else if (within(q, p) && inside(q, p)) flag = 0;
-      }
-    }
-    if (flag < 0) {
-      blk_last[nb] = p;
-    } else {
-      ++nb;
-      blk_first[nb] = blk_last[nb] = p;
-      blk_flag[nb] = flag;
-      m = p;
+  for (int a = 1; a <= nc; ++a) {
+    meet(a, a) = 0;
+    for (int b = a + 1; b <= nc; ++b) {
+      int f = 0;
+      if (overlap(a, b)) E.contours_intersect_(a, b, f);
+      meet(a, b) = meet(b, a) = f != 0 ? 1 : 0;
     }
   }
-  if (nb <= 1) return 0;
+  // Nesting tree.
+  int parent[kContCap + 1], depth[kContCap + 1], unit[kContCap + 1], group[kContCap + 1];
+  for (int c = 1; c <= nc; ++c) {
+    parent[c] = 0;
+    float best = 1e38f;
+    const int l = E.last_point(c);
+    for (int p = 1; p <= nc; ++p) {
+      if (p == c || meet(p, c) || !within(c, p)) continue;
+      float size = (E.cont_xmax[p] - E.cont_xmin[p]) * (E.cont_ymax[p] - E.cont_ymin[p]);
+      if (!(size < best)) continue;
+      int r = 1;
+      E.point_against_contour_(E.seg_x[l], E.seg_y[l], p, r);
+      if (r == -1) { best = size; parent[c] = p; }
+    }
+  }
+  for (int c = 1; c <= nc; ++c) {
+    depth[c] = 0;
+    for (int p = parent[c]; p > 0; p = parent[p]) {
+      // Contours that enclose each other both ways (equal boxes): no tree can be built.
+      if (++depth[c] > nc) { status = 1; return 0; }
+    }
+  }
+  for (int c = 1; c <= nc; ++c) unit[c] = depth[c] % 2 == 0 ? c : parent[c];
+  // Units in the order of their outlines' depths, then of the list.
+  int order[kContCap + 1], no = 0;
+  for (int d = 0; d <= nc && no < nc; d += 2)
+    for (int c = 1; c <= nc; ++c)
+      if (unit[c] == c && depth[c] == d) order[++no] = c;
+  int groups = 0;
+  for (int k = 1; k <= no; ++k) {
+    const int u = order[k];
+    int g = 1;
+    for (; g <= groups; ++g) {
+      bool free = true;
+      for (int a = 1; a <= nc && free; ++a) {
+        if (unit[a] != u) continue;
+        for (int b = 1; b <= nc && free; ++b)
+          if (unit[b] != b || group[b] != g) continue;
+          else
+            for (int m = 1; m <= nc && free; ++m)
+              if (unit[m] == b && meet(a, m)) free = false;
+      }
+      if (free) break;
+    }
+    if (g > groups) groups = g;
+    group[u] = g;
+  }
+  if (groups <= 1) return 0;
+  if (groups > kContCap) { status = 1; return 0; }
   int pos = 0;
-  while (nb > 0) {
-    for (int b = 1; b < nb; ++b) {
-      if (blk_first[b] <= 0) continue;
-      int fb = blk_first[b];
-      for (int c = b + 1; c <= nb; ++c) {
-        if (blk_first[c] <= 0) continue;
-        if (!overlap(fb, blk_first[c])) continue;
-        if (blk_flag[c] == 1 && blk_first[c] == blk_last[b] + 1) continue;
-        blk_first[c] = -blk_first[c];
-      }
+  for (int g = 1; g <= groups; ++g) {
+    for (int k = 1; k <= no; ++k) {
+      const int u = order[k];
+      if (group[u] != g) continue;
+      for (int c = 1; c <= nc; ++c)
+        if (unit[c] == u) E.grp_order[++pos] = c;
     }
-    if (E.grp_count >= kContCap) { status = 1; return 0; }
-    int nw = 0;
-    for (int b = 1; b <= nb; ++b) {
-      if (blk_first[b] > 0) {
-        for (int c = blk_first[b]; c <= blk_last[b]; ++c) E.grp_order[++pos] = c;
-      } else {
-        ++nw;
-        blk_first[nw] = -blk_first[b];
-        blk_last[nw] = blk_last[b];
-        blk_flag[nw] = blk_flag[b];
-      }
-    }
-    ++E.grp_count;
-    E.grp_end[E.grp_count] = pos;
-    nb = nw;
+    E.grp_end[++E.grp_count] = pos;
   }
   return 0;
 }

@@ -233,11 +233,13 @@ int HiddenLineEngine::load_operand_(const int& op_in, const int& n, const float*
   op_aux[1][op] = ext[4];
   op_aux[2][op] = ext[5];
   int st = 0;
+  const int first = ld_contours + 1;
   load_contours_(n, kinds, x, y, t1, t2, t3, s1, s2, s3, 1, ld_points, ld_contours, st);
   if (st != 0) {
     status = 1;
     return 0;
   }
+  drop_repeated_contours(first);
   op_last[op] = ld_contours;
   if (op == 1) op_last[2] = ld_contours;
   return 0;

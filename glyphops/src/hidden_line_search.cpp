@@ -31,6 +31,9 @@ HiddenLineEngine::HiddenLineEngine()
       scratch_(std::size_t(kIntCap) * 4 + 8), pair_events_(kEventCap),
       pair_ints_(std::size_t(kEventCap) * 15) {
   cont_sense[0] = 1;
+  cont_twin.assign(kContCap + 1, 0);
+  cont_twin_used_.assign(kContCap + 1, 0);
+  cont_meet.assign(std::size_t(kContCap + 1) * (kContCap + 1), 0);
 }
 
 int HiddenLineEngine::contour_of_point(int i) const {
@@ -106,6 +109,8 @@ int HiddenLineEngine::collect_intersections_(int& status) {
   status = 0;
   int_count = 0;
   int offset = 0;
+  std::fill(cont_twin.begin(), cont_twin.end(), 0);
+  std::fill(cont_twin_used_.begin(), cont_twin_used_.end(), 0);
   if (op_empty > 0) return 0;
   const float opb2[4] = {op_xmin[2], op_xmax[2], op_ymin[2], op_ymax[2]};
   int cand[kContCap + 1];
@@ -129,6 +134,21 @@ int HiddenLineEngine::collect_intersections_(int& status) {
         if (!pass) continue;
       }
       cand[++nc] = c2;
+    }
+    if (nc == 0) continue;
+    // A contour repeated in the other operand runs along its twin over its whole length:
+    // the search would report a touch or overlap for every segment pair of the common
+    // stretch (and fill the table for long contours) only for the classification to
+    // remove them all again. The pair is taken as coincident here and left out.
+    for (int ci = 1; ci <= nc; ++ci) {
+      int c2 = cand[ci], twin = 0;
+      if (cont_twin_used_[c2] != 0) continue;
+      find_twin_(c1, c2, twin);
+      if (twin == 0) continue;
+      cont_twin[c1] = c2;
+      cont_twin_used_[c2] = c1;
+      cand[ci] = cand[nc--];
+      break;
     }
     if (nc == 0) continue;
     for (int i = first_point(c1); i <= last_point(c1); ++i) {
@@ -178,6 +198,64 @@ int HiddenLineEngine::collect_intersections_(int& status) {
       }
     }
   }
+  return 0;
+}
+
+bool HiddenLineEngine::same_contour(int a, int b) const {
+  const int n = cont_end[a] - cont_end[a - 1];
+  if (n < 2 || n != cont_end[b] - cont_end[b - 1]) return false;
+  constexpr float kTol = 1e-3f;
+  auto near = [](float u, float v) { return std::fabs(u - v) <= kTol; };
+  auto same = [&](int i, int j) {
+    if (!near(seg_x[i], seg_x[j]) || !near(seg_y[i], seg_y[j])) return false;
+    bool ai = is_arc(i), aj = is_arc(j);
+    if (ai != aj) return false;
+    if (!ai) return true;
+    return near(arc_cx[i], arc_cx[j]) && near(arc_cy[i], arc_cy[j]) &&
+           std::fabs(arc_r[i] - arc_r[j]) <= kTol * std::max(1.f, std::fabs(arc_r[i]));
+  };
+  const int fa = first_point(a), fb = first_point(b);
+  for (int shift = 0; shift < n; ++shift) {
+    if (!same(fa, fb + shift)) continue;
+    bool all = true;
+    for (int k = 1; k < n && all; ++k) all = same(fa + k, fb + (shift + k) % n);
+    if (all) return true;
+  }
+  return false;
+}
+
+void HiddenLineEngine::drop_repeated_contours(int first) {
+  for (int b = first + 1; b <= ld_contours; ++b) {
+    bool repeated = false;
+    for (int a = first; a < b && !repeated; ++a) repeated = same_contour(a, b);
+    if (!repeated) continue;
+    const int from = cont_end[b - 1] + 1, len = cont_end[b] - cont_end[b - 1];
+    for (int i = from; i + len <= ld_points; ++i) {
+      seg_x[i] = seg_x[i + len];
+      seg_y[i] = seg_y[i + len];
+      seg_kind[i] = seg_kind[i + len];
+      seg_qkind[i] = seg_qkind[i + len];
+      arc_cx[i] = arc_cx[i + len];
+      arc_cy[i] = arc_cy[i + len];
+      arc_r[i] = arc_r[i + len];
+    }
+    for (int k = b; k < ld_contours; ++k) cont_end[k] = cont_end[k + 1] - len;
+    ld_points -= len;
+    --ld_contours;
+    --b;
+  }
+}
+
+int HiddenLineEngine::find_twin_(const int& c1, const int& c2, int& twin) const {
+  twin = 0;
+  const int n = cont_end[c1] - cont_end[c1 - 1];
+  if (n < 2 || n != cont_end[c2] - cont_end[c2 - 1]) return 0;
+  constexpr float kTol = 1e-3f;
+  auto near = [](float a, float b) { return std::fabs(a - b) <= kTol; };
+  if (!near(cont_xmin[c1], cont_xmin[c2]) || !near(cont_xmax[c1], cont_xmax[c2]) ||
+      !near(cont_ymin[c1], cont_ymin[c2]) || !near(cont_ymax[c1], cont_ymax[c2]))
+    return 0;
+  if (same_contour(c1, c2)) twin = c2;
   return 0;
 }
 

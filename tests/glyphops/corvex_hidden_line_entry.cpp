@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "char_geometry.h"
 #include "corvex_hidden_line.h"
 #include "global_memory.h"
 #include "heptal.h"
@@ -94,4 +95,31 @@ TEST(HiddenLineEntry, MoreThanTenThousandPointsLeaveTheGlyphAsItWas) {
     ASSERT_EQ(after.y[i], before.y[i]) << i;
   }
   EXPECT_EQ(g.m_nContours, contours);
+}
+
+// Outlines drawn the other way round (outer clockwise, counter counter-clockwise, as
+// TrueType stores them) come out in the suite's sense: every contour on an even level
+// counter-clockwise (sense word +1), every contour on an odd level clockwise (-1).
+TEST(HiddenLineEntry, ResultSensesFollowTheNestingLevels) {
+  for (int mode : {3, 1}) {
+    QKCharData g;
+    FillSmallGlyph(g, {rect(0, 0, 600, 600, 0, true), rect(100, 100, 500, 500, 0),
+                       rect(200, 200, 400, 400, 0, true), rect(550, 250, 800, 350, 0, true)});
+    Corvex_HiddeinLine(&g, mode);
+    QkPoints r = points_of(g);
+    ASSERT_EQ(qk_contours(r).size(), 3u) << "mode " << mode;
+    std::vector<std::int16_t> area(200);
+    int st = 0;
+    fkhqk_(r.kind.data(), r.x.data(), r.y.data(), r.size(), area.data(), 200, st);
+    ASSERT_EQ(st, 0);
+    int levels_seen = 0;
+    for (int j = 1; j <= 3; ++j) {
+      int sense, level, first, last, s2;
+      qk4poi_(area.data(), j, sense, level, first, last, s2);
+      ASSERT_EQ(s2, 0);
+      EXPECT_EQ(sense, level % 2 == 0 ? 1 : -1) << "mode " << mode << " contour " << j;
+      levels_seen |= 1 << level;
+    }
+    EXPECT_EQ(levels_seen, 7) << "mode " << mode;  // levels 0, 1 and 2
+  }
 }

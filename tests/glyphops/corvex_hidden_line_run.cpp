@@ -149,6 +149,23 @@ TEST(HiddenLineRun, WholeRunUnionOfOverlappingContours) {
   EXPECT_NEAR(qk_region_area2(r.pts), 2.0 * (10000 + 10000 - 2500 + 4800 - 30 * 10), 2.0);
 }
 
+// Counters that hold islands of their own, in an outline that another contour overlaps:
+// each counter stays with its outline in the groups of the whole run.
+TEST(HiddenLineRun, WholeRunKeepsCountersWithTheirOutline) {
+  QkPoints q = qk_rect(0, 0, 1000, 400);
+  for (int i = 0; i < 3; ++i) {
+    float x0 = 100.f + 300.f * float(i);
+    q.append(qk_rect(x0, 100, x0 + 200, 300, true));
+    q.append(qk_rect(x0 + 50, 150, x0 + 150, 250));
+  }
+  q.append(qk_rect(900, 150, 1100, 250));
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(contours(r.pts), 7);
+  EXPECT_NEAR(qk_region_area2(r.pts) / 2, 400000.0 + 100 * 100 - 3 * 40000 + 3 * 10000, 2.0);
+  if (HasFailure()) dump(r.pts);
+}
+
 TEST(HiddenLineRun, CirclesUnion) {
   Result r = combine(qk_circle(0, 0, 300, 12), qk_circle(300, 0, 300, 12), 3);
   ASSERT_EQ(r.status, 0);
@@ -171,6 +188,45 @@ TEST(HiddenLineRun, CoincidentTwins) {
   Result d = combine(a, a, 1);
   ASSERT_EQ(d.status, 0);
   EXPECT_EQ(d.pts.size(), 0);
+}
+
+// Twins of long contours: every segment pair of the common stretch touches, more pairs
+// than the intersection table holds, yet the pair is one coincidence.
+TEST(HiddenLineRun, CoincidentTwinsOfLongContours) {
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 0; i < 1500; ++i) {
+    double a = 2 * M_PI * i / 1500;
+    pts.push_back({std::round(float(5000 * std::cos(a))), std::round(float(5000 * std::sin(a)))});
+  }
+  QkPoints a = qk_polygon(pts);
+  a.append(qk_rect(-100, -100, 100, 100, true));
+  const double area2 = qk_region_area2(a);
+  struct C { int mode; bool empty; };
+  for (C c : {C{3, false}, C{0, false}, C{1, true}, C{2, true}}) {
+    Result r = combine(a, a, c.mode);
+    ASSERT_EQ(r.status, 0) << "mode " << c.mode;
+    if (c.empty) {
+      EXPECT_EQ(r.pts.size(), 0) << "mode " << c.mode;
+    } else {
+      EXPECT_EQ(contours(r.pts), 2) << "mode " << c.mode;
+      EXPECT_NEAR(qk_region_area2(r.pts), area2, area2 * 1e-6) << "mode " << c.mode;
+    }
+  }
+}
+
+// A contour stored twice in one operand counts once; its copy leaves the result.
+TEST(HiddenLineRun, ContourStoredTwiceInOneOperand) {
+  QkPoints a = qk_rect(0, 0, 100, 100);
+  a.append(qk_rect(300, 0, 400, 100));
+  a.append(qk_rect(0, 0, 100, 100));
+  Result u = combine(a, qk_rect(50, 0, 150, 100), 3);
+  ASSERT_EQ(u.status, 0);
+  EXPECT_EQ(contours(u.pts), 2);
+  EXPECT_NEAR(qk_region_area2(u.pts), 2 * 25000.0, 2);
+  Result s = combine(a, a, 3);
+  ASSERT_EQ(s.status, 0);
+  EXPECT_EQ(contours(s.pts), 2);
+  EXPECT_NEAR(qk_region_area2(s.pts), 2 * 20000.0, 2);
 }
 
 TEST(HiddenLineRun, SharedEdge) {

@@ -53,6 +53,29 @@ int contour_count(const QkPoints& q) {
   return n + (len > 3 ? 1 : 0);
 }
 
+// The glyph with every contour that repeats an earlier one (the same points) left out:
+// composite glyphs may hold a component's contour twice (the dot below of U+1EC7 comes
+// with the dot-below letter and with the mark), which fills the same region once.
+QkPoints without_repeats(const QkPoints& q) {
+  std::vector<QkPoints> kept;
+  QkPoints cur;
+  auto flush = [&] {
+    if (cur.size() == 0) return;
+    for (const auto& k : kept)
+      if (k.x == cur.x && k.y == cur.y && k.kind == cur.kind) { cur = QkPoints{}; return; }
+    kept.push_back(cur);
+    cur = QkPoints{};
+  };
+  for (int i = 0; i < q.size(); ++i) {
+    if (q.kind[i] == 12) flush();
+    cur.add(q.kind[i], q.x[i], q.y[i]);
+  }
+  flush();
+  QkPoints out;
+  for (const auto& k : kept) out.append(k);
+  return out;
+}
+
 }  // namespace
 
 TEST(HiddenLineRealFont, UnionOfEveryGlyphWithItself) {
@@ -68,24 +91,23 @@ TEST(HiddenLineRealFont, UnionOfEveryGlyphWithItself) {
     ++tried;
     int st = combine(q, q, 3, r);
     if (st != 0) {
-      // Reported failures: the table of 2000 intersection entries is full (coincident
-      // twins of the largest glyphs) or the font holds a contour twice, so the nesting
-      // within one operand cannot be decided. The caller's arrays stay as they were.
       ++failed;
+      ADD_FAILURE() << g.name << ": status " << st;
       continue;
     }
-    double a0 = qk_region_area2(q) / 2, a1 = qk_region_area2(r) / 2;
-    double tol = perimeter(q) * 0.5;
-    if (contour_count(r) != contour_count(q) || std::fabs(a0 - a1) > tol) {
+    const QkPoints once = without_repeats(q);
+    double a0 = qk_region_area2(once) / 2, a1 = qk_region_area2(r) / 2;
+    double tol = perimeter(once) * 0.5;
+    if (contour_count(r) != contour_count(once) || std::fabs(a0 - a1) > tol) {
       ++wrong;
-      ADD_FAILURE() << g.name << ": contours " << contour_count(q) << " -> " << contour_count(r)
-                    << ", area " << a0 << " -> " << a1;
+      ADD_FAILURE() << g.name << ": contours " << contour_count(once) << " -> "
+                    << contour_count(r) << ", area " << a0 << " -> " << a1;
     }
   }
   std::printf("%d glyphs, %d reported failures, %d changed\n", tried, failed, wrong);
   EXPECT_GT(tried, 1000);
   EXPECT_EQ(wrong, 0);
-  EXPECT_LT(failed, tried / 50);
+  EXPECT_EQ(failed, 0);
 }
 
 #ifdef KORRIN_HAVE_CLIPPER
@@ -124,9 +146,12 @@ TEST(HiddenLineRealFont, WholeRunUnionMatchesClipper) {
     }
   }
   std::printf("%d glyphs, %d reported failures, %d differ\n", tried, failed, wrong);
-  // A few symbol glyphs of many nested, overlapping contours still differ (13 of 6190 at
-  // the time of writing); they are listed by the failures above when the bound is passed.
-  EXPECT_LT(wrong, tried / 100);
+  // Five glyphs differ at the time of writing, none by a lost or wrong region: the
+  // engine reads curve points as curves (uni0693's ring bulges beyond its chords, the
+  // comma of tcommaaccent touches the curved foot of the t within the 0.1 band), and
+  // squares that touch at a corner (shade, uni2624, uni269A) stay one contour here where
+  // Clipper parts them.
+  EXPECT_LE(wrong, 6);
   EXPECT_LT(failed, tried / 50);
 }
 #endif
