@@ -393,7 +393,7 @@ class CDocTemplate : public CCmdTarget {
   CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                const CRuntimeClass* viewClass);
   ~CDocTemplate() override;
-  BOOL GetDocString(CString& out, DocStringIndex index) const;
+  virtual BOOL GetDocString(CString& out, DocStringIndex index) const;
   virtual CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE);
   virtual Confidence MatchDocType(const char* path, CDocument*& match);
   CDocument* CreateNewDocument();

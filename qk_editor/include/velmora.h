@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_dialog.h"
 #include "afx_frame.h"
 #include "big_scroll_view.h"
 #include "file_access.h"
@@ -46,6 +47,29 @@ class CUnitTable {
 
  private:
   int m_units[100];
+};
+
+// The document template of the editor: one document type for the two font kinds,
+// ".QK" (record file) and ".QI" (QI file).
+class CVelmoraDocTemplate : public CMultiDocTemplate {
+  DECLARE_DYNAMIC(CVelmoraDocTemplate)
+ public:
+  using CMultiDocTemplate::CMultiDocTemplate;
+  // The filter extension ".QK;.QI" is handed out as ".QK;*.QI" (the dialog filter
+  // then reads *.QK;*.QI).
+  BOOL GetDocString(CString& out, DocStringIndex index) const override;
+  // An open document of exactly this path; else a native match on either extension
+  // (without regard to case); else a foreign match.
+  Confidence MatchDocType(const char* path, CDocument*& match) override;
+};
+
+// About: the program's name, version and legal notice.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr int IDC_ABOUT_NAME = 1130, IDC_ABOUT_NOTICE = 1131;
+class CAboutDlg : public CDialog {
+ public:
+  CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+  BOOL OnInitDialog() override;
 };
 
 class CVelmoraApp : public CWinApp {
@@ -108,6 +132,7 @@ class CVelmoraApp : public CWinApp {
   ColorTable m_colorTable{0, nullptr};
   std::uint16_t m_nFixedRasters = velmora::kFixedRasters;
   RasterTable m_rasterTable{0, nullptr, nullptr};
+  CVelmoraDocTemplate* m_pDocTemplate = nullptr;
   std::string m_strRegistryKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL";
   CUnitTable* m_pUnitTable = nullptr;
 

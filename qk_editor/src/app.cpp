@@ -159,6 +159,7 @@ CVelmoraApp::~CVelmoraApp() {
     m_pMainWnd = nullptr;
   }
   platform::ReleaseDocTemplates();
+  m_pDocTemplate = nullptr;
   platform::ForgetUpdateHandlers(this);
   FreeHandle(&m_hHorzGuides);
   FreeHandle(&m_hVertGuides);
@@ -172,8 +173,9 @@ CVelmoraApp::~CVelmoraApp() {
 BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   platform::EnsureGuiApplication();
   velmora::RegisterResources();
-  platform::AddDocTemplate(new CMultiDocTemplate(IDR_VELMORTYPE, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CChildFrame),
-                                                 RUNTIME_CLASS(CVelmoraView)));
+  m_pDocTemplate = new CVelmoraDocTemplate(IDR_VELMORTYPE, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CChildFrame),
+                                           RUNTIME_CLASS(CVelmoraView));
+  platform::AddDocTemplate(m_pDocTemplate);
   auto* main = new CMainFrame;
   if (!main->LoadFrame(IDR_MAINFRAME)) {
     delete main;
@@ -271,13 +273,10 @@ void CVelmoraApp::LoadSettings() {
   readGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_hHorzGuides, m_nHorzGuides);
   readGuides("TotalVertGuideLine", "VertGuideLine%d", m_hVertGuides, m_nVertGuides);
   for (const char* name : {"InstallationDir", "ArchiveDialog", "CharListPath"}) {
-    auto v = platform::Registry::GetString(m_strRegistryKey, name);
-    if (!v) {
-      const char* def = std::strcmp(name, "ArchiveDialog") == 0 ? "0" : "";
-      platform::Registry::SetString(m_strRegistryKey, name, def);
-      v = def;
-    }
-    if (std::strcmp(name, "ArchiveDialog") == 0) m_bArchiveDialog = *v == "1";
+    const bool archive = std::strcmp(name, "ArchiveDialog") == 0;
+    const auto v = platform::Registry::GetString(m_strRegistryKey, name);
+    if (!v) platform::Registry::SetString(m_strRegistryKey, name, archive ? "0" : "");
+    if (archive) m_bArchiveDialog = v && *v == "1";
   }
   m_bSettingsRead = TRUE;
 }
@@ -446,7 +445,11 @@ void CVelmoraApp::OnFileOpen() {
   FileDialogRequest req;
   req.open = true;
   req.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-  req.filters = {{"QKEdit Files (*.qk;*.qi) ", "*.QK;*.QI"}, {"All Files (*.*)", "*.*"}};
+  CString filterName, filterExt;
+  if (m_pDocTemplate && m_pDocTemplate->GetDocString(filterName, CDocTemplate::filterName) &&
+      m_pDocTemplate->GetDocString(filterExt, CDocTemplate::filterExt))
+    req.filters.push_back({filterName.str(), "*" + filterExt.str()});
+  req.filters.push_back({"All Files (*.*)", "*.*"});
   FileDialogAnswer ans;
   if (!Ui().FileDialog(req, ans) || ans.paths.empty()) return;
   const std::string& name = ans.paths.front();
@@ -549,7 +552,56 @@ void CVelmoraApp::ShowTipOfTheDay() {
 }
 
 void CVelmoraApp::OnAppAbout() {
-  AfxMessageBox("HVX Velmora 2.7.0 Dedir", MB_OK | MB_ICONINFORMATION);
+  CAboutDlg about;
+  about.DoModal();
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText("HVX Velmora Dedir");
+  SetDlgItemText(IDC_ABOUT_NAME, "HVX Velmora 2.7.0 Dedir");
+  SetDlgItemText(IDC_ABOUT_NOTICE, "Copyright (C) Korrin. All rights reserved.");
+  return TRUE;
+}
+
+IMPLEMENT_DYNAMIC(CVelmoraDocTemplate, CDocTemplate)
+
+BOOL CVelmoraDocTemplate::GetDocString(CString& out, DocStringIndex index) const {
+  if (!CMultiDocTemplate::GetDocString(out, index)) return FALSE;
+  if (index == filterExt) {
+    std::string e = out.str();
+    if (const size_t semi = e.find(';'); semi != std::string::npos && e.compare(semi + 1, 1, "*") != 0)
+      e.insert(semi + 1, "*");
+    out = e.c_str();
+  }
+  return TRUE;
+}
+
+CDocTemplate::Confidence CVelmoraDocTemplate::MatchDocType(const char* path, CDocument*& match) {
+  match = nullptr;
+  if (!path) return noAttempt;
+  std::error_code ec;
+  const std::string abs = std::filesystem::absolute(path, ec).lexically_normal().string();
+  for (CDocument* d : Documents())
+    if (d->GetPathName().str() == abs || d->GetPathName().str() == path) {
+      match = d;
+      return yesAlreadyOpen;
+    }
+  CString ext;
+  GetDocString(ext, filterExt);
+  const std::string p = path;
+  const size_t dot = p.rfind('.');
+  if (!ext.IsEmpty() && dot != std::string::npos) {
+    auto upper = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return s;
+    };
+    const std::string e = upper(ext.str()), mine = upper(p.substr(dot));
+    const size_t semi = e.find(";*");
+    const std::string first = e.substr(0, semi), second = semi == std::string::npos ? "" : e.substr(semi + 2);
+    if (mine == first || (!second.empty() && mine == second)) return yesAttemptNative;
+  }
+  return yesAttemptForeign;
 }
 
 // ------------------------------------------------------------------ frames

@@ -370,6 +370,51 @@ TEST_F(ShellTest, NewCharacterAddsAnEmptyCellToTheActiveFont) {
   EXPECT_TRUE(after.at(100).k.empty());
 }
 
+// ------------------------------------------------------------------ template and About
+
+TEST_F(ShellTest, TemplateTakesBothFontKindsAndAboutNamesTheProgram) {
+  const std::string font = dir / "open.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 2));
+  Start();
+  ASSERT_NE(app->m_pDocTemplate, nullptr);
+  CString ext;
+  ASSERT_TRUE(app->m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt));
+  EXPECT_EQ(ext.str(), ".QK;*.QI");
+  struct Case {
+    const char* path;
+    CDocTemplate::Confidence confidence;
+  };
+  for (const Case& c : {Case{"font.QK", CDocTemplate::yesAttemptNative}, Case{"font.qk", CDocTemplate::yesAttemptNative},
+                        Case{"FONT.Qi", CDocTemplate::yesAttemptNative}, Case{"font.pk", CDocTemplate::yesAttemptForeign},
+                        Case{"font", CDocTemplate::yesAttemptForeign}}) {
+    CDocument* match = nullptr;
+    EXPECT_EQ(app->m_pDocTemplate->MatchDocType(c.path, match), c.confidence) << c.path;
+  }
+  CDocument* doc = app->OpenDocumentFile(font.c_str());
+  ASSERT_NE(doc, nullptr);
+  CDocument* match = nullptr;
+  EXPECT_EQ(app->m_pDocTemplate->MatchDocType(font.c_str(), match), CDocTemplate::yesAlreadyOpen);
+  EXPECT_EQ(match, doc);
+  {
+    ScriptedUi ui;
+    main->ExecuteCommand(ID_FILE_OPEN);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    ASSERT_FALSE(ui.fileRequests[0].filters.empty());
+    EXPECT_EQ(ui.fileRequests[0].filters[0].second, "*.QK;*.QI");
+  }
+  ScriptedDialogs dialogs;
+  dialogs.answers.push_back([](CDialog& d) {
+    CString text;
+    d.GetWindowText(text);
+    EXPECT_EQ(text.str(), "HVX Velmora Dedir");
+    d.GetDlgItemText(IDC_ABOUT_NAME, text);
+    EXPECT_EQ(text.str(), "HVX Velmora 2.7.0 Dedir");
+    d.OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_APP_ABOUT));
+  EXPECT_EQ(dialogs.shown, (std::vector<UINT>{IDD_ABOUTBOX}));
+}
+
 // ------------------------------------------------------------------ Tip of the Day
 
 TEST_F(ShellTest, TipOfTheDayReadsTipsInTurnAndRemembersWhereItWas) {
