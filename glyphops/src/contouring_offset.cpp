@@ -366,6 +366,21 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
               unit(C.x, C.y, D.x, D.y, d1x, d1y);
               unit(E.x, E.y, F.x, F.y, d2x, d2y);
               if ((d1x * d2y - d1y * d2x) * s <= 0) continue;
+              // A kink loop is a small inverted loop: at most half the contour, its turn
+              // against the contour's.
+              if (2 * (ee - dd + 1) > m) continue;
+              double loop_area = 0;
+              {
+                double px = X, py = Y;
+                for (int t = dd; t <= ee + 1; ++t) {
+                  const double qx = t <= ee ? r[wrap(t, m)].x : X;
+                  const double qy = t <= ee ? r[wrap(t, m)].y : Y;
+                  loop_area += px * qy - qx * py;
+                  px = qx;
+                  py = qy;
+                }
+              }
+              if (loop_area * orientation > 0) continue;
               // Remove d .. e, put the crossing in their place.
               Pt cut{13, X, Y, d2x, d2y};
               std::vector<int> drop;

@@ -1,6 +1,7 @@
 // The contouring run of QK glyphs: the core, its passes, the per-contour offsetting and
 // the overlap removal after offsetting.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -139,6 +140,71 @@ void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kin
 
 namespace {
 
+// Puts every hole directly behind the outer contour that holds it (the overlap removal
+// takes the odd-level contours that follow an outer contour as its holes); levels and
+// first points follow the new order.
+void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vector<int>& lv,
+                              std::vector<int>& fp) {
+  const int nc = int(fp.size());
+  if (nc < 2) return;
+  auto end_of = [&](int c) { return c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n; };
+  std::vector<int> parent(std::size_t(nc), -1);
+  bool ordered = true;
+  for (int h = 0; h < nc; ++h) {
+    if (lv[std::size_t(h)] % 2 == 0 || end_of(h) - fp[std::size_t(h)] < 1) continue;
+    const int f = fp[std::size_t(h)];
+    const float tx = 0.5f * (x[f - 1] + x[f]), ty = 0.5f * (y[f - 1] + y[f]);
+    for (int c = 0; c < nc && parent[std::size_t(h)] < 0; ++c) {
+      if (lv[std::size_t(c)] != lv[std::size_t(h)] - 1) continue;
+      int inside = 1;
+      point_in_contour_(x, y, fp[std::size_t(c)], end_of(c), tx, ty, inside);
+      if (inside == -1) parent[std::size_t(h)] = c;
+    }
+    // In order when the contours between the parent and the hole are holes too.
+    const int p = parent[std::size_t(h)];
+    if (p < 0) continue;
+    if (p > h) {
+      ordered = false;
+      continue;
+    }
+    for (int c = p + 1; c < h; ++c)
+      if (lv[std::size_t(c)] % 2 == 0) ordered = false;
+  }
+  if (ordered) return;
+  std::vector<int> order;
+  std::vector<char> placed(std::size_t(nc), 0);
+  for (int c = 0; c < nc; ++c) {
+    if (lv[std::size_t(c)] % 2 != 0 && parent[std::size_t(c)] >= 0) continue;
+    order.push_back(c);
+    placed[std::size_t(c)] = 1;
+    if (lv[std::size_t(c)] % 2 != 0) continue;
+    for (int h = 0; h < nc; ++h)
+      if (parent[std::size_t(h)] == c) {
+        order.push_back(h);
+        placed[std::size_t(h)] = 1;
+      }
+  }
+  for (int c = 0; c < nc; ++c)
+    if (!placed[std::size_t(c)]) order.push_back(c);
+  const int s0 = fp[0] - 1;  // points before the first contour stay
+  std::vector<short> k(kinds + s0, kinds + n);
+  std::vector<float> px(x + s0, x + n), py(y + s0, y + n);
+  std::vector<int> nlv, nfp;
+  int at = s0;
+  for (int c : order) {
+    const int f = fp[std::size_t(c)], e = end_of(c);
+    nlv.push_back(lv[std::size_t(c)]);
+    nfp.push_back(at + 1);
+    for (int i = f; i <= e; ++i, ++at) {
+      kinds[at] = k[std::size_t(i - 1 - s0)];
+      x[at] = px[std::size_t(i - 1 - s0)];
+      y[at] = py[std::size_t(i - 1 - s0)];
+    }
+  }
+  lv.swap(nlv);
+  fp.swap(nfp);
+}
+
 // Offsets every contour of the work area; levels come from the area at the start.
 void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, float* w1,
                      float* w2, float* w3, float* w4, float* w5, float* w6,
@@ -192,6 +258,13 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
       cut_kink_loops_(capacity, n, kinds, x, y, orientation, levels[c], first, last, status);
       if (status != 0) return;
       merge_close_points_(first, last, n, x, y, kinds, 1.0f, 1.0f);
+      const int om = offset_settings.overlap_mode;
+      if ((om == 1 || om > 2) && first < last) {
+        int made = 0;
+        refine_offset_contour_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                               orientation, levels[c], made, status);
+        if (status != 0) return;
+      }
     }
     shift += (last - first + 1) - old_len;
   }
@@ -206,6 +279,17 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   int n = int(std::lround(header[7]));
   const int w = std::min(free_capacity / 2, 10000);
   if (w < n) { status = 1; return; }
+  // Every contour runs as its nesting asks (outer counter-clockwise, holes clockwise), so
+  // that the pieces of the offset keep the meaning of their senses.
+  for (int c = 1; c <= area_contours(area); ++c) {
+    int sense, level, first, last, s2;
+    qk4poi_(area, c, sense, level, first, last, s2);
+    if (s2 != 0 || sense == 0 || last > n) continue;
+    if (sense * (level % 2 == 0 ? 1 : -1) != 1) {
+      reverse_point_range_(first, last, kinds, x, y);
+      area[2 + 6 * (c - 1) + 2] = std::int16_t(-sense);
+    }
+  }
   std::vector<int> levels, firsts;
   offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status);
   if (status != 0) { header[7] = float(n); return; }
@@ -233,9 +317,20 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
       lv[c - 1] = level;
       fp[c - 1] = first;
     }
+    group_holes_after_outers(n, kinds, x, y, lv, fp);
     float ext[6] = {0, 0, 0, 0, 0, 0};
+    const std::vector<short> keep_k(kinds, kinds + n);
+    const std::vector<float> keep_x(x, x + n), keep_y(y, y + n);
     remove_offset_overlaps_(ext, w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, nc, lv.data(),
                             fp.data(), status);
+    if (status == 20 || status == 22) {
+      // The hidden-line engine gave up: the offsets are combined by their winding numbers.
+      n = int(keep_k.size());
+      std::copy(keep_k.begin(), keep_k.end(), kinds);
+      std::copy(keep_x.begin(), keep_x.end(), x);
+      std::copy(keep_y.begin(), keep_y.end(), y);
+      unite_by_winding_(w, n, kinds, x, y, status);
+    }
     if (status != 0 || n <= 0) { header[7] = float(std::max(n, 0)); if (n <= 0) status = 1; return; }
     std::vector<int> list(1000);
     finish_contour_result_(n, kinds, x, y, 1000, list.data(), st);
@@ -295,7 +390,21 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
     contour_pass_qk_(kinds + L, x + L, y + L, capacity - L, w1, w2, w3, w4, w5, w6,
                      scratch_area, header, st);
     const int r = int(std::lround(header[7]));
-    L += r;
+    if (st != 0 && r > 0) {
+      // A pass that stopped half way: the run fails (the caller keeps the glyph).
+      status = st;
+      header[7] = float(L);
+      return;
+    }
+    int r2 = r;
+    const int om = mode / 10;
+    if (r > 0 && (om == 1 || om >= 4)) {
+      // Last guard of the pass (its contours keep the senses of their nesting).
+      int s2 = 0;
+      remove_polygon_crossings_(capacity - L, r2, kinds + L, x + L, y + L, 0, s2);
+      if (s2 != 0) r2 = r;
+    }
+    L += r2;
     p = L + 1;
   }
   for (int c = 1; c <= nc; ++c) {
@@ -303,20 +412,25 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
     if (!copy_contour(c, false)) { header[7] = float(L); return; }
   }
   L = p - 1;
-  int st = 0;
-  fkhqkgenau_(kinds, x, y, L, area, area_words, st);
   header[7] = float(L);
-  const int rc = area_contours(area);
-  bool reversed = false;
-  for (int c = 1; c <= rc; ++c) {
-    int sense, level, first, last, s2;
-    qk4poi_(area, c, sense, level, first, last, s2);
-    if (s2 != 0 || sense == 0) continue;
-    const int parity = level % 2 == 0 ? 1 : -1;
-    if (sense * parity != 1) {
-      reverse_point_range_(first, last, kinds, x, y);
-      reversed = true;
+  orient_contours_by_level_(kinds, x, y, L, area, area_words);
+}
+
+void orient_contours_by_level_(short* kinds, float* x, float* y, const int& n,
+                               std::int16_t* area, const int& area_words) {
+  // The levels as the checks of QK glyphs see them (the point polygons).
+  int st = 0;
+  fkhqk_(kinds, x, y, n, area, area_words, st);
+  if (st == 0) {
+    const int rc = area_contours(area);
+    std::vector<std::array<int, 2>> flip;
+    for (int c = 1; c <= rc; ++c) {
+      int sense, level, first, last, s2;
+      qk4poi_(area, c, sense, level, first, last, s2);
+      if (s2 != 0 || sense == 0) continue;
+      if (sense * (level % 2 == 0 ? 1 : -1) != 1) flip.push_back({first, last});
     }
+    for (const auto& f : flip) reverse_point_range_(f[0], f[1], kinds, x, y);
   }
-  if (reversed) fkhqkgenau_(kinds, x, y, L, area, area_words, st);
+  fkhqkgenau_(kinds, x, y, n, area, area_words, st);
 }
