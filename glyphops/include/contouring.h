@@ -45,6 +45,28 @@ void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, floa
                        const int& first, int& last, const int& orientation, const int& parity,
                        int& status);
 
+// The same with the BE pen: smooth points move by shift_along_normal_; anchor marks
+// (10014) count as curve points and keep their mark.
+void offset_points_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                       float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                       const int& first, int& last, const int& orientation, const int& parity,
+                       int& status);
+
+// The per-contour walk of a pass over points 1 .. n, contours from the area (whose
+// levels decide the side of each contour): points moved, close points merged and, with
+// an overlap mode, kinks cut. The BE form moves with offset_points_be_ and records where
+// every anchor-marked point went (record_anchor_marks_), turning its mark back into 14.
+// status 1: no room below the capacity.
+void offset_contours_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status);
+void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status);
+// Appends the positions of the points of kind 10014 in first .. last to the anchor list of the BE run and makes them curve points (14) again.
+void record_anchor_marks_(const int& first, const int& last, short* kinds, const float* x,
+                          const float* y);
+
 // Elliptic pen move of (px, py) along the unit direction (tx, ty) on side s.
 void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
                          const float& side);

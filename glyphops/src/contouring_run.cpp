@@ -209,7 +209,7 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
 void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, float* w1,
                      float* w2, float* w3, float* w4, float* w5, float* w6,
                      std::int16_t* area, std::vector<int>& levels, std::vector<int>& firsts,
-                     int& status) {
+                     int& status, bool be_variant = false) {
   status = 0;
   const int contours = area_contours(area);
   std::vector<int> f0(static_cast<std::size_t>(contours)), l0(static_cast<std::size_t>(contours));
@@ -248,9 +248,15 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
     contour_orientation_(kinds, x, y, first, last, sense, st);
     const int orientation = sense >= 0 ? 1 : -1;
     if (Dx != 0 || Dy != 0) {
-      offset_points_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
-                        orientation, parity, status);
+      if (be_variant) {
+        offset_points_be_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                          orientation, parity, status);
+      } else {
+        offset_points_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                          orientation, parity, status);
+      }
       if (status != 0) return;
+      if (be_variant) record_anchor_marks_(first, last, kinds, x, y);
       merge_close_points_(first, last, n, x, y, kinds, offset_settings.merge_corner_tolerance,
                           offset_settings.merge_smooth_tolerance);
     }
@@ -271,6 +277,22 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
 }
 
 }  // namespace
+
+void offset_contours_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status) {
+  std::vector<int> levels, firsts;
+  offset_contours(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts,
+                  status, false);
+}
+
+void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status) {
+  std::vector<int> levels, firsts;
+  offset_contours(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts,
+                  status, true);
+}
 
 void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
                       float* w2, float* w3, float* w4, float* w5, float* w6,
