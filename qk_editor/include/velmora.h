@@ -15,7 +15,6 @@
 
 // Resource ids.
 constexpr UINT IDR_MAINFRAME = 128, IDR_VELMORTYPE = 129;
-constexpr UINT ID_INDICATOR_CHAR = 59142, ID_INDICATOR_COUNT = 59143;
 // Tip of the Day (added to the Help menu by the main frame).
 constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
@@ -264,13 +263,37 @@ class CChildFrame : public CMDIChildWnd {
   BOOL PreCreateWindow(CSize& size) override;
 };
 
+// The "Tools" palette: the 24 tools of the character editor (commands 600 to 623); it
+// holds the current tool, which the editor views ask at every event.
+constexpr UINT ID_TOOL_FIRST = 600, ID_TOOL_LAST = 623;
+class CToolPaletteBar : public CToolBar {
+  DECLARE_DYNAMIC(CToolPaletteBar)
+ public:
+  // Records the current tool (0 to 23; others are ignored).
+  void SetCurrentTool(int tool);
+  int GetCurrentTool() const { return m_nCurrentTool; }
+  void SetColumns(int columns) { m_nColumns = columns > 0 ? columns : 1; }
+  int GetColumns() const { return m_nColumns; }
+
+ private:
+  int m_nCurrentTool = 0;
+  int m_nColumns = 1;
+};
+
+// Bar identifiers (the command of the same number shows or hides the bar).
+constexpr UINT ID_VIEW_DISPLAYBAR = 59396, ID_VIEW_TOOLPALETTE = 59397, ID_INDICATOR_POSITION = 32861,
+               ID_INDICATOR_CAPS = 0xE701, ID_INDICATOR_NUM = 0xE702, ID_INDICATOR_SCRL = 0xE703,
+               IDR_DISPLAYBAR = 195, IDR_TOOLPALETTE = 182;
+
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   int OnCreate() override;
+  CCharInfoBar m_wndCharInfoBar;
+  CToolPaletteBar m_wndToolPalette;
+  CToolBar m_wndDisplayBar;
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
-  CCharInfoBar m_wndCharInfoBar;
 };
 
 namespace velmora {

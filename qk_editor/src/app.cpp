@@ -571,7 +571,7 @@ BOOL CVelmoraDocTemplate::GetDocString(CString& out, DocStringIndex index) const
   if (index == filterExt) {
     std::string e = out.str();
     if (const size_t semi = e.find(';'); semi != std::string::npos && e.compare(semi + 1, 1, "*") != 0)
-      e.insert(semi + 1, "*");
+      e = e.substr(0, semi + 1) + std::string(1, '*') + e.substr(semi + 1);
     out = e.c_str();
   }
   return TRUE;
@@ -614,13 +614,38 @@ BOOL CChildFrame::PreCreateWindow(CSize& size) {
   return TRUE;
 }
 
+IMPLEMENT_DYNAMIC(CToolPaletteBar, CToolBar)
+
+void CToolPaletteBar::SetCurrentTool(int tool) {
+  if (tool >= 0 && tool <= static_cast<int>(ID_TOOL_LAST - ID_TOOL_FIRST)) m_nCurrentTool = tool;
+}
+
 int CMainFrame::OnCreate() {
-  if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
+  // The standard toolbar, the status bar (hidden at start), the display toolbar, the
+  // Tools palette, the character information bar (hidden at start).
+  if (!m_wndToolBar.CreateEx(this, ID_VIEW_TOOLBAR) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
   if (!m_wndStatusBar.Create(this)) return -1;
-  static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CHAR, ID_INDICATOR_COUNT};
-  m_wndStatusBar.SetIndicators(indicators, 3);
-  // The character information bar, docked right and hidden, with its preview.
+  static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_POSITION, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                    ID_INDICATOR_SCRL};
+  if (!m_wndStatusBar.SetIndicators(indicators, 5)) return -1;
+  m_wndStatusBar.ShowWindow(SW_HIDE);
+  if (!m_wndDisplayBar.CreateEx(this, ID_VIEW_DISPLAYBAR) || !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR)) return -1;
+  if (!m_wndToolPalette.CreateEx(this, ID_VIEW_TOOLPALETTE, CBRS_LEFT) || !m_wndToolPalette.LoadToolBar(IDR_TOOLPALETTE))
+    return -1;
+  m_wndToolPalette.SetColumns(2);
+  m_wndToolPalette.SetWindowText("Tools");
   if (!m_wndCharInfoBar.Create(this, IDD_CHAR_INFO_BAR, CBRS_RIGHT, ID_VIEW_CHARINFO) || !m_wndCharInfoBar.CreatePreview())
     return -1;
+  m_wndCharInfoBar.ShowWindow(SW_HIDE);
+  // The bar commands show or hide their bar; the menu item carries the check mark.
+  const std::pair<UINT, CWnd*> bars[] = {{ID_VIEW_TOOLBAR, &m_wndToolBar},
+                                         {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
+                                         {ID_VIEW_DISPLAYBAR, &m_wndDisplayBar},
+                                         {ID_VIEW_TOOLPALETTE, &m_wndToolPalette}};
+  for (const auto& [id, bar] : bars) {
+    CWnd* w = bar;
+    MapCommand(id, 0, [w] { w->ShowWindow(w->IsWindowVisible() ? SW_HIDE : SW_SHOW); });
+    platform::MapUpdateCommandUI(this, id, [w](CCmdUI* ui) { ui->SetCheck(w->IsWindowVisible() ? 1 : 0); });
+  }
   return 0;
 }

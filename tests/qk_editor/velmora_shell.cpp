@@ -370,6 +370,40 @@ TEST_F(ShellTest, NewCharacterAddsAnEmptyCellToTheActiveFont) {
   EXPECT_TRUE(after.at(100).k.empty());
 }
 
+// ------------------------------------------------------------------ main frame bars
+
+TEST_F(ShellTest, MainFrameBarsStartAsTheEditorHasThem) {
+  Start();
+  EXPECT_FALSE(main->m_wndStatusBar.IsWindowVisible()) << "the program starts without its status bar";
+  EXPECT_FALSE(main->m_wndCharInfoBar.IsWindowVisible());
+  ASSERT_EQ(main->m_wndStatusBar.GetCount(), 5);
+  EXPECT_EQ(main->m_wndStatusBar.CommandToIndex(ID_INDICATOR_POSITION), 1);
+  ASSERT_EQ(main->m_wndDisplayBar.GetCount(), 9);
+  EXPECT_EQ(main->m_wndDisplayBar.GetItemID(0), 32773u);
+  EXPECT_EQ(main->m_wndDisplayBar.GetItemID(8), 32847u);
+  ASSERT_EQ(main->m_wndToolPalette.GetCount(), 24);
+  EXPECT_EQ(main->m_wndToolPalette.GetItemID(10), 622u) << "Set QK Background after Set SC Background";
+  EXPECT_EQ(main->m_wndToolPalette.GetItemID(17), 623u);
+  EXPECT_EQ(main->m_wndToolPalette.GetColumns(), 2);
+  CString title;
+  main->m_wndToolPalette.GetWindowText(title);
+  EXPECT_EQ(title.str(), "Tools");
+  EXPECT_EQ(main->m_wndToolPalette.GetCurrentTool(), 0);
+  main->m_wndToolPalette.SetCurrentTool(17);
+  main->m_wndToolPalette.SetCurrentTool(24);
+  EXPECT_EQ(main->m_wndToolPalette.GetCurrentTool(), 17);
+  main->UpdateAllCommands();
+  EXPECT_FALSE(main->m_wndToolPalette.IsButtonEnabled(600)) << "the tools work in the character editor";
+  // View>Status Bar shows the bar and checks its item.
+  EXPECT_EQ(main->QueryCommand(ID_VIEW_STATUS_BAR).m_nCheck, 0);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_STATUS_BAR));
+  EXPECT_TRUE(main->m_wndStatusBar.IsWindowVisible());
+  EXPECT_EQ(main->QueryCommand(ID_VIEW_STATUS_BAR).m_nCheck, 1);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_DISPLAYBAR));
+  EXPECT_FALSE(main->m_wndDisplayBar.IsWindowVisible());
+  Screenshot("velmora_main_frame.png");
+}
+
 // ------------------------------------------------------------------ template and About
 
 TEST_F(ShellTest, TemplateTakesBothFontKindsAndAboutNamesTheProgram) {
