@@ -184,6 +184,12 @@ BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   m_pMainWnd = main;
   platform::CommandLineInfo cmd;
   platform::ParseCommandLine(argc, argv, cmd);
+  // Printing from the shell: the font is opened with the main window hidden and printed
+  // without a dialog, and the run ends; no setting is read, none is written.
+  if (cmd.m_nShellCommand == platform::CommandLineInfo::FilePrint) {
+    if (OpenDocumentFile(cmd.m_strFileName.c_str())) main->ExecuteCommand(ID_FILE_PRINT_DIRECT);
+    return FALSE;
+  }
   // A plain start opens no document and shows no Tip of the Day; a file that cannot be
   // opened ends the run before any setting is read.
   if (cmd.m_nShellCommand == platform::CommandLineInfo::FileOpen && !OpenDocumentFile(cmd.m_strFileName.c_str()))

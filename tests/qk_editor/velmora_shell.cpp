@@ -370,6 +370,74 @@ TEST_F(ShellTest, NewCharacterAddsAnEmptyCellToTheActiveFont) {
   EXPECT_TRUE(after.at(100).k.empty());
 }
 
+// ------------------------------------------------------------------ command line
+
+TEST_F(ShellTest, CommandLineOpensAFontAndAPrintRunLeavesTheProfileAlone) {
+  const std::string font = dir / "cmd.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 4, 60));
+  {
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora", "-p", font.c_str()};
+    EXPECT_FALSE(app->InitInstanceWith(3, argv)) << "the run ends after printing";
+    EXPECT_FALSE(app->m_bSettingsRead);
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+  }
+  {
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora", "/nonexistent/font.qk"};
+    ScriptedUi ui;
+    EXPECT_FALSE(app->InitInstanceWith(2, argv)) << "a font that cannot be opened ends the run";
+    EXPECT_EQ(ui.shown.size(), 1u);
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+  }
+  app = std::make_unique<CVelmoraApp>();
+  const char* argv[] = {"Velmora", font.c_str()};
+  ASSERT_TRUE(app->InitInstanceWith(2, argv));
+  main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+  platform::PumpFor(20);
+  ASSERT_NE(ActiveView(), nullptr);
+  EXPECT_EQ(ActiveView()->CellCount(), 4);
+  EXPECT_TRUE(app->m_bSettingsRead);
+  Stop();
+  EXPECT_TRUE(std::filesystem::exists(Ini()));
+}
+
+// ------------------------------------------------------------------ unit numbers
+
+TEST_F(ShellTest, FontsTakeUnitsFromTheTopAndGiveThemBack) {
+  CUnitTable table;
+  EXPECT_EQ(table.FindFreeUnit(), 99);
+  for (int u = 0; u < 100; ++u) table.MarkUnitUsed(u);
+  EXPECT_EQ(table.FindFreeUnit(), -1);
+  table.MarkUnitFree(42);
+  EXPECT_EQ(table.FindFreeUnit(), 42);
+  table.ClearUnits();
+  EXPECT_EQ(table.FindFreeUnit(), 99);
+
+  const std::string a = dir / "a.qk", b = dir / "b.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 2));
+  ASSERT_TRUE(velmora_fonts::MakeFont(b, 0, 2));
+  Start();
+  auto* first = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(a.c_str()));
+  auto* second = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(b.c_str()));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->m_nUnit, 99);
+  EXPECT_EQ(second->m_nUnit, 98);
+  EXPECT_EQ(first->m_file.m_nUnit, 99);
+  first->OnCloseDocument();
+  platform::PumpFor(10);
+  EXPECT_FALSE(app->m_pUnitTable->InUse(99)) << "given back when the document ends";
+  for (int fixed : {0, 15, 30}) EXPECT_TRUE(app->m_pUnitTable->InUse(fixed)) << "no document takes unit " << fixed;
+  // With every unit taken a font cannot open, and says so.
+  for (int u = 0; u < 100; ++u) app->m_pUnitTable->MarkUnitUsed(u);
+  ScriptedUi ui;
+  EXPECT_EQ(app->OpenDocumentFile(a.c_str()), nullptr);
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_NE(ui.shown.back().text.find("Too many fonts"), std::string::npos);
+}
+
 // ------------------------------------------------------------------ main frame bars
 
 TEST_F(ShellTest, MainFrameBarsStartAsTheEditorHasThem) {
