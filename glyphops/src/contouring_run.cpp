@@ -16,6 +16,25 @@ namespace {
 int area_contours(const std::int16_t* area) {
   return (char_geometry::get_pair(area) - 2) / 6;
 }
+
+// Turns the contours to the senses of their nesting (levels of the point polygons, as the
+// checks of QK glyphs see them); true when one was turned.
+bool orient_by_level(short* kinds, float* x, float* y, int n, std::int16_t* area,
+                     int area_words) {
+  int st = 0;
+  fkhqk_(kinds, x, y, n, area, area_words, st);
+  if (st != 0) return false;
+  const int rc = area_contours(area);
+  std::vector<std::array<int, 2>> flip;
+  for (int c = 1; c <= rc; ++c) {
+    int sense, level, first, last, s2;
+    qk4poi_(area, c, sense, level, first, last, s2);
+    if (s2 != 0 || sense == 0) continue;
+    if (sense * (level % 2 == 0 ? 1 : -1) != 1) flip.push_back({first, last});
+  }
+  for (const auto& f : flip) reverse_point_range_(f[0], f[1], kinds, x, y);
+  return !flip.empty();
+}
 }  // namespace
 
 void close_open_contour_(const int& first, int& last, int& last_all, short* kinds, float* x,
@@ -149,18 +168,56 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
   if (nc < 2) return;
   auto end_of = [&](int c) { return c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n; };
   std::vector<int> parent(std::size_t(nc), -1);
+  const std::size_t count = static_cast<std::size_t>(nc);
+  std::vector<float> size(count, 0.f), x0(count, 0.f), x1(count, 0.f), y0(count, 0.f),
+      y1(count, 0.f);
+  for (int c = 0; c < nc; ++c) {
+    int open = 0;
+    const int f = fp[std::size_t(c)], e = end_of(c);
+    if (e >= f) {
+      contour_area_(x, y, f, e, size[std::size_t(c)], open);
+      weite_(x + f - 1, e - f + 1, x0[std::size_t(c)], x1[std::size_t(c)]);
+      weite_(y + f - 1, e - f + 1, y0[std::size_t(c)], y1[std::size_t(c)]);
+    }
+  }
   bool ordered = true;
   for (int h = 0; h < nc; ++h) {
     if (lv[std::size_t(h)] % 2 == 0 || end_of(h) - fp[std::size_t(h)] < 1) continue;
-    const int f = fp[std::size_t(h)];
-    const float tx = 0.5f * (x[f - 1] + x[f]), ty = 0.5f * (y[f - 1] + y[f]);
-    for (int c = 0; c < nc && parent[std::size_t(h)] < 0; ++c) {
-      if (lv[std::size_t(c)] != lv[std::size_t(h)] - 1) continue;
-      int inside = 1;
-      point_in_contour_(x, y, fp[std::size_t(c)], end_of(c), tx, ty, inside);
-      if (inside == -1) parent[std::size_t(h)] = c;
+    // The holder: the outer contour around most of the hole's points (the smaller one on
+    // a tie), else (a hole grown past its outer contour) the outer contour whose box
+    // overlaps the hole's box most.
+    const int f = fp[std::size_t(h)], e = end_of(h);
+    const int step = std::max(1, (e - f) / 16);
+    int most = 0;
+    for (int c = 0; c < nc; ++c) {
+      if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
+      int held = 0;
+      for (int i = f; i < e; i += step) {
+        int inside = 1;
+        point_in_contour_(x, y, fp[std::size_t(c)], end_of(c), x[i - 1], y[i - 1], inside);
+        if (inside == -1) ++held;
+      }
+      const int p = parent[std::size_t(h)];
+      if (held > most || (held == most && held > 0 && size[std::size_t(c)] < size[std::size_t(p)])) {
+        most = held;
+        parent[std::size_t(h)] = c;
+      }
     }
-    // In order when the contours between the parent and the hole are holes too.
+    if (parent[std::size_t(h)] < 0) {
+      float overlap = 0;
+      for (int c = 0; c < nc; ++c) {
+        if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
+        const float w = std::min(x1[std::size_t(c)], x1[std::size_t(h)]) -
+                        std::max(x0[std::size_t(c)], x0[std::size_t(h)]);
+        const float t = std::min(y1[std::size_t(c)], y1[std::size_t(h)]) -
+                        std::max(y0[std::size_t(c)], y0[std::size_t(h)]);
+        if (w > 0 && t > 0 && w * t > overlap) {
+          overlap = w * t;
+          parent[std::size_t(h)] = c;
+        }
+      }
+    }
+    // In order when the contours between the holder and the hole are holes too.
     const int p = parent[std::size_t(h)];
     if (p < 0) continue;
     if (p > h) {
@@ -326,19 +383,25 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   }
   const int om = offset_settings.overlap_mode;
   if (n > 0 && (om == 1 || om >= 4)) {
-    // Levels and first points of the offset contours (taken from the result so that
-    // vanished contours and a small-contour removal are accounted for).
-    std::vector<std::int16_t> a2(35000, 0);
+    // First points of the offset contours, taken from the result (contours vanish, split,
+    // or go in the small-contour removal). Their parity comes from their senses: the pass
+    // turned its input to the senses of the nesting, and every piece of an offset keeps
+    // the sense of its role (a piece of the other sense is a hole that a growing outline
+    // closed off, or an island of a growing hole). Nesting tests would be misled where
+    // offsets of neighbouring contours run through each other.
+    std::vector<int> lv, fp;
     int st = 0;
-    fkhqk_(kinds, x, y, n, a2.data(), int(a2.size()), st);
-    const int nc = st == 0 ? area_contours(a2.data()) : 0;
-    std::vector<int> lv(static_cast<std::size_t>(nc)), fp(static_cast<std::size_t>(nc));
-    for (int c = 1; c <= nc; ++c) {
-      int sense, level, first, last, s2;
-      qk4poi_(a2.data(), c, sense, level, first, last, s2);
-      lv[c - 1] = level;
-      fp[c - 1] = first;
+    for (int i = 1; i <= n; ++i) {
+      if (kinds[i - 1] != 12) continue;
+      int e = i + 1;
+      while (e <= n && kinds[e - 1] != 12) ++e;
+      float sense = 1;
+      int s2 = 0;
+      contour_orientation_(kinds, x, y, i, e - 1, sense, s2);
+      fp.push_back(i);
+      lv.push_back(sense >= 0 ? 0 : 1);
     }
+    const int nc = int(fp.size());
     group_holes_after_outers(n, kinds, x, y, lv, fp);
     float ext[6] = {0, 0, 0, 0, 0, 0};
     const std::vector<short> keep_k(kinds, kinds + n);
@@ -352,6 +415,10 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
       std::copy(keep_x.begin(), keep_x.end(), x);
       std::copy(keep_y.begin(), keep_y.end(), y);
       unite_by_winding_(w, n, kinds, x, y, status);
+    } else if (status == 0 && n > 0) {
+      // The engine's outline is free of overlaps: its nesting gives the senses again.
+      std::vector<std::int16_t> a2(std::size_t(2 + 6 * (n + 1)), 0);
+      orient_by_level(kinds, x, y, n, a2.data(), int(a2.size()));
     }
     if (status != 0 || n <= 0) { header[7] = float(std::max(n, 0)); if (n <= 0) status = 1; return; }
     std::vector<int> list(1000);
@@ -438,21 +505,10 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
   orient_contours_by_level_(kinds, x, y, L, area, area_words);
 }
 
+
 void orient_contours_by_level_(short* kinds, float* x, float* y, const int& n,
                                std::int16_t* area, const int& area_words) {
-  // The levels as the checks of QK glyphs see them (the point polygons).
+  orient_by_level(kinds, x, y, n, area, area_words);
   int st = 0;
-  fkhqk_(kinds, x, y, n, area, area_words, st);
-  if (st == 0) {
-    const int rc = area_contours(area);
-    std::vector<std::array<int, 2>> flip;
-    for (int c = 1; c <= rc; ++c) {
-      int sense, level, first, last, s2;
-      qk4poi_(area, c, sense, level, first, last, s2);
-      if (s2 != 0 || sense == 0) continue;
-      if (sense * (level % 2 == 0 ? 1 : -1) != 1) flip.push_back({first, last});
-    }
-    for (const auto& f : flip) reverse_point_range_(f[0], f[1], kinds, x, y);
-  }
   fkhqkgenau_(kinds, x, y, n, area, area_words, st);
 }
