@@ -78,3 +78,15 @@ if(TARGET Mirvale)
     set_tests_properties(mirvale_specbeqk_sense_${_font} PROPERTIES LABELS outside TIMEOUT 900)
   endforeach()
 endif()
+
+# bezier_fit_run_ on sample runs of the cubic sections of TeX Gyre Heros (points and
+# tangents by fontTools' bezierTools): every sample within the tolerance (label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_fit_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_fit_probe.cpp)
+  target_link_libraries(mirvale_fit_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  add_test(NAME mirvale_fit_beziertools
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_fit_beziertools.py
+                   $<TARGET_FILE:mirvale_fit_probe>
+                   /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
+  set_tests_properties(mirvale_fit_beziertools PROPERTIES LABELS outside TIMEOUT 900)
+endif()
