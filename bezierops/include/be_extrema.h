@@ -9,7 +9,8 @@
 // The system's message callback (level, text).
 using MirvaleMessageProc = int (*)(int, const char*);
 // The library-wide callback of the BE checks and the extreme-point insertion (null: no
-// messages). Mirvale_SetExtrema stores the one it is given on every call.
+// messages). Mirvale_SetExtrema and Mirvale_ImproveBEPoints1 store the one they are given
+// for the length of the call and put the previous value back when they return.
 extern MirvaleMessageProc mirvale_message_proc;
 
 // Inserts the missing extreme points of the selected contours (all contours when none is

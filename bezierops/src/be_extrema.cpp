@@ -160,6 +160,12 @@ void Mirvale_SetExtrema(QKCharData* glyph, float tol, float* markX, float* markY
   std::vector<char> take(static_cast<std::size_t>(contours), 0);
   for (int c = 0; c < contours; ++c) take[c] = !selected || Corvex_IsContourSelected(glyph, c);
   mirvale::Points p(glyph, false);
+  // The callback serves this call only: the value before it comes back on return, so
+  // that no pointer to the caller's log stays behind.
+  struct Restore {
+    MirvaleMessageProc saved;
+    ~Restore() { mirvale_message_proc = saved; }
+  } restore{mirvale_message_proc};
   mirvale_message_proc = callback;
   int n = p.n;
   const int room = guard.Room() < p.n ? p.n : guard.Room();

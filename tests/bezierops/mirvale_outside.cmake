@@ -36,3 +36,17 @@ if(TARGET Mirvale)
                    /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
   set_tests_properties(mirvale_extrema_bounds PROPERTIES LABELS outside TIMEOUT 900)
 endif()
+
+# Mirvale_ImproveBEPoints1 with every check over every glyph of TeX Gyre Heros: contour
+# senses after correction agree with fontTools' AreaPen and with the nesting (Shapely;
+# label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_bechecks_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_bechecks_probe.cpp)
+  target_link_libraries(mirvale_bechecks_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  target_include_directories(mirvale_bechecks_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  add_test(NAME mirvale_bechecks_areapen
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_bechecks_areapen.py
+                   $<TARGET_FILE:mirvale_bechecks_probe>
+                   /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
+  set_tests_properties(mirvale_bechecks_areapen PROPERTIES LABELS outside TIMEOUT 900)
+endif()

@@ -1,0 +1,74 @@
+// Every glyph of a BE glyph file (tests/support/make_be_glyphs.py) corrected by the BE
+// point improver with every check (tolerances 1, peaks 5 degrees): a line
+// "glyph <index> <contours>", then for each contour "contour <sense> <level> <points>"
+// and one line "<kind> <x> <y>" a point. On standard error: the problem codes found.
+// With "reversed" after the file name every contour is turned round before the run.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <map>
+#include <vector>
+
+#include "be_checks.h"
+#include "be_glyphs.h"
+#include "char_geometry.h"
+#include "glyph_header.h"
+
+int main(int argc, char** argv) {
+  const bool reversed = argc == 3 && std::string(argv[2]) == "reversed";
+  if (argc != 2 && !reversed) {
+    std::fprintf(stderr, "usage: mirvale_bechecks_probe GLYPHS.beg [reversed]\n");
+    return 2;
+  }
+  std::string error;
+  const auto glyphs = be_glyphs::load(argv[1], &error);
+  if (glyphs.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::vector<float> px(1000), py(1000);
+  std::vector<int> pc(1000);
+  std::map<int, int> codes;
+  float tol[6] = {1, 1, 1, 1, 5, 0};
+  std::vector<int> flags(20, 1);
+  flags[19] = 0;
+  for (auto src : glyphs) {
+    if (src.n() == 0) continue;
+    if (reversed) {
+      // each contour from its start: first and last stay, the points between turn round
+      for (int f = 0; f < src.n();) {
+        int l = f + 1;
+        while (l < src.n() && src.kinds[l] != 12) ++l;
+        std::reverse(src.x.begin() + f + 1, src.x.begin() + l - 1);
+        std::reverse(src.y.begin() + f + 1, src.y.begin() + l - 1);
+        std::reverse(src.kinds.begin() + f + 1, src.kinds.begin() + l - 1);
+        f = l;
+      }
+    }
+    QKCharData g;
+    be_glyphs::to_char_data(src, g);
+    int count = 0;
+    Mirvale_ImproveBEPoints1(&g, tol, flags.data(), px.data(), py.data(), pc.data(), &count, 1,
+                             nullptr);
+    for (int i = 0; i < count; ++i) ++codes[pc[i]];
+    const int n = g.PointCount();
+    std::vector<std::int16_t> area(static_cast<std::size_t>(g.AreaLength()) + 8);
+    Jorrel_CopyContourHeader(&g, area.data());
+    const int contours = (char_geometry::get_pair(area.data()) - 2) / 6;
+    std::printf("glyph %d %d\n", src.index, contours);
+    HandleClass k(g.m_hKinds, 1), x(g.m_hX, 1), y(g.m_hY, 1);
+    const auto* pk = static_cast<const short*>(k.Lock());
+    const auto* fx = static_cast<const float*>(x.Lock());
+    const auto* fy = static_cast<const float*>(y.Lock());
+    for (int j = 1; j <= contours; ++j) {
+      int sense, level, first, last, status;
+      qk4poi_(area.data(), j, sense, level, first, last, status);
+      if (status != 0 || first < 1 || last > n) return 3;
+      std::printf("contour %d %d %d\n", sense, level, last - first + 1);
+      for (int i = first; i <= last; ++i)
+        std::printf("%d %.9g %.9g\n", pk[i - 1], fx[i - 1], fy[i - 1]);
+    }
+  }
+  for (const auto& [code, number] : codes) std::fprintf(stderr, "code %d: %d\n", code, number);
+  return 0;
+}
