@@ -1,12 +1,14 @@
 // The BE check engines: the services of one run and the two dispatchers.
 #include "be_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "be_checks_run.h"
+#include "be_sections.h"
 #include "char_geometry.h"
 #include "exact_contours.h"
 #include "qk_checks.h"
@@ -89,16 +91,15 @@ bool Run::insert(int after, int m, const short* kinds_in, const float* x_in,
 
 void segment_distance(float px_, float py_, float ax, float ay, float bx, float by,
                       float& line_distance, float& segment_dist) {
-  float length, ux, uy;
-  vekto_(ax, ay, bx, by, length, ux, uy);
-  const float t = (px_ - ax) * ux + (py_ - ay) * uy;
-  line_distance = ux * (py_ - ay) - uy * (px_ - ax);
-  if (t < 0)
-    segment_dist = std::hypot(px_ - ax, py_ - ay);
-  else if (t > length)
-    segment_dist = std::hypot(px_ - bx, py_ - by);
-  else
+  float ux = 0, uy = 0;
+  int outside = 0;
+  segment_offset_(&px_, &py_, &ax, &ay, &bx, &by, &line_distance, &ux, &uy, &outside);
+  if (!outside) {
     segment_dist = std::fabs(line_distance);
+    return;
+  }
+  // the foot lies beyond an end: the nearer end stands for the segment
+  segment_dist = std::min(std::hypot(px_ - ax, py_ - ay), std::hypot(px_ - bx, py_ - by));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // sequence of contours, the sense of rotation and crossing outlines.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 #include <vector>
 
@@ -377,6 +378,19 @@ struct CrossingCopy {
   }
 };
 
+// One message and problem entry a crossing (coordinates truncated toward zero), then in a
+// correcting run the note that nothing was corrected.
+void report_crossings(Run& r, const std::vector<float>& px, const std::vector<float>& py,
+                      const char* found, int code, const char* not_corrected) {
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    char text[96];
+    std::snprintf(text, sizeof text, found, static_cast<int>(px[i]), static_cast<int>(py[i]));
+    message("%s", text);
+    r.problem(px[i], py[i], code);
+  }
+  if (r.correct && !px.empty()) message("%s", not_corrected);
+}
+
 }  // namespace
 
 void intersecting_contours(Run& r) {
@@ -412,12 +426,8 @@ void intersecting_contours(Run& r) {
     message("not enough memory !");
     return;
   }
-  for (std::size_t i = 0; i < px.size(); ++i) {
-    message("two intersecting contours at x %d y %d", static_cast<int>(px[i]),
-            static_cast<int>(py[i]));
-    r.problem(px[i], py[i], 23);
-  }
-  if (r.correct && !px.empty()) message("intersecting contours could NOT be corrected automatically");
+  report_crossings(r, px, py, "two intersecting contours at x %d y %d", 23,
+                   "intersecting contours could NOT be corrected automatically");
 }
 
 void self_overlapping_contours(Run& r) {
@@ -451,12 +461,8 @@ void self_overlapping_contours(Run& r) {
     message("not enough memory !");
     return;
   }
-  for (std::size_t i = 0; i < px.size(); ++i) {
-    message("selfoverlapping contour at x %d y %d", static_cast<int>(px[i]),
-            static_cast<int>(py[i]));
-    r.problem(px[i], py[i], 22);
-  }
-  if (r.correct && !px.empty()) message("seloverlapping contours could NOT be corrected automatically");
+  report_crossings(r, px, py, "selfoverlapping contour at x %d y %d", 22,
+                   "seloverlapping contours could NOT be corrected automatically");
 }
 
 }  // namespace mirvale::checks

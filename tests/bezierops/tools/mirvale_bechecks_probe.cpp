@@ -14,6 +14,18 @@
 #include "char_geometry.h"
 #include "glyph_header.h"
 
+namespace {
+std::map<std::string, int> g_messages;
+// Counts the messages by their text up to the first digit.
+int count_message(int, const char* text) {
+  std::string key(text);
+  const auto digit = key.find_first_of("0123456789");
+  if (digit != std::string::npos) key.resize(digit);
+  ++g_messages[key];
+  return 0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   const bool reversed = argc == 3 && std::string(argv[2]) == "reversed";
   if (argc != 2 && !reversed) {
@@ -49,7 +61,7 @@ int main(int argc, char** argv) {
     be_glyphs::to_char_data(src, g);
     int count = 0;
     Mirvale_ImproveBEPoints1(&g, tol, flags.data(), px.data(), py.data(), pc.data(), &count, 1,
-                             nullptr);
+                             count_message);
     for (int i = 0; i < count; ++i) ++codes[pc[i]];
     const int n = g.PointCount();
     std::vector<std::int16_t> area(static_cast<std::size_t>(g.AreaLength()) + 8);
@@ -70,5 +82,7 @@ int main(int argc, char** argv) {
     }
   }
   for (const auto& [code, number] : codes) std::fprintf(stderr, "code %d: %d\n", code, number);
+  for (const auto& [text, number] : g_messages)
+    std::fprintf(stderr, "message \"%s\": %d\n", text.c_str(), number);
   return 0;
 }
