@@ -233,3 +233,19 @@ TEST(BeHiddenLine, FailureLeavesTheGlyphAsItWas) {
     EXPECT_EQ(after[i].y, before[i].y);
   }
 }
+
+TEST(BeHiddenLine, MoreContoursThanTheHeaderAreaHoldsAreRefused) {
+  // 1001 contours do not fit the 6002-word header area of the operation.
+  QKCharData g;
+  List l;
+  for (int i = 0; i < 1001; ++i)
+    be_shapes::append(l, be_shapes::rect(float(i % 40) * 30, float(i / 40) * 30,
+                                         float(i % 40) * 30 + 20, float(i / 40) * 30 + 20));
+  be_shapes::append(l, be_shapes::rect(5, 5, 50, 50));
+  mtest::make(g, to_points(l));
+  auto before = mtest::points(g);
+  Mirvale_HiddenLine(&g, 3, nullptr);
+  auto after = mtest::points(g);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].x, before[i].x);
+}
