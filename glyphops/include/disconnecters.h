@@ -23,7 +23,8 @@ enum TDisconnectStatus : int {
   kTDisconnectIdentical = -1,       // the same point twice, or first and closing point
   kTDisconnectNeighbours = -2,      // neighbouring points of one contour
   kTDisconnectBuffer = -3,          // bridge or output list would reach the capacity
-  kTDisconnectUnreadable = -4,      // contour headers that cannot be read, or no glyph
+  kTDisconnectUnreadable = -4,      // unreadable contour headers, no glyph, or (core)
+                                    // point or contour numbers that do not fit
   kTDisconnectUnknownJunction = -5  // a mode word of another junction type (core only)
 };
 

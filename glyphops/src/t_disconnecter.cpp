@@ -478,7 +478,7 @@ void t_disconnect(const int& capacity, const int* closing, const int* sense,
   }
   if (c1 < 1 || c2 < 1 || c1 > contours || c2 > contours || p1 < 1 || p2 > n ||
       n >= capacity) {
-    plain_copy(n >= capacity ? kTDisconnectBuffer : kTDisconnectIdentical);
+    plain_copy(n >= capacity ? kTDisconnectBuffer : kTDisconnectUnreadable);
     return;
   }
   auto make_end = [&](int point, int contour) {
@@ -498,7 +498,7 @@ void t_disconnect(const int& capacity, const int* closing, const int* sense,
   j.e2 = make_end(p2, c2);
   if (j.e1.pos < j.e1.first || j.e1.pos > j.e1.closing || j.e2.pos < j.e2.first ||
       j.e2.pos > j.e2.closing) {
-    plain_copy(kTDisconnectIdentical);
+    plain_copy(kTDisconnectUnreadable);  // a point outside the contour it was given with
     return;
   }
   if (c1 != c2) {

@@ -1,6 +1,7 @@
 // Dialogs: templates as resource tables, CDialog with dialog data exchange and
 // validation (the framework's standard messages), property sheets and pages.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "afx_file.h"
@@ -80,6 +81,16 @@ class CDialog : public CWnd {
   bool m_bModal = false;
   friend class CPropertySheet;
 };
+
+namespace platform {
+// Tests answer modal dialogs: the hook runs once a modal dialog is initialised (its
+// controls exist and hold their values). It may set controls and end the dialog
+// (OnOK, OnCancel or EndDialog); a dialog the hook leaves running is cancelled, so a
+// scripted run never waits for a user. Returns the previous hook; an empty one restores
+// the interactive run.
+using ModalDialogHook = std::function<void(CDialog&)>;
+ModalDialogHook SetModalDialogHook(ModalDialogHook hook);
+}  // namespace platform
 
 // Dialog data exchange.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);

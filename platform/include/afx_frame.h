@@ -115,6 +115,17 @@ class CToolBar : public CControlBar {
   CFrameWnd* m_pFrame = nullptr;
 };
 
+// Control-bar sides.
+constexpr DWORD CBRS_LEFT = 0x1000, CBRS_TOP = 0x2000, CBRS_RIGHT = 0x4000, CBRS_BOTTOM = 0x8000;
+
+// A bar docked on one side of the frame that holds the controls of a dialog template
+// (its window text is the bar's title). Its controls are children of the bar.
+class CDialogBar : public CControlBar {
+  DECLARE_DYNAMIC(CDialogBar)
+ public:
+  BOOL Create(CFrameWnd* parent, UINT templateId, DWORD style, UINT id);
+};
+
 class CStatusBar : public CControlBar {
   DECLARE_DYNAMIC(CStatusBar)
  public:
@@ -179,6 +190,7 @@ class CFrameWnd : public CWnd {
 
  protected:
   friend class CToolBar;
+  friend class CDialogBar;
   friend class CStatusBar;
   friend class CDocTemplate;
   friend class CMDIChildWnd;
@@ -319,7 +331,18 @@ class CView : public CWnd {
   CFrameWnd* m_pFrame = nullptr;
 };
 
-// A view with scroll bars over a logical area (MM_TEXT pixels here).
+// Scroll-bar commands (the code of OnHScroll and OnVScroll).
+constexpr UINT SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
+               SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6,
+               SB_LEFT = 6, SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8;
+constexpr UINT SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
+
+// A view with scroll bars over a logical area. The total, page and line sizes are in
+// the logical units of the mapping mode (MM_TEXT pixels, MM_LOMETRIC tenths of a
+// millimetre with y up, ...), converted at the screen's resolution; scroll positions
+// are logical (y negative in the modes whose y axis points up), device positions are
+// pixels. With m_bCenter set a total smaller than the window is centred in it: the
+// device position is then the negative margin.
 class CScrollView : public CView {
   DECLARE_DYNAMIC(CScrollView)
  public:
@@ -327,11 +350,37 @@ class CScrollView : public CView {
   void SetScrollSizes(int mapMode, SIZE total, SIZE page = SIZE{0, 0}, SIZE line = SIZE{0, 0});
   CSize GetTotalSize() const { return m_total; }
   CPoint GetScrollPosition() const;
+  CPoint GetDeviceScrollPosition() const;
   void ScrollToPosition(POINT p);
+  void ScrollToDevicePosition(POINT p);
   void OnPrepareDC(CDC* dc) override;
-  CSize m_total{0, 0}, m_page{0, 0}, m_line{0, 0};
+  // Re-applies the scroll sizes to the new client size.
+  void OnSize(UINT type, int cx, int cy) override;
+  // Scroll-bar commands: line, page, thumb, top and bottom moves of the position.
+  virtual void OnHScroll(UINT code, UINT pos, CWnd* bar);
+  virtual void OnVScroll(UINT code, UINT pos, CWnd* bar);
+  // Sizes and points between the view's logical units and screen pixels.
+  CSize LogicalToDevice(SIZE s) const;
+  CPoint DeviceToLogicalPoint(POINT p) const;
+  CSize m_total{0, 0};                 // logical
+  CSize m_page{0, 0}, m_line{0, 0};    // device pixels
   int m_nMapMode = MM_TEXT;
+  BOOL m_bCenter = FALSE;
+  BOOL m_bSized = FALSE;  // SetScrollSizes has run
+
+ private:
+  void ApplySizes();
+  void Scroll(bool horizontal, UINT code, UINT pos);
+  CSize m_requestedPage{0, 0}, m_requestedLine{0, 0};
 };
+
+// The screen's resolution, in dots per inch, at which views convert logical units.
+constexpr int kScreenDpi = 96;
+// MessageBeep: the system's warning sound (counted, for tests).
+BOOL MessageBeep(UINT type);
+namespace platform {
+int BeepCount();
+}
 
 // ------------------------------------------------------------------ templates
 

@@ -195,6 +195,16 @@ class CWnd : public CCmdTarget {
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   virtual BOOL DestroyWindow();
 
+  // A child (or, without a parent, a top-level) window of the program's own, painted
+  // by OnPaint. The class name is kept for run-time checks; the window dies with the
+  // object.
+  BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // Paints the client area into the device the layer hands over (a raster of the
+  // client size, white; MM_TEXT pixels).
+  virtual void OnPaint(class CDC* dc) { (void)dc; }
+  // Paints the window now, into the given device, or into its own raster when null.
+  void PaintNow(class CDC* into);
+
   // Message handlers.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -7,27 +7,46 @@
 #include <vector>
 
 #include "afx_frame.h"
+#include "big_scroll_view.h"
 #include "file_access.h"
 #include "qk_char_data.h"
+#include "velmora_settings.h"
 
 // Resource ids.
 constexpr UINT IDR_MAINFRAME = 128, IDR_VELMORTYPE = 129;
 constexpr UINT ID_INDICATOR_CHAR = 59142, ID_INDICATOR_COUNT = 59143;
+// Tip of the Day (added to the Help menu by the main frame).
+constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
-constexpr UINT ID_FILE_IMPORT_FONT = 32771, ID_FILE_PREFERENCES = 32772, ID_TIP_OF_THE_DAY = 32773,
-               ID_FONT_ADMIN = 32780, ID_FONT_METRICS = 32781, ID_EDIT_COPY_CHAR = 32782,
-               ID_EDIT_DELETE_CHAR = 32783;
-
-// The profile settings the program keeps (section "GuideLines" and "Settings").
-struct VelmoraSettings {
-  int IsXMinMaxSet = 0, IsYMinMaxSet = 0, IsBaseLineSet = 0, IsCrossCursorSet = 0, IsFrame15000Set = 0,
-      IsSideBearingSet = 0, IsGridsSet = 0, IsFillDisplaySet = 0, IsLSBRSBGuideLineSet = 0, IsMarksSet = 0,
-      GridSteps = 300, DisplayFrameSize = 15000, IsShiftVGuideLineSet = 1, ShiftStep = 15,
-      iDisconnectorOverlap = 10, GuideLineAngle = 0, PolygonConer = 4, StarCorners = 5;
-  bool operator==(const VelmoraSettings&) const = default;
-};
+constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FILE_PREFERENCES = 32871, ID_FONT_ADMIN = 32780,
+               ID_FONT_METRICS = 32781, ID_EDIT_COPY_CHAR = 32782, ID_EDIT_DELETE_CHAR = 32783;
+// Strings of the program's table used by the application.
+constexpr UINT IDS_FILE_RASTER_MISSING = 157, IDS_CONFIRM_NEW_CHARACTER = 195, IDS_NEW_FONT = 197,
+               IDS_NEW_CHARACTER = 198, IDS_NO_FONT_OPEN = 162, IDS_INDEX_OF_CHAR = 61448,
+               IDS_NO_VALID_FORMAT = 61447, IDS_READ_ONLY_FILE = 629, IDS_HELP_MENU = 109,
+               IDS_TIP_MENU_ITEM = 105;
 
 class CVelmoraDoc;
+class CVelmoraView;
+
+// The table of the 100 font-file unit numbers, 0 free and 1 taken.
+class CUnitTable {
+ public:
+  CUnitTable() { ClearUnits(); }
+  void ClearUnits() { for (int& u : m_units) u = 0; }
+  // The highest free slot from 99 down to 0, or -1 when every slot is taken.
+  int FindFreeUnit() const {
+    for (int u = 99; u >= 0; --u)
+      if (m_units[u] == 0) return u;
+    return -1;
+  }
+  void MarkUnitUsed(int unit) { if (unit >= 0 && unit < 100) m_units[unit] = 1; }
+  void MarkUnitFree(int unit) { if (unit >= 0 && unit < 100) m_units[unit] = 0; }
+  bool InUse(int unit) const { return unit >= 0 && unit < 100 && m_units[unit] != 0; }
+
+ private:
+  int m_units[100];
+};
 
 class CVelmoraApp : public CWinApp {
   DECLARE_DYNAMIC(CVelmoraApp)
@@ -35,40 +54,75 @@ class CVelmoraApp : public CWinApp {
   CVelmoraApp();
   ~CVelmoraApp() override;
   // Start-up with a command line: resources, templates, main frame, settings; a file
-  // name opens that font. FALSE when the main frame cannot be made.
+  // name opens that font. FALSE when the main frame cannot be made or the command line
+  // ends the run.
   BOOL InitInstanceWith(int argc, const char* const* argv);
   BOOL InitInstance() override { return InitInstanceWith(0, nullptr); }
   int ExitInstance() override;
 
   void LoadSettings();
   void SaveSettings();
+  void LoadRasterTables();
+  void SaveRasterTables();
+  void SetFactoryDefaults();
+  void ResetPrintOptions();
+  BOOL IsArchiveDialogEnabled() const { return m_bArchiveDialog; }
+  std::string GetCharListPath();
+  void SetCharListPath(const std::string& path);
+  std::string ShowChaFileMissing();
+
   // Opens a font by path: refused with the file-error message when the file cannot be
   // opened for exclusive writing (missing, read-only, or open elsewhere).
   CDocument* OpenDocumentFile(const char* path);
   void OnFileOpen();
+  void OnFileNew();
   void OnAppAbout();
+  void ShowTipOfTheDay();
+  // Adds an empty character n to the font of the active font view and gives it a cell.
+  // FALSE without an active font view.
+  BOOL CreateCharacterWindow(int number);
 
-  VelmoraSettings m_settings;
-  const VelmoraSettings m_factory{};
+  VelmoraSettings m_settings;   // the display settings block, live values
+  VelmoraSettings m_factory;    // its factory values
+  VelmoraColors m_colors;       // the colour block, live values
+  VelmoraColors m_factoryColors;
+  VelmoraPrintOptions m_print;
+  VelmoraBackgrounds m_backgrounds;
+  HGLOBAL m_hHorzGuides = nullptr;
+  int m_nHorzGuides = 0;
+  HGLOBAL m_hVertGuides = nullptr;
+  int m_nVertGuides = 0;
+
+  // Window tracking.
+  CView* m_pActiveView = nullptr;
+  CView* m_pActiveCharEditor = nullptr;
+  CFrameWnd* m_pCurrentCharFrame = nullptr;
+  std::vector<CFrameWnd*> m_charEditorList;
+  CVelmoraView* m_pActiveFontView = nullptr;
+
   int m_nFontsOpened = 0;
   BOOL m_bSettingsRead = FALSE;
   BOOL m_bArchiveDialog = FALSE;
+  std::string m_strChaPath;
+  std::string m_strColorTablePath, m_strRasterTablePath;
+  ColorTable m_colorTable{0, nullptr};
+  std::uint16_t m_nFixedRasters = velmora::kFixedRasters;
+  RasterTable m_rasterTable{0, nullptr, nullptr};
   std::string m_strRegistryKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL";
+  CUnitTable* m_pUnitTable = nullptr;
+
+ private:
+  std::vector<COLORREF> m_colorStore;
+  std::vector<BYTE> m_fixedRasterStore, m_extraRasterStore;
+  bool m_bTablesLoaded = false;
 };
 
 CVelmoraApp* VelmoraApp();
 
-// The table of font-file unit numbers: documents take units from 99 downwards.
-class CUnitTable {
- public:
-  int Take();
-  void Give(int unit);
-  bool InUse(int unit) const { return m_used.count(unit) != 0; }
-
- private:
-  std::set<int> m_used;
-};
+// The unit table of the running application (a program-wide one without it).
 CUnitTable& UnitTable();
+
+
 
 class CVelmoraDoc : public CDocument {
   DECLARE_DYNCREATE(CVelmoraDoc)
@@ -88,6 +142,11 @@ class CVelmoraDoc : public CDocument {
   // The character numbers of the index, ascending.
   const std::vector<int>& Numbers() const { return m_numbers; }
   int HasCharacter(int number) const;
+  // Reads the character index again after characters were added or deleted.
+  void RefreshIndex();
+  // Writes an empty character (the body size as its width) as number n, replacing a
+  // character n, and reads the index again. TRUE when n is then in the font.
+  BOOL AddEmptyCharacter(int number);
   // Reads character number into the glyph (FALSE when it is not in the font).
   BOOL ReadCharacter(int number, QKCharData& glyph);
 
@@ -101,33 +160,77 @@ class CVelmoraDoc : public CDocument {
 
  private:
   BOOL OpenFile(const std::string& path, int kind);
+  void ReadIndex();
   void CloseFile();
   std::vector<int> m_numbers;
 };
 
-// The font view: one cell per character, in index order, rows of cells.
-class CVelmoraView : public CScrollView {
+// The font view: one cell per character, in index order, rows of cells, over the big
+// scroll view (a font of many thousand characters is taller than 32767 pixels).
+class CVelmoraView : public CBigScrollView {
   DECLARE_DYNCREATE(CVelmoraView)
  public:
   CVelmoraView();
+  ~CVelmoraView() override;
   CVelmoraDoc* GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
   void OnInitialUpdate() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  void OnPrepareDC(CDC* dc) override;
   void OnDraw(CDC* dc) override;
   void OnSize(UINT type, int cx, int cy) override;
+  void OnSetFocus() override;
   void OnLButtonDown(UINT flags, CPoint p) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
 
   int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
   // The cell under a client point, or -1.
   int CellAt(CPoint p) const;
-  CRect CellRect(int index) const;  // in logical (scrolled) units
+  CRect CellRect(int index) const;  // in full-area logical units
+  // The cell's rectangle in client pixels (where it is drawn now).
+  CRect CellClientRect(int index) const;
   void Layout();
+  // Shows the cell of index position i (after a character was added there), selected.
+  void AddCharacterCell(int index);
+  // Scrolls so that the cell is in the window.
+  void EnsureVisible(int index);
   // Selection: a click selects one cell, Ctrl adds or removes, Shift extends.
   std::set<int> m_selected;
   int m_anchor = -1;
   int m_cellSize = 72;
   int m_columns = 1;
   int m_cellsDrawn = 0;  // cells drawn by the last paint
+  int m_firstDrawn = -1;  // the first of them
+};
+
+// The character editor view: one character of the document in its own glyph. (Its
+// tools, drawing layers and commands are the editor's; this is the view the frames,
+// the preview and the font view meet.)
+class ViewCharEditor : public CBigScrollView {
+  DECLARE_DYNCREATE(ViewCharEditor)
+ public:
+  ~ViewCharEditor() override;
+  CVelmoraDoc* GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
+  void OnDraw(CDC* dc) override;
+  QKCharData m_CharData;
+  int m_nCharIndex = -1;
+};
+
+// The preview of the active character editor's character, filled, the font's em
+// square filling the window, in the preview colours of the colour block.
+class CCharPreviewWnd : public CWnd {
+  DECLARE_DYNAMIC(CCharPreviewWnd)
+ public:
+  void OnPaint(CDC* dc) override;
+};
+
+// The character information bar (docked right, hidden at start) with the preview.
+constexpr UINT IDD_CHAR_INFO_BAR = 118, ID_VIEW_CHARINFO = 59399;
+class CCharInfoBar : public CDialogBar {
+  DECLARE_DYNAMIC(CCharInfoBar)
+ public:
+  // Creates the preview window in the bar's preview frame.
+  BOOL CreatePreview();
+  CCharPreviewWnd m_wndPreview;
 };
 
 class CChildFrame : public CMDIChildWnd {
@@ -142,10 +245,14 @@ class CMainFrame : public CMDIFrameWnd {
   int OnCreate() override;
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
+  CCharInfoBar m_wndCharInfoBar;
 };
 
 namespace velmora {
-// Registers the program's string table, menus, accelerators and tool bar.
+// Registers the program's string table, menus, accelerators, tool bar and dialogs.
 void RegisterResources();
+// An empty glyph as File New makes it: no points, the given size as total width and
+// right edge, left edge 0.
+void MakeEmptyGlyph(QKCharData& glyph, int number, int size);
 // Lays a QK record file of the given characters (simple box glyphs) at path.
 }  // namespace velmora

@@ -24,13 +24,14 @@ int KindOf(const std::string& path) {
 }  // namespace
 
 CVelmoraDoc::CVelmoraDoc() {
-  m_nUnit = UnitTable().Take();
+  m_nUnit = UnitTable().FindFreeUnit();
+  if (m_nUnit >= 0) UnitTable().MarkUnitUsed(m_nUnit);
   MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
 }
 
 CVelmoraDoc::~CVelmoraDoc() {
   CloseFile();
-  if (m_nUnit) UnitTable().Give(m_nUnit);
+  if (m_nUnit > 0) UnitTable().MarkUnitFree(m_nUnit);
 }
 
 BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind) {
@@ -40,7 +41,7 @@ BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind) {
   m_file.m_nContainerKind = kind;
   std::snprintf(m_file.m_szFileName, sizeof m_file.m_szFileName, "%s", path.c_str());
   m_file.m_strFileName = path.c_str();
-  m_file.m_nUnit = m_nUnit ? m_nUnit : 99;
+  m_file.m_nUnit = m_nUnit;
   m_file.m_nCommandCode = 1;
   if (kind == 0) {
     // A record file is held locked for writing while the document lives.
@@ -57,9 +58,14 @@ BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind) {
     CloseFile();
     return FALSE;
   }
-  Lodrix_GetRecIndex(&m_file, &m_header, &m_hIndex);
-  m_nChars = m_header.Word(QKFontHeader::kCharCount);
   std::memcpy(m_file.m_szCommand, "read ", 5);
+  ReadIndex();
+  return TRUE;
+}
+
+void CVelmoraDoc::ReadIndex() {
+  Lodrix_GetRecIndex(&m_file, &m_header, &m_hIndex);
+  m_nChars = static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kCharCount));
   m_numbers.clear();
   if (m_hIndex && m_nChars > 0) {
     const int room = static_cast<int>(GlobalSize(m_hIndex) / 6);
@@ -67,7 +73,32 @@ BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind) {
     const auto* w = static_cast<const std::int16_t*>(lock.Lock());
     for (int i = 0; i < std::min(m_nChars, room); ++i) m_numbers.push_back(static_cast<std::uint16_t>(w[3 * i]));
   }
-  return TRUE;
+}
+
+void CVelmoraDoc::RefreshIndex() {
+  if (!m_file.m_hIOBuffer && !m_file.m_pQIFile) return;
+  // The character count as the file holds it after the last write.
+  if (m_file.m_nContainerKind == 1) {
+    if (m_file.m_pQIFile) m_header.Word(QKFontHeader::kCharCount) = static_cast<std::int16_t>(m_file.m_pQIFile->char_count);
+  } else {
+    HandleClass buf(m_file.m_hIOBuffer, 1);
+    if (const auto* words = static_cast<const std::int16_t*>(buf.Lock())) file_access::FillFontHeader(words, m_header);
+  }
+  ReadIndex();
+}
+
+BOOL CVelmoraDoc::AddEmptyCharacter(int number) {
+  if (number < 0 || number > 65534 || (!m_file.m_hIOBuffer && !m_file.m_pQIFile)) return FALSE;
+  QKCharData glyph;
+  velmora::MakeEmptyGlyph(glyph, number, static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kBodySize)));
+  char previous[5];
+  std::memcpy(previous, m_file.m_szCommand, 5);
+  std::memcpy(m_file.m_szCommand, "write", 5);
+  Lodrix_SaveCharKXY(&m_file, number, &glyph);
+  std::memcpy(m_file.m_szCommand, previous, 5);
+  RefreshIndex();
+  UpdateAllViews(nullptr);
+  return HasCharacter(number);
 }
 
 void CVelmoraDoc::CloseFile() {
@@ -83,6 +114,11 @@ void CVelmoraDoc::CloseFile() {
 BOOL CVelmoraDoc::OnOpenDocument(const char* path) {
   if (!path) return FALSE;
   DeleteContents();
+  // Every open font holds a unit number of its own; with all taken it cannot open.
+  if (m_nUnit <= 0) {
+    AfxMessageBox(std::string("Too many fonts are open to open ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   if (!OpenFile(path, KindOf(path))) {
     AfxMessageBox(std::string("Sharing violation while accessing ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;

@@ -1,4 +1,6 @@
 // The program's resource tables: strings, menus, accelerators and the tool bar.
+#include "afx_dialog.h"
+#include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "velmora.h"
 
@@ -15,9 +17,21 @@ void velmora::RegisterResources() {
       {ID_APP_ABOUT, "Display program information\nAbout"},
       {ID_INDICATOR_CHAR, "          "},
       {ID_INDICATOR_COUNT, "          "},
-      {61447, "No valid file format!"},
+      {IDS_NO_VALID_FORMAT, "No valid file format!"},
+      {IDS_READ_ONLY_FILE,
+       "Please check the file type if it is a read only file?\nif yes, please change it to normal attribute."},
+      {IDS_FILE_RASTER_MISSING, "File with raster-definitions not found:"},
+      {IDS_INDEX_OF_CHAR, "Index of char is  "},
+      {IDS_HELP_MENU, "&Help"},
+      {IDS_TIP_MENU_ITEM, "Ti&p of the Day..."},
+      {ID_TIP_OF_THE_DAY, "Show a tip of the day\nTip of the Day"},
   });
-  const MenuItemResource help(0, "&Help", {{ID_TIP_OF_THE_DAY, "&Tip of the Day..."}, {ID_APP_ABOUT, "&About Velmora..."}});
+  QkEditorRegisterDialogResources();
+  // The character information bar: the preview frame (its read-outs come with the editor).
+  platform::RegisterDialogTemplates({{IDD_CHAR_INFO_BAR, "CharInfo", WS_CHILD, 0, 0, 90, 120,
+                                      {{1201, "STATIC", "", WS_VISIBLE | WS_BORDER, 5, 5, 80, 80}}}});
+  // Every menu bar's Help menu starts with the Tip of the Day and a separator.
+  const MenuItemResource help(0, "&Help", {{ID_TIP_OF_THE_DAY, "Ti&p of the Day..."}, {}, {ID_APP_ABOUT, "&About Velmora..."}});
   const MenuItemResource view(0, "&View", {{ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_STATUS_BAR, "&Status Bar"}});
   platform::RegisterMenu({IDR_MAINFRAME,
                           {{0, "&File",

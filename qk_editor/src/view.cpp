@@ -5,49 +5,105 @@
 #include "feylon.h"
 #include "velmora.h"
 
-IMPLEMENT_DYNCREATE(CVelmoraView, CScrollView)
+IMPLEMENT_DYNCREATE(CVelmoraView, CBigScrollView)
 
-CVelmoraView::CVelmoraView() = default;
+// The font view keeps its cells at the top left; a small font is not centred.
+CVelmoraView::CVelmoraView() { m_bCenter = FALSE; }
 
-void CVelmoraView::OnInitialUpdate() { Layout(); }
+CVelmoraView::~CVelmoraView() {
+  if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;
+  if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveView == this) app->m_pActiveView = nullptr;
+}
+
+void CVelmoraView::OnInitialUpdate() {
+  if (CVelmoraApp* app = VelmoraApp()) app->m_pActiveFontView = this, app->m_pActiveView = this;
+  Layout();
+}
+
+void CVelmoraView::OnUpdate(CView*, LPARAM, CObject*) {
+  Layout();
+  Invalidate(TRUE);
+}
+
+void CVelmoraView::OnSetFocus() {
+  if (CVelmoraApp* app = VelmoraApp()) app->m_pActiveFontView = this, app->m_pActiveView = this;
+}
 
 void CVelmoraView::Layout() {
   CRect client;
   GetClientRect(&client);
   const int width = std::max<int>(client.Width(), m_cellSize);
   m_columns = std::max(1, width / m_cellSize);
-  const int rows = (CellCount() + m_columns - 1) / m_columns;
-  SetScrollSizes(MM_TEXT, CSize(m_columns * m_cellSize, rows * m_cellSize), CSize(0, 0),
+  const long long rows = (CellCount() + m_columns - 1) / m_columns;
+  const long long height = std::min<long long>(rows * m_cellSize, 0x7FFFFFFF);
+  SetScrollSizes(MM_TEXT, CSize(m_columns * m_cellSize, static_cast<LONG>(height)), CSize(0, 0),
                  CSize(m_cellSize, m_cellSize));
 }
 
-void CVelmoraView::OnSize(UINT, int, int) { Layout(); }
+void CVelmoraView::OnSize(UINT type, int cx, int cy) {
+  CBigScrollView::OnSize(type, cx, cy);
+  Layout();
+}
+
+void CVelmoraView::OnPrepareDC(CDC* dc) {
+  CBigScrollView::OnPrepareDC(dc);
+  // Cells are placed in the full area; the scroll range starts at the base offset.
+  dc->SetWindowOrg(m_ptBigOffset.x, m_ptBigOffset.y);
+}
 
 CRect CVelmoraView::CellRect(int i) const {
   const int r = i / m_columns, c = i % m_columns;
   return CRect(c * m_cellSize, r * m_cellSize, (c + 1) * m_cellSize, (r + 1) * m_cellSize);
 }
 
+CRect CVelmoraView::CellClientRect(int i) const {
+  CRect r = CellRect(i);
+  const CPoint origin = DeviceToLogical(CPoint(0, 0));
+  r.OffsetRect(-origin.x, -origin.y);
+  return r;
+}
+
 int CVelmoraView::CellAt(CPoint p) const {
-  const CPoint s = GetScrollPosition();
-  const int x = p.x + s.x, y = p.y + s.y;
-  if (x < 0 || y < 0) return -1;
-  const int c = x / m_cellSize, r = y / m_cellSize;
+  const CPoint q = DeviceToLogical(p);
+  if (q.x < 0 || q.y < 0) return -1;
+  const int c = q.x / m_cellSize;
+  const long long r = q.y / m_cellSize;
   if (c >= m_columns) return -1;
-  const int i = r * m_columns + c;
-  return i < CellCount() ? i : -1;
+  const long long i = r * m_columns + c;
+  return i < CellCount() ? static_cast<int>(i) : -1;
+}
+
+void CVelmoraView::EnsureVisible(int index) {
+  if (index < 0 || index >= CellCount()) return;
+  CRect visible;
+  GetVisibleRect(visible);
+  const CRect cell = CellRect(index);
+  if (cell.top >= visible.top && cell.bottom <= visible.bottom) return;
+  const CPoint c = cell.CenterPoint();
+  CenterOnPoint(GetVisibleCenter().x, c.y);
+}
+
+void CVelmoraView::AddCharacterCell(int index) {
+  Layout();
+  if (index < 0 || index >= CellCount()) return;
+  m_selected = {index};
+  m_anchor = index;
+  EnsureVisible(index);
+  Invalidate(TRUE);
 }
 
 void CVelmoraView::OnDraw(CDC* dc) {
   CVelmoraDoc* doc = GetDocument();
   m_cellsDrawn = 0;
+  m_firstDrawn = -1;
   if (!doc) return;
-  CRect client;
-  GetClientRect(&client);
-  const CPoint s = GetScrollPosition();
-  const int first = std::max(0, s.y / m_cellSize) * m_columns;
-  const int last = std::min(CellCount(), ((s.y + client.Height()) / m_cellSize + 1) * m_columns);
-  const int body = std::max<int>(1, doc->m_header.Word(QKFontHeader::kBodySize));
+  CRect visible;
+  GetVisibleRect(visible);
+  const long long firstRow = std::max(0, visible.top / m_cellSize);
+  const long long lastRow = std::max(0, visible.bottom / m_cellSize);
+  const int first = static_cast<int>(std::min<long long>(CellCount(), firstRow * m_columns));
+  const int last = static_cast<int>(std::min<long long>(CellCount(), (lastRow + 1) * m_columns));
+  const int body = std::max<int>(1, static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)));
   CPen grid(PS_SOLID, 0, RGB(160, 160, 160));
   CPen* oldPen = dc->SelectObject(&grid);
   const int label = 14;
@@ -63,24 +119,26 @@ void CVelmoraView::OnDraw(CDC* dc) {
     std::snprintf(text, sizeof text, "%d", number);
     dc->SetBkMode(TRANSPARENT);
     dc->TextOut(r.left + 2, r.top + 1, text);
-    // The glyph in the cell under the scroll offset: font units mapped onto the cell
-    // below the label, y upward, the body size filling the cell's height.
+    // The glyph in the cell: font units mapped onto the cell below the label, y
+    // upward, the body size filling the cell's height.
     QKCharData glyph;
     if (doc->ReadCharacter(number, glyph) && glyph.m_nContours > 0) {
       const int saved = dc->SaveDC();
       const int inner = m_cellSize - label - 4;
+      CPoint corner(r.left, r.bottom);
+      dc->LPtoDP(&corner, 1);
       dc->SetMapMode(MM_ANISOTROPIC);
+      dc->SetWindowOrg(0, 0);
       dc->SetWindowExt(body, body);
       dc->SetViewportExt(inner, -inner);
-      const CPoint vp = dc->GetViewportOrg();
-      const int base = r.bottom - 4 - inner / 5;
-      dc->SetViewportOrg(vp.x + r.left + 2 + (m_cellSize - 4 - inner) / 2, vp.y + base);
+      dc->SetViewportOrg(corner.x + 2 + (m_cellSize - 4 - inner) / 2, corner.y - 4 - inner / 5);
       CPen none(PS_NULL, 0, 0);
       CPen* prev = dc->SelectObject(&none);
       Feylon_DisplayCharacter(dc, &glyph, kDisplayFilled, RGB(0, 0, 0));
       dc->SelectObject(prev);
       dc->RestoreDC(saved);
     }
+    if (m_firstDrawn < 0) m_firstDrawn = i;
     ++m_cellsDrawn;
   }
   dc->SelectObject(oldPen);
@@ -119,5 +177,6 @@ void CVelmoraView::OnKeyDown(UINT key, UINT, UINT) {
   if (i < 0 || i >= CellCount()) return;
   m_selected = {i};
   m_anchor = i;
+  EnsureVisible(i);
   Invalidate(FALSE);
 }

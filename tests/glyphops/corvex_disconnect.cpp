@@ -240,6 +240,9 @@ TEST(TDisconnecter, CoreRunsOnlyTheTJunction) {
   TCore core(p, p.n() + 100);
   EXPECT_EQ(core.run(0x2148, 0, 3, 8), kTDisconnectUnknownJunction);
   EXPECT_EQ(core.n, p.n());
+  TCore outside(p, p.n() + 100);
+  EXPECT_EQ(outside.run(0x1148, 0, 0, 8), kTDisconnectUnreadable);  // point number 0
+  EXPECT_EQ(outside.n, p.n());
   TCore good(p, p.n() + 100);
   EXPECT_EQ(good.run(0x1148, 0, 3, 8), 0);
   EXPECT_EQ(good.n, 10);
@@ -537,6 +540,102 @@ TEST(IDisconnecter, MessageTexts) {
   for (int s = 1; s <= 14; ++s) EXPECT_STREQ(Corvex_IDisconnecterMessage(s), texts[s]);
   EXPECT_STREQ(Corvex_IDisconnecterMessage(15), "unknown error status");
   EXPECT_STREQ(Corvex_IDisconnecterMessage(16), "unknown error status");
+}
+
+}  // namespace
+
+namespace {
+
+// The core with tangents given by hand: at S (100, 0) the outline runs up, at E (0, 0) it
+// leaves down to the left, both curve points. The first bridge (S to E) turns the same way
+// as the outline and is curved: it follows the parabola S, Q = (100, 133.3), E, cut flat at
+// the overlap depth 30 (crossings at r = 0.129 and 0.871). The second bridge would leave
+// the glyph at E whatever its width, so it is a direct connection.
+TEST(TDisconnecter, CurvedBridgeIsCutFlatAtTheOverlapDepth) {
+  Points p;
+  p.add(12, 0, -100);
+  p.add(13, 100, -100);
+  p.add(14, 100, 0);
+  p.add(13, 150, 100);
+  p.add(13, -50, 100);
+  p.add(14, 0, 0);
+  p.add(13, 0, -100);
+  TCore core(p, p.n() + 100);
+  auto set = [&](int i, float tx, float ty) {
+    core.t[0][i] = tx;
+    core.t[1][i] = ty;
+  };
+  auto chord = [&](int i, int j) {
+    const float dx = p.x[j] - p.x[i], dy = p.y[j] - p.y[i], l = std::hypot(dx, dy);
+    set(i, dx / l, dy / l);
+  };
+  chord(0, 1);
+  chord(1, 2);
+  set(2, 0, 1);
+  chord(3, 4);
+  chord(4, 5);
+  set(5, -0.6f, -0.8f);
+  chord(6, 1);
+  core.t[2][1] = 0.447214f;  // arrival tangent of the corner (150, 100)
+  core.t[2][2] = 0.894427f;
+  core.t[2][4] = 0;  // arrival tangent of the closing corner
+  core.t[2][5] = -1;
+  const int closing[1] = {p.n()}, sense[1] = {1}, active[1] = {1};
+  const float x0[1] = {-50}, x1[1] = {150}, y0[1] = {-100}, y1[1] = {100};
+  int status = 99;
+  const int contours = 1, c = 1, mode = 0x1148, overlap = 30, a = 3, b = 6;
+  t_disconnect(core.cap, closing, sense, active, x0, x1, y0, y1, core.k.data(), core.ok.data(),
+               core.x.data(), core.ox.data(), core.y.data(), core.oy.data(), core.t[0].data(),
+               core.t[1].data(), core.t[2].data(), core.t[3].data(), core.t[4].data(),
+               core.t[5].data(), core.n, contours, mode, overlap, a, b, c, c, status);
+  ASSERT_EQ(status, 0);
+  Points r;
+  for (int i = 0; i < core.n; ++i) r.add(core.ok[i], core.ox[i], core.oy[i]);
+  ASSERT_EQ(pieces(r).size(), 2u);
+  EXPECT_TRUE(closed(r));
+  int flat = 0;
+  for (int i = 1; i <= r.n(); ++i) {
+    if (std::fabs(r.Y(i) - 30) < 0.01f && r.K(i) == 13) {
+      ++flat;
+      EXPECT_TRUE(std::fabs(r.X(i) - 98.34f) < 0.1f || std::fabs(r.X(i) - 24.14f) < 0.1f)
+          << r.X(i);
+    }
+    EXPECT_GT(r.Y(i), -100.5f);
+    EXPECT_FALSE(r.Y(i) < -1 && r.Y(i) > -99) << "second bridge not direct";
+  }
+  EXPECT_EQ(flat, 2);
+}
+
+// An "o" from curve points: a line from outside into the counter joins the two contours;
+// a line across the whole ring crosses it four times.
+TEST(IDisconnecter, CurvedRing) {
+  Points o;
+  o.contour(14, {300, 0}, {{14, 600, 300}, {14, 300, 600}, {14, 0, 300}});
+  o.contour(14, {300, 100}, {{14, 100, 300}, {14, 300, 500}, {14, 500, 300}});
+  {
+    TestGlyph t(o);
+    ASSERT_EQ(idisc(t, 2, -20, 301, 300, 301, 0), 0);
+    const Points r = t.points();
+    EXPECT_TRUE(closed(r));
+    EXPECT_EQ(pieces(r).size(), 1u);
+    EXPECT_TRUE(HeadersMatchPoints(t));
+  }
+  {
+    TestGlyph t(o);
+    const Points before = t.points();
+    EXPECT_EQ(idisc(t, 2, -20, 301, 620, 301, 0), kIDisconnectTooManyCrossings);
+    EXPECT_TRUE(same_points(t.points(), before));
+  }
+  {
+    // Across the ring's left side only, with a tab: the ring opens into one contour
+    // that overlaps itself across the cut.
+    TestGlyph t(o);
+    ASSERT_EQ(idisc(t, 1, -20, 250, 120, 250, 10), 0);
+    const Points r = t.points();
+    EXPECT_TRUE(closed(r));
+    EXPECT_EQ(pieces(r).size(), 1u);
+    EXPECT_EQ(r.n(), o.n() + 1 + 2 + 2);  // two cut points, the join's copy, the tab
+  }
 }
 
 }  // namespace

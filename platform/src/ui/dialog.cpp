@@ -405,6 +405,16 @@ BOOL CDialog::Create(UINT idTemplate, CWnd* parent) {
   return m_hWnd != nullptr;
 }
 
+namespace {
+platform::ModalDialogHook g_modalHook;
+}
+
+platform::ModalDialogHook platform::SetModalDialogHook(ModalDialogHook hook) {
+  ModalDialogHook previous = std::move(g_modalHook);
+  g_modalHook = std::move(hook);
+  return previous;
+}
+
 INT_PTR CDialog::DoModal() {
   if (!CreateFromTemplate(m_pParentWnd, false)) return -1;
   m_bModal = true;
@@ -415,6 +425,13 @@ INT_PTR CDialog::DoModal() {
     DispatchScope scope;
     OnInitDialog();
     ended = !m_hWnd || m_nResult != 0;
+  }
+  if (!ended && m_hWnd && g_modalHook) {
+    DispatchScope scope;
+    const platform::ModalDialogHook hook = g_modalHook;
+    hook(*this);
+    if (m_hWnd && m_nResult == 0) EndDialog(IDCANCEL);
+    ended = true;
   }
   if (!ended && m_hWnd) {
     QPointer<QDialog> guard(dlg);

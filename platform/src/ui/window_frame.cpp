@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "afx_dialog.h"
 #include "afx_file.h"
 #include "afx_frame.h"
 #include "raster_dc.h"
@@ -234,6 +236,30 @@ class ViewArea : public QAbstractScrollArea {
     viewport()->setMouseTracking(true);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
+    if (scrolls) {
+      connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int a) { Command(true, a); });
+      connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int a) { Command(false, a); });
+    }
+  }
+  // A line, page or end command of a scroll bar goes to the view's handler, which
+  // decides the new position (the bar's own move is taken back first).
+  void Command(bool horizontal, int action) {
+    auto* sv = dynamic_cast<CScrollView*>(view);
+    if (!sv) return;
+    UINT code = 0;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+      case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+      case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+      default: return;
+    }
+    QScrollBar* bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
+    bar->setSliderPosition(bar->value());
+    if (horizontal) sv->OnHScroll(code, 0, nullptr);
+    else sv->OnVScroll(code, 0, nullptr);
   }
   CView* view;
 
@@ -311,6 +337,30 @@ BOOL CToolBar::CreateEx(CFrameWnd* parent, UINT id) {
   new WndCore(bar, static_cast<int>(id), "ToolbarWindow32", WS_CHILD | WS_VISIBLE);
   Bind(this, bar);
   parent->m_toolBars.push_back(this);
+  return TRUE;
+}
+
+IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
+
+BOOL CDialogBar::Create(CFrameWnd* parent, UINT templateId, DWORD style, UINT id) {
+  const DialogTemplate* t = platform::FindDialogTemplate(templateId);
+  if (!parent || !parent->m_impl->main || !t || m_hWnd) return FALSE;
+  auto* dock = new QDockWidget(QString::fromUtf8(t->caption ? t->caption : ""), parent->m_impl->main);
+  dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  auto* inner = new QWidget(dock);
+  inner->setMinimumSize(platform::DluToPixelsX(t->cx), platform::DluToPixelsY(t->cy));
+  for (const ControlTemplate& c : t->controls)
+    CreateControl(inner, c.id, c.windowClass, c.text, c.style | WS_CHILD, platform::DluToPixelsX(c.x),
+                  platform::DluToPixelsY(c.y), platform::DluToPixelsX(c.cx), platform::DluToPixelsY(c.cy));
+  dock->setWidget(inner);
+  const Qt::DockWidgetArea area = (style & CBRS_LEFT)     ? Qt::LeftDockWidgetArea
+                                  : (style & CBRS_TOP)    ? Qt::TopDockWidgetArea
+                                  : (style & CBRS_BOTTOM) ? Qt::BottomDockWidgetArea
+                                                          : Qt::RightDockWidgetArea;
+  parent->m_impl->main->addDockWidget(area, dock);
+  new WndCore(dock, static_cast<int>(id), "AfxControlBar", WS_CHILD | (style & WS_VISIBLE));
+  Bind(this, dock);
+  if (!(style & WS_VISIBLE)) dock->hide();
   return TRUE;
 }
 
@@ -1005,39 +1055,127 @@ void CView::PaintNow(CDC* into) {
 
 BOOL CScrollView::Create(CFrameWnd* frame, CDocument* doc) { return CView::Create(frame, doc); }
 
+namespace {
+int g_beeps = 0;
+// A device of the screen's resolution in the given mapping mode.
+struct ScreenDC : CRecordDC {
+  explicit ScreenDC(int mode) : CRecordDC(1000, 1000, kScreenDpi) {
+    m_recording = false;
+    SetMapMode(mode);
+  }
+};
+}  // namespace
+
+BOOL MessageBeep(UINT) {
+  ++g_beeps;
+  if (qApp && !qEnvironmentVariableIsSet("KORRIN_QUIET")) QApplication::beep();
+  return TRUE;
+}
+int platform::BeepCount() { return g_beeps; }
+
+CSize CScrollView::LogicalToDevice(SIZE s) const {
+  if (m_nMapMode == MM_TEXT || m_nMapMode == MM_ISOTROPIC || m_nMapMode == MM_ANISOTROPIC) return CSize(s);
+  ScreenDC dc(m_nMapMode);
+  POINT p[2] = {{0, 0}, {s.cx, -s.cy}};
+  dc.LPtoDP(p, 2);
+  return CSize(std::abs(p[1].x - p[0].x), std::abs(p[1].y - p[0].y));
+}
+
+CPoint CScrollView::DeviceToLogicalPoint(POINT p) const {
+  if (m_nMapMode == MM_TEXT || m_nMapMode == MM_ISOTROPIC || m_nMapMode == MM_ANISOTROPIC) return CPoint(p);
+  ScreenDC dc(m_nMapMode);
+  dc.DPtoLP(&p, 1);
+  return CPoint(p);
+}
+
 void CScrollView::SetScrollSizes(int mapMode, SIZE total, SIZE page, SIZE line) {
   m_nMapMode = mapMode;
   m_total = CSize(total);
+  m_requestedPage = CSize(page);
+  m_requestedLine = CSize(line);
+  m_bSized = TRUE;
+  ApplySizes();
+}
+
+void CScrollView::ApplySizes() {
   auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
   if (!area) return;
   const QSize vp = area->viewport()->size();
+  const CSize total = LogicalToDevice(m_total);
+  const CSize page = LogicalToDevice(m_requestedPage), line = LogicalToDevice(m_requestedLine);
   m_page = CSize(page.cx ? page.cx : std::max(1, vp.width()), page.cy ? page.cy : std::max(1, vp.height()));
   m_line = CSize(line.cx ? line.cx : std::max<LONG>(1, m_page.cx / 10), line.cy ? line.cy : std::max<LONG>(1, m_page.cy / 10));
   QScrollBar* h = area->horizontalScrollBar();
   QScrollBar* v = area->verticalScrollBar();
-  h->setRange(0, std::max(0, static_cast<int>(m_total.cx) - vp.width()));
-  v->setRange(0, std::max(0, static_cast<int>(m_total.cy) - vp.height()));
+  h->setRange(0, std::max(0, static_cast<int>(total.cx) - vp.width()));
+  v->setRange(0, std::max(0, static_cast<int>(total.cy) - vp.height()));
   h->setPageStep(m_page.cx);
   v->setPageStep(m_page.cy);
   h->setSingleStep(m_line.cx);
   v->setSingleStep(m_line.cy);
 }
 
-CPoint CScrollView::GetScrollPosition() const {
-  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
-  if (!area) return CPoint(0, 0);
-  return CPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+void CScrollView::OnSize(UINT, int, int) {
+  if (m_bSized) ApplySizes();
 }
 
-void CScrollView::ScrollToPosition(POINT p) {
+CPoint CScrollView::GetDeviceScrollPosition() const {
+  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
+  if (!area) return CPoint(0, 0);
+  CPoint p(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+  if (m_bCenter && m_bSized) {
+    // A total smaller than the window sits in its middle: the position is the margin.
+    const CSize total = LogicalToDevice(m_total);
+    const QSize vp = area->viewport()->size();
+    if (total.cx < vp.width()) p.x = -((vp.width() - total.cx) / 2);
+    if (total.cy < vp.height()) p.y = -((vp.height() - total.cy) / 2);
+  }
+  return p;
+}
+
+CPoint CScrollView::GetScrollPosition() const { return DeviceToLogicalPoint(GetDeviceScrollPosition()); }
+
+void CScrollView::ScrollToDevicePosition(POINT p) {
   auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
   if (!area) return;
   area->horizontalScrollBar()->setValue(p.x);
   area->verticalScrollBar()->setValue(p.y);
 }
 
+void CScrollView::ScrollToPosition(POINT p) {
+  if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC) {
+    ScreenDC dc(m_nMapMode);
+    dc.LPtoDP(&p, 1);
+  }
+  ScrollToDevicePosition(p);
+}
+
+void CScrollView::Scroll(bool horizontal, UINT code, UINT pos) {
+  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
+  if (!area) return;
+  QScrollBar* bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+  const int line = horizontal ? m_line.cx : m_line.cy, page = horizontal ? m_page.cx : m_page.cy;
+  int v = bar->value();
+  switch (code) {
+    case SB_LINEUP: v -= line; break;
+    case SB_LINEDOWN: v += line; break;
+    case SB_PAGEUP: v -= page; break;
+    case SB_PAGEDOWN: v += page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: v = static_cast<int>(pos); break;
+    case SB_TOP: v = bar->minimum(); break;
+    case SB_BOTTOM: v = bar->maximum(); break;
+    default: return;
+  }
+  bar->setValue(std::clamp(v, bar->minimum(), bar->maximum()));
+}
+
+void CScrollView::OnHScroll(UINT code, UINT pos, CWnd*) { Scroll(true, code, pos); }
+void CScrollView::OnVScroll(UINT code, UINT pos, CWnd*) { Scroll(false, code, pos); }
+
 void CScrollView::OnPrepareDC(CDC* dc) {
-  const CPoint p = GetScrollPosition();
+  const CPoint p = GetDeviceScrollPosition();
+  if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC) dc->SetMapMode(m_nMapMode);
   dc->SetViewportOrg(-p.x, -p.y);
 }
 

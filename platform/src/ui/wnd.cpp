@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -584,6 +586,50 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return 0;
   }
+}
+
+namespace {
+// The widget of a window that the program paints itself.
+class PaintedWindow : public QWidget {
+ public:
+  explicit PaintedWindow(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    WndCore* c = Core(this);
+    if (!c || !c->bound) return;
+    ++c->paints;
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      CRasterDC dc(&image);
+      c->bound->OnPaint(&dc);
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+  }
+};
+}  // namespace
+
+BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  if (m_hWnd) return FALSE;
+  QWidget* parentWidget = parent ? W(parent->m_hWnd) : nullptr;
+  auto* w = new PaintedWindow(parentWidget);
+  new WndCore(w, static_cast<int>(id), className ? className : "", style);
+  Bind(this, w);
+  m_bOwnsWindow = TRUE;
+  if (windowName) w->setWindowTitle(QString::fromUtf8(windowName));
+  w->setGeometry(rect.left, rect.top, std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top));
+  if (style & WS_VISIBLE) w->show();
+  return TRUE;
+}
+
+void CWnd::PaintNow(CDC* into) {
+  if (into) {
+    OnPaint(into);
+    return;
+  }
+  if (QWidget* w = W(m_hWnd)) w->repaint();
 }
 
 BOOL CWnd::DestroyWindow() {

@@ -1,0 +1,89 @@
+// The colour and raster table files of the filled display (little-endian binary).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "velmora_settings.h"
+
+namespace {
+bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+std::uint32_t U32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+// Writes beside the target and renames over it, so a failed write keeps the old file.
+bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) {
+  const std::string temp = path + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool velmora::ReadColorTable(const std::string& path, std::vector<COLORREF>& colors) {
+  std::vector<unsigned char> b;
+  if (!ReadAll(path, b) || b.size() < 4) return false;
+  const std::uint64_t n = U32(b.data());
+  if (n > (b.size() - 4) / 4) return false;  // shorter than its count announces
+  colors.resize(static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < n; ++k) colors[k] = U32(b.data() + 4 + 4 * k);
+  return true;
+}
+
+bool velmora::ReadRasterTable(const std::string& path, std::vector<BYTE>& fixed, std::vector<BYTE>& extra,
+                              int& extraCount) {
+  std::vector<unsigned char> b;
+  constexpr std::size_t kFixed = kFixedRasters * kFixedRasterBytes;
+  if (!ReadAll(path, b) || b.size() < 2 + kFixed) return false;
+  const int n = static_cast<std::int16_t>(b[0] | b[1] << 8);
+  const std::size_t extraBytes = n > 0 ? static_cast<std::size_t>(n) * kExtraRasterBytes : 0;
+  if (b.size() < 2 + kFixed + extraBytes) return false;
+  fixed.assign(b.begin() + 2, b.begin() + 2 + static_cast<std::ptrdiff_t>(kFixed));
+  extra.assign(b.begin() + 2 + static_cast<std::ptrdiff_t>(kFixed),
+               b.begin() + 2 + static_cast<std::ptrdiff_t>(kFixed + extraBytes));
+  extraCount = n;
+  return true;
+}
+
+bool velmora::WriteColorTable(const std::string& path, const std::vector<COLORREF>& colors) {
+  std::vector<unsigned char> out;
+  Put32(out, static_cast<std::uint32_t>(colors.size()));
+  for (COLORREF c : colors) Put32(out, c);
+  return WriteAll(path, out);
+}
+
+bool velmora::WriteRasterTable(const std::string& path, const std::vector<BYTE>& fixed, const std::vector<BYTE>& extra,
+                               int extraCount) {
+  if (fixed.size() != static_cast<std::size_t>(kFixedRasters * kFixedRasterBytes)) return false;
+  std::vector<unsigned char> out;
+  const int n = extraCount > 0 && extra.size() == static_cast<std::size_t>(extraCount) * kExtraRasterBytes ? extraCount
+                : extraCount > 0                                                                           ? 0
+                                                                                                           : extraCount;
+  out.push_back(static_cast<unsigned char>(n & 0xFF));
+  out.push_back(static_cast<unsigned char>((n >> 8) & 0xFF));
+  out.insert(out.end(), fixed.begin(), fixed.end());
+  if (n > 0) out.insert(out.end(), extra.begin(), extra.end());
+  return WriteAll(path, out);
+}
