@@ -11,51 +11,14 @@
 #include "be_to_qk.h"
 #include "char_geometry.h"
 #include "exact_contours.h"
-#include "mirvale_glyph.h"
+#include "be_shape_glyph.h"
 
 namespace {
 
 using be_shapes::List;
 
-std::vector<mtest::P> to_points(const List& l) {
-  std::vector<mtest::P> out;
-  for (const auto& p : l) out.push_back({p.k, p.x, p.y});
-  return out;
-}
-
-// Signed area of a BE point list (cubic sections flattened into 64 pieces).
-double be_area(const std::vector<mtest::P>& pts) {
-  double sum = 0;
-  std::size_t start = 0;
-  auto add = [&](double ax, double ay, double bx, double by) { sum += ax * by - bx * ay; };
-  for (std::size_t i = 1; i <= pts.size(); ++i) {
-    if (i < pts.size() && pts[i].k != 12) continue;
-    // Contour start .. i - 1.
-    double px = pts[start].x, py = pts[start].y;
-    for (std::size_t j = start + 1; j < i; ++j) {
-      if (pts[j].k == 14 && j + 2 < i) {
-        const auto &c1 = pts[j], &c2 = pts[j + 1], &e = pts[j + 2];
-        const double x0 = px, y0 = py;
-        for (int s = 1; s <= 64; ++s) {
-          const double t = s / 64.0, u = 1 - t;
-          const double qx = u * u * u * x0 + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * e.x;
-          const double qy = u * u * u * y0 + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * e.y;
-          add(px, py, qx, qy);
-          px = qx;
-          py = qy;
-        }
-        j += 2;
-      } else {
-        add(px, py, pts[j].x, pts[j].y);
-        px = pts[j].x;
-        py = pts[j].y;
-      }
-    }
-    add(px, py, pts[start].x, pts[start].y);
-    start = i;
-  }
-  return sum / 2;
-}
+using mtest::to_points;
+using mtest::region_area;
 
 int contour_count(const std::vector<mtest::P>& pts) {
   int n = 0;
@@ -167,7 +130,7 @@ TEST(BeHiddenLine, UnionOfTwoCirclesKeepsTheUnselectedSquare) {
       EXPECT_EQ(r[r.size() - 5 + i].y, std::round(l[26 + i].y)) << size;
     }
     const double want = circles_union(3000 * f, 3600 * f) + 4e6 * f * f;
-    EXPECT_NEAR(be_area(r), want, want * 0.003) << size;
+    EXPECT_NEAR(region_area(r), want, want * 0.003) << size;
     // The circles' sections away from the overlap keep their control points (rounded).
     int kept = 0;
     for (const auto& p : r)
@@ -192,7 +155,7 @@ TEST(BeHiddenLine, OperationsOnTwoCircles) {
     Mirvale_HiddenLine(&g, c.op, nullptr);
     auto p = mtest::points(g);
     EXPECT_EQ(contour_count(p), c.contours) << c.op;
-    EXPECT_NEAR(be_area(p), c.area, c.area * 0.003) << c.op;
+    EXPECT_NEAR(region_area(p), c.area, c.area * 0.003) << c.op;
   }
 }
 
@@ -213,8 +176,8 @@ TEST(BeHiddenLine, ResultSensesFollowTheLevels) {
     if (i > 0 && p[i].k == 12) in_second = true;
     (in_second ? second : first).push_back(p[i]);
   }
-  EXPECT_GT(be_area(first), 0);
-  EXPECT_LT(be_area(second), 0);
+  EXPECT_GT(region_area(first), 0);
+  EXPECT_LT(region_area(second), 0);
 }
 
 TEST(BeHiddenLine, FailureLeavesTheGlyphAsItWas) {
