@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "be_records.h"
+#include "be_special_points.h"
 #include "char_geometry.h"
 #include "outline_toolbox.h"
 #include "section_measures.h"
@@ -89,9 +90,38 @@ bool inflection(const float* x, const float* y, int i, float& t) {
   return found != 0 && t >= 0.1f && t <= 0.9f;
 }
 
-float turning(const float* x, const float* y, int i) {
+// The total turnings of the last few sections of one conversion, keyed by their exact
+// points: a section's turning is asked for up to three times (as itself, as the next and as
+// the previous section), and its 100-step sum is the costliest measure of the conversion.
+struct TurnCache {
+  struct Entry {
+    float key[8];
+    float angle;
+    bool used = false;
+  };
+  Entry entries[4];
+  int next = 0;
+};
+
+float turning(const float* x, const float* y, int i, TurnCache& cache) {
+  float key[8];
+  for (int j = 0; j < 4; ++j) {
+    key[j] = x[i - 1 + j];
+    key[4 + j] = y[i - 1 + j];
+  }
+  for (const auto& e : cache.entries) {
+    if (!e.used) continue;
+    bool same = true;
+    for (int j = 0; j < 8 && same; ++j) same = e.key[j] == key[j];
+    if (same) return e.angle;
+  }
   float a;
   bezier_turning_angle_(x, y, i, a);
+  auto& e = cache.entries[cache.next];
+  cache.next = (cache.next + 1) % 4;
+  for (int j = 0; j < 8; ++j) e.key[j] = key[j];
+  e.angle = a;
+  e.used = true;
   return a;
 }
 
@@ -107,6 +137,7 @@ int round_half_away(float v) { return static_cast<int>(std::lround(v)); }
 // Steps 1 to 20 on one contour of the working copy; false when the output is full.
 bool convert_contour(const Variant& v, int first, int last, short* K, float* X, float* Y,
                      Output& out) {
+  TurnCache cache;
   auto ctrl = [&](int p) { return K[p - 1] == kControl; };
   if (last - first <= 4 && X[last - 1] == X[first - 1] && Y[last - 1] == Y[first - 1]) {
     float area;
@@ -189,9 +220,10 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
       if (straight_s) {
         list.append(tI);
       } else {
-        const float turn = infl ? angle_diff_(dirI, dirS) : turning(X, Y, i);
+        const float turn = infl ? angle_diff_(dirI, dirS) : turning(X, Y, i, cache);
         const float tEnd = infl ? tI : 1.0f;
-        if (!infl && !inflNext && next_bezier && turning(X, Y, next) * turn < 0) inflNext = true;
+        if (!infl && !inflNext && next_bezier && turning(X, Y, next, cache) * turn < 0)
+          inflNext = true;
         m = round_half_away(std::fabs(turn) / v.step);
         if (m >= 3) {
           bool even = false;
@@ -209,7 +241,7 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
         }
         const bool startInfl = !infl && !prev_infl && i > first && ctrl(i - 1) &&
                                kindI == kCurve && i - 3 >= first &&
-                               turning(X, Y, i - 3) * turn < 0;
+                               turning(X, Y, i - 3, cache) * turn < 0;
         if ((kindI == kStart || kindI == kCorner || startInfl) && !list.t.empty() &&
             list.t.front() > 0.12f)
           list.insert(0, std::fmin(list.t.front() / 2, 0.12f));
@@ -273,6 +305,21 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
   return emit(kind, last);
 }
 
+// Outer contours counter-clockwise, counters clockwise: the nesting levels and senses of
+// the QK result decide which contours are reversed.
+void orient_output(short* kinds, float* x, float* y, int count) {
+  if (count < 2) return;
+  int contours = 0;
+  for (int i = 0; i < count; ++i) contours += kinds[i] == kStart;
+  try {
+    std::vector<std::int16_t> area(static_cast<std::size_t>(2 + 6 * contours + 6), 0);
+    int status = 0;
+    fkhqk_(kinds, x, y, count, area.data(), static_cast<int>(area.size()), status);
+    if (status == 0) orient_contours_(area.data(), kinds, x, y);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 int convert(const Variant& v, const std::int16_t* area, const float& scale, const short* kinds,
             const float* x, const float* y, short* outKinds, float* outX, float* outY,
             const int& capacity, int& outCount, int& status) {
@@ -306,6 +353,7 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
       s = e;
     }
   }
+  orient_output(outKinds, outX, outY, outCount);
   return 0;
 }
 

@@ -45,6 +45,28 @@ void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, floa
                        const int& first, int& last, const int& orientation, const int& parity,
                        int& status);
 
+// The same with the BE pen: smooth points move by shift_along_normal_; anchor marks
+// (10014) count as curve points and keep their mark.
+void offset_points_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                       float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                       const int& first, int& last, const int& orientation, const int& parity,
+                       int& status);
+
+// The per-contour walk of a pass over points 1 .. n, contours from the area (whose
+// levels decide the side of each contour): points moved, close points merged and, with
+// an overlap mode, kinks cut. The BE form moves with offset_points_be_ and records where
+// every anchor-marked point went (record_anchor_marks_), turning its mark back into 14.
+// status 1: no room below the capacity.
+void offset_contours_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status);
+void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status);
+// Appends the positions of the points of kind 10014 in first .. last to the anchor list of the BE run and makes them curve points (14) again.
+void record_anchor_marks_(const int& first, const int& last, short* kinds, const float* x,
+                          const float* y);
+
 // Elliptic pen move of (px, py) along the unit direction (tx, ty) on side s.
 void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
                          const float& side);
@@ -68,6 +90,70 @@ void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kin
                              float* y, float* w1, float* w2, float* w3, float* w4, float* w5,
                              float* w6, const int& contours, const int* levels,
                              const int* firsts, int& status);
+
+// --- line-and-arc refinement ----------------------------------------------------
+
+// QK points to a GK point list: kind mod 16 the QK kind (0 for a biarc junction), kind
+// div 16 the element that ends at the point (1 first point, 2 straight, 3 / 4 an arc
+// turning clockwise / counter-clockwise, with the vector from its centre to the
+// element's start and its radius in centre_x, centre_y, radius). Curve sections become
+// biarcs. The extents record (six values) is copied. The nine arrays of n floats are the
+// section lengths, directions, tangents and spline work, then the arc data of each GK
+// point (gk_capacity floats). status 1 the GK list is full, 2 no start point or the
+// start list (start_capacity) is full.
+void qkgk_(const int& n, const float* ext_in, const float* x, const float* y,
+           const short* kinds, const int& gk_capacity, int& gk_count, float* ext_out,
+           float* gx, float* gy, short* gk, float* lengths, float* dir_x, float* dir_y,
+           float* tan_x, float* tan_y, float* spline, float* centre_x, float* centre_y,
+           float* radius, const int& start_capacity, int& status);
+
+// A GK point list back to QK points: every point of kind mod 16 above 0, in order.
+void gkqk_(const int& gk_count, const int* ext_in, const float* gx, const float* gy,
+           const short* gk, int& n, int* ext_out, float* x, float* y, short* kinds);
+
+// Splits the contour first .. last of the work area at its self-crossings (curve sections
+// as the arcs of the GK list, then the point polygon itself) and keeps the pieces of the
+// offset outline: when the offset shrinks the contour (offset_side times the parity of
+// its level not above 0) the pieces of its orientation and of 100 square units or more;
+// when it grows, the widest piece of its orientation and every piece of the other (the
+// holes that the growth closed off). last follows the new points (first - 1 when
+// nothing is left); made: contours left. status 1 the work area (capacity) is full,
+// 2 too many pieces. w1 .. w6 tangent work, one float a point.
+void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                            float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                            const int& first, int& last, const int& orientation,
+                            const int& level, int& made, int& status);
+
+// The split and choice of refine_offset_contour_ on the point polygons of the contours
+// first .. last alone (shrinks non-zero: the offset shrinks them): every crossing of
+// their segments is resolved at once, the way in on one strand joined to the way out on
+// the other, so that the loops cross neither themselves nor each other.
+void split_polygon_crossings_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                              const int& first, int& last, const int& orientation,
+                              const int& shrinks, int& made, int& status);
+
+// Last guard of a run: when segments of the contours of points 1 .. n cross (after the
+// coordinates are rounded to whole units when round is non-zero), the crossings are
+// resolved as above and the loops that part ground of positive winding number from the
+// rest are kept (the contours must run as their nesting asks: outer counter-clockwise,
+// holes clockwise). Contours of no area go. Repeated while rounding makes new crossings
+// (at most four times). status 1 when the capacity is too small (the points are then as
+// before the last round).
+void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                               const int& round, int& status);
+
+// The overlap removal by winding numbers: outer contours counter-clockwise, holes
+// clockwise, the ground of positive winding number is the result (all crossings
+// resolved as above, contours lying wholly in covered or in uncovered ground dropped).
+// status 1 when the capacity is too small (nothing changed).
+void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                       int& status);
+
+// Reverses every closed contour whose sense does not fit its nesting level (outer
+// contours counter-clockwise, holes clockwise) and rebuilds the exact contour headers
+// of points 1 .. n in area.
+void orient_contours_by_level_(short* kinds, float* x, float* y, const int& n,
+                               std::int16_t* area, const int& area_words);
 
 // --- clean-up ---------------------------------------------------------------------
 void finish_contour_result_(int& n, short* kinds, float* x, float* y, const int& list_capacity,

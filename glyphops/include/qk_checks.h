@@ -51,3 +51,11 @@ void add_error_mark_(float* mark_x, float* mark_y, int* mark_code, const int& ca
 // Removes every point of kind 0 together with its label, keeping the order.
 void compact_points_with_labels_(int& n, short* kinds, float* x, float* y,
                                  std::int16_t* labels);
+
+// a - b folded into -pi .. pi.
+void angle_difference_(const float& a, const float& b, float& difference);
+// Target tangent angles of a run turning from start to end (direction +1 or -1): the
+// start, every horizontal and vertical direction passed, angles in between less than
+// 30 degrees apart, and the end; folded into -pi .. pi.
+void target_angles_(const float& start, const float& end, const int& direction, float* list,
+                    int& count, const int& capacity);

@@ -54,7 +54,7 @@ void fix_lone_tangent_points_(short* kinds, const int& n, const int& list_capaci
     if (e - f < 2) continue;
     for (int k = f + 1; k <= e; ++k) {
       if (kinds[k - 1] != 15) continue;
-      const int p = k - 1 > f ? k - 1 : e - 1;  // before the first following point: end
+      const int p = k - 1 > f ? k - 1 : e;  // before the first following point: the end
       const int q = k + 1 <= e ? k + 1 : f + 1;
       auto tc = [&](int i) { return kinds[i - 1] == 15 || kinds[i - 1] == 13; };
       if (tc(p) && tc(q)) kinds[k - 1] = 13;
@@ -73,7 +73,8 @@ void drop_near_straight_points_(int& n, float* x, float* y, short* kinds, int* l
     if (e - f <= 2) continue;
     int k = f + 1;
     while (k <= e && e - f > 2) {
-      const int p = k - 1 > f ? k - 1 : e - 1;
+      // Before the first following point comes the contour's end (the start's position).
+      const int p = k - 1 > f ? k - 1 : e;
       const int q = k + 1 <= e ? k + 1 : f + 1;
       if (kinds[k - 1] == 14 || kinds[p - 1] == 14 || kinds[q - 1] == 14) { ++k; continue; }
       float L, ux, uy;

@@ -129,17 +129,28 @@ void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
   py += tx >= 0 ? side * dy * std::sqrt(tx) : -side * dy * std::sqrt(-tx);
 }
 
-void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
-                       float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
-                       const int& first, int& last, const int& orientation, const int& parity,
-                       int& status) {
+namespace {
+
+// The point move of both variants; elliptic selects the BE pen (shift_along_normal_)
+// for smooth points and reads anchor marks (10014) as curve points for the tangents.
+void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y, float* w1,
+                   float* w2, float* w3, float* w4, float* w5, float* w6, const int& first,
+                   int& last, const int& orientation, const int& parity, int& status,
+                   bool elliptic) {
   status = 0;
   if (last <= first) return;
   const float Dx = offset_settings.offset_dx, Dy = offset_settings.offset_dy;
   int cmode = offset_settings.corner_mode;
   if (cmode == 0 && !(Dx >= 80 && Dy >= 80)) cmode = 1;
   // Tangents: w1, w2 tangent x, y; w3 spline work (arrival tangents); w4..w6 chords.
-  curve_tangents_(first, last, kinds, x, y, w1, w2, w3, w4, w5, w6);
+  if (elliptic) {
+    std::vector<short> plain(kinds, kinds + last);
+    for (int i = first - 1; i < last; ++i)
+      if (plain[std::size_t(i)] == 10014) plain[std::size_t(i)] = 14;
+    curve_tangents_(first, last, plain.data(), x, y, w1, w2, w3, w4, w5, w6);
+  } else {
+    curve_tangents_(first, last, kinds, x, y, w1, w2, w3, w4, w5, w6);
+  }
   Ring in = load_ring(kinds, x, y, w1, w2, first, last);
   const int m = int(in.size());
   if (m < 2) return;
@@ -158,8 +169,23 @@ void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, floa
     const Pt& pv = in[wrap(i - 1, m)];
     const Pt& nx = in[wrap(i + 1, m)];
     if (p.k != 13) {
-      const float D = pen(Dx, Dy, p.tx);
-      out.push_back({p.k, p.x + s * D * -p.ty, p.y + s * D * p.tx, p.tx, p.ty});
+      Pt q = p;
+      if (q.k == 15) {
+        // A tangent point leaves or joins a straight section in its direction (also at
+        // the start, which no curve run of the contour may have reached).
+        if (!is_curve(pv.k)) unit(pv.x, pv.y, p.x, p.y, q.tx, q.ty);
+        else if (!is_curve(nx.k)) unit(p.x, p.y, nx.x, nx.y, q.tx, q.ty);
+      }
+      const Pt& t = q;
+      float qx = p.x, qy = p.y;
+      if (elliptic) {
+        shift_along_normal_(qx, qy, t.tx, t.ty, s);
+      } else {
+        const float D = pen(Dx, Dy, t.tx);
+        qx += s * D * -t.ty;
+        qy += s * D * t.tx;
+      }
+      out.push_back({p.k, qx, qy, t.tx, t.ty});
       continue;
     }
     float uxi, uyi, uxo, uyo;
@@ -252,6 +278,24 @@ void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, floa
     (void)at;
   }
   if (!store_ring(out, capacity, n, kinds, x, y, first, last)) status = 1;
+}
+
+}  // namespace
+
+void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                       float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                       const int& first, int& last, const int& orientation, const int& parity,
+                       int& status) {
+  offset_points(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last, orientation,
+                parity, status, false);
+}
+
+void offset_points_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                       float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                       const int& first, int& last, const int& orientation, const int& parity,
+                       int& status) {
+  offset_points(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last, orientation,
+                parity, status, true);
 }
 
 void merge_close_points_(const int& first, int& last, int& n, float* x, float* y,
@@ -366,6 +410,21 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
               unit(C.x, C.y, D.x, D.y, d1x, d1y);
               unit(E.x, E.y, F.x, F.y, d2x, d2y);
               if ((d1x * d2y - d1y * d2x) * s <= 0) continue;
+              // A kink loop is a small inverted loop: at most half the contour, its turn
+              // against the contour's.
+              if (2 * (ee - dd + 1) > m) continue;
+              double loop_area = 0;
+              {
+                double px = X, py = Y;
+                for (int t = dd; t <= ee + 1; ++t) {
+                  const double qx = t <= ee ? r[wrap(t, m)].x : X;
+                  const double qy = t <= ee ? r[wrap(t, m)].y : Y;
+                  loop_area += px * qy - qx * py;
+                  px = qx;
+                  py = qy;
+                }
+              }
+              if (loop_area * orientation > 0) continue;
               // Remove d .. e, put the crossing in their place.
               Pt cut{13, X, Y, d2x, d2y};
               std::vector<int> drop;

@@ -1,6 +1,7 @@
 // The contouring run of QK glyphs: the core, its passes, the per-contour offsetting and
 // the overlap removal after offsetting.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -139,11 +140,114 @@ void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kin
 
 namespace {
 
+// Puts every hole directly behind the outer contour that holds it (the overlap removal
+// takes the odd-level contours that follow an outer contour as its holes); levels and
+// first points follow the new order.
+void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vector<int>& lv,
+                              std::vector<int>& fp) {
+  const int nc = int(fp.size());
+  if (nc < 2) return;
+  auto end_of = [&](int c) { return c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n; };
+  std::vector<int> parent(std::size_t(nc), -1);
+  const std::size_t count = static_cast<std::size_t>(nc);
+  std::vector<float> size(count, 0.f), x0(count, 0.f), x1(count, 0.f), y0(count, 0.f),
+      y1(count, 0.f);
+  for (int c = 0; c < nc; ++c) {
+    int open = 0;
+    const int f = fp[std::size_t(c)], e = end_of(c);
+    if (e >= f) {
+      contour_area_(x, y, f, e, size[std::size_t(c)], open);
+      weite_(x + f - 1, e - f + 1, x0[std::size_t(c)], x1[std::size_t(c)]);
+      weite_(y + f - 1, e - f + 1, y0[std::size_t(c)], y1[std::size_t(c)]);
+    }
+  }
+  bool ordered = true;
+  for (int h = 0; h < nc; ++h) {
+    if (lv[std::size_t(h)] % 2 == 0 || end_of(h) - fp[std::size_t(h)] < 1) continue;
+    // The holder: the outer contour around most of the hole's points (the smaller one on
+    // a tie), else (a hole grown past its outer contour) the outer contour whose box
+    // overlaps the hole's box most.
+    const int f = fp[std::size_t(h)], e = end_of(h);
+    const int step = std::max(1, (e - f) / 16);
+    int most = 0;
+    for (int c = 0; c < nc; ++c) {
+      if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
+      int held = 0;
+      for (int i = f; i < e; i += step) {
+        int inside = 1;
+        point_in_contour_(x, y, fp[std::size_t(c)], end_of(c), x[i - 1], y[i - 1], inside);
+        if (inside == -1) ++held;
+      }
+      const int p = parent[std::size_t(h)];
+      if (held > most || (held == most && held > 0 && size[std::size_t(c)] < size[std::size_t(p)])) {
+        most = held;
+        parent[std::size_t(h)] = c;
+      }
+    }
+    if (parent[std::size_t(h)] < 0) {
+      float overlap = 0;
+      for (int c = 0; c < nc; ++c) {
+        if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
+        const float w = std::min(x1[std::size_t(c)], x1[std::size_t(h)]) -
+                        std::max(x0[std::size_t(c)], x0[std::size_t(h)]);
+        const float t = std::min(y1[std::size_t(c)], y1[std::size_t(h)]) -
+                        std::max(y0[std::size_t(c)], y0[std::size_t(h)]);
+        if (w > 0 && t > 0 && w * t > overlap) {
+          overlap = w * t;
+          parent[std::size_t(h)] = c;
+        }
+      }
+    }
+    // In order when the contours between the holder and the hole are holes too.
+    const int p = parent[std::size_t(h)];
+    if (p < 0) continue;
+    if (p > h) {
+      ordered = false;
+      continue;
+    }
+    for (int c = p + 1; c < h; ++c)
+      if (lv[std::size_t(c)] % 2 == 0) ordered = false;
+  }
+  if (ordered) return;
+  std::vector<int> order;
+  std::vector<char> placed(std::size_t(nc), 0);
+  for (int c = 0; c < nc; ++c) {
+    if (lv[std::size_t(c)] % 2 != 0 && parent[std::size_t(c)] >= 0) continue;
+    order.push_back(c);
+    placed[std::size_t(c)] = 1;
+    if (lv[std::size_t(c)] % 2 != 0) continue;
+    for (int h = 0; h < nc; ++h)
+      if (parent[std::size_t(h)] == c) {
+        order.push_back(h);
+        placed[std::size_t(h)] = 1;
+      }
+  }
+  for (int c = 0; c < nc; ++c)
+    if (!placed[std::size_t(c)]) order.push_back(c);
+  const int s0 = fp[0] - 1;  // points before the first contour stay
+  std::vector<short> k(kinds + s0, kinds + n);
+  std::vector<float> px(x + s0, x + n), py(y + s0, y + n);
+  std::vector<int> nlv, nfp;
+  int at = s0;
+  for (int c : order) {
+    const int f = fp[std::size_t(c)], e = end_of(c);
+    nlv.push_back(lv[std::size_t(c)]);
+    nfp.push_back(at + 1);
+    for (int i = f; i <= e; ++i, ++at) {
+      kinds[at] = k[std::size_t(i - 1 - s0)];
+      x[at] = px[std::size_t(i - 1 - s0)];
+      y[at] = py[std::size_t(i - 1 - s0)];
+    }
+  }
+  lv.swap(nlv);
+  fp.swap(nfp);
+}
+
 // Offsets every contour of the work area; levels come from the area at the start.
 void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, float* w1,
                      float* w2, float* w3, float* w4, float* w5, float* w6,
                      std::int16_t* area, std::vector<int>& levels, std::vector<int>& firsts,
-                     int& status) {
+                     int& status, bool be_variant = false) {
   status = 0;
   const int contours = area_contours(area);
   std::vector<int> f0(static_cast<std::size_t>(contours)), l0(static_cast<std::size_t>(contours));
@@ -182,9 +286,15 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
     contour_orientation_(kinds, x, y, first, last, sense, st);
     const int orientation = sense >= 0 ? 1 : -1;
     if (Dx != 0 || Dy != 0) {
-      offset_points_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
-                        orientation, parity, status);
+      if (be_variant) {
+        offset_points_be_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                          orientation, parity, status);
+      } else {
+        offset_points_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                          orientation, parity, status);
+      }
       if (status != 0) return;
+      if (be_variant) record_anchor_marks_(first, last, kinds, x, y);
       merge_close_points_(first, last, n, x, y, kinds, offset_settings.merge_corner_tolerance,
                           offset_settings.merge_smooth_tolerance);
     }
@@ -192,12 +302,35 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
       cut_kink_loops_(capacity, n, kinds, x, y, orientation, levels[c], first, last, status);
       if (status != 0) return;
       merge_close_points_(first, last, n, x, y, kinds, 1.0f, 1.0f);
+      const int om = offset_settings.overlap_mode;
+      if ((om == 1 || om > 2) && first < last) {
+        int made = 0;
+        refine_offset_contour_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                               orientation, levels[c], made, status);
+        if (status != 0) return;
+      }
     }
     shift += (last - first + 1) - old_len;
   }
 }
 
 }  // namespace
+
+void offset_contours_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status) {
+  std::vector<int> levels, firsts;
+  offset_contours(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts,
+                  status, false);
+}
+
+void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                         std::int16_t* area, int& status) {
+  std::vector<int> levels, firsts;
+  offset_contours(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts,
+                  status, true);
+}
 
 void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
                       float* w2, float* w3, float* w4, float* w5, float* w6,
@@ -206,6 +339,17 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   int n = int(std::lround(header[7]));
   const int w = std::min(free_capacity / 2, 10000);
   if (w < n) { status = 1; return; }
+  // Every contour runs as its nesting asks (outer counter-clockwise, holes clockwise), so
+  // that the pieces of the offset keep the meaning of their senses.
+  for (int c = 1; c <= area_contours(area); ++c) {
+    int sense, level, first, last, s2;
+    qk4poi_(area, c, sense, level, first, last, s2);
+    if (s2 != 0 || sense == 0 || last > n) continue;
+    if (sense * (level % 2 == 0 ? 1 : -1) != 1) {
+      reverse_point_range_(first, last, kinds, x, y);
+      area[2 + 6 * (c - 1) + 2] = std::int16_t(-sense);
+    }
+  }
   std::vector<int> levels, firsts;
   offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status);
   if (status != 0) { header[7] = float(n); return; }
@@ -220,22 +364,43 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   }
   const int om = offset_settings.overlap_mode;
   if (n > 0 && (om == 1 || om >= 4)) {
-    // Levels and first points of the offset contours (taken from the result so that
-    // vanished contours and a small-contour removal are accounted for).
-    std::vector<std::int16_t> a2(35000, 0);
+    // First points of the offset contours, taken from the result (contours vanish, split,
+    // or go in the small-contour removal). Their parity comes from their senses: the pass
+    // turned its input to the senses of the nesting, and every piece of an offset keeps
+    // the sense of its role (a piece of the other sense is a hole that a growing outline
+    // closed off, or an island of a growing hole). Nesting tests would be misled where
+    // offsets of neighbouring contours run through each other.
+    std::vector<int> lv, fp;
     int st = 0;
-    fkhqk_(kinds, x, y, n, a2.data(), int(a2.size()), st);
-    const int nc = st == 0 ? area_contours(a2.data()) : 0;
-    std::vector<int> lv(static_cast<std::size_t>(nc)), fp(static_cast<std::size_t>(nc));
-    for (int c = 1; c <= nc; ++c) {
-      int sense, level, first, last, s2;
-      qk4poi_(a2.data(), c, sense, level, first, last, s2);
-      lv[c - 1] = level;
-      fp[c - 1] = first;
+    for (int i = 1; i <= n; ++i) {
+      if (kinds[i - 1] != 12) continue;
+      int e = i + 1;
+      while (e <= n && kinds[e - 1] != 12) ++e;
+      float sense = 1;
+      int s2 = 0;
+      contour_orientation_(kinds, x, y, i, e - 1, sense, s2);
+      fp.push_back(i);
+      lv.push_back(sense >= 0 ? 0 : 1);
     }
+    const int nc = int(fp.size());
+    group_holes_after_outers(n, kinds, x, y, lv, fp);
     float ext[6] = {0, 0, 0, 0, 0, 0};
+    const std::vector<short> keep_k(kinds, kinds + n);
+    const std::vector<float> keep_x(x, x + n), keep_y(y, y + n);
     remove_offset_overlaps_(ext, w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, nc, lv.data(),
                             fp.data(), status);
+    if (status == 20 || status == 22) {
+      // The hidden-line engine gave up: the offsets are combined by their winding numbers.
+      n = int(keep_k.size());
+      std::copy(keep_k.begin(), keep_k.end(), kinds);
+      std::copy(keep_x.begin(), keep_x.end(), x);
+      std::copy(keep_y.begin(), keep_y.end(), y);
+      unite_by_winding_(w, n, kinds, x, y, status);
+    } else if (status == 0 && n > 0) {
+      // The engine's outline is free of overlaps: its nesting gives the senses again.
+      std::vector<std::int16_t> a2(std::size_t(2 + 6 * (n + 1)), 0);
+      orient_contours_by_level_(kinds, x, y, n, a2.data(), int(a2.size()));
+    }
     if (status != 0 || n <= 0) { header[7] = float(std::max(n, 0)); if (n <= 0) status = 1; return; }
     std::vector<int> list(1000);
     finish_contour_result_(n, kinds, x, y, 1000, list.data(), st);
@@ -295,7 +460,21 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
     contour_pass_qk_(kinds + L, x + L, y + L, capacity - L, w1, w2, w3, w4, w5, w6,
                      scratch_area, header, st);
     const int r = int(std::lround(header[7]));
-    L += r;
+    if (st != 0 && r > 0) {
+      // A pass that stopped half way: the run fails (the caller keeps the glyph).
+      status = st;
+      header[7] = float(L);
+      return;
+    }
+    int r2 = r;
+    const int om = mode / 10;
+    if (r > 0 && (om == 1 || om >= 4)) {
+      // Last guard of the pass (its contours keep the senses of their nesting).
+      int s2 = 0;
+      remove_polygon_crossings_(capacity - L, r2, kinds + L, x + L, y + L, 0, s2);
+      if (s2 != 0) r2 = r;
+    }
+    L += r2;
     p = L + 1;
   }
   for (int c = 1; c <= nc; ++c) {
@@ -303,20 +482,25 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
     if (!copy_contour(c, false)) { header[7] = float(L); return; }
   }
   L = p - 1;
-  int st = 0;
-  fkhqkgenau_(kinds, x, y, L, area, area_words, st);
   header[7] = float(L);
-  const int rc = area_contours(area);
-  bool reversed = false;
-  for (int c = 1; c <= rc; ++c) {
-    int sense, level, first, last, s2;
-    qk4poi_(area, c, sense, level, first, last, s2);
-    if (s2 != 0 || sense == 0) continue;
-    const int parity = level % 2 == 0 ? 1 : -1;
-    if (sense * parity != 1) {
-      reverse_point_range_(first, last, kinds, x, y);
-      reversed = true;
+  orient_contours_by_level_(kinds, x, y, L, area, area_words);
+}
+
+void orient_contours_by_level_(short* kinds, float* x, float* y, const int& n,
+                               std::int16_t* area, const int& area_words) {
+  // The levels as the checks of QK glyphs see them (the point polygons).
+  int st = 0;
+  fkhqk_(kinds, x, y, n, area, area_words, st);
+  if (st == 0) {
+    const int rc = area_contours(area);
+    std::vector<std::array<int, 2>> flip;
+    for (int c = 1; c <= rc; ++c) {
+      int sense, level, first, last, s2;
+      qk4poi_(area, c, sense, level, first, last, s2);
+      if (s2 != 0 || sense == 0) continue;
+      if (sense * (level % 2 == 0 ? 1 : -1) != 1) flip.push_back({first, last});
     }
+    for (const auto& f : flip) reverse_point_range_(f[0], f[1], kinds, x, y);
   }
-  if (reversed) fkhqkgenau_(kinds, x, y, L, area, area_words, st);
+  fkhqkgenau_(kinds, x, y, n, area, area_words, st);
 }

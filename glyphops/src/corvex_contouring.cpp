@@ -58,7 +58,20 @@ void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
     contour_qk_core_(saved_k.data(), saved_x.data(), saved_y.data(), pk, pfx, pfy, pc, ps, pg,
                      pc0, ps0, pds, room, header, area.get(), scratch.data(), kAreaWords,
                      params, keep, mode, status, flags.data());
-    const int n = int(std::lround(header[7]));
+    int n = int(std::lround(header[7]));
+    const int overlap_mode = mode / 10;
+    int passes = 0;
+    for (int i = 0; i < 6; ++i) passes += params[i] != 0 || params[i + 6] != 0 ? 1 : 0;
+    const bool all = std::all_of(flags.begin(), flags.end(), [](int f) { return f != 0; });
+    if (status == 0 && n > 0 && n <= room && (overlap_mode == 1 || overlap_mode >= 4) &&
+        passes == 1 && keep == 0 && all) {
+      // The glyph keeps whole units: crossings that the rounding makes in the one offset
+      // outline are resolved (several outlines, or kept contours, may overlap on purpose).
+      int st = 0;
+      remove_polygon_crossings_(room, n, pk, pfx, pfy, 1, st);
+      orient_contours_by_level_(pk, pfx, pfy, n, area.get(), kAreaWords);
+      header[7] = float(n);
+    }
     if (status != 0 || n <= 0 || n > room) {
       // A run that failed leaves the glyph as it was (the core's partial result is not
       // a consistent outline).

@@ -48,3 +48,6 @@ extern "C" void conv_cnpar_for_c(const std::int32_t* w1, const std::int32_t* w2,
 
 #include "protocol_writer.h"
 ProtocolWriter corvex_protocol;
+
+#include "be_contouring.h"
+BeAnchorList be_anchor_list = {};

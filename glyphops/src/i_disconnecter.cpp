@@ -586,52 +586,24 @@ int Corvex_IDisconnecter(QKCharData* glyph, int* mode, float* x1, float* y1, flo
   if (glyph == nullptr || mode == nullptr || x1 == nullptr || y1 == nullptr || x2 == nullptr ||
       y2 == nullptr || overlap == nullptr)
     return kIDisconnectUnreadable;
-  const int n = glyph->PointCount();
-  QKExpandUpdate guard(glyph);
-  guard.ExpandSize(100);
-  const int capacity = n + 100;
-  corvex::AreaCopy area(glyph, 6 * glyph->m_nContours + 8);
-  const int len = char_geometry::get_pair(area.get());
-  const int contours = len > 2 ? (len - 2) / 6 : 0;
-  GetTempForQK temp(glyph);
-  // Room for the output lists too: the tab computes tangents over them.
-  temp.ExpandTemp(2 * capacity + 1000);
-  corvex::Locked<float> lx(glyph->m_hX), ly(glyph->m_hY);
-  corvex::Locked<short> lk(glyph->m_hKinds);
-  if (lx.room() < capacity || ly.room() < capacity || lk.room() < capacity ||
-      len > area.words())
-    return kIDisconnectUnreadable;
-  pk = lk.get();
-  pfx = lx.get();
-  pfy = ly.get();
-  disconnect_shared::EngineTolerances tolerances;
+  // The frame sizes the tangent work arrays for the output lists too: the tab computes
+  // tangents over them.
+  disconnect_shared::Frame frame(glyph);
+  if (!frame.readable()) return kIDisconnectUnreadable;
+  const int contours = frame.contours(), capacity = frame.capacity();
   std::vector<int> last(contours + 1), active(contours + 1, 1);
-  int expected_first = 1;
-  for (int ct = 1; ct <= contours; ++ct) {
-    int sw, level, first, lastp, st;
-    qk4poi_(area.get(), ct, sw, level, first, lastp, st);
-    if (st != 0 || first != expected_first || lastp < first || lastp > n)
-      return kIDisconnectUnreadable;
-    expected_first = lastp + 1;
-    last[ct - 1] = lastp;
-  }
-  corvex::curve_data_pass(glyph, n, lk.get(), lx.get(), ly.get());
+  for (int j = 0; j < contours; ++j) last[j] = frame.last(j);
+  frame.tangents();
   std::vector<short> ok(capacity);
   std::vector<float> ox(capacity), oy(capacity);
-  int count = n, status = 0;
-  idisconnect_(*mode, *x1, *y1, *x2, *y2, *overlap, count, capacity, lk.get(), lx.get(),
-               ly.get(), contours, last.data(), active.data(), ok.data(), ox.data(), oy.data(),
+  int count = frame.points(), status = 0;
+  idisconnect_(*mode, *x1, *y1, *x2, *y2, *overlap, count, capacity, frame.kinds(), frame.x(),
+               frame.y(), contours, last.data(), active.data(), ok.data(), ox.data(), oy.data(),
                pc, ps, pg, pc0, ps0, pds, status);
   if (status != 0) return status;
-  if (count > disconnect_shared::kMaxGlyphPoints) return kIDisconnectBuffer;
   // The new headers are built first: the glyph is replaced only when they fit.
-  std::vector<std::int16_t> headers(6 * (contours + 1) + 8, 0);
-  fkhqk_(ok.data(), ox.data(), oy.data(), count, headers.data(),
-         static_cast<int>(headers.size()), status);
-  if (status != 0) return status;
-  disconnect_shared::take_output(glyph, lk.get(), lx.get(), ly.get(), ok.data(), ox.data(),
-                                 oy.data(), count, headers.data());
-  return 0;
+  return frame.finish(ok.data(), ox.data(), oy.data(), count, 6 * (contours + 1) + 8,
+                      kIDisconnectBuffer);
 }
 
 const char* Corvex_IDisconnecterMessage(int status) {

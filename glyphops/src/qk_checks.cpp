@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "char_geometry.h"
@@ -276,10 +277,19 @@ void start_points(Run& r) {
   }
   bool moved = false;
   for (int j = 1; j <= r.contours(); ++j) {
-    int f, l;
-    if (!r.contour(j, f, l)) continue;
+    int f, l, sense, level, status;
+    if (!r.contour(j, f, l, sense, level, status)) continue;
     const float ox = x[f - 1], oy = y[f - 1];
+    // The start point is placed as the contour runs once its sense fits its level, so
+    // that correcting the sense afterwards does not call for another start point.
+    const bool turned = l - f >= 2 && sense * (level % 2 == 0 ? 1 : -1) == -1;
+    auto turn = [&] {
+      reverse_point_range_(f, l, k, x, y);
+      if (r.correct) std::reverse(r.labels + f, r.labels + l - 1);
+    };
+    if (turned) turn();
     move_start_point_(f, l, k, x, y);
+    if (turned) turn();
     if (x[f - 1] == ox && y[f - 1] == oy) continue;
     moved = true;
     if (r.correct) {
@@ -947,6 +957,621 @@ void sequence_of_contours(Run& r) {
   message("sequence of contours corrected\n");
 }
 
+// --- extreme points ---------------------------------------------------------------
+
+struct Extrema {
+  Run& r;
+  Tangents& t;
+  int f, l;
+  float tolerance;
+
+  void tangent_at(int i, float& ux, float& uy) const { t.arrival(r, i, ux, uy); }
+  void section_tangents(int a, int b) {
+    curve_section_tangents_(a, b, f, l, r.kinds, r.xs, r.ys, t.tx.data(), t.ty.data(), t.g.data(),
+                            t.cx.data(), t.cy.data(), t.cl.data());
+  }
+  // Extreme point E between j and j + 1: status 1 an x extreme, 2 or 3 a y extreme,
+  // 0 none.
+  int find(int j, float& ex, float& ey) const {
+    float t0x = t.tx[j - 1], t0y = t.ty[j - 1], t1x, t1y;
+    tangent_at(j + 1, t1x, t1y);
+    int status = (t0x * t1x < 0 ? 1 : 0) + (t0y * t1y < 0 ? 2 : 0);
+    if (status == 0) return 0;
+    float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+    int degenerate = 1;
+    tangent_pair_intersection_(r.x(j), r.y(j), t0x, t0y, r.x(j + 1), r.y(j + 1), t1x, t1y, jx, jy,
+                               r1, c1x, c1y, r2, c2x, c2y, degenerate);
+    if (degenerate != 0) return 0;
+    const float cx = t.cx[j - 1], cy = t.cy[j - 1];
+    if (status == 1) {
+      if (cx * t0x > 0) {
+        ex = c2x + (cy < 0 ? -1.0f : 1.0f) * r2;
+        ey = c2y;
+      } else {
+        ex = c1x + (t0y < 0 ? -1.0f : 1.0f) * r1;
+        ey = c1y;
+      }
+    } else if (t0y * cy > 0) {
+      ex = c2x;
+      ey = c2y - (cx < 0 ? -1.0f : 1.0f) * r2;
+    } else {
+      ex = c1x;
+      ey = c1y - (t0x < 0 ? -1.0f : 1.0f) * r1;
+    }
+    return std::isfinite(ex) && std::isfinite(ey) ? status : 0;
+  }
+  // The tangent at curve point i already runs along the axis of the extreme (within the
+  // angle that ends the passes, about 2.56 degrees): the point is the extreme point.
+  bool settled(int i, int status) const {
+    const float along = status == 1 ? t.tx[i - 1] : t.ty[i - 1];
+    return std::fabs(along) <= 0.0447f;
+  }
+  bool insert_after(int j, float ex, float ey, int& b) {
+    if (r.n + 1 >= r.capacity) return false;  // the arrays are full: the section stays
+    // no point that the narrow-point checks would merge with a neighbour
+    auto narrow = [&](int i) { return std::fabs(ex - r.x(i)) <= r.t2 && std::fabs(ey - r.y(i)) <= r.t2; };
+    if (narrow(j) || narrow(j + 1)) return false;
+    const short kind = kCurve;
+    int status = 0;
+    insert_point_slots_(j, 1, r.n, r.capacity, &ex, &ey, &kind, r.xs, r.ys, r.kinds, status);
+    if (status != 0) return false;
+    for (int i = r.n; i > j + 1; --i) r.labels[i - 1] = r.labels[i - 2];
+    r.labels[j] = r.labels[j - 1];
+    ++b;
+    ++l;
+    return true;
+  }
+  // Moves a point to E or inserts one there; true when the outline changed.
+  bool apply(int j, float ex, float ey, int status, float T, int& b) {
+    const float chx = r.x(j + 1) - r.x(j), chy = r.y(j + 1) - r.y(j);
+    const float chord = std::hypot(chx, chy);
+    if (chord <= 0) return false;
+    const float ejx = ex - r.x(j), ejy = ey - r.y(j);
+    const float d = std::fabs(ejx * chx + ejy * chy) / (chord * chord) * 100.0f;
+    if (T > 50) T = 100 - T;
+    // The edit guard rounds what is stored: work with the rounded position, and leave a
+    // point that already stands there alone.
+    ex = round_half_away(ex);
+    ey = round_half_away(ey);
+    if ((ex == r.x(j) && ey == r.y(j)) || (ex == r.x(j + 1) && ey == r.y(j + 1))) return false;
+    if (d >= T && d <= 100 - T) {
+      if (ex == r.x(j) || ex == r.x(j + 1) || ey == r.y(j) || ey == r.y(j + 1)) return false;
+      return insert_after(j, ex, ey, b);
+    }
+    if (d < T) {
+      const short k = r.k(j);
+      if (k == kCurve) {
+        if (settled(j, status)) return false;
+        r.x(j) = ex;
+        r.y(j) = ey;
+        return true;
+      }
+      if (k == kStart && r.k(l) == kCurve) {
+        if (settled(j, status)) return false;
+        r.x(j) = r.x(l) = ex;
+        r.y(j) = r.y(l) = ey;
+        return true;
+      }
+      if (k != kStart && d < 5) return false;
+      return insert_after(j, ex, ey, b);
+    }
+    if (r.k(j + 1) == kCurve) {
+      if (settled(j + 1, status)) return false;
+      r.x(j + 1) = ex;
+      r.y(j + 1) = ey;
+      if (j + 1 == l) {
+        r.x(f) = ex;
+        r.y(f) = ey;
+      }
+      return true;
+    }
+    if (d > 95) return false;
+    return insert_after(j, ex, ey, b);
+  }
+  bool try_at(int j, float T, int& b) {
+    float ex, ey;
+    const int status = find(j, ex, ey);
+    return status != 0 && apply(j, ex, ey, status, T, b);
+  }
+  // One section a .. b (b grows with every point inserted); true when anything changed.
+  bool section(int a, int& b) {
+    if (b == a + 2 && r.x(a) == r.x(b) && r.y(a) == r.y(b)) return false;
+    bool changed = false;
+    section_tangents(a, b);
+    if (a == f && b == l) {
+      float e1x, e1y, e2x, e2y;
+      const int s1 = find(a, e1x, e1y), s2 = find(b - 1, e2x, e2y);
+      if (s1 != 0 && s2 != 0) {
+        changed |= apply(b - 1, e2x, e2y, s2, 0, b);
+        changed |= apply(a, e1x, e1y, s1, 0, b);
+        section_tangents(a, b);
+      }
+    }
+    for (int pass = 0; pass < 10; ++pass) {
+      for (int j = a; j <= b - 1; ++j) {
+        if (try_at(j, tolerance, b)) {
+          changed = true;
+          section_tangents(a, b);
+        }
+      }
+      bool due = false;
+      for (int j = a + 1; j <= b - 1 && !due; ++j) {
+        const bool rev = (r.x(j) - r.x(j - 1)) * (r.x(j + 1) - r.x(j)) < 0 ||
+                         (r.y(j) - r.y(j - 1)) * (r.y(j + 1) - r.y(j)) < 0;
+        const float ax = std::fabs(t.tx[j - 1]);
+        due = rev && ax < 0.999f && ax > 0.0447f;
+      }
+      if (!due) break;
+    }
+    return changed;
+  }
+  bool contour() {
+    bool changed = false;
+    for (int i = f; i < l;) {
+      if (r.k(i + 1) != kCurve) {
+        ++i;
+        continue;
+      }
+      int b = i + 1;
+      while (b < l && r.k(b) == kCurve) ++b;
+      changed |= section(i, b);
+      i = b;
+    }
+    return changed;
+  }
+};
+
+// The extreme-point improvement over every contour with tolerance T (percent). The
+// sweeps over a contour repeat until one changes nothing, so that a second run finds
+// nothing left to do.
+void improve_extrema(Run& r, float T) {
+  Tangents t(r.capacity);
+  t.whole(r);
+  for (int j = 1; j <= r.contours() && !r.broken; ++j) {
+    int f, l;
+    if (!r.contour(j, f, l) || l - f < 2) continue;
+    Extrema e{r, t, f, l, T};
+    for (int sweep = 0; sweep < 20 && e.contour(); ++sweep) {
+    }
+    r.rebuild();
+  }
+}
+
+void extreme_points(Run& r) {
+  if (!r.correct) return;
+  improve_extrema(r, r.t1);
+  message("improved extreme points if possible");
+}
+
+// --- curve point distribution ------------------------------------------------------
+
+constexpr float kPi = 3.1415926f, kTwoPi = 6.28318f;
+constexpr int kTargetCapacity = 100;
+
+}  // namespace
+
+void angle_difference_(const float& a, const float& b, float& difference) {
+  float u = a, v = b;
+  if (std::fabs(u - v) > kPi) {
+    if (u < 0) u += kTwoPi;
+    if (v < 0) v += kTwoPi;
+  }
+  float d = u - v;
+  if (d > kPi) d -= kTwoPi;
+  if (d < -kPi) d += kTwoPi;
+  difference = d;
+}
+
+void target_angles_(const float& start, const float& end, const int& direction, float* list,
+                    int& count, const int& capacity) {
+  constexpr float kStep = 0.523599f, kQuarter = 1.5707963f, kFull = 6.2831855f, kNear = 1e-4f;
+  count = 0;
+  auto put = [&](float v) {
+    if (count < capacity) list[count++] = v;
+  };
+  put(start);
+  float a0 = start < 0 ? start + kFull : start;
+  float a1 = end < 0 ? end + kFull : end;
+  // k evenly spaced angles between a0 and t, then t; k is one less when the gap is a
+  // whole number of steps
+  auto fill = [&](float t) {
+    const float q = std::fabs(t - a0) / kStep;
+    int k = static_cast<int>(std::floor(q));
+    if (q - static_cast<float>(k) < kNear) --k;
+    if (static_cast<float>(k + 1) - q < kNear) k = static_cast<int>(std::lround(q)) - 1;
+    for (int i = 1; i <= k; ++i) put(a0 + (t - a0) * static_cast<float>(i) / static_cast<float>(k + 1));
+    put(t);
+    a0 = t;
+  };
+  if (direction > 0) {
+    if (a1 <= a0) a1 += kFull;
+    for (int i = 1; i <= 12; ++i) {
+      float t = std::min(kQuarter * static_cast<float>(i), a1);
+      if (a1 - t < kNear) t = a1;  // an end within rounding of a quarter is that quarter
+      if (t <= a0) continue;
+      fill(t);
+      if (t >= a1) break;
+    }
+  } else if (direction < 0) {
+    if (a1 >= a0) a0 += kFull;
+    for (int i = 1; i <= 12; ++i) {
+      float t = std::max(3.0f * kFull - kQuarter * static_cast<float>(i), a1);
+      if (t - a1 < kNear) t = a1;
+      if (t >= a0) continue;
+      fill(t);
+      if (t <= a1) break;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    if (list[i] > kPi) list[i] -= kFull;
+    if (list[i] > kPi) list[i] -= kFull;
+  }
+}
+
+namespace {
+
+float angle_diff(float a, float b) {
+  float d;
+  angle_difference_(a, b, d);
+  return d;
+}
+
+struct ChordData {
+  bool biarc = false;
+  float c1x = 0, c1y = 0, r1 = 0, c2x = 0, c2y = 0, r2 = 0;
+  int s = 0;        // turning direction, 0 no regular bend
+  float delta = 0;  // turning angle of the two tangents
+};
+
+struct Distribution {
+  Run& r;
+  Tangents& t;
+  int f, l;   // the contour
+  int a, b;   // the section
+  float T2, T3;
+  float settle;  // how far a new point may lie from the old one and still count as it
+
+  void section_tangents() {
+    curve_section_tangents_(a, b, f, l, r.kinds, r.xs, r.ys, t.tx.data(), t.ty.data(),
+                            t.g.data(), t.cx.data(), t.cy.data(), t.cl.data());
+  }
+  // Arrival tangent at i: at a corner point the curve's own (aux), else the tangent.
+  void end_tangent(int i, float& ux, float& uy) const { t.arrival(r, i, ux, uy); }
+  float end_angle(int i) const {
+    float ux, uy;
+    end_tangent(i, ux, uy);
+    return std::atan2(uy, ux);
+  }
+  ChordData chord(int j) const {
+    ChordData c;
+    const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
+    float t1x, t1y;
+    end_tangent(j + 1, t1x, t1y);
+    float s0, s1, k0, k1;
+    tangent_side_test_(t.cx[j - 1], t.cy[j - 1], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
+    c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
+    float jx, jy;
+    int status = 1;
+    tangent_pair_intersection_(r.x(j), r.y(j), t0x, t0y, r.x(j + 1), r.y(j + 1), t1x, t1y, jx,
+                               jy, c.r1, c.c1x, c.c1y, c.r2, c.c2x, c.c2y, status);
+    c.biarc = status == 0 && std::isfinite(c.r1) && std::isfinite(c.r2);
+    return c;
+  }
+  // Shifts the points from position `from` to the end by `by` places (both ways).
+  void shift_tail(int from, int by) {
+    const int count = r.n - from + 1;
+    if (count > 0 && by != 0) {
+      std::memmove(r.kinds + from - 1 + by, r.kinds + from - 1, sizeof(short) * count);
+      std::memmove(r.xs + from - 1 + by, r.xs + from - 1, sizeof(float) * count);
+      std::memmove(r.ys + from - 1 + by, r.ys + from - 1, sizeof(float) * count);
+      std::memmove(r.labels + from - 1 + by, r.labels + from - 1, sizeof(std::int16_t) * count);
+    }
+    r.n += by;
+    l += by;
+    b += by;
+    if (r.n < r.capacity) r.kinds[r.n] = 0;
+  }
+  // Run q .. o (o moves with the points), direction dir. Status 0 done or left alone,
+  // 1 restored at a limit, 2 no room.
+  int run(int q, int& o, int dir) {
+    const int n = o - q + 1;
+    if (dir == 0 || n > 100 || n < 2) return 0;
+    float D = T2 * T2, Dmin = 0.0025f * T2 * T2, Rbig = 5 * T2, Rsmall = 2 * T2;
+    if (q == f && o == l) {
+      float x0, x1, y0, y1;
+      const int count = l - f + 1;
+      weite_(r.xs + f - 1, count, x0, x1);
+      weite_(r.ys + f - 1, count, y0, y1);
+      const float w = std::min(x1 - x0, y1 - y0) / 4;
+      if (w < T2) {
+        D = w * w;
+        Dmin = 0.0025f * w * w;
+        Rbig = 5 * w;
+        Rsmall = w / 2;
+      }
+    }
+    // the run as it was: positions, kinds, labels and tangent angles (unwrapped)
+    std::vector<float> sx(n), sy(n), sa(n);
+    std::vector<short> sk(n);
+    std::vector<std::int16_t> sl(n);
+    for (int i = 0; i < n; ++i) {
+      sx[i] = r.x(q + i);
+      sy[i] = r.y(q + i);
+      sk[i] = r.k(q + i);
+      sl[i] = r.labels[q + i - 1];
+      const float a = i == n - 1 ? end_angle(o) : std::atan2(t.ty[q + i - 1], t.tx[q + i - 1]);
+      sa[i] = i == 0 ? a : sa[i - 1] + angle_diff(a, sa[i - 1]);
+    }
+    const float start = sa[0], end_raw = end_angle(o);
+    const float d = angle_diff(start, end_raw);
+    if (!((std::fabs(d) >= 0.613f || r.k(o) == kCurve || n > 3) && (std::fabs(d) >= 0.01f || n > 2)))
+      return 0;
+    float list[kTargetCapacity];
+    int count = 0;
+    target_angles_(start, end_raw, dir, list, count, kTargetCapacity);
+    if (count < 2) return 0;
+    // targets unwrapped from the start angle on
+    std::vector<float> targets(count);
+    targets[0] = start;
+    for (int i = 1; i < count; ++i) targets[i] = targets[i - 1] + angle_diff(list[i], list[i - 1]);
+    // walk the old chords and place a point where the tangent reaches each target
+    std::vector<float> nx{r.x(q)}, ny{r.y(q)}, th{start};
+    float phi = start;
+    std::size_t i = 1;
+    const std::size_t last_target = targets.size() - 1;  // the end angle: point o
+    for (int j = q; j < o && i < last_target; ++j) {
+      const ChordData c = chord(j);
+      if (!c.biarc) return 0;
+      phi += c.delta;
+      const float chord_angle = std::atan2(t.cy[j - 1], t.cx[j - 1]);
+      while (i < last_target && static_cast<float>(dir) * (phi - targets[i]) >= 0) {
+        const float theta = targets[i];
+        float px, py;
+        bool keep;
+        if (std::fabs(phi - theta) < 0.01f) {
+          if (j + 1 == o) {  // the end of the run
+            i = last_target;
+            break;
+          }
+          px = r.x(j + 1);
+          py = r.y(j + 1);
+          const bool small = std::fabs(c.r1) <= Rbig || std::fabs(c.r2) <= Rbig;
+          const float dx = px - nx.back(), dy = py - ny.back();
+          keep = dx * dx + dy * dy > (small ? Dmin : D);
+        } else {
+          const bool second = static_cast<float>(dir) * angle_diff(chord_angle, theta) < 0;
+          const float cx = second ? c.c2x : c.c1x, cy = second ? c.c2y : c.c1y;
+          const float R = second ? c.r2 : c.r1;
+          if (std::fabs(R) <= Rsmall) {
+            ++i;
+            continue;
+          }
+          px = cx + R * std::sin(theta);
+          py = cy - R * std::cos(theta);
+          const float dx = px - nx.back(), dy = py - ny.back();
+          keep = dx * dx + dy * dy > (std::fabs(R) <= Rbig ? Dmin : D);
+        }
+        // a point the narrow-point checks would merge with the previous one is not kept
+        keep = keep && !(std::fabs(round_half_away(px) - nx.back()) <= T2 &&
+                         std::fabs(round_half_away(py) - ny.back()) <= T2);
+        if (keep && std::isfinite(px) && std::isfinite(py)) {
+          nx.push_back(round_half_away(px));
+          ny.push_back(round_half_away(py));
+          th.push_back(theta);
+        }
+        ++i;
+      }
+    }
+    if (nx.size() > 1) {
+      const float dx = nx.back() - r.x(o), dy = ny.back() - r.y(o);
+      if (dx * dx + dy * dy <= Dmin || (std::fabs(dx) <= T2 && std::fabs(dy) <= T2)) {
+        nx.pop_back();
+        ny.pop_back();
+        th.pop_back();
+      }
+    }
+    nx.push_back(r.x(o));
+    ny.push_back(r.y(o));
+    th.push_back(targets.back());
+    int m = static_cast<int>(nx.size());
+    if (r.n - (n - m) >= r.capacity) return 2;
+    // the new points in place of the old inner ones
+    shift_tail(o, m - n);
+    o = q + m - 1;
+    for (int p = 1; p < m - 1; ++p) {
+      r.k(q + p) = kCurve;
+      r.x(q + p) = nx[p];
+      r.y(q + p) = ny[p];
+      r.labels[q + p - 1] = sl[0];
+    }
+    // put old points back where the new outline strays too far from the old one
+    for (;;) {
+      section_tangents();
+      float worst = T3;
+      int worst_k = -1, worst_p = -1;
+      bool out_of_targets = false;
+      for (int k = 1; k < n - 1 && !out_of_targets; ++k) {
+        int p = 1;
+        while (p < m && static_cast<float>(dir) * (sa[k] - th[p]) >= 0) ++p;
+        if (p >= m) {
+          out_of_targets = true;
+          break;
+        }
+        if (std::fabs(sa[k] - th[p]) < 0.01f || std::fabs(sa[k] - th[p - 1]) < 0.01f) continue;
+        const int j = q + p - 1;  // chord from new point p - 1 to new point p
+        const ChordData c = chord(j);
+        float dev;
+        if (c.biarc) {
+          const float chx = r.x(j + 1) - r.x(j), chy = r.y(j + 1) - r.y(j);
+          const bool second = (sx[k] - c.c1x) * chx + (sy[k] - c.c1y) * chy > 0;
+          const float cx = second ? c.c2x : c.c1x, cy = second ? c.c2y : c.c1y;
+          const float R = second ? c.r2 : c.r1;
+          dev = std::hypot(sx[k] - cx, sy[k] - cy) - std::fabs(R);
+        } else {
+          float dist, ux, uy;
+          int outside;
+          point_line_distance_(sx[k], sy[k], r.x(j), r.y(j), r.x(j + 1), r.y(j + 1), dist, ux, uy,
+                               outside);
+          dev = outside ? 0.0f : dist;
+        }
+        if (std::fabs(dev) > worst) {
+          worst = std::fabs(dev);
+          worst_k = k;
+          worst_p = p;
+        }
+      }
+      if (worst_k < 0) {
+        // A run whose points already stand where they would go (within the allowed
+        // deviation and the rounding) keeps them: the outline settles.
+        bool close = m == n;
+        for (int p = 1; p < m - 1 && close; ++p)
+          close = std::fabs(r.x(q + p) - sx[p]) <= settle && std::fabs(r.y(q + p) - sy[p]) <= settle;
+        if (close) {
+          for (int p = 1; p < n - 1; ++p) {
+            r.k(q + p) = sk[p];
+            r.x(q + p) = sx[p];
+            r.y(q + p) = sy[p];
+            r.labels[q + p - 1] = sl[p];
+          }
+          section_tangents();
+        }
+        return 0;
+      }
+      if (m >= kTargetCapacity || r.n + 1 >= r.capacity) {
+        // back to the old run
+        shift_tail(o, n - m);
+        o = q + n - 1;
+        for (int p = 1; p < n - 1; ++p) {
+          r.k(q + p) = sk[p];
+          r.x(q + p) = sx[p];
+          r.y(q + p) = sy[p];
+          r.labels[q + p - 1] = sl[p];
+        }
+        section_tangents();
+        return 1;
+      }
+      shift_tail(q + worst_p, 1);
+      ++o;
+      r.k(q + worst_p) = kCurve;
+      r.x(q + worst_p) = sx[worst_k];
+      r.y(q + worst_p) = sy[worst_k];
+      r.labels[q + worst_p - 1] = sl[worst_k];
+      th.insert(th.begin() + worst_p, sa[worst_k]);
+      ++m;
+    }
+  }
+  // Every curve section of the contour; false when a run ended the work on it.
+  bool contour() {
+    for (int i = f; i < l;) {
+      if (r.k(i + 1) != kCurve) {
+        ++i;
+        continue;
+      }
+      a = i;
+      b = i + 1;
+      while (b < l && r.k(b) == kCurve) ++b;
+      section_tangents();
+      int k0 = a;
+      ChordData c = chord(k0);
+      int s = c.s;
+      float sum = s != 0 ? c.delta : 0;
+      for (int j = a + 1;;) {
+        if (j != b) {
+          const ChordData cj = chord(j);
+          if (s * cj.s > 0) {
+            sum += cj.delta;
+            if (std::fabs(sum) <= 6.283185f) {
+              ++j;
+              continue;
+            }
+          }
+        }
+        int q = k0, o = j;
+        if (r.k(q) == kCorner || (q == f && r.k(l) == kCorner)) ++q;
+        if (r.k(o) == kCorner) --o;
+        if (o > q) {
+          const int before = o;
+          if (run(q, o, s) != 0) return false;
+          j += o - before;
+        }
+        if (j >= b) break;
+        k0 = j;
+        c = chord(j);
+        s = c.s;
+        sum = s != 0 ? c.delta : 0;
+        ++j;
+      }
+      i = b;
+    }
+    return true;
+  }
+};
+
+// The points of one contour, to tell whether a pass changed it.
+struct ContourState {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  void take(const Run& r, int f, int l) {
+    k.assign(r.kinds + f - 1, r.kinds + l);
+    x.assign(r.xs + f - 1, r.xs + l);
+    y.assign(r.ys + f - 1, r.ys + l);
+  }
+  bool same(const Run& r, int f, int l) const {
+    return static_cast<std::size_t>(l - f + 1) == k.size() &&
+           std::equal(k.begin(), k.end(), r.kinds + f - 1) &&
+           std::equal(x.begin(), x.end(), r.xs + f - 1) && std::equal(y.begin(), y.end(), r.ys + f - 1);
+  }
+};
+
+void curve_point_distribution(Run& r) {
+  if (!r.correct) return;
+  Tangents t(r.capacity);
+  for (int j = 1; j <= r.contours() && !r.broken; ++j) {
+    int f, l, sense, level, status;
+    if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
+    // The passes over a contour repeat until one changes nothing; a contour that does
+    // not settle keeps its old points, so that a second run finds nothing to do.
+    const int n0 = r.n;
+    std::vector<short> k0(r.kinds, r.kinds + n0);
+    std::vector<float> x0(r.xs, r.xs + n0), y0(r.ys, r.ys + n0);
+    std::vector<std::int16_t> l0(r.labels, r.labels + n0);
+    // the allowed deviation and one unit of rounding
+    const float settle = r.t3 + 1.0f;
+    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle};
+    bool settled = false;
+    // A contour whose sense does not fit its level is redistributed as it will run once
+    // the sense is corrected, so that the points do not depend on the order of checks.
+    const bool turned = sense * (level % 2 == 0 ? 1 : -1) == -1;
+    auto turn = [&](int last) {
+      reverse_point_range_(f, last, r.kinds, r.xs, r.ys);
+      std::reverse(r.labels + f, r.labels + last - 1);
+    };
+    if (turned) turn(l);
+    ContourState before;
+    for (int pass = 0; pass < 16; ++pass) {
+      before.take(r, f, d.l);
+      const bool ok = d.contour();
+      if (!ok) break;
+      if (before.same(r, f, d.l)) {
+        settled = true;
+        break;
+      }
+    }
+    if (!settled) {
+      std::copy(k0.begin(), k0.end(), r.kinds);
+      std::copy(x0.begin(), x0.end(), r.xs);
+      std::copy(y0.begin(), y0.end(), r.ys);
+      std::copy(l0.begin(), l0.end(), r.labels);
+      r.n = n0;
+      if (r.n < r.capacity) r.kinds[r.n] = 0;
+    } else if (turned) {
+      turn(d.l);
+    }
+    r.rebuild();
+  }
+  message("redistributed curve points if any");
+}
+
 // --- dispatch ---------------------------------------------------------------------
 
 struct Check {
@@ -956,9 +1581,9 @@ struct Check {
 
 const Check kFirst[] = {
     {1, 12, flat_curves},           {1, 13, single_tangent_points},
-    {1, 14, nullptr},               {1, 8, aligned_straight_lines},
+    {1, 14, extreme_points},               {1, 8, aligned_straight_lines},
     {1, 15, narrow_same},           {1, 6, narrow_different},
-    {1, 20, nullptr},               {1, 2, single_start_points},
+    {1, 20, curve_point_distribution},               {1, 2, single_start_points},
     {1, 5, open_contours},          {1, 4, identical_contours},
     {3, 1, sequence_of_contours},                {3, 2, sense_of_rotation},
     {2, 2, intersecting_contours},  {2, 3, self_overlapping_contours},
@@ -1038,18 +1663,46 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   for (int i = 0; i < capacity; ++i) labels[i] = static_cast<std::int16_t>(i + 1);
   const int report_only = correct == 0 ? 1 : 0;
   constexpr int kMarkCapacity = 1000;
-  for (int f = 0; f < 20; ++f) {
-    if (!flags[f]) continue;
-    const int unit = 101, group = kFlagGroup[f], code = kFlagCode[f];
-    imqk1xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-             tolerances[1], tolerances[0], tolerances[2], tolerances[3], mark_x, mark_y,
-             mark_code, kMarkCapacity, *mark_count, group, code, report_only);
-    imqk2xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-             tolerances[1], tolerances[0], tolerances[2], tolerances[3], tolerances[4],
-             tolerances[5], mark_x, mark_y, mark_code, kMarkCapacity, *mark_count, group, code,
-             report_only);
-  }
+  // flat curves, crossings, peaks, zigzags and unclosed contours only report
+  constexpr bool kReportsOnly[20] = {true,  false, false, false, true,  true,  true,
+                                     true,  true,  false, false, false, false, false,
+                                     false, false, false, false, false, false};
+  auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only) {
+    for (int f = 0; f < 20; ++f) {
+      if (!flags[f] || (correcting_only && kReportsOnly[f])) continue;
+      const int unit = 101, group = kFlagGroup[f], code = kFlagCode[f];
+      imqk1xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+               tolerances[1], tolerances[0], tolerances[2], tolerances[3], mx, my, mc,
+               kMarkCapacity, count, group, code, report_only);
+      imqk2xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+               tolerances[1], tolerances[0], tolerances[2], tolerances[3], tolerances[4],
+               tolerances[5], mx, my, mc, kMarkCapacity, count, group, code, report_only);
+      if (char_geometry::get_pair(area.get()) < 2) return;  // the area could not be rebuilt
+    }
+  };
+  checks(mark_x, mark_y, mark_code, *mark_count, false);
   if (correct == 0) return;  // report only: the glyph stays as it was
+  // What one check corrects can give a check before it new work (a merge, a moved start
+  // point, an inserted extreme point). The checks run again, silently and without
+  // marks, until a run changes nothing, so that a second call finds nothing to correct.
+  {
+    std::vector<float> mx(kMarkCapacity), my(kMarkCapacity);
+    std::vector<int> mc(kMarkCapacity);
+    std::vector<short> k0;
+    std::vector<float> x0, y0;
+    p_msg_procedure = nullptr;
+    bool settled = false;
+    for (int again = 0; again < 8 && !settled; ++again) {
+      k0.assign(pk, pk + n);
+      x0.assign(pfx, pfx + n);
+      y0.assign(pfy, pfy + n);
+      int count = 0;
+      checks(mx.data(), my.data(), mc.data(), count, true);
+      settled = static_cast<int>(k0.size()) == n && std::equal(k0.begin(), k0.end(), pk) &&
+                std::equal(x0.begin(), x0.end(), pfx) && std::equal(y0.begin(), y0.end(), pfy);
+    }
+    p_msg_procedure = callback;
+  }
   if (char_geometry::get_pair(area.get()) < 2) return;
   Jorrel_UpdateContourHeader(glyph, area.get());
   glyph->m_header[7] = static_cast<std::int16_t>(n);
@@ -1085,7 +1738,7 @@ void Corvex_ImproveQKPoints(QKCharData* glyph) {
   pk = k.get();
   pfx = x.get();
   pfy = y.get();
-  const int room = std::min({k.room(), x.room(), y.room()});
+  const int room = std::min({guard.Room(), k.room(), x.room(), y.room()});
   const int contours = (char_geometry::get_pair(area.get()) - 2) / 6;
   int n = corvex::area_points(area.get());
   if (n <= 0 || n > room || n > glyph->PointCount()) return;
@@ -1112,6 +1765,16 @@ void Corvex_ImproveQKPoints(QKCharData* glyph) {
   }
   fkhqk_(pk, pfx, pfy, n, area.get(), area.words(), status);
   if (status != 0) return;
+  // Extreme points with tolerance 30 percent; insertions stop at the room of the arrays.
+  {
+    std::vector<std::int16_t> labels(static_cast<std::size_t>(room));
+    float mx[1], my[1];
+    int mc[1], marks = 0;
+    Run r{n,  pk, pfx, pfy, room, area.get(), area.words(), labels.data(), 30, 0, 0, 0, 0,
+          mx, my, mc, 1, marks, true};
+    improve_extrema(r, 30);
+    if (r.broken) return;
+  }
   float header[17];
   Jorrel_CopyCharHeader(glyph, header);
   header[7] = static_cast<float>(n);

@@ -540,64 +540,37 @@ int Corvex_TDisconnecter(QKCharData* glyph, int* /*mode*/, int* firstPoint, int*
                          int* overlap) {
   if (glyph == nullptr || firstPoint == nullptr || secondPoint == nullptr || overlap == nullptr)
     return kTDisconnectUnreadable;
-  const int n = glyph->PointCount();
-  QKExpandUpdate guard(glyph);
-  guard.ExpandSize(100);
-  const int capacity = n + 100;
-  corvex::AreaCopy area(glyph, 6 * glyph->m_nContours + 8);
-  const int len = char_geometry::get_pair(area.get());
-  const int contours = len > 2 ? (len - 2) / 6 : 0;
-  GetTempForQK temp(glyph);
-  temp.ExpandTemp(2 * capacity + 1000);
-  corvex::Locked<float> lx(glyph->m_hX), ly(glyph->m_hY);
-  corvex::Locked<short> lk(glyph->m_hKinds);
-  if (lx.room() < capacity || ly.room() < capacity || lk.room() < capacity ||
-      len > area.words())
-    return kTDisconnectUnreadable;
-  pk = lk.get();
-  pfx = lx.get();
-  pfy = ly.get();
-  disconnect_shared::EngineTolerances tolerances;
+  disconnect_shared::Frame frame(glyph);
+  if (!frame.readable()) return kTDisconnectUnreadable;
+  const int n = frame.points(), capacity = frame.capacity(), contours = frame.contours();
   std::vector<int> closing(contours + 1), sense(contours + 1), active(contours + 1, 1);
   std::vector<float> xmin(contours + 1), xmax(contours + 1), ymin(contours + 1),
       ymax(contours + 1);
   int c1 = 0, c2 = 0;
-  int expected_first = 1;
-  for (int ct = 1; ct <= contours; ++ct) {
-    int sw, level, first, last, st;
-    qk4poi_(area.get(), ct, sw, level, first, last, st);
-    // A header that does not describe the points as they lie is refused.
-    if (st != 0 || first != expected_first || last < first || last > n)
-      return kTDisconnectUnreadable;
-    expected_first = last + 1;
-    if (*firstPoint >= first && *firstPoint <= last) c1 = ct;
-    if (*secondPoint >= first && *secondPoint <= last) c2 = ct;
-    closing[ct - 1] = last;
-    sense[ct - 1] = sw;
+  for (int j = 0; j < contours; ++j) {
+    const int first = frame.first(j), last = frame.last(j);
+    if (*firstPoint >= first && *firstPoint <= last) c1 = j + 1;
+    if (*secondPoint >= first && *secondPoint <= last) c2 = j + 1;
+    closing[j] = last;
+    sense[j] = frame.sense(j);
     const int count = last - first + 1;
-    weite_(lx.get() + first - 1, count, xmin[ct - 1], xmax[ct - 1]);
-    weite_(ly.get() + first - 1, count, ymin[ct - 1], ymax[ct - 1]);
+    weite_(frame.x() + first - 1, count, xmin[j], xmax[j]);
+    weite_(frame.y() + first - 1, count, ymin[j], ymax[j]);
   }
   if (c1 == 0 || c2 == 0) return kTDisconnectDone;
-  corvex::curve_data_pass(glyph, n, lk.get(), lx.get(), ly.get());
+  frame.tangents();
   std::vector<short> ok(capacity);
   std::vector<float> ox(capacity), oy(capacity);
   int count = n, status = 0;
   const int mode_word = 0x1148;
   t_disconnect(capacity, closing.data(), sense.data(), active.data(), xmin.data(), xmax.data(),
-               ymin.data(), ymax.data(), lk.get(), ok.data(), lx.get(), ox.data(), ly.get(),
-               oy.data(), pc, ps, pg, pc0, ps0, pds, count, contours, mode_word, *overlap,
-               *firstPoint, *secondPoint, c1, c2, status);
+               ymin.data(), ymax.data(), frame.kinds(), ok.data(), frame.x(), ox.data(),
+               frame.y(), oy.data(), pc, ps, pg, pc0, ps0, pds, count, contours, mode_word,
+               *overlap, *firstPoint, *secondPoint, c1, c2, status);
   if (status != 0) return status;
-  if (count > disconnect_shared::kMaxGlyphPoints) return kTDisconnectBuffer;
   // The new headers are built first: the glyph is replaced only when they fit.
-  std::vector<std::int16_t> headers(6 * contours + 8, 0);
-  fkhqk_(ok.data(), ox.data(), oy.data(), count, headers.data(),
-         static_cast<int>(headers.size()), status);
-  if (status != 0) return status;
-  disconnect_shared::take_output(glyph, lk.get(), lx.get(), ly.get(), ok.data(), ox.data(),
-                                 oy.data(), count, headers.data());
-  return 0;
+  return frame.finish(ok.data(), ox.data(), oy.data(), count, 6 * contours + 8,
+                      kTDisconnectBuffer);
 }
 
 const char* Corvex_TDisconnecterMessage(int status) {

@@ -97,6 +97,9 @@ class CDocTemplate;
 
 // ------------------------------------------------------------------ bars
 
+// Control-bar sides.
+constexpr DWORD CBRS_LEFT = 0x1000, CBRS_TOP = 0x2000, CBRS_RIGHT = 0x4000, CBRS_BOTTOM = 0x8000;
+
 class CControlBar : public CWnd {
   DECLARE_DYNAMIC(CControlBar)
 };
@@ -104,8 +107,9 @@ class CControlBar : public CWnd {
 class CToolBar : public CControlBar {
   DECLARE_DYNAMIC(CToolBar)
  public:
-  // Creates the bar in the frame (top dock) and fills it from the tool bar table.
-  BOOL CreateEx(CFrameWnd* parent, UINT id = 0);
+  // Creates the bar in the frame (docked on the side CBRS_TOP, CBRS_LEFT, ...; the top
+  // by default); LoadToolBar fills it from the tool bar table.
+  BOOL CreateEx(CFrameWnd* parent, UINT id = 0, DWORD side = 0);
   BOOL LoadToolBar(UINT resourceId);
   int GetCount() const { return static_cast<int>(m_ids.size()); }
   UINT GetItemID(int index) const { return m_ids.at(static_cast<size_t>(index)); }
@@ -115,8 +119,6 @@ class CToolBar : public CControlBar {
   CFrameWnd* m_pFrame = nullptr;
 };
 
-// Control-bar sides.
-constexpr DWORD CBRS_LEFT = 0x1000, CBRS_TOP = 0x2000, CBRS_RIGHT = 0x4000, CBRS_BOTTOM = 0x8000;
 
 // A bar docked on one side of the frame that holds the controls of a dialog template
 // (its window text is the bar's title). Its controls are children of the bar.
@@ -393,7 +395,7 @@ class CDocTemplate : public CCmdTarget {
   CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
                const CRuntimeClass* viewClass);
   ~CDocTemplate() override;
-  BOOL GetDocString(CString& out, DocStringIndex index) const;
+  virtual BOOL GetDocString(CString& out, DocStringIndex index) const;
   virtual CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE);
   virtual Confidence MatchDocType(const char* path, CDocument*& match);
   CDocument* CreateNewDocument();

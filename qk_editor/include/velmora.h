@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_dialog.h"
 #include "afx_frame.h"
 #include "big_scroll_view.h"
 #include "file_access.h"
@@ -14,7 +15,6 @@
 
 // Resource ids.
 constexpr UINT IDR_MAINFRAME = 128, IDR_VELMORTYPE = 129;
-constexpr UINT ID_INDICATOR_CHAR = 59142, ID_INDICATOR_COUNT = 59143;
 // Tip of the Day (added to the Help menu by the main frame).
 constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
@@ -46,6 +46,29 @@ class CUnitTable {
 
  private:
   int m_units[100];
+};
+
+// The document template of the editor: one document type for the two font kinds,
+// ".QK" (record file) and ".QI" (QI file).
+class CVelmoraDocTemplate : public CMultiDocTemplate {
+  DECLARE_DYNAMIC(CVelmoraDocTemplate)
+ public:
+  using CMultiDocTemplate::CMultiDocTemplate;
+  // The filter extension ".QK;.QI" is handed out as ".QK;*.QI" (the dialog filter
+  // then reads *.QK;*.QI).
+  BOOL GetDocString(CString& out, DocStringIndex index) const override;
+  // An open document of exactly this path; else a native match on either extension
+  // (without regard to case); else a foreign match.
+  Confidence MatchDocType(const char* path, CDocument*& match) override;
+};
+
+// About: the program's name, version and legal notice.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr int IDC_ABOUT_NAME = 1130, IDC_ABOUT_NOTICE = 1131;
+class CAboutDlg : public CDialog {
+ public:
+  CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+  BOOL OnInitDialog() override;
 };
 
 class CVelmoraApp : public CWinApp {
@@ -108,6 +131,7 @@ class CVelmoraApp : public CWinApp {
   ColorTable m_colorTable{0, nullptr};
   std::uint16_t m_nFixedRasters = velmora::kFixedRasters;
   RasterTable m_rasterTable{0, nullptr, nullptr};
+  CVelmoraDocTemplate* m_pDocTemplate = nullptr;
   std::string m_strRegistryKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL";
   CUnitTable* m_pUnitTable = nullptr;
 
@@ -239,13 +263,37 @@ class CChildFrame : public CMDIChildWnd {
   BOOL PreCreateWindow(CSize& size) override;
 };
 
+// The "Tools" palette: the 24 tools of the character editor (commands 600 to 623); it
+// holds the current tool, which the editor views ask at every event.
+constexpr UINT ID_TOOL_FIRST = 600, ID_TOOL_LAST = 623;
+class CToolPaletteBar : public CToolBar {
+  DECLARE_DYNAMIC(CToolPaletteBar)
+ public:
+  // Records the current tool (0 to 23; others are ignored).
+  void SetCurrentTool(int tool);
+  int GetCurrentTool() const { return m_nCurrentTool; }
+  void SetColumns(int columns) { m_nColumns = columns > 0 ? columns : 1; }
+  int GetColumns() const { return m_nColumns; }
+
+ private:
+  int m_nCurrentTool = 0;
+  int m_nColumns = 1;
+};
+
+// Bar identifiers (the command of the same number shows or hides the bar).
+constexpr UINT ID_VIEW_DISPLAYBAR = 59396, ID_VIEW_TOOLPALETTE = 59397, ID_INDICATOR_POSITION = 32861,
+               ID_INDICATOR_CAPS = 0xE701, ID_INDICATOR_NUM = 0xE702, ID_INDICATOR_SCRL = 0xE703,
+               IDR_DISPLAYBAR = 195, IDR_TOOLPALETTE = 182;
+
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   int OnCreate() override;
+  CCharInfoBar m_wndCharInfoBar;
+  CToolPaletteBar m_wndToolPalette;
+  CToolBar m_wndDisplayBar;
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
-  CCharInfoBar m_wndCharInfoBar;
 };
 
 namespace velmora {

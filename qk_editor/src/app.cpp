@@ -159,6 +159,7 @@ CVelmoraApp::~CVelmoraApp() {
     m_pMainWnd = nullptr;
   }
   platform::ReleaseDocTemplates();
+  m_pDocTemplate = nullptr;
   platform::ForgetUpdateHandlers(this);
   FreeHandle(&m_hHorzGuides);
   FreeHandle(&m_hVertGuides);
@@ -172,8 +173,9 @@ CVelmoraApp::~CVelmoraApp() {
 BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   platform::EnsureGuiApplication();
   velmora::RegisterResources();
-  platform::AddDocTemplate(new CMultiDocTemplate(IDR_VELMORTYPE, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CChildFrame),
-                                                 RUNTIME_CLASS(CVelmoraView)));
+  m_pDocTemplate = new CVelmoraDocTemplate(IDR_VELMORTYPE, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CChildFrame),
+                                           RUNTIME_CLASS(CVelmoraView));
+  platform::AddDocTemplate(m_pDocTemplate);
   auto* main = new CMainFrame;
   if (!main->LoadFrame(IDR_MAINFRAME)) {
     delete main;
@@ -182,6 +184,12 @@ BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   m_pMainWnd = main;
   platform::CommandLineInfo cmd;
   platform::ParseCommandLine(argc, argv, cmd);
+  // Printing from the shell: the font is opened with the main window hidden and printed
+  // without a dialog, and the run ends; no setting is read, none is written.
+  if (cmd.m_nShellCommand == platform::CommandLineInfo::FilePrint) {
+    if (OpenDocumentFile(cmd.m_strFileName.c_str())) main->ExecuteCommand(ID_FILE_PRINT_DIRECT);
+    return FALSE;
+  }
   // A plain start opens no document and shows no Tip of the Day; a file that cannot be
   // opened ends the run before any setting is read.
   if (cmd.m_nShellCommand == platform::CommandLineInfo::FileOpen && !OpenDocumentFile(cmd.m_strFileName.c_str()))
@@ -271,13 +279,10 @@ void CVelmoraApp::LoadSettings() {
   readGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_hHorzGuides, m_nHorzGuides);
   readGuides("TotalVertGuideLine", "VertGuideLine%d", m_hVertGuides, m_nVertGuides);
   for (const char* name : {"InstallationDir", "ArchiveDialog", "CharListPath"}) {
-    auto v = platform::Registry::GetString(m_strRegistryKey, name);
-    if (!v) {
-      const char* def = std::strcmp(name, "ArchiveDialog") == 0 ? "0" : "";
-      platform::Registry::SetString(m_strRegistryKey, name, def);
-      v = def;
-    }
-    if (std::strcmp(name, "ArchiveDialog") == 0) m_bArchiveDialog = *v == "1";
+    const bool archive = std::strcmp(name, "ArchiveDialog") == 0;
+    const auto v = platform::Registry::GetString(m_strRegistryKey, name);
+    if (!v) platform::Registry::SetString(m_strRegistryKey, name, archive ? "0" : "");
+    if (archive) m_bArchiveDialog = v && *v == "1";
   }
   m_bSettingsRead = TRUE;
 }
@@ -446,7 +451,11 @@ void CVelmoraApp::OnFileOpen() {
   FileDialogRequest req;
   req.open = true;
   req.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-  req.filters = {{"QKEdit Files (*.qk;*.qi) ", "*.QK;*.QI"}, {"All Files (*.*)", "*.*"}};
+  CString filterName, filterExt;
+  if (m_pDocTemplate && m_pDocTemplate->GetDocString(filterName, CDocTemplate::filterName) &&
+      m_pDocTemplate->GetDocString(filterExt, CDocTemplate::filterExt))
+    req.filters.push_back({filterName.str(), "*" + filterExt.str()});
+  req.filters.push_back({"All Files (*.*)", "*.*"});
   FileDialogAnswer ans;
   if (!Ui().FileDialog(req, ans) || ans.paths.empty()) return;
   const std::string& name = ans.paths.front();
@@ -549,7 +558,56 @@ void CVelmoraApp::ShowTipOfTheDay() {
 }
 
 void CVelmoraApp::OnAppAbout() {
-  AfxMessageBox("HVX Velmora 2.7.0 Dedir", MB_OK | MB_ICONINFORMATION);
+  CAboutDlg about;
+  about.DoModal();
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText("HVX Velmora Dedir");
+  SetDlgItemText(IDC_ABOUT_NAME, "HVX Velmora 2.7.0 Dedir");
+  SetDlgItemText(IDC_ABOUT_NOTICE, "Copyright (C) Korrin. All rights reserved.");
+  return TRUE;
+}
+
+IMPLEMENT_DYNAMIC(CVelmoraDocTemplate, CDocTemplate)
+
+BOOL CVelmoraDocTemplate::GetDocString(CString& out, DocStringIndex index) const {
+  if (!CMultiDocTemplate::GetDocString(out, index)) return FALSE;
+  if (index == filterExt) {
+    std::string e = out.str();
+    if (const size_t semi = e.find(';'); semi != std::string::npos && e.compare(semi + 1, 1, "*") != 0)
+      e = e.substr(0, semi + 1) + std::string(1, '*') + e.substr(semi + 1);
+    out = e.c_str();
+  }
+  return TRUE;
+}
+
+CDocTemplate::Confidence CVelmoraDocTemplate::MatchDocType(const char* path, CDocument*& match) {
+  match = nullptr;
+  if (!path) return noAttempt;
+  std::error_code ec;
+  const std::string abs = std::filesystem::absolute(path, ec).lexically_normal().string();
+  for (CDocument* d : Documents())
+    if (d->GetPathName().str() == abs || d->GetPathName().str() == path) {
+      match = d;
+      return yesAlreadyOpen;
+    }
+  CString ext;
+  GetDocString(ext, filterExt);
+  const std::string p = path;
+  const size_t dot = p.rfind('.');
+  if (!ext.IsEmpty() && dot != std::string::npos) {
+    auto upper = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return s;
+    };
+    const std::string e = upper(ext.str()), mine = upper(p.substr(dot));
+    const size_t semi = e.find(";*");
+    const std::string first = e.substr(0, semi), second = semi == std::string::npos ? "" : e.substr(semi + 2);
+    if (mine == first || (!second.empty() && mine == second)) return yesAttemptNative;
+  }
+  return yesAttemptForeign;
 }
 
 // ------------------------------------------------------------------ frames
@@ -562,13 +620,38 @@ BOOL CChildFrame::PreCreateWindow(CSize& size) {
   return TRUE;
 }
 
+IMPLEMENT_DYNAMIC(CToolPaletteBar, CToolBar)
+
+void CToolPaletteBar::SetCurrentTool(int tool) {
+  if (tool >= 0 && tool <= static_cast<int>(ID_TOOL_LAST - ID_TOOL_FIRST)) m_nCurrentTool = tool;
+}
+
 int CMainFrame::OnCreate() {
-  if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
+  // The standard toolbar, the status bar (hidden at start), the display toolbar, the
+  // Tools palette, the character information bar (hidden at start).
+  if (!m_wndToolBar.CreateEx(this, ID_VIEW_TOOLBAR) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
   if (!m_wndStatusBar.Create(this)) return -1;
-  static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CHAR, ID_INDICATOR_COUNT};
-  m_wndStatusBar.SetIndicators(indicators, 3);
-  // The character information bar, docked right and hidden, with its preview.
+  static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_POSITION, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                    ID_INDICATOR_SCRL};
+  if (!m_wndStatusBar.SetIndicators(indicators, 5)) return -1;
+  m_wndStatusBar.ShowWindow(SW_HIDE);
+  if (!m_wndDisplayBar.CreateEx(this, ID_VIEW_DISPLAYBAR) || !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR)) return -1;
+  if (!m_wndToolPalette.CreateEx(this, ID_VIEW_TOOLPALETTE, CBRS_LEFT) || !m_wndToolPalette.LoadToolBar(IDR_TOOLPALETTE))
+    return -1;
+  m_wndToolPalette.SetColumns(2);
+  m_wndToolPalette.SetWindowText("Tools");
   if (!m_wndCharInfoBar.Create(this, IDD_CHAR_INFO_BAR, CBRS_RIGHT, ID_VIEW_CHARINFO) || !m_wndCharInfoBar.CreatePreview())
     return -1;
+  m_wndCharInfoBar.ShowWindow(SW_HIDE);
+  // The bar commands show or hide their bar; the menu item carries the check mark.
+  const std::pair<UINT, CWnd*> bars[] = {{ID_VIEW_TOOLBAR, &m_wndToolBar},
+                                         {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
+                                         {ID_VIEW_DISPLAYBAR, &m_wndDisplayBar},
+                                         {ID_VIEW_TOOLPALETTE, &m_wndToolPalette}};
+  for (const auto& [id, bar] : bars) {
+    CWnd* w = bar;
+    MapCommand(id, 0, [w] { w->ShowWindow(w->IsWindowVisible() ? SW_HIDE : SW_SHOW); });
+    platform::MapUpdateCommandUI(this, id, [w](CCmdUI* ui) { ui->SetCheck(w->IsWindowVisible() ? 1 : 0); });
+  }
   return 0;
 }

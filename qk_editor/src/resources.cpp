@@ -15,8 +15,43 @@ void velmora::RegisterResources() {
       {ID_FILE_SAVE_AS, "Save the font under a new name\nSave As"},
       {ID_FILE_CLOSE, "Close the font\nClose"},
       {ID_APP_ABOUT, "Display program information\nAbout"},
-      {ID_INDICATOR_CHAR, "          "},
-      {ID_INDICATOR_COUNT, "          "},
+      {ID_INDICATOR_POSITION, " "},
+      {ID_INDICATOR_CAPS, "CAP"},
+      {ID_INDICATOR_NUM, "NUM"},
+      {ID_INDICATOR_SCRL, "SCRL"},
+      {600, "\nArrow"},
+      {601, "\nMove screen"},
+      {602, "\nZoom +,-"},
+      {603, "\nDelete Point"},
+      {604, "\nInsert Point"},
+      {605, "\nChange Label"},
+      {606, "\nMeasurement"},
+      {607, "\nFit Point to guide line"},
+      {608, "\nDigitization"},
+      {609, "\nSet SC Backgroud"},
+      {610, "\nAdjust Baseline"},
+      {611, "\nT Disconnection"},
+      {612, "\nI Disconnection"},
+      {613, "\nShift Smooth"},
+      {614, "\nRotate"},
+      {615, "\nScaling"},
+      {616, "\nCircle"},
+      {617, "\nRectangle"},
+      {618, "\nTriangle"},
+      {619, "\nPolyline"},
+      {620, "\nStar"},
+      {621, "\nEllipsis"},
+      {622, "\nSet QK Background"},
+      {623, "\nChange Sense of Rotation"},
+      {32773, "Reset the view\nReset"},
+      {32799, "Show the point marks\nMarks"},
+      {32778, "Filled display\nFill Color"},
+      {32781, "Cross-hair cursor\nCross cursor"},
+      {32772, "Show the grid\nGrids"},
+      {32839, "Show the vertical guide lines\nVertical Guidelines"},
+      {32840, "Show the horizontal guide lines\nHorizontal Guidelines"},
+      {32857, "Set the background character\nSetBackground Char"},
+      {32847, "Display colour and raster\nDisplay color and raster"},
       {IDS_NO_VALID_FORMAT, "No valid file format!"},
       {IDS_READ_ONLY_FILE,
        "Please check the file type if it is a read only file?\nif yes, please change it to normal attribute."},
@@ -27,12 +62,21 @@ void velmora::RegisterResources() {
       {ID_TIP_OF_THE_DAY, "Show a tip of the day\nTip of the Day"},
   });
   QkEditorRegisterDialogResources();
+  platform::RegisterDialogTemplates(
+      {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
+        {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
+         {IDC_ABOUT_NOTICE, "STATIC", "", WS_VISIBLE, 40, 25, 180, 8},
+         {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 48, 50, 14}}}});
   // The character information bar: the preview frame (its read-outs come with the editor).
   platform::RegisterDialogTemplates({{IDD_CHAR_INFO_BAR, "CharInfo", WS_CHILD, 0, 0, 90, 120,
                                       {{1201, "STATIC", "", WS_VISIBLE | WS_BORDER, 5, 5, 80, 80}}}});
   // Every menu bar's Help menu starts with the Tip of the Day and a separator.
   const MenuItemResource help(0, "&Help", {{ID_TIP_OF_THE_DAY, "Ti&p of the Day..."}, {}, {ID_APP_ABOUT, "&About Velmora..."}});
-  const MenuItemResource view(0, "&View", {{ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_STATUS_BAR, "&Status Bar"}});
+  const MenuItemResource view(0, "&View",
+                              {{ID_VIEW_TOOLBAR, "&Toolbar"},
+                               {ID_VIEW_STATUS_BAR, "&Status Bar"},
+                               {ID_VIEW_DISPLAYBAR, "&Display Function Bar"},
+                               {ID_VIEW_TOOLPALETTE, "&Function Tool Bar"}});
   platform::RegisterMenu({IDR_MAINFRAME,
                           {{0, "&File",
                             {{ID_FILE_NEW, "&New...\tCtrl+N"},
@@ -67,5 +111,8 @@ void velmora::RegisterResources() {
                                            {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT}};
   platform::RegisterAccelerators({IDR_MAINFRAME, keys});
   platform::RegisterAccelerators({IDR_VELMORTYPE, keys});
+  platform::RegisterToolBar({IDR_DISPLAYBAR, {32773, 32799, 32778, 32781, 32772, 32839, 32840, 32857, 32847}});
+  platform::RegisterToolBar({IDR_TOOLPALETTE, {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 622, 610,
+                                               611, 612, 613, 614, 615, 623, 616, 617, 618, 619, 620, 621}});
   platform::RegisterToolBar({IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT}});
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Every glyph of an OpenType CFF font through betoqk_: status 0, and every curve point of
-the QK result lies on one of the glyph's cubic sections (fontTools.misc.bezierTools), every
-other point on an anchor.
+"""Every glyph of an OpenType CFF font or a Type 1 font through betoqk_: status 0, every
+curve point of the QK result lies on one of the glyph's cubic sections
+(fontTools.misc.bezierTools), every other point on an anchor, and every closed contour runs
+counter-clockwise on an even nesting level and clockwise on an odd one.
 
 usage: check_betoqk_beziertools.py PROBE FONT
 """
@@ -32,6 +33,17 @@ def read_be(path):
     return glyphs
 
 
+def tidied(c):
+    """The section as the conversion tidies it: a control point within 1 unit of its anchor
+    (in x and in y) lies on the anchor."""
+    p0, p1, p2, p3 = c
+    if abs(p1[0] - p0[0]) <= 1 and abs(p1[1] - p0[1]) <= 1:
+        p1 = p0
+    if abs(p3[0] - p2[0]) <= 1 and abs(p3[1] - p2[1]) <= 1:
+        p2 = p3
+    return [p0, p1, p2, p3]
+
+
 def sections(pts):
     out = []
     for a in range(len(pts) - 3):
@@ -39,7 +51,8 @@ def sections(pts):
             c = [(p[1], p[2]) for p in pts[a:a + 4]]
             xs = [p[0] for p in c]
             ys = [p[1] for p in c]
-            out.append((c, min(xs), max(xs), min(ys), max(ys)))
+            for cubic in ([c, tidied(c)] if tidied(c) != c else [c]):
+                out.append((cubic, min(xs), max(xs), min(ys), max(ys)))
     return out
 
 
@@ -57,6 +70,47 @@ def on_cubic(c, px, py):
             if abs(qx - px) <= TOLERANCE and abs(qy - py) <= TOLERANCE:
                 return True
     return False
+
+
+def signed_area(poly):
+    return sum(poly[i - 1][0] * poly[i][1] - poly[i][0] * poly[i - 1][1]
+               for i in range(1, len(poly))) / 2
+
+
+def inside(poly, px, py):
+    result = False
+    for i in range(1, len(poly)):
+        (ax, ay), (bx, by) = poly[i - 1], poly[i]
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            result = not result
+    return result
+
+
+def orientation_faults(index, points):
+    """Contours (lists of (x, y), closed) whose sense disagrees with their nesting level."""
+    contours, current = [], None
+    for k, x, y in points:
+        if k == 12:
+            current = []
+            contours.append(current)
+        if current is not None:
+            current.append((x, y))
+    contours = [c for c in contours if len(c) > 3 and c[0] == c[-1]]
+    faults = 0
+    for i, c in enumerate(contours):
+        area = signed_area(c)
+        if abs(area) < 1.0:
+            continue
+        levels = set()
+        for px, py in (c[0], c[len(c) // 2]):
+            levels.add(sum(1 for j, o in enumerate(contours) if j != i and inside(o, px, py)))
+        if len(levels) != 1:
+            continue  # a test point on another contour: no clear level
+        level = levels.pop()
+        if (area > 0) != (level % 2 == 0):
+            print(f"glyph {index}: contour {i} on level {level} has area {area}")
+            faults += 1
+    return faults
 
 
 def main():
@@ -82,9 +136,11 @@ def main():
         if status != 0:
             print(f"glyph {index}: status {status}")
             bad += 1
+        result = []
         for _ in range(count):
             k, x, y = next(lines).split()
             k, x, y = int(k), float(x), float(y)
+            result.append((k, x, y))
             checked += 1
             if k != 14:
                 if (x, y) not in anchors:
@@ -95,6 +151,7 @@ def main():
                        for c, lx, hx, ly, hy in secs):
                 print(f"glyph {index}: curve point ({x}, {y}) off every section")
                 bad += 1
+        bad += orientation_faults(index, result)
     print(f"{glyphs} glyphs, {checked} points, {bad} faults")
     return 1 if bad or glyphs == 0 else 0
 

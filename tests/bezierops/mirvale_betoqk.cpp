@@ -405,3 +405,55 @@ TEST(MirvaleBetoqk, EveryHerosGlyphConverts) {
 }
 
 }  // namespace
+
+namespace {
+// Signed area of the QK contour that starts at output index s (0-based) and its end.
+float contour_area_at(const Qk& q, int s, int& e) {
+  e = s + 1;
+  while (e < q.n && q.k[e] != 12) ++e;
+  double a = 0;
+  for (int i = s + 1; i < e; ++i)
+    a += static_cast<double>(q.x[i - 1]) * q.y[i] - static_cast<double>(q.x[i]) * q.y[i - 1];
+  return static_cast<float>(a / 2);
+}
+}  // namespace
+
+TEST(MirvaleBetoqkSense, OuterContoursCounterClockwiseCountersClockwise) {
+  // A clockwise circle of four sections around a counter-clockwise square counter, and a
+  // second, clockwise square beside them: the result must turn the circle and the lone
+  // square, and the counter must run clockwise.
+  Be be;
+  const float c = 55.2285f;
+  be.add(12, 0, 100);
+  be.add(14, c, 100);
+  be.add(14, 100, c);
+  be.add(15, 100, 0);
+  be.add(14, 100, -c);
+  be.add(14, c, -100);
+  be.add(15, 0, -100);
+  be.add(14, -c, -100);
+  be.add(14, -100, -c);
+  be.add(15, -100, 0);
+  be.add(14, -100, c);
+  be.add(14, -c, 100);
+  be.add(15, 0, 100);
+  for (auto [x, y] : {std::pair{-30, -30}, {30, -30}, {30, 30}, {-30, 30}, {-30, -30}})
+    be.add(x == -30 && y == -30 && be.k.back() != 12 && be.k.size() == 13 ? 12 : 13,
+           static_cast<float>(x), static_cast<float>(y));
+  for (auto [x, y] : {std::pair{200, 0}, {200, 50}, {250, 50}, {250, 0}, {200, 0}})
+    be.add(be.k.size() == 18 ? 12 : 13, static_cast<float>(x), static_cast<float>(y));
+  be.finish();
+  for (Routine r : {Routine::standard, Routine::corners, Routine::nostpcor}) {
+    const Qk q = run(be, 2000, r);
+    ASSERT_EQ(q.status, 0);
+    std::vector<float> areas;
+    for (int s = 0, e = 0; s < q.n; s = e) areas.push_back(contour_area_at(q, s, e));
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_GT(areas[0], 0) << static_cast<int>(r);
+    EXPECT_LT(areas[1], 0) << static_cast<int>(r);
+    EXPECT_GT(areas[2], 0) << static_cast<int>(r);
+  }
+  // The caller's points keep their order.
+  EXPECT_FLOAT_EQ(be.x[1], c);
+  EXPECT_FLOAT_EQ(be.x[14], 30);
+}

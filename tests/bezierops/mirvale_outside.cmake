@@ -37,6 +37,15 @@ if(TARGET Mirvale)
   set_tests_properties(mirvale_extrema_bounds PROPERTIES LABELS outside TIMEOUT 900)
 endif()
 
+# The same over every glyph of Latin Modern Roman, a Type 1 font (lmodern; label "outside").
+if(TARGET mirvale_betoqk_probe)
+  add_test(NAME mirvale_betoqk_beziertools_type1
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_betoqk_beziertools.py
+                   $<TARGET_FILE:mirvale_betoqk_probe>
+                   /usr/share/texmf/fonts/type1/public/lm/lmr10.pfb)
+  set_tests_properties(mirvale_betoqk_beziertools_type1 PROPERTIES LABELS outside TIMEOUT 900)
+endif()
+
 # Mirvale_ImproveBEPoints1 with every check over every glyph of TeX Gyre Heros: contour
 # senses after correction agree with fontTools' AreaPen and with the nesting (Shapely;
 # label "outside").

@@ -1,7 +1,12 @@
-"""Contoured polygons against Shapely's buffer: mitre joins (mode 1 and 11) and round
-joins (mode 10), outward and inward.  The symmetric difference must stay below 0.5 % of
-the reference area (round joins: 1.5 %, the arc is drawn with 30-degree chords) and the
-Hausdorff distance below 1.5 units (round joins: 5 % of the distance)."""
+"""Contoured polygons against Shapely's buffer: mitre joins (mode 1 and 11), round joins
+(mode 10) and bevelled spikes (mode 12), outward and inward.  The symmetric difference
+must stay below 0.5 % of the reference area (round joins: 1.5 %, the arc is drawn with
+30-degree chords) and the Hausdorff distance below 1.5 units (round joins: 5 % of the
+distance).  Mode 12 cuts only spikes (turns of more than 135 degrees), at the distance
+from the corner, across the bisector: Shapely's mitre limited to 1.0 does the same, so
+it is compared on shapes whose other outer corners are concave (a star outward, a
+notch inward)."""
+import math
 import subprocess
 import sys
 
@@ -38,6 +43,17 @@ SHAPES = {
     "hexagon": [(500, 0), (933, 250), (933, 750), (500, 1000), (67, 750), (67, 250)],
 }
 
+# Shapes for the bevel of spikes: (points, distances).
+SPIKED = {
+    # Turned by 9 degrees: no edge lies within 8 degrees of an axis (there the cut
+    # direction snaps to the other axis, which Shapely does not do).
+    "star": ([(500 + 500 * math.sin(math.radians(9 + 36 * i)) * (1 if i % 2 == 0 else 0.38),
+               500 + 500 * math.cos(math.radians(9 + 36 * i)) * (1 if i % 2 == 0 else 0.38))
+              for i in range(10)][::-1], (30, 50)),
+    "notch": ([(0, 0), (1000, 0), (1000, 1000), (560, 1000), (500, 300), (440, 1000),
+               (0, 1000)], (-20, -40)),
+}
+
 
 def main():
     exe = sys.argv[1]
@@ -70,6 +86,24 @@ def main():
             ok = sym <= area_tol and haus <= haus_tol
             print("%s %s mode %d d %g: sym %.5f haus %.3f" %
                   ("ok  " if ok else "FAIL", name, mode, d, sym, haus))
+            failures += 0 if ok else 1
+    for name, (pts, dists) in SPIKED.items():
+        pts = [(round(x), round(y)) for x, y in pts]
+        ref_poly = Polygon(pts)
+        assert ref_poly.exterior.is_ccw, name
+        for d in dists:
+            rings = probe(exe, 12, d, pts)
+            ref = ref_poly.buffer(d, join_style=2, mitre_limit=1.0)
+            if len(rings) != 1 or not Polygon(rings[0]).is_valid:
+                print("FAIL %s mode 12 d %g: %d contours" % (name, d, len(rings)))
+                failures += 1
+                continue
+            got = Polygon(rings[0])
+            sym = got.symmetric_difference(ref).area / ref.area
+            haus = got.hausdorff_distance(ref)
+            ok = sym <= 0.005 and haus <= 1.5
+            print("%s %s mode 12 d %g: sym %.5f haus %.3f" %
+                  ("ok  " if ok else "FAIL", name, d, sym, haus))
             failures += 0 if ok else 1
     sys.exit(1 if failures else 0)
 

@@ -639,3 +639,29 @@ TEST(IDisconnecter, CurvedRing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cutting from a contour's first point: both pieces stay closed, with and without a tab.
+TEST(IDisconnecter, CutFromTheFirstPoint) {
+  for (int overlap : {0, 10}) {
+    SCOPED_TRACE(overlap);
+    TestGlyph t(rectangle());
+    ASSERT_EQ(idisc(t, 3, 1, 1, 99, 299, overlap), 0);  // points (0, 0) and (100, 300)
+    const Points r = t.points();
+    EXPECT_TRUE(closed(r));
+    EXPECT_TRUE(HeadersMatchPoints(t));
+    std::vector<double> ar = areas(r);
+    ASSERT_EQ(ar.size(), 2u);
+    EXPECT_GT(ar[0], 0);
+    EXPECT_GT(ar[1], 0);
+    if (overlap == 0) {
+      EXPECT_DOUBLE_EQ(ar[0], 15000);
+      EXPECT_DOUBLE_EQ(ar[1], 15000);
+    } else {
+      EXPECT_GT(ar[0] + ar[1], 30000);  // the tab reaches across the cut
+    }
+  }
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 // Every QK check with correction on over every glyph of DejaVu Sans and DejaVu Sans
-// Bold (converted with fontTools): clean under the sanitizers, and a second correction
-// changes nothing that the first left.
+// Bold (converted with fontTools), each alone and all at once: clean under the
+// sanitizers, and a second correction changes nothing that the first left.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,14 +36,21 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
   int all[20];
   for (int& f : all) f = 1;
   int unstable[20] = {};
+  int all_unstable = 0;
   for (const auto& src : font) {
-    // Every check at once, for the sanitizers.
+    // Every check at once: what one check corrects, the others see; a second run with
+    // every check changes nothing either.
     {
       QKCharData g;
       real_glyphs::to_char_data(src, g);
       Marks m;
       Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, quiet);
       EXPECT_LE(m.count, 1000);
+      const std::string once = snapshot(g);
+      Marks m2;
+      Corvex_ImproveBEPoints1(&g, tol, all, m2.x, m2.y, m2.code, &m2.count, 1, quiet);
+      if (snapshot(g) != once && all_unstable++ == 0)
+        ADD_FAILURE() << "all checks: second correction changed glyph " << src.name;
     }
     // Each check corrected twice: the second time changes nothing.
     for (int f = 0; f < 20; ++f) {
@@ -59,6 +66,8 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
         ADD_FAILURE() << "check " << f << ": second correction changed glyph " << src.name;
     }
   }
+  EXPECT_EQ(all_unstable, 0);
+  for (int f = 0; f < 20; ++f) EXPECT_EQ(unstable[f], 0) << "check " << f;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Contouring every glyph of DejaVu Sans by +20 and -20 units (mode 11): the result is a
 // set of closed contours with the senses the nesting asks for (outer counter-clockwise,
-// holes clockwise), and the polygons of the points cross themselves only rarely (glyphs
-// whose own point polygon crosses itself are left out).
+// holes clockwise) whose point polygons cross neither themselves nor each other (also
+// for the glyphs whose own point polygon crosses itself). Only a glyph of thin lines that
+// an inward offset wipes out may be left as it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,8 +35,14 @@ Result points_of(QKCharData& g) {
   return r;
 }
 
-bool crosses(const Result& p) {
+// 0 clean, 1 a contour crosses itself, 2 two contours cross each other.
+int crosses(const Result& p) {
   const int n = int(p.k.size());
+  std::vector<int> contour(static_cast<std::size_t>(n), 0);
+  for (int i = 0, c = 0; i < n; ++i) {
+    if (p.k[i] == 12) ++c;
+    contour[i] = c;
+  }
   auto o = [&](int a, int b, int c) {
     const double v = double(p.x[b] - p.x[a]) * (p.y[c] - p.y[a]) -
                      double(p.y[b] - p.y[a]) * (p.x[c] - p.x[a]);
@@ -48,19 +55,20 @@ bool crosses(const Result& p) {
     for (std::size_t j = i + 1; j < s.size(); ++j) {
       const int a = s[i], b = a + 1, c = s[j], d = c + 1;
       if (b == c || a == d) continue;
-      if (o(a, b, c) * o(a, b, d) < 0 && o(c, d, a) * o(c, d, b) < 0) return true;
+      if (o(a, b, c) * o(a, b, d) < 0 && o(c, d, a) * o(c, d, b) < 0)
+        return contour[a] == contour[c] ? 1 : 2;
     }
-  return false;
+  return 0;
 }
 
 void contour_font(float distance) {
   const auto& font = real_glyphs::dejavu_sans();
   ASSERT_GT(font.size(), 1000u);
-  int done = 0, crossing = 0, bad_sense = 0, open = 0;
+  int done = 0, crossing = 0, bad_sense = 0, open = 0, own_crossing = 0, unchanged = 0;
   for (const auto& src : font) {
     if (src.n() < 4) continue;
     Result in{src.kinds, src.x, src.y};
-    if (crosses(in)) continue;  // only glyphs whose own polygon is clean
+    if (crosses(in)) ++own_crossing;
     QKCharData g;
     real_glyphs::to_char_data(src, g);
     std::vector<float> params(20, 0.f);
@@ -70,6 +78,14 @@ void contour_font(float distance) {
     Corvex_Contouring(&g, params.data(), 0, 11);
     const Result r = points_of(g);
     ++done;
+    if (r.x == in.x && r.y == in.y) {
+      // A run that leaves nothing (every piece below the clean-up's least area) keeps
+      // the glyph as it was.
+      ++unchanged;
+      if (unchanged <= 10) std::printf("  unchanged %s\n", src.name.c_str());
+      g.FreeArrays();
+      continue;
+    }
     // Closed contours with the senses of their nesting.
     std::vector<std::int16_t> area(35000, 0);
     int st = 0;
@@ -80,19 +96,25 @@ void contour_font(float distance) {
       int sense, level, first, last, s2;
       qk4poi_(area.data(), c, sense, level, first, last, s2);
       if (sense == 0) { ++open; continue; }
-      if (sense * (level % 2 == 0 ? 1 : -1) != 1) ++bad_sense;
+      if (sense * (level % 2 == 0 ? 1 : -1) != 1) {
+        ++bad_sense;
+        if (bad_sense <= 10)
+          std::printf("  %s: contour %d sense %d level %d\n", src.name.c_str(), c, sense, level);
+      }
     }
-    if (crosses(r)) ++crossing;
+    if (const int kind = crosses(r)) {
+      ++crossing;
+      if (crossing <= 10) std::printf("  %s: %s\n", src.name.c_str(), kind == 1 ? "self" : "pair");
+    }
     g.FreeArrays();
   }
-  std::printf("contouring by %g: %d glyphs, %d with crossing polygons, %d wrong senses, "
-              "%d open contours\n",
-              distance, done, crossing, bad_sense, open);
-  // Loops of a larger scale than a kink (the line-and-arc split of self-crossings is not
-  // part of this run yet) leave a few glyphs crossing: the bounds hold the present state.
-  EXPECT_LE(open, 2);
-  EXPECT_LE(bad_sense, done / 200);
-  EXPECT_LE(crossing, done / 50);
+  std::printf("contouring by %g: %d glyphs (%d crossing themselves), %d with crossing "
+              "polygons, %d wrong senses, %d open contours, %d unchanged\n",
+              distance, done, own_crossing, crossing, bad_sense, open, unchanged);
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(bad_sense, 0);
+  EXPECT_EQ(crossing, 0);
+  EXPECT_LE(unchanged, 3);
 }
 
 }  // namespace

@@ -370,6 +370,153 @@ TEST_F(ShellTest, NewCharacterAddsAnEmptyCellToTheActiveFont) {
   EXPECT_TRUE(after.at(100).k.empty());
 }
 
+// ------------------------------------------------------------------ command line
+
+TEST_F(ShellTest, CommandLineOpensAFontAndAPrintRunLeavesTheProfileAlone) {
+  const std::string font = dir / "cmd.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 4, 60));
+  {
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora", "-p", font.c_str()};
+    EXPECT_FALSE(app->InitInstanceWith(3, argv)) << "the run ends after printing";
+    EXPECT_FALSE(app->m_bSettingsRead);
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+  }
+  {
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora", "/nonexistent/font.qk"};
+    ScriptedUi ui;
+    EXPECT_FALSE(app->InitInstanceWith(2, argv)) << "a font that cannot be opened ends the run";
+    EXPECT_EQ(ui.shown.size(), 1u);
+    Stop();
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+  }
+  app = std::make_unique<CVelmoraApp>();
+  const char* argv[] = {"Velmora", font.c_str()};
+  ASSERT_TRUE(app->InitInstanceWith(2, argv));
+  main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+  platform::PumpFor(20);
+  ASSERT_NE(ActiveView(), nullptr);
+  EXPECT_EQ(ActiveView()->CellCount(), 4);
+  EXPECT_TRUE(app->m_bSettingsRead);
+  Stop();
+  EXPECT_TRUE(std::filesystem::exists(Ini()));
+}
+
+// ------------------------------------------------------------------ unit numbers
+
+TEST_F(ShellTest, FontsTakeUnitsFromTheTopAndGiveThemBack) {
+  CUnitTable table;
+  EXPECT_EQ(table.FindFreeUnit(), 99);
+  for (int u = 0; u < 100; ++u) table.MarkUnitUsed(u);
+  EXPECT_EQ(table.FindFreeUnit(), -1);
+  table.MarkUnitFree(42);
+  EXPECT_EQ(table.FindFreeUnit(), 42);
+  table.ClearUnits();
+  EXPECT_EQ(table.FindFreeUnit(), 99);
+
+  const std::string a = dir / "a.qk", b = dir / "b.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 2));
+  ASSERT_TRUE(velmora_fonts::MakeFont(b, 0, 2));
+  Start();
+  auto* first = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(a.c_str()));
+  auto* second = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(b.c_str()));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->m_nUnit, 99);
+  EXPECT_EQ(second->m_nUnit, 98);
+  EXPECT_EQ(first->m_file.m_nUnit, 99);
+  first->OnCloseDocument();
+  platform::PumpFor(10);
+  EXPECT_FALSE(app->m_pUnitTable->InUse(99)) << "given back when the document ends";
+  for (int fixed : {0, 15, 30}) EXPECT_TRUE(app->m_pUnitTable->InUse(fixed)) << "no document takes unit " << fixed;
+  // With every unit taken a font cannot open, and says so.
+  for (int u = 0; u < 100; ++u) app->m_pUnitTable->MarkUnitUsed(u);
+  ScriptedUi ui;
+  EXPECT_EQ(app->OpenDocumentFile(a.c_str()), nullptr);
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_NE(ui.shown.back().text.find("Too many fonts"), std::string::npos);
+}
+
+// ------------------------------------------------------------------ main frame bars
+
+TEST_F(ShellTest, MainFrameBarsStartAsTheEditorHasThem) {
+  Start();
+  EXPECT_FALSE(main->m_wndStatusBar.IsWindowVisible()) << "the program starts without its status bar";
+  EXPECT_FALSE(main->m_wndCharInfoBar.IsWindowVisible());
+  ASSERT_EQ(main->m_wndStatusBar.GetCount(), 5);
+  EXPECT_EQ(main->m_wndStatusBar.CommandToIndex(ID_INDICATOR_POSITION), 1);
+  ASSERT_EQ(main->m_wndDisplayBar.GetCount(), 9);
+  EXPECT_EQ(main->m_wndDisplayBar.GetItemID(0), 32773u);
+  EXPECT_EQ(main->m_wndDisplayBar.GetItemID(8), 32847u);
+  ASSERT_EQ(main->m_wndToolPalette.GetCount(), 24);
+  EXPECT_EQ(main->m_wndToolPalette.GetItemID(10), 622u) << "Set QK Background after Set SC Background";
+  EXPECT_EQ(main->m_wndToolPalette.GetItemID(17), 623u);
+  EXPECT_EQ(main->m_wndToolPalette.GetColumns(), 2);
+  CString title;
+  main->m_wndToolPalette.GetWindowText(title);
+  EXPECT_EQ(title.str(), "Tools");
+  EXPECT_EQ(main->m_wndToolPalette.GetCurrentTool(), 0);
+  main->m_wndToolPalette.SetCurrentTool(17);
+  main->m_wndToolPalette.SetCurrentTool(24);
+  EXPECT_EQ(main->m_wndToolPalette.GetCurrentTool(), 17);
+  main->UpdateAllCommands();
+  EXPECT_FALSE(main->m_wndToolPalette.IsButtonEnabled(600)) << "the tools work in the character editor";
+  // View>Status Bar shows the bar and checks its item.
+  EXPECT_EQ(main->QueryCommand(ID_VIEW_STATUS_BAR).m_nCheck, 0);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_STATUS_BAR));
+  EXPECT_TRUE(main->m_wndStatusBar.IsWindowVisible());
+  EXPECT_EQ(main->QueryCommand(ID_VIEW_STATUS_BAR).m_nCheck, 1);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_DISPLAYBAR));
+  EXPECT_FALSE(main->m_wndDisplayBar.IsWindowVisible());
+  Screenshot("velmora_main_frame.png");
+}
+
+// ------------------------------------------------------------------ template and About
+
+TEST_F(ShellTest, TemplateTakesBothFontKindsAndAboutNamesTheProgram) {
+  const std::string font = dir / "open.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 2));
+  Start();
+  ASSERT_NE(app->m_pDocTemplate, nullptr);
+  CString ext;
+  ASSERT_TRUE(app->m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt));
+  EXPECT_EQ(ext.str(), ".QK;*.QI");
+  struct Case {
+    const char* path;
+    CDocTemplate::Confidence confidence;
+  };
+  for (const Case& c : {Case{"font.QK", CDocTemplate::yesAttemptNative}, Case{"font.qk", CDocTemplate::yesAttemptNative},
+                        Case{"FONT.Qi", CDocTemplate::yesAttemptNative}, Case{"font.pk", CDocTemplate::yesAttemptForeign},
+                        Case{"font", CDocTemplate::yesAttemptForeign}}) {
+    CDocument* match = nullptr;
+    EXPECT_EQ(app->m_pDocTemplate->MatchDocType(c.path, match), c.confidence) << c.path;
+  }
+  CDocument* doc = app->OpenDocumentFile(font.c_str());
+  ASSERT_NE(doc, nullptr);
+  CDocument* match = nullptr;
+  EXPECT_EQ(app->m_pDocTemplate->MatchDocType(font.c_str(), match), CDocTemplate::yesAlreadyOpen);
+  EXPECT_EQ(match, doc);
+  {
+    ScriptedUi ui;
+    main->ExecuteCommand(ID_FILE_OPEN);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    ASSERT_FALSE(ui.fileRequests[0].filters.empty());
+    EXPECT_EQ(ui.fileRequests[0].filters[0].second, "*.QK;*.QI");
+  }
+  ScriptedDialogs dialogs;
+  dialogs.answers.push_back([](CDialog& d) {
+    CString text;
+    d.GetWindowText(text);
+    EXPECT_EQ(text.str(), "HVX Velmora Dedir");
+    d.GetDlgItemText(IDC_ABOUT_NAME, text);
+    EXPECT_EQ(text.str(), "HVX Velmora 2.7.0 Dedir");
+    d.OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_APP_ABOUT));
+  EXPECT_EQ(dialogs.shown, (std::vector<UINT>{IDD_ABOUTBOX}));
+}
+
 // ------------------------------------------------------------------ Tip of the Day
 
 TEST_F(ShellTest, TipOfTheDayReadsTipsInTurnAndRemembersWhereItWas) {

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Turns the glyphs of an OpenType CFF font into BE glyphs, written as a simple text file.
+"""Turns the glyphs of an OpenType CFF font or a Type 1 font (.pfb, .pfa) into BE glyphs,
+written as a simple text file.
 
 Used by the tests that need real cubic outlines (run with the Debian python, which has
-fontTools):  make_be_glyphs.py FONT.otf OUTPUT.beg
+fontTools):  make_be_glyphs.py FONT.otf|FONT.pfb OUTPUT.beg
 
 How a CFF outline becomes a BE outline (it is one already: cubic Bezier sections):
 - moveTo P starts a contour with a start point (12) at P;
@@ -30,6 +31,7 @@ import os
 import sys
 
 from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.t1Lib import T1Font
 from fontTools.ttLib import TTFont
 
 SMOOTH_DEGREES = 1.0
@@ -121,18 +123,32 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: make_be_glyphs.py FONT.otf OUTPUT.beg")
     font_path, out_path = sys.argv[1], sys.argv[2]
-    font = TTFont(font_path)
-    glyphs = font.getGlyphSet()
-    hmtx = font["hmtx"]
-    lines = ["korrin-be-glyphs 1", "font " + font_path,
-             "unitsPerEm %d" % font["head"].unitsPerEm]
-    for index, name in enumerate(font.getGlyphOrder()):
+    if font_path.lower().endswith((".pfb", ".pfa")):
+        t1 = T1Font(font_path)
+        glyphs = t1.getGlyphSet()
+        order = list(t1.font["CharStrings"].keys())
+        matrix = t1.font.get("FontMatrix", [0.001])
+        units = round_away(1 / matrix[0]) if matrix[0] else 1000
+
+        def advance(name):
+            return round_away(glyphs[name].width)
+    else:
+        font = TTFont(font_path)
+        glyphs = font.getGlyphSet()
+        order = font.getGlyphOrder()
+        units = font["head"].unitsPerEm
+        hmtx = font["hmtx"]
+
+        def advance(name):
+            return hmtx[name][0]
+    lines = ["korrin-be-glyphs 1", "font " + font_path, "unitsPerEm %d" % units]
+    for index, name in enumerate(order):
         pen = DecomposingRecordingPen(glyphs)
         glyphs[name].draw(pen)
         points = []
         for c in contours_of(pen.value):
             points.extend(be_contour(c))
-        lines.append("glyph %d %s %d %d" % (index, name, hmtx[name][0], len(points)))
+        lines.append("glyph %d %s %d %d" % (index, name, advance(name), len(points)))
         lines.extend("%d %d %d %.4f" % p for p in points)
         lines.append("end")
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)

@@ -328,12 +328,15 @@ struct CFrameWnd::Impl {
   std::vector<QLabel*> panes;
 };
 
-BOOL CToolBar::CreateEx(CFrameWnd* parent, UINT id) {
-  (void)id;
+BOOL CToolBar::CreateEx(CFrameWnd* parent, UINT id, DWORD side) {
   if (!parent || !parent->m_impl->main) return FALSE;
   m_pFrame = parent;
   auto* bar = new QToolBar(parent->m_impl->main);
-  parent->m_impl->main->addToolBar(Qt::TopToolBarArea, bar);
+  const Qt::ToolBarArea area = (side & CBRS_LEFT)     ? Qt::LeftToolBarArea
+                               : (side & CBRS_RIGHT)  ? Qt::RightToolBarArea
+                               : (side & CBRS_BOTTOM) ? Qt::BottomToolBarArea
+                                                      : Qt::TopToolBarArea;
+  parent->m_impl->main->addToolBar(area, bar);
   new WndCore(bar, static_cast<int>(id), "ToolbarWindow32", WS_CHILD | WS_VISIBLE);
   Bind(this, bar);
   parent->m_toolBars.push_back(this);

@@ -1,0 +1,31 @@
+// Colour and raster table files from outside: read as both kinds; what reads is written
+// back and reads again the same.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "velmora_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  char path[] = "/tmp/fuzz-tab-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return 0;
+  (void)!::write(fd, data, size);
+  ::close(fd);
+  const std::string copy = std::string(path) + ".out";
+  std::vector<COLORREF> colors, again;
+  if (velmora::ReadColorTable(path, colors) && velmora::WriteColorTable(copy, colors)) {
+    if (!velmora::ReadColorTable(copy, again) || again != colors) std::abort();
+  }
+  std::vector<BYTE> fixed, extra, fixed2, extra2;
+  int count = 0, count2 = 0;
+  if (velmora::ReadRasterTable(path, fixed, extra, count) && velmora::WriteRasterTable(copy, fixed, extra, count)) {
+    if (!velmora::ReadRasterTable(copy, fixed2, extra2, count2) || fixed2 != fixed || extra2 != extra) std::abort();
+  }
+  std::remove(copy.c_str());
+  std::remove(path);
+  return 0;
+}

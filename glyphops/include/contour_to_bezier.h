@@ -1,0 +1,70 @@
+// Conversion of contoured QK outlines back into Bezier sections, with the QK tangent
+// model that it samples the curves by.
+//
+// Unlike the rest of the outline engine these routines count their arrays from 0. The
+// two conversion entries take every argument by reference; the tangent routines and the
+// inner steps take indices and scalars by value.
+//
+// QK kinds: 12 start, 13 corner, 14 curve, 15 tangent; 10014 a curve point that lay on a
+// Bezier anchor and must become an anchor again. BE output kinds: 12 start anchor,
+// 15 anchor, 14 control point.
+#pragma once
+#include <cstdint>
+
+// --- tangents of QK curve runs ----------------------------------------------------
+// A run: v the point before its first curve point, u the point after its last one (or
+// the contour's last point), inside the contour cf .. cl. tx, ty: unit tangents; w: the
+// elimination weights, w[u-2], w[u-1] the end tangent of a run that ends on a corner;
+// cx, cy, len: unit chord and length from point i to i+1.
+
+// Unit tangents at v .. u and the stashed end tangent.
+void curve_run_tangents_(int v, int u, int cf, int cl, const short* kinds, const float* x,
+                         const float* y, float* tx, float* ty, float* w, float* cx, float* cy,
+                         float* len);
+// Tangents of a contour that is one closed curve (v its start, u its closing point).
+void closed_run_tangents_(int v, int u, const float* x, const float* y, float* tx, float* ty,
+                          float* w, float* extra);
+// Chords of the run (and the chord behind a tangent point at u).
+void run_chords_(int v, int u, int cf, int cl, const short* kinds, const float* x,
+                 const float* y, float* cx, float* cy, float* len);
+// Chord from point i to point j, stored at i ((1, 0) and length 0 when they coincide).
+void chord_unit_(int i, int j, const float* x, const float* y, float* cx, float* cy,
+                 float* len);
+// Back substitution of the eliminated system from `from` down to `down_to`, storing
+// normalised tangents.
+void tangents_back_substitute_(int from, int down_to, float* tx, float* ty, const float* w);
+// Balancing of the tangents at junctions of sections that bend the same way.
+void balance_run_tangents_(int v, int u, const short* kinds, const float* x, const float* y,
+                           float* tx, float* ty, float* w, float* sx, float* sy, float* len);
+
+// --- conversion -------------------------------------------------------------------
+
+// Converts the n QK points (contours ending at last_index[0 .. contours-1]) into BE
+// points. Contours of fewer than 4 points are left out. The output source index is the
+// QK point an anchor stands on, -1 for control points and anchors between QK points.
+// Returns the status: 0, or 17 (a piece of more than 102 sections, or the output would
+// exceed the capacity; what was written stays). Kinds 10014 become 14 in the input.
+int convert_section_points_(short* kinds, const float* x, const float* y, const int& n,
+                            const int& contours, const int* last_index, float* s1, float* s2,
+                            float* s3, float* s4, float* s5, float* s6, const float& scale,
+                            const float& tolerance, short* out_kinds, float* out_x,
+                            float* out_y, int* out_source, int& out_count,
+                            const int& capacity);
+// One contour first .. last; pos: index of the last point written (-1 before the first).
+void convert_contour_to_be_(const int& first, const int& last, const float& scale,
+                            short* kinds, const float* x, const float* y, short* out_kinds,
+                            float* out_x, float* out_y, const int& capacity, int& pos,
+                            float* s1, float* s2, float* s3, float* s4, float* s5, float* s6,
+                            const float& tolerance, int& status, int* out_source);
+
+// Bend sense (+1 left, -1 right, 0 straight) of QK section i of a run ending at u.
+int section_bend_sense_(int i, int u, const short* kinds, const float* tx, const float* ty,
+                        const float* w, const float* cx, const float* cy, const float* len);
+// Folds an angle into (-3.14159, 3.14159].
+void angle_to_pi_range_(float& a);
+// x + 0.5 truncated for x >= 0, x - 0.5 truncated otherwise.
+float round_half_away_(const float& x);
+// Control points from the apex of the tangent lines: P + (4/3) e (X - P) at both ends.
+void bezier_controls_from_apex_(float p0x, float p0y, float ax, float ay, float p1x,
+                                float p1y, float e, float& c1x, float& c1y, float& c2x,
+                                float& c2y);

@@ -1,0 +1,823 @@
+// Line-and-arc refinement of an offset contour: the GK point list (straight elements and
+// the biarcs of curve sections), the split of a contour at its self-crossings, the choice
+// of the pieces that belong to the offset outline, and the way back to QK points.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "char_geometry.h"
+#include "contouring.h"
+#include "offset_settings.h"
+#include "outline_toolbox.h"
+#include "section_geometry.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNearEndCos = 0.9962;        // 5 degrees
+constexpr double kInsertAngle = 0.0436332313;  // 2.5 degrees
+
+bool is_curve_kind(short k) { return k == 14 || k == 10014; }
+
+// Appends one GK point; false (status 1) when the list would reach its capacity.
+bool gk_append(int& count, const int& capacity, short* gk, float* gx, float* gy, float* cx,
+               float* cy, float* r, short kind, float px, float py, float ox, float oy,
+               float radius, int& status) {
+  if (count + 1 >= capacity) {
+    status = 1;
+    return false;
+  }
+  gk[count] = kind;
+  gx[count] = px;
+  gy[count] = py;
+  cx[count] = ox;
+  cy[count] = oy;
+  r[count] = radius;
+  ++count;
+  return true;
+}
+
+}  // namespace
+
+void qkgk_(const int& n, const float* ext_in, const float* x, const float* y,
+           const short* kinds, const int& gk_capacity, int& gk_count, float* ext_out,
+           float* gx, float* gy, short* gk, float* lengths, float* dir_x, float* dir_y,
+           float* tan_x, float* tan_y, float* spline, float* centre_x, float* centre_y,
+           float* radius, const int& start_capacity, int& status) {
+  status = 0;
+  for (int i = 0; i < 6; ++i) ext_out[i] = ext_in[i];
+  gk_count = 0;
+  if (n <= 1) {
+    gk_count = n;
+    if (n == 1) {
+      if (gk_capacity <= 1) { status = 1; return; }
+      gk[0] = 28;
+      gx[0] = x[0];
+      gy[0] = y[0];
+      centre_x[0] = centre_y[0] = radius[0] = 0;
+    }
+    return;
+  }
+  std::vector<int> starts(static_cast<std::size_t>(std::max(start_capacity, 1)));
+  int count = 0, st = 0;
+  list_start_points_(kinds, n, start_capacity, count, starts.data(), st);
+  if (st != 0) { status = 2; return; }
+  for (int c = 0; c < count; ++c) {
+    const int f = starts[c], e = c + 1 < count ? starts[c + 1] - 1 : n;
+    if (e > f) {
+      curve_tangents_(f, e, kinds, x, y, tan_x, tan_y, spline, dir_x, dir_y, lengths);
+    }
+    // The start point's own kind is that of the closing point of a closed contour.
+    const bool closed = e > f && x[e - 1] == x[f - 1] && y[e - 1] == y[f - 1];
+    auto real_kind = [&](int i) {
+      return i == f && closed ? kinds[e - 1] : kinds[i - 1];
+    };
+    if (!gk_append(gk_count, gk_capacity, gk, gx, gy, centre_x, centre_y, radius, 28,
+                   x[f - 1], y[f - 1], 0, 0, 0, status)) {
+      return;
+    }
+    for (int i = f + 1; i <= e; ++i) {
+      const short ki = kinds[i - 1];
+      const short qk = ki == 10014 ? short(14) : ki;
+      bool arcs = false;
+      if (is_curve_kind(ki) || is_curve_kind(real_kind(i - 1))) {
+        const float t1x = tan_x[i - 2], t1y = tan_y[i - 2];
+        float t2x = tan_x[i - 1], t2y = tan_y[i - 1];
+        if (ki == 13 && i >= 3 && (spline[i - 3] != 0 || spline[i - 2] != 0)) {
+          float L;
+          vekto_(0, 0, spline[i - 3], spline[i - 2], L, t2x, t2y);
+        }
+        float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+        int bs = 0;
+        tangent_pair_intersection_(x[i - 2], y[i - 2], t1x, t1y, x[i - 1], y[i - 1], t2x, t2y,
+                                   jx, jy, r1, c1x, c1y, r2, c2x, c2y, bs);
+        const float a1 = std::fabs(r1), a2 = std::fabs(r2);
+        if (bs == 0 && a1 > 0 && a1 < 5e15f && a2 > 0 && a2 < 5e15f && std::isfinite(jx) &&
+            std::isfinite(jy)) {
+          const short type = r1 > 0 ? 64 : 48;
+          if (!gk_append(gk_count, gk_capacity, gk, gx, gy, centre_x, centre_y, radius, type,
+                         jx, jy, x[i - 2] - c1x, y[i - 2] - c1y, a1, status) ||
+              !gk_append(gk_count, gk_capacity, gk, gx, gy, centre_x, centre_y, radius,
+                         short(type + qk), x[i - 1], y[i - 1], jx - c2x, jy - c2y, a2,
+                         status)) {
+            return;
+          }
+          arcs = true;
+        }
+      }
+      if (!arcs && !gk_append(gk_count, gk_capacity, gk, gx, gy, centre_x, centre_y, radius,
+                              short(32 + qk), x[i - 1], y[i - 1], 0, 0, 0, status)) {
+        return;
+      }
+    }
+  }
+}
+
+void gkqk_(const int& gk_count, const int* ext_in, const float* gx, const float* gy,
+           const short* gk, int& n, int* ext_out, float* x, float* y, short* kinds) {
+  for (int i = 0; i < 6; ++i) ext_out[i] = ext_in[i];
+  n = 0;
+  for (int i = 0; i < gk_count; ++i) {
+    const int k = gk[i] % 16;
+    if (k <= 0) continue;
+    kinds[n] = short(k);
+    x[n] = gx[i];
+    y[n] = gy[i];
+    ++n;
+  }
+}
+
+namespace {
+
+// One point of a GK contour; the element that ends here is straight (type 2) or an arc
+// (3 turning clockwise, 4 counter-clockwise) whose centre lies at the previous point
+// minus (ox, oy).
+struct Gp {
+  short k;
+  double x, y, ox, oy, r;
+  int type() const { return k / 16; }
+  int qk() const { return k % 16; }
+};
+using Piece = std::vector<Gp>;  // start point .. closing point (same position as the start)
+
+struct Arc {
+  double cx, cy, r, dir, a0, sweep;
+};
+
+double norm_angle(double a) {
+  a = std::fmod(a, 2 * kPi);
+  return a < 0 ? a + 2 * kPi : a;
+}
+
+bool arc_of(const Gp& a, const Gp& b, Arc& arc) {
+  if (b.type() != 3 && b.type() != 4) return false;
+  if (!(b.r > 0)) return false;
+  arc.cx = a.x - b.ox;
+  arc.cy = a.y - b.oy;
+  arc.r = b.r;
+  arc.dir = b.type() == 4 ? 1.0 : -1.0;
+  arc.a0 = std::atan2(a.y - arc.cy, a.x - arc.cx);
+  const double a1 = std::atan2(b.y - arc.cy, b.x - arc.cx);
+  arc.sweep = norm_angle(arc.dir * (a1 - arc.a0));
+  return true;
+}
+
+// Angle of P along the arc from its start (in its turning sense).
+double arc_param(const Arc& arc, double px, double py) {
+  return norm_angle(arc.dir * (std::atan2(py - arc.cy, px - arc.cx) - arc.a0));
+}
+
+bool on_arc(const Arc& arc, double px, double py) {
+  const double t = arc_param(arc, px, py);
+  const double eps = 1e-9;
+  return t > eps && t < arc.sweep - eps;
+}
+
+int orient(double ax, double ay, double bx, double by, double cx, double cy) {
+  const double v = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+  return v > 1e-6 ? 1 : v < -1e-6 ? -1 : 0;
+}
+
+// Proper crossing of the segments A -> B and C -> D (the ends strictly on both sides).
+bool segments_cross(double ax, double ay, double bx, double by, double cx, double cy,
+                    double dx, double dy, double& X, double& Y) {
+  if (std::max(ax, bx) < std::min(cx, dx) || std::max(cx, dx) < std::min(ax, bx) ||
+      std::max(ay, by) < std::min(cy, dy) || std::max(cy, dy) < std::min(ay, by)) {
+    return false;
+  }
+  if (orient(ax, ay, bx, by, cx, cy) * orient(ax, ay, bx, by, dx, dy) >= 0) return false;
+  if (orient(cx, cy, dx, dy, ax, ay) * orient(cx, cy, dx, dy, bx, by) >= 0) return false;
+  const double ux = bx - ax, uy = by - ay, vx = dx - cx, vy = dy - cy;
+  const double den = ux * vy - uy * vx;
+  if (den == 0) return false;
+  const double t = ((cx - ax) * vy - (cy - ay) * vx) / den;
+  X = ax + t * ux;
+  Y = ay + t * uy;
+  return true;
+}
+
+// Crossings of the segment A -> B (strictly inside) with an arc.
+int segment_arc(double ax, double ay, double bx, double by, const Arc& arc, double* X,
+                double* Y) {
+  const double ux = bx - ax, uy = by - ay;
+  const double fx = ax - arc.cx, fy = ay - arc.cy;
+  const double a = ux * ux + uy * uy, b = 2 * (fx * ux + fy * uy),
+               c = fx * fx + fy * fy - arc.r * arc.r;
+  if (a <= 0) return 0;
+  const double disc = b * b - 4 * a * c;
+  if (disc <= 0) return 0;
+  const double sq = std::sqrt(disc);
+  int found = 0;
+  for (double t : {(-b - sq) / (2 * a), (-b + sq) / (2 * a)}) {
+    if (t <= 1e-9 || t >= 1 - 1e-9) continue;
+    const double px = ax + t * ux, py = ay + t * uy;
+    if (!on_arc(arc, px, py)) continue;
+    X[found] = px;
+    Y[found] = py;
+    ++found;
+  }
+  return found;
+}
+
+int arc_arc(const Arc& p, const Arc& q, double* X, double* Y) {
+  const double dx = q.cx - p.cx, dy = q.cy - p.cy;
+  const double d = std::hypot(dx, dy);
+  if (d <= 1e-9 || d >= p.r + q.r || d <= std::fabs(p.r - q.r)) return 0;
+  const double a = (p.r * p.r - q.r * q.r + d * d) / (2 * d);
+  const double h2 = p.r * p.r - a * a;
+  if (h2 <= 0) return 0;
+  const double h = std::sqrt(h2);
+  const double mx = p.cx + a * dx / d, my = p.cy + a * dy / d;
+  int found = 0;
+  for (double sgn : {1.0, -1.0}) {
+    const double px = mx - sgn * h * dy / d, py = my + sgn * h * dx / d;
+    if (!on_arc(p, px, py) || !on_arc(q, px, py)) continue;
+    X[found] = px;
+    Y[found] = py;
+    ++found;
+  }
+  return found;
+}
+
+// Box of an element (an arc by its circle when it turns by more than a half circle,
+// else by its chord widened by the sagitta).
+struct Box {
+  double x0, y0, x1, y1;
+};
+Box element_box(const Gp& a, const Gp& b, bool straight) {
+  Box bx{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  Arc arc;
+  if (!straight && arc_of(a, b, arc)) {
+    double grow;
+    if (arc.sweep >= kPi) {
+      grow = 2 * arc.r;
+    } else {
+      grow = arc.r * (1 - std::cos(0.5 * arc.sweep));
+    }
+    grow += 1e-6;
+    bx.x0 -= grow;
+    bx.y0 -= grow;
+    bx.x1 += grow;
+    bx.y1 += grow;
+  }
+  return bx;
+}
+
+// Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a.
+bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, bool straight,
+                      double& X, double& Y) {
+  Arc pa, pb;
+  const bool arc_a = !straight && arc_of(a0, a1, pa);
+  const bool arc_b = !straight && arc_of(b0, b1, pb);
+  double xs[2], ys[2];
+  int found = 0;
+  if (!arc_a && !arc_b) {
+    return segments_cross(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, X, Y);
+  }
+  if (arc_a && arc_b) {
+    found = arc_arc(pa, pb, xs, ys);
+  } else if (arc_b) {
+    found = segment_arc(a0.x, a0.y, a1.x, a1.y, pb, xs, ys);
+  } else {
+    found = segment_arc(b0.x, b0.y, b1.x, b1.y, pa, xs, ys);
+  }
+  if (found == 0) return false;
+  int best = 0;
+  if (found == 2) {
+    auto along = [&](int i) {
+      return arc_a ? arc_param(pa, xs[i], ys[i])
+                   : (xs[i] - a0.x) * (a1.x - a0.x) + (ys[i] - a0.y) * (a1.y - a0.y);
+    };
+    if (along(1) < along(0)) best = 1;
+  }
+  X = xs[best];
+  Y = ys[best];
+  return true;
+}
+
+double signed_area(const Piece& p) {
+  double s = 0;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) s += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
+  return 0.5 * s;
+}
+
+// The part of element prev -> end from the crossing (X, Y) to its end: the points that
+// begin a piece after its start point X (an inserted arc point, or the end point kept as
+// a QK point when it lies within 5 degrees of the crossing).
+void after_crossing(const Gp& prev, Gp end, double X, double Y, bool straight, Piece& out) {
+  Arc arc;
+  if (straight || !arc_of(prev, end, arc)) {
+    out.push_back(end);
+    return;
+  }
+  const double ex = end.x - arc.cx, ey = end.y - arc.cy, qx = X - arc.cx, qy = Y - arc.cy;
+  const double cosine = (ex * qx + ey * qy) / (arc.r * arc.r);
+  if (cosine >= kNearEndCos) {
+    if (end.qk() == 0) end.k = short(end.k + 14);
+    end.ox = qx;
+    end.oy = qy;
+    out.push_back(end);
+    return;
+  }
+  const double a = std::atan2(qy, qx) + arc.dir * kInsertAngle;
+  Gp ins{short(end.type() * 16 + 14), arc.cx + arc.r * std::cos(a), arc.cy + arc.r * std::sin(a),
+         qx, qy, arc.r};
+  end.ox = ins.x - arc.cx;
+  end.oy = ins.y - arc.cy;
+  out.push_back(ins);
+  out.push_back(end);
+}
+
+// The closing point X of a piece whose last element is the first part of prev -> end.
+Gp before_crossing(Gp& prev, const Gp& end, double X, double Y, bool straight) {
+  Arc arc;
+  if (straight || !arc_of(prev, end, arc)) return Gp{short(32 + 13), X, Y, 0, 0, 0};
+  const double px = prev.x - arc.cx, py = prev.y - arc.cy, qx = X - arc.cx, qy = Y - arc.cy;
+  if ((px * qx + py * qy) / (arc.r * arc.r) >= kNearEndCos && prev.qk() == 0) {
+    prev.k = short(prev.k + 14);
+  }
+  return Gp{short(end.type() * 16 + 13), X, Y, px, py, arc.r};
+}
+
+// Drops points within 1.0 in x and y of the point before them (not the start and closing
+// points), a point that exists only in the GK list first.
+void drop_close_points(Piece& p) {
+  for (std::size_t i = 1; i + 1 < p.size() && p.size() > 4;) {
+    if (std::fabs(p[i].x - p[i - 1].x) < 1 && std::fabs(p[i].y - p[i - 1].y) < 1) {
+      p.erase(p.begin() + long(i));
+      continue;
+    }
+    ++i;
+  }
+}
+
+// Splits the piece at its first self-crossing into a and b; false when it has none.
+bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b) {
+  const int m = int(p.size()) - 1;  // elements 1 .. m, element j ends at point j
+  if (m < 4) return false;
+  std::vector<Box> boxes(static_cast<std::size_t>(m + 1));
+  for (int j = 1; j <= m; ++j) boxes[j] = element_box(p[j - 1], p[j], straight);
+  for (int i = 1; i <= m; ++i) {
+    const Box& bi = boxes[i];
+    for (int j = i + 2; j <= m; ++j) {
+      if (i == 1 && j == m) continue;  // neighbours across the start
+      const Box& bj = boxes[j];
+      if (bi.x1 < bj.x0 || bj.x1 < bi.x0 || bi.y1 < bj.y0 || bj.y1 < bi.y0) continue;
+      double X, Y;
+      if (!element_crossing(p[i - 1], p[i], p[j - 1], p[j], straight, X, Y)) continue;
+      if (!straight) {
+        // Elements around a tiny middle element, and a crossing at the piece's start.
+        if (j == i + 2 && std::fabs(p[i].x - p[i + 1].x) < 1.5 &&
+            std::fabs(p[i].y - p[i + 1].y) < 1.5) {
+          continue;
+        }
+        if (std::fabs(X - p[0].x) < 1.0 && std::fabs(Y - p[0].y) < 1.0) continue;
+      }
+      // Piece a: X, the rest of element i, points i .. j - 1, X.
+      a.clear();
+      b.clear();
+      const Gp start{28, X, Y, 0, 0, 0};
+      a.push_back(start);
+      after_crossing(p[i - 1], p[i], X, Y, straight, a);
+      for (int k = i + 1; k <= j - 2; ++k) a.push_back(p[k]);
+      Gp pj1 = p[j - 1];
+      const Gp close_a = before_crossing(pj1, p[j], X, Y, straight);
+      if (j - 1 > i) a.push_back(pj1);
+      a.push_back(close_a);
+      // Piece b: X, the rest of element j, points j .. m, 1 .. i - 1, X.
+      b.push_back(start);
+      after_crossing(p[j - 1], p[j], X, Y, straight, b);
+      for (int k = j + 1; k <= m; ++k) b.push_back(p[k]);
+      for (int k = 1; k <= i - 2; ++k) b.push_back(p[k]);
+      Gp pi1 = p[i - 1];
+      const Gp close_b = before_crossing(pi1, p[i], X, Y, straight);
+      if (i - 1 >= 1) b.push_back(pi1);
+      b.push_back(close_b);
+      if (!straight) {
+        drop_close_points(a);
+        drop_close_points(b);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// Splits the piece at every self-crossing; false when the pieces would exceed the limit.
+bool split_self_crossings(const Piece& p, bool straight, std::size_t limit,
+                          std::vector<Piece>& pieces) {
+  std::vector<Piece> work{p};
+  pieces.clear();
+  while (!work.empty()) {
+    Piece cur = std::move(work.back());
+    work.pop_back();
+    Piece a, b;
+    if (split_at_crossing(cur, straight, a, b)) {
+      if (pieces.size() + work.size() + 2 > limit) return false;
+      work.push_back(std::move(b));
+      work.push_back(std::move(a));
+    } else {
+      pieces.push_back(std::move(cur));
+    }
+  }
+  return true;
+}
+
+// Keeps the pieces that belong to the offset outline (the input orientation o).
+void select_offset_pieces(std::vector<Piece>& pieces, int o, bool shrinks) {
+  std::vector<Piece> kept;
+  if (shrinks) {
+    for (Piece& p : pieces) {
+      const double a = signed_area(p);
+      const int s = a > 0 ? 1 : a < 0 ? -1 : 0;
+      if (s == o && std::fabs(a) >= 100) kept.push_back(std::move(p));
+    }
+  } else {
+    int best = -1;
+    double widest = -1;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const double a = signed_area(pieces[i]);
+      const int s = a > 0 ? 1 : a < 0 ? -1 : 0;
+      if (s != o && s != 0) continue;
+      double x0 = 1e300, x1 = -1e300;
+      for (const Gp& g : pieces[i]) {
+        x0 = std::min(x0, g.x);
+        x1 = std::max(x1, g.x);
+      }
+      if (x1 - x0 > widest) {
+        widest = x1 - x0;
+        best = int(i);
+      }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const double a = signed_area(pieces[i]);
+      const int s = a > 0 ? 1 : a < 0 ? -1 : 0;
+      if (int(i) == best || (s != o && s != 0)) kept.push_back(std::move(pieces[i]));
+    }
+  }
+  pieces.swap(kept);
+}
+
+// Replaces the contour first .. last of the work area by the QK points of the pieces.
+bool store_pieces(const std::vector<Piece>& pieces, const int& capacity, int& n, short* kinds,
+                  float* x, float* y, const int& first, int& last) {
+  std::vector<short> k;
+  std::vector<float> px, py;
+  for (const Piece& p : pieces) {
+    const std::size_t at = k.size();
+    for (const Gp& g : p) {
+      if (g.qk() == 0) continue;
+      k.push_back(short(g.qk()));
+      px.push_back(float(g.x));
+      py.push_back(float(g.y));
+    }
+    if (k.size() - at < 3) {
+      k.resize(at);
+      px.resize(at);
+      py.resize(at);
+      continue;
+    }
+    k[at] = 12;
+    // The closing point repeats the start exactly.
+    px.back() = px[at];
+    py.back() = py[at];
+  }
+  const int old = last - first + 1, now = int(k.size()), delta = now - old;
+  if (n + delta > capacity) return false;
+  const int tail = n - last;
+  if (delta > 0) {
+    for (int i = tail - 1; i >= 0; --i) {
+      kinds[last + delta + i] = kinds[last + i];
+      x[last + delta + i] = x[last + i];
+      y[last + delta + i] = y[last + i];
+    }
+  } else if (delta < 0) {
+    for (int i = 0; i < tail; ++i) {
+      kinds[last + delta + i] = kinds[last + i];
+      x[last + delta + i] = x[last + i];
+      y[last + delta + i] = y[last + i];
+    }
+  }
+  for (int i = 0; i < now; ++i) {
+    kinds[first - 1 + i] = k[std::size_t(i)];
+    x[first - 1 + i] = px[std::size_t(i)];
+    y[first - 1 + i] = py[std::size_t(i)];
+  }
+  n += delta;
+  last = first + now - 1;
+  return true;
+}
+
+// The contour first .. last as a piece of straight elements.
+Piece chord_piece(const short* kinds, const float* x, const float* y, int first, int last) {
+  Piece p;
+  for (int i = first; i <= last; ++i) {
+    const short k = kinds[i - 1] == 10014 ? short(14) : kinds[i - 1];
+    p.push_back(Gp{short(i == first ? 28 : 32 + k), x[i - 1], y[i - 1], 0, 0, 0});
+  }
+  return p;
+}
+
+constexpr std::size_t kPieceLimit = 1000;
+
+// --- all crossings of a set of polygons at once ------------------------------------
+//
+// Every proper crossing of two segments is resolved by joining the way in on one strand
+// to the way out on the other (the orientation-preserving smoothing). The loops that
+// result cross neither themselves nor each other, and the winding number of every point
+// off the loops stays what it was.
+
+struct Seg {
+  int piece, index;  // segment from point index to point index + 1 of the piece
+  double x0, x1, y0, y1;
+};
+
+struct Hit {
+  int seg;
+  double t;
+  int crossing;
+};
+
+// Proper crossings of the segments of the pieces; false when there is none.
+bool find_crossings(const std::vector<Piece>& pieces, std::vector<Seg>& segs,
+                    std::vector<std::vector<Hit>>& hits, std::vector<std::pair<double, double>>& points) {
+  segs.clear();
+  for (std::size_t c = 0; c < pieces.size(); ++c) {
+    const Piece& p = pieces[c];
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+      segs.push_back(Seg{int(c), int(i), std::min(p[i].x, p[i + 1].x), std::max(p[i].x, p[i + 1].x),
+                         std::min(p[i].y, p[i + 1].y), std::max(p[i].y, p[i + 1].y)});
+    }
+  }
+  std::vector<int> order(segs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return segs[a].x0 < segs[b].x0; });
+  hits.assign(segs.size(), {});
+  points.clear();
+  for (std::size_t oi = 0; oi < order.size(); ++oi) {
+    const Seg& a = segs[order[oi]];
+    const Piece& pa = pieces[a.piece];
+    const int ma = int(pa.size()) - 1;
+    for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
+      const Seg& b = segs[order[oj]];
+      if (b.x0 > a.x1) break;
+      if (b.y0 > a.y1 || a.y0 > b.y1) continue;
+      if (a.piece == b.piece) {
+        const int d = std::abs(a.index - b.index);
+        if (d <= 1 || d == ma - 1) continue;
+      }
+      const Piece& pb = pieces[b.piece];
+      const Gp &A = pa[a.index], &B = pa[a.index + 1], &C = pb[b.index], &D = pb[b.index + 1];
+      double X, Y;
+      if (!segments_cross(A.x, A.y, B.x, B.y, C.x, C.y, D.x, D.y, X, Y)) continue;
+      auto param = [](const Gp& s, const Gp& e, double px, double py) {
+        const double ux = e.x - s.x, uy = e.y - s.y, L2 = ux * ux + uy * uy;
+        return L2 > 0 ? ((px - s.x) * ux + (py - s.y) * uy) / L2 : 0.0;
+      };
+      const int id = int(points.size());
+      points.push_back({X, Y});
+      hits[std::size_t(order[oi])].push_back(Hit{order[oi], param(A, B, X, Y), id});
+      hits[std::size_t(order[oj])].push_back(Hit{order[oj], param(C, D, X, Y), id});
+    }
+  }
+  return !points.empty();
+}
+
+// The loops of the smoothed crossings (each a piece: start .. closing point).
+std::vector<Piece> smooth_crossings(const std::vector<Piece>& pieces) {
+  std::vector<Seg> segs;
+  std::vector<std::vector<Hit>> hits;
+  std::vector<std::pair<double, double>> points;
+  if (!find_crossings(pieces, segs, hits, points)) return pieces;
+  struct Node {
+    Gp g;
+    int crossing, next;
+  };
+  std::vector<Node> nodes;
+  std::vector<std::array<int, 2>> occ(points.size(), std::array<int, 2>{-1, -1});
+  std::size_t s = 0;
+  for (std::size_t c = 0; c < pieces.size(); ++c) {
+    const Piece& p = pieces[c];
+    const int begin = int(nodes.size());
+    for (std::size_t i = 0; i + 1 < p.size(); ++i, ++s) {
+      Gp g = p[i];
+      if (i == 0) g.k = short(32 + p.back().qk());
+      nodes.push_back(Node{g, -1, 0});
+      std::vector<Hit>& h = hits[s];
+      std::sort(h.begin(), h.end(), [](const Hit& u, const Hit& v) { return u.t < v.t; });
+      for (const Hit& hit : h) {
+        const auto& pt = points[std::size_t(hit.crossing)];
+        auto& o = occ[std::size_t(hit.crossing)];
+        (o[0] < 0 ? o[0] : o[1]) = int(nodes.size());
+        nodes.push_back(Node{Gp{short(32 + 13), pt.first, pt.second, 0, 0, 0}, hit.crossing, 0});
+      }
+    }
+    const int end = int(nodes.size());
+    for (int i = begin; i < end; ++i) nodes[std::size_t(i)].next = i + 1 < end ? i + 1 : begin;
+  }
+  std::vector<int> succ(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) succ[i] = nodes[i].next;
+  for (const auto& o : occ) {
+    if (o[0] < 0 || o[1] < 0) continue;
+    succ[std::size_t(o[0])] = nodes[std::size_t(o[1])].next;
+    succ[std::size_t(o[1])] = nodes[std::size_t(o[0])].next;
+  }
+  std::vector<char> seen(nodes.size(), 0);
+  std::vector<Piece> loops;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (seen[i]) continue;
+    // Start at an original point when the loop has one.
+    std::vector<int> walk;
+    for (int v = int(i); !seen[std::size_t(v)]; v = succ[std::size_t(v)]) {
+      seen[std::size_t(v)] = 1;
+      walk.push_back(v);
+    }
+    std::size_t at = 0;
+    for (std::size_t w = 0; w < walk.size(); ++w)
+      if (nodes[std::size_t(walk[w])].crossing < 0) { at = w; break; }
+    Piece loop;
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+      const Gp& g = nodes[std::size_t(walk[(at + w) % walk.size()])].g;
+      if (!loop.empty() && loop.back().x == g.x && loop.back().y == g.y) continue;
+      loop.push_back(g);
+    }
+    while (loop.size() > 1 && loop.back().x == loop.front().x && loop.back().y == loop.front().y)
+      loop.pop_back();
+    if (loop.size() < 3) continue;
+    Gp close = loop.front();
+    loop.front().k = 28;
+    loop.push_back(close);
+    if (std::fabs(signed_area(loop)) <= 0) continue;
+    loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+// Winding number of the pieces about (px, py).
+int winding(const std::vector<Piece>& pieces, double px, double py) {
+  int w = 0;
+  for (const Piece& p : pieces)
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+      const Gp &a = p[i], &b = p[i + 1];
+      const double c = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+      if (a.y <= py) {
+        if (b.y > py && c > 0) ++w;
+      } else if (b.y <= py && c < 0) {
+        --w;
+      }
+    }
+  return w;
+}
+
+// Keeps the loops that part covered from uncovered ground: covered is a non-zero winding
+// number, or with positive set a positive one.
+void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
+  std::vector<Piece> kept;
+  for (const Piece& p : loops) {
+    std::size_t best = 0;
+    double len = -1;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+      const double l = std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y);
+      if (l > len) { len = l; best = i; }
+    }
+    if (len <= 0) continue;
+    const Gp &a = p[best], &b = p[best + 1];
+    const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
+    const double e = std::min(0.01, 0.01 * len);
+    const double nx = -(b.y - a.y) / len * e, ny = (b.x - a.x) / len * e;
+    const int left = winding(loops, mx + nx, my + ny), right = winding(loops, mx - nx, my - ny);
+    const bool l = positive ? left > 0 : left != 0, r = positive ? right > 0 : right != 0;
+    if (l != r) kept.push_back(p);
+  }
+  loops.swap(kept);
+}
+
+// The contours of first .. last as pieces.
+std::vector<Piece> pieces_of(const short* kinds, const float* x, const float* y, int first,
+                             int last) {
+  std::vector<Piece> out;
+  int f = first;
+  while (f <= last) {
+    int e = f + 1;
+    while (e <= last && kinds[e - 1] != 12) ++e;
+    if (e - 1 > f) out.push_back(chord_piece(kinds, x, y, f, e - 1));
+    f = e;
+  }
+  return out;
+}
+
+}  // namespace
+
+void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                               const int& round, int& status) {
+  status = 0;
+  for (int round_trip = 0; round_trip < 4; ++round_trip) {
+    if (round != 0)
+      for (int i = 0; i < n; ++i) {
+        x[i] = std::round(x[i]);
+        y[i] = std::round(y[i]);
+      }
+    int first = 1;
+    while (first <= n && kinds[first - 1] != 12) ++first;
+    if (first > n) return;
+    std::vector<Piece> pieces = pieces_of(kinds, x, y, first, n);
+    std::vector<Seg> segs;
+    std::vector<std::vector<Hit>> hits;
+    std::vector<std::pair<double, double>> points;
+    if (!find_crossings(pieces, segs, hits, points)) {
+      // Contours that the rounding has flattened to nothing go.
+      std::vector<Piece> kept;
+      for (Piece& p : pieces)
+        if (signed_area(p) != 0) kept.push_back(std::move(p));
+      if (kept.size() == pieces.size()) return;
+      int last = n;
+      if (!store_pieces(kept, capacity, n, kinds, x, y, first, last)) status = 1;
+      return;
+    }
+    std::vector<Piece> loops = smooth_crossings(pieces);
+    keep_boundary_loops(loops, true);
+    int last = n;
+    if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
+  }
+}
+
+void split_polygon_crossings_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                              const int& first, int& last, const int& orientation,
+                              const int& shrinks, int& made, int& status) {
+  status = 0;
+  std::vector<Piece> pieces = pieces_of(kinds, x, y, first, last);
+  made = int(pieces.size());
+  std::vector<Seg> segs;
+  std::vector<std::vector<Hit>> hits;
+  std::vector<std::pair<double, double>> points;
+  if (!find_crossings(pieces, segs, hits, points)) return;
+  std::vector<Piece> loops = smooth_crossings(pieces);
+  if (loops.size() > kPieceLimit) { status = 2; return; }
+  select_offset_pieces(loops, orientation, shrinks != 0);
+  if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
+  made = int(loops.size());
+}
+
+void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                            float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                            const int& first, int& last, const int& orientation,
+                            const int& level, int& made, int& status) {
+  status = 0;
+  made = 0;
+  if (last < first) return;
+  made = 1;
+  const int m = last - first + 1;
+  if (m < 5) return;
+  const bool shrinks = offset_settings.offset_side * (level % 2 == 0 ? 1.f : -1.f) <= 0;
+  // The GK list of the contour.
+  const int gcap = 2 * m + 2;
+  const std::size_t gsize = static_cast<std::size_t>(gcap);
+  std::vector<short> gk(gsize, 0);
+  std::vector<float> gx(gsize), gy(gsize), gcx(gsize), gcy(gsize), gr(gsize);
+  float ext[6] = {0, 0, 0, 0, 0, 0}, ext2[6];
+  int count = 0;
+  qkgk_(m, ext, x + first - 1, y + first - 1, kinds + first - 1, gcap, count, ext2, gx.data(),
+        gy.data(), gk.data(), w6 + first - 1, w4 + first - 1, w5 + first - 1, w1 + first - 1,
+        w2 + first - 1, w3 + first - 1, gcx.data(), gcy.data(), gr.data(), int(kPieceLimit),
+        status);
+  if (status != 0) return;
+  Piece p;
+  for (int i = 0; i < count; ++i) p.push_back(Gp{gk[i], gx[i], gy[i], gcx[i], gcy[i], gr[i]});
+  if (p.empty() || p.front().k != 28) return;
+  std::vector<Piece> pieces;
+  if (!split_self_crossings(p, false, kPieceLimit, pieces)) { status = 2; return; }
+  if (pieces.size() > 1) {
+    select_offset_pieces(pieces, orientation, shrinks);
+    if (!store_pieces(pieces, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
+    // Start points moved to better points, close points merged.
+    int f = first;
+    while (f <= last) {
+      int e = f + 1;
+      while (e <= last && kinds[e - 1] != 12) ++e;
+      int l = e - 1;
+      move_start_point_(f, l, kinds, x, y);
+      if (l - f > 3) {
+        const int before = l;
+        merge_close_points_(f, l, n, x, y, kinds, 2.0f, 2.0f);
+        last -= before - l;
+      }
+      f = l + 1;
+    }
+  }
+  // What the arcs did not see: crossings of the point polygons themselves.
+  split_polygon_crossings_(capacity, n, kinds, x, y, first, last, orientation,
+                           shrinks ? 1 : 0, made, status);
+}
+
+void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                       int& status) {
+  status = 0;
+  int first = 1;
+  while (first <= n && kinds[first - 1] != 12) ++first;
+  if (first > n) return;
+  std::vector<Piece> loops = smooth_crossings(pieces_of(kinds, x, y, first, n));
+  keep_boundary_loops(loops, true);
+  int last = n;
+  if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) status = 1;
+}

@@ -1,0 +1,380 @@
+// Contouring of BE glyphs: the preparation and ordering steps, the tangents of QK curve
+// runs, the conversion back to Bezier sections, the BE core and Mirvale_Contouring.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <cstdint>
+#include <vector>
+
+#include "be_contouring.h"
+#include "char_geometry.h"
+#include "contour_to_bezier.h"
+#include "corvex_contouring.h"
+#include "glyph_fill.h"
+#include "glyph_header.h"
+#include "heptal.h"
+#include "mirvale_contouring.h"
+#include "offset_settings.h"
+#include "qk_char_data.h"
+
+namespace {
+
+// A glyph given as BE points (closing points included).
+struct BeShape {
+  std::vector<short> kinds;
+  std::vector<float> x, y;
+  int advance = 1000;
+  int n() const { return int(kinds.size()); }
+  void add(short k, float px, float py) {
+    kinds.push_back(k);
+    x.push_back(px);
+    y.push_back(py);
+  }
+};
+
+// A circle of four smooth anchors at the extremes, counter-clockwise when ccw.
+void add_circle(BeShape& s, float cx, float cy, float r, bool ccw) {
+  const float k = 0.5523f * r;
+  struct P { float x, y; };
+  std::vector<P> pts;
+  // Anchor, control, control, anchor ... counter-clockwise from the right extreme.
+  const P a[4] = {{cx + r, cy}, {cx, cy + r}, {cx - r, cy}, {cx, cy - r}};
+  const P t[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    const P& p = a[i];
+    const P& q = a[(i + 1) % 4];
+    pts.push_back(p);
+    pts.push_back({p.x + k * t[i].x, p.y + k * t[i].y});
+    pts.push_back({q.x - k * t[(i + 1) % 4].x, q.y - k * t[(i + 1) % 4].y});
+  }
+  pts.push_back(a[0]);
+  if (!ccw) std::reverse(pts.begin(), pts.end());
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    short kind = i % 3 == 0 ? 15 : 14;
+    if (i == 0) kind = 12;
+    s.add(kind, pts[i].x, pts[i].y);
+  }
+}
+
+// A rectangle of corner anchors.
+void add_rect(BeShape& s, float x0, float y0, float x1, float y1, bool ccw) {
+  std::vector<std::pair<float, float>> p = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  if (!ccw) std::reverse(p.begin(), p.end());
+  for (std::size_t i = 0; i < p.size(); ++i) s.add(i == 0 ? 12 : 13, p[i].first, p[i].second);
+}
+
+struct Points {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  float header[17] = {};
+  std::vector<std::int16_t> area;
+};
+
+Points read_glyph(QKCharData& g) {
+  Points p;
+  const int n = g.PointCount();
+  HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hk(g.m_hKinds, 1);
+  const float* x = static_cast<const float*>(hx.Lock());
+  const float* y = static_cast<const float*>(hy.Lock());
+  const short* k = static_cast<const short*>(hk.Lock());
+  p.k.assign(k, k + n);
+  p.x.assign(x, x + n);
+  p.y.assign(y, y + n);
+  return p;
+}
+
+
+// Runs Mirvale_Contouring on the shape with one distance pair (glyph units) and body
+// size 1500.
+struct BeRun {
+  Points out;
+  float params[20] = {};
+  float header[17] = {};
+  QKCharData g;
+  void go(const BeShape& s, float dx, float dy, int mode = 11, int keep = 0) {
+    params[0] = dx;
+    params[6] = dy;
+    go_with(s, mode, keep);
+  }
+  void go_with(const BeShape& s, int mode = 11, int keep = 0) {
+    if (params[12] == 0) params[12] = 1;
+    if (params[13] == 0) params[13] = 1;
+    test_glyphs::fill_char_data(s, g);
+    Mirvale_Contouring(&g, params, keep, mode);
+    out = read_glyph(g);
+  }
+  int status() const { return int(params[19]); }
+};
+
+// Contours of a BE point list as (first, last), counted from 0.
+std::vector<std::pair<int, int>> ranges(const std::vector<short>& k) {
+  std::vector<std::pair<int, int>> r;
+  for (int i = 0; i < int(k.size()); ++i) {
+    if (k[std::size_t(i)] == 12 || r.empty()) r.push_back({i, i});
+    r.back().second = i;
+  }
+  return r;
+}
+
+double signed_area(const Points& p, int first, int last) {
+  double a = 0;
+  for (int i = first; i < last; ++i)
+    a += double(p.x[std::size_t(i)]) * p.y[std::size_t(i) + 1] -
+         double(p.x[std::size_t(i) + 1]) * p.y[std::size_t(i)];
+  return a / 2;
+}
+
+// --- the run ----------------------------------------------------------------------
+
+TEST(BeContouringRun, CircleKeepsAnchorsAtTheExtremesWithTwoControlsAQuarter) {
+  BeShape s;
+  add_circle(s, 500, 500, 300, true);
+  BeRun r;
+  r.go(s, 50, 50);
+  ASSERT_EQ(r.status(), 0);
+  const Points& p = r.out;
+  ASSERT_EQ(p.k.size(), 13u);
+  EXPECT_EQ(p.k[0], 12);
+  for (int i = 0; i < 13; ++i) {
+    const float dx = p.x[std::size_t(i)] - 500, dy = p.y[std::size_t(i)] - 500;
+    if (i % 3 == 0) {
+      if (i > 0) {
+        EXPECT_EQ(p.k[std::size_t(i)], 15) << i;
+      }
+      // Anchors at the four extremes of a circle of radius 350.
+      EXPECT_NEAR(std::hypot(dx, dy), 350, 2) << i;
+      EXPECT_TRUE(std::fabs(dx) <= 1 || std::fabs(dy) <= 1) << i;
+    } else {
+      EXPECT_EQ(p.k[std::size_t(i)], 14) << i;
+      // Controls on the tangent at their anchor, about 0.552 r along it.
+      const int a = i % 3 == 1 ? i - 1 : i + 1;
+      const float along = std::hypot(p.x[std::size_t(i)] - p.x[std::size_t(a)],
+                                     p.y[std::size_t(i)] - p.y[std::size_t(a)]);
+      EXPECT_NEAR(along / 350.0f, 0.5523f, 0.03f) << i;
+    }
+  }
+}
+
+TEST(BeContouringRun, AdvanceWidthIsKeptAndBearingsFollowTheOutline) {
+  BeShape s;
+  s.advance = 900;
+  add_rect(s, 100, 0, 700, 600, true);
+  BeRun r;
+  r.go(s, 40, 40);
+  ASSERT_EQ(r.status(), 0);
+  float h[17];
+  Jorrel_CopyCharHeader(&r.g, h);
+  EXPECT_EQ(r.g.m_lRightEdge - r.g.m_lLeftEdge, 900);
+  EXPECT_EQ(h[8], 900);
+  EXPECT_NEAR(h[12], 60, 1);
+  EXPECT_NEAR(h[13], 740, 1);
+  EXPECT_NEAR(h[9], 60, 1);   // left side bearing: the outline grew by 40 to the left
+  EXPECT_NEAR(h[11], 160, 1);
+}
+
+TEST(BeContouringRun, CornerAnchorsStayCorners) {
+  BeShape s;
+  add_rect(s, 100, 100, 700, 600, true);
+  BeRun r;
+  r.go(s, 30, 30);
+  ASSERT_EQ(r.status(), 0);
+  const Points& p = r.out;
+  ASSERT_EQ(p.k.size(), 5u);
+  EXPECT_EQ(p.k[0], 12);
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(p.k[i], 13) << i;
+  float xmin = 1e9, xmax = -1e9;
+  for (float v : p.x) { xmin = std::min(xmin, v); xmax = std::max(xmax, v); }
+  EXPECT_EQ(xmin, 70);
+  EXPECT_EQ(xmax, 730);
+}
+
+TEST(BeContouringRun, SmoothAnchorsBetweenLineAndCurveStaySmooth) {
+  // A stadium: two straight sides joined by half circles (smooth junctions).
+  BeShape s;
+  const float k = 0.5523f * 200;
+  s.add(12, 300, 100);
+  s.add(13, 700, 100);  // start's real kind comes from the closing point
+  s.kinds.back() = 15;
+  s.add(14, 700 + k, 100); s.add(14, 900, 300 - k); s.add(15, 900, 300);
+  s.add(14, 900, 300 + k); s.add(14, 700 + k, 500); s.add(15, 700, 500);
+  s.add(15, 300, 500);
+  s.add(14, 300 - k, 500); s.add(14, 100, 300 + k); s.add(15, 100, 300);
+  s.add(14, 100, 300 - k); s.add(14, 300 - k, 100); s.add(15, 300, 100);
+  BeRun r;
+  r.go(s, 20, 20);
+  ASSERT_EQ(r.status(), 0);
+  int anchors = 0;
+  for (std::size_t i = 1; i < r.out.k.size(); ++i) {
+    if (r.out.k[i] == 14) continue;
+    ++anchors;
+    EXPECT_EQ(r.out.k[i], 15) << i;
+  }
+  EXPECT_GE(anchors, 6);
+}
+
+TEST(BeContouringRun, SenseOfRotationOuterCounterClockwiseHoleClockwise) {
+  // Input given the wrong way round on purpose: outer clockwise, hole counter-clockwise.
+  BeShape s;
+  add_circle(s, 500, 500, 400, false);
+  add_circle(s, 500, 500, 200, true);
+  BeRun r;
+  r.go(s, 20, 20);
+  ASSERT_EQ(r.status(), 0);
+  const auto rr = ranges(r.out.k);
+  ASSERT_EQ(rr.size(), 2u);
+  double outer = 0, hole = 0;
+  for (const auto& [f, l] : rr) {
+    const double a = signed_area(r.out, f, l);
+    if (std::fabs(a) > std::fabs(outer)) {
+      hole = outer;
+      outer = a;
+    } else {
+      hole = a;
+    }
+  }
+  EXPECT_GT(outer, 0);
+  EXPECT_LT(hole, 0);
+  // The contour headers agree.
+  HandleClass h(r.g.m_hContours, 1);
+  const std::int16_t* w = static_cast<const std::int16_t*>(h.Lock());
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(w[6 * c + 2] * (w[6 * c + 3] % 2 == 0 ? 1 : -1), 1);
+}
+
+TEST(BeContouringRun, InwardOffsetShrinksAndKeepFlagAppendsTheInput) {
+  BeShape s;
+  add_rect(s, 100, 100, 700, 600, true);
+  BeRun r;
+  r.go(s, -30, 30, 11, 1);
+  ASSERT_EQ(r.status(), 0);
+  const auto rr = ranges(r.out.k);
+  ASSERT_EQ(rr.size(), 2u);
+  // Offset first (inside by 30), then the input.
+  EXPECT_EQ(r.out.x[std::size_t(rr[0].first)], 130);
+  EXPECT_EQ(r.out.y[std::size_t(rr[0].first)], 130);
+  EXPECT_EQ(r.out.x[std::size_t(rr[1].first)], 100);
+  EXPECT_EQ(r.out.y[std::size_t(rr[1].first)], 100);
+}
+
+TEST(BeContouringRun, XDistanceZeroWithAYDistanceOffsetsInward) {
+  BeShape s;
+  add_rect(s, 100, 100, 700, 600, true);
+  BeRun r;
+  r.go(s, 0, 30);
+  ASSERT_EQ(r.status(), 0);
+  float ymin = 1e9, ymax = -1e9;
+  for (float v : r.out.y) { ymin = std::min(ymin, v); ymax = std::max(ymax, v); }
+  EXPECT_EQ(ymin, 130);
+  EXPECT_EQ(ymax, 570);
+}
+
+TEST(BeContouringRun, ZeroPairBeforeAnActivePairDoesNotSkipIt) {
+  BeShape s;
+  add_rect(s, 100, 100, 700, 600, true);
+  BeRun r;
+  r.params[1] = 25;  // pass 1 empty, pass 2 outward by 25
+  r.params[7] = 25;
+  r.go_with(s);
+  ASSERT_EQ(r.status(), 0);
+  ASSERT_EQ(ranges(r.out.k).size(), 1u);  // the input is not kept
+  float xmin = 1e9;
+  for (float v : r.out.x) xmin = std::min(xmin, v);
+  EXPECT_EQ(xmin, 75);
+}
+
+TEST(BeContouringRun, TwoPassesFollowEachOtherFromTheSameSource) {
+  BeShape s;
+  add_rect(s, 100, 100, 700, 600, true);
+  BeRun r;
+  r.params[0] = 20; r.params[6] = 20;
+  r.params[1] = -20; r.params[7] = 20;
+  r.go_with(s);
+  ASSERT_EQ(r.status(), 0);
+  const auto rr = ranges(r.out.k);
+  ASSERT_EQ(rr.size(), 2u);
+  EXPECT_EQ(r.out.x[std::size_t(rr[0].first)], 80);
+  EXPECT_EQ(r.out.x[std::size_t(rr[1].first)], 120);
+}
+
+// The status table of the run.
+struct StatusCase {
+  const char* name;
+  int contours;      // rectangles side by side
+  bool single_point;
+  float dx;
+  int want;
+};
+
+class BeContouringStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(BeContouringStatus, GlyphAndElement19) {
+  const StatusCase& c = GetParam();
+  BeShape s;
+  s.advance = 800;
+  if (c.single_point) {
+    s.add(12, 100, 100);
+  } else {
+    for (int i = 0; i < c.contours; ++i) {
+      const float x0 = float(100 + 30 * (i % 20)), y0 = float(100 + 30 * (i / 20));
+      add_rect(s, x0, y0, x0 + 20, y0 + 20, true);
+    }
+  }
+  BeRun r;
+  r.params[12] = 2;  // x factor
+  r.params[16] = 1500;
+  r.go(s, c.dx, c.dx);
+  EXPECT_EQ(r.status(), c.want);
+  // Elements 12 to 16 are cleared.
+  for (int i = 12; i <= 16; ++i) EXPECT_EQ(r.params[i], 0) << i;
+  if (c.want != 0) {
+    // The glyph as before the call.
+    ASSERT_EQ(r.out.k.size(), s.kinds.size());
+    for (std::size_t i = 0; i < s.kinds.size(); ++i) {
+      EXPECT_EQ(r.out.k[i], s.kinds[i]);
+      EXPECT_EQ(r.out.x[i], s.x[i]);
+      EXPECT_EQ(r.out.y[i], s.y[i]);
+    }
+  } else if (c.single_point) {
+    EXPECT_EQ(r.g.PointCount(), 0);
+    EXPECT_EQ(r.g.m_lRightEdge - r.g.m_lLeftEdge, 1600);  // widths times the x factor
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BeContouringStatus,
+    ::testing::Values(StatusCase{"all_pairs_zero", 1, false, 0, 11},
+                      StatusCase{"contours_301", 301, false, 5, 1},
+                      StatusCase{"contours_300", 300, false, 2, 0},
+                      StatusCase{"single_point", 0, true, 5, 0},
+                      StatusCase{"inward_pass_leaves_nothing", 1, false, -15, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BeContouringRun, BodySizeZeroCountsAs15000) {
+  BeShape s;
+  add_circle(s, 5000, 5000, 3000, true);
+  BeRun a, b;
+  a.params[16] = 0;
+  a.go(s, 100, 100);
+  b.params[16] = 15000;
+  b.go(s, 100, 100);
+  ASSERT_EQ(a.status(), 0);
+  ASSERT_EQ(a.out.x, b.out.x);
+  ASSERT_EQ(a.out.y, b.out.y);
+  EXPECT_NEAR(a.out.x[0], 8100, 1);
+}
+
+TEST(BeContouringRun, RaiseByTheLargestYDistance) {
+  BeShape s;
+  add_rect(s, 100, 100, 700, 600, true);
+  BeRun a, b;
+  a.params[16] = b.params[16] = 1500;
+  a.go(s, 5, 5);
+  b.params[17] = 1.0f;
+  b.go(s, 5, 5);
+  ASSERT_EQ(b.status(), 0);
+  ASSERT_EQ(a.out.y.size(), b.out.y.size());
+  for (std::size_t i = 0; i < a.out.y.size(); ++i) EXPECT_EQ(b.out.y[i], a.out.y[i] + 5);
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// Line-and-arc refinement of offset contours: the GK point list, the split of contours
+// at their self-crossings and the choice of the pieces, the last guard of a run, and
+// the shapes that need them (a C shape that closes, a dumbbell that pinches).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "char_geometry.h"
+#include "contouring.h"
+#include "corvex_contouring.h"
+#include "corvex_glyphs.h"
+#include "offset_settings.h"
+
+using corvex_test::Points;
+using corvex_test::TestGlyph;
+
+namespace {
+
+struct Contour {
+  int first, last;  // 1-based, last repeats first
+  double area;      // signed
+};
+
+std::vector<Contour> contours(const Points& p) {
+  std::vector<Contour> out;
+  for (int i = 1; i <= p.n(); ++i) {
+    if (p.K(i) != 12) continue;
+    int e = i + 1;
+    while (e <= p.n() && p.K(e) != 12) ++e;
+    double a = 0;
+    for (int j = i; j < e - 1; ++j) a += double(p.X(j)) * p.Y(j + 1) - double(p.X(j + 1)) * p.Y(j);
+    out.push_back({i, e - 1, 0.5 * a});
+  }
+  return out;
+}
+
+bool any_crossing(const Points& p) {
+  auto o = [&](int a, int b, int c) {
+    const double v = double(p.x[b] - p.x[a]) * (p.y[c] - p.y[a]) -
+                     double(p.y[b] - p.y[a]) * (p.x[c] - p.x[a]);
+    return v > 1e-6 ? 1 : v < -1e-6 ? -1 : 0;
+  };
+  for (int a = 0; a + 1 < p.n(); ++a) {
+    if (p.k[a + 1] == 12) continue;
+    for (int c = a + 2; c + 1 < p.n(); ++c) {
+      if (p.k[c + 1] == 12 || c + 1 == a) continue;
+      const int b = a + 1, d = c + 1;
+      if (o(a, b, c) * o(a, b, d) < 0 && o(c, d, a) * o(c, d, b) < 0) return true;
+    }
+  }
+  return false;
+}
+
+Points run(const Points& in, float dx, float dy, int mode) {
+  std::vector<float> params(20, 0.f);
+  params[0] = dx / 100.f;
+  params[6] = dy / 100.f;
+  params[12] = params[13] = 1;
+  TestGlyph g(in);
+  Corvex_Contouring(&g.g, params.data(), 0, mode);
+  EXPECT_TRUE(corvex_test::HeadersMatchPoints(g));
+  return g.points();
+}
+
+Points circle(float cx, float cy, float r, int count) {
+  Points p;
+  for (int i = 0; i <= count; ++i) {
+    const double a = 2 * M_PI * (i % count) / count;
+    p.add(i == 0 ? 12 : 14, float(cx + r * std::cos(a)), float(cy + r * std::sin(a)));
+  }
+  return p;
+}
+
+struct Gk {
+  std::vector<short> k;
+  std::vector<float> x, y, cx, cy, r;
+  int count = 0;
+  int status = -1;
+};
+
+Gk to_gk(const Points& p) {
+  Gk g;
+  const int cap = 4 * p.n() + 4;
+  g.k.assign(std::size_t(cap), 0);
+  for (auto* v : {&g.x, &g.y, &g.cx, &g.cy, &g.r}) v->assign(std::size_t(cap), 0.f);
+  std::vector<std::vector<float>> work(6, std::vector<float>(std::size_t(p.n()), 0.f));
+  float ext[6] = {1, 2, 3, 4, 5, 6}, ext2[6] = {};
+  qkgk_(p.n(), ext, p.x.data(), p.y.data(), p.k.data(), cap, g.count, ext2, g.x.data(),
+        g.y.data(), g.k.data(), work[0].data(), work[1].data(), work[2].data(), work[3].data(),
+        work[4].data(), work[5].data(), g.cx.data(), g.cy.data(), g.r.data(), 100, g.status);
+  EXPECT_EQ(ext2[5], 6.f);
+  return g;
+}
+
+}  // namespace
+
+TEST(GkList, RoundTripGivesTheSamePointsAndKinds) {
+  Points p = circle(2000, 2000, 1000, 12);
+  Points q;
+  q.polygon({{0, 0}, {500, 0}, {500, 400}, {0, 400}});
+  for (int i = 0; i < q.n(); ++i) p.add(q.k[i], q.x[i], q.y[i]);
+  const Gk g = to_gk(p);
+  ASSERT_EQ(g.status, 0);
+  // Twelve curve sections become biarcs (a junction each); the rectangle stays straight.
+  EXPECT_EQ(g.count, p.n() + 12);
+  int ext[6] = {1, 2, 3, 4, 5, 6}, ext2[6] = {};
+  Points back;
+  back.k.resize(std::size_t(g.count));
+  back.x.resize(std::size_t(g.count));
+  back.y.resize(std::size_t(g.count));
+  int n = 0;
+  gkqk_(g.count, ext, g.x.data(), g.y.data(), g.k.data(), n, ext2, back.x.data(), back.y.data(),
+        back.k.data());
+  ASSERT_EQ(n, p.n());
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(back.k[i], p.k[i]) << i;
+    EXPECT_EQ(back.x[i], p.x[i]) << i;
+    EXPECT_EQ(back.y[i], p.y[i]) << i;
+  }
+  EXPECT_EQ(ext2[2], 3);
+}
+
+TEST(GkList, KindsOfStraightContoursAndArcsOfACircle) {
+  Points sq;
+  sq.polygon({{0, 0}, {500, 0}, {500, 400}, {0, 400}});
+  const Gk s = to_gk(sq);
+  ASSERT_EQ(s.count, 5);
+  EXPECT_EQ(s.k[0], 28);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(s.k[i], 13 + 32);
+  // A counter-clockwise circle: arcs turning counter-clockwise (element type 4) of the
+  // circle's radius, centres at the circle's centre.
+  const Gk c = to_gk(circle(2000, 2000, 1000, 12));
+  ASSERT_EQ(c.status, 0);
+  for (int i = 1; i < c.count; ++i) {
+    EXPECT_EQ(c.k[i] / 16, 4) << i;
+    EXPECT_NEAR(c.r[i], 1000, 5) << i;
+    const float cx = c.x[i - 1] - c.cx[i], cy = c.y[i - 1] - c.cy[i];
+    EXPECT_NEAR(cx, 2000, 5) << i;
+    EXPECT_NEAR(cy, 2000, 5) << i;
+    EXPECT_NEAR(std::hypot(c.x[i] - 2000, c.y[i] - 2000), 1000, 5) << i;
+  }
+  // No start point: status 2.
+  Points bad;
+  bad.add(13, 0, 0);
+  bad.add(13, 10, 0);
+  EXPECT_EQ(to_gk(bad).status, 2);
+}
+
+TEST(SplitCrossings, BowTieKeepsThePiecesOfTheOffsetSide) {
+  // A bow tie: the left triangle runs clockwise, the right one counter-clockwise.
+  struct Case {
+    int orientation, shrinks;
+    std::size_t pieces;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{-1, 1, 1}, Case{1, 0, 2}}) {
+    Points p;
+    p.polygon({{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}});
+    int n = p.n(), last = n, made = 0, st = -1;
+    p.k.resize(40);
+    p.x.resize(40);
+    p.y.resize(40);
+    split_polygon_crossings_(40, n, p.k.data(), p.x.data(), p.y.data(), 1, last, c.orientation,
+                             c.shrinks, made, st);
+    EXPECT_EQ(st, 0);
+    p.k.resize(std::size_t(n));
+    p.x.resize(std::size_t(n));
+    p.y.resize(std::size_t(n));
+    const auto cs = contours(p);
+    ASSERT_EQ(cs.size(), c.pieces) << c.orientation << c.shrinks;
+    EXPECT_EQ(made, int(c.pieces));
+    EXPECT_EQ(last, n);
+    for (const Contour& k : cs) {
+      EXPECT_NEAR(std::fabs(k.area), 250000, 1);
+      if (c.shrinks) {
+        EXPECT_GT(k.area * c.orientation, 0);
+      }
+    }
+    EXPECT_FALSE(any_crossing(p));
+  }
+}
+
+TEST(SplitCrossings, LastGuardUnitesByWindingAndRoundsFirst) {
+  // Two overlapping counter-clockwise squares and a clockwise hole across the second's
+  // edge: the positive ground is one contour with one notch.
+  Points p;
+  p.polygon({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+  p.polygon({{500, 500}, {1500, 500}, {1500, 1500}, {500, 1500}});
+  p.polygon({{1400, 600}, {1400, 800}, {1600, 800}, {1600, 600}});
+  int n = p.n(), st = -1;
+  p.k.resize(100);
+  p.x.resize(100);
+  p.y.resize(100);
+  remove_polygon_crossings_(100, n, p.k.data(), p.x.data(), p.y.data(), 1, st);
+  EXPECT_EQ(st, 0);
+  p.k.resize(std::size_t(n));
+  p.x.resize(std::size_t(n));
+  p.y.resize(std::size_t(n));
+  const auto cs = contours(p);
+  ASSERT_EQ(cs.size(), 1u);
+  EXPECT_NEAR(cs[0].area, 1750000 - 100 * 200, 1);
+  EXPECT_FALSE(any_crossing(p));
+  // Without crossings nothing changes, except that rounding may flatten a contour.
+  Points q;
+  q.polygon({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+  q.polygon({{2000, 0}, {2000.4f, 0}, {2000.4f, 0.3f}, {2000, 0.3f}});
+  n = q.n();
+  remove_polygon_crossings_(q.n(), n, q.k.data(), q.x.data(), q.y.data(), 1, st);
+  EXPECT_EQ(n, 5);
+}
+
+TEST(ContouringRefine, CShapeGrowingShutClosesAHole) {
+  // A C whose mouth is 100 units high (its arms end at different places, so that the
+  // grown edges cross instead of lying on one line): grown by 60 the mouth closes.
+  Points p;
+  p.polygon({{0, 0}, {950, 0}, {950, 450}, {800, 450}, {800, 200}, {200, 200}, {200, 800},
+             {780, 800}, {780, 550}, {1000, 550}, {1000, 1000}, {0, 1000}});
+  const Points out = run(p, 60, 60, 11);
+  EXPECT_FALSE(any_crossing(out));
+  const auto cs = contours(out);
+  ASSERT_EQ(cs.size(), 2u);
+  const Contour& outer = std::fabs(cs[0].area) > std::fabs(cs[1].area) ? cs[0] : cs[1];
+  const Contour& hole = &outer == &cs[0] ? cs[1] : cs[0];
+  EXPECT_GT(outer.area, 1100.0 * 1100);
+  EXPECT_LT(outer.area, 1120.0 * 1120);
+  EXPECT_LT(hole.area, 0);  // clockwise
+  // The hollow shrunk by 60 on every side, with a little of the mouth.
+  EXPECT_GT(-hole.area, 460.0 * 480);
+  EXPECT_LT(-hole.area, 480.0 * 480 + 20 * 300);
+}
+
+TEST(ContouringRefine, DumbbellShrunkKeepsBothHalves) {
+  // Two squares of about 400 units joined by a waist about 58 units high: shrunk by 40
+  // the waist turns inside out and goes; the two halves stay.
+  Points p;
+  p.polygon({{0, 0}, {400, 0}, {430, 170}, {570, 172}, {600, 0}, {1000, 0}, {1000, 400},
+             {600, 400}, {575, 228}, {425, 231}, {400, 400}, {0, 400}});
+  const Points out = run(p, -40, 40, 11);
+  EXPECT_FALSE(any_crossing(out));
+  const auto cs = contours(out);
+  ASSERT_EQ(cs.size(), 2u);
+  for (const Contour& c : cs) EXPECT_NEAR(c.area, 320.0 * 320, 8000);
+}
+
+TEST(ContouringRefine, CircleGrownOverItsOwnGapIsOneOutline) {
+  // A ring of curve points cut open by a narrow slit (two nearly touching ends): grown,
+  // the ends run into each other; the result is a clean outline with a hole.
+  Points p;
+  const int count = 24;
+  p.add(12, 1000 + 800, 1000 + 20);
+  for (int i = 1; i < count; ++i) {
+    const double a = 0.025 + (2 * M_PI - 0.05) * i / count;
+    p.add(14, float(1000 + 800 * std::cos(a)), float(1000 + 800 * std::sin(a)));
+  }
+  p.add(13, 1000 + 800, 1000 - 20);
+  for (int i = count - 1; i >= 1; --i) {
+    const double a = 0.03 + (2 * M_PI - 0.06) * i / count;
+    p.add(14, float(1000 + 600 * std::cos(a)), float(1000 + 600 * std::sin(a)));
+  }
+  p.add(13, 1000 + 800, 1000 + 20);
+  const Points out = run(p, 40, 40, 11);
+  EXPECT_FALSE(any_crossing(out));
+  const auto cs = contours(out);
+  ASSERT_EQ(cs.size(), 2u);
+}
+
+TEST(ContouringKinks, ZigzagWithManySplitCornersKeepsItsBody) {
+  // A zigzag stroke (the shape of an archaic koppa): shrunk by 20, the window of the loop
+  // search spans nearly the whole contour; only small inverted loops may be cut.
+  Points p;
+  p.contour(13, {566, 1159},
+            {{13, 456, 738},   {13, 1236, 1120}, {13, 1002, 396}, {14, 980, 314},
+             {14, 990, 258},   {14, 1072, 186},  {13, 1187, 185}, {13, 1187, -4},
+             {14, 994, 14},    {14, 876, 66},    {14, 810, 173},  {13, 800, 330},
+             {13, 954, 804},   {13, 192, 437},   {13, 364, 1093}, {14, 387, 1176},
+             {14, 376, 1231},  {14, 294, 1303},  {13, 179, 1304}, {13, 179, 1493},
+             {14, 372, 1476},  {14, 490, 1423},  {14, 557, 1316}});
+  const double before = std::fabs(contours(p)[0].area);
+  const Points out = run(p, -20, 20, 11);
+  EXPECT_FALSE(any_crossing(out));
+  double after = 0;
+  for (const Contour& c : contours(out)) after += std::fabs(c.area);
+  EXPECT_GT(after, 0.6 * before);
+  EXPECT_LT(after, before);
+}
+
+TEST(ContouringOverlap, HoleBeforeItsOuterContourStaysAHole) {
+  // A frame whose hole comes first in point order, an island in the hole: grown, the
+  // island and the frame stay apart and the hole remains.
+  Points p;
+  p.square(300, 300, 400, true);     // hole (clockwise)
+  p.square(0, 0, 1000);              // frame
+  p.square(450, 450, 100);           // island
+  const Points out = run(p, 20, 20, 11);
+  EXPECT_FALSE(any_crossing(out));
+  const auto cs = contours(out);
+  ASSERT_EQ(cs.size(), 3u);
+  double total = 0;
+  for (const Contour& c : cs) total += c.area;
+  EXPECT_NEAR(total, 1040.0 * 1040 - 360.0 * 360 + 140.0 * 140, 100);
+}
+
+TEST(ContouringCleanup, PointAfterTheStartIsMeasuredAgainstTheStart) {
+  // The point after the start lies on the line from the end's last point to its next
+  // point, but its neighbour before it is the start itself: it stays.
+  reset_offset_settings(11);
+  Points p;
+  p.polygon({{700, 1236}, {1160, -20}, {1413, -20}, {829, 1513}, {572, 1513}, {-13, -20},
+             {243, -20}});
+  int n = p.n(), st = -1;
+  std::vector<int> list(10);
+  drop_near_straight_points_(n, p.x.data(), p.y.data(), p.k.data(), list.data(), 10, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(n, 8);
+}
+
+TEST(ContouringRun, FailingPassReportsItsStatus) {
+  // A capacity too small for the pass's work area: the core stops with the pass's status.
+  Points p;
+  p.square(0, 0, 1000);
+  std::vector<short> k(12);
+  std::vector<float> x(12), y(12);
+  std::vector<std::vector<float>> w(6, std::vector<float>(12));
+  std::vector<std::int16_t> area(200, 0), scratch(200, 0);
+  int st = 0;
+  fkhqk_(p.k.data(), p.x.data(), p.y.data(), p.n(), area.data(), 200, st);
+  float header[17] = {};
+  std::vector<float> params(20, 0.f);
+  params[0] = 0.2f;
+  params[6] = 0.2f;
+  params[12] = params[13] = 1;
+  const int sel = 1;
+  contour_qk_core_(p.k.data(), p.x.data(), p.y.data(), k.data(), x.data(), y.data(),
+                   w[0].data(), w[1].data(), w[2].data(), w[3].data(), w[4].data(), w[5].data(),
+                   8, header, area.data(), scratch.data(), 200, params.data(), 0, 11, st, &sel);
+  EXPECT_NE(st, 0);
+}
