@@ -36,7 +36,10 @@ void BM_AllChecksOverDejaVuSans(benchmark::State& state) {
       int count = 0;
       Corvex_ImproveBEPoints1(&g, tol, flags, mx.data(), my.data(), mc.data(), &count, 1, quiet);
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      if (s > worst) worst = s;
+      if (s > worst) {
+        worst = s;
+        worst_name = src.name;
+      }
     }
   }
   state.counters["glyphs"] = static_cast<double>(font.size());
@@ -44,6 +47,7 @@ void BM_AllChecksOverDejaVuSans(benchmark::State& state) {
       static_cast<double>(font.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["worst_glyph_ms"] = worst * 1000;
+  state.SetLabel("worst glyph " + worst_name);
 }
 BENCHMARK(BM_AllChecksOverDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -22,6 +22,18 @@ float anchor_degrees(const Run& r, int p) {
 
 bool near(float a, float b, float tol) { return std::fabs(a - b) <= tol; }
 
+// The largest kink (degrees) that putting both handles of an anchor on whole units can
+// make: each control point moves by up to half a unit in x and in y.
+float grid_kink(float before, float after) {
+  constexpr float kHalfDiagonal = 0.7072f;
+  float sum = 0;
+  for (const float length : {before, after}) {
+    const float l = length - kHalfDiagonal;
+    sum += l <= kHalfDiagonal ? 90.0f : std::asin(kHalfDiagonal / l) * 180.0f / 3.1415f;
+  }
+  return sum;
+}
+
 }  // namespace
 
 void narrow_control_points(Run& r) {
@@ -225,6 +237,11 @@ void tangent_continuity(Run& r) {
       if (!(angle > 1.0f && angle < 15.0f) || after * before < 0 ||
           !(std::fabs(after + before) < 1.5707963f))
         continue;
+      // A kink that the whole-unit grid of the handles explains is no fault: smoothing it
+      // would come undone with the rounding of the glyph, and every run would smooth anew.
+      const float in = std::hypot(r.x(p) - r.x(p - 1), r.y(p) - r.y(p - 1));
+      const float out = std::hypot(r.x(p + 1) - r.x(p), r.y(p + 1) - r.y(p));
+      if (angle <= grid_kink(in, out)) continue;
       const short kind = r.k(p);
       const float bx = r.x(p - 1), by = r.y(p - 1), ax = r.x(p + 1), ay = r.y(p + 1);
       int index = p, first = f, last = l, also_corner = 1, status = 0;

@@ -20,11 +20,15 @@
 // refused with a message and left as they are.
 constexpr int kQKCheckPointLimit = 32000;
 
+// Runs the checks whose flags are set, in flag order; correct 0 reports only and leaves
+// the glyph byte for byte. When correcting, the correcting checks then run again
+// (silently, without marks) until a run changes nothing, at most 8 times: what one
+// check corrects can give another new work, and a second call must find nothing left.
 void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, float* mark_x,
                              float* mark_y, int* mark_code, int* mark_count, int correct,
                              CorvexMessageProcedure callback);
-// Closes open contours, removes one-point contours and moves start points over the
-// whole glyph; no messages.
+// Closes open contours, removes one-point contours, moves start points and places
+// extreme points (tolerance 30 percent) over the whole glyph; no messages.
 void Corvex_ImproveQKPoints(QKCharData* glyph);
 // Reverses every contour whose sense does not fit its nesting level (arrays the caller
 // has locked; the area is rebuilt with the glyph's point count when anything turned).

@@ -358,63 +358,85 @@ bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b) {
   if (m < 4) return false;
   std::vector<Box> boxes(static_cast<std::size_t>(m + 1));
   for (int j = 1; j <= m; ++j) boxes[j] = element_box(p[j - 1], p[j], straight);
-  for (int i = 1; i <= m; ++i) {
-    const Box& bi = boxes[i];
-    for (int j = i + 2; j <= m; ++j) {
-      if (i == 1 && j == m) continue;  // neighbours across the start
-      const Box& bj = boxes[j];
-      if (bi.x1 < bj.x0 || bj.x1 < bi.x0 || bi.y1 < bj.y0 || bj.y1 < bi.y0) continue;
-      double X, Y;
-      if (!element_crossing(p[i - 1], p[i], p[j - 1], p[j], straight, X, Y)) continue;
+  // The first crossing in walking order (element i from the first, then j), found by a
+  // sweep over the boxes in x.
+  std::vector<int> order(static_cast<std::size_t>(m));
+  for (int j = 1; j <= m; ++j) order[std::size_t(j - 1)] = j;
+  std::sort(order.begin(), order.end(), [&](int u, int v) { return boxes[u].x0 < boxes[v].x0; });
+  int i = 0, j = 0;
+  double X = 0, Y = 0;
+  for (std::size_t oa = 0; oa < order.size(); ++oa) {
+    const Box& ba = boxes[order[oa]];
+    for (std::size_t ob = oa + 1; ob < order.size(); ++ob) {
+      const Box& bb = boxes[order[ob]];
+      if (bb.x0 > ba.x1) break;
+      if (bb.y0 > ba.y1 || ba.y0 > bb.y1) continue;
+      const int ci = std::min(order[oa], order[ob]), cj = std::max(order[oa], order[ob]);
+      if (cj < ci + 2 || (ci == 1 && cj == m)) continue;  // neighbours
+      if (i != 0 && (ci > i || (ci == i && cj >= j))) continue;  // not earlier
+      double cx, cy;
+      if (!element_crossing(p[ci - 1], p[ci], p[cj - 1], p[cj], straight, cx, cy)) continue;
       if (!straight) {
         // Elements around a tiny middle element, and a crossing at the piece's start.
-        if (j == i + 2 && std::fabs(p[i].x - p[i + 1].x) < 1.5 &&
-            std::fabs(p[i].y - p[i + 1].y) < 1.5) {
+        if (cj == ci + 2 && std::fabs(p[ci].x - p[ci + 1].x) < 1.5 &&
+            std::fabs(p[ci].y - p[ci + 1].y) < 1.5) {
           continue;
         }
-        if (std::fabs(X - p[0].x) < 1.0 && std::fabs(Y - p[0].y) < 1.0) continue;
+        if (std::fabs(cx - p[0].x) < 1.0 && std::fabs(cy - p[0].y) < 1.0) continue;
       }
-      // Piece a: X, the rest of element i, points i .. j - 1, X.
-      a.clear();
-      b.clear();
-      const Gp start{28, X, Y, 0, 0, 0};
-      a.push_back(start);
-      after_crossing(p[i - 1], p[i], X, Y, straight, a);
-      for (int k = i + 1; k <= j - 2; ++k) a.push_back(p[k]);
-      Gp pj1 = p[j - 1];
-      const Gp close_a = before_crossing(pj1, p[j], X, Y, straight);
-      if (j - 1 > i) a.push_back(pj1);
-      a.push_back(close_a);
-      // Piece b: X, the rest of element j, points j .. m, 1 .. i - 1, X.
-      b.push_back(start);
-      after_crossing(p[j - 1], p[j], X, Y, straight, b);
-      for (int k = j + 1; k <= m; ++k) b.push_back(p[k]);
-      for (int k = 1; k <= i - 2; ++k) b.push_back(p[k]);
-      Gp pi1 = p[i - 1];
-      const Gp close_b = before_crossing(pi1, p[i], X, Y, straight);
-      if (i - 1 >= 1) b.push_back(pi1);
-      b.push_back(close_b);
-      if (!straight) {
-        drop_close_points(a);
-        drop_close_points(b);
-      }
-      return true;
+      i = ci;
+      j = cj;
+      X = cx;
+      Y = cy;
     }
   }
-  return false;
+  if (i == 0) return false;
+  // Piece a: X, the rest of element i, points i .. j - 1, X.
+  a.clear();
+  b.clear();
+  const Gp start{28, X, Y, 0, 0, 0};
+  a.push_back(start);
+  after_crossing(p[i - 1], p[i], X, Y, straight, a);
+  for (int k = i + 1; k <= j - 2; ++k) a.push_back(p[k]);
+  Gp pj1 = p[j - 1];
+  const Gp close_a = before_crossing(pj1, p[j], X, Y, straight);
+  if (j - 1 > i) a.push_back(pj1);
+  a.push_back(close_a);
+  // Piece b: X, the rest of element j, points j .. m, 1 .. i - 1, X.
+  b.push_back(start);
+  after_crossing(p[j - 1], p[j], X, Y, straight, b);
+  for (int k = j + 1; k <= m; ++k) b.push_back(p[k]);
+  for (int k = 1; k <= i - 2; ++k) b.push_back(p[k]);
+  Gp pi1 = p[i - 1];
+  const Gp close_b = before_crossing(pi1, p[i], X, Y, straight);
+  if (i - 1 >= 1) b.push_back(pi1);
+  b.push_back(close_b);
+  if (!straight) {
+    drop_close_points(a);
+    drop_close_points(b);
+  }
+  return true;
 }
 
 // Splits the piece at every self-crossing; false when the pieces would exceed the limit.
+// After more than max_splits splits the piece is given back whole (splits_done then
+// exceeds max_splits): each split walks the whole piece, and a contour with very many
+// loops is left to the resolution of all crossings at once.
 bool split_self_crossings(const Piece& p, bool straight, std::size_t limit,
-                          std::vector<Piece>& pieces) {
+                          std::vector<Piece>& pieces, int max_splits, int& splits_done) {
   std::vector<Piece> work{p};
   pieces.clear();
+  splits_done = 0;
   while (!work.empty()) {
     Piece cur = std::move(work.back());
     work.pop_back();
     Piece a, b;
     if (split_at_crossing(cur, straight, a, b)) {
       if (pieces.size() + work.size() + 2 > limit) return false;
+      if (++splits_done > max_splits) {
+        pieces.assign(1, p);
+        return true;
+      }
       work.push_back(std::move(b));
       work.push_back(std::move(a));
     } else {
@@ -520,6 +542,7 @@ Piece chord_piece(const short* kinds, const float* x, const float* y, int first,
 }
 
 constexpr std::size_t kPieceLimit = 1000;
+constexpr int kMaxArcSplits = 24;
 
 // --- all crossings of a set of polygons at once ------------------------------------
 //
@@ -786,7 +809,11 @@ void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x,
   for (int i = 0; i < count; ++i) p.push_back(Gp{gk[i], gx[i], gy[i], gcx[i], gcy[i], gr[i]});
   if (p.empty() || p.front().k != 28) return;
   std::vector<Piece> pieces;
-  if (!split_self_crossings(p, false, kPieceLimit, pieces)) { status = 2; return; }
+  int splits = 0;
+  if (!split_self_crossings(p, false, kPieceLimit, pieces, kMaxArcSplits, splits)) {
+    status = 2;
+    return;
+  }
   if (pieces.size() > 1) {
     select_offset_pieces(pieces, orientation, shrinks);
     if (!store_pieces(pieces, capacity, n, kinds, x, y, first, last)) { status = 1; return; }

@@ -16,6 +16,25 @@ namespace {
 int area_contours(const std::int16_t* area) {
   return (char_geometry::get_pair(area) - 2) / 6;
 }
+
+// Turns the contours to the senses of their nesting (levels of the point polygons, as the
+// checks of QK glyphs see them); true when one was turned.
+bool orient_by_level(short* kinds, float* x, float* y, int n, std::int16_t* area,
+                     int area_words) {
+  int st = 0;
+  fkhqk_(kinds, x, y, n, area, area_words, st);
+  if (st != 0) return false;
+  const int rc = area_contours(area);
+  std::vector<std::array<int, 2>> flip;
+  for (int c = 1; c <= rc; ++c) {
+    int sense, level, first, last, s2;
+    qk4poi_(area, c, sense, level, first, last, s2);
+    if (s2 != 0 || sense == 0) continue;
+    if (sense * (level % 2 == 0 ? 1 : -1) != 1) flip.push_back({first, last});
+  }
+  for (const auto& f : flip) reverse_point_range_(f[0], f[1], kinds, x, y);
+  return !flip.empty();
+}
 }  // namespace
 
 void close_open_contour_(const int& first, int& last, int& last_all, short* kinds, float* x,
@@ -399,7 +418,7 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
     } else if (status == 0 && n > 0) {
       // The engine's outline is free of overlaps: its nesting gives the senses again.
       std::vector<std::int16_t> a2(std::size_t(2 + 6 * (n + 1)), 0);
-      orient_contours_by_level_(kinds, x, y, n, a2.data(), int(a2.size()));
+      orient_by_level(kinds, x, y, n, a2.data(), int(a2.size()));
     }
     if (status != 0 || n <= 0) { header[7] = float(std::max(n, 0)); if (n <= 0) status = 1; return; }
     std::vector<int> list(1000);
@@ -486,21 +505,10 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
   orient_contours_by_level_(kinds, x, y, L, area, area_words);
 }
 
+
 void orient_contours_by_level_(short* kinds, float* x, float* y, const int& n,
                                std::int16_t* area, const int& area_words) {
-  // The levels as the checks of QK glyphs see them (the point polygons).
+  orient_by_level(kinds, x, y, n, area, area_words);
   int st = 0;
-  fkhqk_(kinds, x, y, n, area, area_words, st);
-  if (st == 0) {
-    const int rc = area_contours(area);
-    std::vector<std::array<int, 2>> flip;
-    for (int c = 1; c <= rc; ++c) {
-      int sense, level, first, last, s2;
-      qk4poi_(area, c, sense, level, first, last, s2);
-      if (s2 != 0 || sense == 0) continue;
-      if (sense * (level % 2 == 0 ? 1 : -1) != 1) flip.push_back({first, last});
-    }
-    for (const auto& f : flip) reverse_point_range_(f[0], f[1], kinds, x, y);
-  }
   fkhqkgenau_(kinds, x, y, n, area, area_words, st);
 }

@@ -68,8 +68,17 @@ void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
       // The glyph keeps whole units: crossings that the rounding makes in the one offset
       // outline are resolved (several outlines, or kept contours, may overlap on purpose).
       int st = 0;
+      for (int i = 0; i < n; ++i) {
+        pfx[i] = std::round(pfx[i]);
+        pfy[i] = std::round(pfy[i]);
+      }
+      const std::vector<short> k0(pk, pk + n);
+      const std::vector<float> x0(pfx, pfx + n), y0(pfy, pfy + n);
       remove_polygon_crossings_(room, n, pk, pfx, pfy, 1, st);
-      orient_contours_by_level_(pk, pfx, pfy, n, area.get(), kAreaWords);
+      const bool same = n == int(k0.size()) && std::equal(k0.begin(), k0.end(), pk) &&
+                        std::equal(x0.begin(), x0.end(), pfx) &&
+                        std::equal(y0.begin(), y0.end(), pfy);
+      if (!same) orient_contours_by_level_(pk, pfx, pfy, n, area.get(), kAreaWords);
       header[7] = float(n);
     }
     if (status != 0 || n <= 0 || n > room) {

@@ -1420,6 +1420,7 @@ struct Distribution {
           worst_p = p;
         }
       }
+      if (out_of_targets) worst_k = -1;  // the refinement ends with success
       if (worst_k < 0) {
         // A run whose points already stand where they would go (within the allowed
         // deviation and the rounding) keeps them: the outline settles.
@@ -1680,26 +1681,34 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       if (char_geometry::get_pair(area.get()) < 2) return;  // the area could not be rebuilt
     }
   };
+  std::vector<short> k0;
+  std::vector<float> x0, y0;
+  auto keep = [&] {
+    k0.assign(pk, pk + n);
+    x0.assign(pfx, pfx + n);
+    y0.assign(pfy, pfy + n);
+  };
+  auto unchanged = [&] {
+    return static_cast<int>(k0.size()) == n && std::equal(k0.begin(), k0.end(), pk) &&
+           std::equal(x0.begin(), x0.end(), pfx) && std::equal(y0.begin(), y0.end(), pfy);
+  };
+  if (correct != 0) keep();
   checks(mark_x, mark_y, mark_code, *mark_count, false);
   if (correct == 0) return;  // report only: the glyph stays as it was
   // What one check corrects can give a check before it new work (a merge, a moved start
   // point, an inserted extreme point). The checks run again, silently and without
   // marks, until a run changes nothing, so that a second call finds nothing to correct.
-  {
+  // (A run that changed nothing would change nothing when repeated.)
+  if (!unchanged()) {
     std::vector<float> mx(kMarkCapacity), my(kMarkCapacity);
     std::vector<int> mc(kMarkCapacity);
-    std::vector<short> k0;
-    std::vector<float> x0, y0;
     p_msg_procedure = nullptr;
     bool settled = false;
     for (int again = 0; again < 8 && !settled; ++again) {
-      k0.assign(pk, pk + n);
-      x0.assign(pfx, pfx + n);
-      y0.assign(pfy, pfy + n);
+      keep();
       int count = 0;
       checks(mx.data(), my.data(), mc.data(), count, true);
-      settled = static_cast<int>(k0.size()) == n && std::equal(k0.begin(), k0.end(), pk) &&
-                std::equal(x0.begin(), x0.end(), pfx) && std::equal(y0.begin(), y0.end(), pfy);
+      settled = unchanged();
     }
     p_msg_procedure = callback;
   }

@@ -99,6 +99,15 @@ HDROP MakeDrop(const std::vector<std::string>& paths);  // as a drop on a window
 class CWnd;
 class CDataExchange;
 
+struct WINDOWPLACEMENT {
+  UINT length = sizeof(WINDOWPLACEMENT);
+  UINT flags = 0;
+  UINT showCmd = 1;
+  POINT ptMinPosition{0, 0};
+  POINT ptMaxPosition{0, 0};
+  RECT rcNormalPosition{0, 0, 0, 0};
+};
+
 // Command targets: handlers for commands and control notifications by id and code,
 // registered by the owner (the layer's form of a message map).
 class CCmdTarget : public CObject {
@@ -173,6 +182,9 @@ class CWnd : public CCmdTarget {
   BOOL IsWindow() const { return m_hWnd != nullptr; }
   void GetClientRect(LPRECT rect) const;
   void GetWindowRect(LPRECT rect) const;
+  // The window's place: rcNormalPosition in its parent's client coordinates (where
+  // MoveWindow puts it).
+  BOOL GetWindowPlacement(struct WINDOWPLACEMENT* placement) const;
   void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   void CenterWindow(CWnd* alternateOwner = nullptr);
@@ -251,6 +263,11 @@ class CWinApp : public CCmdTarget {
   std::unique_ptr<platform::ProgramProfile> m_profile;
   CString m_strProfilePath, m_strExeName;
 };
+
+// System metrics (the toolkit's style and screen).
+constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
+              SM_CXEDGE = 45, SM_CYEDGE = 46;
+int GetSystemMetrics(int index);
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();

@@ -260,7 +260,10 @@ class CCharInfoBar : public CDialogBar {
 class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)
  public:
+  ~CChildFrame() override;
   BOOL PreCreateWindow(CSize& size) override;
+  // The font window enters the main frame's list of font windows.
+  int OnCreate() override;
 };
 
 // The "Tools" palette: the 24 tools of the character editor (commands 600 to 623); it
@@ -289,6 +292,14 @@ class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   int OnCreate() override;
+  // Window>Cascade and Window>Tile: the editor's own arrangement (the font windows are
+  // left out of the system's; a font view with the focus cascades the font windows).
+  BOOL OnWindowArrange(UINT command);
+  void ArrangeAfterCascade();
+  void TileCharacterFrames();
+
+  std::vector<CFrameWnd*> m_fontFrameList;
+  CWnd* m_pArrangeFocus = nullptr;  // the focus window while an arrangement runs
   CCharInfoBar m_wndCharInfoBar;
   CToolPaletteBar m_wndToolPalette;
   CToolBar m_wndDisplayBar;

@@ -142,12 +142,6 @@ CVelmoraApp::CVelmoraApp() : CWinApp("Velmora") {
   MapCommand(ID_APP_EXIT, 0, [this] {
     if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd)) f->OnClose();
   });
-  MapCommand(ID_WINDOW_CASCADE, 0, [this] {
-    if (auto* f = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd)) f->MDICascade();
-  });
-  MapCommand(ID_WINDOW_TILE_HORZ, 0, [this] {
-    if (auto* f = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd)) f->MDITile();
-  });
 }
 
 CVelmoraApp::~CVelmoraApp() {
@@ -615,6 +609,15 @@ CDocTemplate::Confidence CVelmoraDocTemplate::MatchDocType(const char* path, CDo
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
+CChildFrame::~CChildFrame() {
+  if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) std::erase(main->m_fontFrameList, this);
+}
+
+int CChildFrame::OnCreate() {
+  if (auto* main = dynamic_cast<CMainFrame*>(GetMDIFrame())) main->m_fontFrameList.push_back(this);
+  return 0;
+}
+
 BOOL CChildFrame::PreCreateWindow(CSize& size) {
   size = CSize(640, 480);
   return TRUE;
@@ -643,6 +646,8 @@ int CMainFrame::OnCreate() {
   if (!m_wndCharInfoBar.Create(this, IDD_CHAR_INFO_BAR, CBRS_RIGHT, ID_VIEW_CHARINFO) || !m_wndCharInfoBar.CreatePreview())
     return -1;
   m_wndCharInfoBar.ShowWindow(SW_HIDE);
+  MapCommand(ID_WINDOW_CASCADE, 0, [this] { OnWindowArrange(ID_WINDOW_CASCADE); });
+  MapCommand(ID_WINDOW_TILE_HORZ, 0, [this] { OnWindowArrange(ID_WINDOW_TILE_HORZ); });
   // The bar commands show or hide their bar; the menu item carries the check mark.
   const std::pair<UINT, CWnd*> bars[] = {{ID_VIEW_TOOLBAR, &m_wndToolBar},
                                          {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
@@ -654,4 +659,85 @@ int CMainFrame::OnCreate() {
     platform::MapUpdateCommandUI(this, id, [w](CCmdUI* ui) { ui->SetCheck(w->IsWindowVisible() ? 1 : 0); });
   }
   return 0;
+}
+
+namespace {
+CRect Placement(const CWnd* w) {
+  WINDOWPLACEMENT p;
+  w->GetWindowPlacement(&p);
+  return CRect(p.rcNormalPosition);
+}
+}  // namespace
+
+BOOL CMainFrame::OnWindowArrange(UINT command) {
+  if (command != ID_WINDOW_CASCADE && command != ID_WINDOW_TILE_HORZ) return FALSE;
+  // The window with the focus decides the cascade; it is taken before the font windows
+  // are disabled (which takes the focus from them).
+  m_pArrangeFocus = CWnd::GetFocus();
+  for (CFrameWnd* f : m_fontFrameList) f->EnableWindow(FALSE);
+  if (command == ID_WINDOW_CASCADE) {
+    // The system's cascade over the windows that are not disabled (the character editors).
+    const int step = GetSystemMetrics(SM_CYCAPTION);
+    int k = 0;
+    for (CMDIChildWnd* child : MDIChildren()) {
+      if (!child->IsWindowEnabled()) continue;
+      const CRect r = Placement(child);
+      child->MoveWindow(k * step, k * step, r.Width(), r.Height());
+      ++k;
+    }
+    ArrangeAfterCascade();
+  } else {
+    TileCharacterFrames();
+  }
+  for (CFrameWnd* f : m_fontFrameList) f->EnableWindow(TRUE);
+  if (m_pArrangeFocus && m_pArrangeFocus->m_hWnd) m_pArrangeFocus->SetFocus();
+  m_pArrangeFocus = nullptr;
+  return TRUE;
+}
+
+void CMainFrame::ArrangeAfterCascade() {
+  CWnd* focus = m_pArrangeFocus ? m_pArrangeFocus : CWnd::GetFocus();
+  const char* kind = focus ? focus->GetRuntimeClass()->m_lpszClassName : "";
+  CVelmoraApp* app = VelmoraApp();
+  const int dx = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE);
+  if (app && std::strcmp(kind, "ViewCharEditor") == 0) {
+    for (CFrameWnd* f : app->m_charEditorList) {
+      const CRect r = Placement(f);
+      f->MoveWindow(r.left + dx + 130, r.top, r.Width(), r.Height());
+      f->OnCmdMsg(32773, 0);
+    }
+  } else if (app && std::strcmp(kind, "CVelmoraView") == 0) {
+    // The font windows from the top left corner, one caption lower and one scroll bar
+    // to the right each.
+    int x = 0, y = 0;
+    for (CDocTemplate* t : platform::DocTemplates())
+      for (CDocument* d : t->Documents()) {
+        if (d->Views().empty() || !d->Views().front()->GetParentFrame()) continue;
+        CFrameWnd* f = d->Views().front()->GetParentFrame();
+        const CRect r = Placement(f);
+        f->MoveWindow(x, y, r.Width(), r.Height());
+        f->OnCmdMsg(32773, 0);
+        x += dx;
+        y += GetSystemMetrics(SM_CYCAPTION);
+      }
+  }
+}
+
+void CMainFrame::TileCharacterFrames() {
+  CVelmoraApp* app = VelmoraApp();
+  if (!app) return;
+  const int n = static_cast<int>(app->m_charEditorList.size());
+  int c = 0;
+  while (c * c < n) ++c;
+  if (c == 0) return;
+  CRect client;
+  GetClientRect(&client);
+  const int w = (client.Width() - 160) / c, h = (client.Height() - 30) / ((n - 1) / c + 1);
+  const int dx = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE);
+  for (int i = 0; i < n; ++i) {
+    CFrameWnd* f = app->m_charEditorList[static_cast<size_t>(i)];
+    f->ShowWindow(SW_RESTORE);
+    f->MoveWindow(130 + (i % c) * w + dx, (i / c) * h, w, h);
+    f->OnCmdMsg(32773, 0);
+  }
 }

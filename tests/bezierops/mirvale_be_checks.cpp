@@ -683,6 +683,14 @@ TEST(MirvaleBEChecks, TangentContinuity) {
     g.run(2, 1, 20, false);  // smooth now
     expect_messages({});
   }
+  {  // a handle of 3 units: whole units alone can turn it by more than 5 degrees
+    auto short_handle = kKink;
+    short_handle[2] = {14, 97.05f, 0.52f};
+    Glyph g(short_handle);
+    g.run(2, 1, 20, false);
+    expect_messages({});
+    EXPECT_EQ(g.points(), short_handle);
+  }
   {  // between a line and a curve the kink is not examined
     const std::vector<P> line = {{12, 0, 6.95f}, {13, 60.61f, 6.95f}, {13, 100, 0}, {14, 138.64f, -10.35f},
                                  {14, 170, -30}, {13, 206.25f, -46.9f}, {13, 206.25f, -100},

@@ -209,20 +209,33 @@ TEST(MirvaleBEImprover, InsertionsStayWithinTheGlyphsArrays) {
   EXPECT_EQ(g.PointCount(), static_cast<int>(pts.size()) + 3 * 60);
 }
 
-TEST(MirvaleBEImprover, TeXGyreHerosCorrectedTwiceChangesNothingTheSecondTime) {
+// The font as it is, and turned by 30 degrees (every extreme off its anchor, handles off
+// the axes): a report run changes nothing; a correcting run, repeated, changes nothing more.
+void heros_twice(double degrees) {
   std::string error;
   const auto& glyphs = be_glyphs::heros(&error);
   ASSERT_FALSE(glyphs.empty()) << error;
-  int changed_first = 0, checked = 0;
-  for (const auto& src : glyphs) {
+  const double c = std::cos(degrees * 3.14159265358979 / 180), s = std::sin(degrees * 3.14159265358979 / 180);
+  int checked = 0;
+  for (be_glyphs::Glyph src : glyphs) {
     if (src.n() == 0) continue;
+    for (int i = 0; i < src.n(); ++i) {
+      const double x = src.x[i], y = src.y[i];
+      src.x[i] = static_cast<float>(std::round(c * x - s * y));
+      src.y[i] = static_cast<float>(std::round(s * x + c * y));
+    }
     QKCharData g;
     be_glyphs::to_char_data(src, g);
+    const auto start = mtest::points(g);
+    const auto area_start = contour_area(g);
+    Problems r;
+    improve(g, all_flags(), 0, r, nullptr);
+    EXPECT_TRUE(same(mtest::points(g), start)) << src.name;
+    EXPECT_EQ(contour_area(g), area_start) << src.name;
     Problems p;
     improve(g, all_flags(), 1, p, nullptr);
     const auto once = mtest::points(g);
     const auto area_once = contour_area(g);
-    if (once.size() != static_cast<std::size_t>(src.n())) ++changed_first;
     Problems again;
     improve(g, all_flags(), 1, again, nullptr);
     EXPECT_TRUE(same(mtest::points(g), once)) << src.name;
@@ -230,7 +243,11 @@ TEST(MirvaleBEImprover, TeXGyreHerosCorrectedTwiceChangesNothingTheSecondTime) {
     ++checked;
   }
   EXPECT_GT(checked, 300);
-  RecordProperty("glyphs_with_point_changes", changed_first);
+}
+
+TEST(MirvaleBEImprover, TeXGyreHerosCorrectedTwiceChangesNothingTheSecondTime) { heros_twice(0); }
+TEST(MirvaleBEImprover, TeXGyreHerosTurnedCorrectedTwiceChangesNothingTheSecondTime) {
+  heros_twice(30);
 }
 
 }  // namespace

@@ -224,3 +224,113 @@ TEST(QKCurveChecks, AngleDifference) {
   angle_difference_(1.0f, 0.25f, d);
   EXPECT_FLOAT_EQ(d, 0.75f);
 }
+
+TEST(QKCurveChecks, EveryCheckOnOddOutlines) {
+  // Random contours of every kind, points on top of each other, tiny and huge
+  // coordinates: every check corrects without a fault the sanitizers see, and the
+  // glyph's header stays consistent with its points.
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) & 0x7fff);
+  };
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  int all[20];
+  for (int& f : all) f = 1;
+  for (int glyph = 0; glyph < 300; ++glyph) {
+    std::vector<std::vector<P>> contours;
+    const int count = 1 + next() % 4;
+    const float scale = glyph % 3 == 0 ? 2.0f : (glyph % 3 == 1 ? 200.0f : 20000.0f);
+    for (int c = 0; c < count; ++c) {
+      std::vector<P> pts;
+      const int n = 1 + next() % 30;
+      for (int i = 0; i < n; ++i) {
+        const short kind = i == 0 ? 12 : static_cast<short>(13 + next() % 3);
+        pts.push_back({std::round(scale * static_cast<float>(next() % 200 - 100) / 100.0f),
+                       std::round(scale * static_cast<float>(next() % 200 - 100) / 100.0f), kind});
+        if (next() % 5 == 0 && i > 0) pts.push_back({pts.back().x, pts.back().y, 14});
+      }
+      if (next() % 4 != 0) pts.push_back({pts[0].x, pts[0].y, static_cast<short>(13 + next() % 2)});
+      contours.push_back(pts);
+    }
+    QKCharData g;
+    real_glyphs::to_char_data(make(contours), g);
+    Marks m;
+    messages().clear();
+    Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, record);
+    EXPECT_LE(m.count, 1000);
+    const auto pts = points(g);
+    int starts = 0;
+    for (const P& p : pts) starts += p.kind == 12;
+    EXPECT_EQ(g.m_nContours, starts) << "glyph " << glyph;
+  }
+}
+
+namespace {
+std::vector<P> corrected(const std::vector<std::vector<P>>& glyph, const std::vector<std::vector<int>>& runs) {
+  QKCharData g;
+  real_glyphs::to_char_data(make(glyph), g);
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  for (const auto& run_flags : runs) {
+    int flags[20] = {};
+    for (int f : run_flags) flags[f] = 1;
+    Marks m;
+    Corvex_ImproveBEPoints1(&g, tol, flags, m.x, m.y, m.code, &m.count, 1, nullptr);
+  }
+  return points(g);
+}
+}  // namespace
+
+TEST(QKCurveChecks, CorrectionsDoNotDependOnTheOrderOfChecks) {
+  // A clockwise outline: redistributing and then turning it gives the points that
+  // turning and then redistributing gives; the same for the start point.
+  std::vector<float> down;
+  for (int i = 0; i < 24; ++i) down.push_back(100.0f - 15.0f * static_cast<float>(i));
+  const std::vector<std::vector<P>> clockwise = {ring(down, 300)};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> together, one_by_one;
+  };
+  const std::vector<Case> cases = {
+      {"distribution and sense", {{9, 19}}, {{19}, {9}}},
+      {"start point and sense", {{17, 19}}, {{19}, {17}}},
+      {"extreme points and sense", {{12, 19}}, {{19}, {12}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto a = corrected(clockwise, c.together), b = corrected(clockwise, c.one_by_one);
+    EXPECT_TRUE(same_points(a, b)) << text(a) << "\n" << text(b);
+    EXPECT_TRUE(same_points(corrected({a}, c.together), a)) << "second correction changed it";
+  }
+}
+
+TEST(QKCurveChecks, AllChecksAtOnceSettle) {
+  // DejaVu Sans "uni023A" (A with stroke): the narrow-point merge of (18, 0) and
+  // (16, 0), which runs after the aligned-line check, leaves (100, -70), (17, 1), (-3, 18)
+  // on one line, work for the aligned-line check that one run of the checks does not
+  // do. After one correction with every check a second one changes nothing, and the
+  // messages of the first run come once.
+  const float pts[] = {586, 1493, 815, 1493, 949, 1142, 1302, 1559, 1404, 1470, 1004, 997,
+                       1384, 0, 1174, 0, 1038, 383, 484, 383, 279, 142, 229, 0, 159, 0,
+                       100, -70, 18, 0, 16, 0, 17, 1, -3, 18, 44, 74, 586, 1493};
+  std::vector<P> outline;
+  for (std::size_t i = 0; i + 1 < std::size(pts); i += 2)
+    outline.push_back({pts[i], pts[i + 1], static_cast<short>(i == 0 ? 12 : 13)});
+  const std::vector<P> hole = polygon({{700, 1294}, {426, 551}, {448, 551}, {815, 984}});
+  const std::vector<P> bar = polygon({{626, 551}, {975, 551}, {869, 838}});
+  QKCharData g;
+  real_glyphs::to_char_data(make({outline, hole, bar}), g);
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  int all[20];
+  for (int& f : all) f = 1;
+  Marks m;
+  messages().clear();
+  Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, record);
+  int extreme = 0;
+  for (const auto& s : messages()) extreme += s == "improved extreme points if possible";
+  EXPECT_EQ(extreme, 1);
+  const std::string once = snapshot(g);
+  Marks m2;
+  Corvex_ImproveBEPoints1(&g, tol, all, m2.x, m2.y, m2.code, &m2.count, 1, record);
+  EXPECT_EQ(snapshot(g), once) << "second correction changed the glyph";
+}

@@ -472,6 +472,43 @@ TEST_F(ShellTest, MainFrameBarsStartAsTheEditorHasThem) {
   Screenshot("velmora_main_frame.png");
 }
 
+TEST_F(ShellTest, CascadeWithAFontViewInFocusLaysTheFontWindowsFromTheTopLeft) {
+  const std::string a = dir / "one.qk", b = dir / "two.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 3));
+  ASSERT_TRUE(velmora_fonts::MakeFont(b, 0, 3));
+  Start();
+  ASSERT_NE(app->OpenDocumentFile(a.c_str()), nullptr);
+  ASSERT_NE(app->OpenDocumentFile(b.c_str()), nullptr);
+  platform::PumpFor(20);
+  ASSERT_EQ(main->m_fontFrameList.size(), 2u);
+  auto place = [](CWnd* w) {
+    WINDOWPLACEMENT p;
+    w->GetWindowPlacement(&p);
+    return CRect(p.rcNormalPosition);
+  };
+  const CSize size = place(main->m_fontFrameList[1]).Size();
+  // Tile without character windows moves nothing and leaves the font windows enabled.
+  const CRect before = place(main->m_fontFrameList[0]);
+  ASSERT_TRUE(main->ExecuteCommand(ID_WINDOW_TILE_HORZ));
+  EXPECT_EQ(place(main->m_fontFrameList[0]), before);
+  for (CFrameWnd* f : main->m_fontFrameList) EXPECT_TRUE(f->IsWindowEnabled());
+  ActiveView()->SetFocus();
+  platform::PumpFor(10);
+  ASSERT_NE(CWnd::GetFocus(), nullptr);
+  ASSERT_STREQ(CWnd::GetFocus()->GetRuntimeClass()->m_lpszClassName, "CVelmoraView");
+  ASSERT_TRUE(main->ExecuteCommand(ID_WINDOW_CASCADE));
+  const int dx = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE), dy = GetSystemMetrics(SM_CYCAPTION);
+  EXPECT_EQ(place(main->m_fontFrameList[0]).TopLeft(), CPoint(0, 0));
+  EXPECT_EQ(place(main->m_fontFrameList[1]).TopLeft(), CPoint(dx, dy));
+  EXPECT_EQ(place(main->m_fontFrameList[1]).Size(), size) << "sizes are kept";
+  for (CFrameWnd* f : main->m_fontFrameList) EXPECT_TRUE(f->IsWindowEnabled());
+  // A font window leaves the list when it closes.
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_CLOSE));
+  platform::PumpFor(20);
+  EXPECT_EQ(main->m_fontFrameList.size(), 1u);
+  Screenshot("velmora_cascade.png");
+}
+
 // ------------------------------------------------------------------ template and About
 
 TEST_F(ShellTest, TemplateTakesBothFontKindsAndAboutNamesTheProgram) {

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include <unistd.h>
@@ -483,6 +484,15 @@ void CWnd::GetWindowRect(LPRECT rect) const {
   }
 }
 
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
+  QWidget* w = W(m_hWnd);
+  if (!placement || !w) return FALSE;
+  const QRect g = w->geometry();
+  placement->showCmd = w->isMinimized() ? 2 : w->isMaximized() ? 3 : (w->isVisible() ? SW_SHOWNORMAL : SW_HIDE);
+  placement->rcNormalPosition = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+  return TRUE;
+}
+
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL) {
   if (QWidget* w = W(m_hWnd)) w->setGeometry(x, y, cx, cy);
 }
@@ -610,6 +620,21 @@ class PaintedWindow : public QWidget {
   }
 };
 }  // namespace
+
+int GetSystemMetrics(int index) {
+  QStyle* style = qApp ? QApplication::style() : nullptr;
+  const QScreen* screen = qApp ? QGuiApplication::primaryScreen() : nullptr;
+  switch (index) {
+    case SM_CXSCREEN: return screen ? screen->geometry().width() : 1024;
+    case SM_CYSCREEN: return screen ? screen->geometry().height() : 768;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    case SM_CYCAPTION: return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    default: return 0;
+  }
+}
 
 BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
