@@ -56,13 +56,18 @@ void offset_points_be_(const int& capacity, int& n, short* kinds, float* x, floa
 // levels decide the side of each contour): points moved, close points merged and, with
 // an overlap mode, kinks cut. The BE form moves with offset_points_be_ and records where
 // every anchor-marked point went (record_anchor_marks_), turning its mark back into 14.
-// status 1: no room below the capacity.
+// contours, levels_out, firsts_out: the contours of the area at the start (at most
+// list_capacity), their nesting levels then and the first point of what each became
+// (a contour that vanished ends before its first point). status 1: no room below the
+// capacity.
 void offset_contours_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
                          float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
-                         std::int16_t* area, int& status);
+                         std::int16_t* area, const int& list_capacity, int& contours,
+                         int* levels_out, int* firsts_out, int& status);
 void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
                          float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
-                         std::int16_t* area, int& status);
+                         std::int16_t* area, const int& list_capacity, int& contours,
+                         int* levels_out, int* firsts_out, int& status);
 // Appends the positions of the points of kind 10014 in first .. last to the anchor list of the BE run and makes them curve points (14) again.
 void record_anchor_marks_(const int& first, const int& last, short* kinds, const float* x,
                           const float* y);

@@ -39,8 +39,16 @@ void run_pass(bool be, const int& capacity, int& n, short* kinds, float* x, floa
   s.offset_side = s.offset_side >= 0 ? 1.0f : -1.0f;
   if (status == 0) {
     contours_out = contours;
-    if (be) offset_contours_be_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, status);
-    else offset_contours_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, status);
+    std::vector<int> lv0(kStartList), fp0(kStartList);
+    int c0 = 0;
+    if (be) {
+      offset_contours_be_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, kStartList,
+                          c0, lv0.data(), fp0.data(), status);
+    } else {
+      offset_contours_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, kStartList,
+                          c0, lv0.data(), fp0.data(), status);
+    }
+    const int n_walked = n;
     if (minus_two) s.offset_side = 1.0f;
     if (status == 0 && s.offset_dx < 10 && s.offset_dy < 10) {
       const float keep = s.min_contour_area;
@@ -60,6 +68,14 @@ void run_pass(bool be, const int& capacity, int& n, short* kinds, float* x, floa
       for (int c = 1; c <= nc; ++c) {
         int sense, level, first, last, s2;
         qk4poi_(a2.data(), c, sense, level, first, last, s2);
+        // The nesting before the offset decides what is outer and what a hole: an
+        // inward offset can make a hole grow past its shrinking outer contour.
+        if (n == n_walked)
+          for (int o = c0 - 1; o >= 0; --o)
+            if (fp0[std::size_t(o)] <= first) {
+              level = lv0[std::size_t(o)];
+              break;
+            }
         lv[std::size_t(c - 1)] = level;
         fp[std::size_t(c - 1)] = first;
       }

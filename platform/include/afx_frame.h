@@ -378,6 +378,15 @@ class CScrollView : public CView {
 
 // The screen's resolution, in dots per inch, at which views convert logical units.
 constexpr int kScreenDpi = 96;
+// A device of the screen's resolution in a mapping mode, for conversions between
+// logical units and pixels (it draws and records nothing).
+class CScreenDC : public CRecordDC {
+ public:
+  explicit CScreenDC(int mapMode = MM_TEXT) : CRecordDC(1000, 1000, kScreenDpi) {
+    m_recording = false;
+    SetMapMode(mapMode);
+  }
+};
 // MessageBeep: the system's warning sound (counted, for tests).
 BOOL MessageBeep(UINT type);
 namespace platform {

@@ -7,13 +7,6 @@ IMPLEMENT_DYNAMIC(CBigScrollView, CScrollView)
 
 namespace {
 constexpr int kRange = 32767;
-// A device of the screen's resolution in a mapping mode, for conversions.
-struct ScreenDC : CRecordDC {
-  explicit ScreenDC(int mode) : CRecordDC(1000, 1000, kScreenDpi) {
-    m_recording = false;
-    SetMapMode(mode);
-  }
-};
 // The new scroll position and base offset on one axis (downward-positive values):
 // v the requested centre, h the half window, t the full total.
 void Axis(bool big, int v, int h, int t, LONG& position, LONG& offset) {
@@ -51,7 +44,7 @@ void CBigScrollView::SetScrollSizes(int mapMode, SIZE total, SIZE page, SIZE lin
   }
   m_nLogPerPixel = 0;
   if (mapMode != MM_TEXT) {
-    ScreenDC dc(mapMode);
+    CScreenDC dc(mapMode);
     POINT p{1, 1};
     dc.DPtoLP(&p, 1);
     m_nLogPerPixel = p.x;
@@ -71,7 +64,7 @@ void CBigScrollView::FitTotalToWindow(int cx, int cy) {
   CPoint client(r.Width(), r.Height());
   const int mode = BaseMode() ? BaseMode() : MM_TEXT;
   if (mode != MM_TEXT) {
-    ScreenDC dc(mode);
+    CScreenDC dc(mode);
     dc.DPtoLP(&client, 1);
     client.y = std::abs(client.y);
   }
@@ -97,7 +90,7 @@ void CBigScrollView::CenterOnPoint(int x, int y) {
   CPoint half(r.Width() / 2, r.Height() / 2);
   const bool metric = mode != 0 && mode != MM_TEXT;
   if (metric) {
-    ScreenDC dc(mode);
+    CScreenDC dc(mode);
     dc.DPtoLP(&half, 1);
     y = -y;
     half.y = -half.y;
@@ -132,7 +125,7 @@ void CBigScrollView::GetVisibleRect(CRect& rect) const {
   const CPoint d = BaseDevicePosition();
   rect.OffsetRect(d.x, d.y);
   if (Metric()) {
-    ScreenDC dc(BaseMode());
+    CScreenDC dc(BaseMode());
     dc.DPtoLP(&rect);
   }
   rect.OffsetRect(m_ptBigOffset.x, m_ptBigOffset.y);
@@ -142,7 +135,7 @@ CPoint CBigScrollView::DeviceToLogical(CPoint p) const {
   const CPoint d = BaseDevicePosition();
   p.Offset(d.x, d.y);
   if (Metric()) {
-    ScreenDC dc(BaseMode());
+    CScreenDC dc(BaseMode());
     dc.DPtoLP(&p, 1);
   }
   p.Offset(m_ptBigOffset.x, m_ptBigOffset.y);
@@ -203,7 +196,7 @@ void CBigScrollView::ScrollAtEnd(bool horizontal, UINT code) {
   if (code == SB_LINELEFT || code == SB_LINERIGHT) step = horizontal ? m_line.cx : m_line.cy;
   else if (code == SB_PAGELEFT || code == SB_PAGERIGHT) step = horizontal ? m_page.cx : m_page.cy;
   if (metric && step != 0) {
-    ScreenDC dc(BaseMode());
+    CScreenDC dc(BaseMode());
     POINT s[2] = {{0, 0}, {step, step}};
     dc.DPtoLP(s, 2);
     step = std::abs(horizontal ? s[1].x - s[0].x : s[1].y - s[0].y);

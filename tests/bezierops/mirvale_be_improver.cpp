@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "be_checks.h"
+#include "be_extrema.h"
 #include "be_glyphs.h"
 #include "glyph_header.h"
 #include "heptal.h"
@@ -168,6 +169,18 @@ TEST(MirvaleBEImprover, TheCallbackServesOneCallOnly) {
   improve(g, all_flags(), 0, quiet, nullptr);
   EXPECT_TRUE(g_log.empty());
   EXPECT_GT(quiet.count, 0);
+}
+
+TEST(MirvaleBEImprover, SetExtremaKeepsTheCallbackForItsCallOnly) {
+  QKCharData g;
+  mtest::make(g, {{12, 0, 0}, {14, 0, 100}, {14, 100, 100}, {13, 100, 0}, {13, 0, 0}});
+  Problems p;
+  g_log.clear();
+  mirvale_message_proc = other_log;
+  Mirvale_SetExtrema(&g, 1, p.x.data(), p.y.data(), p.code.data(), &p.count, 0, log_message);
+  EXPECT_EQ(mirvale_message_proc, other_log);
+  EXPECT_EQ(g_log.size(), 1u);  // the arch's top went to the call's own callback
+  mirvale_message_proc = nullptr;
 }
 
 TEST(MirvaleBEImprover, GlyphsWithoutPointsOrFlagsOrArgumentsAreLeftAlone) {

@@ -71,3 +71,34 @@ if(TARGET Mirvale)
                    $<TARGET_FILE:mirvale_hidden_line_probe>)
   set_tests_properties(mirvale_hidden_line_shapely PROPERTIES LABELS outside TIMEOUT 300)
 endif()
+
+# specbeqk_ over every glyph of TeX Gyre Heros and of Latin Modern Roman (Type 1): status 0
+# and the sense of every contour by its nesting (fontTools; label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_specbeqk_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_specbeqk_probe.cpp)
+  target_link_libraries(mirvale_specbeqk_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  target_include_directories(mirvale_specbeqk_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  foreach(_font texgyreheros-regular.otf lmr10.pfb)
+    if(_font MATCHES "pfb$")
+      set(_path /usr/share/texmf/fonts/type1/public/lm/${_font})
+    else()
+      set(_path /usr/share/texmf/fonts/opentype/public/tex-gyre/${_font})
+    endif()
+    add_test(NAME mirvale_specbeqk_sense_${_font}
+             COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_specbeqk_sense.py
+                     $<TARGET_FILE:mirvale_specbeqk_probe> ${_path})
+    set_tests_properties(mirvale_specbeqk_sense_${_font} PROPERTIES LABELS outside TIMEOUT 900)
+  endforeach()
+endif()
+
+# bezier_fit_run_ on sample runs of the cubic sections of TeX Gyre Heros (points and
+# tangents by fontTools' bezierTools): every sample within the tolerance (label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_fit_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_fit_probe.cpp)
+  target_link_libraries(mirvale_fit_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  add_test(NAME mirvale_fit_beziertools
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_fit_beziertools.py
+                   $<TARGET_FILE:mirvale_fit_probe>
+                   /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
+  set_tests_properties(mirvale_fit_beziertools PROPERTIES LABELS outside TIMEOUT 900)
+endif()

@@ -11,3 +11,12 @@ if(TARGET Corvex)
                    $<TARGET_FILE:probe_contouring>)
   set_tests_properties(corvex_contouring_vs_shapely PROPERTIES LABELS outside)
 endif()
+# Every glyph of DejaVu Sans contoured against Shapely's buffer.
+if(TARGET Corvex)
+  korrin_real_glyphs_fixture()
+  add_test(NAME corvex_contouring_font_vs_shapely
+           COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_contouring_font_shapely.py
+                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg)
+  set_tests_properties(corvex_contouring_font_vs_shapely PROPERTIES LABELS outside
+                       FIXTURES_REQUIRED real_glyphs)
+endif()

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "be_checks.h"
 #include "be_contouring.h"
+#include "be_glyphs.h"
 #include "char_geometry.h"
 #include "contour_to_bezier.h"
 #include "corvex_contouring.h"
@@ -375,6 +377,60 @@ TEST(BeContouringRun, RaiseByTheLargestYDistance) {
   ASSERT_EQ(b.status(), 0);
   ASSERT_EQ(a.out.y.size(), b.out.y.size());
   for (std::size_t i = 0; i < a.out.y.size(); ++i) EXPECT_EQ(b.out.y[i], a.out.y[i] + 5);
+}
+
+// --- agreement with the BE checks -----------------------------------------------------
+
+// Problems that the BE checks' sense-of-rotation check (report only) finds in the glyph.
+int improper_senses(QKCharData& g) {
+  float tol[6] = {5, 5, 1, 5, 30, 5};
+  int flags[20] = {};
+  flags[10] = 1;
+  std::vector<float> px(1000), py(1000);
+  std::vector<int> code(1000);
+  int count = 0;
+  Mirvale_ImproveBEPoints1(&g, tol, flags, px.data(), py.data(), code.data(), &count, 0,
+                           nullptr);
+  int bad = 0;
+  for (int i = 0; i < count; ++i) bad += code[std::size_t(i)] == 21;
+  return bad;
+}
+
+TEST(BeContouringChecks, ResultSensesPassTheBeChecks) {
+  BeShape s;
+  add_circle(s, 500, 500, 400, false);
+  add_circle(s, 500, 500, 200, true);
+  add_rect(s, 1000, 100, 1300, 900, false);
+  BeRun r;
+  r.go(s, 20, 20);
+  ASSERT_EQ(r.status(), 0);
+  EXPECT_EQ(improper_senses(r.g), 0);
+}
+
+TEST(BeContouringChecks, ContouredTexGyreGlyphsPassTheBeChecks) {
+  std::string error;
+  const auto& glyphs = be_glyphs::heros(&error);
+  if (glyphs.empty()) GTEST_SKIP() << error;
+  int tried = 0;
+  for (const auto& src : glyphs) {
+    if (src.name != "B" && src.name != "O" && src.name != "a" && src.name != "e" &&
+        src.name != "eight" && src.name != "percent" && src.name != "g")
+      continue;
+    for (float d : {20.0f, -10.0f}) {
+      QKCharData g;
+      be_glyphs::to_char_data(src, g);
+      float params[20] = {};
+      params[0] = d;
+      params[6] = std::fabs(d);
+      params[12] = params[13] = 1;
+      params[16] = 1000;
+      Mirvale_Contouring(&g, params, 0, 11);
+      ASSERT_EQ(params[19], 0.0f) << src.name << " " << d;
+      EXPECT_EQ(improper_senses(g), 0) << src.name << " " << d;
+      ++tried;
+    }
+  }
+  EXPECT_EQ(tried, 14);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
   for (int& f : all) f = 1;
   int unstable[20] = {};
   int all_unstable = 0;
+  int improve_faults = 0;
   for (const auto& src : font) {
     // Every check at once: what one check corrects, the others see; a second run with
     // every check changes nothing either.
@@ -51,6 +52,18 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
       Corvex_ImproveBEPoints1(&g, tol, all, m2.x, m2.y, m2.code, &m2.count, 1, quiet);
       if (snapshot(g) != once && all_unstable++ == 0)
         ADD_FAILURE() << "all checks: second correction changed glyph " << src.name;
+    }
+    // The import improver's pass (open contours, one-point contours, start points,
+    // extreme points) keeps the header in step with the points.
+    {
+      QKCharData g;
+      real_glyphs::to_char_data(src, g);
+      Corvex_ImproveQKPoints(&g);
+      const auto pts = points(g);
+      int starts = 0;
+      for (const P& p : pts) starts += p.kind == 12;
+      if (g.m_nContours != starts && improve_faults++ == 0)
+        ADD_FAILURE() << "Corvex_ImproveQKPoints: contour count off in glyph " << src.name;
     }
     // Each check corrected twice: the second time changes nothing.
     for (int f = 0; f < 20; ++f) {
@@ -67,6 +80,7 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
     }
   }
   EXPECT_EQ(all_unstable, 0);
+  EXPECT_EQ(improve_faults, 0);
   for (int f = 0; f < 20; ++f) EXPECT_EQ(unstable[f], 0) << "check " << f;
 }
 

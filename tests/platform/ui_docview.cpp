@@ -181,3 +181,56 @@ TEST_F(DocViewTest, ModifiedDocumentAsksBeforeClosingAndCancelKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+// A scroll view alone in its window: line and page commands, a metric mapping mode,
+// a total smaller than the window centred.
+class PlainScrollView : public CScrollView {
+ public:
+  void OnDraw(CDC*) override {}
+};
+
+TEST(ScrollView, CommandsModesAndCentring) {
+  platform::EnsureGuiApplication();
+  PlainScrollView v;
+  ASSERT_TRUE(v.Create(nullptr, nullptr));
+  v.ShowWindow(SW_SHOW);
+  v.MoveWindow(0, 0, 400, 300);
+  v.SetScrollSizes(MM_TEXT, CSize(2000, 3000), CSize(200, 100), CSize(20, 10));
+  platform::PumpFor(5);
+  v.OnVScroll(SB_LINEDOWN, 0, nullptr);
+  v.OnVScroll(SB_PAGEDOWN, 0, nullptr);
+  v.OnHScroll(SB_LINERIGHT, 0, nullptr);
+  EXPECT_EQ(v.GetScrollPosition(), CPoint(20, 110));
+  v.OnVScroll(SB_LINEUP, 0, nullptr);
+  v.OnVScroll(SB_TOP, 0, nullptr);
+  EXPECT_EQ(v.GetScrollPosition().y, 0);
+  v.OnVScroll(SB_PAGEUP, 0, nullptr);
+  EXPECT_EQ(v.GetScrollPosition().y, 0) << "held at the start";
+  v.OnVScroll(SB_THUMBTRACK, 500, nullptr);
+  EXPECT_EQ(v.GetScrollPosition().y, 500);
+  // Tenths of a millimetre, y up: 254 units are an inch, 96 pixels; positions carry the
+  // sign of the logical axis.
+  v.SetScrollSizes(MM_LOMETRIC, CSize(25400, 25400));
+  const CSize tenInches = v.LogicalToDevice(CSize(2540, 2540));
+  EXPECT_NEAR(tenInches.cx, 960, 3);
+  EXPECT_NEAR(tenInches.cy, 960, 3);
+  v.ScrollToPosition(CPoint(2540, -5080));
+  const CPoint device = v.GetDeviceScrollPosition();
+  EXPECT_NEAR(device.x, 960, 3);
+  EXPECT_NEAR(device.y, 1920, 6);
+  EXPECT_NEAR(v.GetScrollPosition().x, 2540, 3);
+  EXPECT_NEAR(v.GetScrollPosition().y, -5080, 3);
+  CRecordDC dc;
+  v.OnPrepareDC(&dc);
+  EXPECT_EQ(dc.GetMapMode(), MM_LOMETRIC);
+  EXPECT_EQ(dc.GetViewportOrg(), CPoint(-device.x, -device.y));
+  // A small total sits in the middle of the window when centring is on.
+  v.m_bCenter = TRUE;
+  v.SetScrollSizes(MM_TEXT, CSize(100, 50));
+  CRect client;
+  v.GetClientRect(&client);
+  EXPECT_EQ(v.GetDeviceScrollPosition(), CPoint(-((client.Width() - 100) / 2), -((client.Height() - 50) / 2)));
+  v.DestroyWindow();
+}
+}  // namespace

@@ -1060,13 +1060,6 @@ BOOL CScrollView::Create(CFrameWnd* frame, CDocument* doc) { return CView::Creat
 
 namespace {
 int g_beeps = 0;
-// A device of the screen's resolution in the given mapping mode.
-struct ScreenDC : CRecordDC {
-  explicit ScreenDC(int mode) : CRecordDC(1000, 1000, kScreenDpi) {
-    m_recording = false;
-    SetMapMode(mode);
-  }
-};
 }  // namespace
 
 BOOL MessageBeep(UINT) {
@@ -1078,7 +1071,7 @@ int platform::BeepCount() { return g_beeps; }
 
 CSize CScrollView::LogicalToDevice(SIZE s) const {
   if (m_nMapMode == MM_TEXT || m_nMapMode == MM_ISOTROPIC || m_nMapMode == MM_ANISOTROPIC) return CSize(s);
-  ScreenDC dc(m_nMapMode);
+  CScreenDC dc(m_nMapMode);
   POINT p[2] = {{0, 0}, {s.cx, -s.cy}};
   dc.LPtoDP(p, 2);
   return CSize(std::abs(p[1].x - p[0].x), std::abs(p[1].y - p[0].y));
@@ -1086,7 +1079,7 @@ CSize CScrollView::LogicalToDevice(SIZE s) const {
 
 CPoint CScrollView::DeviceToLogicalPoint(POINT p) const {
   if (m_nMapMode == MM_TEXT || m_nMapMode == MM_ISOTROPIC || m_nMapMode == MM_ANISOTROPIC) return CPoint(p);
-  ScreenDC dc(m_nMapMode);
+  CScreenDC dc(m_nMapMode);
   dc.DPtoLP(&p, 1);
   return CPoint(p);
 }
@@ -1147,7 +1140,7 @@ void CScrollView::ScrollToDevicePosition(POINT p) {
 
 void CScrollView::ScrollToPosition(POINT p) {
   if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC) {
-    ScreenDC dc(m_nMapMode);
+    CScreenDC dc(m_nMapMode);
     dc.LPtoDP(&p, 1);
   }
   ScrollToDevicePosition(p);

@@ -1,0 +1,62 @@
+// Mirvale_Contouring over the glyphs of a BE glyph file (tests/support/make_be_glyphs.py):
+//   be_contouring_probe GLYPHS.beg DISTANCE MODE [NAME ...]
+// contours every named glyph (all when none is named) outward (DISTANCE > 0) or inward by
+// |DISTANCE| font units with body size 1000, and prints per glyph
+//   glyph <name> <status> <advance before> <advance after>
+//   in <k> <x> <y> ...     the BE points before
+//   out <k> <x> <y> ...    the BE points after
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "be_glyphs.h"
+#include "corvex_contouring.h"
+#include "heptal.h"
+
+namespace {
+void print_points(const char* tag, QKCharData& g) {
+  const int n = g.PointCount();
+  if (n <= 0) return;
+  HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hk(g.m_hKinds, 1);
+  const float* x = static_cast<const float*>(hx.Lock());
+  const float* y = static_cast<const float*>(hy.Lock());
+  const short* k = static_cast<const short*>(hk.Lock());
+  for (int i = 0; i < n; ++i) std::printf("%s %d %g %g\n", tag, k[i], x[i], y[i]);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: be_contouring_probe GLYPHS.beg DISTANCE MODE [NAME ...]\n");
+    return 2;
+  }
+  std::string error;
+  const auto glyphs = be_glyphs::load(argv[1], &error);
+  if (glyphs.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const float d = std::strtof(argv[2], nullptr);
+  const int mode = std::atoi(argv[3]);
+  std::set<std::string> names(argv + 4, argv + argc);
+  for (const auto& src : glyphs) {
+    if (!names.empty() && names.count(src.name) == 0) continue;
+    QKCharData g;
+    be_glyphs::to_char_data(src, g);
+    const long before = g.m_lRightEdge - g.m_lLeftEdge;
+    float params[20] = {};
+    params[0] = d;
+    params[6] = d < 0 ? -d : d;
+    params[12] = params[13] = 1;
+    params[16] = 1000;
+    Mirvale_Contouring(&g, params, 0, mode);
+    std::printf("glyph %s %d %ld %ld\n", src.name.c_str(), int(params[19]), before,
+                long(g.m_lRightEdge - g.m_lLeftEdge));
+    QKCharData in;
+    be_glyphs::to_char_data(src, in);
+    print_points("in", in);
+    print_points("out", g);
+  }
+  return 0;
+}
