@@ -120,7 +120,7 @@ void gkqk_(const int& gk_count, const int* ext_in, const float* gx, const float*
 // as the arcs of the GK list, then the point polygon itself) and keeps the pieces of the
 // offset outline: when the offset shrinks the contour (offset_side times the parity of
 // its level not above 0) the pieces of its orientation and of 100 square units or more;
-// when it grows, the widest piece of its orientation and every piece of the other (the
+// when it grows, the largest piece of its orientation and every piece of the other (the
 // holes that the growth closed off). last follows the new points (first - 1 when
 // nothing is left); made: contours left. status 1 the work area (capacity) is full,
 // 2 too many pieces. w1 .. w6 tangent work, one float a point.

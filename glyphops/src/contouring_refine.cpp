@@ -456,19 +456,16 @@ void select_offset_pieces(std::vector<Piece>& pieces, int o, bool shrinks) {
       if (s == o && std::fabs(a) >= 100) kept.push_back(std::move(p));
     }
   } else {
+    // The largest piece of the contour's sense (the widest one, by x extent, can be the
+    // thin spike of a mitre at a nearly reversing corner).
     int best = -1;
-    double widest = -1;
+    double largest = -1;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const double a = signed_area(pieces[i]);
       const int s = a > 0 ? 1 : a < 0 ? -1 : 0;
       if (s != o && s != 0) continue;
-      double x0 = 1e300, x1 = -1e300;
-      for (const Gp& g : pieces[i]) {
-        x0 = std::min(x0, g.x);
-        x1 = std::max(x1, g.x);
-      }
-      if (x1 - x0 > widest) {
-        widest = x1 - x0;
+      if (std::fabs(a) > largest) {
+        largest = std::fabs(a);
         best = int(i);
       }
     }

@@ -15,8 +15,11 @@ curves within 25 units of a body of 15000, 1.7 font units here) and the Hausdorf
 distance of the two boundaries below 8 font units. Every glyph of a set of common
 letters must be close, and 98 % of all the glyphs of the font (the others are printed:
 tiny holes and notches narrower than twice the distance, and strokes thinner than twice
-the inward distance). Every run must report status 0 and keep the advance width.
+the inward distance). Every run must report status 0 and keep the advance width. The corners stay corners: every
+corner anchor of a common letter where the outline turns by 60 to 120 degrees has a corner
+anchor of the result within twice the distance.
 """
+import math
 import os
 import subprocess
 import sys
@@ -94,6 +97,39 @@ def filled(points, result=False):
     return shape
 
 
+def turn_at(contour, i):
+    """Turn of the outline at point i of a BE contour (radians), from its neighbours."""
+    n = len(contour) - 1  # the closing point repeats the start
+    a = contour[(i - 1) % n][1:]
+    b = contour[i % n][1:]
+    c = contour[(i + 1) % n][1:]
+    d1 = math.atan2(b[1] - a[1], b[0] - a[0])
+    d2 = math.atan2(c[1] - b[1], c[0] - b[0])
+    t = d2 - d1
+    while t > math.pi:
+        t -= 2 * math.pi
+    while t < -math.pi:
+        t += 2 * math.pi
+    return abs(t)
+
+
+def lost_corners(g, distance):
+    """Corner anchors of the input (turning 60 to 120 degrees) with no corner anchor of the
+    result within twice the distance."""
+    found = [(x, y) for c in rings(g["out"]) for i, (k, x, y) in enumerate(c)
+             if k == 13 or (k == 12 and c[-1][0] == 13)]
+    lost = []
+    for c in rings(g["in"]):
+        for i, (k, x, y) in enumerate(c[:-1]):
+            if not (k == 13 or (k == 12 and c[-1][0] == 13)):
+                continue
+            if not math.radians(60) <= turn_at(c, i) <= math.radians(120):
+                continue
+            if not any(math.hypot(x - fx, y - fy) <= 2 * abs(distance) for fx, fy in found):
+                lost.append((x, y))
+    return lost
+
+
 def run(probe, beg, distance):
     out = subprocess.run([probe, beg, str(distance), "11"], check=True,
                          capture_output=True, text=True).stdout
@@ -149,6 +185,11 @@ def main():
                 rel = got.symmetric_difference(ref).area / ref.area
                 haus = got.boundary.hausdorff_distance(ref.boundary)
                 worst_a, worst_h = max(worst_a, rel), max(worst_h, haus)
+                if g["name"] in COMMON:
+                    lost = lost_corners(g, distance)
+                    if lost:
+                        print("%s: corners lost at %s" % (name, lost))
+                        failures += 1
                 if rel > MAX_AREA or haus > MAX_HAUSDORFF:
                     print("%s: area difference %.2f %%, Hausdorff %.1f" % (name, 100 * rel, haus))
                     far += 1

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "be_checks.h"
 #include "be_contouring.h"
+#include "be_glyphs.h"
 #include "char_geometry.h"
 #include "contour_to_bezier.h"
 #include "corvex_contouring.h"
@@ -350,6 +352,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"inward_pass_leaves_nothing", 1, false, -15, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BeContouringRun, ApproximationOverflowIsReportedAndLeavesTheGlyph) {
+  // 2000 bumps of half a turn each: far more than 10000 QK points.
+  BeShape s;
+  s.add(12, 0, 0);
+  for (int i = 0; i < 2000; ++i) {
+    const float x0 = float(10 * i), h = i % 2 == 0 ? 8.0f : -8.0f;
+    s.add(14, x0, h);
+    s.add(14, x0 + 10, h);
+    s.add(13, x0 + 10, 0);
+  }
+  s.add(13, 20000, 500);
+  s.add(13, 0, 500);
+  s.add(13, 0, 0);
+  BeRun r;
+  r.go(s, 5, 5);
+  EXPECT_EQ(r.status(), 17);
+  ASSERT_EQ(r.out.k.size(), s.kinds.size());
+  EXPECT_EQ(r.out.x, s.x);
+  EXPECT_EQ(r.out.y, s.y);
+}
+
 TEST(BeContouringRun, BodySizeZeroCountsAs15000) {
   BeShape s;
   add_circle(s, 5000, 5000, 3000, true);
@@ -375,6 +398,60 @@ TEST(BeContouringRun, RaiseByTheLargestYDistance) {
   ASSERT_EQ(b.status(), 0);
   ASSERT_EQ(a.out.y.size(), b.out.y.size());
   for (std::size_t i = 0; i < a.out.y.size(); ++i) EXPECT_EQ(b.out.y[i], a.out.y[i] + 5);
+}
+
+// --- agreement with the BE checks -----------------------------------------------------
+
+// Problems that the BE checks' sense-of-rotation check (report only) finds in the glyph.
+int improper_senses(QKCharData& g) {
+  float tol[6] = {5, 5, 1, 5, 30, 5};
+  int flags[20] = {};
+  flags[10] = 1;
+  std::vector<float> px(1000), py(1000);
+  std::vector<int> code(1000);
+  int count = 0;
+  Mirvale_ImproveBEPoints1(&g, tol, flags, px.data(), py.data(), code.data(), &count, 0,
+                           nullptr);
+  int bad = 0;
+  for (int i = 0; i < count; ++i) bad += code[std::size_t(i)] == 21;
+  return bad;
+}
+
+TEST(BeContouringChecks, ResultSensesPassTheBeChecks) {
+  BeShape s;
+  add_circle(s, 500, 500, 400, false);
+  add_circle(s, 500, 500, 200, true);
+  add_rect(s, 1000, 100, 1300, 900, false);
+  BeRun r;
+  r.go(s, 20, 20);
+  ASSERT_EQ(r.status(), 0);
+  EXPECT_EQ(improper_senses(r.g), 0);
+}
+
+TEST(BeContouringChecks, ContouredTexGyreGlyphsPassTheBeChecks) {
+  std::string error;
+  const auto& glyphs = be_glyphs::heros(&error);
+  if (glyphs.empty()) GTEST_SKIP() << error;
+  int tried = 0;
+  for (const auto& src : glyphs) {
+    if (src.name != "B" && src.name != "O" && src.name != "a" && src.name != "e" &&
+        src.name != "eight" && src.name != "percent" && src.name != "g")
+      continue;
+    for (float d : {20.0f, -10.0f}) {
+      QKCharData g;
+      be_glyphs::to_char_data(src, g);
+      float params[20] = {};
+      params[0] = d;
+      params[6] = std::fabs(d);
+      params[12] = params[13] = 1;
+      params[16] = 1000;
+      Mirvale_Contouring(&g, params, 0, 11);
+      ASSERT_EQ(params[19], 0.0f) << src.name << " " << d;
+      EXPECT_EQ(improper_senses(g), 0) << src.name << " " << d;
+      ++tried;
+    }
+  }
+  EXPECT_EQ(tried, 14);
 }
 
 }  // namespace

@@ -336,3 +336,28 @@ TEST(ContouringRun, FailingPassReportsItsStatus) {
                    8, header, area.data(), scratch.data(), 200, params.data(), 0, 11, st, &sel);
   EXPECT_NE(st, 0);
 }
+
+TEST(ContouringRefine, MitreSpikeOfAReversingCornerDoesNotReplaceTheBody) {
+  // A glyph with a corner that nearly reverses (419 1260 -> 544 1312 -> 778 1251): its
+  // mitre runs thousands of units away. The piece kept is the body, not the spike.
+  const float pts[][3] = {
+      {13, 1172, 0},   {14, 1465, 348},  {15, 1563, 683}, {15, 1563, 823}, {14, 1498, 1072},
+      {14, 1302, 1156}, {14, 1102, 1082}, {15, 1034, 859}, {13, 1034, 509}, {13, 842, 509},
+      {15, 842, 859},  {14, 772, 1081},  {14, 560, 1155}, {14, 365, 1072}, {15, 300, 823},
+      {15, 300, 674},  {14, 401, 346},   {13, 704, 0},    {13, 469, 0},    {14, 200, 299},
+      {15, 110, 674},  {15, 110, 793},   {14, 179, 1170}, {14, 386, 1464}, {14, 772, 1652},
+      {13, 1377, 1715}, {13, 1377, 1555}, {14, 747, 1482}, {13, 419, 1260}, {13, 544, 1312},
+      {14, 778, 1251}, {13, 948, 1068},  {14, 1091, 1251}, {14, 1284, 1312}, {14, 1641, 1184},
+      {15, 1761, 798}, {15, 1761, 674},  {14, 1674, 299}};
+  Points p;
+  p.add(12, 1411, 0);
+  for (const auto& q : pts) p.add(short(q[0]), q[1], q[2]);
+  p.add(13, 1411, 0);
+  const double before = std::fabs(contours(p)[0].area);
+  const Points out = run(p, 20, 20, 11);
+  EXPECT_FALSE(any_crossing(out));
+  double after = 0;
+  for (const Contour& c : contours(out)) after += c.area;
+  EXPECT_GT(after, before);
+  EXPECT_LT(after, 1.5 * before);
+}
