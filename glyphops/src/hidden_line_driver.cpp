@@ -207,6 +207,8 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
   for (int d = 0; d <= nc && no < nc; d += 2)
     for (int c = 1; c <= nc; ++c)
       if (unit[c] == c && depth[c] == d) order[++no] = c;
+  // group[c]: the group of contour c's unit (0 while the unit is not placed).
+  for (int c = 1; c <= nc; ++c) group[c] = 0;
   int groups = 0;
   for (int k = 1; k <= no; ++k) {
     const int u = order[k];
@@ -215,16 +217,14 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
       bool free = true;
       for (int a = 1; a <= nc && free; ++a) {
         if (unit[a] != u) continue;
-        for (int b = 1; b <= nc && free; ++b)
-          if (unit[b] != b || group[b] != g) continue;
-          else
-            for (int m = 1; m <= nc && free; ++m)
-              if (unit[m] == b && meet(a, m)) free = false;
+        for (int m = 1; m <= nc && free; ++m)
+          if (group[m] == g && meet(a, m)) free = false;
       }
       if (free) break;
     }
     if (g > groups) groups = g;
-    group[u] = g;
+    for (int c = 1; c <= nc; ++c)
+      if (unit[c] == u) group[c] = g;
   }
   if (groups <= 1) return 0;
   if (groups > kContCap) { status = 1; return 0; }

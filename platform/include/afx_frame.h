@@ -111,6 +111,8 @@ class CToolBar : public CControlBar {
   // by default); LoadToolBar fills it from the tool bar table.
   BOOL CreateEx(CFrameWnd* parent, UINT id = 0, DWORD side = 0);
   BOOL LoadToolBar(UINT resourceId);
+  // Sets the buttons to the given commands in order (ID_SEPARATOR gives a gap).
+  BOOL SetButtons(const UINT* ids, int count);
   int GetCount() const { return static_cast<int>(m_ids.size()); }
   UINT GetItemID(int index) const { return m_ids.at(static_cast<size_t>(index)); }
   // The enabled and checked state of a button as the last update set it.
@@ -121,7 +123,8 @@ class CToolBar : public CControlBar {
 
 
 // A bar docked on one side of the frame that holds the controls of a dialog template
-// (its window text is the bar's title). Its controls are children of the bar.
+// (its window text is the bar's title). Its controls are children of the bar. A bar on
+// the top or bottom side sits in the rows of the tool bars (it can be docked beside one).
 class CDialogBar : public CControlBar {
   DECLARE_DYNAMIC(CDialogBar)
  public:
@@ -184,6 +187,25 @@ class CFrameWnd : public CWnd {
 
   // Screenshot of the window as a PNG file.
   BOOL SaveScreenshot(const char* path) const;
+
+  // Docking of the tool bars (and of the dialog bars on the top or bottom side).
+  // RecalcLayout lays out bars and client now, so that window rectangles are current.
+  void RecalcLayout();
+  // The side a bar is docked on (CBRS_TOP, CBRS_BOTTOM, CBRS_LEFT, CBRS_RIGHT), 0 when
+  // it floats or is not a bar of this frame.
+  DWORD GetBarDockSide(const CControlBar* bar) const;
+  // Docks the bar on the side. With a rectangle (screen coordinates) the bar goes into
+  // the row of that side that holds the rectangle's top left corner, before the first
+  // bar of the row that starts right of the rectangle's left edge (at the row's end
+  // when none does); without one, at the end of the side's last row. FALSE when the
+  // bar cannot be docked there.
+  BOOL DockControlBar(CControlBar* bar, DWORD side, const RECT* rect = nullptr);
+  // Floats the bar as a small window of its own whose top left corner is at the screen
+  // point.
+  BOOL FloatControlBar(CControlBar* bar, POINT screenPoint);
+  BOOL IsBarFloating(const CControlBar* bar) const;
+  // Starts a new row of its side with the docked bar.
+  void InsertBarBreak(CControlBar* bar);
 
   CStatusBar* m_pStatusBar = nullptr;  // set by the program when it creates one
   std::vector<CToolBar*> m_toolBars;
@@ -433,6 +455,9 @@ struct CommandLineInfo {
   Shell m_nShellCommand = FileNew;
   std::string m_strFileName;
   std::vector<std::string> params;  // every argument after the program name
+  // The splash window is shown unless the program runs embedded or automated
+  // ("/Embedding", "/Automation", also with "-").
+  bool m_bShowSplash = true;
 };
 void ParseCommandLine(int argc, const char* const* argv, CommandLineInfo& info);
 std::vector<CDocTemplate*>& DocTemplates();

@@ -233,6 +233,19 @@ class CWnd : public CCmdTarget {
   BOOL m_bOwnsWindow = FALSE;   // the window was created by (and dies with) this object
 };
 
+// A window message as the application sees it before it is dispatched: the key and
+// mouse-button messages and WM_PAINT (the toolkit's events in the system's terms).
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+constexpr UINT WM_PAINT = 0x000F, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_SYSKEYDOWN = 0x0104,
+               WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONDOWN = 0x0204,
+               WM_RBUTTONDBLCLK = 0x0206, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONDBLCLK = 0x0209,
+               WM_NCLBUTTONDOWN = 0x00A1, WM_NCRBUTTONDOWN = 0x00A4, WM_NCMBUTTONDOWN = 0x00A7;
+
 // The application object: the program's name and its profile.
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
@@ -243,6 +256,9 @@ class CWinApp : public CCmdTarget {
   virtual BOOL InitInstance() { return TRUE; }
   virtual int ExitInstance() { return 0; }
   virtual int Run();  // the event loop; returns ExitInstance()
+  // Sees every key press, mouse-button press and paint of the program's windows before
+  // they are handled; TRUE takes the message (it is not handled further).
+  virtual BOOL PreTranslateMessage(MSG* msg) { (void)msg; return FALSE; }
 
   // Profile: the INI file named after the program in the configuration folder, or the
   // registry stand-in after SetRegistryKey.

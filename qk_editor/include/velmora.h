@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_frame.h"
 #include "big_scroll_view.h"
@@ -82,6 +83,8 @@ class CVelmoraApp : public CWinApp {
   BOOL InitInstanceWith(int argc, const char* const* argv);
   BOOL InitInstance() override { return InitInstanceWith(0, nullptr); }
   int ExitInstance() override;
+  // The splash window sees every message first; a paint goes on untranslated.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   void LoadSettings();
   void SaveSettings();
@@ -205,6 +208,9 @@ class CVelmoraView : public CBigScrollView {
   void OnSetFocus() override;
   void OnLButtonDown(UINT flags, CPoint p) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  // File>Select Character: shows the main frame's character chooser filled with the
+  // font's characters.
+  void OnFileSelectCharacter();
 
   int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
   // The cell under a client point, or -1.
@@ -283,15 +289,104 @@ class CToolPaletteBar : public CToolBar {
   int m_nColumns = 1;
 };
 
+// The modeless dialogs of the main frame: created once, hidden, without a parent; OK
+// and Cancel only hide them.
+class CModelessFrameDlg : public CDialog {
+  DECLARE_DYNAMIC(CModelessFrameDlg)
+ public:
+  using CDialog::CDialog;
+  void OnOK() override { ShowWindow(SW_HIDE); }
+  void OnCancel() override { ShowWindow(SW_HIDE); }
+  // Creates the window from the dialog's template, hidden.
+  BOOL CreateHidden();
+};
+
+// The measurement read-out (dialog 134 "Measurment"): the current and the previous
+// measured position, their difference, distance and angle, as texts.
+constexpr UINT IDD_MEASUREMENT = 134;
+class CMeasurementDlg : public CModelessFrameDlg {
+  DECLARE_DYNAMIC(CMeasurementDlg)
+ public:
+  CMeasurementDlg() : CModelessFrameDlg(IDD_MEASUREMENT) {}
+  // TRUE while the window has the visible style (writers transfer only then).
+  BOOL IsVisible() const { return IsWindowVisible(); }
+  CString m_strPrevX{"0"}, m_strCurX{"0"}, m_strPrevY{"0"}, m_strCurY{"0"}, m_strDX{"0"}, m_strDY{"0"},
+      m_strPrevKind{"0"}, m_strCurKind{"0"}, m_strDistance, m_strAngle, m_strPrevContour, m_strCurContour,
+      m_strPrevNumber, m_strCurNumber;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};
+
+// The point list (dialog 150 "XYK"): its list of the character's points comes with the
+// character editor.
+constexpr UINT IDD_XYK = 150;
+class CXYKDlg : public CModelessFrameDlg {
+  DECLARE_DYNAMIC(CXYKDlg)
+ public:
+  CXYKDlg() : CModelessFrameDlg(IDD_XYK) {}
+};
+
+// The character chooser (dialog 139 "Select Character"): the numbers of the font in
+// list 1000, the number typed or picked in edit 1030.
+constexpr UINT IDD_SELECT_CHARACTER = 139, ID_FILE_SELECT_CHARACTER = 32834;
+constexpr int IDC_SELECT_LIST = 1000, IDC_SELECT_NUMBER = 1030, IDC_SELECT_PREVIEW = 1037;
+class CSelectCharacterDlg : public CModelessFrameDlg {
+  DECLARE_DYNAMIC(CSelectCharacterDlg)
+ public:
+  CSelectCharacterDlg() : CModelessFrameDlg(IDD_SELECT_CHARACTER) {}
+  BOOL OnInitDialog() override;
+  // Fills the list with the character numbers of the font of the view, ascending.
+  void FillCharacterList(HGLOBAL index, QKFontHeader header, const KorrinFileAccessParam& access,
+                         CVelmoraView* view);
+  HGLOBAL m_hIndex = nullptr;
+  QKFontHeader m_header{};
+  KorrinFileAccessParam m_access{};
+  CVelmoraView* m_pFontView = nullptr;
+  CListBox m_list;  // list 1000
+};
+
+// The splash window: shown over the main frame at start (unless the command line runs
+// the program embedded), hidden by the first key or mouse-button message, which it
+// takes.
+class CSplashWnd : public CWnd {
+  DECLARE_DYNAMIC(CSplashWnd)
+ public:
+  static void EnableSplashScreen(BOOL enable = TRUE);
+  static void ShowSplashScreen(CWnd* parent = nullptr);
+  // TRUE when the splash window took the message.
+  static BOOL PreTranslateAppMessage(MSG* msg);
+  static CSplashWnd* Current() { return c_pSplashWnd; }
+  static BOOL IsEnabled() { return c_bShowSplashWnd; }
+  // Destroys a splash window (at the end of the program).
+  static void ReleaseSplashScreen();
+  BOOL Create(CWnd* parent);
+  void HideSplashScreen();
+  void OnPaint(CDC* dc) override;
+
+ private:
+  static BOOL c_bShowSplashWnd;
+  static CSplashWnd* c_pSplashWnd;
+  CWnd* m_pParent = nullptr;
+};
+
 // Bar identifiers (the command of the same number shows or hides the bar).
 constexpr UINT ID_VIEW_DISPLAYBAR = 59396, ID_VIEW_TOOLPALETTE = 59397, ID_INDICATOR_POSITION = 32861,
                ID_INDICATOR_CAPS = 0xE701, ID_INDICATOR_NUM = 0xE702, ID_INDICATOR_SCRL = 0xE703,
-               IDR_DISPLAYBAR = 195, IDR_TOOLPALETTE = 182;
+               IDR_DISPLAYBAR = 195, IDR_TOOLPALETTE = 182, ID_VIEW_MEASUREBAR = 218, IDD_MEASURE_BAR = 157,
+               ID_VIEW_BAR_NONE = 59398;
+constexpr int IDC_MEASURE_TEXT = 1087;
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   int OnCreate() override;
+  // Docks bar beside leftOf: into leftOf's rectangle moved 1 pixel to the right, on the
+  // side where leftOf is docked.
+  void DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf);
+  // A palette of tool buttons: docked left once, then floating at the screen point.
+  BOOL CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
+                        int count, CPoint position);
   // Window>Cascade and Window>Tile: the editor's own arrangement (the font windows are
   // left out of the system's; a font view with the focus cascades the font windows).
   BOOL OnWindowArrange(UINT command);
@@ -300,9 +395,13 @@ class CMainFrame : public CMDIFrameWnd {
 
   std::vector<CFrameWnd*> m_fontFrameList;
   CWnd* m_pArrangeFocus = nullptr;  // the focus window while an arrangement runs
+  CSelectCharacterDlg m_dlgSelectCharacter;
+  CMeasurementDlg m_dlgMeasurement;
   CCharInfoBar m_wndCharInfoBar;
+  CXYKDlg m_dlgXYK;
   CToolPaletteBar m_wndToolPalette;
   CToolBar m_wndDisplayBar;
+  CDialogBar m_wndMeasureBar;
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
 };

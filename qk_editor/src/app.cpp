@@ -145,6 +145,7 @@ CVelmoraApp::CVelmoraApp() : CWinApp("Velmora") {
 }
 
 CVelmoraApp::~CVelmoraApp() {
+  CSplashWnd::ReleaseSplashScreen();
   platform::CloseAllDocuments(TRUE);
   if (m_pMainWnd) {
     CWnd* w = m_pMainWnd;
@@ -170,14 +171,15 @@ BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   m_pDocTemplate = new CVelmoraDocTemplate(IDR_VELMORTYPE, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CChildFrame),
                                            RUNTIME_CLASS(CVelmoraView));
   platform::AddDocTemplate(m_pDocTemplate);
+  platform::CommandLineInfo cmd;
+  platform::ParseCommandLine(argc, argv, cmd);
+  CSplashWnd::EnableSplashScreen(cmd.m_bShowSplash ? TRUE : FALSE);
   auto* main = new CMainFrame;
   if (!main->LoadFrame(IDR_MAINFRAME)) {
     delete main;
     return FALSE;
   }
   m_pMainWnd = main;
-  platform::CommandLineInfo cmd;
-  platform::ParseCommandLine(argc, argv, cmd);
   // Printing from the shell: the font is opened with the main window hidden and printed
   // without a dialog, and the run ends; no setting is read, none is written.
   if (cmd.m_nShellCommand == platform::CommandLineInfo::FilePrint) {
@@ -202,7 +204,14 @@ BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   return TRUE;
 }
 
+BOOL CVelmoraApp::PreTranslateMessage(MSG* msg) {
+  if (CSplashWnd::PreTranslateAppMessage(msg)) return TRUE;
+  if (msg && msg->message == WM_PAINT) return FALSE;
+  return CWinApp::PreTranslateMessage(msg);
+}
+
 int CVelmoraApp::ExitInstance() {
+  CSplashWnd::ReleaseSplashScreen();
   if (m_bSettingsRead) SaveSettings();
   FreeHandle(&m_hHorzGuides);
   FreeHandle(&m_hVertGuides);
@@ -630,35 +639,76 @@ void CToolPaletteBar::SetCurrentTool(int tool) {
 }
 
 int CMainFrame::OnCreate() {
-  // The standard toolbar, the status bar (hidden at start), the display toolbar, the
-  // Tools palette, the character information bar (hidden at start).
-  if (!m_wndToolBar.CreateEx(this, ID_VIEW_TOOLBAR) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
+  // The standard toolbar, the status bar (hidden at start), the display toolbar beside
+  // the standard one, the splash window, the Tools palette floating near the upper
+  // right corner of the screen, the character information bar (hidden at start), the
+  // modeless dialogs, the Measurment bar (hidden at start).
+  if (!m_wndToolBar.CreateEx(this, ID_VIEW_TOOLBAR, CBRS_TOP) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
   if (!m_wndStatusBar.Create(this)) return -1;
   static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_POSITION, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
                                     ID_INDICATOR_SCRL};
   if (!m_wndStatusBar.SetIndicators(indicators, 5)) return -1;
   m_wndStatusBar.ShowWindow(SW_HIDE);
-  if (!m_wndDisplayBar.CreateEx(this, ID_VIEW_DISPLAYBAR) || !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR)) return -1;
-  if (!m_wndToolPalette.CreateEx(this, ID_VIEW_TOOLPALETTE, CBRS_LEFT) || !m_wndToolPalette.LoadToolBar(IDR_TOOLPALETTE))
+  if (!m_wndDisplayBar.CreateEx(this, ID_VIEW_DISPLAYBAR, CBRS_TOP) || !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR))
     return -1;
-  m_wndToolPalette.SetColumns(2);
-  m_wndToolPalette.SetWindowText("Tools");
+  DockControlBar(&m_wndToolBar, CBRS_TOP);
+  DockControlBarLeftOf(&m_wndDisplayBar, &m_wndToolBar);
+  CSplashWnd::ShowSplashScreen(this);
+  const ToolBarResource* tools = platform::FindToolBar(IDR_TOOLPALETTE);
+  if (!tools) return -1;
+  const CPoint palettePlace(GetSystemMetrics(SM_CXSCREEN) - 100, GetSystemMetrics(SM_CYSCREEN) / 8);
+  if (!CreatePaletteBar("Tools", &m_wndToolPalette, ID_VIEW_TOOLPALETTE, IDR_TOOLPALETTE, tools->buttons.data(),
+                        static_cast<int>(tools->buttons.size()), palettePlace))
+    return -1;
   if (!m_wndCharInfoBar.Create(this, IDD_CHAR_INFO_BAR, CBRS_RIGHT, ID_VIEW_CHARINFO) || !m_wndCharInfoBar.CreatePreview())
     return -1;
+  if (!m_dlgMeasurement.m_hWnd && !m_dlgMeasurement.CreateHidden()) return -1;
+  if (!m_dlgXYK.m_hWnd && !m_dlgXYK.CreateHidden()) return -1;
   m_wndCharInfoBar.ShowWindow(SW_HIDE);
+  if (!m_dlgSelectCharacter.m_hWnd && !m_dlgSelectCharacter.CreateHidden()) return -1;
+  if (!m_wndMeasureBar.Create(this, IDD_MEASURE_BAR, CBRS_TOP, ID_VIEW_MEASUREBAR)) return -1;
+  DockControlBarLeftOf(&m_wndMeasureBar, &m_wndDisplayBar);
+  m_wndMeasureBar.ShowWindow(SW_HIDE);
+  m_wndMeasureBar.SetWindowText("Measurment");
   MapCommand(ID_WINDOW_CASCADE, 0, [this] { OnWindowArrange(ID_WINDOW_CASCADE); });
   MapCommand(ID_WINDOW_TILE_HORZ, 0, [this] { OnWindowArrange(ID_WINDOW_TILE_HORZ); });
   // The bar commands show or hide their bar; the menu item carries the check mark.
   const std::pair<UINT, CWnd*> bars[] = {{ID_VIEW_TOOLBAR, &m_wndToolBar},
                                          {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
                                          {ID_VIEW_DISPLAYBAR, &m_wndDisplayBar},
-                                         {ID_VIEW_TOOLPALETTE, &m_wndToolPalette}};
+                                         {ID_VIEW_TOOLPALETTE, &m_wndToolPalette},
+                                         {ID_VIEW_MEASUREBAR, &m_wndMeasureBar}};
   for (const auto& [id, bar] : bars) {
     CWnd* w = bar;
     MapCommand(id, 0, [w] { w->ShowWindow(w->IsWindowVisible() ? SW_HIDE : SW_SHOW); });
     platform::MapUpdateCommandUI(this, id, [w](CCmdUI* ui) { ui->SetCheck(w->IsWindowVisible() ? 1 : 0); });
   }
   return 0;
+}
+
+void CMainFrame::DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf) {
+  RecalcLayout();
+  CRect rect;
+  leftOf->GetWindowRect(&rect);
+  rect.OffsetRect(1, 0);
+  const DWORD style = GetBarDockSide(leftOf);
+  const DWORD side = (style & CBRS_TOP)      ? CBRS_TOP
+                     : (style & CBRS_BOTTOM) ? CBRS_BOTTOM
+                     : (style & CBRS_LEFT)   ? CBRS_LEFT
+                     : (style & CBRS_RIGHT)  ? CBRS_RIGHT
+                                             : 0;
+  // A floating leftOf gives no side: the bar then goes to the top.
+  DockControlBar(bar, side ? side : CBRS_TOP, side ? &rect : nullptr);
+}
+
+BOOL CMainFrame::CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
+                                  int count, CPoint position) {
+  (void)bitmap;  // the buttons show their commands' tool tips (no images in this build)
+  if (!bar || !bar->CreateEx(this, id, CBRS_LEFT) || !bar->SetButtons(buttons, count)) return FALSE;
+  bar->SetColumns(2);
+  bar->SetWindowText(title);
+  DockControlBar(bar, CBRS_LEFT);
+  return FloatControlBar(bar, position);
 }
 
 namespace {

@@ -16,6 +16,7 @@ void velmora::RegisterResources() {
       {ID_FILE_CLOSE, "Close the font\nClose"},
       {ID_APP_ABOUT, "Display program information\nAbout"},
       {ID_INDICATOR_POSITION, " "},
+      {ID_FILE_SELECT_CHARACTER, "Select Character from QK Number"},
       {ID_INDICATOR_CAPS, "CAP"},
       {ID_INDICATOR_NUM, "NUM"},
       {ID_INDICATOR_SCRL, "SCRL"},
@@ -70,6 +71,42 @@ void velmora::RegisterResources() {
   // The character information bar: the preview frame (its read-outs come with the editor).
   platform::RegisterDialogTemplates({{IDD_CHAR_INFO_BAR, "CharInfo", WS_CHILD, 0, 0, 90, 120,
                                       {{1201, "STATIC", "", WS_VISIBLE | WS_BORDER, 5, 5, 80, 80}}}});
+  // The main frame's modeless dialogs and the Measurment bar.
+  {
+    std::vector<ControlTemplate> m = {
+        {0, "BUTTON", "measurment", WS_VISIBLE | BS_GROUPBOX, 4, 2, 232, 106},
+        {0, "STATIC", "Current Point", WS_VISIBLE, 40, 12, 50, 8},
+        {0, "STATIC", "Previous Point ", WS_VISIBLE, 100, 12, 55, 8}};
+    const char* rows[] = {"X", "Y", "K", "No", "C No"};
+    const int cur[] = {1007, 1008, 1001, 1058, 1059}, prev[] = {1000, 1006, 1002, 1061, 1060};
+    for (int r = 0; r < 5; ++r) {
+      const int y = 24 + r * 12;
+      m.push_back({0, "STATIC", rows[r], WS_VISIBLE, 10, y, 25, 8});
+      m.push_back({cur[r], "STATIC", "0", WS_VISIBLE, 40, y, 50, 8});
+      m.push_back({prev[r], "STATIC", "0", WS_VISIBLE, 100, y, 50, 8});
+    }
+    m.push_back({0, "STATIC", "DX", WS_VISIBLE, 10, 86, 25, 8});
+    m.push_back({1009, "STATIC", "0", WS_VISIBLE, 40, 86, 50, 8});
+    m.push_back({0, "STATIC", "DY", WS_VISIBLE, 10, 96, 25, 8});
+    m.push_back({1010, "STATIC", "0", WS_VISIBLE, 40, 96, 50, 8});
+    m.push_back({0, "STATIC", "Distance ", WS_VISIBLE, 100, 86, 35, 8});
+    m.push_back({1011, "STATIC", "0", WS_VISIBLE, 140, 86, 50, 8});
+    m.push_back({0, "STATIC", "Angle", WS_VISIBLE, 100, 96, 35, 8});
+    m.push_back({1012, "STATIC", "0", WS_VISIBLE, 140, 96, 50, 8});
+    platform::RegisterDialogTemplates(
+        {{IDD_MEASUREMENT, "Measurment", WS_POPUP | WS_CAPTION, 0, 0, 240, 112, m},
+         {IDD_XYK, "XYK", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 160,
+          {{IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 144, 140, 50, 14}}},
+         {IDD_SELECT_CHARACTER, "Select Character", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 150,
+          {{0, "STATIC", "QK Number", WS_VISIBLE, 7, 9, 40, 8},
+           {IDC_SELECT_NUMBER, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 7, 50, 12},
+           {IDC_SELECT_LIST, "LISTBOX", "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 7, 24, 93, 100},
+           {IDC_SELECT_PREVIEW, "STATIC", "", WS_VISIBLE | WS_BORDER, 108, 24, 85, 100},
+           {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 86, 130, 50, 14},
+           {IDCANCEL, "BUTTON", "Cancel", WS_VISIBLE | WS_TABSTOP, 143, 130, 50, 14}}},
+         {IDD_MEASURE_BAR, "Measurment", WS_CHILD, 0, 0, 330, 12,
+          {{IDC_MEASURE_TEXT, "STATIC", "Measurment", WS_VISIBLE, 2, 2, 326, 8}}}});
+  }
   // Every menu bar's Help menu starts with the Tip of the Day and a separator.
   const MenuItemResource help(0, "&Help", {{ID_TIP_OF_THE_DAY, "Ti&p of the Day..."}, {}, {ID_APP_ABOUT, "&About Velmora..."}});
   const MenuItemResource view(0, "&View",
@@ -95,6 +132,7 @@ void velmora::RegisterResources() {
                              {ID_FILE_OPEN, "&Open...\tCtrl+O"},
                              {ID_FILE_CLOSE, "&Close"},
                              {ID_FILE_SAVE_AS, "Save Font &As..."},
+                             {ID_FILE_SELECT_CHARACTER, "Select &Character..."},
                              {ID_FILE_IMPORT_FONT, "&Import Font..."},
                              {},
                              {ID_FILE_PRINT, "&Print...\tCtrl+P"},

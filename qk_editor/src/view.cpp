@@ -8,7 +8,18 @@
 IMPLEMENT_DYNCREATE(CVelmoraView, CBigScrollView)
 
 // The font view keeps its cells at the top left; a small font is not centred.
-CVelmoraView::CVelmoraView() { m_bCenter = FALSE; }
+CVelmoraView::CVelmoraView() {
+  m_bCenter = FALSE;
+  MapCommand(ID_FILE_SELECT_CHARACTER, 0, [this] { OnFileSelectCharacter(); });
+}
+
+void CVelmoraView::OnFileSelectCharacter() {
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  CVelmoraDoc* doc = GetDocument();
+  if (!main || !doc) return;
+  main->m_dlgSelectCharacter.ShowWindow(SW_SHOW);
+  main->m_dlgSelectCharacter.FillCharacterList(doc->m_hIndex, doc->m_header, doc->m_file, this);
+}
 
 CVelmoraView::~CVelmoraView() {
   if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;

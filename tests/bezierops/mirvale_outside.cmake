@@ -60,6 +60,18 @@ if(TARGET Mirvale)
   set_tests_properties(mirvale_bechecks_areapen PROPERTIES LABELS outside TIMEOUT 900)
 endif()
 
+# Mirvale_HiddenLine on two circles and a square, each operation at body sizes 1000 and
+# 15000: result areas against Shapely on finely flattened outlines (label "outside").
+if(TARGET Mirvale)
+  add_executable(mirvale_hidden_line_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_hidden_line_probe.cpp)
+  target_link_libraries(mirvale_hidden_line_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  target_include_directories(mirvale_hidden_line_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  add_test(NAME mirvale_hidden_line_shapely
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_hidden_line_shapely.py
+                   $<TARGET_FILE:mirvale_hidden_line_probe>)
+  set_tests_properties(mirvale_hidden_line_shapely PROPERTIES LABELS outside TIMEOUT 300)
+endif()
+
 # specbeqk_ over every glyph of TeX Gyre Heros and of Latin Modern Roman (Type 1): status 0
 # and the sense of every contour by its nesting (fontTools; label "outside").
 if(TARGET Mirvale)

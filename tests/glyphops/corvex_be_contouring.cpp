@@ -352,6 +352,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"inward_pass_leaves_nothing", 1, false, -15, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BeContouringRun, ApproximationOverflowIsReportedAndLeavesTheGlyph) {
+  // 2000 bumps of half a turn each: far more than 10000 QK points.
+  BeShape s;
+  s.add(12, 0, 0);
+  for (int i = 0; i < 2000; ++i) {
+    const float x0 = float(10 * i), h = i % 2 == 0 ? 8.0f : -8.0f;
+    s.add(14, x0, h);
+    s.add(14, x0 + 10, h);
+    s.add(13, x0 + 10, 0);
+  }
+  s.add(13, 20000, 500);
+  s.add(13, 0, 500);
+  s.add(13, 0, 0);
+  BeRun r;
+  r.go(s, 5, 5);
+  EXPECT_EQ(r.status(), 17);
+  ASSERT_EQ(r.out.k.size(), s.kinds.size());
+  EXPECT_EQ(r.out.x, s.x);
+  EXPECT_EQ(r.out.y, s.y);
+}
+
 TEST(BeContouringRun, BodySizeZeroCountsAs15000) {
   BeShape s;
   add_circle(s, 5000, 5000, 3000, true);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -348,14 +349,28 @@ IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
 BOOL CDialogBar::Create(CFrameWnd* parent, UINT templateId, DWORD style, UINT id) {
   const DialogTemplate* t = platform::FindDialogTemplate(templateId);
   if (!parent || !parent->m_impl->main || !t || m_hWnd) return FALSE;
-  auto* dock = new QDockWidget(QString::fromUtf8(t->caption ? t->caption : ""), parent->m_impl->main);
+  const QString caption = QString::fromUtf8(t->caption ? t->caption : "");
+  auto makeInner = [t](QWidget* owner) {
+    auto* inner = new QWidget(owner);
+    inner->setMinimumSize(platform::DluToPixelsX(t->cx), platform::DluToPixelsY(t->cy));
+    for (const ControlTemplate& c : t->controls)
+      CreateControl(inner, c.id, c.windowClass, c.text, c.style | WS_CHILD, platform::DluToPixelsX(c.x),
+                    platform::DluToPixelsY(c.y), platform::DluToPixelsX(c.cx), platform::DluToPixelsY(c.cy));
+    return inner;
+  };
+  if (style & (CBRS_TOP | CBRS_BOTTOM)) {
+    // In the rows of the tool bars, so that it docks beside them.
+    auto* row = new QToolBar(caption, parent->m_impl->main);
+    row->addWidget(makeInner(row));
+    parent->m_impl->main->addToolBar((style & CBRS_TOP) ? Qt::TopToolBarArea : Qt::BottomToolBarArea, row);
+    new WndCore(row, static_cast<int>(id), "AfxControlBar", WS_CHILD | (style & WS_VISIBLE));
+    Bind(this, row);
+    if (!(style & WS_VISIBLE)) row->hide();
+    return TRUE;
+  }
+  auto* dock = new QDockWidget(caption, parent->m_impl->main);
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-  auto* inner = new QWidget(dock);
-  inner->setMinimumSize(platform::DluToPixelsX(t->cx), platform::DluToPixelsY(t->cy));
-  for (const ControlTemplate& c : t->controls)
-    CreateControl(inner, c.id, c.windowClass, c.text, c.style | WS_CHILD, platform::DluToPixelsX(c.x),
-                  platform::DluToPixelsY(c.y), platform::DluToPixelsX(c.cx), platform::DluToPixelsY(c.cy));
-  dock->setWidget(inner);
+  dock->setWidget(makeInner(dock));
   const Qt::DockWidgetArea area = (style & CBRS_LEFT)     ? Qt::LeftDockWidgetArea
                                   : (style & CBRS_TOP)    ? Qt::TopDockWidgetArea
                                   : (style & CBRS_BOTTOM) ? Qt::BottomDockWidgetArea
@@ -373,6 +388,26 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
   if (!r || !bar) return FALSE;
   m_ids.clear();
   for (UINT id : r->buttons) {
+    m_ids.push_back(id);
+    if (id == ID_SEPARATOR) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* a = bar->addAction(ButtonText(id));
+    a->setData(static_cast<uint>(id));
+    CFrameWnd* f = m_pFrame;
+    QObject::connect(a, &QAction::triggered, bar, [f, id] { f->ExecuteCommand(id); });
+  }
+  return TRUE;
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count) {
+  auto* bar = qobject_cast<QToolBar*>(W(m_hWnd));
+  if (!bar || count < 0 || (count > 0 && !ids)) return FALSE;
+  bar->clear();
+  m_ids.clear();
+  for (int i = 0; i < count; ++i) {
+    const UINT id = ids[i];
     m_ids.push_back(id);
     if (id == ID_SEPARATOR) {
       bar->addSeparator();
@@ -686,6 +721,152 @@ BOOL CFrameWnd::SaveScreenshot(const char* path) const {
   if (!w || !path) return FALSE;
   QApplication::processEvents();
   return w->grab().save(Q(path), "PNG") ? TRUE : FALSE;
+}
+
+// --- docking
+
+namespace {
+Qt::ToolBarArea AreaOfSide(DWORD side) {
+  switch (side) {
+    case CBRS_TOP: return Qt::TopToolBarArea;
+    case CBRS_BOTTOM: return Qt::BottomToolBarArea;
+    case CBRS_LEFT: return Qt::LeftToolBarArea;
+    case CBRS_RIGHT: return Qt::RightToolBarArea;
+    default: return Qt::NoToolBarArea;
+  }
+}
+}  // namespace
+
+void CFrameWnd::RecalcLayout() {
+  QMainWindow* main = m_impl ? m_impl->main : nullptr;
+  if (!main) return;
+  QApplication::processEvents();
+  if (QLayout* l = main->layout()) {
+    l->invalidate();
+    l->activate();
+  }
+}
+
+DWORD CFrameWnd::GetBarDockSide(const CControlBar* bar) const {
+  QMainWindow* main = m_impl ? m_impl->main : nullptr;
+  if (!main || !bar || !bar->m_hWnd) return 0;
+  QWidget* w = W(bar->m_hWnd);
+  if (auto* tb = qobject_cast<QToolBar*>(w)) {
+    if (tb->isWindow() || tb->parentWidget() != main) return 0;
+    switch (main->toolBarArea(tb)) {
+      case Qt::TopToolBarArea: return CBRS_TOP;
+      case Qt::BottomToolBarArea: return CBRS_BOTTOM;
+      case Qt::LeftToolBarArea: return CBRS_LEFT;
+      case Qt::RightToolBarArea: return CBRS_RIGHT;
+      default: return 0;
+    }
+  }
+  if (auto* dock = qobject_cast<QDockWidget*>(w)) {
+    if (dock->isFloating()) return 0;
+    switch (main->dockWidgetArea(dock)) {
+      case Qt::TopDockWidgetArea: return CBRS_TOP;
+      case Qt::BottomDockWidgetArea: return CBRS_BOTTOM;
+      case Qt::LeftDockWidgetArea: return CBRS_LEFT;
+      case Qt::RightDockWidgetArea: return CBRS_RIGHT;
+      default: return 0;
+    }
+  }
+  return 0;
+}
+
+BOOL CFrameWnd::IsBarFloating(const CControlBar* bar) const {
+  if (!bar || !bar->m_hWnd) return FALSE;
+  QWidget* w = W(bar->m_hWnd);
+  if (auto* dock = qobject_cast<QDockWidget*>(w)) return dock->isFloating() ? TRUE : FALSE;
+  return w->isWindow() ? TRUE : FALSE;
+}
+
+BOOL CFrameWnd::DockControlBar(CControlBar* bar, DWORD side, const RECT* rect) {
+  QMainWindow* main = m_impl ? m_impl->main : nullptr;
+  const Qt::ToolBarArea area = AreaOfSide(side);
+  if (!main || !bar || !bar->m_hWnd || area == Qt::NoToolBarArea) return FALSE;
+  auto* tb = qobject_cast<QToolBar*>(W(bar->m_hWnd));
+  if (!tb) return FALSE;
+  const bool visible = tb->isWindow() ? tb->isVisible() : !tb->isHidden();
+  main->removeToolBar(tb);
+  if (tb->parentWidget() != main || tb->isWindow()) tb->setParent(main, Qt::Widget);
+  const bool across = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+  QToolBar* before = nullptr;
+  bool needsJoin = false;
+  if (rect) {
+    const QPoint p = main->mapFromGlobal(QPoint(rect->left, rect->top));
+    // The other bars of the side, in rows.
+    std::vector<QToolBar*> bars;
+    for (QToolBar* o : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+      if (o != tb && !o->isWindow() && main->toolBarArea(o) == area) bars.push_back(o);
+    auto along = [across](const QToolBar* o) { return across ? o->geometry().x() : o->geometry().y(); };
+    auto line = [across](const QToolBar* o) { return across ? o->geometry().y() : o->geometry().x(); };
+    auto thick = [across](const QToolBar* o) { return across ? o->geometry().height() : o->geometry().width(); };
+    const int pl = across ? p.y() : p.x(), pa = across ? p.x() : p.y();
+    std::sort(bars.begin(), bars.end(), [&](const QToolBar* a, const QToolBar* b) {
+      return line(a) != line(b) ? line(a) < line(b) : along(a) < along(b);
+    });
+    const QToolBar* rowBar = nullptr;
+    for (QToolBar* o : bars)
+      if (pl >= line(o) && pl < line(o) + std::max(1, thick(o))) rowBar = o;
+    if (rowBar) {
+      const int row = line(rowBar);
+      for (QToolBar* o : bars) {
+        if (line(o) == row && along(o) > pa) {
+          before = o;
+          break;
+        }
+        if (line(o) > row) {  // the row ends: join the first bar of the next row, then break after
+          before = o;
+          needsJoin = true;
+          break;
+        }
+      }
+    }
+  }
+  if (before) {
+    main->insertToolBar(before, tb);
+    if (needsJoin) {
+      // The bar went to the head of the next row: that row starts after it instead.
+      main->removeToolBarBreak(tb);
+      main->insertToolBarBreak(before);
+    }
+  } else {
+    main->addToolBar(area, tb);
+  }
+  tb->setVisible(visible);
+  RecalcLayout();
+  return TRUE;
+}
+
+void CFrameWnd::InsertBarBreak(CControlBar* bar) {
+  QMainWindow* main = m_impl ? m_impl->main : nullptr;
+  auto* tb = bar && bar->m_hWnd ? qobject_cast<QToolBar*>(W(bar->m_hWnd)) : nullptr;
+  if (!main || !tb || tb->isWindow()) return;
+  main->insertToolBarBreak(tb);
+  RecalcLayout();
+}
+
+BOOL CFrameWnd::FloatControlBar(CControlBar* bar, POINT screenPoint) {
+  QMainWindow* main = m_impl ? m_impl->main : nullptr;
+  if (!main || !bar || !bar->m_hWnd) return FALSE;
+  QWidget* w = W(bar->m_hWnd);
+  if (auto* dock = qobject_cast<QDockWidget*>(w)) {
+    dock->setFloating(true);
+    dock->move(screenPoint.x, screenPoint.y);
+    return TRUE;
+  }
+  auto* tb = qobject_cast<QToolBar*>(w);
+  if (!tb) return FALSE;
+  const bool visible = tb->isWindow() ? tb->isVisible() : !tb->isHidden();
+  main->removeToolBar(tb);
+  // A small tool window of the frame that stays above it.
+  tb->setParent(main, Qt::Tool);
+  tb->setOrientation(Qt::Vertical);
+  tb->move(screenPoint.x, screenPoint.y);
+  tb->adjustSize();
+  if (visible) tb->show();
+  return TRUE;
 }
 
 // --- MDI frame
@@ -1313,6 +1494,10 @@ void platform::ParseCommandLine(int argc, const char* const* argv, CommandLineIn
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i] ? argv[i] : "";
     info.params.push_back(a);
+    if (a == "/Embedding" || a == "-Embedding" || a == "/Automation" || a == "-Automation") {
+      info.m_bShowSplash = false;
+      continue;
+    }
     if (!a.empty() && (a[0] == '-' || a[0] == '/') && a.size() == 2) {
       if (a[1] == 'p' || a[1] == 'P') print = true;
       continue;

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -479,6 +481,11 @@ void CWnd::GetWindowRect(LPRECT rect) const {
   if (!rect) return;
   *rect = RECT{0, 0, 0, 0};
   if (QWidget* w = W(m_hWnd)) {
+    if (w->isWindow()) {  // a window of its own: with its frame
+      const QRect f = w->frameGeometry();
+      *rect = RECT{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+      return;
+    }
     const QPoint p = w->mapToGlobal(QPoint(0, 0));
     *rect = RECT{p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
   }
@@ -702,6 +709,39 @@ std::string platform::ExeFolder() {
 }
 
 namespace {
+// Hands the key presses, mouse-button presses and paints of the program's windows to
+// the application's PreTranslateMessage first.
+class AppMessageFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (!g_app || !obj->isWidgetType()) return false;
+    MSG msg;
+    msg.hwnd = reinterpret_cast<HWND>(static_cast<QWidget*>(obj));
+    switch (e->type()) {
+      case QEvent::KeyPress:
+        msg.message = WM_KEYDOWN;
+        msg.wParam = static_cast<WPARAM>(static_cast<QKeyEvent*>(e)->nativeVirtualKey());
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const bool dbl = e->type() == QEvent::MouseButtonDblClick;
+        msg.message = m->button() == Qt::RightButton    ? (dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN)
+                      : m->button() == Qt::MiddleButton ? (dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN)
+                                                        : (dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
+        break;
+      }
+      case QEvent::Paint:
+        msg.message = WM_PAINT;
+        break;
+      default:
+        return false;
+    }
+    return g_app->PreTranslateMessage(&msg) != FALSE;
+  }
+};
+
 // The drawing layer makes the application object on demand; with windows it must be a
 // widget application, made here.
 void make_widget_application() {
@@ -709,6 +749,7 @@ void make_widget_application() {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   g_qapp = new QApplication(g_argc, g_argv);  // lives as long as the process
+  g_qapp->installEventFilter(new AppMessageFilter(g_qapp));
 }
 const bool g_hooked = [] {
   platform::g_makeApplication = &make_widget_application;

@@ -1,0 +1,148 @@
+// The main frame's modeless dialogs (measurement read-out, point list, character
+// chooser) and the splash window.
+#include <cstdio>
+
+#include "afx_ctrl.h"
+#include "velmora.h"
+
+IMPLEMENT_DYNAMIC(CModelessFrameDlg, CDialog)
+IMPLEMENT_DYNAMIC(CMeasurementDlg, CModelessFrameDlg)
+IMPLEMENT_DYNAMIC(CXYKDlg, CModelessFrameDlg)
+IMPLEMENT_DYNAMIC(CSelectCharacterDlg, CModelessFrameDlg)
+IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
+
+BOOL CModelessFrameDlg::CreateHidden() {
+  if (m_hWnd) return TRUE;
+  if (!Create(GetTemplateId(), nullptr)) return FALSE;
+  ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CMeasurementDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1000, m_strPrevX);
+  DDX_Text(dx, 1007, m_strCurX);
+  DDX_Text(dx, 1006, m_strPrevY);
+  DDX_Text(dx, 1008, m_strCurY);
+  DDX_Text(dx, 1009, m_strDX);
+  DDX_Text(dx, 1010, m_strDY);
+  DDX_Text(dx, 1002, m_strPrevKind);
+  DDX_Text(dx, 1001, m_strCurKind);
+  DDX_Text(dx, 1011, m_strDistance);
+  DDX_Text(dx, 1012, m_strAngle);
+  DDX_Text(dx, 1060, m_strPrevContour);
+  DDX_Text(dx, 1059, m_strCurContour);
+  DDX_Text(dx, 1061, m_strPrevNumber);
+  DDX_Text(dx, 1058, m_strCurNumber);
+}
+
+BOOL CSelectCharacterDlg::OnInitDialog() {
+  CModelessFrameDlg::OnInitDialog();
+  m_list.SubclassDlgItem(IDC_SELECT_LIST, this);
+  return TRUE;
+}
+
+void CSelectCharacterDlg::FillCharacterList(HGLOBAL index, QKFontHeader header, const KorrinFileAccessParam& access,
+                                            CVelmoraView* view) {
+  m_hIndex = index;
+  m_header = header;
+  m_access = access;
+  m_pFontView = view;
+  CListBox* list = &m_list;
+  if (!list->m_hWnd) return;
+  list->ResetContent();
+  CVelmoraDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc) return;
+  char text[16];
+  for (int n : doc->Numbers()) {
+    std::snprintf(text, sizeof text, "%d", n);
+    list->AddString(text);
+  }
+  if (list->GetCount() > 0) {
+    list->SetCurSel(0);
+    CString first;
+    list->GetText(0, first);
+    SetDlgItemText(IDC_SELECT_NUMBER, first);
+  }
+}
+
+// ------------------------------------------------------------------ splash window
+
+BOOL CSplashWnd::c_bShowSplashWnd = FALSE;
+CSplashWnd* CSplashWnd::c_pSplashWnd = nullptr;
+
+namespace {
+constexpr int kSplashWidth = 381, kSplashHeight = 319;
+}
+
+void CSplashWnd::EnableSplashScreen(BOOL enable) { c_bShowSplashWnd = enable; }
+
+void CSplashWnd::ShowSplashScreen(CWnd* parent) {
+  if (!c_bShowSplashWnd || c_pSplashWnd) return;
+  auto* splash = new CSplashWnd;
+  if (!splash->Create(parent)) {
+    delete splash;
+    return;
+  }
+  c_pSplashWnd = splash;
+  splash->UpdateWindow();
+}
+
+BOOL CSplashWnd::Create(CWnd* parent) {
+  m_pParent = parent;
+  // A window of its own over the frame (the frame is not yet on the screen).
+  return CWnd::Create("SplashWindow", "Velmora", WS_POPUP | WS_VISIBLE, RECT{0, 0, kSplashWidth, kSplashHeight},
+                      nullptr, 0);
+}
+
+namespace {
+bool g_hidingSplash = false;  // the main window repaints while the splash goes away
+}
+
+void CSplashWnd::HideSplashScreen() {
+  // Hidden now; destroyed by the next message that is not its own (never while one of
+  // its own messages, or the repaint below, is being handled).
+  g_hidingSplash = true;
+  ShowWindow(SW_HIDE);
+  if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
+  g_hidingSplash = false;
+}
+
+BOOL CSplashWnd::PreTranslateAppMessage(MSG* msg) {
+  CSplashWnd* splash = c_pSplashWnd;
+  if (!splash || !msg) return FALSE;
+  if (!splash->m_hWnd || !splash->IsWindowVisible()) {
+    if (!g_hidingSplash && msg->hwnd != splash->m_hWnd) ReleaseSplashScreen();
+    return FALSE;
+  }
+  switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+      splash->HideSplashScreen();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CSplashWnd::ReleaseSplashScreen() {
+  CSplashWnd* splash = c_pSplashWnd;
+  c_pSplashWnd = nullptr;
+  if (!splash) return;
+  splash->DestroyWindow();
+  delete splash;
+}
+
+void CSplashWnd::OnPaint(CDC* dc) {
+  const RECT all{0, 0, kSplashWidth, kSplashHeight};
+  dc->FillSolidRect(&all, RGB(0, 0, 96));
+  dc->SetTextColor(RGB(255, 255, 255));
+  dc->SetBkMode(TRANSPARENT);
+  dc->TextOut(24, kSplashHeight / 2 - 20, "Velmora");
+  dc->TextOut(24, kSplashHeight / 2 + 4, "QK font editor");
+}
