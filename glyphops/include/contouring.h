@@ -104,6 +104,35 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
                      const int& orientation, const int& level, const int& first, int& last,
                      int& status);
 
+// Direction (dx, dy) at the point (px, py) of the section i -> i + 1: the chord for a
+// straight section; for a section with a curve point at either end the tangent there of
+// the arc (of the section's biarc) that the point lies on. kinds without marks; tangent
+// data as curve_tangents_ leaves them.
+void section_direction_at_(const short* kinds, const float* x, const float* y,
+                           const float* tangent_x, const float* tangent_y,
+                           const float* coefficients, const int& i, const float& px,
+                           const float& py, float& dx, float& dy);
+
+// Looks for the loop behind the mark at position mark (kind above 1000) of the contour
+// first .. last (last repeats first; positions wrap over first + 1 .. last). plain_kinds:
+// the kinds without marks, the start point with its real kind. The search runs over the
+// section pairs (c, c + 1) before and (e, e + 1) after the mark in shells 1 .. window.
+// Found (status 0): the section starts c and e (first .. last - 1), d and f their ends
+// (first + 1 .. last), the crossing (xc, yc). Status 1 not found.
+void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* x,
+                     const float* y, const float* tangent_x, const float* tangent_y,
+                     const float* coefficients, const int& mark, const int& window,
+                     const int& first, const int& last, int& c, int& d, int& e, int& f,
+                     const int& orientation, const int& level, float& xc, float& yc,
+                     int& status);
+
+// The point (hx, hy) halfway in turn along the circle that leaves A with the unit tangent
+// (tx, ty) and runs through B, on a section from A towards E. Status 0 built; 1 when the
+// half turn is 5 degrees or less, turns against the section or exceeds its own half turn.
+void kink_halfway_point_(const float& ax, const float& ay, const float& tx, const float& ty,
+                         const float& bx, const float& by, const float& ex, const float& ey,
+                         float& hx, float& hy, int& status);
+
 // Merges points closer than the tolerances; a contour reduced to two points is deleted
 // (last becomes first - 1).
 void merge_close_points_(const int& first, int& last, int& n, float* x, float* y,

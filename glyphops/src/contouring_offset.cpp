@@ -484,6 +484,98 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
   if (!store_ring(out, capacity, n, kinds, x, y, first, last)) status = 1;
 }
 
+// Halfway curve points on the curved sections of a cut loop. Off: the glyph outlines
+// are compared as point polygons, and the extra points on the arcs move those polygons
+// off the offset of the input's own polygon (2 % of DejaVu Sans at -20 beyond 2 units).
+constexpr bool kKinkHalfwayPoints = false;
+
+// Flat copy of a ring (positions 1 .. m + 1) with its tangent data, for the loop search.
+struct KinkArrays {
+  std::vector<short> k, plain;
+  std::vector<float> x, y, tx, ty, g, cx, cy, cl;
+  void load(const Ring& r) {
+    const std::size_t m = r.size(), size = m + 1;
+    k.assign(size, 0);
+    plain.assign(size, 0);
+    x.assign(size, 0);
+    y.assign(size, 0);
+    for (std::size_t i = 0; i < size; ++i) {
+      const Pt& p = r[i % m];
+      k[i] = p.k;
+      short q = p.k;
+      if (q >= 10000) q = short(q - 10000);
+      if (q > 1000) q = short(q - 1000);
+      plain[i] = q;
+      x[i] = p.x;
+      y[i] = p.y;
+    }
+    std::vector<short> tk(plain);
+    tk[0] = 12;
+    for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(size, 0.f);
+    curve_tangents_(1, int(size), tk.data(), x.data(), y.data(), tx.data(), ty.data(),
+                    g.data(), cx.data(), cy.data(), cl.data());
+  }
+};
+
+// Replaces the ring points d .. e (ring indices, wrapping) of the loop by the halfway
+// curve points of curved crossing sections and the crossing as a corner. A loop over the
+// ring's start puts the new points at the front (true returned); the first of them
+// becomes the start point. Without room for the new points the loop goes without them.
+// mark: the ring index of the mark, which loses its mark when it stays; at: where the
+// new points begin.
+bool cut_kink_loop(Ring& r, const KinkArrays& a, int c, int d, int e, int f, float X,
+                   float Y, int mark, int room, int& at) {
+  const int m = int(r.size());
+  const auto C = std::size_t(c), D = std::size_t(d), E = std::size_t(e), F = std::size_t(f);
+  Ring add;
+  if (kKinkHalfwayPoints && (is_curve(a.plain[C]) || is_curve(a.plain[D]))) {
+    float hx, hy;
+    int st = 1;
+    kink_halfway_point_(a.x[C], a.y[C], a.tx[C], a.ty[C], X, Y, a.x[D], a.y[D], hx, hy, st);
+    if (st == 0) add.push_back({14, hx, hy, 0.f, 0.f});
+  }
+  add.push_back({13, X, Y, 0.f, 0.f});
+  if (kKinkHalfwayPoints && (is_curve(a.plain[E]) || is_curve(a.plain[F]))) {
+    // The arrival tangent at f: the stored one when f is a corner.
+    float t2x = a.tx[F], t2y = a.ty[F];
+    if (a.plain[F] == 13 && e >= 1) {
+      t2x = a.g[E - 1];
+      t2y = a.g[E];
+    }
+    float hx, hy;
+    int st = 1;
+    kink_halfway_point_(a.x[F], a.y[F], -t2x, -t2y, X, Y, a.x[E], a.y[E], hx, hy, st);
+    if (st == 0) add.push_back({14, hx, hy, 0.f, 0.f});
+  }
+  const int dw = wrap(d, m), ew = wrap(e, m);
+  const int removed = wrap(ew - dw, m) + 1;
+  if (m - removed + int(add.size()) > room) add.clear();
+  const bool across = dw > ew || dw == 0;
+  const bool mark_stays = wrap(mark - dw, m) >= removed;
+  Ring nr;
+  Ring& src = r;
+  if (mark_stays && src[std::size_t(mark)].k > 1000)
+    src[std::size_t(mark)].k = short(src[std::size_t(mark)].k - 1000);
+  if (across) {
+    nr = add;
+    for (int t = ew + 1; t < (dw == 0 ? m : dw); ++t) nr.push_back(src[std::size_t(t)]);
+    at = 0;
+  } else {
+    for (int t = 0; t < dw; ++t) nr.push_back(src[std::size_t(t)]);
+    at = int(nr.size());
+    for (const Pt& p : add) nr.push_back(p);
+    for (int t = ew + 1; t < m; ++t) nr.push_back(src[std::size_t(t)]);
+  }
+  if (nr.size() < 3) {
+    if (src[std::size_t(mark)].k > 1000)
+      src[std::size_t(mark)].k = short(src[std::size_t(mark)].k - 1000);
+    at = mark + 1;
+    return false;
+  }
+  r.swap(nr);
+  return across;
+}
+
 }  // namespace
 
 void offset_points_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
@@ -627,69 +719,32 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
       if (d != 0 && mark[wrap(i + d, m)] != 0) near = true;
     if (!near) mark[i] = 0;
   }
-  const float s = -float(orientation) * offset_settings.offset_side *
-                  (level % 2 == 0 ? 1.f : -1.f);
+  for (int i = 0; i < m; ++i)
+    if (mark[i] == 2) r[std::size_t(i)].k = short(r[std::size_t(i)].k + 1000);
   if (offset_settings.overlap_mode == 1) {
+    // Room for the ring: the arrays hold capacity points, the other contours stay.
+    const int room = capacity - n + (last - first + 1) - 1;
     for (int window : {5, 15}) {
+      KinkArrays a;
+      bool fresh = false;
       for (int i = 0; i < int(r.size()); ++i) {
-        m = int(r.size());
-        if (m < 4 || mark[i] == 0) continue;
-        const int base_d = r[i].k == 1013 ? i : i + 1;
-        bool done = false;
-        for (int w = 1; w <= window && !done; ++w) {
-          for (int jj = 1; jj <= w && !done; ++jj)
-            for (int kk = 1; kk <= w && !done; ++kk) {
-              if (std::max(jj, kk) != w) continue;
-              const int dd = base_d - (jj - 1), cc = dd - 1, ee = i + (kk - 1), ff = ee + 1;
-              if (ff - cc >= m) { done = true; break; }
-              if (wrap(ee, m) == wrap(dd, m) || ee < dd) continue;
-              const Pt &C = r[wrap(cc, m)], &D = r[wrap(dd, m)], &E = r[wrap(ee, m)],
-                       &F = r[wrap(ff, m)];
-              float X, Y;
-              if (!line_cross(C.x, C.y, D.x, D.y, E.x, E.y, F.x, F.y, X, Y)) continue;
-              auto within = [](const Pt& a, const Pt& b, float px, float py) {
-                const float t = ((px - a.x) * (b.x - a.x) + (py - a.y) * (b.y - a.y));
-                const float L2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-                return L2 > 0 && t >= -0.01f * L2 && t <= 1.01f * L2;
-              };
-              if (!within(C, D, X, Y) || !within(E, F, X, Y)) continue;
-              float d1x, d1y, d2x, d2y;
-              unit(C.x, C.y, D.x, D.y, d1x, d1y);
-              unit(E.x, E.y, F.x, F.y, d2x, d2y);
-              if ((d1x * d2y - d1y * d2x) * s <= 0) continue;
-              // A kink loop is a small inverted loop: at most half the contour, its turn
-              // against the contour's.
-              if (2 * (ee - dd + 1) > m) continue;
-              double loop_area = 0;
-              {
-                double px = X, py = Y;
-                for (int t = dd; t <= ee + 1; ++t) {
-                  const double qx = t <= ee ? r[wrap(t, m)].x : X;
-                  const double qy = t <= ee ? r[wrap(t, m)].y : Y;
-                  loop_area += px * qy - qx * py;
-                  px = qx;
-                  py = qy;
-                }
-              }
-              if (loop_area * orientation > 0) continue;
-              // Remove d .. e, put the crossing in their place.
-              Pt cut{13, X, Y, d2x, d2y};
-              std::vector<int> drop;
-              for (int t = dd; t <= ee; ++t) drop.push_back(wrap(t, m));
-              std::vector<char> gone(m, 0);
-              for (int t : drop) gone[t] = 1;
-              Ring nr;
-              std::vector<int> nm;
-              const int at = wrap(dd, m);
-              for (int t = 0; t < m; ++t) {
-                if (t == at) { nr.push_back(cut); nm.push_back(0); }
-                if (!gone[t]) { nr.push_back(r[t]); nm.push_back(mark[t]); }
-              }
-              r.swap(nr);
-              mark.swap(nm);
-              done = true;
-            }
+        if (r[std::size_t(i)].k <= 1000 || int(r.size()) < 4) continue;
+        if (!fresh) {
+          a.load(r);
+          fresh = true;
         }
+        const int M = int(r.size());
+        int c = 0, d = 0, e = 0, f = 0, st = 1;
+        float X = 0, Y = 0;
+        const int mark_pos = i == 0 ? M + 1 : i + 1;
+        find_kink_loop_(a.k.data(), a.plain.data(), a.x.data(), a.y.data(), a.tx.data(),
+                        a.ty.data(), a.g.data(), mark_pos, window, 1, M + 1, c, d, e, f,
+                        orientation, level, X, Y, st);
+        if (st != 0) continue;
+        int at = 0;
+        const bool across = cut_kink_loop(r, a, c - 1, d - 1, e - 1, f - 1, X, Y, i, room, at);
+        fresh = false;
+        i = across ? -1 : at - 1;
       }
     }
   }

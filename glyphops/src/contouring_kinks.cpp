@@ -1,0 +1,178 @@
+// The search for the loop behind a kink mark of an offset contour: section pairs in
+// growing shells around the mark, their crossing and its sense.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "char_geometry.h"
+#include "contouring.h"
+#include "offset_settings.h"
+#include "section_geometry.h"
+
+namespace {
+
+bool curve_kind(short k) { return k == 14; }
+
+void chord(const float* x, const float* y, int a, int b, float& ux, float& uy) {
+  float len;
+  vekto_(x[a - 1], y[a - 1], x[b - 1], y[b - 1], len, ux, uy);
+}
+
+// The direction of travel at p on the circle around (cx, cy) that runs through (ax, ay)
+// with the unit tangent (tx, ty) there.
+void circle_direction(float cx, float cy, float ax, float ay, float tx, float ty, float px,
+                      float py, float& dx, float& dy) {
+  const float rax = ax - cx, ray = ay - cy;
+  // +1: the tangent is the radius turned a quarter counter-clockwise.
+  const float turn = (-ray * tx + rax * ty) >= 0 ? 1.f : -1.f;
+  float rx = px - cx, ry = py - cy;
+  const float len = std::hypot(rx, ry);
+  if (!(len > 0)) {
+    dx = tx;
+    dy = ty;
+    return;
+  }
+  rx /= len;
+  ry /= len;
+  dx = -ry * turn;
+  dy = rx * turn;
+}
+
+}  // namespace
+
+void section_direction_at_(const short* kinds, const float* x, const float* y,
+                           const float* tangent_x, const float* tangent_y,
+                           const float* coefficients, const int& i, const float& px,
+                           const float& py, float& dx, float& dy) {
+  const int a = i, b = i + 1;
+  chord(x, y, a, b, dx, dy);
+  if (!curve_kind(kinds[a - 1]) && !curve_kind(kinds[b - 1])) return;
+  float t2x = tangent_x[b - 1], t2y = tangent_y[b - 1];
+  if (kinds[b - 1] == 13 && a >= 2) {
+    t2x = coefficients[a - 2];
+    t2y = coefficients[a - 1];
+  }
+  float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+  int st = 1;
+  tangent_pair_intersection_(x[a - 1], y[a - 1], tangent_x[a - 1], tangent_y[a - 1], x[b - 1],
+                             y[b - 1], t2x, t2y, jx, jy, r1, c1x, c1y, r2, c2x, c2y, st);
+  if (st != 0) return;
+  const float e1 = std::fabs(std::hypot(px - c1x, py - c1y) - std::fabs(r1));
+  const float e2 = std::fabs(std::hypot(px - c2x, py - c2y) - std::fabs(r2));
+  if (e1 <= e2)
+    circle_direction(c1x, c1y, x[a - 1], y[a - 1], tangent_x[a - 1], tangent_y[a - 1], px, py,
+                     dx, dy);
+  else
+    circle_direction(c2x, c2y, x[b - 1], y[b - 1], t2x, t2y, px, py, dx, dy);
+}
+
+void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* x,
+                     const float* y, const float* tangent_x, const float* tangent_y,
+                     const float* coefficients, const int& mark, const int& window,
+                     const int& first, const int& last, int& c, int& d, int& e, int& f,
+                     const int& orientation, const int& level, float& xc, float& yc,
+                     int& status) {
+  status = 1;
+  const int m = last - first;  // points of the contour without the closing one
+  if (m < 4 || mark <= first || mark > last) return;
+  auto wrap = [m](int r) { return ((r % m) + m) % m; };
+  auto pos = [&](int r) { return first + wrap(r); };  // position of ring point r
+  auto kind_at = [&](int r) {
+    const int w = wrap(r);
+    return w == 0 ? kinds[last - 1] : kinds[first + w - 1];
+  };
+  const int mk = mark - first;  // the mark as a ring index (last counts as m)
+  const bool corner_mark = kind_at(mk) == 1013;
+  const int d0 = corner_mark ? mk : mk + 1;
+  const float side = -float(orientation) * offset_settings.offset_side *
+                     (level % 2 == 0 ? 1.f : -1.f);
+  std::vector<char> row_done(std::size_t(window) + 2, 0);
+  bool only_new_rows = false;
+
+  // One pair: 0 go on, 1 found, 2 end the shell, 3 end the row, 4 end the search.
+  auto try_pair = [&](int j, int k) -> int {
+    const int dd = d0 - (j - 1), cc = dd - 1, ee = mk + (k - 1), ff = ee + 1;
+    if (ff - cc >= m) return 4;
+    if (ee <= dd) return 0;  // the same section, or neighbours sharing d
+    if (kind_at(dd) == 1013 && dd != mk && dd != mk - 2) return 2;
+    if (kind_at(ff) == 1013 && ff != mk + 2) {
+      only_new_rows = true;
+      return 3;
+    }
+    float X = 0, Y = 0;
+    int st = 1;
+    const int pc = pos(cc), pe = pos(ee);
+    section_crossing_(plain_kinds, x, y, tangent_x, tangent_y, coefficients, pc, pc + 1, pe,
+                      pe + 1, X, Y, st);
+    if (st != 0 || !std::isfinite(X) || !std::isfinite(Y)) return 0;
+    float ax, ay, bx, by;
+    section_direction_at_(plain_kinds, x, y, tangent_x, tangent_y, coefficients, pc, X, Y,
+                          ax, ay);
+    section_direction_at_(plain_kinds, x, y, tangent_x, tangent_y, coefficients, pe, X, Y,
+                          bx, by);
+    if ((ax * by - ay * bx) * side <= 0) return 3;
+    // Only small inverted loops are kink loops: at most half the contour, turning
+    // against it. Larger crossings are left to the overlap removal.
+    if (2 * (ee - dd + 1) > m) return 0;
+    double area = 0, qx = X, qy = Y;
+    for (int t = dd; t <= ee + 1; ++t) {
+      const double rx = t <= ee ? x[pos(t) - 1] : X, ry = t <= ee ? y[pos(t) - 1] : Y;
+      area += qx * ry - rx * qy;
+      qx = rx;
+      qy = ry;
+    }
+    if (area * orientation > 0) return 0;
+    c = pc;
+    d = pc + 1;
+    e = pe;
+    f = pe + 1;
+    xc = X;
+    yc = Y;
+    return 1;
+  };
+
+  for (int w = 1; w <= window; ++w) {
+    bool shell_over = false;
+    if (!only_new_rows) {
+      for (int j = 1; j < w && !shell_over; ++j) {
+        if (row_done[std::size_t(j)]) continue;
+        const int r = try_pair(j, w);
+        if (r == 1) { status = 0; return; }
+        if (r == 4) return;
+        if (r == 2) shell_over = true;
+        if (r == 3) row_done[std::size_t(j)] = 1;
+      }
+    }
+    for (int k = 1; k <= w && !shell_over; ++k) {
+      const int r = try_pair(w, k);
+      if (r == 1) { status = 0; return; }
+      if (r == 4) return;
+      if (r == 2) shell_over = true;
+      if (r == 3) {
+        row_done[std::size_t(w)] = 1;
+        break;
+      }
+    }
+  }
+}
+
+void kink_halfway_point_(const float& ax, const float& ay, const float& tx, const float& ty,
+                         const float& bx, const float& by, const float& ex, const float& ey,
+                         float& hx, float& hy, int& status) {
+  status = 1;
+  const float vx = bx - ax, vy = by - ay;
+  if (!(std::hypot(vx, vy) > 0)) return;
+  // The section's own half turn (its chord against the tangent) bounds the arc.
+  const float sense = tx * (ey - ay) - ty * (ex - ax);
+  const float limit = std::fabs(std::atan2(sense, tx * (ex - ax) + ty * (ey - ay))) + 0.01f;
+  const float half = std::atan2(tx * vy - ty * vx, tx * vx + ty * vy);
+  if (!(std::fabs(half) > 0.08726646f) || std::fabs(half) > limit || half * sense <= 0) return;
+  const float nx = -ty, ny = tx;  // left normal
+  const float radius = (vx * vx + vy * vy) / (2 * (vx * nx + vy * ny));
+  const float ox = ax + nx * radius, oy = ay + ny * radius;
+  const float rx = ax - ox, ry = ay - oy;
+  const float cs = std::cos(half), sn = std::sin(half);
+  hx = ox + rx * cs - ry * sn;
+  hy = oy + rx * sn + ry * cs;
+  if (std::isfinite(hx) && std::isfinite(hy)) status = 0;
+}

@@ -1,0 +1,163 @@
+// The loop search behind kink marks of an offset contour and the cuts it leads to.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "contouring.h"
+#include "offset_settings.h"
+
+namespace {
+
+// A counter-clockwise contour whose lower edge runs past a split inner corner and comes
+// back across itself: the small loop (50,0) (60,0) (50,-10) turns clockwise.
+struct Pt {
+  short k;
+  float x, y;
+};
+const std::vector<Pt> kLoop = {{13, 0, 0},   {13, 60, 0},   {1013, 50, -10},
+                               {13, 50, 10}, {13, 50, 100}, {13, 0, 100}};
+
+// The contour with ring point `start` first, as positions 1 .. m + 1 (start kind 12).
+struct Flat {
+  std::vector<short> k, plain;
+  std::vector<float> x, y, tx, ty, g;
+  Flat(std::vector<Pt> ring, int start) {
+    const int m = int(ring.size());
+    for (int i = 0; i <= m; ++i) {
+      const Pt& p = ring[std::size_t((start + i) % m)];
+      k.push_back(p.k);
+      plain.push_back(short(p.k > 1000 ? p.k - 1000 : p.k));
+      x.push_back(p.x);
+      y.push_back(p.y);
+    }
+    k[0] = short(k[0] > 1000 ? k[0] : 12);
+    tx.assign(k.size(), 0.f);
+    ty.assign(k.size(), 0.f);
+    g.assign(k.size(), 0.f);
+  }
+};
+
+struct FindCase {
+  const char* name;
+  int start;          // ring point that starts the contour
+  int corner_at;      // ring point turned into a split corner (1013), -1 none
+  int status;         // 0 found
+  int c, d, e, f;     // positions of the found sections
+};
+
+class KinkLoopSearch : public ::testing::TestWithParam<FindCase> {
+ protected:
+  void SetUp() override {
+    saved_ = offset_settings;
+    offset_settings.offset_side = -1;
+    offset_settings.overlap_mode = 1;
+  }
+  void TearDown() override { offset_settings = saved_; }
+  OffsetSettings saved_{};
+};
+
+TEST_P(KinkLoopSearch, FindsTheCrossingOfTheSectionsAroundTheMark) {
+  const FindCase& fc = GetParam();
+  std::vector<Pt> ring = kLoop;
+  if (fc.corner_at >= 0) ring[std::size_t(fc.corner_at)].k = 1013;
+  Flat a(ring, fc.start);
+  const int m = int(ring.size());
+  const int mark = 1 + ((2 - fc.start + m) % m == 0 ? m : (2 - fc.start + m) % m);
+  int c = 0, d = 0, e = 0, f = 0, st = -1;
+  float X = 0, Y = 0;
+  find_kink_loop_(a.k.data(), a.plain.data(), a.x.data(), a.y.data(), a.tx.data(),
+                  a.ty.data(), a.g.data(), mark, 5, 1, m + 1, c, d, e, f, 1, 0, X, Y, st);
+  ASSERT_EQ(st, fc.status);
+  if (st != 0) return;
+  EXPECT_EQ(c, fc.c);
+  EXPECT_EQ(d, fc.d);
+  EXPECT_EQ(e, fc.e);
+  EXPECT_EQ(f, fc.f);
+  EXPECT_NEAR(X, 50, 1e-3);
+  EXPECT_NEAR(Y, 0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KinkLoopSearch,
+    ::testing::Values(
+        // Shell 1 pairs the mark's own sections; the loop turns up in shell 2, row 2.
+        FindCase{"InShellTwo", 0, -1, 0, 1, 2, 3, 4},
+        // The section before the mark ends the contour: c is the last section.
+        FindCase{"AcrossTheStart", 1, -1, 0, 6, 7, 2, 3},
+        // A split corner right before the mark ends every shell before the crossing.
+        FindCase{"CornerEndsTheShell", 0, 1, 1, 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<FindCase>& i) { return std::string(i.param.name); });
+
+TEST(KinkLoopSearch, WrongSenseIsNoLoop) {
+  OffsetSettings saved = offset_settings;
+  offset_settings.offset_side = 1;  // the other side: the same crossing turns the wrong way
+  Flat a(kLoop, 0);
+  int c, d, e, f, st = -1;
+  float X, Y;
+  find_kink_loop_(a.k.data(), a.plain.data(), a.x.data(), a.y.data(), a.tx.data(),
+                  a.ty.data(), a.g.data(), 3, 15, 1, 7, c, d, e, f, 1, 0, X, Y, st);
+  EXPECT_EQ(st, 1);
+  offset_settings = saved;
+}
+
+// The cut itself, over the driver: the loop's points give way to the crossing.
+TEST(KinkLoopCut, LoopPointsGiveWayToTheCrossing) {
+  OffsetSettings saved = offset_settings;
+  offset_settings.offset_side = -1;
+  offset_settings.overlap_mode = 1;
+  for (int start : {0, 1}) {
+    Flat a(kLoop, start);
+    std::vector<short> k = a.k;
+    std::vector<float> x = a.x, y = a.y;
+    int n = int(k.size()), last = n, st = -1;
+    const int capacity = n;
+    k.resize(std::size_t(capacity));
+    cut_kink_loops_(capacity, n, k.data(), x.data(), y.data(), 1, 0, 1, last, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(last, 6) << "start " << start;  // 7 points less (60,0), (50,-10), plus one
+    int at = -1;
+    for (int i = 0; i < last; ++i)
+      if (at < 0 && std::fabs(x[std::size_t(i)] - 50) < 1e-3 && std::fabs(y[std::size_t(i)]) < 1e-3)
+        at = i;
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < last; ++i) EXPECT_LT(k[std::size_t(i)], 1000);
+    EXPECT_EQ(k[0], 12);
+    // Over the start the crossing becomes the start point; the closing point repeats it.
+    if (start == 1) {
+      EXPECT_EQ(at, 0);
+      EXPECT_EQ(k[std::size_t(last - 1)], 13);
+      EXPECT_EQ(x[std::size_t(last - 1)], x[0]);
+    } else {
+      EXPECT_EQ(k[std::size_t(at)], 13);
+    }
+  }
+  offset_settings = saved;
+}
+
+struct HalfCase {
+  float bx, by;  // the crossing
+  int status;
+  float hx, hy;
+};
+
+TEST(KinkLoopCut, HalfwayPointOnTheArcOfACurvedSection) {
+  // The arc leaves (0,0) along +x on the circle of radius 100 around (0,100).
+  const HalfCase cases[] = {
+      {100, 100, 0, 70.7107f, 29.2893f},  // a quarter turn: halfway at 45 degrees
+      {13.917f, 0.973f, 1, 0, 0},  // 8 degrees in all: a half of 4 is too small
+      {-100, 100, 1, 0, 0},  // beyond the section's own turn
+  };
+  for (const HalfCase& hc : cases) {
+    float hx = 0, hy = 0;
+    int st = -1;
+    kink_halfway_point_(0, 0, 1, 0, hc.bx, hc.by, 100, 100, hx, hy, st);
+    EXPECT_EQ(st, hc.status) << hc.bx << " " << hc.by;
+    if (st == 0) {
+      EXPECT_NEAR(hx, hc.hx, 1e-2);
+      EXPECT_NEAR(hy, hc.hy, 1e-2);
+    }
+  }
+}
+
+}  // namespace
