@@ -96,6 +96,7 @@ endif()
 if(TARGET Mirvale)
   add_executable(mirvale_fit_probe ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_fit_probe.cpp)
   target_link_libraries(mirvale_fit_probe PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+  target_include_directories(mirvale_fit_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   add_test(NAME mirvale_fit_beziertools
            COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/check_fit_beziertools.py
                    $<TARGET_FILE:mirvale_fit_probe>
