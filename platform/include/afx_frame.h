@@ -204,6 +204,8 @@ class CFrameWnd : public CWnd {
   // point.
   BOOL FloatControlBar(CControlBar* bar, POINT screenPoint);
   BOOL IsBarFloating(const CControlBar* bar) const;
+  // Starts a new row of its side with the docked bar.
+  void InsertBarBreak(CControlBar* bar);
 
   CStatusBar* m_pStatusBar = nullptr;  // set by the program when it creates one
   std::vector<CToolBar*> m_toolBars;

@@ -79,6 +79,24 @@ TEST_F(FrameTest, DockLeftOfFollowsTheSideOfTheOtherBar) {
   EXPECT_GE(m.left, a.right);
   EXPECT_EQ(d.top, a.top);
   EXPECT_GE(d.left, m.right);
+  // Beside the last bar of a row that has another row after it: the end of its own row.
+  ASSERT_TRUE(main->DockControlBar(&main->m_wndToolBar, CBRS_TOP));
+  ASSERT_TRUE(main->DockControlBar(&main->m_wndDisplayBar, CBRS_TOP));
+  main->InsertBarBreak(&main->m_wndDisplayBar);
+  ASSERT_TRUE(main->DockControlBar(&main->m_wndMeasureBar, CBRS_BOTTOM));
+  platform::PumpFor(10);
+  main->RecalcLayout();
+  ASSERT_GE(WindowRect(main->m_wndDisplayBar).top, WindowRect(main->m_wndToolBar).bottom) << "two rows";
+  main->DockControlBarLeftOf(&main->m_wndMeasureBar, &main->m_wndToolBar);
+  platform::PumpFor(10);
+  main->RecalcLayout();
+  {
+    const CRect t = WindowRect(main->m_wndToolBar), mb = WindowRect(main->m_wndMeasureBar),
+                db = WindowRect(main->m_wndDisplayBar);
+    EXPECT_EQ(mb.top, t.top);
+    EXPECT_GE(mb.left, t.right);
+    EXPECT_GE(db.top, t.bottom) << "the second row stays";
+  }
   EXPECT_FALSE(main->DockControlBar(&main->m_wndToolBar, 0)) << "no side";
   EXPECT_FALSE(main->DockControlBar(nullptr, CBRS_TOP));
 }

@@ -839,6 +839,14 @@ BOOL CFrameWnd::DockControlBar(CControlBar* bar, DWORD side, const RECT* rect) {
   return TRUE;
 }
 
+void CFrameWnd::InsertBarBreak(CControlBar* bar) {
+  QMainWindow* main = m_impl ? m_impl->main : nullptr;
+  auto* tb = bar && bar->m_hWnd ? qobject_cast<QToolBar*>(W(bar->m_hWnd)) : nullptr;
+  if (!main || !tb || tb->isWindow()) return;
+  main->insertToolBarBreak(tb);
+  RecalcLayout();
+}
+
 BOOL CFrameWnd::FloatControlBar(CControlBar* bar, POINT screenPoint) {
   QMainWindow* main = m_impl ? m_impl->main : nullptr;
   if (!main || !bar || !bar->m_hWnd) return FALSE;
