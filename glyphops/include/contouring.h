@@ -72,6 +72,28 @@ void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, fl
 void record_anchor_marks_(const int& first, const int& last, short* kinds, const float* x,
                           const float* y);
 
+// Crossing of the section a -> b (both at their offset positions, with their unit
+// tangents) with the line through l1, l2. A section that touches a curve point is taken
+// as the circular arc that leaves a along its tangent and passes b; of its crossings the
+// one nearest to a that lies ahead of a and not beyond b along their tangents is taken.
+// Others are straight. xc, yc the crossing and tx, ty the section's direction there;
+// status 1 found, 2 not found.
+void offset_section_crossing_(const float& ax, const float& ay, const float& atx,
+                              const float& aty, const short& ka, const float& bx,
+                              const float& by, const float& btx, const float& bty,
+                              const short& kb, const float& lx1, const float& ly1,
+                              const float& lx2, const float& ly2, float& xc, float& yc,
+                              float& tx, float& ty, int& status);
+
+// Re-places the curve points next to the ends of every run of curve points of the
+// contour first .. last (last repeats first) whose end section is shorter than limit:
+// the run's second point at 0.3 of its first section, its second-to-last point at 0.7
+// of its last section. w1 .. w6 tangent work, one float a point.
+void replace_short_end_points_(const int& first, const int& last, const int& n,
+                               const int& capacity, short* kinds, float* x, float* y,
+                               float* w1, float* w2, float* w3, float* w4, float* w5,
+                               float* w6, const float& limit);
+
 // Elliptic pen move of (px, py) along the unit direction (tx, ty) on side s.
 void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
                          const float& side);

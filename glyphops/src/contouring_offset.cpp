@@ -115,6 +115,94 @@ void bevel_direction(float uxi, float uyi, float uxo, float uyo, float& cx, floa
   }
 }
 
+
+// Length of the offset path that a trim walks at most: back over 10 sections, ahead over 4.
+constexpr int kTrimBackSections = 10;
+constexpr int kTrimAheadSections = 4;
+constexpr float kTrimStep = 5.0f;
+
+// Walks back from the corner (the last entry of out, at the incoming offset point) over
+// the sections already offset and looks for the crossing of the outgoing offset line
+// (pox, poy along uxo, uyo). At the first crossing the points from j up to the corner go
+// to X, a corner at X + 5 t follows, and a tangent point at the outgoing offset point
+// when the next point is a curve point. status 2 when no section within the limit is
+// crossed (out unchanged).
+void trim_overshoot_back_(Ring& out, std::size_t corner_at, bool next_is_curve, float pox,
+                          float poy, float uxo, float uyo, int& status) {
+  status = 2;
+  const float lx2 = pox + 10 * uxo, ly2 = poy + 10 * uyo;
+  for (int q = 0; q < kTrimBackSections; ++q) {
+    const int j = int(corner_at) - q;
+    if (j < 1) return;
+    const Pt& a = out[std::size_t(j - 1)];
+    const Pt& b = out[std::size_t(j)];
+    float X, Y, tx, ty;
+    int st = 0;
+    offset_section_crossing_(a.x, a.y, a.tx, a.ty, a.k, b.x, b.y, b.tx, b.ty, b.k, pox, poy,
+                             lx2, ly2, X, Y, tx, ty, st);
+    if (st != 1) continue;
+    const float sx = X + kTrimStep * tx, sy = Y + kTrimStep * ty;
+    const Pt before = out[std::size_t(j - 1)];
+    const Pt at_j = out[std::size_t(j)];
+    for (std::size_t i = std::size_t(j); i <= corner_at; ++i) {
+      out[i].k = 13;
+      out[i].x = X;
+      out[i].y = Y;
+      out[i].tx = uxo;
+      out[i].ty = uyo;
+    }
+    if (is_curve(before.k) &&
+        !(std::fabs(at_j.x - sx) < kTrimStep && std::fabs(at_j.y - sy) < kTrimStep))
+      out[std::size_t(j)].k = 15;
+    out.push_back({13, sx, sy, uxo, uyo});
+    if (next_is_curve) out.push_back({15, pox, poy, uxo, uyo});
+    status = 1;
+    return;
+  }
+}
+
+// Walks ahead from the corner over the next sections at their offset positions (given in
+// ahead, the outgoing offset point first) and looks for the crossing of the incoming
+// offset line (pix, piy along uxi, uyi). At the first crossing, in section q - 1 -> q of
+// ahead: the corner goes to X - 5 t (a tangent point at the incoming offset point when
+// the previous point is a curve point), the points before the crossed section become
+// corners at X - 5 t, a corner at X - 5 t is added and, when ahead[q] is a curve point
+// and the path turns there by less than 2.09 from straight, a tangent point at X.
+// skipped: the points of the contour that the trim consumed after the corner. status 2
+// when nothing is crossed (out unchanged).
+void trim_overshoot_ahead_(Ring& out, const Ring& ahead, bool prev_is_curve, float pix,
+                           float piy, float uxi, float uyi, int& skipped, int& status) {
+  status = 2;
+  skipped = 0;
+  const float lx2 = pix + 10 * uxi, ly2 = piy + 10 * uyi;
+  for (int q = 1; q < int(ahead.size()) && q <= kTrimAheadSections; ++q) {
+    const Pt& a = ahead[std::size_t(q - 1)];
+    const Pt& b = ahead[std::size_t(q)];
+    float X, Y, tx, ty;
+    int st = 0;
+    offset_section_crossing_(a.x, a.y, a.tx, a.ty, a.k, b.x, b.y, b.tx, b.ty, b.k, pix, piy,
+                             lx2, ly2, X, Y, tx, ty, st);
+    if (st != 1) continue;
+    const float sx = X - kTrimStep * tx, sy = Y - kTrimStep * ty;
+    if (prev_is_curve) out.push_back({15, pix, piy, uxi, uyi});
+    else out.push_back({13, sx, sy, uxi, uyi});
+    // ahead[1 .. q-1] are the contour's following points up to the crossed section.
+    for (int i = 1; i < q; ++i) out.push_back({13, sx, sy, tx, ty});
+    out.push_back({13, sx, sy, tx, ty});
+    if (is_curve(b.k)) {
+      const Pt& pv = out[out.size() - 2];
+      const double a1 = std::atan2(double(sy) - pv.y, double(sx) - pv.x);
+      const double a2 = std::atan2(double(Y) - sy, double(X) - sx);
+      const double turn = std::fabs(std::remainder(a2 - a1, 2 * M_PI));
+      // The angle at the inserted point is pi - turn.
+      if (std::fabs((M_PI - turn) - 3.14) < 2.09) out.push_back({15, X, Y, tx, ty});
+    }
+    skipped = q - 1;
+    status = 1;
+    return;
+  }
+}
+
 }  // namespace
 
 void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
@@ -127,6 +215,65 @@ void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
   }
   px += ty >= 0 ? -side * dx * std::sqrt(ty) : side * dx * std::sqrt(-ty);
   py += tx >= 0 ? side * dy * std::sqrt(tx) : -side * dy * std::sqrt(-tx);
+}
+
+void offset_section_crossing_(const float& ax, const float& ay, const float& atx,
+                              const float& aty, const short& ka, const float& bx,
+                              const float& by, const float& btx, const float& bty,
+                              const short& kb, const float& lx1, const float& ly1,
+                              const float& lx2, const float& ly2, float& xc, float& yc,
+                              float& tx, float& ty, int& status) {
+  status = 2;
+  const double cx = double(bx) - ax, cy = double(by) - ay;
+  const double chord2 = cx * cx + cy * cy;
+  if (chord2 <= 0) return;
+  const double lx = double(lx2) - lx1, ly = double(ly2) - ly1;
+  const double ll = std::hypot(lx, ly);
+  if (ll <= 0) return;
+  // The arc through both ends that leaves a along its tangent: centre a + r (-ty, tx).
+  const double nx = -double(aty), ny = double(atx);
+  const double bend = cx * nx + cy * ny;
+  const bool curved = is_curve(ka) || is_curve(kb);
+  if (curved && std::fabs(bend) > 1e-6 * std::sqrt(chord2) &&
+      std::fabs(chord2 / (2 * bend)) < 1e7) {
+    const double r = chord2 / (2 * bend);
+    const double ox = ax + r * nx, oy = ay + r * ny;
+    // Crossings of the line with the circle.
+    const double ux = lx / ll, uy = ly / ll;
+    const double fx = double(lx1) - ox, fy = double(ly1) - oy;
+    const double pb = fx * ux + fy * uy;
+    const double disc = pb * pb - (fx * fx + fy * fy - r * r);
+    if (disc < 0) return;
+    const double root = std::sqrt(disc);
+    double best = -1;
+    for (double t : {-pb - root, -pb + root}) {
+      const double px = lx1 + t * ux, py = ly1 + t * uy;
+      // On the section: ahead of a along its tangent, not beyond b along its own.
+      if ((px - ax) * atx + (py - ay) * aty <= 0) continue;
+      if ((double(bx) - px) * btx + (double(by) - py) * bty < 0) continue;
+      const double d = std::hypot(px - ax, py - ay);
+      if (best >= 0 && d >= best) continue;
+      best = d;
+      xc = float(px);
+      yc = float(py);
+      // The circle's direction of travel at the crossing.
+      const double sgn = r > 0 ? 1.0 : -1.0;
+      tx = float(-sgn * (py - oy) / std::fabs(r));
+      ty = float(sgn * (px - ox) / std::fabs(r));
+    }
+    if (best >= 0) status = 1;
+    return;
+  }
+  float X, Y;
+  if (!line_cross(ax, ay, bx, by, lx1, ly1, lx2, ly2, X, Y)) return;
+  const double t = ((double(X) - ax) * cx + (double(Y) - ay) * cy) / chord2;
+  if (t < 0 || t > 1) return;
+  xc = X;
+  yc = Y;
+  const double L = std::sqrt(chord2);
+  tx = float(cx / L);
+  ty = float(cy / L);
+  status = 1;
 }
 
 namespace {
@@ -164,6 +311,25 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
   const float s = -float(orientation) * offset_settings.offset_side * float(parity);
   Ring out;
   out.reserve(std::size_t(m) * 4);
+  // Offset position of a smooth point i (the move of the loop below).
+  auto smooth_move = [&](int i) {
+    const Pt& p = in[i];
+    const Pt& pv = in[wrap(i - 1, m)];
+    const Pt& nx = in[wrap(i + 1, m)];
+    Pt q = p;
+    if (q.k == 15) {
+      if (!is_curve(pv.k)) unit(pv.x, pv.y, p.x, p.y, q.tx, q.ty);
+      else if (!is_curve(nx.k)) unit(p.x, p.y, nx.x, nx.y, q.tx, q.ty);
+    }
+    if (elliptic) {
+      shift_along_normal_(q.x, q.y, q.tx, q.ty, s);
+    } else {
+      const float D = pen(Dx, Dy, q.tx);
+      q.x += s * D * -q.ty;
+      q.y += s * D * q.tx;
+    }
+    return q;
+  };
   for (int i = 0; i < m; ++i) {
     const Pt& p = in[i];
     const Pt& pv = in[wrap(i - 1, m)];
@@ -243,6 +409,44 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
       out.push_back({13, pix, piy, uxi, uyi});
       out.push_back({13, pox, poy, uxo, uyo});
       continue;
+    }
+    if (Dx != 0 && Dy != 0) {
+      // Overshoot: the incoming offset point lies beyond the mitre point, or the mitre
+      // point beyond the outgoing offset point; the path is cut where the other offset
+      // line crosses it.
+      int st = 2;
+      const float bdx = pix - X, bdy = piy - Y;
+      if (bdx * uxi + bdy * uyi > 0 && std::hypot(bdx, bdy) > 2.0f) {
+        out.push_back({13, pix, piy, uxi, uyi});
+        trim_overshoot_back_(out, out.size() - 1, is_curve(nx.k), pox, poy, uxo, uyo, st);
+        if (st == 1) continue;
+        out.pop_back();
+      }
+      const float fdx = X - pox, fdy = Y - poy;
+      if (fdx * uxo + fdy * uyo > 0 && std::hypot(fdx, fdy) > 2.0f) {
+        Ring ahead;
+        ahead.push_back({13, pox, poy, uxo, uyo});
+        for (int q = 1; q <= kTrimAheadSections && i + q <= m - 1; ++q) {
+          const Pt& f = in[std::size_t(i + q)];
+          if (f.k != 13) {
+            ahead.push_back(smooth_move(i + q));
+            continue;
+          }
+          // A corner ends the walk, at the end of its incoming offset line.
+          const Pt& fp = in[std::size_t(i + q - 1)];
+          float fx = f.x, fy = f.y, ux, uy;
+          unit(fp.x, fp.y, f.x, f.y, ux, uy);
+          shift_along_normal_(fx, fy, ux, uy, s);
+          ahead.push_back({13, fx, fy, ux, uy});
+          break;
+        }
+        int skipped = 0;
+        trim_overshoot_ahead_(out, ahead, is_curve(pv.k), pix, piy, uxi, uyi, skipped, st);
+        if (st == 1) {
+          i += skipped;
+          continue;
+        }
+      }
     }
     const std::size_t at = out.size();
     if (is_curve(pv.k)) {
@@ -350,6 +554,49 @@ void merge_close_points_(const int& first, int& last, int& n, float* x, float* y
   if (r.size() <= 2) r.clear();
   int capacity = n + 1;
   store_ring(r, capacity, n, kinds, x, y, first, last);
+}
+
+void replace_short_end_points_(const int& first, const int& last, const int& n,
+                               const int& capacity, short* kinds, float* x, float* y,
+                               float* w1, float* w2, float* w3, float* w4, float* w5,
+                               float* w6, const float& limit) {
+  if (last - first < 3 || last > n || n > capacity) return;
+  const int m = last - first;  // points without the closing one
+  auto kind = [&](int r) { return r == 0 ? kinds[last - 1] : kinds[first - 1 + r]; };
+  int anchor = -1;
+  for (int r = 0; r < m && anchor < 0; ++r)
+    if (!is_curve(kind(r))) anchor = r;
+  if (anchor < 0) return;
+  curve_tangents_(first, last, kinds, x, y, w1, w2, w3, w4, w5, w6);
+  struct Move {
+    int r;
+    float x, y;
+  };
+  std::vector<Move> moves;
+  auto point_at = [&](int r, float t, int target) {
+    const int i = first + r;  // the section i -> i + 1
+    float px = 0, py = 0, dy = 0, dx = 0;
+    section_point_(i, first, last, t, kinds, x, y, w1, w2, w3, w4, w5, w6, px, py, dy, dx);
+    if (std::isfinite(px) && std::isfinite(py)) moves.push_back({target, px, py});
+  };
+  // Every run: a non-curve point a, curve points a + 1 .. b - 1, a non-curve point b.
+  for (int step = 0; step < m; ++step) {
+    const int a = wrap(anchor + step, m);
+    if (is_curve(kind(a)) || !is_curve(kind(wrap(a + 1, m)))) continue;
+    int b = wrap(a + 1, m);
+    while (is_curve(kind(b))) b = wrap(b + 1, m);
+    const int second = wrap(a + 1, m), before_end = wrap(b - 1, m);
+    if (w6[first + a - 1] < limit) point_at(a, 0.3f, second);
+    if (w6[first + before_end - 1] < limit) point_at(before_end, 0.7f, before_end);
+  }
+  for (const Move& mv : moves) {
+    x[first - 1 + mv.r] = mv.x;
+    y[first - 1 + mv.r] = mv.y;
+    if (mv.r == 0) {
+      x[last - 1] = mv.x;
+      y[last - 1] = mv.y;
+    }
+  }
 }
 
 void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float* y,

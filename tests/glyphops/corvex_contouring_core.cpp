@@ -259,3 +259,129 @@ TEST(ContouringCurves, CurvePointsMoveAlongTheirNormals) {
       EXPECT_NEAR(std::hypot(out.x[i] - 2000, out.y[i] - 2000), 1000 + 100 * d, 2.0) << d;
   }
 }
+
+// A quarter circle of radius 100 (tangent point, two curve points, tangent point) closed
+// by two straight sides: its end sections (52 units) are shorter than the limit, so the
+// two curve points move along the circle towards the ends (0.3 and 0.7 of the end
+// sections); with a limit of 50 nothing moves.
+TEST(ContouringCurves, ShortEndSectionsReplaceTheirCurvePoints) {
+  for (float limit : {100.f, 50.f}) {
+    short k[6] = {12, 14, 14, 15, 13, 15};
+    float x[6], y[6];
+    for (int j = 0; j < 4; ++j) {
+      x[j] = float(100 * std::cos(j * M_PI / 6));
+      y[j] = float(100 * std::sin(j * M_PI / 6));
+    }
+    x[4] = 0, y[4] = 0, x[5] = x[0], y[5] = y[0];
+    float w[6][8] = {};
+    replace_short_end_points_(1, 6, 6, 8, k, x, y, w[0], w[1], w[2], w[3], w[4], w[5], limit);
+    const double a1 = limit > 60 ? 0.3 * 30 : 30, a2 = limit > 60 ? 90 - 0.3 * 30 : 60;
+    EXPECT_NEAR(std::atan2(y[1], x[1]) * 180 / M_PI, a1, 0.5) << limit;
+    EXPECT_NEAR(std::atan2(y[2], x[2]) * 180 / M_PI, a2, 0.5) << limit;
+    for (int i : {1, 2}) EXPECT_NEAR(std::hypot(x[i], y[i]), 100, 2.5) << limit;
+    EXPECT_EQ(x[0], 100.f);
+    EXPECT_NEAR(y[3], 100.f, 1e-3f);
+  }
+}
+
+// Sections crossed by a line: straight ones within their ends, curve ones as the arc
+// that leaves the first end along its tangent (a quarter circle of radius 100 here).
+TEST(ContouringCorners, OffsetSectionCrossing) {
+  struct Case {
+    const char* name;
+    short ka, kb;
+    float ax, ay, atx, aty, bx, by, btx, bty, l1x, l1y, l2x, l2y;
+    int status;
+    float x, y, tx, ty;
+  };
+  const float h = float(std::sqrt(0.5));
+  const Case cases[] = {
+      {"line crossed", 13, 13, 0, 0, 1, 0, 100, 0, 1, 0, 50, -10, 50, 10, 1, 50, 0, 1, 0},
+      {"line missed", 13, 13, 0, 0, 1, 0, 100, 0, 1, 0, 150, -10, 150, 10, 2, 0, 0, 0, 0},
+      {"arc crossed", 14, 14, 100, 0, 0, 1, 0, 100, -1, 0, 0, 0, 10, 10, 1, 100 * h, 100 * h,
+       -h, h},
+      {"arc missed beyond its end", 13, 14, 100, 0, 0, 1, 0, 100, -1, 0, 0, 0, -10, 10, 2, 0,
+       0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    float x = 0, y = 0, tx = 0, ty = 0;
+    int st = 0;
+    offset_section_crossing_(c.ax, c.ay, c.atx, c.aty, c.ka, c.bx, c.by, c.btx, c.bty, c.kb,
+                             c.l1x, c.l1y, c.l2x, c.l2y, x, y, tx, ty, st);
+    EXPECT_EQ(st, c.status) << c.name;
+    if (c.status != 1) continue;
+    EXPECT_NEAR(x, c.x, 0.01f) << c.name;
+    EXPECT_NEAR(y, c.y, 0.01f) << c.name;
+    EXPECT_NEAR(tx, c.tx, 1e-4f) << c.name;
+    EXPECT_NEAR(ty, c.ty, 1e-4f) << c.name;
+  }
+}
+
+namespace {
+// A triangle with its corner at the origin, arriving at angle a_in and leaving at a_out
+// (degrees), offset outward with the pen 10 x 40 and mitres.
+Points overshoot_triangle(double a_in, double a_out) {
+  offset_settings.corner_mode = 1;
+  offset_settings.offset_side = 1;
+  offset_settings.offset_dx = 10;
+  offset_settings.offset_dy = 40;
+  const double t0 = a_in * M_PI / 180, t1 = a_out * M_PI / 180;
+  Points p;
+  p.k = {12, 13, 13, 13};
+  p.x = {float(-200 * std::cos(t0)), 0, float(200 * std::cos(t1)), 0};
+  p.y = {float(-200 * std::sin(t0)), 0, float(200 * std::sin(t1)), 0};
+  p.x[3] = p.x[0];
+  p.y[3] = p.y[0];
+  p.k.resize(40, 0);
+  p.x.resize(40, 0);
+  p.y.resize(40, 0);
+  std::vector<float> w(6 * 40, 0.f);
+  int n = 4, last = 4, st = 0;
+  offset_points_qk_(40, n, p.k.data(), p.x.data(), p.y.data(), &w[0], &w[40], &w[80], &w[120],
+                    &w[160], &w[200], 1, last, 1, 1, st);
+  EXPECT_EQ(st, 0);
+  p.k.resize(std::size_t(n));
+  p.x.resize(std::size_t(n));
+  p.y.resize(std::size_t(n));
+  return p;
+}
+// Distance of (px, py) from the line through (ox, oy) along the unit direction (ux, uy).
+float off_line(float px, float py, float ox, float oy, float ux, float uy) {
+  return std::fabs((px - ox) * uy - (py - oy) * ux);
+}
+}  // namespace
+
+// With an elliptic pen the incoming offset point can lie beyond the mitre point: the
+// path is cut where the outgoing offset line crosses the incoming section, a corner at
+// that crossing X and one 5 units further along the crossed section follow.
+TEST(ContouringCorners, OvershootBackIsTrimmedAtTheCrossing) {
+  const Points p = overshoot_triangle(10, 30);
+  ASSERT_EQ(p.n(), 5);
+  EXPECT_EQ(p.k, (std::vector<short>{12, 13, 13, 13, 13}));
+  const float ix = float(std::cos(M_PI / 18)), iy = float(std::sin(M_PI / 18));
+  const float ox = float(std::cos(M_PI / 6)), oy = float(std::sin(M_PI / 6));
+  float pox = 0, poy = 0;
+  shift_along_normal_(pox, poy, ox, oy, -1.f);
+  // X on the outgoing offset line; the second corner 5 units on along the incoming one.
+  EXPECT_LT(off_line(p.x[1], p.y[1], pox, poy, ox, oy), 0.05f);
+  EXPECT_NEAR(p.x[2] - p.x[1], 5 * ix, 0.05f);
+  EXPECT_NEAR(p.y[2] - p.y[1], 5 * iy, 0.05f);
+}
+
+// The other way round: the mitre point lies beyond the outgoing offset point. The corner
+// goes to 5 units before the crossing of the incoming offset line with the outgoing
+// section, and a second corner is put there.
+TEST(ContouringCorners, OvershootAheadIsTrimmedBeforeTheCrossing) {
+  const Points p = overshoot_triangle(100, 110);
+  ASSERT_EQ(p.n(), 5);
+  EXPECT_EQ(p.k, (std::vector<short>{12, 13, 13, 13, 13}));
+  const float ix = float(std::cos(M_PI * 100 / 180)), iy = float(std::sin(M_PI * 100 / 180));
+  const float ox = float(std::cos(M_PI * 110 / 180)), oy = float(std::sin(M_PI * 110 / 180));
+  float pix = 0, piy = 0, pox = 0, poy = 0;
+  shift_along_normal_(pix, piy, ix, iy, -1.f);
+  shift_along_normal_(pox, poy, ox, oy, -1.f);
+  EXPECT_EQ(p.x[1], p.x[2]);
+  EXPECT_EQ(p.y[1], p.y[2]);
+  EXPECT_LT(off_line(p.x[1], p.y[1], pox, poy, ox, oy), 0.05f);
+  EXPECT_LT(off_line(p.x[1] + 5 * ox, p.y[1] + 5 * oy, pix, piy, ix, iy), 0.05f);
+}
