@@ -58,3 +58,23 @@ function(korrin_glob_executables kind)
     endif()
   endforeach()
 endfunction()
+
+# korrin_probe_check(<test> PROBE <program> [SOURCE <cpp>] SCRIPT <py> [ARGS ...]
+#                    [TIMEOUT <seconds>]): the check script <py>, run with /usr/bin/python3
+# on the probe program and ARGS, as CTest test <test> with the label "outside" (timeout
+# 900 s unless given). With SOURCE the probe program is built from <cpp> first, linked
+# with the outline libraries and with tests/support on its include path.
+function(korrin_probe_check test)
+  cmake_parse_arguments(K "" "PROBE;SOURCE;SCRIPT;TIMEOUT" "ARGS" ${ARGN})
+  if(K_SOURCE)
+    add_executable(${K_PROBE} ${K_SOURCE})
+    target_link_libraries(${K_PROBE} PRIVATE Mirvale Corvex Kerbol Jorrel Heptal)
+    target_include_directories(${K_PROBE} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  endif()
+  if(NOT K_TIMEOUT)
+    set(K_TIMEOUT 900)
+  endif()
+  add_test(NAME ${test}
+           COMMAND /usr/bin/python3 ${K_SCRIPT} $<TARGET_FILE:${K_PROBE}> ${K_ARGS})
+  set_tests_properties(${test} PROPERTIES LABELS outside TIMEOUT ${K_TIMEOUT})
+endfunction()

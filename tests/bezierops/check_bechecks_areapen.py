@@ -16,6 +16,9 @@ from fontTools.pens.areaPen import AreaPen
 from fontTools.pens.basePen import BasePen
 from shapely.geometry import Point, Polygon
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import be_probe_io  # noqa: E402
+
 MIN_AREA = 1.0  # contours of (almost) no area have no sense to compare
 
 
@@ -35,28 +38,13 @@ class Flatten(BasePen):
     def _curveToOne(self, p1, p2, p3):
         p0 = self._getCurrentPoint()
         for i in range(1, 17):
-            t = i / 16
-            u = 1 - t
-            self.points.append((u * u * u * p0[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t * t * t * p3[0],
-                                u * u * u * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t * t * t * p3[1]))
+            self.points.append(be_probe_io.cubic_point(p0, p1, p2, p3, i / 16))
 
     def _closePath(self):
         pass
 
 
-def draw(points, pen):
-    """A BE contour (start, anchors and pairs of control points, the closing point on the
-    start) drawn on a fontTools pen."""
-    pen.moveTo(points[0][1:])
-    i = 1
-    while i < len(points):
-        if points[i][0] == 14 and i + 2 < len(points) and points[i + 1][0] == 14:
-            pen.curveTo(points[i][1:], points[i + 1][1:], points[i + 2][1:])
-            i += 3
-        else:
-            pen.lineTo(points[i][1:])
-            i += 1
-    pen.closePath()
+draw = be_probe_io.draw
 
 
 def parse(text):
@@ -69,10 +57,7 @@ def parse(text):
         contours = []
         for _ in range(int(count)):
             _, sense, level, n = next(it).split()
-            pts = []
-            for _ in range(int(n)):
-                k, x, y = next(it).split()
-                pts.append((int(k), float(x), float(y)))
+            pts = be_probe_io.read_points(it, int(n))
             contours.append((int(sense), int(level), pts))
         glyphs.append((int(index), contours))
     return glyphs
@@ -80,11 +65,9 @@ def parse(text):
 
 def main():
     probe, font = sys.argv[1], sys.argv[2]
-    here = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
         beg = os.path.join(tmp, "glyphs.beg")
-        subprocess.run(["/usr/bin/python3", os.path.join(here, "..", "support", "make_be_glyphs.py"),
-                        font, beg], check=True)
+        be_probe_io.make_be_glyph_file(font, beg)
         runs = [subprocess.run([probe, beg] + extra, check=True, capture_output=True, text=True)
                 for extra in ([], ["reversed"])]
     failures, compared, total = [], 0, 0

@@ -13,24 +13,11 @@ import tempfile
 
 from fontTools.misc import bezierTools
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import be_probe_io  # noqa: E402
+from be_probe_io import inside, read_be, signed_area  # noqa: E402
+
 TOLERANCE = 0.02  # font units; the points are evaluated in single precision
-
-
-def read_be(path):
-    glyphs = {}
-    with open(path) as f:
-        lines = iter(f.read().splitlines())
-        for line in lines:
-            if not line.startswith("glyph "):
-                continue
-            parts = line.split()
-            index, count = int(parts[1]), int(parts[4])
-            pts = []
-            for _ in range(count):
-                k, x, y, _d = next(lines).split()
-                pts.append((int(k), float(x), float(y)))
-            glyphs[index] = pts
-    return glyphs
 
 
 def tidied(c):
@@ -72,20 +59,6 @@ def on_cubic(c, px, py):
     return False
 
 
-def signed_area(poly):
-    return sum(poly[i - 1][0] * poly[i][1] - poly[i][0] * poly[i - 1][1]
-               for i in range(1, len(poly))) / 2
-
-
-def inside(poly, px, py):
-    result = False
-    for i in range(1, len(poly)):
-        (ax, ay), (bx, by) = poly[i - 1], poly[i]
-        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
-            result = not result
-    return result
-
-
 def orientation_faults(index, points):
     """Contours (lists of (x, y), closed) whose sense disagrees with their nesting level."""
     contours, current = [], None
@@ -115,11 +88,9 @@ def orientation_faults(index, points):
 
 def main():
     probe, font = sys.argv[1], sys.argv[2]
-    here = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
         beg = os.path.join(tmp, "glyphs.beg")
-        subprocess.run(["/usr/bin/python3", os.path.join(here, "..", "support", "make_be_glyphs.py"),
-                        font, beg], check=True)
+        be_probe_io.make_be_glyph_file(font, beg)
         be = read_be(beg)
         out = subprocess.run([probe, beg], check=True, capture_output=True, text=True).stdout
     bad = 0
@@ -136,11 +107,8 @@ def main():
         if status != 0:
             print(f"glyph {index}: status {status}")
             bad += 1
-        result = []
-        for _ in range(count):
-            k, x, y = next(lines).split()
-            k, x, y = int(k), float(x), float(y)
-            result.append((k, x, y))
+        result = be_probe_io.read_points(lines, count)
+        for k, x, y in result:
             checked += 1
             if k != 14:
                 if (x, y) not in anchors:

@@ -20,6 +20,9 @@ from fontTools.pens.boundsPen import BoundsPen, ControlBoundsPen
 
 import math
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import be_probe_io  # noqa: E402
+
 TOLERANCE = 1.0
 SLACK = 0.01  # float rounding of the split points
 
@@ -34,39 +37,14 @@ def parse(lines, with_degrees):
         index = int(parts[1])
         count = int(parts[4] if with_degrees else parts[3])
         extra = int(parts[2]) if not with_degrees else 0
-        pts = []
-        for _ in range(count):
-            v = next(it).split()
-            pts.append((int(v[0]), float(v[1]), float(v[2])))
-        glyphs[index] = (extra, pts)
+        glyphs[index] = (extra, be_probe_io.read_points(it, count))
     return glyphs
-
-
-def contours(pts):
-    out, cur = [], []
-    for p in pts:
-        if p[0] == 12 and cur:
-            out.append(cur)
-            cur = []
-        cur.append(p)
-    if cur:
-        out.append(cur)
-    return out
 
 
 def boxes(contour):
     b, c = BoundsPen(None), ControlBoundsPen(None)
     for pen in (b, c):
-        pen.moveTo(contour[0][1:])
-        i = 1
-        while i < len(contour):
-            if contour[i][0] == 14 and i + 2 < len(contour):
-                pen.curveTo(contour[i][1:], contour[i + 1][1:], contour[i + 2][1:])
-                i += 3
-            else:
-                pen.lineTo(contour[i][1:])
-                i += 1
-        pen.closePath()
+        be_probe_io.draw(contour, pen)
     return b.bounds, c.bounds
 
 
@@ -109,7 +87,7 @@ def check(probe, beg, label):
         if had_extrema and len(pts) != len(old):
             print(f"{label} glyph {index}: had its extrema, got {len(pts) - len(old)} new points")
             faults += 1
-        for c in contours(pts):
+        for c in be_probe_io.contours_of(pts):
             total += 1
             b, cb = boxes(c)
             if differ(b, cb) <= SLACK:
@@ -128,11 +106,9 @@ def check(probe, beg, label):
 
 def main():
     probe, font = sys.argv[1], sys.argv[2]
-    here = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
         beg = os.path.join(tmp, "glyphs.beg")
-        subprocess.run(["/usr/bin/python3", os.path.join(here, "..", "support", "make_be_glyphs.py"),
-                        font, beg], check=True)
+        be_probe_io.make_be_glyph_file(font, beg)
         turned = os.path.join(tmp, "turned.beg")
         write_turned(beg, turned, 30)
         faults = check(probe, beg, "upright") + check(probe, turned, "turned")

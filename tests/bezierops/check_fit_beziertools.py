@@ -18,7 +18,9 @@ import tempfile
 from fontTools.misc import bezierTools
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_betoqk_beziertools import read_be, sections  # noqa: E402
+from check_betoqk_beziertools import sections  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import be_probe_io  # noqa: E402
 
 TOLERANCE = 1.0
 SAMPLES = 12
@@ -105,12 +107,10 @@ def distance_to_sections(px, py, fitted):
 
 def main():
     probe, font = sys.argv[1], sys.argv[2]
-    here = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
         beg = os.path.join(tmp, "glyphs.beg")
-        subprocess.run(["/usr/bin/python3", os.path.join(here, "..", "support", "make_be_glyphs.py"),
-                        font, beg], check=True)
-        glyphs = read_be(beg)
+        be_probe_io.make_be_glyph_file(font, beg)
+        glyphs = be_probe_io.read_be(beg)
         runs = runs_of(glyphs) + smooth_runs(glyphs, 200)
         path = os.path.join(tmp, "runs.txt")
         with open(path, "w") as f:
@@ -126,10 +126,7 @@ def main():
     lines = iter(out)
     for r in runs:
         _, count = next(lines).split()
-        fitted = []
-        for _ in range(int(count)):
-            _k, x, y = next(lines).split()
-            fitted.append((float(x), float(y)))
+        fitted = [(x, y) for _k, x, y in be_probe_io.read_points(lines, int(count))]
         sections_made += (len(fitted) - 1) // 3
         if len(fitted) < 4 or (len(fitted) - 1) % 3:
             print(f"run from {r[0][:2]}: count {count}")

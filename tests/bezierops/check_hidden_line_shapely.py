@@ -10,44 +10,23 @@ the operation over the three regions, each outline flattened finely (64 pieces a
 section). The result's region is the even-odd fill of its flattened contours. Areas must
 agree within 0.3 percent of the union's area.
 """
+import os
 import subprocess
 import sys
 
 from shapely.geometry import Polygon
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import be_probe_io  # noqa: E402
+
 STEPS = 64
 
 
-def contours_of(points):
-    out, cur = [], None
-    for k, x, y in points:
-        if k == 12:
-            if cur:
-                out.append(cur)
-            cur = []
-        cur.append((k, x, y))
-    if cur:
-        out.append(cur)
-    return out
+contours_of = be_probe_io.contours_of
 
 
 def ring_of(contour):
-    ring = [(contour[0][1], contour[0][2])]
-    i = 1
-    while i < len(contour):
-        if contour[i][0] == 14 and i + 2 < len(contour):
-            p0 = ring[-1]
-            c1, c2, p3 = contour[i][1:], contour[i + 1][1:], contour[i + 2][1:]
-            for s in range(1, STEPS + 1):
-                t = s / STEPS
-                u = 1 - t
-                ring.append((u ** 3 * p0[0] + 3 * t * u * u * c1[0] + 3 * t * t * u * c2[0] + t ** 3 * p3[0],
-                             u ** 3 * p0[1] + 3 * t * u * u * c1[1] + 3 * t * t * u * c2[1] + t ** 3 * p3[1]))
-            i += 3
-        else:
-            ring.append((contour[i][1], contour[i][2]))
-            i += 1
-    return Polygon(ring).buffer(0)
+    return Polygon(be_probe_io.flatten(contour, STEPS)).buffer(0)
 
 
 def fold(op, regions):

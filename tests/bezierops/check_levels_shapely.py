@@ -22,6 +22,7 @@ from shapely.geometry import Polygon
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import be_probe_io  # noqa: E402
 import make_be_glyphs  # noqa: E402
 
 STEPS = 64
@@ -29,32 +30,14 @@ STEPS = 64
 
 def ring_of(contour):
     """Flattened outline of one contour of make_be_glyphs.contours_of."""
-    ring = [contour[0][1]]
-    i = 1
-    while i < len(contour):
-        if contour[i][0] == 14:
-            p0 = ring[-1]
-            c1, c2, p3 = contour[i][1], contour[i + 1][1], contour[i + 2][1]
-            for s in range(1, STEPS + 1):
-                t = s / STEPS
-                u = 1 - t
-                ring.append((u * u * u * p0[0] + 3 * t * u * u * c1[0] + 3 * t * t * u * c2[0] +
-                             t * t * t * p3[0],
-                             u * u * u * p0[1] + 3 * t * u * u * c1[1] + 3 * t * t * u * c2[1] +
-                             t * t * t * p3[1]))
-            i += 3
-        else:
-            ring.append(contour[i][1])
-            i += 1
-    return ring
+    return be_probe_io.flatten([(k, p[0], p[1]) for k, p in contour], STEPS)
 
 
 def main():
     probe, font_path = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         beg = os.path.join(tmp, "glyphs.beg")
-        subprocess.run([sys.executable, os.path.join(HERE, "..", "support", "make_be_glyphs.py"),
-                        font_path, beg], check=True)
+        be_probe_io.make_be_glyph_file(font_path, beg)
         out = subprocess.run([probe, beg], check=True, capture_output=True, text=True).stdout
     reported = {}
     for line in out.splitlines():

@@ -11,18 +11,18 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_betoqk_beziertools import orientation_faults, read_be  # noqa: E402
+from check_betoqk_beziertools import orientation_faults  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import be_probe_io  # noqa: E402
 
 
 def main():
     probe, font = sys.argv[1], sys.argv[2]
-    here = os.path.dirname(os.path.abspath(__file__))
     with tempfile.TemporaryDirectory() as tmp:
         beg = os.path.join(tmp, "glyphs.beg")
         out = os.path.join(tmp, "qk.txt")
-        subprocess.run(["/usr/bin/python3", os.path.join(here, "..", "support", "make_be_glyphs.py"),
-                        font, beg], check=True)
-        be = read_be(beg)
+        be_probe_io.make_be_glyph_file(font, beg)
+        be = be_probe_io.read_be(beg)
         subprocess.run([probe, beg, out], check=True, stdout=subprocess.DEVNULL)
         with open(out) as f:
             text = f.read().splitlines()
@@ -32,10 +32,7 @@ def main():
         _, index, status, count = line.split()
         index, status, count = int(index), int(status), int(count)
         glyphs += 1
-        points = []
-        for _ in range(count):
-            k, x, y = next(lines).split()
-            points.append((int(k), float(x), float(y)))
+        points = be_probe_io.read_points(lines, count)
         if status != 0:
             print(f"glyph {index}: status {status}")
             bad += 1

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "be_glyphs.h"
+#include "probe_glyph_io.h"
 #include "heptal.h"
 #include "qk_char_data.h"
 
@@ -17,15 +18,7 @@ struct P {
 };
 
 inline void make(QKCharData& g, const std::vector<P>& pts) {
-  be_glyphs::Glyph src;
-  for (const P& p : pts) {
-    src.kinds.push_back(p.k);
-    src.x.push_back(p.x);
-    src.y.push_back(p.y);
-    src.degrees.push_back(-1);
-  }
-  src.advance = 1000;
-  be_glyphs::to_char_data(src, g);
+  be_glyphs::to_char_data(probe_glyph_io::glyph_of(pts), g);
 }
 
 // Selection values, one a point.

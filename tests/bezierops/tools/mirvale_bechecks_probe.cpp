@@ -13,6 +13,7 @@
 #include "be_glyphs.h"
 #include "char_geometry.h"
 #include "glyph_header.h"
+#include "probe_glyph_io.h"
 
 namespace {
 std::map<std::string, int> g_messages;
@@ -32,12 +33,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mirvale_bechecks_probe GLYPHS.beg [reversed]\n");
     return 2;
   }
-  std::string error;
-  const auto glyphs = be_glyphs::load(argv[1], &error);
-  if (glyphs.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  std::vector<be_glyphs::Glyph> glyphs;
+  if (!probe_glyph_io::load(argv[1], glyphs)) return 1;
   std::vector<float> px(1000), py(1000);
   std::vector<int> pc(1000);
   std::map<int, int> codes;
@@ -68,17 +65,13 @@ int main(int argc, char** argv) {
     Jorrel_CopyContourHeader(&g, area.data());
     const int contours = (char_geometry::get_pair(area.data()) - 2) / 6;
     std::printf("glyph %d %d\n", src.index, contours);
-    HandleClass k(g.m_hKinds, 1), x(g.m_hX, 1), y(g.m_hY, 1);
-    const auto* pk = static_cast<const short*>(k.Lock());
-    const auto* fx = static_cast<const float*>(x.Lock());
-    const auto* fy = static_cast<const float*>(y.Lock());
+    const probe_glyph_io::PointView points(g);
     for (int j = 1; j <= contours; ++j) {
       int sense, level, first, last, status;
       qk4poi_(area.data(), j, sense, level, first, last, status);
       if (status != 0 || first < 1 || last > n) return 3;
       std::printf("contour %d %d %d\n", sense, level, last - first + 1);
-      for (int i = first; i <= last; ++i)
-        std::printf("%d %.9g %.9g\n", pk[i - 1], fx[i - 1], fy[i - 1]);
+      probe_glyph_io::write_points(stdout, points.k(), points.x(), points.y(), first - 1, last);
     }
   }
   for (const auto& [code, number] : codes) std::fprintf(stderr, "code %d: %d\n", code, number);

@@ -6,18 +6,15 @@
 
 #include "be_extrema.h"
 #include "be_glyphs.h"
+#include "probe_glyph_io.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: mirvale_extrema_probe GLYPHS.beg\n");
     return 2;
   }
-  std::string error;
-  const auto glyphs = be_glyphs::load(argv[1], &error);
-  if (glyphs.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  std::vector<be_glyphs::Glyph> glyphs;
+  if (!probe_glyph_io::load(argv[1], glyphs)) return 1;
   std::vector<float> mx(1000), my(1000);
   std::vector<int> codes(1000);
   for (const auto& src : glyphs) {
@@ -29,11 +26,7 @@ int main(int argc, char** argv) {
     const int n = src.n() > 0 ? g.PointCount() : 0;
     std::printf("glyph %d %d %d\n", src.index, marks, n);
     if (n == 0) continue;
-    HandleClass k(g.m_hKinds, 1), x(g.m_hX, 1), y(g.m_hY, 1);
-    const auto* pk = static_cast<const short*>(k.Lock());
-    const auto* px = static_cast<const float*>(x.Lock());
-    const auto* py = static_cast<const float*>(y.Lock());
-    for (int i = 0; i < n; ++i) std::printf("%d %.9g %.9g\n", pk[i], px[i], py[i]);
+    probe_glyph_io::write_points(stdout, g, 0, n);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "be_fit.h"
+#include "probe_glyph_io.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     bezier_fit_run_(n, scale, tol, x.data(), y.data(), tx.data(), ty.data(), len.data(), count,
                     k.data(), ox.data(), oy.data(), status);
     std::printf("fit %d\n", count);
-    for (int i = 0; i < count; ++i) std::printf("%d %.9g %.9g\n", k[i], ox[i], oy[i]);
+    probe_glyph_io::write_points(stdout, k.data(), ox.data(), oy.data(), 0, count);
   }
   std::fclose(in);
   return 0;

@@ -8,6 +8,7 @@
 #include "be_hidden_line.h"
 #include "be_shapes.h"
 #include "be_glyphs.h"
+#include "probe_glyph_io.h"
 #include "qk_char_data.h"
 
 int main() {
@@ -18,28 +19,17 @@ int main() {
       be_shapes::append(l, be_shapes::circle(8600 * f, 5000 * f, 3000 * f));
       be_shapes::append(l, be_shapes::rect(6000 * f, 500 * f, 9500 * f, 3500 * f));
       for (auto& p : l) { p.x = round_half_away(p.x); p.y = round_half_away(p.y); }
-      be_glyphs::Glyph src;
-      for (const auto& p : l) {
-        src.kinds.push_back(p.k);
-        src.x.push_back(p.x);
-        src.y.push_back(p.y);
-        src.degrees.push_back(-1);
-      }
-      src.advance = 1000;
+      const be_glyphs::Glyph src = probe_glyph_io::glyph_of(l);
       QKCharData g;
       be_glyphs::to_char_data(src, g);
       QKFontHeader h{};
       h.Word(QKFontHeader::kBodySize) = static_cast<std::int16_t>(body);
       Mirvale_HiddenLine(&g, op, &h);
       std::printf("case %d %d\nin\n", body, op);
-      for (const auto& p : l) std::printf("%d %g %g\n", p.k, p.x, p.y);
+      probe_glyph_io::write_points(stdout, src.kinds.data(), src.x.data(), src.y.data(), 0, src.n(),
+                                   probe_glyph_io::Digits::short_form);
       std::printf("out\n");
-      const int n = g.PointCount();
-      HandleClass k(g.m_hKinds, 1), x(g.m_hX, 1), y(g.m_hY, 1);
-      auto* pk = static_cast<short*>(k.Lock());
-      auto* px = static_cast<float*>(x.Lock());
-      auto* py = static_cast<float*>(y.Lock());
-      for (int i = 0; i < n; ++i) std::printf("%d %g %g\n", pk[i], px[i], py[i]);
+      probe_glyph_io::write_points(stdout, g, 0, -1, probe_glyph_io::Digits::short_form);
       std::printf("end\n");
     }
   }

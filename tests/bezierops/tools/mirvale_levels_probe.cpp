@@ -5,18 +5,15 @@
 
 #include "be_glyphs.h"
 #include "mirvale_headers.h"
+#include "probe_glyph_io.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: mirvale_levels_probe GLYPHS.beg\n");
     return 2;
   }
-  std::string error;
-  const auto glyphs = be_glyphs::load(argv[1], &error);
-  if (glyphs.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  std::vector<be_glyphs::Glyph> glyphs;
+  if (!probe_glyph_io::load(argv[1], glyphs)) return 1;
   for (const auto& src : glyphs) {
     QKCharData g;
     be_glyphs::to_char_data(src, g);

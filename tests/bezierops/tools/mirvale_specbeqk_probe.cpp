@@ -8,18 +8,15 @@
 #include "be_glyphs.h"
 #include "be_special_points.h"
 #include "char_geometry.h"
+#include "probe_glyph_io.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: mirvale_specbeqk_probe GLYPHS.beg OUTPUT\n");
     return 2;
   }
-  std::string error;
-  const auto glyphs = be_glyphs::load(argv[1], &error);
-  if (glyphs.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  std::vector<be_glyphs::Glyph> glyphs;
+  if (!probe_glyph_io::load(argv[1], glyphs)) return 1;
   std::FILE* out = std::fopen(argv[2], "w");
   if (!out) return 1;
   const int capacity = 30000;
@@ -33,8 +30,7 @@ int main(int argc, char** argv) {
       x[i] = g.x[i];
       y[i] = g.y[i];
     }
-    int contours = 0;
-    for (short v : g.kinds) contours += v == 12;
+    const int contours = probe_glyph_io::contour_count(g);
     const int areaCapacity = 2 + 6 * contours + 6;
     std::vector<std::int16_t> area(areaCapacity, 0);
     int status = 0;
@@ -48,7 +44,7 @@ int main(int argc, char** argv) {
               qx.data(), qy.data(), capacity, status);
     const int count = status == 0 ? static_cast<int>(h[7]) : 0;
     std::fprintf(out, "glyph %d %d %d\n", g.index, status, count);
-    for (int i = 0; i < count; ++i) std::fprintf(out, "%d %.9g %.9g\n", qk[i], qx[i], qy[i]);
+    probe_glyph_io::write_points(out, qk.data(), qx.data(), qy.data(), 0, count);
   }
   std::fclose(out);
   return 0;

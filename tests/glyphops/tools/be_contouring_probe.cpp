@@ -13,30 +13,15 @@
 #include "be_glyphs.h"
 #include "corvex_contouring.h"
 #include "heptal.h"
-
-namespace {
-void print_points(const char* tag, QKCharData& g) {
-  const int n = g.PointCount();
-  if (n <= 0) return;
-  HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hk(g.m_hKinds, 1);
-  const float* x = static_cast<const float*>(hx.Lock());
-  const float* y = static_cast<const float*>(hy.Lock());
-  const short* k = static_cast<const short*>(hk.Lock());
-  for (int i = 0; i < n; ++i) std::printf("%s %d %g %g\n", tag, k[i], x[i], y[i]);
-}
-}  // namespace
+#include "probe_glyph_io.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: be_contouring_probe GLYPHS.beg DISTANCE MODE [NAME ...]\n");
     return 2;
   }
-  std::string error;
-  const auto glyphs = be_glyphs::load(argv[1], &error);
-  if (glyphs.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  std::vector<be_glyphs::Glyph> glyphs;
+  if (!probe_glyph_io::load(argv[1], glyphs)) return 1;
   const float d = std::strtof(argv[2], nullptr);
   const int mode = std::atoi(argv[3]);
   std::set<std::string> names(argv + 4, argv + argc);
@@ -55,8 +40,8 @@ int main(int argc, char** argv) {
                 long(g.m_lRightEdge - g.m_lLeftEdge));
     QKCharData in;
     be_glyphs::to_char_data(src, in);
-    print_points("in", in);
-    print_points("out", g);
+    probe_glyph_io::write_points(stdout, in, 0, -1, probe_glyph_io::Digits::short_form, "in");
+    probe_glyph_io::write_points(stdout, g, 0, -1, probe_glyph_io::Digits::short_form, "out");
   }
   return 0;
 }
