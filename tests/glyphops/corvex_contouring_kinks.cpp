@@ -117,8 +117,8 @@ TEST(KinkLoopCut, LoopPointsGiveWayToTheCrossing) {
     ASSERT_EQ(st, 0);
     ASSERT_EQ(last, 6) << "start " << start;  // 7 points less (60,0), (50,-10), plus one
     int at = -1;
-    for (int i = 0; i < last; ++i)
-      if (at < 0 && std::fabs(x[std::size_t(i)] - 50) < 1e-3 && std::fabs(y[std::size_t(i)]) < 1e-3)
+    for (int i = 0; i < last && at < 0; ++i)
+      if (std::fabs(x[std::size_t(i)] - 50) < 1e-3 && std::fabs(y[std::size_t(i)]) < 1e-3)
         at = i;
     ASSERT_GE(at, 0);
     for (int i = 0; i < last; ++i) EXPECT_LT(k[std::size_t(i)], 1000);
