@@ -133,6 +133,19 @@ QString ButtonText(UINT id) {
   return Q(s.c_str());
 }
 
+// Appends one button of a tool bar (a separator for ID_SEPARATOR) that sends its command
+// to the frame, and records its id.
+void AppendButton(QToolBar* bar, CFrameWnd* f, std::vector<UINT>& ids, UINT id) {
+  ids.push_back(id);
+  if (id == ID_SEPARATOR) {
+    bar->addSeparator();
+    return;
+  }
+  QAction* a = bar->addAction(ButtonText(id));
+  a->setData(static_cast<uint>(id));
+  QObject::connect(a, &QAction::triggered, bar, [f, id] { f->ExecuteCommand(id); });
+}
+
 int QtKeyOf(UINT key, UINT flags) {
   int k = 0;
   if (!(flags & FVIRTKEY) || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) k = static_cast<int>(key);
@@ -387,17 +400,7 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
   auto* bar = qobject_cast<QToolBar*>(W(m_hWnd));
   if (!r || !bar) return FALSE;
   m_ids.clear();
-  for (UINT id : r->buttons) {
-    m_ids.push_back(id);
-    if (id == ID_SEPARATOR) {
-      bar->addSeparator();
-      continue;
-    }
-    QAction* a = bar->addAction(ButtonText(id));
-    a->setData(static_cast<uint>(id));
-    CFrameWnd* f = m_pFrame;
-    QObject::connect(a, &QAction::triggered, bar, [f, id] { f->ExecuteCommand(id); });
-  }
+  for (UINT id : r->buttons) AppendButton(bar, m_pFrame, m_ids, id);
   return TRUE;
 }
 
@@ -406,18 +409,7 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   if (!bar || count < 0 || (count > 0 && !ids)) return FALSE;
   bar->clear();
   m_ids.clear();
-  for (int i = 0; i < count; ++i) {
-    const UINT id = ids[i];
-    m_ids.push_back(id);
-    if (id == ID_SEPARATOR) {
-      bar->addSeparator();
-      continue;
-    }
-    QAction* a = bar->addAction(ButtonText(id));
-    a->setData(static_cast<uint>(id));
-    CFrameWnd* f = m_pFrame;
-    QObject::connect(a, &QAction::triggered, bar, [f, id] { f->ExecuteCommand(id); });
-  }
+  for (int i = 0; i < count; ++i) AppendButton(bar, m_pFrame, m_ids, ids[i]);
   return TRUE;
 }
 
