@@ -29,6 +29,8 @@ from shapely.geometry import Polygon
 from shapely.ops import unary_union
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import be_probe_io  # noqa: E402
 
 COMMON = ["O", "o", "H", "e", "a", "S", "g", "B", "R", "eight", "zero", "ampersand", "s",
           "c", "n", "D", "Q", "at", "percent", "x"]
@@ -38,37 +40,11 @@ MAX_HAUSDORFF = 8.0
 MITRE_LIMIT = 10.0
 
 
-def rings(points):
-    out, cur = [], []
-    for k, x, y in points:
-        if k == 12 and cur:
-            out.append(cur)
-            cur = []
-        cur.append((k, x, y))
-    if cur:
-        out.append(cur)
-    return out
+rings = be_probe_io.contours_of
 
 
 def flatten(contour):
-    ring = [contour[0][1:]]
-    i = 1
-    while i < len(contour):
-        if contour[i][0] == 14 and i + 2 < len(contour):
-            p0 = ring[-1]
-            c1, c2, p3 = contour[i][1:], contour[i + 1][1:], contour[i + 2][1:]
-            for s in range(1, STEPS + 1):
-                t = s / STEPS
-                u = 1 - t
-                ring.append((u ** 3 * p0[0] + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] +
-                             t ** 3 * p3[0],
-                             u ** 3 * p0[1] + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] +
-                             t ** 3 * p3[1]))
-            i += 3
-        else:
-            ring.append(contour[i][1:])
-            i += 1
-    return ring
+    return be_probe_io.flatten(contour, STEPS)
 
 
 def filled(points, result=False):
@@ -150,8 +126,7 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory() as tmp:
         beg = os.path.join(tmp, "glyphs.beg")
-        subprocess.run([sys.executable, os.path.join(HERE, "..", "support", "make_be_glyphs.py"),
-                        font_path, beg], check=True)
+        be_probe_io.make_be_glyph_file(font_path, beg)
         for distance in (20, -12):
             glyphs = run(probe, beg, distance)
             names = set(g["name"] for g in glyphs)
