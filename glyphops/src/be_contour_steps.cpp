@@ -279,7 +279,8 @@ void reorder_contour_points_(short* kinds, float* x, float* y, const int* start_
 
 void derive_anchor_kinds_(const int& n, short* kinds, const float* x, const float* y,
                           const float& max_turn) {
-  for (const auto& [first, last] : contour_ranges(kinds, n)) {
+  for (const auto& range : contour_ranges(kinds, n)) {
+    const int first = range.first, last = range.second;
     if (last - first < 2) continue;
     const bool closed = x[first - 1] == x[last - 1] && y[first - 1] == y[last - 1];
     // Direction from point a to the nearest point at another position, walking by step.

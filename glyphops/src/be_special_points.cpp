@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr short kStart = 12, kCorner = 13, kControl = 14, kSmooth = 15;
+constexpr short kStart = 12, kCorner = 13, kControl = 14;
 constexpr short kCurve = 14, kTangent = 15;
 
 void message(int number) {
