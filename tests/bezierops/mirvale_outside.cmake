@@ -57,13 +57,13 @@ endif()
 # specbeqk_ over every glyph of TeX Gyre Heros and of Latin Modern Roman (Type 1): status 0
 # and the sense of every contour by its nesting (fontTools; label "outside").
 if(TARGET Mirvale)
-  korrin_probe_check(mirvale_specbeqk_sense_texgyreheros-regular.otf
-                     PROBE mirvale_specbeqk_probe
-                     SOURCE ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_specbeqk_probe.cpp
-                     SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_specbeqk_sense.py ARGS ${_heros})
-  korrin_probe_check(mirvale_specbeqk_sense_lmr10.pfb
-                     PROBE mirvale_specbeqk_probe
-                     SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_specbeqk_sense.py ARGS ${_lmr})
+  korrin_probe_check(mirvale_special_points_sense_texgyreheros-regular.otf
+                     PROBE mirvale_special_points_probe
+                     SOURCE ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_special_points_probe.cpp
+                     SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_special_points_sense.py ARGS ${_heros})
+  korrin_probe_check(mirvale_special_points_sense_lmr10.pfb
+                     PROBE mirvale_special_points_probe
+                     SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_special_points_sense.py ARGS ${_lmr})
 endif()
 
 # bezier_fit_run_ on sample runs of the cubic sections of TeX Gyre Heros (points and

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Every glyph of a font (OpenType CFF or Type 1) through specbeqk_: status 0, as many QK
+"""Every glyph of a font (OpenType CFF or Type 1) through the special-point conversion
+specbeqk_: status 0, as many QK
 points as prepared BE points, and every closed contour counter-clockwise on an even nesting
 level, clockwise on an odd one.
 
-usage: check_specbeqk_sense.py PROBE FONT
+usage: check_special_points_sense.py PROBE FONT
 """
 import os
 import subprocess

@@ -1,4 +1,4 @@
-// QK points that specbeqk_ makes of every glyph of a BE glyph file
+// QK points that the special-point conversion (specbeqk_) makes of every glyph of a BE glyph file
 // (tests/support/make_be_glyphs.py), written to OUTPUT: a line "glyph <index> <status>
 // <count>", then one line "<kind> <x> <y>" a point. The conversion's own listings go to the
 // standard output.
@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: mirvale_specbeqk_probe GLYPHS.beg OUTPUT\n");
+    std::fprintf(stderr, "usage: mirvale_special_points_probe GLYPHS.beg OUTPUT\n");
     return 2;
   }
   std::vector<be_glyphs::Glyph> glyphs;
