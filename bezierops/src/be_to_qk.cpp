@@ -393,32 +393,8 @@ void move_start_point_be_(const int& first, const int& last, short* kinds, float
     for (int k = f + 1; k <= l - 1 && !s; ++k)
       if (K(k) == kSmooth) s = k;
   }
-  if (!s) {
-    for (int k = f; k <= l; ++k)
-      if (K(k) < 0) return;
-    const float ex = X(l) - X(l - 1), ey = Y(l) - Y(l - 1);
-    float dx = X(f + 1) - X(f), dy = Y(f + 1) - Y(f);
-    if (dx * ex < 0 || dy * ey < 0) return;
-    for (int k = f + 1; k <= l - 1; ++k) {
-      const float nx = X(k + 1) - X(k), ny = Y(k + 1) - Y(k);
-      if (nx * dx < 0 || ny * dy < 0) {
-        s = k;
-        break;
-      }
-      dx = nx;
-      dy = ny;
-    }
-    if (!s) return;
-  }
-  kinds[f - 1] = kinds[l - 1];
-  const int end = l - 1;
-  rotate_kinds_range_(f, end, s, kinds);
-  rotate_words_range_(f, end, s, x);
-  rotate_words_range_(f, end, s, y);
-  kinds[l - 1] = kinds[f - 1];
-  x[l - 1] = x[f - 1];
-  y[l - 1] = y[f - 1];
-  kinds[f - 1] = kStart;
+  if (!s) s = first_travel_reversal_(f, l, kinds, x, y);
+  if (s) rotate_contour_start_(f, l, s, kinds, x, y);
 }
 
 int betoqk_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,

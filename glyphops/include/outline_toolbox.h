@@ -43,6 +43,14 @@ void rotate_kinds_range_(const int& first, const int& last, const int& new_first
                          short* kinds);
 void rotate_words_range_(const int& first, const int& last, const int& new_first,
                          float* words);
+// The first point of a closed contour first .. last where travel reverses in x or y;
+// 0 when the start is an extremum already, a kind is negative or travel never reverses.
+int first_travel_reversal_(const int& first, const int& last, const short* kinds,
+                           const float* x, const float* y);
+// Makes point start the first of the closed contour first .. last (kind 12); the closing
+// point repeats it with its own kind.
+void rotate_contour_start_(const int& first, const int& last, const int& start, short* kinds,
+                           float* x, float* y);
 // Moves a closed contour's start point to a corner, a tangent pair or the first
 // reversal of travel after an extremum-free start.
 void move_start_point_(const int& first, const int& last, short* kinds, float* x, float* y);

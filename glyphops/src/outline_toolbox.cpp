@@ -127,6 +127,40 @@ void rotate_words_range_(const int& first, const int& last, const int& new_first
   std::rotate(words + first - 1, words + new_first - 1, words + last);
 }
 
+int first_travel_reversal_(const int& first, const int& last, const short* kinds,
+                           const float* x, const float* y) {
+  const int f = first, l = last;
+  auto K = [&](int i) { return kinds[i - 1]; };
+  auto X = [&](int i) { return x[i - 1]; };
+  auto Y = [&](int i) { return y[i - 1]; };
+  for (int k = f; k <= l; ++k)
+    if (K(k) < 0) return 0;
+  const float ex = X(l) - X(l - 1), ey = Y(l) - Y(l - 1);
+  float dx = X(f + 1) - X(f), dy = Y(f + 1) - Y(f);
+  if (dx * ex < 0 || dy * ey < 0) return 0;  // the start is an extremum already
+  for (int k = f + 1; k <= l - 1; ++k) {
+    const float nx = X(k + 1) - X(k), ny = Y(k + 1) - Y(k);
+    if (nx * dx < 0 || ny * dy < 0) return k;
+    dx = nx;
+    dy = ny;
+  }
+  return 0;
+}
+
+void rotate_contour_start_(const int& first, const int& last, const int& start, short* kinds,
+                           float* x, float* y) {
+  const int f = first, l = last;
+  kinds[f - 1] = kinds[l - 1];
+  const int end = l - 1;
+  rotate_kinds_range_(f, end, start, kinds);
+  rotate_words_range_(f, end, start, x);
+  rotate_words_range_(f, end, start, y);
+  kinds[l - 1] = kinds[f - 1];
+  x[l - 1] = x[f - 1];
+  y[l - 1] = y[f - 1];
+  kinds[f - 1] = kStart;
+}
+
 void move_start_point_(const int& first, const int& last, short* kinds, float* x, float* y) {
   const int f = first, l = last;
   if (l - f < 2) return;
@@ -143,32 +177,8 @@ void move_start_point_(const int& first, const int& last, short* kinds, float* x
     for (int k = f + 1; k <= l - 1 && !s; ++k)
       if (K(k) == kTangent && K(k + 1) == kTangent) s = k;
   }
-  if (!s) {
-    for (int k = f; k <= l; ++k)
-      if (K(k) < 0) return;
-    const float ex = X(l) - X(l - 1), ey = Y(l) - Y(l - 1);
-    float dx = X(f + 1) - X(f), dy = Y(f + 1) - Y(f);
-    if (dx * ex < 0 || dy * ey < 0) return;  // the start is an extremum already
-    for (int k = f + 1; k <= l - 1; ++k) {
-      const float nx = X(k + 1) - X(k), ny = Y(k + 1) - Y(k);
-      if (nx * dx < 0 || ny * dy < 0) {
-        s = k;
-        break;
-      }
-      dx = nx;
-      dy = ny;
-    }
-    if (!s) return;
-  }
-  kinds[f - 1] = kinds[l - 1];
-  const int end = l - 1;
-  rotate_kinds_range_(f, end, s, kinds);
-  rotate_words_range_(f, end, s, x);
-  rotate_words_range_(f, end, s, y);
-  kinds[l - 1] = kinds[f - 1];
-  x[l - 1] = x[f - 1];
-  y[l - 1] = y[f - 1];
-  kinds[f - 1] = kStart;
+  if (!s) s = first_travel_reversal_(f, l, kinds, x, y);
+  if (s) rotate_contour_start_(f, l, s, kinds, x, y);
 }
 
 void remove_collinear_in_contour_(int& n, const int& first, int& last, short* kinds,
