@@ -59,9 +59,14 @@ void qkgk_(const int& n, const float* ext_in, const float* x, const float* y,
     }
     return;
   }
-  std::vector<int> starts(static_cast<std::size_t>(std::max(start_capacity, 1)));
+  // The start list holds no more than the start points there are (a list of the whole
+  // start_capacity would be cleared for nothing on every call).
+  int starts_there = 0;
+  for (int i = 0; i < n; ++i) starts_there += kinds[i] == 12 ? 1 : 0;
+  if (starts_there == 0 || starts_there > start_capacity) { status = 2; return; }
+  std::vector<int> starts(static_cast<std::size_t>(starts_there));
   int count = 0, st = 0;
-  list_start_points_(kinds, n, start_capacity, count, starts.data(), st);
+  list_start_points_(kinds, n, starts_there, count, starts.data(), st);
   if (st != 0) { status = 2; return; }
   for (int c = 0; c < count; ++c) {
     const int f = starts[c], e = c + 1 < count ? starts[c + 1] - 1 : n;
@@ -297,7 +302,7 @@ bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, co
 
 // Work storage of the crossing search, kept over the splits of one contour.
 struct SplitWork {
-  std::vector<Box> boxes;
+  std::vector<Box> boxes, sorted;
   std::vector<Arc> arcs;
   std::vector<char> curved;
   std::vector<std::pair<double, int>> order;
@@ -381,16 +386,18 @@ bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b, SplitW
   for (int j = 1; j <= m; ++j) w.order[std::size_t(j - 1)] = {boxes[j].x0, j};
   std::sort(w.order.begin(), w.order.end());
   const std::size_t count = w.order.size();
+  w.sorted.resize(count);
+  for (std::size_t o = 0; o < count; ++o) w.sorted[o] = boxes[std::size_t(w.order[o].second)];
   int i = 0, j = 0;
   double X = 0, Y = 0;
   for (std::size_t oa = 0; oa < count; ++oa) {
     const int ea = w.order[oa].second;
-    const Box& ba = boxes[ea];
+    const Box& ba = w.sorted[oa];
     for (std::size_t ob = oa + 1; ob < count; ++ob) {
-      if (w.order[ob].first > ba.x1) break;
-      const int eb = w.order[ob].second;
-      const Box& bb = boxes[eb];
+      const Box& bb = w.sorted[ob];
+      if (bb.x0 > ba.x1) break;
       if (bb.y0 > ba.y1 || ba.y0 > bb.y1) continue;
+      const int eb = w.order[ob].second;
       const int ci = std::min(ea, eb), cj = std::max(ea, eb);
       if (cj < ci + 2 || (ci == 1 && cj == m)) continue;  // neighbours
       if (i != 0 && (ci > i || (ci == i && cj >= j))) continue;  // not earlier
@@ -595,14 +602,17 @@ bool find_crossings(const std::vector<Piece>& pieces, std::vector<Seg>& segs,
   std::vector<int> order(segs.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
   std::sort(order.begin(), order.end(), [&](int a, int b) { return segs[a].x0 < segs[b].x0; });
+  // The segments in sweep order side by side in memory (the sweep reads them in turn).
+  std::vector<Seg> sorted(segs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = segs[std::size_t(order[i])];
   hits.assign(segs.size(), {});
   points.clear();
   for (std::size_t oi = 0; oi < order.size(); ++oi) {
-    const Seg& a = segs[order[oi]];
+    const Seg& a = sorted[oi];
     const Piece& pa = pieces[a.piece];
     const int ma = int(pa.size()) - 1;
     for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
-      const Seg& b = segs[order[oj]];
+      const Seg& b = sorted[oj];
       if (b.x0 > a.x1) break;
       if (b.y0 > a.y1 || a.y0 > b.y1) continue;
       if (a.piece == b.piece) {
