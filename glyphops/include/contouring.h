@@ -98,6 +98,15 @@ void replace_short_end_points_(const int& first, const int& last, const int& n,
 void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
                          const float& side);
 
+// Marks the sharp turns of the contour first .. last (last repeats first): a curve point,
+// or a tangent point next to a curve point, where the outline turns by about 70 degrees or
+// more gets 1000 added to its kind; such a mark stays only when another mark (a split
+// corner's 1013 included) lies within 8 points before or after it, each walk stopping at
+// a tangent point and wrapping over the contour's end. lengths, tangent_x, tangent_y:
+// work arrays of at least last entries (section lengths and unit directions, out).
+void mark_kinks_(short* kinds, const float* x, const float* y, float* lengths,
+                 float* tangent_x, float* tangent_y, const int& first, const int& last);
+
 // Marks sharp turns, cuts the loops behind the marks (overlap mode 1), removes the marks
 // and smooths zigzags of the contour first .. last; last and n change with the points.
 void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float* y,

@@ -40,6 +40,51 @@ void circle_direction(float cx, float cy, float ax, float ay, float tx, float ty
 
 }  // namespace
 
+void mark_kinks_(short* kinds, const float* x, const float* y, float* lengths,
+                 float* tangent_x, float* tangent_y, const int& first, const int& last) {
+  const int m = last - first;  // points of the contour without the closing one
+  if (m < 2) return;
+  // Section i runs from point i to point i + 1; the closing point takes the first one's.
+  for (int i = first; i < last; ++i)
+    vekto_(x[i - 1], y[i - 1], x[i], y[i], lengths[i - 1], tangent_x[i - 1], tangent_y[i - 1]);
+  lengths[last - 1] = lengths[first - 1];
+  tangent_x[last - 1] = tangent_x[first - 1];
+  tangent_y[last - 1] = tangent_y[first - 1];
+  // The points first + 1 .. last in a ring: before first + 1 comes last, after last
+  // comes first + 1.
+  auto at = [&](int r) { return first + 1 + ((r % m) + m) % m; };
+  auto plain = [&](int i) {
+    const int k = std::abs(int(kinds[i - 1]));
+    return k > 1000 ? k - 1000 : k;
+  };
+  std::vector<int> sign(std::size_t(m), 0);  // +1 / -1 new mark, 2 a mark already there
+  for (int r = 0; r < m; ++r) {
+    const int k = at(r);
+    if (kinds[k - 1] > 1000) { sign[std::size_t(r)] = 2; continue; }
+    const int kind = kinds[k - 1];
+    if (kind != 14 && kind != 15) continue;
+    const int before = at(r - 1), after = at(r + 1);
+    if (kind == 15 && plain(before) != 14 && plain(after) != 14) continue;
+    // The section into k ends at k; the one from k starts there (k = last: the first).
+    const int in = before, out = k == last ? first : k;
+    const float e = tangent_x[in - 1] * tangent_x[out - 1] + tangent_y[in - 1] * tangent_y[out - 1];
+    const float f = tangent_x[in - 1] * tangent_y[out - 1] - tangent_x[out - 1] * tangent_y[in - 1];
+    if (e < 0.342f) sign[std::size_t(r)] = f >= 0 ? 1 : -1;
+  }
+  for (int r = 0; r < m; ++r) {
+    if (sign[std::size_t(r)] == 0 || sign[std::size_t(r)] == 2) continue;
+    bool near = false;
+    for (int dir : {-1, 1}) {
+      for (int step = 1; step <= 8 && step < m && !near; ++step) {
+        const int q = ((r + dir * step) % m + m) % m;
+        if (sign[std::size_t(q)] != 0) near = true;
+        else if (plain(at(q)) == 15) break;
+      }
+    }
+    if (near) kinds[at(r) - 1] = short(kinds[at(r) - 1] + 1000);
+  }
+}
+
 void section_direction_at_(const short* kinds, const float* x, const float* y,
                            const float* tangent_x, const float* tangent_y,
                            const float* coefficients, const int& i, const float& px,

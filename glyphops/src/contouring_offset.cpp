@@ -677,31 +677,18 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
                      int& status) {
   status = 0;
   if (last <= first) return;
+  if (last - first < 3) {
+    for (int i = first; i <= last; ++i)
+      if (kinds[i - 1] > 1000) kinds[i - 1] = short(kinds[i - 1] - 1000);
+    return;
+  }
+  {
+    const std::size_t size = std::size_t(last);
+    std::vector<float> len(size), tx(size), ty(size);
+    mark_kinks_(kinds, x, y, len.data(), tx.data(), ty.data(), first, last);
+  }
   Ring r = load_ring(kinds, x, y, nullptr, nullptr, first, last);
   int m = int(r.size());
-  if (m < 3) return;
-  // Marks of sharp smooth turns, kept only near another mark.
-  std::vector<int> mark(m, 0);
-  for (int i = 0; i < m; ++i) {
-    if (r[i].k == 1013) { mark[i] = 1; continue; }
-    if (r[i].k != 14 && r[i].k != 15) continue;
-    const Pt& p = r[wrap(i - 1, m)];
-    const Pt& q = r[wrap(i + 1, m)];
-    if (r[i].k == 15 && p.k != 14 && q.k != 14) continue;
-    float ax, ay, bx, by;
-    unit(p.x, p.y, r[i].x, r[i].y, ax, ay);
-    unit(r[i].x, r[i].y, q.x, q.y, bx, by);
-    if (ax * bx + ay * by < 0.342f) mark[i] = 2;
-  }
-  for (int i = 0; i < m; ++i) {
-    if (mark[i] != 2) continue;
-    bool near = false;
-    for (int d = -8; d <= 8 && !near; ++d)
-      if (d != 0 && mark[wrap(i + d, m)] != 0) near = true;
-    if (!near) mark[i] = 0;
-  }
-  for (int i = 0; i < m; ++i)
-    if (mark[i] == 2) r[std::size_t(i)].k = short(r[std::size_t(i)].k + 1000);
   if (offset_settings.overlap_mode == 1) {
     // Room for the ring: the arrays hold capacity points, the other contours stay.
     const int room = capacity - n + (last - first + 1) - 1;

@@ -196,3 +196,70 @@ TEST(KinkLoopCut, HalfwayPointOnTheBiarcOfACurvedSection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Contours given without their closing point; the first point is the start (its kind is
+// the closing point's kind), and mark_kinks_ sees positions 1 .. m + 1.
+struct MarkCase {
+  const char* name;
+  std::vector<Pt> ring;
+  std::vector<short> want;  // kinds of positions 1 .. m + 1 after the marking
+};
+
+class KinkMarks : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(KinkMarks, SharpSmoothTurnsNearAnotherMark) {
+  const MarkCase& mc = GetParam();
+  std::vector<short> k;
+  std::vector<float> x, y;
+  for (const Pt& p : mc.ring) {
+    k.push_back(p.k);
+    x.push_back(p.x);
+    y.push_back(p.y);
+  }
+  k.push_back(mc.ring[0].k);
+  x.push_back(mc.ring[0].x);
+  y.push_back(mc.ring[0].y);
+  k[0] = 12;
+  const int last = int(k.size());
+  std::vector<float> len(k.size()), tx(k.size()), ty(k.size());
+  mark_kinks_(k.data(), x.data(), y.data(), len.data(), tx.data(), ty.data(), 1, last);
+  EXPECT_EQ(k, mc.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contours, KinkMarks,
+    ::testing::Values(
+        // Three curve corners two points apart keep each other's marks.
+        MarkCase{"curve_square",
+                 {{13, 0, 0}, {14, 500, 0}, {14, 1000, 0}, {14, 1000, 500}, {14, 1000, 1000},
+                  {14, 500, 1000}, {14, 0, 1000}, {14, 0, 500}},
+                 {12, 14, 1014, 14, 1014, 14, 1014, 14, 13}},
+        // A single sharp curve point with no other mark is left alone.
+        MarkCase{"isolated",
+                 {{13, 0, 0}, {14, 500, 0}, {14, 1000, 0}, {14, 1000, 500}, {13, 1000, 1000},
+                  {13, 500, 1000}, {13, 0, 1000}},
+                 {12, 14, 14, 14, 13, 13, 13, 13}},
+        // A split corner two points on keeps it.
+        MarkCase{"split_corner_near",
+                 {{13, 0, 0}, {14, 500, 0}, {14, 1000, 0}, {14, 1000, 500}, {1013, 1000, 1000},
+                  {13, 500, 1000}, {13, 0, 1000}},
+                 {12, 14, 1014, 14, 1013, 13, 13, 13}},
+        // Tangent points on both sides end the walks before they reach the split corner.
+        MarkCase{"walks_stop_at_tangent_points",
+                 {{13, 0, 0}, {15, 500, 0}, {14, 1000, 0}, {15, 1000, 500}, {1013, 1000, 1000},
+                  {13, 500, 1000}, {13, 0, 1000}},
+                 {12, 15, 14, 15, 1013, 13, 13, 13}},
+        // A tangent point between two corners is never marked.
+        MarkCase{"tangent_between_corners",
+                 {{13, 0, 0}, {13, 500, 0}, {15, 1000, 0}, {13, 1000, 500}, {1013, 1000, 1000},
+                  {13, 0, 1000}},
+                 {12, 13, 15, 13, 1013, 13, 13}},
+        // The closing point stands for the start: marks pair across the contour's end.
+        MarkCase{"across_the_start",
+                 {{14, 0, 0}, {14, 500, 0}, {13, 1000, 0}, {13, 1000, 1000}, {14, 0, 1000}},
+                 {12, 14, 13, 13, 1014, 1014}}),
+    [](const ::testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
