@@ -76,3 +76,12 @@ void section_crossing_(const short* kinds, const float* x, const float* y,
                        const float* tangent_x, const float* tangent_y,
                        const float* coefficients, const int& i1, const int& i2,
                        const int& j1, const int& j2, float& xc, float& yc, int& status);
+
+// A box (x0, y0) .. (x1, y1) that holds every crossing section_crossing_ can report for
+// the section i1 -> i2, whatever the other section: two sections whose boxes lie apart
+// do not cross. Test "apart" with < only, so that a box with a coordinate that is not
+// finite never counts as apart.
+void section_crossing_box_(const short* kinds, const float* x, const float* y,
+                           const float* tangent_x, const float* tangent_y,
+                           const float* coefficients, const int& i1, const int& i2,
+                           double& x0, double& y0, double& x1, double& y1);

@@ -119,7 +119,7 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
                      int& status) {
   status = 1;
   const int m = last - first;  // points of the contour without the closing one
-  if (m < 4 || mark <= first || mark > last) return;
+  if (m < 4 || window < 1 || mark <= first || mark > last) return;
   auto wrap = [m](int r) { return ((r % m) + m) % m; };
   auto pos = [&](int r) { return first + wrap(r); };  // position of ring point r
   auto kind_at = [&](int r) {
@@ -133,6 +133,23 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
                      (level % 2 == 0 ? 1.f : -1.f);
   std::vector<char> row_done(std::size_t(window) + 2, 0);
   bool only_new_rows = false;
+  // Crossing boxes of the sections the shells reach (ring indices mk - window ..
+  // mk + window), made on first use: a pair whose boxes lie apart has no crossing.
+  struct Box {
+    bool made = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  const int box_base = mk - window;
+  std::vector<Box> boxes(std::size_t(2 * window + 1));
+  auto box_of = [&](int r, int p) -> const Box& {
+    Box& b = boxes[std::size_t(r - box_base)];
+    if (!b.made) {
+      section_crossing_box_(plain_kinds, x, y, tangent_x, tangent_y, coefficients, p, p + 1,
+                            b.x0, b.y0, b.x1, b.y1);
+      b.made = true;
+    }
+    return b;
+  };
 
   // One pair: 0 go on, 1 found, 2 end the shell, 3 end the row, 4 end the search.
   auto try_pair = [&](int j, int k) -> int {
@@ -147,6 +164,9 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
     float X = 0, Y = 0;
     int st = 1;
     const int pc = pos(cc), pe = pos(ee);
+    const Box& bc = box_of(cc, pc);
+    const Box& be = box_of(ee, pe);
+    if (bc.x1 < be.x0 || be.x1 < bc.x0 || bc.y1 < be.y0 || be.y1 < bc.y0) return 0;
     section_crossing_(plain_kinds, x, y, tangent_x, tangent_y, coefficients, pc, pc + 1, pe,
                       pe + 1, X, Y, st);
     if (st != 0 || !std::isfinite(X) || !std::isfinite(Y)) return 0;

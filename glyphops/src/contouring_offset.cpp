@@ -486,15 +486,17 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
 
 
 // Flat copy of a ring (positions 1 .. m + 1) with its tangent data, for the loop search.
+// The search reads kinds, positions, tangents and the coefficient array (tx, ty, g);
+// the chord data (cx, cy, cl) serve the tangent runs alone.
 struct KinkArrays {
-  std::vector<short> k, plain;
+  std::vector<short> k, plain, tk;
   std::vector<float> x, y, tx, ty, g, cx, cy, cl;
   void load(const Ring& r) {
     const std::size_t m = r.size(), size = m + 1;
-    k.assign(size, 0);
-    plain.assign(size, 0);
-    x.assign(size, 0);
-    y.assign(size, 0);
+    k.resize(size);  // every element is written below
+    plain.resize(size);
+    x.resize(size);
+    y.resize(size);
     for (std::size_t i = 0; i < size; ++i) {
       const Pt& p = r[i % m];
       k[i] = p.k;
@@ -505,11 +507,21 @@ struct KinkArrays {
       x[i] = p.x;
       y[i] = p.y;
     }
-    std::vector<short> tk(plain);
+    tk.assign(plain.begin(), plain.end());
     tk[0] = 12;
     for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(size, 0.f);
-    curve_tangents_(1, int(size), tk.data(), x.data(), y.data(), tx.data(), ty.data(),
-                    g.data(), cx.data(), cy.data(), cl.data());
+    // The runs of curve_tangents_ without its closing chord pass over the whole ring:
+    // that pass only refreshes the chord data, which the search does not read.
+    const int first = 1, last = int(size);
+    int a0 = first;
+    for (int i = first + 1; i <= last; ++i) {
+      if (tk[std::size_t(i - 1)] != 14 || i == last) {
+        if (i - a0 > 1)
+          curve_section_tangents_(a0, i, first, last, tk.data(), x.data(), y.data(), tx.data(),
+                                  ty.data(), g.data(), cx.data(), cy.data(), cl.data());
+        a0 = i;
+      }
+    }
   }
 };
 

@@ -245,15 +245,14 @@ int arc_arc(const Arc& p, const Arc& q, double* X, double* Y) {
 struct Box {
   double x0, y0, x1, y1;
 };
-Box element_box(const Gp& a, const Gp& b, bool straight) {
+Box element_box(const Gp& a, const Gp& b, const Arc* arc) {
   Box bx{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  Arc arc;
-  if (!straight && arc_of(a, b, arc)) {
+  if (arc) {
     double grow;
-    if (arc.sweep >= kPi) {
-      grow = 2 * arc.r;
+    if (arc->sweep >= kPi) {
+      grow = 2 * arc->r;
     } else {
-      grow = arc.r * (1 - std::cos(0.5 * arc.sweep));
+      grow = arc->r * (1 - std::cos(0.5 * arc->sweep));
     }
     grow += 1e-6;
     bx.x0 -= grow;
@@ -264,29 +263,29 @@ Box element_box(const Gp& a, const Gp& b, bool straight) {
   return bx;
 }
 
-// Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a.
-bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, bool straight,
-                      double& X, double& Y) {
-  Arc pa, pb;
-  const bool arc_a = !straight && arc_of(a0, a1, pa);
-  const bool arc_b = !straight && arc_of(b0, b1, pb);
+// Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a; pa, pb
+// their arcs (null for a straight element).
+bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, const Arc* pa,
+                      const Arc* pb, double& X, double& Y) {
+  const bool arc_a = pa != nullptr;
+  const bool arc_b = pb != nullptr;
   double xs[2], ys[2];
   int found = 0;
   if (!arc_a && !arc_b) {
     return segments_cross(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, X, Y);
   }
   if (arc_a && arc_b) {
-    found = arc_arc(pa, pb, xs, ys);
+    found = arc_arc(*pa, *pb, xs, ys);
   } else if (arc_b) {
-    found = segment_arc(a0.x, a0.y, a1.x, a1.y, pb, xs, ys);
+    found = segment_arc(a0.x, a0.y, a1.x, a1.y, *pb, xs, ys);
   } else {
-    found = segment_arc(b0.x, b0.y, b1.x, b1.y, pa, xs, ys);
+    found = segment_arc(b0.x, b0.y, b1.x, b1.y, *pa, xs, ys);
   }
   if (found == 0) return false;
   int best = 0;
   if (found == 2) {
     auto along = [&](int i) {
-      return arc_a ? arc_param(pa, xs[i], ys[i])
+      return arc_a ? arc_param(*pa, xs[i], ys[i])
                    : (xs[i] - a0.x) * (a1.x - a0.x) + (ys[i] - a0.y) * (a1.y - a0.y);
     };
     if (along(1) < along(0)) best = 1;
@@ -295,6 +294,14 @@ bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, bo
   Y = ys[best];
   return true;
 }
+
+// Work storage of the crossing search, kept over the splits of one contour.
+struct SplitWork {
+  std::vector<Box> boxes;
+  std::vector<Arc> arcs;
+  std::vector<char> curved;
+  std::vector<std::pair<double, int>> order;
+};
 
 double signed_area(const Piece& p) {
   double s = 0;
@@ -353,29 +360,43 @@ void drop_close_points(Piece& p) {
 }
 
 // Splits the piece at its first self-crossing into a and b; false when it has none.
-bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b) {
+bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b, SplitWork& w) {
   const int m = int(p.size()) - 1;  // elements 1 .. m, element j ends at point j
   if (m < 4) return false;
-  std::vector<Box> boxes(static_cast<std::size_t>(m + 1));
-  for (int j = 1; j <= m; ++j) boxes[j] = element_box(p[j - 1], p[j], straight);
+  const std::size_t size = static_cast<std::size_t>(m + 1);
+  w.boxes.resize(size);
+  w.arcs.resize(size);
+  w.curved.assign(size, 0);
+  for (int j = 1; j <= m; ++j) {
+    const bool curved = !straight && arc_of(p[j - 1], p[j], w.arcs[j]);
+    w.curved[j] = curved ? 1 : 0;
+    w.boxes[j] = element_box(p[j - 1], p[j], curved ? &w.arcs[j] : nullptr);
+  }
+  auto arc = [&](int j) -> const Arc* { return w.curved[j] ? &w.arcs[j] : nullptr; };
+  const std::vector<Box>& boxes = w.boxes;
   // The first crossing in walking order (element i from the first, then j), found by a
-  // sweep over the boxes in x.
-  std::vector<int> order(static_cast<std::size_t>(m));
-  for (int j = 1; j <= m; ++j) order[std::size_t(j - 1)] = j;
-  std::sort(order.begin(), order.end(), [&](int u, int v) { return boxes[u].x0 < boxes[v].x0; });
+  // sweep over the boxes in x. Every pair whose boxes meet is tested and the earliest
+  // crossing pair kept, so the order among equal box starts does not matter.
+  w.order.resize(static_cast<std::size_t>(m));
+  for (int j = 1; j <= m; ++j) w.order[std::size_t(j - 1)] = {boxes[j].x0, j};
+  std::sort(w.order.begin(), w.order.end());
+  const std::size_t count = w.order.size();
   int i = 0, j = 0;
   double X = 0, Y = 0;
-  for (std::size_t oa = 0; oa < order.size(); ++oa) {
-    const Box& ba = boxes[order[oa]];
-    for (std::size_t ob = oa + 1; ob < order.size(); ++ob) {
-      const Box& bb = boxes[order[ob]];
-      if (bb.x0 > ba.x1) break;
+  for (std::size_t oa = 0; oa < count; ++oa) {
+    const int ea = w.order[oa].second;
+    const Box& ba = boxes[ea];
+    for (std::size_t ob = oa + 1; ob < count; ++ob) {
+      if (w.order[ob].first > ba.x1) break;
+      const int eb = w.order[ob].second;
+      const Box& bb = boxes[eb];
       if (bb.y0 > ba.y1 || ba.y0 > bb.y1) continue;
-      const int ci = std::min(order[oa], order[ob]), cj = std::max(order[oa], order[ob]);
+      const int ci = std::min(ea, eb), cj = std::max(ea, eb);
       if (cj < ci + 2 || (ci == 1 && cj == m)) continue;  // neighbours
       if (i != 0 && (ci > i || (ci == i && cj >= j))) continue;  // not earlier
       double cx, cy;
-      if (!element_crossing(p[ci - 1], p[ci], p[cj - 1], p[cj], straight, cx, cy)) continue;
+      if (!element_crossing(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj), cx, cy))
+        continue;
       if (!straight) {
         // Elements around a tiny middle element, and a crossing at the piece's start.
         if (cj == ci + 2 && std::fabs(p[ci].x - p[ci + 1].x) < 1.5 &&
@@ -427,11 +448,12 @@ bool split_self_crossings(const Piece& p, bool straight, std::size_t limit,
   std::vector<Piece> work{p};
   pieces.clear();
   splits_done = 0;
+  SplitWork scratch;
   while (!work.empty()) {
     Piece cur = std::move(work.back());
     work.pop_back();
     Piece a, b;
-    if (split_at_crossing(cur, straight, a, b)) {
+    if (split_at_crossing(cur, straight, a, b, scratch)) {
       if (pieces.size() + work.size() + 2 > limit) return false;
       if (++splits_done > max_splits) {
         pieces.assign(1, p);

@@ -386,6 +386,42 @@ void pick_intersection_candidate_(const float& ax, const float& ay, const float&
   }
 }
 
+void section_crossing_box_(const short* kinds, const float* x, const float* y,
+                           const float* tangent_x, const float* tangent_y,
+                           const float* coefficients, const int& i1, const int& i2,
+                           double& x0, double& y0, double& x1, double& y1) {
+  // A crossing on a piece A -> B (a straight section, or one arc of a biarc) lies within
+  // the piece's length plus join_margin of both its ends (pick_intersection_candidate_);
+  // a crossing of two straight sections lies on the segment within box_margin. One unit
+  // more covers the rounding of the crossing's coordinates.
+  const double slack = std::fabs(static_cast<double>(offset_settings.join_margin));
+  const double t = std::fabs(static_cast<double>(offset_settings.box_margin));
+  bool any = false;
+  auto add = [&](float ax, float ay, float bx, float by, double grow) {
+    const double l = std::hypot(static_cast<double>(bx) - ax, static_cast<double>(by) - ay) +
+                     slack + grow + 1.0;
+    const double bx0 = std::max<double>(ax, bx) - l, bx1 = std::min<double>(ax, bx) + l;
+    const double by0 = std::max<double>(ay, by) - l, by1 = std::min<double>(ay, by) + l;
+    if (!any) {
+      x0 = bx0, y0 = by0, x1 = bx1, y1 = by1;
+      any = true;
+      return;
+    }
+    x0 = std::min(x0, bx0);
+    y0 = std::min(y0, by0);
+    x1 = std::max(x1, bx1);
+    y1 = std::max(y1, by1);
+  };
+  const float px = x[i1 - 1], py = y[i1 - 1], qx = x[i2 - 1], qy = y[i2 - 1];
+  Biarc a{};
+  if (section_biarc(kinds, x, y, tangent_x, tangent_y, coefficients, i1, i2, a)) {
+    add(px, py, a.jx, a.jy, 0);
+    add(a.jx, a.jy, qx, qy, 0);
+  } else {
+    add(px, py, qx, qy, t);
+  }
+}
+
 void section_crossing_(const short* kinds, const float* x, const float* y,
                        const float* tangent_x, const float* tangent_y,
                        const float* coefficients, const int& i1, const int& i2,
