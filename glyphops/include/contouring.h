@@ -135,12 +135,14 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
                      const int& orientation, const int& level, float& xc, float& yc,
                      int& status);
 
-// The point (hx, hy) halfway in turn along the circle that leaves A with the unit tangent
-// (tx, ty) and runs through B, on a section from A towards E. Status 0 built; 1 when the
-// half turn is 5 degrees or less, turns against the section or exceeds its own half turn.
-void kink_halfway_point_(const float& ax, const float& ay, const float& tx, const float& ty,
-                         const float& bx, const float& by, const float& ex, const float& ey,
-                         float& hx, float& hy, int& status);
+// The point (hx, hy) halfway in turn between the start P (towards_end 0) or the end Q
+// (towards_end 1) of a curved section and the point X on it, on the biarc of the section
+// (unit tangent t1 at P, arrival tangent t2 at Q). Status 0 built; 1 when the section is
+// no biarc, X lies off it, or that half turn is 5 degrees or less.
+void kink_halfway_point_(const float& px, const float& py, const float& t1x, const float& t1y,
+                         const float& qx, const float& qy, const float& t2x, const float& t2y,
+                         const float& xc, const float& yc, const int& towards_end, float& hx,
+                         float& hy, int& status);
 
 // Merges points closer than the tolerances; a contour reduced to two points is deleted
 // (last becomes first - 1).

@@ -230,23 +230,56 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
   }
 }
 
-void kink_halfway_point_(const float& ax, const float& ay, const float& tx, const float& ty,
-                         const float& bx, const float& by, const float& ex, const float& ey,
-                         float& hx, float& hy, int& status) {
+void kink_halfway_point_(const float& px, const float& py, const float& t1x, const float& t1y,
+                         const float& qx, const float& qy, const float& t2x, const float& t2y,
+                         const float& xc, const float& yc, const int& towards_end, float& hx,
+                         float& hy, int& status) {
   status = 1;
-  const float vx = bx - ax, vy = by - ay;
-  if (!(std::hypot(vx, vy) > 0)) return;
-  // The section's own half turn (its chord against the tangent) bounds the arc.
-  const float sense = tx * (ey - ay) - ty * (ex - ax);
-  const float limit = std::fabs(std::atan2(sense, tx * (ex - ax) + ty * (ey - ay))) + 0.01f;
-  const float half = std::atan2(tx * vy - ty * vx, tx * vx + ty * vy);
-  if (!(std::fabs(half) > 0.08726646f) || std::fabs(half) > limit || half * sense <= 0) return;
-  const float nx = -ty, ny = tx;  // left normal
-  const float radius = (vx * vx + vy * vy) / (2 * (vx * nx + vy * ny));
-  const float ox = ax + nx * radius, oy = ay + ny * radius;
-  const float rx = ax - ox, ry = ay - oy;
-  const float cs = std::cos(half), sn = std::sin(half);
-  hx = ox + rx * cs - ry * sn;
-  hy = oy + rx * sn + ry * cs;
+  float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+  int st = 1;
+  tangent_pair_intersection_(px, py, t1x, t1y, qx, qy, t2x, t2y, jx, jy, r1, c1x, c1y, r2, c2x,
+                             c2y, st);
+  if (st != 0 || !(std::fabs(r1) > 0) || !(std::fabs(r2) > 0) || !std::isfinite(jx) ||
+      !std::isfinite(jy))
+    return;
+  constexpr double kTwoPi = 6.283185307179586;
+  const double sense = r1 > 0 ? 1.0 : -1.0;  // +1: the arcs turn counter-clockwise
+  // Turn from A to B about the centre (ox, oy) in the arcs' sense, in [0, 2 pi).
+  auto turn = [sense, kTwoPi](double ox, double oy, double ax, double ay, double bx,
+                              double by) {
+    const double ux = ax - ox, uy = ay - oy, vx = bx - ox, vy = by - oy;
+    double t = sense * std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    if (t < 0) t += kTwoPi;
+    return t;
+  };
+  const double s1 = turn(c1x, c1y, px, py, jx, jy), s2 = turn(c2x, c2y, jx, jy, qx, qy);
+  // Where the crossing lies, as the turn from the section's start: on the arc it is
+  // nearer to, within two units beyond that arc's ends.
+  double at = -1, best = 1e30;
+  auto consider = [&](double ox, double oy, double r, double ax, double ay, double sweep,
+                      double before) {
+    const double radial = std::fabs(std::hypot(xc - ox, yc - oy) - std::fabs(r));
+    double t = turn(ox, oy, ax, ay, xc, yc);
+    const double margin = 2.0 / std::fabs(r);
+    if (t > kTwoPi - margin) t = 0;
+    if (t > sweep + margin || radial >= best) return;
+    best = radial;
+    at = before + std::min(t, sweep);
+  };
+  consider(c1x, c1y, r1, px, py, s1, 0);
+  consider(c2x, c2y, r2, jx, jy, s2, s1);
+  if (at < 0 || best > 2.0) return;
+  const double total = s1 + s2;
+  const double half = towards_end ? 0.5 * (total - at) : 0.5 * at;
+  if (!(half > 0.08726646)) return;
+  const double h = towards_end ? at + half : half;
+  // The point at turn h: on the first arc, or on the second behind the junction.
+  const bool first_arc = h <= s1;
+  const double ox = first_arc ? c1x : c2x, oy = first_arc ? c1y : c2y;
+  const double ax = first_arc ? px : jx, ay = first_arc ? py : jy;
+  const double a = sense * (first_arc ? h : h - s1);
+  const double rx = ax - ox, ry = ay - oy, cs = std::cos(a), sn = std::sin(a);
+  hx = float(ox + rx * cs - ry * sn);
+  hy = float(oy + rx * sn + ry * cs);
   if (std::isfinite(hx) && std::isfinite(hy)) status = 0;
 }

@@ -484,10 +484,6 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
   if (!store_ring(out, capacity, n, kinds, x, y, first, last)) status = 1;
 }
 
-// Halfway curve points on the curved sections of a cut loop. Off: the glyph outlines
-// are compared as point polygons, and the extra points on the arcs move those polygons
-// off the offset of the input's own polygon (2 % of DejaVu Sans at -20 beyond 2 units).
-constexpr bool kKinkHalfwayPoints = false;
 
 // Flat copy of a ring (positions 1 .. m + 1) with its tangent data, for the loop search.
 // The search reads kinds, positions, tangents and the coefficient array (tx, ty, g);
@@ -529,36 +525,21 @@ struct KinkArrays {
   }
 };
 
-// Replaces the ring points d .. e (ring indices, wrapping) of the loop by the halfway
-// curve points of curved crossing sections and the crossing as a corner. A loop over the
+// Replaces the ring points d .. e (ring indices, wrapping) of the loop by the crossing as
+// a corner. A loop over the
 // ring's start puts the new points at the front (true returned); the first of them
 // becomes the start point. Without room for the new points the loop goes without them.
 // mark: the ring index of the mark, which loses its mark when it stays; at: where the
 // new points begin.
-bool cut_kink_loop(Ring& r, const KinkArrays& a, int c, int d, int e, int f, float X,
-                   float Y, int mark, int room, int& at) {
+bool cut_kink_loop(Ring& r, int d, int e, float X, float Y, int mark, int room, int& at) {
   const int m = int(r.size());
-  const auto C = std::size_t(c), D = std::size_t(d), E = std::size_t(e), F = std::size_t(f);
   Ring add;
-  if (kKinkHalfwayPoints && (is_curve(a.plain[C]) || is_curve(a.plain[D]))) {
-    float hx, hy;
-    int st = 1;
-    kink_halfway_point_(a.x[C], a.y[C], a.tx[C], a.ty[C], X, Y, a.x[D], a.y[D], hx, hy, st);
-    if (st == 0) add.push_back({14, hx, hy, 0.f, 0.f});
-  }
+  // The crossing alone, without halfway curve points on curved crossing sections
+  // (kink_halfway_point_): a new point on the section's biarc makes the curve through the
+  // run bend away from the offset elsewhere; measured against a buffer of the drawn
+  // outlines of DejaVu Sans at -20 units, 99.00 % of the glyphs agreed within 2 units
+  // with them and 99.08 % without.
   add.push_back({13, X, Y, 0.f, 0.f});
-  if (kKinkHalfwayPoints && (is_curve(a.plain[E]) || is_curve(a.plain[F]))) {
-    // The arrival tangent at f: the stored one when f is a corner.
-    float t2x = a.tx[F], t2y = a.ty[F];
-    if (a.plain[F] == 13 && e >= 1) {
-      t2x = a.g[E - 1];
-      t2y = a.g[E];
-    }
-    float hx, hy;
-    int st = 1;
-    kink_halfway_point_(a.x[F], a.y[F], -t2x, -t2y, X, Y, a.x[E], a.y[E], hx, hy, st);
-    if (st == 0) add.push_back({14, hx, hy, 0.f, 0.f});
-  }
   const int dw = wrap(d, m), ew = wrap(e, m);
   const int removed = wrap(ew - dw, m) + 1;
   if (m - removed + int(add.size()) > room) add.clear();
@@ -741,7 +722,7 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
                         orientation, level, X, Y, st);
         if (st != 0) continue;
         int at = 0;
-        const bool across = cut_kink_loop(r, a, c - 1, d - 1, e - 1, f - 1, X, Y, i, room, at);
+        const bool across = cut_kink_loop(r, d - 1, e - 1, X, Y, i, room, at);
         fresh = false;
         i = across ? -1 : at - 1;
       }

@@ -908,13 +908,6 @@ void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x,
       while (e <= last && kinds[e - 1] != 12) ++e;
       int l = e - 1;
       move_start_point_(f, l, kinds, x, y);
-      // Re-placing the curve points next to short end sections (limit 100) pulls them
-      // towards the ends and bends the arcs of round corners off the offset outline by up
-      // to a fifth of the distance; it stays off until that is settled.
-      constexpr bool kReplaceShortEnds = false;
-      if (kReplaceShortEnds)
-        replace_short_end_points_(f, l, n, capacity, kinds, x, y, w1, w2, w3, w4, w5, w6,
-                                  100.0f);
       if (l - f > 3) {
         const int before = l;
         merge_close_points_(f, l, n, x, y, kinds, 2.0f, 2.0f);

@@ -14,11 +14,6 @@
 
 namespace {
 
-// Curve points next to end sections shorter than this are re-placed after the kink cut.
-constexpr float kShortEndLimit = 100.0f;
-// Off: re-placing pulls the points towards the ends and bends the arcs of round corners
-// off the offset outline (see refine_offset_contour_).
-constexpr bool kReplaceShortEnds = false;
 int area_contours(const std::int16_t* area) {
   return (char_geometry::get_pair(area) - 2) / 6;
 }
@@ -326,9 +321,9 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
     if (offset_settings.overlap_mode != 0 && first < last) {
       cut_kink_loops_(capacity, n, kinds, x, y, orientation, levels[c], first, last, status);
       if (status != 0) return;
-      if (kReplaceShortEnds)
-        replace_short_end_points_(first, last, n, capacity, kinds, x, y, w1, w2, w3, w4, w5,
-                                  w6, kShortEndLimit);
+      // The curve points next to short end sections stay where the offset put them:
+      // re-placing them along their sections (replace_short_end_points_) takes them off
+      // the offset outline (straight edges bent into curves, round corners bulging).
       merge_close_points_(first, last, n, x, y, kinds, 1.0f, 1.0f);
       const int om = offset_settings.overlap_mode;
       if ((om == 1 || om > 2) && first < last) {

@@ -20,3 +20,12 @@ if(TARGET Corvex)
   set_tests_properties(corvex_contouring_font_vs_shapely PROPERTIES LABELS outside
                        FIXTURES_REQUIRED real_glyphs)
 endif()
+# The same with the curves drawn: input and result flattened along the GK biarcs.
+if(TARGET Corvex)
+  add_test(NAME corvex_contouring_font_curves_vs_shapely
+           COMMAND ${_korrin_python}
+                   ${CMAKE_CURRENT_LIST_DIR}/check_contouring_font_curves_shapely.py
+                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg)
+  set_tests_properties(corvex_contouring_font_curves_vs_shapely PROPERTIES LABELS outside
+                       FIXTURES_REQUIRED real_glyphs)
+endif()

@@ -1,10 +1,12 @@
 // The loop search behind kink marks of an offset contour and the cuts it leads to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "contouring.h"
+#include "section_geometry.h"
 #include "offset_settings.h"
 
 namespace {
@@ -136,28 +138,61 @@ TEST(KinkLoopCut, LoopPointsGiveWayToTheCrossing) {
 }
 
 struct HalfCase {
-  float bx, by;  // the crossing
+  const char* name;
+  float t1x, t1y, t2x, t2y;  // tangents at the section's ends
+  float bx, by;              // the crossing
+  int towards_end;
   int status;
   float hx, hy;
 };
 
-TEST(KinkLoopCut, HalfwayPointOnTheArcOfACurvedSection) {
-  // The arc leaves (0,0) along +x on the circle of radius 100 around (0,100).
+TEST(KinkLoopCut, HalfwayPointOnTheBiarcOfACurvedSection) {
+  // The section (0,0) -> (100,100) is the quarter circle of radius 100 around (0,100)
+  // when its tangents are +x and +y (both arcs of its biarc lie on that circle).
+  const float s60 = 86.6025f, s75 = 96.5926f, c75 = 25.8819f;
   const HalfCase cases[] = {
-      {100, 100, 0, 70.7107f, 29.2893f},  // a quarter turn: halfway at 45 degrees
-      {13.917f, 0.973f, 1, 0, 0},  // 8 degrees in all: a half of 4 is too small
-      {-100, 100, 1, 0, 0},  // beyond the section's own turn
+      {"WholeQuarter", 1, 0, 0, 1, 100, 100, 0, 0, 70.7107f, 29.2893f},
+      {"FromTheEnd", 1, 0, 0, 1, 0, 0, 1, 0, 70.7107f, 29.2893f},
+      // The crossing at 60 degrees lies on the second arc.
+      {"FirstArcPoint", 1, 0, 0, 1, s60, 50, 0, 0, 50, 13.3975f},
+      {"SecondArcPoint", 1, 0, 0, 1, s60, 50, 1, 0, s75, 100 - c75},
+      // 8 degrees in all: a half of 4 is too small.
+      {"FiveDegreeRule", 1, 0, 0, 1, 13.917f, 0.973f, 0, 1, 0, 0},
+      {"OffTheSection", 1, 0, 0, 1, 50, 0, 0, 1, 0, 0},
+      {"BeyondItsEnd", 1, 0, 0, 1, -100, 100, 0, 1, 0, 0},
+      // Tangents along the chord: a straight section has no arc.
+      {"Straight", 0.7071f, 0.7071f, 0.7071f, 0.7071f, 50, 50, 0, 1, 0, 0},
   };
   for (const HalfCase& hc : cases) {
     float hx = 0, hy = 0;
     int st = -1;
-    kink_halfway_point_(0, 0, 1, 0, hc.bx, hc.by, 100, 100, hx, hy, st);
-    EXPECT_EQ(st, hc.status) << hc.bx << " " << hc.by;
+    kink_halfway_point_(0, 0, hc.t1x, hc.t1y, 100, 100, hc.t2x, hc.t2y, hc.bx, hc.by,
+                        hc.towards_end, hx, hy, st);
+    EXPECT_EQ(st, hc.status) << hc.name;
     if (st == 0) {
-      EXPECT_NEAR(hx, hc.hx, 1e-2);
-      EXPECT_NEAR(hy, hc.hy, 1e-2);
+      EXPECT_NEAR(hx, hc.hx, 1e-2) << hc.name;
+      EXPECT_NEAR(hy, hc.hy, 1e-2) << hc.name;
     }
   }
+  // A biarc of two different radii: the halfway point lies on it, at half the turn.
+  float hx = 0, hy = 0;
+  int st = -1;
+  const float t2x = 0, t2y = 1;  // a quarter turn in all
+  kink_halfway_point_(0, 0, 1, 0, 150, 100, t2x, t2y, 150, 100, 0, hx, hy, st);
+  ASSERT_EQ(st, 0);
+  float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+  int bs = -1;
+  tangent_pair_intersection_(0, 0, 1, 0, 150, 100, t2x, t2y, jx, jy, r1, c1x, c1y, r2, c2x,
+                             c2y, bs);
+  ASSERT_EQ(bs, 0);
+  const float d1 = std::hypot(hx - c1x, hy - c1y) - std::fabs(r1);
+  const float d2 = std::hypot(hx - c2x, hy - c2y) - std::fabs(r2);
+  EXPECT_LT(std::min(std::fabs(d1), std::fabs(d2)), 1e-2f);
+  // Its direction of travel there is the mean of the end tangents (45 degrees).
+  const bool on_first = std::fabs(d1) <= std::fabs(d2);
+  const float ox = on_first ? c1x : c2x, oy = on_first ? c1y : c2y;
+  const float a = std::atan2(hy - oy, hx - ox) + (r1 > 0 ? 1.5707963f : -1.5707963f);
+  EXPECT_NEAR(a, 0.7853982f, 1e-3);
 }
 
 }  // namespace

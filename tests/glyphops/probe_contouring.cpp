@@ -5,18 +5,80 @@
 //   probe_contouring FILE.qkg mode distance
 // contours every glyph of a file of QK glyphs (tests/support/make_real_glyphs.py) and
 // writes "glyph <name>" and the result points of each.
+//   probe_contouring --flat FILE.qkg mode distance
+// does the same and writes each glyph's input and result as flattened polygons: after
+// "glyph <name>" the lines "source" and "result", each followed by "kind x y" lines (12
+// starts a ring). Curve sections are drawn as the biarcs of the GK point list (qkgk_),
+// the line-and-arc form the contouring itself works with.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "char_geometry.h"
+#include "contouring.h"
 #include "corvex_contouring.h"
 #include "glyph_header.h"
 #include "heptal.h"
 #include "qk_char_data.h"
 
 namespace {
+
+// Largest distance of a chord from its arc when an arc is cut into straight pieces.
+constexpr double kFlatTolerance = 0.05;
+
+// Writes the closed contours of points 1 .. n as flattened rings ("12 x y" starts one,
+// "13 x y" follows; the closing point is not repeated).
+void write_flat(const std::vector<short>& k, const std::vector<float>& x,
+                const std::vector<float>& y) {
+  const int n = int(k.size());
+  if (n < 2) return;
+  const int cap = 8 * n + 16;
+  std::vector<float> ext(6, 0.f), ext2(6, 0.f), gx(cap), gy(cap), cx(cap), cy(cap), r(cap);
+  std::vector<short> gk(cap);
+  std::vector<float> w1(n + 1), w2(n + 1), w3(n + 1), w4(n + 1), w5(n + 1), w6(n + 1),
+      w7(2 * n + 2);
+  int count = 0, st = 0;
+  qkgk_(n, ext.data(), x.data(), y.data(), k.data(), cap, count, ext2.data(), gx.data(),
+        gy.data(), gk.data(), w1.data(), w2.data(), w3.data(), w4.data(), w5.data(),
+        w7.data(), cx.data(), cy.data(), r.data(), n + 1, st);
+  if (st != 0) return;
+  double sx = 0, sy = 0;
+  for (int i = 0; i < count; ++i) {
+    const int type = gk[i] / 16;
+    const double ex = gx[i], ey = gy[i];
+    if (type == 1) {
+      std::printf("12 %.3f %.3f\n", ex, ey);
+    } else if (type == 3 || type == 4) {
+      // The arc from the previous point about its centre, turning as its type says.
+      const double ox = sx - cx[i], oy = sy - cy[i], rad = r[i];
+      const double dir = type == 4 ? 1.0 : -1.0;
+      const double a0 = std::atan2(sy - oy, sx - ox);
+      double sweep = dir * (std::atan2(ey - oy, ex - ox) - a0);
+      sweep = std::fmod(sweep, 2 * M_PI);
+      if (sweep < 0) sweep += 2 * M_PI;
+      const double chord = std::hypot(ex - sx, ey - sy);
+      // A very flat arc whose rounding put its end just behind its start is a line.
+      const bool flat = sweep > 1.9 * M_PI && chord > 0.5 * rad * (2 * M_PI - sweep);
+      if (!flat && rad > 0) {
+        const double c = 1 - kFlatTolerance / rad;
+        const double step = c > 0 ? 2 * std::acos(c) : M_PI / 8;
+        const int pieces = std::min(10000, 1 + int(sweep / std::max(step, 1e-4)));
+        for (int p = 1; p < pieces; ++p) {
+          const double a = a0 + dir * sweep * p / pieces;
+          std::printf("13 %.3f %.3f\n", ox + rad * std::cos(a), oy + rad * std::sin(a));
+        }
+      }
+      std::printf("13 %.3f %.3f\n", ex, ey);
+    } else {
+      std::printf("13 %.3f %.3f\n", ex, ey);
+    }
+    sx = ex;
+    sy = ey;
+  }
+}
 
 bool contour_glyph(const std::vector<short>& k, const std::vector<float>& x,
                    const std::vector<float>& y, int mode, float d, std::vector<short>& rk,
@@ -62,7 +124,7 @@ bool contour_glyph(const std::vector<short>& k, const std::vector<float>& x,
   return true;
 }
 
-int contour_file(const char* path, int mode, float d) {
+int contour_file(const char* path, int mode, float d, bool flat) {
   std::FILE* f = std::fopen(path, "r");
   if (!f) return 2;
   char line[512];
@@ -85,6 +147,13 @@ int contour_file(const char* path, int mode, float d) {
       std::vector<float> rx, ry;
       if (!contour_glyph(k, x, y, mode, d, rk, rx, ry)) continue;
       std::printf("glyph %s\n", name);
+      if (flat) {
+        std::printf("source\n");
+        write_flat(k, x, y);
+        std::printf("result\n");
+        write_flat(rk, rx, ry);
+        continue;
+      }
       for (std::size_t i = 0; i < rk.size(); ++i)
         std::printf("%d %.3f %.3f\n", rk[i], rx[i], ry[i]);
     } else if (in && std::sscanf(line, "%d %f %f", &kind, &px, &py) == 3) {
@@ -100,7 +169,10 @@ int contour_file(const char* path, int mode, float d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4) return contour_file(argv[1], std::atoi(argv[2]), float(std::atof(argv[3])));
+  if (argc == 4)
+    return contour_file(argv[1], std::atoi(argv[2]), float(std::atof(argv[3])), false);
+  if (argc == 5 && std::strcmp(argv[1], "--flat") == 0)
+    return contour_file(argv[2], std::atoi(argv[3]), float(std::atof(argv[4])), true);
   int mode = 0, count = 0;
   float d = 0;
   if (std::scanf("%d %f %d", &mode, &d, &count) != 3 || count < 3 || count > 5000) return 2;
