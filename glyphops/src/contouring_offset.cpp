@@ -592,14 +592,32 @@ void merge_close_points_(const int& first, int& last, int& n, float* x, float* y
                          const float& smooth_tolerance) {
   if (last <= first) return;
   Ring r = load_ring(kinds, x, y, nullptr, nullptr, first, last);
+  // The ring as a list in its order: a merge takes the point after a out of the list
+  // without moving the rest. Each sweep walks the list from its head as far as its tail
+  // (the point after the tail is the head again), until a sweep merges nothing.
+  const int total = int(r.size());
+  std::vector<int> next(std::size_t(total > 0 ? total : 1)), prev(next.size());
+  for (int k = 0; k < total; ++k) {
+    next[std::size_t(k)] = k + 1 < total ? k + 1 : -1;
+    prev[std::size_t(k)] = k - 1;
+  }
+  int head = 0, tail = total - 1, live = total;
+  auto after = [&](int k) { return k == tail ? head : next[std::size_t(k)]; };
+  auto before = [&](int k) { return k == head ? tail : prev[std::size_t(k)]; };
+  auto take_out = [&](int k) {
+    const int p = prev[std::size_t(k)], q = next[std::size_t(k)];
+    if (p >= 0) next[std::size_t(p)] = q; else head = q;
+    if (q >= 0) prev[std::size_t(q)] = p; else tail = p;
+    --live;
+  };
   bool removed = true;
-  while (removed && r.size() > 2) {
+  while (removed && live > 2) {
     removed = false;
-    for (std::size_t i = 0; i < r.size() && r.size() > 2; ++i) {
-      const int m = int(r.size());
-      const int j = wrap(int(i) + 1, m);
-      Pt& a = r[i];
-      Pt& b = r[j];
+    int i = head;
+    while (live > 2) {
+      const int j = after(i);
+      Pt& a = r[std::size_t(i)];
+      Pt& b = r[std::size_t(j)];
       const short ka = short(std::abs(a.k) % 1000 == 14 || a.k == 10014 ? 14 : a.k);
       const short kb = short(std::abs(b.k) % 1000 == 14 || b.k == 10014 ? 14 : b.k);
       if (std::fabs(a.x - b.x) < 1 && std::fabs(a.y - b.y) < 1) {
@@ -607,36 +625,44 @@ void merge_close_points_(const int& first, int& last, int& n, float* x, float* y
         a.k = smooth ? 14 : 13;
         a.x = std::round(a.x);
         a.y = std::round(a.y);
-        r.erase(r.begin() + j);
+        take_out(j);
         removed = true;
-        continue;
+      } else if (ka == kb) {
+        const Pt& pv = r[std::size_t(before(i))];
+        const Pt& nn = r[std::size_t(after(j))];
+        float u0x, u0y, u1x, u1y, u2x, u2y;
+        unit(pv.x, pv.y, a.x, a.y, u0x, u0y);
+        unit(a.x, a.y, b.x, b.y, u1x, u1y);
+        unit(b.x, b.y, nn.x, nn.y, u2x, u2y);
+        const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+        bool merge = false;
+        if (ka == 13) {
+          const float t1 = u0x * u1y - u0y * u1x, t2 = u1x * u2y - u1y * u2x;
+          merge = dx < corner_tolerance && dy < corner_tolerance && t1 * t2 <= 0;
+        } else if (ka == 14 || ka == 15) {
+          merge = dx < smooth_tolerance && dy < smooth_tolerance &&
+                  u0x * u2x + u0y * u2y < 0.8661f;
+          if (merge) a.k = 14;
+        }
+        if (merge) {
+          a.x = 0.5f * (a.x + b.x);
+          a.y = 0.5f * (a.y + b.y);
+          take_out(j);
+          removed = true;
+        }
       }
-      if (ka != kb) continue;
-      const Pt& pv = r[wrap(int(i) - 1, m)];
-      const Pt& nn = r[wrap(j + 1, m)];
-      float u0x, u0y, u1x, u1y, u2x, u2y;
-      unit(pv.x, pv.y, a.x, a.y, u0x, u0y);
-      unit(a.x, a.y, b.x, b.y, u1x, u1y);
-      unit(b.x, b.y, nn.x, nn.y, u2x, u2y);
-      const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
-      bool merge = false;
-      if (ka == 13) {
-        const float t1 = u0x * u1y - u0y * u1x, t2 = u1x * u2y - u1y * u2x;
-        merge = dx < corner_tolerance && dy < corner_tolerance && t1 * t2 <= 0;
-      } else if (ka == 14 || ka == 15) {
-        merge = dx < smooth_tolerance && dy < smooth_tolerance &&
-                u0x * u2x + u0y * u2y < 0.8661f;
-        if (merge) a.k = 14;
-      }
-      if (merge) {
-        a.x = 0.5f * (a.x + b.x);
-        a.y = 0.5f * (a.y + b.y);
-        r.erase(r.begin() + j);
-        removed = true;
-      }
+      if (i == tail) break;
+      i = next[std::size_t(i)];
     }
   }
-  if (r.size() <= 2) r.clear();
+  if (live <= 2) {
+    r.clear();
+  } else if (live < total) {
+    Ring kept;
+    kept.reserve(std::size_t(live));
+    for (int k = head; k >= 0; k = next[std::size_t(k)]) kept.push_back(r[std::size_t(k)]);
+    r.swap(kept);
+  }
   int capacity = n + 1;
   store_ring(r, capacity, n, kinds, x, y, first, last);
 }
