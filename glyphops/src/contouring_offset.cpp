@@ -495,21 +495,24 @@ struct KinkArrays {
     const std::size_t m = r.size(), size = m + 1;
     k.resize(size);  // every element is written below
     plain.resize(size);
+    tk.resize(size);
     x.resize(size);
     y.resize(size);
+    bool curves = false;
     for (std::size_t i = 0; i < size; ++i) {
-      const Pt& p = r[i % m];
+      const Pt& p = r[i < m ? i : 0];
       k[i] = p.k;
       short q = p.k;
       if (q >= 10000) q = short(q - 10000);
       if (q > 1000) q = short(q - 1000);
       plain[i] = q;
+      tk[i] = i == 0 ? short(12) : q;
+      curves = curves || (i > 0 && q == 14);
       x[i] = p.x;
       y[i] = p.y;
     }
-    tk.assign(plain.begin(), plain.end());
-    tk[0] = 12;
     for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(size, 0.f);
+    if (!curves) return;  // no run of curve points: no tangents
     // The runs of curve_tangents_ without its closing chord pass over the whole ring:
     // that pass only refreshes the chord data, which the search does not read.
     const int first = 1, last = int(size);
