@@ -282,14 +282,14 @@ Box element_outer_box(const Gp& a, const Gp& b, bool curved) {
   if (!curved) return bx;
   const double cx = a.x - b.ox, cy = a.y - b.oy;
   const double ux = a.x - cx, uy = a.y - cy, vx = b.x - cx, vy = b.y - cy;
-  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
   const double dir = b.type() == 4 ? 1.0 : -1.0;
   double grow = 2 * b.r;
   if (lu > 0 && lv > 0) {
-    const double sine = dir * (ux * vy - uy * vx) / (lu * lv);
+    const double luv = lu * lv;
+    const double sine = dir * (ux * vy - uy * vx) / luv;
     if (sine > 1e-6) {  // turns by less than a half circle
-      const double qx = ux / lu - vx / lv, qy = uy / lu - vy / lv;
-      const double h = 1 - 0.25 * (qx * qx + qy * qy);
+      const double h = 0.5 * (1 + (ux * vx + uy * vy) / luv);  // cosine of the half turn, squared
       grow = b.r * (1 - std::sqrt(h > 0 ? h : 0)) + 1e-9 * b.r + 1e-9;
     }
   }
