@@ -398,8 +398,8 @@ void section_crossing_box_(const short* kinds, const float* x, const float* y,
   const double t = std::fabs(static_cast<double>(offset_settings.box_margin));
   bool any = false;
   auto add = [&](float ax, float ay, float bx, float by, double grow) {
-    const double l = std::hypot(static_cast<double>(bx) - ax, static_cast<double>(by) - ay) +
-                     slack + grow + 1.0;
+    const double dx = static_cast<double>(bx) - ax, dy = static_cast<double>(by) - ay;
+    const double l = std::sqrt(dx * dx + dy * dy) + slack + grow + 1.0;
     const double bx0 = std::max<double>(ax, bx) - l, bx1 = std::min<double>(ax, bx) + l;
     const double by0 = std::max<double>(ay, by) - l, by1 = std::min<double>(ay, by) + l;
     if (!any) {
