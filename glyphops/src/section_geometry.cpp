@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry_imports.h"
 #include "glyph_header.h"
@@ -414,11 +415,17 @@ void section_crossing_box_(const short* kinds, const float* x, const float* y,
   };
   const float px = x[i1 - 1], py = y[i1 - 1], qx = x[i2 - 1], qy = y[i2 - 1];
   Biarc a{};
+  bool finite = std::isfinite(px) && std::isfinite(py) && std::isfinite(qx) && std::isfinite(qy);
   if (section_biarc(kinds, x, y, tangent_x, tangent_y, coefficients, i1, i2, a)) {
+    finite = finite && std::isfinite(a.jx) && std::isfinite(a.jy);
     add(px, py, a.jx, a.jy, 0);
     add(a.jx, a.jy, qx, qy, 0);
   } else {
     add(px, py, qx, qy, t);
+  }
+  if (!finite || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
+      !std::isfinite(y1)) {
+    x0 = y0 = x1 = y1 = std::numeric_limits<double>::quiet_NaN();
   }
 }
 

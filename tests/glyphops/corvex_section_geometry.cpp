@@ -323,6 +323,56 @@ TEST_F(SectionGeometry, SectionCrossingTwoArcs) {
   EXPECT_LT(yc, 250);
 }
 
+TEST_F(SectionGeometry, SectionCrossingBoxHoldsEveryCrossing) {
+  // A self-crossing Lissajous contour of curve runs, corners and straight sections: every
+  // crossing that section_crossing_ reports lies in the boxes of both sections, so a pair
+  // whose boxes lie apart can be passed over.
+  Points p;
+  const int m = 72;
+  for (int i = 0; i < m; ++i) {
+    const double t = 2 * M_PI * i / m;
+    const short kind = i == 0 ? 12 : (i % 9 == 0 || i % 9 == 4 || i % 9 == 5) ? 13 : 14;
+    p.add(kind, float(std::lround(2000 * std::sin(3 * t))), float(std::lround(1500 * std::sin(2 * t))));
+  }
+  p.add(13, p.X(1), p.Y(1));
+  Tangents t(p);
+  int found = 0, apart = 0;
+  for (int i = 1; i < p.n(); ++i) {
+    double a0, b0, a1, b1;
+    section_crossing_box_(p.k.data(), p.x.data(), p.y.data(), t.tx.data(), t.ty.data(),
+                          t.g.data(), i, i + 1, a0, b0, a1, b1);
+    for (int j = 1; j < p.n(); ++j) {
+      if (j == i) continue;
+      double c0, d0, c1, d1;
+      section_crossing_box_(p.k.data(), p.x.data(), p.y.data(), t.tx.data(), t.ty.data(),
+                            t.g.data(), j, j + 1, c0, d0, c1, d1);
+      if (a1 < c0 || c1 < a0 || b1 < d0 || d1 < b0) ++apart;
+      float xc = 0, yc = 0;
+      int status = -1;
+      section_crossing_(p.k.data(), p.x.data(), p.y.data(), t.tx.data(), t.ty.data(),
+                        t.g.data(), i, i + 1, j, j + 1, xc, yc, status);
+      if (status != 0) continue;
+      ++found;
+      EXPECT_TRUE(xc >= a0 && xc <= a1 && yc >= b0 && yc <= b1) << i << " " << j;
+      EXPECT_TRUE(xc >= c0 && xc <= c1 && yc >= d0 && yc <= d1) << i << " " << j;
+    }
+  }
+  EXPECT_GT(found, m / 2);       // neighbours that meet, and the self-crossings
+  EXPECT_GT(apart, m * m / 2);    // the boxes do pass most pairs over
+
+  // A section with a coordinate that is not finite gets a box of NaN, which no test
+  // with < finds apart from anything.
+  for (int section : {4, 5}) {  // a straight and a curve section ending at point 5
+    Points q = p;
+    q.x[4] = std::nanf("");
+    double a0, b0, a1, b1;
+    section_crossing_box_(q.k.data(), q.x.data(), q.y.data(), t.tx.data(), t.ty.data(),
+                          t.g.data(), section, section + 1, a0, b0, a1, b1);
+    EXPECT_TRUE(std::isnan(a0) && std::isnan(b0) && std::isnan(a1) && std::isnan(b1))
+        << section;
+  }
+}
+
 TEST(OffsetSettings, DefaultsAndRawWords) {
   reset_offset_settings(23);
   EXPECT_EQ(offset_settings.corner_mode, 3);
