@@ -178,6 +178,28 @@ TEST(ContouringOverlap, TwoOverlappingOutwardOffsetsBecomeOne) {
   EXPECT_FALSE(self_crossing(united));
 }
 
+TEST(ContouringOverlap, GrowthThatShutsAnOpeningKeepsTheCounterAsAHole) {
+  // A square with a counter (a diamond around (200,200)) that opens to the top through a
+  // channel 30 units wide at the counter and 50 at the edge. Grown by 20 the channel
+  // shuts below its crossing and the counter stays as a hole, the diamond moved in by 20.
+  Points p;
+  p.polygon({{175, 600}, {0, 600}, {-200, 600}, {-200, 400}, {-200, 200}, {-200, 0},
+             {-200, -200}, {0, -200}, {200, -200}, {400, -200}, {600, -200}, {600, 0},
+             {600, 200}, {600, 400}, {600, 600}, {400, 600}, {225, 600}, {215, 285},
+             {300, 200}, {200, 100}, {100, 200}, {185, 285}});
+  const Points out = run(p, {0.2f, 0, 0, 0, 0, 0, 0.2f}, 0, 11);
+  ASSERT_EQ(contours_of(out), 2);
+  EXPECT_FALSE(self_crossing(out));
+  int hole_points = 0;
+  for (int i = 0; i < out.n(); ++i) {
+    const float r = std::fabs(out.x[i] - 200) + std::fabs(out.y[i] - 200);
+    if (r > 150) continue;
+    ++hole_points;
+    EXPECT_NEAR(r, 100 - 20 * std::sqrt(2.f), 1.0f) << i;
+  }
+  EXPECT_EQ(hole_points, 5);
+}
+
 TEST(ContouringOverlap, InwardBarIsDroppedWhenItWouldVanish) {
   Points p;
   p.polygon({{0, 0}, {100, 0}, {100, 1000}, {0, 1000}});
