@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "contouring.h"
@@ -121,6 +122,30 @@ TEST(ContouringCorners, BevelCutsTheSpikeOfASharpTurn) {
   EXPECT_GT(box_of(mitre).x1, 2500);
   EXPECT_LT(box_of(bevel).x1, 2100);
   EXPECT_GT(bevel.n(), mitre.n());
+}
+
+TEST(ContouringCorners, ACornerIntoATightCurveMitresAlongTheRunsOwnTangent) {
+  // The outline of a curl (DejaVu Sans U+0EBC): its start corner leaves into a curve run
+  // whose next point already heads back against the incoming run. Mitred with that
+  // point's tangent the corner shot out 3000 units and cut the curl away.
+  Points p;
+  const short C = 14;
+  p.add(12, -964, -232);
+  for (auto [k, x, y] : std::vector<std::tuple<short, float, float>>{
+           {C, -895, -285}, {C, -872, -378}, {C, -921, -521}, {C, -1068, -569},
+           {C, -1206, -527}, {C, -1252, -402}, {C, -1169, -160}, {C, -920, -79},
+           {C, -726, -117}, {C, -587, -231}, {C, -480, -345}, {C, -380, -383},
+           {C, -269, -334}, {13, -121, -185}, {13, 13, -299}, {C, -183, -479},
+           {C, -390, -539}, {C, -575, -501}, {C, -694, -386}, {C, -805, -270},
+           {13, -964, -232}})
+    p.add(k, x, y);
+  const Points out = run(p, {0.2f, 0, 0, 0, 0, 0, 0.2f}, 0, 11);
+  const Box b = box_of(out);
+  EXPECT_NEAR(b.x0, -1272, 3);  // the curl's leftmost point moved out by 20
+  EXPECT_LT(b.x1, 13 + 20 * 10);
+  EXPECT_LT(b.y1, -79 + 20 * 10);
+  EXPECT_GT(b.y0, -569 - 20 * 10);
+  EXPECT_FALSE(self_crossing(out));
 }
 
 TEST(ContouringPasses, AllZeroCopiesOnlyUnselectedOrKept) {
