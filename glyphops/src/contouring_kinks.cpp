@@ -120,7 +120,16 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
   status = 1;
   const int m = last - first;  // points of the contour without the closing one
   if (m < 4 || window < 1 || mark <= first || mark > last) return;
-  auto wrap = [m](int r) { return ((r % m) + m) % m; };
+  auto wrap = [m](int r) {
+    // Ring indices stay within a turn or two of the ring: no division for those.
+    if (r >= 0) {
+      if (r < m) return r;
+      if (r - m < m) return r - m;
+    } else if (r + m >= 0) {
+      return r + m;
+    }
+    return ((r % m) + m) % m;
+  };
   auto pos = [&](int r) { return first + wrap(r); };  // position of ring point r
   auto kind_at = [&](int r) {
     const int w = wrap(r);

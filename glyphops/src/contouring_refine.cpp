@@ -59,9 +59,14 @@ void qkgk_(const int& n, const float* ext_in, const float* x, const float* y,
     }
     return;
   }
-  std::vector<int> starts(static_cast<std::size_t>(std::max(start_capacity, 1)));
+  // The start list holds no more than the start points there are (a list of the whole
+  // start_capacity would be cleared for nothing on every call).
+  int starts_there = 0;
+  for (int i = 0; i < n; ++i) starts_there += kinds[i] == 12 ? 1 : 0;
+  if (starts_there == 0 || starts_there > start_capacity) { status = 2; return; }
+  std::vector<int> starts(static_cast<std::size_t>(starts_there));
   int count = 0, st = 0;
-  list_start_points_(kinds, n, start_capacity, count, starts.data(), st);
+  list_start_points_(kinds, n, starts_there, count, starts.data(), st);
   if (st != 0) { status = 2; return; }
   for (int c = 0; c < count; ++c) {
     const int f = starts[c], e = c + 1 < count ? starts[c + 1] - 1 : n;
@@ -263,6 +268,39 @@ Box element_box(const Gp& a, const Gp& b, const Arc* arc) {
   return bx;
 }
 
+// Whether arc_of makes an arc of the element a -> b.
+bool is_arc(const Gp& a, const Gp& b) {
+  (void)a;
+  return (b.type() == 3 || b.type() == 4) && b.r > 0;
+}
+
+// A box that holds element_box's box of the element, found without the arc's angles:
+// the half turn's cosine from the unit radii at the ends (a margin far above the rounding
+// of either way), the whole circle where the turn may reach a half circle.
+Box element_outer_box(const Gp& a, const Gp& b, bool curved) {
+  Box bx{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  if (!curved) return bx;
+  const double cx = a.x - b.ox, cy = a.y - b.oy;
+  const double ux = a.x - cx, uy = a.y - cy, vx = b.x - cx, vy = b.y - cy;
+  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  const double dir = b.type() == 4 ? 1.0 : -1.0;
+  double grow = 2 * b.r;
+  if (lu > 0 && lv > 0) {
+    const double sine = dir * (ux * vy - uy * vx) / (lu * lv);
+    if (sine > 1e-6) {  // turns by less than a half circle
+      const double qx = ux / lu - vx / lv, qy = uy / lu - vy / lv;
+      const double h = 1 - 0.25 * (qx * qx + qy * qy);
+      grow = b.r * (1 - std::sqrt(h > 0 ? h : 0)) + 1e-9 * b.r + 1e-9;
+    }
+  }
+  grow += 1e-6;
+  bx.x0 -= grow;
+  bx.y0 -= grow;
+  bx.x1 += grow;
+  bx.y1 += grow;
+  return bx;
+}
+
 // Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a; pa, pb
 // their arcs (null for a straight element).
 bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, const Arc* pa,
@@ -297,9 +335,9 @@ bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, co
 
 // Work storage of the crossing search, kept over the splits of one contour.
 struct SplitWork {
-  std::vector<Box> boxes;
+  std::vector<Box> outer, boxes, sorted;
   std::vector<Arc> arcs;
-  std::vector<char> curved;
+  std::vector<char> curved, made;
   std::vector<std::pair<double, int>> order;
 };
 
@@ -364,36 +402,60 @@ bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b, SplitW
   const int m = int(p.size()) - 1;  // elements 1 .. m, element j ends at point j
   if (m < 4) return false;
   const std::size_t size = static_cast<std::size_t>(m + 1);
+  w.outer.resize(size);
   w.boxes.resize(size);
   w.arcs.resize(size);
   w.curved.assign(size, 0);
+  w.made.assign(size, 0);
+  bool finite = true;
   for (int j = 1; j <= m; ++j) {
-    const bool curved = !straight && arc_of(p[j - 1], p[j], w.arcs[j]);
+    const bool curved = !straight && is_arc(p[j - 1], p[j]);
     w.curved[j] = curved ? 1 : 0;
-    w.boxes[j] = element_box(p[j - 1], p[j], curved ? &w.arcs[j] : nullptr);
+    const Box& o = w.outer[j] = element_outer_box(p[j - 1], p[j], curved);
+    finite = finite && std::isfinite(o.x0) && std::isfinite(o.y0) && std::isfinite(o.x1) &&
+             std::isfinite(o.y1);
   }
-  auto arc = [&](int j) -> const Arc* { return w.curved[j] ? &w.arcs[j] : nullptr; };
-  const std::vector<Box>& boxes = w.boxes;
+  // The exact box (and the arc) of an element, made when a pair first needs it.
+  auto exact = [&](int e) -> const Box& {
+    if (!w.made[e]) {
+      if (w.curved[e]) arc_of(p[e - 1], p[e], w.arcs[e]);
+      w.boxes[e] = element_box(p[e - 1], p[e], w.curved[e] ? &w.arcs[e] : nullptr);
+      w.made[e] = 1;
+    }
+    return w.boxes[e];
+  };
+  if (!finite) {
+    // Boxes that are not finite do not order: the sweep runs on the exact boxes.
+    for (int e = 1; e <= m; ++e) w.outer[e] = exact(e);
+  }
+  auto arc = [&](int e) -> const Arc* { return w.curved[e] ? &w.arcs[e] : nullptr; };
   // The first crossing in walking order (element i from the first, then j), found by a
-  // sweep over the boxes in x. Every pair whose boxes meet is tested and the earliest
-  // crossing pair kept, so the order among equal box starts does not matter.
+  // sweep in x over boxes that hold the exact boxes: every pair whose exact boxes meet is
+  // tested and the earliest crossing pair kept, so neither the sweep's boxes nor the
+  // order among equal box starts change what is found.
   w.order.resize(static_cast<std::size_t>(m));
-  for (int j = 1; j <= m; ++j) w.order[std::size_t(j - 1)] = {boxes[j].x0, j};
+  for (int e = 1; e <= m; ++e) w.order[std::size_t(e - 1)] = {w.outer[e].x0, e};
   std::sort(w.order.begin(), w.order.end());
   const std::size_t count = w.order.size();
+  w.sorted.resize(count);
+  for (std::size_t o = 0; o < count; ++o) w.sorted[o] = w.outer[std::size_t(w.order[o].second)];
   int i = 0, j = 0;
   double X = 0, Y = 0;
   for (std::size_t oa = 0; oa < count; ++oa) {
     const int ea = w.order[oa].second;
-    const Box& ba = boxes[ea];
+    const Box& ba = w.sorted[oa];
     for (std::size_t ob = oa + 1; ob < count; ++ob) {
-      if (w.order[ob].first > ba.x1) break;
-      const int eb = w.order[ob].second;
-      const Box& bb = boxes[eb];
+      const Box& bb = w.sorted[ob];
+      if (bb.x0 > ba.x1) break;
       if (bb.y0 > ba.y1 || ba.y0 > bb.y1) continue;
+      const int eb = w.order[ob].second;
       const int ci = std::min(ea, eb), cj = std::max(ea, eb);
       if (cj < ci + 2 || (ci == 1 && cj == m)) continue;  // neighbours
       if (i != 0 && (ci > i || (ci == i && cj >= j))) continue;  // not earlier
+      const Box& ea_box = exact(ea);
+      const Box& eb_box = exact(eb);
+      if (eb_box.x0 > ea_box.x1 || ea_box.x0 > eb_box.x1) continue;
+      if (eb_box.y0 > ea_box.y1 || ea_box.y0 > eb_box.y1) continue;
       double cx, cy;
       if (!element_crossing(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj), cx, cy))
         continue;
@@ -595,14 +657,17 @@ bool find_crossings(const std::vector<Piece>& pieces, std::vector<Seg>& segs,
   std::vector<int> order(segs.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
   std::sort(order.begin(), order.end(), [&](int a, int b) { return segs[a].x0 < segs[b].x0; });
+  // The segments in sweep order side by side in memory (the sweep reads them in turn).
+  std::vector<Seg> sorted(segs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = segs[std::size_t(order[i])];
   hits.assign(segs.size(), {});
   points.clear();
   for (std::size_t oi = 0; oi < order.size(); ++oi) {
-    const Seg& a = segs[order[oi]];
+    const Seg& a = sorted[oi];
     const Piece& pa = pieces[a.piece];
     const int ma = int(pa.size()) - 1;
     for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
-      const Seg& b = segs[order[oj]];
+      const Seg& b = sorted[oj];
       if (b.x0 > a.x1) break;
       if (b.y0 > a.y1 || a.y0 > b.y1) continue;
       if (a.piece == b.piece) {
