@@ -140,6 +140,8 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
   const int d0 = corner_mark ? mk : mk + 1;
   const float side = -float(orientation) * offset_settings.offset_side *
                      (level % 2 == 0 ? 1.f : -1.f);
+  const float reach =
+      std::max(std::fabs(offset_settings.offset_dx), std::fabs(offset_settings.offset_dy));
   std::vector<char> row_done(std::size_t(window) + 2, 0);
   bool only_new_rows = false;
   // Crossing boxes of the sections the shells reach (ring indices mk - window ..
@@ -160,6 +162,28 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
     return b;
   };
 
+  // Whether the polygon of the loop (ring points from .. to, closed by the crossing)
+  // crosses itself.
+  auto loop_crosses_itself = [&](int from, int to, float X, float Y) {
+    std::vector<float> px, py;
+    px.push_back(X);
+    py.push_back(Y);
+    for (int t = from; t <= to; ++t) {
+      px.push_back(x[pos(t) - 1]);
+      py.push_back(y[pos(t) - 1]);
+    }
+    const int k = int(px.size());
+    for (int i = 0; i < k; ++i)
+      for (int j = i + 2; j < k; ++j) {
+        if (i == 0 && j == k - 1) continue;  // neighbours over the closing point
+        float xi, yi;
+        int code = 0;
+        segment_crossing_(px[i], py[i], px[(i + 1) % k], py[(i + 1) % k], px[j], py[j],
+                          px[(j + 1) % k], py[(j + 1) % k], xi, yi, code);
+        if (code == 2) return true;
+      }
+    return false;
+  };
   // One pair: 0 go on, 1 found, 2 end the shell, 3 end the row, 4 end the search.
   auto try_pair = [&](int j, int k) -> int {
     const int dd = d0 - (j - 1), cc = dd - 1, ee = mk + (k - 1), ff = ee + 1;
@@ -188,14 +212,22 @@ void find_kink_loop_(const short* kinds, const short* plain_kinds, const float* 
     // Only small inverted loops are kink loops: at most half the contour, turning
     // against it. Larger crossings are left to the overlap removal.
     if (2 * (ee - dd + 1) > m) return 0;
-    double area = 0, qx = X, qy = Y;
+    double area = 0, length = 0, qx = X, qy = Y;
     for (int t = dd; t <= ee + 1; ++t) {
       const double rx = t <= ee ? x[pos(t) - 1] : X, ry = t <= ee ? y[pos(t) - 1] : Y;
       area += qx * ry - rx * qy;
+      length += std::hypot(rx - qx, ry - qy);
       qx = rx;
       qy = ry;
     }
     if (area * orientation > 0) return 0;
+    // A kink loop is no wider than twice the distance (its area at most the distance
+    // times its length); a wider one is ground that the growth closed off, a counter
+    // whose opening the offset shut, and stays for the refinement to keep.
+    if (reach > 0 && 0.5 * std::fabs(area) > double(reach) * length) return 0;
+    // A loop that crosses itself holds more than one: its crossings are left to the
+    // refinement, which keeps the closed-off ground and drops the inverted tails.
+    if (loop_crosses_itself(dd, ee, X, Y)) return 0;
     c = pc;
     d = pc + 1;
     e = pe;

@@ -361,7 +361,18 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
     } else {
       unit(pv.x, pv.y, p.x, p.y, uxi, uyi);
     }
-    if (is_curve(nx.k)) { uxo = nx.tx; uyo = nx.ty; }
+    // Into a curve run a QK corner leaves with the run's own tangent there (the tangent
+    // data keep it at the corner), as it arrives from one with the run's arrival tangent;
+    // the next point's tangent can turn far from it on a tight curve and shoot the mitre
+    // out. The BE variant keeps the next point's tangent for now: with the run's own
+    // tangent its outlines moved off at the horns of TeX Gyre Heros (uhorn, naira).
+    if (is_curve(nx.k) && !elliptic && (p.tx != 0 || p.ty != 0)) {
+      uxo = p.tx;
+      uyo = p.ty;
+    } else if (is_curve(nx.k)) {
+      uxo = nx.tx;
+      uyo = nx.ty;
+    }
     else unit(p.x, p.y, nx.x, nx.y, uxo, uyo);
     const float c = uyo * uxi - uyi * uxo;
     const float dot = uxi * uxo + uyi * uyo;

@@ -16,7 +16,7 @@ from check_contouring_font_shapely import rings, shape
 
 # Shares (in %) within 2 units that the contouring reaches; a change that goes below
 # them has made outlines worse.
-FLOORS = {20: 99.05, -20: 99.05}
+FLOORS = {20: 99.7, -20: 99.2}
 
 
 def read_flat(text):

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "contouring.h"
@@ -123,6 +124,30 @@ TEST(ContouringCorners, BevelCutsTheSpikeOfASharpTurn) {
   EXPECT_GT(bevel.n(), mitre.n());
 }
 
+TEST(ContouringCorners, ACornerIntoATightCurveMitresAlongTheRunsOwnTangent) {
+  // The outline of a curl (DejaVu Sans U+0EBC): its start corner leaves into a curve run
+  // whose next point already heads back against the incoming run. Mitred with that
+  // point's tangent the corner shot out 3000 units and cut the curl away.
+  Points p;
+  const short C = 14;
+  p.add(12, -964, -232);
+  for (auto [k, x, y] : std::vector<std::tuple<short, float, float>>{
+           {C, -895, -285}, {C, -872, -378}, {C, -921, -521}, {C, -1068, -569},
+           {C, -1206, -527}, {C, -1252, -402}, {C, -1169, -160}, {C, -920, -79},
+           {C, -726, -117}, {C, -587, -231}, {C, -480, -345}, {C, -380, -383},
+           {C, -269, -334}, {13, -121, -185}, {13, 13, -299}, {C, -183, -479},
+           {C, -390, -539}, {C, -575, -501}, {C, -694, -386}, {C, -805, -270},
+           {13, -964, -232}})
+    p.add(k, x, y);
+  const Points out = run(p, {0.2f, 0, 0, 0, 0, 0, 0.2f}, 0, 11);
+  const Box b = box_of(out);
+  EXPECT_NEAR(b.x0, -1272, 3);  // the curl's leftmost point moved out by 20
+  EXPECT_LT(b.x1, 13 + 20 * 10);
+  EXPECT_LT(b.y1, -79 + 20 * 10);
+  EXPECT_GT(b.y0, -569 - 20 * 10);
+  EXPECT_FALSE(self_crossing(out));
+}
+
 TEST(ContouringPasses, AllZeroCopiesOnlyUnselectedOrKept) {
   const Points in = square(0, 0, 1000);
   EXPECT_EQ(run(in, {}, 1, 11).n(), 5);
@@ -176,6 +201,28 @@ TEST(ContouringOverlap, TwoOverlappingOutwardOffsetsBecomeOne) {
   const Points united = run(p, {1.0f, 0, 0, 0, 0, 0, 1.0f}, 0, 11);
   EXPECT_EQ(contours_of(united), 1);
   EXPECT_FALSE(self_crossing(united));
+}
+
+TEST(ContouringOverlap, GrowthThatShutsAnOpeningKeepsTheCounterAsAHole) {
+  // A square with a counter (a diamond around (200,200)) that opens to the top through a
+  // channel 30 units wide at the counter and 50 at the edge. Grown by 20 the channel
+  // shuts below its crossing and the counter stays as a hole, the diamond moved in by 20.
+  Points p;
+  p.polygon({{175, 600}, {0, 600}, {-200, 600}, {-200, 400}, {-200, 200}, {-200, 0},
+             {-200, -200}, {0, -200}, {200, -200}, {400, -200}, {600, -200}, {600, 0},
+             {600, 200}, {600, 400}, {600, 600}, {400, 600}, {225, 600}, {215, 285},
+             {300, 200}, {200, 100}, {100, 200}, {185, 285}});
+  const Points out = run(p, {0.2f, 0, 0, 0, 0, 0, 0.2f}, 0, 11);
+  ASSERT_EQ(contours_of(out), 2);
+  EXPECT_FALSE(self_crossing(out));
+  int hole_points = 0;
+  for (int i = 0; i < out.n(); ++i) {
+    const float r = std::fabs(out.x[i] - 200) + std::fabs(out.y[i] - 200);
+    if (r > 150) continue;
+    ++hole_points;
+    EXPECT_NEAR(r, 100 - 20 * std::sqrt(2.f), 1.0f) << i;
+  }
+  EXPECT_EQ(hole_points, 5);
 }
 
 TEST(ContouringOverlap, InwardBarIsDroppedWhenItWouldVanish) {

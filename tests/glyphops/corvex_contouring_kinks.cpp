@@ -103,6 +103,29 @@ TEST(KinkLoopSearch, WrongSenseIsNoLoop) {
   offset_settings = saved;
 }
 
+TEST(KinkLoopSearch, ALoopWiderThanTwiceTheDistanceIsNoKinkLoop) {
+  // kLoop ten times larger: its loop, a triangle of area 5000 and length 341, is a kink
+  // loop of an offset by 20 (no wider than 40) but not of one by 5.
+  OffsetSettings saved = offset_settings;
+  offset_settings.offset_side = -1;
+  offset_settings.overlap_mode = 1;
+  std::vector<Pt> big = kLoop;
+  for (Pt& p : big) {
+    p.x *= 10;
+    p.y *= 10;
+  }
+  for (const float distance : {20.f, 5.f}) {
+    offset_settings.offset_dx = offset_settings.offset_dy = distance;
+    Flat a(big, 0);
+    int c = 0, d = 0, e = 0, f = 0, st = -1;
+    float X = 0, Y = 0;
+    find_kink_loop_(a.k.data(), a.plain.data(), a.x.data(), a.y.data(), a.tx.data(),
+                    a.ty.data(), a.g.data(), 3, 5, 1, 7, c, d, e, f, 1, 0, X, Y, st);
+    EXPECT_EQ(st, distance == 20.f ? 0 : 1) << distance;
+  }
+  offset_settings = saved;
+}
+
 // The cut itself, over the driver: the loop's points give way to the crossing.
 TEST(KinkLoopCut, LoopPointsGiveWayToTheCrossing) {
   OffsetSettings saved = offset_settings;
