@@ -184,12 +184,26 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
   bool ordered = true;
   for (int h = 0; h < nc; ++h) {
     if (lv[std::size_t(h)] % 2 == 0 || end_of(h) - fp[std::size_t(h)] < 1) continue;
-    // The holder: the outer contour around most of the hole's points (the smaller one on
-    // a tie), else (a hole grown past its outer contour) the outer contour whose box
-    // overlaps the hole's box most.
+    // The holder: the smallest outer contour larger than the hole that lies around more
+    // than half of the hole's points or around its centre of area (an outer contour
+    // around another one holds that one's holes too, and a hole grown past the ends of
+    // its outer contour keeps its centre there), else the one around most of its points
+    // (the smaller one on a tie), else (a hole grown past its outer contour) the outer
+    // contour whose box overlaps the hole's box most.
     const int f = fp[std::size_t(h)], e = end_of(h);
     const int step = std::max(1, (e - f) / 16);
-    int most = 0;
+    const int samples = (e - f + step - 1) / step;
+    double cx = 0, cy = 0, a2 = 0;
+    for (int i = f; i < e; ++i) {
+      const double w = double(x[i - 1]) * y[i] - double(x[i]) * y[i - 1];
+      a2 += w;
+      cx += (double(x[i - 1]) + x[i]) * w;
+      cy += (double(y[i - 1]) + y[i]) * w;
+    }
+    const bool centred = std::fabs(a2) > 0;
+    const float hx = centred ? float(cx / (3 * a2)) : 0.f;
+    const float hy = centred ? float(cy / (3 * a2)) : 0.f;
+    int most = 0, smallest = -1;
     for (int c = 0; c < nc; ++c) {
       if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
       int held = 0;
@@ -203,7 +217,16 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
         most = held;
         parent[std::size_t(h)] = c;
       }
+      if (std::fabs(size[std::size_t(c)]) <= std::fabs(size[std::size_t(h)])) continue;
+      int around = 1;
+      if (centred && 2 * held <= samples)
+        point_in_contour_(x, y, fp[std::size_t(c)], end_of(c), hx, hy, around);
+      const bool smaller =
+          smallest < 0 ||
+          std::fabs(size[std::size_t(c)]) < std::fabs(size[std::size_t(smallest)]);
+      if ((2 * held > samples || around == -1) && smaller) smallest = c;
     }
+    if (smallest >= 0) parent[std::size_t(h)] = smallest;
     if (parent[std::size_t(h)] < 0) {
       float overlap = 0;
       for (int c = 0; c < nc; ++c) {

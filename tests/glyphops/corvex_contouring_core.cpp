@@ -225,6 +225,25 @@ TEST(ContouringOverlap, GrowthThatShutsAnOpeningKeepsTheCounterAsAHole) {
   EXPECT_EQ(hole_points, 5);
 }
 
+TEST(ContouringOverlap, AHoleGrownPastTheEndsOfItsIslandIsCutFromTheIsland) {
+  // A frame (outer square and its hole) around an island with a slot. Offset inward by
+  // 20 the slot grows past both ends of the shrunk island (none of its corners lies in
+  // the island any more) and cuts it in two; it belongs to the island, not to the frame
+  // around all of them.
+  Points p;
+  p.square(0, 0, 1000);
+  p.square(100, 100, 800, true);
+  p.square(200, 200, 600);
+  p.polygon({{480, 210}, {480, 790}, {520, 790}, {520, 210}});  // the slot, clockwise
+  const Points out = run(p, {-0.2f, 0, 0, 0, 0, 0, 0.2f}, 0, 11);
+  EXPECT_EQ(contours_of(out), 4);  // frame, its hole, two halves of the island
+  EXPECT_FALSE(self_crossing(out));
+  for (int i = 0; i < out.n(); ++i) {
+    const bool in_slot = out.x[i] > 461 && out.x[i] < 539 && out.y[i] > 221 && out.y[i] < 779;
+    EXPECT_FALSE(in_slot) << out.x[i] << " " << out.y[i];
+  }
+}
+
 TEST(ContouringOverlap, InwardBarIsDroppedWhenItWouldVanish) {
   Points p;
   p.polygon({{0, 0}, {100, 0}, {100, 1000}, {0, 1000}});
