@@ -386,10 +386,14 @@ Gp before_crossing(Gp& prev, const Gp& end, double X, double Y, bool straight) {
 }
 
 // Drops points within 1.0 in x and y of the point before them (not the start and closing
-// points), a point that exists only in the GK list first.
+// points), a point that exists only in the GK list first. A corner dropped so leaves its
+// kind to the point that stays (a crossing next to a biarc junction keeps its kink).
 void drop_close_points(Piece& p) {
   for (std::size_t i = 1; i + 1 < p.size() && p.size() > 4;) {
     if (std::fabs(p[i].x - p[i - 1].x) < 1 && std::fabs(p[i].y - p[i - 1].y) < 1) {
+      Gp& stays = p[i - 1];
+      if (p[i].qk() == 13 && i >= 2 && stays.qk() != 13)
+        stays.k = short(stays.type() * 16 + 13);
       p.erase(p.begin() + long(i));
       continue;
     }

@@ -148,6 +148,38 @@ TEST(ContouringCorners, ACornerIntoATightCurveMitresAlongTheRunsOwnTangent) {
   EXPECT_FALSE(self_crossing(out));
 }
 
+TEST(ContouringCorners, ACrossingNextToABiarcJunctionStaysACorner) {
+  // DejaVu Sans U+05D0: grown by 20, the offset of the straight diagonal that ends in the
+  // corner (821,520) crosses the offset curve beyond it 0.9 units from a junction of the
+  // curve's biarc. The crossing is the corner of the result; when the close pair was
+  // thinned the corner went and the diagonal became a curve section.
+  Points p;
+  p.add(12, 896, 411);
+  for (auto [k, x, y] : std::vector<std::tuple<short, float, float>>{
+           {13, 1181, 0}, {13, 964, 0}, {13, 548, 600}, {14, 523, 587}, {14, 503, 576},
+           {14, 482, 561}, {14, 457, 539}, {14, 432, 511}, {14, 413, 480}, {14, 397, 441},
+           {14, 383, 392}, {14, 373, 334}, {15, 370, 268}, {13, 370, 0}, {13, 186, 0},
+           {15, 186, 185}, {14, 189, 263}, {14, 196, 335}, {14, 207, 399}, {14, 222, 452},
+           {14, 239, 498}, {14, 262, 541}, {14, 286, 577}, {14, 310, 606}, {14, 335, 630},
+           {14, 365, 653}, {14, 394, 672}, {14, 419, 686}, {14, 443, 697}, {13, 472, 709},
+           {13, 188, 1120}, {13, 405, 1120}, {13, 821, 520}, {14, 846, 532}, {14, 866, 544},
+           {14, 886, 558}, {14, 911, 581}, {14, 936, 609}, {14, 956, 641}, {14, 972, 679},
+           {14, 986, 728}, {14, 996, 787}, {15, 999, 852}, {13, 999, 1120}, {13, 1183, 1120},
+           {15, 1183, 935}, {14, 1181, 856}, {14, 1173, 785}, {14, 1162, 721}, {14, 1148, 668},
+           {14, 1130, 621}, {14, 1107, 579}, {14, 1083, 542}, {14, 1059, 514}, {14, 1034, 490},
+           {14, 1004, 467}, {14, 975, 448}, {14, 950, 435}, {14, 926, 423}, {13, 896, 411}})
+    p.add(k, x, y);
+  const Points out = run(p, {0.2f, 0, 0, 0, 0, 0, 0.2f}, 0, 11);
+  // The offset diagonal: from the corner near (829,546) straight to the one near (415,1140).
+  int at = -1;
+  for (int i = 0; i + 1 < out.n(); ++i)
+    if (std::fabs(out.x[i + 1] - 415) < 2 && std::fabs(out.y[i + 1] - 1140) < 2) at = i;
+  ASSERT_GE(at, 0);
+  EXPECT_NEAR(out.x[at], 829, 2);
+  EXPECT_NEAR(out.y[at], 546, 2);
+  EXPECT_EQ(out.k[at], 13);
+}
+
 TEST(ContouringPasses, AllZeroCopiesOnlyUnselectedOrKept) {
   const Points in = square(0, 0, 1000);
   EXPECT_EQ(run(in, {}, 1, 11).n(), 5);
