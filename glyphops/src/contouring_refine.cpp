@@ -303,7 +303,7 @@ Box element_outer_box(const Gp& a, const Gp& b, bool curved) {
 
 // Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a; pa, pb
 // their arcs (null for a straight element).
-bool element_crossing(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, const Arc* pa,
+bool element_crossing_(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, const Arc* pa,
                       const Arc* pb, double& X, double& Y) {
   const bool arc_a = pa != nullptr;
   const bool arc_b = pb != nullptr;
@@ -402,7 +402,7 @@ void drop_close_points(Piece& p) {
 }
 
 // Splits the piece at its first self-crossing into a and b; false when it has none.
-bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b, SplitWork& w) {
+bool split_at_crossing_(const Piece& p, bool straight, Piece& a, Piece& b, SplitWork& w) {
   const int m = int(p.size()) - 1;  // elements 1 .. m, element j ends at point j
   if (m < 4) return false;
   const std::size_t size = static_cast<std::size_t>(m + 1);
@@ -461,7 +461,7 @@ bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b, SplitW
       if (eb_box.x0 > ea_box.x1 || ea_box.x0 > eb_box.x1) continue;
       if (eb_box.y0 > ea_box.y1 || ea_box.y0 > eb_box.y1) continue;
       double cx, cy;
-      if (!element_crossing(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj), cx, cy))
+      if (!element_crossing_(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj), cx, cy))
         continue;
       if (!straight) {
         // Elements around a tiny middle element, and a crossing at the piece's start.
@@ -509,7 +509,7 @@ bool split_at_crossing(const Piece& p, bool straight, Piece& a, Piece& b, SplitW
 // After more than max_splits splits the piece is given back whole (splits_done then
 // exceeds max_splits): each split walks the whole piece, and a contour with very many
 // loops is left to the resolution of all crossings at once.
-bool split_self_crossings(const Piece& p, bool straight, std::size_t limit,
+bool split_self_crossings_(const Piece& p, bool straight, std::size_t limit,
                           std::vector<Piece>& pieces, int max_splits, int& splits_done) {
   std::vector<Piece> work{p};
   pieces.clear();
@@ -519,7 +519,7 @@ bool split_self_crossings(const Piece& p, bool straight, std::size_t limit,
     Piece cur = std::move(work.back());
     work.pop_back();
     Piece a, b;
-    if (split_at_crossing(cur, straight, a, b, scratch)) {
+    if (split_at_crossing_(cur, straight, a, b, scratch)) {
       if (pieces.size() + work.size() + 2 > limit) return false;
       if (++splits_done > max_splits) {
         pieces.assign(1, p);
@@ -535,7 +535,7 @@ bool split_self_crossings(const Piece& p, bool straight, std::size_t limit,
 }
 
 // Keeps the pieces that belong to the offset outline (the input orientation o).
-void select_offset_pieces(std::vector<Piece>& pieces, int o, bool shrinks) {
+void select_offset_pieces_(std::vector<Piece>& pieces, int o, bool shrinks) {
   std::vector<Piece> kept;
   if (shrinks) {
     for (Piece& p : pieces) {
@@ -865,7 +865,7 @@ void split_polygon_crossings_(const int& capacity, int& n, short* kinds, float* 
   if (!find_crossings(pieces, segs, hits, points)) return;
   std::vector<Piece> loops = smooth_crossings(pieces);
   if (loops.size() > kPieceLimit) { status = 2; return; }
-  select_offset_pieces(loops, orientation, shrinks != 0);
+  select_offset_pieces_(loops, orientation, shrinks != 0);
   if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
   made = int(loops.size());
 }
@@ -898,12 +898,12 @@ void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x,
   if (p.empty() || p.front().k != 28) return;
   std::vector<Piece> pieces;
   int splits = 0;
-  if (!split_self_crossings(p, false, kPieceLimit, pieces, kMaxArcSplits, splits)) {
+  if (!split_self_crossings_(p, false, kPieceLimit, pieces, kMaxArcSplits, splits)) {
     status = 2;
     return;
   }
   if (pieces.size() > 1) {
-    select_offset_pieces(pieces, orientation, shrinks);
+    select_offset_pieces_(pieces, orientation, shrinks);
     if (!store_pieces(pieces, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
     // Start points moved to better points, close points merged.
     int f = first;
