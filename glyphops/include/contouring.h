@@ -191,6 +191,20 @@ void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x,
                             const int& first, int& last, const int& orientation,
                             const int& level, int& made, int& status);
 
+// Moves the start point of every contour of first .. last (each from a start point, kind
+// 12, to the point before the next one) to a better point with move_start_point_.
+// status 2 when the range holds no start point or more than start_capacity of them
+// (nothing is moved then); an empty range (last < first) is no fault.
+void move_contour_starts_(const int& first, const int& last, short* kinds, float* x,
+                          float* y, const int& start_capacity, int& status);
+
+// merge_close_points_ with the two tolerances on every contour of first .. last that has
+// more than four points (last - first > 3 for the contour); last and n shrink by the
+// points merged away (a contour reduced to two points goes).
+void merge_contours_close_points_(const int& first, int& last, int& n, float* x, float* y,
+                                  short* kinds, const float& corner_tolerance,
+                                  const float& smooth_tolerance);
+
 // The split and choice of refine_offset_contour_ on the point polygons of the contours
 // first .. last alone (shrinks non-zero: the offset shrinks them): every crossing of
 // their segments is resolved at once, the way in on one strand joined to the way out on

@@ -628,6 +628,8 @@ Piece chord_piece(const short* kinds, const float* x, const float* y, int first,
 
 constexpr std::size_t kPieceLimit = 1000;
 constexpr int kMaxArcSplits = 24;
+// Both merge tolerances of the pieces a split leaves.
+constexpr float kRefineMergeTolerance = 2.0f;
 
 // --- all crossings of a set of polygons at once ------------------------------------
 //
@@ -870,6 +872,49 @@ void split_polygon_crossings_(const int& capacity, int& n, short* kinds, float* 
   made = int(loops.size());
 }
 
+void move_contour_starts_(const int& first, const int& last, short* kinds, float* x,
+                          float* y, const int& start_capacity, int& status) {
+  status = 0;
+  if (last < first) return;
+  const int m = last - first + 1;
+  // A list of just the start points there are (as in qkgk_).
+  int starts_there = 0;
+  for (int i = first; i <= last; ++i) starts_there += kinds[i - 1] == 12 ? 1 : 0;
+  if (starts_there == 0 || starts_there > start_capacity) {
+    status = 2;
+    return;
+  }
+  std::vector<int> starts(static_cast<std::size_t>(starts_there));
+  int count = 0, st = 0;
+  list_start_points_(kinds + first - 1, m, starts_there, count, starts.data(), st);
+  if (st != 0) {
+    status = 2;
+    return;
+  }
+  for (int c = 0; c < count; ++c) {
+    const int f = first - 1 + starts[std::size_t(c)];
+    const int l = c + 1 < count ? first - 2 + starts[std::size_t(c + 1)] : last;
+    move_start_point_(f, l, kinds, x, y);
+  }
+}
+
+void merge_contours_close_points_(const int& first, int& last, int& n, float* x, float* y,
+                                  short* kinds, const float& corner_tolerance,
+                                  const float& smooth_tolerance) {
+  int f = first;
+  while (f <= last) {
+    int e = f + 1;
+    while (e <= last && kinds[e - 1] != 12) ++e;
+    int l = e - 1;
+    if (l - f > 3) {
+      const int before = l;
+      merge_close_points_(f, l, n, x, y, kinds, corner_tolerance, smooth_tolerance);
+      last -= before - l;
+    }
+    f = l + 1;
+  }
+}
+
 void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x, float* y,
                             float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
                             const int& first, int& last, const int& orientation,
@@ -905,20 +950,10 @@ void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x,
   if (pieces.size() > 1) {
     select_offset_pieces_(pieces, orientation, shrinks);
     if (!store_pieces(pieces, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
-    // Start points moved to better points, close points merged.
-    int f = first;
-    while (f <= last) {
-      int e = f + 1;
-      while (e <= last && kinds[e - 1] != 12) ++e;
-      int l = e - 1;
-      move_start_point_(f, l, kinds, x, y);
-      if (l - f > 3) {
-        const int before = l;
-        merge_close_points_(f, l, n, x, y, kinds, 2.0f, 2.0f);
-        last -= before - l;
-      }
-      f = l + 1;
-    }
+    move_contour_starts_(first, last, kinds, x, y, int(kPieceLimit), status);
+    if (status != 0) return;
+    merge_contours_close_points_(first, last, n, x, y, kinds, kRefineMergeTolerance,
+                                 kRefineMergeTolerance);
   }
   // What the arcs did not see: crossings of the point polygons themselves.
   split_polygon_crossings_(capacity, n, kinds, x, y, first, last, orientation,

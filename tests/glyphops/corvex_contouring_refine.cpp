@@ -361,3 +361,85 @@ TEST(ContouringRefine, MitreSpikeOfAReversingCornerDoesNotReplaceTheBody) {
   EXPECT_GT(after, before);
   EXPECT_LT(after, 1.5 * before);
 }
+
+TEST(ContouringRefine, ContourStartsMoveToACornerWhenTheStartListHoldsThem) {
+  // Contour A starts on a curve and has a corner: its start moves there. Contour B (a
+  // square) keeps its start.
+  Points a;
+  a.contour(14, {0, 0}, {{14, 500, 0}, {13, 500, 500}, {14, 0, 500}});
+  Points moved;
+  moved.contour(13, {500, 500}, {{14, 0, 500}, {14, 0, 0}, {14, 500, 0}});
+  Points b;
+  b.square(1000, 0, 300);
+  auto join = [](const Points& u, const Points& v) {
+    Points w = u;
+    for (int i = 0; i < v.n(); ++i) w.add(v.k[i], v.x[i], v.y[i]);
+    return w;
+  };
+  const Points before = join(a, b), after = join(moved, b);
+  struct Case {
+    const char* name;
+    int first, last, capacity, status;
+    bool a_moved;
+  };
+  for (const Case& c : {Case{"both contours", 1, 10, 4, 0, true},
+                        Case{"start list just full", 1, 10, 2, 0, true},
+                        Case{"start list too short", 1, 10, 1, 2, false},
+                        Case{"contour A alone", 1, 5, 1, 0, true},
+                        Case{"contour B alone", 6, 10, 1, 0, false},
+                        Case{"empty range", 1, 0, 4, 0, false},
+                        Case{"no start point", 2, 4, 4, 2, false}}) {
+    Points p = before;
+    int st = -1;
+    move_contour_starts_(c.first, c.last, p.k.data(), p.x.data(), p.y.data(), c.capacity, st);
+    EXPECT_EQ(st, c.status) << c.name;
+    const Points& want = c.a_moved ? after : before;
+    EXPECT_TRUE(p.k == want.k && p.x == want.x && p.y == want.y) << c.name;
+  }
+}
+
+TEST(ContouringRefine, CloseContourPointsMergeOnlyInContoursOfMoreThanFourPoints) {
+  Points pair;  // a square with a second corner half a unit from one corner
+  pair.polygon({{0, 0}, {500, 0}, {500.5f, 0.3f}, {500, 500}, {0, 500}});
+  Points triangle;  // four points, two of them close: too short to be merged
+  triangle.polygon({{2000, 0}, {2000.5f, 0.5f}, {2100, 0}});
+  Points tiny;  // every point within a unit of the others: merged away
+  tiny.polygon({{3000, 0}, {3000.2f, 0}, {3000.4f, 0.2f}, {3000.2f, 0.4f}});
+  Points tail;  // behind the range
+  tail.square(5000, 0, 300);
+  struct Case {
+    const char* name;
+    std::vector<const Points*> range;
+    int removed;
+  };
+  for (const Case& c : {Case{"close corners", {&pair}, 1},
+                        Case{"four points", {&triangle}, 0},
+                        Case{"square, then triangle", {&pair, &triangle}, 1},
+                        Case{"triangle, then square", {&triangle, &pair}, 1},
+                        Case{"contour merged to nothing", {&tiny, &pair}, 5 + 1}}) {
+    Points p;
+    for (const Points* q : c.range)
+      for (int i = 0; i < q->n(); ++i) p.add(q->k[i], q->x[i], q->y[i]);
+    const int range = p.n();
+    for (int i = 0; i < tail.n(); ++i) p.add(tail.k[i], tail.x[i], tail.y[i]);
+    int n = p.n(), last = range;
+    merge_contours_close_points_(1, last, n, p.x.data(), p.y.data(), p.k.data(), 2.0f, 2.0f);
+    EXPECT_EQ(last, range - c.removed) << c.name;
+    ASSERT_EQ(n, p.n() - c.removed) << c.name;
+    p.k.resize(std::size_t(n));
+    p.x.resize(std::size_t(n));
+    p.y.resize(std::size_t(n));
+    EXPECT_EQ(p.K(1), 12) << c.name;
+    for (int i = 1; i <= tail.n(); ++i) {
+      EXPECT_EQ(p.K(last + i), tail.K(i)) << c.name;
+      EXPECT_EQ(p.X(last + i), tail.X(i)) << c.name;
+      EXPECT_EQ(p.Y(last + i), tail.Y(i)) << c.name;
+    }
+    for (const Contour& k : contours(p)) {
+      if (k.first > last || k.last - k.first <= 3) continue;
+      for (int i = k.first; i < k.last; ++i)
+        EXPECT_FALSE(std::fabs(p.X(i) - p.X(i + 1)) < 1 && std::fabs(p.Y(i) - p.Y(i + 1)) < 1)
+            << c.name << " " << i;
+    }
+  }
+}
