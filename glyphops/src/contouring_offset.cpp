@@ -86,35 +86,6 @@ bool line_cross(float a1x, float a1y, float a2x, float a2y, float b1x, float b1y
   return st == 0 && std::isfinite(xi) && std::isfinite(yi);
 }
 
-// Cut direction of a bevel.
-void bevel_direction(float uxi, float uyi, float uxo, float uyo, float& cx, float& cy) {
-  const float cr = uxi * uyo - uyi * uxo, dot = uxi * uxo + uyi * uyo;
-  const float mean = std::atan2(uyi, uxi) + 0.5f * std::atan2(cr, dot);
-  if (std::fabs(uxi) >= 0.99f || std::fabs(uxo) >= 0.99f) {
-    cx = 0;
-    cy = cr >= 0 ? 1.f : -1.f;
-    return;
-  }
-  if (std::fabs(uyi) >= 0.99f || std::fabs(uyo) >= 0.99f) {
-    cx = cr >= 0 ? -1.f : 1.f;
-    cy = 0;
-    return;
-  }
-  cx = std::cos(mean);
-  cy = std::sin(mean);
-  if (offset_settings.fixed_cut == 1) {
-    const float a = offset_settings.cut_angle;
-    auto near_axis = [](float t) {
-      return std::fabs(std::cos(t)) >= 0.99f || std::fabs(std::sin(t)) >= 0.99f;
-    };
-    if (near_axis(mean - a) || near_axis(mean + a)) {
-      cx = std::cos(a);
-      cy = std::sin(a);
-      if (cx * uxi + cy * uyi < 0) { cx = -cx; cy = -cy; }
-    }
-  }
-}
-
 
 // Length of the offset path that a trim walks at most: back over 10 sections, ahead over 4.
 constexpr int kTrimBackSections = 10;
@@ -278,6 +249,212 @@ void offset_section_crossing_(const float& ax, const float& ay, const float& atx
 
 namespace {
 
+// The pen of one contour's offset: the distances, the side factor, the corner mode used
+// for this contour and the variant (elliptic: smooth points move by the BE pen).
+struct OffsetPen {
+  float Dx, Dy, s;
+  int cmode;
+  bool elliptic;
+};
+
+// Unit directions at a corner: arriving (in) and leaving (out).
+struct CornerDirs {
+  float uxi, uyi, uxo, uyo;
+};
+
+// Offset position of the smooth point i of the ring, moved along its normal. A tangent
+// point leaves or joins a straight section in its direction (also at the start, which no
+// curve run of the contour may have reached).
+Pt smooth_point_move(const Ring& in, int i, const OffsetPen& op) {
+  const int m = int(in.size());
+  const Pt& p = in[std::size_t(i)];
+  const Pt& pv = in[std::size_t(wrap(i - 1, m))];
+  const Pt& nx = in[std::size_t(wrap(i + 1, m))];
+  Pt q = p;
+  if (q.k == 15) {
+    if (!is_curve(pv.k)) unit(pv.x, pv.y, p.x, p.y, q.tx, q.ty);
+    else if (!is_curve(nx.k)) unit(p.x, p.y, nx.x, nx.y, q.tx, q.ty);
+  }
+  if (op.elliptic) {
+    shift_along_normal_(q.x, q.y, q.tx, q.ty, op.s);
+  } else {
+    const float D = pen(op.Dx, op.Dy, q.tx);
+    q.x += op.s * D * -q.ty;
+    q.y += op.s * D * q.tx;
+  }
+  return q;
+}
+
+// Inner corner (the turn towards the offset side, where the two offset lines cross near
+// it): one point on each offset line, the second marked 1013 for the loop cut. With
+// distances that differ both points run on along their lines past the corner.
+void split_inner_corner_(Ring& out, const Pt& p, const CornerDirs& d, const OffsetPen& op) {
+  const float dot = d.uxi * d.uxo + d.uyi * d.uyo;
+  const float cross = d.uyo * d.uxi - d.uyi * d.uxo;
+  const float Din = pen(op.Dx, op.Dy, d.uxi), Dout = pen(op.Dx, op.Dy, d.uxo);
+  float ein = 0, eout = 0;
+  if (std::lround(op.Dx) != std::lround(op.Dy) && dot > 0 && std::fabs(cross) > 0.001f) {
+    ein = std::fabs(dot * Din / cross);
+    eout = std::fabs(dot * Dout / cross);
+  }
+  const float s = op.s;
+  out.push_back({13, p.x - s * d.uyi * Din + 1.1f * d.uxi * ein,
+                 p.y + s * d.uxi * Din + 1.1f * d.uyi * ein, d.uxi, d.uyi});
+  out.push_back({1013, p.x - s * d.uyo * Dout - 1.1f * d.uxo * eout,
+                 p.y + s * d.uxo * Dout - 1.1f * d.uyo * eout, d.uxo, d.uyo});
+}
+
+// Round corner: an arc of radius Dx around the unmoved corner, from the end of the
+// incoming normal to the end of the outgoing one in steps of at most 30 degrees.
+void round_corner_(Ring& out, const Pt& p, bool prev_is_curve, bool next_is_curve,
+                   const CornerDirs& d, const OffsetPen& op) {
+  const float Dx = op.Dx, s = op.s;
+  const float uxi = d.uxi, uyi = d.uyi, uxo = d.uxo, uyo = d.uyo;
+  const float sx = p.x - s * Dx * uyi, sy = p.y + s * Dx * uxi;
+  out.push_back({short(prev_is_curve ? 14 : 15), sx, sy, uxi, uyi});
+  const double a = std::atan2(double(uxi) * uyo - double(uyi) * uxo,
+                              double(uyi) * uyo + double(uxi) * uxo);
+  const int steps = 1 + int(std::fabs(a) / (a >= 0 ? 0.5235988 : 0.5235987902));
+  const float st = float(a / steps);
+  const float a0 = std::atan2(sy - p.y, sx - p.x);
+  const float dir = a >= 0 ? 1.f : -1.f;
+  for (int j = 1; j < steps; ++j) {
+    const float t = a0 + st * float(j);
+    out.push_back({14, p.x + Dx * std::cos(t), p.y + Dx * std::sin(t), -dir * std::sin(t),
+                   dir * std::cos(t)});
+  }
+  out.push_back({short(next_is_curve ? 14 : 15), p.x - s * Dx * uyo, p.y + s * Dx * uxo, uxo,
+                 uyo});
+}
+
+// Cut direction of a bevel.
+void bevel_direction_(float uxi, float uyi, float uxo, float uyo, float& cx, float& cy) {
+  const float cr = uxi * uyo - uyi * uxo, dot = uxi * uxo + uyi * uyo;
+  const float mean = std::atan2(uyi, uxi) + 0.5f * std::atan2(cr, dot);
+  if (std::fabs(uxi) >= 0.99f || std::fabs(uxo) >= 0.99f) {
+    cx = 0;
+    cy = cr >= 0 ? 1.f : -1.f;
+    return;
+  }
+  if (std::fabs(uyi) >= 0.99f || std::fabs(uyo) >= 0.99f) {
+    cx = cr >= 0 ? -1.f : 1.f;
+    cy = 0;
+    return;
+  }
+  cx = std::cos(mean);
+  cy = std::sin(mean);
+  if (offset_settings.fixed_cut == 1) {
+    const float a = offset_settings.cut_angle;
+    auto near_axis = [](float t) {
+      return std::fabs(std::cos(t)) >= 0.99f || std::fabs(std::sin(t)) >= 0.99f;
+    };
+    if (near_axis(mean - a) || near_axis(mean + a)) {
+      cx = std::cos(a);
+      cy = std::sin(a);
+      if (cx * uxi + cy * uyi < 0) { cx = -cx; cy = -cy; }
+    }
+  }
+}
+
+// Bevel of a spike: the mitre point (X, Y), the last point of out, is cut at distance
+// D_cut from the unmoved corner. The cut's crossings with the incoming offset line (from
+// pi to X) and the outgoing one (X to po) replace the mitre point, the second as a corner
+// behind the first; a missing crossing leaves the mitre point.
+void bevel_corner_(Ring& out, const Pt& p, float X, float Y, float pix, float piy, float pox,
+                   float poy, const CornerDirs& d, const OffsetPen& op) {
+  const float Dc = std::max(pen(op.Dx, op.Dy, d.uxi), pen(op.Dx, op.Dy, d.uxo));
+  float bx, by;
+  unit(p.x, p.y, X, Y, bx, by);
+  const float qx = p.x + Dc * bx, qy = p.y + Dc * by;
+  float cx, cy;
+  bevel_direction_(d.uxi, d.uyi, d.uxo, d.uyo, cx, cy);
+  float e1x = X, e1y = Y, e2x = X, e2y = Y;
+  float ix, iy;
+  if (line_cross(qx, qy, qx + 10 * cx, qy + 10 * cy, pix, piy, X, Y, ix, iy)) {
+    e1x = ix;
+    e1y = iy;
+  }
+  if (line_cross(qx, qy, qx + 10 * cx, qy + 10 * cy, X, Y, pox, poy, ix, iy)) {
+    e2x = ix;
+    e2y = iy;
+  }
+  Pt& mp = out.back();
+  mp.x = e1x;
+  mp.y = e1y;
+  out.push_back({13, e2x, e2y, d.uxo, d.uyo});
+}
+
+// Mitre of the corner i of the ring (an outer corner in corner modes 1 and 2): the two
+// offset lines meet at the mitre point. Where one side's offset path runs past it, the
+// path is trimmed where the other line crosses it (the ahead trim consumes the contour's
+// points it passes: i moves on over them). Corner mode 2 bevels a turn of more than 135
+// degrees.
+void mitre_corner_(Ring& out, const Ring& in, int& i, const CornerDirs& d,
+                   const OffsetPen& op) {
+  const int m = int(in.size());
+  const Pt& p = in[std::size_t(i)];
+  const Pt& pv = in[std::size_t(wrap(i - 1, m))];
+  const Pt& nx = in[std::size_t(wrap(i + 1, m))];
+  const float uxi = d.uxi, uyi = d.uyi, uxo = d.uxo, uyo = d.uyo, s = op.s;
+  float pix = p.x, piy = p.y, pox = p.x, poy = p.y;
+  shift_along_normal_(pix, piy, uxi, uyi, s);
+  shift_along_normal_(pox, poy, uxo, uyo, s);
+  float X, Y;
+  if (!line_cross(pix, piy, pix + 10 * uxi, piy + 10 * uyi, pox, poy, pox + 10 * uxo,
+                  poy + 10 * uyo, X, Y)) {
+    out.push_back({13, pix, piy, uxi, uyi});
+    out.push_back({13, pox, poy, uxo, uyo});
+    return;
+  }
+  if (op.Dx != 0 && op.Dy != 0) {
+    // Overshoot: the incoming offset point lies beyond the mitre point, or the mitre
+    // point beyond the outgoing offset point; the path is cut where the other offset
+    // line crosses it.
+    int st = 2;
+    const float bdx = pix - X, bdy = piy - Y;
+    if (bdx * uxi + bdy * uyi > 0 && std::hypot(bdx, bdy) > 2.0f) {
+      out.push_back({13, pix, piy, uxi, uyi});
+      trim_overshoot_back_(out, out.size() - 1, is_curve(nx.k), pox, poy, uxo, uyo, st);
+      if (st == 1) return;
+      out.pop_back();
+    }
+    const float fdx = X - pox, fdy = Y - poy;
+    if (fdx * uxo + fdy * uyo > 0 && std::hypot(fdx, fdy) > 2.0f) {
+      Ring ahead;
+      ahead.push_back({13, pox, poy, uxo, uyo});
+      for (int q = 1; q <= kTrimAheadSections && i + q <= m - 1; ++q) {
+        const Pt& f = in[std::size_t(i + q)];
+        if (f.k != 13) {
+          ahead.push_back(smooth_point_move(in, i + q, op));
+          continue;
+        }
+        // A corner ends the walk, at the end of its incoming offset line.
+        const Pt& fp = in[std::size_t(i + q - 1)];
+        float fx = f.x, fy = f.y, ux, uy;
+        unit(fp.x, fp.y, f.x, f.y, ux, uy);
+        shift_along_normal_(fx, fy, ux, uy, s);
+        ahead.push_back({13, fx, fy, ux, uy});
+        break;
+      }
+      int skipped = 0;
+      trim_overshoot_ahead_(out, ahead, is_curve(pv.k), pix, piy, uxi, uyi, skipped, st);
+      if (st == 1) {
+        i += skipped;
+        return;
+      }
+    }
+  }
+  if (is_curve(pv.k)) {
+    out.push_back({14, pix, piy, uxi, uyi});
+    out.push_back({13, X, Y, uxo, uyo});
+  } else {
+    out.push_back({13, X, Y, uxo, uyo});
+  }
+  if (op.cmode == 2 && uxi * uxo + uyi * uyo < -0.7071f)
+    bevel_corner_(out, p, X, Y, pix, piy, pox, poy, d, op);
+  if (is_curve(nx.k)) out.push_back({14, pox, poy, uxo, uyo});
+}
+
 // The point move of both variants; elliptic selects the BE pen (shift_along_normal_)
 // for smooth points and reads anchor marks (10014) as curve points for the tangents.
 void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y, float* w1,
@@ -309,57 +486,23 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
     if (b - 2 >= 1) { ax[i] = w3[b - 3]; ay[i] = w3[b - 2]; }
   }
   const float s = -float(orientation) * offset_settings.offset_side * float(parity);
+  const OffsetPen op{Dx, Dy, s, cmode, elliptic};
   Ring out;
   out.reserve(std::size_t(m) * 4);
-  // Offset position of a smooth point i (the move of the loop below).
-  auto smooth_move = [&](int i) {
-    const Pt& p = in[i];
-    const Pt& pv = in[wrap(i - 1, m)];
-    const Pt& nx = in[wrap(i + 1, m)];
-    Pt q = p;
-    if (q.k == 15) {
-      if (!is_curve(pv.k)) unit(pv.x, pv.y, p.x, p.y, q.tx, q.ty);
-      else if (!is_curve(nx.k)) unit(p.x, p.y, nx.x, nx.y, q.tx, q.ty);
-    }
-    if (elliptic) {
-      shift_along_normal_(q.x, q.y, q.tx, q.ty, s);
-    } else {
-      const float D = pen(Dx, Dy, q.tx);
-      q.x += s * D * -q.ty;
-      q.y += s * D * q.tx;
-    }
-    return q;
-  };
   for (int i = 0; i < m; ++i) {
     const Pt& p = in[i];
     const Pt& pv = in[wrap(i - 1, m)];
     const Pt& nx = in[wrap(i + 1, m)];
     if (p.k != 13) {
-      Pt q = p;
-      if (q.k == 15) {
-        // A tangent point leaves or joins a straight section in its direction (also at
-        // the start, which no curve run of the contour may have reached).
-        if (!is_curve(pv.k)) unit(pv.x, pv.y, p.x, p.y, q.tx, q.ty);
-        else if (!is_curve(nx.k)) unit(p.x, p.y, nx.x, nx.y, q.tx, q.ty);
-      }
-      const Pt& t = q;
-      float qx = p.x, qy = p.y;
-      if (elliptic) {
-        shift_along_normal_(qx, qy, t.tx, t.ty, s);
-      } else {
-        const float D = pen(Dx, Dy, t.tx);
-        qx += s * D * -t.ty;
-        qy += s * D * t.tx;
-      }
-      out.push_back({p.k, qx, qy, t.tx, t.ty});
+      out.push_back(smooth_point_move(in, i, op));
       continue;
     }
-    float uxi, uyi, uxo, uyo;
+    CornerDirs d;
     if (is_curve(pv.k) && (ax[i] != 0 || ay[i] != 0)) {
       float L;
-      vekto_(0, 0, ax[i], ay[i], L, uxi, uyi);
+      vekto_(0, 0, ax[i], ay[i], L, d.uxi, d.uyi);
     } else {
-      unit(pv.x, pv.y, p.x, p.y, uxi, uyi);
+      unit(pv.x, pv.y, p.x, p.y, d.uxi, d.uyi);
     }
     // Into a curve run a QK corner leaves with the run's own tangent there (the tangent
     // data keep it at the corner), as it arrives from one with the run's arrival tangent;
@@ -367,130 +510,17 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
     // out. The BE variant keeps the next point's tangent for now: with the run's own
     // tangent its outlines moved off at the horns of TeX Gyre Heros (uhorn, naira).
     if (is_curve(nx.k) && !elliptic && (p.tx != 0 || p.ty != 0)) {
-      uxo = p.tx;
-      uyo = p.ty;
+      d.uxo = p.tx;
+      d.uyo = p.ty;
     } else if (is_curve(nx.k)) {
-      uxo = nx.tx;
-      uyo = nx.ty;
+      d.uxo = nx.tx;
+      d.uyo = nx.ty;
     }
-    else unit(p.x, p.y, nx.x, nx.y, uxo, uyo);
-    const float c = uyo * uxi - uyi * uxo;
-    const float dot = uxi * uxo + uyi * uyo;
-    const float Din = pen(Dx, Dy, uxi), Dout = pen(Dx, Dy, uxo);
-    if (c * s > 0) {
-      // Inner corner: one point on each offset line, the second marked for the cut.
-      float ein = 0, eout = 0;
-      const float cross = c;
-      if (std::lround(Dx) != std::lround(Dy) && dot > 0 && std::fabs(cross) > 0.001f) {
-        ein = std::fabs(dot * Din / cross);
-        eout = std::fabs(dot * Dout / cross);
-      }
-      out.push_back({13, p.x - s * uyi * Din + 1.1f * uxi * ein,
-                     p.y + s * uxi * Din + 1.1f * uyi * ein, uxi, uyi});
-      out.push_back({1013, p.x - s * uyo * Dout - 1.1f * uxo * eout,
-                     p.y + s * uxo * Dout - 1.1f * uyo * eout, uxo, uyo});
-      continue;
-    }
-    if (cmode == 0) {
-      // Round corner: an arc of radius Dx around the unmoved corner.
-      const float sx = p.x - s * Dx * uyi, sy = p.y + s * Dx * uxi;
-      out.push_back({short(is_curve(pv.k) ? 14 : 15), sx, sy, uxi, uyi});
-      const double a = std::atan2(double(uxi) * uyo - double(uyi) * uxo,
-                                  double(uyi) * uyo + double(uxi) * uxo);
-      const int steps = 1 + int(std::fabs(a) / (a >= 0 ? 0.5235988 : 0.5235987902));
-      const float st = float(a / steps);
-      const float a0 = std::atan2(sy - p.y, sx - p.x);
-      const float dir = a >= 0 ? 1.f : -1.f;
-      for (int j = 1; j < steps; ++j) {
-        const float t = a0 + st * float(j);
-        out.push_back({14, p.x + Dx * std::cos(t), p.y + Dx * std::sin(t),
-                       -dir * std::sin(t), dir * std::cos(t)});
-      }
-      out.push_back({short(is_curve(nx.k) ? 14 : 15), p.x - s * Dx * uyo, p.y + s * Dx * uxo,
-                     uxo, uyo});
-      continue;
-    }
-    // Mitre.
-    float pix = p.x, piy = p.y, pox = p.x, poy = p.y;
-    shift_along_normal_(pix, piy, uxi, uyi, s);
-    shift_along_normal_(pox, poy, uxo, uyo, s);
-    float X, Y;
-    if (!line_cross(pix, piy, pix + 10 * uxi, piy + 10 * uyi, pox, poy, pox + 10 * uxo,
-                    poy + 10 * uyo, X, Y)) {
-      out.push_back({13, pix, piy, uxi, uyi});
-      out.push_back({13, pox, poy, uxo, uyo});
-      continue;
-    }
-    if (Dx != 0 && Dy != 0) {
-      // Overshoot: the incoming offset point lies beyond the mitre point, or the mitre
-      // point beyond the outgoing offset point; the path is cut where the other offset
-      // line crosses it.
-      int st = 2;
-      const float bdx = pix - X, bdy = piy - Y;
-      if (bdx * uxi + bdy * uyi > 0 && std::hypot(bdx, bdy) > 2.0f) {
-        out.push_back({13, pix, piy, uxi, uyi});
-        trim_overshoot_back_(out, out.size() - 1, is_curve(nx.k), pox, poy, uxo, uyo, st);
-        if (st == 1) continue;
-        out.pop_back();
-      }
-      const float fdx = X - pox, fdy = Y - poy;
-      if (fdx * uxo + fdy * uyo > 0 && std::hypot(fdx, fdy) > 2.0f) {
-        Ring ahead;
-        ahead.push_back({13, pox, poy, uxo, uyo});
-        for (int q = 1; q <= kTrimAheadSections && i + q <= m - 1; ++q) {
-          const Pt& f = in[std::size_t(i + q)];
-          if (f.k != 13) {
-            ahead.push_back(smooth_move(i + q));
-            continue;
-          }
-          // A corner ends the walk, at the end of its incoming offset line.
-          const Pt& fp = in[std::size_t(i + q - 1)];
-          float fx = f.x, fy = f.y, ux, uy;
-          unit(fp.x, fp.y, f.x, f.y, ux, uy);
-          shift_along_normal_(fx, fy, ux, uy, s);
-          ahead.push_back({13, fx, fy, ux, uy});
-          break;
-        }
-        int skipped = 0;
-        trim_overshoot_ahead_(out, ahead, is_curve(pv.k), pix, piy, uxi, uyi, skipped, st);
-        if (st == 1) {
-          i += skipped;
-          continue;
-        }
-      }
-    }
-    const std::size_t at = out.size();
-    if (is_curve(pv.k)) {
-      out.push_back({14, pix, piy, uxi, uyi});
-      out.push_back({13, X, Y, uxo, uyo});
-    } else {
-      out.push_back({13, X, Y, uxo, uyo});
-    }
-    if (cmode == 2 && dot < -0.7071f) {
-      // Bevel: cut the spike at distance D_cut from the corner.
-      const float Dc = std::max(Din, Dout);
-      float bx, by;
-      unit(p.x, p.y, X, Y, bx, by);
-      const float qx = p.x + Dc * bx, qy = p.y + Dc * by;
-      float cx, cy;
-      bevel_direction(uxi, uyi, uxo, uyo, cx, cy);
-      float e1x = X, e1y = Y, e2x = X, e2y = Y;
-      float ix, iy;
-      if (line_cross(qx, qy, qx + 10 * cx, qy + 10 * cy, pix, piy, X, Y, ix, iy)) {
-        e1x = ix;
-        e1y = iy;
-      }
-      if (line_cross(qx, qy, qx + 10 * cx, qy + 10 * cy, X, Y, pox, poy, ix, iy)) {
-        e2x = ix;
-        e2y = iy;
-      }
-      Pt& mp = out.back();
-      mp.x = e1x;
-      mp.y = e1y;
-      out.push_back({13, e2x, e2y, uxo, uyo});
-    }
-    if (is_curve(nx.k)) out.push_back({14, pox, poy, uxo, uyo});
-    (void)at;
+    else unit(p.x, p.y, nx.x, nx.y, d.uxo, d.uyo);
+    const float c = d.uyo * d.uxi - d.uyi * d.uxo;
+    if (c * s > 0) split_inner_corner_(out, p, d, op);
+    else if (cmode == 0) round_corner_(out, p, is_curve(pv.k), is_curve(nx.k), d, op);
+    else mitre_corner_(out, in, i, d, op);
   }
   if (!store_ring(out, capacity, n, kinds, x, y, first, last)) status = 1;
 }
