@@ -184,11 +184,16 @@ int orient(double ax, double ay, double bx, double by, double cx, double cy) {
   return v > 1e-6 ? 1 : v < -1e-6 ? -1 : 0;
 }
 
-// Proper crossing of the segments A -> B and C -> D (the ends strictly on both sides).
-bool segments_cross(double ax, double ay, double bx, double by, double cx, double cy,
-                    double dx, double dy, double& X, double& Y) {
-  if (std::max(ax, bx) < std::min(cx, dx) || std::max(cx, dx) < std::min(ax, bx) ||
-      std::max(ay, by) < std::min(cy, dy) || std::max(cy, dy) < std::min(ay, by)) {
+// Crossing of the segments A -> B and C -> D: their boxes widened by margin have to
+// meet, and the crossing has to lie strictly inside both (the ends strictly on both sides
+// of the other segment's line).
+bool segments_cross_with_margin_(double ax, double ay, double bx, double by, double cx,
+                                 double cy, double dx, double dy, double margin, double& X,
+                                 double& Y) {
+  if (std::max(ax, bx) + margin < std::min(cx, dx) - margin ||
+      std::max(cx, dx) + margin < std::min(ax, bx) - margin ||
+      std::max(ay, by) + margin < std::min(cy, dy) - margin ||
+      std::max(cy, dy) + margin < std::min(ay, by) - margin) {
     return false;
   }
   if (orient(ax, ay, bx, by, cx, cy) * orient(ax, ay, bx, by, dx, dy) >= 0) return false;
@@ -202,9 +207,16 @@ bool segments_cross(double ax, double ay, double bx, double by, double cx, doubl
   return true;
 }
 
-// Crossings of the segment A -> B (strictly inside) with an arc.
-int segment_arc(double ax, double ay, double bx, double by, const Arc& arc, double* X,
-                double* Y) {
+// A candidate crossing of two elements; t its parameter along the straight one (0 at its
+// start, 1 at its end), when one of them is straight.
+struct Candidate {
+  double x, y, t;
+};
+
+// Crossings of the line through A and B with the circle of arc, the one nearer to A
+// first; 0 when the line misses or only touches the circle, or A and B coincide.
+int line_circle_intersection_(double ax, double ay, double bx, double by, const Arc& arc,
+                              Candidate* out) {
   const double ux = bx - ax, uy = by - ay;
   const double fx = ax - arc.cx, fy = ay - arc.cy;
   const double a = ux * ux + uy * uy, b = 2 * (fx * ux + fy * uy),
@@ -215,17 +227,15 @@ int segment_arc(double ax, double ay, double bx, double by, const Arc& arc, doub
   const double sq = std::sqrt(disc);
   int found = 0;
   for (double t : {(-b - sq) / (2 * a), (-b + sq) / (2 * a)}) {
-    if (t <= 1e-9 || t >= 1 - 1e-9) continue;
-    const double px = ax + t * ux, py = ay + t * uy;
-    if (!on_arc(arc, px, py)) continue;
-    X[found] = px;
-    Y[found] = py;
+    out[found] = Candidate{ax + t * ux, ay + t * uy, t};
     ++found;
   }
   return found;
 }
 
-int arc_arc(const Arc& p, const Arc& q, double* X, double* Y) {
+// The two crossings of the circles of p and q; 0 when they lie apart, one inside the
+// other, touch, or share their centre.
+int circle_intersection_(const Arc& p, const Arc& q, Candidate* out) {
   const double dx = q.cx - p.cx, dy = q.cy - p.cy;
   const double d = std::hypot(dx, dy);
   if (d <= 1e-9 || d >= p.r + q.r || d <= std::fabs(p.r - q.r)) return 0;
@@ -236,13 +246,41 @@ int arc_arc(const Arc& p, const Arc& q, double* X, double* Y) {
   const double mx = p.cx + a * dx / d, my = p.cy + a * dy / d;
   int found = 0;
   for (double sgn : {1.0, -1.0}) {
-    const double px = mx - sgn * h * dy / d, py = my + sgn * h * dx / d;
-    if (!on_arc(p, px, py) || !on_arc(q, px, py)) continue;
-    X[found] = px;
-    Y[found] = py;
+    out[found] = Candidate{mx - sgn * h * dy / d, my + sgn * h * dx / d, 0};
     ++found;
   }
   return found;
+}
+
+// Of the candidates, those that lie on both elements a0 -> a1 and b0 -> b1 (pa, pb their
+// arcs, null for a straight element): strictly inside a straight element, strictly
+// between an arc's ends along the arc. Of two, the one nearer to a0 along a is taken;
+// false when none lies on both.
+bool crossing_on_elements_(const Gp& a0, const Gp& a1, const Arc* pa, const Arc* pb,
+                           const Candidate* candidates, int count, double& X, double& Y) {
+  double xs[2], ys[2];
+  int found = 0;
+  for (int k = 0; k < count && k < 2; ++k) {
+    const Candidate& c = candidates[k];
+    if ((pa == nullptr || pb == nullptr) && (c.t <= 1e-9 || c.t >= 1 - 1e-9)) continue;
+    if (pa != nullptr && !on_arc(*pa, c.x, c.y)) continue;
+    if (pb != nullptr && !on_arc(*pb, c.x, c.y)) continue;
+    xs[found] = c.x;
+    ys[found] = c.y;
+    ++found;
+  }
+  if (found == 0) return false;
+  int best = 0;
+  if (found == 2) {
+    auto along = [&](int i) {
+      return pa != nullptr ? arc_param(*pa, xs[i], ys[i])
+                           : (xs[i] - a0.x) * (a1.x - a0.x) + (ys[i] - a0.y) * (a1.y - a0.y);
+    };
+    if (along(1) < along(0)) best = 1;
+  }
+  X = xs[best];
+  Y = ys[best];
+  return true;
 }
 
 // Box of an element (an arc by its circle when it turns by more than a half circle,
@@ -304,33 +342,22 @@ Box element_outer_box(const Gp& a, const Gp& b, bool curved) {
 // Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a; pa, pb
 // their arcs (null for a straight element).
 bool element_crossing_(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, const Arc* pa,
-                      const Arc* pb, double& X, double& Y) {
-  const bool arc_a = pa != nullptr;
-  const bool arc_b = pb != nullptr;
-  double xs[2], ys[2];
-  int found = 0;
-  if (!arc_a && !arc_b) {
-    return segments_cross(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, X, Y);
+                       const Arc* pb, double& X, double& Y) {
+  if (pa == nullptr && pb == nullptr) {
+    const double margin = std::fabs(static_cast<double>(offset_settings.box_margin));
+    return segments_cross_with_margin_(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, margin,
+                                       X, Y);
   }
-  if (arc_a && arc_b) {
-    found = arc_arc(*pa, *pb, xs, ys);
-  } else if (arc_b) {
-    found = segment_arc(a0.x, a0.y, a1.x, a1.y, *pb, xs, ys);
+  Candidate candidates[2];
+  int count = 0;
+  if (pa != nullptr && pb != nullptr) {
+    count = circle_intersection_(*pa, *pb, candidates);
+  } else if (pb != nullptr) {
+    count = line_circle_intersection_(a0.x, a0.y, a1.x, a1.y, *pb, candidates);
   } else {
-    found = segment_arc(b0.x, b0.y, b1.x, b1.y, *pa, xs, ys);
+    count = line_circle_intersection_(b0.x, b0.y, b1.x, b1.y, *pa, candidates);
   }
-  if (found == 0) return false;
-  int best = 0;
-  if (found == 2) {
-    auto along = [&](int i) {
-      return arc_a ? arc_param(*pa, xs[i], ys[i])
-                   : (xs[i] - a0.x) * (a1.x - a0.x) + (ys[i] - a0.y) * (a1.y - a0.y);
-    };
-    if (along(1) < along(0)) best = 1;
-  }
-  X = xs[best];
-  Y = ys[best];
-  return true;
+  return crossing_on_elements_(a0, a1, pa, pb, candidates, count, X, Y);
 }
 
 // Work storage of the crossing search, kept over the splits of one contour.
@@ -683,7 +710,9 @@ bool find_crossings(const std::vector<Piece>& pieces, std::vector<Seg>& segs,
       const Piece& pb = pieces[b.piece];
       const Gp &A = pa[a.index], &B = pa[a.index + 1], &C = pb[b.index], &D = pb[b.index + 1];
       double X, Y;
-      if (!segments_cross(A.x, A.y, B.x, B.y, C.x, C.y, D.x, D.y, X, Y)) continue;
+      // The sweep has tested the boxes already.
+      if (!segments_cross_with_margin_(A.x, A.y, B.x, B.y, C.x, C.y, D.x, D.y, 0.0, X, Y))
+        continue;
       auto param = [](const Gp& s, const Gp& e, double px, double py) {
         const double ux = e.x - s.x, uy = e.y - s.y, L2 = ux * ux + uy * uy;
         return L2 > 0 ? ((px - s.x) * ux + (py - s.y) * uy) / L2 : 0.0;
