@@ -113,6 +113,15 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
                      const int& orientation, const int& level, const int& first, int& last,
                      int& status);
 
+// Zigzags of the contour first .. last (last repeats first; only with more than 6 points
+// before the closing one): where two neighbouring smooth points (14, 15) make the outline
+// double back twice, turning once each way, they become one point at their midpoint
+// (kind 14, or 15 when the first was a tangent point) and the contour shrinks by one; n
+// and last follow. tangent_x, tangent_y (may be null) move with the points, the merged
+// point keeping the first one's tangent.
+void smooth_zigzags_(int& n, short* kinds, float* x, float* y, float* tangent_x,
+                     float* tangent_y, const int& first, int& last);
+
 // Direction (dx, dy) at the point (px, py) of the section i -> i + 1: the chord for a
 // straight section; for a section with a curve point at either end the tangent there of
 // the arc (of the section's biarc) that the point lies on. kinds without marks; tangent

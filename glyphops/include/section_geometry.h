@@ -24,12 +24,13 @@ void tangent_pair_intersection_(const float& x1, const float& y1, const float& t
 // Point and direction at the fraction s of the arc length of section i -> i + 1 of the
 // contour first .. last (s < 0 counts as 0; s > 1 extrapolates). The direction comes as
 // y, then x.
-void section_point_(const int& i, const int& first, const int& last, const float& s,
-                    const short* kinds, const float* x, const float* y,
-                    const float* tangent_x, const float* tangent_y,
-                    const float* coefficients, const float* chord_x, const float* chord_y,
-                    const float* chord_length, float& px, float& py, float& dir_y,
-                    float& dir_x);
+void point_tangent_directions_(const int& i, const int& first, const int& last,
+                               const float& s, const short* kinds, const float* x,
+                               const float* y, const float* tangent_x,
+                               const float* tangent_y, const float* coefficients,
+                               const float* chord_x, const float* chord_y,
+                               const float* chord_length, float& px, float& py, float& dir_y,
+                               float& dir_x);
 
 // Crossings A, B of the circle (centre C, radius r) with the line through P1 and P2.
 // Status -1 radius or line under one unit, 0 apart, 1 two crossings (A with +w along the

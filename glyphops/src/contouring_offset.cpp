@@ -575,7 +575,7 @@ struct KinkArrays {
 // becomes the start point. Without room for the new points the loop goes without them.
 // mark: the ring index of the mark, which loses its mark when it stays; at: where the
 // new points begin.
-bool cut_kink_loop(Ring& r, int d, int e, float X, float Y, int mark, int room, int& at) {
+bool cut_kink_loop_(Ring& r, int d, int e, float X, float Y, int mark, int room, int& at) {
   const int m = int(r.size());
   Ring add;
   // The crossing alone, without halfway curve points on curved crossing sections
@@ -731,7 +731,8 @@ void replace_short_end_points_(const int& first, const int& last, const int& n,
   auto point_at = [&](int r, float t, int target) {
     const int i = first + r;  // the section i -> i + 1
     float px = 0, py = 0, dy = 0, dx = 0;
-    section_point_(i, first, last, t, kinds, x, y, w1, w2, w3, w4, w5, w6, px, py, dy, dx);
+    point_tangent_directions_(i, first, last, t, kinds, x, y, w1, w2, w3, w4, w5, w6, px, py,
+                              dy, dx);
     if (std::isfinite(px) && std::isfinite(py)) moves.push_back({target, px, py});
   };
   // Every run: a non-curve point a, curve points a + 1 .. b - 1, a non-curve point b.
@@ -770,7 +771,6 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
     mark_kinks_(kinds, x, y, len.data(), tx.data(), ty.data(), first, last);
   }
   Ring r = load_ring(kinds, x, y, nullptr, nullptr, first, last);
-  int m = int(r.size());
   if (offset_settings.overlap_mode == 1) {
     // Room for the ring: the arrays hold capacity points, the other contours stay.
     const int room = capacity - n + (last - first + 1) - 1;
@@ -792,7 +792,7 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
                         orientation, level, X, Y, st);
         if (st != 0) continue;
         int at = 0;
-        const bool across = cut_kink_loop(r, d - 1, e - 1, X, Y, i, room, at);
+        const bool across = cut_kink_loop_(r, d - 1, e - 1, X, Y, i, room, at);
         fresh = false;
         i = across ? -1 : at - 1;
       }
@@ -800,24 +800,55 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
   }
   for (Pt& p : r)
     if (p.k > 1000) p.k = short(p.k - 1000);
-  // Zigzags of smooth points.
-  if (int(r.size()) + 1 > 7) {
-    for (int i = 0; i + 1 < int(r.size()) && r.size() > 6; ++i) {
-      m = int(r.size());
-      auto smooth = [](short k) { return k == 14 || k == 15; };
-      if (!smooth(r[i].k) || !smooth(r[i + 1].k)) continue;
-      const Pt &P = r[wrap(i - 1, m)], &A = r[i], &B = r[i + 1], &Q = r[wrap(i + 2, m)];
-      float px, py, ix, iy, nx2, ny2;
-      unit(P.x, P.y, A.x, A.y, px, py);
-      unit(A.x, A.y, B.x, B.y, ix, iy);
-      unit(B.x, B.y, Q.x, Q.y, nx2, ny2);
-      const float t1 = px * iy - py * ix, t2 = ix * ny2 - iy * nx2;
-      if (ix * px + iy * py < 0 && ix * nx2 + iy * ny2 < 0 && t1 * t2 < 0) {
-        Pt mid{short(A.k == 15 ? 15 : 14), 0.5f * (A.x + B.x), 0.5f * (A.y + B.y), A.tx, A.ty};
-        r[i] = mid;
-        r.erase(r.begin() + i + 1);
-      }
+  if (!store_ring(r, capacity, n, kinds, x, y, first, last)) {
+    status = 1;
+    return;
+  }
+  smooth_zigzags_(n, kinds, x, y, nullptr, nullptr, first, last);
+}
+
+void smooth_zigzags_(int& n, short* kinds, float* x, float* y, float* tangent_x,
+                     float* tangent_y, const int& first, int& last) {
+  if (first < 1 || last > n) return;
+  auto smooth = [](short k) { return k == 14 || k == 15; };
+  // Point r of the contour as a ring (0 .. last - first - 1): position first + r, the
+  // start with the closing point's kind.
+  auto kind = [&](int r) { return r == 0 ? kinds[last - 1] : kinds[first - 1 + r]; };
+  for (int i = 0; i + 1 < last - first && last - first > 6; ++i) {
+    const int m = last - first;
+    if (!smooth(kind(i)) || !smooth(kind(i + 1))) continue;
+    // Array indices of the point before i, of i, i + 1 and of the point after i + 1.
+    const int P = first - 1 + wrap(i - 1, m), A = first - 1 + i, B = A + 1,
+              Q = first - 1 + wrap(i + 2, m);
+    float px, py, ix, iy, nx2, ny2;
+    unit(x[P], y[P], x[A], y[A], px, py);
+    unit(x[A], y[A], x[B], y[B], ix, iy);
+    unit(x[B], y[B], x[Q], y[Q], nx2, ny2);
+    const float t1 = px * iy - py * ix, t2 = ix * ny2 - iy * nx2;
+    if (!(ix * px + iy * py < 0 && ix * nx2 + iy * ny2 < 0 && t1 * t2 < 0)) continue;
+    // i and i + 1 become one point at their midpoint with the tangent of i.
+    const short k = short(kind(i) == 15 ? 15 : 14);
+    const float mx = 0.5f * (x[A] + x[B]), my = 0.5f * (y[A] + y[B]);
+    for (int j = B; j + 1 < n; ++j) {
+      kinds[j] = kinds[j + 1];
+      x[j] = x[j + 1];
+      y[j] = y[j + 1];
+      if (tangent_x) tangent_x[j] = tangent_x[j + 1];
+      if (tangent_y) tangent_y[j] = tangent_y[j + 1];
+    }
+    --n;
+    --last;
+    x[A] = mx;
+    y[A] = my;
+    if (i == 0) {
+      // The start moved: the closing point repeats it with its kind.
+      kinds[last - 1] = k;
+      x[last - 1] = mx;
+      y[last - 1] = my;
+      if (tangent_x) tangent_x[last - 1] = tangent_x[A];
+      if (tangent_y) tangent_y[last - 1] = tangent_y[A];
+    } else {
+      kinds[A] = k;
     }
   }
-  if (!store_ring(r, capacity, n, kinds, x, y, first, last)) status = 1;
 }

@@ -80,12 +80,13 @@ void tangent_pair_intersection_(const float& x1, const float& y1, const float& t
   jy = c1y + r1 * -ux;
 }
 
-void section_point_(const int& i, const int& first, const int& last, const float& s,
-                    const short* kinds, const float* x, const float* y,
-                    const float* tangent_x, const float* tangent_y,
-                    const float* coefficients, const float* chord_x, const float* chord_y,
-                    const float* chord_length, float& px, float& py, float& dir_y,
-                    float& dir_x) {
+void point_tangent_directions_(const int& i, const int& first, const int& last,
+                               const float& s, const short* kinds, const float* x,
+                               const float* y, const float* tangent_x,
+                               const float* tangent_y, const float* coefficients,
+                               const float* chord_x, const float* chord_y,
+                               const float* chord_length, float& px, float& py, float& dir_y,
+                               float& dir_x) {
   const float f = s < 0 ? 0.0f : s;
   bool curved;
   if (i < first) {

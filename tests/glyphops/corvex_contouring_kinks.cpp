@@ -286,3 +286,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MarkCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// Zigzags: on the lower edge the smooth points (50,0) and (45,2) make the outline double
+// back twice, once each way; they become one point at (47.5,1). Contours of 7 points
+// with the closing one are left alone. A zigzag over the start moves the start and the
+// closing point with it.
+TEST(KinkLoopCut, ZigzagsOfSmoothPointsBecomeOnePoint) {
+  struct Case {
+    const char* name;
+    std::vector<Pt> ring;
+    int start;        // ring point that starts the contour
+    bool smoothed;
+    int at;           // position of the merged point
+    short kind;       // its kind (at the closing point when it is the start)
+  };
+  const std::vector<Pt> eight = {{13, 0, 0},     {14, 50, 0},   {14, 45, 2}, {13, 100, 0},
+                                 {13, 100, 100}, {13, 0, 100}, {13, 0, 50}};
+  std::vector<Pt> seven = eight;
+  seven.pop_back();
+  std::vector<Pt> tangent = eight;
+  tangent[1].k = 15;
+  const Case cases[] = {
+      {"8 points", eight, 0, true, 2, 14},
+      {"7 points", seven, 0, false, 0, 0},
+      {"tangent point first", tangent, 0, true, 2, 15},
+      {"over the start", eight, 1, true, 1, 14},
+  };
+  for (const Case& c : cases) {
+    Flat a(c.ring, c.start);
+    // A point of another contour behind this one moves down with the merge.
+    a.k.push_back(12);
+    a.x.push_back(-7);
+    a.y.push_back(-9);
+    std::vector<float> tx(a.k.size()), ty(a.k.size());
+    for (std::size_t i = 0; i < tx.size(); ++i) {
+      tx[i] = float(i);
+      ty[i] = -float(i);
+    }
+    const int m = int(c.ring.size());
+    int n = m + 2, last = m + 1;
+    smooth_zigzags_(n, a.k.data(), a.x.data(), a.y.data(), tx.data(), ty.data(), 1, last);
+    ASSERT_EQ(last, c.smoothed ? m : m + 1) << c.name;
+    ASSERT_EQ(n, last + 1) << c.name;
+    EXPECT_EQ(a.k[std::size_t(n - 1)], 12) << c.name;
+    EXPECT_EQ(a.x[std::size_t(n - 1)], -7.f) << c.name;
+    EXPECT_EQ(a.k[0], 12) << c.name;
+    EXPECT_EQ(a.x[std::size_t(last - 1)], a.x[0]) << c.name;
+    EXPECT_EQ(a.y[std::size_t(last - 1)], a.y[0]) << c.name;
+    if (!c.smoothed) continue;
+    const std::size_t at = std::size_t(c.at - 1);
+    EXPECT_FLOAT_EQ(a.x[at], 47.5f) << c.name;
+    EXPECT_FLOAT_EQ(a.y[at], 1.f) << c.name;
+    EXPECT_EQ(c.at == 1 ? a.k[std::size_t(last - 1)] : a.k[at], c.kind) << c.name;
+    EXPECT_EQ(tx[at], float(at)) << c.name;  // the first point's tangent
+    EXPECT_EQ(tx[std::size_t(n - 1)], float(n)) << c.name;  // moved down
+  }
+}

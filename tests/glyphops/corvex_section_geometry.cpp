@@ -79,13 +79,15 @@ TEST_F(SectionGeometry, StraightSectionHasNoBiarcAndInterpolates) {
   p.add(13, 0, 0);
   Tangents t(p);
   float px, py, dy, dx;
-  section_point_(1, 1, 6, 0.25f, p.k.data(), p.x.data(), p.y.data(), t.tx.data(), t.ty.data(),
-                 t.g.data(), t.cx.data(), t.cy.data(), t.cl.data(), px, py, dy, dx);
+  point_tangent_directions_(1, 1, 6, 0.25f, p.k.data(), p.x.data(), p.y.data(),
+                            t.tx.data(), t.ty.data(), t.g.data(), t.cx.data(),
+                            t.cy.data(), t.cl.data(), px, py, dy, dx);
   EXPECT_NEAR(px, 25, 1e-3);
   EXPECT_NEAR(py, 0, 1e-3);
   EXPECT_NEAR(dx, 1, 1e-6);
-  section_point_(1, 1, 6, -1.0f, p.k.data(), p.x.data(), p.y.data(), t.tx.data(), t.ty.data(),
-                 t.g.data(), t.cx.data(), t.cy.data(), t.cl.data(), px, py, dy, dx);
+  point_tangent_directions_(1, 1, 6, -1.0f, p.k.data(), p.x.data(), p.y.data(),
+                            t.tx.data(), t.ty.data(), t.g.data(), t.cx.data(),
+                            t.cy.data(), t.cl.data(), px, py, dy, dx);
   EXPECT_NEAR(px, 0, 1e-3);  // below 0 counts as 0
 }
 
@@ -103,8 +105,9 @@ TEST_F(SectionGeometry, SectionPointFollowsTheArc) {
   } cases[] = {{0, 0, 1000}, {0.5f, 707.107f, 707.107f}, {1, 1000, 0}, {1.0f / 6, 258.82f, 965.93f}};
   for (const auto& c : cases) {
     float px, py, dy, dx;
-    section_point_(1, 1, 3, c.s, k.data(), x.data(), y.data(), tx.data(), ty.data(), g.data(),
-                   cx.data(), cy.data(), cl.data(), px, py, dy, dx);
+    point_tangent_directions_(1, 1, 3, c.s, k.data(), x.data(), y.data(), tx.data(),
+                              ty.data(), g.data(), cx.data(), cy.data(), cl.data(), px, py,
+                              dy, dx);
     EXPECT_NEAR(px, c.x, 0.1) << c.s;
     EXPECT_NEAR(py, c.y, 0.1) << c.s;
     EXPECT_NEAR(std::hypot(dx, dy), 1, 1e-5);
@@ -408,16 +411,18 @@ TEST_F(SectionGeometry, SectionIntoACornerEndsOnItsArrivalTangent) {
   q.add(13, 0, 0);
   Tangents u(q);
   float px, py, dy, dx;
-  section_point_(2, 1, 5, 1.0f, q.k.data(), q.x.data(), q.y.data(), u.tx.data(), u.ty.data(),
-                 u.g.data(), u.cx.data(), u.cy.data(), u.cl.data(), px, py, dy, dx);
+  point_tangent_directions_(2, 1, 5, 1.0f, q.k.data(), q.x.data(), q.y.data(),
+                            u.tx.data(), u.ty.data(), u.g.data(), u.cx.data(),
+                            u.cy.data(), u.cl.data(), px, py, dy, dx);
   EXPECT_NEAR(px, 1000, 0.5);
   EXPECT_NEAR(py, 0, 0.5);
   EXPECT_NEAR(dx, u.g[0], 1e-3);  // the arrival tangent kept for the corner
   EXPECT_NEAR(dy, u.g[1], 1e-3);
   EXPECT_LT(dy, 0);  // coming down into the corner
   // Halfway along, the point lies on the bulge above the chord.
-  section_point_(2, 1, 5, 0.5f, q.k.data(), q.x.data(), q.y.data(), u.tx.data(), u.ty.data(),
-                 u.g.data(), u.cx.data(), u.cy.data(), u.cl.data(), px, py, dy, dx);
+  point_tangent_directions_(2, 1, 5, 0.5f, q.k.data(), q.x.data(), q.y.data(),
+                            u.tx.data(), u.ty.data(), u.g.data(), u.cx.data(),
+                            u.cy.data(), u.cl.data(), px, py, dy, dx);
   EXPECT_GT(py, 100);
   EXPECT_GT(px, 500);
   EXPECT_LT(px, 1000);
