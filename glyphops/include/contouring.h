@@ -94,6 +94,25 @@ void replace_short_end_points_(const int& first, const int& last, const int& n,
                                float* w1, float* w2, float* w3, float* w4, float* w5,
                                float* w6, const float& limit);
 
+// Tangent data of every contour of the point list 1 .. n (a contour runs from its start
+// point to the point before the next one, the last to n; points before the first start
+// belong to none): every run of curve points between two non-curve points gets its unit
+// tangents, a run that reaches its contour's end taking its closing chord from the
+// contour's own start. Arrays of n floats; the chord data come out for every contour.
+void contour_tangents_(const int& n, const short* kinds, const float* x, const float* y,
+                       float* tangent_x, float* tangent_y, float* scratch,
+                       float* chord_length, float* chord_x, float* chord_y);
+
+// Inserts `added` points behind position k (0 .. count) of the point list: their kinds,
+// x, y, tangents and spline-work values from the new_ arrays; the points behind k move up
+// by added and count grows by it. Status 1, and nothing inserted, when count + added
+// would reach the capacity (or k lies outside 0 .. count).
+void insert_offset_points_(const int& capacity, int& count, short* kinds, float* x, float* y,
+                           float* tangent_x, float* tangent_y, float* spline, const int& k,
+                           const int& added, const short* new_kinds, const float* new_x,
+                           const float* new_y, const float* new_tx, const float* new_ty,
+                           const float* new_spline, int& status);
+
 // Elliptic pen move of (px, py) along the unit direction (tx, ty) on side s.
 void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
                          const float& side);

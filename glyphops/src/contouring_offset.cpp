@@ -176,6 +176,50 @@ void trim_overshoot_ahead_(Ring& out, const Ring& ahead, bool prev_is_curve, flo
 
 }  // namespace
 
+void contour_tangents_(const int& n, const short* kinds, const float* x, const float* y,
+                       float* tangent_x, float* tangent_y, float* scratch,
+                       float* chord_length, float* chord_x, float* chord_y) {
+  // Each contour from its start point to the point before the next one (the last to n);
+  // its runs take their ends within the contour.
+  int f = 0;
+  for (int i = 1; i <= n + 1; ++i) {
+    if (i <= n && kinds[i - 1] != 12) continue;
+    const int e = i - 1;
+    if (f > 0 && e > f)
+      curve_tangents_(f, e, kinds, x, y, tangent_x, tangent_y, scratch, chord_x, chord_y,
+                      chord_length);
+    f = i;
+  }
+}
+
+void insert_offset_points_(const int& capacity, int& count, short* kinds, float* x, float* y,
+                           float* tangent_x, float* tangent_y, float* spline, const int& k,
+                           const int& added, const short* new_kinds, const float* new_x,
+                           const float* new_y, const float* new_tx, const float* new_ty,
+                           const float* new_spline, int& status) {
+  status = 1;
+  if (k < 0 || k > count || added < 0 || count + added >= capacity) return;
+  status = 0;
+  if (added == 0) return;
+  for (int i = count - 1; i >= k; --i) {
+    kinds[i + added] = kinds[i];
+    x[i + added] = x[i];
+    y[i + added] = y[i];
+    tangent_x[i + added] = tangent_x[i];
+    tangent_y[i + added] = tangent_y[i];
+    spline[i + added] = spline[i];
+  }
+  for (int j = 0; j < added; ++j) {
+    kinds[k + j] = new_kinds[j];
+    x[k + j] = new_x[j];
+    y[k + j] = new_y[j];
+    tangent_x[k + j] = new_tx[j];
+    tangent_y[k + j] = new_ty[j];
+    spline[k + j] = new_spline[j];
+  }
+  count += added;
+}
+
 void shift_along_normal_(float& px, float& py, const float& tx, const float& ty,
                          const float& side) {
   const float dx = offset_settings.offset_dx, dy = offset_settings.offset_dy;

@@ -68,11 +68,9 @@ void qkgk_(const int& n, const float* ext_in, const float* x, const float* y,
   int count = 0, st = 0;
   list_start_points_(kinds, n, starts_there, count, starts.data(), st);
   if (st != 0) { status = 2; return; }
+  contour_tangents_(n, kinds, x, y, tan_x, tan_y, spline, lengths, dir_x, dir_y);
   for (int c = 0; c < count; ++c) {
     const int f = starts[c], e = c + 1 < count ? starts[c + 1] - 1 : n;
-    if (e > f) {
-      curve_tangents_(f, e, kinds, x, y, tan_x, tan_y, spline, dir_x, dir_y, lengths);
-    }
     // The start point's own kind is that of the closing point of a closed contour.
     const bool closed = e > f && x[e - 1] == x[f - 1] && y[e - 1] == y[f - 1];
     auto real_kind = [&](int i) {

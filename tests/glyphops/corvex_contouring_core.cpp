@@ -483,3 +483,99 @@ TEST(ContouringCorners, OvershootAheadIsTrimmedBeforeTheCrossing) {
   EXPECT_LT(off_line(p.x[1], p.y[1], pox, poy, ox, oy), 0.05f);
   EXPECT_LT(off_line(p.x[1] + 5 * ox, p.y[1] + 5 * oy, pix, piy, ix, iy), 0.05f);
 }
+
+// The tangents of a whole point list go contour by contour: the run that ends at the
+// closing tangent point of the second contour leaves along the straight section from that
+// contour's own start, whatever lies before it in the list.
+TEST(ContouringCurves, ContourTangentsRunOnAtTheContoursOwnStart) {
+  const std::vector<short> k2 = {12, 13, 13, 14, 14, 15};
+  const std::vector<float> x2 = {0, 100, 100, 50, -20, 0}, y2 = {0, 0, 100, 130, 60, 0};
+  struct Case {
+    const char* name;
+    std::vector<short> k;
+    std::vector<float> x, y;
+  };
+  std::vector<Case> cases = {{"alone", k2, x2, y2},
+                             {"behind a square",
+                              {12, 13, 13, 13, 13},
+                              {500, 600, 600, 500, 500},
+                              {700, 700, 800, 800, 700}}};
+  for (std::size_t i = 0; i < k2.size(); ++i) {
+    cases[1].k.push_back(k2[i]);
+    cases[1].x.push_back(x2[i]);
+    cases[1].y.push_back(y2[i]);
+  }
+  std::vector<float> alone_tx, alone_ty;
+  for (const Case& c : cases) {
+    const int n = int(c.k.size()), f = n - int(k2.size()) + 1;
+    std::vector<float> tx(std::size_t(n), 0.f), ty = tx, g = tx, cl = tx, cx = tx, cy = tx;
+    contour_tangents_(n, c.k.data(), c.x.data(), c.y.data(), tx.data(), ty.data(), g.data(),
+                      cl.data(), cx.data(), cy.data());
+    // The closing tangent point: along the first section of its contour.
+    EXPECT_NEAR(tx[std::size_t(n - 1)], 1.f, 1e-5f) << c.name;
+    EXPECT_NEAR(ty[std::size_t(n - 1)], 0.f, 1e-5f) << c.name;
+    // Chord data of the contour: its first section, 100 long along x.
+    EXPECT_NEAR(cl[std::size_t(f - 1)], 100.f, 1e-4f) << c.name;
+    EXPECT_NEAR(cx[std::size_t(f - 1)], 1.f, 1e-6f) << c.name;
+    EXPECT_NEAR(cy[std::size_t(f - 1)], 0.f, 1e-6f) << c.name;
+    const std::vector<float> own_tx(tx.begin() + (f - 1), tx.end()),
+        own_ty(ty.begin() + (f - 1), ty.end());
+    for (std::size_t i = 3; i < 5; ++i)
+      EXPECT_NEAR(std::hypot(own_tx[i], own_ty[i]), 1.f, 1e-5f) << c.name << " " << i;
+    if (alone_tx.empty()) {
+      alone_tx = own_tx;
+      alone_ty = own_ty;
+    } else {
+      EXPECT_EQ(own_tx, alone_tx) << c.name;
+      EXPECT_EQ(own_ty, alone_ty) << c.name;
+    }
+  }
+}
+
+// Points inserted behind a position: the ones behind move up with all their data; when
+// the count would reach the capacity nothing is inserted.
+TEST(ContouringCorners, InsertOffsetPointsBehindAPosition) {
+  struct Case {
+    const char* name;
+    int capacity, k, added, status;
+    std::vector<float> x;  // x of the list afterwards
+  };
+  const Case cases[] = {
+      {"in the middle", 10, 1, 2, 0, {1, 8, 9, 2, 3}},
+      {"at the front", 10, 0, 2, 0, {8, 9, 1, 2, 3}},
+      {"at the end", 10, 3, 1, 0, {1, 2, 3, 8}},
+      {"nothing", 10, 2, 0, 0, {1, 2, 3}},
+      {"one below the capacity", 6, 1, 2, 0, {1, 8, 9, 2, 3}},
+      {"would reach the capacity", 5, 1, 2, 1, {1, 2, 3}},
+      {"behind the list", 10, 4, 1, 1, {1, 2, 3}},
+  };
+  const short nk[] = {13, 1013};
+  const float nx[] = {8, 9}, ny[] = {80, 90}, ntx[] = {0.6f, 0.8f}, nty[] = {0.8f, -0.6f},
+              ng[] = {7, 6};
+  for (const Case& c : cases) {
+    std::vector<short> k(10, 0);
+    std::vector<float> x(10, 0.f), y = x, tx = x, ty = x, g = x;
+    for (int i = 0; i < 3; ++i) {
+      k[std::size_t(i)] = short(12 + i);
+      x[std::size_t(i)] = float(i + 1);
+      y[std::size_t(i)] = float(10 * (i + 1));
+      tx[std::size_t(i)] = ty[std::size_t(i)] = g[std::size_t(i)] = -float(i + 1);
+    }
+    int count = 3, st = -1;
+    insert_offset_points_(c.capacity, count, k.data(), x.data(), y.data(), tx.data(),
+                          ty.data(), g.data(), c.k, c.added, nk, nx, ny, ntx, nty, ng, st);
+    EXPECT_EQ(st, c.status) << c.name;
+    ASSERT_EQ(count, int(c.x.size())) << c.name;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t u = std::size_t(i);
+      EXPECT_EQ(x[u], c.x[u]) << c.name << " " << i;
+      const bool fresh = c.x[u] >= 8;
+      const int j = fresh ? int(c.x[u]) - 8 : int(c.x[u]) - 1;  // new point j or old j
+      EXPECT_EQ(k[u], fresh ? nk[j] : short(12 + j)) << c.name << " " << i;
+      EXPECT_EQ(y[u], fresh ? ny[j] : float(10 * (j + 1))) << c.name << " " << i;
+      EXPECT_EQ(tx[u], fresh ? ntx[j] : -float(j + 1)) << c.name << " " << i;
+      EXPECT_EQ(ty[u], fresh ? nty[j] : -float(j + 1)) << c.name << " " << i;
+      EXPECT_EQ(g[u], fresh ? ng[j] : -float(j + 1)) << c.name << " " << i;
+    }
+  }
+}
