@@ -68,6 +68,23 @@ void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, fl
                          float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
                          std::int16_t* area, const int& list_capacity, int& contours,
                          int* levels_out, int* firsts_out, int& status);
+// Deletes the closed contour first .. last (last repeats first) when the inward offset of
+// the pass in hand would make it vanish: 2 x offset_dx at least its x extent, or its y
+// extent at most 2 x offset_dy. Its points leave kinds, x, y and the parallel arrays a, b,
+// c (the points behind move down), n drops by its size and last becomes first - 1.
+// contour: its number in the walk (not read).
+void drop_vanishing_contour_(int& n, short* kinds, float* x, float* y, float* a, float* b,
+                             float* c, const int& first, int& last, const int& contour);
+// What follows the point move of the contour first .. last in the walk: nothing with
+// overlap mode 0; else its kinks marked (loops cut in overlap mode 1, cut_kink_loops_),
+// close points merged (1 unit), and with overlap mode 1 or above 2 the contour split at
+// its self-crossings and the pieces of the offset kept (refine_offset_contour_). last and
+// n follow the points; status 1 no room below the capacity (cut or refinement), 2 too
+// many pieces.
+void offset_contour_(const int& capacity, int& n, short* kinds, float* x, float* y, float* w1,
+                     float* w2, float* w3, float* w4, float* w5, float* w6,
+                     const int& orientation, const int& level, const int& first, int& last,
+                     int& status);
 // Appends the positions of the points of kind 10014 in first .. last to the anchor list of the BE run and makes them curve points (14) again.
 void record_anchor_marks_(const int& first, const int& last, short* kinds, const float* x,
                           const float* y);
@@ -275,5 +292,12 @@ void drop_near_straight_points_(int& n, float* x, float* y, short* kinds, int* l
 void drop_small_contours_(short* kinds, float* x, float* y, int& n, int& status);
 void next_contour_range_(const int& after, const int& last, const short* kinds, int& first,
                          int& end);
+// Removes the count points behind index after from x, y and kinds (the points behind
+// them move down; n drops by count). Nothing happens unless after .. after + count lies
+// within 0 .. n.
 void delete_point_run_(const int& after, const int& count, float* x, float* y, short* kinds,
                        int& n);
+// The same over x, y, three further float arrays a, b, c (tangent or length data kept in
+// step with the points) and kinds.
+void delete_point_run_wide_(const int& after, const int& count, float* x, float* y, float* a,
+                            float* b, float* c, short* kinds, int& n);

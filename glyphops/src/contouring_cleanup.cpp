@@ -31,6 +31,17 @@ void delete_point_run_(const int& after, const int& count, float* x, float* y, s
   n -= count;
 }
 
+void delete_point_run_wide_(const int& after, const int& count, float* x, float* y, float* a,
+                            float* b, float* c, short* kinds, int& n) {
+  if (count <= 0 || after < 0 || after + count > n) return;
+  for (int i = after + count; i < n; ++i) {
+    a[i - count] = a[i];
+    b[i - count] = b[i];
+    c[i - count] = c[i];
+  }
+  delete_point_run_(after, count, x, y, kinds, n);
+}
+
 namespace {
 // Contour ranges (first, end) from the start points.
 bool ranges(const short* kinds, int n, int cap, int* list, std::vector<std::pair<int, int>>& r,

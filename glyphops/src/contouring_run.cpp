@@ -286,6 +286,43 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
   fp.swap(nfp);
 }
 
+}  // namespace
+
+void drop_vanishing_contour_(int& n, short* kinds, float* x, float* y, float* a, float* b,
+                             float* c, const int& first, int& last, const int& /*contour*/) {
+  if (first < 1 || last < first || last > n) return;
+  float xmin, xmax, ymin, ymax;
+  weite_(x + first - 1, last - first + 1, xmin, xmax);
+  weite_(y + first - 1, last - first + 1, ymin, ymax);
+  const float Dx = offset_settings.offset_dx, Dy = offset_settings.offset_dy;
+  if (2 * Dx >= xmax - xmin || ymax - ymin <= 2 * Dy) {
+    delete_point_run_wide_(first - 1, last - first + 1, x, y, a, b, c, kinds, n);
+    last = first - 1;
+  }
+}
+
+void offset_contour_(const int& capacity, int& n, short* kinds, float* x, float* y, float* w1,
+                     float* w2, float* w3, float* w4, float* w5, float* w6,
+                     const int& orientation, const int& level, const int& first, int& last,
+                     int& status) {
+  status = 0;
+  if (offset_settings.overlap_mode == 0 || first >= last) return;
+  cut_kink_loops_(capacity, n, kinds, x, y, orientation, level, first, last, status);
+  if (status != 0) return;
+  // The curve points next to short end sections stay where the offset put them:
+  // re-placing them along their sections (replace_short_end_points_) takes them off
+  // the offset outline (straight edges bent into curves, round corners bulging).
+  merge_close_points_(first, last, n, x, y, kinds, 1.0f, 1.0f);
+  const int om = offset_settings.overlap_mode;
+  if ((om == 1 || om > 2) && first < last) {
+    int made = 0;
+    refine_offset_contour_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
+                           orientation, level, made, status);
+  }
+}
+
+namespace {
+
 // Offsets every contour of the work area; levels come from the area at the start.
 void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, float* w1,
                      float* w2, float* w3, float* w4, float* w5, float* w6,
@@ -315,11 +352,9 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
     }
     const int parity = levels[c] % 2 == 0 ? 1 : -1;
     if (offset_settings.offset_side * float(parity) < 0) {
-      float xmin, xmax, ymin, ymax;
-      weite_(x + first - 1, last - first + 1, xmin, xmax);
-      weite_(y + first - 1, last - first + 1, ymin, ymax);
-      if (2 * Dx >= xmax - xmin || ymax - ymin <= 2 * Dy) {
-        delete_point_run_(first - 1, old_len, x, y, kinds, n);
+      // The tangent arrays stay in step with the points.
+      drop_vanishing_contour_(n, kinds, x, y, w1, w2, w3, first, last, c + 1);
+      if (last < first) {
         shift -= old_len;
         continue;
       }
@@ -341,21 +376,9 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
       merge_close_points_(first, last, n, x, y, kinds, offset_settings.merge_corner_tolerance,
                           offset_settings.merge_smooth_tolerance);
     }
-    if (offset_settings.overlap_mode != 0 && first < last) {
-      cut_kink_loops_(capacity, n, kinds, x, y, orientation, levels[c], first, last, status);
-      if (status != 0) return;
-      // The curve points next to short end sections stay where the offset put them:
-      // re-placing them along their sections (replace_short_end_points_) takes them off
-      // the offset outline (straight edges bent into curves, round corners bulging).
-      merge_close_points_(first, last, n, x, y, kinds, 1.0f, 1.0f);
-      const int om = offset_settings.overlap_mode;
-      if ((om == 1 || om > 2) && first < last) {
-        int made = 0;
-        refine_offset_contour_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, first, last,
-                               orientation, levels[c], made, status);
-        if (status != 0) return;
-      }
-    }
+    offset_contour_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, orientation, levels[c],
+                    first, last, status);
+    if (status != 0) return;
     shift += (last - first + 1) - old_len;
   }
 }
