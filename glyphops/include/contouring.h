@@ -202,6 +202,21 @@ void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kin
                              float* y, float* w1, float* w2, float* w3, float* w4, float* w5,
                              float* w6, const int& contours, const int* levels,
                              const int* firsts, int& status);
+// Outward: the outer contours (even levels; each with the holes behind it) united from
+// the last to the first with the union behind them (hidden_line_pair_, code 3, extents
+// of zeros). Contours of 0 points are skipped. status: that of the hidden-line engine.
+void unite_outer_offsets_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                          float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                          const int& contours, const int* levels, const int* firsts,
+                          int& status);
+// Inward (or side 0): every outer contour that holds holes (the odd-level contours behind
+// it) is moved with them to the end of the work area, the holes are united from the last
+// to the second and subtracted from it (codes 3 and 1, extents ext). Outer contours
+// without holes and contours of 0 points stay as they are.
+void merge_holes_into_outer_(float* ext, const int& capacity, int& n, short* kinds, float* x,
+                             float* y, float* w1, float* w2, float* w3, float* w4, float* w5,
+                             float* w6, const int& contours, const int* levels,
+                             const int* firsts, int& status);
 
 // --- line-and-arc refinement ----------------------------------------------------
 
@@ -290,8 +305,14 @@ void drop_near_straight_points_(int& n, float* x, float* y, short* kinds, int* l
                                 const int& list_capacity, int& status);
 // status 1 when a contour is not closed (it stays).
 void drop_small_contours_(short* kinds, float* x, float* y, int& n, int& status);
+// The next contour behind index after (up to last): first its start point (kind 12), end
+// the point before the next start point, or last when there is none; first is last + 1
+// when no start point follows.
 void next_contour_range_(const int& after, const int& last, const short* kinds, int& first,
                          int& end);
+// The same over a GK point list, whose contours begin with a point of kind 28.
+void next_marker_range_(const int& after, const int& last, const short* kinds, int& first,
+                        int& end);
 // Removes the count points behind index after from x, y and kinds (the points behind
 // them move down; n drops by count). Nothing happens unless after .. after + count lies
 // within 0 .. n.

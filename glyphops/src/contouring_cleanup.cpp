@@ -1,5 +1,6 @@
 // Clean-up of a contouring result: lone tangent points, near-straight points, small
 // contours, and the small point-run routines of the outline engine.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,16 +9,28 @@
 #include "offset_settings.h"
 #include "outline_toolbox.h"
 
-void next_contour_range_(const int& after, const int& last, const short* kinds, int& first,
-                         int& end) {
+namespace {
+// The range of the next contour behind index after whose first point has the kind start.
+void next_range(int after, int last, const short* kinds, short start, int& first, int& end) {
   first = 0;
   end = last;
-  int i = after + 1;
-  while (i <= last && kinds[i - 1] != 12) ++i;
+  int i = std::max(after, 0) + 1;
+  while (i <= last && kinds[i - 1] != start) ++i;
   if (i > last) { first = last + 1; return; }
   first = i;
   for (int j = i + 1; j <= last; ++j)
-    if (kinds[j - 1] == 12) { end = j - 1; return; }
+    if (kinds[j - 1] == start) { end = j - 1; return; }
+}
+}  // namespace
+
+void next_contour_range_(const int& after, const int& last, const short* kinds, int& first,
+                         int& end) {
+  next_range(after, last, kinds, 12, first, end);
+}
+
+void next_marker_range_(const int& after, const int& last, const short* kinds, int& first,
+                        int& end) {
+  next_range(after, last, kinds, 28, first, end);
 }
 
 void delete_point_run_(const int& after, const int& count, float* x, float* y, short* kinds,

@@ -73,33 +73,44 @@ void close_open_contour_(const int& first, int& last, int& last_all, short* kind
   last_all += m + 1;
 }
 
-void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kinds, float* x,
+namespace {
+// Contour c of the work area ends before the first point of the next (a contour of 0
+// points starts where the next one does); the last ends at n.
+int contour_end(int c, int contours, const int* firsts, int n) {
+  return c + 1 < contours ? firsts[c + 1] - 1 : n;
+}
+}  // namespace
+
+void unite_outer_offsets_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                          float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                          const int& contours, const int* levels, const int* firsts,
+                          int& status) {
+  status = 0;
+  float zero[6] = {0, 0, 0, 0, 0, 0};
+  int prev = -1;
+  for (int c = contours - 1; c >= 0; --c) {
+    if (levels[c] % 2 != 0 || contour_end(c, contours, firsts, n) < firsts[c]) continue;
+    if (prev < 0) { prev = firsts[c]; continue; }
+    const int sj = firsts[c];
+    int cap = capacity - (sj - 1), cnt = n - (sj - 1);
+    const int f = prev - sj + 1;
+    int st = 0;
+    hidden_line_pair_(3, 1, cap, cnt, zero, kinds + sj - 1, x + sj - 1, y + sj - 1, w1, w2,
+                      w3, w4, w5, w6, f, st);
+    if (st != 0) { status = st; return; }
+    n = sj - 1 + cnt;
+    prev = sj;
+  }
+}
+
+void merge_holes_into_outer_(float* ext, const int& capacity, int& n, short* kinds, float* x,
                              float* y, float* w1, float* w2, float* w3, float* w4, float* w5,
                              float* w6, const int& contours, const int* levels,
                              const int* firsts, int& status) {
   status = 0;
-  // Contour ranges from the first points (a contour of 0 points starts where the next does).
-  auto end_of = [&](int c) { return c + 1 < contours ? firsts[c + 1] - 1 : n; };
-  if (offset_settings.offset_side > 0) {
-    float zero[6] = {0, 0, 0, 0, 0, 0};
-    int prev = -1;
-    for (int c = contours - 1; c >= 0; --c) {
-      if (levels[c] % 2 != 0 || end_of(c) < firsts[c]) continue;
-      if (prev < 0) { prev = firsts[c]; continue; }
-      const int sj = firsts[c];
-      int cap = capacity - (sj - 1), cnt = n - (sj - 1);
-      const int f = prev - sj + 1;
-      int st = 0;
-      hidden_line_pair_(3, 1, cap, cnt, zero, kinds + sj - 1, x + sj - 1, y + sj - 1, w1, w2,
-                        w3, w4, w5, w6, f, st);
-      if (st != 0) { status = st; return; }
-      n = sj - 1 + cnt;
-      prev = sj;
-    }
-    return;
-  }
-  // Inward: the holes of each outer contour united, then subtracted from it. Groups are
-  // handled from the last; each group is self-contained so the earlier ranges stay valid.
+  auto end_of = [&](int c) { return contour_end(c, contours, firsts, n); };
+  // Groups are handled from the last; each group is self-contained so the earlier ranges
+  // stay valid.
   int c = contours - 1;
   while (c >= 0) {
     if (levels[c] % 2 != 0) { --c; continue; }
@@ -113,7 +124,6 @@ void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kin
       if (end_of(k) >= firsts[k]) holes.push_back(k);
     if (!holes.empty() && end_of(c) >= firsts[c]) {
       // Move the group to the end of the work area.
-      const int len = g_end - g_first + 1;
       std::vector<short> gk(kinds + g_first - 1, kinds + g_end);
       std::vector<float> gx(x + g_first - 1, x + g_end), gy(y + g_first - 1, y + g_end);
       const int v = n - g_end;
@@ -127,21 +137,16 @@ void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kin
       std::copy(gy.begin(), gy.end(), y + g_first - 1 + v);
       auto moved = [&](int k) { return firsts[k] + v; };
       int end = n;
-      (void)len;
-      // Unite the holes from the last to the second.
+      // Unite the holes from the last to the second, each with the union behind it.
       for (int q = int(holes.size()) - 2; q >= 0; --q) {
-        const int s0 = moved(holes[q]);
+        const int s0 = moved(holes[std::size_t(q)]);
         int cap = capacity - (s0 - 1), cnt = end - (s0 - 1);
-        const int f = moved(holes[q + 1]) - s0 + 1;
+        const int f = moved(holes[std::size_t(q) + 1]) - s0 + 1;
         int st = 0;
         hidden_line_pair_(3, 1, cap, cnt, ext, kinds + s0 - 1, x + s0 - 1, y + s0 - 1, w1, w2,
                           w3, w4, w5, w6, f, st);
         if (st != 0) { status = st; n = end; return; }
         end = s0 - 1 + cnt;
-        // The later holes are now one contour behind holes[q].
-        holes.resize(std::size_t(q) + 1);
-        holes.push_back(holes[q]);  // placeholder, replaced below
-        holes.pop_back();
       }
       n = end;
       // Subtract the united holes from the outer contour.
@@ -155,6 +160,19 @@ void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kin
       n = s0 - 1 + cnt;
     }
     c = c - 1;
+  }
+}
+
+void remove_offset_overlaps_(float* ext, const int& capacity, int& n, short* kinds, float* x,
+                             float* y, float* w1, float* w2, float* w3, float* w4, float* w5,
+                             float* w6, const int& contours, const int* levels,
+                             const int* firsts, int& status) {
+  if (offset_settings.offset_side > 0) {
+    unite_outer_offsets_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, contours, levels,
+                         firsts, status);
+  } else {
+    merge_holes_into_outer_(ext, capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, contours,
+                            levels, firsts, status);
   }
 }
 

@@ -3,6 +3,7 @@
 // contours that an inward offset makes vanish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "contouring.h"
@@ -147,6 +148,142 @@ TEST(ContouringWalk, PostProcessingOfOneContourFollowsTheOverlapMode) {
         EXPECT_TRUE(p.x[std::size_t(i)] == 50 || p.x[std::size_t(i)] == 950) << i;
         EXPECT_TRUE(p.y[std::size_t(i)] == 50 || p.y[std::size_t(i)] == 950) << i;
       }
+    }
+  }
+}
+
+// Contour ranges behind an index: QK contours start at kind 12, GK contours (of the
+// line-and-arc lists) at kind 28; a point of kind 12 starts nothing in a GK list.
+TEST(ContouringPointRuns, NextRangeFindsTheContourBehindAnIndex) {
+  const std::vector<short> qk = {12, 13, 14, 13, 12, 13, 13, 12, 13, 13};
+  const std::vector<short> gk = {28, 45, 61, 28, 34, 12, 45, 28, 34, 34};
+  struct Case {
+    const char* name;
+    bool marker;
+    int after, last, first, end;
+  };
+  const Case cases[] = {
+      {"first contour", false, 0, 10, 1, 4},
+      {"from inside the first", false, 2, 10, 5, 7},
+      {"last contour ends at last", false, 5, 10, 8, 10},
+      {"nothing behind", false, 8, 10, 11, 10},
+      {"last cuts the range", false, 0, 3, 1, 3},
+      {"negative after", false, -3, 10, 1, 4},
+      {"GK first contour", true, 0, 10, 1, 3},
+      {"GK kind 12 is no start", true, 3, 10, 4, 7},
+      {"GK last contour", true, 4, 10, 8, 10},
+      {"GK nothing behind", true, 8, 10, 11, 10},
+  };
+  for (const Case& c : cases) {
+    int first = -1, end = -1;
+    if (c.marker) {
+      next_marker_range_(c.after, c.last, gk.data(), first, end);
+    } else {
+      next_contour_range_(c.after, c.last, qk.data(), first, end);
+    }
+    EXPECT_EQ(first, c.first) << c.name;
+    EXPECT_EQ(end, c.end) << c.name;
+  }
+}
+
+namespace {
+// A work area of offset contours for the overlap removal: points, nesting levels and first
+// points (an empty polygon is a contour that vanished: it starts where the next one does).
+struct WorkArea {
+  static constexpr int kCapacity = 400;
+  Points p;
+  std::vector<int> levels, firsts;
+  void add(int level, const std::vector<std::pair<float, float>>& corners) {
+    levels.push_back(level);
+    firsts.push_back(p.n() + 1);
+    if (!corners.empty()) p.polygon(corners);
+  }
+  // Runs the removal; n, the number of contours and the points are left in p.
+  int run(bool through_choice, float side) {
+    offset_settings.offset_side = side;
+    int n = p.n(), st = -1;
+    p.k.resize(kCapacity, 0);
+    p.x.resize(kCapacity, 0);
+    p.y.resize(kCapacity, 0);
+    std::vector<float> w(6 * kCapacity, 0.f);
+    float* ws[6];
+    for (int i = 0; i < 6; ++i) ws[i] = &w[std::size_t(i * kCapacity)];
+    float ext[6] = {0, 0, 0, 0, 0, 0};
+    const int nc = int(levels.size());
+    if (through_choice) {
+      remove_offset_overlaps_(ext, kCapacity, n, p.k.data(), p.x.data(), p.y.data(), ws[0],
+                              ws[1], ws[2], ws[3], ws[4], ws[5], nc, levels.data(),
+                              firsts.data(), st);
+    } else if (side > 0) {
+      unite_outer_offsets_(kCapacity, n, p.k.data(), p.x.data(), p.y.data(), ws[0], ws[1],
+                           ws[2], ws[3], ws[4], ws[5], nc, levels.data(), firsts.data(), st);
+    } else {
+      merge_holes_into_outer_(ext, kCapacity, n, p.k.data(), p.x.data(), p.y.data(), ws[0],
+                              ws[1], ws[2], ws[3], ws[4], ws[5], nc, levels.data(),
+                              firsts.data(), st);
+    }
+    p.k.resize(std::size_t(std::max(n, 0)));
+    p.x.resize(std::size_t(std::max(n, 0)));
+    p.y.resize(std::size_t(std::max(n, 0)));
+    return st;
+  }
+};
+int count_contours(const Points& p) {
+  return int(std::count(p.k.begin(), p.k.end(), short(12)));
+}
+// Counter-clockwise outer squares, clockwise holes as rectangles.
+std::vector<std::pair<float, float>> ccw(float x0, float y0, float x1, float y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+std::vector<std::pair<float, float>> cw(float x0, float y0, float x1, float y1) {
+  return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+}  // namespace
+
+// Outward the outer offsets are united; inward the holes of an outer contour are united
+// and cut from it (two holes grown into each other leave one). Corners that lay inside
+// the other operand are gone. Vanished contours are skipped; an outer contour
+// without holes is left as it is. Each case runs through the side's own routine and
+// through the choice by offset_side.
+TEST(ContouringOverlapRemoval, EachSideCombinesItsContours) {
+  struct Case {
+    const char* name;
+    float side;
+    std::vector<std::pair<int, std::vector<std::pair<float, float>>>> contours;
+    int left;        // contours after the removal
+    bool unchanged;  // the points stay as they were
+    float gone_x;    // no point is left at this x (corners inside the other operand)
+  };
+  const std::vector<std::pair<float, float>> gone;
+  const Case cases[] = {
+      {"outward: two overlapping outlines become one", 1,
+       {{0, ccw(0, 0, 1000, 1000)}, {0, ccw(800, 100, 1800, 900)}}, 1, false, 800},
+      {"outward: a vanished contour between them is skipped", 1,
+       {{0, ccw(0, 0, 1000, 1000)}, {0, gone}, {0, ccw(800, 100, 1800, 900)}}, 1, false, 800},
+      {"inward: two holes grown into each other leave one", -1,
+       {{0, ccw(0, 0, 1000, 1000)}, {1, cw(200, 200, 520, 800)}, {1, cw(480, 300, 800, 700)}},
+       2, false, 480},
+      {"inward: a vanished hole is skipped", -1,
+       {{0, ccw(0, 0, 1000, 1000)}, {1, gone}, {1, cw(200, 200, 520, 800)},
+        {1, cw(480, 300, 800, 700)}},
+       2, false, 480},
+      {"inward: outer contours without holes stay", -1,
+       {{0, ccw(0, 0, 1000, 1000)}, {0, ccw(800, 100, 1800, 900)}}, 2, true, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool through_choice : {false, true}) {
+      WorkArea a;
+      for (const auto& [level, corners] : c.contours) a.add(level, corners);
+      const Points before = a.p;
+      EXPECT_EQ(a.run(through_choice, c.side), 0) << c.name;
+      EXPECT_EQ(count_contours(a.p), c.left) << c.name << " " << through_choice;
+      if (c.unchanged) {
+        EXPECT_EQ(a.p.x, before.x) << c.name;
+        EXPECT_EQ(a.p.y, before.y) << c.name;
+        continue;
+      }
+      for (int i = 0; i < a.p.n(); ++i)
+        EXPECT_NE(a.p.x[std::size_t(i)], c.gone_x) << c.name << " " << through_choice;
     }
   }
 }
