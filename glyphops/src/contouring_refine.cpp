@@ -653,8 +653,6 @@ Piece chord_piece(const short* kinds, const float* x, const float* y, int first,
 
 constexpr std::size_t kPieceLimit = 1000;
 constexpr int kMaxArcSplits = 24;
-// Both merge tolerances of the pieces a split leaves.
-constexpr float kRefineMergeTolerance = 2.0f;
 
 // --- all crossings of a set of polygons at once ------------------------------------
 //
@@ -979,8 +977,9 @@ void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x,
     if (!store_pieces(pieces, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
     move_contour_starts_(first, last, kinds, x, y, int(kPieceLimit), status);
     if (status != 0) return;
-    merge_contours_close_points_(first, last, n, x, y, kinds, kRefineMergeTolerance,
-                                 kRefineMergeTolerance);
+    merge_contours_close_points_(first, last, n, x, y, kinds,
+                                 offset_settings.merge_corner_tolerance,
+                                 offset_settings.merge_smooth_tolerance);
   }
   // What the arcs did not see: crossings of the point polygons themselves.
   split_polygon_crossings_(capacity, n, kinds, x, y, first, last, orientation,
