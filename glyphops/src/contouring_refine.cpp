@@ -171,20 +171,30 @@ double arc_param(const Arc& arc, double px, double py) {
   return norm_angle(arc.dir * (std::atan2(py - arc.cy, px - arc.cx) - arc.a0));
 }
 
-bool on_arc(const Arc& arc, double px, double py) {
-  const double t = arc_param(arc, px, py);
-  const double eps = 1e-9;
-  return t > eps && t < arc.sweep - eps;
-}
-
 int orient(double ax, double ay, double bx, double by, double cx, double cy) {
   const double v = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
   return v > 1e-6 ? 1 : v < -1e-6 ? -1 : 0;
 }
 
-// Crossing of the segments A -> B and C -> D: their boxes widened by margin have to
-// meet, and the crossing has to lie strictly inside both (the ends strictly on both sides
-// of the other segment's line).
+// Proper crossing of the segments A -> B and C -> D: the ends of each lie strictly on
+// both sides of the other's line (no touching, no crossing at an end).
+bool segments_cross_properly(double ax, double ay, double bx, double by, double cx,
+                             double cy, double dx, double dy, double& X, double& Y) {
+  if (orient(ax, ay, bx, by, cx, cy) * orient(ax, ay, bx, by, dx, dy) >= 0) return false;
+  if (orient(cx, cy, dx, dy, ax, ay) * orient(cx, cy, dx, dy, bx, by) >= 0) return false;
+  const double ux = bx - ax, uy = by - ay, vx = dx - cx, vy = dy - cy;
+  const double den = ux * vy - uy * vx;
+  if (den == 0) return false;
+  const double t = ((cx - ax) * vy - (cy - ay) * vx) / den;
+  X = ax + t * ux;
+  Y = ay + t * uy;
+  return true;
+}
+
+// Crossing of the segments A -> B and C -> D with a margin: their boxes widened by margin
+// have to meet, and the crossing of their lines has to lie within both segments' extents
+// (along each one's main axis) widened by margin, so a crossing just past an end counts.
+// Parallel or degenerate segments do not cross.
 bool segments_cross_with_margin_(double ax, double ay, double bx, double by, double cx,
                                  double cy, double dx, double dy, double margin, double& X,
                                  double& Y) {
@@ -194,14 +204,20 @@ bool segments_cross_with_margin_(double ax, double ay, double bx, double by, dou
       std::max(cy, dy) + margin < std::min(ay, by) - margin) {
     return false;
   }
-  if (orient(ax, ay, bx, by, cx, cy) * orient(ax, ay, bx, by, dx, dy) >= 0) return false;
-  if (orient(cx, cy, dx, dy, ax, ay) * orient(cx, cy, dx, dy, bx, by) >= 0) return false;
   const double ux = bx - ax, uy = by - ay, vx = dx - cx, vy = dy - cy;
   const double den = ux * vy - uy * vx;
-  if (den == 0) return false;
+  if (den == 0 || !std::isfinite(den)) return false;
   const double t = ((cx - ax) * vy - (cy - ay) * vx) / den;
-  X = ax + t * ux;
-  Y = ay + t * uy;
+  const double px = ax + t * ux, py = ay + t * uy;
+  if (!std::isfinite(px) || !std::isfinite(py)) return false;
+  auto within = [&](double sx, double sy, double ex, double ey) {
+    const bool along_x = std::fabs(ex - sx) >= std::fabs(ey - sy);
+    const double c = along_x ? px : py, a = along_x ? sx : sy, b = along_x ? ex : ey;
+    return c >= std::min(a, b) - margin && c <= std::max(a, b) + margin;
+  };
+  if (!within(ax, ay, bx, by) || !within(cx, cy, dx, dy)) return false;
+  X = px;
+  Y = py;
   return true;
 }
 
@@ -251,18 +267,22 @@ int circle_intersection_(const Arc& p, const Arc& q, Candidate* out) {
 }
 
 // Of the candidates, those that lie on both elements a0 -> a1 and b0 -> b1 (pa, pb their
-// arcs, null for a straight element): strictly inside a straight element, strictly
-// between an arc's ends along the arc. Of two, the one nearer to a0 along a is taken;
-// false when none lies on both.
-bool crossing_on_elements_(const Gp& a0, const Gp& a1, const Arc* pa, const Arc* pb,
-                           const Candidate* candidates, int count, double& X, double& Y) {
+// arcs, null for a straight element): within the element's chord length plus margin of
+// both its ends, for each element. Of two, the one nearer to a0 along a is taken; false
+// when none lies on both.
+bool crossing_on_elements_(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1,
+                           const Arc* pa, double margin, const Candidate* candidates,
+                           int count, double& X, double& Y) {
+  auto near_both_ends = [margin](const Gp& e0, const Gp& e1, double px, double py) {
+    const double reach = std::hypot(e1.x - e0.x, e1.y - e0.y) + margin;
+    return std::hypot(px - e0.x, py - e0.y) <= reach && std::hypot(px - e1.x, py - e1.y) <= reach;
+  };
   double xs[2], ys[2];
   int found = 0;
   for (int k = 0; k < count && k < 2; ++k) {
     const Candidate& c = candidates[k];
-    if ((pa == nullptr || pb == nullptr) && (c.t <= 1e-9 || c.t >= 1 - 1e-9)) continue;
-    if (pa != nullptr && !on_arc(*pa, c.x, c.y)) continue;
-    if (pb != nullptr && !on_arc(*pb, c.x, c.y)) continue;
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+    if (!near_both_ends(a0, a1, c.x, c.y) || !near_both_ends(b0, b1, c.x, c.y)) continue;
     xs[found] = c.x;
     ys[found] = c.y;
     ++found;
@@ -270,9 +290,11 @@ bool crossing_on_elements_(const Gp& a0, const Gp& a1, const Arc* pa, const Arc*
   if (found == 0) return false;
   int best = 0;
   if (found == 2) {
+    // Along an arc, a candidate just before its start (within the margin) comes first.
     auto along = [&](int i) {
-      return pa != nullptr ? arc_param(*pa, xs[i], ys[i])
-                           : (xs[i] - a0.x) * (a1.x - a0.x) + (ys[i] - a0.y) * (a1.y - a0.y);
+      if (pa == nullptr) return (xs[i] - a0.x) * (a1.x - a0.x) + (ys[i] - a0.y) * (a1.y - a0.y);
+      const double t = arc_param(*pa, xs[i], ys[i]);
+      return t > 0.5 * (pa->sweep + 2 * kPi) ? t - 2 * kPi : t;
     };
     if (along(1) < along(0)) best = 1;
   }
@@ -281,26 +303,27 @@ bool crossing_on_elements_(const Gp& a0, const Gp& a1, const Arc* pa, const Arc*
   return true;
 }
 
-// Box of an element (an arc by its circle when it turns by more than a half circle,
-// else by its chord widened by the sagitta).
+// Box of an element, widened by margin: an arc by its circle when it turns by a third of
+// a circle or more (points of the circle off the arc can then lie within the chord length
+// of both ends), else by its chord widened by the sagitta.
 struct Box {
   double x0, y0, x1, y1;
 };
-Box element_box(const Gp& a, const Gp& b, const Arc* arc) {
+Box element_box(const Gp& a, const Gp& b, const Arc* arc, double margin) {
   Box bx{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  double grow = margin;
   if (arc) {
-    double grow;
-    if (arc->sweep >= kPi) {
-      grow = 2 * arc->r;
+    if (arc->sweep >= 2 * kPi / 3) {
+      grow += 2 * arc->r;
     } else {
-      grow = arc->r * (1 - std::cos(0.5 * arc->sweep));
+      grow += arc->r * (1 - std::cos(0.5 * arc->sweep));
     }
     grow += 1e-6;
-    bx.x0 -= grow;
-    bx.y0 -= grow;
-    bx.x1 += grow;
-    bx.y1 += grow;
   }
+  bx.x0 -= grow;
+  bx.y0 -= grow;
+  bx.x1 += grow;
+  bx.y1 += grow;
   return bx;
 }
 
@@ -312,24 +335,26 @@ bool is_arc(const Gp& a, const Gp& b) {
 
 // A box that holds element_box's box of the element, found without the arc's angles:
 // the half turn's cosine from the unit radii at the ends (a margin far above the rounding
-// of either way), the whole circle where the turn may reach a half circle.
-Box element_outer_box(const Gp& a, const Gp& b, bool curved) {
+// of either way), the whole circle where the turn may reach a third of a circle.
+Box element_outer_box(const Gp& a, const Gp& b, bool curved, double margin) {
   Box bx{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  if (!curved) return bx;
-  const double cx = a.x - b.ox, cy = a.y - b.oy;
-  const double ux = a.x - cx, uy = a.y - cy, vx = b.x - cx, vy = b.y - cy;
-  const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
-  const double dir = b.type() == 4 ? 1.0 : -1.0;
-  double grow = 2 * b.r;
-  if (lu > 0 && lv > 0) {
-    const double luv = lu * lv;
-    const double sine = dir * (ux * vy - uy * vx) / luv;
-    if (sine > 1e-6) {  // turns by less than a half circle
+  double grow = margin;
+  if (curved) {
+    const double cx = a.x - b.ox, cy = a.y - b.oy;
+    const double ux = a.x - cx, uy = a.y - cy, vx = b.x - cx, vy = b.y - cy;
+    const double lu = std::sqrt(ux * ux + uy * uy), lv = std::sqrt(vx * vx + vy * vy);
+    const double dir = b.type() == 4 ? 1.0 : -1.0;
+    double g = 2 * b.r;
+    if (lu > 0 && lv > 0) {
+      const double luv = lu * lv;
+      const double sine = dir * (ux * vy - uy * vx) / luv;
       const double h = 0.5 * (1 + (ux * vx + uy * vy) / luv);  // cosine of the half turn, squared
-      grow = b.r * (1 - std::sqrt(h > 0 ? h : 0)) + 1e-9 * b.r + 1e-9;
+      if (sine > 1e-6 && h > 0.25 + 1e-6) {  // turns by less than a third of a circle
+        g = b.r * (1 - std::sqrt(h)) + 1e-9 * b.r + 1e-9;
+      }
     }
+    grow += g + 1e-6;
   }
-  grow += 1e-6;
   bx.x0 -= grow;
   bx.y0 -= grow;
   bx.x1 += grow;
@@ -338,9 +363,21 @@ Box element_outer_box(const Gp& a, const Gp& b, bool curved) {
 }
 
 // Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a; pa, pb
-// their arcs (null for a straight element).
+// their arcs (null for a straight element). When the crossing accepted before (previous,
+// null when there is none) is one of the four end points, both elements count as
+// straight. Two straight elements cross within box_margin of their ends; a crossing
+// with an arc has to lie within each element's chord length plus join_margin of both
+// its ends. X, Y stay as they were when there is no crossing.
 bool element_crossing_(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, const Arc* pa,
-                       const Arc* pb, double& X, double& Y) {
+                       const Arc* pb, const Gp* previous, double& X, double& Y) {
+  if (previous != nullptr) {
+    for (const Gp* e : {&a0, &a1, &b0, &b1}) {
+      if (e->x == previous->x && e->y == previous->y) {
+        pa = pb = nullptr;
+        break;
+      }
+    }
+  }
   if (pa == nullptr && pb == nullptr) {
     const double margin = std::fabs(static_cast<double>(offset_settings.box_margin));
     return segments_cross_with_margin_(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, margin,
@@ -355,7 +392,8 @@ bool element_crossing_(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b1, c
   } else {
     count = line_circle_intersection_(b0.x, b0.y, b1.x, b1.y, *pa, candidates);
   }
-  return crossing_on_elements_(a0, a1, pa, pb, candidates, count, X, Y);
+  const double margin = std::fabs(static_cast<double>(offset_settings.join_margin));
+  return crossing_on_elements_(a0, a1, b0, b1, pa, margin, candidates, count, X, Y);
 }
 
 // Work storage of the crossing search, kept over the splits of one contour.
@@ -427,7 +465,9 @@ void drop_close_points(Piece& p) {
 }
 
 // Splits the piece at its first self-crossing into a and b; false when it has none.
-bool split_at_crossing_(const Piece& p, bool straight, Piece& a, Piece& b, SplitWork& w) {
+// after_split: p begins at the crossing split before (the start of a piece a split made).
+bool split_at_crossing_(const Piece& p, bool straight, bool after_split, Piece& a, Piece& b,
+                        SplitWork& w) {
   const int m = int(p.size()) - 1;  // elements 1 .. m, element j ends at point j
   if (m < 4) return false;
   const std::size_t size = static_cast<std::size_t>(m + 1);
@@ -436,11 +476,14 @@ bool split_at_crossing_(const Piece& p, bool straight, Piece& a, Piece& b, Split
   w.arcs.resize(size);
   w.curved.assign(size, 0);
   w.made.assign(size, 0);
-  bool finite = true;
+  // Crossings count a little past the ends of the elements.
+  const double margin = std::max(std::fabs(static_cast<double>(offset_settings.box_margin)),
+                                 std::fabs(static_cast<double>(offset_settings.join_margin)));
+  bool finite = std::isfinite(margin);
   for (int j = 1; j <= m; ++j) {
     const bool curved = !straight && is_arc(p[j - 1], p[j]);
     w.curved[j] = curved ? 1 : 0;
-    const Box& o = w.outer[j] = element_outer_box(p[j - 1], p[j], curved);
+    const Box& o = w.outer[j] = element_outer_box(p[j - 1], p[j], curved, margin);
     finite = finite && std::isfinite(o.x0) && std::isfinite(o.y0) && std::isfinite(o.x1) &&
              std::isfinite(o.y1);
   }
@@ -448,7 +491,7 @@ bool split_at_crossing_(const Piece& p, bool straight, Piece& a, Piece& b, Split
   auto exact = [&](int e) -> const Box& {
     if (!w.made[e]) {
       if (w.curved[e]) arc_of(p[e - 1], p[e], w.arcs[e]);
-      w.boxes[e] = element_box(p[e - 1], p[e], w.curved[e] ? &w.arcs[e] : nullptr);
+      w.boxes[e] = element_box(p[e - 1], p[e], w.curved[e] ? &w.arcs[e] : nullptr, margin);
       w.made[e] = 1;
     }
     return w.boxes[e];
@@ -486,7 +529,8 @@ bool split_at_crossing_(const Piece& p, bool straight, Piece& a, Piece& b, Split
       if (eb_box.x0 > ea_box.x1 || ea_box.x0 > eb_box.x1) continue;
       if (eb_box.y0 > ea_box.y1 || ea_box.y0 > eb_box.y1) continue;
       double cx, cy;
-      if (!element_crossing_(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj), cx, cy))
+      if (!element_crossing_(p[ci - 1], p[ci], p[cj - 1], p[cj], arc(ci), arc(cj),
+                             after_split ? &p[0] : nullptr, cx, cy))
         continue;
       if (!straight) {
         // Elements around a tiny middle element, and a crossing at the piece's start.
@@ -537,14 +581,17 @@ bool split_at_crossing_(const Piece& p, bool straight, Piece& a, Piece& b, Split
 bool split_self_crossings_(const Piece& p, bool straight, std::size_t limit,
                           std::vector<Piece>& pieces, int max_splits, int& splits_done) {
   std::vector<Piece> work{p};
+  std::vector<char> made_by_split{0};
   pieces.clear();
   splits_done = 0;
   SplitWork scratch;
   while (!work.empty()) {
     Piece cur = std::move(work.back());
+    const bool after_split = made_by_split.back() != 0;
     work.pop_back();
+    made_by_split.pop_back();
     Piece a, b;
-    if (split_at_crossing_(cur, straight, a, b, scratch)) {
+    if (split_at_crossing_(cur, straight, after_split, a, b, scratch)) {
       if (pieces.size() + work.size() + 2 > limit) return false;
       if (++splits_done > max_splits) {
         pieces.assign(1, p);
@@ -552,6 +599,8 @@ bool split_self_crossings_(const Piece& p, bool straight, std::size_t limit,
       }
       work.push_back(std::move(b));
       work.push_back(std::move(a));
+      made_by_split.push_back(1);
+      made_by_split.push_back(1);
     } else {
       pieces.push_back(std::move(cur));
     }
@@ -707,7 +756,7 @@ bool find_crossings(const std::vector<Piece>& pieces, std::vector<Seg>& segs,
       const Gp &A = pa[a.index], &B = pa[a.index + 1], &C = pb[b.index], &D = pb[b.index + 1];
       double X, Y;
       // The sweep has tested the boxes already.
-      if (!segments_cross_with_margin_(A.x, A.y, B.x, B.y, C.x, C.y, D.x, D.y, 0.0, X, Y))
+      if (!segments_cross_properly(A.x, A.y, B.x, B.y, C.x, C.y, D.x, D.y, X, Y))
         continue;
       auto param = [](const Gp& s, const Gp& e, double px, double py) {
         const double ux = e.x - s.x, uy = e.y - s.y, L2 = ux * ux + uy * uy;

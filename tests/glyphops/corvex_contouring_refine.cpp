@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -442,4 +443,63 @@ TEST(ContouringRefine, CloseContourPointsMergeOnlyInContoursOfMoreThanFourPoints
             << c.name << " " << i;
     }
   }
+}
+
+TEST(ContouringRefine, ACrossingWithinTheMarginOfAnElementEndClosesTheGap) {
+  // A C whose lower arm ends in a tip just below the upper arm's lower edge (y = 600):
+  // the tip's way up crosses that edge just past its end. Within the margin the gap
+  // counts as closed and the hollow becomes a hole; a wider gap leaves the C whole. The
+  // way up is straight (box_margin counts) or a curve section (its arc's circle meets
+  // the edge within join_margin of the arc's end).
+  struct Case {
+    const char* name;
+    bool curved;
+    float gap, box_margin, join_margin;
+    std::size_t contours;
+  };
+  const OffsetSettings saved = offset_settings;
+  for (const Case& c : {Case{"straight, gap within the margin", false, 0.05f, 0.1f, 0.1f, 2},
+                        Case{"straight, gap beyond the margin", false, 0.2f, 0.1f, 0.1f, 1},
+                        Case{"straight, wider box_margin", false, 0.2f, 0.3f, 0.1f, 2},
+                        Case{"arc, gap within join_margin", true, 0.05f, 0.0f, 0.1f, 2},
+                        Case{"arc, gap beyond join_margin", true, 0.3f, 0.0f, 0.1f, 1},
+                        Case{"arc, no join_margin", true, 0.05f, 0.0f, 0.0f, 1}}) {
+    offset_settings.box_margin = c.box_margin;
+    offset_settings.join_margin = c.join_margin;
+    offset_settings.offset_side = 1;  // the contour grows: the hole that closes is kept
+    Points p;
+    p.add(12, 0, 0);
+    p.add(13, 1000, 0);
+    if (c.curved) p.add(14, 1040, 300);
+    p.add(13, 1000, 600 - c.gap);
+    for (const auto& q : std::vector<std::array<float, 2>>{
+             {900, 400}, {300, 400}, {300, 600}, {1100, 600}, {1100, 1000}, {0, 1000}}) {
+      p.add(13, q[0], q[1]);
+    }
+    p.add(13, 0, 0);
+    const int capacity = 4 * p.n();
+    int n = p.n(), last = n, made = 0, st = -1;
+    p.k.resize(std::size_t(capacity));
+    p.x.resize(std::size_t(capacity));
+    p.y.resize(std::size_t(capacity));
+    std::vector<std::vector<float>> w(6, std::vector<float>(std::size_t(capacity), 0.f));
+    refine_offset_contour_(capacity, n, p.k.data(), p.x.data(), p.y.data(), w[0].data(),
+                           w[1].data(), w[2].data(), w[3].data(), w[4].data(), w[5].data(), 1,
+                           last, 1, 0, made, st);
+    EXPECT_EQ(st, 0) << c.name;
+    p.k.resize(std::size_t(n));
+    p.x.resize(std::size_t(n));
+    p.y.resize(std::size_t(n));
+    const auto cs = contours(p);
+    ASSERT_EQ(cs.size(), c.contours) << c.name;
+    EXPECT_EQ(made, int(c.contours)) << c.name;
+    if (c.contours == 2) {
+      const Contour& outer = std::fabs(cs[0].area) > std::fabs(cs[1].area) ? cs[0] : cs[1];
+      const Contour& hole = &outer == &cs[0] ? cs[1] : cs[0];
+      EXPECT_GT(outer.area, 0) << c.name;
+      EXPECT_LT(hole.area, 0) << c.name;  // the closed-off hollow, clockwise
+      EXPECT_NEAR(-hole.area, 130000, 12000) << c.name;
+    }
+  }
+  offset_settings = saved;
 }
