@@ -176,12 +176,9 @@ int orient(double ax, double ay, double bx, double by, double cx, double cy) {
   return v > 1e-6 ? 1 : v < -1e-6 ? -1 : 0;
 }
 
-// Proper crossing of the segments A -> B and C -> D: the ends of each lie strictly on
-// both sides of the other's line (no touching, no crossing at an end).
-bool segments_cross_properly(double ax, double ay, double bx, double by, double cx,
-                             double cy, double dx, double dy, double& X, double& Y) {
-  if (orient(ax, ay, bx, by, cx, cy) * orient(ax, ay, bx, by, dx, dy) >= 0) return false;
-  if (orient(cx, cy, dx, dy, ax, ay) * orient(cx, cy, dx, dy, bx, by) >= 0) return false;
+// Crossing point of the lines through A -> B and C -> D; false when they are parallel.
+bool line_crossing(double ax, double ay, double bx, double by, double cx, double cy,
+                   double dx, double dy, double& X, double& Y) {
   const double ux = bx - ax, uy = by - ay, vx = dx - cx, vy = dy - cy;
   const double den = ux * vy - uy * vx;
   if (den == 0) return false;
@@ -189,6 +186,15 @@ bool segments_cross_properly(double ax, double ay, double bx, double by, double 
   X = ax + t * ux;
   Y = ay + t * uy;
   return true;
+}
+
+// Proper crossing of the segments A -> B and C -> D: the ends of each lie strictly on
+// both sides of the other's line (no touching, no crossing at an end).
+bool segments_cross_properly(double ax, double ay, double bx, double by, double cx,
+                             double cy, double dx, double dy, double& X, double& Y) {
+  if (orient(ax, ay, bx, by, cx, cy) * orient(ax, ay, bx, by, dx, dy) >= 0) return false;
+  if (orient(cx, cy, dx, dy, ax, ay) * orient(cx, cy, dx, dy, bx, by) >= 0) return false;
+  return line_crossing(ax, ay, bx, by, cx, cy, dx, dy, X, Y);
 }
 
 // Crossing of the segments A -> B and C -> D with a margin: their boxes widened by margin
@@ -204,11 +210,8 @@ bool segments_cross_with_margin_(double ax, double ay, double bx, double by, dou
       std::max(cy, dy) + margin < std::min(ay, by) - margin) {
     return false;
   }
-  const double ux = bx - ax, uy = by - ay, vx = dx - cx, vy = dy - cy;
-  const double den = ux * vy - uy * vx;
-  if (den == 0 || !std::isfinite(den)) return false;
-  const double t = ((cx - ax) * vy - (cy - ay) * vx) / den;
-  const double px = ax + t * ux, py = ay + t * uy;
+  double px, py;
+  if (!line_crossing(ax, ay, bx, by, cx, cy, dx, dy, px, py)) return false;
   if (!std::isfinite(px) || !std::isfinite(py)) return false;
   auto within = [&](double sx, double sy, double ex, double ey) {
     const bool along_x = std::fabs(ex - sx) >= std::fabs(ey - sy);
@@ -303,12 +306,22 @@ bool crossing_on_elements_(const Gp& a0, const Gp& a1, const Gp& b0, const Gp& b
   return true;
 }
 
-// Box of an element, widened by margin: an arc by its circle when it turns by a third of
-// a circle or more (points of the circle off the arc can then lie within the chord length
-// of both ends), else by its chord widened by the sagitta.
 struct Box {
   double x0, y0, x1, y1;
 };
+
+// The box grown by grow on every side.
+Box widened(Box bx, double grow) {
+  bx.x0 -= grow;
+  bx.y0 -= grow;
+  bx.x1 += grow;
+  bx.y1 += grow;
+  return bx;
+}
+
+// Box of an element, widened by margin: an arc by its circle when it turns by a third of
+// a circle or more (points of the circle off the arc can then lie within the chord length
+// of both ends), else by its chord widened by the sagitta.
 Box element_box(const Gp& a, const Gp& b, const Arc* arc, double margin) {
   Box bx{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   double grow = margin;
@@ -320,11 +333,7 @@ Box element_box(const Gp& a, const Gp& b, const Arc* arc, double margin) {
     }
     grow += 1e-6;
   }
-  bx.x0 -= grow;
-  bx.y0 -= grow;
-  bx.x1 += grow;
-  bx.y1 += grow;
-  return bx;
+  return widened(bx, grow);
 }
 
 // Whether arc_of makes an arc of the element a -> b.
@@ -355,11 +364,7 @@ Box element_outer_box(const Gp& a, const Gp& b, bool curved, double margin) {
     }
     grow += g + 1e-6;
   }
-  bx.x0 -= grow;
-  bx.y0 -= grow;
-  bx.x1 += grow;
-  bx.y1 += grow;
-  return bx;
+  return widened(bx, grow);
 }
 
 // Crossing of the elements a0 -> a1 and b0 -> b1, the one nearest to a0 along a; pa, pb
