@@ -23,7 +23,7 @@ class CLogList : public CDialogItem {
   void Save();
   void Print();
   void View();
-  static int mproc(int level, char* text);
+  static int mproc(int level, const char* text);
 
   static CLogList* m_this;
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "font_file_services.h"
 #include "path_selector.h"
@@ -151,7 +152,7 @@ void CLogList::View() {
     DlgUtil::OpenDocument(m_pWnd ? m_pWnd->m_hWnd : nullptr, m_strHtmlFile);
 }
 
-int CLogList::mproc(int, char* text) {
+int CLogList::mproc(int, const char* text) {
   if (!m_this) return 0;
   if (!text) {
     m_this->Write("", 1);
@@ -159,9 +160,8 @@ int CLogList::mproc(int, char* text) {
   }
   const size_t n = std::strlen(text);
   if (n > 0 && text[n - 1] == '\n') {
-    text[n - 1] = '\0';
-    m_this->Write(text, 1);
-    text[n - 1] = '\n';
+    // One line: the trailing line feed makes no empty line of its own.
+    m_this->Write(std::string(text, n - 1).c_str(), 1);
   } else {
     m_this->Write(text, 1);
   }

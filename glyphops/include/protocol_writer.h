@@ -8,7 +8,9 @@
 // unit 0 (the standard error stream) with their headers.
 //
 // Units: 0 is bound to stderr, 5 to stdin and 6 to stdout unless bound otherwise
-// (bind_unit); the protocol unit is bound to the protocol file when it is opened.
+// (bind_unit) or unless standard_streams is off (then an unbound unit is no stream: a
+// question finds end of input at once and screen lines go nowhere); the protocol unit is
+// bound to the protocol file when it is opened.
 #pragma once
 #include <cstdio>
 #include <map>
@@ -50,6 +52,7 @@ class ProtocolWriter {
   int file_state = 0;        // 0 not open yet, 1 open, -1 failed
   std::string directory;     // folder of the protocol file ("" the working folder)
   ProtocolClock clock = nullptr;  // null: the local clock
+  bool standard_streams = true;   // units 0, 5 and 6 default to stderr, stdin, stdout
 
   // Start of a run: line counter 0, page 1, file state 0, lines per page =
   // page length - 2.
@@ -78,6 +81,14 @@ class ProtocolWriter {
                         std::string_view text, const int& n, const int& question,
                         ProtocolHeaderRoutine header, int& answer);
   int new_protocol_page_();
+  // Makes the protocol file ready for a line: at the first line of a run it is opened
+  // (its first record two blanks) and the file state becomes 1. False when the protocol
+  // is switched off or failed.
+  bool prepare_protocol_file_();
+  // Writes one record to the protocol file as it stands, after the page header when
+  // one is due (line counter 0 or a full page: page break first); counts one line. A
+  // write failure sets the file state to -1.
+  bool write_protocol_record_(std::string_view record, ProtocolHeaderRoutine header);
   // Record-file status of a typeface (10 columns), archive code (2) and character.
   int report_record_io_error_(std::string_view name, std::string_view code,
                               const int& character, const int& spare, const int& status);

@@ -89,6 +89,7 @@ void ProtocolWriter::bind_unit(int unit, std::FILE* s) {
 std::FILE* ProtocolWriter::stream(int unit) const {
   const auto it = m_units.find(unit);
   if (it != m_units.end()) return it->second;
+  if (!standard_streams) return nullptr;
   if (unit == 0) return stderr;
   if (unit == 5) return stdin;
   if (unit == 6) return stdout;
@@ -202,7 +203,14 @@ void ProtocolWriter::write_row(int row, std::span<const int> ints, std::span<con
   std::string line = row_text(row);
   fill_message_fields_(line, ints, reals, text);
   if (screen_mode == 2 && mode != 3) write_record(screen_unit, line);
-  if (mode >= 2 && file_state == 0) {
+  if (mode < 2) return;
+  std::string record(1, ' ');
+  record.append(line, 0, static_cast<std::size_t>(last_non_blank(line)));
+  write_protocol_record_(record, header);
+}
+
+bool ProtocolWriter::prepare_protocol_file_() {
+  if (file_state == 0) {
     if (page_number + line_counter == 1) {
       const std::string name = protocol_file_name();
       m_path = directory.empty() ? name : directory + "/" + name;
@@ -210,7 +218,7 @@ void ProtocolWriter::write_row(int row, std::span<const int> ints, std::span<con
       m_file = std::fopen(m_path.c_str(), "w");
       if (!m_file) {
         file_state = -1;
-        return;
+        return false;
       }
       m_units[protocol_unit] = m_file;
       if (!write_record(protocol_unit, "  ")) {
@@ -218,25 +226,29 @@ void ProtocolWriter::write_row(int row, std::span<const int> ints, std::span<con
         m_file = nullptr;
         m_units.erase(protocol_unit);
         file_state = -1;
-        return;
+        return false;
       }
     }
     file_state = 1;
   }
-  if (file_state == 1 && mode >= 2) {
-    if (line_counter == 0) {
-      if (header) header(*this);
-    } else if (line_counter == lines_per_page) {
-      new_protocol_page_();
-      if (header) header(*this);
-    }
-    std::string record(1, ' ');
-    record.append(line, 0, static_cast<std::size_t>(last_non_blank(line)));
-    if (!write_record(protocol_unit, record))
-      file_state = -1;
-    else
-      ++line_counter;
+  return file_state == 1;
+}
+
+bool ProtocolWriter::write_protocol_record_(std::string_view record,
+                                            ProtocolHeaderRoutine header) {
+  if (!prepare_protocol_file_()) return false;
+  if (line_counter == 0) {
+    if (header) header(*this);
+  } else if (line_counter == lines_per_page) {
+    new_protocol_page_();
+    if (header) header(*this);
   }
+  if (!write_record(protocol_unit, record)) {
+    file_state = -1;
+    return false;
+  }
+  ++line_counter;
+  return true;
 }
 
 int ProtocolWriter::write_protocol_line_(std::span<const int> ints, std::span<const float> reals,
@@ -266,6 +278,8 @@ int ProtocolWriter::protocol_message_(std::span<const int> ints, std::span<const
   }
   int length = 0, status = 0;
   read_text_line_(input_unit, 0, 1, m_answer, length, status);
+  // No line (end of input, or no input at all) is the answer "end".
+  if (status != 0) m_answer.assign(m_answer.size(), ' ');
   const char first = m_answer.empty() ? ' ' : m_answer[0];
   answer = (first == '1' || first == '2') ? first - '0' : 0;
   return 0;
@@ -283,7 +297,11 @@ void ProtocolWriter::write_page_header_(ProtocolWriter& w) {
   int day = 0, month = 0, year = 0, hour = 0, minute = 0;
   (w.clock ? w.clock : local_clock)(day, month, year, hour, minute);
   std::string record(1, ' ');
-  record.append(pad80(w.title));
+  std::string title = pad80(w.title);
+  // A NUL-terminated title shows its text only.
+  const std::size_t nul = title.find('\0');
+  if (nul != std::string::npos) title.replace(nul, std::string::npos, kCols - nul, ' ');
+  record.append(title);
   put_at(record, 50, fmt_int("(i2)", day, 2) + "." + fmt_int("(i2)", month, 2) + "." +
                          fmt_int("(i4)", year, 4));
   put_at(record, 65, fmt_int("(i2.2)", hour, 2) + ":" + fmt_int("(i2.2)", minute, 2));
