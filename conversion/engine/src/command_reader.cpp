@@ -65,6 +65,12 @@ void write_terminal(EngineState& e, std::string_view text, bool newline) {
   std::fflush(e.terminal_out);
 }
 
+// The current line on the terminal: a blank and its characters up to its length.
+void echo_line(EngineState& e) {
+  write_terminal(e, " ", false);
+  write_terminal(e, std::string_view(e.reader.line).substr(0, static_cast<std::size_t>(e.reader.length)), true);
+}
+
 // A line from the terminal: prompt "?", repeated while the line is blank. False at the end
 // of terminal input (or without a terminal).
 bool read_terminal_line(EngineState& e) {
@@ -463,7 +469,7 @@ int read_command_(int& command, CommandArguments& a) {
       return command;
     }
     // 2, 3. Echoes.
-    if (r.listing_echo) write_terminal(e, " " + r.line.substr(0, static_cast<std::size_t>(r.length)), true);
+    if (r.listing_echo) echo_line(e);
     if (r.protocol_echo) protocol_command_line_(&ProtocolWriter::write_page_header_, &write_command_to_protocol_);
     // 4. The keyword.
     int type = 0;
@@ -499,8 +505,7 @@ int read_command_(int& command, CommandArguments& a) {
       message = type_error_code(type) + 1;
     }
     // 6. The error.
-    if (e.protocol.screen_mode == 2)
-      write_terminal(e, " " + r.line.substr(0, static_cast<std::size_t>(r.length)), true);
+    if (e.protocol.screen_mode == 2) echo_line(e);
     if (r.from_file) {
       const int answer = engine_message_(message, 1);
       if (answer == 1) {
