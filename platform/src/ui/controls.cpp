@@ -251,6 +251,27 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
       NotifyParent(c, CBN_SELENDOK);
     });
     w = c;
+    if ((style & 3) == CBS_SIMPLE) {
+      // A simple combo: its edit field, and its list always shown below it.
+      auto* list = new QListView(parent);
+      list->setModel(c->model());
+      list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      list->setFocusPolicy(Qt::NoFocus);
+      const int field = std::min(cy, c->sizeHint().height());
+      list->setGeometry(x, y + field, cx, std::max(0, cy - field));
+      list->setVisible(style & WS_VISIBLE);
+      QObject::connect(list, &QListView::clicked, c, [c](const QModelIndex& i) {
+        c->setCurrentIndex(i.row());
+        emit c->activated(i.row());
+      });
+      QObject::connect(c, qOverload<int>(&QComboBox::currentIndexChanged), list,
+                       [c, list](int row) { list->setCurrentIndex(c->model()->index(row, 0)); });
+      new WndCore(w, id, kind, style | WS_CHILD);
+      w->setGeometry(x, y, cx, field);
+      w->setEnabled(!(style & WS_DISABLED));
+      w->setVisible(style & WS_VISIBLE);
+      return w;
+    }
   } else if (EqualNoCase(k, "SysListView32")) {
     kind = "SysListView32";
     auto* t = new QTreeWidget(parent);
