@@ -333,6 +333,7 @@ TEST_F(ShellTest, NewCharacterAddsAnEmptyCellToTheActiveFont) {
     EXPECT_TRUE(ui.shown.empty());
   }
   EXPECT_EQ(view->CellCount(), 31);
+  EXPECT_EQ(view->GetDocument()->m_header.Word(QKFontHeader::kCharCount), 31) << "the new character counted once";
   const auto& numbers = view->GetDocument()->Numbers();
   const int index = static_cast<int>(std::find(numbers.begin(), numbers.end(), 100) - numbers.begin());
   ASSERT_LT(index, 31);
