@@ -167,7 +167,9 @@ TEST_F(FrameTest, ModelessDialogsLiveHiddenWithTheFrame) {
     EXPECT_EQ(dialogs[i]->GetTemplateId(), templates[i]);
     EXPECT_FALSE(dialogs[i]->IsWindowVisible());
     EXPECT_EQ(dialogs[i]->GetParent(), nullptr) << "made without a parent";
-    // Shown and hidden; OK and Cancel only hide, the window stays.
+    // Shown and hidden; OK and Cancel only hide, the window stays. (The chooser's OK
+    // first wants a number in its field.)
+    if (templates[i] == IDD_SELECT_CHARACTER) dialogs[i]->SetDlgItemText(IDC_SELECT_NUMBER, "65");
     dialogs[i]->ShowWindow(SW_SHOW);
     EXPECT_TRUE(dialogs[i]->IsWindowVisible());
     dialogs[i]->OnOK();
