@@ -86,6 +86,7 @@ int LIB_Compare_Bytes(const void* a, uint32_t la, const void* b, uint32_t lb);
 void LIB_String_Delete(LIB_String* record);
 // A new LIB_String record from the zone (null when the zone has no room).
 LIB_String* LIB_String_New(const LIB_String& text, VM_Zone zone);
+LIB_String* LIB_String_New(const char* bytes, uint32_t count, VM_Zone zone);
 
 LIB_String LIB_String_Mid(const LIB_String& s, int64_t start, int64_t count);
 LIB_String LIB_String_TrimRight(const LIB_String& s);

@@ -259,12 +259,16 @@ void LIB_String_Delete(LIB_String* record) {
 }
 
 LIB_String* LIB_String_New(const LIB_String& text, VM_Zone zone) {
+    return LIB_String_New(text.Text(), text.Length(), zone);
+}
+
+LIB_String* LIB_String_New(const char* bytes, uint32_t count, VM_Zone zone) {
     void* memory = VM_Alloc(static_cast<int32_t>(sizeof(LIB_String)), zone);
     if (memory == nullptr) {
         return nullptr;
     }
     auto* record = new (memory) LIB_String(zone);
-    if (!record->AppendString(text)) {
+    if (!record->Append(bytes, bytes == nullptr ? 0 : count)) {
         LIB_String_Delete(record);
         return nullptr;
     }

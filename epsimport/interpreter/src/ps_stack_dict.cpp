@@ -392,7 +392,7 @@ PS_Item* PS_Dict_Put(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item* 
     if (body->count >= body->capacity || free_slot < 0) {
         return PS_Raise_Error(env, "dictfull");
     }
-    LIB_String* stored = LIB_String_New(LIB_String(text.data, text.length, 0), PS_Zone(env));
+    LIB_String* stored = LIB_String_New(text.data, text.length, PS_Zone(env));
     if (stored == nullptr) {
         return PS_Raise_Error(env, "VMerror");
     }
