@@ -69,6 +69,7 @@ struct CommandReaderState {
   bool second_is_terminal = false;
   std::string line = std::string(kLineColumns, ' ');
   int length = 0;
+  std::FILE* group_stream = nullptr;    // unit 29: the group file being read (owned)
   bool arc_given = false;       // "arc" handled during this call of the command loop
   bool typ_given = false;       // "typ" handled during this call
 };
@@ -214,6 +215,7 @@ struct EngineState {
   std::array<TypefaceSlot, 3> slots;        // current slots (1 source, 2 groups, 3 target)
   std::array<TypefaceSlot, 3> saved_slots;  // the slots carried from block to block
   EngineRunRecord run;
+  int group_limit = 40;                     // character groups a run may select
   ProtocolWriter protocol;                  // the engine's message table and protocol file
   // Terminal streams that the caller binds (not owned): questions are read from the
   // input, prompts, echoes and screen copies written to the output. Unbound, a question

@@ -574,8 +574,10 @@ void close_engine_inputs_() {
   CommandReaderState& r = engine().reader;
   if (r.command_stream) std::fclose(r.command_stream);
   if (r.second_stream) std::fclose(r.second_stream);
+  if (r.group_stream) std::fclose(r.group_stream);
   r.command_stream = nullptr;
   r.second_stream = nullptr;
+  r.group_stream = nullptr;
   r.from_file = false;
 }
 
