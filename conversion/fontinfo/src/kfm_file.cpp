@@ -1,5 +1,7 @@
 // The KFM text: writing the font information group, reading it back through the QI
 // library's key table, and the TTName entries.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -156,6 +158,8 @@ int parse_ttname_entry(const char* entry, int* nameId, int* platformId, int* enc
 
 int read_kfm_file(const char* path, int overwrite, QI_FINF* table) {
   if (!table) return qi::kNoMemory;
+  struct stat st {};
+  if (path && *path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return qi::kNotReadable;
   return qifile_read_kfm(path, overwrite, *table);
 }
 

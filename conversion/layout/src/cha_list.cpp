@@ -637,9 +637,9 @@ char* cha_read_line(char* buffer, int n, std::FILE* stream) {
 // ---------------------------------------------------------------------------------------
 // Code groups
 
-void chargroups_init(CharGroups* g, std::int32_t minCode, std::int32_t maxCode) {
+void chargroups_init(CharGroups* g, std::int32_t a, std::int32_t b) {
   if (!g) return;
-  *g = CharGroups{minCode, maxCode, 0, nullptr, nullptr};
+  *g = CharGroups{std::min(a, b), std::max(a, b), 0, nullptr, nullptr};
 }
 
 void chargroups_free(CharGroups* g) {
