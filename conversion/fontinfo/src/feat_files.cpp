@@ -1,6 +1,7 @@
 // The font-menu name database and the OpenType feature include texts (OS/2, head, hhea,
 // name and BASE), from the font information or from a KFM file.
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,24 @@ int per_mille(int value, int body) {
 }
 
 int status_of(int written) { return written == 0 ? 0 : 1; }
+
+// The font revision as the feature compilers read it: a version of digits with a
+// fraction loses the leading zeros of its integer part ("001.005" is 1.005; a number
+// with a leading zero would be read as octal). Any other text is written as it is.
+std::string revision(const std::string& version) {
+  size_t i = 0;
+  while (i < version.size() && std::isdigit(static_cast<unsigned char>(version[i]))) ++i;
+  if (i == 0) return version;
+  size_t j = i;
+  if (j < version.size() && version[j] == '.') {
+    ++j;
+    while (j < version.size() && std::isdigit(static_cast<unsigned char>(version[j]))) ++j;
+  }
+  if (j != version.size()) return version;
+  size_t z = 0;
+  while (z + 1 < i && version[z] == '0') ++z;
+  return version.substr(z);
+}
 }  // namespace
 
 int KFMMFCInfo::WriteFDBFile(CString path) {
@@ -78,7 +97,7 @@ int KFMMFCInfo::WriteOS2FeatFile(CString path) {
 int KFMMFCInfo::WriteHeadFeatFile(CString path) {
   std::string out;
   line(out, "table head {");
-  if (!FontInfo.Version.IsEmpty()) line(out, "  FontRevision %s;", FontInfo.Version.GetString());
+  if (!FontInfo.Version.IsEmpty()) line(out, "  FontRevision %s;", revision(FontInfo.Version.str()).c_str());
   line(out, "} head;");
   return status_of(fontinfo::write_text_file(path, out));
 }
@@ -255,7 +274,7 @@ int kfm2feat(const char* kfmPath, const char* outputFolder) {
   {
     std::string out;
     line(out, "table head {");
-    if (const QI_INFO* e = entry(26)) line(out, "  FontRevision %s;", text(e).c_str());
+    if (const QI_INFO* e = entry(26)) line(out, "  FontRevision %s;", revision(text(e)).c_str());
     line(out, "} head;");
     if (fontinfo::write_text_file((folder + "head_table.txt").c_str(), out) != 0) return 1;
   }
