@@ -1,7 +1,10 @@
 // The KFM text: the writer against a golden file, rewrites that keep and drop lines,
 // the reader's rules, the QI companion, a failed write and bad input.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "conversion_test.h"
 #include "kfm_info.h"
@@ -174,17 +177,30 @@ TEST(KFMFile, TTNameEntries) {
   EXPECT_EQ(a.IsStringInInfo("JPNVersion 1"), 1);
 }
 
+// A write that fails half way (the file size limit stops it) keeps the old text.
 TEST(KFMFile, FailedWriteKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   ScopedTempDir tmp;
-  const std::string dir = tmp / "ro";
-  std::filesystem::create_directories(dir);
-  const std::string path = tmp.Write("ro/font.kfm", "StartFontMetrics\nAscender 1\nEndFontMetrics\n");
-  ::chmod(dir.c_str(), 0555);
+  const std::string old = "StartFontMetrics\nAscender 1\nEndFontMetrics\n";
+  const std::string path = tmp.Write("font.kfm", old);
   KFMMFCInfo a = Default();
-  EXPECT_NE(a.WriteKFMFile(path.c_str()), 0);
-  ::chmod(dir.c_str(), 0755);
-  EXPECT_EQ(ReadAll(path), "StartFontMetrics\nAscender 1\nEndFontMetrics\n");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 200;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = a.WriteKFMFile(path.c_str());
+  const int par = a.WritePARFile((tmp / "font.par").c_str());
+  const int os2 = a.WriteOS2FeatFile(path.c_str());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(par, 0);
+  EXPECT_NE(os2, 0);
+  EXPECT_EQ(ReadAll(path), old);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);  // no temporary file is left, no parameter file made
 }
 
 TEST(KFMFile, FailedWriteIntoAMissingFolder) {
