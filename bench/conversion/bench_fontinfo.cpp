@@ -59,7 +59,7 @@ void BM_ExportChecks5000Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportChecks5000Rows)->Unit(benchmark::kMillisecond);
 
-std::string FontOf5000(const std::string& dir) {
+std::string FontOf5000(const std::string& dir, int& written) {
   const std::string path = dir + "/big.qk";
   std::vector<std::int16_t> buffer(record_file::kStandardBufferWords, 0);
   char mode = ' ';
@@ -67,6 +67,7 @@ std::string FontOf5000(const std::string& dir) {
   rws_(command, unit, path.c_str(), buffer.data(), length, &mode, status, static_cast<int>(path.size()));
   new_file_header_(buffer.data(), path.c_str(), "QK", static_cast<int>(path.size()), 2);
   buffer[60] = 15000;
+  written = 0;
   for (int number = 1; number <= 5000 && status == 0; ++number) {
     float h[17] = {};
     short k[5] = {12, 13, 13, 13, 13};
@@ -77,6 +78,7 @@ std::string FontOf5000(const std::string& dir) {
     int areaCap = static_cast<int>(area.size()), wordCap = 20, pointCap = 5;
     rwbqk_("NEW", unit, number, &mode, "QK", buffer.data(), length, h, area.data(), areaCap, words.data(), wordCap, k, x,
            y, pointCap, status, 3, 1, 2);
+    if (status == 0) ++written;
   }
   command = record_file::kFlush;
   rws_(command, unit, path.c_str(), buffer.data(), length, &mode, status, 0);
@@ -88,7 +90,9 @@ std::string FontOf5000(const std::string& dir) {
 void BM_UpdateFontData5000Chars(benchmark::State& state) {
   platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
   const std::string dir = TempDir();
-  const std::string font = FontOf5000(dir);
+  int written = 0;
+  const std::string font = FontOf5000(dir, written);
+  state.counters["characters"] = written;
   KFMMFCInfo info;
   for (auto _ : state) {
     KFMMFCInfo copy = info;

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
+  fontinfo::set_sync_writes(false);
   KFMMFCInfo::SeedUniqueID(1);
   KFMMFCInfo info(1000);
   info.ReadKFMFile(path.c_str());

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (fd < 0) return 0;
   (void)!::write(fd, data, size);
   ::close(fd);
+  fontinfo::set_sync_writes(false);
   KFMMFCInfo::SeedUniqueID(1);
   KFMMFCInfo info;
   if (info.ReadPARFile(path) == 0) info.WritePARFile(path);

@@ -218,4 +218,8 @@ int round_half_away(double v);
 // Writes a text file through a temporary file in the same folder renamed over the
 // target: 0 done, 1 the temporary file cannot be made or written, 2 the rename failed.
 int write_text_file(const CString& path, const std::string& text);
+// Whether written files are synced to the disk before they replace the old ones (on by
+// default; the fuzz targets turn it off).
+void set_sync_writes(bool on);
+bool sync_writes();
 }  // namespace fontinfo

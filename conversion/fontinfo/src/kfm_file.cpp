@@ -34,27 +34,14 @@ std::string keyword_of(const std::string& line, size_t* valueStart = nullptr) {
 
 // All lines of a text file (LF, CR or CR LF), without their ends.
 bool read_lines(const CString& path, std::vector<std::string>& lines) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  std::string line;
-  int c;
-  bool pending = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    if (c == '\n' || c == '\r') {
-      if (c == '\r') {
-        const int d = std::fgetc(f);
-        if (d != '\n' && d != EOF) std::ungetc(d, f);
-      }
-      lines.push_back(line);
-      line.clear();
-      pending = false;
-      continue;
-    }
-    line.push_back(static_cast<char>(c));
-    pending = true;
+  CStdioFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::typeText)) return false;
+  try {
+    CString line;
+    while (file.ReadString(line)) lines.push_back(line.str());
+  } catch (const CException&) {
+    return false;
   }
-  if (pending) lines.push_back(line);
-  std::fclose(f);
   return true;
 }
 

@@ -21,6 +21,8 @@ namespace {
 // recurrence (values 0 to 32767).
 unsigned long g_uniqueIdState = 1;
 bool g_uniqueIdSeeded = false;
+// Written files are synced before the rename (the fuzz targets switch it off).
+bool g_syncWrites = true;
 
 int next_random() {
   g_uniqueIdState = g_uniqueIdState * 1103515245UL + 12345UL;
@@ -42,6 +44,9 @@ int round_half_away(double v) {
   return static_cast<int>(r);
 }
 
+void set_sync_writes(bool on) { g_syncWrites = on; }
+bool sync_writes() { return g_syncWrites; }
+
 int write_text_file(const CString& path, const std::string& text) {
   if (path.IsEmpty()) return 1;
   std::string folder = path.str();
@@ -60,7 +65,7 @@ int write_text_file(const CString& path, const std::string& text) {
     }
     done += static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && g_syncWrites && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (!ok) {
     std::remove(temp.c_str());
