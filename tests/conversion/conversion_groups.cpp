@@ -5,7 +5,7 @@
 
 namespace {
 
-class Groups : public EngineTest {
+class GroupFiles : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -23,7 +23,7 @@ class Groups : public EngineTest {
   ScopedConfigHome config;
 };
 
-TEST_F(Groups, GroupFileSelectsItsCharacters) {
+TEST_F(GroupFiles, GroupFileSelectsItsCharacters) {
   OpenCommands("chs 3\nrun\n");
   GroupFile("measure", "bf", "chi\r\nchg 101,126\r\nchg 304,326\r\nchg 1701,1794\r\nend\r\n");
   int status = 2;
@@ -38,7 +38,7 @@ TEST_F(Groups, GroupFileSelectsItsCharacters) {
   EXPECT_EQ(command, 11);
 }
 
-TEST_F(Groups, BlocksEndsAndMissingFiles) {
+TEST_F(GroupFiles, BlocksEndsAndMissingFiles) {
   GroupFile("groups", "da", "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\nend\n");
   int status = 2;
   read_group_file_(status, 1, 1);
@@ -63,7 +63,7 @@ TEST_F(Groups, BlocksEndsAndMissingFiles) {
   EXPECT_NE(Protocol().find("!f155! file "), std::string::npos);
 }
 
-TEST_F(Groups, EchoSwitchesOfAGroupFile) {
+TEST_F(GroupFiles, EchoSwitchesOfAGroupFile) {
   GroupFile("echo", "bf", "l\np\nchs 1\nend\n");
   int status = 2;
   read_group_file_(status, 1, 0);
@@ -71,7 +71,7 @@ TEST_F(Groups, EchoSwitchesOfAGroupFile) {
   EXPECT_FALSE(state->reader.protocol_echo);
 }
 
-TEST_F(Groups, SelectionTest) {
+TEST_F(GroupFiles, SelectionTest) {
   state->selection.mode = 4;
   state->selection.main = {101, 126, 304, 326};
   struct C {

@@ -10,14 +10,14 @@ std::vector<float> widths(const StemValueList& l) {
   return std::vector<float>(l.values.begin(), l.values.begin() + l.count);
 }
 
-class Parameters : public EngineTest {
+class ParameterCommands : public EngineTest {
  protected:
   // Runs one block; the protocol tells what was written at level 2 or 3.
   int Block(const std::string& commands) { return RunCommands(commands + "run\n"); }
   const StemKindLists& Stems(int kind) { return state->params.stems[static_cast<std::size_t>(kind)]; }
 };
 
-TEST_F(Parameters, StemWidthsStopAtTheFirstValueThatIsNotPositive) {
+TEST_F(ParameterCommands, StemWidthsStopAtTheFirstValueThatIsNotPositive) {
   EXPECT_EQ(Block("xsm 12.5,0,30\n"), 2);
   EXPECT_EQ(widths(Stems(kStraightXStems).widths), std::vector<float>{1250.0f});
   SetUp();
@@ -30,7 +30,7 @@ TEST_F(Parameters, StemWidthsStopAtTheFirstValueThatIsNotPositive) {
   EXPECT_FALSE(ProtocolExists());
 }
 
-TEST_F(Parameters, TheHundredAndFirstStemEndsTheReading) {
+TEST_F(ParameterCommands, TheHundredAndFirstStemEndsTheReading) {
   std::string cmds;
   for (int k = 0; k < 5; ++k) {
     cmds += "xsm";
@@ -50,7 +50,7 @@ TEST_F(Parameters, TheHundredAndFirstStemEndsTheReading) {
             std::string::npos);
 }
 
-TEST_F(Parameters, FullToleranceListsEndTheReadingWithTwoTexts) {
+TEST_F(ParameterCommands, FullToleranceListsEndTheReadingWithTwoTexts) {
   std::string cmds;
   for (int k = 0; k < 6; ++k) {
     cmds += "xss";
@@ -63,7 +63,7 @@ TEST_F(Parameters, FullToleranceListsEndTheReadingWithTwoTexts) {
   EXPECT_NE(p.find(" Use command hvx"), std::string::npos);
 }
 
-TEST_F(Parameters, HvxEmptiesTheStemListsOnly) {
+TEST_F(ParameterCommands, HvxEmptiesTheStemListsOnly) {
   EXPECT_EQ(Block("xsm 10,20\ntxs 1\nxss 4\ntsl 700\nhvx\nxsm 30\n"), 2);
   EXPECT_EQ(widths(Stems(kStraightXStems).widths), std::vector<float>{3000.0f});
   EXPECT_EQ(Stems(kStraightXStems).tolerances.count, 0);
@@ -73,7 +73,7 @@ TEST_F(Parameters, HvxEmptiesTheStemListsOnly) {
   EXPECT_TRUE(state->latches.tolerance_lists);          // and so does the latch
 }
 
-TEST_F(Parameters, SerifLinesAndSerifTolerances) {
+TEST_F(ParameterCommands, SerifLinesAndSerifTolerances) {
   EXPECT_EQ(Block("tsl 700,0,-12.5\nbsl 5\nbsl -20,30\npts 2.5\n"), 2);
   const SerifLineList& up = state->params.upper_serif_lines;
   ASSERT_EQ(up.count, 2);
@@ -87,7 +87,7 @@ TEST_F(Parameters, SerifLinesAndSerifTolerances) {
   EXPECT_FLOAT_EQ(pts.values[99], 250.0f);  // a single entry fills all hundred
 }
 
-TEST_F(Parameters, PtwAndToleranceListsRefuseEachOtherWithinAFile) {
+TEST_F(ParameterCommands, PtwAndToleranceListsRefuseEachOtherWithinAFile) {
   EXPECT_EQ(Block("txs 1.5\nptw 1,2,3,4\n"), 2);
   EXPECT_EQ(Stems(kStraightXStems).tolerances.count, 1);
   EXPECT_FLOAT_EQ(Stems(kStraightXStems).tolerances.values[0], 150.0f);
@@ -108,7 +108,7 @@ TEST_F(Parameters, PtwAndToleranceListsRefuseEachOtherWithinAFile) {
   EXPECT_NE(p.find(" Values from command ptw are used\n"), std::string::npos);
 }
 
-TEST_F(Parameters, LatchesDoNotOutliveTheirCommandFile) {
+TEST_F(ParameterCommands, LatchesDoNotOutliveTheirCommandFile) {
   // One program run exports twice: the second command file may use ptw although the
   // first used txs.
   EXPECT_EQ(Block("txs 1.5\n"), 2);
@@ -120,7 +120,7 @@ TEST_F(Parameters, LatchesDoNotOutliveTheirCommandFile) {
   EXPECT_FALSE(ProtocolExists());
 }
 
-TEST_F(Parameters, SelectionLists) {
+TEST_F(ParameterCommands, SelectionLists) {
   auto main_list = [&] { return state->selection.main; };
   EXPECT_EQ(Block("chs 3\nchs 5\n"), 2);
   EXPECT_EQ(state->selection.mode, 1);
@@ -145,7 +145,7 @@ TEST_F(Parameters, SelectionLists) {
   EXPECT_EQ(state->selection.mode, 0);
 }
 
-TEST_F(Parameters, RangesOfChgAndChe) {
+TEST_F(ParameterCommands, RangesOfChgAndChe) {
   EXPECT_EQ(Block("chg 101,126,304,326\nche 110\n"), 2);
   EXPECT_EQ(state->selection.mode, 4);
   EXPECT_EQ(state->selection.main, (std::vector<int>{101, 109, 111, 126, 304, 326}));
@@ -167,7 +167,7 @@ TEST_F(Parameters, RangesOfChgAndChe) {
   EXPECT_NE(Protocol().find("!f004! illegal character name"), std::string::npos);
 }
 
-TEST_F(Parameters, FullSelectionListWarns) {
+TEST_F(ParameterCommands, FullSelectionListWarns) {
   std::string cmds;
   for (int line = 0; line < 81; ++line) {
     cmds += "chs";
@@ -179,7 +179,7 @@ TEST_F(Parameters, FullSelectionListWarns) {
   EXPECT_NE(Protocol().find("?f007? character name list overflow"), std::string::npos);
 }
 
-TEST_F(Parameters, ArchivesAndTypefaces) {
+TEST_F(ParameterCommands, ArchivesAndTypefaces) {
   EXPECT_EQ(Block("arc 42\n"), 2);
   EXPECT_EQ(state->slots[0].archive, "0042");
   EXPECT_EQ(state->slots[1].archive, "    ");
@@ -194,7 +194,7 @@ TEST_F(Parameters, ArchivesAndTypefaces) {
   EXPECT_EQ(state->slots[2].extension, "qi");
 }
 
-TEST_F(Parameters, ValuesIgnoredOrKept) {
+TEST_F(ParameterCommands, ValuesIgnoredOrKept) {
   EXPECT_EQ(Block("fsk 2\nfst 1\nfst 5\nfsk 4\nprt 3\npag 100\n"), 2);
   EXPECT_EQ(state->params.fsk, 2);
   EXPECT_EQ(state->params.fst, 1);
@@ -209,7 +209,7 @@ TEST_F(Parameters, ValuesIgnoredOrKept) {
   EXPECT_EQ(state->protocol.screen_mode, 1);
 }
 
-TEST_F(Parameters, StemAndSerifValues) {
+TEST_F(ParameterCommands, StemAndSerifValues) {
   EXPECT_EQ(Block("pgr 2000,2000\nbos 150\npba 70,50,20\npbm 1.5\npsh 1.0\npsa 3\npto 10\n"
                   "ppa 25\ncgr 1\nfhl 1\nsgr 2\nfli 11\ncto 1.5\nuac 1\niex 3\nver 2\n"),
             2);
@@ -244,7 +244,7 @@ TEST_F(Parameters, StemAndSerifValues) {
   EXPECT_EQ(state->params.serif_table, (std::array<int, 8>{20, 30, 2000, 40, 45, 40, 30, 0}));
 }
 
-TEST_F(Parameters, CheckedCommandsWithTheirMessages) {
+TEST_F(ParameterCommands, CheckedCommandsWithTheirMessages) {
   struct C {
     const char* command;
     const char* message;
@@ -265,7 +265,7 @@ TEST_F(Parameters, CheckedCommandsWithTheirMessages) {
   }
 }
 
-TEST_F(Parameters, GeneralCommands) {
+TEST_F(ParameterCommands, GeneralCommands) {
   BindTerminal("");
   EXPECT_EQ(Block("rcf\nrwp\nman\nend\n"), -2);  // "man" switches to the terminal
   const std::string screen = TerminalOutput();
@@ -285,7 +285,7 @@ TEST_F(Parameters, GeneralCommands) {
   EXPECT_EQ(state->units.output_mode, 2);
 }
 
-TEST_F(Parameters, ArchiveFunctionsWriteTheirTitleOnTheTerminal) {
+TEST_F(ParameterCommands, ArchiveFunctionsWriteTheirTitleOnTheTerminal) {
   BindTerminal("");
   EXPECT_EQ(Block("del 1\nssc 1\nbts\nzur 3\n"), 2);
   const std::string screen = TerminalOutput();
@@ -296,7 +296,7 @@ TEST_F(Parameters, ArchiveFunctionsWriteTheirTitleOnTheTerminal) {
   EXPECT_EQ(state->params.archive_function, 20);
 }
 
-TEST_F(Parameters, StemListHelpers) {
+TEST_F(ParameterCommands, StemListHelpers) {
   std::array<float, 20> r{};
   r[0] = 1.0f;
   r[1] = 2.0f;

@@ -8,12 +8,12 @@ namespace {
 
 constexpr const char* kArchives = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL\\ARCHIVES";
 
-class Typefaces : public EngineTest {
+class TypefaceSlots : public EngineTest {
  protected:
   ScopedConfigHome config;
 };
 
-TEST_F(Typefaces, ArchiveDirectories) {
+TEST_F(TypefaceSlots, ArchiveDirectories) {
   platform::Registry::SetString(kArchives, "AR0042", "/fonts/forty-two/");
   platform::Registry::SetString(kArchives, "ar12", "/fonts/twelve");  // no separator stored
   platform::Registry::SetString(kArchives, "ar0007", "");             // empty: not found
@@ -35,7 +35,7 @@ TEST_F(Typefaces, ArchiveDirectories) {
   EXPECT_EQ(status, 1);
 }
 
-TEST_F(Typefaces, Paths) {
+TEST_F(TypefaceSlots, Paths) {
   platform::Registry::SetString(kArchives, "ar12", "/fonts/twelve");
   platform::Registry::SetString(kArchives, "ar2000", "/big/");
   platform::Registry::SetString(kArchives, "ar2002", "/named/");
@@ -64,7 +64,7 @@ TEST_F(Typefaces, Paths) {
   }
 }
 
-TEST_F(Typefaces, LongPathsAreRefusedNotCut) {
+TEST_F(TypefaceSlots, LongPathsAreRefusedNotCut) {
   const std::string deep = "/" + std::string(4090, 'd') + "/";
   platform::Registry::SetString(kArchives, "ar0001", deep);
   std::string path = "old";
@@ -86,7 +86,7 @@ struct RunCase {
   std::vector<const char*> texts;  // what the protocol shows
 };
 
-TEST_F(Typefaces, RunChecksRefuseWithTheirMessages) {
+TEST_F(TypefaceSlots, RunChecksRefuseWithTheirMessages) {
   const std::string good = "arc 9999,9999,9999\ntyp abc.qk,groups.da,\nchs 3\n";
   const RunCase cases[] = {
       {"ppa 0\n", false, {"!f030! no function specified"}},
@@ -129,7 +129,7 @@ TEST_F(Typefaces, RunChecksRefuseWithTheirMessages) {
   EXPECT_NE(Protocol().find(" Too many character groups specified\n"), std::string::npos);
 }
 
-TEST_F(Typefaces, AcceptedRunsFillTheTargetAndThePaths) {
+TEST_F(TypefaceSlots, AcceptedRunsFillTheTargetAndThePaths) {
   struct C {
     const char* commands;
     bool qb;
@@ -171,7 +171,7 @@ TEST_F(Typefaces, AcceptedRunsFillTheTargetAndThePaths) {
   EXPECT_FALSE(ProtocolExists());
 }
 
-TEST_F(Typefaces, FileStatusMessages) {
+TEST_F(TypefaceSlots, FileStatusMessages) {
   struct C {
     int status;
     const char* text;
