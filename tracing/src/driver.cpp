@@ -267,6 +267,11 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
       break;
     }
     const int n = traced.point_count;
+    if (n < 0 || n > brannoc::kPointCapacity) {
+      clrmemQK(&traced);
+      status = 7;
+      break;
+    }
     for (int i = 0; i < n; ++i) {
       kinds[i] = traced.points[i].kind;
       x[i] = traced.points[i].x;

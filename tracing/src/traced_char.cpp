@@ -65,9 +65,9 @@ short add_qkchar(int) {
   que_coknot(kinds, points, count);
   if (t.used_contours >= t.contour_room) return report(1, "add_qkchar", kFull);
   const long needed = static_cast<long>(t.used_points) + count;
+  // The caller's point arrays and the record writer hold 30,000 points.
+  if (needed > kMaxCharPoints) return report(1, "add_qkchar", kFull);
   if (needed > t.capacity) {
-    // The caller's point arrays and the record writer hold 30,000 points.
-    if (needed > kMaxCharPoints) return report(1, "add_qkchar", kFull);
     long fresh = (needed + 255) / 256 * 256;
     if (fresh >= 32768) fresh = needed;
     QKIntPoint* grown = nullptr;
