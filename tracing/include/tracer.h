@@ -194,6 +194,29 @@ short elshift();
 short invemem(int& capacity, int contour);
 short clvemem();
 
+// The element stage's shared state, for driving and checking it step by step.
+struct ElementStageView {
+  double& tolerance;
+  double& corner_size;
+  double& min_line;
+  double& corner_angle;
+  int& element_switch;
+  bool& polygon_only;       // the contour's tolerances are undefined: it stays a polygon
+  VertexRecord*& vertices;
+  int& first;
+  int& last;
+  int& repeat;
+  bool& closed;
+  Element*& elements;
+  Element*& head;
+  Element*& tail;
+};
+ElementStageView element_stage();
+
+// Point capacity of a traced character of the given vector and contour counts; -1 when
+// it would exceed 32,767 with the element stage off.
+int traced_point_capacity(long vectors, int contours, bool element_stage_on);
+
 // Run parameters, element array and polygon fallback.
 short initpara(const TraceParams* params);
 short inelmem(int& capacity);

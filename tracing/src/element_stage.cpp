@@ -25,6 +25,26 @@ void free_stage() {
 }
 }  // namespace
 
+ElementStageView element_stage() {
+  auto& el = ts::el;
+  return {el.tolerance, el.corner_size, el.min_line, el.corner_angle, el.element_switch,
+          el.polygon_only, el.vertices, el.first, el.last, el.repeat, el.closed, el.elements,
+          el.head, el.tail};
+}
+
+int traced_point_capacity(long vectors, int contours, bool element_stage_on) {
+  long p;
+  if (element_stage_on) {
+    p = vectors / 5;
+    if (p % 256 != 0 || p < 1) p = (p / 256 + 1) * 256;
+    if (p > kMaxListPoints) p = kMaxListPoints;
+  } else {
+    p = vectors + contours;
+    if (p > kMaxListPoints) return -1;
+  }
+  return static_cast<int>(p);
+}
+
 // ----------------------------------------------------------------------------------------
 short initpara(const TraceParams* params) {
   auto& el = ts::el;
@@ -290,16 +310,9 @@ short vetoqk(const TraceParams* params, double x_scale, double y_scale) {
   const double merge_distance = 40 / (x_scale < y_scale ? x_scale : y_scale) * reduction;
   // Point capacity of the traced character.
   const bool stage = ts::el.element_switch != 0;
-  long p;
-  if (stage) {
-    p = vf->ivetot / 5;
-    if (p % 256 != 0 || p < 1) p = (p / 256 + 1) * 256;
-    if (p > kMaxListPoints) p = kMaxListPoints;
-  } else {
-    p = static_cast<long>(vf->ivetot) + vf->kveanz;
-    if (p > kMaxListPoints) return fail(3, kFull);
-  }
-  if (const short e = ini_qkchar(vf->kveanz, static_cast<int>(p), x_scale, y_scale)) return fail(4, e);
+  const int p = traced_point_capacity(vf->ivetot, vf->kveanz, stage);
+  if (p < 0) return fail(3, kFull);
+  if (const short e = ini_qkchar(vf->kveanz, p, x_scale, y_scale)) return fail(4, e);
   int vertex_capacity = 0, element_capacity = 0;
   for (int k = 0; k < vf->kveanz; ++k) {
     trace_progress(k + 1, vf->kveanz, 3);
