@@ -12,6 +12,7 @@
 #include "lodrix.h"
 #include "record_file.h"
 #include "sc_scans.h"
+#include "string_table.h"
 #include "scoped_temp_dir.h"
 #include "traced_font.h"
 #include "ui_services.h"
@@ -209,6 +210,24 @@ TEST(TracingDriver, EveryStatusIsReachedAndOnlySCtoQKShowsItsText) {
                "SC->QK: WARNING: at least one QK character has not been overwritten");
   EXPECT_STREQ(brannoc_status_text(0), "");
   EXPECT_STREQ(brannoc_status_text(12), "");
+}
+
+TEST(TracingDriver, MessagesComeFromTheLibrarysOwnStringTable) {
+  // The program has a string of the same number: SCtoQK still shows its own.
+  platform::RegisterStrings({{7, "the program's own string 7"}});
+  ScopedTempDir dir;
+  sc_scans::Buffers b;
+  ASSERT_TRUE(sc_scans::write_sc_font(dir / "a.sc", {square_glyph(65)}));
+  ScriptedUi ui;
+  int status = -1;
+  const TraceParams p = polygon_params();
+  SCtoQK((dir / "a.sc").c_str(), (dir / "a.qk").c_str(), "Tracer", 1, 1, 70, 0, &p, b.sc.data(),
+         b.record.data(), b.qk.data(), b.x.data(), b.y.data(), b.kinds.data(), b.runs.data(), &status);
+  EXPECT_EQ(status, 6);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "SC->QK: cannot find the SC character specified in single character mode");
+  EXPECT_EQ(AfxLoadString(7), "the program's own string 7");  // outside the call
+  platform::RegisterStrings({{7, ""}});
 }
 
 TEST(TracingDriver, NewQKFontCarriesTheTracerParameters) {
