@@ -232,6 +232,41 @@ short flueva(double x, double& deviation, double& scale, double& radius);
 short vefluc(double s, double& mean_turn, int& count);
 
 // ----------------------------------------------------------------------------------------
+// Line search: the straightest run of at least the minimum line length inside a stretch
+// of the vertex list, grown while growth stays cheap in deviation.
+// Signed distance of vertex p from the chord of the run first .. last.
+double chord_distance(int first, int last, int p);
+// Area between the run's vertex chain and its chord.
+double deviation_area(int first, int last);
+short gesrch(int a, int b, int last_vertex, int& line_first, int& line_last, int& found);
+short gesrch1(int a, int b, int last_vertex, int& resume, int& window_first, int& window_last,
+              double& best_mean, double& best_length);
+short getest(int first, int last, double& area, double& chord, int& straight);
+short getest2(int first, int last, int& straight);
+short gegrop(int a, int b, int s, int e, int& reach_before, int& reach_after);
+// The trial table: cell (i, j) = mean deviation, deviation area, chord length.
+struct LineTrialTable {
+  double mean[4][4];
+  double area[4][4];
+  double length[4][4];
+  void clear();
+};
+short gepick(const LineTrialTable& table, short step, int& i, int& j, int& accepted);
+short gecheck(double mean_deviation, double length, int& accepted);
+
+// Element finding: cuts the contour's single element into lines (line search) and runs
+// between corners, closes the chain of a closed contour so that it goes round once, and
+// marks the corner-bounded runs that are not straight as curves. next_free is the next
+// free record of the element array; 0 or 83 (the array could not grow).
+short elfind(int next_free, int& capacity);
+
+// Corner search: the first vertex from first up to (not including) end whose turn
+// reaches the corner angle and that ektest finds a corner; -1 when none.
+short eksuch(int first, int end, int& corner);
+// Whether the contour has a corner at vertex v (turns sampled on both sides).
+short ektest(int v, int& corner);
+
+// ----------------------------------------------------------------------------------------
 // Contour geometry.
 double angle_difference(double a, double b);
 short Wtab(int dx, int dy, double& angle);
