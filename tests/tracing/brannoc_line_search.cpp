@@ -349,3 +349,49 @@ TEST(ElementFinding, SquareOfStepsBecomesFourLinesCoveringTheContourOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineFit, DominantSegmentChordAndFits) {
+  ElementParameters p;
+  {
+    // One long segment among short ones: its own line.
+    LoadedContour c(0, 0, {{4, 1}, {80, 0}, {4, -1}});
+    short shape;
+    int v;
+    gdirec(1, 3, 88, shape, v);
+    EXPECT_EQ(shape, 1);
+    EXPECT_EQ(v, 2);
+    short code;
+    LineForm line;
+    double mse;
+    ASSERT_EQ(gerfit(1, 3, code, line, mse), 0);
+    EXPECT_EQ(code, 1);
+    EXPECT_NEAR(line.m, 0, 1e-12);
+    EXPECT_NEAR(line.b, 1, 1e-12);
+  }
+  {
+    // A vertical run downwards: code -2, x = 12.
+    LoadedContour c(12, 100, {{0, -30}, {0, -30}});
+    short code;
+    LineForm line;
+    double mse;
+    ASSERT_EQ(gerfit(1, 1, code, line, mse), 0);
+    EXPECT_EQ(code, -2);
+    EXPECT_EQ(line.b, 12);
+  }
+  {
+    // A staircase of slope 1/4: the free fit.
+    auto v = staircase(20);
+    LoadedContour c(0, 0, v);
+    short code;
+    LineForm line;
+    double mse;
+    ASSERT_EQ(gerfit(1, 40, code, line, mse), 0);
+    EXPECT_EQ(code, 1);
+    EXPECT_NEAR(line.m, 0.25, 0.02);
+    EXPECT_LT(mse, 4);
+  }
+}
+
+}  // namespace

@@ -26,6 +26,7 @@ constexpr short kNoArray = 88;
 constexpr short kBadScale = 90;
 constexpr short kFull = 92;
 constexpr short kOnNeighbour = 94;
+constexpr short kNotNeighbours = 93;
 constexpr int kMaxListPoints = 32767;   // points of one contour's point list
 constexpr int kMaxCharPoints = brannoc::kPointCapacity;  // points of a traced character
 constexpr int kMaxLines = 15000;
@@ -259,6 +260,20 @@ short gecheck(double mean_deviation, double length, int& accepted);
 // marks the corner-bounded runs that are not straight as curves. next_free is the next
 // free record of the element array; 0 or 83 (the array could not grow).
 short elfind(int next_free, int& capacity);
+
+// Line of a run of vertices: the dominant segment, the chord, or a least-squares fit
+// (free, or through one end) by the run's shape (gdirec's case 0 to 4); 1 when the free
+// fit fails.
+short gerfit(int first, int last, short& code, LineForm& line, double& mse);
+short gdirec(int first, int last, double chord, short& shape, int& vertex);
+
+// Joins two neighbouring elements (across the closing point for the tail and the head);
+// 93 when they are not neighbours.
+short eljoin(Element* a, Element* b, Element*& joined);
+// Which neighbour a short element joins: the one of smaller deviation; on a tie the
+// curve, then the strictly longer (the first on a full tie).
+short sel_elcorr(Element* a, Element* b, double dev_a, double dev_b, Element*& chosen,
+                 double& deviation);
 
 // Corner search: the first vertex from first up to (not including) end whose turn
 // reaches the corner angle and that ektest finds a corner; -1 when none.
