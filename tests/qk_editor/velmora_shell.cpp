@@ -387,10 +387,11 @@ TEST_F(ShellTest, CommandLineOpensAFontAndAPrintRunLeavesTheProfileAlone) {
     app = std::make_unique<CVelmoraApp>();
     const char* argv[] = {"Velmora", "/nonexistent/font.qk"};
     ScriptedUi ui;
-    EXPECT_FALSE(app->InitInstanceWith(2, argv)) << "a font that cannot be opened ends the run";
-    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(app->InitInstanceWith(2, argv)) << "a font that cannot be opened does not end the run";
+    ASSERT_GE(ui.shown.size(), 1u);  // then the run goes on (the missing raster table)
+    EXPECT_EQ(ui.shown[0].text, "/nonexistent/font.qk was not found.");
+    EXPECT_TRUE(app->m_pMainWnd->IsWindowVisible());
     Stop();
-    EXPECT_FALSE(std::filesystem::exists(Ini()));
   }
   app = std::make_unique<CVelmoraApp>();
   const char* argv[] = {"Velmora", font.c_str()};
@@ -761,13 +762,12 @@ TEST_F(ShellTest, FontViewScrollsPastTheSixteenBitRange) {
   view->m_cellSize = 400;  // one column of 120 tall cells: 48000 pixels
   view->Layout();
   ASSERT_EQ(view->m_columns, 1);
-  EXPECT_TRUE(view->m_bBigY);
-  EXPECT_EQ(view->GetTotalSize().cy, 48000);
+  EXPECT_EQ(view->GetTotalSize().cy, 48000) << "the scroll range spans the whole font";
   // The last cell: scrolled to with the keys, hit by a click, drawn.
   view->OnLButtonDown(0, CPoint(10, 10));
   for (int i = 0; i < 119; ++i) view->OnKeyDown(VK_DOWN, 1, 0);
   EXPECT_EQ(view->m_selected, (std::set<int>{119}));
-  EXPECT_NE(view->m_ptBigOffset.y, 0);
+  EXPECT_GT(view->GetScrollPosition().y, 32767);
   const CRect last = view->CellClientRect(119);
   CRect client;
   view->GetClientRect(&client);
