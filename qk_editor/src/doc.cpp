@@ -110,6 +110,19 @@ BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind, BOOL readOnly) {
     CloseFile();
     return FALSE;
   }
+  // A record file the engine took may still hold damaged characters or be a font of
+  // another kind: refused before anything is shown of it (and nothing is written).
+  if (kind == 0) {
+    if (const std::string why = record_file::diagnose_file(path.c_str(), "QK"); !why.empty()) {
+      m_strOpenError = path + " " + why + ". It cannot be opened.";
+      // Closed without a flush: not a word of it is written.
+      int command = record_file::kClose, unit = m_file.m_nUnit, status = 0, length = 0;
+      rws_(command, unit, m_file.m_szFileName, nullptr, length, &m_file.m_cMode, status, 0);
+      FreeHandle(&m_file.m_hIOBuffer);
+      CloseFile();
+      return FALSE;
+    }
+  }
   m_bReadOnly = readOnly;
   std::memcpy(m_file.m_szCommand, "read ", 5);
   ReadIndex();

@@ -233,3 +233,162 @@ TEST_F(RealUiTest, AnsweringYesToTheOverwriteReplacesTheCharacter) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ bad files
+
+namespace {
+void WriteFile(const std::string& path, const std::vector<char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+std::vector<char> Random(std::size_t n, unsigned seed) {
+  std::vector<char> b(n);
+  for (char& c : b) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+  return b;
+}
+std::int16_t Word(const std::vector<char>& b, std::size_t i) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(b[2 * i]) | (static_cast<unsigned char>(b[2 * i + 1]) << 8));
+}
+void SetWord(std::vector<char>& b, std::size_t i, int v) {
+  b[2 * i] = static_cast<char>(v & 0xFF);
+  b[2 * i + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+// The word index of the first character-index entry (number, record, word) of a QK font.
+std::size_t FirstEntry(const std::vector<char>& b) {
+  const std::size_t hierarchy = 56 + static_cast<std::size_t>(Word(b, 56));
+  const std::size_t index = hierarchy + static_cast<std::size_t>(Word(b, hierarchy));
+  return index + 3;
+}
+
+struct BadFile {
+  const char* name;
+  std::function<void(const std::string& path, const std::string& good, const std::string& goodQi,
+                     const std::string& big)> make;
+  const char* cause;  // a part of the message that names the cause
+};
+}  // namespace
+
+TEST_F(RealUiTest, BadFilesEachSayWhatIsWrongAndStayAsTheyWere) {
+  const std::string good = dir / "good.qk", goodQi = dir / "good.qi", big = dir / "big.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(good, 0, 40, 33));
+  ASSERT_TRUE(velmora_fonts::MakeFont(goodQi, 1, 20, 33));
+  ASSERT_TRUE(velmora_fonts::MakeFont(big, 0, 1200, 1));
+  auto copyCut = [](const std::string& from, const std::string& to, double part) {
+    std::vector<char> b = Bytes(from);
+    b.resize(static_cast<std::size_t>(b.size() * part));
+    WriteFile(to, b);
+  };
+  const std::vector<BadFile> files = {
+      {"empty.qk", [](auto& p, auto&, auto&, auto&) { WriteFile(p, {}); }, "is empty"},
+      {"short-random.qk", [](auto& p, auto&, auto&, auto&) { WriteFile(p, Random(100, 1)); }, "shorter than a font header"},
+      {"random.qk", [](auto& p, auto&, auto&, auto&) { WriteFile(p, Random(10000, 2)); }, "no font header"},
+      {"zeros.qk", [](auto& p, auto&, auto&, auto&) { WriteFile(p, std::vector<char>(8192, 0)); }, "no font header"},
+      {"text.qk", [](auto& p, auto&, auto&, auto&) {
+         std::string t(5000, 'x');
+         WriteFile(p, std::vector<char>(t.begin(), t.end()));
+       }, "no font header"},
+      {"cut-header.qk", [&](auto& p, auto& g, auto&, auto&) { copyCut(g, p, 0.0 + 2000.0 / Bytes(g).size()); },
+       "shorter than a font header"},
+      {"cut-index.qk", [&](auto& p, auto&, auto&, auto& b) {
+         std::vector<char> bytes = Bytes(b);
+         bytes.resize(5000);
+         WriteFile(p, bytes);
+       }, "inside its character index"},
+      {"cut-record.qk", [&](auto& p, auto& g, auto&, auto&) { copyCut(g, p, 0.7); }, "is cut short: its characters"},
+      {"magic.qk", [](auto& p, auto& g, auto&, auto&) {
+         std::vector<char> b = Bytes(g);
+         SetWord(b, 1, 54);
+         WriteFile(p, b);
+       }, "no font header"},
+      {"kind.qk", [](auto& p, auto& g, auto&, auto&) {
+         std::vector<char> b = Bytes(g);
+         b[2 * 49] = 'B', b[2 * 49 + 1] = 'E';
+         WriteFile(p, b);
+       }, "of kind \"BE\", not a QK font"},
+      {"header-length.qk", [](auto& p, auto& g, auto&, auto&) {
+         std::vector<char> b = Bytes(g);
+         SetWord(b, 0, 0x7FFF);
+         WriteFile(p, b);
+       }, "damaged"},
+      {"entry.qk", [](auto& p, auto& g, auto&, auto&) {
+         std::vector<char> b = Bytes(g);
+         SetWord(b, FirstEntry(b) + 1, 0);
+         WriteFile(p, b);
+       }, "damaged character index (the entry of character 33)"},
+      {"record.qk", [](auto& p, auto& g, auto&, auto&) {
+         std::vector<char> b = Bytes(g);
+         const std::size_t e = FirstEntry(b);
+         const std::size_t pos = (static_cast<std::size_t>(Word(b, e + 1)) - 1) * 2048 + static_cast<std::size_t>(Word(b, e + 2));
+         SetWord(b, pos, Word(b, pos) + 7);  // the length word of character 33's data
+         WriteFile(p, b);
+       }, "damaged data for character 33"},
+      {"folder.qk", [](auto& p, auto&, auto&, auto&) { std::filesystem::create_directories(p); }, "is a folder"},
+      {"missing.qk", [](auto&, auto&, auto&, auto&) {}, "was not found"},
+      {"dangling.qk", [](auto& p, auto&, auto&, auto&) { std::filesystem::create_symlink("/nonexistent/x.qk", p); },
+       "was not found"},
+      {"nopermission.qk", [](auto& p, auto& g, auto&, auto&) {
+         std::filesystem::copy_file(g, p);
+         std::filesystem::permissions(p, std::filesystem::perms::none);
+       }, "no permission to read"},
+      {"empty.qi", [](auto& p, auto&, auto&, auto&) { WriteFile(p, {}); }, "is empty"},
+      {"random.qi", [](auto& p, auto&, auto&, auto&) { WriteFile(p, Random(3000, 3)); }, "not a QI typeface"},
+      {"cut.qi", [&](auto& p, auto&, auto& q, auto&) { copyCut(q, p, 0.5); }, "not a QI typeface"},
+      {"cut-start.qi", [&](auto& p, auto&, auto& q, auto&) { copyCut(q, p, 0.02); }, "not a QI typeface"},
+      {"qk-named.qi", [](auto& p, auto& g, auto&, auto&) { std::filesystem::copy_file(g, p); }, "not a QI typeface"},
+      {"qi-named.qk", [](auto& p, auto&, auto& q, auto&) { std::filesystem::copy_file(q, p); }, "no font header"},
+      {"folder.qi", [](auto& p, auto&, auto&, auto&) { std::filesystem::create_directories(p); }, "is a folder"},
+  };
+  std::map<std::string, std::vector<char>> before;
+  for (const BadFile& f : files) {
+    const std::string p = dir / f.name;
+    f.make(p, good, goodQi, big);
+    if (std::filesystem::is_regular_file(p)) before[p] = Bytes(p);
+  }
+  // The read-only font: it opens (read-only), and nothing of it is written.
+  const std::string readOnly = dir / "readonly.qk";
+  std::filesystem::copy_file(good, readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  before[readOnly] = Bytes(readOnly);
+
+  Driver d;
+  std::vector<std::pair<std::string, size_t>> shownFor;  // file, messages seen before it
+  CDocument* readOnlyDoc = nullptr;
+  bool readOnlyAskedForName = false;
+  for (const BadFile& f : files) {
+    const std::string p = dir / f.name;
+    d.Then([&, p] {
+      d.Answer_(PressKey(Qt::Key_Return));
+      shownFor.push_back({p, d.seen.size()});
+      EXPECT_EQ(VelmoraApp()->OpenDocumentFile(p.c_str()), nullptr) << p;
+    });
+  }
+  d.Then([&] {
+    readOnlyDoc = VelmoraApp()->OpenDocumentFile(readOnly.c_str());
+    ASSERT_NE(readOnlyDoc, nullptr) << "a read-only font can be viewed";
+    // Save asks for another name (the file dialog, cancelled here).
+    d.Answer_(PressKey(Qt::Key_Return));
+    d.Answer_([&](QWidget* w) {
+      readOnlyAskedForName = qobject_cast<QFileDialog*>(w) != nullptr;
+      static_cast<QDialog*>(w)->reject();
+    });
+    Main()->ExecuteCommand(ID_FILE_SAVE);
+  });
+  d.Then([&] { Quit(); });
+  EXPECT_EQ(RunShipped({"Velmora"}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(shownFor.size(), files.size());
+  std::set<std::string> texts;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const size_t at = shownFor[i].second;
+    ASSERT_LT(at, d.seen.size()) << files[i].name << ": no message";
+    const std::string& text = d.seen[at].text;
+    EXPECT_EQ(d.seen[at].kind, "message");
+    EXPECT_NE(text.find(shownFor[i].first), std::string::npos) << text;
+    EXPECT_NE(text.find(files[i].cause), std::string::npos) << files[i].name << ": " << text;
+    texts.insert(text);
+  }
+  EXPECT_EQ(texts.size(), files.size()) << "every file has its own message";
+  EXPECT_TRUE(readOnlyAskedForName);
+  std::filesystem::permissions(dir / "nopermission.qk", std::filesystem::perms::owner_all);
+  for (const auto& [p, bytes] : before) EXPECT_EQ(Bytes(p), bytes) << p << " changed on disk";
+}

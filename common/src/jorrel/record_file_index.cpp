@@ -509,8 +509,11 @@ std::string record_file::diagnose_file(const char* path, const char* kind, int* 
   disk_to_words(raw.data(), 0, words, swapped, w.data());
   char k[3] = {};
   std::memcpy(k, &w[kWordKind], 2);
-  if (kind && (std::toupper(static_cast<unsigned char>(k[0])) != kind[0] ||
-               std::toupper(static_cast<unsigned char>(k[1])) != kind[1])) {
+  // The suite's other record-file kinds are refused; a kind text that names none of them
+  // (an older or foreign writer's) is taken as the caller's kind.
+  std::string upper(k, 2);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (kind && upper != kind && (upper == "QK" || upper == "BE" || upper == "SC")) {
     std::string shown;
     for (char c : std::string(k, 2)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
     return "is a font file of kind \"" + shown + "\", not a " + kind + " font";
