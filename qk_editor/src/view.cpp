@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "feylon.h"
+#include "glyph_header.h"
+#include "heptal.h"
 #include "lodrix.h"
 #include "raster_dc.h"
 #include "velmora.h"
@@ -15,6 +17,21 @@ IMPLEMENT_DYNCREATE(CVelmoraView, CScrollView)
 namespace {
 constexpr int kLabel = 14;  // the band of the character number at the top of a cell
 constexpr int kSupersample = 4;  // glyph fills are drawn at 4 x 4 samples a pixel
+// The glyph's own left edge (its origin) in font units: the leftmost point less the
+// left side bearing of its header. This holds whether the points keep the font's own x
+// (leftmost point at the bearing) or begin at 0.
+int LeftEdge(QKCharData& glyph) {
+  const int n = glyph.PointCount();
+  if (n <= 0) return glyph.m_lLeftEdge;
+  HandleClass k(glyph.m_hKinds, 1), x(glyph.m_hX, 1);
+  const auto* kinds = static_cast<const short*>(k.Lock());
+  const auto* xs = static_cast<const float*>(x.Lock());
+  if (!kinds || !xs) return glyph.m_lLeftEdge;
+  float lo = 0, hi = 0;
+  int count = n;
+  coord_extent_(kinds, xs, count, lo, hi);
+  return static_cast<int>(std::lround(lo)) - glyph.m_header[9];
+}
 }  // namespace
 
 // The font view keeps its cells at the top left; a small font is not centred.
@@ -168,7 +185,7 @@ void CVelmoraView::DrawGlyph(CDC* dc, int index, QKCharData& glyph, const CRect&
     const int body = std::max(1, static_cast<int>(std::lround(1.0 / ppu * (m_cellSize - kLabel - 4))));
     const int ext = static_cast<int>(std::lround(body * ppu));
     dc->SetMapMode(MM_ANISOTROPIC);
-    dc->SetWindowOrg(glyph.m_lLeftEdge, 0);
+    dc->SetWindowOrg(LeftEdge(glyph), 0);
     dc->SetWindowExt(body, body);
     dc->SetViewportExt(std::max(1, ext), -std::max(1, ext));
     dc->SetViewportOrg(o.x, o.y);
@@ -200,7 +217,7 @@ void CVelmoraView::DrawGlyph(CDC* dc, int index, QKCharData& glyph, const CRect&
   const int body = std::max(1, static_cast<int>(std::lround(1.0 / ppu * (m_cellSize - kLabel - 4))));
   const double samplesPerUnit = ppu * scale * kSupersample;
   samples.SetMapMode(MM_ANISOTROPIC);
-  samples.SetWindowOrg(glyph.m_lLeftEdge, 0);
+  samples.SetWindowOrg(LeftEdge(glyph), 0);
   samples.SetWindowExt(body, body);
   const int ext = std::max(1, static_cast<int>(std::lround(body * samplesPerUnit)));
   samples.SetViewportExt(ext, -ext);
