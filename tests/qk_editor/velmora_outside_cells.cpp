@@ -116,7 +116,9 @@ struct CellsTest : VelmoraTest {
       CRasterDC dc(W, H);
       dc.SetDeviceScale(ratio);
       view->PaintNow(&dc);
-      if (letter == 'A') EXPECT_TRUE(dc.Image().save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/" + shot)));
+      if (letter == 'A') {
+        EXPECT_TRUE(dc.Image().save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/" + shot)));
+      }
       // Our cell below its number band, without its grid lines, in device pixels
       double ox, by, ppu;
       view->GlyphPlacement(cell, ox, by, ppu);

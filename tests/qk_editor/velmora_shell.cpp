@@ -879,8 +879,8 @@ TEST_F(ShellTest, FontViewStartsAtTheFirstCharacterAndItsScrollBarReachesTheLast
   for (int count : {1, 191, 3000, 30000}) {
     SCOPED_TRACE(count);
     const std::string font = dir / ("range" + std::to_string(count) + (count < 1000 ? ".qk" : ".qi"));
-    if (count < 1000) ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, count, 1));
-    else ASSERT_TRUE(MakeQiSquares(font, count));
+    const bool made = count < 1000 ? velmora_fonts::MakeFont(font, 0, count, 1) : MakeQiSquares(font, count);
+    ASSERT_TRUE(made);
     CDocument* doc = app->OpenDocumentFile(font.c_str());
     ASSERT_NE(doc, nullptr);
     platform::PumpFor(20);
