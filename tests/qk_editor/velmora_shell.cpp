@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "char_geometry.h"
-#include "qi_file.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "velmora_fixture.h"
@@ -842,34 +840,6 @@ TEST_F(ShellTest, PreviewShowsTheActiveEditorsCharacterFilled) {
 namespace {
 QAbstractScrollArea* ScrollArea(CView* view) { return qobject_cast<QAbstractScrollArea*>(reinterpret_cast<QWidget*>(view->m_hWnd)); }
 
-// A QI typeface of count small squares (numbers from 1), written in one session: the
-// size of the largest fonts (a record file's index ends near 21800 characters).
-bool MakeQiSquares(const std::string& path, int count) {
-  QI_FILE* f = nullptr;
-  int st = 0;
-  qifile_command(qi::kCreate, f, path.c_str(), 0, st);
-  if (st != 0) return false;
-  std::vector<short> kinds = {12, 13, 13, 13, 13};
-  std::vector<float> x = {100, 900, 900, 100, 100}, y = {0, 0, 800, 800, 0};
-  std::vector<std::int16_t> area(64, 0);
-  int cap = static_cast<int>(area.size()), n = 5;
-  fkhqk_(kinds.data(), x.data(), y.data(), n, area.data(), cap, st);
-  if (st != 0) return false;
-  for (int c = 1; c <= count && st == 0; ++c) {
-    float h[17] = {};
-    h[2] = 3, h[3] = static_cast<float>(c), h[5] = 12, h[7] = 5, h[8] = 1000, h[9] = 100, h[10] = 800, h[11] = 100;
-    h[12] = 100, h[13] = 900, h[14] = 0, h[15] = 800, h[16] = 1;
-    long number = c;
-    std::vector<short> k = kinds;
-    std::vector<float> px = x, py = y;
-    qifile_char_op(qi::kWrite, f, number, h, area.data(), cap, k.data(), px.data(), py.data(), 5, st);
-  }
-  int saved = 0;
-  if (st == 0) qifile_command(qi::kSave, f, path.c_str(), 0, saved);
-  int closed = 0;
-  qifile_command(qi::kClose, f, path.c_str(), 0, closed);
-  return st == 0 && saved == 0;
-}
 }  // namespace
 
 // The view opens at the first character, and the scroll bar reaches the last one: by
@@ -879,7 +849,7 @@ TEST_F(ShellTest, FontViewStartsAtTheFirstCharacterAndItsScrollBarReachesTheLast
   for (int count : {1, 191, 3000, 30000}) {
     SCOPED_TRACE(count);
     const std::string font = dir / ("range" + std::to_string(count) + (count < 1000 ? ".qk" : ".qi"));
-    const bool made = count < 1000 ? velmora_fonts::MakeFont(font, 0, count, 1) : MakeQiSquares(font, count);
+    const bool made = count < 1000 ? velmora_fonts::MakeFont(font, 0, count, 1) : velmora_fonts::MakeQiSquares(font, count);
     ASSERT_TRUE(made);
     CDocument* doc = app->OpenDocumentFile(font.c_str());
     ASSERT_NE(doc, nullptr);
