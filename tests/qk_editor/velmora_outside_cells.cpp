@@ -15,8 +15,6 @@
 #include "real_glyphs.h"
 #include "velmora_fixture.h"
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 using namespace velmora_test;
 
