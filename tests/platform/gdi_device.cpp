@@ -290,6 +290,8 @@ TEST(GdiMapping, DeviceScaleMultipliesThePlacesAndTheSizes) {
     dc.LineTo(90, 60);
     int red = 0;
     for (int y = 0; y < dc.Image().height(); ++y) red += dc.GetPixel(static_cast<int>(70 * ratio), y) == RGB(255, 0, 0);
-    EXPECT_EQ(red, static_cast<int>(std::lround(2 * ratio)));
+    // (a wide pen of even width covers one more pixel, centred on its line)
+    EXPECT_GE(red, static_cast<int>(std::lround(2 * ratio)));
+    EXPECT_LE(red, static_cast<int>(std::lround(2 * ratio)) + 1);
   }
 }
