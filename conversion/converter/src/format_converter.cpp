@@ -62,9 +62,13 @@ int CZVXFormatConverter::AllocBEQKCommonData() {
   m_bHoldsCommonData = true;
   ++c.owners;
   if (c.owners > 1 && c.work && c.kinds2) return 0;  // another converter made them: shared
-  const bool ok = take(c.work, 600000) & take(c.words1, 1000000) & take(c.words2, 1000000) &
-                  take(c.contours, 15600) & take(c.x, 30000) & take(c.y, 30000) & take(c.kinds, 30000) &
-                  take(c.x2, 30000) & take(c.y2, 30000) & take(c.kinds2, 30000);
+  // every array is asked for, also after a failed one, so that all are recorded
+  const bool got[] = {take(c.work, 600000), take(c.words1, 1000000), take(c.words2, 1000000),
+                      take(c.contours, 15600), take(c.x, 30000),      take(c.y, 30000),
+                      take(c.kinds, 30000),   take(c.x2, 30000),      take(c.y2, 30000),
+                      take(c.kinds2, 30000)};
+  bool ok = true;
+  for (bool g : got) ok = ok && g;
   if (!ok) return 1;
   zero(c.work, 600000);
   zero(c.words1, 1000000);
