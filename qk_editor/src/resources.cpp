@@ -1,5 +1,7 @@
 // The program's resource tables: strings, menus, accelerators and the tool bar.
 #include "afx_dialog.h"
+#include "archive_dialogs.h"
+#include "parameter_dialogs.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "velmora.h"
@@ -64,6 +66,8 @@ void velmora::RegisterResources() {
   });
   QkEditorRegisterDialogResources();
   velmora::RegisterEditorDialogResources();
+  velmora::RegisterParameterDialogResources();
+  velmora::RegisterArchiveDialogResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},

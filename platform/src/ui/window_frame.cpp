@@ -1013,6 +1013,9 @@ BOOL CMDIChildWnd::DestroyWindow() {
     delete view;  // leaves its document (which may close with it)
   }
   if (m_pMDIFrame && m_pMDIFrame->m_impl->mdi) m_pMDIFrame->m_impl->mdi->removeSubWindow(sw);
+  // The window goes later than this object: it must not know it any more.
+  if (WndCore* c = Core(m_hWnd); c && c->bound == this) c->bound = nullptr;
+  if (WndCore* c = Core(sw); c && c->bound == this) c->bound = nullptr;
   m_hWnd = nullptr;
   m_bOwnsWindow = FALSE;
   sw->hide();
