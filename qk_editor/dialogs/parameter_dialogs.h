@@ -54,6 +54,7 @@ class CChannelizingDlg : public CDialog {
 // picture.
 class CHiddenLinesDlg : public CDialog {
  public:
+  using CDialog::OnPaint;  // the window layer's paint of a device stays reachable
   explicit CHiddenLinesDlg(CWnd* parent = nullptr) : CDialog(IDD_HIDDEN_LINES, parent) {}
   BOOL OnInitDialog() override;
   // Copies the four pictures to their frames.
