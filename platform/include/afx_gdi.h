@@ -130,7 +130,7 @@ struct LOGFONT {
 
 class CGdiObject {
  public:
-  enum Kind { kNone, kPen, kBrush, kFont };
+  enum Kind { kNone, kPen, kBrush, kFont, kBitmap };
   virtual ~CGdiObject() = default;
   Kind GetKind() const { return m_kind; }
   // True once the object has been created (its attributes are set).
@@ -179,6 +179,33 @@ class CFont : public CGdiObject {
   LOGFONT m_lf{};
 };
 
+// A bitmap: width by height colours, row by row from the top. LoadBitmap takes one of
+// the program's bitmap resources.
+struct BITMAP {
+  LONG bmType, bmWidth, bmHeight, bmWidthBytes;
+  WORD bmPlanes, bmBitsPixel;
+  void* bmBits;
+};
+class CBitmap : public CGdiObject {
+ public:
+  CBitmap() : CGdiObject(kBitmap) {}
+  BOOL LoadBitmap(UINT id);
+  BOOL CreateBitmap(int width, int height, const std::vector<COLORREF>& pixels);
+  int GetBitmap(BITMAP* info) const;
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  const std::vector<COLORREF>& Pixels() const { return m_pixels; }
+
+ private:
+  int m_width = 0, m_height = 0;
+  std::vector<COLORREF> m_pixels;
+};
+namespace platform {
+// Adds (or replaces) a bitmap of the program's resources.
+void RegisterBitmap(UINT id, int width, int height, std::vector<COLORREF> pixels);
+}  // namespace platform
+constexpr DWORD SRCCOPY = 0x00CC0020;
+
 // A rectangular clip region in device coordinates.
 class CRgn {
  public:
@@ -191,6 +218,9 @@ CGdiObject* GetStockObject(int index);
 
 class CDC {
  public:
+  // A memory device without pixels of its own until CreateCompatibleDC; it then draws
+  // nothing and serves as the source of BitBlt with the bitmap selected into it.
+  CDC();
   CDC(const CDC&) = delete;
   CDC& operator=(const CDC&) = delete;
   virtual ~CDC() = default;
@@ -242,6 +272,11 @@ class CDC {
   CBrush* SelectObject(CBrush* brush);
   CFont* SelectObject(CFont* font);
   CGdiObject* SelectObject(CGdiObject* object);
+  CBitmap* SelectObject(CBitmap* bitmap);  // memory devices only: the source of BitBlt
+  BOOL CreateCompatibleDC(CDC* dc);
+  // Copies the pixels of the source device's bitmap (SRCCOPY); x, y, width and height
+  // in logical units of this device, the source position in the bitmap's pixels.
+  BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
   CGdiObject* SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
   CPen* GetCurrentPen() const { return m_state.penObject; }
   CBrush* GetCurrentBrush() const { return m_state.brushObject; }
@@ -310,6 +345,10 @@ class CDC {
   virtual void DevEllipse(const RECT& r) { (void)r; }
   virtual void DevFillRect(const RECT& r, COLORREF color) { (void)r; (void)color; }
   virtual void DevText(int x, int y, const char* text, int length) { (void)x; (void)y; (void)text; (void)length; }
+  // Copies w by h pixels of the bitmap from (sx, sy) to the device rectangle.
+  virtual void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
+    (void)to; (void)bitmap; (void)sx; (void)sy;
+  }
 
   // Recording: when on, every call is noted in the log.
   bool m_recording = false;
@@ -346,6 +385,8 @@ class CDC {
   int m_width, m_height, m_dpiX, m_dpiY;
   bool m_printing;
   double m_deviceScale = 1.0;
+  bool m_memory = false;
+  CBitmap* m_bitmapObject = nullptr;
   State m_state;
   std::vector<State> m_saved;
 };

@@ -28,6 +28,8 @@ class IniFile {
   // Sets a value; a null value deletes the key, a null key the whole section.
   // FALSE when the file cannot be written (the old file is then left as it was).
   BOOL Set(const std::string& section, const char* key, const char* value);
+  // Adds an empty section unless it is there; FALSE when the file cannot be written.
+  BOOL AddSection(const std::string& section);
   std::vector<std::string> Sections() const;
   std::vector<std::string> Keys(const std::string& section) const;
 
@@ -62,6 +64,8 @@ class Registry {
   static BOOL DeleteKey(const std::string& key);
   static std::vector<std::string> ValueNames(const std::string& key);
   static BOOL KeyExists(const std::string& key);
+  // Creates the key (an empty section) unless it exists.
+  static BOOL CreateKey(const std::string& key);
 };
 
 // A program's profile: its INI file "<name>.ini" in the configuration folder, or, after

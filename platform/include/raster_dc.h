@@ -41,6 +41,7 @@ class CRasterDC : public CDC {
   void DevEllipse(const RECT& r) override;
   void DevFillRect(const RECT& r, COLORREF color) override;
   void DevText(int x, int y, const char* text, int length) override;
+  void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) override;
 
  private:
   struct Mask;
@@ -75,6 +76,7 @@ class CPrinterDC : public CDC {
   void DevEllipse(const RECT& r) override;
   void DevFillRect(const RECT& r, COLORREF color) override;
   void DevText(int x, int y, const char* text, int length) override;
+  void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) override;
 
  private:
   void PreparePen();

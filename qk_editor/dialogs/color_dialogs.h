@@ -34,6 +34,7 @@ class CColorButton : public CButton {
 // when they changed; Cancel leaves the tables as they were when the dialog opened.
 class CEditColorTableDlg : public CDialog {
  public:
+  using CDialog::OnPaint;  // the window layer's paint of a device stays reachable
   // Edits the application's tables (or none without an application).
   explicit CEditColorTableDlg(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
@@ -99,6 +100,7 @@ class CColorIndexDlg : public CDialog {
 // colour as the raster lightens it.
 class CContourColorDlg : public CDialog {
  public:
+  using CDialog::OnPaint;  // the window layer's paint of a device stays reachable
   // Takes the application's colour and raster tables (none without an application).
   explicit CContourColorDlg(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;

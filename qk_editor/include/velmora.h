@@ -359,6 +359,7 @@ constexpr int IDC_SELECT_LIST = 1000, IDC_SELECT_NUMBER = 1030, IDC_SELECT_PREVI
 class CSelectCharacterDlg : public CModelessFrameDlg {
   DECLARE_DYNAMIC(CSelectCharacterDlg)
  public:
+  using CDialog::OnPaint;  // the window layer's paint of a device stays reachable
   CSelectCharacterDlg();
   BOOL OnInitDialog() override;
   void OnOK() override;

@@ -16,6 +16,8 @@
 #include "afx_filedlg.h"
 #include "heptal.h"
 #include "lodrix.h"
+#include "archive_dialogs.h"
+#include "font_file_choice.h"
 #include "qk_editor_dialogs.h"
 #include "velmora.h"
 
@@ -492,17 +494,27 @@ int velmora::RunProgram(int argc, char** argv) {
 }
 
 void CVelmoraApp::OnFileOpen() {
-  FileDialogRequest req;
-  req.open = true;
-  req.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-  CString filterName, filterExt;
-  if (m_pDocTemplate && m_pDocTemplate->GetDocString(filterName, CDocTemplate::filterName) &&
-      m_pDocTemplate->GetDocString(filterExt, CDocTemplate::filterExt))
-    req.filters.push_back({filterName.str(), "*" + filterExt.str()});
-  req.filters.push_back({"All Files (*.*)", "*.*"});
-  FileDialogAnswer ans;
-  if (!Ui().FileDialog(req, ans) || ans.paths.empty()) return;
-  const std::string& name = ans.paths.front();
+  std::string name;
+  if (m_bArchiveDialog) {
+    // A font from an archive.
+    COpenFromArchiveDlg archive(m_pMainWnd);
+    archive.m_strMask1 = "*.qk";
+    archive.m_strMask2 = "*.qi";
+    if (archive.DoModal() != IDOK || archive.m_strPath.IsEmpty()) return;
+    name = archive.m_strPath.str();
+  } else {
+    FileDialogRequest req;
+    req.open = true;
+    req.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    CString filterName, filterExt;
+    if (m_pDocTemplate && m_pDocTemplate->GetDocString(filterName, CDocTemplate::filterName) &&
+        m_pDocTemplate->GetDocString(filterExt, CDocTemplate::filterExt))
+      req.filters.push_back({filterName.str(), "*" + filterExt.str()});
+    req.filters.push_back({"All Files (*.*)", "*.*"});
+    FileDialogAnswer ans;
+    if (!Ui().FileDialog(req, ans) || ans.paths.empty()) return;
+    name = ans.paths.front();
+  }
   std::string last = name.size() >= 2 ? name.substr(name.size() - 2) : name;
   for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (last != "QI" && last != "QK") {
@@ -535,8 +547,7 @@ void CVelmoraApp::OnFileNew() {
   if (choice.DoModal() != IDOK || choice.m_nChoice < 0) return;
   if (choice.m_nChoice == 0) {
     // New Font: a file name, then the number of its first character.
-    CFileDialog ask(FALSE, "qk", "*.qk", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, "QK Files|*.qk|All Files|*.*||",
-                    m_pMainWnd);
+    GetTARSELChar ask(FALSE, ".qk", "*.qk", 0x10006, "QK Files|*.qk|All Files|*.*||", nullptr);
     if (ask.DoModal() != IDOK) return;
     std::string name = ask.GetPathName().str();
     if (name.empty()) return;

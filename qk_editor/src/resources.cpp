@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "afx_dialog.h"
+#include "archive_dialogs.h"
+#include "parameter_dialogs.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "velmora.h"
@@ -67,6 +69,8 @@ void velmora::RegisterResources() {
   });
   QkEditorRegisterDialogResources();
   velmora::RegisterEditorDialogResources();
+  velmora::RegisterParameterDialogResources();
+  velmora::RegisterArchiveDialogResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},

@@ -673,7 +673,9 @@ TEST_F(DialogTest, ContourColourListsTheApplicationsTables) {
     EXPECT_EQ(d.m_listColor.GetCurSel(), 2);
     const bool rasters = VelmoraApp()->m_rasterTable.fixedRecords != nullptr;
     EXPECT_EQ(d.m_listRaster.GetCount(), rasters ? 256 : 0);
-    if (rasters) EXPECT_EQ(d.m_listRaster.GetCurSel(), 4);
+    if (rasters) {
+      EXPECT_EQ(d.m_listRaster.GetCurSel(), 4);
+    }
     d.OnCancel();
   });
   CContourColorDlg dlg;

@@ -4,6 +4,8 @@
 
 CFileDialog::CFileDialog(BOOL open, const char* defExt, const char* fileName, DWORD flags, const char* filter, CWnd*)
     : m_ofn{flags, 1, nullptr, nullptr}, m_bOpen(open), m_defExt(defExt ? defExt : ""), m_fileName(fileName ? fileName : "") {
+  // A default extension given with its point is taken without it.
+  if (!m_defExt.empty() && m_defExt.front() == '.') m_defExt.erase(0, 1);
   // "desc|patterns|desc|patterns||"
   std::vector<std::string> parts;
   std::string cur;

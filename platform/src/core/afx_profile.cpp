@@ -180,6 +180,14 @@ BOOL IniFile::Set(const std::string& section, const char* key, const char* value
   return Save();
 }
 
+BOOL IniFile::AddSection(const std::string& section) {
+  Reload();
+  if (m_sections.empty()) m_sections.push_back({"", {}});
+  if (FindSection(section)) return TRUE;
+  m_sections.push_back({section, {}});
+  return Save();
+}
+
 BOOL IniFile::Save() const {
   std::ostringstream out;
   for (size_t i = 0; i < m_sections.size(); ++i) {
@@ -261,6 +269,8 @@ BOOL Registry::DeleteKey(const std::string& key) {
 }
 
 std::vector<std::string> Registry::ValueNames(const std::string& key) { return File().Keys(key); }
+
+BOOL Registry::CreateKey(const std::string& key) { return KeyExists(key) || File().AddSection(key); }
 
 BOOL Registry::KeyExists(const std::string& key) {
   for (const std::string& s : File().Sections())

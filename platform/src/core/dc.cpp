@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "afx_gdi.h"
 
@@ -331,9 +332,39 @@ CFont* CDC::SelectObject(CFont* font) {
   return old;
 }
 
+CDC::CDC() : CDC(1, 1, 96, 96, false) { m_memory = true; }
+
+BOOL CDC::CreateCompatibleDC(CDC* dc) {
+  if (dc) {
+    m_dpiX = dc->m_dpiX;
+    m_dpiY = dc->m_dpiY;
+  }
+  m_memory = true;
+  return TRUE;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  CBitmap* old = m_bitmapObject;
+  if (!bitmap || !m_memory) return nullptr;
+  Note("SelectObject(bitmap %dx%d)", bitmap->Width(), bitmap->Height());
+  m_bitmapObject = bitmap;
+  return old ? old : bitmap;
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
+  Note("BitBlt(%d,%d,%d,%d,%d,%d,%lx)", x, y, width, height, xSrc, ySrc, static_cast<unsigned long>(rop));
+  if (!source || !source->m_bitmapObject || rop != SRCCOPY) return FALSE;
+  const POINT a = ToDevice(x, y), b = ToDevice(x + width, y + height);
+  RECT to{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  if (to.right <= to.left || to.bottom <= to.top) return TRUE;
+  DevBitBlt(to, *source->m_bitmapObject, xSrc, ySrc);
+  return TRUE;
+}
+
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
   if (!object) return nullptr;
   switch (object->GetKind()) {
+    case CGdiObject::kBitmap: return SelectObject(static_cast<CBitmap*>(object));
     case CGdiObject::kPen: return SelectObject(static_cast<CPen*>(object));
     case CGdiObject::kBrush: return SelectObject(static_cast<CBrush*>(object));
     case CGdiObject::kFont: return SelectObject(static_cast<CFont*>(object));
@@ -563,4 +594,45 @@ std::string CRecordDC::Text() const {
   std::string s;
   for (const std::string& l : m_log) s += l + "\n";
   return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bitmaps
+
+namespace {
+struct BitmapResource {
+  int width, height;
+  std::vector<COLORREF> pixels;
+};
+std::map<UINT, BitmapResource>& Bitmaps() {
+  static std::map<UINT, BitmapResource> table;  // the program's bitmap resources
+  return table;
+}
+}  // namespace
+
+void platform::RegisterBitmap(UINT id, int width, int height, std::vector<COLORREF> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return;
+  Bitmaps()[id] = BitmapResource{width, height, std::move(pixels)};
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+  const auto it = Bitmaps().find(id);
+  if (it == Bitmaps().end()) return FALSE;
+  return CreateBitmap(it->second.width, it->second.height, it->second.pixels);
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, const std::vector<COLORREF>& pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return FALSE;
+  m_width = width;
+  m_height = height;
+  m_pixels = pixels;
+  m_created = true;
+  return TRUE;
+}
+
+int CBitmap::GetBitmap(BITMAP* info) const {
+  if (!info || !m_created) return 0;
+  *info = BITMAP{0, m_width, m_height, m_width * 4, 1, 32, nullptr};
+  return static_cast<int>(sizeof(BITMAP));
 }

@@ -6,7 +6,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 
 #include "raster_dc.h"
@@ -135,4 +137,17 @@ void CPrinterDC::DevText(int x, int y, const char* text, int length) {
     m_painter->fillRect(QRect(left, baseline - fm.ascent(), width, fm.height()), ToQColor(GetBkColor()));
   m_painter->setPen(ToQColor(GetTextColor()));
   m_painter->drawText(QPoint(left, baseline), s);
+}
+
+void CPrinterDC::DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
+  if (!m_painter) return;
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const COLORREF c = bitmap.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(bitmap.Width()) + static_cast<size_t>(x)];
+      image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  const int w = std::min<int>(to.right - to.left, bitmap.Width() - sx), h = std::min<int>(to.bottom - to.top, bitmap.Height() - sy);
+  if (w <= 0 || h <= 0) return;
+  m_painter->drawImage(QPoint(to.left, to.top), image, QRect(sx, sy, w, h));
 }

@@ -468,3 +468,16 @@ void CRasterDC::DevText(int x, int y, const char* text, int length) {
   p.setPen(QColor(ToQRgb(GetTextColor())));
   p.drawText(QPoint(left, baseline), s);
 }
+
+void CRasterDC::DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
+  const std::vector<COLORREF>& px = bitmap.Pixels();
+  for (int y = to.top; y < to.bottom; ++y) {
+    const int by = sy + (y - to.top);
+    if (by < 0 || by >= bitmap.Height()) continue;
+    for (int x = to.left; x < to.right; ++x) {
+      const int bx = sx + (x - to.left);
+      if (bx < 0 || bx >= bitmap.Width() || !Visible(x, y)) continue;
+      SetPixel(x, y, px[static_cast<size_t>(by) * static_cast<size_t>(bitmap.Width()) + static_cast<size_t>(bx)]);
+    }
+  }
+}

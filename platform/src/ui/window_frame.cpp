@@ -1086,6 +1086,7 @@ BOOL CMDIChildWnd::DestroyWindow() {
   if (m_pMDIFrame && m_pMDIFrame->m_impl->mdi) m_pMDIFrame->m_impl->mdi->removeSubWindow(sw);
   // The window goes later (deleteLater); it must not point back at this frame, which
   // goes now.
+  if (WndCore* c = Core(m_hWnd); c && c->bound == this) c->bound = nullptr;
   if (WndCore* c = Core(sw); c && c->bound == this) c->bound = nullptr;
   m_hWnd = nullptr;
   m_bOwnsWindow = FALSE;

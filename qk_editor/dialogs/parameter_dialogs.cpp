@@ -1,0 +1,351 @@
+#include "parameter_dialogs.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "afx_gdi.h"
+#include "string_table.h"
+
+namespace {
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kDefault = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+
+ControlTemplate Label(const char* text, int x, int y, int cx = 60, DWORD visible = WS_VISIBLE) {
+  return {-1, "STATIC", text, visible, x, y, cx, 8};
+}
+
+// ---- the pictures of the hidden-line operations: 48 by 48 pixels in the 16 colours of
+// the standard palette, two filled shapes on grey with the outline of the result black.
+constexpr int kPicture = 48;
+constexpr COLORREF kGrey = RGB(192, 192, 192), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0),
+                   kGreen = RGB(0, 255, 0), kYellow = RGB(255, 255, 0), kBlue = RGB(0, 0, 255),
+                   kCyan = RGB(0, 255, 255);
+using Shape = std::function<bool(int, int)>;
+
+std::vector<COLORREF> Picture(const Shape& a, const Shape& b, COLORREF colorA, COLORREF colorB, COLORREF both,
+                              const std::function<bool(bool, bool)>& result) {
+  std::vector<COLORREF> px(kPicture * kPicture, kGrey);
+  auto in = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= kPicture || y >= kPicture) return false;
+    return result(a(x, y), b(x, y));
+  };
+  for (int y = 0; y < kPicture; ++y)
+    for (int x = 0; x < kPicture; ++x) {
+      const bool ia = a(x, y), ib = b(x, y);
+      COLORREF& p = px[y * kPicture + x];
+      if (ia && ib) p = both;
+      else if (ia) p = colorA;
+      else if (ib) p = colorB;
+      if (in(x, y) && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))) p = kBlack;
+    }
+  return px;
+}
+
+void RegisterPictures() {
+  const Shape triangle = [](int x, int y) { return y >= 6 && y <= 34 && std::abs(x - 18) * 2 <= (y - 6); };
+  const Shape square = [](int x, int y) { return x >= 20 && x <= 42 && y >= 18 && y <= 40; };
+  const Shape circle = [](int x, int y) { return (x - 18) * (x - 18) + (y - 22) * (y - 22) <= 14 * 14; };
+  const Shape rounded = [](int x, int y) {
+    const int cx = std::clamp(x, 26, 34), cy = std::clamp(y, 16, 30);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 8 * 8;
+  };
+  const Shape rect = [](int x, int y) { return x >= 6 && x <= 32 && y >= 10 && y <= 36; };
+  const Shape ellipse = [](int x, int y) {
+    const double dx = (x - 30) / 14.0, dy = (y - 26) / 10.0;
+    return dx * dx + dy * dy <= 1.0;
+  };
+  platform::RegisterBitmap(IDB_HIDDEN_UNION, kPicture, kPicture,
+                           Picture(triangle, square, kYellow, kRed, kRed, [](bool a, bool b) { return a || b; }));
+  platform::RegisterBitmap(IDB_HIDDEN_INTERSECTION, kPicture, kPicture,
+                           Picture(circle, rounded, kGreen, kRed, kBlue, [](bool a, bool b) { return a && b; }));
+  platform::RegisterBitmap(IDB_HIDDEN_1_MINUS_2, kPicture, kPicture,
+                           Picture(rect, ellipse, kRed, kGreen, kCyan, [](bool a, bool b) { return a && !b; }));
+  platform::RegisterBitmap(IDB_HIDDEN_2_MINUS_1, kPicture, kPicture,
+                           Picture(rect, ellipse, kRed, kGreen, kCyan, [](bool a, bool b) { return b && !a; }));
+}
+
+std::vector<DialogTemplate> Templates() {
+  std::vector<DialogTemplate> t;
+  t.push_back({IDD_FONT_MANAGEMENT_CONFIRM, "Font Management - Confirmation Dialog", kDialog, 0, 0, 322, 93,
+               {{IDC_CONFIRM_TEXT, "STATIC", "", WS_VISIBLE, 10, 12, 300, 40},
+                {IDOK, "BUTTON", "Yes", kDefault, 12, 68, 50, 14},
+                {IDC_CONFIRM_ALWAYS, "BUTTON", "Always", kButton, 73, 68, 50, 14},
+                {IDNO, "BUTTON", "No", kButton, 134, 68, 50, 14},
+                {IDC_CONFIRM_NEVER, "BUTTON", "Never", kButton, 195, 68, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 256, 68, 50, 14}}});
+  t.push_back({IDD_CHANNELIZING, "Channelizing", kDialog, 0, 0, 186, 70,
+               {{-1, "BUTTON", "Channelizing", WS_VISIBLE | BS_GROUPBOX, 7, 4, 115, 58},
+                Label("tolerance (1/100mm)", 14, 20, 65),
+                {1054, "EDIT", "", kEdit, 82, 18, 34, 12},
+                Label("Italic angle", 14, 40, 65),
+                {1055, "EDIT", "", kEdit, 82, 38, 34, 12},
+                {IDOK, "BUTTON", "OK", kDefault, 129, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 129, 24, 50, 14}}});
+  t.push_back({IDD_HIDDEN_LINES, "Hidden Lines", kDialog, 0, 0, 170, 150,
+               {{IDC_HIDDEN_UNION, "BUTTON", "Union", kRadio | WS_GROUP | WS_TABSTOP, 10, 14, 60, 12},
+                {IDC_HIDDEN_FRAME_UNION, "STATIC", "", WS_VISIBLE, 76, 7, 32, 30},
+                {1176, "BUTTON", "Intersection", kRadio, 10, 46, 60, 12},
+                {IDC_HIDDEN_FRAME_INTERSECTION, "STATIC", "", WS_VISIBLE, 76, 39, 32, 30},
+                {1177, "BUTTON", "1 - 2", kRadio, 10, 78, 60, 12},
+                {IDC_HIDDEN_FRAME_1_MINUS_2, "STATIC", "", WS_VISIBLE, 76, 71, 32, 30},
+                {1178, "BUTTON", "2 - 1", kRadio, 10, 110, 60, 12},
+                {IDC_HIDDEN_FRAME_2_MINUS_1, "STATIC", "", WS_VISIBLE, 76, 103, 32, 30},
+                {IDOK, "BUTTON", "OK", kDefault | WS_GROUP, 114, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 114, 24, 50, 14}}});
+  t.push_back({IDD_MERGE_OPTION, "Merge", kDialog, 0, 0, 149, 110,
+               {{1041, "BUTTON", "LSB / LSB", kRadio | WS_GROUP | WS_TABSTOP, 10, 10, 80, 10},
+                {1042, "BUTTON", "RSB / RSB", kRadio, 10, 25, 80, 10},
+                {1013, "BUTTON", "LSB / RSB", kRadio, 10, 40, 80, 10},
+                {1044, "BUTTON", "RSB / LSB", kRadio, 10, 55, 80, 10},
+                {1045, "BUTTON", "Center Width", kRadio, 10, 70, 80, 10},
+                {1125, "BUTTON", "Center Total Width", kRadio, 10, 85, 80, 10},
+                {IDOK, "BUTTON", "OK", kDefault | WS_GROUP, 92, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 92, 24, 50, 14}}});
+  t.push_back({IDD_FONT_HEADER, "Font Header", kDialog, 0, 0, 250, 130,
+               {Label("Font Name", 7, 7),
+                {1218, "EDIT", "", kEdit, 7, 17, 180, 12},
+                {-1, "BUTTON", "Font Info.", WS_VISIBLE | BS_GROUPBOX, 7, 35, 236, 88},
+                Label("BodySize", 14, 50, 45), {1015, "EDIT", "", kEdit, 62, 48, 45, 12},
+                Label("CapHeight", 14, 67, 45), {1016, "EDIT", "", kEdit, 62, 65, 45, 12},
+                Label("X-Height", 14, 84, 45), {1017, "EDIT", "", kEdit, 62, 82, 45, 12},
+                Label("Text Dist.", 14, 101, 45), {1019, "EDIT", "", kEdit, 62, 99, 45, 12},
+                Label("Distance", 120, 50, 48), {1018, "EDIT", "", kEdit, 170, 48, 40, 12},
+                Label("Angle", 120, 67, 48), {1055, "EDIT", "", kEdit, 170, 65, 40, 12}, Label("1/10 deg.", 212, 67, 30),
+                Label("Char Width", 120, 84, 48), {1056, "EDIT", "", kEdit, 170, 82, 40, 12},
+                Label("Stem thickness", 120, 101, 48), {1057, "EDIT", "", kEdit, 170, 99, 40, 12},
+                {IDOK, "BUTTON", "OK", kDefault, 193, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 193, 22, 50, 14}}});
+  {
+    std::vector<ControlTemplate> c = {{-1, "BUTTON", "Contours", WS_VISIBLE | BS_GROUPBOX, 7, 4, 120, 122},
+                                      Label("X", 40, 14, 10), Label("Y", 85, 14, 10)};
+    for (int n = 0; n < 6; ++n) {
+      static const char* const rows[6] = {"1.", "2.", "3.", "4.", "5.", "6."};
+      const int y = 26 + n * 16;
+      c.push_back(Label(rows[n], 14, y + 2, 12));
+      c.push_back({1181 + n, "EDIT", "", kEdit, 28, y, 40, 12});
+      c.push_back({1191 + n, "EDIT", "", kEdit, 74, y, 40, 12});
+    }
+    c.push_back(Label("fx", 136, 12, 12));
+    c.push_back({1189, "EDIT", "", kEdit, 150, 10, 40, 12});
+    c.push_back(Label("fy", 136, 28, 12));
+    c.push_back({1190, "EDIT", "", kEdit, 150, 26, 40, 12});
+    c.push_back({1188, "BUTTON", "Cut Corners", kCheck, 136, 48, 90, 10});
+    c.push_back({1187, "BUTTON", "With Original Contour", kCheck, 136, 62, 90, 10});
+    c.push_back({1094, "BUTTON", "Remove Overlaps", kCheck, 136, 76, 90, 10});
+    c.push_back({1133, "BUTTON", "Keep Base Line", kCheck, 136, 90, 90, 10});
+    c.push_back({IDOK, "BUTTON", "OK", kDefault, 136, 110, 45, 14});
+    c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, 186, 110, 45, 14});
+    t.push_back({IDD_CONTOURING, "Contouring", kDialog, 0, 0, 240, 132, c});
+  }
+  {
+    // The "curves:" edit, its label and its unit are kept hidden.
+    std::vector<ControlTemplate> c = {
+        {-1, "BUTTON", "Tolerance parameters ", WS_VISIBLE | BS_GROUPBOX, 7, 7, 281, 66},
+        Label("extrema:", 14, 20, 45), {1004, "EDIT", "", kEdit, 60, 18, 40, 14}, Label("1/100 mm", 102, 20, 40),
+        Label("channel:", 14, 37, 45), {1008, "EDIT", "", kEdit, 60, 35, 40, 14}, Label("1/100 mm", 102, 37, 40),
+        Label("double points:", 14, 54, 45), {1006, "EDIT", "", kEdit, 60, 52, 40, 14}, Label("1/100 mm", 102, 54, 40),
+        Label("peaks:", 152, 21, 45), {1009, "EDIT", "", kEdit, 198, 19, 40, 14}, Label("degrees", 240, 21, 40),
+        Label("tiny contours:", 152, 38, 45), {1010, "EDIT", "", kEdit, 198, 36, 40, 14}, Label("mm**2", 240, 38, 40),
+        Label("curves:", 152, 55, 45, 0), {1005, "EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 198, 53, 40, 14},
+        Label("1/100 mm", 240, 55, 40, 0)};
+    struct Box {
+      int id;
+      const char* text;
+      int x, y, cx;
+    };
+    const Box boxes[] = {{1107, "Display flat curves", 7, 88, 131},
+                         {1108, "Display empty contours", 7, 104, 131},
+                         {1109, "Display tiny contours", 7, 119, 131},
+                         {1110, "Display double contours", 7, 134, 131},
+                         {1111, "Display overlapping contours", 7, 149, 131},
+                         {1112, "Display self-overlapping contours", 7, 164, 131},
+                         {1113, "Display peaks", 7, 179, 131},
+                         {1114, "Display zigzags", 7, 194, 131},
+                         {1115, "Display snails", 7, 209, 131},
+                         {1116, "Re-distribute curve points", 7, 224, 131},
+                         {1117, "Re-sequence of contours", 149, 89, 145},
+                         {1118, "Close open contours", 149, 104, 131},
+                         {1119, "Set extreme points", 149, 119, 131},
+                         {1120, "Delete single start points", 149, 134, 131},
+                         {1121, "Connect aligned lines", 149, 149, 131},
+                         {1122, "Check narrow points (same label)", 149, 164, 131},
+                         {1123, "Check narrow points (different label)", 149, 179, 131},
+                         {1124, "Correct start point", 149, 194, 145},
+                         {1125, "Correct single tangent points", 149, 209, 131},
+                         {1126, "Correct sense of rotation", 149, 224, 145}};
+    for (const Box& b : boxes) c.push_back({b.id, "BUTTON", b.text, kCheck, b.x, b.y, b.cx, 10});
+    c.push_back({IDC_IMPROVE_DISPLAY_ONLY, "BUTTON", "Display only", kButton, 127, 245, 50, 14});
+    c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, 191, 245, 50, 14});
+    c.push_back({IDOK, "BUTTON", "OK", kDefault, 244, 245, 50, 14});
+    t.push_back({IDD_IMPROVE_FUNCTION, "Improve Function", kDialog, 0, 0, 301, 271, c});
+  }
+  t.push_back({IDD_ITALIC, "Italic", kDialog, 50, 50, 143, 57,
+               {Label("Italic angle :", 11, 13, 55),
+                {1031, "EDIT", "", kEdit, 10, 28, 40, 13},
+                {IDOK, "BUTTON", "&OK", kDefault, 74, 11, 50, 14},
+                {IDCANCEL, "BUTTON", "&Cancel", kButton, 74, 29, 50, 14}}});
+  t.push_back({IDD_ROTATION, "Rotation", kDialog, 0, 0, 150, 57,
+               {Label("Angle of rotation:", 10, 10, 70),
+                {1033, "EDIT", "", kEdit, 10, 24, 50, 13},
+                {IDOK, "BUTTON", "&OK", kDefault, 90, 8, 50, 14},
+                {IDCANCEL, "BUTTON", "&Cancel", kButton, 90, 26, 50, 14}}});
+  t.push_back({IDD_SCALE, "Scale", kDialog, 0, 0, 230, 120,
+               {{-1, "BUTTON", "Scaling factors:", WS_VISIBLE | BS_GROUPBOX, 7, 4, 100, 50},
+                Label("X factor:", 14, 18, 35), {1040, "EDIT", "", kEdit, 50, 16, 40, 12}, Label("%", 93, 18, 8),
+                Label("Y factor:", 14, 35, 35), {1041, "EDIT", "", kEdit, 50, 33, 40, 12}, Label("%", 93, 35, 8),
+                {1054, "BUTTON", "Scale Sidebearings", kCheck, 14, 60, 90, 10},
+                {-1, "BUTTON", "Origin of scaling:", WS_VISIBLE | BS_GROUPBOX, 7, 74, 160, 42},
+                {1055, "BUTTON", "center of character bounding box", kRadio | WS_GROUP | WS_TABSTOP, 12, 84, 150, 10},
+                {1056, "BUTTON", "coordinate origin", kRadio, 12, 94, 150, 10},
+                {1057, "BUTTON", "center of em-square", kRadio, 12, 104, 150, 10},
+                {IDOK, "BUTTON", "&OK", kDefault | WS_GROUP, 173, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "&Cancel", kButton, 173, 24, 50, 14}}});
+  t.push_back({IDD_SHIFT, "Shift", kDialog, 0, 0, 160, 60,
+               {{-1, "BUTTON", "Shift:", WS_VISIBLE | BS_GROUPBOX, 7, 4, 90, 50},
+                Label("X:", 14, 18, 10), {1043, "EDIT", "", kEdit, 28, 16, 55, 12},
+                Label("Y:", 14, 35, 10), {1044, "EDIT", "", kEdit, 28, 33, 55, 12},
+                {IDOK, "BUTTON", "&OK", kDefault, 103, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "&Cancel", kButton, 103, 24, 50, 14}}});
+  return t;
+}
+}  // namespace
+
+void velmora::RegisterParameterDialogResources() {
+  platform::RegisterDialogTemplates(Templates());
+  RegisterPictures();
+}
+
+// ------------------------------------------------------------------ confirmation
+
+CFontManagementConfirmDlg::CFontManagementConfirmDlg(CWnd* parent) : CDialog(IDD_FONT_MANAGEMENT_CONFIRM, parent) {
+  MapCommand(IDOK, BN_CLICKED, [this] { OnYes(); });
+  MapCommand(IDC_CONFIRM_ALWAYS, BN_CLICKED, [this] { OnAlways(); });
+  MapCommand(IDNO, BN_CLICKED, [this] { OnNo(); });
+  MapCommand(IDC_CONFIRM_NEVER, BN_CLICKED, [this] { OnNever(); });
+}
+
+void CFontManagementConfirmDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, IDC_CONFIRM_NEVER, m_btnNever);
+  DDX_Control(dx, IDOK, m_btnYes);
+  DDX_Control(dx, IDNO, m_btnNo);
+  DDX_Control(dx, IDCANCEL, m_btnCancel);
+  DDX_Control(dx, IDC_CONFIRM_ALWAYS, m_btnAlways);
+  DDX_Text(dx, IDC_CONFIRM_TEXT, m_strMessage);
+}
+
+// ------------------------------------------------------------------ small parameter dialogs
+
+void CChannelizingDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1055, m_fAngle);
+  DDX_Text(dx, 1054, m_fTolerance);
+}
+
+BOOL CHiddenLinesDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  OnPaint();
+  return TRUE;
+}
+
+void CHiddenLinesDlg::OnPaint() {
+  const int frames[4] = {IDC_HIDDEN_FRAME_UNION, IDC_HIDDEN_FRAME_INTERSECTION, IDC_HIDDEN_FRAME_1_MINUS_2,
+                         IDC_HIDDEN_FRAME_2_MINUS_1};
+  const UINT pictures[4] = {IDB_HIDDEN_UNION, IDB_HIDDEN_INTERSECTION, IDB_HIDDEN_1_MINUS_2, IDB_HIDDEN_2_MINUS_1};
+  for (int i = 0; i < 4; ++i) {
+    CWnd* frame = GetDlgItem(frames[i]);
+    if (!frame) continue;
+    CRect r;
+    frame->GetClientRect(&r);
+    CDC* dc = frame->GetDC();
+    if (!dc) continue;
+    CBitmap bitmap;
+    if (bitmap.LoadBitmap(pictures[i])) {
+      BITMAP info{};
+      bitmap.GetBitmap(&info);
+      CDC memory;
+      memory.CreateCompatibleDC(dc);
+      CBitmap* old = memory.SelectObject(&bitmap);
+      dc->BitBlt(0, 0, info.bmWidth, r.Height(), &memory, 0, 0, SRCCOPY);
+      memory.SelectObject(old);
+    }
+    frame->ReleaseDC(dc);
+  }
+}
+
+void CFontHeaderDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1055, m_nAngle);
+  DDX_Text(dx, 1015, m_nBodySize);
+  DDX_Text(dx, 1016, m_nCapHeight);
+  DDX_Text(dx, 1018, m_nDistance);
+  DDX_Text(dx, 1218, m_strFontName);
+  DDX_Text(dx, 1017, m_nXHeight);
+  DDX_Text(dx, 1056, m_nCharWidth);
+  DDX_Text(dx, 1019, m_nTextDist);
+  DDX_Text(dx, 1057, m_nStemThickness);
+}
+
+void CContouringDlg::DoDataExchange(CDataExchange* dx) {
+  float* x[6] = {&m_fContourX1, &m_fContourX2, &m_fContourX3, &m_fContourX4, &m_fContourX5, &m_fContourX6};
+  float* y[6] = {&m_fContourY1, &m_fContourY2, &m_fContourY3, &m_fContourY4, &m_fContourY5, &m_fContourY6};
+  for (int i = 0; i < 6; ++i) DDX_Text(dx, 1181 + i, *x[i]);
+  DDX_Check(dx, 1188, m_bCutCorners);
+  DDX_Check(dx, 1187, m_bWithOriginal);
+  DDX_Text(dx, 1189, m_fFx);
+  DDX_Text(dx, 1190, m_fFy);
+  for (int i = 0; i < 6; ++i) DDX_Text(dx, 1191 + i, *y[i]);
+  DDX_Check(dx, 1094, m_bRemoveOverlaps);
+  DDX_Check(dx, 1133, m_bKeepBaseLine);
+}
+
+CImproveFunctionDlg::CImproveFunctionDlg(CWnd* parent) : CDialog(IDD_IMPROVE_FUNCTION, parent) {
+  MapCommand(IDC_IMPROVE_DISPLAY_ONLY, BN_CLICKED, [this] { OnDisplayOnly(); });
+}
+
+void CImproveFunctionDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1005, m_fCurves);
+  DDX_Text(dx, 1006, m_fDoublePoints);
+  DDX_Text(dx, 1004, m_fExtrema);
+  DDX_Text(dx, 1008, m_fChannel);
+  DDX_Text(dx, 1010, m_fTinyContours);
+  DDX_Text(dx, 1009, m_fPeaks);
+  for (int i = 0; i < 20; ++i) DDX_Check(dx, kCheckIds[i], m_bChecks[i]);
+}
+
+void CImproveFunctionDlg::OnDisplayOnly() {
+  if (!UpdateData(TRUE)) return;  // a refused field keeps the dialog open
+  EndDialog(IDC_IMPROVE_DISPLAY_ONLY);
+}
+
+void CItalicDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1031, m_fAngle);
+  DDV_MinMaxFloat(dx, m_fAngle, -359.0f, 359.0f);
+}
+
+BOOL CNumericDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CenterWindow();
+  return TRUE;
+}
+
+void CRotationDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1033, m_angle);
+  DDV_MinMaxFloat(dx, m_angle, -359.0f, 359.0f);
+}
+
+void CScaleDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Check(dx, 1054, m_bScaleSidebearings);
+  DDX_Radio(dx, 1055, m_scaleOrigin);
+  DDX_Text(dx, 1040, m_xFactor);
+  DDV_MinMaxFloat(dx, m_xFactor, 0.0001f, 5000.0f);
+  DDX_Text(dx, 1041, m_yFactor);
+  DDV_MinMaxFloat(dx, m_yFactor, 0.0001f, 5000.0f);
+}
+
+void CShiftDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1043, m_xShift);
+  DDX_Text(dx, 1044, m_yShift);
+}
