@@ -22,6 +22,23 @@ void add_turn(double& sum, Vec a, Vec b) {
     if (c != 0 || d != 0) sum += std::atan2(c, d);
 }
 
+// The turn inside an arc, from its start tangent to its end tangent, in the arc's own
+// direction: atan2 alone folds turns into (-pi, pi], which reverses a half circle (its
+// tangents are exactly opposite, the sign of a zero decides) and any longer arc.
+void add_arc_turn(double& sum, Vec a, Vec b, double sign) {
+    double c = cross(a, b), d = dot(a, b);
+    if (c == 0 && d == 0) return;
+    double turn = std::atan2(c, d);
+    if (c == 0 && d > 0) {
+        turn = 0;
+    } else if (sign > 0 && turn <= 0) {
+        turn += 2 * M_PI;
+    } else if (sign < 0 && turn >= 0) {
+        turn -= 2 * M_PI;
+    }
+    sum += turn;
+}
+
 int32_t from_sum(double sum) {
     if (std::fabs(sum) < 1e-6) return TGF_UNKNOWN_ORIENTED;
     return sum < 0 ? TGF_CW_ORIENTED : TGF_CCW_ORIENTED;
@@ -81,7 +98,7 @@ int32_t TGF_Node_List_Orientation(const TGF_LC_Node* first) {
     double px = lx, py = ly;
     for (const TGF_LC_Node* n = first->next; n != nullptr; n = n->next) {
         step(n, px, py, &start, &end);
-        if (n->type == 1) add_turn(sum, start, end);
+        if (n->type == 1) add_arc_turn(sum, start, end, TGF_Sign_Float(n->radius));
         add_turn(sum, previous_end, start);
         previous_end = end;
         px = n->x;
@@ -105,7 +122,7 @@ int32_t TGF_LCx_Ring_Orientation(const TGF_LCx* first) {
     const TGF_LCx* e = first;
     do {
         lcx_tangents(e, &start, &end);
-        if (e->L_C == TGF_CIRCLE) add_turn(sum, start, end);
+        if (e->L_C == TGF_CIRCLE) add_arc_turn(sum, start, end, TGF_Sign_Double(e->radius));
         add_turn(sum, previous_end, start);
         previous_end = end;
         e = e->next;
