@@ -78,6 +78,11 @@ void TGF_Random_Direction(float* u, float* w) {
 namespace {
 
 template <class T>
+inline int sign_of(T v) {
+    return (v > 0) - (v < 0);
+}
+
+template <class T>
 int ccw(T p0x, T p0y, T p1x, T p1y, T p2x, T p2y) {
     T dx1 = p1x - p0x, dy1 = p1y - p0y, dx2 = p2x - p0x, dy2 = p2y - p0y;
     if (dx1 * dy2 > dy1 * dx2) return 1;
@@ -116,16 +121,19 @@ int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex)
     auto b_of = [&](T vx, T vy) { return static_cast<T>(u * (vy - y) - w * (vx - x)); };
     T px, py;
     vertex(0, &px, &py);
-    T ps = s_of(px, py), pb = b_of(px, py);
-    int last = TGF_Signum(ps);
+    T ps = s_of(px, py);
+    int last = sign_of(ps);
     int count = 0;
     bool on = false;
+    // Most edges stay on one side of the ray line: only the side value is needed for them,
+    // the position values only where the side changes.
     for (int32_t i = 1; i < n && !on; ++i) {
         T cx, cy;
         vertex(i, &cx, &cy);
-        T cs = s_of(cx, cy), cb = b_of(cx, cy);
-        int q = TGF_Signum(cs);
+        T cs = s_of(cx, cy);
+        int q = sign_of(cs);
         if (q != last) {
+            T pb = b_of(px, py), cb = b_of(cx, cy);
             int entry = sizeof(T) == sizeof(float)
                             ? TGF_Ray_Table[TGF_Ray_Class(static_cast<float>(ps), static_cast<float>(pb))]
                                            [TGF_Ray_Class(static_cast<float>(cs), static_cast<float>(cb))]
@@ -149,7 +157,6 @@ int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex)
         px = cx;
         py = cy;
         ps = cs;
-        pb = cb;
     }
     return (on || count % 2 == 1) ? 4 : 0;
 }
