@@ -1,6 +1,9 @@
 // The plug-ins' file-name services in their POSIX form.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,37 @@
 #include "tgf_test_util.h"
 
 namespace {
+
+// Makes a file impossible to open for writing, also for root (the immutable flag where the
+// file system and the privileges allow it, else the mode bits); undone on destruction.
+class Write_Protect {
+public:
+    explicit Write_Protect(const std::string& path) : path_(path) {
+        chmod(path.c_str(), 0444);
+        if (geteuid() == 0) immutable_ = set_flag(true);
+    }
+    ~Write_Protect() {
+        if (immutable_) set_flag(false);
+        chmod(path_.c_str(), 0644);
+    }
+    bool Effective() const { return geteuid() != 0 || immutable_; }
+
+private:
+    bool set_flag(bool on) {
+        int fd = open(path_.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        close(fd);
+        return ok;
+    }
+    std::string path_;
+    bool immutable_ = false;
+};
 
 std::string text_of(const LIB_String& s) { return std::string(s.Text() ? s.Text() : "", s.Length()); }
 
@@ -75,9 +109,14 @@ TEST_F(FileServices, ExistenceDeleteRename) {
     LIB_String out;
     EXPECT_EQ(PS_File_Exists(out, LIB_String("a b.eps"), LIB_String("")), 1);
     EXPECT_EQ(text_of(out), dir_ + "/a b.eps");
-    // A read-only file exists (it only has to open for reading).
-    ASSERT_EQ(chmod((dir_ + "/a b.eps").c_str(), 0444), 0);
-    EXPECT_EQ(PS_File_Exists(out, LIB_String("a b.eps"), LIB_String((dir_ + "/").c_str())), 1);
+    {
+        // A write-protected file exists: it only has to open for reading.
+        Write_Protect protect(dir_ + "/a b.eps");
+        if (protect.Effective()) {
+            EXPECT_EQ(std::fopen((dir_ + "/a b.eps").c_str(), "r+"), nullptr);
+        }
+        EXPECT_EQ(PS_File_Exists(out, LIB_String("a b.eps"), LIB_String((dir_ + "/").c_str())), 1);
+    }
     EXPECT_EQ(PS_File_Exists(out, LIB_String("missing.eps"), LIB_String("")), 0);
     ASSERT_EQ(mkdir((dir_ + "/folder.eps").c_str(), 0755), 0);
     EXPECT_EQ(PS_File_Exists(out, LIB_String("folder.eps"), LIB_String("")), 0);  // not a file

@@ -162,6 +162,46 @@ TEST_F(TgfNumerics, CircleCentres) {
     EXPECT_EQ(TGF_Turn_Angle(0, 0, 1, 0), 0);
 }
 
+TEST_F(TgfNumerics, PointsAndTangentsOnElements) {
+    TGF_LCx line{};
+    line.L_C = TGF_LINE;
+    line.sx = 1;
+    line.sy = 1;
+    line.a = 4;
+    line.b = -2;
+    double x = 0, y = 0, tx = 0, ty = 0;
+    TGF_LCx_Point_At(&line, 0.25, &x, &y);
+    EXPECT_DOUBLE_EQ(x, 2);
+    EXPECT_DOUBLE_EQ(y, 0.5);
+    TGF_LCx_Tangent_At(&line, 0.5, &tx, &ty);
+    EXPECT_DOUBLE_EQ(tx, 4);  // not normalised
+    EXPECT_DOUBLE_EQ(ty, -2);
+    // A quarter circle about (0, 0) from (2, 0), counter-clockwise, and clockwise.
+    TGF_LCx arc{};
+    arc.L_C = TGF_CIRCLE;
+    arc.sx = 2;
+    arc.Te = 90;
+    arc.radius = 2;
+    TGF_LCx_Point_At(&arc, 1, &x, &y);
+    EXPECT_NEAR(x, 0, 1e-8);
+    EXPECT_NEAR(y, 2, 1e-8);
+    TGF_LCx_Tangent_At(&arc, 0, &tx, &ty);
+    EXPECT_NEAR(tx, 0, 1e-12);
+    EXPECT_NEAR(ty, 1, 1e-12);  // the unit tangent in the direction of travel
+    arc.radius = -2;
+    TGF_LCx_Point_At(&arc, 1, &x, &y);
+    EXPECT_NEAR(y, -2, 1e-8);
+    TGF_LCx_Tangent_At(&arc, 0, &tx, &ty);
+    EXPECT_NEAR(ty, -1, 1e-12);
+    TGF_LCx other{};
+    other.L_C = 7;
+    tx = ty = 5;
+    Tgf_Cout_Capture capture;
+    TGF_LCx_Tangent_At(&other, 0, &tx, &ty);
+    EXPECT_EQ(tx, 5);
+    EXPECT_EQ(capture.Text(), "LCx^.L_C : CIRCLE\n");
+}
+
 TEST_F(TgfNumerics, JunctionAndTurnAngles) {
     TGF_Contour* open = Tgf_Node_Contour({{0, 0}, {1, 0}, {2, 0}, {1, 0}}, false);
     auto* first = static_cast<TGF_LC_Node*>(open->elements);
