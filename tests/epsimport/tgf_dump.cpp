@@ -84,6 +84,74 @@ TEST_F(TgfDump, OneRecordContourAndNodesPrintedTwice) {
     TGF_Contour_Free(&two, 0);
 }
 
+TEST_F(TgfDump, RingsSplinesAndPolynomials) {
+    TGF_Contour* ring = nullptr;
+    TGF_Contour_Create(&ring, TGF_KIND_LCX, 0);
+    TGF_LCx* line = TGF_LCx_Create(0);
+    line->sx = 0;
+    line->sy = 0;
+    line->ex = 2;
+    line->ey = 0;
+    line->a = 2;
+    TGF_LCx* arc = TGF_LCx_Create(0);
+    arc->L_C = TGF_CIRCLE;
+    arc->sx = 2;
+    arc->ex = 0;
+    arc->a = 1;
+    arc->b = 0;
+    arc->radius = 1;
+    arc->Te = 180;
+    arc->cusps = 1;
+    TGF_Contour_Append_LCx(ring, line);
+    TGF_Contour_Append_LCx(ring, arc);
+    TGF_Contour_Compute_Bounds(ring);
+    {
+        Tgf_Cout_Capture capture;
+        TGF_Dump_LCx_Ring(ring, 0, false);
+        EXPECT_EQ(capture.Text(), " - Line   0 0 2 0\n - Circle 2 0 1 0 1\n");
+    }
+    {
+        Tgf_Cout_Capture capture;
+        TGF_Dump_LCx_Ring(ring, 0, true);
+        EXPECT_EQ(capture.Text(),
+                  "- Line    0 0 2 0Farbe  -1\nCusps  FALSE\nBounds 0 0 2 0Te     1\n"
+                  "- Circle  2 0 0 01 0 1Farbe  -1\nCusps   TRUE\nBounds 0 0 2 1Te     180\n");
+    }
+    TGF_Contour_Free(&ring, 0);
+
+    TGF_Contour* spline = nullptr;
+    TGF_Contour_Create(&spline, TGF_KIND_BSPLINE, 0);
+    TGF_Contour_Create_BSpline_Segment(0, spline, 2, 2);
+    auto* b = static_cast<TGF_BSpline_Segment*>(spline->elements);
+    const float knots[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) b->knots[i] = knots[i];
+    b->x[1] = 3;
+    b->Te = 1;
+    {
+        Tgf_Cout_Capture capture;
+        TGF_Dump_BSpline_Segments(spline, 0, false);
+        EXPECT_EQ(capture.Text(),
+                  "Segment 1\n=======\nDimension 2\nOrder     2\n[Ta,Te]   0 1\nPeriodic  FALSE\n\n"
+                  "1 0\n2 0\n3 1\n4 1\nde Boor points\n1 0 0 0 0\n2 3 0 0 0\n");
+    }
+    TGF_Contour_Free(&spline, 0);
+
+    TGF_Contour* poly = nullptr;
+    TGF_Contour_Create(&poly, TGF_KIND_POLY, 0);
+    TGF_Poly_Segment* s = nullptr;
+    TGF_Poly_Segment_Create(0, &s, 1, 0, -1, -1);
+    s->X[1] = 2;
+    s->Y[0] = 5;
+    s->PE = 1;
+    poly->elements = s;
+    {
+        Tgf_Cout_Capture capture;
+        TGF_Dump_Poly_Segments(poly, 0, true);
+        EXPECT_EQ(capture.Text(), "   PA,PE,x,y,z,w 0 1 1 0 -1 -1\n  X[0] = 0  X[1] = 2\n  Y[0] = 5\n\n\n");
+    }
+    TGF_Contour_Free(&poly, 0);
+}
+
 TEST_F(TgfDump, ThreeDeepNesting) {
     TGF_Signet* g = nullptr;
     TGF_Signet_Create(&g, LIB_String("N"));
