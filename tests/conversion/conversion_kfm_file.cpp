@@ -187,7 +187,7 @@ TEST(KFMFile, FailedWriteKeepsTheOldFile) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = saved;
-  small.rlim_cur = 200;
+  small.rlim_cur = 64;  // below the smallest of the three files, whatever the paths in them
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const int status = a.WriteKFMFile(path.c_str());
   const int par = a.WritePARFile((tmp / "font.par").c_str());
