@@ -69,6 +69,16 @@ TEST_F(PsItems, TextForms) {
     }
     PS_Free_Item(env, &array);
     EXPECT_EQ(text_form(nullptr), "");
+    // A type value that is no type bit: empty, and nothing printed.
+    PS_Item* odd = PS_Create_Null_Item(env);
+    odd->type = 16384;
+    {
+        Cout_Capture capture;
+        EXPECT_EQ(text_form(odd), "");
+        EXPECT_EQ(capture.Text(), "");
+    }
+    odd->type = PS_TYPE_NULL;
+    PS_Free_Item(env, &odd);
 }
 
 TEST_F(PsItems, ReferenceProtocol) {

@@ -502,7 +502,8 @@ LIB_String& PS_Create_StringVal(const PS_Item* item, LIB_String& result) {
         result.Append(text.data, text.length);
         return result;
     }
-    if (std::has_single_bit(static_cast<uint16_t>(item->type)) && item->type > 0) {
+    if (item->type > 0 && item->type <= PS_TYPE_PROC &&
+        std::has_single_bit(static_cast<uint16_t>(item->type))) {
         std::cout << "PS_Create_StringVal called; wrong item type" << std::endl;
     }
     return result;

@@ -1,8 +1,453 @@
 #include "tgf_bounds.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ps_arc_bounds.h"
+#include "tgf_circles.h"
+#include "tgf_inside.h"
+#include "tgf_numerics.h"
+#include "tgf_records.h"
+
+namespace {
+
+constexpr float empty_low = 1e35f;
+constexpr float empty_high = -1e35f;
+
+void extend_box(TGF_Box* box, const TGF_Box& other) {
+    TGF_Bounds_Extend(box, other.xmin, other.ymin);
+    TGF_Bounds_Extend(box, other.xmax, other.ymax);
+}
+
+}  // namespace
+
+void TGF_Bounds_Reset(TGF_Box* box) {
+    if (box == nullptr) return;
+    box->xmin = box->ymin = empty_low;
+    box->xmax = box->ymax = empty_high;
+}
+
+void TGF_Bounds_Reset_Double(TGF_Box_Double* box) {
+    if (box == nullptr) return;
+    box->xmin = box->ymin = static_cast<double>(empty_low);
+    box->xmax = box->ymax = static_cast<double>(empty_high);
+}
+
+void TGF_Bounds_Extend(TGF_Box* box, float x, float y) {
+    if (x < box->xmin) box->xmin = x;
+    if (x > box->xmax) box->xmax = x;
+    if (y < box->ymin) box->ymin = y;
+    if (y > box->ymax) box->ymax = y;
+}
+
+void TGF_Bounds_Extend_Double(TGF_Box_Double* box, double x, double y) {
+    if (x < box->xmin) box->xmin = x;
+    if (x > box->xmax) box->xmax = x;
+    if (y < box->ymin) box->ymin = y;
+    if (y > box->ymax) box->ymax = y;
+}
+
+void TGF_Bounds_Union(TGF_Box* out, const TGF_Box* a, const TGF_Box* b) {
+    TGF_Box result = *a;
+    extend_box(&result, *b);
+    *out = result;
+}
+
 int TGF_Quadrant(float x, float y, float cx, float cy) {
-    if (y > cy) {
-        return x > cx ? 1 : 2;
-    }
+    if (y > cy) return x > cx ? 1 : 2;
     return x > cx ? 4 : 3;
+}
+
+int TGF_Quadrant_Double(double x, double y, double cx, double cy) {
+    if (y > cy) return x > cx ? 1 : 2;
+    return x > cx ? 4 : 3;
+}
+
+void TGF_Arc_Ordered(TGF_Box_Double* out, double sx, double sy, double ex, double ey, double cx,
+                     double cy, double r) {
+    if (r < 0) {
+        TGF_Arc_Bounds(ex, ey, sx, sy, cx, cy, -r, out);
+    } else {
+        TGF_Arc_Bounds(sx, sy, ex, ey, cx, cy, r, out);
+    }
+}
+
+void TGF_Arc_Bounds(double sx, double sy, double ex, double ey, double cx, double cy, double r,
+                    TGF_Box_Double* out) {
+    int qs = TGF_Quadrant_Double(sx, sy, cx, cy);
+    int qe = TGF_Quadrant_Double(ex, ey, cx, cy);
+    if (qs == qe) {
+        switch (qs) {
+            case 1: *out = {ex, sx, sy, ey}; break;
+            case 2: *out = {ex, sx, ey, sy}; break;
+            case 3: *out = {sx, ex, ey, sy}; break;
+            default: *out = {sx, ex, sy, ey}; break;
+        }
+        return;
+    }
+    *out = {std::min(sx, ex), std::max(sx, ex), std::min(sy, ey), std::max(sy, ey)};
+    for (int q = qs; q != qe; q = q % 4 + 1) {
+        switch (q) {  // leaving quadrant q counter-clockwise
+            case 1: out->ymax = std::max(out->ymax, cy + r); break;
+            case 2: out->xmin = std::min(out->xmin, cx - r); break;
+            case 3: out->ymin = std::min(out->ymin, cy - r); break;
+            default: out->xmax = std::max(out->xmax, cx + r); break;
+        }
+    }
+}
+
+void TGF_Point_Array_Bounds(TGF_Box* box, const TGF_Point_Triple* points, int32_t n) {
+    TGF_Bounds_Reset(box);
+    if (points == nullptr) return;
+    for (int32_t i = 0; i < n; ++i) TGF_Bounds_Extend(box, points[i].x, points[i].y);
+}
+
+void TGF_Point_List_Bounds(TGF_Box* box, const TGF_LC_Node* first) {
+    TGF_Bounds_Reset(box);
+    if (first == nullptr) return;
+    float px = first->x, py = first->y;
+    TGF_Bounds_Extend(box, px, py);
+    for (const TGF_LC_Node* n = first->next; n != nullptr; n = n->next) {
+        if (n->type == 0) {
+            TGF_Bounds_Extend(box, n->x, n->y);
+        } else if (n->type == 1) {
+            float cx = 0, cy = 0;
+            if (TGF_Circle_Centre_Float(px, py, n->x, n->y, n->radius, &cx, &cy)) {
+                TGF_Box arc{};
+                TGF_Arc_Ordered_Float(&arc, px, py, n->x, n->y, cx, cy, n->radius);
+                extend_box(box, arc);
+            } else {
+                TGF_Bounds_Extend(box, n->x, n->y);
+            }
+        } else {
+            continue;  // other node types do not move the previous point
+        }
+        px = n->x;
+        py = n->y;
+    }
+}
+
+void TGF_Element_List_Bounds(TGF_Box* box, TGF_LCx* first) {
+    TGF_Bounds_Reset(box);
+    TGF_LCx* e = first;
+    while (e != nullptr) {
+        TGF_Box_Double b{};
+        if (e->L_C == TGF_CIRCLE) {
+            TGF_Arc_Ordered(&b, e->sx, e->sy, e->ex, e->ey, e->a, e->b, e->radius);
+        } else {
+            b = {std::min(e->sx, e->ex), std::max(e->sx, e->ex), std::min(e->sy, e->ey),
+                 std::max(e->sy, e->ey)};
+        }
+        e->xmin = b.xmin;
+        e->xmax = b.xmax;
+        e->ymin = b.ymin;
+        e->ymax = b.ymax;
+        TGF_Bounds_Extend(box, static_cast<float>(b.xmin), static_cast<float>(b.ymin));
+        TGF_Bounds_Extend(box, static_cast<float>(b.xmax), static_cast<float>(b.ymax));
+        e = e->next;
+        if (e == first) break;
+    }
+}
+
+void TGF_XY_Arrays_Bounds(TGF_Box* box, const TGF_XY_Arrays* arrays, int32_t n) {
+    TGF_Bounds_Reset(box);
+    if (arrays == nullptr || arrays->x == nullptr || arrays->y == nullptr) return;
+    for (int32_t i = 0; i < n; ++i) TGF_Bounds_Extend(box, arrays->x[i], arrays->y[i]);
+}
+
+void TGF_Poly_Segment_Point(float t, const TGF_Poly_Segment* s, float* x, float* y) {
+    float px = TGF_Polynomial_Eval(&s->X, s->nx, t);
+    float py = TGF_Polynomial_Eval(&s->Y, s->ny, t);
+    if (s->W != nullptr && s->nw >= 0) {
+        float w = TGF_Polynomial_Eval(&s->W, s->nw, t);
+        if (w != 0.0f) {
+            px /= w;
+            py /= w;
+        }
+    }
+    *x = px;
+    *y = py;
+}
+
+void TGF_Poly_List_Bounds(TGF_Box* box, const TGF_Poly_Segment* first) {
+    TGF_Bounds_Reset(box);
+    for (const TGF_Poly_Segment* s = first; s != nullptr; s = s->next) {
+        float x = 0, y = 0;
+        for (int i = 0; i / 10.0f < 0.95f; ++i) {
+            TGF_Poly_Segment_Point(i / 10.0f, s, &x, &y);
+            TGF_Bounds_Extend(box, x, y);
+        }
+        TGF_Poly_Segment_Point(1.0f, s, &x, &y);
+        TGF_Bounds_Extend(box, x, y);
+    }
+}
+
+void TGF_BSpline_Segment_Point(float t, const TGF_BSpline_Segment* s, float* x, float* y) {
+    float px = s->x ? TGF_BSpline_Evaluate(s->knots, s->x, s->n, s->order, t, 0) : 0.0f;
+    float py = s->y ? TGF_BSpline_Evaluate(s->knots, s->y, s->n, s->order, t, 0) : 0.0f;
+    if (s->w != nullptr) {
+        float w = TGF_BSpline_Evaluate(s->knots, s->w, s->n, s->order, t, 0);
+        if (w != 0.0f) {
+            px /= w;
+            py /= w;
+        }
+    }
+    *x = px;
+    *y = py;
+}
+
+void TGF_BSpline_List_Bounds(TGF_Box* box, const TGF_BSpline_Segment* first) {
+    TGF_Bounds_Reset(box);
+    for (const TGF_BSpline_Segment* s = first; s != nullptr; s = s->next) {
+        if (s->knots == nullptr || s->n < 1 || s->order < 1) continue;
+        float h = (s->Te - s->Ta) / ((s->order + s->n) * 10.0f);
+        float x = 0, y = 0;
+        if (h > 0) {
+            for (int i = 0;; ++i) {
+                float t = s->Ta + i * h;
+                if (!(t < s->Te - h / 2)) break;
+                TGF_BSpline_Segment_Point(t, s, &x, &y);
+                TGF_Bounds_Extend(box, x, y);
+            }
+        }
+        if (!(s->periodic && s->knots[s->n] == s->Te)) {
+            TGF_BSpline_Segment_Point(s->Te, s, &x, &y);
+            TGF_Bounds_Extend(box, x, y);
+        }
+    }
+}
+
+void TGF_Contour_Compute_Bounds(TGF_Contour* c) {
+    if (c == nullptr || c->kind < 0 || c->kind > 5) return;
+    switch (c->kind) {
+        case TGF_KIND_POINTS:
+            if (c->node_list != nullptr) {
+                TGF_Point_List_Bounds(&c->bounds, c->node_list);
+            } else {
+                TGF_Point_Array_Bounds(&c->bounds, static_cast<TGF_Point_Triple*>(c->elements), c->count);
+            }
+            break;
+        case TGF_KIND_NODES:
+            TGF_Point_List_Bounds(&c->bounds, static_cast<TGF_LC_Node*>(c->elements));
+            break;
+        case TGF_KIND_XY:
+            TGF_XY_Arrays_Bounds(&c->bounds, static_cast<TGF_XY_Arrays*>(c->elements), c->count);
+            break;
+        case TGF_KIND_POLY:
+            TGF_Poly_List_Bounds(&c->bounds, static_cast<TGF_Poly_Segment*>(c->elements));
+            break;
+        case TGF_KIND_BSPLINE:
+            TGF_BSpline_List_Bounds(&c->bounds, static_cast<TGF_BSpline_Segment*>(c->elements));
+            break;
+        default:
+            TGF_Element_List_Bounds(&c->bounds, static_cast<TGF_LCx*>(c->elements));
+            break;
+    }
+}
+
+namespace {
+
+// Visits every contour of a tree, each before its inner contours, then its siblings.
+template <class C, class F>
+void walk_tree(C* first, F&& visit) {
+    std::vector<std::pair<C*, int>> pending;  // contour, depth (top level 1)
+    if (first != nullptr) pending.push_back({first, 1});
+    while (!pending.empty()) {
+        auto [c, depth] = pending.back();
+        pending.pop_back();
+        visit(c, depth);
+        if (c->next != nullptr) pending.push_back({c->next, depth});
+        if (c->first_inner != nullptr) pending.push_back({c->first_inner, depth + 1});
+    }
+}
+
+}  // namespace
+
+void TGF_Contour_Tree_Compute_Bounds(TGF_Contour* first) {
+    walk_tree(first, [](TGF_Contour* c, int) { TGF_Contour_Compute_Bounds(c); });
+}
+
+void TGF_Signet_Compute_Bounds(TGF_Signet* group, const TGF_Contour* first) {
+    if (group == nullptr) return;
+    TGF_Box& ee = group->EE;
+    TGF_Bounds_Reset(&ee);
+    walk_tree(first, [&ee](const TGF_Contour* c, int) { extend_box(&ee, c->bounds); });
+    if (ee.xmin == empty_low) ee.xmin = 0;
+    if (ee.xmax == empty_high) ee.xmax = 0;
+    if (ee.ymin == empty_low) ee.ymin = 0;
+    if (ee.ymax == empty_high) ee.ymax = 0;
+}
+
+void TGF_Signet_Update_Bounds(TGF_Signet* group) {
+    if (group == nullptr) return;
+    TGF_Contour_Tree_Compute_Bounds(group->root);
+    TGF_Signet_Compute_Bounds(group, group->root);
+}
+
+namespace {
+
+void settle_empty(TGF_Box* box) {
+    if (box->xmin == empty_low) box->xmin = 0;
+    if (box->xmax == empty_high) box->xmax = box->xmin;
+    if (box->ymin == empty_low) box->ymin = 0;
+    if (box->ymax == empty_high) box->ymax = box->ymin;
+}
+
+}  // namespace
+
+void TGF_Signet_List_Bounds(const TGF_Colour_Group_Node* first, TGF_Box* out) {
+    TGF_Bounds_Reset(out);
+    for (const TGF_Colour_Group_Node* n = first; n != nullptr; n = n->next) {
+        if (n->group != nullptr) extend_box(out, n->group->EE);
+    }
+    settle_empty(out);
+    if (out->ymin > out->ymax) *out = {0, 0, 0, 0};
+}
+
+void TGF_Font_Table_Bounds(TGF_Font_Table* table) {
+    if (table == nullptr) return;
+    TGF_Bounds_Reset(&table->bounds);
+    for (TGF_Signet* g : table->groups) {
+        if (g != nullptr) extend_box(&table->bounds, g->EE);
+    }
+    settle_empty(&table->bounds);
+}
+
+void TGF_Contour_Point_Counts(const TGF_Contour* c, int32_t* total, int32_t* corners,
+                              int32_t* curves, int32_t* tangents) {
+    *total = *corners = *curves = *tangents = 0;
+    if (c == nullptr) return;
+    if (c->kind == TGF_KIND_POINTS) {
+        *total = c->count;
+        auto* p = static_cast<const TGF_Point_Triple*>(c->elements);
+        for (int32_t i = 0; p != nullptr && i < c->count; ++i) {
+            if (p[i].kind == TGF_POINT_CORNER) ++*corners;
+            if (p[i].kind == TGF_POINT_CURVE) ++*curves;
+            if (p[i].kind == TGF_POINT_TANGENT) ++*tangents;
+        }
+    } else if (c->kind == TGF_KIND_XY) {
+        *total = c->count;
+        *corners += c->count;
+    } else if (c->kind == TGF_KIND_BSPLINE) {
+        for (auto* s = static_cast<const TGF_BSpline_Segment*>(c->elements); s; s = s->next) {
+            *total += s->n;
+            for (int32_t j = s->order; s->knots != nullptr && j <= s->n; ++j) {
+                if (j >= 1 && s->knots[j - 1] != s->knots[j]) ++*corners;
+            }
+        }
+    }
+}
+
+void TGF_Signet_Statistics(const TGF_Signet* group, int32_t* contours, int32_t* inner,
+                           int32_t* outer, int32_t* points, int32_t* corners, int32_t* curves,
+                           int32_t* tangents) {
+    *contours = *inner = *outer = *points = *corners = *curves = *tangents = 0;
+    if (group == nullptr) return;
+    walk_tree(static_cast<const TGF_Contour*>(group->root), [&](const TGF_Contour* c, int depth) {
+        ++*contours;
+        if (depth % 2 == 1) {
+            ++*outer;
+        } else {
+            ++*inner;
+        }
+        int32_t t = 0, co = 0, cu = 0, ta = 0;
+        TGF_Contour_Point_Counts(c, &t, &co, &cu, &ta);
+        *points += t;
+        *corners += co;
+        *curves += cu;
+        *tangents += ta;
+    });
+}
+
+bool TGF_Contour_Contains(const TGF_Contour* a, const TGF_Contour* b) {
+    if (a == nullptr || b == nullptr || !a->closed) return false;
+    if (!TGF_Bounds_Contain(a, b)) return false;
+    switch (b->kind) {
+        case TGF_KIND_POINTS: return TGF_Contour_Contains_Kind0(a, b);
+        case TGF_KIND_NODES: return TGF_Contour_Contains_Kind1(a, b);
+        case TGF_KIND_XY: return TGF_Contour_Contains_Kind2(a, b);
+        case TGF_KIND_LCX: return TGF_Contour_Contains_Kind5(a, b);
+        default: return false;
+    }
+}
+
+namespace {
+
+TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c);
+
+// Inserts a chain of contours, one by one, each from the head of the level.
+TGF_Contour* insert_chain(TGF_Contour* head, TGF_Contour* chain) {
+    while (chain != nullptr) {
+        TGF_Contour* rest = chain->next;
+        chain->next = nullptr;
+        head = insert_one(head, chain);
+        chain = rest;
+    }
+    return head;
+}
+
+// One contour into a level: it moves down into the first contour that contains it, takes
+// the contours it contains inside, and otherwise ends at the end of the level.
+TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
+    TGF_Contour** link = &head;
+    while (true) {
+        TGF_Contour* t = *link;
+        if (t == nullptr) {
+            c->next = nullptr;
+            *link = c;
+            return head;
+        }
+        if (TGF_Contour_Contains(t, c)) {
+            link = &t->first_inner;
+        } else if (TGF_Contour_Contains(c, t)) {
+            *link = t->next;
+            t->next = nullptr;
+            c->first_inner = insert_chain(t, c->first_inner);
+        } else {
+            link = &t->next;
+        }
+    }
+}
+
+}  // namespace
+
+TGF_Contour* TGF_Contour_Insert(TGF_Contour* first, TGF_Contour* c) {
+    if (c == nullptr) return first;
+    if (first == nullptr) return c;
+    return insert_chain(first, c);
+}
+
+TGF_Contour* TGF_Contour_Tree_Insert(TGF_Contour* first, TGF_Contour* other) {
+    std::vector<TGF_Contour*> pending;
+    if (other != nullptr) pending.push_back(other);
+    TGF_Contour* t = first;
+    while (!pending.empty()) {
+        TGF_Contour* c = pending.back();
+        pending.pop_back();
+        TGF_Contour* next = c->next;
+        TGF_Contour* inner = c->first_inner;
+        c->next = nullptr;
+        c->first_inner = nullptr;
+        if (t == nullptr) {
+            t = c;
+        } else if (TGF_Contour_Contains(t, c)) {
+            t->first_inner = insert_one(t->first_inner, c);
+        } else if (TGF_Contour_Contains(c, t)) {
+            TGF_Contour* rest = t->next;
+            t->next = nullptr;
+            c->first_inner = t;
+            t = insert_chain(c, rest);
+        } else {
+            t->next = insert_one(t->next, c);
+        }
+        // The contour's inner tree goes in before the trees that followed it.
+        if (next != nullptr) pending.push_back(next);
+        if (inner != nullptr) pending.push_back(inner);
+    }
+    return t;
+}
+
+void TGF_Signet_Renest(TGF_Signet* group) {
+    if (group == nullptr) return;
+    group->root = TGF_Contour_Tree_Insert(nullptr, group->root);
 }

@@ -1,0 +1,6 @@
+#include "ps_random.h"
+
+double PS_Random_Next(uint32_t* state) {
+    *state = *state * 69069u + 1u;
+    return static_cast<double>(*state) / 4294967296.0;
+}

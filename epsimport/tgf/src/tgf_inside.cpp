@@ -1,0 +1,377 @@
+#include "tgf_inside.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+#include "ps_random.h"
+#include "tgf_records.h"
+#include "tgf_state.h"
+
+const int TGF_Ray_Table[9][9] = {
+    {0, 0, 0, 1, 3, 1, 0, 0, 4}, {0, 0, 0, 3, 0, 0, 0, 0, 4}, {0, 0, 0, 1, 0, 4, 0, 0, 4},
+    {1, 3, 1, 0, 0, 0, 0, 0, 4}, {3, 0, 0, 0, 0, 0, 0, 0, 4}, {1, 0, 4, 0, 0, 0, 0, 0, 4},
+    {2, 2, 2, 2, 2, 2, 0, 4, 4}, {2, 2, 2, 2, 2, 2, 4, 0, 4}, {4, 4, 4, 4, 4, 4, 4, 4, 4},
+};
+
+bool TGF_Point_In_Bounds(float x, float y, const TGF_Contour* c) {
+    return c != nullptr && c->bounds.xmin <= x && x <= c->bounds.xmax && c->bounds.ymin <= y &&
+           y <= c->bounds.ymax;
+}
+
+bool TGF_Point_In_Bounds_Double(double x, double y, const TGF_Contour* c) {
+    return c != nullptr && c->bounds.xmin <= x && x <= c->bounds.xmax && c->bounds.ymin <= y &&
+           y <= c->bounds.ymax;
+}
+
+bool TGF_Bounds_Disjoint(const TGF_Contour* a, const TGF_Contour* b) {
+    if (a == nullptr || b == nullptr) return true;
+    return b->bounds.xmin > a->bounds.xmax || b->bounds.xmax < a->bounds.xmin ||
+           b->bounds.ymin > a->bounds.ymax || b->bounds.ymax < a->bounds.ymin;
+}
+
+bool TGF_Bounds_Contain(const TGF_Contour* a, const TGF_Contour* b) {
+    return a != nullptr && b != nullptr && b->bounds.xmin >= a->bounds.xmin &&
+           b->bounds.xmax <= a->bounds.xmax && b->bounds.ymin >= a->bounds.ymin &&
+           b->bounds.ymax <= a->bounds.ymax;
+}
+
+bool TGF_Contour_Bounds_Contain(const TGF_Contour* a, const TGF_Contour* b) {
+    return TGF_Bounds_Contain(a, b);
+}
+
+int TGF_Signum(double value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+int TGF_Ray_Class(float s, float b) {
+    int side = s < 0 ? 0 : (s > 0 ? 1 : 2);
+    int position = b < 0 ? 0 : (b > 0 ? 1 : 2);
+    return 3 * side + position;
+}
+
+int TGF_Ray_Class_Double(double s, double b) {
+    int side = s < 0 ? 0 : (s > 0 ? 1 : 2);
+    int position = b < 0 ? 0 : (b > 0 ? 1 : 2);
+    return 3 * side + position;
+}
+
+void TGF_Random_Direction_Double(double* u, double* w) {
+    do {
+        *u = 4 * PS_Random_Next(&TGF_State.Random_Word) - 2;
+        double r = PS_Random_Next(&TGF_State.Random_Word);
+        if (std::fabs(*u) >= 1) {
+            *w = 4 * r - 2;
+        } else {
+            double w1 = 2 * r - 1;
+            *w = w1 >= 0 ? w1 + 1 : w1 - 1;
+        }
+    } while (*u == 0 && *w == 0);
+}
+
+void TGF_Random_Direction(float* u, float* w) {
+    double du = 0, dw = 0;
+    TGF_Random_Direction_Double(&du, &dw);
+    *u = static_cast<float>(du);
+    *w = static_cast<float>(dw);
+}
+
+namespace {
+
+template <class T>
+inline int sign_of(T v) {
+    return (v > 0) - (v < 0);
+}
+
+template <class T>
+int ccw(T p0x, T p0y, T p1x, T p1y, T p2x, T p2y) {
+    T dx1 = p1x - p0x, dy1 = p1y - p0y, dx2 = p2x - p0x, dy2 = p2y - p0y;
+    if (dx1 * dy2 > dy1 * dx2) return 1;
+    if (dx1 * dy2 < dy1 * dx2) return -1;
+    if (dx1 * dx2 < 0 || dy1 * dy2 < 0) return -1;
+    if (dx2 * dx2 + dy2 * dy2 > dx1 * dx1 + dy1 * dy1) return 1;
+    return 0;
+}
+
+template <class T>
+int segments_cross(T px, T py, T ex, T ey, T ax, T ay, T bx, T by) {
+    int o1 = ccw(px, py, ex, ey, ax, ay);
+    if (o1 == 0) return 0;
+    int o2 = ccw(px, py, ex, ey, bx, by);
+    if (o1 * o2 == 0) return 0;
+    int o3 = ccw(ax, ay, bx, by, px, py);
+    if (o3 == 0) return 0;
+    int o4 = ccw(ax, ay, bx, by, ex, ey);
+    if (o3 * o4 == 0) return 0;
+    return (o1 * o2 < 0 && o3 * o4 < 0) ? -1 : 1;
+}
+
+// The ray test over a vertex sequence given by a callback vertex(i, &vx, &vy), i < n.
+template <class T, class Vertex>
+int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex) {
+    if (n < 1) return 0;
+    T u, w;
+    if constexpr (sizeof(T) == sizeof(float)) {
+        TGF_Random_Direction(&u, &w);
+    } else {
+        TGF_Random_Direction_Double(&u, &w);
+    }
+    T L = static_cast<T>(1.5) * std::max(xmax - xmin, ymax - ymin);
+    T ex = x + L * w, ey = y - L * u;
+    auto s_of = [&](T vx, T vy) { return static_cast<T>(u * (vx - x) + w * (vy - y)); };
+    auto b_of = [&](T vx, T vy) { return static_cast<T>(u * (vy - y) - w * (vx - x)); };
+    T px, py;
+    vertex(0, &px, &py);
+    T ps = s_of(px, py);
+    int last = sign_of(ps);
+    int count = 0;
+    bool on = false;
+    // Most edges stay on one side of the ray line: only the side value is needed for them,
+    // the position values only where the side changes.
+    for (int32_t i = 1; i < n && !on; ++i) {
+        T cx, cy;
+        vertex(i, &cx, &cy);
+        T cs = s_of(cx, cy);
+        int q = sign_of(cs);
+        if (q != last) {
+            T pb = b_of(px, py), cb = b_of(cx, cy);
+            int entry = sizeof(T) == sizeof(float)
+                            ? TGF_Ray_Table[TGF_Ray_Class(static_cast<float>(ps), static_cast<float>(pb))]
+                                           [TGF_Ray_Class(static_cast<float>(cs), static_cast<float>(cb))]
+                            : TGF_Ray_Table[TGF_Ray_Class_Double(ps, pb)][TGF_Ray_Class_Double(cs, cb)];
+            switch (entry) {
+                case 1: ++count; break;
+                case 2:
+                    if ((last < 0 && q > 0) || (last > 0 && q < 0)) ++count;
+                    break;
+                case 3: {
+                    int r = segments_cross(x, y, ex, ey, px, py, cx, cy);
+                    if (r == -1) ++count;
+                    if (r == 0) on = true;
+                    break;
+                }
+                case 4: on = true; break;
+                default: break;
+            }
+            if (q != 0) last = q;
+        }
+        px = cx;
+        py = cy;
+        ps = cs;
+    }
+    return (on || count % 2 == 1) ? 4 : 0;
+}
+
+// The vertices of a node list: nodes of type 0 and 1 (arcs by their chords); a node of
+// another type repeats the previous vertex.
+std::vector<std::pair<float, float>> node_vertices(const TGF_LC_Node* first) {
+    std::vector<std::pair<float, float>> v;
+    float px = 0, py = 0;
+    for (const TGF_LC_Node* n = first; n != nullptr; n = n->next) {
+        if (n->type == 0 || n->type == 1) {
+            px = n->x;
+            py = n->y;
+        }
+        v.push_back({px, py});
+    }
+    return v;
+}
+
+}  // namespace
+
+int TGF_CCW(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y) {
+    return ccw(p0x, p0y, p1x, p1y, p2x, p2y);
+}
+int TGF_CCW_Double(double p0x, double p0y, double p1x, double p1y, double p2x, double p2y) {
+    return ccw(p0x, p0y, p1x, p1y, p2x, p2y);
+}
+int TGF_Segments_Cross(float px, float py, float ex, float ey, float ax, float ay, float bx,
+                       float by) {
+    return segments_cross(px, py, ex, ey, ax, ay, bx, by);
+}
+int TGF_Segments_Cross_Double(double px, double py, double ex, double ey, double ax, double ay,
+                              double bx, double by) {
+    return segments_cross(px, py, ex, ey, ax, ay, bx, by);
+}
+
+int TGF_Point_Inside_Node_List(float x, float y, float xmin, float xmax, float ymin, float ymax,
+                               const TGF_LC_Node* first) {
+    if (first == nullptr) return 0;
+    auto v = node_vertices(first);
+    return ray_test<float>(x, y, xmin, xmax, ymin, ymax, static_cast<int32_t>(v.size()),
+                           [&v](int32_t i, float* vx, float* vy) {
+                               *vx = v[i].first;
+                               *vy = v[i].second;
+                           });
+}
+
+int TGF_Point_Inside_Point_Array(float x, float y, float xmin, float xmax, float ymin, float ymax,
+                                 const TGF_Point_Triple* points, int32_t count) {
+    if (points == nullptr || count < 1) return 0;
+    return ray_test<float>(x, y, xmin, xmax, ymin, ymax, count, [points](int32_t i, float* vx, float* vy) {
+        *vx = points[i].x;
+        *vy = points[i].y;
+    });
+}
+
+int TGF_Point_Inside_XY_Arrays(float x, float y, float xmin, float xmax, float ymin, float ymax,
+                               const TGF_XY_Arrays* arrays, int32_t count) {
+    if (arrays == nullptr || arrays->x == nullptr || arrays->y == nullptr || count < 1) return 0;
+    return ray_test<float>(x, y, xmin, xmax, ymin, ymax, count, [arrays](int32_t i, float* vx, float* vy) {
+        *vx = arrays->x[i];
+        *vy = arrays->y[i];
+    });
+}
+
+int TGF_Point_Inside_LCx_Ring(double x, double y, double xmin, double xmax, double ymin,
+                              double ymax, const TGF_LCx* first) {
+    if (first == nullptr) return 0;
+    std::vector<std::pair<double, double>> v;
+    const TGF_LCx* e = first;
+    do {
+        v.push_back({e->sx, e->sy});
+        v.push_back({e->ex, e->ey});
+        e = e->next;
+    } while (e != nullptr && e != first);
+    return ray_test<double>(x, y, xmin, xmax, ymin, ymax, static_cast<int32_t>(v.size()),
+                            [&v](int32_t i, double* vx, double* vy) {
+                                *vx = v[i].first;
+                                *vy = v[i].second;
+                            });
+}
+
+int TGF_Point_Inside_Kind0(float x, float y, const TGF_Contour* c) {
+    if (c == nullptr || !TGF_Point_In_Bounds(x, y, c)) return 0;
+    const TGF_Box& b = c->bounds;
+    if (c->node_list != nullptr) {
+        return TGF_Point_Inside_Node_List(x, y, b.xmin, b.xmax, b.ymin, b.ymax, c->node_list);
+    }
+    return TGF_Point_Inside_Point_Array(x, y, b.xmin, b.xmax, b.ymin, b.ymax,
+                                        static_cast<const TGF_Point_Triple*>(c->elements), c->count);
+}
+
+int TGF_Point_Inside_Kind1(float x, float y, const TGF_Contour* c) {
+    if (c == nullptr || !TGF_Point_In_Bounds(x, y, c)) return 0;
+    const TGF_Box& b = c->bounds;
+    return TGF_Point_Inside_Node_List(x, y, b.xmin, b.xmax, b.ymin, b.ymax,
+                                      static_cast<const TGF_LC_Node*>(c->elements));
+}
+
+int TGF_Point_Inside_Kind2(float x, float y, const TGF_Contour* c) {
+    if (c == nullptr || !TGF_Point_In_Bounds(x, y, c)) return 0;
+    const TGF_Box& b = c->bounds;
+    return TGF_Point_Inside_XY_Arrays(x, y, b.xmin, b.xmax, b.ymin, b.ymax,
+                                      static_cast<const TGF_XY_Arrays*>(c->elements), c->count);
+}
+
+int TGF_Point_Inside_LCx(double x, double y, const TGF_Contour* c) {
+    if (c == nullptr || c->kind != TGF_KIND_LCX || !TGF_Point_In_Bounds_Double(x, y, c)) return 0;
+    const TGF_Box& b = c->bounds;
+    return TGF_Point_Inside_LCx_Ring(x, y, b.xmin, b.xmax, b.ymin, b.ymax,
+                                     static_cast<const TGF_LCx*>(c->elements));
+}
+
+int TGF_Point_Inside(float x, float y, const TGF_Contour* c) {
+    if (c == nullptr) return 0;
+    switch (c->kind) {
+        case TGF_KIND_POINTS: return TGF_Point_Inside_Kind0(x, y, c);
+        case TGF_KIND_NODES: return TGF_Point_Inside_Kind1(x, y, c);
+        case TGF_KIND_XY: return TGF_Point_Inside_Kind2(x, y, c);
+        case TGF_KIND_LCX:
+            std::cout << " FATAL ERROR TGF_INSIDE use TGF_Point_Inside_LCx" << std::endl;
+            return 0;
+        default: return 0;
+    }
+}
+
+bool TGF_Node_List_Inside(const TGF_Contour* container, const TGF_LC_Node* first) {
+    if (container == nullptr || first == nullptr) return false;
+    float px = (first->type == 0 || first->type == 1) ? first->x : 0.0f;
+    float py = (first->type == 0 || first->type == 1) ? first->y : 0.0f;
+    int result = TGF_Point_Inside(px, py, container);
+    for (const TGF_LC_Node* n = first->next; n != nullptr && result != 0; n = n->next) {
+        if (n->type != 0 && n->type != 1) continue;
+        float sx = px + 0.01f * (n->x - px), sy = py + 0.01f * (n->y - py);
+        result = std::min(result, TGF_Point_Inside(sx, sy, container));
+        px = n->x;
+        py = n->y;
+    }
+    return result > 2;
+}
+
+bool TGF_Point_Array_Inside(const TGF_Contour* container, const TGF_Point_Triple* points,
+                            int32_t count) {
+    if (container == nullptr || points == nullptr || count < 1) return false;
+    int result = 4;
+    for (int32_t i = 0; i < count && result > 0; ++i) {
+        result = std::min(result, TGF_Point_Inside(points[i].x, points[i].y, container));
+    }
+    return result > 2;
+}
+
+bool TGF_XY_Arrays_Inside(const TGF_Contour* container, const TGF_XY_Arrays* arrays,
+                          int32_t count) {
+    if (container == nullptr || arrays == nullptr || arrays->x == nullptr || arrays->y == nullptr ||
+        count < 1) {
+        return false;
+    }
+    int result = 4;
+    for (int32_t i = 0; i < count && result > 0; ++i) {
+        result = std::min(result, TGF_Point_Inside(arrays->x[i], arrays->y[i], container));
+    }
+    return result > 2;
+}
+
+bool TGF_LCx_Ring_Inside(const TGF_Contour* container, const TGF_LCx* first) {
+    if (container == nullptr || first == nullptr) return false;
+    // The ring's samples are read against a ring only: another kind of container has no
+    // elements of this form.
+    if (container->kind != TGF_KIND_LCX) return false;
+    int result = TGF_Point_Inside_LCx(first->sx, first->sy, container);
+    if (result == 0) return false;
+    const TGF_LCx* e = first;
+    do {
+        result = std::min(result, TGF_Point_Inside_LCx(0.99 * e->ex + 0.01 * e->sx,
+                                                       0.99 * e->ey + 0.01 * e->sy, container));
+        if (result > 0) {
+            result = std::min(result, TGF_Point_Inside_LCx((e->sx + e->ex) / 2, (e->sy + e->ey) / 2,
+                                                           container));
+        }
+        e = e->next;
+    } while (result != 0 && e != nullptr && e != first);
+    return result > 2;
+}
+
+bool TGF_Contour_Contains_Kind0(const TGF_Contour* a, const TGF_Contour* b) {
+    if (b == nullptr || TGF_Bounds_Disjoint(a, b)) return false;
+    if (b->node_list != nullptr) return TGF_Node_List_Inside(a, b->node_list);
+    return TGF_Point_Array_Inside(a, static_cast<const TGF_Point_Triple*>(b->elements), b->count);
+}
+
+bool TGF_Contour_Contains_Kind1(const TGF_Contour* a, const TGF_Contour* b) {
+    if (b == nullptr || TGF_Bounds_Disjoint(a, b)) return false;
+    return TGF_Node_List_Inside(a, static_cast<const TGF_LC_Node*>(b->elements));
+}
+
+bool TGF_Contour_Contains_Kind2(const TGF_Contour* a, const TGF_Contour* b) {
+    if (b == nullptr || TGF_Bounds_Disjoint(a, b)) return false;
+    return TGF_XY_Arrays_Inside(a, static_cast<const TGF_XY_Arrays*>(b->elements), b->count);
+}
+
+bool TGF_Contour_Contains_Kind5(const TGF_Contour* a, const TGF_Contour* b) {
+    if (b == nullptr || TGF_Bounds_Disjoint(a, b)) return false;
+    return TGF_LCx_Ring_Inside(a, static_cast<const TGF_LCx*>(b->elements));
+}
+
+int TGF_Signet_Contour_Parity(const TGF_Signet* group, const TGF_Contour* contour) {
+    if (group == nullptr || contour == nullptr) return 0;
+    std::vector<std::pair<const TGF_Contour*, int>> pending;
+    if (group->root != nullptr) pending.push_back({group->root, 1});
+    while (!pending.empty()) {
+        auto [c, parity] = pending.back();
+        pending.pop_back();
+        if (c == contour) return parity;
+        if (c->next != nullptr) pending.push_back({c->next, parity});
+        if (c->first_inner != nullptr) pending.push_back({c->first_inner, 1 - parity});
+    }
+    return 0;
+}
