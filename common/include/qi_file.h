@@ -156,6 +156,13 @@ struct QI_FILE {
   QI_FINF finf;
   QI_METRICS metrics;
   bool created_here = false;
+  // The bytes in front of the data as they stand on the disk since the last save (empty
+  // when not known), so that a save writes only what changed; and in memory mode the
+  // data offset at which the disk holds the data as in memory, with the range of it
+  // written since.
+  std::vector<std::uint8_t> front_on_disk;
+  std::uint64_t data_on_disk_at = ~0ull;
+  std::uint64_t data_dirty_from = ~0ull, data_dirty_to = 0;
 
   int EntryBytes() const { return key_width + 8; }
   // Byte-order accessors of the file.

@@ -681,3 +681,42 @@ TEST(QiFile, FailedRepairLeavesTheOldFileWhole) {
   EXPECT_EQ(Read(qi::kRead, f, 8).status, 0);
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
+
+// A save writes only the bytes that changed since the file was last saved or opened;
+// the file must come out as a save of everything would write it. The same characters
+// written with a save after every write, with the file closed and opened for update
+// between the writes, and with one save at the end, in both modes.
+TEST(QiFile, SavesAfterEveryWriteGiveTheFileOfOneSave) {
+  TempDir dir;
+  auto run = [&](const std::string& name, long memory, int save_every, bool reopen) {
+    QI_FILE* f = nullptr;
+    EXPECT_EQ(Command(qi::kCreate, f, dir / name, memory), 0);
+    for (int k = 1; k <= 150; ++k) {
+      EXPECT_EQ(Write(f, k, NumberedGlyph(k)), 0);
+      if (k % 7 == 0) {
+        EXPECT_EQ(Write(f, k / 2, NumberedGlyph(k + 200)), 0);  // rewrites
+      }
+      if (k % 11 == 0) {
+        long n = k - 3;
+        EXPECT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 0);
+      }
+      if (save_every && k % save_every == 0) {
+        EXPECT_EQ(Command(qi::kSave, f, ""), 0);
+        if (reopen) {
+          EXPECT_EQ(Command(qi::kClose, f, ""), 0);
+          EXPECT_EQ(Command(qi::kOpenUpdate, f, dir / name, memory), 0);
+        }
+      }
+    }
+    EXPECT_EQ(Command(qi::kSave, f, ""), 0);
+    EXPECT_EQ(Command(qi::kClose, f, ""), 0);
+    return ReadFile(dir / name);
+  };
+  for (long memory : {0L, 4L << 20}) {
+    SCOPED_TRACE(memory ? "memory mode" : "disk mode");
+    const std::string m = memory ? "m" : "d";
+    const auto once = run(m + "once.qi", memory, 0, false);
+    EXPECT_TRUE(run(m + "each.qi", memory, 1, false) == once);
+    EXPECT_TRUE(run(m + "reopened.qi", memory, 5, true) == once);
+  }
+}

@@ -167,9 +167,24 @@ void build_header(QI_FILE& f) {
   }
 }
 
+// Keeps the image of the front bytes on the disk up to date with a write.
+void note_write(QI_FILE& f, std::uint64_t pos, const void* data, std::size_t n) {
+  auto& img = f.front_on_disk;
+  if (pos >= img.size() || n == 0) return;
+  const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, img.size() - pos));
+  std::memcpy(img.data() + pos, data, k);
+}
+
+int write_noted(QI_FILE& f, std::uint64_t pos, const void* data, std::size_t n) {
+  const int st = write_at(f.fp, pos, data, n);
+  if (st == kOk) note_write(f, pos, data, n);
+  else f.front_on_disk.clear();
+  return st;
+}
+
 int write_header(QI_FILE& f) {
   build_header(f);
-  return write_at(f.fp, 0, f.header.data.data(), kHeaderBytes);
+  return write_noted(f, 0, f.header.data.data(), kHeaderBytes);
 }
 
 void build_finf(QI_FILE& f) {
@@ -330,9 +345,13 @@ int save(QI_FILE& f, bool allow_empty) {
   if (f.mode == 0) {
     // The data moves before the chunks in front of it are written over its old place.
     const std::uint64_t from = static_cast<std::uint64_t>(old_start) + shift;
-    if (length && from != start && (st = copy_bytes(f.fp, from, f.fp, start, length))) return st;
+    if (length && from != start) {
+      f.front_on_disk.clear();
+      if ((st = copy_bytes(f.fp, from, f.fp, start, length))) return st;
+    }
   } else if (shift > 0) {
     std::memmove(dt.data.data(), dt.data.data() + shift, length);
+    f.data_on_disk_at = ~0ull;
   }
   for (std::uint32_t i = 0; shift && i < f.char_count; ++i) {
     Entry e = get_entry(f, static_cast<int>(i));
@@ -342,19 +361,63 @@ int save(QI_FILE& f, bool allow_empty) {
   dt.offset = static_cast<std::uint32_t>(start);
   dt.length = length;
   f.file_length = static_cast<std::uint32_t>(start + length);
-  if ((st = write_front(f))) return st;
-  if ((st = write_zeros(f.fp, static_cast<std::uint64_t>(dr.offset) + dr.length, start))) return st;
-  if (f.mode == 1 && (st = write_at(f.fp, dt.offset, dt.data.data(), dt.length))) return st;
-  if ((st = write_header(f))) return st;
+  // The bytes in front of the data as they must stand: header, chunks, the directory's
+  // room in zeros. Only the runs that differ from the disk are written, the header last.
+  std::vector<std::uint8_t> front(static_cast<std::size_t>(start), 0);
+  build_header(f);
+  std::memcpy(front.data(), f.header.data.data(), kHeaderBytes);
+  for (int i = 0; i < kQKDT; ++i) {
+    const QI_CHUNK& c = f.chunk[i];
+    if (c.length) std::memcpy(front.data() + c.offset, c.data.data(), c.length);
+  }
+  const std::vector<std::uint8_t> old_front = std::move(f.front_on_disk);
+  f.front_on_disk.clear();
+  auto differs = [&](std::size_t i) { return i >= old_front.size() || front[i] != old_front[i]; };
+  for (std::size_t i = kHeaderBytes; i < front.size();) {
+    if (!differs(i)) {
+      ++i;
+      continue;
+    }
+    // A run of changed bytes, taking in short unchanged stretches.
+    std::size_t j = i + 1, same = 0;
+    while (j < front.size() && same < 64) {
+      same = differs(j) ? 0 : same + 1;
+      ++j;
+    }
+    const std::size_t end = j - same;
+    if ((st = write_at(f.fp, i, front.data() + i, end - i))) return st;
+    i = end;
+  }
+  if (f.mode == 1 && dt.length) {
+    // In memory mode the data too: all of it when the disk does not hold it at this
+    // offset, else the range written since the last save.
+    std::uint64_t from = 0, to = dt.length;
+    if (f.data_on_disk_at == dt.offset) {
+      from = std::min<std::uint64_t>(f.data_dirty_from, dt.length);
+      to = std::min<std::uint64_t>(f.data_dirty_to, dt.length);
+    }
+    if (from < to && (st = write_at(f.fp, dt.offset + from, dt.data.data() + from, to - from)))
+      return st;
+  }
+  if ((old_front.size() < kHeaderBytes ||
+       std::memcmp(old_front.data(), front.data(), kHeaderBytes) != 0) &&
+      (st = write_at(f.fp, 0, front.data(), kHeaderBytes)))
+    return st;
   if (std::fflush(f.fp) != 0) return kWriteError;
   trim_file(f);
   free_front_buffers(f);
+  f.front_on_disk = std::move(front);
+  f.data_on_disk_at = f.mode == 1 ? dt.offset : ~0ull;
+  f.data_dirty_from = ~0ull;
+  f.data_dirty_to = 0;
   return kOk;
 }
 
 // Writes the file anew through path + "_REO" and puts it in the old file's place.
 int rewrite_through_temp(QI_FILE& f) {
   const std::string temp = f.path + "_REO";
+  f.front_on_disk.clear();
+  f.data_on_disk_at = ~0ull;
   std::FILE* t = std::fopen(temp.c_str(), "w+b");
   if (!t) return kCannotOpen;
   flock(fileno(t), LOCK_EX | LOCK_NB);  // the lock goes with the file that takes the path
@@ -593,6 +656,17 @@ int do_open(QI_FILE& f, int command, long memory_size) {
     }
     if (int st = read_at(f.fp, dt.offset, dt.data.data(), dt.length)) return st;
     f.mode = 1;
+    f.data_on_disk_at = dt.offset;
+  }
+  if (command == kOpenUpdate) {
+    // The bytes in front of the data as the disk holds them, for the saves to come.
+    try {
+      f.front_on_disk.assign(dt.offset, 0);
+      if (read_at(f.fp, 0, f.front_on_disk.data(), f.front_on_disk.size()) != kOk)
+        f.front_on_disk.clear();
+    } catch (const std::bad_alloc&) {
+      f.front_on_disk.clear();
+    }
   }
   return kOk;
 }
@@ -739,6 +813,8 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
     const std::uint64_t at = place();
     if (at + rlen <= dt.data.size()) {
       std::memcpy(dt.data.data() + at, rec.data(), rlen);
+      f.data_dirty_from = std::min<std::uint64_t>(f.data_dirty_from, at);
+      f.data_dirty_to = std::max<std::uint64_t>(f.data_dirty_to, at + rlen);
       if (fresh) idx = static_cast<int>(f.char_count++);
       put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
       dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
@@ -756,6 +832,7 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
     const std::uint64_t need = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count + 1);
     if (need > dt.offset) {
       if (need + dt.length > 0xFFFFFFFFull) return kDirectoryFull;
+      f.front_on_disk.clear();
       if ((st = copy_bytes(f.fp, dt.offset, f.fp, need, dt.length))) return st;
       dt.offset = static_cast<std::uint32_t>(need);
       f.file_length = std::max<std::uint32_t>(f.file_length, dt.offset + dt.length);
@@ -763,18 +840,18 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
   }
   const std::uint64_t at = place();
   if (static_cast<std::uint64_t>(dt.offset) + at + rlen > 0xFFFFFFFFull) return kWriteError;
-  if ((st = write_at(f.fp, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
+  if ((st = write_noted(f, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
   if (fresh) idx = static_cast<int>(f.char_count++);
   put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
   dr.length = directory_length(f);
-  if ((st = write_at(f.fp, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
-                     dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
+  if ((st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                        dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
     return st;
   dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
   f.file_length = std::max(f.file_length, dt.offset + dt.length);
   widen_bounds(f, rec);
   store_fohd(f);
-  if ((st = write_at(f.fp, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
+  if ((st = write_noted(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
   if ((st = write_header(f))) return st;
   return std::fflush(f.fp) == 0 ? kOk : kWriteError;
 }
@@ -790,11 +867,11 @@ int delete_char(QI_FILE& f, long number) {
   QI_CHUNK& dr = f.chunk[kQKDR];
   dr.length = directory_length(f);
   if (f.mode == 1) return kOk;
-  int st = write_at(f.fp, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
-                    dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes());
+  int st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                       dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes());
   if (st) return st;
   store_fohd(f);
-  if ((st = write_at(f.fp, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
+  if ((st = write_noted(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
   if ((st = write_header(f))) return st;
   return std::fflush(f.fp) == 0 ? kOk : kWriteError;
 }
