@@ -2,9 +2,11 @@
 // Lodrix_GetCharKXY for every character, close) beside FreeType's FT_Load_Glyph (no
 // scaling, no hinting) over the same outlines, both timed in the same run:
 // - BM_WholeFontRead: every glyph of DejaVu Sans; ratio ours / FreeType.
-// - BM_FontReadSweep/N: fonts of N characters (DejaVu's glyphs repeated for the large
-//   one); the time per character of each side and their ratio, which stays flat when
-//   the per-character cost does not grow with the font.
+// - BM_FontReadSweep/N: QK fonts of N characters (DejaVu's glyphs repeated past the end
+//   of the font; a QK record file's index holds at most 21821 characters, so the largest
+//   QK font has 20000); the time per character of each side and their ratio, which
+//   stays flat when the per-character cost does not grow with the font.
+// - BM_QiReadSweep/N: the same through QI typefaces, up to 40000 characters.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,10 +20,12 @@
 #include <vector>
 
 #include "file_access.h"
+#include "char_geometry.h"
 #include "glyph_header.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "qk_char_data.h"
+#include "qi_file.h"
 #include "qk_records.h"
 #include "real_glyphs.h"
 #include "record_file.h"
@@ -60,6 +64,45 @@ struct Fonts {
     if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
+  // Header floats of glyph i of the sweep.
+  void header_of(const real_glyphs::Glyph& g, int number, float* h) const {
+    float xmin = g.x[0], xmax = g.x[0], ymin = g.y[0], ymax = g.y[0];
+    for (int p = 0; p < g.n(); ++p) {
+      xmin = std::min(xmin, g.x[p]), xmax = std::max(xmax, g.x[p]);
+      ymin = std::min(ymin, g.y[p]), ymax = std::max(ymax, g.y[p]);
+    }
+    std::fill(h, h + 17, 0.0f);
+    h[2] = 3, h[3] = static_cast<float>(number), h[5] = 12, h[7] = static_cast<float>(g.n());
+    h[8] = static_cast<float>(g.advance), h[9] = static_cast<float>(g.lsb), h[10] = xmax - xmin;
+    h[11] = h[8] - h[9] - h[10], h[12] = xmin, h[13] = xmax, h[14] = ymin, h[15] = ymax, h[16] = 1;
+  }
+
+  // The QI typeface of `count` characters, numbered from 1.
+  std::map<int, std::string> qi_files;
+  const std::string& qi_file(int count) {
+    auto it = qi_files.find(count);
+    if (it != qi_files.end()) return it->second;
+    const std::string path = dir + "/font" + std::to_string(count) + ".qi";
+    QI_FILE* f = nullptr;
+    int st = 0;
+    qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+    std::vector<std::int16_t> area(6 * 12000 + 2);
+    for (int i = 0; i < count && f; ++i) {
+      const real_glyphs::Glyph& g = *glyphs[static_cast<std::size_t>(i) % glyphs.size()];
+      std::vector<short> k = g.kinds;
+      std::vector<float> x = g.x, y = g.y;
+      float h[17];
+      header_of(g, i + 1, h);
+      int n = g.n(), cap = static_cast<int>(area.size());
+      fkhqk_(k.data(), x.data(), y.data(), n, area.data(), cap, st);
+      long number = i + 1;
+      qifile_char_op(qi::kWrite, f, number, h, area.data(), cap, k.data(), x.data(), y.data(), n, st);
+    }
+    qifile_command(qi::kSave, f, "", 0, st);
+    qifile_command(qi::kClose, f, "", 0, st);
+    return qi_files[count] = path;
+  }
+
   // The QK font of the first `count` glyphs (repeated past the end of the font).
   const std::string& file(int count) {
     auto it = files.find(count);
@@ -77,15 +120,8 @@ struct Fonts {
       const real_glyphs::Glyph& g = *glyphs[static_cast<std::size_t>(i) % glyphs.size()];
       std::vector<short> k = g.kinds;
       std::vector<float> x = g.x, y = g.y;
-      float h[17] = {};
-      float xmin = x[0], xmax = x[0], ymin = y[0], ymax = y[0];
-      for (int p = 0; p < g.n(); ++p) {
-        xmin = std::min(xmin, x[p]), xmax = std::max(xmax, x[p]);
-        ymin = std::min(ymin, y[p]), ymax = std::max(ymax, y[p]);
-      }
-      h[2] = 3, h[3] = static_cast<float>(i), h[5] = 12, h[7] = static_cast<float>(g.n());
-      h[8] = static_cast<float>(g.advance), h[9] = static_cast<float>(g.lsb), h[10] = xmax - xmin;
-      h[11] = h[8] - h[9] - h[10], h[12] = xmin, h[13] = xmax, h[14] = ymin, h[15] = ymax, h[16] = 1;
+      float h[17];
+      header_of(g, i, h);
       int number = i, acap = static_cast<int>(area.size()), wcap = static_cast<int>(words.size());
       int pcap = g.n();
       rwbqk_("WRITE", unit, number, &mode, "QK", buffer.data(), length, h, area.data(), acap,
@@ -105,9 +141,9 @@ Fonts& fonts() {
 }
 
 // Open, read every character, close; returns the points read.
-long long read_font(const std::string& path, int count) {
+long long read_font(const std::string& path, int count, bool qi) {
   KorrinFileAccessParam p;
-  p.m_nContainerKind = KorrinFileAccessParam::kRecordFileQK;
+  p.m_nContainerKind = qi ? KorrinFileAccessParam::kQIFile : KorrinFileAccessParam::kRecordFileQK;
   std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
   p.m_nCommandCode = 4;
   p.AllocIOBuffer();
@@ -116,7 +152,7 @@ long long read_font(const std::string& path, int count) {
   long long points = 0;
   for (int i = 0; i < count; ++i) {
     QKCharData c;
-    Lodrix_GetCharKXY(&p, i, &c);
+    Lodrix_GetCharKXY(&p, qi ? i + 1 : i, &c);
     points += c.PointCount();
   }
   Lodrix_CloseFont(&p);
@@ -134,14 +170,14 @@ long long load_freetype(Fonts& f, int count) {
   return points;
 }
 
-void compare(benchmark::State& state, int count) {
+void compare(benchmark::State& state, int count, bool qi = false) {
   Fonts& f = fonts();
   if (!f.ok) return state.SkipWithError("no font (DejaVu Sans and its QK conversion are needed)");
-  const std::string& path = f.file(count);
+  const std::string& path = qi ? f.qi_file(count) : f.file(count);
   double ours = 0, theirs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(read_font(path, count));
+    benchmark::DoNotOptimize(read_font(path, count, qi));
     const auto t1 = Clock::now();
     benchmark::DoNotOptimize(load_freetype(f, count));
     const auto t2 = Clock::now();
@@ -161,6 +197,9 @@ void BM_WholeFontRead(benchmark::State& state) {
 BENCHMARK(BM_WholeFontRead)->Unit(benchmark::kMillisecond);
 
 void BM_FontReadSweep(benchmark::State& state) { compare(state, static_cast<int>(state.range(0))); }
-BENCHMARK(BM_FontReadSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontReadSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_QiReadSweep(benchmark::State& state) { compare(state, static_cast<int>(state.range(0)), true); }
+BENCHMARK(BM_QiReadSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qi {
@@ -161,6 +162,10 @@ struct QI_FILE {
   // data offset at which the disk holds the data as in memory, with the range of it
   // written since.
   std::vector<std::uint8_t> front_on_disk;
+  // The directory's entries sorted by key (key, entry), for look-ups and for the next
+  // and previous characters; rebuilt when an entry's key changes.
+  std::vector<std::pair<std::uint32_t, int>> key_order;
+  bool key_order_valid = false;
   std::uint64_t data_on_disk_at = ~0ull;
   std::uint64_t data_dirty_from = ~0ull, data_dirty_to = 0;
 

@@ -96,15 +96,45 @@ Entry get_entry(const QI_FILE& f, int i) {
 }
 void put_entry(QI_FILE& f, int i, const Entry& e) {
   std::uint8_t* p = f.chunk[kQKDR].data.data() + static_cast<std::size_t>(i) * f.EntryBytes();
+  if (f.key_order_valid && (f.key_width == 4 ? f.Get32(p) : f.Get16(p)) != e.key)
+    f.key_order_valid = false;
   if (f.key_width == 4) f.Put32(p, e.key); else f.Put16(p, e.key);
   f.Put32(p + f.key_width, e.offset);
   f.Put32(p + f.key_width + 4, e.length);
 }
 
-int find_key(const QI_FILE& f, std::uint32_t key) {
-  for (std::uint32_t i = 0; i < f.char_count; ++i)
-    if (get_entry(f, static_cast<int>(i)).key == key) return static_cast<int>(i);
-  return -1;
+// The directory sorted by key (the first entry of a key first).
+const std::vector<std::pair<std::uint32_t, int>>& key_order(QI_FILE& f) {
+  if (!f.key_order_valid || f.key_order.size() != f.char_count) {
+    f.key_order.resize(f.char_count);
+    for (std::uint32_t i = 0; i < f.char_count; ++i)
+      f.key_order[i] = {get_entry(f, static_cast<int>(i)).key, static_cast<int>(i)};
+    std::sort(f.key_order.begin(), f.key_order.end());
+    f.key_order_valid = true;
+  }
+  return f.key_order;
+}
+
+int find_key(QI_FILE& f, std::uint32_t key) {
+  const auto& order = key_order(f);
+  const auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(key, -1));
+  return it != order.end() && it->first == key ? it->second : -1;
+}
+
+// The entry of the smallest key above n, of the largest key below n (and above 0).
+int next_key(QI_FILE& f, std::uint32_t n) {
+  const auto& order = key_order(f);
+  const auto it = std::upper_bound(order.begin(), order.end(),
+                                   std::pair<std::uint32_t, int>(n, std::numeric_limits<int>::max()));
+  return it != order.end() ? it->second : -1;
+}
+int previous_key(QI_FILE& f, std::uint32_t n) {
+  const auto& order = key_order(f);
+  auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(n, -1));
+  if (it == order.begin()) return -1;
+  const std::uint32_t k = std::prev(it)->first;
+  if (k == 0) return -1;
+  return std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(k, -1))->second;
 }
 
 int lowest_record(const QI_FILE& f) {
@@ -884,19 +914,10 @@ int read_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, in
     idx = find_key(f, n);
   } else if (op == kNext) {
     if (n >= 0xFFFFFFFEu) return kNotFound;
-    std::uint32_t best = 0;
-    for (std::uint32_t i = 0; i < f.char_count; ++i) {
-      const std::uint32_t k = get_entry(f, static_cast<int>(i)).key;
-      if (k > n && (idx < 0 || k < best)) idx = static_cast<int>(i), best = k;
-      if (idx >= 0 && best == n + 1) break;
-    }
+    idx = next_key(f, n);
   } else {
     if (number <= 1) return kNotFound;
-    std::uint32_t best = 0;
-    for (std::uint32_t i = 0; i < f.char_count; ++i) {
-      const std::uint32_t k = get_entry(f, static_cast<int>(i)).key;
-      if (k < n && k > 0 && (idx < 0 || k > best)) idx = static_cast<int>(i), best = k;
-    }
+    idx = previous_key(f, n);
   }
   if (idx < 0) return kNotFound;
   const Entry e = get_entry(f, idx);
