@@ -3,7 +3,7 @@
 // sanitizers, and a second correction changes nothing that the first left.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
 
 #include "corvex_checks.h"
 
@@ -11,26 +11,13 @@ using namespace checks_test;
 
 namespace {
 
-const std::vector<real_glyphs::Glyph>& bold() {
-  static const std::vector<real_glyphs::Glyph> glyphs = [] {
-    const std::string path = real_glyphs::default_path() + ".bold.qkg";
-    if (!std::ifstream(path).good()) {
-#ifdef KORRIN_SOURCE_DIR
-      const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-                              "/tests/support/make_real_glyphs.py "
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf '" +
-                              path + "'";
-      if (std::system(cmd.c_str()) != 0) return std::vector<real_glyphs::Glyph>();
-#endif
-    }
-    return real_glyphs::load(path);
-  }();
-  return glyphs;
-}
+// The whole-font runs are cut into shards of every kShards-th glyph, each shard a test of
+// its own, so that they spread over the cores.
+constexpr int kShards = 8;
 
 int quiet(int, const char*) { return 0; }
 
-void check_font(const std::vector<real_glyphs::Glyph>& font) {
+void check_font(const std::vector<real_glyphs::Glyph>& font, int shard) {
   ASSERT_GT(font.size(), 1000u);
   float tol[6] = {0, 30, 3, 1, 10, 1};
   int all[20];
@@ -38,7 +25,8 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
   int unstable[20] = {};
   int all_unstable = 0;
   int improve_faults = 0;
-  for (const auto& src : font) {
+  for (std::size_t i = static_cast<std::size_t>(shard); i < font.size(); i += kShards) {
+    const real_glyphs::Glyph& src = font[i];
     // Every check at once: what one check corrects, the others see; a second run with
     // every check changes nothing either.
     {
@@ -86,10 +74,17 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
 
 }  // namespace
 
-TEST(QKChecksOutside, DejaVuSansCorrectedTwice) { check_font(real_glyphs::dejavu_sans()); }
-TEST(QKChecksOutside, DejaVuSansBoldCorrectedTwice) { check_font(bold()); }
+class QKChecksOutside : public ::testing::TestWithParam<int> {};
 
-TEST(QKChecksOutside, ReportOnlyLeavesEveryGlyph) {
+TEST_P(QKChecksOutside, DejaVuSansCorrectedTwice) {
+  check_font(real_glyphs::dejavu_sans(), GetParam());
+}
+TEST_P(QKChecksOutside, DejaVuSansBoldCorrectedTwice) {
+  check_font(real_glyphs::dejavu_sans_bold(), GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Shard, QKChecksOutside, ::testing::Range(0, kShards));
+
+TEST(QKChecksReportOnly, ReportOnlyLeavesEveryGlyph) {
   float tol[6] = {0, 30, 3, 1, 10, 1};
   int flags[20];
   for (int& f : flags) f = 1;
