@@ -161,6 +161,10 @@ struct QI_FILE {
   // when not known), so that a save writes only what changed; and in memory mode the
   // data offset at which the disk holds the data as in memory, with the range of it
   // written since.
+  // Non-zero when the file was opened for update with a directory that names records
+  // outside the data chunk: every write, delete and save is refused with this status
+  // (the status a read of such a record gets) and the file is never changed.
+  int refuse_writes = 0;
   std::vector<std::uint8_t> front_on_disk;
   // The directory's entries sorted by key (key, entry), for look-ups and for the next
   // and previous characters; rebuilt when an entry's key changes.

@@ -242,6 +242,9 @@ void take_glyph(QKCharData* g, int number, TempAreas& t) {
 }
 
 int write_char(KorrinFileAccessParam* p, int number, QKCharData* g, const char* command) {
+  // A glyph of more points than the work areas take is refused as a whole (as the QK
+  // record switch refuses a point count beyond its arrays), never stored cut short.
+  if (g->PointCount() > kTempPoints) return 17;
   TempAreas t(p, !is_qi(p));
   take_glyph(g, number, t);
   int st = 0, points = kTempPoints;
@@ -345,8 +348,8 @@ void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
 
 void Lodrix_SaveCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
   set_command(p, "write");
-  write_char(p, number, g, "write");
-  save_file(p);
+  // A refused write leaves the file as it was: nothing is flushed or saved after it.
+  if (write_char(p, number, g, "write") == 0) save_file(p);
   set_command(p, "read ");
 }
 
@@ -355,7 +358,7 @@ void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* p, int number, QKC
   const char* c = asNew == 1 ? "new  " : "write";
   set_command(p, c);
   const int ws = write_char(p, number, g, c);
-  const int fs = save_file(p);
+  const int fs = ws == 0 ? save_file(p) : 0;
   if (writeStatus) *writeStatus = ws;
   if (flushStatus) *flushStatus = fs;
   set_command(p, "read ");

@@ -355,11 +355,23 @@ int write_zeros(std::FILE* fp, std::uint64_t from, std::uint64_t to) {
   return write_at(fp, from, zeros.data(), zeros.size());
 }
 
+// kNotFound when a directory entry names bytes outside the data chunk (as a read of
+// that character reports), else kOk.
+int directory_status(const QI_FILE& f) {
+  const std::uint64_t data = f.chunk[kQKDT].length;
+  for (std::uint32_t i = 0; i < f.char_count; ++i) {
+    const Entry e = get_entry(f, static_cast<int>(i));
+    if (static_cast<std::uint64_t>(e.offset) + e.length > data) return kNotFound;
+  }
+  return kOk;
+}
+
 // Save; a file without characters is saved only when allow_empty. Both modes give the
 // same layout: the chunks from offset 112, the directory's room, then the data with
 // its lowest record first, in the order the records have.
 int save(QI_FILE& f, bool allow_empty) {
   if (f.open_type == 4) return kReadOnly;
+  if (f.refuse_writes) return f.refuse_writes;
   if (f.char_count == 0 && !allow_empty) return kNoData;
   fill_front_chunks(f);
   QI_CHUNK& dt = f.chunk[kQKDT];
@@ -675,7 +687,11 @@ int do_open(QI_FILE& f, int command, long memory_size) {
   free_front_buffers(f);
   if (command == kOpenUpdate) {
     today(&f.chunk[kFOHD].data[86], f);
-    if (int st = check_layout(f)) return st;
+    // A directory that names records outside the data: the file stays as it is (no
+    // layout check or repair), its good characters can be read, writes are refused.
+    f.refuse_writes = directory_status(f);
+    if (!f.refuse_writes)
+      if (int st = check_layout(f)) return st;
   }
   QI_CHUNK& dt = f.chunk[kQKDT];
   if (memory_size > 0 && static_cast<std::uint64_t>(memory_size) >= dt.length) {
@@ -791,6 +807,7 @@ void widen_bounds(QI_FILE& f, const std::vector<std::uint8_t>& rec) {
 int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, int area_capacity,
                std::int16_t* kinds, float* x, float* y, int point_capacity) {
   if (f.open_type == 4) return kReadOnly;
+  if (f.refuse_writes) return f.refuse_writes;
   std::uint32_t key = static_cast<std::uint32_t>(number);
   if (f.key_width == 2 && op != kAppend && key > 0xFFFF) return kNotFound;
   int idx = op == kAppend ? -1 : find_key(f, key);
@@ -888,6 +905,7 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
 
 int delete_char(QI_FILE& f, long number) {
   if (f.open_type == 4) return kReadOnly;
+  if (f.refuse_writes) return f.refuse_writes;
   const int idx = find_key(f, static_cast<std::uint32_t>(number));
   if (idx < 0) return kNotFound;
   const int last = static_cast<int>(f.char_count) - 1;
