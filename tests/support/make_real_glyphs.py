@@ -2,7 +2,8 @@
 """Turns the glyphs of a TrueType font into QK glyphs, written as a simple text file.
 
 Used by the tests that need real outlines (run with the Debian python, which has
-fontTools):  make_real_glyphs.py FONT.ttf OUTPUT.qkg
+fontTools):  make_real_glyphs.py FONT.ttf OUTPUT.qkg  (a CFF-outline .otf is made
+quadratic first by fontTools' cu2qu)
 
 How a quadratic TrueType outline becomes a QK outline (what a QK designer would draw):
 - Every on-curve point of the TrueType contour, explicit or implied (the midpoint between
@@ -176,6 +177,23 @@ def main():
     font_path, out_path = sys.argv[1], sys.argv[2]
     font = TTFont(font_path)
     hmtx = font["hmtx"]
+    if "glyf" in font:
+        glyf = font["glyf"]
+    else:
+        # A CFF (OpenType) font: each cubic outline as the quadratic one fontTools' cu2qu
+        # makes of it (within a unit), in TrueType's direction.
+        from fontTools.pens.cu2quPen import Cu2QuPen
+        from fontTools.pens.ttGlyphPen import TTGlyphPen
+        glyph_set = font.getGlyphSet()
+
+        class Quadratic(dict):
+            def __missing__(self, name):
+                pen = TTGlyphPen(None)
+                glyph_set[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+                glyph = pen.glyph()
+                self[name] = glyph
+                return glyph
+        glyf = Quadratic()
     order = font.getGlyphOrder()
     if "glyf" in font:
         glyf = font["glyf"]

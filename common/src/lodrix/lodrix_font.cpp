@@ -313,7 +313,9 @@ void Lodrix_GetRecIndex(KorrinFileAccessParam* p, QKFontHeader* h, HGLOBAL* inde
     for (int i = 0; i < got; ++i) words[3 * i] = static_cast<std::int16_t>(numbers[i]);
 }
 
-void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
+void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) { Lodrix_GetCharKXYStatus(p, number, g); }
+
+int Lodrix_GetCharKXYStatus(KorrinFileAccessParam* p, int number, QKCharData* g) {
   TempAreas t(p, !is_qi(p));
   int st = 0, points = kTempPoints;
   char command[6] = {};
@@ -336,14 +338,19 @@ void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
       lodrix::PlaceholderGlyph(buf.words[60], number, t.header, t.kinds, t.x,
                                t.y, t.area, t.area_capacity, st);
       t.filled = lodrix::kPlaceholderPoints;
+      if (st == 0) {
+        load_glyph(g, t);
+        return record_file::kNotFound;
+      }
     }
   }
   if (st != 0) {
     // A failed read leaves an empty glyph rather than stale data.
     empty_glyph(g);
-    return;
+    return st;
   }
   load_glyph(g, t);
+  return 0;
 }
 
 void Lodrix_SaveCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
