@@ -210,7 +210,7 @@ short Kolage(const QKIntPoint* points, std::int16_t* contours, int contour_count
     const int count = contours[6 * i + 5];
     const int first = running;
     running += count;
-    int samples[3];
+    int samples[3] = {0, 0, 0};
     int n = 0;
     if (count >= 3) {
       const int s = count / 3;

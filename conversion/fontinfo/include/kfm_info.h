@@ -215,6 +215,8 @@ const char* kfm2feat_message();
 namespace fontinfo {
 // Rounds half away from zero.
 int round_half_away(double v);
+// Appends one printf-formatted line (with its LF) to `out`.
+void append_line(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // Writes a text file through a temporary file in the same folder renamed over the
 // target: 0 done, 1 the temporary file cannot be made or written, 2 the rename failed.
 int write_text_file(const CString& path, const std::string& text);

@@ -15,23 +15,6 @@ namespace {
 // The last warning of kfm2feat.
 std::string g_kfm2featMessage;
 
-void line(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void line(std::string& out, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  va_list copy;
-  va_copy(copy, ap);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  if (n > 0) {
-    std::string buf(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(buf.data(), buf.size(), fmt, ap);
-    buf.resize(static_cast<size_t>(n));
-    out += buf;
-  }
-  va_end(ap);
-  out += '\n';
-}
 
 // A value per 1000 units of the em.
 int per_mille(int value, int body) {
@@ -66,9 +49,9 @@ int KFMMFCInfo::WriteFDBFile(CString path) {
     fontinfo::write_text_file(path, out);
     return 1;
   }
-  line(out, "[%s]", FontInfo.FontName.GetString());
-  if (!FontInfo.FontFamilyName.IsEmpty()) line(out, "\tf=%s", FontInfo.FontFamilyName.GetString());
-  if (!FontInfo.SubfamilyName.IsEmpty()) line(out, "\ts=%s", FontInfo.SubfamilyName.GetString());
+  fontinfo::append_line(out, "[%s]", FontInfo.FontName.GetString());
+  if (!FontInfo.FontFamilyName.IsEmpty()) fontinfo::append_line(out, "\tf=%s", FontInfo.FontFamilyName.GetString());
+  if (!FontInfo.SubfamilyName.IsEmpty()) fontinfo::append_line(out, "\ts=%s", FontInfo.SubfamilyName.GetString());
   return status_of(fontinfo::write_text_file(path, out));
 }
 
@@ -76,40 +59,40 @@ int KFMMFCInfo::WriteOS2FeatFile(CString path) {
   const KFMFontInfo& f = FontInfo;
   const int b = f.Bodysize;
   std::string out;
-  line(out, "table OS/2 {");
-  line(out, "  FSType %d;", f.FsType);
-  line(out, "  Panose %d %d %d %d %d %d %d %d %d %d;", f.Panose[0], f.Panose[1], f.Panose[2], f.Panose[3], f.Panose[4],
+  fontinfo::append_line(out, "table OS/2 {");
+  fontinfo::append_line(out, "  FSType %d;", f.FsType);
+  fontinfo::append_line(out, "  Panose %d %d %d %d %d %d %d %d %d %d;", f.Panose[0], f.Panose[1], f.Panose[2], f.Panose[3], f.Panose[4],
        f.Panose[5], f.Panose[6], f.Panose[7], f.Panose[8], f.Panose[9]);
-  line(out, "  TypoAscender %d;", per_mille(f.TypoAscender, b));
-  line(out, "  TypoDescender %d;", per_mille(f.TypoDescender, b));
-  line(out, "  TypoLineGap %d;", per_mille(f.TypoLineGap, b));
-  line(out, "  winAscent %d;", per_mille(f.WinAscent, b));
-  line(out, "  winDescent %d;", per_mille(f.WinDescent, b));
-  line(out, "  XHeight %d;", per_mille(f.XHeight, b));
-  line(out, "  CapHeight %d;", per_mille(f.CapHeight, b));
-  line(out, "  WeightClass %d;", f.PCWeight * 100);
-  line(out, "  WidthClass %d;", f.WidthClass);
-  line(out, "  Vendor \"%s\";", f.VendID.GetString());
-  line(out, "} OS/2;");
+  fontinfo::append_line(out, "  TypoAscender %d;", per_mille(f.TypoAscender, b));
+  fontinfo::append_line(out, "  TypoDescender %d;", per_mille(f.TypoDescender, b));
+  fontinfo::append_line(out, "  TypoLineGap %d;", per_mille(f.TypoLineGap, b));
+  fontinfo::append_line(out, "  winAscent %d;", per_mille(f.WinAscent, b));
+  fontinfo::append_line(out, "  winDescent %d;", per_mille(f.WinDescent, b));
+  fontinfo::append_line(out, "  XHeight %d;", per_mille(f.XHeight, b));
+  fontinfo::append_line(out, "  CapHeight %d;", per_mille(f.CapHeight, b));
+  fontinfo::append_line(out, "  WeightClass %d;", f.PCWeight * 100);
+  fontinfo::append_line(out, "  WidthClass %d;", f.WidthClass);
+  fontinfo::append_line(out, "  Vendor \"%s\";", f.VendID.GetString());
+  fontinfo::append_line(out, "} OS/2;");
   return status_of(fontinfo::write_text_file(path, out));
 }
 
 int KFMMFCInfo::WriteHeadFeatFile(CString path) {
   std::string out;
-  line(out, "table head {");
-  if (!FontInfo.Version.IsEmpty()) line(out, "  FontRevision %s;", revision(FontInfo.Version.str()).c_str());
-  line(out, "} head;");
+  fontinfo::append_line(out, "table head {");
+  if (!FontInfo.Version.IsEmpty()) fontinfo::append_line(out, "  FontRevision %s;", revision(FontInfo.Version.str()).c_str());
+  fontinfo::append_line(out, "} head;");
   return status_of(fontinfo::write_text_file(path, out));
 }
 
 int KFMMFCInfo::WriteHheaFeatFile(CString path) {
   const KFMFontInfo& f = FontInfo;
   std::string out;
-  line(out, "table hhea {");
-  line(out, "  Ascender %d;", per_mille(f.AscenderHHEA, f.Bodysize));
-  line(out, "  Descender %d;", per_mille(f.DescenderHHEA, f.Bodysize));
-  line(out, "  LineGap %d;", per_mille(f.LineGapHHEA, f.Bodysize));
-  line(out, "} hhea;");
+  fontinfo::append_line(out, "table hhea {");
+  fontinfo::append_line(out, "  Ascender %d;", per_mille(f.AscenderHHEA, f.Bodysize));
+  fontinfo::append_line(out, "  Descender %d;", per_mille(f.DescenderHHEA, f.Bodysize));
+  fontinfo::append_line(out, "  LineGap %d;", per_mille(f.LineGapHHEA, f.Bodysize));
+  fontinfo::append_line(out, "} hhea;");
   return status_of(fontinfo::write_text_file(path, out));
 }
 
@@ -141,8 +124,8 @@ int KFMMFCInfo::WriteNameFeatFile(CString path) {
   for (const Name& n : names) {
     if (n.text.IsEmpty()) continue;
     std::string w, m;
-    line(w, "  nameid %d 3 1 0x409 \"%s\"; #Windows", n.id, ReplaceNoAscii(n.text, 3, 4).GetString());
-    line(m, "  nameid %d 1 0 0 \"%s\"; #Macintosh", n.id, ReplaceNoAscii(n.text, 1, 2).GetString());
+    fontinfo::append_line(w, "  nameid %d 3 1 0x409 \"%s\"; #Windows", n.id, ReplaceNoAscii(n.text, 3, 4).GetString());
+    fontinfo::append_line(m, "  nameid %d 1 0 0 \"%s\"; #Macintosh", n.id, ReplaceNoAscii(n.text, 1, 2).GetString());
     w.pop_back();
     m.pop_back();
     list.push_back(w);
@@ -150,10 +133,10 @@ int KFMMFCInfo::WriteNameFeatFile(CString path) {
   }
   std::string out;
   if (list.empty()) {
-    line(out, "# no additional name strings available");
+    fontinfo::append_line(out, "# no additional name strings available");
     return status_of(fontinfo::write_text_file(path, out));
   }
-  line(out, "table name {");
+  fontinfo::append_line(out, "table name {");
   std::vector<bool> done(list.size(), false);
   size_t left = list.size();
   for (int id = 0; id < 1000 && left > 0; ++id) {
@@ -172,7 +155,7 @@ int KFMMFCInfo::WriteNameFeatFile(CString path) {
       --left;
     }
   }
-  line(out, "} name;");
+  fontinfo::append_line(out, "} name;");
   return status_of(fontinfo::write_text_file(path, out));
 }
 
@@ -226,20 +209,20 @@ int kfm2feat(const char* kfmPath, const char* outputFolder) {
         result = 1;
       } else {
         const int A = scaled(a), B = scaled(b);
-        line(out, "table BASE {");
-        line(out, "  HorizAxis.BaseTagList              ideo romn;");
-        line(out, "  HorizAxis.BaseScriptList hani ideo %d %d,", A, B);
-        line(out, "                           kana ideo %d %d,", A, B);
-        line(out, "                           latn romn %d %d,", A, B);
-        line(out, "                           cyrl romn %d %d,", A, B);
-        line(out, "                           grek romn %d %d;", A, B);
-        line(out, "  VertAxis.BaseTagList               ideo romn;");
-        line(out, "  VertAxis.BaseScriptList  hani ideo %d %d,", -B, -A);
-        line(out, "                           kana ideo %d %d,", -B, -A);
-        line(out, "                           latn romn %d %d,", -B, -A);
-        line(out, "                           cyrl romn %d %d,", -B, -A);
-        line(out, "                           grek romn %d %d;", -B, -A);
-        line(out, "} BASE;");
+        fontinfo::append_line(out, "table BASE {");
+        fontinfo::append_line(out, "  HorizAxis.BaseTagList              ideo romn;");
+        fontinfo::append_line(out, "  HorizAxis.BaseScriptList hani ideo %d %d,", A, B);
+        fontinfo::append_line(out, "                           kana ideo %d %d,", A, B);
+        fontinfo::append_line(out, "                           latn romn %d %d,", A, B);
+        fontinfo::append_line(out, "                           cyrl romn %d %d,", A, B);
+        fontinfo::append_line(out, "                           grek romn %d %d;", A, B);
+        fontinfo::append_line(out, "  VertAxis.BaseTagList               ideo romn;");
+        fontinfo::append_line(out, "  VertAxis.BaseScriptList  hani ideo %d %d,", -B, -A);
+        fontinfo::append_line(out, "                           kana ideo %d %d,", -B, -A);
+        fontinfo::append_line(out, "                           latn romn %d %d,", -B, -A);
+        fontinfo::append_line(out, "                           cyrl romn %d %d,", -B, -A);
+        fontinfo::append_line(out, "                           grek romn %d %d;", -B, -A);
+        fontinfo::append_line(out, "} BASE;");
       }
     }
     if (fontinfo::write_text_file((folder + "base_table.txt").c_str(), out) != 0) return 1;
@@ -248,7 +231,7 @@ int kfm2feat(const char* kfmPath, const char* outputFolder) {
   // name
   {
     std::string out;
-    line(out, "table name {");
+    fontinfo::append_line(out, "table name {");
     if (const QI_INFO* e = entry(285)) {
       const std::string t = text(e);
       size_t b = 0;
@@ -264,33 +247,33 @@ int kfm2feat(const char* kfmPath, const char* outputFolder) {
         const size_t q = item.rfind('"');
         const size_t hash = item.find('#', q == std::string::npos ? 0 : q);
         if (hash != std::string::npos) item.resize(hash);
-        line(out, "  nameid %s", item.c_str());
+        fontinfo::append_line(out, "  nameid %s", item.c_str());
       }
     }
-    line(out, "} name;");
+    fontinfo::append_line(out, "} name;");
     if (fontinfo::write_text_file((folder + "name_table.txt").c_str(), out) != 0) return 1;
   }
   // head
   {
     std::string out;
-    line(out, "table head {");
-    if (const QI_INFO* e = entry(26)) line(out, "  FontRevision %s;", revision(text(e)).c_str());
-    line(out, "} head;");
+    fontinfo::append_line(out, "table head {");
+    if (const QI_INFO* e = entry(26)) fontinfo::append_line(out, "  FontRevision %s;", revision(text(e)).c_str());
+    fontinfo::append_line(out, "} head;");
     if (fontinfo::write_text_file((folder + "head_table.txt").c_str(), out) != 0) return 1;
   }
   // OS/2
   {
     std::string out;
-    line(out, "table OS/2 {");
-    if (const QI_INFO* e = entry(261)) line(out, "  TypoAscender %d;", scaled(e->number));
-    if (const QI_INFO* e = entry(262)) line(out, "  TypoDescender %d;", scaled(e->number));
-    if (const QI_INFO* e = entry(31)) line(out, "  XHeight %d;", scaled(e->number));
-    if (const QI_INFO* e = entry(30)) line(out, "  CapHeight %d;", scaled(e->number));
-    if (const QI_INFO* e = entry(129)) line(out, "  WeightClass %d;", e->number * 100);
-    if (const QI_INFO* e = entry(256)) line(out, "  WidthClass %d;", e->number);
-    if (const QI_INFO* e = entry(258)) line(out, "  Panose %s;", text(e).c_str());
-    if (const QI_INFO* e = entry(277)) line(out, "  FSType %d;", e->number);
-    line(out, "} OS/2;");
+    fontinfo::append_line(out, "table OS/2 {");
+    if (const QI_INFO* e = entry(261)) fontinfo::append_line(out, "  TypoAscender %d;", scaled(e->number));
+    if (const QI_INFO* e = entry(262)) fontinfo::append_line(out, "  TypoDescender %d;", scaled(e->number));
+    if (const QI_INFO* e = entry(31)) fontinfo::append_line(out, "  XHeight %d;", scaled(e->number));
+    if (const QI_INFO* e = entry(30)) fontinfo::append_line(out, "  CapHeight %d;", scaled(e->number));
+    if (const QI_INFO* e = entry(129)) fontinfo::append_line(out, "  WeightClass %d;", e->number * 100);
+    if (const QI_INFO* e = entry(256)) fontinfo::append_line(out, "  WidthClass %d;", e->number);
+    if (const QI_INFO* e = entry(258)) fontinfo::append_line(out, "  Panose %s;", text(e).c_str());
+    if (const QI_INFO* e = entry(277)) fontinfo::append_line(out, "  FSType %d;", e->number);
+    fontinfo::append_line(out, "} OS/2;");
     if (fontinfo::write_text_file((folder + "os_2_table.txt").c_str(), out) != 0) return 1;
   }
   return 0;

@@ -146,7 +146,7 @@ void trim_ps_name(const char* source, char* destination) {
   size_t i = 0;
   while (i < s.size() && !is_delimiter(static_cast<unsigned char>(s[i]))) ++i;
   s.resize(std::min(i, kMax));
-  if (s.empty()) s = "F";
+  if (s.empty()) s.push_back('F');
   while (s.size() > 1 && !is_valid_mac_name(s.c_str())) s.pop_back();
   put(destination, s);
 }

@@ -63,23 +63,6 @@ long parse_c_number(const char*& s, bool& ok) {
   return v;
 }
 
-void append_line(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void append_line(std::string& out, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  va_list copy;
-  va_copy(copy, ap);
-  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  if (n > 0) {
-    std::string buf(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(buf.data(), buf.size(), fmt, ap);
-    buf.resize(static_cast<size_t>(n));
-    out += buf;
-  }
-  va_end(ap);
-  out += '\n';
-}
 }  // namespace
 
 int parse_ttname_entry(const char* entry, int* nameId, int* platformId, int* encodingId, int* languageId, char* text,
@@ -216,7 +199,7 @@ int KFMMFCInfo::WriteKFMFile(CString path) {
     while (b <= c.size()) {
       size_t e = c.find("\r\n", b);
       if (e == std::string::npos) e = c.size();
-      if (e > b) append_line(out, "Comment %s", c.substr(b, e - b).c_str());
+      if (e > b) fontinfo::append_line(out, "Comment %s", c.substr(b, e - b).c_str());
       b = e + 2;
     }
   }
@@ -226,13 +209,13 @@ int KFMMFCInfo::WriteKFMFile(CString path) {
   } names[] = {{9, &f.DesignerName}, {11, &f.VendorURL}, {14, &f.LicenseURL}};
   for (const Name& n : names) {
     if (n.text->IsEmpty()) continue;
-    append_line(out, "TTName %d 3 1 0x409 \"%s\"; #Windows", n.id, n.text->GetString());
-    append_line(out, "TTName %d 1 0 0 \"%s\"; #Macintosh", n.id, ConvertToMac(*n.text).GetString());
+    fontinfo::append_line(out, "TTName %d 3 1 0x409 \"%s\"; #Windows", n.id, n.text->GetString());
+    fontinfo::append_line(out, "TTName %d 1 0 0 \"%s\"; #Macintosh", n.id, ConvertToMac(*n.text).GetString());
   }
   auto text = [&](const char* key, const CString& v) {
-    if (!v.IsEmpty()) append_line(out, "%s %s", key, v.GetString());
+    if (!v.IsEmpty()) fontinfo::append_line(out, "%s %s", key, v.GetString());
   };
-  auto num = [&](const char* key, int v) { append_line(out, "%s %d", key, v); };
+  auto num = [&](const char* key, int v) { fontinfo::append_line(out, "%s %d", key, v); };
   text("Copyright", f.Copyright);
   text("Notice", f.Notice);
   text("Version", f.Version);
@@ -241,7 +224,7 @@ int KFMMFCInfo::WriteKFMFile(CString path) {
   text("FullName", f.FullName);
   num("UniqueID", f.UniqueID);
   text("Weight", f.Weight);
-  append_line(out, "IsFixedPitch %s", f.IsFixedPitch ? "true" : "false");
+  fontinfo::append_line(out, "IsFixedPitch %s", f.IsFixedPitch ? "true" : "false");
   num("Ascender", f.Ascender);
   num("Descender", f.Descender);
   num("UnderlinePosition", f.UnderlinePosition);
@@ -283,8 +266,8 @@ int KFMMFCInfo::WriteKFMFile(CString path) {
   text("SubfamilyName", f.SubfamilyName);
   text("TrueTypeID", f.TrueTypeID);
   num("WidthClass", f.WidthClass);
-  append_line(out, "FamilyClass %d %d", f.FamilyClass[0], f.FamilyClass[1]);
-  append_line(out, "Panose %d %d %d %d %d %d %d %d %d %d", f.Panose[0], f.Panose[1], f.Panose[2], f.Panose[3],
+  fontinfo::append_line(out, "FamilyClass %d %d", f.FamilyClass[0], f.FamilyClass[1]);
+  fontinfo::append_line(out, "Panose %d %d %d %d %d %d %d %d %d %d", f.Panose[0], f.Panose[1], f.Panose[2], f.Panose[3],
               f.Panose[4], f.Panose[5], f.Panose[6], f.Panose[7], f.Panose[8], f.Panose[9]);
   text("VendID", f.VendID);
   num("TypoAscender", f.TypoAscender);
@@ -299,7 +282,7 @@ int KFMMFCInfo::WriteKFMFile(CString path) {
   num("WinDescent", f.WinDescent);
   num("XavgCharWidth", f.XavgCharWidth);
   num("FirstCharIndex", f.FirstCharIndex);
-  append_line(out, "GaspRange %d %d %d", f.GaspRange[0], f.GaspRange[1], f.GaspRange[2]);
+  fontinfo::append_line(out, "GaspRange %d %d %d", f.GaspRange[0], f.GaspRange[1], f.GaspRange[2]);
   out += "EndFontMetrics\n";
   return fontinfo::write_text_file(path, out) == 0 ? 0 : qi::kWriteError;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,23 @@ const unsigned short kCp1252High[32] = {
 }  // namespace
 
 namespace fontinfo {
+void append_line(std::string& out, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list copy;
+  va_copy(copy, ap);
+  const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  if (n > 0) {
+    std::string buf(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(buf.data(), buf.size(), fmt, ap);
+    buf.resize(static_cast<size_t>(n));
+    out += buf;
+  }
+  va_end(ap);
+  out += '\n';
+}
+
 int round_half_away(double v) {
   const double r = v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
   if (r > 2147483647.0) return 2147483647;
