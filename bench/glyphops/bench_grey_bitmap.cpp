@@ -1,5 +1,5 @@
 // Grey bitmaps beside FreeType rendering the same outlines at the same size: one font
-// view page (256 glyphs at 48 pixels per em) and one glyph at 3000 pixels per em. Each
+// view page (256 glyphs at 16 and at 48 pixels per em) and one glyph at 3000 pixels per em. Each
 // benchmark times both in the same run and reports the ratio ours / FreeType.
 #include <benchmark/benchmark.h>
 
@@ -102,10 +102,12 @@ void Run(benchmark::State& state, int perEm, std::size_t count, const char* only
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
 
+void BM_GreyBitmapPage16(benchmark::State& state) { Run(state, 16, 256, nullptr); }
 void BM_GreyBitmapPage48(benchmark::State& state) { Run(state, 48, 256, nullptr); }
 void BM_GreyBitmapGlyph3000(benchmark::State& state) { Run(state, 3000, 1, "g"); }
 
 }  // namespace
 
+BENCHMARK(BM_GreyBitmapPage16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GreyBitmapPage48)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GreyBitmapGlyph3000)->Unit(benchmark::kMillisecond);

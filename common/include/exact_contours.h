@@ -43,3 +43,9 @@ void contour_levels_exact_(const float* x, const float* y, const int& s0, std::i
 
 // The angle folded into -pi .. pi (pi taken as 3.14159).
 float wrap_angle_(const float& angle);
+
+namespace exact_contours {
+// Test switch: with it on, fkhqkgenau_ builds the sampled list and takes the levels from
+// it, as the quick path must give the same levels without building it.
+void set_always_sample(bool on);
+}  // namespace exact_contours

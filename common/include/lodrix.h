@@ -6,6 +6,7 @@
 // through its two out-parameters. The record's container kind selects the file: 0 a
 // QK record file, 1 a QI file.
 #pragma once
+#include <vector>
 #include <cstdint>
 
 #include "file_access.h"
@@ -50,6 +51,18 @@ constexpr int kPlaceholderPoints = 122;
 constexpr int kPlaceholderContours = 10;
 constexpr int kTempPoints = 30000;
 constexpr int kTempPointWords = 500000;
+// The work areas of a character read or write (header floats, contour area, point
+// words, kinds, x, y), kept between calls and grown to the largest size asked for.
+struct WorkAreas {
+  bool busy = false;
+  std::vector<float> header;
+  std::vector<std::int16_t> area, point_words;
+  std::vector<short> kinds;
+  std::vector<float> x, y;
+  void fit(std::size_t area_words, bool with_point_words);
+};
+extern WorkAreas work_areas;
+
 // Builds the placeholder character for a body size (0 counts as 15000) into the
 // header floats, kinds, x, y (room for 122 points) and the contour area.
 void PlaceholderGlyph(int body_size, int number, float* header, short* kinds, float* x, float* y,

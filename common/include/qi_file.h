@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qi {
@@ -156,6 +157,21 @@ struct QI_FILE {
   QI_FINF finf;
   QI_METRICS metrics;
   bool created_here = false;
+  // The bytes in front of the data as they stand on the disk since the last save (empty
+  // when not known), so that a save writes only what changed; and in memory mode the
+  // data offset at which the disk holds the data as in memory, with the range of it
+  // written since.
+  // Non-zero when the file was opened for update with a directory that names records
+  // outside the data chunk: every write, delete and save is refused with this status
+  // (the status a read of such a record gets) and the file is never changed.
+  int refuse_writes = 0;
+  std::vector<std::uint8_t> front_on_disk;
+  // The directory's entries sorted by key (key, entry), for look-ups and for the next
+  // and previous characters; rebuilt when an entry's key changes.
+  std::vector<std::pair<std::uint32_t, int>> key_order;
+  bool key_order_valid = false;
+  std::uint64_t data_on_disk_at = ~0ull;
+  std::uint64_t data_dirty_from = ~0ull, data_dirty_to = 0;
 
   int EntryBytes() const { return key_width + 8; }
   // Byte-order accessors of the file.

@@ -1,5 +1,6 @@
 // Fuzz target: open a QI file (read-only and for update) and read every character;
-// the first bytes choose memory mode.
+// opened for update, write a character, append one and save; the last byte chooses
+// memory mode.
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,6 +32,23 @@ void read_all(QI_FILE*& f) {
   long k = 1;
   qifile_char_op(qi::kRead, f, k, h, area.data(), 8, kinds.data(), x.data(), y.data(), 3, st);
 }
+// A small character written over character 1, a new one appended, the file saved:
+// damaged files must refuse these without a memory error.
+void write_one(QI_FILE*& f) {
+  std::vector<short> kinds = {12, 13, 13, 13, 13};
+  std::vector<float> x = {100, 600, 600, 100, 100}, y = {0, 0, 700, 700, 0};
+  std::vector<std::int16_t> area = {0, 8, 5, 100, 600, -1, 0, 5};
+  float h[17] = {0, 0, 3, 1, 0, 12, 0, 5, 800, 100, 500, 200, 100, 600, 0, 700, 1};
+  for (int op : {qi::kWrite, qi::kAppend}) {
+    long number = 1;
+    int st = 0;
+    std::vector<float> xs = x;
+    qifile_char_op(op, f, number, h, area.data(), static_cast<int>(area.size()), kinds.data(), xs.data(),
+                   y.data(), static_cast<int>(kinds.size()), st);
+  }
+  int st = 0;
+  qifile_command(qi::kSave, f, "", 0, st);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qifile_command(command, f, path.c_str(), memory, st);
     if (f) {
       read_all(f);
+      if (command == qi::kOpenUpdate) write_one(f);
       qifile_command(qi::kClose, f, "", 0, st);
     }
   }

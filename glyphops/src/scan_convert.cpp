@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "char_geometry.h"
 #include "grey_bitmap.h"
@@ -33,6 +34,11 @@ struct ScanState {
   const float* cx = nullptr;
   const float* cy = nullptr;
   const float* cl = nullptr;
+  // While a whole outline is scanned, the crossings are kept column by column and
+  // written into the list area once at the end (live: the lists below are in use).
+  bool live = false;
+  std::vector<std::vector<std::int16_t>> columnRows;
+  long long liveWords = 0;  // the words the lists would take compacted (each with its end)
 };
 ScanState S;
 
@@ -162,6 +168,27 @@ void add_crossing_(const int& c, const int& r) {
     return;
   }
   const std::int16_t row = static_cast<std::int16_t>(r);
+  if (S.live) {
+    // The same answers as the list area gives: a crossing at a row already held cancels
+    // it, and the area is full when its compacted lists and this one's grown copy would
+    // not fit.
+    std::vector<std::int16_t>& v = S.columnRows[static_cast<std::size_t>(c)];
+    auto it = std::lower_bound(v.begin(), v.end(), row);
+    if (it != v.end() && *it == row) {
+      v.erase(it);
+      --S.liveWords;
+      --S.parity[c - 1];
+      return;
+    }
+    if (S.liveWords + static_cast<long long>(v.size()) + 2 > S.capacity) {
+      S.status = 1;
+      return;
+    }
+    v.insert(it, row);
+    ++S.liveWords;
+    ++S.parity[c - 1];
+    return;
+  }
   const int start = Start(c);
   int n = 0, at = -1;
   while (L(start + n) != kEnd) {
@@ -470,12 +497,26 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.tx = tangent_x; S.ty = tangent_y; S.g = coefficients;
   S.cx = chord_x; S.cy = chord_y; S.cl = chord_length;
   int st = 0;
+  if (S.columnRows.size() < static_cast<std::size_t>(nc) + 1) S.columnRows.resize(static_cast<std::size_t>(nc) + 1);
+  for (int c = 1; c <= nc; ++c) S.columnRows[static_cast<std::size_t>(c)].clear();
+  S.liveWords = nc;
+  S.live = true;
   scan_contours_(area, kinds, shifted_x, shifted_y, st);
+  S.live = false;
+  // The lists into the area, column after column.
+  {
+    int to = 1;
+    for (int c = 1; c <= nc; ++c) {
+      Start(c) = to;
+      for (std::int16_t r : S.columnRows[static_cast<std::size_t>(c)]) L(to++) = r;
+      L(to++) = kEnd;
+    }
+    Used() = to - 1;
+  }
   if (st || S.status) { S.columns = 0; return; }
   for (int c = 1; c <= nc; ++c)
     if ((parity[c - 1] & 1) == 0) { S.columns = 0; return; }
-  compact_crossings_(st);
-  if (st) { S.columns = 0; return; }
+  // (The lists were written compacted, in column order.)
   for (int p = 1; p <= Used(); ++p)
     if (L(p) < kEnd - nc) L(p) = static_cast<std::int16_t>(L(p) + 1);
 

@@ -237,3 +237,57 @@ TEST(ExactContours, WrapAngle) {
 }
 
 }  // namespace
+
+// The nesting levels come from the curved outline without building its sampled list;
+// they must be those of the sampled list in every case, close calls included: rings of
+// curve points with a small square or ring placed at, just inside and just outside the
+// curve (where the sampled chords and the true arcs part), at many sizes and angles.
+TEST(ExactContours, QuickLevelsAreThoseOfTheSampledList) {
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / 16777216.0;
+  };
+  int compared = 0, nested = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    Points p;
+    const double r = 200 + 3000 * next();
+    const int m = 4 + static_cast<int>(8 * next());
+    const double turn = 6.283185307179586 * next();
+    for (int i = 0; i <= m; ++i) {
+      const double a = turn + 6.283185307179586 * (i % m) / m;
+      const double rr = r * (1 + 0.15 * (i % 2));
+      p.add(i == 0 ? 12 : 14, static_cast<float>(std::lround(rr * std::cos(a))),
+            static_cast<float>(std::lround(rr * std::sin(a))));
+    }
+    p.x.back() = p.x.front();
+    p.y.back() = p.y.front();
+    // Something at distance d from the centre, near the outline.
+    const double a = 6.283185307179586 * next();
+    const double d = r * (0.9 + 0.25 * next());
+    const float cx = static_cast<float>(std::lround(d * std::cos(a)));
+    const float cy = static_cast<float>(std::lround(d * std::sin(a)));
+    if (trial % 2) {
+      p.square(cx, cy, static_cast<float>(1 + std::lround(r * 0.02 * next())));
+    } else {
+      const float s = static_cast<float>(2 + std::lround(r * 0.03 * next()));
+      p.add(12, cx + s, cy);
+      p.add(14, cx, cy + s);
+      p.add(14, cx - s, cy);
+      p.add(14, cx, cy - s);
+      p.add(14, cx + s, cy);
+    }
+    int s1 = -1, s2 = -1;
+    const auto quick = headers(p, true, s1);
+    exact_contours::set_always_sample(true);
+    const auto sampled = headers(p, true, s2);
+    exact_contours::set_always_sample(false);
+    ASSERT_EQ(s1, s2) << "trial " << trial;
+    ASSERT_EQ(quick, sampled) << "trial " << trial;
+    ++compared;
+    nested += quick.size() > 8 && quick[2 + 6 + 3] == 1;
+  }
+  EXPECT_EQ(compared, 400);
+  EXPECT_GT(nested, 40);   // both answers occur
+  EXPECT_LT(nested, 360);
+}

@@ -375,3 +375,101 @@ TEST(LodrixFont, StoredXminIsMovedToZeroOnRead) {
   EXPECT_EQ(c.m_lLeftEdge, -50);
   EXPECT_EQ(c.m_lRightEdge, c.m_header[11] + 400);
 }
+
+// A glyph of more points than a character save takes (30000) is refused with status 17
+// by both kinds of font, and the file stays byte for byte as it was: no character is
+// written, cut short or dropped, nothing is flushed or saved.
+TEST(LodrixFont, GlyphTooLargeToSaveIsRefusedAndTheFileKept) {
+  TempDir dir;
+  // 3001 squares of ten points: 30010 points (a glyph whose header counts them).
+  Glyph big;
+  for (int s = 0; s < 3001; ++s) {
+    const float x0 = static_cast<float>(100 + (s % 60) * 240), y0 = static_cast<float>(100 + (s / 60) * 240);
+    big.Add(12, x0, y0);
+    for (int k = 1; k < 9; ++k) big.Add(13, x0 + (k < 5 ? 25.0f * k : 100), y0 + (k < 5 ? 0 : 25.0f * (k - 4)));
+    big.Add(13, x0, y0);
+  }
+  ASSERT_GT(big.Points(), 30000);
+  big.area.assign(6 * 3100 + 2, 0);
+  big.Finish(15000, 100);
+  const Glyph small = BoxGlyph();
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind ? "QI typeface" : "QK font");
+    const std::string path = dir / (kind ? "big.qi" : "big.qk");
+    {
+      Font f(path, kind, kind ? 2 : 1);
+      f.Open();
+      ASSERT_EQ(f.param.m_nStatus, 0);
+      QKCharData c;
+      Fill(c, small);
+      int ws = -1, fs = -1;
+      Lodrix_SaveCharKXY_New(0, &f.param, 7, &c, &ws, &fs);
+      ASSERT_EQ(ws, 0);
+      ASSERT_EQ(fs, 0);
+    }
+    const auto before = ReadFile(path);
+    {
+      Font f(path, kind, 1);
+      f.Open();
+      ASSERT_EQ(f.param.m_nStatus, 0);
+      QKCharData c;
+      Fill(c, big);
+      ASSERT_EQ(c.PointCount(), big.Points());
+      int ws = -1, fs = -1;
+      Lodrix_SaveCharKXY_New(0, &f.param, 8, &c, &ws, &fs);
+      EXPECT_EQ(ws, 17);
+      EXPECT_EQ(fs, 0);
+      Lodrix_SaveCharKXY(&f.param, 9, &c);  // reports nothing, changes nothing
+      EXPECT_TRUE(ReadFile(path) == before) << "the refused saves left the file as it was";
+    }
+  }
+}
+
+// The font-file functions on a QI typeface whose directory names a record past the
+// data: the save reports the reader's status 18, and neither it, a delete, a save of
+// the font nor closing it changes a byte of the file.
+TEST(LodrixFont, DamagedQiDirectoryIsNeverWrittenOver) {
+  TempDir dir;
+  const std::string path = dir / "damaged.qi";
+  {
+    Font f(path, 1, 2);
+    f.Open();
+    ASSERT_EQ(f.param.m_nStatus, 0);
+    for (int k = 1; k <= 4; ++k) {
+      QKCharData c;
+      Fill(c, BoxGlyph(100.0f * k));
+      Lodrix_SaveCharKXY(&f.param, k, &c);
+    }
+  }
+  std::uint32_t dir_at = 0, data_length = 0;
+  {
+    QI_FILE* q = nullptr;
+    int st = -1;
+    qifile_command(qi::kOpenReadOnly, q, path.c_str(), 0, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(q->char_count, 4u);
+    dir_at = q->chunk[qi::kQKDR].offset;
+    data_length = q->chunk[qi::kQKDT].length;
+    qifile_command(qi::kClose, q, "", 0, st);
+  }
+  std::vector<std::uint8_t> bytes = ReadFile(path);
+  const std::uint32_t bad = data_length + 64;
+  for (int i = 0; i < 4; ++i) bytes[dir_at + 12 + 4 + i] = static_cast<std::uint8_t>(bad >> (8 * i));
+  WriteFile(path, bytes);
+  {
+    Font f(path, 1, 1);
+    f.Open();
+    ASSERT_EQ(f.param.m_nStatus, 0);
+    QKCharData c;
+    Fill(c, BoxGlyph(777));
+    int ws = -1, fs = -1;
+    Lodrix_SaveCharKXY_New(0, &f.param, 3, &c, &ws, &fs);
+    EXPECT_EQ(ws, 18);
+    EXPECT_EQ(fs, 0);
+    Lodrix_SaveCharKXY(&f.param, 9, &c);
+    Lodrix_DeleteChar(&f.param, 1, 0);
+    Lodrix_SaveFont(&f.param);
+    EXPECT_TRUE(ReadFile(path) == bytes);
+  }
+  EXPECT_TRUE(ReadFile(path) == bytes) << "closing saved nothing either";
+}

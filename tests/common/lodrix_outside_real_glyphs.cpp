@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "char_geometry.h"
@@ -52,6 +54,35 @@ TEST(RealGlyphs, ExactHeadersKeepEverythingButLevels) {
     }
   }
   EXPECT_LT(changed, 20);  // the point polygon is a good guide for this font
+}
+
+// The quick nesting levels against those of the sampled list, on a font the reference
+// lists do not hold and on its glyphs shrunk to a few units, where the curves' samples
+// come close to the other contours.
+TEST(RealGlyphs, QuickLevelsAreThoseOfTheSampledList) {
+  const auto& glyphs = real_glyphs::dejavu_sans_bold();
+  ASSERT_FALSE(glyphs.empty());
+  std::vector<std::int16_t> quick(6 * 500 + 2), sampled(6 * 500 + 2);
+  int cases = 0;
+  for (const float scale : {1.0f, 0.05f, 0.011f}) {
+    for (const auto& g : glyphs) {
+      if (g.n() == 0) continue;
+      std::vector<float> x(g.x), y(g.y);
+      for (float& v : x) v = std::round(v * scale);
+      for (float& v : y) v = std::round(v * scale);
+      int n = g.n(), cap = static_cast<int>(quick.size()), s1 = -1, s2 = -1;
+      fkhqkgenau_(g.kinds.data(), x.data(), y.data(), n, quick.data(), cap, s1);
+      exact_contours::set_always_sample(true);
+      fkhqkgenau_(g.kinds.data(), x.data(), y.data(), n, sampled.data(), cap, s2);
+      exact_contours::set_always_sample(false);
+      ASSERT_EQ(s1, s2) << g.name << " at " << scale;
+      const int length = s1 == 0 ? char_geometry::get_pair(quick.data()) : 0;
+      ASSERT_TRUE(std::equal(quick.begin(), quick.begin() + length, sampled.begin()))
+          << g.name << " at " << scale;
+      ++cases;
+    }
+  }
+  EXPECT_GT(cases, 10000);
 }
 
 TEST(RealGlyphs, GlyphObjectsCarryHeaderAndContours) {

@@ -681,3 +681,98 @@ TEST(QiFile, FailedRepairLeavesTheOldFileWhole) {
   EXPECT_EQ(Read(qi::kRead, f, 8).status, 0);
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
+
+// A save writes only the bytes that changed since the file was last saved or opened;
+// the file must come out as a save of everything would write it. The same characters
+// written with a save after every write, with the file closed and opened for update
+// between the writes, and with one save at the end, in both modes.
+TEST(QiFile, SavesAfterEveryWriteGiveTheFileOfOneSave) {
+  TempDir dir;
+  auto run = [&](const std::string& name, long memory, int save_every, bool reopen) {
+    QI_FILE* f = nullptr;
+    EXPECT_EQ(Command(qi::kCreate, f, dir / name, memory), 0);
+    for (int k = 1; k <= 150; ++k) {
+      EXPECT_EQ(Write(f, k, NumberedGlyph(k)), 0);
+      if (k % 7 == 0) {
+        EXPECT_EQ(Write(f, k / 2, NumberedGlyph(k + 200)), 0);  // rewrites
+      }
+      if (k % 11 == 0) {
+        long n = k - 3;
+        EXPECT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 0);
+      }
+      if (save_every && k % save_every == 0) {
+        EXPECT_EQ(Command(qi::kSave, f, ""), 0);
+        if (reopen) {
+          EXPECT_EQ(Command(qi::kClose, f, ""), 0);
+          EXPECT_EQ(Command(qi::kOpenUpdate, f, dir / name, memory), 0);
+        }
+      }
+    }
+    EXPECT_EQ(Command(qi::kSave, f, ""), 0);
+    EXPECT_EQ(Command(qi::kClose, f, ""), 0);
+    return ReadFile(dir / name);
+  };
+  for (long memory : {0L, 4L << 20}) {
+    SCOPED_TRACE(memory ? "memory mode" : "disk mode");
+    const std::string m = memory ? "m" : "d";
+    const auto once = run(m + "once.qi", memory, 0, false);
+    EXPECT_TRUE(run(m + "each.qi", memory, 1, false) == once);
+    EXPECT_TRUE(run(m + "reopened.qi", memory, 5, true) == once);
+  }
+}
+
+// A directory that names records outside the data chunk (the damage of a cut or
+// patched file): the file opens for update and its good characters read, but every
+// write, delete and save is refused with the reader's status 18 before any byte of
+// the file changes, in both modes.
+TEST(QiFile, DamagedDirectoryRefusesWritesAndKeepsTheFile) {
+  TempDir dir;
+  const std::string good = dir / "good.qi";
+  {
+    QI_FILE* f = nullptr;
+    ASSERT_EQ(Command(qi::kCreate, f, good), 0);
+    for (int k = 1; k <= 8; ++k) ASSERT_EQ(Write(f, k, NumberedGlyph(k)), 0);
+    ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+    ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  }
+  std::uint32_t dir_at = 0, data_length = 0;
+  {
+    QI_FILE* f = nullptr;
+    ASSERT_EQ(Command(qi::kOpenReadOnly, f, good), 0);
+    dir_at = f->chunk[qi::kQKDR].offset;
+    data_length = f->chunk[qi::kQKDT].length;
+    ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  }
+  const std::vector<std::uint8_t> original = ReadFile(good);
+  auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  // Entry 3 (key 4): offset past the data, length reaching past it, both.
+  const struct {
+    const char* name;
+    std::uint32_t offset, length;
+  } damages[] = {{"offset", data_length + 100, 40}, {"length", 0, data_length + 1},
+                 {"both", 0x7FFFFFF0u, 0x7FFFFFF0u}};
+  for (const auto& d : damages) {
+    for (long memory : {0L, 1L << 20}) {
+      SCOPED_TRACE(std::string(d.name) + (memory ? " memory mode" : " disk mode"));
+      std::vector<std::uint8_t> bytes = original;
+      put32(bytes, dir_at + 3 * 12 + 4, d.offset);
+      put32(bytes, dir_at + 3 * 12 + 8, d.length);
+      const std::string path = dir / (std::string(d.name) + std::to_string(memory) + ".qi");
+      WriteFile(path, bytes);
+      QI_FILE* f = nullptr;
+      ASSERT_EQ(Command(qi::kOpenUpdate, f, path, memory), 0);
+      EXPECT_EQ(Read(qi::kRead, f, 2).status, 0);
+      EXPECT_EQ(Read(qi::kRead, f, 4).status, 18);
+      EXPECT_EQ(Write(f, 2, NumberedGlyph(30)), 18);  // rewrite of a good character
+      EXPECT_EQ(Write(f, 4, NumberedGlyph(31)), 18);  // of the damaged one
+      EXPECT_EQ(Write(f, 20, NumberedGlyph(32)), 18);  // a new one
+      long n = 5;
+      EXPECT_EQ(Write(qi::kDelete, f, n, BoxGlyph()), 18);
+      EXPECT_EQ(Command(qi::kSave, f, ""), 18);
+      EXPECT_EQ(Command(qi::kClose, f, ""), 0);
+      EXPECT_TRUE(ReadFile(path) == bytes) << "the damaged file is left byte for byte";
+    }
+  }
+}

@@ -155,6 +155,10 @@ def qk_contour(segs):
 
 def glyph_points(glyf, name):
     g = glyf[name]
+    return outline_points(g, glyf)
+
+
+def outline_points(g, glyf):
     if g.numberOfContours == 0:
         return []
     coords, ends, flags = g.getCoordinates(glyf)
@@ -169,7 +173,7 @@ def glyph_points(glyf, name):
 
 def main():
     if len(sys.argv) != 3:
-        sys.exit("usage: make_real_glyphs.py FONT.ttf OUTPUT.qkg")
+        sys.exit("usage: make_real_glyphs.py FONT.ttf|FONT.otf OUTPUT.qkg")
     font_path, out_path = sys.argv[1], sys.argv[2]
     font = TTFont(font_path)
     hmtx = font["hmtx"]
@@ -191,10 +195,25 @@ def main():
                 return glyph
         glyf = Quadratic()
     order = font.getGlyphOrder()
+    if "glyf" in font:
+        glyf = font["glyf"]
+        points_of = lambda name: glyph_points(glyf, name)
+    else:
+        # CFF outlines: the cubic curves become quadratic ones first (within a
+        # thousandth of the em), then go the way of TrueType outlines.
+        from fontTools.pens.cu2quPen import Cu2QuPen
+        from fontTools.pens.ttGlyphPen import TTGlyphPen
+        glyph_set = font.getGlyphSet()
+        tolerance = font["head"].unitsPerEm / 1000.0
+
+        def points_of(name):
+            pen = TTGlyphPen(None)
+            glyph_set[name].draw(Cu2QuPen(pen, tolerance, reverse_direction=True))
+            return outline_points(pen.glyph(), None)
     lines = ["korrin-qk-glyphs 1", "font " + font_path,
              "unitsPerEm %d" % font["head"].unitsPerEm]
     for index, name in enumerate(order):
-        pts = glyph_points(glyf, name)
+        pts = points_of(name)
         advance, lsb = hmtx[name]
         lines.append("glyph %d %s %d %d %d" % (index, name, advance, lsb, len(pts)))
         lines.extend("%d %d %d" % (k, x, y) for k, x, y in pts)

@@ -10,6 +10,8 @@
 //   const auto& glyphs = real_glyphs::dejavu_sans();   // every glyph of the font
 //   QKCharData g; real_glyphs::to_char_data(glyphs[i], g);
 #pragma once
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,9 +55,10 @@ inline bool ensure(const std::string& path, const char* font) {
   (void)font;
   if (std::ifstream(path).good()) return true;
 #ifdef KORRIN_SOURCE_DIR
+  const std::string part = path + ".part" + std::to_string(::getpid());
   const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-                          "/tests/support/make_real_glyphs.py " + font + " '" + path + ".part' && mv '" +
-                          path + ".part' '" + path + "'";
+                          "/tests/support/make_real_glyphs.py " + font + " '" + part + "' && mv '" +
+                          part + "' '" + path + "'";
   if (std::system(cmd.c_str()) != 0) return false;
 #endif
   return std::ifstream(path).good();
@@ -134,6 +137,19 @@ inline const std::vector<Glyph>& dejavu_sans_bold(std::string* error = nullptr) 
   }();
   if (error) *error = message;
   return glyphs;
+}
+
+// The glyphs of another outline font (TrueType or CFF), made on first use beside the
+// DejaVu Sans file as <stem>.qkg; an empty list and a message when it cannot be made.
+inline std::vector<Glyph> of_font(const std::string& font, const std::string& stem,
+                                  std::string* error = nullptr) {
+  std::string path = default_path();
+  path.replace(path.rfind("DejaVuSans.qkg"), 14, stem + ".qkg");
+  if (!ensure(path, font.c_str())) {
+    if (error) *error = path + ": could not be made from " + font;
+    return {};
+  }
+  return load(path, error);
 }
 
 // The glyph of that name, or null.

@@ -140,6 +140,9 @@ std::string file_name(const char* name, int length) {
   return s;
 }
 
+// Largest file that a read-only open in mode b holds in memory.
+constexpr i64 kMaxImageBytes = i64{1} << 30;
+
 // Reads the header (and in mode s the whole data) of a file just opened.
 int load_file(UnitState& u, int fd, i16* buffer, i64 buffer_length, bool force_b) {
   unsigned char raw[kRecordBytes];
@@ -181,6 +184,12 @@ int load_file(UnitState& u, int fd, i16* buffer, i64 buffer_length, bool force_b
     u.mode = 'b';
     if (h > buffer_length) return kFull;
     if (read_words(kRecordWords, h) != 0) return kReadError;
+    // Read-only: the characters are read from one copy of the file taken now.
+    const i64 size = file_size(fd);
+    if (u.read_only && size > 0 && size <= kMaxImageBytes) {
+      u.image.resize(static_cast<std::size_t>(size));
+      if (read_bytes(fd, 0, u.image.size(), u.image.data()) != 0) u.image.clear();
+    }
   }
   if (!parse_layout(buffer, buffer_length, true, lay) || !entries_in_data(buffer, lay))
     return kReadError;
@@ -309,14 +318,79 @@ struct Call {
   bool in_memory() const { return u.mode == 's'; }
 
   bool check() {
-    return parse_layout(buffer, length, true, lay) && (!in_memory() || lay.end <= length) &&
-           entries_in_data(buffer, lay);
+    if (!parse_layout(buffer, length, true, lay) || (in_memory() && lay.end > length)) return false;
+    if (u.index.current(buffer, lay)) return true;
+    return u.index.build(buffer, lay);
+  }
+
+  // An entry the cache gives, checked against the words it stands for.
+  bool entry_ok(int k, int stored) const {
+    if (k < 0 || k >= lay.entries) return false;
+    const i16* e = buffer + lay.first_entry + 3 * k;
+    if (stored != kAnyNumber && e[0] != stored) return false;
+    if (e[1] < 1 || e[2] < 1 || e[2] > kRecordWords) return false;
+    const i64 pos = position(e[1], e[2]);
+    return pos > lay.header_length && pos <= lay.end;
+  }
+  static constexpr int kAnyNumber = 1 << 20;
+
+  // Look-ups through the cache; a cache that no longer matches its words is built
+  // again (and the plain search is used when the words are damaged).
+  template <class Lookup, class Plain>
+  int lookup(Lookup&& cached, Plain&& plain) {
+    const int k = cached();
+    if (k < 0 || entry_ok(k, kAnyNumber)) return k;
+    if (!u.index.build(buffer, lay)) return plain();
+    return cached();
+  }
+  int find(int stored) {
+    const int k = u.index.find(stored);
+    if (k < 0) return -1;
+    if (entry_ok(k, stored)) return k;
+    if (!u.index.build(buffer, lay)) return find_entry(buffer, lay, stored);
+    return u.index.find(stored);
+  }
+  int next(int stored) {
+    return lookup([&] { return u.index.next(stored); }, [&] { return next_number(buffer, lay, stored); });
+  }
+  int previous(int stored) {
+    return lookup([&] { return u.index.previous(stored); },
+                  [&] { return previous_number(buffer, lay, stored); });
+  }
+  int first() {
+    const int k = u.index.first_slot;
+    if (entry_ok(k, kAnyNumber)) return k;
+    return first_in_file(buffer, lay);
+  }
+  int number_for_append(int given, int& result) const {
+    if (!u.index.valid) return detail::number_for_append(buffer, lay, given, result);
+    const int largest = std::max({given, -1, u.index.largest_real()});
+    if (largest >= 65534) return kFull;
+    result = largest + 1;
+    return kOk;
+  }
+  // The cache follows a write that only appended or repointed entries.
+  void keep_index(bool added, int stored) {
+    if (!u.index.valid || u.index.buffer != buffer) return;
+    if (added) {
+      u.index.add(stored, lay.entries - 1);
+      if (lay.entries == 1) u.index.first_slot = 0;
+    }
+    u.index.lay = lay;
   }
 
   void to_mode_b() {
     u.mode = 'b';
     u.held_position = 0;
     u.held_length = 0;
+  }
+
+  // n bytes at a file offset: from the image of a read-only unit, else from the disk.
+  int read_at(i64 offset, std::size_t n, unsigned char* out) const {
+    if (u.image.empty()) return read_bytes(fd, offset, n, out);
+    if (offset < 0 || static_cast<std::uint64_t>(offset) + n > u.image.size()) return 1;
+    std::memcpy(out, u.image.data() + offset, n);
+    return 0;
   }
 
   // The entry at pos: in place (mode s) or read from the disk after the header (mode b).
@@ -328,15 +402,21 @@ struct Call {
     if (pos + kMinEntryWords - 1 > lay.end) return kReadError;
     unsigned char raw[4];
     i16 w[2];
-    if (read_bytes(fd, (pos - 1) * 2, 4, raw) != 0) return kReadError;
+    if (read_at((pos - 1) * 2, 4, raw) != 0) return kReadError;
     disk_to_words(raw, pos - 1, 2, u.swapped, w);
     const i64 n = static_cast<i64>(w[0]) * kRecordWords + w[1];
     if (n < kMinEntryWords) return kReadError;
     if (h + n > length) return kFull;
     if (pos + n - 1 > lay.end) return kReadError;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * 2);
-    if (read_bytes(fd, (pos - 1) * 2, bytes.size(), bytes.data()) != 0) return kReadError;
-    disk_to_words(bytes.data(), pos - 1, static_cast<std::size_t>(n), u.swapped, buffer + h);
+    if (!u.image.empty()) {
+      if (static_cast<std::uint64_t>((pos - 1 + n) * 2) > u.image.size()) return kReadError;
+      disk_to_words(u.image.data() + (pos - 1) * 2, pos - 1, static_cast<std::size_t>(n),
+                    u.swapped, buffer + h);
+    } else {
+      std::vector<unsigned char> bytes(static_cast<std::size_t>(n) * 2);
+      if (read_bytes(fd, (pos - 1) * 2, bytes.size(), bytes.data()) != 0) return kReadError;
+      disk_to_words(bytes.data(), pos - 1, static_cast<std::size_t>(n), u.swapped, buffer + h);
+    }
     const int status = view_entry(buffer + h, n, v);
     if (status == kOk) {
       u.held_position = pos;
@@ -371,7 +451,7 @@ struct Call {
       }
       return kOk;
     }
-    const i64 first = entry_position(buffer, lay, first_in_file(buffer, lay));
+    const i64 first = entry_position(buffer, lay, this->first());
     if (first >= h + 4) return kOk;
     if (in_memory()) {
       i64 shift = kRecordWords;
@@ -417,6 +497,7 @@ struct Call {
     i64 pos = lay.end + 1;
     if (in_memory() && pos - 1 + n > length) {
       i64 lowest = 0, highest = 0;
+      u.index.valid = false;  // the entries are sorted anew
       int status = compact(buffer, length, lowest, highest);
       if (status != kOk) return status;
       u.mark(lowest, highest);
@@ -462,8 +543,13 @@ struct Call {
       else
         held = false;
     }
+    const int before = lay.entries;
     const int status = set_or_add(buffer, lay, stored, pos);
-    if (status != kOk) return status;
+    if (status != kOk) {
+      u.index.valid = false;
+      return status;
+    }
+    keep_index(lay.entries > before, stored);
     if (held) {
       u.held_position = pos;
       u.held_length = n;
@@ -503,8 +589,9 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
         status = kNotFound;
       } else {
         const int stored = stored_number(char_number);
-        const int k = find_entry(buffer, c.lay, stored);
+        const int k = c.find(stored);
         const i64 pos = k >= 0 ? entry_position(buffer, c.lay, k) : 0;
+        u.index.valid = false;
         const i64 old_h = c.lay.header_length;
         bool was_last = false;
         status = delete_entry(buffer, c.lay, stored, was_last);
@@ -523,11 +610,11 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
     } else if (cmd == Command::kRead || cmd == Command::kNext || cmd == Command::kPrev) {
       int k = -1;
       if (cmd == Command::kRead) {
-        if (valid_number(char_number)) k = find_entry(buffer, c.lay, stored_number(char_number));
+        if (valid_number(char_number)) k = c.find(stored_number(char_number));
       } else if (cmd == Command::kNext) {
-        k = next_number(buffer, c.lay, char_number == -1 ? -33000 : stored_number(char_number));
+        k = c.next(char_number == -1 ? -33000 : stored_number(char_number));
       } else {
-        k = previous_number(buffer, c.lay, char_number == -1 ? 33000 : stored_number(char_number));
+        k = c.previous(char_number == -1 ? 33000 : stored_number(char_number));
       }
       EntryView v;
       // NEXT and PREV give the number found even when its entry cannot be read, so
@@ -567,17 +654,17 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
       } else if (cmd != Command::kApp && !valid_number(char_number)) {
         status = kFull;
       } else {
-        int k = cmd == Command::kApp ? -1 : find_entry(buffer, c.lay, stored_number(char_number));
+        int k = cmd == Command::kApp ? -1 : c.find(stored_number(char_number));
         if (cmd == Command::kWrite && k >= 0 && c.unchanged(k, header, contour_area, point_area)) {
           // stored and unchanged: nothing is written
         } else {
           if (cmd == Command::kApp) {
             int number = 0;
-            status = number_for_append(buffer, c.lay, char_number, number);
+            status = c.number_for_append(char_number, number);
             if (status == kOk) {
               header[3] = static_cast<float>(number);
               char_number = number;
-              k = find_entry(buffer, c.lay, stored_number(number));
+              k = c.find(stored_number(number));
             }
           }
           if (status == kOk && k >= 0 && cmd == Command::kNew) status = kAlreadyPresent;

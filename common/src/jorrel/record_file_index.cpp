@@ -57,6 +57,55 @@ void set_end(i16* hdr, const Layout& lay, i64 pos) {
   hdr[lay.index_word + 2] = static_cast<i16>(word_of(pos));
 }
 
+bool IndexCache::build(const i16* hdr, const Layout& l) {
+  valid = false;
+  if (!entries_in_data(hdr, l)) return false;
+  by_number.resize(static_cast<std::size_t>(l.entries));
+  for (int k = 0; k < l.entries; ++k) by_number[k] = {entry_number(hdr, l, k), k};
+  std::sort(by_number.begin(), by_number.end());
+  first_slot = first_in_file(hdr, l);
+  buffer = hdr;
+  lay = l;
+  valid = true;
+  return true;
+}
+
+int IndexCache::find(int stored) const {
+  const auto it = std::lower_bound(by_number.begin(), by_number.end(), std::pair<int, int>(stored, -1));
+  return it != by_number.end() && it->first == stored ? it->second : -1;
+}
+
+int IndexCache::next(int stored) const {
+  if (stored >= 32767) return -1;
+  const auto it = std::lower_bound(by_number.begin(), by_number.end(), std::pair<int, int>(stored + 1, -1));
+  return it != by_number.end() ? it->second : -1;
+}
+
+int IndexCache::previous(int stored) const {
+  auto it = std::lower_bound(by_number.begin(), by_number.end(), std::pair<int, int>(stored, -1));
+  if (it == by_number.begin()) return -1;
+  const int v = std::prev(it)->first;
+  return std::lower_bound(by_number.begin(), by_number.end(), std::pair<int, int>(v, -1))->second;
+}
+
+int IndexCache::largest_real() const {
+  if (by_number.empty()) return -1;
+  // Stored numbers below 0 stand for 32768 to 65534, above every positive one.
+  const auto zero = std::lower_bound(by_number.begin(), by_number.end(), std::pair<int, int>(0, -1));
+  if (zero != by_number.begin()) return real_number(std::prev(zero)->first);
+  return real_number(by_number.back().first);
+}
+
+void IndexCache::add(int stored, int slot) {
+  const std::pair<int, int> e(stored, slot);
+  by_number.insert(std::upper_bound(by_number.begin(), by_number.end(), e), e);
+}
+
+void forget_index(const i16* hdr) {
+  for (UnitState& u : record_units)
+    if (u.index.buffer == hdr) u.index.valid = false;
+}
+
 int find_entry(const i16* hdr, const Layout& lay, int stored) {
   for (int k = 0; k < lay.entries; ++k)
     if (entry_number(hdr, lay, k) == stored) return k;
@@ -369,6 +418,7 @@ void get_char_numbers_(const std::int16_t* header, int& maximum, int& count, int
 void record_index_op_(int& operation, int& char_number, int& record, int& word,
                       std::int16_t* header, int& shift, int& status) {
   status = 0;
+  forget_index(header);
   Layout lay;
   if (!parse_layout(header, kMaxHeaderWords, true, lay)) {
     status = kReadError;
@@ -446,6 +496,7 @@ void record_index_op_(int& operation, int& char_number, int& record, int& word,
 }
 
 void compact_records_(std::int16_t* buffer, int& status) {
+  forget_index(buffer);
   Layout lay;
   if (!parse_layout(buffer, kMaxHeaderWords, true, lay)) {
     status = kReadError;

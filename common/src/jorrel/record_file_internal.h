@@ -109,6 +109,39 @@ int read_bytes(int fd, i64 offset, std::size_t n, unsigned char* out, bool zero_
 int write_bytes(int fd, i64 offset, const unsigned char* in, std::size_t n);
 i64 file_size(int fd);
 
+inline bool same_layout(const Layout& a, const Layout& b) {
+  return a.header_length == b.header_length && a.count_word == b.count_word &&
+         a.index_word == b.index_word && a.index_length == b.index_length &&
+         a.first_entry == b.first_entry && a.entries == b.entries && a.end == b.end;
+}
+
+// The character index of a unit's header as the engine last checked it: every entry
+// points into the data (checked once, when the header is loaded or rebuilt, not on
+// every command), and the entries sorted by stored number for look-ups and for the
+// next and previous numbers. The index words belong to the engine between calls; the
+// public index operations on a unit's buffer drop the cache.
+struct IndexCache {
+  bool valid = false;
+  const i16* buffer = nullptr;
+  Layout lay;
+  std::vector<std::pair<int, int>> by_number;  // (stored number, entry), ascending
+  int first_slot = -1;                         // first entry in file order
+
+  // Checks the entries and builds the sorted list; false when an entry points
+  // outside the data.
+  bool build(const i16* hdr, const Layout& l);
+  bool current(const i16* hdr, const Layout& l) const {
+    return valid && buffer == hdr && same_layout(lay, l);
+  }
+  // The first entry of that stored number, or -1.
+  int find(int stored) const;
+  int next(int stored) const;      // smallest number above
+  int previous(int stored) const;  // largest number below
+  // Largest character number (0 to 65534) in the index, or -1.
+  int largest_real() const;
+  void add(int stored, int slot);
+};
+
 // State of one open unit, beside the table of open streams `fp_rwsrwb`.
 struct UnitState {
   bool open = false;
@@ -122,6 +155,10 @@ struct UnitState {
   std::vector<i16> disk_header;      // the header words as they stand on the disk
   i64 held_position = 0;  // mode b: file position of the entry held after the header
   i64 held_length = 0;
+  IndexCache index;
+  // A read-only unit in mode b: the whole file as read once at the open (empty when
+  // the characters are read from the disk).
+  std::vector<unsigned char> image;
 
   void mark(i64 from_pos, i64 to_pos);  // records of the positions changed
   bool is_dirty(int record) const {
@@ -134,6 +171,9 @@ extern UnitState record_units[kMaxUnit + 1];
 extern IoCounters record_io;
 extern bool record_flush_all;
 extern long record_writes_left;  // < 0: writes never fail
+
+// Drops the index caches of the units whose buffer holds this header.
+void forget_index(const i16* hdr);
 
 // Flush of an open unit (command 3).
 int flush_unit(int unit, i16* buffer, i64 buffer_length);

@@ -46,6 +46,13 @@ bool sample_straight(int i, const float* x, const float* y, float length, float 
   return true;
 }
 
+// The point of a circle at angle phi (the arcs of the biarc sections).
+inline void arc_point(float phi, double cxp, double cyp, double r, float& px, float& py) {
+  const double w = wrap_angle_(phi);
+  px = static_cast<float>(cxp + r * std::sin(w));
+  py = static_cast<float>(cyp - r * std::cos(w));
+}
+
 // Where a contour's outline can reach: the box of its points, each segment next to a
 // curve point widened by its chord length (a biarc section stays within the chord's
 // length of its chord: it turns less than 90 degrees at either end).
@@ -167,9 +174,8 @@ void sample_biarc_section_(const int& a, const int& b, const int& first, const i
       } else {
         break;
       }
-      const double w = wrap_angle_(phi);
-      const float px = static_cast<float>(cxp + r * std::sin(w));
-      const float py = static_cast<float>(cyp - r * std::cos(w));
+      float px, py;
+      arc_point(phi, cxp, cyp, r, px, py);
       if (!append(px, py, sample_kind, exact_kinds, exact_x, exact_y, exact_count, capacity,
                   status))
         return;
@@ -249,6 +255,364 @@ void contour_levels_exact_(const float* x, const float* y, const int& s0, std::i
   char_geometry::contour_levels(x, y, s0, area, contours, 20);
 }
 
+
+// --- nesting levels of the sampled outline without the sampled list ---------------
+//
+// The levels depend on the sampled outline only through its contours' sample counts
+// (which fix the test points), the few samples that are test points and the crossings
+// of a horizontal ray with the sampled polygons. Every section of a contour is kept as
+// a description from which any of its samples is computed exactly as the sampling does;
+// a ray meets only the sections whose extent (a bound that holds every sample) holds
+// its height, so only those are sampled. The answers are those of the sampled list.
+namespace {
+
+struct Section {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its first point and the next point
+  enum Kind : unsigned char { kChord, kChordInArc, kBiarc } kind = kChord;
+  int samples = 0;  // samples between the two points
+  int k = 0;        // chord sections: the fractions j / k
+  int bend = 0;
+  double step = 0;
+  double c0x = 0, c0y = 0, r0 = 0, c1x = 0, c1y = 0, r1 = 0;
+  double arc0 = 0, arc1 = 0, alpha0 = 0, alpha1 = 0, phi0 = 0, phic = 0;
+  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;  // holds every sample and both points
+  int base = 0;  // list position of the first point within its contour
+  int cached = -1;  // where its samples stand in the sample store, once computed
+
+  void sample(int j, float& px, float& py) const {
+    if (kind != kBiarc) {
+      const double f = static_cast<double>(j) / k;
+      px = static_cast<float>(x0 + f * (static_cast<double>(x1) - x0));
+      py = static_cast<float>(y0 + f * (static_cast<double>(y1) - y0));
+      return;
+    }
+    const double d = j * step;
+    if (d <= arc0)
+      arc_point(static_cast<float>(phi0 + bend * (d / arc0) * alpha0), c0x, c0y, r0, px, py);
+    else
+      arc_point(static_cast<float>(phic + bend * ((d - arc0) / arc1) * alpha1), c1x, c1y, r1, px, py);
+  }
+  void vertex(int j, float& px, float& py) const {  // 0: the first point
+    if (j == 0) {
+      px = x0;
+      py = y0;
+    } else {
+      sample(j, px, py);
+    }
+  }
+  void vertex_or_end(int j, float& px, float& py) const {
+    if (j > samples) {
+      px = x1;
+      py = y1;
+    } else {
+      vertex(j, px, py);
+    }
+  }
+};
+
+// The samples of the sections met so far (x, y pairs), section after section.
+std::vector<float> g_section_samples;
+
+// The section's vertices 0 .. samples + 1 (its first point, its samples, the next point).
+const float* section_vertices(Section& s) {
+  if (s.cached < 0) {
+    s.cached = static_cast<int>(g_section_samples.size());
+    g_section_samples.resize(g_section_samples.size() + 2 * static_cast<std::size_t>(s.samples + 2));
+    float* v = g_section_samples.data() + s.cached;
+    v[0] = s.x0, v[1] = s.y0;
+    for (int j = 1; j <= s.samples; ++j) s.sample(j, v[2 * j], v[2 * j + 1]);
+    v[2 * s.samples + 2] = s.x1, v[2 * s.samples + 3] = s.y1;
+  }
+  return g_section_samples.data() + s.cached;
+}
+
+struct SampledContour {
+  int first_section = 0, sections = 0;
+  int count = 0;  // points of the sampled contour
+  bool closed = false;
+  float last_x = 0, last_y = 0;
+  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+};
+
+struct LevelWork {
+  std::vector<short> kinds;          // working copy of the kinds
+  std::vector<float> points, tangents;  // working x and y; the six tangent arrays
+  std::vector<Range> ranges;
+  std::vector<Section> sections;
+  std::vector<float> heights;  // ylo, yhi of every section, for the ray tests
+  std::vector<SampledContour> contours;
+  std::vector<std::int16_t> levels;
+};
+LevelWork g_level_work;  // working storage, kept between calls
+bool g_always_sample = false;  // test switch: levels from the sampled list only
+
+bool finite_box(float a, float b, float c, float d) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+void grow(Section& s, double lo_x, double hi_x, double lo_y, double hi_y) {
+  s.xlo = std::min(s.xlo, static_cast<float>(lo_x));
+  s.xhi = std::max(s.xhi, static_cast<float>(hi_x));
+  s.ylo = std::min(s.ylo, static_cast<float>(lo_y));
+  s.yhi = std::max(s.yhi, static_cast<float>(hi_y));
+}
+
+Section chord_section(float x0, float y0, float x1, float y1) {
+  Section s;
+  s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
+  s.xlo = std::min(x0, x1), s.xhi = std::max(x0, x1);
+  s.ylo = std::min(y0, y1), s.yhi = std::max(y0, y1);
+  return s;
+}
+
+// The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
+Section biarc_section(int i, const float* x, const float* y, const float* tx, const float* ty,
+                      const float* cx, const float* cy, const float* cl, float step,
+                      int capacity) {
+  Section s = chord_section(x[i - 1], y[i - 1], x[i], y[i]);
+  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+  int bend = 0;
+  tangent_side_test_(cx[i - 1], cy[i - 1], tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1,
+                     bend);
+  const float length = cl[i - 1];
+  double r0 = 0, r1 = 0;
+  if (bend != 0) {
+    const double ratio = (1.0 - c1) / (1.0 - c0);
+    const double denom = ratio * s0 + s1;
+    r1 = denom != 0 ? length / denom : 0;
+    r0 = ratio * r1;
+    if (!std::isfinite(r0) || !std::isfinite(r1)) r0 = r1 = 0;
+  }
+  if (bend == 0 || r0 == 0 || r1 == 0) {
+    s.kind = Section::kChordInArc;
+    s.k = sample_count(length, step, capacity);
+    s.samples = std::max(s.k - 1, 0);
+    return s;
+  }
+  s.kind = Section::kBiarc;
+  s.bend = bend;
+  s.step = static_cast<double>(step);
+  s.alpha0 = std::atan2(static_cast<double>(s0), static_cast<double>(c0));
+  s.alpha1 = std::atan2(static_cast<double>(s1), static_cast<double>(c1));
+  s.arc0 = s.alpha0 * r0;
+  s.arc1 = s.alpha1 * r1;
+  const double total = s.arc0 + s.arc1;
+  if (bend < 0) {
+    r0 = -r0;
+    r1 = -r1;
+  }
+  s.r0 = r0, s.r1 = r1;
+  s.c0x = x[i - 1] + r0 * -ty[i - 1], s.c0y = y[i - 1] + r0 * tx[i - 1];
+  s.c1x = x[i] + r1 * -ty[i], s.c1y = y[i] + r1 * tx[i];
+  s.phi0 = std::atan2(static_cast<double>(ty[i - 1]), static_cast<double>(tx[i - 1]));
+  s.phic = std::atan2(static_cast<double>(cy[i - 1]), static_cast<double>(cx[i - 1]));
+  const int samples = sample_count(total, step, capacity);
+  int n = 0;
+  bool on_second = false;
+  for (int k = 1; k <= samples; ++k) {
+    const double d = k * static_cast<double>(step);
+    if (d <= s.arc0) {
+    } else if (d < total) {
+      on_second = true;
+    } else {
+      break;
+    }
+    ++n;
+  }
+  s.samples = n;
+  // Every sample lies on one of the two arcs, to within the rounding of its angle, and
+  // an arc runs no farther from its end than its length.
+  auto arc = [&](double px, double py, double r, double phi, double length) {
+    const double reach = std::fabs(length) + std::fabs(r) * 1e-5 * (1 + std::fabs(phi)) +
+                         1e-5 * (std::fabs(px) + std::fabs(py)) + 1e-3;
+    grow(s, px - reach, px + reach, py - reach, py + reach);
+  };
+  if (n > 0) arc(s.x0, s.y0, s.r0, s.phi0 + std::fabs(s.alpha0), s.arc0);
+  if (on_second) arc(s.x1, s.y1, s.r1, s.phic + std::fabs(s.alpha1), s.arc1);
+  return s;
+}
+
+// The sections of contour first .. last as exact_contour_points_ goes through them
+// (tangents and kinds change as they do there). False when a value is not finite.
+bool describe_contour(short* kinds, const float* x, const float* y, float* tx, float* ty, float* g,
+                      float* cx, float* cy, float* cl, int first, int last, float step,
+                      int capacity, std::vector<Section>& out) {
+  if (last <= first) return true;
+  int i = first + 1;
+  for (;;) {
+    bool sampled = false;
+    if (kinds[i - 1] == kCurve) {
+      int s = i - 1;
+      while (i < last && kinds[i - 1] == kCurve) ++i;
+      if (i == s + 1) {
+        kinds[i - 1] = 13;
+      } else {
+        curve_section_tangents_(s, i, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+        for (int j = s; j <= i - 1; ++j)
+          out.push_back(biarc_section(j, x, y, tx, ty, cx, cy, cl, step, capacity));
+        sampled = true;
+      }
+    }
+    if (!sampled) {
+      Section sec = chord_section(x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
+      float length = 0, ux = 0, uy = 0;
+      vekto_(x[i - 2], y[i - 2], x[i - 1], y[i - 1], length, ux, uy);
+      sec.k = sample_count(length, step, capacity);
+      int n = 0;
+      while (n < sec.k && (n + 1) * static_cast<double>(step) < length) ++n;
+      sec.samples = n;
+      out.push_back(sec);
+    }
+    ++i;
+    if (i > last) return true;
+  }
+}
+
+// Crossings of the ray from (tx, ty) with the sampled contour, by the rules of
+// point_in_contour_; -1 inside, 1 outside.
+int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, float py) {
+  if (!c.closed || c.count < 2) return 1;
+  if (py < c.ylo || py > c.yhi) return 1;
+  Section* secs = w.sections.data() + c.first_section;
+  const float* heights = w.heights.data() + 2 * c.first_section;
+  int crossings = 0;
+  for (int j = 0; j < c.sections; ++j) {
+    if (py < heights[2 * j] || py > heights[2 * j + 1]) continue;
+    Section& s = secs[j];
+    // The vertex before the section's first point: the last but one of the previous
+    // section (of the last section for the first).
+    Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
+    float qy;
+    if (p.samples == 0) {
+      qy = p.y0;
+    } else {
+      float qx;
+      p.sample(p.samples, qx, qy);
+    }
+    const float* v = section_vertices(s);
+    for (int i = 0; i <= s.samples; ++i) {
+      const float x0 = v[2 * i], y0 = v[2 * i + 1], x1 = v[2 * i + 2], y1 = v[2 * i + 3];
+      if ((y0 < py && y1 > py) || (y0 > py && y1 < py)) {
+        if (x0 < px && x1 < px) {
+          ++crossings;
+        } else {
+          const double l = (static_cast<double>(y1) - y0) * (static_cast<double>(px) - x0) -
+                           (static_cast<double>(x1) - x0) * (static_cast<double>(py) - y0);
+          if (y1 > y0 ? l > 0 : l < 0) ++crossings;
+        }
+      }
+      if (y0 == py && x0 < px && (qy < py) != (y1 < py)) ++crossings;
+      qy = y0;
+    }
+  }
+  return (crossings & 1) ? -1 : 1;
+}
+
+// Point j (from 0) of a sampled contour.
+void sampled_point(const LevelWork& w, const SampledContour& c, int j, float& px, float& py) {
+  if (j >= c.count - 1 || c.sections == 0) {
+    px = c.last_x;
+    py = c.last_y;
+    return;
+  }
+  const Section* secs = w.sections.data() + c.first_section;
+  int lo = 0, hi = c.sections - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (secs[mid].base <= j) lo = mid;
+    else hi = mid - 1;
+  }
+  secs[lo].vertex(j - secs[lo].base, px, py);
+}
+
+enum class Fast { kDone, kFull, kFallBack };
+
+// The nesting levels of the sampled outline into w.levels. kFull when the sampled list
+// would not fit its capacity (as the sampling reports), kFallBack for an outline that
+// the sampling must handle itself.
+Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g, float* cx,
+                 float* cy, float* cl, const std::vector<Range>& ranges, float step,
+                 int exact_capacity, LevelWork& w) {
+  const int contours = static_cast<int>(ranges.size());
+  w.sections.clear();
+  g_section_samples.clear();
+  w.contours.assign(static_cast<std::size_t>(contours), SampledContour{});
+  long long total = 0;
+  for (int j = 0; j < contours; ++j) {
+    const Range& r = ranges[j];
+    SampledContour& c = w.contours[j];
+    c.first_section = static_cast<int>(w.sections.size());
+    if (!r.involved) {
+      for (int i = r.first; i < r.last; ++i)
+        w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
+    } else {
+      curve_tangents_(r.first, r.last, k, wx, wy, tx, ty, g, cx, cy, cl);
+      if (!describe_contour(k, wx, wy, tx, ty, g, cx, cy, cl, r.first, r.last, step,
+                            exact_capacity, w.sections))
+        return Fast::kFallBack;
+    }
+    c.sections = static_cast<int>(w.sections.size()) - c.first_section;
+    c.last_x = wx[r.last - 1];
+    c.last_y = wy[r.last - 1];
+    c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
+    c.xlo = c.xhi = c.last_x;
+    c.ylo = c.yhi = c.last_y;
+    long long count = 1;
+    for (int i = c.first_section; i < c.first_section + c.sections; ++i) {
+      Section& s = w.sections[i];
+      if (!finite_box(s.xlo, s.xhi, s.ylo, s.yhi) || !finite_box(s.x0, s.y0, s.x1, s.y1))
+        return Fast::kFallBack;
+      if (s.kind == Section::kBiarc &&
+          !(std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
+            std::isfinite(s.c1y) && std::isfinite(s.arc0) && std::isfinite(s.arc1) &&
+            std::isfinite(s.alpha0) && std::isfinite(s.alpha1) && std::isfinite(s.phi0) &&
+            std::isfinite(s.phic)))
+        return Fast::kFallBack;
+      s.base = static_cast<int>(count - 1);
+      count += 1 + s.samples;
+      if (count > 65535) return Fast::kFallBack;
+      c.xlo = std::min(c.xlo, s.xlo), c.xhi = std::max(c.xhi, s.xhi);
+      c.ylo = std::min(c.ylo, s.ylo), c.yhi = std::max(c.yhi, s.yhi);
+    }
+    c.count = static_cast<int>(count);
+    total += count;
+    if (total >= exact_capacity) return Fast::kFull;
+  }
+  w.heights.resize(2 * w.sections.size());
+  for (std::size_t i = 0; i < w.sections.size(); ++i) {
+    w.heights[2 * i] = w.sections[i].ylo;
+    w.heights[2 * i + 1] = w.sections[i].yhi;
+  }
+  w.levels.assign(static_cast<std::size_t>(contours), 0);
+  for (int b = 0; b < contours; ++b) {
+    const SampledContour& cb = w.contours[b];
+    if (!cb.closed) continue;
+    const int c = cb.count;
+    const int m = std::min(c - 1, 20);
+    const int half = m / 2;
+    int level = 0;
+    for (int f = 0; f < contours && m > 0; ++f) {
+      if (f == b) continue;
+      const SampledContour& cf = w.contours[f];
+      if (!cf.closed) continue;
+      if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
+      int inside = 0;
+      for (int t = 1; t <= m; ++t) {
+        const double off = round_away(static_cast<double>(t - 1) * (c - 1) / m);
+        float px, py;
+        sampled_point(w, cb, static_cast<int>(off), px, py);
+        if (sampled_point_in_contour(w, cf, px, py) == -1) ++inside;
+        if (inside > half || inside + (m - t) <= half) break;  // decided
+      }
+      if (inside > half) ++level;
+    }
+    w.levels[b] = static_cast<std::int16_t>(level);
+  }
+  return Fast::kDone;
+}
+
+}  // namespace
+
 void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& n,
                  std::int16_t* area, const int& area_capacity, int& status) {
   fkhqk_(kinds, x, y, n, area, area_capacity, status);
@@ -261,33 +625,30 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
   const int exact_area_length = 6 * contours + 12;
   const std::size_t work = static_cast<std::size_t>(n) + 10;
 
-  std::unique_ptr<short[]> wk, ek;
-  std::unique_ptr<float[]> wxy, tang, exy;
-  std::unique_ptr<std::int16_t[]> earea;
+  // Working copies of the glyph and its tangent data, kept between calls.
+  std::vector<short>& wk = g_level_work.kinds;
+  std::vector<float>& wxy = g_level_work.points;
+  std::vector<float>& tang = g_level_work.tangents;
   try {
-    wk = std::make_unique_for_overwrite<short[]>(work);
-    wxy = std::make_unique_for_overwrite<float[]>(2 * work);
-    tang = std::make_unique<float[]>(6 * work);
-    ek = std::make_unique_for_overwrite<short[]>(static_cast<std::size_t>(exact_capacity));
-    exy = std::make_unique_for_overwrite<float[]>(2 * static_cast<std::size_t>(exact_capacity));
-    earea = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(exact_area_length));
+    if (wk.size() < work) wk.resize(work);
+    if (wxy.size() < 2 * work) wxy.resize(2 * work);
+    if (tang.size() < 6 * work) tang.resize(6 * work);
   } catch (const std::bad_alloc&) {
     return;  // the glyph keeps fkhqk_'s levels
   }
-  short* k = wk.get();
-  float* wx = wxy.get();
+  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
+  short* k = wk.data();
+  float* wx = wxy.data();
   float* wy = wx + work;
   std::copy(kinds, kinds + n, k);
   std::copy(x, x + n, wx);
   std::copy(y, y + n, wy);
-  float* tx = tang.get();
+  float* tx = tang.data();
   float* ty = tx + work;
   float* g = ty + work;
   float* cx = g + work;
   float* cy = cx + work;
   float* cl = cy + work;
-  float* ex = exy.get();
-  float* ey = ex + exact_capacity;
 
   int np = n;
   float xmin, xmax, ymin, ymax;
@@ -300,7 +661,8 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
   // qk4poi_ counts points from the first contour on; points before the first start point
   // (which belong to no contour) shift every contour by their number.
   const int offset = (char_geometry::get_pair(area + 2) - 1) / 2 - 1;
-  std::vector<Range> ranges(static_cast<std::size_t>(contours));
+  std::vector<Range>& ranges = g_level_work.ranges;
+  ranges.assign(static_cast<std::size_t>(contours), Range{});
   for (int j = 1; j <= contours; ++j) {
     int sense = 0, level = 0, first = 0, last = 0;
     qk4poi_(area, j, sense, level, first, last, status);
@@ -322,6 +684,35 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
       if (ranges[a].closed && ranges[b].closed && ranges[a].meets(ranges[b]))
         ranges[a].involved = ranges[b].involved = any = true;
   if (!any) return;
+
+  switch (g_always_sample ? Fast::kFallBack
+                          : fast_levels(k, wx, wy, tx, ty, g, cx, cy, cl, ranges, step,
+                                        exact_capacity, g_level_work)) {
+    case Fast::kDone:
+      for (int c = 0; c < contours; ++c) area[2 + 6 * c + 3] = g_level_work.levels[c];
+      return;
+    case Fast::kFull:
+      status = 1;
+      return;
+    case Fast::kFallBack:
+      std::copy(kinds, kinds + n, k);
+      std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
+      break;
+  }
+
+  // The sampled list itself.
+  std::unique_ptr<short[]> ek;
+  std::unique_ptr<float[]> exy;
+  std::unique_ptr<std::int16_t[]> earea;
+  try {
+    ek = std::make_unique_for_overwrite<short[]>(static_cast<std::size_t>(exact_capacity));
+    exy = std::make_unique_for_overwrite<float[]>(2 * static_cast<std::size_t>(exact_capacity));
+    earea = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(exact_area_length));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  float* ex = exy.get();
+  float* ey = ex + exact_capacity;
 
   int count = 0;
   const short sample_kind = 13;
@@ -350,3 +741,7 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
     if (level != exact_level) level = exact_level;
   }
 }
+
+namespace exact_contours {
+void set_always_sample(bool on) { g_always_sample = on; }
+}  // namespace exact_contours

@@ -34,19 +34,59 @@ int name_length(const KorrinFileAccessParam* p) {
   return static_cast<int>(strnlen(p->m_szFileName, static_cast<std::size_t>(field)));
 }
 
-// The temporary areas of one call.
+// The temporary areas of one call: the library's work areas (kept between calls, so
+// that a character read allocates and clears nothing of their size), or areas of its
+// own when a call is already using them. Only the header floats and the length words
+// of the contour area are cleared for each call; the readers fill everything else they
+// hand on (points past those filled are read as zeros, see `filled`).
 struct TempAreas {
   int area_capacity;
-  std::vector<float> header = std::vector<float>(100, 0.0f);
-  std::vector<std::int16_t> area;
-  std::vector<std::int16_t> point_words;
-  std::vector<short> kinds = std::vector<short>(kTempPoints, 0);
-  std::vector<float> x = std::vector<float>(kTempPoints, 0.0f), y = std::vector<float>(kTempPoints, 0.0f);
+  lodrix::WorkAreas* owned = nullptr;
+  lodrix::WorkAreas* w;
+  float* header;
+  std::int16_t* area;
+  std::int16_t* point_words;
+  short* kinds;
+  float *x, *y;
+  int filled = 0;  // points the last read or take filled in kinds, x and y
   explicit TempAreas(const KorrinFileAccessParam* p, bool with_point_words = true)
-      : area_capacity(12 * std::max(p->m_nContourRoom, 1)),
-        area(static_cast<std::size_t>(area_capacity), 0),
-        point_words(with_point_words ? kTempPointWords : 0, 0) {}
+      : area_capacity(12 * std::max(p->m_nContourRoom, 1)) {
+    w = &lodrix::work_areas;
+    if (w->busy) w = owned = new lodrix::WorkAreas;
+    w->busy = true;
+    w->fit(static_cast<std::size_t>(area_capacity), with_point_words);
+    header = w->header.data();
+    area = w->area.data();
+    point_words = with_point_words ? w->point_words.data() : nullptr;
+    kinds = w->kinds.data();
+    x = w->x.data();
+    y = w->y.data();
+    std::fill(w->header.begin(), w->header.end(), 0.0f);
+    area[0] = area[1] = 0;
+  }
+  ~TempAreas() {
+    w->busy = false;
+    delete owned;
+  }
+  TempAreas(const TempAreas&) = delete;
+  TempAreas& operator=(const TempAreas&) = delete;
+  // Points from `from` up to the count of the header floats read as zeros (a header
+  // that claims more points than its caller filled).
+  void clear_points_after(int from) {
+    const float h7 = header[7];
+    const int want = std::isfinite(h7) ? static_cast<int>(std::clamp(h7, 0.0f, float(kTempPoints))) : 0;
+    for (int i = std::max(from, 0); i < want; ++i) kinds[i] = 0, x[i] = 0, y[i] = 0;
+  }
 };
+
+// Points a QK read decoded: the sum of the contours' counts of its contour area.
+int decoded_points(const std::int16_t* area, int capacity) {
+  const int length = 2048 * area[0] + area[1];
+  if (length < 2 || length > capacity) return 0;
+  long long n = 0;
+  for (int c = 0; c < (length - 2) / 6; ++c) n += static_cast<std::uint16_t>(area[2 + 6 * c + 5]);
+  return static_cast<int>(std::min<long long>(n, kTempPoints));
+}
 
 // The record's input/output buffer, locked for the call (allocated when missing).
 struct IOBuffer {
@@ -131,7 +171,7 @@ void open_font(KorrinFileAccessParam* p, QKFontHeader* h, bool create) {
 
 // Loads the read character from the temporary areas into the glyph.
 void load_glyph(QKCharData* g, TempAreas& t) {
-  const float* h = t.header.data();
+  const float* h = t.header;
   for (int i = 0; i < 17; ++i) g->m_header[i] = word_of(h[i]);
   g->m_wAreaLenHigh = t.area[0];
   g->m_wAreaLenLow = t.area[1];
@@ -147,7 +187,7 @@ void load_glyph(QKCharData* g, TempAreas& t) {
   GetMemory(&g->m_hContours, static_cast<SIZE_T>(contours) * 6 * sizeof(std::int16_t));
   {
     HandleClass c(g->m_hContours, 1);
-    if (contours) std::memcpy(c.Lock(), &t.area[2], static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
+    if (contours) std::memcpy(c.Lock(), t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
   }
   const double hn = h[7];
   const int n = std::isfinite(hn) ? std::clamp(static_cast<int>(hn), 0, kTempPoints) : 0;
@@ -159,15 +199,17 @@ void load_glyph(QKCharData* g, TempAreas& t) {
   pfx = static_cast<float*>(vx.Lock());
   pfy = static_cast<float*>(vy.Lock());
   pk = static_cast<short*>(vk.Lock());
-  for (int i = 0; i < n; ++i) {
+  const int filled = std::min(n, t.filled);
+  for (int i = 0; i < filled; ++i) {
     pfx[i] = t.x[i];
     pfy[i] = t.y[i];
     const short k = t.kinds[i];
     pk[i] = k >= 12 && k <= 15 ? k : 0;
   }
+  for (int i = filled; i < n; ++i) pfx[i] = 0, pfy[i] = 0, pk[i] = 0;
   int st = 0;
-  fkhqkgenau_(pk, pfx, pfy, n, t.area.data(), t.area_capacity, st);
-  if (st == 0) Jorrel_UpdateContourHeader(g, t.area.data());
+  fkhqkgenau_(pk, pfx, pfy, n, t.area, t.area_capacity, st);
+  if (st == 0) Jorrel_UpdateContourHeader(g, t.area);
 }
 
 void empty_glyph(QKCharData* g) {
@@ -186,18 +228,23 @@ void empty_glyph(QKCharData* g) {
 
 // The glyph's header, contour area and points in the temporary areas for a write.
 void take_glyph(QKCharData* g, int number, TempAreas& t) {
-  Jorrel_CopyContourHeader(g, t.area.data());
-  Jorrel_CopyCharHeader(g, t.header.data());
+  Jorrel_CopyContourHeader(g, t.area);
+  Jorrel_CopyCharHeader(g, t.header);
   t.header[3] = static_cast<float>(number);  // the entry carries the number it is stored under
   const int n = std::min(g->PointCount(), kTempPoints);
   HandleClass vx(g->m_hX, 1), vy(g->m_hY, 1), vk(g->m_hKinds, 1);
   const float* x = static_cast<const float*>(vx.Lock());
   const float* y = static_cast<const float*>(vy.Lock());
   const short* k = static_cast<const short*>(vk.Lock());
-  for (int i = 0; i < n && x && y && k; ++i) t.x[i] = x[i], t.y[i] = y[i], t.kinds[i] = k[i];
+  int filled = 0;
+  for (int i = 0; i < n && x && y && k; ++i, ++filled) t.x[i] = x[i], t.y[i] = y[i], t.kinds[i] = k[i];
+  t.clear_points_after(filled);
 }
 
 int write_char(KorrinFileAccessParam* p, int number, QKCharData* g, const char* command) {
+  // A glyph of more points than the work areas take is refused as a whole (as the QK
+  // record switch refuses a point count beyond its arrays), never stored cut short.
+  if (g->PointCount() > kTempPoints) return 17;
   TempAreas t(p, !is_qi(p));
   take_glyph(g, number, t);
   int st = 0, points = kTempPoints;
@@ -208,15 +255,15 @@ int write_char(KorrinFileAccessParam* p, int number, QKCharData* g, const char* 
     // The QI switch takes the commands in lower case without padding.
     std::string c(command);
     while (!c.empty() && c.back() == ' ') c.pop_back();
-    rwbqi_(c.c_str(), qi_current_file, n, t.header.data(), t.area.data(), t.area_capacity,
-           t.kinds.data(), t.x.data(), t.y.data(), points, st, static_cast<int>(c.size()));
+    rwbqi_(c.c_str(), qi_current_file, n, t.header, t.area, t.area_capacity,
+           t.kinds, t.x, t.y, points, st, static_cast<int>(c.size()));
     return st;
   }
   IOBuffer buf(p);
   int unit = p->m_nUnit, words = kTempPointWords, num = number;
-  rwbqk_(command, unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header.data(),
-         t.area.data(), t.area_capacity, t.point_words.data(), words, t.kinds.data(), t.x.data(),
-         t.y.data(), points, st, command_length, 1, 2);
+  rwbqk_(command, unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header,
+         t.area, t.area_capacity, t.point_words, words, t.kinds, t.x,
+         t.y, points, st, command_length, 1, 2);
   return st;
 }
 
@@ -276,17 +323,21 @@ int Lodrix_GetCharKXYStatus(KorrinFileAccessParam* p, int number, QKCharData* g)
   if (is_qi(p)) {
     qi_current_file = p->m_pQIFile;
     long n = number;
-    rwbqi_(command, qi_current_file, n, t.header.data(), t.area.data(), t.area_capacity,
-           t.kinds.data(), t.x.data(), t.y.data(), points, st, 5);
+    rwbqi_(command, qi_current_file, n, t.header, t.area, t.area_capacity,
+           t.kinds, t.x, t.y, points, st, 5);
+    const float h7 = t.header[7];
+    t.filled = std::isfinite(h7) ? static_cast<int>(std::clamp(h7, 0.0f, float(kTempPoints))) : 0;
   } else {
     IOBuffer buf(p);
     int unit = p->m_nUnit, words = kTempPointWords, num = number;
-    rwbqk_(command, unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header.data(),
-           t.area.data(), t.area_capacity, t.point_words.data(), words, t.kinds.data(), t.x.data(),
-           t.y.data(), points, st, 5, 1, 2);
+    rwbqk_(command, unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header,
+           t.area, t.area_capacity, t.point_words, words, t.kinds, t.x,
+           t.y, points, st, 5, 1, 2);
+    t.filled = decoded_points(t.area, t.area_capacity);
     if (st == record_file::kNotFound) {
-      lodrix::PlaceholderGlyph(buf.words[60], number, t.header.data(), t.kinds.data(), t.x.data(),
-                               t.y.data(), t.area.data(), t.area_capacity, st);
+      lodrix::PlaceholderGlyph(buf.words[60], number, t.header, t.kinds, t.x,
+                               t.y, t.area, t.area_capacity, st);
+      t.filled = lodrix::kPlaceholderPoints;
       if (st == 0) {
         load_glyph(g, t);
         return record_file::kNotFound;
@@ -304,8 +355,8 @@ int Lodrix_GetCharKXYStatus(KorrinFileAccessParam* p, int number, QKCharData* g)
 
 void Lodrix_SaveCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
   set_command(p, "write");
-  write_char(p, number, g, "write");
-  save_file(p);
+  // A refused write leaves the file as it was: nothing is flushed or saved after it.
+  if (write_char(p, number, g, "write") == 0) save_file(p);
   set_command(p, "read ");
 }
 
@@ -314,7 +365,7 @@ void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* p, int number, QKC
   const char* c = asNew == 1 ? "new  " : "write";
   set_command(p, c);
   const int ws = write_char(p, number, g, c);
-  const int fs = save_file(p);
+  const int fs = ws == 0 ? save_file(p) : 0;
   if (writeStatus) *writeStatus = ws;
   if (flushStatus) *flushStatus = fs;
   set_command(p, "read ");
@@ -332,9 +383,9 @@ void Lodrix_DeleteChar(KorrinFileAccessParam* p, int number, int) {
     TempAreas t(p);
     IOBuffer buf(p);
     int unit = p->m_nUnit, words = kTempPointWords, points = kTempPoints, num = number;
-    rwbqk_("del  ", unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header.data(),
-           t.area.data(), t.area_capacity, t.point_words.data(), words, t.kinds.data(), t.x.data(),
-           t.y.data(), points, st, 5, 1, 2);
+    rwbqk_("del  ", unit, num, &p->m_cMode, "QK", buf.words, p->m_nBufferLength, t.header,
+           t.area, t.area_capacity, t.point_words, words, t.kinds, t.x,
+           t.y, points, st, 5, 1, 2);
   }
   save_file(p);
   set_command(p, "read ");

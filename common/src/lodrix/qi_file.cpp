@@ -96,15 +96,45 @@ Entry get_entry(const QI_FILE& f, int i) {
 }
 void put_entry(QI_FILE& f, int i, const Entry& e) {
   std::uint8_t* p = f.chunk[kQKDR].data.data() + static_cast<std::size_t>(i) * f.EntryBytes();
+  if (f.key_order_valid && (f.key_width == 4 ? f.Get32(p) : f.Get16(p)) != e.key)
+    f.key_order_valid = false;
   if (f.key_width == 4) f.Put32(p, e.key); else f.Put16(p, e.key);
   f.Put32(p + f.key_width, e.offset);
   f.Put32(p + f.key_width + 4, e.length);
 }
 
-int find_key(const QI_FILE& f, std::uint32_t key) {
-  for (std::uint32_t i = 0; i < f.char_count; ++i)
-    if (get_entry(f, static_cast<int>(i)).key == key) return static_cast<int>(i);
-  return -1;
+// The directory sorted by key (the first entry of a key first).
+const std::vector<std::pair<std::uint32_t, int>>& key_order(QI_FILE& f) {
+  if (!f.key_order_valid || f.key_order.size() != f.char_count) {
+    f.key_order.resize(f.char_count);
+    for (std::uint32_t i = 0; i < f.char_count; ++i)
+      f.key_order[i] = {get_entry(f, static_cast<int>(i)).key, static_cast<int>(i)};
+    std::sort(f.key_order.begin(), f.key_order.end());
+    f.key_order_valid = true;
+  }
+  return f.key_order;
+}
+
+int find_key(QI_FILE& f, std::uint32_t key) {
+  const auto& order = key_order(f);
+  const auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(key, -1));
+  return it != order.end() && it->first == key ? it->second : -1;
+}
+
+// The entry of the smallest key above n, of the largest key below n (and above 0).
+int next_key(QI_FILE& f, std::uint32_t n) {
+  const auto& order = key_order(f);
+  const auto it = std::upper_bound(order.begin(), order.end(),
+                                   std::pair<std::uint32_t, int>(n, std::numeric_limits<int>::max()));
+  return it != order.end() ? it->second : -1;
+}
+int previous_key(QI_FILE& f, std::uint32_t n) {
+  const auto& order = key_order(f);
+  auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(n, -1));
+  if (it == order.begin()) return -1;
+  const std::uint32_t k = std::prev(it)->first;
+  if (k == 0) return -1;
+  return std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(k, -1))->second;
 }
 
 int lowest_record(const QI_FILE& f) {
@@ -167,9 +197,24 @@ void build_header(QI_FILE& f) {
   }
 }
 
+// Keeps the image of the front bytes on the disk up to date with a write.
+void note_write(QI_FILE& f, std::uint64_t pos, const void* data, std::size_t n) {
+  auto& img = f.front_on_disk;
+  if (pos >= img.size() || n == 0) return;
+  const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, img.size() - pos));
+  std::memcpy(img.data() + pos, data, k);
+}
+
+int write_noted(QI_FILE& f, std::uint64_t pos, const void* data, std::size_t n) {
+  const int st = write_at(f.fp, pos, data, n);
+  if (st == kOk) note_write(f, pos, data, n);
+  else f.front_on_disk.clear();
+  return st;
+}
+
 int write_header(QI_FILE& f) {
   build_header(f);
-  return write_at(f.fp, 0, f.header.data.data(), kHeaderBytes);
+  return write_noted(f, 0, f.header.data.data(), kHeaderBytes);
 }
 
 void build_finf(QI_FILE& f) {
@@ -310,11 +355,23 @@ int write_zeros(std::FILE* fp, std::uint64_t from, std::uint64_t to) {
   return write_at(fp, from, zeros.data(), zeros.size());
 }
 
+// kNotFound when a directory entry names bytes outside the data chunk (as a read of
+// that character reports), else kOk.
+int directory_status(const QI_FILE& f) {
+  const std::uint64_t data = f.chunk[kQKDT].length;
+  for (std::uint32_t i = 0; i < f.char_count; ++i) {
+    const Entry e = get_entry(f, static_cast<int>(i));
+    if (static_cast<std::uint64_t>(e.offset) + e.length > data) return kNotFound;
+  }
+  return kOk;
+}
+
 // Save; a file without characters is saved only when allow_empty. Both modes give the
 // same layout: the chunks from offset 112, the directory's room, then the data with
 // its lowest record first, in the order the records have.
 int save(QI_FILE& f, bool allow_empty) {
   if (f.open_type == 4) return kReadOnly;
+  if (f.refuse_writes) return f.refuse_writes;
   if (f.char_count == 0 && !allow_empty) return kNoData;
   fill_front_chunks(f);
   QI_CHUNK& dt = f.chunk[kQKDT];
@@ -330,9 +387,13 @@ int save(QI_FILE& f, bool allow_empty) {
   if (f.mode == 0) {
     // The data moves before the chunks in front of it are written over its old place.
     const std::uint64_t from = static_cast<std::uint64_t>(old_start) + shift;
-    if (length && from != start && (st = copy_bytes(f.fp, from, f.fp, start, length))) return st;
+    if (length && from != start) {
+      f.front_on_disk.clear();
+      if ((st = copy_bytes(f.fp, from, f.fp, start, length))) return st;
+    }
   } else if (shift > 0) {
     std::memmove(dt.data.data(), dt.data.data() + shift, length);
+    f.data_on_disk_at = ~0ull;
   }
   for (std::uint32_t i = 0; shift && i < f.char_count; ++i) {
     Entry e = get_entry(f, static_cast<int>(i));
@@ -342,19 +403,63 @@ int save(QI_FILE& f, bool allow_empty) {
   dt.offset = static_cast<std::uint32_t>(start);
   dt.length = length;
   f.file_length = static_cast<std::uint32_t>(start + length);
-  if ((st = write_front(f))) return st;
-  if ((st = write_zeros(f.fp, static_cast<std::uint64_t>(dr.offset) + dr.length, start))) return st;
-  if (f.mode == 1 && (st = write_at(f.fp, dt.offset, dt.data.data(), dt.length))) return st;
-  if ((st = write_header(f))) return st;
+  // The bytes in front of the data as they must stand: header, chunks, the directory's
+  // room in zeros. Only the runs that differ from the disk are written, the header last.
+  std::vector<std::uint8_t> front(static_cast<std::size_t>(start), 0);
+  build_header(f);
+  std::memcpy(front.data(), f.header.data.data(), kHeaderBytes);
+  for (int i = 0; i < kQKDT; ++i) {
+    const QI_CHUNK& c = f.chunk[i];
+    if (c.length) std::memcpy(front.data() + c.offset, c.data.data(), c.length);
+  }
+  const std::vector<std::uint8_t> old_front = std::move(f.front_on_disk);
+  f.front_on_disk.clear();
+  auto differs = [&](std::size_t i) { return i >= old_front.size() || front[i] != old_front[i]; };
+  for (std::size_t i = kHeaderBytes; i < front.size();) {
+    if (!differs(i)) {
+      ++i;
+      continue;
+    }
+    // A run of changed bytes, taking in short unchanged stretches.
+    std::size_t j = i + 1, same = 0;
+    while (j < front.size() && same < 64) {
+      same = differs(j) ? 0 : same + 1;
+      ++j;
+    }
+    const std::size_t end = j - same;
+    if ((st = write_at(f.fp, i, front.data() + i, end - i))) return st;
+    i = end;
+  }
+  if (f.mode == 1 && dt.length) {
+    // In memory mode the data too: all of it when the disk does not hold it at this
+    // offset, else the range written since the last save.
+    std::uint64_t from = 0, to = dt.length;
+    if (f.data_on_disk_at == dt.offset) {
+      from = std::min<std::uint64_t>(f.data_dirty_from, dt.length);
+      to = std::min<std::uint64_t>(f.data_dirty_to, dt.length);
+    }
+    if (from < to && (st = write_at(f.fp, dt.offset + from, dt.data.data() + from, to - from)))
+      return st;
+  }
+  if ((old_front.size() < kHeaderBytes ||
+       std::memcmp(old_front.data(), front.data(), kHeaderBytes) != 0) &&
+      (st = write_at(f.fp, 0, front.data(), kHeaderBytes)))
+    return st;
   if (std::fflush(f.fp) != 0) return kWriteError;
   trim_file(f);
   free_front_buffers(f);
+  f.front_on_disk = std::move(front);
+  f.data_on_disk_at = f.mode == 1 ? dt.offset : ~0ull;
+  f.data_dirty_from = ~0ull;
+  f.data_dirty_to = 0;
   return kOk;
 }
 
 // Writes the file anew through path + "_REO" and puts it in the old file's place.
 int rewrite_through_temp(QI_FILE& f) {
   const std::string temp = f.path + "_REO";
+  f.front_on_disk.clear();
+  f.data_on_disk_at = ~0ull;
   std::FILE* t = std::fopen(temp.c_str(), "w+b");
   if (!t) return kCannotOpen;
   flock(fileno(t), LOCK_EX | LOCK_NB);  // the lock goes with the file that takes the path
@@ -582,7 +687,11 @@ int do_open(QI_FILE& f, int command, long memory_size) {
   free_front_buffers(f);
   if (command == kOpenUpdate) {
     today(&f.chunk[kFOHD].data[86], f);
-    if (int st = check_layout(f)) return st;
+    // A directory that names records outside the data: the file stays as it is (no
+    // layout check or repair), its good characters can be read, writes are refused.
+    f.refuse_writes = directory_status(f);
+    if (!f.refuse_writes)
+      if (int st = check_layout(f)) return st;
   }
   QI_CHUNK& dt = f.chunk[kQKDT];
   if (memory_size > 0 && static_cast<std::uint64_t>(memory_size) >= dt.length) {
@@ -593,6 +702,17 @@ int do_open(QI_FILE& f, int command, long memory_size) {
     }
     if (int st = read_at(f.fp, dt.offset, dt.data.data(), dt.length)) return st;
     f.mode = 1;
+    f.data_on_disk_at = dt.offset;
+  }
+  if (command == kOpenUpdate) {
+    // The bytes in front of the data as the disk holds them, for the saves to come.
+    try {
+      f.front_on_disk.assign(dt.offset, 0);
+      if (read_at(f.fp, 0, f.front_on_disk.data(), f.front_on_disk.size()) != kOk)
+        f.front_on_disk.clear();
+    } catch (const std::bad_alloc&) {
+      f.front_on_disk.clear();
+    }
   }
   return kOk;
 }
@@ -687,6 +807,7 @@ void widen_bounds(QI_FILE& f, const std::vector<std::uint8_t>& rec) {
 int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, int area_capacity,
                std::int16_t* kinds, float* x, float* y, int point_capacity) {
   if (f.open_type == 4) return kReadOnly;
+  if (f.refuse_writes) return f.refuse_writes;
   std::uint32_t key = static_cast<std::uint32_t>(number);
   if (f.key_width == 2 && op != kAppend && key > 0xFFFF) return kNotFound;
   int idx = op == kAppend ? -1 : find_key(f, key);
@@ -739,6 +860,8 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
     const std::uint64_t at = place();
     if (at + rlen <= dt.data.size()) {
       std::memcpy(dt.data.data() + at, rec.data(), rlen);
+      f.data_dirty_from = std::min<std::uint64_t>(f.data_dirty_from, at);
+      f.data_dirty_to = std::max<std::uint64_t>(f.data_dirty_to, at + rlen);
       if (fresh) idx = static_cast<int>(f.char_count++);
       put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
       dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
@@ -756,6 +879,7 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
     const std::uint64_t need = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count + 1);
     if (need > dt.offset) {
       if (need + dt.length > 0xFFFFFFFFull) return kDirectoryFull;
+      f.front_on_disk.clear();
       if ((st = copy_bytes(f.fp, dt.offset, f.fp, need, dt.length))) return st;
       dt.offset = static_cast<std::uint32_t>(need);
       f.file_length = std::max<std::uint32_t>(f.file_length, dt.offset + dt.length);
@@ -763,24 +887,25 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
   }
   const std::uint64_t at = place();
   if (static_cast<std::uint64_t>(dt.offset) + at + rlen > 0xFFFFFFFFull) return kWriteError;
-  if ((st = write_at(f.fp, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
+  if ((st = write_noted(f, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
   if (fresh) idx = static_cast<int>(f.char_count++);
   put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
   dr.length = directory_length(f);
-  if ((st = write_at(f.fp, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
-                     dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
+  if ((st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                        dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
     return st;
   dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
   f.file_length = std::max(f.file_length, dt.offset + dt.length);
   widen_bounds(f, rec);
   store_fohd(f);
-  if ((st = write_at(f.fp, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
+  if ((st = write_noted(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
   if ((st = write_header(f))) return st;
   return std::fflush(f.fp) == 0 ? kOk : kWriteError;
 }
 
 int delete_char(QI_FILE& f, long number) {
   if (f.open_type == 4) return kReadOnly;
+  if (f.refuse_writes) return f.refuse_writes;
   const int idx = find_key(f, static_cast<std::uint32_t>(number));
   if (idx < 0) return kNotFound;
   const int last = static_cast<int>(f.char_count) - 1;
@@ -790,11 +915,11 @@ int delete_char(QI_FILE& f, long number) {
   QI_CHUNK& dr = f.chunk[kQKDR];
   dr.length = directory_length(f);
   if (f.mode == 1) return kOk;
-  int st = write_at(f.fp, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
-                    dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes());
+  int st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                       dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes());
   if (st) return st;
   store_fohd(f);
-  if ((st = write_at(f.fp, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
+  if ((st = write_noted(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
   if ((st = write_header(f))) return st;
   return std::fflush(f.fp) == 0 ? kOk : kWriteError;
 }
@@ -807,19 +932,10 @@ int read_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, in
     idx = find_key(f, n);
   } else if (op == kNext) {
     if (n >= 0xFFFFFFFEu) return kNotFound;
-    std::uint32_t best = 0;
-    for (std::uint32_t i = 0; i < f.char_count; ++i) {
-      const std::uint32_t k = get_entry(f, static_cast<int>(i)).key;
-      if (k > n && (idx < 0 || k < best)) idx = static_cast<int>(i), best = k;
-      if (idx >= 0 && best == n + 1) break;
-    }
+    idx = next_key(f, n);
   } else {
     if (number <= 1) return kNotFound;
-    std::uint32_t best = 0;
-    for (std::uint32_t i = 0; i < f.char_count; ++i) {
-      const std::uint32_t k = get_entry(f, static_cast<int>(i)).key;
-      if (k < n && k > 0 && (idx < 0 || k > best)) idx = static_cast<int>(i), best = k;
-    }
+    idx = previous_key(f, n);
   }
   if (idx < 0) return kNotFound;
   const Entry e = get_entry(f, idx);
