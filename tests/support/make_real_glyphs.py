@@ -3,6 +3,8 @@
 
 Used by the tests that need real outlines (run with the Debian python, which has
 fontTools):  make_real_glyphs.py FONT.ttf OUTPUT.qkg
+An OpenType font with CFF outlines is first made quadratic by fontTools' cu2qu (within
+one font unit) and then read the same way.
 
 How a quadratic TrueType outline becomes a QK outline (what a QK designer would draw):
 - Every on-curve point of the TrueType contour, explicit or implied (the midpoint between
@@ -152,11 +154,27 @@ def qk_contour(segs):
     return merged
 
 
-def glyph_points(glyf, name):
-    g = glyf[name]
-    if g.numberOfContours == 0:
-        return []
-    coords, ends, flags = g.getCoordinates(glyf)
+def quadratic_glyph(font, name):
+    """A CFF glyph as a quadratic TrueType glyph (fontTools' cu2qu, within 1 unit),
+    its contours turned the TrueType way."""
+    from fontTools.pens.cu2quPen import Cu2QuPen
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    pen = TTGlyphPen(None)
+    font.getGlyphSet()[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+    return pen.glyph()
+
+
+def glyph_points(glyf, name, font=None):
+    if glyf is None:
+        g = quadratic_glyph(font, name)
+        if g.numberOfContours == 0:
+            return []
+        coords, ends, flags = g.coordinates, g.endPtsOfContours, g.flags
+    else:
+        g = glyf[name]
+        if g.numberOfContours == 0:
+            return []
+        coords, ends, flags = g.getCoordinates(glyf)
     points = []
     begin = 0
     for end in ends:
@@ -171,13 +189,14 @@ def main():
         sys.exit("usage: make_real_glyphs.py FONT.ttf OUTPUT.qkg")
     font_path, out_path = sys.argv[1], sys.argv[2]
     font = TTFont(font_path)
-    glyf = font["glyf"]
+    # OpenType CFF fonts (TeX Gyre, Latin Modern) go through cu2qu.
+    glyf = font["glyf"] if "glyf" in font else None
     hmtx = font["hmtx"]
     order = font.getGlyphOrder()
     lines = ["korrin-qk-glyphs 1", "font " + font_path,
              "unitsPerEm %d" % font["head"].unitsPerEm]
     for index, name in enumerate(order):
-        pts = glyph_points(glyf, name)
+        pts = glyph_points(glyf, name, font)
         advance, lsb = hmtx[name]
         lines.append("glyph %d %s %d %d %d" % (index, name, advance, lsb, len(pts)))
         lines.extend("%d %d %d" % (k, x, y) for k, x, y in pts)
