@@ -29,3 +29,23 @@ if(TARGET Corvex)
   set_tests_properties(corvex_contouring_font_curves_vs_shapely PROPERTIES LABELS outside
                        FIXTURES_REQUIRED real_glyphs)
 endif()
+# Seven more fonts at the 15000 body, +10, +40, -15 and +120 per 1000 em, one test a font:
+# no glyph comes back unchanged or empty without its status; the agreement with Shapely is
+# measured and listed (check_contouring_fonts_shapely.py).
+if(TARGET Corvex)
+  foreach(_font /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+                /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
+                /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
+                /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+                /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf
+                /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf
+                /usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf)
+    get_filename_component(_name ${_font} NAME_WE)
+    add_test(NAME corvex_contouring_${_name}_vs_shapely
+             COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_contouring_fonts_shapely.py
+                     $<TARGET_FILE:probe_contouring>
+                     ${CMAKE_BINARY_DIR}/contouring_fonts/${_name} ${_font})
+    set_tests_properties(corvex_contouring_${_name}_vs_shapely PROPERTIES LABELS outside
+                         TIMEOUT 900)
+  endforeach()
+endif()
