@@ -11,6 +11,7 @@ difference over the area of the reference) is within 1 %, and the results whose 
 cross each other.
 
 usage: check_contouring_fonts_shapely.py PROBE WORK_DIR FONT... [--min-share P]
+                                         [--distance D]   (one of the four alone)
 The test fails when a glyph comes back unchanged without a status, when an empty result
 comes without status 3, or when the share within 1 % falls below P (percent)."""
 import os
@@ -116,6 +117,11 @@ def main():
         i = args.index("--min-share")
         min_share = float(args[i + 1])
         del args[i:i + 2]
+    distances = DISTANCES
+    if "--distance" in args:
+        i = args.index("--distance")
+        distances = (int(args[i + 1]),)
+        del args[i:i + 2]
     probe, work, fonts = args[0], args[1], args[2:]
     os.makedirs(work, exist_ok=True)
     failures = 0
@@ -127,7 +133,7 @@ def main():
         factor = BODY / upm
         scaled = os.path.join(work, base + ".15000.qkg")
         write_scaled(glyphs, order, factor, scaled)
-        for d in DISTANCES:
+        for d in distances:
             units = d * BODY / 1000.0
             out = subprocess.run([probe, scaled, "11", str(units)], capture_output=True,
                                  text=True, check=True).stdout
