@@ -5,9 +5,21 @@
 #pragma once
 #include "afx_win.h"
 
+// What an owner-drawn control is asked to paint (itemState: ODS_* bits).
+constexpr UINT ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 1, ODS_DISABLED = 4, ODS_FOCUS = 0x10;
+struct DRAWITEMSTRUCT {
+  UINT CtlType, CtlID, itemID, itemAction, itemState;
+  HWND hwndItem;
+  class CDC* pDC;  // the device to draw into (MM_TEXT pixels of the control)
+  RECT rcItem;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
  public:
+  // An owner-drawn button (BS_OWNERDRAW) paints itself through this.
+  virtual void DrawItem(LPDRAWITEMSTRUCT dis) { (void)dis; }
   int GetCheck() const;
   void SetCheck(int check);
   UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }

@@ -29,6 +29,10 @@ class CFileException : public CException {
          lockViolation, diskFull, endOfFile };
   CFileException(int cause = none, int osError = -1, const char* file = nullptr)
       : m_cause(cause), m_lOsError(osError), m_strFileName(file) {}
+  // The framework's message box for the error, naming the file.
+  int ReportError(UINT type = 0x30 /* MB_ICONEXCLAMATION */) const;
+  // The cause of a C library error number (errno).
+  static int ErrnoToCause(int error);
   int m_cause;
   LONG m_lOsError;
   CString m_strFileName;

@@ -44,7 +44,7 @@ constexpr DWORD DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, DS_CENTER = 0x800;
 // Buttons.
 constexpr DWORD BS_PUSHBUTTON = 0, BS_DEFPUSHBUTTON = 1, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3,
                 BS_RADIOBUTTON = 4, BS_3STATE = 5, BS_AUTO3STATE = 6, BS_GROUPBOX = 7,
-                BS_AUTORADIOBUTTON = 9, BS_TYPEMASK = 0xF;
+                BS_AUTORADIOBUTTON = 9, BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF;
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 // Edits.
 constexpr DWORD ES_LEFT = 0, ES_CENTER = 1, ES_RIGHT = 2, ES_MULTILINE = 4, ES_UPPERCASE = 8,
@@ -63,7 +63,7 @@ constexpr DWORD LVS_ICON = 0, LVS_REPORT = 1, LVS_SMALLICON = 2, LVS_LIST = 3, L
                 LVS_SINGLESEL = 4, LVS_SHOWSELALWAYS = 8, LVS_SORTASCENDING = 0x10,
                 LVS_SORTDESCENDING = 0x20, LVS_NOCOLUMNHEADER = 0x4000;
 // Static controls.
-constexpr DWORD SS_LEFT = 0, SS_CENTER = 1, SS_RIGHT = 2;
+constexpr DWORD SS_LEFT = 0, SS_CENTER = 1, SS_RIGHT = 2, SS_BLACKFRAME = 7;
 
 // Notification codes (WM_COMMAND high word; WM_NOTIFY codes as UINT).
 constexpr UINT BN_CLICKED = 0, BN_DOUBLECLICKED = 5;
@@ -216,6 +216,11 @@ class CWnd : public CCmdTarget {
   virtual void OnPaint(class CDC* dc) { (void)dc; }
   // Paints the window now, into the given device, or into its own raster when null.
   void PaintNow(class CDC* into);
+  // A device on the window's client area outside a paint (MM_TEXT pixels): what is
+  // drawn stays on the window, over its own look, until it is drawn over again or the
+  // window changes size. Release it with ReleaseDC, which shows the drawing.
+  class CDC* GetDC();
+  int ReleaseDC(class CDC* dc);
 
   // Message handlers.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
@@ -298,4 +303,8 @@ std::string ExeFolder();
 void EnsureGuiApplication();
 // Installs the Qt implementation of the UI-services seam (real dialogs).
 void InstallQtUi();
+// The window as it shows on the screen now: saved as a PNG, or one pixel of it
+// (0 outside the window).
+bool SaveWindowImage(HWND hwnd, const char* path);
+COLORREF GetWindowPixel(HWND hwnd, int x, int y);
 }  // namespace platform

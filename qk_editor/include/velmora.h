@@ -10,6 +10,7 @@
 #include "afx_dialog.h"
 #include "afx_frame.h"
 #include "big_scroll_view.h"
+#include "editor_dialogs.h"
 #include "file_access.h"
 #include "qk_char_data.h"
 #include "velmora_settings.h"
@@ -114,10 +115,8 @@ class CVelmoraApp : public CWinApp {
   VelmoraColors m_factoryColors;
   VelmoraPrintOptions m_print;
   VelmoraBackgrounds m_backgrounds;
-  HGLOBAL m_hHorzGuides = nullptr;
-  int m_nHorzGuides = 0;
-  HGLOBAL m_hVertGuides = nullptr;
-  int m_nVertGuides = 0;
+  GuideLineList m_horzGuideLines;  // y positions
+  GuideLineList m_vertGuideLines;  // x positions
 
   // Window tracking.
   CView* m_pActiveView = nullptr;
@@ -310,6 +309,9 @@ class CMeasurementDlg : public CModelessFrameDlg {
   CMeasurementDlg() : CModelessFrameDlg(IDD_MEASUREMENT) {}
   // TRUE while the window has the visible style (writers transfer only then).
   BOOL IsVisible() const { return IsWindowVisible(); }
+  // Takes the read-out texts of a previous and a current measured position; shown at
+  // once while the window is visible.
+  void SetReadout(const velmora::MeasuredPoint& previous, const velmora::MeasuredPoint& current);
   CString m_strPrevX{"0"}, m_strCurX{"0"}, m_strPrevY{"0"}, m_strCurY{"0"}, m_strDX{"0"}, m_strDY{"0"},
       m_strPrevKind{"0"}, m_strCurKind{"0"}, m_strDistance, m_strAngle, m_strPrevContour, m_strCurContour,
       m_strPrevNumber, m_strCurNumber;
@@ -328,22 +330,41 @@ class CXYKDlg : public CModelessFrameDlg {
 };
 
 // The character chooser (dialog 139 "Select Character"): the numbers of the font in
-// list 1000, the number typed or picked in edit 1030.
-constexpr UINT IDD_SELECT_CHARACTER = 139, ID_FILE_SELECT_CHARACTER = 32834;
+// list 1000 in index order, the number typed or picked in edit 1030, the character
+// drawn in the preview frame 1037; OK opens the character through its cell.
+constexpr UINT IDD_SELECT_CHARACTER = 139, ID_FILE_SELECT_CHARACTER = 32834, IDS_CHARACTER_NOT_FOUND = 166;
 constexpr int IDC_SELECT_LIST = 1000, IDC_SELECT_NUMBER = 1030, IDC_SELECT_PREVIEW = 1037;
 class CSelectCharacterDlg : public CModelessFrameDlg {
   DECLARE_DYNAMIC(CSelectCharacterDlg)
  public:
-  CSelectCharacterDlg() : CModelessFrameDlg(IDD_SELECT_CHARACTER) {}
+  CSelectCharacterDlg();
   BOOL OnInitDialog() override;
-  // Fills the list with the character numbers of the font of the view, ascending.
-  void FillCharacterList(HGLOBAL index, QKFontHeader header, const KorrinFileAccessParam& access,
+  void OnOK() override;
+  // Fills the list with the character numbers of the font of the view, in index order,
+  // and shows the first.
+  void FillCharacterList(HGLOBAL* indexHandle, QKFontHeader header, KorrinFileAccessParam* fileAccess,
                          CVelmoraView* view);
-  HGLOBAL m_hIndex = nullptr;
+  void OnSelchangeList1000();
+  void OnChangeEdit1030();
+  void OnPaint() { DrawPreview(); }
+  void DrawPreview();
+
+  CVelmoraView* m_pView = nullptr;
+  HGLOBAL* m_phCharIndex = nullptr;
+  QKCharData m_previewChar;
+  KorrinFileAccessParam* m_pFileAccess = nullptr;
+  CStatic m_wndPreview;  // static 1037
+  CListBox m_listChars;  // list 1000
+  int m_nCharNumber = 0;
   QKFontHeader m_header{};
-  KorrinFileAccessParam m_access{};
-  CVelmoraView* m_pFontView = nullptr;
-  CListBox m_list;  // list 1000
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  int NumberAt(int line) const;
+  void ShowLine(int line, bool writeEdit);
+  bool m_bFilling = false;
 };
 
 // The splash window: shown over the main frame at start (unless the command line runs

@@ -96,6 +96,13 @@ struct VelmoraBackgrounds {
   int CurrentFormat = 0;
 };
 
+// A program-wide list of guide lines: a movable block of 32-bit positions in font
+// units (null while the list never held a line) and the number of lines.
+struct GuideLineList {
+  HGLOBAL m_hLines = nullptr;
+  int m_nCount = 0;
+};
+
 // The files of the colour and raster tables of the filled display.
 namespace velmora {
 constexpr int kFixedRasters = 256;

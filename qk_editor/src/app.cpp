@@ -156,8 +156,8 @@ CVelmoraApp::~CVelmoraApp() {
   platform::ReleaseDocTemplates();
   m_pDocTemplate = nullptr;
   platform::ForgetUpdateHandlers(this);
-  FreeHandle(&m_hHorzGuides);
-  FreeHandle(&m_hVertGuides);
+  FreeHandle(&m_horzGuideLines.m_hLines);
+  FreeHandle(&m_vertGuideLines.m_hLines);
   if (pColTable == &m_colorTable) pColTable = nullptr;
   if (pRasterFile == &m_rasterTable) pRasterFile = nullptr;
   delete m_pUnitTable;
@@ -213,9 +213,9 @@ BOOL CVelmoraApp::PreTranslateMessage(MSG* msg) {
 int CVelmoraApp::ExitInstance() {
   CSplashWnd::ReleaseSplashScreen();
   if (m_bSettingsRead) SaveSettings();
-  FreeHandle(&m_hHorzGuides);
-  FreeHandle(&m_hVertGuides);
-  m_nHorzGuides = m_nVertGuides = 0;
+  FreeHandle(&m_horzGuideLines.m_hLines);
+  FreeHandle(&m_vertGuideLines.m_hLines);
+  m_horzGuideLines.m_nCount = m_vertGuideLines.m_nCount = 0;
   if (m_bTablesLoaded) SaveRasterTables();
   m_bSettingsRead = FALSE;
   return 0;
@@ -279,8 +279,8 @@ void CVelmoraApp::LoadSettings() {
       pos[n] = getInt("GuideLines", key, 0);
     }
   };
-  readGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_hHorzGuides, m_nHorzGuides);
-  readGuides("TotalVertGuideLine", "VertGuideLine%d", m_hVertGuides, m_nVertGuides);
+  readGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_horzGuideLines.m_hLines, m_horzGuideLines.m_nCount);
+  readGuides("TotalVertGuideLine", "VertGuideLine%d", m_vertGuideLines.m_hLines, m_vertGuideLines.m_nCount);
   for (const char* name : {"InstallationDir", "ArchiveDialog", "CharListPath"}) {
     const bool archive = std::strcmp(name, "ArchiveDialog") == 0;
     const auto v = platform::Registry::GetString(m_strRegistryKey, name);
@@ -323,8 +323,8 @@ void CVelmoraApp::SaveSettings() {
       putInt("GuideLines", key, pos[n]);
     }
   };
-  writeGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_hHorzGuides, m_nHorzGuides);
-  writeGuides("TotalVertGuideLine", "VertGuideLine%d", m_hVertGuides, m_nVertGuides);
+  writeGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_horzGuideLines.m_hLines, m_horzGuideLines.m_nCount);
+  writeGuides("TotalVertGuideLine", "VertGuideLine%d", m_vertGuideLines.m_hLines, m_vertGuideLines.m_nCount);
   for (const PrintFloat& f : kPrintFloats)
     WriteProfileString("PrintOptions", f.key, FloatText(m_print.*f.member).c_str());
   for (const PrintInt& i : kPrintInts) putInt("PrintOptions", i.key, m_print.*i.member);

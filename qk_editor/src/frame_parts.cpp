@@ -8,7 +8,6 @@
 IMPLEMENT_DYNAMIC(CModelessFrameDlg, CDialog)
 IMPLEMENT_DYNAMIC(CMeasurementDlg, CModelessFrameDlg)
 IMPLEMENT_DYNAMIC(CXYKDlg, CModelessFrameDlg)
-IMPLEMENT_DYNAMIC(CSelectCharacterDlg, CModelessFrameDlg)
 IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
 
 BOOL CModelessFrameDlg::CreateHidden() {
@@ -35,34 +34,23 @@ void CMeasurementDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, 1058, m_strCurNumber);
 }
 
-BOOL CSelectCharacterDlg::OnInitDialog() {
-  CModelessFrameDlg::OnInitDialog();
-  m_list.SubclassDlgItem(IDC_SELECT_LIST, this);
-  return TRUE;
-}
-
-void CSelectCharacterDlg::FillCharacterList(HGLOBAL index, QKFontHeader header, const KorrinFileAccessParam& access,
-                                            CVelmoraView* view) {
-  m_hIndex = index;
-  m_header = header;
-  m_access = access;
-  m_pFontView = view;
-  CListBox* list = &m_list;
-  if (!list->m_hWnd) return;
-  list->ResetContent();
-  CVelmoraDoc* doc = view ? view->GetDocument() : nullptr;
-  if (!doc) return;
-  char text[16];
-  for (int n : doc->Numbers()) {
-    std::snprintf(text, sizeof text, "%d", n);
-    list->AddString(text);
-  }
-  if (list->GetCount() > 0) {
-    list->SetCurSel(0);
-    CString first;
-    list->GetText(0, first);
-    SetDlgItemText(IDC_SELECT_NUMBER, first);
-  }
+void CMeasurementDlg::SetReadout(const velmora::MeasuredPoint& previous, const velmora::MeasuredPoint& current) {
+  const velmora::MeasurementTexts t = velmora::FormatMeasurement(previous, current);
+  m_strPrevX = t.prevX.c_str();
+  m_strCurX = t.curX.c_str();
+  m_strPrevY = t.prevY.c_str();
+  m_strCurY = t.curY.c_str();
+  m_strDX = t.dx.c_str();
+  m_strDY = t.dy.c_str();
+  m_strPrevKind = t.prevKind.c_str();
+  m_strCurKind = t.curKind.c_str();
+  m_strDistance = t.distance.c_str();
+  m_strAngle = t.angle.c_str();
+  m_strPrevContour = t.prevContour.c_str();
+  m_strCurContour = t.curContour.c_str();
+  m_strPrevNumber = t.prevNumber.c_str();
+  m_strCurNumber = t.curNumber.c_str();
+  if (IsVisible()) UpdateData(FALSE);
 }
 
 // ------------------------------------------------------------------ splash window

@@ -63,6 +63,7 @@ void velmora::RegisterResources() {
       {ID_TIP_OF_THE_DAY, "Show a tip of the day\nTip of the Day"},
   });
   QkEditorRegisterDialogResources();
+  velmora::RegisterEditorDialogResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
@@ -100,8 +101,8 @@ void velmora::RegisterResources() {
          {IDD_SELECT_CHARACTER, "Select Character", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 150,
           {{0, "STATIC", "QK Number", WS_VISIBLE, 7, 9, 40, 8},
            {IDC_SELECT_NUMBER, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 7, 50, 12},
-           {IDC_SELECT_LIST, "LISTBOX", "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 7, 24, 93, 100},
-           {IDC_SELECT_PREVIEW, "STATIC", "", WS_VISIBLE | WS_BORDER, 108, 24, 85, 100},
+           {IDC_SELECT_LIST, "LISTBOX", "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 24, 93, 100},
+           {IDC_SELECT_PREVIEW, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 108, 24, 85, 100},
            {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 86, 130, 50, 14},
            {IDCANCEL, "BUTTON", "Cancel", WS_VISIBLE | WS_TABSTOP, 143, 130, 50, 14}}},
          {IDD_MEASURE_BAR, "Measurment", WS_CHILD, 0, 0, 330, 12,

@@ -18,7 +18,7 @@ void CVelmoraView::OnFileSelectCharacter() {
   CVelmoraDoc* doc = GetDocument();
   if (!main || !doc) return;
   main->m_dlgSelectCharacter.ShowWindow(SW_SHOW);
-  main->m_dlgSelectCharacter.FillCharacterList(doc->m_hIndex, doc->m_header, doc->m_file, this);
+  main->m_dlgSelectCharacter.FillCharacterList(&doc->m_hIndex, doc->m_header, &doc->m_file, this);
 }
 
 CVelmoraView::~CVelmoraView() {

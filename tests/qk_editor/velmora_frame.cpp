@@ -167,7 +167,9 @@ TEST_F(FrameTest, ModelessDialogsLiveHiddenWithTheFrame) {
     EXPECT_EQ(dialogs[i]->GetTemplateId(), templates[i]);
     EXPECT_FALSE(dialogs[i]->IsWindowVisible());
     EXPECT_EQ(dialogs[i]->GetParent(), nullptr) << "made without a parent";
-    // Shown and hidden; OK and Cancel only hide, the window stays.
+    // Shown and hidden; OK and Cancel only hide, the window stays. (The chooser's OK
+    // first wants a number in its field.)
+    if (templates[i] == IDD_SELECT_CHARACTER) dialogs[i]->SetDlgItemText(IDC_SELECT_NUMBER, "65");
     dialogs[i]->ShowWindow(SW_SHOW);
     EXPECT_TRUE(dialogs[i]->IsWindowVisible());
     dialogs[i]->OnOK();
@@ -208,7 +210,7 @@ TEST_F(FrameTest, SelectCharacterShowsTheChooserWithTheFontsNumbers) {
   EXPECT_FALSE(d.IsWindowVisible());
   ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SELECT_CHARACTER));
   EXPECT_TRUE(d.IsWindowVisible());
-  CListBox* list = &d.m_list;
+  CListBox* list = &d.m_listChars;
   ASSERT_NE(list->m_hWnd, nullptr);
   const std::vector<int>& numbers = ActiveView()->GetDocument()->Numbers();
   ASSERT_EQ(list->GetCount(), static_cast<int>(numbers.size()));
@@ -217,8 +219,8 @@ TEST_F(FrameTest, SelectCharacterShowsTheChooserWithTheFontsNumbers) {
     list->GetText(i, s);
     EXPECT_EQ(s.str(), std::to_string(numbers[static_cast<size_t>(i)]));
   }
-  EXPECT_EQ(d.m_pFontView, ActiveView());
-  EXPECT_EQ(d.m_hIndex, ActiveView()->GetDocument()->m_hIndex);
+  EXPECT_EQ(d.m_pView, ActiveView());
+  EXPECT_EQ(d.m_phCharIndex, &ActiveView()->GetDocument()->m_hIndex);
   CString typed;
   d.GetDlgItemText(IDC_SELECT_NUMBER, typed);
   EXPECT_EQ(typed.str(), std::to_string(numbers.front()));

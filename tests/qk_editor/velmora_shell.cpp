@@ -67,8 +67,8 @@ TEST_F(ShellTest, MissingProfileGivesTheDefaultsAndTheFirstExitWritesEveryKey) {
   EXPECT_EQ(app->m_settings.Extra1, 0xFF0000u) << "the pairs without a key start as (0, blue)";
   EXPECT_FLOAT_EQ(app->m_settings.fZoomFactor, 2.0f);
   EXPECT_FLOAT_EQ(app->m_settings.iSensitiveOfSelection, 10.0f);
-  EXPECT_EQ(app->m_nHorzGuides, 0);
-  EXPECT_EQ(app->m_hHorzGuides, nullptr);
+  EXPECT_EQ(app->m_horzGuideLines.m_nCount, 0);
+  EXPECT_EQ(app->m_horzGuideLines.m_hLines, nullptr);
   EXPECT_EQ(app->m_backgrounds.QKFileName[0], '\0');
   // The factory blocks hold the factory column.
   EXPECT_EQ(app->m_factory.iDisconnectorOverlap, 100);
@@ -115,10 +115,10 @@ TEST_F(ShellTest, SettingsOfEverySectionAreReadAtTheNextStart) {
   app->m_backgrounds.QKCharNum = 33;
   std::snprintf(app->m_backgrounds.SCFileName, 256, "%s", (dir / "gone.sc").c_str());
   app->m_backgrounds.CurrentFormat = 2;
-  app->m_nHorzGuides = 2;
-  GetMemory(&app->m_hHorzGuides, 8);
+  app->m_horzGuideLines.m_nCount = 2;
+  GetMemory(&app->m_horzGuideLines.m_hLines, 8);
   {
-    HandleClass g(app->m_hHorzGuides, 1);
+    HandleClass g(app->m_horzGuideLines.m_hLines, 1);
     static_cast<std::int32_t*>(g.Lock())[0] = 700;
     static_cast<std::int32_t*>(g.Lock())[1] = -250;
   }
@@ -137,13 +137,13 @@ TEST_F(ShellTest, SettingsOfEverySectionAreReadAtTheNextStart) {
   EXPECT_EQ(app->m_backgrounds.QKCharNum, 33);
   EXPECT_STREQ(app->m_backgrounds.SCFileName, "") << "a file that does not exist is dropped";
   EXPECT_EQ(app->m_backgrounds.CurrentFormat, 2);
-  ASSERT_EQ(app->m_nHorzGuides, 2);
+  ASSERT_EQ(app->m_horzGuideLines.m_nCount, 2);
   {
-    HandleClass g(app->m_hHorzGuides, 1);
+    HandleClass g(app->m_horzGuideLines.m_hLines, 1);
     EXPECT_EQ(static_cast<std::int32_t*>(g.Lock())[0], 700);
     EXPECT_EQ(static_cast<std::int32_t*>(g.Lock())[1], -250);
   }
-  EXPECT_EQ(app->m_nVertGuides, 0);
+  EXPECT_EQ(app->m_vertGuideLines.m_nCount, 0);
   app->ResetPrintOptions();
   EXPECT_FLOAT_EQ(app->m_print.CharSize, 150.0f);
   EXPECT_FLOAT_EQ(app->m_print.TextHeight, 1.0f);
@@ -333,6 +333,7 @@ TEST_F(ShellTest, NewCharacterAddsAnEmptyCellToTheActiveFont) {
     EXPECT_TRUE(ui.shown.empty());
   }
   EXPECT_EQ(view->CellCount(), 31);
+  EXPECT_EQ(view->GetDocument()->m_header.Word(QKFontHeader::kCharCount), 31) << "the new character counted once";
   const auto& numbers = view->GetDocument()->Numbers();
   const int index = static_cast<int>(std::find(numbers.begin(), numbers.end(), 100) - numbers.begin());
   ASSERT_LT(index, 31);

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "ui_services.h"
 
 namespace {
 int cause_of(int err) {
@@ -427,4 +431,52 @@ BOOL CArchive::ReadString(CString& line) {
   if (!s.empty() && s.back() == '\r') s.pop_back();
   line = CString(std::move(s));
   return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------
+// File error messages
+
+int CFileException::ErrnoToCause(int error) {
+  switch (error) {
+    case 0: return none;
+    case ENOENT: return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EISDIR: return badPath;
+    case EMFILE:
+    case ENFILE: return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return accessDenied;
+    case ENOSPC:
+    case EDQUOT: return diskFull;
+    case EIO: return hardIO;
+    case EBUSY:
+    case ETXTBSY: return sharingViolation;
+    default: return genericException;
+  }
+}
+
+int CFileException::ReportError(UINT type) const {
+  const char* format = nullptr;
+  switch (m_cause) {
+    case fileNotFound: format = "%s was not found."; break;
+    case badPath: format = "%s contains an incorrect path."; break;
+    case tooManyOpenFiles: format = "%s could not be opened because there are too many open files."; break;
+    case accessDenied: format = "Access to %s was denied."; break;
+    case invalidFile: format = "An invalid file handle was associated with %s."; break;
+    case directoryFull: format = "%s could not be created because the directory is full."; break;
+    case badSeek: format = "Seek failed on %s."; break;
+    case hardIO: format = "A hardware I/O error was reported while accessing %s."; break;
+    case sharingViolation: format = "A sharing violation occurred while accessing %s."; break;
+    case lockViolation: format = "A locking violation occurred while accessing %s."; break;
+    case diskFull: format = "Disk full while accessing %s."; break;
+    case endOfFile: format = "An attempt was made to access %s past its end."; break;
+    default: format = "An unexpected error occurred while accessing %s."; break;
+  }
+  const std::string name = m_strFileName.IsEmpty() ? std::string("an unnamed file") : m_strFileName.str();
+  std::string text(std::snprintf(nullptr, 0, format, name.c_str()) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, name.c_str());
+  text.pop_back();
+  return AfxMessageBox(text, type);
 }

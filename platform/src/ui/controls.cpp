@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include "afx_ctrl.h"
+#include "raster_dc.h"
 #include "ui_internal.h"
 
 using namespace platform::ui;
@@ -129,6 +131,35 @@ void keep_selection(QComboBox* c, int sel, const QString& editText) {
 // ---------------------------------------------------------------------------------------
 // Creating controls
 
+namespace {
+// An owner-drawn push button: its bound button object paints it (DrawItem).
+class OwnerDrawButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    WndCore* c = Core(this);
+    auto* button = c ? dynamic_cast<CButton*>(c->bound) : nullptr;
+    if (!button) {
+      QPushButton::paintEvent(e);
+      return;
+    }
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(palette().color(QPalette::Button));
+    {
+      CRasterDC dc(&image);
+      DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(c->id), 0, ODA_DRAWENTIRE,
+                         (isDown() ? ODS_SELECTED : 0u) | (isEnabled() ? 0u : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0u),
+                         H(this), &dc, RECT{0, 0, width(), height()}};
+      button->DrawItem(&dis);
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+  }
+};
+}  // namespace
+
 QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, const char* text, DWORD style,
                                      int x, int y, int cx, int cy) {
   const std::string k = cls ? cls : "STATIC";
@@ -155,6 +186,11 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
       QObject::connect(b, &QRadioButton::clicked, b, [b](bool) { NotifyParent(b, BN_CLICKED); });
     } else if (type == BS_GROUPBOX) {
       w = new QGroupBox(Q(text), parent);
+    } else if (type == BS_OWNERDRAW) {
+      auto* b = new OwnerDrawButton(Q(text), parent);
+      b->setAutoDefault(false);
+      w = b;
+      QObject::connect(b, &QPushButton::clicked, b, [b](bool) { NotifyParent(b, BN_CLICKED); });
     } else {
       auto* b = new QPushButton(Q(text), parent);
       b->setAutoDefault(false);
@@ -203,6 +239,9 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
     c->setEditable((style & 3) != CBS_DROPDOWNLIST);
     c->setInsertPolicy(QComboBox::NoInsert);
     if (c->lineEdit()) {
+      // The system's combo boxes neither complete typed text nor pick an item on Enter.
+      c->setCompleter(nullptr);
+      QObject::disconnect(c->lineEdit(), &QLineEdit::returnPressed, c, nullptr);
       c->lineEdit()->setMaxLength(32767);
       QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
                        [c](const QString&) { NotifyParent(c, CBN_EDITCHANGE); });
@@ -212,6 +251,27 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
       NotifyParent(c, CBN_SELENDOK);
     });
     w = c;
+    if ((style & 3) == CBS_SIMPLE) {
+      // A simple combo: its edit field, and its list always shown below it.
+      auto* list = new QListView(parent);
+      list->setModel(c->model());
+      list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      list->setFocusPolicy(Qt::NoFocus);
+      const int field = std::min(cy, c->sizeHint().height());
+      list->setGeometry(x, y + field, cx, std::max(0, cy - field));
+      list->setVisible(style & WS_VISIBLE);
+      QObject::connect(list, &QListView::clicked, c, [c](const QModelIndex& i) {
+        c->setCurrentIndex(i.row());
+        emit c->activated(i.row());
+      });
+      QObject::connect(c, qOverload<int>(&QComboBox::currentIndexChanged), list,
+                       [c, list](int row) { list->setCurrentIndex(c->model()->index(row, 0)); });
+      new WndCore(w, id, kind, style | WS_CHILD);
+      w->setGeometry(x, y, cx, field);
+      w->setEnabled(!(style & WS_DISABLED));
+      w->setVisible(style & WS_VISIBLE);
+      return w;
+    }
   } else if (EqualNoCase(k, "SysListView32")) {
     kind = "SysListView32";
     auto* t = new QTreeWidget(parent);

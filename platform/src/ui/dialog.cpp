@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -49,6 +50,30 @@ class DialogWindow : public QDialog {
     } else {
       QDialog::accept();
     }
+  }
+ protected:
+  // Enter sends the command of the default push button, also of a hidden one (a
+  // dialog may keep one only to take the key), or IDOK when there is none.
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool plain = !e->modifiers() || (e->modifiers() & Qt::KeypadModifier && e->key() == Qt::Key_Enter);
+    CWnd* w = CWnd::FromHandlePermanent(H(this));
+    if (!enter || !plain || !w) {
+      QDialog::keyPressEvent(e);
+      return;
+    }
+    int id = IDOK;
+    HWND from = nullptr;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+      WndCore* c = Core(b);
+      if (!c || !(b->isDefault() || (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)) continue;
+      if (!b->isEnabled()) return;
+      id = c->id;
+      from = H(b);
+      break;
+    }
+    DispatchScope scope;
+    w->SendCommandFrom(id, BN_CLICKED, from);
   }
 };
 

@@ -2,6 +2,7 @@
 // notification dispatch shared by the window, dialog and control sources.
 #pragma once
 #include <QEvent>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,10 @@ class WndCore : public QObject {
   CWnd* bound = nullptr;
   std::unique_ptr<CWnd> plain;
   int paints = 0;
+  // What the program drew on the client area outside a paint (GetDC), shown over the
+  // window's own look.
+  std::unique_ptr<QImage> clientImage;
+  bool inClientPaint = false;
   bool redraw = true;
 };
 

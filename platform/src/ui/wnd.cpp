@@ -122,6 +122,24 @@ bool WndCore::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Paint:
       ++paints;
+      if (clientImage && watched == widget && !inClientPaint) {
+        // The window paints its own look first, then the program's drawing over it.
+        inClientPaint = true;
+        static_cast<QObject*>(widget)->event(event);
+        inClientPaint = false;
+        if (clientImage->size() == widget->size()) {
+          QPainter p(widget);
+          p.drawImage(0, 0, *clientImage);
+        }
+        return true;
+      }
+      break;
+    case QEvent::FocusIn:
+      if (watched == widget || (widget->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
+        if (windowClass == "COMBOBOX") NotifyParent(widget, CBN_SETFOCUS);
+        else if (windowClass == "EDIT") NotifyParent(widget, EN_SETFOCUS);
+        else if (windowClass == "LISTBOX") NotifyParent(widget, LBN_SETFOCUS);
+      }
       break;
     case QEvent::FocusOut:
       if (watched == widget || (widget->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
@@ -662,6 +680,55 @@ void CWnd::PaintNow(CDC* into) {
     return;
   }
   if (QWidget* w = W(m_hWnd)) w->repaint();
+}
+
+namespace {
+// The device of GetDC: draws into the window's kept client image.
+class ClientDC : public CRasterDC {
+ public:
+  ClientDC(QImage* image, HWND hwnd) : CRasterDC(image), m_hwnd(hwnd) {}
+  HWND m_hwnd;
+};
+}  // namespace
+
+CDC* CWnd::GetDC() {
+  WndCore* c = Core(m_hWnd);
+  if (!c) return nullptr;
+  const QSize size = c->widget->size().expandedTo(QSize(1, 1));
+  if (!c->clientImage || c->clientImage->size() != size) {
+    c->clientImage = std::make_unique<QImage>(size, QImage::Format_RGB32);
+    c->clientImage->fill(Qt::white);
+  }
+  return new ClientDC(c->clientImage.get(), m_hWnd);
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+  auto* client = dynamic_cast<ClientDC*>(dc);
+  if (!client) return 0;
+  QWidget* w = Core(client->m_hwnd) ? W(client->m_hwnd) : nullptr;
+  delete client;
+  if (w) w->update();
+  return 1;
+}
+
+bool platform::SaveWindowImage(HWND hwnd, const char* path) {
+  QWidget* w = W(hwnd);
+  if (!w || !path || !Core(w)) return false;
+  QApplication::processEvents();
+  return w->grab().save(Q(path), "PNG");
+}
+
+COLORREF platform::GetWindowPixel(HWND hwnd, int x, int y) {
+  QWidget* w = W(hwnd);
+  if (!w || !Core(w)) return 0;
+  QApplication::processEvents();
+  const QImage image = w->grab().toImage();
+  // The grab is at the device pixel ratio of the screen.
+  const qreal ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
+  const int px_x = static_cast<int>(x * ratio), px_y = static_cast<int>(y * ratio);
+  if (x < 0 || y < 0 || px_x >= image.width() || px_y >= image.height()) return 0;
+  const QRgb px = image.pixel(px_x, px_y);
+  return RGB(qRed(px), qGreen(px), qBlue(px));
 }
 
 BOOL CWnd::DestroyWindow() {

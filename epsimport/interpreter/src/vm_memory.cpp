@@ -1,0 +1,275 @@
+#include "vm_memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+VM_State_Record VM_State;
+
+namespace {
+
+// A private zone: the blocks it handed out, so that a free can be checked and a
+// destruction can give back everything at once.
+struct Private_Zone {
+    std::unordered_map<void*, int32_t> blocks;
+    int64_t bytes = 0;
+};
+
+struct Zone_Table {
+    std::map<VM_Zone, std::unique_ptr<Private_Zone>> zones;
+    VM_Zone next_handle = 1;
+};
+
+// The private zones of the process (with the counters of VM_State, the layer's state).
+Zone_Table vm_zone_table;
+
+Zone_Table& zone_table() { return vm_zone_table; }
+
+Private_Zone* find_zone(VM_Zone zone) {
+    auto& zones = zone_table().zones;
+    auto it = zones.find(zone);
+    return it == zones.end() ? nullptr : it->second.get();
+}
+
+bool within_limit(int32_t size) {
+    if (VM_State.VM_Limit_Suspended > 0) {
+        return static_cast<int64_t>(VM_State.VM_Used) + size <= INT32_MAX;
+    }
+    return static_cast<int64_t>(VM_State.VM_Used) + size <= VM_State.VM_Limit;
+}
+
+void out_of_memory() {
+    VM_Print_Usage();
+    LIB_Signal(0);
+}
+
+}  // namespace
+
+void VM_Set_Limit(int32_t bytes) {
+    VM_State.VM_Limit = bytes < 1 ? VM_Default_Limit : bytes;
+}
+
+void* VM_Alloc(int32_t size, VM_Zone zone) {
+    if (size < 1) {
+        return nullptr;
+    }
+    Private_Zone* pz = nullptr;
+    if (zone != 0) {
+        pz = find_zone(zone);
+        if (pz == nullptr) {
+            out_of_memory();
+            return nullptr;
+        }
+    }
+    if (!within_limit(size)) {
+        out_of_memory();
+        return nullptr;
+    }
+    void* block = std::calloc(1, static_cast<size_t>(size));
+    if (block == nullptr) {
+        out_of_memory();
+        return nullptr;
+    }
+    if (pz != nullptr) {
+        pz->blocks.emplace(block, size);
+        pz->bytes += size;
+    }
+    VM_State.VM_Used += size;
+    if (VM_State.VM_Used > VM_State.VM_Peak) {
+        VM_State.VM_Peak = VM_State.VM_Used;
+    }
+    return block;
+}
+
+void VM_Free(int32_t size, void* block, VM_Zone zone) {
+    if (size < 1 || block == nullptr) {
+        return;
+    }
+    if (zone != 0) {
+        Private_Zone* pz = find_zone(zone);
+        auto it = pz == nullptr ? decltype(pz->blocks)::iterator{} : pz->blocks.find(block);
+        if (pz == nullptr || it == pz->blocks.end()) {
+            LIB_Signal(0);  // the zone refuses a block it did not hand out
+            return;
+        }
+        pz->bytes -= it->second;
+        pz->blocks.erase(it);
+    }
+    std::free(block);
+    VM_State.VM_Used -= size;
+}
+
+void* VM_Alloc_Into(int32_t size, void** variable, VM_Zone zone) {
+    void* block = VM_Alloc(size, zone);
+    if (variable != nullptr) {
+        *variable = block;
+    }
+    return block;
+}
+
+void* VM_Alloc_Block(int32_t size, VM_Zone zone) { return VM_Alloc(size, zone); }
+
+void VM_Free_Into(int32_t size, void** variable, VM_Zone zone) {
+    if (variable == nullptr) {
+        return;
+    }
+    VM_Free(size, *variable, zone);
+    *variable = nullptr;
+}
+
+void* VM_Realloc(int32_t old_size, int32_t new_size, void* block, VM_Zone zone) {
+    void* fresh = nullptr;
+    if (new_size >= 1) {
+        fresh = VM_Alloc(new_size, zone);
+        if (fresh == nullptr) {
+            return nullptr;  // the old block is kept
+        }
+        int32_t keep = old_size < new_size ? old_size : new_size;
+        if (block != nullptr && keep > 0) {
+            std::memcpy(fresh, block, static_cast<size_t>(keep));
+        }
+    }
+    if (old_size >= 1) {
+        VM_Free(old_size, block, zone);
+    }
+    return fresh;
+}
+
+void* VM_Realloc_Into(int32_t old_size, int32_t new_size, void** variable, VM_Zone zone) {
+    if (variable == nullptr) {
+        return nullptr;
+    }
+    void* fresh = VM_Realloc(old_size, new_size, *variable, zone);
+    if (fresh != nullptr || new_size < 1) {
+        *variable = fresh;
+    }
+    return fresh;
+}
+
+void* VM_Append_Block(const void* source, int32_t n, void** buffer, const int32_t* used,
+                      VM_Zone zone) {
+    if (buffer == nullptr || n < 1) {
+        return buffer == nullptr ? nullptr : *buffer;
+    }
+    if (*buffer == nullptr) {
+        void* block = VM_Alloc(n, zone);
+        if (block == nullptr) {
+            return nullptr;
+        }
+        VM_Copy_Block(n, source, block);
+        *buffer = block;
+        return block;
+    }
+    int32_t have = used == nullptr ? 0 : *used;
+    if (have < 0 || static_cast<int64_t>(have) + n > INT32_MAX) {
+        return nullptr;
+    }
+    void* grown = VM_Realloc(have, have + n, *buffer, zone);
+    if (grown == nullptr) {
+        return nullptr;
+    }
+    VM_Copy_Block(n, source, static_cast<uint8_t*>(grown) + have);
+    *buffer = grown;
+    return grown;
+}
+
+void VM_Copy_Bytes(int32_t n, const void* source, uint8_t fill, int32_t length,
+                   void* destination) {
+    if (destination == nullptr || length < 1) {
+        return;
+    }
+    std::memset(destination, fill, static_cast<size_t>(length));
+    int32_t count = n < length ? n : length;
+    if (count > 0 && source != nullptr) {
+        std::memmove(destination, source, static_cast<size_t>(count));
+    }
+}
+
+void VM_Zero_Block(int32_t n, void* block) {
+    if (n < 1 || block == nullptr) {
+        return;
+    }
+    VM_Copy_Bytes(0, nullptr, 0, n, block);
+}
+
+void VM_Fill_Block(int32_t n, void* block, uint8_t byte) {
+    if (n < 1 || block == nullptr) {
+        return;
+    }
+    VM_Copy_Bytes(0, nullptr, byte, n, block);
+}
+
+void VM_Copy_Block(int32_t n, const void* source, void* destination) {
+    if (source == nullptr || destination == nullptr || n < 1) {
+        return;
+    }
+    VM_Copy_Bytes(n, source, 0, n, destination);
+}
+
+int VM_Create_Zone(VM_Zone* zone, int32_t initial_size) {
+    if (zone == nullptr || initial_size < 0) {
+        return 0;
+    }
+    Zone_Table& table = zone_table();
+    if (table.next_handle == 0) {
+        return 0;  // handles used up
+    }
+    VM_Zone handle = table.next_handle++;
+    table.zones.emplace(handle, std::make_unique<Private_Zone>());
+    *zone = handle;
+    return 1;
+}
+
+int VM_Destroy_Zone(VM_Zone* zone) {
+    if (zone == nullptr) {
+        return 0;
+    }
+    if (*zone == 0) {
+        return 1;
+    }
+    auto& zones = zone_table().zones;
+    auto it = zones.find(*zone);
+    if (it == zones.end()) {
+        return 0;
+    }
+    // Every block still in the zone goes with it, and out of the accounting.
+    for (auto& [block, size] : it->second->blocks) {
+        std::free(block);
+        VM_State.VM_Used -= size;
+    }
+    zones.erase(it);
+    *zone = 0;
+    return 1;
+}
+
+int VM_Check_Zone(VM_Zone zone) {
+    if (zone == 0 || find_zone(zone) != nullptr) {
+        return 1;
+    }
+    std::cout << " Heap kaputt " << std::endl;
+    std::cout << " Zone " << zone << std::endl;
+    return 0;
+}
+
+void VM_Print_Usage() {
+    std::cout << "Used memory by VM_UTIL : " << VM_State.VM_Used << " "
+              << VM_State.VM_Used - VM_State.VM_Last_Reported << " (max: " << VM_State.VM_Peak
+              << ")" << std::endl;
+    VM_State.VM_Last_Reported = VM_State.VM_Used;
+}
+
+void LIB_Signal(uint32_t code) { std::cout << "LIB_Signal -> " << code << std::endl; }
+
+int32_t VM_Array_Bytes(int64_t count, int64_t element_size) {
+    if (count < 0 || element_size < 0) {
+        return -1;
+    }
+    int64_t bytes = count * element_size;
+    if (element_size != 0 && bytes / element_size != count) {
+        return -1;
+    }
+    return bytes > INT32_MAX ? -1 : static_cast<int32_t>(bytes);
+}

@@ -1,0 +1,153 @@
+// The templates and strings of the character editor's dialogs.
+#include <utility>
+#include <vector>
+
+#include "color_dialogs.h"
+#include "editor_dialogs.h"
+#include "string_table.h"
+
+namespace {
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+
+const std::vector<std::pair<UINT, std::string>>& Strings() {
+  static const std::vector<std::pair<UINT, std::string>> table = {
+      {IDS_KIND_START, "Start"},
+      {IDS_KIND_CORNER, "Corner"},
+      {IDS_KIND_CURVE, "Curve"},
+      {IDS_KIND_TANGENT, "Tangent"},
+      {166, "The selected character cannot be found !"},
+      {IDS_DEFINE_BACKGROUND_FIRST, "Please define the background character first."},
+      {IDS_COLOR_ZERO_FIXED, "this color (index 0) can not be changed"},
+      {IDS_CHARACTER_CHANGED, "Character %d  has been changed. Do you want to save it?"},
+  };
+  return table;
+}
+
+std::vector<DialogTemplate> Templates() {
+  std::vector<DialogTemplate> t;
+  t.push_back({IDD_GUIDE_LINES, "V/H Guide Lines", kDialog, 0, 0, 210, 150,
+               {{-1, "STATIC", "Vertical lines", WS_VISIBLE, 7, 7, 60, 8},
+                {IDC_GUIDE_VERT, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_SORT, 7, 18, 62, 120},
+                {-1, "STATIC", "Horizontal lines", WS_VISIBLE, 77, 7, 60, 8},
+                {IDC_GUIDE_HORZ, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_SORT, 77, 18, 62, 120},
+                {IDC_GUIDE_OK, "BUTTON", "OK", kButton, 150, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 150, 24, 50, 14},
+                {IDC_GUIDE_CLEAR_ALL, "BUTTON", "Clear All", kButton, 150, 48, 50, 14},
+                // Takes the Enter key; never shown.
+                {IDOK, "BUTTON", "NOSENCE", WS_TABSTOP | BS_DEFPUSHBUTTON, 150, 126, 50, 14}}});
+  t.push_back({IDD_MESSAGE, "Message", kDialog, 0, 0, 254, 73,
+               {{IDC_MESSAGE_TEXT, "STATIC", "", WS_VISIBLE, 7, 13, 240, 17},
+                {IDC_MESSAGE_SAVE, "BUTTON", "Save", kButton | BS_DEFPUSHBUTTON, 20, 52, 50, 14},
+                {IDC_MESSAGE_DONT_SAVE, "BUTTON", "Don't Save", kButton, 97, 52, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 174, 52, 50, 14}}});
+  t.push_back({IDD_CHARACTER_HEADER, "Character Header", kDialog, 0, 0, 186, 126,
+               {{-1, "BUTTON", "CharHeader:", WS_VISIBLE | BS_GROUPBOX, 7, 4, 118, 115},
+                {-1, "STATIC", "Total Width:", WS_VISIBLE, 14, 18, 45, 8},
+                {IDC_HDR_TOTAL, "EDIT", "", kEdit, 62, 16, 55, 12},
+                {-1, "STATIC", "LSB:", WS_VISIBLE, 14, 33, 45, 8},
+                {IDC_HDR_LSB, "EDIT", "", kEdit, 62, 31, 55, 12},
+                {-1, "STATIC", "RSB:", WS_VISIBLE, 14, 48, 45, 8},
+                {IDC_HDR_RSB, "EDIT", "", kEdit, 62, 46, 55, 12},
+                {-1, "STATIC", "Width:", WS_VISIBLE, 14, 63, 45, 8},
+                {IDC_HDR_WIDTH, "STATIC", "", WS_VISIBLE, 62, 63, 55, 8},
+                {-1, "STATIC", "XMin:", WS_VISIBLE, 14, 75, 45, 8},
+                {IDC_HDR_XMIN, "STATIC", "", WS_VISIBLE, 62, 75, 55, 8},
+                {-1, "STATIC", "XMax:", WS_VISIBLE, 14, 87, 45, 8},
+                {IDC_HDR_XMAX, "STATIC", "", WS_VISIBLE, 62, 87, 55, 8},
+                {-1, "STATIC", "YMin:", WS_VISIBLE, 14, 99, 45, 8},
+                {IDC_HDR_YMIN, "STATIC", "", WS_VISIBLE, 62, 99, 55, 8},
+                {-1, "STATIC", "YMax:", WS_VISIBLE, 14, 111 - 2, 45, 8},
+                {IDC_HDR_YMAX, "STATIC", "", WS_VISIBLE, 62, 111 - 2, 55, 8},
+                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 130, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 130, 24, 50, 14}}});
+  t.push_back({IDD_SHOW_BACKGROUND, "Show background", kDialog, 0, 0, 210, 100,
+               {{IDC_BG_QK, "BUTTON", "QK/QI background", kCheck, 10, 10, 90, 10},
+                {IDC_BG_QK_MARKS, "BUTTON", "Show QK/QI Marks", kCheck, 20, 23, 90, 10},
+                {IDC_BG_POSITION_QK, "BUTTON", "Position QK", kButton, 115, 9, 55, 14},
+                {IDC_BG_SC, "BUTTON", "SC background", kCheck, 10, 40, 90, 10},
+                {IDC_BG_POSITION_SC, "BUTTON", "Position SC", kButton, 115, 38, 55, 14},
+                {IDC_BG_BE, "BUTTON", "BE background", kCheck, 10, 57, 90, 10},
+                {IDC_BG_BE_MARKS, "BUTTON", "Show BE Marks", kCheck, 20, 70, 90, 10},
+                {IDC_BG_POSITION_BE, "BUTTON", "Position BE", kButton, 115, 56, 55, 14},
+                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 40, 82, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 110, 82, 50, 14}}});
+  t.push_back({IDD_BACKGROUND_POSITION, "Background Position", kDialog, 0, 0, 150, 100,
+               {{-1, "BUTTON", "Setting", WS_VISIBLE | BS_GROUPBOX, 7, 4, 80, 88},
+                {IDC_POS_LSB, "BUTTON", "LSB / LSB", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 14, 16, 65, 10},
+                {IDC_POS_RSB, "BUTTON", "RSB / RSB", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 31, 65, 10},
+                {IDC_POS_CENTER, "BUTTON", "Center", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 46, 65, 10},
+                {IDC_POS_XMIN, "BUTTON", "XMin", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 61, 65, 10},
+                {IDC_POS_XMAX, "BUTTON", "XMax", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 76, 65, 10},
+                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON | WS_GROUP, 94, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 94, 24, 50, 14}}});
+  t.push_back({IDD_LABEL, "Label", kDialog, 0, 0, 64, 91,
+               {{IDC_LABEL_CORNER, "BUTTON", "Corner", kButton, 7, 7, 50, 14},
+                {IDC_LABEL_CURVE, "BUTTON", "Curve", kButton, 7, 24, 50, 14},
+                {IDC_LABEL_TANGENT, "BUTTON", "Tangent", kButton, 7, 41, 50, 14},
+                {IDC_LABEL_CANCEL, "BUTTON", "Cancel", kButton, 7, 70, 50, 14}}});
+  t.push_back({IDD_EDIT_COLOR_TABLE, "Edit Color Table", kDialog, 0, 0, 220, 200,
+               {{IDC_CT_COLORS, "LISTBOX", "", kList, 7, 7, 110, 80},
+                {IDC_CT_COLOR_BUTTON, "BUTTON", "", kButton | BS_OWNERDRAW, 125, 7, 40, 40},
+                {IDC_CT_SCREENS, "LISTBOX", "", kList, 7, 95, 110, 80},
+                {IDC_CT_RASTER_SAMPLE, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 125, 95, 40, 40},
+                {-1, "STATIC", "Raster value", WS_VISIBLE, 125, 140, 50, 8},
+                {IDC_CT_RASTER_PERCENT, "EDIT", "", kEdit, 125, 150, 40, 12},
+                {-1, "STATIC", "%", WS_VISIBLE, 168, 152, 10, 8},
+                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 110, 180, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 165, 180, 50, 14}}});
+  t.push_back({IDD_CONTOUR_COLOR, "Set color for a contour", kDialog, 0, 0, 200, 190,
+               {{IDC_CT_COLORS, "LISTBOX", "", kList, 7, 7, 110, 80},
+                {IDC_CT_SCREENS, "LISTBOX", "", kList, 7, 95, 110, 80},
+                {IDC_CC_SAMPLE, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 125, 7, 65, 65},
+                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 140, 140, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 140, 160, 50, 14}}});
+  {
+    std::vector<ControlTemplate> c = {
+        {-1, "STATIC", "Disconnector Overlap", WS_VISIBLE, 7, 9, 70, 8},
+        {1002, "EDIT", "", kEdit, 80, 7, 40, 12},
+        {-1, "STATIC", "Selection sensitive", WS_VISIBLE, 7, 24, 70, 8},
+        {1016, "EDIT", "", kEdit, 80, 22, 40, 12},
+        {-1, "STATIC", "Grid Step", WS_VISIBLE, 135, 9, 60, 8},
+        {1028, "EDIT", "", kEdit, 200, 7, 40, 12},
+        {-1, "STATIC", "Cursor Shift Step", WS_VISIBLE, 135, 24, 60, 8},
+        {1029, "EDIT", "", kEdit, 200, 22, 40, 12},
+        {-1, "BUTTON", "Constraction Parameter", WS_VISIBLE | BS_GROUPBOX, 7, 40, 249, 36},
+        {-1, "STATIC", "Number of corners for star", WS_VISIBLE, 14, 54, 90, 8},
+        {1014, "EDIT", "", kEdit, 105, 52, 30, 12},
+        {-1, "STATIC", "Polygon Order", WS_VISIBLE, 145, 54, 55, 8},
+        {1013, "EDIT", "", kEdit, 205, 52, 30, 12},
+        {-1, "BUTTON", "Colors", WS_VISIBLE | BS_GROUPBOX, 7, 82, 190, 134},
+    };
+    static const char* const labels[12] = {"Pre TxtClr",     "Pre BkClr",      "QK Background", "Outline Color",
+                                           "Tangent Point",  "Start Point",    "Self-Overlap",  "Selected Point",
+                                           "SC Background",  "Fit to Guide Line", "Curve Point", "Corner Point"};
+    for (int i = 0; i < 12; ++i) {
+      const int col = i / 6, row = i % 6;
+      const int x = 14 + col * 92, y = 94 + row * 20;
+      c.push_back({CColorIndexDlg::kButtonIds[i], "BUTTON", "", kButton | BS_OWNERDRAW, x, y, 20, 14});
+      c.push_back({-1, "STATIC", labels[i], WS_VISIBLE, x + 24, y + 3, 64, 8});
+    }
+    c.push_back({IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 206, 180, 50, 14});
+    c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, 206, 200, 50, 14});
+    t.push_back({IDD_COLOR_INDEX, "Editor Configs", kDialog, 0, 0, 263, 223, c});
+  }
+  return t;
+}
+}  // namespace
+
+std::string velmora::EditorText(UINT id) {
+  std::string s = AfxLoadString(id);
+  if (!s.empty()) return s;
+  for (const auto& [sid, text] : Strings())
+    if (sid == id) return text;
+  return {};
+}
+
+void velmora::RegisterEditorDialogResources() {
+  platform::RegisterDialogTemplates(Templates());
+  platform::RegisterStrings(Strings());
+}

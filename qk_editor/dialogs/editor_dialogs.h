@@ -1,0 +1,179 @@
+// The character editor's small modal dialogs: the guide lines, the choice of the
+// backgrounds shown and their alignment, the point label, the character's horizontal
+// metrics and the save question; and the texts of the measurement read-out.
+#pragma once
+#include <string>
+
+#include "afx_ctrl.h"
+#include "afx_dialog.h"
+#include "velmora_settings.h"
+
+// Templates.
+constexpr UINT IDD_GUIDE_LINES = 147, IDD_MESSAGE = 148, IDD_CHARACTER_HEADER = 156, IDD_SHOW_BACKGROUND = 162,
+               IDD_BACKGROUND_POSITION = 166, IDD_LABEL = 183;
+// Strings.
+constexpr UINT IDS_KIND_START = 131, IDS_KIND_CORNER = 132, IDS_KIND_CURVE = 133, IDS_KIND_TANGENT = 134,
+               IDS_DEFINE_BACKGROUND_FIRST = 171, IDS_CHARACTER_CHANGED = 32774;
+// Controls.
+enum : int {
+  IDC_GUIDE_HORZ = 1053, IDC_GUIDE_VERT = 1060, IDC_GUIDE_OK = 1062, IDC_GUIDE_CLEAR_ALL = 1146,
+  IDC_BG_QK = 1108, IDC_BG_SC = 1109, IDC_BG_BE = 1110, IDC_BG_QK_MARKS = 1111, IDC_BG_BE_MARKS = 1112,
+  IDC_BG_POSITION_QK = 1115, IDC_BG_POSITION_SC = 1116, IDC_BG_POSITION_BE = 1117,
+  IDC_POS_LSB = 1041, IDC_POS_RSB = 1042, IDC_POS_CENTER = 1045, IDC_POS_XMIN = 1129, IDC_POS_XMAX = 1130,
+  IDC_LABEL_CORNER = 3, IDC_LABEL_CURVE = 4, IDC_LABEL_TANGENT = 5, IDC_LABEL_CANCEL = 1138,
+  IDC_HDR_TOTAL = 1125, IDC_HDR_LSB = 1126, IDC_HDR_WIDTH = 1127, IDC_HDR_RSB = 1128, IDC_HDR_XMIN = 1129,
+  IDC_HDR_XMAX = 1130, IDC_HDR_YMIN = 1131, IDC_HDR_YMAX = 1132,
+  IDC_MESSAGE_TEXT = 1073, IDC_MESSAGE_SAVE = 6, IDC_MESSAGE_DONT_SAVE = 7,
+};
+
+namespace velmora {
+// Registers the templates and strings of the editor's dialogs (also those of the colour
+// dialogs and the character chooser).
+void RegisterEditorDialogResources();
+// A string of the program's table, or the built-in text of the editor's dialogs.
+std::string EditorText(UINT id);
+}  // namespace velmora
+
+// "V/H Guide Lines": the program's vertical and horizontal guide lines in two combo
+// boxes. Enter adds the typed value to the combo that had the focus last, emptying the
+// field of a just-selected line removes that line, Clear All empties both lists at once,
+// OK writes the combos back into the lists.
+class CGuideLinesDlg : public CDialog {
+ public:
+  explicit CGuideLinesDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnOK() override;  // button 1062: store both lists and close
+  void OnEnter();        // the hidden default button: add the typed value
+  void OnClearAll();
+  void OnSetfocusCombo1053() { m_nFocusCombo = IDC_GUIDE_HORZ; }
+  void OnSetfocusCombo1060() { m_nFocusCombo = IDC_GUIDE_VERT; }
+  void OnSelchangeCombo1053();
+  void OnSelchangeCombo1060();
+  void OnEditchangeCombo1053();
+  void OnEditchangeCombo1060();
+
+  GuideLineList* m_pHorzLines = nullptr;
+  GuideLineList* m_pVertLines = nullptr;
+  int m_nHorzSel = 0, m_nVertSel = 0;
+  int m_bHorzEdited = 1, m_bVertEdited = 1;
+  CComboBox m_comboVert, m_comboHorz;
+  CString m_strVert, m_strHorz;
+  int m_nFocusCombo = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  void AddTyped(CComboBox& combo, CString& text);
+  void EditChange(CComboBox& combo, CString& text, int& edited, int selected);
+  static void StoreList(CComboBox& combo, GuideLineList* list);
+};
+
+// "Background Position": how a background is aligned horizontally with the character:
+// 0 "LSB / LSB", 1 "RSB / RSB", 2 "Center", 3 "XMin", 4 "XMax".
+class CBackgroundPositionDlg : public CDialog {
+ public:
+  explicit CBackgroundPositionDlg(CWnd* parent = nullptr) : CDialog(IDD_BACKGROUND_POSITION, parent) {}
+  int m_nPosition = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, IDC_POS_LSB, m_nPosition); }
+};
+
+// "Show background": which of the defined backgrounds are shown (a QK and a BE one
+// never together) and with which marks; the Position buttons write the chosen
+// alignment into the caller's records at once.
+class CShowBackgroundDlg : public CDialog {
+ public:
+  explicit CShowBackgroundDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnQKQIBackground();
+  void OnBEBackground();
+  void OnPositionQK() { RunPosition(m_pnPositionQK); }
+  void OnPositionSC() { RunPosition(m_pnPositionSC); }
+  void OnPositionBE() { RunPosition(m_pnPositionBE); }
+
+  int* m_pnPositionSC = nullptr;
+  int* m_pnPositionQK = nullptr;
+  int* m_pnPositionBE = nullptr;
+  int m_bHaveSC = 0, m_bHaveQK = 0, m_bHaveBE = 0;
+  int m_bShowBE = 0, m_bShowQK = 0, m_bShowSC = 0, m_bShowBEMarks = 0, m_bShowQKMarks = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  void RunPosition(int* mode);
+};
+
+// "Label": the kind a selected point is given, 13 corner, 14 curve, 15 tangent, or 0;
+// the dialog always ends with IDOK.
+class CLabelDlg : public CDialog {
+ public:
+  explicit CLabelDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnCorner() { Choose(13); }
+  void OnCurve() { Choose(14); }
+  void OnTangent() { Choose(15); }
+  void OnCancel() override { Choose(0); }
+  int m_nLabel = 0;
+
+ private:
+  void Choose(int label);
+};
+
+// "Character Header": total width, left and right side bearing kept consistent as the
+// focus moves from field to field; the outline's width and extents read-only.
+class CCharacterHeaderDlg : public CDialog {
+ public:
+  explicit CCharacterHeaderDlg(CWnd* parent = nullptr);
+  void OnKillfocusEdit1126() { BearingChanged(); }
+  void OnKillfocusEdit1128() { BearingChanged(); }
+  void OnKillfocusEdit1125();
+  void OnOK() override;
+
+  int m_bClosing = 0;
+  int m_nResultTotal = 0, m_nResultRSB = 0, m_nResultLSB = 0;
+  int m_nRSB = 0, m_nLSB = 0;
+  CString m_strWidth, m_strXMax, m_strXMin, m_strYMax, m_strYMin;
+  int m_nTotalWidth = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  void BearingChanged();
+  int Field(int id) const;
+};
+
+// "Message": the save question with the answers Save (6), Don't Save (7), Cancel (2).
+class CMessageDlg : public CDialog {
+ public:
+  explicit CMessageDlg(CWnd* parent = nullptr);
+  CString m_strMessage;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_MESSAGE_TEXT, m_strMessage); }
+};
+
+namespace velmora {
+// The save question for a changed character: string 32774 with its number; 6 save,
+// 7 go on without saving, 2 stay.
+int AskSaveCharacter(int number, CWnd* parent = nullptr);
+
+// One measured position of the Measurement tool: a glyph position (kind -1, number and
+// contour -1) or a point of the character.
+struct MeasuredPoint {
+  float x = 0, y = 0;
+  int kind = -1;
+  int number = -1, contour = -1;
+};
+// The fourteen texts of the measurement read-out, in the order of the read-out's
+// members (previous and current X, Y, DX, DY, kinds, distance, angle, contour and point
+// numbers).
+struct MeasurementTexts {
+  std::string prevX, curX, prevY, curY, dx, dy, prevKind, curKind, distance, angle, prevContour, curContour,
+      prevNumber, curNumber;
+};
+MeasurementTexts FormatMeasurement(const MeasuredPoint& previous, const MeasuredPoint& current);
+}  // namespace velmora

@@ -1,0 +1,146 @@
+// The character chooser of the main frame: the font's character numbers in index
+// order, a number typed or picked, the character drawn as a red outline.
+#include <cstdio>
+
+#include "feylon.h"
+#include "lodrix.h"
+#include "velmora.h"
+
+IMPLEMENT_DYNAMIC(CSelectCharacterDlg, CModelessFrameDlg)
+
+CSelectCharacterDlg::CSelectCharacterDlg() : CModelessFrameDlg(IDD_SELECT_CHARACTER) {
+  MapCommand(IDC_SELECT_LIST, LBN_SELCHANGE, [this] { OnSelchangeList1000(); });
+  MapCommand(IDC_SELECT_NUMBER, EN_CHANGE, [this] { OnChangeEdit1030(); });
+}
+
+void CSelectCharacterDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, IDC_SELECT_PREVIEW, m_wndPreview);
+  DDX_Control(dx, IDC_SELECT_LIST, m_listChars);
+  DDX_Text(dx, IDC_SELECT_NUMBER, m_nCharNumber);
+  DDV_MinMaxInt(dx, m_nCharNumber, 1, 65000);
+}
+
+BOOL CSelectCharacterDlg::OnInitDialog() {
+  m_bFilling = true;  // the first exchange is the dialog's own write
+  CModelessFrameDlg::OnInitDialog();
+  m_bFilling = false;
+  CenterWindow();
+  return TRUE;
+}
+
+int CSelectCharacterDlg::NumberAt(int line) const {
+  if (!m_phCharIndex || !*m_phCharIndex || line < 0) return -1;
+  const int count = static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kCharCount));
+  const SIZE_T room = GlobalSize(*m_phCharIndex) / 6;
+  if (line >= count || static_cast<SIZE_T>(line) >= room) return -1;
+  HandleClass lock(*m_phCharIndex, 1);
+  const auto* words = static_cast<const std::uint16_t*>(lock.Lock());
+  return words[3 * line];
+}
+
+void CSelectCharacterDlg::FillCharacterList(HGLOBAL* indexHandle, QKFontHeader header,
+                                            KorrinFileAccessParam* fileAccess, CVelmoraView* view) {
+  m_pView = view;
+  m_phCharIndex = indexHandle;
+  m_pFileAccess = fileAccess;
+  m_header = header;
+  if (!m_listChars.m_hWnd) return;
+  m_bFilling = true;
+  m_listChars.SetRedraw(FALSE);
+  m_listChars.ResetContent();
+  const int count = static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount));
+  if (indexHandle && *indexHandle) {
+    const SIZE_T room = GlobalSize(*indexHandle) / 6;
+    HandleClass lock(*indexHandle, 1);
+    const auto* words = static_cast<const std::uint16_t*>(lock.Lock());
+    char text[16];
+    for (int i = 0; i < count && static_cast<SIZE_T>(i) < room; ++i) {
+      std::snprintf(text, sizeof text, "%d", words[3 * i]);
+      m_listChars.AddString(text);
+    }
+  }
+  m_listChars.SetRedraw(TRUE);
+  m_bFilling = false;
+  m_listChars.SetCurSel(0);
+  if (m_listChars.GetCount() == 0) return;
+  ShowLine(0, true);
+  Invalidate(TRUE);
+}
+
+void CSelectCharacterDlg::ShowLine(int line, bool writeEdit) {
+  const int number = NumberAt(line);
+  if (number < 0) return;
+  m_nCharNumber = number;
+  if (writeEdit) {
+    m_bFilling = true;
+    CDataExchange dx(this, FALSE);
+    DDX_Text(&dx, IDC_SELECT_NUMBER, m_nCharNumber);
+    m_bFilling = false;
+  }
+  if (m_pFileAccess && m_pFileAccess->m_hIOBuffer) Lodrix_GetCharKXY(m_pFileAccess, number, &m_previewChar);
+  DrawPreview();
+}
+
+void CSelectCharacterDlg::OnSelchangeList1000() {
+  const int line = m_listChars.GetCurSel();
+  if (line >= 0) ShowLine(line, true);
+}
+
+void CSelectCharacterDlg::OnChangeEdit1030() {
+  if (m_bFilling || !m_hWnd || !m_listChars.m_hWnd) return;
+  {
+    CDataExchange dx(this, TRUE);
+    try {
+      DDX_Text(&dx, IDC_SELECT_NUMBER, m_nCharNumber);
+      DDV_MinMaxInt(&dx, m_nCharNumber, 1, 65000);
+    } catch (const CUserException&) {
+      return;
+    }
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", m_nCharNumber);
+  // The number itself when the font has it, else the first number that begins so.
+  int line = m_listChars.FindStringExact(-1, text);
+  if (line < 0) line = m_listChars.FindString(-1, text);
+  m_listChars.SetCurSel(line);
+  if (line >= 0) ShowLine(line, false);
+}
+
+void CSelectCharacterDlg::DrawPreview() {
+  if (!m_wndPreview.m_hWnd || !m_previewChar.m_hX) return;
+  CRect r;
+  m_wndPreview.GetClientRect(&r);
+  CDC* dc = m_wndPreview.GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(&r, RGB(255, 255, 255));
+  int body = static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kBodySize));
+  if (m_pView && m_pView->GetDocument())
+    body = static_cast<std::uint16_t>(m_pView->GetDocument()->m_header.Word(QKFontHeader::kBodySize));
+  if (body == 0) body = 15000;
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_ISOTROPIC);
+  dc->SetWindowExt(body, body);
+  dc->SetViewportExt(r.Width(), -r.Height());
+  dc->SetViewportOrg(0, r.Height());
+  CPen red(PS_SOLID, 0, RGB(255, 0, 0));
+  CPen* old = dc->SelectObject(&red);
+  Feylon_DisplayCharacter(dc, &m_previewChar, kDisplayOutline, RGB(255, 0, 0));
+  dc->SelectObject(old);
+  dc->RestoreDC(saved);
+  m_wndPreview.ReleaseDC(dc);
+}
+
+void CSelectCharacterDlg::OnOK() {
+  const int line = m_listChars.GetCurSel();
+  bool found = false;
+  if (line >= 0 && m_pView && m_pView->m_hWnd && line < m_pView->CellCount() && NumberAt(line) >= 0) {
+    // The cell of that index position: selected and scrolled into the window.
+    m_pView->m_selected = {line};
+    m_pView->m_anchor = line;
+    m_pView->EnsureVisible(line);
+    m_pView->Invalidate(TRUE);
+    found = true;
+  }
+  if (!found) AfxMessageBox(velmora::EditorText(IDS_CHARACTER_NOT_FOUND), MB_OK);
+  if (UpdateData(TRUE)) ShowWindow(SW_HIDE);
+}
