@@ -23,6 +23,11 @@ function(korrin_test name)
       KORRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
       KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KORRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(KORRIN_PCH)
+    # GoogleTest and the standard headers every test file reads, parsed once per test program.
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <cmath> <cstdint>
+                              <cstdio> <cstring> <string> <vector>)
+  endif()
   include(GoogleTest)
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(K_LABELS)
@@ -54,8 +59,8 @@ function(korrin_bench name)
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/korrin_globs.cmake)
 
-# The CTest fixture "real_glyphs": the glyphs of DejaVu Sans as QK glyphs in
-# <build>/real_glyphs/DejaVuSans.qkg (tests/support/make_real_glyphs.py, fontTools),
+# The CTest fixture "real_glyphs": the glyphs of DejaVu Sans and DejaVu Sans Bold as QK
+# glyphs in <build>/real_glyphs/DejaVuSans.qkg and DejaVuSans-Bold.qkg (tests/support/make_real_glyphs.py, fontTools),
 # read by tests/support/real_glyphs.h. Defined once, by the first folder that asks.
 function(korrin_real_glyphs_fixture)
   get_property(done GLOBAL PROPERTY KORRIN_REAL_GLYPHS_FIXTURE)
@@ -72,4 +77,9 @@ function(korrin_real_glyphs_fixture)
                    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
                    ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg)
   set_tests_properties(real_glyphs_make PROPERTIES FIXTURES_SETUP real_glyphs LABELS outside)
+  add_test(NAME real_glyphs_make_bold
+           COMMAND ${py} ${CMAKE_SOURCE_DIR}/tests/support/make_real_glyphs.py
+                   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+                   ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans-Bold.qkg)
+  set_tests_properties(real_glyphs_make_bold PROPERTIES FIXTURES_SETUP real_glyphs LABELS outside)
 endfunction()

@@ -468,7 +468,9 @@ void DlgUtil::RemoveTempDirectory(CString dir) {
   ::rmdir(dir);
 }
 
-CString DlgUtil::GetExePath(CString name) { return CString(platform::ExeFolder()) + name; }
+// The program's own files (layout tables, feature file templates) are installed in the
+// data folder beside the binary.
+CString DlgUtil::GetExePath(CString name) { return CString(platform::DataFolder()) + name; }
 
 // Files the programs write for the user (preference files) live in the configuration
 // folder, not beside the program.

@@ -94,7 +94,6 @@ namespace {
 
 constexpr int kSamplesPerSection = 4;
 constexpr int kMaxSections = 102;
-constexpr int kMaxSamples = 512;
 
 float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
 

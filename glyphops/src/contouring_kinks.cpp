@@ -277,7 +277,7 @@ void kink_halfway_point_(const float& px, const float& py, const float& t1x, con
   constexpr double kTwoPi = 6.283185307179586;
   const double sense = r1 > 0 ? 1.0 : -1.0;  // +1: the arcs turn counter-clockwise
   // Turn from A to B about the centre (ox, oy) in the arcs' sense, in [0, 2 pi).
-  auto turn = [sense, kTwoPi](double ox, double oy, double ax, double ay, double bx,
+  auto turn = [sense](double ox, double oy, double ax, double ay, double bx,
                               double by) {
     const double ux = ax - ox, uy = ay - oy, vx = bx - ox, vy = by - oy;
     double t = sense * std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);

@@ -9,7 +9,6 @@
 namespace corvex_hl {
 
 namespace {
-inline bool is_opening(int type) { int a = std::abs(type); return a == 10 || a == 15; }
 inline bool is_closing(int type) { int a = std::abs(type); return a == 11 || a == 16; }
 }  // namespace
 

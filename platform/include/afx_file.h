@@ -87,6 +87,22 @@ class CFile : public CObject {
   CString m_strFileName;
 };
 
+// A text file: lines written with a line feed, read up to LF or CR LF (a lone CR ends a
+// line too). Opened like a CFile; typeText is implied.
+class CStdioFile : public CFile {
+ public:
+  CStdioFile() = default;
+  CStdioFile(const char* path, UINT flags) : CFile(path, flags) {}  // throws CFileException
+  // Writes the text; every "\n" in it is written as a line feed (no CR). Throws on failure.
+  void WriteString(const char* text);
+  // The next line without its end; FALSE at the end of the file. A last line without a
+  // line end is returned as a line.
+  BOOL ReadString(CString& line);
+  // The MFC form: at most max - 1 characters into the buffer, keeping the "\n" of a line
+  // that fits; null at the end of the file.
+  char* ReadString(char* buffer, UINT max);
+};
+
 class CArchive {
  public:
   enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };

@@ -299,6 +299,12 @@ void AfxPumpMessages();
 namespace platform {
 // The folder of the running program with a trailing '/'.
 std::string ExeFolder();
+// The data folder installed beside the program ("share/tarsel/" next to the folder of
+// the binary), with a trailing '/': the files the programs read from their own folder.
+// SetDataFolder points it elsewhere (tests, relocated installs); an empty path restores
+// the default.
+std::string DataFolder();
+void SetDataFolder(const std::string& folder);
 // Makes sure the toolkit's application object exists (windows need it).
 void EnsureGuiApplication();
 // Installs the Qt implementation of the UI-services seam (real dialogs).

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -91,6 +92,12 @@ class TestGlyph {
   QKCharData g;
 };
 
+// A coordinate as the glyph header stores it: truncated, wrapped into a 16-bit word.
+inline std::int16_t header_word(float v) {
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(static_cast<std::int32_t>(std::trunc(static_cast<double>(v)))));
+}
+
 // The glyph's contour headers, contour count, point count and extents are those that a
 // fresh fkhqk_ (keeping the glyph's colour words) and the extent routine give.
 inline ::testing::AssertionResult HeadersMatchPoints(const TestGlyph& t) {
@@ -117,13 +124,11 @@ inline ::testing::AssertionResult HeadersMatchPoints(const TestGlyph& t) {
   int n = p.n();
   float lo, hi;
   coord_extent_(p.k.data(), p.x.data(), n, lo, hi);
-  if (t.g.m_header[12] != static_cast<std::int16_t>(lo) ||
-      t.g.m_header[13] != static_cast<std::int16_t>(hi))
+  if (t.g.m_header[12] != header_word(lo) || t.g.m_header[13] != header_word(hi))
     return ::testing::AssertionFailure() << "x extent " << t.g.m_header[12] << ".." << t.g.m_header[13]
                                          << " vs " << lo << ".." << hi;
   coord_extent_(p.k.data(), p.y.data(), n, lo, hi);
-  if (t.g.m_header[14] != static_cast<std::int16_t>(lo) ||
-      t.g.m_header[15] != static_cast<std::int16_t>(hi))
+  if (t.g.m_header[14] != header_word(lo) || t.g.m_header[15] != header_word(hi))
     return ::testing::AssertionFailure() << "y extent";
   return ::testing::AssertionSuccess();
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <cstddef>
+#include <string>
+#include <tuple>
 
 #include "corvex_checks.h"
 
@@ -14,26 +16,13 @@ using namespace checks_test;
 
 namespace {
 
-const std::vector<real_glyphs::Glyph>& bold() {
-  static const std::vector<real_glyphs::Glyph> glyphs = [] {
-    const std::string path = real_glyphs::default_path() + ".bold.qkg";
-    if (!std::ifstream(path).good()) {
-#ifdef KORRIN_SOURCE_DIR
-      const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-                              "/tests/support/make_real_glyphs.py "
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf '" +
-                              path + "'";
-      if (std::system(cmd.c_str()) != 0) return std::vector<real_glyphs::Glyph>();
-#endif
-    }
-    return real_glyphs::load(path);
-  }();
-  return glyphs;
-}
+// The whole-font runs are cut into shards of every kShards-th glyph, each shard a test of
+// its own, so that they spread over the cores.
+constexpr int kShards = 8;
 
 int quiet(int, const char*) { return 0; }
 
-void check_font(const std::vector<real_glyphs::Glyph>& font) {
+void check_font(const std::vector<real_glyphs::Glyph>& font, int shard) {
   ASSERT_GT(font.size(), 1000u);
   float tol[6] = {0, 30, 3, 1, 10, 1};
   int all[20];
@@ -41,7 +30,8 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
   int unstable[20] = {};
   int all_unstable = 0;
   int improve_faults = 0;
-  for (const auto& src : font) {
+  for (std::size_t i = static_cast<std::size_t>(shard); i < font.size(); i += kShards) {
+    const real_glyphs::Glyph& src = font[i];
     // Every check at once: what one check corrects, the others see; a second run with
     // every check changes nothing either.
     {
@@ -89,19 +79,23 @@ void check_font(const std::vector<real_glyphs::Glyph>& font) {
 
 }  // namespace
 
-TEST(QKChecksOutside, DejaVuSansCorrectedTwice) { check_font(real_glyphs::dejavu_sans()); }
-TEST(QKChecksOutside, DejaVuSansBoldCorrectedTwice) { check_font(bold()); }
+class QKChecksOutside : public ::testing::TestWithParam<int> {};
 
 // Every check at once and the import improver, each corrected twice, over the glyphs of
 // the other fonts of the whole-font comparisons (TrueType and CFF): the second run changes
 // nothing. Left open: in DejaVu Serif u1D442 the curve point distribution puts a point
 // next to the start point at the left extreme, and the start point then moves on to the
 // next extreme, round the contour for ever.
-class QKChecksFonts : public ::testing::TestWithParam<std::string> {};
+// Each font in two shards (every other glyph).
+class QKChecksFonts : public ::testing::TestWithParam<std::tuple<std::string, int>> {};
 
 TEST_P(QKChecksFonts, CorrectedTwice) {
-  const auto& font = real_glyphs::of_font(GetParam());
-  ASSERT_GT(font.size(), 500u) << GetParam();
+  const auto& [path, shard] = GetParam();
+  const auto& all_glyphs = real_glyphs::of_font(path);
+  ASSERT_GT(all_glyphs.size(), 500u) << path;
+  std::vector<real_glyphs::Glyph> font;
+  for (std::size_t i = static_cast<std::size_t>(shard); i < all_glyphs.size(); i += 2)
+    font.push_back(all_glyphs[i]);
   float tol[6] = {0, 30, 3, 1, 10, 1};
   int all[20];
   for (int& f : all) f = 1;
@@ -139,16 +133,27 @@ TEST_P(QKChecksFonts, CorrectedTwice) {
                                        << list(improve_changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, QKChecksFonts, ::testing::ValuesIn(real_glyphs::more_fonts()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param.substr(info.param.rfind('/') + 1);
-                           name = name.substr(0, name.rfind('.'));
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, QKChecksFonts,
+    ::testing::Combine(::testing::ValuesIn(real_glyphs::more_fonts()), ::testing::Range(0, 2)),
+    [](const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+      const std::string& path = std::get<0>(info.param);
+      std::string name = path.substr(path.rfind('/') + 1);
+      name = name.substr(0, name.rfind('.'));
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name + "_" + std::to_string(std::get<1>(info.param));
+    });
 
-TEST(QKChecksOutside, ReportOnlyLeavesEveryGlyph) {
+TEST_P(QKChecksOutside, DejaVuSansCorrectedTwice) {
+  check_font(real_glyphs::dejavu_sans(), GetParam());
+}
+TEST_P(QKChecksOutside, DejaVuSansBoldCorrectedTwice) {
+  check_font(real_glyphs::dejavu_sans_bold(), GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Shard, QKChecksOutside, ::testing::Range(0, kShards));
+
+TEST(QKChecksReportOnly, ReportOnlyLeavesEveryGlyph) {
   float tol[6] = {0, 30, 3, 1, 10, 1};
   int flags[20];
   for (int& f : flags) f = 1;

@@ -116,7 +116,7 @@ inline const std::vector<Glyph>& dejavu_sans(std::string* error = nullptr) {
   return glyphs;
 }
 
-// DejaVu Sans Bold, made on first use beside the regular file (no fixture of its own).
+// DejaVu Sans Bold, beside the regular file (made by the same fixture, or on first use).
 inline const char* bold_font_path() {
   return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }

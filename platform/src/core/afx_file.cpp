@@ -480,3 +480,52 @@ int CFileException::ReportError(UINT type) const {
   text.pop_back();
   return AfxMessageBox(text, type);
 }
+
+// ---------------------------------------------------------------------------------------
+// CStdioFile
+
+void CStdioFile::WriteString(const char* text) {
+  if (!text) return;
+  Write(text, static_cast<UINT>(std::strlen(text)));
+}
+
+BOOL CStdioFile::ReadString(CString& line) {
+  if (!m_fp) throw CFileException(CFileException::invalidFile, -1, m_strFileName);
+  std::string s;
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(m_fp)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (c == '\r') {
+      const int d = std::fgetc(m_fp);
+      if (d != '\n' && d != EOF) std::ungetc(d, m_fp);
+      break;
+    }
+    s.push_back(static_cast<char>(c));
+  }
+  if (std::ferror(m_fp)) {
+    std::clearerr(m_fp);
+    throw CFileException(CFileException::hardIO, errno, m_strFileName);
+  }
+  line = CString(std::move(s));
+  return any ? TRUE : FALSE;
+}
+
+char* CStdioFile::ReadString(char* buffer, UINT max) {
+  if (!m_fp) throw CFileException(CFileException::invalidFile, -1, m_strFileName);
+  if (!buffer || max == 0) return nullptr;
+  UINT n = 0;
+  int c = EOF;
+  while (n + 1 < max && (c = std::fgetc(m_fp)) != EOF) {
+    if (c == '\r') {
+      const int d = std::fgetc(m_fp);
+      if (d != '\n' && d != EOF) std::ungetc(d, m_fp);
+      c = '\n';
+    }
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  buffer[n] = '\0';
+  return n == 0 ? nullptr : buffer;
+}

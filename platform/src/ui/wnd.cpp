@@ -776,6 +776,21 @@ std::string platform::ExeFolder() {
 }
 
 namespace {
+// The one override of the data folder of the process (empty: beside the binary).
+std::string g_dataFolder;
+}  // namespace
+
+std::string platform::DataFolder() {
+  if (!g_dataFolder.empty()) return g_dataFolder;
+  return ExeFolder() + "../share/tarsel/";
+}
+
+void platform::SetDataFolder(const std::string& folder) {
+  g_dataFolder = folder;
+  if (!g_dataFolder.empty() && g_dataFolder.back() != '/') g_dataFolder += '/';
+}
+
+namespace {
 // Hands the key presses, mouse-button presses and paints of the program's windows to
 // the application's PreTranslateMessage first.
 class AppMessageFilter : public QObject {

@@ -1,0 +1,63 @@
+// Layout files and group strings from outside: the layout reader with its queries, the
+// export check and the dump; the group parser.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cha_list.h"
+
+namespace {
+int quiet(int, char*) { return 0; }
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  char path[] = "/tmp/fuzz-cha-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return 0;
+  (void)!::write(fd, data, size);
+  ::close(fd);
+  CHALIST t;
+  chalist_init(&t);
+  if (chalist_read(path, &t) == 0) {
+    for (int i = 0; i < chalist_key_count(t); ++i) {
+      const int code = t.pChaColomn[i].code;
+      (void)chalist_find_key(t, t.pChaColomn[i].name);
+      (void)chalist_count_values(t, code);
+      (void)chalist_max_value(t, code);
+      std::int16_t count = 0;
+      std::int32_t out32[4];
+      std::int16_t out16[4];
+      const char* texts[4];
+      for (std::int32_t r = 0; r < chalist_entry_count(t) && r < 8; ++r) {
+        const int kind = chalist_value_kind(code);
+        void* out = kind == CHA_SHORT ? static_cast<void*>(out16) : kind == CHA_STRING ? static_cast<void*>(texts) : out32;
+        chalist_lookup(t, 0, code, &r, &count, out, 4);
+        if (count > 0) chalist_lookup(t, code, 0, kind == CHA_STRING ? static_cast<const void*>(texts[0]) : out, &count, out32, 4);
+      }
+    }
+    char dump[] = "/tmp/fuzz-cha-dump-XXXXXX";
+    const int dfd = ::mkstemp(dump);
+    if (dfd >= 0) {
+      ::close(dfd);
+      chalist_dump(dump, "fuzz", t);
+      std::remove(dump);
+    }
+  }
+  chalist_free(&t);
+  chalist_check(path, "KorrinNum", quiet, 12);
+  chalist_check(path, "PSName", quiet, 12);
+  unsigned char map[256];
+  chalist_translation_table(path, "ANNumLat1", "QDNumLat1", map);
+  std::remove(path);
+
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (char* n = chargroups_normalize(text.c_str())) std::free(n);
+  CharGroups g;
+  chargroups_init(&g, 0, 65535);
+  chargroups_parse(&g, text.c_str(), 0);
+  chargroups_free(&g);
+  return 0;
+}

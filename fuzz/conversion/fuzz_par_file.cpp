@@ -1,0 +1,22 @@
+// PAR files from outside: read into the conversion parameters and written back.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "kfm_info.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  char path[] = "/tmp/fuzz-par-XXXXXX";
+  const int fd = ::mkstemp(path);
+  if (fd < 0) return 0;
+  (void)!::write(fd, data, size);
+  ::close(fd);
+  fontinfo::set_sync_writes(false);
+  KFMMFCInfo::SeedUniqueID(1);
+  KFMMFCInfo info;
+  if (info.ReadPARFile(path) == 0) info.WritePARFile(path);
+  std::remove(path);
+  return 0;
+}
