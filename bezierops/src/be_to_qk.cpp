@@ -329,8 +329,14 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
   try {
     const int total = point_total(area);
     if (total <= 0) return 0;
+    // The working copy keeps three empty points behind the last: the angle at an anchor
+    // looks at the points around it, and a damaged last contour (one that ends in control
+    // points) has none behind its end.
     std::vector<short> K(kinds, kinds + total);
     std::vector<float> X(x, x + total), Y(y, y + total);
+    K.resize(std::size_t(total) + 3, 0);
+    X.resize(std::size_t(total) + 3, 0.f);
+    Y.resize(std::size_t(total) + 3, 0.f);
     for (int n = 1;; ++n) {
       int sense, level, first, last, st;
       qk4poi_(area, n, sense, level, first, last, st);
