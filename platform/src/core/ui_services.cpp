@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "module_state.h"
 #include "string_table.h"
 
 namespace {
@@ -51,6 +52,11 @@ const std::string& AppTitle() { return title(); }
 }  // namespace platform
 
 std::string AfxLoadString(UINT id) {
+  // The current library's own table first, then the program's.
+  if (const AFX_MODULE_STATE* module = AfxGetModuleState()) {
+    auto own = module->strings.find(id);
+    if (own != module->strings.end()) return own->second;
+  }
   auto it = strings().find(id);
   return it == strings().end() ? std::string() : it->second;
 }

@@ -1,0 +1,95 @@
+// Tracing speed: the scan-line stage on a 600-dpi A4 page of 70 DejaVu Serif glyphs at
+// 72 pt (aim: under 30 ms), and a whole SC font of those glyphs traced into a QK font as
+// corner polygons (aim: under 100 ms).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "scan_block.h"
+#include "sc_scans.h"
+#include "tracer.h"
+
+namespace {
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+const std::string kText =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789&@%?!$#()";
+
+std::vector<sc_scans::Glyph> glyphs() {
+  static const auto g = sc_scans::render(kFont, 600, kText.substr(0, 70), 2);
+  return g;
+}
+
+// The glyphs set on an A4 page at 600 dpi (4961 x 7016 pixels), ten to a row.
+sc_scans::Bitmap page() {
+  sc_scans::Bitmap p(4961, 7016);
+  int x = 100, y = 7016 - 900;
+  int col = 0;
+  for (const auto& g : glyphs()) {
+    for (int gy = 0; gy < g.bitmap.h; ++gy)
+      for (int gx = 0; gx < g.bitmap.w; ++gx)
+        if (g.bitmap.at(gx, gy)) p.set(x + gx, y + gy);
+    x += 470;
+    if (++col == 10) {
+      col = 0;
+      x = 100;
+      y -= 950;
+    }
+  }
+  return p;
+}
+
+struct Quiet {
+  Quiet() {
+    std::fflush(stdout);
+    saved = dup(1);
+    if (std::FILE* f = std::fopen("/dev/null", "w")) {
+      dup2(fileno(f), 1);
+      std::fclose(f);
+    }
+  }
+  ~Quiet() {
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+  }
+  int saved;
+};
+
+void BM_ScanLinesOfAPage(benchmark::State& state) {
+  const sc_scans::Bitmap p = page();
+  Quiet quiet;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScanBlock s(p);
+    tracer_load_scan(s.block);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(sctove(2));
+    state.PauseTiming();
+    clrVfMem();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ScanLinesOfAPage)->Unit(benchmark::kMillisecond);
+
+void BM_FontAsCornerPolygons(benchmark::State& state) {
+  char tmpl[] = "/tmp/korrin-bench-trace-XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
+  sc_scans::FontWords w;
+  w.dpi = 600;
+  sc_scans::write_sc_font(dir + "/serif.sc", glyphs(), w);
+  sc_scans::Buffers b;
+  TraceParams p;
+  p.dust_limit = 2;
+  p.tolerance_mode = 2;
+  Quiet quiet;
+  for (auto _ : state) {
+    std::filesystem::remove(dir + "/serif.qk");
+    benchmark::DoNotOptimize(sc_scans::convert(b, dir + "/serif.sc", dir + "/serif.qk", p));
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FontAsCornerPolygons)->Unit(benchmark::kMillisecond);
+}  // namespace

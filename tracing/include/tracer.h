@@ -1,0 +1,251 @@
+// The tracer's working routines: per-character hub, vector contours, scan-line tracing,
+// the QK point list, the traced QK character, the element-stage driver and chain, the
+// contour geometry, run parameters and tolerances.
+//
+// Units inside the tracer: quarter pixels (4 to a pixel) for coordinates and lengths,
+// radians for angles. Routines return a short error number (0 done) and record failures
+// in the error structure: 81 no run words (or run words the tracer cannot follow),
+// 82 visited marks that do not fit the outline, 83 allocation failed, 84 nothing traced,
+// 87 capacity not positive, 88 array to grow missing, 90 bad scale, 92 a list or the
+// character is full, 94 a point lies on its neighbour.
+//
+// The tracer keeps one character at a time in process-wide state (tracer_state.h); it
+// is not reentrant.
+#pragma once
+#include <cstdint>
+
+#include "brannoc.h"
+
+namespace tracer {
+constexpr short kNoRunWords = 81;
+constexpr short kBadMarks = 82;
+constexpr short kNoMemory = 83;
+constexpr short kNothingTraced = 84;
+constexpr short kBadCapacity = 87;
+constexpr short kNoArray = 88;
+constexpr short kBadScale = 90;
+constexpr short kFull = 92;
+constexpr short kOnNeighbour = 94;
+constexpr int kMaxListPoints = 32767;   // points of one contour's point list
+constexpr int kMaxCharPoints = brannoc::kPointCapacity;  // points of a traced character
+constexpr int kMaxLines = 15000;
+constexpr int kLineIndexEntries = kMaxLines + 2;
+// Whether the element stage (lines, corners, curves) is part of this build. Without it
+// every contour is written as a polygon of corner points.
+constexpr bool kElementStageBuilt = false;
+}  // namespace tracer
+
+// ----------------------------------------------------------------------------------------
+// The SC input of one character (one per call of sctoqk).
+struct SCScanBlock {
+  std::int32_t number = 0;          // character number (low 16 bits)
+  float metrics[8] = {};            // total width, lsb, width, rsb, xmin, xmax, ymin, ymax (pixels)
+  std::int32_t unused = 0;
+  std::int16_t* runs = nullptr;     // run words; transitions (a, b) pairs, 32000 ends a line
+  std::int32_t* line_starts = nullptr;  // start of each scan line in runs, from 0
+  std::int32_t* line_counts = nullptr;  // words of each line before its 32000
+  std::int32_t run_words = 0;       // run words used
+  std::int32_t lines = 0;           // number of scan lines
+  // Room of the three arrays (the driver's storage; slnns0 adds three words and two lines).
+  std::int32_t run_capacity = 0;
+  std::int32_t line_capacity = 0;
+};
+
+struct QKIntPoint {
+  float x = 0, y = 0;               // QK units
+  std::int16_t kind = 0;            // 12 start, 13 corner, 14 curve, 15 tangent
+  std::int16_t zero = 0;
+};
+
+// The traced character.
+struct QKIntChar {
+  std::int16_t number = 0;
+  std::int16_t point_count = 0;
+  float total_width = 0, left_side_bearing = 0, width = 0, right_side_bearing = 0;
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  std::int16_t scale = 0;
+  std::int16_t contour_count = 0;
+  std::int16_t* contours = nullptr;  // six shorts a contour: 0, 0, sense, nesting, colour 1, points
+  QKIntPoint* points = nullptr;
+};
+
+// Per-character hub: traces the scan lines into the QK character. 0, 84 (nothing traced;
+// the block then holds an empty character) or an error number; on error the block is
+// left cleared.
+short sctoqk(const TraceParams* params, const SCScanBlock* sc, double x_scale, double y_scale,
+             QKIntChar* qk);
+
+// Makes the block the tracer's current character (sctoqk does this itself); for driving
+// the stages one by one.
+void tracer_load_scan(const SCScanBlock& sc);
+
+// ----------------------------------------------------------------------------------------
+// Vector contour memory.
+struct VeContourRecord {
+  std::int32_t end_index;           // one past the last vector, vectors counted from 1
+  std::int32_t count;               // vectors
+  std::int32_t start_x, start_y;    // quarter pixels
+  std::int32_t width, height;       // extent
+  std::int32_t area;                // |enclosed area|, square quarter pixels
+  std::int32_t unused;
+};
+
+struct VfMem {
+  std::int32_t numve = 0;           // character number (not set by the tracing stage)
+  std::int32_t ivetot = 0;          // vectors of all kept contours
+  std::int32_t kveanz = 0;          // kept contours
+  VeContourRecord* records = nullptr;
+  std::int16_t* dx = nullptr;
+  std::int16_t* dy = nullptr;
+  double* header = nullptr;         // dickte, vorbreite, breite, nachbreite, xmin, xmax, ymin, ymax
+};
+
+// The element stage's vertex record.
+struct VertexRecord {
+  std::int32_t x = 0, y = 0;        // absolute, quarter pixels
+  double direction = 0;             // of the vector ending here
+  double length = 0;                // of that vector
+  double unused = 0;
+};
+
+short getVfMem(int vector_capacity, int record_capacity);
+short updVfMem(int old_vectors, int new_vectors, int old_records, int new_records);
+short clrVfMem();
+short filhve();
+short velist(int k, double& length, double& height, double& width);
+short vector_length(double dx, double dy, double& length);
+VfMem* current_vf_mem();
+
+// ----------------------------------------------------------------------------------------
+// Scan-line tracing.
+short sctove(int dust_limit);
+short slnns0();
+short slve(int dust_limit);
+// Offset of a contour point from its window of four directions (quarter pixels).
+void feinp3(const int window[4], int& ifx, int& ify);
+// Whether the window's own table entry is the fallback (the marker 100).
+bool feinp3_uses_fallback(const int window[4]);
+short contour_area(int first_index, int last_index);
+short trace_progress(int number, int total, int mode);
+
+// ----------------------------------------------------------------------------------------
+// QK point list.
+struct ContourPos {
+  std::int32_t vertex = -1;         // vertex of the vertex list; -1: not set
+  double back = 0;                  // distance back from it along its incoming segment
+};
+
+short ini_coknot();
+short ins_coknot(short kind, double x, double y, ContourPos pos, short sorted);
+short del_coknot(short mode, ContourPos pos);
+short qcu_coknot(short*& kinds, double*& points, ContourPos*& positions, int& count);
+short stp0_coknot(int d);
+short stp_coknot();
+short dop_coknot(double merge_distance);
+short que_coknot(short*& kinds, double*& points, int& count);
+short fin_coknot();
+// Merges neighbouring points within the merge distance (points: x, y pairs).
+short dopp(short* kinds, double* points, int& count, double merge_distance);
+int coknot_count();
+int coknot_capacity();
+
+// ----------------------------------------------------------------------------------------
+// Traced QK character.
+short ini_qkchar(int contours, int points, double x_scale, double y_scale);
+short add_qkchar(int contour);
+short fin_qkchar();
+short fkhqk_OS2(QKIntChar* character);
+short contour_sense(const QKIntPoint* points, int first, int last);
+short Kolage(const QKIntPoint* points, std::int16_t* contours, int contour_count);
+short Inaus4(const QKIntPoint* points, int first, int last, double x, double y);
+short clrmemQK(QKIntChar* character);
+QKIntChar& working_qkchar();
+int qkchar_capacity();
+
+// ----------------------------------------------------------------------------------------
+// Element chain.
+struct LineForm {
+  double b = 0;                     // intercept
+  double m = 0;                     // slope
+  std::int16_t code = 0;            // 1/-1: y = b + m x; 2/-2: x = b + m y; sign: running direction
+};
+
+struct Element {
+  std::int16_t kind = 0;            // 0, 1 not examined; 2 straight; 3 curve; 4 line
+  std::int32_t last = 0;            // last vertex
+  double arc = 0;                   // arc length
+  std::int16_t end_kind = 0;        // 13 corner, 15 tangent, 14 curve; 0 not set
+  double end_x = 0, end_y = 0;
+  LineForm line;
+  double junction = 0;
+  ContourPos start, end;
+  Element* previous = nullptr;
+  Element* next = nullptr;
+};
+
+short vetoqk(const TraceParams* params, double x_scale, double y_scale);
+short calcqk(int& element_capacity, double merge_distance);
+double Elen(int first, int last);
+short elinse(Element* fresh, Element* reference, int side);
+short moreel(int used, int capacity, Element*& current);
+short vshift(int k);
+short rotbuf(void* start, int count, int size, int k);
+short elshift();
+short invemem(int& capacity, int contour);
+short clvemem();
+
+// The element stage's shared state, for driving and checking it step by step.
+struct ElementStageView {
+  double& tolerance;
+  double& corner_size;
+  double& min_line;
+  double& corner_angle;
+  int& element_switch;
+  bool& polygon_only;       // the contour's tolerances are undefined: it stays a polygon
+  VertexRecord*& vertices;
+  int& first;
+  int& last;
+  int& repeat;
+  bool& closed;
+  Element*& elements;
+  Element*& head;
+  Element*& tail;
+};
+ElementStageView element_stage();
+
+// Point capacity of a traced character of the given vector and contour counts; -1 when
+// it would exceed 32,767 with the element stage off.
+int traced_point_capacity(long vectors, int contours, bool element_stage_on);
+
+// Run parameters, element array and polygon fallback.
+short initpara(const TraceParams* params);
+short inelmem(int& capacity);
+short clelmem();
+short fin_rotbuf();
+short wegqkf(short contour);
+
+// Tolerances.
+short updtpara(const TraceParams* params, int count, double length, double height, double width);
+short flueva(double x, double& deviation, double& scale, double& radius);
+// Mean turn of the contour in the vertex list walked with chords of length s; count 0
+// when no step counted.
+short vefluc(double s, double& mean_turn, int& count);
+
+// ----------------------------------------------------------------------------------------
+// Contour geometry.
+double angle_difference(double a, double b);
+short Wtab(int dx, int dy, double& angle);
+short Wtabd(double dx, double dy, double& angle);
+short vestep(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d,
+             ContourPos& out, double& ox, double& oy, double& ratio);
+short Poly1(const double* x, const double* y, double& mean, short n, double& mse, double* a);
+short poly1f1(double x0, double y0, const double* x, const double* y, short n, double* a);
+short Poly2n(const double* x, const double* y, double& mean, short n, double& var, double* a,
+             short& sign_changes, short& turns);
+short Schnit(double& px, double& py, short& c1, short& c2, const LineForm& l1,
+             const LineForm& l2, double& angle);
+short footmid(const LineForm& l1, const LineForm& l2, short c1, short c2, double px, double py,
+              double& qx, double& qy);
+short linepos(int first, int last, short mode, short code, const LineForm& line, double qx,
+              double qy, ContourPos& pos);
+short queldi(const Element* e, short mode, double& angle);
