@@ -28,6 +28,9 @@ void Lodrix_GetRecIndex(KorrinFileAccessParam* param, QKFontHeader* header, HGLO
 // glyph. A character missing from a record file reads as the placeholder drawing; any
 // other failure leaves the glyph empty.
 void Lodrix_GetCharKXY(KorrinFileAccessParam* param, int number, QKCharData* glyph);
+// The same, returning the read status (0, 18 for a character missing from a record
+// file, which reads as the placeholder, or the engine's error status).
+int Lodrix_GetCharKXYStatus(KorrinFileAccessParam* param, int number, QKCharData* glyph);
 // Writes the glyph as the character and saves the file at once (flush, or QI save).
 void Lodrix_SaveCharKXY(KorrinFileAccessParam* param, int number, QKCharData* glyph);
 // As Lodrix_SaveCharKXY with "new  " when asNew is 1 (status 19 for a present

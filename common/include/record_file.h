@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace record_file {
 constexpr int kRecordWords = 2048;
@@ -70,6 +71,14 @@ void reset_io_counters();
 void set_flush_writes_all(bool on);
 // Test hook: the next n writes succeed and every later one fails (n < 0: never fail).
 void fail_writes_after(long n);
+
+// Why a file cannot be opened as a record file of the given two-letter kind ("QK"), in
+// words a user reads after the file's name: empty when nothing is wrong with it. Checks
+// the header, the index and every character's data (its parts must add up to its
+// length); a file of another of the suite's kinds ("BE", "SC") is refused. The number
+// of the first character whose data is damaged goes to bad_number (else -1). Reads the
+// file only.
+std::string diagnose_file(const char* path, const char* kind, int* bad_number = nullptr);
 }  // namespace record_file
 
 // File command: 1 open for reading and writing, 2 create (or empty), 3 flush, 4 open

@@ -139,7 +139,7 @@ void CDialogItem::AlertInvalPath(CString path, int code, int bShow) {
 int CDialogItem::ConfirmFileOverwrite(CString path) {
   CString text = DlgUtil::HostString(13012, nullptr, path);
   if (text.IsEmpty()) text = "Replace existing file \"" + path + "\"?";
-  return AfxMessageBox(text.str(), MB_OKCANCEL | MB_ICONQUESTION);
+  return AfxMessageBox(text.str(), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
 }
 
 // ---------------------------------------------------------------------------------------

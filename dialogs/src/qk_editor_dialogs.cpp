@@ -99,7 +99,7 @@ BOOL CConfirmOverwriteDlg::OnInitDialog() {
 
 void CConfirmOverwriteDlg::CheckNumber() {
   if (m_numberTaken && m_numberTaken(m_nCharNumber)) {
-    if (AfxMessageBox(Text(IDS_CHARACTER_EXISTS), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (AfxMessageBox(Text(IDS_CHARACTER_EXISTS), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
       m_bOverwrite = 1;
       EndDialog(IDOK);
     } else {

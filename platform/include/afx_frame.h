@@ -71,6 +71,10 @@ void RegisterToolBar(const ToolBarResource& bar);
 const MenuResource* FindMenu(UINT id);
 const AcceleratorResource* FindAccelerators(UINT id);
 const ToolBarResource* FindToolBar(UINT id);
+// The icon of a command's tool bar button: the desktop theme's icon of that name
+// (freedesktop naming, e.g. "document-open"), else our own drawing of the letters (the
+// initials of the command's tool tip when none are given).
+void RegisterCommandIcon(UINT id, const char* themeName, const char* letters = nullptr);
 }  // namespace platform
 
 // ------------------------------------------------------------------ update UI

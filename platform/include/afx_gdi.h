@@ -215,6 +215,12 @@ class CDC {
 
   // --- device ---
   int GetDeviceCaps(int index) const;
+  // Device pixels per window pixel (the screen's device pixel ratio, 1 by default): the
+  // mapping's results are multiplied by it, pen widths and font heights follow, so a
+  // view paints sharp into an image of device pixels. Clip regions stay in window
+  // pixels.
+  void SetDeviceScale(double scale) { m_deviceScale = scale > 0 ? scale : 1.0; }
+  double GetDeviceScale() const { return m_deviceScale; }
   BOOL IsPrinting() const { return m_printing; }
 
   // --- attributes ---
@@ -339,6 +345,7 @@ class CDC {
 
   int m_width, m_height, m_dpiX, m_dpiY;
   bool m_printing;
+  double m_deviceScale = 1.0;
   State m_state;
   std::vector<State> m_saved;
 };

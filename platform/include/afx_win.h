@@ -81,7 +81,7 @@ struct NMHDR {
 };
 
 constexpr UINT WM_COMMAND = 0x0111, WM_NOTIFY = 0x004E, WM_SETREDRAW = 0x000B, WM_DROPFILES = 0x0233;
-constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_SHOWNA = 8, SW_RESTORE = 9;
+constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_SHOWNA = 8, SW_RESTORE = 9;
 constexpr UINT RDW_INVALIDATE = 0x1, RDW_ERASE = 0x4, RDW_UPDATENOW = 0x100, RDW_ALLCHILDREN = 0x80;
 constexpr int IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDCLOSE = 8, IDHELP = 9;
 
@@ -188,6 +188,8 @@ class CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   void CenterWindow(CWnd* alternateOwner = nullptr);
+  // Raises the window above its siblings (a top-level window above the others).
+  void BringWindowToTop();
   CWnd* SetFocus();
   static CWnd* GetFocus();
   CWnd* GetParent() const;
@@ -309,6 +311,8 @@ void SetDataFolder(const std::string& folder);
 void EnsureGuiApplication();
 // Installs the Qt implementation of the UI-services seam (real dialogs).
 void InstallQtUi();
+// TRUE while a modal window (a dialog or message box) is up.
+bool ModalWindowActive();
 // The window as it shows on the screen now: saved as a PNG, or one pixel of it
 // (0 outside the window).
 bool SaveWindowImage(HWND hwnd, const char* path);

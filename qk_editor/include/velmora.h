@@ -175,6 +175,11 @@ class CVelmoraDoc : public CDocument {
   BOOL AddEmptyCharacter(int number);
   // Reads character number into the glyph (FALSE when it is not in the font).
   BOOL ReadCharacter(int number, QKCharData& glyph);
+  // The same with the read status: 0, or the font library's status; -1 when the
+  // character is not in the font.
+  int ReadCharacterStatus(int number, QKCharData& glyph);
+  // Save onto the document's own file: a read-only font asks for another name.
+  void OnFileSave();
 
   KorrinFileAccessParam m_file;
   QKFontHeader m_header{};
@@ -183,17 +188,22 @@ class CVelmoraDoc : public CDocument {
   CSize m_sizeDocument{150000, 150000};
   int m_nUnit = 0;
   int m_lockFd = -1;  // holds the exclusive lock of a QK record file
+  // The font file cannot be written (its permissions): it is shown, never written.
+  BOOL m_bReadOnly = FALSE;
 
  private:
-  BOOL OpenFile(const std::string& path, int kind);
+  // Opens the font; on failure the message that names the cause is in m_strOpenError.
+  BOOL OpenFile(const std::string& path, int kind, BOOL readOnly = FALSE);
+  std::string m_strOpenError;
   void ReadIndex();
   void CloseFile();
   std::vector<int> m_numbers;
 };
 
-// The font view: one cell per character, in index order, rows of cells, over the big
-// scroll view (a font of many thousand characters is taller than 32767 pixels).
-class CVelmoraView : public CBigScrollView {
+// The font view: one cell per character, in index order, rows of cells. It scrolls in
+// MM_TEXT over the whole font (the platform's scroll range holds any font), starting at
+// the first character.
+class CVelmoraView : public CScrollView {
   DECLARE_DYNCREATE(CVelmoraView)
  public:
   CVelmoraView();
@@ -201,7 +211,6 @@ class CVelmoraView : public CBigScrollView {
   CVelmoraDoc* GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
-  void OnPrepareDC(CDC* dc) override;
   void OnDraw(CDC* dc) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnSetFocus() override;
@@ -214,9 +223,15 @@ class CVelmoraView : public CBigScrollView {
   int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
   // The cell under a client point, or -1.
   int CellAt(CPoint p) const;
-  CRect CellRect(int index) const;  // in full-area logical units
+  CRect CellRect(int index) const;  // in view (whole-font) pixels
   // The cell's rectangle in client pixels (where it is drawn now).
   CRect CellClientRect(int index) const;
+  // Where the glyph of a cell is drawn, in view pixels: the glyph's own left edge x
+  // (its origin) at originX, its base line at baselineY, pixelsPerUnit pixels a font
+  // unit (the font's em filling the cell below the number).
+  void GlyphPlacement(int index, double& originX, double& baselineY, double& pixelsPerUnit) const;
+  // The view pixels shown now (the client rectangle at the scroll position).
+  CRect VisibleRect() const;
   void Layout();
   // Shows the cell of index position i (after a character was added there), selected.
   void AddCharacterCell(int index);
@@ -229,6 +244,13 @@ class CVelmoraView : public CBigScrollView {
   int m_columns = 1;
   int m_cellsDrawn = 0;  // cells drawn by the last paint
   int m_firstDrawn = -1;  // the first of them
+  // Characters whose record could not be read (drawn crossed out), each reported once.
+  std::set<int> m_damaged;
+
+ private:
+  void DrawGlyph(CDC* dc, int index, QKCharData& glyph, const CRect& cell);
+  void ReportDamaged(int number, int status);
+  bool m_bLaidOut = false;
 };
 
 // The character editor view: one character of the document in its own glyph. (Its
@@ -381,6 +403,9 @@ class CSplashWnd : public CWnd {
   static BOOL IsEnabled() { return c_bShowSplashWnd; }
   // Destroys a splash window (at the end of the program).
   static void ReleaseSplashScreen();
+  // Centres the splash window on its owner again and raises it (once the frame has its
+  // place on the screen).
+  static void PlaceOverOwner();
   BOOL Create(CWnd* parent);
   void HideSplashScreen();
   void OnPaint(CDC* dc) override;
@@ -433,5 +458,14 @@ void RegisterResources();
 // An empty glyph as File New makes it: no points, the given size as total width and
 // right edge, left edge 0.
 void MakeEmptyGlyph(QKCharData& glyph, int number, int size);
+// The shipped program: installs the desktop's dialogs and message boxes (the Qt UI
+// services), starts the application with the command line and runs it to its end.
+int RunProgram(int argc, char** argv);
+// Why a font file cannot be opened, as the message shown to the user; empty when
+// nothing stands against opening it (read-only files included).
+std::string OpenProblem(const std::string& path);
+// TRUE when the file is there but must not be written (no write permission, or no
+// write bit set for anyone).
+bool IsReadOnlyFile(const std::string& path);
 // Lays a QK record file of the given characters (simple box glyphs) at path.
 }  // namespace velmora

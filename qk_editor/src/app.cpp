@@ -1,14 +1,17 @@
 // The application: start-up, settings, the document template and its commands.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "afx_profile.h"
+#include "afx_win.h"
 #include "string_table.h"
 #include "afx_filedlg.h"
 #include "heptal.h"
@@ -186,11 +189,11 @@ BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
     if (OpenDocumentFile(cmd.m_strFileName.c_str())) main->ExecuteCommand(ID_FILE_PRINT_DIRECT);
     return FALSE;
   }
-  // A plain start opens no document and shows no Tip of the Day; a file that cannot be
-  // opened ends the run before any setting is read.
-  if (cmd.m_nShellCommand == platform::CommandLineInfo::FileOpen && !OpenDocumentFile(cmd.m_strFileName.c_str()))
-    return FALSE;
-  main->ActivateFrame(SW_SHOW);
+  // A plain start opens no document and shows no Tip of the Day. A file that cannot be
+  // opened has its message shown (in the shown main window) and the program goes on.
+  main->ActivateFrame(SW_SHOWMAXIMIZED);
+  CSplashWnd::PlaceOverOwner();
+  if (cmd.m_nShellCommand == platform::CommandLineInfo::FileOpen) OpenDocumentFile(cmd.m_strFileName.c_str());
   LoadSettings();
   // The body size of a font opened from the command line stays the display frame size.
   if (CDocument* open = main->GetActiveDocument())
@@ -432,22 +435,60 @@ CDocument* CVelmoraApp::OpenDocumentFile(const char* path) {
     CDocument* match = nullptr;
     if (t->MatchDocType(path, match) == CDocTemplate::yesAlreadyOpen) return platform::OpenDocumentFile(path);
   }
-  // The exclusive-write test: the file must exist, be writable and be locked by nobody.
-  const int fd = ::open(path, O_RDWR);
-  if (fd < 0) {
-    if (errno == ENOENT)
-      AfxMessageBox(std::string(path) + " was not found.", MB_OK | MB_ICONEXCLAMATION);
-    else
-      AfxMessageBox(std::string("Access to ") + path + " was denied.", MB_OK | MB_ICONEXCLAMATION);
+  // The file must be there, be a file and be readable; a writable one must be locked by
+  // nobody (the exclusive-write test); a read-only one opens read-only.
+  if (const std::string problem = velmora::OpenProblem(path); !problem.empty()) {
+    AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
   }
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  if (locked) {
-    AfxMessageBox(std::string("Sharing violation while accessing ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
-    return nullptr;
+  if (!velmora::IsReadOnlyFile(path)) {
+    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      AfxMessageBox(std::string("Access to ") + path + " was denied.", MB_OK | MB_ICONEXCLAMATION);
+      return nullptr;
+    }
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    if (locked) {
+      AfxMessageBox(std::string("Sharing violation while accessing ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
+      return nullptr;
+    }
   }
   return platform::OpenDocumentFile(path);
+}
+
+std::string velmora::OpenProblem(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    if (errno == EACCES) return "Access to " + path + " was denied.";
+    return path + " was not found.";
+  }
+  if (S_ISDIR(st.st_mode)) return path + " is a folder, not a font file.";
+  if (!S_ISREG(st.st_mode)) return path + " is not a regular file: it holds no font.";
+  if (::access(path.c_str(), R_OK) != 0 || (st.st_mode & 0444) == 0)
+    return "You have no permission to read " + path + ".";
+  return {};
+}
+
+bool velmora::IsReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
+
+int velmora::RunProgram(int argc, char** argv) {
+  platform::EnsureGuiApplication();
+  // The desktop's message boxes and file dialogs: every question is shown and answered
+  // by the user.
+  platform::InstallQtUi();
+  int code = 1;
+  {
+    CVelmoraApp app;
+    if (app.InitInstanceWith(argc, argv)) code = app.Run();
+    else app.ExitInstance();
+  }
+  SetUiServices(nullptr);
+  return code;
 }
 
 void CVelmoraApp::OnFileOpen() {
@@ -468,10 +509,7 @@ void CVelmoraApp::OnFileOpen() {
     AfxMessageBox(IDS_NO_VALID_FORMAT, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  if (::access(name.c_str(), W_OK) != 0 && ::access(name.c_str(), F_OK) == 0) {
-    AfxMessageBox(IDS_READ_ONLY_FILE, MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
+  // A read-only font opens read-only (it can be viewed and saved under another name).
   OpenDocumentFile(name.c_str());
 }
 
@@ -703,7 +741,7 @@ void CMainFrame::DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf) {
 
 BOOL CMainFrame::CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
                                   int count, CPoint position) {
-  (void)bitmap;  // the buttons show their commands' tool tips (no images in this build)
+  (void)bitmap;  // the buttons show their commands' icons (registered with the resources)
   if (!bar || !bar->CreateEx(this, id, CBRS_LEFT) || !bar->SetButtons(buttons, count)) return FALSE;
   bar->SetColumns(2);
   bar->SetWindowText(title);

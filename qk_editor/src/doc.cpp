@@ -3,12 +3,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "heptal.h"
 #include "lodrix.h"
+#include "qi_file.h"
+#include "record_file.h"
 #include "velmora.h"
 
 IMPLEMENT_DYNCREATE(CVelmoraDoc, CDocument)
@@ -27,6 +31,7 @@ CVelmoraDoc::CVelmoraDoc() {
   m_nUnit = UnitTable().FindFreeUnit();
   if (m_nUnit >= 0) UnitTable().MarkUnitUsed(m_nUnit);
   MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
+  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
 }
 
 CVelmoraDoc::~CVelmoraDoc() {
@@ -34,30 +39,91 @@ CVelmoraDoc::~CVelmoraDoc() {
   if (m_nUnit > 0) UnitTable().MarkUnitFree(m_nUnit);
 }
 
-BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind) {
+namespace {
+// The font library's open statuses in words.
+std::string StatusText(int status) {
+  switch (status) {
+    case 1: return "no access";
+    case 2: return "file missing or not opened";
+    case 3: return "read error or damaged data";
+    case 4: return "write error";
+    case 5: return "bad unit or open failed";
+    case 17: return "buffer or index full";
+    default: return "error";
+  }
+}
+std::string QiStatusText(int status) {
+  switch (status) {
+    case qi::kMissing: return "file missing";
+    case qi::kReadError: return "read error or damaged data";
+    case qi::kCannotOpen: return "cannot be opened";
+    case qi::kNotReadable: return "not readable";
+    case qi::kNoMemory: return "not enough memory";
+    case qi::kBadLayout: return "not a QI file, or its chunks are damaged";
+    case qi::kBadDirectory: return "damaged character directory";
+    case qi::kBadRecord: return "damaged character record";
+    default: return "error";
+  }
+}
+}  // namespace
+
+BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind, BOOL readOnly) {
   CloseFile();
+  m_strOpenError.clear();
   m_file = KorrinFileAccessParam();
   std::memset(&m_header, 0, sizeof m_header);
   m_file.m_nContainerKind = kind;
   std::snprintf(m_file.m_szFileName, sizeof m_file.m_szFileName, "%s", path.c_str());
   m_file.m_strFileName = path.c_str();
   m_file.m_nUnit = m_nUnit;
-  m_file.m_nCommandCode = 1;
-  if (kind == 0) {
+  // A read-only font is opened for reading only: nothing is ever written to it.
+  m_file.m_nCommandCode = readOnly ? 4 : 1;
+  if (kind == 0 && !readOnly) {
     // A record file is held locked for writing while the document lives.
     m_lockFd = ::open(path.c_str(), O_RDWR);
     if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
       if (m_lockFd >= 0) ::close(m_lockFd);
       m_lockFd = -1;
+      m_strOpenError = "Sharing violation while accessing " + path + ".";
       return FALSE;
     }
   }
   m_file.AllocIOBuffer();
-  Lodrix_OpenFont(&m_file, &m_header);
+  // An existing font only: the document never makes a file or a header.
+  Lodrix_OpenExistingFont(&m_file, &m_header);
   if (m_file.m_nStatus != 0) {
+    const int status = m_file.m_nStatus;
+    std::string why;
+    if (kind == 0) {
+      why = record_file::diagnose_file(path.c_str(), "QK");
+      if (why.empty()) why = "cannot be opened as a QK font";
+      m_strOpenError = path + " " + why + ". It is not a QK font file that can be opened (status " +
+                       std::to_string(status) + ": " + StatusText(status) + ").";
+    } else {
+      struct stat st {};
+      const bool empty = ::stat(path.c_str(), &st) == 0 && st.st_size == 0;
+      m_strOpenError = path + (empty ? " is empty: it holds no font." : " is not a QI typeface that can be opened") +
+                       (empty ? "" : " (status " + std::to_string(status) + ": " + QiStatusText(status) + ").");
+    }
+    // Nothing was opened: the buffer goes without a flush, the file stays as it was.
+    FreeHandle(&m_file.m_hIOBuffer);
     CloseFile();
     return FALSE;
   }
+  // A record file the engine took may still hold damaged characters or be a font of
+  // another kind: refused before anything is shown of it (and nothing is written).
+  if (kind == 0) {
+    if (const std::string why = record_file::diagnose_file(path.c_str(), "QK"); !why.empty()) {
+      m_strOpenError = path + " " + why + ". It cannot be opened.";
+      // Closed without a flush: not a word of it is written.
+      int command = record_file::kClose, unit = m_file.m_nUnit, status = 0, length = 0;
+      rws_(command, unit, m_file.m_szFileName, nullptr, length, &m_file.m_cMode, status, 0);
+      FreeHandle(&m_file.m_hIOBuffer);
+      CloseFile();
+      return FALSE;
+    }
+  }
+  m_bReadOnly = readOnly;
   std::memcpy(m_file.m_szCommand, "read ", 5);
   ReadIndex();
   return TRUE;
@@ -119,8 +185,12 @@ BOOL CVelmoraDoc::OnOpenDocument(const char* path) {
     AfxMessageBox(std::string("Too many fonts are open to open ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  if (!OpenFile(path, KindOf(path))) {
-    AfxMessageBox(std::string("Sharing violation while accessing ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
+  if (const std::string problem = velmora::OpenProblem(path); !problem.empty()) {
+    AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  if (!OpenFile(path, KindOf(path), velmora::IsReadOnlyFile(path) ? TRUE : FALSE)) {
+    AfxMessageBox(m_strOpenError, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   const int body = m_header.Word(QKFontHeader::kBodySize);
@@ -133,10 +203,21 @@ BOOL CVelmoraDoc::OnOpenDocument(const char* path) {
   return TRUE;
 }
 
+void CVelmoraDoc::OnFileSave() {
+  if (m_bReadOnly) {
+    AfxMessageBox(std::string(m_file.m_szFileName) + " is read-only: save the font under another name.",
+                  MB_OK | MB_ICONINFORMATION);
+    OnFileSaveAs();
+    return;
+  }
+  DoFileSave();
+}
+
 BOOL CVelmoraDoc::OnSaveDocument(const char* path) {
   if (!path) return FALSE;
   const std::string own = m_file.m_szFileName;
   if (Upper(path) == Upper(own)) {
+    if (m_bReadOnly) return FALSE;
     Lodrix_SaveFont(&m_file);
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -147,6 +228,11 @@ BOOL CVelmoraDoc::OnSaveDocument(const char* path) {
 void CVelmoraDoc::OnCloseDocument() {
   CloseFile();
   CDocument::OnCloseDocument();
+}
+
+int CVelmoraDoc::ReadCharacterStatus(int number, QKCharData& glyph) {
+  if (!HasCharacter(number) || (!m_file.m_hIOBuffer && !m_file.m_pQIFile)) return -1;
+  return Lodrix_GetCharKXYStatus(&m_file, number, &glyph);
 }
 
 int CVelmoraDoc::HasCharacter(int number) const {
@@ -166,9 +252,19 @@ void CVelmoraDoc::OnFileSaveAs() {
   req.defExt = "qk";
   req.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
   req.filters = {{"Korrin Tarsel Format (*.qk)", "*.qk;QKFN;QKFO"}, {"All files (*.*)", "*.*;****"}};
-  FileDialogAnswer ans;
-  if (!Ui().FileDialog(req, ans) || ans.paths.empty() || ans.paths.front().empty()) return;
-  SaveFontAs(ans.paths.front());
+  for (;;) {
+    FileDialogAnswer ans;
+    if (!Ui().FileDialog(req, ans) || ans.paths.empty() || ans.paths.front().empty()) return;
+    const std::string& target = ans.paths.front();
+    // A read-only font is never written over: the user gives another name.
+    if ((m_bReadOnly && Upper(target) == Upper(m_file.m_szFileName)) || velmora::IsReadOnlyFile(target)) {
+      AfxMessageBox(target + " is read-only: save the font under another name.", MB_OK | MB_ICONEXCLAMATION);
+      req.fileName = target;
+      continue;
+    }
+    SaveFontAs(target);
+    return;
+  }
 }
 
 BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
@@ -224,8 +320,8 @@ BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
     reopen = own;
   }
   const int kind = renamed ? 0 : KindOf(own);
-  if (!OpenFile(reopen, kind)) {
-    AfxMessageBox(std::string("Sharing violation while accessing ") + reopen + ".", MB_OK | MB_ICONEXCLAMATION);
+  if (!OpenFile(reopen, kind, velmora::IsReadOnlyFile(reopen) ? TRUE : FALSE)) {
+    AfxMessageBox(m_strOpenError, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   SetPathName(reopen.c_str());

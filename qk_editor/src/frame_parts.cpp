@@ -72,14 +72,22 @@ void CSplashWnd::ShowSplashScreen(CWnd* parent) {
     return;
   }
   c_pSplashWnd = splash;
+  splash->CenterWindow();
   splash->UpdateWindow();
+}
+
+void CSplashWnd::PlaceOverOwner() {
+  if (CSplashWnd* splash = c_pSplashWnd; splash && splash->m_hWnd) {
+    splash->CenterWindow();
+    splash->BringWindowToTop();
+  }
 }
 
 BOOL CSplashWnd::Create(CWnd* parent) {
   m_pParent = parent;
-  // A window of its own over the frame (the frame is not yet on the screen).
+  // A pop-up owned by the frame: above it, centred on it.
   return CWnd::Create("SplashWindow", "Velmora", WS_POPUP | WS_VISIBLE, RECT{0, 0, kSplashWidth, kSplashHeight},
-                      nullptr, 0);
+                      parent, 0);
 }
 
 namespace {
@@ -100,6 +108,16 @@ BOOL CSplashWnd::PreTranslateAppMessage(MSG* msg) {
   if (!splash || !msg) return FALSE;
   if (!splash->m_hWnd || !splash->IsWindowVisible()) {
     if (!g_hidingSplash && msg->hwnd != splash->m_hWnd) ReleaseSplashScreen();
+    return FALSE;
+  }
+  const bool input = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN ||
+                     msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
+                     msg->message == WM_MBUTTONDOWN || msg->message == WM_NCLBUTTONDOWN ||
+                     msg->message == WM_NCRBUTTONDOWN || msg->message == WM_NCMBUTTONDOWN;
+  // A dialog or message box in front has the user's attention: the splash goes and
+  // the key or click reaches the dialog (it is never taken by a window out of sight).
+  if (input && platform::ModalWindowActive()) {
+    splash->HideSplashScreen();
     return FALSE;
   }
   switch (msg->message) {

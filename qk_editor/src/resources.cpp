@@ -1,4 +1,7 @@
 // The program's resource tables: strings, menus, accelerators and the tool bar.
+#include <tuple>
+#include <vector>
+
 #include "afx_dialog.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
@@ -154,4 +157,17 @@ void velmora::RegisterResources() {
   platform::RegisterToolBar({IDR_TOOLPALETTE, {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 622, 610,
                                                611, 612, 613, 614, 615, 623, 616, 617, 618, 619, 620, 621}});
   platform::RegisterToolBar({IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT}});
+  // Button icons: the desktop theme's where it has one, else our own letters.
+  const std::vector<std::tuple<UINT, const char*, const char*>> icons = {
+      {ID_FILE_NEW, "document-new", "N"}, {ID_FILE_OPEN, "document-open", "O"},
+      {ID_FILE_PRINT, "document-print", "P"}, {ID_APP_ABOUT, "help-about", "?"},
+      {32773, "zoom-original", "1:1"}, {32799, nullptr, "+"}, {32778, nullptr, "F"}, {32781, nullptr, "X"},
+      {32772, nullptr, "#"}, {32839, nullptr, "|"}, {32840, nullptr, "="}, {32857, nullptr, "BG"},
+      {32847, nullptr, "CR"}, {600, nullptr, "A"}, {601, nullptr, "MS"}, {602, "zoom-in", "Z"},
+      {603, nullptr, "-P"}, {604, nullptr, "+P"}, {605, nullptr, "L"}, {606, nullptr, "Me"},
+      {607, nullptr, "Fi"}, {608, nullptr, "Di"}, {609, nullptr, "SC"}, {622, nullptr, "QK"},
+      {610, nullptr, "BL"}, {611, nullptr, "T"}, {612, nullptr, "I"}, {613, nullptr, "Sh"},
+      {614, "object-rotate-right", "R"}, {615, nullptr, "Sc"}, {623, nullptr, "SR"}, {616, nullptr, "O"},
+      {617, nullptr, "[]"}, {618, nullptr, "/\\"}, {619, nullptr, "Pl"}, {620, nullptr, "*"}, {621, nullptr, "()"}};
+  for (const auto& [id, theme, letters] : icons) platform::RegisterCommandIcon(id, theme, letters);
 }

@@ -272,7 +272,7 @@ TEST(ChaList, TranslationTables) {
   unsigned char map[256];
   const std::string quintra = DataFolder() + "quintra.cha";
   EXPECT_EQ(chalist_translation_table(quintra.c_str(), "ANNumLat1", "QDNumLat1", map), 0);
-  EXPECT_EQ(map['A'], 'A');
+  EXPECT_EQ(map[0x41], 0x41);
   EXPECT_EQ(map[0xE9], 0x8E);  // e acute
   EXPECT_EQ(map[0x99], 0xAA);  // trade mark
   EXPECT_EQ(map[0x81], 0x81);  // no character: itself

@@ -385,7 +385,8 @@ TEST_F(Selectors, DirectoryFileListSelectorSingleModeAndOverwriteQuestion) {
   EXPECT_EQ(s.SaveGetPath(), "");
   EXPECT_EQ(ui.shown.back().text, "A file named \"" + tree.root +
                                        "/a.qk\" is already existing. Do you want to replace this file with the new one?");
-  EXPECT_EQ(ui.shown.back().type, MB_OKCANCEL | MB_ICONQUESTION);
+  // Replacing destroys the old file: Enter (the default button) keeps it.
+  EXPECT_EQ(ui.shown.back().type, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
   EXPECT_EQ(s.SaveGetPath(), tree.root + "/a.qk");
   // clicking a file fills the edit
   host.m_files.UserClick(3);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -259,4 +260,38 @@ TEST(GdiRecording, NotesEveryCallAndRestoresSavedState) {
   EXPECT_EQ(dc.Text(),
             "SelectObject(pen 0 0 rgb(255,0,0))\nSaveDC()\nSetROP2(10)\nMoveTo(1,2)\nLineTo(3,4)\n"
             "RestoreDC(1)\n");
+}
+
+// A device pixel ratio: the mapping's results, pen widths and text grow with it; the
+// same drawing lands on the same window pixels at every ratio.
+TEST(GdiMapping, DeviceScaleMultipliesThePlacesAndTheSizes) {
+  for (double ratio : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    CRasterDC dc(static_cast<int>(100 * ratio), static_cast<int>(80 * ratio));
+    dc.SetDeviceScale(ratio);
+    POINT p{40, 30};
+    dc.LPtoDP(&p, 1);
+    EXPECT_EQ(p.x, std::lround(40 * ratio));
+    EXPECT_EQ(p.y, std::lround(30 * ratio));
+    dc.DPtoLP(&p, 1);
+    EXPECT_EQ(p.x, 40);
+    EXPECT_EQ(p.y, 30);
+    // A filled square of 10 window pixels covers 10 x ratio device pixels a side.
+    const RECT r{20, 20, 30, 30};
+    dc.FillSolidRect(&r, RGB(0, 0, 0));
+    int black = 0;
+    for (int y = 0; y < dc.Image().height(); ++y)
+      for (int x = 0; x < dc.Image().width(); ++x) black += dc.GetPixel(x, y) == RGB(0, 0, 0);
+    EXPECT_EQ(black, static_cast<int>(std::lround(10 * ratio) * std::lround(10 * ratio)));
+    // A pen two window pixels wide is twice the ratio in device pixels.
+    CPen pen(PS_SOLID, 2, RGB(255, 0, 0));
+    dc.SelectObject(&pen);
+    dc.MoveTo(50, 60);
+    dc.LineTo(90, 60);
+    int red = 0;
+    for (int y = 0; y < dc.Image().height(); ++y) red += dc.GetPixel(static_cast<int>(70 * ratio), y) == RGB(255, 0, 0);
+    // (a wide pen of even width covers one more pixel, centred on its line)
+    EXPECT_GE(red, static_cast<int>(std::lround(2 * ratio)));
+    EXPECT_LE(red, static_cast<int>(std::lround(2 * ratio)) + 1);
+  }
 }

@@ -234,3 +234,23 @@ TEST(ScrollView, CommandsModesAndCentring) {
   v.DestroyWindow();
 }
 }  // namespace
+
+namespace {
+// A document with its own Save As: it takes the command from the framework's one.
+class OwnSaveAsDoc : public TextDoc {
+ public:
+  int own = 0;
+  OwnSaveAsDoc() { MapCommand(ID_FILE_SAVE_AS, 0, [this] { ++own; }); }
+};
+
+TEST(CommandRouting, ADerivedTargetsHandlerWinsOverItsBasesForTheSameCommand) {
+  ScriptedUi ui;
+  OwnSaveAsDoc doc;
+  EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE_AS, 0));
+  EXPECT_EQ(doc.own, 1);
+  EXPECT_TRUE(ui.fileRequests.empty()) << "the framework's Save As (its file dialog) did not run";
+  TextDoc plain;
+  EXPECT_TRUE(plain.OnCmdMsg(ID_FILE_SAVE_AS, 0));
+  EXPECT_EQ(ui.fileRequests.size(), 1u) << "without one of its own the framework's runs";
+}
+}  // namespace

@@ -3,8 +3,12 @@
 // first key or mouse-button message takes away.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QToolBar>
 #include <QWidget>
 
 #include "afx_ctrl.h"
@@ -295,4 +299,63 @@ TEST_F(FrameTest, EmbeddedStartShowsNoSplash) {
   EXPECT_EQ(info.m_strFileName, "font.qk");
 }
 
+}  // namespace
+
+namespace {
+// The splash sits centred on the frame, owned by it (above it); a message box in front
+// of it gets its key: the splash goes and takes nothing.
+TEST_F(FrameTest, SplashIsCentredOnTheFrameAndADialogInFrontGetsTheKey) {
+  Start();
+  CSplashWnd* splash = CSplashWnd::Current();
+  ASSERT_NE(splash, nullptr);
+  const CRect s = WindowRect(*splash), f = WindowRect(*main);
+  EXPECT_LE(std::abs(s.CenterPoint().x - f.CenterPoint().x), 2);
+  EXPECT_LE(std::abs(s.CenterPoint().y - f.CenterPoint().y), 2);
+  auto* w = reinterpret_cast<QWidget*>(splash->m_hWnd);
+  EXPECT_EQ(w->window(), w) << "a window of its own";
+  EXPECT_EQ(w->parentWidget(), reinterpret_cast<QWidget*>(main->m_hWnd)->window()) << "owned by the frame";
+  // The first window fits the screen's available area.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    // (its client area: the window manager adds its frame around it)
+    const QRect client = reinterpret_cast<QWidget*>(main->m_hWnd)->geometry();
+    EXPECT_TRUE(client.width() <= area.width() && client.height() <= area.height()) << client.width() << "x" << client.height() << " in " << area.width() << "x"
+                                       << area.height();
+    const CRect palette = WindowRect(main->m_wndToolPalette);
+    EXPECT_TRUE(area.contains(QRect(palette.left, palette.top, palette.Width(), palette.Height())))
+        << "the Tools palette is on the screen";
+  }
+  QDialog box;
+  box.setModal(true);
+  box.show();
+  QApplication::processEvents();
+  MSG msg;
+  msg.hwnd = reinterpret_cast<HWND>(&box);
+  msg.message = WM_KEYDOWN;
+  EXPECT_FALSE(app->PreTranslateMessage(&msg)) << "the key goes to the dialog";
+  EXPECT_FALSE(splash->IsWindowVisible());
+  box.hide();
+}
+
+// Tool bar buttons show icons (the theme's or our own), their texts as tool tips.
+TEST_F(FrameTest, ToolbarButtonsShowIconsWithTheirTextsAsToolTips) {
+  Start();
+  for (CToolBar* bar : {static_cast<CToolBar*>(&main->m_wndToolBar), &main->m_wndDisplayBar,
+                        static_cast<CToolBar*>(&main->m_wndToolPalette)}) {
+    auto* tb = qobject_cast<QToolBar*>(reinterpret_cast<QWidget*>(bar->m_hWnd));
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(tb->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    int buttons = 0;
+    for (QAction* a : tb->actions()) {
+      if (a->isSeparator()) continue;
+      ++buttons;
+      EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+      EXPECT_FALSE(a->toolTip().isEmpty());
+      EXPECT_FALSE(a->icon().pixmap(24, 24).isNull());
+    }
+    EXPECT_GT(buttons, 0);
+  }
+  EXPECT_LE(WindowRect(main->m_wndToolPalette).Width(), 100) << "two columns of icons";
+  Screenshot("velmora_toolbar_icons.png");
+}
 }  // namespace

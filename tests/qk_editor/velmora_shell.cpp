@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <cstdio>
 #include <fstream>
 
@@ -388,10 +390,11 @@ TEST_F(ShellTest, CommandLineOpensAFontAndAPrintRunLeavesTheProfileAlone) {
     app = std::make_unique<CVelmoraApp>();
     const char* argv[] = {"Velmora", "/nonexistent/font.qk"};
     ScriptedUi ui;
-    EXPECT_FALSE(app->InitInstanceWith(2, argv)) << "a font that cannot be opened ends the run";
-    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_TRUE(app->InitInstanceWith(2, argv)) << "a font that cannot be opened does not end the run";
+    ASSERT_GE(ui.shown.size(), 1u);  // then the run goes on (the missing raster table)
+    EXPECT_EQ(ui.shown[0].text, "/nonexistent/font.qk was not found.");
+    EXPECT_TRUE(app->m_pMainWnd->IsWindowVisible());
     Stop();
-    EXPECT_FALSE(std::filesystem::exists(Ini()));
   }
   app = std::make_unique<CVelmoraApp>();
   const char* argv[] = {"Velmora", font.c_str()};
@@ -762,13 +765,12 @@ TEST_F(ShellTest, FontViewScrollsPastTheSixteenBitRange) {
   view->m_cellSize = 400;  // one column of 120 tall cells: 48000 pixels
   view->Layout();
   ASSERT_EQ(view->m_columns, 1);
-  EXPECT_TRUE(view->m_bBigY);
-  EXPECT_EQ(view->GetTotalSize().cy, 48000);
+  EXPECT_EQ(view->GetTotalSize().cy, 48000) << "the scroll range spans the whole font";
   // The last cell: scrolled to with the keys, hit by a click, drawn.
   view->OnLButtonDown(0, CPoint(10, 10));
   for (int i = 0; i < 119; ++i) view->OnKeyDown(VK_DOWN, 1, 0);
   EXPECT_EQ(view->m_selected, (std::set<int>{119}));
-  EXPECT_NE(view->m_ptBigOffset.y, 0);
+  EXPECT_GT(view->GetScrollPosition().y, 32767);
   const CRect last = view->CellClientRect(119);
   CRect client;
   view->GetClientRect(&client);
@@ -832,3 +834,55 @@ TEST_F(ShellTest, PreviewShowsTheActiveEditorsCharacterFilled) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ font view range
+
+namespace {
+QAbstractScrollArea* ScrollArea(CView* view) { return qobject_cast<QAbstractScrollArea*>(reinterpret_cast<QWidget*>(view->m_hWnd)); }
+
+}  // namespace
+
+// The view opens at the first character, and the scroll bar reaches the last one: by
+// the end command and by dragging the thumb to the bottom, in fonts of every size.
+TEST_F(ShellTest, FontViewStartsAtTheFirstCharacterAndItsScrollBarReachesTheLast) {
+  Start();
+  for (int count : {1, 191, 3000, 30000}) {
+    SCOPED_TRACE(count);
+    const std::string font = dir / ("range" + std::to_string(count) + (count < 1000 ? ".qk" : ".qi"));
+    const bool made = count < 1000 ? velmora_fonts::MakeFont(font, 0, count, 1) : velmora_fonts::MakeQiSquares(font, count);
+    ASSERT_TRUE(made);
+    CDocument* doc = app->OpenDocumentFile(font.c_str());
+    ASSERT_NE(doc, nullptr);
+    platform::PumpFor(20);
+    CVelmoraView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->CellCount(), count);
+    EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+    EXPECT_EQ(view->CellAt(CPoint(1, 1)), 0);
+    CRect client;
+    view->GetClientRect(&client);
+    QScrollBar* bar = ScrollArea(view)->verticalScrollBar();
+    const long long rows = (count + view->m_columns - 1) / view->m_columns;
+    EXPECT_EQ(view->GetTotalSize().cy, rows * view->m_cellSize) << "the range spans every row";
+    auto lastShown = [&] {
+      CRasterDC dc(client.Width(), client.Height());
+      view->PaintNow(&dc);
+      return view->m_firstDrawn + view->m_cellsDrawn - 1;
+    };
+    // Dragging the thumb to its end, then the end command.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum());
+    bar->setSliderDown(false);
+    EXPECT_EQ(lastShown(), count - 1);
+    EXPECT_LE(view->CellClientRect(count - 1).bottom, client.bottom);
+    bar->setValue(0);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(lastShown(), count - 1);
+    if (view->GetTotalSize().cy > client.Height()) {
+      EXPECT_EQ(view->CellAt(CPoint(1, client.bottom - 2)) / view->m_columns, (count - 1) / view->m_columns)
+          << "the last row is at the bottom";
+    }
+    view->GetParentFrame()->OnClose();
+    platform::PumpFor(5);
+  }
+}

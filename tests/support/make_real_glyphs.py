@@ -2,9 +2,8 @@
 """Turns the glyphs of a TrueType font into QK glyphs, written as a simple text file.
 
 Used by the tests that need real outlines (run with the Debian python, which has
-fontTools):  make_real_glyphs.py FONT.ttf OUTPUT.qkg
-An OpenType font with CFF outlines is first made quadratic by fontTools' cu2qu (within
-one font unit) and then read the same way.
+fontTools):  make_real_glyphs.py FONT.ttf OUTPUT.qkg  (a CFF-outline .otf is made
+quadratic first by fontTools' cu2qu)
 
 How a quadratic TrueType outline becomes a QK outline (what a QK designer would draw):
 - Every on-curve point of the TrueType contour, explicit or implied (the midpoint between
@@ -154,27 +153,11 @@ def qk_contour(segs):
     return merged
 
 
-def quadratic_glyph(font, name):
-    """A CFF glyph as a quadratic TrueType glyph (fontTools' cu2qu, within 1 unit),
-    its contours turned the TrueType way."""
-    from fontTools.pens.cu2quPen import Cu2QuPen
-    from fontTools.pens.ttGlyphPen import TTGlyphPen
-    pen = TTGlyphPen(None)
-    font.getGlyphSet()[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
-    return pen.glyph()
-
-
-def glyph_points(glyf, name, font=None):
-    if glyf is None:
-        g = quadratic_glyph(font, name)
-        if g.numberOfContours == 0:
-            return []
-        coords, ends, flags = g.coordinates, g.endPtsOfContours, g.flags
-    else:
-        g = glyf[name]
-        if g.numberOfContours == 0:
-            return []
-        coords, ends, flags = g.getCoordinates(glyf)
+def glyph_points(glyf, name):
+    g = glyf[name]
+    if g.numberOfContours == 0:
+        return []
+    coords, ends, flags = g.getCoordinates(glyf)
     points = []
     begin = 0
     for end in ends:
@@ -189,14 +172,29 @@ def main():
         sys.exit("usage: make_real_glyphs.py FONT.ttf OUTPUT.qkg")
     font_path, out_path = sys.argv[1], sys.argv[2]
     font = TTFont(font_path)
-    # OpenType CFF fonts (TeX Gyre, Latin Modern) go through cu2qu.
-    glyf = font["glyf"] if "glyf" in font else None
     hmtx = font["hmtx"]
+    if "glyf" in font:
+        glyf = font["glyf"]
+    else:
+        # A CFF (OpenType) font: each cubic outline as the quadratic one fontTools' cu2qu
+        # makes of it (within a unit), in TrueType's direction.
+        from fontTools.pens.cu2quPen import Cu2QuPen
+        from fontTools.pens.ttGlyphPen import TTGlyphPen
+        glyph_set = font.getGlyphSet()
+
+        class Quadratic(dict):
+            def __missing__(self, name):
+                pen = TTGlyphPen(None)
+                glyph_set[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+                glyph = pen.glyph()
+                self[name] = glyph
+                return glyph
+        glyf = Quadratic()
     order = font.getGlyphOrder()
     lines = ["korrin-qk-glyphs 1", "font " + font_path,
              "unitsPerEm %d" % font["head"].unitsPerEm]
     for index, name in enumerate(order):
-        pts = glyph_points(glyf, name, font)
+        pts = glyph_points(glyf, name)
         advance, lsb = hmtx[name]
         lines.append("glyph %d %s %d %d %d" % (index, name, advance, lsb, len(pts)))
         lines.extend("%d %d %d" % (k, x, y) for k, x, y in pts)

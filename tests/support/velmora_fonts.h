@@ -5,9 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include <vector>
+
+#include "char_geometry.h"
 #include "glyph_header.h"
 #include "heptal.h"
 #include "lodrix.h"
+#include "qi_file.h"
 #include "qi_glyphs.h"
 #include "qk_char_data.h"
 
@@ -52,4 +56,32 @@ inline bool MakeFont(const std::string& path, int kind, int count, int first = 3
   return true;
 }
 
+// A QI typeface of count small squares (numbers from 1), written in one session: the
+// size of the largest fonts (a record file's index ends near 21800 characters).
+inline bool MakeQiSquares(const std::string& path, int count) {
+  QI_FILE* f = nullptr;
+  int st = 0;
+  qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+  if (st != 0) return false;
+  std::vector<short> kinds = {12, 13, 13, 13, 13};
+  std::vector<float> x = {100, 900, 900, 100, 100}, y = {0, 0, 800, 800, 0};
+  std::vector<std::int16_t> area(64, 0);
+  int cap = static_cast<int>(area.size()), n = 5;
+  fkhqk_(kinds.data(), x.data(), y.data(), n, area.data(), cap, st);
+  if (st != 0) return false;
+  for (int c = 1; c <= count && st == 0; ++c) {
+    float h[17] = {};
+    h[2] = 3, h[3] = static_cast<float>(c), h[5] = 12, h[7] = 5, h[8] = 1000, h[9] = 100, h[10] = 800, h[11] = 100;
+    h[12] = 100, h[13] = 900, h[14] = 0, h[15] = 800, h[16] = 1;
+    long number = c;
+    std::vector<short> k = kinds;
+    std::vector<float> px = x, py = y;
+    qifile_char_op(qi::kWrite, f, number, h, area.data(), cap, k.data(), px.data(), py.data(), 5, st);
+  }
+  int saved = 0;
+  if (st == 0) qifile_command(qi::kSave, f, path.c_str(), 0, saved);
+  int closed = 0;
+  qifile_command(qi::kClose, f, path.c_str(), 0, closed);
+  return st == 0 && saved == 0;
+}
 }  // namespace velmora_fonts

@@ -14,32 +14,6 @@
 namespace {
 constexpr double kPi = 3.14159265358979;
 
-// A vector memory of one contour given by its vectors, loaded into the vertex list.
-struct LoadedContour {
-  int capacity = 0;
-  LoadedContour(int sx, int sy, const std::vector<std::pair<int, int>>& vectors) {
-    getVfMem(static_cast<int>(vectors.size()) + 8, 4);
-    VfMem* vf = current_vf_mem();
-    vf->kveanz = 1;
-    vf->ivetot = static_cast<int>(vectors.size());
-    vf->records[0] = VeContourRecord{static_cast<int>(vectors.size()) + 1, static_cast<int>(vectors.size()),
-                                     sx, sy, 0, 0, 0, 0};
-    for (std::size_t i = 0; i < vectors.size(); ++i) {
-      vf->dx[i] = static_cast<std::int16_t>(vectors[i].first);
-      vf->dy[i] = static_cast<std::int16_t>(vectors[i].second);
-    }
-    invemem(capacity, 0);
-    velist(0, length, height, width);
-  }
-  ~LoadedContour() {
-    clvemem();
-    clelmem();
-    fin_rotbuf();
-    clrVfMem();
-  }
-  double length = 0, height = 0, width = 0;
-};
-
 // ---------------------------------------------------------------------------------------
 struct ListScope {
   ListScope() { ini_coknot(); }
@@ -533,6 +507,62 @@ TEST(Tolerances, InterpolatedFromTheRanges) {
   p.ranges[4] = p.ranges[5] = 99;
   updtpara(&p, 0, l, h, w);
   EXPECT_NEAR(st.min_line, 4 * std::sqrt(w * w + h * h), 1e-9);  // 99 %: the diagonal
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ElementJoin, NeighboursAndAcrossTheClosingPoint) {
+  LoadedContour sq(0, 0, {{40, 0}, {0, 40}, {-40, 0}, {0, -40}});
+  int capacity = 0;
+  ASSERT_EQ(inelmem(capacity), 0);
+  make_chain({{1, 4, 13}, {3, 3, 13}, {4, 2, 15}});
+  Element* r = element_stage().elements;
+  Element* joined = nullptr;
+  ErrorStructure errors;
+  ErrorStructureScope scope(errors);
+  // Not neighbours in a chain of three (the head and the tail are, across the start).
+  make_chain({{1, 4, 13}, {2, 3, 13}, {3, 2, 15}, {4, 4, 13}});
+  EXPECT_EQ(eljoin(&r[0], &r[2], joined), tracer::kNotNeighbours);
+  EXPECT_EQ(eljoin(&r[2], &r[1], joined), 0);
+  EXPECT_EQ(joined, &r[1]);
+  EXPECT_EQ(chain_lasts(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(r[1].end_kind, 15);
+  // Tail and head: the tail takes the head over and the contour starts after it.
+  const auto before = vertex_points(9);
+  EXPECT_EQ(eljoin(&r[0], &r[3], joined), 0);
+  EXPECT_EQ(joined, &r[3]);
+  EXPECT_EQ(element_stage().head, &r[1]);
+  EXPECT_EQ(element_stage().tail, &r[3]);
+  EXPECT_EQ(chain_lasts(), (std::vector<int>{2, 4}));
+  EXPECT_EQ(vertex_points(9)[0], before[1]);
+}
+
+TEST(ElementJoin, SelectionTies) {
+  Element line, curve, longer;
+  line.kind = 4;
+  line.arc = 10;
+  curve.kind = 3;
+  curve.arc = 5;
+  longer.kind = 4;
+  longer.arc = 20;
+  Element* chosen;
+  double dev;
+  sel_elcorr(&line, &curve, 0.3, 0.1, chosen, dev);
+  EXPECT_EQ(chosen, &curve);
+  EXPECT_EQ(dev, 0.1);
+  sel_elcorr(&line, &curve, 0.1, 0.3, chosen, dev);
+  EXPECT_EQ(chosen, &line);
+  sel_elcorr(&line, &curve, 0.2, -0.2, chosen, dev);  // equal deviations: the curve
+  EXPECT_EQ(chosen, &curve);
+  sel_elcorr(&line, &longer, 0.2, 0.2, chosen, dev);  // two straight ones: the longer
+  EXPECT_EQ(chosen, &longer);
+  Element same = line;
+  sel_elcorr(&line, &same, 0.2, 0.2, chosen, dev);  // a full tie: the first
+  EXPECT_EQ(chosen, &line);
+  sel_elcorr(nullptr, &line, 3.14, 0.5, chosen, dev);
+  EXPECT_EQ(chosen, &line);
 }
 
 }  // namespace

@@ -75,3 +75,30 @@ inline std::vector<TracedContour> traced_contours() {
   }
   return out;
 }
+
+// A vector memory of one contour given by its vectors, loaded into the vertex list.
+struct LoadedContour {
+  int capacity = 0;
+  LoadedContour(int sx, int sy, const std::vector<std::pair<int, int>>& vectors) {
+    getVfMem(static_cast<int>(vectors.size()) + 8, 4);
+    VfMem* vf = current_vf_mem();
+    vf->kveanz = 1;
+    vf->ivetot = static_cast<int>(vectors.size());
+    vf->records[0] = VeContourRecord{static_cast<int>(vectors.size()) + 1, static_cast<int>(vectors.size()),
+                                     sx, sy, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < vectors.size(); ++i) {
+      vf->dx[i] = static_cast<std::int16_t>(vectors[i].first);
+      vf->dy[i] = static_cast<std::int16_t>(vectors[i].second);
+    }
+    invemem(capacity, 0);
+    velist(0, length, height, width);
+  }
+  ~LoadedContour() {
+    clvemem();
+    clelmem();
+    fin_rotbuf();
+    clrVfMem();
+  }
+  double length = 0, height = 0, width = 0;
+};
+

@@ -26,6 +26,7 @@ constexpr short kNoArray = 88;
 constexpr short kBadScale = 90;
 constexpr short kFull = 92;
 constexpr short kOnNeighbour = 94;
+constexpr short kNotNeighbours = 93;
 constexpr int kMaxListPoints = 32767;   // points of one contour's point list
 constexpr int kMaxCharPoints = brannoc::kPointCapacity;  // points of a traced character
 constexpr int kMaxLines = 15000;
@@ -230,6 +231,55 @@ short flueva(double x, double& deviation, double& scale, double& radius);
 // Mean turn of the contour in the vertex list walked with chords of length s; count 0
 // when no step counted.
 short vefluc(double s, double& mean_turn, int& count);
+
+// ----------------------------------------------------------------------------------------
+// Line search: the straightest run of at least the minimum line length inside a stretch
+// of the vertex list, grown while growth stays cheap in deviation.
+// Signed distance of vertex p from the chord of the run first .. last.
+double chord_distance(int first, int last, int p);
+// Area between the run's vertex chain and its chord.
+double deviation_area(int first, int last);
+short gesrch(int a, int b, int last_vertex, int& line_first, int& line_last, int& found);
+short gesrch1(int a, int b, int last_vertex, int& resume, int& window_first, int& window_last,
+              double& best_mean, double& best_length);
+short getest(int first, int last, double& area, double& chord, int& straight);
+short getest2(int first, int last, int& straight);
+short gegrop(int a, int b, int s, int e, int& reach_before, int& reach_after);
+// The trial table: cell (i, j) = mean deviation, deviation area, chord length.
+struct LineTrialTable {
+  double mean[4][4];
+  double area[4][4];
+  double length[4][4];
+  void clear();
+};
+short gepick(const LineTrialTable& table, short step, int& i, int& j, int& accepted);
+short gecheck(double mean_deviation, double length, int& accepted);
+
+// Element finding: cuts the contour's single element into lines (line search) and runs
+// between corners, closes the chain of a closed contour so that it goes round once, and
+// marks the corner-bounded runs that are not straight as curves. next_free is the next
+// free record of the element array; 0 or 83 (the array could not grow).
+short elfind(int next_free, int& capacity);
+
+// Line of a run of vertices: the dominant segment, the chord, or a least-squares fit
+// (free, or through one end) by the run's shape (gdirec's case 0 to 4); 1 when the free
+// fit fails.
+short gerfit(int first, int last, short& code, LineForm& line, double& mse);
+short gdirec(int first, int last, double chord, short& shape, int& vertex);
+
+// Joins two neighbouring elements (across the closing point for the tail and the head);
+// 93 when they are not neighbours.
+short eljoin(Element* a, Element* b, Element*& joined);
+// Which neighbour a short element joins: the one of smaller deviation; on a tie the
+// curve, then the strictly longer (the first on a full tie).
+short sel_elcorr(Element* a, Element* b, double dev_a, double dev_b, Element*& chosen,
+                 double& deviation);
+
+// Corner search: the first vertex from first up to (not including) end whose turn
+// reaches the corner angle and that ektest finds a corner; -1 when none.
+short eksuch(int first, int end, int& corner);
+// Whether the contour has a corner at vertex v (turns sampled on both sides).
+short ektest(int v, int& corner);
 
 // ----------------------------------------------------------------------------------------
 // Contour geometry.

@@ -474,3 +474,72 @@ void compare_char_record_(int& char_number, const char* mode, const std::int16_t
   }
   if (entry_equals(buffer, v, header, contour_area, point_area)) result = 0;
 }
+
+// ---------------------------------------------------------------------------------------
+// Diagnosis of a file the engine refused.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string record_file::diagnose_file(const char* path, const char* kind, int* bad_number) {
+  using namespace record_file::detail;
+  if (bad_number) *bad_number = -1;
+  struct stat st {};
+  if (!path || ::stat(path, &st) != 0) return "was not found";
+  if (S_ISDIR(st.st_mode)) return "is a folder, not a font file";
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot be read (no permission)";
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  const i64 size = file_size(fd);
+  if (size == 0) return "is empty: it holds no font";
+  if (size < kRecordBytes)
+    return "is cut short: it is " + std::to_string(size) + " bytes long, shorter than a font header (" +
+           std::to_string(kRecordBytes) + " bytes)";
+  std::vector<unsigned char> raw(static_cast<std::size_t>(size));
+  if (read_bytes(fd, 0, raw.size(), raw.data()) != 0) return "cannot be read (read error)";
+  const unsigned probe = raw[2] | (raw[3] << 8);
+  const bool swapped = probe == 0x3700;
+  if (!swapped && probe != kNameBlockLength) return "is not a font file of this system (no font header at its start)";
+  const std::size_t words = raw.size() / 2;
+  std::vector<i16> w(words);
+  disk_to_words(raw.data(), 0, words, swapped, w.data());
+  char k[3] = {};
+  std::memcpy(k, &w[kWordKind], 2);
+  // The suite's other record-file kinds are refused; a kind text that names none of them
+  // (an older or foreign writer's) is taken as the caller's kind.
+  std::string upper(k, 2);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (kind && upper != kind && (upper == "QK" || upper == "BE" || upper == "SC")) {
+    std::string shown;
+    for (char c : std::string(k, 2)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    return "is a font file of kind \"" + shown + "\", not a " + kind + " font";
+  }
+  Layout lay;
+  if (!parse_layout(w.data(), kRecordWords, false, lay)) return "has a damaged font header";
+  if (lay.header_length > static_cast<i64>(words))
+    return "is cut short inside its character index";
+  if (!parse_layout(w.data(), static_cast<i64>(words), true, lay)) return "has a damaged character index";
+  if (lay.end * 2 > size)
+    return "is cut short: its characters should reach " + std::to_string(lay.end * 2) + " bytes, the file has " +
+           std::to_string(size);
+  for (int e = 0; e < lay.entries; ++e) {
+    const int number = real_number(entry_number(w.data(), lay, e));
+    const i16* entry = w.data() + lay.first_entry + 3 * e;
+    if (entry[1] < 1 || entry[2] < 1 || entry[2] > kRecordWords) {
+      if (bad_number) *bad_number = number;
+      return "has a damaged character index (the entry of character " + std::to_string(number) + ")";
+    }
+    const i64 pos = entry_position(w.data(), lay, e);
+    EntryView v;
+    if (pos <= lay.header_length || pos > lay.end ||
+        view_entry(w.data() + pos - 1, lay.end - pos + 1, v) != kOk) {
+      if (bad_number) *bad_number = number;
+      return "holds damaged data for character " + std::to_string(number);
+    }
+  }
+  return {};
+}

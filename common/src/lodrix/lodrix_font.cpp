@@ -266,7 +266,9 @@ void Lodrix_GetRecIndex(KorrinFileAccessParam* p, QKFontHeader* h, HGLOBAL* inde
     for (int i = 0; i < got; ++i) words[3 * i] = static_cast<std::int16_t>(numbers[i]);
 }
 
-void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
+void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) { Lodrix_GetCharKXYStatus(p, number, g); }
+
+int Lodrix_GetCharKXYStatus(KorrinFileAccessParam* p, int number, QKCharData* g) {
   TempAreas t(p, !is_qi(p));
   int st = 0, points = kTempPoints;
   char command[6] = {};
@@ -285,14 +287,19 @@ void Lodrix_GetCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {
     if (st == record_file::kNotFound) {
       lodrix::PlaceholderGlyph(buf.words[60], number, t.header.data(), t.kinds.data(), t.x.data(),
                                t.y.data(), t.area.data(), t.area_capacity, st);
+      if (st == 0) {
+        load_glyph(g, t);
+        return record_file::kNotFound;
+      }
     }
   }
   if (st != 0) {
     // A failed read leaves an empty glyph rather than stale data.
     empty_glyph(g);
-    return;
+    return st;
   }
   load_glyph(g, t);
+  return 0;
 }
 
 void Lodrix_SaveCharKXY(KorrinFileAccessParam* p, int number, QKCharData* g) {

@@ -1,4 +1,5 @@
 // Device-context state, mapping modes and the recording device.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -220,8 +221,13 @@ CPoint CDC::SetViewportOrg(int x, int y) {
 
 POINT CDC::ToDevice(int x, int y) const {
   const State& s = m_state;
-  return POINT{MapCoord(x, s.winOrg.x, s.vpExt.cx, s.winExt.cx, s.vpOrg.x),
-               MapCoord(y, s.winOrg.y, s.vpExt.cy, s.winExt.cy, s.vpOrg.y)};
+  POINT p{MapCoord(x, s.winOrg.x, s.vpExt.cx, s.winExt.cx, s.vpOrg.x),
+          MapCoord(y, s.winOrg.y, s.vpExt.cy, s.winExt.cy, s.vpOrg.y)};
+  if (m_deviceScale != 1.0) {
+    p.x = static_cast<LONG>(std::floor(p.x * m_deviceScale + 0.5));
+    p.y = static_cast<LONG>(std::floor(p.y * m_deviceScale + 0.5));
+  }
+  return p;
 }
 
 void CDC::LPtoDP(POINT* points, int count) const {
@@ -237,6 +243,10 @@ void CDC::LPtoDP(RECT* rect) const {
 void CDC::DPtoLP(POINT* points, int count) const {
   const State& s = m_state;
   for (int i = 0; i < count; ++i) {
+    if (m_deviceScale != 1.0) {
+      points[i].x = static_cast<LONG>(std::floor(points[i].x / m_deviceScale + 0.5));
+      points[i].y = static_cast<LONG>(std::floor(points[i].y / m_deviceScale + 0.5));
+    }
     points[i] = POINT{MapCoord(points[i].x, s.vpOrg.x, s.winExt.cx, s.vpExt.cx, s.winOrg.x),
                       MapCoord(points[i].y, s.vpOrg.y, s.winExt.cy, s.vpExt.cy, s.winOrg.y)};
   }
@@ -339,6 +349,7 @@ CDC::DevicePen CDC::CurrentDevicePen() const {
     p.width = w < 1 ? 1 : static_cast<int>(std::lround(w));
     if (p.width > 1 && p.style != PS_NULL) p.style = PS_SOLID;
   }
+  if (m_deviceScale > 1.0) p.width = std::max(1, static_cast<int>(std::lround(p.width * m_deviceScale)));
   return p;
 }
 
@@ -348,8 +359,8 @@ CDC::DeviceBrush CDC::CurrentDeviceBrush() const {
 
 double CDC::FontPixelHeight() const {
   LONG h = m_state.font.m_lf.lfHeight;
-  if (h == 0) return 16.0;
-  const double px = std::fabs(double(h) * m_state.vpExt.cy / m_state.winExt.cy);
+  if (h == 0) return 16.0 * m_deviceScale;
+  const double px = std::fabs(double(h) * m_state.vpExt.cy / m_state.winExt.cy) * m_deviceScale;
   return h < 0 ? -px : px;  // negative: em height, positive: cell height
 }
 
@@ -365,6 +376,13 @@ int CDC::SelectClipRgn(CRgn* region) {
        int(region->m_rect.right), int(region->m_rect.bottom));
   m_state.clipOn = true;
   m_state.clip = region->m_rect;
+  if (m_deviceScale != 1.0) {
+    CRect& c = m_state.clip;
+    c = CRect(static_cast<int>(std::floor(c.left * m_deviceScale + 0.5)),
+              static_cast<int>(std::floor(c.top * m_deviceScale + 0.5)),
+              static_cast<int>(std::floor(c.right * m_deviceScale + 0.5)),
+              static_cast<int>(std::floor(c.bottom * m_deviceScale + 0.5)));
+  }
   return region->m_rect.IsRectEmpty() ? 1 : 2;
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cstdlib>
@@ -120,8 +122,24 @@ const DialogTemplate* platform::FindDialogTemplate(UINT id) {
   return it == templates().end() ? nullptr : &it->second;
 }
 
-int platform::DluToPixelsX(int dlu) { return (dlu * 6 + 2) / 4; }
-int platform::DluToPixelsY(int dlu) { return (dlu * 13 + 4) / 8; }
+// Dialog units from the dialog font's metrics, as the system computes its dialog base
+// units: a horizontal unit is a quarter of the average width of the Latin letters, a
+// vertical unit an eighth of the font's height (6 and 13 pixels for the classic 8-point
+// dialog font; larger fonts give larger dialogs, so no text is clipped).
+namespace {
+QSize g_dialogBaseUnits;  // taken once the widget application exists
+QSize DialogBaseUnits() {
+  if (g_dialogBaseUnits.isValid()) return g_dialogBaseUnits;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return QSize(6, 13);
+  const QFontMetrics m(QApplication::font("QDialog"));
+  const int width = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  g_dialogBaseUnits = QSize(std::max(6, (width / 26 + 1) / 2), std::max(13, m.height()));
+  return g_dialogBaseUnits;
+}
+}  // namespace
+
+int platform::DluToPixelsX(int dlu) { return (dlu * DialogBaseUnits().width() + 2) / 4; }
+int platform::DluToPixelsY(int dlu) { return (dlu * DialogBaseUnits().height() + 4) / 8; }
 
 // ---------------------------------------------------------------------------------------
 // Data exchange

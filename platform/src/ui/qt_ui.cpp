@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <vector>
 
 #include "afx_win.h"
 #include "string_table.h"
@@ -16,8 +17,13 @@ namespace {
 QString filter_text(const std::vector<std::pair<std::string, std::string>>& filters) {
   QStringList parts;
   for (const auto& [desc, patterns] : filters) {
-    QString p = Q(patterns.c_str());
-    p.replace(';', ' ');
+    // Extensions match without regard to case: each pattern in both cases.
+    QStringList list;
+    for (const QString& one : Q(patterns.c_str()).split(';', Qt::SkipEmptyParts)) {
+      for (const QString& v : {one, one.toLower(), one.toUpper()})
+        if (!list.contains(v)) list << v;
+    }
+    const QString p = list.join(' ');
     QString d = Q(desc.c_str());
     // the description may already show its patterns ("Text Files (*.txt)")
     parts << (d.contains('(') ? d.left(d.indexOf('(')).trimmed() : d) + " (" + p + ")";
@@ -39,12 +45,24 @@ class QtUi : public UiServices {
       case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
       default: break;
     }
+    // The buttons in the system's order; Enter presses the default one (the first, or
+    // the one MB_DEFBUTTONn names), Escape the one that changes nothing: Cancel, else No
+    // (a Yes/No question that could destroy data is asked with No as its default).
+    std::vector<QMessageBox::StandardButton> order;
     switch (type & 0xF) {
-      case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-      case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-      case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-      default: box.setStandardButtons(QMessageBox::Ok); break;
+      case MB_OKCANCEL: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+      case MB_YESNOCANCEL: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+      case MB_YESNO: order = {QMessageBox::Yes, QMessageBox::No}; break;
+      default: order = {QMessageBox::Ok}; break;
     }
+    QMessageBox::StandardButtons buttons;
+    for (auto b : order) buttons |= b;
+    box.setStandardButtons(buttons);
+    const size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+    box.setDefaultButton(order[def < order.size() ? def : 0]);
+    if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+    else if (buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
+    else box.setEscapeButton(QMessageBox::Ok);
     switch (box.exec()) {
       case QMessageBox::Ok: return IDOK;
       case QMessageBox::Yes: return IDYES;
@@ -56,6 +74,9 @@ class QtUi : public UiServices {
   bool FileDialog(const FileDialogRequest& r, FileDialogAnswer& a) override {
     platform::EnsureGuiApplication();
     QFileDialog dlg(QApplication::activeWindow(), Q(r.title.c_str()), Q(r.initialDir.c_str()));
+    // Qt's own dialog on every desktop (the same behaviour everywhere, and it can be
+    // driven on the offscreen platform).
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(!r.open ? QFileDialog::AnyFile
                     : (r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
@@ -79,7 +100,8 @@ class QtUi : public UiServices {
 
   bool BrowseForFolder(const std::string& title, std::string& path) override {
     platform::EnsureGuiApplication();
-    const QString d = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(title.c_str()));
+    const QString d = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(title.c_str()), QString(),
+                                                        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (d.isEmpty()) return false;
     path = S(d);
     return true;

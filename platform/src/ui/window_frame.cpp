@@ -16,11 +16,14 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <QtMath>
 #include <QToolBar>
 
 #include <algorithm>
@@ -43,6 +46,7 @@ namespace {
 std::map<UINT, MenuResource> g_menus;
 std::map<UINT, AcceleratorResource> g_accels;
 std::map<UINT, ToolBarResource> g_toolbars;
+std::map<UINT, std::pair<std::string, std::string>> g_commandIcons;  // theme name, letters
 struct UpdateEntry {
   UINT first, last;
   platform::UpdateHandler handler;
@@ -61,6 +65,9 @@ BOOL CCmdTarget::HasCommand(UINT id, UINT code) const {
 void platform::RegisterMenu(const MenuResource& menu) { g_menus[menu.id] = menu; }
 void platform::RegisterAccelerators(const AcceleratorResource& t) { g_accels[t.id] = t; }
 void platform::RegisterToolBar(const ToolBarResource& bar) { g_toolbars[bar.id] = bar; }
+void platform::RegisterCommandIcon(UINT id, const char* themeName, const char* letters) {
+  g_commandIcons[id] = {themeName ? themeName : "", letters ? letters : ""};
+}
 const MenuResource* platform::FindMenu(UINT id) {
   auto it = g_menus.find(id);
   return it == g_menus.end() ? nullptr : &it->second;
@@ -133,15 +140,63 @@ QString ButtonText(UINT id) {
   return Q(s.c_str());
 }
 
+// Our own drawing of a button: the command's letters in a framed square (used when the
+// desktop's icon theme has no icon of that name, or none is named).
+QIcon DrawnIcon(const QString& letters) {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48}) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 60, 110), std::max(1, size / 16)));
+    p.setBrush(QColor(225, 232, 245));
+    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), size / 6.0, size / 6.0);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(6, letters.size() > 2 ? size * 3 / 8 : size / 2));
+    p.setFont(font);
+    p.setPen(QColor(20, 30, 70));
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, letters);
+    p.end();
+    icon.addPixmap(pm);
+  }
+  return icon;
+}
+
+// The letters of a command without a drawing of its own: the initials of its tool tip.
+QString Initials(const QString& tip) {
+  QString out;
+  for (const QString& word : tip.split(' ', Qt::SkipEmptyParts)) {
+    if (!word[0].isLetterOrNumber()) continue;
+    out += word[0].toUpper();
+    if (out.size() == 2) break;
+  }
+  return out.isEmpty() ? QString("?") : out;
+}
+
+QIcon CommandIcon(UINT id, const QString& tip) {
+  const auto it = g_commandIcons.find(id);
+  const QString letters = it != g_commandIcons.end() && !it->second.second.empty() ? Q(it->second.second.c_str())
+                                                                                 : Initials(tip);
+  const QIcon drawn = DrawnIcon(letters);
+  if (it != g_commandIcons.end() && !it->second.first.empty()) return QIcon::fromTheme(Q(it->second.first.c_str()), drawn);
+  return drawn;
+}
+
 // Appends one button of a tool bar (a separator for ID_SEPARATOR) that sends its command
-// to the frame, and records its id.
+// to the frame, and records its id. The button shows the command's icon; its text is the
+// tool tip.
 void AppendButton(QToolBar* bar, CFrameWnd* f, std::vector<UINT>& ids, UINT id) {
   ids.push_back(id);
   if (id == ID_SEPARATOR) {
     bar->addSeparator();
     return;
   }
-  QAction* a = bar->addAction(ButtonText(id));
+  const QString tip = ButtonText(id);
+  QAction* a = bar->addAction(CommandIcon(id, tip), tip);
+  a->setToolTip(tip);
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   a->setData(static_cast<uint>(id));
   QObject::connect(a, &QAction::triggered, bar, [f, id] { f->ExecuteCommand(id); });
 }
@@ -280,12 +335,17 @@ class ViewArea : public QAbstractScrollArea {
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!view) return;
-    QImage image(viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Painted at device pixels: sharp at any device pixel ratio.
+    const qreal ratio = std::max<qreal>(1.0, viewport()->devicePixelRatioF());
+    const QSize size = viewport()->size().expandedTo(QSize(1, 1));
+    QImage image(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
       CRasterDC dc(&image);
+      dc.SetDeviceScale(ratio);
       ViewAccess::Draw(view, &dc);
     }
+    image.setDevicePixelRatio(ratio);
     QPainter p(viewport());
     p.drawImage(0, 0, image);
   }
@@ -499,7 +559,10 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd*) {
   if (title.empty()) title = AfxGetAppName();
   m_strTitle = title.c_str();
   w->setWindowTitle(Q(title.c_str()));
-  w->resize(1000, 700);
+  // The first window fits the screen's available area (panels and docks left free).
+  QRect area(0, 0, 1000, 700);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  w->setGeometry(area.adjusted(0, 0, 0, 0));
   BuildMenus(resourceId);
   if (OnCreate() == -1) return FALSE;
   m_impl->idle = new QTimer(w);
@@ -672,6 +735,7 @@ CFrameWnd* CFrameWnd::GetParentFrame() const {
 void CFrameWnd::ActivateFrame(int cmdShow) {
   if (QWidget* w = W(m_hWnd)) {
     if (cmdShow == SW_HIDE) w->hide();
+    else if (cmdShow == SW_SHOWMAXIMIZED) w->showMaximized();
     else w->show();
   }
 }
@@ -855,8 +919,15 @@ BOOL CFrameWnd::FloatControlBar(CControlBar* bar, POINT screenPoint) {
   // A small tool window of the frame that stays above it.
   tb->setParent(main, Qt::Tool);
   tb->setOrientation(Qt::Vertical);
-  tb->move(screenPoint.x, screenPoint.y);
   tb->adjustSize();
+  // The bar stays on the screen: a point too near an edge moves it inwards.
+  QPoint at(screenPoint.x, screenPoint.y);
+  if (QScreen* screen = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - tb->width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - tb->height())));
+  }
+  tb->move(at);
   if (visible) tb->show();
   return TRUE;
 }
@@ -1013,6 +1084,9 @@ BOOL CMDIChildWnd::DestroyWindow() {
     delete view;  // leaves its document (which may close with it)
   }
   if (m_pMDIFrame && m_pMDIFrame->m_impl->mdi) m_pMDIFrame->m_impl->mdi->removeSubWindow(sw);
+  // The window goes later (deleteLater); it must not point back at this frame, which
+  // goes now.
+  if (WndCore* c = Core(sw); c && c->bound == this) c->bound = nullptr;
   m_hWnd = nullptr;
   m_bOwnsWindow = FALSE;
   sw->hide();

@@ -249,9 +249,11 @@ void CCmdTarget::MapNotify(UINT id, UINT code, NotifyHandler handler) {
   m_notifies.push_back({id, code, std::move(handler)});
 }
 
+// The last mapping of an id wins: a derived class maps its commands after its base
+// class did (its constructor runs later), and its own handler overrides the base's.
 BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code) {
-  for (const Entry& e : m_commands)
-    if (id >= e.first && id <= e.last && code == e.code) {
+  for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it)
+    if (const Entry& e = *it; id >= e.first && id <= e.last && code == e.code) {
       auto h = e.handler;  // the handler may change the map
       h(id);
       return TRUE;
@@ -260,8 +262,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code) {
 }
 
 BOOL CCmdTarget::OnNotifyMsg(UINT id, UINT code, NMHDR* hdr, LRESULT* result) {
-  for (const NotifyEntry& e : m_notifies)
-    if (id == e.id && code == e.code) {
+  for (auto it = m_notifies.rbegin(); it != m_notifies.rend(); ++it)
+    if (const NotifyEntry& e = *it; id == e.id && code == e.code) {
       auto h = e.handler;
       h(hdr, result);
       return TRUE;
@@ -526,10 +528,17 @@ void CWnd::MoveWindow(LPCRECT r, BOOL repaint) {
   if (r) MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
 }
 
+void CWnd::BringWindowToTop() {
+  if (QWidget* w = W(m_hWnd)) w->raise();
+}
+
+bool platform::ModalWindowActive() { return qApp && QApplication::activeModalWidget() != nullptr; }
+
 void CWnd::CenterWindow(CWnd* alternateOwner) {
   QWidget* w = W(m_hWnd);
   if (!w) return;
   QWidget* owner = alternateOwner ? W(alternateOwner->m_hWnd) : w->parentWidget();
+  if (owner) owner = owner->window();
   QRect area;
   if (owner)
     area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
@@ -664,7 +673,12 @@ int GetSystemMetrics(int index) {
 BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   if (m_hWnd) return FALSE;
   QWidget* parentWidget = parent ? W(parent->m_hWnd) : nullptr;
+  // A pop-up is a window of its own without a frame; with a parent it is owned by that
+  // window's top-level window and stays above it.
+  if ((style & WS_POPUP) && parentWidget) parentWidget = parentWidget->window();
   auto* w = new PaintedWindow(parentWidget);
+  if (style & WS_POPUP)
+    w->setWindowFlags(parentWidget ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window | Qt::FramelessWindowHint);
   new WndCore(w, static_cast<int>(id), className ? className : "", style);
   Bind(this, w);
   m_bOwnsWindow = TRUE;

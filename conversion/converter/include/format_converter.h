@@ -1,0 +1,76 @@
+// The format converter: the one object through which the programs import and export
+// fonts. This part holds its state and life cycle, the engine's common work arrays, the
+// log functions, the shared file copies and the format evaluation.
+#pragma once
+#include "afx_string.h"
+
+class CWnd;
+class CLogList;
+class KFMMFCInfo;
+
+// Font format codes of EvalFontFormat.
+enum FontFormat : int {
+  kFormatUnknown = 0, kFormatBE = 1, kFormatQK = 2, kFormatQI = 3, kFormatSC = 4, kFormatT1 = 5,
+  kFormatPFA = 6, kFormatPFB = 7, kFormatMacT1 = 8, kFormatTrueType = 9, kFormatMacSfnt = 10,
+  kFormatOpenTypeCFF = 11,
+};
+
+class CZVXFormatConverter {
+ public:
+  CZVXFormatConverter();
+  ~CZVXFormatConverter();
+  CZVXFormatConverter(const CZVXFormatConverter&) = delete;
+  CZVXFormatConverter& operator=(const CZVXFormatConverter&) = delete;
+
+  void SetConverterWindow(CWnd* window) { m_pWnd = window; }
+  void SetLogList(CLogList* log) { m_pLogList = log; }
+  void SetLoopLeft(int left) { m_nLoopLeft = left; }
+  void ResetCancel() { m_bCanceled = 0; }
+  int IsCanceled() const { return m_bCanceled; }
+  void SetOverwrite(int overwrite) { m_bOverwrite = overwrite; }
+  int IsOverwrite() const { return m_bOverwrite; }
+  void SetSkipDialog(int skip) { m_bSkipDialog = skip; }
+
+  void WriteMessage(CString text, int mode);
+  void WriteMessage(int id);
+  // "%1 : %2": the application id and the local date and time ("%b-%d-%Y %X", C locale).
+  void WriteAppID(CString appId);
+  // Copies an engine protocol file into the log between strings 13029 and 13030.
+  void DumpSymesFile(CString path);
+  void ClearTmpFiles();
+  // Non-zero on success; on failure logs 13025 and leaves last error 1.
+  int CopyFileA(const char* src, const char* dst, int failIfExists);
+  // Copies a text file with uniform line ends and a final line end; non-zero on success.
+  int CopyTextFile(const char* src, const char* dst);
+  // The AFM beside the source font to the AFM path beside the target: 0 copied, 1 failed.
+  int CopyAFM(CString font, CString target);
+
+  int EvalFontFormat(CString path);
+  int EvalImportType(CString path, int target);
+  int EvalExportType(CString path, int kind);
+  int EvalMacExportTypes(KFMMFCInfo* info, CString encodingKey);
+  void EvalChaLayout(CString& chaPath, CString& encodingKey, int bExport, int type);
+  CString EvalExportPath(CString fontPath, CString outputDirectory, int kind);
+
+  const CString& ProgramFolder() const { return m_strExePath; }
+  const CString& ScratchFile() const { return m_strTmpFile; }
+  const CString& TempDirectory() const { return m_strTmpDir; }
+  CLogList* LogList() const { return m_pLogList; }
+  int CommonDataStatus() const { return m_nCommonDataStatus; }
+
+ private:
+  int AllocBEQKCommonData();
+  void FreeBEQKCommonData();
+
+  CString m_strExePath;
+  CString m_strTmpFile;
+  CString m_strTmpDir;
+  CWnd* m_pWnd = nullptr;
+  CLogList* m_pLogList = nullptr;
+  int m_nLoopLeft = 0;
+  int m_bCanceled = 0;
+  int m_bOverwrite = 0;
+  int m_bSkipDialog = 0;
+  int m_nCommonDataStatus = 1;
+  bool m_bHoldsCommonData = false;
+};

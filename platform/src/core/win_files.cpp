@@ -1,0 +1,122 @@
+#include "win_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace {
+thread_local DWORD t_lastError = 0;
+
+BOOL fail(int error) {
+  t_lastError = platform::ErrorFromErrno(error);
+  return FALSE;
+}
+
+bool write_all(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, n);
+    if (w <= 0) {
+      if (w < 0 && errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+}  // namespace
+
+DWORD platform::ErrorFromErrno(int error) {
+  switch (error) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
+    case EACCES: case EPERM: case EROFS: case EISDIR: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case ENOSPC: case EDQUOT: case EFBIG: return ERROR_DISK_FULL;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
+
+DWORD GetLastError() { return t_lastError; }
+void SetLastError(DWORD code) { t_lastError = code; }
+
+BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
+  if (!from || !to || !*from || !*to) return fail(ENOENT);
+  const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail(errno);
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(in);
+    return fail(e);
+  }
+  struct stat target {};
+  if (::stat(to, &target) == 0) {
+    if (failIfExists || S_ISDIR(target.st_mode)) {
+      ::close(in);
+      return fail(failIfExists ? EEXIST : EISDIR);
+    }
+  }
+  const std::string dest(to);
+  const size_t slash = dest.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string() : dest.substr(0, slash + 1)) + ".copyXXXXXX";
+  const int out = ::mkstemp(temp.data());
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    return fail(e);
+  }
+  char buf[65536];
+  int error = 0;
+  while (true) {
+    const ssize_t r = ::read(in, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (r == 0) break;
+    if (!write_all(out, buf, static_cast<size_t>(r))) {
+      error = errno ? errno : EIO;
+      break;
+    }
+  }
+  ::close(in);
+  if (!error) ::fchmod(out, st.st_mode & 07777);
+  if (::close(out) != 0 && !error) error = errno;
+  if (!error && failIfExists) {
+    // the target must still not exist: link refuses an existing name
+    if (::link(temp.c_str(), to) != 0) error = errno;
+    ::unlink(temp.c_str());
+  } else if (!error && std::rename(temp.c_str(), to) != 0) {
+    error = errno;
+  }
+  if (error) {
+    ::unlink(temp.c_str());
+    return fail(error);
+  }
+  t_lastError = 0;
+  return TRUE;
+}
+
+BOOL DeleteFile(const char* path) {
+  if (!path || ::unlink(path) != 0) return fail(path ? errno : ENOENT);
+  return TRUE;
+}
+
+BOOL SetFileAttributes(const char* path, DWORD attributes) {
+  struct stat st {};
+  if (!path || ::stat(path, &st) != 0) return fail(path ? errno : ENOENT);
+  mode_t mode = st.st_mode & 07777;
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    mode &= ~static_cast<mode_t>(0222);
+  else
+    mode |= S_IWUSR;
+  if (::chmod(path, mode) != 0) return fail(errno);
+  return TRUE;
+}

@@ -1,0 +1,117 @@
+// Corner search and corner test: a vertex is a corner when the contour's turn, sampled at
+// growing distances on both sides of it, stays above the corner angle.
+#include <cmath>
+#include <cstdio>
+
+#include "tracer_state.h"
+
+using namespace tracer;
+namespace ts = tracer_state;
+
+namespace {
+constexpr double kPi = 3.141592654;
+const VertexRecord& vx(int i) { return ts::el.vertices[i]; }
+double seg(int v) { return v <= 0 ? 0.0 : vx(v).length; }
+
+double checked_direction(double dx, double dy, const char* line) {
+  if (std::fabs(dx) < 1e-5 && std::fabs(dy) < 1e-5) {
+    std::printf("%s", line);
+    std::fflush(stdout);
+  }
+  double a;
+  Wtabd(dx, dy, a);
+  return a;
+}
+}  // namespace
+
+short ektest(int v, int& corner) {
+  auto& el = ts::el;
+  corner = 0;
+  const double size = el.corner_size, alpha = el.corner_angle;
+  if (seg(v) >= size && seg(v + 1) >= size) {
+    corner = 1;
+    return 0;
+  }
+  const double px = vx(v).x, py = vx(v).y, d = size / 6;
+  double bx[7], by[7], fx[7], fy[7];
+  int nb = 0, nf = 0;
+  for (int k = 1; k <= 6; ++k) {
+    ContourPos out;
+    double ratio;
+    vestep(0, ContourPos{0, 0}, ContourPos{v, 0}, px, py, -k * d, out, bx[k], by[k], ratio);
+    nb = k;
+    if (ratio <= 0.9999) {
+      if (el.closed) return 0;
+      break;
+    }
+  }
+  for (int k = 1; k <= 6; ++k) {
+    ContourPos out;
+    double ratio;
+    vestep(0, ContourPos{el.last + el.repeat, 0}, ContourPos{v, 0}, px, py, k * d, out, fx[k], fy[k], ratio);
+    nf = k;
+    if (ratio <= 0.9999) {
+      if (el.closed) return 0;
+      break;
+    }
+  }
+  const int n = nb > nf ? nb : nf;
+  for (int k = nb + 1; k <= n; ++k) {
+    bx[k] = bx[nb];
+    by[k] = by[nb];
+  }
+  for (int k = nf + 1; k <= n; ++k) {
+    fx[k] = fx[nf];
+    fy[k] = fy[nf];
+  }
+  double t[7] = {}, x[7] = {};
+  for (int k = 1; k <= n; ++k) {
+    const double in = checked_direction(px - bx[k], py - by[k], "in ektest Pos.1 Wtabd mit beiden Argumenten = 0 !! \n");
+    const double out = checked_direction(fx[k] - px, fy[k] - py, "in ektest Pos.2 Wtabd mit beiden Argumenten = 0 !! \n");
+    t[k] = angle_difference(out, in);
+    if (k >= 2 && std::fabs(t[k] - t[k - 1]) > kPi) t[k] = -t[k];
+    x[k] = k * d;
+  }
+  if (n <= 3) {
+    corner = std::fabs(t[n]) > alpha ? 1 : 0;
+    return 0;
+  }
+  double mean, var, c3[3];
+  short sc, tu;
+  if (Poly2n(x + 1, t + 1, mean, static_cast<short>(n), var, c3, sc, tu) != 0) {
+    // A singular fit (vanishing corner size): decided as for three samples or fewer.
+    corner = std::fabs(t[n]) > alpha ? 1 : 0;
+    return 0;
+  }
+  const double a = c3[2], b = c3[1] - 2 * c3[2] * mean, c = c3[0] - c3[1] * mean + c3[2] * mean * mean;
+  auto f = [&](double s) { return c + b * s + a * s * s; };
+  const double f0 = f(0), fn = f(x[n]), s0 = b, sn = 2 * a * x[n] + b;
+  if (f0 * fn <= 0) return 0;
+  if (s0 * sn >= 0) {
+    const double A = std::fabs(f0) - alpha, B = std::fabs(fn) - alpha;
+    if (std::fabs(f0) >= std::fabs(fn)) corner = A > 0 && A > -B / 2;
+    else if (std::fabs(f0) >= alpha) corner = 1;
+    else corner = sn < s0 && B > 0 && B > -A;
+    return 0;
+  }
+  const double xs = -b / (2 * a), fs = f(xs);
+  const double A = std::fabs(fs) - alpha, B = std::fabs(fn) - alpha;
+  if (std::fabs(f0) < std::fabs(fs)) corner = A > 0 && A > -B / 2;
+  else corner = A > 0 || B > -A / 2;
+  return 0;
+}
+
+short eksuch(int first, int end, int& corner) {
+  corner = -1;
+  for (int v = first; v < end; ++v) {
+    const double turn = angle_difference(vx(v + 1).direction, vx(v).direction);
+    if (std::fabs(turn) < ts::el.corner_angle) continue;
+    int is_corner = 0;
+    ektest(v, is_corner);
+    if (is_corner) {
+      corner = v;
+      return 0;
+    }
+  }
+  return 0;
+}
