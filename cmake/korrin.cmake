@@ -11,6 +11,30 @@ function(korrin_library name)
   endif()
 endfunction()
 
+# korrin_test_pch(): the precompiled GoogleTest and standard headers that every test
+# program reuses (made once, by the first test that asks).
+function(korrin_test_pch)
+  if(TARGET korrin_test_pch)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  set(src ${CMAKE_BINARY_DIR}/korrin_test_pch.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// The precompiled headers of the tests.\n")
+  endif()
+  add_library(korrin_test_pch OBJECT ${src})
+  # -fPIC like every test program (the toolkit asks it of its users, and the one
+  # precompiled header must match them all).
+  target_compile_options(korrin_test_pch PRIVATE -fPIC)
+  target_link_libraries(korrin_test_pch PRIVATE GTest::gtest)
+  target_compile_definitions(korrin_test_pch PRIVATE
+      KORRIN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+      KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      KORRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_precompile_headers(korrin_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cmath>
+                            <cstdint> <cstdio> <cstring> <string> <vector>)
+endfunction()
+
 # korrin_test(<name> SOURCES ... DEPS ... [LABELS ...])
 # One GoogleTest executable registered with CTest.
 function(korrin_test name)
@@ -24,9 +48,9 @@ function(korrin_test name)
       KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       KORRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(KORRIN_PCH)
-    # GoogleTest and the standard headers every test file reads, parsed once per test program.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <cmath> <cstdint>
-                              <cstdio> <cstring> <string> <vector>)
+    korrin_test_pch()
+    target_compile_options(${name} PRIVATE -fPIC)
+    target_precompile_headers(${name} REUSE_FROM korrin_test_pch)
   endif()
   include(GoogleTest)
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
