@@ -108,27 +108,61 @@ void Mirvale_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags,
     labels[i] = static_cast<short>(std::min<std::size_t>(i + 1, 32767));
 
   const int spare = 101, report_only = correct == 0 ? 1 : 0, capacity = kProblemCapacity;
-  for (int f = 0; f < 20; ++f) {
-    if (!flags[f] || kFlagGroup[f] == 0) continue;
-    const int group = kFlagGroup[f], code = kFlagCode[f];
-    imbe1xx_(spare, n, kinds, xs, ys, area.data(), words, labels.data(), tolerances[1],
-             tolerances[0], tolerances[2], tolerances[3], problemX, problemY, problemCode,
-             capacity, count, group, code, report_only, room);
-    imbe2xx_(spare, n, kinds, xs, ys, area.data(), words, labels.data(), tolerances[1],
-             tolerances[0], tolerances[2], tolerances[3], tolerances[4], tolerances[5],
-             problemX, problemY, problemCode, capacity, count, group, code, report_only, room);
-  }
+  auto run_checks = [&](float* px, float* py, int* pc, int& found) {
+    for (int f = 0; f < 20; ++f) {
+      if (!flags[f] || kFlagGroup[f] == 0) continue;
+      const int group = kFlagGroup[f], code = kFlagCode[f];
+      imbe1xx_(spare, n, kinds, xs, ys, area.data(), words, labels.data(), tolerances[1],
+               tolerances[0], tolerances[2], tolerances[3], px, py, pc, capacity, found,
+               group, code, report_only, room);
+      imbe2xx_(spare, n, kinds, xs, ys, area.data(), words, labels.data(), tolerances[1],
+               tolerances[0], tolerances[2], tolerances[3], tolerances[4], tolerances[5],
+               px, py, pc, capacity, found, group, code, report_only, room);
+    }
+  };
+  // The smooth anchors found anew; false when the contour headers cannot be rebuilt.
+  auto find_smooth_anchors = [&] {
+    demote_smooth_anchors_(kinds, xs, ys, area.data());
+    // A rebuild that failed on the way leaves the area behind the points: build it anew.
+    if (described_points(area.data()) != n) {
+      int status = 0;
+      fkhqk_exact_(kinds, xs, ys, n, area.data(), words, status);
+      if (status != 0) return false;
+    }
+    autofindsa_(kinds, xs, ys, area.data());
+    return char_geometry::get_pair(area.data()) >= 2;
+  };
+  std::vector<float> problem_x(kProblemCapacity), problem_y(kProblemCapacity);
+  std::vector<int> problem_code(kProblemCapacity);
+  run_checks(problemX ? problemX : problem_x.data(), problemY ? problemY : problem_y.data(),
+             problemCode ? problemCode : problem_code.data(), count);
   if (correct == 0) return;
+  if (!find_smooth_anchors()) return;
 
-  demote_smooth_anchors_(kinds, xs, ys, area.data());
-  // A rebuild that failed on the way leaves the area behind the points: build it anew.
-  if (described_points(area.data()) != n) {
-    int status = 0;
-    fkhqk_exact_(kinds, xs, ys, n, area.data(), words, status);
-    if (status != 0) return;
+  // What one check corrects can give another new work (a merge makes a straight section,
+  // a deleted point a double point), and the guard's rounding can too: the checks run
+  // again on the rounded points, silently and without problem entries, until a run
+  // changes nothing (at most 8 times), so that a second call corrects nothing.
+  std::vector<short> k0;
+  std::vector<float> x0, y0;
+  {
+    CallbackScope silent(nullptr);
+    for (int again = 0; again < 8; ++again) {
+      for (int i = 0; i < n; ++i) {
+        xs[i] = round_half_away(xs[i]);
+        ys[i] = round_half_away(ys[i]);
+      }
+      k0.assign(kinds, kinds + n);
+      x0.assign(xs, xs + n);
+      y0.assign(ys, ys + n);
+      int found = 0;
+      run_checks(problem_x.data(), problem_y.data(), problem_code.data(), found);
+      if (!find_smooth_anchors()) return;
+      if (static_cast<int>(k0.size()) == n && std::equal(k0.begin(), k0.end(), kinds) &&
+          std::equal(x0.begin(), x0.end(), xs) && std::equal(y0.begin(), y0.end(), ys))
+        break;
+    }
   }
-  autofindsa_(kinds, xs, ys, area.data());
-  if (char_geometry::get_pair(area.data()) < 2) return;
   Jorrel_UpdateContourHeader(glyph, area.data());
   glyph->m_header[7] = static_cast<std::int16_t>(n);
 }

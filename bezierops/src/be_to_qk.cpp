@@ -329,8 +329,14 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
   try {
     const int total = point_total(area);
     if (total <= 0) return 0;
+    // The working copy keeps three empty points behind the last: the angle at an anchor
+    // looks at the points around it, and a damaged last contour (one that ends in control
+    // points) has none behind its end.
     std::vector<short> K(kinds, kinds + total);
     std::vector<float> X(x, x + total), Y(y, y + total);
+    K.resize(std::size_t(total) + 3, 0);
+    X.resize(std::size_t(total) + 3, 0.f);
+    Y.resize(std::size_t(total) + 3, 0.f);
     for (int n = 1;; ++n) {
       int sense, level, first, last, st;
       qk4poi_(area, n, sense, level, first, last, st);
@@ -364,15 +370,33 @@ void bezier_param_for_angle_(const float* x, const float* y, const int& i, float
                              const float& target) {
   const float sense = turn < 0 ? -1.0f : 1.0f;
   float lo = tLow, hi = tHigh;
+  // The target direction as a unit vector: where the tangent lies clearly off it (by
+  // more than 0.0075 in the sine of the angle between them, so neither within the
+  // tolerance of 0.005 nor near a half turn) the side follows from the cross product
+  // alone; only near the target is the folded angle difference itself taken.
+  const double ux = std::cos(double(target)), uy = std::sin(double(target));
   for (int n = 1;; ++n) {
     t = (lo + hi) / 2;
     if (n > 1000) return;
-    const float d = angle_diff_(dir_at(x, y, i, t), target);
-    if (std::fabs(d) < 0.005f) return;
+    double vx, vy;
+    bezier_tangent_vector_(x, y, i, t, vx, vy);
+    const double cross = ux * vy - uy * vx, length = std::sqrt(vx * vx + vy * vy);
+    float d;
+    if (length > 0 && std::fabs(cross) > 0.0075 * length) {
+      d = cross > 0 ? 1.0f : -1.0f;
+    } else {
+      d = angle_diff_(dir_at(x, y, i, t), target);
+      if (std::fabs(d) < 0.005f) return;
+    }
+    const float lo0 = lo, hi0 = hi;
     if (sense * d >= 0)
       hi = t;
     else
       lo = t;
+    // A bracket that no longer moves (the direction is not reached within it, and the
+    // two ends are neighbouring floats) gives the same t at every further step: that t
+    // is the result of the 1000 steps.
+    if (lo == lo0 && hi == hi0) return;
   }
 }
 

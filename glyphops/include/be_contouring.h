@@ -89,7 +89,10 @@ void contour_pass_be_(const int& capacity, int& n, short* kinds, float* x, float
 // kinds, x, y: the BE points, room for n + 10000 points. status: 0 success; 1 no storage,
 // 301 contours or more, or the back conversion failed; 11 no active distance pair; 17 or
 // 19 from the Bezier-to-QK approximation or the back conversion; 20 keep flag set and
-// the back conversion failed; a pass or the grouping that fails reports its own status.
+// the back conversion failed; a pass or the grouping that fails reports its own status:
+// 1 a pass's work area too small for its points, 2 an offset contour that splits into
+// more pieces than the refinement holds (1000), 20 or 22 the hidden-line engine could not
+// load (20) or combine (22) the offset contours of a pass when it removed their overlaps.
 // On any failure the glyph (points, header, area) is left as it was.
 void contour_be_core_(float* header, std::int16_t* area, const int& area_words, short* kinds,
                       float* x, float* y, const float& body_size, const float& x_factor,

@@ -15,7 +15,11 @@
 // after pass into the output arrays, then appends the unselected contours (and the
 // selected ones too when keep is non-zero), rebuilds the contour-header area and sets
 // header[7] to the point count. status 1: a bad contour header or no room to close an
-// open contour (the core stops there).
+// open contour (the core stops there); a pass that fails half way ends the core with its
+// status (1 a work area or insertion beyond the capacity, 2 an offset contour that
+// splits into more pieces than the refinement holds); 3: every pass that ran left no
+// point (every offset contour vanished): the result holds only the contours appended
+// after the passes, and may be empty.
 void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_y,
                       short* kinds, float* x, float* y, float* w1, float* w2, float* w3,
                       float* w4, float* w5, float* w6, const int& capacity, float* header,

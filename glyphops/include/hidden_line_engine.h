@@ -216,6 +216,11 @@ int append_result_point_(const int& capacity, int& count, std::int16_t* kinds, f
                          const int& kind, const float& px, const float& py, int& rx, int& ry,
                          int& status);
 int drop_collinear_points_(int& n, std::int16_t* kinds, float* x, float* y);
+// Turns every contour of a result (points 1 .. n, each contour from its start point) to
+// the sense of its nesting: a contour inside an even number of others runs
+// counter-clockwise, one inside an odd number clockwise. Nesting by ray-crossing parity
+// at the contour's points (most of up to 9 tested). Start points stay first.
+void orient_result_by_nesting_(const int& n, std::int16_t* kinds, float* x, float* y);
 
 // Segment geometry shared by the steps.
 int segment_mid_point_(const float& x0, const float& y0, const float& x1, const float& y1,

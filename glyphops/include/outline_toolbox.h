@@ -100,6 +100,10 @@ void bezier_point_(const float* x, const float* y, const int& i, const float& t,
                    float& py);
 void bezier_tangent_angle_(const float* x, const float* y, const int& i, const float& t,
                            float& angle);
+// The tangent vector whose direction bezier_tangent_angle_ gives (at t = 0 and 1 the
+// chord to the first control point that does not lie on the anchor).
+void bezier_tangent_vector_(const float* x, const float* y, const int& i, const float& t,
+                            double& dx, double& dy);
 // Length by 100 chords.
 void bezier_length_(const float* x, const float* y, const int& i, float& length);
 // de Casteljau at t: the five inner points A, D, F, E, C of the two halves

@@ -91,6 +91,9 @@ bool line_cross(float a1x, float a1y, float a2x, float a2y, float b1x, float b1y
 constexpr int kTrimBackSections = 10;
 constexpr int kTrimAheadSections = 4;
 constexpr float kTrimStep = 5.0f;
+// Longest mitre, in pen widths from the unmoved corner (a turn of more than about 168
+// degrees); a longer spike is cut off square there.
+constexpr double kMitreLimit = 10.0;
 
 // Walks back from the corner (the last entry of out, at the incoming offset point) over
 // the sections already offset and looks for the crossing of the outgoing offset line
@@ -428,6 +431,34 @@ void bevel_corner_(Ring& out, const Pt& p, float X, float Y, float pix, float pi
   out.push_back({13, e2x, e2y, d.uxo, d.uyo});
 }
 
+// A mitre point (X, Y) farther than kMitreLimit pen widths from the unmoved corner p (a
+// spike whose two sides nearly run back on each other) is cut off square at that
+// distance: the cut across the corner's bisector meets the incoming offset line (pi to X)
+// and the outgoing one (po to X), and the two meeting points take the mitre point's place.
+// True when the mitre was cut (both points are in out).
+bool limit_mitre_(Ring& out, const Pt& p, float X, float Y, float pix, float piy, float pox,
+                  float poy, const CornerDirs& d, const OffsetPen& op) {
+  const double D = std::max(op.Dx, op.Dy);
+  const double ex = double(X) - p.x, ey = double(Y) - p.y;
+  const double len = std::sqrt(ex * ex + ey * ey);
+  const double limit = kMitreLimit * D;
+  if (!(D > 0) || !(len > limit)) return false;
+  const double bx = ex / len, by = ey / len;
+  auto cut = [&](double ax, double ay, float& cx, float& cy) {
+    // The point of the line from a to the mitre point where it crosses the cut.
+    const double da = (ax - p.x) * bx + (ay - p.y) * by;
+    const double t = len - da > 1e-9 ? (limit - da) / (len - da) : 1.0;
+    cx = float(ax + t * (double(X) - ax));
+    cy = float(ay + t * (double(Y) - ay));
+  };
+  float c1x, c1y, c2x, c2y;
+  cut(pix, piy, c1x, c1y);
+  cut(pox, poy, c2x, c2y);
+  out.push_back({13, c1x, c1y, d.uxi, d.uyi});
+  out.push_back({13, c2x, c2y, d.uxo, d.uyo});
+  return true;
+}
+
 // Mitre of the corner i of the ring (an outer corner in corner modes 1 and 2): the two
 // offset lines meet at the mitre point. Where one side's offset path runs past it, the
 // path is trimmed where the other line crosses it (the ahead trim consumes the contour's
@@ -488,14 +519,11 @@ void mitre_corner_(Ring& out, const Ring& in, int& i, const CornerDirs& d,
       }
     }
   }
-  if (is_curve(pv.k)) {
-    out.push_back({14, pix, piy, uxi, uyi});
+  if (is_curve(pv.k)) out.push_back({14, pix, piy, uxi, uyi});
+  const bool bevelled = op.cmode == 2 && uxi * uxo + uyi * uyo < -0.7071f;
+  if (bevelled || !limit_mitre_(out, p, X, Y, pix, piy, pox, poy, d, op))
     out.push_back({13, X, Y, uxo, uyo});
-  } else {
-    out.push_back({13, X, Y, uxo, uyo});
-  }
-  if (op.cmode == 2 && uxi * uxo + uyi * uyo < -0.7071f)
-    bevel_corner_(out, p, X, Y, pix, piy, pox, poy, d, op);
+  if (bevelled) bevel_corner_(out, p, X, Y, pix, piy, pox, poy, d, op);
   if (is_curve(nx.k)) out.push_back({14, pox, poy, uxo, uyo});
 }
 

@@ -636,11 +636,36 @@ void select_offset_pieces_(std::vector<Piece>& pieces, int o, bool shrinks) {
         best = int(i);
       }
     }
+    // A further piece of the contour's sense that lies mostly outside the largest one is a
+    // lobe of the outline of its own (the head of an arrow whose underside has grown into
+    // the stem): it stays, and the overlap removal unites it with the rest.
+    auto own_lobe = [&](std::size_t i, double a) {
+      if (best < 0 || std::fabs(a) < std::max(100.0, 0.01 * largest)) return false;
+      const Piece& main = pieces[std::size_t(best)];
+      const Piece& q = pieces[i];
+      const std::size_t step = std::max<std::size_t>(1, q.size() / 16);
+      std::size_t outside = 0, tested = 0;
+      for (std::size_t j = 0; j + 1 < q.size(); j += step) {
+        ++tested;
+        bool in = false;
+        for (std::size_t e = 0; e + 1 < main.size(); ++e) {
+          const Gp &u = main[e], &v = main[e + 1];
+          if ((u.y > q[j].y) != (v.y > q[j].y) &&
+              q[j].x < u.x + (q[j].y - u.y) * (v.x - u.x) / (v.y - u.y))
+            in = !in;
+        }
+        if (!in) ++outside;
+      }
+      return tested > 0 && 2 * outside > tested;
+    };
+    std::vector<char> keep(pieces.size(), 0);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const double a = signed_area(pieces[i]);
       const int s = a > 0 ? 1 : a < 0 ? -1 : 0;
-      if (int(i) == best || (s != o && s != 0)) kept.push_back(std::move(pieces[i]));
+      keep[i] = int(i) == best || (s != o && s != 0) || (s == o && own_lobe(i, a));
     }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      if (keep[i]) kept.push_back(std::move(pieces[i]));
   }
   pieces.swap(kept);
 }

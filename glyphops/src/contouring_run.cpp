@@ -182,9 +182,10 @@ namespace {
 // takes the odd-level contours that follow an outer contour as its holes); levels and
 // first points follow the new order.
 void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vector<int>& lv,
-                              std::vector<int>& fp) {
+                              std::vector<int>& fp, std::vector<char>& orphan) {
   const int nc = int(fp.size());
-  if (nc < 2) return;
+  orphan.assign(std::size_t(nc), 0);
+  if (nc < 1) return;
   auto end_of = [&](int c) { return c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n; };
   std::vector<int> parent(std::size_t(nc), -1);
   const std::size_t count = static_cast<std::size_t>(nc);
@@ -261,7 +262,10 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
     }
     // In order when the contours between the holder and the hole are holes too.
     const int p = parent[std::size_t(h)];
-    if (p < 0) continue;
+    if (p < 0) {
+      orphan[std::size_t(h)] = 1;
+      continue;
+    }
     if (p > h) {
       ordered = false;
       continue;
@@ -270,6 +274,7 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
       if (lv[std::size_t(c)] % 2 == 0) ordered = false;
   }
   if (ordered) return;
+  const std::vector<char> orphan_before = orphan;
   std::vector<int> order;
   std::vector<char> placed(std::size_t(nc), 0);
   for (int c = 0; c < nc; ++c) {
@@ -300,6 +305,70 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
       y[at] = py[std::size_t(i - 1 - s0)];
     }
   }
+  lv.swap(nlv);
+  fp.swap(nfp);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    orphan[i] = orphan_before[std::size_t(order[i])];
+}
+
+// After an inward offset a piece can lie where the others leave nothing: an outer piece
+// inside a hole that grew over it, a hole in a stroke that vanished. The winding number
+// of the others (outer pieces +1, holes -1) along a piece tells: an outer piece where the
+// others sum to -1 or less, a hole where they sum to 0 or less, along (almost) its whole
+// length, adds nothing to the outline and is marked. (A piece only partly in such a
+// place is left to the overlap removal.)
+void mark_cancelled_contours(int n, const float* x, const float* y, const std::vector<int>& lv,
+                             const std::vector<int>& fp, std::vector<char>& cancelled) {
+  const int nc = int(fp.size());
+  cancelled.assign(std::size_t(nc), 0);
+  if (nc < 2) return;
+  auto end_of = [&](int c) { return c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n; };
+  for (int c = 0; c < nc; ++c) {
+    const int f = fp[std::size_t(c)], e = end_of(c);
+    if (e - f < 3) continue;
+    const int own = lv[std::size_t(c)] % 2 == 0 ? 1 : -1;
+    // The midpoints of the sections, each standing for its length.
+    const int step = std::max(1, (e - f) / 64);
+    double voting = 0, total = 0;
+    for (int i = f; i < e; i += step) {
+      const int j = std::min(i + step, e);
+      const float mx = 0.5f * (x[i - 1] + x[j - 1]), my = 0.5f * (y[i - 1] + y[j - 1]);
+      const double length = std::hypot(double(x[j - 1]) - x[i - 1], double(y[j - 1]) - y[i - 1]);
+      int winding = 0;
+      for (int o = 0; o < nc; ++o) {
+        if (o == c || end_of(o) - fp[std::size_t(o)] < 3) continue;
+        int inside = 1;
+        point_in_contour_(x, y, fp[std::size_t(o)], end_of(o), mx, my, inside);
+        if (inside == -1) winding += lv[std::size_t(o)] % 2 == 0 ? 1 : -1;
+      }
+      total += length;
+      if ((own > 0 && winding <= -1) || (own < 0 && winding <= 0)) voting += length;
+    }
+    if (total > 0 && voting >= 0.98 * total) cancelled[std::size_t(c)] = 1;
+  }
+}
+
+// Deletes the holes that no outer contour holds (their outer contour vanished in an
+// inward offset): a hole alone would read as a filled shape. Levels and first points
+// follow.
+void drop_orphan_holes(int& n, short* kinds, float* x, float* y, std::vector<int>& lv,
+                       std::vector<int>& fp, const std::vector<char>& orphan) {
+  const int nc = int(fp.size());
+  if (std::find(orphan.begin(), orphan.end(), 1) == orphan.end()) return;
+  std::vector<int> nlv, nfp;
+  int at = fp.empty() ? 0 : fp[0] - 1;
+  for (int c = 0; c < nc; ++c) {
+    const int f = fp[std::size_t(c)], e = c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n;
+    if (orphan[std::size_t(c)]) continue;
+    nlv.push_back(lv[std::size_t(c)]);
+    nfp.push_back(at + 1);
+    for (int i = f; i <= e; ++i, ++at) {
+      kinds[at] = kinds[i - 1];
+      x[at] = x[i - 1];
+      y[at] = y[i - 1];
+    }
+  }
+  n = at;
   lv.swap(nlv);
   fp.swap(nfp);
 }
@@ -359,6 +428,28 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
     levels[c - 1] = level;
   }
   firsts.assign(std::size_t(contours), 0);
+  // The holder of each hole: the smallest contour one level up around its first point
+  // (input positions, before anything moves). A hole whose holder has vanished goes with
+  // it; alone it would read as a filled shape.
+  std::vector<int> holder(std::size_t(contours), -1);
+  std::vector<char> vanished(std::size_t(contours), 0);
+  for (int h = 0; h < contours; ++h) {
+    if (levels[h] % 2 == 0 || l0[h] < f0[h]) continue;
+    float best = 0;
+    for (int c = 0; c < h; ++c) {
+      if (levels[c] != levels[h] - 1 || l0[c] - f0[c] < 3) continue;
+      int inside = 1;
+      point_in_contour_(x, y, f0[c], l0[c], x[f0[h] - 1], y[f0[h] - 1], inside);
+      if (inside != -1) continue;
+      float size = 0;
+      int open = 0;
+      contour_area_(x, y, f0[c], l0[c], size, open);
+      if (holder[h] < 0 || size < best) {
+        holder[h] = c;
+        best = size;
+      }
+    }
+  }
   int shift = 0;  // points gained by the contours already treated
   const float Dx = offset_settings.offset_dx, Dy = offset_settings.offset_dy;
   for (int c = 0; c < contours; ++c) {
@@ -368,11 +459,18 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
     if (last - first <= 2 || x[first - 1] != x[last - 1] || y[first - 1] != y[last - 1]) {
       continue;
     }
+    if (holder[c] >= 0 && vanished[std::size_t(holder[c])]) {
+      delete_point_run_wide_(first - 1, old_len, x, y, w1, w2, w3, kinds, n);
+      vanished[c] = 1;
+      shift -= old_len;
+      continue;
+    }
     const int parity = levels[c] % 2 == 0 ? 1 : -1;
     if (offset_settings.offset_side * float(parity) < 0) {
       // The tangent arrays stay in step with the points.
       drop_vanishing_contour_(n, kinds, x, y, w1, w2, w3, first, last, c + 1);
       if (last < first) {
+        vanished[c] = 1;
         shift -= old_len;
         continue;
       }
@@ -397,6 +495,7 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
     offset_contour_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, orientation, levels[c],
                     first, last, status);
     if (status != 0) return;
+    if (last < first) vanished[c] = 1;
     shift += (last - first + 1) - old_len;
   }
 }
@@ -477,8 +576,14 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
       fp.push_back(i);
       lv.push_back(sense >= 0 ? 0 : 1);
     }
+    std::vector<char> orphan;
+    if (offset_settings.offset_side < 0) mark_cancelled_contours(n, x, y, lv, fp, orphan);
+    drop_orphan_holes(n, kinds, x, y, lv, fp, orphan);
+    group_holes_after_outers(n, kinds, x, y, lv, fp, orphan);
+
+    drop_orphan_holes(n, kinds, x, y, lv, fp, orphan);
     const int nc = int(fp.size());
-    group_holes_after_outers(n, kinds, x, y, lv, fp);
+    if (n <= 0) { header[7] = 0; status = 1; return; }
     float ext[6] = {0, 0, 0, 0, 0, 0};
     const std::vector<short> keep_k(kinds, kinds + n);
     const std::vector<float> keep_x(x, x + n), keep_y(y, y + n);
@@ -537,6 +642,7 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
     p = e + 1;
     return true;
   };
+  int passes_run = 0, passes_kept = 0;
   for (int pass = 1; pass <= 6; ++pass) {
     const float ex = params[pass - 1], ey = params[pass + 5];
     offset_settings.offset_dx = 100.0f * std::fabs(ex);
@@ -550,6 +656,7 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
     const int count = p - 1 - L;
     header[7] = float(count);
     if (count <= 0) continue;
+    ++passes_run;
     int st = 0;
     fkhqk_(kinds + L, x + L, y + L, count, scratch_area, area_words, st);
     contour_pass_qk_(kinds + L, x + L, y + L, capacity - L, w1, w2, w3, w4, w5, w6,
@@ -569,6 +676,7 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
       remove_polygon_crossings_(capacity - L, r2, kinds + L, x + L, y + L, 0, s2);
       if (s2 != 0) r2 = r;
     }
+    if (r2 > 0) ++passes_kept;
     L += r2;
     p = L + 1;
   }
@@ -578,6 +686,13 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
   }
   L = p - 1;
   header[7] = float(L);
+  // Every offset vanished (an inward offset wider than every stroke): that is the result,
+  // and the caller is told so.
+  if (passes_run > 0 && passes_kept == 0) status = 3;
+  if (L <= 0) {
+    char_geometry::put_pair(area, 2);
+    return;
+  }
   orient_contours_by_level_(kinds, x, y, L, area, area_words);
 }
 

@@ -19,10 +19,36 @@ namespace {
 constexpr int kAreaWords = 35000;
 }
 
+const char* Corvex_ContouringStatusText(int status) {
+  switch (status) {
+    case kContouringDone: return "";
+    case kContouringFailed:
+      return "Contouring failed: a contour is too large for the contouring work area "
+             "(10000 points a pass) or its header is damaged; the character is unchanged.";
+    case kContouringTooComplex:
+      return "Contouring failed: an offset contour splits into more pieces than the "
+             "contouring can hold (1000); the character is unchanged.";
+    case kContouringVanished:
+      return "Every offset contour vanished: the distance is wider than the strokes; "
+             "the character keeps only the contours that were not contoured.";
+    case kContouringNoDistance:
+      return "Nothing to contour: every distance is 0; the character is unchanged.";
+    case kContouringLoadFailed:
+    case kContouringCombineFailed:
+      return "Contouring failed: the overlaps of the offset contours could not be "
+             "removed; the character is unchanged.";
+    default: return "Contouring failed; the character is unchanged.";
+  }
+}
+
 void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
   if (!glyph || !params) return;
+  params[19] = float(kContouringFailed);
   const int n0 = glyph->PointCount();
-  if (n0 <= 0) return;
+  if (n0 <= 0) {
+    params[19] = float(kContouringDone);
+    return;
+  }
   try {
     const int contours = corvex::Contours(glyph, corvex::Contours::kGlyphCount).count();
     std::vector<int> flags(std::size_t(contours > 0 ? contours : 1), 0);
@@ -81,14 +107,23 @@ void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
       if (!same) orient_contours_by_level_(pk, pfx, pfy, n, area.get(), kAreaWords);
       header[7] = float(n);
     }
-    if (status != 0 || n <= 0 || n > room) {
+    const bool vanished = status == kContouringVanished && n >= 0 && n <= room;
+    if (!vanished && (status != 0 || n <= 0 || n > room)) {
       // A run that failed leaves the glyph as it was (the core's partial result is not
-      // a consistent outline).
+      // a consistent outline) and says why.
       std::copy(saved_k.begin(), saved_k.end(), pk);
       std::copy(saved_x.begin(), saved_x.end(), pfx);
       std::copy(saved_y.begin(), saved_y.end(), pfy);
       glyph->m_header[7] = static_cast<std::int16_t>(n0);
+      params[19] = float(status != 0 ? status
+                         : passes == 0 ? kContouringNoDistance
+                                       : kContouringFailed);
       return;
+    }
+    if (n == 0) {
+      // Nothing left: an empty character.
+      header[7] = 0;
+      char_geometry::put_pair(area.get(), 2);
     }
     if (params[17] == 1.0f) {
       float top = 0;
@@ -97,6 +132,8 @@ void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
     }
     Jorrel_UpdateCharHeader(glyph, header);
     Jorrel_UpdateContourHeader(glyph, area.get());
+    glyph->m_header[7] = static_cast<std::int16_t>(n);
+    params[19] = float(status);
   } catch (...) {
     // No exception leaves the library; the guard has restored the arrays' sizes.
   }

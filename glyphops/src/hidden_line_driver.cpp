@@ -33,6 +33,32 @@ void load_extents(const float* header, int& count, float ext[7]) {
 
 }  // namespace
 
+namespace {
+// Ties between enclosing contours of one box size. A glyph combined with a moved copy of
+// itself holds two outlines of one size around each counter; the counter belongs to the
+// outline it keeps its place in: the one for which another contour lies in another
+// outline at the same offset (the same pair, moved). boxes: four values a contour (x0,
+// x1, y0, y1), contours from 1.
+bool pair_repeats(const float* boxes, int nc, int c, int p) {
+  auto b = [&](int k) { return boxes + 4 * (k - 1); };
+  const float* bc = b(c);
+  const float* bp = b(p);
+  for (int c2 = 1; c2 <= nc; ++c2) {
+    if (c2 == c || c2 == p) continue;
+    const float* b2 = b(c2);
+    if (b2[1] - b2[0] != bc[1] - bc[0] || b2[3] - b2[2] != bc[3] - bc[2]) continue;
+    for (int p2 = 1; p2 <= nc; ++p2) {
+      if (p2 == p || p2 == c || p2 == c2) continue;
+      const float* q = b(p2);
+      bool same = true;
+      for (int v = 0; v < 4 && same; ++v) same = b2[v] - q[v] == bc[v] - bp[v];
+      if (same) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 int split_input_contours(HiddenLineEngine& E, int& status) {
   status = 0;
   E.in_count = 0;
@@ -93,7 +119,16 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       point_in_contour_(&E.ld_x[1], &E.ld_y[1], E.in_first[p], E.in_last[p], E.ld_x[t],
                         E.ld_y[t], r);
       float size = (bp[1] - bp[0]) * (bp[3] - bp[2]);
-      if (r == -1 && size < best) { best = size; parent[c] = p; }
+      if (r != -1) continue;
+      if (size == best && parent[c] > 0) {
+        // A tie: the outline whose pair with c repeats elsewhere, else the nearer one in
+        // the list.
+        const bool mine = pair_repeats(bx, nc, c, p), theirs = pair_repeats(bx, nc, c, parent[c]);
+        if (mine != theirs ? mine : std::abs(p - c) < std::abs(parent[c] - c)) parent[c] = p;
+      } else if (size < best) {
+        best = size;
+        parent[c] = p;
+      }
     }
   }
   bool has_child[kContCap + 1] = {};
@@ -188,10 +223,19 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
     for (int p = 1; p <= nc; ++p) {
       if (p == c || meet(p, c) || !within(c, p)) continue;
       float size = (E.cont_xmax[p] - E.cont_xmin[p]) * (E.cont_ymax[p] - E.cont_ymin[p]);
-      if (!(size < best)) continue;
+      // A tie between outlines of one size (up to the rounding of their arcs) goes to the
+      // nearest one before c: the list puts every contour right after the one that holds
+      // it.
+      const bool tie = parent[c] > 0 && std::fabs(size - best) <= 1e-4f * best;
+      const bool nearer = (p < c) != (parent[c] < c) ? p < c
+                                                       : std::abs(p - c) < std::abs(parent[c] - c);
+      if (!(tie ? nearer : size < best)) continue;
       int r = 1;
       E.point_against_contour_(E.seg_x[l], E.seg_y[l], p, r);
-      if (r == -1) { best = size; parent[c] = p; }
+      if (r == -1) {
+        best = tie ? std::min(best, size) : size;
+        parent[c] = p;
+      }
     }
   }
   for (int c = 1; c <= nc; ++c) {
@@ -310,6 +354,7 @@ int hidden_line_compute(HiddenLineEngine& E, int level, int capacity, int& count
   E.write_result_contours_(capacity, count, kinds, x, y, st);
   if (st != 0) { status = 1; return 0; }
   if (level >= 1) drop_collinear_points_(count, kinds, x, y);
+  if (level == 1) orient_result_by_nesting_(count, kinds, x, y);
   if (level >= 2) {
     ext[1] = 1e20f;
     ext[2] = -1e20f;

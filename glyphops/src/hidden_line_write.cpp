@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <vector>
+
 #include "hidden_line_engine.h"
+#include "outline_toolbox.h"
 
 namespace corvex_hl {
 
@@ -324,6 +327,54 @@ int drop_collinear_points_(int& n, std::int16_t* kinds, float* x, float* y) {
     ++i;
   }
   return 0;
+}
+
+void orient_result_by_nesting_(const int& n, std::int16_t* kinds, float* x, float* y) {
+  struct Range {
+    int first, last;
+    double area;
+    float x0, x1, y0, y1;
+  };
+  std::vector<Range> rs;
+  for (int i = 1; i <= n;) {
+    int e = i + 1;
+    while (e <= n && kinds[e - 1] != 12) ++e;
+    Range r{i, e - 1, 0, 1e30f, -1e30f, 1e30f, -1e30f};
+    for (int j = i; j < e - 1; ++j)
+      r.area += double(x[j - 1]) * y[j] - double(x[j]) * y[j - 1];
+    for (int j = i; j < e; ++j) {
+      r.x0 = std::min(r.x0, x[j - 1]);
+      r.x1 = std::max(r.x1, x[j - 1]);
+      r.y0 = std::min(r.y0, y[j - 1]);
+      r.y1 = std::max(r.y1, y[j - 1]);
+    }
+    if (r.last - r.first >= 3) rs.push_back(r);
+    i = e;
+  }
+  // Ray-crossing parity of (px, py) against the polygon of r.
+  auto inside = [&](const Range& r, float px, float py) {
+    bool in = false;
+    for (int j = r.first; j < r.last; ++j) {
+      const float ax = x[j - 1], ay = y[j - 1], bx = x[j], by = y[j];
+      if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) in = !in;
+    }
+    return in;
+  };
+  for (const Range& c : rs) {
+    int depth = 0;
+    const int points = c.last - c.first;
+    const int step = std::max(1, points / 9);
+    for (const Range& e : rs) {
+      if (&e == &c || e.x0 > c.x0 || e.x1 < c.x1 || e.y0 > c.y0 || e.y1 < c.y1) continue;
+      int in = 0, tested = 0;
+      for (int j = c.first; j < c.last; j += step, ++tested)
+        in += inside(e, x[j - 1], y[j - 1]) ? 1 : 0;
+      if (2 * in > tested) ++depth;
+    }
+    const bool ccw = c.area > 0;
+    if (c.area != 0 && ccw != (depth % 2 == 0))
+      reverse_point_range_(c.first, c.last, kinds, x, y);
+  }
 }
 
 }  // namespace corvex_hl

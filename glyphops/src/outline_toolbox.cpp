@@ -354,9 +354,15 @@ void bezier_point_(const float* x, const float* y, const int& i, const float& t,
 
 void bezier_tangent_angle_(const float* x, const float* y, const int& i, const float& t,
                            float& angle) {
+  double dx, dy;
+  bezier_tangent_vector_(x, y, i, t, dx, dy);
+  angle = static_cast<float>(std::atan2(dy, dx));
+}
+
+void bezier_tangent_vector_(const float* x, const float* y, const int& i, const float& t,
+                            double& dx, double& dy) {
   const float* X = x + i - 1;
   const float* Y = y + i - 1;
-  double dx, dy;
   if (t == 0) {
     if (X[1] == X[0] && Y[1] == Y[0]) {
       dx = X[2] - X[0];
@@ -380,7 +386,6 @@ void bezier_tangent_angle_(const float* x, const float* y, const int& i, const f
     dx = c0 * X[0] + c1 * X[1] + c2 * X[2] + c3 * X[3];
     dy = c0 * Y[0] + c1 * Y[1] + c2 * Y[2] + c3 * Y[3];
   }
-  angle = static_cast<float>(std::atan2(dy, dx));
 }
 
 void bezier_length_(const float* x, const float* y, const int& i, float& length) {

@@ -1699,12 +1699,22 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   // point, an inserted extreme point). The checks run again, silently and without
   // marks, until a run changes nothing, so that a second call finds nothing to correct.
   // (A run that changed nothing would change nothing when repeated.)
+  // The glyph keeps whole units when the guard ends: each run starts from the rounded
+  // points, as the next call would (a correction that lands between units can give new
+  // work once rounded).
+  auto round_points = [&] {
+    for (int i = 0; i < n; ++i) {
+      pfx[i] = round_half_away(pfx[i]);
+      pfy[i] = round_half_away(pfy[i]);
+    }
+  };
   if (!unchanged()) {
     std::vector<float> mx(kMarkCapacity), my(kMarkCapacity);
     std::vector<int> mc(kMarkCapacity);
     p_msg_procedure = nullptr;
     bool settled = false;
     for (int again = 0; again < 8 && !settled; ++again) {
+      round_points();
       keep();
       int count = 0;
       checks(mx.data(), my.data(), mc.data(), count, true);
@@ -1738,9 +1748,11 @@ int Corvex_CheckContourRotation(QKCharData* glyph, float* x, float* y, short* ki
   return 0;
 }
 
-void Corvex_ImproveQKPoints(QKCharData* glyph) {
-  if (!glyph || glyph->PointCount() > kQKCheckPointLimit) return;
-  QKExpandUpdate guard(glyph);
+namespace {
+
+// One pass of Corvex_ImproveQKPoints over the locked glyph; false when a step failed (the
+// glyph's header and contour headers are then left as they were).
+bool improve_qk_points_once(QKCharData* glyph, QKExpandUpdate& guard) {
   corvex::AreaCopy area(glyph, glyph->AreaLength());
   Locked<short> k(glyph->m_hKinds);
   Locked<float> x(glyph->m_hX), y(glyph->m_hY);
@@ -1750,11 +1762,11 @@ void Corvex_ImproveQKPoints(QKCharData* glyph) {
   const int room = std::min({guard.Room(), k.room(), x.room(), y.room()});
   const int contours = (char_geometry::get_pair(area.get()) - 2) / 6;
   int n = corvex::area_points(area.get());
-  if (n <= 0 || n > room || n > glyph->PointCount()) return;
+  if (n <= 0 || n > room || n > glyph->PointCount()) return false;
   for (int j = 1; j <= contours; ++j) {
     int s, v, f, l, status;
     qk4poi_(area.get(), j, s, v, f, l, status);
-    if (status != 0 || f < 1 || l > n) return;
+    if (status != 0 || f < 1 || l > n) return false;
     if (pfx[l - 1] != pfx[f - 1] || pfy[l - 1] != pfy[f - 1]) {
       pfx[l - 1] = pfx[f - 1];
       pfy[l - 1] = pfy[f - 1];
@@ -1764,16 +1776,16 @@ void Corvex_ImproveQKPoints(QKCharData* glyph) {
   compact_points_(n, pk, pfx, pfy);
   int status = 0;
   fkhqk_(pk, pfx, pfy, n, area.get(), area.words(), status);
-  if (status != 0) return;
+  if (status != 0) return false;
   const int after = (char_geometry::get_pair(area.get()) - 2) / 6;
   for (int j = 1; j <= after; ++j) {
     int s, v, f, l;
     qk4poi_(area.get(), j, s, v, f, l, status);
-    if (status != 0) return;
+    if (status != 0) return false;
     move_start_point_(f, l, pk, pfx, pfy);
   }
   fkhqk_(pk, pfx, pfy, n, area.get(), area.words(), status);
-  if (status != 0) return;
+  if (status != 0) return false;
   // Extreme points with tolerance 30 percent; insertions stop at the room of the arrays.
   {
     std::vector<std::int16_t> labels(static_cast<std::size_t>(room));
@@ -1782,11 +1794,57 @@ void Corvex_ImproveQKPoints(QKCharData* glyph) {
     Run r{n,  pk, pfx, pfy, room, area.get(), area.words(), labels.data(), 30, 0, 0, 0, 0,
           mx, my, mc, 1, marks, true};
     improve_extrema(r, 30);
-    if (r.broken) return;
+    if (r.broken) return false;
   }
   float header[17];
   Jorrel_CopyCharHeader(glyph, header);
   header[7] = static_cast<float>(n);
   Jorrel_UpdateCharHeader(glyph, header);
   Jorrel_UpdateContourHeader(glyph, area.get());
+  glyph->m_header[7] = static_cast<std::int16_t>(n);
+  return true;
+}
+
+}  // namespace
+
+void Corvex_ImproveQKPoints(QKCharData* glyph) {
+  if (!glyph || glyph->PointCount() > kQKCheckPointLimit) return;
+  QKExpandUpdate guard(glyph);
+  // A placed extreme point or a moved start point can give the next pass work (a new
+  // start point, an extreme point of the rounded outline): the pass runs again on the
+  // rounded points until nothing changes, at most 8 times, so that a second call
+  // changes nothing.
+  std::vector<short> k0;
+  std::vector<float> x0, y0;
+  for (int pass = 0; pass < 8; ++pass) {
+    const int n = glyph->PointCount();
+    {
+      Locked<short> k(glyph->m_hKinds);
+      Locked<float> x(glyph->m_hX), y(glyph->m_hY);
+      if (pass > 0) {
+        for (int i = 0; i < n; ++i) {
+          x.get()[i] = round_half_away(x.get()[i]);
+          y.get()[i] = round_half_away(y.get()[i]);
+        }
+      }
+      k0.assign(k.get(), k.get() + n);
+      x0.assign(x.get(), x.get() + n);
+      y0.assign(y.get(), y.get() + n);
+    }
+    if (!improve_qk_points_once(glyph, guard)) return;
+    const int m = glyph->PointCount();
+    Locked<short> k(glyph->m_hKinds);
+    Locked<float> x(glyph->m_hX), y(glyph->m_hY);
+    pk = k.get();
+    pfx = x.get();
+    pfy = y.get();
+    auto rounded_equal = [](const std::vector<float>& a, const float* b) {
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != round_half_away(b[i])) return false;
+      return true;
+    };
+    if (m == n && std::equal(k0.begin(), k0.end(), pk) && rounded_equal(x0, pfx) &&
+        rounded_equal(y0, pfy))
+      return;
+  }
 }

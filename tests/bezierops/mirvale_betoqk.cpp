@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "be_glyphs.h"
+#include "be_records.h"
 #include "be_to_qk.h"
 #include "outline_toolbox.h"
 
@@ -329,6 +330,42 @@ TEST(MirvaleBetoqk, ParamForAngleOnQuarter) {
   // A target beyond the section's directions ends at an end of the interval.
   bezier_param_for_angle_(be.x.data(), be.y.data(), 1, t, 0, 1, 1.5708f, 1.0f);
   EXPECT_LT(t, 0.01);
+}
+
+// The search bisects the parameter interval until the tangent lies within 0.005 of the
+// target direction, at most 1000 times: the same t as the plain bisection below, which
+// takes the folded angle at every step, for targets on, between and beyond the section's
+// directions.
+TEST(MirvaleBetoqk, ParamForAngleFollowsThePlainBisection) {
+  auto plain = [](const float* x, const float* y, float lo, float hi, float turn,
+                  float target) {
+    const float sense = turn < 0 ? -1.0f : 1.0f;
+    float t = 0;
+    for (int n = 1;; ++n) {
+      t = (lo + hi) / 2;
+      if (n > 1000) return t;
+      float a;
+      bezier_tangent_angle_(x, y, 1, t, a);
+      const float d = angle_diff_(a, target);
+      if (std::fabs(d) < 0.005f) return t;
+      if (sense * d >= 0)
+        hi = t;
+      else
+        lo = t;
+    }
+  };
+  Be be = circle();
+  const float sx[4] = {0, 100, 0, 100}, sy[4] = {0, 30, 70, 100};  // an S-curve
+  for (int k = -40; k <= 40; ++k) {
+    const float target = 0.1f * static_cast<float>(k);
+    for (float turn : {1.5708f, -1.5708f}) {
+      float t = -1;
+      bezier_param_for_angle_(be.x.data(), be.y.data(), 1, t, 0, 1, turn, target);
+      EXPECT_EQ(t, plain(be.x.data(), be.y.data(), 0, 1, turn, target)) << target;
+      bezier_param_for_angle_(sx, sy, 1, t, 0.2f, 0.9f, turn, target);
+      EXPECT_EQ(t, plain(sx, sy, 0.2f, 0.9f, turn, target)) << target;
+    }
+  }
 }
 
 TEST(MirvaleMoveStartPointBe, Rules) {

@@ -7,7 +7,9 @@
 #include "exact_contours.h"
 #include "mirvale_glyph.h"
 #include "mirvale_headers.h"
+#include "outline_toolbox.h"
 #include "section_measures.h"
+#include "be_records.h"
 
 using mtest::P;
 
@@ -197,6 +199,39 @@ TEST(MirvaleSectionMeasures, BezierTurningAngle) {
   const int r = 2;
   bezier_turning_angle_(x, y, r, angle);
   EXPECT_NEAR(angle, 1.5707963f, 1e-3);
+}
+
+// The turning is the sum of the folded tangent-angle differences over 100 equal parameter
+// steps, summed step by step here: sections across the fold of the angles at a half turn,
+// S-curves, a loop, a cusp and a hairpin.
+TEST(MirvaleSectionMeasures, BezierTurningAngleIsTheSumOfItsSteps) {
+  struct Case {
+    const char* what;
+    float x[4], y[4];
+  } cases[] = {
+      {"leftwards through the fold", {100, 0, 0, 100}, {0, 10, 90, 100}},
+      {"leftwards through the fold, turning right", {100, 0, 0, 100}, {100, 90, 10, 0}},
+      {"S-curve", {0, 100, -100, 0}, {0, 30, 70, 100}},
+      {"loop", {0, 200, -100, 100}, {0, 100, 100, 0}},
+      {"cusp", {0, 100, 0, 100}, {0, 100, 100, 0}},
+      {"hairpin", {0, 1000, 1000, 0}, {0, 0, 1, 1}},
+      {"three turns of the fold", {-10, -100, -100, -10}, {-1, -50, 50, 1}},
+      {"last control on the anchor", {0, 50, 100, 100}, {0, 50, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    float before = 0, sum = 0;
+    const int r = 1;
+    bezier_tangent_angle_(c.x, c.y, r, 0.0f, before);
+    for (int k = 1; k <= 100; ++k) {
+      float now = 0;
+      bezier_tangent_angle_(c.x, c.y, r, static_cast<float>(k) / 100.0f, now);
+      sum += angle_diff_(now, before);
+      before = now;
+    }
+    float angle = 99;
+    bezier_turning_angle_(c.x, c.y, r, angle);
+    EXPECT_NEAR(angle, sum, 2e-5f) << c.what;
+  }
 }
 
 }  // namespace

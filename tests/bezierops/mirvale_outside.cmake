@@ -74,3 +74,14 @@ if(TARGET Mirvale)
                      SOURCE ${CMAKE_CURRENT_LIST_DIR}/tools/mirvale_fit_probe.cpp
                      SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_fit_beziertools.py ARGS ${_heros})
 endif()
+
+# The BE point improver corrects once for all: a second correcting run changes no glyph of
+# TeX Gyre Termes, TeX Gyre Cursor and Latin Modern Mono (label "outside").
+if(TARGET Mirvale)
+  korrin_probe_check(mirvale_bechecks_twice
+                     PROBE mirvale_bechecks_probe
+                     SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_bechecks_twice.py
+                     ARGS /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf
+                          /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf
+                          /usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf)
+endif()

@@ -29,3 +29,56 @@ if(TARGET Corvex)
   set_tests_properties(corvex_contouring_font_curves_vs_shapely PROPERTIES LABELS outside
                        FIXTURES_REQUIRED real_glyphs)
 endif()
+# Seven more fonts at the 15000 body, +10, +40, -15 and +120 per 1000 em, one test a font
+# and distance:
+# no glyph comes back unchanged or empty without its status; the agreement with Shapely is
+# measured and listed (check_contouring_fonts_shapely.py).
+if(TARGET Corvex)
+  foreach(_font /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+                /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
+                /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
+                /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+                /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf
+                /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf
+                /usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf)
+    get_filename_component(_name ${_font} NAME_WE)
+    foreach(_d 10 40 -15 120)
+      add_test(NAME corvex_contouring_${_name}_${_d}_vs_shapely
+               COMMAND ${_korrin_python}
+                       ${CMAKE_CURRENT_LIST_DIR}/check_contouring_fonts_shapely.py
+                       $<TARGET_FILE:probe_contouring>
+                       ${CMAKE_BINARY_DIR}/contouring_fonts/${_name}_${_d} ${_font}
+                       --distance ${_d})
+      set_tests_properties(corvex_contouring_${_name}_${_d}_vs_shapely PROPERTIES
+                           LABELS outside TIMEOUT 900)
+    endforeach()
+  endforeach()
+endif()
+# Whole hidden-line runs: each glyph united with a copy of itself moved by (30, 15) units
+# against Shapely's union (check_hidden_line_union_shapely.py), one test a font. The
+# shares are those the engine reaches today (the glyphs below them are listed).
+if(TARGET Corvex)
+  add_executable(hidden_line_union_probe
+                 ${CMAKE_CURRENT_LIST_DIR}/tools/hidden_line_union_probe.cpp)
+  target_link_libraries(hidden_line_union_probe PRIVATE Corvex)
+  target_include_directories(hidden_line_union_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  foreach(_case
+      "DejaVuSerif|/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf|98|99.9|0"
+      "DejaVuSans|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|95|99.5|2"
+      "TeXGyreTermes|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf|99|99.5|0"
+      "LiberationSans|/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|92|99.5|0")
+    string(REPLACE "|" ";" _f "${_case}")
+    list(GET _f 0 _name)
+    list(GET _f 1 _font)
+    list(GET _f 2 _agree)
+    list(GET _f 3 _counters)
+    list(GET _f 4 _turned)
+    add_test(NAME corvex_hidden_line_union_${_name}_vs_shapely
+             COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_hidden_line_union_shapely.py
+                     $<TARGET_FILE:hidden_line_union_probe>
+                     ${CMAKE_BINARY_DIR}/hidden_line_union/${_name} ${_font}
+                     --min-agree ${_agree} --min-counters ${_counters} --max-turned ${_turned})
+    set_tests_properties(corvex_hidden_line_union_${_name}_vs_shapely PROPERTIES
+                         LABELS outside TIMEOUT 900)
+  endforeach()
+endif()

@@ -169,15 +169,19 @@ TEST(QKCurveChecks, ExtremePointsStopAtTheRoomOfTheArrays) {
 }
 
 TEST(QKCurveChecks, ImproveQKPointsPlacesExtremePoints) {
-  // A one-point contour is removed and the extremes are placed with tolerance 30.
+  // A one-point contour is removed and the extremes are placed with tolerance 30; the
+  // start point then moves on to the first extreme, as a second call would have it, and
+  // a second call changes nothing.
   std::vector<P> c = ring({45, 135, 225, 315}, 100);
   QKCharData g;
   real_glyphs::to_char_data(make({c, {{500, 500, 12}}}), g);
   Corvex_ImproveQKPoints(&g);
   EXPECT_EQ(g.m_nContours, 1);
-  const std::vector<P> want = {{71, 71, 12},   {0, 100, 14},  {-71, 71, 14},
-                               {-100, -1, 14}, {-71, -71, 14}, {0, -99, 14},
-                               {71, -71, 14},  {100, 0, 14},  {71, 71, 14}};
+  const std::vector<P> want = {{0, 100, 12},  {-71, 71, 14}, {-100, -1, 14},
+                               {-71, -71, 14}, {0, -99, 14},  {71, -71, 14},
+                               {100, 0, 14},  {71, 71, 14},  {0, 100, 14}};
+  EXPECT_TRUE(same_points(points(g), want)) << text(points(g));
+  Corvex_ImproveQKPoints(&g);
   EXPECT_TRUE(same_points(points(g), want)) << text(points(g));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -117,11 +118,13 @@ TEST(ContouringCorners, BevelCutsTheSpikeOfASharpTurn) {
   // A thin triangle: its tip turns by about 170 degrees.
   Points p;
   p.polygon({{0, 0}, {2000, 100}, {0, 200}});
+  // Its mitre would reach 1000 units beyond the tip; corner mode 1 cuts it square at ten
+  // pen widths (500), corner mode 2 bevels it close to the tip.
   const Points mitre = run(p, {0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 1);
   const Points bevel = run(p, {0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 2);
-  EXPECT_GT(box_of(mitre).x1, 2500);
+  EXPECT_NEAR(box_of(mitre).x1, 2500, 2);
   EXPECT_LT(box_of(bevel).x1, 2100);
-  EXPECT_GT(bevel.n(), mitre.n());
+  EXPECT_EQ(bevel.n(), mitre.n());  // both cut the tip into two corners
 }
 
 TEST(ContouringCorners, ACornerIntoATightCurveMitresAlongTheRunsOwnTangent) {
@@ -187,8 +190,70 @@ TEST(ContouringPasses, AllZeroCopiesOnlyUnselectedOrKept) {
   std::vector<float> params(20, 0.f);
   params[12] = params[13] = 1;
   Corvex_Contouring(&g.g, params.data(), 0, 11);
-  // Nothing would remain: the glyph is left as it was.
+  // Nothing would remain: the glyph is left as it was, and the status says why.
   EXPECT_EQ(g.points().n(), 5);
+  EXPECT_EQ(params[19], float(kContouringNoDistance));
+}
+
+// The status in element 19 and what the glyph holds then.
+TEST(ContouringStatus, VanishedRefusedAndDone) {
+  struct Case {
+    const char* what;
+    Points in;
+    float distance;
+    int keep;
+    int status;
+    int points_after;  // -1: the input's count (unchanged)
+  };
+  Points bar;
+  bar.polygon({{0, 0}, {100, 0}, {100, 1000}, {0, 1000}});
+  Points two = bar;
+  two.square(500, 0, 1000);
+  Points ring;  // a square ring 40 units wide: outer and hole
+  ring.square(0, 0, 1000);
+  ring.square(40, 40, 920, true);
+  // A star of 3100 corners: its inward-turning corners make more loops than a contour's
+  // refinement holds.
+  Points star;
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 0; i < 3100; ++i) {
+    const double a = 2 * M_PI * i / 3100, r = i % 2 ? 5300 : 5000;
+    pts.push_back({float(std::round(r * std::cos(a))), float(std::round(r * std::sin(a)))});
+  }
+  star.polygon(pts);
+  const std::vector<Case> cases = {
+      {"square grown", square(0, 0, 1000), 0.5f, 0, kContouringDone, 5},
+      {"bar thinned away", bar, -0.6f, 0, kContouringVanished, 0},
+      {"bar thinned away, kept", bar, -0.6f, 1, kContouringVanished, 5},
+      {"one of two bars goes", two, -0.6f, 0, kContouringDone, 5},
+      {"ring with its hole thinned away", ring, -0.3f, 0, kContouringVanished, 0},
+      {"star refused", star, 0.4f, 0, kContouringTooComplex, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> params(20, 0.f);
+    params[0] = c.distance;
+    params[6] = std::fabs(c.distance);
+    params[12] = params[13] = 1;
+    TestGlyph g(c.in);
+    Corvex_Contouring(&g.g, params.data(), c.keep, 11);
+    EXPECT_EQ(params[19], float(c.status));
+    EXPECT_EQ(g.points().n(), c.points_after < 0 ? c.in.n() : c.points_after);
+    EXPECT_TRUE(corvex_test::HeadersMatchPoints(g));
+    EXPECT_EQ(std::string(Corvex_ContouringStatusText(c.status)).empty(), c.status == 0);
+  }
+}
+
+TEST(ContouringCorners, MitreOfAHairSpikeStaysWithinTenPenWidths) {
+  // A spike 0.1 unit wide and 1000 long: its mitre point lay millions of units away.
+  Points p;
+  p.polygon({{0, 0}, {1000, 0}, {1000, 500}, {1000.1f, 1500}, {1000.2f, 500}, {2000, 500},
+             {2000, 1000}, {0, 1000}});
+  const Points out = run(p, {0.4f, 0, 0, 0, 0, 0, 0.4f}, 0, 1);
+  const Box b = box_of(out);
+  EXPECT_LT(b.y1, 1500 + 10 * 40 + 1);
+  EXPECT_GE(b.y1, 1500);
+  EXPECT_LT(b.x1, 2000 + 41);
 }
 
 TEST(ContouringPasses, KeepFlagAppendsTheInputAfterTheOffset) {
@@ -454,16 +519,21 @@ float off_line(float px, float py, float ox, float oy, float ux, float uy) {
 // that crossing X and one 5 units further along the crossed section follow.
 TEST(ContouringCorners, OvershootBackIsTrimmedAtTheCrossing) {
   const Points p = overshoot_triangle(10, 30);
-  ASSERT_EQ(p.n(), 5);
-  EXPECT_EQ(p.k, (std::vector<short>{12, 13, 13, 13, 13}));
+  // The two far corners of this thin triangle turn by 170 degrees: their mitres are cut
+  // square at ten pen widths, two corners each.
+  ASSERT_EQ(p.n(), 7);
+  EXPECT_EQ(p.k, (std::vector<short>{12, 13, 13, 13, 13, 13, 13}));
+  int at = 0;
+  while (at < p.n() && std::hypot(p.x[at], p.y[at]) > 100) ++at;
+  ASSERT_LT(at + 1, p.n());
   const float ix = float(std::cos(M_PI / 18)), iy = float(std::sin(M_PI / 18));
   const float ox = float(std::cos(M_PI / 6)), oy = float(std::sin(M_PI / 6));
   float pox = 0, poy = 0;
   shift_along_normal_(pox, poy, ox, oy, -1.f);
   // X on the outgoing offset line; the second corner 5 units on along the incoming one.
-  EXPECT_LT(off_line(p.x[1], p.y[1], pox, poy, ox, oy), 0.05f);
-  EXPECT_NEAR(p.x[2] - p.x[1], 5 * ix, 0.05f);
-  EXPECT_NEAR(p.y[2] - p.y[1], 5 * iy, 0.05f);
+  EXPECT_LT(off_line(p.x[at], p.y[at], pox, poy, ox, oy), 0.05f);
+  EXPECT_NEAR(p.x[at + 1] - p.x[at], 5 * ix, 0.05f);
+  EXPECT_NEAR(p.y[at + 1] - p.y[at], 5 * iy, 0.05f);
 }
 
 // The other way round: the mitre point lies beyond the outgoing offset point. The corner

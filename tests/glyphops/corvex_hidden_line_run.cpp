@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hidden_line.h"
+#include "hidden_line_engine.h"
 #include "hidden_line_shapes.h"
 
 namespace {
@@ -253,4 +254,68 @@ TEST(HiddenLineRun, TooManyPointsLeavesArraysAlone) {
   EXPECT_EQ(header[7], 10001);
   EXPECT_EQ(x[0], 5.f);
   EXPECT_EQ(k[0], 13);
+}
+
+// A ring united with a copy of itself moved by (30, 15): the shared counter stays, in
+// whichever order the glyph lists its outline and its counter (the counters lie inside
+// both outlines, whose boxes are of one size).
+TEST(HiddenLineRun, WholeRunUnionWithAMovedCopyKeepsTheSharedCounter) {
+  for (bool counter_first : {false, true}) {
+    SCOPED_TRACE(counter_first ? "counter first" : "outline first");
+    auto ring = [&](float dx, float dy) {
+      QkPoints outline = qk_rect(dx, dy, 1000 + dx, 1000 + dy);
+      QkPoints counter = qk_rect(300 + dx, 200 + dy, 600 + dx, 800 + dy, true);
+      QkPoints q = counter_first ? counter : outline;
+      q.append(counter_first ? outline : counter);
+      return q;
+    };
+    QkPoints q = ring(0, 0);
+    q.append(ring(30, 15));
+    Result r = whole(q, 3);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(contours(r.pts), 2);
+    // (1030 x 1015) less the two corners, less the counters' common part (270 x 585).
+    EXPECT_NEAR(qk_region_area2(r.pts) / 2, 1030.0 * 1015 - 2 * 30 * 15 - 270.0 * 585, 2.0);
+    // Senses by nesting: the outline counter-clockwise, the counter clockwise.
+    const auto cs = qk_contours(r.pts);
+    ASSERT_EQ(cs.size(), 2u);
+    const bool first_outer = std::fabs(polygon_area2(cs[0])) > std::fabs(polygon_area2(cs[1]));
+    EXPECT_GT(polygon_area2(cs[first_outer ? 0 : 1]), 0);
+    EXPECT_LT(polygon_area2(cs[first_outer ? 1 : 0]), 0);
+    if (HasFailure()) dump(r.pts);
+  }
+}
+
+// Results turned by their nesting whatever the senses of the traced pieces.
+TEST(HiddenLineResult, OrientByNesting) {
+  struct Case {
+    const char* what;
+    std::vector<QkPoints> contours;
+    std::vector<int> want;  // sign of each contour's area afterwards
+  };
+  const std::vector<Case> cases = {
+      {"outline clockwise", {qk_rect(0, 0, 100, 100, true)}, {1}},
+      {"counter counter-clockwise",
+       {qk_rect(0, 0, 100, 100), qk_rect(20, 20, 80, 80)},
+       {1, -1}},
+      {"island in a counter",
+       {qk_rect(0, 0, 100, 100, true), qk_rect(20, 20, 80, 80), qk_rect(40, 40, 60, 60)},
+       {1, -1, 1}},
+      {"two apart", {qk_rect(0, 0, 10, 10, true), qk_rect(20, 0, 30, 10, true)}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QkPoints q;
+    for (const QkPoints& p : c.contours) q.append(p);
+    std::vector<std::int16_t> k(q.kind);
+    std::vector<float> x(q.x), y(q.y);
+    corvex_hl::orient_result_by_nesting_(q.size(), k.data(), x.data(), y.data());
+    QkPoints out;
+    for (int i = 0; i < q.size(); ++i) out.add(k[std::size_t(i)], x[std::size_t(i)], y[std::size_t(i)]);
+    const auto cs = qk_contours(out);
+    ASSERT_EQ(cs.size(), c.want.size());
+    for (std::size_t i = 0; i < cs.size(); ++i)
+      EXPECT_EQ(polygon_area2(cs[i]) > 0 ? 1 : -1, c.want[i]) << i;
+    EXPECT_EQ(k[0], 12);
+  }
 }

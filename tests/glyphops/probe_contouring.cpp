@@ -1,10 +1,11 @@
 // Probe for the Shapely comparison of contouring: reads "mode distance count" and count
 // point lines "x y" of one closed polygon (without its closing point) from the standard
 // input, contours it (x and y distance = distance / 100) and writes the result points
-// as "kind x y" lines.
+// as "kind x y" lines (a status other than 0 goes to standard error as "status N").
 //   probe_contouring FILE.qkg mode distance
 // contours every glyph of a file of QK glyphs (tests/support/make_real_glyphs.py) and
-// writes "glyph <name>" and the result points of each.
+// writes "glyph <name>", "status N" when the status (element 19) is not 0, and the
+// result points of each.
 //   probe_contouring --flat FILE.qkg mode distance
 // does the same and writes each glyph's input and result as flattened polygons: after
 // "glyph <name>" the lines "source" and "result", each followed by "kind x y" lines (12
@@ -82,7 +83,7 @@ void write_flat(const std::vector<short>& k, const std::vector<float>& x,
 
 bool contour_glyph(const std::vector<short>& k, const std::vector<float>& x,
                    const std::vector<float>& y, int mode, float d, std::vector<short>& rk,
-                   std::vector<float>& rx, std::vector<float>& ry) {
+                   std::vector<float>& rx, std::vector<float>& ry, int& status) {
   const int n = int(k.size());
   QKCharData g;
   GetMemory(&g.m_hKinds, SIZE_T(n) * 2);
@@ -110,8 +111,9 @@ bool contour_glyph(const std::vector<short>& k, const std::vector<float>& x,
   params[6] = d < 0 ? -d / 100.f : d / 100.f;
   params[12] = params[13] = 1.f;
   Corvex_Contouring(&g, params.data(), 0, mode);
+  status = int(params[19]);
   const int m = g.PointCount();
-  {
+  if (m > 0) {
     HandleClass hk(g.m_hKinds, 1), hx(g.m_hX, 1), hy(g.m_hY, 1);
     const short* kk = static_cast<short*>(hk.Lock());
     const float* xx = static_cast<float*>(hx.Lock());
@@ -145,8 +147,10 @@ int contour_file(const char* path, int mode, float d, bool flat) {
       if (k.size() < 4) continue;
       std::vector<short> rk;
       std::vector<float> rx, ry;
-      if (!contour_glyph(k, x, y, mode, d, rk, rx, ry)) continue;
+      int status = 0;
+      if (!contour_glyph(k, x, y, mode, d, rk, rx, ry, status)) continue;
       std::printf("glyph %s\n", name);
+      if (status != 0) std::printf("status %d\n", status);
       if (flat) {
         std::printf("source\n");
         write_flat(k, x, y);
@@ -212,8 +216,9 @@ int main(int argc, char** argv) {
   params[6] = d < 0 ? -d / 100.f : d / 100.f;
   params[12] = params[13] = 1.f;
   Corvex_Contouring(&g, params.data(), 0, mode);
+  if (params[19] != 0) std::fprintf(stderr, "status %d\n", int(params[19]));
   const int m = g.PointCount();
-  {
+  if (m > 0) {
   HandleClass hk(g.m_hKinds, 1), hx(g.m_hX, 1), hy(g.m_hY, 1);
   const short* kk = static_cast<short*>(hk.Lock());
   const float* xx = static_cast<float*>(hx.Lock());

@@ -49,6 +49,23 @@ be_glyphs::Glyph glyph_of(const Points& points) {
   return src;
 }
 
+// Everything of a glyph that an edit may change (header words, kinds, x, y, contour
+// headers), as bytes: equal snapshots mean an unchanged glyph.
+inline std::string snapshot(QKCharData& g) {
+  std::string s(reinterpret_cast<const char*>(g.m_header), sizeof g.m_header);
+  const int n = g.PointCount();
+  auto add = [&](HGLOBAL h, std::size_t bytes) {
+    if (!h || bytes == 0) return;
+    HandleClass v(h, 1);
+    s.append(static_cast<const char*>(v.Lock()), bytes);
+  };
+  add(g.m_hKinds, static_cast<std::size_t>(n) * 2);
+  add(g.m_hX, static_cast<std::size_t>(n) * 4);
+  add(g.m_hY, static_cast<std::size_t>(n) * 4);
+  if (g.AreaLength() > 2) add(g.m_hContours, static_cast<std::size_t>(g.AreaLength() - 2) * 2);
+  return s;
+}
+
 // How a point line is written: exact ("%.9g", reads back to the same float) or short ("%g").
 enum class Digits { exact, short_form };
 

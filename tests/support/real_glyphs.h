@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -150,6 +151,40 @@ inline std::vector<Glyph> of_font(const std::string& font, const std::string& st
     return {};
   }
   return load(path, error);
+}
+
+// The glyphs of any TrueType or OpenType CFF font (CFF outlines made quadratic by
+// fontTools' cu2qu), made on first use beside the DejaVu Sans file as <font name>.qkg and
+// read once per font.
+inline const std::vector<Glyph>& of_font(const std::string& font, std::string* error = nullptr) {
+  // A deque: the lists handed out earlier stay where they are when another font is added.
+  static std::deque<std::pair<std::string, std::vector<Glyph>>> fonts;
+  static std::string message;
+  for (const auto& f : fonts)
+    if (f.first == font) return f.second;
+  std::string path = default_path();
+  std::string name = font.substr(font.rfind('/') + 1);
+  name = name.substr(0, name.rfind('.'));
+  path.replace(path.rfind("DejaVuSans.qkg"), 14, name + ".qkg");
+  std::vector<Glyph> glyphs;
+  if (!ensure(path, font.c_str())) message = path + ": could not be made (python3-fonttools?)";
+  else glyphs = load(path, &message);
+  if (error) *error = message;
+  fonts.emplace_back(font, std::move(glyphs));
+  return fonts.back().second;
+}
+
+// The fonts of the whole-font comparisons beside DejaVu Sans.
+inline const std::vector<std::string>& more_fonts() {
+  static const std::vector<std::string> paths = {
+      "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+      "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+      "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
+      "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf",
+      "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf"};
+  return paths;
 }
 
 // The glyph of that name, or null.

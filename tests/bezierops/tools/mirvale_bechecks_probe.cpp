@@ -3,6 +3,8 @@
 // "glyph <index> <contours>", then for each contour "contour <sense> <level> <points>"
 // and one line "<kind> <x> <y>" a point. On standard error: the problem codes found.
 // With "reversed" after the file name every contour is turned round before the run.
+// With "twice" the improver runs a second time on each result and the probe writes only
+// "unstable <index>" for every glyph that the second run changed, and "glyphs <count>".
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -29,8 +31,9 @@ int count_message(int, const char* text) {
 
 int main(int argc, char** argv) {
   const bool reversed = argc == 3 && std::string(argv[2]) == "reversed";
-  if (argc != 2 && !reversed) {
-    std::fprintf(stderr, "usage: mirvale_bechecks_probe GLYPHS.beg [reversed]\n");
+  const bool twice = argc == 3 && std::string(argv[2]) == "twice";
+  if (argc != 2 && !reversed && !twice) {
+    std::fprintf(stderr, "usage: mirvale_bechecks_probe GLYPHS.beg [reversed|twice]\n");
     return 2;
   }
   std::vector<be_glyphs::Glyph> glyphs;
@@ -60,6 +63,14 @@ int main(int argc, char** argv) {
     Mirvale_ImproveBEPoints1(&g, tol, flags.data(), px.data(), py.data(), pc.data(), &count, 1,
                              count_message);
     for (int i = 0; i < count; ++i) ++codes[pc[i]];
+    if (twice) {
+      const std::string once = probe_glyph_io::snapshot(g);
+      int again = 0;
+      Mirvale_ImproveBEPoints1(&g, tol, flags.data(), px.data(), py.data(), pc.data(), &again,
+                               1, nullptr);
+      if (probe_glyph_io::snapshot(g) != once) std::printf("unstable %d\n", src.index);
+      continue;
+    }
     const int n = g.PointCount();
     std::vector<std::int16_t> area(static_cast<std::size_t>(g.AreaLength()) + 8);
     Jorrel_CopyContourHeader(&g, area.data());
@@ -74,6 +85,7 @@ int main(int argc, char** argv) {
       probe_glyph_io::write_points(stdout, points.k(), points.x(), points.y(), first - 1, last);
     }
   }
+  if (twice) std::printf("glyphs %zu\n", glyphs.size());
   for (const auto& [code, number] : codes) std::fprintf(stderr, "code %d: %d\n", code, number);
   for (const auto& [text, number] : g_messages)
     std::fprintf(stderr, "message \"%s\": %d\n", text.c_str(), number);

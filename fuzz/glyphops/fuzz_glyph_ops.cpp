@@ -1,0 +1,192 @@
+// Fuzz target: the glyph operations on a decoded QK character record.
+//   byte 0:     the operation (mod 8): 0 every QK check, correcting; 1 the same, report
+//               only; 2 Corvex_ImproveQKPoints; 3 contouring; 4 hidden line; 5 the
+//               Bezier-to-QK approximation of the points read as a BE outline; 6 every BE
+//               check, correcting; 7 BE contouring;
+//   bytes 1..6: its parameters (distances, mode, operation code, tolerances);
+//   the rest:   a record as the record routine hands it over (17 header words, then the
+//               contour area and the point area, each with its own length pair), decoded
+//               with the QK coding.
+// Glyphs of more than kPointCap points are left out: the operations are meant for
+// glyphs, and the cap keeps every run short.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "be_checks.h"
+#include "be_to_qk.h"
+#include "char_geometry.h"
+#include "corvex_contouring.h"
+#include "corvex_hidden_line.h"
+#include "exact_contours.h"
+#include "glyph_header.h"
+#include "heptal.h"
+#include "mirvale_headers.h"
+#include "qk_char_data.h"
+#include "qk_checks.h"
+#include "qk_records.h"
+
+namespace {
+
+constexpr int kPoints = 4000;
+constexpr int kPointCap = 400;
+constexpr int kAreaWords = 6 * 1000 + 2;
+constexpr int kPointWords = 2 * kPoints + 2;
+
+int quiet(int, const char*) { return 0; }
+
+// Decodes the record; false when it is not a glyph the operations take.
+bool decode(const std::uint8_t* data, std::size_t size, std::vector<short>& k,
+            std::vector<float>& x, std::vector<float>& y) {
+  std::vector<std::int16_t> words(size / 2);
+  if (!words.empty()) std::memcpy(words.data(), data, words.size() * 2);
+  if (words.size() < 17 + 2 + 2) return false;
+  float h[17];
+  for (int i = 0; i < 17; ++i) h[i] = words[std::size_t(i)];
+  std::size_t at = 17;
+  std::vector<std::int16_t> area(kAreaWords, 0), points(kPointWords, 0);
+  const int c = char_geometry::get_pair(&words[at]);
+  if (c < 2 || at + std::size_t(c) > words.size() || c > kAreaWords) return false;
+  std::copy(words.begin() + std::ptrdiff_t(at), words.begin() + std::ptrdiff_t(at + std::size_t(c)),
+            area.begin());
+  at += std::size_t(c);
+  if (at + 2 > words.size()) return false;
+  const int p = char_geometry::get_pair(&words[at]);
+  if (p < 2 || at + std::size_t(p) > words.size() || p > kPointWords) return false;
+  std::copy(words.begin() + std::ptrdiff_t(at), words.begin() + std::ptrdiff_t(at + std::size_t(p)),
+            points.begin());
+  k.assign(kPoints, 0);
+  x.assign(kPoints, 0.f);
+  y.assign(kPoints, 0.f);
+  int status = 0;
+  qk_records::code_points(qk_records::Coding::kQK, false, points.data(), kPointWords, h,
+                          area.data(), kAreaWords, k.data(), x.data(), y.data(), kPoints, status);
+  if (status != 0) return false;
+  const int n = int(h[7]);
+  if (n < 1 || n > kPointCap) return false;
+  k.resize(std::size_t(n));
+  x.resize(std::size_t(n));
+  y.resize(std::size_t(n));
+  return true;
+}
+
+// A glyph object of the points, with the contour headers of the exact variant.
+bool fill(QKCharData& g, const std::vector<short>& k, const std::vector<float>& x,
+          const std::vector<float>& y) {
+  const int n = int(k.size());
+  GetMemory(&g.m_hX, SIZE_T(n) * 4);
+  GetMemory(&g.m_hY, SIZE_T(n) * 4);
+  GetMemory(&g.m_hKinds, SIZE_T(n) * 2);
+  GetMemory(&g.m_hSelect, SIZE_T(n) * 4);
+  {
+    HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hk(g.m_hKinds, 1);
+    std::memcpy(hx.Lock(), x.data(), std::size_t(n) * 4);
+    std::memcpy(hy.Lock(), y.data(), std::size_t(n) * 4);
+    std::memcpy(hk.Lock(), k.data(), std::size_t(n) * 2);
+  }
+  float h[17] = {};
+  h[2] = 3;
+  h[5] = 12;
+  h[7] = float(n);
+  h[8] = 1000;
+  h[16] = 1;
+  Jorrel_UpdateCharHeader(&g, h);
+  std::vector<std::int16_t> area(kAreaWords, 0);
+  int cap = kAreaWords, status = 0;
+  fkhqkgenau_(const_cast<short*>(k.data()), const_cast<float*>(x.data()),
+              const_cast<float*>(y.data()), n, area.data(), cap, status);
+  if (status > 1) return false;
+  Jorrel_UpdateContourHeader(&g, area.data());
+  return true;
+}
+
+float param(const std::uint8_t* p, int i, float scale) {
+  return float(std::int8_t(p[i])) * scale;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 7) return 0;
+  const int op = data[0] % 8;
+  const std::uint8_t* p = data + 1;
+  std::vector<short> k;
+  std::vector<float> x, y;
+  if (!decode(data + 7, size - 7, k, x, y)) return 0;
+  QKCharData g;
+  if (!fill(g, k, x, y)) {
+    g.FreeArrays();
+    return 0;
+  }
+  std::vector<float> mx(1000), my(1000);
+  std::vector<int> mc(1000);
+  int marks = 0;
+  switch (op) {
+    case 0:
+    case 1: {
+      float tol[6] = {param(p, 0, 1), std::fabs(param(p, 1, 1)), std::fabs(param(p, 2, 0.25f)),
+                      std::fabs(param(p, 3, 1)), std::fabs(param(p, 4, 0.5f)), 1};
+      int flags[20];
+      for (int f = 0; f < 20; ++f) flags[f] = (p[5] >> (f % 8)) & 1 || f >= 16;
+      Corvex_ImproveBEPoints1(&g, tol, flags, mx.data(), my.data(), mc.data(), &marks,
+                              op == 0 ? 1 : 0, quiet);
+      break;
+    }
+    case 2:
+      Corvex_ImproveQKPoints(&g);
+      break;
+    case 3: {
+      std::vector<float> params(20, 0.f);
+      params[0] = param(p, 0, 0.05f);
+      params[6] = param(p, 1, 0.05f);
+      params[1] = (p[4] & 1) ? param(p, 2, 0.05f) : 0.f;
+      params[12] = params[13] = 1;
+      params[17] = (p[4] & 2) ? 1.f : 0.f;
+      const int mode = (p[3] % 4) * 10 + p[3] / 4 % 3;
+      Corvex_Contouring(&g, params.data(), p[4] >> 7, mode);
+      break;
+    }
+    case 4:
+      Corvex_HiddeinLine(&g, p[0] % 4);
+      break;
+    case 5: {
+      // The points read as BE kinds (14 control points, 13 and 15 anchors).
+      std::vector<std::int16_t> area(kAreaWords, 0);
+      int cap = kAreaWords, st = 0, out = 0, status = 0;
+      int n = int(k.size());
+      fkhbegenau_(k.data(), x.data(), y.data(), &n, area.data(), &cap, &st);
+      if (st != 0) break;
+      const int capacity = 10000;
+      std::vector<short> ok(capacity);
+      std::vector<float> ox(capacity), oy(capacity);
+      const float scale = 1.0f + std::fabs(param(p, 0, 0.1f));
+      betoqk_(area.data(), scale, k.data(), x.data(), y.data(), ok.data(), ox.data(), oy.data(),
+              capacity, out, status);
+      break;
+    }
+    case 6: {
+      float tol[6] = {std::fabs(param(p, 0, 0.1f)), std::fabs(param(p, 1, 0.1f)),
+                      std::fabs(param(p, 2, 0.1f)), std::fabs(param(p, 3, 0.1f)),
+                      std::fabs(param(p, 4, 0.5f)), 0};
+      int flags[20];
+      for (int f = 0; f < 20; ++f) flags[f] = (p[5] >> (f % 8)) & 1;
+      flags[19] = 0;
+      Mirvale_ImproveBEPoints1(&g, tol, flags, mx.data(), my.data(), mc.data(), &marks, 1,
+                               nullptr);
+      break;
+    }
+    case 7: {
+      std::vector<float> params(20, 0.f);
+      params[0] = param(p, 0, 0.2f);
+      params[6] = param(p, 1, 0.2f);
+      params[12] = params[13] = 1;
+      const int mode = (p[3] % 4) * 10 + p[3] / 4 % 3;
+      Mirvale_Contouring(&g, params.data(), p[4] & 1, mode);
+      break;
+    }
+  }
+  g.FreeArrays();
+  return 0;
+}

@@ -1,0 +1,166 @@
+"""Whole hidden-line runs on real fonts: every glyph together with a copy of itself moved
+by (30, 15) units, united by Corvex_HiddeinLine, against Shapely's union of the two
+(each filled by the non-zero winding rule, as fonts fill overlapping components, on the
+polygons of the QK points). A glyph agrees when the area of
+the symmetric difference is within 1 % of the union's area, or its mean width along the
+union's outline (the area over the outline's length) is within one unit (the engine
+places the points of a curve anew); its counters are kept when
+the result has as many holes as Shapely's union; its senses are right when every contour
+inside an even number of others runs counter-clockwise and every other one clockwise.
+Glyphs whose own polygons cross themselves are left out.
+
+usage: check_hidden_line_union_shapely.py PROBE WORK_DIR FONT [--min-agree P]
+                                         [--min-counters P] [--max-turned N]
+Fails when fewer than P % of the glyphs agree (default 99) or keep their counters
+(default 99), or when more than N results (default 0) have a contour turned against its
+nesting."""
+import os
+import subprocess
+import sys
+
+from shapely.affinity import translate
+from shapely.geometry import LineString, Polygon
+from shapely.ops import polygonize, unary_union
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
+DX = 30.0
+
+
+def read_glyphs(lines, header):
+    glyphs, name, rows, status = {}, None, [], {}
+    for line in lines:
+        parts = line.split()
+        if not parts:
+            continue
+        if parts[0] == "glyph":
+            name, rows = parts[2 if header else 1], []
+        elif parts[0] == "status" and name is not None:
+            status[name] = parts[1]
+        elif parts[0] == "end":
+            if name is not None:
+                glyphs[name] = rows
+            name = None
+        elif name is not None and len(parts) == 3:
+            rows.append((int(parts[0]), float(parts[1]), float(parts[2])))
+    return glyphs, status
+
+
+def rings(rows):
+    out, cur = [], []
+    for k, x, y in rows:
+        if k == 12 and cur:
+            out.append(cur)
+            cur = []
+        cur.append((x, y))
+    if cur:
+        out.append(cur)
+    return [r for r in out if len(r) >= 4]
+
+
+def shape(rs):
+    """The region of the rings by the non-zero winding rule: the faces of their line work
+    whose winding number is not 0."""
+    if not rs:
+        return None
+    polys = [Polygon(r) for r in rs]
+    lines = unary_union([LineString(list(r) + [r[0]]) for r in rs])
+    faces = []
+    for face in polygonize(lines):
+        pt = face.representative_point()
+        winding = 0
+        for p in polys:
+            if p.is_valid and p.area > 0 and p.contains(pt):
+                winding += 1 if p.exterior.is_ccw else -1
+        if winding != 0:
+            faces.append(face)
+    return unary_union(faces) if faces else None
+
+
+def holes(g):
+    if g is None or g.is_empty:
+        return 0
+    parts = getattr(g, "geoms", [g])
+    return sum(len(p.interiors) for p in parts if p.geom_type == "Polygon")
+
+
+def senses_right(rs):
+    polys = [Polygon(r) for r in rs]
+    for i, p in enumerate(polys):
+        if p.area == 0:
+            continue
+        depth = sum(1 for j, q in enumerate(polys) if j != i and q.is_valid and
+                    q.contains(p.representative_point()) and q.area > p.area)
+        if p.exterior.is_ccw != (depth % 2 == 0):
+            return False
+    return True
+
+
+def option(args, name, default):
+    if name in args:
+        i = args.index(name)
+        value = float(args[i + 1])
+        del args[i:i + 2]
+        return value
+    return default
+
+
+def main():
+    args = sys.argv[1:]
+    min_agree = option(args, "--min-agree", 99.0)
+    min_counters = option(args, "--min-counters", 99.0)
+    max_turned = option(args, "--max-turned", 0)
+    probe, work, fonts = args[0], args[1], args[2:]
+    os.makedirs(work, exist_ok=True)
+    failures = 0
+    for font in fonts:
+        base = os.path.splitext(os.path.basename(font))[0]
+        path = os.path.join(work, base + ".qkg")
+        subprocess.run(["/usr/bin/python3", MAKE, font, path], check=True)
+        with open(path) as f:
+            inputs, _ = read_glyphs(f, True)
+        out = subprocess.run([probe, path, str(DX)], capture_output=True, text=True,
+                             check=True).stdout
+        results, status = read_glyphs(out.split("\n"), False)
+        total = agree = counters = senses = 0
+        bad, lost, turned = [], [], []
+        for name, rows in results.items():
+            src = rings(inputs.get(name, []))
+            if not src or any(not Polygon(r).is_valid for r in src):
+                continue
+            a = shape(src)
+            ref = a.union(translate(a, DX, DX / 2))
+            if ref.area <= 0:
+                continue
+            total += 1
+            got_rings = rings(rows)
+            got = shape(got_rings)
+            diff = ref.area if got is None else ref.symmetric_difference(got).area
+            if diff <= 0.01 * ref.area or diff <= ref.length:
+                agree += 1
+            else:
+                bad.append((diff / ref.area, name))
+            if holes(got) == holes(ref):
+                counters += 1
+            else:
+                lost.append(name)
+            if senses_right(got_rings):
+                senses += 1
+            else:
+                turned.append(name)
+        bad.sort(reverse=True)
+        share = 100.0 * agree / max(total, 1)
+        kept = 100.0 * counters / max(total, 1)
+        ok = share >= min_agree and kept >= min_counters and len(turned) <= max_turned
+        print("%s %s: %d glyphs, %.2f %% agree with Shapely's union, %.2f %% keep their "
+              "counters, %d turned against their nesting; worst: %s; counters lost: %s%s" %
+              ("ok  " if ok else "FAIL", base, total, share, kept, len(turned),
+               ", ".join("%s %.3f" % (n, w) for w, n in bad[:6]), " ".join(lost[:10]),
+               ("; turned: " + " ".join(turned[:10])) if turned else ""))
+        sys.stdout.flush()
+        failures += 0 if ok else 1
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

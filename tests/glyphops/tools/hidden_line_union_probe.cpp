@@ -1,0 +1,49 @@
+// Probe for the Shapely comparison of whole hidden-line runs: every glyph of a QK glyph
+// file (tests/support/make_real_glyphs.py) together with a copy of itself moved by
+// (dx, dx / 2) goes through Corvex_HiddeinLine with "Union"; written are "glyph <name>",
+// "status unchanged" when as many points came back as went in (a failed run leaves the
+// glyph as it was), the result points as "kind x y" lines and "end".
+//   hidden_line_union_probe FILE.qkg [dx [glyph name]]
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "corvex_hidden_line.h"
+#include "real_glyphs.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: hidden_line_union_probe FILE.qkg [dx [glyph]]\n");
+    return 2;
+  }
+  auto font = real_glyphs::load(argv[1]);
+  if (font.empty()) return 1;
+  const float dx = argc > 2 ? std::atof(argv[2]) : 30.f;
+  const char* only = argc > 3 ? argv[3] : nullptr;
+  for (const auto& src : font) {
+    if (only && src.name != only) continue;
+    if (src.n() < 4) continue;
+    real_glyphs::Glyph two = src;
+    for (int i = 0; i < src.n(); ++i) {
+      two.kinds.push_back(src.kinds[i]);
+      two.x.push_back(src.x[i] + dx);
+      two.y.push_back(src.y[i] + dx * 0.5f);
+    }
+    QKCharData g;
+    real_glyphs::to_char_data(two, g);
+    const int before = g.PointCount();
+    Corvex_HiddeinLine(&g, 3);
+    const int n = g.PointCount();
+    std::printf("glyph %s\n", src.name.c_str());
+    if (n == before) std::printf("status unchanged\n");
+    if (n > 0) {
+      HandleClass hk(g.m_hKinds, 1), hx(g.m_hX, 1), hy(g.m_hY, 1);
+      const short* k = static_cast<short*>(hk.Lock());
+      const float* x = static_cast<float*>(hx.Lock());
+      const float* y = static_cast<float*>(hy.Lock());
+      for (int i = 0; i < n; ++i) std::printf("%d %.3f %.3f\n", k[i], x[i], y[i]);
+    }
+    std::printf("end\n");
+  }
+}
