@@ -705,9 +705,11 @@ int do_open(QI_FILE& f, int command, long memory_size) {
     f.data_on_disk_at = dt.offset;
   }
   if (command == kOpenUpdate) {
-    // The bytes in front of the data as the disk holds them, for the saves to come.
+    // The bytes in front of the data as the disk holds them, for the saves to come (none
+    // kept when the data is said to start past the end of the file).
     try {
-      f.front_on_disk.assign(dt.offset, 0);
+      f.front_on_disk.clear();
+      if (dt.offset <= physical_size(f.fp)) f.front_on_disk.assign(dt.offset, 0);
       if (read_at(f.fp, 0, f.front_on_disk.data(), f.front_on_disk.size()) != kOk)
         f.front_on_disk.clear();
     } catch (const std::bad_alloc&) {
