@@ -19,7 +19,8 @@ import subprocess
 import sys
 
 from shapely.geometry import Polygon
-from shapely.validation import make_valid
+
+from check_contouring_font_shapely import rings, shape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
@@ -76,26 +77,6 @@ def read_results(text):
     if name is not None:
         results[name] = (status, rows)
     return results
-
-
-def rings(rows):
-    out, cur = [], []
-    for k, x, y in rows:
-        if k == 12 and cur:
-            out.append(cur)
-            cur = []
-        cur.append((x, y))
-    if cur:
-        out.append(cur)
-    return [r for r in out if len(r) >= 4]
-
-
-def shape(rs):
-    g = None
-    for r in rs:
-        p = make_valid(Polygon(r))
-        g = p if g is None else g.symmetric_difference(p)
-    return g
 
 
 def crossing(rs):

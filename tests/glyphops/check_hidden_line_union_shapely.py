@@ -22,6 +22,8 @@ from shapely.affinity import translate
 from shapely.geometry import LineString, Polygon
 from shapely.ops import polygonize, unary_union
 
+from check_contouring_font_shapely import rings
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 DX = 30.0
@@ -44,18 +46,6 @@ def read_glyphs(lines, header):
         elif name is not None and len(parts) == 3:
             rows.append((int(parts[0]), float(parts[1]), float(parts[2])))
     return glyphs, status
-
-
-def rings(rows):
-    out, cur = [], []
-    for k, x, y in rows:
-        if k == 12 and cur:
-            out.append(cur)
-            cur = []
-        cur.append((x, y))
-    if cur:
-        out.append(cur)
-    return [r for r in out if len(r) >= 4]
 
 
 def shape(rs):
