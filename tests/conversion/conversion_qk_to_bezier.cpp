@@ -135,10 +135,13 @@ TEST(PrepareCurveRuns, ExtremesAndSharpTurns) {
   EXPECT_NEAR(p.h[9] + p.h[10] + p.h[11], p.h[8], 1e-2);
   EXPECT_EQ(p.h[7], p.n());
 
-  // Four curve points: every segment turns by 90 degrees and is split.
-  const auto g4 = qkbe_test::glyph_of({qkbe_test::circle(6000, 6000, 5000, 4)}, 66, {{14, 14, 14, 14}});
-  const Points p4 = prepared(g4);
-  EXPECT_GE(p4.n(), 9);
+  // Each segment of the eight turns by 45 degrees: split at its biarc junction as well
+  // (9 points, 4 extremes, 4 splits).
+  EXPECT_GE(p.n(), 17);
+  // Six points a circle: a point more would move this coarse outline by more than the
+  // preparation may, so it stays as it is.
+  const auto g6 = qkbe_test::glyph_of({qkbe_test::circle(6000, 6000, 5000, 6)}, 66, {std::vector<short>(6, 14)});
+  EXPECT_EQ(prepared(g6).n(), 7);
 }
 
 // The intermediate form of one glyph (the preparation first).

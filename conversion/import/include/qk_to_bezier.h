@@ -68,11 +68,12 @@ void insert_extreme_points_(const int& contour, const int& first, int& last, int
                             float* ty, float* g, float* cx, float* cy, float* cl,
                             std::int16_t* area, const float& margin);
 
-// The point of segment i -> i + 1 at which the tangent's x (component 1) or y
-// (component 2) is 0; found 0 when the segment has no such point.
-void find_extreme_point_(const int& i, const short* kinds, const float* x, const float* y,
-                         const float* tx, const float* ty, const float* g, const int& component,
-                         float& px, float& py, int& found);
+// The point of segment i -> i + 1 of the contour first .. last at which the tangent's x
+// (component 1) or y (component 2) is 0; found 0 when the segment has no such point.
+void find_extreme_point_(const int& i, const int& first, const int& last, const short* kinds,
+                         const float* x, const float* y, float* tx, float* ty, float* g,
+                         float* cx, float* cy, float* cl, const int& component, float& px,
+                         float& py, int& found);
 
 // Segment i -> i + 1 of a curve run: turn +1 left, -1 right, 0 straight, and the signs
 // (+1, -1, 0) of the x and y of its mean direction.
@@ -97,12 +98,13 @@ struct DenseRun {
   int count = 0;
 };
 
-// Densifies the points p .. q (tangent at p and q given, already snapped); status 17 when
-// the sub-run holds more than 103 points.
-void densify_curve_run_(const int& p, const int& q, const short* kinds, const float* x,
-                        const float* y, const float* tx, const float* ty, const float* g,
-                        const float& t0x, const float& t0y, const float& t1x, const float& t1y,
-                        DenseRun& run, int& status);
+// Densifies the points p .. q of the contour first .. last (tangent at p and q given,
+// already snapped); status 17 when the sub-run holds more than 103 points.
+void densify_curve_run_(const int& p, const int& q, const int& first, const int& last,
+                        const short* kinds, const float* x, const float* y, float* tx, float* ty,
+                        float* g, float* cx, float* cy, float* cl, const float& t0x,
+                        const float& t0y, const float& t1x, const float& t1y, DenseRun& run,
+                        int& status);
 
 // Cubic sections along the densified sub-run, each within the tolerance of its conic;
 // the sections are appended at out_count (the sub-run's first point is not written).

@@ -9,6 +9,7 @@
 
 #include "be_records.h"
 #include "char_geometry.h"
+#include "glyph_header.h"
 #include "qkbe_font_converter.h"
 #include "record_file.h"
 
@@ -105,7 +106,18 @@ void be_char_record_code_(bool write, const char* coding, int codingLength, int 
   }
   rwbbe_pack_(command, pointArea, pointAreaCapacity, header, contourArea, contourCapacity,
               k.data(), bx.data(), by.data(), p, status, 5);
-  if (status != 0 || !ratios) return;
+  if (status != 0) return;
+  // The words hold x less the smallest x of the stored points (control points may lie
+  // left of the outline); the header's xmin word carries it negated, so that reading
+  // gives the coordinates back as written.
+  {
+    int count = p;
+    float xmin = 0, xmax = 0;
+    coord_extent_(k.data(), bx.data(), count, xmin, xmax);
+    const double scale = header[16] >= 1 ? header[16] : 1;
+    header[12] = static_cast<float>(-std::round(xmin / scale));
+  }
+  if (!ratios) return;
   const int body = body_of(bodySize);
   for (int i = 1; i <= p; ++i) {
     std::int16_t& xw = pointArea[2 * i];

@@ -1,13 +1,16 @@
 // The Bezier fit of QK contours: every curve run cut into sub-runs that turn one way
 // within one quadrant, each sub-run densified along its biarcs and covered by conic
 // sections, written in the intermediate Bezier form.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "char_geometry.h"
 #include "outline_toolbox.h"
 #include "qk_bezier_internal.h"
 #include "qk_to_bezier.h"
+#include "section_geometry.h"
 
 using namespace qk_bezier;
 
@@ -47,6 +50,46 @@ bool shoulder(const DenseRun& r, int s, int e, double& px, double& py) {
 }
 }  // namespace
 
+namespace {
+// What the cubic may stray beyond the tolerance of its conic.
+constexpr double kCubicSlack = 5.0;
+
+double to_polyline(double qx, double qy, const float* x, const float* y, int a, int b) {
+  double best = 1e300;
+  for (int k = a; k < b; ++k) {
+    const double ax = x[k], ay = y[k], dx = x[k + 1] - ax, dy = y[k + 1] - ay;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((qx - ax) * dx + (qy - ay) * dy) / l2 : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    best = std::min(best, std::hypot(qx - ax - t * dx, qy - ay - t * dy));
+  }
+  return best;
+}
+
+// The largest distance between the cubic of a section (shoulder P, ratio r) and the
+// densified points from s to e, both ways.
+double cubic_distance(const DenseRun& run, int s, int e, double px, double py, double r) {
+  const double x0 = run.x[s], y0 = run.y[s], x3 = run.x[e], y3 = run.y[e];
+  const double f = 4.0 / 3.0 * r;
+  const double x1 = x0 + f * (px - x0), y1 = y0 + f * (py - y0);
+  const double x2 = x3 + f * (px - x3), y2 = y3 + f * (py - y3);
+  constexpr int kSteps = 16;
+  float cx[kSteps + 1], cy[kSteps + 1];
+  double worst = 0;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = static_cast<double>(i) / kSteps, u = 1 - t;
+    const double bx = u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3;
+    const double by = u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
+    cx[i] = static_cast<float>(bx);
+    cy[i] = static_cast<float>(by);
+    if (e > s) worst = std::max(worst, to_polyline(bx, by, run.x, run.y, s, e));
+  }
+  for (int k = s + 1; k < e; ++k)
+    worst = std::max(worst, to_polyline(run.x[k], run.y[k], cx, cy, 0, kSteps));
+  return std::isfinite(worst) ? worst : 1e300;
+}
+}  // namespace
+
 void section_shape_(const int& i, const short* kinds, const float* /*x*/, const float* /*y*/,
                     const float* tx, const float* ty, const float* g, int& turn, int& sx,
                     int& sy) {
@@ -59,46 +102,43 @@ void section_shape_(const int& i, const short* kinds, const float* /*x*/, const 
   sy = sign_of(static_cast<double>(t0.y) + t1.y, 2e-3);
 }
 
-void densify_curve_run_(const int& p, const int& q, const short* kinds, const float* x,
-                        const float* y, const float* tx, const float* ty, const float* g,
-                        const float& t0x, const float& t0y, const float& t1x, const float& t1y,
-                        DenseRun& run, int& status) {
+void densify_curve_run_(const int& p, const int& q, const int& first, const int& last,
+                        const short* kinds, const float* x, const float* y, float* tx, float* ty,
+                        float* g, float* cx, float* cy, float* cl, const float& t0x,
+                        const float& t0y, const float& t1x, const float& t1y, DenseRun& run,
+                        int& status) {
   status = 0;
   run.count = 0;
   if (q - p + 1 > kSubRunPoints) {
     status = 17;
     return;
   }
-  auto put = [&](double px, double py, double vx, double vy, double w) {
+  const Work w{tx, ty, g, cx, cy, cl};
+  auto put = [&](double px, double py, double vx, double vy) {
     const int k = run.count++;
     run.x[k] = static_cast<float>(px);
     run.y[k] = static_cast<float>(py);
     run.tx[k] = static_cast<float>(vx);
     run.ty[k] = static_cast<float>(vy);
-    run.w[k] = static_cast<float>(w);
+    run.w[k] = 0;
   };
   for (int j = p; j < q; ++j) {
-    Biarc b;
-    const bool arc = segment_biarc(j, kinds, x, y, tx, ty, g, b);
+    const int at = run.count;
     Vec t = departure(j, tx, ty);
     if (j == p) t = {t0x, t0y};
-    const double length = arc ? b.length
-                              : std::hypot(static_cast<double>(x[j]) - x[j - 1],
-                                           static_cast<double>(y[j]) - y[j - 1]);
-    put(x[j - 1], y[j - 1], t.x, t.y, length / 5);
+    put(x[j - 1], y[j - 1], t.x, t.y);
     for (int s = 1; s <= 4; ++s) {
-      if (arc) {
-        double px, py, vx, vy;
-        biarc_at(b, b.length * s / 5.0, px, py, vx, vy);
-        put(px, py, vx, vy, length / 5);
-      } else {
-        const Vec t1 = departure(j, tx, ty);
-        put(x[j - 1] + (x[j] - x[j - 1]) * s / 5.0, y[j - 1] + (y[j] - y[j - 1]) * s / 5.0, t1.x,
-            t1.y, length / 5);
-      }
+      double px, py, vx, vy;
+      curve_at(j, first, last, s / 5.0, kinds, x, y, w, px, py, vx, vy);
+      put(px, py, vx, vy);
     }
+    // weights: a fifth of the segment's length along its samples
+    double length = 0;
+    for (int k = at; k < at + 4; ++k) length += std::hypot(run.x[k + 1] - run.x[k], run.y[k + 1] - run.y[k]);
+    length += std::hypot(x[j] - run.x[at + 4], y[j] - run.y[at + 4]);
+    for (int k = at; k < at + 5; ++k) run.w[k] = static_cast<float>(length / 5);
   }
-  put(x[q - 1], y[q - 1], t1x, t1y, 0);
+  put(x[q - 1], y[q - 1], t1x, t1y);
 }
 
 void fit_section_two_points_(const DenseRun& run, const int& s, const int& e, float& px,
@@ -204,6 +244,9 @@ void fit_bezier_sections_(const DenseRun& run, const float& scale, const float& 
         fit_section_two_points_(run, s, e, px, py, ratio, error, fit);
       else
         fit_section_points_(run, s, e, px, py, ratio, error, fit);
+      if (fit && error <= tolerance &&
+          cubic_distance(run, s, e, px, py, ratio) > tolerance + kCubicSlack)
+        fit = 0;  // the cubic of the ratio strays from the points
       if (fit && error <= tolerance) {
         emit(out_capacity, scale, kCorner, px, py, out_count, out_kinds, out_x, out_y, status);
         if (status != 0) return;
@@ -231,8 +274,8 @@ void fit_bezier_sections_(const DenseRun& run, const float& scale, const float& 
 }
 
 void fit_contour_runs_(const int& first, const int& last, const float& scale, short* kinds,
-                       float* x, float* y, float* tx, float* ty, float* g, float* /*cx*/,
-                       float* /*cy*/, float* /*cl*/, short* out_kinds, float* out_x,
+                       float* x, float* y, float* tx, float* ty, float* g, float* cx,
+                       float* cy, float* cl, short* out_kinds, float* out_x,
                        float* out_y, const int& out_capacity, int& out_count,
                        const float& tolerance, int& status) {
   status = 0;
@@ -253,7 +296,7 @@ void fit_contour_runs_(const int& first, const int& last, const float& scale, sh
     }
     const int a = j;
     int b = j + 1;
-    while (b < last && segment_curved(b, first, last, kinds)) ++b;
+    while (b < last && kinds[b - 1] == kCurve) ++b;  // up to the first point that is no curve point
     // sub-runs: cut where the turn or the quadrant of travel changes sign (a segment
     // without turning goes with either side)
     int p = a;
@@ -284,7 +327,8 @@ void fit_contour_runs_(const int& first, const int& last, const float& scale, sh
         }
       } else {
         DenseRun run;
-        densify_curve_run_(p, q, kinds, x, y, tx, ty, g, t0.x, t0.y, t1.x, t1.y, run, status);
+        densify_curve_run_(p, q, first, last, kinds, x, y, tx, ty, g, cx, cy, cl, t0.x, t0.y, t1.x,
+                           t1.y, run, status);
         if (status != 0) return;
         fit_bezier_sections_(run, scale, tolerance, out_kinds, out_x, out_y, out_capacity,
                              out_count, status);
@@ -295,6 +339,45 @@ void fit_contour_runs_(const int& first, const int& last, const float& scale, sh
     j = b;
   }
 }
+
+namespace {
+// Turns the contour written at entries begin .. end - 1 (intermediate form) round: the
+// on-curve points in the opposite order, each section with its shoulder and ratio.
+void reverse_sections(short* kinds, float* x, float* y, int begin, int end) {
+  struct Step {
+    bool curve;
+    float px, py, r, ex, ey;
+  };
+  std::vector<Step> steps;
+  const float sx = x[begin], sy = y[begin];
+  for (int i = begin + 1; i < end;) {
+    if (kinds[i] == kCorner && i + 2 < end && kinds[i + 1] == kCurve) {
+      steps.push_back({true, x[i], y[i], x[i + 1], x[i + 2], y[i + 2]});
+      i += 3;
+    } else {
+      steps.push_back({false, 0, 0, 0, x[i], y[i]});
+      i += 1;
+    }
+  }
+  int o = begin;
+  const size_t m = steps.size();
+  auto put = [&](short k, float px, float py) {
+    kinds[o] = k;
+    x[o] = px;
+    y[o] = py;
+    ++o;
+  };
+  put(kStart, m ? steps[m - 1].ex : sx, m ? steps[m - 1].ey : sy);
+  for (size_t k = m; k-- > 0;) {
+    const float tx = k > 0 ? steps[k - 1].ex : sx, ty = k > 0 ? steps[k - 1].ey : sy;
+    if (steps[k].curve) {
+      put(kCorner, steps[k].px, steps[k].py);
+      put(kCurve, steps[k].r, 0);
+    }
+    put(kTangent, tx, ty);
+  }
+}
+}  // namespace
 
 void qk_contours_to_be_(float* header, std::int16_t* area, const float& scale, short* kinds,
                         float* x, float* y, short* out_kinds, float* out_x, float* out_y,
@@ -342,10 +425,11 @@ void qk_contours_to_be_(float* header, std::int16_t* area, const float& scale, s
         status = 19;
         return;
       }
+    bool reverse = false;
     if (mode <= 0) {
       const int parity = level % 2 == 0 ? 1 : -1;
       if (sense * parity != -1) {
-        reverse_point_range_(first, last, kinds, x, y);
+        reverse = true;
         sense = -sense;
         area[6 * c - 2] = static_cast<std::int16_t>(sense);
       }
@@ -354,9 +438,13 @@ void qk_contours_to_be_(float* header, std::int16_t* area, const float& scale, s
     if (last - first < 2) continue;
     settle_start(first, last, kinds, x, y);
     contour_tangents(first, last, kinds, x, y, w);
+    const int begin = out_count;
     fit_contour_runs_(first, last, scale, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl,
                       out_kinds, out_x, out_y, out_capacity, out_count, tolerance, status);
     if (status != 0) return;
+    // The curve is fitted in the contour's own direction (the tangents of a run need not
+    // be the same read backwards) and the sections are turned round afterwards.
+    if (reverse) reverse_sections(out_kinds, out_x, out_y, begin, out_count);
   }
   if (covered != n) {
     status = 19;

@@ -41,19 +41,8 @@ void contour_tangents(const int& first, const int& last, const short* kinds, con
 // move_start_point_, and a start that a curve run passes through moved to the run's end.
 void settle_start(const int& first, const int& last, short* kinds, float* x, float* y);
 
-// Two circular arcs from P1 (tangent T1) over the junction J to P2 (tangent T2).
-struct Biarc {
-  bool ok = false;
-  double x1 = 0, y1 = 0, t1x = 1, t1y = 0;
-  double c1x = 0, c1y = 0, r1 = 0, l1 = 0;
-  double jx = 0, jy = 0, tjx = 1, tjy = 0;
-  double c2x = 0, c2y = 0, r2 = 0, l2 = 0;
-  double length = 0;
-};
-bool biarc(double x1, double y1, double t1x, double t1y, double x2, double y2, double t2x,
-           double t2y, Biarc& b);
-// Point and unit tangent at arc length d from P1.
-void biarc_at(const Biarc& b, double d, double& px, double& py, double& tx, double& ty);
-bool segment_biarc(int i, const short* kinds, const float* x, const float* y, const float* tx,
-                   const float* ty, const float* g, Biarc& b);
+// Point and unit tangent at the fraction f of the length of segment i -> i + 1 of the
+// contour first .. last, as the QK curve runs (its biarc; straight segments straight).
+void curve_at(int i, int first, int last, double f, const short* kinds, const float* x,
+              const float* y, const Work& w, double& px, double& py, double& tx, double& ty);
 }  // namespace qk_bezier

@@ -2,6 +2,8 @@
 // rebuilt, sharp turns split and extreme points placed on every curve run.
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
+#include <vector>
 
 #include "char_geometry.h"
 #include "foot_point.h"
@@ -135,98 +137,35 @@ void settle_start(const int& first, const int& last, short* kinds, float* x, flo
     }
 }
 
-bool biarc(double x1, double y1, double t1x, double t1y, double x2, double y2, double t2x,
-           double t2y, Biarc& b) {
-  b.ok = false;
-  b.x1 = x1;
-  b.y1 = y1;
-  b.t1x = t1x;
-  b.t1y = t1y;
-  const double chord = std::hypot(x2 - x1, y2 - y1);
-  b.length = chord;
-  if (chord < 1e-6) return false;
-  float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
-  int status = 0;
-  tangent_pair_intersection_(static_cast<float>(x1), static_cast<float>(y1),
-                             static_cast<float>(t1x), static_cast<float>(t1y),
-                             static_cast<float>(x2), static_cast<float>(y2),
-                             static_cast<float>(t2x), static_cast<float>(t2y), jx, jy, r1, c1x,
-                             c1y, r2, c2x, c2y, status);
-  if (status != 0 || !std::isfinite(r1) || !std::isfinite(r2) || std::fabs(r1) < 1e-6 ||
-      std::fabs(r2) < 1e-6)
-    return false;
-  auto swept = [](double cx, double cy, double ax, double ay, double bx, double by, double r) {
-    const double ux = ax - cx, uy = ay - cy, vx = bx - cx, vy = by - cy;
-    double a = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
-    // travel turns left about a centre on the left (r > 0), right otherwise
-    if (r > 0 && a < 0) a += 2 * M_PI;
-    if (r < 0 && a > 0) a -= 2 * M_PI;
-    return a;
-  };
-  const double a1 = swept(c1x, c1y, x1, y1, jx, jy, r1);
-  const double a2 = swept(c2x, c2y, jx, jy, x2, y2, r2);
-  b.c1x = c1x;
-  b.c1y = c1y;
-  b.r1 = r1;
-  b.l1 = a1 * r1;
-  b.jx = jx;
-  b.jy = jy;
-  b.c2x = c2x;
-  b.c2y = c2y;
-  b.r2 = r2;
-  b.l2 = a2 * r2;
-  // a biarc that winds round (more than three quarters of a turn a piece) is not the
-  // outline of a segment
-  if (!(b.l1 >= 0 && b.l2 >= 0) || std::fabs(a1) > 1.5 * M_PI || std::fabs(a2) > 1.5 * M_PI)
-    return false;
-  const double c = std::cos(a1), s = std::sin(a1);
-  b.tjx = c * t1x - s * t1y;
-  b.tjy = s * t1x + c * t1y;
-  b.length = b.l1 + b.l2;
-  b.ok = b.length > 0;
-  return b.ok;
-}
-
-void biarc_at(const Biarc& b, double d, double& px, double& py, double& tx, double& ty) {
-  auto turn = [](double cx, double cy, double ax, double ay, double atx, double aty, double phi,
-                 double& px, double& py, double& tx, double& ty) {
-    const double c = std::cos(phi), s = std::sin(phi);
-    const double ux = ax - cx, uy = ay - cy;
-    px = cx + c * ux - s * uy;
-    py = cy + s * ux + c * uy;
-    tx = c * atx - s * aty;
-    ty = s * atx + c * aty;
-  };
-  if (d <= b.l1)
-    turn(b.c1x, b.c1y, b.x1, b.y1, b.t1x, b.t1y, d / b.r1, px, py, tx, ty);
-  else
-    turn(b.c2x, b.c2y, b.jx, b.jy, b.tjx, b.tjy, (d - b.l1) / b.r2, px, py, tx, ty);
-}
-
-bool segment_biarc(int i, const short* kinds, const float* x, const float* y, const float* tx,
-                   const float* ty, const float* g, Biarc& b) {
-  const Vec t0 = departure(i, tx, ty);
-  const Vec t1 = arrival(i + 1, kinds, tx, ty, g);
-  return biarc(x[i - 1], y[i - 1], t0.x, t0.y, x[i], y[i], t1.x, t1.y, b);
+void curve_at(int i, int first, int last, double f, const short* kinds, const float* x,
+              const float* y, const Work& w, double& px, double& py, double& tx, double& ty) {
+  float qx = 0, qy = 0, dy = 0, dx = 1;
+  point_tangent_directions_(i, first, last, static_cast<float>(f), kinds, x, y, w.tx, w.ty, w.g,
+                            w.cx, w.cy, w.cl, qx, qy, dy, dx);
+  px = qx;
+  py = qy;
+  tx = dx;
+  ty = dy;
 }
 
 }  // namespace qk_bezier
 
-void find_extreme_point_(const int& i, const short* kinds, const float* x, const float* y,
-                         const float* tx, const float* ty, const float* g, const int& component,
-                         float& px, float& py, int& found) {
+void find_extreme_point_(const int& i, const int& first, const int& last, const short* kinds,
+                         const float* x, const float* y, float* tx, float* ty, float* g,
+                         float* cx, float* cy, float* cl, const int& component, float& px,
+                         float& py, int& found) {
   found = 0;
-  Biarc b;
-  if (!segment_biarc(i, kinds, x, y, tx, ty, g, b)) return;
-  auto comp = [&](double d) {
+  const Work w{tx, ty, g, cx, cy, cl};
+  auto comp = [&](double f) {
     double qx, qy, vx, vy;
-    biarc_at(b, d, qx, qy, vx, vy);
+    curve_at(i, first, last, f, kinds, x, y, w, qx, qy, vx, vy);
     return component == 1 ? vx : vy;
   };
-  double lo = 0, hi = b.length;
-  double flo = comp(lo), fhi = comp(hi);
+  double lo = 0, hi = 1;
+  double flo = comp(lo);
+  const double fhi = comp(hi);
   if (!(flo * fhi < 0)) return;
-  for (int k = 0; k < 60; ++k) {
+  for (int k = 0; k < 50; ++k) {
     const double mid = (lo + hi) / 2;
     const double fm = comp(mid);
     if ((fm < 0) == (flo < 0)) {
@@ -237,12 +176,50 @@ void find_extreme_point_(const int& i, const short* kinds, const float* x, const
     }
   }
   double qx, qy, vx, vy;
-  biarc_at(b, (lo + hi) / 2, qx, qy, vx, vy);
+  curve_at(i, first, last, (lo + hi) / 2, kinds, x, y, w, qx, qy, vx, vy);
   if (!std::isfinite(qx) || !std::isfinite(qy)) return;
   px = static_cast<float>(qx);
   py = static_cast<float>(qy);
   found = 1;
 }
+
+namespace {
+// How far the outline may move when a sharp turn is split.
+constexpr double kSplitDrift = 10.0;
+// How far the outline may move when an extreme point is placed.
+constexpr double kExtremeDrift = 10.0;
+
+// Points along the curve of segments a -> a + 1 .. b - 1 -> b (pairs x, y).
+void curve_samples(int a, int b, int first, int last, const short* kinds, const float* x,
+                   const float* y, const Work& w, int per, std::vector<double>& out) {
+  for (int i = a; i < b; ++i)
+    for (int s = 0; s < per; ++s) {
+      double px, py, vx, vy;
+      curve_at(i, first, last, static_cast<double>(s) / per, kinds, x, y, w, px, py, vx, vy);
+      out.push_back(px);
+      out.push_back(py);
+    }
+  out.push_back(x[b - 1]);
+  out.push_back(y[b - 1]);
+}
+
+// The largest distance of a point of `from` to the polyline `to`.
+double largest_distance(const std::vector<double>& from, const std::vector<double>& to) {
+  double worst = 0;
+  for (size_t i = 0; i + 1 < from.size(); i += 2) {
+    double best = 1e300;
+    for (size_t k = 0; k + 3 < to.size(); k += 2) {
+      const double ax = to[k], ay = to[k + 1], bx = to[k + 2], by = to[k + 3];
+      const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+      double t = l2 > 0 ? ((from[i] - ax) * dx + (from[i + 1] - ay) * dy) / l2 : 0;
+      t = t < 0 ? 0 : t > 1 ? 1 : t;
+      best = std::min(best, std::hypot(from[i] - ax - t * dx, from[i + 1] - ay - t * dy));
+    }
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+}  // namespace
 
 void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
                         const int& capacity, short* kinds, float* x, float* y, float* tx,
@@ -276,14 +253,33 @@ void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
     }
     const short curve = kCurve;
     int st = 0;
+    const int from = j - 3 > first ? j - 3 : first, to = j + 3 < last ? j + 3 : last - 1;
+    std::vector<double> before;
+    curve_samples(from, to + 1, first, last, kinds, x, y, w, 8, before);
     insert_point_slots_(j, 1, n, capacity, &jx, &jy, &curve, x, y, kinds, st);
     if (st != 0) break;
     ++last;
-    ++inserted;
+    contour_tangents(first, last, kinds, x, y, w);
     --budget;
+    // The new point lies on the curve, but the curve through it must stay where it was:
+    // a split that moves the outline is taken back.
+    std::vector<double> after;
+    curve_samples(from, to + 2, first, last, kinds, x, y, w, 16, after);
+    if (largest_distance(before, after) > kSplitDrift) {
+      for (int k = j + 1; k < n; ++k) {
+        kinds[k - 1] = kinds[k];
+        x[k - 1] = x[k];
+        y[k - 1] = y[k];
+      }
+      --n;
+      --last;
+      contour_tangents(first, last, kinds, x, y, w);
+      ++j;
+      continue;
+    }
+    ++inserted;
     int hs = 0;
     rebuild_contour_headers_(kinds, n, area, area_capacity, hs);
-    contour_tangents(first, last, kinds, x, y, w);
     (void)contour;
     // the segment j -> j + 1 is looked at again: half of the turn is left in it
   }
@@ -313,21 +309,48 @@ void insert_extreme_points_(const int& contour, const int& first, int& last, int
         }
         float px = 0, py = 0;
         int found = 0;
-        find_extreme_point_(j, kinds, x, y, tx, ty, g, component, px, py, found);
+        find_extreme_point_(j, f, last, kinds, x, y, tx, ty, g, cx, cy, cl, component, px, py, found);
         if (!found) {
           ++j;
           continue;
         }
-        const int n_before = n;
-        const float xa = x[j - 1], ya = y[j - 1], xb = x[j], yb = y[j];
-        int insertions = 0, cf = f, cl_ = last;
-        float m = margin;
-        perpendicular_foot_percent_(kinds, x, y, px, py, j, capacity, n, area, 0, insertions,
-                                    contour, cf, cl_, m, 0, 0);
-        const bool changed = n != n_before || x[j - 1] != xa || y[j - 1] != ya ||
-                             x[j] != xb || y[j] != yb;
-        if (n != n_before) last += n - n_before;
-        if (changed) contour_tangents(f, last, kinds, x, y, w);
+        const int n_before = n, last_before = last;
+        const int from = j - 3 > f ? j - 3 : f, to = j + 3 < last ? j + 3 : last - 1;
+        std::vector<double> before;
+        curve_samples(from, to + 1, f, last, kinds, x, y, w, 8, before);
+        const std::vector<short> keep_k(kinds + f - 1, kinds + n);
+        const std::vector<float> keep_x(x + f - 1, x + n), keep_y(y + f - 1, y + n);
+        // The extreme goes onto a neighbouring curve point within the margin, else in as
+        // a point of its own; a placement that moves the outline is taken back.
+        bool kept = false;
+        for (float m : {margin, 0.0f}) {
+          float qx = px, qy = py;
+          int insertions = 0, cf = f, cl_ = last;
+          perpendicular_foot_percent_(kinds, x, y, qx, qy, j, capacity, n, area, 0, insertions,
+                                      contour, cf, cl_, m, 0, 0);
+          last = last_before + (n - n_before);
+          bool changed = n != n_before;
+          for (int i = f; i <= last_before && !changed; ++i)
+            changed = x[i - 1] != keep_x[i - f] || y[i - 1] != keep_y[i - f];
+          if (!changed) break;
+          contour_tangents(f, last, kinds, x, y, w);
+          std::vector<double> after;
+          curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
+          if (largest_distance(before, after) <= kExtremeDrift) {
+            kept = true;
+            break;
+          }
+          std::copy(keep_k.begin(), keep_k.end(), kinds + f - 1);
+          std::copy(keep_x.begin(), keep_x.end(), x + f - 1);
+          std::copy(keep_y.begin(), keep_y.end(), y + f - 1);
+          n = n_before;
+          last = last_before;
+          int hs = 0;
+          build_contour_headers_(kinds, n, area);
+          (void)hs;
+          contour_tangents(f, last, kinds, x, y, w);
+        }
+        (void)kept;
         j += n != n_before ? 2 : 1;
       }
     }

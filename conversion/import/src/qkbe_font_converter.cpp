@@ -245,6 +245,17 @@ class Converter {
     h_[8] = static_cast<float>(round_away(h_[8] * f));
     h_[9] = static_cast<float>(round_away(h_[9] * f));
     h_[11] = static_cast<float>(round_away(h_[11] * f));
+    // Points left of the record's origin (a curve that bulges beyond its anchors) keep
+    // their place in the advance: the left side bearing takes them in.
+    if (out > 0) {
+      float xmin = 0, xmax = 0;
+      coord_extent_(b_.ok.data(), b_.ox.data(), out, xmin, xmax);
+      if (xmin < 0) {
+        const double lsb = round_away(h_[9] + xmin);
+        h_[11] = static_cast<float>(h_[8] - lsb - round_away(xmax - xmin));
+        h_[9] = static_cast<float>(lsb);
+      }
+    }
     write_qk(number, command, write_status, b_.ok, b_.ox, b_.oy, b_.out_area);
     return 0;
   }
