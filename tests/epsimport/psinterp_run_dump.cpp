@@ -135,6 +135,12 @@ TEST_F(PsDump, DumpOperatorsWriteBanners) {
     EXPECT_EQ(PS_Stack_Count(env->Oper_Stack), 0);
 }
 
+TEST_F(PsDump, AnUnbalancedReleaseIsListedBeforeTheFree) {
+    PS_Item* item = PS_Create_Integer_Item(env, 12);
+    EXPECT_EQ(Output([&] { PS_Release_Item(env, &item); }), "[L,u,-1](PS_TYPE_INTEGER)12\n");
+    EXPECT_EQ(item, nullptr);
+}
+
 TEST_F(PsDump, EnvironmentDump) {
     EXPECT_EQ(Output([] { PS_Dump_Environment(nullptr); }),
               "Environment ist NIL NIL NIL NIL !!!!!!!\n");

@@ -68,6 +68,7 @@ TEST_F(PsExec, ProgramsLeaveTheirOperands) {
         {"//true", "true"},
         {"{ 1 //add }", "{1 --add--}"},
         {"mark null", "null -mark-"},
+        {"} {1 2 add}", "{1 2 add} }"},  // a stray } does not open the next body for running
         // Faults mended: stop ends for and repeat; an inner stopped does not switch off
         // the outer one; an exit outside a loop does not eat the next loop's turns.
         {"{ 3 { 1 stop } repeat } stopped", "true 1"},

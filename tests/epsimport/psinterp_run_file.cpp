@@ -195,6 +195,13 @@ TEST_F(PsFile, NamesCompleteAgainstTheCurrentFileAndComeBack) {
     PS_Release_Item(env, &outer);
     EXPECT_TRUE(env->Current_File_Path.IsEmpty());
     EXPECT_EQ(Open(folder.Path() + "/missing.ps"), nullptr);
+    // Backslashes separate folders.
+    std::filesystem::create_directories(folder.Path() + "/dir");
+    folder.Write("dir/back.ps", "5");
+    PS_Item* back = Open(folder.Path() + "\\dir\\back.ps");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Read_All(back), "5");
+    PS_Release_Item(env, &back);
     EXPECT_TRUE(env->Current_File_Path.IsEmpty());
 }
 

@@ -280,7 +280,9 @@ void PS_Execute_Or_Push(PS_Item* item, PS_Environment* env) {
     }
     if (item->type == PS_TYPE_OpCode) {
         if (item->value.opcode == PS_OP_BRACERIGHT && item->callback == nullptr) {
-            --env->Proc_Depth;
+            // A stray } leaves the depth at 0: below it, the next body's tokens would run
+            // instead of being collected.
+            if (env->Proc_Depth > 0) --env->Proc_Depth;
             PS_Push_Exec_Stack(env, item);
         } else if (env->Proc_Depth > 0) {
             PS_Push_Oper_Stack(env, item);
