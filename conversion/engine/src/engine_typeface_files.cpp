@@ -227,10 +227,10 @@ void open_qk_target_typeface_(int& status) {
   if (status == 2) {
     status = record_command(record_file::kCreate, kTargetUnit, path, t.TargetHeader(), t.target_mode);
     if (status == 0) {
-      const TypefaceSlot& d = slot(3);
-      std::vector<std::int16_t> source(t.source_buffer.begin(), t.source_buffer.begin() + 1024);
-      build_target_header_(source, d.name, d.extension,
-                           std::span<std::int16_t>(t.target_buffer.data(), 1024));
+      // A new record-file header with the font values of the source.
+      const std::string file = trim(slot(3).name) + "." + trim(slot(3).extension);
+      new_file_header_(t.TargetHeader(), file.c_str(), "QK", static_cast<int>(file.size()), 2);
+      for (int w = 59; w <= 67; ++w) t.target_buffer[static_cast<std::size_t>(w)] = t.source_buffer[static_cast<std::size_t>(w)];
     }
   }
   if (status != 0) {
