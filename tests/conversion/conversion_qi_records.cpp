@@ -366,3 +366,69 @@ TEST_F(QIStemFiles, StandardStemsSnapToTheirTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QIBlocksData, StaleExtentsKeepTheKinds) {
+  // The record's ymin says 0 although the points go down to -200: the coding takes the
+  // points' own extents, so no point loses the signs that carry its kind.
+  QI_FILE f = memory_file(false, 4, 259);
+  auto r = square();
+  r->ymin = 0;
+  r->xmin = 50;
+  ASSERT_EQ(pack_qi_character(*r, f), 0);
+  CharacterRecord back;
+  ASSERT_EQ(unpack_qi_block(f, f.record.data(), static_cast<std::uint32_t>(f.record.size()), back), 0);
+  const short kinds[5] = {12, 13, 15, 14, 13};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(back.points.kind[i], kinds[i]) << i;
+    EXPECT_EQ(back.points.y[i], r->points.y[i]) << i;
+  }
+}
+
+// A QK character of squares: nesting levels as given, contour i at offset 1000 i.
+QKCharacterBuffers squares(const std::vector<int>& levels, const std::vector<int>& inner_of) {
+  QKCharacterBuffers c;
+  c.Fit(200);
+  int n = 0;
+  for (std::size_t j = 0; j < levels.size(); ++j) {
+    const float base = inner_of[j] < 0 ? 3000.0f * static_cast<float>(j) : 3000.0f * static_cast<float>(inner_of[j]) + 500;
+    const float size = inner_of[j] < 0 ? 2000 : 500;
+    const float xs[5] = {base, base + size, base + size, base, base}, ys[5] = {0, 0, size, size, 0};
+    std::int16_t* w = c.area.data() + 2 + 6 * j;
+    w[2] = 1, w[3] = static_cast<std::int16_t>(levels[j]), w[4] = static_cast<std::int16_t>(j), w[5] = 5;
+    for (int i = 0; i < 5; ++i, ++n) c.kinds[n] = i == 0 ? 12 : 13, c.x[n] = xs[i], c.y[n] = ys[i] + (inner_of[j] < 0 ? 0 : 500);
+  }
+  const int length = 2 + 6 * static_cast<int>(levels.size());
+  c.area[0] = static_cast<std::int16_t>(length / 2048), c.area[1] = static_cast<std::int16_t>(length % 2048);
+  c.header[2] = 3, c.header[7] = static_cast<float>(n), c.header[16] = 2;
+  return c;
+}
+
+TEST(QIContourOrder, HolesFollowTheirOuterContours) {
+  // Outer 0, outer 1, then the hole of outer 0: the hole moves right behind its outer.
+  QKCharacterBuffers c = squares({0, 0, 1}, {-1, -1, 0});
+  int result = -1;
+  order_qk_contours_by_nesting_(c, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(c.x[0], 0);     // the first points tell the contours apart
+  EXPECT_EQ(c.x[5], 500);
+  EXPECT_EQ(c.x[10], 3000);
+  // Contours all of level 0 keep their order.
+  QKCharacterBuffers d = squares({0, 0, 0}, {-1, -1, -1});
+  order_qk_contours_by_nesting_(d, result);
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(d.x[5 * j], 3000 * j);
+}
+
+TEST(QIContourOrder, MoreThanTenThousandPointsAreLeftAsTheyAre) {
+  QKCharacterBuffers c;
+  c.Fit(10001);
+  c.area[1] = 8;
+  c.area[2 + 3] = 0;  // one contour of 10001 points
+  c.area[2 + 5] = static_cast<std::int16_t>(static_cast<std::uint16_t>(10001));
+  int result = 0;
+  order_qk_contours_by_nesting_(c, result);
+  EXPECT_EQ(result, 1);
+}
+
+}  // namespace
