@@ -54,7 +54,9 @@ void qk_contours_to_be_(float* header, std::int16_t* area, const float& scale, s
 // the arrival tangent of a run that ends on a corner, cx, cy, cl the chords.
 
 // Inserts a curve point at the biarc junction of every curved segment whose end tangents
-// differ by more than 0.71 radians; n and last grow by the points inserted.
+// differ by more than 0.71 radians; n and last grow by the points inserted. A point that
+// would move the outline (the curve through the new point) by more than 10 units is taken
+// back.
 void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
                         const int& capacity, short* kinds, float* x, float* y, float* tx,
                         float* ty, float* g, float* cx, float* cy, float* cl,
@@ -62,7 +64,8 @@ void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
 
 // Places the horizontal and vertical extremes of the curved segments of contour
 // first .. last as curve points (moving a neighbouring curve point onto one where it lies
-// within the margin), in up to 10 passes.
+// within the margin, else inserting it), in up to 10 passes; a placement that would move
+// the outline by more than 10 units is taken back.
 void insert_extreme_points_(const int& contour, const int& first, int& last, int& n,
                             const int& capacity, short* kinds, float* x, float* y, float* tx,
                             float* ty, float* g, float* cx, float* cy, float* cl,

@@ -322,7 +322,6 @@ void insert_extreme_points_(const int& contour, const int& first, int& last, int
         const std::vector<float> keep_x(x + f - 1, x + n), keep_y(y + f - 1, y + n);
         // The extreme goes onto a neighbouring curve point within the margin, else in as
         // a point of its own; a placement that moves the outline is taken back.
-        bool kept = false;
         for (float m : {margin, 0.0f}) {
           float qx = px, qy = py;
           int insertions = 0, cf = f, cl_ = last;
@@ -336,21 +335,15 @@ void insert_extreme_points_(const int& contour, const int& first, int& last, int
           contour_tangents(f, last, kinds, x, y, w);
           std::vector<double> after;
           curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
-          if (largest_distance(before, after) <= kExtremeDrift) {
-            kept = true;
-            break;
-          }
+          if (largest_distance(before, after) <= kExtremeDrift) break;
           std::copy(keep_k.begin(), keep_k.end(), kinds + f - 1);
           std::copy(keep_x.begin(), keep_x.end(), x + f - 1);
           std::copy(keep_y.begin(), keep_y.end(), y + f - 1);
           n = n_before;
           last = last_before;
-          int hs = 0;
           build_contour_headers_(kinds, n, area);
-          (void)hs;
           contour_tangents(f, last, kinds, x, y, w);
         }
-        (void)kept;
         j += n != n_before ? 2 : 1;
       }
     }
