@@ -6,6 +6,7 @@ make_scan_tiffs.py IMAGE.pbm OUTDIR DPI [UNIT]
     pil_none.tif, pil_packbits.tif, pil_ccitt.tif   Pillow (the CCITT one min-is-black)
     cp_none_be.tif, cp_none_le.tif                   tiffcp -c none -B / -L
     cp_packbits.tif, cp_strips.tif                    tiffcp -c packbits, -c none -r 7
+    scan.bmp                                          Pillow, 1 bit a pixel
   and for every TIFF X.tif the pixels Pillow (libtiff) decodes from it as X.pbm.
   UNIT "cm" stores the resolution per centimetre.
 """
@@ -36,6 +37,8 @@ def main():
                        ("cp_packbits.tif", ["-c", "packbits"]),
                        ("cp_strips.tif", ["-c", "none", "-r", "7"])):
         subprocess.run(["tiffcp"] + args + [base, os.path.join(out, name)], check=True)
+    # The 1-bit BMP twin (palette entry 0 black, 1 white; rows bottom first).
+    im.save(os.path.join(out, "scan.bmp"))
     for f in sorted(os.listdir(out)):
         if f.endswith(".tif"):
             pixels = Image.open(os.path.join(out, f)).convert("1")
