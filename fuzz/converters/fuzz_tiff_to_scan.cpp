@@ -1,0 +1,53 @@
+// Fuzz target: a TIFF file converted into an SC character. The input is the TIFF file;
+// every run must end with a status, leave no work file, and leave the SC font (when one
+// was written) readable as an SC font.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ambrix.h"
+#include "record_file.h"
+
+namespace {
+const std::string& work_dir() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/korrin-fuzz-tiff-XXXXXX";
+    const char* d = ::mkdtemp(tmpl);
+    std::string s = d ? d : "/tmp";
+    // The converter's work file goes here too, so that a left-over one is seen.
+    ::setenv("TMPDIR", s.c_str(), 1);
+    return s;
+  }();
+  return dir;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string tif = work_dir() + "/in.tif", sc = work_dir() + "/out.sc";
+  if (std::FILE* f = std::fopen(tif.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  std::remove(sc.c_str());
+  TiffToScan(tif.c_str(), sc.c_str(), 7);
+  if (std::filesystem::exists(sc)) {
+    const std::string why = record_file::diagnose_file(sc.c_str(), "SC");
+    if (!why.empty()) {
+      std::fprintf(stderr, "SC font left unreadable: %s\n", why.c_str());
+      std::abort();
+    }
+  }
+  for (const auto& e : std::filesystem::directory_iterator(work_dir())) {
+    const std::string name = e.path().filename().string();
+    if (name != "in.tif" && name != "out.sc") {
+      std::fprintf(stderr, "work file left behind: %s\n", name.c_str());
+      std::abort();
+    }
+  }
+  return 0;
+}
