@@ -273,8 +273,15 @@ TEST(AmbrixPicture, TrimmingAndExtents) {
   EXPECT_EQ(c.lines[0], (std::vector<int>{1, 2}));
 }
 
-TEST(AmbrixPicture, EncodingsByteOrdersAndStripsGiveOneCharacter) {
-  const Image im = sample_image();
+// The sample, and an image with whole black rows (a PackBits repeat over the whole row).
+class AmbrixEncodings : public ::testing::TestWithParam<int> {};
+
+TEST_P(AmbrixEncodings, EncodingsByteOrdersAndStripsGiveOneCharacter) {
+  Image im = sample_image();
+  if (GetParam() == 1) {
+    im.rect(0, 0, im.w - 1, 1);
+    im.rect(0, im.h - 1, im.w - 1, im.h - 1);
+  }
   const Character want = expected(im);
   std::vector<std::pair<const char*, Tiff>> variants;
   variants.push_back({"plain", basic_tiff(im)});
@@ -332,6 +339,8 @@ TEST(AmbrixPicture, EncodingsByteOrdersAndStripsGiveOneCharacter) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Images, AmbrixEncodings, ::testing::Values(0, 1));
+
 TEST(AmbrixPicture, CcittRowsOfHandMadeCodes) {
   // Width 10, three rows: white 5 black 3 white 2; white 0 black 10; white 10.
   BitWriter b;
@@ -384,8 +393,13 @@ TEST(AmbrixPicture, WorkFileSpillsAndNeverRemains) {
   bad.data = {0xD8, 0x00, 0x00, 0x00};
   bad.set(279, 4, {4});
   EXPECT_EQ(convert(dir, bad, "bad.sc"), 135);
+  // The work file cannot be written: the coordinate store fails.
+  ambrix::fail_work_file_writes_for_tests(true);
+  EXPECT_EQ(convert(dir, basic_tiff(im), "failed.sc"), 134);
+  ambrix::fail_work_file_writes_for_tests(false);
+  EXPECT_FALSE(fs::exists(dir / "failed.sc"));
   ambrix::set_pair_block_for_tests(0);
-  EXPECT_EQ(ambrix::work_files_created() - before, 4);
+  EXPECT_EQ(ambrix::work_files_created() - before, 5);
   EXPECT_TRUE(fs::is_empty(tmp));
   EXPECT_EQ(read_back(dir, 65, "small.sc"), read_back(dir, 65, "large.sc"));
   EXPECT_EQ(read_back(dir, 65, "packbits.sc"), expected(im));

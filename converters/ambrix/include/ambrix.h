@@ -32,6 +32,8 @@ constexpr int kScUnit = 10;
 // Test hooks. The coordinate store's block holds this many pairs (0: the size the piece
 // allocator gives), so that small images spill into the work file.
 void set_pair_block_for_tests(int pairs);
+// Every write into the work file fails while this is on.
+void fail_work_file_writes_for_tests(bool on);
 // The number of work files created since the start of the process.
 long work_files_created();
 }  // namespace ambrix

@@ -110,6 +110,7 @@ struct State {
   // CCITT decoding trees: three words a node (run length, child 0, child 1).
   std::vector<std::uint16_t> white_tree, black_tree;
   int pair_block_for_tests = 0;
+  bool fail_work_file_writes = false;
   long work_files = 0;
 };
 extern State state;

@@ -25,6 +25,7 @@ CoordinateStore& store() { return state.store; }
 short write_pairs(const std::int16_t* pairs, long n) {
   const long bytes = n * 4;
   if (bytes == 0) return kOk;
+  if (state.fail_work_file_writes) return zio::kWriteFailed;
   return ziowrite(store().file, pairs, static_cast<std::uint16_t>(bytes));
 }
 
@@ -45,6 +46,7 @@ short load_block(long pair) {
 }  // namespace
 
 void set_pair_block_for_tests(int pairs) { state.pair_block_for_tests = std::max(0, pairs); }
+void fail_work_file_writes_for_tests(bool on) { state.fail_work_file_writes = on; }
 long work_files_created() { return state.work_files; }
 
 short inko_cv(int direction, long pairs) {
