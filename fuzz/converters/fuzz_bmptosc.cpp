@@ -18,13 +18,22 @@
 #include "record_file.h"
 
 namespace {
-const std::string& work_dir() {
-  static const std::string dir = [] {
+// The target's folder, removed when the run ends.
+struct WorkDir {
+  std::string path = "/tmp";
+  WorkDir() {
     char tmpl[] = "/tmp/korrin-fuzz-bmp-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
+    if (const char* d = ::mkdtemp(tmpl)) path = d;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& work_dir() {
+  static const WorkDir dir;
+  return dir.path;
 }
 
 struct Areas {

@@ -14,16 +14,24 @@
 #include "record_file.h"
 
 namespace {
-const std::string& work_dir() {
-  static const std::string dir = [] {
+// The target's folder, removed when the run ends.
+struct WorkDir {
+  std::string path = "/tmp";
+  WorkDir() {
     char tmpl[] = "/tmp/korrin-fuzz-tiff-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    std::string s = d ? d : "/tmp";
+    if (const char* d = ::mkdtemp(tmpl)) path = d;
     // The converter's work file goes here too, so that a left-over one is seen.
-    ::setenv("TMPDIR", s.c_str(), 1);
-    return s;
-  }();
-  return dir;
+    ::setenv("TMPDIR", path.c_str(), 1);
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& work_dir() {
+  static const WorkDir dir;
+  return dir.path;
 }
 }  // namespace
 
