@@ -6,34 +6,32 @@
 namespace ambrix {
 
 // Statuses.
-enum : short {
-  kOk = 0,
-  kOpenFailed = 113,
-  kReadError = 115,
-  kBadByteOrder = 116,
-  kBadDirectoryOffset = 118,
-  kTooFewTags = 119,
-  kNoMemory = 120,
-  kBadFieldType = 121,
-  kColour = 122,
-  kHalftone = 123,
-  kBadCompression = 125,
-  kBadFillOrder = 126,
-  kBadOrientation = 127,
-  kDefective = 128,
-  kCoordinateError = 134,
-  kCcittError = 135,
-  kBadRational = 136,
-  kBadVersion = 137,
-  kScNoMemory = 1000,
-  kScAccess = 1001,
-  kScCreate = 1002,
-  kScWrite = 1003,
-  kScHeader = 1004,
-  kScClose = 1005,
-  kScPixelSize = 1006,
-  kScData = 32000,
-};
+constexpr short kOk = 0;
+constexpr short kOpenFailed = 113;
+constexpr short kReadError = 115;
+constexpr short kBadByteOrder = 116;
+constexpr short kBadDirectoryOffset = 118;
+constexpr short kTooFewTags = 119;
+constexpr short kNoMemory = 120;
+constexpr short kBadFieldType = 121;
+constexpr short kColour = 122;
+constexpr short kHalftone = 123;
+constexpr short kBadCompression = 125;
+constexpr short kBadFillOrder = 126;
+constexpr short kBadOrientation = 127;
+constexpr short kDefective = 128;
+constexpr short kCoordinateError = 134;
+constexpr short kCcittError = 135;
+constexpr short kBadRational = 136;
+constexpr short kBadVersion = 137;
+constexpr short kScNoMemory = 1000;
+constexpr short kScAccess = 1001;
+constexpr short kScCreate = 1002;
+constexpr short kScWrite = 1003;
+constexpr short kScHeader = 1004;
+constexpr short kScClose = 1005;
+constexpr short kScPixelSize = 1006;
+constexpr short kScData = 32000;
 
 constexpr int kEndMark = 32000;
 constexpr int kPiece = 65535;
