@@ -207,7 +207,10 @@ short elcorr() {
           chosen = nullptr;
       }
       if (!chosen || chosen == e) continue;
-      if (chosen == p) plan.push_back({p, e, chosen->kind});
+      // With one neighbour on both sides (a two-element closed chain) the side is the
+      // one of the smaller deviation, the previous one on a tie.
+      const bool next_side = p == q ? std::fabs(dp) - std::fabs(dn) > 1e-7 : chosen == q;
+      if (!next_side) plan.push_back({p, e, chosen->kind});
       else plan.push_back({e, q, chosen->kind});
       considered_planned = true;
     }
