@@ -1,6 +1,7 @@
 // Element correction, element check and the chain after each step of calcqk.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -320,5 +321,112 @@ TEST(ElementCheck, TangentPointPlacement) {
   double x, y;
   tanpos(1, 1, 1, 0.1, 1, l, x, y);
   EXPECT_NEAR(x, 40, 1e-9);  // a fifth of 200
+}
+}  // namespace
+
+namespace {
+// The points of the list after eltoqk: (kind, x, y).
+std::vector<std::array<double, 3>> listed_points() {
+  short* kinds = nullptr;
+  double* points = nullptr;
+  int count = 0;
+  que_coknot(kinds, points, count);
+  std::vector<std::array<double, 3>> out;
+  for (int i = 0; i < count; ++i) out.push_back({static_cast<double>(kinds[i]), points[2 * i], points[2 * i + 1]});
+  return out;
+}
+
+// A closed square of four line elements: the start point on the last corner, one point
+// an element, the outline closed on its start.
+TEST(ElementToQK, LinesGiveOnePointAnElementAndCloseOnTheStart) {
+  Parameters p(4, 16);
+  LoadedContour c(0, 0, {{400, 0}, {0, 400}, {-400, 0}, {0, -400}});
+  set_chain({{1, 4}, {2, 4}, {3, 4}, {4, 4}});
+  const double corners[4][2] = {{400, 0}, {400, 400}, {0, 400}, {0, 0}};
+  int i = 0;
+  for (Element* e = element_stage().head; e; e = e->next, ++i) {
+    e->end_kind = 13;
+    e->end_x = corners[i][0];
+    e->end_y = corners[i][1];
+    e->start = ContourPos{i, 0};
+    e->end = ContourPos{i + 1, 0};
+  }
+  ASSERT_EQ(ini_coknot(), 0);
+  ASSERT_EQ(eltoqk(1.0), 0);
+  const auto pts = listed_points();
+  ASSERT_EQ(pts.size(), 5u);
+  EXPECT_EQ(pts[0][0], 12);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(pts[k][0], 13);
+    EXPECT_EQ(pts[k][1], corners[k - 1][0]);
+    EXPECT_EQ(pts[k][2], corners[k - 1][1]);
+  }
+  EXPECT_EQ(pts[0][1], pts[4][1]);
+  EXPECT_EQ(pts[0][2], pts[4][2]);
+  fin_coknot();
+  clelmem();
+}
+
+// Two elements ending on the same corner point: the second is skipped with the German
+// line and the assembly goes on; no other point is lost.
+TEST(ElementToQK, RepeatedCornerPointIsSkippedAndTheAssemblyGoesOn) {
+  Parameters p(4, 16);
+  LoadedContour c(0, 0, {{400, 0}, {0, 400}, {0, 2}, {-400, -2}, {0, -400}});
+  set_chain({{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4}});
+  const double ends[5][2] = {{400, 0}, {400, 400}, {400, 400}, {0, 400}, {0, 0}};
+  int i = 0;
+  for (Element* e = element_stage().head; e; e = e->next, ++i) {
+    e->end_kind = 13;
+    e->end_x = ends[i][0];
+    e->end_y = ends[i][1];
+    e->start = ContourPos{i, 0};
+    e->end = ContourPos{i + 1, 0};
+  }
+  ASSERT_EQ(ini_coknot(), 0);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(eltoqk(1.0), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("doppelter Eckpunkt !! \n"), std::string::npos);
+  const auto pts = listed_points();
+  ASSERT_EQ(pts.size(), 5u);
+  EXPECT_EQ(pts[1][1], 400);
+  EXPECT_EQ(pts[1][2], 0);
+  EXPECT_EQ(pts[2][1], 400);
+  EXPECT_EQ(pts[2][2], 400);
+  EXPECT_EQ(pts[3][1], 0);
+  EXPECT_EQ(pts[3][2], 400);
+  fin_coknot();
+  clelmem();
+}
+
+// A tangent end on the last element of a closed contour moves the first element's
+// contour positions on by the index of the last element's last vertex.
+TEST(ElementToQK, TangentEndOfTheTailMovesTheHeadsPositions) {
+  Parameters p(4, 16);
+  LoadedContour c(0, 0, {{400, 0}, {0, 400}, {-400, 0}, {0, -400}});
+  set_chain({{2, 4}, {4, 3}});
+  Element* head = element_stage().head;
+  Element* tail = element_stage().tail;
+  head->end_kind = 15;
+  head->end_x = 400;
+  head->end_y = 300;
+  head->start = ContourPos{0, 100};
+  head->end = ContourPos{2, 100};
+  tail->end_kind = 15;
+  tail->end_x = 100;
+  tail->end_y = 0;
+  tail->start = ContourPos{2, 100};
+  tail->end = ContourPos{4, 0};
+  ASSERT_EQ(ini_coknot(), 0);
+  ASSERT_EQ(eltoqk(1.0), 0);
+  EXPECT_EQ(head->start.vertex, 4);
+  EXPECT_EQ(head->end.vertex, 6);
+  const auto pts = listed_points();
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_EQ(pts[0][0], 12);
+  EXPECT_EQ(pts[1][0], 15);
+  EXPECT_EQ(pts[2][0], 15);
+  fin_coknot();
+  clelmem();
 }
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "element_trace.h"
@@ -96,8 +97,10 @@ Poly corners(const Poly& p, double angle) {
 // vertex, the closing point. Near means within a pixel where the source turns above the
 // corner angle (a pixel and a half at a tip sharper than 60 degrees, where the lines
 // meet at a flat angle), within five pixels where two lines meet at a shallow bend.
+// On a noisy scan a flipped pixel on a staircase edge doubles a step, which may stop the
+// line there: up to `breaks` more corner points (of that line's two pieces) are allowed.
 void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& source, double angle,
-                         const std::string& what) {
+                         const std::string& what, int breaks = 0) {
   ASSERT_EQ(traced.size(), source.size()) << what;
   std::vector<bool> used(traced.size(), false);
   for (const Poly& s : source) {
@@ -130,7 +133,12 @@ void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& s
     }
     used[best] = true;
     const auto& contour = traced[best];
-    EXPECT_EQ(contour.size(), vs.size() + 1) << what << ": points of the contour";
+    if (breaks == 0) {
+      EXPECT_EQ(contour.size(), vs.size() + 1) << what << ": points of the contour";
+    } else {
+      EXPECT_GE(contour.size(), vs.size() + 1) << what << ": points of the contour";
+      EXPECT_LE(contour.size(), vs.size() + 1 + breaks) << what << ": points of the contour";
+    }
     for (std::size_t k = 0; k < vs.size(); ++k) {
       const double limit = turns[k] > 2 * kPi / 3 ? 1.5 : turns[k] > angle ? 1.0 : 5.0;
       int near = 0;
@@ -142,6 +150,25 @@ void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& s
     }
     for (std::size_t i = 1; i < contour.size(); ++i) EXPECT_EQ(contour[i].kind, 13) << what << ": point " << i;
     EXPECT_EQ(contour[0].kind, 12) << what;
+  }
+}
+
+// Scan noise: dust specks (below the dust limit) and edge pixels flipped, away from the
+// outline's vertices (a flipped pixel on a corner makes the corner itself ambiguous).
+void add_scan_noise(sc_scans::Bitmap& b, unsigned seed, const std::vector<Poly>& source) {
+  sc_scans::add_noise(b, seed, 12, 0);
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> xs(1, b.w - 2), ys(1, b.h - 2);
+  for (int placed = 0, tries = 0; placed < 30 && tries < 100000; ++tries) {
+    const int x = xs(rng), y = ys(rng);
+    const bool v = b.at(x, y);
+    if (b.at(x + 1, y) == v && b.at(x - 1, y) == v && b.at(x, y + 1) == v && b.at(x, y - 1) == v) continue;
+    bool near_vertex = false;
+    for (const Poly& p : source)
+      for (const auto& q : p) near_vertex = near_vertex || std::hypot(x + 0.5 - q.first, y + 0.5 - q.second) < 6;
+    if (near_vertex) continue;
+    b.set(x, y, !v);
+    ++placed;
   }
 }
 
@@ -174,11 +201,11 @@ TEST(ElementStage, StraightSidedGlyphsGetACornerPointAtEveryVertex) {
         Outline o;
         ASSERT_TRUE(render_glyph(c.font, 600, static_cast<unsigned char>(ch), 6, b, o));
         ASSERT_FALSE(o.curved) << ch;
-        if (noisy) sc_scans::add_noise(b, 17u + static_cast<unsigned>(ch), 12, 0);
+        if (noisy) add_scan_noise(b, 17u + static_cast<unsigned>(ch), o.contours);
         TracedOutline out;
         ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0);
         expect_corners_only(out, o.contours, kPi / 4,
-                            std::string(c.font) + " " + ch + (noisy ? " noisy" : " clean"));
+                            std::string(c.font) + " " + ch + (noisy ? " noisy" : " clean"), noisy ? 2 : 0);
       }
 }
 
@@ -200,7 +227,7 @@ TEST(ElementStage, DrawnStraightShapesGetACornerPointAtEveryVertex) {
   for (const Case& c : cases) {
     for (int noisy = 0; noisy < 2; ++noisy) {
       auto b = fill({c.shape}, 300, 300);
-      if (noisy) sc_scans::add_noise(b, 5, 12, 0);
+      if (noisy) add_scan_noise(b, 5, {c.shape});
       TracedOutline out;
       ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0) << c.name;
       expect_corners_only(out, {c.shape}, kPi / 4, std::string(c.name) + (noisy ? " noisy" : ""));
