@@ -167,6 +167,8 @@ class ViewCharEditor : public CBigScrollView {
 
   // --- geometry
   void SetZoom(int zoom);
+  // Fits the em square into the window again (View>Display>Reset).
+  void ResetDisplay();
   void ScrollToScaled(int x, int y, float factor);
   void ResetScrollSizes();
   void ScrollByDevice(int dx, int dy);

@@ -126,12 +126,17 @@ CVelmoraDoc* ViewCharEditor::GetDocument() const { return static_cast<CVelmoraDo
 
 void ViewCharEditor::OnInitialUpdate() {
   CBigScrollView::OnInitialUpdate();
+  ResetDisplay();
+  SetCurrentTool(ID_TOOLS_ARROW);
+}
+
+void ViewCharEditor::ResetDisplay() {
+  OnUpdate(nullptr, 0, nullptr);
   FitTotalToWindow(m_sizeBigTotal.cx, m_sizeBigTotal.cy);
   const int body = BodySizeOf(GetDocument());
   const int width = static_cast<int>(static_cast<double>(body) * 1.2);
   SetZoom(MulDiv(m_pDisplay->m_live.zoom, m_sizeBigTotal.cx, width > 0 ? width : 1));
   m_fPasteStep = static_cast<float>(body) * 0.02f;
-  SetCurrentTool(ID_TOOLS_ARROW);
 }
 
 void ViewCharEditor::OnUpdate(CView*, LPARAM hint, CObject*) {
@@ -379,9 +384,9 @@ BOOL ViewCharEditor::SaveCharacter() {
   char previous[5];
   std::memcpy(previous, doc->m_file.m_szCommand, 5);
   std::memcpy(doc->m_file.m_szCommand, "write", 5);
-  doc->m_file.m_nStatus = 0;
-  Lodrix_SaveCharKXY(&doc->m_file, number, &m_CharData);
-  const int status = doc->m_file.m_nStatus;
+  int written = 0, flushed = 0;
+  Lodrix_SaveCharKXY_New(0, &doc->m_file, number, &m_CharData, &written, &flushed);
+  const int status = written != 0 ? written : flushed;
   std::memcpy(doc->m_file.m_szCommand, previous, 5);
   if (status != 0) {
     char text[512];

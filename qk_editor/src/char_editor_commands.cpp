@@ -79,6 +79,10 @@ void ViewCharEditor::MapCommands() {
   platform::MapUpdateCommandUI(this, ID_GUIDELINE_SETTING, [this](CCmdUI* ui) {
     ui->Enable(platform::HasCommandHandler(this, ID_GUIDELINE_SETTING));
   });
+  MapCommand(ID_DISPLAY_RESET, 0, [this] {
+    ResetDisplay();
+    Invalidate(TRUE);
+  });
   // Undo and redo.
   MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
   MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });

@@ -166,7 +166,7 @@ ViewCharEditor* velmora::OpenCharacterEditor(CVelmoraView* view, CCharCellWnd* c
   editor->m_nCharIndex = cell->m_nCharIndex;
   editor->m_nHitTolerancePixels = static_cast<int>(app->m_settings.iSensitiveOfSelection);
   editor->LoadCharacter(cell->m_nCharIndex);
-  editor->OnUpdate(nullptr, 0, nullptr);
+  editor->ResetDisplay();
   cell->m_pFrame = frame;
   const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
   frame->m_strTitle = OpenedCaption(number).c_str();
