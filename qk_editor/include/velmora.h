@@ -163,6 +163,9 @@ class CVelmoraDoc : public CDocument {
   // font library (never rewritten through an archive, so it is never emptied).
   BOOL OnSaveDocument(const char* path) override;
   void OnCloseDocument() override;
+  // The character frames of the font ask their save question first (a Cancel stops the
+  // close and clears m_bContinueClose), then the font's own question.
+  BOOL SaveModified() override;
   // Save As through a reorganised copy: every character of the index written into a
   // new QK record file; onto the document's own file the copy is renamed over it.
   BOOL SaveFontAs(const std::string& target);

@@ -239,6 +239,21 @@ void CVelmoraView::OnLButtonDblClk(UINT, CPoint p) {
   if (CCharCellWnd* cell = Cell(i)) cell->OnLButtonDblClk();
 }
 
+BOOL CVelmoraDoc::SaveModified() {
+  m_bContinueClose = 1;
+  if (CVelmoraApp* app = VelmoraApp()) {
+    for (CFrameWnd* f : std::vector<CFrameWnd*>(app->m_charEditorList)) {
+      auto* frame = dynamic_cast<ViewCharFrame*>(f);
+      if (!frame || !frame->m_pEditor || frame->m_pEditor->GetDocument() != this) continue;
+      if (!frame->SaveModifiedAndClose()) {
+        m_bContinueClose = 0;
+        return FALSE;
+      }
+    }
+  }
+  return CDocument::SaveModified();
+}
+
 void CChildFrame::OnClose() {
   auto* view = dynamic_cast<CVelmoraView*>(GetActiveView());
   CVelmoraApp* app = VelmoraApp();

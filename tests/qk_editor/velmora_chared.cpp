@@ -733,6 +733,32 @@ TEST_F(CharEditorTest, CloseAsksOnlyForAChangedCharacterAndSaveWritesItUnderItsN
   EXPECT_EQ(fontNow.at(65), before65);
 }
 
+TEST_F(CharEditorTest, ClosingTheFontOrTheProgramAsksForEveryChangedCharacter) {
+  Open();
+  ScriptedUi ui;
+  ScriptedDialogs dialogs;
+  ViewCharEditor* a = DoubleClick(62);
+  view->SetFocus();
+  ViewCharEditor* b = DoubleClick(63);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  b->SaveUndoState();
+  // The program's close: Cancel on the question keeps everything open.
+  dialogs.answers.push_back([](CDialog& d) { d.OnCancel(); });
+  EXPECT_FALSE(platform::SaveAllModified());
+  EXPECT_EQ(dialogs.shown, (std::vector<UINT>{IDD_MESSAGE}));
+  EXPECT_EQ(doc->m_bContinueClose, 0);
+  ASSERT_EQ(app->m_charEditorList.size(), 1u) << "the unchanged character's frame closed without a question";
+  EXPECT_EQ(dynamic_cast<ViewCharFrame*>(app->m_charEditorList[0])->m_pEditor, b);
+  // The font window's close: Don't Save closes the editor, then the font.
+  dialogs.answers.push_back([](CDialog& d) { d.EndDialog(IDC_MESSAGE_DONT_SAVE); });
+  view->GetParentFrame()->OnClose();
+  platform::PumpFor(5);
+  EXPECT_TRUE(app->m_charEditorList.empty());
+  EXPECT_EQ(app->m_pActiveCharEditor, nullptr);
+  EXPECT_TRUE(app->m_pDocTemplate->Documents().empty());
+}
+
 TEST_F(CharEditorTest, ACellWhoseCharacterCannotBeReadOpensEmptyUnderItsNumber) {
   Open();
   ScriptedUi ui;
