@@ -219,9 +219,7 @@ void ViewCharEditor::ScrollByDevice(int dx, int dy) {
     dc.DPtoLP(&d, 1);
     d.x -= o.x, d.y -= o.y;
   }
-  // The logical y axis points up: the position's y is the negative distance from the top.
-  const bool metric = BaseMode() != MM_TEXT && BaseMode() != 0;
-  ScrollToPosition(position.x - d.x, metric ? -(position.y - d.y) : position.y - d.y);
+  ScrollToPosition(position.x - d.x, position.y - d.y);
 }
 
 CPoint ViewCharEditor::ClientToGlyph(int x, int y) {

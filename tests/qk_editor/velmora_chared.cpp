@@ -242,6 +242,71 @@ TEST_F(CharEditorTest, SelectionFrameAndCoordinateHelpersMeetTheirEdgeCases) {
   EXPECT_GT(editor->ClientToGlyph(100, 90).y, p.y) << "y grows upward";
 }
 
+TEST_F(CharEditorTest, MoveScreenTrackerScrollsByTheChangeOfItsSizeOnly) {
+  Open();
+  ViewCharEditor* editor = DoubleClick(65);
+  ASSERT_NE(editor, nullptr);
+  CRect before;
+  editor->GetVisibleRect(before);
+  // The band grows by 30 x 20 pixels: the view follows the pointer by as much.
+  platform::ScriptTrackerMoves({CPoint(110, 100), CPoint(130, 120)});
+  MoveScreenTracker band(editor);
+  EXPECT_EQ(band.m_sizeMin, CSize(1, 1));
+  EXPECT_TRUE(band.TrackRubberBand(editor, CPoint(100, 100)));
+  CRect after;
+  editor->GetVisibleRect(after);
+  CScreenDC metric(MM_LOMETRIC);
+  POINT d{30, 20}, o{0, 0};
+  metric.DPtoLP(&d, 1);
+  metric.DPtoLP(&o, 1);
+  EXPECT_NEAR(after.left - before.left, -(d.x - o.x), 4);
+  EXPECT_NEAR(after.top - before.top, -(d.y - o.y), 4);
+  // Moved as a whole (its size kept), it scrolls nothing.
+  band.m_rect = CRect(50, 50, 90, 80);
+  platform::ScriptTrackerMoves({CPoint(80, 90), CPoint(120, 140)});
+  EXPECT_TRUE(band.Track(editor, CPoint(70, 65)));
+  EXPECT_EQ(band.m_rect, CRect(100, 125, 140, 155));
+  CRect moved;
+  editor->GetVisibleRect(moved);
+  EXPECT_EQ(moved, after);
+}
+
+TEST(CharEditorTracker, HandlesHitsAndTracking) {
+  CRectTracker t(CRect(100, 100, 200, 160), CRectTracker::hatchedBorder | CRectTracker::resizeInside);
+  EXPECT_EQ(t.HitTest(CPoint(101, 101)), CRectTracker::hitTopLeft);
+  EXPECT_EQ(t.HitTest(CPoint(198, 158)), CRectTracker::hitBottomRight);
+  EXPECT_EQ(t.HitTest(CPoint(150, 101)), CRectTracker::hitTop);
+  EXPECT_EQ(t.HitTest(CPoint(150, 130)), CRectTracker::hitMiddle);
+  EXPECT_EQ(t.HitTest(CPoint(250, 130)), CRectTracker::hitNothing);
+  // Resizing by the bottom right handle; without inversion the rectangle never turns over.
+  platform::ScriptTrackerMoves({CPoint(220, 190), CPoint(50, 40)});
+  EXPECT_TRUE(t.Track(nullptr, CPoint(198, 158)));
+  EXPECT_EQ(t.m_rect, CRect(100, 100, 100, 100));
+  // The drawing of the tracker: the border and handles, then nothing outside them.
+  CRasterDC dc(300, 300);
+  CRectTracker shown(CRect(20, 20, 120, 90), CRectTracker::hatchedBorder | CRectTracker::resizeInside);
+  shown.Draw(&dc);
+  EXPECT_EQ(dc.GetPixel(20, 20), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(70, 55), RGB(255, 255, 255));
+  EXPECT_EQ(dc.GetPixel(150, 150), RGB(255, 255, 255));
+}
+
+TEST(CharEditorText, TextExtentAndPlacedText) {
+  CRasterDC dc(300, 100);
+  const CSize wide = dc.GetTextExtent("MMMM"), narrow = dc.GetTextExtent("ii");
+  EXPECT_GT(wide.cx, narrow.cx);
+  EXPECT_GT(wide.cy, 5);
+  CRect box(0, 0, 300, 100);
+  dc.DrawText("Input LSB", &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  int x0 = 300, x1 = -1, y0 = 100, y1 = -1;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (dc.GetPixel(x, y) != RGB(255, 255, 255)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  ASSERT_GE(x1, 0);
+  EXPECT_NEAR((x0 + x1) / 2.0, 150, 6);
+  EXPECT_NEAR((y0 + y1) / 2.0, 50, 6);
+}
+
 TEST(CharEditorRegion, PolygonRegionsFollowTheirFillRule) {
   // A pentagram: its centre is inside by the winding rule, outside by alternation.
   const POINT star[5] = {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}};
