@@ -72,7 +72,24 @@ void Feylon_lgemak(float x, float y, short kind, float dirX, float dirY, float o
                    float size);
 void Feylon_vektoc(float* x1, float* y1, float* x2, float* y2, float* length, float* cosine, float* sine);
 
+// Marks of single points (logical units of the DC). The selection and improver marks
+// are drawn in the not-xor mix: drawing one twice removes it. Each square is 8 device
+// pixels wide.
+void Feylon_DrawSelectedPoint(CDC* dc, QKCharData* ch, int point, COLORREF c);
+// A run of points of one contour; from > to wraps over the contour's closing point.
+void Feylon_DrawSelectedPoints(CDC* dc, QKCharData* ch, int from, int to, COLORREF c);
+void Feylon_DrawPointsSelected(CDC* dc, QKCharData* ch, COLORREF c);
+// The selected points of one contour, its closing point left out.
+void Feylon_DrawSelectedContour(CDC* dc, QKCharData* ch, int contour, COLORREF c);
+void Feylon_DrawSelectedChar(CDC* dc, QKCharData* ch, COLORREF c);
+// Squares at the positions of the two float arrays, in the DC's current mix.
+void Feylon_DisplayOverlapPoints(CDC* dc, QKCharData* unused, HGLOBAL hx, HGLOBAL hy, int count, COLORREF c);
+// One mark: shape 0 an ellipse, 1 a rectangle, of half-size r; filled with c or with
+// the DC's current brush.
+void Feylon_ImproverMarks(CDC* dc, float x, float y, int shape, int filled, int r, COLORREF c);
+
 namespace feylon {
+int IsContourStart(QKCharData* ch, int number);
 // The tangents and chords of the whole contour [a, b] left in the work arrays, as the
 // point marks read them (the glyph's arrays must be current: pk, pfx, pfy).
 void wankko(int a, int b);

@@ -99,6 +99,13 @@ class CView;
 class CFrameWnd;
 class CDocTemplate;
 
+struct CCreateContext {
+  const CRuntimeClass* m_pNewViewClass = nullptr;
+  CDocument* m_pCurrentDoc = nullptr;
+  CDocTemplate* m_pNewDocTemplate = nullptr;
+};
+constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+
 // ------------------------------------------------------------------ bars
 
 // Control-bar sides.
@@ -183,6 +190,15 @@ class CFrameWnd : public CWnd {
   virtual void ActivateFrame(int cmdShow = -1);
   virtual void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
   virtual void OnUpdateFrameTitle(BOOL addToTitle);
+  // Every caption the frame is given (by the framework's title updates and by
+  // SetWindowText) passes here first; a frame that keeps a caption of its own returns it.
+  virtual CString TitleHook(const char* proposed) { return CString(proposed ? proposed : ""); }
+  void SetWindowText(const char* text) override;
+  void GetWindowText(CString& text) const override;
+  // The menu bar and accelerators of a menu resource (a view that takes the focus sets
+  // its own); nothing happens when that menu is already shown.
+  void SetMenuResource(UINT resourceId);
+  UINT GetMenuResource() const;
   void SetMessageText(const char* text);
 
   // The menu bar's items (for tests): the text of a command, or empty.
@@ -254,6 +270,9 @@ class CMDIChildWnd : public CFrameWnd {
   // Creates the child in the main frame's MDI area with a view of the given class.
   virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent) override;
   BOOL CreateView(const CRuntimeClass* viewClass, CDocument* doc);
+  // A view of the context's class on the context's document (a frame made without a
+  // document template); the view, or null.
+  CWnd* CreateView(CCreateContext* context, UINT id);
   virtual BOOL PreCreateWindow(CSize& size) { (void)size; return TRUE; }
   CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
   void MDIActivate();
@@ -313,11 +332,6 @@ class CDocument : public CCmdTarget {
   BOOL m_bClosing = FALSE;
 };
 
-struct CCreateContext {
-  const CRuntimeClass* m_pNewViewClass = nullptr;
-  CDocument* m_pCurrentDoc = nullptr;
-  CDocTemplate* m_pNewDocTemplate = nullptr;
-};
 
 class CView : public CWnd {
   DECLARE_DYNAMIC(CView)

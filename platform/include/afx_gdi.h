@@ -72,6 +72,9 @@ constexpr int OPAQUE = 2;
 // Polygon fill modes.
 constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
+// DrawText formats.
+constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
+                   DT_SINGLELINE = 0x20;
 // Mapping modes.
 constexpr int MM_TEXT = 1;
 constexpr int MM_LOMETRIC = 2;
@@ -206,11 +209,27 @@ void RegisterBitmap(UINT id, int width, int height, std::vector<COLORREF> pixels
 }  // namespace platform
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
-// A rectangular clip region in device coordinates.
+// A region: a rectangle (clip regions, device coordinates), or a polygon with its fill
+// rule (ALTERNATE or WINDING) for hit tests.
 class CRgn {
  public:
-  BOOL CreateRectRgn(int l, int t, int r, int b) { m_rect = CRect(l, t, r, b); m_rect.NormalizeRect(); return TRUE; }
+  BOOL CreateRectRgn(int l, int t, int r, int b) {
+    m_rect = CRect(l, t, r, b);
+    m_rect.NormalizeRect();
+    m_polygon.clear();
+    return TRUE;
+  }
+  // The polygon through the points (closed back to the first); its bounding box becomes
+  // the rectangle. FALSE for fewer than three points.
+  BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
+  // TRUE when the point lies inside: in the polygon by its fill rule, else in the
+  // rectangle (left and top inside, right and bottom outside).
+  BOOL PtInRegion(int x, int y) const;
+  BOOL PtInRegion(POINT p) const { return PtInRegion(p.x, p.y); }
+  BOOL DeleteObject() { m_polygon.clear(); m_rect = CRect(); return TRUE; }
   CRect m_rect;
+  std::vector<POINT> m_polygon;
+  int m_nFillMode = 1;  // ALTERNATE
 };
 
 // Returns one of the process-wide stock objects (never deleted).
@@ -310,6 +329,15 @@ class CDC {
   void FillSolidRect(const RECT* r, COLORREF color);
   BOOL TextOut(int x, int y, const char* text, int length);
   BOOL TextOut(int x, int y, const std::string& text) { return TextOut(x, y, text.c_str(), int(text.size())); }
+  // The width and height of the text in the selected font, in logical units.
+  CSize GetTextExtent(const char* text, int length) const;
+  CSize GetTextExtent(const std::string& text) const { return GetTextExtent(text.c_str(), int(text.size())); }
+  // One line of text placed in the rectangle (logical units) by the DT_ flags
+  // (DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM); returns the text's height.
+  int DrawText(const char* text, int length, RECT* rect, UINT format);
+  int DrawText(const std::string& text, RECT* rect, UINT format) {
+    return DrawText(text.c_str(), int(text.size()), rect, format);
+  }
 
  protected:
   // Device size and resolution: pixels and dots per inch.
@@ -345,6 +373,9 @@ class CDC {
   virtual void DevEllipse(const RECT& r) { (void)r; }
   virtual void DevFillRect(const RECT& r, COLORREF color) { (void)r; (void)color; }
   virtual void DevText(int x, int y, const char* text, int length) { (void)x; (void)y; (void)text; (void)length; }
+  // The device pixel size of a text in the selected font (a device without fonts of its
+  // own estimates it from the font's height).
+  virtual CSize DevTextExtent(const char* text, int length) const;
   // Copies w by h pixels of the bitmap from (sx, sy) to the device rectangle.
   virtual void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
     (void)to; (void)bitmap; (void)sx; (void)sy;

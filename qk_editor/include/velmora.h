@@ -2,6 +2,8 @@
 // open QK record file or QI typeface), the font view of character cells, the font
 // window and the main frame.
 #pragma once
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "afx_dialog.h"
 #include "afx_frame.h"
 #include "big_scroll_view.h"
+#include "char_editor.h"
 #include "editor_dialogs.h"
 #include "file_access.h"
 #include "qk_char_data.h"
@@ -162,6 +165,9 @@ class CVelmoraDoc : public CDocument {
   // font library (never rewritten through an archive, so it is never emptied).
   BOOL OnSaveDocument(const char* path) override;
   void OnCloseDocument() override;
+  // The character frames of the font ask their save question first (a Cancel stops the
+  // close and clears m_bContinueClose), then the font's own question.
+  BOOL SaveModified() override;
   // Save As through a reorganised copy: every character of the index written into a
   // new QK record file; onto the document's own file the copy is renamed over it.
   BOOL SaveFontAs(const std::string& target);
@@ -196,6 +202,9 @@ class CVelmoraDoc : public CDocument {
   int m_lockFd = -1;  // holds the exclusive lock of a QK record file
   // The font file cannot be written (its permissions): it is shown, never written.
   BOOL m_bReadOnly = FALSE;
+  // Cleared when the user cancels the save question of a character frame: a close of
+  // the document or of the program that asked then stops.
+  int m_bContinueClose = 1;
 
  private:
   // Opens the font; on failure the message that names the cause is in m_strOpenError.
@@ -221,7 +230,13 @@ class CVelmoraView : public CScrollView {
   void OnSize(UINT type, int cx, int cy) override;
   void OnSetFocus() override;
   void OnLButtonDown(UINT flags, CPoint p) override;
+  // A double click on a cell opens its character in an editor.
+  void OnLButtonDblClk(UINT flags, CPoint p) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  // The cell record of an index position (null outside the font).
+  CCharCellWnd* Cell(int index);
+  // The character frames open on this view's document, in the order they were opened.
+  std::vector<ViewCharFrame*> CharacterFrames() const;
   // File>Select Character: shows the main frame's character chooser filled with the
   // font's characters.
   void OnFileSelectCharacter();
@@ -255,21 +270,14 @@ class CVelmoraView : public CScrollView {
 
  private:
   void DrawGlyph(CDC* dc, int index, QKCharData& glyph, const CRect& cell);
+  // One record per cell, in index order (each stays at its address while it exists).
+  void SyncCells();
+  void ForgetCell(CCharCellWnd* cell);
+  std::vector<CCharCellWnd*> m_cells;
+  std::map<int, std::unique_ptr<CCharCellWnd>> m_cellsByNumber;
+  std::vector<int> m_cellNumbers;  // the numbers the records were made for
   void ReportDamaged(int number, int status);
   bool m_bLaidOut = false;
-};
-
-// The character editor view: one character of the document in its own glyph. (Its
-// tools, drawing layers and commands are the editor's; this is the view the frames,
-// the preview and the font view meet.)
-class ViewCharEditor : public CBigScrollView {
-  DECLARE_DYNCREATE(ViewCharEditor)
- public:
-  ~ViewCharEditor() override;
-  CVelmoraDoc* GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
-  void OnDraw(CDC* dc) override;
-  QKCharData m_CharData;
-  int m_nCharIndex = -1;
 };
 
 // The preview of the active character editor's character, filled, the font's em
@@ -297,6 +305,9 @@ class CChildFrame : public CMDIChildWnd {
   BOOL PreCreateWindow(CSize& size) override;
   // The font window enters the main frame's list of font windows.
   int OnCreate() override;
+  // The character frames of the font ask their save question first; a Cancel keeps
+  // every window open.
+  void OnClose() override;
 };
 
 // The "Tools" palette: the 24 tools of the character editor (commands 600 to 623); it

@@ -601,7 +601,9 @@ BOOL CVelmoraApp::CreateCharacterWindow(int number) {
   const auto at = std::find(numbers.begin(), numbers.end(), number);
   const int index = static_cast<int>(at - numbers.begin());
   m_pActiveFontView->AddCharacterCell(index);
-  return TRUE;
+  // The new character opens in its own editor.
+  CCharCellWnd* cell = m_pActiveFontView->Cell(index);
+  return cell && velmora::OpenCharacterEditor(m_pActiveFontView, cell) ? TRUE : FALSE;
 }
 
 void CVelmoraApp::ShowTipOfTheDay() {

@@ -1,10 +1,9 @@
-// The character preview window and the character editor view the preview shows.
+// The character preview window: the character of the active editor.
 #include <cstring>
 
 #include "feylon.h"
 #include "velmora.h"
 
-IMPLEMENT_DYNCREATE(ViewCharEditor, CBigScrollView)
 IMPLEMENT_DYNAMIC(CCharPreviewWnd, CWnd)
 IMPLEMENT_DYNAMIC(CCharInfoBar, CDialogBar)
 
@@ -16,27 +15,6 @@ BOOL CCharInfoBar::CreatePreview() {
   CRect r;
   frame->GetClientRect(&r);
   return m_wndPreview.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(1, 1, r.Width() - 1, r.Height() - 1), frame, 0);
-}
-
-ViewCharEditor::~ViewCharEditor() {
-  if (CVelmoraApp* app = VelmoraApp()) {
-    if (app->m_pActiveCharEditor == this) app->m_pActiveCharEditor = nullptr;
-    if (app->m_pActiveView == this) app->m_pActiveView = nullptr;
-  }
-}
-
-void ViewCharEditor::OnDraw(CDC* dc) {
-  CVelmoraDoc* doc = GetDocument();
-  if (!doc) return;
-  const int body = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize));
-  if (body <= 0) return;
-  CRect client;
-  GetClientRect(&client);
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(body, body);
-  dc->SetViewportExt(client.Width(), -client.Height());
-  dc->SetViewportOrg(0, client.Height());
-  Feylon_DisplayCharacter(dc, &m_CharData, kDisplayOutline, RGB(0, 0, 0));
 }
 
 void CCharPreviewWnd::OnPaint(CDC* dc) {

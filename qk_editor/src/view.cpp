@@ -49,6 +49,7 @@ void CVelmoraView::OnFileSelectCharacter() {
 }
 
 CVelmoraView::~CVelmoraView() {
+  for (auto& [number, cell] : m_cellsByNumber) ForgetCell(cell.get());
   if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;
   if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveView == this) app->m_pActiveView = nullptr;
 }
@@ -77,6 +78,7 @@ void CVelmoraView::Layout() {
   const int firstShown = m_bLaidOut ? CellAt(CPoint(0, 0)) : 0;
   const int width = std::max<int>(client.Width(), m_cellSize);
   m_columns = std::max(1, width / m_cellSize);
+  SyncCells();
   const long long rows = (CellCount() + m_columns - 1) / m_columns;
   const long long height = std::min<long long>(rows * m_cellSize, 0x7FFFFFFF);
   SetScrollSizes(MM_TEXT, CSize(m_columns * m_cellSize, static_cast<LONG>(height)), CSize(0, 0),

@@ -636,3 +636,83 @@ int CBitmap::GetBitmap(BITMAP* info) const {
   *info = BITMAP{0, m_width, m_height, m_width * 4, 1, 32, nullptr};
   return static_cast<int>(sizeof(BITMAP));
 }
+
+// ---------------------------------------------------------------------------------------
+// Regions and text measures
+
+BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  m_polygon.clear();
+  if (!points || count < 3) return FALSE;
+  m_polygon.assign(points, points + count);
+  m_nFillMode = fillMode == WINDING ? WINDING : ALTERNATE;
+  LONG l = points[0].x, r = points[0].x, t = points[0].y, b = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    l = std::min(l, points[i].x), r = std::max(r, points[i].x);
+    t = std::min(t, points[i].y), b = std::max(b, points[i].y);
+  }
+  m_rect = CRect(l, t, r, b);
+  return TRUE;
+}
+
+BOOL CRgn::PtInRegion(int x, int y) const {
+  if (m_polygon.empty()) return x >= m_rect.left && x < m_rect.right && y >= m_rect.top && y < m_rect.bottom;
+  // Crossings of the horizontal ray to the right of the point, at pixel centres: the
+  // winding number (up +1, down -1) or the parity of the crossings.
+  const double px = x + 0.5, py = y + 0.5;
+  int winding = 0, crossings = 0;
+  const std::size_t n = m_polygon.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const POINT a = m_polygon[i], b = m_polygon[(i + 1) % n];
+    if ((a.y <= py) == (b.y <= py)) continue;
+    const double t = (py - a.y) / double(b.y - a.y);
+    const double cx = a.x + t * double(b.x - a.x);
+    if (cx <= px) continue;
+    ++crossings;
+    winding += b.y > a.y ? 1 : -1;
+  }
+  return m_nFillMode == WINDING ? winding != 0 : (crossings & 1) != 0;
+}
+
+CSize CDC::DevTextExtent(const char* text, int length) const {
+  (void)text;
+  const double h = std::fabs(FontPixelHeight());
+  return CSize(static_cast<LONG>(std::lround(0.55 * h * length)), static_cast<LONG>(std::lround(h)));
+}
+
+CSize CDC::GetTextExtent(const char* text, int length) const {
+  if (!text || length <= 0) {
+    const CSize d = DevTextExtent("", 0);
+    return CSize(0, std::abs(MulDiv(d.cy, m_state.winExt.cy, m_state.vpExt.cy ? m_state.vpExt.cy : 1)));
+  }
+  const CSize d = DevTextExtent(text, length);
+  const double scale = m_deviceScale > 0 ? m_deviceScale : 1.0;
+  const double wx = m_state.vpExt.cx ? double(m_state.winExt.cx) / m_state.vpExt.cx : 1.0;
+  const double wy = m_state.vpExt.cy ? double(m_state.winExt.cy) / m_state.vpExt.cy : 1.0;
+  return CSize(static_cast<LONG>(std::lround(std::fabs(d.cx / scale * wx))),
+               static_cast<LONG>(std::lround(std::fabs(d.cy / scale * wy))));
+}
+
+int CDC::DrawText(const char* text, int length, RECT* rect, UINT format) {
+  if (!text || !rect) return 0;
+  if (length < 0) length = static_cast<int>(std::strlen(text));
+  if (m_recording) Note("DrawText(\"%s\",%d,%d,%d,%d,%u)", std::string(text, std::size_t(length)).c_str(),
+                        int(rect->left), int(rect->top), int(rect->right), int(rect->bottom), format);
+  const CSize size = GetTextExtent(text, length);
+  // y grows downward in the logical units when the viewport's y extent agrees with the
+  // window's (MM_TEXT); otherwise upward.
+  const bool down = (m_state.mapMode == MM_TEXT) || ((m_state.winExt.cy > 0) == (m_state.vpExt.cy > 0));
+  const LONG w = size.cx, h = down ? size.cy : -size.cy;
+  LONG x = rect->left, y = rect->top;
+  if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
+  else if (format & DT_RIGHT) x = rect->right - w;
+  if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - h) / 2;
+  else if (format & DT_BOTTOM) y = rect->bottom - h;
+  const UINT align = m_state.textAlign;
+  m_state.textAlign = TA_LEFT | TA_TOP;
+  const bool rec = m_recording;
+  m_recording = false;
+  TextOut(x, y, text, length);
+  m_recording = rec;
+  m_state.textAlign = align;
+  return size.cy;
+}

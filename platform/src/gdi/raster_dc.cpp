@@ -469,6 +469,14 @@ void CRasterDC::DevText(int x, int y, const char* text, int length) {
   p.drawText(QPoint(left, baseline), s);
 }
 
+CSize CRasterDC::DevTextExtent(const char* text, int length) const {
+  platform::EnsureGuiApplication();
+  const QFont font = MakeFont(GetCurrentFont() ? GetCurrentFont()->m_lf : LOGFONT{}, FontPixelHeight());
+  const QFontMetrics fm(font);
+  const int width = length > 0 ? fm.horizontalAdvance(QString::fromUtf8(text, length)) : 0;
+  return CSize(width, fm.ascent() + fm.descent());
+}
+
 void CRasterDC::DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
   const std::vector<COLORREF>& px = bitmap.Pixels();
   for (int y = to.top; y < to.bottom; ++y) {

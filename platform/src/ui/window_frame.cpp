@@ -203,7 +203,9 @@ void AppendButton(QToolBar* bar, CFrameWnd* f, std::vector<UINT>& ids, UINT id) 
 
 int QtKeyOf(UINT key, UINT flags) {
   int k = 0;
-  if (!(flags & FVIRTKEY) || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) k = static_cast<int>(key);
+  // A character accelerator of a lower-case letter is its key without Shift.
+  if (!(flags & FVIRTKEY) && key >= 'a' && key <= 'z') k = Qt::Key_A + static_cast<int>(key - 'a');
+  else if (!(flags & FVIRTKEY) || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) k = static_cast<int>(key);
   else if (key >= VK_F1 && key < VK_F1 + 24) k = Qt::Key_F1 + static_cast<int>(key - VK_F1);
   else {
     switch (key) {
@@ -751,9 +753,26 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL) {
   QWidget* w = W(m_hWnd);
   if (!w) return;
   CDocument* d = GetActiveDocument();
-  if (d && dynamic_cast<CMDIChildWnd*>(this)) w->setWindowTitle(Q(d->GetTitle()));
-  else w->setWindowTitle(Q(m_strTitle));
+  if (d && dynamic_cast<CMDIChildWnd*>(this)) w->setWindowTitle(Q(TitleHook(d->GetTitle())));
+  else w->setWindowTitle(Q(TitleHook(m_strTitle)));
 }
+
+void CFrameWnd::SetWindowText(const char* text) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return;
+  w->setWindowTitle(Q(TitleHook(text)));
+}
+
+void CFrameWnd::GetWindowText(CString& text) const {
+  QWidget* w = W(m_hWnd);
+  text = w ? S(w->windowTitle()).c_str() : "";
+}
+
+void CFrameWnd::SetMenuResource(UINT resourceId) {
+  if (resourceId != m_impl->menuResource && platform::FindMenu(resourceId)) BuildMenus(resourceId);
+}
+
+UINT CFrameWnd::GetMenuResource() const { return m_impl->menuResource; }
 
 void CFrameWnd::SetMessageText(const char* text) {
   if (m_pStatusBar) m_pStatusBar->SetPaneText(0, text);
@@ -1041,6 +1060,13 @@ BOOL CMDIChildWnd::CreateView(const CRuntimeClass* viewClass, CDocument* doc) {
   m_impl->child->setWidget(W(view->m_hWnd));
   SetActiveView(view);
   return TRUE;
+}
+
+CWnd* CMDIChildWnd::CreateView(CCreateContext* context, UINT id) {
+  if (!context || !context->m_pNewViewClass) return nullptr;
+  if (!CreateView(context->m_pNewViewClass, context->m_pCurrentDoc)) return nullptr;
+  if (Core(m_pActiveView->m_hWnd)) Core(m_pActiveView->m_hWnd)->id = static_cast<int>(id);
+  return m_pActiveView;
 }
 
 void CMDIChildWnd::MDIActivate() {

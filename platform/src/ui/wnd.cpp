@@ -627,6 +627,9 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       return OnCommand(wParam, lParam);
+    case WM_SETTEXT:
+      SetWindowText(reinterpret_cast<const char*>(lParam));
+      return 1;
     default:
       return 0;
   }

@@ -1,0 +1,361 @@
+// The character editor: one character of an open QK font in its own frame, with its
+// own glyph, its copies of the display settings and colours, the display transform
+// and zoom, the tools, undo and the command table; the frame that holds it, and the
+// record of a character cell of the font view that links cell, frame and editor.
+#pragma once
+#include <cfloat>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "afx_frame.h"
+#include "afx_tracker.h"
+#include "big_scroll_view.h"
+#include "dorvel.h"
+#include "feylon.h"
+#include "file_access.h"
+#include "qk_char_data.h"
+#include "sc_char_data.h"
+#include "tamrix.h"
+#include "velmora_settings.h"
+
+class CVelmoraDoc;
+class CVelmoraView;
+class ViewCharEditor;
+class ViewCharFrame;
+
+// Resources of the editor: its menu (the main window's menu while an editor has the
+// focus) and the accelerator table every window of the program shares.
+constexpr UINT IDR_CHAREDITOR = 130;
+constexpr UINT IDS_SAVE_FAILED = 32775;
+
+// Commands of the editor.
+enum : UINT {
+  ID_TOOLS_ARROW = 600, ID_TOOLS_MOVESCREEN = 601, ID_TOOLS_ZOOM = 602, ID_TOOLS_MEASUREMENT = 606,
+  ID_TOOLS_DIGITIZATION = 608, ID_TOOLS_SETSCBACKGROUND = 609, ID_TOOLS_ROTATE = 614, ID_TOOLS_SCALING = 615,
+  ID_TOOLS_SETQKBACKGROUND = 622,
+  ID_DISPLAY_CROSSCURSOR = 32781, ID_DISPLAY_FILLCOLOR = 32778, ID_DISPLAY_GRIDS = 32772, ID_DISPLAY_RESET = 32773,
+  ID_DISPLAY_MARKS = 32799, ID_DISPLAY_HORZGUIDE = 32840, ID_DISPLAY_VERTGUIDE = 32839, ID_DISPLAY_EMSQUARE = 126,
+  ID_DISPLAY_DIGITIZINGNUMBER = 32780, ID_DISPLAY_BACKGROUND = 118, ID_DISPLAY_SECONDEM = 32790,
+  ID_GUIDELINE_SETTING = 32783, ID_WINDOW_CLOSEALL = 32792,
+  ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644, ID_EDIT_SELECTALL = 32771, ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635,
+  ID_EDIT_PASTE = 57637, ID_FUNCTIONS_SELFOVERLAP = 32800, ID_FUNCTIONS_IMPROVE = 32804,
+  ID_EDIT_CHARHEADER = 32779, ID_FUNCTIONS_CONTOURING = 32802, ID_FUNCTIONS_HIDDENLINE = 32801,
+  ID_FUNCTIONS_CHANNELIZING = 32805, ID_EDIT_PREFERENCES = 32818, ID_MIRROR_LR = 32819, ID_MIRROR_TB = 32821,
+  ID_NUMERIC_ITALIC = 32823, ID_NUMERIC_SHIFT = 32820, ID_NUMERIC_ROTATE = 32824, ID_NUMERIC_SCALE = 32822,
+  ID_IMPORT_EPS = 32813, ID_FILE_SAVECHARAS = 32836, ID_EDIT_NEXTCHAR = 32776,
+  ID_EDIT_PREVCHAR = 32777, ID_EDIT_UNDOCHAREDITING = 32826, ID_FUNCTIONS_MERGECHAR = 32828,
+  ID_FUNCTIONS_SETTEXT = 32843, ID_EDIT_FONTHEADER = 194, ID_VIEW_VHGUIDELINES = 32837, ID_VIEW_POINTLIST = 32782,
+  ID_VIEW_EDITCOORDINATE = 32852, ID_FUNCTIONS_EDITCOLORTABLE = 32846, ID_FUNCTIONS_SETCOLOR = 32845,
+  ID_FUNCTIONS_COLORRASTER = 32847, ID_FUNCTIONS_RESETCOLOR = 32848, ID_FILE_PRINTINGOPTION = 32849,
+  ID_VIEW_DEFINEBACKGROUND = 32856, ID_VIEW_SETBACKGROUND = 32857, ID_EDIT_COPYINTOBG = 32794,
+  ID_EDIT_PASTEFROMBG = 32796, ID_EDIT_REPLACEBYBG = 32795, ID_IMPORT_SCAN = 32859, ID_IMPORT_SELECTSCANNER = 32858,
+  ID_NUMERIC_SHIFTSMOOTH = 32868, ID_DELETE_KEY = 32838,
+};
+
+// The display object of an editor: the QK, BE and SC display classes over one shared
+// transform.
+class CharDisplay : public Tamrix, public Dorvel, public Feylon {
+ public:
+  CharDisplay() = default;
+  ~CharDisplay() override = default;
+};
+
+// A QK or BE background character (empty until a background is defined).
+struct OutlineBackgroundRecord {
+  int m_nMode = 0;
+  int m_bShown = 0;
+  int m_bMarks = 0;
+  float m_fXOffset = 0, m_fYOffset = 0;
+  float m_fXScale = 1.0f, m_fYScale = 1.0f;
+  float m_fRotation = 0;
+  int m_nBodySize = 15000;
+  std::string m_strFontPath;
+  QKCharData m_glyph;
+  QKFontHeader m_header{};
+};
+
+// The SC background character.
+struct SCBackgroundRecord {
+  int m_nMode = 0;
+  int m_bShown = 0;
+  int m_bFlag = 0;
+  float m_fXOffset = 0, m_fYOffset = 0;
+  float m_fXScale = 1.0f, m_fYScale = 1.0f;
+  float m_fRotation = 0;
+  std::string m_strFontPath;
+  SCCharData m_glyph;
+  std::int16_t m_header[79] = {};
+};
+
+// The marks that Improve Points found: x, y and a code each, at most 1000.
+class ImproverMarkList {
+ public:
+  ImproverMarkList();
+  ~ImproverMarkList();
+  ImproverMarkList(const ImproverMarkList&) = delete;
+  ImproverMarkList& operator=(const ImproverMarkList&) = delete;
+  // Appends a mark while there is room; FALSE when the list is full.
+  BOOL Add(float x, float y, int code);
+  HGLOBAL m_hMarkX = nullptr;
+  HGLOBAL m_hMarkY = nullptr;
+  HGLOBAL m_hMarkCode = nullptr;
+  int m_nCapacity = 1000;
+  int m_nCount = 0;
+};
+
+// The variant (0 ellipse, 1 rectangle) and colour an improver mark code draws with;
+// FALSE for codes outside 0 to 33, which draw nothing.
+BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color);
+
+// The character's cell in the font view: its links to the frame open on it. The font
+// view draws the cells itself; this record is what frame and editor hold of a cell.
+class CCharCellWnd {
+ public:
+  CCharCellWnd() = default;
+  virtual ~CCharCellWnd() = default;
+  // Opens the character in its own frame, or activates the frame already open on it.
+  void OnLButtonDblClk();
+  // Repaints the cell (after its character was saved).
+  void Refresh();
+  ViewCharFrame* m_pFrame = nullptr;
+  int m_bHighlight = 0;
+  int m_nCharIndex = -1;
+  CVelmoraView* m_pView = nullptr;  // the font view that shows the cell
+};
+
+// The tracker of the Move screen tool: draws nothing, scrolls the view by the change of
+// its size.
+class MoveScreenTracker : public CRectTracker {
+ public:
+  explicit MoveScreenTracker(ViewCharEditor* view);
+  void DrawTrackerRect(LPCRECT rect, CWnd* clipTo, CDC* dc, CWnd* wnd) override;
+  void OnChangedRect(const CRect& old) override;
+  ViewCharEditor* m_pView;
+};
+
+class ViewCharEditor : public CBigScrollView {
+  DECLARE_DYNCREATE(ViewCharEditor)
+ public:
+  ViewCharEditor();
+  ~ViewCharEditor() override;
+  CVelmoraDoc* GetDocument() const;
+
+  // --- construction, updates, drawing
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  void OnPrepareDC(CDC* dc) override;
+  void OnDraw(CDC* dc) override;
+  void OnSetFocus() override;
+  // Metrics lines, frames and guides of the character.
+  void DrawGuides(CDC* dc, CRect rect);
+  // The dotted rubber band of a rectangle in character units (XOR: twice erases it).
+  void DrawRubberBand(CDC* dc, const RECT* rect);
+  // The cross-hair cursor at a device point across the client area (inverting).
+  void DrawCrossCursor(CDC* dc, CPoint at, COLORREF color);
+  // The rotation frame (red, not-xor) and the centre mark of the Rotate and Scaling
+  // tools: on the given DC, or on a DC of the view.
+  void DrawRotationFrame(CDC* dc);
+  void DrawRotationFrame();
+  void DrawCenterMark(CDC* dc);
+  void DrawCenterMark();
+
+  // --- tools
+  // The command of the current tool (600 to 623).
+  int GetCurrentTool() const;
+  void SetCurrentTool(UINT command);
+
+  // --- geometry
+  void SetZoom(int zoom);
+  // Fits the em square into the window again (View>Display>Reset).
+  void ResetDisplay();
+  void ScrollToScaled(int x, int y, float factor);
+  void ResetScrollSizes();
+  void ScrollByDevice(int dx, int dy);
+  void ScrollBy(int dx, int dy) { ScrollByDevice(dx, dy); }
+  CPoint ClientToGlyph(int x, int y);
+  CRect ClientRectToGlyph(CRect client);
+  int IsNearRotationCenter(float x, float y);
+  void ResetSelFrame();
+  void ExtendSelFrame(float x1, float y1, float x2, float y2);
+  int IsInSelFrame(float x, float y);
+  BOOL HasRotationFrame() const { return m_ptRotateFrame[0] != FLT_MAX; }
+
+  // --- the character
+  // Reads the character at an index position of the document's character index.
+  void LoadCharacter(int index);
+  // Stores a copy of the character before a change and marks it changed.
+  void SaveUndoState();
+  void OnEditUndo();
+  void OnEditRedo();
+  BOOL CanUndo() const;
+  BOOL CanRedo() const;
+  // Writes the character under its own number; FALSE (with a message) when the font
+  // file could not be written.
+  BOOL SaveCharacter();
+  void OnFileSave();
+
+  // --- members
+  float m_fAnchorX = 0, m_fAnchorY = 0, m_fAnchorIndex = 0;
+  float m_ptRotateFrame[8];
+  float m_fRotateCentreX = 0, m_fRotateCentreY = 0;
+  float m_fMeasureX = -1.0f, m_fMeasureY = -1.0f;
+  short m_nMeasureKind = -1;
+  float m_fMeasurePrevX = -1.0f, m_fMeasurePrevY = -1.0f;
+  short m_nMeasurePrevKind = -1;
+  float m_fMeasureEndX = 0, m_fMeasureEndY = 0;
+  float m_fDocWidth = 0;
+  int m_bHoverOnPoint = 0;
+  int m_bSCWithOther = 0;
+  ImproverMarkList* m_pImproverMarks = nullptr;
+  void* m_pDigitizer = nullptr;  // the tablet digitizer comes with the Digitization tool
+  int m_nStarPoints = 5;
+  int m_nPolygonCorners = 4;
+  int m_nSelHGuide = -1, m_nSelVGuide = -1;
+  SCBackgroundRecord m_bgSC;
+  OutlineBackgroundRecord m_bgQK;
+  OutlineBackgroundRecord m_bgBE;
+  CRectTracker m_tracker;
+  int m_bMovingRotateCentre = 0, m_bRotating = 0;
+  int m_bPasteInPlace = 0;
+  float m_fRotateAngle = 0;
+  int m_nRotateContours[100] = {};
+  int m_nRotateContourCount = 0;
+  CharDisplay* m_pDisplay = nullptr;
+  int m_nPrevToolCmd = ID_TOOLS_ARROW;
+  int m_nCurrentBackground = 2;
+  int m_nSideBearingDrag = -1;
+  float m_fPressY = 0, m_fPressX = 0;
+  int m_bHasFocus = 0;
+  CString m_strSetText;
+  int m_bImproverMarksShown = 0;
+  int m_bDigitizingNumber = 0;
+  int m_bEditCoordinate = 0;
+  int m_bAfterDoubleClick = 0, m_bContourStarted = 0;
+  CCharCellWnd* m_pCharCell = nullptr;
+  int m_bUndoSavedInDrag = 0;
+  float m_fHitTolerance = 10.0f;
+  int m_nHitTolerancePixels = 10;
+  int m_bSelfOverlap = 0;
+  int m_nOverlapCount = 0;
+  HGLOBAL m_hOverlapY = nullptr, m_hOverlapX = nullptr;
+  int m_bModified = 0;
+  int m_nDisconnectorOverlap = 500;
+  int m_nKeyDown = 0;
+  CPoint m_ptCross{32000, 32000};
+  UINT m_cfCharacter = 0;
+  int m_bDragPoints = 0;
+  int m_nCharIndex = -1;
+  int m_hcurDigitizer = 0, m_hcurZoomOut = 0, m_hcurZoomIn = 0, m_hcurMoveHand = 0, m_hcurEmpty = 0;
+  QKCharData m_CharData;
+  int m_nUndoPos = 0;
+  std::deque<std::unique_ptr<QKCharData>> m_lstUndo;  // oldest first, at most 50
+  static constexpr int kUndoLimit = 50;
+
+  // The copies of the application's settings and colours, and the names of the fields
+  // the editor uses.
+  VelmoraSettings m_settings;
+  VelmoraColors m_colors;
+  std::int32_t& m_IsXMinMaxSet = m_settings.IsXMinMaxSet;
+  COLORREF& m_colXMinMax = m_settings.XMinMax;
+  COLORREF& m_colYMinMax = m_settings.YMinMax;
+  std::int32_t& m_IsBaseLineSet = m_settings.IsBaseLineSet;
+  COLORREF& m_colBaseLine = m_settings.BaseLine;
+  std::int32_t& m_IsFrame15000Set = m_settings.IsFrame15000Set;
+  COLORREF& m_colFrame15000 = m_settings.Frame15000;
+  std::int32_t& m_IsSideBearingSet = m_settings.IsSideBearingSet;
+  COLORREF& m_colSideBearing = m_settings.SideBearing;
+  std::int32_t& m_IsGridsSet = m_settings.IsGridsSet;
+  COLORREF& m_colGrids = m_settings.Grids;
+  std::int32_t& m_IsFillDisplaySet = m_settings.IsFillDisplaySet;
+  COLORREF& m_colFillDisplay = m_settings.FillDisplay;
+  std::int32_t& m_IsCrossCursorSet = m_settings.IsCrossCursorSet;
+  COLORREF& m_colCrossCursor = m_settings.CrossCursor;
+  std::int32_t& m_IsLSBRSBGuideLineSet = m_settings.IsLSBRSBGuideLineSet;
+  COLORREF& m_colLSBRSBGuideLine = m_settings.LSBRSBGuideLine;
+  std::int32_t& m_DisplayFrameSize = m_settings.DisplayFrameSize;
+  std::int32_t& m_IsMarksSet = m_settings.IsMarksSet;
+  std::int32_t& m_GridSteps = m_settings.GridSteps;
+  std::int32_t& m_IsShiftVGuideLineSet = m_settings.IsShiftVGuideLineSet;
+  float& m_fGuideLineAngle = m_settings.GuideLineAngle;
+  float& m_fSensitiveOfSelection = m_settings.iSensitiveOfSelection;
+  std::int32_t& m_iDisconnectorOverlap = m_settings.iDisconnectorOverlap;
+  std::int32_t& m_ShiftStep = m_settings.ShiftStep;
+  std::int32_t& m_StarCorners = m_settings.StarCorners;
+  std::int32_t& m_PolygonConer = m_settings.PolygonConer;
+  std::int32_t& m_MeasureCursor = m_settings.MeasureCursor;
+  COLORREF& m_colMeasureCursor = m_settings.MeasureCursorColor;
+  // The guide lines are not shown when a program starts.
+  int m_IsVertGuideLineSet = 0;
+  int m_IsHorzGuideLineSet = 0;
+  COLORREF& m_colPointSel = m_colors.PointSelCol;
+  COLORREF& m_colOutline = m_colors.OutlineColor;
+  COLORREF& m_colFitToGuideLine = m_colors.FitToGuideLine;
+  COLORREF& m_colBackgroundSC = m_colors.BackgroundSC;
+  COLORREF& m_colBackgroundQK = m_colors.BackgroundQK;
+  COLORREF& m_colStart = m_colors.StartColor;
+  COLORREF& m_colCorner = m_colors.CornerColor;
+  COLORREF& m_colTangent = m_colors.TangentColor;
+  COLORREF& m_colCurve = m_colors.CurveColor;
+  COLORREF& m_colOverlap = m_colors.OverlapColor;
+
+  DisplayMode m_DisplayMode = kDisplayOutline;
+  int m_bColorRaster = 0;
+  int m_bButtonDown = 0;
+  CPoint m_ptPress{0, 0};
+  CRect m_rcRubberBand;
+  int m_nAnchorPoint = -1;
+  float m_fPasteStep = 0;
+  CPoint m_ptTabletLSB{0, 0}, m_ptTabletRSB{0, 0};
+  CString m_strTempFont;
+  int m_nPasteCount = 0;
+  int m_bFirstMoveAfterPress = 1;
+  CPoint m_ptLast{0, 0}, m_ptCurrent{0, 0};
+  int m_nFirstPick = -1, m_nSecondPick = -1;
+  // Kept by the command handlers.
+  CRect m_rcSaved1, m_rcSaved2;
+  CPoint m_ptSavedCorners[4];
+  float m_fZoomStep = 1.0f;
+  int m_nZoomStepCount = 1;
+  CString m_strMeasure1, m_strMeasure2, m_strMeasure3;
+  CPoint m_ptMeasure{-1, -1};
+  CRect m_rcZoom;  // the zoom rectangle of the Zoom tool
+
+ private:
+  void MapCommands();
+  void InvalidateView() { Invalidate(TRUE); }
+};
+
+// The frame of one character editor, placed right of the font window.
+class ViewCharFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(ViewCharFrame)
+ public:
+  ViewCharFrame() = default;
+  ~ViewCharFrame() override;
+  // Creates the frame as a child of the main window with its editor view.
+  BOOL Create(const char* windowName = nullptr);
+  BOOL PreCreateWindow(CSize& size) override;
+  int OnCreate() override;
+  // The caption is always m_strTitle.
+  CString TitleHook(const char* proposed) override;
+  void OnClose() override;
+  // The save question and the save, then the frame closes: 0 when the user chose
+  // Cancel or the character could not be saved (nothing closed), 1 after closing.
+  int SaveModifiedAndClose();
+  void OnSetFocusFrame();
+  ViewCharEditor* m_pEditor = nullptr;
+  CString m_strTitle;
+
+ private:
+  // The question and the save; FALSE when the frame must stay open.
+  BOOL AskAndSave(CWnd* parent);
+  void Place();
+};
+
+namespace velmora {
+// Opens the character of a font view's cell, or activates the frame open on it; the
+// editor, or null.
+ViewCharEditor* OpenCharacterEditor(CVelmoraView* view, CCharCellWnd* cell);
+// Caption of a frame just opened on a character: "Index of char is  65 (x41)".
+std::string OpenedCaption(int number);
+}  // namespace velmora

@@ -1,0 +1,411 @@
+// The character editor view: construction and destruction, the display transform and
+// zoom, coordinate and selection-frame helpers, loading and saving the character, undo.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "char_editor.h"
+#include "heptal.h"
+#include "lodrix.h"
+#include "velmora.h"
+
+IMPLEMENT_DYNCREATE(ViewCharEditor, CBigScrollView)
+
+namespace {
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+int BodySizeOf(const CVelmoraDoc* doc) {
+  if (!doc) return 15000;
+  const int b = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize));
+  return b == 0 ? 15000 : b;
+}
+int DistanceOf(const CVelmoraDoc* doc) {
+  return doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance)) : 0;
+}
+}  // namespace
+
+// ------------------------------------------------------------------ improver marks
+
+ImproverMarkList::ImproverMarkList() {
+  GetMemory(&m_hMarkX, static_cast<SIZE_T>(m_nCapacity) * 4);
+  GetMemory(&m_hMarkY, static_cast<SIZE_T>(m_nCapacity) * 4);
+  GetMemory(&m_hMarkCode, static_cast<SIZE_T>(m_nCapacity) * 4);
+}
+
+ImproverMarkList::~ImproverMarkList() {
+  FreeHandle(&m_hMarkX);
+  FreeHandle(&m_hMarkY);
+  FreeHandle(&m_hMarkCode);
+}
+
+BOOL ImproverMarkList::Add(float x, float y, int code) {
+  if (m_nCount >= m_nCapacity) return FALSE;
+  HandleClass hx(m_hMarkX, 1), hy(m_hMarkY, 1), hc(m_hMarkCode, 1);
+  static_cast<float*>(hx.Lock())[m_nCount] = x;
+  static_cast<float*>(hy.Lock())[m_nCount] = y;
+  static_cast<std::int32_t*>(hc.Lock())[m_nCount] = code;
+  ++m_nCount;
+  return TRUE;
+}
+
+BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color) {
+  static const COLORREF colors[34] = {
+      RGB(0, 0, 255),     RGB(0, 0, 255),     RGB(0, 255, 0),     RGB(0, 255, 0),     RGB(128, 128, 0),
+      RGB(128, 128, 0),   RGB(128, 64, 0),    RGB(128, 64, 0),    RGB(255, 128, 255), RGB(255, 128, 255),
+      RGB(0, 128, 64),    RGB(0, 128, 64),    RGB(0, 0, 160),     RGB(0, 0, 160),     RGB(0, 255, 128),
+      RGB(0, 255, 128),   RGB(180, 0, 0),     RGB(180, 0, 0),     RGB(130, 130, 130), RGB(130, 130, 130),
+      RGB(255, 128, 0),   RGB(255, 128, 0),   RGB(255, 0, 0),     RGB(128, 0, 128),   RGB(128, 0, 100),
+      RGB(128, 0, 100),   RGB(192, 192, 192), RGB(192, 192, 192), RGB(255, 128, 0),   RGB(0, 128, 128),
+      RGB(255, 255, 0),   RGB(255, 128, 128), RGB(255, 30, 30),   RGB(255, 30, 30)};
+  if (code < 0 || code > 33) return FALSE;
+  // Odd codes draw rectangles, and so do the even codes 22, 28 and 30.
+  variant = (code % 2 == 1 || code == 22 || code == 28 || code == 30) ? 1 : 0;
+  color = colors[code];
+  return TRUE;
+}
+
+// ------------------------------------------------------------------ construction
+
+ViewCharEditor::ViewCharEditor() {
+  m_rcRubberBand.SetRectEmpty();
+  m_rcSaved1.SetRectEmpty();
+  m_rcSaved2.SetRectEmpty();
+  // The cursors of the tools (the shapes are the window layer's).
+  m_hcurZoomOut = 1, m_hcurZoomIn = 2, m_hcurMoveHand = 3, m_hcurEmpty = 4, m_hcurDigitizer = 5;
+  if (CVelmoraApp* app = VelmoraApp()) {
+    m_settings = app->m_settings;
+    m_colors = app->m_colors;
+  }
+  m_DisplayMode = m_IsFillDisplaySet ? kDisplayFilled : kDisplayOutline;
+  m_cfCharacter = 0xC000;  // the registered format "QKCharacter"
+  m_tracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
+  m_tracker.m_rect.SetRectEmpty();
+  m_pDisplay = new CharDisplay;
+  DisplayParams& t = m_pDisplay->m_live;
+  t.originX = 0, t.originY = 0, t.zoom = 1000, t.drawZoom = 1000, t.minZoom = 1, t.maxZoom = -1;
+  ResetSelFrame();
+  m_nCurrentBackground = 2, m_fPasteStep = 0, m_bSCWithOther = 0;
+  m_fMeasureX = m_fMeasureY = m_fMeasurePrevX = m_fMeasurePrevY = -1.0f;
+  MapCommands();
+}
+
+ViewCharEditor::~ViewCharEditor() {
+  delete m_pDisplay;
+  m_pDisplay = nullptr;
+  delete m_pImproverMarks;
+  m_pImproverMarks = nullptr;
+  m_lstUndo.clear();
+  if (m_bSelfOverlap) {
+    FreeHandle(&m_hOverlapX);
+    FreeHandle(&m_hOverlapY);
+  }
+  if (m_pCharCell) {
+    if (m_pCharCell->m_pFrame && m_pCharCell->m_pFrame->m_pEditor == this) m_pCharCell->m_pFrame = nullptr;
+    m_pCharCell->m_bHighlight = 0;
+    m_pCharCell->Refresh();
+  }
+  if (!m_strTempFont.IsEmpty()) {
+    std::error_code ec;
+    const std::filesystem::path font(m_strTempFont.str());
+    std::filesystem::remove(font, ec);
+    for (const char* ext : {".afm", ".tfm", ".kfm", ".par"}) {
+      std::filesystem::path companion = font;
+      companion.replace_extension(ext);
+      std::filesystem::remove(companion, ec);
+    }
+  }
+  if (CVelmoraApp* app = VelmoraApp()) {
+    if (app->m_pActiveCharEditor == this) app->m_pActiveCharEditor = nullptr;
+    if (app->m_pActiveView == this) app->m_pActiveView = nullptr;
+  }
+  if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.m_wndPreview.Invalidate();
+}
+
+CVelmoraDoc* ViewCharEditor::GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
+
+void ViewCharEditor::OnInitialUpdate() {
+  CBigScrollView::OnInitialUpdate();
+  ResetDisplay();
+  SetCurrentTool(ID_TOOLS_ARROW);
+}
+
+void ViewCharEditor::ResetDisplay() {
+  OnUpdate(nullptr, 0, nullptr);
+  FitTotalToWindow(m_sizeBigTotal.cx, m_sizeBigTotal.cy);
+  const int body = BodySizeOf(GetDocument());
+  const int width = static_cast<int>(static_cast<double>(body) * 1.2);
+  SetZoom(MulDiv(m_pDisplay->m_live.zoom, m_sizeBigTotal.cx, width > 0 ? width : 1));
+  m_fPasteStep = static_cast<float>(body) * 0.02f;
+}
+
+void ViewCharEditor::OnUpdate(CView*, LPARAM hint, CObject*) {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc) return;
+  SetScrollSizes(MM_LOMETRIC, doc->m_sizeDocument);
+  const int body = BodySizeOf(doc);
+  DisplayParams& t = m_pDisplay->m_live;
+  if (t.maxZoom == -1) {
+    m_fDocWidth = static_cast<float>(doc->m_sizeDocument.cx);
+    t.originX = static_cast<int>((m_fDocWidth - body) / 2);
+    t.originY = static_cast<int>((m_fDocWidth - body) / 2 + DistanceOf(doc));
+    t.maxZoom = static_cast<int>(2147483648.0 / m_fDocWidth);
+  } else {
+    t.originX = static_cast<int>((m_fDocWidth - body) / 2 + m_CharData.m_header[9]);
+  }
+  SetZoom(1000);
+  (void)hint;
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::OnPrepareDC(CDC* dc) {
+  CBigScrollView::OnPrepareDC(dc);
+  if (dc->IsPrinting()) {
+    dc->SetMapMode(MM_ISOTROPIC);
+    return;
+  }
+  DisplayParams& t = m_pDisplay->m_live;
+  t.drawZoom = t.zoom;
+  // The transform's screen units are the units of this DC: the full area less the
+  // offset of the window into it.
+  t.scrollX = m_ptBigOffset.x;
+  t.scrollY = m_sizeBigTotal.cy + m_ptBigOffset.y;
+  CRect visible;
+  GetVisibleRect(visible);
+  visible.OffsetRect(-m_ptBigOffset.x, -m_ptBigOffset.y);
+  const int margin = std::max(1, m_nLogPerPixel) * 2;
+  visible.left -= margin, visible.right += margin;
+  visible.top -= margin, visible.bottom += margin;  // y up: top above bottom
+  if (visible.top < visible.bottom) std::swap(visible.top, visible.bottom);
+  m_pDisplay->m_clip = CClipRegion(visible);
+}
+
+void ViewCharEditor::SetZoom(int zoom) {
+  DisplayParams& t = m_pDisplay->m_live;
+  zoom = std::max(zoom, t.minZoom);
+  if (t.maxZoom >= 0) zoom = std::min(zoom, t.maxZoom);
+  if (zoom == t.zoom) return;
+  t.zoom = zoom;
+  const int total = MulDiv(static_cast<int>(m_fDocWidth), zoom, 1000);
+  const int page = zoom ? (total / zoom) * 10 : 0;
+  SetScrollSizes(MM_LOMETRIC, CSize(total, total), CSize(page, page));
+}
+
+void ViewCharEditor::ScrollToScaled(int x, int y, float factor) {
+  CRect client;
+  GetClientRect(&client);
+  const int px = static_cast<int>(x * factor + (m_sizeBigTotal.cx - client.right) / 2);
+  const int py = static_cast<int>(y * factor + (m_sizeBigTotal.cy - client.bottom) / 2);
+  ScrollToPosition(px, py);
+}
+
+void ViewCharEditor::ResetScrollSizes() {
+  CRect client;
+  GetClientRect(&client);
+  CSize total(4 * m_rcZoom.Width(), 4 * m_rcZoom.Width());
+  if (client.right > total.cx || client.bottom > total.cy) total = CSize(client.right, client.bottom);
+  SetScrollSizes(MM_TEXT, total, CSize(client.Width() / 2, client.Height() / 2));
+}
+
+void ViewCharEditor::ScrollByDevice(int dx, int dy) {
+  CRect visible;
+  GetVisibleRect(visible);
+  CPoint position(visible.left, visible.top);
+  POINT d{dx, dy};
+  if (BaseMode() != MM_TEXT && BaseMode() != 0) {
+    CScreenDC dc(BaseMode());
+    POINT o{0, 0};
+    dc.DPtoLP(&o, 1);
+    dc.DPtoLP(&d, 1);
+    d.x -= o.x, d.y -= o.y;
+  }
+  ScrollToPosition(position.x - d.x, position.y - d.y);
+}
+
+CPoint ViewCharEditor::ClientToGlyph(int x, int y) {
+  const CPoint logical = DeviceToLogical(CPoint(x, y));
+  CVelmoraDoc* doc = GetDocument();
+  const int gx = m_pDisplay->PosX(logical.x);
+  const double gy = (static_cast<double>(m_pDisplay->PosY(logical.y)) + BodySizeOf(doc)) - 2.0 * DistanceOf(doc);
+  return CPoint(gx, static_cast<int>(gy));
+}
+
+CRect ViewCharEditor::ClientRectToGlyph(CRect client) {
+  const CPoint p1 = ClientToGlyph(client.left, client.bottom);
+  const CPoint p2 = ClientToGlyph(client.right, client.top);
+  return CRect(p1.x, p2.y, p2.x, p1.y);
+}
+
+int ViewCharEditor::IsNearRotationCenter(float x, float y) {
+  CScreenDC dc(MM_LOMETRIC);
+  OnPrepareDC(&dc);
+  const float t = m_pDisplay->GetScreenPixelToLog(&dc, 10);
+  return (m_fRotateCentreX - t <= x && x <= m_fRotateCentreX + t && m_fRotateCentreY - t <= y &&
+          y <= m_fRotateCentreY + t)
+             ? 1
+             : 0;
+}
+
+void ViewCharEditor::ResetSelFrame() {
+  float* f = m_ptRotateFrame;
+  f[0] = f[6] = FLT_MAX;          // x of corners 0 and 3
+  f[1] = f[3] = FLT_MAX;          // y of corners 0 and 1
+  f[2] = f[4] = -FLT_MAX;         // x of corners 1 and 2
+  f[5] = f[7] = -FLT_MAX;         // y of corners 2 and 3
+}
+
+void ViewCharEditor::ExtendSelFrame(float x1, float y1, float x2, float y2) {
+  float* f = m_ptRotateFrame;
+  if (x1 < f[0]) f[0] = x1;
+  if (x1 < f[6]) f[6] = x1;
+  if (x2 > f[2]) f[2] = x2;
+  if (x2 > f[4]) f[4] = x2;
+  if (y1 < f[1]) f[1] = y1;
+  if (y1 < f[3]) f[3] = y1;
+  if (y2 > f[5]) f[5] = y2;
+  if (y2 > f[7]) f[7] = y2;
+}
+
+int ViewCharEditor::IsInSelFrame(float x, float y) {
+  POINT corners[4];
+  for (int i = 0; i < 4; ++i)
+    corners[i] = POINT{m_pDisplay->xPos(m_ptRotateFrame[2 * i]), m_pDisplay->yPos(m_ptRotateFrame[2 * i + 1])};
+  CRgn region;
+  region.CreatePolygonRgn(corners, 4, WINDING);
+  const int inside = region.PtInRegion(m_pDisplay->xPos(x), m_pDisplay->yPos(y)) ? 1 : 0;
+  region.DeleteObject();
+  return inside;
+}
+
+// ------------------------------------------------------------------ tools
+
+int ViewCharEditor::GetCurrentTool() const {
+  CMainFrame* main = MainFrame();
+  return static_cast<int>(ID_TOOLS_ARROW) + (main ? main->m_wndToolPalette.GetCurrentTool() : 0);
+}
+
+void ViewCharEditor::SetCurrentTool(UINT command) {
+  if (command < ID_TOOL_FIRST || command > ID_TOOL_LAST) return;
+  if (CMainFrame* main = MainFrame()) main->m_wndToolPalette.SetCurrentTool(static_cast<int>(command - ID_TOOL_FIRST));
+  if (command == ID_TOOLS_ARROW) m_bButtonDown = 0;
+  if (command >= 610 && command <= 612) m_nFirstPick = m_nSecondPick = -1;
+}
+
+MoveScreenTracker::MoveScreenTracker(ViewCharEditor* view) : m_pView(view) { m_sizeMin = CSize(1, 1); }
+
+void MoveScreenTracker::DrawTrackerRect(LPCRECT, CWnd*, CDC*, CWnd*) {}
+
+void MoveScreenTracker::OnChangedRect(const CRect& old) {
+  const int dx = m_rect.Width() - old.Width(), dy = m_rect.Height() - old.Height();
+  if (m_pView) m_pView->ScrollBy(dx, dy);
+}
+
+// ------------------------------------------------------------------ the character
+
+void ViewCharEditor::LoadCharacter(int index) {
+  CVelmoraDoc* doc = GetDocument();
+  if (doc && doc->m_hIndex && index >= 0 && index < doc->m_nChars &&
+      static_cast<SIZE_T>(3 * index + 1) * 2 <= GlobalSize(doc->m_hIndex)) {
+    int number = 0;
+    {
+      HandleClass lock(doc->m_hIndex, 1);
+      number = static_cast<std::uint16_t>(static_cast<const std::int16_t*>(lock.Lock())[3 * index]);
+    }
+    const int status = Lodrix_GetCharKXYStatus(&doc->m_file, number, &m_CharData);
+    if (status != 0) {
+      // A character that cannot be read is shown empty under its own number (never as
+      // character 0, which a later save would write), and the user is told why.
+      m_CharData.FreeArrays();
+      const CVelmoraApp* app = VelmoraApp();
+      velmora::MakeEmptyGlyph(m_CharData, number, app ? app->m_settings.DisplayFrameSize : BodySizeOf(doc));
+      char text[512];
+      std::snprintf(text, sizeof text,
+                    "Character %d of %s cannot be read (status %d). An empty character is shown in its place.",
+                    number, doc->m_file.m_szFileName, status);
+      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+  }
+  if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) frame->m_pEditor = this;
+}
+
+void ViewCharEditor::SaveUndoState() {
+  if (static_cast<int>(m_lstUndo.size()) >= kUndoLimit) {
+    m_lstUndo.pop_front();
+    --m_nUndoPos;
+  }
+  auto state = std::make_unique<QKCharData>();
+  std::memcpy(m_CharData.m_editorState, m_ptRotateFrame, sizeof m_ptRotateFrame);
+  state->CopyFrom(m_CharData);
+  m_lstUndo.push_back(std::move(state));
+  m_nUndoPos = static_cast<int>(m_lstUndo.size());
+  m_bModified = 1;
+}
+
+BOOL ViewCharEditor::CanUndo() const { return !m_lstUndo.empty() && m_nUndoPos > 0; }
+
+BOOL ViewCharEditor::CanRedo() const {
+  return !m_lstUndo.empty() && m_nUndoPos < kUndoLimit && m_nUndoPos + 1 < static_cast<int>(m_lstUndo.size());
+}
+
+void ViewCharEditor::OnEditUndo() {
+  if (m_nUndoPos > 0 && m_nUndoPos <= static_cast<int>(m_lstUndo.size())) {
+    if (m_nUndoPos == static_cast<int>(m_lstUndo.size())) {
+      SaveUndoState();
+      --m_nUndoPos;
+    }
+    --m_nUndoPos;
+    m_CharData.CopyFrom(*m_lstUndo[static_cast<size_t>(m_nUndoPos)]);
+    std::memcpy(m_ptRotateFrame, m_CharData.m_editorState, sizeof m_ptRotateFrame);
+    if (m_bSelfOverlap || m_hOverlapX || m_hOverlapY) {
+      m_bSelfOverlap = 0;
+      FreeHandle(&m_hOverlapX);
+      FreeHandle(&m_hOverlapY);
+      m_nOverlapCount = 0;
+    }
+    Invalidate(TRUE);
+  }
+  if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.m_wndPreview.Invalidate();
+}
+
+void ViewCharEditor::OnEditRedo() {
+  if (!(m_nUndoPos < kUndoLimit && m_nUndoPos + 1 < static_cast<int>(m_lstUndo.size()))) return;
+  ++m_nUndoPos;
+  m_CharData.CopyFrom(*m_lstUndo[static_cast<size_t>(m_nUndoPos)]);
+  std::memcpy(m_ptRotateFrame, m_CharData.m_editorState, sizeof m_ptRotateFrame);
+  Invalidate(TRUE);
+}
+
+BOOL ViewCharEditor::SaveCharacter() {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc) return FALSE;
+  const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+  char previous[5];
+  std::memcpy(previous, doc->m_file.m_szCommand, 5);
+  std::memcpy(doc->m_file.m_szCommand, "write", 5);
+  int written = 0, flushed = 0;
+  Lodrix_SaveCharKXY_New(0, &doc->m_file, number, &m_CharData, &written, &flushed);
+  const int status = written != 0 ? written : flushed;
+  std::memcpy(doc->m_file.m_szCommand, previous, 5);
+  if (status != 0) {
+    char text[512];
+    std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.",
+                  number, doc->m_file.m_szFileName, status);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  doc->RefreshIndex();
+  if (m_pCharCell) m_pCharCell->Refresh();
+  return TRUE;
+}
+
+void ViewCharEditor::OnFileSave() {
+  if (!m_bModified || !SaveCharacter()) return;
+  // The stored form is read back (it is what the font now holds).
+  if (CVelmoraDoc* doc = GetDocument()) {
+    const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+    QKCharData stored;
+    if (Lodrix_GetCharKXYStatus(&doc->m_file, number, &stored) == 0) m_CharData.CopyFrom(stored);
+  }
+  m_bModified = 0;
+  Invalidate(TRUE);
+}

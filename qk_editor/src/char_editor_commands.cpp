@@ -1,0 +1,147 @@
+// The command table of the character editor: the tools, the display switches, undo and
+// redo, saving the character; the update rules that enable and check them.
+#include "char_editor.h"
+#include "velmora.h"
+
+namespace {
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+}  // namespace
+
+void ViewCharEditor::MapCommands() {
+  // The tools: the palette holds the current one.
+  MapCommandRange(ID_TOOL_FIRST, ID_TOOL_LAST, 0, [this](UINT id) { SetCurrentTool(id); });
+  platform::MapUpdateCommandUIRange(this, ID_TOOL_FIRST, ID_TOOL_LAST, [this](CCmdUI* ui) {
+    const int tool = GetCurrentTool();
+    ui->SetCheck(static_cast<int>(ui->m_nID) == tool ? 1 : 0);
+    // Leaving a tool: its rotation frame and its tracker go.
+    if (tool != static_cast<int>(ID_TOOLS_ROTATE) && HasRotationFrame()) {
+      ResetSelFrame();
+      if (m_CharData.m_hSelect && m_CharData.PointCount() > 0) {
+        HandleClass s(m_CharData.m_hSelect, 1);
+        auto* sel = static_cast<int*>(s.Lock());
+        const SIZE_T n = GlobalSize(m_CharData.m_hSelect) / sizeof(int);
+        for (SIZE_T i = 0; sel && i < n; ++i) sel[i] = 0;
+      }
+      Invalidate(TRUE);
+    }
+    if (tool != static_cast<int>(ID_TOOLS_SCALING) && tool != static_cast<int>(ID_TOOLS_SETQKBACKGROUND) &&
+        tool != static_cast<int>(ID_TOOLS_SETSCBACKGROUND) && m_nKeyDown != VK_SPACE &&
+        !m_tracker.m_rect.IsRectEmpty()) {
+      m_tracker.m_rect.SetRectEmpty();
+      Invalidate(TRUE);
+    }
+  });
+  // Display switches of the editor's own copy of the settings.
+  struct Switch {
+    UINT id;
+    int* flag;
+  };
+  const Switch switches[] = {{ID_DISPLAY_CROSSCURSOR, &m_IsCrossCursorSet},
+                             {ID_DISPLAY_GRIDS, &m_IsGridsSet},
+                             {ID_DISPLAY_MARKS, &m_IsMarksSet},
+                             {ID_DISPLAY_EMSQUARE, &m_IsFrame15000Set},
+                             {ID_DISPLAY_DIGITIZINGNUMBER, &m_bDigitizingNumber}};
+  for (const Switch& s : switches) {
+    int* flag = s.flag;
+    MapCommand(s.id, 0, [this, flag] {
+      *flag = *flag ? 0 : 1;
+      Invalidate(TRUE);
+    });
+    if (s.id != ID_DISPLAY_EMSQUARE) platform::MapUpdateCommandUI(this, s.id, [flag](CCmdUI* ui) { ui->SetCheck(*flag ? 1 : 0); });
+  }
+  MapCommand(ID_DISPLAY_FILLCOLOR, 0, [this] {
+    m_IsFillDisplaySet = m_IsFillDisplaySet ? 0 : 1;
+    m_DisplayMode = m_IsFillDisplaySet ? kDisplayFilled : kDisplayOutline;
+    Invalidate(TRUE);
+  });
+  platform::MapUpdateCommandUI(this, ID_DISPLAY_FILLCOLOR, [this](CCmdUI* ui) { ui->SetCheck(m_IsFillDisplaySet ? 1 : 0); });
+  // The guide lines: only while the program holds a list of them.
+  struct Guides {
+    UINT id;
+    int* flag;
+    bool horizontal;
+  };
+  for (const Guides& g : {Guides{ID_DISPLAY_HORZGUIDE, &m_IsHorzGuideLineSet, true},
+                          Guides{ID_DISPLAY_VERTGUIDE, &m_IsVertGuideLineSet, false}}) {
+    int* flag = g.flag;
+    const bool horizontal = g.horizontal;
+    MapCommand(g.id, 0, [this, flag] {
+      *flag = *flag ? 0 : 1;
+      Invalidate(TRUE);
+    });
+    platform::MapUpdateCommandUI(this, g.id, [flag, horizontal](CCmdUI* ui) {
+      CVelmoraApp* app = VelmoraApp();
+      const HGLOBAL list = app ? (horizontal ? app->m_horzGuideLines.m_hLines : app->m_vertGuideLines.m_hLines) : nullptr;
+      ui->Enable(list != nullptr);
+      if (list) ui->SetCheck(*flag ? 1 : 0);
+    });
+  }
+  platform::MapUpdateCommandUI(this, ID_GUIDELINE_SETTING, [this](CCmdUI* ui) {
+    ui->Enable(platform::HasCommandHandler(this, ID_GUIDELINE_SETTING));
+  });
+  MapCommand(ID_DISPLAY_RESET, 0, [this] {
+    ResetDisplay();
+    Invalidate(TRUE);
+  });
+  // Undo and redo.
+  MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
+  MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });
+  platform::MapUpdateCommandUI(this, ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(CanUndo()); });
+  platform::MapUpdateCommandUI(this, ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(CanRedo()); });
+  // File>Save writes the character (not the font).
+  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
+  platform::MapUpdateCommandUI(this, ID_FILE_SAVE, [this](CCmdUI* ui) { ui->Enable(m_bModified != 0); });
+  // The rules of commands whose work comes with later parts of the editor: they stay
+  // disabled while the view has no handler for them.
+  auto handled = [this](UINT id) { return platform::HasCommandHandler(this, id) != 0; };
+  platform::MapUpdateCommandUI(this, ID_EDIT_COPY, [this, handled](CCmdUI* ui) {
+    ui->Enable(handled(ui->m_nID) && m_CharData.PointCount() > 0);
+  });
+  platform::MapUpdateCommandUI(this, ID_EDIT_CUT, [this, handled](CCmdUI* ui) {
+    ui->Enable(handled(ui->m_nID) && m_CharData.PointCount() > 0);
+  });
+  platform::MapUpdateCommandUI(this, ID_EDIT_PASTE, [handled](CCmdUI* ui) { ui->Enable(handled(ui->m_nID)); });
+  platform::MapUpdateCommandUI(this, ID_FUNCTIONS_SELFOVERLAP, [this, handled](CCmdUI* ui) {
+    ui->Enable(handled(ui->m_nID));
+    ui->SetCheck(m_bSelfOverlap ? 1 : 0);
+  });
+  platform::MapUpdateCommandUI(this, ID_FUNCTIONS_IMPROVE, [this, handled](CCmdUI* ui) {
+    ui->Enable(handled(ui->m_nID));
+    ui->SetCheck(m_bImproverMarksShown ? 1 : 0);
+  });
+  platform::MapUpdateCommandUI(this, ID_VIEW_CHARINFO, [handled](CCmdUI* ui) {
+    ui->Enable(handled(ui->m_nID));
+    CMainFrame* main = MainFrame();
+    ui->SetCheck(main && main->m_wndCharInfoBar.m_hWnd && main->m_wndCharInfoBar.IsWindowVisible() ? 1 : 0);
+  });
+  for (UINT id : {ID_VIEW_POINTLIST, ID_VIEW_EDITCOORDINATE})
+    platform::MapUpdateCommandUI(this, id, [this, handled](CCmdUI* ui) {
+      ui->Enable(handled(ui->m_nID));
+      ui->SetCheck(m_bEditCoordinate ? 1 : 0);
+    });
+  platform::MapUpdateCommandUI(this, ID_FUNCTIONS_COLORRASTER, [this, handled](CCmdUI* ui) {
+    ui->Enable(handled(ui->m_nID));
+    ui->SetCheck(m_bColorRaster ? 1 : 0);
+  });
+  platform::MapUpdateCommandUI(this, ID_EDIT_COPYINTOBG, [this, handled](CCmdUI* ui) {
+    ui->Enable(handled(ui->m_nID) && m_CharData.PointCount() > 0);
+  });
+  for (UINT id : {ID_EDIT_PASTEFROMBG, ID_EDIT_REPLACEBYBG})
+    platform::MapUpdateCommandUI(this, id, [this, handled](CCmdUI* ui) {
+      ui->Enable(handled(ui->m_nID) && m_bgQK.m_glyph.PointCount() > 0);
+    });
+  // The commands of the font window that an editor must not pass on to the document
+  // (its File>Close and Save As act on the font): disabled in the editor.
+  for (UINT id : {ID_FILE_SAVE_AS})
+    platform::MapUpdateCommandUI(this, id, [handled](CCmdUI* ui) { ui->Enable(handled(ui->m_nID)); });
+}
+
+void ViewCharEditor::OnSetFocus() {
+  m_bHasFocus = 1;
+  if (CMainFrame* main = MainFrame()) main->SetMenuResource(IDR_CHAREDITOR);
+  if (CVelmoraApp* app = VelmoraApp()) {
+    app->m_pActiveCharEditor = this;
+    app->m_pActiveView = this;
+    if (GetParentFrame()) app->m_pCurrentCharFrame = GetParentFrame();
+  }
+}
