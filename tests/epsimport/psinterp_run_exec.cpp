@@ -222,6 +222,12 @@ TEST_F(PsExec, TraceShowsEveryObjectScheduled) {
     env->Test_Mode = 1;
     std::string out = Run_Text_Output(env, "7");
     EXPECT_EQ(out, " Scan Buffer : >7< (1) :  55\nE> \n[L,u,0](PS_TYPE_INTEGER)7\n\n");
+    // The handler of an error (the text "==") runs untraced.
+    out = Run_Text_Output(env, "nosuch");
+    EXPECT_EQ(out, " Scan Buffer : >nosuch< (6) :  110 111 115 117 99 104\n"
+                   "E> \n[E,u,0](PS_TYPE_NAME)nosuch\n\n"
+                   "(Error-Dict not definded) : undefined\n");
+    EXPECT_EQ(env->Test_Mode, 1);
     env->Test_Mode = 0;
 }
 
@@ -281,6 +287,20 @@ TEST_F(PsExec, AFullOperandStackIsEmptiedBeforeTheError) {
     std::string out = Run_Text_Output(env, program);
     EXPECT_NE(out.find("(Error-Dict not definded) : stackoverflow"), std::string::npos);
     EXPECT_LT(PS_Stack_Count(env->Oper_Stack), 200);
+}
+
+TEST_F(PsExec, ProgressIsReportedWhileAFileRuns) {
+    static std::vector<int> seen;
+    seen.clear();
+    env->Progress_Callback = [](int percent, PS_File_Record*) { seen.push_back(percent); };
+    std::string path = folder.Write("p.ps", "1 2 3 4 5 6 7 8 9 10");
+    PS_Load_File(env, LIB_String(path.c_str()));
+    env->Progress_Callback = nullptr;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LE(seen.back(), 100);
+    EXPECT_EQ(PS_Stack_Count(env->Oper_Stack), 10);
 }
 
 TEST_F(PsExec, OtherExecutableObjectsMoveToTheOperandStack) {

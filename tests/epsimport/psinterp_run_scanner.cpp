@@ -212,6 +212,24 @@ TEST_F(PsDsc, ADescriptionWithoutBlankIsItsOwnAliasAndSectionsEndAtTheProlog) {
     EXPECT_EQ(Operand_Stack_Text(env), "3\n1\n");
 }
 
+TEST_F(PsDsc, RequiredProcsetsAreLoadedBeforeTheDocumentDefinesThem) {
+    std::string db = folder.Write("lib.ps", "(lib) ");
+    PS_Dict_Put_Text(env, env->Procset_Dict, LIB_String("Lib_2_0"),
+                     PS_Create_String_Item(env, LIB_String(db.c_str())));
+    std::string doc = folder.Write("doc.eps",
+                                   "%%DocumentProcSets: Lib 2 0\n"
+                                   "%%DocumentSuppliedResources: procset Lib 2 0\n"
+                                   "%%IncludeResource: procset Lib 2 0\n"
+                                   "%%IncludeResource: font Times\n(doc)\n");
+    Cout_Capture capture;
+    PS_Load_File(env, LIB_String(doc.c_str()));
+    EXPECT_EQ(capture.Text(),
+              "%%DocumentProcSets Lib_2_0 loaded from Database\n"
+              "%%DocumentSuppliedResources Lib_2_0 skipped\n"
+              "%%IncludeResource Lib_2_0 skipped\n");
+    EXPECT_EQ(Operand_Stack_Text(env), "(doc)\n(lib)\n");
+}
+
 TEST_F(PsDsc, ParsersOfProcsetAndResourceLines) {
     LIB_String key, name;
     env->Scan_Buffer = LIB_String("%%BeginProcSet:   MyProcs 1 2  ");
