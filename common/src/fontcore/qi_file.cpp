@@ -115,6 +115,20 @@ const std::vector<std::pair<std::uint32_t, int>>& key_order(QI_FILE& f) {
   return f.key_order;
 }
 
+// A new entry behind the last; a sorted key list stays sorted (a font written in
+// number order appends at its end), so that writing n characters is not n sorts.
+int add_entry(QI_FILE& f, const Entry& e) {
+  const bool ordered = f.key_order_valid && f.key_order.size() == f.char_count;
+  const int idx = static_cast<int>(f.char_count++);
+  put_entry(f, idx, e);
+  if (ordered) {
+    const std::pair<std::uint32_t, int> item(e.key, idx);
+    f.key_order.insert(std::upper_bound(f.key_order.begin(), f.key_order.end(), item), item);
+    f.key_order_valid = true;
+  }
+  return idx;
+}
+
 int find_key(QI_FILE& f, std::uint32_t key) {
   const auto& order = key_order(f);
   const auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(key, -1));
@@ -950,8 +964,8 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
       std::memcpy(dt.data.data() + at, rec.data(), rlen);
       f.data_dirty_from = std::min<std::uint64_t>(f.data_dirty_from, at);
       f.data_dirty_to = std::max<std::uint64_t>(f.data_dirty_to, at + rlen);
-      if (fresh) idx = static_cast<int>(f.char_count++);
-      put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
+      if (fresh) idx = add_entry(f, Entry{key, static_cast<std::uint32_t>(at), rlen});
+      else put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
       dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
       f.chunk[kQKDR].length = directory_length(f);
       widen_bounds(f, rec);
@@ -969,8 +983,8 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
   const std::uint64_t at = place();
   if (static_cast<std::uint64_t>(dt.offset) + at + rlen > 0xFFFFFFFFull) return kWriteError;
   if ((st = write_noted(f, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
-  if (fresh) idx = static_cast<int>(f.char_count++);
-  put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
+  if (fresh) idx = add_entry(f, Entry{key, static_cast<std::uint32_t>(at), rlen});
+  else put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
   dr.length = directory_length(f);
   if ((st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
                         dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
