@@ -138,6 +138,15 @@ struct QI_CHUNK {
   int field = -1;                  // position of the offset field in the header, -1 for the header
 };
 
+// Options of a QI object that some users of the library need: opening and creating
+// without the access tests (a failed open is then 5 in every case, and create replaces an
+// existing file), and the range keys 286 to 291 (Unicoderange_0 to Unicoderange_3,
+// Codepagerange_0, Codepagerange_1) read from a KFM text as numbers.
+struct QI_OPTIONS {
+  bool skip_access_tests = false;
+  bool range_keys_as_numbers = false;
+};
+
 // The character block read last: where it lies (valid until the next read or write of
 // the file) and the start positions of its contour, point and hint parts.
 struct QI_BLOCK {
@@ -148,6 +157,7 @@ struct QI_BLOCK {
 };
 
 struct QI_FILE {
+  QI_OPTIONS options;
   int mode = 0;       // 0 disk mode, 1 memory mode
   int open_type = 0;  // 1 update, 2 created, 4 read-only
   std::string path;
@@ -197,6 +207,9 @@ struct QI_FILE {
 // size (bytes) asks for memory mode (on open when it holds the data chunk, on create
 // whenever it is non-zero).
 void qifile_command(int command, QI_FILE*& file, const char* path, long memory_size, int& status);
+// The same with the options of the new object (open and create; other commands ignore them).
+void qifile_command(int command, QI_FILE*& file, const char* path, long memory_size, int& status,
+                    const QI_OPTIONS& options);
 
 // Character operation (see qi::CharOp) with the glyph arrays of the QK records:
 // header h[17] floats, contour area (two length words, six words a contour) with its
@@ -238,6 +251,10 @@ std::int16_t qifile_item_kind(int id);
 // replaced by "kfm") into the object's items, 3 writes them; others do nothing (0).
 int qifile_kfm_io(int operation, int replace, QI_FILE* file);
 int qifile_read_kfm(const char* path, int replace, QI_FINF& items);
+int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTIONS& options);
+// The keyword and value kind of the range keys 286 to 291 (numbers when the options say
+// so), or null for another id.
+const QI_ITEM_NAME* qifile_range_item_name(int id);
 int qifile_write_kfm(const QI_FINF& items, int replace, const char* path);
 int qifile_print_keys(const QI_FINF& items, std::FILE* stream);
 // Sets one item: the number for a number id, the text (its strlen bytes) otherwise.

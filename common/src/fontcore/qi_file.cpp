@@ -682,9 +682,11 @@ bool file_exists(const std::string& p) {
 }
 
 int do_open(QI_FILE& f, int command, long memory_size) {
-  if (!file_exists(f.path)) return kMissing;
-  if (access(f.path.c_str(), R_OK) != 0) return kNotReadable;
-  if (command == kOpenUpdate && access(f.path.c_str(), W_OK) != 0) return kNotWritable;
+  if (!f.options.skip_access_tests) {
+    if (!file_exists(f.path)) return kMissing;
+    if (access(f.path.c_str(), R_OK) != 0) return kNotReadable;
+    if (command == kOpenUpdate && access(f.path.c_str(), W_OK) != 0) return kNotWritable;
+  }
   f.fp = std::fopen(f.path.c_str(), command == kOpenUpdate ? "r+b" : "rb");
   if (!f.fp) return kCannotOpen;
   // A file open for writing is locked: a second writer is refused.
@@ -810,7 +812,7 @@ int do_open(QI_FILE& f, int command, long memory_size) {
 }
 
 int do_create(QI_FILE& f, long memory_size) {
-  if (file_exists(f.path)) return kExists;
+  if (!f.options.skip_access_tests && file_exists(f.path)) return kExists;
   f.fp = std::fopen(f.path.c_str(), "w+b");
   if (!f.fp) return kCannotOpen;
   flock(fileno(f.fp), LOCK_EX | LOCK_NB);
@@ -1075,6 +1077,11 @@ QI_INFO* QI_FINF::Find(int id) { return id >= 1 && id <= Slots() ? &items[id - 1
 const QI_INFO* QI_FINF::Find(int id) const { return id >= 1 && id <= Slots() ? &items[id - 1] : nullptr; }
 
 void qifile_command(int command, QI_FILE*& file, const char* path, long memory_size, int& status) {
+  qifile_command(command, file, path, memory_size, status, QI_OPTIONS{});
+}
+
+void qifile_command(int command, QI_FILE*& file, const char* path, long memory_size, int& status,
+                    const QI_OPTIONS& options) {
   switch (command) {
     case kOpenUpdate:
     case kOpenReadOnly:
@@ -1090,6 +1097,7 @@ void qifile_command(int command, QI_FILE*& file, const char* path, long memory_s
         st = kEmptyPath;
       } else {
         try {
+          f->options = options;
           f->path = path;
           st = command == kCreate ? do_create(*f, memory_size) : do_open(*f, command, memory_size);
         } catch (const std::bad_alloc&) {

@@ -43,11 +43,21 @@ const std::vector<QI_ITEM_NAME> kNames = {
     {"GaspRange", 282, kText}, {"TTBase", 284, kText}, {"TTName", 285, kLines},
 };
 
+// The range keys, read as numbers only by the users that ask for them.
+const QI_ITEM_NAME kRangeNames[] = {
+    {"Unicoderange_0", 286, kNumber}, {"Unicoderange_1", 287, kNumber},
+    {"Unicoderange_2", 288, kNumber}, {"Unicoderange_3", 289, kNumber},
+    {"Codepagerange_0", 290, kNumber}, {"Codepagerange_1", 291, kNumber},
+};
+
 constexpr std::size_t kMaxText = 65528;  // the longest value an item can store
 
-const QI_ITEM_NAME* by_keyword(const std::string& k) {
+const QI_ITEM_NAME* by_keyword(const std::string& k, bool range_keys) {
   for (const QI_ITEM_NAME& n : kNames)
     if (k == n.keyword) return &n;
+  if (range_keys)
+    for (const QI_ITEM_NAME& n : kRangeNames)
+      if (k == n.keyword) return &n;
   return nullptr;
 }
 
@@ -155,7 +165,17 @@ std::int16_t qifile_item_kind(int id) {
   return n ? n->kind : static_cast<std::int16_t>(kOther);
 }
 
+const QI_ITEM_NAME* qifile_range_item_name(int id) {
+  for (const QI_ITEM_NAME& n : kRangeNames)
+    if (n.id == id) return &n;
+  return nullptr;
+}
+
 int qifile_read_kfm(const char* path, int replace, QI_FINF& items) {
+  return qifile_read_kfm(path, replace, items, QI_OPTIONS{});
+}
+
+int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTIONS& options) {
   if (!path || !*path) return kEmptyPath;
   if (!exists(path)) return kMissing;
   if (access(path, R_OK) != 0) return kNotReadable;
@@ -184,7 +204,7 @@ int qifile_read_kfm(const char* path, int replace, QI_FINF& items) {
         continue;
       }
       if (!in_section || value.empty()) continue;
-      const QI_ITEM_NAME* name = by_keyword(key);
+      const QI_ITEM_NAME* name = by_keyword(key, options.range_keys_as_numbers);
       if (!name) continue;
       if (!items.Grow(std::max(name->id, kInfoSlots))) {
         status = kNoMemory;
@@ -323,7 +343,7 @@ int qifile_write_kfm(const QI_FINF& items, int replace, const char* path) {
             const std::string line = trimmed(raw);
             std::string key, value;
             split(line, key, value);
-            if (line.size() >= 5 && !by_keyword(key)) foreign.push_back(raw);
+            if (line.size() >= 5 && !by_keyword(key, false)) foreign.push_back(raw);
           }
         } else {
           after.push_back(raw);
@@ -367,7 +387,7 @@ int qifile_kfm_io(int operation, int replace, QI_FILE* file) {
   } catch (const std::bad_alloc&) {
     return kNoMemory;
   }
-  return operation == 4 ? qifile_read_kfm(kfm.c_str(), replace, file->finf)
+  return operation == 4 ? qifile_read_kfm(kfm.c_str(), replace, file->finf, file->options)
                         : qifile_write_kfm(file->finf, replace, kfm.c_str());
 }
 
