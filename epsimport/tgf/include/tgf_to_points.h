@@ -9,6 +9,8 @@ struct TGF_Signet;
 
 // Largest number of placement rounds of mode 'A'; after it the best placement found stays.
 constexpr int TGF_To_Points_Max_Rounds = 40;
+// Largest number of deviation samples of one round of mode 'A'.
+constexpr int TGF_To_Points_Max_Samples = 4000;
 
 TGF_Contour* TGF_Contour_To_Points(const TGF_Signet* group, const TGF_Contour* contour, float step,
                                    float tolerance, char mode);

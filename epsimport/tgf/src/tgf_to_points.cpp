@@ -71,14 +71,15 @@ std::vector<Piece> make_pieces(const std::vector<const TGF_LC_Node*>& nodes) {
     return pieces;
 }
 
-void evaluate(const std::vector<Piece>& pieces, float s, double* x, double* y) {
-    const Piece* p = &pieces.back();
-    for (const Piece& q : pieces) {
-        if (q.s1 >= s) {
-            p = &q;
-            break;
-        }
-    }
+// The piece of arc length s: the first whose end is at least s (the last one else), found
+// from the hint on (arc lengths are evaluated in increasing order).
+size_t piece_at(const std::vector<Piece>& pieces, double s, size_t hint) {
+    size_t i = std::min(hint, pieces.size() - 1);
+    while (i + 1 < pieces.size() && pieces[i].s1 < s) ++i;
+    return i;
+}
+
+void evaluate(const Piece* p, float s, double* x, double* y) {
     if (p->arc) {
         if (std::fabs(p->r) <= 1e-19) {
             *x = p->cx;
@@ -105,24 +106,28 @@ float deviation(std::vector<Piece>& source, const std::vector<Piece>& approx, fl
     double A = 1, w = 0;
     if (o - g > 0 && u - l > 0) {
         double n = std::floor((o - g) / std::max(a, 1e-12f) + 0.5);
-        n = std::min(std::max(n, 5.0), 1e6);
+        // At least 5 samples; at most TGF_To_Points_Max_Samples, so that a run of huge
+        // arcs cannot ask for millions of samples a round.
+        n = std::min(std::max(n, 5.0), static_cast<double>(TGF_To_Points_Max_Samples));
         A = (o - g) / n;
         w = (u - l) / (o - g);
     }
     for (Piece& p : source) p.deviation = -1;
     float largest = 0;
-    for (double m = g + A; m <= o + A / 2 + b; m += A) {
+    size_t si = 0, ai = 0;
+    const double stop = o + A / 2 + b;
+    for (int64_t k = 1;; ++k) {
+        double m = g + k * A;
+        if (m > stop || k > 2 * static_cast<int64_t>(TGF_To_Points_Max_Samples) + 2) break;
         double mm = std::min<double>(m, o);
+        double am = std::min<double>(u, l + w * (mm - g));
+        si = piece_at(source, mm, si);
+        ai = piece_at(approx, am, ai);
         double sx, sy, qx, qy;
-        evaluate(source, static_cast<float>(mm), &sx, &sy);
-        evaluate(approx, static_cast<float>(std::min<double>(u, l + w * (mm - g))), &qx, &qy);
+        evaluate(&source[si], static_cast<float>(mm), &sx, &sy);
+        evaluate(&approx[ai], static_cast<float>(am), &qx, &qy);
         float d = static_cast<float>((sx - qx) * (sx - qx) + (sy - qy) * (sy - qy));
-        for (Piece& p : source) {
-            if (p.s1 >= mm || &p == &source.back()) {
-                p.deviation = std::max(p.deviation, d);
-                break;
-            }
-        }
+        source[si].deviation = std::max(source[si].deviation, d);
         largest = std::max(largest, d);
     }
     return largest;
