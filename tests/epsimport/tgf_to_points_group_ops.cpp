@@ -84,6 +84,13 @@ TEST_F(TgfToPoints, AdaptivePointsStayWithinTheToleranceOfTheArcs) {
         TGF_Contour_Free(&back, 0);
         TGF_Contour_Free(&p, 0);
     }
+    // A tolerance that no placement meets: the refinement stops after its rounds with the
+    // best placement found.
+    TGF_Contour* bounded = TGF_Contour_To_Points(nullptr, c, 0.5f, 0.0f, 'A');
+    ASSERT_NE(bounded, nullptr);
+    EXPECT_GT(bounded->count, 4);
+    EXPECT_LT(bounded->count, 4 + 2 * TGF_To_Points_Max_Rounds + 4);
+    TGF_Contour_Free(&bounded, 0);
     TGF_Contour* other = TGF_Contour_To_Points(nullptr, c, 0.5f, 0.1f, 'Z');
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->count, 0);
