@@ -275,30 +275,41 @@ TEST(QiFile, NumberingNextPreviousAndNew) {
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
 
-TEST(QiFile, DirectoryRoomGrowsInStepsAndKeepsTheDataInOrder) {
+// The data follows the directory directly. On disk a new entry that would run into the
+// data moves the lowest record to the data's end; the file stays whole after every write.
+TEST(QiFile, DataFollowsTheDirectoryAndANewEntryMovesTheLowestRecord) {
   TempDir dir;
   QI_FILE* f = nullptr;
   ASSERT_EQ(Command(qi::kCreate, f, dir / "a.qi"), 0);
   ASSERT_EQ(Write(f, 1, BoxGlyph()), 0);
   auto bytes = ReadFile(dir / "a.qi");
-  EXPECT_EQ(Le32(bytes, 104), 284u + 1200) << "the directory gets room for 100 entries";
+  EXPECT_EQ(Le32(bytes, 104), 284u + 12) << "one entry, the data right behind it";
   const std::uint32_t first_len = Le32(bytes, 108);
   ASSERT_EQ(Write(f, 2, BoxGlyph(1, 1)), 0);
   bytes = ReadFile(dir / "a.qi");
-  EXPECT_EQ(Le32(bytes, 104), 284u + 1200);
+  EXPECT_EQ(Le32(bytes, 104), 284u + 12 + first_len) << "the start advances by the moved record";
   EXPECT_EQ(Le32(bytes, 108), 2 * first_len);
   EXPECT_EQ(Le32(bytes, 8), bytes.size());
-  for (int k = 3; k <= 100; ++k) ASSERT_EQ(Write(f, k, BoxGlyph(k, 0)), 0);
-  EXPECT_EQ(Le32(ReadFile(dir / "a.qi"), 104), 284u + 1200) << "100 entries fit the room";
-  ASSERT_EQ(Write(f, 101, BoxGlyph()), 0);
-  bytes = ReadFile(dir / "a.qi");
-  EXPECT_EQ(Le32(bytes, 104), 284u + 2400);
-  // The records keep their order in the data: character 1 first.
-  const std::uint32_t data = Le32(bytes, 104);
-  EXPECT_EQ(Le32(bytes, data), 1u);
+  for (int k = 3; k <= 101; ++k) {
+    ASSERT_EQ(Write(f, k, BoxGlyph(k, 0)), 0);
+    bytes = ReadFile(dir / "a.qi");
+    ASSERT_GE(Le32(bytes, 104), 284u + 12u * k) << k;
+    ASSERT_EQ(Le32(bytes, 8), bytes.size()) << k;
+  }
   ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 1));
   ExpectSameGlyph(BoxGlyph(1, 1), Read(qi::kRead, f, 2));
-  ExpectSameGlyph(BoxGlyph(), Read(qi::kRead, f, 101));
+  ExpectSameGlyph(BoxGlyph(77, 0), Read(qi::kRead, f, 77));
+  ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+  ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  bytes = ReadFile(dir / "a.qi");
+  // Saved on disk: the data stays in place, less than one record behind the directory,
+  // without unused bytes, and ends the file.
+  EXPECT_GE(Le32(bytes, 104), 284u + 12 * 101);
+  EXPECT_LT(Le32(bytes, 104), 284u + 12 * 101 + first_len);
+  EXPECT_EQ(Le32(bytes, 108), 101 * first_len);
+  EXPECT_EQ(bytes.size(), Le32(bytes, 104) + Le32(bytes, 108));
+  ASSERT_EQ(Command(qi::kOpenReadOnly, f, dir / "a.qi"), 0);
+  for (int k = 1; k <= 101; ++k) ExpectSameGlyph(k == 1 ? BoxGlyph() : k == 2 ? BoxGlyph(1, 1) : BoxGlyph(k, 0), Read(qi::kRead, f, k));
   ASSERT_EQ(Command(qi::kClose, f, ""), 0);
 }
 
@@ -656,8 +667,21 @@ TEST(QiFile, DiskAndMemoryModeGiveTheSameContent) {
   }
   EXPECT_EQ(files[0], files[1]);
   EXPECT_EQ(files[0], files[2]);
-  EXPECT_TRUE(whole[0] == whole[1]) << "disk and memory mode write the same file";
-  EXPECT_TRUE(whole[0] == whole[2]) << "a memory run that went on in disk mode writes it too";
+  // A memory save puts the data right behind the directory; on disk the data stays
+  // where the writes left it, behind the directory, and the file ends with it.
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    SCOPED_TRACE(runs[i].name);
+    const auto& b = whole[i];
+    const std::uint32_t dir_end = Le32(b, 92) + Le32(b, 96), data = Le32(b, 104);
+    EXPECT_EQ(Le32(b, 96), 59u * 12);
+    if (runs[i].memory == 4 << 20) {
+      EXPECT_EQ(data, dir_end);
+    } else {
+      EXPECT_GE(data, dir_end);
+    }
+    EXPECT_EQ(data + Le32(b, 108), b.size());
+    EXPECT_EQ(Le32(b, 8), b.size());
+  }
 }
 
 TEST(QiFile, FailedRepairLeavesTheOldFileWhole) {

@@ -335,7 +335,12 @@ TEST_F(RealUiTest, BadFilesEachSayWhatIsWrongAndStayAsTheyWere) {
       {"cut.qi", [&](auto& p, auto&, auto& q, auto&) { copyCut(q, p, 0.5); }, "not a QI typeface"},
       {"cut-start.qi", [&](auto& p, auto&, auto& q, auto&) { copyCut(q, p, 0.02); }, "not a QI typeface"},
       {"qk-named.qi", [](auto& p, auto& g, auto&, auto&) { std::filesystem::copy_file(g, p); }, "not a QI typeface"},
-      {"qi-named.qk", [](auto& p, auto&, auto& q, auto&) { std::filesystem::copy_file(q, p); }, "no font header"},
+      {"qi-named.qk", [](auto& p, auto&, auto& q, auto&) {
+         // Longer than a QK font header, so that the header itself is what is wrong.
+         std::vector<char> b = Bytes(q);
+         if (b.size() < 8192) b.resize(8192, 0);
+         WriteFile(p, b);
+       }, "no font header"},
       {"folder.qi", [](auto& p, auto&, auto&, auto&) { std::filesystem::create_directories(p); }, "is a folder"},
   };
   std::map<std::string, std::vector<char>> before;

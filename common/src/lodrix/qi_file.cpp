@@ -340,13 +340,72 @@ void trim_file(QI_FILE& f) {
     if (ftruncate(fileno(f.fp), static_cast<off_t>(f.file_length)) != 0) { /* bytes past the length are not part of the file */ }
 }
 
-// Room kept for the directory in front of the data: the entries of a file without
-// characters exactly (the 296-byte new file), else the entries rounded up to the
-// directory step, so that new characters rarely move the data.
+// Room for the directory in front of the data: its entries exactly (one zero entry in
+// a file without characters, the 296-byte new file). The data follows the directory
+// directly; a new entry on disk makes its room by moving the lowest record to the end.
 std::uint64_t room_for(const QI_FILE& f, std::uint32_t count) {
-  const std::uint64_t len = static_cast<std::uint64_t>(std::max<std::uint32_t>(count, 1)) * f.EntryBytes();
-  if (count == 0) return len;
-  return (len + kDirectoryStep - 1) / kDirectoryStep * kDirectoryStep;
+  return static_cast<std::uint64_t>(std::max<std::uint32_t>(count, 1)) * f.EntryBytes();
+}
+
+// Makes the data start at `need` or later so that the directory ends in front of it.
+// Unused bytes at the data's head are given up first; else the record lowest in the
+// data is copied to the data's end, the data's start advances past its old place and
+// every offset is reduced by the advance. A record is longer than a directory entry,
+// so one move per new entry is the rule; the loop also covers records sharing an offset.
+int make_directory_room(QI_FILE& f, std::uint64_t need) {
+  QI_CHUNK& dt = f.chunk[kQKDT];
+  QI_CHUNK& dr = f.chunk[kQKDR];
+  bool moved = false;
+  for (std::uint32_t round = 0; need > dt.offset; ++round) {
+    const int low = lowest_record(f);
+    if (low < 0 || round > f.char_count) {
+      // No record in the way (the data holds only unused bytes): it starts later.
+      if (low >= 0) return kDirectoryFull;
+      const std::uint64_t skip = need - dt.offset;
+      dt.length = skip < dt.length ? static_cast<std::uint32_t>(dt.length - skip) : 0;
+      dt.offset = static_cast<std::uint32_t>(need);
+      f.file_length = std::max<std::uint32_t>(f.file_length, dt.offset + dt.length);
+      moved = true;
+      break;
+    }
+    const Entry e = get_entry(f, low);
+    if (static_cast<std::uint64_t>(dt.offset) + e.offset >= need) {
+      // Unused bytes at the data's head make the room: nothing moves.
+      const std::uint32_t drop = static_cast<std::uint32_t>(need - dt.offset);
+      for (std::uint32_t i = 0; i < f.char_count; ++i) {
+        Entry o = get_entry(f, static_cast<int>(i));
+        o.offset -= drop;
+        put_entry(f, static_cast<int>(i), o);
+      }
+      dt.length -= drop;
+      dt.offset = static_cast<std::uint32_t>(need);
+      moved = true;
+      break;
+    }
+    std::uint64_t advance = static_cast<std::uint64_t>(e.offset) + e.length;
+    for (std::uint32_t i = 0; i < f.char_count; ++i)
+      if (static_cast<int>(i) != low) advance = std::min<std::uint64_t>(advance, get_entry(f, static_cast<int>(i)).offset);
+    const std::uint64_t end = static_cast<std::uint64_t>(dt.offset) + dt.length;
+    if (end + e.length > 0xFFFFFFFFull) return kDirectoryFull;
+    f.front_on_disk.clear();
+    if (int st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp, end, e.length)) return st;
+    for (std::uint32_t i = 0; i < f.char_count; ++i) {
+      Entry o = get_entry(f, static_cast<int>(i));
+      o.offset = static_cast<int>(i) == low ? static_cast<std::uint32_t>(dt.length - advance)
+                                            : static_cast<std::uint32_t>(o.offset - advance);
+      put_entry(f, static_cast<int>(i), o);
+    }
+    dt.length = static_cast<std::uint32_t>(dt.length + e.length - advance);
+    dt.offset = static_cast<std::uint32_t>(dt.offset + advance);
+    f.file_length = std::max<std::uint32_t>(f.file_length, dt.offset + dt.length);
+    moved = true;
+  }
+  if (!moved) return kOk;
+  // Every offset changed: the whole directory and the data's new start reach the disk.
+  if (f.char_count > 0)
+    if (int st = write_noted(f, dr.offset, dr.data.data(), static_cast<std::size_t>(f.char_count) * f.EntryBytes()))
+      return st;
+  return write_header(f);
 }
 
 int write_zeros(std::FILE* fp, std::uint64_t from, std::uint64_t to) {
@@ -366,9 +425,11 @@ int directory_status(const QI_FILE& f) {
   return kOk;
 }
 
-// Save; a file without characters is saved only when allow_empty. Both modes give the
-// same layout: the chunks from offset 112, the directory's room, then the data with
-// its lowest record first, in the order the records have.
+// Save; a file without characters is saved only when allow_empty. The chunks are laid
+// out from offset 112. In memory mode the data follows the directory directly, its
+// lowest record first. On disk the data stays where it is: the records that the grown
+// chunks in front would overwrite move to the data's end one by one, then the data
+// starts at its lowest record.
 int save(QI_FILE& f, bool allow_empty) {
   if (f.open_type == 4) return kReadOnly;
   if (f.refuse_writes) return f.refuse_writes;
@@ -376,22 +437,32 @@ int save(QI_FILE& f, bool allow_empty) {
   fill_front_chunks(f);
   QI_CHUNK& dt = f.chunk[kQKDT];
   const QI_CHUNK& dr = f.chunk[kQKDR];
-  const std::uint32_t old_start = dt.offset;
   assign_front(f);
-  const std::uint64_t start = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count);
+  const std::uint64_t front_end = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count);
+  int st = kOk;
+  if (f.mode == 0) {
+    if (f.char_count == 0) dt.length = 0;
+    for (std::uint32_t round = 0; f.char_count > 0 && round < f.char_count; ++round) {
+      const int low = lowest_record(f);
+      const Entry e = get_entry(f, low);
+      if (static_cast<std::uint64_t>(dt.offset) + e.offset >= front_end) break;
+      // The end of the data, or past the front chunks when all of the data lies under them.
+      const std::uint64_t end = std::max<std::uint64_t>(static_cast<std::uint64_t>(dt.offset) + dt.length, front_end);
+      if (end + e.length > 0xFFFFFFFFull) return kWriteError;
+      f.front_on_disk.clear();
+      if ((st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp, end, e.length))) return st;
+      put_entry(f, low, Entry{e.key, static_cast<std::uint32_t>(end - dt.offset), e.length});
+      dt.length = static_cast<std::uint32_t>(end - dt.offset + e.length);
+    }
+  }
   std::uint32_t shift = 0;
   if (f.char_count > 0) shift = get_entry(f, lowest_record(f)).offset;
   const std::uint32_t length = f.char_count > 0 ? dt.length - shift : 0;
+  const std::uint64_t start =
+      f.mode == 0 && f.char_count > 0 ? static_cast<std::uint64_t>(dt.offset) + shift : front_end;
+  if (start < front_end) return kWriteError;  // a record still lies under the front chunks
   if (start + length > 0xFFFFFFFFull) return kWriteError;
-  int st = kOk;
-  if (f.mode == 0) {
-    // The data moves before the chunks in front of it are written over its old place.
-    const std::uint64_t from = static_cast<std::uint64_t>(old_start) + shift;
-    if (length && from != start) {
-      f.front_on_disk.clear();
-      if ((st = copy_bytes(f.fp, from, f.fp, start, length))) return st;
-    }
-  } else if (shift > 0) {
+  if (f.mode == 1 && shift > 0) {
     std::memmove(dt.data.data(), dt.data.data() + shift, length);
     f.data_on_disk_at = ~0ull;
   }
@@ -540,6 +611,11 @@ int check_layout(QI_FILE& f) {
     for (int i = 0; i < kQKDR; ++i) {
       if (f.chunk[i].length == 0) f.chunk[i].offset = static_cast<std::uint32_t>(pos);
       else pos = end(f.chunk[i]);
+    }
+    // Empty data starts right behind the directory, wherever the header put it.
+    if (f.chunk[kQKDT].length == 0) {
+      f.chunk[kQKDT].offset = static_cast<std::uint32_t>(end(dr));
+      f.file_length = f.chunk[kQKDT].offset;
     }
     int st = write_header(f);
     if (!st && std::fflush(f.fp) != 0) st = kWriteError;
@@ -877,15 +953,8 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
   int st = kOk;
   QI_CHUNK& dr = f.chunk[kQKDR];
   if (fresh) {
-    // Room for the new entry: the data moves up by whole directory steps, in its order.
     const std::uint64_t need = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count + 1);
-    if (need > dt.offset) {
-      if (need + dt.length > 0xFFFFFFFFull) return kDirectoryFull;
-      f.front_on_disk.clear();
-      if ((st = copy_bytes(f.fp, dt.offset, f.fp, need, dt.length))) return st;
-      dt.offset = static_cast<std::uint32_t>(need);
-      f.file_length = std::max<std::uint32_t>(f.file_length, dt.offset + dt.length);
-    }
+    if ((st = make_directory_room(f, need))) return st;
   }
   const std::uint64_t at = place();
   if (static_cast<std::uint64_t>(dt.offset) + at + rlen > 0xFFFFFFFFull) return kWriteError;
