@@ -19,6 +19,10 @@ void TGF_Contour_Tree_Update_Closed_Flags(TGF_Contour* first);
 void TGF_Signet_Update_Closed_Flags(TGF_Signet* group);
 // The open contours move into a new group named "Color" (null when every contour is closed).
 TGF_Signet* TGF_Signet_Extract_Open_Contours(TGF_Signet* group);
+// The extraction below one link slot of the source group's tree.
+void TGF_Contour_Tree_Extract_Open(TGF_Contour** slot, TGF_Signet* source, TGF_Signet** open);
+// A copy of the contour into the group of open contours (made as "Color" when missing).
+void TGF_Color_Signet_Add(TGF_Signet** open, const TGF_Contour* contour);
 
 void TGF_Contour_Tree_Flatten(TGF_Contour** first);
 void TGF_Contour_Chain_Clear_Next(TGF_Contour* first);

@@ -80,14 +80,7 @@ TGF_Contour* extract_level(TGF_Contour* first, TGF_Signet* source, TGF_Signet** 
             rest = c;
             continue;
         }
-        if (*open == nullptr) TGF_Signet_Create(open, LIB_String("Color"));
-        if (*open != nullptr) {
-            TGF_Contour* copy = TGF_Contour_Copy(*open, c);
-            if (copy != nullptr) {
-                copy->next = copy->first_inner = nullptr;
-                (*open)->root = TGF_Contour_Insert((*open)->root, copy);
-            }
-        }
+        TGF_Color_Signet_Add(open, c);
         TGF_Contour* inner = c->first_inner;
         c->first_inner = c->next = nullptr;
         TGF_Contour** tail = &rest;
@@ -100,10 +93,25 @@ TGF_Contour* extract_level(TGF_Contour* first, TGF_Signet* source, TGF_Signet** 
 
 }  // namespace
 
+void TGF_Color_Signet_Add(TGF_Signet** open, const TGF_Contour* contour) {
+    if (open == nullptr || contour == nullptr) return;
+    if (*open == nullptr) TGF_Signet_Create(open, LIB_String("Color"));
+    if (*open == nullptr) return;
+    TGF_Contour* copy = TGF_Contour_Copy(*open, contour);
+    if (copy == nullptr) return;
+    copy->next = copy->first_inner = nullptr;
+    (*open)->root = TGF_Contour_Insert((*open)->root, copy);
+}
+
+void TGF_Contour_Tree_Extract_Open(TGF_Contour** slot, TGF_Signet* source, TGF_Signet** open) {
+    if (slot == nullptr || source == nullptr || open == nullptr) return;
+    *slot = extract_level(*slot, source, open);
+}
+
 TGF_Signet* TGF_Signet_Extract_Open_Contours(TGF_Signet* group) {
     if (group == nullptr) return nullptr;
     TGF_Signet* open = nullptr;
-    group->root = extract_level(group->root, group, &open);
+    TGF_Contour_Tree_Extract_Open(&group->root, group, &open);
     return open;
 }
 
