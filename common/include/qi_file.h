@@ -138,6 +138,15 @@ struct QI_CHUNK {
   int field = -1;                  // position of the offset field in the header, -1 for the header
 };
 
+// The character block read last: where it lies (valid until the next read or write of
+// the file) and the start positions of its contour, point and hint parts.
+struct QI_BLOCK {
+  const std::uint8_t* header = nullptr;
+  std::uint32_t length = 0;
+  std::uint32_t contours = 0, points = 0, hints = 0;
+  std::uint32_t hint_length = 0;
+};
+
 struct QI_FILE {
   int mode = 0;       // 0 disk mode, 1 memory mode
   int open_type = 0;  // 1 update, 2 created, 4 read-only
@@ -153,6 +162,7 @@ struct QI_FILE {
   bool big_endian = false;
   std::vector<std::uint8_t> record;  // packing buffer of one character record
   std::vector<std::uint8_t> stored;  // reading buffer
+  QI_BLOCK block;                    // the block of the last qifile_read_block
   QI_PAIRS fort, fogl;
   QI_FINF finf;
   QI_METRICS metrics;
@@ -197,6 +207,14 @@ void qifile_command(int command, QI_FILE*& file, const char* path, long memory_s
 void qifile_char_op(int operation, QI_FILE*& file, long& char_number, float* header,
                     std::int16_t* contour_area, int contour_capacity, std::int16_t* kinds, float* x,
                     float* y, int point_capacity, int& status);
+
+// Reads the block of a character (operation 1 read, 2 next, 7 previous; the number is
+// updated for next and previous) and fills the file's block descriptor after checking
+// that its parts fit together (61 when they do not).
+int qifile_read_block(QI_FILE* file, int operation, long& number);
+// Stores the packed block held in the file's record buffer as the character (3 write,
+// 4 new, 5 over an existing one); its number and total length are set here.
+int qifile_store_block(QI_FILE* file, int operation, long& number);
 
 // Adds the pair unless an equal pair is present; returns its index, 17 when the list
 // cannot grow.

@@ -128,6 +128,19 @@ int gather(Character& c, int level, int& gathered_points) {
   return gathered;
 }
 
+}  // namespace
+
+void gather_contours_by_level_(const int& level, std::int16_t* area, const int& area_capacity,
+                               short* kinds, float* x, float* y, const int& points,
+                               int& placed_contours, int& placed_points) {
+  Character c{kinds, x, y, points, std::vector<std::int16_t>(area, area + std::max(area_capacity, 0))};
+  placed_points = 0;
+  placed_contours = gather(c, level, placed_points);
+  std::copy(c.area.begin(), c.area.end(), area);
+}
+
+namespace {
+
 // k (0: nothing to replace) and status 0 when the replacement can go ahead.
 void core(Character& t, Character& s, int& k, int& status) {
   k = 0;

@@ -22,6 +22,8 @@ constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
 constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FILE_PREFERENCES = 32871, ID_FONT_ADMIN = 32780,
                ID_FONT_METRICS = 32781, ID_EDIT_COPY_CHAR = 32782, ID_EDIT_DELETE_CHAR = 32783;
+// Font > Autohint: the open QK font through the hinting engine into a QI typeface.
+constexpr UINT ID_FONT_AUTOHINT = 32891;
 // Strings of the program's table used by the application.
 constexpr UINT IDS_FILE_RASTER_MISSING = 157, IDS_CONFIRM_NEW_CHARACTER = 195, IDS_NEW_FONT = 197,
                IDS_NEW_CHARACTER = 198, IDS_NO_FONT_OPEN = 162, IDS_INDEX_OF_CHAR = 61448,
@@ -180,6 +182,10 @@ class CVelmoraDoc : public CDocument {
   int ReadCharacterStatus(int number, QKCharData& glyph);
   // Save onto the document's own file: a read-only font asks for another name.
   void OnFileSave();
+  // Runs the two-pass autohinting of the converter on the font (a QK font) and writes
+  // the QI typeface beside it (same title, extension "qi"). The engine's messages or the
+  // path written are shown; the text is also the result (empty when nothing ran).
+  std::string OnFontAutohint(bool show = true);
 
   KorrinFileAccessParam m_file;
   QKFontHeader m_header{};

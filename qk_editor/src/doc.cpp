@@ -9,6 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine_commands.h"
+#include "engine_common.h"
+#include "engine_messages.h"
+#include "engine_runs.h"
+#include "engine_state.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "qi_file.h"
@@ -32,6 +37,7 @@ CVelmoraDoc::CVelmoraDoc() {
   if (m_nUnit >= 0) UnitTable().MarkUnitUsed(m_nUnit);
   MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
   MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
+  MapCommand(ID_FONT_AUTOHINT, 0, [this] { OnFontAutohint(); });
 }
 
 CVelmoraDoc::~CVelmoraDoc() {
@@ -328,4 +334,141 @@ BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr);
   return reopen == target;
+}
+
+namespace {
+
+// The messages of an engine call, line by line.
+std::string g_engine_messages;
+int CollectEngineMessage(int, const char* text) {
+  g_engine_messages += text;
+  g_engine_messages += "\n";
+  return 0;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && written;
+}
+
+std::string ReadText(const std::string& path) {
+  std::string text;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return text;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+// The converter's autohinting command file of a QK font "zvxfont" in the working folder.
+std::string AutohintCommands() {
+  const std::string pass = "pgr 1000,1000\npto  10.0\npsh 1.0\nfli 11\nfst 1\npbm   1.0\n";
+  return "arc 9999,9999,9999\ntyp zvxfont.qk,groups.da,zvxfont.qi\nchs 3\nppa 13\nsgr 2\n" + pass +
+         "fhl 0\nrun\nchi\narc 9999,9999,9999\ntyp zvxfont.qk,groups.da,zvxfont.qi\nppa 25\nchs 3\nsgr 2\n" +
+         pass + "run\nend\n";
+}
+
+}  // namespace
+
+std::string CVelmoraDoc::OnFontAutohint(bool show) {
+  const std::string font = m_file.m_szFileName;
+  auto report = [&](const std::string& text) {
+    if (show) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return text;
+  };
+  if (font.empty() || KindOf(font) == 1) return report("Autohinting needs a QK font.");
+  const std::size_t dot = font.find_last_of('.');
+  const std::string target = (dot == std::string::npos ? font : font.substr(0, dot)) + ".qi";
+  char tmpl[] = "/tmp/velmora-autohint-XXXXXX";
+  const char* made = ::mkdtemp(tmpl);
+  if (!made) return report("No working folder for the autohinting.");
+  const std::string work = made;
+  // The engine reads a copy of the font in its working folder (archive 9999), written
+  // character by character as Save As writes it.
+  {
+    KorrinFileAccessParam out;
+    out.m_nContainerKind = 0;
+    out.m_nCommandCode = 1;
+    out.m_nUnit = 30;
+    out.m_nStatus = 0;
+    std::snprintf(out.m_szFileName, sizeof out.m_szFileName, "%s", (work + "/zvxfont.qk").c_str());
+    out.AllocIOBuffer();
+    QKFontHeader outHeader{};
+    Lodrix_OpenFont(&out, &outHeader);
+    if (out.m_nStatus != 0) {
+      if (out.m_hIOBuffer) Lodrix_CloseFont(&out);
+      ::rmdir(work.c_str());
+      return report("No working copy of the font for the autohinting.");
+    }
+    {
+      HandleClass buf(out.m_hIOBuffer, 1);
+      Jorrel_UpdateFontHeader(&m_header, static_cast<short*>(buf.Lock()));
+    }
+    for (int number : m_numbers) {
+      QKCharData glyph;
+      Lodrix_GetCharKXY(&m_file, number, &glyph);
+      std::memcpy(out.m_szCommand, "write", 5);
+      Lodrix_SaveCharKXY(&out, number, &glyph);
+      std::memcpy(out.m_szCommand, "read ", 5);
+    }
+    Lodrix_SaveFont(&out);
+    Lodrix_CloseFont(&out);
+  }
+  WriteText(work + "/groups.da", "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\ntyp ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");
+  WriteText(work + "/measure.bf", "chi\nchg 101,126\nchg 304,326\nchg 1701,1794\nend\n");
+  WriteText(work + "/white.bf", "chi\nchs 313\nend\n");
+  WriteText(work + "/all.bf", "chi\ncha\nend\n");
+  WriteText(work + "/keychar.bf", "chi\nchs 72,120,112\nend\n");
+  WriteText(work + "/prep.bf",
+            "hvx\nxsm 1.200,30.000\nysm 1.200,30.000\nxcm 1.200,30.000\nycm 1.200,30.000\nslm 1.200,30.000\n"
+            "xbm 150.000,200.000\nybm 150.000,200.000\nend\n");
+  WriteText(work + "/zvxfont.bef", AutohintCommands());
+  char old[4096] = "";
+  if (!::getcwd(old, sizeof old)) old[0] = 0;
+  std::string result;
+  if (::chdir(work.c_str()) == 0) {
+    EngineState& e = engine_state;
+    select_engine(nullptr);
+    init_engine_units_();
+    init_command_table_();
+    init_engine_list_limit_();
+    init_qk_point_capacity_();
+    init_be_point_capacity_();
+    e.protocol.directory = work;
+    e.block.title = std::string("QI Processing") + '\0';
+    e.block.title.resize(80, ' ');
+    e.block.second_input.clear();
+    e.block.command_file = work + "/zvxfont.bef";
+    e.block.device = " ";
+    g_engine_messages.clear();
+    std::vector<char> out(4096, '\0');
+    qi1(&CollectEngineMessage, out.data());
+    close_protocol_file_();
+    if (old[0] && ::chdir(old) != 0) std::perror("chdir");
+    const std::string protocol = ReadText(work + "/QI Processing");
+    const std::string qi = ReadText(work + "/zvxfont.qi");
+    if (!protocol.empty() || qi.empty()) {
+      result = "Autohinting failed:\n" + protocol;
+    } else {
+      // Written beside the target and renamed over it: a failure leaves the old file.
+      if (WriteText(target + ".part", qi) && std::rename((target + ".part").c_str(), target.c_str()) == 0) {
+        result = "QI typeface written: " + target;
+      } else {
+        std::remove((target + ".part").c_str());
+        result = "The QI typeface cannot be written to " + target;
+      }
+    }
+  } else {
+    result = "No working folder for the autohinting.";
+  }
+  for (const char* name : {"zvxfont.qk", "zvxfont.qi", "zvxfont.st", "groups.da", "measure.bf", "white.bf",
+                           "all.bf", "keychar.bf", "prep.bf", "zvxfont.bef", "QI Processing", "measure.pa",
+                           "white.pa", "all.pa", "keychar.pa"})
+    std::remove((work + "/" + name).c_str());
+  ::rmdir(work.c_str());
+  return report(result);
 }

@@ -148,7 +148,11 @@ void velmora::RegisterResources() {
                              {},
                              {ID_APP_EXIT, "E&xit"}}},
                            {0, "&Edit", {{ID_EDIT_COPY_CHAR, "&Copy Character"}, {ID_EDIT_DELETE_CHAR, "&Delete Character"}}},
-                           {0, "F&ont", {{ID_FONT_ADMIN, "Font &Administration..."}, {ID_FONT_METRICS, "&Metrics..."}}},
+                           {0, "F&ont",
+                            {{ID_FONT_ADMIN, "Font &Administration..."},
+                             {ID_FONT_METRICS, "&Metrics..."},
+                             {},
+                             {ID_FONT_AUTOHINT, "A&utohint to QI Typeface"}}},
                            view,
                            {0, "&Window", {{ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE_HORZ, "&Tile"}}},
                            help}});

@@ -886,3 +886,28 @@ TEST_F(ShellTest, FontViewStartsAtTheFirstCharacterAndItsScrollBarReachesTheLast
     platform::PumpFor(5);
   }
 }
+
+// ------------------------------------------------------------------ autohinting
+
+namespace {
+
+TEST_F(ShellTest, FontAutohintWritesTheQITypefaceBesideTheFont) {
+  const std::string a = dir / "hint.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 4, 65));
+  Start();
+  auto* doc = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(a.c_str()));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->OnFontAutohint(false), "QI typeface written: " + (dir / "hint.qi"));
+  QI_FILE* f = nullptr;
+  int st = 0;
+  qifile_command(qi::kOpenReadOnly, f, (dir / "hint.qi").c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(f->char_count, doc->Numbers().size()) << doc->Numbers().size();
+  qifile_command(qi::kClose, f, (dir / "hint.qi").c_str(), 0, st);
+  // A QI typeface is not a source of the autohinting.
+  auto* qi = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile((dir / "hint.qi").c_str()));
+  ASSERT_NE(qi, nullptr);
+  EXPECT_EQ(qi->OnFontAutohint(false), "Autohinting needs a QK font.");
+}
+
+}  // namespace

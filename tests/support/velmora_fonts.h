@@ -61,7 +61,8 @@ inline bool MakeFont(const std::string& path, int kind, int count, int first = 3
 inline bool MakeQiSquares(const std::string& path, int count) {
   QI_FILE* f = nullptr;
   int st = 0;
-  qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+  // Memory mode: the records reach the disk at the save, in one piece.
+  qifile_command(qi::kCreate, f, path.c_str(), 64L << 20, st);
   if (st != 0) return false;
   std::vector<short> kinds = {12, 13, 13, 13, 13};
   std::vector<float> x = {100, 900, 900, 100, 100}, y = {0, 0, 800, 800, 0};

@@ -115,6 +115,20 @@ const std::vector<std::pair<std::uint32_t, int>>& key_order(QI_FILE& f) {
   return f.key_order;
 }
 
+// A new entry behind the last; a sorted key list stays sorted (a font written in
+// number order appends at its end), so that writing n characters is not n sorts.
+int add_entry(QI_FILE& f, const Entry& e) {
+  const bool ordered = f.key_order_valid && f.key_order.size() == f.char_count;
+  const int idx = static_cast<int>(f.char_count++);
+  put_entry(f, idx, e);
+  if (ordered) {
+    const std::pair<std::uint32_t, int> item(e.key, idx);
+    f.key_order.insert(std::upper_bound(f.key_order.begin(), f.key_order.end(), item), item);
+    f.key_order_valid = true;
+  }
+  return idx;
+}
+
 int find_key(QI_FILE& f, std::uint32_t key) {
   const auto& order = key_order(f);
   const auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(key, -1));
@@ -882,6 +896,8 @@ void widen_bounds(QI_FILE& f, const std::vector<std::uint8_t>& rec) {
   m.ymax = std::max(m.ymax, s * word(20));
 }
 
+int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx);
+
 int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, int area_capacity,
                std::int16_t* kinds, float* x, float* y, int point_capacity) {
   if (f.open_type == 4) return kReadOnly;
@@ -892,6 +908,12 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
   if (op == kNew && idx >= 0) return kPresent;
   if (int st = qi::PackRecord(f, key, h, area, area_capacity, kinds, x, y, point_capacity, f.record))
     return st;
+  return store_record(f, op, number, key, idx);
+}
+
+// Stores the packed block in f.record as the character key (directory index idx, -1
+// when not present) and updates the directory, the bounds and the header.
+int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
   std::vector<std::uint8_t>& rec = f.record;
   const std::uint32_t rlen = static_cast<std::uint32_t>(rec.size());
   if (op == kWrite && idx >= 0) {
@@ -940,8 +962,8 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
       std::memcpy(dt.data.data() + at, rec.data(), rlen);
       f.data_dirty_from = std::min<std::uint64_t>(f.data_dirty_from, at);
       f.data_dirty_to = std::max<std::uint64_t>(f.data_dirty_to, at + rlen);
-      if (fresh) idx = static_cast<int>(f.char_count++);
-      put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
+      if (fresh) idx = add_entry(f, Entry{key, static_cast<std::uint32_t>(at), rlen});
+      else put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
       dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
       f.chunk[kQKDR].length = directory_length(f);
       widen_bounds(f, rec);
@@ -959,8 +981,8 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
   const std::uint64_t at = place();
   if (static_cast<std::uint64_t>(dt.offset) + at + rlen > 0xFFFFFFFFull) return kWriteError;
   if ((st = write_noted(f, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
-  if (fresh) idx = static_cast<int>(f.char_count++);
-  put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
+  if (fresh) idx = add_entry(f, Entry{key, static_cast<std::uint32_t>(at), rlen});
+  else put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
   dr.length = directory_length(f);
   if ((st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
                         dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
@@ -1131,6 +1153,70 @@ void qifile_char_op(int operation, QI_FILE*& file, long& char_number, float* hea
     }
   } catch (const std::bad_alloc&) {
     status = kNoMemory;
+  }
+}
+
+int qifile_read_block(QI_FILE* file, int operation, long& number) {
+  if (!file || !file->fp) return kNotFound;
+  QI_FILE& f = *file;
+  f.block = QI_BLOCK{};
+  const std::uint32_t n = static_cast<std::uint32_t>(number);
+  int idx = -1;
+  if (operation == kRead) {
+    idx = find_key(f, n);
+  } else if (operation == kNext) {
+    if (n >= 0xFFFFFFFEu) return kNotFound;
+    idx = next_key(f, n);
+  } else if (operation == kPrevious) {
+    idx = previous_key(f, n);
+  } else {
+    return kNotFound;
+  }
+  if (idx < 0) return kNotFound;
+  const Entry e = get_entry(f, idx);
+  const std::uint8_t* bytes = nullptr;
+  try {
+    if (int st = read_record(f, e, bytes)) return st;
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  // The parts must lie inside the block, one behind the other, up to its end.
+  const std::uint64_t length = e.length, hb = static_cast<std::uint64_t>(f.block_size);
+  if (length < hb + 12 || f.Get32(bytes + f.key_width) != length) return kBadRecord;
+  const std::uint64_t cb = f.Get32(bytes + hb);
+  if (cb < 4 || (cb - 4) % 12 != 0 || hb + cb + 8 > length) return kBadRecord;
+  const std::uint64_t pb = f.Get32(bytes + hb + cb);
+  if (pb < 4 || (pb - 4) % 4 != 0 || hb + cb + pb + 4 > length) return kBadRecord;
+  const std::uint64_t tb = f.Get32(bytes + hb + cb + pb);
+  if (tb < 4 || hb + cb + pb + tb != length) return kBadRecord;
+  if (f.Get32(bytes + f.key_width + 6) != (pb - 4) / 4) return kBadRecord;
+  f.block.header = bytes;
+  f.block.length = e.length;
+  f.block.contours = static_cast<std::uint32_t>(hb);
+  f.block.points = static_cast<std::uint32_t>(hb + cb);
+  f.block.hints = static_cast<std::uint32_t>(hb + cb + pb);
+  f.block.hint_length = static_cast<std::uint32_t>(tb);
+  if (operation != kRead) number = static_cast<long>(e.key);
+  return kOk;
+}
+
+int qifile_store_block(QI_FILE* file, int operation, long& number) {
+  if (!file || !file->fp) return kNotFound;
+  QI_FILE& f = *file;
+  if (f.open_type == 4) return kReadOnly;
+  if (f.refuse_writes) return f.refuse_writes;
+  const std::uint32_t key = static_cast<std::uint32_t>(number);
+  if (f.key_width == 2 && key > 0xFFFF) return kNotFound;
+  if (f.record.size() < static_cast<std::size_t>(f.block_size) + 12) return kBadRecord;
+  const int idx = find_key(f, key);
+  if (operation == kNew && idx >= 0) return kPresent;
+  if (operation == 5 && idx < 0) return kNotFound;
+  if (f.key_width == 4) f.Put32(f.record.data(), key); else f.Put16(f.record.data(), key);
+  f.Put32(f.record.data() + f.key_width, static_cast<std::uint32_t>(f.record.size()));
+  try {
+    return store_record(f, operation == 5 ? kWrite : operation, number, key, idx);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
   }
 }
 
