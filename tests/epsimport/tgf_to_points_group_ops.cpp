@@ -225,3 +225,36 @@ TEST_F(TgfGroupOps, TransformsActOnEveryKindButRings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TgfGroupOps, OuterLevelRemovalAndFontTables) {
+    TGF_Signet* g = Tgf_Group({Tgf_Square(0, 0, 100), Tgf_Square(10, 10, 50), Tgf_Square(20, 20, 10)});
+    TGF_Signet_Remove_Outer_Level(g);
+    ASSERT_NE(g->root, nullptr);
+    EXPECT_FLOAT_EQ(g->root->bounds.xmin, 10);
+    EXPECT_EQ(Tgf_Tree_Count(g->root), 2);
+    EXPECT_FLOAT_EQ(g->EE.xmax, 60);
+    Tgf_Expect_Lists_Empty();
+
+    TGF_Font_Table* table = nullptr;
+    TGF_Font_Table_Create(&table);
+    table->groups['A' - TGF_Font_Table_First_Code] = g;
+    auto* node = static_cast<TGF_Colour_Group_Node*>(VM_Alloc(sizeof(TGF_Colour_Group_Node), 0));
+    node->group = Tgf_Group({Tgf_Square(0, 0, 10)}, "X");
+    table->extra = node;
+    TGF_Font_Set_Flag(table, 0);
+    EXPECT_EQ(g->copy_on_ref, 0);
+    EXPECT_EQ(node->group->copy_on_ref, 0);
+    TGF_Font_Set_Closed_Flags(table, 0);
+    EXPECT_EQ(g->root->closed, 0);
+    TGF_Font_Set_Closed_Flags(table, 1);
+    TGF_Font_To_Node_Contours(table);
+    ASSERT_NE(node->group, nullptr);
+    EXPECT_EQ(LIB_String::Compare(node->group->name, "X"), 0);
+    EXPECT_EQ(node->group->root->kind, TGF_KIND_NODES);
+    TGF_Font_Renest_All(table);
+    TGF_Font_Table_Free(&table);
+}
+
+}  // namespace
