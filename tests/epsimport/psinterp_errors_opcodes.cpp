@@ -77,10 +77,10 @@ TEST_F(PsErrors, StoredHandlerIsHandedOutWithAReference) {
 
 TEST_F(PsErrors, ErrorTableHoldsTheOverflowAndMemoryErrors) {
     std::set<std::string> names(PS_Error_Names, PS_Error_Names + PS_Error_Name_Count);
-    EXPECT_EQ(names.size(), 21u);
+    EXPECT_EQ(names.size(), 22u);
     for (const char* n : {"stackunderflow", "typecheck", "dictfull", "unmatchedmark",
                           "stackoverflow", "execstackoverflow", "dictstackoverflow",
-                          "limitcheck", "VMerror"}) {
+                          "limitcheck", "VMerror", "interrupt"}) {
         EXPECT_TRUE(names.count(n)) << n;
         EXPECT_EQ(PS_Is_Error_Name(LIB_String(n)), 1);
     }

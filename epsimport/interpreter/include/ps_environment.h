@@ -51,4 +51,33 @@ struct PS_Environment {
     // Name of the error that a refused push left for the driver to raise (null: none):
     // "stackoverflow", "execstackoverflow", "dictstackoverflow" or "limitcheck".
     const char* Pending_Overflow;
+
+    // Safety limits set by the host (both 0 after PS_Init: none).
+    // Steps the execution driver may take in one outermost run; beyond it "interrupt" is
+    // raised and the job ends.
+    int64_t Step_Budget;
+    int64_t Steps_Taken;
+    // 1 while a job is being ended (interrupt, execution-stack overflow): every loop and
+    // nested run returns at once; cleared when the outermost run returns.
+    uint8_t Job_Interrupted;
+    // Nesting depth of PS_Execute runs.
+    int32_t Execute_Depth;
+    // File policy: with File_Policy 1 a file is opened only when its real path lies below
+    // Program_Folder, Setup_Folder or Procset_Directory; any other path counts as missing.
+    uint8_t File_Policy;
+    LIB_String Program_Folder;
+    LIB_String Setup_Folder;
 };
+
+// Start-up, reset and release of an environment.
+void PS_Init(PS_Environment** variable, LIB_String setup_name, LIB_String setup_directory);
+void PS_Reset_Environment(PS_Environment** variable);
+// Releases every object, procedure and text the record holds, then the record.
+void PS_Free_Environment(PS_Environment** variable);
+void PS_Load_File(PS_Environment* env, LIB_String path);
+PS_Item* PS_Run_Procset_File(PS_Environment* env, LIB_String name);
+PS_Item* PS_Function_setoffset(PS_Environment* env);
+int PS_Toggle_Test_Mode(PS_Environment* env);
+PS_GState* PS_Get_GState(PS_Environment* env);
+// True when the file policy lets the completed path be read (always without a policy).
+bool PS_File_Allowed(PS_Environment* env, const LIB_String& path);

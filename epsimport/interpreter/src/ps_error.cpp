@@ -15,6 +15,8 @@ const char* const PS_Error_Names[] = {
     "unmatchedmark",
     // Refused pushes and the memory ceiling.
     "stackoverflow",     "execstackoverflow", "dictstackoverflow", "VMerror",
+    // The step budget of the host.
+    "interrupt",
 };
 const int PS_Error_Name_Count = static_cast<int>(sizeof PS_Error_Names / sizeof PS_Error_Names[0]);
 

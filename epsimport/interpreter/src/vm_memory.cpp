@@ -41,6 +41,63 @@ bool within_limit(int32_t size) {
     return static_cast<int64_t>(VM_State.VM_Used) + size <= VM_State.VM_Limit;
 }
 
+// Small blocks of the general heap given back are kept for the next request of their
+// size class (the interpreter makes and frees an object for every token). The sanitizer
+// builds go to the C heap each time, so that a use after free is still found.
+#if defined(__SANITIZE_ADDRESS__)
+#define VM_NO_BLOCK_CACHE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VM_NO_BLOCK_CACHE 1
+#endif
+#endif
+
+struct Block_Cache {
+    static constexpr int32_t classes = 8;  // 8, 16, ... 64 bytes
+    static constexpr int32_t keep = 4096;  // blocks kept a class
+    void* heads[classes + 1] = {};
+    int32_t counts[classes + 1] = {};
+};
+
+Block_Cache vm_block_cache;
+
+int32_t size_class(int32_t size) { return (size + 7) / 8; }
+
+void* cached_calloc(int32_t size) {
+#ifndef VM_NO_BLOCK_CACHE
+    int32_t k = size_class(size);
+    if (k <= Block_Cache::classes) {
+        Block_Cache& cache = vm_block_cache;
+        if (void* block = cache.heads[k]) {
+            std::memcpy(&cache.heads[k], block, sizeof(void*));
+            --cache.counts[k];
+            std::memset(block, 0, static_cast<size_t>(k) * 8);
+            return block;
+        }
+        return std::calloc(1, static_cast<size_t>(k) * 8);
+    }
+#endif
+    return std::calloc(1, static_cast<size_t>(size));
+}
+
+void cached_free(int32_t size, void* block) {
+#ifndef VM_NO_BLOCK_CACHE
+    int32_t k = size_class(size);
+    if (k <= Block_Cache::classes) {
+        Block_Cache& cache = vm_block_cache;
+        if (cache.counts[k] < Block_Cache::keep) {
+            std::memcpy(block, &cache.heads[k], sizeof(void*));
+            cache.heads[k] = block;
+            ++cache.counts[k];
+            return;
+        }
+    }
+#else
+    (void)size;
+#endif
+    std::free(block);
+}
+
 void out_of_memory() {
     VM_Print_Usage();
     LIB_Signal(0);
@@ -68,7 +125,7 @@ void* VM_Alloc(int32_t size, VM_Zone zone) {
         out_of_memory();
         return nullptr;
     }
-    void* block = std::calloc(1, static_cast<size_t>(size));
+    void* block = zone == 0 ? cached_calloc(size) : std::calloc(1, static_cast<size_t>(size));
     if (block == nullptr) {
         out_of_memory();
         return nullptr;
@@ -97,8 +154,10 @@ void VM_Free(int32_t size, void* block, VM_Zone zone) {
         }
         pz->bytes -= it->second;
         pz->blocks.erase(it);
+        std::free(block);
+    } else {
+        cached_free(size, block);
     }
-    std::free(block);
     VM_State.VM_Used -= size;
 }
 

@@ -82,7 +82,12 @@ bool PS_Resolve_File_Path(LIB_String& out, LIB_String name, LIB_String default_p
     current.directory = cwd + "/";
     for (const LIB_String* source : {&default_path, &name}) {
         if (source->IsEmpty()) continue;
-        Path_Parts p = split(text_of(*source));
+        // Names written for DOS folders: every backslash separates folders.
+        std::string text = text_of(*source);
+        for (char& c : text) {
+            if (c == '\\') c = '/';
+        }
+        Path_Parts p = split(text);
         take_directory(current.directory, p.directory);
         if (!p.name.empty()) current.name = p.name;
         if (!p.extension.empty()) current.extension = p.extension;

@@ -1,0 +1,45 @@
+// Outside PostScript run by the execution driver under a step budget and the memory
+// ceiling: no fault, no runaway, and after the environment is freed every byte is back.
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <streambuf>
+
+#include "ps_environment.h"
+#include "ps_execute.h"
+#include "ps_stack_dict.h"
+
+namespace {
+
+struct Null_Buffer : std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Null_Buffer quiet;
+    static bool once = [] {
+        std::cout.rdbuf(&quiet);
+        VM_Set_Limit(64 * 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+    if (size > 60000) return 0;
+    int32_t before = VM_State.VM_Used;
+    PS_Environment* env = nullptr;
+    PS_Init(&env, LIB_String("PS_SETUP.PS"), LIB_String("/nonexistent-korrin-folder/"));
+    if (env == nullptr) return 0;
+    env->Step_Budget = 20000;
+    env->File_Policy = 1;  // no folder allowed: no file is read
+    PS_Item* program = PS_Create_String_Item(
+        env, LIB_String(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), 0));
+    if (PS_Push_Exec_Stack(env, program)) {
+        PS_Execute(env);
+    }
+    if (env->Execute_Depth != 0 || env->Job_Interrupted != 0) std::abort();
+    PS_Reset_Environment(&env);
+    PS_Free_Environment(&env);
+    if (VM_State.VM_Used != before) std::abort();
+    return 0;
+}
