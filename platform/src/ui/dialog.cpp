@@ -631,6 +631,8 @@ BOOL CPropertySheet::SetActivePage(int index) {
     QWidget* holder = tabs->widget(index);
     if (!next->CreateFromTemplate(this, true)) return FALSE;
     QWidget* pw = W(next->m_hWnd);
+    // The sheet is at least as large as the page's template.
+    pw->setMinimumSize(pw->size());
     pw->setParent(holder);
     auto* lay = new QVBoxLayout(holder);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,75 @@
+// Fuzz target: a 1-bit bitmap in memory converted into an SC character. The input gives
+// the width and height (two bytes each) and the pixel bits; the bits buffer holds exactly
+// the rows the size asks for. Every run must end with a status and leave a readable SC
+// font when it wrote one.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ambrix.h"
+#include "record_file.h"
+
+namespace {
+// The target's folder, removed when the run ends.
+struct WorkDir {
+  std::string path = "/tmp";
+  WorkDir() {
+    char tmpl[] = "/tmp/korrin-fuzz-bmp-XXXXXX";
+    if (const char* d = ::mkdtemp(tmpl)) path = d;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& work_dir() {
+  static const WorkDir dir;
+  return dir.path;
+}
+
+struct Areas {
+  std::vector<short> header = std::vector<short>(ambrix::kBitmapBufferWords);
+  std::vector<short> work = std::vector<short>(ambrix::kBitmapBufferWords);
+  std::vector<int> index = std::vector<int>(ambrix::kIndexEntries);
+  std::vector<short> transitions = std::vector<short>(ambrix::kTransitionEntries);
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 6) return 0;
+  static Areas areas;
+  // Sizes up to 16383 columns or rows (beyond the limits too), rows as the caller passes
+  // them: the bitmap's height + 1.
+  int width = (data[0] | data[1] << 8) & 0x3FFF;
+  int height = (data[2] | data[3] << 8) & 0x3FFF;
+  int ppm = 1000 * (data[4] % 32) + 31;
+  const unsigned short number = data[5];
+  const std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+  const std::size_t rows = height > 1 ? static_cast<std::size_t>(height - 1) : 0;
+  if (stride * rows > (1u << 22)) return 0;
+  std::vector<unsigned char> bits(stride * rows, 0xFF);
+  if (!bits.empty()) std::memcpy(bits.data(), data + 6, std::min(bits.size(), size - 6));
+  const std::string sc = work_dir() + "/out.sc";
+  std::remove(sc.c_str());
+  int status = -1;
+  bmptosc(sc.c_str(), number, bits.empty() ? nullptr : bits.data(), &width, &height, &ppm, &ppm,
+          &status, areas.header.data(), areas.work.data(), areas.index.data(),
+          areas.transitions.data());
+  if (status == 0 || std::filesystem::exists(sc)) {
+    const std::string why = std::filesystem::exists(sc) ? record_file::diagnose_file(sc.c_str(), "SC") : "no font";
+    if (!why.empty()) {
+      std::fprintf(stderr, "SC font unreadable after status %d: %s\n", status, why.c_str());
+      std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,169 @@
+// Ostrel's Convert road on the main page: TIFF scans (one or several) and SC fonts
+// through the scan converter and the tracer to the QK font, with the program's real
+// start-up path (the modal sheet) driven as a user would.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+
+#include "ambrix_support.h"
+#include "ostrel.h"
+#include "scoped_temp_dir.h"
+#include "traced_font.h"
+#include "ui_services.h"
+
+// fontconfig keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+using namespace ambrix_test;
+namespace fs = std::filesystem;
+
+Image letter(int shift) {
+  Image im(31, 27);
+  im.rect(4 + shift, 3, 9 + shift, 22);
+  im.rect(4 + shift, 3, 20, 8);
+  im.rect(4 + shift, 17, 22, 22);
+  return im;
+}
+
+std::string write_tiff(const ScopedTempDir& dir, const std::string& name, const Image& im) {
+  const std::string path = dir / name;
+  write_file(path, tiff_bytes(basic_tiff(im)));
+  return path;
+}
+
+FileDialogAnswer answer(std::vector<std::string> paths) {
+  FileDialogAnswer a;
+  a.paths = std::move(paths);
+  return a;
+}
+
+// Presses Convert as the user would.
+void press(CWnd& page, int id) { page.OnCommand(MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), 0); }
+
+std::vector<std::string> texts(const ScriptedUi& ui) {
+  std::vector<std::string> out;
+  for (const auto& s : ui.shown) out.push_back(s.text);
+  return out;
+}
+
+struct Sheet {
+  COstrelApp app;
+  CZQParameterSheet* sheet = nullptr;
+  Sheet() {
+    ostrel::RegisterResources();
+    sheet = new CZQParameterSheet;
+    app.m_pSheet = sheet;
+    sheet->Create();
+  }
+  ~Sheet() {
+    sheet->DestroyWindow();
+    delete sheet;
+  }
+  ZQPPTiff& page() { return sheet->m_pageTiff; }
+  void check_qk() {
+    page().m_listOutput.SetSel(0, TRUE);
+    page().OnOutputListClick();
+  }
+};
+
+TEST(OstrelConvert, StartUpPathTracesSeveralTiffScansIntoOneFont) {
+  ScopedTempDir dir;
+  ScriptedUi ui;
+  const std::string a = write_tiff(dir, "a.tif", letter(0)), b = write_tiff(dir, "b.tif", letter(3));
+  write_file(dir / "bad.tif", {'I', 'I', 43, 0, 8, 0, 0, 0});
+  const std::string bad = dir / "bad.tif";
+  ui.fileAnswers.push_back(answer({a, bad, b}));
+  ui.fileAnswers.push_back(answer({dir / "scans"}));   // typed without an extension
+  COstrelApp app;
+  bool convert_was_off = false, convert_on = false;
+  QTimer::singleShot(0, [&] {
+    ASSERT_NE(app.m_pSheet, nullptr);
+    ZQPPTiff& page = app.m_pSheet->m_pageTiff;
+    EXPECT_EQ(page.m_nInputKind, 1);
+    ASSERT_EQ(page.m_listOutput.GetCount(), 1);
+    convert_was_off = !page.GetDlgItem(IDC_CONVERT)->IsWindowEnabled();
+    page.m_listOutput.SetSel(0, TRUE);
+    page.OnOutputListClick();
+    convert_on = page.GetDlgItem(IDC_CONVERT)->IsWindowEnabled();
+    // What the user sees (the sheet's window is a toolkit widget).
+    const std::string shot = std::string(KORRIN_BINARY_DIR) + "/ostrel_main_page.png";
+    EXPECT_TRUE(reinterpret_cast<QWidget*>(app.m_pSheet->m_hWnd)->grab().save(QString::fromStdString(shot)));
+    press(page, IDC_CONVERT);
+    app.m_pSheet->PressButton(PSBTN_OK);
+  });
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_TRUE(convert_was_off);
+  EXPECT_TRUE(convert_on);
+  ASSERT_EQ(ui.fileRequests.size(), 2u);
+  EXPECT_TRUE(ui.fileRequests[0].open);
+  EXPECT_TRUE(ui.fileRequests[0].flags & OFN_ALLOWMULTISELECT);
+  EXPECT_EQ(ui.fileRequests[0].filters[0].first, "TIFF Files (*.tif)");
+  EXPECT_FALSE(ui.fileRequests[1].open);
+  // The failing second scan shows its status; the third is converted all the same.
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"Wrong version in TIFF file !", "conversion done successfully"}));
+  {
+    ScFont sc(dir / "scans.sc");
+    EXPECT_EQ(sc.numbers(), (std::vector<int>{101, 103}));
+    EXPECT_EQ(sc.get(103), expected(letter(3)));
+  }
+  const TracedFont qk = read_traced_font(dir / "scans.qk");
+  ASSERT_EQ(qk.status, 0);
+  ASSERT_EQ(qk.glyphs.size(), 2u);
+  EXPECT_GT(qk.glyphs.at(101).n(), 4);
+  EXPECT_GT(qk.glyphs.at(103).n(), 4);
+}
+
+TEST(OstrelConvert, OneTiffFileNamesTheFontsAfterIt) {
+  ScopedTempDir dir;
+  ScriptedUi ui;
+  Sheet s;
+  s.check_qk();
+  ui.fileAnswers.push_back(answer({write_tiff(dir, "A.TIF", letter(1))}));
+  press(s.page(), IDC_CONVERT);
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+  EXPECT_TRUE(fs::exists(dir / "A.sc"));
+  EXPECT_TRUE(fs::exists(dir / "A.qk"));
+  EXPECT_EQ(ostrel::ScPathOfTiff("/scan/a.tif"), "/scan/a.sc");
+  EXPECT_EQ(ostrel::ScPathOfTiff("/scan/page"), "/scan/page.sc");
+  EXPECT_EQ(ostrel::QkPathOfSc("/scan/a.sc"), "/scan/a.qk");
+  // A failing single file shows no converter message; the tracer then finds no SC font.
+  ScriptedUi quiet;
+  write_file(dir / "broken.tif", {'M', 'M', 0, 42, 0, 0, 0, 4});
+  quiet.fileAnswers.push_back(answer({dir / "broken.tif"}));
+  press(s.page(), IDC_CONVERT);
+  ASSERT_FALSE(quiet.shown.empty());
+  EXPECT_EQ(quiet.shown.back().text, "conversion done successfully");
+  for (const auto& m : quiet.shown) EXPECT_EQ(m.text.find("TIFF file"), std::string::npos) << m.text;
+  // Cancel ends the run without a message.
+  ScriptedUi cancelled;
+  press(s.page(), IDC_CONVERT);
+  EXPECT_TRUE(cancelled.shown.empty());
+}
+
+TEST(OstrelConvert, AnScFontIsTracedAsItIsAndInputChangesClearTheOutputs) {
+  ScopedTempDir dir;
+  ASSERT_EQ(TiffToScan(write_tiff(dir, "x.tif", letter(2)).c_str(), (dir / "font.sc").c_str(), 7), 0);
+  ScriptedUi ui;
+  Sheet s;
+  s.page().CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
+  press(s.page(), IDC_INPUT_SC);
+  EXPECT_EQ(s.page().m_nInputKind, 2);
+  EXPECT_FALSE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());
+  s.check_qk();
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  press(s.page(), IDC_CONVERT);
+  const TracedFont qk = read_traced_font(dir / "font.qk");
+  ASSERT_EQ(qk.status, 0);
+  EXPECT_EQ(qk.glyphs.count(7), 1u);
+  // Back to TIFF: nothing checked, Convert disabled.
+  s.page().CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_TIFF);
+  press(s.page(), IDC_INPUT_TIFF);
+  EXPECT_EQ(s.page().m_nInputKind, 1);
+  EXPECT_FALSE(s.page().m_listOutput.GetCheck(0));
+  EXPECT_FALSE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());
+}
+
+}  // namespace
