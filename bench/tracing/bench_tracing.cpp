@@ -1,6 +1,8 @@
 // Tracing speed: the scan-line stage on a 600-dpi A4 page of 70 DejaVu Serif glyphs at
 // 72 pt (aim: under 30 ms), and a whole SC font of those glyphs traced into a QK font as
-// corner polygons (aim: under 100 ms).
+// corner polygons (aim: under 100 ms); the element stage (lines, corners and tangent
+// points, curves as chords) over the 70 glyphs with the editor's estimated tolerances
+// (aim: under 60 ms in all), and the whole font traced with it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -92,4 +94,59 @@ void BM_FontAsCornerPolygons(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FontAsCornerPolygons)->Unit(benchmark::kMillisecond);
+
+TraceParams editor_params() {
+  TraceParams p;
+  p.dust_limit = 5;
+  p.one_to_one_limit = 10;
+  p.tolerance_mode = 0;
+  return p;
+}
+
+// Only the element stage is timed: the scan-line stage of each glyph runs with the
+// clock stopped.
+void BM_ElementStageOfAFont(benchmark::State& state) {
+  const TraceParams p = editor_params();
+  Quiet quiet;
+  long points = 0;
+  for (auto _ : state) {
+    for (const auto& g : glyphs()) {
+      state.PauseTiming();
+      // The scan-line stage works on the run words in place: a fresh block each time.
+      ScanBlock s(g.bitmap);
+      s.block.metrics[0] = static_cast<float>(g.advance);
+      s.block.metrics[5] = static_cast<float>(g.bitmap.w);
+      s.block.metrics[6] = 1;
+      s.block.metrics[7] = static_cast<float>(g.bitmap.h);
+      tracer_load_scan(s.block);
+      sctove(p.dust_limit);
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(vetoqk(&p, 10, 10));
+      state.PauseTiming();
+      points += working_qkchar().point_count;
+      clrmemQK(&working_qkchar());
+      clrVfMem();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["points"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ElementStageOfAFont)->Unit(benchmark::kMillisecond);
+
+void BM_FontWithTheElementStage(benchmark::State& state) {
+  char tmpl[] = "/tmp/korrin-bench-trace-XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
+  sc_scans::FontWords w;
+  w.dpi = 600;
+  sc_scans::write_sc_font(dir + "/serif.sc", glyphs(), w);
+  sc_scans::Buffers b;
+  const TraceParams p = editor_params();
+  Quiet quiet;
+  for (auto _ : state) {
+    std::filesystem::remove(dir + "/serif.qk");
+    benchmark::DoNotOptimize(sc_scans::convert(b, dir + "/serif.sc", dir + "/serif.qk", p));
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FontWithTheElementStage)->Unit(benchmark::kMillisecond);
 }  // namespace

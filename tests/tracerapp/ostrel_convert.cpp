@@ -5,6 +5,8 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "ambrix_support.h"
@@ -164,6 +166,63 @@ TEST(OstrelConvert, AnScFontIsTracedAsItIsAndInputChangesClearTheOutputs) {
   EXPECT_EQ(s.page().m_nInputKind, 1);
   EXPECT_FALSE(s.page().m_listOutput.GetCheck(0));
   EXPECT_FALSE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());
+}
+
+// A scanned sheet of straight-sided shapes traced through Convert comes out as lines
+// and corners: a turned square and a triangle, each one start point, a corner point a
+// vertex and the closing point, where a polygon of the traced vectors would have dozens.
+TEST(OstrelConvert, TracedScanGetsLinesAndCornerPoints) {
+  ScopedTempDir dir;
+  Image im(420, 300);
+  const double pi = 3.14159265358979;
+  std::vector<std::vector<std::pair<double, double>>> shapes;
+  for (int side : {4, 3}) {
+    std::vector<std::pair<double, double>> p;
+    const double cx = side == 4 ? 110.3 : 310.2, cy = 150.17;
+    for (int k = 0; k < side; ++k) {
+      const double t = (side == 4 ? 75.0 : 17.0) * pi / 180 + k * 2 * pi / side;
+      p.push_back({cx + 90 * std::cos(t), cy + 90 * std::sin(t)});
+    }
+    shapes.push_back(p);
+  }
+  for (int row = 0; row < im.h; ++row)
+    for (int x = 0; x < im.w; ++x) {
+      const double px = x + 0.5, py = row + 0.5;
+      for (const auto& p : shapes) {
+        bool in = false;
+        for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+          if ((p[i].second > py) != (p[j].second > py) &&
+              px < (p[j].first - p[i].first) * (py - p[i].second) / (p[j].second - p[i].second) + p[i].first)
+            in = !in;
+        if (in) im.set(x, row);
+      }
+    }
+  write_file(dir / "shapes.tif", tiff_bytes(basic_tiff(im, 600)));
+  ScriptedUi ui;
+  Sheet s;
+  s.check_qk();
+  ui.fileAnswers.push_back(answer({dir / "shapes.tif"}));
+  press(s.page(), IDC_CONVERT);
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+  const TracedFont qk = read_traced_font(dir / "shapes.qk");
+  ASSERT_EQ(qk.status, 0);
+  ASSERT_EQ(qk.glyphs.size(), 1u);
+  const auto& g = qk.glyphs.begin()->second;
+  // Contours end where a kind 12 starts the next one.
+  std::vector<std::vector<short>> contours;
+  for (int i = 0; i < g.n(); ++i) {
+    if (g.k[i] == 12 || contours.empty()) contours.emplace_back();
+    contours.back().push_back(g.k[i]);
+  }
+  ASSERT_EQ(contours.size(), 2u);
+  std::vector<std::size_t> sizes;
+  for (const auto& c : contours) {
+    sizes.push_back(c.size());
+    EXPECT_EQ(c.front(), 12);
+    for (std::size_t i = 1; i < c.size(); ++i) EXPECT_EQ(c[i], 13);
+  }
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 5}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 // is not reentrant.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "brannoc.h"
 
@@ -33,7 +34,10 @@ constexpr int kMaxLines = 15000;
 constexpr int kLineIndexEntries = kMaxLines + 2;
 // Whether the element stage (lines, corners, curves) is part of this build. Without it
 // every contour is written as a polygon of corner points.
-constexpr bool kElementStageBuilt = false;
+constexpr bool kElementStageBuilt = true;
+// Whether the curve routines are part of this build. Without them a curve element gives
+// only its end point (a chord) and a closed contour that is one curve stays a polygon.
+constexpr bool kCurveRoutinesBuilt = false;
 }  // namespace tracer
 
 // ----------------------------------------------------------------------------------------
@@ -274,6 +278,54 @@ short eljoin(Element* a, Element* b, Element*& joined);
 // curve, then the strictly longer (the first on a full tie).
 short sel_elcorr(Element* a, Element* b, double dev_a, double dev_b, Element*& chosen,
                  double& deviation);
+
+// Element correction: end segments of a straight run between a corner and a line
+// handed to the line when they continue it; elements shorter than the corner size
+// joined to the neighbour they continue best (at most 20 joins a pass).
+short elcorg();
+short elcorr();
+
+// Element check: the final kind of every element and the kind and place of every
+// junction point (corner 13 at the intersection of two lines, tangent 15 on a line
+// where it runs smoothly into a curve, 14 for a single closed smooth contour).
+short elcheck();
+short elcheck1();
+short elcheck2();
+short elcheck3();
+short elcheck4();
+// Tangent at the end (mode 1) or start (mode 2) of a run: the end segment's line, or the
+// tangent of a parabola fitted over a window of samples halved until the fit is clean.
+// The direction code runs in the contour's direction; variance is the fit's.
+short tanfit(int first, int last, double arc, short mode, short& code, LineForm& line,
+             double& variance);
+// Tangent point on a line element: near its start (mode 1) or its end (mode 2), at most
+// a fifth of its length in.
+short tanpos(int first, int last, short mode, double turn, short code, const LineForm& line,
+             double& x, double& y);
+// Corner point of two elements from their lines, with E's end and N's start positions.
+short elecut(int e_first, int e_last, int n_first, int n_last, const LineForm& le,
+             const LineForm& ln, short ce, short cn, ContourPos& e_end, ContourPos& n_start,
+             double& x, double& y, double& angle);
+// Tangent point between a curve and a line: mode 1 the curve E runs into the line N,
+// mode 2 the line E runs into the curve N.
+short eletan(int e_first, int e_last, int n_first, int n_last, const LineForm& line, short code,
+             double turn, short mode, ContourPos& e_end, ContourPos& n_start, double& x, double& y);
+// The contour's QK points from the element chain into the point list.
+short eltoqk(double merge_distance);
+
+// The element chain as it stands (for checking the steps of calcqk).
+struct ElementDump {
+  short kind = 0;
+  int first = 0, last = 0;          // vertices covered
+  short end_kind = 0;
+  double end_x = 0, end_y = 0;
+  ContourPos start, end;
+};
+std::vector<ElementDump> element_chain_dump();
+// Called after each step of calcqk with the step's name ("elfind", "elcorg", "elcorr",
+// "elcheck", "elshift", "eltoqk"); null switches it off.
+using ElementStepHook = void (*)(const char* step, void* user);
+void set_element_step_hook(ElementStepHook hook, void* user);
 
 // Corner search: the first vertex from first up to (not including) end whose turn
 // reaches the corner angle and that ektest finds a corner; -1 when none.

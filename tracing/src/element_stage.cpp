@@ -266,9 +266,36 @@ short clvemem() {
 }
 
 // ----------------------------------------------------------------------------------------
+namespace {
+ElementStepHook step_hook = nullptr;
+void* step_hook_user = nullptr;
+}  // namespace
+
+void set_element_step_hook(ElementStepHook hook, void* user) {
+  step_hook = hook;
+  step_hook_user = user;
+}
+
+std::vector<ElementDump> element_chain_dump() {
+  std::vector<ElementDump> out;
+  auto& el = ts::el;
+  int guard = 0;
+  for (Element* e = el.head; e && guard < 1000000; e = e->next, ++guard) {
+    ElementDump d;
+    d.kind = e->kind;
+    d.first = e->previous ? e->previous->last + 1 : el.first;
+    d.last = e->last;
+    d.end_kind = e->end_kind;
+    d.end_x = e->end_x;
+    d.end_y = e->end_y;
+    d.start = e->start;
+    d.end = e->end;
+    out.push_back(d);
+  }
+  return out;
+}
+
 short calcqk(int& element_capacity, double merge_distance) {
-  (void)element_capacity;
-  (void)merge_distance;
   auto& el = ts::el;
   if (!el.elements) return report(1, "calcqk", kNoMemory);
   Element& first = el.elements[0];
@@ -277,12 +304,16 @@ short calcqk(int& element_capacity, double merge_distance) {
   first.arc = Elen(el.first, first.last);
   first.kind = 0;
   el.head = el.tail = &first;
-  // The element steps (find, correct, check, shift, convert) are not part of this build:
-  // the contour is written as the polygon of its vertices.
-  ins_coknot(12, el.vertices[0].x, el.vertices[0].y, ContourPos{0, 0}, 0);
-  for (int v = 1; v <= el.last; ++v)
-    ins_coknot(13, el.vertices[v].x, el.vertices[v].y, ContourPos{v, 0}, 0);
-  return 0;
+  auto step = [&](const char* name, short result) {
+    if (result == 0 && step_hook) step_hook(name, step_hook_user);
+    return result;
+  };
+  if (const short r = step("elfind", elfind(1, element_capacity))) return r;
+  if (const short r = step("elcorg", elcorg())) return r;
+  if (const short r = step("elcorr", elcorr())) return r;
+  if (const short r = step("elcheck", elcheck())) return r;
+  if (const short r = step("elshift", elshift())) return r;
+  return step("eltoqk", eltoqk(merge_distance));
 }
 
 short vetoqk(const TraceParams* params, double x_scale, double y_scale) {

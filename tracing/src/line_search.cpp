@@ -32,18 +32,30 @@ void LineTrialTable::clear() {
     }
 }
 
-double chord_distance(int first, int last, int p) {
-  const VertexRecord &s = vx(first - 1), &k = vx(last), &q = vx(p);
-  const double c = std::hypot(k.x - s.x, k.y - s.y);
-  if (c < 1e-7) return 0;
-  return (static_cast<double>(q.y - s.y) * (k.x - s.x) - static_cast<double>(q.x - s.x) * (k.y - s.y)) / c;
-}
+namespace {
+// The chord of a run, measured once for the distances of its vertices.
+struct Chord {
+  double sx, sy, kx, ky, c;
+  Chord(int first, int last) {
+    const VertexRecord &s = vx(first - 1), &k = vx(last);
+    sx = s.x;
+    sy = s.y;
+    kx = k.x - sx;
+    ky = k.y - sy;
+    c = std::hypot(kx, ky);
+  }
+  double distance(int p) const {
+    if (c < 1e-7) return 0;
+    const VertexRecord& q = vx(p);
+    return ((q.y - sy) * kx - (q.x - sx) * ky) / c;
+  }
+};
 
-double deviation_area(int first, int last) {
+double deviation_area(const Chord& chord, int first, int last) {
   double area = 0;
   double h1 = 0;  // the chord's start lies on the chord
   for (int i = first; i <= last; ++i) {
-    const double h2 = i == last ? 0.0 : chord_distance(first, last, i);
+    const double h2 = i == last ? 0.0 : chord.distance(i);
     const double l = seg(i);
     const double a1 = std::fabs(h1), a2 = std::fabs(h2);
     if ((h1 >= 0 && h2 >= 0) || (h1 <= 0 && h2 <= 0)) {
@@ -58,6 +70,11 @@ double deviation_area(int first, int last) {
   }
   return area;
 }
+}  // namespace
+
+double chord_distance(int first, int last, int p) { return Chord(first, last).distance(p); }
+
+double deviation_area(int first, int last) { return deviation_area(Chord(first, last), first, last); }
 
 short getest(int first, int last, double& area, double& chord, int& straight) {
   const double limit = tolerance() <= 4.0 ? 4.001 : tolerance();
@@ -68,16 +85,17 @@ short getest(int first, int last, double& area, double& chord, int& straight) {
     straight = 1;
     return 0;
   }
-  chord = chord_length(first, last);
+  const Chord c(first, last);
+  chord = c.c;
   if (chord < 1e-7) return 0;
   if (last - first >= 6) {
     const int k = last - first + 1;
     const int mid = std::min(last, first + k / 2 + 1);
-    if (std::fabs(chord_distance(first, last, mid)) > limit) return 0;
+    if (std::fabs(c.distance(mid)) > limit) return 0;
   }
   for (int v = first; v < last; ++v)
-    if (std::fabs(chord_distance(first, last, v)) > limit) return 0;
-  area = deviation_area(first, last);
+    if (std::fabs(c.distance(v)) > limit) return 0;
+  area = deviation_area(c, first, last);
   straight = 1;
   return 0;
 }
@@ -89,15 +107,16 @@ short getest2(int first, int last, int& straight) {
     straight = 1;
     return 0;
   }
-  if (chord_length(first, last) < 1e-7) return 0;
+  const Chord c(first, last);
+  if (c.c < 1e-7) return 0;
   if (last - first >= 6) {
     const int k = last - first + 1;
     const int mid = std::min(last, first + k / 2 + 1);
-    if (std::fabs(chord_distance(first, last, mid)) > limit) return 0;
+    if (std::fabs(c.distance(mid)) > limit) return 0;
   }
   double lo = 0, hi = 0;
   for (int v = first; v <= last; ++v) {
-    const double h = chord_distance(first, last, v);
+    const double h = c.distance(v);
     lo = std::min(lo, h);
     hi = std::max(hi, h);
   }

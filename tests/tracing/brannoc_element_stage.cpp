@@ -1,0 +1,309 @@
+// The element stage on traced bitmaps: rendered glyphs of real fonts and drawn shapes.
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "element_trace.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979;
+using Poly = std::vector<std::pair<double, double>>;
+
+struct Outline {
+  std::vector<Poly> contours;
+  bool curved = false;
+};
+
+// The glyph's bitmap (unhinted, monochrome) and its outline in the bitmap's pixels.
+bool render_glyph(const std::string& font, int dpi, unsigned char ch, int margin, sc_scans::Bitmap& b,
+                  Outline& o) {
+  FT_Library library;
+  if (FT_Init_FreeType(&library)) return false;
+  FT_Face face;
+  bool ok = false;
+  if (FT_New_Face(library, font.c_str(), 0, &face) == 0) {
+    FT_Set_Char_Size(face, 0, 72 * 64, static_cast<FT_UInt>(dpi), static_cast<FT_UInt>(dpi));
+    if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
+      const FT_Bitmap& fb = face->glyph->bitmap;
+      b = sc_scans::Bitmap(static_cast<int>(fb.width) + 2 * margin, static_cast<int>(fb.rows) + 2 * margin);
+      for (unsigned r = 0; r < fb.rows; ++r)
+        for (unsigned c = 0; c < fb.width; ++c)
+          if (fb.buffer[static_cast<long>(r) * fb.pitch + c / 8] & (0x80 >> (c % 8)))
+            b.set(static_cast<int>(c) + margin, static_cast<int>(fb.rows - 1 - r) + margin);
+      const double dx = -face->glyph->bitmap_left + margin;
+      const double dy = -face->glyph->bitmap_top + static_cast<double>(fb.rows) + margin;
+      FT_Load_Char(face, ch, FT_LOAD_NO_HINTING);
+      const FT_Outline& ol = face->glyph->outline;
+      int start = 0;
+      for (int c = 0; c < ol.n_contours; ++c) {
+        Poly p;
+        for (int i = start; i <= ol.contours[c]; ++i) {
+          if (!(ol.tags[i] & 1)) o.curved = true;
+          p.push_back({ol.points[i].x / 64.0 + dx, ol.points[i].y / 64.0 + dy});
+        }
+        start = ol.contours[c] + 1;
+        o.contours.push_back(p);
+      }
+      ok = true;
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return ok;
+}
+
+// Pixels whose centres lie inside the polygons (even-odd).
+sc_scans::Bitmap fill(const std::vector<Poly>& polys, int w, int h) {
+  sc_scans::Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      bool in = false;
+      for (const Poly& p : polys)
+        for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+          if ((p[i].second > py) != (p[j].second > py) &&
+              px < (p[j].first - p[i].first) * (py - p[i].second) / (p[j].second - p[i].second) + p[i].first)
+            in = !in;
+      if (in) b.set(x, y);
+    }
+  return b;
+}
+
+// The corners of a polygon: vertices where it turns by more than the angle.
+Poly corners(const Poly& p, double angle) {
+  Poly out;
+  const std::size_t n = p.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& a = p[(i + n - 1) % n];
+    const auto& v = p[i];
+    const auto& c = p[(i + 1) % n];
+    const double t = std::remainder(std::atan2(c.second - v.second, c.first - v.first) -
+                                        std::atan2(v.second - a.second, v.first - a.first),
+                                    2 * kPi);
+    if (std::fabs(t) > angle) out.push_back(v);
+  }
+  return out;
+}
+
+// Every vertex of the straight-sided source has exactly one corner point near it, and
+// the contour holds nothing else: the start point on a vertex, a corner point for every
+// vertex, the closing point. Near means within a pixel where the source turns above the
+// corner angle (a pixel and a half at a tip sharper than 60 degrees, where the lines
+// meet at a flat angle), within five pixels where two lines meet at a shallow bend.
+// On a noisy scan a flipped pixel on a staircase edge doubles a step, which may stop the
+// line there: up to `breaks` more corner points (of that line's two pieces) are allowed.
+void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& source, double angle,
+                         const std::string& what, int breaks = 0) {
+  ASSERT_EQ(traced.size(), source.size()) << what;
+  std::vector<bool> used(traced.size(), false);
+  for (const Poly& s : source) {
+    std::vector<std::pair<double, double>> vs;
+    std::vector<double> turns;
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& a = s[(i + n - 1) % n];
+      const auto& v = s[i];
+      const auto& c = s[(i + 1) % n];
+      const double t = std::remainder(std::atan2(c.second - v.second, c.first - v.first) -
+                                          std::atan2(v.second - a.second, v.first - a.first),
+                                      2 * kPi);
+      if (std::fabs(t) < 0.02) continue;
+      vs.push_back(v);
+      turns.push_back(std::fabs(t));
+    }
+    // The traced contour that starts nearest to a vertex of this one.
+    std::size_t best = 0;
+    double best_d = 1e18;
+    for (std::size_t t = 0; t < traced.size(); ++t) {
+      if (used[t] || traced[t].empty()) continue;
+      for (const auto& c : vs) {
+        const double d = std::hypot(traced[t][0].x - c.first, traced[t][0].y - c.second);
+        if (d < best_d) {
+          best_d = d;
+          best = t;
+        }
+      }
+    }
+    used[best] = true;
+    const auto& contour = traced[best];
+    if (breaks == 0) {
+      EXPECT_EQ(contour.size(), vs.size() + 1) << what << ": points of the contour";
+    } else {
+      EXPECT_GE(contour.size(), vs.size() + 1) << what << ": points of the contour";
+      EXPECT_LE(contour.size(), vs.size() + 1 + breaks) << what << ": points of the contour";
+    }
+    for (std::size_t k = 0; k < vs.size(); ++k) {
+      const double limit = turns[k] > 2 * kPi / 3 ? 1.5 : turns[k] > angle ? 1.0 : 5.0;
+      int near = 0;
+      for (std::size_t i = 1; i < contour.size(); ++i)
+        if (contour[i].kind == 13 && std::hypot(contour[i].x - vs[k].first, contour[i].y - vs[k].second) <= limit)
+          ++near;
+      EXPECT_EQ(near, 1) << what << ": vertex (" << vs[k].first << ", " << vs[k].second << ") turning "
+                         << turns[k] * 180 / kPi;
+    }
+    for (std::size_t i = 1; i < contour.size(); ++i) EXPECT_EQ(contour[i].kind, 13) << what << ": point " << i;
+    EXPECT_EQ(contour[0].kind, 12) << what;
+  }
+}
+
+// Scan noise: dust specks (below the dust limit) and edge pixels flipped, away from the
+// outline's vertices (a flipped pixel on a corner makes the corner itself ambiguous).
+void add_scan_noise(sc_scans::Bitmap& b, unsigned seed, const std::vector<Poly>& source) {
+  sc_scans::add_noise(b, seed, 12, 0);
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> xs(1, b.w - 2), ys(1, b.h - 2);
+  for (int placed = 0, tries = 0; placed < 30 && tries < 100000; ++tries) {
+    const int x = xs(rng), y = ys(rng);
+    const bool v = b.at(x, y);
+    if (b.at(x + 1, y) == v && b.at(x - 1, y) == v && b.at(x, y + 1) == v && b.at(x, y - 1) == v) continue;
+    bool near_vertex = false;
+    for (const Poly& p : source)
+      for (const auto& q : p) near_vertex = near_vertex || std::hypot(x + 0.5 - q.first, y + 0.5 - q.second) < 6;
+    if (near_vertex) continue;
+    b.set(x, y, !v);
+    ++placed;
+  }
+}
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+Poly regular(double cx, double cy, double r, int n, double turn_deg, double inner = 0) {
+  Poly p;
+  const int m = inner > 0 ? 2 * n : n;
+  for (int k = 0; k < m; ++k) {
+    const double t = turn_deg * kPi / 180 + k * 2 * kPi / m;
+    const double rr = inner > 0 && k % 2 ? inner : r;
+    p.push_back({cx + rr * std::cos(t), cy + rr * std::sin(t)});
+  }
+  return p;
+}
+
+// Straight-sided glyphs of two real fonts, rendered at 600 dpi, clean and with noise on
+// their edges: one line an edge, one corner point a vertex.
+TEST(ElementStage, StraightSidedGlyphsGetACornerPointAtEveryVertex) {
+  struct Case {
+    const char* font;
+    const char* glyphs;
+  };
+  const Case cases[] = {{kDejaVu, "EFHILNTZ14"}, {kLiberation, "EFHILTZ1"}};
+  for (const Case& c : cases)
+    for (char ch : std::string(c.glyphs))
+      for (int noisy = 0; noisy < 2; ++noisy) {
+        sc_scans::Bitmap b;
+        Outline o;
+        ASSERT_TRUE(render_glyph(c.font, 600, static_cast<unsigned char>(ch), 6, b, o));
+        ASSERT_FALSE(o.curved) << ch;
+        if (noisy) add_scan_noise(b, 17u + static_cast<unsigned>(ch), o.contours);
+        TracedOutline out;
+        ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0);
+        expect_corners_only(out, o.contours, kPi / 4,
+                            std::string(c.font) + " " + ch + (noisy ? " noisy" : " clean"), noisy ? 2 : 0);
+      }
+}
+
+// Drawn shapes at scan size: rectangles, triangles, stars and squares turned by 5 and 30
+// degrees.
+TEST(ElementStage, DrawnStraightShapesGetACornerPointAtEveryVertex) {
+  struct Case {
+    const char* name;
+    Poly shape;
+  };
+  const Case cases[] = {
+      {"rectangle", {{20.3, 30.2}, {260.3, 30.2}, {260.3, 150.2}, {20.3, 150.2}}},
+      {"triangle", regular(150.3, 150.2, 120, 3, 90)},
+      {"turned triangle", regular(150.3, 150.2, 120, 3, 17)},
+      {"star", regular(150.3, 150.2, 130, 5, 90, 60)},
+      {"square turned 5", regular(150.31, 150.17, 110, 4, 50)},
+      {"square turned 30", regular(150.31, 150.17, 110, 4, 75)},
+  };
+  for (const Case& c : cases) {
+    for (int noisy = 0; noisy < 2; ++noisy) {
+      auto b = fill({c.shape}, 300, 300);
+      if (noisy) add_scan_noise(b, 5, {c.shape});
+      TracedOutline out;
+      ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0) << c.name;
+      expect_corners_only(out, {c.shape}, kPi / 4, std::string(c.name) + (noisy ? " noisy" : ""));
+    }
+  }
+}
+
+// Where a stem runs smoothly into a bowl or a hook the junction is a tangent point on
+// the stem's line, at most a fifth of the line's length from the curve.
+TEST(ElementStage, TangentPointsLieOnTheLineNearTheCurve) {
+  for (char ch : std::string("DPUJ")) {
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(library, kDejaVu, 0, &face), 0);
+    FT_Set_Char_Size(face, 0, 72 * 64, 600, 600);
+    ASSERT_EQ(FT_Load_Char(face, static_cast<unsigned char>(ch), FT_LOAD_NO_HINTING), 0);
+    // The straight segments of the source (two on-curve points in a row) with whether
+    // each end meets a curve.
+    struct Segment {
+      double ax, ay, bx, by;
+      bool a_curve, b_curve;
+    };
+    std::vector<Segment> segments;
+    sc_scans::Bitmap b;
+    Outline o;
+    ASSERT_TRUE(render_glyph(kDejaVu, 600, static_cast<unsigned char>(ch), 6, b, o));
+    const FT_Outline& ol = face->glyph->outline;
+    int start = 0, p = 0;
+    for (int c = 0; c < ol.n_contours; ++c) {
+      const int n = ol.contours[c] - start + 1;
+      for (int i = 0; i < n; ++i) {
+        const int i0 = start + i, i1 = start + (i + 1) % n;
+        const int ib = start + (i + n - 1) % n, ia = start + (i + 2) % n;
+        if ((ol.tags[i0] & 1) && (ol.tags[i1] & 1))
+          segments.push_back({o.contours[c][i].first, o.contours[c][i].second,
+                              o.contours[c][(i + 1) % n].first, o.contours[c][(i + 1) % n].second,
+                              !(ol.tags[ib] & 1), !(ol.tags[ia] & 1)});
+      }
+      start = ol.contours[c] + 1;
+      p += n;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    TracedOutline out;
+    ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0);
+    int tangents = 0;
+    for (const auto& contour : out)
+      for (const auto& q : contour) {
+        if (q.kind != 15) continue;
+        ++tangents;
+        // The straight segment it lies on.
+        double best = 1e18;
+        const Segment* on = nullptr;
+        for (const auto& s : segments) {
+          const double dx = s.bx - s.ax, dy = s.by - s.ay, l2 = dx * dx + dy * dy;
+          double t = ((q.x - s.ax) * dx + (q.y - s.ay) * dy) / l2;
+          t = std::fmin(1, std::fmax(0, t));
+          const double d = std::hypot(s.ax + t * dx - q.x, s.ay + t * dy - q.y);
+          if (d < best) {
+            best = d;
+            on = &s;
+          }
+        }
+        ASSERT_NE(on, nullptr);
+        // On the line (it may run on a little into the curve that leaves it smoothly).
+        const double dx = on->bx - on->ax, dy = on->by - on->ay;
+        const double across = std::fabs((q.x - on->ax) * dy - (q.y - on->ay) * dx) / std::hypot(dx, dy);
+        EXPECT_LE(across, 1.0) << ch << ": tangent point (" << q.x << ", " << q.y << ") off the line";
+        const double length = std::hypot(on->bx - on->ax, on->by - on->ay);
+        double from_curve = 1e18;
+        if (on->a_curve) from_curve = std::hypot(q.x - on->ax, q.y - on->ay);
+        if (on->b_curve) from_curve = std::fmin(from_curve, std::hypot(q.x - on->bx, q.y - on->by));
+        EXPECT_LE(from_curve, length / 5 + 1.0) << ch << ": tangent point (" << q.x << ", " << q.y << ")";
+      }
+    EXPECT_GE(tangents, 2) << ch;
+  }
+}
+}  // namespace
