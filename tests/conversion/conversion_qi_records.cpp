@@ -432,3 +432,74 @@ TEST(QIContourOrder, MoreThanTenThousandPointsAreLeftAsTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+
+class QIAnalysisFrame : public EngineTest {};
+
+TEST_F(QIAnalysisFrame, PixelSizesGuideLinesAndZones) {
+  std::vector<std::int16_t> header(72, 0);
+  header[59] = 10500, header[61] = 7200, header[62] = 3000;
+  EngineParameterView view{&state->params, header.data(), 15000};
+  AnalysisParameters a;
+  ASSERT_EQ(init_analysis_parameters(a, view), 0);
+  EXPECT_DOUBLE_EQ(a.PixelSizeX, 15);
+  EXPECT_DOUBLE_EQ(a.PixelSizeY, 15);
+  EXPECT_DOUBLE_EQ(a.YBorder, 3300);
+  state->params.run_function = 26;
+  ASSERT_EQ(init_analysis_parameters(a, view), 0);
+  EXPECT_DOUBLE_EQ(a.PixelSizeX, 1);
+  EXPECT_EQ(a.TargetEmY, 15000);
+  state->params.run_function = 24;
+  ASSERT_EQ(init_analysis_parameters(a, view), 0);
+  // bsl: a value that rounds to the baseline only flags it; two equal values both add a line.
+  state->params.lower_serif_lines.values = {700.0f, 21000.0f, 21000.0f};
+  state->params.lower_serif_lines.count = 3;
+  ASSERT_EQ(init_character_workspace(a, view), 0);
+  ASSERT_EQ(a.guide_count, 6);
+  EXPECT_EQ(a.guide_flags[0], 2);
+  EXPECT_DOUBLE_EQ(a.guides[3].first, -3000);
+  EXPECT_DOUBLE_EQ(a.guides[4].second, 210);
+  EXPECT_DOUBLE_EQ(a.guides[5].second, 210);
+  EXPECT_EQ(a.guide_flags[1], 1);
+  PairList zones;
+  ASSERT_EQ(fill_zone_list(zones, a), 0);
+  ASSERT_EQ(zones.count, 5);  // the second 210 is already there
+  const int want[5] = {10500, 7200, 0, -3000, 210};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(zones.first[k], want[k]) << k;
+  // With fhl cap height, x-height and descender are guide lines without flags.
+  state->params.fhl = 1;
+  ASSERT_EQ(init_character_workspace(a, view), 0);
+  EXPECT_EQ(a.guide_flags[1], 0);
+  EXPECT_EQ(a.guide_flags[2], 0);
+  EXPECT_EQ(a.guide_flags[3], 0);
+}
+
+TEST(QIAnalysisOutline, TangentPointRule) {
+  // One contour: start, curve, tangent, curve, corner, tangent, corner, tangent, curve, close.
+  QKCharacterBuffers c;
+  c.Fit(20);
+  const short kinds[] = {12, 14, 15, 14, 13, 15, 13, 15, 14, 12};
+  const int n = 10;
+  for (int i = 0; i < n; ++i) c.kinds[i] = kinds[i], c.x[i] = static_cast<float>(i * 10), c.y[i] = 0.4f * i;
+  c.area[1] = 8;
+  c.area[2 + 5] = n;
+  c.header[2] = 3, c.header[3] = 65, c.header[7] = n, c.header[16] = 1;
+  AnalysisOutline o;
+  ASSERT_EQ(build_character_outline(o, c), 0);
+  resolve_tangent_points(o);
+  EXPECT_EQ(o.info[2], kInfoCurve);   // between two curve points
+  EXPECT_EQ(o.info[5], kInfoCorner);  // between two corners
+  EXPECT_EQ(o.info[7], kInfoTangent); // between a corner and a curve point
+  // A contour of three points keeps its tangent points; a bad kind is refused.
+  QKCharacterBuffers s = c;
+  s.area[2 + 5] = 3, s.header[7] = 3;
+  s.kinds[1] = 15;
+  ASSERT_EQ(build_character_outline(o, s), 0);
+  resolve_tangent_points(o);
+  EXPECT_EQ(o.info[1], kInfoTangent);
+  s.kinds[2] = 16;
+  EXPECT_EQ(build_character_outline(o, s), 1012);
+}
+
+}  // namespace

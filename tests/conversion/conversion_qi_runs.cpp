@@ -347,3 +347,55 @@ TEST_F(QIRuns, StemWidthsFromTheStemThickness) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QIRuns, QITargetIsSavedAfterAFailureInTheGroupLoop) {
+  MakeQK(3);
+  dir.Write("groups.da", "typ ,all.bf,\nrun\ntyp ,more.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");
+  dir.Write("more.bf", "chi\ncha\nend\n");
+  dir.Write("all.pa", "l\nhvx\nend\n");
+  dir.Write("more.pa", "l\nhvx\n");  // ends without "end": the call fails in the second group
+  EXPECT_EQ(Qi1("arc 9999,9999,9999\ntyp zvxfont.qk,groups.da,zvxfont.qi\nchs 1,2\nppa 24\nrun\nend\n"), 0);
+  EXPECT_EQ(qi_numbers(dir / "zvxfont.qi"), (std::vector<long>{65, 66, 67}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QIRuns, ACharacterOfMoreThanTenThousandPointsIsStoredAndTheGroupGoesOn) {
+  // Character 65: 10001 points out to 40000 units (stored with scale 2); 66 a small one.
+  qitest::Glyph big;
+  const int n = 10000;
+  for (int i = 0; i < n; ++i) {
+    const double a = 6.283185307179586 * i / n;
+    big.Add(i == 0 ? 12 : 13, static_cast<float>(std::lround(20000 + 19000 * std::cos(a))),
+            static_cast<float>(std::lround(20000 + 19000 * std::sin(a))));
+  }
+  big.Add(13, big.x[0], big.y[0]);
+  big.area.assign(64, 0);
+  big.Finish(41000, 1000);
+  KorrinFileAccessParam p;
+  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", (dir / "zvxfont.qk").c_str());
+  p.m_nCommandCode = 1;
+  p.m_nUnit = 32;
+  p.AllocIOBuffer();
+  QKFontHeader h{};
+  Lodrix_OpenFont(&p, &h);
+  ASSERT_EQ(p.m_nStatus, 0);
+  for (int number : {65, 66}) {
+    QKCharData c;
+    velmora_fonts::Fill(c, number == 65 ? big : qitest::NumberedGlyph(number));
+    std::memcpy(p.m_szCommand, "write", 5);
+    Lodrix_SaveCharKXY(&p, number, &c);
+  }
+  Lodrix_SaveFont(&p);
+  Lodrix_CloseFont(&p);
+  dir.Write("all.pa", "l\nhvx\nend\n");
+  EXPECT_EQ(Qi1(Block(24) + "end\n"), 0);
+  EXPECT_FALSE(ProtocolExists()) << Protocol();
+  EXPECT_EQ(qi_numbers(dir / "zvxfont.qi"), (std::vector<long>{65, 66}));
+}
+
+}  // namespace
