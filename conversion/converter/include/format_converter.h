@@ -52,6 +52,13 @@ class CZVXFormatConverter {
   void EvalChaLayout(CString& chaPath, CString& encodingKey, int bExport, int type);
   CString EvalExportPath(CString fontPath, CString outputDirectory, int kind);
 
+  // Own-format font conversions (source path, target body size, output path): the status
+  // of the QK/BE font converter, 0 on success.
+  int ConvertQKtoBE(CString source, int bodySize, CString output);
+  int ConvertBEtoQK(CString source, int bodySize, CString output);
+  int ConvertBEtoBE(CString source, int bodySize, CString output);
+  int ConvertQKtoQK(CString source, int bodySize, CString output);
+
   const CString& ProgramFolder() const { return m_strExePath; }
   const CString& ScratchFile() const { return m_strTmpFile; }
   const CString& TempDirectory() const { return m_strTmpDir; }

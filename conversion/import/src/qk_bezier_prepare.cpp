@@ -1,0 +1,409 @@
+// QK outlines made ready for the Bezier fit: close neighbours merged, contour headers
+// rebuilt, sharp turns split and extreme points placed on every curve run.
+#include <cmath>
+#include <cstdint>
+#include <algorithm>
+#include <vector>
+
+#include "char_geometry.h"
+#include "foot_point.h"
+#include "glyph_header.h"
+#include "outline_toolbox.h"
+#include "qk_bezier_internal.h"
+#include "qk_to_bezier.h"
+#include "section_geometry.h"
+
+using namespace qk_bezier;
+
+namespace panelry {
+
+void merge_close_points_(int& n, short* kinds, float* x, float* y, const float& limit) {
+  const double d2 = static_cast<double>(limit) * limit;
+  int contour_start = 1;
+  int i = 1;
+  while (i < n) {
+    if (kinds[i - 1] == kStart) contour_start = i;
+    const int j = i + 1;
+    const double dx = static_cast<double>(x[j - 1]) - x[i - 1];
+    const double dy = static_cast<double>(y[j - 1]) - y[i - 1];
+    const double dd = dx * dx + dy * dy;
+    const short ki = kinds[i - 1], kj = kinds[j - 1];
+    bool merge = false;
+    if (dd <= d2) {
+      if (ki == kj && dd < d2)
+        merge = true;
+      else if (ki + kj >= 26 && kj != kStart)
+        merge = true;
+    }
+    if (!merge) {
+      ++i;
+      continue;
+    }
+    short kind = ki;
+    if (kj == kCorner)
+      kind = kCorner;
+    else if (ki + kj == 30)
+      kind = kCurve;
+    else if (ki + kj == 29)
+      kind = kTangent;
+    if (ki == kStart) kind = kStart;  // a start point stays the start of its contour
+    float mx, my;
+    if (ki == kStart && kj == kStart) {
+      mx = x[j - 1];
+      my = y[j - 1];
+    } else {
+      mx = static_cast<float>((static_cast<double>(x[i - 1]) + x[j - 1]) / 2);
+      my = static_cast<float>((static_cast<double>(y[i - 1]) + y[j - 1]) / 2);
+    }
+    const bool j_closes = j == n || kinds[j] == kStart;
+    kinds[i - 1] = kind;
+    x[i - 1] = mx;
+    y[i - 1] = my;
+    if (ki == kStart && !j_closes) {
+      // the closing point of the contour follows its start
+      int close = j + 1;
+      while (close < n && kinds[close] != kStart) ++close;
+      if (close <= n) {
+        x[close - 1] = mx;
+        y[close - 1] = my;
+      }
+    }
+    if (j_closes && i > contour_start) {
+      x[contour_start - 1] = mx;
+      y[contour_start - 1] = my;
+    }
+    for (int k = j; k < n; ++k) {
+      kinds[k - 1] = kinds[k];
+      x[k - 1] = x[k];
+      y[k - 1] = y[k];
+    }
+    --n;
+  }
+}
+
+}  // namespace panelry
+
+void rebuild_contour_headers_(const short* kinds, const int& n, std::int16_t* area,
+                              const int& area_capacity, int& status) {
+  status = 0;
+  if (area_capacity < 2) {
+    status = 17;
+    return;
+  }
+  if (n <= 0) {
+    char_geometry::put_pair(area, 2);
+    return;
+  }
+  if (kinds[0] != kStart) {
+    status = 19;
+    return;
+  }
+  long contours = 0;
+  for (int i = 0; i < n; ++i) contours += kinds[i] == kStart;
+  if (2 + 6 * contours > area_capacity) {
+    status = 17;
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    // a contour longer than a count word holds cannot be described
+    if (kinds[i] != kStart) continue;
+    int e = i + 1;
+    while (e < n && kinds[e] != kStart) ++e;
+    if (e - i > 32767) {
+      status = 17;
+      return;
+    }
+  }
+  build_contour_headers_(kinds, n, area);
+}
+
+namespace qk_bezier {
+
+void contour_tangents(const int& first, const int& last, const short* kinds, const float* x,
+                      const float* y, Work& w) {
+  curve_tangents_(first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
+}
+
+void settle_start(const int& first, const int& last, short* kinds, float* x, float* y) {
+  move_start_point_(first, last, kinds, x, y);
+  if (last - first < 2 || kinds[last - 1] != kCurve) return;
+  if (x[last - 1] != x[first - 1] || y[last - 1] != y[first - 1]) return;
+  // A curve run through the start: start at the run's end instead, so that no run of
+  // the contour passes through its start point.
+  for (int k = first + 1; k <= last - 1; ++k)
+    if (kinds[k - 1] != kCurve) {
+      rotate_contour_start_(first, last, k, kinds, x, y);
+      return;
+    }
+}
+
+void curve_at(int i, int first, int last, double f, const short* kinds, const float* x,
+              const float* y, const Work& w, double& px, double& py, double& tx, double& ty) {
+  float qx = 0, qy = 0, dy = 0, dx = 1;
+  point_tangent_directions_(i, first, last, static_cast<float>(f), kinds, x, y, w.tx, w.ty, w.g,
+                            w.cx, w.cy, w.cl, qx, qy, dy, dx);
+  px = qx;
+  py = qy;
+  tx = dx;
+  ty = dy;
+}
+
+}  // namespace qk_bezier
+
+void find_extreme_point_(const int& i, const int& first, const int& last, const short* kinds,
+                         const float* x, const float* y, float* tx, float* ty, float* g,
+                         float* cx, float* cy, float* cl, const int& component, float& px,
+                         float& py, int& found) {
+  found = 0;
+  const Work w{tx, ty, g, cx, cy, cl};
+  auto comp = [&](double f) {
+    double qx, qy, vx, vy;
+    curve_at(i, first, last, f, kinds, x, y, w, qx, qy, vx, vy);
+    return component == 1 ? vx : vy;
+  };
+  double lo = 0, hi = 1;
+  double flo = comp(lo);
+  const double fhi = comp(hi);
+  if (!(flo * fhi < 0)) return;
+  for (int k = 0; k < 50; ++k) {
+    const double mid = (lo + hi) / 2;
+    const double fm = comp(mid);
+    if ((fm < 0) == (flo < 0)) {
+      lo = mid;
+      flo = fm;
+    } else {
+      hi = mid;
+    }
+  }
+  double qx, qy, vx, vy;
+  curve_at(i, first, last, (lo + hi) / 2, kinds, x, y, w, qx, qy, vx, vy);
+  if (!std::isfinite(qx) || !std::isfinite(qy)) return;
+  px = static_cast<float>(qx);
+  py = static_cast<float>(qy);
+  found = 1;
+}
+
+namespace {
+// How far the outline may move when a sharp turn is split.
+constexpr double kSplitDrift = 10.0;
+// How far the outline may move when an extreme point is placed.
+constexpr double kExtremeDrift = 10.0;
+
+// Points along the curve of segments a -> a + 1 .. b - 1 -> b (pairs x, y).
+void curve_samples(int a, int b, int first, int last, const short* kinds, const float* x,
+                   const float* y, const Work& w, int per, std::vector<double>& out) {
+  for (int i = a; i < b; ++i)
+    for (int s = 0; s < per; ++s) {
+      double px, py, vx, vy;
+      curve_at(i, first, last, static_cast<double>(s) / per, kinds, x, y, w, px, py, vx, vy);
+      out.push_back(px);
+      out.push_back(py);
+    }
+  out.push_back(x[b - 1]);
+  out.push_back(y[b - 1]);
+}
+
+// The largest distance of a point of `from` to the polyline `to`.
+double largest_distance(const std::vector<double>& from, const std::vector<double>& to) {
+  double worst = 0;
+  for (size_t i = 0; i + 1 < from.size(); i += 2) {
+    double best = 1e300;
+    for (size_t k = 0; k + 3 < to.size(); k += 2) {
+      const double ax = to[k], ay = to[k + 1], bx = to[k + 2], by = to[k + 3];
+      const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+      double t = l2 > 0 ? ((from[i] - ax) * dx + (from[i + 1] - ay) * dy) / l2 : 0;
+      t = t < 0 ? 0 : t > 1 ? 1 : t;
+      best = std::min(best, std::hypot(from[i] - ax - t * dx, from[i + 1] - ay - t * dy));
+    }
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+}  // namespace
+
+void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
+                        const int& capacity, short* kinds, float* x, float* y, float* tx,
+                        float* ty, float* g, float* cx, float* cy, float* cl,
+                        std::int16_t* area, const int& area_capacity, int& inserted) {
+  inserted = 0;
+  Work w{tx, ty, g, cx, cy, cl};
+  int budget = 4 * (last - first) + 64;
+  int j = first;
+  while (j < last && budget > 0) {
+    if (!segment_curved(j, first, last, kinds)) {
+      ++j;
+      continue;
+    }
+    const Vec t0 = departure(j, tx, ty);
+    const Vec t1 = arrival(j + 1, kinds, tx, ty, g);
+    const double turn = std::fabs(std::atan2(t0.x * t1.y - t0.y * t1.x, t0.x * t1.x + t0.y * t1.y));
+    const double chord = std::hypot(static_cast<double>(x[j]) - x[j - 1],
+                                    static_cast<double>(y[j]) - y[j - 1]);
+    if (!(turn > 0.71) || chord < 4.0 || n + 1 >= capacity) {
+      ++j;
+      continue;
+    }
+    float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+    int status = 0;
+    tangent_pair_intersection_(x[j - 1], y[j - 1], t0.x, t0.y, x[j], y[j], t1.x, t1.y, jx, jy,
+                               r1, c1x, c1y, r2, c2x, c2y, status);
+    if (status != 0 || !std::isfinite(jx) || !std::isfinite(jy)) {
+      ++j;
+      continue;
+    }
+    const short curve = kCurve;
+    int st = 0;
+    const int from = j - 3 > first ? j - 3 : first, to = j + 3 < last ? j + 3 : last - 1;
+    std::vector<double> before;
+    curve_samples(from, to + 1, first, last, kinds, x, y, w, 8, before);
+    insert_point_slots_(j, 1, n, capacity, &jx, &jy, &curve, x, y, kinds, st);
+    if (st != 0) break;
+    ++last;
+    contour_tangents(first, last, kinds, x, y, w);
+    --budget;
+    // The new point lies on the curve, but the curve through it must stay where it was:
+    // a split that moves the outline is taken back.
+    std::vector<double> after;
+    curve_samples(from, to + 2, first, last, kinds, x, y, w, 16, after);
+    if (largest_distance(before, after) > kSplitDrift) {
+      for (int k = j + 1; k < n; ++k) {
+        kinds[k - 1] = kinds[k];
+        x[k - 1] = x[k];
+        y[k - 1] = y[k];
+      }
+      --n;
+      --last;
+      contour_tangents(first, last, kinds, x, y, w);
+      ++j;
+      continue;
+    }
+    ++inserted;
+    int hs = 0;
+    rebuild_contour_headers_(kinds, n, area, area_capacity, hs);
+    (void)contour;
+    // the segment j -> j + 1 is looked at again: half of the turn is left in it
+  }
+}
+
+void insert_extreme_points_(const int& contour, const int& first, int& last, int& n,
+                            const int& capacity, short* kinds, float* x, float* y, float* tx,
+                            float* ty, float* g, float* cx, float* cy, float* cl,
+                            std::int16_t* area, const float& margin) {
+  Work w{tx, ty, g, cx, cy, cl};
+  int f = first;
+  for (int pass = 1; pass <= 10; ++pass) {
+    for (int component = 1; component <= 2; ++component) {
+      int j = f;
+      while (j < last) {
+        if (!segment_curved(j, f, last, kinds)) {
+          ++j;
+          continue;
+        }
+        const Vec t0 = departure(j, tx, ty);
+        const Vec t1 = arrival(j + 1, kinds, tx, ty, g);
+        const double c0 = component == 1 ? t0.x : t0.y;
+        const double c1 = component == 1 ? t1.x : t1.y;
+        if (!(c0 * c1 < 0) || std::fabs(c0) < 1e-6 || std::fabs(c1) < 1e-6) {
+          ++j;
+          continue;
+        }
+        float px = 0, py = 0;
+        int found = 0;
+        find_extreme_point_(j, f, last, kinds, x, y, tx, ty, g, cx, cy, cl, component, px, py, found);
+        if (!found) {
+          ++j;
+          continue;
+        }
+        const int n_before = n, last_before = last;
+        const int from = j - 3 > f ? j - 3 : f, to = j + 3 < last ? j + 3 : last - 1;
+        std::vector<double> before;
+        curve_samples(from, to + 1, f, last, kinds, x, y, w, 8, before);
+        const std::vector<short> keep_k(kinds + f - 1, kinds + n);
+        const std::vector<float> keep_x(x + f - 1, x + n), keep_y(y + f - 1, y + n);
+        // The extreme goes onto a neighbouring curve point within the margin, else in as
+        // a point of its own; a placement that moves the outline is taken back.
+        for (float m : {margin, 0.0f}) {
+          float qx = px, qy = py;
+          int insertions = 0, cf = f, cl_ = last;
+          perpendicular_foot_percent_(kinds, x, y, qx, qy, j, capacity, n, area, 0, insertions,
+                                      contour, cf, cl_, m, 0, 0);
+          last = last_before + (n - n_before);
+          bool changed = n != n_before;
+          for (int i = f; i <= last_before && !changed; ++i)
+            changed = x[i - 1] != keep_x[i - f] || y[i - 1] != keep_y[i - f];
+          if (!changed) break;
+          contour_tangents(f, last, kinds, x, y, w);
+          std::vector<double> after;
+          curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
+          if (largest_distance(before, after) <= kExtremeDrift) break;
+          std::copy(keep_k.begin(), keep_k.end(), kinds + f - 1);
+          std::copy(keep_x.begin(), keep_x.end(), x + f - 1);
+          std::copy(keep_y.begin(), keep_y.end(), y + f - 1);
+          n = n_before;
+          last = last_before;
+          build_contour_headers_(kinds, n, area);
+          contour_tangents(f, last, kinds, x, y, w);
+        }
+        j += n != n_before ? 2 : 1;
+      }
+    }
+    // another pass while the run turns back in x or y at a point whose tangent is not yet
+    // along an axis
+    bool again = false;
+    for (int k = f + 1; k <= last - 1 && !again; ++k) {
+      if (kinds[k - 1] != kCurve) continue;
+      const double dx0 = static_cast<double>(x[k - 1]) - x[k - 2], dx1 = static_cast<double>(x[k]) - x[k - 1];
+      const double dy0 = static_cast<double>(y[k - 1]) - y[k - 2], dy1 = static_cast<double>(y[k]) - y[k - 1];
+      const double ax = std::fabs(tx[k - 1]), ay = std::fabs(ty[k - 1]);
+      auto open = [](double v) { return v > 0.0447 && v < 0.999; };
+      if ((dx0 * dx1 < 0 || dy0 * dy1 < 0) && (open(ax) || open(ay))) again = true;
+    }
+    if (!again) break;
+  }
+}
+
+void prepare_curve_runs_(float* x, float* y, short* kinds, float* w1, float* w2, float* w3,
+                         float* w4, float* w5, float* w6, float* header, std::int16_t* area,
+                         const int& capacity, const int& /*mode*/, int& n, const float& margin,
+                         const int& area_capacity) {
+  Work w{w1, w2, w3, w4, w5, w6};
+  int status = 0;
+  rebuild_contour_headers_(kinds, n, area, area_capacity, status);
+  if (status != 0) return;
+  const int contours = (char_geometry::get_pair(area) - 2) / 6;
+  for (int c = 1; c <= contours; ++c) {
+    int sense, level, first, last, st;
+    qk4poi_(area, c, sense, level, first, last, st);
+    if (st != 0 || first < 1 || last > n || last - first < 2) continue;
+    settle_start(first, last, kinds, x, y);
+    contour_tangents(first, last, kinds, x, y, w);
+    int inserted = 0;
+    split_sharp_turns_(c, first, last, n, capacity, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy,
+                       w.cl, area, area_capacity, inserted);
+    insert_extreme_points_(c, first, last, n, capacity, kinds, x, y, w.tx, w.ty, w.g, w.cx,
+                           w.cy, w.cl, area, margin);
+    rebuild_contour_headers_(kinds, n, area, area_capacity, status);
+    if (status != 0) return;
+  }
+  for (int c = 1; c <= contours; ++c) {
+    int sense, level, first, last, st;
+    qk4poi_(area, c, sense, level, first, last, st);
+    if (st == 0 && first >= 1 && last <= n) move_start_point_(first, last, kinds, x, y);
+  }
+  // Bearings follow the new extents; x starts at 0.
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  coord_extent_(kinds, x, n, xmin, xmax);
+  coord_extent_(kinds, y, n, ymin, ymax);
+  if (n > 0) {
+    header[9] += xmin - header[12];
+    header[11] += header[13] - xmax;
+    header[10] = xmax - xmin;
+    header[8] = header[9] + header[10] + header[11];
+    for (int i = 0; i < n; ++i) x[i] -= xmin;
+    header[12] = 0;
+    header[13] = xmax - xmin;
+    header[14] = ymin;
+    header[15] = ymax;
+  }
+  header[7] = static_cast<float>(n);
+}
