@@ -14,35 +14,11 @@
 #include "tgf_inside.h"
 #include "tgf_numerics.h"
 #include "tgf_state.h"
+#include "tgf_python_run.h"
 #include "tgf_test_util.h"
 
 namespace {
 
-class Python_Run {
-public:
-    Python_Run() {
-        char pattern[] = KORRIN_BINARY_DIR "/tgf_python_XXXXXX";
-        if (mkdtemp(pattern) != nullptr) dir_ = pattern;
-    }
-    ~Python_Run() {
-        if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
-    // Runs the script on the input text; the output lines, or none when it failed.
-    std::vector<std::string> Run(const char* script, const std::string& input) {
-        std::ofstream(dir_ + "/in.txt") << input;
-        const char* py = std::getenv("KORRIN_PYTHON");
-        std::string command = std::string(py ? py : "/usr/bin/python3") + " '" + KORRIN_SOURCE_DIR +
-                              "/tests/epsimport/" + script + "' '" + dir_ + "/in.txt' '" + dir_ + "/out.txt'";
-        std::vector<std::string> lines;
-        if (std::system(command.c_str()) != 0) return lines;
-        std::ifstream in(dir_ + "/out.txt");
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-private:
-    std::string dir_;
-};
 
 // A simple star-shaped polygon around (cx, cy), its last point repeating its first.
 Tgf_Points star(std::mt19937& random, float cx, float cy, float r, int n) {
