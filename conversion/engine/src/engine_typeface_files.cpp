@@ -331,6 +331,56 @@ void order_if_scaled(long number) {
 
 }  // namespace
 
+namespace {
+
+// The request loop of a character read: the next number asked for (or the next
+// character) is read and the character selection decides; a missing character asked
+// for by number reads on. `read` reads one character, `taken` prepares a character
+// before it is handed out, `failed` reports a read that failed.
+template <class Read, class Taken, class Failed>
+void read_requested_character(bool qi, const TypefaceSlot& s, long& number, int& mode, Read read, Taken taken,
+                              Failed failed) {
+  EngineTypefaceFiles& t = engine_files();
+  const char next = qi ? 'n' : 'N';
+  for (;;) {
+    const char* command = nullptr;
+    long n = 0;
+    if (!next_request(qi, n, command)) {
+      mode = -1;
+      return;
+    }
+    const int st = read(command, n);
+    if (st == 18 && command[0] == next) {
+      mode = -1;
+      return;
+    }
+    if (st == 0) {
+      if (command[0] == next) t.current_number = n;
+      int verdict = 0;
+      select_character_(n, verdict);
+      if (verdict == 2) {
+        mode = -1;
+        return;
+      }
+      if (verdict == 1) {
+        if (command[0] == next) t.current_number = n;
+        continue;
+      }
+      taken(n);
+      number = n;
+      character_line(s, n);
+      mode = 0;
+      return;
+    }
+    failed(st, n);
+    if (st == 18) continue;
+    mode = -1;
+    return;
+  }
+}
+
+}  // namespace
+
 void read_qi_character_(long& number, int& mode) {
   EngineTypefaceFiles& t = engine_files();
   const TypefaceSlot& s = slot(1);
@@ -339,43 +389,15 @@ void read_qi_character_(long& number, int& mode) {
     mode = st == 0 ? 0 : -1;
     return;
   }
-  for (;;) {
-    const char* command = nullptr;
-    long n = 0;
-    if (!next_request(true, n, command)) {
-      mode = -1;
-      return;
-    }
-    const int st = switch_qi(command, t.source_qi, n);
-    if (st == 18 && command[0] == 'n') {
-      mode = -1;
-      return;
-    }
-    if (st == 0) {
-      if (command[0] == 'n') t.current_number = n;
-      int verdict = 0;
-      select_character_(n, verdict);
-      if (verdict == 2) {
-        mode = -1;
-        return;
-      }
-      if (verdict == 1) {
-        if (command[0] == 'n') t.current_number = n;
-        continue;
-      }
-      number = n;
-      character_line(s, n);
-      mode = 0;
-      return;
-    }
-    int status = st;
-    std::string text;
-    character_status_text_(status, s.archive, s.name, n, text);
-    engine_free_text_(text);
-    if (st == 18) continue;
-    mode = -1;
-    return;
-  }
+  read_requested_character(
+      true, s, number, mode, [&](const char* command, long& n) { return switch_qi(command, t.source_qi, n); },
+      [](long) {},
+      [&](int st, long n) {
+        int status = st;
+        std::string text;
+        character_status_text_(status, s.archive, s.name, n, text);
+        engine_free_text_(text);
+      });
 }
 
 void read_qk_character_(long& number, int& mode) {
@@ -387,42 +409,14 @@ void read_qk_character_(long& number, int& mode) {
     if (st == 0) order_if_scaled(number);
     return;
   }
-  for (;;) {
-    const char* command = nullptr;
-    long n = 0;
-    if (!next_request(false, n, command)) {
-      mode = -1;
-      return;
-    }
-    const int st = switch_qk(command, kSourceUnit, t.SourceHeader(), t.source_mode, n);
-    if (st == 18 && command[0] == 'N') {
-      mode = -1;
-      return;
-    }
-    if (st == 0) {
-      if (command[0] == 'N') t.current_number = n;
-      int verdict = 0;
-      select_character_(n, verdict);
-      if (verdict == 2) {
-        mode = -1;
-        return;
-      }
-      if (verdict == 1) {
-        if (command[0] == 'N') t.current_number = n;
-        continue;
-      }
-      order_if_scaled(n);
-      number = n;
-      character_line(s, n);
-      mode = 0;
-      return;
-    }
-    engine().protocol.report_record_io_error_(name_ext(s).substr(0, 10), s.extension, static_cast<int>(n), 0, st);
-    if (st == 18) continue;
-    close_qk_typeface_(1, 0);
-    mode = -1;
-    return;
-  }
+  read_requested_character(
+      false, s, number, mode,
+      [&](const char* command, long& n) { return switch_qk(command, kSourceUnit, t.SourceHeader(), t.source_mode, n); },
+      [](long n) { order_if_scaled(n); },
+      [&](int st, long n) {
+        engine().protocol.report_record_io_error_(name_ext(s).substr(0, 10), s.extension, static_cast<int>(n), 0, st);
+        if (st != 18) close_qk_typeface_(1, 0);
+      });
 }
 
 void write_qi_character_(long number, int& status) {
