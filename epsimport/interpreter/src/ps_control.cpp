@@ -160,27 +160,24 @@ PS_Item* PS_Function_repeat(PS_Environment* env) {
     return result;
 }
 
-PS_Item* PS_Function_exit(PS_Environment* env) {
+namespace {
+// exit and stop: the running entry leaves the execution stack and the flag tells the
+// loop (or stopped) around it to end.
+PS_Item* leave_running_entry(PS_Environment* env, uint8_t PS_Environment::*pending) {
     if (env == nullptr || env->Exec_Stack == nullptr) return nullptr;
     if (PS_Stack_Count(env->Exec_Stack) > 0) {
         PS_Item* entry = PS_Pop_Exec_Stack(env);
-        env->Exit_Pending = 1;
+        env->*pending = 1;
         PS_Release_Item(env, &entry);
         return nullptr;
     }
     return PS_Raise_Error(env, "invalidexit");
 }
+}  // namespace
 
-PS_Item* PS_Function_stop(PS_Environment* env) {
-    if (env == nullptr || env->Exec_Stack == nullptr) return nullptr;
-    if (PS_Stack_Count(env->Exec_Stack) > 0) {
-        PS_Item* entry = PS_Pop_Exec_Stack(env);
-        env->Stop_Pending = 1;
-        PS_Release_Item(env, &entry);
-        return nullptr;
-    }
-    return PS_Raise_Error(env, "invalidexit");
-}
+PS_Item* PS_Function_exit(PS_Environment* env) { return leave_running_entry(env, &PS_Environment::Exit_Pending); }
+
+PS_Item* PS_Function_stop(PS_Environment* env) { return leave_running_entry(env, &PS_Environment::Stop_Pending); }
 
 PS_Item* PS_Function_stopped(PS_Environment* env) {
     if (PS_Item* error = PS_Check_Operand_Count(env, 1)) return error;
