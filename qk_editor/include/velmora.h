@@ -316,15 +316,18 @@ constexpr UINT ID_TOOL_FIRST = 600, ID_TOOL_LAST = 623;
 class CToolPaletteBar : public CToolBar {
   DECLARE_DYNAMIC(CToolPaletteBar)
  public:
-  // Records the current tool (0 to 23; others are ignored).
-  void SetCurrentTool(int tool);
+  // The arrow tool current, 2 pixels of border on every side.
+  CToolPaletteBar();
+  // Records the current tool (0 to 23; others leave it as it is) and returns it.
+  int SetCurrentTool(int tool);
   int GetCurrentTool() const { return m_nCurrentTool; }
-  void SetColumns(int columns) { m_nColumns = columns > 0 ? columns : 1; }
-  int GetColumns() const { return m_nColumns; }
+  // Lays the buttons out in rows of the given number (at least 1): every button whose
+  // position is a multiple of it ends a row; the frame takes the new shape at once.
+  void SetColumns(int columns);
+  // The row length the wrap flags give (the position of the first wrapped button).
+  int GetColumns() const;
 
- private:
   int m_nCurrentTool = 0;
-  int m_nColumns = 1;
 };
 
 // The modeless dialogs of the main frame: created once, hidden, without a parent; OK
@@ -473,6 +476,9 @@ class CMainFrame : public CMDIFrameWnd {
 namespace velmora {
 // Registers the program's string table, menus, accelerators, tool bar and dialogs.
 void RegisterResources();
+// The tool palette's image strip (bitmap 182): 24 images of 24 x 23 pixels in the
+// palette's order.
+void RegisterToolPaletteBitmap();
 // An empty glyph as File New makes it: no points, the given size as total width and
 // right edge, left edge 0.
 void MakeEmptyGlyph(QKCharData& glyph, int number, int size);

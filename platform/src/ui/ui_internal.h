@@ -8,8 +8,15 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
+class QMouseEvent;
+class QScrollBar;
+class QToolBar;
+class QAction;
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "afx_win.h"
 
@@ -41,6 +48,9 @@ class WndCore : public QObject {
   std::unique_ptr<QImage> clientImage;
   bool inClientPaint = false;
   bool redraw = true;
+  // A window whose keys, focus loss (and for painted windows mouse) go to its object.
+  bool input = false;
+  bool inDefault = false;
 };
 
 WndCore* Core(QWidget* w);
@@ -67,6 +77,22 @@ void ApplyStyle(WndCore* core, DWORD oldStyle);
 // Creates the widget of one template control inside parent (pixels).
 QWidget* CreateControl(QWidget* parent, int id, const char* windowClass, const char* text, DWORD style,
                        int x, int y, int cx, int cy);
+
+// Input of the program's own windows (wnd_input.cpp): the key press as key-down and
+// character messages, a mouse message, the loss of the focus; the window's own scroll
+// bars; the key pre-translation walk. Each returns TRUE when the object took it.
+bool DeliverKey(QWidget* w, QKeyEvent* e);
+bool DeliverMouse(QWidget* w, QMouseEvent* e);
+void DeliverKillFocus(QWidget* w, Qt::FocusReason reason);
+QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical);
+QScrollBar* OwnScrollBar(QWidget* w, bool vertical);
+void PlaceOwnScrollBars(QWidget* w);
+bool PreTranslateKey(QWidget* target, QKeyEvent* e, CWinApp* app);
+
+// The button actions of a tool bar, also while its buttons are shown in rows; the
+// rows go (the buttons back into the bar) with ClearButtonGrid.
+std::vector<QAction*> BarActions(QToolBar* bar);
+void ClearButtonGrid(QToolBar* bar);
 
 // A list box applies the first visible item asked for before it paints.
 void ApplyPendingTop(QWidget* w);
