@@ -244,12 +244,16 @@ class CVelmoraView : public CScrollView {
   int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
   // The cell under a client point, or -1.
   int CellAt(CPoint p) const;
-  CRect CellRect(int index) const;  // in view (whole-font) pixels
+  CRect CellRect(int index) const;  // in view (whole-font) pixels, border included
+  // Marks a cell for the next paint.
+  void InvalidateCell(int index, BOOL erase);
+  // Tells once that a character's record cannot be read.
+  void ReportDamaged(int number, int status);
   // The cell's rectangle in client pixels (where it is drawn now).
   CRect CellClientRect(int index) const;
-  // Where the glyph of a cell is drawn, in view pixels: the glyph's own left edge x
-  // (its origin) at originX, its base line at baselineY, pixelsPerUnit pixels a font
-  // unit (the font's em filling the cell below the number).
+  // Where the glyph of a cell is drawn, in view pixels: x = 0 of the em (before the
+  // display's centring shift) at originX, the base line (the separator) at baselineY,
+  // pixelsPerUnit pixels a font unit (the em across the cell's client width).
   void GlyphPlacement(int index, double& originX, double& baselineY, double& pixelsPerUnit) const;
   // The view pixels shown now (the client rectangle at the scroll position).
   CRect VisibleRect() const;
@@ -262,6 +266,9 @@ class CVelmoraView : public CScrollView {
   std::set<int> m_selected;
   int m_anchor = -1;
   int m_cellSize = 72;
+  CCharCellWnd* m_pSelectedCell = nullptr;  // the cell a click or an editor selected
+  // The font window's metrics editor while it is open (closed by a double click).
+  CFrameWnd* m_pMetricsFrame = nullptr;
   int m_columns = 1;
   int m_cellsDrawn = 0;  // cells drawn by the last paint
   int m_firstDrawn = -1;  // the first of them
@@ -269,15 +276,15 @@ class CVelmoraView : public CScrollView {
   std::set<int> m_damaged;
 
  private:
-  void DrawGlyph(CDC* dc, int index, QKCharData& glyph, const CRect& cell);
-  // One record per cell, in index order (each stays at its address while it exists).
-  void SyncCells();
+  // One record per cell, in index order (each stays at its address while it exists);
+  // TRUE when the cells were made anew.
+  bool SyncCells();
   void ForgetCell(CCharCellWnd* cell);
   std::vector<CCharCellWnd*> m_cells;
   std::map<int, std::unique_ptr<CCharCellWnd>> m_cellsByNumber;
   std::vector<int> m_cellNumbers;  // the numbers the records were made for
-  void ReportDamaged(int number, int status);
   bool m_bLaidOut = false;
+  bool m_bCellsRebuilt = false;  // since the last layout
 };
 
 // The preview of the active character editor's character, filled, the font's em

@@ -101,9 +101,8 @@ ViewCharEditor::~ViewCharEditor() {
     FreeHandle(&m_hOverlapY);
   }
   if (m_pCharCell) {
-    if (m_pCharCell->m_pFrame && m_pCharCell->m_pFrame->m_pEditor == this) m_pCharCell->m_pFrame = nullptr;
-    m_pCharCell->m_bHighlight = 0;
-    m_pCharCell->Refresh();
+    if (m_pCharCell->m_pCharFrame && m_pCharCell->m_pCharFrame->m_pEditor == this) m_pCharCell->m_pCharFrame = nullptr;
+    m_pCharCell->Invalidate(TRUE);
   }
   if (!m_strTempFont.IsEmpty()) {
     std::error_code ec;
@@ -394,7 +393,7 @@ BOOL ViewCharEditor::SaveCharacter() {
     return FALSE;
   }
   doc->RefreshIndex();
-  if (m_pCharCell) m_pCharCell->Refresh();
+  if (m_pCharCell) m_pCharCell->Invalidate(TRUE);
   return TRUE;
 }
 

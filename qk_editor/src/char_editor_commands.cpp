@@ -138,6 +138,8 @@ void ViewCharEditor::MapCommands() {
 
 void ViewCharEditor::OnSetFocus() {
   m_bHasFocus = 1;
+  // The cell of the character becomes the font view's selected cell.
+  if (m_pCharCell) m_pCharCell->Refresh();
   if (CMainFrame* main = MainFrame()) main->SetMenuResource(IDR_CHAREDITOR);
   if (CVelmoraApp* app = VelmoraApp()) {
     app->m_pActiveCharEditor = this;
