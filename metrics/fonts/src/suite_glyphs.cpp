@@ -497,14 +497,15 @@ int convert_bs_file(unsigned char* image, long length) {
   std::size_t index = 0;
   if (!convert_header(image, length, &index)) return 1;
   if (index + 4 > static_cast<std::size_t>(length)) return 1;
-  const std::size_t index_end = std::min<std::size_t>(index + get_u16(image + index, 0), static_cast<std::size_t>(length));
+  const std::size_t index_end =
+      static_cast<std::size_t>(std::min<std::uint64_t>(index + std::uint64_t{get_u32(image + index, 0)}, static_cast<std::uint64_t>(length)));
   for (std::size_t r = index + 4; r + 8 <= index_end; r += 8) {
     if (get_u16(image + r, 0) == 0) break;
     swap16(image + r);
     swap16(image + r + 6);
   }
   for (std::uint32_t off : glyph_offsets(image, length, index, 4, 8, index_end, true)) {
-    if (off + 16 > static_cast<std::uint64_t>(length)) return 1;
+    if (std::uint64_t{off} + 16 > static_cast<std::uint64_t>(length)) return 1;
     unsigned char* g = image + off;
     for (int w = 0; w < 7; ++w) swap16(g + 2 * w);
     const std::uint64_t format_at = off + 14ull + get_u16(g + 14, 0);
