@@ -115,7 +115,19 @@ TEST(SarnetOutsideGlyphs, CharstringCases) {
   ASSERT_EQ(f.Load(index, true), 0);
   EXPECT_EQ(f.Load(index, true, f.total), 0);
   EXPECT_EQ(f.Load(index, true, f.total - 1), 5000);
-  // The counting pass of an empty charstring, and a font with StemSnapV never loads "D".
+  // Reference stems from "D" for a font that declares none; lists already set stay.
+  build_reference_stems(&f.s, f.buffer.data(), f.buffer.size());
+  ASSERT_EQ(f.s.type1->stem_snap_v_count, 2);
+  EXPECT_EQ(f.s.type1->StemSnapV[0], 80);
+  EXPECT_EQ(f.s.type1->StemSnapV[1], 90);
+  ASSERT_EQ(f.s.type1->stem_snap_h_count, 1);
+  EXPECT_EQ(f.s.type1->StemSnapH[0], 20);
+  f.s.type1->StemSnapV[0] = 55;
+  f.s.type1->stem_snap_v_count = 1;
+  build_reference_stems(&f.s, f.buffer.data(), f.buffer.size());
+  EXPECT_EQ(f.s.type1->stem_snap_v_count, 1);
+  EXPECT_EQ(f.s.type1->StemSnapV[0], 55);
+  // The counting pass of an empty charstring.
   Type1Font empty;
   CharStringEntry e;
   empty.charstrings = &e;
