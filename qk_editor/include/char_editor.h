@@ -211,6 +211,23 @@ class ViewCharEditor : public CBigScrollView {
   BOOL SaveCharacter();
   void OnFileSave();
 
+  // --- side windows
+  // View>Edit Coordinate: shows the panel with the list of the character's points, or
+  // hides it.
+  void OnViewEditCoordinate();
+  // The point-list command: the main window's point list filled, or hidden.
+  void OnViewPointList();
+  // The panel follows a change of the character (an edit, undo, redo, another one).
+  void UpdateCoordinateList();
+  void ReleaseSideWindows();
+  // The data tip: made with the editor, armed by every mouse move with the position
+  // under the cursor, hidden when the left button goes up.
+  void CreateDataTip();
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  class CEditCoordinateDlg* m_pEditCoordinateDlg = nullptr;
+  class TFXDataTip* m_pDataTip = nullptr;
+
   // --- members
   float m_fAnchorX = 0, m_fAnchorY = 0, m_fAnchorIndex = 0;
   float m_ptRotateFrame[8];

@@ -369,13 +369,29 @@ class CMeasurementDlg : public CModelessFrameDlg {
   void DoDataExchange(CDataExchange* dx) override;
 };
 
-// The point list (dialog 150 "XYK"): its list of the character's points comes with the
-// character editor.
+// The point list (dialog 150 "XYK"): a table of the points of the character being
+// edited (number, x, y, kind), filled by the editor's point-list command.
 constexpr UINT IDD_XYK = 150;
+constexpr int IDC_POINT_TABLE = 1084;
+// The report list of the point list.
+class CPointTableCtrl : public CListCtrl {
+  DECLARE_DYNAMIC(CPointTableCtrl)
+ public:
+  // A row whose state image is not the checked one (2) ends with its selection cleared.
+  void ResetRowState(int row);
+};
 class CXYKDlg : public CModelessFrameDlg {
   DECLARE_DYNAMIC(CXYKDlg)
  public:
   CXYKDlg() : CModelessFrameDlg(IDD_XYK) {}
+  BOOL OnInitDialog() override;
+  // Fills the table from m_pCharData.
+  void FillPointList();
+  QKCharData* m_pCharData = nullptr;
+  CPointTableCtrl m_PointTable;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
 };
 
 // The character chooser (dialog 139 "Select Character"): the numbers of the font in

@@ -91,6 +91,7 @@ ViewCharEditor::ViewCharEditor() {
 }
 
 ViewCharEditor::~ViewCharEditor() {
+  ReleaseSideWindows();
   delete m_pDisplay;
   m_pDisplay = nullptr;
   delete m_pImproverMarks;
@@ -124,6 +125,7 @@ ViewCharEditor::~ViewCharEditor() {
 CVelmoraDoc* ViewCharEditor::GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
 
 void ViewCharEditor::OnInitialUpdate() {
+  CreateDataTip();
   CBigScrollView::OnInitialUpdate();
   ResetDisplay();
   SetCurrentTool(ID_TOOLS_ARROW);
@@ -325,6 +327,7 @@ void ViewCharEditor::LoadCharacter(int index) {
     }
   }
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) frame->m_pEditor = this;
+  UpdateCoordinateList();
 }
 
 void ViewCharEditor::SaveUndoState() {
@@ -363,6 +366,7 @@ void ViewCharEditor::OnEditUndo() {
     }
     Invalidate(TRUE);
   }
+  UpdateCoordinateList();
   if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.m_wndPreview.Invalidate();
 }
 
@@ -372,6 +376,7 @@ void ViewCharEditor::OnEditRedo() {
   m_CharData.CopyFrom(*m_lstUndo[static_cast<size_t>(m_nUndoPos)]);
   std::memcpy(m_ptRotateFrame, m_CharData.m_editorState, sizeof m_ptRotateFrame);
   Invalidate(TRUE);
+  UpdateCoordinateList();
 }
 
 BOOL ViewCharEditor::SaveCharacter() {

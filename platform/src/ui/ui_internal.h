@@ -70,6 +70,12 @@ struct DispatchScope {
   ~DispatchScope();
 };
 void DeleteWindowSafely(QWidget* w);
+// The same for input handlers, whose window still gets the event they handle: the
+// windows deleted meanwhile go once the toolkit is back in its event loop.
+struct DeferredDeleteScope {
+  DeferredDeleteScope();
+  ~DeferredDeleteScope();
+};
 
 // Applies changed style bits to the widget (read-only edits, selection modes).
 void ApplyStyle(WndCore* core, DWORD oldStyle);

@@ -147,7 +147,7 @@ bool WndCore::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Resize:
       if (watched == widget && bound && windowClass == "#32770") {
-        DispatchScope scope;
+        DeferredDeleteScope scope;
         bound->OnSize(0, widget->width(), widget->height());
       }
       break;
@@ -224,6 +224,17 @@ DispatchScope::~DispatchScope() {
     auto pending = std::move(g_pendingDeletes);
     g_pendingDeletes.clear();
     for (auto& w : pending) delete w.data();
+  }
+}
+
+DeferredDeleteScope::DeferredDeleteScope() { ++g_dispatchDepth; }
+
+DeferredDeleteScope::~DeferredDeleteScope() {
+  if (--g_dispatchDepth == 0 && !g_pendingDeletes.empty()) {
+    auto pending = std::move(g_pendingDeletes);
+    g_pendingDeletes.clear();
+    for (auto& w : pending)
+      if (w) w->deleteLater();
   }
 }
 
@@ -664,7 +675,7 @@ class PaintedWindow : public QWidget {
     PlaceOwnScrollBars(this);
     WndCore* c = Core(this);
     if (!c || !c->bound) return;
-    DispatchScope scope;
+    DeferredDeleteScope scope;
     CRect client;
     c->bound->GetClientRect(&client);
     c->bound->OnSize(0, client.Width(), client.Height());

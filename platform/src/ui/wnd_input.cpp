@@ -31,6 +31,7 @@ struct CurrentMessage {
   QEvent* event = nullptr;
   bool hasChar = false;
   bool charPhase = false;
+  bool forwarded = false;  // the default processing ran
 };
 }  // namespace platform::ui
 
@@ -113,7 +114,7 @@ void Fire(Timer* t) {
   QWidget* w = t->widget.data();
   WndCore* c = w ? Core(w) : nullptr;
   if (!c || !c->bound) return;
-  DispatchScope scope;
+  DeferredDeleteScope scope;
   c->bound->OnTimer(t->id);
 }
 }  // namespace
@@ -125,7 +126,7 @@ bool DeliverKey(QWidget* w, QKeyEvent* e) {
   CWnd* wnd = c ? c->bound : nullptr;
   if (!wnd) return false;
   QPointer<QWidget> alive(w);
-  DispatchScope scope;
+  DeferredDeleteScope scope;
   CurrentMessage m;
   m.target = w;
   m.event = e;
@@ -142,6 +143,9 @@ bool DeliverKey(QWidget* w, QKeyEvent* e) {
   }
   g_current = outer;
   g_keyModifiers = outerMods;
+  // A key the window's own handling left alone goes on to the window's parents (Enter
+  // to a dialog's default button).
+  if (m.forwarded && !e->isAccepted()) return false;
   e->accept();
   return true;
 }
@@ -151,7 +155,7 @@ bool DeliverMouse(QWidget* w, QMouseEvent* e) {
   WndCore* c = Core(w);
   CWnd* wnd = c ? c->bound : nullptr;
   if (!wnd) return false;
-  DispatchScope scope;
+  DeferredDeleteScope scope;
   const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
   const UINT f = Flags(e->buttons(), e->modifiers());
   switch (e->type()) {
@@ -182,7 +186,7 @@ void DeliverKillFocus(QWidget* w, Qt::FocusReason reason) {
       next = CWnd::FromHandle(H(f));
       break;
     }
-  DispatchScope scope;
+  DeferredDeleteScope scope;
   c->bound->OnKillFocus(next);
 }
 
@@ -211,7 +215,7 @@ QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical) {
       const QSignalBlocker block(bar);
       bar->setSliderPosition(bar->value());
     }
-    DispatchScope scope;
+    DeferredDeleteScope scope;
     if (vertical) c->bound->OnVScroll(code, static_cast<UINT>(pos), nullptr);
     else c->bound->OnHScroll(code, static_cast<UINT>(pos), nullptr);
   };
@@ -219,7 +223,7 @@ QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical) {
   QObject::connect(bar, &QAbstractSlider::sliderReleased, w, [w, bar, vertical] {
     WndCore* c = Core(w);
     if (!c || !c->bound) return;
-    DispatchScope scope;
+    DeferredDeleteScope scope;
     if (vertical) c->bound->OnVScroll(SB_THUMBPOSITION, static_cast<UINT>(bar->sliderPosition()), nullptr);
     else c->bound->OnHScroll(SB_THUMBPOSITION, static_cast<UINT>(bar->sliderPosition()), nullptr);
   });
@@ -264,7 +268,14 @@ bool PreTranslateKey(QWidget* target, QKeyEvent* e, CWinApp* app) {
 // ---------------------------------------------------------------------------------------
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) {
-  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN && msg->message != WM_CHAR)) return FALSE;
+  if (!msg) return FALSE;
+  switch (msg->message) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_CHAR:
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+      break;
+    default:
+      return FALSE;
+  }
   for (QWidget* w = W(msg->hwnd); w; w = w->parentWidget()) {
     if (WndCore* c = Core(w); c && c->bound && c->bound->PreTranslateMessage(msg)) return TRUE;
     if (w->isWindow()) break;
@@ -279,6 +290,7 @@ void CWnd::Default() {
   WndCore* c = Core(m->target);
   if (!c) return;
   c->inDefault = true;
+  m->forwarded = true;
   static_cast<QObject*>(m->target)->event(m->event);
   if (Core(m->target)) Core(m->target)->inDefault = false;
 }
@@ -296,6 +308,7 @@ short GetKeyState(int key) {
   const Qt::KeyboardModifiers m = g_current || g_preTranslating ? g_keyModifiers : QGuiApplication::keyboardModifiers();
   if (key == VK_CONTROL) return (m & Qt::ControlModifier) ? static_cast<short>(0x8000) : 0;
   if (key == VK_SHIFT) return (m & Qt::ShiftModifier) ? static_cast<short>(0x8000) : 0;
+  if (key == VK_MENU) return (m & Qt::AltModifier) ? static_cast<short>(0x8000) : 0;
   return 0;
 }
 
@@ -325,7 +338,9 @@ void platform::UseTestClock(bool on) {
   // Running timers move to the other clock.
   for (auto& t : g_timers) {
     if (on && t->real) {
-      delete t->real;
+      t->real->stop();
+      t->real->disconnect();
+      t->real->deleteLater();
       t->real = nullptr;
       t->due = g_testNow + t->elapse;
     } else if (!on && !t->real && t->widget) {
@@ -379,7 +394,11 @@ BOOL CWnd::KillTimer(std::uintptr_t id) {
     if (!t->widget || (t->widget.data() == w && t->id == id)) {
       if (t->widget && t->id == id) found = true;
       // A timer that fires right now is deleted later by its own widget.
-      if (t->real) t->real->deleteLater();
+      if (t->real) {
+        t->real->stop();
+        t->real->disconnect();
+        t->real->deleteLater();
+      }
       t->real = nullptr;
       return true;
     }
@@ -489,7 +508,7 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   e->setGeometry(rect.left, rect.top, std::max<int>(1, rect.right - rect.left), std::max<int>(1, rect.bottom - rect.top));
   if (style & WS_VISIBLE) e->show();
   {
-    DispatchScope scope;
+    DeferredDeleteScope scope;
     OnCreate();
   }
   return m_hWnd != nullptr;
