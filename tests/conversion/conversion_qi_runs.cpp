@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "outline_rings.h"
 #include "engine_groups.h"
 #include "engine_qi_data.h"
 #include "engine_runs.h"
@@ -140,11 +141,10 @@ TEST_F(QIRuns, TwoPassAutohintingGivesAQITypeface) {
     const short* kinds = static_cast<short*>(vk.Lock());
     const float* x = static_cast<float*>(vx.Lock());
     const float* y = static_cast<float*>(vy.Lock());
-    for (int i = 0; i < r.points.count; ++i) {
-      EXPECT_EQ(r.points.kind[i], kinds[i]) << n << " " << i;
-      EXPECT_NEAR(r.points.x[i], x[i], 30) << n << " " << i;
-      EXPECT_NEAR(r.points.y[i], y[i], 30) << n << " " << i;
-    }
+    EXPECT_EQ(outline_rings::compare(kinds, x, y, c.m_header[7], r.points.kind.data(), r.points.x.data(),
+                                     r.points.y.data(), r.points.count, 30),
+              "")
+        << "character " << n;
     EXPECT_EQ(r.contours.count, c.m_nContours);
   }
   Lodrix_CloseFont(&p);
