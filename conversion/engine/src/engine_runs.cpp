@@ -381,6 +381,14 @@ int Run::CharacterLoop() {
       resolve_tangent_points(o);
       status = measure_curve_segments(o, w.w, w.a, kCurveTolerance);
     }
+    if (status == 1012) {
+      // A character with bad point data is dropped, and the caller hears of it; the
+      // run goes on with the next character.
+      free_character_outline(o);
+      if (pre) pre_read_done_ = true;
+      else if (qi_output_ || writing_) SendStatus(2018, target_text_, number_);
+      continue;
+    }
     if (status != 0) {
       free_character_outline(o);
       return status;
