@@ -18,10 +18,15 @@
 #include <vector>
 
 #include "font_source.h"
+#include "qi_file.h"
+#include "qi_glyphs.h"
+#include "real_glyphs.h"
 #include "glyph_scaler.h"
 #include "type1_font.h"
 
 namespace {
+const char* kDejaVuPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 struct Case {
   const char* font;
   int x, y;
@@ -69,6 +74,96 @@ bool Touches(const Pixels& ft, std::pair<int, int> q, bool want_set) {
     for (int dy = -1; dy <= 1; ++dy)
       if ((dx || dy) && (ft.count({q.first + dx, q.second + dy}) != 0) == want_set) return true;
   return false;
+}
+
+// Why ours differs from FreeType's more than on edge pixels (empty when it does not).
+std::string Compare(const Pixels& ours, const Pixels& ft) {
+  if (ft.empty() && ours.empty()) return "";
+  auto box = [](const Pixels& p, int k) {
+    int lo = 1 << 30, hi = -(1 << 30);
+    for (auto q : p) lo = std::min(lo, k ? q.second : q.first), hi = std::max(hi, k ? q.second : q.first);
+    return std::make_pair(lo, hi);
+  };
+  if (ft.empty() != ours.empty()) return (ft.empty() ? ours : ft).size() > 4 ? "one image is empty" : "";
+  for (int k = 0; k < 2; ++k) {
+    const auto a = box(ours, k), b = box(ft, k);
+    if (std::abs(a.first - b.first) > 1 || std::abs(a.second - b.second) > 1)
+      return std::string("ink box ") + (k ? "y " : "x ") + std::to_string(a.first) + ".." + std::to_string(a.second) +
+             " against " + std::to_string(b.first) + ".." + std::to_string(b.second);
+  }
+  for (auto q : ours)
+    if (!ft.count(q) && !Touches(ft, q, true)) return "extra pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
+  for (auto q : ft)
+    if (!ours.count(q) && !Touches(ft, q, false)) return "missing pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
+  return "";
+}
+
+// QI typefaces that the QI library writes from the DejaVu Sans QK glyphs render like the
+// TTF: their QK curves become arcs before flattening.
+TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
+  std::string error;
+  const auto& glyphs = real_glyphs::dejavu_sans(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  qitest::TempDir dir;
+  const std::string path = dir / "dejavu.qi";
+  QI_FILE* file = nullptr;
+  int st = -1;
+  qifile_command(qi::kCreate, file, path.c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  file->metrics.em_size = 2048;
+  std::vector<std::pair<long, int>> written;  // character number, glyph index
+  for (std::size_t i = 0; i < glyphs.size(); i += 5) {
+    const auto& g = glyphs[i];
+    if (g.n() < 3) continue;
+    qitest::Glyph q;
+    for (int k = 0; k < g.n(); ++k) q.Add(g.kinds[k], g.x[k], g.y[k]);
+    q.Finish(static_cast<float>(g.advance), static_cast<float>(g.lsb));
+    long number = static_cast<long>(written.size()) + 32;
+    qifile_char_op(qi::kWrite, file, number, q.h, q.area.data(), static_cast<int>(q.area.size()), q.kinds.data(), q.x.data(),
+                   q.y.data(), q.Points(), st);
+    if (st == 0) written.emplace_back(number, g.index);
+  }
+  qifile_command(qi::kSave, file, nullptr, 0, st);
+  ASSERT_EQ(st, 0);
+  qifile_command(qi::kClose, file, nullptr, 0, st);
+  FontSource s;
+  ASSERT_EQ(open_font_source(path.c_str(), 1, &s), 0);
+  ASSERT_EQ(s.metric[0], 2048);
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(lib, kDejaVuPath, 0, &face), 0);
+  std::vector<unsigned char> buffer(256000);
+  for (int size : {12, 40, 100}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size), static_cast<FT_UInt>(size)), 0);
+    int failures = 0, rendered = 0;
+    std::string first;
+    for (auto [number, gid] : written) {
+      if (FT_Load_Glyph(face, static_cast<FT_UInt>(gid), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
+          FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
+        continue;
+      const Pixels ft = Theirs(face->glyph);
+      FT_Load_Glyph(face, static_cast<FT_UInt>(gid), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+      FT_BBox box;
+      FT_Outline_Get_CBox(&face->glyph->outline, &box);
+      GlyphRequest r;
+      r.x_size = r.y_size = static_cast<std::int16_t>(size);
+      r.dropout = 1;
+      std::uint32_t needed = 0;
+      GlyphImage* im = nullptr;
+      ASSERT_EQ(render_glyph(&s, static_cast<int>(number), &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im), 0)
+          << number;
+      ++rendered;
+      const std::string why = Compare(Ours(*im, size, box.xMin), ft);
+      if (!why.empty() && !failures++) first = "glyph " + std::to_string(gid) + ": " + why;
+    }
+    EXPECT_LE(failures * 100, rendered * 3) << first << " (" << failures << " of " << rendered << ")";
+    EXPECT_GT(rendered, 500);
+  }
+  close_font_source(&s);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
 }
 
 class RenderAgainstFreeType : public testing::TestWithParam<Case> {};

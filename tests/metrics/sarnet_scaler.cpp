@@ -2,11 +2,14 @@
 // the needed size of a too small buffer, and the image cache.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "font_source.h"
 #include "glyph_scaler.h"
+#include "scaler_internal.h"
 #include "qi_glyphs.h"
 
 namespace {
@@ -199,5 +202,55 @@ TEST(SarnetScaler, ImageCache) {
   EXPECT_EQ(glyph_loads, before);
   ASSERT_EQ(render_glyph(&a.s, 36, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
   EXPECT_EQ(glyph_loads, before + 1);
+}
+}  // namespace
+
+namespace {
+// An outline record with the given QK points in one contour.
+struct QkOutline {
+  std::vector<unsigned char> buffer = std::vector<unsigned char>(65536);
+  GlyphOutline* o = reinterpret_cast<GlyphOutline*>(buffer.data());
+  explicit QkOutline(const std::vector<std::tuple<int, int, int>>& pts) {
+    OutlineSizing z;
+    z.P = static_cast<std::int16_t>(pts.size());
+    z.C = 1, z.K = 1;
+    EXPECT_EQ(layout_outline_record(o, kSourceQI, 0, buffer.size(), nullptr, nullptr, &z), 0);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      o->kinds[i] = static_cast<std::int16_t>(std::get<0>(pts[i]));
+      o->x.coord[i] = static_cast<std::int16_t>(std::get<1>(pts[i]));
+      o->y.coord[i] = static_cast<std::int16_t>(std::get<2>(pts[i]));
+    }
+    o->point_count = static_cast<std::int16_t>(pts.size());
+    o->contour_count = 1;
+    o->contour_ends[0] = static_cast<std::int16_t>(pts.size() - 1);
+    o->format = kSourceQI;
+  }
+};
+
+TEST(SarnetScaler, QkCurvesBecomeArcs) {
+  // A triangle of start and corner points passes unchanged with zero bulges.
+  QkOutline tri({{12, 0, 0}, {13, 1000, 0}, {13, 500, 800}, {13, 0, 0}});
+  ASSERT_EQ(convert_qk_to_arcs(tri.o), 0);
+  EXPECT_EQ(tri.o->point_count, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tri.o->kinds[i], 0);
+  EXPECT_EQ(tri.o->format, 1);
+  // A quarter circle (start, curve, tangent point): each chord becomes a biarc whose
+  // junction lies on the circle, with bulges of one sign.
+  QkOutline quarter({{12, 1000, 0}, {14, 707, 707}, {15, 0, 1000}, {13, -500, 1000}, {13, -500, 0}, {13, 1000, 0}});
+  ASSERT_EQ(convert_qk_to_arcs(quarter.o), 0);
+  ASSERT_EQ(quarter.o->point_count, 8);  // two junctions more
+  for (int i : {1, 2, 3, 4}) {
+    EXPECT_NE(quarter.o->kinds[i], 0) << i;
+    EXPECT_EQ(quarter.o->kinds[i] > 0, quarter.o->kinds[1] > 0) << i;
+  }
+  const double r = std::hypot(quarter.o->x.coord[1], quarter.o->y.coord[1]);
+  EXPECT_NEAR(r, 1000, 30);  // the start point's natural end tangent leans a little
+  EXPECT_EQ(quarter.o->contour_ends[0], 7);
+  // A first point that is not a start point is left alone; a kind outside 12..15 fails.
+  QkOutline odd({{14, 0, 0}, {13, 10, 0}, {13, 0, 0}});
+  EXPECT_EQ(convert_qk_to_arcs(odd.o), 0);
+  EXPECT_EQ(odd.o->format, kSourceQI);
+  QkOutline bad({{12, 0, 0}, {7, 10, 0}, {13, 0, 0}});
+  EXPECT_EQ(convert_qk_to_arcs(bad.o), 2);
 }
 }  // namespace

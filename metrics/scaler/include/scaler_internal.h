@@ -14,7 +14,10 @@ struct Work {
   std::size_t needed = 0;
 };
 
-// Polygon of the placed outline (kind 1 cubic, 3 quadratic; 6 stays). Returns 0 or 5000.
+// Arc outline (kind 2) of a QK outline after hinting. Returns 0 (a first point that is not
+// a start point leaves the outline as it was), 2, 1 or 5000.
+int convert_qk_to_arcs(GlyphOutline* o);
+// Polygon of the placed outline (kind 1 cubic, 2 arcs, 3 quadratic; 6 stays). Returns 0 or 5000.
 int flatten_outline(GlyphOutline* o, int kind, Work& w);
 void insert_sorted(std::int16_t* a, int n, std::int16_t v);
 // Run lists of the placed polygon into the image. Returns 0, 4 or 5000.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "glyph_scaler.h"
+#include "outline_geometry.h"
 #include "scaler_internal.h"
 
 std::int32_t hypot_int(std::int32_t x, std::int32_t y) {
@@ -159,6 +160,24 @@ void flatten_quadratic_contour(Poly& out, const GlyphOutline* o, int start, int 
   out.end_contour();
 }
 
+// Arcs: every point with a bulge is preceded by the points of its arc from the point
+// before (all bulges are already in sub-pixels: fifteen points an arc).
+void flatten_arc_contour(Poly& out, const GlyphOutline* o, int start, int end) {
+  FlattenParameters fp;
+  fp.bulge_scale = 32768;
+  out.put(o->x.coord[start], o->y.coord[start]);
+  std::int32_t ax[16], ay[16];
+  for (int i = start + 1; i <= end && !out.full; ++i) {
+    const std::int16_t b = o->kinds[i];
+    if (b != 0) {
+      const int n = flatten_arc(fp, b, o->x.coord[i - 1], o->y.coord[i - 1], o->x.coord[i], o->y.coord[i], ax, ay);
+      for (int m = 1; m <= n; ++m) out.put(ax[m], ay[m]);
+    }
+    out.put(o->x.coord[i], o->y.coord[i]);
+  }
+  out.end_contour();
+}
+
 void flatten_cubic_contour(Poly& out, const GlyphOutline* o, int start, int end) {
   out.put(o->x.coord[start], o->y.coord[start]);
   std::int32_t bx[65], by[65];
@@ -183,6 +202,7 @@ int flatten_outline(GlyphOutline* o, int kind, Work& w) {
   const std::size_t free = w.size > w.used ? w.size - w.used : 0;
   const std::size_t third = free / 3 >= 8 ? ((free / 3 + 3) / 4 * 4) - 4 : 0;
   const int cap = static_cast<int>(std::min<std::size_t>(third / 2, 32000));
+  (void)kind;
   unsigned char* base = w.base + w.used;
   Poly out{reinterpret_cast<std::int16_t*>(base), reinterpret_cast<std::int16_t*>(base + third),
            reinterpret_cast<std::int16_t*>(base + 2 * third), cap, 0, 0, cap};
@@ -191,6 +211,7 @@ int flatten_outline(GlyphOutline* o, int kind, Work& w) {
     const int end = o->contour_ends[c];
     if (end >= start) {
       if (kind == 3) flatten_quadratic_contour(out, o, start, end);
+      else if (kind == 2) flatten_arc_contour(out, o, start, end);
       else flatten_cubic_contour(out, o, start, end);
     }
     start = end + 1;

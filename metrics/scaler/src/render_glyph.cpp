@@ -43,6 +43,7 @@ int outline_kind(const GlyphOutline* o) {
     case kSourceBS:
     case kSourceType1: return 1;
     case kSourceTrueType: return 3;
+    case 1: return 2;  // an arc outline
     default: return 4;
   }
 }
@@ -146,7 +147,11 @@ int render_glyph(FontSource* src, int glyph, GlyphRequest* req, unsigned char* b
       prepare_axes(o, &p, move);
       if ((st = hint_step(o, &p, s.hint_param_x, s.hint_param_y, s.flags & kFitX, s.flags & kFitY, s.flags & kNoCentre)))
         return finish(st);
-      if (kind == 4) return finish(5210);
+      if (kind == 4) {
+        if ((st = convert_qk_to_arcs(o))) return finish(st);
+        kind = outline_kind(o);
+        if (kind == 4) return finish(5210);
+      }
       add_to_all(o->x.coord, o->point_count, -(scale_offset(move[0], p.x) << p.x.shift));
       add_to_all(o->y.coord, o->point_count, -(scale_offset(move[1], p.y) << p.y.shift));
       place_outline(o, &p, &s);
