@@ -613,7 +613,12 @@ void CVelmoraApp::ShowTipOfTheDay() {
   tip.DoModal();
 }
 
-void CVelmoraApp::OnFilePreferences() { velmora::RunPreferencesSheet(&m_settings, &m_colors); }
+void CVelmoraApp::OnFilePreferences() {
+  if (!velmora::RunPreferencesSheet(&m_settings, &m_colors)) return;
+  // The preview shows the character in the colours of the application's block.
+  if (auto* main = dynamic_cast<CMainFrame*>(m_pMainWnd); main && main->m_wndCharInfoBar.m_wndPreview.m_hWnd)
+    main->m_wndCharInfoBar.m_wndPreview.Invalidate(TRUE);
+}
 
 void CVelmoraApp::OnAppAbout() {
   CAboutDlg about;
