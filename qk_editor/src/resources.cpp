@@ -4,7 +4,9 @@
 
 #include "afx_dialog.h"
 #include "archive_dialogs.h"
+#include "panelry_resources.h"
 #include "parameter_dialogs.h"
+#include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "velmora.h"
@@ -69,7 +71,10 @@ void velmora::RegisterResources() {
       {ID_EDIT_UNDO, "Undo the last action\nUndo"},
       {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
       {ID_FILE_SAVE, "Save the character\nSave"},
+      {ID_FILE_PREFERENCES, "Change the display settings, colours and parameters\nPreferences"},
   });
+  PanelryRegisterResources();
+  RegisterPreferencesResources();
   QkEditorRegisterDialogResources();
   velmora::RegisterEditorDialogResources();
   velmora::RegisterParameterDialogResources();
