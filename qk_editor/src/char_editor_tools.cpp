@@ -174,8 +174,9 @@ void ViewCharEditor::OnToolCommand(UINT command) {
       m_nRotateContourCount = 0;
       for (int i = 0; i < m_CharData.m_nContours; ++i) {
         if (!Corvex_IsContourSelected(&m_CharData, i)) continue;
-        // At most 100 contours are turned; the others are not picked.
-        if (m_nRotateContourCount < 100) m_nRotateContours[m_nRotateContourCount++] = i;
+        // At most 100 contours are turned; the others are not picked (nor framed).
+        if (m_nRotateContourCount >= 100) break;
+        m_nRotateContours[m_nRotateContourCount++] = i;
         float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         Corvex_FindContourXYMinMax(&m_CharData, i, &x1, &x2, &y1, &y2);
         ExtendSelFrame(x1, y1, x2, y2);
