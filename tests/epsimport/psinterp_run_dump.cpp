@@ -147,7 +147,8 @@ TEST_F(PsDump, EnvironmentDump) {
     std::string out = Output([&] { EXPECT_EQ(PS_Dump_Environment(env), 0); });
     const std::string separator = " " + std::string(61, '-') + "\n";
     EXPECT_EQ(out.rfind(separator + " Dump Error_Dict \n" + separator + "[L,r,1](PS_TYPE_DICT)\n", 0), 0u);
-    EXPECT_NE(out.find(separator + " Dump PS_GState \n" + separator + "<NIL>\n" + separator + "\n\n"),
+    EXPECT_NE(out.find(separator + " Dump PS_GState \n" + separator + "[L,u,1](PS_TYPE_SAVE)<SAVE>\n" +
+                       separator + "\n\n"),
               std::string::npos);
     EXPECT_NE(out.find("PS_OP_ADD"), std::string::npos);
     EXPECT_EQ(PS_Print_Memory_Usage(nullptr), 0);

@@ -8,6 +8,7 @@
 #include "ps_error.h"
 #include "ps_execute.h"
 #include "ps_stack_dict.h"
+#include "graphics/ps_graphics_routines.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr std::array<PS_C_Function, PS_Opcode_Count> make_routine_table() {
     t[PS_OP_BRACKETRIGHT] = PS_Function_bracketright;
     t[PS_OP_USERTIME] = PS_Function_usertime;
     t[PS_OP_PROCSET] = PS_Function_procset;
+    PS_Enter_Graphics_Routines(t);
     return t;
 }
 
