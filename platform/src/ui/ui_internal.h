@@ -47,6 +47,8 @@ class WndCore : public QObject {
   std::unique_ptr<QImage> viewImage;
   bool needsRender = true;
   std::function<void()> render;  // paints the view into viewImage now
+  // The window's system menu, made when first asked for.
+  std::unique_ptr<CMenu> systemMenu;
 };
 
 WndCore* Core(QWidget* w);
@@ -71,6 +73,10 @@ struct DispatchScope {
   ~DispatchScope();
 };
 void DeleteWindowSafely(QWidget* w);
+
+// Asks the dialog (or page) for the colours of each of its controls (OnCtlColor) and
+// gives the controls the text colours it chose.
+void ApplyControlColors(CWnd* dialog);
 
 // Applies changed style bits to the widget (read-only edits, selection modes).
 void ApplyStyle(WndCore* core, DWORD oldStyle);

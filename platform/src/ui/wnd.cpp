@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -200,7 +201,51 @@ void NotifyParent(QWidget* control, UINT code) {
   CWnd* parent = ParentObject(control);
   if (!c || !parent) return;
   DispatchScope scope;
+  // A control that handles the notification itself keeps it from its parent.
+  if (c->bound && c->bound->HasCommand(ID_REFLECTED, code)) {
+    c->bound->OnCmdMsg(ID_REFLECTED, code);
+    return;
+  }
   parent->SendCommandFrom(c->id, code, H(control));
+}
+
+void ApplyControlColors(CWnd* dialog) {
+  if (!dialog || !dialog->m_hWnd) return;
+  QWidget* self = W(dialog->m_hWnd);
+  for (QWidget* w : self->findChildren<QWidget*>()) {
+    WndCore* c = Core(w);
+    if (!c || c->windowClass == "#32770") continue;
+    // controls of a nested dialog (a property page) belong to that dialog
+    bool nested = false;
+    for (QWidget* p = w->parentWidget(); p && p != self; p = p->parentWidget())
+      if (WndCore* pc = Core(p); pc && pc->windowClass == "#32770") nested = true;
+    if (nested) continue;
+    UINT kind = CTLCOLOR_STATIC;
+    if (c->windowClass == "EDIT" || c->windowClass == "COMBOBOX") kind = CTLCOLOR_EDIT;
+    else if (c->windowClass == "LISTBOX" || c->windowClass == "SysListView32") kind = CTLCOLOR_LISTBOX;
+    else if (c->windowClass == "BUTTON") {
+      const DWORD type = c->style & BS_TYPEMASK;
+      kind = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW ? CTLCOLOR_BTN : CTLCOLOR_STATIC;
+    }
+    CRecordDC dc;
+    const COLORREF before = dc.GetTextColor();
+    HBRUSH brush = dialog->OnCtlColor(&dc, CWnd::FromHandle(H(w)), kind);
+    const COLORREF text = dc.GetTextColor();
+    if (text == before && !brush) continue;
+    QPalette pal = w->palette();
+    if (text != before) {
+      const QColor q(GetRValue(text), GetGValue(text), GetBValue(text));
+      for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(role, q);
+    }
+    if (brush && brush->m_style == BS_SOLID) {
+      const QColor q(GetRValue(brush->m_color), GetGValue(brush->m_color), GetBValue(brush->m_color));
+      pal.setColor(QPalette::Window, q);
+      pal.setColor(QPalette::Base, q);
+      w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+  }
 }
 
 void NotifyParentNm(QWidget* control, UINT code) {
@@ -818,6 +863,52 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
 }
 
 void CWnd::OnDropFiles(HDROP drop) { DragFinish(drop); }
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
+
+void CWnd::OnSysCommand(UINT id, LPARAM) {
+  if (id == SC_CLOSE && m_hWnd) W(m_hWnd)->close();
+  else if (id == SC_MINIMIZE && m_hWnd) W(m_hWnd)->showMinimized();
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) {
+  WndCore* c = Core(m_hWnd);
+  if (!c) return nullptr;
+  if (revert) {
+    c->systemMenu.reset();
+    for (QAction* a : W(m_hWnd)->actions())
+      if (a->property("korrin_sysmenu").toBool()) {
+        W(m_hWnd)->removeAction(a);
+        delete a;
+      }
+    return nullptr;
+  }
+  if (!c->systemMenu) c->systemMenu = std::make_unique<CMenu>(this);
+  return c->systemMenu.get();
+}
+
+// The items of a window's system menu are offered on its context menu.
+BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text) {
+  m_items.push_back({flags, id, text ? text : ""});
+  if (!m_pOwner || !m_pOwner->m_hWnd) return TRUE;
+  QWidget* w = W(m_pOwner->m_hWnd);
+  auto* action = new QAction(w);
+  action->setProperty("korrin_sysmenu", true);
+  if (flags & MF_SEPARATOR) {
+    action->setSeparator(true);
+  } else {
+    action->setText(Q(text));
+    QObject::connect(action, &QAction::triggered, w, [w, id] {
+      if (WndCore* core = Core(w); core && core->bound) {
+        DispatchScope scope;
+        core->bound->OnSysCommand(id, 0);
+      }
+    });
+  }
+  w->addAction(action);
+  w->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return TRUE;
+}
 
 void CWnd::SendCommandFrom(int id, UINT code, HWND from) {
   OnCommand(MAKEWPARAM(static_cast<unsigned>(id), code), reinterpret_cast<LPARAM>(from));
