@@ -220,7 +220,16 @@ class CWnd : public CCmdTarget {
   int GetPaintCount() const;
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Queues the message; it is sent once the running event has been handled.
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // ON_MESSAGE: the handler of a window message that SendMessage delivers.
+  using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
+  void MapMessage(UINT message, MessageHandler handler);
   virtual BOOL DestroyWindow();
+  // The font the window draws its text in (WM_GETFONT), owned by the window object.
+  class CFont* GetFont();
+  // The mouse capture of this window (the layer's SetCapture).
+  CWnd* SetCapture();
 
   // A child (or, without a parent, a top-level) window of the program's own, painted
   // by OnPaint. The class name is kept for run-time checks; the window dies with the
@@ -260,6 +269,8 @@ class CWnd : public CCmdTarget {
  protected:
   friend struct WndAccess;
   BOOL m_bOwnsWindow = FALSE;   // the window was created by (and dies with) this object
+  std::map<UINT, MessageHandler> m_messages;
+  std::unique_ptr<class CFont> m_pFont;
 };
 
 // A window's menu of commands: the system menu of a dialog.

@@ -478,6 +478,8 @@ class CMainFrame : public CMDIFrameWnd {
 namespace velmora {
 // Registers the program's string table, menus, accelerators, tool bar and dialogs.
 void RegisterResources();
+// The cursors of the character editor's tools.
+void RegisterCursorResources();
 // An empty glyph as File New makes it: no points, the given size as total width and
 // right edge, left edge 0.
 void MakeEmptyGlyph(QKCharData& glyph, int number, int size);

@@ -361,6 +361,19 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
   return TRUE;
 }
 
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  Note("PatBlt(%d,%d,%d,%d,%lx)", x, y, width, height, static_cast<unsigned long>(rop));
+  const POINT a = ToDevice(x, y), b = ToDevice(x + width, y + height);
+  RECT to{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  if (to.right <= to.left || to.bottom <= to.top) return TRUE;
+  switch (rop) {
+    case DSTINVERT: DevInvertRect(to); return TRUE;
+    case BLACKNESS: DevFillRect(to, 0); return TRUE;
+    case WHITENESS: DevFillRect(to, 0xFFFFFF); return TRUE;
+    default: return FALSE;
+  }
+}
+
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
   if (!object) return nullptr;
   switch (object->GetKind()) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,11 @@ class WndCore : public QObject {
   std::unique_ptr<QImage> clientImage;
   bool inClientPaint = false;
   bool redraw = true;
+  // A view keeps the picture of its last paint: GetDC draws into it, and a paint that
+  // no invalidation asked for shows it again as it is.
+  std::unique_ptr<QImage> viewImage;
+  bool needsRender = true;
+  std::function<void()> render;  // paints the view into viewImage now
   // The window's system menu, made when first asked for.
   std::unique_ptr<CMenu> systemMenu;
 };
@@ -48,6 +54,11 @@ class WndCore : public QObject {
 WndCore* Core(QWidget* w);
 inline WndCore* Core(HWND h) { return h ? Core(W(h)) : nullptr; }
 void Bind(CWnd* wnd, QWidget* w);
+
+// The key state of the layer follows the key events (afx_input.h).
+void NoteKey(int qtKey, bool down);
+// The window whose cursor handler runs now (SetCursor applies to it); null after.
+void SetCursorWindow(QWidget* w);
 
 // The nearest window above w that has an object (the dialog or page of a control).
 CWnd* ParentObject(QWidget* w);

@@ -15,6 +15,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QtMath>
+#include <QFontInfo>
 #include <QUrl>
 
 #include <unistd.h>
@@ -26,6 +29,8 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "afx_gdi.h"
+#include "afx_input.h"
 #include "raster_dc.h"
 #include "string_table.h"
 #include "ui_internal.h"
@@ -635,6 +640,7 @@ void CWnd::SetRedraw(BOOL redraw) {
 }
 
 void CWnd::Invalidate(BOOL) {
+  if (WndCore* c = Core(m_hWnd)) c->needsRender = true;
   if (QWidget* w = W(m_hWnd)) {
     w->update();
     if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) sa->viewport()->update();
@@ -645,6 +651,7 @@ void CWnd::UpdateWindow() {
   QWidget* w = W(m_hWnd);
   if (!w || !w->isVisible() || !w->updatesEnabled()) return;
   ApplyPendingTop(w);
+  if (WndCore* c = Core(w)) c->needsRender = true;
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w))
     sa->viewport()->repaint();
   else
@@ -675,9 +682,40 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       SetWindowText(reinterpret_cast<const char*>(lParam));
       return 1;
-    default:
-      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(GetFont());
+    default: {
+      auto it = m_messages.find(message);
+      if (it == m_messages.end() || !it->second) return 0;
+      DispatchScope scope;
+      return it->second(wParam, lParam);
+    }
   }
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return FALSE;
+  QPointer<QWidget> guard(w);
+  QTimer::singleShot(0, w, [this, guard, message, wParam, lParam] {
+    if (guard && m_hWnd == H(guard.data())) SendMessage(message, wParam, lParam);
+  });
+  return TRUE;
+}
+
+void CWnd::MapMessage(UINT message, MessageHandler handler) { m_messages[message] = std::move(handler); }
+
+CFont* CWnd::GetFont() {
+  QWidget* w = W(m_hWnd);
+  if (!w) return nullptr;
+  if (!m_pFont) m_pFont = std::make_unique<CFont>();
+  LOGFONT lf{};
+  const QFont f = w->font();
+  lf.lfHeight = -(f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize());
+  lf.lfWeight = f.bold() ? FW_BOLD : FW_NORMAL;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", f.family().toUtf8().constData());
+  m_pFont->CreateFontIndirect(&lf);
+  return m_pFont.get();
 }
 
 namespace {
@@ -756,6 +794,18 @@ class ClientDC : public CRasterDC {
 CDC* CWnd::GetDC() {
   WndCore* c = Core(m_hWnd);
   if (!c) return nullptr;
+  if (c->render) {
+    // A view: the drawing goes onto the picture it shows, painted first when an
+    // invalidation is pending.
+    auto* sa = qobject_cast<QAbstractScrollArea*>(c->widget);
+    const qreal ratio = std::max<qreal>(1.0, sa ? sa->viewport()->devicePixelRatioF() : 1.0);
+    const QSize size = (sa ? sa->viewport()->size() : c->widget->size()).expandedTo(QSize(1, 1));
+    const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    if (c->needsRender || !c->viewImage || c->viewImage->size() != pixels) c->render();
+    auto* dc = new ClientDC(c->viewImage.get(), m_hWnd);
+    dc->SetDeviceScale(ratio);
+    return dc;
+  }
   const QSize size = c->widget->size().expandedTo(QSize(1, 1));
   if (!c->clientImage || c->clientImage->size() != size) {
     c->clientImage = std::make_unique<QImage>(size, QImage::Format_RGB32);
@@ -769,7 +819,8 @@ int CWnd::ReleaseDC(CDC* dc) {
   if (!client) return 0;
   QWidget* w = Core(client->m_hwnd) ? W(client->m_hwnd) : nullptr;
   delete client;
-  if (w) w->update();
+  if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) sa->viewport()->update();
+  else if (w) w->update();
   return 1;
 }
 
@@ -909,7 +960,11 @@ class AppMessageFilter : public QObject {
     MSG msg;
     msg.hwnd = reinterpret_cast<HWND>(static_cast<QWidget*>(obj));
     switch (e->type()) {
+      case QEvent::KeyRelease:
+        if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) NoteKey(static_cast<QKeyEvent*>(e)->key(), false);
+        return false;
       case QEvent::KeyPress:
+        NoteKey(static_cast<QKeyEvent*>(e)->key(), true);
         msg.message = WM_KEYDOWN;
         msg.wParam = static_cast<WPARAM>(static_cast<QKeyEvent*>(e)->nativeVirtualKey());
         break;
