@@ -74,6 +74,11 @@ float bezier_sample_error_(const int& n, const float* x, const float* y, const f
                            const float& c2x, const float& c2y, const float& p3x,
                            const float& p3y);
 
+// Largest distance of the samples 0 .. n-1 from the quadratic p0, c, p2.
+float quadratic_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
+                              const float& p0y, const float& cx, const float& cy,
+                              const float& p2x, const float& p2y);
+
 // Largest distance of the samples 0 .. n-1 from their chord (from sample 0 to n-1).
 float chord_sample_error_(const int& n, const float* x, const float* y);
 

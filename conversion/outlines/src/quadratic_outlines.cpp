@@ -62,6 +62,8 @@ double parabola_error_at(int n, const float* sx, const float* sy, double ox, dou
 struct Conic {
   enum { kFail, kStraight, kOne, kTwo } result = kFail;
   double off_x[2] = {0, 0}, off_y[2] = {0, 0};
+  double mid_x = 0, mid_y = 0;  // the on-curve point between two off-curve points
+  int split = 0;                // the first sample of the second half
 };
 
 Conic conic_strategy(int n, const float* sx, const float* sy, float t0x, float t0y, float t1x,
@@ -139,6 +141,9 @@ Conic conic_strategy(int n, const float* sx, const float* sy, float t0x, float t
     out.off_y[0] = p0y + q1y;
     out.off_x[1] = p0x + q2x;
     out.off_y[1] = p0y + q2y;
+    out.mid_x = p0x + mx;
+    out.mid_y = p0y + my;
+    out.split = m;
   }
   return out;
 }
@@ -218,6 +223,28 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
       continue;
     }
     if (c.result == Conic::kFail) {
+      ++k;
+      int next = s + int(std::lround(double(N - s) / k));
+      if (k - 1 >= e || next >= e) next = e - 1;
+      if (next <= s) next = s + 1;
+      e = next;
+      continue;
+    }
+    // The error measures of the conic strategy approximate the distance; the piece is
+    // kept only when its samples lie within the tolerance of it.
+    double err;
+    if (c.result == Conic::kOne) {
+      err = quadratic_sample_error_(n, sx + s, sy + s, sx[s], sy[s], float(c.off_x[0]),
+                                    float(c.off_y[0]), sx[e], sy[e]);
+    } else {
+      const int m = c.split;
+      err = std::max(quadratic_sample_error_(m, sx + s, sy + s, sx[s], sy[s], float(c.off_x[0]),
+                                             float(c.off_y[0]), float(c.mid_x), float(c.mid_y)),
+                     quadratic_sample_error_(n - m, sx + s + m, sy + s + m, float(c.mid_x),
+                                             float(c.mid_y), float(c.off_x[1]),
+                                             float(c.off_y[1]), sx[e], sy[e]));
+    }
+    if (err > tolerance) {
       ++k;
       int next = s + int(std::lround(double(N - s) / k));
       if (k - 1 >= e || next >= e) next = e - 1;

@@ -225,42 +225,70 @@ void chord_length_direction_(const float& x0, const float& y0, const float& x1,
   vekto_(x0, y0, x1, y1, length, ux, uy);
 }
 
-float bezier_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
-                           const float& p0y, const float& c1x, const float& c1y,
-                           const float& c2x, const float& c2y, const float& p3x,
-                           const float& p3y) {
-  const float p[8] = {p0x, p0y, c1x, c1y, c2x, c2y, p3x, p3y};
-  constexpr int kSteps = 64;
+namespace {
+
+// Largest distance of the samples from the cubic p (stops early, returning the distance
+// found, once a sample lies farther than limit).
+float cubic_sample_error(int n, const float* x, const float* y, const float* p, double limit) {
+  constexpr int kSteps = 24;
   double px[kSteps + 1], py[kSteps + 1];
   for (int i = 0; i <= kSteps; ++i) cubic_at(p, double(i) / kSteps, px[i], py[i]);
+  // Derivative coefficients: B'(t) = a t^2 + b t + c, B''(t) = 2 a t + b.
+  const double ax = 3 * (-p[0] + 3 * p[2] - 3 * p[4] + p[6]), ay = 3 * (-p[1] + 3 * p[3] - 3 * p[5] + p[7]);
+  const double bx = 6 * (p[0] - 2 * p[2] + p[4]), by = 6 * (p[1] - 2 * p[3] + p[5]);
+  const double cx = 3 * (p[2] - p[0]), cy = 3 * (p[3] - p[1]);
   double worst = 0;
   for (int k = 0; k < n; ++k) {
-    double best = 1e300;
     int at = 0;
-    for (int i = 0; i < kSteps; ++i) {
-      const double d = segment_distance(x[k], y[k], px[i], py[i], px[i + 1], py[i + 1]);
+    double best = 1e300;
+    for (int i = 0; i <= kSteps; ++i) {
+      const double d = (px[i] - x[k]) * (px[i] - x[k]) + (py[i] - y[k]) * (py[i] - y[k]);
       if (d < best) {
         best = d;
         at = i;
       }
     }
-    // Refine on the curve itself around the nearest chord of the polygon.
-    double lo = double(std::max(0, at - 1)) / kSteps, hi = double(std::min(kSteps, at + 2)) / kSteps;
-    for (int it = 0; it < 30; ++it) {
-      const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-      double ax, ay, bx, by;
-      cubic_at(p, m1, ax, ay);
-      cubic_at(p, m2, bx, by);
-      const double d1 = std::hypot(ax - x[k], ay - y[k]), d2 = std::hypot(bx - x[k], by - y[k]);
-      if (d1 < d2) hi = m2;
-      else lo = m1;
+    // Newton steps on (B(t) - P) . B'(t) = 0 from the nearest polygon point.
+    double t = double(at) / kSteps, dist = std::sqrt(best);
+    for (int it = 0; it < 6; ++it) {
+      double qx, qy;
+      cubic_at(p, t, qx, qy);
+      const double ex = qx - x[k], ey = qy - y[k];
+      const double dx = (ax * t + bx) * t + cx, dy = (ay * t + by) * t + cy;
+      const double ddx = 2 * ax * t + bx, ddy = 2 * ay * t + by;
+      const double f = ex * dx + ey * dy, fp = dx * dx + dy * dy + ex * ddx + ey * ddy;
+      dist = std::min(dist, std::hypot(ex, ey));
+      if (fp <= 0) break;
+      const double next = std::clamp(t - f / fp, 0.0, 1.0);
+      if (std::fabs(next - t) < 1e-9) break;
+      t = next;
     }
     double qx, qy;
-    cubic_at(p, (lo + hi) / 2, qx, qy);
-    best = std::min(best, std::hypot(qx - x[k], qy - y[k]));
-    worst = std::max(worst, best);
+    cubic_at(p, t, qx, qy);
+    dist = std::min(dist, std::hypot(qx - x[k], qy - y[k]));
+    worst = std::max(worst, dist);
+    if (worst > limit) break;
   }
   return float(worst);
+}
+
+}  // namespace
+
+float bezier_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
+                           const float& p0y, const float& c1x, const float& c1y,
+                           const float& c2x, const float& c2y, const float& p3x,
+                           const float& p3y) {
+  const float p[8] = {p0x, p0y, c1x, c1y, c2x, c2y, p3x, p3y};
+  return cubic_sample_error(n, x, y, p, 1e300);
+}
+
+float quadratic_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
+                              const float& p0y, const float& cx, const float& cy,
+                              const float& p2x, const float& p2y) {
+  // The same curve as a cubic.
+  const float p[8] = {p0x, p0y, p0x + 2.0f / 3 * (cx - p0x), p0y + 2.0f / 3 * (cy - p0y),
+                      p2x + 2.0f / 3 * (cx - p2x), p2y + 2.0f / 3 * (cy - p2y), p2x, p2y};
+  return cubic_sample_error(n, x, y, p, 1e300);
 }
 
 float chord_sample_error_(const int& n, const float* x, const float* y) {
