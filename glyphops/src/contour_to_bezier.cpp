@@ -429,15 +429,9 @@ class ContourConverter {
   // One sample interval: the controls from the crossing of the tangent lines.
   static bool from_tangents(const Sample& P0, const Sample& P1, float& c1x, float& c1y,
                             float& c2x, float& c2y) {
-    float L, ux, uy;
-    vekto_(P0.x, P0.y, P1.x, P1.y, L, ux, uy);
-    const float a0 = cross(ux, uy, P0.tx, P0.ty), a1 = cross(ux, uy, P1.tx, P1.ty);
-    if (std::fabs(a0) <= 0.001f || std::fabs(a1) <= 0.001f) return false;
-    const float tc = cross(P0.tx, P0.ty, P1.tx, P1.ty);
-    if (tc == 0) return false;
-    if (a0 * a1 >= 0) return false;
-    const float sa = cross(P1.x - P0.x, P1.y - P0.y, P1.tx, P1.ty) / tc;
-    const float ax = P0.x + sa * P0.tx, ay = P0.y + sa * P0.ty;
+    float ax, ay;
+    if (!ray_line_intersection_(P0.x, P0.y, P1.x, P1.y, P0.tx, P0.ty, P1.tx, P1.ty, ax, ay))
+      return false;
     bezier_controls_from_apex_(P0.x, P0.y, ax, ay, P1.x, P1.y, 1.0f, c1x, c1y, c2x, c2y);
     return true;
   }
@@ -496,6 +490,22 @@ class ContourConverter {
 };
 
 }  // namespace
+
+int ray_line_intersection_(const float& x0, const float& y0, const float& x1, const float& y1,
+                           const float& t0x, const float& t0y, const float& t1x,
+                           const float& t1y, float& ix, float& iy) {
+  float L, ux, uy;
+  vekto_(x0, y0, x1, y1, L, ux, uy);
+  const float a0 = cross(ux, uy, t0x, t0y), a1 = cross(ux, uy, t1x, t1y);
+  if (std::fabs(a0) <= 0.001f || std::fabs(a1) <= 0.001f) return 0;
+  const float tc = cross(t0x, t0y, t1x, t1y);
+  if (tc == 0) return 0;
+  if (a0 * a1 >= 0) return 0;
+  const float sa = cross(x1 - x0, y1 - y0, t1x, t1y) / tc;
+  ix = x0 + sa * t0x;
+  iy = y0 + sa * t0y;
+  return 1;
+}
 
 int section_bend_sense_(int i, int u, const short* kinds, const float* tx, const float* ty,
                         const float* w, const float* cx, const float* cy, const float* len) {
