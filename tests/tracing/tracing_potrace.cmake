@@ -1,7 +1,7 @@
 # Real-font scans traced and compared with potrace and the source outlines (Shapely).
 if(TARGET Brannoc)
   add_executable(trace_probe ${CMAKE_CURRENT_SOURCE_DIR}/trace_probe.cpp)
-  target_link_libraries(trace_probe PRIVATE Brannoc Lodrix Freetype::Freetype)
+  target_link_libraries(trace_probe PRIVATE Brannoc Lodrix Feylon platform_gdi Freetype::Freetype)
   target_include_directories(trace_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support
                              ${CMAKE_CURRENT_SOURCE_DIR})
   set(text "ABDOPRSabdegijo08%&")
