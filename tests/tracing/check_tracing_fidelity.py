@@ -38,53 +38,35 @@ MAKE_REAL_GLYPHS = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 
 
 class FlattenPen(BasePen):
-    """Flattens the outline and notes the places of horizontal and vertical tangents
-    inside its curves."""
+    """Flattens the outline, noting which steps belong to curves."""
 
     def __init__(self, glyph_set, scale, ox, oy):
         super().__init__(glyph_set)
         self.scale, self.ox, self.oy = scale, ox, oy
         self.contours = []
-        self.extremes = []
+        self.curve_steps = []
 
     def _map(self, p):
         return (p[0] * self.scale + self.ox, p[1] * self.scale + self.oy)
 
     def _moveTo(self, p):
         self.contours.append([self._map(p)])
+        self.curve_steps.append([])
 
     def _lineTo(self, p):
         self.contours[-1].append(self._map(p))
+        self.curve_steps[-1].append(False)
 
     def _curve(self, pts, steps=24):
-        p0 = self._getCurrentPoint()
-        ctrl = [p0] + list(pts)
-        n = len(ctrl) - 1
-
-        def at(t):
-            # de Casteljau
-            q = list(ctrl)
-            for r in range(n):
-                q = [((1 - t) * q[i][0] + t * q[i + 1][0], (1 - t) * q[i][1] + t * q[i + 1][1])
-                     for i in range(len(q) - 1)]
-            return q[0]
-
-        prev = None
+        ctrl = [self._getCurrentPoint()] + list(pts)
         for i in range(1, steps + 1):
-            self.contours[-1].append(self._map(at(i / steps)))
-        # Tangent zeros inside the curve: derivative components change sign.
-        fine = 400
-        for axis in (0, 1):
-            last = None
-            for i in range(fine + 1):
-                t = i / fine
-                a, b = at(max(0.0, t - 1e-4)), at(min(1.0, t + 1e-4))
-                d = b[axis] - a[axis]
-                if last is not None and ((d > 0) != (last > 0)) and abs(d) + abs(last) > 0 and 0 < t < 1:
-                    if 0.02 < t < 0.98:
-                        self.extremes.append(self._map(at(t)))
-                last = d if d != 0 else last
-        del prev
+            t = i / steps
+            q = list(ctrl)
+            while len(q) > 1:
+                q = [((1 - t) * q[k][0] + t * q[k + 1][0], (1 - t) * q[k][1] + t * q[k + 1][1])
+                     for k in range(len(q) - 1)]
+            self.contours[-1].append(self._map(q[0]))
+            self.curve_steps[-1].append(True)
 
     def _qCurveToOne(self, p1, p2):
         self._curve([p1, p2])
@@ -93,10 +75,35 @@ class FlattenPen(BasePen):
         self._curve([p1, p2, p3])
 
     def _closePath(self):
-        pass
+        c = self.contours[-1]
+        if len(c) > 1 and c[0] != c[-1]:
+            c.append(c[0])
+            self.curve_steps[-1].append(False)
 
     def _endPath(self):
-        pass
+        self._closePath()
+
+    def extremes(self):
+        """Places inside curves (not at corners) where the tangent is horizontal or
+        vertical: the step direction's x or y component changes sign between two curve
+        steps."""
+        out = []
+        for c, curved in zip(self.contours, self.curve_steps):
+            steps = [(c[i + 1][0] - c[i][0], c[i + 1][1] - c[i][1]) for i in range(len(c) - 1)]
+            n = len(steps)
+            if n < 3:
+                continue
+            for axis in (0, 1):
+                for i in range(n):
+                    a, b = steps[i - 1], steps[i]
+                    if not (curved[i - 1] and curved[i]):
+                        continue
+                    if a[axis] * b[axis] < 0 or (a[axis] != 0 and b[axis] == 0 and
+                                                 steps[(i + 1) % n][axis] * a[axis] < 0 and curved[(i + 1) % n]):
+                        turn = abs(math.atan2(a[0] * b[1] - a[1] * b[0], a[0] * b[0] + a[1] * b[1]))
+                        if turn < math.radians(30):
+                            out.append(c[i])
+        return out
 
 
 def glyph_source(font):
@@ -197,7 +204,7 @@ def main():
         for seed in (-1, 11):
             label_set = f"{os.path.basename(font)} {dpi} dpi {'noisy' if seed >= 0 else 'clean'} {pset}"
             ours_area = theirs_area = length = 0.0
-            ours_points = theirs_points = own_points = own_ours = 0
+            ours_points = theirs_points = own_points = own_ours = extremes = 0
             with tempfile.TemporaryDirectory() as out:
                 run = subprocess.run([probe, font, str(dpi), text, str(seed), out, pset],
                                      capture_output=True, text=True)
@@ -234,7 +241,9 @@ def main():
                                         f"source {topology(pen.contours)}")
                     if seed < 0:
                         qk = [p for c in g["contours"] for p in c]
-                        for ex in pen.extremes:
+                        places = pen.extremes()
+                        extremes += len(places)
+                        for ex in places:
                             if not any(math.hypot(p[0] - ex[0], p[1] - ex[1]) <= 1.0 for p in qk):
                                 near = min(math.hypot(p[0] - ex[0], p[1] - ex[1]) for p in qk) if qk else -1
                                 failures.append(f"{label}: no point within a pixel of the extreme point "
@@ -250,7 +259,8 @@ def main():
             theirs = theirs_area / length
             print(f"{label_set}: mean deviation ours {ours:.3f} px, potrace {theirs:.3f} px; "
                   f"points ours {ours_points}, potrace segments {theirs_points}, "
-                  f"font's own {own_points} (ours on those glyphs {own_ours})")
+                  f"font's own {own_points} (ours on those glyphs {own_ours})"
+                  + (f"; {extremes} horizontal or vertical tangents checked" if seed < 0 else ""))
             if ours > 1.5 * theirs:
                 failures.append(f"{label_set}: mean deviation {ours:.3f} px above 1.5 x potrace's {theirs:.3f} px")
             if own_points and own_ours >= 2 * own_points:
