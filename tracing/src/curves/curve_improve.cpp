@@ -317,6 +317,82 @@ short cutimp(const CurveSpan& S, const CurveSpan* next, const ContourPos* positi
   return result;
 }
 
+namespace {
+// A curve point whose tangent lies close to an axis direction is meant to sit on the
+// outline's extreme point there. The span arcs place it to a few degrees of tangent,
+// which on a flat extreme is pixels along the outline; the contour itself tells better:
+// the extreme coordinate is held by a run of vertices (a step of the scan's staircase),
+// and the extreme lies at the run's middle. The point moves along the outline to that
+// middle, within half the way to either neighbour.
+void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int m) {
+  const bool closed = kinds[m] == 14;
+  for (int i = 1; i < m; ++i) {
+    if (kinds[i] != 14 || positions[i].vertex < 1) continue;
+    double tx, ty;
+    section_tangent(i, tx, ty);
+    const int axis = std::fabs(tx) < std::sin(12 * kPi / 180) ? 0 : std::fabs(ty) < std::sin(12 * kPi / 180) ? 1 : -1;
+    if (axis < 0) continue;
+    // The extreme side: the neighbours lie on the other side of the point.
+    const double here = points[2 * i + axis];
+    const double before = points[2 * (i - 1) + axis], after = points[2 * (i + 1) + axis];
+    const int side = before > here && after > here ? -1 : before < here && after < here ? 1 : 0;
+    if (side == 0) continue;
+    // Window: vertices strictly between the neighbours' positions, within half the way.
+    const ContourPos lo = positions[i - 1], hi = positions[i + 1];
+    if (!later(hi, lo)) continue;
+    const int v0 = positions[i].vertex;
+    auto arc_between = [&](int a, int b) { return Elen(a + 1, b); };
+    const double reach_back = 0.5 * arc_between(lo.vertex, v0), reach_fore = 0.5 * arc_between(v0, hi.vertex);
+    int first = v0, last = v0;
+    double sum = 0;
+    while (first - 1 > lo.vertex && first - 1 >= 1 && sum + segment_length(first) <= reach_back) {
+      sum += segment_length(first);
+      --first;
+    }
+    sum = 0;
+    while (last + 1 < hi.vertex && sum + segment_length(last + 1) <= reach_fore) {
+      ++last;
+      sum += segment_length(last);
+    }
+    if (last - first < 2) continue;
+    auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
+    double extreme = coord(first);
+    for (int v = first; v <= last; ++v) extreme = side > 0 ? std::fmax(extreme, coord(v)) : std::fmin(extreme, coord(v));
+    // The extreme run must lie inside the window, not at its edge (else the outline goes
+    // on rising or falling there and the point is no extreme).
+    int a = -1, b = -1;
+    for (int v = first; v <= last; ++v)
+      if (std::fabs(coord(v) - extreme) <= 0.5) {
+        if (a < 0) a = v;
+        b = v;
+      }
+    if (a <= first || b >= last) continue;
+    // Middle of the run by arc length: from vertex a to vertex b.
+    const double half = Elen(a + 1, b) / 2;
+    int w = a;
+    double walked = 0;
+    while (w < b && walked + segment_length(w + 1) < half) {
+      ++w;
+      walked += segment_length(w);
+    }
+    ContourPos mid{w + 1, segment_length(w + 1) - (half - walked)};
+    if (w == b) mid = {b, 0};
+    if (mid.back < 0) mid.back = 0;
+    if (!later(mid, lo) || !later(hi, mid)) continue;
+    double mx, my;
+    point_of(mid, mx, my);
+    // Keep the fitted coordinate across the outline; move only along it.
+    if (axis == 0) {
+      points[2 * i + 1] = my;
+    } else {
+      points[2 * i] = mx;
+    }
+    positions[i] = mid;
+  }
+  (void)closed;
+}
+}  // namespace
+
 short cuimpr() {
   auto& c = ts::cu;
   c.improve_passes = 0;
@@ -380,7 +456,17 @@ short cuimpr() {
       added += ts::list.count - before;
     }
     if (closed) stp_coknot();
-    if (moves.empty() && added == 0) return 0;
+    if ((moves.empty() && added == 0) || pass == 2) {
+      qcu_coknot(kinds, points, positions, count);
+      const int last = count - 1;
+      if (last >= 2) {
+        const bool tail = kinds[last] == 15 && kinds + last + 1 < ts::list.kinds + ts::list.count;
+        tansec(kinds, points, 0, last, 0, tail ? last + 1 : last);
+        settle_on_extremes(kinds, points, positions, last);
+        if (kinds[last] == 14) stp_coknot();
+      }
+      return 0;
+    }
   }
   return 0;
 }
