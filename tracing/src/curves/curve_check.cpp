@@ -187,6 +187,7 @@ short cucheck(Element* e) {
   if (end_t) {
     if (e == el.tail && el.closed && el.head) {
       last = el.head->last + e->last;
+      if (last > el.last + el.repeat) last = el.last + el.repeat;
       L += el.head->arc;
     } else if (e->next) {
       last = e->next->last;

@@ -268,7 +268,9 @@ short chk2_cupoli(std::vector<CurveCandidate>& list) {
   if (!(g > 0)) return 0;
   for (std::size_t i = 1; i < list.size(); ++i) {
     while (list[i].position - list[i - 1].position > g) {
-      const double mid = (list[i].position + list[i - 1].position) / 2.0;
+      const float mid = static_cast<float>((list[i].position + list[i - 1].position) / 2.0);
+      // Halving stops where the positions' precision ends.
+      if (mid <= list[i - 1].position || mid >= list[i].position) break;
       if (cupoli(list, mid, 0) != 0) return 0;
     }
   }
@@ -486,6 +488,7 @@ short cusetp(Element* e) {
     last_index = m - 1;
     ContourPos far = target;
     far.vertex += el.repeat;
+    if (far.vertex > el.last + el.repeat) far = ContourPos{el.last + el.repeat, 0};
     const int extra = std::min(4, m - 1);
     for (int k = 0; k < extra; ++k) {
       if (last_index + 1 >= c.sample_capacity) break;

@@ -219,6 +219,8 @@ short tpcheck(Element* e, short* kinds, double* points, ContourPos* positions, i
       s.dy = points[2 * m + 1] - s.py;
       s.first = (q->previous ? q->previous->last + 1 : el.first) + shift;
       s.last = q->last + shift;
+      if (s.last > el.last + el.repeat) s.last = el.last + el.repeat;
+      if (s.first > s.last) s.first = s.last;
       s.mode = 1;
       double rx, ry;
       if (later(positions[m - 1], ContourPos{s.first, 0})) {

@@ -278,7 +278,6 @@ short tancyc(int a, int b, const double* points) {
 }
 
 short tancor(const short* kinds, const double* points, int a, int b) {
-  (void)kinds;
   const int n = b - a + 1;
   if (n < 3) return 0;
   std::vector<double> px(n), py(n), fx(n), fy(n), bx(n), by(n);
@@ -299,7 +298,10 @@ short tancor(const short* kinds, const double* points, int a, int b) {
     by[j] = -knot(b - j).ty;
   }
   correct_pass(rx, ry, bx, by);
+  // Ends held by a tangent point keep the direction of their line.
+  const bool hold_a = kinds[a] == 15, hold_b = kinds[b] == 15;
   for (int j = 0; j < n; ++j) {
+    if ((j == 0 && hold_a) || (j == n - 1 && hold_b)) continue;
     double x = fx[j] - bx[n - 1 - j], y = fy[j] - by[n - 1 - j];
     if (std::hypot(x, y) == 0) {
       x = 0;
