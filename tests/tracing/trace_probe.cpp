@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     p.dust_limit = 5;
     p.tolerance_mode = 0;
   } else if (set == "fixed") {
-    const double fixed[4] = {1.0, 4.0 * dpi / 600, 30.0 * dpi / 600, 45.0};
+    const double fixed[4] = {1.0, 4.0 * dpi / 600, 8.0 * dpi / 600, 30.0};
     for (int i = 0; i < 4; ++i) p.fixed[i] = fixed[i];
   }
   std::fflush(stdout);
