@@ -117,12 +117,16 @@ CDC::CDC(int widthPx, int heightPx, int dpiX, int dpiY, bool printing)
 
 void CDC::Note(const char* format, ...) {
   if (!m_recording) return;
-  char buf[512];
-  va_list ap;
+  // The whole call, however long its point list.
+  va_list ap, again;
   va_start(ap, format);
-  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, format, ap);
   va_end(ap);
-  m_log.emplace_back(buf);
+  std::string line(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, again);
+  va_end(again);
+  m_log.push_back(std::move(line));
 }
 
 int CDC::GetDeviceCaps(int index) const {
