@@ -141,3 +141,15 @@ TEST_F(PsCopies, StringWindowStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A structure that refers to itself and that the program dropped is given back when the
+// environment goes (the fixture checks that every byte returns).
+TEST_F(PsCopies, DroppedCyclesGoWithTheEnvironment) {
+    Stack_After("[0] dup 0 2 index put pop 1 dict dup /x 2 index put pop "
+                "[0] [1] 2 copy 0 exch put 0 exch put");
+    EXPECT_NE(env->Live_Bodies, nullptr);
+}
+
+}  // namespace

@@ -23,6 +23,7 @@ struct PS_Dict_Body {
     // identified by the text it had then.
     LIB_String** key_texts;
     uint32_t* key_hashes;
+    PS_Body_Link link;
 };
 
 // Stacks.

@@ -266,6 +266,8 @@ void PS_Free_Environment(PS_Environment** variable) {
     }
     for (PS_Item* c : containers) PS_Release_Item(env, &c);
     for (PS_Item** field : fields) PS_Release_Item(env, field);
+    // What is left are structures that refer to themselves and that the program dropped.
+    PS_Free_Live_Bodies(env);
     env->~PS_Environment();
     void* memory = env;
     PS_Free_Block(sizeof(PS_Environment), &memory);

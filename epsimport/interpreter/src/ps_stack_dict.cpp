@@ -228,6 +228,7 @@ PS_Dict_Body* PS_Create_Dict_Value(PS_Environment* env, int32_t capacity) {
     body->ref_count = 1;
     body->count = 0;
     body->capacity = cap;
+    PS_Link_Body(env, &body->link, PS_TYPE_DICT, body);
     return body;
 }
 
