@@ -1,5 +1,6 @@
 #include "ps_execute.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "PS_Defin.h"
@@ -61,12 +62,32 @@ void report_plain(PS_Environment* env, PS_Item* handler, const char* name) {
     PS_Release_Item(env, &handler);
 }
 
+// The text of a name a step runs, kept for the name pushed with a driver's own error (the
+// name object may be gone by then). Short names are held without a heap block: this runs
+// for every step.
+struct Step_Name_Text {
+    char local[64];
+    uint32_t length = 0;
+    LIB_String spill;
+    void Set(const LIB_String& name) {
+        length = name.Length();
+        if (length <= sizeof local) {
+            if (length > 0) std::memcpy(local, name.Text(), length);
+        } else {
+            spill = LIB_String(name, 0);
+        }
+    }
+    LIB_String Text() const {
+        return length <= sizeof local ? LIB_String(local, length, 0) : LIB_String(spill, 0);
+    }
+};
+
 // The text of what a step runs, for the name pushed with a driver's own error.
-const char* step_name(PS_Item* top, LIB_String& keep) {
+const char* step_name(PS_Item* top, Step_Name_Text& keep) {
     if (top == nullptr) return nullptr;
     if (top->type == PS_TYPE_OpCode) return PS_Opcode_Name(top->value.opcode);
     if (top->type == PS_TYPE_NAME && top->value.name != nullptr) {
-        keep = LIB_String(*top->value.name, 0);
+        keep.Set(*top->value.name);
         return nullptr;
     }
     return nullptr;
@@ -123,7 +144,7 @@ void PS_Execute(PS_Environment* env) {
     }
     while (!env->Job_Interrupted && PS_Stack_Count(env->Exec_Stack) >= n) {
         PS_Item* top = exec_top(env);
-        LIB_String name_text;
+        Step_Name_Text name_text;
         const char* name = step_name(top, name_text);
         PS_Item* error = nullptr;
         switch (top->type) {
@@ -144,7 +165,7 @@ void PS_Execute(PS_Environment* env) {
             PS_Handle_Error(env, error);
         }
         if (const char* overflow = PS_Take_Pending_Overflow(env)) {
-            raise_pending_overflow(env, overflow, name, name_text);
+            raise_pending_overflow(env, overflow, name, name_text.Text());
         }
         if (env->Step_Callback != nullptr) {
             env->Step_Callback();
