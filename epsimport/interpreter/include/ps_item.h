@@ -138,7 +138,9 @@ PS_View* PS_Create_String_Value(PS_Environment* env, const LIB_String& text);
 PS_View* PS_Create_Array_Value(PS_Environment* env, int32_t count);
 
 // Reference counting.
-void PS_Retain_Item(PS_Item* item);
+inline void PS_Retain_Item(PS_Item* item) {
+    if (item != nullptr) ++item->ref_count;
+}
 void PS_Release_Item(PS_Environment* env, PS_Item** variable);
 void PS_Free_Item(PS_Environment* env, PS_Item** variable);
 void PS_Release_Item_Array(PS_Environment* env, int32_t count, PS_Item*** array);

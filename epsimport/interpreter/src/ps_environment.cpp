@@ -110,6 +110,7 @@ void empty_container(PS_Environment* env, PS_Item* it) {
             PS_Release_Item(env, &v);
         }
         b->count = 0;
+        ++PS_Dict_Generation;
     } else {
         auto* b = static_cast<PS_Array_Body*>(it->value.view->body);
         for (int32_t i = 0; i < b->count; ++i) {

@@ -121,6 +121,49 @@ void raise_pending_overflow(PS_Environment* env, const char* overflow, const cha
     PS_Handle_Error(env, handler);
 }
 
+// An operator or a name met in a running procedure is carried out within the procedure's
+// step instead of going through the execution stack first: the same effect in one step
+// instead of two or three (the names of a procedure that is not bound are looked up the
+// way the name step does it). The execution trace and the collection of a procedure body
+// take the ordinary way. False when the element is left to the ordinary way.
+bool run_element_at_once(PS_Environment* env, PS_Item* element) {
+    if (env->Test_Mode || env->Proc_Depth > 0) return false;
+    if (element->type != PS_TYPE_OpCode && element->type != PS_TYPE_NAME) return false;
+    // The caller holds the element, so its text is still there for an overflow's name.
+    auto name_text = [element] {
+        return element->type == PS_TYPE_NAME && element->value.name != nullptr
+                   ? LIB_String(*element->value.name, 0)
+                   : LIB_String();
+    };
+    const char* op_name = nullptr;
+    PS_Item* error = nullptr;
+    if (element->type == PS_TYPE_OpCode) {
+        op_name = PS_Opcode_Name(element->value.opcode);
+        error = PS_Execute_Operator(env, element);
+    } else {
+        PS_Item* value = nullptr;
+        error = PS_Lookup_Name(env, element, &value);
+        if (value == nullptr) {
+            PS_Push_Oper_Stack(env, element);
+        } else if (value->type == PS_TYPE_OpCode) {
+            // What the name step raised (nothing) comes first, then the operator's own.
+            if (const char* overflow = PS_Take_Pending_Overflow(env)) {
+                raise_pending_overflow(env, overflow, nullptr, name_text());
+            }
+            op_name = PS_Opcode_Name(value->value.opcode);
+            error = PS_Execute_Operator(env, value);
+        } else {
+            PS_Execute_Or_Push(value, env);
+        }
+        PS_Release_Item(env, &value);
+    }
+    if (error != nullptr) PS_Handle_Error(env, error);
+    if (const char* overflow = PS_Take_Pending_Overflow(env)) {
+        raise_pending_overflow(env, overflow, op_name, name_text());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PS_Run_Nested(PS_Environment* env, PS_Item* item) {
@@ -203,7 +246,7 @@ PS_Item* PS_Execute_Array_Step(PS_Environment* env) {
     }
     if (element->executable != 0 && element->type != PS_TYPE_ARRAY) {
         PS_Retain_Item(element);  // the element may leave its array while it runs
-        PS_Execute_Or_Push(element, env);
+        if (!run_element_at_once(env, element)) PS_Execute_Or_Push(element, env);
         PS_Release_Item(env, &element);
     } else {
         PS_Push_Oper_Stack(env, element);

@@ -65,6 +65,7 @@ void free_array_body(PS_Environment* env, PS_Array_Body* body) {
 
 void free_dict_body(PS_Environment* env, PS_Dict_Body* body) {
     PS_Unlink_Body(&body->link);
+    ++PS_Dict_Generation;
     VM_Zone zone = PS_Zone(env);
     int32_t bytes = VM_Array_Bytes(body->capacity, sizeof(void*));
     for (int32_t i = 0; i < body->capacity; ++i) {
@@ -362,11 +363,6 @@ PS_Item* PS_Create_Dict_Alias_Item(PS_Environment* env, PS_Item* dict) {
     return item;
 }
 
-void PS_Retain_Item(PS_Item* item) {
-    if (item != nullptr) {
-        ++item->ref_count;
-    }
-}
 
 void PS_Release_Item(PS_Environment* env, PS_Item** variable) {
     if (variable == nullptr || *variable == nullptr) {
@@ -495,6 +491,7 @@ void PS_Free_Live_Bodies(PS_Environment* env) {
                 PS_Release_Item(env, &v);
             }
             b->count = 0;
+            ++PS_Dict_Generation;
         }
     }
     for (PS_Body_Link* l : live) {
