@@ -105,7 +105,7 @@ TEST(SarnetSources, DamagedOutlineFilesGiveOne) {
   auto marker = good;
   Put16(marker, 4, 5);
   auto big = good;
-  Put16(big, 4, 0);  // big-endian files need the outline conversion, not carried yet
+  Put16(big, 4, 0);  // read as big-endian, the index offset lies past the file
   auto index_past = good;
   Put16(index_past, 6, 60000);
   auto count_past = good;

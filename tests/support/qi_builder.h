@@ -35,11 +35,16 @@ struct Record {
   std::vector<Contour> contours;
   std::vector<std::pair<std::int16_t, std::int16_t>> points;  // coded X, Y
   int length_delta = 0;  // added to the record length in the header block (damage)
+  // Hint records: type, then the entries' 16-bit values (the size word counts the head).
+  std::vector<std::pair<std::uint16_t, std::vector<std::uint16_t>>> hints;
 
   std::vector<std::uint8_t> Build(bool big, int key_width = 4) const {
     Bytes r{big, {}};
     if (key_width == 4) r.u32(key); else r.u16(key);
-    const std::uint32_t len = key_width + 24 + (4 + 12 * contours.size()) + (4 + 4 * points.size()) + 4;
+    std::size_t hint_bytes = 0;
+    for (const auto& h : hints) hint_bytes += 4 + 2 * h.second.size();
+    const std::uint32_t len = static_cast<std::uint32_t>(key_width + 24 + (4 + 12 * contours.size()) +
+                                                         (4 + 4 * points.size()) + 4 + hint_bytes);
     r.u32(len + length_delta);
     r.u16(0);
     r.u32(static_cast<std::uint32_t>(points.size()));
@@ -53,7 +58,12 @@ struct Record {
     }
     r.u32(static_cast<std::uint32_t>(4 + 4 * points.size()));
     for (auto [X, Y] : points) r.u16(static_cast<std::uint16_t>(X)), r.u16(static_cast<std::uint16_t>(Y));
-    r.u32(4);
+    r.u32(static_cast<std::uint32_t>(4 + hint_bytes));
+    for (const auto& [type, values] : hints) {
+      r.u16(type);
+      r.u16(static_cast<std::uint32_t>(4 + 2 * values.size()));
+      for (std::uint16_t v : values) r.u16(v);
+    }
     return r.b;
   }
 };

@@ -20,6 +20,18 @@ enum FontSourceKind : std::int16_t {
 
 constexpr std::int32_t kOutlineKindUnset = 5012;
 
+// The tables a TrueType source uses, in the order head, cmap, glyf, hhea, hmtx, loca, maxp,
+// post, with the values read from them.
+enum TrueTypeTable { kTTHead, kTTCmap, kTTGlyf, kTTHhea, kTTHmtx, kTTLoca, kTTMaxp, kTTPost, kTTTables };
+struct TrueTypeTables {
+  std::uint32_t offset[kTTTables] = {};
+  std::uint32_t length[kTTTables] = {};
+  std::uint16_t units_per_em = 0;
+  std::int16_t index_to_loc_format = 0;
+  std::uint16_t hmetrics = 0;
+  std::uint16_t glyphs = 0;
+};
+
 struct FontSource {
   unsigned char* image = nullptr;  // the whole file, zero-filled, owned (C heap)
   long length = 0;                 // bytes of the image that hold the font
@@ -35,6 +47,7 @@ struct FontSource {
   // The encoding vector of a Type 1 source (256 glyph names) and whether the source owns it.
   const char** encoding = nullptr;
   int owns_encoding = 0;
+  TrueTypeTables tt;
 };
 
 // Opens the source file (mode 1: read the file) into the record. Returns 0, 1 when the

@@ -8,6 +8,21 @@ struct QiSparseEntry {
   const unsigned char* data = nullptr;
 };
 
+// One hint type of the glyph being loaded: its entries and their element size in bytes.
+struct QiHintType {
+  std::int32_t count = 0;
+  std::int32_t element = 0;
+  const unsigned char* entries = nullptr;
+};
+
+// The parts of the glyph record being loaded.
+struct QiGlyphRecord {
+  const unsigned char* prefix = nullptr;
+  const unsigned char* header = nullptr;  // 24 bytes
+  const unsigned char* contours = nullptr, *points = nullptr, *hints = nullptr;  // after their lengths
+  std::uint32_t contour_bytes = 0, point_bytes = 0, hint_bytes = 0;              // with their lengths
+};
+
 struct QiStructures {
   // Data of the chunks, and the start of the character data.
   unsigned char *fdbl = nullptr, *fohd = nullptr, *fort = nullptr, *fogl = nullptr, *qkdr = nullptr,
@@ -32,6 +47,10 @@ struct QiStructures {
   std::uint32_t* present = nullptr;        // present_count character numbers
   std::uint32_t present_count = 0;
   void* block = nullptr;                   // the one allocation of the tables
+  // The glyph being loaded: its record and its hint types (1 to 22).
+  QiGlyphRecord glyph;
+  QiHintType types[23];
+  std::int16_t warning = 0;                // 2 after a hint type outside the handled set
 };
 
 // The data of a character (null when absent).

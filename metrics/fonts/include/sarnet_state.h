@@ -6,6 +6,10 @@ namespace sarnet {
 // the first match (initially 1).
 extern int hires_lookup_toggle;
 
+// Set by the first QI glyph with a hint type outside the handled set; that glyph's
+// typeface gets the warning word 2, later ones do not (never reset in a run).
+extern int qi_unknown_hint_seen;
+
 // Puts every process-wide value back to its initial state (for tests).
 void reset_state();
 }  // namespace sarnet

@@ -2,6 +2,9 @@
 // bytes, the views of "BS" and "QS" files with their character index, and closing.
 #include "font_source.h"
 
+#include "glyph_outline.h"
+#include "truetype_glyph.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -47,9 +50,11 @@ int open_outline_file(FontSource* s) {
   if (s->length < 122) return 1;
   const std::uint16_t marker = host16(img + 4);
   if (marker != 257 && marker != 0) return 1;
-  // Files in the other byte order are converted by the outline loaders' conversion,
-  // which these sources do not carry yet.
-  if (marker == 0) return 1;
+  // A file written in big-endian order is converted in place once.
+  if (marker == 0) {
+    const int st = s->kind == kSourceBS ? convert_bs_file(s->image, s->length) : convert_qs_file(s->image, s->length);
+    if (st) return 1;
+  }
   s->outline_kind = s->kind == kSourceBS ? 1 : 4;
   s->header = s->image;
   const std::uint16_t index_offset = host16(img + 6);
@@ -102,7 +107,7 @@ int open_font_source(const char* path, int mode, FontSource* s) {
   }
   if (is_truetype_image(s)) {
     s->kind = kSourceTrueType;
-    return 1;  // the TrueType glyph loader comes with the glyph outlines
+    return open_truetype_source(s);
   }
   return 1;
 }

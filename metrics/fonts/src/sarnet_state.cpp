@@ -3,6 +3,10 @@
 
 namespace sarnet {
 int hires_lookup_toggle = 1;
+int qi_unknown_hint_seen = 0;
 
-void reset_state() { hires_lookup_toggle = 1; }
+void reset_state() {
+  hires_lookup_toggle = 1;
+  qi_unknown_hint_seen = 0;
+}
 }  // namespace sarnet

@@ -1,0 +1,94 @@
+// Glyph numbering of the TrueType run and the renumbering of component glyphs.
+#include <algorithm>
+#include <new>
+
+#include "truetype_subtables.h"
+
+namespace {
+
+// -1: a before b; 1: b before a; 0: equal. A record with the value comes first.
+int compare_optional(std::int32_t a, std::int32_t b) {
+  const bool ha = a >= 0, hb = b >= 0;
+  if (ha && hb) return a < b ? -1 : (a > b ? 1 : 0);
+  if (ha) return -1;
+  if (hb) return 1;
+  return 0;
+}
+
+bool glyph_order(const GlyphRecord& a, const GlyphRecord& b) {
+  const bool ia = a.glyph_index >= 0, ib = b.glyph_index >= 0;
+  if (ia || ib) {
+    if (ia && ib) return a.glyph_index < b.glyph_index;
+    return ia;
+  }
+  int c = compare_optional(a.mac_code, b.mac_code);
+  if (c == 0) c = compare_optional(a.unicode, b.unicode);
+  if (c == 0) c = compare_optional(a.second_code, b.second_code);
+  return c < 0;
+}
+
+}  // namespace
+
+int assign_glyph_indices(GlyphMap& map, int mode) {
+  const bool by_code = (mode & kNumberByMacCode) != 0;
+  const bool by_name = (mode & kNumberByName) != 0;
+  // Glyph 0 is the .notdef glyph.
+  std::int32_t largest = 0;
+  for (GlyphRecord& r : map) {
+    if (r.glyph_index < 0 && r.tag < 2 && mode != 0) {
+      if (by_code && r.mac_code >= 0 && r.mac_code <= 255)
+        r.glyph_index = mac_standard_glyph_index(r.mac_code);
+      else if (by_name && !r.name.empty())
+        r.glyph_index = standard_glyph_name_index(r.name);
+    }
+    largest = std::max(largest, r.glyph_index);
+  }
+  std::stable_sort(map.begin(), map.end(), glyph_order);
+  if (by_code && largest <= 224) largest = 225;
+  if (by_name && largest <= 256) largest = 257;
+  for (GlyphRecord& r : map)
+    if (r.glyph_index < 0) r.glyph_index = ++largest;
+  if (by_code && map.blank_glyph < 0)
+    map.blank_glyph = static_cast<std::int16_t>(mac_standard_glyph_index(202));
+  map.largest_index = largest;
+  map.glyph_count = largest + 1;
+  return largest + 1;
+}
+
+void renumber_component_records(std::vector<std::uint8_t>& g,
+                                const std::vector<std::int32_t>& index_of_record) {
+  std::size_t at = 10;
+  for (;;) {
+    if (at + 4 > g.size()) return;
+    const unsigned flags = (unsigned(g[at]) << 8) | g[at + 1];
+    const unsigned record = (unsigned(g[at + 2]) << 8) | g[at + 3];
+    const std::int32_t index =
+        record < index_of_record.size() && index_of_record[record] >= 0 ? index_of_record[record] : 0;
+    g[at + 2] = static_cast<std::uint8_t>((index >> 8) & 0xFF);
+    g[at + 3] = static_cast<std::uint8_t>(index & 0xFF);
+    std::size_t size = (flags & 0x0001) ? 8 : 6;
+    if (flags & 0x0008) size += 2;        // one scale
+    else if (flags & 0x0040) size += 4;   // x and y scales
+    else if (flags & 0x0080) size += 8;   // two by two
+    at += size;
+    if (!(flags & 0x0020)) return;
+  }
+}
+
+int renumber_components(GlyphMap& map) {
+  try {
+    std::vector<std::int32_t> index_of_record;
+    for (const GlyphRecord& r : map) {
+      if (r.record_number < 0 || r.record_number > 0xFFFF) continue;
+      if (index_of_record.size() <= std::size_t(r.record_number))
+        index_of_record.resize(std::size_t(r.record_number) + 1, -1);
+      index_of_record[std::size_t(r.record_number)] = r.glyph_index;
+    }
+    if (map.notdef && map.notdef->composite) renumber_component_records(map.notdef->data, index_of_record);
+    for (GlyphRecord& r : map)
+      if (r.composite) renumber_component_records(r.data, index_of_record);
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return kTrueTypeNoMemory;
+  }
+}

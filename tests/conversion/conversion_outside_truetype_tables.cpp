@@ -1,0 +1,132 @@
+// Our post, hmtx and cmap images in real fonts: fontTools builds a font of the glyphs of
+// DejaVu Sans (numbered in the Macintosh order, cmap formats 0, 4 and 12) and a font of
+// the JIS X 0208 set (format 2 on Shift-JIS codes, format 4 on Unicode) around our three
+// tables; ots-sanitize passes them, fontTools decompiles them to the glyph map's codes and
+// names, and FreeType's FT_Get_Char_Index and FT_Get_Glyph_Name agree for every code. The
+// code-page conversions of the name strings equal Python's codecs.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "glyph_map.h"
+#include "name_chars.h"
+#include "scoped_temp_dir.h"
+#include "truetype_subtables.h"
+#include "truetype_test_fonts.h"
+
+namespace {
+
+using truetype_test::Expect;
+using truetype_test::SourceGlyph;
+
+TEST(TrueTypeTablesOutside, DejaVuSansInMacintoshOrder) {
+  ScopedTempDir tmp;
+  std::vector<SourceGlyph> src;
+  ASSERT_TRUE(truetype_test::read_codes(truetype_test::dejavu_path(), tmp / "codes.txt", src));
+  GlyphMap map;
+  int above = 0;
+  for (const SourceGlyph& g : src) {
+    if (g.name == ".notdef") continue;
+    GlyphRecord r;
+    r.name = g.name;
+    r.has_name = true;
+    r.unicode = g.unicode;
+    r.mac_code = g.mac;
+    r.advance = static_cast<std::int16_t>(g.advance);
+    r.lsb = static_cast<std::int16_t>(g.lsb);
+    r.record_number = int(map.records.size());
+    if (g.unicode > 0xFFFF) ++above;
+    map.records.push_back(r);
+  }
+  if (above == 0) {  // a code above the basic plane for the format-12 subtable
+    GlyphRecord r;
+    r.name = "u1F600";
+    r.has_name = true;
+    r.unicode = 0x1F600;
+    r.record_number = int(map.records.size());
+    map.records.push_back(r);
+  }
+  map.count = map.capacity = int(map.records.size());
+  const int count = assign_glyph_indices(map, kNumberByMacCode);
+  ASSERT_GT(count, 3000);
+  CmapRegistry reg;
+  ASSERT_EQ(build_cmap_format0(reg, map, 1, encoding_for_script(1, "LAT"), 0), 0);
+  ASSERT_EQ(build_cmap_format4_unicode(reg, map, 0, 3, 0), 0);
+  ASSERT_EQ(build_cmap_format4_unicode(reg, map, 3, 1, 0), 0);
+  ASSERT_EQ(build_cmap_format12(reg, map, 3, 10, 0), 0);
+  std::vector<Expect> expect;
+  for (const GlyphRecord& r : map) {
+    if (r.mac_code >= 0 && r.glyph_index <= 255) expect.push_back({1, 0, r.mac_code, r.glyph_index, r.name});
+    if (r.unicode >= 0 && r.unicode <= 0xFFFF) {
+      expect.push_back({0, 3, r.unicode, r.glyph_index, r.name});
+      expect.push_back({3, 1, r.unicode, r.glyph_index, r.name});
+    }
+    if (r.unicode >= 0) expect.push_back({3, 10, r.unicode, r.glyph_index, r.name});
+  }
+  const std::string font = tmp / "dejavu-tables.ttf";
+  truetype_test::build_font(map, count, reg, expect, truetype_test::dejavu_path(), tmp.path(), font);
+  truetype_test::check_freetype(font, expect);
+}
+
+TEST(TrueTypeTablesOutside, ShiftJisFormat2) {
+  ScopedTempDir tmp;
+  std::vector<SourceGlyph> src;
+  ASSERT_TRUE(truetype_test::read_codes(truetype_test::dejavu_path(), tmp / "codes.txt", src));
+  GlyphMap map;
+  auto add = [&](const std::string& name, int second, int unicode) {
+    GlyphRecord r;
+    r.name = name;
+    r.has_name = true;
+    r.second_code = second;
+    r.unicode = unicode;
+    r.record_number = int(map.records.size());
+    map.records.push_back(r);
+  };
+  for (const SourceGlyph& g : src)
+    if (g.unicode > 32 && g.unicode < 127) add(g.name, g.unicode, g.unicode);
+  for (int s1 = 0x81; s1 <= 0xEF; ++s1) {
+    if (s1 > 0x9F && s1 < 0xE0) continue;
+    for (int s2 = 0x40; s2 <= 0xFC; ++s2) {
+      const int code = (s1 << 8) | s2, u = shift_jis_to_unicode(code);
+      if (u == 0xFFFD) continue;
+      char name[16];
+      std::snprintf(name, sizeof name, "sj%04X", code);
+      add(name, code, u);
+    }
+  }
+  map.count = map.capacity = int(map.records.size());
+  const int count = assign_glyph_indices(map, 0);
+  ASSERT_GT(count, 6900);
+  CmapRegistry reg;
+  ASSERT_EQ(build_cmap_format2(reg, map, 3, encoding_for_script(3, "JPN"), 0), 0);
+  ASSERT_EQ(build_cmap_format4_unicode(reg, map, 3, 1, 0), 0);
+  std::vector<Expect> expect;
+  for (const GlyphRecord& r : map) {
+    expect.push_back({3, 2, r.second_code, r.glyph_index, r.name});
+    expect.push_back({3, 1, r.unicode, r.glyph_index, r.name});
+  }
+  const std::string font = tmp / "sjis-tables.ttf";
+  truetype_test::build_font(map, count, reg, expect, truetype_test::dejavu_path(), tmp.path(), font);
+  truetype_test::check_freetype(font, expect);
+}
+
+TEST(TrueTypeTablesOutside, CodePagesEqualPythonsCodecs) {
+  ScopedTempDir tmp;
+  const std::string list = tmp / "codecs.txt";
+  {
+    std::ofstream out(list);
+    for (int b = 0; b < 256; ++b) out << "cp1252 " << b << " " << cp1252_to_unicode(b) << "\n";
+    for (int c = 0; c <= 0xFFFF; ++c) out << "sjis " << c << " " << shift_jis_to_unicode(c) << "\n";
+  }
+  EXPECT_EQ(std::system(truetype_test::script("codecs '" + list + "'").c_str()), 0);
+}
+
+}  // namespace
