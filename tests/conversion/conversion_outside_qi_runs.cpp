@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine_fixture.h"
+#include "outline_rings.h"
 #include "engine_qi_data.h"
 #include "engine_runs.h"
 #include "file_access.h"
@@ -116,10 +117,8 @@ class QIRunsDejaVu : public EngineTest {
       const short *k1 = static_cast<short*>(ka.Lock()), *k2 = static_cast<short*>(kb.Lock());
       const float *x1 = static_cast<float*>(xa.Lock()), *x2 = static_cast<float*>(xb.Lock());
       const float *y1 = static_cast<float*>(ya.Lock()), *y2 = static_cast<float*>(yb.Lock());
-      int bad = 0;
-      for (int i = 0; i < a.m_header[7]; ++i)
-        bad += k1[i] != k2[i] || std::fabs(x1[i] - x2[i]) > 30 || std::fabs(y1[i] - y2[i]) > 30;
-      EXPECT_EQ(bad, 0) << "character " << n;
+      EXPECT_EQ(outline_rings::compare(k1, x1, y1, a.m_header[7], k2, x2, y2, b.m_header[7], 30), "")
+          << "character " << n;
     }
     Lodrix_CloseFont(&src);
     Lodrix_CloseFont(&out);

@@ -3,16 +3,19 @@
 // progress texts, and the groups and key characters of a run.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "outline_rings.h"
 #include "engine_groups.h"
 #include "engine_qi_data.h"
 #include "engine_runs.h"
 #include "file_access.h"
 #include "lodrix.h"
+#include "glyph_fill.h"
 #include "velmora_fonts.h"
 
 namespace {
@@ -140,11 +143,10 @@ TEST_F(QIRuns, TwoPassAutohintingGivesAQITypeface) {
     const short* kinds = static_cast<short*>(vk.Lock());
     const float* x = static_cast<float*>(vx.Lock());
     const float* y = static_cast<float*>(vy.Lock());
-    for (int i = 0; i < r.points.count; ++i) {
-      EXPECT_EQ(r.points.kind[i], kinds[i]) << n << " " << i;
-      EXPECT_NEAR(r.points.x[i], x[i], 30) << n << " " << i;
-      EXPECT_NEAR(r.points.y[i], y[i], 30) << n << " " << i;
-    }
+    EXPECT_EQ(outline_rings::compare(kinds, x, y, c.m_header[7], r.points.kind.data(), r.points.x.data(),
+                                     r.points.y.data(), r.points.count, 30),
+              "")
+        << "character " << n;
     EXPECT_EQ(r.contours.count, c.m_nContours);
   }
   Lodrix_CloseFont(&p);
@@ -396,6 +398,82 @@ TEST_F(QIRuns, ACharacterOfMoreThanTenThousandPointsIsStoredAndTheGroupGoesOn) {
   EXPECT_EQ(Qi1(Block(24) + "end\n"), 0);
   EXPECT_FALSE(ProtocolExists()) << Protocol();
   EXPECT_EQ(qi_numbers(dir / "zvxfont.qi"), (std::vector<long>{65, 66}));
+}
+
+}  // namespace
+
+namespace {
+
+struct BigGlyph {
+  std::vector<short> kinds;
+  std::vector<float> x, y;
+  int advance = 20000;
+  int n() const { return static_cast<int>(kinds.size()); }
+  void Add(const std::vector<std::pair<float, float>>& ring) {
+    for (std::size_t i = 0; i <= ring.size(); ++i) {
+      const auto& p = ring[i % ring.size()];
+      kinds.push_back(i == 0 ? 12 : 13);
+      x.push_back(p.first);
+      y.push_back(p.second);
+    }
+  }
+};
+
+TEST_F(QIRuns, ACharacterTheAnalysisCannotHintIsStoredWithoutHints) {
+  MakeQK(3);
+  // Character 66: a jagged ring of 8990 points, then a rectangle whose lines have point
+  // indices beyond what a stem word holds.
+  BigGlyph g;
+  std::vector<std::pair<float, float>> ring;
+  for (int i = 0; i < 8990; ++i) {
+    const double t = -2 * 3.14159265358979323846 * i / 8990, r = 3000 + (i % 2) * 15;
+    ring.emplace_back(static_cast<float>(std::round(4000 + r * std::cos(t))), static_cast<float>(std::round(4000 + r * std::sin(t))));
+  }
+  g.Add(ring);
+  g.Add({{9000, 0}, {9000, 3000}, {10000, 3000}, {10000, 0}});
+  {
+    KorrinFileAccessParam p;
+    std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", (dir / "zvxfont.qk").c_str());
+    p.m_nCommandCode = 1;
+    p.m_nUnit = 31;
+    p.AllocIOBuffer();
+    QKFontHeader h{};
+    Lodrix_OpenExistingFont(&p, &h);
+    ASSERT_EQ(p.m_nStatus, 0);
+    QKCharData c;
+    test_glyphs::fill_char_data(g, c);
+    std::memcpy(p.m_szCommand, "write", 5);
+    Lodrix_SaveCharKXY(&p, 66, &c);
+    ASSERT_EQ(p.m_nStatus, 0);
+    Lodrix_SaveFont(&p);
+    Lodrix_CloseFont(&p);
+  }
+  dir.Write("all.pa", "l\nhvx\nend\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Qi1(Block(24)+ "end\n"), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(qi_numbers(dir / "zvxfont.qi"), (std::vector<long>{65, 66, 67}));
+  bool told = false;
+  for (const std::string& t : g_texts) told |= t.rfind("character  66 not converted  to", 0) == 0;
+  EXPECT_TRUE(told);
+  QI_FILE* f = nullptr;
+  int st = 0;
+  qifile_command(qi::kOpenReadOnly, f, (dir / "zvxfont.qi").c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  for (long n : {65L, 66L}) {
+    CharacterRecord r;
+    long k = n;
+    ASSERT_EQ(qi_character_io(1, f, r, k), 0);
+    int entries = 0;
+    for (int kind = 1; r.hints && kind <= kHintKinds; ++kind) entries += r.hints->Kind(kind).count;
+    if (n == 66) {
+      EXPECT_EQ(r.points.count, g.n());
+      EXPECT_EQ(entries, 0);
+    } else {
+      EXPECT_GT(entries, 0);  // the polygons of the other characters carry hints
+    }
+  }
+  qifile_command(qi::kClose, f, (dir / "zvxfont.qi").c_str(), 0, st);
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ struct AnalysisOutline {
   std::vector<double> x, y;
   std::int32_t point_capacity = 0;
   std::vector<std::int32_t> counter_partner;
-  std::vector<std::int32_t> stem_words_x, stem_words_y;
+  std::vector<std::int32_t> stem_words_x, stem_words_y;  // 16-bit stem words
+  std::int32_t run_counter = 0;  // contour groups that gave no stem words
 };
 
 // The six coordinate work arrays of a run.

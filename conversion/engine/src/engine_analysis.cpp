@@ -1,13 +1,13 @@
 // The analysis frame: run parameters, guide lines, the outline of one character and the
-// per-character drivers. The analysis steps of the drivers (straight and curved stems,
-// serifs, curve fitting) are not part of this engine yet; the drivers run the frame
-// around them: they keep the outline's kinds, shift it to xmin 0 and round it.
+// drivers around the analysis steps. The curve runs are not fitted: the curve drivers
+// take the outline's extent, shift it to xmin 0 and round it.
 #include "engine_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
+#include "analysis_steps.h"
 #include "engine_records.h"
 
 namespace {
@@ -300,7 +300,8 @@ void resolve_tangent_points(AnalysisOutline& o) {
   }
 }
 
-int measure_curve_segments(AnalysisOutline& o, OutlineWorkArrays&, const AnalysisParameters&, double) {
+int measure_curve_segments(AnalysisOutline& o, OutlineWorkArrays&, const AnalysisParameters& a, double) {
+  update_character_metrics(o, a);
   const double xmin = o.metrics[4];
   if (xmin != 0) {
     for (int i = 0; i < o.point_count; ++i) o.x[static_cast<std::size_t>(i)] -= xmin;
@@ -316,33 +317,3 @@ int fit_character_segments(AnalysisOutline& o, OutlineWorkArrays&, const Analysi
   return 0;
 }
 
-namespace {
-
-int analyse(AnalysisOutline& o, std::array<StemList, 7>&, std::array<StemTable, 7>&,
-            AnalysisParameters&, OutlineCounts& counts, bool) {
-  counts = OutlineCounts{};
-  o.stem_words_x.clear();
-  o.stem_words_y.clear();
-  if (o.point_count <= 1) return 0;
-  const double xmin = o.metrics[4];
-  if (xmin != 0) {
-    for (int i = 0; i < o.point_count; ++i) o.x[static_cast<std::size_t>(i)] -= xmin;
-    o.metrics[5] -= xmin;
-    o.metrics[4] = 0;
-  }
-  for (int i = 0; i < o.point_count; ++i)
-    if (o.x[static_cast<std::size_t>(i)] < 0) o.x[static_cast<std::size_t>(i)] = 0;
-  return 0;
-}
-
-}  // namespace
-
-int analyse_character(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables,
-                      AnalysisParameters& a, OutlineCounts& counts) {
-  return analyse(o, lists, tables, a, counts, true);
-}
-
-int analyse_be_character(AnalysisOutline& o, std::array<StemList, 7>& lists,
-                         std::array<StemTable, 7>& tables, AnalysisParameters& a, OutlineCounts& counts) {
-  return analyse(o, lists, tables, a, counts, false);
-}

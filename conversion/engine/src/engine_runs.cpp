@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "analysis_steps.h"
 #include "engine_commands.h"
 #include "engine_messages.h"
 #include "engine_qi_data.h"
@@ -79,7 +80,21 @@ class Run {
   float standard_[4] = {};  // xsm, ysm, xcm, ycm
   long x_standard_stem_ = 0, y_standard_stem_ = 0;
   int groups_done_ = 0;
+  bool readback_ = false;  // the group's stem tables were read back from its stem data
+  int CollectHints(AnalysisOutline& o, CharacterRecord& r, bool readback);
 };
+
+int Run::CollectHints(AnalysisOutline& o, CharacterRecord& r, bool readback) {
+  RunWorkspace& w = *ws_;
+  if (!r.hints || !r.pair_lists) return 0;
+  const std::array<StemTable, 7>& t = readback ? w.readback : w.tables;
+  PairList& stems = *r.pair_lists.stems;
+  PairList& zones = *r.pair_lists.zones;
+  int st = collect_extra_hints(o, stems, zones, *r.hints, w.a, t[kSlotYsm], t[kSlotXsm], t[kSlotYbm], t[kSlotXbm]);
+  if (st == 0)
+    st = collect_outline_hints(o, *r.hints, stems, zones, w.a, t[kSlotYcm], t[kSlotXcm], t[kSlotSlm]);
+  return st;
+}
 
 std::string path_text(const std::string& path) { return after_first_backslash(path); }
 
@@ -273,6 +288,7 @@ int Run::GroupLoop() {
         readback = true;
       }
     }
+    readback_ = readback;
     int mode = 0, gs = 0;
     std::string stem_path;
     read_group_files_(gs, mode, stem_path);
@@ -365,6 +381,14 @@ int Run::CharacterLoop() {
       resolve_tangent_points(o);
       status = measure_curve_segments(o, w.w, w.a, kCurveTolerance);
     }
+    if (status == 1012) {
+      // A character with bad point data is dropped, and the caller hears of it; the
+      // run goes on with the next character.
+      free_character_outline(o);
+      if (pre) pre_read_done_ = true;
+      else if (qi_output_ || writing_) SendStatus(2018, target_text_, number_);
+      continue;
+    }
     if (status != 0) {
       free_character_outline(o);
       return status;
@@ -381,9 +405,25 @@ int Run::CharacterLoop() {
       free_character_outline(o);
       return 1004;
     }
+    bool hinted = true;
     if (analysis != 0) {
+      // The character is not lost: it is stored as read, without hints (a character
+      // with bad point data is dropped), and the caller hears why.
       free_character_outline(o);
-      continue;
+      if (!qi_output_ && !writing_) continue;
+      SendStatus(2018, target_text_, number_);
+      if (analysis == 1012) continue;
+      status = build_character_outline(o, files.character);
+      if (status == 0) {
+        resolve_tangent_points(o);
+        status = measure_curve_segments(o, w.w, w.a, kCurveTolerance);
+      }
+      if (status != 0) {
+        free_character_outline(o);
+        if (status == 1004) return status;
+        continue;
+      }
+      hinted = false;
     }
     if ((status = fit_character_segments(o, w.w, w.a, kCurveTolerance)) != 0) {
       free_character_outline(o);
@@ -397,7 +437,8 @@ int Run::CharacterLoop() {
       }
       r->pair_lists = qi_pair_lists(*qi_target_);
       copy_header_to_character(*r, o);
-      if (copy_contours_to_character(*r, o) != 0 || copy_points_to_character(*r, o) != 0) {
+      if (copy_contours_to_character(*r, o) != 0 || copy_points_to_character(*r, o) != 0 ||
+          (hinted && CollectHints(o, *r, readback_) != 0)) {
         free_character_record(r);
         free_character_outline(o);
         return 1004;

@@ -1,0 +1,242 @@
+// The analysis of one character: its contour groups, each cut into sub-groups and taken
+// through the straight-stem steps, the merging of collinear lines, the guide line
+// segments and zone marks, the serifs' moves and the stem words.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis_steps.h"
+
+namespace {
+
+// Saves the analysis switch word and clears bits for the length of one step.
+class SwitchScope {
+ public:
+  explicit SwitchScope(std::uint16_t clear) : saved_(analysis_switches()) {
+    analysis_switches() = static_cast<std::uint16_t>(saved_ & ~clear);
+  }
+  ~SwitchScope() { analysis_switches() = saved_; }
+
+ private:
+  std::uint16_t saved_;
+};
+
+// Steps end the group on any status but 0 and "no result".
+bool failed(int st) { return st != 0 && st != kNoResult; }
+
+}  // namespace
+
+int build_stem_candidates(AnalysisOutline& o, const AnalysisParameters& a, std::array<StemList, 7>& lists,
+                          std::array<StemTable, 7>& tables, SegmentList& vl, SegmentList& hl, int first_contour,
+                          int last_contour, int first_point, int last_point, double, double) {
+  if (int st = collect_line_segments(o, vl, hl, a, first_contour, last_contour)) return st;
+  align_line_segments(a, o, vl, 1);
+  align_line_segments(a, o, hl, 0);
+  if (vl.count > 0) {
+    if (int st = sort_segment_list(vl)) return st;
+    if (int st = pair_line_stems(o, vl, lists[kSlotXsm], tables[kSlotXsm], a, first_point, last_point, 1);
+        failed(st))
+      return st;
+  }
+  if (hl.count > 0) {
+    if (int st = sort_segment_list(hl)) return st;
+    if (int st = pair_line_stems(o, hl, lists[kSlotYsm], tables[kSlotYsm], a, first_point, last_point, 0);
+        failed(st))
+      return st;
+  }
+  return 0;
+}
+
+int fit_single_vertical_stem(SegmentList& vl, AnalysisOutline& o, StemList& stems, const StemTable& table,
+                             const AnalysisParameters& a, int axis, bool use_table) {
+  if (vl.count != 2) return 0;
+  if ((vl[0].info & segbit::kInStem) || (vl[1].info & segbit::kInStem)) return 0;
+  const double w = vl[1].coord - vl[0].coord;
+  const auto [avg, tol] = a.stem_averages[kSlotXsm];
+  if (!(w > a.PixelSizeX) || std::fabs(w - avg) > tol) return 0;
+  int n = 0;
+  if (use_table) stem_pixels(table, w, a.PixelSizeX, n, a.ProgramFunct, axis);
+  else n = round_half_away_int(w / a.PixelSizeX);
+  if (int st = link_segment_pair(vl, o, 0, 1, a.XBorder, a.PixelSizeX, n)) return st;
+  if (a.ProgramFunct & (runbit::kMeasure | runbit::kWrite))
+    return push_stem_width(stems, (a.ProgramFunct & runbit::kFittedWidths) ? n * a.PixelSizeX : w,
+                           static_cast<std::int32_t>(o.number));
+  return 0;
+}
+
+void map_points_through_lines(const std::vector<double>& v, const SegmentList& l, std::vector<double>& fitted,
+                              int first_point, int last_point) {
+  if (l.count < 1) return;
+  const Segment& f = l[0];
+  const Segment& e = l[l.count - 1];
+  for (int i = first_point; i <= last_point; ++i) {
+    const double p = v[static_cast<std::size_t>(i)];
+    double r;
+    if (p < f.coord) {
+      r = p - f.coord + f.rounded;
+    } else if (p >= e.coord) {
+      r = p - e.coord + e.rounded;
+    } else {
+      r = p;
+      for (int j = 1; j < l.count; ++j)
+        if (l[j - 1].coord <= p && p < l[j].coord) {
+          r = l[j - 1].rounded + (p - l[j - 1].coord) * (l[j].rounded - l[j - 1].rounded) / (l[j].coord - l[j - 1].coord);
+          break;
+        }
+    }
+    fitted[static_cast<std::size_t>(i)] = r;
+  }
+}
+
+int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector<double>& fx, std::vector<double>& fy,
+                          std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables, GroupLists& g,
+                          int first_contour, int last_contour) {
+  const std::uint16_t pf = a.ProgramFunct;
+  const bool words = (pf & runbit::kStemWords) != 0;
+  const bool fitting = (pf & runbit::kFitting) != 0;
+  const std::uint16_t sw = analysis_switches();
+  int m = 0, f = 0;
+  std::size_t slot_x = 0, slot_y = 0;
+  if (words) {
+    classify_character_lists(o.number, m, f);
+    slot_x = o.stem_words_x.size();
+    slot_y = o.stem_words_y.size();
+    o.stem_words_x.push_back(0);
+    o.stem_words_y.push_back(0);
+  }
+  int hcount = 0, vcount = 0;
+  int c0 = first_contour;
+  for (int c = first_contour; c <= last_contour; ++c) {
+    const bool ends = (sw & analysisbit::kWholeGroup)
+                          ? c == last_contour
+                          : (c == last_contour || (o.contour_flags[static_cast<std::size_t>(c + 1)] & kContourFilled));
+    if (!ends) continue;
+    const int p0 = contour_first(o, c0), p1 = contour_last(o, c);
+    if (fitting)
+      for (int p = p0; p <= p1; ++p) fx[static_cast<std::size_t>(p)] = o.x[static_cast<std::size_t>(p)],
+                                     fy[static_cast<std::size_t>(p)] = o.y[static_cast<std::size_t>(p)];
+    double ylow = 0, yhigh = 0;
+    if (p1 >= p0) segment_bounds(o.y.data() + p0, p1 - p0 + 1, ylow, yhigh);
+    int st = 0;
+    {
+      SwitchScope scope(analysisbit::kSmallerX2 | analysisbit::kSmallerY2);
+      st = build_stem_candidates(o, a, lists, tables, g.vertical, g.horizontal, c0, c, p0, p1, ylow, yhigh);
+    }
+    if (failed(st)) return st;
+    if (g.vertical.count == 2) {
+      SwitchScope scope(analysisbit::kSmallerX2 | analysisbit::kSmallerY2);
+      st = fit_single_vertical_stem(g.vertical, o, lists[kSlotXsm], tables[kSlotXsm], a, 1,
+                                    (pf & (runbit::kConvert | runbit::kSerifs | 0x80 | runbit::kQI)) != 0);
+      if (failed(st)) return st;
+    }
+    if (fitting) {
+      if (g.vertical.count > 0 && failed(st = merge_segment_runs(o, g.vertical, a, a.PixelSizeX, 1))) return st;
+      if (g.horizontal.count > 0 && failed(st = merge_segment_runs(o, g.horizontal, a, a.PixelSizeY, 0))) return st;
+      if (failed(st = add_guide_line_segments(g.horizontal, a, o, p0, p1, ylow, yhigh))) return st;
+      if (g.vertical.count > 0) map_points_through_lines(o.x, g.vertical, fx, p0, p1);
+      if (g.horizontal.count > 0) map_points_through_lines(o.y, g.horizontal, fy, p0, p1);
+    }
+    if (words && g.horizontal.count > 0) mark_zone_segments(g.horizontal, a);
+    if (fitting) {
+      SwitchScope scope(analysisbit::kSmallerX | analysisbit::kSmallerY | analysisbit::kSmallerX2 |
+                        analysisbit::kSmallerY2);
+      if (failed(st = move_serifs_with_stems(o, fx, fy, c0, c, a))) return st;
+    }
+    if (fitting)
+      for (int p = p0; p <= p1; ++p) o.x[static_cast<std::size_t>(p)] = fx[static_cast<std::size_t>(p)],
+                                     o.y[static_cast<std::size_t>(p)] = fy[static_cast<std::size_t>(p)];
+    if (words) {
+      if (f == 1 && failed(st = hint_detached_marks(o, fx, fy, g.horizontal, g.horizontal_curves, a, first_contour,
+                                                    last_contour, c)))
+        return st;
+      if ((sw & analysisbit::kWholeGroup) &&
+          failed(st = flatten_stem_relations(g.horizontal, g.vertical, g.horizontal_curves, g.vertical_curves)))
+        return st;
+      if (failed(st = build_stem_words(o, a, g.vertical, g.horizontal, hcount, vcount))) return st;
+    }
+    for (SegmentList* l : {&g.vertical, &g.horizontal, &g.vertical_curves, &g.horizontal_curves})
+      clear_segment_relations(*l);
+    c0 = c + 1;
+  }
+  if (words) {
+    if (hcount == 0 && vcount == 0) ++o.run_counter;
+    o.stem_words_x[slot_x] = vcount;
+    o.stem_words_y[slot_y] = hcount;
+  }
+  return 0;
+}
+
+int new_analysis_segment_lists(const OutlineCounts& counts, GroupLists& g, const AnalysisParameters& a) {
+  if (new_segment_list(g.vertical, counts.counts[kCountVerticalEdges]) ||
+      new_segment_list(g.horizontal, counts.counts[kCountHorizontalEdges] + a.guide_count) ||
+      new_segment_list(g.vertical_curves, counts.counts[kCountXExtrema]) ||
+      new_segment_list(g.horizontal_curves, counts.counts[kCountYExtrema]))
+    return kNoMemory;
+  return 0;
+}
+
+namespace {
+
+int analyse(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables,
+            AnalysisParameters& a, OutlineCounts& counts, bool start_points) {
+  counts = OutlineCounts{};
+  o.stem_words_x.clear();
+  o.stem_words_y.clear();
+  o.run_counter = 0;
+  prepare_contours(a.ProgramFunct, o);
+  if (o.point_count <= 1) return 0;
+  mark_curve_extrema(o, a, counts);
+  mark_edge_directions(o, counts, a);
+  GroupLists g;
+  int st = find_serifs(o, a, lists[kSlotSlm], counts);
+  if (st == 0) {
+    mark_corner_peaks(o, a, counts);
+    if (start_points && (a.ProgramFunct & runbit::kStartPoints)) choose_start_points(o);
+    st = new_analysis_segment_lists(counts, g, a);
+  }
+  if (st == 0 && (a.ProgramFunct & runbit::kFitting))
+    st = fit_serif_lengths(o, a, lists[kSlotSlm], tables[kSlotSlm]);
+  std::vector<double> fx, fy;
+  if (st == 0) {
+    try {
+      fx.assign(static_cast<std::size_t>(o.point_count), 0.0);
+      fy.assign(static_cast<std::size_t>(o.point_count), 0.0);
+    } catch (const std::bad_alloc&) {
+      st = kNoMemory;
+    }
+  }
+  for (int k = 0; st == 0 && k < o.group_count; ++k) {
+    const int first = k == 0 ? 0 : o.group_last[static_cast<std::size_t>(k - 1)] + 1;
+    const int last = o.group_last[static_cast<std::size_t>(k)];
+    if (first > last) continue;
+    st = analyse_contour_group(o, a, fx, fy, lists, tables, g, first, last);
+    if (st == kNoResult) st = 0;
+  }
+  if (st == 0 && (a.ProgramFunct & runbit::kStartPoints)) {
+    round_contour_starts(o, a);
+    update_character_metrics(o, a);
+  }
+  if (st == 0) {
+    const double xmin = o.metrics[4];
+    if (xmin != 0) {
+      for (int i = 0; i < o.point_count; ++i) o.x[static_cast<std::size_t>(i)] -= xmin;
+      o.metrics[5] -= xmin;
+      o.metrics[4] = 0;
+    }
+    for (int i = 0; i < o.point_count; ++i)
+      if (o.x[static_cast<std::size_t>(i)] < 0) o.x[static_cast<std::size_t>(i)] = 0;
+  }
+  for (SegmentList* l : {&g.vertical, &g.horizontal, &g.vertical_curves, &g.horizontal_curves}) free_segment_list(*l);
+  return st;
+}
+
+}  // namespace
+
+int analyse_character(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables,
+                      AnalysisParameters& a, OutlineCounts& counts) {
+  return analyse(o, lists, tables, a, counts, true);
+}
+
+int analyse_be_character(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables,
+                         AnalysisParameters& a, OutlineCounts& counts) {
+  return analyse(o, lists, tables, a, counts, false);
+}
