@@ -120,16 +120,17 @@ TEST_F(PsDump, DumpOperatorsWriteBanners) {
                      "<<<<<<<<<< EXEC ----------\n"},
         {"5 dumpoper", "---------- OPER >>>>>>>>>>\n 0      [L,u,1](PS_TYPE_INTEGER)5\n"
                        "<<<<<<<<<< OPER ----------\n"},
+        // The handler (the text "==") prints the name of the operator.
         {"dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not definded) : stackunderflow\n"
-                     "<<<<<<<<<< DICT ----------\n"},
+                     "<<<<<<<<<< DICT ----------\n[E,u,1](PS_TYPE_NAME)dumpdict\n"},
         {"3 dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not definded) : typecheck\n"
-                       "<<<<<<<<<< DICT ----------\n"},
+                       "<<<<<<<<<< DICT ----------\n[E,u,1](PS_TYPE_NAME)dumpdict\n"},
     };
     for (const Case& c : cases) {
         PS_Clear_Oper_Stack(env);
         EXPECT_EQ(Run_Text_Output(env, c.program), c.text) << c.program;
     }
-    EXPECT_EQ(Operand_Stack_Text(env), "dumpdict\n3\n");
+    EXPECT_EQ(Operand_Stack_Text(env), "3\n");
     PS_Clear_Oper_Stack(env);
     EXPECT_EQ(Run_Text_Output(env, "userdict dumpdict").find("---------- DICT >>>>>>>>>>\n"), 0u);
     EXPECT_EQ(PS_Stack_Count(env->Oper_Stack), 0);

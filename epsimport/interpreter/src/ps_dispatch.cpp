@@ -7,6 +7,7 @@
 #include "ps_environment.h"
 #include "ps_error.h"
 #include "ps_execute.h"
+#include "operators/ps_operator_families.h"
 #include "ps_stack_dict.h"
 #include "graphics/ps_graphics_routines.h"
 
@@ -16,6 +17,7 @@ namespace {
 // opcode without a routine does nothing.
 constexpr std::array<PS_C_Function, PS_Opcode_Count> make_routine_table() {
     std::array<PS_C_Function, PS_Opcode_Count> t{};
+    PS_Enter_Operator_Families(t.data());
     t[PS_OP_EXEC] = PS_Function_exec;
     t[PS_OP_IF] = PS_Function_if;
     t[PS_OP_IFELSE] = PS_Function_ifelse;

@@ -111,6 +111,7 @@ void empty_container(PS_Environment* env, PS_Item* it) {
             PS_Release_Item(env, &v);
         }
         b->count = 0;
+        ++PS_Dict_Generation;
     } else {
         auto* b = static_cast<PS_Array_Body*>(it->value.view->body);
         for (int32_t i = 0; i < b->count; ++i) {
@@ -266,6 +267,8 @@ void PS_Free_Environment(PS_Environment** variable) {
     }
     for (PS_Item* c : containers) PS_Release_Item(env, &c);
     for (PS_Item** field : fields) PS_Release_Item(env, field);
+    // What is left are structures that refer to themselves and that the program dropped.
+    PS_Free_Live_Bodies(env);
     env->~PS_Environment();
     void* memory = env;
     PS_Free_Block(sizeof(PS_Environment), &memory);
