@@ -76,3 +76,11 @@ float round_half_away_(const float& x);
 void bezier_controls_from_apex_(float p0x, float p0y, float ax, float ay, float p1x,
                                 float p1y, float e, float& c1x, float& c1y, float& c2x,
                                 float& c2y);
+
+// The biarc of one QK section (chord direction, length, end tangents): its sense (0 when
+// the section is straight), radii and turning angles.
+struct Biarc {
+  int sense = 0;
+  float ra = 0, rb = 0, fa = 0, fb = 0;
+};
+Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y);

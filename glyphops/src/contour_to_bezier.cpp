@@ -97,31 +97,6 @@ constexpr int kMaxSections = 102;
 
 float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
 
-// The biarc of one QK section: sense, radii and turning angles.
-struct Biarc {
-  int sense = 0;
-  float ra = 0, rb = 0, fa = 0, fb = 0;
-};
-
-Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y) {
-  Biarc b;
-  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
-  int bend = 0;
-  tangent_side_test_(chx, chy, t0x, t0y, t1x, t1y, s0, s1, c0, c1, bend);
-  if (bend == 0 || L <= 0) return b;
-  const float da = 1 - c0;
-  if (da == 0) return b;
-  const float m = (1 - c1) / da;
-  const float den = m * s0 + s1;
-  if (den == 0) return b;
-  b.rb = L / den;
-  b.ra = b.rb * m;
-  if (b.ra == 0 || b.rb == 0 || !std::isfinite(b.ra) || !std::isfinite(b.rb)) return b;
-  b.sense = bend;
-  b.fa = std::atan2(s0, c0);
-  b.fb = std::atan2(s1, c1);
-  return b;
-}
 
 struct Sample {
   float x, y, tx, ty;
@@ -581,4 +556,24 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
   }
   out_count = pos + 1;
   return status;
+}
+
+Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y) {
+  Biarc b;
+  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+  int bend = 0;
+  tangent_side_test_(chx, chy, t0x, t0y, t1x, t1y, s0, s1, c0, c1, bend);
+  if (bend == 0 || L <= 0) return b;
+  const float da = 1 - c0;
+  if (da == 0) return b;
+  const float m = (1 - c1) / da;
+  const float den = m * s0 + s1;
+  if (den == 0) return b;
+  b.rb = L / den;
+  b.ra = b.rb * m;
+  if (b.ra == 0 || b.rb == 0 || !std::isfinite(b.ra) || !std::isfinite(b.rb)) return b;
+  b.sense = bend;
+  b.fa = std::atan2(s0, c0);
+  b.fb = std::atan2(s1, c1);
+  return b;
 }
