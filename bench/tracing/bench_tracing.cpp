@@ -2,13 +2,18 @@
 // 72 pt (aim: under 30 ms), and a whole SC font of those glyphs traced into a QK font as
 // corner polygons (aim: under 100 ms); the element stage (lines, corners and tangent
 // points, curves as chords) over the 70 glyphs with the editor's estimated tolerances
-// (aim: under 60 ms in all), and the whole font traced with it.
+// (aim: under 60 ms in all), and the whole font traced with it. With the curve routines:
+// the whole page traced as one SC character with the QK editor's parameters beside
+// potrace on the same bitmap (aim: not slower than potrace), and one 600-dpi glyph
+// (aim: under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+#include <potracelib.h>
 
 #include "scan_block.h"
 #include "sc_scans.h"
@@ -149,4 +154,79 @@ void BM_FontWithTheElementStage(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FontWithTheElementStage)->Unit(benchmark::kMillisecond);
+// The page as one SC character, traced into a QK font with curves (mode 0).
+void BM_PageTracedWithCurves(benchmark::State& state) {
+  char tmpl[] = "/tmp/korrin-bench-trace-XXXXXX";
+  const std::string dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
+  sc_scans::Glyph g;
+  g.number = 65;
+  g.bitmap = page();
+  g.advance = g.bitmap.w;
+  sc_scans::FontWords w;
+  w.dpi = 600;
+  sc_scans::write_sc_font(dir + "/page.sc", {g}, w);
+  sc_scans::Buffers b;
+  const TraceParams p = editor_params();
+  Quiet quiet;
+  int status = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(dir + "/page.qk");
+    status = sc_scans::convert(b, dir + "/page.sc", dir + "/page.qk", p);
+    benchmark::DoNotOptimize(status);
+  }
+  if (status != 0) state.SkipWithError("tracing failed");
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PageTracedWithCurves)->Unit(benchmark::kMillisecond);
+
+// potrace on the same page (-z black -t 2).
+void BM_PotraceOfThePage(benchmark::State& state) {
+  const sc_scans::Bitmap p = page();
+  constexpr int kBits = 8 * sizeof(potrace_word);
+  const int dy = (p.w + kBits - 1) / kBits;
+  std::vector<potrace_word> map(static_cast<std::size_t>(dy) * p.h, 0);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      if (p.at(x, y))
+        map[static_cast<std::size_t>(y) * dy + x / kBits] |= potrace_word{1} << (kBits - 1 - x % kBits);
+  potrace_bitmap_t bm;
+  bm.w = p.w;
+  bm.h = p.h;
+  bm.dy = dy;
+  bm.map = map.data();
+  potrace_param_t* param = potrace_param_default();
+  param->turdsize = 2;
+  param->turnpolicy = POTRACE_TURNPOLICY_BLACK;
+  for (auto _ : state) {
+    potrace_state_t* st = potrace_trace(param, &bm);
+    benchmark::DoNotOptimize(st);
+    if (!st || st->status != POTRACE_STATUS_OK) state.SkipWithError("potrace failed");
+    potrace_state_free(st);
+  }
+  potrace_param_free(param);
+}
+BENCHMARK(BM_PotraceOfThePage)->Unit(benchmark::kMillisecond);
+
+// One 600-dpi glyph through the per-character hub (scan lines, elements, curves).
+void BM_OneGlyphWithCurves(benchmark::State& state) {
+  const auto all = glyphs();
+  const sc_scans::Glyph& g = all[14];  // 'O'
+  const TraceParams p = editor_params();
+  Quiet quiet;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScanBlock s(g.bitmap);
+    s.block.metrics[0] = static_cast<float>(g.advance);
+    s.block.metrics[5] = static_cast<float>(g.bitmap.w);
+    s.block.metrics[6] = 1;
+    s.block.metrics[7] = static_cast<float>(g.bitmap.h);
+    QKIntChar qk;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(sctoqk(&p, &s.block, 10, 10, &qk));
+    state.PauseTiming();
+    clrmemQK(&qk);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OneGlyphWithCurves)->Unit(benchmark::kMillisecond);
 }  // namespace

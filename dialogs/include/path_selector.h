@@ -186,6 +186,9 @@ class CPathColMemory : public CPathCollector {
 
  protected:
   void Add(CString path) override;
+  // The position of the path in the collection, searched in place (a batch of dropped
+  // or added files stays linear per file).
+  int Find(CString path) override;
   void Rmv(CString path, int what) override;
   void DeleteAllStrings();
   std::unique_ptr<CStringArray> m_pStrings;

@@ -1,5 +1,7 @@
 #include "panelry_resources.h"
 
+#include "export_dialogs.h"
+
 #include "string_table.h"
 
 const std::vector<std::pair<UINT, std::string>>& PanelryStrings() {
@@ -77,4 +79,5 @@ const std::vector<DialogTemplate>& PanelryDialogTemplates() {
 void PanelryRegisterResources() {
   platform::RegisterStrings(PanelryStrings());
   platform::RegisterDialogTemplates(PanelryDialogTemplates());
+  platform::RegisterDialogTemplates(ExportDialogTemplates());
 }

@@ -423,6 +423,19 @@ void CPathColMemory::DeleteAllStrings() {
 
 int CPathColMemory::GetCount() { return m_pStrings ? m_pStrings->GetSize() : -1; }
 
+int CPathColMemory::Find(CString path) {
+  // As a loop over all the collection's paths leaves it: every path counts as selected.
+  m_bAllSelected = 1;
+  if (!m_pStrings) return -1;
+  const int n = static_cast<int>(m_pStrings->GetSize());
+  for (int i = 0; i < n; ++i) {
+    const CString& s = m_pStrings->GetAt(i);
+    if (s.IsEmpty()) break;
+    if (s == path) return i;
+  }
+  return -1;
+}
+
 void CPathColMemory::Add(CString path) {
   if (m_pStrings && !path.IsEmpty() && Find(path) < 0) m_pStrings->Add(path);
   CPathCollector::Add(path);

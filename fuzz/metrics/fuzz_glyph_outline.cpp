@@ -1,7 +1,9 @@
 // Fuzz target: open any file as a font source and load every glyph of it ("BS" and "QS"
 // codes from the index, Type 1 CharStrings, TrueType glyph indices, QI character numbers)
-// into an outline record in a 256000-byte work buffer. Only statuses come back: a damaged
-// font never crashes a loader or makes it read or write outside its data and buffer.
+// into an outline record in a 256000-byte work buffer, then render it at three requests
+// (12 px fitted, 1000 by 100 px, a rotated matrix). Only statuses come back: a damaged font
+// never crashes a loader or the scaler, nor makes them read or write outside their data
+// and buffer.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "font_source.h"
 #include "glyph_loaders.h"
+#include "glyph_scaler.h"
 #include "qi_source.h"
 #include "sarnet_state.h"
 #include "type1_font.h"
@@ -46,6 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       load.y_size = 20;
       std::size_t he = 0, total = 0;
       load_outline_of_kind(&s, load, o, buffer.size(), &he, &total);
+    }
+    s.by_charstring_index = 1;
+    static const std::int32_t rotated[6] = {30000, 12000, -12000, 30000, 0, 0};
+    for (int g : glyphs) {
+      for (int k = 0; k < 3; ++k) {
+        GlyphRequest r;
+        if (k == 0) r.x_size = r.y_size = 12, r.flags = kFitX | kFitY, r.dropout = 1;
+        if (k == 1) r.x_size = 1000, r.y_size = 100, r.flags = kNoCentre;
+        if (k == 2) r.x_size = r.y_size = 0, r.matrix = rotated;
+        std::uint32_t needed = 0;
+        GlyphImage* image = nullptr;
+        render_glyph(&s, g, &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &image);
+      }
     }
   }
   close_font_source(&s);

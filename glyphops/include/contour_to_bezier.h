@@ -60,6 +60,14 @@ void convert_contour_to_be_(const int& first, const int& last, const float& scal
 // Bend sense (+1 left, -1 right, 0 straight) of QK section i of a run ending at u.
 int section_bend_sense_(int i, int u, const short* kinds, const float* tx, const float* ty,
                         const float* w, const float* cx, const float* cy, const float* len);
+// Apex of a piece from (x0, y0) to (x1, y1) with unit tangents t0 at its start and t1 at
+// its end: 1 and the crossing of the start tangent's ray with the end tangent's line;
+// 0 when a tangent lies within 0.001 of the chord direction (cross product with the unit
+// chord), when the tangents are parallel, or when the tangents lie on the same side of
+// the chord (the crossing would not lie between them).
+int ray_line_intersection_(const float& x0, const float& y0, const float& x1, const float& y1,
+                           const float& t0x, const float& t0y, const float& t1x,
+                           const float& t1y, float& ix, float& iy);
 // Folds an angle into (-3.14159, 3.14159].
 void angle_to_pi_range_(float& a);
 // x + 0.5 truncated for x >= 0, x - 0.5 truncated otherwise.
@@ -68,3 +76,11 @@ float round_half_away_(const float& x);
 void bezier_controls_from_apex_(float p0x, float p0y, float ax, float ay, float p1x,
                                 float p1y, float e, float& c1x, float& c1y, float& c2x,
                                 float& c2y);
+
+// The biarc of one QK section (chord direction, length, end tangents): its sense (0 when
+// the section is straight), radii and turning angles.
+struct Biarc {
+  int sense = 0;
+  float ra = 0, rb = 0, fa = 0, fb = 0;
+};
+Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y);

@@ -97,31 +97,6 @@ constexpr int kMaxSections = 102;
 
 float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
 
-// The biarc of one QK section: sense, radii and turning angles.
-struct Biarc {
-  int sense = 0;
-  float ra = 0, rb = 0, fa = 0, fb = 0;
-};
-
-Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y) {
-  Biarc b;
-  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
-  int bend = 0;
-  tangent_side_test_(chx, chy, t0x, t0y, t1x, t1y, s0, s1, c0, c1, bend);
-  if (bend == 0 || L <= 0) return b;
-  const float da = 1 - c0;
-  if (da == 0) return b;
-  const float m = (1 - c1) / da;
-  const float den = m * s0 + s1;
-  if (den == 0) return b;
-  b.rb = L / den;
-  b.ra = b.rb * m;
-  if (b.ra == 0 || b.rb == 0 || !std::isfinite(b.ra) || !std::isfinite(b.rb)) return b;
-  b.sense = bend;
-  b.fa = std::atan2(s0, c0);
-  b.fb = std::atan2(s1, c1);
-  return b;
-}
 
 struct Sample {
   float x, y, tx, ty;
@@ -429,15 +404,9 @@ class ContourConverter {
   // One sample interval: the controls from the crossing of the tangent lines.
   static bool from_tangents(const Sample& P0, const Sample& P1, float& c1x, float& c1y,
                             float& c2x, float& c2y) {
-    float L, ux, uy;
-    vekto_(P0.x, P0.y, P1.x, P1.y, L, ux, uy);
-    const float a0 = cross(ux, uy, P0.tx, P0.ty), a1 = cross(ux, uy, P1.tx, P1.ty);
-    if (std::fabs(a0) <= 0.001f || std::fabs(a1) <= 0.001f) return false;
-    const float tc = cross(P0.tx, P0.ty, P1.tx, P1.ty);
-    if (tc == 0) return false;
-    if (a0 * a1 >= 0) return false;
-    const float sa = cross(P1.x - P0.x, P1.y - P0.y, P1.tx, P1.ty) / tc;
-    const float ax = P0.x + sa * P0.tx, ay = P0.y + sa * P0.ty;
+    float ax, ay;
+    if (!ray_line_intersection_(P0.x, P0.y, P1.x, P1.y, P0.tx, P0.ty, P1.tx, P1.ty, ax, ay))
+      return false;
     bezier_controls_from_apex_(P0.x, P0.y, ax, ay, P1.x, P1.y, 1.0f, c1x, c1y, c2x, c2y);
     return true;
   }
@@ -496,6 +465,22 @@ class ContourConverter {
 };
 
 }  // namespace
+
+int ray_line_intersection_(const float& x0, const float& y0, const float& x1, const float& y1,
+                           const float& t0x, const float& t0y, const float& t1x,
+                           const float& t1y, float& ix, float& iy) {
+  float L, ux, uy;
+  vekto_(x0, y0, x1, y1, L, ux, uy);
+  const float a0 = cross(ux, uy, t0x, t0y), a1 = cross(ux, uy, t1x, t1y);
+  if (std::fabs(a0) <= 0.001f || std::fabs(a1) <= 0.001f) return 0;
+  const float tc = cross(t0x, t0y, t1x, t1y);
+  if (tc == 0) return 0;
+  if (a0 * a1 >= 0) return 0;
+  const float sa = cross(x1 - x0, y1 - y0, t1x, t1y) / tc;
+  ix = x0 + sa * t0x;
+  iy = y0 + sa * t0y;
+  return 1;
+}
 
 int section_bend_sense_(int i, int u, const short* kinds, const float* tx, const float* ty,
                         const float* w, const float* cx, const float* cy, const float* len) {
@@ -571,4 +556,24 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
   }
   out_count = pos + 1;
   return status;
+}
+
+Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y) {
+  Biarc b;
+  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+  int bend = 0;
+  tangent_side_test_(chx, chy, t0x, t0y, t1x, t1y, s0, s1, c0, c1, bend);
+  if (bend == 0 || L <= 0) return b;
+  const float da = 1 - c0;
+  if (da == 0) return b;
+  const float m = (1 - c1) / da;
+  const float den = m * s0 + s1;
+  if (den == 0) return b;
+  b.rb = L / den;
+  b.ra = b.rb * m;
+  if (b.ra == 0 || b.rb == 0 || !std::isfinite(b.ra) || !std::isfinite(b.rb)) return b;
+  b.sense = bend;
+  b.fa = std::atan2(s0, c0);
+  b.fb = std::atan2(s1, c1);
+  return b;
 }

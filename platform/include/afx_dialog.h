@@ -35,6 +35,7 @@ int DluToPixelsY(int dlu);
 }  // namespace platform
 
 class CUserException : public CException {};
+class CPropertySheet;
 
 class CDataExchange {
  public:
@@ -92,6 +93,13 @@ using ModalDialogHook = std::function<void(CDialog&)>;
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook);
 }  // namespace platform
 
+namespace platform {
+// The same for property sheets: the hook runs once the modal sheet shows its first page;
+// a sheet the hook leaves running is cancelled.
+using ModalSheetHook = std::function<void(CPropertySheet&)>;
+ModalSheetHook SetModalSheetHook(ModalSheetHook hook);
+}  // namespace platform
+
 // Dialog data exchange.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
@@ -137,7 +145,8 @@ class CPropertyPage : public CDialog {
   void OnCancel() override {}
   virtual BOOL OnApply() { OnOK(); return TRUE; }
   virtual void OnReset() { OnCancel(); }
-  void SetModified(BOOL changed = TRUE) { m_bModified = changed; }
+  // A changed page enables the sheet's Apply button (disabled while no page changed).
+  void SetModified(BOOL changed = TRUE);
   BOOL IsModified() const { return m_bModified; }
   CString GetCaption() const;
   BOOL IsCreated() const { return m_hWnd != nullptr; }
@@ -145,8 +154,12 @@ class CPropertyPage : public CDialog {
  protected:
   UINT m_nIDCaption;
   BOOL m_bModified = FALSE;
+  class CPropertySheet* m_pSheet = nullptr;
   friend class CPropertySheet;
 };
+
+// The sheet's buttons: OK (IDOK), Cancel (IDCANCEL) and Apply, found with GetDlgItem.
+constexpr int ID_APPLY_NOW = 0x3021;
 
 class CPropertySheet : public CWnd {
   DECLARE_DYNAMIC(CPropertySheet)
@@ -174,6 +187,10 @@ class CPropertySheet : public CWnd {
   void EndDialog(int result);
   int GetResult() const { return m_nResult; }
   BOOL DestroyWindow() override;
+  // The sheet's initialisation, once its window, buttons and first page exist.
+  virtual BOOL OnInitDialog() { return TRUE; }
+  // Enables Apply while a page is modified.
+  void UpdateApplyButton();
 
  protected:
   BOOL Build(CWnd* parent);

@@ -187,6 +187,9 @@ class CStatusBar : public CControlBar {
   BOOL SetIndicators(const UINT* ids, int count);
   BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
   CString GetPaneText(int index) const;
+  // The pane's id, style and width in pixels (the width of its text area).
+  void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+  void SetPaneInfo(int index, UINT id, UINT style, int width);
   int CommandToIndex(UINT id) const;
   int GetCount() const { return static_cast<int>(m_ids.size()); }
   std::vector<UINT> m_ids;
@@ -397,6 +400,12 @@ class CView : public CWnd {
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override { (void)key; (void)repeat; (void)flags; }
   void OnSize(UINT type, int cx, int cy) override { (void)type; (void)cx; (void)cy; }
   virtual void OnSetFocus() {}
+  // The view lost the keyboard focus to the given window (null: to another program).
+  void OnKillFocus(CWnd* newWnd) override { (void)newWnd; }
+  // WM_SETCURSOR: the pointer is over the window (hit-test code HTCLIENT over the client
+  // area, HTNOWHERE when it has left it; message the mouse message, 0 for none). TRUE
+  // when the view set the cursor; otherwise the layer shows the arrow.
+  virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) { (void)wnd; (void)hitTest; (void)message; return FALSE; }
 
   BOOL OnCmdMsg(UINT id, UINT code) override;
   // Paints the view now into an image of its client size (what a paint event does).

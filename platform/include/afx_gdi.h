@@ -207,7 +207,7 @@ namespace platform {
 // Adds (or replaces) a bitmap of the program's resources.
 void RegisterBitmap(UINT id, int width, int height, std::vector<COLORREF> pixels);
 }  // namespace platform
-constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCCOPY = 0x00CC0020, DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
 
 // A region: a rectangle (clip regions, device coordinates), or a polygon with its fill
 // rule (ALTERNATE or WINDING) for hit tests.
@@ -296,6 +296,9 @@ class CDC {
   // Copies the pixels of the source device's bitmap (SRCCOPY); x, y, width and height
   // in logical units of this device, the source position in the bitmap's pixels.
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
+  // Fills the rectangle (logical units) by the raster operation: DSTINVERT inverts
+  // the pixels already there, BLACKNESS and WHITENESS set them.
+  BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
   CGdiObject* SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
   CPen* GetCurrentPen() const { return m_state.penObject; }
   CBrush* GetCurrentBrush() const { return m_state.brushObject; }
@@ -372,6 +375,8 @@ class CDC {
   virtual void DevRectangle(const RECT& r) { (void)r; }
   virtual void DevEllipse(const RECT& r) { (void)r; }
   virtual void DevFillRect(const RECT& r, COLORREF color) { (void)r; (void)color; }
+  // Inverts the pixels of the device rectangle (left..right-1, top..bottom-1).
+  virtual void DevInvertRect(const RECT& r) { (void)r; }
   virtual void DevText(int x, int y, const char* text, int length) { (void)x; (void)y; (void)text; (void)length; }
   // The device pixel size of a text in the selected font (a device without fonts of its
   // own estimates it from the font's height).

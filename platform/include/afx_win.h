@@ -80,7 +80,19 @@ struct NMHDR {
   UINT code;
 };
 
-constexpr UINT WM_SETTEXT = 0x000C, WM_CLOSE = 0x0010;
+constexpr UINT WM_SETTEXT = 0x000C, WM_CLOSE = 0x0010, WM_SYSCOMMAND = 0x0112;
+// The id under which a control maps the notifications it handles itself (the class
+// library's reflected notifications): the parent then does not see them.
+constexpr UINT ID_REFLECTED = 0xFFFFFFF0u;
+// What a window asks its parent about the colours of a control (WM_CTLCOLOR...).
+constexpr UINT CTLCOLOR_MSGBOX = 0, CTLCOLOR_EDIT = 1, CTLCOLOR_LISTBOX = 2, CTLCOLOR_BTN = 3, CTLCOLOR_DLG = 4,
+               CTLCOLOR_SCROLLBAR = 5, CTLCOLOR_STATIC = 6;
+// System menu commands and menu item flags.
+constexpr UINT SC_CLOSE = 0xF060, SC_MINIMIZE = 0xF020, MF_STRING = 0x0, MF_SEPARATOR = 0x800;
+class CBrush;
+using HBRUSH = CBrush*;
+struct HICON__;
+using HICON = HICON__*;
 constexpr UINT WM_COMMAND = 0x0111, WM_NOTIFY = 0x004E, WM_SETREDRAW = 0x000B, WM_DROPFILES = 0x0233;
 constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_SHOWNA = 8, SW_RESTORE = 9;
 constexpr UINT RDW_INVALIDATE = 0x1, RDW_ERASE = 0x4, RDW_UPDATENOW = 0x100, RDW_ALLCHILDREN = 0x80;
@@ -214,7 +226,16 @@ class CWnd : public CCmdTarget {
   int GetPaintCount() const;
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Queues the message; it is sent once the running event has been handled.
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // ON_MESSAGE: the handler of a window message that SendMessage delivers.
+  using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
+  void MapMessage(UINT message, MessageHandler handler);
   virtual BOOL DestroyWindow();
+  // The font the window draws its text in (WM_GETFONT), owned by the window object.
+  class CFont* GetFont();
+  // The mouse capture of this window (the layer's SetCapture).
+  CWnd* SetCapture();
 
   // A child (or, without a parent, a top-level) window of the program's own, painted
   // by OnPaint. The class name is kept for run-time checks; the window dies with the
@@ -235,6 +256,15 @@ class CWnd : public CCmdTarget {
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual void OnDropFiles(HDROP drop);
+  // The colours of a child control: the text colour set into the device (and a brush
+  // for the background, or null for the default one). Asked once the dialog or page
+  // is initialised.
+  virtual HBRUSH OnCtlColor(class CDC* dc, CWnd* control, UINT ctlColor);
+  // A command of the window's system menu.
+  virtual void OnSysCommand(UINT id, LPARAM lParam);
+  // The window's system menu (the title bar's menu; offered on the window's context
+  // menu). Items appended to it send OnSysCommand.
+  class CMenu* GetSystemMenu(BOOL revert);
   virtual void OnDestroy() {}
   virtual void PostNcDestroy() {}
 
@@ -288,6 +318,25 @@ class CWnd : public CCmdTarget {
  protected:
   friend struct WndAccess;
   BOOL m_bOwnsWindow = FALSE;   // the window was created by (and dies with) this object
+  std::map<UINT, MessageHandler> m_messages;
+  std::unique_ptr<class CFont> m_pFont;
+};
+
+// A window's menu of commands: the system menu of a dialog.
+class CMenu {
+ public:
+  explicit CMenu(CWnd* owner = nullptr) : m_pOwner(owner) {}
+  struct Item {
+    UINT flags, id;
+    std::string text;
+  };
+  BOOL AppendMenu(UINT flags, UINT id = 0, const char* text = nullptr);
+  int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
+  const std::vector<Item>& Items() const { return m_items; }
+
+ private:
+  CWnd* m_pOwner;
+  std::vector<Item> m_items;
 };
 
 // A window message as the application sees it before it is dispatched: the key and
@@ -308,9 +357,6 @@ constexpr UINT WM_PAINT = 0x000F, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHA
 // the window's OnKeyDown and OnChar as if it had not been taken).
 LRESULT DispatchMessage(const MSG* msg);
 inline BOOL TranslateMessage(const MSG* msg) { (void)msg; return TRUE; }
-// The state of VK_SHIFT or VK_CONTROL while the current message is handled: negative
-// while the key is down.
-short GetKeyState(int key);
 // The mouse cursor on the screen.
 BOOL GetCursorPos(LPPOINT p);
 BOOL SetCursorPos(int x, int y);

@@ -40,6 +40,7 @@ class CRasterDC : public CDC {
   void DevRectangle(const RECT& r) override;
   void DevEllipse(const RECT& r) override;
   void DevFillRect(const RECT& r, COLORREF color) override;
+  void DevInvertRect(const RECT& r) override;
   void DevText(int x, int y, const char* text, int length) override;
   CSize DevTextExtent(const char* text, int length) const override;
   void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) override;

@@ -42,12 +42,23 @@ void FillClient(CWnd& control, COLORREF color) {
 
 // ------------------------------------------------------------------ colour button
 
+CColorButton::CColorButton() { MapCommand(ID_REFLECTED, BN_CLICKED, [this] { OnClicked(); }); }
+
+// The swatch: the item filled with the colour, outlined with the device's current pen
+// from the bottom left corner round to the bottom left corner again.
 void CColorButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   if (!dis || !dis->pDC) return;
-  CRect r(dis->rcItem);
-  dis->pDC->FillSolidRect(&r, RGB(0, 0, 0));
-  r.DeflateRect(1, 1);
-  dis->pDC->FillSolidRect(&r, m_color);
+  const CRect r(dis->rcItem);
+  CBrush brush(m_color);
+  CDC* dc = dis->pDC;
+  CBrush* old = dc->SelectObject(&brush);
+  dc->FillSolidRect(&r, m_color);
+  dc->SelectObject(old);
+  dc->MoveTo(r.left, r.bottom - 1);
+  dc->LineTo(r.left, r.top);
+  dc->LineTo(r.right - 1, r.top);
+  dc->LineTo(r.right - 1, r.bottom - 1);
+  dc->LineTo(r.left, r.bottom - 1);
 }
 
 void CColorButton::SetColor(COLORREF color) {
@@ -83,7 +94,6 @@ CEditColorTableDlg::CEditColorTableDlg(CWnd* parent) : CDialog(IDD_EDIT_COLOR_TA
   MapCommand(IDC_CT_COLORS, LBN_DBLCLK, [this] { OnNotify2_1204(); });
   MapCommand(IDC_CT_SCREENS, LBN_SELCHANGE, [this] { OnSelchangeCombo1205(); });
   MapCommand(IDC_CT_RASTER_PERCENT, EN_CHANGE, [this] { OnNotify768_1002(); });
-  MapCommand(IDC_CT_COLOR_BUTTON, BN_CLICKED, [this] { m_btnColor.OnClicked(); });
 }
 
 void CEditColorTableDlg::DoDataExchange(CDataExchange* dx) {

@@ -17,12 +17,14 @@ enum : int {
 };
 
 // A push button drawn as a swatch of its colour; a click asks for a new colour with the
-// colour dialog while it is editable, otherwise says that the colour is fixed.
+// colour dialog while it is editable (the lock flag is 1), otherwise says that the colour
+// is fixed. The button handles its own click; its owner does not see it.
 class CColorButton : public CButton {
   DECLARE_DYNAMIC(CColorButton)
  public:
+  CColorButton();
   void DrawItem(LPDRAWITEMSTRUCT dis) override;
-  // The click (the owner passes its BN_CLICKED on): TRUE when a colour was chosen.
+  // The click: TRUE when a colour was chosen.
   BOOL OnClicked();
   void SetColor(COLORREF color);
   int m_bEditable = 1;

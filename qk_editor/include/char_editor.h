@@ -9,6 +9,7 @@
 #include <string>
 
 #include "afx_frame.h"
+#include "afx_input.h"
 #include "afx_tracker.h"
 #include "big_scroll_view.h"
 #include "dorvel.h"
@@ -23,17 +24,24 @@ class CVelmoraDoc;
 class CVelmoraView;
 class ViewCharEditor;
 class ViewCharFrame;
+class CTabletDigitizer;
 
 // Resources of the editor: its menu (the main window's menu while an editor has the
 // focus) and the accelerator table every window of the program shares.
 constexpr UINT IDR_CHAREDITOR = 130;
 constexpr UINT IDS_SAVE_FAILED = 32775;
+// Strings of the mouse engine and the tools.
+constexpr UINT IDS_SET_QK_BACKGROUND_FIRST = 137, IDS_SET_SC_BACKGROUND_FIRST = 138, IDS_TOO_FAR_FROM_POINT = 192;
+// The message of the tablet's pen packets.
+constexpr UINT WT_PACKET = 0x7FF0;
 
 // Commands of the editor.
 enum : UINT {
-  ID_TOOLS_ARROW = 600, ID_TOOLS_MOVESCREEN = 601, ID_TOOLS_ZOOM = 602, ID_TOOLS_MEASUREMENT = 606,
-  ID_TOOLS_DIGITIZATION = 608, ID_TOOLS_SETSCBACKGROUND = 609, ID_TOOLS_ROTATE = 614, ID_TOOLS_SCALING = 615,
-  ID_TOOLS_SETQKBACKGROUND = 622,
+  ID_TOOLS_ARROW = 600, ID_TOOLS_MOVESCREEN = 601, ID_TOOLS_ZOOM = 602, ID_TOOLS_DELETEPOINT = 603,
+  ID_TOOLS_INSERTPOINT = 604, ID_TOOLS_CHANGELABEL = 605, ID_TOOLS_MEASUREMENT = 606, ID_TOOLS_FITPOINT = 607,
+  ID_TOOLS_DIGITIZATION = 608, ID_TOOLS_SETSCBACKGROUND = 609, ID_TOOLS_ADJUSTBASELINE = 610,
+  ID_TOOLS_TDISCONNECTION = 611, ID_TOOLS_IDISCONNECTION = 612, ID_TOOLS_SHIFTSMOOTH = 613, ID_TOOLS_ROTATE = 614,
+  ID_TOOLS_SCALING = 615, ID_TOOLS_SETQKBACKGROUND = 622, ID_TOOLS_CHANGESENSE = 623,
   ID_DISPLAY_CROSSCURSOR = 32781, ID_DISPLAY_FILLCOLOR = 32778, ID_DISPLAY_GRIDS = 32772, ID_DISPLAY_RESET = 32773,
   ID_DISPLAY_MARKS = 32799, ID_DISPLAY_HORZGUIDE = 32840, ID_DISPLAY_VERTGUIDE = 32839, ID_DISPLAY_EMSQUARE = 126,
   ID_DISPLAY_DIGITIZINGNUMBER = 32780, ID_DISPLAY_BACKGROUND = 118, ID_DISPLAY_SECONDEM = 32790,
@@ -163,6 +171,46 @@ class ViewCharEditor : public CBigScrollView {
   void OnPrepareDC(CDC* dc) override;
   void OnDraw(CDC* dc) override;
   void OnSetFocus() override;
+  void OnKillFocus(CWnd* newWnd) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+
+  // --- the mouse engine: press, move and release reach the current tool
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  // The tablet's packet message (wParam the serial number, lParam the context).
+  LRESULT OnTabletPacket(WPARAM serial, LPARAM context);
+  // Client pixels to character units (y up), and a client rectangle (not normalised:
+  // top is the higher character y).
+  CPoint ClientToChar(CPoint client);
+  CRect ClientRectToChar(int left, int top, int right, int bottom);
+  // Character units to the client pixel that shows them (the inverse of ClientToChar
+  // to within a pixel).
+  CPoint CharToClient(float x, float y);
+  // The status pane 1 read-out of a position, and the pane's width after its text.
+  void ShowStatusText(const char* text);
+  // The text pane 1 shows for a character position ("X = .. Y = .. Dx = .., Dy = ..").
+  CString PositionText(CPoint p) const;
+
+  // --- guide lines (the application's lists; vertical ones relative to the LSB while
+  // IsShiftVGuideLineSet is on)
+  int FindNearestHorzGuideLine(float y, float* distance);
+  int FindNearestVertGuideLine(float x, float* distance);
+  int GetHorzGuideLine(int i);
+  int GetVertGuideLine(int i);
+  int SetHorzGuideLine(int i, float y);
+  int SetVertGuideLine(int i, float x);
+  int AddHorzGuideLine(int y);
+  int AddVertGuideLine(int x);
+  void DeleteHorzGuideLine(int i);
+  void DeleteVertGuideLine(int i);
+
+  // --- tools: the Tools commands, their update (with the housekeeping of leaving a
+  // tool), the cross-hair cursor
+  void OnToolCommand(UINT command);
+  void OnUpdateToolsArrow(CCmdUI* ui);
+  void EraseCrossCursor();
   // Metrics lines, frames and guides of the character.
   void DrawGuides(CDC* dc, CRect rect);
   // The dotted rubber band of a rectangle in character units (XOR: twice erases it).
@@ -220,11 +268,9 @@ class ViewCharEditor : public CBigScrollView {
   // The panel follows a change of the character (an edit, undo, redo, another one).
   void UpdateCoordinateList();
   void ReleaseSideWindows();
-  // The data tip: made with the editor, armed by every mouse move with the position
-  // under the cursor, hidden when the left button goes up.
+  // The point data tip: made with the editor, armed by the mouse moves over the
+  // character, hidden when the left button goes up.
   void CreateDataTip();
-  void OnMouseMove(UINT flags, CPoint point) override;
-  void OnLButtonUp(UINT flags, CPoint point) override;
   class CEditCoordinateDlg* m_pEditCoordinateDlg = nullptr;
   class TFXDataTip* m_pDataTip = nullptr;
 
@@ -241,7 +287,7 @@ class ViewCharEditor : public CBigScrollView {
   int m_bHoverOnPoint = 0;
   int m_bSCWithOther = 0;
   ImproverMarkList* m_pImproverMarks = nullptr;
-  void* m_pDigitizer = nullptr;  // the tablet digitizer comes with the Digitization tool
+  CTabletDigitizer* m_pDigitizer = nullptr;
   int m_nStarPoints = 5;
   int m_nPolygonCorners = 4;
   int m_nSelHGuide = -1, m_nSelVGuide = -1;
@@ -279,7 +325,8 @@ class ViewCharEditor : public CBigScrollView {
   UINT m_cfCharacter = 0;
   int m_bDragPoints = 0;
   int m_nCharIndex = -1;
-  int m_hcurDigitizer = 0, m_hcurZoomOut = 0, m_hcurZoomIn = 0, m_hcurMoveHand = 0, m_hcurEmpty = 0;
+  HCURSOR m_hcurDigitizer = nullptr, m_hcurZoomOut = nullptr, m_hcurZoomIn = nullptr, m_hcurMoveHand = nullptr,
+          m_hcurEmpty = nullptr;
   QKCharData m_CharData;
   int m_nUndoPos = 0;
   std::deque<std::unique_ptr<QKCharData>> m_lstUndo;  // oldest first, at most 50
@@ -353,8 +400,29 @@ class ViewCharEditor : public CBigScrollView {
   CString m_strMeasure1, m_strMeasure2, m_strMeasure3;
   CPoint m_ptMeasure{-1, -1};
   CRect m_rcZoom;  // the zoom rectangle of the Zoom tool
+  // The point tip: the text the delayed tip window shows for the pointer's position,
+  // and whether it is armed.
+  CString m_strPointTip;
+  int m_bPointTipArmed = 0;
 
  private:
+  // The steps of the tools (char_editor_mouse.cpp).
+  struct Gesture;
+  void SelectionPress(Gesture& g);
+  void SelectionMove(Gesture& g);
+  void SelectionRelease(Gesture& g);
+  void SideBearingMove(Gesture& g);
+  void RubberBandMove(Gesture& g);
+  void DeletePointPress(Gesture& g);
+  void InsertPointPress(Gesture& g);
+  void FitPointPress(Gesture& g);
+  void DigitizePress(Gesture& g);
+  void DigitizeMove(Gesture& g);
+  void UpdateHitTolerance(CDC* dc);
+  void RedrawContour(CDC* dc, int contour);
+  void DrawAllMarks(CDC* dc);
+  void MousePositionReadout(Gesture& g);
+  CTabletDigitizer* Digitizer();
   void MapCommands();
   void InvalidateView() { Invalidate(TRUE); }
 };

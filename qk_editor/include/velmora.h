@@ -22,8 +22,10 @@
 constexpr UINT IDR_MAINFRAME = 128, IDR_VELMORTYPE = 129;
 // Tip of the Day (added to the Help menu by the main frame).
 constexpr UINT ID_TIP_OF_THE_DAY = 104;
+// File>Preferences opens the Settings sheet on the application's values.
+constexpr UINT ID_FILE_PREFERENCES = 32871;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
-constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FILE_PREFERENCES = 32871, ID_FONT_ADMIN = 32780,
+constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FONT_ADMIN = 32780,
                ID_FONT_METRICS = 32781, ID_EDIT_COPY_CHAR = 32782, ID_EDIT_DELETE_CHAR = 32783;
 // Font > Autohint: the open QK font through the hinting engine into a QI typeface.
 constexpr UINT ID_FONT_AUTOHINT = 32891;
@@ -109,6 +111,9 @@ class CVelmoraApp : public CWinApp {
   void OnFileOpen();
   void OnFileNew();
   void OnAppAbout();
+  // File>Preferences: the Settings sheet on the application's display settings and
+  // colours.
+  void OnFilePreferences();
   void ShowTipOfTheDay();
   // Adds an empty character n to the font of the active font view and gives it a cell.
   // FALSE without an active font view.
@@ -502,6 +507,8 @@ void RegisterResources();
 // The tool palette's image strip (bitmap 182): 24 images of 24 x 23 pixels in the
 // palette's order.
 void RegisterToolPaletteBitmap();
+// The cursors of the character editor's tools.
+void RegisterCursorResources();
 // An empty glyph as File New makes it: no points, the given size as total width and
 // right edge, left edge 0.
 void MakeEmptyGlyph(QKCharData& glyph, int number, int size);

@@ -18,6 +18,7 @@
 #include "lodrix.h"
 #include "archive_dialogs.h"
 #include "font_file_choice.h"
+#include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
 #include "velmora.h"
 
@@ -143,6 +144,7 @@ CVelmoraApp::CVelmoraApp() : CWinApp("Velmora") {
   MapCommand(ID_FILE_NEW, 0, [this] { OnFileNew(); });
   MapCommand(ID_FILE_OPEN, 0, [this] { OnFileOpen(); });
   MapCommand(ID_APP_ABOUT, 0, [this] { OnAppAbout(); });
+  MapCommand(ID_FILE_PREFERENCES, 0, [this] { OnFilePreferences(); });
   MapCommand(ID_TIP_OF_THE_DAY, 0, [this] { ShowTipOfTheDay(); });
   MapCommand(ID_APP_EXIT, 0, [this] {
     if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd)) f->OnClose();
@@ -609,6 +611,13 @@ BOOL CVelmoraApp::CreateCharacterWindow(int number) {
 void CVelmoraApp::ShowTipOfTheDay() {
   CTipDlg tip;
   tip.DoModal();
+}
+
+void CVelmoraApp::OnFilePreferences() {
+  if (!velmora::RunPreferencesSheet(&m_settings, &m_colors)) return;
+  // The preview shows the character in the colours of the application's block.
+  if (auto* main = dynamic_cast<CMainFrame*>(m_pMainWnd); main && main->m_wndCharInfoBar.m_wndPreview.m_hWnd)
+    main->m_wndCharInfoBar.m_wndPreview.Invalidate(TRUE);
 }
 
 void CVelmoraApp::OnAppAbout() {

@@ -9,6 +9,7 @@
 #include "char_editor.h"
 #include "heptal.h"
 #include "lodrix.h"
+#include "tablet_digitizer.h"
 #include "velmora.h"
 
 IMPLEMENT_DYNCREATE(ViewCharEditor, CBigScrollView)
@@ -71,8 +72,12 @@ ViewCharEditor::ViewCharEditor() {
   m_rcRubberBand.SetRectEmpty();
   m_rcSaved1.SetRectEmpty();
   m_rcSaved2.SetRectEmpty();
-  // The cursors of the tools (the shapes are the window layer's).
-  m_hcurZoomOut = 1, m_hcurZoomIn = 2, m_hcurMoveHand = 3, m_hcurEmpty = 4, m_hcurDigitizer = 5;
+  // The cursors of the tools, from the program's resources.
+  m_hcurZoomOut = LoadCursor("ZOOMOUT");
+  m_hcurZoomIn = LoadCursor("ZOOMIN");
+  m_hcurMoveHand = LoadCursor("MOVEHAND");
+  m_hcurEmpty = LoadCursor("EMPTYCURSOR");
+  m_hcurDigitizer = LoadCursor("DIGITIZERCURSOR");
   if (CVelmoraApp* app = VelmoraApp()) {
     m_settings = app->m_settings;
     m_colors = app->m_colors;
@@ -94,6 +99,8 @@ ViewCharEditor::~ViewCharEditor() {
   ReleaseSideWindows();
   delete m_pDisplay;
   m_pDisplay = nullptr;
+  delete m_pDigitizer;
+  m_pDigitizer = nullptr;
   delete m_pImproverMarks;
   m_pImproverMarks = nullptr;
   m_lstUndo.clear();

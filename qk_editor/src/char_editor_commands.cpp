@@ -9,28 +9,10 @@ CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 void ViewCharEditor::MapCommands() {
   // The tools: the palette holds the current one.
-  MapCommandRange(ID_TOOL_FIRST, ID_TOOL_LAST, 0, [this](UINT id) { SetCurrentTool(id); });
-  platform::MapUpdateCommandUIRange(this, ID_TOOL_FIRST, ID_TOOL_LAST, [this](CCmdUI* ui) {
-    const int tool = GetCurrentTool();
-    ui->SetCheck(static_cast<int>(ui->m_nID) == tool ? 1 : 0);
-    // Leaving a tool: its rotation frame and its tracker go.
-    if (tool != static_cast<int>(ID_TOOLS_ROTATE) && HasRotationFrame()) {
-      ResetSelFrame();
-      if (m_CharData.m_hSelect && m_CharData.PointCount() > 0) {
-        HandleClass s(m_CharData.m_hSelect, 1);
-        auto* sel = static_cast<int*>(s.Lock());
-        const SIZE_T n = GlobalSize(m_CharData.m_hSelect) / sizeof(int);
-        for (SIZE_T i = 0; sel && i < n; ++i) sel[i] = 0;
-      }
-      Invalidate(TRUE);
-    }
-    if (tool != static_cast<int>(ID_TOOLS_SCALING) && tool != static_cast<int>(ID_TOOLS_SETQKBACKGROUND) &&
-        tool != static_cast<int>(ID_TOOLS_SETSCBACKGROUND) && m_nKeyDown != VK_SPACE &&
-        !m_tracker.m_rect.IsRectEmpty()) {
-      m_tracker.m_rect.SetRectEmpty();
-      Invalidate(TRUE);
-    }
-  });
+  MapCommandRange(ID_TOOL_FIRST, ID_TOOL_LAST, 0, [this](UINT id) { OnToolCommand(id); });
+  platform::MapUpdateCommandUIRange(this, ID_TOOL_FIRST, ID_TOOL_LAST, [this](CCmdUI* ui) { OnUpdateToolsArrow(ui); });
+  // The tablet's pen packets.
+  MapMessage(WT_PACKET, [this](WPARAM w, LPARAM l) { return OnTabletPacket(w, l); });
   // Display switches of the editor's own copy of the settings.
   struct Switch {
     UINT id;
@@ -137,16 +119,4 @@ void ViewCharEditor::MapCommands() {
   // (its File>Close and Save As act on the font): disabled in the editor.
   for (UINT id : {ID_FILE_SAVE_AS})
     platform::MapUpdateCommandUI(this, id, [handled](CCmdUI* ui) { ui->Enable(handled(ui->m_nID)); });
-}
-
-void ViewCharEditor::OnSetFocus() {
-  m_bHasFocus = 1;
-  // The cell of the character becomes the font view's selected cell.
-  if (m_pCharCell) m_pCharCell->Refresh();
-  if (CMainFrame* main = MainFrame()) main->SetMenuResource(IDR_CHAREDITOR);
-  if (CVelmoraApp* app = VelmoraApp()) {
-    app->m_pActiveCharEditor = this;
-    app->m_pActiveView = this;
-    if (GetParentFrame()) app->m_pCurrentCharFrame = GetParentFrame();
-  }
 }

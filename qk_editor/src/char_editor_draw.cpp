@@ -7,6 +7,7 @@
 
 #include "char_editor.h"
 #include "heptal.h"
+#include "tablet_digitizer.h"
 #include "velmora.h"
 
 namespace {
@@ -141,6 +142,17 @@ void ViewCharEditor::OnDraw(CDC* pDC) {
   }
   // 19. Point numbers.
   if (m_bDigitizingNumber) m_pDisplay->DisplayDigitizingNumber(pDC, &m_CharData);
+  // 20. The points of the contour being digitized.
+  if (tool == static_cast<int>(ID_TOOLS_DIGITIZATION)) {
+    if (!m_pDigitizer) {
+      m_pDigitizer = new CTabletDigitizer(this);
+      m_pDigitizer->m_pDisplay = m_pDisplay;
+    }
+    CTabletDigitizer* d = m_pDigitizer;
+    PenScope pen(pDC, PS_SOLID, m_colOutline);
+    for (int i = 1; i < d->m_nCount; ++i) m_pDisplay->DrawClipLine(pDC, d->X(i - 1), d->Y(i - 1), d->X(i), d->Y(i));
+    if (m_IsMarksSet) d->DrawPointMarks(pDC);
+  }
 }
 
 void ViewCharEditor::DrawGuides(CDC* pDC, CRect) {

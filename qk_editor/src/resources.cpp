@@ -4,7 +4,9 @@
 
 #include "afx_dialog.h"
 #include "archive_dialogs.h"
+#include "panelry_resources.h"
 #include "parameter_dialogs.h"
+#include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "velmora.h"
@@ -70,9 +72,16 @@ void velmora::RegisterResources() {
       {ID_EDIT_UNDO, "Undo the last action\nUndo"},
       {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
       {ID_FILE_SAVE, "Save the character\nSave"},
+      {IDS_SET_QK_BACKGROUND_FIRST, "Please Set the QK Background first"},
+      {IDS_SET_SC_BACKGROUND_FIRST, "Please Set the SC Background first"},
+      {IDS_TOO_FAR_FROM_POINT, "Mouse position too far away from Digitization"},
+      {ID_FILE_PREFERENCES, "Change the display settings, colours and parameters\nPreferences"},
   });
   velmora::RegisterToolPaletteBitmap();
   velmora::RegisterSideWindowResources();
+  velmora::RegisterCursorResources();
+  PanelryRegisterResources();
+  RegisterPreferencesResources();
   QkEditorRegisterDialogResources();
   velmora::RegisterEditorDialogResources();
   velmora::RegisterParameterDialogResources();

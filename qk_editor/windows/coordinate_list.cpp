@@ -1,6 +1,7 @@
 // The coordinate list of a character editor, its number box and the Edit Coordinate
 // panel around them.
 #include "coordinate_list.h"
+#include "afx_input.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -143,19 +143,3 @@ void ViewCharEditor::CreateDataTip() {
     m_pDataTip = nullptr;
   }
 }
-
-void ViewCharEditor::OnMouseMove(UINT flags, CPoint point) {
-  CBigScrollView::OnMouseMove(flags, point);
-  // The position under the cursor in character units, shown once the mouse rests.
-  if (!m_pDataTip) return;
-  const CPoint at = ClientToGlyph(point.x, point.y);
-  char text[48];
-  std::snprintf(text, sizeof text, "%d, %d", static_cast<int>(at.x), static_cast<int>(at.y));
-  m_pDataTip->SetTip(point, CString(text));
-  m_pDataTip->On(TRUE);
-}
-
-void ViewCharEditor::OnLButtonUp(UINT flags, CPoint point) {
-  CBigScrollView::OnLButtonUp(flags, point);
-  if (m_pDataTip) m_pDataTip->Hide();
-}

@@ -1,5 +1,6 @@
 // The in-place value edits.
 #include "value_edits.h"
+#include "afx_input.h"
 
 #include <cstdio>
 #include <cstring>

@@ -73,7 +73,7 @@ inline std::string Equal_Equal_Form(const PS_Item* item, int level = 0) {
         case PS_TYPE_INTEGER: return std::to_string(item->value.integer);
         case PS_TYPE_REAL: {
             float v = item->value.real;
-            if (v == static_cast<float>(static_cast<long long>(v)) && std::fabs(v) < 1e7f) {
+            if (std::fabs(v) < 1e7f && v == static_cast<float>(static_cast<long long>(v))) {
                 std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(v));
             } else {
                 std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));

@@ -120,16 +120,17 @@ TEST_F(PsDump, DumpOperatorsWriteBanners) {
                      "<<<<<<<<<< EXEC ----------\n"},
         {"5 dumpoper", "---------- OPER >>>>>>>>>>\n 0      [L,u,1](PS_TYPE_INTEGER)5\n"
                        "<<<<<<<<<< OPER ----------\n"},
+        // The handler (the text "==") prints the name of the operator.
         {"dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not definded) : stackunderflow\n"
-                     "<<<<<<<<<< DICT ----------\n"},
+                     "<<<<<<<<<< DICT ----------\n[E,u,1](PS_TYPE_NAME)dumpdict\n"},
         {"3 dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not definded) : typecheck\n"
-                       "<<<<<<<<<< DICT ----------\n"},
+                       "<<<<<<<<<< DICT ----------\n[E,u,1](PS_TYPE_NAME)dumpdict\n"},
     };
     for (const Case& c : cases) {
         PS_Clear_Oper_Stack(env);
         EXPECT_EQ(Run_Text_Output(env, c.program), c.text) << c.program;
     }
-    EXPECT_EQ(Operand_Stack_Text(env), "dumpdict\n3\n");
+    EXPECT_EQ(Operand_Stack_Text(env), "3\n");
     PS_Clear_Oper_Stack(env);
     EXPECT_EQ(Run_Text_Output(env, "userdict dumpdict").find("---------- DICT >>>>>>>>>>\n"), 0u);
     EXPECT_EQ(PS_Stack_Count(env->Oper_Stack), 0);
@@ -147,7 +148,8 @@ TEST_F(PsDump, EnvironmentDump) {
     std::string out = Output([&] { EXPECT_EQ(PS_Dump_Environment(env), 0); });
     const std::string separator = " " + std::string(61, '-') + "\n";
     EXPECT_EQ(out.rfind(separator + " Dump Error_Dict \n" + separator + "[L,r,1](PS_TYPE_DICT)\n", 0), 0u);
-    EXPECT_NE(out.find(separator + " Dump PS_GState \n" + separator + "<NIL>\n" + separator + "\n\n"),
+    EXPECT_NE(out.find(separator + " Dump PS_GState \n" + separator + "[L,u,1](PS_TYPE_SAVE)<SAVE>\n" +
+                       separator + "\n\n"),
               std::string::npos);
     EXPECT_NE(out.find("PS_OP_ADD"), std::string::npos);
     EXPECT_EQ(PS_Print_Memory_Usage(nullptr), 0);

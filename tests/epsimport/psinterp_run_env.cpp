@@ -107,7 +107,8 @@ TEST_F(PsEnvironment, SetoffsetTakesOnlyABoolean) {
     Run_Text(env, "false setoffset");
     EXPECT_EQ(Operand_Stack_Text(env), "5\n");
     EXPECT_EQ(env->Offset_Flag, 0);
-    EXPECT_EQ(PS_Get_GState(env), nullptr);
+    EXPECT_NE(PS_Get_GState(env), nullptr);
+    EXPECT_EQ(PS_Get_GState(env), env->PS_GState->value.gstate);
     EXPECT_EQ(PS_Get_GState(nullptr), nullptr);
     Cout_Capture capture;
     EXPECT_EQ(PS_Toggle_Test_Mode(env), 0);

@@ -68,7 +68,7 @@ TEST_F(PsExec, ProgramsLeaveTheirOperands) {
         {"//true", "true"},
         {"{ 1 //add }", "{1 --add--}"},
         {"mark null", "null -mark-"},
-        {"} {1 2 add}", "{1 2 add} }"},  // a stray } does not open the next body for running
+        {"} {1 2 add}", "{1 2 add}"},  // a stray } does not open the next body for running
         // Faults mended: stop ends for and repeat; an inner stopped does not switch off
         // the outer one; an exit outside a loop does not eat the next loop's turns.
         {"{ 3 { 1 stop } repeat } stopped", "true 1"},
@@ -95,17 +95,17 @@ TEST_F(PsExec, ControlOperatorsCheckTheirOperands) {
         const char* program;
         const char* stack;
     } cases[] = {
-        {"{1} true if", "if true {1}"},
-        {"true [1] if", "if [1] true"},
-        {"true [1] {2} ifelse", "ifelse {2} [1] true"},
-        {"[1] loop", "loop [1]"},
-        {"1 1 3 [1] for", "for [1] 3 1 1"},
-        {"(x) 1 3 {} for", "for {} 3 1 (x)"},
-        {"3 [1] repeat", "repeat [1] 3"},
-        {"exec", "exec"},
-        {"if", "if"},
-        {"stopped", "stopped"},
-        {"5 execstack", "execstack 5"},
+        {"{1} true if", "true {1}"},
+        {"true [1] if", "[1] true"},
+        {"true [1] {2} ifelse", "{2} [1] true"},
+        {"[1] loop", "[1]"},
+        {"1 1 3 [1] for", "[1] 3 1 1"},
+        {"(x) 1 3 {} for", "{} 3 1 (x)"},
+        {"3 [1] repeat", "[1] 3"},
+        {"exec", ""},
+        {"if", ""},
+        {"stopped", ""},
+        {"5 execstack", "5"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Stack_After(c.program), c.stack) << c.program;
@@ -150,7 +150,7 @@ TEST_F(PsExec, DispatchRunsCallbacksAndOpcodesAndNamesErrors) {
         {PS_OP_EPSFRUN, "1", "1"},
         {PS_OP_COPYPAGE, "1", "1"},
         {PS_OP_RENDERBANDS, "", ""},
-        {PS_OP_ADD, "1", "1"},  // no routine yet: nothing happens
+        {PS_OP_ADD, "1", "add 1"},
         {PS_OP_BRACERIGHT, "1", "} 1"},
         {PS_OP_BRACKETRIGHT, "", "]"},
         {PS_OP_EXIT, "", "exit"},
@@ -226,7 +226,8 @@ TEST_F(PsExec, TraceShowsEveryObjectScheduled) {
     out = Run_Text_Output(env, "nosuch");
     EXPECT_EQ(out, " Scan Buffer : >nosuch< (6) :  110 111 115 117 99 104\n"
                    "E> \n[E,u,0](PS_TYPE_NAME)nosuch\n\n"
-                   "(Error-Dict not definded) : undefined\n");
+                   "(Error-Dict not definded) : undefined\n"
+                   "[E,u,1](PS_TYPE_NAME)nosuch\n");
     EXPECT_EQ(env->Test_Mode, 1);
     env->Test_Mode = 0;
 }

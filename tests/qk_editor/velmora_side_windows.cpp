@@ -583,14 +583,24 @@ TEST_F(DataTipTest, TheEditorArmsItOnMovesAndHidesItOnRelease) {
   platform::PumpFor(10);
   ViewCharEditor* editor = view->Cell(a)->m_pCharFrame->m_pEditor;
   ASSERT_NE(editor->m_pDataTip, nullptr);
+  ASSERT_GT(editor->m_CharData.PointCount(), 0);
   CPoint screen(50, 50);
   editor->ClientToScreen(&screen);
   platform::SetTestCursorPos(screen);
+  // Without the "Coordinate Popup" setting the moves arm nothing.
+  app->m_settings.IsPopup = 0;
+  editor->OnMouseMove(0, CPoint(49, 50));
+  editor->OnMouseMove(0, CPoint(50, 50));
+  platform::AdvanceTestClock(200);
+  EXPECT_FALSE(editor->m_pDataTip->IsWindowVisible());
+  app->m_settings.IsPopup = 1;
   editor->OnMouseMove(0, CPoint(49, 50));  // the first move turns the tip on
   editor->OnMouseMove(0, CPoint(50, 50));
   platform::AdvanceTestClock(200);
   EXPECT_TRUE(editor->m_pDataTip->IsWindowVisible());
-  EXPECT_FALSE(editor->m_pDataTip->m_tipText.IsEmpty());
+  // Far from every point: the message; else the point's contour, number and place.
+  const CString text = editor->m_pDataTip->m_tipText;
+  EXPECT_TRUE(text == "Mouse position too far away from Digitization" || text.Left(2) == "C=") << text.GetString();
   editor->OnLButtonUp(0, CPoint(50, 50));
   EXPECT_FALSE(editor->m_pDataTip->IsWindowVisible());
 }

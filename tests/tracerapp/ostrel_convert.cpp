@@ -225,4 +225,42 @@ TEST(OstrelConvert, TracedScanGetsLinesAndCornerPoints) {
   EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 5}));
 }
 
+// A scanned ring traced through Convert comes out as curves: each of its two contours a
+// start point, curve points and a closing curve point on the start, a few points where
+// a polygon of the traced vectors would have hundreds.
+TEST(OstrelConvert, TracedScanGetsCurvePoints) {
+  ScopedTempDir dir;
+  Image im(300, 300);
+  for (int row = 0; row < im.h; ++row)
+    for (int x = 0; x < im.w; ++x) {
+      const double d = std::hypot(x + 0.5 - 150.2, row + 0.5 - 149.7);
+      if (d < 120 && d > 70) im.set(x, row);
+    }
+  write_file(dir / "ring.tif", tiff_bytes(basic_tiff(im, 600)));
+  ScriptedUi ui;
+  Sheet s;
+  s.check_qk();
+  ui.fileAnswers.push_back(answer({dir / "ring.tif"}));
+  press(s.page(), IDC_CONVERT);
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+  const TracedFont qk = read_traced_font(dir / "ring.qk");
+  ASSERT_EQ(qk.status, 0);
+  ASSERT_EQ(qk.glyphs.size(), 1u);
+  const auto& g = qk.glyphs.begin()->second;
+  std::vector<std::vector<int>> contours;
+  for (int i = 0; i < g.n(); ++i) {
+    if (g.k[i] == 12 || contours.empty()) contours.emplace_back();
+    contours.back().push_back(i);
+  }
+  ASSERT_EQ(contours.size(), 2u);
+  for (const auto& c : contours) {
+    ASSERT_GE(c.size(), 5u);
+    EXPECT_LE(c.size(), 24u);
+    EXPECT_EQ(g.k[c.front()], 12);
+    for (std::size_t i = 1; i < c.size(); ++i) EXPECT_EQ(g.k[c[i]], 14) << i;
+    EXPECT_EQ(g.x[c.front()], g.x[c.back()]);
+    EXPECT_EQ(g.y[c.front()], g.y[c.back()]);
+  }
+}
+
 }  // namespace

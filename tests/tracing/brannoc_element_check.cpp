@@ -123,8 +123,8 @@ TEST(ElementChain, StepsCoverTheContourOnceWithEveryParameterSet) {
 
 // A closed contour without corners ends as one curve element (the pieces that the line
 // search left are joined by the check); its end gets the kind of a closed smooth curve
-// (14) and it starts at vertex 0. Without the curve
-// routines it stays the polygon of its vertices.
+// (14) and it starts at vertex 0. Its QK contour starts with a start point and closes
+// with a curve point on it, the points between are curve points, a few for a disc.
 TEST(ElementChain, ClosedContourWithoutCornersIsOneSmoothCurve) {
   const auto steps = trace_with_hook(disc(200, 80), editor_params());
   ASSERT_EQ(steps.size(), 6u);
@@ -140,8 +140,13 @@ TEST(ElementChain, ClosedContourWithoutCornersIsOneSmoothCurve) {
   ASSERT_EQ(trace_bitmap(disc(200, 80), editor_params(), out), 0);
   testing::internal::GetCapturedStdout();
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].size(), static_cast<std::size_t>(checked.vertices) + 1);
+  ASSERT_GE(out[0].size(), 5u);
+  EXPECT_LE(out[0].size(), 20u);
   EXPECT_EQ(out[0][0].kind, 12);
+  EXPECT_EQ(out[0].back().kind, 14);
+  EXPECT_EQ(out[0].back().x, out[0][0].x);
+  EXPECT_EQ(out[0].back().y, out[0][0].y);
+  for (std::size_t i = 1; i < out[0].size(); ++i) EXPECT_EQ(out[0][i].kind, 14) << i;
 }
 
 // A closed contour of a long curve and a short element between its end and its start:
@@ -421,12 +426,16 @@ TEST(ElementToQK, TangentEndOfTheTailMovesTheHeadsPositions) {
   ASSERT_EQ(eltoqk(1.0), 0);
   EXPECT_EQ(head->start.vertex, 4);
   EXPECT_EQ(head->end.vertex, 6);
+  // The start point, the tangent point ending the line, the curve points of the tail and
+  // its tangent point closing the contour.
   const auto pts = listed_points();
-  ASSERT_EQ(pts.size(), 3u);
+  ASSERT_GE(pts.size(), 4u);
   EXPECT_EQ(pts[0][0], 12);
   EXPECT_EQ(pts[1][0], 15);
-  EXPECT_EQ(pts[2][0], 15);
+  for (std::size_t i = 2; i + 1 < pts.size(); ++i) EXPECT_EQ(pts[i][0], 14) << i;
+  EXPECT_EQ(pts.back()[0], 15);
   fin_coknot();
   clelmem();
+  fin_cusetp();
 }
 }  // namespace

@@ -76,29 +76,27 @@ sc_scans::Bitmap fill(const std::vector<Poly>& polys, int w, int h) {
   return b;
 }
 
-// The corners of a polygon: vertices where it turns by more than the angle.
-Poly corners(const Poly& p, double angle) {
-  Poly out;
-  const std::size_t n = p.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& a = p[(i + n - 1) % n];
-    const auto& v = p[i];
-    const auto& c = p[(i + 1) % n];
-    const double t = std::remainder(std::atan2(c.second - v.second, c.first - v.first) -
-                                        std::atan2(v.second - a.second, v.first - a.first),
-                                    2 * kPi);
-    if (std::fabs(t) > angle) out.push_back(v);
+// Distance from a point to the closed polygon.
+double distance_to(const Poly& p, double x, double y) {
+  double best = 1e18;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    const double ax = p[j].first, ay = p[j].second, dx = p[i].first - ax, dy = p[i].second - ay;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / l2 : 0;
+    t = std::fmin(1, std::fmax(0, t));
+    best = std::fmin(best, std::hypot(ax + t * dx - x, ay + t * dy - y));
   }
-  return out;
+  return best;
 }
 
-// Every vertex of the straight-sided source has exactly one corner point near it, and
-// the contour holds nothing else: the start point on a vertex, a corner point for every
-// vertex, the closing point. Near means within a pixel where the source turns above the
-// corner angle (a pixel and a half at a tip sharper than 60 degrees, where the lines
-// meet at a flat angle), within five pixels where two lines meet at a shallow bend.
+// Every corner of the straight-sided source (a turn above the corner angle) has exactly
+// one corner point within a pixel of it, and the contour holds nothing else: the start
+// point on a vertex, a corner point for every vertex, the closing point. A bend below
+// the corner angle is either a corner point within a pixel or rounded by curve and
+// tangent points, one of them within a pixel of the bend, all on the outline.
 // On a noisy scan a flipped pixel on a staircase edge doubles a step, which may stop the
-// line there: up to `breaks` more corner points (of that line's two pieces) are allowed.
+// line there: up to `breaks` more points (corner or curve points on the outline) are
+// allowed.
 void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& source, double angle,
                          const std::string& what, int breaks = 0) {
   ASSERT_EQ(traced.size(), source.size()) << what;
@@ -133,23 +131,54 @@ void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& s
     }
     used[best] = true;
     const auto& contour = traced[best];
-    if (breaks == 0) {
-      EXPECT_EQ(contour.size(), vs.size() + 1) << what << ": points of the contour";
-    } else {
-      EXPECT_GE(contour.size(), vs.size() + 1) << what << ": points of the contour";
-      EXPECT_LE(contour.size(), vs.size() + 1 + breaks) << what << ": points of the contour";
-    }
-    for (std::size_t k = 0; k < vs.size(); ++k) {
-      const double limit = turns[k] > 2 * kPi / 3 ? 1.5 : turns[k] > angle ? 1.0 : 5.0;
-      int near = 0;
-      for (std::size_t i = 1; i < contour.size(); ++i)
-        if (contour[i].kind == 13 && std::hypot(contour[i].x - vs[k].first, contour[i].y - vs[k].second) <= limit)
-          ++near;
-      EXPECT_EQ(near, 1) << what << ": vertex (" << vs[k].first << ", " << vs[k].second << ") turning "
-                         << turns[k] * 180 / kPi;
-    }
-    for (std::size_t i = 1; i < contour.size(); ++i) EXPECT_EQ(contour[i].kind, 13) << what << ": point " << i;
     EXPECT_EQ(contour[0].kind, 12) << what;
+    if (std::getenv("TRACE_DEBUG"))
+      for (const auto& q : contour) std::fprintf(stderr, "%s: %.2f %.2f %d\n", what.c_str(), q.x, q.y, q.kind);
+    bool has_bend = false;
+    for (std::size_t k = 0; k < vs.size(); ++k) has_bend = has_bend || turns[k] <= angle;
+    auto near_corner = [&](const TracedPoint& q) {
+      for (std::size_t k = 0; k < vs.size(); ++k)
+        if (turns[k] > angle && std::hypot(q.x - vs[k].first, q.y - vs[k].second) <= 1.5) return true;
+      return false;
+    };
+    // Every point lies on the outline; in a contour with a bend below the corner angle the
+    // points away from the corners represent the bends (a corner or a rounding curve).
+    std::size_t rounding = 0;
+    for (std::size_t i = 1; i < contour.size(); ++i) {
+      const auto& q = contour[i];
+      EXPECT_TRUE(q.kind >= 13 && q.kind <= 15) << what << ": point " << i << " kind " << q.kind;
+      if (q.kind != 13 || !near_corner(q))
+        EXPECT_LE(distance_to(s, q.x, q.y), 1.0) << what << ": point " << i << " (" << q.x << ", " << q.y
+                                                 << ") off the outline";
+      if (has_bend && !near_corner(q)) ++rounding;
+      if (!has_bend && breaks == 0) EXPECT_EQ(q.kind, 13) << what << ": point " << i;
+    }
+    int corners = 0;
+    for (std::size_t k = 0; k < vs.size(); ++k) {
+      int near = 0;
+      for (std::size_t i = 1; i < contour.size(); ++i) {
+        const double d = std::hypot(contour[i].x - vs[k].first, contour[i].y - vs[k].second);
+        // A tip sharper than 60 degrees is placed by two lines meeting at a flat angle.
+        const double limit = turns[k] > 2 * kPi / 3 ? 1.5 : 1.0;
+        if (contour[i].kind == 13 && d <= limit) ++near;
+      }
+      if (turns[k] > angle) {
+        EXPECT_EQ(near, 1) << what << ": vertex (" << vs[k].first << ", " << vs[k].second << ") turning "
+                           << turns[k] * 180 / kPi;
+        ++corners;
+      } else {
+        // The traced outline (its chords, which the curve only brings closer) passes the bend.
+        Poly traced_poly;
+        for (const auto& q : contour) traced_poly.push_back({q.x, q.y});
+        const double off = distance_to(traced_poly, vs[k].first, vs[k].second);
+        EXPECT_LE(off, 1.0) << what << ": bend (" << vs[k].first << ", " << vs[k].second << ") turning "
+                            << turns[k] * 180 / kPi << ": the outline passes it " << off << " px off";
+      }
+    }
+    const std::size_t expected = static_cast<std::size_t>(corners) + 1;
+    EXPECT_GE(contour.size(), expected) << what << ": points of the contour";
+    EXPECT_LE(contour.size(), expected + static_cast<std::size_t>(breaks) + rounding) << what << ": points of the contour";
+    if (breaks == 0 && !has_bend) EXPECT_EQ(contour.size(), expected) << what << ": points of the contour";
   }
 }
 
@@ -193,7 +222,7 @@ TEST(ElementStage, StraightSidedGlyphsGetACornerPointAtEveryVertex) {
     const char* font;
     const char* glyphs;
   };
-  const Case cases[] = {{kDejaVu, "EFHILNTZ14"}, {kLiberation, "EFHILTZ1"}};
+  const Case cases[] = {{kDejaVu, "EFHILNTZ147"}, {kLiberation, "EFHILTZ1"}};
   for (const Case& c : cases)
     for (char ch : std::string(c.glyphs))
       for (int noisy = 0; noisy < 2; ++noisy) {
@@ -223,6 +252,7 @@ TEST(ElementStage, DrawnStraightShapesGetACornerPointAtEveryVertex) {
       {"star", regular(150.3, 150.2, 130, 5, 90, 60)},
       {"square turned 5", regular(150.31, 150.17, 110, 4, 50)},
       {"square turned 30", regular(150.31, 150.17, 110, 4, 75)},
+      {"square turned 45", regular(150.31, 150.17, 110, 4, 90)},
   };
   for (const Case& c : cases) {
     for (int noisy = 0; noisy < 2; ++noisy) {
@@ -256,7 +286,7 @@ TEST(ElementStage, TangentPointsLieOnTheLineNearTheCurve) {
     Outline o;
     ASSERT_TRUE(render_glyph(kDejaVu, 600, static_cast<unsigned char>(ch), 6, b, o));
     const FT_Outline& ol = face->glyph->outline;
-    int start = 0, p = 0;
+    int start = 0;
     for (int c = 0; c < ol.n_contours; ++c) {
       const int n = ol.contours[c] - start + 1;
       for (int i = 0; i < n; ++i) {
@@ -268,7 +298,6 @@ TEST(ElementStage, TangentPointsLieOnTheLineNearTheCurve) {
                               !(ol.tags[ib] & 1), !(ol.tags[ia] & 1)});
       }
       start = ol.contours[c] + 1;
-      p += n;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -3,18 +3,24 @@
 // back and writes, for every glyph, the scan as a PBM file (for potrace) and a JSON file
 // with the traced contours (pixel units), their senses and nesting levels (the tracer's
 // contour_sense and Kolage) and the source outline's contours, flattened.
+// With a parameter set named, the glyphs are traced with it and each QK glyph is also
+// drawn with Feylon into the recording device: the drawn outline (curves as the display
+// shows them), the point kinds and the glyph origin in the scan's pixels are written too.
 //
-// trace_probe <font> <dpi> <text> <noise seed, -1 for none> <out folder>
+// trace_probe <font> <dpi> <text> <noise seed, -1 for none> <out folder> [editor|fixed]
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "feylon.h"
 #include "sc_scans.h"
+#include "small_glyph.h"
 #include "traced_font.h"
 #include "tracer.h"
 
@@ -25,6 +31,7 @@ using Poly = std::vector<std::pair<double, double>>;
 
 struct Flatten {
   std::vector<Poly> contours;
+  double origin_x = 0, origin_y = 0;
   double dx = 0, dy = 0;  // pixel offset of the glyph origin in the bitmap
   double lx = 0, ly = 0;
   void add(double x, double y) {
@@ -64,7 +71,7 @@ int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void
   return 0;
 }
 
-std::vector<Poly> source_outline(const std::string& font, int dpi, unsigned char ch) {
+Flatten source_outline(const std::string& font, int dpi, unsigned char ch) {
   Flatten f;
   FT_Library library;
   if (FT_Init_FreeType(&library)) return {};
@@ -77,6 +84,8 @@ std::vector<Poly> source_outline(const std::string& font, int dpi, unsigned char
       // rows - 1 - r + margin + oy) of the scan.
       f.dx = -s->bitmap_left + kMargin + kOffsetX;
       f.dy = -s->bitmap_top + static_cast<double>(s->bitmap.rows) + kMargin + kOffsetY;
+      f.origin_x = f.dx;
+      f.origin_y = f.dy;
       FT_Outline_Funcs funcs = {move_to, line_to, conic_to, cubic_to, 0, 0};
       // Load again without rendering for the outline itself.
       FT_Load_Char(face, ch, FT_LOAD_NO_HINTING);
@@ -85,7 +94,52 @@ std::vector<Poly> source_outline(const std::string& font, int dpi, unsigned char
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
-  return f.contours;
+  return f;
+}
+
+// The glyph drawn by Feylon (filled, winding) into the recording device, in pixels: the
+// QK points are drawn at 32 logical units a pixel so that the device's whole units cost
+// nothing measurable.
+std::vector<Poly> drawn_outline(const std::vector<std::vector<QKIntPoint>>& contours) {
+  constexpr float kSub = 32;
+  std::vector<std::vector<SmallPoint>> small;
+  for (const auto& c : contours) {
+    std::vector<SmallPoint> sc;
+    for (const auto& p : c) sc.push_back({p.x * kSub, p.y * kSub, p.kind, 0});
+    small.push_back(sc);
+  }
+  QKCharData g;
+  FillSmallGlyph(g, small);
+  CRecordDC dc;
+  Feylon_DisplayCharacter(&dc, &g, kDisplayFilled, RGB(0, 0, 0));
+  std::vector<Poly> out;
+  for (const std::string& call : dc.Calls()) {
+    if (std::getenv("PROBE_DEBUG")) std::fprintf(stderr, "%.300s\n", call.c_str());
+    std::size_t open = call.find('(');
+    const std::string name = call.substr(0, open);
+    if (name != "Polygon" && name != "PolyPolygon") continue;
+    std::string body = call.substr(open + 1, call.size() - open - 2);
+    out.emplace_back();
+    std::size_t at = 0;
+    while (at < body.size()) {
+      if (body[at] == ';') {
+        out.emplace_back();
+        ++at;
+        continue;
+      }
+      if (body[at] == ' ') {
+        ++at;
+        continue;
+      }
+      char* end = nullptr;
+      const long x = std::strtol(body.c_str() + at, &end, 10);
+      if (!end || *end != ',') break;
+      const long y = std::strtol(end + 1, &end, 10);
+      out.back().push_back({x / kSub, y / kSub});
+      at = static_cast<std::size_t>(end - body.c_str());
+    }
+  }
+  return out;
 }
 
 void write_poly_list(std::FILE* o, const std::vector<Poly>& polys) {
@@ -159,6 +213,7 @@ std::vector<sc_scans::Glyph> synthetic_set(int dpi) {
 int main(int argc, char** argv) {
   if (argc < 6) return 2;
   const std::string font = argv[1], text = argv[3], out = argv[5];
+  const std::string set = argc > 6 ? argv[6] : "";
   const int dpi = std::stoi(argv[2]), seed = std::stoi(argv[4]);
   const bool synthetic = font == "synthetic";
   auto glyphs = synthetic ? synthetic_set(dpi) : sc_scans::render(font, dpi, text, kMargin, kOffsetX, kOffsetY);
@@ -173,6 +228,14 @@ int main(int argc, char** argv) {
   p.dust_limit = 2;
   p.one_to_one_limit = 10;
   p.tolerance_mode = 2;
+  if (set == "editor") {
+    // The QK editor's parameters: tolerances estimated for each contour.
+    p.dust_limit = 5;
+    p.tolerance_mode = 0;
+  } else if (set == "fixed") {
+    const double fixed[4] = {1.0, 4.0 * dpi / 600, 8.0 * dpi / 600, 30.0};
+    for (int i = 0; i < 4; ++i) p.fixed[i] = fixed[i];
+  }
   std::fflush(stdout);
   std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
   const int status = sc_scans::convert(buffers, out + "/scan.sc", out + "/traced.qk", p);
@@ -196,6 +259,7 @@ int main(int argc, char** argv) {
     std::vector<std::int16_t> table;
     std::vector<Poly> contours;
     std::vector<int> senses;
+    std::vector<std::vector<QKIntPoint>> in_pixels;
     for (int i = 0; i < q.n();) {
       int j = i + 1;
       while (j < q.n() && q.k[j] != 12) ++j;
@@ -204,6 +268,9 @@ int main(int argc, char** argv) {
       Poly c;
       for (int k = i; k < j; ++k) c.push_back({pts[k].x / s, pts[k].y / s});
       contours.push_back(c);
+      in_pixels.emplace_back();
+      for (int k = i; k < j; ++k)
+        in_pixels.back().push_back({static_cast<float>(pts[k].x / s), static_cast<float>(pts[k].y / s), pts[k].kind, 0});
       i = j;
     }
     Kolage(pts.data(), table.data(), static_cast<int>(senses.size()));
@@ -224,8 +291,21 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < senses.size(); ++i) std::fprintf(o, "%s%d", i ? "," : "", table[6 * i + 3]);
     std::fprintf(o, "],\"contours\":");
     write_poly_list(o, contours);
+    const Flatten source = synthetic ? Flatten() : source_outline(font, dpi, static_cast<unsigned char>(g.number));
     std::fprintf(o, ",\"source\":");
-    write_poly_list(o, synthetic ? std::vector<Poly>() : source_outline(font, dpi, static_cast<unsigned char>(g.number)));
+    write_poly_list(o, source.contours);
+    std::fprintf(o, ",\"origin\":[%.4f,%.4f]", source.origin_x, source.origin_y);
+    if (!set.empty()) {
+      std::fprintf(o, ",\"drawn\":");
+      write_poly_list(o, drawn_outline(in_pixels));
+      std::fprintf(o, ",\"kinds\":[");
+      for (std::size_t c = 0; c < in_pixels.size(); ++c) {
+        std::fprintf(o, "%s[", c ? "," : "");
+        for (std::size_t k = 0; k < in_pixels[c].size(); ++k) std::fprintf(o, "%s%d", k ? "," : "", in_pixels[c][k].kind);
+        std::fprintf(o, "]");
+      }
+      std::fprintf(o, "]");
+    }
     std::fprintf(o, "}\n");
     std::fclose(o);
   }

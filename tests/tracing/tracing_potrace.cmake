@@ -1,7 +1,7 @@
 # Real-font scans traced and compared with potrace and the source outlines (Shapely).
 if(TARGET Brannoc)
   add_executable(trace_probe ${CMAKE_CURRENT_SOURCE_DIR}/trace_probe.cpp)
-  target_link_libraries(trace_probe PRIVATE Brannoc Lodrix Freetype::Freetype)
+  target_link_libraries(trace_probe PRIVATE Brannoc Lodrix Feylon platform_gdi Freetype::Freetype)
   target_include_directories(trace_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support
                              ${CMAKE_CURRENT_SOURCE_DIR})
   set(text "ABDOPRSabdegijo08%&")
@@ -15,5 +15,14 @@ if(TARGET Brannoc)
     korrin_probe_check(tracing_potrace_${name} PROBE trace_probe
                        SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/check_tracing_potrace.py
                        ARGS ${path} ${text} TIMEOUT 600)
+    # Curve fidelity against the source outline, with the QK editor's parameters and a
+    # fixed set (the synthetic shapes have no source outline).
+    if(NOT name STREQUAL "synthetic")
+      foreach(set editor fixed)
+        korrin_probe_check(tracing_fidelity_${name}_${set} PROBE trace_probe
+                           SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/check_tracing_fidelity.py
+                           ARGS ${path} ${text} ${set} TIMEOUT 600)
+      endforeach()
+    endif()
   endforeach()
 endif()

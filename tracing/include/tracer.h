@@ -35,9 +35,9 @@ constexpr int kLineIndexEntries = kMaxLines + 2;
 // Whether the element stage (lines, corners, curves) is part of this build. Without it
 // every contour is written as a polygon of corner points.
 constexpr bool kElementStageBuilt = true;
-// Whether the curve routines are part of this build. Without them a curve element gives
-// only its end point (a chord) and a closed contour that is one curve stays a polygon.
-constexpr bool kCurveRoutinesBuilt = false;
+// Whether the curve routines are part of this build: curve elements get curve points
+// placed, checked against the contour and moved onto the outline's extreme points.
+constexpr bool kCurveRoutinesBuilt = true;
 }  // namespace tracer
 
 // ----------------------------------------------------------------------------------------
@@ -351,3 +351,143 @@ short footmid(const LineForm& l1, const LineForm& l2, short c1, short c2, double
 short linepos(int first, int last, short mode, short code, const LineForm& line, double qx,
               double qy, ContourPos& pos);
 short queldi(const Element* e, short mode, double& angle);
+
+// ----------------------------------------------------------------------------------------
+// Curve routines. A curve section is a run of the point list: the point the curve starts
+// at, its curve points (kind 14) and the point it ends at; kinds, points (x, y pairs) and
+// contour positions are indexed alike, from the section's first point.
+
+// Rotation sense of a span with unit chord u and unit tangents a (start) and b (end):
+// -1 clockwise, +1 counter-clockwise, 0 when the tangents lie on one side of the chord,
+// hug it (cross value below 0.0015) or leave it steeply (dot below 0.1). c1 and c2 are
+// the cross values (made absolute when they straddle), da and db the dot products.
+int Drehsinn(double ux, double uy, double ax, double ay, double bx, double by, double& c1, double& c2,
+             double& da, double& db);
+
+// Tangents of the section's points a .. b (chord-length spline, ends held by tangent
+// points or free, corrected so that neighbouring spans turn consistently). corner is the
+// point whose tangent a closed section's corner end takes (always a); successor tells
+// whether the last point has a following point in the list (b when it has none).
+short tansec(const short* kinds, const double* points, int a, int b, int corner, int successor);
+short tancyc(int a, int b, const double* points);
+short chdsec(const short* kinds, const double* points, int a, int b);
+short chdpnt(const double* points, int i);
+// Chord between two points; below 0.1 the length is 0 and the direction (1, 0).
+short chdlen(double x0, double y0, double x1, double y1, double& length, double& ux, double& uy);
+short tancor(const short* kinds, const double* points, int a, int b);
+// Turns the tangent when the two spans at its point are lopsided; 1 if it turned it.
+short tanrot(short s, double c1p, double c2p, double c1, double c2, double& tx, double& ty);
+// The tangent of point i of the section last given to tansec.
+void section_tangent(int i, double& tx, double& ty);
+
+// The tangents of a run of curve points first .. last (kinds and x, y pairs of a whole
+// contour), as the tracer computes them; tangents receives x, y pairs for first .. last.
+// 0, or 1 when the run is shorter than two points.
+extern "C" short refine_curve_run_(const short* kinds, const double* points, int first, int last,
+                                   double* tangents);
+
+// Local curve fit: the point of a least-squares parabola through the contour around the
+// position, over the stretch first .. last of arc length `length`; 0 fitted, 1 not.
+short curfit(int first, int last, ContourPos pos, double length, double& x, double& y);
+
+// Curve set-up.
+struct CurveSample {
+  double direction = 0;             // of the step that ends here
+  double length = 0;                // of that step
+  ContourPos pos;                   // reached
+};
+struct CurveCandidate {
+  float position = 0;               // in steps
+  short kind = 0;                   // 0 fill, 1 to 4 axis direction, 5 inflection
+};
+short cusetp(Element* e);
+short inb_cusetp(int needed);
+short fin_cusetp();
+short ini_cuangl();
+const double* cuangl_table();
+short cuangl(const CurveSample* entry, double& offset, short& kind);
+short cudirp(bool closed_single, const CurveSample* samples, int m, double steps,
+             std::vector<CurveCandidate>& list);
+short cuinfp(bool closed_single, const CurveSample* samples, int m, double steps,
+             std::vector<CurveCandidate>& list);
+short cuendp(double steps, std::vector<CurveCandidate>& list);
+short cupoli(std::vector<CurveCandidate>& list, double position, short kind);
+short chk_cupoli(std::vector<CurveCandidate>& list);
+short chk2_cupoli(std::vector<CurveCandidate>& list);
+short curind(const CurveSample* entry, double f, double s, ContourPos& out);
+short setcup(int first, int last, double length, bool closed_single, ContourPos& pos);
+// The position between a and b: mode 1 by arc length in the ratio r, any other mode the
+// point whose distances to a and b are in the ratio r.
+short vedevi(ContourPos a, ContourPos b, short mode, double r, ContourPos& out);
+// The candidates of the last cusetp (for checking the set-up).
+const std::vector<CurveCandidate>& cusetp_candidates();
+
+// Curve check.
+struct CurveDeviation {
+  ContourPos at;                    // of the largest deviation
+  double first = 0, last = 0;       // at the span's first and last sample
+  double largest = 0, mean = 0, balance = 0.5, length = 0;
+  short sense = 0;
+};
+struct DeviationSum {
+  double largest = 0;
+  ContourPos at;
+  double positive = 0, negative = 0;
+  double previous = 0;
+  int previous_vertex = -1;
+  double previous_t = 0;
+  bool any = false;
+  double first = 0;
+};
+short cucheck(Element* e);
+short cudist(const short* kinds, const double* points, const ContourPos* positions, int i, int m,
+             CurveDeviation& out);
+short sum_cudist(DeviationSum& sum, double d, int w, double g, double t);
+// Points that the last cucheck pass limit stopped (for checking the check).
+int cucheck_last_pass_splits();
+
+// Tangent-point check.
+struct TangentTrial {
+  double lambda = 0, mean = 0, largest = 0;
+  short sense = 0;
+};
+short tpcheck(Element* e, short* kinds, double* points, ContourPos* positions, int count, bool& start_flag,
+              bool& end_flag);
+short new_tpcheck(TangentTrial* trials);
+short sor_tpcheck(TangentTrial* trials, int& best, double& spread);
+short crsnrm(int first, int last, short mode, double x, double y, double dx, double dy, ContourPos& out);
+
+// Curve improvement.
+struct CurveSpan {
+  short sense = 0, kind0 = 0, kind1 = 0;
+  float p0x = 0, p0y = 0, r0 = 0, c0x = 0, c0y = 0;
+  float p1x = 0, p1y = 0, r1 = 0, c1x = 0, c1y = 0;
+  float a_start = 0, a_end = 0, a_chord = 0, length = 0;
+  double angles[8] = {};
+  int flags[8] = {};
+  short crossings = 0;
+};
+struct ImprovementMove {
+  short point = 0;
+  double x = 0, y = 0;
+};
+struct ImprovementPoint {
+  ContourPos pos;
+  double x = 0, y = 0;
+};
+short cuimpr();
+short cuarcl(const short* kinds, const double* points, int m, double& mean);
+short cudirc(const short* kinds, const double* points, int i, int m, CurveSpan& span);
+short tst_cuangl(double a, double b, CurveSpan& span);
+short ini_cutimp(bool closed, bool mismatch, double mean);
+short cutimp(const CurveSpan& span, const CurveSpan* next, const ContourPos* positions, int i, int pass,
+             bool final);
+short cmp_imppoi(const CurveSpan& span, double angle, short& arc, double& before, double& after,
+                 double& fraction, double& x, double& y, double& difference);
+short cpi_imppoi(const CurveSpan& span, double h, double& x, double& y);
+short shi_imppoi(double x, double y, short point);
+short ins_imppoi(double x, double y, ContourPos a, ContourPos b);
+short qli_imppoi(std::vector<ImprovementMove>& moves, std::vector<ImprovementPoint>& points);
+// Passes the last cuimpr ran.
+int cuimpr_passes();
+

@@ -368,6 +368,57 @@ short elcheck4() {
   return 0;
 }
 
+namespace {
+// A sharp tip that the scan has blunted: a short curve between two tangent points whose
+// lines meet at more than the corner angle, with the contour passing close to where they
+// meet. Rounding it would cut off the tip; it is one corner point at the intersection,
+// the curve's vertices going to the line before it (or, at the contour's start, after).
+void sharpen_blunted_tips() {
+  auto& el = ts::el;
+  int guard = 0;
+  for (Element* e = el.head; e && guard < 100000; ++guard) {
+    Element* next_e = e->next;
+    Element* p = e->previous ? e->previous : (el.closed ? el.tail : nullptr);
+    Element* n = after(e);
+    if (e->kind != 3 || !p || !n || p == n || p == e || n == e || p->kind != 4 || n->kind != 4 ||
+        p->end_kind != 15 || e->end_kind != 15 || e->arc > 4 * el.corner_size) {
+      e = next_e;
+      continue;
+    }
+    double x = 0, y = 0, angle = 0;
+    short c1 = p->line.code, c2 = n->line.code;
+    if (Schnit(x, y, c1, c2, p->line, n->line, angle) != 0 || std::fabs(angle) < el.corner_angle) {
+      e = next_e;
+      continue;
+    }
+    double nearest = 1e300;
+    for (int v = first_vertex(e) - 1; v <= e->last; ++v)
+      nearest = std::fmin(nearest, std::hypot(vx(v).x - x, vx(v).y - y));
+    if (nearest > 1.5 * el.tolerance) {
+      e = next_e;
+      continue;
+    }
+    p->end_kind = 13;
+    p->end_x = x;
+    p->end_y = y;
+    p->junction = angle;
+    n->start = e->start;
+    if (e == el.head) {
+      el.head = n;
+      n->previous = nullptr;
+    } else {
+      p->last = e->last;
+      p->arc += e->arc;
+      p->end = e->end;
+      p->next = e->next;
+      if (e->next) e->next->previous = p;
+      if (el.tail == e) el.tail = p;
+    }
+    e = next_e;
+  }
+}
+}  // namespace
+
 short elcheck() {
   auto& el = ts::el;
   Element* h = el.head;
@@ -390,5 +441,6 @@ short elcheck() {
   }
   elcheck3();
   elcheck4();
+  sharpen_blunted_tips();
   return 0;
 }

@@ -22,6 +22,7 @@ void free_stage() {
   clelmem();
   fin_coknot();
   fin_rotbuf();
+  fin_cusetp();
 }
 }  // namespace
 
@@ -344,6 +345,7 @@ short vetoqk(const TraceParams* params, double x_scale, double y_scale) {
   const int p = traced_point_capacity(vf->ivetot, vf->kveanz, stage);
   if (p < 0) return fail(3, kFull);
   if (const short e = ini_qkchar(vf->kveanz, p, x_scale, y_scale)) return fail(4, e);
+  ini_cuangl();
   int vertex_capacity = 0, element_capacity = 0;
   for (int k = 0; k < vf->kveanz; ++k) {
     trace_progress(k + 1, vf->kveanz, 3);

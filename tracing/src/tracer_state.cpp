@@ -8,6 +8,7 @@ ScanRun scan;
 PointList list;
 TracedChar qk;
 ElementStage el;
+CurveState cu;
 }  // namespace tracer_state
 
 ErrorStructure& brannoc_error_structure() { return tracer_state::errors; }

@@ -65,4 +65,45 @@ struct ElementStage {
   long scratch_size = 0;
 };
 extern ElementStage el;
+
+// Curve routines.
+struct Knot {
+  double tx = 1, ty = 0;            // unit tangent
+  double ux = 1, uy = 0;            // unit chord to the next point
+  double length = 0;                // chord length (0 below 0.1)
+  double c = 0, rx = 0, ry = 0;     // elimination coefficient and right side
+};
+struct ImproveState {               // one pass of the curve improvement over a section
+  bool first_span = true, second_span = false;
+  bool closed = false, mismatch = false;
+  short end_mode = 2;
+  double carry = 0;
+  bool has_a = false;               // the last span without crossings
+  CurveSpan a;
+  double a_carry = 0;
+  bool has_b = false;               // the first span, when it has no crossings
+  CurveSpan b;
+  bool pending = false;             // closing move of a closed section
+  double pending_x = 0, pending_y = 0, closing_carry = 0;
+  bool end_moved = false;
+  double small = 0, long_stretch = 0;
+};
+struct CurveState {
+  double angles[19] = {};           // -pi .. 2 pi in steps of 30 degrees
+  CurveSample* samples = nullptr;   // sample table of the curve set-up
+  int sample_capacity = 0;
+  std::vector<CurveCandidate> candidates;
+  std::vector<Knot> knots;          // working fields of the section, from index -1
+  int knot_first = -1;              // section index of knots[0]
+  bool has_end_tangent = false;
+  double end_tx = 1, end_ty = 0;
+  ImproveState improve;
+  ImprovementMove moves[50];
+  int move_count = 0;
+  ImprovementPoint fresh[50];
+  int fresh_count = 0;
+  int improve_passes = 0;
+  int check_splits = 0;
+};
+extern CurveState cu;
 }  // namespace tracer_state

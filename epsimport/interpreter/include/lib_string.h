@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 
 #include "vm_memory.h"
@@ -51,10 +52,16 @@ public:
     bool AppendChar(char c);
     bool AppendString(const LIB_String& other);
 
-    uint32_t Length() const;
+    // Inline: dictionary probes and the execution driver ask for them all the time.
+    uint32_t Length() const {
+        if (block_ == nullptr) return 0;
+        uint16_t l;
+        std::memcpy(&l, block_, 2);
+        return l;
+    }
     uint32_t Capacity() const { return capacity_; }
     VM_Zone Zone() const { return zone_; }
-    char* Text() const;
+    char* Text() const { return block_ == nullptr ? nullptr : reinterpret_cast<char*>(block_ + 2); }
     bool IsEmpty() const { return Length() == 0; }
     // The byte at 1-based position p; the closing NUL outside 1..length.
     char* CharAt(int64_t position) const;

@@ -67,6 +67,8 @@ struct PS_Environment {
     uint8_t File_Policy;
     LIB_String Program_Folder;
     LIB_String Setup_Folder;
+    // The array and dictionary bodies made with this environment and not yet freed.
+    PS_Body_Link* Live_Bodies;
 };
 
 // Start-up, reset and release of an environment.

@@ -59,10 +59,23 @@ struct PS_String_Body {
     LIB_String text;  // on zone 0
 };
 
+// Every array and dictionary body an environment made is on that environment's list of
+// live bodies until it is freed, so that the environment, when it is freed, also finds the
+// structures that refer to themselves and that no object of the environment reaches any
+// more (reference counts alone never free them).
+struct PS_Body_Link {
+    PS_Body_Link* prev;
+    PS_Body_Link* next;
+    PS_Environment* owner;  // null: not on a list
+    uint8_t kind;           // PS_TYPE_ARRAY or PS_TYPE_DICT
+    void* body;
+};
+
 struct PS_Array_Body {
     int32_t ref_count;
     int32_t count;
     PS_Item** elements;  // null when count < 1
+    PS_Body_Link link;
 };
 
 struct PS_Item {
@@ -125,7 +138,9 @@ PS_View* PS_Create_String_Value(PS_Environment* env, const LIB_String& text);
 PS_View* PS_Create_Array_Value(PS_Environment* env, int32_t count);
 
 // Reference counting.
-void PS_Retain_Item(PS_Item* item);
+inline void PS_Retain_Item(PS_Item* item) {
+    if (item != nullptr) ++item->ref_count;
+}
 void PS_Release_Item(PS_Environment* env, PS_Item** variable);
 void PS_Free_Item(PS_Environment* env, PS_Item** variable);
 void PS_Release_Item_Array(PS_Environment* env, int32_t count, PS_Item*** array);
@@ -147,6 +162,14 @@ int PS_Is_Null(T* const* variable) {
 
 // Releases the font reader's glyph set (built with the contour kit's glyph sets).
 void PS_Free_Glyph_Set(PS_Glyph_Set** variable);
+
+// Entering a new body on its environment's list of live bodies, and taking it off.
+void PS_Link_Body(PS_Environment* env, PS_Body_Link* link, uint8_t kind, void* body);
+void PS_Unlink_Body(PS_Body_Link* link);
+// Frees what is left on the environment's list of live bodies (called when the
+// environment goes): the contents of every such body are released first, so that
+// structures referring to themselves come apart.
+void PS_Free_Live_Bodies(PS_Environment* env);
 
 // Release of the records of file and graphics-state objects; their units own them.
 void PS_Free_File_Value(PS_Environment* env, PS_Item* item);

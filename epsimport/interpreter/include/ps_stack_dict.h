@@ -23,6 +23,7 @@ struct PS_Dict_Body {
     // identified by the text it had then.
     LIB_String** key_texts;
     uint32_t* key_hashes;
+    PS_Body_Link link;
 };
 
 // Stacks.
@@ -30,10 +31,43 @@ PS_Stack_Body* PS_Create_Stack_Value(PS_Environment* env, int32_t capacity, uint
 // True when the object was stored; false (nothing stored, no reference taken) for a full
 // stack or a missing argument.
 bool PS_Push_Stack(PS_Item* stack, PS_Item* item);
-PS_Item* PS_Pop_Stack(PS_Item* stack);
-PS_Item* PS_Stack_Peek(PS_Item* stack, int32_t depth);
 void PS_Stack_Clear(PS_Environment* env, PS_Item* stack);
-int32_t PS_Stack_Count(PS_Item* stack);
+
+// Inline: the execution driver and every operator use them at each step.
+inline PS_Item* PS_Pop_Stack(PS_Item* stack) {
+    PS_Stack_Body* body =
+        stack == nullptr || stack->type != PS_TYPE_STACK ? nullptr : stack->value.stack;
+    if (body == nullptr || body->count <= 0) {
+        return nullptr;
+    }
+    --body->count;
+    PS_Item* item = body->slots[body->count];
+    body->slots[body->count] = nullptr;
+    return item;
+}
+
+inline PS_Item* PS_Stack_Peek(PS_Item* stack, int32_t depth) {
+    PS_Stack_Body* body =
+        stack == nullptr || stack->type != PS_TYPE_STACK ? nullptr : stack->value.stack;
+    if (body == nullptr || depth < 1 || depth > body->count) {
+        return nullptr;
+    }
+    return body->slots[body->count - depth];
+}
+
+// The count of a stack; for an array or string object the start of its view.
+inline int32_t PS_Stack_Count(PS_Item* stack) {
+    if (stack == nullptr || stack->value.record == nullptr) {
+        return 0;
+    }
+    if (stack->type == PS_TYPE_STACK) {
+        return stack->value.stack->count;
+    }
+    if (stack->type == PS_TYPE_ARRAY || stack->type == PS_TYPE_STRING) {
+        return stack->value.view->start;
+    }
+    return 0;
+}
 int32_t PS_Stack_Capacity(PS_Item* stack);
 
 // The environment's stacks. A refused push is noted in env->Pending_Overflow.
@@ -53,6 +87,12 @@ void PS_Clear_BuildChar_Stack(PS_Environment* env);
 // The error name of a refused push still waiting to be raised, cleared by the call
 // (null when there is none).
 const char* PS_Take_Pending_Overflow(PS_Environment* env);
+
+// Counts every change after which a lookup through the dictionary stack may find another
+// entry than before: a new key, a key removed, a dictionary emptied or freed, the
+// dictionary stack pushed, popped or cleared. The lookups keep what they found while it
+// stays the same (replacing the value of a key changes nothing here).
+extern uint64_t PS_Dict_Generation;
 
 // Dictionaries. Results named "error" are the error objects of PS_Raise_Error.
 PS_Dict_Body* PS_Create_Dict_Value(PS_Environment* env, int32_t capacity);

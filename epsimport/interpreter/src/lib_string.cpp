@@ -172,18 +172,6 @@ bool LIB_String::AppendString(const LIB_String& other) {
     return Append(other.Text(), other.Length());
 }
 
-uint32_t LIB_String::Length() const {
-    if (block_ == nullptr) {
-        return 0;
-    }
-    uint16_t l;
-    std::memcpy(&l, block_, 2);
-    return l;
-}
-
-char* LIB_String::Text() const {
-    return block_ == nullptr ? nullptr : reinterpret_cast<char*>(block_ + 2);
-}
 
 char* LIB_String::CharAt(int64_t position) const {
     if (block_ == nullptr) {

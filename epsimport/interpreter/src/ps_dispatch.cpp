@@ -7,7 +7,9 @@
 #include "ps_environment.h"
 #include "ps_error.h"
 #include "ps_execute.h"
+#include "operators/ps_operator_families.h"
 #include "ps_stack_dict.h"
+#include "graphics/ps_graphics_routines.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ namespace {
 // opcode without a routine does nothing.
 constexpr std::array<PS_C_Function, PS_Opcode_Count> make_routine_table() {
     std::array<PS_C_Function, PS_Opcode_Count> t{};
+    PS_Enter_Operator_Families(t.data());
     t[PS_OP_EXEC] = PS_Function_exec;
     t[PS_OP_IF] = PS_Function_if;
     t[PS_OP_IFELSE] = PS_Function_ifelse;
@@ -32,6 +35,7 @@ constexpr std::array<PS_C_Function, PS_Opcode_Count> make_routine_table() {
     t[PS_OP_BRACKETRIGHT] = PS_Function_bracketright;
     t[PS_OP_USERTIME] = PS_Function_usertime;
     t[PS_OP_PROCSET] = PS_Function_procset;
+    PS_Enter_Graphics_Routines(t);
     return t;
 }
 

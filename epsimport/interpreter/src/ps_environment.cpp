@@ -13,6 +13,7 @@
 #include "ps_execute.h"
 #include "ps_file.h"
 #include "ps_file_services.h"
+#include "ps_gstate.h"
 #include "ps_stack_dict.h"
 
 namespace {
@@ -110,6 +111,7 @@ void empty_container(PS_Environment* env, PS_Item* it) {
             PS_Release_Item(env, &v);
         }
         b->count = 0;
+        ++PS_Dict_Generation;
     } else {
         auto* b = static_cast<PS_Array_Body*>(it->value.view->body);
         for (int32_t i = 0; i < b->count; ++i) {
@@ -162,7 +164,7 @@ void PS_Init(PS_Environment** variable, LIB_String setup_name, LIB_String setup_
     env->Condition_Flag = 1;
     set_identity(env->Default_Matrix);
     env->Zone = 0;
-    env->PS_GState = nullptr;  // the graphics state brings its object
+    env->PS_GState = retained(PS_Create_GState_Item(env));
     set_empty_bbox(env);
 
     env->Error_Dict = retained(PS_Create_Dict_Item(env, 50));
@@ -232,9 +234,8 @@ void PS_Reset_Environment(PS_Environment** variable) {
     env->Job_Interrupted = 0;
     PS_Release_Item(env, &env->Procset_Loaded_Dict);
     env->Procset_Loaded_Dict = retained(PS_Create_Dict_Item(env, 100));
-    // initgraphics: the document box gets its empty value (the graphics state brings the
-    // rest of it).
-    set_empty_bbox(env);
+    // initgraphics: the document box gets its empty value, the graphics state its defaults.
+    PS_Function_initgraphics(env);
     PS_Push_Dict_Stack(env, env->System_Dict);
     PS_Push_Dict_Stack(env, env->User_Dict);
     PS_Take_Pending_Overflow(env);
@@ -266,6 +267,8 @@ void PS_Free_Environment(PS_Environment** variable) {
     }
     for (PS_Item* c : containers) PS_Release_Item(env, &c);
     for (PS_Item** field : fields) PS_Release_Item(env, field);
+    // What is left are structures that refer to themselves and that the program dropped.
+    PS_Free_Live_Bodies(env);
     env->~PS_Environment();
     void* memory = env;
     PS_Free_Block(sizeof(PS_Environment), &memory);

@@ -1,5 +1,6 @@
 #include "ps_execute.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "PS_Defin.h"
@@ -61,12 +62,32 @@ void report_plain(PS_Environment* env, PS_Item* handler, const char* name) {
     PS_Release_Item(env, &handler);
 }
 
+// The text of a name a step runs, kept for the name pushed with a driver's own error (the
+// name object may be gone by then). Short names are held without a heap block: this runs
+// for every step.
+struct Step_Name_Text {
+    char local[64];
+    uint32_t length = 0;
+    LIB_String spill;
+    void Set(const LIB_String& name) {
+        length = name.Length();
+        if (length <= sizeof local) {
+            if (length > 0) std::memcpy(local, name.Text(), length);
+        } else {
+            spill = LIB_String(name, 0);
+        }
+    }
+    LIB_String Text() const {
+        return length <= sizeof local ? LIB_String(local, length, 0) : LIB_String(spill, 0);
+    }
+};
+
 // The text of what a step runs, for the name pushed with a driver's own error.
-const char* step_name(PS_Item* top, LIB_String& keep) {
+const char* step_name(PS_Item* top, Step_Name_Text& keep) {
     if (top == nullptr) return nullptr;
     if (top->type == PS_TYPE_OpCode) return PS_Opcode_Name(top->value.opcode);
     if (top->type == PS_TYPE_NAME && top->value.name != nullptr) {
-        keep = LIB_String(*top->value.name, 0);
+        keep.Set(*top->value.name);
         return nullptr;
     }
     return nullptr;
@@ -100,6 +121,49 @@ void raise_pending_overflow(PS_Environment* env, const char* overflow, const cha
     PS_Handle_Error(env, handler);
 }
 
+// An operator or a name met in a running procedure is carried out within the procedure's
+// step instead of going through the execution stack first: the same effect in one step
+// instead of two or three (the names of a procedure that is not bound are looked up the
+// way the name step does it). The execution trace and the collection of a procedure body
+// take the ordinary way. False when the element is left to the ordinary way.
+bool run_element_at_once(PS_Environment* env, PS_Item* element) {
+    if (env->Test_Mode || env->Proc_Depth > 0) return false;
+    if (element->type != PS_TYPE_OpCode && element->type != PS_TYPE_NAME) return false;
+    // The caller holds the element, so its text is still there for an overflow's name.
+    auto name_text = [element] {
+        return element->type == PS_TYPE_NAME && element->value.name != nullptr
+                   ? LIB_String(*element->value.name, 0)
+                   : LIB_String();
+    };
+    const char* op_name = nullptr;
+    PS_Item* error = nullptr;
+    if (element->type == PS_TYPE_OpCode) {
+        op_name = PS_Opcode_Name(element->value.opcode);
+        error = PS_Execute_Operator(env, element);
+    } else {
+        PS_Item* value = nullptr;
+        error = PS_Lookup_Name(env, element, &value);
+        if (value == nullptr) {
+            PS_Push_Oper_Stack(env, element);
+        } else if (value->type == PS_TYPE_OpCode) {
+            // What the name step raised (nothing) comes first, then the operator's own.
+            if (const char* overflow = PS_Take_Pending_Overflow(env)) {
+                raise_pending_overflow(env, overflow, nullptr, name_text());
+            }
+            op_name = PS_Opcode_Name(value->value.opcode);
+            error = PS_Execute_Operator(env, value);
+        } else {
+            PS_Execute_Or_Push(value, env);
+        }
+        PS_Release_Item(env, &value);
+    }
+    if (error != nullptr) PS_Handle_Error(env, error);
+    if (const char* overflow = PS_Take_Pending_Overflow(env)) {
+        raise_pending_overflow(env, overflow, op_name, name_text());
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PS_Run_Nested(PS_Environment* env, PS_Item* item) {
@@ -123,7 +187,7 @@ void PS_Execute(PS_Environment* env) {
     }
     while (!env->Job_Interrupted && PS_Stack_Count(env->Exec_Stack) >= n) {
         PS_Item* top = exec_top(env);
-        LIB_String name_text;
+        Step_Name_Text name_text;
         const char* name = step_name(top, name_text);
         PS_Item* error = nullptr;
         switch (top->type) {
@@ -144,7 +208,7 @@ void PS_Execute(PS_Environment* env) {
             PS_Handle_Error(env, error);
         }
         if (const char* overflow = PS_Take_Pending_Overflow(env)) {
-            raise_pending_overflow(env, overflow, name, name_text);
+            raise_pending_overflow(env, overflow, name, name_text.Text());
         }
         if (env->Step_Callback != nullptr) {
             env->Step_Callback();
@@ -182,7 +246,7 @@ PS_Item* PS_Execute_Array_Step(PS_Environment* env) {
     }
     if (element->executable != 0 && element->type != PS_TYPE_ARRAY) {
         PS_Retain_Item(element);  // the element may leave its array while it runs
-        PS_Execute_Or_Push(element, env);
+        if (!run_element_at_once(env, element)) PS_Execute_Or_Push(element, env);
         PS_Release_Item(env, &element);
     } else {
         PS_Push_Oper_Stack(env, element);

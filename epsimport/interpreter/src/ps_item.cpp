@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include "ps_environment.h"
 #include "ps_key_text.h"
@@ -55,6 +56,7 @@ void free_string_body(PS_Environment* env, PS_String_Body* body) {
 }
 
 void free_array_body(PS_Environment* env, PS_Array_Body* body) {
+    PS_Unlink_Body(&body->link);
     if (body->elements != nullptr) {
         PS_Release_Item_Array(env, body->count, &body->elements);
     }
@@ -62,6 +64,8 @@ void free_array_body(PS_Environment* env, PS_Array_Body* body) {
 }
 
 void free_dict_body(PS_Environment* env, PS_Dict_Body* body) {
+    PS_Unlink_Body(&body->link);
+    ++PS_Dict_Generation;
     VM_Zone zone = PS_Zone(env);
     int32_t bytes = VM_Array_Bytes(body->capacity, sizeof(void*));
     for (int32_t i = 0; i < body->capacity; ++i) {
@@ -235,6 +239,7 @@ PS_View* PS_Create_Array_Value(PS_Environment* env, int32_t count) {
     body->ref_count = 1;
     body->count = count;
     body->elements = elements;
+    PS_Link_Body(env, &body->link, PS_TYPE_ARRAY, body);
     view->start = 1;
     view->length = static_cast<uint32_t>(count);
     view->body = body;
@@ -358,11 +363,6 @@ PS_Item* PS_Create_Dict_Alias_Item(PS_Environment* env, PS_Item* dict) {
     return item;
 }
 
-void PS_Retain_Item(PS_Item* item) {
-    if (item != nullptr) {
-        ++item->ref_count;
-    }
-}
 
 void PS_Release_Item(PS_Environment* env, PS_Item** variable) {
     if (variable == nullptr || *variable == nullptr) {
@@ -432,6 +432,77 @@ void PS_Free_Item(PS_Environment* env, PS_Item** variable) {
     }
     free_item_record(env, item);
     *variable = nullptr;
+}
+
+void PS_Link_Body(PS_Environment* env, PS_Body_Link* link, uint8_t kind, void* body) {
+    link->kind = kind;
+    link->body = body;
+    link->prev = nullptr;
+    link->next = nullptr;
+    link->owner = env;
+    if (env == nullptr) return;
+    link->next = env->Live_Bodies;
+    if (link->next != nullptr) link->next->prev = link;
+    env->Live_Bodies = link;
+}
+
+void PS_Unlink_Body(PS_Body_Link* link) {
+    if (link->owner == nullptr) return;
+    if (link->prev != nullptr) {
+        link->prev->next = link->next;
+    } else {
+        link->owner->Live_Bodies = link->next;
+    }
+    if (link->next != nullptr) link->next->prev = link->prev;
+    link->prev = link->next = nullptr;
+    link->owner = nullptr;
+}
+
+void PS_Free_Live_Bodies(PS_Environment* env) {
+    if (env == nullptr || env->Live_Bodies == nullptr) return;
+    std::vector<PS_Body_Link*> live;
+    for (PS_Body_Link* l = env->Live_Bodies; l != nullptr; l = l->next) live.push_back(l);
+    // Each body is held once more while the contents of all of them are released, so
+    // that none is freed under our hands.
+    for (PS_Body_Link* l : live) {
+        if (l->kind == PS_TYPE_ARRAY) ++static_cast<PS_Array_Body*>(l->body)->ref_count;
+        else ++static_cast<PS_Dict_Body*>(l->body)->ref_count;
+    }
+    for (PS_Body_Link* l : live) {
+        if (l->kind == PS_TYPE_ARRAY) {
+            auto* b = static_cast<PS_Array_Body*>(l->body);
+            for (int32_t i = 0; i < b->count; ++i) {
+                PS_Item* e = b->elements[i];
+                b->elements[i] = nullptr;
+                PS_Release_Item(env, &e);
+            }
+        } else {
+            auto* b = static_cast<PS_Dict_Body*>(l->body);
+            for (int32_t i = 0; i < b->capacity; ++i) {
+                PS_Item* k = b->keys[i];
+                PS_Item* v = b->values[i];
+                b->keys[i] = nullptr;
+                b->values[i] = nullptr;
+                if (b->key_texts[i] != nullptr) {
+                    LIB_String_Delete(b->key_texts[i]);
+                    b->key_texts[i] = nullptr;
+                }
+                PS_Release_Item(env, &k);
+                PS_Release_Item(env, &v);
+            }
+            b->count = 0;
+            ++PS_Dict_Generation;
+        }
+    }
+    for (PS_Body_Link* l : live) {
+        if (l->kind == PS_TYPE_ARRAY) {
+            auto* b = static_cast<PS_Array_Body*>(l->body);
+            if (--b->ref_count <= 0) free_array_body(env, b);
+        } else {
+            auto* b = static_cast<PS_Dict_Body*>(l->body);
+            if (--b->ref_count <= 0) free_dict_body(env, b);
+        }
+    }
 }
 
 void PS_Release_Item_Array(PS_Environment* env, int32_t count, PS_Item*** array) {

@@ -7,6 +7,8 @@
 #include "ps_error.h"
 #include "ps_key_text.h"
 
+uint64_t PS_Dict_Generation = 1;
+
 // ---------------------------------------------------------------------------------------
 // Stacks
 
@@ -72,48 +74,17 @@ bool PS_Push_Stack(PS_Item* stack, PS_Item* item) {
     return true;
 }
 
-PS_Item* PS_Pop_Stack(PS_Item* stack) {
-    PS_Stack_Body* body = stack_body(stack);
-    if (body == nullptr || body->count <= 0) {
-        return nullptr;
-    }
-    --body->count;
-    PS_Item* item = body->slots[body->count];
-    body->slots[body->count] = nullptr;
-    return item;
-}
-
-PS_Item* PS_Stack_Peek(PS_Item* stack, int32_t depth) {
-    PS_Stack_Body* body = stack_body(stack);
-    if (body == nullptr || depth < 1 || depth > body->count) {
-        return nullptr;
-    }
-    return body->slots[body->count - depth];
-}
-
 void PS_Stack_Clear(PS_Environment* env, PS_Item* stack) {
     PS_Stack_Body* body = stack_body(stack);
     if (body == nullptr) {
         return;
     }
+    if (env != nullptr && stack == env->Dict_Stack) ++PS_Dict_Generation;
     while (body->count > 0) {
         PS_Item* item = PS_Pop_Stack(stack);
         PS_Release_Item(env, &item);
     }
     body->count = 0;
-}
-
-int32_t PS_Stack_Count(PS_Item* stack) {
-    if (stack == nullptr || stack->value.record == nullptr) {
-        return 0;
-    }
-    if (stack->type == PS_TYPE_STACK) {
-        return stack->value.stack->count;
-    }
-    if (stack->type == PS_TYPE_ARRAY || stack->type == PS_TYPE_STRING) {
-        return stack->value.view->start;
-    }
-    return 0;
 }
 
 int32_t PS_Stack_Capacity(PS_Item* stack) {
@@ -164,9 +135,11 @@ PS_Item* PS_Pop_Exec_Stack(PS_Environment* env) {
     return env ? PS_Pop_Stack(env->Exec_Stack) : nullptr;
 }
 bool PS_Push_Dict_Stack(PS_Environment* env, PS_Item* dict) {
+    ++PS_Dict_Generation;
     return push_noted(env, env ? env->Dict_Stack : nullptr, dict, "dictstackoverflow");
 }
 PS_Item* PS_Pop_Dict_Stack(PS_Environment* env) {
+    ++PS_Dict_Generation;
     return env ? PS_Pop_Stack(env->Dict_Stack) : nullptr;
 }
 bool PS_Push_Graphic_Stack(PS_Environment* env, PS_Item* gstate) {
@@ -228,6 +201,7 @@ PS_Dict_Body* PS_Create_Dict_Value(PS_Environment* env, int32_t capacity) {
     body->ref_count = 1;
     body->count = 0;
     body->capacity = cap;
+    PS_Link_Body(env, &body->link, PS_TYPE_DICT, body);
     return body;
 }
 
@@ -397,6 +371,7 @@ PS_Item* PS_Dict_Put(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item* 
         return PS_Raise_Error(env, "VMerror");
     }
     place(body, free_slot, key, stored, hash);
+    ++PS_Dict_Generation;
     body->values[free_slot] = value;
     PS_Retain_Item(key);
     PS_Retain_Item(value);
@@ -425,6 +400,7 @@ PS_Item* PS_Dict_Remove(PS_Environment* env, PS_Item* dict, PS_Item* key) {
     if (slot < 0) {
         return nullptr;
     }
+    ++PS_Dict_Generation;
     PS_Item* value = body->values[slot];
     PS_Release_Item(env, &body->keys[slot]);
     body->keys[slot] = nullptr;
@@ -486,11 +462,33 @@ void PS_Lookup_Dict_Stack(PS_Environment* env, PS_Item* key, PS_Item** dict, int
 
 namespace {
 
+// What the last lookups of a text found (the slot of the dictionary that held it), valid
+// while PS_Dict_Generation stays as it was when it was found.
+struct Lookup_Memo {
+    const PS_Environment* env;
+    uint64_t generation;
+    PS_Dict_Body* body;
+    int32_t slot;
+};
+
+Lookup_Memo lookup_memo[512];
+
 PS_Item* lookup_bytes(PS_Environment* env, const char* text, uint32_t length,
                       PS_Item** result) {
     PS_Stack_Body* stack = env == nullptr ? nullptr : stack_body(env->Dict_Stack);
     if (stack != nullptr && length > 0) {
         uint32_t hash = PS_Dict_Hash_Bytes(text, length);
+        Lookup_Memo& memo = lookup_memo[(hash * 2654435761u) >> 23];
+        if (memo.env == env && memo.generation == PS_Dict_Generation &&
+            memo.body->key_hashes[memo.slot] == hash) {
+            const LIB_String* stored = memo.body->key_texts[memo.slot];
+            if (stored != nullptr &&
+                LIB_Compare_Bytes(stored->Text(), stored->Length(), text, length) == 0) {
+                *result = memo.body->values[memo.slot];
+                PS_Retain_Item(*result);
+                return nullptr;
+            }
+        }
         for (int32_t i = stack->count - 1; i >= 0; --i) {
             PS_Dict_Body* body = dict_body(stack->slots[i]);
             if (body == nullptr) {
@@ -500,6 +498,7 @@ PS_Item* lookup_bytes(PS_Environment* env, const char* text, uint32_t length,
             }
             int32_t slot = probe(body, text, length, hash, nullptr);
             if (slot >= 0) {
+                memo = Lookup_Memo{env, PS_Dict_Generation, body, slot};
                 *result = body->values[slot];
                 PS_Retain_Item(*result);
                 return nullptr;

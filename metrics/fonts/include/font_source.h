@@ -48,6 +48,10 @@ struct FontSource {
   const char** encoding = nullptr;
   int owns_encoding = 0;
   TrueTypeTables tt;
+  // A number of its own for every opened source (the image cache tells sources apart by it).
+  std::uint32_t serial = 0;
+  // Type 1: glyphs are addressed by CharStrings index instead of by code.
+  int by_charstring_index = 0;
 };
 
 // Opens the source file (mode 1: read the file) into the record. Returns 0, 1 when the

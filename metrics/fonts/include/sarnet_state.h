@@ -10,6 +10,14 @@ extern int hires_lookup_toggle;
 // typeface gets the warning word 2, later ones do not (never reset in a run).
 extern int qi_unknown_hint_seen;
 
+// The last serial number given to an opened font source (never reset: serials stay unique).
+extern unsigned source_serial;
+
+// The size the last outline layout that did not fit its buffer needed (the glyph scaler
+// reports it to its caller).
+extern unsigned long last_layout_need;
+extern long last_layout_points;
+
 // Puts every process-wide value back to its initial state (for tests).
 void reset_state();
 }  // namespace sarnet

@@ -76,6 +76,8 @@ struct Type1Font {
   std::int32_t StemSnapH[12] = {};
   std::int32_t stem_snap_v_count = 0;
   std::int32_t StemSnapV[12] = {};
+  // The stem widths snapped for the current size (the glyph scaler's working arrays).
+  std::int16_t snapped_h[12] = {}, snapped_v[12] = {};
   std::int32_t lenIV = 4;
   // CharStrings bookkeeping.
   std::int32_t charstrings_count = 0;

@@ -12,6 +12,7 @@
 
 #include "pfb_file.h"
 #include "qi_source.h"
+#include "sarnet_state.h"
 #include "sfnt_directory.h"
 #include "type1_font.h"
 
@@ -82,6 +83,7 @@ int open_outline_file(FontSource* s) {
 int open_font_source(const char* path, int mode, FontSource* s) {
   (void)mode;
   if (!s) return 1;
+  s->serial = ++sarnet::source_serial;
   s->outline_kind = kOutlineKindUnset;
   s->image = nullptr;
   s->length = 0;

@@ -5,6 +5,7 @@
 
 #include "font_source.h"
 #include "glyph_outline.h"
+#include "sarnet_state.h"
 
 namespace {
 constexpr std::size_t align(std::size_t v, std::size_t a) { return (v + a - 1) / a * a; }
@@ -100,7 +101,11 @@ int layout_outline_record(GlyphOutline* record, int kind, int components, std::s
   const int K = s->K < 1 ? 1 : s->K;
   const int C = s->C < 1 ? 1 : s->C;
   const RecordPlan r = plan_record(P, C, K, s->A, B, s->E, s->F, s->H, s->X, s->Y, V);
-  if (r.end > buffer_size) return 5000;
+  if (r.end > buffer_size) {
+    sarnet::last_layout_need = r.end;
+    sarnet::last_layout_points = P;
+    return 5000;
+  }
   unsigned char* base = reinterpret_cast<unsigned char*>(record);
   const std::int16_t format = record->format;
   new (record) GlyphOutline;

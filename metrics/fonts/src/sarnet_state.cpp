@@ -4,6 +4,9 @@
 namespace sarnet {
 int hires_lookup_toggle = 1;
 int qi_unknown_hint_seen = 0;
+unsigned source_serial = 0;
+unsigned long last_layout_need = 0;
+long last_layout_points = 0;
 
 void reset_state() {
   hires_lookup_toggle = 1;

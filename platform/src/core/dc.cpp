@@ -117,12 +117,16 @@ CDC::CDC(int widthPx, int heightPx, int dpiX, int dpiY, bool printing)
 
 void CDC::Note(const char* format, ...) {
   if (!m_recording) return;
-  char buf[512];
-  va_list ap;
+  // The whole call, however long its point list.
+  va_list ap, again;
   va_start(ap, format);
-  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, format, ap);
   va_end(ap);
-  m_log.emplace_back(buf);
+  std::string line(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, again);
+  va_end(again);
+  m_log.push_back(std::move(line));
 }
 
 int CDC::GetDeviceCaps(int index) const {
@@ -359,6 +363,19 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
   if (to.right <= to.left || to.bottom <= to.top) return TRUE;
   DevBitBlt(to, *source->m_bitmapObject, xSrc, ySrc);
   return TRUE;
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  Note("PatBlt(%d,%d,%d,%d,%lx)", x, y, width, height, static_cast<unsigned long>(rop));
+  const POINT a = ToDevice(x, y), b = ToDevice(x + width, y + height);
+  RECT to{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  if (to.right <= to.left || to.bottom <= to.top) return TRUE;
+  switch (rop) {
+    case DSTINVERT: DevInvertRect(to); return TRUE;
+    case BLACKNESS: DevFillRect(to, 0); return TRUE;
+    case WHITENESS: DevFillRect(to, 0xFFFFFF); return TRUE;
+    default: return FALSE;
+  }
 }
 
 CGdiObject* CDC::SelectObject(CGdiObject* object) {

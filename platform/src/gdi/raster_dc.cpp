@@ -418,6 +418,16 @@ void CRasterDC::DevFillRect(const RECT& r, COLORREF color) {
       if (Visible(x, y)) reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = ToQRgb(color);
 }
 
+void CRasterDC::DevInvertRect(const RECT& r) {
+  const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
+  const int rr = std::min<int>(r.right, m_image->width()), b = std::min<int>(r.bottom, m_image->height());
+  for (int y = t; y < b; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+    for (int x = l; x < rr; ++x)
+      if (Visible(x, y)) line[x] = 0xFF000000u | (~line[x] & 0xFFFFFFu);
+  }
+}
+
 namespace {
 QFont MakeFont(const LOGFONT& lf, double pixelHeight) {
   QFont f(QString::fromStdString(platform::ResolveFontFamily(lf.lfFaceName[0] ? lf.lfFaceName : "Arial")));

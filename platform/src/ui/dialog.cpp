@@ -443,6 +443,7 @@ BOOL CDialog::Create(UINT idTemplate, CWnd* parent) {
   {
     DispatchScope scope;
     OnInitDialog();
+    if (m_hWnd) ApplyControlColors(this);
   }
   if (m_hWnd && (platform::FindDialogTemplate(m_nIDTemplate)->style & WS_VISIBLE)) W(m_hWnd)->show();
   return m_hWnd != nullptr;
@@ -450,11 +451,18 @@ BOOL CDialog::Create(UINT idTemplate, CWnd* parent) {
 
 namespace {
 platform::ModalDialogHook g_modalHook;
+platform::ModalSheetHook g_sheetHook;
 }
 
 platform::ModalDialogHook platform::SetModalDialogHook(ModalDialogHook hook) {
   ModalDialogHook previous = std::move(g_modalHook);
   g_modalHook = std::move(hook);
+  return previous;
+}
+
+platform::ModalSheetHook platform::SetModalSheetHook(ModalSheetHook hook) {
+  ModalSheetHook previous = std::move(g_sheetHook);
+  g_sheetHook = std::move(hook);
   return previous;
 }
 
@@ -467,6 +475,7 @@ INT_PTR CDialog::DoModal() {
   {
     DispatchScope scope;
     OnInitDialog();
+    if (m_hWnd) ApplyControlColors(this);
     ended = !m_hWnd || m_nResult != 0;
   }
   if (!ended && m_hWnd && g_modalHook) {
@@ -577,8 +586,22 @@ CPropertySheet::~CPropertySheet() {
   if (m_hWnd) DestroyWindow();
 }
 
+void CPropertyPage::SetModified(BOOL changed) {
+  m_bModified = changed;
+  if (m_pSheet) m_pSheet->UpdateApplyButton();
+}
+
+void CPropertySheet::UpdateApplyButton() {
+  CWnd* apply = GetDlgItem(ID_APPLY_NOW);
+  if (!apply) return;
+  bool any = false;
+  for (CPropertyPage* p : m_pages) any = any || p->IsModified();
+  apply->EnableWindow(any ? TRUE : FALSE);
+}
+
 void CPropertySheet::AddPage(CPropertyPage* page) {
   if (!page) return;
+  page->m_pSheet = this;
   m_pages.push_back(page);
   if (m_hWnd) {
     auto* tabs = W(m_hWnd)->findChild<QTabWidget*>();
@@ -638,7 +661,9 @@ BOOL CPropertySheet::SetActivePage(int index) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(pw);
     pw->show();
+    next->m_pSheet = this;
     next->OnInitDialog();
+    if (next->m_hWnd) ApplyControlColors(next);
   }
   if (!next->OnSetActive()) return FALSE;
   m_nActive = index;
@@ -666,6 +691,11 @@ BOOL CPropertySheet::Build(CWnd* parent) {
   QObject::connect(box->button(QDialogButtonBox::Ok), &QPushButton::clicked, w, [this] { PressButton(PSBTN_OK); });
   QObject::connect(box->button(QDialogButtonBox::Cancel), &QPushButton::clicked, w, [this] { PressButton(PSBTN_CANCEL); });
   QObject::connect(box->button(QDialogButtonBox::Apply), &QPushButton::clicked, w, [this] { PressButton(PSBTN_APPLYNOW); });
+  // The buttons are windows of the sheet with the system's ids; Apply starts disabled.
+  new WndCore(box->button(QDialogButtonBox::Ok), IDOK, "BUTTON", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON);
+  new WndCore(box->button(QDialogButtonBox::Cancel), IDCANCEL, "BUTTON", WS_CHILD | WS_VISIBLE);
+  new WndCore(box->button(QDialogButtonBox::Apply), ID_APPLY_NOW, "BUTTON", WS_CHILD | WS_VISIBLE);
+  box->button(QDialogButtonBox::Apply)->setEnabled(false);
   for (CPropertyPage* p : m_pages) tabs->addTab(new QWidget(), Q(p->GetCaption()));
   QObject::connect(tabs, &QTabWidget::currentChanged, w, [this, tabs](int i) {
     if (i != m_nActive && !SetActivePage(i)) {
@@ -680,6 +710,11 @@ BOOL CPropertySheet::Build(CWnd* parent) {
     m_nActive = -1;
     SetActivePage(keep);
   }
+  {
+    DispatchScope scope;
+    OnInitDialog();
+  }
+  UpdateApplyButton();
   return TRUE;
 }
 
@@ -694,7 +729,16 @@ INT_PTR CPropertySheet::DoModal() {
   if (!Build(nullptr)) return -1;
   m_bModal = true;
   m_nResult = 0;
-  if (m_hWnd) static_cast<QDialog*>(W(m_hWnd))->exec();
+  if (m_hWnd && g_sheetHook) {
+    {
+      DispatchScope scope;
+      const platform::ModalSheetHook hook = g_sheetHook;
+      hook(*this);
+    }
+    if (m_hWnd && m_nResult == 0) PressButton(PSBTN_CANCEL);
+  } else if (m_hWnd) {
+    static_cast<QDialog*>(W(m_hWnd))->exec();
+  }
   if (m_hWnd) DestroyWindow();
   m_bModal = false;
   return m_nResult;
@@ -715,6 +759,7 @@ BOOL CPropertySheet::PressButton(int button) {
         }
       for (CPropertyPage* p : m_pages) p->SetModified(FALSE);
       if (button == PSBTN_OK) EndDialog(IDOK);
+      // Apply leaves the focus on the page.
       return TRUE;
     case PSBTN_CANCEL:
       for (CPropertyPage* p : m_pages)

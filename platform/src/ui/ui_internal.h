@@ -14,6 +14,7 @@ class QScrollBar;
 class QToolBar;
 class QAction;
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,11 +52,23 @@ class WndCore : public QObject {
   // A window whose keys, focus loss (and for painted windows mouse) go to its object.
   bool input = false;
   bool inDefault = false;
+  // A view keeps the picture of its last paint: GetDC draws into it, and a paint that
+  // no invalidation asked for shows it again as it is.
+  std::unique_ptr<QImage> viewImage;
+  bool needsRender = true;
+  std::function<void()> render;  // paints the view into viewImage now
+  // The window's system menu, made when first asked for.
+  std::unique_ptr<CMenu> systemMenu;
 };
 
 WndCore* Core(QWidget* w);
 inline WndCore* Core(HWND h) { return h ? Core(W(h)) : nullptr; }
 void Bind(CWnd* wnd, QWidget* w);
+
+// The key state of the layer follows the key events (afx_input.h).
+void NoteKey(int qtKey, bool down);
+// The window whose cursor handler runs now (SetCursor applies to it); null after.
+void SetCursorWindow(QWidget* w);
 
 // The nearest window above w that has an object (the dialog or page of a control).
 CWnd* ParentObject(QWidget* w);
@@ -77,6 +90,10 @@ struct DeferredDeleteScope {
   ~DeferredDeleteScope();
 };
 
+// Asks the dialog (or page) for the colours of each of its controls (OnCtlColor) and
+// gives the controls the text colours it chose.
+void ApplyControlColors(CWnd* dialog);
+
 // Applies changed style bits to the widget (read-only edits, selection modes).
 void ApplyStyle(WndCore* core, DWORD oldStyle);
 
@@ -94,6 +111,8 @@ QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical);
 QScrollBar* OwnScrollBar(QWidget* w, bool vertical);
 void PlaceOwnScrollBars(QWidget* w);
 bool PreTranslateKey(QWidget* target, QKeyEvent* e, CWinApp* app);
+// The modifiers of the key or mouse message being handled now; false outside one.
+bool MessageModifiers(Qt::KeyboardModifiers* m);
 
 // The button actions of a tool bar, also while its buttons are shown in rows; the
 // rows go (the buttons back into the bar) with ClearButtonGrid.

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabletEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -35,6 +36,8 @@
 #include "afx_dialog.h"
 #include "afx_file.h"
 #include "afx_frame.h"
+#include "afx_input.h"
+#include "wintab.h"
 #include "raster_dc.h"
 #include "string_table.h"
 #include "ui_internal.h"
@@ -305,12 +308,16 @@ class ViewArea : public QAbstractScrollArea {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { Rescrolled(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { Rescrolled(); });
     if (scrolls) {
       connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int a) { Command(true, a); });
       connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int a) { Command(false, a); });
     }
+  }
+  void Rescrolled() {
+    if (WndCore* c = Core(this)) c->needsRender = true;
+    viewport()->update();
   }
   // A line, page or end command of a scroll bar goes to the view's handler, which
   // decides the new position (the bar's own move is taken back first).
@@ -335,26 +342,93 @@ class ViewArea : public QAbstractScrollArea {
   CView* view;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!view) return;
-    // Painted at device pixels: sharp at any device pixel ratio.
+
+ public:
+  // Paints the view into its kept picture (at device pixels: sharp at any device
+  // pixel ratio).
+  void Render() {
+    WndCore* c = Core(this);
+    if (!view || !c) return;
     const qreal ratio = std::max<qreal>(1.0, viewport()->devicePixelRatioF());
     const QSize size = viewport()->size().expandedTo(QSize(1, 1));
-    QImage image(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)), QImage::Format_RGB32);
-    image.fill(Qt::white);
+    const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    if (!c->viewImage || c->viewImage->size() != pixels)
+      c->viewImage = std::make_unique<QImage>(pixels, QImage::Format_RGB32);
+    c->viewImage->fill(Qt::white);
+    c->needsRender = false;
     {
-      CRasterDC dc(&image);
+      CRasterDC dc(c->viewImage.get());
       dc.SetDeviceScale(ratio);
       ViewAccess::Draw(view, &dc);
     }
-    image.setDevicePixelRatio(ratio);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    WndCore* c = Core(this);
+    if (!view || !c) return;
+    const qreal ratio = std::max<qreal>(1.0, viewport()->devicePixelRatioF());
+    const QSize size = viewport()->size().expandedTo(QSize(1, 1));
+    const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    if (c->needsRender || !c->viewImage || c->viewImage->size() != pixels) Render();
+    QImage shown = *c->viewImage;
+    shown.setDevicePixelRatio(ratio);
     QPainter p(viewport());
-    p.drawImage(0, 0, image);
+    p.drawImage(0, 0, shown);
+  }
+  void SetCursorFor(UINT hitTest, UINT message) {
+    if (!view) return;
+    SetCursorWindow(viewport());
+    const BOOL set = view->OnSetCursor(view, hitTest, message);
+    SetCursorWindow(nullptr);
+    if (!set && hitTest == HTCLIENT) viewport()->unsetCursor();
+  }
+  bool viewportEvent(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Enter: SetCursorFor(HTCLIENT, WM_MOUSEMOVE); break;
+      case QEvent::Leave: SetCursorFor(HTNOWHERE, WM_MOUSEMOVE); break;
+      case QEvent::TabletPress:
+      case QEvent::TabletMove:
+      case QEvent::TabletRelease:
+        if (Tablet(static_cast<QTabletEvent*>(e))) return true;
+        break;
+      default: break;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
+  }
+  // A pen over a window with an open tablet context becomes that context's packets;
+  // without one the toolkit makes mouse events of it.
+  bool Tablet(QTabletEvent* e) {
+    HCTX ctx = view ? platform::TabletContextOf(view->m_hWnd) : nullptr;
+    if (!ctx) return false;
+    DWORD button = 0, event = TBN_NONE;
+    if (e->type() != QEvent::TabletMove) {
+      switch (e->button()) {
+        case Qt::LeftButton: button = 0; break;
+        case Qt::RightButton: button = 1; break;
+        case Qt::MiddleButton: button = 2; break;
+        default: button = 3; break;
+      }
+      event = e->type() == QEvent::TabletPress ? TBN_DOWN : TBN_UP;
+    }
+    // Tenths of a screen pixel, y up from the bottom of the screen.
+    const QPointF g = e->globalPosition();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double height = screen ? screen->geometry().height() : 0.0;
+    PACKET packet{};
+    packet.pkButtons = (event << 16) | button;
+    packet.pkX = static_cast<DWORD>(std::max(0.0, g.x() * 10.0));
+    packet.pkY = static_cast<DWORD>(std::max(0.0, (height - g.y()) * 10.0));
+    packet.pkNormalPressure = static_cast<DWORD>(std::clamp(e->pressure(), 0.0, 1.0) * 1023.0);
+    platform::PostTabletPacket(ctx, packet);
+    e->accept();
+    return true;
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (!view) return;
     const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
     const UINT f = MouseFlags(e->buttons(), e->modifiers());
+    if (e->button() == Qt::LeftButton) SetCursorFor(HTCLIENT, WM_LBUTTONDOWN);
     if (e->button() == Qt::LeftButton) view->OnLButtonDown(f, p);
     else if (e->button() == Qt::RightButton) view->OnRButtonDown(f, p);
   }
@@ -367,6 +441,7 @@ class ViewArea : public QAbstractScrollArea {
       view->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
+    if (view) SetCursorFor(HTCLIENT, WM_MOUSEMOVE);
     if (view) view->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
   }
   void keyPressEvent(QKeyEvent* e) override {
@@ -380,6 +455,14 @@ class ViewArea : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* e) override {
     QAbstractScrollArea::focusInEvent(e);
     if (view) view->OnSetFocus();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QAbstractScrollArea::focusOutEvent(e);
+    if (!view) return;
+    CWnd* next = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !next; w = w->parentWidget())
+      if (Core(w)) next = CWnd::FromHandle(H(w));
+    view->OnKillFocus(next);
   }
 };
 }  // namespace
@@ -532,6 +615,22 @@ CString CStatusBar::GetPaneText(int index) const {
   auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
   auto* label = sb ? sb->findChild<QLabel*>(QString("pane%1").arg(index)) : nullptr;
   return label ? CString(S(label->text()).c_str()) : CString();
+}
+
+void CStatusBar::GetPaneInfo(int index, UINT& id, UINT& style, int& width) const {
+  auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
+  auto* label = sb ? sb->findChild<QLabel*>(QString("pane%1").arg(index)) : nullptr;
+  id = index >= 0 && index < static_cast<int>(m_ids.size()) ? m_ids[static_cast<size_t>(index)] : 0;
+  style = 0;
+  width = label ? std::max(0, label->minimumWidth() - 8) : 0;
+}
+
+void CStatusBar::SetPaneInfo(int index, UINT id, UINT, int width) {
+  auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
+  auto* label = sb ? sb->findChild<QLabel*>(QString("pane%1").arg(index)) : nullptr;
+  if (!label) return;
+  if (index >= 0 && index < static_cast<int>(m_ids.size())) m_ids[static_cast<size_t>(index)] = id;
+  if (index > 0) label->setMinimumWidth(std::max(0, width) + 8);
 }
 
 int CStatusBar::CommandToIndex(UINT id) const {
@@ -1313,7 +1412,8 @@ CView::~CView() {
 BOOL CView::Create(CFrameWnd* frame, CDocument* doc) {
   m_pFrame = frame;
   auto* area = new ViewArea(this, IsKindOf(RUNTIME_CLASS(CScrollView)));
-  new WndCore(area, 0xE900, "AfxFrameOrView", WS_CHILD | WS_VISIBLE);
+  auto* core = new WndCore(area, 0xE900, "AfxFrameOrView", WS_CHILD | WS_VISIBLE);
+  core->render = [area] { area->Render(); };
   Bind(this, area);
   if (doc) doc->AddView(this);
   return OnCreate() == -1 ? FALSE : TRUE;

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <QtMath>
+#include <QFontInfo>
 #include <QUrl>
 
 #include <unistd.h>
@@ -26,6 +30,8 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "afx_gdi.h"
+#include "afx_input.h"
 #include "raster_dc.h"
 #include "string_table.h"
 #include "ui_internal.h"
@@ -206,7 +212,51 @@ void NotifyParent(QWidget* control, UINT code) {
   CWnd* parent = ParentObject(control);
   if (!c || !parent) return;
   DispatchScope scope;
+  // A control that handles the notification itself keeps it from its parent.
+  if (c->bound && c->bound->HasCommand(ID_REFLECTED, code)) {
+    c->bound->OnCmdMsg(ID_REFLECTED, code);
+    return;
+  }
   parent->SendCommandFrom(c->id, code, H(control));
+}
+
+void ApplyControlColors(CWnd* dialog) {
+  if (!dialog || !dialog->m_hWnd) return;
+  QWidget* self = W(dialog->m_hWnd);
+  for (QWidget* w : self->findChildren<QWidget*>()) {
+    WndCore* c = Core(w);
+    if (!c || c->windowClass == "#32770") continue;
+    // controls of a nested dialog (a property page) belong to that dialog
+    bool nested = false;
+    for (QWidget* p = w->parentWidget(); p && p != self; p = p->parentWidget())
+      if (WndCore* pc = Core(p); pc && pc->windowClass == "#32770") nested = true;
+    if (nested) continue;
+    UINT kind = CTLCOLOR_STATIC;
+    if (c->windowClass == "EDIT" || c->windowClass == "COMBOBOX") kind = CTLCOLOR_EDIT;
+    else if (c->windowClass == "LISTBOX" || c->windowClass == "SysListView32") kind = CTLCOLOR_LISTBOX;
+    else if (c->windowClass == "BUTTON") {
+      const DWORD type = c->style & BS_TYPEMASK;
+      kind = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW ? CTLCOLOR_BTN : CTLCOLOR_STATIC;
+    }
+    CRecordDC dc;
+    const COLORREF before = dc.GetTextColor();
+    HBRUSH brush = dialog->OnCtlColor(&dc, CWnd::FromHandle(H(w)), kind);
+    const COLORREF text = dc.GetTextColor();
+    if (text == before && !brush) continue;
+    QPalette pal = w->palette();
+    if (text != before) {
+      const QColor q(GetRValue(text), GetGValue(text), GetBValue(text));
+      for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(role, q);
+    }
+    if (brush && brush->m_style == BS_SOLID) {
+      const QColor q(GetRValue(brush->m_color), GetGValue(brush->m_color), GetBValue(brush->m_color));
+      pal.setColor(QPalette::Window, q);
+      pal.setColor(QPalette::Base, q);
+      w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+  }
 }
 
 void NotifyParentNm(QWidget* control, UINT code) {
@@ -614,6 +664,7 @@ void CWnd::SetRedraw(BOOL redraw) {
 }
 
 void CWnd::Invalidate(BOOL) {
+  if (WndCore* c = Core(m_hWnd)) c->needsRender = true;
   if (QWidget* w = W(m_hWnd)) {
     w->update();
     if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) sa->viewport()->update();
@@ -624,6 +675,7 @@ void CWnd::UpdateWindow() {
   QWidget* w = W(m_hWnd);
   if (!w || !w->isVisible() || !w->updatesEnabled()) return;
   ApplyPendingTop(w);
+  if (WndCore* c = Core(w)) c->needsRender = true;
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w))
     sa->viewport()->repaint();
   else
@@ -654,9 +706,40 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       SetWindowText(reinterpret_cast<const char*>(lParam));
       return 1;
-    default:
-      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(GetFont());
+    default: {
+      auto it = m_messages.find(message);
+      if (it == m_messages.end() || !it->second) return 0;
+      DispatchScope scope;
+      return it->second(wParam, lParam);
+    }
   }
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  QWidget* w = W(m_hWnd);
+  if (!w) return FALSE;
+  QPointer<QWidget> guard(w);
+  QTimer::singleShot(0, w, [this, guard, message, wParam, lParam] {
+    if (guard && m_hWnd == H(guard.data())) SendMessage(message, wParam, lParam);
+  });
+  return TRUE;
+}
+
+void CWnd::MapMessage(UINT message, MessageHandler handler) { m_messages[message] = std::move(handler); }
+
+CFont* CWnd::GetFont() {
+  QWidget* w = W(m_hWnd);
+  if (!w) return nullptr;
+  if (!m_pFont) m_pFont = std::make_unique<CFont>();
+  LOGFONT lf{};
+  const QFont f = w->font();
+  lf.lfHeight = -(f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize());
+  lf.lfWeight = f.bold() ? FW_BOLD : FW_NORMAL;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", f.family().toUtf8().constData());
+  m_pFont->CreateFontIndirect(&lf);
+  return m_pFont.get();
 }
 
 namespace {
@@ -754,6 +837,18 @@ class ClientDC : public CRasterDC {
 CDC* CWnd::GetDC() {
   WndCore* c = Core(m_hWnd);
   if (!c) return nullptr;
+  if (c->render) {
+    // A view: the drawing goes onto the picture it shows, painted first when an
+    // invalidation is pending.
+    auto* sa = qobject_cast<QAbstractScrollArea*>(c->widget);
+    const qreal ratio = std::max<qreal>(1.0, sa ? sa->viewport()->devicePixelRatioF() : 1.0);
+    const QSize size = (sa ? sa->viewport()->size() : c->widget->size()).expandedTo(QSize(1, 1));
+    const QSize pixels(qCeil(size.width() * ratio), qCeil(size.height() * ratio));
+    if (c->needsRender || !c->viewImage || c->viewImage->size() != pixels) c->render();
+    auto* dc = new ClientDC(c->viewImage.get(), m_hWnd);
+    dc->SetDeviceScale(ratio);
+    return dc;
+  }
   const QSize size = c->widget->size().expandedTo(QSize(1, 1));
   if (!c->clientImage || c->clientImage->size() != size) {
     c->clientImage = std::make_unique<QImage>(size, QImage::Format_RGB32);
@@ -767,7 +862,8 @@ int CWnd::ReleaseDC(CDC* dc) {
   if (!client) return 0;
   QWidget* w = Core(client->m_hwnd) ? W(client->m_hwnd) : nullptr;
   delete client;
-  if (w) w->update();
+  if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) sa->viewport()->update();
+  else if (w) w->update();
   return 1;
 }
 
@@ -810,6 +906,52 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
 }
 
 void CWnd::OnDropFiles(HDROP drop) { DragFinish(drop); }
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
+
+void CWnd::OnSysCommand(UINT id, LPARAM) {
+  if (id == SC_CLOSE && m_hWnd) W(m_hWnd)->close();
+  else if (id == SC_MINIMIZE && m_hWnd) W(m_hWnd)->showMinimized();
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) {
+  WndCore* c = Core(m_hWnd);
+  if (!c) return nullptr;
+  if (revert) {
+    c->systemMenu.reset();
+    for (QAction* a : W(m_hWnd)->actions())
+      if (a->property("korrin_sysmenu").toBool()) {
+        W(m_hWnd)->removeAction(a);
+        delete a;
+      }
+    return nullptr;
+  }
+  if (!c->systemMenu) c->systemMenu = std::make_unique<CMenu>(this);
+  return c->systemMenu.get();
+}
+
+// The items of a window's system menu are offered on its context menu.
+BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text) {
+  m_items.push_back({flags, id, text ? text : ""});
+  if (!m_pOwner || !m_pOwner->m_hWnd) return TRUE;
+  QWidget* w = W(m_pOwner->m_hWnd);
+  auto* action = new QAction(w);
+  action->setProperty("korrin_sysmenu", true);
+  if (flags & MF_SEPARATOR) {
+    action->setSeparator(true);
+  } else {
+    action->setText(Q(text));
+    QObject::connect(action, &QAction::triggered, w, [w, id] {
+      if (WndCore* core = Core(w); core && core->bound) {
+        DispatchScope scope;
+        core->bound->OnSysCommand(id, 0);
+      }
+    });
+  }
+  w->addAction(action);
+  w->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return TRUE;
+}
 
 void CWnd::SendCommandFrom(int id, UINT code, HWND from) {
   OnCommand(MAKEWPARAM(static_cast<unsigned>(id), code), reinterpret_cast<LPARAM>(from));
@@ -861,7 +1003,11 @@ class AppMessageFilter : public QObject {
     MSG msg;
     msg.hwnd = reinterpret_cast<HWND>(static_cast<QWidget*>(obj));
     switch (e->type()) {
+      case QEvent::KeyRelease:
+        if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) NoteKey(static_cast<QKeyEvent*>(e)->key(), false);
+        return false;
       case QEvent::KeyPress:
+        NoteKey(static_cast<QKeyEvent*>(e)->key(), true);
         // Offered to the program's windows from the one with the focus upwards.
         return PreTranslateKey(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(e), g_app);
       case QEvent::MouseButtonPress:

@@ -304,12 +304,10 @@ LRESULT DispatchMessage(const MSG* msg) {
   return 0;
 }
 
-short GetKeyState(int key) {
-  const Qt::KeyboardModifiers m = g_current || g_preTranslating ? g_keyModifiers : QGuiApplication::keyboardModifiers();
-  if (key == VK_CONTROL) return (m & Qt::ControlModifier) ? static_cast<short>(0x8000) : 0;
-  if (key == VK_SHIFT) return (m & Qt::ShiftModifier) ? static_cast<short>(0x8000) : 0;
-  if (key == VK_MENU) return (m & Qt::AltModifier) ? static_cast<short>(0x8000) : 0;
-  return 0;
+bool platform::ui::MessageModifiers(Qt::KeyboardModifiers* m) {
+  if (!g_current && !g_preTranslating) return false;
+  *m = g_keyModifiers;
+  return true;
 }
 
 BOOL GetCursorPos(LPPOINT p) {

@@ -1,0 +1,377 @@
+// Tangents, turning signs and samples of QK curve runs along the biarcs of the QK tangent
+// model, and the fits of one cubic section to a run of samples.
+#include "section_fits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "char_geometry.h"
+#include "contour_to_bezier.h"
+
+namespace {
+
+float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
+
+
+// The tangent arriving at point i + 1 along the QK curve.
+void arrival(int i, int u, const short* kinds, const float* tx, const float* ty, const float* w,
+             const float* cx, const float* cy, float& t1x, float& t1y) {
+  if (kinds[i + 1] == 14) {
+    t1x = tx[i + 1];
+    t1y = ty[i + 1];
+  } else if (u >= 2) {
+    t1x = w[u - 2];
+    t1y = w[u - 1];
+  } else {
+    t1x = cx[i];
+    t1y = cy[i];
+  }
+}
+
+// Point of the cubic at t and its derivative.
+void cubic_at(const float* p, double t, double& x, double& y) {
+  const double s = 1 - t;
+  const double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
+  x = b0 * p[0] + b1 * p[2] + b2 * p[4] + b3 * p[6];
+  y = b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7];
+}
+
+double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double qx = ax + t * dx - px, qy = ay + t * dy - py;
+  return std::sqrt(qx * qx + qy * qy);
+}
+
+// Chord-length parameters of the samples.
+std::vector<double> chord_parameters(int n, const float* x, const float* y) {
+  std::vector<double> t(static_cast<std::size_t>(n), 0.0);
+  double total = 0;
+  for (int i = 1; i < n; ++i) {
+    total += std::hypot(double(x[i]) - x[i - 1], double(y[i]) - y[i - 1]);
+    t[std::size_t(i)] = total;
+  }
+  if (total > 0)
+    for (double& v : t) v /= total;
+  return t;
+}
+
+// The crossing of the end tangent lines (no test of where it lies); false when parallel.
+bool tangent_crossing(float x0, float y0, float x1, float y1, float t0x, float t0y, float t1x,
+                      float t1y, float& ix, float& iy) {
+  const float tc = cross(t0x, t0y, t1x, t1y);
+  if (std::fabs(tc) < 0.001f) return false;
+  const float sa = cross(x1 - x0, y1 - y0, t1x, t1y) / tc;
+  ix = x0 + sa * t0x;
+  iy = y0 + sa * t0y;
+  return true;
+}
+
+// The cubic of factor h = 4/3 k with controls toward the crossing.
+void controls_of(float x0, float y0, float ix, float iy, float x3, float y3, double h,
+                 float* p) {
+  p[0] = x0;
+  p[1] = y0;
+  p[2] = float(x0 + h * (ix - x0));
+  p[3] = float(y0 + h * (iy - y0));
+  p[4] = float(x3 + h * (ix - x3));
+  p[5] = float(y3 + h * (iy - y3));
+  p[6] = x3;
+  p[7] = y3;
+}
+
+// Signed area between the cubic and its chord (Green's theorem, exact by three-point
+// Gauss quadrature: the integrand is of degree 5).
+double cubic_chord_area(const float* p) {
+  static const double nodes[3] = {0.5 - 0.3872983346207417, 0.5, 0.5 + 0.3872983346207417};
+  static const double weights[3] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
+  double a = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double t = nodes[k], s = 1 - t;
+    double x, y;
+    cubic_at(p, t, x, y);
+    x -= p[0];
+    y -= p[1];
+    const double dx = 3 * (s * s * (p[2] - p[0]) + 2 * s * t * (p[4] - p[2]) + t * t * (p[6] - p[4]));
+    const double dy = 3 * (s * s * (p[3] - p[1]) + 2 * s * t * (p[5] - p[3]) + t * t * (p[7] - p[5]));
+    a += weights[k] * (x * dy - y * dx);
+  }
+  return a / 2;
+}
+
+}  // namespace
+
+void offset_curve_section_(const int& v, const int& u, const int& cf, const int& cl,
+                           const short* kinds, const float* x, const float* y, float* tx,
+                           float* ty, float* w, float* cx, float* cy, float* len) {
+  curve_run_tangents_(v, u, cf, cl, kinds, x, y, tx, ty, w, cx, cy, len);
+}
+
+void offset_section_tangents_(const int& i, const int& u, const short* kinds, const float* tx,
+                              const float* ty, const float* w, const float* cx,
+                              const float* cy, const float* len, float& t0x, float& t0y,
+                              float& t1x, float& t1y) {
+  if (offset_point_(i, u, kinds, tx, ty, w, cx, cy, len) == 0) {
+    t0x = t1x = cx[i];
+    t0y = t1y = cy[i];
+    return;
+  }
+  t0x = tx[i];
+  t0y = ty[i];
+  arrival(i, u, kinds, tx, ty, w, cx, cy, t1x, t1y);
+}
+
+int offset_point_(const int& i, const int& u, const short* kinds, const float* tx,
+                  const float* ty, const float* w, const float* cx, const float* cy,
+                  const float* len) {
+  float t1x, t1y;
+  arrival(i, u, kinds, tx, ty, w, cx, cy, t1x, t1y);
+  return section_biarc(cx[i], cy[i], len[i], tx[i], ty[i], t1x, t1y).sense;
+}
+
+int offset_contour_section_(const int& s, const int& c, const int& u, const int& inner,
+                            const short* kinds, const float* x, const float* y,
+                            const float* tx, const float* ty, const float* w,
+                            const float* cx, const float* cy, const float* len, float* sx,
+                            float* sy, float* stx, float* sty, int* source, int& count,
+                            const int& capacity) {
+  count = 0;
+  const long need = long(c - s) * (inner + 1) + 1;
+  if (c <= s || inner < 0 || need > capacity) return 17;
+  const float parts = float(inner + 1);
+  int n = 0;
+  auto put = [&](float px, float py, float qx, float qy, int src) {
+    sx[n] = px;
+    sy[n] = py;
+    stx[n] = qx;
+    sty[n] = qy;
+    source[n] = src;
+    ++n;
+  };
+  float last_tx = cx[c - 1], last_ty = cy[c - 1];
+  for (int j = s; j < c; ++j) {
+    float t0x, t0y, t1x, t1y;
+    offset_section_tangents_(j, u, kinds, tx, ty, w, cx, cy, len, t0x, t0y, t1x, t1y);
+    put(x[j], y[j], t0x, t0y, j);
+    last_tx = t1x;
+    last_ty = t1y;
+    const Biarc b = offset_point_(j, u, kinds, tx, ty, w, cx, cy, len) != 0
+                        ? section_biarc(cx[j], cy[j], len[j], tx[j], ty[j], t1x, t1y)
+                        : Biarc{};
+    if (b.sense != 0) {
+      const float ra = b.sense < 0 ? -b.ra : b.ra, rb = b.sense < 0 ? -b.rb : b.rb;
+      const float la = b.ra * b.fa, lb = b.rb * b.fb, L = la + lb;
+      const float a0 = std::atan2(ty[j], tx[j]);
+      const float ac = std::atan2(cy[j], cx[j]);
+      const float c1x = x[j] + ra * -ty[j], c1y = y[j] + ra * tx[j];
+      const float c2x = x[j + 1] + rb * -t1y, c2y = y[j + 1] + rb * t1x;
+      for (int o = 1; o <= inner; ++o) {
+        const float d = float(o) * L / parts;
+        float a, px, py;
+        if (d <= la && la > 0) {
+          a = a0 + float(b.sense) * (d / la) * b.fa;
+          angle_to_pi_range_(a);
+          px = c1x + ra * std::sin(a);
+          py = c1y - ra * std::cos(a);
+        } else {
+          a = ac + float(b.sense) * (lb > 0 ? (d - la) / lb : 0.f) * b.fb;
+          angle_to_pi_range_(a);
+          px = c2x + rb * std::sin(a);
+          py = c2y - rb * std::cos(a);
+        }
+        put(px, py, std::cos(a), std::sin(a), -1);
+      }
+    } else {
+      for (int o = 1; o <= inner; ++o) {
+        const float f = float(o) / parts;
+        put(x[j] + f * (x[j + 1] - x[j]), y[j] + f * (y[j + 1] - y[j]), cx[j], cy[j], -1);
+      }
+    }
+  }
+  put(x[c], y[c], last_tx, last_ty, c);
+  count = n;
+  return 0;
+}
+
+void chord_length_direction_(const float& x0, const float& y0, const float& x1,
+                             const float& y1, float& length, float& ux, float& uy) {
+  vekto_(x0, y0, x1, y1, length, ux, uy);
+}
+
+namespace {
+
+// Largest distance of the samples from the cubic p (stops early, returning the distance
+// found, once a sample lies farther than limit).
+float cubic_sample_error(int n, const float* x, const float* y, const float* p, double limit) {
+  constexpr int kSteps = 24;
+  double px[kSteps + 1], py[kSteps + 1];
+  for (int i = 0; i <= kSteps; ++i) cubic_at(p, double(i) / kSteps, px[i], py[i]);
+  // Derivative coefficients: B'(t) = a t^2 + b t + c, B''(t) = 2 a t + b.
+  const double ax = 3 * (-p[0] + 3 * p[2] - 3 * p[4] + p[6]), ay = 3 * (-p[1] + 3 * p[3] - 3 * p[5] + p[7]);
+  const double bx = 6 * (p[0] - 2 * p[2] + p[4]), by = 6 * (p[1] - 2 * p[3] + p[5]);
+  const double cx = 3 * (p[2] - p[0]), cy = 3 * (p[3] - p[1]);
+  double worst = 0;
+  for (int k = 0; k < n; ++k) {
+    int at = 0;
+    double best = 1e300;
+    for (int i = 0; i <= kSteps; ++i) {
+      const double d = (px[i] - x[k]) * (px[i] - x[k]) + (py[i] - y[k]) * (py[i] - y[k]);
+      if (d < best) {
+        best = d;
+        at = i;
+      }
+    }
+    // Newton steps on (B(t) - P) . B'(t) = 0 from the nearest polygon point.
+    double t = double(at) / kSteps, dist = std::sqrt(best);
+    for (int it = 0; it < 6; ++it) {
+      double qx, qy;
+      cubic_at(p, t, qx, qy);
+      const double ex = qx - x[k], ey = qy - y[k];
+      const double dx = (ax * t + bx) * t + cx, dy = (ay * t + by) * t + cy;
+      const double ddx = 2 * ax * t + bx, ddy = 2 * ay * t + by;
+      const double f = ex * dx + ey * dy, fp = dx * dx + dy * dy + ex * ddx + ey * ddy;
+      dist = std::min(dist, std::hypot(ex, ey));
+      if (fp <= 0) break;
+      const double next = std::clamp(t - f / fp, 0.0, 1.0);
+      if (std::fabs(next - t) < 1e-9) break;
+      t = next;
+    }
+    double qx, qy;
+    cubic_at(p, t, qx, qy);
+    dist = std::min(dist, std::hypot(qx - x[k], qy - y[k]));
+    worst = std::max(worst, dist);
+    if (worst > limit) break;
+  }
+  return float(worst);
+}
+
+}  // namespace
+
+float bezier_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
+                           const float& p0y, const float& c1x, const float& c1y,
+                           const float& c2x, const float& c2y, const float& p3x,
+                           const float& p3y) {
+  const float p[8] = {p0x, p0y, c1x, c1y, c2x, c2y, p3x, p3y};
+  return cubic_sample_error(n, x, y, p, 1e300);
+}
+
+float quadratic_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
+                              const float& p0y, const float& cx, const float& cy,
+                              const float& p2x, const float& p2y) {
+  // The same curve as a cubic.
+  const float p[8] = {p0x, p0y, p0x + 2.0f / 3 * (cx - p0x), p0y + 2.0f / 3 * (cy - p0y),
+                      p2x + 2.0f / 3 * (cx - p2x), p2y + 2.0f / 3 * (cy - p2y), p2x, p2y};
+  return cubic_sample_error(n, x, y, p, 1e300);
+}
+
+float chord_sample_error_(const int& n, const float* x, const float* y) {
+  double worst = 0;
+  for (int k = 1; k + 1 < n; ++k)
+    worst = std::max(worst, segment_distance(x[k], y[k], x[0], y[0], x[n - 1], y[n - 1]));
+  return float(worst);
+}
+
+int least_squares_bezier_fit_(const int& n, const float* x, const float* y, const float& t0x,
+                              const float& t0y, const float& t1x, const float& t1y,
+                              float& ix, float& iy, float& k, float& error) {
+  ix = 1;
+  iy = 1;
+  k = 1;
+  error = 0;
+  if (n < 3) return 0;
+  float cx, cy;
+  if (!tangent_crossing(x[0], y[0], x[n - 1], y[n - 1], t0x, t0y, t1x, t1y, cx, cy)) return 0;
+  const std::vector<double> t = chord_parameters(n, x, y);
+  // B(t) = A(t) + h D(t): linear in h = 4/3 k.
+  double num = 0, den = 0;
+  for (int i = 1; i + 1 < n; ++i) {
+    const double u = t[std::size_t(i)], s = 1 - u;
+    const double b0 = s * s * s, b1 = 3 * s * s * u, b2 = 3 * s * u * u, b3 = u * u * u;
+    const double ax = (b0 + b1) * x[0] + (b2 + b3) * x[n - 1];
+    const double ay = (b0 + b1) * y[0] + (b2 + b3) * y[n - 1];
+    const double dx = b1 * (cx - x[0]) + b2 * (cx - x[n - 1]);
+    const double dy = b1 * (cy - y[0]) + b2 * (cy - y[n - 1]);
+    num += dx * (x[i] - ax) + dy * (y[i] - ay);
+    den += dx * dx + dy * dy;
+  }
+  if (den <= 0) return 0;
+  const double h = num / den;
+  ix = cx;
+  iy = cy;
+  k = float(0.75 * h);
+  if (k > 0) {
+    float p[8];
+    controls_of(x[0], y[0], cx, cy, x[n - 1], y[n - 1], h, p);
+    error = bezier_sample_error_(n, x, y, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+  }
+  return 1;
+}
+
+int tangent_bezier_fit_(const int& n, const float* x, const float* y, const float& t0x,
+                        const float& t0y, const float& t1x, const float& t1y, float& ix,
+                        float& iy, float& k, float& error) {
+  ix = 1;
+  iy = 1;
+  k = 1;
+  error = 0;
+  if (n < 2) return 0;
+  float cx, cy;
+  if (!tangent_crossing(x[0], y[0], x[n - 1], y[n - 1], t0x, t0y, t1x, t1y, cx, cy)) return 0;
+  ix = cx;
+  iy = cy;
+  // The area that the samples enclose with their chord.
+  double target = 0;
+  for (int i = 0; i + 1 < n; ++i)
+    target += (double(x[i]) - x[0]) * (double(y[i + 1]) - y[0]) -
+              (double(x[i + 1]) - x[0]) * (double(y[i]) - y[0]);
+  target /= 2;
+  // The area of the section is a quadratic in h: a0 + a1 h + a2 h^2.
+  float p[8];
+  double a[3];
+  for (int j = 0; j < 3; ++j) {
+    controls_of(x[0], y[0], cx, cy, x[n - 1], y[n - 1], double(j), p);
+    a[j] = cubic_chord_area(p);
+  }
+  const double c0 = a[0], c2 = (a[2] - 2 * a[1] + a[0]) / 2, c1 = a[1] - a[0] - c2;
+  double h = -1;
+  if (std::fabs(c2) < 1e-12 * (std::fabs(c1) + 1)) {
+    if (c1 != 0) h = (target - c0) / c1;
+  } else {
+    const double disc = c1 * c1 - 4 * c2 * (c0 - target);
+    if (disc >= 0) {
+      const double r = std::sqrt(disc);
+      const double h1 = (-c1 + r) / (2 * c2), h2 = (-c1 - r) / (2 * c2);
+      const double lo = std::min(h1, h2), hi = std::max(h1, h2);
+      h = lo > 0 ? lo : hi;
+    }
+  }
+  k = float(0.75 * h);
+  if (k > 0) {
+    controls_of(x[0], y[0], cx, cy, x[n - 1], y[n - 1], h, p);
+    error = bezier_sample_error_(n, x, y, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+  }
+  return 1;
+}
+
+int two_sample_bezier_fit_(const int& n, const float* x, const float* y, const float& t0x,
+                           const float& t0y, const float& t1x, const float& t1y, float& c1x,
+                           float& c1y, float& c2x, float& c2y) {
+  if (n < 2) return 0;
+  float ix, iy;
+  if (!ray_line_intersection_(x[0], y[0], x[n - 1], y[n - 1], t0x, t0y, t1x, t1y, ix, iy))
+    return 0;
+  // The factor of a circular arc that turns by the angle between the tangents.
+  const double turn = std::fabs(std::atan2(double(cross(t0x, t0y, t1x, t1y)),
+                                           double(t0x) * t1x + double(t0y) * t1y));
+  const double kk = turn > 1e-6 ? std::tan(turn / 4) / std::tan(turn / 2) : 0.5;
+  const double h = 4.0 / 3.0 * kk;
+  float p[8];
+  controls_of(x[0], y[0], ix, iy, x[n - 1], y[n - 1], h, p);
+  c1x = p[2];
+  c1y = p[3];
+  c2x = p[4];
+  c2y = p[5];
+  return 1;
+}

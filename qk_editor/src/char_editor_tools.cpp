@@ -1,0 +1,338 @@
+// The tools of the character editor: the Tools commands with what choosing some of them
+// prepares (frames, trackers, the tablet, the guide lines), the housekeeping of leaving
+// a tool, the cursors and the focus handling of the view.
+#include <cfloat>
+
+#include "char_editor.h"
+#include "corvex_find.h"
+#include "corvex_selection.h"
+#include "string_table.h"
+#include "tablet_digitizer.h"
+#include "velmora.h"
+
+namespace {
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// The measurement bar is shown by the Measurement tool (one flag for every editor).
+bool g_measureBarShown = false;
+
+int BodySizeOf(const CVelmoraDoc* doc) {
+  if (!doc) return 15000;
+  const int b = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize));
+  return b == 0 ? 15000 : b;
+}
+
+// A 32 x 32 cursor picture: an outline shape drawn by a function of the pixel.
+platform::CursorResource MakeCursor(const char* name, int hotX, int hotY, char (*pixel)(int x, int y)) {
+  platform::CursorResource c;
+  c.name = name;
+  c.hotX = hotX, c.hotY = hotY;
+  for (int y = 0; y < 32; ++y) {
+    std::string row(32, ' ');
+    if (pixel)
+      for (int x = 0; x < 32; ++x) row[static_cast<size_t>(x)] = pixel(x, y);
+    c.rows.push_back(row);
+  }
+  return c;
+}
+
+// A magnifier: a ring with a handle, and a minus or a plus inside.
+char Magnifier(int x, int y, bool plus) {
+  const int dx = x - 12, dy = y - 12, r2 = dx * dx + dy * dy;
+  if (r2 >= 81 && r2 <= 121) return 'X';
+  if (r2 > 64 && r2 < 144) return '.';
+  if (x >= 19 && y >= 19 && x <= 29 && y <= 29 && std::abs((x - 19) - (y - 19)) <= 1) return 'X';
+  if (y == 12 && x >= 8 && x <= 16) return 'X';
+  if (plus && x == 12 && y >= 8 && y <= 16) return 'X';
+  return ' ';
+}
+}  // namespace
+
+void velmora::RegisterCursorResources() {
+  platform::RegisterCursor(MakeCursor("ZOOMOUT", 12, 12, [](int x, int y) { return Magnifier(x, y, false); }));
+  platform::RegisterCursor(MakeCursor("ZOOMIN", 12, 12, [](int x, int y) { return Magnifier(x, y, true); }));
+  platform::RegisterCursor(MakeCursor("MOVEHAND", 15, 15, [](int x, int y) -> char {
+    // An open hand: a palm and four fingers.
+    if (x >= 8 && x <= 22 && y >= 14 && y <= 26) return (x == 8 || x == 22 || y == 26) ? 'X' : '.';
+    for (int f = 0; f < 4; ++f) {
+      const int l = 8 + f * 4;
+      if (x >= l && x <= l + 2 && y >= 4 + (f == 0 || f == 3 ? 3 : 0) && y < 14) return (x == l || x == l + 2) ? 'X' : '.';
+    }
+    if (x >= 2 && x <= 8 && y >= 16 && y <= 18) return y == 17 ? '.' : 'X';
+    return ' ';
+  }));
+  platform::RegisterCursor(MakeCursor("EMPTYCURSOR", 0, 0, nullptr));
+  platform::RegisterCursor(MakeCursor("DIGITIZERCURSOR", 15, 15, [](int x, int y) -> char {
+    // A cross-hair with a small square around the hot spot.
+    if ((x == 15 && (y < 12 || y > 18)) || (y == 15 && (x < 12 || x > 18))) return 'X';
+    if ((x == 12 || x == 18) && y >= 12 && y <= 18) return 'X';
+    if ((y == 12 || y == 18) && x >= 12 && x <= 18) return 'X';
+    return ' ';
+  }));
+}
+
+// ------------------------------------------------------------------ choosing a tool
+
+void ViewCharEditor::OnToolCommand(UINT command) {
+  if (command < ID_TOOL_FIRST || command > ID_TOOL_LAST) return;
+  CVelmoraDoc* doc = GetDocument();
+  switch (command) {
+    case ID_TOOLS_FITPOINT: {
+      CVelmoraApp* app = VelmoraApp();
+      if (!m_IsHorzGuideLineSet && app && app->m_horzGuideLines.m_hLines) m_IsHorzGuideLineSet = 1;
+      if (!m_IsVertGuideLineSet && app && app->m_vertGuideLines.m_hLines) m_IsVertGuideLineSet = 1;
+      if (!m_IsHorzGuideLineSet) m_IsHorzGuideLineSet = 1;
+      if (!m_IsVertGuideLineSet) m_IsVertGuideLineSet = 1;
+      Invalidate(TRUE);
+      SetCurrentTool(command);
+      return;
+    }
+    case ID_TOOLS_DIGITIZATION: {
+      if (GetCurrentTool() == static_cast<int>(ID_TOOLS_DIGITIZATION)) return;
+      CTabletDigitizer* d = Digitizer();
+      d->m_pDisplay = m_pDisplay;
+      d->m_nCalibStep = 0;
+      if (d->m_hContext) {
+        if (AfxMessageBox("Digitize new baseline (Lsb and Rsb) ?", MB_YESNOCANCEL) == IDYES) {
+          d->m_nCalibStep = 2;
+          d->m_ptLSB = CPoint(0, 0);
+          d->m_ptRSB = CPoint(0, 0);
+        } else {
+          d->m_nCalibStep = 0;
+          d->m_ptLSB = m_ptTabletLSB;
+          d->m_ptRSB = m_ptTabletRSB;
+        }
+      }
+      SetCurrentTool(command);
+      return;
+    }
+    case ID_TOOLS_SETSCBACKGROUND: {
+      if (!m_bgSC.m_glyph.HoldsCharacter()) {
+        AfxMessageBox(AfxLoadString(IDS_SET_SC_BACKGROUND_FIRST), MB_OK);
+        return;
+      }
+      SetCurrentTool(command);
+      CScreenDC dc(MM_TEXT);
+      OnPrepareDC(&dc);
+      const unsigned scBody = static_cast<std::uint16_t>(m_bgSC.m_header[60]);
+      const float k = scBody ? static_cast<float>(BodySizeOf(doc)) / static_cast<float>(scBody) : 1.0f;
+      const std::int16_t* h = m_bgSC.m_glyph.m_header;
+      CRect r(m_pDisplay->xPos((h[12] - 1) * m_bgSC.m_fXScale * k + m_bgSC.m_fXOffset),
+              m_pDisplay->yPos((h[14] - 1) * m_bgSC.m_fYScale * k + m_bgSC.m_fYOffset),
+              m_pDisplay->xPos(h[13] * m_bgSC.m_fXScale * k + m_bgSC.m_fXOffset),
+              m_pDisplay->yPos(h[15] * m_bgSC.m_fYScale * k + m_bgSC.m_fYOffset));
+      dc.LPtoDP(&r);
+      r.NormalizeRect();
+      m_tracker.m_rect = r;
+      Invalidate(TRUE);
+      return;
+    }
+    case ID_TOOLS_SETQKBACKGROUND: {
+      const bool qk = m_bgQK.m_glyph.m_hX != nullptr, be = m_bgBE.m_glyph.m_hX != nullptr;
+      if (!qk && !be) {
+        AfxMessageBox(AfxLoadString(IDS_SET_QK_BACKGROUND_FIRST), MB_OK);
+        return;
+      }
+      SetCurrentTool(command);
+      QKCharData* g = m_bgQK.m_bShown && qk ? &m_bgQK.m_glyph : (m_bgBE.m_bShown && be ? &m_bgBE.m_glyph : nullptr);
+      if (g) {
+        Corvex_SelectAllPoints(g);
+        CScreenDC dc(MM_TEXT);
+        OnPrepareDC(&dc);
+        CRect r(m_pDisplay->xPos(static_cast<float>(g->m_header[12])), m_pDisplay->yPos(static_cast<float>(g->m_header[14])),
+                m_pDisplay->xPos(static_cast<float>(g->m_header[13])), m_pDisplay->yPos(static_cast<float>(g->m_header[15])));
+        dc.LPtoDP(&r);
+        r.NormalizeRect();
+        m_tracker.m_rect = r;
+        Invalidate(TRUE);
+      }
+      return;
+    }
+    case ID_TOOLS_SCALING: {
+      SetCurrentTool(command);
+      CScreenDC dc(MM_TEXT);
+      OnPrepareDC(&dc);
+      float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+      if (Corvex_HasSelectedPoint(&m_CharData)) {
+        Corvex_FindSelectionXYMinMax(&m_CharData, &x1, &x2, &y1, &y2);
+      } else {
+        Corvex_SelectAllPoints(&m_CharData);
+        x1 = m_CharData.m_header[12], x2 = m_CharData.m_header[13], y1 = m_CharData.m_header[14],
+        y2 = m_CharData.m_header[15];
+      }
+      CRect r(m_pDisplay->xPos(x1), m_pDisplay->yPos(y1), m_pDisplay->xPos(x2), m_pDisplay->yPos(y2));
+      dc.LPtoDP(&r);
+      r.NormalizeRect();
+      m_tracker.m_rect = r;
+      Invalidate(TRUE);
+      return;
+    }
+    case ID_TOOLS_ROTATE: {
+      SetCurrentTool(command);
+      ResetSelFrame();
+      if (!Corvex_HasContourSelected(&m_CharData)) Corvex_SelectAllPoints(&m_CharData);
+      m_nRotateContourCount = 0;
+      for (int i = 0; i < m_CharData.m_nContours; ++i) {
+        if (!Corvex_IsContourSelected(&m_CharData, i)) continue;
+        // At most 100 contours are turned; the others are not picked (nor framed).
+        if (m_nRotateContourCount >= 100) break;
+        m_nRotateContours[m_nRotateContourCount++] = i;
+        float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        Corvex_FindContourXYMinMax(&m_CharData, i, &x1, &x2, &y1, &y2);
+        ExtendSelFrame(x1, y1, x2, y2);
+      }
+      if (HasRotationFrame()) {
+        m_fRotateCentreX = (m_ptRotateFrame[0] + m_ptRotateFrame[2]) / 2;
+        m_fRotateCentreY = (m_ptRotateFrame[1] + m_ptRotateFrame[5]) / 2;
+      }
+      Invalidate(TRUE);
+      return;
+    }
+    default:
+      SetCurrentTool(command);
+      return;
+  }
+}
+
+// ------------------------------------------------------------------ leaving a tool
+
+void ViewCharEditor::OnUpdateToolsArrow(CCmdUI* ui) {
+  const int tool = GetCurrentTool();
+  if (ui) ui->SetCheck(static_cast<int>(ui->m_nID) == tool ? 1 : 0);
+  CMainFrame* main = MainFrame();
+  // The measurement bar belongs to the Measurement tool.
+  if (tool == static_cast<int>(ID_TOOLS_MEASUREMENT)) {
+    EraseCrossCursor();
+    m_IsCrossCursorSet = 0;
+    if (!g_measureBarShown) {
+      g_measureBarShown = true;
+      if (main && main->m_wndMeasureBar.m_hWnd) main->m_wndMeasureBar.ShowWindow(SW_SHOW);
+    }
+  } else if (g_measureBarShown) {
+    if (m_ptCross.x != 32000 && m_hWnd) {
+      if (CDC* dc = GetDC()) {
+        DrawCrossCursor(dc, m_ptCross, m_colMeasureCursor);
+        ReleaseDC(dc);
+      }
+    }
+    m_ptCross = CPoint(32000, 32000);
+    if (main && main->m_wndMeasureBar.m_hWnd) {
+      main->m_wndMeasureBar.ShowWindow(SW_HIDE);
+      main->m_wndMeasureBar.SetDlgItemText(IDC_MEASURE_TEXT, "Measurment");
+    }
+    m_fMeasureX = m_fMeasureY = m_fMeasurePrevX = m_fMeasurePrevY = -1.0f;
+    m_nMeasureKind = m_nMeasurePrevKind = -1;
+    g_measureBarShown = false;
+  }
+  // The rotation frame belongs to the Rotate tool.
+  if (tool != static_cast<int>(ID_TOOLS_ROTATE) && HasRotationFrame()) {
+    ResetSelFrame();
+    Corvex_DeSelectAllPoints(&m_CharData);
+    Invalidate(TRUE);
+  }
+  // The digitizer belongs to the Digitization tool; its reference points are kept.
+  if (tool != static_cast<int>(ID_TOOLS_DIGITIZATION) && m_pDigitizer) {
+    m_ptTabletLSB = m_pDigitizer->m_ptLSB;
+    m_ptTabletRSB = m_pDigitizer->m_ptRSB;
+    delete m_pDigitizer;
+    m_pDigitizer = nullptr;
+    m_bContourStarted = 0;
+    Invalidate(TRUE);
+  }
+  // The tracker belongs to Scaling and the background tools (and stays over a
+  // temporary Move screen).
+  if (tool != static_cast<int>(ID_TOOLS_SCALING) && tool != static_cast<int>(ID_TOOLS_SETQKBACKGROUND) &&
+      tool != static_cast<int>(ID_TOOLS_SETSCBACKGROUND) && m_nKeyDown != static_cast<int>(VK_SPACE) &&
+      !m_tracker.m_rect.IsRectEmpty()) {
+    m_tracker.m_rect.SetRectEmpty();
+    Invalidate(TRUE);
+  }
+}
+
+// ------------------------------------------------------------------ cursor and focus
+
+void ViewCharEditor::EraseCrossCursor() {
+  if (!m_IsCrossCursorSet) return;
+  if (m_ptCross.x != 32000 && m_hWnd) {
+    if (CDC* dc = GetDC()) {
+      DrawCrossCursor(dc, m_ptCross, m_colCrossCursor);
+      ReleaseDC(dc);
+    }
+  }
+  m_ptCross = CPoint(32000, 32000);
+}
+
+BOOL ViewCharEditor::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  const int tool = GetCurrentTool();
+  if (m_IsCrossCursorSet && hitTest == HTCLIENT) {
+    ::SetCursor(m_hcurEmpty);
+    return TRUE;
+  }
+  if (m_IsCrossCursorSet && (hitTest != HTCLIENT || message == 0)) EraseCrossCursor();
+  if (tool == static_cast<int>(ID_TOOLS_ZOOM) && hitTest == HTCLIENT) return TRUE;
+  if (tool == static_cast<int>(ID_TOOLS_MOVESCREEN)) return TRUE;
+  if (tool == static_cast<int>(ID_TOOLS_MEASUREMENT) && hitTest == HTCLIENT) {
+    if (m_MeasureCursor) {
+      ::SetCursor(m_bHoverOnPoint ? m_hcurDigitizer : m_hcurEmpty);
+      return TRUE;
+    }
+    if (m_bHoverOnPoint) {
+      ::SetCursor(m_hcurDigitizer);
+      return TRUE;
+    }
+  }
+  if (wnd == this && m_tracker.SetCursor(this, hitTest)) return TRUE;
+  return FALSE;
+}
+
+void ViewCharEditor::OnSetFocus() {
+  m_bHasFocus = 1;
+  if (m_IsCrossCursorSet) {
+    EraseCrossCursor();
+  } else if (m_MeasureCursor && GetCurrentTool() == static_cast<int>(ID_TOOLS_MEASUREMENT) && m_ptCross.x != 32000) {
+    if (CDC* dc = m_hWnd ? GetDC() : nullptr) {
+      DrawCrossCursor(dc, m_ptCross, m_colMeasureCursor);
+      ReleaseDC(dc);
+    }
+    m_ptCross = CPoint(32000, 32000);
+  }
+  if (m_pCharCell) m_pCharCell->Refresh();
+  if (CVelmoraApp* app = VelmoraApp()) {
+    app->m_pActiveCharEditor = this;
+    app->m_pActiveView = this;
+    if (GetParentFrame()) app->m_pCurrentCharFrame = GetParentFrame();
+    if (m_pCharCell && m_pCharCell->m_pView) app->m_pActiveFontView = m_pCharCell->m_pView;
+  }
+  if (CMainFrame* main = MainFrame()) {
+    main->SetMenuResource(IDR_CHAREDITOR);
+    if (main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.m_wndPreview.Invalidate();
+  }
+}
+
+void ViewCharEditor::OnKillFocus(CWnd*) {
+  m_bHasFocus = 0;
+  if (m_IsCrossCursorSet) {
+    EraseCrossCursor();
+  } else if (GetCurrentTool() == static_cast<int>(ID_TOOLS_MEASUREMENT) && m_MeasureCursor && m_ptCross.x != 32000) {
+    if (CDC* dc = m_hWnd ? GetDC() : nullptr) {
+      DrawCrossCursor(dc, m_ptCross, m_colMeasureCursor);
+      ReleaseDC(dc);
+    }
+    m_ptCross = CPoint(32000, 32000);
+  }
+  // The tablet's cross-hair goes by inverting it away.
+  if (m_pDigitizer && m_hWnd) {
+    if (CDC* dc = GetDC()) {
+      CScreenDC map(MM_TEXT);
+      OnPrepareDC(&map);
+      POINT p{m_pDisplay->xPos(static_cast<float>(m_pDigitizer->m_ptCrosshair.x)),
+              m_pDisplay->yPos(static_cast<float>(m_pDigitizer->m_ptCrosshair.y))};
+      map.LPtoDP(&p, 1);
+      CRect client;
+      GetClientRect(&client);
+      dc->PatBlt(0, p.y, client.Width(), 1, DSTINVERT);
+      dc->PatBlt(p.x, 0, 1, client.Height(), DSTINVERT);
+      ReleaseDC(dc);
+    }
+  }
+}

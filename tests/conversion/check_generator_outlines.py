@@ -1,0 +1,280 @@
+#!/usr/bin/python3
+"""Compares the generators' converted outlines with the source font (Shapely, fontTools).
+
+    check_generator_outlines.py OUTLINES TOLERANCE MIN_IOU [MAX_CU2QU_RATIO]
+
+OUTLINES starts with "font <path>" and holds, for every glyph, a line "glyph <name>"
+followed by lines
+    q <n> x y on ...   a quadratic contour (on 1 for an on-curve point, 0 off-curve)
+    c <n> x y k ...    a cubic contour (k 14 for a control point)
+    s <n> x y ...      samples that the converted contours were fitted to
+    m <n> x y 1 ...    the source outline as the QK curve model runs (QK glyphs)
+For each kind of converted outline (q, c) the filled region (even-odd) must match the
+source glyph's (fontTools, composites decomposed) by IoU of at least MIN_IOU, unless the
+reference does not reach MIN_IOU itself (the QK curve model of a QK glyph, or fontTools'
+cu2qu at TOLERANCE for a glyph without "m" lines): then by at least the reference's IoU
+less 0.015. Every sample must lie within TOLERANCE (plus 0.02) of the converted outline. With
+MAX_CU2QU_RATIO, the quadratic outlines together may have at most that many times the
+points that fontTools' cu2qu needs for the source glyphs at TOLERANCE.
+Exit status 1 on any failure; the worst cases are printed.
+"""
+import sys
+from functools import reduce
+
+import numpy as np
+from scipy.spatial import cKDTree
+from fontTools.pens.basePen import BasePen
+from fontTools.pens.cu2quPen import Cu2QuPen
+from fontTools.pens.recordingPen import RecordingPen
+from fontTools.ttLib import TTFont
+from shapely.geometry import Polygon
+from shapely.validation import make_valid
+
+# Curves are flattened into chords of at most 2 units for the areas, and of at most 1 unit
+# (then cut into pieces of at most STEP) for the sample distances.
+STEP = 0.25
+
+
+def steps_for(*pts, step=2.0):
+    length = sum(((pts[i + 1][0] - pts[i][0]) ** 2 + (pts[i + 1][1] - pts[i][1]) ** 2) ** 0.5
+                 for i in range(len(pts) - 1))
+    return max(4, min(4096, int(length / step) + 1))
+
+
+class FlatPen(BasePen):
+    def __init__(self, glyphset):
+        super().__init__(glyphset)
+        self.rings = []
+        self.cur = None
+
+    def _moveTo(self, p):
+        self.cur = [p]
+        self.rings.append(self.cur)
+
+    def _lineTo(self, p):
+        self.cur.append(p)
+
+    def _curveToOne(self, p1, p2, p3):
+        p0 = self.cur[-1]
+        steps = steps_for(p0, p1, p2, p3)
+        for i in range(1, steps + 1):
+            t = i / steps
+            u = 1 - t
+            self.cur.append((u ** 3 * p0[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t ** 3 * p3[0],
+                             u ** 3 * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t ** 3 * p3[1]))
+
+    def _qCurveToOne(self, p1, p2):
+        p0 = self.cur[-1]
+        steps = steps_for(p0, p1, p2)
+        for i in range(1, steps + 1):
+            t = i / steps
+            u = 1 - t
+            self.cur.append((u * u * p0[0] + 2 * u * t * p1[0] + t * t * p2[0],
+                             u * u * p0[1] + 2 * u * t * p1[1] + t * t * p2[1]))
+
+    def _closePath(self):
+        pass
+
+
+def flatten_quadratic(pts, step=2.0):
+    """pts: [(x, y, on)], starting on an on-curve point."""
+    out = [pts[0][:2]]
+    off = []
+    for x, y, on in pts[1:]:
+        if not on:
+            off.append((x, y))
+            continue
+        a = out[-1]
+        if not off:
+            out.append((x, y))
+            continue
+        seq = [a]
+        for j, o in enumerate(off):
+            seq.append(o)
+            if j + 1 < len(off):
+                seq.append(((o[0] + off[j + 1][0]) / 2, (o[1] + off[j + 1][1]) / 2))
+        seq.append((x, y))
+        for j in range(0, len(seq) - 2, 2):
+            p0, p1, p2 = seq[j], seq[j + 1], seq[j + 2]
+            steps = steps_for(p0, p1, p2, step=step)
+            for i in range(1, steps + 1):
+                t = i / steps
+                u = 1 - t
+                out.append((u * u * p0[0] + 2 * u * t * p1[0] + t * t * p2[0],
+                            u * u * p0[1] + 2 * u * t * p1[1] + t * t * p2[1]))
+        off = []
+    return out
+
+
+def flatten_cubic(pts, step=2.0):
+    out = [pts[0][:2]]
+    off = []
+    for x, y, k in pts[1:]:
+        if k == 14:
+            off.append((x, y))
+            continue
+        a = out[-1]
+        if len(off) == 2:
+            p1, p2 = off
+            steps = steps_for(a, p1, p2, (x, y), step=step)
+            for i in range(1, steps + 1):
+                t = i / steps
+                u = 1 - t
+                out.append((u ** 3 * a[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t ** 3 * x,
+                            u ** 3 * a[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t ** 3 * y))
+        else:
+            out.append((x, y))
+        off = []
+    return out
+
+
+def region(rings):
+    polys = []
+    for r in rings:
+        if len(r) < 3:
+            continue
+        p = make_valid(Polygon(r))
+        if not p.is_empty:
+            polys.append(p)
+    if not polys:
+        return None
+    return reduce(lambda a, b: a.symmetric_difference(b), polys)
+
+
+def densify(ring, step=STEP):
+    a = np.array(ring, dtype=float)
+    b = np.roll(a, -1, axis=0)
+    n = (np.hypot(*(b - a).T) / step).astype(int) + 1
+    first = np.repeat(np.cumsum(n) - n, n)
+    t = (np.arange(int(n.sum())) - first) / np.repeat(n, n)
+    start = np.repeat(a, n, axis=0)
+    return start + (np.repeat(b, n, axis=0) - start) * t[:, None]
+
+
+def sample_distance(dense_rings, samples):
+    """Largest distance of the samples from the dense outline (nearest of its points,
+    at most STEP apart)."""
+    if not samples:
+        return 0.0
+    pts = [r for r in dense_rings if len(r)]
+    if not pts:
+        return float("inf")
+    d, _ = cKDTree(np.vstack(pts)).query(np.array(samples, dtype=float))
+    return float(d.max())
+
+
+def iou_of(a, b):
+    if a is None or b is None:
+        return 1.0 if (a is None) == (b is None) else 0.0
+    u = a.union(b).area
+    return a.intersection(b).area / u if u > 0 else 1.0
+
+
+def reference_iou(gs, g, src, tol):
+    """IoU with the source of the QK curve model, or of cu2qu's quadratics."""
+    if g["m"]:
+        return iou_of(src, region([[(x, y) for x, y, _ in r] for r in g["m"]]))
+    rec = RecordingPen()
+    gs[g["name"]].draw(Cu2QuPen(rec, tol, reverse_direction=False))
+    pen = FlatPen(None)
+    rec.replay(pen)
+    return iou_of(src, region(pen.rings))
+
+
+def cu2qu_points(glyphset, name, tol):
+    rec = RecordingPen()
+    glyphset[name].draw(Cu2QuPen(rec, tol, reverse_direction=False))
+    count = 0
+    start = None
+    last = None
+    for op, args in rec.value:
+        if op == "moveTo":
+            count += 1
+            start = args[0]
+            last = start
+        elif op in ("lineTo", "qCurveTo", "curveTo"):
+            count += len(args)
+            last = args[-1]
+        elif op in ("closePath", "endPath"):
+            if last == start:
+                count -= 1
+    return count
+
+
+def main():
+    path, tol, min_iou = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+    max_ratio = float(sys.argv[4]) if len(sys.argv) > 4 else None
+    glyphs = []
+    font_path = None
+    cur = None
+    with open(path) as f:
+        for line in f:
+            p = line.split()
+            if not p:
+                continue
+            if p[0] == "font":
+                font_path = p[1]
+            elif p[0] == "glyph":
+                cur = {"name": p[1], "q": [], "c": [], "s": [], "m": []}
+                glyphs.append(cur)
+            elif p[0] in ("q", "c", "m"):
+                n = int(p[1])
+                v = p[2:]
+                cur[p[0]].append([(float(v[3 * i]), float(v[3 * i + 1]), int(v[3 * i + 2])) for i in range(n)])
+            elif p[0] == "s":
+                n = int(p[1])
+                v = list(map(float, p[2:2 + 2 * n]))
+                cur["s"].extend((v[2 * i], v[2 * i + 1]) for i in range(n))
+    font = TTFont(font_path)
+    gs = font.getGlyphSet()
+    failures = []
+    worst = {"q": [1.0, 0.0], "c": [1.0, 0.0]}
+    ours_points = 0
+    cu2qu_total = 0
+    below = 0
+    for g in glyphs:
+        pen = FlatPen(gs)
+        gs[g["name"]].draw(pen)
+        src = region(pen.rings)
+        ref_iou = None
+        for kind, flat in (("q", flatten_quadratic), ("c", flatten_cubic)):
+            if not g[kind]:
+                continue
+            rings = [flat(c) for c in g[kind] if c]
+            ours = region(rings)
+            dense = [densify(flat(c, 1.0)) for c in g[kind] if c]
+            if src is None or src.area == 0:
+                iou = 1.0 if ours is None or ours.area < 1 else 0.0
+            elif ours is None:
+                iou = 0.0
+            else:
+                iou = src.intersection(ours).area / src.union(ours).area
+            d = sample_distance(dense, g["s"])
+            worst[kind][0] = min(worst[kind][0], iou)
+            worst[kind][1] = max(worst[kind][1], d)
+            if iou < min_iou:
+                below += 1
+                if ref_iou is None:
+                    ref_iou = reference_iou(gs, g, src, tol)
+                if iou < ref_iou - 0.015:
+                    failures.append("%s %s: IoU %.5f (reference %.5f)" % (g["name"], kind, iou, ref_iou))
+            if d > tol + 0.02:
+                failures.append("%s %s: a sample %.3f from the outline" % (g["name"], kind, d))
+        if max_ratio is not None and g["q"]:
+            ours_points += sum(len(c) - 1 for c in g["q"])
+            cu2qu_total += cu2qu_points(gs, g["name"], tol)
+    print("%d glyphs; quadratic: lowest IoU %.5f, farthest sample %.3f; cubic: lowest IoU %.5f, "
+          "farthest sample %.3f" % (len(glyphs), worst["q"][0], worst["q"][1], worst["c"][0], worst["c"][1]))
+    if max_ratio is not None and cu2qu_total:
+        ratio = ours_points / cu2qu_total
+        print("quadratic points %d, cu2qu points %d, ratio %.3f" % (ours_points, cu2qu_total, ratio))
+        if ratio > max_ratio:
+            failures.append("%.3f times the points of cu2qu" % ratio)
+    print("%d results below IoU %.3f, each within 0.015 of its reference unless listed" % (below, min_iou))
+    for f_ in failures[:40]:
+        print("  " + f_)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

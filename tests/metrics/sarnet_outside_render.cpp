@@ -1,0 +1,277 @@
+// The glyph scaler against FreeType: the glyphs of DejaVu Sans, Liberation Sans, lmr10 and
+// lmss10 rendered unfitted with dropout control at 12, 40 and 100 px (every glyph) and at
+// the kerning request (1000 by 100 px, every seventh glyph) give FreeType's unhinted
+// monochrome bitmap up to the pixels on its edges: ink boxes within one pixel, and every
+// pixel that differs touches a pixel of the other colour in FreeType's image. Some glyphs
+// still differ by more (sample points on the outline, thin strokes at 12 px, the wide
+// kerning request): the test holds the share that match.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "font_source.h"
+#include "qi_file.h"
+#include "qi_glyphs.h"
+#include "real_glyphs.h"
+#include "glyph_scaler.h"
+#include "type1_font.h"
+
+namespace {
+const char* kDejaVuPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Case {
+  const char* font;
+  int x, y;
+  std::uint16_t flags;
+  int percent = 3;  // the share of glyphs that may still differ by more than edge pixels
+};
+
+std::string Name(const testing::TestParamInfo<Case>& i) {
+  std::string f = i.param.font;
+  f = f.substr(f.rfind('/') + 1);
+  f = f.substr(0, f.find('.'));
+  for (char& c : f)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return f + "_" + std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
+}
+
+using Pixels = std::set<std::pair<int, int>>;  // (x, y) pixel indices, y up
+
+// Our outline's x runs from x min (TrueType glyphs are moved to x min 0) or from the side
+// bearing point (Type 1): columns are moved by that many font units, scaled.
+Pixels Ours(const GlyphImage& im, int x_size, long origin_units) {
+  Pixels p;
+  const long scaled = origin_units * x_size;
+  const int bearing = static_cast<int>(scaled >= 0 ? (scaled + im.units_per_em[0] / 2) / im.units_per_em[0]
+                                                   : -((-scaled + im.units_per_em[0] / 2) / im.units_per_em[0]));
+  for (int r = 1; r <= im.row_count; ++r) {
+    const std::int16_t* v = im.runs + im.row_offsets[r - 1];
+    for (int i = 0; v[i] != 32000 && v[i + 1] != 32000; i += 2)
+      for (int c = v[i]; c < v[i + 1]; ++c) p.emplace(c + im.first_column - 2 + bearing, im.bottom_row - r);
+  }
+  return p;
+}
+
+Pixels Theirs(FT_GlyphSlot g) {
+  Pixels p;
+  const FT_Bitmap& b = g->bitmap;
+  for (unsigned v = 0; v < b.rows; ++v)
+    for (unsigned u = 0; u < b.width; ++u)
+      if (b.buffer[v * b.pitch + (u >> 3)] & (0x80 >> (u & 7))) p.emplace(g->bitmap_left + static_cast<int>(u), g->bitmap_top - 1 - static_cast<int>(v));
+  return p;
+}
+
+bool Touches(const Pixels& ft, std::pair<int, int> q, bool want_set) {
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if ((dx || dy) && (ft.count({q.first + dx, q.second + dy}) != 0) == want_set) return true;
+  return false;
+}
+
+// Why ours differs from FreeType's more than on edge pixels (empty when it does not).
+std::string Compare(const Pixels& ours, const Pixels& ft) {
+  if (ft.empty() && ours.empty()) return "";
+  auto box = [](const Pixels& p, int k) {
+    int lo = 1 << 30, hi = -(1 << 30);
+    for (auto q : p) lo = std::min(lo, k ? q.second : q.first), hi = std::max(hi, k ? q.second : q.first);
+    return std::make_pair(lo, hi);
+  };
+  if (ft.empty() != ours.empty()) return (ft.empty() ? ours : ft).size() > 4 ? "one image is empty" : "";
+  for (int k = 0; k < 2; ++k) {
+    const auto a = box(ours, k), b = box(ft, k);
+    if (std::abs(a.first - b.first) > 1 || std::abs(a.second - b.second) > 1)
+      return std::string("ink box ") + (k ? "y " : "x ") + std::to_string(a.first) + ".." + std::to_string(a.second) +
+             " against " + std::to_string(b.first) + ".." + std::to_string(b.second);
+  }
+  for (auto q : ours)
+    if (!ft.count(q) && !Touches(ft, q, true)) return "extra pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
+  for (auto q : ft)
+    if (!ours.count(q) && !Touches(ft, q, false)) return "missing pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
+  return "";
+}
+
+// QI typefaces that the QI library writes from the DejaVu Sans QK glyphs render like the
+// TTF: their QK curves become arcs before flattening.
+TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
+  std::string error;
+  const auto& glyphs = real_glyphs::dejavu_sans(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  qitest::TempDir dir;
+  const std::string path = dir / "dejavu.qi";
+  QI_FILE* file = nullptr;
+  int st = -1;
+  qifile_command(qi::kCreate, file, path.c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  file->metrics.em_size = 2048;
+  std::vector<std::pair<long, int>> written;  // character number, glyph index
+  for (std::size_t i = 0; i < glyphs.size(); i += 5) {
+    const auto& g = glyphs[i];
+    if (g.n() < 3) continue;
+    qitest::Glyph q;
+    for (int k = 0; k < g.n(); ++k) q.Add(g.kinds[k], g.x[k], g.y[k]);
+    q.Finish(static_cast<float>(g.advance), static_cast<float>(g.lsb));
+    long number = static_cast<long>(written.size()) + 32;
+    qifile_char_op(qi::kWrite, file, number, q.h, q.area.data(), static_cast<int>(q.area.size()), q.kinds.data(), q.x.data(),
+                   q.y.data(), q.Points(), st);
+    if (st == 0) written.emplace_back(number, g.index);
+  }
+  qifile_command(qi::kSave, file, nullptr, 0, st);
+  ASSERT_EQ(st, 0);
+  qifile_command(qi::kClose, file, nullptr, 0, st);
+  FontSource s;
+  ASSERT_EQ(open_font_source(path.c_str(), 1, &s), 0);
+  ASSERT_EQ(s.metric[0], 2048);
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(lib, kDejaVuPath, 0, &face), 0);
+  std::vector<unsigned char> buffer(256000);
+  for (int size : {12, 40, 100}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(size), static_cast<FT_UInt>(size)), 0);
+    int failures = 0, rendered = 0;
+    std::string first;
+    for (auto [number, gid] : written) {
+      if (FT_Load_Glyph(face, static_cast<FT_UInt>(gid), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
+          FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
+        continue;
+      const Pixels ft = Theirs(face->glyph);
+      FT_Load_Glyph(face, static_cast<FT_UInt>(gid), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+      FT_BBox box;
+      FT_Outline_Get_CBox(&face->glyph->outline, &box);
+      GlyphRequest r;
+      r.x_size = r.y_size = static_cast<std::int16_t>(size);
+      r.dropout = 1;
+      std::uint32_t needed = 0;
+      GlyphImage* im = nullptr;
+      ASSERT_EQ(render_glyph(&s, static_cast<int>(number), &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im), 0)
+          << number;
+      ++rendered;
+      const std::string why = Compare(Ours(*im, size, box.xMin), ft);
+      if (!why.empty() && !failures++) first = "glyph " + std::to_string(gid) + ": " + why;
+    }
+    EXPECT_LE(failures * 100, rendered * 3) << first << " (" << failures << " of " << rendered << ")";
+    EXPECT_GT(rendered, 500);
+  }
+  close_font_source(&s);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+}
+
+class RenderAgainstFreeType : public testing::TestWithParam<Case> {};
+
+TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
+  const Case c = GetParam();
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(lib, c.font, 0, &face), 0);
+  ASSERT_EQ(FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(c.x), static_cast<FT_UInt>(c.y)), 0);
+  FontSource s;
+  ASSERT_EQ(open_font_source(c.font, 1, &s), 0);
+  s.by_charstring_index = 1;
+  std::vector<unsigned char> buffer(256000);
+  int failures = 0, rendered = 0;
+  std::string first_failure;
+  const FT_UInt step = c.x >= 1000 ? 7 : 1;
+  for (FT_UInt gid = 0; gid < static_cast<FT_UInt>(face->num_glyphs); gid += step) {
+    int glyph = static_cast<int>(gid);
+    if (s.kind == kSourceType1) {
+      char name[128] = "";
+      FT_Get_Glyph_Name(face, gid, name, sizeof name);
+      if (find_type1_charstring(s.type1, -1, name, &glyph) != 0) continue;
+    }
+    if (FT_Load_Glyph(face, gid, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) continue;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) continue;
+    const Pixels ft = Theirs(face->glyph);
+    GlyphRequest r;
+    r.x_size = static_cast<std::int16_t>(c.x);
+    r.y_size = static_cast<std::int16_t>(c.y);
+    r.flags = c.flags;
+    r.dropout = 1;
+    std::uint32_t needed = 0;
+    GlyphImage* im = nullptr;
+    int st = render_glyph(&s, glyph, &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im);
+    if (st == 5000) {
+      std::vector<unsigned char> bigger(needed);
+      st = render_glyph(&s, glyph, &r, bigger.data(), bigger.size(), &needed, nullptr, 0, &im);
+      ASSERT_EQ(st, 0) << "glyph " << gid << ": the needed size " << needed << " did not do";
+      buffer.swap(bigger);
+      st = render_glyph(&s, glyph, &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im);
+    }
+    ASSERT_EQ(st, 0) << "glyph " << gid;
+    ++rendered;
+    long origin = im->fu[1];
+    if (s.kind == kSourceTrueType) {
+      FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+      FT_BBox box;
+      FT_Outline_Get_CBox(&face->glyph->outline, &box);
+      origin = face->glyph->outline.n_points ? box.xMin : 0;
+    }
+    const Pixels ours = Ours(*im, c.x, origin);
+    std::string why;
+    if (!ft.empty() || !ours.empty()) {
+      auto box = [](const Pixels& p, int k) {
+        int lo = 1 << 30, hi = -(1 << 30);
+        for (auto q : p) lo = std::min(lo, k ? q.second : q.first), hi = std::max(hi, k ? q.second : q.first);
+        return std::make_pair(lo, hi);
+      };
+      if (ft.empty() != ours.empty()) {
+        // Tiny glyphs: one of the two renders nothing; the other may hold only edge pixels.
+        const Pixels& some = ft.empty() ? ours : ft;
+        if (some.size() > 4) why = "one image is empty";
+      } else {
+        for (int k = 0; k < 2 && why.empty(); ++k) {
+          const auto a = box(ours, k), b = box(ft, k);
+          if (std::abs(a.first - b.first) > 1 || std::abs(a.second - b.second) > 1)
+            why = std::string("ink box ") + (k ? "y " : "x ") + std::to_string(a.first) + ".." + std::to_string(a.second) +
+                  " against " + std::to_string(b.first) + ".." + std::to_string(b.second);
+        }
+        for (auto q : ours)
+          if (why.empty() && !ft.count(q) && !Touches(ft, q, true)) why = "extra pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
+        for (auto q : ft)
+          if (why.empty() && !ours.count(q) && !Touches(ft, q, false)) why = "missing pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
+      }
+    }
+    if (!why.empty()) {
+      if (std::getenv("KORRIN_RENDER_DEBUG") && failures < 3) {
+        std::printf("glyph %u: %s first %d last %d top %d bottom %d rows %d width %d\n", gid, why.c_str(), im->first_column,
+                    im->last_column, im->top_row, im->bottom_row, im->row_count, im->width);
+        for (auto* set : {&ours, &ft}) {
+          for (auto q : *set) std::printf("(%d,%d) ", q.first, q.second);
+          std::printf("\n");
+        }
+      }
+      if (!failures) first_failure = "glyph " + std::to_string(gid) + ": " + why;
+      ++failures;
+    }
+  }
+  EXPECT_LE(failures * 100, rendered * c.percent) << first_failure << " (" << failures << " of " << rendered << ")";
+  EXPECT_GT(rendered, 100);
+  close_font_source(&s);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+}
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const char* kLmr = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
+const char* kLmss = "/usr/share/texmf/fonts/type1/public/lm/lmss10.pfb";
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RenderAgainstFreeType,
+                         testing::Values(Case{kDejaVu, 12, 12, 0}, Case{kDejaVu, 40, 40, 0}, Case{kDejaVu, 100, 100, 0},
+                                         Case{kDejaVu, 1000, 100, 128, 30}, Case{kLiberation, 12, 12, 0},
+                                         Case{kLiberation, 40, 40, 0}, Case{kLiberation, 100, 100, 0},
+                                         Case{kLiberation, 1000, 100, 128, 30}, Case{kLmr, 12, 12, 0, 10}, Case{kLmr, 40, 40, 0},
+                                         Case{kLmr, 100, 100, 0}, Case{kLmr, 1000, 100, 128, 30}, Case{kLmss, 12, 12, 0},
+                                         Case{kLmss, 40, 40, 0}, Case{kLmss, 100, 100, 0}, Case{kLmss, 1000, 100, 128, 30}),
+                         Name);
+}  // namespace

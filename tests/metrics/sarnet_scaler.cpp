@@ -1,0 +1,256 @@
+// The glyph scaler's pieces: matrix and decomposition, precision, flattening, run lists,
+// the needed size of a too small buffer, and the image cache.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "font_source.h"
+#include "glyph_scaler.h"
+#include "scaler_internal.h"
+#include "qi_glyphs.h"
+
+namespace {
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST(SarnetScaler, PrecisionBySize) {
+  FontSource src;
+  src.metric[0] = src.metric[4] = src.metric[5] = 2048;
+  src.kind = kSourceTrueType;
+  for (auto [size, shift] : {std::pair{255, 3}, {256, 2}, {4095, 2}, {4096, 1}}) {
+    ScaleState s;
+    s.x_size = s.y_size = static_cast<std::int16_t>(size);
+    build_matrix(&s);
+    PrecisionBlock p;
+    decompose_matrix(&s, &p);
+    EXPECT_FALSE(p.general);
+    EXPECT_EQ(s.x_size, size);
+    ASSERT_EQ(setup_precision(&s, 128, &src, s.matrix, &p), 0);
+    EXPECT_EQ(p.x.shift, shift) << size;
+    EXPECT_EQ(p.x.one, 1 << shift);
+    EXPECT_EQ(p.x.scale, (size * 32768 + 1024) / 2048);
+  }
+  ScaleState bad;
+  bad.x_size = -1;
+  PrecisionBlock p;
+  EXPECT_EQ(setup_precision(&bad, 128, &src, bad.matrix, &p), 1);
+  src.metric[0] = 0;
+  ScaleState zero;
+  EXPECT_EQ(setup_precision(&zero, 128, &src, zero.matrix, &p), 1);
+}
+
+TEST(SarnetScaler, MatrixDecomposition) {
+  struct Case {
+    std::int16_t sin, cos, skew;
+    bool general, skewed;
+  } cases[] = {{0, 16384, 0, false, false},   // plain
+               {16384, 0, 0, false, false},   // a quarter turn swaps the axes
+               {8192, 14189, 0, true, false}, // 30 degrees
+               {0, 16384, 4000, false, true}};
+  for (const Case& c : cases) {
+    ScaleState s;
+    s.x_size = 40, s.y_size = 20;
+    s.rotation_sin = c.sin, s.rotation_cos = c.cos, s.skew = c.skew;
+    build_matrix(&s);
+    EXPECT_EQ(s.x_size, 0);
+    PrecisionBlock p;
+    decompose_matrix(&s, &p);
+    EXPECT_EQ(p.general != 0, c.general) << c.sin << " " << c.skew;
+    EXPECT_EQ(s.skewed != 0, c.skewed) << c.sin << " " << c.skew;
+    if (!c.general) {
+      EXPECT_EQ(s.x_size + s.y_size, 60);
+      EXPECT_EQ(s.rotation_cos, 16384);
+    }
+  }
+}
+
+TEST(SarnetScaler, Flattening) {
+  EXPECT_EQ(hypot_int(0, 0), 0);
+  EXPECT_NEAR(hypot_int(300, 400), 500, 1);
+  EXPECT_EQ(curve_depth(2, 1), 0);
+  EXPECT_EQ(curve_depth(1000, 0), 5);
+  EXPECT_EQ(curve_depth(30000, 0), 6);
+  // Control points within a sub-pixel of the ends: one chord.
+  std::int32_t x[65], y[65];
+  const std::int32_t px[4] = {0, 1, 99, 100}, py[4] = {0, 0, 1, 0};
+  EXPECT_EQ(flatten_cubic_segment(px, py, x, y), 1);
+  EXPECT_EQ(x[1], 100);
+  // A large curve: 2^k chords from start to end.
+  const std::int32_t qx[4] = {0, 0, 1000, 1000}, qy[4] = {0, 1000, 1000, 0};
+  const int n = flatten_cubic_segment(qx, qy, x, y);
+  EXPECT_EQ(n, 32);
+  EXPECT_EQ(x[0], 0);
+  EXPECT_EQ(x[n], 1000);
+  EXPECT_EQ(y[n], 0);
+  EXPECT_NEAR(y[n / 2], 750, 2);
+}
+
+struct Rendered {
+  FontSource s;
+  std::vector<unsigned char> buffer = std::vector<unsigned char>(256000);
+  Rendered() { EXPECT_EQ(open_font_source(kDejaVu, 1, &s), 0); }
+  ~Rendered() { close_font_source(&s); }
+};
+
+TEST(SarnetScaler, RunListsAndMetrics) {
+  Rendered r;
+  GlyphRequest q;
+  q.x_size = q.y_size = 40;
+  q.dropout = 1;
+  std::uint32_t needed = 0;
+  GlyphImage* im = nullptr;
+  const int h = 43;  // "H"
+  ASSERT_EQ(render_glyph(&r.s, h, &q, r.buffer.data(), r.buffer.size(), &needed, nullptr, 0, &im), 0);
+  ASSERT_NE(im, nullptr);
+  EXPECT_EQ(q.x_size, 40);  // the caller's sizes are back
+  ASSERT_GT(im->row_count, 20);
+  for (int row = 0; row < im->row_count; ++row) {
+    const std::int16_t* v = im->runs + im->row_offsets[row];
+    int k = 0;
+    while (v[k] != 32000) ++k;
+    EXPECT_EQ(k % 2, 0);
+  }
+  EXPECT_EQ(im->runs[im->row_offsets[im->row_count]], 32323);
+  EXPECT_EQ(im->fu[0], 1540);  // the advance of H in font units
+  EXPECT_EQ(im->advance, 30);
+  EXPECT_EQ(im->units_per_em[0], 2048);
+  EXPECT_LE(std::abs(im->advance - im->lsb - im->width - im->rsb), 2);
+  // Both sizes 0: the caller's matrix, and the sizes stay 0.
+  const std::int32_t m[6] = {40 << 16, 0, 0, 40 << 16, 0, 0};
+  GlyphRequest mq;
+  mq.x_size = mq.y_size = 0;
+  mq.matrix = m;
+  GlyphImage* mi = nullptr;
+  ASSERT_EQ(render_glyph(&r.s, h, &mq, r.buffer.data(), r.buffer.size(), &needed, nullptr, 0, &mi), 0);
+  EXPECT_EQ(mq.x_size, 0);
+  EXPECT_GT(mi->row_count, 20);
+  // A glyph with no points: no rows, full metrics.
+  GlyphImage* si = nullptr;
+  ASSERT_EQ(render_glyph(&r.s, 3, &q, r.buffer.data(), r.buffer.size(), &needed, nullptr, 0, &si), 0);  // space
+  EXPECT_EQ(si->row_count, 0);
+  EXPECT_EQ(si->first_column, 1);
+  EXPECT_GT(si->fu[0], 0);
+  EXPECT_EQ(render_glyph(&r.s, 99999, &q, r.buffer.data(), r.buffer.size(), &needed, nullptr, 0, &si), 5013);
+  FontSource none;
+  none.kind = 1;
+  none.metric[0] = 1000;
+  EXPECT_EQ(render_glyph(&none, 1, &q, r.buffer.data(), r.buffer.size(), &needed, nullptr, 0, &si), 1234);
+}
+
+TEST(SarnetScaler, TooSmallBufferTellsTheSizeThatDoes) {
+  Rendered r;
+  GlyphRequest q;
+  q.x_size = 1000, q.y_size = 100, q.flags = kNoCentre;
+  for (int glyph = 0; glyph < r.s.char_count; glyph += 97) {
+    for (std::size_t small : {std::size_t{600}, std::size_t{6000}}) {
+      std::vector<unsigned char> b(small);
+      std::uint32_t needed = 0;
+      GlyphImage* im = nullptr;
+      const int st = render_glyph(&r.s, glyph, &q, b.data(), b.size(), &needed, nullptr, 0, &im);
+      if (st == 0) continue;
+      ASSERT_EQ(st, 5000) << glyph;
+      EXPECT_EQ(im, nullptr);
+      ASSERT_GT(needed, small);
+      std::vector<unsigned char> retry(needed);
+      EXPECT_EQ(render_glyph(&r.s, glyph, &q, retry.data(), retry.size(), &needed, nullptr, 0, &im), 0) << glyph;
+    }
+  }
+}
+
+TEST(SarnetScaler, ImageCache) {
+  Rendered a, b;  // two sources of the same font: equal key bytes, other serials
+  std::vector<unsigned char> block(200000);
+  auto* cache = reinterpret_cast<GlyphImageCache*>(block.data());
+  cache_reset(cache, static_cast<std::uint32_t>(block.size()));
+  GlyphRequest q;
+  q.x_size = q.y_size = 30;
+  std::uint32_t needed = 0;
+  GlyphImage* first = nullptr;
+  ASSERT_EQ(render_glyph(&a.s, 43, &q, a.buffer.data(), a.buffer.size(), &needed, cache, 200000, &first), 0);
+  std::vector<std::int16_t> runs(first->runs, first->runs + first->value_count + 1);
+  const long loads = glyph_loads;
+  std::vector<unsigned char> other(256000);
+  GlyphImage* again = nullptr;
+  ASSERT_EQ(render_glyph(&a.s, 43, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
+  EXPECT_EQ(glyph_loads, loads);  // answered from the cache
+  EXPECT_EQ(std::vector<std::int16_t>(again->runs, again->runs + again->value_count + 1), runs);
+  EXPECT_EQ(again->advance, first->advance);
+  // The other source with the same key bytes loads its own glyph.
+  ASSERT_EQ(render_glyph(&b.s, 43, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
+  EXPECT_EQ(glyph_loads, loads + 1);
+  // Another size: a second instance, loaded once, then cached.
+  q.x_size = q.y_size = 31;
+  ASSERT_EQ(render_glyph(&a.s, 43, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
+  ASSERT_EQ(render_glyph(&a.s, 43, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
+  EXPECT_EQ(glyph_loads, loads + 2);
+  // Cache size 0: nothing is stored.
+  cache_reset(cache, static_cast<std::uint32_t>(block.size()));
+  q.x_size = q.y_size = 32;
+  ASSERT_EQ(render_glyph(&a.s, 44, &q, other.data(), other.size(), &needed, cache, 0, &again), 0);
+  ASSERT_EQ(render_glyph(&a.s, 44, &q, other.data(), other.size(), &needed, cache, 0, &again), 0);
+  EXPECT_EQ(glyph_loads, loads + 4);
+  // A full block restarts with the glyph just rendered: the last glyph is there, the
+  // first is gone.
+  cache_reset(cache, static_cast<std::uint32_t>(block.size()));
+  q.x_size = q.y_size = 60;
+  for (int g = 36; g < 899; ++g)
+    ASSERT_EQ(render_glyph(&a.s, g, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
+  const long before = glyph_loads;
+  ASSERT_EQ(render_glyph(&a.s, 899 - 1, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
+  EXPECT_EQ(glyph_loads, before);
+  ASSERT_EQ(render_glyph(&a.s, 36, &q, other.data(), other.size(), &needed, cache, 200000, &again), 0);
+  EXPECT_EQ(glyph_loads, before + 1);
+}
+}  // namespace
+
+namespace {
+// An outline record with the given QK points in one contour.
+struct QkOutline {
+  std::vector<unsigned char> buffer = std::vector<unsigned char>(65536);
+  GlyphOutline* o = reinterpret_cast<GlyphOutline*>(buffer.data());
+  explicit QkOutline(const std::vector<std::tuple<int, int, int>>& pts) {
+    OutlineSizing z;
+    z.P = static_cast<std::int16_t>(pts.size());
+    z.C = 1, z.K = 1;
+    EXPECT_EQ(layout_outline_record(o, kSourceQI, 0, buffer.size(), nullptr, nullptr, &z), 0);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      o->kinds[i] = static_cast<std::int16_t>(std::get<0>(pts[i]));
+      o->x.coord[i] = static_cast<std::int16_t>(std::get<1>(pts[i]));
+      o->y.coord[i] = static_cast<std::int16_t>(std::get<2>(pts[i]));
+    }
+    o->point_count = static_cast<std::int16_t>(pts.size());
+    o->contour_count = 1;
+    o->contour_ends[0] = static_cast<std::int16_t>(pts.size() - 1);
+    o->format = kSourceQI;
+  }
+};
+
+TEST(SarnetScaler, QkCurvesBecomeArcs) {
+  // A triangle of start and corner points passes unchanged with zero bulges.
+  QkOutline tri({{12, 0, 0}, {13, 1000, 0}, {13, 500, 800}, {13, 0, 0}});
+  ASSERT_EQ(convert_qk_to_arcs(tri.o), 0);
+  EXPECT_EQ(tri.o->point_count, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tri.o->kinds[i], 0);
+  EXPECT_EQ(tri.o->format, 1);
+  // A quarter circle (start, curve, tangent point): each chord becomes a biarc whose
+  // junction lies on the circle, with bulges of one sign.
+  QkOutline quarter({{12, 1000, 0}, {14, 707, 707}, {15, 0, 1000}, {13, -500, 1000}, {13, -500, 0}, {13, 1000, 0}});
+  ASSERT_EQ(convert_qk_to_arcs(quarter.o), 0);
+  ASSERT_EQ(quarter.o->point_count, 8);  // two junctions more
+  for (int i : {1, 2, 3, 4}) {
+    EXPECT_NE(quarter.o->kinds[i], 0) << i;
+    EXPECT_EQ(quarter.o->kinds[i] > 0, quarter.o->kinds[1] > 0) << i;
+  }
+  const double r = std::hypot(quarter.o->x.coord[1], quarter.o->y.coord[1]);
+  EXPECT_NEAR(r, 1000, 30);  // the start point's natural end tangent leans a little
+  EXPECT_EQ(quarter.o->contour_ends[0], 7);
+  // A first point that is not a start point is left alone; a kind outside 12..15 fails.
+  QkOutline odd({{14, 0, 0}, {13, 10, 0}, {13, 0, 0}});
+  EXPECT_EQ(convert_qk_to_arcs(odd.o), 0);
+  EXPECT_EQ(odd.o->format, kSourceQI);
+  QkOutline bad({{12, 0, 0}, {7, 10, 0}, {13, 0, 0}});
+  EXPECT_EQ(convert_qk_to_arcs(bad.o), 2);
+}
+}  // namespace

@@ -1,0 +1,472 @@
+// Curve improvement: a QK curve looks right when its points sit where its tangent is
+// horizontal or vertical. The span arcs between the points are searched for the places
+// where the tangent passes through an axis direction (in the first pass also through any
+// multiple of 30 degrees); a neighbouring curve point is moved there or a point added,
+// and a long empty stretch gets a point in its middle. At most three passes.
+#include <cmath>
+
+#include "curve_internal.h"
+
+using namespace tracer;
+using namespace curves;
+namespace ts = tracer_state;
+
+namespace {
+constexpr int kListRoom = 50;
+auto& st() { return ts::cu.improve; }
+
+void rotate(double px, double py, double cx, double cy, double angle, double& x, double& y) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double dx = px - cx, dy = py - cy;
+  x = cx + c * dx - s * dy;
+  y = cy + s * dx + c * dy;
+}
+}  // namespace
+
+int cuimpr_passes() { return ts::cu.improve_passes; }
+
+short cuarcl(const short* kinds, const double* points, int m, double& mean) {
+  mean = 0;
+  if (m < 1) return 0;
+  double sum = 0;
+  for (int i = 0; i < m; ++i) sum += span_arcs(kinds, points, i, m).length;
+  mean = sum / m;
+  return 0;
+}
+
+short tst_cuangl(double a, double b, CurveSpan& span) {
+  const double* table = cuangl_table();
+  if (table[18] == 0) ini_cuangl();
+  span.crossings = 0;
+  if (std::fabs(a - b) > kPi) {
+    if (a < b) a += kTwoPi;
+    else b += kTwoPi;
+  }
+  auto add = [&](int k) {
+    if (span.crossings >= 8) return;
+    double v = table[k];
+    if (v > kPi) v -= kTwoPi;
+    span.angles[span.crossings] = v;
+    span.flags[span.crossings] = k % 3 == 0 ? 1 : 0;
+    ++span.crossings;
+  };
+  if (a <= b) {
+    for (int k = 0; k < 19; ++k)
+      if (table[k] > a + 1e-9 && table[k] < b - 1e-9) add(k);
+  } else {
+    for (int k = 18; k >= 0; --k)
+      if (table[k] < a - 1e-9 && table[k] > b + 1e-9) add(k);
+  }
+  // Angles of -pi and pi name one direction: keep the first.
+  return 0;
+}
+
+short cudirc(const short* kinds, const double* points, int i, int m, CurveSpan& span) {
+  const SpanArcs a = span_arcs(kinds, points, i, m);
+  span = CurveSpan();
+  span.sense = a.sense;
+  span.kind0 = kinds[i];
+  span.kind1 = kinds[i + 1];
+  span.p0x = static_cast<float>(a.p0x);
+  span.p0y = static_cast<float>(a.p0y);
+  span.p1x = static_cast<float>(a.p1x);
+  span.p1y = static_cast<float>(a.p1y);
+  span.r0 = static_cast<float>(a.r0);
+  span.r1 = static_cast<float>(a.r1);
+  span.c0x = static_cast<float>(a.c0x);
+  span.c0y = static_cast<float>(a.c0y);
+  span.c1x = static_cast<float>(a.c1x);
+  span.c1y = static_cast<float>(a.c1y);
+  span.a_start = static_cast<float>(std::atan2(a.t0y, a.t0x));
+  span.a_end = static_cast<float>(std::atan2(a.t1y, a.t1x));
+  span.a_chord = static_cast<float>(std::atan2(a.uy, a.ux));
+  span.length = static_cast<float>(a.sense == 0 ? a.chord : a.length);
+  return 0;
+}
+
+short cmp_imppoi(const CurveSpan& s, double angle, short& arc, double& before, double& after, double& fraction,
+                 double& x, double& y, double& difference) {
+  const double de = angle_difference(angle, s.a_end);
+  const double dc = angle_difference(s.a_end, s.a_chord);
+  const double len = s.length > 0 ? s.length : 1e-7;
+  if (std::fabs(de) < std::fabs(dc)) {
+    rotate(s.p1x, s.p1y, s.c1x, s.c1y, de, x, y);
+    after = std::fabs(s.r1 * de);
+    before = s.length - after;
+    fraction = 1 - after / len;
+    arc = 0;
+    difference = de;
+  } else {
+    const double ds = angle_difference(angle, s.a_start);
+    rotate(s.p0x, s.p0y, s.c0x, s.c0y, ds, x, y);
+    before = std::fabs(s.r0 * ds);
+    after = s.length - before;
+    fraction = before / len;
+    arc = 1;
+    difference = ds;
+  }
+  return 0;
+}
+
+short cpi_imppoi(const CurveSpan& s, double h, double& x, double& y) {
+  if (s.sense == 0 || s.r0 == 0 || s.r1 == 0) {
+    const double f = s.length > 0 ? h / s.length : 0;
+    x = s.p1x + f * (s.p0x - s.p1x);
+    y = s.p1y + f * (s.p0y - s.p1y);
+    return 0;
+  }
+  const double second = std::fabs(s.r1 * angle_difference(s.a_end, s.a_chord));
+  if (h <= second) rotate(s.p1x, s.p1y, s.c1x, s.c1y, -h / s.r1, x, y);
+  else rotate(s.p0x, s.p0y, s.c0x, s.c0y, (s.length - h) / s.r0, x, y);
+  return 0;
+}
+
+short shi_imppoi(double x, double y, short point) {
+  auto& c = ts::cu;
+  if (c.move_count >= kListRoom) return 1;
+  c.moves[c.move_count++] = ImprovementMove{point, x, y};
+  return c.move_count >= kListRoom ? 1 : 0;
+}
+
+short ins_imppoi(double x, double y, ContourPos a, ContourPos b) {
+  auto& c = ts::cu;
+  if (c.fresh_count >= kListRoom) return 1;
+  const int entries = c.fresh_count;
+  ContourPos pos;
+  const double available = a.vertex == b.vertex ? a.back - b.back : segment_length(b.vertex) - b.back;
+  if (available > 1e-7) {
+    pos = {b.vertex, available / (entries + 2) + b.back};
+  } else {
+    // Point i + 1 sits at the start of its segment: just behind the vertex before it.
+    pos = {b.vertex - 1, 1e-6 / (entries + 1)};
+    if (!later(pos, a)) pos = b;
+  }
+  c.fresh[c.fresh_count++] = ImprovementPoint{pos, x, y};
+  return c.fresh_count >= kListRoom ? 1 : 0;
+}
+
+short qli_imppoi(std::vector<ImprovementMove>& moves, std::vector<ImprovementPoint>& points) {
+  auto& c = ts::cu;
+  moves.assign(c.moves, c.moves + c.move_count);
+  points.assign(c.fresh, c.fresh + c.fresh_count);
+  c.move_count = c.fresh_count = 0;
+  return 0;
+}
+
+short ini_cutimp(bool closed, bool mismatch, double mean) {
+  auto& s = st();
+  s = tracer_state::ImproveState();
+  s.closed = closed;
+  s.mismatch = mismatch;
+  s.end_mode = closed && !mismatch ? 0 : 2;
+  s.small = P1() / 8;
+  s.long_stretch = 1.5 * mean;
+  return 0;
+}
+
+short cutimp(const CurveSpan& S, const CurveSpan* next, const ContourPos* positions, int i, int pass, bool final) {
+  auto& s = st();
+  short e0 = s.end_mode;
+  short new_end;
+  if ((next && S.sense * next->sense == -1) || (final && !s.closed) || (final && s.mismatch)) new_end = 2;
+  else new_end = final && s.pending ? 1 : 0;
+  s.end_mode = new_end;
+  // The crossings this pass looks at.
+  double angles[8];
+  int flags[8], n = 0;
+  for (int k = 0; k < S.crossings; ++k)
+    if (pass == 0 || S.flags[k]) {
+      angles[n] = S.angles[k];
+      flags[n] = S.flags[k];
+      ++n;
+    }
+  bool end_moved = false;
+  short result = 0;
+  if (n == 0) {
+    s.has_a = true;
+    s.a = S;
+    s.a_carry = s.carry;
+    s.carry = 0;
+    if (s.first_span) {
+      s.has_b = true;
+      s.b = S;
+    }
+  } else {
+    for (int k = 0; k < n && result == 0; ++k) {
+      const short next_mode = k < n - 1 ? 1 : new_end;
+      const bool axis = flags[k] == 1;
+      short arc;
+      double before, after, fraction, x, y, diff;
+      cmp_imppoi(S, angles[k], arc, before, after, fraction, x, y, diff);
+      const double b = before + s.carry;
+      double after_eff = after;
+      if (final && s.pending) after_eff += s.closing_carry;
+      const double ratio = b + after_eff > 0 ? b / (b + after_eff) : 0.5;
+      enum { kNone, kAdd, kMoveStart, kMoveEnd } action = kNone;
+      if (pass == 0) {
+        if (ratio >= 0.33 && ratio <= 0.67) {
+          action = kAdd;
+        } else if (ratio > 0.67) {
+          if (after > s.small) {
+            if (next_mode == 0) action = kMoveEnd;
+            else if (next_mode == 1) action = kAdd;
+            else if (after > 2 * P2() || (axis && b > P1())) action = kAdd;
+          }
+        } else {
+          if (b <= s.small) {
+            e0 = 1;
+          } else if (e0 == 0) {
+            action = kMoveStart;
+          } else if (e0 == 1) {
+            action = kAdd;
+          } else if (b > 2 * P2() || (axis && b > P1())) {
+            action = kAdd;
+          }
+        }
+        // A long empty stretch before the first crossing gets a point in its middle.
+        if (k == 0 && s.has_a && !(s.closed && s.second_span) && s.a.sense != 0 &&
+            (s.a_carry > s.small || action == kMoveStart)) {
+          const double D = s.a.length + s.a_carry + (action == kMoveStart ? b : 0);
+          const double h = D / 2 - b;
+          if (D > s.long_stretch && h > 0 && h < s.a.length && i >= 1) {
+            double hx, hy;
+            cpi_imppoi(s.a, h, hx, hy);
+            if (ins_imppoi(hx, hy, positions[i - 1], positions[i])) result = 1;
+          }
+        }
+      } else {
+        if (ratio >= 0.5) {
+          if (after > s.small && next_mode == 0) action = kMoveEnd;
+        } else if (b > s.small && e0 == 0) {
+          action = kMoveStart;
+        }
+      }
+      if (result) break;
+      switch (action) {
+        case kAdd:
+          if (ins_imppoi(x, y, positions[i], positions[i + 1])) result = 1;
+          s.carry = -before;
+          e0 = 1;
+          break;
+        case kMoveStart:
+          if (s.closed && s.first_span) {
+            s.pending = true;
+            s.pending_x = x;
+            s.pending_y = y;
+            s.closing_carry = b;
+          } else {
+            if (s.closed && s.second_span && s.has_b) s.closing_carry = b;
+            if (shi_imppoi(x, y, static_cast<short>(i))) result = 1;
+          }
+          s.carry = -before;
+          e0 = 1;
+          break;
+        case kMoveEnd:
+          if (shi_imppoi(x, y, static_cast<short>(i + 1))) result = 1;
+          s.end_mode = 1;
+          end_moved = true;
+          s.carry = after;
+          if (s.has_a && e0 == 0 && s.a.sense != 0) {
+            const double h = (after + s.a_carry) / 2;
+            if (h > 0 && h < s.a.length) {
+              double hx, hy;
+              cpi_imppoi(s.a, h, hx, hy);
+              if (shi_imppoi(hx, hy, static_cast<short>(i))) result = 1;
+            }
+          }
+          break;
+        case kNone:
+          if (after <= s.small && s.end_mode == 0) s.end_mode = 1;
+          break;
+      }
+    }
+    s.has_a = false;
+  }
+  if (final && s.closed && result == 0) {
+    if (s.pending) {
+      if (shi_imppoi(s.pending_x, s.pending_y, static_cast<short>(i + 1))) result = 1;
+    }
+    if (result == 0) {
+      if (!s.has_b || (!end_moved && s.closing_carry <= s.small)) {
+        if (n == 0 && (s.pending || s.carry > s.small) && S.length > 0) {
+          const double D = S.length + s.closing_carry + s.carry;
+          const double h = D / 2 - s.closing_carry;
+          if (D > s.long_stretch && D / S.length > 1.1 && h > 0 && h < S.length) {
+            double hx, hy;
+            cpi_imppoi(S, h, hx, hy);
+            if (ins_imppoi(hx, hy, positions[i], positions[i + 1])) result = 1;
+          }
+        }
+      } else if (s.b.sense != 0 && s.b.length > 0) {
+        const double D = s.b.length + s.closing_carry + (end_moved ? s.carry : 0);
+        const double h = D / 2 - s.closing_carry;
+        if (D > s.long_stretch && D / s.b.length > 1.1 && h > 0 && h < s.b.length) {
+          double hx, hy;
+          cpi_imppoi(s.b, h, hx, hy);
+          if (ins_imppoi(hx, hy, positions[0], positions[1])) result = 1;
+        }
+      }
+    }
+  }
+  if (!end_moved) s.carry = 0;
+  if (s.second_span) s.second_span = false;
+  if (s.first_span) {
+    s.first_span = false;
+    s.second_span = true;
+  }
+  return result;
+}
+
+namespace {
+// A curve point whose tangent lies close to an axis direction is meant to sit on the
+// outline's extreme point there. The span arcs place it to a few degrees of tangent,
+// which on a flat extreme is pixels along the outline; the contour itself tells better:
+// the extreme coordinate is held by a run of vertices (a step of the scan's staircase),
+// and the extreme lies at the run's middle. The point moves along the outline to that
+// middle, within half the way to either neighbour.
+void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int m) {
+  const bool closed = kinds[m] == 14;
+  for (int i = 1; i < m; ++i) {
+    if (kinds[i] != 14 || positions[i].vertex < 1) continue;
+    double tx, ty;
+    section_tangent(i, tx, ty);
+    const int axis = std::fabs(tx) < std::sin(12 * kPi / 180) ? 0 : std::fabs(ty) < std::sin(12 * kPi / 180) ? 1 : -1;
+    if (axis < 0) continue;
+    // The extreme side: the neighbours lie on the other side of the point.
+    const double here = points[2 * i + axis];
+    const double before = points[2 * (i - 1) + axis], after = points[2 * (i + 1) + axis];
+    const int side = before > here && after > here ? -1 : before < here && after < here ? 1 : 0;
+    if (side == 0) continue;
+    // Window: vertices strictly between the neighbours' positions, within half the way.
+    const ContourPos lo = positions[i - 1], hi = positions[i + 1];
+    if (!later(hi, lo)) continue;
+    const int v0 = positions[i].vertex;
+    auto arc_between = [&](int a, int b) { return Elen(a + 1, b); };
+    const double reach_back = 0.5 * arc_between(lo.vertex, v0), reach_fore = 0.5 * arc_between(v0, hi.vertex);
+    int first = v0, last = v0;
+    double sum = 0;
+    while (first - 1 > lo.vertex && first - 1 >= 1 && sum + segment_length(first) <= reach_back) {
+      sum += segment_length(first);
+      --first;
+    }
+    sum = 0;
+    while (last + 1 < hi.vertex && sum + segment_length(last + 1) <= reach_fore) {
+      ++last;
+      sum += segment_length(last);
+    }
+    if (last - first < 2) continue;
+    auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
+    double extreme = coord(first);
+    for (int v = first; v <= last; ++v) extreme = side > 0 ? std::fmax(extreme, coord(v)) : std::fmin(extreme, coord(v));
+    // The extreme run must lie inside the window, not at its edge (else the outline goes
+    // on rising or falling there and the point is no extreme).
+    int a = -1, b = -1;
+    for (int v = first; v <= last; ++v)
+      if (std::fabs(coord(v) - extreme) <= 0.5) {
+        if (a < 0) a = v;
+        b = v;
+      }
+    if (a <= first || b >= last) continue;
+    // Middle of the run by arc length: from vertex a to vertex b.
+    const double half = Elen(a + 1, b) / 2;
+    int w = a;
+    double walked = 0;
+    while (w < b && walked + segment_length(w + 1) < half) {
+      ++w;
+      walked += segment_length(w);
+    }
+    ContourPos mid{w + 1, segment_length(w + 1) - (half - walked)};
+    if (w == b) mid = {b, 0};
+    if (mid.back < 0) mid.back = 0;
+    if (!later(mid, lo) || !later(hi, mid)) continue;
+    double mx, my;
+    point_of(mid, mx, my);
+    // Keep the fitted coordinate across the outline; move only along it.
+    if (axis == 0) {
+      points[2 * i + 1] = my;
+    } else {
+      points[2 * i] = mx;
+    }
+    positions[i] = mid;
+  }
+  (void)closed;
+}
+}  // namespace
+
+short cuimpr() {
+  auto& c = ts::cu;
+  c.improve_passes = 0;
+  c.move_count = c.fresh_count = 0;
+  std::vector<ImprovementMove> moves;
+  std::vector<ImprovementPoint> fresh;
+  for (int pass = 0; pass < 3; ++pass) {
+    short* kinds;
+    double* points;
+    ContourPos* positions;
+    int count;
+    qcu_coknot(kinds, points, positions, count);
+    const int m = count - 1;
+    if (m < 1) return 0;
+    c.improve_passes = pass + 1;
+    const bool closed = kinds[m] == 14;
+    const bool has_after = kinds + m + 1 < ts::list.kinds + ts::list.count;
+    tansec(kinds, points, 0, m, 0, kinds[m] == 15 && has_after ? m + 1 : m);
+    double mean;
+    cuarcl(kinds, points, m, mean);
+    CurveSpan span, next;
+    cudirc(kinds, points, 0, m, span);
+    if (span.sense != 0) tst_cuangl(span.a_start, span.a_end, span);
+    bool mismatch = false;
+    if (closed) {
+      CurveSpan last;
+      cudirc(kinds, points, m - 1, m, last);
+      mismatch = last.sense * span.sense != 1;
+    }
+    ini_cutimp(closed, mismatch, mean);
+    bool full = false;
+    for (int i = 0; i <= m - 2 && !full; ++i) {
+      cudirc(kinds, points, i + 1, m, next);
+      if (next.sense != 0) tst_cuangl(next.a_start, next.a_end, next);
+      full = cutimp(span, &next, positions, i, pass, false) != 0;
+      span = next;
+    }
+    if (!full) {
+      CurveSpan first;
+      const CurveSpan* after = nullptr;
+      if (closed) {
+        cudirc(kinds, points, 0, m, first);
+        if (first.sense != 0) tst_cuangl(first.a_start, first.a_end, first);
+        after = &first;
+      }
+      cutimp(span, after, positions, m - 1, pass, true);
+    }
+    qli_imppoi(moves, fresh);
+    for (const ImprovementMove& mv : moves) {
+      if (mv.point < 0 || mv.point > m) continue;
+      // The ends of an open section stay where they are.
+      if (!closed && (mv.point == 0 || mv.point == m)) continue;
+      if (kinds[mv.point] != 14 && !(closed && mv.point == m)) continue;
+      points[2 * mv.point] = mv.x;
+      points[2 * mv.point + 1] = mv.y;
+    }
+    int added = 0;
+    for (const ImprovementPoint& p : fresh) {
+      const int before = ts::list.count;
+      if (const short r = insert_curve_point(p.x, p.y, p.pos)) return r;
+      added += ts::list.count - before;
+    }
+    if (closed) stp_coknot();
+    if ((moves.empty() && added == 0) || pass == 2) {
+      qcu_coknot(kinds, points, positions, count);
+      const int last = count - 1;
+      if (last >= 2) {
+        const bool tail = kinds[last] == 15 && kinds + last + 1 < ts::list.kinds + ts::list.count;
+        tansec(kinds, points, 0, last, 0, tail ? last + 1 : last);
+        settle_on_extremes(kinds, points, positions, last);
+        if (kinds[last] == 14) stp_coknot();
+      }
+      return 0;
+    }
+  }
+  return 0;
+}
