@@ -2,6 +2,7 @@
 // open QK record file or QI typeface), the font view of character cells, the font
 // window and the main frame.
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,8 +26,11 @@ constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // File>Preferences opens the Settings sheet on the application's values.
 constexpr UINT ID_FILE_PREFERENCES = 32871;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
-constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FONT_ADMIN = 32780,
-               ID_FONT_METRICS = 32781, ID_EDIT_COPY_CHAR = 32782, ID_EDIT_DELETE_CHAR = 32783;
+constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FONT_ADMIN = 32785, ID_FONT_METRICS = 32791,
+               ID_EDIT_METRICSTABLE = 32797, ID_FILE_EXPORTFONT = 32869;
+// The font window's commands on the font and the selected character.
+constexpr UINT ID_FILE_DELETECHAR = 32838;
+constexpr UINT IDS_SELECT_CHARACTER_FIRST = 164, IDS_REALLY_DELETE = 174;
 // Font > Autohint: the open QK font through the hinting engine into a QI typeface.
 constexpr UINT ID_FONT_AUTOHINT = 32891;
 // Strings of the program's table used by the application.
@@ -245,6 +249,19 @@ class CVelmoraView : public CScrollView {
   // File>Select Character: shows the main frame's character chooser filled with the
   // font's characters.
   void OnFileSelectCharacter();
+  // File>Save: writes the font file (a failure is reported).
+  void OnFileSave();
+  // File>Delete Character: as the Delete key.
+  void OnFileDeleteCharacter();
+  // Delete and Backspace delete the selected character after the question; TRUE when
+  // the key was one of them.
+  BOOL DeleteKey(UINT key);
+  // Window>Close All windows: the character editors of the font close, each changed
+  // one after its question (Cancel stops); from an editor only that editor closes.
+  void CloseCharacterWindows();
+  // Takes the frame out of the application's list and destroys it.
+  void CloseCharacterFrame(ViewCharFrame* frame);
+  void MapFontCommands();
 
   int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
   // The cell under a client point, or -1.
@@ -302,13 +319,29 @@ class CCharPreviewWnd : public CWnd {
 
 // The character information bar (docked right, hidden at start) with the preview.
 constexpr UINT IDD_CHAR_INFO_BAR = 118, ID_VIEW_CHARINFO = 59399;
+constexpr int IDC_CHARINFO_PREVIEW = 1001;
 class CCharInfoBar : public CDialogBar {
   DECLARE_DYNAMIC(CCharInfoBar)
  public:
   // Creates the preview window in the bar's preview frame.
   BOOL CreatePreview();
+  // The ten value fields from the active editor's character; all empty while no editor
+  // is open.
+  void UpdateInfo();
+  // The text of a value field (1006 L, 1015 CW, 1035 R, 1017 TW, 1002 C, 1037 P, 1019
+  // XMin, 1021 XMax, 1023 YMin, 1025 YMax).
+  CString FieldText(int id);
   CCharPreviewWnd m_wndPreview;
 };
+namespace velmora {
+// Template 118 of the bar.
+void RegisterCharInfoBarResources();
+// The Font Header dialog on the document's header: on OK the values go into the header
+// and the open font's header record, and the document is marked modified. TRUE on OK.
+bool EditFontHeader(CVelmoraDoc* doc, CWnd* parent);
+// L, CW, R, TW, C, P, XMin, XMax, YMin, YMax of a character.
+std::array<int, 10> CharInfoValues(const QKCharData& glyph);
+}  // namespace velmora
 
 class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)

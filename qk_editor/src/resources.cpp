@@ -76,6 +76,14 @@ void velmora::RegisterResources() {
       {IDS_SET_SC_BACKGROUND_FIRST, "Please Set the SC Background first"},
       {IDS_TOO_FAR_FROM_POINT, "Mouse position too far away from Digitization"},
       {ID_FILE_PREFERENCES, "Change the display settings, colours and parameters\nPreferences"},
+      {IDS_RELOAD_ORIGINAL, "Do you want to reload the original data?"},
+      {IDS_SELECT_CHARACTER_FIRST, "Please select a character first !"},
+      {IDS_REALLY_DELETE, "Do you really want to delete ?"},
+      {ID_FILE_PRINTINGOPTION, "set the printing options"},
+      {ID_EDIT_METRICSTABLE, "Metrics Table"},
+      {ID_FILE_EXPORTFONT, "Convert QK font to foreign font format.\nExport Font"},
+      {ID_EDIT_FONTHEADER, "Change Font Header\nChange Font Header"},
+      {ID_VIEW_POINTLIST, "Show the table of the character's points\nPoint List"},
   });
   velmora::RegisterToolPaletteBitmap();
   velmora::RegisterSideWindowResources();
@@ -91,9 +99,7 @@ void velmora::RegisterResources() {
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
          {IDC_ABOUT_NOTICE, "STATIC", "", WS_VISIBLE, 40, 25, 180, 8},
          {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 48, 50, 14}}}});
-  // The character information bar: the preview frame (its read-outs come with the editor).
-  platform::RegisterDialogTemplates({{IDD_CHAR_INFO_BAR, "CharInfo", WS_CHILD, 0, 0, 90, 120,
-                                      {{1201, "STATIC", "", WS_VISIBLE | WS_BORDER, 5, 5, 80, 80}}}});
+  velmora::RegisterCharInfoBarResources();
   // The main frame's modeless dialogs and the Measurment bar.
   {
     std::vector<ControlTemplate> m = {
@@ -154,22 +160,34 @@ void velmora::RegisterResources() {
                             {{ID_FILE_NEW, "&New...\tCtrl+N"},
                              {ID_FILE_OPEN, "&Open...\tCtrl+O"},
                              {ID_FILE_CLOSE, "&Close"},
+                             {ID_FILE_SAVE, "&Save\tCtrl+S"},
                              {ID_FILE_SAVE_AS, "Save Font &As..."},
                              {ID_FILE_SELECT_CHARACTER, "Select &Character..."},
+                             {ID_FILE_DELETECHAR, "&Delete Character\tDelete"},
+                             {},
                              {ID_FILE_IMPORT_FONT, "&Import Font..."},
+                             {ID_FILE_EXPORTFONT, "&Export Font..."},
                              {},
                              {ID_FILE_PRINT, "&Print...\tCtrl+P"},
                              {ID_FILE_PREFERENCES, "P&references..."},
                              {},
                              {ID_APP_EXIT, "E&xit"}}},
-                           {0, "&Edit", {{ID_EDIT_COPY_CHAR, "&Copy Character"}, {ID_EDIT_DELETE_CHAR, "&Delete Character"}}},
-                           {0, "F&ont",
-                            {{ID_FONT_ADMIN, "Font &Administration..."},
-                             {ID_FONT_METRICS, "&Metrics..."},
+                           {0, "&Edit",
+                            {{ID_EDIT_FONTHEADER, "Change &Font Header\tCtrl+Shift+F"},
+                             {ID_FONT_METRICS, "&Metrics Editor\tCtrl+K"},
+                             {ID_EDIT_METRICSTABLE, "Metrics &Table"}}},
+                           {0, "F&ont", {{ID_FONT_AUTOHINT, "A&utohint to QI Typeface"}}},
+                           {0, "&View",
+                            {{ID_VIEW_TOOLBAR, "&Toolbar"},
+                             {ID_VIEW_STATUS_BAR, "&Status Bar"},
+                             {ID_VIEW_DISPLAYBAR, "&Display Function Bar"},
+                             {ID_VIEW_TOOLPALETTE, "&Function Tool Bar"},
                              {},
-                             {ID_FONT_AUTOHINT, "A&utohint to QI Typeface"}}},
-                           view,
-                           {0, "&Window", {{ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE_HORZ, "&Tile"}}},
+                             {ID_FONT_ADMIN, "Font &Administration\tCtrl+U"}}},
+                           {0, "&Window",
+                            {{ID_WINDOW_CASCADE, "&Cascade"},
+                             {ID_WINDOW_TILE_HORZ, "&Tile"},
+                             {ID_WINDOW_CLOSEALL, "Close All windows"}}},
                            help}});
   // The character editor's menu: the main window's menu while an editor has the focus.
   platform::RegisterMenu(
@@ -227,6 +245,7 @@ void velmora::RegisterResources() {
             {ID_DISPLAY_SECONDEM, "second EM Square On/Off\tCtrl+Shift+D"}}},
           {ID_VIEW_VHGUIDELINES, "V/H Guide Lines\tCtrl+Shift+L"},
           {ID_VIEW_EDITCOORDINATE, "Edit Coordinate\tCtrl+E"},
+          {ID_VIEW_POINTLIST, "Point List"},
           {ID_VIEW_DEFINEBACKGROUND, "Define Background Char\tCtrl+Shift+B"},
           {ID_VIEW_SETBACKGROUND, "SetBackground Char\tCtrl+B"}}},
         {0, "&Tools",
@@ -298,7 +317,8 @@ void velmora::RegisterResources() {
       {V | C, 'E', ID_VIEW_EDITCOORDINATE}, {V | C | A, 'P', ID_FILE_PRINTINGOPTION},
       {V | C | S, 'B', ID_VIEW_DEFINEBACKGROUND}, {V | A, 'B', ID_VIEW_SETBACKGROUND},
       {V | C | A, 'C', ID_EDIT_COPYINTOBG}, {V | C | A, 'V', ID_EDIT_PASTEFROMBG}, {V | C | A, 'R', ID_EDIT_REPLACEBYBG},
-      {V | C | S, 'O', ID_NUMERIC_SHIFTSMOOTH}, {V, VK_DELETE, ID_DELETE_KEY}};
+      {V | C | S, 'O', ID_NUMERIC_SHIFTSMOOTH}, {V, VK_DELETE, ID_DELETE_KEY},
+      {V | C, 'U', ID_FONT_ADMIN}, {V | C, 'K', ID_FONT_METRICS}};
   platform::RegisterAccelerators({IDR_MAINFRAME, keys});
   platform::RegisterAccelerators({IDR_VELMORTYPE, keys});
   platform::RegisterAccelerators({IDR_CHAREDITOR, keys});

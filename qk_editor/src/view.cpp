@@ -24,6 +24,7 @@ int RowTop(long long row, int s) { return static_cast<int>((1.5 * s - 1.0) * sta
 CVelmoraView::CVelmoraView() {
   m_bCenter = FALSE;
   MapCommand(ID_FILE_SELECT_CHARACTER, 0, [this] { OnFileSelectCharacter(); });
+  MapFontCommands();
 }
 
 void CVelmoraView::OnFileSelectCharacter() {
@@ -240,6 +241,7 @@ void CVelmoraView::OnLButtonDown(UINT flags, CPoint p) {
 }
 
 void CVelmoraView::OnKeyDown(UINT key, UINT, UINT) {
+  if (DeleteKey(key)) return;
   if (m_anchor < 0) return;
   int i = m_anchor;
   const int page = std::max(1, VisibleRect().Height() / m_cellSize) * m_columns;
