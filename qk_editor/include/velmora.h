@@ -411,12 +411,54 @@ class CMeasurementDlg : public CModelessFrameDlg {
 // edited (number, x, y, kind), filled by the editor's point-list command.
 constexpr UINT IDD_XYK = 150;
 constexpr int IDC_POINT_TABLE = 1084;
-// The report list of the point list.
+// The report list of the point list: owner-drawn rows highlighted across every column,
+// cells of the focused row edited in place (never the first column).
 class CPointTableCtrl : public CListCtrl {
   DECLARE_DYNAMIC(CPointTableCtrl)
  public:
   // A row whose state image is not the checked one (2) ends with its selection cleared.
   void ResetRowState(int row);
+  void DrawItem(LPDRAWITEMSTRUCT dis) override;
+  // A click on a cell of the focused row edits it; any other click selects and focuses
+  // the row.
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  // The row and column under a client point (-1 each when none).
+  int HitTestEx(CPoint point, int* column) const;
+  // Starts editing one cell: the in-place edit (control 2000), or null when the column
+  // is not there or narrower than 5 pixels.
+  CEdit* EditSubLabel(int row, int column);
+  // Invalidates the focused row and, without LVS_SHOWSELALWAYS, every selected row.
+  void RepaintSelectedItems();
+  // The end of an edit in place: a given text replaces the cell's.
+  void OnEndLabelEdit(NMLVDISPINFO* info);
+  void OnKillFocus(CWnd* newWnd) override;
+  // The left edge of a column in client coordinates (the columns before it added to the
+  // row's left edge).
+  int ColumnLeft(int row, int column) const;
+  int m_nHighlight = 1;  // the whole row is highlighted
+};
+
+// The in-place edit of a cell of the point table: Return stores the text, Escape keeps
+// the cell as it was; the list's owner gets the end-label-edit notification when the
+// edit loses the focus, then the edit goes.
+constexpr UINT IDC_POINT_LABEL_EDIT = 2000;
+class CPointLabelEdit : public CEdit {
+  DECLARE_DYNAMIC(CPointLabelEdit)
+ public:
+  CPointLabelEdit(int row, int column, CString text);
+  int OnCreate() override;
+  void OnChar(UINT ch, UINT repeat, UINT flags) override;
+  void OnKillFocus(CWnd* newWnd) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void PostNcDestroy() override;
+  int m_nItem = 0;
+  int m_nSubItem = 0;
+  CString m_strInitText;
+  int m_bEscape = 0;
+
+ private:
+  CPointTableCtrl* m_pList = nullptr;
+  bool m_bEnded = false;
 };
 class CXYKDlg : public CModelessFrameDlg {
   DECLARE_DYNAMIC(CXYKDlg)

@@ -125,7 +125,7 @@ void velmora::RegisterResources() {
     platform::RegisterDialogTemplates(
         {{IDD_MEASUREMENT, "Measurment", WS_POPUP | WS_CAPTION, 0, 0, 240, 112, m},
          {IDD_XYK, "XYK", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 177, 271,
-          {{IDC_POINT_TABLE, "SysListView32", "List1", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 7, 7, 163, 257}}},
+          {{IDC_POINT_TABLE, "SysListView32", "List1", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_EDITLABELS, 7, 7, 163, 257}}},
          {IDD_SELECT_CHARACTER, "Select Character", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 150,
           {{0, "STATIC", "QK Number", WS_VISIBLE, 7, 9, 40, 8},
            {IDC_SELECT_NUMBER, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 7, 50, 12},

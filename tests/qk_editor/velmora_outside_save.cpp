@@ -2,6 +2,9 @@
 // information bar and the views of the points, on DejaVu Sans made into a QK font (its
 // letters under their character codes); backgrounds from real QK, BE and SC fonts.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -21,6 +24,7 @@
 #include "real_glyphs.h"
 #include "record_file.h"
 #include "sc_records.h"
+#include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
 
 namespace {
@@ -696,6 +700,81 @@ TEST_F(SaveStepTest, PointListIsAViewMenuItemThatTogglesTheTable) {
   EXPECT_EQ(main->QueryCommand(ID_VIEW_POINTLIST).m_nCheck, 1);
   ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_POINTLIST));
   EXPECT_FALSE(main->m_dlgXYK.IsWindowVisible());
+}
+
+TEST_F(SaveStepTest, PointTableCellsEditInPlaceOnlyInTheFocusedRowAndNeverInTheFirstColumn) {
+  OpenFont();
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_POINTLIST));
+  CXYKDlg& dlg = main->m_dlgXYK;
+  ShowActive(dlg);
+  CPointTableCtrl& table = dlg.m_PointTable;
+  ASSERT_GT(table.GetItemCount(), 6);
+  CRect row3;
+  ASSERT_TRUE(table.GetItemRect(3, &row3));
+  auto at = [&](int column) { return CPoint(table.ColumnLeft(3, column) + 6, row3.CenterPoint().y); };
+  int column = -1;
+  EXPECT_EQ(table.HitTestEx(at(1), &column), 3);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(table.HitTestEx(at(0), &column), 3);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(table.HitTestEx(CPoint(row3.left + 3, -50), &column), -1);
+  auto editor = [&] { return dynamic_cast<CPointLabelEdit*>(table.GetDlgItem(IDC_POINT_LABEL_EDIT)); };
+  // A row that is not focused only gets selected and focused.
+  table.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+  table.OnLButtonDown(0, at(1));
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(table.GetNextItem(-1, LVNI_FOCUSED), 3);
+  EXPECT_NE(table.GetItemState(3, LVIS_SELECTED), 0u);
+  // The first column of the focused row: never edited.
+  table.OnLButtonDown(0, at(0));
+  EXPECT_EQ(editor(), nullptr);
+  // Its other cells: edited; Escape keeps the text.
+  const std::string x = table.GetItemText(3, 1).str();
+  table.OnLButtonDown(0, at(1));
+  CPointLabelEdit* edit = editor();
+  ASSERT_NE(edit, nullptr);
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text.str(), x);
+  EXPECT_EQ(edit->m_nItem, 3);
+  EXPECT_EQ(edit->m_nSubItem, 1);
+  edit->SetWindowText("999");
+  edit->OnChar(0x1B, 1, 0);
+  platform::PumpFor(5);
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(table.GetItemText(3, 1).str(), x);
+  // Return stores the typed text; the press comes through the list's own window.
+  QTreeWidget* tree = qobject_cast<QTreeWidget*>(Widget(&table));
+  ASSERT_NE(tree, nullptr);
+  const QPoint press = tree->viewport()->mapFrom(tree, QPoint(at(2).x, at(2).y));
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(press), QPointF(tree->viewport()->mapToGlobal(press)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  ASSERT_EQ(table.GetNextItem(-1, LVNI_FOCUSED), 3);
+  // (the splash window, still up, would take the first press of the program)
+  if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+  QApplication::sendEvent(tree->viewport(), &down);
+  edit = editor();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->m_nSubItem, 2);
+  edit->SetWindowText("1234");
+  edit->OnChar('\r', 1, 0);
+  platform::PumpFor(5);
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(table.GetItemText(3, 2).str(), "1234");
+  // The rows are the table's own drawing: a selected row is highlighted across every
+  // column, the others are not.
+  table.ModifyStyle(0, LVS_SHOWSELALWAYS);
+  tree->viewport()->repaint();
+  const QImage shot = tree->grab().toImage();
+  CRect row5;
+  ASSERT_TRUE(table.GetItemRect(5, &row5));
+  const int lastColumn = table.ColumnLeft(3, 2) + table.GetColumnWidth(2) - 4;  // past the text
+  const double k = shot.width() / static_cast<double>(tree->width());
+  auto pixel = [&](int px, int py) { return shot.pixelColor(static_cast<int>(px * k), static_cast<int>(py * k)); };
+  EXPECT_EQ(pixel(lastColumn, row3.top + 1), QColor(0, 120, 215));
+  EXPECT_EQ(pixel(lastColumn, row5.top + 1), QColor(255, 255, 255));
 }
 
 }  // namespace
