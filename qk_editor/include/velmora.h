@@ -256,9 +256,10 @@ class CVelmoraView : public CScrollView {
   // Delete and Backspace delete the selected character after the question; TRUE when
   // the key was one of them.
   BOOL DeleteKey(UINT key);
-  // Window>Close All windows: the character editors of the font close, each changed
-  // one after its question (Cancel stops); from an editor only that editor closes.
-  void CloseCharacterWindows();
+  // Closes the character editors of the font (Window>Close All windows), each changed
+  // one after its question; from an editor only that editor closes. FALSE when a
+  // question was cancelled or a character could not be saved (the rest stay open).
+  BOOL CloseCharacterWindows();
   // Takes the frame out of the application's list and destroys it.
   void CloseCharacterFrame(ViewCharFrame* frame);
   void MapFontCommands();

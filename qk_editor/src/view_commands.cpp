@@ -106,14 +106,14 @@ void CVelmoraView::CloseCharacterFrame(ViewCharFrame* frame) {
   frame->DestroyWindow();
 }
 
-void CVelmoraView::CloseCharacterWindows() {
+BOOL CVelmoraView::CloseCharacterWindows() {
   CVelmoraApp* app = VelmoraApp();
-  if (!app) return;
+  if (!app) return TRUE;
   // From a character editor only that editor closes.
   if (CView* active = app->m_pActiveView;
       active && std::strcmp(active->GetRuntimeClass()->m_lpszClassName, "CVelmoraView") != 0) {
     if (CFrameWnd* frame = active->GetParentFrame()) frame->OnClose();
-    return;
+    return TRUE;
   }
   for (ViewCharFrame* frame : CharacterFrames()) {
     ViewCharEditor* editor = frame->m_pEditor;
@@ -122,11 +122,12 @@ void CVelmoraView::CloseCharacterWindows() {
       char text[256];
       std::snprintf(text, sizeof text, velmora::EditorText(IDS_CHARACTER_CHANGED).c_str(), number);
       const int answer = AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION);
-      if (answer == IDCANCEL) return;
+      if (answer == IDCANCEL) return FALSE;
       // A character that could not be written keeps its editor open (and the rest too).
-      if (answer == IDYES && !editor->SaveCharacter()) return;
+      if (answer == IDYES && !editor->SaveCharacter()) return FALSE;
     }
     CloseCharacterFrame(frame);
   }
   Invalidate(TRUE);
+  return TRUE;
 }
