@@ -65,6 +65,7 @@ struct Context {
   bool qk = false;
   std::vector<std::int16_t> io;
   int body = 1000;
+  float shift = 0;  // how far the outline was moved left by its header
   int status = 0;
   unsigned char buffer[kBufferBytes] = {};
 
@@ -247,6 +248,7 @@ class Importer {
     h[7] = static_cast<float>(c_.n);
     h[8] = static_cast<float>(total);
     h[16] = 1;
+    c_.shift = 0;
     if (c_.n == 0) {
       const double half = std::floor(total / 2);
       h[9] = static_cast<float>(half);
@@ -257,13 +259,16 @@ class Importer {
     int n = c_.n;
     coord_extent_(c_.k.data(), c_.x.data(), n, xmin, xmax);
     coord_extent_(c_.k.data(), c_.y.data(), n, ymin, ymax);
-    h[9] = xmin;
-    h[10] = xmax - xmin;
-    h[11] = static_cast<float>(total - xmin - (xmax - xmin));
+    // whole units, as the record keeps them (half away from zero)
+    h[8] = static_cast<float>(round_away(total));
+    h[9] = static_cast<float>(round_away(xmin));
+    h[10] = static_cast<float>(round_away(xmax - xmin));
+    h[11] = h[8] - h[9] - h[10];
     h[12] = 0;
-    h[13] = xmax - xmin;
+    h[13] = h[10];
     h[14] = ymin;
     h[15] = ymax;
+    c_.shift = xmin;
     if (xmin != 0)
       for (int i = 0; i < c_.n; ++i) c_.x[i] -= xmin;
   }
@@ -525,9 +530,10 @@ int write_glyphs(Context& c, const char* chaPath) {
     }
     // the header and contour headers after the improver (it may move points)
     if (n != c.n || n > 0) {
-      const double total = c.h[8], lsb = c.h[9];
+      const double total = c.h[8];
+      const float shift = c.shift;
       c.n = n;
-      for (int i = 0; i < c.n; ++i) c.x[i] += lsb;
+      for (int i = 0; i < c.n; ++i) c.x[i] += shift;
       imp.character_header(total);
       if (!imp.contour_headers()) {
         c.say("[ERROR] font import improver failed, character not written\n");

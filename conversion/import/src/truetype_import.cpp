@@ -529,9 +529,10 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     h[3] = static_cast<float>(number);
     h[5] = 12;
     h[7] = static_cast<float>(out);
-    h[8] = static_cast<float>(advance * s);
-    h[9] = xmin;
-    h[10] = xmax - xmin;
+    // whole units, as the record keeps them (half away from zero)
+    h[8] = static_cast<float>(round_away(advance * s));
+    h[9] = static_cast<float>(round_away(xmin));
+    h[10] = static_cast<float>(round_away(xmax - xmin));
     h[11] = h[8] - h[9] - h[10];
     h[12] = 0;
     h[13] = h[10];
