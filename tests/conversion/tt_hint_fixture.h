@@ -11,6 +11,15 @@
 #include "engine_records.h"
 #include "glyph_conversion.h"
 #include "tt_instructions.h"
+#include "real_glyphs.h"
+#include "section_fits.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 namespace tthint_test {
 
@@ -141,6 +150,117 @@ inline int font_program_stack(int heights) { return heights > 0 ? 2 * heights + 
 inline std::vector<std::uint8_t> control_value_program() {
   using namespace tt_op;
   return assemble({68}, {SCVTCI, SVTCA_X});
+}
+
+// The quadratic outline of a QK glyph as the run's glyph converter makes it: coordinates
+// rounded, contours split at their start points, each closed by a repeat of its first point.
+inline bool quadratic_outline(const real_glyphs::Glyph& src, HintOutline& o) {
+  std::vector<int> ends;
+  for (std::size_t i = 1; i <= src.kinds.size(); ++i)
+    if (i == src.kinds.size() || src.kinds[i] == 12) ends.push_back(int(i) - 1);
+  std::vector<float> w[6];
+  for (auto& v : w) v.assign(std::size_t(src.n()) + 4, 0);
+  const int capacity = 20 * src.n() + 100;
+  const std::size_t cap = static_cast<std::size_t>(capacity);
+  std::vector<short> k(cap);
+  std::vector<float> x(cap), y(cap);
+  std::vector<int> source(cap);
+  int count = 0;
+  const int n = src.n(), contours = int(ends.size()), mode = 2;
+  const float scale = 1, tolerance = 1;
+  if (panelry::convert_section_points_(src.kinds.data(), src.x.data(), src.y.data(), n, contours,
+                                       ends.data(), w[0].data(), w[1].data(), w[2].data(),
+                                       w[3].data(), w[4].data(), w[5].data(), scale, tolerance,
+                                       k.data(), x.data(), y.data(), source.data(), count, capacity,
+                                       mode, panelry::SectionConverter::kQuadratics) != 0)
+    return false;
+  o = HintOutline();
+  for (int i = 0; i < count;) {
+    int j = i + 1;
+    while (j < count && k[std::size_t(j)] != 12) ++j;
+    // Points i .. j - 1; a last point on the first is the closing point.
+    int last = j - 1;
+    if (last > i && std::lround(x[std::size_t(last)]) == std::lround(x[std::size_t(i)]) &&
+        std::lround(y[std::size_t(last)]) == std::lround(y[std::size_t(i)]))
+      --last;
+    if (last - i >= 2) {
+      for (int p = i; p <= last; ++p) {
+        o.x.push_back(float(std::lround(x[std::size_t(p)])));
+        o.y.push_back(float(std::lround(y[std::size_t(p)])));
+        o.flags.push_back(p == i ? 12 : k[std::size_t(p)] == 14 ? 14 : 15);
+      }
+      o.x.push_back(float(std::lround(x[std::size_t(i)])));
+      o.y.push_back(float(std::lround(y[std::size_t(i)])));
+      o.flags.push_back(15);
+      o.contour_ends.push_back(int(o.x.size()) - 1);
+    }
+    i = j;
+  }
+  o.contour_count = int(o.contour_ends.size());
+  o.count = int(o.x.size());
+  return o.contour_count > 0;
+}
+
+inline std::string script(const std::string& args) {
+  return std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/conversion/check_tt_hinting.py " +
+         args;
+}
+
+struct HintedGlyph {
+  std::string name;
+  HintOutline outline;
+  std::unique_ptr<Hints> hints;
+};
+
+// The test hint tables of the glyphs, written by tests/conversion/check_tt_hinting.py
+// from their outlines (in `folder`), with the reference heights and stems they use.
+template <class G>
+bool make_test_hints(std::vector<G>& glyphs, const std::string& folder, std::vector<int>& heights,
+                     std::vector<int>& stems) {
+  {
+    std::ofstream out(folder + "/outlines.txt");
+    for (const G& g : glyphs) {
+      out << "glyph " << g.name << "\np";
+      for (int i = 0; i < g.outline.count; ++i)
+        out << " " << g.outline.x[std::size_t(i)] << " " << g.outline.y[std::size_t(i)] << " "
+            << ((g.outline.flags[std::size_t(i)] & POINT_KIND) == 14 ? 0 : 1);
+      out << "\ne";
+      for (int e : g.outline.contour_ends) out << " " << e;
+      out << "\n";
+    }
+  }
+  if (std::system(script("hints '" + folder + "/outlines.txt' '" + folder + "/hints.txt'").c_str()) != 0)
+    return false;
+  std::ifstream in(folder + "/hints.txt");
+  std::string line;
+  std::map<std::string, G*> by_name;
+  for (G& g : glyphs) by_name[g.name] = &g;
+  G* cur = nullptr;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    std::string word;
+    s >> word;
+    int v;
+    if (word == "heights") {
+      while (s >> v) heights.push_back(v);
+    } else if (word == "stems") {
+      while (s >> v) stems.push_back(v);
+    } else if (word == "glyph") {
+      s >> word;
+      cur = by_name[word];
+      if (!cur) return false;
+      cur->hints = std::make_unique<Hints>();
+      cur->outline.hints = cur->hints->table.get();
+    } else if (word == "k" && cur) {
+      int kind;
+      s >> kind;
+      std::vector<int> e;
+      while (s >> v) e.push_back(v);
+      e.resize(4, 0);
+      cur->hints->add(kind, {e[0], e[1], e[2], e[3]});
+    }
+  }
+  return !heights.empty();
 }
 
 }  // namespace tthint_test
