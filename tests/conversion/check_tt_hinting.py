@@ -148,6 +148,10 @@ def build(source, folder, target):
         else:
             g.numberOfContours = 0
         glyf[name] = g
+    if 'notdef' in values:
+        g = Glyph(bytes.fromhex(values['notdef'][0]))
+        g.expand(glyf)
+        glyf['.notdef'] = g
     for tag in ('hdmx', 'LTSH', 'VDMX'):
         if tag in font:
             del font[tag]

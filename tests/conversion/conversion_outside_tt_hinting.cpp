@@ -3,7 +3,7 @@
 // DejaVu Sans glyphs (our quadratic conversion of its QK glyphs, test hint tables made by
 // tests/conversion/check_tt_hinting.py, our glyph programs, the test font program) loads
 // every glyph in FreeType with hinting and FT_LOAD_PEDANTIC at 8 to 72 ppem under the
-// interpreters 35 and 40, ftlint finds nothing, and in the hinted outlines the points of
+// interpreters 35 and 40 (and so does our .notdef glyph), ftlint finds nothing, and in the hinted outlines the points of
 // an edge group share their y and every stem link with a control value has its rounded
 // width.
 #include <ft2build.h>
@@ -259,6 +259,12 @@ TEST_P(TrueTypeHintingDejaVu, HintedGlyphsLoadPedanticAndKeepTheirEdges) {
     }
     std::vector<int> cvt(heights);
     cvt.insert(cvt.end(), stems.begin(), stems.end());
+    // Our .notdef glyph in place of the font's.
+    GlyphMap* map = nullptr;
+    ASSERT_EQ(new_glyph_map(map, 1), 0);
+    ASSERT_EQ(build_notdef_glyph(*map, 600, 1400, false), 0);
+    out << "notdef " << hex(map->notdef->data) << "\n";
+    free_glyph_map(map);
     out << "fpgm " << hex(font_program(H)) << "\nprep " << hex(control_value_program()) << "\ncvt";
     for (int v : cvt) out << " " << v;
     out << "\ntwilight " << H << "\nstack " << most_pushed + font_program_stack(H) + 16 << "\n";
@@ -288,6 +294,12 @@ TEST_P(TrueTypeHintingDejaVu, HintedGlyphsLoadPedanticAndKeepTheirEdges) {
     for (int ppem = 8; ppem <= 72; ++ppem) {
       ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem)), 0);
       const double scale = ppem * 64.0 / face->units_per_EM;
+      const FT_Error notdef = FT_Load_Glyph(face, 0, FT_LOAD_PEDANTIC | FT_LOAD_NO_BITMAP);
+      if (notdef && ++failures <= 20)
+        ADD_FAILURE() << ".notdef at " << ppem << " ppem, interpreter " << version
+                      << ": FreeType error " << notdef;
+      else if (face->glyph->outline.n_points != 8 || face->glyph->outline.n_contours != 2)
+        ADD_FAILURE() << ".notdef is not ours: " << face->glyph->outline.n_points << " points";
       for (const TestGlyph& g : glyphs) {
         const FT_UInt index = FT_Get_Name_Index(face, const_cast<char*>(g.name.c_str()));
         if (index == 0) continue;
