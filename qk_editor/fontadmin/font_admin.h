@@ -45,6 +45,17 @@ int BodySizeOf(std::int16_t word);
 // of body size B (pixels; 0 for a full-width character, 16 for one of width 0).
 int GlyphOffset(int B, int W);
 
+// The grey image of a character for a cell of width by height pixels (the character
+// scaled by 12000 / B, its base line D units above the box's bottom): levels 0 (white)
+// to 15 (black), width x height of them row by row, and the palette of the levels.
+// Empty (width 0) for a character without points.
+struct GreyImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  std::uint8_t red[16] = {}, green[16] = {}, blue[16] = {};
+};
+GreyImage RenderCellImage(const QKCharData& glyph, int B, int D, int width, int height);
+
 // The 8-bit device-independent bitmap of a grey image as a BMP file image: file header
 // ("BM", size, offset 1078), a 40-byte information header (23 pixels a metre, 256
 // colours), a 1024-byte colour table whose first 16 entries are the grey levels, then

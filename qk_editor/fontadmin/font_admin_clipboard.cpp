@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "afx_clipboard.h"
+#include "afx_input.h"
 #include "afx_profile.h"
 #include "corvex_merge.h"
 #include "font_admin.h"
@@ -188,6 +189,7 @@ void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charN
 
 void FontAdminFrm::ReopenFont(BOOL closeFirst) {
   if (!m_pFontDoc) return;
+  CWaitCursor wait;
   KorrinFileAccessParam& f = m_pFontDoc->m_file;
   if (closeFirst) Lodrix_CloseFont(&f);
   f.m_nCommandCode = 1;
@@ -371,6 +373,7 @@ struct ClipboardFont {
 
 void FontAdminFrm::PasteFromBlock(const fontadmin::ClipboardBlock& block, int byNumber) {
   if (!m_pFontDoc || m_pFontDoc->m_bReadOnly) return;
+  CWaitCursor wait;
   const int count = static_cast<int>(block.numbers.size());
   {
     ClipboardFont clip;

@@ -471,31 +471,26 @@ void FontAdminFrm::DrawCell(CDC* dc, int i) {
   dc->SelectObject(oldFont);
 }
 
-void FontAdminFrm::DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* charData, int width, int height) {
-  if (!dc || !charData || !m_pFontDoc) return;
-  const int B = fontadmin::BodySizeOf(m_pFontDoc->m_header.Word(QKFontHeader::kBodySize));
-  const int D = static_cast<std::uint16_t>(m_pFontDoc->m_header.Word(QKFontHeader::kDistance));
+namespace fontadmin {
+GreyImage RenderCellImage(const QKCharData& glyphIn, int B, int D, int width, int height) {
+  GreyImage out;
+  auto* charData = const_cast<QKCharData*>(&glyphIn);
   const int n = charData->PointCount();
-  if (n <= 0 || !charData->m_hX || !charData->m_hY || !charData->m_hKinds) return;
-  const int saved = dc->SaveDC();
-  dc->SetViewportOrg(dc->GetViewportOrg().x + left, dc->GetViewportOrg().y + bottom);
-  dc->IntersectClipRect(0, -height, width, 0);
+  if (n <= 0 || !charData->m_hX || !charData->m_hY || !charData->m_hKinds || B <= 0) return out;
   const float f = 12000.0f / static_cast<float>(B);
-  const int W = charData->m_header[10];
-  const int xoff = fontadmin::GlyphOffset(B, W);
   // Copies of the character, scaled to the renderer's em.
   const size_t room = static_cast<size_t>(n) + 4;
   std::vector<short> kinds(room, 0);
   std::vector<float> x(room, 0.0f), y(room, 0.0f), header(17, 0.0f);
+  size_t have = 0;
   {
     HandleClass k(charData->m_hKinds, 1), hx(charData->m_hX, 1), hy(charData->m_hY, 1);
     const auto* pk = static_cast<const short*>(k.Lock());
     const auto* px = static_cast<const float*>(hx.Lock());
     const auto* py = static_cast<const float*>(hy.Lock());
-    const size_t have = std::min<size_t>(static_cast<size_t>(n),
-                                         std::min({GlobalSize(charData->m_hKinds) / sizeof(short),
-                                                   GlobalSize(charData->m_hX) / sizeof(float),
-                                                   GlobalSize(charData->m_hY) / sizeof(float)}));
+    have = std::min<size_t>(static_cast<size_t>(n), std::min({GlobalSize(charData->m_hKinds) / sizeof(short),
+                                                              GlobalSize(charData->m_hX) / sizeof(float),
+                                                              GlobalSize(charData->m_hY) / sizeof(float)}));
     for (size_t i = 0; i < have; ++i) {
       kinds[i] = pk[i];
       x[i] = px[i] * f;
@@ -503,7 +498,7 @@ void FontAdminFrm::DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* char
     }
   }
   Jorrel_CopyCharHeader(charData, header.data());
-  for (int w : {8, 9, 10, 11, 12, 13, 14, 15}) header[static_cast<size_t>(w)] = static_cast<float>(static_cast<int>(header[static_cast<size_t>(w)] * f));
+  for (size_t w : {8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u}) header[w] = static_cast<float>(static_cast<int>(header[w] * f));
   std::vector<std::int16_t> area(2 + 6 * room, 0);
   std::vector<float> pc(room), ps(room), pg(room), pc0(room), ps0(room), pds(room);
   std::vector<float> sx(std::max<size_t>(room, 15000)), sy(std::max<size_t>(room, 15000));
@@ -513,18 +508,35 @@ void FontAdminFrm::DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* char
       bits(std::max<size_t>(120000, 2 * wide * high * 2 + 64));
   std::vector<std::int16_t> crossings(500000), parity(100000);
   std::vector<std::int32_t> columns(30000);
-  std::uint8_t red[16], green[16], blue[16];
-  int count = n, w = width, h = height, baseline = width * D * 4 / B;
+  int count = static_cast<int>(have), w = width, h = height, baseline = width * D * 4 / B;
   OutlineToGreyBitmapSized(header.data(), area.data(), count, kinds.data(), x.data(), y.data(), w, h, pixels.data(),
                            pixels.size(), pc.data(), ps.data(), pg.data(), pc0.data(), ps0.data(), pds.data(),
                            bits.data(), bits.size(), crossings.data(), static_cast<int>(crossings.size()),
-                           parity.data(), columns.data(), static_cast<int>(columns.size()), sx.data(), sy.data(), red,
-                           green, blue, baseline);
+                           parity.data(), columns.data(), static_cast<int>(columns.size()), sx.data(), sy.data(),
+                           out.red, out.green, out.blue, baseline);
   if (w > 0 && h > 0) {
-    const std::vector<std::uint8_t> block = fontadmin::MakeGreyDib(pixels.data(), w, h, red, green, blue);
-    CDib dib;
-    if (dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078, block.size() - 1078))
-      dib.Draw(dc, xoff, -h);
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(pixels.begin(), pixels.begin() + static_cast<long>(static_cast<size_t>(w) * static_cast<size_t>(h)));
   }
+  return out;
+}
+}  // namespace fontadmin
+
+void FontAdminFrm::DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* charData, int width, int height) {
+  if (!dc || !charData || !m_pFontDoc) return;
+  const int B = fontadmin::BodySizeOf(m_pFontDoc->m_header.Word(QKFontHeader::kBodySize));
+  const int D = static_cast<std::uint16_t>(m_pFontDoc->m_header.Word(QKFontHeader::kDistance));
+  const fontadmin::GreyImage image = fontadmin::RenderCellImage(*charData, B, D, width, height);
+  if (image.width <= 0) return;
+  const int saved = dc->SaveDC();
+  dc->SetViewportOrg(dc->GetViewportOrg().x + left, dc->GetViewportOrg().y + bottom);
+  dc->IntersectClipRect(0, -height, width, 0);
+  const int xoff = fontadmin::GlyphOffset(B, charData->m_header[10]);
+  const std::vector<std::uint8_t> block =
+      fontadmin::MakeGreyDib(image.pixels.data(), image.width, image.height, image.red, image.green, image.blue);
+  CDib dib;
+  if (dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078, block.size() - 1078))
+    dib.Draw(dc, xoff, -image.height);
   dc->RestoreDC(saved);
 }

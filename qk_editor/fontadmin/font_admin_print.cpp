@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "afx_file.h"
+#include "afx_input.h"
 #include "font_admin.h"
 #include "lodrix.h"
 #include "raster_dc.h"
@@ -66,6 +67,7 @@ void FontAdminFrm::OnFilePrint() {
     spool = pdf = temp;
   }
   {
+    CWaitCursor wait;
     CPrinterDC dc(pdf, kPrintDpi);
     const std::string title = AfxLoadString(57344).empty() ? "Velmora" : AfxLoadString(57344);
     const int job = dc.StartDoc(title.c_str());

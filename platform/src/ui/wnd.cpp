@@ -934,6 +934,22 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
 }
 
 // The items of a window's system menu are offered on its context menu.
+namespace {
+int g_waitCursors = 0;
+}  // namespace
+
+CWaitCursor::CWaitCursor() {
+  ++g_waitCursors;
+  if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() {
+  --g_waitCursors;
+  if (qApp) QApplication::restoreOverrideCursor();
+}
+
+int platform::WaitCursorDepth() { return g_waitCursors; }
+
 UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*) {
   PopupMenuRequest request;
   request.x = x;
