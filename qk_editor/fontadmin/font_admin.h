@@ -54,7 +54,13 @@ struct GreyImage {
   std::vector<std::uint8_t> pixels;
   std::uint8_t red[16] = {}, green[16] = {}, blue[16] = {};
 };
-GreyImage RenderCellImage(const QKCharData& glyph, int B, int D, int width, int height);
+// The renderer's work arrays, kept from one cell to the next by a caller that draws many.
+struct RenderWork;
+struct RenderWorkDeleter {
+  void operator()(RenderWork* work) const;
+};
+std::unique_ptr<RenderWork, RenderWorkDeleter> MakeRenderWork();
+GreyImage RenderCellImage(const QKCharData& glyph, int B, int D, int width, int height, RenderWork* work = nullptr);
 
 // The 8-bit device-independent bitmap of a grey image as a BMP file image: file header
 // ("BM", size, offset 1078), a 40-byte information header (23 pixels a metre, 256
@@ -232,6 +238,7 @@ class FontAdminFrm : public CMDIChildWnd {
   int m_nLastClipboardStatus = -1;
 
   std::unique_ptr<FontAdminClient> m_pClient;
+  std::unique_ptr<fontadmin::RenderWork, fontadmin::RenderWorkDeleter> m_pRenderWork;
 
  private:
   void Layout(int cw, int ch);

@@ -472,7 +472,18 @@ void FontAdminFrm::DrawCell(CDC* dc, int i) {
 }
 
 namespace fontadmin {
-GreyImage RenderCellImage(const QKCharData& glyphIn, int B, int D, int width, int height) {
+struct RenderWork {
+  std::vector<std::uint8_t> pixels, bits;
+  std::vector<std::int16_t> crossings, parity;
+  std::vector<std::int32_t> columns;
+  std::vector<float> sx, sy;
+};
+void RenderWorkDeleter::operator()(RenderWork* work) const { delete work; }
+std::unique_ptr<RenderWork, RenderWorkDeleter> MakeRenderWork() {
+  return std::unique_ptr<RenderWork, RenderWorkDeleter>(new RenderWork);
+}
+
+GreyImage RenderCellImage(const QKCharData& glyphIn, int B, int D, int width, int height, RenderWork* work) {
   GreyImage out;
   auto* charData = const_cast<QKCharData*>(&glyphIn);
   const int n = charData->PointCount();
@@ -501,13 +512,27 @@ GreyImage RenderCellImage(const QKCharData& glyphIn, int B, int D, int width, in
   for (size_t w : {8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u}) header[w] = static_cast<float>(static_cast<int>(header[w] * f));
   std::vector<std::int16_t> area(2 + 6 * room, 0);
   std::vector<float> pc(room), ps(room), pg(room), pc0(room), ps0(room), pds(room);
-  std::vector<float> sx(std::max<size_t>(room, 15000)), sy(std::max<size_t>(room, 15000));
+  RenderWork own;
+  RenderWork& wk = work ? *work : own;
   // Room for an image of the asked size (a printed cell is larger than a window's).
   const size_t wide = static_cast<size_t>(std::max(width, 1)) + 16, high = static_cast<size_t>(std::max(height, 1));
-  std::vector<std::uint8_t> pixels(std::max<size_t>(250000, 2 * wide * high)),
-      bits(std::max<size_t>(120000, 2 * wide * high * 2 + 64));
-  std::vector<std::int16_t> crossings(500000), parity(100000);
-  std::vector<std::int32_t> columns(30000);
+  auto atLeast = [](auto& v, size_t size) {
+    if (v.size() < size) v.resize(size);
+  };
+  atLeast(wk.pixels, std::max<size_t>(250000, 2 * wide * high));
+  atLeast(wk.bits, std::max<size_t>(120000, 2 * wide * high * 2 + 64));
+  atLeast(wk.crossings, 500000);
+  atLeast(wk.parity, 100000);
+  atLeast(wk.columns, 30000);
+  atLeast(wk.sx, std::max<size_t>(room, 15000));
+  atLeast(wk.sy, std::max<size_t>(room, 15000));
+  auto& pixels = wk.pixels;
+  auto& bits = wk.bits;
+  auto& crossings = wk.crossings;
+  auto& parity = wk.parity;
+  auto& columns = wk.columns;
+  auto& sx = wk.sx;
+  auto& sy = wk.sy;
   int count = static_cast<int>(have), w = width, h = height, baseline = width * D * 4 / B;
   OutlineToGreyBitmapSized(header.data(), area.data(), count, kinds.data(), x.data(), y.data(), w, h, pixels.data(),
                            pixels.size(), pc.data(), ps.data(), pg.data(), pc0.data(), ps0.data(), pds.data(),
@@ -527,7 +552,8 @@ void FontAdminFrm::DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* char
   if (!dc || !charData || !m_pFontDoc) return;
   const int B = fontadmin::BodySizeOf(m_pFontDoc->m_header.Word(QKFontHeader::kBodySize));
   const int D = static_cast<std::uint16_t>(m_pFontDoc->m_header.Word(QKFontHeader::kDistance));
-  const fontadmin::GreyImage image = fontadmin::RenderCellImage(*charData, B, D, width, height);
+  if (!m_pRenderWork) m_pRenderWork = fontadmin::MakeRenderWork();
+  const fontadmin::GreyImage image = fontadmin::RenderCellImage(*charData, B, D, width, height, m_pRenderWork.get());
   if (image.width <= 0) return;
   const int saved = dc->SaveDC();
   dc->SetViewportOrg(dc->GetViewportOrg().x + left, dc->GetViewportOrg().y + bottom);

@@ -57,6 +57,7 @@ TEST(FontAdminOutside, GreyCellsAgreeWithFreeType) {
   const double ppem = 30.0 * 12000.0 / 14999.0;
   ASSERT_EQ(FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72), 0);
   int checked = 0;
+  auto work = fontadmin::MakeRenderWork();
   for (const char* name : {"A", "B", "O", "R", "S", "W", "a", "e", "g", "m", "s", "x", "eight", "ampersand"}) {
     const real_glyphs::Glyph* g = ByName(glyphs, name);
     ASSERT_NE(g, nullptr) << name;
@@ -64,6 +65,9 @@ TEST(FontAdminOutside, GreyCellsAgreeWithFreeType) {
     real_glyphs::to_char_data(*g, c);
     const fontadmin::GreyImage image = fontadmin::RenderCellImage(c, kEm, kDescender, 30, 30);
     ASSERT_GT(image.width, 0) << name;
+    // Work arrays kept from the glyphs before give the same image.
+    const fontadmin::GreyImage again = fontadmin::RenderCellImage(c, kEm, kDescender, 30, 30, work.get());
+    EXPECT_EQ(again.pixels, image.pixels) << name;
     double ours = 0;
     for (std::uint8_t v : image.pixels) ours += v / 15.0;
     ASSERT_EQ(FT_Load_Glyph(face, static_cast<FT_UInt>(g->index), FT_LOAD_NO_HINTING | FT_LOAD_RENDER), 0);

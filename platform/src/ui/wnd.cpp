@@ -753,9 +753,19 @@ class PaintedWindow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
   void mouseMoveEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
+  // The key goes to the bound window; its default processing (which sends the event
+  // here again) ends in the toolkit's own handling.
   void keyPressEvent(QKeyEvent* e) override {
-    if (!platform::ui::DeliverKey(this, e)) QWidget::keyPressEvent(e);
+    if (m_inKey) {
+      QWidget::keyPressEvent(e);
+      return;
+    }
+    m_inKey = true;
+    const bool taken = platform::ui::DeliverKey(this, e);
+    m_inKey = false;
+    if (!taken) QWidget::keyPressEvent(e);
   }
+  bool m_inKey = false;
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     PlaceOwnScrollBars(this);
