@@ -73,21 +73,31 @@ void BM_RotateMoveOf2000PickedPoints(benchmark::State& state) {
   }
   ed->OnToolCommand(ID_TOOLS_ARROW);
   ed->OnUpdateToolsArrow(nullptr);
-  Corvex_DeSelectAllPoints(&ed->m_CharData);
+  ed->m_CharData.FreeArrays();  // the character as made, whatever earlier runs turned
+  velmora_fonts::Fill(ed->m_CharData, ManyPoints(50, 100));
   for (int c = 0; c < 20; ++c) Corvex_ToggolSelectPointsOfContour(&ed->m_CharData, c);  // 2,000 points
   ed->OnToolCommand(ID_TOOLS_ROTATE);
   const CPoint centre = ed->CharToClient(ed->m_fRotateCentreX, ed->m_fRotateCentreY);
-  const CPoint press(centre.x + 40, centre.y);
+  // The press in the middle of the first contour, inside the frame and on no point.
+  const CPoint press = ed->CharToClient(1500, 1500);
+  const double radius = std::hypot(press.x - centre.x, press.y - centre.y);
+  const double start = std::atan2(centre.y - press.y, press.x - centre.x);
   ed->OnLButtonDown(MK_LBUTTON, press);
+  if (!ed->m_bRotating) {
+    state.SkipWithError("the press did not start a rotation");
+    ed->OnLButtonUp(0, press);
+    return;
+  }
   int step = 0;
   for (auto _ : state) {
     ++step;
-    const double a = 0.05 * step;
-    ed->OnMouseMove(MK_LBUTTON, CPoint(centre.x + static_cast<int>(40 * std::cos(a)),
-                                       centre.y - static_cast<int>(40 * std::sin(a))));
+    const double a = start + 0.01 * (step % 50);
+    ed->OnMouseMove(MK_LBUTTON, CPoint(centre.x + static_cast<int>(radius * std::cos(a)),
+                                       centre.y - static_cast<int>(radius * std::sin(a))));
   }
   ed->OnLButtonUp(0, press);
   state.counters["turned contours"] = static_cast<double>(ed->m_nRotateContours.size());
+
 }
 BENCHMARK(BM_RotateMoveOf2000PickedPoints)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,9 @@
 // small glyphs: zoom steps and their limits, the measurement bar's texts, exact
 // rotations and scalings, the disconnecters' messages and cuts, the shapes' points, the
 // keys' edge cases as a table, and the switches' check marks and layers.
+#include <QTest>
+#include <QWidget>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -591,6 +594,24 @@ TEST_F(ToolTest, KeysNudgeDeleteWalkAndSwitchToATemporaryMoveScreen) {
   d.Tool(ID_TOOLS_MOVESCREEN);
   Key(VK_SPACE);
   EXPECT_EQ(ed->GetCurrentTool(), static_cast<int>(ID_TOOLS_ARROW));
+}
+
+TEST_F(ToolTest, TheDesktopsKeyPressesAndReleasesReachTheView) {
+  CSplashWnd::ReleaseSplashScreen();  // the first key would only close it
+  d.Tool(ID_TOOLS_ZOOM);
+  QWidget* w = reinterpret_cast<QWidget*>(ed->m_hWnd);
+  ASSERT_NE(w, nullptr);
+  QTest::keyPress(w, Qt::Key_Space);
+  EXPECT_EQ(ed->GetCurrentTool(), static_cast<int>(ID_TOOLS_MOVESCREEN));
+  EXPECT_EQ(ed->m_nKeyDown, static_cast<int>(VK_SPACE));
+  QTest::keyRelease(w, Qt::Key_Space);
+  EXPECT_EQ(ed->GetCurrentTool(), static_cast<int>(ID_TOOLS_ZOOM));
+  EXPECT_EQ(ed->m_nKeyDown, 0);
+  // Tab is a key of the view, not a move of the focus.
+  Corvex_DeSelectAllPoints(&ed->m_CharData);
+  Corvex_SelectPoint(&ed->m_CharData, 1);
+  QTest::keyClick(w, Qt::Key_Tab);
+  EXPECT_EQ(Selected(ed->m_CharData), std::vector<int>{2});
 }
 
 TEST_F(ToolTest, ArrowKeysMoveThePickedGuideLinesInTheFitPointTool) {

@@ -449,6 +449,8 @@ class ViewArea : public QAbstractScrollArea {
     if (!view) return;
     if (const UINT vk = VirtualKeyOf(e->key())) view->OnKeyDown(vk, 1, 0);
   }
+  // Tab reaches the view as a key, as in a window without dialog navigation.
+  bool focusNextPrevChild(bool) override { return false; }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (!view || e->isAutoRepeat()) return;
     if (const UINT vk = VirtualKeyOf(e->key())) view->OnKeyUp(vk, 1, 0);
