@@ -574,6 +574,24 @@ TEST(TrueTypeMetrics, AnExistingPathGetsASuffix) {
   EXPECT_EQ(failed, 1);
 }
 
+TEST(TrueTypeMetrics, UnderlineDefaultsWithoutAnUnderscore) {
+  ScopedTempDir tmp;
+  Font font(Fixture("nounder.ttf"));
+  ASSERT_EQ(font.status, 0);
+  const std::string kfm = tmp / "u.kfm";
+  qkbe_test::Log::lines().clear();
+  int failed = 0;
+  ttf2kfm(font.f, kfm.c_str(), 15000, &qkbe_test::Log::proc, &failed);
+  const std::string k = ReadAll(kfm);
+  const char* const lines[] = {"UnderlineOffset 10000\n", "UnderlineWidth 1000\n", "DoubleUpperUnderlineOffset 1591\n",
+                               "DoubleUpperUnderlineWidth 792\n", "DoubleLowerUnderlineOffset -5103\n",
+                               "DoubleLowerUnderlineWidth 1000\n"};
+  for (const char* l : lines) EXPECT_NE(k.find(l), std::string::npos) << l;
+  int said = 0;
+  for (const auto& l : qkbe_test::Log::lines()) said += l.rfind("0:underscore not found, using default ", 0) == 0;
+  EXPECT_EQ(said, 6);
+}
+
 TEST(TrueTypeMetrics, OpenTypeLineBlock) {
   char* block = otf_kfm_lines(tiny_otf().c_str(), 1000);
   ASSERT_NE(block, nullptr);

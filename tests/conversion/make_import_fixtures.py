@@ -155,3 +155,15 @@ def bad_otf():
 
 
 bad_otf()
+
+
+def no_underscore():
+    """nounder.ttf: tiny.ttf without "_" in its cmap (the KFM's underline defaults)."""
+    from fontTools.ttLib import TTFont
+    f = TTFont(out + "/tiny.ttf")
+    for t in f["cmap"].tables:
+        t.cmap.pop(0x5F, None)
+    f.save(out + "/nounder.ttf")
+
+
+no_underscore()

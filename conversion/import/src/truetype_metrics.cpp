@@ -163,9 +163,18 @@ std::FILE* open_metrics(const char* path, const char* who, const char* what, con
 struct Box {
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0, not_found = 1;
 };
+// A character the cmap does not map counts as not found here (its box would be that of
+// glyph 0, the .notdef glyph, which says nothing of the font's heights and underline).
 Box box_of(const SfntFont* font, int code) {
   Box b;
   get_char_glyph_box(font, static_cast<std::uint32_t>(code), &b.x0, &b.x1, &b.y0, &b.y1, &b.not_found);
+  const std::uint8_t* d;
+  std::uint32_t n;
+  CmapTable* cmap = nullptr;
+  if (!b.not_found && sfnt_table_data(font, sfnt_tag("cmap"), &d, &n) && read_cmap_table(d, n, &cmap) == 0 &&
+      cmap_format4_glyph_index(cmap, static_cast<std::uint32_t>(code)) == 0)
+    b = Box();
+  free_cmap_table(&cmap);
   return b;
 }
 
