@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "font_admin.h"
 #include "velmora_fixture.h"
 
 // Fontconfig keeps its caches for the life of the process.
@@ -37,7 +38,7 @@ TEST_F(VelmoraTest, OpenQkFontCellsSelectionSaveAsAndClose) {
   EXPECT_EQ(view->GetDocument()->m_nChars, 40);
   EXPECT_EQ(app->m_nFontsOpened, 1);
   EXPECT_EQ(app->m_settings.DisplayFrameSize, 15000);
-  EXPECT_FALSE(main->IsMenuItemEnabled(ID_FONT_ADMIN));
+  EXPECT_TRUE(main->IsMenuItemEnabled(ID_VIEW_FONT_ADMINISTRATION));
   EXPECT_TRUE(main->IsMenuItemEnabled(ID_FILE_SAVE_AS));
 
   // Painting draws the cells of the first page, each with its glyph.
