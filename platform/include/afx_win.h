@@ -277,6 +277,8 @@ class CWnd : public CCmdTarget {
   virtual void OnLButtonDblClk(UINT flags, CPoint p) { (void)flags; (void)p; }
   virtual void OnMouseMove(UINT flags, CPoint p) { (void)flags; (void)p; }
   virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key; (void)repeat; (void)flags; Default(); }
+  // The release of a key (no auto-repeat releases).
+  virtual void OnKeyUp(UINT key, UINT repeat, UINT flags) { (void)key; (void)repeat; (void)flags; }
   virtual void OnChar(UINT ch, UINT repeat, UINT flags) { (void)ch; (void)repeat; (void)flags; Default(); }
   // The window lost the keyboard focus to newWnd (null: to no window of the program).
   virtual void OnKillFocus(CWnd* newWnd) { (void)newWnd; }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "afx_frame.h"
 #include "afx_input.h"
@@ -41,7 +42,8 @@ enum : UINT {
   ID_TOOLS_INSERTPOINT = 604, ID_TOOLS_CHANGELABEL = 605, ID_TOOLS_MEASUREMENT = 606, ID_TOOLS_FITPOINT = 607,
   ID_TOOLS_DIGITIZATION = 608, ID_TOOLS_SETSCBACKGROUND = 609, ID_TOOLS_ADJUSTBASELINE = 610,
   ID_TOOLS_TDISCONNECTION = 611, ID_TOOLS_IDISCONNECTION = 612, ID_TOOLS_SHIFTSMOOTH = 613, ID_TOOLS_ROTATE = 614,
-  ID_TOOLS_SCALING = 615, ID_TOOLS_SETQKBACKGROUND = 622, ID_TOOLS_CHANGESENSE = 623,
+  ID_TOOLS_SCALING = 615, ID_TOOLS_CIRCLE = 616, ID_TOOLS_RECTANGLE = 617, ID_TOOLS_TRIANGLE = 618,
+  ID_TOOLS_POLYLINE = 619, ID_TOOLS_STAR = 620, ID_TOOLS_ELLIPSIS = 621, ID_TOOLS_SETQKBACKGROUND = 622, ID_TOOLS_CHANGESENSE = 623,
   ID_DISPLAY_CROSSCURSOR = 32781, ID_DISPLAY_FILLCOLOR = 32778, ID_DISPLAY_GRIDS = 32772, ID_DISPLAY_RESET = 32773,
   ID_DISPLAY_MARKS = 32799, ID_DISPLAY_HORZGUIDE = 32840, ID_DISPLAY_VERTGUIDE = 32839, ID_DISPLAY_EMSQUARE = 126,
   ID_DISPLAY_DIGITIZINGNUMBER = 32780, ID_DISPLAY_BACKGROUND = 118, ID_DISPLAY_SECONDEM = 32790,
@@ -302,6 +304,33 @@ class ViewCharEditor : public CBigScrollView {
   class CEditCoordinateDlg* m_pEditCoordinateDlg = nullptr;
   class TFXDataTip* m_pDataTip = nullptr;
 
+  // --- keys, read-outs, numeric Shift Smooth and display switches
+  // (char_editor_keys.cpp, char_editor_view_tools.cpp, char_editor_display.cpp)
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+  // The measurement bar's text for the current and the previous measured point.
+  void ShowMeasurement();
+  CString MeasurementText() const;
+  // Functions>Numeric>Shift Smooth.
+  void OnNumericShiftSmooth();
+  void OnDisplayCrossCursor();
+  void OnDisplayFillColor();
+  void OnDisplayReset();
+  void OnDisplayBackgroundCharsOnOff();
+  void OnDisplaySecondEMSquareOnOff();
+  void OnGuideLineSetting();
+  void OnWindowCloseAllWindows();
+  // The step of one zoom click or U / D key: the program's zoom factor, or 2.0 when the
+  // factor lies outside 1.0 to 10.0 (so a factor of 0 never divides).
+  float ZoomFactor() const;
+  // Zooms by a factor about a point of the scrolled view (logical units): the zoom
+  // limits clamp it, and the view is centred on the point only when the zoom changed.
+  BOOL ZoomAbout(CPoint logical, float factor, BOOL out);
+  // Shift Smooth's last values, the same in every editor.
+  static int s_nShiftSmoothX, s_nShiftSmoothY;
+  // An I Disconnection press that completed a pair of picks: its release cuts nothing.
+  int m_bPairPress = 0;
+
   // --- members
   float m_fAnchorX = 0, m_fAnchorY = 0, m_fAnchorIndex = 0;
   float m_ptRotateFrame[8];
@@ -310,7 +339,7 @@ class ViewCharEditor : public CBigScrollView {
   short m_nMeasureKind = -1;
   float m_fMeasurePrevX = -1.0f, m_fMeasurePrevY = -1.0f;
   short m_nMeasurePrevKind = -1;
-  float m_fMeasureEndX = 0, m_fMeasureEndY = 0;
+  float m_fMeasureEndX = -1.0f, m_fMeasureEndY = -1.0f;
   float m_fDocWidth = 0;
   int m_bHoverOnPoint = 0;
   int m_bSCWithOther = 0;
@@ -326,7 +355,7 @@ class ViewCharEditor : public CBigScrollView {
   int m_bMovingRotateCentre = 0, m_bRotating = 0;
   int m_bPasteInPlace = 0;
   float m_fRotateAngle = 0;
-  int m_nRotateContours[100] = {};
+  std::vector<int> m_nRotateContours;  // grows with the picked contours
   int m_nRotateContourCount = 0;
   CharDisplay* m_pDisplay = nullptr;
   int m_nPrevToolCmd = ID_TOOLS_ARROW;
@@ -450,6 +479,32 @@ class ViewCharEditor : public CBigScrollView {
   void RedrawContour(CDC* dc, int contour);
   void DrawAllMarks(CDC* dc);
   void MousePositionReadout(Gesture& g);
+  // The view, measurement, rotate and scaling tools (char_editor_view_tools.cpp).
+  void MoveScreenPress(Gesture& g);
+  void ZoomMove(Gesture& g);
+  void ZoomRelease(Gesture& g);
+  void MeasurePress(Gesture& g);
+  void MeasureMove(Gesture& g);
+  void MeasureRelease(Gesture& g);
+  void RotatePress(Gesture& g);
+  void RotateMove(Gesture& g);
+  void RotateRelease(Gesture& g);
+  void ScalingPress(Gesture& g);
+  // Frames the wholly selected contours for the Rotate tool.
+  void PickRotateContours(CDC* dc);
+  // The disconnection and shape tools (char_editor_shapes.cpp).
+  void DisconnectPress(Gesture& g);
+  void IDisconnectMove(Gesture& g);
+  void IDisconnectRelease(Gesture& g);
+  void ShapeMove(Gesture& g);
+  void ShapeRelease(Gesture& g);
+  void ShowDisconnectError(int tool, int status);
+  // The closed polyline of the rubber shape between the press and an end point, in
+  // client pixels (the Circle, Rectangle and Ellipsis have their own drawings).
+  std::vector<CPoint> ShapePolyline(int tool, CPoint end) const;
+  void DrawRubberShape(CDC* dc, int tool, CPoint end);
+  CPoint ShapeEnd(int tool, CPoint point) const;
+  void MapDisplaySwitches();
   CTabletDigitizer* Digitizer();
   void MapCommands();
   // The commands of saving, stepping, the font header and the side views.
@@ -489,4 +544,6 @@ namespace velmora {
 ViewCharEditor* OpenCharacterEditor(CVelmoraView* view, CCharCellWnd* cell);
 // Caption of a frame just opened on a character: "Index of char is  65 (x41)".
 std::string OpenedCaption(int number);
+// The strings of the disconnection tools and the editor's further commands.
+void RegisterEditorToolStrings();
 }  // namespace velmora

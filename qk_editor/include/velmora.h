@@ -142,6 +142,8 @@ class CVelmoraApp : public CWinApp {
   CFrameWnd* m_pCurrentCharFrame = nullptr;
   std::vector<CFrameWnd*> m_charEditorList;
   CVelmoraView* m_pActiveFontView = nullptr;
+  // The second em square of every character editor (View>Display), not saved.
+  int m_bShowSecondEMSquare = 0;
 
   int m_nFontsOpened = 0;
   BOOL m_bSettingsRead = FALSE;
@@ -246,6 +248,9 @@ class CVelmoraView : public CScrollView {
   // A double click on a cell opens its character in an editor.
   void OnLButtonDblClk(UINT flags, CPoint p) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  // Window>Close All windows: closes the character windows of the font (each asks
+  // about its changes; a Cancel stops).
+  void OnWindowCloseAllWindows();
   // The cell record of an index position (null outside the font).
   CCharCellWnd* Cell(int index);
   // The character frames open on this view's document, in the order they were opened.

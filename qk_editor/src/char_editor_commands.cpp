@@ -18,8 +18,7 @@ void ViewCharEditor::MapCommands() {
     UINT id;
     int* flag;
   };
-  const Switch switches[] = {{ID_DISPLAY_CROSSCURSOR, &m_IsCrossCursorSet},
-                             {ID_DISPLAY_GRIDS, &m_IsGridsSet},
+  const Switch switches[] = {{ID_DISPLAY_GRIDS, &m_IsGridsSet},
                              {ID_DISPLAY_MARKS, &m_IsMarksSet},
                              {ID_DISPLAY_EMSQUARE, &m_IsFrame15000Set},
                              {ID_DISPLAY_DIGITIZINGNUMBER, &m_bDigitizingNumber}};
@@ -31,12 +30,9 @@ void ViewCharEditor::MapCommands() {
     });
     if (s.id != ID_DISPLAY_EMSQUARE) platform::MapUpdateCommandUI(this, s.id, [flag](CCmdUI* ui) { ui->SetCheck(*flag ? 1 : 0); });
   }
-  MapCommand(ID_DISPLAY_FILLCOLOR, 0, [this] {
-    m_IsFillDisplaySet = m_IsFillDisplaySet ? 0 : 1;
-    m_DisplayMode = m_IsFillDisplaySet ? kDisplayFilled : kDisplayOutline;
-    Invalidate(TRUE);
-  });
-  platform::MapUpdateCommandUI(this, ID_DISPLAY_FILLCOLOR, [this](CCmdUI* ui) { ui->SetCheck(m_IsFillDisplaySet ? 1 : 0); });
+  // Cross cursor, fill, reset, backgrounds, the second em square, the guide line
+  // setting, Close All windows and the numeric Shift Smooth (char_editor_keys.cpp).
+  MapDisplaySwitches();
   // The guide lines: only while the program holds a list of them.
   struct Guides {
     UINT id;
@@ -60,10 +56,6 @@ void ViewCharEditor::MapCommands() {
   }
   platform::MapUpdateCommandUI(this, ID_GUIDELINE_SETTING, [this](CCmdUI* ui) {
     ui->Enable(platform::HasCommandHandler(this, ID_GUIDELINE_SETTING));
-  });
-  MapCommand(ID_DISPLAY_RESET, 0, [this] {
-    ResetDisplay();
-    Invalidate(TRUE);
   });
   // The side windows: the coordinate panel and the main window's point list.
   MapCommand(ID_VIEW_EDITCOORDINATE, 0, [this] { OnViewEditCoordinate(); });

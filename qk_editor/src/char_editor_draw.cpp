@@ -170,7 +170,7 @@ void ViewCharEditor::DrawGuides(CDC* pDC, CRect) {
   const long descent = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance)) : 0;
   long size = m_DisplayFrameSize;
   if (m_IsFrame15000Set) m_pDisplay->DisplayFrame(pDC, &m_CharData, m_colFrame15000, descent, &size, 1.0f);
-  if (app && app->m_print.SecondRectangle && app->m_print.SecondRectPercent != 0)
+  if (app && (app->m_print.SecondRectangle || app->m_bShowSecondEMSquare) && app->m_print.SecondRectPercent != 0)
     m_pDisplay->DisplayFrame(pDC, &m_CharData, m_colYMinMax, descent, &size, app->m_print.SecondRectPercent / 100.0f);
   if (m_IsSideBearingSet) m_pDisplay->DisplayLSBRSB(pDC, &m_CharData, m_colSideBearing, 1.0f);
   if (m_IsLSBRSBGuideLineSet) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "char_editor.h"
+#include "char_editor_gesture.h"
 #include "corvex_find.h"
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
@@ -96,15 +97,6 @@ CPoint ClientToLogical(CDC* dc, CPoint p) {
 }
 }  // namespace
 
-// What one event hands its tool steps.
-struct ViewCharEditor::Gesture {
-  UINT flags = 0;
-  CPoint point;    // client pixels
-  CPoint P;        // character units
-  bool ctrl = false, shift = false, alt = false;
-  CDC* dc = nullptr;
-  int tool = 0;
-};
 
 // ------------------------------------------------------------------ coordinates
 
@@ -255,6 +247,12 @@ void ViewCharEditor::OnLButtonDown(UINT nFlags, CPoint point) {
     case ID_TOOLS_INSERTPOINT: InsertPointPress(g); break;
     case ID_TOOLS_FITPOINT: FitPointPress(g); break;
     case ID_TOOLS_DIGITIZATION: DigitizePress(g); break;
+    case ID_TOOLS_MOVESCREEN: MoveScreenPress(g); break;
+    case ID_TOOLS_MEASUREMENT: MeasurePress(g); break;
+    case ID_TOOLS_ROTATE: RotatePress(g); break;
+    case ID_TOOLS_SCALING: ScalingPress(g); break;
+    case ID_TOOLS_TDISCONNECTION:
+    case ID_TOOLS_IDISCONNECTION: DisconnectPress(g); break;
     default: break;
   }
   if (!(g.shift && g.tool == static_cast<int>(ID_TOOLS_DIGITIZATION))) m_ptLast = point;
@@ -295,6 +293,17 @@ void ViewCharEditor::OnMouseMove(UINT nFlags, CPoint point) {
     case ID_TOOLS_CHANGELABEL:
     case ID_TOOLS_SHIFTSMOOTH: SelectionMove(g); break;
     case ID_TOOLS_DIGITIZATION: DigitizeMove(g); break;
+    case ID_TOOLS_MOVESCREEN: ::SetCursor(m_hcurMoveHand); break;
+    case ID_TOOLS_ZOOM: ZoomMove(g); break;
+    case ID_TOOLS_MEASUREMENT: MeasureMove(g); break;
+    case ID_TOOLS_ROTATE: RotateMove(g); break;
+    case ID_TOOLS_IDISCONNECTION: IDisconnectMove(g); break;
+    case ID_TOOLS_CIRCLE:
+    case ID_TOOLS_RECTANGLE:
+    case ID_TOOLS_TRIANGLE:
+    case ID_TOOLS_POLYLINE:
+    case ID_TOOLS_STAR:
+    case ID_TOOLS_ELLIPSIS: ShapeMove(g); break;
     default: break;
   }
   MousePositionReadout(g);
@@ -313,7 +322,22 @@ void ViewCharEditor::OnLButtonUp(UINT nFlags, CPoint point) {
     g.dc = dc.get();
     ::ReleaseCapture();
     g.P = ClientToChar(point);
-    if (IsSelectionTool(g.tool)) SelectionRelease(g);
+    switch (g.tool) {
+      case ID_TOOLS_ARROW:
+      case ID_TOOLS_CHANGELABEL:
+      case ID_TOOLS_SHIFTSMOOTH: SelectionRelease(g); break;
+      case ID_TOOLS_ZOOM: ZoomRelease(g); break;
+      case ID_TOOLS_MEASUREMENT: MeasureRelease(g); break;
+      case ID_TOOLS_ROTATE: RotateRelease(g); break;
+      case ID_TOOLS_IDISCONNECTION: IDisconnectRelease(g); break;
+      case ID_TOOLS_CIRCLE:
+      case ID_TOOLS_RECTANGLE:
+      case ID_TOOLS_TRIANGLE:
+      case ID_TOOLS_POLYLINE:
+      case ID_TOOLS_STAR:
+      case ID_TOOLS_ELLIPSIS: ShapeRelease(g); break;
+      default: break;
+    }
     // Every release ends the grab of a side-bearing line: the line never follows a
     // pointer whose button is up.
     if (m_nSideBearingDrag != -1) {

@@ -171,20 +171,7 @@ void ViewCharEditor::OnToolCommand(UINT command) {
       SetCurrentTool(command);
       ResetSelFrame();
       if (!Corvex_HasContourSelected(&m_CharData)) Corvex_SelectAllPoints(&m_CharData);
-      m_nRotateContourCount = 0;
-      for (int i = 0; i < m_CharData.m_nContours; ++i) {
-        if (!Corvex_IsContourSelected(&m_CharData, i)) continue;
-        // At most 100 contours are turned; the others are not picked (nor framed).
-        if (m_nRotateContourCount >= 100) break;
-        m_nRotateContours[m_nRotateContourCount++] = i;
-        float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        Corvex_FindContourXYMinMax(&m_CharData, i, &x1, &x2, &y1, &y2);
-        ExtendSelFrame(x1, y1, x2, y2);
-      }
-      if (HasRotationFrame()) {
-        m_fRotateCentreX = (m_ptRotateFrame[0] + m_ptRotateFrame[2]) / 2;
-        m_fRotateCentreY = (m_ptRotateFrame[1] + m_ptRotateFrame[5]) / 2;
-      }
+      PickRotateContours(nullptr);
       Invalidate(TRUE);
       return;
     }

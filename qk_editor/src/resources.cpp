@@ -95,6 +95,7 @@ void velmora::RegisterResources() {
   velmora::RegisterToolPaletteBitmap();
   velmora::RegisterSideWindowResources();
   velmora::RegisterCursorResources();
+  velmora::RegisterEditorToolStrings();
   PanelryRegisterResources();
   RegisterPreferencesResources();
   QkEditorRegisterDialogResources();
@@ -257,7 +258,8 @@ void velmora::RegisterResources() {
             {ID_DISPLAY_EMSQUARE, "EM Square on/off\tCtrl+D"},
             {ID_DISPLAY_DIGITIZINGNUMBER, "Display Digitizing Number\talt+D"},
             {ID_DISPLAY_BACKGROUND, "Background chars On/Off\tCtrl+B"},
-            {ID_DISPLAY_SECONDEM, "second EM Square On/Off\tCtrl+Shift+D"}}},
+            {ID_DISPLAY_SECONDEM, "second EM Square On/Off\tCtrl+Shift+D"},
+            {ID_GUIDELINE_SETTING, "Guide line setting..."}}},
           {ID_VIEW_VHGUIDELINES, "V/H Guide Lines\tCtrl+Shift+L"},
           {ID_VIEW_EDITCOORDINATE, "Edit Coordinate\tCtrl+E"},
           {ID_VIEW_POINTLIST, "Point List"},

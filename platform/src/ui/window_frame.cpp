@@ -254,6 +254,7 @@ UINT VirtualKeyOf(int qtKey) {
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Shift: return VK_SHIFT;
     default: return qtKey < 0x80 ? static_cast<UINT>(qtKey) : 0;
   }
 }
@@ -447,6 +448,12 @@ class ViewArea : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* e) override {
     if (!view) return;
     if (const UINT vk = VirtualKeyOf(e->key())) view->OnKeyDown(vk, 1, 0);
+  }
+  // Tab reaches the view as a key, as in a window without dialog navigation.
+  bool focusNextPrevChild(bool) override { return false; }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (!view || e->isAutoRepeat()) return;
+    if (const UINT vk = VirtualKeyOf(e->key())) view->OnKeyUp(vk, 1, 0);
   }
   void resizeEvent(QResizeEvent* e) override {
     QAbstractScrollArea::resizeEvent(e);

@@ -1,0 +1,345 @@
+// The tools of the character editor that change what is seen or measure (Move screen,
+// Zoom, Measurement with the measurement bar's read-out) and the tools that turn and
+// scale the selection (Rotate, Scaling).
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "char_editor.h"
+#include "char_editor_gesture.h"
+#include "corvex_find.h"
+#include "corvex_point_edits.h"
+#include "corvex_selection.h"
+#include "corvex_transform.h"
+#include "data_tip.h"
+#include "editor_dialogs.h"
+#include "string_table.h"
+#include "velmora.h"
+
+namespace {
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+class RopScope {
+ public:
+  RopScope(CDC* dc, int rop) : m_dc(dc), m_old(dc->SetROP2(rop)) {}
+  ~RopScope() { m_dc->SetROP2(m_old); }
+  RopScope(const RopScope&) = delete;
+  RopScope& operator=(const RopScope&) = delete;
+
+ private:
+  CDC* m_dc;
+  int m_old;
+};
+
+// The name of a point kind in the read-out ("" for a free position).
+std::string KindName(int kind) {
+  switch (kind) {
+    case 12: return AfxLoadString(IDS_KIND_START);
+    case 13: return AfxLoadString(IDS_KIND_CORNER);
+    case 14: return AfxLoadString(IDS_KIND_CURVE);
+    case 15: return AfxLoadString(IDS_KIND_TANGENT);
+    default: return "";
+  }
+}
+
+constexpr double kDegrees = 57.2957795;
+}  // namespace
+
+// ------------------------------------------------------------------ zoom
+
+float ViewCharEditor::ZoomFactor() const {
+  const CVelmoraApp* app = VelmoraApp();
+  const float f = app ? app->m_settings.fZoomFactor : m_settings.fZoomFactor;
+  // The Parameters page accepts 1.0 to 10.0; the factory value 0 and unreadable
+  // profile texts step by the default.
+  return (f >= 1.0f && f <= 10.0f) ? f : 2.0f;
+}
+
+BOOL ViewCharEditor::ZoomAbout(CPoint logical, float factor, BOOL out) {
+  DisplayParams& t = m_pDisplay->m_live;
+  const int z0 = t.zoom > 0 ? t.zoom : 1;
+  CPoint q(MulDiv(logical.x, 1000, z0), MulDiv(logical.y, 1000, z0));
+  const double wanted = out ? z0 / static_cast<double>(factor) : z0 * static_cast<double>(factor);
+  const int z = static_cast<int>(std::min(wanted, 2147483647.0));
+  SetZoom(z);
+  if (t.zoom == z0) return FALSE;
+  CenterOnPoint(MulDiv(q.x, t.zoom, 1000), MulDiv(q.y, t.zoom, 1000));
+  Invalidate(TRUE);
+  return TRUE;
+}
+
+void ViewCharEditor::ZoomMove(Gesture& g) {
+  ::SetCursor(g.shift ? m_hcurZoomIn : m_hcurZoomOut);
+  RubberBandMove(g);
+}
+
+void ViewCharEditor::ZoomRelease(Gesture& g) {
+  if (!m_rcRubberBand.IsRectNull()) {
+    DrawRubberBand(g.dc, &m_rcRubberBand);
+    m_rcRubberBand.SetRectEmpty();
+  }
+  CRect r(m_ptPress.x, m_ptPress.y, g.point.x, g.point.y);
+  r.NormalizeRect();
+  const CPoint a = DeviceToLogical(CPoint(r.left, r.top)), b = DeviceToLogical(CPoint(r.right, r.bottom));
+  const int w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
+  if (r.Width() < 8 * m_nLogPerPixel || w == 0) {
+    ZoomAbout(DeviceToLogical(g.point), ZoomFactor(), g.shift);
+    return;
+  }
+  // The rectangle fills the visible width, or its height where that limits.
+  DisplayParams& t = m_pDisplay->m_live;
+  const int z0 = t.zoom > 0 ? t.zoom : 1;
+  const CPoint c(MulDiv((a.x + b.x) / 2, 1000, z0), MulDiv((a.y + b.y) / 2, 1000, z0));
+  CRect visible;
+  GetVisibleRect(visible);
+  const int W = visible.Width(), H = std::abs(visible.Height());
+  const int z = (h != 0 && MulDiv(h, W, w) > H) ? MulDiv(z0, H, h) : MulDiv(z0, W, w);
+  SetZoom(z);
+  if (t.zoom != z0) {
+    CenterOnPoint(MulDiv(c.x, t.zoom, 1000), MulDiv(c.y, t.zoom, 1000));
+    Invalidate(TRUE);
+  }
+}
+
+// ------------------------------------------------------------------ move screen
+
+void ViewCharEditor::MoveScreenPress(Gesture& g) {
+  m_pDisplay->SaveParams();
+  MoveScreenTracker tracker(this);
+  tracker.TrackRubberBand(this, g.point, TRUE);
+  Invalidate(TRUE);
+  m_bButtonDown = 0;
+  m_pDisplay->RestoreParams();
+}
+
+// ------------------------------------------------------------------ measurement
+
+CString ViewCharEditor::MeasurementText() const {
+  char text[400];
+  const double x1 = m_fMeasurePrevX, y1 = m_fMeasurePrevY, x2 = m_fMeasureX, y2 = m_fMeasureY;
+  const std::string n2 = KindName(m_nMeasureKind);
+  if (m_fMeasurePrevX == -1.0f && m_fMeasurePrevY == -1.0f) {
+    if (!n2.empty()) std::snprintf(text, sizeof text, "%s  x: %6.0f  y: %6.0f", n2.c_str(), x2, y2);
+    else std::snprintf(text, sizeof text, "x: %6.0f  y: %6.0f", x2, y2);
+    return CString(text);
+  }
+  const float dxf = m_fMeasureX - m_fMeasurePrevX, dyf = m_fMeasureY - m_fMeasurePrevY;
+  const double dx = dxf, dy = dyf;
+  const double distance = std::sqrt(dxf * dxf + dyf * dyf);
+  const double angle = std::atan2(dy, dx) * kDegrees;
+  const std::string n1 = KindName(m_nMeasurePrevKind);
+  if (n1.empty() && n2.empty())
+    std::snprintf(text, sizeof text,
+                  "x: %6.0f y: %6.0f  | x:%6.0f y: %6.0f  | distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
+                  "Angle:%6.2f",
+                  x1, y1, x2, y2, distance, dx, dy, angle);
+  else if (n1.empty())
+    std::snprintf(text, sizeof text,
+                  "x:%6.0f y:%6.0f  |  %s x:%6.0f y:%6.0f  | distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
+                  "Angle:%8.2f",
+                  x1, y1, n2.c_str(), x2, y2, distance, dx, dy, angle);
+  else if (n2.empty())
+    std::snprintf(text, sizeof text,
+                  "%s x:%6.0f y:%6.0f  |  x:%6.0f y:%6.0f  |  distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
+                  "Angle:%8.2f",
+                  n1.c_str(), x1, y1, x2, y2, distance, dx, dy, angle);
+  else
+    std::snprintf(text, sizeof text,
+                  "%s x:%6.0f y:%6.0f  |  %s x:%6.0f y:%6.0f  |  distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
+                  "Angle:%8.2f",
+                  n1.c_str(), x1, y1, n2.c_str(), x2, y2, distance, dx, dy, angle);
+  return CString(text);
+}
+
+void ViewCharEditor::ShowMeasurement() {
+  CMainFrame* main = MainFrame();
+  if (main && main->m_wndMeasureBar.m_hWnd) main->m_wndMeasureBar.SetDlgItemText(IDC_MEASURE_TEXT, MeasurementText());
+}
+
+void ViewCharEditor::MeasurePress(Gesture& g) {
+  int contour = 0, point = 0;
+  float x = static_cast<float>(g.P.x), y = static_cast<float>(g.P.y);
+  short kind = -1;
+  if (Corvex_IsClickOnPoint(&m_fHitTolerance, &m_CharData, x, y, &contour, &point))
+    Corvex_GetQKPoint(&m_CharData, &x, &y, &kind, point);
+  if (m_fMeasureX != -1.0f && m_fMeasureY != -1.0f) {
+    m_fMeasurePrevX = m_fMeasureX, m_fMeasurePrevY = m_fMeasureY;
+    m_nMeasurePrevKind = m_nMeasureKind;
+  }
+  m_fMeasureX = x, m_fMeasureY = y;
+  m_nMeasureKind = kind;
+  m_fMeasureEndX = m_fMeasureX, m_fMeasureEndY = m_fMeasureY;
+  ShowMeasurement();
+}
+
+void ViewCharEditor::MeasureMove(Gesture& g) {
+  RopScope rop(g.dc, R2_NOTXORPEN);
+  const bool line = m_bButtonDown && m_fMeasureEndX != -1.0f && m_fMeasureX != -1.0f;
+  if (line) m_pDisplay->DrawClipLine(g.dc, m_fMeasureX, m_fMeasureY, m_fMeasureEndX, m_fMeasureEndY);
+  if (m_MeasureCursor && m_hWnd) {
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(g.point)) {
+      if (CDC* cross = GetDC()) {
+        DrawCrossCursor(cross, m_ptCross, m_colMeasureCursor);
+        DrawCrossCursor(cross, g.point, m_colMeasureCursor);
+        ReleaseDC(cross);
+      }
+      m_ptCross = g.point;
+    }
+  }
+  int contour = 0, point = 0;
+  float ex = static_cast<float>(g.P.x), ey = static_cast<float>(g.P.y);
+  m_bHoverOnPoint = Corvex_IsClickOnPoint(&m_fHitTolerance, &m_CharData, ex, ey, &contour, &point) ? 1 : 0;
+  if (m_bHoverOnPoint) {
+    short kind = 0;
+    Corvex_GetQKPoint(&m_CharData, &ex, &ey, &kind, point);
+  }
+  if (!line) return;
+  const float sx = m_fMeasureX, sy = m_fMeasureY;
+  if (g.shift) {
+    if (std::fabs(ex - sx) <= std::fabs(ey - sy)) ex = sx;
+    else ey = sy;
+  }
+  m_pDisplay->DrawClipLine(g.dc, sx, sy, ex, ey);
+  m_fMeasureEndX = ex, m_fMeasureEndY = ey;
+  const double dx = ex - sx, dy = ey - sy;
+  const double distance = std::sqrt(dx * dx + dy * dy);
+  char tip[32];
+  std::snprintf(tip, sizeof tip, "%6.0f", distance);
+  if (m_pDataTip) {
+    m_pDataTip->SetTip(g.point, tip);
+    m_pDataTip->On(TRUE);
+  }
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "x:%6.0f  |  y:%6.0f  |  x:%6.0f |  y:%6.0f  |  distance:%8.2f | horizontal:%8.2f  |  vertical:%8.2f  |  "
+                "Angle:%8.2f",
+                static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(ex), static_cast<double>(ey),
+                distance, dx, dy, std::atan2(dy, dx) * kDegrees);
+  CMainFrame* main = MainFrame();
+  if (main && main->m_wndMeasureBar.m_hWnd) main->m_wndMeasureBar.SetDlgItemText(IDC_MEASURE_TEXT, text);
+}
+
+void ViewCharEditor::MeasureRelease(Gesture&) {
+  m_fMeasureEndX = m_fMeasureEndY = -1.0f;
+  if (m_pDataTip) m_pDataTip->Hide();
+  Invalidate(TRUE);
+}
+
+// ------------------------------------------------------------------ rotate
+
+void ViewCharEditor::PickRotateContours(CDC* dc) {
+  m_nRotateContours.clear();
+  for (int i = 0; i < m_CharData.m_nContours; ++i) {
+    if (!Corvex_IsContourSelected(&m_CharData, i)) continue;
+    if (dc) m_pDisplay->DrawSelectedContour(dc, &m_CharData, i, m_colPointSel);
+    m_nRotateContours.push_back(i);
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    Corvex_FindContourXYMinMax(&m_CharData, i, &x1, &x2, &y1, &y2);
+    ExtendSelFrame(x1, y1, x2, y2);
+  }
+  m_nRotateContourCount = static_cast<int>(m_nRotateContours.size());
+  if (HasRotationFrame()) {
+    m_fRotateCentreX = (m_ptRotateFrame[0] + m_ptRotateFrame[2]) / 2;
+    m_fRotateCentreY = (m_ptRotateFrame[1] + m_ptRotateFrame[5]) / 2;
+  }
+}
+
+void ViewCharEditor::RotatePress(Gesture& g) {
+  SetCapture();
+  const float px = static_cast<float>(g.P.x), py = static_cast<float>(g.P.y);
+  if (HasRotationFrame() && IsNearRotationCenter(px, py)) {
+    ::SetCursor(m_hcurMoveHand);
+    m_bMovingRotateCentre = 1;
+    return;
+  }
+  int contour = 0, point = 0;
+  const int hit = Corvex_IsClickOnPoint(&m_fHitTolerance, &m_CharData, px, py, &contour, &point);
+  const bool inFrame = HasRotationFrame() && IsInSelFrame(px, py);
+  if (!inFrame || hit) {
+    if (!hit) return;
+    m_pDisplay->DrawSelectedChar(g.dc, &m_CharData, m_colPointSel);
+    int c = 0;
+    Corvex_FindContour(&m_CharData, point, &c);
+    Corvex_ToggolSelectPointsOfContour(&m_CharData, c);
+    ResetSelFrame();
+    PickRotateContours(g.dc);
+    Invalidate(TRUE);
+    m_nAnchorPoint = point;
+    return;
+  }
+  ::SetCursor(m_hcurMoveHand);
+  m_bRotating = 1;
+}
+
+void ViewCharEditor::RotateMove(Gesture& g) {
+  if (!m_bButtonDown) return;
+  const CPoint C = ClientToChar(g.point), L = ClientToChar(m_ptLast);
+  if (m_bMovingRotateCentre) {
+    ::SetCursor(m_hcurMoveHand);
+    DrawCenterMark(g.dc);
+    m_fRotateCentreX += static_cast<float>(C.x - L.x);
+    m_fRotateCentreY += static_cast<float>(C.y - L.y);
+    DrawCenterMark(g.dc);
+    m_ptLast = g.point;
+    return;
+  }
+  if (!HasRotationFrame() || !m_bRotating) return;
+  if (!m_bUndoSavedInDrag) {
+    SaveUndoState();
+    m_bUndoSavedInDrag = 1;
+  }
+  ::SetCursor(m_hcurMoveHand);
+  const int cx = static_cast<int>(m_fRotateCentreX), cy = static_cast<int>(m_fRotateCentreY);
+  const double current = std::atan2(C.y - static_cast<double>(m_fRotateCentreY), C.x - static_cast<double>(m_fRotateCentreX));
+  const double previous = std::atan2(L.y - static_cast<double>(m_fRotateCentreY), L.x - static_cast<double>(m_fRotateCentreX));
+  m_fRotateAngle = 0;
+  {
+    RopScope rop(g.dc, R2_NOTXORPEN);
+    for (int c : m_nRotateContours) {
+      if (m_bFirstMoveAfterPress) m_pDisplay->DrawSelectedContour(g.dc, &m_CharData, c, m_colPointSel);
+      m_pDisplay->DisplayQKContour(g.dc, &m_CharData, c, m_DisplayMode, m_colFillDisplay, RGB(92, 92, 92));
+    }
+    m_bFirstMoveAfterPress = 0;
+    DrawRotationFrame(g.dc);
+    m_fRotateAngle = static_cast<float>((previous - current) * kDegrees);
+    for (int c : m_nRotateContours) {
+      Corvex_RotateContourWithAxis(&m_CharData, c, m_fRotateAngle, cx, cy);
+      m_pDisplay->DisplayQKContour(g.dc, &m_CharData, c, m_DisplayMode, m_colFillDisplay, RGB(92, 92, 92));
+    }
+  }
+  DrawRotationFrame(g.dc);
+  m_ptLast = g.point;
+}
+
+void ViewCharEditor::RotateRelease(Gesture&) {
+  if (HasRotationFrame() && m_bRotating) {
+    if (m_ptLast != m_ptPress) {
+      m_bModified = 1;
+      m_bUndoSavedInDrag = 0;
+      Invalidate(TRUE);
+    }
+  }
+  m_bUndoSavedInDrag = 0;
+}
+
+// ------------------------------------------------------------------ scaling
+
+void ViewCharEditor::ScalingPress(Gesture& g) {
+  if (m_tracker.m_rect.IsRectEmpty()) return;
+  CRect before;
+  m_tracker.GetTrueRect(&before);
+  if (!m_tracker.Track(this, g.point, FALSE, nullptr)) return;
+  CRect after;
+  m_tracker.GetTrueRect(&after);
+  if (after == before) return;
+  SaveUndoState();
+  const float sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
+  const float sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
+  const CRect o = ClientRectToChar(before.left, before.top, before.right, before.bottom);
+  const CRect n = ClientRectToChar(after.left, after.top, after.right, after.bottom);
+  const float dx = static_cast<float>(n.left - o.left), dy = static_cast<float>(n.bottom - o.bottom);
+  Corvex_ScaleShiftSelection(&m_CharData, sx, sy, dx, dy, o.left, o.top, o.right, o.bottom);
+  Invalidate(TRUE);
+}
