@@ -65,6 +65,8 @@ void ViewCharEditor::MapCommands() {
     ResetDisplay();
     Invalidate(TRUE);
   });
+  // File>Import>EPS file.
+  MapCommand(ID_IMPORT_EPS, 0, [this] { OnImportEPSFile(); });
   // Undo and redo.
   MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
   MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });

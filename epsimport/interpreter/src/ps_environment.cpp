@@ -57,8 +57,10 @@ LIB_String as_directory(const LIB_String& dir) {
 std::string real_path(const LIB_String& s) {
     std::string text(s.Text() == nullptr ? "" : s.Text(), s.Length());
     if (text.empty() || text.find('\0') != std::string::npos) return {};
-    for (char& c : text) {
-        if (c == '\\') c = '/';
+    if (text.find('/') == std::string::npos) {  // a DOS name: backslashes separate folders
+        for (char& c : text) {
+            if (c == '\\') c = '/';
+        }
     }
     char* real = ::realpath(text.c_str(), nullptr);
     if (real == nullptr) return {};

@@ -82,10 +82,13 @@ bool PS_Resolve_File_Path(LIB_String& out, LIB_String name, LIB_String default_p
     current.directory = cwd + "/";
     for (const LIB_String* source : {&default_path, &name}) {
         if (source->IsEmpty()) continue;
-        // Names written for DOS folders: every backslash separates folders.
+        // Names written for DOS folders (no "/" in them): every backslash separates
+        // folders. In a POSIX path a backslash is an ordinary character of a name.
         std::string text = text_of(*source);
-        for (char& c : text) {
-            if (c == '\\') c = '/';
+        if (text.find('/') == std::string::npos) {
+            for (char& c : text) {
+                if (c == '\\') c = '/';
+            }
         }
         Path_Parts p = split(text);
         take_directory(current.directory, p.directory);

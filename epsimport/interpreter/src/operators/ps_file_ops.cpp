@@ -149,8 +149,14 @@ PS_Item* PS_Function_file(PS_Environment* env) {
     } else {
         return fail_with(env, "invalidfileaccess", name, access);
     }
+    // The file opened is the one tested (the name completed with ".PS").
+    PS_Item* tested = PS_Create_String_Item(env, completed);
+    if (tested == nullptr) return fail_with(env, "VMerror", name, access);
+    PS_Retain_Item(tested);
     PS_Item* file = nullptr;
-    if (PS_Item* error = PS_Create_File_Item(env, name, access, &file)) {
+    PS_Item* error = PS_Create_File_Item(env, tested, access, &file);
+    PS_Release_Item(env, &tested);
+    if (error != nullptr) {
         push_back(env, name, access);
         return error;
     }
