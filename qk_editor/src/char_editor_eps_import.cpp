@@ -8,6 +8,7 @@
 #include "velmora.h"
 #include "dynamic_library.h"
 #include "heptal.h"
+#include "string_table.h"
 #include "ui_services.h"
 
 namespace {
