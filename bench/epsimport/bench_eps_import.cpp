@@ -66,9 +66,20 @@ std::string Drawing() {
     return path;
 }
 
-void Import(benchmark::State& state, bool qk) {
+// A map-like drawing written by cairo (land with lakes, rivers, roads, blocks).
+std::string Map() {
+    static std::string path = [] {
+        std::string file = Folder() + "/map.eps";
+        const std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR
+                                    "/bench/epsimport/map_drawing.py '" + file + "'";
+        if (std::system(command.c_str()) != 0) std::cerr << "map drawing not written" << std::endl;
+        return file;
+    }();
+    return path;
+}
+
+void Import(benchmark::State& state, bool qk, const std::string& file) {
     EPS_Plugin.module_path = std::string(KORRIN_BINARY_DIR) + "/share/tarsel/Pyxlin.so";
-    const std::string file = Drawing();
     std::streambuf* old = std::cout.rdbuf(nullptr);
     int points = 0;
     for (auto _ : state) {
@@ -82,12 +93,13 @@ void Import(benchmark::State& state, bool qk) {
     state.counters["points"] = points;
 }
 
-void BM_PyxlinNestedDrawing(benchmark::State& state) { Import(state, true); }
-void BM_DrumloNestedDrawing(benchmark::State& state) { Import(state, false); }
+void BM_PyxlinNestedDrawing(benchmark::State& state) { Import(state, true, Drawing()); }
+void BM_DrumloNestedDrawing(benchmark::State& state) { Import(state, false, Drawing()); }
+void BM_PyxlinMap(benchmark::State& state) { Import(state, true, Map()); }
+void BM_DrumloMap(benchmark::State& state) { Import(state, false, Map()); }
 
 // Ghostscript's wall time for a 72 dpi PNG of the same file.
-void BM_GhostscriptNestedDrawing(benchmark::State& state) {
-    const std::string file = Drawing();
+void Ghostscript(benchmark::State& state, const std::string& file) {
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r72 -sOutputFile=" +
                                 Folder() + "/out.png " + file + " >/dev/null 2>&1";
     for (auto _ : state) {
@@ -103,4 +115,10 @@ void BM_GhostscriptNestedDrawing(benchmark::State& state) {
 
 BENCHMARK(BM_PyxlinNestedDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrumloNestedDrawing)->Unit(benchmark::kMillisecond);
+void BM_GhostscriptNestedDrawing(benchmark::State& state) { Ghostscript(state, Drawing()); }
+void BM_GhostscriptMap(benchmark::State& state) { Ghostscript(state, Map()); }
+
 BENCHMARK(BM_GhostscriptNestedDrawing)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PyxlinMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrumloMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GhostscriptMap)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@ in default user space. Then:
   - Pyxlin (QK points): the QK contours' area matches Ghostscript's flattened polygons by
     area within 0.5 % (Shapely), and every QK point lies on Ghostscript's outline.
 Usage: eps_import_check.py <epsimport tool> <scratch folder>
+       eps_import_check.py --fixtures <folder>   (only writes the fixtures)
 """
 import math
 import os
@@ -211,8 +212,7 @@ def check(tool, name, path):
     return problems
 
 
-def main():
-    tool, scratch = sys.argv[1], sys.argv[2]
+def write_fixtures(scratch):
     os.makedirs(scratch, exist_ok=True)
     files = {}
     for name, body in HAND.items():
@@ -222,6 +222,15 @@ def main():
     for kind in ("cairo_rects", "cairo_curves", "cairo_holes", "cairo_colours"):
         files[kind] = os.path.join(scratch, kind + ".eps")
         cairo_fixture(files[kind], kind)
+    return files
+
+
+def main():
+    if sys.argv[1] == "--fixtures":
+        write_fixtures(sys.argv[2])
+        return 0
+    tool, scratch = sys.argv[1], sys.argv[2]
+    files = write_fixtures(scratch)
     problems = []
     for name, path in files.items():
         problems += check(tool, name, path)

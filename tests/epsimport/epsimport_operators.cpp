@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "eps_import_util.h"
+#include "ps_file.h"
 #include "ps_file_ops.h"
 #include "ps_gstate.h"
 #include "ps_hls_colour.h"
@@ -183,6 +184,43 @@ TEST(EpsColours, CmykHsbAndHlsConversions) {
     EXPECT_EQ(PS_Colour_Cube_Index_8(0, 2, 2, 2), 0u);
     EXPECT_EQ(PS_Colour_Cube_Index_8(0xFFFFFF, 2, 2, 2), 7u);
     EXPECT_EQ(PS_Colour_Cube_Index_16(0xFFFFFFFF, 0xFFFF, 2, 2, 2), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+// Binary eexec encryption of the plain bytes (the published Type 1 cipher).
+std::string Eexec_Encrypt(const std::string& plain) {
+    uint16_t r = 55665;
+    std::string out;
+    for (unsigned char p : plain) {
+        const auto c = static_cast<unsigned char>(p ^ (r >> 8));
+        r = static_cast<uint16_t>((c + r) * 52845u + 22719u);
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+TEST_F(EpsOperators, ADecryptedFourInsideEexecIsAByteNotTheEnd) {
+    // Four plain bytes the layer drops, then a charstring-like run that holds a 4.
+    const std::string plain = std::string("\x80\x81\x82\x83", 4) + std::string("A\x04" "BC", 4);
+    std::string cipher = Eexec_Encrypt(plain);
+    ASSERT_FALSE(PS_Is_Hex_Digit(static_cast<unsigned char>(cipher[0])) &&
+                 PS_Is_Hex_Digit(static_cast<unsigned char>(cipher[1])));
+    const std::string path = folder.Write("enc.bin", cipher);
+    PS_Item* name = PS_Create_String_Item(env, LIB_String(path.c_str()));
+    PS_Item* mode = PS_Create_String_Item(env, LIB_String("r"));
+    PS_Retain_Item(name);
+    PS_Retain_Item(mode);
+    PS_Item* file = nullptr;
+    ASSERT_EQ(PS_Create_File_Item(env, name, mode, &file), nullptr);
+    PS_Release_Item(env, &name);
+    PS_Release_Item(env, &mode);
+    PS_Eexec_Begin(file);
+    PS_Push_Oper_Stack(env, file);
+    Run_Text(env, "dup 3 string readstring 3 -1 roll read");
+    EXPECT_EQ(Operand_Stack_Text(env), "true\n67\ntrue\n(A\\004B)\n");
 }
 
 }  // namespace
