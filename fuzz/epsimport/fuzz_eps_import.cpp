@@ -19,17 +19,29 @@ struct Null_Buffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-std::string scratch_file() {
-    char pattern[] = "/tmp/korrin-fuzz-eps-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    return dir == nullptr ? std::string() : std::string(dir) + "/input.eps";
-}
+// A folder of this process for the input file, removed at exit.
+struct Scratch {
+    std::string folder, file;
+    Scratch() {
+        char pattern[] = "/tmp/korrin-fuzz-eps-XXXXXX";
+        if (const char* dir = ::mkdtemp(pattern)) {
+            folder = dir;
+            file = folder + "/input.eps";
+        }
+    }
+    ~Scratch() {
+        if (folder.empty()) return;
+        std::remove(file.c_str());
+        ::rmdir(folder.c_str());
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Null_Buffer quiet;
-    static const std::string file = scratch_file();
+    static Scratch scratch;
+    const std::string& file = scratch.file;
     static bool once = [] {
         std::cout.rdbuf(&quiet);
         VM_Set_Limit(64 * 1024 * 1024);
