@@ -9,6 +9,7 @@
 // Bezier anchor and must become an anchor again. BE output kinds: 12 start anchor,
 // 15 anchor, 14 control point.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 // --- tangents of QK curve runs ----------------------------------------------------
@@ -84,3 +85,41 @@ struct Biarc {
   float ra = 0, rb = 0, fa = 0, fb = 0;
 };
 Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y);
+
+// The points of one section at parts - 1 equal steps of its length, its ends left out:
+// along the biarc b from (x0, y0), start tangent (t0x, t0y), to (x1, y1), end tangent
+// (t1x, t1y); along the chord (direction cx, cy) when b is straight (sense 0).
+// put(x, y, tx, ty) gets each point with its tangent.
+template <class Put>
+void sample_section(const Biarc& b, float x0, float y0, float t0x, float t0y, float x1, float y1,
+                    float t1x, float t1y, float cx, float cy, int parts, Put&& put) {
+  if (b.sense == 0) {
+    for (int o = 1; o < parts; ++o) {
+      const float f = float(o) / float(parts);
+      put(x0 + f * (x1 - x0), y0 + f * (y1 - y0), cx, cy);
+    }
+    return;
+  }
+  const float ra = b.sense < 0 ? -b.ra : b.ra, rb = b.sense < 0 ? -b.rb : b.rb;
+  const float la = b.ra * b.fa, lb = b.rb * b.fb, L = la + lb;
+  const float a0 = std::atan2(t0y, t0x);
+  const float ac = std::atan2(cy, cx);
+  const float c1x = x0 + ra * -t0y, c1y = y0 + ra * t0x;
+  const float c2x = x1 + rb * -t1y, c2y = y1 + rb * t1x;
+  for (int o = 1; o < parts; ++o) {
+    const float d = float(o) * L / float(parts);
+    float a, px, py;
+    if (d <= la && la > 0) {
+      a = a0 + float(b.sense) * (d / la) * b.fa;
+      angle_to_pi_range_(a);
+      px = c1x + ra * std::sin(a);
+      py = c1y - ra * std::cos(a);
+    } else {
+      a = ac + float(b.sense) * (lb > 0 ? (d - la) / lb : 0.f) * b.fb;
+      angle_to_pi_range_(a);
+      px = c2x + rb * std::sin(a);
+      py = c2y - rb * std::cos(a);
+    }
+    put(px, py, std::cos(a), std::sin(a));
+  }
+}

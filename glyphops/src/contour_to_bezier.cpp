@@ -255,38 +255,11 @@ class ContourConverter {
       start_tangent(j, t0x, t0y);
       out.push_back({x_[j], y_[j], t0x, t0y, j});
       const Biarc b = straight_[std::size_t(j - run_v_)] ? Biarc{} : biarc(j, u);
-      if (b.sense != 0) {
-        float t1x, t1y;
-        end_tangent(j, u, t1x, t1y);
-        const float ra = b.sense < 0 ? -b.ra : b.ra, rb = b.sense < 0 ? -b.rb : b.rb;
-        const float la = b.ra * b.fa, lb = b.rb * b.fb, L = la + lb;
-        const float a0 = std::atan2(ty_[j], tx_[j]);
-        const float ac = std::atan2(cy_[j], cx_[j]);
-        const float c1x = x_[j] + ra * -ty_[j], c1y = y_[j] + ra * tx_[j];
-        const float c2x = x_[j + 1] + rb * -t1y, c2y = y_[j + 1] + rb * t1x;
-        for (int o = 1; o <= kSamplesPerSection; ++o) {
-          const float d = float(o) * L / 5.0f;
-          float a, px, py;
-          if (d <= la && la > 0) {
-            a = a0 + float(b.sense) * (d / la) * b.fa;
-            angle_to_pi_range_(a);
-            px = c1x + ra * std::sin(a);
-            py = c1y - ra * std::cos(a);
-          } else {
-            a = ac + float(b.sense) * (lb > 0 ? (d - la) / lb : 0.f) * b.fb;
-            angle_to_pi_range_(a);
-            px = c2x + rb * std::sin(a);
-            py = c2y - rb * std::cos(a);
-          }
-          out.push_back({px, py, std::cos(a), std::sin(a), -1});
-        }
-      } else {
-        for (int o = 1; o <= kSamplesPerSection; ++o) {
-          const float f = float(o) / 5.0f;
-          out.push_back({x_[j] + f * (x_[j + 1] - x_[j]), y_[j] + f * (y_[j + 1] - y_[j]),
-                         cx_[j], cy_[j], -1});
-        }
-      }
+      float t1x = 0, t1y = 0;
+      if (b.sense != 0) end_tangent(j, u, t1x, t1y);
+      sample_section(b, x_[j], y_[j], tx_[j], ty_[j], x_[j + 1], y_[j + 1], t1x, t1y, cx_[j], cy_[j],
+                     kSamplesPerSection + 1,
+                     [&](float px, float py, float qx, float qy) { out.push_back({px, py, qx, qy, -1}); });
     }
     float tx, ty;
     if (straight_[std::size_t(c - 1 - run_v_)]) {

@@ -33,6 +33,10 @@ class CStatic : public CWnd {
 class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
  public:
+  // An edit made at run time as a child of parent (style ES_*, WS_*), its keys going to
+  // OnKeyDown and OnChar; OnCreate runs once the window exists.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  virtual int OnCreate() { return 0; }
   void SetSel(int start, int end, BOOL noScroll = FALSE);
   void GetSel(int& start, int& end) const;
   DWORD GetSel() const;
@@ -111,7 +115,27 @@ class CComboBox : public CWnd {
 };
 
 // List view item states, next-item flags and find flags.
-constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2;
+constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2, LVIS_DROPHILITED = 0x8, LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT LVIF_TEXT = 0x1, LVIF_IMAGE = 0x2, LVIF_PARAM = 0x4, LVIF_STATE = 0x8;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
+constexpr UINT LVN_ENDLABELEDIT = static_cast<UINT>(-106);
+struct LVITEM {
+  UINT mask;
+  int iItem;
+  int iSubItem;
+  UINT state;
+  UINT stateMask;
+  char* pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+using LV_ITEM = LVITEM;
+struct NMLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
+using LV_DISPINFO = NMLVDISPINFO;
 constexpr UINT LVNI_ALL = 0, LVNI_FOCUSED = 1, LVNI_SELECTED = 2;
 constexpr UINT LVFI_PARAM = 1, LVFI_STRING = 2, LVFI_PARTIAL = 8, LVFI_WRAP = 0x20;
 constexpr int LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2;
@@ -129,6 +153,12 @@ class CListCtrl : public CWnd {
   BOOL SetColumnWidth(int col, int width);
   int GetColumnWidth(int col) const;
   int InsertItem(int index, const char* text);  // its index (sorted styles choose it), or -1
+  // With an image and a state (LVIF_* mask; the state bits under stateMask, the state
+  // image index in LVIS_STATEIMAGEMASK).
+  int InsertItem(UINT mask, int index, const char* text, UINT state, UINT stateMask, int image, LPARAM param);
+  // The colour of the items' text (black until set).
+  BOOL SetTextColor(COLORREF color);
+  COLORREF GetTextColor() const;
   BOOL SetItemText(int index, int subItem, const char* text);
   CString GetItemText(int index, int subItem) const;
   BOOL SetItemData(int index, DWORD_PTR data);

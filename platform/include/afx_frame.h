@@ -128,9 +128,46 @@ class CToolBar : public CControlBar {
   UINT GetItemID(int index) const { return m_ids.at(static_cast<size_t>(index)); }
   // The enabled and checked state of a button as the last update set it.
   BOOL IsButtonEnabled(UINT id) const;
+  // The style of a button (TBBS_*). A button with TBBS_WRAPPED ends a row: a bar with
+  // wrapped buttons shows them in rows (of the buttons up to each wrapped one).
+  UINT GetButtonStyle(int index) const;
+  void SetButtonStyle(int index, UINT style);
+  // The size of the buttons and of their images in pixels.
+  void SetSizes(SIZE button, SIZE image);
+  CSize GetButtonSize() const { return m_sizeButton; }
+  CSize GetImageSize() const { return m_sizeImage; }
+  // The buttons' images from a bitmap resource: a strip of images of the image size,
+  // one a button in order (separators take none); its light grey shows the button.
+  BOOL LoadBitmap(UINT bitmapId);
+  // The blank pixels around the buttons (left, top, right, bottom).
+  void SetBorders(int left, int top, int right, int bottom);
+  CRect GetBorders() const { return m_rcBorders; }
+  // The frame edges the bar may dock at (CBRS_ALIGN_LEFT, ...; CBRS_ALIGN_ANY).
+  void EnableDocking(DWORD style);
+  DWORD GetDockingStyle() const { return m_dwDockStyle; }
+  // Shows the buttons as their styles say (rows after wrapped buttons).
+  void LayoutButtons();
   std::vector<UINT> m_ids;
+  std::vector<UINT> m_styles;
   CFrameWnd* m_pFrame = nullptr;
+
+ protected:
+  CSize m_sizeButton{0, 0}, m_sizeImage{0, 0};
+  CRect m_rcBorders{0, 0, 0, 0};
+  UINT m_nBitmap = 0;
+  DWORD m_dwDockStyle = 0xF000;
 };
+constexpr UINT TBBS_BUTTON = 0x0, TBBS_SEPARATOR = 0x1, TBBS_CHECKBOX = 0x2, TBBS_WRAPPED = 0x20,
+               TBBS_CHECKED = 0x100, TBBS_DISABLED = 0x400;
+constexpr DWORD CBRS_ALIGN_LEFT = 0x1000, CBRS_ALIGN_TOP = 0x2000, CBRS_ALIGN_RIGHT = 0x4000,
+                CBRS_ALIGN_BOTTOM = 0x8000, CBRS_ALIGN_ANY = 0xF000, CBRS_BORDER_RIGHT = 0x0400,
+                CBRS_TOOLTIPS = 0x0010, CBRS_FLYBY = 0x0020, CBRS_SIZE_FIXED = 0x0004;
+
+namespace platform {
+// A bitmap resource of the program: drawn once by paint on a white device of its size.
+void RegisterBitmap(UINT id, SIZE size, std::function<void(CDC&)> paint);
+BOOL HasBitmap(UINT id);
+}  // namespace platform
 
 
 // A bar docked on one side of the frame that holds the controls of a dialog template
@@ -354,17 +391,17 @@ class CView : public CWnd {
   virtual int OnCreate() { return 0; }
 
   // Mouse and keys (client pixels; flags MK_*).
-  virtual void OnLButtonDown(UINT flags, CPoint p) { (void)flags; (void)p; }
-  virtual void OnLButtonUp(UINT flags, CPoint p) { (void)flags; (void)p; }
-  virtual void OnLButtonDblClk(UINT flags, CPoint p) { (void)flags; (void)p; }
+  void OnLButtonDown(UINT flags, CPoint p) override { (void)flags; (void)p; }
+  void OnLButtonUp(UINT flags, CPoint p) override { (void)flags; (void)p; }
+  void OnLButtonDblClk(UINT flags, CPoint p) override { (void)flags; (void)p; }
   virtual void OnRButtonDown(UINT flags, CPoint p) { (void)flags; (void)p; }
-  virtual void OnMouseMove(UINT flags, CPoint p) { (void)flags; (void)p; }
+  void OnMouseMove(UINT flags, CPoint p) override { (void)flags; (void)p; }
   virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint p) { (void)flags; (void)delta; (void)p; return FALSE; }
-  virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key; (void)repeat; (void)flags; }
-  virtual void OnSize(UINT type, int cx, int cy) { (void)type; (void)cx; (void)cy; }
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override { (void)key; (void)repeat; (void)flags; }
+  void OnSize(UINT type, int cx, int cy) override { (void)type; (void)cx; (void)cy; }
   virtual void OnSetFocus() {}
   // The view lost the keyboard focus to the given window (null: to another program).
-  virtual void OnKillFocus(CWnd* newWnd) { (void)newWnd; }
+  void OnKillFocus(CWnd* newWnd) override { (void)newWnd; }
   // WM_SETCURSOR: the pointer is over the window (hit-test code HTCLIENT over the client
   // area, HTNOWHERE when it has left it; message the mouse message, 0 for none). TRUE
   // when the view set the cursor; otherwise the layer shows the arrow.
@@ -408,8 +445,8 @@ class CScrollView : public CView {
   // Re-applies the scroll sizes to the new client size.
   void OnSize(UINT type, int cx, int cy) override;
   // Scroll-bar commands: line, page, thumb, top and bottom moves of the position.
-  virtual void OnHScroll(UINT code, UINT pos, CWnd* bar);
-  virtual void OnVScroll(UINT code, UINT pos, CWnd* bar);
+  void OnHScroll(UINT code, UINT pos, CWnd* bar) override;
+  void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
   // Sizes and points between the view's logical units and screen pixels.
   CSize LogicalToDevice(SIZE s) const;
   CPoint DeviceToLogicalPoint(POINT p) const;

@@ -9,8 +9,9 @@
 
 using SHORT = std::int16_t;
 
-// Virtual keys of the modifiers (the others are in afx_frame.h).
-constexpr int VK_LBUTTON = 0x01, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12;
+// The left mouse button's virtual key (the modifiers' are in afx_win.h, the other keys
+// in afx_frame.h).
+constexpr int VK_LBUTTON = 0x01;
 
 // The state of a key now: the high bit (0x8000, a negative SHORT) while it is down.
 // Shift, Ctrl and Alt come from the desktop's modifier state; every key also from the

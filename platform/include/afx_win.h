@@ -112,6 +112,12 @@ HDROP MakeDrop(const std::vector<std::string>& paths);  // as a drop on a window
 class CWnd;
 class CDataExchange;
 
+constexpr int SB_HORZ = 0, SB_VERT = 1;
+constexpr UINT SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_NOACTIVATE = 0x10,
+               SWP_SHOWWINDOW = 0x40, SWP_HIDEWINDOW = 0x80;
+constexpr DWORD WS_EX_TOOLWINDOW = 0x80, WS_CLIPSIBLINGS = 0x04000000;
+constexpr int VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12;
+
 struct WINDOWPLACEMENT {
   UINT length = sizeof(WINDOWPLACEMENT);
   UINT flags = 0;
@@ -262,6 +268,49 @@ class CWnd : public CCmdTarget {
   virtual void OnDestroy() {}
   virtual void PostNcDestroy() {}
 
+  // Input of a window the program paints itself (and of runtime edits): client pixels,
+  // flags MK_*. The default processing (Default) hands the message to the window's own
+  // handling: an edit inserts a typed character, moves its caret on an arrow key.
+  virtual void OnLButtonDown(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnLButtonUp(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnLButtonDblClk(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnMouseMove(UINT flags, CPoint p) { (void)flags; (void)p; }
+  virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) { (void)key; (void)repeat; (void)flags; Default(); }
+  virtual void OnChar(UINT ch, UINT repeat, UINT flags) { (void)ch; (void)repeat; (void)flags; Default(); }
+  // The window lost the keyboard focus to newWnd (null: to no window of the program).
+  virtual void OnKillFocus(CWnd* newWnd) { (void)newWnd; }
+  virtual void OnSize(UINT type, int cx, int cy) { (void)type; (void)cx; (void)cy; }
+  // The window's own scroll bar (WS_VSCROLL) asks for a move: SB_* code, thumb position.
+  virtual void OnHScroll(UINT code, UINT pos, CWnd* bar) { (void)code; (void)pos; (void)bar; }
+  virtual void OnVScroll(UINT code, UINT pos, CWnd* bar) { (void)code; (void)pos; (void)bar; }
+  virtual void OnTimer(std::uintptr_t id) { (void)id; }
+  // Sees the key messages of this window and of its children before they are handled
+  // (the framework walks from the window with the focus up to its top-level window);
+  // TRUE takes the message.
+  virtual BOOL PreTranslateMessage(struct MSG* msg) { (void)msg; return FALSE; }
+  // The default processing of the message being handled now.
+  void Default();
+
+  // Timers: OnTimer(id) every elapse milliseconds until KillTimer (the test clock of
+  // platform::UseTestClock drives them in tests).
+  std::uintptr_t SetTimer(std::uintptr_t id, UINT elapse, void* unused = nullptr);
+  BOOL KillTimer(std::uintptr_t id);
+  // The window's own scroll bar (SB_VERT; made by the WS_VSCROLL style).
+  void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+  void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+  int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+  int GetScrollPos(int bar) const;
+  void ClientToScreen(LPPOINT p) const;
+  void ScreenToClient(LPPOINT p) const;
+  void ClientToScreen(LPRECT r) const;
+  void ScreenToClient(LPRECT r) const;
+  // Places the window (SWP_* flags); SWP_SHOWWINDOW with SWP_NOACTIVATE shows it
+  // without taking the activation from the window that has it.
+  BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+  // A window with extended styles (WS_EX_TOOLWINDOW) as Create makes it.
+  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, const RECT& rect,
+                CWnd* parent, UINT id);
+
   // Sends a control's notification to this (parent) window, as the control would.
   void SendCommandFrom(int id, UINT code, HWND from);
   void SendNotifyFrom(int id, UINT code, HWND from);
@@ -298,10 +347,30 @@ struct MSG {
   WPARAM wParam = 0;
   LPARAM lParam = 0;
 };
-constexpr UINT WM_PAINT = 0x000F, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_SYSKEYDOWN = 0x0104,
+constexpr UINT WM_PAINT = 0x000F, WM_KEYDOWN = 0x0100, WM_KEYUP = 0x0101, WM_CHAR = 0x0102, WM_SYSKEYDOWN = 0x0104,
+               WM_SYSCHAR = 0x0106, WM_CANCELMODE = 0x001F,
                WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONDOWN = 0x0204,
                WM_RBUTTONDBLCLK = 0x0206, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONDBLCLK = 0x0209,
                WM_NCLBUTTONDOWN = 0x00A1, WM_NCRBUTTONDOWN = 0x00A4, WM_NCMBUTTONDOWN = 0x00A7;
+
+// Hands a message taken in PreTranslateMessage to its window now (a key message goes to
+// the window's OnKeyDown and OnChar as if it had not been taken).
+LRESULT DispatchMessage(const MSG* msg);
+inline BOOL TranslateMessage(const MSG* msg) { (void)msg; return TRUE; }
+// The mouse cursor on the screen.
+BOOL GetCursorPos(LPPOINT p);
+BOOL SetCursorPos(int x, int y);
+
+namespace platform {
+// The test clock: timers then fire only when AdvanceTestClock moves the clock past
+// them (in the order they fall due); UseTestClock(false) returns to real time.
+void UseTestClock(bool on);
+void AdvanceTestClock(UINT milliseconds);
+// A cursor position for tests (GetCursorPos returns it while set); Clear goes back
+// to the real cursor.
+void SetTestCursorPos(POINT p);
+void ClearTestCursorPos();
+}  // namespace platform
 
 // The application object: the program's name and its profile.
 class CWinApp : public CCmdTarget {
@@ -315,7 +384,9 @@ class CWinApp : public CCmdTarget {
   virtual int Run();  // the event loop; returns ExitInstance()
   // Sees every key press, mouse-button press and paint of the program's windows before
   // they are handled; TRUE takes the message (it is not handled further).
-  virtual BOOL PreTranslateMessage(MSG* msg) { (void)msg; return FALSE; }
+  // The default offers key messages to the windows from the message's window up to
+  // its top-level window (each window's PreTranslateMessage).
+  virtual BOOL PreTranslateMessage(MSG* msg);
 
   // Profile: the INI file named after the program in the configuration folder, or the
   // registry stand-in after SetRegistryKey.

@@ -117,18 +117,34 @@ class ImproverMarkList {
 // FALSE for codes outside 0 to 33, which draw nothing.
 BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color);
 
-// The character's cell in the font view: its links to the frame open on it. The font
-// view draws the cells itself; this record is what frame and editor hold of a cell.
+// The character's cell in the font view: one position of the document's character
+// index, drawn (outline and number) and clicked as a cell of the grid. The font view
+// owns and paints its cells; a cell has no window of its own, so a large font builds
+// none. Its client area is the cell less its one-pixel border.
 class CCharCellWnd {
  public:
   CCharCellWnd() = default;
   virtual ~CCharCellWnd() = default;
-  // Opens the character in its own frame, or activates the frame already open on it.
-  void OnLButtonDblClk();
-  // Repaints the cell (after its character was saved).
+  // Makes this the font view's selected cell and repaints the old and the new one.
   void Refresh();
-  ViewCharFrame* m_pFrame = nullptr;
-  int m_bHighlight = 0;
+  // Paints the cell into dc, whose MM_TEXT origin is the cell's client top left.
+  void OnPaint(CDC* dc);
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnLButtonDown(UINT flags, CPoint point);
+  // Opens the character in its own frame, or activates the editor that shows it.
+  void OnLButtonDblClk(UINT flags = 0, CPoint point = CPoint(0, 0));
+  // Reads the cell's character into glyph: the read status (0, or the font library's;
+  // -1 outside a font view).
+  int LoadGlyph(QKCharData* glyph);
+  // The separator, the number and the outline.
+  void DrawCell(CDC* dc, QKCharData* glyph);
+  // The client rectangle: (s - 2) x ((int)(1.5 s) - 2) at (0, 0).
+  void GetClientRect(LPRECT rect) const;
+  // Marks the cell for the next paint of the view (erase: its background too).
+  void Invalidate(BOOL erase = TRUE);
+
+  ViewCharFrame* m_pCharFrame = nullptr;
+  int m_bSelected = 0;
   int m_nCharIndex = -1;
   CVelmoraView* m_pView = nullptr;  // the font view that shows the cell
 };
@@ -244,6 +260,21 @@ class ViewCharEditor : public CBigScrollView {
   // file could not be written.
   BOOL SaveCharacter();
   void OnFileSave();
+
+  // --- side windows
+  // View>Edit Coordinate: shows the panel with the list of the character's points, or
+  // hides it.
+  void OnViewEditCoordinate();
+  // The point-list command: the main window's point list filled, or hidden.
+  void OnViewPointList();
+  // The panel follows a change of the character (an edit, undo, redo, another one).
+  void UpdateCoordinateList();
+  void ReleaseSideWindows();
+  // The point data tip: made with the editor, armed by the mouse moves over the
+  // character, hidden when the left button goes up.
+  void CreateDataTip();
+  class CEditCoordinateDlg* m_pEditCoordinateDlg = nullptr;
+  class TFXDataTip* m_pDataTip = nullptr;
 
   // --- members
   float m_fAnchorX = 0, m_fAnchorY = 0, m_fAnchorIndex = 0;

@@ -249,12 +249,16 @@ class CVelmoraView : public CScrollView {
   int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
   // The cell under a client point, or -1.
   int CellAt(CPoint p) const;
-  CRect CellRect(int index) const;  // in view (whole-font) pixels
+  CRect CellRect(int index) const;  // in view (whole-font) pixels, border included
+  // Marks a cell for the next paint.
+  void InvalidateCell(int index, BOOL erase);
+  // Tells once that a character's record cannot be read.
+  void ReportDamaged(int number, int status);
   // The cell's rectangle in client pixels (where it is drawn now).
   CRect CellClientRect(int index) const;
-  // Where the glyph of a cell is drawn, in view pixels: the glyph's own left edge x
-  // (its origin) at originX, its base line at baselineY, pixelsPerUnit pixels a font
-  // unit (the font's em filling the cell below the number).
+  // Where the glyph of a cell is drawn, in view pixels: x = 0 of the em (before the
+  // display's centring shift) at originX, the base line (the separator) at baselineY,
+  // pixelsPerUnit pixels a font unit (the em across the cell's client width).
   void GlyphPlacement(int index, double& originX, double& baselineY, double& pixelsPerUnit) const;
   // The view pixels shown now (the client rectangle at the scroll position).
   CRect VisibleRect() const;
@@ -267,6 +271,9 @@ class CVelmoraView : public CScrollView {
   std::set<int> m_selected;
   int m_anchor = -1;
   int m_cellSize = 72;
+  CCharCellWnd* m_pSelectedCell = nullptr;  // the cell a click or an editor selected
+  // The font window's metrics editor while it is open (closed by a double click).
+  CFrameWnd* m_pMetricsFrame = nullptr;
   int m_columns = 1;
   int m_cellsDrawn = 0;  // cells drawn by the last paint
   int m_firstDrawn = -1;  // the first of them
@@ -274,15 +281,15 @@ class CVelmoraView : public CScrollView {
   std::set<int> m_damaged;
 
  private:
-  void DrawGlyph(CDC* dc, int index, QKCharData& glyph, const CRect& cell);
-  // One record per cell, in index order (each stays at its address while it exists).
-  void SyncCells();
+  // One record per cell, in index order (each stays at its address while it exists);
+  // TRUE when the cells were made anew.
+  bool SyncCells();
   void ForgetCell(CCharCellWnd* cell);
   std::vector<CCharCellWnd*> m_cells;
   std::map<int, std::unique_ptr<CCharCellWnd>> m_cellsByNumber;
   std::vector<int> m_cellNumbers;  // the numbers the records were made for
-  void ReportDamaged(int number, int status);
   bool m_bLaidOut = false;
+  bool m_bCellsRebuilt = false;  // since the last layout
 };
 
 // The preview of the active character editor's character, filled, the font's em
@@ -321,15 +328,18 @@ constexpr UINT ID_TOOL_FIRST = 600, ID_TOOL_LAST = 623;
 class CToolPaletteBar : public CToolBar {
   DECLARE_DYNAMIC(CToolPaletteBar)
  public:
-  // Records the current tool (0 to 23; others are ignored).
-  void SetCurrentTool(int tool);
+  // The arrow tool current, 2 pixels of border on every side.
+  CToolPaletteBar();
+  // Records the current tool (0 to 23; others leave it as it is) and returns it.
+  int SetCurrentTool(int tool);
   int GetCurrentTool() const { return m_nCurrentTool; }
-  void SetColumns(int columns) { m_nColumns = columns > 0 ? columns : 1; }
-  int GetColumns() const { return m_nColumns; }
+  // Lays the buttons out in rows of the given number (at least 1): every button whose
+  // position is a multiple of it ends a row; the frame takes the new shape at once.
+  void SetColumns(int columns);
+  // The row length the wrap flags give (the position of the first wrapped button).
+  int GetColumns() const;
 
- private:
   int m_nCurrentTool = 0;
-  int m_nColumns = 1;
 };
 
 // The modeless dialogs of the main frame: created once, hidden, without a parent; OK
@@ -364,13 +374,29 @@ class CMeasurementDlg : public CModelessFrameDlg {
   void DoDataExchange(CDataExchange* dx) override;
 };
 
-// The point list (dialog 150 "XYK"): its list of the character's points comes with the
-// character editor.
+// The point list (dialog 150 "XYK"): a table of the points of the character being
+// edited (number, x, y, kind), filled by the editor's point-list command.
 constexpr UINT IDD_XYK = 150;
+constexpr int IDC_POINT_TABLE = 1084;
+// The report list of the point list.
+class CPointTableCtrl : public CListCtrl {
+  DECLARE_DYNAMIC(CPointTableCtrl)
+ public:
+  // A row whose state image is not the checked one (2) ends with its selection cleared.
+  void ResetRowState(int row);
+};
 class CXYKDlg : public CModelessFrameDlg {
   DECLARE_DYNAMIC(CXYKDlg)
  public:
   CXYKDlg() : CModelessFrameDlg(IDD_XYK) {}
+  BOOL OnInitDialog() override;
+  // Fills the table from m_pCharData.
+  void FillPointList();
+  QKCharData* m_pCharData = nullptr;
+  CPointTableCtrl m_PointTable;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
 };
 
 // The character chooser (dialog 139 "Select Character"): the numbers of the font in
@@ -478,6 +504,9 @@ class CMainFrame : public CMDIFrameWnd {
 namespace velmora {
 // Registers the program's string table, menus, accelerators, tool bar and dialogs.
 void RegisterResources();
+// The tool palette's image strip (bitmap 182): 24 images of 24 x 23 pixels in the
+// palette's order.
+void RegisterToolPaletteBitmap();
 // The cursors of the character editor's tools.
 void RegisterCursorResources();
 // An empty glyph as File New makes it: no points, the given size as total width and

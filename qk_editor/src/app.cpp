@@ -692,12 +692,6 @@ BOOL CChildFrame::PreCreateWindow(CSize& size) {
   return TRUE;
 }
 
-IMPLEMENT_DYNAMIC(CToolPaletteBar, CToolBar)
-
-void CToolPaletteBar::SetCurrentTool(int tool) {
-  if (tool >= 0 && tool <= static_cast<int>(ID_TOOL_LAST - ID_TOOL_FIRST)) m_nCurrentTool = tool;
-}
-
 int CMainFrame::OnCreate() {
   // The standard toolbar, the status bar (hidden at start), the display toolbar beside
   // the standard one, the splash window, the Tools palette floating near the upper
@@ -763,10 +757,12 @@ void CMainFrame::DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf) {
 
 BOOL CMainFrame::CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
                                   int count, CPoint position) {
-  (void)bitmap;  // the buttons show their commands' icons (registered with the resources)
   if (!bar || !bar->CreateEx(this, id, CBRS_LEFT) || !bar->SetButtons(buttons, count)) return FALSE;
+  bar->SetSizes(CSize(31, 29), CSize(24, 23));
+  if (!bar->LoadBitmap(bitmap)) return FALSE;
   bar->SetColumns(2);
   bar->SetWindowText(title);
+  bar->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   DockControlBar(bar, CBRS_LEFT);
   return FloatControlBar(bar, position);
 }

@@ -96,6 +96,7 @@ ViewCharEditor::ViewCharEditor() {
 }
 
 ViewCharEditor::~ViewCharEditor() {
+  ReleaseSideWindows();
   delete m_pDisplay;
   m_pDisplay = nullptr;
   delete m_pDigitizer;
@@ -108,9 +109,8 @@ ViewCharEditor::~ViewCharEditor() {
     FreeHandle(&m_hOverlapY);
   }
   if (m_pCharCell) {
-    if (m_pCharCell->m_pFrame && m_pCharCell->m_pFrame->m_pEditor == this) m_pCharCell->m_pFrame = nullptr;
-    m_pCharCell->m_bHighlight = 0;
-    m_pCharCell->Refresh();
+    if (m_pCharCell->m_pCharFrame && m_pCharCell->m_pCharFrame->m_pEditor == this) m_pCharCell->m_pCharFrame = nullptr;
+    m_pCharCell->Invalidate(TRUE);
   }
   if (!m_strTempFont.IsEmpty()) {
     std::error_code ec;
@@ -132,6 +132,7 @@ ViewCharEditor::~ViewCharEditor() {
 CVelmoraDoc* ViewCharEditor::GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
 
 void ViewCharEditor::OnInitialUpdate() {
+  CreateDataTip();
   CBigScrollView::OnInitialUpdate();
   ResetDisplay();
   SetCurrentTool(ID_TOOLS_ARROW);
@@ -333,6 +334,7 @@ void ViewCharEditor::LoadCharacter(int index) {
     }
   }
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) frame->m_pEditor = this;
+  UpdateCoordinateList();
 }
 
 void ViewCharEditor::SaveUndoState() {
@@ -371,6 +373,7 @@ void ViewCharEditor::OnEditUndo() {
     }
     Invalidate(TRUE);
   }
+  UpdateCoordinateList();
   if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.m_wndPreview.Invalidate();
 }
 
@@ -380,6 +383,7 @@ void ViewCharEditor::OnEditRedo() {
   m_CharData.CopyFrom(*m_lstUndo[static_cast<size_t>(m_nUndoPos)]);
   std::memcpy(m_ptRotateFrame, m_CharData.m_editorState, sizeof m_ptRotateFrame);
   Invalidate(TRUE);
+  UpdateCoordinateList();
 }
 
 BOOL ViewCharEditor::SaveCharacter() {
@@ -401,7 +405,7 @@ BOOL ViewCharEditor::SaveCharacter() {
     return FALSE;
   }
   doc->RefreshIndex();
-  if (m_pCharCell) m_pCharCell->Refresh();
+  if (m_pCharCell) m_pCharCell->Invalidate(TRUE);
   return TRUE;
 }
 

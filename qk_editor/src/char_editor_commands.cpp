@@ -67,6 +67,9 @@ void ViewCharEditor::MapCommands() {
   });
   // File>Import>EPS file.
   MapCommand(ID_IMPORT_EPS, 0, [this] { OnImportEPSFile(); });
+  // The side windows: the coordinate panel and the main window's point list.
+  MapCommand(ID_VIEW_EDITCOORDINATE, 0, [this] { OnViewEditCoordinate(); });
+  MapCommand(ID_VIEW_POINTLIST, 0, [this] { OnViewPointList(); });
   // Undo and redo.
   MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
   MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });

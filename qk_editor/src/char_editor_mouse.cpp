@@ -13,6 +13,7 @@
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
 #include "corvex_transform.h"
+#include "data_tip.h"
 #include "editor_dialogs.h"
 #include "heptal.h"
 #include "raster_dc.h"
@@ -189,6 +190,10 @@ void ViewCharEditor::MousePositionReadout(Gesture& g) {
         std::snprintf(text, sizeof text, "%s", AfxLoadString(IDS_TOO_FAR_FROM_POINT).c_str());
       m_strPointTip = text;
       m_bPointTipArmed = 1;
+      if (m_pDataTip) {
+        m_pDataTip->SetTip(g.point, m_strPointTip);
+        m_pDataTip->On(TRUE);
+      }
     }
   }
   // The status read-out.
@@ -321,6 +326,8 @@ void ViewCharEditor::OnLButtonUp(UINT nFlags, CPoint point) {
   }
   if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.m_wndPreview.Invalidate();
   m_bButtonDown = 0;
+  if (m_pDataTip) m_pDataTip->Hide();
+  if (m_bEditCoordinate) UpdateCoordinateList();
   if (m_bDigitizingNumber) Invalidate(TRUE);
 }
 

@@ -129,55 +129,10 @@ int ViewCharFrame::SaveModifiedAndClose() {
   return 1;
 }
 
-// ------------------------------------------------------------------ cells
-
-void CCharCellWnd::Refresh() {
-  if (m_pView && m_pView->m_hWnd) m_pView->Invalidate(FALSE);
-}
-
-void CCharCellWnd::OnLButtonDblClk() {
-  if (m_pView) velmora::OpenCharacterEditor(m_pView, this);
-}
-
-ViewCharEditor* velmora::OpenCharacterEditor(CVelmoraView* view, CCharCellWnd* cell) {
-  CVelmoraApp* app = VelmoraApp();
-  CVelmoraDoc* doc = view ? view->GetDocument() : nullptr;
-  if (!app || !doc || !cell) return nullptr;
-  app->m_pActiveFontView = view;
-  app->m_pActiveView = view;
-  // An editor of this document already on that index: its frame comes to the front.
-  for (CView* v : doc->Views()) {
-    if (std::strcmp(v->GetRuntimeClass()->m_lpszClassName, "ViewCharEditor") != 0) continue;
-    auto* editor = static_cast<ViewCharEditor*>(v);
-    if (editor->m_nCharIndex != cell->m_nCharIndex) continue;
-    if (auto* frame = dynamic_cast<CMDIChildWnd*>(editor->GetParentFrame())) frame->MDIActivate();
-    return editor;
-  }
-  auto* frame = new ViewCharFrame;
-  if (!frame->Create("avoid two qk ext filename")) {
-    delete frame;
-    AfxMessageBox("system resource too low..", MB_OK);
-    return nullptr;
-  }
-  frame->InitialUpdateFrame(doc, TRUE);
-  ViewCharEditor* editor = frame->m_pEditor;
-  if (!editor) return nullptr;
-  editor->m_pCharCell = cell;
-  editor->m_nCharIndex = cell->m_nCharIndex;
-  editor->m_nHitTolerancePixels = static_cast<int>(app->m_settings.iSensitiveOfSelection);
-  editor->LoadCharacter(cell->m_nCharIndex);
-  editor->ResetDisplay();
-  cell->m_pFrame = frame;
-  const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
-  frame->m_strTitle = OpenedCaption(number).c_str();
-  frame->SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-  frame->MDIActivate();
-  return editor;
-}
-
 // ------------------------------------------------------------------ the font view's part
 
 void CVelmoraView::ForgetCell(CCharCellWnd* cell) {
+  if (cell && m_pSelectedCell == cell) m_pSelectedCell = nullptr;
   CVelmoraApp* app = VelmoraApp();
   if (!app || !cell) return;
   for (CFrameWnd* f : app->m_charEditorList)
@@ -185,13 +140,13 @@ void CVelmoraView::ForgetCell(CCharCellWnd* cell) {
       frame->m_pEditor->m_pCharCell = nullptr;
 }
 
-void CVelmoraView::SyncCells() {
+bool CVelmoraView::SyncCells() {
   // Each character keeps its record (and so its links to an open editor) when
   // characters are added or removed before it.
   CVelmoraDoc* doc = GetDocument();
   const std::vector<int> none;
   const std::vector<int>& numbers = doc ? doc->Numbers() : none;
-  if (numbers == m_cellNumbers && m_cells.size() == numbers.size()) return;
+  if (numbers == m_cellNumbers && m_cells.size() == numbers.size()) return false;
   m_cellNumbers = numbers;
   std::map<int, std::unique_ptr<CCharCellWnd>> kept;
   for (size_t i = 0; i < numbers.size(); ++i) {
@@ -212,9 +167,11 @@ void CVelmoraView::SyncCells() {
     cell->m_nCharIndex = static_cast<int>(i);
     m_cells.push_back(cell);
     // The editor open on the cell follows its character's new position.
-    if (cell->m_pFrame && cell->m_pFrame->m_pEditor && cell->m_pFrame->m_pEditor->m_pCharCell == cell)
-      cell->m_pFrame->m_pEditor->m_nCharIndex = static_cast<int>(i);
+    if (cell->m_pCharFrame && cell->m_pCharFrame->m_pEditor && cell->m_pCharFrame->m_pEditor->m_pCharCell == cell)
+      cell->m_pCharFrame->m_pEditor->m_nCharIndex = static_cast<int>(i);
   }
+  m_bCellsRebuilt = true;
+  return true;
 }
 
 CCharCellWnd* CVelmoraView::Cell(int index) {
@@ -234,9 +191,9 @@ std::vector<ViewCharFrame*> CVelmoraView::CharacterFrames() const {
   return out;
 }
 
-void CVelmoraView::OnLButtonDblClk(UINT, CPoint p) {
+void CVelmoraView::OnLButtonDblClk(UINT flags, CPoint p) {
   const int i = CellAt(p);
-  if (CCharCellWnd* cell = Cell(i)) cell->OnLButtonDblClk();
+  if (CCharCellWnd* cell = Cell(i)) cell->OnLButtonDblClk(flags, p);
 }
 
 BOOL CVelmoraDoc::SaveModified() {

@@ -7,7 +7,6 @@
 
 IMPLEMENT_DYNAMIC(CModelessFrameDlg, CDialog)
 IMPLEMENT_DYNAMIC(CMeasurementDlg, CModelessFrameDlg)
-IMPLEMENT_DYNAMIC(CXYKDlg, CModelessFrameDlg)
 IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
 
 BOOL CModelessFrameDlg::CreateHidden() {

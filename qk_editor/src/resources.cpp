@@ -10,6 +10,7 @@
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "velmora.h"
+#include "coordinate_list.h"
 
 void velmora::RegisterResources() {
   platform::RegisterStrings({
@@ -78,6 +79,8 @@ void velmora::RegisterResources() {
       {IDS_TOO_FAR_FROM_POINT, "Mouse position too far away from Digitization"},
       {ID_FILE_PREFERENCES, "Change the display settings, colours and parameters\nPreferences"},
   });
+  velmora::RegisterToolPaletteBitmap();
+  velmora::RegisterSideWindowResources();
   velmora::RegisterCursorResources();
   PanelryRegisterResources();
   RegisterPreferencesResources();
@@ -117,8 +120,8 @@ void velmora::RegisterResources() {
     m.push_back({1012, "STATIC", "0", WS_VISIBLE, 140, 96, 50, 8});
     platform::RegisterDialogTemplates(
         {{IDD_MEASUREMENT, "Measurment", WS_POPUP | WS_CAPTION, 0, 0, 240, 112, m},
-         {IDD_XYK, "XYK", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 160,
-          {{IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 144, 140, 50, 14}}},
+         {IDD_XYK, "XYK", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 177, 271,
+          {{IDC_POINT_TABLE, "SysListView32", "List1", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 7, 7, 163, 257}}},
          {IDD_SELECT_CHARACTER, "Select Character", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 150,
           {{0, "STATIC", "QK Number", WS_VISIBLE, 7, 9, 40, 8},
            {IDC_SELECT_NUMBER, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 7, 50, 12},

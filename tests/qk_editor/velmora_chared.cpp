@@ -44,7 +44,7 @@ struct CharEditorTest : VelmoraTest {
     const CRect r = view->CellClientRect(index);
     view->OnLButtonDblClk(0, r.CenterPoint());
     CCharCellWnd* cell = view->Cell(index);
-    return cell && cell->m_pFrame ? cell->m_pFrame->m_pEditor : nullptr;
+    return cell && cell->m_pCharFrame ? cell->m_pCharFrame->m_pEditor : nullptr;
   }
   static std::string Caption(CFrameWnd* f) {
     CString t;
@@ -111,8 +111,8 @@ TEST_F(CharEditorTest, DoubleClickOpensOneFrameCaptionedWithTheIndexThenTheDocum
   EXPECT_EQ(frame->m_pEditor, editor);
   EXPECT_EQ(editor->m_nCharIndex, IndexOf(65));
   EXPECT_EQ(editor->m_pCharCell, view->Cell(IndexOf(65)));
-  EXPECT_EQ(view->Cell(IndexOf(65))->m_pFrame, frame);
-  EXPECT_EQ(view->Cell(IndexOf(64))->m_pFrame, nullptr) << "a cell never double-clicked";
+  EXPECT_EQ(view->Cell(IndexOf(65))->m_pCharFrame, frame);
+  EXPECT_EQ(view->Cell(IndexOf(64))->m_pCharFrame, nullptr) << "a cell never double-clicked";
   EXPECT_EQ(editor->m_CharData.m_header[3], 65);
   EXPECT_EQ(editor->m_CharData.PointCount(), Read(doc->m_file, 65).k.size());
   // A second double click brings the same frame forward.
@@ -743,7 +743,7 @@ TEST_F(CharEditorTest, CloseAsksOnlyForAChangedCharacterAndSaveWritesItUnderItsN
   EXPECT_TRUE(app->m_charEditorList.empty());
   EXPECT_EQ(app->m_pCurrentCharFrame, nullptr);
   EXPECT_EQ(app->m_pActiveCharEditor, nullptr);
-  EXPECT_EQ(view->Cell(IndexOf(64))->m_pFrame, nullptr);
+  EXPECT_EQ(view->Cell(IndexOf(64))->m_pCharFrame, nullptr);
   // Changed: string 32774; Cancel keeps frame and edits.
   view->SetFocus();
   editor = DoubleClick(65);

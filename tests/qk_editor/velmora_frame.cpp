@@ -346,8 +346,11 @@ TEST_F(FrameTest, ToolbarButtonsShowIconsWithTheirTextsAsToolTips) {
     ASSERT_NE(tb, nullptr);
     EXPECT_EQ(tb->toolButtonStyle(), Qt::ToolButtonIconOnly);
     int buttons = 0;
-    for (QAction* a : tb->actions()) {
-      if (a->isSeparator()) continue;
+    // A bar in rows (the palette) holds its buttons in the rows' widget.
+    QList<QAction*> actions = tb->actions();
+    for (QWidget* rows : tb->findChildren<QWidget*>("korrin_button_rows")) actions += rows->actions();
+    for (QAction* a : actions) {
+      if (a->isSeparator() || a->property("korrin_rows").toBool()) continue;
       ++buttons;
       EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
       EXPECT_FALSE(a->toolTip().isEmpty());

@@ -1,7 +1,7 @@
 // The font view's cells against FreeType: real fonts (Liberation Serif, TeX Gyre Termes)
-// made into QK fonts, opened in the editor; each cell's glyph must lie where FreeType's
-// unhinted rendering of the same font at the same size puts it, at device pixel ratios
-// 1, 1.5 and 2.
+// made into QK fonts, opened in the editor; each cell's outline must lie on the edge of
+// FreeType's unhinted rendering of the same font at the same size and place, at device
+// pixel ratios 1, 1.5 and 2.
 #include <gtest/gtest.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -65,33 +65,6 @@ bool MakeQkFont(const std::string& fontPath, const std::string& glyphFile, const
   return true;
 }
 
-// Coverage of a cell in [0, 1] a pixel.
-struct Coverage {
-  int w = 0, h = 0;
-  std::vector<float> v;
-  float At(int x, int y) const { return v[static_cast<size_t>(y * w + x)]; }
-};
-struct Compare {
-  double iou = 0, dx = 0, dy = 0;
-};
-// The intersection over union of the two coverages (each pixel counted by its coverage)
-// and the distance of their centres of ink.
-Compare Match(const Coverage& a, const Coverage& b) {
-  double inter = 0, uni = 0, ax = 0, ay = 0, bx = 0, by = 0, an = 0, bn = 0;
-  for (int y = 0; y < a.h; ++y)
-    for (int x = 0; x < a.w; ++x) {
-      const double p = a.At(x, y), q = b.At(x, y);
-      inter += std::min(p, q);
-      uni += std::max(p, q);
-      ax += p * x, ay += p * y, an += p;
-      bx += q * x, by += q * y, bn += q;
-    }
-  Compare c;
-  c.iou = uni > 0 ? inter / uni : 1.0;
-  if (an > 0 && bn > 0) c.dx = ax / an - bx / bn, c.dy = ay / an - by / bn;
-  return c;
-}
-
 struct CellsTest : VelmoraTest {
   // The cells of 20 letters drawn at the ratio, each against FreeType; a screenshot of
   // the view at that ratio.
@@ -117,24 +90,34 @@ struct CellsTest : VelmoraTest {
       if (letter == 'A') {
         EXPECT_TRUE(dc.Image().save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/" + shot)));
       }
-      // Our cell below its number band, without its grid lines, in device pixels
+      // The cell's client area in device pixels, without the separator row.
       double ox, by, ppu;
       view->GlyphPlacement(cell, ox, by, ppu);
       const CPoint scroll = view->GetScrollPosition();
       const CRect r = view->CellRect(cell);
-      const int left = static_cast<int>(std::ceil((r.left - scroll.x) * ratio));
-      // (the grid lines are a window pixel wide, drawn as wide as the ratio says)
-      const int top = static_cast<int>(std::ceil((r.top - scroll.y + 17) * ratio));
-      const int right = static_cast<int>(std::floor((r.right - 2 - scroll.x) * ratio));
-      const int bottom = static_cast<int>(std::floor((r.bottom - 2 - scroll.y) * ratio));
-      Coverage ours{right - left, bottom - top, {}}, theirs{right - left, bottom - top, {}};
-      ours.v.assign(static_cast<size_t>(ours.w * ours.h), 0.0f);
-      theirs.v = ours.v;
-      for (int y = 0; y < ours.h; ++y)
-        for (int x = 0; x < ours.w; ++x)
-          ours.v[static_cast<size_t>(y * ours.w + x)] = (255 - GetGValue(dc.GetPixel(left + x, top + y))) / 255.0f;
-      // FreeType: the same em in device pixels, the origin at the same (fractional) place.
-      const double devX = (ox - scroll.x) * ratio, devY = (by - scroll.y) * ratio;
+      const int left = static_cast<int>(std::ceil((r.left + 1 - scroll.x) * ratio));
+      const int top = static_cast<int>(std::ceil((r.top + 1 - scroll.y) * ratio));
+      const int right = static_cast<int>(std::floor((r.right - 1 - scroll.x) * ratio));
+      const int bottom = static_cast<int>(std::floor((r.bottom - 1 - scroll.y) * ratio));
+      const int sepTop = static_cast<int>(std::floor((by - scroll.y) * ratio)) - 1;
+      const int sepBottom = static_cast<int>(std::ceil((by + 1 - scroll.y) * ratio)) + 1;
+      const int w = right - left, h = bottom - top;
+      // Our outline: the dark grey pixels (the red number left out).
+      std::vector<char> ours(static_cast<size_t>(w * h), 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (top + y >= sepTop && top + y <= sepBottom) continue;
+          const COLORREF c = dc.GetPixel(left + x, top + y);
+          const int R = GetRValue(c), G = GetGValue(c), B = GetBValue(c);
+          if (G < 128 && std::abs(R - G) < 40 && std::abs(B - G) < 40) ours[static_cast<size_t>(y * w + x)] = 1;
+        }
+      // FreeType: the same em in device pixels; the display centres the glyph's width
+      // on half the em.
+      QKCharData glyph;
+      ASSERT_TRUE(view->GetDocument()->ReadCharacter(static_cast<int>(index) + 1, glyph));
+      const int em = static_cast<std::uint16_t>(view->GetDocument()->m_header.Word(QKFontHeader::kBodySize));
+      const int shift = em / 2 - (glyph.m_header[13] - glyph.m_header[12]) / 2;
+      const double devX = (ox - scroll.x + shift * ppu) * ratio, devY = (by - scroll.y) * ratio;
       const int ppem = static_cast<int>(std::lround(ppu * face.face->units_per_EM * ratio));
       ASSERT_EQ(FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(ppem)), 0);
       ASSERT_EQ(FT_Load_Glyph(face.face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
@@ -143,30 +126,62 @@ struct CellsTest : VelmoraTest {
                            -static_cast<FT_Pos>(std::lround(fy * 64)));
       ASSERT_EQ(FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_NORMAL), 0);
       const FT_Bitmap& bm = face.face->glyph->bitmap;
+      std::vector<float> cov(static_cast<size_t>(w * h), 0.0f);
       const int bx = static_cast<int>(std::floor(devX)) + face.face->glyph->bitmap_left - left;
       const int byTop = static_cast<int>(std::floor(devY)) - face.face->glyph->bitmap_top - top;
       for (unsigned j = 0; j < bm.rows; ++j)
         for (unsigned i = 0; i < bm.width; ++i) {
           const int x = bx + static_cast<int>(i), y = byTop + static_cast<int>(j);
-          if (x >= 0 && y >= 0 && x < theirs.w && y < theirs.h) {
-            theirs.v[static_cast<size_t>(y * theirs.w + x)] = bm.buffer[j * static_cast<unsigned>(bm.pitch) + i] / 255.0f;
+          if (x >= 0 && y >= 0 && x < w && y < h)
+            cov[static_cast<size_t>(y * w + x)] = bm.buffer[j * static_cast<unsigned>(bm.pitch) + i] / 255.0f;
+        }
+      // FreeType's edge: pixels that are partly covered or border on the other side.
+      auto cv = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : cov[static_cast<size_t>(y * w + x)]; };
+      std::vector<char> edge(static_cast<size_t>(w * h), 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const float c = cv(x, y);
+          const bool in = c >= 0.5f;
+          bool e = c > 0.05f && c < 0.95f;
+          for (int dy = -1; dy <= 1 && !e; ++dy)
+            for (int dx = -1; dx <= 1 && !e; ++dx) e = (cv(x + dx, y + dy) >= 0.5f) != in;
+          edge[static_cast<size_t>(y * w + x)] = e;
+        }
+      auto near = [&](const std::vector<char>& m, int x, int y, int d) {
+        for (int dy = -d; dy <= d; ++dy)
+          for (int dx = -d; dx <= d; ++dx) {
+            const int X = x + dx, Y = y + dy;
+            if (X >= 0 && Y >= 0 && X < w && Y < h && m[static_cast<size_t>(Y * w + X)]) return true;
+          }
+        return false;
+      };
+      const int d = static_cast<int>(std::ceil(3.0 * ratio));
+      int inkCount = 0, inkOnEdge = 0, edgeCount = 0, edgeCovered = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (top + y >= sepTop && top + y <= sepBottom) continue;
+          if (ours[static_cast<size_t>(y * w + x)]) {
+            ++inkCount;
+            if (near(edge, x, y, d)) ++inkOnEdge;
+          }
+          if (edge[static_cast<size_t>(y * w + x)] && cv(x, y) > 0.05f) {
+            ++edgeCount;
+            if (near(ours, x, y, d)) ++edgeCovered;
           }
         }
-      const Compare c = Match(ours, theirs);
-      EXPECT_GE(c.iou, 0.9) << letter << " at ratio " << ratio;
       if (std::getenv("KORRIN_CELL_TRACE")) {
-        auto box = [](const Coverage& m) {
-          int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
-          for (int y = 0; y < m.h; ++y)
-            for (int x = 0; x < m.w; ++x)
-              if (m.At(x, y) > 0.5f) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-          return std::to_string(x0) + "," + std::to_string(y0) + "-" + std::to_string(x1) + "," + std::to_string(y1);
-        };
-        std::fprintf(stderr, "%c %.1f iou %.3f dx %.2f dy %.2f ours %s theirs %s (%dx%d)\n", letter, ratio, c.iou, c.dx,
-                     c.dy, box(ours).c_str(), box(theirs).c_str(), ours.w, ours.h);
+        double ax = 0, ay = 0, an = 0, ex = 0, ey = 0, en = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            if (ours[static_cast<size_t>(y * w + x)]) ax += x, ay += y, ++an;
+            if (edge[static_cast<size_t>(y * w + x)] && cv(x, y) > 0.05f) ex += x, ey += y, ++en;
+          }
+        std::fprintf(stderr, "%c %.1f ours (%.2f, %.2f) theirs (%.2f, %.2f)\n", letter, ratio, ax / an, ay / an, ex / en, ey / en);
       }
-      EXPECT_LE(std::fabs(c.dx), 1.0) << letter << " at ratio " << ratio;
-      EXPECT_LE(std::fabs(c.dy), 1.0) << letter << " at ratio " << ratio;
+      ASSERT_GT(inkCount, 0) << letter;
+      EXPECT_GE(static_cast<double>(inkOnEdge) / inkCount, 0.85) << letter << " at ratio " << ratio << ": outline off the edge";
+      EXPECT_GE(static_cast<double>(edgeCovered) / std::max(1, edgeCount), 0.8) << letter << " at ratio " << ratio
+                                                                                  << ": edge without outline";
       ++checked;
     }
     EXPECT_EQ(checked, 20);

@@ -88,7 +88,7 @@ struct RealEditorTest : VelmoraTest {
     view->EnsureVisible(index);
     view->OnLButtonDblClk(0, view->CellClientRect(index).CenterPoint());
     CCharCellWnd* cell = view->Cell(index);
-    return cell && cell->m_pFrame ? cell->m_pFrame->m_pEditor : nullptr;
+    return cell && cell->m_pCharFrame ? cell->m_pCharFrame->m_pEditor : nullptr;
   }
   static std::string Caption(CFrameWnd* f) {
     CString t;

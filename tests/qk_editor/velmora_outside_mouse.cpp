@@ -71,7 +71,7 @@ struct RealMouseTest : VelmoraTest {
     index = static_cast<int>(std::find(n.begin(), n.end(), 'B') - n.begin());
     view->EnsureVisible(index);
     view->OnLButtonDblClk(0, view->CellClientRect(index).CenterPoint());
-    ed = view->Cell(index)->m_pFrame->m_pEditor;
+    ed = view->Cell(index)->m_pCharFrame->m_pEditor;
     ASSERT_NE(ed, nullptr);
     ed->SetFocus();
     platform::PumpFor(20);

@@ -762,10 +762,13 @@ TEST_F(ShellTest, FontViewScrollsPastTheSixteenBitRange) {
   platform::PumpFor(20);
   CVelmoraView* view = ActiveView();
   ASSERT_NE(view, nullptr);
-  view->m_cellSize = 400;  // one column of 120 tall cells: 48000 pixels
+  // One column of 120 cells 600 pixels tall, a row every 599: 71881 pixels.
+  view->GetParentFrame()->MoveWindow(0, 0, 600, 900);
+  platform::PumpFor(10);
+  view->m_cellSize = 400;
   view->Layout();
   ASSERT_EQ(view->m_columns, 1);
-  EXPECT_EQ(view->GetTotalSize().cy, 48000) << "the scroll range spans the whole font";
+  EXPECT_EQ(view->GetTotalSize().cy, static_cast<int>(599.0 * 119) + 600) << "the scroll range spans the whole font";
   // The last cell: scrolled to with the keys, hit by a click, drawn.
   view->OnLButtonDown(0, CPoint(10, 10));
   for (int i = 0; i < 119; ++i) view->OnKeyDown(VK_DOWN, 1, 0);
@@ -863,7 +866,11 @@ TEST_F(ShellTest, FontViewStartsAtTheFirstCharacterAndItsScrollBarReachesTheLast
     view->GetClientRect(&client);
     QScrollBar* bar = ScrollArea(view)->verticalScrollBar();
     const long long rows = (count + view->m_columns - 1) / view->m_columns;
-    EXPECT_EQ(view->GetTotalSize().cy, rows * view->m_cellSize) << "the range spans every row";
+    // Cells s x (int)(1.5 s) whose borders coincide: a row every 1.5 s - 1 pixels.
+    const int s = view->m_cellSize;
+    EXPECT_EQ(view->GetTotalSize().cy, static_cast<long long>((1.5 * s - 1.0) * static_cast<double>(rows - 1)) +
+                                           static_cast<int>(1.5 * s))
+        << "the range spans every row";
     auto lastShown = [&] {
       CRasterDC dc(client.Width(), client.Height());
       view->PaintNow(&dc);

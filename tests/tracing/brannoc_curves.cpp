@@ -474,3 +474,72 @@ TEST(CurveImprovement, CrossedTableAnglesRunFromTheStartToTheEnd) {
   EXPECT_EQ(s.flags[0], 1);
 }
 }  // namespace
+
+// The split rules of the curve check on measured spans (tolerance 4): far spans and
+// one-sided bulges are split, short spans never, however far they stray.
+TEST(CurveCheck, SplitsFarSpansAndBulgesButNeverShortOnes) {
+  struct Case {
+    double largest, mean, balance, first, last, length;
+    bool split;
+  };
+  const Case cases[] = {
+      {4.5, 1.0, 0.6, 0, 0, 100, true},    // strays more than the tolerance
+      {4.0, 1.0, 0.6, 0, 0, 100, false},   // exactly the tolerance is good enough
+      {50, 20, 1.0, 0, 0, 8, false},       // twice the tolerance long: never split
+      {50, 20, 1.0, 0, 0, 8.01, true},
+      {3.0, 1.5, 0.95, 0.2, 0.3, 100, true},   // a bulge to one side, small at the ends
+      {3.0, 1.5, 0.95, 1.0, 0.6, 100, false},  // the ends deviate as much as the mean
+      {3.0, 1.5, 0.90, 0.2, 0.3, 100, false},  // not one-sided enough
+      {3.0, 1.3, 0.95, 0.2, 0.3, 100, false},  // mean below a third of the tolerance
+      {3.0, 1.5, 0.95, 0.2, 0.3, 8, false},    // a bulge on a short span
+  };
+  for (const Case& c : cases) {
+    CurveDeviation d;
+    d.largest = c.largest;
+    d.mean = c.mean;
+    d.balance = c.balance;
+    d.first = c.first;
+    d.last = c.last;
+    d.length = c.length;
+    EXPECT_EQ(cucheck_splits(d, 4), c.split) << c.largest << " " << c.mean << " " << c.balance << " " << c.length;
+  }
+}
+
+TEST(TangentCheck, BestPlacesAtTheEndsOfTheLinePutThePointBack) {
+  const std::pair<double, bool> cases[] = {{0.5, false},   {0.6, false},  {0.6001, true}, {0.8, true},
+                                           {0.9989, true}, {0.999, false}, {1.0, false}};
+  for (const auto& [lambda, kept] : cases) EXPECT_EQ(tpcheck_keeps(lambda), kept) << lambda;
+}
+
+// A stadium (a rectangle with half discs at both ends) traced whole: its tangent points
+// join the straight sides and the end curves; wherever the tangent-point check slid
+// them, they stay on their straight side, and the curves stay on the circles.
+TEST(TangentCheck, StadiumTangentPointsStayOnTheStraightSides) {
+  constexpr double cx0 = 80.4, cx1 = 220.6, cy = 90.3, r = 60;
+  sc_scans::Bitmap b(300, 180);
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double dx = px < cx0 ? px - cx0 : px > cx1 ? px - cx1 : 0;
+      if (std::hypot(dx, py - cy) < r) b.set(x, y);
+    }
+  TracedOutline out;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_LE(cucheck_last_pass_splits(), 100);
+  int tangents = 0;
+  for (const auto& q : out[0]) {
+    const double dx = q.x < cx0 ? q.x - cx0 : q.x > cx1 ? q.x - cx1 : 0;
+    // Every point lies on the outline.
+    EXPECT_NEAR(std::hypot(dx, q.y - cy), r, 1.5) << q.x << " " << q.y << " kind " << q.kind;
+    if (q.kind != 15) continue;
+    ++tangents;
+    // A tangent point lies on a straight side, at most a little into the curve.
+    EXPECT_NEAR(std::fabs(q.y - cy), r, 1.0) << q.x << " " << q.y;
+    EXPECT_GT(q.x, cx0 - 8) << q.y;
+    EXPECT_LT(q.x, cx1 + 8) << q.y;
+  }
+  EXPECT_GE(tangents, 2);
+}

@@ -445,6 +445,10 @@ short cudist(const short* kinds, const double* points, const ContourPos* positio
 short sum_cudist(DeviationSum& sum, double d, int w, double g, double t);
 // Points that the last cucheck pass limit stopped (for checking the check).
 int cucheck_last_pass_splits();
+// Whether cucheck splits a measured span: it strays more than the tolerance, or bulges
+// to one side by more than a third of it on average with small deviations at its ends;
+// never a span not longer than twice the tolerance.
+bool cucheck_splits(const CurveDeviation& d, double tolerance);
 
 // Tangent-point check.
 struct TangentTrial {
@@ -454,6 +458,10 @@ struct TangentTrial {
 short tpcheck(Element* e, short* kinds, double* points, ContourPos* positions, int count, bool& start_flag,
               bool& end_flag);
 short new_tpcheck(TangentTrial* trials);
+// Whether the best place found along the line is taken: at 0.999 and above the tangent
+// point would reach the foot of its reference, at 0.6 and below it would leave the
+// curve's span; then it goes back where it was.
+bool tpcheck_keeps(double lambda);
 short sor_tpcheck(TangentTrial* trials, int& best, double& spread);
 short crsnrm(int first, int last, short mode, double x, double y, double dx, double dy, ContourPos& out);
 

@@ -140,7 +140,6 @@ int offset_contour_section_(const int& s, const int& c, const int& u, const int&
   count = 0;
   const long need = long(c - s) * (inner + 1) + 1;
   if (c <= s || inner < 0 || need > capacity) return 17;
-  const float parts = float(inner + 1);
   int n = 0;
   auto put = [&](float px, float py, float qx, float qy, int src) {
     sx[n] = px;
@@ -160,35 +159,8 @@ int offset_contour_section_(const int& s, const int& c, const int& u, const int&
     const Biarc b = offset_point_(j, u, kinds, tx, ty, w, cx, cy, len) != 0
                         ? section_biarc(cx[j], cy[j], len[j], tx[j], ty[j], t1x, t1y)
                         : Biarc{};
-    if (b.sense != 0) {
-      const float ra = b.sense < 0 ? -b.ra : b.ra, rb = b.sense < 0 ? -b.rb : b.rb;
-      const float la = b.ra * b.fa, lb = b.rb * b.fb, L = la + lb;
-      const float a0 = std::atan2(ty[j], tx[j]);
-      const float ac = std::atan2(cy[j], cx[j]);
-      const float c1x = x[j] + ra * -ty[j], c1y = y[j] + ra * tx[j];
-      const float c2x = x[j + 1] + rb * -t1y, c2y = y[j + 1] + rb * t1x;
-      for (int o = 1; o <= inner; ++o) {
-        const float d = float(o) * L / parts;
-        float a, px, py;
-        if (d <= la && la > 0) {
-          a = a0 + float(b.sense) * (d / la) * b.fa;
-          angle_to_pi_range_(a);
-          px = c1x + ra * std::sin(a);
-          py = c1y - ra * std::cos(a);
-        } else {
-          a = ac + float(b.sense) * (lb > 0 ? (d - la) / lb : 0.f) * b.fb;
-          angle_to_pi_range_(a);
-          px = c2x + rb * std::sin(a);
-          py = c2y - rb * std::cos(a);
-        }
-        put(px, py, std::cos(a), std::sin(a), -1);
-      }
-    } else {
-      for (int o = 1; o <= inner; ++o) {
-        const float f = float(o) / parts;
-        put(x[j] + f * (x[j + 1] - x[j]), y[j] + f * (y[j + 1] - y[j]), cx[j], cy[j], -1);
-      }
-    }
+    sample_section(b, x[j], y[j], tx[j], ty[j], x[j + 1], y[j + 1], t1x, t1y, cx[j], cy[j], inner + 1,
+                   [&](float px, float py, float qx, float qy) { put(px, py, qx, qy, -1); });
   }
   put(x[c], y[c], last_tx, last_ty, c);
   count = n;

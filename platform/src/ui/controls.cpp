@@ -978,10 +978,38 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
 UINT CListCtrl::GetItemState(int index, UINT mask) const {
   QTreeWidget* t = tree(m_hWnd);
   if (!t || index < 0 || index >= t->topLevelItemCount()) return 0;
-  UINT s = 0;
+  UINT s = t->topLevelItem(index)->data(0, Qt::UserRole + 1).toUInt() & (LVIS_STATEIMAGEMASK | LVIS_DROPHILITED);
   if (t->topLevelItem(index)->isSelected()) s |= LVIS_SELECTED;
   if (t->currentItem() == t->topLevelItem(index)) s |= LVIS_FOCUSED;
   return s & mask;
+}
+
+int CListCtrl::InsertItem(UINT mask, int index, const char* text, UINT state, UINT stateMask, int image, LPARAM param) {
+  const int at = InsertItem(index, (mask & LVIF_TEXT) ? text : "");
+  QTreeWidget* t = tree(m_hWnd);
+  if (at < 0 || !t) return at;
+  QTreeWidgetItem* it = t->topLevelItem(at);
+  if (mask & LVIF_IMAGE) it->setData(0, Qt::UserRole + 2, image);
+  if (mask & LVIF_PARAM) it->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(static_cast<qulonglong>(param)));
+  if (mask & LVIF_STATE) SetItemState(at, state, stateMask);
+  return at;
+}
+
+BOOL CListCtrl::SetTextColor(COLORREF color) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return FALSE;
+  t->setProperty("korrin_text_color", static_cast<uint>(color));
+  QPalette pal = t->palette();
+  pal.setColor(QPalette::Text, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+  t->setPalette(pal);
+  return TRUE;
+}
+
+COLORREF CListCtrl::GetTextColor() const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return 0;
+  const QVariant v = t->property("korrin_text_color");
+  return v.isValid() ? static_cast<COLORREF>(v.toUInt()) : RGB(0, 0, 0);
 }
 
 BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
@@ -991,6 +1019,10 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
   const bool single = GetStyle() & LVS_SINGLESEL;
   auto apply = [&](int i) {
     QTreeWidgetItem* it = t->topLevelItem(i);
+    if (const UINT kept = mask & (LVIS_STATEIMAGEMASK | LVIS_DROPHILITED)) {
+      const UINT old = it->data(0, Qt::UserRole + 1).toUInt();
+      it->setData(0, Qt::UserRole + 1, (old & ~kept) | (state & kept));
+    }
     if (mask & LVIS_SELECTED) {
       const bool sel = state & LVIS_SELECTED;
       if (sel && single)

@@ -55,7 +55,9 @@ void SetCursorWindow(QWidget* w) { g_cursorWidget = w; }
 namespace {
 bool ModifierDown(int vk) {
   if (!QGuiApplication::instance()) return false;
-  const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+  // While a message is handled, the modifiers it came with; else the desktop's now.
+  Qt::KeyboardModifiers m;
+  if (!platform::ui::MessageModifiers(&m)) m = QGuiApplication::queryKeyboardModifiers();
   switch (vk) {
     case VK_SHIFT: return (m & Qt::ShiftModifier) != 0;
     case VK_CONTROL: return (m & Qt::ControlModifier) != 0;

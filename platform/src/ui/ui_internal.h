@@ -8,9 +8,16 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
+class QMouseEvent;
+class QScrollBar;
+class QToolBar;
+class QAction;
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "afx_win.h"
 
@@ -42,6 +49,9 @@ class WndCore : public QObject {
   std::unique_ptr<QImage> clientImage;
   bool inClientPaint = false;
   bool redraw = true;
+  // A window whose keys, focus loss (and for painted windows mouse) go to its object.
+  bool input = false;
+  bool inDefault = false;
   // A view keeps the picture of its last paint: GetDC draws into it, and a paint that
   // no invalidation asked for shows it again as it is.
   std::unique_ptr<QImage> viewImage;
@@ -73,6 +83,12 @@ struct DispatchScope {
   ~DispatchScope();
 };
 void DeleteWindowSafely(QWidget* w);
+// The same for input handlers, whose window still gets the event they handle: the
+// windows deleted meanwhile go once the toolkit is back in its event loop.
+struct DeferredDeleteScope {
+  DeferredDeleteScope();
+  ~DeferredDeleteScope();
+};
 
 // Asks the dialog (or page) for the colours of each of its controls (OnCtlColor) and
 // gives the controls the text colours it chose.
@@ -84,6 +100,24 @@ void ApplyStyle(WndCore* core, DWORD oldStyle);
 // Creates the widget of one template control inside parent (pixels).
 QWidget* CreateControl(QWidget* parent, int id, const char* windowClass, const char* text, DWORD style,
                        int x, int y, int cx, int cy);
+
+// Input of the program's own windows (wnd_input.cpp): the key press as key-down and
+// character messages, a mouse message, the loss of the focus; the window's own scroll
+// bars; the key pre-translation walk. Each returns TRUE when the object took it.
+bool DeliverKey(QWidget* w, QKeyEvent* e);
+bool DeliverMouse(QWidget* w, QMouseEvent* e);
+void DeliverKillFocus(QWidget* w, Qt::FocusReason reason);
+QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical);
+QScrollBar* OwnScrollBar(QWidget* w, bool vertical);
+void PlaceOwnScrollBars(QWidget* w);
+bool PreTranslateKey(QWidget* target, QKeyEvent* e, CWinApp* app);
+// The modifiers of the key or mouse message being handled now; false outside one.
+bool MessageModifiers(Qt::KeyboardModifiers* m);
+
+// The button actions of a tool bar, also while its buttons are shown in rows; the
+// rows go (the buttons back into the bar) with ClearButtonGrid.
+std::vector<QAction*> BarActions(QToolBar* bar);
+void ClearButtonGrid(QToolBar* bar);
 
 // A list box applies the first visible item asked for before it paints.
 void ApplyPendingTop(QWidget* w);

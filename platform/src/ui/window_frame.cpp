@@ -544,24 +544,31 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
   const ToolBarResource* r = platform::FindToolBar(resourceId);
   auto* bar = qobject_cast<QToolBar*>(W(m_hWnd));
   if (!r || !bar) return FALSE;
+  ClearButtonGrid(bar);
   m_ids.clear();
   for (UINT id : r->buttons) AppendButton(bar, m_pFrame, m_ids, id);
+  m_styles.assign(m_ids.size(), 0);
+  for (size_t i = 0; i < m_ids.size(); ++i) m_styles[i] = m_ids[i] == ID_SEPARATOR ? TBBS_SEPARATOR : TBBS_BUTTON;
   return TRUE;
 }
 
 BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   auto* bar = qobject_cast<QToolBar*>(W(m_hWnd));
   if (!bar || count < 0 || (count > 0 && !ids)) return FALSE;
+  ClearButtonGrid(bar);
   bar->clear();
   m_ids.clear();
   for (int i = 0; i < count; ++i) AppendButton(bar, m_pFrame, m_ids, ids[i]);
+  m_styles.assign(m_ids.size(), 0);
+  for (size_t i = 0; i < m_ids.size(); ++i) m_styles[i] = m_ids[i] == ID_SEPARATOR ? TBBS_SEPARATOR : TBBS_BUTTON;
+  if (m_nBitmap) LoadBitmap(m_nBitmap);
   return TRUE;
 }
 
 BOOL CToolBar::IsButtonEnabled(UINT id) const {
   auto* bar = qobject_cast<QToolBar*>(W(m_hWnd));
   if (!bar) return FALSE;
-  for (QAction* a : bar->actions())
+  for (QAction* a : BarActions(bar))
     if (a->data().toUInt() == id && !a->isSeparator()) return a->isEnabled();
   return FALSE;
 }
@@ -813,7 +820,7 @@ void CFrameWnd::UpdateAllCommands() {
   for (CToolBar* tb : m_toolBars) {
     auto* bar = qobject_cast<QToolBar*>(W(tb->m_hWnd));
     if (!bar) continue;
-    for (QAction* a : bar->actions()) {
+    for (QAction* a : BarActions(bar)) {
       if (a->isSeparator()) continue;
       const CCmdUI ui = QueryCommand(a->data().toUInt());
       a->setEnabled(ui.m_bEnabled);

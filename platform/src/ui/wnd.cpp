@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QtMath>
@@ -147,7 +148,17 @@ bool WndCore::eventFilter(QObject* watched, QEvent* event) {
         else if (windowClass == "LISTBOX") NotifyParent(widget, LBN_SETFOCUS);
       }
       break;
+    case QEvent::KeyPress:
+      if (input && !inDefault && watched == widget) return DeliverKey(widget, static_cast<QKeyEvent*>(event));
+      break;
+    case QEvent::Resize:
+      if (watched == widget && bound && windowClass == "#32770") {
+        DeferredDeleteScope scope;
+        bound->OnSize(0, widget->width(), widget->height());
+      }
+      break;
     case QEvent::FocusOut:
+      if (input && watched == widget) DeliverKillFocus(widget, static_cast<QFocusEvent*>(event)->reason());
       if (watched == widget || (widget->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
         if (windowClass == "COMBOBOX") NotifyParent(widget, CBN_KILLFOCUS);
         else if (windowClass == "EDIT") NotifyParent(widget, EN_KILLFOCUS);
@@ -263,6 +274,17 @@ DispatchScope::~DispatchScope() {
     auto pending = std::move(g_pendingDeletes);
     g_pendingDeletes.clear();
     for (auto& w : pending) delete w.data();
+  }
+}
+
+DeferredDeleteScope::DeferredDeleteScope() { ++g_dispatchDepth; }
+
+DeferredDeleteScope::~DeferredDeleteScope() {
+  if (--g_dispatchDepth == 0 && !g_pendingDeletes.empty()) {
+    auto pending = std::move(g_pendingDeletes);
+    g_pendingDeletes.clear();
+    for (auto& w : pending)
+      if (w) w->deleteLater();
   }
 }
 
@@ -543,7 +565,9 @@ void CWnd::GetClientRect(LPRECT rect) const {
   if (QWidget* w = W(m_hWnd)) {
     QWidget* area = w;
     if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) area = sa->viewport();
-    *rect = RECT{0, 0, area->width(), area->height()};
+    int width = area->width();
+    if (QScrollBar* bar = OwnScrollBar(w, true); bar && !bar->isHidden()) width -= bar->sizeHint().width();
+    *rect = RECT{0, 0, std::max(0, width), area->height()};
   }
 }
 
@@ -725,11 +749,27 @@ class PaintedWindow : public QWidget {
   explicit PaintedWindow(QWidget* parent) : QWidget(parent) {}
 
  protected:
+  void mousePressEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
+  void mouseMoveEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    PlaceOwnScrollBars(this);
+    WndCore* c = Core(this);
+    if (!c || !c->bound) return;
+    DeferredDeleteScope scope;
+    CRect client;
+    c->bound->GetClientRect(&client);
+    c->bound->OnSize(0, client.Width(), client.Height());
+  }
   void paintEvent(QPaintEvent*) override {
     WndCore* c = Core(this);
     if (!c || !c->bound) return;
     ++c->paints;
-    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    CRect client;
+    c->bound->GetClientRect(&client);
+    QImage image(QSize(client.Width(), client.Height()).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
       CRasterDC dc(&image);
@@ -765,7 +805,10 @@ BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, co
   auto* w = new PaintedWindow(parentWidget);
   if (style & WS_POPUP)
     w->setWindowFlags(parentWidget ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window | Qt::FramelessWindowHint);
-  new WndCore(w, static_cast<int>(id), className ? className : "", style);
+  auto* core = new WndCore(w, static_cast<int>(id), className ? className : "", style);
+  core->input = true;
+  w->setMouseTracking(true);
+  if (style & WS_VSCROLL) AddOwnScrollBar(w, true);
   Bind(this, w);
   m_bOwnsWindow = TRUE;
   if (windowName) w->setWindowTitle(QString::fromUtf8(windowName));
@@ -965,9 +1008,8 @@ class AppMessageFilter : public QObject {
         return false;
       case QEvent::KeyPress:
         NoteKey(static_cast<QKeyEvent*>(e)->key(), true);
-        msg.message = WM_KEYDOWN;
-        msg.wParam = static_cast<WPARAM>(static_cast<QKeyEvent*>(e)->nativeVirtualKey());
-        break;
+        // Offered to the program's windows from the one with the focus upwards.
+        return PreTranslateKey(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(e), g_app);
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         const auto* m = static_cast<QMouseEvent*>(e);

@@ -161,6 +161,14 @@ short cudist(const short* kinds, const double* points, const ContourPos* positio
 
 int cucheck_last_pass_splits() { return ts::cu.check_splits; }
 
+bool cucheck_splits(const CurveDeviation& d, double tolerance) {
+  // Spans not longer than twice the tolerance are never split.
+  if (!(d.length > 2 * tolerance)) return false;
+  if (d.largest > tolerance) return true;
+  // A deviation bulging to one side in the middle of the span, small at its ends.
+  return d.balance > 0.9 && d.mean > tolerance / 3 && std::fabs(d.first) + std::fabs(d.last) < d.mean;
+}
+
 short cucheck(Element* e) {
   auto& el = ts::el;
   if (!e) return 0;
@@ -206,10 +214,7 @@ short cucheck(Element* e) {
     for (int i = 0; i < m && n < kMaxNewPoints; ++i) {
       CurveDeviation d;
       cudist(kinds, points, positions, i, m, d);
-      const bool far = d.largest > P1() && d.length > 2 * P1();
-      const bool bulge = d.balance > 0.9 && d.mean > P1() / 3 && d.length > 2 * P1() &&
-                         std::fabs(d.first) + std::fabs(d.last) < d.mean;
-      if (!far && !bulge) continue;
+      if (!cucheck_splits(d, P1())) continue;
       ContourPos at;
       vedevi(positions[i], positions[i + 1], 0, 1.0, at);
       if (!later(at, positions[i]) || !later(positions[i + 1], at)) continue;

@@ -162,7 +162,7 @@ bool slide(short* kinds, double* points, ContourPos* positions, int m, Side s, d
     previous = l;
   }
   const double ls = t[best].lambda;
-  if (ls >= 0.999 || ls <= 0.6) {
+  if (!tpcheck_keeps(ls)) {
     points[2 * s.index] = P_x;
     points[2 * s.index + 1] = P_y;
     positions[s.index] = P_pos;
@@ -172,6 +172,8 @@ bool slide(short* kinds, double* points, ContourPos* positions, int m, Side s, d
   return t[best].largest <= P1();
 }
 }  // namespace
+
+bool tpcheck_keeps(double lambda) { return lambda < 0.999 && lambda > 0.6; }
 
 short tpcheck(Element* e, short* kinds, double* points, ContourPos* positions, int count, bool& start_flag,
               bool& end_flag) {

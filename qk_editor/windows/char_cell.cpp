@@ -1,0 +1,167 @@
+// The character cells of the font view: selection, painting of the outline and the
+// number, and the double click that opens or brings forward the character's editor.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "char_editor.h"
+#include "feylon.h"
+#include "heptal.h"
+#include "lodrix.h"
+#include "string_table.h"
+#include "velmora.h"
+
+namespace {
+int CellSize(const CCharCellWnd* cell) { return cell->m_pView ? cell->m_pView->m_cellSize : 72; }
+}  // namespace
+
+void CCharCellWnd::GetClientRect(LPRECT rect) const {
+  if (!rect) return;
+  const int s = CellSize(this);
+  *rect = RECT{0, 0, s - 2, static_cast<int>(1.5 * s) - 2};
+}
+
+void CCharCellWnd::Invalidate(BOOL erase) {
+  if (m_pView && m_pView->m_hWnd) m_pView->InvalidateCell(m_nCharIndex, erase);
+}
+
+void CCharCellWnd::Refresh() {
+  CVelmoraView* view = m_pView;
+  if (!view) return;
+  if (CCharCellWnd* prev = view->m_pSelectedCell) {
+    prev->m_bSelected = 0;
+    prev->Invalidate(TRUE);
+  }
+  view->m_pSelectedCell = this;
+  m_bSelected = 1;
+  // The view's own selection (the cells its font commands act on) follows.
+  if (m_nCharIndex >= 0) {
+    view->m_selected = {m_nCharIndex};
+    view->m_anchor = m_nCharIndex;
+  }
+  Invalidate(TRUE);
+}
+
+void CCharCellWnd::OnLButtonDown(UINT, CPoint) { Refresh(); }
+
+BOOL CCharCellWnd::OnEraseBkgnd(CDC* dc) {
+  CRect rc;
+  GetClientRect(&rc);
+  dc->FillSolidRect(&rc, m_bSelected ? RGB(192, 192, 192) : RGB(255, 255, 255));
+  return TRUE;
+}
+
+int CCharCellWnd::LoadGlyph(QKCharData* glyph) {
+  CVelmoraView* view = m_pView;
+  CVelmoraDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc || !glyph || !doc->m_hIndex || m_nCharIndex < 0 || m_nCharIndex >= doc->m_nChars) return -1;
+  int number = 0;
+  {
+    HandleClass guard(doc->m_hIndex, 1);
+    const auto* index = static_cast<const std::uint16_t*>(guard.Lock());
+    if (!index || GlobalSize(doc->m_hIndex) < static_cast<SIZE_T>(3 * (m_nCharIndex + 1)) * sizeof(std::uint16_t))
+      return -1;
+    number = index[3 * m_nCharIndex];
+  }
+  Lodrix_GetCharKXY(&doc->m_file, number, glyph);
+  return doc->m_file.m_nStatus;
+}
+
+void CCharCellWnd::DrawCell(CDC* dc, QKCharData* glyph) {
+  const int s = CellSize(this);
+  CRect rc;
+  GetClientRect(&rc);
+  const int L = static_cast<int>(s * 0.5);
+  // Separator.
+  dc->MoveTo(0, rc.bottom - L);
+  dc->LineTo(s - 1, rc.bottom - L);
+  // The number in red, 7-point Arial, centred in the band.
+  LOGFONT lf{};
+  lf.lfHeight = -MulDiv(7, dc->GetDeviceCaps(LOGPIXELSY), 72);
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* oldFont = dc->SelectObject(&font);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", static_cast<std::uint16_t>(glyph->m_header[3]));
+  dc->SetTextColor(RGB(255, 0, 0));
+  const CSize extent = dc->GetTextExtent(text, static_cast<int>(std::strlen(text)));
+  dc->TextOut((s - 1 - extent.cx) / 2, s - 1 + (L + 1 - extent.cy) / 2, text);
+  dc->SelectObject(oldFont);
+  // The outline: the em of the font over the width of the cell, y up from the separator.
+  CVelmoraDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
+  int B = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)) : 15000;
+  if (B <= 0) B = 15000;
+  dc->SetMapMode(MM_ISOTROPIC);
+  dc->SetWindowExt(B, B);
+  dc->SetViewportExt(rc.right, -rc.bottom);
+  dc->SetViewportOrg(dc->GetViewportOrg().x, dc->GetViewportOrg().y + rc.bottom - L);
+  Feylon_DisplayOrgQKChar(dc, glyph, 1, RGB(0, 0, 0), B);
+}
+
+void CCharCellWnd::OnPaint(CDC* dc) {
+  OnEraseBkgnd(dc);
+  QKCharData glyph;
+  const int status = LoadGlyph(&glyph);
+  const int saved = dc->SaveDC();
+  DrawCell(dc, &glyph);
+  dc->RestoreDC(saved);
+  // A record that cannot be read is crossed out (and reported once by the view).
+  if (status != 0 && status != 18 && status != -1 && m_pView) {
+    CRect rc;
+    GetClientRect(&rc);
+    CPen cross(PS_SOLID, 0, RGB(200, 0, 0));
+    CPen* old = dc->SelectObject(&cross);
+    dc->MoveTo(3, 3);
+    dc->LineTo(rc.right - 3, rc.bottom - 3);
+    dc->MoveTo(rc.right - 3, 3);
+    dc->LineTo(3, rc.bottom - 3);
+    dc->SelectObject(old);
+    m_pView->ReportDamaged(static_cast<std::uint16_t>(glyph.m_header[3]), status);
+  }
+}
+
+void CCharCellWnd::OnLButtonDblClk(UINT, CPoint) {
+  if (m_pView) velmora::OpenCharacterEditor(m_pView, this);
+}
+
+ViewCharEditor* velmora::OpenCharacterEditor(CVelmoraView* view, CCharCellWnd* cell) {
+  CVelmoraApp* app = VelmoraApp();
+  CVelmoraDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!app || !doc || !cell) return nullptr;
+  app->m_pActiveFontView = view;
+  app->m_pActiveView = view;
+  // An open metrics editor of the font window goes first.
+  if (CFrameWnd* metrics = view->m_pMetricsFrame) {
+    view->m_pMetricsFrame = nullptr;
+    metrics->OnClose();
+  }
+  // An editor of this document already on that index: its frame comes to the front.
+  for (CView* v : doc->Views()) {
+    if (std::strcmp(v->GetRuntimeClass()->m_lpszClassName, "ViewCharEditor") != 0) continue;
+    auto* editor = static_cast<ViewCharEditor*>(v);
+    if (editor->m_nCharIndex != cell->m_nCharIndex) continue;
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(editor->GetParentFrame())) frame->ActivateFrame(-1);
+    return editor;
+  }
+  auto* frame = new ViewCharFrame;
+  if (!frame->Create("avoid two qk ext filename")) {
+    delete frame;
+    AfxMessageBox("system resource too low..", MB_OK);
+    return nullptr;
+  }
+  frame->InitialUpdateFrame(doc, TRUE);
+  ViewCharEditor* editor = frame->m_pEditor;
+  if (!editor) return nullptr;
+  editor->m_pCharCell = cell;
+  editor->m_nCharIndex = cell->m_nCharIndex;
+  editor->m_nHitTolerancePixels = static_cast<int>(app->m_settings.iSensitiveOfSelection);
+  editor->LoadCharacter(cell->m_nCharIndex);
+  editor->ResetDisplay();
+  const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
+  frame->m_strTitle = OpenedCaption(number).c_str();
+  frame->SendMessage(WM_SETTEXT, 0, 0);
+  cell->m_pCharFrame = frame;
+  frame->MDIActivate();
+  return editor;
+}
