@@ -32,7 +32,7 @@ struct EpsImportTest : VelmoraTest {
     view->EnsureVisible(index);
     view->OnLButtonDblClk(0, view->CellClientRect(index).CenterPoint());
     CCharCellWnd* cell = view->Cell(index);
-    editor = cell && cell->m_pFrame ? cell->m_pFrame->m_pEditor : nullptr;
+    editor = cell && cell->m_pCharFrame ? cell->m_pCharFrame->m_pEditor : nullptr;
     ASSERT_NE(editor, nullptr);
   }
   void TearDown() override {
