@@ -289,6 +289,58 @@ TEST(EpsImport, LimitsReturnOneAndKeepWhatCameBefore) {
     }
 }
 
+// 1,000 contours of 4 lines and 6 curves, 20 nested rings of 5 a colour: fewer than 30000
+// Bezier points, more than 30000 QK points.
+std::string Nested_Curves() {
+    std::ostringstream out;
+    for (int colour = 0; colour < 50; ++colour) {
+        out << (colour % 5) / 4.0 << " " << (colour / 5 % 5) / 4.0 << " " << colour / 25 << " setrgbcolor\n";
+        for (int place = 0; place < 4; ++place) {
+            const double cx = 100 + (colour % 10) * 190 + (place % 2) * 90;
+            const double cy = 100 + (colour / 10) * 380 + (place / 2) * 180;
+            for (int level = 0; level < 5; ++level) {
+                const double r = 40 - level * 7;
+                out << cx + r << " " << cy << " moveto\n";
+                for (int s = 1; s <= 10; ++s) {
+                    const double a0 = 2 * M_PI * (s - 1) / 10, a1 = 2 * M_PI * s / 10;
+                    const double x1 = cx + r * std::cos(a1), y1 = cy + r * std::sin(a1);
+                    if (s % 5 < 2) {
+                        out << x1 << " " << y1 << " lineto\n";
+                    } else {
+                        const double k = 4.0 / 3.0 * std::tan((a1 - a0) / 4) * r;
+                        out << cx + r * std::cos(a0) - k * std::sin(a0) << " " << cy + r * std::sin(a0) + k * std::cos(a0)
+                            << " " << x1 + k * std::sin(a1) << " " << y1 - k * std::cos(a1) << " " << x1 << " " << y1
+                            << " curveto\n";
+                    }
+                }
+                out << "closepath\n";
+            }
+        }
+        out << "eofill\n";
+    }
+    return out.str();
+}
+
+TEST(EpsImport, QkPointsStayBelowTheLimitInWholeContours) {
+    Temp_Folder folder;
+    std::string eps = folder.Write("nested.eps", Eps(Nested_Curves()));
+    Imported be = Import_File(eps, false);
+    EXPECT_EQ(be.result, 0);
+    EXPECT_LT(be.points.size(), 30000u);
+    Imported qk = Import_File(eps, true);
+    EXPECT_EQ(qk.result, 1);
+    ASSERT_GT(qk.points.size(), 20000u);
+    EXPECT_LT(qk.points.size(), 30000u);
+    EXPECT_EQ(qk.points.front().kind, 12);
+    // The last contour is whole: it ends where it started.
+    size_t start = 0;
+    for (size_t i = 0; i < qk.points.size(); ++i) {
+        if (qk.points[i].kind == 12) start = i;
+    }
+    EXPECT_NEAR(qk.points.back().x, qk.points[start].x, 1);
+    EXPECT_NEAR(qk.points.back().y, qk.points[start].y, 1);
+}
+
 std::string Hash_Folder(const std::string& folder) {
     std::ostringstream s;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {

@@ -176,6 +176,15 @@ class Import_Run {
                         capacity, m, status);
                 if (status != 0 || m >= capacity) result = 1;
                 m = std::clamp(m, 0, capacity);
+                // The glyph stays below the point limit: whole contours that fit are kept.
+                if (m >= EPS_Max_Points) {
+                    result = 1;
+                    int keep = 0;
+                    for (int i = 0; i < m && i < EPS_Max_Points; ++i) {
+                        if (out_k[i] == 12) keep = i;
+                    }
+                    m = keep;
+                }
                 for (int i = 0; i < m; ++i) {
                     out_x[i] = static_cast<float>(out_x[i] / s * kPointsToHundredthsMm);
                     out_y[i] = static_cast<float>(out_y[i] / s * kPointsToHundredthsMm);
