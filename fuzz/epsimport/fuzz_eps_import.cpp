@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool once = [] {
         std::cout.rdbuf(&quiet);
         VM_Set_Limit(64 * 1024 * 1024);
+        EPS_Plugin.module_path = "/nonexistent-korrin-folder/Pyxlin.so";  // no setup file
         EPS_Plugin.step_budget = 20000;
         EPS_Plugin.time_budget_ms = 2000;
         return true;
