@@ -2,7 +2,10 @@
 // environment made by the interpreter's start-up (with the start-up file of the data
 // folder beside the program), and writes the diagnostic stream to standard output.
 //
-//   psrun file...
+//   psrun [--files DIR] file...
+//
+// deletefile and renamefile act only inside DIR (given with --files); without it they are
+// refused with invalidfileaccess.
 //
 // The exit status is 0 when every file was found and run, 1 when one was missing, 2 for
 // a wrong call.
@@ -35,13 +38,19 @@ bool readable_file(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::cerr << "usage: psrun file..." << std::endl;
+    int first = 1;
+    std::string write_folder;
+    if (argc >= 3 && std::string(argv[1]) == "--files") {
+        write_folder = argv[2];
+        first = 3;
+    }
+    if (argc <= first) {
+        std::cerr << "usage: psrun [--files DIR] file..." << std::endl;
         return 2;
     }
     std::string folder = data_folder();
     int status = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         if (!readable_file(argv[i])) {
             std::cerr << "psrun: cannot read " << argv[i] << std::endl;
             status = 1;
@@ -53,6 +62,7 @@ int main(int argc, char** argv) {
             std::cerr << "psrun: no interpreter for " << argv[i] << std::endl;
             return 1;
         }
+        env->Write_Folder = LIB_String(write_folder.c_str());
         PS_Load_File(env, LIB_String(argv[i]));
         std::cout.flush();
         PS_Reset_Environment(&env);

@@ -33,6 +33,7 @@ constexpr UINT IDR_CHAREDITOR = 130;
 constexpr UINT IDS_SAVE_FAILED = 32775, IDS_RELOAD_ORIGINAL = 139;
 // Strings of the mouse engine and the tools.
 constexpr UINT IDS_SET_QK_BACKGROUND_FIRST = 137, IDS_SET_SC_BACKGROUND_FIRST = 138, IDS_TOO_FAR_FROM_POINT = 192;
+constexpr UINT IDS_EPS_IMPORT_ERROR = 172, IDS_EPS_IMPORT_DLL_MISSING = 173;
 // The message of the tablet's pen packets.
 constexpr UINT WT_PACKET = 0x7FF0;
 
@@ -252,6 +253,7 @@ class ViewCharEditor : public CBigScrollView {
   void LoadCharacter(int index);
   // Stores a copy of the character before a change and marks it changed.
   void SaveUndoState();
+  void OnImportEPSFile();
   void OnEditUndo();
   void OnEditRedo();
   BOOL CanUndo() const;

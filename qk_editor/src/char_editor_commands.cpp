@@ -57,6 +57,8 @@ void ViewCharEditor::MapCommands() {
   platform::MapUpdateCommandUI(this, ID_GUIDELINE_SETTING, [this](CCmdUI* ui) {
     ui->Enable(platform::HasCommandHandler(this, ID_GUIDELINE_SETTING));
   });
+  // File>Import>EPS file.
+  MapCommand(ID_IMPORT_EPS, 0, [this] { OnImportEPSFile(); });
   // The side windows: the coordinate panel and the main window's point list.
   MapCommand(ID_VIEW_EDITCOORDINATE, 0, [this] { OnViewEditCoordinate(); });
   MapCommand(ID_VIEW_POINTLIST, 0, [this] { OnViewPointList(); });

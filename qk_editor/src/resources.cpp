@@ -75,6 +75,8 @@ void velmora::RegisterResources() {
       {ID_FILE_SAVE, "Save the character\nSave"},
       {IDS_SET_QK_BACKGROUND_FIRST, "Please Set the QK Background first"},
       {IDS_SET_SC_BACKGROUND_FIRST, "Please Set the SC Background first"},
+      {IDS_EPS_IMPORT_ERROR, "Error during  EPS Import"},
+      {IDS_EPS_IMPORT_DLL_MISSING, "EPS Import DLL not available !"},
       {IDS_TOO_FAR_FROM_POINT, "Mouse position too far away from Digitization"},
       {ID_FILE_PREFERENCES, "Change the display settings, colours and parameters\nPreferences"},
       {IDS_RELOAD_ORIGINAL, "Do you want to reload the original data?"},

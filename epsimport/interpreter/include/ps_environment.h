@@ -57,6 +57,14 @@ struct PS_Environment {
     // raised and the job ends.
     int64_t Step_Budget;
     int64_t Steps_Taken;
+    // Wall time in milliseconds one outermost run may take (0: none), the run's start on
+    // the steady clock, and 1 once a budget ended a run (cleared only by the host).
+    int64_t Time_Budget_Ms;
+    int64_t Run_Started_Ms;
+    uint8_t Budget_Exhausted;
+    // Set by a host (from a callback or a bound C function) to end the whole run: the
+    // driver ends the job at its next step.
+    uint8_t End_Requested;
     // 1 while a job is being ended (interrupt, execution-stack overflow): every loop and
     // nested run returns at once; cleared when the outermost run returns.
     uint8_t Job_Interrupted;
@@ -67,6 +75,9 @@ struct PS_Environment {
     uint8_t File_Policy;
     LIB_String Program_Folder;
     LIB_String Setup_Folder;
+    // The folder inside which deletefile, renamefile and files opened for writing may act;
+    // empty (the default): nowhere.
+    LIB_String Write_Folder;
     // The array and dictionary bodies made with this environment and not yet freed.
     PS_Body_Link* Live_Bodies;
 };
@@ -81,5 +92,8 @@ PS_Item* PS_Run_Procset_File(PS_Environment* env, LIB_String name);
 PS_Item* PS_Function_setoffset(PS_Environment* env);
 int PS_Toggle_Test_Mode(PS_Environment* env);
 PS_GState* PS_Get_GState(PS_Environment* env);
+// Ends the whole run from inside it (a bound C function, a step callback): the driver ends
+// the job at its next step, every nested run and loop returns.
+void PS_End_Job(PS_Environment* env);
 // True when the file policy lets the completed path be read (always without a policy).
 bool PS_File_Allowed(PS_Environment* env, const LIB_String& path);

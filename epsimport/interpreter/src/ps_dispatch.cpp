@@ -10,6 +10,8 @@
 #include "operators/ps_operator_families.h"
 #include "ps_stack_dict.h"
 #include "graphics/ps_graphics_routines.h"
+#include "ps_device_ops.h"
+#include "ps_file_ops.h"
 
 namespace {
 
@@ -36,6 +38,45 @@ constexpr std::array<PS_C_Function, PS_Opcode_Count> make_routine_table() {
     t[PS_OP_USERTIME] = PS_Function_usertime;
     t[PS_OP_PROCSET] = PS_Function_procset;
     PS_Enter_Graphics_Routines(t);
+    // Memory and files.
+    t[PS_OP_SAVE] = PS_Function_save;
+    t[PS_OP_RESTORE] = PS_Function_restore;
+    t[PS_OP_VMSTATUS] = PS_Function_vmstatus;
+    t[PS_OP_FILE] = PS_Function_file;
+    t[PS_OP_CLOSEFILE] = PS_Function_closefile;
+    t[PS_OP_DELETEFILE] = PS_Function_deletefile;
+    t[PS_OP_RENAMEFILE] = PS_Function_renamefile;
+    t[PS_OP_READ] = PS_Function_read;
+    t[PS_OP_WRITE] = PS_Function_write;
+    t[PS_OP_READHEXSTRING] = PS_Function_readhexstring;
+    t[PS_OP_WRITEHEXSTRING] = PS_Function_writehexstring;
+    t[PS_OP_READSTRING] = PS_Function_readstring;
+    t[PS_OP_WRITESTRING] = PS_Function_writestring;
+    t[PS_OP_READLINE] = PS_Function_readline;
+    t[PS_OP_BYTESAVAILABLE] = PS_Function_bytesavailable;
+    t[PS_OP_FLUSH] = PS_Function_flush;
+    t[PS_OP_FLUSHFILE] = PS_Function_flushfile;
+    t[PS_OP_RESETFILE] = PS_Function_resetfile;
+    t[PS_OP_STATUS] = PS_Function_status;
+    t[PS_OP_RUN] = PS_Function_run;
+    t[PS_OP_CURRENTFILE] = PS_Function_currentfile;
+    // Device, page, painting, images and the font cache.
+    t[PS_OP_CACHESTATUS] = PS_Function_cachestatus;
+    t[PS_OP_SETCACHEDEVICE] = PS_Function_setcachedevice;
+    t[PS_OP_SETCHARWIDTH] = PS_Function_setcharwidth;
+    t[PS_OP_SETCACHELIMIT] = PS_Function_setcachelimit;
+    t[PS_OP_SHOWPAGE] = PS_Function_showpage;
+    t[PS_OP_COPYPAGE] = PS_Function_copypage;
+    t[PS_OP_BANDDEVICE] = PS_Function_banddevice;
+    t[PS_OP_FRAMEDEVICE] = PS_Function_framedevice;
+    t[PS_OP_NULLDEVICE] = PS_Function_nulldevice;
+    t[PS_OP_RENDERBANDS] = PS_Function_renderbands;
+    t[PS_OP_ERASEPAGE] = PS_Function_erasepage;
+    t[PS_OP_FILL] = PS_Function_fill;
+    t[PS_OP_EOFILL] = PS_Function_eofill;
+    t[PS_OP_STROKE] = PS_Function_stroke;
+    t[PS_OP_IMAGE] = PS_Op_image;
+    t[PS_OP_IMAGEMASK] = PS_Op_imagemask;
     return t;
 }
 

@@ -1,6 +1,8 @@
 #include "ps_environment.h"
 
 #include <climits>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -57,8 +59,11 @@ LIB_String as_directory(const LIB_String& dir) {
 std::string real_path(const LIB_String& s) {
     std::string text(s.Text() == nullptr ? "" : s.Text(), s.Length());
     if (text.empty() || text.find('\0') != std::string::npos) return {};
-    for (char& c : text) {
-        if (c == '\\') c = '/';
+    // Backslashes separate folders, unless a file of that very name exists.
+    if (::access(text.c_str(), F_OK) != 0) {
+        for (char& c : text) {
+            if (c == '\\') c = '/';
+        }
     }
     char* real = ::realpath(text.c_str(), nullptr);
     if (real == nullptr) return {};

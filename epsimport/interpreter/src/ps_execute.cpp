@@ -1,5 +1,6 @@
 #include "ps_execute.h"
 
+#include <chrono>
 #include <cstring>
 #include <iostream>
 
@@ -164,7 +165,31 @@ bool run_element_at_once(PS_Environment* env, PS_Item* element) {
     return true;
 }
 
+int64_t steady_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// True when a host budget (steps or wall time) or the host itself ends the run now.
+bool budget_ends_run(PS_Environment* env) {
+    if (env->End_Requested) return true;
+    ++env->Steps_Taken;
+    bool exhausted = env->Step_Budget > 0 && env->Steps_Taken > env->Step_Budget;
+    if (!exhausted && env->Time_Budget_Ms > 0 && (env->Steps_Taken & 1023) == 0) {
+        exhausted = steady_ms() - env->Run_Started_Ms > env->Time_Budget_Ms;
+    }
+    if (exhausted) {
+        env->Budget_Exhausted = 1;
+        std::cout << ">>> PS (PS_Execute) Budget exhausted" << std::endl;
+    }
+    return exhausted;
+}
+
 }  // namespace
+
+void PS_End_Job(PS_Environment* env) {
+    if (env != nullptr) env->End_Requested = 1;
+}
 
 bool PS_Run_Nested(PS_Environment* env, PS_Item* item) {
     if (env == nullptr || env->Job_Interrupted || !PS_Push_Exec_Stack(env, item)) {
@@ -184,6 +209,7 @@ void PS_Execute(PS_Environment* env) {
     }
     if (env->Execute_Depth++ == 0) {
         env->Steps_Taken = 0;
+        env->Run_Started_Ms = env->Time_Budget_Ms > 0 ? steady_ms() : 0;
     }
     while (!env->Job_Interrupted && PS_Stack_Count(env->Exec_Stack) >= n) {
         PS_Item* top = exec_top(env);
@@ -213,8 +239,7 @@ void PS_Execute(PS_Environment* env) {
         if (env->Step_Callback != nullptr) {
             env->Step_Callback();
         }
-        if (env->Step_Budget > 0 && ++env->Steps_Taken > env->Step_Budget &&
-            !env->Job_Interrupted) {
+        if (!env->Job_Interrupted && budget_ends_run(env)) {
             PS_Item* handler = PS_Raise_Error(env, "interrupt");
             report_plain(env, handler, "interrupt");
             end_job(env);
@@ -222,6 +247,7 @@ void PS_Execute(PS_Environment* env) {
     }
     if (--env->Execute_Depth == 0) {
         env->Job_Interrupted = 0;
+        env->End_Requested = 0;
     }
 }
 

@@ -74,18 +74,21 @@ bool assign(LIB_String& out, const std::string& text) {
 
 }  // namespace
 
-bool PS_Resolve_File_Path(LIB_String& out, LIB_String name, LIB_String default_path) {
-    if (has_nul(name) || has_nul(default_path)) return false;
-    std::string cwd;
-    if (!working_directory(cwd)) return false;
+namespace {
+
+// Completes the name against the default and the working directory; with dos, every
+// backslash separates folders (names written for DOS folders).
+bool resolve(std::string& out, const LIB_String& name, const LIB_String& default_path,
+             const std::string& cwd, bool dos) {
     Path_Parts current;
     current.directory = cwd + "/";
     for (const LIB_String* source : {&default_path, &name}) {
         if (source->IsEmpty()) continue;
-        // Names written for DOS folders: every backslash separates folders.
         std::string text = text_of(*source);
-        for (char& c : text) {
-            if (c == '\\') c = '/';
+        if (dos) {
+            for (char& c : text) {
+                if (c == '\\') c = '/';
+            }
         }
         Path_Parts p = split(text);
         take_directory(current.directory, p.directory);
@@ -95,7 +98,26 @@ bool PS_Resolve_File_Path(LIB_String& out, LIB_String name, LIB_String default_p
     if (current.name.empty() && current.extension.empty()) return false;
     std::string& d = current.directory;
     for (size_t at; (at = d.find("//")) != std::string::npos;) d.erase(at, 1);
-    return assign(out, d + current.name + current.extension);
+    out = d + current.name + current.extension;
+    return true;
+}
+
+}  // namespace
+
+bool PS_Resolve_File_Path(LIB_String& out, LIB_String name, LIB_String default_path) {
+    if (has_nul(name) || has_nul(default_path)) return false;
+    std::string cwd;
+    if (!working_directory(cwd)) return false;
+    // A backslash separates folders, unless a file of that very name exists (POSIX names
+    // may hold backslashes).
+    std::string path;
+    if (!resolve(path, name, default_path, cwd, true)) return false;
+    std::string literal;
+    if (resolve(literal, name, default_path, cwd, false) && literal != path &&
+        ::access(literal.c_str(), F_OK) == 0) {
+        path = literal;
+    }
+    return assign(out, path);
 }
 
 bool PS_Split_File_Path(LIB_String& out, LIB_String name, LIB_String first_default,

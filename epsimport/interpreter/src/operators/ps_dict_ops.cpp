@@ -186,9 +186,13 @@ void bind_procedure(PS_Environment* env, PS_Item* proc) {
             if (element->type == PS_TYPE_ARRAY) {
                 nested.push_back(element);
             } else if (element->type == PS_TYPE_NAME) {
+                // An unknown name stays as it is, without an error's report.
+                PS_Item* where = nullptr;
+                PS_Lookup_Dict_Stack(env, element, &where, nullptr);
+                if (where == nullptr) continue;
                 PS_Item* value = nullptr;
                 PS_Item* error = PS_Lookup_Name(env, element, &value);
-                PS_Release_Item(env, &error);  // an unknown name stays as it is
+                PS_Release_Item(env, &error);
                 if (value != nullptr && value->type == PS_TYPE_OpCode) {
                     *slot = value;  // the lookup's reference moves into the slot
                     value = nullptr;

@@ -1,0 +1,124 @@
+// The EPS import of a generated drawing of 10,000 lines and curves (1,000 contours nested
+// in 50 colours), through both entry points, beside Ghostscript rendering the same file
+// to a 72 dpi PNG. Aim: under 0.5 s an import, within 2x Ghostscript's time.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "eps_import.h"
+#include "qk_char_data.h"
+
+namespace {
+
+std::string Folder() {
+    static std::string folder = [] {
+        char pattern[] = "/tmp/korrin-bench-eps-XXXXXX";
+        const char* d = ::mkdtemp(pattern);
+        return std::string(d == nullptr ? "/tmp" : d);
+    }();
+    return folder;
+}
+
+// 1,000 contours in 50 colours: 20 rings of a colour, each ring 5 nested contours
+// alternating 4 lines and 6 curves (10 segments a contour).
+std::string Drawing() {
+    static std::string path = [] {
+        std::string file = Folder() + "/nested.eps";
+        std::ofstream out(file);
+        out << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 2000 2000\n";
+        int contours = 0;
+        for (int colour = 0; colour < 50; ++colour) {
+            out << (colour % 5) / 4.0 << " " << (colour / 5 % 5) / 4.0 << " " << (colour / 25) << " setrgbcolor\n";
+            for (int place = 0; place < 4; ++place) {
+                const double cx = 100 + (colour % 10) * 190 + (place % 2) * 90;
+                const double cy = 100 + (colour / 10) * 380 + (place / 2) * 180;
+                for (int level = 0; level < 5; ++level, ++contours) {
+                    const double r = 40 - level * 7;
+                    out << cx + r << " " << cy << " moveto\n";
+                    for (int s = 1; s <= 10; ++s) {
+                        const double a0 = 2 * M_PI * (s - 1) / 10, a1 = 2 * M_PI * s / 10;
+                        const double x1 = cx + r * std::cos(a1), y1 = cy + r * std::sin(a1);
+                        if (s % 5 < 2) {
+                            out << x1 << " " << y1 << " lineto\n";
+                        } else {
+                            const double k = 4.0 / 3.0 * std::tan((a1 - a0) / 4) * r;
+                            out << cx + r * std::cos(a0) - k * std::sin(a0) << " "
+                                << cy + r * std::sin(a0) + k * std::cos(a0) << " "
+                                << x1 + k * std::sin(a1) << " " << y1 - k * std::cos(a1) << " " << x1
+                                << " " << y1 << " curveto\n";
+                        }
+                    }
+                    out << "closepath\n";
+                }
+            }
+            out << "eofill\n";
+        }
+        out << "showpage\n";
+        return file;
+    }();
+    return path;
+}
+
+// A map-like drawing written by cairo (land with lakes, rivers, roads, blocks).
+std::string Map() {
+    static std::string path = [] {
+        std::string file = Folder() + "/map.eps";
+        const std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR
+                                    "/bench/epsimport/map_drawing.py '" + file + "'";
+        if (std::system(command.c_str()) != 0) std::cerr << "map drawing not written" << std::endl;
+        return file;
+    }();
+    return path;
+}
+
+void Import(benchmark::State& state, bool qk, const std::string& file) {
+    EPS_Plugin.module_path = std::string(KORRIN_BINARY_DIR) + "/share/tarsel/Pyxlin.so";
+    std::streambuf* old = std::cout.rdbuf(nullptr);
+    int points = 0;
+    for (auto _ : state) {
+        QKCharData glyph;
+        int r = qk ? Pyxlin_EPSQK_Import(file.c_str(), &glyph) : Drumlo_EPSBE_Import(file.c_str(), &glyph);
+        benchmark::DoNotOptimize(r);
+        points = glyph.PointCount();
+        glyph.FreeArrays();
+    }
+    std::cout.rdbuf(old);
+    state.counters["points"] = points;
+}
+
+void BM_PyxlinNestedDrawing(benchmark::State& state) { Import(state, true, Drawing()); }
+void BM_DrumloNestedDrawing(benchmark::State& state) { Import(state, false, Drawing()); }
+void BM_PyxlinMap(benchmark::State& state) { Import(state, true, Map()); }
+void BM_DrumloMap(benchmark::State& state) { Import(state, false, Map()); }
+
+// Ghostscript's wall time for a 72 dpi PNG of the same file.
+void Ghostscript(benchmark::State& state, const std::string& file) {
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r72 -sOutputFile=" +
+                                Folder() + "/out.png " + file + " >/dev/null 2>&1";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int rc = std::system(command.c_str());
+        benchmark::DoNotOptimize(rc);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PyxlinNestedDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrumloNestedDrawing)->Unit(benchmark::kMillisecond);
+void BM_GhostscriptNestedDrawing(benchmark::State& state) { Ghostscript(state, Drawing()); }
+void BM_GhostscriptMap(benchmark::State& state) { Ghostscript(state, Map()); }
+
+BENCHMARK(BM_GhostscriptNestedDrawing)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PyxlinMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrumloMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GhostscriptMap)->UseManualTime()->Unit(benchmark::kMillisecond);

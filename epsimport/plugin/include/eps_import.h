@@ -1,0 +1,62 @@
+// The EPS import entry points: a fresh PostScript interpreter runs an EPS file with the
+// painting operators bound to the paint hook, and the collected contours fill a glyph,
+// as QK points (Pyxlin) or as BE Bezier points (Drumlo), in hundredths of a millimetre.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ps_environment.h"
+#include "tgf_records.h"
+
+class QKCharData;
+
+// Results of the exports.
+enum : int {
+    EPS_IMPORT_COMPLETE = 0,  // every collected contour reached the glyph
+    EPS_IMPORT_LIMITED = 1,   // a limit (points, contours, a budget, a conversion) cut it short
+};
+
+// Limits of one import.
+constexpr int EPS_Max_Points = 30000;           // points of the glyph
+constexpr int EPS_Max_Contours_A_Level = 5000;  // contours on one nesting level
+constexpr int EPS_Max_Contours = 5000;          // contour headers the 60000-byte block holds
+constexpr int64_t EPS_Default_Step_Budget = 100000000;
+constexpr int64_t EPS_Default_Time_Budget_Ms = 20000;
+
+// Process-wide state of the plug-in (one import at a time).
+struct EPS_Plugin_State {
+    std::string module_path;           // the plug-in file, set at load
+    PS_Environment* env = nullptr;     // the interpreter of the running import
+    int64_t step_budget = EPS_Default_Step_Budget;
+    int64_t time_budget_ms = EPS_Default_Time_Budget_Ms;
+};
+extern EPS_Plugin_State EPS_Plugin;
+
+// The two imports (the plug-ins' exports call them).
+int Pyxlin_EPSQK_Import(const char* path, QKCharData* ch);
+int Drumlo_EPSBE_Import(const char* path, QKCharData* ch);
+
+// Start-up of the plug-in: keeps the plug-in's own path; 1.
+int Pyxlin_InitInstance(const char* module_path);
+// Runs one EPS file in the current environment; false when a budget ended the run.
+bool Pyxlin_RunEPSFile(const char* path);
+
+// The emission of the collected contours into the glyph's arrays: 0, or 1 when a limit
+// stopped it. header: the 100-float temporary header.
+int Pyxlin_EmitAllContours(float* header, int16_t* contourHeaders, int16_t* kinds, float* xs,
+                           float* ys);
+int Pyxlin_EmitContourTree(float* header, int16_t* contourHeaders, int16_t* kinds, float* xs,
+                           float* ys, TGF_Contour* first);
+int Pyxlin_EmitContour(float* header, int16_t* contourHeaders, int16_t* kinds, float* xs,
+                       float* ys, TGF_Contour* c);
+int Drumlo_EmitAllContours(float* header, int16_t* contourHeaders, int16_t* kinds, float* xs,
+                           float* ys);
+int Drumlo_EmitContourTree(float* header, int16_t* contourHeaders, int16_t* kinds, float* xs,
+                           float* ys, TGF_Contour* first);
+// The start values of the temporary header.
+void Pyxlin_InitCharHeader(float* header);
+
+// The program text that runs the file: the path in a PostScript string, with "\", "(" and
+// ")" escaped.
+std::string EPS_Run_Program_Text(const std::string& resolved_path);
