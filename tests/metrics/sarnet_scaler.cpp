@@ -253,4 +253,42 @@ TEST(SarnetScaler, QkCurvesBecomeArcs) {
   QkOutline bad({{12, 0, 0}, {7, 10, 0}, {13, 0, 0}});
   EXPECT_EQ(convert_qk_to_arcs(bad.o), 2);
 }
+
+TEST(SarnetScaler, QkSBendStaysStraight) {
+  // A run that is symmetric about the middle of its middle chord: the tangents at both ends
+  // of that chord are equal (an S-bend between them), so it stays straight while its
+  // neighbours bend.
+  QkOutline zig({{12, 0, 0}, {14, 1000, 1000}, {14, 2000, 0}, {13, 3000, 1000}, {13, 3000, -1000}, {13, 0, 0}});
+  ASSERT_EQ(convert_qk_to_arcs(zig.o), 0);
+  // No junction between (1000, 1000) and (2000, 0), and no bulge on the chord.
+  int at = -1;
+  for (int i = 1; i < zig.o->point_count; ++i)
+    if (zig.o->x.coord[i] == 2000 && zig.o->y.coord[i] == 0) at = i;
+  ASSERT_GT(at, 1);
+  EXPECT_EQ(zig.o->x.coord[at - 1], 1000);
+  EXPECT_EQ(zig.o->y.coord[at - 1], 1000);
+  EXPECT_EQ(zig.o->kinds[at], 0);
+  EXPECT_EQ(zig.o->contour_ends[0], zig.o->point_count - 1);
+}
+
+TEST(SarnetScaler, QkClosedRunUsesTheLoopTangents) {
+  // A circle of four curve points closing on its start point: around the loop every
+  // tangent is perpendicular to its radius, so all four chords give the same biarc, their
+  // junctions on the circle. Natural ends at the start point would bend the first and
+  // last chords differently.
+  QkOutline circle({{12, 1000, 0}, {14, 0, 1000}, {14, -1000, 0}, {14, 0, -1000}, {14, 1000, 0}});
+  ASSERT_EQ(convert_qk_to_arcs(circle.o), 0);
+  ASSERT_EQ(circle.o->point_count, 9);
+  EXPECT_EQ(circle.o->contour_ends[0], 8);
+  for (int k = 0; k < 4; ++k) {
+    const int j = 1 + 2 * k;  // the junction of chord k
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(std::hypot(circle.o->x.coord[j], circle.o->y.coord[j]), 1000, 2);
+    EXPECT_EQ(circle.o->kinds[j], circle.o->kinds[1]);
+    EXPECT_EQ(circle.o->kinds[j + 1], circle.o->kinds[2]);
+    EXPECT_NE(circle.o->kinds[j], 0);
+  }
+  EXPECT_EQ(circle.o->x.coord[8], 1000);
+  EXPECT_EQ(circle.o->y.coord[8], 0);
+}
 }  // namespace

@@ -17,70 +17,172 @@ struct Pt {
   int out = 0;
 };
 
+// The chord from each point to the next: unit direction and length.
+struct Chord {
+  double dx = 1, dy = 0, len = 0;
+};
+
 void unit(double& x, double& y) {
   const double l = std::hypot(x, y);
   if (l > 0) x /= l, y /= l;
 }
+}  // namespace
 
-// Tangents of the run first..last: the tridiagonal spline system with the end conditions
-// of the run's end points (tangent points take their chord's direction, start and corner
-// points a natural end).
-void spline_tangents(std::vector<Pt>& p, int first, int last, int contour_start, int contour_end) {
+namespace qk_arcs {
+// The unit direction and length from (x0, y0) to (x1, y1); (1, 0) for a chord of length 0.
+Chord chord_direction(double x0, double y0, double x1, double y1) {
+  Chord c;
+  const double ex = x1 - x0, ey = y1 - y0;
+  c.len = std::hypot(ex, ey);
+  if (c.len > 0) c.dx = ex / c.len, c.dy = ey / c.len;
+  return c;
+}
+
+// The same in single precision, lengths below 0.1 counting as 0 (closed runs).
+Chord chord_direction_rounded(double x0, double y0, double x1, double y1) {
+  Chord c;
+  const float ex = static_cast<float>(x1 - x0), ey = static_cast<float>(y1 - y0);
+  const float len = std::hypot(ex, ey);
+  if (len < 0.1f) {
+    c.len = 0;
+    return c;
+  }
+  c.len = len;
+  c.dx = static_cast<float>(ex / len), c.dy = static_cast<float>(ey / len);
+  return c;
+}
+
+// The chords of the run first..last into chords[first..]: from the point before the first
+// when it is a tangent point, and the chord behind a last tangent point (to the next point,
+// or back to the contour's start when the contour ends there).
+void chord_directions(const std::vector<Pt>& p, std::vector<Chord>& chords, int first, int last, int contour_start,
+                      int last_point) {
+  const int from = p[first].kind == kQkTangent && first > contour_start ? first - 1 : first;
+  for (int i = from; i < last; ++i) chords[i] = chord_direction(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
+  if (p[last].kind == kQkTangent) {
+    int next = last < last_point && p[last + 1].kind != kQkStart ? last + 1 : contour_start;
+    // A tangent point that closes its contour lies on the start: its chord is the first one.
+    if (next == contour_start && p[next].x == p[last].x && p[next].y == p[last].y && contour_start + 1 <= last)
+      next = contour_start + 1;
+    Chord c = chord_direction(p[last].x, p[last].y, p[next].x, p[next].y);
+    if (c.len == 0) c = chords[last - 1];
+    chords[last] = c;
+  }
+}
+
+// Unit tangents of the open run first..last: t(i-1)/h(i-1) + 2 (1/h(i-1) + 1/h(i)) t(i) +
+// t(i+1)/h(i) = 3 (d(i-1)/h(i-1) + d(i)/h(i)) at inner points, with the end conditions of
+// the run's end points.
+void spline_tangents(std::vector<Pt>& p, std::vector<Chord>& chords, int first, int last, int contour_start,
+                     int last_point) {
   const int n = last - first;
   if (n < 1) return;
-  std::vector<double> h(n), dx(n), dy(n);
-  for (int i = 0; i < n; ++i) {
-    double ex = p[first + i + 1].x - p[first + i].x, ey = p[first + i + 1].y - p[first + i].y;
-    const double l = std::hypot(ex, ey);
-    h[i] = l > 0.1 ? l : 1.0;
-    if (l > 0) ex /= l, ey /= l;
-    else ex = 1, ey = 0;
-    dx[i] = ex, dy[i] = ey;
-  }
-  // a t(i-1) + b t(i) + c t(i+1) = r
-  std::vector<double> a(n + 1), b(n + 1), c(n + 1), rx(n + 1), ry(n + 1);
-  auto fixed = [&](int i, double x, double y) {
-    a[i] = c[i] = 0, b[i] = 1, rx[i] = x, ry[i] = y;
-  };
+  chord_directions(p, chords, first, last, contour_start, last_point);
+  auto inv = [&](int i) { return chords[i].len > 0.1 ? 1 / chords[i].len : 1.0; };
+  // a t(i-1) + b t(i) + c t(i+1) = r, eliminated forward as t(i) = (r'(i) - c'(i) t(i+1)).
+  std::vector<double> cc(static_cast<std::size_t>(n) + 1), rx(static_cast<std::size_t>(n) + 1), ry(static_cast<std::size_t>(n) + 1);
   const Pt& f = p[first];
-  if (f.kind == kQkTangent && first > contour_start) {
-    double ex = f.x - p[first - 1].x, ey = f.y - p[first - 1].y;
-    unit(ex, ey);
-    fixed(0, ex, ey);
+  if (f.kind == kQkCurve) {
+    cc[0] = 0, rx[0] = 0, ry[0] = 0;  // free
+  } else if (f.kind == kQkTangent && first > contour_start) {
+    cc[0] = 0, rx[0] = chords[first - 1].dx, ry[0] = chords[first - 1].dy;
   } else {
-    a[0] = 0, b[0] = 2, c[0] = 1, rx[0] = 3 * dx[0], ry[0] = 3 * dy[0];
+    cc[0] = 0.5, rx[0] = 1.5 * chords[first].dx, ry[0] = 1.5 * chords[first].dy;  // natural end
   }
   for (int i = 1; i < n; ++i) {
-    a[i] = 1 / h[i - 1], c[i] = 1 / h[i], b[i] = 2 * (a[i] + c[i]);
-    rx[i] = 3 * (dx[i - 1] / h[i - 1] + dx[i] / h[i]);
-    ry[i] = 3 * (dy[i - 1] / h[i - 1] + dy[i] / h[i]);
+    const double a = inv(first + i - 1), c = inv(first + i), b = 2 * (a + c);
+    const double qx = 3 * (chords[first + i - 1].dx * a + chords[first + i].dx * c);
+    const double qy = 3 * (chords[first + i - 1].dy * a + chords[first + i].dy * c);
+    const double m = b - a * cc[i - 1];
+    cc[i] = c / m;
+    rx[i] = (qx - a * rx[i - 1]) / m;
+    ry[i] = (qy - a * ry[i - 1]) / m;
   }
+  std::vector<double>& tx = rx;
+  std::vector<double>& ty = ry;
   const Pt& l = p[last];
   if (l.kind == kQkTangent) {
-    const int next = last + 1 <= contour_end ? last + 1 : contour_start + 1;
-    double ex = p[next].x - l.x, ey = p[next].y - l.y;
-    if (ex == 0 && ey == 0) ex = dx[n - 1], ey = dy[n - 1];
-    unit(ex, ey);
-    fixed(n, ex, ey);
+    tx[n] = chords[last].dx, ty[n] = chords[last].dy;
   } else {
-    a[n] = 1, b[n] = 2, c[n] = 0, rx[n] = 3 * dx[n - 1], ry[n] = 3 * dy[n - 1];
+    // Natural end: t(n) = (3 d(n-1) - t(n-1)) / (2 - c(n-1)).
+    const double m = 2 - cc[n - 1];
+    tx[n] = (3 * chords[last - 1].dx - rx[n - 1]) / m;
+    ty[n] = (3 * chords[last - 1].dy - ry[n - 1]) / m;
   }
-  // Forward elimination, back substitution.
-  for (int i = 1; i <= n; ++i) {
-    const double m = a[i] / b[i - 1];
-    b[i] -= m * c[i - 1];
-    rx[i] -= m * rx[i - 1];
-    ry[i] -= m * ry[i - 1];
-  }
-  std::vector<double> tx(n + 1), ty(n + 1);
-  tx[n] = rx[n] / b[n], ty[n] = ry[n] / b[n];
-  for (int i = n - 1; i >= 0; --i) tx[i] = (rx[i] - c[i] * tx[i + 1]) / b[i], ty[i] = (ry[i] - c[i] * ty[i + 1]) / b[i];
+  for (int i = n - 1; i >= 0; --i) tx[i] -= cc[i] * tx[i + 1], ty[i] -= cc[i] * ty[i + 1];
   for (int i = 0; i <= n; ++i) {
     unit(tx[i], ty[i]);
     p[first + i].tx = tx[i], p[first + i].ty = ty[i];
   }
 }
 
+// Unit tangents of a run that closes on itself (its last point lies on its first): the
+// same equations around the loop, a cyclic tridiagonal system.
+void closed_run_tangents(int first, int last, std::vector<Pt>& p, std::vector<Chord>& chords) {
+  const int m = last - first;  // distinct points
+  if (m < 1) return;
+  for (int k = 0; k < m; ++k) {
+    const int i = first + k, j = k + 1 < m ? i + 1 : first;
+    chords[i] = chord_direction_rounded(p[i].x, p[i].y, p[j].x, p[j].y);
+  }
+  auto ch = [&](int k) -> const Chord& { return chords[first + ((k % m) + m) % m]; };
+  auto inv = [&](int k) { return ch(k).len > 0.1 ? 1 / ch(k).len : 1.0; };
+  std::vector<double> a(static_cast<std::size_t>(m)), b(a), c(a), rx(a), ry(a);
+  for (int k = 0; k < m; ++k) {
+    a[k] = inv(k - 1), c[k] = inv(k), b[k] = 2 * (a[k] + c[k]);
+    rx[k] = 3 * (ch(k - 1).dx * a[k] + ch(k).dx * c[k]);
+    ry[k] = 3 * (ch(k - 1).dy * a[k] + ch(k).dy * c[k]);
+  }
+  std::vector<double> tx(static_cast<std::size_t>(m)), ty(tx);
+  if (m == 1) {
+    tx[0] = ty[0] = 0;
+  } else if (m == 2) {
+    // Both neighbours of each point are the other point.
+    const double a00 = b[0], a01 = a[0] + c[0], a10 = a[1] + c[1], a11 = b[1];
+    const double det = a00 * a11 - a01 * a10;
+    if (det != 0) {
+      tx[0] = (rx[0] * a11 - a01 * rx[1]) / det, tx[1] = (a00 * rx[1] - a10 * rx[0]) / det;
+      ty[0] = (ry[0] * a11 - a01 * ry[1]) / det, ty[1] = (a00 * ry[1] - a10 * ry[0]) / det;
+    }
+  } else {
+    // Sherman-Morrison: the corners a[0] (row 0, column m-1) and c[m-1] (row m-1, column 0)
+    // folded into the diagonal, two tridiagonal solutions combined.
+    const double alpha = c[m - 1], beta = a[0], gamma = -b[0];
+    std::vector<double> bb(b);
+    bb[0] = b[0] - gamma;
+    bb[m - 1] = b[m - 1] - alpha * beta / gamma;
+    auto solve = [&](const std::vector<double>& r, std::vector<double>& x) {
+      std::vector<double> cp(static_cast<std::size_t>(m)), rp(static_cast<std::size_t>(m));
+      cp[0] = c[0] / bb[0], rp[0] = r[0] / bb[0];
+      for (int k = 1; k < m; ++k) {
+        const double den = bb[k] - a[k] * cp[k - 1];
+        cp[k] = c[k] / den;
+        rp[k] = (r[k] - a[k] * rp[k - 1]) / den;
+      }
+      x[m - 1] = rp[m - 1];
+      for (int k = m - 2; k >= 0; --k) x[k] = rp[k] - cp[k] * x[k + 1];
+    };
+    std::vector<double> u(static_cast<std::size_t>(m), 0.0), z(u);
+    u[0] = gamma, u[m - 1] = alpha;
+    solve(u, z);
+    const double denom = 1 + z[0] + beta * z[m - 1] / gamma;
+    for (auto [r, x] : {std::pair{&rx, &tx}, std::pair{&ry, &ty}}) {
+      solve(*r, *x);
+      const double fact = (x->at(0) + beta * x->at(m - 1) / gamma) / denom;
+      for (int k = 0; k < m; ++k) (*x)[k] -= fact * z[k];
+    }
+  }
+  for (int k = 0; k < m; ++k) {
+    unit(tx[k], ty[k]);
+    p[first + k].tx = tx[k], p[first + k].ty = ty[k];
+  }
+  p[last].tx = p[first].tx, p[last].ty = p[first].ty;
+}
+}  // namespace qk_arcs
+
+using namespace qk_arcs;
+
+namespace {
 struct Out {
   GlyphOutline* o;
   int n = 0;
@@ -150,8 +252,14 @@ int fit_biarcs(std::vector<Pt>& p, int first, int last, Out& out) {
 int convert_qk_to_arcs(GlyphOutline* o) {
   const int n = o->point_count;
   std::vector<Pt> p;
+  std::vector<Chord> chords;
+  std::vector<TangentPoint> tp;
+  std::vector<TangentSegment> ts;
   try {
     p.resize(static_cast<std::size_t>(n));
+    chords.resize(static_cast<std::size_t>(n));
+    tp.resize(static_cast<std::size_t>(n));
+    ts.resize(static_cast<std::size_t>(n));
   } catch (...) {
     return 5000;
   }
@@ -178,7 +286,24 @@ int convert_qk_to_arcs(GlyphOutline* o) {
     const int first = i - 1;
     int last = i;
     while (last < contour_end && p[last].kind == kQkCurve) ++last;
-    spline_tangents(p, first, last, contour_start, contour_end);
+    const bool closed = p[last].kind == kQkCurve && p[last].x == p[first].x && p[last].y == p[first].y && last - first >= 2;
+    if (closed) closed_run_tangents(first, last, p, chords);
+    else spline_tangents(p, chords, first, last, contour_start, n - 1);
+    // The tangents reconciled along the run, so that no chord's tangents turn against it
+    // without need.
+    for (int k = first; k <= last; ++k) {
+      tp[k] = TangentPoint{p[k].tx, p[k].ty, p[k].kind};
+      ts[k] = TangentSegment{p[k].x, p[k].y, p[k].tx, p[k].ty, p[k].tx, p[k].ty};
+    }
+    reconcile_tangents(tp.data(), ts.data(), first, last);
+    for (int k = first; k <= last; ++k) {
+      p[k].tx = tp[k].tx, p[k].ty = tp[k].ty;
+      if (p[k].kind == kQkCorner) p[k].tx = ts[k].end_tx, p[k].ty = ts[k].end_ty;
+    }
+    if (closed) p[last].tx = p[first].tx, p[last].ty = p[first].ty;
+    // A corner that closes the contour on the run's first point takes the start's tangent.
+    if (p[last].kind == kQkCorner && last == contour_end && p[last].x == p[first].x && p[last].y == p[first].y)
+      p[last].tx = p[contour_start].tx, p[last].ty = p[contour_start].ty;
     if (int st = fit_biarcs(p, first, last, out)) return st;
     i = last + 1;
   }

@@ -57,9 +57,36 @@ void export_outline(GlyphRequest* r, GlyphOutline* o, bool flags) {
   r->out_y = o->y.coord;
 }
 
+// Each hint record keeps its point's coordinates; a reference to a point becomes the index
+// of that point's record (65535 when it has none), other records get -333; the axis of a
+// record with a run break is the other one.
+void link_hint_records(GlyphOutline* o) {
+  const int n = std::min<int>(o->hint_total, o->hint_capacity);
+  if (n <= 0 || !o->point_aux) return;
+  // The first record of each point (the fitter reuses these words).
+  std::int16_t* first = o->point_aux;
+  for (int i = 0; i < o->point_count; ++i) first[i] = -1;
+  for (int r = n - 1; r >= 0; --r)
+    if (o->hints[r].point >= 0 && o->hints[r].point < o->point_count) first[o->hints[r].point] = static_cast<std::int16_t>(r);
+  for (int r = 0; r < n; ++r) {
+    HintRecord& h = o->hints[r];
+    if (h.point >= 0 && h.point < o->point_count) {
+      h.fit[0] = o->x.coord[h.point];
+      h.fit[2] = o->y.coord[h.point];
+    }
+    if ((h.hint & kHintReference) && !(h.flags & kRecordZone)) {
+      const int q = h.reference;
+      h.reference = q < o->point_count && first[q] >= 0 ? static_cast<std::uint16_t>(first[q]) : 65535;
+    } else if (!(h.hint & kHintReference)) {
+      h.reference = static_cast<std::uint16_t>(-333);
+    }
+    if (h.hint & kHintRunBreak) h.hint ^= kHintXAxis;
+  }
+}
+
 // The edge preparation: centres, and each axis moved into positive coordinates by a whole
 // number of pixels (returned in font units).
-void prepare_axes(GlyphOutline* o, PrecisionBlock* p, std::int32_t move[2]) {
+void prepare_axes(GlyphOutline* o, PrecisionBlock* p, std::int32_t move[2], bool fitting) {
   std::int16_t xmin, xmax, ymin, ymax;
   coordinate_extent(o->x.coord, o->point_count, &xmin, &xmax);
   coordinate_extent(o->y.coord, o->point_count, &ymin, &ymax);
@@ -72,9 +99,19 @@ void prepare_axes(GlyphOutline* o, PrecisionBlock* p, std::int32_t move[2]) {
     const std::int64_t k = minimum >= 0 ? 1 : (static_cast<std::int64_t>(a.scale) * -minimum + 65535) / 32768;
     const std::int32_t d = a.scale ? static_cast<std::int32_t>(((k << 15) + a.half_scale) / a.scale) : 0;
     a.centre = static_cast<std::int16_t>(a.centre + d);
-    add_to_all(axis == 0 ? o->x.coord : o->y.coord, o->point_count, d);
+    OutlineAxis& oa = axis == 0 ? o->x : o->y;
+    add_to_all(oa.coord, o->point_count, d);
     move[axis] = d;
+    // The fitter's absolute edges and first zone value move with the points.
+    if (!fitting) continue;
+    for (int g = 0; g < o->group_count && g < o->group_capacity; ++g) {
+      EdgeGroup& eg = oa.groups[g];
+      for (int i = 0; i < eg.count && i < oa.edge_capacity; ++i)
+        if (eg.edges[i].flags & kEdgeAbsolute) eg.edges[i].value = static_cast<std::int16_t>(eg.edges[i].value + d);
+    }
+    if (oa.zone_count > 0 && oa.zone_capacity > 0) oa.zones[0] = static_cast<std::int16_t>(oa.zones[0] + d);
   }
+  link_hint_records(o);
 }
 }  // namespace
 
@@ -144,7 +181,7 @@ int render_glyph(FontSource* src, int glyph, GlyphRequest* req, unsigned char* b
       transform_general(o, &p, &s);
     } else {
       std::int32_t move[2] = {0, 0};
-      prepare_axes(o, &p, move);
+      prepare_axes(o, &p, move, (s.flags & (kFitX | kFitY)) != 0);
       if ((st = hint_step(o, &p, s.hint_param_x, s.hint_param_y, s.flags & kFitX, s.flags & kFitY, s.flags & kNoCentre)))
         return finish(st);
       if (kind == 4) {
