@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 
 #include "../../converters/ustral/src/preview_internal.h"
 #include "ui_services.h"
@@ -195,6 +197,35 @@ TEST(Preview, BilevelSquareWithHoleAndPsOffset) {
       EXPECT_TRUE(t.pixel(270, 270));
     }
   }
+}
+
+// Golden previews with the dates, the title and the PostScript length (which follows the
+// title) masked; KORRIN_UPDATE_GOLDEN=1 writes them anew.
+void expect_golden_preview(const std::string& eps_path, const std::string& name) {
+  std::string got = read_file(eps_path);
+  ASSERT_GT(got.size(), 32u);
+  for (int i = 8; i < 12; ++i) got[static_cast<std::size_t>(i)] = 0;
+  got = std::regex_replace(got, std::regex("[0-9]{4}:[0-9]{2}:[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"),
+                           "YYYY:MM:DD hh:mm:ss");
+  got = masked(got);
+  const std::string golden = std::string(KORRIN_TEST_DATA) + "/ustral/" + name;
+  if (std::getenv("KORRIN_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << got;
+  EXPECT_EQ(got, read_file(golden)) << name;
+}
+
+TEST(Preview, GoldenPreviews) {
+  ScopedTempDir dir;
+  const std::string colors = color_table(dir, {0xFF, 0xFF00});
+  Glyph g;
+  g.rect(0, 0, 3000, 3000).rect(1000, 1000, 2000, 2000, 1).header(65);
+  convert(g, Params().preview(72), dir / "n.eps", "", "", 0);
+  expect_golden_preview(dir / "n.eps", "preview_bilevel.eps");
+  convert(g, Params().preview(72, true), dir / "p.eps", "", "", 0);
+  expect_golden_preview(dir / "p.eps", "preview_packbits.eps");
+  Glyph c;
+  c.rect(0, 0, 3000, 3000, 0, 0x0100).rect(1000, 1000, 2000, 2000, 1, 0x0200).header(66);
+  convert(c, Params().preview(72), dir / "c.eps", "", colors, 0);
+  expect_golden_preview(dir / "c.eps", "preview_palette.eps");
 }
 
 TEST(Preview, ColourPreviewUsesThePalette) {

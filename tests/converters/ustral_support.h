@@ -44,6 +44,40 @@ struct Glyph {
     contour(start, static_cast<int>(kinds.size()), level, color, 1);
     return *this;
   }
+  // A point list split into contours at its start points; each contour's level is the
+  // number of other contours around its first point; colour words counted up from 1
+  // when `colors` is above 0.
+  Glyph& outline(const std::vector<short>& kinds, const std::vector<float>& px,
+                 const std::vector<float>& py, int colors = 0) {
+    const int n = static_cast<int>(kinds.size());
+    std::vector<std::pair<int, int>> spans;
+    int start = 0;
+    for (int i = 1; i <= n; ++i)
+      if (i == n || kinds[static_cast<std::size_t>(i)] == 12) {
+        spans.push_back({start, i});
+        start = i;
+      }
+    auto inside = [&](const std::pair<int, int>& s, float x, float y) {
+      bool in = false;
+      for (int a = s.first, b = s.second - 1; a < s.second; b = a++) {
+        const float xa = px[static_cast<std::size_t>(a)], ya = py[static_cast<std::size_t>(a)];
+        const float xb = px[static_cast<std::size_t>(b)], yb = py[static_cast<std::size_t>(b)];
+        if ((ya > y) != (yb > y) && x < (xb - xa) * (y - ya) / (yb - ya) + xa) in = !in;
+      }
+      return in;
+    };
+    int index = 0;
+    for (std::size_t c = 0; c < spans.size(); ++c) {
+      const auto [a, b] = spans[c];
+      int level = 0;
+      for (std::size_t o = 0; o < spans.size(); ++o)
+        if (o != c && inside(spans[o], px[static_cast<std::size_t>(a)], py[static_cast<std::size_t>(a)])) ++level;
+      std::vector<short> k(kinds.begin() + a, kinds.begin() + b);
+      std::vector<float> x(px.begin() + a, px.begin() + b), y(py.begin() + a, py.begin() + b);
+      points(k, x, y, level, colors > 0 ? (1 + index++ % colors) << 8 : 0);
+    }
+    return *this;
+  }
   void contour(int start, int count, int level, int color, int sense) {
     std::int16_t w[6];
     char_geometry::put_pair(w, 2 * (start + 1) + 1);
