@@ -24,6 +24,8 @@ class CButton : public CWnd {
   void SetCheck(int check);
   UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
   void Click();  // as the user would: toggles an automatic box, then BN_CLICKED
+  // A button made at run time as a child of parent (BS_* and WS_* styles).
+  BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 };
 
 class CStatic : public CWnd {
@@ -112,6 +114,9 @@ class CComboBox : public CWnd {
   void UserSelect(int index);
   // As the user would: types a text into the edit field (CBN_EDITCHANGE).
   void UserType(const char* text);
+  // A combo box made at run time as a child of parent (CBS_* and WS_* styles); the
+  // rectangle's height is that of the dropped list.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 };
 
 // List view item states, next-item flags and find flags.

@@ -315,6 +315,9 @@ class CMDIChildWnd : public CFrameWnd {
   CWnd* CreateView(CCreateContext* context, UINT id);
   virtual BOOL PreCreateWindow(CSize& size) { (void)size; return TRUE; }
   CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+  // A frame without a view: the window becomes the frame's client area (it takes the
+  // keyboard focus on a click; the frame owns neither object).
+  void SetClientWindow(CWnd* client);
   void MDIActivate();
   void MDIDestroy();
   BOOL DestroyWindow() override;
@@ -394,7 +397,7 @@ class CView : public CWnd {
   void OnLButtonDown(UINT flags, CPoint p) override { (void)flags; (void)p; }
   void OnLButtonUp(UINT flags, CPoint p) override { (void)flags; (void)p; }
   void OnLButtonDblClk(UINT flags, CPoint p) override { (void)flags; (void)p; }
-  virtual void OnRButtonDown(UINT flags, CPoint p) { (void)flags; (void)p; }
+  void OnRButtonDown(UINT flags, CPoint p) override { (void)flags; (void)p; }
   void OnMouseMove(UINT flags, CPoint p) override { (void)flags; (void)p; }
   virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint p) { (void)flags; (void)delta; (void)p; return FALSE; }
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override { (void)key; (void)repeat; (void)flags; }

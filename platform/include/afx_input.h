@@ -65,3 +65,17 @@ void SetKeyDown(int virtualKey, bool down);
 // Tests: forgets every key held.
 void ClearKeyState();
 }  // namespace platform
+
+// The wait cursor while the object lives (nested objects keep it until the outer one
+// ends).
+class CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+namespace platform {
+// The number of wait cursors in force (for tests).
+int WaitCursorDepth();
+}  // namespace platform

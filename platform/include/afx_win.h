@@ -288,6 +288,8 @@ class CWnd : public CCmdTarget {
   // (the framework walks from the window with the focus up to its top-level window);
   // TRUE takes the message.
   virtual BOOL PreTranslateMessage(struct MSG* msg) { (void)msg; return FALSE; }
+  // The right mouse button pressed in a window the program paints itself.
+  virtual void OnRButtonDown(UINT flags, CPoint p) { (void)flags; (void)p; }
   // The default processing of the message being handled now.
   void Default();
 
@@ -322,10 +324,20 @@ class CWnd : public CCmdTarget {
   std::unique_ptr<class CFont> m_pFont;
 };
 
-// A window's menu of commands: the system menu of a dialog.
+// Menu item flags and popup tracking flags.
+constexpr UINT MF_GRAYED = 0x1, MF_DISABLED = 0x2, MF_ENABLED = 0x0;
+constexpr UINT TPM_LEFTALIGN = 0x0, TPM_RIGHTBUTTON = 0x2, TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100;
+
+// A window's menu of commands: the system menu of a dialog, or a popup menu.
 class CMenu {
  public:
   explicit CMenu(CWnd* owner = nullptr) : m_pOwner(owner) {}
+  BOOL CreatePopupMenu() { m_items.clear(); return TRUE; }
+  BOOL DestroyMenu() { m_items.clear(); return TRUE; }
+  // Tracks the menu at the screen point (through the UI services). With TPM_RETURNCMD
+  // the chosen item's id is returned (0 when dismissed); otherwise the choice is sent
+  // to the owner as a command and the result is TRUE when an item was chosen.
+  UINT TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* rect = nullptr);
   struct Item {
     UINT flags, id;
     std::string text;

@@ -65,8 +65,14 @@ class CPrinterDC : public CDC {
   explicit CPrinterDC(const std::string& pdfPath, int dpi = 600, int pageWidthMm = 210,
                       int pageHeightMm = 297);
   ~CPrinterDC() override;
+  // The document's start: a positive job number, 0 when the file cannot be written.
+  // After StartDoc the first StartPage begins the first page (later ones a new page).
+  int StartDoc(const char* documentName);
   // Starts the next page.
   BOOL StartPage();
+  BOOL EndPage() { return m_ended ? FALSE : TRUE; }
+  // Ends the job without a document: the file is removed.
+  BOOL AbortDoc();
   // Finishes the document (also done by the destructor). Returns FALSE when the file
   // could not be written.
   BOOL EndDoc();
@@ -86,6 +92,9 @@ class CPrinterDC : public CDC {
   std::unique_ptr<QPdfWriter> m_writer;
   std::unique_ptr<QPainter> m_painter;
   bool m_ended = false;
+  bool m_docStarted = false;
+  int m_pagesStarted = 0;
+  std::string m_path;
 };
 
 namespace platform {

@@ -77,6 +77,18 @@ struct PrintDialogAnswer {
   DWORD flags = PD_ALLPAGES;
 };
 
+// A popup menu tracked at a screen point: its items (id 0 a separator), greyed ones
+// cannot be chosen.
+struct PopupMenuItem {
+  UINT id = 0;
+  std::string text;
+  bool grayed = false;
+};
+struct PopupMenuRequest {
+  std::vector<PopupMenuItem> items;
+  int x = 0, y = 0;  // screen position
+};
+
 class UiServices {
  public:
   virtual ~UiServices() = default;
@@ -94,6 +106,8 @@ class UiServices {
     return false;
   }
   virtual bool PrintDialog(const PrintDialogRequest&, PrintDialogAnswer&) { return false; }
+  // Tracks a popup menu; the id of the item chosen, 0 when it was dismissed.
+  virtual UINT PopupMenu(const PopupMenuRequest&) { return 0; }
   // The shell's "open" of a document with its viewer (xdg-open). Returns a value above
   // 32 on success, as the system's ShellExecute does.
   virtual int ShellOpen(const std::string& path);
@@ -167,6 +181,17 @@ class ScriptedUi : public UiServices {
     answer = *a;
     return true;
   }
+  // The next answer of popupAnswers (0, dismissed, when empty); a greyed item is
+  // not chosen (0).
+  UINT PopupMenu(const PopupMenuRequest& request) override {
+    popupRequests.push_back(request);
+    if (popupAnswers.empty()) return 0;
+    const UINT a = popupAnswers.front();
+    popupAnswers.pop_front();
+    for (const PopupMenuItem& item : request.items)
+      if (item.id == a && a != 0) return item.grayed ? 0 : a;
+    return 0;
+  }
   int ShellOpen(const std::string& path) override {
     opened.push_back(path);
     return shellResult;
@@ -181,6 +206,8 @@ class ScriptedUi : public UiServices {
   std::deque<std::optional<PrintDialogAnswer>> printAnswers;
   std::vector<PrintDialogRequest> printRequests;
   std::vector<std::string> opened;
+  std::deque<UINT> popupAnswers;
+  std::vector<PopupMenuRequest> popupRequests;
   int shellResult = 42;
 
  private:

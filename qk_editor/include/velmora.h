@@ -25,7 +25,7 @@ constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // File>Preferences opens the Settings sheet on the application's values.
 constexpr UINT ID_FILE_PREFERENCES = 32871;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
-constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FONT_ADMIN = 32780,
+constexpr UINT ID_FILE_IMPORT_FONT = 32806,
                ID_FONT_METRICS = 32781, ID_EDIT_COPY_CHAR = 32782, ID_EDIT_DELETE_CHAR = 32783;
 // Font > Autohint: the open QK font through the hinting engine into a QI typeface.
 constexpr UINT ID_FONT_AUTOHINT = 32891;
@@ -37,6 +37,7 @@ constexpr UINT IDS_FILE_RASTER_MISSING = 157, IDS_CONFIRM_NEW_CHARACTER = 195, I
 
 class CVelmoraDoc;
 class CVelmoraView;
+class FontAdminFrm;
 
 // The table of the 100 font-file unit numbers, 0 free and 1 taken.
 class CUnitTable {
@@ -109,6 +110,9 @@ class CVelmoraApp : public CWinApp {
   // opened for exclusive writing (missing, read-only, or open elsewhere).
   CDocument* OpenDocumentFile(const char* path);
   void OnFileOpen();
+  // File>Import Font: a TrueType or OpenType font into a new QK font (numbered through
+  // "korrinotf.cha", with its KFM and TFM files beside it), which is then opened.
+  void OnFileImportFont();
   void OnFileNew();
   void OnAppAbout();
   // File>Preferences: the Settings sheet on the application's display settings and
@@ -274,6 +278,13 @@ class CVelmoraView : public CScrollView {
   CCharCellWnd* m_pSelectedCell = nullptr;  // the cell a click or an editor selected
   // The font window's metrics editor while it is open (closed by a double click).
   CFrameWnd* m_pMetricsFrame = nullptr;
+  // View>Font Administration: opens the font administration window of the font, or
+  // closes it when it is open.
+  void OnViewFontAdministration();
+  // Closes the character editors of the font (each changed one asks first); FALSE when
+  // a question was cancelled.
+  BOOL CloseCharacterWindows();
+  FontAdminFrm* m_pFontAdminFrm = nullptr;
   int m_columns = 1;
   int m_cellsDrawn = 0;  // cells drawn by the last paint
   int m_firstDrawn = -1;  // the first of them

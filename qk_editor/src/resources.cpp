@@ -11,6 +11,7 @@
 #include "string_table.h"
 #include "velmora.h"
 #include "coordinate_list.h"
+#include "font_admin.h"
 
 void velmora::RegisterResources() {
   platform::RegisterStrings({
@@ -76,6 +77,12 @@ void velmora::RegisterResources() {
       {IDS_SET_SC_BACKGROUND_FIRST, "Please Set the SC Background first"},
       {IDS_TOO_FAR_FROM_POINT, "Mouse position too far away from Digitization"},
       {ID_FILE_PREFERENCES, "Change the display settings, colours and parameters\nPreferences"},
+      {IDS_CLIPBOARD_OPEN_FAILED, "Failed to open Clipboard!"},
+      {IDS_CLIPBOARD_NO_DATA, "Failed to get Clipboard data!"},
+      {IDS_POPUP_COPY, "Copy selected char."},
+      {IDS_POPUP_PASTE, "Paste clipbord"},
+      {57344, "Velmora"},
+      {ID_VIEW_FONT_ADMINISTRATION, "Open or close the font administration\nFont Administration"},
   });
   velmora::RegisterToolPaletteBitmap();
   velmora::RegisterSideWindowResources();
@@ -156,19 +163,32 @@ void velmora::RegisterResources() {
                              {ID_FILE_CLOSE, "&Close"},
                              {ID_FILE_SAVE_AS, "Save Font &As..."},
                              {ID_FILE_SELECT_CHARACTER, "Select &Character..."},
+                             {ID_FILE_DELETE_CHARACTER, "&Delete Character\tDelete"},
                              {ID_FILE_IMPORT_FONT, "&Import Font..."},
                              {},
                              {ID_FILE_PRINT, "&Print...\tCtrl+P"},
                              {ID_FILE_PREFERENCES, "P&references..."},
                              {},
                              {ID_APP_EXIT, "E&xit"}}},
-                           {0, "&Edit", {{ID_EDIT_COPY_CHAR, "&Copy Character"}, {ID_EDIT_DELETE_CHAR, "&Delete Character"}}},
+                           {0, "&Edit",
+                            {{ID_FONTADMIN_CUT, "Cu&t\tCtrl+X"},
+                             {ID_FONTADMIN_COPY, "&Copy\tCtrl+C"},
+                             {ID_FONTADMIN_PASTE, "&Paste\tCtrl+V"},
+                             {ID_EDIT_PASTE_BY_CHAR_NUMBER, "Paste by Char &Number\tShift+Ctrl+V"},
+                             {ID_EDIT_MERGE, "&Merge\tCtrl+M"},
+                             {},
+                             {ID_FONTADMIN_SELECT_ALL, "Select &all\tCtrl+A"}}},
                            {0, "F&ont",
-                            {{ID_FONT_ADMIN, "Font &Administration..."},
-                             {ID_FONT_METRICS, "&Metrics..."},
+                            {{ID_FONT_METRICS, "&Metrics..."},
                              {},
                              {ID_FONT_AUTOHINT, "A&utohint to QI Typeface"}}},
-                           view,
+                           {0, "&View",
+                            {{ID_VIEW_TOOLBAR, "&Toolbar"},
+                             {ID_VIEW_STATUS_BAR, "&Status Bar"},
+                             {ID_VIEW_DISPLAYBAR, "&Display Function Bar"},
+                             {ID_VIEW_TOOLPALETTE, "&Function Tool Bar"},
+                             {},
+                             {ID_VIEW_FONT_ADMINISTRATION, "Font &Administration\tCtrl+U"}}},
                            {0, "&Window", {{ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE_HORZ, "&Tile"}}},
                            help}});
   // The character editor's menu: the main window's menu while an editor has the focus.
@@ -290,7 +310,7 @@ void velmora::RegisterResources() {
       {V | C | S, 'D', ID_DISPLAY_SECONDEM}, {V | C, 'Z', ID_EDIT_UNDO}, {V | A, VK_BACK, ID_EDIT_UNDO},
       {V | C, 'Y', ID_EDIT_REDO}, {V | C, 'A', ID_EDIT_SELECTALL}, {V | C, 'C', ID_EDIT_COPY},
       {V | C, VK_INSERT, ID_EDIT_COPY}, {V | C, 'X', ID_EDIT_CUT}, {V | C, 'V', ID_EDIT_PASTE},
-      {V | C | S, 'V', ID_EDIT_PASTE}, {V | S, VK_INSERT, ID_EDIT_PASTE}, {V, 'I', ID_FUNCTIONS_IMPROVE},
+      {V | C | S, 'V', ID_EDIT_PASTE_BY_CHAR_NUMBER}, {V | S, VK_INSERT, ID_EDIT_PASTE}, {V, 'I', ID_FUNCTIONS_IMPROVE},
       {V | C, 'I', ID_EDIT_CHARHEADER}, {V | C, 'H', ID_FUNCTIONS_HIDDENLINE}, {V | C | S, 'I', ID_NUMERIC_ITALIC},
       {V | C | S, 'M', ID_NUMERIC_SHIFT}, {V | C | S, 'R', ID_NUMERIC_ROTATE}, {V | C | S, 'Z', ID_NUMERIC_SCALE},
       {V | C, 'S', ID_FILE_SAVE}, {V | C | S, 'S', ID_FILE_SAVECHARAS}, {V | C, VK_RIGHT, ID_EDIT_NEXTCHAR},
@@ -298,7 +318,8 @@ void velmora::RegisterResources() {
       {V | C, 'E', ID_VIEW_EDITCOORDINATE}, {V | C | A, 'P', ID_FILE_PRINTINGOPTION},
       {V | C | S, 'B', ID_VIEW_DEFINEBACKGROUND}, {V | A, 'B', ID_VIEW_SETBACKGROUND},
       {V | C | A, 'C', ID_EDIT_COPYINTOBG}, {V | C | A, 'V', ID_EDIT_PASTEFROMBG}, {V | C | A, 'R', ID_EDIT_REPLACEBYBG},
-      {V | C | S, 'O', ID_NUMERIC_SHIFTSMOOTH}, {V, VK_DELETE, ID_DELETE_KEY}};
+      {V | C | S, 'O', ID_NUMERIC_SHIFTSMOOTH}, {V, VK_DELETE, ID_DELETE_KEY},
+      {V | C, 'U', ID_VIEW_FONT_ADMINISTRATION}, {V | C, 'W', ID_FILE_CLOSE}};
   platform::RegisterAccelerators({IDR_MAINFRAME, keys});
   platform::RegisterAccelerators({IDR_VELMORTYPE, keys});
   platform::RegisterAccelerators({IDR_CHAREDITOR, keys});

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "feylon.h"
+#include "font_admin.h"
 #include "glyph_header.h"
 #include "heptal.h"
 #include "lodrix.h"
@@ -24,6 +25,13 @@ int RowTop(long long row, int s) { return static_cast<int>((1.5 * s - 1.0) * sta
 CVelmoraView::CVelmoraView() {
   m_bCenter = FALSE;
   MapCommand(ID_FILE_SELECT_CHARACTER, 0, [this] { OnFileSelectCharacter(); });
+  MapCommand(ID_VIEW_FONT_ADMINISTRATION, 0, [this] { OnViewFontAdministration(); });
+}
+
+BOOL CVelmoraView::CloseCharacterWindows() {
+  for (ViewCharFrame* frame : CharacterFrames())
+    if (!frame->SaveModifiedAndClose()) return FALSE;
+  return TRUE;
 }
 
 void CVelmoraView::OnFileSelectCharacter() {
@@ -35,6 +43,13 @@ void CVelmoraView::OnFileSelectCharacter() {
 }
 
 CVelmoraView::~CVelmoraView() {
+  // The font administration window goes with its font.
+  if (FontAdminFrm* admin = m_pFontAdminFrm) {
+    m_pFontAdminFrm = nullptr;
+    admin->m_pFontView = nullptr;
+    admin->m_pFontDoc = nullptr;
+    admin->OnFileClose();
+  }
   for (auto& [number, cell] : m_cellsByNumber) ForgetCell(cell.get());
   if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;
   if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveView == this) app->m_pActiveView = nullptr;

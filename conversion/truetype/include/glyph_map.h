@@ -23,14 +23,21 @@ struct GlyphRecord {
   std::vector<std::uint8_t> data; // glyf bytes (even length)
   std::int16_t advance = 0, lsb = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   std::int16_t points = 0, contours = 0;
+  // The number of values the glyph program pushes (the table writers take the largest
+  // for the maximum stack depth) and the length of its instructions in `data`.
   std::int16_t instruction_counter = 0;
   std::int16_t instruction_length = 0;
   std::int16_t components = 0, composite_depth = 0;
   // 0, or the number of the only cmap subtable group in which the record counts.
   std::int16_t tag = 0;
-  std::string hint_text;          // hint source text (source mode only)
-  std::int16_t char_group = 1;    // 1 other, 2 upper case, 3 lower case, 4 figure
+  std::string hint_text;          // hint source text (source mode only), no NUL
+  // The statistical class of the glyph: 1 other, 2 upper case, 3 lower case, 4 figure
+  // (1 when the run does not classify).
+  std::int16_t char_group = 1;
 };
+
+// The per-glyph output record of the run, as the hinting back end names it.
+using GlyphEntry = GlyphRecord;
 
 struct GlyphMap {
   std::int16_t one = 1, zero = 0;

@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "raster_dc.h"
 
@@ -21,6 +22,7 @@ QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 CPrinterDC::CPrinterDC(const std::string& pdfPath, int dpi, int pageWidthMm, int pageHeightMm)
     : CDC(PagePixels(pageWidthMm, dpi), PagePixels(pageHeightMm, dpi), dpi, dpi, true) {
   platform::EnsureGuiApplication();
+  m_path = pdfPath;
   m_writer = std::make_unique<QPdfWriter>(QString::fromStdString(pdfPath));
   m_writer->setResolution(dpi);
   m_writer->setPageSize(QPageSize(QSizeF(pageWidthMm, pageHeightMm), QPageSize::Millimeter));
@@ -31,9 +33,28 @@ CPrinterDC::CPrinterDC(const std::string& pdfPath, int dpi, int pageWidthMm, int
 
 CPrinterDC::~CPrinterDC() { EndDoc(); }
 
+int CPrinterDC::StartDoc(const char* documentName) {
+  if (m_ended || !m_painter->isActive()) return 0;
+  if (documentName) m_writer->setTitle(QString::fromUtf8(documentName));
+  m_docStarted = true;
+  m_pagesStarted = 0;
+  return 1;
+}
+
 BOOL CPrinterDC::StartPage() {
   if (m_ended) return FALSE;
+  // The writer starts on its first page.
+  if (m_docStarted && m_pagesStarted++ == 0) return TRUE;
   return m_writer->newPage() ? TRUE : FALSE;
+}
+
+BOOL CPrinterDC::AbortDoc() {
+  if (!m_ended) {
+    m_ended = true;
+    m_painter->end();
+  }
+  std::remove(m_path.c_str());
+  return TRUE;
 }
 
 BOOL CPrinterDC::EndDoc() {

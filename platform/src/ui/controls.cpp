@@ -1,4 +1,5 @@
 #include <QAbstractListModel>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -1091,4 +1092,33 @@ void CListCtrl::UserDoubleClick(int index) {
   if (!t || index < 0 || index >= t->topLevelItemCount()) return;
   UserClick(index);
   emit t->itemDoubleClicked(t->topLevelItem(index), 0);
+}
+
+// ------------------------------------------------------------------ runtime controls
+
+namespace {
+BOOL CreateRuntimeControl(CWnd* self, const char* cls, const char* text, DWORD style, const RECT& rect,
+                          CWnd* parent, UINT id, int height) {
+  if (self->m_hWnd || !parent || !parent->m_hWnd) return FALSE;
+  QWidget* pw = W(parent->m_hWnd);
+  if (auto* sa = qobject_cast<QAbstractScrollArea*>(pw)) pw = sa->viewport();
+  QWidget* w = CreateControl(pw, static_cast<int>(id), cls, text, style | WS_CHILD, rect.left, rect.top,
+                             std::max<int>(1, rect.right - rect.left), std::max(1, height));
+  if (!w) return FALSE;
+  if (!self->Attach(H(w))) {
+    delete w;
+    return FALSE;
+  }
+  if (style & WS_VISIBLE) w->show();
+  return TRUE;
+}
+}  // namespace
+
+BOOL CButton::Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateRuntimeControl(this, "BUTTON", text, style, rect, parent, id, rect.bottom - rect.top);
+}
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  // The list drops below a field of the toolkit's own height.
+  return CreateRuntimeControl(this, "COMBOBOX", "", style, rect, parent, id, 23);
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStringList>
 #include <vector>
@@ -128,6 +129,22 @@ class QtUi : public UiServices {
     a.toPage = r.toPage;
     a.flags = r.flags;
     return true;
+  }
+
+  UINT PopupMenu(const PopupMenuRequest& r) override {
+    platform::EnsureGuiApplication();
+    QMenu menu;
+    for (const PopupMenuItem& item : r.items) {
+      if (item.id == 0) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* a = menu.addAction(Q(item.text.c_str()));
+      a->setData(item.id);
+      a->setEnabled(!item.grayed);
+    }
+    QAction* chosen = menu.exec(QPoint(r.x, r.y));
+    return chosen ? chosen->data().toUInt() : 0;
   }
 };
 

@@ -1175,6 +1175,14 @@ CWnd* CMDIChildWnd::CreateView(CCreateContext* context, UINT id) {
   return m_pActiveView;
 }
 
+void CMDIChildWnd::SetClientWindow(CWnd* client) {
+  if (!m_impl->child || !client || !client->m_hWnd) return;
+  QWidget* w = W(client->m_hWnd);
+  w->setFocusPolicy(Qt::StrongFocus);
+  m_impl->child->setWidget(w);
+  w->show();
+}
+
 void CMDIChildWnd::MDIActivate() {
   if (m_impl->child && m_pMDIFrame && m_pMDIFrame->m_impl->mdi) {
     m_pMDIFrame->m_impl->mdi->setActiveSubWindow(m_impl->child);

@@ -753,6 +753,19 @@ class PaintedWindow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
   void mouseMoveEvent(QMouseEvent* e) override { DeliverMouse(this, e); }
+  // The key goes to the bound window; its default processing (which sends the event
+  // here again) ends in the toolkit's own handling.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (m_inKey) {
+      QWidget::keyPressEvent(e);
+      return;
+    }
+    m_inKey = true;
+    const bool taken = platform::ui::DeliverKey(this, e);
+    m_inKey = false;
+    if (!taken) QWidget::keyPressEvent(e);
+  }
+  bool m_inKey = false;
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     PlaceOwnScrollBars(this);
@@ -931,6 +944,35 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
 }
 
 // The items of a window's system menu are offered on its context menu.
+namespace {
+int g_waitCursors = 0;
+}  // namespace
+
+CWaitCursor::CWaitCursor() {
+  ++g_waitCursors;
+  if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() {
+  --g_waitCursors;
+  if (qApp) QApplication::restoreOverrideCursor();
+}
+
+int platform::WaitCursorDepth() { return g_waitCursors; }
+
+UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT*) {
+  PopupMenuRequest request;
+  request.x = x;
+  request.y = y;
+  for (const Item& item : m_items)
+    request.items.push_back({(item.flags & MF_SEPARATOR) ? 0u : item.id, item.text,
+                             (item.flags & (MF_GRAYED | MF_DISABLED)) != 0});
+  const UINT chosen = Ui().PopupMenu(request);
+  if (flags & TPM_RETURNCMD) return chosen;
+  if (chosen && owner) owner->SendCommandFrom(static_cast<int>(chosen), 0, nullptr);
+  return chosen ? TRUE : FALSE;
+}
+
 BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text) {
   m_items.push_back({flags, id, text ? text : ""});
   if (!m_pOwner || !m_pOwner->m_hWnd) return TRUE;

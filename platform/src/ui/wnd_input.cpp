@@ -161,6 +161,7 @@ bool DeliverMouse(QWidget* w, QMouseEvent* e) {
   switch (e->type()) {
     case QEvent::MouseButtonPress:
       if (e->button() == Qt::LeftButton) wnd->OnLButtonDown(f, p);
+      else if (e->button() == Qt::RightButton) wnd->OnRButtonDown(f, p);
       break;
     case QEvent::MouseButtonRelease:
       if (e->button() == Qt::LeftButton) wnd->OnLButtonUp(f, p);
