@@ -39,7 +39,11 @@ void Lodrix_SaveCharKXY(KorrinFileAccessParam* param, int number, QKCharData* gl
 void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* param, int number, QKCharData* glyph,
                             int* writeStatus, int* flushStatus);
 void Lodrix_DeleteChar(KorrinFileAccessParam* param, int number, int unused);
+// The same, returning the status of the deletion (or of the flush after it): 0 done.
+int Lodrix_DeleteCharStatus(KorrinFileAccessParam* param, int number);
 void Lodrix_SaveFont(KorrinFileAccessParam* param);
+// The same, returning the flush (or QI save) status: 0 written.
+int Lodrix_SaveFontStatus(KorrinFileAccessParam* param);
 // Saves and closes the font and frees the record's input/output buffer.
 void Lodrix_CloseFont(KorrinFileAccessParam* param);
 

@@ -6,7 +6,8 @@
 #include "afx_win.h"
 
 // What an owner-drawn control is asked to paint (itemState: ODS_* bits).
-constexpr UINT ODT_BUTTON = 4, ODA_DRAWENTIRE = 1, ODS_SELECTED = 1, ODS_DISABLED = 4, ODS_FOCUS = 0x10;
+constexpr UINT ODT_BUTTON = 4, ODT_LISTVIEW = 102, ODA_DRAWENTIRE = 1, ODS_SELECTED = 1, ODS_DISABLED = 4,
+               ODS_FOCUS = 0x10;
 struct DRAWITEMSTRUCT {
   UINT CtlType, CtlID, itemID, itemAction, itemState;
   HWND hwndItem;
@@ -181,4 +182,22 @@ class CListCtrl : public CWnd {
   // As the user would: clicks (selects only this item, NM_CLICK) or double-clicks an item.
   void UserClick(int index);
   void UserDoubleClick(int index);
+  // An owner-drawn report list (LVS_OWNERDRAWFIXED) paints each row through this: the
+  // row's rectangle (across every column, client coordinates) in rcItem, its index in
+  // itemID, ODS_SELECTED and ODS_FOCUS (the focused row of a list with the focus).
+  virtual void DrawItem(LPDRAWITEMSTRUCT dis) { (void)dis; }
+  // The rectangle of a row in client coordinates (the header above it included in the
+  // client area), across every column; FALSE outside the list.
+  BOOL GetItemRect(int index, LPRECT rect, UINT code = 0) const;
+  int GetColumnCount() const;
+  int GetColumnFormat(int col) const;  // LVCFMT_LEFT, _RIGHT or _CENTER
+  // The row under a client point, or -1.
+  int HitTest(CPoint point) const;
+  // Scrolls the rows by the given pixels.
+  BOOL Scroll(CSize size);
+  // Repaints the rows first to last.
+  BOOL RedrawItems(int first, int last);
+  // A press in a list with LVS_EDITLABELS reaches this (the default: the row under the
+  // point becomes the one selected and focused row, NM_CLICK to the parent).
+  void OnLButtonDown(UINT flags, CPoint point) override;
 };

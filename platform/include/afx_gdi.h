@@ -74,7 +74,7 @@ constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
 // DrawText formats.
 constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-                   DT_SINGLELINE = 0x20;
+                   DT_SINGLELINE = 0x20, DT_NOPREFIX = 0x800, DT_END_ELLIPSIS = 0x8000;
 // Mapping modes.
 constexpr int MM_TEXT = 1;
 constexpr int MM_LOMETRIC = 2;
@@ -337,7 +337,11 @@ class CDC {
   CSize GetTextExtent(const std::string& text) const { return GetTextExtent(text.c_str(), int(text.size())); }
   // One line of text placed in the rectangle (logical units) by the DT_ flags
   // (DT_CENTER, DT_RIGHT, DT_VCENTER, DT_BOTTOM); returns the text's height.
+  // DT_END_ELLIPSIS: a text wider than the rectangle ends in "..." within it (no
+  // prefix processing is ever done, so DT_NOPREFIX changes nothing).
   int DrawText(const char* text, int length, RECT* rect, UINT format);
+  // The dotted focus rectangle, inverting (drawn twice it is gone).
+  void DrawFocusRect(const RECT* rect);
   int DrawText(const std::string& text, RECT* rect, UINT format) {
     return DrawText(text.c_str(), int(text.size()), rect, format);
   }

@@ -29,7 +29,7 @@ class CTabletDigitizer;
 // Resources of the editor: its menu (the main window's menu while an editor has the
 // focus) and the accelerator table every window of the program shares.
 constexpr UINT IDR_CHAREDITOR = 130;
-constexpr UINT IDS_SAVE_FAILED = 32775;
+constexpr UINT IDS_SAVE_FAILED = 32775, IDS_RELOAD_ORIGINAL = 139;
 // Strings of the mouse engine and the tools.
 constexpr UINT IDS_SET_QK_BACKGROUND_FIRST = 137, IDS_SET_SC_BACKGROUND_FIRST = 138, IDS_TOO_FAR_FROM_POINT = 192;
 // The message of the tablet's pen packets.
@@ -257,7 +257,35 @@ class ViewCharEditor : public CBigScrollView {
   // Writes the character under its own number; FALSE (with a message) when the font
   // file could not be written.
   BOOL SaveCharacter();
+  // The same under another number (the index read again afterwards).
+  BOOL SaveCharacterAs(int number);
+  // Writes the character as number with the command "write": the font library's status
+  // (0 written).
+  int WriteCharacter(int number);
+  // File>Save: writes the character and reads it back (its stored form has xmin 0).
   void OnFileSave();
+  // File>Save Character As: under a number the user enters; a new number gets a cell.
+  void OnFileSaveCharacterAs();
+  // Edit>Next Character and Edit>Previous Character (the save question first).
+  void OnEditNextCharacter();
+  void OnEditPreviousCharacter();
+  void StepCharacter(bool next);
+  // Edit>Undo Char Editing: the character read again from the font.
+  void OnEditUndoCharEditing();
+  // Shows the character at an index position of the font (highlighted cell, title).
+  void GoToCharacter(int index);
+  // Each shown background takes the character number from its own font; the number of
+  // backgrounds that took it.
+  int FollowBackgrounds(int number);
+  // Switches the self-overlap marks off (and the Improve Points marks too).
+  void ClearMarks(bool improverToo);
+  // The main window's information bar takes up the character.
+  void UpdateCharInfo();
+  void OnDestroy() override;
+  // Edit>Change Font Header, View>CharInfo, View>V/H Guide Lines.
+  void OnEditChangeFontHeader();
+  void OnViewCharInfo();
+  void OnViewVHGuideLines();
 
   // --- side windows
   // View>Edit Coordinate: shows the panel with the list of the character's points, or
@@ -424,6 +452,8 @@ class ViewCharEditor : public CBigScrollView {
   void MousePositionReadout(Gesture& g);
   CTabletDigitizer* Digitizer();
   void MapCommands();
+  // The commands of saving, stepping, the font header and the side views.
+  void MapSaveCommands();
   void InvalidateView() { Invalidate(TRUE); }
 };
 

@@ -2,6 +2,7 @@
 // open QK record file or QI typeface), the font view of character cells, the font
 // window and the main frame.
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,8 +26,11 @@ constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // File>Preferences opens the Settings sheet on the application's values.
 constexpr UINT ID_FILE_PREFERENCES = 32871;
 // Commands whose work belongs to later parts of the editor stay disabled (no handler).
-constexpr UINT ID_FILE_IMPORT_FONT = 32806,
-               ID_FONT_METRICS = 32781, ID_EDIT_COPY_CHAR = 32782, ID_EDIT_DELETE_CHAR = 32783;
+constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FONT_METRICS = 32791,
+               ID_EDIT_METRICSTABLE = 32797, ID_FILE_EXPORTFONT = 32869;
+// The font window's commands on the font and the selected character.
+constexpr UINT ID_FILE_DELETECHAR = 32838;
+constexpr UINT IDS_SELECT_CHARACTER_FIRST = 164, IDS_REALLY_DELETE = 174;
 // Font > Autohint: the open QK font through the hinting engine into a QI typeface.
 constexpr UINT ID_FONT_AUTOHINT = 32891;
 // Strings of the program's table used by the application.
@@ -249,6 +253,20 @@ class CVelmoraView : public CScrollView {
   // File>Select Character: shows the main frame's character chooser filled with the
   // font's characters.
   void OnFileSelectCharacter();
+  // File>Save: writes the font file (a failure is reported).
+  void OnFileSave();
+  // File>Delete Character: as the Delete key.
+  void OnFileDeleteCharacter();
+  // Delete and Backspace delete the selected character after the question; TRUE when
+  // the key was one of them.
+  BOOL DeleteKey(UINT key);
+  // Closes the character editors of the font (Window>Close All windows), each changed
+  // one after its question; from an editor only that editor closes. FALSE when a
+  // question was cancelled or a character could not be saved (the rest stay open).
+  BOOL CloseCharacterWindows();
+  // Takes the frame out of the application's list and destroys it.
+  void CloseCharacterFrame(ViewCharFrame* frame);
+  void MapFontCommands();
 
   int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
   // The cell under a client point, or -1.
@@ -281,9 +299,6 @@ class CVelmoraView : public CScrollView {
   // View>Font Administration: opens the font administration window of the font, or
   // closes it when it is open.
   void OnViewFontAdministration();
-  // Closes the character editors of the font (each changed one asks first); FALSE when
-  // a question was cancelled.
-  BOOL CloseCharacterWindows();
   FontAdminFrm* m_pFontAdminFrm = nullptr;
   int m_columns = 1;
   int m_cellsDrawn = 0;  // cells drawn by the last paint
@@ -313,13 +328,29 @@ class CCharPreviewWnd : public CWnd {
 
 // The character information bar (docked right, hidden at start) with the preview.
 constexpr UINT IDD_CHAR_INFO_BAR = 118, ID_VIEW_CHARINFO = 59399;
+constexpr int IDC_CHARINFO_PREVIEW = 1001;
 class CCharInfoBar : public CDialogBar {
   DECLARE_DYNAMIC(CCharInfoBar)
  public:
   // Creates the preview window in the bar's preview frame.
   BOOL CreatePreview();
+  // The ten value fields from the active editor's character; all empty while no editor
+  // is open.
+  void UpdateInfo();
+  // The text of a value field (1006 L, 1015 CW, 1035 R, 1017 TW, 1002 C, 1037 P, 1019
+  // XMin, 1021 XMax, 1023 YMin, 1025 YMax).
+  CString FieldText(int id);
   CCharPreviewWnd m_wndPreview;
 };
+namespace velmora {
+// Template 118 of the bar.
+void RegisterCharInfoBarResources();
+// The Font Header dialog on the document's header: on OK the values go into the header
+// and the open font's header record, and the document is marked modified. TRUE on OK.
+bool EditFontHeader(CVelmoraDoc* doc, CWnd* parent);
+// L, CW, R, TW, C, P, XMin, XMax, YMin, YMax of a character.
+std::array<int, 10> CharInfoValues(const QKCharData& glyph);
+}  // namespace velmora
 
 class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)
@@ -389,12 +420,54 @@ class CMeasurementDlg : public CModelessFrameDlg {
 // edited (number, x, y, kind), filled by the editor's point-list command.
 constexpr UINT IDD_XYK = 150;
 constexpr int IDC_POINT_TABLE = 1084;
-// The report list of the point list.
+// The report list of the point list: owner-drawn rows highlighted across every column,
+// cells of the focused row edited in place (never the first column).
 class CPointTableCtrl : public CListCtrl {
   DECLARE_DYNAMIC(CPointTableCtrl)
  public:
   // A row whose state image is not the checked one (2) ends with its selection cleared.
   void ResetRowState(int row);
+  void DrawItem(LPDRAWITEMSTRUCT dis) override;
+  // A click on a cell of the focused row edits it; any other click selects and focuses
+  // the row.
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  // The row and column under a client point (-1 each when none).
+  int HitTestEx(CPoint point, int* column) const;
+  // Starts editing one cell: the in-place edit (control 2000), or null when the column
+  // is not there or narrower than 5 pixels.
+  CEdit* EditSubLabel(int row, int column);
+  // Invalidates the focused row and, without LVS_SHOWSELALWAYS, every selected row.
+  void RepaintSelectedItems();
+  // The end of an edit in place: a given text replaces the cell's.
+  void OnEndLabelEdit(NMLVDISPINFO* info);
+  void OnKillFocus(CWnd* newWnd) override;
+  // The left edge of a column in client coordinates (the columns before it added to the
+  // row's left edge).
+  int ColumnLeft(int row, int column) const;
+  int m_nHighlight = 1;  // the whole row is highlighted
+};
+
+// The in-place edit of a cell of the point table: Return stores the text, Escape keeps
+// the cell as it was; the list's owner gets the end-label-edit notification when the
+// edit loses the focus, then the edit goes.
+constexpr UINT IDC_POINT_LABEL_EDIT = 2000;
+class CPointLabelEdit : public CEdit {
+  DECLARE_DYNAMIC(CPointLabelEdit)
+ public:
+  CPointLabelEdit(int row, int column, CString text);
+  int OnCreate() override;
+  void OnChar(UINT ch, UINT repeat, UINT flags) override;
+  void OnKillFocus(CWnd* newWnd) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void PostNcDestroy() override;
+  int m_nItem = 0;
+  int m_nSubItem = 0;
+  CString m_strInitText;
+  int m_bEscape = 0;
+
+ private:
+  CPointTableCtrl* m_pList = nullptr;
+  bool m_bEnded = false;
 };
 class CXYKDlg : public CModelessFrameDlg {
   DECLARE_DYNAMIC(CXYKDlg)

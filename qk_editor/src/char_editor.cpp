@@ -385,38 +385,3 @@ void ViewCharEditor::OnEditRedo() {
   Invalidate(TRUE);
   UpdateCoordinateList();
 }
-
-BOOL ViewCharEditor::SaveCharacter() {
-  CVelmoraDoc* doc = GetDocument();
-  if (!doc) return FALSE;
-  const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
-  char previous[5];
-  std::memcpy(previous, doc->m_file.m_szCommand, 5);
-  std::memcpy(doc->m_file.m_szCommand, "write", 5);
-  int written = 0, flushed = 0;
-  Lodrix_SaveCharKXY_New(0, &doc->m_file, number, &m_CharData, &written, &flushed);
-  const int status = written != 0 ? written : flushed;
-  std::memcpy(doc->m_file.m_szCommand, previous, 5);
-  if (status != 0) {
-    char text[512];
-    std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.",
-                  number, doc->m_file.m_szFileName, status);
-    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-    return FALSE;
-  }
-  doc->RefreshIndex();
-  if (m_pCharCell) m_pCharCell->Invalidate(TRUE);
-  return TRUE;
-}
-
-void ViewCharEditor::OnFileSave() {
-  if (!m_bModified || !SaveCharacter()) return;
-  // The stored form is read back (it is what the font now holds).
-  if (CVelmoraDoc* doc = GetDocument()) {
-    const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
-    QKCharData stored;
-    if (Lodrix_GetCharKXYStatus(&doc->m_file, number, &stored) == 0) m_CharData.CopyFrom(stored);
-  }
-  m_bModified = 0;
-  Invalidate(TRUE);
-}

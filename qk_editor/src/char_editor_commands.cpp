@@ -73,9 +73,9 @@ void ViewCharEditor::MapCommands() {
   MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });
   platform::MapUpdateCommandUI(this, ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(CanUndo()); });
   platform::MapUpdateCommandUI(this, ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(CanRedo()); });
-  // File>Save writes the character (not the font).
-  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
-  platform::MapUpdateCommandUI(this, ID_FILE_SAVE, [this](CCmdUI* ui) { ui->Enable(m_bModified != 0); });
+  // File>Save writes the character (not the font); stepping, the font header and the
+  // side views.
+  MapSaveCommands();
   // The rules of commands whose work comes with later parts of the editor: they stay
   // disabled while the view has no handler for them.
   auto handled = [this](UINT id) { return platform::HasCommandHandler(this, id) != 0; };

@@ -341,9 +341,19 @@ void ViewCharEditor::OnLButtonDblClk(UINT, CPoint point) {
   Corvex_FindQKPointFromContour(&m_CharData, static_cast<float>(P.x), static_cast<float>(P.y), &contour, &index);
   if (contour < 1) return;
   EventDC dc(this);
-  m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, contour - 1, m_colPointSel);
-  Corvex_ToggolSelectPointsOfContour(&m_CharData, contour - 1);
-  m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, contour - 1, m_colPointSel);
+  const int c = contour - 1;
+  // A partly selected contour is deselected first, so the toggle selects it whole; a
+  // wholly selected one is toggled off; an unselected one on.
+  const bool any = Corvex_HasSelectedPointInContour(&m_CharData, c) != 0;
+  const bool whole = Corvex_IsContourSelected(&m_CharData, c) != 0;
+  if (any && !whole) {
+    m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, c, m_colPointSel);
+    Corvex_DeSelectContour(&m_CharData, c);
+  } else if (whole) {
+    m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, c, m_colPointSel);
+  }
+  Corvex_ToggolSelectPointsOfContour(&m_CharData, c);
+  m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, c, m_colPointSel);
 }
 
 // ------------------------------------------------------------------ selection tools

@@ -32,6 +32,7 @@ ViewCharFrame::~ViewCharFrame() {
       app->m_pActiveCharEditor = last ? last->m_pEditor : nullptr;
     }
   }
+  if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.UpdateInfo();
 }
 
 BOOL ViewCharFrame::Create(const char* windowName) {

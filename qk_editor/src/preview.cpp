@@ -7,10 +7,9 @@
 IMPLEMENT_DYNAMIC(CCharPreviewWnd, CWnd)
 IMPLEMENT_DYNAMIC(CCharInfoBar, CDialogBar)
 
-constexpr int IDC_PREVIEW_FRAME = 1201;
 
 BOOL CCharInfoBar::CreatePreview() {
-  CWnd* frame = GetDlgItem(IDC_PREVIEW_FRAME);
+  CWnd* frame = GetDlgItem(IDC_CHARINFO_PREVIEW);
   if (!frame) return FALSE;
   CRect r;
   frame->GetClientRect(&r);

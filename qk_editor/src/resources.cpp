@@ -77,6 +77,14 @@ void velmora::RegisterResources() {
       {IDS_SET_SC_BACKGROUND_FIRST, "Please Set the SC Background first"},
       {IDS_TOO_FAR_FROM_POINT, "Mouse position too far away from Digitization"},
       {ID_FILE_PREFERENCES, "Change the display settings, colours and parameters\nPreferences"},
+      {IDS_RELOAD_ORIGINAL, "Do you want to reload the original data?"},
+      {IDS_SELECT_CHARACTER_FIRST, "Please select a character first !"},
+      {IDS_REALLY_DELETE, "Do you really want to delete ?"},
+      {ID_FILE_PRINTINGOPTION, "set the printing options"},
+      {ID_EDIT_METRICSTABLE, "Metrics Table"},
+      {ID_FILE_EXPORTFONT, "Convert QK font to foreign font format.\nExport Font"},
+      {ID_EDIT_FONTHEADER, "Change Font Header\nChange Font Header"},
+      {ID_VIEW_POINTLIST, "Show the table of the character's points\nPoint List"},
       {IDS_CLIPBOARD_OPEN_FAILED, "Failed to open Clipboard!"},
       {IDS_CLIPBOARD_NO_DATA, "Failed to get Clipboard data!"},
       {IDS_POPUP_COPY, "Copy selected char."},
@@ -98,9 +106,7 @@ void velmora::RegisterResources() {
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
          {IDC_ABOUT_NOTICE, "STATIC", "", WS_VISIBLE, 40, 25, 180, 8},
          {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 48, 50, 14}}}});
-  // The character information bar: the preview frame (its read-outs come with the editor).
-  platform::RegisterDialogTemplates({{IDD_CHAR_INFO_BAR, "CharInfo", WS_CHILD, 0, 0, 90, 120,
-                                      {{1201, "STATIC", "", WS_VISIBLE | WS_BORDER, 5, 5, 80, 80}}}});
+  velmora::RegisterCharInfoBarResources();
   // The main frame's modeless dialogs and the Measurment bar.
   {
     std::vector<ControlTemplate> m = {
@@ -126,7 +132,7 @@ void velmora::RegisterResources() {
     platform::RegisterDialogTemplates(
         {{IDD_MEASUREMENT, "Measurment", WS_POPUP | WS_CAPTION, 0, 0, 240, 112, m},
          {IDD_XYK, "XYK", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 177, 271,
-          {{IDC_POINT_TABLE, "SysListView32", "List1", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 7, 7, 163, 257}}},
+          {{IDC_POINT_TABLE, "SysListView32", "List1", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_EDITLABELS, 7, 7, 163, 257}}},
          {IDD_SELECT_CHARACTER, "Select Character", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 150,
           {{0, "STATIC", "QK Number", WS_VISIBLE, 7, 9, 40, 8},
            {IDC_SELECT_NUMBER, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 7, 50, 12},
@@ -161,10 +167,13 @@ void velmora::RegisterResources() {
                             {{ID_FILE_NEW, "&New...\tCtrl+N"},
                              {ID_FILE_OPEN, "&Open...\tCtrl+O"},
                              {ID_FILE_CLOSE, "&Close"},
+                             {ID_FILE_SAVE, "&Save\tCtrl+S"},
                              {ID_FILE_SAVE_AS, "Save Font &As..."},
                              {ID_FILE_SELECT_CHARACTER, "Select &Character..."},
-                             {ID_FILE_DELETE_CHARACTER, "&Delete Character\tDelete"},
+                             {ID_FILE_DELETECHAR, "&Delete Character\tDelete"},
+                             {},
                              {ID_FILE_IMPORT_FONT, "&Import Font..."},
+                             {ID_FILE_EXPORTFONT, "&Export Font..."},
                              {},
                              {ID_FILE_PRINT, "&Print...\tCtrl+P"},
                              {ID_FILE_PREFERENCES, "P&references..."},
@@ -177,11 +186,12 @@ void velmora::RegisterResources() {
                              {ID_EDIT_PASTE_BY_CHAR_NUMBER, "Paste by Char &Number\tShift+Ctrl+V"},
                              {ID_EDIT_MERGE, "&Merge\tCtrl+M"},
                              {},
-                             {ID_FONTADMIN_SELECT_ALL, "Select &all\tCtrl+A"}}},
-                           {0, "F&ont",
-                            {{ID_FONT_METRICS, "&Metrics..."},
+                             {ID_FONTADMIN_SELECT_ALL, "Select &all\tCtrl+A"},
                              {},
-                             {ID_FONT_AUTOHINT, "A&utohint to QI Typeface"}}},
+                             {ID_EDIT_FONTHEADER, "Change &Font Header\tCtrl+Shift+F"},
+                             {ID_FONT_METRICS, "&Metrics Editor\tCtrl+K"},
+                             {ID_EDIT_METRICSTABLE, "Metrics &Table"}}},
+                           {0, "F&ont", {{ID_FONT_AUTOHINT, "A&utohint to QI Typeface"}}},
                            {0, "&View",
                             {{ID_VIEW_TOOLBAR, "&Toolbar"},
                              {ID_VIEW_STATUS_BAR, "&Status Bar"},
@@ -189,7 +199,10 @@ void velmora::RegisterResources() {
                              {ID_VIEW_TOOLPALETTE, "&Function Tool Bar"},
                              {},
                              {ID_VIEW_FONT_ADMINISTRATION, "Font &Administration\tCtrl+U"}}},
-                           {0, "&Window", {{ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE_HORZ, "&Tile"}}},
+                           {0, "&Window",
+                            {{ID_WINDOW_CASCADE, "&Cascade"},
+                             {ID_WINDOW_TILE_HORZ, "&Tile"},
+                             {ID_WINDOW_CLOSEALL, "Close All windows"}}},
                            help}});
   // The character editor's menu: the main window's menu while an editor has the focus.
   platform::RegisterMenu(
@@ -247,6 +260,7 @@ void velmora::RegisterResources() {
             {ID_DISPLAY_SECONDEM, "second EM Square On/Off\tCtrl+Shift+D"}}},
           {ID_VIEW_VHGUIDELINES, "V/H Guide Lines\tCtrl+Shift+L"},
           {ID_VIEW_EDITCOORDINATE, "Edit Coordinate\tCtrl+E"},
+          {ID_VIEW_POINTLIST, "Point List"},
           {ID_VIEW_DEFINEBACKGROUND, "Define Background Char\tCtrl+Shift+B"},
           {ID_VIEW_SETBACKGROUND, "SetBackground Char\tCtrl+B"}}},
         {0, "&Tools",
@@ -319,7 +333,7 @@ void velmora::RegisterResources() {
       {V | C | S, 'B', ID_VIEW_DEFINEBACKGROUND}, {V | A, 'B', ID_VIEW_SETBACKGROUND},
       {V | C | A, 'C', ID_EDIT_COPYINTOBG}, {V | C | A, 'V', ID_EDIT_PASTEFROMBG}, {V | C | A, 'R', ID_EDIT_REPLACEBYBG},
       {V | C | S, 'O', ID_NUMERIC_SHIFTSMOOTH}, {V, VK_DELETE, ID_DELETE_KEY},
-      {V | C, 'U', ID_VIEW_FONT_ADMINISTRATION}, {V | C, 'W', ID_FILE_CLOSE}};
+      {V | C, 'U', ID_VIEW_FONT_ADMINISTRATION}, {V | C, 'W', ID_FILE_CLOSE}, {V | C, 'K', ID_FONT_METRICS}};
   platform::RegisterAccelerators({IDR_MAINFRAME, keys});
   platform::RegisterAccelerators({IDR_VELMORTYPE, keys});
   platform::RegisterAccelerators({IDR_CHAREDITOR, keys});

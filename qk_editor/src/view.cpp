@@ -25,13 +25,8 @@ int RowTop(long long row, int s) { return static_cast<int>((1.5 * s - 1.0) * sta
 CVelmoraView::CVelmoraView() {
   m_bCenter = FALSE;
   MapCommand(ID_FILE_SELECT_CHARACTER, 0, [this] { OnFileSelectCharacter(); });
+  MapFontCommands();
   MapCommand(ID_VIEW_FONT_ADMINISTRATION, 0, [this] { OnViewFontAdministration(); });
-}
-
-BOOL CVelmoraView::CloseCharacterWindows() {
-  for (ViewCharFrame* frame : CharacterFrames())
-    if (!frame->SaveModifiedAndClose()) return FALSE;
-  return TRUE;
 }
 
 void CVelmoraView::OnFileSelectCharacter() {
@@ -255,6 +250,7 @@ void CVelmoraView::OnLButtonDown(UINT flags, CPoint p) {
 }
 
 void CVelmoraView::OnKeyDown(UINT key, UINT, UINT) {
+  if (DeleteKey(key)) return;
   if (m_anchor < 0) return;
   int i = m_anchor;
   const int page = std::max(1, VisibleRect().Height() / m_cellSize) * m_columns;

@@ -20,6 +20,8 @@ void CXYKDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, IDC_POINT_TABL
 
 BOOL CXYKDlg::OnInitDialog() {
   CModelessFrameDlg::OnInitDialog();
+  // The table draws its rows itself.
+  m_PointTable.ModifyStyle(0, LVS_OWNERDRAWFIXED);
   m_PointTable.InsertColumn(0, "Points", LVCFMT_RIGHT, 80, 0);
   m_PointTable.InsertColumn(1, "X", LVCFMT_RIGHT, 60, 1);
   m_PointTable.InsertColumn(2, "Y", LVCFMT_RIGHT, 60, 2);

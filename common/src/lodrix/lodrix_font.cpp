@@ -371,7 +371,9 @@ void Lodrix_SaveCharKXY_New(int asNew, KorrinFileAccessParam* p, int number, QKC
   set_command(p, "read ");
 }
 
-void Lodrix_DeleteChar(KorrinFileAccessParam* p, int number, int) {
+void Lodrix_DeleteChar(KorrinFileAccessParam* p, int number, int) { Lodrix_DeleteCharStatus(p, number); }
+
+int Lodrix_DeleteCharStatus(KorrinFileAccessParam* p, int number) {
   set_command(p, "del  ");
   int st = 0;
   if (is_qi(p)) {
@@ -387,11 +389,14 @@ void Lodrix_DeleteChar(KorrinFileAccessParam* p, int number, int) {
            t.area, t.area_capacity, t.point_words, words, t.kinds, t.x,
            t.y, points, st, 5, 1, 2);
   }
-  save_file(p);
+  const int saved = save_file(p);
   set_command(p, "read ");
+  return st != 0 ? st : saved;
 }
 
 void Lodrix_SaveFont(KorrinFileAccessParam* p) { save_file(p); }
+
+int Lodrix_SaveFontStatus(KorrinFileAccessParam* p) { return save_file(p); }
 
 void Lodrix_CloseFont(KorrinFileAccessParam* p) {
   if (is_qi(p)) {

@@ -709,11 +709,35 @@ CSize CDC::GetTextExtent(const char* text, int length) const {
                static_cast<LONG>(std::lround(std::fabs(d.cy / scale * wy))));
 }
 
+void CDC::DrawFocusRect(const RECT* rect) {
+  if (!rect) return;
+  CPen dotted(PS_DOT, 0, RGB(0, 0, 0));
+  CPen* oldPen = SelectObject(&dotted);
+  const int oldRop = SetROP2(R2_NOT);
+  MoveTo(rect->left, rect->top);
+  LineTo(rect->right - 1, rect->top);
+  LineTo(rect->right - 1, rect->bottom - 1);
+  LineTo(rect->left, rect->bottom - 1);
+  LineTo(rect->left, rect->top);
+  SetROP2(oldRop);
+  SelectObject(oldPen);
+}
+
 int CDC::DrawText(const char* text, int length, RECT* rect, UINT format) {
   if (!text || !rect) return 0;
   if (length < 0) length = static_cast<int>(std::strlen(text));
   if (m_recording) Note("DrawText(\"%s\",%d,%d,%d,%d,%u)", std::string(text, std::size_t(length)).c_str(),
                         int(rect->left), int(rect->top), int(rect->right), int(rect->bottom), format);
+  std::string cut;
+  if ((format & DT_END_ELLIPSIS) && GetTextExtent(text, length).cx > rect->right - rect->left) {
+    // As many characters as fit before the ellipsis.
+    const std::string all(text, static_cast<std::size_t>(length));
+    std::size_t n = all.size();
+    while (n > 0 && GetTextExtent(all.substr(0, n) + "...").cx > rect->right - rect->left) --n;
+    cut = all.substr(0, n) + "...";
+    text = cut.c_str();
+    length = static_cast<int>(cut.size());
+  }
   const CSize size = GetTextExtent(text, length);
   // y grows downward in the logical units when the viewport's y extent agrees with the
   // window's (MM_TEXT); otherwise upward.

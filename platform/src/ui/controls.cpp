@@ -7,12 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTreeWidget>
 
@@ -20,6 +22,7 @@
 #include <cstring>
 
 #include "afx_ctrl.h"
+#include "afx_frame.h"
 #include "raster_dc.h"
 #include "ui_internal.h"
 
@@ -161,6 +164,67 @@ class OwnerDrawButton : public QPushButton {
 };
 }  // namespace
 
+namespace {
+// The rows of an owner-drawn report list: its bound list object paints each whole row
+// (at column 0; the other columns add nothing).
+class OwnerDrawRows : public QStyledItemDelegate {
+ public:
+  explicit OwnerDrawRows(QTreeWidget* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    WndCore* c = Core(m_tree);
+    auto* list = c ? dynamic_cast<CListCtrl*>(c->bound) : nullptr;
+    if (!list || !(c->style & LVS_OWNERDRAWFIXED)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    if (index.column() != 0) return;
+    const QRect row(0, option.rect.top(), std::max(1, m_tree->viewport()->width()), std::max(1, option.rect.height()));
+    const QPoint offset = m_tree->viewport()->geometry().topLeft();
+    QImage image(row.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      CRasterDC dc(&image);
+      dc.SetViewportOrg(-(row.left() + offset.x()), -(row.top() + offset.y()));
+      QTreeWidgetItem* item = m_tree->topLevelItem(index.row());
+      const bool focused = item && m_tree->currentItem() == item && m_tree->hasFocus();
+      DRAWITEMSTRUCT dis{ODT_LISTVIEW, static_cast<UINT>(c->id), static_cast<UINT>(index.row()), ODA_DRAWENTIRE,
+                         (item && item->isSelected() ? ODS_SELECTED : 0u) | (focused ? ODS_FOCUS : 0u), H(m_tree), &dc,
+                         RECT{row.left() + offset.x(), row.top() + offset.y(), row.right() + 1 + offset.x(),
+                              row.bottom() + 1 + offset.y()}};
+      list->DrawItem(&dis);
+    }
+    painter->drawImage(row.topLeft(), image);
+  }
+
+ private:
+  QTreeWidget* m_tree;
+};
+
+// Presses on the rows of a list that edits its labels go to the bound list object; a
+// scroll first takes the focus to the list (ending an edit in place).
+class ListPresses : public QObject {
+ public:
+  explicit ListPresses(QTreeWidget* tree) : QObject(tree), m_tree(tree) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    WndCore* c = Core(m_tree);
+    auto* list = c ? dynamic_cast<CListCtrl*>(c->bound) : nullptr;
+    if (!list || !(c->style & LVS_EDITLABELS) || m->button() != Qt::LeftButton) return false;
+    const QPoint p = m_tree->viewport()->mapTo(m_tree, m->position().toPoint());
+    UINT flags = MK_LBUTTON;
+    if (m->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+    if (m->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+    DeferredDeleteScope scope;
+    list->OnLButtonDown(flags, CPoint(p.x(), p.y()));
+    return true;
+  }
+
+ private:
+  QTreeWidget* m_tree;
+};
+}  // namespace
+
 QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, const char* text, DWORD style,
                                      int x, int y, int cx, int cy) {
   const std::string k = cls ? cls : "STATIC";
@@ -287,6 +351,12 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
     QObject::connect(t, &QTreeWidget::itemClicked, t, [t](QTreeWidgetItem*, int) { NotifyParentNm(t, NM_CLICK); });
     QObject::connect(t, &QTreeWidget::itemDoubleClicked, t,
                      [t](QTreeWidgetItem*, int) { NotifyParentNm(t, NM_DBLCLK); });
+    t->setItemDelegate(new OwnerDrawRows(t));
+    t->viewport()->installEventFilter(new ListPresses(t));
+    for (QScrollBar* bar : {t->verticalScrollBar(), t->horizontalScrollBar()})
+      QObject::connect(bar, &QScrollBar::actionTriggered, t, [t](int) {
+        if (WndCore* c = Core(t); c && (c->style & LVS_EDITLABELS)) t->setFocus();
+      });
     w = t;
   } else {
     auto* l = new QLabel(Q(text), parent);
@@ -1085,6 +1155,75 @@ void CListCtrl::UserClick(int index) {
     t->setCurrentItem(t->topLevelItem(index), 0, QItemSelectionModel::NoUpdate);
   }
   emit t->itemClicked(t->topLevelItem(index), 0);
+}
+
+BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || !rect || index < 0 || index >= t->topLevelItemCount()) return FALSE;
+  const QRect r = t->visualItemRect(t->topLevelItem(index));
+  const QPoint o = t->viewport()->geometry().topLeft();
+  int width = 0;
+  for (int c = 0; c < std::max(1, t->property("korrin_columns").toInt()); ++c) width += t->columnWidth(c);
+  const int left = r.left() - t->horizontalScrollBar()->value();
+  *rect = RECT{left + o.x(), r.top() + o.y(), left + o.x() + width, r.bottom() + 1 + o.y()};
+  return TRUE;
+}
+
+int CListCtrl::GetColumnCount() const {
+  QTreeWidget* t = tree(m_hWnd);
+  return t ? t->property("korrin_columns").toInt() : 0;
+}
+
+int CListCtrl::GetColumnFormat(int col) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || col < 0 || col >= GetColumnCount()) return LVCFMT_LEFT;
+  const int a = t->headerItem()->textAlignment(col);
+  return (a & Qt::AlignRight) ? LVCFMT_RIGHT : (a & Qt::AlignHCenter) ? LVCFMT_CENTER : LVCFMT_LEFT;
+}
+
+int CListCtrl::HitTest(CPoint point) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return -1;
+  const QPoint p = t->viewport()->mapFrom(t, QPoint(point.x, point.y));
+  if (!t->viewport()->rect().contains(p)) return -1;
+  // Every row spans the whole width of the list.
+  QTreeWidgetItem* it = t->itemAt(QPoint(1, p.y()));
+  return it ? t->indexOfTopLevelItem(it) : -1;
+}
+
+BOOL CListCtrl::Scroll(CSize size) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return FALSE;
+  t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->value() + size.cx);
+  if (size.cy != 0) {
+    const int row = std::max(1, t->visualItemRect(t->topLevelItem(0)).height());
+    t->verticalScrollBar()->setValue(t->verticalScrollBar()->value() + size.cy / row);
+  }
+  return TRUE;
+}
+
+BOOL CListCtrl::RedrawItems(int first, int last) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return FALSE;
+  for (int i = std::max(0, first); i <= last && i < t->topLevelItemCount(); ++i)
+    t->viewport()->update(t->visualItemRect(t->topLevelItem(i)).adjusted(-10000, 0, 10000, 0));
+  return TRUE;
+}
+
+void CListCtrl::OnLButtonDown(UINT, CPoint point) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return;
+  t->setFocus();
+  const int row = HitTest(point);
+  if (row < 0) return;
+  {
+    const QSignalBlocker block(t);
+    t->clearSelection();
+    t->topLevelItem(row)->setSelected(true);
+    t->setCurrentItem(t->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+  }
+  t->viewport()->update();
+  emit t->itemClicked(t->topLevelItem(row), 0);
 }
 
 void CListCtrl::UserDoubleClick(int index) {

@@ -1,0 +1,339 @@
+// Saving the edited character and stepping through the font: File>Save, Save Character
+// As, Next and Previous Character, Undo Char Editing, moving the editor to an index
+// position, and the background characters that follow a step.
+#include <cfloat>
+#include <cstdio>
+#include <cstring>
+
+#include "char_editor.h"
+#include "corvex_selection.h"
+#include "editor_dialogs.h"
+#include "gorsel.h"
+#include "heptal.h"
+#include "kerbol.h"
+#include "lodrix.h"
+#include "qk_editor_dialogs.h"
+#include "string_table.h"
+#include "velmora.h"
+
+namespace {
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+int BodySize(const QKFontHeader& h) {
+  const int b = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
+  return b == 0 ? 15000 : b;
+}
+
+// The position of a character number in an index of n entries (-1 when it is not there).
+int FindInIndex(HGLOBAL index, int count, int number) {
+  if (!index || count <= 0) return -1;
+  const int room = static_cast<int>(GlobalSize(index) / 6);
+  HandleClass lock(index, 1);
+  const auto* w = static_cast<const std::uint16_t*>(lock.Lock());
+  for (int i = 0; w && i < std::min(count, room); ++i)
+    if (w[3 * i] == number) return i;
+  return -1;
+}
+
+bool HasUpperQI(const std::string& path) {
+  return path.find(".QI") != std::string::npos || path.find(".qi") != std::string::npos;
+}
+
+// A background font opened read-only on unit 18 for one look-up.
+struct BackgroundFont {
+  KorrinFileAccessParam access;
+  explicit BackgroundFont(const std::string& path, int kind) {
+    access.m_nContainerKind = kind;
+    std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
+    access.m_strFileName = path.c_str();
+    access.m_nUnit = 18;
+    access.m_nCommandCode = 4;
+    std::memcpy(access.m_szCommand, "read ", 5);
+    access.m_nStatus = 0;
+    access.AllocIOBuffer();
+  }
+};
+}  // namespace
+
+void ViewCharEditor::UpdateCharInfo() {
+  if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) {
+    main->m_wndCharInfoBar.UpdateInfo();
+    main->m_wndCharInfoBar.m_wndPreview.Invalidate();
+  }
+}
+
+int ViewCharEditor::WriteCharacter(int number) {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc) return -1;
+  char previous[5];
+  std::memcpy(previous, doc->m_file.m_szCommand, 5);
+  std::memcpy(doc->m_file.m_szCommand, "write", 5);
+  int written = 0, flushed = 0;
+  Lodrix_SaveCharKXY_New(0, &doc->m_file, number, &m_CharData, &written, &flushed);
+  std::memcpy(doc->m_file.m_szCommand, previous, 5);
+  return written != 0 ? written : flushed;
+}
+
+BOOL ViewCharEditor::SaveCharacter() { return SaveCharacterAs(static_cast<std::uint16_t>(m_CharData.m_header[3])); }
+
+BOOL ViewCharEditor::SaveCharacterAs(int number) {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc) return FALSE;
+  const int status = WriteCharacter(number);
+  if (status != 0) {
+    // The edits stay in the editor (character, changed mark and undo list): nothing is
+    // re-read from a file that did not take them.
+    char text[640];
+    std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.",
+                  number, doc->m_file.m_szFileName, status);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  doc->RefreshIndex();
+  if (m_pCharCell) m_pCharCell->Invalidate(TRUE);
+  return TRUE;
+}
+
+void ViewCharEditor::OnFileSave() {
+  CVelmoraDoc* doc = GetDocument();
+  if (!m_bModified || !doc) return;
+  const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+  const float oldXmin = m_CharData.m_header[12];
+  if (!SaveCharacter()) return;
+  // The stored form has xmin 0: the character read back lies shifted left by the old
+  // xmin, and the rotation frame moves with it.
+  m_CharData.FreeArrays();
+  Lodrix_GetCharKXY(&doc->m_file, number, &m_CharData);
+  if (HasRotationFrame() && GetCurrentTool() == static_cast<int>(ID_TOOLS_ROTATE)) {
+    for (int i = 0; i < 8; i += 2) m_ptRotateFrame[i] -= oldXmin;
+    m_fRotateCentreX -= oldXmin;
+  }
+  // The backgrounds are aligned again to the shifted character.
+  for (int* mode : {&m_bgBE.m_nMode, &m_bgQK.m_nMode, &m_bgSC.m_nMode})
+    if (*mode >= 10) *mode -= 10;
+  if (static_cast<std::uint16_t>(m_bgQK.m_glyph.m_header[3]) == number &&
+      m_bgQK.m_strFontPath == doc->m_file.m_szFileName)
+    m_bgQK.m_glyph.CopyFrom(m_CharData);
+  m_bModified = 0;
+  Invalidate(TRUE);
+  if (m_pCharCell) m_pCharCell->Invalidate(TRUE);
+  UpdateCoordinateList();
+  UpdateCharInfo();
+}
+
+void ViewCharEditor::OnFileSaveCharacterAs() {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc) return;
+  CConfirmOverwriteDlg dlg;
+  dlg.m_strCaption = AfxLoadString(IDS_CONFIRM).c_str();
+  dlg.m_bCheckExisting = 1;
+  dlg.m_numberTaken = [doc](int n) { return doc->HasCharacter(n) != 0; };
+  if (dlg.DoModal() != IDOK || dlg.m_nCharNumber < 0) return;
+  const int n = dlg.m_nCharNumber;
+  const std::int16_t oldNumber = m_CharData.m_header[3];
+  m_CharData.m_header[3] = static_cast<std::int16_t>(n);
+  if (!SaveCharacterAs(n)) {
+    // Nothing was stored: the editor keeps its character under its own number.
+    m_CharData.m_header[3] = oldNumber;
+    return;
+  }
+  m_CharData.FreeArrays();
+  Lodrix_GetCharKXY(&doc->m_file, n, &m_CharData);
+  Invalidate(TRUE);
+  // The index was read again through the document (SaveCharacterAs).
+  CVelmoraApp* app = VelmoraApp();
+  CVelmoraView* view = app ? app->m_pActiveFontView : nullptr;
+  if (!dlg.m_bOverwrite && view && view->GetDocument() == doc) {
+    int index = FindInIndex(doc->m_hIndex, doc->m_nChars, n);
+    if (index < 0) index = doc->m_nChars;
+    view->AddCharacterCell(index);
+    CCharCellWnd* cell = view->Cell(index);
+    if (m_pCharCell && m_pCharCell != cell && m_pCharCell->m_pCharFrame == GetParentFrame())
+      m_pCharCell->m_pCharFrame = nullptr;
+    m_pCharCell = cell;
+    if (cell) cell->m_pCharFrame = dynamic_cast<ViewCharFrame*>(GetParentFrame());
+    GoToCharacter(index);
+  }
+  if (view) view->Invalidate(TRUE);
+  m_bModified = 0;
+  UpdateCharInfo();
+}
+
+void ViewCharEditor::GoToCharacter(int index) {
+  auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame());
+  if (!frame) return;
+  if (m_pCharCell) m_pCharCell->Refresh();
+  m_nCharIndex = index;
+  LoadCharacter(index);
+  frame->m_strTitle = velmora::OpenedCaption(static_cast<std::uint16_t>(m_CharData.m_header[3])).c_str();
+  frame->SendMessage(WM_SETTEXT, 0, 0);
+  m_rcRubberBand.SetRectEmpty();
+  Invalidate(TRUE);
+  UpdateCharInfo();
+}
+
+void ViewCharEditor::ClearMarks(bool improverToo) {
+  if (m_bSelfOverlap || m_hOverlapX || m_hOverlapY) {
+    m_bSelfOverlap = 0;
+    FreeHandle(&m_hOverlapX);
+    FreeHandle(&m_hOverlapY);
+    m_nOverlapCount = 0;
+  }
+  if (improverToo) {
+    delete m_pImproverMarks;
+    m_pImproverMarks = nullptr;
+    m_bImproverMarksShown = 0;
+  }
+}
+
+void ViewCharEditor::StepCharacter(bool next) {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc || m_nCharIndex < 0) return;
+  int target = m_nCharIndex;
+  if (next && m_nCharIndex < doc->m_nChars - 1) target = m_nCharIndex + 1;
+  if (!next && m_nCharIndex > 0) target = m_nCharIndex - 1;
+  // An editor already on the target (this one at either end) comes to the front.
+  for (CView* v : doc->Views()) {
+    if (std::strcmp(v->GetRuntimeClass()->m_lpszClassName, "ViewCharEditor") != 0) continue;
+    if (static_cast<ViewCharEditor*>(v)->m_nCharIndex != target) continue;
+    if (auto* frame = dynamic_cast<CMDIChildWnd*>(v->GetParentFrame())) frame->MDIActivate();
+    return;
+  }
+  if (m_bModified) {
+    const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+    const int answer = velmora::AskSaveCharacter(number, this);
+    if (answer != IDC_MESSAGE_SAVE && answer != IDC_MESSAGE_DONT_SAVE) return;
+    if (answer == IDC_MESSAGE_SAVE) {
+      // A character that could not be written stays in the editor, changed.
+      if (!SaveCharacter()) return;
+    }
+    m_bModified = 0;
+  }
+  m_lstUndo.clear();
+  m_nUndoPos = 0;
+  ClearMarks(true);
+  if (!GetParent()) return;
+  auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame());
+  if (m_pCharCell && m_pCharCell->m_pView) {
+    CCharCellWnd* from = m_pCharCell;
+    if (CCharCellWnd* to = from->m_pView->Cell(from->m_nCharIndex + (next ? 1 : -1))) {
+      to->Refresh();
+      to->m_pCharFrame = frame;
+      // The cell left behind no longer names this frame (it would outlive it).
+      if (from->m_pCharFrame == frame) from->m_pCharFrame = nullptr;
+      m_pCharCell = to;
+    }
+  }
+  m_nCharIndex = target;
+  LoadCharacter(target);
+  m_rcRubberBand.SetRectEmpty();
+  const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+  if (frame) {
+    frame->m_strTitle = velmora::OpenedCaption(number).c_str();
+    frame->SendMessage(WM_SETTEXT, 0, 0);
+  }
+  FollowBackgrounds(number);
+  Invalidate(TRUE);
+  UpdateCoordinateList();
+  UpdateCharInfo();
+}
+
+void ViewCharEditor::OnEditNextCharacter() { StepCharacter(true); }
+
+void ViewCharEditor::OnEditPreviousCharacter() { StepCharacter(false); }
+
+int ViewCharEditor::FollowBackgrounds(int number) {
+  CVelmoraDoc* doc = GetDocument();
+  const float body = static_cast<float>(doc ? BodySize(doc->m_header) : 15000);
+  int taken = 0;
+  // The BE background.
+  if (m_bgBE.m_bShown && static_cast<std::uint16_t>(m_bgBE.m_glyph.m_header[3]) != number) {
+    BackgroundFont f(m_bgBE.m_strFontPath, 2);
+    QKFontHeader header{};
+    Kerbol_OpenFont(&f.access, &header);
+    if (f.access.m_nStatus == 0) {
+      HGLOBAL index = nullptr;
+      Kerbol_GetRecIndex(&f.access, &header, &index);
+      const int at = FindInIndex(index, static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)), number);
+      FreeHandle(&index);
+      if (at >= 0) {
+        QKCharData glyph;
+        Kerbol_GetCharKXY(&f.access, number, &glyph);
+        if (f.access.m_nStatus == 0 && glyph.m_hX) {
+          m_bgBE.m_glyph.CopyFrom(glyph);
+          m_bgBE.m_fXScale = m_bgBE.m_fYScale = body / static_cast<float>(BodySize(header));
+          Corvex_SelectAllPoints(&m_bgBE.m_glyph);
+          ++taken;
+        }
+      }
+    }
+    if (f.access.m_hIOBuffer) Kerbol_CloseFont(&f.access);
+  }
+  if (m_bgBE.m_bShown && m_bgBE.m_nMode >= 10) m_bgBE.m_nMode -= 10;
+  // The SC background.
+  if (m_bgSC.m_bShown && static_cast<std::uint16_t>(m_bgSC.m_glyph.m_header[3]) != number) {
+    BackgroundFont f(m_bgSC.m_strFontPath, 0);
+    SCFontHeader header{};
+    Gorsel_OpenFont(&f.access, header);
+    if (f.access.m_nStatus == 0) {
+      HGLOBAL index = nullptr;
+      Gorsel_GetRecIndex(&f.access, header, &index);
+      const int at = FindInIndex(index, static_cast<std::uint16_t>(header[58]), number);
+      FreeHandle(&index);
+      if (at >= 0) {
+        SCCharData scan;
+        Gorsel_GetChar(&f.access, number, &scan);
+        if (scan.HoldsCharacter() && static_cast<std::uint16_t>(scan.m_header[3]) == number) {
+          m_bgSC.m_glyph.FreeBlocks();
+          m_bgSC.m_glyph.CopyFrom(scan);
+          ++taken;
+        }
+      }
+    }
+    if (f.access.m_hIOBuffer) Gorsel_CloseFont(&f.access);
+  }
+  // The QK background (a QK record file or a QI typeface).
+  if (m_bgQK.m_bShown && static_cast<std::uint16_t>(m_bgQK.m_glyph.m_header[3]) != number) {
+    BackgroundFont f(m_bgQK.m_strFontPath, HasUpperQI(m_bgQK.m_strFontPath) ? 1 : 0);
+    QKFontHeader header{};
+    Lodrix_OpenExistingFont(&f.access, &header);
+    if (f.access.m_nStatus == 0) {
+      HGLOBAL index = nullptr;
+      Lodrix_GetRecIndex(&f.access, &header, &index);
+      const int at = FindInIndex(index, static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)), number);
+      FreeHandle(&index);
+      if (at >= 0) {
+        QKCharData glyph;
+        if (Lodrix_GetCharKXYStatus(&f.access, number, &glyph) == 0) {
+          m_bgQK.m_glyph.CopyFrom(glyph);
+          m_bgQK.m_fXScale = m_bgQK.m_fYScale = body / static_cast<float>(BodySize(header));
+          Corvex_SelectAllPoints(&m_bgQK.m_glyph);
+          ++taken;
+        }
+      }
+      Lodrix_CloseFont(&f.access);
+    }
+  }
+  if (m_bgQK.m_bShown && m_bgQK.m_nMode >= 10) m_bgQK.m_nMode -= 10;
+  return taken;
+}
+
+void ViewCharEditor::OnEditUndoCharEditing() {
+  if (AfxMessageBox(AfxLoadString(IDS_RELOAD_ORIGINAL), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  m_lstUndo.clear();
+  m_nUndoPos = 0;
+  ClearMarks(false);
+  m_CharData.FreeArrays();
+  LoadCharacter(m_nCharIndex);
+  Invalidate(TRUE);
+  m_bModified = 0;
+  UpdateCharInfo();
+}
+
+// The view leaves its document's views (and so the editors of the font) with the
+// framework's destruction; the information bar then shows the next editor, or nothing.
+void ViewCharEditor::OnDestroy() {
+  CBigScrollView::OnDestroy();
+  if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveCharEditor == this) app->m_pActiveCharEditor = nullptr;
+  UpdateCharInfo();
+}

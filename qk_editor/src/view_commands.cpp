@@ -1,0 +1,133 @@
+// The font window's commands on the whole font or the selected character: saving the
+// font, deleting a character (menu, Delete and Backspace), the font header, closing the
+// character editors of the font.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "char_editor.h"
+#include "editor_dialogs.h"
+#include "lodrix.h"
+#include "string_table.h"
+#include "velmora.h"
+
+namespace {
+std::string Text(UINT id, const char* fallback) {
+  std::string s = AfxLoadString(id);
+  return s.empty() ? fallback : s;
+}
+}  // namespace
+
+void CVelmoraView::MapFontCommands() {
+  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
+  MapCommand(ID_FILE_DELETECHAR, 0, [this] { OnFileDeleteCharacter(); });
+  MapCommand(ID_EDIT_FONTHEADER, 0, [this] { velmora::EditFontHeader(GetDocument(), this); });
+  MapCommand(ID_WINDOW_CLOSEALL, 0, [this] { CloseCharacterWindows(); });
+}
+
+void CVelmoraView::OnFileSave() {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc) return;
+  // A read-only font is never written: the document asks for another name.
+  if (doc->m_bReadOnly) {
+    doc->OnFileSave();
+    return;
+  }
+  const int status = Lodrix_SaveFontStatus(&doc->m_file);
+  if (status != 0) {
+    char text[600];
+    std::snprintf(text, sizeof text, "The font %s could not be saved (status %d).", doc->m_file.m_szFileName, status);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return;
+  }
+  doc->SetModifiedFlag(FALSE);
+}
+
+void CVelmoraView::OnFileDeleteCharacter() { OnKeyDown(VK_DELETE, 1, 0x153); }
+
+BOOL CVelmoraView::DeleteKey(UINT key) {
+  if (key != VK_DELETE && key != VK_BACK) return FALSE;
+  CVelmoraDoc* doc = GetDocument();
+  if (!m_pSelectedCell || !doc) {
+    AfxMessageBox(Text(IDS_SELECT_CHARACTER_FIRST, "Please select a character first !"), MB_OK);
+    return TRUE;
+  }
+  if (AfxMessageBox(Text(IDS_REALLY_DELETE, "Do you really want to delete ?"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return TRUE;
+  const int position = m_pSelectedCell->m_nCharIndex;
+  if (position < 0 || position >= static_cast<int>(doc->Numbers().size())) return TRUE;
+  const int number = doc->Numbers()[static_cast<size_t>(position)];
+  char previous[5];
+  std::memcpy(previous, doc->m_file.m_szCommand, 5);
+  std::memcpy(doc->m_file.m_szCommand, "del  ", 5);
+  const int status = Lodrix_DeleteCharStatus(&doc->m_file, number);
+  std::memcpy(doc->m_file.m_szCommand, previous, 5);
+  if (status != 0) {
+    // The grid and the count stay as the font holds them: unchanged when the deletion
+    // was refused, without the character when only the file could not take it.
+    char text[600];
+    std::snprintf(text, sizeof text, "Character %d could not be deleted from %s (status %d).", number,
+                  doc->m_file.m_szFileName, status);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    const std::vector<int> before = doc->Numbers();
+    doc->RefreshIndex();
+    if (doc->Numbers() != before) {
+      Layout();
+      Invalidate(TRUE);
+    }
+    return TRUE;
+  }
+  // The editors of the deleted character close: their character is no longer there.
+  for (ViewCharFrame* frame : CharacterFrames())
+    if (frame->m_pEditor && frame->m_pEditor->m_nCharIndex == position) {
+      frame->m_pEditor->m_bModified = 0;
+      CloseCharacterFrame(frame);
+    }
+  // The index and the count as the file holds them now.
+  doc->RefreshIndex();
+  m_selected.clear();
+  m_anchor = -1;
+  Layout();
+  Invalidate(TRUE);
+  return TRUE;
+}
+
+void CVelmoraView::CloseCharacterFrame(ViewCharFrame* frame) {
+  CVelmoraApp* app = VelmoraApp();
+  if (app) {
+    std::erase(app->m_charEditorList, static_cast<CFrameWnd*>(frame));
+    if (app->m_charEditorList.empty()) {
+      app->m_pCurrentCharFrame = nullptr;
+      app->m_pActiveCharEditor = nullptr;
+    } else {
+      app->m_pCurrentCharFrame = app->m_charEditorList.front();
+    }
+  }
+  frame->DestroyWindow();
+}
+
+BOOL CVelmoraView::CloseCharacterWindows() {
+  CVelmoraApp* app = VelmoraApp();
+  if (!app) return TRUE;
+  // From a character editor only that editor closes.
+  if (CView* active = app->m_pActiveView;
+      active && std::strcmp(active->GetRuntimeClass()->m_lpszClassName, "CVelmoraView") != 0) {
+    if (CFrameWnd* frame = active->GetParentFrame()) frame->OnClose();
+    return TRUE;
+  }
+  for (ViewCharFrame* frame : CharacterFrames()) {
+    ViewCharEditor* editor = frame->m_pEditor;
+    if (editor && editor->m_bModified) {
+      const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
+      char text[256];
+      std::snprintf(text, sizeof text, velmora::EditorText(IDS_CHARACTER_CHANGED).c_str(), number);
+      const int answer = AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL) return FALSE;
+      // A character that could not be written keeps its editor open (and the rest too).
+      if (answer == IDYES && !editor->SaveCharacter()) return FALSE;
+    }
+    CloseCharacterFrame(frame);
+  }
+  Invalidate(TRUE);
+  return TRUE;
+}

@@ -1,0 +1,780 @@
+// Saving and stepping in the character editor, the font window's commands, the
+// information bar and the views of the points, on DejaVu Sans made into a QK font (its
+// letters under their character codes); backgrounds from real QK, BE and SC fonts.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "char_editor.h"
+#include "corvex_selection.h"
+#include "editor_dialogs.h"
+#include "format_converter.h"
+#include "glyph_header.h"
+#include "gorsel.h"
+#include "heptal.h"
+#include "kerbol.h"
+#include "qk_editor_dialogs.h"
+#include "real_glyphs.h"
+#include "record_file.h"
+#include "sc_records.h"
+#include "velmora_dialog_driver.h"
+#include "velmora_fixture.h"
+
+namespace {
+using namespace velmora_test;
+
+constexpr int kUpem = 2048;
+
+// The letters of DejaVu Sans (less those in skip) under their codes.
+bool MakeLetterFont(const std::string& qk, const std::string& skip = "") {
+  std::string error;
+  const std::vector<real_glyphs::Glyph>& glyphs = real_glyphs::dejavu_sans(&error);
+  if (glyphs.empty()) {
+    ADD_FAILURE() << error;
+    return false;
+  }
+  KorrinFileAccessParam p;
+  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", qk.c_str());
+  p.m_nCommandCode = 1;
+  p.m_nUnit = 23;
+  p.AllocIOBuffer();
+  QKFontHeader h{};
+  Lodrix_OpenFont(&p, &h);
+  if (p.m_nStatus != 0) return false;
+  h.Word(QKFontHeader::kBodySize) = kUpem;
+  h.Word(QKFontHeader::kDistance) = 483;
+  h.Word(QKFontHeader::kCapHeight) = 1493;
+  h.Word(QKFontHeader::kXHeight) = 1120;
+  {
+    HandleClass buf(p.m_hIOBuffer, 1);
+    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
+  }
+  for (const real_glyphs::Glyph& g : glyphs) {
+    if (g.name.size() != 1 || !std::isalpha(static_cast<unsigned char>(g.name[0]))) continue;
+    if (skip.find(g.name[0]) != std::string::npos) continue;
+    QKCharData c;
+    real_glyphs::to_char_data(g, c);
+    std::memcpy(p.m_szCommand, "write", 5);
+    Lodrix_SaveCharKXY(&p, static_cast<unsigned char>(g.name[0]), &c);
+  }
+  Lodrix_SaveFont(&p);
+  Lodrix_CloseFont(&p);
+  return true;
+}
+
+// Scans of DejaVu Sans letters written into a new SC font as the scan converters do.
+bool MakeScanFont(const std::string& path, const std::string& letters) {
+  FT_Library library;
+  if (FT_Init_FreeType(&library)) return false;
+  FT_Face face;
+  if (FT_New_Face(library, real_glyphs::font_path(), 0, &face) != 0) return false;
+  FT_Set_Pixel_Sizes(face, 0, 60);
+  std::vector<std::int16_t> buffer(record_file::kStandardBufferWords);
+  int length = record_file::kStandardBufferWords, unit = 61, status = 0;
+  char mode = ' ';
+  int command = record_file::kCreate;
+  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, status, static_cast<int>(path.size()));
+  if (status != 0) return false;
+  new_file_header_(buffer.data(), path.c_str(), "SC", static_cast<int>(path.size()), 2);
+  std::vector<std::int16_t> runs(sc_records::kRunWords), packed(sc_records::kPackedWords);
+  std::vector<std::int32_t> table(sc_records::kLineTableEntries);
+  for (unsigned char ch : letters) {
+    if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) continue;
+    const FT_Bitmap& b = face->glyph->bitmap;
+    std::fill(table.begin(), table.end(), 0);
+    int next = 1;
+    for (unsigned r = 0; r < b.rows; ++r) {
+      table[2 + table[1]++] = next;
+      const unsigned char* row = b.buffer + static_cast<long>(r) * b.pitch;
+      bool black = false;
+      for (unsigned c = 0; c <= b.width; ++c) {
+        const bool on = c < b.width && (row[c / 8] & (0x80 >> (c % 8)));
+        if (on != black) runs[next++ - 1] = static_cast<std::int16_t>(c + 1);
+        black = on;
+      }
+      runs[next++ - 1] = sc_records::kTerminator;
+    }
+    table[0] = next - 1;
+    const int advance = static_cast<int>(face->glyph->advance.x >> 6), left = face->glyph->bitmap_left;
+    std::vector<float> h(100, 0.0f);
+    h[2] = 3, h[3] = ch, h[5] = 12, h[8] = advance, h[9] = left, h[10] = b.width;
+    h[11] = advance - left - static_cast<int>(b.width), h[12] = 1, h[13] = b.width, h[14] = 1, h[15] = b.rows, h[16] = 1;
+    std::int16_t area[100] = {};
+    char write[6] = "write";
+    int number = ch;
+    rwbsc_(write, unit, number, &mode, buffer.data(), length, h.data(), area, 100, packed.data(),
+           sc_records::kPackedWords, runs.data(), sc_records::kRunWords, table.data(), status, 5, 1);
+    if (status != 0) return false;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  command = record_file::kFlush;
+  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, status, static_cast<int>(path.size()));
+  command = record_file::kClose;
+  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, status, static_cast<int>(path.size()));
+  return status == 0;
+}
+
+std::vector<float> Xs(const QKCharData& g) {
+  HandleClass x(g.m_hX, 1);
+  const auto* xs = static_cast<const float*>(x.Lock());
+  return xs ? std::vector<float>(xs, xs + g.PointCount()) : std::vector<float>();
+}
+
+// Moves every point of the glyph by dx (the extents and widths follow).
+void ShiftX(QKCharData& g, float dx) {
+  QKUpdateClass update(&g);
+  HandleClass x(g.m_hX, 1);
+  auto* xs = static_cast<float*>(x.Lock());
+  for (int i = 0; i < g.PointCount(); ++i) xs[i] += dx;
+}
+
+struct SaveStepTest : VelmoraTest {
+  void OpenFont(const std::string& skip = "") {
+    font = dir / "dejavu-letters.qk";
+    ASSERT_TRUE(MakeLetterFont(font, skip));
+    Start();
+    ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+    platform::PumpFor(20);
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    doc = view->GetDocument();
+  }
+  int IndexOf(int number) const {
+    const auto& n = doc->Numbers();
+    const auto at = std::find(n.begin(), n.end(), number);
+    return at == n.end() ? -1 : static_cast<int>(at - n.begin());
+  }
+  ViewCharEditor* Edit(int number) {
+    view->SetFocus();
+    const int index = IndexOf(number);
+    view->EnsureVisible(index);
+    view->OnLButtonDblClk(0, view->CellClientRect(index).CenterPoint());
+    CCharCellWnd* cell = view->Cell(index);
+    ViewCharEditor* e = cell && cell->m_pCharFrame ? cell->m_pCharFrame->m_pEditor : nullptr;
+    if (e) e->SetFocus();
+    return e;
+  }
+  // A change through the undo store, as every edit makes it.
+  static void Change(ViewCharEditor* e, float dx = 37) {
+    e->SaveUndoState();
+    QKUpdateClass update(&e->m_CharData);
+    HandleClass x(e->m_CharData.m_hX, 1);
+    static_cast<float*>(x.Lock())[1] += dx;
+  }
+  static std::string Caption(CFrameWnd* f) {
+    CString t;
+    f->GetWindowText(t);
+    return t.str();
+  }
+  bool SaveEnabled() { return main->QueryCommand(ID_FILE_SAVE).m_bEnabled != 0; }
+  std::string font;
+  CVelmoraView* view = nullptr;
+  CVelmoraDoc* doc = nullptr;
+};
+
+// The font's file is swapped for one open only for reading while the scope lives: every
+// write into it fails.
+struct FailingWrites {
+  FailingWrites(CVelmoraDoc* doc, const std::string& path) : unit(doc->m_file.m_nUnit) {
+    real = fp_rwsrwb[unit];
+    readOnly = std::fopen(path.c_str(), "rb");
+    fp_rwsrwb[unit] = readOnly;
+  }
+  ~FailingWrites() {
+    fp_rwsrwb[unit] = real;
+    if (readOnly) std::fclose(readOnly);
+  }
+  int unit;
+  std::FILE* real = nullptr;
+  std::FILE* readOnly = nullptr;
+};
+
+// ------------------------------------------------------------------ File>Save
+
+TEST_F(SaveStepTest, SaveShiftsTheCharacterLeftByItsXminAndTheRotationFrameWithIt) {
+  OpenFont();
+  ScriptedUi ui;
+  ViewCharEditor* e = Edit('A');
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(SaveEnabled()) << "nothing changed yet";
+  e->SaveUndoState();
+  ShiftX(e->m_CharData, 120.0f - e->m_CharData.m_header[12]);
+  ASSERT_EQ(e->m_CharData.m_header[12], 120);
+  const std::vector<float> before = Xs(e->m_CharData);
+  e->SetCurrentTool(ID_TOOLS_ROTATE);
+  const float frame[8] = {100, 0, 1300, 0, 1300, 1500, 100, 1500};
+  std::memcpy(e->m_ptRotateFrame, frame, sizeof frame);
+  const size_t undo = e->m_lstUndo.size();
+  ASSERT_TRUE(SaveEnabled());
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(e->m_bModified, 0);
+  EXPECT_FALSE(SaveEnabled());
+  EXPECT_EQ(e->m_lstUndo.size(), undo) << "saving keeps the undo list";
+  EXPECT_EQ(e->m_CharData.m_header[12], 0);
+  const std::vector<float> after = Xs(e->m_CharData);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_FLOAT_EQ(after[i], before[i] - 120) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(e->m_ptRotateFrame[i], i % 2 ? frame[i] : frame[i] - 120) << i;
+  // The font, closed and opened again, holds the saved character.
+  e->SetCurrentTool(ID_TOOLS_ARROW);
+  platform::CloseAllDocuments(FALSE);
+  EXPECT_EQ(ReadFont(font, 0).at('A').x, after);
+}
+
+TEST_F(SaveStepTest, AFailedWriteIsReportedAndTheEditorKeepsItsCharacterAndState) {
+  OpenFont();
+  ScriptedUi ui;
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  Change(e, 55);
+  Change(e, 11);
+  const std::vector<float> edited = Xs(e->m_CharData);
+  {
+    FailingWrites failing(doc, font);
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+  }
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].text.find("could not be written"), std::string::npos) << ui.shown[0].text;
+  EXPECT_EQ(Xs(e->m_CharData), edited) << "nothing was read back";
+  EXPECT_EQ(e->m_bModified, 1);
+  EXPECT_EQ(e->m_lstUndo.size(), 2u);
+  EXPECT_TRUE(SaveEnabled());
+  // The save question of a step that fails to write stays on the character.
+  ScriptedDialogs dialogs;
+  dialogs.answers.push_back([](CDialog& d) { d.EndDialog(IDC_MESSAGE_SAVE); });
+  {
+    FailingWrites failing(doc, font);
+    ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_NEXTCHAR));
+  }
+  EXPECT_EQ(e->m_CharData.m_header[3], 'B');
+  EXPECT_EQ(e->m_bModified, 1);
+  EXPECT_EQ(Xs(e->m_CharData), edited);
+  // Save Character As as well: the character keeps its own number.
+  dialogs.answers.push_back([](CDialog& d) {
+    d.SetDlgItemText(IDC_CHAR_NUMBER, "600");
+    d.OnOK();
+  });
+  {
+    FailingWrites failing(doc, font);
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVECHARAS));
+  }
+  EXPECT_EQ(e->m_CharData.m_header[3], 'B');
+  EXPECT_EQ(e->m_bModified, 1);
+  EXPECT_EQ(IndexOf(600), -1);
+}
+
+// ------------------------------------------------------------------ stepping
+
+TEST_F(SaveStepTest, NextAndPreviousAtTheEndsOnlyActivateTheFrame) {
+  OpenFont();
+  ScriptedUi ui;
+  ScriptedDialogs dialogs;
+  const int first = doc->Numbers().front(), last = doc->Numbers().back();
+  for (const auto& [number, command] : {std::pair<int, UINT>{first, ID_EDIT_PREVCHAR}, {last, ID_EDIT_NEXTCHAR}}) {
+    ViewCharEditor* e = Edit(number);
+    ASSERT_NE(e, nullptr);
+    Change(e);
+    const std::vector<float> edited = Xs(e->m_CharData);
+    ASSERT_TRUE(main->ExecuteCommand(command));
+    EXPECT_TRUE(dialogs.shown.empty()) << "no question";
+    EXPECT_EQ(e->m_CharData.m_header[3], number);
+    EXPECT_EQ(e->m_bModified, 1);
+    EXPECT_EQ(Xs(e->m_CharData), edited);
+    EXPECT_EQ(main->MDIGetActive(), e->GetParentFrame());
+  }
+}
+
+TEST_F(SaveStepTest, NextOntoACharacterOpenElsewhereActivatesThatEditorWithoutAQuestion) {
+  OpenFont();
+  ScriptedDialogs dialogs;
+  ViewCharEditor* b = Edit('B');
+  ViewCharEditor* a = Edit('A');
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  Change(a);
+  ASSERT_EQ(main->MDIGetActive(), a->GetParentFrame());
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_NEXTCHAR));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(main->MDIGetActive(), b->GetParentFrame());
+  EXPECT_EQ(a->m_CharData.m_header[3], 'A');
+  EXPECT_EQ(a->m_bModified, 1);
+}
+
+TEST_F(SaveStepTest, TheSaveQuestionOfAStepCancelsSkipsOrSaves) {
+  OpenFont();
+  ScriptedDialogs dialogs;
+  ViewCharEditor* e = Edit('C');
+  ASSERT_NE(e, nullptr);
+  const auto storedC = Read(doc->m_file, 'C');
+  Change(e);
+  const std::vector<float> edited = Xs(e->m_CharData);
+  // Cancel: everything stays.
+  std::string asked;
+  dialogs.answers.push_back([&](CDialog& d) {
+    asked = dynamic_cast<CMessageDlg&>(d).m_strMessage.str();
+    d.OnCancel();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_NEXTCHAR));
+  EXPECT_EQ(asked, "Character 67  has been changed. Do you want to save it?");
+  EXPECT_EQ(e->m_CharData.m_header[3], 'C');
+  EXPECT_EQ(Xs(e->m_CharData), edited);
+  EXPECT_EQ(e->m_lstUndo.size(), 1u);
+  EXPECT_EQ(e->m_bModified, 1);
+  // Don't Save: on to D, the font keeps the old C.
+  dialogs.answers.push_back([](CDialog& d) { d.EndDialog(IDC_MESSAGE_DONT_SAVE); });
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_NEXTCHAR));
+  EXPECT_EQ(e->m_CharData.m_header[3], 'D');
+  EXPECT_EQ(e->m_nCharIndex, IndexOf('D'));
+  EXPECT_EQ(e->m_bModified, 0);
+  EXPECT_TRUE(e->m_lstUndo.empty());
+  EXPECT_EQ(Read(doc->m_file, 'C'), storedC);
+  EXPECT_EQ(Caption(e->GetParentFrame()), "Index of char is  68 (x44)");
+  EXPECT_EQ(e->m_pCharCell, view->Cell(IndexOf('D')));
+  EXPECT_EQ(view->m_pSelectedCell, view->Cell(IndexOf('D'))) << "the cell of the new character is highlighted";
+  EXPECT_EQ(view->Cell(IndexOf('D'))->m_pCharFrame, e->GetParentFrame());
+  // Save: the edit of D is written, the editor goes back to C.
+  const auto storedD = Read(doc->m_file, 'D');
+  Change(e, -40);
+  dialogs.answers.push_back([](CDialog& d) { d.EndDialog(IDC_MESSAGE_SAVE); });
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_PREVCHAR));
+  EXPECT_EQ(e->m_CharData.m_header[3], 'C');
+  EXPECT_EQ(Read(doc->m_file, 'D').x.size(), storedD.x.size());
+  EXPECT_NE(Read(doc->m_file, 'D').x, storedD.x) << "the edit of D was written";
+  // Double clicking D's cell now opens a new editor (the frame left it).
+  EXPECT_EQ(view->Cell(IndexOf('D'))->m_pCharFrame, nullptr);
+}
+
+TEST_F(SaveStepTest, UndoCharEditingReloadsOnlyAfterYes) {
+  OpenFont();
+  ScriptedUi ui;
+  ViewCharEditor* e = Edit('E');
+  ASSERT_NE(e, nullptr);
+  const std::vector<float> original = Xs(e->m_CharData);
+  Change(e);
+  const std::vector<float> edited = Xs(e->m_CharData);
+  ui.answers.push_back(IDNO);
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_UNDOCHAREDITING));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "Do you want to reload the original data?");
+  EXPECT_EQ(Xs(e->m_CharData), edited);
+  EXPECT_TRUE(SaveEnabled());
+  ui.answers.push_back(IDYES);
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_UNDOCHAREDITING));
+  EXPECT_EQ(Xs(e->m_CharData), original);
+  EXPECT_TRUE(e->m_lstUndo.empty());
+  EXPECT_EQ(e->m_nUndoPos, 0);
+  EXPECT_FALSE(SaveEnabled());
+}
+
+TEST_F(SaveStepTest, SaveCharacterAsANewNumberAddsACellAndAnExistingOneIsOverwritten) {
+  OpenFont("A");
+  ScriptedUi ui;
+  ScriptedDialogs dialogs;
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  const int cells = view->CellCount();
+  const auto storedB = Read(doc->m_file, 'B');
+  Change(e, 25);
+  dialogs.answers.push_back([](CDialog& d) {
+    d.SetDlgItemText(IDC_CHAR_NUMBER, "65");
+    d.OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVECHARAS));
+  EXPECT_TRUE(ui.shown.empty()) << "65 is new: no overwrite question";
+  EXPECT_EQ(view->CellCount(), cells + 1);
+  EXPECT_EQ(doc->m_nChars, cells + 1);
+  ASSERT_GE(IndexOf(65), 0);
+  EXPECT_EQ(e->m_nCharIndex, IndexOf(65));
+  EXPECT_EQ(e->m_CharData.m_header[3], 65);
+  EXPECT_EQ(Caption(e->GetParentFrame()), "Index of char is  65 (x41)");
+  EXPECT_EQ(e->m_pCharCell, view->Cell(IndexOf(65)));
+  EXPECT_EQ(e->m_bModified, 0);
+  EXPECT_EQ(Read(doc->m_file, 'B'), storedB) << "the old number keeps its last saved state";
+  EXPECT_EQ(Read(doc->m_file, 65).x, Xs(e->m_CharData));
+  // An existing number: the question, then the overwrite; the editor stays where it is.
+  Change(e, 10);
+  ui.answers.push_back(IDYES);
+  dialogs.answers.push_back([](CDialog& d) {
+    d.SetDlgItemText(IDC_CHAR_NUMBER, "67");
+    d.OnOK();
+  });
+  const int at = e->m_nCharIndex;
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVECHARAS));
+  EXPECT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(view->CellCount(), cells + 1);
+  EXPECT_EQ(e->m_nCharIndex, at);
+  EXPECT_EQ(e->m_CharData.m_header[3], 67);
+  EXPECT_EQ(Read(doc->m_file, 67).x, Xs(e->m_CharData));
+}
+
+// ------------------------------------------------------------------ backgrounds
+
+TEST_F(SaveStepTest, BackgroundsFollowTheStepFromTheirOwnFonts) {
+  OpenFont();
+  ScriptedDialogs dialogs;
+  // A QK font of another body size, a BE font and an SC font of A, B and C.
+  const std::string qk = dir / "background.qk", be = dir / "background.be", sc = dir / "background.sc";
+  {
+    CZVXFormatConverter converter;
+    ASSERT_EQ(converter.ConvertQKtoQK(font.c_str(), 4096, qk.c_str()), 0);
+    ASSERT_EQ(converter.ConvertQKtoBE(font.c_str(), 1000, be.c_str()), 0);
+  }
+  ASSERT_TRUE(MakeScanFont(sc, "ABC"));
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  // The records as the Background dialog leaves them: character A of each font shown.
+  for (OutlineBackgroundRecord* r : {&e->m_bgQK, &e->m_bgBE}) {
+    r->m_bShown = 1;
+    r->m_nMode = 12;
+    r->m_glyph.m_header[3] = 'A';
+  }
+  e->m_bgQK.m_strFontPath = qk;
+  e->m_bgBE.m_strFontPath = be;
+  e->m_bgSC.m_bShown = 1;
+  e->m_bgSC.m_nMode = 11;
+  e->m_bgSC.m_strFontPath = sc;
+  e->m_bgSC.m_glyph.m_header[3] = 'A';
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_NEXTCHAR));
+  ASSERT_EQ(e->m_CharData.m_header[3], 'C');
+  EXPECT_EQ(e->m_bgQK.m_glyph.m_header[3], 'C');
+  EXPECT_EQ(e->m_bgBE.m_glyph.m_header[3], 'C');
+  EXPECT_EQ(e->m_bgSC.m_glyph.m_header[3], 'C');
+  EXPECT_TRUE(e->m_bgSC.m_glyph.HoldsCharacter());
+  EXPECT_FLOAT_EQ(e->m_bgQK.m_fXScale, 2048.0f / 4096.0f);
+  EXPECT_FLOAT_EQ(e->m_bgQK.m_fYScale, 2048.0f / 4096.0f);
+  EXPECT_FLOAT_EQ(e->m_bgBE.m_fXScale, 2048.0f / 1000.0f);
+  for (QKCharData* g : {&e->m_bgQK.m_glyph, &e->m_bgBE.m_glyph}) {
+    ASSERT_GT(g->PointCount(), 0);
+    EXPECT_EQ(Corvex_IsContourSelected(g, 0), 1) << "every point selected";
+  }
+  EXPECT_EQ(e->m_bgQK.m_nMode, 2);
+  EXPECT_EQ(e->m_bgBE.m_nMode, 2);
+  EXPECT_EQ(e->m_bgSC.m_nMode, 11) << "the SC mode is left alone";
+  // D is in the QK and BE fonts but not in the SC font: that one keeps C.
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_NEXTCHAR));
+  EXPECT_EQ(e->m_bgQK.m_glyph.m_header[3], 'D');
+  EXPECT_EQ(e->m_bgBE.m_glyph.m_header[3], 'D');
+  EXPECT_EQ(e->m_bgSC.m_glyph.m_header[3], 'C');
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// ------------------------------------------------------------------ the font window
+
+TEST_F(SaveStepTest, DeleteAndBackspaceDeleteTheSelectedCharacterAfterYes) {
+  OpenFont();
+  ScriptedUi ui;
+  view->SetFocus();
+  const int cells = view->CellCount();
+  // Without a selection: the message, nothing else.
+  ASSERT_EQ(view->m_pSelectedCell, nullptr);
+  view->OnKeyDown(VK_DELETE, 1, 0);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "Please select a character first !");
+  // No leaves font and grid.
+  view->OnLButtonDown(0, view->CellClientRect(IndexOf('C')).CenterPoint());
+  ui.answers.push_back(IDNO);
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_DELETECHAR));
+  EXPECT_EQ(ui.shown.back().text, "Do you really want to delete ?");
+  EXPECT_EQ(view->CellCount(), cells);
+  EXPECT_TRUE(doc->HasCharacter('C'));
+  // Yes deletes: the grid and the count follow the font.
+  ui.answers.push_back(IDYES);
+  view->OnKeyDown(VK_DELETE, 1, 0);
+  EXPECT_EQ(view->CellCount(), cells - 1);
+  EXPECT_EQ(doc->m_nChars, cells - 1);
+  EXPECT_FALSE(doc->HasCharacter('C'));
+  // Backspace as well.
+  view->OnLButtonDown(0, view->CellClientRect(IndexOf('D')).CenterPoint());
+  ui.answers.push_back(IDYES);
+  view->OnKeyDown(VK_BACK, 1, 0);
+  EXPECT_EQ(view->CellCount(), cells - 2);
+  EXPECT_FALSE(doc->HasCharacter('D'));
+  platform::CloseAllDocuments(FALSE);
+  const auto stored = ReadFont(font, 0);
+  EXPECT_EQ(stored.size(), static_cast<size_t>(cells - 2));
+  EXPECT_FALSE(stored.count('C'));
+  EXPECT_FALSE(stored.count('D'));
+}
+
+TEST_F(SaveStepTest, ADeletionTheFileRefusesIsReportedAndTheGridShowsWhatTheFontHolds) {
+  OpenFont();
+  ScriptedUi ui;
+  view->SetFocus();
+  view->OnLButtonDown(0, view->CellClientRect(IndexOf('E')).CenterPoint());
+  ui.answers.push_back(IDYES);
+  {
+    FailingWrites failing(doc, font);
+    view->OnKeyDown(VK_DELETE, 1, 0);
+  }
+  EXPECT_NE(ui.shown.back().text.find("could not be deleted"), std::string::npos) << ui.shown.back().text;
+  EXPECT_EQ(view->CellCount(), doc->m_nChars);
+  const int shown = view->CellCount();
+  const bool hasE = doc->HasCharacter('E');
+  platform::CloseAllDocuments(FALSE);
+  const auto stored = ReadFont(font, 0);
+  EXPECT_EQ(stored.size(), static_cast<size_t>(shown));
+  EXPECT_EQ(stored.count('E') != 0, hasE);
+}
+
+TEST_F(SaveStepTest, CloseAllWindowsAsksForEachChangedEditorAndCancelKeepsThemAll) {
+  OpenFont();
+  ScriptedUi ui;
+  ViewCharEditor* a = Edit('A');
+  ViewCharEditor* b = Edit('B');
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  Change(a);
+  Change(b);
+  view->SetFocus();
+  ui.answers.push_back(IDCANCEL);
+  ASSERT_TRUE(main->ExecuteCommand(ID_WINDOW_CLOSEALL));
+  EXPECT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(app->m_charEditorList.size(), 2u);
+  const auto storedA = Read(doc->m_file, 'A'), storedB = Read(doc->m_file, 'B');
+  ui.answers.push_back(IDYES);
+  ui.answers.push_back(IDNO);
+  ASSERT_TRUE(main->ExecuteCommand(ID_WINDOW_CLOSEALL));
+  platform::PumpFor(5);
+  EXPECT_EQ(ui.shown.size(), 3u) << "asked for each changed editor";
+  EXPECT_TRUE(app->m_charEditorList.empty());
+  EXPECT_EQ(app->m_pActiveCharEditor, nullptr);
+  EXPECT_EQ(Read(doc->m_file, 'B'), storedB) << "No left B as it was";
+  EXPECT_NE(Read(doc->m_file, 'A').x, storedA.x) << "Yes saved A";
+}
+
+TEST_F(SaveStepTest, FontHeaderShowsUnsignedWordsDropsHighBitsAndKeepsFortyCharactersInTheFile) {
+  OpenFont();
+  ScriptedUi ui;
+  ScriptedDialogs dialogs;
+  view->SetFocus();
+  doc->m_header.Word(QKFontHeader::kCapHeight) = static_cast<std::int16_t>(40000);
+  const std::string name(100, 'n');
+  std::string shownCap;
+  dialogs.answers.push_back([&](CDialog& d) {
+    CString t;
+    d.GetDlgItemText(1016, t);
+    shownCap = t.str();
+    d.SetDlgItemText(1017, "70000");
+    d.SetDlgItemText(1218, name.c_str());
+    d.OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_FONTHEADER));
+  EXPECT_EQ(shownCap, "40000");
+  EXPECT_EQ(static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kXHeight)), 4464);
+  EXPECT_EQ(std::strlen(doc->m_header.m_szFontName), 79u);
+  EXPECT_TRUE(doc->IsModified());
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+  EXPECT_TRUE(ui.shown.empty());
+  platform::CloseAllDocuments(FALSE);
+  KorrinFileAccessParam p;
+  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", font.c_str());
+  p.m_nCommandCode = 4;
+  p.m_nUnit = 24;
+  p.AllocIOBuffer();
+  QKFontHeader h{};
+  Lodrix_OpenFont(&p, &h);
+  ASSERT_EQ(p.m_nStatus, 0);
+  EXPECT_EQ(std::string(h.m_szFontName), std::string(40, 'n'));
+  EXPECT_EQ(static_cast<std::uint16_t>(h.Word(QKFontHeader::kXHeight)), 4464);
+  EXPECT_EQ(static_cast<std::uint16_t>(h.Word(QKFontHeader::kCapHeight)), 40000);
+  Lodrix_CloseFont(&p);
+}
+
+TEST_F(SaveStepTest, TheFontWindowsLaterCommandsAreInItsMenuAndStayDisabled) {
+  OpenFont();
+  view->SetFocus();
+  for (UINT id : {ID_FONT_METRICS, ID_EDIT_METRICSTABLE, ID_FILE_EXPORTFONT}) {
+    EXPECT_FALSE(main->QueryCommand(id).m_bEnabled) << id;
+  }
+  for (UINT id : {UINT{ID_FILE_SAVE}, ID_FILE_DELETECHAR, UINT{ID_EDIT_FONTHEADER}, UINT{ID_WINDOW_CLOSEALL}})
+    EXPECT_TRUE(main->QueryCommand(id).m_bEnabled) << id;
+}
+
+// ------------------------------------------------------------------ information bar and views
+
+TEST_F(SaveStepTest, TheInformationBarIsEmptyWithoutAnEditorAndShowsTheActiveCharacter) {
+  OpenFont();
+  CCharInfoBar& bar = main->m_wndCharInfoBar;
+  bar.UpdateInfo();
+  for (int id : {1006, 1015, 1035, 1017, 1002, 1037, 1019, 1021, 1023, 1025}) EXPECT_EQ(bar.FieldText(id).str(), "") << id;
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  ASSERT_FALSE(bar.IsWindowVisible());
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_CHARINFO));
+  EXPECT_TRUE(bar.IsWindowVisible());
+  EXPECT_EQ(main->QueryCommand(ID_VIEW_CHARINFO).m_nCheck, 1);
+  const QKCharData& g = e->m_CharData;
+  EXPECT_EQ(bar.FieldText(1002).str(), std::to_string(g.m_nContours));
+  EXPECT_EQ(bar.FieldText(1037).str(), std::to_string(g.PointCount()));
+  EXPECT_EQ(bar.FieldText(1019).str(), std::to_string(g.m_header[12]));
+  EXPECT_EQ(bar.FieldText(1017).str(), std::to_string(g.m_header[8]));
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_CHARINFO));
+  EXPECT_FALSE(bar.IsWindowVisible());
+  // A 14-word contour area holds two contour headers.
+  QKCharData two;
+  two.m_wAreaLenLow = 14;
+  two.m_header[7] = static_cast<std::int16_t>(40000);
+  two.m_header[12] = 30, two.m_header[13] = 530, two.m_header[10] = 500, two.m_lLeftEdge = -10, two.m_lRightEdge = 600;
+  const std::array<int, 10> v = velmora::CharInfoValues(two);
+  EXPECT_EQ(v[4], 2);
+  EXPECT_EQ(v[5], 40000) << "P shows the header's number unchanged";
+  EXPECT_EQ(v[0], 40);
+  EXPECT_EQ(v[2], 70);
+  // The last editor closed: empty again.
+  e->GetParentFrame()->OnClose();
+  platform::PumpFor(5);
+  EXPECT_EQ(bar.FieldText(1002).str(), "");
+}
+
+TEST_F(SaveStepTest, GuideLinesCommandAddsTheFontsLinesOnce) {
+  OpenFont();
+  ScriptedDialogs dialogs;
+  ViewCharEditor* e = Edit('A');
+  ASSERT_NE(e, nullptr);
+  auto lines = [&] {
+    std::vector<int> out;
+    for (int i = 0; i < app->m_horzGuideLines.m_nCount; ++i) out.push_back(e->GetHorzGuideLine(i));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_VHGUIDELINES));
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_VHGUIDELINES));
+  EXPECT_EQ(dialogs.shown, (std::vector<UINT>{IDD_GUIDE_LINES, IDD_GUIDE_LINES}));
+  EXPECT_EQ(lines(), (std::vector<int>{-483, 1120, 1493}));
+  // An X-Height of 0 gives no line.
+  doc->m_header.Word(QKFontHeader::kXHeight) = 0;
+  doc->m_header.Word(QKFontHeader::kCapHeight) = 1400;
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_VHGUIDELINES));
+  EXPECT_EQ(lines(), (std::vector<int>{-483, 1120, 1400, 1493}));
+}
+
+TEST_F(SaveStepTest, DoubleClickSelectsAPartlySelectedContourWholeAndDeselectsAWholeOne) {
+  OpenFont();
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  QKCharData& g = e->m_CharData;
+  // Two points of the first contour selected.
+  Corvex_DeSelectAllPoints(&g);
+  {
+    HandleClass s(g.m_hSelect, 1);
+    static_cast<int*>(s.Lock())[1] = 1;
+    static_cast<int*>(s.Lock())[2] = 1;
+  }
+  float x0 = 0, y0 = 0;
+  {
+    HandleClass x(g.m_hX, 1), y(g.m_hY, 1);
+    x0 = static_cast<float*>(x.Lock())[1];
+    y0 = static_cast<float*>(y.Lock())[1];
+  }
+  const CPoint at = e->CharToClient(x0, y0);
+  // Another tool: nothing changes.
+  e->SetCurrentTool(ID_TOOLS_ZOOM);
+  e->OnLButtonDblClk(0, at);
+  EXPECT_EQ(Corvex_IsContourSelected(&g, 0), 0);
+  EXPECT_EQ(Corvex_HasSelectedPointInContour(&g, 0), 1);
+  e->SetCurrentTool(ID_TOOLS_ARROW);
+  e->OnLButtonDblClk(0, at);
+  EXPECT_EQ(Corvex_IsContourSelected(&g, 0), 1);
+  EXPECT_EQ(e->m_bAfterDoubleClick, 1);
+  e->OnLButtonDblClk(0, at);
+  EXPECT_EQ(Corvex_HasSelectedPointInContour(&g, 0), 0);
+}
+
+TEST_F(SaveStepTest, PointListIsAViewMenuItemThatTogglesTheTable) {
+  OpenFont();
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(main->QueryCommand(ID_VIEW_POINTLIST).m_bEnabled);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_POINTLIST));
+  EXPECT_TRUE(main->m_dlgXYK.IsWindowVisible());
+  EXPECT_EQ(main->m_dlgXYK.m_PointTable.GetItemCount(), e->m_CharData.PointCount());
+  EXPECT_EQ(main->QueryCommand(ID_VIEW_POINTLIST).m_nCheck, 1);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_POINTLIST));
+  EXPECT_FALSE(main->m_dlgXYK.IsWindowVisible());
+}
+
+TEST_F(SaveStepTest, PointTableCellsEditInPlaceOnlyInTheFocusedRowAndNeverInTheFirstColumn) {
+  OpenFont();
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_POINTLIST));
+  CXYKDlg& dlg = main->m_dlgXYK;
+  ShowActive(dlg);
+  CPointTableCtrl& table = dlg.m_PointTable;
+  ASSERT_GT(table.GetItemCount(), 6);
+  CRect row3;
+  ASSERT_TRUE(table.GetItemRect(3, &row3));
+  auto at = [&](int column) { return CPoint(table.ColumnLeft(3, column) + 6, row3.CenterPoint().y); };
+  int column = -1;
+  EXPECT_EQ(table.HitTestEx(at(1), &column), 3);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(table.HitTestEx(at(0), &column), 3);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(table.HitTestEx(CPoint(row3.left + 3, -50), &column), -1);
+  auto editor = [&] { return dynamic_cast<CPointLabelEdit*>(table.GetDlgItem(IDC_POINT_LABEL_EDIT)); };
+  // A row that is not focused only gets selected and focused.
+  table.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+  table.OnLButtonDown(0, at(1));
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(table.GetNextItem(-1, LVNI_FOCUSED), 3);
+  EXPECT_NE(table.GetItemState(3, LVIS_SELECTED), 0u);
+  // The first column of the focused row: never edited.
+  table.OnLButtonDown(0, at(0));
+  EXPECT_EQ(editor(), nullptr);
+  // Its other cells: edited; Escape keeps the text.
+  const std::string x = table.GetItemText(3, 1).str();
+  table.OnLButtonDown(0, at(1));
+  CPointLabelEdit* edit = editor();
+  ASSERT_NE(edit, nullptr);
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text.str(), x);
+  EXPECT_EQ(edit->m_nItem, 3);
+  EXPECT_EQ(edit->m_nSubItem, 1);
+  edit->SetWindowText("999");
+  edit->OnChar(0x1B, 1, 0);
+  platform::PumpFor(5);
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(table.GetItemText(3, 1).str(), x);
+  // Return stores the typed text; the press comes through the list's own window.
+  QTreeWidget* tree = qobject_cast<QTreeWidget*>(Widget(&table));
+  ASSERT_NE(tree, nullptr);
+  const QPoint press = tree->viewport()->mapFrom(tree, QPoint(at(2).x, at(2).y));
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(press), QPointF(tree->viewport()->mapToGlobal(press)), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  ASSERT_EQ(table.GetNextItem(-1, LVNI_FOCUSED), 3);
+  // (the splash window, still up, would take the first press of the program)
+  if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+  QApplication::sendEvent(tree->viewport(), &down);
+  edit = editor();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->m_nSubItem, 2);
+  edit->SetWindowText("1234");
+  edit->OnChar('\r', 1, 0);
+  platform::PumpFor(5);
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(table.GetItemText(3, 2).str(), "1234");
+  // The rows are the table's own drawing: a selected row is highlighted across every
+  // column, the others are not.
+  table.ModifyStyle(0, LVS_SHOWSELALWAYS);
+  tree->viewport()->repaint();
+  const QImage shot = tree->grab().toImage();
+  CRect row5;
+  ASSERT_TRUE(table.GetItemRect(5, &row5));
+  const int lastColumn = table.ColumnLeft(3, 2) + table.GetColumnWidth(2) - 4;  // past the text
+  const double k = shot.width() / static_cast<double>(tree->width());
+  auto pixel = [&](int px, int py) { return shot.pixelColor(static_cast<int>(px * k), static_cast<int>(py * k)); };
+  EXPECT_EQ(pixel(lastColumn, row3.top + 1), QColor(0, 120, 215));
+  EXPECT_EQ(pixel(lastColumn, row5.top + 1), QColor(255, 255, 255));
+}
+
+}  // namespace
