@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "velmora_settings.h"
+#include "table_files.h"
 
 namespace {
 bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes) {
