@@ -109,6 +109,9 @@ class CVelmoraApp : public CWinApp {
   // opened for exclusive writing (missing, read-only, or open elsewhere).
   CDocument* OpenDocumentFile(const char* path);
   void OnFileOpen();
+  // File>Import Font: a TrueType or OpenType font into a new QK font (numbered through
+  // "korrinotf.cha", with its KFM and TFM files beside it), which is then opened.
+  void OnFileImportFont();
   void OnFileNew();
   void OnAppAbout();
   // File>Preferences: the Settings sheet on the application's display settings and

@@ -282,6 +282,18 @@ TEST_F(PsExec, AStepBudgetInterruptsEndlessLoops) {
     env->Step_Budget = 0;
 }
 
+// A path that doubles with every turn (clip prepends a copy of the path, clippath
+// copies the clip path back) costs its copying against the budget: the job is
+// interrupted after a few hundred turns instead of copying millions of segments each.
+TEST_F(PsExec, PathCopiesCountAgainstTheStepBudget) {
+    env->Step_Budget = 20000;
+    std::string out = Run_Text_Output(env, "0 0 moveto 10 10 lineto 10 0 lineto closepath {clippath clip} loop");
+    EXPECT_NE(out.find("(Error-Dict not definded) : interrupt"), std::string::npos);
+    EXPECT_EQ(PS_Stack_Count(env->Exec_Stack), 0);
+    env->Step_Budget = 0;
+    Run_Text_Output(env, "initclip newpath");
+}
+
 TEST_F(PsExec, AFullOperandStackIsEmptiedBeforeTheError) {
     std::string program;
     for (int i = 0; i < 2100; ++i) program += "1 ";

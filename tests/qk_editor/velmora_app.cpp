@@ -25,7 +25,7 @@ TEST_F(VelmoraTest, OpenQkFontCellsSelectionSaveAsAndClose) {
   Start();
   EXPECT_EQ(main->MDIChildren().size(), 0u) << "a plain start opens no document";
   EXPECT_TRUE(main->IsMenuItemEnabled(ID_FILE_OPEN));
-  EXPECT_FALSE(main->IsMenuItemEnabled(ID_FILE_IMPORT_FONT)) << "commands of later parts stay disabled";
+  EXPECT_TRUE(main->IsMenuItemEnabled(ID_FILE_IMPORT_FONT));
 
   ScriptedUi ui;
   ui.fileAnswers.push_back(FileDialogAnswer{{font}, 1});
@@ -69,6 +69,42 @@ TEST_F(VelmoraTest, OpenQkFontCellsSelectionSaveAsAndClose) {
   Stop();  // closes the documents (and their files) at exit
   EXPECT_EQ(ReadFont(copy, 0), original);
   EXPECT_EQ(ReadFont(font, 0), original);
+}
+
+TEST_F(VelmoraTest, ImportFontMakesAQkFontAndOpensIt) {
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  const std::string data = std::string(KORRIN_TEST_DATA) + "/conversion/";
+  Start();
+  ScriptedUi ui;
+  // TrueType, then OpenType CFF: each becomes a QK font with its metrics files, opened
+  ui.fileAnswers.push_back(FileDialogAnswer{{data + "tiny.ttf"}, 1});
+  ui.fileAnswers.push_back(FileDialogAnswer{{dir / "tiny"}, 1});
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+  platform::PumpFor(30);
+  ASSERT_EQ(ui.fileRequests.size(), 2u);
+  EXPECT_EQ(ui.fileRequests[1].fileName, "tiny.qk");
+  CVelmoraView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument()->GetPathName().str(), dir / "tiny.qk");
+  EXPECT_EQ(view->CellCount(), 9);
+  EXPECT_TRUE(std::filesystem::exists(dir / "tiny.kfm"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "tiny.tfm"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "tiny.qk.part"));
+  const auto chars = ReadFont(dir / "tiny.qk", 0);
+  EXPECT_TRUE(chars.count(101)) << "A through the standard layout table";
+  ui.fileAnswers.push_back(FileDialogAnswer{{data + "tiny.otf"}, 1});
+  ui.fileAnswers.push_back(FileDialogAnswer{{dir / "tinycff.qk"}, 1});
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+  platform::PumpFor(30);
+  EXPECT_EQ(ActiveView()->GetDocument()->GetPathName().str(), dir / "tinycff.qk");
+  EXPECT_EQ(ActiveView()->CellCount(), 9);
+  // a file of another kind is refused with a message, nothing is written
+  ui.fileAnswers.push_back(FileDialogAnswer{{data + "../conversion/tiny.ttf.missing"}, 1});
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_NE(ui.shown.back().text.find("Only TrueType and OpenType fonts"), std::string::npos);
+  Stop();
+  platform::SetDataFolder("");
 }
 
 TEST_F(VelmoraTest, QiTypefaceOpensAndSavesAsQkRecordFile) {

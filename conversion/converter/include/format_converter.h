@@ -59,6 +59,14 @@ class CZVXFormatConverter {
   int ConvertBEtoBE(CString source, int bodySize, CString output);
   int ConvertQKtoQK(CString source, int bodySize, CString output);
 
+  // Imports of outside fonts into QK or BE fonts: the status of the import, 0 on success.
+  // TrueType (target 1 a QK font, else BE) with its KFM and TFM files; OpenType CFF (kind
+  // "be" or "qk") with its KFM file.
+  int ConvertTTtoBEQK(CString source, CString output, CString cha, CString kfm, CString tfm,
+                      int bodySize, int target);
+  int ConvertCFFtoBEQK(CString source, CString cha, int bodySize, CString output, CString kind,
+                       CString kfm);
+
   const CString& ProgramFolder() const { return m_strExePath; }
   const CString& ScratchFile() const { return m_strTmpFile; }
   const CString& TempDirectory() const { return m_strTmpDir; }

@@ -227,9 +227,13 @@ PS_Segment* PS_Copy_Segment(PS_Environment* env, PS_Segment** link, const PS_Seg
     }
 }
 
+// Path elements copied for one step of the execution budget.
+constexpr int64_t kCopiedSegmentsPerStep = 64;
+
 PS_Subpath* PS_Copy_Path(PS_Environment* env, PS_Subpath* path) {
     PS_Subpath* head = nullptr;
     PS_Subpath* last = nullptr;
+    int64_t copied = 0;
     for (const PS_Subpath* sub = path; sub != nullptr; sub = sub->next) {
         PS_Subpath* copy = PS_Path_New_Subpath(env, last ? &last->next : &head);
         if (copy == nullptr) break;
@@ -239,8 +243,13 @@ PS_Subpath* PS_Copy_Path(PS_Environment* env, PS_Subpath* path) {
         PS_Segment** link = &copy->segments;
         for (const PS_Segment* seg = sub->segments; seg != nullptr; seg = seg->next) {
             if (PS_Segment* made = PS_Copy_Segment(env, link, seg)) link = &made->next;
+            ++copied;
         }
+        ++copied;
     }
+    // A long copy counts as work against the host's step budget: a program that doubles
+    // a path in a loop (clip, clippath) is stopped by its budget, not by the clock.
+    if (env != nullptr) env->Steps_Taken += copied / kCopiedSegmentsPerStep;
     return head;
 }
 

@@ -1,0 +1,71 @@
+// The TrueType font object: the in-memory form of an sfnt file, a table directory whose
+// records each own the bytes of one table (big-endian, as in the file), and the small
+// block of font-wide counts. The import reads whole files into it; the generators build
+// it table by table.
+//
+// Statuses (16-bit, 0 success): 7001 a table with this tag is already present; 7002
+// memory exhausted; 7003 a file cannot be opened; 7004 a file cannot be read (short
+// read, bad seek, a table outside the file); 7005 the output cannot be created or
+// written, or the font has no tables; 7006 a table the writer needs is missing.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// One table: its bytes (an owned buffer of its length rounded up to a multiple of 4, the
+// padding zero), tag (first letter in the high byte: "head" is 0x68656164), checksum,
+// the offset it had in the file it was read from, and its length without padding.
+struct SfntTable {
+  std::uint8_t* data;
+  std::uint32_t tag;
+  std::uint32_t checksum;
+  std::uint32_t offset;
+  std::uint32_t length;
+};
+
+struct SfntDirectory {
+  std::uint32_t version;
+  std::uint16_t numTables;
+  std::uint16_t searchRange, entrySelector, rangeShift;
+  SfntTable* tables;  // numTables records, owned, in ascending tag order
+};
+
+// Seconds since 1904-01-01 (the low 32 bits), numberOfHMetrics and numGlyphs.
+struct SfntInfo {
+  std::uint32_t time;
+  std::uint16_t numberOfHMetrics;
+  std::uint16_t numGlyphs;
+};
+
+struct SfntFont {
+  char* name;        // owned copy of the path
+  std::FILE* file;   // open only while reading or writing
+  SfntDirectory* directory;
+  SfntInfo* info;
+};
+
+enum SfntStatus : int {
+  kSfntOk = 0,
+  kSfntTablePresent = 7001,
+  kSfntNoMemory = 7002,
+  kSfntCannotOpen = 7003,
+  kSfntReadFailed = 7004,
+  kSfntWriteFailed = 7005,
+  kSfntTableMissing = 7006,
+};
+
+// The tag of four letters.
+constexpr std::uint32_t sfnt_tag(const char (&t)[5]) {
+  return (static_cast<std::uint32_t>(static_cast<unsigned char>(t[0])) << 24) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(t[1])) << 16) |
+         (static_cast<std::uint32_t>(static_cast<unsigned char>(t[2])) << 8) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(t[3]));
+}
+
+// 1 and the record when the font holds a table of the tag; else 0 and the record at the
+// first larger tag (the place it would be inserted), or one past the last. The search
+// walks the records in order and stops at the first tag that is equal or larger.
+int find_sfnt_table(const SfntFont* font, std::uint32_t tag, SfntTable** record);
+
+// Frees every table's data, the directory, the info block, the name and the object and
+// clears the handle; a null handle (or a null font) is accepted.
+void free_sfnt_font(SfntFont** font);

@@ -1,0 +1,322 @@
+// The character map reader and the release functions of the parsed TrueType tables.
+#include "cmap_reader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "truetype_tables.h"
+
+namespace {
+std::uint16_t be16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+std::uint32_t be32(const std::uint8_t* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+
+const std::uint16_t* words(const CmapSubtable* s) { return static_cast<const std::uint16_t*>(s->data); }
+
+// Format 4 layout in the words after the header: segCountX2, searchRange, entrySelector,
+// rangeShift, endCode[n], reservedPad, startCode[n], idDelta[n], idRangeOffset[n], glyphs.
+struct Format4 {
+  const std::uint16_t* w = nullptr;
+  std::uint32_t count = 0;
+  std::uint32_t seg = 0;
+  bool ok = false;
+  explicit Format4(const CmapSubtable* s) {
+    if (!s || !s->data || s->count < 1) return;
+    w = words(s);
+    count = s->count;
+    seg = w[0] / 2;
+    ok = 5 + 4ull * seg <= count;
+  }
+  std::uint16_t end(std::uint32_t i) const { return w[4 + i]; }
+  std::uint16_t start(std::uint32_t i) const { return w[5 + seg + i]; }
+  std::uint16_t delta(std::uint32_t i) const { return w[5 + 2 * seg + i]; }
+  std::uint16_t range(std::uint32_t i) const { return w[5 + 3 * seg + i]; }
+  std::uint32_t range_index(std::uint32_t i) const { return 5 + 3 * seg + i; }
+};
+}  // namespace
+
+const CmapSubtable* cmap_find_subtable(const CmapTable* cmap, int format) {
+  if (!cmap || !cmap->subtables) return nullptr;
+  for (std::uint16_t i = 0; i < cmap->numTables; ++i)
+    if (cmap->subtables[i].format == format && cmap->subtables[i].data) return cmap->subtables + i;
+  return nullptr;
+}
+
+int read_cmap_table(const std::uint8_t* bytes, std::uint32_t length, CmapTable** out) {
+  *out = nullptr;
+  auto* cmap = static_cast<CmapTable*>(std::calloc(1, sizeof(CmapTable)));
+  if (!cmap) return 7002;
+  *out = cmap;
+  if (!bytes || length < 4) return 7004;
+  cmap->version = be16(bytes);
+  const std::uint16_t n = be16(bytes + 2);
+  if (4ull + 8ull * n > length) return 7004;
+  cmap->subtables = static_cast<CmapSubtable*>(std::calloc(n ? n : 1, sizeof(CmapSubtable)));
+  if (!cmap->subtables) return 7002;
+  cmap->numTables = n;
+  for (std::uint16_t i = 0; i < n; ++i) {
+    CmapSubtable& s = cmap->subtables[i];
+    const std::uint8_t* rec = bytes + 4 + 8 * i;
+    s.platformID = be16(rec);
+    s.encodingID = be16(rec + 2);
+    const std::uint32_t off = be32(rec + 4);
+    s.format = 0xFFFF;
+    if (off >= length || length - off < 6) continue;
+    const std::uint8_t* p = bytes + off;
+    const std::uint32_t room = length - off;
+    const std::uint16_t format = be16(p);
+    if (format == 12) {
+      if (room < 16) continue;
+      s.length = be32(p + 4);
+      s.language = be32(p + 8);
+      s.nGroups = be32(p + 12);
+      // a length past the table is cut to what the table holds
+      std::uint64_t have = s.length < 16 ? 0 : s.length - 16ull;
+      if (have > room - 16) have = room - 16;
+      std::uint64_t groups = have / 12;
+      if (groups > s.nGroups) groups = s.nGroups;
+      auto* g = static_cast<std::uint32_t*>(std::calloc(groups * 3 + 1, 4));
+      if (!g) return 7002;
+      for (std::uint64_t k = 0; k < groups * 3; ++k) g[k] = be32(p + 16 + 4 * k);
+      s.format = 12;
+      s.nGroups = static_cast<std::uint32_t>(groups);
+      s.data = g;
+      s.count = static_cast<std::uint32_t>(groups * 3);
+      continue;
+    }
+    s.length = be16(p + 2);
+    s.language = be16(p + 4);
+    std::uint32_t body = s.length < 6 ? 0 : s.length - 6;
+    // Large format-4 subtables often carry a length cut to 16 bits: take what the table holds.
+    if (format == 4 && room - 6 > body && (s.length == 0xFFFF || s.length < 6 + 2 * 4)) body = room - 6;
+    if (body > room - 6) body = room - 6;
+    if (format == 0) {
+      if (body < 256) continue;
+      auto* b = static_cast<std::uint8_t*>(std::calloc(256, 1));
+      if (!b) return 7002;
+      std::memcpy(b, p + 6, 256);
+      s.data = b;
+      s.count = 256;
+    } else if (format == 2 || format == 4 || format == 6) {
+      const std::uint32_t nw = body / 2;
+      auto* w = static_cast<std::uint16_t*>(std::calloc(nw + 1, 2));
+      if (!w) return 7002;
+      for (std::uint32_t k = 0; k < nw; ++k) w[k] = be16(p + 6 + 2 * k);
+      s.data = w;
+      s.count = nw;
+    } else {
+      auto* z = static_cast<std::uint8_t*>(std::calloc(body + 1, 1));
+      if (!z) return 7002;
+      s.data = z;
+      s.count = 0;
+    }
+    s.format = format;
+  }
+  return 0;
+}
+
+std::uint16_t cmap_format0_glyph_index(const CmapTable* cmap, std::uint32_t code) {
+  const CmapSubtable* s = cmap_find_subtable(cmap, 0);
+  if (!s || code == 0 || code > 255) return 0;
+  return static_cast<const std::uint8_t*>(s->data)[code];
+}
+
+namespace {
+// Format 2: subHeaderKeys[256], then subheaders of four words (firstCode, entryCount,
+// idDelta, idRangeOffset), then the glyph index array; the words start after the
+// 6-byte header, so subheader k lies at word 256 + 4k and its idRangeOffset at 259 + 4k.
+bool format2_entry(const CmapSubtable* s, std::uint32_t k, std::uint16_t& first, std::uint16_t& count,
+                   std::uint16_t& delta, std::uint32_t& array_word) {
+  const std::uint16_t* w = words(s);
+  const std::uint64_t base = 256 + 4ull * k;
+  if (base + 4 > s->count) return false;
+  first = w[base];
+  count = w[base + 1];
+  delta = w[base + 2];
+  array_word = static_cast<std::uint32_t>(base + 3 + w[base + 3] / 2);
+  return true;
+}
+}  // namespace
+
+std::uint16_t cmap_format2_glyph_index(const CmapTable* cmap, std::uint32_t code) {
+  const CmapSubtable* s = cmap_find_subtable(cmap, 2);
+  if (!s || s->count < 256 || code > 0xFFFF) return 0;
+  const std::uint16_t* w = words(s);
+  const std::uint32_t high = code >> 8, low = code & 0xFF;
+  const std::uint32_t k = w[high] / 8;
+  std::uint16_t first, count, delta;
+  std::uint32_t at;
+  if (!format2_entry(s, k, first, count, delta, at)) return 0;
+  const std::uint32_t byte = low;
+  if (byte < first || byte >= static_cast<std::uint32_t>(first) + count) return 0;
+  const std::uint64_t pos = static_cast<std::uint64_t>(at) + (byte - first);
+  if (pos >= s->count) return 0;
+  const std::uint16_t v = w[pos];
+  return v == 0 ? 0 : static_cast<std::uint16_t>(v + delta);
+}
+
+std::uint16_t cmap_format4_glyph_index(const CmapTable* cmap, std::uint32_t code) {
+  const Format4 f(cmap_find_subtable(cmap, 4));
+  if (!f.ok || code > 0xFFFF) return 0;
+  for (std::uint32_t i = 0; i < f.seg; ++i) {
+    if (f.start(i) > code || code > f.end(i)) continue;
+    if (f.range(i) == 0) return static_cast<std::uint16_t>(code + f.delta(i));
+    const std::uint64_t pos = f.range_index(i) + f.range(i) / 2 + (code - f.start(i));
+    if (pos >= f.count) return 0;
+    const std::uint16_t v = f.w[pos];
+    return v == 0 ? 0 : static_cast<std::uint16_t>(v + f.delta(i));
+  }
+  return 0;
+}
+
+std::uint16_t cmap_glyph_index(const CmapTable* cmap, std::uint32_t code) {
+  const CmapSubtable* s = cmap_find_subtable(cmap, 12);
+  if (s) {
+    const auto* g = static_cast<const std::uint32_t*>(s->data);
+    for (std::uint32_t i = 0; i < s->nGroups; ++i)
+      if (g[3 * i] <= code && code <= g[3 * i + 1])
+        return static_cast<std::uint16_t>(g[3 * i + 2] + (code - g[3 * i]));
+    return 0;
+  }
+  return code <= 0xFFFF ? cmap_format4_glyph_index(cmap, code) : 0;
+}
+
+std::uint32_t cmap_format0_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
+  const CmapSubtable* s = cmap_find_subtable(cmap, 0);
+  if (!s) return 0;
+  const auto* b = static_cast<const std::uint8_t*>(s->data);
+  for (std::uint32_t c = 0; c < 256; ++c)
+    if (b[c] == glyph) return c;
+  return 0;
+}
+
+std::uint32_t cmap_format2_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
+  const CmapSubtable* s = cmap_find_subtable(cmap, 2);
+  if (!s || s->count < 256) return 0;
+  const std::uint16_t* w = words(s);
+  std::uint32_t largest = 0;
+  for (int b = 0; b < 256; ++b) largest = w[b] / 8 > largest ? w[b] / 8 : largest;
+  for (std::uint32_t k = 0; k <= largest; ++k) {
+    std::uint16_t first, count, delta;
+    std::uint32_t at;
+    if (!format2_entry(s, k, first, count, delta, at)) break;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint64_t pos = static_cast<std::uint64_t>(at) + i;
+      if (pos >= s->count) break;
+      if (static_cast<std::uint16_t>(w[pos] + delta) != glyph) continue;
+      int high = -1;
+      for (int b = 0; b < 256 && high < 0; ++b)
+        if (w[b] / 8 == k) high = b;
+      const std::uint32_t code = (high > 0 ? static_cast<std::uint32_t>(high) << 8 : 0) + first + i;
+      if (code != 0) return code;
+    }
+  }
+  return 0;
+}
+
+std::uint32_t cmap_format4_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
+  const Format4 f(cmap_find_subtable(cmap, 4));
+  if (!f.ok) return 0;
+  for (std::uint32_t i = 0; i < f.seg; ++i) {
+    if (f.delta(i) == 0) continue;
+    const std::uint16_t c = static_cast<std::uint16_t>(glyph - f.delta(i));
+    if (f.start(i) <= c && c <= f.end(i)) return c;
+  }
+  const std::uint32_t array = 5 + 4 * f.seg;
+  for (std::uint32_t pos = array; pos < f.count; ++pos) {
+    if (f.w[pos] != glyph) continue;
+    const std::uint32_t n = pos - array;
+    for (std::uint32_t j = 0; j < f.seg; ++j) {
+      if (f.range(j) == 0) continue;
+      const std::int64_t s = static_cast<std::int64_t>(j) + f.range(j) / 2 - f.seg;
+      const std::int64_t e = s + (f.end(j) - f.start(j));
+      if (s <= static_cast<std::int64_t>(n) && static_cast<std::int64_t>(n) <= e)
+        return static_cast<std::uint32_t>(n + f.start(j) - s);
+    }
+    return 0;
+  }
+  return 0;
+}
+
+std::uint32_t cmap_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
+  const std::uint32_t c4 = cmap_format4_code_for_glyph(cmap, glyph);
+  const CmapSubtable* s = cmap_find_subtable(cmap, 12);
+  if (!s) return c4;
+  const auto* g = static_cast<const std::uint32_t*>(s->data);
+  for (std::uint32_t i = 0; i < s->nGroups; ++i) {
+    const std::uint32_t first = g[3 * i + 2], last = first + (g[3 * i + 1] - g[3 * i]);
+    if (first <= glyph && glyph <= last) {
+      const std::uint32_t c12 = g[3 * i] + (glyph - first);
+      if (c4 != 0 && c4 != c12)
+        std::printf("warning: cmap4/cmap12 mismatch, GlyphIndex %d cmap4: %u cmap12: %u\n", glyph, c4, c12);
+      return c12;
+    }
+  }
+  return 0;
+}
+
+void free_cmap_table(CmapTable** cmap) {
+  if (!cmap || !*cmap) return;
+  if ((*cmap)->subtables) {
+    for (std::uint16_t i = 0; i < (*cmap)->numTables; ++i) std::free((*cmap)->subtables[i].data);
+    std::free((*cmap)->subtables);
+  }
+  std::free(*cmap);
+  *cmap = nullptr;
+}
+
+void free_subtable_list(CmapSubtableList** list) {
+  if (!list || !*list) return;
+  if ((*list)->subtables) {
+    for (std::uint16_t i = 0; i < (*list)->count; ++i) std::free((*list)->subtables[i].data);
+    std::free((*list)->subtables);
+  }
+  std::free(*list);
+  *list = nullptr;
+}
+
+void free_name_table(NameTable** table) {
+  if (!table || !*table) return;
+  if ((*table)->records) {
+    for (std::uint16_t i = 0; i < (*table)->count; ++i) std::free((*table)->records[i].string);
+    std::free((*table)->records);
+  }
+  std::free(*table);
+  *table = nullptr;
+}
+
+void free_hmtx_table(HmtxTable** table) {
+  if (!table || !*table) return;
+  std::free((*table)->metrics);
+  std::free(*table);
+  *table = nullptr;
+}
+
+void free_hhea_table(HheaTable** table) {
+  if (!table || !*table) return;
+  std::free(*table);
+  *table = nullptr;
+}
+
+void free_head_table(HeadTable** table) {
+  if (!table || !*table) return;
+  std::free(*table);
+  *table = nullptr;
+}
+
+unsigned char unicode_to_cp1252(std::uint32_t value) {
+  const std::uint16_t v = static_cast<std::uint16_t>(value);
+  if (v < 256) return static_cast<unsigned char>(v);
+  static const struct { std::uint16_t u; unsigned char b; } map[] = {
+      {0x0152, 0x8C}, {0x0153, 0x9C}, {0x0160, 0x8A}, {0x0161, 0x9A}, {0x0178, 0x9F},
+      {0x0192, 0x83}, {0x02C6, 0x88}, {0x02DC, 0x98}, {0x2013, 0x96}, {0x2014, 0x97},
+      {0x2018, 0x91}, {0x2019, 0x92}, {0x201A, 0x82}, {0x201C, 0x93}, {0x201D, 0x94},
+      {0x201E, 0x84}, {0x2020, 0x86}, {0x2021, 0x87}, {0x2022, 0x95}, {0x2026, 0x85},
+      {0x2030, 0x89}, {0x2039, 0x8B}, {0x203A, 0x9B}, {0x2122, 0x99}, {0x2212, 0x2D}};
+  for (const auto& m : map)
+    if (m.u == v) return m.b;
+  return '*';
+}
