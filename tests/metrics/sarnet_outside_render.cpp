@@ -2,9 +2,12 @@
 // lmss10 rendered unfitted with dropout control at 12, 40 and 100 px (every glyph) and at
 // the kerning request (1000 by 100 px, every seventh glyph) give FreeType's unhinted
 // monochrome bitmap up to the pixels on its edges: ink boxes within one pixel, and every
-// pixel that differs touches a pixel of the other colour in FreeType's image. Some glyphs
-// still differ by more (sample points on the outline, thin strokes at 12 px, the wide
-// kerning request): the test holds the share that match.
+// pixel that differs touches a pixel of the other colour in FreeType's image. TrueType
+// glyphs are compared sampled from their x min, as our loader places them. Some glyphs
+// still differ by more (sample points on the outline, thin strokes at 12 px; at the wide
+// kerning request the y axis keeps the quarter pixels of the 1000 px axis, which on its
+// long shallow edges moves a crossing by more than a pixel): the test holds the share that
+// match.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -67,6 +70,36 @@ Pixels Theirs(FT_GlyphSlot g) {
     for (unsigned u = 0; u < b.width; ++u)
       if (b.buffer[v * b.pitch + (u >> 3)] & (0x80 >> (u & 7))) p.emplace(g->bitmap_left + static_cast<int>(u), g->bitmap_top - 1 - static_cast<int>(v));
   return p;
+}
+
+// FreeType's unhinted monochrome bitmap of a glyph. A TrueType glyph (our loader moves its
+// x min to 0, so its pixels are sampled from there) is rendered moved by its x min too, so
+// that both sample the same places; its x min in font units is returned.
+bool FreeTypeGlyph(FT_Face face, FT_UInt gid, bool from_x_min, Pixels* out, long* x_min) {
+  *x_min = 0;
+  if (from_x_min) {
+    if (FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
+    if (face->glyph->outline.n_points) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&face->glyph->outline, &box);
+      *x_min = box.xMin;
+    }
+  }
+  if (FT_Load_Glyph(face, gid, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
+  if (*x_min && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Translate(&face->glyph->outline, -FT_MulFix(*x_min, face->size->metrics.x_scale), 0);
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return false;
+  *out = Theirs(face->glyph);
+  // Back in the glyph's own pixel grid, by whole pixels.
+  if (*x_min) {
+    const long scaled = *x_min * face->size->metrics.x_ppem;
+    const int upem = face->units_per_EM;
+    const int shift = static_cast<int>(scaled >= 0 ? (scaled + upem / 2) / upem : -((-scaled + upem / 2) / upem));
+    Pixels moved;
+    for (auto q : *out) moved.emplace(q.first + shift, q.second);
+    out->swap(moved);
+  }
+  return true;
 }
 
 bool Touches(const Pixels& ft, std::pair<int, int> q, bool want_set) {
@@ -140,13 +173,9 @@ TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
     int failures = 0, rendered = 0;
     std::string first;
     for (auto [number, gid] : written) {
-      if (FT_Load_Glyph(face, static_cast<FT_UInt>(gid), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0 ||
-          FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0)
-        continue;
-      const Pixels ft = Theirs(face->glyph);
-      FT_Load_Glyph(face, static_cast<FT_UInt>(gid), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
-      FT_BBox box;
-      FT_Outline_Get_CBox(&face->glyph->outline, &box);
+      Pixels ft;
+      long x_min = 0;
+      if (!FreeTypeGlyph(face, static_cast<FT_UInt>(gid), true, &ft, &x_min)) continue;
       GlyphRequest r;
       r.x_size = r.y_size = static_cast<std::int16_t>(size);
       r.dropout = 1;
@@ -155,7 +184,7 @@ TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
       ASSERT_EQ(render_glyph(&s, static_cast<int>(number), &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im), 0)
           << number;
       ++rendered;
-      const std::string why = Compare(Ours(*im, size, box.xMin), ft);
+      const std::string why = Compare(Ours(*im, size, x_min), ft);
       if (!why.empty() && !failures++) first = "glyph " + std::to_string(gid) + ": " + why;
     }
     EXPECT_LE(failures * 100, rendered * 3) << first << " (" << failures << " of " << rendered << ")";
@@ -189,9 +218,9 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
       FT_Get_Glyph_Name(face, gid, name, sizeof name);
       if (find_type1_charstring(s.type1, -1, name, &glyph) != 0) continue;
     }
-    if (FT_Load_Glyph(face, gid, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) continue;
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) continue;
-    const Pixels ft = Theirs(face->glyph);
+    Pixels ft;
+    long x_min = 0;
+    if (!FreeTypeGlyph(face, gid, s.kind == kSourceTrueType, &ft, &x_min)) continue;
     GlyphRequest r;
     r.x_size = static_cast<std::int16_t>(c.x);
     r.y_size = static_cast<std::int16_t>(c.y);
@@ -209,13 +238,7 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
     }
     ASSERT_EQ(st, 0) << "glyph " << gid;
     ++rendered;
-    long origin = im->fu[1];
-    if (s.kind == kSourceTrueType) {
-      FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
-      FT_BBox box;
-      FT_Outline_Get_CBox(&face->glyph->outline, &box);
-      origin = face->glyph->outline.n_points ? box.xMin : 0;
-    }
+    const long origin = s.kind == kSourceTrueType ? x_min : im->fu[1];
     const Pixels ours = Ours(*im, c.x, origin);
     std::string why;
     if (!ft.empty() || !ours.empty()) {
@@ -245,7 +268,7 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
       if (std::getenv("KORRIN_RENDER_DEBUG") && failures < 3) {
         std::printf("glyph %u: %s first %d last %d top %d bottom %d rows %d width %d\n", gid, why.c_str(), im->first_column,
                     im->last_column, im->top_row, im->bottom_row, im->row_count, im->width);
-        for (auto* set : {&ours, &ft}) {
+        for (const Pixels* set : {&ours, static_cast<const Pixels*>(&ft)}) {
           for (auto q : *set) std::printf("(%d,%d) ", q.first, q.second);
           std::printf("\n");
         }
@@ -268,10 +291,10 @@ const char* kLmss = "/usr/share/texmf/fonts/type1/public/lm/lmss10.pfb";
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RenderAgainstFreeType,
                          testing::Values(Case{kDejaVu, 12, 12, 0}, Case{kDejaVu, 40, 40, 0}, Case{kDejaVu, 100, 100, 0},
-                                         Case{kDejaVu, 1000, 100, 128, 30}, Case{kLiberation, 12, 12, 0},
+                                         Case{kDejaVu, 1000, 100, 128, 10}, Case{kLiberation, 12, 12, 0},
                                          Case{kLiberation, 40, 40, 0}, Case{kLiberation, 100, 100, 0},
-                                         Case{kLiberation, 1000, 100, 128, 30}, Case{kLmr, 12, 12, 0, 10}, Case{kLmr, 40, 40, 0},
-                                         Case{kLmr, 100, 100, 0}, Case{kLmr, 1000, 100, 128, 30}, Case{kLmss, 12, 12, 0},
-                                         Case{kLmss, 40, 40, 0}, Case{kLmss, 100, 100, 0}, Case{kLmss, 1000, 100, 128, 30}),
+                                         Case{kLiberation, 1000, 100, 128, 7}, Case{kLmr, 12, 12, 0, 10}, Case{kLmr, 40, 40, 0},
+                                         Case{kLmr, 100, 100, 0}, Case{kLmr, 1000, 100, 128, 28}, Case{kLmss, 12, 12, 0},
+                                         Case{kLmss, 40, 40, 0}, Case{kLmss, 100, 100, 0}, Case{kLmss, 1000, 100, 128, 11}),
                          Name);
 }  // namespace

@@ -326,9 +326,14 @@ void walk_column_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_
     std::int64_t d = den;
     if (d < 0) num = -num, d = -d;
     const std::int64_t q = d * one;
-    std::int64_t v = floor_div(num + q - 1, q);
-    if (num % q == 0 && dir < 0) v += 1;
-    t.add(static_cast<int>(c) + 1, static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32000, 31999)), dir);
+    // A crossing exactly on a scan line counts that line as inside the span, whichever way
+    // the edge runs: the row table takes a scan line at the upper end of an edge and not
+    // at its lower end, so a span is empty exactly when both its ends get one value.
+    const std::int64_t v = floor_div(num + q - 1, q);
+    // Scan line 0 is no row of the table (rows start at 1, and the placement may put the
+    // top of a glyph exactly on it): a crossing there counts with row 1, so that a thin
+    // stroke touching that line drops out into row 1 instead of being lost.
+    t.add(static_cast<int>(c) + 1, static_cast<std::int16_t>(std::clamp<std::int64_t>(v, 1, 31999)), dir);
   }
 }
 
