@@ -111,6 +111,8 @@ QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical);
 QScrollBar* OwnScrollBar(QWidget* w, bool vertical);
 void PlaceOwnScrollBars(QWidget* w);
 bool PreTranslateKey(QWidget* target, QKeyEvent* e, CWinApp* app);
+// The virtual key of a toolkit key (0 for keys without one).
+UINT VirtualKey(int qtKey);
 // The modifiers of the key or mouse message being handled now; false outside one.
 bool MessageModifiers(Qt::KeyboardModifiers* m);
 

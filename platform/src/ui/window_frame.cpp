@@ -236,28 +236,6 @@ int QtKeyOf(UINT key, UINT flags) {
   return k;
 }
 
-UINT VirtualKeyOf(int qtKey) {
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(qtKey - Qt::Key_F1);
-  switch (qtKey) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Shift: return VK_SHIFT;
-    default: return qtKey < 0x80 ? static_cast<UINT>(qtKey) : 0;
-  }
-}
 
 UINT MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
   UINT f = 0;
@@ -447,13 +425,13 @@ class ViewArea : public QAbstractScrollArea {
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (!view) return;
-    if (const UINT vk = VirtualKeyOf(e->key())) view->OnKeyDown(vk, 1, 0);
+    if (const UINT vk = VirtualKey(e->key())) view->OnKeyDown(vk, 1, 0);
   }
   // Tab reaches the view as a key, as in a window without dialog navigation.
   bool focusNextPrevChild(bool) override { return false; }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (!view || e->isAutoRepeat()) return;
-    if (const UINT vk = VirtualKeyOf(e->key())) view->OnKeyUp(vk, 1, 0);
+    if (const UINT vk = VirtualKey(e->key())) view->OnKeyUp(vk, 1, 0);
   }
   void resizeEvent(QResizeEvent* e) override {
     QAbstractScrollArea::resizeEvent(e);
