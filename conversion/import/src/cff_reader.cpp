@@ -2,6 +2,7 @@
 // charstring interpreter.
 #include "cff_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -156,9 +157,12 @@ struct CffReader {
       if (e.op == op) return &e;
     return nullptr;
   }
+  // A DICT operand; a value that is not finite (a real of a damaged font) counts as
+  // missing, and the others are held to the range of the integers the font's fields take.
   static double arg(const std::vector<DictEntry>& d, int op, int i, double fallback) {
     const DictEntry* e = find(d, op);
-    return e && static_cast<int>(e->args.size()) > i ? e->args[i] : fallback;
+    if (!e || static_cast<int>(e->args.size()) <= i || !std::isfinite(e->args[i])) return fallback;
+    return std::clamp(e->args[i], -2147483647.0, 2147483647.0);
   }
 
   Private read_private(const std::vector<DictEntry>& dict) {

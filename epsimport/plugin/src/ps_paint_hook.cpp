@@ -199,8 +199,10 @@ void PS_BE_Curve(PS_BE_Builder& b, const PS_Segment* s) {
 
 void PS_BE_Arc(PS_BE_Builder& b, const PS_Segment* s) {
     const PS_Arc_Fields& a = s->arc;
-    const double sweep = PS_Arc_Sweep(s);
-    if (std::fabs(sweep) < 1e-9) return;
+    double sweep = PS_Arc_Sweep(s);
+    if (!std::isfinite(sweep) || std::fabs(sweep) < 1e-9) return;
+    // More than one turn retraces the circle: one turn draws it.
+    if (std::fabs(sweep) > 360.0) sweep = std::copysign(360.0, sweep);
     const double sign = a.O != 0 ? 1.0 : -1.0;
     auto point = [&a](double t, double* x, double* y) {
         *x = a.Xa + a.R1 * std::cos(t) + a.R2 * std::sin(t);

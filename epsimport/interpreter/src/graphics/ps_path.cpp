@@ -21,6 +21,8 @@ T** end_of(T** link, T** last) {
 }
 
 PS_Segment* append_segment(PS_Environment* env, PS_Segment** link, int32_t kind, float x, float y) {
+    // No subpath to append to (its record could not be made): nothing is added.
+    if (link == nullptr) return nullptr;
     PS_Segment* last = nullptr;
     link = end_of(link, &last);
     PS_Segment* s = New_Record<PS_Segment>(env);
