@@ -132,7 +132,11 @@ void close_subpath(PS_BE_Builder& b, double sx, double sy) {
 }  // namespace
 
 int32_t PS_Colour_Key(float red, float green, float blue) {
-    auto byte = [](float v) { return static_cast<int32_t>(static_cast<int64_t>(v * 255.0f)) & 0xFF; };
+    // Components are held to 0..1 first (a damaged drawing's colour may be any number).
+    auto byte = [](float v) {
+        const float c = v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0.0f;  // NaN gives 0
+        return static_cast<int32_t>(c * 255.0f) & 0xFF;
+    };
     return byte(red) + 256 * byte(green) + 65536 * byte(blue);
 }
 
