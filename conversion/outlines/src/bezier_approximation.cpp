@@ -11,29 +11,11 @@
 #include "section_fits.h"
 #include "section_measures.h"
 
+using qk_section_walk::Out;
+
 namespace {
 
 float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
-
-// The output list of a conversion.
-struct Out {
-  short* kinds;
-  float* x;
-  float* y;
-  int* source;
-  int& count;
-  int capacity;
-  float scale;
-  bool put(short kind, float px, float py, int src) {
-    if (count < 0 || count >= capacity) return false;
-    kinds[count] = kind;
-    x[count] = px * scale;
-    y[count] = py * scale;
-    if (source) source[count] = src;
-    ++count;
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -154,28 +136,14 @@ void approximate_contour_beziers(const int& mode, const int& first, const int& l
                                  const float& tolerance, int& status, int* out_source) {
   status = 0;
   if (first < 0 || last < first) return;
-  std::unique_ptr<qk_section_walk::Samples> smp(new (std::nothrow) qk_section_walk::Samples);
-  if (!smp) {
-    status = 17;
-    return;
-  }
   Out out{out_kinds, out_x, out_y, out_source, out_count, capacity, scale};
   // Work arrays: tangent x, y, weights, chord x, y, length.
-  float *tx = w1, *ty = w2, *w = w3, *cx = w4, *cy = w5, *len = w6;
-  status = qk_section_walk::walk(
-      first, last, kinds, x, y, tx, ty, w, cx, cy, len,
-      [&](int i) { return out.put(kinds[i] == 12 ? 12 : 15, x[i], y[i], i) ? 0 : 17; },
-      [&](const qk_section_walk::Section& sec) {
-        if (sec.straight) return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
-        if (qk_section_walk::sample(sec, kinds, x, y, tx, ty, w, cx, cy, len, *smp) != 0) return 17;
-        const auto& p = *smp;
-        const int n = p.count;
-        if (p.tx[0] == p.tx[n - 1] && p.ty[0] == p.ty[n - 1] &&
-            chord_sample_error_(n, p.x, p.y) <= tolerance)
-          return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
+  status = qk_section_walk::convert_sections(
+      first, last, kinds, x, y, w1, w2, w3, w4, w5, w6, tolerance, out,
+      [&](const qk_section_walk::Section& sec, const qk_section_walk::Samples& p) {
         int st = 0;
         const int closing = sec.closed_run || sec.snap_end ? 1 : 0;
-        fit_bezier_run(n, p.x, p.y, p.tx, p.ty, p.source, scale, tolerance, out_kinds, out_x,
+        fit_bezier_run(p.count, p.x, p.y, p.tx, p.ty, p.source, scale, tolerance, out_kinds, out_x,
                        out_y, out_source, out_count, capacity, st, mode, closing);
         return st;
       });

@@ -4,6 +4,8 @@
 // at horizontal and vertical extrema.
 #pragma once
 #include <cmath>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "section_fits.h"
@@ -120,6 +122,53 @@ inline int sample(const Section& sec, const short* kinds, const float* x, const 
   if (sec.snap_start) snap(out.tx[0], out.ty[0]);
   if (sec.snap_end) snap(out.tx[out.count - 1], out.ty[out.count - 1]);
   return 0;
+}
+
+// The output arrays of a generator: points scaled as they are stored, with the index of
+// the source point each came from (-1 for a made one).
+struct Out {
+  short* kinds;
+  float* x;
+  float* y;
+  int* source;
+  int& count;
+  int capacity;
+  float scale;
+  bool put(short kind, double px, double py, int src) {
+    if (count < 0 || count >= capacity) return false;
+    kinds[count] = kind;
+    x[count] = float(px) * scale;
+    y[count] = float(py) * scale;
+    if (source) source[count] = src;
+    ++count;
+    return true;
+  }
+};
+
+// Both generators' contour conversion: points that are not curve points go out as they
+// are; a curved section whose samples lie within the tolerance of its chord becomes its
+// end point; the other sections are handed with their samples to fit, which writes the
+// pieces and returns a status. The result is 0, or 17 when the output or the samples are
+// full.
+template <class Fit>
+int convert_sections(int first, int last, const short* kinds, const float* x, const float* y,
+                     float* tx, float* ty, float* w, float* cx, float* cy, float* len,
+                     float tolerance, Out& out, Fit&& fit) {
+  std::unique_ptr<Samples> smp(new (std::nothrow) Samples);
+  if (!smp) return 17;
+  return walk(
+      first, last, kinds, x, y, tx, ty, w, cx, cy, len,
+      [&](int i) { return out.put(kinds[i] == 12 ? 12 : 15, x[i], y[i], i) ? 0 : 17; },
+      [&](const Section& sec) {
+        if (sec.straight) return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
+        if (sample(sec, kinds, x, y, tx, ty, w, cx, cy, len, *smp) != 0) return 17;
+        const Samples& p = *smp;
+        const int n = p.count;
+        if (p.tx[0] == p.tx[n - 1] && p.ty[0] == p.ty[n - 1] &&
+            chord_sample_error_(n, p.x, p.y) <= tolerance)
+          return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
+        return fit(sec, p);
+      });
 }
 
 }  // namespace qk_section_walk

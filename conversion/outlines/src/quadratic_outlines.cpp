@@ -14,26 +14,9 @@
 #include "qk_section_walk.h"
 #include "section_fits.h"
 
-namespace {
+using qk_section_walk::Out;
 
-struct Out {
-  short* kinds;
-  float* x;
-  float* y;
-  int* source;
-  int& count;
-  int capacity;
-  float scale;
-  bool put(short kind, double px, double py, int src) {
-    if (count < 0 || count >= capacity) return false;
-    kinds[count] = kind;
-    x[count] = float(px) * scale;
-    y[count] = float(py) * scale;
-    if (source) source[count] = src;
-    ++count;
-    return true;
-  }
-};
+namespace {
 
 // Largest |F| / |grad F| of the conic form with coefficients r, o, t over the samples
 // (relative to (ox, oy)).
@@ -264,25 +247,11 @@ void convert_qk_contour(const int& first, const int& last, const float& scale,
                         int* out_source, int& out_count, const int& capacity, int& status) {
   status = 0;
   if (first < 0 || last < first) return;
-  std::unique_ptr<qk_section_walk::Samples> smp(new (std::nothrow) qk_section_walk::Samples);
-  if (!smp) {
-    status = 17;
-    return;
-  }
   Out out{out_kinds, out_x, out_y, out_source, out_count, capacity, scale};
-  float *tx = w1, *ty = w2, *w = w3, *cx = w4, *cy = w5, *len = w6;
-  status = qk_section_walk::walk(
-      first, last, kinds, x, y, tx, ty, w, cx, cy, len,
-      [&](int i) { return out.put(kinds[i] == 12 ? 12 : 15, x[i], y[i], i) ? 0 : 17; },
-      [&](const qk_section_walk::Section& sec) {
-        if (sec.straight) return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
-        if (qk_section_walk::sample(sec, kinds, x, y, tx, ty, w, cx, cy, len, *smp) != 0) return 17;
-        const auto& p = *smp;
-        const int n = p.count;
-        if (p.tx[0] == p.tx[n - 1] && p.ty[0] == p.ty[n - 1] &&
-            chord_sample_error_(n, p.x, p.y) <= tolerance)
-          return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
-        return fit_quadratic_pieces(n, scale, tolerance, p.x, p.y, p.tx, p.ty, p.source,
+  status = qk_section_walk::convert_sections(
+      first, last, kinds, x, y, w1, w2, w3, w4, w5, w6, tolerance, out,
+      [&](const qk_section_walk::Section&, const qk_section_walk::Samples& p) {
+        return fit_quadratic_pieces(p.count, scale, tolerance, p.x, p.y, p.tx, p.ty, p.source,
                                     out_kinds, out_x, out_y, out_source, out_count, capacity);
       });
 }
