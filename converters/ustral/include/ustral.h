@@ -70,6 +70,19 @@ int Ustral_Convert(float* x, float* y, short* kinds, void* w1, void* w2, void* w
                    const char* eps_path, const char* raster_table, const char* color_table,
                    int point_model);
 
+// A whole QK font as a new BE font: every character's contours approximated by Bezier
+// pieces (within 5 units) and stored under the same number with the QK character's
+// header. The BE font is built in a temporary file beside be_path and replaces it only
+// when complete: on any failure an existing BE font is left as it was. The caller owns
+// every buffer: qk_io, qk_points, be_io and be_points 1,000,000 words each; x, y, kinds,
+// source, bx, by and bkinds 30,000 entries; w1 .. w6 120,000 bytes each. Status: 0, 1001
+// a font not opened or created, 1005 a font not closed or the BE font not put in place,
+// 5 a read error in the QK font, 8 a write error in the BE font (each with a message).
+int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
+           std::int16_t* qk_points, float* x, float* y, short* kinds, std::int16_t* be_io,
+           std::int16_t* be_points, void* w1, void* w2, void* w3, void* w4, void* w5, void* w6,
+           int* source, float* bx, float* by, short* bkinds);
+
 // The library's record of the current character.
 QKInternalChar& UstralInternalChar();
 

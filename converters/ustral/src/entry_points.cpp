@@ -21,10 +21,6 @@
 
 namespace ustral {
 State state;
-}
-
-namespace {
-using ustral::state;
 
 AFX_MODULE_STATE& module_state() {
   static AFX_MODULE_STATE s(
@@ -40,9 +36,17 @@ AFX_MODULE_STATE& module_state() {
        {11, "QK->EPS: File  'Raster.tab' could not be found !"},
        {12, "QK->EPS: File 'RasterColor.tab' not found !"},
        {13, "QK->EPS: TIFF-Resolution is too high !"},
-       {14, "QK->EPS: Unknown error "}});
+       {14, "QK->EPS: Unknown error "},
+       {15, "QK->BE: read error in the QK file - no BE file written !"},
+       {16, "QK->BE: write error in the BE file - no BE file written !"},
+       {17, "QK->BE: the BE file could not be replaced !"}});
   return s;
 }
+}  // namespace ustral
+
+namespace {
+using ustral::module_state;
+using ustral::state;
 
 void show(UINT id) { AfxMessageBox(id, MB_OK); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "error_structure.h"
+#include "module_state.h"
 #include "ustral.h"
 
 namespace ustral {
@@ -44,6 +45,9 @@ struct State {
   double body_scale = 1.0;    // the size limit's factor applied to the points
 };
 extern State state;
+
+// The library's resources (its string table), made current by every entry point.
+AFX_MODULE_STATE& module_state();
 
 // Renders the preview of the internal character and prepares its TIFF; tiff_size 0
 // when there is none.

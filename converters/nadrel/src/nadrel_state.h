@@ -1,0 +1,54 @@
+// The library-wide records of one conversion (one conversion runs at a time).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "nadrel.h"
+
+namespace nadrel {
+
+// The customer file being built: header block, index and the path data so far.
+struct FileBlocks {
+  std::vector<std::uint8_t> header;
+  std::vector<std::uint32_t> index;
+  std::vector<std::uint8_t> data;  // at most kDataBlockBytes
+};
+
+// The BE font being read or written.
+struct BEFont {
+  int unit = 21;
+  char mode = ' ';
+  std::vector<std::int16_t> buffer;
+  std::vector<std::int16_t> area, point_words;
+  bool write_failed = false;
+};
+
+struct State {
+  FileBlocks file;
+  BEFont be;
+  Outcome outcome;
+};
+extern State state;
+
+// A progress line on the standard output (err: the standard error), kept in the outcome;
+// a problem line also becomes the outcome's first problem when there is none yet.
+void print(const std::string& line, bool err = false, bool problem = false);
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+constexpr int kBufferWords = 1000000;
+constexpr int kAreaWords = 30002;
+
+// Big-endian words.
+inline std::uint32_t get32(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         std::uint32_t(p[3]);
+}
+inline void put32(std::uint8_t* p, std::uint32_t v) {
+  p[0] = std::uint8_t(v >> 24);
+  p[1] = std::uint8_t(v >> 16);
+  p[2] = std::uint8_t(v >> 8);
+  p[3] = std::uint8_t(v);
+}
+
+}  // namespace nadrel

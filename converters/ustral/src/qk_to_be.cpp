@@ -1,0 +1,172 @@
+// QK font to BE font: every character read in turn, each contour approximated by Bezier
+// pieces, the result stored under the character's own number.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "be_records.h"
+#include "bezier_approximation.h"
+#include "char_geometry.h"
+#include "exact_contours.h"
+#include "qk_records.h"
+#include "record_file.h"
+#include "ui_services.h"
+#include "ustral.h"
+#include "ustral_state.h"
+
+namespace {
+
+constexpr int kQKUnit = 10;
+constexpr int kBEUnit = 11;
+constexpr int kBufferWords = 1000000;
+constexpr int kPointCapacity = 30000;
+constexpr int kAreaWords = 30002;
+constexpr float kMaxError = 5.0f;
+
+int file_command(int command, int unit, const std::string& path, std::int16_t* buffer,
+                 char& mode) {
+  int length = kBufferWords, status = 0;
+  rws_(command, unit, path.c_str(), buffer, length, &mode, status,
+       static_cast<int>(path.size()));
+  return status;
+}
+
+// A fresh name beside the target for the font being built.
+std::string temporary_beside(const std::string& target) {
+  std::string name = target + ".XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  return name;
+}
+
+// The permissions a new file gets (those of the file it replaces, when there is one).
+void give_usual_permissions(const std::string& part, const std::string& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::perms p = fs::status(target, ec).permissions();
+  if (ec || p == fs::perms::unknown) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    p = static_cast<fs::perms>(0666 & ~mask);
+  }
+  fs::permissions(part, p, ec);
+}
+
+}  // namespace
+
+int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
+           std::int16_t* qk_points, float* x, float* y, short* kinds, std::int16_t* be_io,
+           std::int16_t* be_points, void* w1, void* w2, void* w3, void* w4, void* w5, void* w6,
+           int* source, float* bx, float* by, short* bkinds) {
+  AFX_MANAGE_STATE(&ustral::module_state());
+  auto show = [](UINT id) { AfxMessageBox(id, MB_OK); };
+  if (!qk_path || !be_path || !qk_io || !qk_points || !x || !y || !kinds || !be_io ||
+      !be_points || !w1 || !w2 || !w3 || !w4 || !w5 || !w6 || !source || !bx || !by || !bkinds) {
+    show(5);
+    return 1001;
+  }
+  const std::string qk = qk_path, be = be_path;
+
+  // 1. The QK font; without it nothing is written and an existing BE font stays.
+  char qk_mode = ' ', be_mode = ' ';
+  if (file_command(record_file::kOpen, kQKUnit, qk, qk_io, qk_mode) != 0) {
+    file_command(record_file::kClose, kQKUnit, qk, qk_io, qk_mode);
+    show(5);
+    return 1001;
+  }
+
+  // 2. The BE font, built under a temporary name; its header names the real path.
+  const std::string part = temporary_beside(be);
+  if (part.empty() ||
+      file_command(record_file::kCreate, kBEUnit, part, be_io, be_mode) != 0) {
+    file_command(record_file::kClose, kBEUnit, part, be_io, be_mode);
+    if (!part.empty()) std::remove(part.c_str());
+    file_command(record_file::kClose, kQKUnit, qk, qk_io, qk_mode);
+    show(5);
+    return 1001;
+  }
+  new_file_header_(be_io, be.c_str(), "BE", static_cast<int>(be.size()), 2);
+
+  // 3., 4. Character after character.
+  std::vector<std::int16_t> area(kAreaWords, 0), be_area(kAreaWords, 0);
+  std::fill(kinds, kinds + kPointCapacity, static_cast<short>(0));
+  float* work[6] = {static_cast<float*>(w1), static_cast<float*>(w2), static_cast<float*>(w3),
+                    static_cast<float*>(w4), static_cast<float*>(w5), static_cast<float*>(w6)};
+  int status = 0;
+  int number = -1;
+  for (;;) {
+    float header[17] = {};
+    int length = kBufferWords, area_capacity = kAreaWords, words = kBufferWords;
+    int points = kPointCapacity, read = 0, qk_unit = kQKUnit;
+    rwbqk_("next ", qk_unit, number, &qk_mode, "qk", qk_io, length, header, area.data(),
+           area_capacity, qk_points, words, kinds, x, y, points, read, 5, 1, 2);
+    if (read == record_file::kNotFound) break;
+    if (read != 0) {
+      status = 5;
+      show(15);
+      break;
+    }
+    const int n = std::clamp(static_cast<int>(header[7]), 0, kPointCapacity);
+    std::fill(bkinds, bkinds + kPointCapacity, static_cast<short>(0));
+    const int contours = std::max(0, (char_geometry::get_pair(area.data()) - 2) / 6);
+    int count = 0;
+    for (int c = 1; c <= contours; ++c) {
+      int sense = 0, level = 0, first = 0, last = 0, st = 0;
+      qk4poi_(area.data(), c, sense, level, first, last, st);
+      if (st != 0 || first < 1 || last > n || last < first) continue;
+      const int mode = 2, first0 = first - 1, last0 = last - 1;
+      const float scale = 1.0f;
+      int capacity = kPointCapacity, approximation = 0;
+      approximate_contour_beziers(mode, first0, last0, scale, kinds, x, y, bkinds, bx, by,
+                                  capacity, count, work[0], work[1], work[2], work[3], work[4],
+                                  work[5], kMaxError, approximation, source);
+      count = std::clamp(count, 0, kPointCapacity);
+    }
+    header[7] = static_cast<float>(count);
+    int st = 0;
+    fkhqk_exact_(bkinds, bx, by, count, be_area.data(), kAreaWords, st);
+    int spare = 0, be_length = kBufferWords, be_capacity = kAreaWords, be_words = kBufferWords;
+    int be_points_capacity = kPointCapacity, written = 0, be_unit = kBEUnit;
+    rwbbe_("write", be_unit, number, &be_mode, "BE", spare, be_io, be_length, header,
+           be_area.data(), be_capacity, be_points, be_words, bkinds, bx, by,
+           be_points_capacity, written, 5, 1, 2);
+    if (written != 0) {
+      status = 8;
+      show(16);
+      break;
+    }
+  }
+
+  // 5. Closing; the new font replaces the old one only when all went well.
+  if (file_command(record_file::kClose, kQKUnit, qk, qk_io, qk_mode) != 0 && status == 0) {
+    status = 1005;
+    show(8);
+  }
+  bool be_complete = status == 0;
+  if (be_complete && file_command(record_file::kFlush, kBEUnit, part, be_io, be_mode) != 0)
+    be_complete = false;
+  if (file_command(record_file::kClose, kBEUnit, part, be_io, be_mode) != 0) be_complete = false;
+  if (status == 0 && !be_complete) {
+    status = 1005;
+    show(8);
+  }
+  if (status == 0) {
+    std::error_code ec;
+    give_usual_permissions(part, be);
+    std::filesystem::rename(part, be, ec);
+    if (ec) {
+      status = 1005;
+      show(17);
+    }
+  }
+  if (status != 0) std::remove(part.c_str());
+  return status;
+}
