@@ -76,7 +76,7 @@ int Ustral_Convert(float* x, float* y, short* kinds, void* w1, void* w2, void* w
 // when complete: on any failure an existing BE font is left as it was. The caller owns
 // every buffer: qk_io, qk_points, be_io and be_points 1,000,000 words each; x, y, kinds,
 // source, bx, by and bkinds 30,000 entries; w1 .. w6 120,000 bytes each. Status: 0, 1001
-// a font not opened or created, 1005 a font not closed or the BE font not put in place,
+// a font not opened or created, 1005 the QK font not closed or the BE font not put in place,
 // 5 a read error in the QK font, 8 a write error in the BE font (each with a message).
 int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
            std::int16_t* qk_points, float* x, float* y, short* kinds, std::int16_t* be_io,

@@ -155,8 +155,8 @@ int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
     be_complete = false;
   if (file_command(record_file::kClose, kBEUnit, part, be_io, be_mode) != 0) be_complete = false;
   if (status == 0 && !be_complete) {
-    status = 1005;
-    show(8);
+    status = 8;
+    show(16);
   }
   if (status == 0) {
     std::error_code ec;
