@@ -1,0 +1,77 @@
+// Fuzz target: a customer glyph file converted into a BE font. Every run must end with a
+// status, read nothing outside the file, and leave a BE font that the record engine reads
+// back character by character.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "be_records.h"
+#include "nadrel.h"
+#include "record_file.h"
+
+namespace {
+struct WorkDir {
+  std::string path = "/tmp";
+  WorkDir() {
+    char tmpl[] = "/tmp/korrin-fuzz-marbec-XXXXXX";
+    if (const char* d = ::mkdtemp(tmpl)) path = d;
+  }
+  ~WorkDir() {
+    std::error_code ec;
+    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+  }
+};
+const std::string& work_dir() {
+  static const WorkDir dir;
+  return dir.path;
+}
+
+// Reads every character of the BE font; aborts when the font cannot be read.
+void check_font(const std::string& path) {
+  std::vector<std::int16_t> buffer(1000000);
+  char mode = ' ';
+  int command = record_file::kOpenReadOnly, unit = 60, length = int(buffer.size()), st = 0;
+  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, int(path.size()));
+  if (st != 0) std::abort();
+  std::vector<std::int16_t> area(30002), words(60002);
+  std::vector<short> k(30000);
+  std::vector<float> x(30000), y(30000);
+  int number = -1;
+  for (;;) {
+    float h[17] = {};
+    int spare = 0, area_cap = 30002, word_cap = 60002, cap = 30000;
+    rwbbe_("next ", unit, number, &mode, "be", spare, buffer.data(), length, h, area.data(), area_cap,
+           words.data(), word_cap, k.data(), x.data(), y.data(), cap, st, 5, 1, 2);
+    if (st == record_file::kNotFound) break;
+    if (st != 0) std::abort();
+  }
+  command = record_file::kClose;
+  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, int(path.size()));
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The conversion's progress lines are not wanted here.
+  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string in = work_dir() + "/in.256", be = work_dir() + "/out.be";
+  {
+    std::ofstream f(in, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  std::remove(be.c_str());
+  int status = -1;
+  ReadMarbecFile(&status, in.c_str(), be.c_str());
+  if (status < 0) std::abort();
+  if (std::filesystem::exists(be)) check_font(be);
+  return 0;
+}
