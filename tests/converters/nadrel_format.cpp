@@ -308,3 +308,18 @@ TEST(NadrelRead, MissingOrUnreadableFilesChangeNoFont) {
 }
 
 }  // namespace
+
+namespace {
+// A Bezier piece whose second control point lies on the start point still gets its
+// closing anchor: a contour ends on an anchor.
+TEST(NadrelRead, ContoursEndOnAnAnchor) {
+  ScopedTempDir dir;
+  CustomerFile f;
+  f.add(1, {kCmd | 0x5 | 0x20, P(12288, 20479), P(13288, 19479), P(12288, 20479)});
+  const std::string in = dir.Write("f.256", f.bytes()), be = dir / "f.be";
+  EXPECT_EQ(read_marbec(in, be), 0);
+  const auto font = read_font(be, false);
+  ASSERT_EQ(font.chars.size(), 1u);
+  EXPECT_EQ(font.chars[0].k, (std::vector<short>{12, 14, 14, 13}));
+}
+}  // namespace

@@ -47,11 +47,11 @@ inline std::string default_path() {
 #endif
 }
 
-inline bool ensure(const std::string& path) {
+inline bool ensure(const std::string& path, const char* font = font_path()) {
   if (std::ifstream(path).good()) return true;
 #ifdef KORRIN_SOURCE_DIR
   const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-                          "/tests/support/make_be_glyphs.py " + font_path() + " '" + path + "'";
+                          "/tests/support/make_be_glyphs.py " + font + " '" + path + "'";
   if (std::system(cmd.c_str()) != 0) return false;
 #endif
   return std::ifstream(path).good();
@@ -99,6 +99,27 @@ inline const std::vector<Glyph>& heros(std::string* error = nullptr) {
   static const std::vector<Glyph> glyphs = [] {
     const std::string path = default_path();
     if (!ensure(path)) {
+      message = path + ": could not be made (python3-fonttools, fonts-texgyre?)";
+      return std::vector<Glyph>();
+    }
+    return load(path, &message);
+  }();
+  if (error) *error = message;
+  return glyphs;
+}
+
+// Every glyph of TeX Gyre Cursor (a monospaced face: every advance is 600 of 1000),
+// made on first use in <build>/be_glyphs/texgyrecursor-regular.beg.
+inline const std::vector<Glyph>& cursor(std::string* error = nullptr) {
+  static std::string message;
+  static const std::vector<Glyph> glyphs = [] {
+    const char* font = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf";
+#ifdef KORRIN_BINARY_DIR
+    const std::string path = std::string(KORRIN_BINARY_DIR) + "/be_glyphs/texgyrecursor-regular.beg";
+#else
+    const std::string path = "be_glyphs/texgyrecursor-regular.beg";
+#endif
+    if (!ensure(path, font)) {
       message = path + ": could not be made (python3-fonttools, fonts-texgyre?)";
       return std::vector<Glyph>();
     }

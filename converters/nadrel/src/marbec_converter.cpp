@@ -220,7 +220,9 @@ void WriteBEFromMarbec(int number, int* point_count, short* kinds, float* x, flo
       py.push_back(std::round(y[i]));
     }
     const std::size_t first = k.size() - static_cast<std::size_t>(e - s);
-    if (px.back() != px[first] || py.back() != py[first]) {
+    // A contour ends on an anchor: also a last control point that lies on the start
+    // point gets the closing anchor after it.
+    if (px.back() != px[first] || py.back() != py[first] || (k.back() == 14 && e - s > 1)) {
       k.push_back(13);
       px.push_back(px[first]);
       py.push_back(py[first]);
@@ -233,11 +235,12 @@ void WriteBEFromMarbec(int number, int* point_count, short* kinds, float* x, flo
     *status = nadrel::kSkipped;
     return;
   }
-  // 3. A 15,000-unit em.
+  // 3. A 15,000-unit em, in the whole units a BE record holds (so that the bearings
+  // below add up to the cell exactly).
   for (int i = 0; i < n; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    px[u] = static_cast<float>((px[u] - 12288.0) * 15000.0 / 8192.0);
-    py[u] = static_cast<float>((20479.0 - py[u]) * 15000.0 / 8192.0);
+    px[u] = static_cast<float>(std::round((px[u] - 12288.0) * 15000.0 / 8192.0));
+    py[u] = static_cast<float>(std::round((20479.0 - py[u]) * 15000.0 / 8192.0));
   }
   std::copy(k.begin(), k.end(), kinds);
   std::copy(px.begin(), px.end(), x);
@@ -257,7 +260,7 @@ void WriteBEFromMarbec(int number, int* point_count, short* kinds, float* x, flo
   h[9] = xmin;
   h[10] = xmax - xmin;
   h[11] = 15000.0f - xmax;
-  h[8] = h[9] + h[10] + h[11];
+  h[8] = 15000.0f;  // h9 + h10 + h11
   h[12] = xmin;
   h[13] = xmax;
   h[14] = ymin;
