@@ -4,6 +4,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "afx_gdi.h"
 #include "afx_win.h"
 #include "nadrel_support.h"
 #include "scoped_temp_dir.h"
@@ -66,8 +67,10 @@ TEST_F(NadrelDialog, BothButtonsConvertAndEndCloses) {
   ASSERT_EQ(write_be_font(be, {c}), 0);
   ui.fileAnswers = {Answer(be), Answer(out), Answer(out), Answer(back)};
   std::vector<std::string> labels;
+  std::string face;
   Run([&](CDialog& d) {
     for (int id : {1005, 1006, 1000}) labels.push_back(Text(d, id));
+    face = d.GetFont()->m_lf.lfFaceName;
     Click(d, 1006);
     Click(d, 1005);
     Click(d, 1000);
@@ -76,6 +79,7 @@ TEST_F(NadrelDialog, BothButtonsConvertAndEndCloses) {
   EXPECT_EQ(caption, "BE<->Marbec Bezier");
   EXPECT_EQ(labels, (std::vector<std::string>{"Marbec To BE", "BE to Marbec", "End"}));
   EXPECT_EQ(result, 1000);
+  EXPECT_EQ(face, "MS PGothic");
   // The four questions in order.
   ASSERT_EQ(ui.fileRequests.size(), 4u);
   struct Want {

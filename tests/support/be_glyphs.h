@@ -48,6 +48,7 @@ inline std::string default_path() {
 }
 
 inline bool ensure(const std::string& path, const char* font = font_path()) {
+  (void)font;
   if (std::ifstream(path).good()) return true;
 #ifdef KORRIN_SOURCE_DIR
   const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +

@@ -5,9 +5,11 @@
 
 #include "afx_dialog.h"
 #include "afx_filedlg.h"
+#include "afx_gdi.h"
 #include "module_state.h"
 #include "nadrel.h"
 #include "ui_services.h"
+#include "window_font.h"
 
 namespace {
 
@@ -47,7 +49,16 @@ class CMarbecDialog : public CDialog {
   }
   int m_nLastStatus = 0;  // of the last customer-to-BE conversion
 
+  // The resource's font: MS P Gothic, 9 points.
+  BOOL OnInitDialog() override {
+    const BOOL result = CDialog::OnInitDialog();
+    m_font.CreatePointFont(90, "MS PGothic");
+    platform::SetWindowFont(this, m_font);
+    return result;
+  }
+
  private:
+  CFont m_font;
   void OnBEToMarbec() {
     const auto be = ask(this, true, "BE Files (*.BE)|*.be|All Files (*.*)|*.*||", "*.BE",
                         "Select BE File");
