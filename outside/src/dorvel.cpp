@@ -1,4 +1,4 @@
-// SC display: every run of a scan character as one horizontal line.
+// SC display: every run of a scan character as one line along its pixel column.
 #include "dorvel.h"
 
 #include <algorithm>
@@ -27,14 +27,19 @@ std::vector<dorvel::Run> dorvel::PlacedRuns(SCCharData* ch, float xOffset, float
     px = u * ca - v * sa + xOffset + xShift;
     py = u * sa + v * ca + yOffset;
   };
+  // Scan line l is pixel column l of the character (from its x minimum, counted from 1);
+  // along it pixel c lies at c - 2 .. c - 1 above its y minimum (counted from 1), so the
+  // pair (a, b), pixels a + 1 to b, covers a - 1 .. b - 1 for a y minimum of 1.
+  const float x0 = static_cast<float>(std::max<int>(ch->m_header[12], 1) - 1);
+  const float y0 = static_cast<float>(std::max<int>(ch->m_header[14], 1) - 2);
   for (int l = 0; l < lines; ++l) {
     int p = I[2 + l] - 1;  // counted from 1
     if (p < 0) continue;
-    const float y = body - static_cast<float>(l) - 0.5f;
+    const float x = x0 + static_cast<float>(l) + 0.5f;
     while (p + 1 < runRoom && R[p] != sc_records::kTerminator && R[p + 1] != sc_records::kTerminator) {
       Run r{};
-      place(static_cast<float>(R[p] - 1), y, r.x1, r.y1);
-      place(static_cast<float>(R[p + 1] - 1), y, r.x2, r.y2);
+      place(x, y0 + static_cast<float>(R[p]), r.x1, r.y1);
+      place(x, y0 + static_cast<float>(R[p + 1]), r.x2, r.y2);
       out.push_back(r);
       p += 2;
     }

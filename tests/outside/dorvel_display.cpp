@@ -25,20 +25,30 @@ void TwoLines(SCCharData& c) {
 TEST(Dorvel, RunsScaledToTheTargetBodyAndDrawn) {
   SCCharData c;
   TwoLines(c);
+  // Scan line 0 is the first pixel column: its runs go up along x 0.5 (pixels 2 to 3
+  // and 6 to 9, rows 0 to 2 and 4 to 8 above a y minimum of 1).
   const auto runs = dorvel::PlacedRuns(&c, 0, 0, 1, 1, 10, 0, 100, 0);
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_FLOAT_EQ(runs[0].x1, 0.0f);
-  EXPECT_FLOAT_EQ(runs[0].x2, 20.0f);
-  EXPECT_FLOAT_EQ(runs[0].y1, 95.0f);
-  EXPECT_FLOAT_EQ(runs[1].x1, 40.0f);
-  EXPECT_FLOAT_EQ(runs[1].x2, 80.0f);
-  // Rotated by 90 degrees, x becomes y.
+  EXPECT_FLOAT_EQ(runs[0].x1, 5.0f);
+  EXPECT_FLOAT_EQ(runs[0].x2, 5.0f);
+  EXPECT_FLOAT_EQ(runs[0].y1, 0.0f);
+  EXPECT_FLOAT_EQ(runs[0].y2, 20.0f);
+  EXPECT_FLOAT_EQ(runs[1].y1, 40.0f);
+  EXPECT_FLOAT_EQ(runs[1].y2, 80.0f);
+  // The character's x and y minimum place the first column and the lowest pixel.
+  c.m_header[12] = 4, c.m_header[14] = 3;
+  const auto placed = dorvel::PlacedRuns(&c, 0, 0, 1, 1, 10, 0, 10, 0);
+  EXPECT_FLOAT_EQ(placed[0].x1, 3.5f);
+  EXPECT_FLOAT_EQ(placed[0].y1, 2.0f);
+  c.m_header[12] = c.m_header[14] = 0;
+  // Rotated by 90 degrees, y becomes minus x.
   const auto turned = dorvel::PlacedRuns(&c, 0, 0, 1, 1, 10, 90, 10, 0);
-  EXPECT_NEAR(turned[1].y2, 8.0f, 1e-4);
+  EXPECT_NEAR(turned[1].x2, -8.0f, 1e-4);
+  EXPECT_NEAR(turned[1].y2, 0.5f, 1e-4);
   CRecordDC dc;
   Dorvel_DisplayCharacter(&dc, &c, RGB(255, 0, 0), 0, 0, 1, 1, 10, 0, 10);
-  EXPECT_NE(dc.Text().find("MoveTo(4,9)"), std::string::npos) << dc.Text();
-  EXPECT_NE(dc.Text().find("LineTo(8,9)"), std::string::npos) << dc.Text();
+  EXPECT_NE(dc.Text().find("MoveTo(0,4)"), std::string::npos) << dc.Text();
+  EXPECT_NE(dc.Text().find("LineTo(0,8)"), std::string::npos) << dc.Text();
   SCCharData empty;
   Dorvel_DisplayCharacter(&dc, &empty, 0, 0, 0, 1, 1, 10, 0, 10);  // nothing, no crash
 }
