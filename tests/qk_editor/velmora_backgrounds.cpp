@@ -358,3 +358,44 @@ TEST_F(BackgroundTest, AForeignFontIsConvertedIntoTheEditorsTemporaryBEFont) {
 }
 
 }  // namespace
+
+namespace {
+using namespace velmora_bg;
+
+TEST_F(BackgroundTest, ThePositionButtonSetsTheModeOfTheCurrentFormatsBackground) {
+  struct Case {
+    int format;
+    int before;
+    int checked;  // radio button to check, 0 none
+    int after;
+  };
+  const Case cases[] = {
+      {kBgQK, 0, IDC_POS_CENTER, 2},  // QK and QI share the QK record
+      {kBgQI, 1, IDC_POS_XMAX, 4},
+      {kBgSC, 0, IDC_POS_RSB, 1},
+      {kBgBE, 3, IDC_POS_XMIN, 3},
+      {kBgQK, 12, 0, -1},  // applied: no button checked, OK stores -1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    int sc = 0, qk = 0, be = 0;
+    int* mode = c.format == kBgSC ? &sc : (c.format == kBgBE ? &be : &qk);
+    *mode = c.before;
+    CBackgroundDlg dlg;
+    dlg.m_pnModeSC = &sc, dlg.m_pnModeQK = &qk, dlg.m_pnModeBE = &be;
+    dlg.m_nFormat = c.format;
+    ScriptedDialogs dialogs;
+    dialogs.answers.push_back([&](CDialog& position) {
+      if (c.before >= 10)
+        for (int id : {IDC_POS_LSB, IDC_POS_RSB, IDC_POS_CENTER, IDC_POS_XMIN, IDC_POS_XMAX})
+          EXPECT_FALSE(position.IsDlgButtonChecked(id)) << id;
+      if (c.checked) position.CheckRadioButton(IDC_POS_LSB, IDC_POS_XMAX, c.checked);
+      position.OnOK();
+    });
+    dlg.OnPosition();
+    EXPECT_EQ(dialogs.shown, std::vector<UINT>{IDD_BACKGROUND_POSITION});
+    EXPECT_EQ(*mode, c.after);
+  }
+}
+
+}  // namespace
