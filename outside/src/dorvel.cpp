@@ -8,16 +8,20 @@
 #include "heptal.h"
 #include "sc_records.h"
 
-std::vector<dorvel::Run> dorvel::PlacedRuns(SCCharData* ch, float xOffset, float yOffset, float xScale, float yScale,
-                                            float scBody, float rotation, float targetBody, float xShift) {
-  std::vector<Run> out;
-  if (!ch || !ch->m_hRuns || !ch->m_hLines) return out;
+namespace {
+// Walks the runs of the character placed as the header describes; keepColumn(x) is asked
+// with the placed x of each pixel column when the scan is not rotated (a column it
+// refuses is skipped whole), emit(run) gets every run kept.
+template <class Keep, class Emit>
+void WalkRuns(SCCharData* ch, float xOffset, float yOffset, float xScale, float yScale, float scBody, float rotation,
+              float targetBody, float xShift, Keep keepColumn, Emit emit) {
+  if (!ch || !ch->m_hRuns || !ch->m_hLines) return;
   const int runRoom = static_cast<int>(GlobalSize(ch->m_hRuns) / 2);
   const int lineRoom = static_cast<int>(GlobalSize(ch->m_hLines) / 4);
   HandleClass hr(ch->m_hRuns, 1), hl(ch->m_hLines, 1);
   const auto* R = static_cast<const std::int16_t*>(hr.Lock());
   const auto* I = static_cast<const std::int32_t*>(hl.Lock());
-  if (lineRoom < 2) return out;
+  if (lineRoom < 2) return;
   const int lines = std::min<int>(I[1], lineRoom - 2);
   const float body = scBody > 0 ? scBody : 1.0f;
   const float s = targetBody > 0 ? targetBody / body : 1.0f;
@@ -36,14 +40,23 @@ std::vector<dorvel::Run> dorvel::PlacedRuns(SCCharData* ch, float xOffset, float
     int p = I[2 + l] - 1;  // counted from 1
     if (p < 0) continue;
     const float x = x0 + static_cast<float>(l) + 0.5f;
+    if (rotation == 0.0f && !keepColumn(x * s * xScale + xOffset + xShift)) continue;
     while (p + 1 < runRoom && R[p] != sc_records::kTerminator && R[p + 1] != sc_records::kTerminator) {
-      Run r{};
+      dorvel::Run r{};
       place(x, y0 + static_cast<float>(R[p]), r.x1, r.y1);
       place(x, y0 + static_cast<float>(R[p + 1]), r.x2, r.y2);
-      out.push_back(r);
+      emit(r);
       p += 2;
     }
   }
+}
+}  // namespace
+
+std::vector<dorvel::Run> dorvel::PlacedRuns(SCCharData* ch, float xOffset, float yOffset, float xScale, float yScale,
+                                            float scBody, float rotation, float targetBody, float xShift) {
+  std::vector<Run> out;
+  WalkRuns(ch, xOffset, yOffset, xScale, yScale, scBody, rotation, targetBody, xShift, [](float) { return true; },
+           [&](const Run& r) { out.push_back(r); });
   return out;
 }
 
@@ -52,8 +65,16 @@ void Dorvel::DisplaySCCharacter(CDC* dc, SCCharData* ch, COLORREF color, float x
   if (!dc) return;
   CPen pen(PS_SOLID, 0, color);
   CPen* old = dc->SelectObject(&pen);
-  for (const auto& r : dorvel::PlacedRuns(ch, xOffset, yOffset, xScale, yScale, scBody, rotation, targetBody, xShift))
-    DrawClipLine(dc, r.x1, r.y1, r.x2, r.y2);
+  // Columns that lie wholly left or right of the clip rectangle are not drawn (a scan
+  // holds up to a million runs; a zoomed view shows few of its columns).
+  const bool clipped = m_clip.m_right > m_clip.m_left;
+  WalkRuns(
+      ch, xOffset, yOffset, xScale, yScale, scBody, rotation, targetBody, xShift,
+      [&](float x) {
+        const int d = xPos(x);
+        return !clipped || (d >= m_clip.m_left - 1 && d <= m_clip.m_right + 1);
+      },
+      [&](const dorvel::Run& r) { DrawClipLine(dc, r.x1, r.y1, r.x2, r.y2); });
   dc->SelectObject(old);
 }
 
