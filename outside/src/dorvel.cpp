@@ -23,6 +23,8 @@ void WalkRuns(SCCharData* ch, float xOffset, float yOffset, float xScale, float 
   const auto* I = static_cast<const std::int32_t*>(hl.Lock());
   if (lineRoom < 2) return;
   const int lines = std::min<int>(I[1], lineRoom - 2);
+  // The run words in use (line table entry 1): a line is not followed past them.
+  const int words = I[0] > 0 && I[0] < runRoom ? I[0] : runRoom;
   const float body = scBody > 0 ? scBody : 1.0f;
   const float s = targetBody > 0 ? targetBody / body : 1.0f;
   const float a = rotation * 3.14159265f / 180.0f, ca = std::cos(a), sa = std::sin(a);
@@ -37,11 +39,14 @@ void WalkRuns(SCCharData* ch, float xOffset, float yOffset, float xScale, float 
   const float x0 = static_cast<float>(std::max<int>(ch->m_header[12], 1) - 1);
   const float y0 = static_cast<float>(std::max<int>(ch->m_header[14], 1) - 2);
   for (int l = 0; l < lines; ++l) {
-    int p = I[2 + l] - 1;  // counted from 1
-    if (p < 0) continue;
+    if (I[2 + l] <= 0) continue;  // no start (counted from 1)
+    int p = I[2 + l] - 1;
     const float x = x0 + static_cast<float>(l) + 0.5f;
     if (rotation == 0.0f && !keepColumn(x * s * xScale + xOffset + xShift)) continue;
-    while (p + 1 < runRoom && R[p] != sc_records::kTerminator && R[p + 1] != sc_records::kTerminator) {
+    int end = -1;  // pairs rise along a line; a pair that does not ends a damaged line
+    while (p + 1 < words && R[p] != sc_records::kTerminator && R[p + 1] != sc_records::kTerminator &&
+           R[p] >= end && R[p + 1] > R[p]) {
+      end = R[p + 1];
       dorvel::Run r{};
       place(x, y0 + static_cast<float>(R[p]), r.x1, r.y1);
       place(x, y0 + static_cast<float>(R[p + 1]), r.x2, r.y2);

@@ -53,3 +53,29 @@ TEST(Dorvel, RunsScaledToTheTargetBodyAndDrawn) {
   Dorvel_DisplayCharacter(&dc, &empty, 0, 0, 0, 1, 1, 10, 0, 10);  // nothing, no crash
 }
 }  // namespace
+
+namespace {
+TEST(Dorvel, DamagedLinesEndAtTheirFirstBadPairAndAtTheWordsInUse) {
+  SCCharData c;
+  GetMemory(&c.m_hRuns, SCCharData::kRunBytes);
+  GetMemory(&c.m_hLines, SCCharData::kLineBytes);
+  auto* R = static_cast<std::int16_t*>(GlobalLock(c.m_hRuns));
+  auto* I = static_cast<std::int32_t*>(GlobalLock(c.m_hLines));
+  // Line 0: (1,3), then (2,6) overlapping it: the line ends after the first pair.
+  // Line 1: starts at the smallest int. Line 2: unterminated, past the 9 words in use.
+  const std::int16_t runs[] = {1, 3, 2, 6, sc_records::kTerminator, 4, 7, 8, 9, 10, 11, 12, 13};
+  std::copy(std::begin(runs), std::end(runs), R);
+  I[0] = 9;
+  I[1] = 3;
+  I[2] = 1;
+  I[3] = INT32_MIN;
+  I[4] = 6;
+  GlobalUnlock(c.m_hRuns);
+  GlobalUnlock(c.m_hLines);
+  const auto placed = dorvel::PlacedRuns(&c, 0, 0, 1, 1, 10, 0, 10, 0);
+  ASSERT_EQ(placed.size(), 3u);  // (1,3) of line 0; (4,7) and (8,9) of line 2
+  EXPECT_FLOAT_EQ(placed[0].y2, 2.0f);
+  EXPECT_FLOAT_EQ(placed[2].x1, 2.5f);
+  EXPECT_FLOAT_EQ(placed[2].y2, 8.0f);
+}
+}  // namespace
