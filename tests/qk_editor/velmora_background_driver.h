@@ -142,7 +142,8 @@ struct BackgroundTest : VelmoraTest {
       }
     });
     dialogs.answers.push_back([](CDialog& d) { d.OnOK(); });
-    ed->OnViewDefineBackgroundChar();
+    // View>Define Background Char, as its key Ctrl+Shift+B gives it.
+    EXPECT_TRUE(main->TranslateAccelerator('B', FVIRTKEY | FCONTROL | FSHIFT));
     return dialogs.shown;
   }
   // Selects the list line of a character number in the dialog.

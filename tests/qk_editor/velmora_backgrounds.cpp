@@ -119,7 +119,7 @@ TEST_F(BackgroundTest, CopyPasteAndReplaceFollowTheirUpdateRulesAndUndo) {
   ed->m_CharData.CopyFrom(saved);
   // Copy into Background: the character becomes the QK background, no undo copy.
   ASSERT_TRUE(main->QueryCommand(ID_EDIT_COPYINTOBG).m_bEnabled);
-  ASSERT_TRUE(main->ExecuteCommand(ID_EDIT_COPYINTOBG));
+  ASSERT_TRUE(main->TranslateAccelerator('C', FVIRTKEY | FCONTROL | FALT));
   EXPECT_EQ(PointsOf(ed->m_bgQK.m_glyph).x, PointsOf(ed->m_CharData).x);
   EXPECT_EQ(ed->m_bgQK.m_bShown, 1);
   EXPECT_EQ(ed->m_nCurrentBackground, 0);
@@ -271,7 +271,7 @@ TEST_F(BackgroundTest, ShowBackgroundChoicesSetTheActiveBackgroundAndHidingAllEn
       dlg.CheckDlgButton(IDC_BG_QK_MARKS, 1);
       dlg.OnOK();
     });
-    ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_SETBACKGROUND));
+    ASSERT_TRUE(main->TranslateAccelerator('B', FVIRTKEY | FALT));  // SetBackground Char
     EXPECT_EQ(ed->m_bgQK.m_bShown, c.qk);
     EXPECT_EQ(ed->m_bgBE.m_bShown, c.be);
     EXPECT_EQ(ed->m_bgQK.m_bMarks, 1);

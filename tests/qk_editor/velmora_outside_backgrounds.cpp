@@ -336,6 +336,8 @@ TEST_F(RealBackgroundTest, BackgroundsAreDrawnBeforeTheCharacterInTheOrderScQkBe
   CRecordDC printer(1000, 800, 96, true);
   ed->DrawBackgrounds(&printer);
   EXPECT_EQ(DrawingCalls(printer.Calls()), 0);
+  ed->Invalidate(TRUE);
+  Screenshot("velmora_backgrounds.png");
 }
 
 TEST_F(RealBackgroundTest, TheScanTrackerWidenedToTwiceDoublesTheXScaleAndKeepsTheOffset) {
