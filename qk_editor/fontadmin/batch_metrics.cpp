@@ -22,6 +22,7 @@
 #include "afx_input.h"
 #include "corvex_transform.h"
 #include "font_admin.h"
+#include "glyph_header.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "lodrix.h"
@@ -85,6 +86,26 @@ struct LineScanner {
     i = j;
     return true;
   }
+  // A number that may carry a fraction ("333.33333", as AFM files write widths).
+  bool Real(double& out) {
+    Blanks();
+    std::size_t j = i;
+    bool negative = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
+    double v = 0;
+    int digits = 0;
+    for (; j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])); ++j, ++digits)
+      v = std::min(v * 10 + (s[j] - '0'), 1e18);
+    if (j < s.size() && s[j] == '.') {
+      double scale = 0.1;
+      for (++j; j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])); ++j, ++digits, scale /= 10)
+        v += (s[j] - '0') * scale;
+    }
+    if (digits == 0) return false;
+    out = negative ? -v : v;
+    i = j;
+    return true;
+  }
   bool Text(std::string& out, std::size_t keep) {
     Blanks();
     const std::size_t j0 = i;
@@ -95,6 +116,9 @@ struct LineScanner {
   }
 };
 
+std::int32_t Cut32(double v) {
+  return static_cast<std::int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
 std::int32_t Clamp32(long v) { return static_cast<std::int32_t>(std::clamp<long>(v, INT32_MIN, INT32_MAX)); }
 
 // " %ld;%ld;%ld;%ld": the number of values read.
@@ -109,15 +133,18 @@ int ScanSeparated(std::string_view line, char sep, int wanted, long* v) {
   return n;
 }
 
-// "C %*ld ; WX %ld ; N %s ; B %ld %*ld %ld": true when all four values were read.
-bool ScanCharLine(std::string_view line, long& wx, std::string& name, long& llx, long& urx) {
+// "C code ; WX width ; N name ; B llx lly urx ury": true when the width, the name, llx
+// and urx were read. The numbers may carry fractions (cut toward zero where they are
+// stored).
+bool ScanCharLine(std::string_view line, double& wx, std::string& name, double& llx, double& urx) {
   LineScanner sc{line};
-  long skip = 0;
-  if (!sc.Literal('C') || !sc.Number(skip)) return false;
+  long code = 0;
+  double skip = 0;
+  if (!sc.Literal('C') || !sc.Number(code)) return false;
   sc.Blanks();
   if (!sc.Literal(';')) return false;
   sc.Blanks();
-  if (!sc.Word("WX") || !sc.Number(wx)) return false;
+  if (!sc.Word("WX") || !sc.Real(wx)) return false;
   sc.Blanks();
   if (!sc.Literal(';')) return false;
   sc.Blanks();
@@ -126,7 +153,7 @@ bool ScanCharLine(std::string_view line, long& wx, std::string& name, long& llx,
   if (!sc.Literal(';')) return false;
   sc.Blanks();
   if (!sc.Literal('B')) return false;
-  return sc.Number(llx) && sc.Number(skip) && sc.Number(urx);
+  return sc.Real(llx) && sc.Real(skip) && sc.Real(urx);
 }
 
 // The column of a layout table by its code.
@@ -217,7 +244,7 @@ int ParseAFMCharMetrics(AFMMetricsTable* table, const char* text, std::size_t si
     bool entry = false;
     AFMCharMetrics m{};
     if (afm) {
-      long wx, llx, urx;
+      double wx, llx, urx;
       std::string name;
       if (ScanCharLine(line, wx, name, llx, urx)) {
         const auto it = names.find(name);
@@ -227,9 +254,7 @@ int ParseAFMCharMetrics(AFMMetricsTable* table, const char* text, std::size_t si
                                           ? static_cast<const std::int16_t*>(numbers->values)[row]
                                           : static_cast<const std::int32_t*>(numbers->values)[row];
           if (number >= 0) {
-            const long long side = static_cast<long long>(Clamp32(wx)) - Clamp32(urx);
-            m = {number, Clamp32(llx), Clamp32(static_cast<long>(std::clamp<long long>(side, INT32_MIN, INT32_MAX))),
-                 Clamp32(wx)};
+            m = {number, Cut32(llx), Cut32(wx - urx), Cut32(wx)};
             entry = true;
           }
         }
@@ -386,7 +411,7 @@ void MetricsFileWriter::WriteAFMHeader(int minLeft, int maxRight, int minBottom,
 void MetricsFileWriter::WriteAFMCharLine(const QKCharData& g, const char* name, long code) {
   if (!m_file) return;
   const auto& h = g.m_header;
-  std::fprintf(m_file, "C %ld ; WX %ld ; N %s ; B %ld %ld %ld %ld\n", code,
+  std::fprintf(m_file, "C %ld ; WX %ld ; N %s ; B %ld %ld %ld %ld ;\n", code,
                Scaled(static_cast<std::uint16_t>(h[8])), name, Scaled(h[12] + h[9]), Scaled(h[14]),
                Scaled(h[13] + h[9]), Scaled(h[15]));
 }
@@ -454,7 +479,7 @@ void ApplyMetricsChange(QKCharData& g, const MetricsChange& c, const AFMMetricsT
     case kMetricsFromFont: {
       int l = 0, r = 0, total = 0;
       if (!FindAFMCharMetrics(table, static_cast<std::uint16_t>(h[3]), &l, &r, &total)) break;
-      if (c.subMode == 0) {
+      if (c.subMode != 1) {
         // The side bearings are taken; the outline's width stays.
         lsb = Cut16(static_cast<double>(l) * c.factor);
         rsb = Cut16(static_cast<double>(r) * c.factor);
@@ -469,8 +494,23 @@ void ApplyMetricsChange(QKCharData& g, const MetricsChange& c, const AFMMetricsT
   h[9] = static_cast<std::int16_t>(lsb);
   h[11] = static_cast<std::int16_t>(rsb);
   h[8] = static_cast<std::int16_t>(rsb + W + lsb);
-  g.m_lLeftEdge = h[12] - h[9];
-  g.m_lRightEdge = h[11] + h[13];
+  // The file takes the side bearings from the edges and the points' own extent: the
+  // edges are placed from that extent, so that the stored bearings are the ones set here.
+  float xmin = h[12], xmax = h[13];
+  {
+    int n = g.PointCount();
+    HandleClass k(g.m_hKinds, 1), x(g.m_hX, 1);
+    const auto* kinds = static_cast<const short*>(k.Lock());
+    const auto* xs = static_cast<const float*>(x.Lock());
+    if (kinds && xs && n > 0) {
+      n = std::min<int>(n, static_cast<int>(std::min(GlobalSize(g.m_hKinds) / sizeof(short), GlobalSize(g.m_hX) / sizeof(float))));
+      float lo = 0, hi = 0;
+      coord_extent_(kinds, xs, n, lo, hi);
+      if (lo != 0 || hi != 0) xmin = std::round(lo), xmax = std::round(hi);
+    }
+  }
+  g.m_lLeftEdge = static_cast<std::int32_t>(xmin) - h[9];
+  g.m_lRightEdge = h[11] + static_cast<std::int32_t>(xmax);
 }
 
 // ------------------------------------------------------------------ dialog

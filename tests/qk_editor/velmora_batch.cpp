@@ -162,6 +162,8 @@ TEST(BatchMetricsReader, AfmAndTextForms) {
       {"afm", "m.afm", afm("4", abc), 0, {{101, 10, 10, 600}, {102, 20, 30, 500}}},
       {"afm in capitals, CR LF", "M.AFM", afm("4", "C 65 ; WX 600 ; N A ; B 10 0 590 700 ;\r\n"), 0,
        {{101, 10, 10, 600}}},
+      {"widths with fractions", "m.afm", afm("1", "C 65 ; WX 333.33333 ; N A ; B 10 0 300.5 700 ;\n"), 0,
+       {{101, 10, 32, 333}}},
       {"fewer announced than held", "m.afm", afm("1", abc), 102, {{101, 10, 10, 600}}},
       {"no StartCharMetrics", "m.afm", "StartFontMetrics 3.0\nC 65 ; WX 600 ; N A ; B 10 0 590 700 ;\n", 102, {}},
       {"a name listed twice", "m.afm",
@@ -485,7 +487,7 @@ TEST_F(BatchWindowTest, MetricsExportAndItsFailures) {
     ScriptedUi ui;
     ui.fileAnswers.push_back(FileDialogAnswer{{path}, 1});
     dialogs.answers.push_back([](CDialog& d) {
-      SetRadio(d, 1104, 1136, 1136);
+      SetMetricsMode(d, 1136);
       d.OnOK();
     });
     EXPECT_TRUE(main->ExecuteCommand(ID_BATCH_METRICS));
@@ -531,7 +533,7 @@ TEST_F(BatchWindowTest, MetricsImportFromTextAndAnotherFont) {
     ScriptedUi ui;
     ui.fileAnswers.push_back(FileDialogAnswer{{path}, 1});
     dialogs.answers.push_back([modeId, sub](CDialog& d) {
-      SetRadio(d, 1104, 1136, modeId);
+      SetMetricsMode(d, modeId);
       static_cast<CMetricsDlg&>(d).OnBrowse();
       d.CheckDlgButton(1135, sub == 0), d.CheckDlgButton(1137, sub == 1);
       d.OnOK();

@@ -21,6 +21,10 @@ inline std::string Text(CDialog& d, int id) {
 inline void SetRadio(CDialog& d, int first, int last, int id) {
   for (int i = first; i <= last; ++i) d.CheckDlgButton(i, i == id ? 1 : 0);
 }
+// The ten mode buttons of the Metrics dialog: the one given checked.
+inline void SetMetricsMode(CDialog& d, int id) {
+  for (int i : {1104, 1105, 1106, 1107, 1108, 1110, 1129, 1130, 1131, 1136}) d.CheckDlgButton(i, i == id ? 1 : 0);
+}
 
 // A character's header words and points as the font file holds them.
 struct Stored {
