@@ -591,25 +591,37 @@ void CMetricsDlg::OnBrowse() {
 
 namespace {
 
-// The "KorrinNum" row's value of another column for a character: a name (or null) or a
-// code (or -1).
-const char* NameOf(const CHALIST& t, int korrin, int name, std::int32_t n) {
-  std::int16_t count = 0;
-  const char* out = nullptr;
-  chalist_lookup(t, korrin, name, &n, &count, &out, 1);
-  return count > 0 ? out : nullptr;
-}
-long CodeOf(const CHALIST& t, int korrin, int code, std::int32_t n) {
-  std::int16_t count = 0;
-  if (chalist_value_kind(code) == CHA_SHORT) {
-    std::int16_t v = -1;
-    chalist_lookup(t, korrin, code, &n, &count, &v, 1);
-    return count > 0 ? v : -1;
+// The name and code of each character number of a layout table, as the table's look-up
+// finds them (the first row of the number whose name is not empty, the first whose code
+// is not negative), gathered in one pass over the rows.
+struct LayoutNames {
+  std::unordered_map<std::int32_t, const char*> names;
+  std::unordered_map<std::int32_t, long> codes;
+  LayoutNames(const CHALIST& t, int korrin, int name, int code) {
+    const ChaColumn* k = Column(&t, korrin);
+    const ChaColumn* n = Column(&t, name);
+    const ChaColumn* c = Column(&t, code);
+    if (!k || !n || !c || !k->values || !n->values || !c->values) return;
+    auto value = [](const ChaColumn* col, std::int32_t r) -> long {
+      return chalist_value_kind(col->code) == CHA_SHORT ? static_cast<const std::int16_t*>(col->values)[r]
+                                                        : static_cast<const std::int32_t*>(col->values)[r];
+    };
+    const auto* texts = static_cast<char* const*>(n->values);
+    for (std::int32_t r = 0; r < t.lNoOfEntries; ++r) {
+      const std::int32_t number = static_cast<std::int32_t>(value(k, r));
+      if (texts[r] && *texts[r]) names.emplace(number, texts[r]);
+      if (const long v = value(c, r); v >= 0) codes.emplace(number, v);
+    }
   }
-  std::int32_t v = -1;
-  chalist_lookup(t, korrin, code, &n, &count, &v, 1);
-  return count > 0 ? v : -1;
-}
+  const char* Name(std::int32_t n) const {
+    const auto it = names.find(n);
+    return it == names.end() ? nullptr : it->second;
+  }
+  long Code(std::int32_t n) const {
+    const auto it = codes.find(n);
+    return it == codes.end() ? -1 : it->second;
+  }
+};
 
 }  // namespace
 
@@ -679,9 +691,10 @@ void FontAdminFrm::OnBatchMetrics() {
         long code;
       };
       std::vector<Line> lines;
+      const LayoutNames layout(cha, korrin, ps, an);
       for (int n : run) {
-        const long code = CodeOf(cha, korrin, an, n);
-        const char* name = NameOf(cha, korrin, ps, n);
+        const long code = layout.Code(n);
+        const char* name = layout.Name(n);
         const auto it = glyphs.find(n);
         if (code < 0 || !name || it == glyphs.end()) continue;
         lines.push_back({it->second.get(), name, code});
