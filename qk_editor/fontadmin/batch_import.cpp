@@ -393,6 +393,14 @@ std::string TakeElement(std::string& rest) {
 
 long long Number(const std::string& digits) { return DigitsAt(digits, 0); }
 
+// The message of a source that cannot be opened; a path too long for the file record
+// says so.
+std::string OpenError(const std::string& path) {
+  std::string m = Format("Error during open %s", path.c_str());
+  if (path.size() >= sizeof(KorrinFileAccessParam::m_szFileName)) m += " (the path is longer than 259 characters)";
+  return m;
+}
+
 }  // namespace
 
 void FontAdminFrm::OnBatchImport() {
@@ -425,7 +433,7 @@ void FontAdminFrm::ImportFromDialog(CDataManagementDlg& dlg) {
       for (const BatchRun& run : list->runs) {
         ImportSource source;
         if (!OpenSource(source, run.sourcefile, doc, IsOwnFont(run.sourcefile, doc))) {
-          AfxMessageBox(Format("Error during open %s", run.sourcefile.c_str()), MB_OK);
+          AfxMessageBox(OpenError(run.sourcefile), MB_OK);
           continue;
         }
         const float f = run.fit_to_targetgrid && *run.fit_to_targetgrid == 0 ? 1.0f : BodyRatio(doc, source);
@@ -450,7 +458,7 @@ void FontAdminFrm::ImportFromDialog(CDataManagementDlg& dlg) {
     const std::string path = dlg.m_strSourceFile.str();
     ImportSource source;
     if (!OpenSource(source, path, doc, path.empty() || IsOwnFont(path, doc))) {
-      AfxMessageBox(Format("Error during open %s", path.c_str()), MB_OK);
+      AfxMessageBox(OpenError(path), MB_OK);
       return;
     }
     auto factor = [&] {

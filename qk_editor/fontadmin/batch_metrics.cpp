@@ -22,7 +22,6 @@
 #include "afx_input.h"
 #include "corvex_transform.h"
 #include "font_admin.h"
-#include "glyph_header.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "lodrix.h"
@@ -494,23 +493,10 @@ void ApplyMetricsChange(QKCharData& g, const MetricsChange& c, const AFMMetricsT
   h[9] = static_cast<std::int16_t>(lsb);
   h[11] = static_cast<std::int16_t>(rsb);
   h[8] = static_cast<std::int16_t>(rsb + W + lsb);
-  // The file takes the side bearings from the edges and the points' own extent: the
-  // edges are placed from that extent, so that the stored bearings are the ones set here.
-  float xmin = h[12], xmax = h[13];
-  {
-    int n = g.PointCount();
-    HandleClass k(g.m_hKinds, 1), x(g.m_hX, 1);
-    const auto* kinds = static_cast<const short*>(k.Lock());
-    const auto* xs = static_cast<const float*>(x.Lock());
-    if (kinds && xs && n > 0) {
-      n = std::min<int>(n, static_cast<int>(std::min(GlobalSize(g.m_hKinds) / sizeof(short), GlobalSize(g.m_hX) / sizeof(float))));
-      float lo = 0, hi = 0;
-      coord_extent_(kinds, xs, n, lo, hi);
-      if (lo != 0 || hi != 0) xmin = std::round(lo), xmax = std::round(hi);
-    }
-  }
-  g.m_lLeftEdge = static_cast<std::int32_t>(xmin) - h[9];
-  g.m_lRightEdge = h[11] + static_cast<std::int32_t>(xmax);
+  // The file takes the side bearings from the edges: left edge x = xmin - LSB, right
+  // edge x = RSB + xmax.
+  g.m_lLeftEdge = h[12] - h[9];
+  g.m_lRightEdge = h[11] + h[13];
 }
 
 // ------------------------------------------------------------------ dialog
@@ -739,7 +725,7 @@ void FontAdminFrm::OnBatchMetrics() {
     other.m_nStatus = 0;
     const std::string path = dlg.m_strMetricsFile.str();
     if (path.size() >= sizeof other.m_szFileName) {
-      AfxMessageBox("File cannot be opened", MB_OK);
+      AfxMessageBox("File cannot be opened (the path is longer than 259 characters)", MB_OK);
       return;
     }
     std::snprintf(other.m_szFileName, sizeof other.m_szFileName, "%s", path.c_str());

@@ -658,6 +658,7 @@ TEST_F(DataManagementTest, TypingIntoInputGroupsChoosesGroups) {
 TEST_F(DataManagementTest, RunFilesAndBadInput) {
   const std::string run = dir / "run.txt";
   const std::string bytes = Slurp(font);
+  const std::string longPath = dir / (std::string(300, 'a') + ".qk");
   struct Case {
     const char* name;
     std::string text;
@@ -669,6 +670,8 @@ TEST_F(DataManagementTest, RunFilesAndBadInput) {
       {"unreadable source", "input " + (dir / "nothing.qk") + "\ncha\nrun\n",
        {"Error during open " + (dir / "nothing.qk"), "Batch job is done."}},
       {"not a font", "input " + run + "\ncha\nrun\n", {"Error during open " + run, "Batch job is done."}},
+      {"a path too long", "input " + longPath + "\ncha\nrun\n",
+       {"Error during open " + longPath + " (the path is longer than 259 characters)", "Batch job is done."}},
   };
   for (const Case& c : bad) {
     SCOPED_TRACE(c.name);
