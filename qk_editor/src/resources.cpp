@@ -98,6 +98,7 @@ void velmora::RegisterResources() {
   velmora::RegisterSideWindowResources();
   velmora::RegisterCursorResources();
   velmora::RegisterEditorToolStrings();
+  velmora::RegisterEditorFunctionStrings();
   PanelryRegisterResources();
   RegisterPreferencesResources();
   QkEditorRegisterDialogResources();
