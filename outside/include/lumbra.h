@@ -24,6 +24,8 @@ namespace lumbra {
 // The scanner chosen (a SANE device name); empty: the first one found.
 const std::string& ChosenScanner();
 void ChooseScanner(const std::string& device);
+// The resolution scanned with (the nearest the scanner offers; 300 dpi unless set).
+void SetResolution(int dpi);
 // Grey levels below this are black (0 .. 255; 128 unless set).
 void SetThreshold(int level);
 }  // namespace lumbra

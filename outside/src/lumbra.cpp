@@ -7,7 +7,10 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace {
 struct LumbraState {
   std::string device;
   int threshold = 128;
+  int resolution = 300;
 };
 LumbraState g_lumbra;
 
@@ -121,23 +125,59 @@ SANE_Status ReadPage(SANE_Handle h, Page& page) {
   return SANE_STATUS_GOOD;
 }
 
-int Resolution(SANE_Handle h) {
+// The whole area the scanner offers: the top left corner at its least, the bottom
+// right at its most.
+void WholeArea(SANE_Handle h) {
+  for (SANE_Int i = 1;; ++i) {
+    const SANE_Option_Descriptor* d = sane_get_option_descriptor(h, i);
+    if (!d) break;
+    if (!d->name || !SANE_OPTION_IS_SETTABLE(d->cap) || !SANE_OPTION_IS_ACTIVE(d->cap)) continue;
+    if (d->constraint_type != SANE_CONSTRAINT_RANGE || !d->constraint.range) continue;
+    if (d->type != SANE_TYPE_FIXED && d->type != SANE_TYPE_INT) continue;
+    if (d->size != static_cast<SANE_Int>(sizeof(SANE_Word))) continue;
+    const bool tl = std::strcmp(d->name, SANE_NAME_SCAN_TL_X) == 0 || std::strcmp(d->name, SANE_NAME_SCAN_TL_Y) == 0;
+    const bool br = std::strcmp(d->name, SANE_NAME_SCAN_BR_X) == 0 || std::strcmp(d->name, SANE_NAME_SCAN_BR_Y) == 0;
+    if (!tl && !br) continue;
+    SANE_Word value = tl ? d->constraint.range->min : d->constraint.range->max;
+    sane_control_option(h, i, SANE_ACTION_SET_VALUE, &value, nullptr);
+  }
+}
+
+// Sets the resolution nearest to the one asked for that the scanner offers, and
+// returns the one it then has (dots per inch; 0 when it has no such option).
+int SetResolution(SANE_Handle h, int wanted) {
   for (SANE_Int i = 1;; ++i) {
     const SANE_Option_Descriptor* d = sane_get_option_descriptor(h, i);
     if (!d) break;
     if (!d->name || std::strcmp(d->name, SANE_NAME_SCAN_RESOLUTION) != 0) continue;
-    if (!SANE_OPTION_IS_ACTIVE(d->cap) || d->size < static_cast<SANE_Int>(sizeof(SANE_Word))) break;
-    SANE_Word value = 0;
-    if (sane_control_option(h, i, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD) break;
-    return d->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(value)) : static_cast<int>(value);
+    if (!SANE_OPTION_IS_ACTIVE(d->cap) || d->size != static_cast<SANE_Int>(sizeof(SANE_Word))) break;
+    if (d->type != SANE_TYPE_FIXED && d->type != SANE_TYPE_INT) break;
+    const bool fixed = d->type == SANE_TYPE_FIXED;
+    auto word = [fixed](double dpi) { return fixed ? SANE_FIX(dpi) : static_cast<SANE_Word>(dpi); };
+    auto dpi = [fixed](SANE_Word w) { return fixed ? SANE_UNFIX(w) : static_cast<double>(w); };
+    if (SANE_OPTION_IS_SETTABLE(d->cap)) {
+      SANE_Word value = word(wanted);
+      if (d->constraint_type == SANE_CONSTRAINT_RANGE && d->constraint.range) {
+        value = std::clamp(value, d->constraint.range->min, d->constraint.range->max);
+      } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list) {
+        const SANE_Word* list = d->constraint.word_list;
+        for (SANE_Int k = 1; k <= list[0]; ++k)
+          if (k == 1 || std::abs(dpi(list[k]) - wanted) < std::abs(dpi(value) - wanted)) value = list[k];
+      }
+      sane_control_option(h, i, SANE_ACTION_SET_VALUE, &value, nullptr);
+    }
+    SANE_Word now = 0;
+    if (sane_control_option(h, i, SANE_ACTION_GET_VALUE, &now, nullptr) != SANE_STATUS_GOOD) break;
+    return static_cast<int>(dpi(now) + 0.5);
   }
-  return 300;
+  return 0;
 }
 
 }  // namespace
 
 const std::string& lumbra::ChosenScanner() { return g_lumbra.device; }
 void lumbra::ChooseScanner(const std::string& device) { g_lumbra.device = device; }
+void lumbra::SetResolution(int dpi) { g_lumbra.resolution = dpi > 0 ? dpi : 300; }
 void lumbra::SetThreshold(int level) { g_lumbra.threshold = level < 0 ? 0 : (level > 256 ? 256 : level); }
 
 int SelectScanner(HWND) {
@@ -183,7 +223,9 @@ int ScanPicture(const std::string& path, int* status, HWND, int characterNumber,
     return 1;
   }
   Page page;
-  const int dpi = Resolution(h);
+  int dpi = SetResolution(h, g_lumbra.resolution);
+  WholeArea(h);
+  if (dpi <= 0) dpi = g_lumbra.resolution;
   st = ReadPage(h, page);
   sane_cancel(h);
   sane_close(h);
