@@ -4,11 +4,16 @@
 #include "character_clipboard.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "corvex_selection.h"
 #include "heptal.h"
 
 namespace velmora {
+
+// The points are taken apart in the machine's own order, which must be the format's.
+static_assert(std::endian::native == std::endian::little);
 
 int WriteSelectedContours(CArchive& ar, QKCharData& glyph) {
   const int contours = glyph.m_nContours;
@@ -64,7 +69,18 @@ bool ReadClipboardContours(CArchive& ar, std::uint64_t size, std::vector<Clipboa
       contour.x.resize(static_cast<std::size_t>(m));
       contour.y.resize(static_cast<std::size_t>(m));
       contour.kinds.resize(static_cast<std::size_t>(m));
-      for (std::int32_t i = 0; i < m; ++i) ar >> contour.x[i] >> contour.y[i] >> contour.kinds[i];
+      // The points in one read, then taken apart (little-endian, unpadded).
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(m) * kPointBytes);
+      if (m > 0 && ar.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) {
+        out.clear();
+        return false;
+      }
+      const std::uint8_t* p = bytes.data();
+      for (std::int32_t i = 0; i < m; ++i, p += kPointBytes) {
+        std::memcpy(&contour.x[i], p, 4);
+        std::memcpy(&contour.y[i], p + 4, 4);
+        std::memcpy(&contour.kinds[i], p + 8, 2);
+      }
       // The contours still to come need their counts too.
       if (static_cast<std::uint64_t>(n - c - 1) * 4 > left) {
         out.clear();
