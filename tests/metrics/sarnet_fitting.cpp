@@ -207,6 +207,8 @@ int Threshold(int size) {
 struct FittedCase {
   const char* font;
   const char* glyphs;
+  std::int16_t hint_param = 0;  // widens every stem by twice this many units, on both axes
+  const char* name = "";
 };
 
 class FittedStems : public testing::TestWithParam<FittedCase> {};
@@ -260,6 +262,7 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
       r.x_size = r.y_size = static_cast<std::int16_t>(size);
       r.flags = kFitX | kFitY;
       r.dropout = 1;
+      r.hint_param_x = r.hint_param_y = c.hint_param;
       std::uint32_t needed = 0;
       GlyphImage* im = nullptr;
       ASSERT_EQ(render_glyph(&s, glyph, &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im), 0);
@@ -309,6 +312,9 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
   close_font_source(&s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FittedStems, testing::Values(FittedCase{kLmr, "HIlnx"}, FittedCase{kLmss, "HIlnx"}),
-                         [](const testing::TestParamInfo<FittedCase>& i) { return i.index ? std::string("lmss10") : std::string("lmr10"); });
+INSTANTIATE_TEST_SUITE_P(Fonts, FittedStems,
+                         testing::Values(FittedCase{kLmr, "HIlnx", 0, "lmr10"}, FittedCase{kLmss, "HIlnx", 0, "lmss10"},
+                                         FittedCase{kLmr, "HIlnx", 12, "lmr10_widened"},
+                                         FittedCase{kLmss, "HIlnx", -8, "lmss10_narrowed"}),
+                         [](const testing::TestParamInfo<FittedCase>& i) { return std::string(i.param.name); });
 }  // namespace
