@@ -208,15 +208,6 @@ class CVelmoraDoc : public CDocument {
   // path written are shown; the text is also the result (empty when nothing ran).
   std::string OnFontAutohint(bool show = true);
 
-  // The values of the character functions kept for the next run in any editor of the
-  // font: contouring (six X and six Y distances, fx, fy, then "Cut Corners", "With
-  // Original Contour", "Remove Overlaps" and "Keep Base Line" as 0.0 or 1.0), the
-  // improver's tolerances (extrema, curves, double points, channel, peaks, tiny
-  // contours) and its twenty check switches.
-  float m_contourParams[18] = {1, 2, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0};
-  float m_improveTolerances[6] = {15, 15, 15, 15, 5, 10};
-  int m_improveChecks[20] = {};
-
   KorrinFileAccessParam m_file;
   QKFontHeader m_header{};
   HGLOBAL m_hIndex = nullptr;
