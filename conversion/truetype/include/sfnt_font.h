@@ -78,7 +78,8 @@ int add_sfnt_table(SfntFont* font, const SfntTable* table);
 // for a font without tables); 7006 hhea, maxp or head is missing. The tables stay.
 int write_sfnt_font(SfntFont* font, const char* path);
 
-// The sum (mod 2^32) of the big-endian 32-bit words over the length rounded up to 4.
+// The sum (mod 2^32) of the big-endian 32-bit words over the length rounded up to 4 (the
+// font-file core's).
 std::uint32_t sfnt_table_checksum(const std::uint8_t* data, std::uint32_t length);
 
 // One kern pair of 16-bit numbers, and the order of pairs by left, then right glyph.

@@ -15,18 +15,6 @@ void put16(std::uint8_t* p, std::uint32_t v) {
 std::uint32_t padded(std::uint32_t length) { return (length + 3u) & ~3u; }
 }  // namespace
 
-std::uint32_t sfnt_table_checksum(const std::uint8_t* data, std::uint32_t length) {
-  std::uint32_t sum = 0;
-  if (!data) return 0;
-  const std::uint32_t words = (length + 3u) / 4u;
-  for (std::uint32_t i = 0; i < words; ++i) {
-    const std::uint8_t* p = data + 4u * i;
-    sum += static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-  }
-  return sum;
-}
-
 int compare_code_pairs(const void* a, const void* b) {
   const auto* x = static_cast<const SfntKernPair*>(a);
   const auto* y = static_cast<const SfntKernPair*>(b);
