@@ -63,6 +63,8 @@ int read_common(SfntFont** out, const char* name, const Input& in) {
       SfntTable& t = d->tables[i];
       t.tag = be32(r), t.checksum = be32(r + 4), t.offset = be32(r + 8), t.length = be32(r + 12);
       ++d->numTables;
+      // A table longer than the whole file cannot be read (and is not allocated).
+      if (static_cast<std::uint64_t>(t.offset) + t.length > in.size) return kSfntReadFailed;
       const std::uint64_t rounded = (static_cast<std::uint64_t>(t.length) + 3u) & ~std::uint64_t{3};
       t.data = static_cast<std::uint8_t*>(std::calloc(rounded ? rounded : 4, 1));
       if (!t.data) return kSfntReadFailed;
@@ -99,6 +101,10 @@ int read_with(SfntFont** font, const char* name, Input in, bool from_file) {
       return kSfntCannotOpen;
     }
     (*font)->file = in.file;
+    if (std::fseek(in.file, 0, SEEK_END) == 0) {
+      const long end = std::ftell(in.file);
+      in.size = end > 0 ? static_cast<std::size_t>(end) : 0;
+    }
   }
   const int st = read_common(font, name, in);
   if ((*font)->file) std::fclose((*font)->file), (*font)->file = nullptr;

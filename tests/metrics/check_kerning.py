@@ -206,6 +206,16 @@ def kern_tt(probe, path, work):
     check(lines[0] == "has_kerning 1", "FreeType sees no kerning")
     ft = {(int(a), int(b)): int(v) for a, b, v, err in (l.split() for l in lines[1:]) if err == "0"}
     check(ft == kept, "FreeType's kerning differs in %d pairs" % sum(1 for k in kept if ft.get(k) != kept[k]))
+    # KPXALL over a small layout: every glyph with every glyph, itself included.
+    small = [r for r in rows if chr(r[2]) in "AVTo."]
+    write_cha(cha, small)
+    with open(krn, "w") as f:
+        f.write("StartKernData\nStartKernPairs\nKPX A V\nKPXALL\nEndKernPairs\nEndKernData\n")
+    rc, text, err = run([probe, "kern", path, cha, krn, "0"])
+    head, pairs = parse_pairs(text)
+    glyphs = sorted(r[5] for r in small)
+    lines = [tuple(int(v) for v in l.split()[:2]) for l in text.splitlines()[1:]]
+    check(rc == 0 and lines == [(a, b) for a in glyphs for b in glyphs], "KPXALL pairs: %s" % lines)
 
 
 def kern_t1(probe, pfb, afm, cha):
