@@ -194,20 +194,30 @@ void kern_subst_reset() { sarnet::class_substitution = ClassSubstitution{}; }
 
 void kern_subst_free() { free_substitution_arrays(); }
 
-long report_duplicate_pairs(char* const* left, char* const* right, int count) {
-  std::unordered_map<std::string, int> total;
-  total.reserve(static_cast<std::size_t>(count) * 2);
-  std::vector<std::string> keys(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    keys[i] = std::string(left[i]) + '\0' + right[i];
-    ++total[keys[i]];
+namespace {
+struct NamePair {
+  std::string_view left, right;
+  bool operator==(const NamePair&) const = default;
+};
+struct NamePairHash {
+  std::size_t operator()(const NamePair& p) const {
+    const std::size_t a = std::hash<std::string_view>{}(p.left), b = std::hash<std::string_view>{}(p.right);
+    return a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
   }
+};
+}  // namespace
+
+long report_duplicate_pairs(char* const* left, char* const* right, int count) {
+  // Per pair: how many entries it has, and how many of them were passed so far.
+  std::unordered_map<NamePair, std::pair<int, int>, NamePairHash> seen;
+  seen.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) ++seen[NamePair{left[i], right[i]}].first;
+  if (seen.size() == static_cast<std::size_t>(count)) return 0;
   long warnings = 0;
-  std::unordered_map<std::string, int> seen;
   for (int i = 0; i < count; ++i) {
-    const int t = total[keys[i]];
-    if (t < 2) continue;
-    const int later = t - ++seen[keys[i]];
+    auto& [total, passed] = seen[NamePair{left[i], right[i]}];
+    if (total < 2) continue;
+    const int later = total - ++passed;
     for (int k = 0; k < later; ++k, ++warnings) {
       std::fprintf(stderr, "Warning: multiple defined kern pair: %s %s\n", left[i], right[i]);
       tell(std::string("Warning: multiple defined kern pair: ") + left[i] + " " + right[i]);
