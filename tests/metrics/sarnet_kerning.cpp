@@ -788,3 +788,61 @@ TEST(SarnetKerning, ClassifyAndReferences) {
   EXPECT_EQ(name_list_number(nullptr, "A"), -1);
   name_list_free(names);
 }
+
+TEST(SarnetKerning, GlyphProfileFromRuns) {
+  // A glyph of 1000 units per em, ink from y 0 to 300 (levels 20 to 50 with a descender of
+  // 200) between pixel columns 11 and 61 of the 1000-pixel request.
+  GlyphRequest request;
+  request.x_size = 1000, request.y_size = 100;
+  KernRefGlyphs refs;
+  std::int16_t capital[1] = {0}, lower[1] = {0}, symbol[1] = {0};
+  GlyphProfile* profiles[1] = {nullptr};
+  KernContext c{};
+  c.request = &request, c.refs = &refs, c.capital = capital, c.lower = lower, c.symbol = symbol;
+  c.profiles = profiles, c.slots = 1, c.descender = 200, c.units_per_em = 1000;
+  KernMetrics& m = c.metrics;
+  m.units_per_em = 1000, m.profile_units = 10000, m.levels = 100, m.unit_divisor = 6553, m.level_divisor = 655360;
+  m.baseline = 20, m.x_height = 70, m.cap = 90, m.low = 25;
+  m.x_third = 36, m.x_two_thirds = 53, m.cap_third = 43, m.cap_two_thirds = 66;
+  c.zones.slope_normal = 58982, c.zones.slope_steep = 327680;
+  for (int smooth = 0; smooth < 2; ++smooth) {
+    SCOPED_TRACE(smooth);
+    const int rows = 31;
+    std::vector<std::int16_t> runs;
+    std::vector<std::int32_t> offsets;
+    for (int r = 0; r < rows; ++r) {
+      offsets.push_back(static_cast<std::int32_t>(runs.size()));
+      // The top row (level 50) is wider on the right.
+      runs.insert(runs.end(), {11, static_cast<std::int16_t>(r == 0 ? 71 : 61), 32000});
+    }
+    offsets.push_back(static_cast<std::int32_t>(runs.size()));
+    runs.push_back(32323);
+    GlyphImage im;
+    im.advance = 600, im.fu[1] = 10, im.fu[3] = 90, im.fu[4] = 0, im.fu[5] = 500, im.fu[6] = 0, im.fu[7] = 300;
+    im.runs = runs.data(), im.row_offsets = offsets.data(), im.row_count = rows;
+    im.value_count = static_cast<std::int32_t>(runs.size());
+    ASSERT_EQ(glyph_profile(0, smooth, &c, &im), 0);
+    const GlyphProfile& p = *profiles[0];
+    EXPECT_EQ(p.lowest, 20);
+    EXPECT_EQ(p.highest, 50);
+    EXPECT_EQ(p.left_edge, -10);
+    EXPECT_EQ(p.right_edge, 5010);
+    EXPECT_EQ(p.lsb, 100);
+    EXPECT_EQ(p.rsb, 900);
+    for (int l = 20; l <= 50; ++l) {
+      EXPECT_EQ(p.left[l], 90) << l;
+      // Smoothed, the right distances below the wide top row narrow by one step a level.
+      EXPECT_EQ(p.right[l], l == 50 ? 5020 - 700 : smooth ? std::min(4420, 4320 + 20 * (50 - l)) : 5020 - 600) << l;
+    }
+    if (!smooth) {
+      for (int l : {0, 19, 51, 99}) EXPECT_EQ(p.left[l], 5020) << l;
+    } else {
+      // Ink only below two thirds of the x-height: factor 0.2, 20 profile units a level
+      // above the ink; below it the steep factor near the baseline.
+      for (int l = 51; l < 100; ++l) EXPECT_EQ(p.left[l], p.left[l - 1] + 20) << l;
+      EXPECT_EQ(p.right[51], p.right[50] + 20);
+      for (int l = 19; l >= 0; --l) EXPECT_EQ(p.left[l], p.left[l + 1] + 20) << l;
+    }
+  }
+  std::free(profiles[0]);
+}

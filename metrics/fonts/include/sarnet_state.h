@@ -2,6 +2,7 @@
 #pragma once
 
 struct ClassSubstitution;
+struct KernReading;
 
 namespace sarnet {
 // Lookup toggle of Type 1 fonts with the hires key: while 1, a lookup by name passes over
@@ -26,6 +27,9 @@ extern MessageProc message_proc;
 
 // The class pairs met by the kern pair files of the running conversion (kern_pairs.h).
 extern ClassSubstitution class_substitution;
+
+// The kern pair file being read (its class table and pair check list), while krn_read runs.
+extern KernReading* kern_reading;
 
 // Puts every process-wide value back to its initial state (for tests).
 void reset_state();

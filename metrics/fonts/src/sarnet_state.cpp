@@ -11,6 +11,7 @@ unsigned long last_layout_need = 0;
 long last_layout_points = 0;
 MessageProc message_proc = nullptr;
 ClassSubstitution class_substitution;
+KernReading* kern_reading = nullptr;
 
 void reset_state() {
   hires_lookup_toggle = 1;

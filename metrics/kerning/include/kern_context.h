@@ -90,6 +90,7 @@ int kern_render(KernContext* context, int glyph, GlyphImage** image);
 int kern_context_init(KernContext* context, const char* layout_path, const char* source_path,
                       std::int32_t reference_size, int* max_glyph);
 void kern_context_free(KernContext* context);
+// The largest glyph index of the run (-1 when none), or a layout status negated.
 int cha_max_glyph(const char* layout_path, KernContext* context);
 KernRefGlyphs* kern_refs_new();
 int sqrt_table_init(std::int32_t** table, int n);

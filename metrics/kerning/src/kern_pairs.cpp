@@ -26,8 +26,10 @@ void tell(const std::string& text) {
   sarnet::message_proc(0, copy.data());
 }
 
-// The pair check list and the class table of one reading.
-struct Reading {
+}  // namespace
+
+// The pair check list and the class table of one reading of a kern pair file.
+struct KernReading {
   char** check_left = nullptr;
   char** check_right = nullptr;
   int check_count = 0;
@@ -36,7 +38,9 @@ struct Reading {
   std::unordered_map<std::string_view, int> glyph_of_name;
   bool by_korrin = true;
 };
-Reading* reading = nullptr;  // the reading in progress (krn_read sets it around the lines)
+
+namespace {
+using Reading = KernReading;
 
 void free_strings(char** a, int n) {
   if (!a) return;
@@ -103,9 +107,9 @@ int glyph_of_unicode(const KernContext* c, const int* unicode, long u) {
 }
 
 int resolve_name(const NameList* names, const char* name) {
-  if (reading && !reading->by_korrin) {
-    const auto it = reading->glyph_of_name.find(name);
-    return it == reading->glyph_of_name.end() ? -1 : it->second;
+  if (sarnet::kern_reading && !sarnet::kern_reading->by_korrin) {
+    const auto it = sarnet::kern_reading->glyph_of_name.find(name);
+    return it == sarnet::kern_reading->glyph_of_name.end() ? -1 : it->second;
   }
   return name_list_number(names, name);
 }
@@ -239,7 +243,7 @@ int krn_kpx_line(const char* line, KernContext* c, char** names, const NameList*
     if (!names) return 0;
     int n1 = 0, n2 = 0;
     const char *m1 = nullptr, *m2 = nullptr;
-    const ClassList* classes = reading ? &reading->classes : nullptr;
+    const ClassList* classes = sarnet::kern_reading ? &sarnet::kern_reading->classes : nullptr;
     const int s1 = class_lookup(classes, w[1].c_str(), &n1, 0, &m1);
     const int s2 = class_lookup(classes, w[2].c_str(), &n2, 0, &m2);
     for (const auto& [s, t] : {std::pair{s1, &w[1]}, std::pair{s2, &w[2]}})
@@ -248,7 +252,7 @@ int krn_kpx_line(const char* line, KernContext* c, char** names, const NameList*
         tell("Warning: undefined class " + *t);
       }
     if ((s1 == 1 || s2 == 1) && !add_substitution(w[1].c_str(), w[2].c_str(), m1, m2)) return 5000;
-    if (reading && s1 != 2 && s2 != 2) {
+    if (sarnet::kern_reading && s1 != 2 && s2 != 2) {
       const char* name;
       int dummy;
       if (s1 == 1 && s2 == 1) {
@@ -257,20 +261,20 @@ int krn_kpx_line(const char* line, KernContext* c, char** names, const NameList*
             const char* x;
             class_lookup(classes, w[1].c_str(), &dummy, i, &x);
             class_lookup(classes, w[2].c_str(), &dummy, k, &name);
-            add_check(reading, x, name);
+            add_check(sarnet::kern_reading, x, name);
           }
       } else if (s1 == 1) {
         for (int i = 0; i < n1; ++i) {
           class_lookup(classes, w[1].c_str(), &dummy, i, &name);
-          add_check(reading, name, w[2].c_str());
+          add_check(sarnet::kern_reading, name, w[2].c_str());
         }
       } else if (s2 == 1) {
         for (int k = 0; k < n2; ++k) {
           class_lookup(classes, w[2].c_str(), &dummy, k, &name);
-          add_check(reading, w[1].c_str(), name);
+          add_check(sarnet::kern_reading, w[1].c_str(), name);
         }
       } else {
-        add_check(reading, w[1].c_str(), w[2].c_str());
+        add_check(sarnet::kern_reading, w[1].c_str(), w[2].c_str());
       }
     }
     left = resolve_name(name_list, m1);
@@ -329,7 +333,7 @@ int krn_read(KernContext* c, const int* unicode, char** names, const NameList* n
     free_strings(r.check_left, r.check_count);
     free_strings(r.check_right, r.check_count);
     free_class_list(&r.classes);
-    reading = nullptr;
+    sarnet::kern_reading = nullptr;
     if (status) {
       kern_pairs_free(list);
       list = nullptr;
@@ -371,7 +375,7 @@ int krn_read(KernContext* c, const int* unicode, char** names, const NameList* n
   }
   buffer[got] = ' ';
   buffer[got + 1] = 0;
-  reading = &r;
+  sarnet::kern_reading = &r;
   bool in_data = false, in_pairs = false, data_ended = false;
   int status = 0;
   const char* end = buffer + got + 1;
