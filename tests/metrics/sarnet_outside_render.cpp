@@ -181,19 +181,20 @@ std::string Compare(const Pixels& ours, const Pixels& ft) {
 
 // QI typefaces that the QI library writes from the DejaVu Sans QK glyphs render like the
 // TTF: their QK curves become arcs before flattening.
-TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
+// Writes every step-th DejaVu Sans QK glyph (of three points or more) into a QI typeface
+// at path; returns the (character number, glyph index) pairs written.
+std::vector<std::pair<long, int>> WriteDejaVuQi(const std::string& path, std::size_t step) {
+  std::vector<std::pair<long, int>> written;
   std::string error;
   const auto& glyphs = real_glyphs::dejavu_sans(&error);
-  ASSERT_FALSE(glyphs.empty()) << error;
-  qitest::TempDir dir;
-  const std::string path = dir / "dejavu.qi";
+  EXPECT_FALSE(glyphs.empty()) << error;
   QI_FILE* file = nullptr;
   int st = -1;
   qifile_command(qi::kCreate, file, path.c_str(), 0, st);
-  ASSERT_EQ(st, 0);
+  EXPECT_EQ(st, 0);
+  if (st) return written;
   file->metrics.em_size = 2048;
-  std::vector<std::pair<long, int>> written;  // character number, glyph index
-  for (std::size_t i = 0; i < glyphs.size(); i += 5) {
+  for (std::size_t i = 0; i < glyphs.size(); i += step) {
     const auto& g = glyphs[i];
     if (g.n() < 3) continue;
     qitest::Glyph q;
@@ -205,8 +206,48 @@ TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
     if (st == 0) written.emplace_back(number, g.index);
   }
   qifile_command(qi::kSave, file, nullptr, 0, st);
-  ASSERT_EQ(st, 0);
+  EXPECT_EQ(st, 0);
   qifile_command(qi::kClose, file, nullptr, 0, st);
+  return written;
+}
+
+// With a hint parameter, the y edge groups of a fitted QI glyph get edges at the first
+// three zones where they lack them; without one, the groups stay as loaded.
+TEST(RenderQi, AHintParameterGivesTheZonesEdges) {
+  qitest::TempDir dir;
+  const std::string path = dir / "dejavu.qi";
+  const auto written = WriteDejaVuQi(path, 50);
+  ASSERT_FALSE(written.empty());
+  FontSource s;
+  ASSERT_EQ(open_font_source(path.c_str(), 1, &s), 0);
+  std::vector<unsigned char> buffer(256000);
+  int grown = 0;
+  for (auto [number, gid] : written) {
+    int counts[2] = {0, 0};
+    for (int param : {0, 10}) {
+      GlyphRequest r;
+      r.x_size = r.y_size = 20;
+      r.flags = kFitX | kFitY;
+      r.hint_param_y = static_cast<std::int16_t>(param);
+      std::uint32_t needed = 0;
+      GlyphImage* im = nullptr;
+      ASSERT_EQ(render_glyph(&s, static_cast<int>(number), &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im), 0)
+          << number;
+      const auto* o = reinterpret_cast<const GlyphOutline*>(buffer.data());
+      for (int g = 0; g < o->group_count; ++g) counts[param ? 1 : 0] += o->y.groups[g].count;
+    }
+    EXPECT_GE(counts[1], counts[0]) << number;
+    grown += counts[1] > counts[0];
+  }
+  EXPECT_GT(grown, 0);
+  close_font_source(&s);
+}
+
+TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
+  qitest::TempDir dir;
+  const std::string path = dir / "dejavu.qi";
+  const auto written = WriteDejaVuQi(path, 5);
+  ASSERT_FALSE(written.empty());
   FontSource s;
   ASSERT_EQ(open_font_source(path.c_str(), 1, &s), 0);
   ASSERT_EQ(s.metric[0], 2048);
