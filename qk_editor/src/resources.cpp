@@ -12,6 +12,8 @@
 #include "velmora.h"
 #include "coordinate_list.h"
 #include "font_admin.h"
+#include "merge_text_dialogs.h"
+#include "printing_dialogs.h"
 
 void velmora::RegisterResources() {
   platform::RegisterStrings({
@@ -104,6 +106,9 @@ void velmora::RegisterResources() {
   velmora::RegisterEditorDialogResources();
   velmora::RegisterParameterDialogResources();
   velmora::RegisterArchiveDialogResources();
+  velmora::RegisterMergeTextDialogResources();
+  velmora::RegisterStartupPictures();
+  velmora::RegisterPrintingDialogResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
@@ -179,6 +184,7 @@ void velmora::RegisterResources() {
                              {ID_FILE_EXPORTFONT, "&Export Font..."},
                              {},
                              {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+                             {ID_FILE_PRINTINGOPTION, "Printing &Option\tCtrl+Alt+P"},
                              {ID_FILE_PREFERENCES, "P&references..."},
                              {},
                              {ID_APP_EXIT, "E&xit"}}},
