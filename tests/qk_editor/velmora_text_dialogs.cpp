@@ -708,8 +708,11 @@ TEST_F(TextDialogTest, SettingTextKeepsItsFontWhenAChoiceIsRefused) {
   ASSERT_TRUE(MakeNumbered(other, 0, {3066}));
   ASSERT_TRUE(MakeNumbered(typeface, 1, {1065, 3066}));
   WriteFile(be, "not a font");
+  const std::string junk = dir / "junk.qk";
+  WriteFile(junk, std::string(5000, '\x7f'));
   ui.fileAnswers.push_back(FileDialogAnswer{{other}, 1});
   ui.fileAnswers.push_back(FileDialogAnswer{{be}, 1});
+  ui.fileAnswers.push_back(FileDialogAnswer{{junk}, 1});
   ui.fileAnswers.push_back(FileDialogAnswer{{typeface}, 1});
   dialogs.answers.push_back([&](CDialog& dlg) {
     auto& d = static_cast<CSettingTextDlg&>(dlg);
@@ -726,6 +729,10 @@ TEST_F(TextDialogTest, SettingTextKeepsItsFontWhenAChoiceIsRefused) {
     // A BE font is refused; the font before stays open with its index.
     ClickButton(d, IDC_ST_SELECT_QK);
     EXPECT_EQ(Text(d, IDC_ST_QK_PATH), other);
+    // A file that is no QK font: its message, and the font before is open again.
+    ClickButton(d, IDC_ST_SELECT_QK);
+    EXPECT_EQ(Text(d, IDC_ST_QK_PATH), other);
+    EXPECT_EQ(d.GetFontAccess(), &d.m_fontAccess);
     d.SetDlgItemText(IDC_ST_TEXT, "B");
     d.OnOK();
     EXPECT_EQ(d.GetResult(), IDOK);
@@ -734,7 +741,10 @@ TEST_F(TextDialogTest, SettingTextKeepsItsFontWhenAChoiceIsRefused) {
     CSettingTextDlg dlg;
     dlg.m_chaPath = cha.c_str();
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid file format (or extension)!"});
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0], "Invalid file format (or extension)!");
+    EXPECT_NE(Messages()[1].find(junk), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(junk), 5000u);
     ASSERT_EQ(dlg.m_nChars, 1);
     EXPECT_EQ(dlg.m_charNumbers[0], 3066);
     EXPECT_EQ(dlg.m_firstChar.m_header[3], 3066);
