@@ -16,20 +16,23 @@ constexpr COLORREF kPalette16[16] = {
     RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
     RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
 
-// A colour to the nearest of the 6 x 6 x 6 cube (216 colours).
-COLORREF Cube(COLORREF c) {
-  auto level = [](int v) { return (v * 5 + 127) / 255 * 51; };
+// A colour of the 6 x 6 x 6 cube (216 colours), ordered-dithered by its place so that
+// gradients keep their look.
+COLORREF Cube(COLORREF c, int x, int y) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  const int threshold = kBayer[y & 3][x & 3] * 51 / 16;
+  auto level = [threshold](int v) { return std::min(5, (v + threshold) / 51) * 51; };
   return RGB(level(GetRValue(c)), level(GetGValue(c)), level(GetBValue(c)));
 }
 
-std::vector<COLORREF> Pixels(CRasterDC& dc, int w, int h, COLORREF (*reduce)(COLORREF)) {
+std::vector<COLORREF> Pixels(CRasterDC& dc, int w, int h, COLORREF (*reduce)(COLORREF, int, int)) {
   std::vector<COLORREF> px(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = reduce(dc.GetPixel(x, y));
+    for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = reduce(dc.GetPixel(x, y), x, y);
   return px;
 }
 
-COLORREF Nearest16(COLORREF c) {
+COLORREF Nearest16(COLORREF c, int, int) {
   int best = 0;
   long bestDistance = -1;
   for (int i = 0; i < 16; ++i) {
