@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cha_list.h"
+#include "char_editor_text_dialogs.h"
 #include "editor_dialogs.h"
 #include "font_file_choice.h"
 #include "lodrix.h"
@@ -110,6 +111,42 @@ std::string LastTwo(const std::string& path) {
 void velmora::RegisterMergeTextDialogResources() {
   platform::RegisterDialogTemplates(Templates());
   platform::RegisterStrings(Strings());
+  // Functions>Merge Character and Set Text of the character editor run these dialogs.
+  SetMergeCharacterDialog([](CWnd* parent, const std::function<void(const MergeCharacterChoice&)>& apply) {
+    CMergeCharacterDlg dlg(parent);
+    if (dlg.DoModal() != IDOK) return false;
+    MergeCharacterChoice choice;
+    choice.source = &dlg.m_sourceChar;
+    choice.x = dlg.m_fX;
+    choice.y = dlg.m_fY;
+    choice.yOffset = dlg.m_fYOffset;
+    choice.mode = dlg.m_nMergeMode;
+    choice.keepWidth = dlg.m_bKeepWidth;
+    apply(choice);
+    return true;
+  });
+  SetSetTextDialog([](CWnd* parent, const SetTextStart& start, const std::function<void(const SetTextChoice&)>& apply) {
+    CSettingTextDlg dlg(parent);
+    dlg.m_qkPath = start.qkFile.c_str();
+    dlg.m_chaPath = start.chaFile.c_str();
+    dlg.m_text = start.text.c_str();
+    if (dlg.DoModal() != IDOK) return false;
+    SetTextChoice choice;
+    choice.text = dlg.m_text.str();
+    for (int i = 0; i < dlg.m_nChars; ++i) choice.numbers.push_back(static_cast<std::int16_t>(dlg.m_charNumbers[i]));
+    choice.chaFile = dlg.m_chaPath.str();
+    choice.font = dlg.GetFontAccess();
+    choice.work = &dlg.m_firstChar;
+    choice.direction = dlg.m_direction;
+    choice.fitting = dlg.m_fitMode;
+    choice.height = dlg.m_textHeight;
+    choice.length = dlg.m_textLength;
+    choice.x = static_cast<float>(dlg.m_xPos);
+    choice.y = static_cast<float>(dlg.m_yPos);
+    choice.spacing = dlg.m_spacing;
+    apply(choice);
+    return true;
+  });
 }
 
 bool velmora::TranslateSetText(const std::string& text, const CHALIST& table, const std::function<bool(int)>& inFont,

@@ -477,6 +477,44 @@ TEST_F(TextDialogTest, PrintingOptionsOfTheCharacterEditorEndBelowTheSecondSquar
 
 // ------------------------------------------------------------------ merge character
 
+TEST_F(TextDialogTest, FunctionsMenuOfTheEditorRunsTheMergeAndTextDialogs) {
+  Open({65, 66, 1065});
+  const std::string cha = dir / "an.cha";
+  WriteFile(cha, "Version 002.000;;\nStarttable;;\nKorrinNum;ANNum\n1065;65\nEndtable;;\n");
+  view->EnsureVisible(0);
+  view->OnLButtonDblClk(0, view->CellClientRect(0).CenterPoint());
+  platform::PumpFor(10);
+  auto* ed = dynamic_cast<ViewCharEditor*>(main->GetActiveView());
+  ASSERT_NE(ed, nullptr);
+  const int before = ed->m_CharData.PointCount();
+  ASSERT_TRUE(main->QueryCommand(ID_FUNCTIONS_MERGECHAR).m_bEnabled);
+  ASSERT_TRUE(main->QueryCommand(ID_FUNCTIONS_SETTEXT).m_bEnabled);
+  dialogs.answers.push_back([&](CDialog& dlg) {
+    auto& d = static_cast<CMergeCharacterDlg&>(dlg);
+    d.m_listChars.SetCurSel(1);
+    d.OnSelchangeList1039();
+    d.CheckDlgButton(IDC_MC_NUMERIC, 1);
+    d.SetDlgItemText(IDC_MC_X, "100");
+    d.OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_FUNCTIONS_MERGECHAR));
+  QKCharData merged;
+  ASSERT_TRUE(doc->ReadCharacter(66, merged));
+  const int afterMerge = ed->m_CharData.PointCount();
+  EXPECT_EQ(afterMerge, before + merged.PointCount()) << "character 66 merged";
+  dialogs.answers.push_back([&](CDialog& dlg) {
+    auto& d = static_cast<CSettingTextDlg&>(dlg);
+    EXPECT_EQ(Text(d, IDC_ST_CHA_PATH), cha) << "the path set the last time";
+    d.SetDlgItemText(IDC_ST_TEXT, "A");
+    d.OnOK();
+  });
+  app->SetCharListPath(cha);
+  ASSERT_TRUE(main->ExecuteCommand(ID_FUNCTIONS_SETTEXT));
+  EXPECT_GT(ed->m_CharData.PointCount(), afterMerge) << "the text set into the character";
+  EXPECT_EQ(ed->m_strSetText.str(), "A");
+  EXPECT_EQ(dialogs.shown, (std::vector<UINT>{IDD_MERGE_CHARACTER, IDD_SETTING_TEXT}));
+}
+
 TEST_F(TextDialogTest, MergeCharacterStartsOnTheOpenFontAndReadsOtherTypefaces) {
   Open({40, 41, 42});
   const std::string other = dir / "other.qk";
