@@ -12,6 +12,8 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 
+// The bulb of the Tip of the Day (a bitmap of the program's resources).
+constexpr UINT IDB_TIP_BULB = 102;
 constexpr UINT IDD_TIP_OF_THE_DAY = 103, IDD_CONFIRM_NUMBER = 145, IDD_NEW_FILE_OR_CHAR = 146;
 enum : int {
   IDC_TIP_PICTURE = 1000, IDC_TIP_STARTUP = 1001, IDC_TIP_NEXT = 1002, IDC_TIP_TEXT = 1004,
@@ -73,6 +75,12 @@ class CTipDlg : public CDialog {
   void OnOK() override;
   void OnNextTip();
   void GetNextTipString(CString& text);
+  // The picture area (control 1000): white, the bulb in its top-left corner and "Did
+  // you know..." beside it, centred on the bulb's height.
+  using CDialog::OnPaint;  // the window layer's paint of a device stays reachable
+  void OnPaint();
+  // The tip text (control 1004) on white.
+  HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) override;
 
   int m_bStartup = TRUE;
   CString m_strTip;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "afx_gdi.h"
 #include "string_table.h"
 
 namespace {
@@ -202,7 +203,44 @@ BOOL CTipDlg::OnInitDialog() {
     if (CWnd* next = GetDlgItem(IDC_TIP_NEXT)) next->EnableWindow(FALSE);
   }
   MapCommand(IDC_TIP_NEXT, BN_CLICKED, [this] { OnNextTip(); });
+  OnPaint();
   return TRUE;
+}
+
+void CTipDlg::OnPaint() {
+  CWnd* area = GetDlgItem(IDC_TIP_PICTURE);
+  if (!area) return;
+  CRect r;
+  area->GetClientRect(&r);
+  CDC* dc = area->GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(&r, RGB(255, 255, 255));
+  CBitmap bulb;
+  int bulbWidth = 0, bulbHeight = 0;
+  if (bulb.LoadBitmap(IDB_TIP_BULB)) {
+    bulbWidth = bulb.Width();
+    bulbHeight = bulb.Height();
+    CDC memory;
+    if (memory.CreateCompatibleDC(dc)) {
+      CBitmap* old = memory.SelectObject(&bulb);
+      dc->BitBlt(r.left, r.top, bulbWidth, bulbHeight, &memory, 0, 0, SRCCOPY);
+      memory.SelectObject(old);
+    }
+  }
+  CFont font;
+  font.CreatePointFont(120, "Arial", dc);
+  CFont* oldFont = dc->SelectObject(&font);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(0, 0, 0));
+  RECT line{r.left + bulbWidth, r.top, r.right, r.top + (bulbHeight > 0 ? bulbHeight : r.Height())};
+  dc->DrawText(Text(IDS_DID_YOU_KNOW), &line, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  dc->SelectObject(oldFont);
+  area->ReleaseDC(dc);
+}
+
+HBRUSH CTipDlg::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) {
+  if (control && control->GetDlgCtrlID() == IDC_TIP_TEXT) return static_cast<CBrush*>(GetStockObject(WHITE_BRUSH));
+  return CDialog::OnCtlColor(dc, control, ctlColor);
 }
 
 void CTipDlg::OnNextTip() {

@@ -256,6 +256,8 @@ class ViewCharEditor : public CBigScrollView {
   // Stores a copy of the character before a change and marks it changed.
   void SaveUndoState();
   void OnImportEPSFile();
+  // File>Printing Option: the print settings of a single character.
+  void OnFilePrintingOption();
   void OnEditUndo();
   void OnEditRedo();
   BOOL CanUndo() const;

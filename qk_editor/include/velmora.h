@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_coll.h"
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_frame.h"
@@ -132,6 +133,17 @@ class CVelmoraApp : public CWinApp {
   VelmoraColors m_colors;       // the colour block, live values
   VelmoraColors m_factoryColors;
   VelmoraPrintOptions m_print;
+  // The font view's proof text settings: kept while the program runs, never stored.
+  struct ProofText {
+    int printChoice = 0;  // 0 all characters, 1 the proof text
+    int textMode = 1;     // 0 proper text, 1 character numbers
+    int lineMode = 0;
+    int textSource = 1;   // 0 text file, 1 edited text
+    CString text;
+    std::unique_ptr<CString> filePath;
+    std::unique_ptr<CStringArray> fonts;
+    std::vector<std::int32_t> entries;  // character numbers, -1 a line break
+  } m_proof;
   VelmoraBackgrounds m_backgrounds;
   GuideLineList m_horzGuideLines;  // y positions
   GuideLineList m_vertGuideLines;  // x positions
@@ -271,6 +283,8 @@ class CVelmoraView : public CScrollView {
   void OnFileSave();
   // File>Delete Character: as the Delete key.
   void OnFileDeleteCharacter();
+  // File>Printing Option: the print settings of the font printout and the proof text.
+  void OnFilePrintingOption();
   // Delete and Backspace delete the selected character after the question; TRUE when
   // the key was one of them.
   BOOL DeleteKey(UINT key);
@@ -536,6 +550,14 @@ class CSelectCharacterDlg : public CModelessFrameDlg {
   bool m_bFilling = false;
 };
 
+namespace velmora {
+// The splash picture (bitmap 26634) and its size.
+constexpr UINT kSplashBitmap = 26634;
+constexpr int kSplashWidth = 381, kSplashHeight = 319;
+// Registers the splash picture and the Tip of the Day's bulb (bitmap 102).
+void RegisterStartupPictures();
+}  // namespace velmora
+
 // The splash window: shown over the main frame at start (unless the command line runs
 // the program embedded), hidden by the first key or mouse-button message, which it
 // takes.
@@ -561,6 +583,7 @@ class CSplashWnd : public CWnd {
   static BOOL c_bShowSplashWnd;
   static CSplashWnd* c_pSplashWnd;
   CWnd* m_pParent = nullptr;
+  CBitmap m_bitmap;  // the splash picture
 };
 
 // Bar identifiers (the command of the same number shows or hides the bar).

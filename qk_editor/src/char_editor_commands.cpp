@@ -59,6 +59,8 @@ void ViewCharEditor::MapCommands() {
   });
   // File>Import>EPS file.
   MapCommand(ID_IMPORT_EPS, 0, [this] { OnImportEPSFile(); });
+  // File>Printing Option: the settings of a single character's printout.
+  MapCommand(ID_FILE_PRINTINGOPTION, 0, [this] { OnFilePrintingOption(); });
   // The side windows: the coordinate panel and the main window's point list.
   MapCommand(ID_VIEW_EDITCOORDINATE, 0, [this] { OnViewEditCoordinate(); });
   MapCommand(ID_VIEW_POINTLIST, 0, [this] { OnViewPointList(); });

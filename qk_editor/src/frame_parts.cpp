@@ -57,10 +57,6 @@ void CMeasurementDlg::SetReadout(const velmora::MeasuredPoint& previous, const v
 BOOL CSplashWnd::c_bShowSplashWnd = FALSE;
 CSplashWnd* CSplashWnd::c_pSplashWnd = nullptr;
 
-namespace {
-constexpr int kSplashWidth = 381, kSplashHeight = 319;
-}
-
 void CSplashWnd::EnableSplashScreen(BOOL enable) { c_bShowSplashWnd = enable; }
 
 void CSplashWnd::ShowSplashScreen(CWnd* parent) {
@@ -84,8 +80,9 @@ void CSplashWnd::PlaceOverOwner() {
 
 BOOL CSplashWnd::Create(CWnd* parent) {
   m_pParent = parent;
-  // A pop-up owned by the frame: above it, centred on it.
-  return CWnd::Create("SplashWindow", "Velmora", WS_POPUP | WS_VISIBLE, RECT{0, 0, kSplashWidth, kSplashHeight},
+  if (!m_bitmap.LoadBitmap(velmora::kSplashBitmap)) return FALSE;
+  // A pop-up of the picture's size owned by the frame: above it, centred on it.
+  return CWnd::Create("SplashWindow", "Velmora", WS_POPUP | WS_VISIBLE, RECT{0, 0, m_bitmap.Width(), m_bitmap.Height()},
                       parent, 0);
 }
 
@@ -144,10 +141,10 @@ void CSplashWnd::ReleaseSplashScreen() {
 }
 
 void CSplashWnd::OnPaint(CDC* dc) {
-  const RECT all{0, 0, kSplashWidth, kSplashHeight};
-  dc->FillSolidRect(&all, RGB(0, 0, 96));
-  dc->SetTextColor(RGB(255, 255, 255));
-  dc->SetBkMode(TRANSPARENT);
-  dc->TextOut(24, kSplashHeight / 2 - 20, "Velmora");
-  dc->TextOut(24, kSplashHeight / 2 + 4, "QK font editor");
+  // The picture at its own size in the top-left corner.
+  CDC memory;
+  if (!memory.CreateCompatibleDC(dc)) return;
+  CBitmap* old = memory.SelectObject(&m_bitmap);
+  dc->BitBlt(0, 0, m_bitmap.Width(), m_bitmap.Height(), &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
 }

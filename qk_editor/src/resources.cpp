@@ -13,6 +13,8 @@
 #include "velmora.h"
 #include "coordinate_list.h"
 #include "font_admin.h"
+#include "merge_text_dialogs.h"
+#include "printing_dialogs.h"
 
 void velmora::RegisterResources() {
   platform::RegisterStrings({
@@ -106,6 +108,9 @@ void velmora::RegisterResources() {
   velmora::RegisterEditorDialogResources();
   velmora::RegisterParameterDialogResources();
   velmora::RegisterArchiveDialogResources();
+  velmora::RegisterMergeTextDialogResources();
+  velmora::RegisterStartupPictures();
+  velmora::RegisterPrintingDialogResources();
   velmora::RegisterBatchDialogResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
@@ -182,6 +187,7 @@ void velmora::RegisterResources() {
                              {ID_FILE_EXPORTFONT, "&Export Font..."},
                              {},
                              {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+                             {ID_FILE_PRINTINGOPTION, "Printing &Option\tCtrl+Alt+P"},
                              {ID_FILE_PREFERENCES, "P&references..."},
                              {},
                              {ID_APP_EXIT, "E&xit"}}},

@@ -23,6 +23,7 @@ void CVelmoraView::MapFontCommands() {
   MapCommand(ID_FILE_DELETECHAR, 0, [this] { OnFileDeleteCharacter(); });
   MapCommand(ID_EDIT_FONTHEADER, 0, [this] { velmora::EditFontHeader(GetDocument(), this); });
   MapCommand(ID_WINDOW_CLOSEALL, 0, [this] { CloseCharacterWindows(); });
+  MapCommand(ID_FILE_PRINTINGOPTION, 0, [this] { OnFilePrintingOption(); });
 }
 
 void CVelmoraView::OnFileSave() {

@@ -362,3 +362,45 @@ TEST_F(UiFixture, ListAndComboExchange) {
   EXPECT_FALSE(d.UpdateData(TRUE));
   EXPECT_EQ(ui.shown.back().text, "Please enter no more than 3 characters.");
 }
+
+// Two groups of automatic radio buttons in one dialog (each starting with WS_GROUP): a
+// click or a check in one leaves the other alone, and the exchange reads each apart.
+TEST_F(UiFixture, RadioGroupsAreExclusiveEachOnItsOwn) {
+  enum { kRadios = 50010, A1 = 200, A2, B1, B2, B3 };
+  constexpr DWORD first = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, next = WS_VISIBLE | BS_AUTORADIOBUTTON;
+  platform::RegisterDialogTemplates({{kRadios, "Radios", WS_POPUP | WS_CAPTION, 0, 0, 200, 100,
+                                      {{A1, "BUTTON", "a1", first, 5, 5, 40, 10},
+                                       {A2, "BUTTON", "a2", next, 5, 20, 40, 10},
+                                       {-1, "BUTTON", "group", WS_VISIBLE | BS_GROUPBOX, 60, 0, 100, 60},
+                                       {B1, "BUTTON", "b1", first, 65, 5, 40, 10},
+                                       {B2, "BUTTON", "b2", next, 65, 20, 40, 10},
+                                       {B3, "BUTTON", "b3", next, 65, 35, 40, 10}}}});
+  struct Radios : CDialog {
+    Radios() : CDialog(kRadios) {}
+    void DoDataExchange(CDataExchange* dx) override {
+      DDX_Radio(dx, A1, a);
+      DDX_Radio(dx, B1, b);
+    }
+    int a = 1, b = 2;
+  } d;
+  ASSERT_TRUE(d.Create(kRadios));
+  EXPECT_EQ(d.GetCheckedRadioButton(A1, A2), A2);
+  EXPECT_EQ(d.GetCheckedRadioButton(B1, B3), B3);
+  CButton b1;
+  ASSERT_TRUE(b1.SubclassDlgItem(B1, &d));
+  b1.Click();
+  EXPECT_EQ(d.GetCheckedRadioButton(A1, A2), A2) << "the other group keeps its button";
+  d.CheckDlgButton(A1, 1);
+  EXPECT_EQ(d.GetCheckedRadioButton(B1, B3), B1);
+  ASSERT_TRUE(d.UpdateData(TRUE));
+  EXPECT_EQ(d.a, 0);
+  EXPECT_EQ(d.b, 0);
+  // A value of -1 clears a group; clearing the checked button leaves none.
+  d.a = -1;
+  d.b = 1;
+  ASSERT_TRUE(d.UpdateData(FALSE));
+  EXPECT_EQ(d.GetCheckedRadioButton(A1, A2), 0);
+  d.CheckDlgButton(B2, 0);
+  EXPECT_EQ(d.GetCheckedRadioButton(B1, B3), 0);
+  d.DestroyWindow();
+}

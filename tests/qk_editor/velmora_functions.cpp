@@ -753,7 +753,11 @@ TEST_F(FunctionsTest, ColourDisplayExcludesFillAndResetIsUndoable) {
 // ------------------------------------------------------------------ merging
 
 TEST_F(FunctionsTest, MergeCharacterRunsItsDialogAndPlacesTheSource) {
+  // The program installs its dialog at start; without one the command is disabled.
+  EXPECT_TRUE(main->QueryCommand(ID_FUNCTIONS_MERGECHAR).m_bEnabled);
+  velmora::MergeCharacterDialog installed = velmora::SetMergeCharacterDialog({});
   EXPECT_FALSE(main->QueryCommand(ID_FUNCTIONS_MERGECHAR).m_bEnabled);  // no dialog installed
+  velmora::SetMergeCharacterDialog(std::move(installed));
   QKCharData source;
   Shape(source, {kTriangle}, 0);
   struct Answer {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -281,12 +282,22 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
     for (size_t i = 0; i < group.size(); ++i)
       if (group[i]->isChecked()) value = static_cast<int>(i);
   } else {
+    // A group of the template's radio buttons is exclusive only after the writes (so
+    // that value -1 clears every button).
+    std::vector<QButtonGroup*> exclusive;
+    for (QRadioButton* r : group)
+      if (QButtonGroup* g = r->group(); g && g->exclusive()) {
+        g->setExclusive(false);
+        exclusive.push_back(g);
+      }
     for (size_t i = 0; i < group.size(); ++i) {
       const QSignalBlocker block(group[i]);
+      const bool grouped = group[i]->group() != nullptr;
       group[i]->setAutoExclusive(false);
       group[i]->setChecked(static_cast<int>(i) == value);
-      group[i]->setAutoExclusive(Core(group[i])->style % 16 == BS_AUTORADIOBUTTON);
+      if (!grouped) group[i]->setAutoExclusive(Core(group[i])->style % 16 == BS_AUTORADIOBUTTON);
     }
+    for (QButtonGroup* g : exclusive) g->setExclusive(true);
   }
 }
 
@@ -427,10 +438,24 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   m_bOwnsWindow = TRUE;
   w->setWindowTitle(Q(t->caption));
   w->resize(platform::DluToPixelsX(t->cx), platform::DluToPixelsY(t->cy));
+  // Automatic radio buttons are exclusive within their group (from a control with
+  // WS_GROUP to the next one), not across the whole window.
+  int group = 0;
+  std::map<int, QButtonGroup*> radioGroups;
   for (const ControlTemplate& c : t->controls) {
     QWidget* cw = CreateControl(w, c.id, c.windowClass, c.text, c.style | WS_CHILD, platform::DluToPixelsX(c.x),
                                 platform::DluToPixelsY(c.y), platform::DluToPixelsX(c.cx), platform::DluToPixelsY(c.cy));
     if (auto* b = qobject_cast<QPushButton*>(cw); b && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) b->setDefault(true);
+    if (c.style & WS_GROUP) ++group;
+    if (auto* r = qobject_cast<QRadioButton*>(cw); r && (c.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+      QButtonGroup*& g = radioGroups[group];
+      if (!g) {
+        g = new QButtonGroup(w);
+        g->setExclusive(true);
+      }
+      r->setAutoExclusive(false);
+      g->addButton(r);
+    }
   }
   return TRUE;
 }

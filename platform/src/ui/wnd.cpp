@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -458,6 +459,11 @@ void CWnd::CheckDlgButton(int id, UINT check) {
       if (auto* cb = qobject_cast<QCheckBox*>(b); cb && check == BST_INDETERMINATE) {
         cb->setTristate(true);
         cb->setCheckState(Qt::PartiallyChecked);
+      } else if (QButtonGroup* g = b->group(); g && g->exclusive() && check != BST_CHECKED) {
+        // A radio button of an exclusive group is cleared as the system clears it.
+        g->setExclusive(false);
+        b->setChecked(false);
+        g->setExclusive(true);
       } else {
         b->setChecked(check == BST_CHECKED);
       }
