@@ -9,6 +9,7 @@
 // written, or the font has no tables; 7006 a table the writer needs is missing.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 
 // One table: its bytes (an owned buffer of its length rounded up to a multiple of 4, the
@@ -69,3 +70,26 @@ int find_sfnt_table(const SfntFont* font, std::uint32_t tag, SfntTable** record)
 // Frees every table's data, the directory, the info block, the name and the object and
 // clears the handle; a null handle (or a null font) is accepted.
 void free_sfnt_font(SfntFont** font);
+
+// A new empty font named `name`: sfnt version 0x00010000, no tables, the creation time
+// of now (seconds since 1904-01-01 from the clock below), both counts 0. 0 or 7002.
+int new_sfnt_font(SfntFont** font, const char* name);
+// Adds a copy of the record (data, tag, checksum, length) at the place of its tag; the
+// font owns the data on success. 7001 when the tag is present, 7002 when the directory
+// cannot grow; on failure the caller keeps the data.
+int add_sfnt_table(SfntFont* font, const SfntTable* table);
+// Writes the font: offset subtable, directory sorted by tag, tables padded to 4 bytes,
+// table checksums and head's checkSumAdjustment. hhea, maxp and head are checked before
+// anything is created (7006); the file is written beside the target and renamed over
+// it, so that a failed write (7005, 7002) leaves an earlier file at the path as it was.
+int write_sfnt_font(SfntFont* font, const char* path);
+// 0 when every byte was written, else 1.
+int write_file_bytes(std::FILE* file, const void* bytes, std::size_t length);
+// The sum of the big-endian 32-bit words of the first (length + 3) / 4 x 4 bytes.
+std::uint32_t sfnt_table_checksum(const std::uint8_t* bytes, std::uint32_t length);
+// Prints the text of a file status for the path on the standard output.
+void print_sfnt_file_error(int status, const char* path);
+// The clock of new fonts: seconds since 1970-01-01 (null: the system clock). Tests fix
+// it to make files that do not change from run to run.
+using SfntClock = long long (*)();
+void set_sfnt_clock(SfntClock clock);
