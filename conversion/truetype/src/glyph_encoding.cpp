@@ -472,6 +472,14 @@ void unindex_from(GlyphMap& map, std::int32_t position) {
 
 void clear_record(GlyphRecord& r) { r = GlyphRecord{}; }
 
+// The smallest x of a character's points in font units (0 without points).
+int source_xmin(const CharacterRecord* c, float scale) {
+  if (!c || c->points.count <= 0) return 0;
+  float m = c->points.x[0];
+  for (int i = 1; i < c->points.count; ++i) m = std::min(m, c->points.x[std::size_t(i)]);
+  return round_half_away(m * scale);
+}
+
 int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, float scale, CharacterRecord& work,
                   const ControlValueRecord* cv, const GlyphCodes& codes, bool source_mode, GlyphMap& map,
                   bool* composite_out) {
@@ -520,6 +528,8 @@ int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, fl
     const bool to_notdef = codes.requested_index == 0;
     std::int32_t used = position + 1;  // records in use with the new components
     std::vector<std::int32_t> refs(std::size_t(count) + 1, 0);
+    std::vector<const CharacterRecord*> comp_of(std::size_t(count) + 1, nullptr);
+    for (int k = 1; k <= count; ++k) comp_of[std::size_t(k)] = areas.records[std::size_t(k)].get();
     auto fail = [&](int st) {
       for (std::int32_t p = position; p < used; ++p) clear_record(map.records[std::size_t(p)]);
       unindex_from(map, position);
@@ -557,6 +567,7 @@ int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, fl
       std::vector<std::uint8_t> d;
       d.reserve(10 + 8 * std::size_t(count));
       const int lsb = round_half_away(ch.lsb * scale);
+      const int base_xmin = source_xmin(&ch, scale);
       rec.char_number = static_cast<std::int32_t>(ch.number);
       rec.advance = clamp16(round_half_away(ch.advance * scale));
       rec.lsb = clamp16(lsb);
@@ -568,7 +579,10 @@ int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, fl
         const std::int32_t at = refs[std::size_t(k)];
         const std::int32_t slot = (to_notdef && at >= position) ? at + 1 : at;
         const GlyphRecord& cr = map.records[std::size_t(slot)];
-        const int xo = round_half_away(areas.x_offsets[std::size_t(k)] * scale) + lsb - cr.lsb;
+        // The simple glyphs are moved so that their outline begins at their left side
+        // bearing; the offset carries both moves.
+        const int xo = round_half_away(areas.x_offsets[std::size_t(k)] * scale) + (lsb - base_xmin) -
+                       (cr.lsb - source_xmin(comp_of[std::size_t(k)], scale));
         const int yo = round_half_away(areas.y_offsets[std::size_t(k)] * scale);
         Box b;
         if (cr.contours > 0 || cr.components > 0) {
