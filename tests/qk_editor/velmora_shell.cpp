@@ -901,7 +901,8 @@ namespace {
 
 TEST_F(ShellTest, FontAutohintWritesTheQITypefaceBesideTheFont) {
   const std::string a = dir / "hint.qk";
-  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 4, 65));
+  // Characters 101 to 104: "A" to "D" of the standard layout table.
+  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 4, 101));
   Start();
   auto* doc = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(a.c_str()));
   ASSERT_NE(doc, nullptr);
@@ -919,7 +920,9 @@ TEST_F(ShellTest, FontAutohintWritesTheQITypefaceBesideTheFont) {
   // Font > TrueType Font from QI Typeface: the typeface (with its KFM file, or the names
   // its file name gives) into a TrueType font and its name-to-glyph file beside it.
   EXPECT_EQ(doc->OnFontTrueType(false), "A TrueType font is made from a QI typeface.");
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
   EXPECT_EQ(qi->OnFontTrueType(false), "TrueType font written: " + (dir / "hint.ttf"));
+  platform::SetDataFolder("");
   SfntFont* ttf = nullptr;
   ASSERT_EQ(read_sfnt_font(&ttf, (dir / "hint.ttf").c_str()), 0);
   SfntTable* maxp = nullptr;
