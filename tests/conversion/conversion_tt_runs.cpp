@@ -285,6 +285,44 @@ TEST(GlyphEncoding, ComponentsFoundInTheBaseMakeAComposite) {
   free_glyph_map(map);
 }
 
+TEST(GlyphEncoding, LoadingPlacesComponentsOnlyWhenTheyCoverTheBase) {
+  ScopedTempDir dir;
+  const std::string path = dir / "parts.qi";
+  QI_FILE* f = nullptr;
+  int st = 0;
+  qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  const std::vector<std::array<float, 4>> bar = {{0, 0, 100, 500}}, dot = {{50, 0, 130, 80}};
+  const std::vector<std::array<float, 4>> both = {{0, 0, 100, 500}, {300, 600, 380, 680}};
+  const std::vector<std::array<float, 4>> more = {{0, 0, 100, 500}, {300, 600, 380, 680}, {500, 0, 700, 50}};
+  const std::pair<long, const std::vector<std::array<float, 4>>*> chars[] = {{10, &both}, {11, &bar}, {12, &dot},
+                                                                              {13, &more}};
+  for (const auto& [number, boxes] : chars) {
+    CharacterRecord r;
+    rectangles(r, std::uint32_t(number), *boxes);
+    long n = number;
+    ASSERT_EQ(qi_character_io(4, f, r, n), 0);
+  }
+  GlyphLoadAreas areas;
+  const struct {
+    long number;
+    std::vector<std::int32_t> components;
+    int placed;
+  } cases[] = {{10, {11, 12}, 2}, {13, {11, 12}, 0}, {10, {11, 99}, 0}, {10, {11}, 0}};
+  for (const auto& c : cases) {
+    int count = int(c.components.size());
+    ASSERT_EQ(load_glyph_outline(f, c.number, c.components.data(), count, areas), 0);
+    EXPECT_EQ(count, c.placed) << c.number << " with " << c.components.size();
+    if (c.placed == 2) {
+      EXPECT_FLOAT_EQ(areas.x_offsets[2], 250);
+      EXPECT_FLOAT_EQ(areas.y_offsets[2], 600);
+    }
+  }
+  int count = 0;
+  EXPECT_EQ(load_glyph_outline(f, 77, nullptr, count, areas), 18);
+  qifile_command(qi::kDiscard, f, path.c_str(), 0, st);
+}
+
 TEST(GlyphTables, GapsGetEmptyGlyphsAndLocaTurnsLongAtTheLimit) {
   for (std::size_t total : {std::size_t(0x1FFFE), std::size_t(0x20000)}) {
     GlyphMap* map = nullptr;
