@@ -211,15 +211,29 @@ std::vector<std::pair<long, int>> WriteDejaVuQi(const std::string& path, std::si
   return written;
 }
 
+// The QI typeface of every step-th DejaVu Sans glyph in a temporary folder, opened.
+struct DejaVuQi {
+  qitest::TempDir dir;
+  std::vector<std::pair<long, int>> written;
+  FontSource s;
+  bool opened = false;
+  explicit DejaVuQi(std::size_t step) {
+    const std::string path = dir / "dejavu.qi";
+    written = WriteDejaVuQi(path, step);
+    opened = !written.empty() && open_font_source(path.c_str(), 1, &s) == 0;
+  }
+  ~DejaVuQi() {
+    if (opened) close_font_source(&s);
+  }
+};
+
 // With a hint parameter, the y edge groups of a fitted QI glyph get edges at the first
 // three zones where they lack them; without one, the groups stay as loaded.
 TEST(RenderQi, AHintParameterGivesTheZonesEdges) {
-  qitest::TempDir dir;
-  const std::string path = dir / "dejavu.qi";
-  const auto written = WriteDejaVuQi(path, 50);
-  ASSERT_FALSE(written.empty());
-  FontSource s;
-  ASSERT_EQ(open_font_source(path.c_str(), 1, &s), 0);
+  DejaVuQi q(50);
+  ASSERT_TRUE(q.opened);
+  FontSource& s = q.s;
+  const auto& written = q.written;
   std::vector<unsigned char> buffer(256000);
   int grown = 0;
   for (auto [number, gid] : written) {
@@ -244,12 +258,10 @@ TEST(RenderQi, AHintParameterGivesTheZonesEdges) {
 }
 
 TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
-  qitest::TempDir dir;
-  const std::string path = dir / "dejavu.qi";
-  const auto written = WriteDejaVuQi(path, 5);
-  ASSERT_FALSE(written.empty());
-  FontSource s;
-  ASSERT_EQ(open_font_source(path.c_str(), 1, &s), 0);
+  DejaVuQi q(5);
+  ASSERT_TRUE(q.opened);
+  FontSource& s = q.s;
+  const auto& written = q.written;
   ASSERT_EQ(s.metric[0], 2048);
   FT_Library lib;
   ASSERT_EQ(FT_Init_FreeType(&lib), 0);
