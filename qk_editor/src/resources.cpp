@@ -99,6 +99,7 @@ void velmora::RegisterResources() {
   velmora::RegisterSideWindowResources();
   velmora::RegisterCursorResources();
   velmora::RegisterEditorToolStrings();
+  velmora::RegisterEditorFunctionStrings();
   PanelryRegisterResources();
   RegisterPreferencesResources();
   QkEditorRegisterDialogResources();
