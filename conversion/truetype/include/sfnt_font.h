@@ -67,6 +67,31 @@ constexpr std::uint32_t sfnt_tag(const char (&t)[5]) {
 // walks the records in order and stops at the first tag that is equal or larger.
 int find_sfnt_table(const SfntFont* font, std::uint32_t tag, SfntTable** record);
 
+// Inserts the table (its data, tag and length; the checksum is kept) into the directory
+// at the place of its tag and takes over the data buffer. 0; 7001 a table of the tag is
+// already present (nothing changes); 7002 the record array cannot grow. On failure the
+// caller still owns the data.
+int add_sfnt_table(SfntFont* font, const SfntTable* table);
+
+// Writes the font to the path: the info block's counts into hhea and maxp, its time as
+// head's modified date, the directory with its search fields and checksums, and head's
+// checksum adjustment. 0; 7002 no memory; 7005 the file cannot be created or written (also
+// for a font without tables); 7006 hhea, maxp or head is missing (checked before anything
+// is created). The file is written beside the target and renamed over it, so that a
+// failed write leaves an earlier file at the path as it was. The tables stay.
+int write_sfnt_font(SfntFont* font, const char* path);
+
+// The sum (mod 2^32) of the big-endian 32-bit words over the length rounded up to 4 (the
+// font-file core's).
+std::uint32_t sfnt_table_checksum(const std::uint8_t* data, std::uint32_t length);
+
+// One kern pair of 16-bit numbers, and the order of pairs by left, then right glyph.
+struct SfntKernPair {
+  std::uint16_t left, right;
+  std::int16_t value;
+};
+int compare_code_pairs(const void* a, const void* b);
+
 // Frees every table's data, the directory, the info block, the name and the object and
 // clears the handle; a null handle (or a null font) is accepted.
 void free_sfnt_font(SfntFont** font);
@@ -74,19 +99,8 @@ void free_sfnt_font(SfntFont** font);
 // A new empty font named `name`: sfnt version 0x00010000, no tables, the creation time
 // of now (seconds since 1904-01-01 from the clock below), both counts 0. 0 or 7002.
 int new_sfnt_font(SfntFont** font, const char* name);
-// Adds a copy of the record (data, tag, checksum, length) at the place of its tag; the
-// font owns the data on success. 7001 when the tag is present, 7002 when the directory
-// cannot grow; on failure the caller keeps the data.
-int add_sfnt_table(SfntFont* font, const SfntTable* table);
-// Writes the font: offset subtable, directory sorted by tag, tables padded to 4 bytes,
-// table checksums and head's checkSumAdjustment. hhea, maxp and head are checked before
-// anything is created (7006); the file is written beside the target and renamed over
-// it, so that a failed write (7005, 7002) leaves an earlier file at the path as it was.
-int write_sfnt_font(SfntFont* font, const char* path);
 // 0 when every byte was written, else 1.
 int write_file_bytes(std::FILE* file, const void* bytes, std::size_t length);
-// The sum of the big-endian 32-bit words of the first (length + 3) / 4 x 4 bytes.
-std::uint32_t sfnt_table_checksum(const std::uint8_t* bytes, std::uint32_t length);
 // Prints the text of a file status for the path on the standard output.
 void print_sfnt_file_error(int status, const char* path);
 // The clock of new fonts: seconds since 1970-01-01 (null: the system clock). Tests fix

@@ -1,6 +1,7 @@
 // The TrueType font object: creation, table insertion and the file writer.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -25,6 +26,14 @@ std::uint32_t padded(std::uint32_t length) { return (length + 3u) & ~3u; }
 }  // namespace
 
 void set_sfnt_clock(SfntClock clock) { g_clock = clock; }
+
+int compare_code_pairs(const void* a, const void* b) {
+  const auto* x = static_cast<const SfntKernPair*>(a);
+  const auto* y = static_cast<const SfntKernPair*>(b);
+  if (x->left != y->left) return x->left < y->left ? -1 : 1;
+  if (x->right != y->right) return x->right < y->right ? -1 : 1;
+  return 0;
+}
 
 int new_sfnt_font(SfntFont** font, const char* name) {
   if (!font) return kSfntNoMemory;
@@ -79,16 +88,6 @@ int write_file_bytes(std::FILE* file, const void* bytes, std::size_t length) {
   return std::fwrite(bytes, 1, length, file) == length ? 0 : 1;
 }
 
-std::uint32_t sfnt_table_checksum(const std::uint8_t* bytes, std::uint32_t length) {
-  std::uint32_t sum = 0;
-  if (!bytes) return 0;
-  const std::uint32_t n = padded(length);
-  for (std::uint32_t i = 0; i < n; i += 4)
-    sum += (static_cast<std::uint32_t>(bytes[i]) << 24) | (static_cast<std::uint32_t>(bytes[i + 1]) << 16) |
-           (static_cast<std::uint32_t>(bytes[i + 2]) << 8) | bytes[i + 3];
-  return sum;
-}
-
 int write_sfnt_font(SfntFont* font, const char* path) {
   if (!font || !font->directory || !font->directory->tables || font->directory->numTables == 0)
     return kSfntWriteFailed;
@@ -102,10 +101,11 @@ int write_sfnt_font(SfntFont* font, const char* path) {
       !find_sfnt_table(font, sfnt_tag("head"), &head))
     return kSfntTableMissing;
   if (hhea->length < 36 || maxp->length < 6 || head->length < 36) return kSfntTableMissing;
-  const std::uint16_t hm = font->info ? font->info->numberOfHMetrics : 0;
-  const std::uint16_t ng = font->info ? font->info->numGlyphs : 0;
-  put16(hhea->data + 34, hm);
-  put16(maxp->data + 4, ng);
+  // A font read from a file has no info block: its counts stay as they are.
+  if (font->info) {
+    put16(hhea->data + 34, font->info->numberOfHMetrics);
+    put16(maxp->data + 4, font->info->numGlyphs);
+  }
 
   const std::uint32_t n = d->numTables;
   const std::size_t dir_size = 12 + 16 * static_cast<std::size_t>(n);
