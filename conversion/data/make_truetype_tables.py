@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes conversion/truetype/src/truetype_name_tables.cpp: the 258 standard Macintosh
-glyph names (with the suite's own readings at 1, 2, 172, 250 and 257) and the JIS X 0208
+glyph names (the published order of the post table) and the JIS X 0208
 to Unicode table (94 rows of 94 cells, U+FFFD for an empty cell), both taken from
 fontTools and Python's shift_jis codec.
 
@@ -14,9 +14,6 @@ from fontTools.ttLib.standardGlyphOrder import standardGlyphOrder
 def main():
     names = list(standardGlyphOrder)
     assert len(names) == 258
-    names[1] = names[2] = names[172] = ".notdef"
-    names[250] = "Idot"
-    names[257] = "dmacron"
     cells = []
     for row in range(1, 95):
         for cell in range(1, 95):

@@ -34,6 +34,9 @@ constexpr UINT ID_FILE_DELETECHAR = 32838;
 constexpr UINT IDS_SELECT_CHARACTER_FIRST = 164, IDS_REALLY_DELETE = 174;
 // Font > Autohint: the open QK font through the hinting engine into a QI typeface.
 constexpr UINT ID_FONT_AUTOHINT = 32891;
+// Font > TrueType Font from QI Typeface: the open QI typeface (with the KFM file beside
+// it) through the TrueType run into an unhinted TrueType font beside it.
+constexpr UINT ID_FONT_TRUETYPE = 32892;
 // Strings of the program's table used by the application.
 constexpr UINT IDS_FILE_RASTER_MISSING = 157, IDS_CONFIRM_NEW_CHARACTER = 195, IDS_NEW_FONT = 197,
                IDS_NEW_CHARACTER = 198, IDS_NO_FONT_OPEN = 162, IDS_INDEX_OF_CHAR = 61448,
@@ -219,6 +222,7 @@ class CVelmoraDoc : public CDocument {
   // the QI typeface beside it (same title, extension "qi"). The engine's messages or the
   // path written are shown; the text is also the result (empty when nothing ran).
   std::string OnFontAutohint(bool show = true);
+  std::string OnFontTrueType(bool show = true);
 
   KorrinFileAccessParam m_file;
   QKFontHeader m_header{};

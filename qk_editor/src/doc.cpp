@@ -14,6 +14,7 @@
 #include "engine_messages.h"
 #include "engine_runs.h"
 #include "engine_state.h"
+#include "tt_run.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "qi_file.h"
@@ -38,6 +39,7 @@ CVelmoraDoc::CVelmoraDoc() {
   MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
   MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
   MapCommand(ID_FONT_AUTOHINT, 0, [this] { OnFontAutohint(); });
+  MapCommand(ID_FONT_TRUETYPE, 0, [this] { OnFontTrueType(); });
 }
 
 CVelmoraDoc::~CVelmoraDoc() {
@@ -468,6 +470,95 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
   for (const char* name : {"zvxfont.qk", "zvxfont.qi", "zvxfont.st", "groups.da", "measure.bf", "white.bf",
                            "all.bf", "keychar.bf", "prep.bf", "zvxfont.bef", "QI Processing", "measure.pa",
                            "white.pa", "all.pa", "keychar.pa"})
+    std::remove((work + "/" + name).c_str());
+  ::rmdir(work.c_str());
+  return report(result);
+}
+
+namespace {
+// Copies a file through a temporary file beside the target renamed over it: false when
+// it cannot be read or written (the old target is then as it was).
+bool CopyBeside(const std::string& from, const std::string& to) {
+  std::FILE* f = std::fopen(from.c_str(), "rb");
+  if (!f) return false;
+  std::string bytes;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+  const std::string part = to + ".part";
+  if (!WriteText(part, bytes) || std::rename(part.c_str(), to.c_str()) != 0) {
+    std::remove(part.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string Stem(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+}
+}  // namespace
+
+std::string CVelmoraDoc::OnFontTrueType(bool show) {
+  const std::string font = m_file.m_szFileName;
+  auto report = [&](const std::string& text) {
+    if (show) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return text;
+  };
+  if (font.empty() || KindOf(font) != 1) return report("A TrueType font is made from a QI typeface.");
+  const std::string stem = Stem(font);
+  const std::string target = stem + ".ttf";
+  char tmpl[] = "/tmp/velmora-truetype-XXXXXX";
+  const char* made = ::mkdtemp(tmpl);
+  if (!made) return report("No working folder for the TrueType font.");
+  const std::string work = made;
+  std::string result;
+  if (!CopyBeside(font, work + "/zvxfont.qi")) {
+    result = "The QI typeface cannot be read: " + font;
+  } else {
+    // The metrics of the typeface: its KFM file, or the names its file name gives.
+    if (!CopyBeside(stem + ".kfm", work + "/zvxfont.kfm")) {
+      const std::size_t slash = stem.find_last_of('/');
+      const std::string name = slash == std::string::npos ? stem : stem.substr(slash + 1);
+      WriteText(work + "/zvxfont.kfm", "StartFontMetrics 2.0\nFontName " + name + "\nFontFamilyName " + name +
+                                           "\nSubfamilyName Regular\nVersion 1.0\nEndFontMetrics\n");
+    }
+    WriteText(work + "/zvxfont.bef",
+              "arc 9999,9999,9999\ntyp zvxfont.qi,zvxfont,zvxfont\nfli 1\nsgr 2048\ncut QDNum\nrun\nend\n");
+    char old[4096] = "";
+    if (!::getcwd(old, sizeof old)) old[0] = 0;
+    if (::chdir(work.c_str()) == 0) {
+      EngineState& e = engine_state;
+      select_engine(nullptr);
+      init_engine_units_();
+      init_command_table_();
+      init_engine_list_limit_();
+      e.protocol.directory = work;
+      e.block.title = std::string("TT Processing") + '\0';
+      e.block.title.resize(80, ' ');
+      e.block.second_input = platform::DataFolder() + "quintra.cha";
+      e.block.command_file = work + "/zvxfont.bef";
+      e.block.device = " ";
+      g_engine_messages.clear();
+      std::fflush(stdout);
+      run_qi_to_truetype(&CollectEngineMessage);
+      std::fflush(stdout);
+      if (old[0] && ::chdir(old) != 0) std::perror("chdir");
+      const std::string protocol = ReadText(work + "/TT Processing");
+      if (!protocol.empty() || ReadText(work + "/zvxfont.ttf").empty()) {
+        result = "The TrueType font was not made:\n" + protocol + g_engine_messages;
+      } else if (CopyBeside(work + "/zvxfont.ttf", target) && CopyBeside(work + "/zvxfont.n2g", stem + ".n2g")) {
+        result = "TrueType font written: " + target;
+      } else {
+        result = "The TrueType font cannot be written to " + target;
+      }
+    } else {
+      result = "No working folder for the TrueType font.";
+    }
+  }
+  for (const char* name : {"zvxfont.qi", "zvxfont.kfm", "zvxfont.bef", "zvxfont.ttf", "zvxfont.n2g", "TT Processing"})
     std::remove((work + "/" + name).c_str());
   ::rmdir(work.c_str());
   return report(result);

@@ -154,10 +154,12 @@ TEST(TrueTypeNumbering, ByNameAndPlain) {
 
 TEST(TrueTypeNumbering, StandardNames) {
   EXPECT_STREQ(standard_glyph_name(0), ".notdef");
-  EXPECT_STREQ(standard_glyph_name(1), ".notdef");
-  EXPECT_STREQ(standard_glyph_name(172), ".notdef");
-  EXPECT_STREQ(standard_glyph_name(250), "Idot");
-  EXPECT_STREQ(standard_glyph_name(257), "dmacron");
+  // The published Macintosh order, as fontTools and every post reader name them.
+  EXPECT_STREQ(standard_glyph_name(1), ".null");
+  EXPECT_STREQ(standard_glyph_name(2), "nonmarkingreturn");
+  EXPECT_STREQ(standard_glyph_name(172), "nonbreakingspace");
+  EXPECT_STREQ(standard_glyph_name(250), "Idotaccent");
+  EXPECT_STREQ(standard_glyph_name(257), "dcroat");
   EXPECT_STREQ(standard_glyph_name(3), "space");
   EXPECT_EQ(standard_glyph_name(258), nullptr);
   EXPECT_EQ(standard_glyph_name_index("A"), 36);

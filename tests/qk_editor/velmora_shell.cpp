@@ -11,6 +11,7 @@
 
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
+#include "truetype_reader.h"
 #include "velmora_fixture.h"
 
 namespace {
@@ -900,7 +901,8 @@ namespace {
 
 TEST_F(ShellTest, FontAutohintWritesTheQITypefaceBesideTheFont) {
   const std::string a = dir / "hint.qk";
-  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 4, 65));
+  // Characters 101 to 104: "A" to "D" of the standard layout table.
+  ASSERT_TRUE(velmora_fonts::MakeFont(a, 0, 4, 101));
   Start();
   auto* doc = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(a.c_str()));
   ASSERT_NE(doc, nullptr);
@@ -915,6 +917,23 @@ TEST_F(ShellTest, FontAutohintWritesTheQITypefaceBesideTheFont) {
   auto* qi = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile((dir / "hint.qi").c_str()));
   ASSERT_NE(qi, nullptr);
   EXPECT_EQ(qi->OnFontAutohint(false), "Autohinting needs a QK font.");
+  // Font > TrueType Font from QI Typeface: the typeface (with its KFM file, or the names
+  // its file name gives) into a TrueType font and its name-to-glyph file beside it.
+  EXPECT_EQ(doc->OnFontTrueType(false), "A TrueType font is made from a QI typeface.");
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  EXPECT_EQ(qi->OnFontTrueType(false), "TrueType font written: " + (dir / "hint.ttf"));
+  platform::SetDataFolder("");
+  SfntFont* ttf = nullptr;
+  ASSERT_EQ(read_sfnt_font(&ttf, (dir / "hint.ttf").c_str()), 0);
+  SfntTable* maxp = nullptr;
+  ASSERT_EQ(find_sfnt_table(ttf, sfnt_tag("maxp"), &maxp), 1);
+  EXPECT_GE((maxp->data[4] << 8) | maxp->data[5], 5);
+  free_sfnt_font(&ttf);
+  std::ifstream n2g(dir / "hint.n2g");
+  std::string line;
+  bool header = false;
+  while (std::getline(n2g, line)) header = header || line == "GlyInd;PSName";
+  EXPECT_TRUE(header);
 }
 
 }  // namespace

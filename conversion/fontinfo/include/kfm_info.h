@@ -205,6 +205,12 @@ int kfm_file_io(int* command, int* overwrite, QI_FILE* file);
 int parse_ttname_entry(const char* entry, int* nameId, int* platformId, int* encodingId,
                        int* languageId, char* text, char* comment, int textSize, int commentSize);
 
+// Splits a text at line feeds into at most `maximum` lines, each allocated on its own (a
+// run of line feeds is one break; a line whose allocation fails is dropped): the count.
+int split_lines(const char* text, int length, char** lines, int maximum);
+// Frees the lines of split_lines: 0.
+int free_lines(char** lines, int count);
+
 // The four include texts base_table.txt, name_table.txt, head_table.txt and
 // os_2_table.txt of a KFM file, written into the folder: 0 done, the read status of the
 // KFM file, 1 an output cannot be written or TTBase is invalid.

@@ -438,3 +438,32 @@ int KFMMFCInfo::ReadKFMFile(CString path) {
   FinfToKFMParam(&table);
   return status;
 }
+
+int split_lines(const char* text, int length, char** lines, int maximum) {
+  if (!text || !lines || maximum <= 0) return 0;
+  int count = 0;
+  int at = 0;
+  while (at < length && count < maximum) {
+    while (at < length && text[at] == '\n') ++at;
+    if (at >= length) break;
+    int end = at;
+    while (end < length && text[end] != '\n' && text[end] != '\0') ++end;
+    char* line = static_cast<char*>(std::malloc(static_cast<std::size_t>(end - at) + 1));
+    if (line) {
+      std::memcpy(line, text + at, static_cast<std::size_t>(end - at));
+      line[end - at] = '\0';
+      lines[count++] = line;
+    }
+    if (end < length && text[end] == '\0') break;
+    at = end;
+  }
+  return count;
+}
+
+int free_lines(char** lines, int count) {
+  for (int i = 0; lines && i < count; ++i) {
+    std::free(lines[i]);
+    lines[i] = nullptr;
+  }
+  return 0;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct GlyphRecord {
@@ -60,6 +61,9 @@ struct GlyphMap {
   // The tag of the cmap subtable group being built (records with another non-zero tag
   // do not count in it).
   std::int16_t cmap_tag = 0;
+  // The records of each character and component flag (character number in the high
+  // bits), kept by the glyph conversion for its duplicate and component searches.
+  std::unordered_map<std::int64_t, std::vector<std::int32_t>> by_character;
 
   // The records in use.
   GlyphRecord* begin() { return records.data(); }
@@ -80,11 +84,24 @@ int new_glyph_map(GlyphMap*& map, int capacity);
 // A null map is accepted.
 void free_glyph_map(GlyphMap* map);
 
-// The name of index 0 .. 257 in the standard Macintosh glyph order (indices 1, 2 and 172
-// read ".notdef", 250 "Idot", 257 "dmacron"); null otherwise.
+// The name of index 0 .. 257 in the standard Macintosh glyph order of the post table
+// (1 ".null", 2 "nonmarkingreturn", 172 "nonbreakingspace", 250 "Idotaccent", 257
+// "dcroat"); null otherwise.
 const char* standard_glyph_name(int index);
 // The first index whose standard name equals `name`; -1 when none.
 int standard_glyph_name_index(const std::string& name);
 // The standard place of a Macintosh code: 0, 8, 29 give 1; 13 gives 2; 9 gives 3;
 // 32 .. 126 code - 29; 128 .. 255 code - 30; others -1.
 int mac_standard_glyph_index(int code);
+
+struct CHALIST;
+
+// Bits of the name flags: the glyph indices follow the standard Macintosh order (1), the
+// glyph names are the standard names (2).
+// The name flags of a layout table's rows (columns by code, -1 absent); largest receives
+// the largest requested glyph index (0 without a glyph index column).
+int assign_glyph_names(const CHALIST& table, int index_column, int glyph_index_column, int name_column,
+                       int mac_column, int& largest);
+// The ".n2g" file beside the output path: 0, or 7003 when it cannot be created. Written
+// beside the target and renamed over it.
+int write_name_to_gid_file(const GlyphMap& map, const std::string& output_path);

@@ -9,6 +9,7 @@
 // written, or the font has no tables; 7006 a table the writer needs is missing.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 
 // One table: its bytes (an owned buffer of its length rounded up to a multiple of 4, the
@@ -75,7 +76,9 @@ int add_sfnt_table(SfntFont* font, const SfntTable* table);
 // Writes the font to the path: the info block's counts into hhea and maxp, its time as
 // head's modified date, the directory with its search fields and checksums, and head's
 // checksum adjustment. 0; 7002 no memory; 7005 the file cannot be created or written (also
-// for a font without tables); 7006 hhea, maxp or head is missing. The tables stay.
+// for a font without tables); 7006 hhea, maxp or head is missing (checked before anything
+// is created). The file is written beside the target and renamed over it, so that a
+// failed write leaves an earlier file at the path as it was. The tables stay.
 int write_sfnt_font(SfntFont* font, const char* path);
 
 // The sum (mod 2^32) of the big-endian 32-bit words over the length rounded up to 4 (the
@@ -92,3 +95,15 @@ int compare_code_pairs(const void* a, const void* b);
 // Frees every table's data, the directory, the info block, the name and the object and
 // clears the handle; a null handle (or a null font) is accepted.
 void free_sfnt_font(SfntFont** font);
+
+// A new empty font named `name`: sfnt version 0x00010000, no tables, the creation time
+// of now (seconds since 1904-01-01 from the clock below), both counts 0. 0 or 7002.
+int new_sfnt_font(SfntFont** font, const char* name);
+// 0 when every byte was written, else 1.
+int write_file_bytes(std::FILE* file, const void* bytes, std::size_t length);
+// Prints the text of a file status for the path on the standard output.
+void print_sfnt_file_error(int status, const char* path);
+// The clock of new fonts: seconds since 1970-01-01 (null: the system clock). Tests fix
+// it to make files that do not change from run to run.
+using SfntClock = long long (*)();
+void set_sfnt_clock(SfntClock clock);

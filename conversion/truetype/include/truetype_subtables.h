@@ -22,8 +22,9 @@ constexpr int kNumberByName = 2;      // numbering by standard name
 
 // Numbers the glyphs of the map (a stable sort of its records: equal records keep their
 // order) and returns the glyph count (the last index plus one). Index 0 is the .notdef
-// glyph, kept apart from the records.
-int assign_glyph_indices(GlyphMap& map, int mode);
+// glyph, kept apart from the records. Records without an index are numbered after the
+// largest index in use, and after `highest` when that is larger.
+int assign_glyph_indices(GlyphMap& map, int mode, int highest = 0);
 
 // The header of the post table as the caller gives it.
 struct PostHeader {

@@ -29,11 +29,11 @@ bool glyph_order(const GlyphRecord& a, const GlyphRecord& b) {
 
 }  // namespace
 
-int assign_glyph_indices(GlyphMap& map, int mode) {
+int assign_glyph_indices(GlyphMap& map, int mode, int highest) {
   const bool by_code = (mode & kNumberByMacCode) != 0;
   const bool by_name = (mode & kNumberByName) != 0;
   // Glyph 0 is the .notdef glyph.
-  std::int32_t largest = 0;
+  std::int32_t largest = highest > 0 ? highest : 0;
   for (GlyphRecord& r : map) {
     if (r.glyph_index < 0 && r.tag < 2 && mode != 0) {
       if (by_code && r.mac_code >= 0 && r.mac_code <= 255)
@@ -86,7 +86,7 @@ int renumber_components(GlyphMap& map) {
     }
     if (map.notdef && map.notdef->composite) renumber_component_records(map.notdef->data, index_of_record);
     for (GlyphRecord& r : map)
-      if (r.composite) renumber_component_records(r.data, index_of_record);
+      if (r.composite || r.components > 0) renumber_component_records(r.data, index_of_record);
     return 0;
   } catch (const std::bad_alloc&) {
     return kTrueTypeNoMemory;

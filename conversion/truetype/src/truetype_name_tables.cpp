@@ -3,7 +3,7 @@
 
 namespace truetype_tables {
 const char* const kStandardGlyphNames[258] = {
-    ".notdef", ".notdef", ".notdef", "space", "exclam", "quotedbl",
+    ".notdef", ".null", "nonmarkingreturn", "space", "exclam", "quotedbl",
     "numbersign", "dollar", "percent", "ampersand", "quotesingle", "parenleft",
     "parenright", "asterisk", "plus", "comma", "hyphen", "period",
     "slash", "zero", "one", "two", "three", "four",
@@ -31,7 +31,7 @@ const char* const kStandardGlyphNames[258] = {
     "yen", "mu", "partialdiff", "summation", "product", "pi",
     "integral", "ordfeminine", "ordmasculine", "Omega", "ae", "oslash",
     "questiondown", "exclamdown", "logicalnot", "radical", "florin", "approxequal",
-    "Delta", "guillemotleft", "guillemotright", "ellipsis", ".notdef", "Agrave",
+    "Delta", "guillemotleft", "guillemotright", "ellipsis", "nonbreakingspace", "Agrave",
     "Atilde", "Otilde", "OE", "oe", "endash", "emdash",
     "quotedblleft", "quotedblright", "quoteleft", "quoteright", "divide", "lozenge",
     "ydieresis", "Ydieresis", "fraction", "currency", "guilsinglleft", "guilsinglright",
@@ -44,8 +44,8 @@ const char* const kStandardGlyphNames[258] = {
     "Scaron", "scaron", "Zcaron", "zcaron", "brokenbar", "Eth",
     "eth", "Yacute", "yacute", "Thorn", "thorn", "minus",
     "multiply", "onesuperior", "twosuperior", "threesuperior", "onehalf", "onequarter",
-    "threequarters", "franc", "Gbreve", "gbreve", "Idot", "Scedilla",
-    "scedilla", "Cacute", "cacute", "Ccaron", "ccaron", "dmacron",
+    "threequarters", "franc", "Gbreve", "gbreve", "Idotaccent", "Scedilla",
+    "scedilla", "Cacute", "cacute", "Ccaron", "ccaron", "dcroat",
 };
 
 const unsigned short kJis0208ToUnicode[94 * 94] = {

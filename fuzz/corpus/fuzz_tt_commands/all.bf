@@ -1,0 +1,3 @@
+chi
+cha
+end

@@ -1,0 +1,3 @@
+chi
+chs 313
+end
