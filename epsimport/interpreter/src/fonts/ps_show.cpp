@@ -60,7 +60,7 @@ PS_Item* glyph_name(const Font_Info& info, int code) {
     return slot == nullptr ? nullptr : *slot;
 }
 
-PS_Item* show_font_info(PS_Environment* env, PS_Item* font, Font_Info& info) {
+PS_Item* PS_Show_Font_Info(PS_Environment* env, PS_Item* font, Font_Info& info) {
     info.env = env;
     if (font == nullptr || font->type != PS_TYPE_DICT) return PS_Raise_Error(env, "invalidfont");
     PS_Item* matrix = PS_Dict_Get(font, LIB_String("FontMatrix"));
@@ -101,7 +101,7 @@ PS_Item* show_font_info(PS_Environment* env, PS_Item* font, Font_Info& info) {
     return ok ? nullptr : PS_Raise_Error(env, "invalidfont");
 }
 
-float show_kerning(const Font_Info& info, int previous, int code) {
+float PS_Show_Kerning(const Font_Info& info, int previous, int code) {
     if (info.kerning == nullptr || info.kerning->type != PS_TYPE_DICT || info.encoding == nullptr ||
         previous < 32 || previous > 126 || code < 32 || code > 126) {
         return 0.0f;
@@ -125,7 +125,7 @@ float show_kerning(const Font_Info& info, int previous, int code) {
 }
 
 // CTM := saved CTM x translation(x, y) x F, with its inverse.
-void glyph_matrix(PS_GState* g, const float* F, float x, float y, const float* saved) {
+void PS_Show_Glyph_Matrix(PS_GState* g, const float* F, float x, float y, const float* saved) {
     float t[9], m[9];
     MTH_Mat3_Translation2(t, x, y);
     MTH_Mat3_Mul(saved, t, m);
@@ -133,7 +133,7 @@ void glyph_matrix(PS_GState* g, const float* F, float x, float y, const float* s
     MTH_Mat3_Invert(g->CTM, g->Inverse_CTM);
 }
 
-void type1_glyph(PS_Environment* env, const Font_Info& info, int code, float* wx) {
+void PS_Show_Type1_Glyph(PS_Environment* env, const Font_Info& info, int code, float* wx) {
     *wx = kDefaultWidth;
     PS_Item* name = glyph_name(info, code);
     PS_Item* charstring = entry_of(info.char_strings, name);
@@ -160,7 +160,7 @@ void type1_glyph(PS_Environment* env, const Font_Info& info, int code, float* wx
     PS_Release_Item(env, &metric);
 }
 
-void build_char_glyph(PS_Environment* env, PS_Item* font, PS_Item* build_char, int code,
+void PS_Show_BuildChar_Glyph(PS_Environment* env, PS_Item* font, PS_Item* build_char, int code,
                       float* wx) {
     *wx = kDefaultWidth;
     if (build_char == nullptr) return;
@@ -185,7 +185,7 @@ struct Silenced_Painter {
     PS_C_Function callback;
 };
 
-float type3_width(PS_Environment* env, const Font_Info& info, PS_Item* font, int code) {
+float PS_Type3_Width(PS_Environment* env, const Font_Info& info, PS_Item* font, int code) {
     Silenced_Painter painters[3] = {};
     const char* names[3] = {"fill", "stroke", "eofill"};
     for (int i = 0; i < 3; ++i) {
@@ -213,9 +213,9 @@ float type3_width(PS_Environment* env, const Font_Info& info, PS_Item* font, int
     g->Path = nullptr;
     g->Current_Subpath = nullptr;
     g->Current_Segment = nullptr;
-    glyph_matrix(g, info.F, 0.0f, 0.0f, ctm);
+    PS_Show_Glyph_Matrix(g, info.F, 0.0f, 0.0f, ctm);
     float wx = 0.0f;
-    build_char_glyph(env, font, info.build_char, code, &wx);
+    PS_Show_BuildChar_Glyph(env, font, info.build_char, code, &wx);
     g = PS_Get_GState(env);
     for (int i = 0; i < 9; ++i) {
         g->CTM[i] = ctm[i];
@@ -294,7 +294,7 @@ PS_Item* show_text(PS_Environment* env, Show_Kind kind) {
     Font_Info info;
     PS_Item* font = g->Font;
     PS_Retain_Item(font);
-    if (PS_Item* error = show_font_info(env, font, info)) {
+    if (PS_Item* error = PS_Show_Font_Info(env, font, info)) {
         PS_Release_Item(env, &font);
         restore_operands();
         return error;
@@ -325,19 +325,19 @@ PS_Item* show_text(PS_Environment* env, Show_Kind kind) {
         }
         g = PS_Get_GState(env);
         if (previous >= 0 && info.font_type != 3) {
-            float kx = show_kerning(info, previous, code), ky = 0.0f;
+            float kx = PS_Show_Kerning(info, previous, code), ky = 0.0f;
             if (kx != 0.0f) {
                 PS_MTH_Transform_Distance(&kx, &ky, info.F);
                 pen_x += kx;
                 pen_y += ky;
             }
         }
-        glyph_matrix(g, info.F, pen_x, pen_y, saved);
+        PS_Show_Glyph_Matrix(g, info.F, pen_x, pen_y, saved);
         float wx = 0.0f, wy = 0.0f;
         if (info.font_type == 3) {
-            build_char_glyph(env, font, info.build_char, code, &wx);
+            PS_Show_BuildChar_Glyph(env, font, info.build_char, code, &wx);
         } else {
-            type1_glyph(env, info, code, &wx);
+            PS_Show_Type1_Glyph(env, info, code, &wx);
         }
         PS_MTH_Transform_Distance(&wx, &wy, info.F);
         pen_x += wx + ax;
@@ -505,7 +505,7 @@ PS_Item* PS_Function_stringwidth(PS_Environment* env) {
     PS_Item* font = g == nullptr ? nullptr : g->Font;
     PS_Retain_Item(font);
     Font_Info info;
-    if (PS_Item* error = show_font_info(env, font, info)) {
+    if (PS_Item* error = PS_Show_Font_Info(env, font, info)) {
         PS_Release_Item(env, &font);
         return fail(error);
     }
@@ -526,7 +526,7 @@ PS_Item* PS_Function_stringwidth(PS_Environment* env) {
             }
             PS_Release_Item(env, &metric);
         } else if (info.font_type == 3) {
-            width = type3_width(env, info, font, code);
+            width = PS_Type3_Width(env, info, font, code);
         } else if (PS_Item* charstring = entry_of(info.char_strings, name)) {
             width = PS_Charstring_Width(charstring, info.len_iv);
             PS_Release_Item(env, &charstring);
