@@ -2,8 +2,10 @@
 """Checks text in EPS drawings, imported through both plug-ins, against Ghostscript.
 
 Fixtures: EPS files written by cairo with text in Latin Modern Roman and TeX Gyre Termes
-(cairo embeds both as Type 1 fonts with RD charstrings), and one written by ps2eps from a
-text page that embeds lmr10 as PFA. Ghostscript turns every shown string into its outline
+(cairo embeds both as Type 1 fonts with RD charstrings), one written by ps2eps from a
+text page that embeds lmr10 as PFA, and one that asks findfont for fonts it does not
+embed, imported in a current directory with font outline files made from lmr10 (its own
+name, and Helvetica for the fallback; Ghostscript gets the same text in embedded lmr10). Ghostscript turns every shown string into its outline
 (charpath) and lists the flattened outlines. Then:
   - Drumlo (BE points): the even-odd area of its Bezier contours, flattened, matches
     Ghostscript's within 0.5 %;
@@ -53,6 +55,29 @@ def ps2eps_text(path, scratch):
     os.replace(os.path.join(scratch, "lmr10_page.eps"), path)
 
 
+def outline_files(folder):
+    """Font outline files of lmr10 in the folder: under its own name, and under Helvetica
+    (a wrapper line defines it under the asked key)."""
+    os.makedirs(folder, exist_ok=True)
+    pfa = subprocess.run(["t1ascii", LM], capture_output=True, check=True).stdout.decode("latin-1")
+    with open(os.path.join(folder, "LMRoman10-Regular.XDPS$OUTLINE"), "w", encoding="latin-1") as f:
+        f.write(pfa)
+    with open(os.path.join(folder, "Helvetica.XDPS$OUTLINE"), "w", encoding="latin-1") as f:
+        f.write(pfa + "\n/Helvetica FontDirectory /LMRoman10-Regular get definefont pop\n")
+
+
+def findfont_text(path, reference):
+    """The same text in a font the drawing does not embed, and Ghostscript's reference with
+    lmr10 embedded."""
+    body = f"/Times-Roman findfont 48 scalefont setfont 72 500 moveto ({TEXT}) show\n"
+    with open(path, "w") as f:
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 60 480 600 560\n" + body + "showpage\n")
+    pfa = subprocess.run(["t1ascii", LM], capture_output=True, check=True).stdout.decode("latin-1")
+    with open(reference, "w", encoding="latin-1") as f:
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 60 480 600 560\n" + pfa +
+                "\n" + body.replace("/Times-Roman", "/LMRoman10-Regular") + "showpage\n")
+
+
 def ghostscript_rings(path):
     prolog = path + ".prolog.ps"
     with open(prolog, "w") as f:
@@ -70,8 +95,9 @@ def ghostscript_rings(path):
     return [r for r in rings if len(r) >= 3]
 
 
-def import_points(tool, path, mode):
-    out = subprocess.run([tool, mode, path], capture_output=True, text=True, check=True).stdout
+def import_points(tool, path, mode, cwd=None):
+    out = subprocess.run([tool, mode, path], capture_output=True, text=True, check=True,
+                         cwd=cwd).stdout
     lines = out.splitlines()
     result = int(next(l for l in lines if l.startswith("result")).split()[1])
     start = next(i for i, l in enumerate(lines) if l.startswith("header")) + 1
@@ -120,13 +146,13 @@ def signed_area(ring):
                      for i in range(len(ring))) * -1.0
 
 
-def check(tool, name, path):
+def check(tool, name, path, cwd=None, reference=None):
     problems = []
-    gs = ghostscript_rings(path)
+    gs = ghostscript_rings(reference or path)
     if not gs:
         return [f"{name}: Ghostscript painted no text"]
     gs_area = even_odd_area(gs) * K * K
-    result, be = import_points(tool, path, "--be")
+    result, be = import_points(tool, path, "--be", cwd)
     if result != 0:
         problems.append(f"{name}: Drumlo result {result}")
     be_rings = [flatten_be(c) for c in be if len(c) >= 3]
@@ -135,7 +161,7 @@ def check(tool, name, path):
         problems.append(f"{name}: BE area {be_area:.0f} against Ghostscript {gs_area:.0f}")
     if len(be_rings) != len(gs):
         problems.append(f"{name}: {len(be_rings)} BE contours against Ghostscript's {len(gs)}")
-    result, qk = import_points(tool, path, "--qk")
+    result, qk = import_points(tool, path, "--qk", cwd)
     if result != 0:
         problems.append(f"{name}: Pyxlin result {result}")
     rings = [[(x, y) for _, x, y in c] for c in qk if len(c) >= 3]
@@ -170,6 +196,13 @@ def main():
     problems = []
     for name, path in files.items():
         problems += check(tool, name, path)
+    fonts = os.path.join(scratch, "fonts")
+    outline_files(fonts)
+    fallback = os.path.join(scratch, "findfont_fallback.eps")
+    reference = os.path.join(scratch, "findfont_reference.eps")
+    findfont_text(fallback, reference)
+    files["findfont_fallback"] = fallback
+    problems += check(tool, "findfont_fallback", fallback, cwd=fonts, reference=reference)
     for p in problems:
         print(p)
     print(f"{len(files)} fixtures, {len(problems)} problems")
