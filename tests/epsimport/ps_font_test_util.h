@@ -20,7 +20,7 @@ inline PS_Environment* Start_Font_Environment() {
 
 // The current path: "m x y", "l x y", "c x1 y1 x2 y2 x3 y3", "h", one a line; subpaths
 // that hold nothing but a moveto are left out.
-inline std::string Path_Text(PS_Environment* env) {
+inline std::string Glyph_Path_Text(PS_Environment* env) {
     std::string out;
     char buffer[160];
     for (const PS_Subpath* sub = PS_Get_GState(env)->Path; sub != nullptr; sub = sub->next) {
@@ -45,21 +45,21 @@ inline std::string Path_Text(PS_Environment* env) {
     return out;
 }
 
-inline int Subpath_Count(PS_Environment* env) {
+inline int Glyph_Subpath_Count(PS_Environment* env) {
     int n = 0;
     for (const PS_Subpath* sub = PS_Get_GState(env)->Path; sub != nullptr; sub = sub->next) ++n;
     return n;
 }
 
 // Makes a folder the current directory for the lifetime of the object.
-class Current_Directory {
+class Scratch_Current_Directory {
 public:
-    explicit Current_Directory(const std::string& folder) {
+    explicit Scratch_Current_Directory(const std::string& folder) {
         char buffer[4096];
         if (::getcwd(buffer, sizeof buffer) != nullptr) old_ = buffer;
         EXPECT_EQ(::chdir(folder.c_str()), 0);
     }
-    ~Current_Directory() {
+    ~Scratch_Current_Directory() {
         if (!old_.empty()) (void)::chdir(old_.c_str());
     }
 

@@ -108,7 +108,7 @@ TEST_F(PsFonts, FindfontThroughOutlineFilesInTheCurrentDirectory) {
     folder.Write("work/Bar.XDPS$OUTLINE", "/Foo" + font + "dup /Mark true put definefont pop\n");
     folder.Write("work/Only.XDPS$OUTLINE", "/Other" + font + "definefont pop\n");
     folder.Write("x.XDPS$OUTLINE", "/outside true def\n");
-    Current_Directory here(work);
+    Scratch_Current_Directory here(work);
     Stack("/hruns 0 def /outside false def");
 
     // A missing font: a copy of Helvetica, kept under its own name.
@@ -128,7 +128,7 @@ TEST_F(PsFonts, FindfontThroughOutlineFilesInTheCurrentDirectory) {
 
 TEST_F(PsFonts, FindfontOfHelveticaWithoutItsFile) {
     Temp_Folder folder;
-    Current_Directory here(folder.Path());
+    Scratch_Current_Directory here(folder.Path());
     std::string stack = Stack("/Helvetica findfont");
     EXPECT_NE(stack.find("/Helvetica"), std::string::npos);
     EXPECT_NE(output_.find("ioerror"), std::string::npos);
@@ -160,10 +160,10 @@ TEST_F(PsFonts, ShowLayoutKerningAndAdjustments) {
 TEST_F(PsFonts, ShowKeepsThePathAndAddsOneMove) {
     Stack(Plain_Font());
     Stack("newpath 100 100 moveto 200 100 lineto");
-    const int before = Subpath_Count(env_);
+    const int before = Glyph_Subpath_Count(env_);
     EXPECT_EQ(Stack("() show currentpoint"), "100.0\n200.0\n");
-    EXPECT_EQ(Subpath_Count(env_), before + 1);
-    EXPECT_EQ(Path_Text(env_), "m 100 100\nl 200 100\n");
+    EXPECT_EQ(Glyph_Subpath_Count(env_), before + 1);
+    EXPECT_EQ(Glyph_Path_Text(env_), "m 100 100\nl 200 100\n");
     EXPECT_EQ(Stack("() show (x) show"), "");
     EXPECT_EQ(Stack("newpath 0 0 (a) show"), "(a)\n0\n0\n")
         << "without a current point nothing is popped";
@@ -189,6 +189,17 @@ TEST_F(PsFonts, WidthsFromMetricsAndCharstrings) {
     Stack("/M findfont [12 0 0 12 0 0] makefont setfont");
     EXPECT_EQ(Stack("() stringwidth"), "0.0\n0.0\n");
     EXPECT_EQ(Stack("(cc) stringwidth"), "0.0\n12.0\n");
+}
+
+TEST_F(PsFonts, GlyphsCountAgainstTheStepBudget) {
+    // A glyph of 4000 bytes (numbers that the full charstring stack drops) before hsbw.
+    Stack(Plain_Font() + " /cs 4005 string def 0 1 3999 { cs exch 139 put } for "
+                         "cs 4000 <8BF8880D0E> putinterval currentfont /CharStrings get /a cs put");
+    env_->Step_Budget = 5000;
+    Stack("0 0 moveto (" + std::string(200, 'a') + ") show /after true def");
+    EXPECT_EQ(env_->Budget_Exhausted, 1);
+    env_->Step_Budget = 0;
+    EXPECT_EQ(Stack("userdict /after known"), "false\n");
 }
 
 TEST(PsShowNextChar, BackslashOctalCodes) {

@@ -24,7 +24,7 @@ protected:
         std::string printed =
             Run_Text_Output(env_, "newpath 0 0 moveto <" + code + "> false charpath");
         if (output != nullptr) *output = printed;
-        std::string path = Path_Text(env_);
+        std::string path = Glyph_Path_Text(env_);
         PS_Clear_Oper_Stack(env_);
         return path;
     }
@@ -57,8 +57,8 @@ TEST_F(PsType1Fixtures, OutlinesOfTheCommands) {
         // seac: the accent moved by adx + sbx - asb = 300 + 50 - 10, and ady = 200 (as
         // Ghostscript places it).
         {"C9", "m 50 0\nl 150 0\nl 150 100\nh\nm 350 200\nl 370 200\nl 370 220\nh\n"},
-        // A base character the font lacks: nothing drawn.
-        {"CA", ""},
+        // A base character the font lacks, an accent code beyond 255: nothing drawn.
+        {"CA", ""}, {"4C", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Glyph(c.code), c.path) << c.code;
 }
@@ -75,6 +75,7 @@ TEST_F(PsType1Fixtures, DiagnosticsLeaveTheOperandStackAlone) {
         {"48", "rangecheck"},
         {"4A", "rangecheck"},
         {"CA", "undefined"},
+        {"4C", "rangecheck"},
     };
     for (const Case& c : cases) {
         Run_Text(env_, "/below 1 def 7 8 9");

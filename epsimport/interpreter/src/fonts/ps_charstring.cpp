@@ -375,7 +375,17 @@ void PS_Type1_CharString(PS_Environment* env, PS_Item* charstring, int* status) 
         uint8_t command = 0, escape = 0;
         while (r.position < length) {
             if (pending != nullptr) print_error_block(env, pending, command, escape);
+            if (env->End_Requested || env->Job_Interrupted) break;
             env->Charstring_Bytes += 1;
+            // Glyphs count against the host's step budget too (a step for 8 bytes): a
+            // drawing cannot hide endless work inside one show.
+            if ((env->Charstring_Bytes & 7) == 0 && env->Step_Budget > 0 &&
+                ++env->Steps_Taken > env->Step_Budget) {
+                env->Budget_Exhausted = 1;
+                std::cout << ">>> PS (PS_Execute) Budget exhausted" << std::endl;
+                PS_End_Job(env);
+                break;
+            }
             if (env->Charstring_Bytes > PS_T1_Glyph_Byte_Budget) {
                 if (env->Charstring_Bytes == PS_T1_Glyph_Byte_Budget + 1) {
                     std::cout << ">** T1FO : glyph too long, the rest is skipped" << std::endl;

@@ -315,7 +315,7 @@ PS_Item* show_text(PS_Environment* env, Show_Kind kind) {
     int previous = -1;
     int64_t position = 1;
     const int64_t length = text.Length();
-    while (position <= length) {
+    while (position <= length && !env->End_Requested && !env->Job_Interrupted) {
         const int code = PS_Show_Next_Char(text, &position);
         if (kind == Show_Kind::show && (code == 10 || code == 13)) {
             if (code == 10) pen_y -= step;
@@ -512,7 +512,8 @@ PS_Item* PS_Function_stringwidth(PS_Environment* env) {
     const LIB_String text = PS_String_Text(string);
     float total = 0.0f;
     int64_t position = 1;
-    while (position <= static_cast<int64_t>(text.Length())) {
+    while (position <= static_cast<int64_t>(text.Length()) && !env->End_Requested &&
+           !env->Job_Interrupted) {
         const int code = PS_Show_Next_Char(text, &position);
         PS_Item* name = glyph_name(info, code);
         PS_Item* metric = entry_of(info.metrics, name);
