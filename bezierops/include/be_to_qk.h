@@ -18,6 +18,11 @@
 int betoqk_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
             const float* x, const float* y, short* outKinds, float* outX, float* outY,
             const int& capacity, int& outCount, int& status);
+// As betoqk_, but a closed contour of fewer than five points is converted even when its
+// area is zero (betoqk_ drops it): the font import keeps every contour of its source.
+int betoqk_keep_flat_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+                      const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                      const int& capacity, int& outCount, int& status);
 // Every anchor a corner, curve points every 15 degrees, the start stays where it is.
 int betoqk_corners_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
                     const float* x, const float* y, short* outKinds, float* outX, float* outY,

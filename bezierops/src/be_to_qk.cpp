@@ -25,9 +25,11 @@ struct Variant {
   int list_capacity; // section parameter list
   bool straight_s;   // the straight S-section rule
   bool move_start;   // start points moved afterwards
+  bool keep_flat = false;  // closed contours of fewer than five points kept at zero area
 };
 
 constexpr Variant kStandard{10 * kDegree, 30 * kDegree, 0.3f, 20, true, true};
+constexpr Variant kStandardKeepFlat{10 * kDegree, 30 * kDegree, 0.3f, 20, true, true, true};
 constexpr Variant kCorners{-0.1f * kDegree, 15 * kDegree, 0.1f, 20, false, false};
 constexpr Variant kNoStartCorners{-0.1f * kDegree, 10 * kDegree, 0.1f, 100, false, false};
 
@@ -139,7 +141,7 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
                      Output& out) {
   TurnCache cache;
   auto ctrl = [&](int p) { return K[p - 1] == kControl; };
-  if (last - first <= 4 && X[last - 1] == X[first - 1] && Y[last - 1] == Y[first - 1]) {
+  if (!v.keep_flat && last - first <= 4 && X[last - 1] == X[first - 1] && Y[last - 1] == Y[first - 1]) {
     float area;
     int open;
     contour_area_(X, Y, first, last, area, open);
@@ -425,6 +427,13 @@ int betoqk_(const std::int16_t* contourHeaders, const float& scale, const short*
             const float* x, const float* y, short* outKinds, float* outX, float* outY,
             const int& capacity, int& outCount, int& status) {
   return convert(kStandard, contourHeaders, scale, kinds, x, y, outKinds, outX, outY, capacity,
+                 outCount, status);
+}
+
+int betoqk_keep_flat_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+                      const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                      const int& capacity, int& outCount, int& status) {
+  return convert(kStandardKeepFlat, contourHeaders, scale, kinds, x, y, outKinds, outX, outY, capacity,
                  outCount, status);
 }
 

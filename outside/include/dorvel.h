@@ -1,10 +1,13 @@
-// Dorvel: SC scan characters drawn as their runs, one horizontal line a run, through
-// the shared screen transform or in the device context's own logical units.
+// Dorvel: SC scan characters drawn as their runs, one vertical line a run, through the
+// shared screen transform or in the device context's own logical units.
 //
-// Scan line l (0 at the top) of an SC character of body size B lies at y = B - l - 0.5
-// in SC units; a run from position x1 to x2 covers x1 - 1 .. x2 - 1. The character is
-// scaled from B to the target body size, then by (x scale, y scale), rotated by the
-// rotation in degrees (counter-clockwise) about the origin, then offset.
+// As in the SC files (and as the tracer reads them), scan line l (0 for the first) is
+// the pixel column x = xmin - 1 + l of the character (header word 12, counted from 1),
+// drawn at its middle; a run (a, b) of pixels a + 1 to b along it covers
+// y = ymin - 2 + a .. ymin - 2 + b (header word 14, counted from 1), in SC units. The
+// character is scaled from its body size to the target body size, then by (x scale,
+// y scale), rotated by the rotation in degrees (counter-clockwise) about the origin,
+// then offset.
 #pragma once
 #include <vector>
 

@@ -281,6 +281,17 @@ class ViewCharEditor : public CBigScrollView {
   // Each shown background takes the character number from its own font; the number of
   // backgrounds that took it.
   int FollowBackgrounds(int number);
+  // --- backgrounds (char_editor_backgrounds.cpp): View>Define Background Char and
+  // SetBackground Char, Edit>Copy into, Paste from and Replace by Background; the
+  // drawing of the shown backgrounds behind the character (SC, QK, BE).
+  void OnViewDefineBackgroundChar();
+  void OnViewSetBackgroundChar();
+  void OnEditCopyIntoBackground();
+  void OnEditPasteFromBackground();
+  void OnEditReplaceByBackground();
+  void DrawBackgrounds(CDC* dc);
+  // The SC background's tracker box in character units (left, top, right, bottom).
+  void SCBackgroundBox(float box[4]);
   // Switches the self-overlap marks off (and the Improve Points marks too).
   void ClearMarks(bool improverToo);
   // The main window's information bar takes up the character.
@@ -481,6 +492,12 @@ class ViewCharEditor : public CBigScrollView {
   void RedrawContour(CDC* dc, int contour);
   void DrawAllMarks(CDC* dc);
   void MousePositionReadout(Gesture& g);
+  // The background, baseline and sense-of-rotation tools (char_editor_backgrounds.cpp).
+  void MapBackgroundCommands();
+  void SetSCBackgroundPress(Gesture& g);
+  void SetQKBackgroundPress(Gesture& g);
+  void AdjustBaselinePress(Gesture& g);
+  void ChangeSenseRelease(Gesture& g);
   // The view, measurement, rotate and scaling tools (char_editor_view_tools.cpp).
   void MoveScreenPress(Gesture& g);
   void ZoomMove(Gesture& g);

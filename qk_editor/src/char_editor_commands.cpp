@@ -70,6 +70,8 @@ void ViewCharEditor::MapCommands() {
   // File>Save writes the character (not the font); stepping, the font header and the
   // side views.
   MapSaveCommands();
+  // The background characters.
+  MapBackgroundCommands();
   // The rules of commands whose work comes with later parts of the editor: they stay
   // disabled while the view has no handler for them.
   auto handled = [this](UINT id) { return platform::HasCommandHandler(this, id) != 0; };

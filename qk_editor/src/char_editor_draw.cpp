@@ -51,6 +51,8 @@ void ViewCharEditor::OnDraw(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
   pDC->DPtoLP(&client);
+  // 5, 7, 8. The backgrounds: SC, QK, BE.
+  DrawBackgrounds(pDC);
   // 6. The display mode of the character.
   const DisplayMode mode = m_bColorRaster ? kDisplayNesting : m_DisplayMode;
   // 9. The marks of Improve Points.
@@ -128,7 +130,10 @@ void ViewCharEditor::OnDraw(CDC* pDC) {
       QKCharData& g = m_bgBE.m_bShown ? m_bgBE.m_glyph : m_bgQK.m_glyph;
       box[0] = g.m_header[12], box[1] = g.m_header[15], box[2] = g.m_header[13], box[3] = g.m_header[14];
     } else if (effective == static_cast<int>(ID_TOOLS_SETSCBACKGROUND)) {
-      have = false;  // the SC background comes with the backgrounds
+      float b[4];
+      SCBackgroundBox(b);
+      box[0] = b[0], box[1] = b[1], box[2] = b[2], box[3] = b[3];
+      have = m_bgSC.m_glyph.HoldsCharacter();
     } else {
       return;
     }

@@ -253,6 +253,9 @@ void ViewCharEditor::OnLButtonDown(UINT nFlags, CPoint point) {
     case ID_TOOLS_SCALING: ScalingPress(g); break;
     case ID_TOOLS_TDISCONNECTION:
     case ID_TOOLS_IDISCONNECTION: DisconnectPress(g); break;
+    case ID_TOOLS_SETSCBACKGROUND: SetSCBackgroundPress(g); break;
+    case ID_TOOLS_SETQKBACKGROUND: SetQKBackgroundPress(g); break;
+    case ID_TOOLS_ADJUSTBASELINE: AdjustBaselinePress(g); break;
     default: break;
   }
   if (!(g.shift && g.tool == static_cast<int>(ID_TOOLS_DIGITIZATION))) m_ptLast = point;
@@ -330,6 +333,7 @@ void ViewCharEditor::OnLButtonUp(UINT nFlags, CPoint point) {
       case ID_TOOLS_MEASUREMENT: MeasureRelease(g); break;
       case ID_TOOLS_ROTATE: RotateRelease(g); break;
       case ID_TOOLS_IDISCONNECTION: IDisconnectRelease(g); break;
+      case ID_TOOLS_CHANGESENSE: ChangeSenseRelease(g); break;
       case ID_TOOLS_CIRCLE:
       case ID_TOOLS_RECTANGLE:
       case ID_TOOLS_TRIANGLE:

@@ -36,7 +36,7 @@ struct Qk {
   int n = 0, status = -1;
 };
 
-enum class Routine { standard, corners, nostpcor, fast };
+enum class Routine { standard, corners, nostpcor, fast, keep_flat };
 
 Qk run(Be& be, int capacity = 2000, Routine r = Routine::standard, float scale = 1) {
   Qk q;
@@ -47,6 +47,10 @@ Qk run(Be& be, int capacity = 2000, Routine r = Routine::standard, float scale =
     case Routine::standard:
       betoqk_(be.area.data(), scale, be.k.data(), be.x.data(), be.y.data(), q.k.data(),
               q.x.data(), q.y.data(), capacity, q.n, q.status);
+      break;
+    case Routine::keep_flat:
+      betoqk_keep_flat_(be.area.data(), scale, be.k.data(), be.x.data(), be.y.data(), q.k.data(),
+                        q.x.data(), q.y.data(), capacity, q.n, q.status);
       break;
     case Routine::corners:
       betoqk_corners_(be.area.data(), scale, be.k.data(), be.x.data(), be.y.data(), q.k.data(),
@@ -285,6 +289,13 @@ TEST(MirvaleBetoqk, DegenerateSpikeGivesNothing) {
   Qk q = run(be);
   ASSERT_EQ(q.status, 0);
   EXPECT_EQ(q.n, 4);
+  // The import's form keeps the spike: both contours come out.
+  q = run(be, 2000, Routine::keep_flat);
+  ASSERT_EQ(q.status, 0);
+  int starts = 0;
+  for (int i = 0; i < q.n; ++i) starts += q.k[i] == 12;
+  EXPECT_EQ(starts, 2);
+  EXPECT_GT(q.n, 4);
 }
 
 TEST(MirvaleBetoqk, FullOutputStopsAtCapacity) {

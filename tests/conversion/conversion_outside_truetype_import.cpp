@@ -146,6 +146,24 @@ TEST_P(TrueTypeImportOutside, EveryCharacterMatchesFontTools) {
   EXPECT_EQ(st, 0) << text;
   // the font header: CapHeight and X-Height from H and x
   const auto font = qkbe_test::read_font(out, std::strcmp(c.kind, "qk") == 0);
+  // QK: a closed contour with a corner starts at one (its closing point is that corner).
+  if (std::strcmp(c.kind, "qk") == 0) {
+    int restarted = 0, wrong = 0;
+    for (const auto& ch : font.chars)
+      for (int s = 0; s < ch.n();) {
+        int e = s + 1;
+        while (e < ch.n() && ch.k[e] != 12) ++e;
+        const int last = e - 1;
+        bool corner = false;
+        for (int i = s + 1; i < last; ++i) corner = corner || ch.k[i] == 13;
+        if (last - s >= 2 && ch.x[last] == ch.x[s] && ch.y[last] == ch.y[s] && corner) {
+          ++restarted;
+          if (ch.k[last] != 13 && wrong++ < 3) ADD_FAILURE() << "character " << ch.number << ": a contour does not start at a corner";
+        }
+        s = e;
+      }
+    EXPECT_GT(restarted, 0);
+  }
   std::string kfm_text;
   EXPECT_EQ(run(script() + "kfm '" + c.font + "' '" + (tmp / "f.kfm") + "' " + std::to_string(c.body), &kfm_text), 0)
       << kfm_text;

@@ -3,11 +3,13 @@
 // whole pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "font_source.h"
@@ -118,6 +120,58 @@ TEST(SarnetFitting, StemSnappingStopsAt512Pixels) {
   close_font_source(&s);
 }
 
+// The snapped widths and classes of one axis at 111 px (a threshold of 5 units).
+TEST(SarnetFitting, StemSnapTablesMergeCloseWidths) {
+  struct Case {
+    std::vector<std::int32_t> list;
+    std::int32_t standard;
+    std::vector<std::int16_t> snapped;
+  } cases[] = {
+      {{80, 81}, 0, {80, 80}},             // 1 unit apart: the upper takes the lower
+      {{100, 103, 104}, 0, {100, 103, 103}},  // the pair that held a pass's minimum is not merged again
+      {{80, 88, 120}, 85, {85, 85, 120}},  // near the standard width: it
+      {{120, 80}, 0, {80, 120}},           // ascending
+      {{}, 70, {70}},                      // no list: the standard width alone
+      {{90, 96}, 0, {90, 96}},             // 6 apart: kept
+  };
+  for (const Case& c : cases) {
+    Type1Font f;
+    FontSource s;
+    s.type1 = &f;
+    f.stem_snap_v_count = static_cast<std::int32_t>(c.list.size());
+    for (std::size_t i = 0; i < c.list.size(); ++i) f.StemSnapV[i] = c.list[i];
+    f.StdVW = c.standard;
+    PrecisionBlock p;
+    p.x = p.y = Axis(111);
+    prepare_stem_snap(&s, &p, 111, 112);
+    ASSERT_EQ(p.x.snap_threshold, 5);
+    ASSERT_EQ(f.class_count_v, static_cast<std::int32_t>(c.snapped.size()));
+    for (std::size_t i = 0; i < c.snapped.size(); ++i) {
+      EXPECT_EQ(p.x.snapped_widths[i], c.snapped[i]) << i;
+      // Each class takes the distances within the threshold of its listed width.
+      const std::int32_t listed = c.list.empty() ? c.standard : f.class_lo_v[i] + 5;
+      EXPECT_EQ(f.class_hi_v[i] - f.class_lo_v[i], 10);
+      if (!c.list.empty()) EXPECT_NE(std::find(c.list.begin(), c.list.end(), listed), c.list.end());
+    }
+    EXPECT_EQ(f.class_count_h, 0);  // no y list and no standard width: no snapping
+    EXPECT_EQ(p.y.snap_threshold, 0);
+  }
+  // With equal sizes, a y width close to an x width takes its value (both at most 7
+  // thresholds); with other sizes, or wider, not.
+  for (auto [y_size, x_width, y_width, want] : {std::tuple{111, 30, 33, 30}, {112, 30, 33, 33}, {111, 60, 63, 63}}) {
+    Type1Font f;
+    FontSource s;
+    s.type1 = &f;
+    f.StdVW = x_width;
+    f.stem_snap_h_count = 1;
+    f.StemSnapH[0] = y_width;
+    PrecisionBlock p;
+    p.x = p.y = Axis(111);
+    prepare_stem_snap(&s, &p, 111, y_size);
+    EXPECT_EQ(p.y.snapped_widths[0], want) << y_size << " " << x_width;
+  }
+}
+
 // The stems of one edge group of a loaded Type 1 outline: edge positions, the two edges of
 // each stem.
 struct Stems {
@@ -144,9 +198,17 @@ Stems StemsOf(const GlyphOutline& o, int g) {
   return st;
 }
 
+// Half a pixel in units of a 1000-unit em, the stem snapping threshold at a size.
+int Threshold(int size) {
+  const AxisScale a = Axis(size);
+  return (a.half_scale + 16384) / a.scale;
+}
+
 struct FittedCase {
   const char* font;
   const char* glyphs;
+  std::int16_t hint_param = 0;  // widens every stem by twice this many units, on both axes
+  const char* name = "";
 };
 
 class FittedStems : public testing::TestWithParam<FittedCase> {};
@@ -166,6 +228,8 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
   }
   ASSERT_TRUE(zones[0] && zones[1]);
   std::vector<unsigned char> load(256000), buffer(256000);
+  // Per axis and size: the fitted widths of the stems near the font's standard width.
+  std::map<int, std::set<int>> near_standard[2];
   for (const char* name = c.glyphs; *name; ++name) {
     const char glyph_name[2] = {*name, 0};
     int glyph = -1;
@@ -198,6 +262,7 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
       r.x_size = r.y_size = static_cast<std::int16_t>(size);
       r.flags = kFitX | kFitY;
       r.dropout = 1;
+      r.hint_param_x = r.hint_param_y = c.hint_param;
       std::uint32_t needed = 0;
       GlyphImage* im = nullptr;
       ASSERT_EQ(render_glyph(&s, glyph, &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im), 0);
@@ -230,15 +295,26 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
         }
         for (int axis = 0; axis < 2; ++axis)
           for (auto [a, b] : stems[g].pairs[axis])
-            if (fitted[axis].count(a) && fitted[axis].count(b))
-              EXPECT_GE(std::abs(fitted[axis][b] - fitted[axis][a]), one) << (axis ? "y" : "x") << " stem " << a << ".." << b;
+            if (fitted[axis].count(a) && fitted[axis].count(b)) {
+              const int w = std::abs(fitted[axis][b] - fitted[axis][a]);
+              EXPECT_GE(w, one) << (axis ? "y" : "x") << " stem " << a << ".." << b;
+              const int standard = axis ? font.StdHW : font.StdVW;
+              if (std::abs(std::abs(b - a) - standard) < Threshold(size)) near_standard[axis][size].insert(w);
+            }
       }
       if (zones_checked) EXPECT_TRUE(zone_points[0] > 0 && zone_points[1] > 0);
     }
   }
+  // Stems near the standard width snap to it: one fitted width at each size.
+  for (int axis = 0; axis < 2; ++axis)
+    for (const auto& [size, widths] : near_standard[axis])
+      EXPECT_EQ(widths.size(), 1u) << (axis ? "y" : "x") << " stems at " << size << " px fit to " << widths.size() << " widths";
   close_font_source(&s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FittedStems, testing::Values(FittedCase{kLmr, "HIlnx"}, FittedCase{kLmss, "HIlnx"}),
-                         [](const testing::TestParamInfo<FittedCase>& i) { return i.index ? std::string("lmss10") : std::string("lmr10"); });
+INSTANTIATE_TEST_SUITE_P(Fonts, FittedStems,
+                         testing::Values(FittedCase{kLmr, "HIlnx", 0, "lmr10"}, FittedCase{kLmss, "HIlnx", 0, "lmss10"},
+                                         FittedCase{kLmr, "HIlnx", 12, "lmr10_widened"},
+                                         FittedCase{kLmss, "HIlnx", -8, "lmss10_narrowed"}),
+                         [](const testing::TestParamInfo<FittedCase>& i) { return std::string(i.param.name); });
 }  // namespace

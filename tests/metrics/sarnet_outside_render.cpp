@@ -15,7 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +46,52 @@ std::string Name(const testing::TestParamInfo<Case>& i) {
   return f + "_" + std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
 }
 
-using Pixels = std::set<std::pair<int, int>>;  // (x, y) pixel indices, y up
+// A set of (x, y) pixel indices, y up: the list in the order added (each pixel once) and a
+// dense grid over its box for the lookups; the glyphs at the kerning request hold tens of
+// thousands of pixels each.
+class Pixels {
+ public:
+  void emplace(int x, int y) {
+    list_.emplace_back(x, y);
+    grid_.clear();
+  }
+  bool empty() const { return list_.empty(); }
+  std::size_t size() const { return list_.size(); }
+  auto begin() const { return list_.begin(); }
+  auto end() const { return list_.end(); }
+  void swap(Pixels& o) {
+    list_.swap(o.list_);
+    grid_.swap(o.grid_);
+    std::swap(x0_, o.x0_), std::swap(y0_, o.y0_), std::swap(w_, o.w_), std::swap(h_, o.h_);
+  }
+  // Drops repeated pixels and builds the grid; call once all pixels are in.
+  void finish() {
+    if (list_.empty()) return;
+    int x1 = list_[0].first, y1 = list_[0].second;
+    x0_ = x1, y0_ = y1;
+    for (auto q : list_) x0_ = std::min(x0_, q.first), y0_ = std::min(y0_, q.second), x1 = std::max(x1, q.first), y1 = std::max(y1, q.second);
+    w_ = x1 - x0_ + 1, h_ = y1 - y0_ + 1;
+    grid_.assign(static_cast<std::size_t>(w_) * h_, 0);
+    std::vector<std::pair<int, int>> unique;
+    unique.reserve(list_.size());
+    for (auto q : list_) {
+      unsigned char& cell = grid_[static_cast<std::size_t>(q.second - y0_) * w_ + (q.first - x0_)];
+      if (!cell) cell = 1, unique.push_back(q);
+    }
+    list_.swap(unique);
+  }
+  int count(std::pair<int, int> q) const {
+    if (list_.empty()) return 0;
+    const int x = q.first - x0_, y = q.second - y0_;
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+    return grid_[static_cast<std::size_t>(y) * w_ + x];
+  }
+
+ private:
+  std::vector<std::pair<int, int>> list_;
+  std::vector<unsigned char> grid_;
+  int x0_ = 0, y0_ = 0, w_ = 0, h_ = 0;
+};
 
 // Our outline's x runs from x min (TrueType glyphs are moved to x min 0) or from the side
 // bearing point (Type 1): columns are moved by that many font units, scaled.
@@ -60,6 +105,7 @@ Pixels Ours(const GlyphImage& im, int x_size, long origin_units) {
     for (int i = 0; v[i] != 32000 && v[i + 1] != 32000; i += 2)
       for (int c = v[i]; c < v[i + 1]; ++c) p.emplace(c + im.first_column - 2 + bearing, im.bottom_row - r);
   }
+  p.finish();
   return p;
 }
 
@@ -69,6 +115,7 @@ Pixels Theirs(FT_GlyphSlot g) {
   for (unsigned v = 0; v < b.rows; ++v)
     for (unsigned u = 0; u < b.width; ++u)
       if (b.buffer[v * b.pitch + (u >> 3)] & (0x80 >> (u & 7))) p.emplace(g->bitmap_left + static_cast<int>(u), g->bitmap_top - 1 - static_cast<int>(v));
+  p.finish();
   return p;
 }
 
@@ -97,6 +144,7 @@ bool FreeTypeGlyph(FT_Face face, FT_UInt gid, bool from_x_min, Pixels* out, long
     const int shift = static_cast<int>(scaled >= 0 ? (scaled + upem / 2) / upem : -((-scaled + upem / 2) / upem));
     Pixels moved;
     for (auto q : *out) moved.emplace(q.first + shift, q.second);
+    moved.finish();
     out->swap(moved);
   }
   return true;
@@ -133,19 +181,20 @@ std::string Compare(const Pixels& ours, const Pixels& ft) {
 
 // QI typefaces that the QI library writes from the DejaVu Sans QK glyphs render like the
 // TTF: their QK curves become arcs before flattening.
-TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
+// Writes every step-th DejaVu Sans QK glyph (of three points or more) into a QI typeface
+// at path; returns the (character number, glyph index) pairs written.
+std::vector<std::pair<long, int>> WriteDejaVuQi(const std::string& path, std::size_t step) {
+  std::vector<std::pair<long, int>> written;
   std::string error;
   const auto& glyphs = real_glyphs::dejavu_sans(&error);
-  ASSERT_FALSE(glyphs.empty()) << error;
-  qitest::TempDir dir;
-  const std::string path = dir / "dejavu.qi";
+  EXPECT_FALSE(glyphs.empty()) << error;
   QI_FILE* file = nullptr;
   int st = -1;
   qifile_command(qi::kCreate, file, path.c_str(), 0, st);
-  ASSERT_EQ(st, 0);
+  EXPECT_EQ(st, 0);
+  if (st) return written;
   file->metrics.em_size = 2048;
-  std::vector<std::pair<long, int>> written;  // character number, glyph index
-  for (std::size_t i = 0; i < glyphs.size(); i += 5) {
+  for (std::size_t i = 0; i < glyphs.size(); i += step) {
     const auto& g = glyphs[i];
     if (g.n() < 3) continue;
     qitest::Glyph q;
@@ -157,10 +206,62 @@ TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
     if (st == 0) written.emplace_back(number, g.index);
   }
   qifile_command(qi::kSave, file, nullptr, 0, st);
-  ASSERT_EQ(st, 0);
+  EXPECT_EQ(st, 0);
   qifile_command(qi::kClose, file, nullptr, 0, st);
+  return written;
+}
+
+// The QI typeface of every step-th DejaVu Sans glyph in a temporary folder, opened.
+struct DejaVuQi {
+  qitest::TempDir dir;
+  std::vector<std::pair<long, int>> written;
   FontSource s;
-  ASSERT_EQ(open_font_source(path.c_str(), 1, &s), 0);
+  bool opened = false;
+  explicit DejaVuQi(std::size_t step) {
+    const std::string path = dir / "dejavu.qi";
+    written = WriteDejaVuQi(path, step);
+    opened = !written.empty() && open_font_source(path.c_str(), 1, &s) == 0;
+  }
+  ~DejaVuQi() {
+    if (opened) close_font_source(&s);
+  }
+};
+
+// With a hint parameter, the y edge groups of a fitted QI glyph get edges at the first
+// three zones where they lack them; without one, the groups stay as loaded.
+TEST(RenderQi, AHintParameterGivesTheZonesEdges) {
+  DejaVuQi q(50);
+  ASSERT_TRUE(q.opened);
+  FontSource& s = q.s;
+  const auto& written = q.written;
+  std::vector<unsigned char> buffer(256000);
+  int grown = 0;
+  for (auto [number, gid] : written) {
+    int counts[2] = {0, 0};
+    for (int param : {0, 10}) {
+      GlyphRequest r;
+      r.x_size = r.y_size = 20;
+      r.flags = kFitX | kFitY;
+      r.hint_param_y = static_cast<std::int16_t>(param);
+      std::uint32_t needed = 0;
+      GlyphImage* im = nullptr;
+      ASSERT_EQ(render_glyph(&s, static_cast<int>(number), &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im), 0)
+          << number;
+      const auto* o = reinterpret_cast<const GlyphOutline*>(buffer.data());
+      for (int g = 0; g < o->group_count; ++g) counts[param ? 1 : 0] += o->y.groups[g].count;
+    }
+    EXPECT_GE(counts[1], counts[0]) << number;
+    grown += counts[1] > counts[0];
+  }
+  EXPECT_GT(grown, 0);
+  close_font_source(&s);
+}
+
+TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
+  DejaVuQi q(5);
+  ASSERT_TRUE(q.opened);
+  FontSource& s = q.s;
+  const auto& written = q.written;
   ASSERT_EQ(s.metric[0], 2048);
   FT_Library lib;
   ASSERT_EQ(FT_Init_FreeType(&lib), 0);
@@ -240,30 +341,7 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
     ++rendered;
     const long origin = s.kind == kSourceTrueType ? x_min : im->fu[1];
     const Pixels ours = Ours(*im, c.x, origin);
-    std::string why;
-    if (!ft.empty() || !ours.empty()) {
-      auto box = [](const Pixels& p, int k) {
-        int lo = 1 << 30, hi = -(1 << 30);
-        for (auto q : p) lo = std::min(lo, k ? q.second : q.first), hi = std::max(hi, k ? q.second : q.first);
-        return std::make_pair(lo, hi);
-      };
-      if (ft.empty() != ours.empty()) {
-        // Tiny glyphs: one of the two renders nothing; the other may hold only edge pixels.
-        const Pixels& some = ft.empty() ? ours : ft;
-        if (some.size() > 4) why = "one image is empty";
-      } else {
-        for (int k = 0; k < 2 && why.empty(); ++k) {
-          const auto a = box(ours, k), b = box(ft, k);
-          if (std::abs(a.first - b.first) > 1 || std::abs(a.second - b.second) > 1)
-            why = std::string("ink box ") + (k ? "y " : "x ") + std::to_string(a.first) + ".." + std::to_string(a.second) +
-                  " against " + std::to_string(b.first) + ".." + std::to_string(b.second);
-        }
-        for (auto q : ours)
-          if (why.empty() && !ft.count(q) && !Touches(ft, q, true)) why = "extra pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
-        for (auto q : ft)
-          if (why.empty() && !ours.count(q) && !Touches(ft, q, false)) why = "missing pixel " + std::to_string(q.first) + "," + std::to_string(q.second);
-      }
-    }
+    const std::string why = Compare(ours, ft);
     if (!why.empty()) {
       if (std::getenv("KORRIN_RENDER_DEBUG") && failures < 3) {
         std::printf("glyph %u: %s first %d last %d top %d bottom %d rows %d width %d\n", gid, why.c_str(), im->first_column,

@@ -66,6 +66,10 @@ class CZVXFormatConverter {
                       int bodySize, int target);
   int ConvertCFFtoBEQK(CString source, CString cha, int bodySize, CString output, CString kind,
                        CString kfm);
+  // A Type 1, TrueType or OpenType font converted into the BE font output (a background
+  // of the editors; body size 15000, the standard layout table): the status, 0 on
+  // success. A failure leaves no output behind and is shown (showLog 0: in a message box).
+  int BEImportBackgroundFont(CString source, CString output, int showLog);
 
   const CString& ProgramFolder() const { return m_strExePath; }
   const CString& ScratchFile() const { return m_strTmpFile; }

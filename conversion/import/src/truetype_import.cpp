@@ -18,6 +18,7 @@
 #include "corvex_frame.h"
 #include "exact_contours.h"
 #include "glyph_header.h"
+#include "outline_toolbox.h"
 #include "qk_checks.h"
 #include "qk_records.h"
 #include "record_file.h"
@@ -25,6 +26,17 @@
 #include "truetype_reader.h"
 
 namespace {
+
+// Each closed contour starts at a corner, a pair of tangent points or the first
+// reversal of travel (the outline toolbox's rule), whatever start the approximation left.
+void restart_closed_contours(short* kinds, float* x, float* y, int n) {
+  for (int s = 1; s <= n;) {
+    int e = s + 1;
+    while (e <= n && kinds[e - 1] != 12) ++e;
+    if (kinds[s - 1] == 12) move_start_point_(s, e - 1, kinds, x, y);
+    s = e;
+  }
+}
 using namespace truetype_import;
 
 double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
@@ -491,8 +503,8 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
       if (to_qk) {
         int qn = 0, bs = 0;
         const float scale = static_cast<float>(s);
-        betoqk_(w.be_area.data(), scale, w.bk.data(), w.bx.data(), w.by.data(), w.qk.data(),
-                w.qx.data(), w.qy.data(), kWorkPoints, qn, bs);
+        betoqk_keep_flat_(w.be_area.data(), scale, w.bk.data(), w.bx.data(), w.by.data(), w.qk.data(),
+                          w.qx.data(), w.qy.data(), kWorkPoints, qn, bs);
         if (bs != 0) {
           log("*** warning : glyph %d left out: more than %d QK points ***", g, kWorkPoints);
           continue;
@@ -501,6 +513,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
         ox = w.qx.data();
         oy = w.qy.data();
         out = qn;
+        restart_closed_contours(ok, ox, oy, out);
       } else {
         for (int i = 0; i < out; ++i) {
           w.bx[i] = static_cast<float>(w.bx[i] * s);

@@ -78,6 +78,13 @@ struct Type1Font {
   std::int32_t StemSnapV[12] = {};
   // The stem widths snapped for the current size (the glyph scaler's working arrays).
   std::int16_t snapped_h[12] = {}, snapped_v[12] = {};
+  // The stem classes for that size, per axis (h: y edges, v: x edges): class k takes the
+  // edge distances strictly between its bounds and snaps them to snapped_h/v[k]. The
+  // size they were built for (0: none yet) and its threshold.
+  std::int32_t class_count_h = 0, class_count_v = 0;
+  std::int32_t class_lo_h[12] = {}, class_hi_h[12] = {}, class_lo_v[12] = {}, class_hi_v[12] = {};
+  std::int32_t snap_size_h = 0, snap_size_v = 0;
+  std::int32_t snap_threshold_h = 0, snap_threshold_v = 0;
   std::int32_t lenIV = 4;
   // CharStrings bookkeeping.
   std::int32_t charstrings_count = 0;

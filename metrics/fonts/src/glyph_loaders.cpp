@@ -554,4 +554,6 @@ void build_reference_stems(FontSource* s, unsigned char* buffer, std::size_t buf
   };
   fill(o->x, f.StemSnapV, f.stem_snap_v_count);
   fill(o->y, f.StemSnapH, f.stem_snap_h_count);
+  // The lists changed: their snapped widths and classes are built again.
+  f.snap_size_h = f.snap_size_v = 0;
 }

@@ -728,10 +728,27 @@ int load_type1_glyph(FontSource* source, GlyphOutline* o, int size_y, int glyph)
   o->rsb = static_cast<std::int16_t>(o->advance - o->lsb - o->bbox_width);
   o->format = kSourceType1;
   const Type1Font& f = *source->type1;
-  // No stem classes are built for a size yet: every edge is without class.
+  // Stem classes of the size last prepared: x edges by the StemSnapV classes, y edges by
+  // the StemSnapH ones; the first class whose bounds enclose the distance.
+  auto classify = [](EdgeGroup& g, std::int32_t count, const std::int32_t* lo, const std::int32_t* hi) {
+    for (int i = 0; i < g.count; ++i) {
+      Edge& e = g.edges[i];
+      e.stem_class = -1;
+      if (count <= 0 || (e.flags & kEdgeAbsolute) || e.value == 0) continue;
+      const std::int32_t d = std::abs(static_cast<std::int32_t>(e.value));
+      // Classes overlap where their widths are closer than two thresholds: of those that
+      // enclose the distance, the one of the nearest width (the first at a tie).
+      std::int32_t best = 0;
+      for (int k = 0; k < count && lo[k] < d; ++k) {
+        if (d >= hi[k]) continue;
+        const std::int32_t off = std::abs(d - (lo[k] + hi[k]) / 2);
+        if (e.stem_class < 0 || off < best) e.stem_class = static_cast<std::int16_t>(k), best = off;
+      }
+    }
+  };
   for (int g = 0; g < o->group_count; ++g) {
-    for (OutlineAxis* a : {&o->x, &o->y})
-      for (int i = 0; i < a->groups[g].count; ++i) a->groups[g].edges[i].stem_class = -1;
+    classify(o->x.groups[g], f.class_count_v, f.class_lo_v, f.class_hi_v);
+    classify(o->y.groups[g], f.class_count_h, f.class_lo_h, f.class_hi_h);
     EdgeGroup& yg = o->y.groups[g];
     for (int i = 0; i < yg.count; ++i) {
       Edge& e = yg.edges[i];

@@ -86,7 +86,7 @@ void link_hint_records(GlyphOutline* o) {
 
 // The edge preparation: centres, and each axis moved into positive coordinates by a whole
 // number of pixels (returned in font units).
-void prepare_axes(GlyphOutline* o, PrecisionBlock* p, std::int32_t move[2], bool fitting) {
+void prepare_axes(GlyphOutline* o, PrecisionBlock* p, std::int32_t move[2], bool fitting, const std::int16_t hint_param[2]) {
   std::int16_t xmin, xmax, ymin, ymax;
   coordinate_extent(o->x.coord, o->point_count, &xmin, &xmax);
   coordinate_extent(o->y.coord, o->point_count, &ymin, &ymax);
@@ -104,6 +104,15 @@ void prepare_axes(GlyphOutline* o, PrecisionBlock* p, std::int32_t move[2], bool
     move[axis] = d;
     // The fitter's absolute edges and first zone value move with the points.
     if (!fitting) continue;
+    // A hint parameter widens the stems: the zones then get edges of their own in every
+    // group (the y zones; the positions before the move).
+    if (axis == 1 && oa.zone_count > 0 && hint_param[axis] != 0) {
+      ReferenceEdges r;
+      r.count = static_cast<std::int16_t>(oa.zone_count);
+      for (int k = 0; k < 3 && k < oa.zone_count && k < oa.zone_capacity; ++k) r.values[k] = oa.zones[k];
+      add_reference_edges(o, &r);
+      if (o->zone_marker == 0 && (o->format == kSourceBS || o->format == kSourceType1)) o->zone_marker = 1;
+    }
     for (int g = 0; g < o->group_count && g < o->group_capacity; ++g) {
       EdgeGroup& eg = oa.groups[g];
       for (int i = 0; i < eg.count && i < oa.edge_capacity; ++i)
@@ -181,7 +190,8 @@ int render_glyph(FontSource* src, int glyph, GlyphRequest* req, unsigned char* b
       transform_general(o, &p, &s);
     } else {
       std::int32_t move[2] = {0, 0};
-      prepare_axes(o, &p, move, (s.flags & (kFitX | kFitY)) != 0);
+      const std::int16_t hint_param[2] = {s.hint_param_x, s.hint_param_y};
+      prepare_axes(o, &p, move, (s.flags & (kFitX | kFitY)) != 0, hint_param);
       if ((st = hint_step(o, &p, s.hint_param_x, s.hint_param_y, s.flags & kFitX, s.flags & kFitY, s.flags & kNoCentre)))
         return finish(st);
       if (kind == 4) {

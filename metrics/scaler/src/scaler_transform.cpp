@@ -184,31 +184,64 @@ void prepare_stem_snap(FontSource* src, PrecisionBlock* p, int x_size, int y_siz
     AxisScale& a = axis == 0 ? p->x : p->y;
     const int size = axis == 0 ? x_size : y_size;
     std::int32_t* list = axis == 0 ? f.StemSnapV : f.StemSnapH;
-    const int count = axis == 0 ? f.stem_snap_v_count : f.stem_snap_h_count;
+    const int count = std::min(axis == 0 ? f.stem_snap_v_count : f.stem_snap_h_count, 12);
     const int standard = axis == 0 ? f.StdVW : f.StdHW;
+    std::int16_t* dest = axis == 0 ? f.snapped_v : f.snapped_h;
+    std::int32_t& classes = axis == 0 ? f.class_count_v : f.class_count_h;
+    std::int32_t* lo = axis == 0 ? f.class_lo_v : f.class_lo_h;
+    std::int32_t* hi = axis == 0 ? f.class_hi_v : f.class_hi_h;
+    std::int32_t& cached_size = axis == 0 ? f.snap_size_v : f.snap_size_h;
+    std::int32_t& cached_threshold = axis == 0 ? f.snap_threshold_v : f.snap_threshold_h;
+    if (size > 0 && cached_size == size) {
+      a.snap_threshold = static_cast<std::int16_t>(cached_threshold);
+      a.snapped_widths = cached_threshold > 0 ? dest : nullptr;
+      continue;
+    }
+    cached_size = size;
+    cached_threshold = 0;
+    classes = 0;
     if (size >= 512 || (standard < 1 && count == 0)) {
       if (size < 512 && f.stem_snap_arrays == 0) f.stem_snap_arrays = -1;
       continue;
     }
     const std::int32_t threshold = a.scale ? (a.half_scale + 16384) / a.scale : 0;
+    cached_threshold = threshold;
     a.snap_threshold = static_cast<std::int16_t>(threshold);
-    // The snapped widths: near the standard width they become it; then neighbours closer
-    // than the threshold merge into the lower one.
-    std::int32_t w[13];
+    // One class a listed width (ascending), taking the distances less than the threshold
+    // away from it; an empty list with a standard width has that width alone.
+    std::int32_t w[12];
     int n = 0;
-    const std::int32_t stdw = standard < 1 ? -16384 : standard;
-    for (int i = 0; i < count && i < 12; ++i) w[n++] = std::abs(list[i] - stdw) <= threshold ? stdw : list[i];
+    for (int i = 0; i < count; ++i) w[n++] = list[i];
     if (n == 0 && standard >= 1) w[n++] = standard;
     std::sort(w, w + n);
+    for (int i = 0; i < n; ++i) lo[i] = w[i] - threshold, hi[i] = w[i] + threshold;
+    classes = n;
+    // Widths near the standard width become it (a standard width below 1 takes nothing);
+    // the order stays ascending.
+    const std::int32_t stdw = standard < 1 ? -16384 : standard;
+    for (int i = 0; i < n; ++i)
+      if (std::abs(w[i] - stdw) <= threshold) w[i] = stdw;
+    // Neighbours closer than the threshold merge into the lower one, the closest pair
+    // first; a pair that once held the running minimum of a pass is not looked at again.
+    bool marked[12] = {};
     while (true) {
       int best = -1;
       std::int32_t gap = 16384;
       for (int i = 0; i + 1 < n; ++i)
-        if (w[i + 1] != w[i] && w[i + 1] - w[i] < gap) gap = w[i + 1] - w[i], best = i;
+        if (!marked[i] && w[i + 1] - w[i] < gap) gap = w[i + 1] - w[i], best = i, marked[i] = true;
       if (best < 0 || gap >= threshold) break;
       w[best + 1] = w[best];
     }
-    std::int16_t* dest = axis == 0 ? f.snapped_v : f.snapped_h;
+    // With equal sizes, y widths close to an x width take its value.
+    if (axis == 1 && x_size == y_size && p->x.snap_threshold > 0) {
+      const std::int32_t t = p->x.snap_threshold;
+      for (int j = 0; j < f.class_count_v; ++j) {
+        const std::int32_t xw = f.snapped_v[j];
+        if (xw > 7 * t) break;
+        for (int i = 0; i < n; ++i)
+          if (w[i] <= 7 * t && std::abs(w[i] - xw) < t) w[i] = xw;
+      }
+    }
     for (int i = 0; i < n; ++i) dest[i] = static_cast<std::int16_t>(w[i]);
     a.snapped_widths = dest;
   }

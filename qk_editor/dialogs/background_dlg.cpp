@@ -1,0 +1,418 @@
+// The Background dialog: a font of the four own formats (or a foreign font converted to
+// a temporary BE font), its character list and a red preview of the chosen character.
+#include "background_dlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dialog_item.h"
+#include "dorvel.h"
+#include "editor_dialogs.h"
+#include "feylon.h"
+#include "format_converter.h"
+#include "gorsel.h"
+#include "heptal.h"
+#include "kerbol.h"
+#include "lodrix.h"
+#include "path_selector.h"
+#include "string_table.h"
+#include "tamrix.h"
+#include "velmora.h"
+
+namespace {
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+
+const std::vector<std::pair<UINT, std::string>>& Strings() {
+  static const std::vector<std::pair<UINT, std::string>> table = {
+      {IDS_DIFFERENT_BACKGROUND_FORMAT, "Different Background Format ?"},
+      {IDS_UNKNOWN_FONT_FORMAT, "Unknown Font Format !"},
+  };
+  return table;
+}
+
+std::string Text(UINT id) {
+  std::string s = AfxLoadString(id);
+  if (!s.empty()) return s;
+  for (const auto& [sid, text] : Strings())
+    if (sid == id) return text;
+  if (id == IDS_CANT_TELL_FONT_FORMAT) return "Sorry, can't tell font format of file \"%1\".";
+  return {};
+}
+
+// The file filters of the "..." button, in this order; the tenth (all fonts) is chosen.
+struct Filter {
+  const char* description;
+  const char* patterns;
+};
+constexpr Filter kFilters[] = {
+    {"Korrin BE Format (*.be)", "*.be;BEFO"},
+    {"Korrin QI Format (*.qi)", "*.qi;QIFO"},
+    {"Korrin QK Format (*.qk)", "*.qk;QKFO;QKFN"},
+    {"Korrin SC Format (*.sc)", "*.sc;SCFO"},
+    {"PostScript Type 1 Format (*.pfa,*.pfb,*.t1)", "*.pfa;*.pfb;*.t1;LWFN"},
+    {"TrueType Format (*.ttf)", "*.ttf;FFIL;tfil;sfnt"},
+    {"OpenType Format (*.otf)", "*.otf;sfnt"},
+    {"All Korrin fonts (*.be,*.qi,*.qk,*.sc)", "*.be;*.qi;*.qk;*.sc;BEFO;QIFO;QKFO;QKFN;SCFO"},
+    {"All other fonts (*.pfa,*.pfb,*.t1,*.ttf,*.otf)", "*.pfa;*.pfb;*.t1;*.ttf;*.otf;LWFN;FFIL;tfil;sfnt"},
+    {"All fonts (*.be,*.qi,*.qk,*.sc,*.pfa,*.pfb,*.t1,*.ttf,*.otf)",
+     "*.be;*.qi;*.qk;*.sc;*.pfa;*.pfb;*.t1;*.ttf;*.otf;BEFO;QIFO;QKFO;QKFN;SCFO;LWFN;FFIL;tfil;sfnt"},
+    {"All files (*.*)", "*.*;****"},
+};
+constexpr int kFilterCount = static_cast<int>(sizeof kFilters / sizeof kFilters[0]);
+
+// The application's remembered file of a format (QK for QK and QI), with its number.
+char* RememberedFile(int format, int** number) {
+  CVelmoraApp* app = VelmoraApp();
+  if (!app) return nullptr;
+  VelmoraBackgrounds& b = app->m_backgrounds;
+  switch (format) {
+    case kBgQK:
+    case kBgQI: *number = &b.QKCharNum; return b.QKFileName;
+    case kBgSC: *number = &b.SCCharNum; return b.SCFileName;
+    case kBgBE: *number = &b.BECharNum; return b.BEFileName;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+void velmora::RegisterBackgroundDialogResources() {
+  platform::RegisterStrings(Strings());
+  platform::RegisterDialogTemplates(
+      {{IDD_BACKGROUND, "Background", kDialog, 0, 0, 262, 170,
+        {{-1, "STATIC", "File Format", WS_VISIBLE, 7, 7, 50, 8},
+         {IDC_BG_FORMAT, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 7, 17, 60, 80},
+         {-1, "STATIC", "File Name", WS_VISIBLE, 75, 7, 50, 8},
+         {IDC_BG_FILENAME, "EDIT", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 75, 17, 155, 12},
+         {IDC_BG_BROWSE, "BUTTON", "...", kButton, 233, 16, 20, 14},
+         {-1, "STATIC", "Character number", WS_VISIBLE, 7, 37, 60, 8},
+         {IDC_BG_CHARLIST, "LISTBOX", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 7, 47, 60, 115},
+         {IDC_BG_PREVIEW, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 75, 37, 120, 125},
+         {IDC_BG_POSITION, "BUTTON", "Position", kButton, 203, 110, 50, 14},
+         {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 203, 37, 50, 14},
+         {IDCANCEL, "BUTTON", "Cancel", kButton, 203, 54, 50, 14}}}});
+}
+
+CBackgroundDlg::CBackgroundDlg(CWnd* parent) : CDialog(IDD_BACKGROUND, parent) {
+  if (!platform::FindDialogTemplate(IDD_BACKGROUND)) velmora::RegisterBackgroundDialogResources();
+  MapCommand(IDC_BG_BROWSE, BN_CLICKED, [this] { OnButton1002(); });
+  MapCommand(IDC_BG_CHARLIST, LBN_SELCHANGE, [this] { OnSelchangeList1003(); });
+  MapCommand(IDC_BG_FORMAT, CBN_CLOSEUP, [this] { OnCloseupCombo1000(); });
+  MapCommand(IDC_BG_FORMAT, CBN_SELENDOK, [this] { OnCloseupCombo1000(); });
+  MapCommand(IDC_BG_POSITION, BN_CLICKED, [this] { OnPosition(); });
+  m_convert = [](const CString& source, const CString& target) {
+    CZVXFormatConverter converter;
+    return converter.BEImportBackgroundFont(source, target, 0);
+  };
+}
+
+CBackgroundDlg::~CBackgroundDlg() { CloseBackgroundFont(0); }
+
+void CBackgroundDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, IDC_BG_PREVIEW, m_wndPreview);
+  DDX_Control(dx, IDC_BG_FORMAT, m_comboFormat);
+  DDX_Control(dx, IDC_BG_CHARLIST, m_listChars);
+  DDX_Text(dx, IDC_BG_FILENAME, m_strFileName);
+}
+
+BOOL CBackgroundDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (m_comboFormat.m_hWnd && m_comboFormat.GetCount() == 0)
+    for (const char* item : {"QK", "QI", "SC", "BE"}) m_comboFormat.AddString(item);
+  LoadFormat(m_nFormat);
+  return TRUE;
+}
+
+int CBackgroundDlg::CharacterCount() const {
+  if (m_nFormat == kBgSC) return m_pSCHeader ? static_cast<std::uint16_t>(m_pSCHeader[58]) : 0;
+  return m_pQKHeader ? static_cast<std::uint16_t>(m_pQKHeader->Word(QKFontHeader::kCharCount)) : 0;
+}
+
+int CBackgroundDlg::PreviewBody() const {
+  int b = 0;
+  if (m_nFormat == kBgSC) b = m_pSCHeader ? static_cast<std::uint16_t>(m_pSCHeader[60]) : 0;
+  else if (m_pQKHeader) b = static_cast<std::uint16_t>(m_pQKHeader->Word(QKFontHeader::kBodySize));
+  return b == 0 ? 15000 : b;
+}
+
+void CBackgroundDlg::Refresh() {
+  if (!m_hWnd) return;
+  UpdateData(FALSE);
+  Invalidate(TRUE);
+  if (m_wndPreview.m_hWnd) {
+    CRect r;
+    m_wndPreview.GetClientRect(&r);
+    if (CDC* dc = m_wndPreview.GetDC()) {
+      DrawPreview(dc, r);
+      m_wndPreview.ReleaseDC(dc);
+    }
+  }
+}
+
+int CBackgroundDlg::LoadFormat(int format) {
+  if (format < 0 || format > 3) format = 0;
+  CString path;
+  int* number = nullptr;
+  if (const char* remembered = RememberedFile(format, &number)) path = remembered;
+  if ((format == kBgQK || format == kBgQI) && path.IsEmpty()) {
+    CVelmoraApp* app = VelmoraApp();
+    if (app && app->m_pActiveFontView && app->m_pActiveFontView->GetDocument())
+      path = app->m_pActiveFontView->GetDocument()->GetPathName();
+  }
+  if (m_comboFormat.m_hWnd) m_comboFormat.SetCurSel(format);
+  m_nFormat = format;
+  return OpenBackgroundFile(path);
+}
+
+int CBackgroundDlg::OpenBackgroundFile(CString path) {
+  CZVXFormatConverter converter;
+  const int r = converter.EvalFontFormat(path);
+  if (r == kFormatUnknown) {
+    if (!path.IsEmpty()) {
+      std::string text = Text(IDS_CANT_TELL_FONT_FORMAT);
+      const std::size_t at = text.find("%1");
+      if (at != std::string::npos) text.replace(at, 2, path.str());
+      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+      m_strFileName = path;
+      Refresh();
+      return 1;
+    }
+    CloseBackgroundFont(1);
+    if (m_comboFormat.m_hWnd && m_comboFormat.GetCurSel() >= 0) m_nFormat = m_comboFormat.GetCurSel();
+    Refresh();
+    return 0;
+  }
+  CloseBackgroundFont(1);
+  int format = kBgBE;
+  int result = 0;
+  switch (r) {
+    case kFormatBE: format = kBgBE; m_strBackgroundPath = path; break;
+    case kFormatQK: format = kBgQK; m_strBackgroundPath = path; break;
+    case kFormatQI: format = kBgQI; m_strBackgroundPath = path; break;
+    case kFormatSC: format = kBgSC; m_strBackgroundPath = path; break;
+    default: {
+      // A foreign font becomes the temporary BE font (one path per editor, reused).
+      if (m_pTempFontPath) {
+        if (m_pTempFontPath->IsEmpty()) *m_pTempFontPath = DlgUtil::GetTempFilePath(".be");
+        m_strBackgroundPath = *m_pTempFontPath;
+      } else {
+        m_strBackgroundPath = DlgUtil::GetTempFilePath(".be");
+      }
+      result = m_convert ? m_convert(path, m_strBackgroundPath) : 1;
+      format = kBgBE;
+      break;
+    }
+  }
+  if (result == 0) result = OpenFontFile(m_strBackgroundPath, format);
+  m_nFormat = format;
+  if (m_comboFormat.m_hWnd) m_comboFormat.SetCurSel(format);
+  m_strFileName = path;
+  if (result == 0) LoadCharacter(format, GetSelectedNumber(), 1);
+  Refresh();
+  return result;
+}
+
+int CBackgroundDlg::OpenFontFile(CString path, int format) {
+  if (path.IsEmpty() || format < 0 || format > 3) return 0;
+  if (path.GetLength() >= static_cast<int>(sizeof m_file.m_szFileName)) {
+    AfxMessageBox("The path of the background font is longer than a font file can name: " + path.str(),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  std::snprintf(m_file.m_szFileName, sizeof m_file.m_szFileName, "%s", path.GetString());
+  m_file.m_strFileName = path;
+  m_file.m_nCommandCode = 4;
+  m_file.m_nUnit = 18;
+  m_file.m_nStatus = 0;
+  m_file.AllocIOBuffer();
+  FreeHandle(&m_hIndex);
+  switch (format) {
+    case kBgQK:
+    case kBgQI:
+      m_file.m_nContainerKind = format == kBgQK ? 0 : 1;
+      Lodrix_OpenFont(&m_file, m_pQKHeader);
+      if (m_file.m_nStatus == 0) Lodrix_GetRecIndex(&m_file, m_pQKHeader, &m_hIndex);
+      break;
+    case kBgSC:
+      m_file.m_nContainerKind = 3;
+      Gorsel_OpenFont(&m_file, m_pSCHeader);
+      if (m_file.m_nStatus == 0) Gorsel_GetRecIndex(&m_file, m_pSCHeader, &m_hIndex);
+      break;
+    default:
+      m_file.m_nContainerKind = 2;
+      Kerbol_OpenFont(&m_file, m_pQKHeader);
+      if (m_file.m_nStatus == 0) Kerbol_GetRecIndex(&m_file, m_pQKHeader, &m_hIndex);
+      break;
+  }
+  std::memcpy(m_file.m_szCommand, "read ", 5);
+  if (m_listChars.m_hWnd) m_listChars.ResetContent();
+  // A font that could not be opened lists nothing; the count is held to the index read.
+  const int room = m_hIndex ? static_cast<int>(GlobalSize(m_hIndex) / 6) : 0;
+  const int count = m_file.m_nStatus == 0 ? std::min(CharacterCount(), room) : 0;
+  if (count > 0 && m_listChars.m_hWnd) {
+    HandleClass lock(m_hIndex, 1);
+    const auto* w = static_cast<const std::int16_t*>(lock.Lock());
+    for (int i = 0; w && i < count; ++i) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%d", static_cast<int>(w[3 * i]));
+      m_listChars.AddString(text);
+    }
+    m_listChars.SetCurSel(0);
+  }
+  return 0;
+}
+
+void CBackgroundDlg::LoadCharacter(int format, int number, int remember) {
+  if (m_pSCChar) std::memset(m_pSCChar->m_header, 0, sizeof m_pSCChar->m_header);
+  if (m_pQKChar) {
+    std::memset(m_pQKChar->m_header, 0, sizeof m_pQKChar->m_header);
+    m_pQKChar->m_wAreaLenHigh = m_pQKChar->m_wAreaLenLow = 0;
+  }
+  if (number < 0 || !IsFontOpen() || m_file.m_nStatus != 0) return;
+  switch (format) {
+    case kBgQK:
+    case kBgQI:
+      if (m_pQKChar) Lodrix_GetCharKXY(&m_file, number, m_pQKChar);
+      break;
+    case kBgSC:
+      if (m_pSCChar) Gorsel_GetChar(&m_file, number, m_pSCChar);
+      break;
+    case kBgBE:
+      if (m_pQKChar) Kerbol_GetCharKXY(&m_file, number, m_pQKChar);
+      break;
+    default: return;
+  }
+  if (remember) {
+    int* remembered = nullptr;
+    if (char* file = RememberedFile(format, &remembered)) {
+      // A name longer than the remembered field is not kept (it is never cut).
+      if (m_strFileName.GetLength() < 256) std::snprintf(file, 256, "%s", m_strFileName.GetString());
+      *remembered = number;
+    }
+  }
+}
+
+int CBackgroundDlg::GetSelectedNumber() {
+  if (!m_listChars.m_hWnd) return -1;
+  const int line = m_listChars.GetCurSel();
+  if (line < 0) return -1;
+  CString text;
+  m_listChars.GetText(line, text);
+  return std::atoi(text.GetString());
+}
+
+void CBackgroundDlg::CloseBackgroundFont(int clear) {
+  if (IsFontOpen()) {
+    switch (m_nFormat) {
+      case kBgQK:
+      case kBgQI: Lodrix_CloseFont(&m_file); break;
+      case kBgSC: Gorsel_CloseFont(&m_file); break;
+      case kBgBE: Kerbol_CloseFont(&m_file); break;
+      default: AfxMessageBox(Text(IDS_UNKNOWN_FONT_FORMAT), MB_OK); break;
+    }
+    FreeHandle(&m_hIndex);
+    FreeHandle(&m_file.m_hIOBuffer);
+    if (m_listChars.m_hWnd) m_listChars.ResetContent();
+  }
+  if (clear) {
+    if (m_pSCChar) std::memset(m_pSCChar->m_header, 0, sizeof m_pSCChar->m_header);
+    if (m_pQKChar) {
+      std::memset(m_pQKChar->m_header, 0, sizeof m_pQKChar->m_header);
+      m_pQKChar->m_wAreaLenHigh = m_pQKChar->m_wAreaLenLow = 0;
+    }
+    if (m_pSCHeader) std::memset(m_pSCHeader, 0, 158);
+    if (m_pQKHeader) {
+      std::memset(static_cast<void*>(m_pQKHeader), 0, sizeof *m_pQKHeader);
+      m_pQKHeader->Word(QKFontHeader::kBodySize) = 15000;
+    }
+    m_strFileName.Empty();
+    m_strBackgroundPath.Empty();
+  }
+}
+
+void CBackgroundDlg::OnButton1002() {
+  if (m_hWnd) UpdateData(TRUE);
+  CString patterns[kFilterCount], descriptions[kFilterCount];
+  for (int i = 0; i < kFilterCount; ++i) patterns[i] = kFilters[i].patterns, descriptions[i] = kFilters[i].description;
+  CString dir = m_strFileName;
+  CPathSelStandard selector(this, 0, &dir, 9, kFilterCount, patterns, descriptions, nullptr);
+  const CString answer = selector.OpenGetPath();
+  if (answer.IsEmpty()) return;
+  OpenBackgroundFile(answer);
+}
+
+void CBackgroundDlg::OnSelchangeList1003() {
+  LoadCharacter(m_nFormat, GetSelectedNumber(), 1);
+  Refresh();
+}
+
+void CBackgroundDlg::OnCloseupCombo1000() {
+  if (!m_comboFormat.m_hWnd) return;
+  const int selection = m_comboFormat.GetCurSel();
+  if (selection < 0 || selection == m_nFormat) return;
+  if (IsFontOpen() &&
+      AfxMessageBox(Text(IDS_DIFFERENT_BACKGROUND_FORMAT), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    m_comboFormat.SetCurSel(m_nFormat);
+    return;
+  }
+  LoadFormat(selection);
+}
+
+void CBackgroundDlg::OnPosition() {
+  int* mode = m_nFormat == kBgSC ? m_pnModeSC : (m_nFormat == kBgBE ? m_pnModeBE : m_pnModeQK);
+  if (!mode) return;
+  CBackgroundPositionDlg position(this);
+  position.m_nPosition = *mode >= 10 ? -1 : *mode;
+  if (position.DoModal() == IDOK) *mode = position.m_nPosition;
+}
+
+void CBackgroundDlg::OnPaint(CDC*) {
+  if (!IsFontOpen() || !m_wndPreview.m_hWnd) return;
+  CRect r;
+  m_wndPreview.GetClientRect(&r);
+  if (CDC* dc = m_wndPreview.GetDC()) {
+    DrawPreview(dc, r);
+    m_wndPreview.ReleaseDC(dc);
+  }
+}
+
+void CBackgroundDlg::DrawPreview(CDC* dc, const CRect& r) {
+  if (!dc || !IsFontOpen()) return;
+  dc->FillSolidRect(&r, RGB(255, 255, 255));
+  const int saved = dc->SaveDC();
+  CPen red(PS_SOLID, 0, RGB(255, 0, 0));
+  CPen* old = dc->SelectObject(&red);
+  const int body = PreviewBody();
+  dc->SetMapMode(MM_ISOTROPIC);
+  dc->SetWindowExt(body, body);
+  dc->SetViewportExt(r.Width(), -r.Height());
+  dc->SetViewportOrg(5, r.Height());
+  dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
+  switch (m_nFormat) {
+    case kBgQK:
+    case kBgQI:
+      if (m_pQKChar && m_pQKChar->m_hX) Feylon_DisplayCharacter(dc, m_pQKChar, kDisplayOutline, RGB(255, 0, 0));
+      break;
+    case kBgSC:
+      if (m_pSCChar && m_pSCChar->HoldsCharacter())
+        Dorvel_DisplayCharacter(dc, m_pSCChar, RGB(255, 0, 0), 0.0f, 0.0f, 1.0f, 1.0f, static_cast<float>(body), 0.0f,
+                                static_cast<float>(body));
+      break;
+    case kBgBE:
+      if (m_pQKChar && m_pQKChar->m_hX) Tamrix_DisplayCharacter(dc, m_pQKChar, 1, RGB(255, 0, 0));
+      break;
+    default: break;
+  }
+  dc->SelectObject(old);
+  dc->RestoreDC(saved);
+}
+
+void CBackgroundDlg::OnOK() {
+  CloseBackgroundFont(0);
+  CDialog::OnOK();
+}
+
+void CBackgroundDlg::OnCancel() {
+  CloseBackgroundFont(0);
+  CDialog::OnCancel();
+}

@@ -1,0 +1,347 @@
+// The background characters of the character editor: defining them through the
+// Background dialog, choosing which are shown, copying the edited character into the
+// QK background and back, drawing them behind the character, and the tools that place
+// them (with Adjust Baseline and Change Sense of Rotation, the other single-press tools).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "background_dlg.h"
+#include "char_editor.h"
+#include "char_editor_gesture.h"
+#include "corvex_find.h"
+#include "corvex_merge.h"
+#include "corvex_point_edits.h"
+#include "corvex_selection.h"
+#include "corvex_transform.h"
+#include "editor_dialogs.h"
+#include "velmora.h"
+
+namespace {
+// The body size of a font header; a header that gives 0 is read as 15000, as everywhere
+// else in the system, so that a scale between two bodies is always defined.
+int BodyOf(std::uint16_t word) { return word == 0 ? 15000 : word; }
+int BodyOf(const QKFontHeader& h) { return BodyOf(static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize))); }
+
+// The half size in pixels of the point marks of a BE background.
+constexpr long kBackgroundMarkSize = 3;
+
+// Selects a solid pen for its lifetime.
+class PenScope {
+ public:
+  PenScope(CDC* dc, COLORREF c) : m_dc(dc), m_pen(PS_SOLID, 0, c) { m_old = dc->SelectObject(&m_pen); }
+  ~PenScope() { m_dc->SelectObject(m_old); }
+  PenScope(const PenScope&) = delete;
+  PenScope& operator=(const PenScope&) = delete;
+
+ private:
+  CDC* m_dc;
+  CPen m_pen;
+  CPen* m_old;
+};
+
+// The shift that aligns an outline background b with the edited character c by a mode
+// (0 LSB / LSB, 1 RSB / RSB, 2 Center, 3 XMin, 4 XMax; any other mode 0).
+int OutlineShift(int mode, const std::int16_t* b, const std::int16_t* c) {
+  const int lsbB = b[9], rsbB = b[11], xminB = b[12], xmaxB = b[13];
+  const int lsbE = c[9], rsbE = c[11], xminE = c[12], xmaxE = c[13];
+  double d = 0;
+  switch (mode) {
+    case 0: d = (xminB - lsbB) - (xminE - lsbE); break;
+    case 1: d = (rsbB + xmaxB) - (rsbE + xmaxE); break;
+    case 2: d = (xminB + xmaxB) / 2.0 - (xminE + xmaxE) / 2.0; break;
+    case 3: d = xminB - xminE; break;
+    case 4: d = xmaxB - xmaxE; break;
+    default: return 0;
+  }
+  return static_cast<int>(std::trunc(d));
+}
+
+// The same for a scan b (its x minimum counted from 1) whose values are first brought
+// to the document's body by r.
+int ScanShift(int mode, const std::int16_t* b, const std::int16_t* c, float r) {
+  const float lsbB = b[9], rsbB = b[11], xminB = b[12], xmaxB = b[13];
+  const float lsbE = c[9], rsbE = c[11], xminE = c[12], xmaxE = c[13];
+  float d = 0;
+  switch (mode) {
+    case 0: d = ((xminB - 1) - lsbB) * r - (xminE - lsbE); break;
+    case 1: d = (rsbB + xmaxB) * r - (rsbE + xmaxE); break;
+    case 2: d = ((xminB - 1 + xmaxB) / 2) * r - (xminE + xmaxE) / 2; break;
+    case 3: d = (xminB - 1) * r - xminE; break;
+    case 4: d = xmaxB * r - xmaxE; break;
+    default: return 0;
+  }
+  return static_cast<int>(std::trunc(d));
+}
+
+// Copies a file name into a remembered field of 256 characters; a longer one is not
+// kept (never cut).
+void Remember(char (&field)[256], const CString& name) {
+  if (name.GetLength() < 256) std::snprintf(field, sizeof field, "%s", name.GetString());
+}
+}  // namespace
+
+void ViewCharEditor::MapBackgroundCommands() {
+  MapCommand(ID_VIEW_DEFINEBACKGROUND, 0, [this] { OnViewDefineBackgroundChar(); });
+  MapCommand(ID_VIEW_SETBACKGROUND, 0, [this] { OnViewSetBackgroundChar(); });
+  MapCommand(ID_EDIT_COPYINTOBG, 0, [this] { OnEditCopyIntoBackground(); });
+  MapCommand(ID_EDIT_PASTEFROMBG, 0, [this] { OnEditPasteFromBackground(); });
+  MapCommand(ID_EDIT_REPLACEBYBG, 0, [this] { OnEditReplaceByBackground(); });
+}
+
+// ------------------------------------------------------------------ commands
+
+void ViewCharEditor::OnViewDefineBackgroundChar() {
+  CVelmoraApp* app = VelmoraApp();
+  QKCharData qk;
+  SCCharData sc;
+  QKFontHeader qkHeader{};
+  std::int16_t scHeader[79] = {};
+  CBackgroundDlg dlg(nullptr);
+  dlg.m_pTempFontPath = &m_strTempFont;
+  dlg.m_pnModeSC = &m_bgSC.m_nMode;
+  dlg.m_pnModeQK = &m_bgQK.m_nMode;
+  dlg.m_pnModeBE = &m_bgBE.m_nMode;
+  dlg.m_pSCChar = &sc;
+  dlg.m_pQKChar = &qk;
+  dlg.m_pQKHeader = &qkHeader;
+  dlg.m_pSCHeader = scHeader;
+  dlg.m_nFormat = app ? app->m_backgrounds.CurrentFormat : 0;
+  if (dlg.DoModal() != IDOK) return;
+  CVelmoraDoc* doc = GetDocument();
+  const float body = static_cast<float>(doc ? BodyOf(doc->m_header) : 15000);
+  switch (dlg.m_nFormat) {
+    case kBgQK:
+    case kBgQI:
+    case kBgBE: {
+      OutlineBackgroundRecord& bg = dlg.m_nFormat == kBgBE ? m_bgBE : m_bgQK;
+      if (bg.m_nMode >= 10) bg.m_nMode -= 10;  // the new character is aligned again
+      bg.m_header = qkHeader;
+      bg.m_glyph.CopyFrom(qk);
+      bg.m_fXScale = bg.m_fYScale = body / static_cast<float>(BodyOf(qkHeader));
+      bg.m_strFontPath = dlg.m_strBackgroundPath.str();
+      bg.m_bShown = 1;
+      if (app) Remember(dlg.m_nFormat == kBgBE ? app->m_backgrounds.BEFileName : app->m_backgrounds.QKFileName,
+                        dlg.m_strFileName);
+      break;
+    }
+    case kBgSC:
+      std::memcpy(m_bgSC.m_header, scHeader, sizeof m_bgSC.m_header);
+      m_bgSC.m_glyph.CopyFrom(sc);
+      m_bgSC.m_strFontPath = dlg.m_strBackgroundPath.str();
+      m_bgSC.m_bShown = 1;
+      if (app) Remember(app->m_backgrounds.SCFileName, dlg.m_strFileName);
+      break;
+    default: break;
+  }
+  if (app) app->m_backgrounds.CurrentFormat = dlg.m_nFormat;
+  OnViewSetBackgroundChar();
+}
+
+void ViewCharEditor::OnViewSetBackgroundChar() {
+  CShowBackgroundDlg dlg(this);
+  dlg.m_pnPositionSC = &m_bgSC.m_nMode;
+  dlg.m_pnPositionQK = &m_bgQK.m_nMode;
+  dlg.m_pnPositionBE = &m_bgBE.m_nMode;
+  dlg.m_bHaveQK = m_bgQK.m_glyph.PointCount() > 0 ? 1 : 0;
+  dlg.m_bHaveSC = m_bgSC.m_glyph.HoldsCharacter() ? 1 : 0;
+  dlg.m_bHaveBE = m_bgBE.m_glyph.PointCount() > 0 ? 1 : 0;
+  dlg.m_bShowQK = dlg.m_bHaveQK && m_bgQK.m_bShown == 1;
+  dlg.m_bShowSC = dlg.m_bHaveSC && m_bgSC.m_bShown == 1;
+  dlg.m_bShowBE = dlg.m_bHaveBE && m_bgBE.m_bShown == 1;
+  dlg.m_bShowQKMarks = m_bgQK.m_bMarks;
+  dlg.m_bShowBEMarks = m_bgBE.m_bMarks;
+  if (dlg.DoModal() != IDOK) {
+    Invalidate(TRUE);  // a position chosen in the dialog holds all the same
+    return;
+  }
+  m_bgBE.m_bShown = dlg.m_bShowBE;
+  m_bgQK.m_bShown = dlg.m_bShowQK;
+  m_bgSC.m_bShown = dlg.m_bShowSC;
+  m_bSCWithOther = dlg.m_bShowSC;
+  m_bgQK.m_bMarks = dlg.m_bShowQKMarks;
+  m_bgBE.m_bMarks = dlg.m_bShowBEMarks;
+  if (!m_bgBE.m_bShown && !m_bgQK.m_bShown && !m_bgSC.m_bShown) {
+    m_tracker.m_rect.SetRectEmpty();
+    SetCurrentTool(ID_TOOLS_ARROW);
+  }
+  m_nCurrentBackground = m_bgBE.m_bShown ? 1 : (m_bgQK.m_bShown ? 0 : 2);
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::OnEditCopyIntoBackground() {
+  if (m_CharData.PointCount() <= 0) return;
+  m_bgQK.m_glyph.CopyFrom(m_CharData);
+  if (CVelmoraDoc* doc = GetDocument()) {
+    m_bgQK.m_header = doc->m_header;
+    m_bgQK.m_strFontPath = doc->GetPathName().str();
+  }
+  m_bgQK.m_bShown = 1;
+  m_nCurrentBackground = 0;
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::OnEditPasteFromBackground() {
+  if (m_bgQK.m_glyph.PointCount() <= 0) return;
+  SaveUndoState();
+  Corvex_MergeChar(&m_CharData, &m_bgQK.m_glyph, 0, 0, 0, 0, 0);
+  Invalidate(TRUE);
+  UpdateCoordinateList();
+  UpdateCharInfo();
+}
+
+void ViewCharEditor::OnEditReplaceByBackground() {
+  if (m_bgQK.m_glyph.PointCount() <= 0) return;
+  SaveUndoState();
+  // The outline is the background's; the character keeps its own number, so that
+  // saving writes it where it was read from.
+  const std::int16_t number = m_CharData.m_header[3];
+  m_CharData.CopyFrom(m_bgQK.m_glyph);
+  m_CharData.m_header[3] = number;
+  Invalidate(TRUE);
+  UpdateCoordinateList();
+  UpdateCharInfo();
+}
+
+// ------------------------------------------------------------------ drawing
+
+void ViewCharEditor::DrawBackgrounds(CDC* dc) {
+  if (!dc || dc->IsPrinting()) return;
+  CVelmoraDoc* doc = GetDocument();
+  const int docBody = doc ? BodyOf(doc->m_header) : 15000;
+  // The scan: aligned anew at every paint, its record never changed.
+  if (m_bgSC.m_bShown && m_bgSC.m_glyph.HoldsCharacter()) {
+    const int scBody = BodyOf(static_cast<std::uint16_t>(m_bgSC.m_header[60]));
+    const float r = static_cast<float>(static_cast<double>(docBody) / static_cast<double>(scBody));
+    const int d = ScanShift(m_bgSC.m_nMode, m_bgSC.m_glyph.m_header, m_CharData.m_header, r);
+    m_pDisplay->DisplaySCCharacter(dc, &m_bgSC.m_glyph, m_colBackgroundSC, m_bgSC.m_fXOffset, m_bgSC.m_fYOffset,
+                                   m_bgSC.m_fXScale, m_bgSC.m_fYScale, static_cast<float>(scBody), m_bgSC.m_fRotation,
+                                   static_cast<float>(docBody), static_cast<float>(-d));
+  }
+  // The outlines: a pending scale and the alignment are applied to the held glyph once.
+  auto settle = [this](OutlineBackgroundRecord& bg) {
+    QKCharData& g = bg.m_glyph;
+    if (bg.m_fXScale != 1.0f || bg.m_fYScale != 1.0f) {
+      Corvex_ScaleChar(&g, bg.m_fXScale, bg.m_fYScale, 0, 0, 0);
+      g.m_header[9] = static_cast<std::int16_t>(static_cast<int>(g.m_header[9] * bg.m_fXScale));
+      g.m_header[11] = static_cast<std::int16_t>(static_cast<int>(g.m_header[11] * bg.m_fXScale));
+      bg.m_fXScale = bg.m_fYScale = 1.0f;
+    }
+    if (bg.m_nMode >= 0 && bg.m_nMode < 10) {
+      const int d = OutlineShift(bg.m_nMode, g.m_header, m_CharData.m_header);
+      if (d != 0) Corvex_ShiftChar(&g, static_cast<float>(-d), 0);
+      bg.m_nMode += 10;
+    }
+  };
+  if (m_bgQK.m_bShown && m_bgQK.m_glyph.PointCount() > 0) {
+    settle(m_bgQK);
+    {
+      PenScope pen(dc, m_colBackgroundQK);
+      m_pDisplay->DisplayQKCharacter(dc, &m_bgQK.m_glyph, m_DisplayMode, m_colBackgroundQK);
+    }
+    if (m_bgQK.m_bMarks)
+      m_pDisplay->ShowQKCharMarks(dc, &m_bgQK.m_glyph, m_colStart, m_colCorner, m_colCurve, m_colTangent, 10, 1.0f);
+  }
+  if (m_bgBE.m_bShown && m_bgBE.m_glyph.PointCount() > 0) {
+    settle(m_bgBE);
+    {
+      PenScope pen(dc, m_colBackgroundQK);
+      m_pDisplay->DisplayBECharacter(dc, &m_bgBE.m_glyph, m_DisplayMode, m_colBackgroundQK);
+    }
+    if (m_bgBE.m_bMarks)
+      m_pDisplay->ShowBeCharMarks(dc, &m_bgBE.m_glyph, m_colStart, m_colCorner, m_colCurve, m_colTangent, 10, 1.0f,
+                                  kBackgroundMarkSize, 0);
+  }
+}
+
+// The tracker box of the SC background in character units (left, top, right, bottom).
+void ViewCharEditor::SCBackgroundBox(float box[4]) {
+  CVelmoraDoc* doc = GetDocument();
+  const int docBody = doc ? BodyOf(doc->m_header) : 15000;
+  const int scBody = BodyOf(static_cast<std::uint16_t>(m_bgSC.m_header[60]));
+  const float r = static_cast<float>(static_cast<double>(docBody) / static_cast<double>(scBody));
+  const std::int16_t* h = m_bgSC.m_glyph.m_header;
+  box[0] = (h[12] - 1) * m_bgSC.m_fXScale * r + m_bgSC.m_fXOffset;
+  box[1] = (h[14] - 1) * m_bgSC.m_fYScale * r + m_bgSC.m_fYOffset;
+  box[2] = h[13] * m_bgSC.m_fXScale * r + m_bgSC.m_fXOffset;
+  box[3] = h[15] * m_bgSC.m_fYScale * r + m_bgSC.m_fYOffset;
+}
+
+// ------------------------------------------------------------------ tools
+
+void ViewCharEditor::SetSCBackgroundPress(Gesture& g) {
+  if (m_tracker.m_rect.IsRectEmpty()) return;
+  const CRect before = m_tracker.m_rect;
+  const BOOL changed = m_tracker.Track(this, g.point, FALSE, nullptr);
+  const CRect after = m_tracker.m_rect;
+  if (!changed || after == before) {
+    m_tracker.m_rect.SetRectEmpty();
+    SetCurrentTool(ID_TOOLS_ARROW);
+    Invalidate(TRUE);
+    return;
+  }
+  const float sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
+  const float sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
+  const CRect o = ClientRectToChar(before.left, before.top, before.right, before.bottom);
+  const CRect n = ClientRectToChar(after.left, after.top, after.right, after.bottom);
+  m_bgSC.m_fXOffset += static_cast<float>(n.left - o.left);
+  m_bgSC.m_fYOffset += static_cast<float>(n.bottom - o.bottom);
+  m_bgSC.m_fXScale *= sx;
+  m_bgSC.m_fYScale *= sy;
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::SetQKBackgroundPress(Gesture& g) {
+  if (m_tracker.m_rect.IsRectEmpty()) return;
+  OutlineBackgroundRecord& bg = m_bgQK.m_bShown ? m_bgQK : m_bgBE;
+  const CRect before = m_tracker.m_rect;
+  const BOOL changed = m_tracker.Track(this, g.point, FALSE, nullptr);
+  const CRect after = m_tracker.m_rect;
+  if (!changed || after == before) {
+    m_tracker.m_rect.SetRectEmpty();
+    Corvex_DeSelectAllPoints(&bg.m_glyph);
+    SetCurrentTool(ID_TOOLS_ARROW);
+    Invalidate(TRUE);
+    return;
+  }
+  const float sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
+  const float sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
+  const CRect o = ClientRectToChar(before.left, before.top, before.right, before.bottom);
+  const CRect n = ClientRectToChar(after.left, after.top, after.right, after.bottom);
+  Corvex_ScaleShiftSelection(&bg.m_glyph, sx, sy, static_cast<float>(n.left - o.left),
+                             static_cast<float>(n.bottom - o.bottom), o.left, o.top, o.right, o.bottom);
+  if (bg.m_nMode < 10) bg.m_nMode += 10;  // moved by hand: not aligned again
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::AdjustBaselinePress(Gesture& g) {
+  int contour = 0, point = 0;
+  if (!Corvex_IsClickOnPoint(&m_fHitTolerance, &m_CharData, static_cast<float>(g.P.x), static_cast<float>(g.P.y),
+                             &contour, &point))
+    return;
+  Corvex_SelectPoint(&m_CharData, point);
+  if (g.dc) m_pDisplay->DrawSelectedPoint(g.dc, &m_CharData, point, m_colPointSel);
+  if (m_nFirstPick == -1) {
+    m_nFirstPick = point;
+    return;
+  }
+  Corvex_DeSelectAllPoints(&m_CharData);
+  SaveUndoState();
+  m_nSecondPick = point;
+  Corvex_AdjustBaseLine(&m_CharData, m_nFirstPick, m_nSecondPick);
+  m_nFirstPick = m_nSecondPick = -1;
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::ChangeSenseRelease(Gesture& g) {
+  int contour = 0, point = 0;
+  if (!Corvex_IsClickOnPoint(&m_fHitTolerance, &m_CharData, static_cast<float>(g.P.x), static_cast<float>(g.P.y),
+                             &contour, &point))
+    return;
+  SaveUndoState();
+  if (g.dc) RedrawContour(g.dc, contour);  // erased (not-xor)
+  Corvex_ChangeSenseOfRotation(&m_CharData, contour);
+  if (g.dc) RedrawContour(g.dc, contour);
+  // The filling depends on the senses of all contours.
+  if (m_DisplayMode == kDisplayFilled) Invalidate(TRUE);
+}
