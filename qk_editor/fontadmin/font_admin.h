@@ -5,6 +5,7 @@
 // the clipboard font "clipboard.qk", and the code page is printed as one page.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ class FontAdminFrm;
 constexpr UINT ID_VIEW_FONT_ADMINISTRATION = 32785, ID_EDIT_PASTE_BY_CHAR_NUMBER = 32866, ID_EDIT_MERGE = 32799,
                ID_FILE_DELETE_CHARACTER = 32838, ID_FONTADMIN_SELECT_ALL = 32771, ID_FONTADMIN_COPY = 57634,
                ID_FONTADMIN_CUT = 57635, ID_FONTADMIN_PASTE = 57637, ID_POPUP_COPY = 1001, ID_POPUP_PASTE = 1002;
+// The Batch menu of the window.
+constexpr UINT ID_BATCH_SCALE = 32822, ID_BATCH_CONTOURING = 32802, ID_BATCH_HIDDEN_LINE = 32801,
+               ID_BATCH_IMPROVER = 32870, ID_BATCH_ITALIC = 32823, ID_BATCH_ROTATE = 32824,
+               ID_BATCH_MIRROR_LEFT_RIGHT = 32819, ID_BATCH_MIRROR_TOP_BOTTOM = 32821, ID_BATCH_METRICS = 32798,
+               ID_BATCH_IMPORT = 32867;
 // Strings of the window.
 constexpr UINT IDS_CLIPBOARD_OPEN_FAILED = 113, IDS_CLIPBOARD_NO_DATA = 114, IDS_POPUP_COPY = 57638,
                IDS_POPUP_PASTE = 57639;
@@ -85,6 +91,10 @@ bool DecodeClipboardBlock(const std::uint8_t* data, std::size_t size, ClipboardB
 
 // The path of the clipboard font in the configuration folder.
 std::string ClipboardFilePath();
+
+// The contouring mode of Batch>Contouring's switches: 1 + 10 x 3 with neither, 2 for
+// cut corners, the "Remove Overlaps" value instead of 3 when it is on (11, 12, 31, 32).
+int ContouringMode(int cutCorners, int removeOverlaps);
 }  // namespace fontadmin
 
 // Rebuilds the clipboard font from the open font (its unit, mode and buffer): status 0
@@ -120,6 +130,13 @@ class CDib {
 
 // The client window of the font administration frame: it hands its paints, input,
 // scroll bar and control notifications to the frame.
+// Values the Batch commands remember while the program runs (shared by all font
+// windows, not kept in the profile): Scale's factors in percent and origin choice (0
+// centre of the character's box, 1 coordinate origin, 2 centre of the em square), the
+// Italic and Rotate angles in whole degrees.
+extern float g_fBatchScaleX, g_fBatchScaleY;
+extern int g_nBatchScaleOrigin, g_nBatchItalicAngle, g_nBatchRotateAngle;
+
 class FontAdminClient : public CWnd {
  public:
   explicit FontAdminClient(FontAdminFrm* frame);
@@ -209,6 +226,30 @@ class FontAdminFrm : public CMDIChildWnd {
   void MergeFromBlock(const fontadmin::ClipboardBlock& block);
   // Closes and opens the document's font again and rebuilds the font view's cells.
   void ReopenFont(BOOL closeFirst = TRUE);
+
+  // --- batch functions over the selected characters (all when none is selected)
+  void OnBatchScale();
+  void OnBatchContouring();
+  void OnBatchHiddenLine();
+  void OnBatchImprover();
+  void OnBatchItalic();
+  void OnBatchRotate();
+  void OnMirrorLeftRight();
+  void OnMirrorTopBottom();
+  void OnBatchMetrics();
+  void OnBatchImport();
+  // The characters a batch run visits: the numbers of the selected cells in grid order
+  // (a character two cells stand for comes twice; cells without a character number are
+  // left out), or every character of the index in index order when no cell is selected.
+  std::vector<int> BatchCharacters() const;
+  // Reads each character of the run, hands it to the operation and writes it back
+  // under its number, with the wait cursor shown. A character the font does not hold or
+  // that cannot be read is skipped (nothing is written for it). Nothing is written into
+  // a font open only for reading. Returns the number of characters written.
+  int RunBatch(const std::function<void(QKCharData&)>& operation);
+  // Batch>Import (Data Management) after its dialog: copies from the dialog's source,
+  // or carries out the run file it names.
+  void ImportFromDialog(class CDataManagementDlg& dlg);
 
   // --- printing
   void OnFilePrint();

@@ -59,6 +59,16 @@ FontAdminFrm::FontAdminFrm() {
   MapCommand(ID_FILE_DELETE_CHARACTER, 0, [this] { OnFileDeleteCharacter(); });
   MapCommand(ID_FILE_PRINT, 0, [this] { OnFilePrint(); });
   MapCommand(ID_VIEW_FONT_ADMINISTRATION, 0, [this] { OnViewFontAdministration(); });
+  MapCommand(ID_BATCH_SCALE, 0, [this] { OnBatchScale(); });
+  MapCommand(ID_BATCH_CONTOURING, 0, [this] { OnBatchContouring(); });
+  MapCommand(ID_BATCH_HIDDEN_LINE, 0, [this] { OnBatchHiddenLine(); });
+  MapCommand(ID_BATCH_IMPROVER, 0, [this] { OnBatchImprover(); });
+  MapCommand(ID_BATCH_ITALIC, 0, [this] { OnBatchItalic(); });
+  MapCommand(ID_BATCH_ROTATE, 0, [this] { OnBatchRotate(); });
+  MapCommand(ID_BATCH_MIRROR_LEFT_RIGHT, 0, [this] { OnMirrorLeftRight(); });
+  MapCommand(ID_BATCH_MIRROR_TOP_BOTTOM, 0, [this] { OnMirrorTopBottom(); });
+  MapCommand(ID_BATCH_METRICS, 0, [this] { OnBatchMetrics(); });
+  MapCommand(ID_BATCH_IMPORT, 0, [this] { OnBatchImport(); });
   MapCommand(IDC_CHA_FILE_BUTTON, BN_CLICKED, [this] { OnLoadChaFile(); });
   MapCommand(IDC_CODE_PAGE_LIST, CBN_SELCHANGE, [this] { OnSelchangeCombo7888(); });
   MapCommand(IDC_NUMBER_DISPLAY_LIST, CBN_SELCHANGE, [this] { OnSelchangeCombo7889(); });

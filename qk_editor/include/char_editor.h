@@ -21,6 +21,8 @@
 #include "tamrix.h"
 #include "velmora_settings.h"
 
+class CArchive;
+
 class CVelmoraDoc;
 class CVelmoraView;
 class ViewCharEditor;
@@ -344,6 +346,62 @@ class ViewCharEditor : public CBigScrollView {
   // An I Disconnection press that completed a pair of picks: its release cuts nothing.
   int m_bPairPress = 0;
 
+  // --- the character functions (functions/): clipboard, checks, outline functions,
+  // numeric transforms, merging, colours and scan import
+  // Edit>Select all points, Copy, Cut, Paste ("QKCharacter" on the desktop clipboard).
+  void OnEditSelectAllPoints();
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  // A contour of the character is wholly selected.
+  BOOL HasSelection();
+  // Storing: writes the wholly selected contours (cut: then deletes every selected
+  // point). Loading: adds the contours read, selected, offset by the paste count.
+  void SerializeSelection(CArchive& ar, int cut);
+  // Functions>Improve Points and Find Self-Overlapped Contour.
+  void OnFunctionsImprovePoints();
+  void OnFunctionsFindSelfOverlappedContour();
+  // Contouring, Hidden Line, Channelizing, the mirrors, Change Character Header and
+  // Edit>Preferences.
+  void OnBatchContouring();
+  void OnBatchHiddenLine();
+  void OnFunctionsChannelizing();
+  void OnMirrorLeftRight();
+  void OnMirrorTopBottom();
+  void OnEditChangeCharacterHeader();
+  void OnEditPreferences();
+  // Functions>Numeric: Italic, Shift, Rotate and Scaling.
+  void OnBatchItalic();
+  void OnNumericShift();
+  void OnBatchRotate();
+  void OnBatchScale();
+  // Functions>Merge Character and Set Text.
+  void OnFunctionsMergeCharacter();
+  void OnFunctionsSetText();
+  // Functions>Edit Colortable, Set Color, Display color and raster, Reset Char Color.
+  void OnFunctionsEditColortable();
+  void OnFunctionsSetColor();
+  void OnFunctionsDisplayColorAndRaster();
+  void OnFunctionsResetCharColor();
+  // File>Import>Select Scanner and Scan !.
+  void OnImportSelectScanner();
+  void OnImportScan();
+  // Scans character number into the SC file: the scanner library's result (0 written).
+  int ScanToSC(const std::string& scPath, int characterNumber);
+  // Traces the SC file into the QK file: the tracer's status (0 traced).
+  int ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const void* params, int mode,
+                    int overwrite, int firstChar, int lastChar);
+  // The values the numeric transforms last confirmed, the same in every editor for the
+  // program's run.
+  struct NumericValues {
+    float italicAngle = 0;
+    int shiftX = 0, shiftY = 0;
+    float rotationAngle = 0;
+    float scaleX = 0, scaleY = 0;
+    int scaleOrigin = 1;
+  };
+  static NumericValues s_numeric;
+
   // --- members
   float m_fAnchorX = 0, m_fAnchorY = 0, m_fAnchorIndex = 0;
   float m_ptRotateFrame[8];
@@ -528,6 +586,10 @@ class ViewCharEditor : public CBigScrollView {
   void MapCommands();
   // The commands of saving, stepping, the font header and the side views.
   void MapSaveCommands();
+  // The commands of the character functions (functions/).
+  void MapClipboardCommands();
+  void MapFunctionCommands();
+  void CopyToClipboard(int cut);
   void InvalidateView() { Invalidate(TRUE); }
 };
 
@@ -565,4 +627,6 @@ ViewCharEditor* OpenCharacterEditor(CVelmoraView* view, CCharCellWnd* cell);
 std::string OpenedCaption(int number);
 // The strings of the disconnection tools and the editor's further commands.
 void RegisterEditorToolStrings();
+// The strings of the character functions.
+void RegisterEditorFunctionStrings();
 }  // namespace velmora

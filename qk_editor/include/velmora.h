@@ -220,6 +220,15 @@ class CVelmoraDoc : public CDocument {
   // Cleared when the user cancels the save question of a character frame: a close of
   // the document or of the program that asked then stops.
   int m_bContinueClose = 1;
+  // The last values of the Contouring dialog for this font: the six X distances, the six
+  // Y distances, fx, fy, then "Cut Corners", "With Original Contour", "Remove Overlaps"
+  // and "Keep Base Line" as 0.0 or 1.0 (two spare values follow).
+  float m_contourParams[20] = {1, 2, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0};
+  // The Improve Function settings while the program runs: the tolerances as the edits
+  // "extrema:", "curves:", "double points:", "channel:", "peaks:" and "tiny contours:"
+  // hold them, and the twenty check boxes in the order of their ids (1107 to 1126).
+  float m_improveTolerances[6] = {15, 15, 15, 15, 5, 10};
+  int m_improveChecks[20] = {};
 
  private:
   // Opens the font; on failure the message that names the cause is in m_strOpenError.

@@ -83,7 +83,6 @@ ViewCharEditor::ViewCharEditor() {
     m_colors = app->m_colors;
   }
   m_DisplayMode = m_IsFillDisplaySet ? kDisplayFilled : kDisplayOutline;
-  m_cfCharacter = 0xC000;  // the registered format "QKCharacter"
   m_tracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
   m_tracker.m_rect.SetRectEmpty();
   m_pDisplay = new CharDisplay;

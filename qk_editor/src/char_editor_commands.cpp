@@ -75,13 +75,6 @@ void ViewCharEditor::MapCommands() {
   // The rules of commands whose work comes with later parts of the editor: they stay
   // disabled while the view has no handler for them.
   auto handled = [this](UINT id) { return platform::HasCommandHandler(this, id) != 0; };
-  platform::MapUpdateCommandUI(this, ID_EDIT_COPY, [this, handled](CCmdUI* ui) {
-    ui->Enable(handled(ui->m_nID) && m_CharData.PointCount() > 0);
-  });
-  platform::MapUpdateCommandUI(this, ID_EDIT_CUT, [this, handled](CCmdUI* ui) {
-    ui->Enable(handled(ui->m_nID) && m_CharData.PointCount() > 0);
-  });
-  platform::MapUpdateCommandUI(this, ID_EDIT_PASTE, [handled](CCmdUI* ui) { ui->Enable(handled(ui->m_nID)); });
   platform::MapUpdateCommandUI(this, ID_FUNCTIONS_SELFOVERLAP, [this, handled](CCmdUI* ui) {
     ui->Enable(handled(ui->m_nID));
     ui->SetCheck(m_bSelfOverlap ? 1 : 0);
@@ -111,6 +104,9 @@ void ViewCharEditor::MapCommands() {
     platform::MapUpdateCommandUI(this, id, [this, handled](CCmdUI* ui) {
       ui->Enable(handled(ui->m_nID) && m_bgQK.m_glyph.PointCount() > 0);
     });
+  // The clipboard and the character functions.
+  MapClipboardCommands();
+  MapFunctionCommands();
   // The commands of the font window that an editor must not pass on to the document
   // (its File>Close and Save As act on the font): disabled in the editor.
   for (UINT id : {ID_FILE_SAVE_AS})

@@ -7,6 +7,7 @@
 #include "corvex_merge.h"
 #include "velmora.h"
 #include "dynamic_library.h"
+#include "font_file_choice.h"
 #include "heptal.h"
 #include "string_table.h"
 #include "ui_services.h"
@@ -40,14 +41,10 @@ void ScaleImported(QKCharData& g, double factor) {
 }  // namespace
 
 void ViewCharEditor::OnImportEPSFile() {
-  FileDialogRequest req;
-  req.open = true;
-  req.defExt = "EPS";
-  req.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  req.filters = {{"EPS Files (*.eps)", "*.EPS"}, {"All Files (*.*)", "*.*"}};
-  FileDialogAnswer ans;
-  if (!Ui().FileDialog(req, ans) || ans.paths.empty() || ans.paths.front().empty()) return;
-  const std::string path = ans.paths.front();
+  const FontFileChoice choice = AskForFontFile("*.eps", 1, "*.EPS", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                                "EPS Files (*.eps)|*.EPS|All Files (*.*)|*.*||", nullptr, "", "");
+  std::string path;
+  if (!choice.GetPath(path) || path.empty()) return;
 
   HCURSOR previous = SetCursor(LoadStockCursor(IDC_WAIT));
   HMODULE module = LoadLibrary("Pyxlin.DLL");

@@ -4,6 +4,7 @@
 
 #include "afx_dialog.h"
 #include "archive_dialogs.h"
+#include "batch_metrics.h"
 #include "panelry_resources.h"
 #include "parameter_dialogs.h"
 #include "preferences_sheet.h"
@@ -98,12 +99,14 @@ void velmora::RegisterResources() {
   velmora::RegisterSideWindowResources();
   velmora::RegisterCursorResources();
   velmora::RegisterEditorToolStrings();
+  velmora::RegisterEditorFunctionStrings();
   PanelryRegisterResources();
   RegisterPreferencesResources();
   QkEditorRegisterDialogResources();
   velmora::RegisterEditorDialogResources();
   velmora::RegisterParameterDialogResources();
   velmora::RegisterArchiveDialogResources();
+  velmora::RegisterBatchDialogResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
@@ -195,6 +198,19 @@ void velmora::RegisterResources() {
                              {ID_FONT_METRICS, "&Metrics Editor\tCtrl+K"},
                              {ID_EDIT_METRICSTABLE, "Metrics &Table"}}},
                            {0, "F&ont", {{ID_FONT_AUTOHINT, "A&utohint to QI Typeface"}}},
+                           {0, "&Batch",
+                            {{ID_BATCH_SCALE, "&Scale..."},
+                             {ID_BATCH_CONTOURING, "&Contouring..."},
+                             {ID_BATCH_HIDDEN_LINE, "&Hidden Line..."},
+                             {ID_BATCH_IMPROVER, "Im&prover..."},
+                             {ID_BATCH_ITALIC, "&Italic..."},
+                             {ID_BATCH_ROTATE, "&Rotate..."},
+                             {0, "&Mirror",
+                              {{ID_BATCH_MIRROR_LEFT_RIGHT, "&Left <-> Right"},
+                               {ID_BATCH_MIRROR_TOP_BOTTOM, "&Top <-> Bottom"}}},
+                             {},
+                             {ID_BATCH_METRICS, "M&etrics..."},
+                             {ID_BATCH_IMPORT, "Import (&Data Management)..."}}},
                            {0, "&View",
                             {{ID_VIEW_TOOLBAR, "&Toolbar"},
                              {ID_VIEW_STATUS_BAR, "&Status Bar"},

@@ -13,7 +13,8 @@
 #include "velmora_fixture.h"
 
 // Fontconfig keeps its caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// SANE's test scanner keeps its picture buffer (kept mapped by the scan tests).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libsane\n"; }
 
 namespace {
 using namespace velmora_test;

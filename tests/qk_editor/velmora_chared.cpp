@@ -708,9 +708,14 @@ TEST_F(CharEditorTest, AcceleratorsReachTheEditorAndADisabledCommandDoesNothing)
   EXPECT_TRUE(main->TranslateAccelerator('Z', FVIRTKEY | FCONTROL));
   EXPECT_EQ(X(editor->m_CharData, 1), x);
   EXPECT_TRUE(editor->m_lstUndo.empty());
-  // Improve Points has no handler yet: the key I is the table's and does nothing.
-  EXPECT_FALSE(main->QueryCommand(ID_FUNCTIONS_IMPROVE).m_bEnabled);
-  EXPECT_TRUE(main->TranslateAccelerator('I', FVIRTKEY));
+  // The key I is the table's: it opens Improve Points' dialog (cancelled here).
+  EXPECT_TRUE(main->QueryCommand(ID_FUNCTIONS_IMPROVE).m_bEnabled);
+  {
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(main->TranslateAccelerator('I', FVIRTKEY));
+    EXPECT_EQ(dialogs.shown, std::vector<UINT>{518});
+  }
+  EXPECT_TRUE(editor->m_lstUndo.empty());
   // File>Save is enabled exactly while the character is changed.
   EXPECT_FALSE(main->QueryCommand(ID_FILE_SAVE).m_bEnabled);
   editor->SaveUndoState();

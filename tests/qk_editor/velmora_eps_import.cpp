@@ -123,3 +123,72 @@ TEST_F(EpsImportTest, ADrawingThatPaintsNothingIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+using namespace velmora_test;
+
+// The stand-in plug-ins: a fixed drawing and result, or no entry point.
+struct FixedPluginTest : EpsImportTest {
+  void Import(const std::string& drawing, std::deque<int> answers, ScriptedUi& ui) {
+    std::ofstream(eps) << drawing;
+    FileDialogAnswer chosen;
+    chosen.paths = {eps};
+    ui.fileAnswers.push_back(chosen);
+    ui.answers = std::move(answers);
+    editor->OnImportEPSFile();
+  }
+};
+
+TEST_F(FixedPluginTest, ALargeDrawingAnsweredYesIsScaledAboutTheOrigin) {
+  Open();
+  platform::SetModuleFolder(KORRIN_TEST_PLUGIN_DIR "/eps_plugin_fixed");
+  const int before = editor->m_CharData.PointCount();
+  ScriptedUi ui;
+  Import("result 0\n0 0\n5000 0\n5000 2500\n0 2500\n", {IDYES}, ui);
+  ASSERT_EQ(ui.shown.size(), 1u);  // only the scaling question
+  std::vector<std::pair<float, float>> pts = NewPoints(before);
+  ASSERT_EQ(pts.size(), 5u);
+  // 15000 / 5000: every coordinate times 3 about (0, 0), then placed by the side bearings.
+  const float dx = pts[0].first - 0;
+  const float want[][2] = {{0, 0}, {15000, 0}, {15000, 7500}, {0, 7500}, {0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FLOAT_EQ(pts[i].first - dx, want[i][0]) << i;
+    EXPECT_FLOAT_EQ(pts[i].second, want[i][1]) << i;
+  }
+  EXPECT_EQ(editor->m_lstUndo.size(), 1u);
+}
+
+TEST_F(FixedPluginTest, ALimitedDrawingIsMergedAndOnePointIsAnError) {
+  Open();
+  platform::SetModuleFolder(KORRIN_TEST_PLUGIN_DIR "/eps_plugin_fixed");
+  const int before = editor->m_CharData.PointCount();
+  {
+    ScriptedUi ui;
+    Import("result 1\n0 0\n100 0\n100 100\n", {IDOK, IDNO}, ui);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[0].text, "Limited");
+    EXPECT_EQ(editor->m_CharData.PointCount(), before + 4);
+  }
+  const int merged = editor->m_CharData.PointCount();
+  const size_t undo = editor->m_lstUndo.size();
+  ScriptedUi ui;
+  Import("result 0\n10 10\n", {IDNO}, ui);
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[1].text, "Error during  EPS Import");
+  EXPECT_EQ(editor->m_CharData.PointCount(), merged);
+  EXPECT_EQ(editor->m_lstUndo.size(), undo);
+}
+
+TEST_F(FixedPluginTest, APlugInWithoutTheEntryPointIsNotAvailable) {
+  Open();
+  platform::SetModuleFolder(KORRIN_TEST_PLUGIN_DIR "/eps_plugin_noentry");
+  const int before = editor->m_CharData.PointCount();
+  ScriptedUi ui;
+  Import("result 0\n0 0\n100 0\n100 100\n", {}, ui);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "EPS Import DLL not available !");
+  EXPECT_EQ(editor->m_CharData.PointCount(), before);
+  EXPECT_TRUE(editor->m_lstUndo.empty());
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Batch>Metrics of the font administration window: the side bearings and widths of
+// many characters changed by values, factors or a shift, imported from an AFM file, a
+// text file or another QK font, or exported as an AFM or a text file. The AFM side
+// names and numbers the characters through the window's CHA layout table ("KorrinNum"
+// the font's numbers, "PSName" the names, "ANNum" the codes).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "afx_ctrl.h"
+#include "afx_dialog.h"
+#include "cha_list.h"
+#include "qk_char_data.h"
+
+class CVelmoraDoc;
+
+constexpr UINT IDD_METRICS = 176;
+constexpr int IDC_METRICS_MODE = 1104, IDC_METRICS_CHECK_LSB = 1117, IDC_METRICS_CHECK_RSB = 1118,
+              IDC_METRICS_LAYOUT_NAME = 1121, IDC_METRICS_LAYOUT_BUTTON = 1122, IDC_METRICS_FILE_NAME = 1040,
+              IDC_METRICS_BROWSE = 1002, IDC_METRICS_LSB = 1126, IDC_METRICS_RSB = 1128, IDC_METRICS_SHIFT_X = 1124,
+              IDC_METRICS_SHIFT_Y = 1125, IDC_METRICS_WIDTH = 1127, IDC_METRICS_SUB_SIDEBEARINGS = 1135,
+              IDC_METRICS_SUB_TOTAL_WIDTH = 1137, IDC_METRICS_IDLE = 1116;
+
+namespace velmora {
+void RegisterBatchDialogResources();
+}
+
+// Modes of the dialog (m_nMode).
+enum MetricsMode : int {
+  kMetricsAbsolute = 0,
+  kMetricsAdd = 1,
+  kMetricsScale = 2,
+  kMetricsSymmetric = 3,
+  kMetricsProportional = 4,
+  kMetricsShift = 5,
+  kMetricsFromAFM = 6,
+  kMetricsFromText = 7,
+  kMetricsFromFont = 8,
+  kMetricsExport = 9,
+};
+
+// "Metrics": the mode, its values, the layout file and the metrics file.
+class CMetricsDlg : public CDialog {
+ public:
+  explicit CMetricsDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  // Hides the LSB and RSB value edits, then shows both (n > 1) or the first alone.
+  void ShowValueEdits(int n);
+  void OnLayoutFile();
+  void OnBrowse();
+
+  std::string m_strFileExt;
+  int m_nMode = 0;
+  int m_bLSB = 1;
+  int m_bRSB = 1;
+  CString m_strLayoutFile;
+  CString m_strMetricsFile;
+  float m_fLSB = 0, m_fRSB = 0, m_fShiftX = 0, m_fShiftY = 0, m_fWidth = 0;
+  int m_nSubMode = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};
+
+// One character's imported metrics (-1 as total when the source gave none).
+struct AFMCharMetrics {
+  std::int32_t number, lsb, rsb, total;
+};
+// The imported metrics, sorted by character number, one entry a number.
+struct AFMMetricsTable {
+  int count = 0;
+  AFMCharMetrics* entries = nullptr;
+};
+
+// Statuses of ReadAFMCharMetrics.
+enum : int {
+  kAFMMetricsOk = 0,
+  kAFMMetricsUnreadable = 101,   // name not recognised, or the file cannot be read
+  kAFMMetricsSyntax = 102,       // no "StartCharMetrics", or more entries than announced
+  kAFMMetricsThreeValues = 103,  // a text line with only three values
+  kAFMMetricsNoLayout = 104,     // CHA table missing or without "KorrinNum" or "PSName"
+  kAFMMetricsNoMemory = 105,
+};
+
+// Reads an AFM file (name ending ".afm") with the CHA table, or a text file of
+// "number;LSB;RSB;total" lines (".txt" or ".par"), into the table.
+int ReadAFMCharMetrics(AFMMetricsTable* table, const char* path, const char* chaPath);
+// The same on a text held in memory (size bytes, any content): afm true for the AFM
+// form, then cha is the layout table (its "KorrinNum" and "PSName" columns present).
+int ParseAFMCharMetrics(AFMMetricsTable* table, const char* text, std::size_t size, bool afm, const CHALIST* cha);
+// 1 and the three values of the character, or 0 and three zeros.
+int FindAFMCharMetrics(const AFMMetricsTable* table, int number, int* lsb, int* rsb, int* total);
+void FreeAFMCharMetrics(AFMMetricsTable* table);
+int CompareAFMCharMetrics(const void* a, const void* b);
+// The start of the next line: after the first CR (or the first LF when there is none)
+// and the whole run of CR and LF after it; null at the end of the text.
+const char* NextTextLine(const char* text);
+
+int CurrentYear();
+int CurrentMonth();
+int CurrentDay();
+
+// The metrics export file. The text goes to a temporary file beside the target, which
+// takes the target's name when the writer ends, so that a failed write leaves an
+// earlier file of that name as it was.
+class MetricsFileWriter {
+ public:
+  MetricsFileWriter(CVelmoraDoc* doc, const std::string& path);
+  ~MetricsFileWriter();
+  MetricsFileWriter(const MetricsFileWriter&) = delete;
+  MetricsFileWriter& operator=(const MetricsFileWriter&) = delete;
+  bool IsOpen() const { return m_file != nullptr; }
+  // count: the number of character lines that follow.
+  void WriteAFMHeader(int minLeft, int maxRight, int minBottom, int maxTop, int count);
+  void WriteAFMCharLine(const QKCharData& glyph, const char* name, long code);
+  void WriteTextLine(const QKCharData& glyph);
+  void WriteAFMTrailer();
+  // A font value in the AFM's 1000-unit em, cut toward zero.
+  long Scaled(double value) const;
+
+  CVelmoraDoc* m_pDoc;
+  std::FILE* m_file = nullptr;
+  float m_fScale = 1.0f;
+
+ private:
+  std::string m_strPath, m_strTemp;
+};
+
+// The values of a change or import mode, as the dialog confirmed them.
+struct MetricsChange {
+  int mode = 0, subMode = 0;
+  int bLSB = 1, bRSB = 1;
+  float fLSB = 0, fRSB = 0, fShiftX = 0, fShiftY = 0, fWidth = 0;
+  float factor = 1.0f;  // imported values to font units
+};
+// Changes the character's side bearings (modes 0 to 8; table for 6 to 8) and then its
+// total width and edges from them.
+void ApplyMetricsChange(QKCharData& glyph, const MetricsChange& change, const AFMMetricsTable* table);

@@ -1,0 +1,64 @@
+// Functions>Merge Character and Set Text: one character of another typeface merged into
+// the edited character, or a whole text set from a QK font and added to it. Both store
+// their undo state before the dialog opens.
+#include "char_editor.h"
+#include "char_editor_text_dialogs.h"
+#include "corvex_merge.h"
+#include "velmora.h"
+
+namespace velmora {
+namespace {
+MergeCharacterDialog g_mergeDialog;
+SetTextDialog g_setTextDialog;
+}  // namespace
+
+MergeCharacterDialog SetMergeCharacterDialog(MergeCharacterDialog dialog) {
+  MergeCharacterDialog previous = std::move(g_mergeDialog);
+  g_mergeDialog = std::move(dialog);
+  return previous;
+}
+SetTextDialog SetSetTextDialog(SetTextDialog dialog) {
+  SetTextDialog previous = std::move(g_setTextDialog);
+  g_setTextDialog = std::move(dialog);
+  return previous;
+}
+const MergeCharacterDialog& GetMergeCharacterDialog() { return g_mergeDialog; }
+const SetTextDialog& GetSetTextDialog() { return g_setTextDialog; }
+}  // namespace velmora
+
+void ViewCharEditor::OnFunctionsMergeCharacter() {
+  const velmora::MergeCharacterDialog& dialog = velmora::GetMergeCharacterDialog();
+  if (!dialog) return;
+  SaveUndoState();
+  dialog(this, [this](const velmora::MergeCharacterChoice& c) {
+    if (!m_CharData.m_hX || !c.source) return;
+    Corvex_MergeChar(&m_CharData, c.source, c.x, c.y, c.yOffset, c.mode + 1, c.keepWidth);
+  });
+  Invalidate(TRUE);
+  UpdateCoordinateList();
+}
+
+void ViewCharEditor::OnFunctionsSetText() {
+  const velmora::SetTextDialog& dialog = velmora::GetSetTextDialog();
+  if (!dialog) return;
+  SaveUndoState();
+  velmora::SetTextStart start;
+  if (CVelmoraDoc* doc = GetDocument()) start.qkFile = doc->GetPathName().str();
+  if (CVelmoraApp* app = VelmoraApp()) start.chaFile = app->GetCharListPath();
+  start.text = m_strSetText.str();
+  dialog(this, start, [this](const velmora::SetTextChoice& c) {
+    if (!m_CharData.m_hX || !c.work || !c.font) return;
+    m_strSetText = c.text.c_str();
+    CWaitCursor wait;
+    if (CVelmoraApp* app = VelmoraApp()) app->SetCharListPath(c.chaFile);
+    QKCharData copy;
+    copy.CopyFrom(*c.work);
+    std::vector<short> numbers(c.numbers.begin(), c.numbers.end());
+    Corvex_SetText(&m_CharData, c.work, c.font, &copy, numbers.data(), static_cast<short>(numbers.size()),
+                   c.direction, c.fitting, static_cast<int>(c.x * 100), static_cast<int>(c.y * 100), c.height,
+                   c.length * 100, c.spacing * 100);
+    copy.FreeArrays();
+  });
+  Invalidate(TRUE);
+  UpdateCoordinateList();
+}

@@ -1,0 +1,158 @@
+// File>Import>Select Scanner and Scan !: one character scanned into an SC file beside
+// the font, traced into a temporary QK file beside it and read back in place of the
+// edited character. The two files are named after the font file: its extension
+// replaced by ".SC", and by "TMP.QK".
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "brannoc.h"
+#include "char_editor.h"
+#include "char_editor_functions.h"
+#include "char_editor_scan.h"
+#include "global_memory.h"
+#include "heptal.h"
+#include "lodrix.h"
+#include "lumbra.h"
+#include "velmora.h"
+
+namespace velmora {
+namespace {
+ScanTracer g_tracer = nullptr;
+
+std::string Base(const std::string& fontPath) {
+  std::filesystem::path p(fontPath);
+  p.replace_extension();
+  return p.string();
+}
+}  // namespace
+
+ScanTracer SetScanTracer(ScanTracer tracer) {
+  ScanTracer previous = g_tracer;
+  g_tracer = tracer;
+  return previous;
+}
+ScanTracer GetScanTracer() { return g_tracer ? g_tracer : &SCtoQK; }
+
+std::string ScanFilePath(const std::string& fontPath) { return Base(fontPath) + ".SC"; }
+std::string TracedFilePath(const std::string& fontPath) { return Base(fontPath) + "TMP.QK"; }
+}  // namespace velmora
+
+namespace {
+
+// Zero-filled movable blocks, locked while the object lives, freed with it.
+class WorkBlocks {
+ public:
+  explicit WorkBlocks(std::initializer_list<SIZE_T> sizes) {
+    for (SIZE_T n : sizes) {
+      HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);
+      m_blocks.push_back(h);
+      m_pointers.push_back(h ? GlobalLock(h) : nullptr);
+    }
+  }
+  ~WorkBlocks() {
+    for (HGLOBAL h : m_blocks) {
+      if (!h) continue;
+      GlobalUnlock(h);
+      GlobalFree(h);
+    }
+  }
+  WorkBlocks(const WorkBlocks&) = delete;
+  WorkBlocks& operator=(const WorkBlocks&) = delete;
+  bool ok() const {
+    for (void* p : m_pointers)
+      if (!p) return false;
+    return true;
+  }
+  template <typename T>
+  T* at(std::size_t i) const {
+    return static_cast<T*>(m_pointers[i]);
+  }
+
+ private:
+  std::vector<HGLOBAL> m_blocks;
+  std::vector<void*> m_pointers;
+};
+
+}  // namespace
+
+void ViewCharEditor::OnImportSelectScanner() { SelectScanner(reinterpret_cast<HWND>(m_hWnd)); }
+
+int ViewCharEditor::ScanToSC(const std::string& scPath, int characterNumber) {
+  WorkBlocks b({2000000, 2000000, 15002 * sizeof(std::int32_t), 1000000 * sizeof(std::int16_t)});
+  if (!b.ok()) return -1;
+  int status = 0;
+  return ScanPicture(scPath, &status, reinterpret_cast<HWND>(m_hWnd), characterNumber, std::string(), b.at<void>(0),
+                     b.at<void>(1), b.at<void>(2), b.at<void>(3));
+}
+
+int ViewCharEditor::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const void* params, int mode,
+                                  int overwrite, int firstChar, int lastChar) {
+  WorkBlocks b({2000000, 2000000, 600000, 120000, 120000, 60000, 2000000});
+  if (!b.ok()) return 1;
+  int status = 0;
+  velmora::GetScanTracer()(scPath.c_str(), qkPath.c_str(), "Tracer", mode, overwrite, firstChar, lastChar,
+                           static_cast<const TraceParams*>(params), b.at<std::int16_t>(0), b.at<std::int16_t>(1),
+                           b.at<std::int16_t>(2), b.at<float>(3), b.at<float>(4), b.at<std::int16_t>(5),
+                           b.at<std::int16_t>(6), &status);
+  return status;
+}
+
+void ViewCharEditor::OnImportScan() {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc) return;
+  // The tracing parameters: 5 and 10, the rest 0.
+  alignas(8) std::int32_t params[32] = {5, 10};
+  static_assert(sizeof params >= sizeof(TraceParams));
+  const std::string font = doc->GetPathName().str();
+  const std::string sc = velmora::ScanFilePath(font), qk = velmora::TracedFilePath(font);
+  std::error_code ec;
+  if (::access(qk.c_str(), F_OK) == 0) std::filesystem::remove(qk, ec);
+  const int number = m_CharData.m_header[3];
+  if (ScanToSC(sc, number) != 0) return;
+  ConvertSCtoQK(sc, qk, params, 0, 1, 1, 1);
+  KorrinFileAccessParam access;
+  if (qk.size() >= sizeof access.m_szFileName) {
+    AfxMessageBox("The path of the traced file is too long: " + qk, MB_OK);
+    std::filesystem::remove(qk, ec);
+    return;
+  }
+  std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", qk.c_str());
+  access.m_nContainerKind = 0;
+  access.m_nUnit = 50;
+  access.m_nCommandCode = 4;
+  std::memcpy(access.m_szCommand, "read ", 5);
+  bool found = false;
+  if (::access(qk.c_str(), F_OK) == 0) {
+    access.AllocIOBuffer();
+    QKFontHeader header{};
+    Lodrix_OpenExistingFont(&access, &header);
+    if (access.m_nStatus == 0) {
+      HGLOBAL index = nullptr;
+      Lodrix_GetRecIndex(&access, &header, &index);
+      if (index) {
+        LockedArray<std::uint16_t> words(index);
+        const int count = std::min(static_cast<int>(static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount))),
+                                   words.room() / 3);
+        for (int i = 0; i < count && !found; ++i) found = words[3 * i] == static_cast<std::uint16_t>(number);
+      }
+      FreeHandle(&index);
+    }
+    // The undo state comes whether or not the traced file holds the character.
+    SaveUndoState();
+    if (found) {
+      ClearMarks(true);
+      Lodrix_GetCharKXY(&access, number, &m_CharData);
+    }
+    Lodrix_CloseFont(&access);
+  } else {
+    SaveUndoState();
+  }
+  std::filesystem::remove(qk, ec);
+  Invalidate(TRUE);
+  UpdateCoordinateList();
+  UpdateCharInfo();
+}
