@@ -66,6 +66,29 @@ constexpr std::uint32_t sfnt_tag(const char (&t)[5]) {
 // walks the records in order and stops at the first tag that is equal or larger.
 int find_sfnt_table(const SfntFont* font, std::uint32_t tag, SfntTable** record);
 
+// Inserts the table (its data, tag and length; the checksum is kept) into the directory
+// at the place of its tag and takes over the data buffer. 0; 7001 a table of the tag is
+// already present (nothing changes); 7002 the record array cannot grow. On failure the
+// caller still owns the data.
+int add_sfnt_table(SfntFont* font, const SfntTable* table);
+
+// Writes the font to the path: the info block's counts into hhea and maxp, its time as
+// head's modified date, the directory with its search fields and checksums, and head's
+// checksum adjustment. 0; 7002 no memory; 7005 the file cannot be created or written (also
+// for a font without tables); 7006 hhea, maxp or head is missing. The tables stay.
+int write_sfnt_font(SfntFont* font, const char* path);
+
+// The sum (mod 2^32) of the big-endian 32-bit words over the length rounded up to 4 (the
+// font-file core's).
+std::uint32_t sfnt_table_checksum(const std::uint8_t* data, std::uint32_t length);
+
+// One kern pair of 16-bit numbers, and the order of pairs by left, then right glyph.
+struct SfntKernPair {
+  std::uint16_t left, right;
+  std::int16_t value;
+};
+int compare_code_pairs(const void* a, const void* b);
+
 // Frees every table's data, the directory, the info block, the name and the object and
 // clears the handle; a null handle (or a null font) is accepted.
 void free_sfnt_font(SfntFont** font);

@@ -26,7 +26,7 @@ struct FontMetricsInfo {
   char* weight = nullptr;
   char* encodingScheme = nullptr;
   std::int16_t bbox[4] = {0, 0, 0, 0};
-  std::int16_t charCount = 0;
+  std::int32_t charCount = 0;  // 32-bit: fonts may hold more than 32767 glyphs
   CharInfo* records = nullptr;
   // The metrics of a QI typeface (from its KFM text).
   std::int16_t ascender = 0;

@@ -1,0 +1,44 @@
+// Fuzz target: read any bytes as a TrueType font with the metrics run's reader, look up
+// codes through its Macintosh format-0 and Windows format-4 character maps, and write it
+// again with a small kern pair list.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "kern_pairs.h"
+#include "kern_truetype.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 14)) return 0;
+  SfntFont* font = nullptr;
+  const int st = sarnet::read_sfnt_font_from_memory(&font, data, size, "fuzz");
+  if (font) {
+    SfntTable* cmap = nullptr;
+    if (find_sfnt_table(font, sfnt_tag("cmap"), &cmap)) {
+      const CmapMap mac = find_mac_format0_map(cmap->data, cmap->length);
+      const CmapMap win = find_windows_format4_map(cmap->data, cmap->length);
+      volatile int sum = 0;
+      for (std::uint32_t code = 0; code < 300; ++code) sum = sum + format0_glyph(mac, code);
+      // Every code when the map is small; else a sample (the lookup is linear in segments).
+      const std::uint32_t segments = win.data && win.length >= 2 ? (win.data[0] << 8 | win.data[1]) / 2u : 0;
+      const std::uint32_t step = segments <= 64 ? 1 : 257;
+      for (std::uint32_t code = 0; code <= 0x10000; code += step) sum = sum + format4_glyph(win, code);
+    }
+    if (st == 0) {
+      KernPairList* list = kern_pairs_new(4);
+      kern_pairs_add(list, 1, 2);
+      kern_pairs_add(list, 0, 3);
+      kern_pairs_add(list, 2, 1);
+      for (int r = 0; r < list->rows; ++r) list->values[r] = new int[4]{-5, 7, 0, 0};
+      const std::string path = "/tmp/fuzz_kern_truetype_" + std::to_string(getpid()) + ".ttf";
+      write_kerned_truetype(font, path.c_str(), list);
+      std::remove(path.c_str());
+      for (int r = 0; r < list->rows; ++r) delete[] list->values[r], list->values[r] = nullptr;
+      kern_pairs_free(list);
+    }
+    free_sfnt_font(&font);
+  }
+  return 0;
+}
