@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lib_string.h"
+#include "ps_font.h"
 #include "ps_item.h"
 
 struct TGF_Signet;
@@ -80,6 +81,13 @@ struct PS_Environment {
     LIB_String Write_Folder;
     // The array and dictionary bodies made with this environment and not yet freed.
     PS_Body_Link* Live_Bodies;
+    // The key under which definefont last defined a font.
+    LIB_String Font_Name;
+    // The charstring interpreter: the flex points, the nesting depth of subroutine and
+    // accent calls, and the bytes the glyph being drawn has interpreted so far.
+    PS_T1_Flex Flex;
+    int32_t Charstring_Depth;
+    int64_t Charstring_Bytes;
 };
 
 // Start-up, reset and release of an environment.

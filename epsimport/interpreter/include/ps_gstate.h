@@ -39,6 +39,12 @@ struct PS_GState {
     PS_Item* Reserved_Item;
     int32_t Side_Bearing;
     int32_t Char_Width;
+    // 1 while a Type 1 charstring draws a glyph.
+    uint8_t Charstring_Flag;
+    // The side bearing and advance width of the glyph being drawn as hsbw or sbw gave them
+    // (widths made with div are fractions).
+    float Glyph_Side_Bearing;
+    float Glyph_Width;
 };
 
 void PS_GState_Init(PS_Environment* env, PS_GState* g);

@@ -12,6 +12,7 @@
 #include "graphics/ps_graphics_routines.h"
 #include "ps_device_ops.h"
 #include "ps_file_ops.h"
+#include "fonts/ps_font_routines.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ constexpr std::array<PS_C_Function, PS_Opcode_Count> make_routine_table() {
     t[PS_OP_USERTIME] = PS_Function_usertime;
     t[PS_OP_PROCSET] = PS_Function_procset;
     PS_Enter_Graphics_Routines(t);
+    PS_Enter_Font_Routines(t);
     // Memory and files.
     t[PS_OP_SAVE] = PS_Function_save;
     t[PS_OP_RESTORE] = PS_Function_restore;

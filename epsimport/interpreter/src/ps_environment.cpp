@@ -137,6 +137,19 @@ bool PS_File_Allowed(PS_Environment* env, const LIB_String& path) {
     if (file.empty()) {
         return false;
     }
+    // The font outline files that .findfont runs from the current directory.
+    const std::string extension = PS_Font_Outline_Extension;
+    char cwd[4096];
+    if (file.size() > extension.size() &&
+        file.compare(file.size() - extension.size(), extension.size(), extension) == 0 &&
+        ::getcwd(cwd, sizeof cwd) != nullptr) {
+        std::string here = real_path(LIB_String(cwd));
+        if (!here.empty() && here.back() != '/') here += '/';
+        if (!here.empty() && file.compare(0, here.size(), here) == 0 &&
+            file.find('/', here.size()) == std::string::npos) {
+            return true;
+        }
+    }
     for (const LIB_String* folder :
          {&env->Program_Folder, &env->Setup_Folder, &env->Procset_Directory}) {
         std::string root = real_path(*folder);
