@@ -29,6 +29,8 @@ namespace platform {
 // Adds (or replaces) dialog templates of the program's resources.
 void RegisterDialogTemplates(const std::vector<DialogTemplate>& templates);
 const DialogTemplate* FindDialogTemplate(UINT id);
+// Takes a template out of the resources (a library's own, lent for one dialog).
+void RemoveDialogTemplate(UINT id);
 // Dialog units to pixels (the dialog font's average character: 6 x 13 pixels).
 int DluToPixelsX(int dlu);
 int DluToPixelsY(int dlu);

@@ -37,6 +37,8 @@ constexpr UINT ID_FONT_AUTOHINT = 32891;
 // Font > TrueType Font from QI Typeface: the open QI typeface (with the KFM file beside
 // it) through the TrueType run into an unhinted TrueType font beside it.
 constexpr UINT ID_FONT_TRUETYPE = 32892;
+// File>BE<->Marbec Bezier: the converter between BE fonts and the customer's glyph files.
+constexpr UINT ID_FILE_MARBEC = 32893;
 // Strings of the program's table used by the application.
 constexpr UINT IDS_FILE_RASTER_MISSING = 157, IDS_CONFIRM_NEW_CHARACTER = 195, IDS_NEW_FONT = 197,
                IDS_NEW_CHARACTER = 198, IDS_NO_FONT_OPEN = 162, IDS_INDEX_OF_CHAR = 61448,
@@ -121,6 +123,7 @@ class CVelmoraApp : public CWinApp {
   // File>Import Font: a TrueType or OpenType font into a new QK font (numbered through
   // "korrinotf.cha", with its KFM and TFM files beside it), which is then opened.
   void OnFileImportFont();
+  void OnFileMarbec();
   void OnFileNew();
   void OnAppAbout();
   // File>Preferences: the Settings sheet on the application's display settings and

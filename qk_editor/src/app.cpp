@@ -144,6 +144,7 @@ CVelmoraApp::CVelmoraApp() : CWinApp("Velmora") {
   MapCommand(ID_FILE_NEW, 0, [this] { OnFileNew(); });
   MapCommand(ID_FILE_OPEN, 0, [this] { OnFileOpen(); });
   MapCommand(ID_FILE_IMPORT_FONT, 0, [this] { OnFileImportFont(); });
+  MapCommand(ID_FILE_MARBEC, 0, [this] { OnFileMarbec(); });
   MapCommand(ID_APP_ABOUT, 0, [this] { OnAppAbout(); });
   MapCommand(ID_FILE_PREFERENCES, 0, [this] { OnFilePreferences(); });
   MapCommand(ID_TIP_OF_THE_DAY, 0, [this] { ShowTipOfTheDay(); });

@@ -8,6 +8,7 @@
 
 #include "afx_win.h"
 #include "format_converter.h"
+#include "nadrel.h"
 #include "ui_services.h"
 #include "velmora.h"
 
@@ -79,3 +80,6 @@ void CVelmoraApp::OnFileImportFont() {
   }
   OpenDocumentFile(output.c_str());
 }
+
+// File>BE<->Marbec Bezier: the converter dialog over the main window.
+void CVelmoraApp::OnFileMarbec() { MarbecConvertion(m_pMainWnd); }

@@ -132,4 +132,18 @@ TEST_F(NadrelDialog, CancelledQuestionsConvertNothingAndProblemsAreShown) {
   EXPECT_NE(result, 1000);  // left running: cancelled
 }
 
+// The dialog lends its template number 129 only while it runs: a program's own dialog of
+// that number comes back afterwards, and without one the number stays free.
+TEST_F(NadrelDialog, TheProgramsTemplateOfTheNumberComesBack) {
+  ASSERT_EQ(platform::FindDialogTemplate(129), nullptr);
+  Run([](CDialog& d) { d.EndDialog(1000); });
+  EXPECT_EQ(platform::FindDialogTemplate(129), nullptr);
+  platform::RegisterDialogTemplates({{129, "Background", WS_POPUP, 0, 0, 100, 100, {}}});
+  Run([](CDialog& d) { d.EndDialog(1000); });
+  EXPECT_EQ(caption, "BE<->Marbec Bezier");
+  ASSERT_NE(platform::FindDialogTemplate(129), nullptr);
+  EXPECT_STREQ(platform::FindDialogTemplate(129)->caption, "Background");
+  platform::RemoveDialogTemplate(129);
+}
+
 }  // namespace

@@ -109,6 +109,24 @@ TEST_F(VelmoraTest, ImportFontMakesAQkFontAndOpensIt) {
   platform::SetDataFolder("");
 }
 
+// File>BE<->Marbec Bezier opens the customer-format converter; End closes it.
+TEST_F(VelmoraTest, MarbecConverterFromTheFileMenu) {
+  Start();
+  EXPECT_TRUE(main->IsMenuItemEnabled(ID_FILE_MARBEC));
+  UINT seen = 0;
+  int result = 0;
+  auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    seen = d.GetTemplateId();
+    d.EndDialog(1000);
+    result = d.GetResult();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_MARBEC));
+  platform::SetModalDialogHook(previous);
+  EXPECT_EQ(seen, 129u);
+  EXPECT_EQ(result, 1000);
+  Stop();
+}
+
 TEST_F(VelmoraTest, QiTypefaceOpensAndSavesAsQkRecordFile) {
   const std::string font = dir / "face.qi", copy = dir / "face.qk";
   ASSERT_TRUE(velmora_fonts::MakeFont(font, 1, 25, 65));

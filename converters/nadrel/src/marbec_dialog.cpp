@@ -98,5 +98,8 @@ void MarbecConvertion(CWnd* parent) {
     CMarbecDialog dialog(parent);
     dialog.DoModal();
   }
+  // The program's own template comes back; without one the number is free again (the
+  // program may register its own under it later).
   if (previous) platform::RegisterDialogTemplates({*previous});
+  else platform::RemoveDialogTemplate(IDD_MARBEC);
 }

@@ -118,6 +118,8 @@ void platform::RegisterDialogTemplates(const std::vector<DialogTemplate>& list) 
   for (const DialogTemplate& t : list) templates()[t.id] = t;
 }
 
+void platform::RemoveDialogTemplate(UINT id) { templates().erase(id); }
+
 const DialogTemplate* platform::FindDialogTemplate(UINT id) {
   auto it = templates().find(id);
   return it == templates().end() ? nullptr : &it->second;
