@@ -13,17 +13,12 @@
 #include "font_file_choice.h"
 #include "lodrix.h"
 #include "merge_text_dialogs.h"
+#include "dialog_styles.h"
 #include "string_table.h"
 #include "velmora.h"
 
 namespace {
-constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
-constexpr DWORD kRadioFirst = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
-constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+using namespace dialog_styles;
 
 std::vector<DialogTemplate> Templates() {
   std::vector<DialogTemplate> t;
