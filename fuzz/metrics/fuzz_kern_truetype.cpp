@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (find_sfnt_table(font, sfnt_tag("cmap"), &cmap)) {
       const CmapMap mac = find_mac_format0_map(cmap->data, cmap->length);
       const CmapMap win = find_windows_format4_map(cmap->data, cmap->length);
-      volatile int sum = 0;
-      for (std::uint32_t code = 0; code < 300; ++code) sum = sum + format0_glyph(mac, code);
+      volatile unsigned sum = 0;  // only keeps the lookups from being dropped
+      for (std::uint32_t code = 0; code < 300; ++code) sum = sum + static_cast<unsigned>(format0_glyph(mac, code));
       // Every code when the map is small; else a sample (the lookup is linear in segments).
       const std::uint32_t segments = win.data && win.length >= 2 ? (win.data[0] << 8 | win.data[1]) / 2u : 0;
       const std::uint32_t step = segments <= 64 ? 1 : 257;
-      for (std::uint32_t code = 0; code <= 0x10000; code += step) sum = sum + format4_glyph(win, code);
+      for (std::uint32_t code = 0; code <= 0x10000; code += step) sum = sum + static_cast<unsigned>(format4_glyph(win, code));
     }
     if (st == 0) {
       KernPairList* list = kern_pairs_new(4);
