@@ -12,6 +12,7 @@
 #include "raster_dc.h"
 #include "sc_records.h"
 #include "velmora.h"
+#include "editor_program.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -58,27 +59,10 @@ void FullScan(SCCharData& c) {
   c.m_header[12] = 1, c.m_header[13] = kLines, c.m_header[14] = 1, c.m_header[15] = 7000;
 }
 
-struct Program {
-  qitest::TempDir dir;
-  std::unique_ptr<CVelmoraApp> app;
-  ViewCharEditor* editor = nullptr;
+struct Program : editor_bench::EditorProgram {
   Program() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    const std::string font = dir / "one.qk";
-    velmora_fonts::MakeFont(font, 0, 1, 65);
-    app = std::make_unique<CVelmoraApp>();
-    const char* argv[] = {"Velmora"};
-    app->InitInstanceWith(1, argv);
-    CSplashWnd::ReleaseSplashScreen();
-    app->OpenDocumentFile(font.c_str());
-    platform::PumpFor(20);
-    auto* view = app->m_pActiveFontView;
-    if (!view) return;
-    editor = velmora::OpenCharacterEditor(view, view->Cell(0));
     if (!editor) return;
-    editor->m_CharData.FreeArrays();
-    velmora_fonts::Fill(editor->m_CharData, ManyPoints(20, 100, 0));
+    Fill(ManyPoints(20, 100, 0));
     velmora_fonts::Fill(editor->m_bgQK.m_glyph, ManyPoints(20, 100, 300));
     editor->m_bgQK.m_bShown = 1;
     editor->m_bgQK.m_bMarks = 1;

@@ -10,29 +10,14 @@
 #include "char_editor.h"
 #include "raster_dc.h"
 #include "velmora.h"
+#include "editor_program.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-struct Program {
-  qitest::TempDir dir;
-  std::unique_ptr<CVelmoraApp> app;
-  ViewCharEditor* editor = nullptr;
-  Program() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    const std::string font = dir / "many.qk";
-    velmora_fonts::MakeFont(font, 0, 5000, 32);
-    app = std::make_unique<CVelmoraApp>();
-    const char* argv[] = {"Velmora"};
-    app->InitInstanceWith(1, argv);
-    CSplashWnd::ReleaseSplashScreen();
-    app->OpenDocumentFile(font.c_str());
-    platform::PumpFor(20);
-    auto* view = app->m_pActiveFontView;
-    if (!view) return;
-    editor = velmora::OpenCharacterEditor(view, view->Cell(0));
+struct Program : editor_bench::EditorProgram {
+  Program() : EditorProgram(5000, 32) {
     platform::PumpFor(20);
   }
 };

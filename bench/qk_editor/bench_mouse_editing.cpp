@@ -11,49 +11,18 @@
 #include "char_editor.h"
 #include "tablet_digitizer.h"
 #include "velmora.h"
+#include "editor_program.h"
 #include "velmora_fonts.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-// `contours` polygon contours of `perContour` points (the last closing on the first).
-qitest::Glyph ManyPoints(int contours, int perContour) {
-  qitest::Glyph g;
-  g.area.assign(static_cast<size_t>(8 + 6 * contours), 0);
-  for (int c = 0; c < contours; ++c) {
-    const double cx = 1500 + (c % 10) * 1200, cy = 1500 + (c / 10 % 10) * 1200, r = 500;
-    for (int i = 0; i < perContour - 1; ++i) {
-      const double a = 6.2831853 * i / (perContour - 1);
-      g.Add(i == 0 ? 12 : (i % 3 == 0 ? 13 : 14), static_cast<float>(std::lround(cx + r * std::cos(a))),
-            static_cast<float>(std::lround(cy + r * std::sin(a))));
-    }
-    g.Add(13, g.x[g.x.size() - static_cast<size_t>(perContour - 1)], g.y[g.y.size() - static_cast<size_t>(perContour - 1)]);
-  }
-  g.Finish(15000, 1000);
-  return g;
-}
+using editor_bench::ManyPoints;
 
-struct Program {
-  qitest::TempDir dir;
-  std::unique_ptr<CVelmoraApp> app;
-  ViewCharEditor* editor = nullptr;
+struct Program : editor_bench::EditorProgram {
   Program() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    const std::string font = dir / "one.qk";
-    velmora_fonts::MakeFont(font, 0, 1, 65);
-    app = std::make_unique<CVelmoraApp>();
-    const char* argv[] = {"Velmora"};
-    app->InitInstanceWith(1, argv);
-    CSplashWnd::ReleaseSplashScreen();
-    app->OpenDocumentFile(font.c_str());
-    platform::PumpFor(20);
-    auto* view = app->m_pActiveFontView;
-    if (!view) return;
-    editor = velmora::OpenCharacterEditor(view, view->Cell(0));
     if (!editor) return;
-    editor->m_CharData.FreeArrays();
-    velmora_fonts::Fill(editor->m_CharData, ManyPoints(50, 100));
+    Fill(ManyPoints(50, 100));
     platform::PumpFor(20);
   }
 };

@@ -133,6 +133,13 @@ TEST(FeatureIncludes, FromAKfmFile) {
   const std::string bad = tmp.Write("d.kfm", "StartFontMetrics\nTTBase high\nEndFontMetrics\n");
   EXPECT_EQ(kfm2feat(bad.c_str(), tmp.path().c_str()), 1);
   EXPECT_STREQ(kfm2feat_message(), "kfm2feat warning: invalid 'TTBase' entry\n");
+  // Coordinates beyond the table's 16 bits (and beyond an int once scaled) are refused too.
+  for (const char* value : {"TTBase 40000 0", "TTBase 0 -1e30", "TTBase 1e38 1e38", "TTBase nan 0"}) {
+    const std::string huge = tmp.Write("e.kfm", std::string("StartFontMetrics\nBodysize 1000\n") + value +
+                                                    "\nEndFontMetrics\n");
+    EXPECT_EQ(kfm2feat(huge.c_str(), tmp.path().c_str()), 1) << value;
+    EXPECT_STREQ(kfm2feat_message(), "kfm2feat warning: invalid 'TTBase' entry\n") << value;
+  }
   EXPECT_EQ(kfm2feat((tmp / "missing.kfm").c_str(), tmp.path().c_str()), 2);
   EXPECT_EQ(kfm2feat(noBase.c_str(), (tmp / "no/folder").c_str()), 1);
 }

@@ -19,6 +19,7 @@
 #include "global_memory.h"
 #include "heptal.h"
 #include "qkbe_font_converter.h"
+#include "qkbe_display.h"
 #include "qkbe_test.h"
 #include "real_glyphs.h"
 #include "char_geometry.h"
@@ -60,33 +61,7 @@ std::vector<qk_file_test::QKGlyph> shard_glyphs(int shard, std::vector<std::stri
   return out;
 }
 
-// The outline of a QK character as the display draws it, contour by contour.
-std::vector<std::vector<std::pair<double, double>>> qk_polygons(const Char& c) {
-  real_glyphs::Glyph src;
-  src.kinds = c.k;
-  src.x = c.x;
-  src.y = c.y;
-  src.advance = static_cast<int>(c.h[8]);
-  QKCharData g;
-  real_glyphs::to_char_data(src, g);
-  std::vector<std::vector<std::pair<double, double>>> out;
-  for (const auto& span : feylon::ReadContours(&g)) {
-    if (span.count < 3) continue;
-    DisplayParameter dp{};
-    Feylon_InitDisplayParameter(&dp);
-    dp.xFactor = dp.yFactor = 1.0f;
-    const int a = span.start, b = span.start + span.count - 1;
-    Feylon_CreateXYContourCoord(&g, a, b, a, b, &dp);
-    const auto* p = static_cast<const std::int32_t*>(GlobalLock(dp.hPoints));
-    std::vector<std::pair<double, double>> poly;
-    for (int i = 0; i < dp.nPoints; ++i) poly.emplace_back(p[2 * i], p[2 * i + 1]);
-    GlobalUnlock(dp.hPoints);
-    Feylon_FreeDisplayParameter(&dp);
-    out.push_back(std::move(poly));
-  }
-  g.FreeArrays();
-  return out;
-}
+using qkbe_test::qk_polygons;
 
 // The same outline along the biarcs of the contour functions' curve tangents (the curve
 // the conversion fits).

@@ -26,6 +26,7 @@
 #include "feylon.h"
 #include "global_memory.h"
 #include "heptal.h"
+#include "qkbe_display.h"
 #include "qkbe_test.h"
 #include "real_glyphs.h"
 #include "scoped_temp_dir.h"
@@ -59,33 +60,7 @@ int run(const std::string& cmd, std::string* out = nullptr) {
 
 using Polys = std::vector<std::vector<std::pair<double, double>>>;
 
-// A QK character as the display draws it.
-Polys qk_polygons(const qkbe_test::Char& c) {
-  real_glyphs::Glyph src;
-  src.kinds = c.k;
-  src.x = c.x;
-  src.y = c.y;
-  src.advance = static_cast<int>(c.h[8]);
-  QKCharData g;
-  real_glyphs::to_char_data(src, g);
-  Polys out;
-  for (const auto& span : feylon::ReadContours(&g)) {
-    if (span.count < 3) continue;
-    DisplayParameter dp{};
-    Feylon_InitDisplayParameter(&dp);
-    dp.xFactor = dp.yFactor = 1.0f;
-    const int a = span.start, b = span.start + span.count - 1;
-    Feylon_CreateXYContourCoord(&g, a, b, a, b, &dp);
-    const auto* p = static_cast<const std::int32_t*>(GlobalLock(dp.hPoints));
-    std::vector<std::pair<double, double>> poly;
-    for (int i = 0; i < dp.nPoints; ++i) poly.emplace_back(p[2 * i], p[2 * i + 1]);
-    GlobalUnlock(dp.hPoints);
-    Feylon_FreeDisplayParameter(&dp);
-    out.push_back(std::move(poly));
-  }
-  g.FreeArrays();
-  return out;
-}
+using qkbe_test::qk_polygons;
 
 // Dumps every character of an imported font for the outline check.
 void dump_font(const std::string& path, bool qk, const std::string& dump) {

@@ -14,6 +14,7 @@
 #include "file_access.h"
 #include "lodrix.h"
 #include "qi_file.h"
+#include "dejavu_run_font.h"
 #include "real_glyphs.h"
 #include "sfnt_font.h"
 #include "tt_run.h"
@@ -46,45 +47,8 @@ class TTRunsDejaVu : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     set_sfnt_clock(&fixed_clock);
-    std::string error;
-    const auto& all = real_glyphs::dejavu_sans(&error);
-    ASSERT_FALSE(all.empty()) << error;
-    const double scale = 15000.0 / 2048.0;
-    for (const auto& g : all) {
-      const int n = korrin_number(g.name);
-      if (n == 0 || g.n() == 0) continue;
-      real_glyphs::Glyph s = g;
-      for (float& v : s.x) v = static_cast<float>(std::lround(v * scale));
-      for (float& v : s.y) v = static_cast<float>(std::lround(v * scale));
-      s.advance = static_cast<int>(std::lround(g.advance * scale));
-      glyphs[n] = s;
-    }
+    ASSERT_EQ(write_dejavu_run_font(dir, &korrin_number, glyphs), "");
     ASSERT_EQ(glyphs.size(), 64u);
-    KorrinFileAccessParam p;
-    std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", (dir / "zvxfont.qk").c_str());
-    p.m_nCommandCode = 1;
-    p.m_nUnit = 40;
-    p.AllocIOBuffer();
-    QKFontHeader h{};
-    Lodrix_OpenFont(&p, &h);
-    ASSERT_EQ(p.m_nStatus, 0);
-    for (auto& [n, g] : glyphs) {
-      QKCharData c;
-      real_glyphs::to_char_data(g, c);
-      std::memcpy(p.m_szCommand, "write", 5);
-      Lodrix_SaveCharKXY(&p, n, &c);
-      std::memcpy(p.m_szCommand, "read ", 5);
-    }
-    Lodrix_SaveFont(&p);
-    Lodrix_CloseFont(&p);
-    dir.Write("groups.da", "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\ntyp ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");
-    dir.Write("measure.bf", "chi\nchg 101,126\nchg 304,326\nchg 1701,1794\nend\n");
-    dir.Write("white.bf", "chi\nchs 313\nend\n");
-    dir.Write("all.bf", "chi\ncha\nend\n");
-    dir.Write("keychar.bf", "chi\nchs 108,324,316\nend\n");
-    dir.Write("prep.bf",
-              "hvx\nxsm 1.200,30.000\nysm 1.200,30.000\nxcm 1.200,30.000\nycm 1.200,30.000\n"
-              "slm 1.200,30.000\nxbm 150.000,200.000\nybm 150.000,200.000\nend\n");
     char buf[4096];
     old = ::getcwd(buf, sizeof buf) ? buf : "";
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);

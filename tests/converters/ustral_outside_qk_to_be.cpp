@@ -13,6 +13,7 @@
 #include "heptal.h"
 #include "kerbol.h"
 #include "qk_char_data.h"
+#include "qkbe_display.h"
 #include "qkbe_test.h"
 #include "ui_services.h"
 #include "ustral_render.h"
@@ -46,33 +47,7 @@ const std::string& dejavu_be(const ScopedTempDir& dir) {
   return path;
 }
 
-// The outline of a QK character as the display draws it.
-Polygons qk_polygons(const qkbe_test::Char& c) {
-  real_glyphs::Glyph src;
-  src.kinds = c.k;
-  src.x = c.x;
-  src.y = c.y;
-  src.advance = static_cast<int>(c.h[8]);
-  QKCharData g;
-  real_glyphs::to_char_data(src, g);
-  Polygons out;
-  for (const auto& span : feylon::ReadContours(&g)) {
-    if (span.count < 3) continue;
-    DisplayParameter dp{};
-    Feylon_InitDisplayParameter(&dp);
-    dp.xFactor = dp.yFactor = 1.0f;
-    const int a = span.start, b = span.start + span.count - 1;
-    Feylon_CreateXYContourCoord(&g, a, b, a, b, &dp);
-    const auto* p = static_cast<const std::int32_t*>(GlobalLock(dp.hPoints));
-    std::vector<std::pair<double, double>> poly;
-    for (int i = 0; i < dp.nPoints; ++i) poly.emplace_back(p[2 * i], p[2 * i + 1]);
-    GlobalUnlock(dp.hPoints);
-    Feylon_FreeDisplayParameter(&dp);
-    out.push_back(std::move(poly));
-  }
-  g.FreeArrays();
-  return out;
-}
+using qkbe_test::qk_polygons;
 
 void put(std::ofstream& out, const char* tag, const Polygons& polys, double dx = 0) {
   for (const auto& p : polys) {

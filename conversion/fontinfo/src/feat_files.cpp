@@ -2,6 +2,7 @@
 // name and BASE), from the font information or from a KFM file.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -204,11 +205,15 @@ int kfm2feat(const char* kfmPath, const char* outputFolder) {
     int result = 0;
     if (const QI_INFO* e = entry(284)) {
       float a = 0, b = 0;
-      if (std::sscanf(text(e).c_str(), "%f %f", &a, &b) != 2) {
+      // A baseline coordinate of the BASE table is a 16-bit value: one beyond it is no
+      // entry the feature compiler could take.
+      const bool read = std::sscanf(text(e).c_str(), "%f %f", &a, &b) == 2 && std::isfinite(a) &&
+                        std::isfinite(b);
+      const int A = read ? scaled(a) : 0, B = read ? scaled(b) : 0;
+      if (!read || A < -32767 || A > 32767 || B < -32767 || B > 32767) {
         g_kfm2featMessage = "kfm2feat warning: invalid 'TTBase' entry\n";
         result = 1;
       } else {
-        const int A = scaled(a), B = scaled(b);
         fontinfo::append_line(out, "table BASE {");
         fontinfo::append_line(out, "  HorizAxis.BaseTagList              ideo romn;");
         fontinfo::append_line(out, "  HorizAxis.BaseScriptList hani ideo %d %d,", A, B);

@@ -56,6 +56,7 @@ void append_line(std::string& out, const char* fmt, ...) {
 }
 
 int round_half_away(double v) {
+  if (std::isnan(v)) return 0;
   const double r = v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
   if (r > 2147483647.0) return 2147483647;
   if (r < -2147483648.0) return -2147483647 - 1;
