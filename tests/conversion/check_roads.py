@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Checks of the export roads' OpenType fonts with fontTools:
 #   subset SRC TEXT OUT.ttf OUT.n2g   a TrueType subset without layout tables, its .n2g
+#   drop FONT TAG OUT                 the font without one table
 #   n2g FONT OUT.n2g [NAME INDEX]     the .n2g of a font's glyph order (plus one line)
 #   pairs FONT [N2G]                  the GPOS kern pairs "left right value", sorted
 #   afm AFM                           the KPX pairs of an AFM, the same way
@@ -68,6 +69,10 @@ def main():
         s.subset(font)
         subset.save_font(font, out, options)
         write_n2g(TTFont(out).getGlyphOrder(), n2g)
+    elif cmd == "drop":
+        font = TTFont(sys.argv[2])
+        del font[sys.argv[3]]
+        font.save(sys.argv[4])
     elif cmd == "n2g":
         extra = (sys.argv[4], sys.argv[5]) if len(sys.argv) > 5 else None
         write_n2g(TTFont(sys.argv[2]).getGlyphOrder(), sys.argv[3], extra)

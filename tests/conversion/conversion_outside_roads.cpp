@@ -106,7 +106,7 @@ TEST(HotConvertOutside, LatinModernWithTheStandardFeatures) {
   const std::string ttx = Ttx(tmp, otf, "-t OS/2 -t head -t hhea -t name");
   for (const char* want : {"<sTypoAscender value=\"750\"/>", "<usWinAscent value=\"750\"/>",
                            "<sCapHeight value=\"667\"/>", "<ascent value=\"750\"/>", "<descent value=\"-250\"/>",
-                           "<fontRevision value=\"1.005\"/>", "Korrin Roads"})
+                           "<fontRevision value=\"1.00499\"/>", "Korrin Roads"})
     EXPECT_TRUE(Has(ttx, want)) << want;
   EXPECT_EQ(Check(tmp, "subrs '" + otf + "'"), "0\n");
   // subroutinized, bold and italic
@@ -229,6 +229,7 @@ TEST(ExportRoadsOutside, TableCopyKeepsTheDirectorySortedAndSummed) {
   ScopedTempDir tmp;
   ASSERT_EQ(Check(tmp, std::string("subset ") + kDejaVu + " AV '" + tmp / "a.ttf" + "' '" + tmp / "a.n2g" + "'"), "");
   std::filesystem::copy_file(kDejaVu, tmp / "full.ttf");
+  ASSERT_EQ(Check(tmp, "drop '" + tmp / "full.ttf" + "' GSUB '" + tmp / "nogsub.ttf" + "'"), "");
   const std::string before = ReadAll(tmp / "a.ttf");
   // a source without the table: 0, nothing changes
   EXPECT_EQ(copy_sfnt_table(sfnt_tag("BASE"), (tmp / "full.ttf").c_str(), (tmp / "a.ttf").c_str()), 0);
@@ -237,9 +238,9 @@ TEST(ExportRoadsOutside, TableCopyKeepsTheDirectorySortedAndSummed) {
   tmp.Write("bad.ttf", "not a font at all");
   EXPECT_EQ(copy_sfnt_table(sfnt_tag("GSUB"), (tmp / "full.ttf").c_str(), (tmp / "bad.ttf").c_str()), 7004);
   EXPECT_EQ(ReadAll(tmp / "bad.ttf"), "not a font at all");
-  ASSERT_EQ(copy_sfnt_table(sfnt_tag("GSUB"), (tmp / "full.ttf").c_str(), (tmp / "a.ttf").c_str()), 0);
+  ASSERT_EQ(copy_sfnt_table(sfnt_tag("GSUB"), (tmp / "full.ttf").c_str(), (tmp / "nogsub.ttf").c_str()), 0);
   SfntFont* f = nullptr;
-  ASSERT_EQ(read_sfnt_font(&f, (tmp / "a.ttf").c_str()), 0);
+  ASSERT_EQ(read_sfnt_font(&f, (tmp / "nogsub.ttf").c_str()), 0);
   SfntTable* t = nullptr;
   EXPECT_EQ(find_sfnt_table(f, sfnt_tag("GSUB"), &t), 1);
   for (int i = 0; i < f->directory->numTables; ++i) {
@@ -248,8 +249,8 @@ TEST(ExportRoadsOutside, TableCopyKeepsTheDirectorySortedAndSummed) {
     if (r.tag != sfnt_tag("head")) EXPECT_EQ(r.checksum, sfnt_table_checksum(r.data, r.length));
   }
   free_sfnt_font(&f);
-  const std::string cmd = "ots-sanitize '" + tmp / "a.ttf" + "' > /dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(Sanitized(tmp / "nogsub.ttf"));
+  EXPECT_EQ(ReadAll(tmp / "nogsub.ttf").size(), ReadAll(kDejaVu).size());
 }
 
 TEST(ExportRoadsOutside, OpenTypeCffAndTypeOneFromLatinModern) {

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 using HotCallback = int (*)(int level, const char* text);
@@ -58,6 +59,8 @@ std::uint16_t gid_for_glyph_name(const char* name);
 const char* glyph_name_for_gid(std::uint16_t gid);
 void clear_name_to_gid_table();
 void free_name_to_gid_table();
+// Where the table's notes go outside a kit run (null: the standard error).
+void set_name_to_gid_note_stream(std::FILE* stream);
 
 // The programs of the kit: makeotfexe, and the Python interpreter of the features-only
 // compiler (tests point them elsewhere; an empty path restores the default).

@@ -40,14 +40,16 @@ struct HotDriver {
   // The name-to-glyph-index table: by name (strcmp order) and by index.
   std::vector<GlyphEntry> by_name, by_gid;
   bool loaded = false;
-  // Where the table's notes go: the log during a run, else the standard error.
+  // Where the table's notes go: the log during a run, else this stream (null: the
+  // standard error).
   std::FILE* notes = nullptr;
+  std::FILE* note_stream = nullptr;
 };
 HotDriver g_hot;
 
 void note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void note(const char* fmt, ...) {
-  std::FILE* out = g_hot.notes ? g_hot.notes : stderr;
+  std::FILE* out = g_hot.notes ? g_hot.notes : g_hot.note_stream ? g_hot.note_stream : stderr;
   va_list args;
   va_start(args, fmt);
   std::vfprintf(out, fmt, args);
@@ -189,6 +191,8 @@ bool parse_n2g_line(const std::string& line, GlyphEntry& e) {
 
 void set_hot_kit_program(const std::string& path) { g_hot.kit = path.empty() ? kDefaultKit : path; }
 void set_hot_python_program(const std::string& path) { g_hot.python = path.empty() ? kDefaultPython : path; }
+
+void set_name_to_gid_note_stream(std::FILE* stream) { g_hot.note_stream = stream; }
 
 void clear_name_to_gid_table() {
   g_hot.by_name.clear();
@@ -419,6 +423,9 @@ int run_hot_convert(const char* name, const char* directory, const char* feature
     if (styleFlags & 1) argv.push_back("-b");
     if (styleFlags & 2) argv.push_back("-i");
     argv.insert(argv.end(), {"-cs", "-1", "-cl", "-1"});
+    // The names of the feature file's name table are the font's own (the kit would
+    // otherwise keep the Type 1 font's menu names).
+    argv.push_back("-overrideMenuNames");
     result = run_kit(argv, "");
     if (result == 0 && !exists(out)) {
       kit_message("FATAL", "the kit wrote no font file '" + std::string(output) + "'");
