@@ -25,6 +25,12 @@ BOOL DeleteFile(const char* path);
 // FILE_ATTRIBUTE_NORMAL makes the file writable by its owner; FILE_ATTRIBUTE_READONLY
 // takes the write permissions away.
 BOOL SetFileAttributes(const char* path, DWORD attributes);
+// The process's current directory into the buffer of `size` bytes: its length without
+// the terminating NUL; when the buffer is too small, the size it needs (the NUL included)
+// and nothing is written; 0 on failure (last error set).
+DWORD GetCurrentDirectory(DWORD size, char* buffer);
+// Changes the process's current directory; FALSE with the last error on failure.
+BOOL SetCurrentDirectory(const char* path);
 
 namespace platform {
 // The system error code of an errno value.

@@ -71,6 +71,61 @@ class CZVXFormatConverter {
   // success. A failure leaves no output behind and is shown (showLog 0: in a message box).
   int BEImportBackgroundFont(CString source, CString output, int showLog);
 
+  // Engine command files. A directory ends with '/'; the working names of an export are
+  // relative to the current directory ("./zvxfont..."). The writers throw the text-file
+  // class's CFileException when a file cannot be written.
+  // The six auxiliary files of the autohinting run: the key-character status (0 resolved,
+  // 1 a key character cannot be resolved); the files are written whatever the status.
+  int CreateTempBefFile(CString directory, KFMMFCInfo* info, CString& chaPath);
+  int DeleteTempBefFile(CString directory);
+  // The autohinting command file: qk 1 a QK source (output ".qi"), 0 BE (".qb"); with
+  // trueType the grid is TTRasterSize, else 1000. 0.
+  int CreateBEQKQIQBBatch(CString source, KFMMFCInfo* info, CString commandFile, int qk, int trueType);
+  // The TrueType command files: 0.
+  int CreateQITTBatch(CString typeface, CString chaPath, CString key, KFMMFCInfo* info, CString commandFile);
+  int CreateQBTTBatch(CString typeface, CString chaPath, CString key, KFMMFCInfo* info, CString commandFile);
+  // The Type 1 command files: the key-character status of GetCHS.
+  int CreateQIT1Batch(CString typeface, CString chaPath, CString key, KFMMFCInfo* info, CString commandFile);
+  int CreateQBT1Batch(CString typeface, CString chaPath, CString key, KFMMFCInfo* info, CString commandFile);
+  // The "chs" line of the Type 1 command file with the eleven key characters.
+  CString GetCHS(CString chaPath, KFMMFCInfo* info, int* status);
+  // The name of the spacing file copy in the working directory ("" none).
+  CString GetSpacingFileName(KFMMFCInfo* info);
+  // The spacing source into the directory under that name: 0 copied or nothing to copy,
+  // 1 failed (13036 written).
+  int CopySpacingFile(KFMMFCInfo* info, CString directory);
+
+  // OpenType feature files: features.txt with its include files in the directory. The
+  // OpenType CFF run (0; 1 the feature file or the kerning source cannot be read; 2 the
+  // kerning feature cannot be written), the features-only run of TrueType outlines (the
+  // result of the kerning conversion), and their removal (0).
+  int CreateHOTfiles(CString directory, KFMMFCInfo* info);
+  int CreateHFEATfiles(CString directory, KFMMFCInfo* info);
+  int DeleteHOTfiles(CString directory);
+
+  // Engine steps: one engine run each, through the engine table (engine_entries.h), in
+  // the current directory. 0 success, else non-zero (1, or the kit's or the table
+  // copy's status). typeface: the typeface path buffer (kEngineTypefacePathSize bytes).
+  int ConvertQKtoQI(CString source, KFMMFCInfo* info, CString output, char* typeface, int trueType);
+  int ConvertBEtoQB(CString source, KFMMFCInfo* info, CString output, char* typeface, int trueType);
+  int ConvertQItoTT(CString typeface, CString kfm, CString chaPath, CString key, int features, KFMMFCInfo* info,
+                    CString output, char* buffer);
+  int ConvertQBtoTT(CString typeface, CString kfm, CString chaPath, CString key, int features, KFMMFCInfo* info,
+                    CString output, char* buffer);
+  int ConvertQItoT1(CString typeface, CString kfm, CString chaPath, CString key, KFMMFCInfo* info, CString output,
+                    int openType, char* buffer);
+  int ConvertQBtoT1(CString typeface, CString kfm, CString chaPath, CString key, KFMMFCInfo* info, CString output,
+                    int openType, char* buffer);
+
+  // Export roads of one BE or QK font in the working directory workDir: TrueType
+  // (openType 1: OpenType with TrueType outlines), and Type 1 (PFB, AFM, PFM; openType 1:
+  // OpenType CFF). 0 success or a refused overwrite, -1 the working directory cannot be
+  // entered or left, else the status of the first failed step.
+  int ConvertBEQKtoTTF(CString font, CString chaPath, CString key, CString kfm, int sourceIsQK, int openType,
+                       KFMMFCInfo* info, CString output, CString workDir);
+  int ConvertBEQKtoPFB(CString font, CString chaPath, CString key, CString kfm, KFMMFCInfo* info, int sourceIsQK,
+                       int openType, CString output, CString workDir);
+
   const CString& ProgramFolder() const { return m_strExePath; }
   const CString& ScratchFile() const { return m_strTmpFile; }
   const CString& TempDirectory() const { return m_strTmpDir; }
@@ -79,6 +134,16 @@ class CZVXFormatConverter {
 
  private:
   int AllocBEQKCommonData();
+  int WriteTTBatch(CString typeface, const char* extension, CString key, KFMMFCInfo* info, CString commandFile);
+  int WriteT1Batch(CString typeface, const char* extension, CString chaPath, CString key, KFMMFCInfo* info,
+                   CString commandFile);
+  int HintingStep(bool qk, CString source, KFMMFCInfo* info, CString output, char* typeface, int trueType);
+  int TrueTypeStep(bool qb, CString typeface, CString chaPath, CString key, int features, KFMMFCInfo* info,
+                   CString output);
+  int Type1Step(bool qb, CString typeface, CString chaPath, CString key, KFMMFCInfo* info, CString output);
+  int FeatureFileCopy(CString directory, KFMMFCInfo* info);
+  int ProtocolLeft(const char* title);
+  int AskOverwrite();
   void FreeBEQKCommonData();
 
   CString m_strExePath;

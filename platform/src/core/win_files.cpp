@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -118,5 +119,26 @@ BOOL SetFileAttributes(const char* path, DWORD attributes) {
   else
     mode |= S_IWUSR;
   if (::chmod(path, mode) != 0) return fail(errno);
+  return TRUE;
+}
+
+DWORD GetCurrentDirectory(DWORD size, char* buffer) {
+  std::string path(4096, '\0');
+  while (!::getcwd(path.data(), path.size())) {
+    if (errno != ERANGE) {
+      fail(errno);
+      return 0;
+    }
+    path.resize(path.size() * 2);
+  }
+  path.resize(std::strlen(path.c_str()));
+  if (!buffer || size < path.size() + 1) return static_cast<DWORD>(path.size() + 1);
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
+}
+
+BOOL SetCurrentDirectory(const char* path) {
+  if (!path || !*path) return fail(ENOENT);
+  if (::chdir(path) != 0) return fail(errno);
   return TRUE;
 }
