@@ -250,6 +250,17 @@ class FontAdminFrm : public CMDIChildWnd {
   // Batch>Import (Data Management) after its dialog: copies from the dialog's source,
   // or carries out the run file it names.
   void ImportFromDialog(class CDataManagementDlg& dlg);
+  // Batch>Merge Composites, Replace Base Characters and EPS Output.
+  void OnBatchMergeComposites();
+  void OnBatchReplaceBaseCharacters();
+  void OnBatchEPSOutput();
+  // Builds and stores the composites the dialog names, then reopens the font.
+  void MergeComposites(const class CMergeCompositesDlg& dlg);
+  // Runs the installed EPS export on the font with the handler's five buffers (two of
+  // 2,000,000 bytes, two of 120,000 and one of 60,000) and ten work buffers of its own;
+  // the export's status, or -1 when no export is installed.
+  int RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile, int first,
+                 int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds);
 
   // --- printing
   void OnFilePrint();

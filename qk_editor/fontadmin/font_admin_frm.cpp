@@ -7,6 +7,7 @@
 #include "afx_clipboard.h"
 #include "afx_input.h"
 #include "afx_profile.h"
+#include "batch_composites.h"
 #include "cha_list.h"
 #include "font_admin.h"
 #include "heptal.h"
@@ -69,6 +70,9 @@ FontAdminFrm::FontAdminFrm() {
   MapCommand(ID_BATCH_MIRROR_TOP_BOTTOM, 0, [this] { OnMirrorTopBottom(); });
   MapCommand(ID_BATCH_METRICS, 0, [this] { OnBatchMetrics(); });
   MapCommand(ID_BATCH_IMPORT, 0, [this] { OnBatchImport(); });
+  MapCommand(ID_BATCH_MERGE_COMPOSITES, 0, [this] { OnBatchMergeComposites(); });
+  MapCommand(ID_BATCH_REPLACE_BASE_CHARACTERS, 0, [this] { OnBatchReplaceBaseCharacters(); });
+  MapCommand(ID_BATCH_EPS_OUTPUT, 0, [this] { OnBatchEPSOutput(); });
   MapCommand(IDC_CHA_FILE_BUTTON, BN_CLICKED, [this] { OnLoadChaFile(); });
   MapCommand(IDC_CODE_PAGE_LIST, CBN_SELCHANGE, [this] { OnSelchangeCombo7888(); });
   MapCommand(IDC_NUMBER_DISPLAY_LIST, CBN_SELCHANGE, [this] { OnSelchangeCombo7889(); });
@@ -81,6 +85,9 @@ FontAdminFrm::FontAdminFrm() {
   platform::MapUpdateCommandUI(this, ID_FONTADMIN_PASTE, clipboard);
   platform::MapUpdateCommandUI(this, ID_EDIT_PASTE_BY_CHAR_NUMBER, clipboard);
   platform::MapUpdateCommandUI(this, ID_EDIT_MERGE, clipboard);
+  // EPS Output needs an installed export.
+  platform::MapUpdateCommandUI(this, ID_BATCH_EPS_OUTPUT,
+                               [](CCmdUI* ui) { ui->Enable(velmora::GetQKtoEPSEntry() != nullptr); });
 }
 
 FontAdminFrm::~FontAdminFrm() { platform::ForgetUpdateHandlers(this); }

@@ -17,6 +17,7 @@
 #include "heptal.h"
 #include "lodrix.h"
 #include "archive_dialogs.h"
+#include "batch_composites.h"
 #include "font_file_choice.h"
 #include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
@@ -177,6 +178,8 @@ CVelmoraApp::~CVelmoraApp() {
 BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   platform::EnsureGuiApplication();
   velmora::RegisterResources();
+  // Batch>EPS Output writes through the export library.
+  velmora::SetQKtoEPSEntry(velmora::DefaultQKtoEPSEntry());
   m_pDocTemplate = new CVelmoraDocTemplate(IDR_VELMORTYPE, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CChildFrame),
                                            RUNTIME_CLASS(CVelmoraView));
   platform::AddDocTemplate(m_pDocTemplate);

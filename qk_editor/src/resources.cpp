@@ -4,6 +4,7 @@
 
 #include "afx_dialog.h"
 #include "archive_dialogs.h"
+#include "batch_composites.h"
 #include "batch_metrics.h"
 #include "panelry_resources.h"
 #include "parameter_dialogs.h"
@@ -112,6 +113,7 @@ void velmora::RegisterResources() {
   velmora::RegisterStartupPictures();
   velmora::RegisterPrintingDialogResources();
   velmora::RegisterBatchDialogResources();
+  velmora::RegisterCompositeDialogResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
@@ -219,7 +221,11 @@ void velmora::RegisterResources() {
                                {ID_BATCH_MIRROR_TOP_BOTTOM, "&Top <-> Bottom"}}},
                              {},
                              {ID_BATCH_METRICS, "M&etrics..."},
-                             {ID_BATCH_IMPORT, "Import (&Data Management)..."}}},
+                             {ID_BATCH_IMPORT, "Import (&Data Management)..."},
+                             {},
+                             {ID_BATCH_MERGE_COMPOSITES, "Merge C&omposites..."},
+                             {ID_BATCH_REPLACE_BASE_CHARACTERS, "Replace &Base Characters..."},
+                             {ID_BATCH_EPS_OUTPUT, "EPS O&utput..."}}},
                            {0, "&View",
                             {{ID_VIEW_TOOLBAR, "&Toolbar"},
                              {ID_VIEW_STATUS_BAR, "&Status Bar"},

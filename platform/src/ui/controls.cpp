@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "afx_checklist.h"
 #include "afx_ctrl.h"
 #include "afx_frame.h"
 #include "raster_dc.h"
@@ -36,6 +37,7 @@ class ListBoxModel : public QAbstractListModel {
   struct Item {
     std::string text;
     DWORD_PTR data = 0;
+    int check = 0;  // a check list's box: 0 clear, 1 checked, 2 indeterminate
   };
   explicit ListBoxModel(QObject* parent, int rowHeight) : QAbstractListModel(parent), m_rowHeight(rowHeight) {}
   int rowCount(const QModelIndex& parent) const override {
@@ -45,8 +47,40 @@ class ListBoxModel : public QAbstractListModel {
     if (!index.isValid() || index.row() >= static_cast<int>(items.size())) return {};
     if (role == Qt::DisplayRole) return Q(items[static_cast<size_t>(index.row())].text.c_str());
     if (role == Qt::SizeHintRole) return QSize(-1, m_rowHeight);
+    if (role == Qt::CheckStateRole && checkable) {
+      const int c = items[static_cast<size_t>(index.row())].check;
+      return c == 1 ? Qt::Checked : (c == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
     return {};
   }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractListModel::flags(index);
+    if (checkable && index.isValid()) f |= Qt::ItemIsUserCheckable;
+    return f;
+  }
+  // The user's click on a box (the view hands it over as a new check state).
+  bool setData(const QModelIndex& index, const QVariant&, int role) override {
+    if (role != Qt::CheckStateRole || !checkable || !index.isValid() ||
+        index.row() >= static_cast<int>(items.size()))
+      return false;
+    Toggle(index.row());
+    return true;
+  }
+  void Toggle(int row) {
+    if (autoCheck) {
+      int& c = items[static_cast<size_t>(row)].check;
+      c = threeState ? (c + 1) % 3 : (c ? 0 : 1);
+      Changed(row);
+    }
+    if (auto* v = qobject_cast<QWidget*>(parent())) NotifyParent(v, CLBN_CHKCHANGE);
+  }
+  void SetCheckMode(bool three, bool automatic) {
+    checkable = true;
+    threeState = three;
+    autoCheck = automatic;
+    if (!items.empty()) emit dataChanged(index(0), index(static_cast<int>(items.size()) - 1));
+  }
+  bool checkable = false, autoCheck = true, threeState = false;
   int Insert(int index, std::string text) {
     if (static_cast<int>(items.size()) >= limit) return LB_ERRSPACE;
     beginInsertRows(QModelIndex(), index, index);
@@ -705,6 +739,48 @@ int CListBox::GetItemHeight(int) const {
 
 void CListBox::SetItemLimit(int limit) {
   if (ListBoxModel* m = list_model(m_hWnd)) m->limit = limit < 0 ? 0 : limit;
+}
+
+IMPLEMENT_DYNAMIC(CCheckListBox, CListBox)
+
+void CCheckListBox::ShowBoxes() const {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m) return;
+  const bool three = m_nStyle == BS_3STATE || m_nStyle == BS_AUTO3STATE;
+  const bool automatic = m_nStyle == BS_AUTOCHECKBOX || m_nStyle == BS_AUTO3STATE;
+  if (m->checkable && m->threeState == three && m->autoCheck == automatic) return;
+  m->SetCheckMode(three, automatic);
+}
+
+void CCheckListBox::SetCheckStyle(UINT style) {
+  if (style != BS_CHECKBOX && style != BS_AUTOCHECKBOX && style != BS_3STATE && style != BS_AUTO3STATE) return;
+  m_nStyle = style;
+  ShowBoxes();
+}
+
+int CCheckListBox::SetCheck(int index, int check) {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return LB_ERR;
+  const bool three = m_nStyle == BS_3STATE || m_nStyle == BS_AUTO3STATE;
+  if (check < 0 || check > (three ? 2 : 1)) return LB_ERR;
+  ShowBoxes();
+  m->items[static_cast<size_t>(index)].check = check;
+  m->Changed(index);
+  return 0;
+}
+
+int CCheckListBox::GetCheck(int index) const {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return LB_ERR;
+  ShowBoxes();
+  return m->items[static_cast<size_t>(index)].check;
+}
+
+void CCheckListBox::UserToggle(int index) {
+  ListBoxModel* m = list_model(m_hWnd);
+  if (!m || index < 0 || index >= static_cast<int>(m->items.size())) return;
+  ShowBoxes();
+  m->Toggle(index);
 }
 
 // ---------------------------------------------------------------------------------------

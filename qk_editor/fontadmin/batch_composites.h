@@ -1,0 +1,166 @@
+// Batch>Merge Composites, Batch>Replace Base Characters and Batch>EPS Output of the font
+// administration window: their dialogs, the composites file and the EPS export entry.
+//
+// Composites file: text lines (CR, LF or both end a line; empty lines are passed over;
+// a line whose first character is '/' is a comment); every other line holds decimal
+// character numbers separated by ';':
+//
+//   composite ; base ; accent [ ; accent ... ]
+//
+// Merge Composites stores the base with each accent merged onto it in turn as the
+// composite; Replace Base Characters puts the base's present contours into the
+// composite in place of the old ones.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "afx_checklist.h"
+#include "afx_dialog.h"
+
+constexpr UINT IDD_QKTOEPS = 161, IDD_REPLACE_COMPOSITE = 180, IDD_MERGE_COMPOSITES = 522;
+// Commands of the Batch menu.
+constexpr UINT ID_BATCH_MERGE_COMPOSITES = 522, ID_BATCH_EPS_OUTPUT = 32864, ID_BATCH_REPLACE_BASE_CHARACTERS = 32865;
+// The Merge Composites dialog's messages.
+constexpr UINT IDS_GIVE_ACCENT = 125, IDS_SELECT_COMPOSITES_FILE = 126, IDS_GIVE_BASE_AND_COMPOSITE = 219;
+
+// Controls of "Merge Composites".
+enum : int {
+  IDC_MCOMP_X = 1046, IDC_MCOMP_Y = 1047, IDC_MCOMP_KEEP_WIDTH = 1049, IDC_MCOMP_MODE = 1041, IDC_MCOMP_Y_OFFSET = 1048,
+  IDC_MCOMP_ACCENT = 1030, IDC_MCOMP_FILE = 1002, IDC_MCOMP_BASE_CHARS = 1114, IDC_MCOMP_COMPOSITES = 1115,
+  IDC_MCOMP_FROM_FILE = 1116, IDC_MCOMP_BROWSE = 1035,
+};
+// Controls of "Replace Composite Char".
+enum : int { IDC_RC_LIST = 1142, IDC_RC_BROWSE = 1143, IDC_RC_CHECK_ALL = 1144 };
+// Controls of "QKtoEPS".
+enum : int {
+  IDC_EPS_ORIGINAL_SIZE = 1003, IDC_EPS_NUMERICAL = 1004, IDC_EPS_HEIGHT = 1007, IDC_EPS_WIDTH = 1008,
+  IDC_EPS_NO_COMPRESSION = 1012, IDC_EPS_PACKBITS = 1013, IDC_EPS_WITH_TIFF = 1017, IDC_EPS_RESOLUTION = 1018,
+  IDC_EPS_SINGLE = 1055, IDC_EPS_SINGLE_NUMBER = 1056, IDC_EPS_ALL = 1057, IDC_EPS_GROUP = 1058,
+  IDC_EPS_GROUP_FROM = 1059, IDC_EPS_GROUP_TO = 1060, IDC_EPS_OVERWRITE = 1061, IDC_EPS_ONE_FILE = 1062,
+  IDC_EPS_TRANSPARENT = 1134,
+};
+
+namespace velmora {
+void RegisterCompositeDialogResources();
+}
+
+// ------------------------------------------------------------------ composites file
+
+namespace composites {
+// A character number field: optional blanks, decimal digits, optional blanks; 0 to
+// 65535. Nothing for an empty field, letters, a sign or a number out of range.
+std::optional<int> ParseNumber(const std::string& field);
+// The numbers of a composites line (composite, base, then the accents), or nothing for
+// a comment, an empty line, a line with fewer than three numbers or with a field that
+// is not a number.
+std::optional<std::vector<int>> ParseLine(const std::string& line);
+// Splits off the text before the first separator (the whole text when there is none,
+// which leaves rest empty).
+std::string SplitField(std::string& rest, char separator);
+// The output base of an EPS export: the font's path without the extension of its file
+// name ("/f/Serif.qk" gives "/f/Serif"); a name without an extension stays.
+std::string OutputBase(const std::string& fontPath);
+}  // namespace composites
+
+// ------------------------------------------------------------------ Merge Composites
+
+class CMergeCompositesDlg : public CDialog {
+ public:
+  explicit CMergeCompositesDlg(CWnd* parent = nullptr);
+  void OnButton1035();
+  void OnOK() override;
+
+  float m_fX = 0.0f;
+  float m_fY = 0.0f;
+  int m_bKeepWidth = 0;
+  int m_nMergeMode = 0;  // 0 "LSB / LSB" .. 6 "Numeric :"; the merge mode is this + 1
+  float m_fYOffset = 0.0f;
+  UINT m_nAccent = 701;
+  CString m_strCompositesFile;
+  CString m_strBaseChars;
+  CString m_strComposites;
+  int m_bInputFromFile = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};
+
+// ------------------------------------------------------------------ Replace Composite Char
+
+// One line of a composites file.
+struct CompositeEntry {
+  std::int32_t composite;
+  std::int32_t base;
+  std::int32_t accent;    // read, not used
+  std::int32_t selected;  // 1 when the composite is to be rebuilt
+};
+
+class CReplaceCompositeDlg : public CDialog {
+ public:
+  explicit CReplaceCompositeDlg(CWnd* parent = nullptr);
+  ~CReplaceCompositeDlg() override;
+  void OnBrowse();
+  void OnCheckAllComposites();
+  void OnOK() override;
+  void OnCancel() override;
+  // Reads a composites file into the entries and the list of bases (what Browse does
+  // once a file is chosen). The list and the entries of an earlier file are replaced.
+  // FALSE, with the platform's file message shown, when the file cannot be opened.
+  BOOL LoadCompositesFile(const char* path);
+  // Hands the entry array to the caller, who frees it with delete[] (the dialog keeps
+  // none afterwards).
+  CompositeEntry* TakeEntries();
+
+  int m_nComposites = 0;
+  CompositeEntry* m_pComposites = nullptr;
+  CCheckListBox m_listComposites;
+  int m_bCheckAll = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};
+
+// ------------------------------------------------------------------ QKtoEPS
+
+class CQKtoEPSDlg : public CDialog {
+ public:
+  explicit CQKtoEPSDlg(CWnd* parent = nullptr);
+
+  int m_nSizeMode = 0;       // 0 original glyph size, 1 numerical input
+  int m_nCompression = 0;    // 0 none, 1 PackBits
+  float m_fHeight = 200.0f;  // mm
+  float m_fWidth = 300.0f;   // mm
+  int m_bWithTiff = 0;
+  UINT m_nResolution = 300;  // dpi
+  UINT m_nGroupFrom = 101;
+  int m_bAllowOverwrite = 0;
+  UINT m_nSingle = 101;
+  int m_nSelection = 0;      // 0 single, 1 all, 2 group
+  int m_bOneFile = 0;
+  UINT m_nGroupTo = 101;
+  int m_bTransparent = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};
+
+// ------------------------------------------------------------------ the EPS export entry
+
+// The export's entry: the QK font's path, the selection code (0 all, 1 one character, 2
+// a group), the one-file flag, the first and the last character number, the overwrite
+// flag, the output base, the seven-float parameter block, the two 2,000,000-byte, two
+// 120,000-byte and one 60,000-byte buffers, nine 120,000-byte and one 60,000-byte work
+// buffers, the point model (0 QK points) and the status out.
+using QKtoEPSEntry = void (*)(const char*, int, int, int, int, int, const char*, const float*, std::int16_t*,
+                              std::int16_t*, float*, float*, short*, void*, void*, void*, void*, void*, void*,
+                              void*, void*, void*, void*, int, int*);
+namespace velmora {
+// The entry Batch>EPS Output calls (the program installs the export library's at start);
+// with none the command is disabled. Returns the entry installed before.
+QKtoEPSEntry SetQKtoEPSEntry(QKtoEPSEntry entry);
+QKtoEPSEntry GetQKtoEPSEntry();
+// The program's own entry: the export library's.
+QKtoEPSEntry DefaultQKtoEPSEntry();
+}  // namespace velmora

@@ -1,0 +1,226 @@
+// Batch>Merge Composites, Batch>Replace Base Characters and Batch>EPS Output of the font
+// administration window. All three act on the font file directly.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "afx_file.h"
+#include "afx_input.h"
+#include "batch_composites.h"
+#include "contour_replacement.h"
+#include "corvex_merge.h"
+#include "font_admin.h"
+#include "global_memory.h"
+#include "lodrix.h"
+#include "parameter_dialogs.h"
+#include "text_lines.h"
+#include "ustral.h"
+#include "velmora.h"
+
+namespace {
+// The export Batch>EPS Output calls.
+QKtoEPSEntry g_pQKtoEPSEntry = nullptr;
+
+// Sizes of the export's buffers.
+constexpr SIZE_T kIOBlock = 2000000, kPointBlock = 120000, kKindBlock = 60000;
+
+// Reads a character into a fresh glyph; a character the font does not hold (or that
+// cannot be read) leaves the glyph without points.
+void ReadOrEmpty(KorrinFileAccessParam& file, int number, QKCharData& glyph) {
+  if (Lodrix_GetCharKXYStatus(&file, number, &glyph) != 0) glyph.FreeArrays();
+}
+
+// Movable, zero-filled, locked blocks, freed with the object.
+class LockedBlocks {
+ public:
+  explicit LockedBlocks(std::initializer_list<SIZE_T> sizes) {
+    for (SIZE_T size : sizes) {
+      HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+      m_handles.push_back(h);
+      m_pointers.push_back(h ? GlobalLock(h) : nullptr);
+    }
+  }
+  ~LockedBlocks() {
+    for (HGLOBAL h : m_handles)
+      if (h) {
+        GlobalUnlock(h);
+        GlobalFree(h);
+      }
+  }
+  LockedBlocks(const LockedBlocks&) = delete;
+  LockedBlocks& operator=(const LockedBlocks&) = delete;
+  void* operator[](std::size_t i) const { return m_pointers[i]; }
+
+ private:
+  std::vector<HGLOBAL> m_handles;
+  std::vector<void*> m_pointers;
+};
+}  // namespace
+
+QKtoEPSEntry velmora::SetQKtoEPSEntry(QKtoEPSEntry entry) {
+  QKtoEPSEntry before = g_pQKtoEPSEntry;
+  g_pQKtoEPSEntry = entry;
+  return before;
+}
+
+QKtoEPSEntry velmora::GetQKtoEPSEntry() { return g_pQKtoEPSEntry; }
+
+QKtoEPSEntry velmora::DefaultQKtoEPSEntry() { return &qktoeps_interface; }
+
+// ------------------------------------------------------------------ Merge Composites
+
+void FontAdminFrm::OnBatchMergeComposites() {
+  if (!m_pFontDoc || m_pFontDoc->m_bReadOnly) return;
+  CMergeCompositesDlg dlg(this);
+  if (dlg.DoModal() != IDOK) return;
+  MergeComposites(dlg);
+}
+
+void FontAdminFrm::MergeComposites(const CMergeCompositesDlg& dlg) {
+  const int mode = dlg.m_nMergeMode + 1, keep = dlg.m_bKeepWidth;
+  KorrinFileAccessParam& file = m_pFontDoc->m_file;
+  int askBeforeOverwrite = 1, neverOverwrite = 0;
+  // Stores the merged glyph as character c after the overwrite question; false when the
+  // user cancelled the run.
+  auto store = [&](int c, QKCharData& glyph) {
+    if (askBeforeOverwrite && CharExists(c)) {
+      if (neverOverwrite) return true;
+      char text[96];
+      std::snprintf(text, sizeof text, "Do you really want to overwrite the character %d ?", c);
+      CFontManagementConfirmDlg confirm(this);
+      confirm.m_strMessage = text;
+      switch (confirm.DoModal()) {
+        case IDOK:
+          break;
+        case IDC_CONFIRM_ALWAYS:
+          askBeforeOverwrite = 0;
+          break;
+        case IDNO:
+          return true;
+        case IDC_CONFIRM_NEVER:
+          neverOverwrite = 1;
+          return true;
+        default:
+          return false;
+      }
+    }
+    glyph.m_header[3] = static_cast<std::int16_t>(c);
+    int writeStatus = 0, flushStatus = 0;
+    Lodrix_SaveCharKXY_New(0, &file, c, &glyph, &writeStatus, &flushStatus);
+    return true;
+  };
+  // Merges the accents onto the base and stores the result as the composite.
+  auto build = [&](int c, int b, const std::vector<int>& accents) {
+    QKCharData base;
+    ReadOrEmpty(file, b, base);
+    for (int a : accents) {
+      QKCharData accent;
+      ReadOrEmpty(file, a, accent);
+      Corvex_MergeChar(&base, &accent, dlg.m_fX, dlg.m_fY, dlg.m_fYOffset, mode, keep);
+    }
+    return store(c, base);
+  };
+  {
+    CWaitCursor wait;
+    if (dlg.m_bInputFromFile) {
+      try {
+        CStdioFile in(dlg.m_strCompositesFile, CFile::modeRead | CFile::typeText);
+        CString line;
+        while (ReadFileLine(in, line)) {
+          // Comments, short lines and lines with a field that is no character number
+          // store nothing.
+          const std::optional<std::vector<int>> numbers = composites::ParseLine(line.str());
+          if (!numbers) continue;
+          const std::vector<int> accents(numbers->begin() + 2, numbers->end());
+          if (!build((*numbers)[0], (*numbers)[1], accents)) break;
+        }
+      } catch (const CFileException& e) {
+        e.ReportError();
+        return;
+      }
+    } else {
+      std::string bases = dlg.m_strBaseChars.str(), composites = dlg.m_strComposites.str();
+      const std::vector<int> accent = {static_cast<int>(dlg.m_nAccent)};
+      while (!bases.empty() && !composites.empty()) {
+        const std::optional<int> b = composites::ParseNumber(composites::SplitField(bases, ','));
+        const std::optional<int> c = composites::ParseNumber(composites::SplitField(composites, ','));
+        if (!b || !c) continue;  // a pair that is not two character numbers stores nothing
+        if (!build(*c, *b, accent)) break;
+      }
+    }
+  }
+  // The run may have added characters: the font is read anew and the cells rebuilt.
+  ReopenFont(TRUE);
+}
+
+// ------------------------------------------------------------------ Replace Base Characters
+
+void FontAdminFrm::OnBatchReplaceBaseCharacters() {
+  if (!m_pFontDoc) return;
+  CReplaceCompositeDlg dlg(nullptr);
+  if (dlg.DoModal() != IDOK) return;
+  const int count = dlg.m_nComposites;
+  const std::unique_ptr<CompositeEntry[]> entries(dlg.TakeEntries());
+  if (entries && !m_pFontDoc->m_bReadOnly) {
+    CWaitCursor wait;
+    KorrinFileAccessParam& file = m_pFontDoc->m_file;
+    for (int i = 0; i < count; ++i) {
+      const CompositeEntry& e = entries[static_cast<std::size_t>(i)];
+      if (!e.selected) continue;
+      // A composite or base the font does not hold is left alone: nothing is made up.
+      QKCharData composite, base;
+      if (Lodrix_GetCharKXYStatus(&file, e.composite, &composite) != 0) continue;
+      if (Lodrix_GetCharKXYStatus(&file, e.base, &base) != 0) continue;
+      Corvex_ReplaceContours(&composite, &base);
+      Lodrix_SaveCharKXY(&file, e.composite, &composite);
+    }
+  }
+  std::fill(std::begin(m_bRepaint), std::end(m_bRepaint), 1);
+  if (m_pClient) m_pClient->Invalidate(TRUE);
+}
+
+// ------------------------------------------------------------------ EPS Output
+
+void FontAdminFrm::OnBatchEPSOutput() {
+  if (!m_pFontDoc) return;
+  CQKtoEPSDlg dlg(nullptr);
+  if (dlg.DoModal() != IDOK) return;
+  float params[7] = {dlg.m_fWidth,
+                     dlg.m_fHeight,
+                     static_cast<float>(dlg.m_nResolution),
+                     dlg.m_nSizeMode != 0 ? 1.0f : 0.0f,
+                     dlg.m_bWithTiff ? 1.0f : 0.0f,
+                     dlg.m_nCompression != 0 ? 1.0f : 0.0f,
+                     dlg.m_bTransparent ? 1.0f : 0.0f};
+  // "Single" exports one character; "All" (0) and "Group" (2) take the group's numbers.
+  int selection = 1;
+  int first = static_cast<int>(dlg.m_nSingle), last = first;
+  if (dlg.m_nSelection == 1 || dlg.m_nSelection == 2) {
+    selection = dlg.m_nSelection == 1 ? 0 : 2;
+    first = static_cast<int>(dlg.m_nGroupFrom);
+    last = static_cast<int>(dlg.m_nGroupTo);
+  }
+  const LockedBlocks blocks({kIOBlock, kIOBlock, kPointBlock, kPointBlock, kKindBlock});
+  const std::string fontPath = m_pFontDoc->GetPathName().str();
+  const std::string outputBase = composites::OutputBase(fontPath);
+  CWaitCursor wait;
+  RunQKtoEPS(fontPath.c_str(), outputBase.c_str(), params, selection, dlg.m_bOneFile, first, last,
+             dlg.m_bAllowOverwrite, blocks[0], blocks[1], blocks[2], blocks[3], blocks[4]);
+}
+
+int FontAdminFrm::RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile,
+                            int first, int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds) {
+  QKtoEPSEntry entry = velmora::GetQKtoEPSEntry();
+  if (!entry) return -1;
+  // The export keeps its own copies of both paths for the call.
+  std::string font = fontPath ? fontPath : "", base = outputBase ? outputBase : "";
+  const LockedBlocks work({kPointBlock, kPointBlock, kPointBlock, kPointBlock, kPointBlock, kPointBlock, kPointBlock,
+                           kPointBlock, kPointBlock, kKindBlock});
+  int status = 0;
+  entry(font.data(), selection, oneFile, first, last, overwrite, base.data(), params,
+        static_cast<std::int16_t*>(io), static_cast<std::int16_t*>(points), static_cast<float*>(x),
+        static_cast<float*>(y), static_cast<short*>(kinds), work[0], work[1], work[2], work[3], work[4], work[5],
+        work[6], work[7], work[8], work[9], 0, &status);
+  return status;
+}
