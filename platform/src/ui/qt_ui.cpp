@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
@@ -133,10 +135,32 @@ class QtUi : public UiServices {
     return true;
   }
 
-  // Printing goes to a PDF file chosen here (a printer is reached through the spooler
-  // by programs that name one).
+  // The system's print dialog when it has printers (a printer, or a PDF file through
+  // its print-to-file choice); else the PDF file is chosen here.
   bool PrintDialog(const PrintDialogRequest& r, PrintDialogAnswer& a) override {
     platform::EnsureGuiApplication();
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+      QPrinter printer;
+      if (!a.printerName.empty()) printer.setPrinterName(Q(a.printerName.c_str()));
+      QPrintDialog dlg(&printer, QApplication::activeWindow());
+      dlg.setMinMax(std::max(1, r.minPage), std::max(std::max(1, r.minPage), r.maxPage));
+      if (r.flags & PD_NOPAGENUMS) dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+      if (r.flags & PD_NOSELECTION) dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+      if (r.flags & PD_HIDEPRINTTOFILE) dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+      if (dlg.exec() != QDialog::Accepted) return false;
+      a.outputFile = S(printer.outputFileName());
+      a.printerName = a.outputFile.empty() ? S(printer.printerName()) : std::string();
+      a.copies = printer.copyCount();
+      a.flags = r.flags & ~PD_PAGENUMS;
+      a.fromPage = r.fromPage;
+      a.toPage = r.toPage;
+      if (printer.printRange() == QPrinter::PageRange) {
+        a.flags |= PD_PAGENUMS;
+        a.fromPage = printer.fromPage();
+        a.toPage = printer.toPage();
+      }
+      return true;
+    }
     const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), "Print", QString(),
                                                    "PDF documents (*.pdf)");
     if (f.isEmpty()) return false;
