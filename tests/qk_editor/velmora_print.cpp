@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "char_editor.h"
+#include "corvex_transform.h"
 #include "velmora_fixture.h"
 
 namespace {
@@ -234,6 +235,35 @@ TEST_F(VelmoraPrintTest, ThePageOfOneCharacter) {
     EXPECT_EQ(Count(page.calls, "Char Code: 65\""), 1);
     if (c.em && c.lines) page.image.save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/velmora_char_print_preview.png"));
   }
+  // A QK background beside the character (its copy moved right by half the body) is
+  // drawn at the character's scale in its colour, within the page.
+  editor->m_colBackgroundQK = RGB(255, 0, 0);
+  editor->m_bgQK.m_glyph.CopyFrom(editor->m_CharData);
+  Corvex_ShiftChar(&editor->m_bgQK.m_glyph, 7500, 0);
+  editor->m_bgQK.m_nMode = 10;  // aligned already
+  editor->m_bgQK.m_bShown = 1;
+  app->m_print.PrintEMSquare = app->m_print.PrintLSBRSB = app->m_print.SecondRectangle = 0;
+  editor->m_colOutline = RGB(0, 0, 0);
+  {
+    PreviewPage shown;
+    print.previewHandler = [&](const PrintPreviewRequest& r) {
+      shown = DrawPreviewPage(r, 1, false);
+      return PREVIEW_CLOSED;
+    };
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    // The red outline lies right of the black one, by half the em of 100 mm.
+    int redLeft = shown.image.width(), blackLeft = shown.image.width();
+    const double mm = shown.image.width() / 210.0;
+    for (int y = static_cast<int>(25 * mm); y < shown.image.height() - static_cast<int>(35 * mm); ++y)
+      for (int x = static_cast<int>(25 * mm); x < shown.image.width() - static_cast<int>(15 * mm); ++x) {
+        const QRgb c = shown.image.pixel(x, y);
+        if (qRed(c) > 200 && qGreen(c) < 80) redLeft = std::min(redLeft, x);
+        if (qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80) blackLeft = std::min(blackLeft, x);
+      }
+    ASSERT_LT(redLeft, shown.image.width());
+    EXPECT_NEAR((redLeft - blackLeft) / mm, 50.0, 2.0);
+  }
+  editor->m_bgQK.m_bShown = 0;
   // With them, their paper.
   platform::SetPrinterDefaults(PrinterDefaults{"", 2100, 1480});
   PreviewPage page;
