@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "afx_gdi.h"
+#include "afx_print.h"
 #include "afx_win.h"
 
 // Standard command ids.
@@ -389,7 +390,10 @@ class CView : public CWnd {
   virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
   virtual void OnDraw(CDC* dc) = 0;
-  virtual void OnPrepareDC(CDC* dc) { (void)dc; }
+  // Prepares a device before drawing: for the screen (info null) and before each printed
+  // or previewed page. For a print job of unknown length (maximum page 0xFFFF) the
+  // view's base ends the job after the first page.
+  virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
   virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
   virtual int OnCreate() { return 0; }
 
@@ -413,6 +417,24 @@ class CView : public CWnd {
   BOOL OnCmdMsg(UINT id, UINT code) override;
   // Paints the view now into an image of its client size (what a paint event does).
   void PaintNow(CDC* into = nullptr);
+
+  // --- printing. A job runs OnPreparePrinting (FALSE cancels it), OnBeginPrinting, then
+  // for each page OnPrepareDC and OnPrint, and OnEndPrinting.
+  virtual BOOL OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+  // The print dialog (none for a preview or a direct job: the printer of the Print
+  // Setup then); FALSE when the user cancelled.
+  BOOL DoPreparePrinting(CPrintInfo* info);
+  virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info) { (void)dc; (void)info; }
+  virtual void OnPrint(CDC* dc, CPrintInfo* info) { (void)info; OnDraw(dc); }
+  virtual void OnEndPrinting(CDC* dc, CPrintInfo* info) { (void)dc; (void)info; }
+  // File>Print (direct: without the dialog). The job goes to the printer or the PDF
+  // file the dialog chose; a job that cannot be written is reported and leaves any
+  // earlier file of that name as it was.
+  void OnFilePrint(BOOL direct = FALSE);
+  void OnFilePrintDirect() { OnFilePrint(TRUE); }
+  // File>Print Preview: the pages drawn through the raster device into the preview
+  // window; its Print button starts File>Print.
+  void OnFilePrintPreview();
 
  protected:
   friend class CDocument;
@@ -444,7 +466,7 @@ class CScrollView : public CView {
   CPoint GetDeviceScrollPosition() const;
   void ScrollToPosition(POINT p);
   void ScrollToDevicePosition(POINT p);
-  void OnPrepareDC(CDC* dc) override;
+  void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
   // Re-applies the scroll sizes to the new client size.
   void OnSize(UINT type, int cx, int cy) override;
   // Scroll-bar commands: line, page, thumb, top and bottom moves of the position.

@@ -7,6 +7,7 @@
 
 class QImage;
 class QPainter;
+class QPagedPaintDevice;
 class QPdfWriter;
 
 // Draws into the pixels of an RGB image: every pixel a drawing call covers is set once
@@ -19,10 +20,11 @@ class QPdfWriter;
 class CRasterDC : public CDC {
  public:
   // An own image of the given size, filled white.
-  CRasterDC(int widthPx, int heightPx, int dpi = 96);
+  CRasterDC(int widthPx, int heightPx, int dpi = 96, bool paper = false);
   // Draws into the caller's image (kept alive by the caller; converted to RGB32 when
-  // it has another format).
-  explicit CRasterDC(QImage* image, int dpi = 96);
+  // it has another format). A device for paper (IsPrinting true) stands in for a
+  // printed page: the pages of a print preview.
+  explicit CRasterDC(QImage* image, int dpi = 96, bool paper = false);
   ~CRasterDC() override;
 
   QImage& Image();
@@ -57,13 +59,18 @@ class CRasterDC : public CDC {
   int m_stylePos = 0;
 };
 
-// Writes PDF pages through QPdfWriter (IsPrinting is true). The page is A4 at the
-// given resolution unless set otherwise; raster operations other than R2_NOP draw as
-// R2_COPYPEN on paper.
+// Writes PDF pages through QPdfWriter, or pages of a printer (IsPrinting is true). The
+// page is A4 at the given resolution unless set otherwise; raster operations other than
+// R2_NOP draw as R2_COPYPEN on paper. A PDF file is written beside its place under a
+// temporary name and takes the place only when the document ends well, so a failed
+// job leaves an earlier file of the name as it was.
 class CPrinterDC : public CDC {
  public:
   explicit CPrinterDC(const std::string& pdfPath, int dpi = 600, int pageWidthMm = 210,
                       int pageHeightMm = 297);
+  // Pages of a paged device the caller made (a printer): the device's resolution is set
+  // to dpi and its page to the size given, without margins.
+  CPrinterDC(std::unique_ptr<QPagedPaintDevice> device, int dpi, int pageWidthMm, int pageHeightMm);
   ~CPrinterDC() override;
   // The document's start: a positive job number, 0 when the file cannot be written.
   // After StartDoc the first StartPage begins the first page (later ones a new page).
@@ -89,12 +96,16 @@ class CPrinterDC : public CDC {
  private:
   void PreparePen();
   void PrepareBrush();
-  std::unique_ptr<QPdfWriter> m_writer;
+  void Begin(int dpi, int pageWidthMm, int pageHeightMm);
+  std::unique_ptr<QPagedPaintDevice> m_device;
+  QPdfWriter* m_writer = nullptr;  // the device when it writes a PDF file
   std::unique_ptr<QPainter> m_painter;
   bool m_ended = false;
+  bool m_written = false;
   bool m_docStarted = false;
   int m_pagesStarted = 0;
-  std::string m_path;
+  std::string m_path;  // the PDF file's name
+  std::string m_temp;  // where it is written until the document ends
 };
 
 namespace platform {

@@ -30,7 +30,7 @@ class CBigScrollView : public CScrollView {
   void SaveCenter();
   void RestoreCenter();
 
-  void OnPrepareDC(CDC* dc) override;
+  void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnHScroll(UINT code, UINT pos, CWnd* bar) override;
   void OnVScroll(UINT code, UINT pos, CWnd* bar) override;

@@ -173,7 +173,7 @@ class ViewCharEditor : public CBigScrollView {
   // --- construction, updates, drawing
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
-  void OnPrepareDC(CDC* dc) override;
+  void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
   void OnDraw(CDC* dc) override;
   void OnSetFocus() override;
   void OnKillFocus(CWnd* newWnd) override;
@@ -294,6 +294,16 @@ class ViewCharEditor : public CBigScrollView {
   void OnEditPasteFromBackground();
   void OnEditReplaceByBackground();
   void DrawBackgrounds(CDC* dc);
+  // Applies a background's pending scale and its alignment with the character to its
+  // held glyph (once).
+  void SettleOutlineBackground(OutlineBackgroundRecord& bg);
+  // The x shift that aligns the SC background with the character by its mode.
+  int SCBackgroundShift();
+  // --- printing (char_print.cpp): one page with the character at the print size.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
   // The SC background's tracker box in character units (left, top, right, bottom).
   void SCBackgroundBox(float box[4]);
   // Switches the self-overlap marks off (and the Improve Points marks too).

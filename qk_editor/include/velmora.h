@@ -17,6 +17,7 @@
 #include "char_editor.h"
 #include "editor_dialogs.h"
 #include "file_access.h"
+#include "print_layout.h"
 #include "qk_char_data.h"
 #include "velmora_settings.h"
 
@@ -292,6 +293,31 @@ class CVelmoraView : public CScrollView {
   void OnFileDeleteCharacter();
   // File>Printing Option: the print settings of the font printout and the proof text.
   void OnFilePrintingOption();
+  // --- printing (File>Print, Print Preview, the shell's direct print): proof sheets of
+  // every character of the font, or of the proof text in its fonts.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  // Opens the fonts of the proof text (when the proof text is chosen) into the text-font
+  // tables: a name listed twice, and a font open as a document, are not opened again.
+  // FALSE (with a message; the tables then empty) when a font cannot be opened.
+  BOOL OpenTextFonts(const CStringArray* names);
+  // Closes the fonts this view opened (each once) and empties the tables.
+  void CloseTextFonts();
+  void FreePrintLayout();
+  PrintLayout m_printLayout{0, 0, nullptr};
+  int m_nTextFonts = 0;
+  std::vector<KorrinFileAccessParam*> m_textFontFiles;
+  std::vector<QKFontHeader*> m_textFontHeaders;
+  // A text font this view opened itself, with the file unit it holds.
+  struct OwnTextFont {
+    KorrinFileAccessParam file;
+    QKFontHeader header{};
+    int unit = -1;
+  };
+  std::vector<std::unique_ptr<OwnTextFont>> m_ownTextFonts;
   // Delete and Backspace delete the selected character after the question; TRUE when
   // the key was one of them.
   BOOL DeleteKey(UINT key);

@@ -148,6 +148,7 @@ CVelmoraApp::CVelmoraApp() : CWinApp("Velmora") {
   MapCommand(ID_FILE_MARBEC, 0, [this] { OnFileMarbec(); });
   MapCommand(ID_APP_ABOUT, 0, [this] { OnAppAbout(); });
   MapCommand(ID_FILE_PREFERENCES, 0, [this] { OnFilePreferences(); });
+  MapCommand(ID_FILE_PRINT_SETUP, 0, [] { platform::FilePrintSetup(); });
   MapCommand(ID_TIP_OF_THE_DAY, 0, [this] { ShowTipOfTheDay(); });
   MapCommand(ID_APP_EXIT, 0, [this] {
     if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd)) f->OnClose();
@@ -172,6 +173,8 @@ CVelmoraApp::~CVelmoraApp() {
   if (pRasterFile == &m_rasterTable) pRasterFile = nullptr;
   delete m_pUnitTable;
   m_pUnitTable = nullptr;
+  // The printer and paper of Print Setup last while the program runs.
+  platform::ClearPrinterDefaults();
   if (g_velmora == this) g_velmora = nullptr;
 }
 

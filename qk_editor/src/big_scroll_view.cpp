@@ -159,8 +159,8 @@ void CBigScrollView::RestoreCenter() {
   CenterOnPoint(m_ptCenter.x, m_ptCenter.y);
 }
 
-void CBigScrollView::OnPrepareDC(CDC* dc) {
-  CScrollView::OnPrepareDC(dc);
+void CBigScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  CScrollView::OnPrepareDC(dc, info);
   const CSize margin = GetCenteringOffset();
   if (dc->IsPrinting() || (margin.cx == 0 && margin.cy == 0)) return;
   // Drawing stays inside the centred total area.

@@ -165,8 +165,8 @@ void ViewCharEditor::OnUpdate(CView*, LPARAM hint, CObject*) {
   Invalidate(TRUE);
 }
 
-void ViewCharEditor::OnPrepareDC(CDC* dc) {
-  CBigScrollView::OnPrepareDC(dc);
+void ViewCharEditor::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  CBigScrollView::OnPrepareDC(dc, info);
   if (dc->IsPrinting()) {
     dc->SetMapMode(MM_ISOTROPIC);
     return;

@@ -205,6 +205,29 @@ void ViewCharEditor::OnEditReplaceByBackground() {
 
 // ------------------------------------------------------------------ drawing
 
+int ViewCharEditor::SCBackgroundShift() {
+  CVelmoraDoc* doc = GetDocument();
+  const int docBody = doc ? BodyOf(doc->m_header) : 15000;
+  const int scBody = BodyOf(static_cast<std::uint16_t>(m_bgSC.m_header[60]));
+  const float r = static_cast<float>(static_cast<double>(docBody) / static_cast<double>(scBody));
+  return ScanShift(m_bgSC.m_nMode, m_bgSC.m_glyph.m_header, m_CharData.m_header, r);
+}
+
+void ViewCharEditor::SettleOutlineBackground(OutlineBackgroundRecord& bg) {
+  QKCharData& g = bg.m_glyph;
+  if (bg.m_fXScale != 1.0f || bg.m_fYScale != 1.0f) {
+    Corvex_ScaleChar(&g, bg.m_fXScale, bg.m_fYScale, 0, 0, 0);
+    g.m_header[9] = static_cast<std::int16_t>(static_cast<int>(g.m_header[9] * bg.m_fXScale));
+    g.m_header[11] = static_cast<std::int16_t>(static_cast<int>(g.m_header[11] * bg.m_fXScale));
+    bg.m_fXScale = bg.m_fYScale = 1.0f;
+  }
+  if (bg.m_nMode >= 0 && bg.m_nMode < 10) {
+    const int d = OutlineShift(bg.m_nMode, g.m_header, m_CharData.m_header);
+    if (d != 0) Corvex_ShiftChar(&g, static_cast<float>(-d), 0);
+    bg.m_nMode += 10;
+  }
+}
+
 void ViewCharEditor::DrawBackgrounds(CDC* dc) {
   if (!dc || dc->IsPrinting()) return;
   CVelmoraDoc* doc = GetDocument();
@@ -212,29 +235,14 @@ void ViewCharEditor::DrawBackgrounds(CDC* dc) {
   // The scan: aligned anew at every paint, its record never changed.
   if (m_bgSC.m_bShown && m_bgSC.m_glyph.HoldsCharacter()) {
     const int scBody = BodyOf(static_cast<std::uint16_t>(m_bgSC.m_header[60]));
-    const float r = static_cast<float>(static_cast<double>(docBody) / static_cast<double>(scBody));
-    const int d = ScanShift(m_bgSC.m_nMode, m_bgSC.m_glyph.m_header, m_CharData.m_header, r);
+    const int d = SCBackgroundShift();
     m_pDisplay->DisplaySCCharacter(dc, &m_bgSC.m_glyph, m_colBackgroundSC, m_bgSC.m_fXOffset, m_bgSC.m_fYOffset,
                                    m_bgSC.m_fXScale, m_bgSC.m_fYScale, static_cast<float>(scBody), m_bgSC.m_fRotation,
                                    static_cast<float>(docBody), static_cast<float>(-d));
   }
   // The outlines: a pending scale and the alignment are applied to the held glyph once.
-  auto settle = [this](OutlineBackgroundRecord& bg) {
-    QKCharData& g = bg.m_glyph;
-    if (bg.m_fXScale != 1.0f || bg.m_fYScale != 1.0f) {
-      Corvex_ScaleChar(&g, bg.m_fXScale, bg.m_fYScale, 0, 0, 0);
-      g.m_header[9] = static_cast<std::int16_t>(static_cast<int>(g.m_header[9] * bg.m_fXScale));
-      g.m_header[11] = static_cast<std::int16_t>(static_cast<int>(g.m_header[11] * bg.m_fXScale));
-      bg.m_fXScale = bg.m_fYScale = 1.0f;
-    }
-    if (bg.m_nMode >= 0 && bg.m_nMode < 10) {
-      const int d = OutlineShift(bg.m_nMode, g.m_header, m_CharData.m_header);
-      if (d != 0) Corvex_ShiftChar(&g, static_cast<float>(-d), 0);
-      bg.m_nMode += 10;
-    }
-  };
   if (m_bgQK.m_bShown && m_bgQK.m_glyph.PointCount() > 0) {
-    settle(m_bgQK);
+    SettleOutlineBackground(m_bgQK);
     {
       PenScope pen(dc, m_colBackgroundQK);
       m_pDisplay->DisplayQKCharacter(dc, &m_bgQK.m_glyph, m_DisplayMode, m_colBackgroundQK);
@@ -243,7 +251,7 @@ void ViewCharEditor::DrawBackgrounds(CDC* dc) {
       m_pDisplay->ShowQKCharMarks(dc, &m_bgQK.m_glyph, m_colStart, m_colCorner, m_colCurve, m_colTangent, 10, 1.0f);
   }
   if (m_bgBE.m_bShown && m_bgBE.m_glyph.PointCount() > 0) {
-    settle(m_bgBE);
+    SettleOutlineBackground(m_bgBE);
     {
       PenScope pen(dc, m_colBackgroundQK);
       m_pDisplay->DisplayBECharacter(dc, &m_bgBE.m_glyph, m_DisplayMode, m_colBackgroundQK);

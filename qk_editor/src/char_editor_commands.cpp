@@ -61,6 +61,10 @@ void ViewCharEditor::MapCommands() {
   MapCommand(ID_IMPORT_EPS, 0, [this] { OnImportEPSFile(); });
   // File>Printing Option: the settings of a single character's printout.
   MapCommand(ID_FILE_PRINTINGOPTION, 0, [this] { OnFilePrintingOption(); });
+  // File>Print, Print Preview and the direct print: the page of the character.
+  MapCommand(ID_FILE_PRINT, 0, [this] { OnFilePrint(); });
+  MapCommand(ID_FILE_PRINT_DIRECT, 0, [this] { OnFilePrintDirect(); });
+  MapCommand(ID_FILE_PRINT_PREVIEW, 0, [this] { OnFilePrintPreview(); });
   // The side windows: the coordinate panel and the main window's point list.
   MapCommand(ID_VIEW_EDITCOORDINATE, 0, [this] { OnViewEditCoordinate(); });
   MapCommand(ID_VIEW_POINTLIST, 0, [this] { OnViewPointList(); });

@@ -191,6 +191,8 @@ void velmora::RegisterResources() {
                              {ID_FILE_EXPORTFONT, "&Export Font..."},
                              {},
                              {ID_FILE_PRINT, "&Print...\tCtrl+P"},
+                             {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+                             {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
                              {ID_FILE_PRINTINGOPTION, "Printing &Option\tCtrl+Alt+P"},
                              {ID_FILE_PREFERENCES, "P&references..."},
                              {},

@@ -38,6 +38,8 @@ void CVelmoraView::OnFileSelectCharacter() {
 }
 
 CVelmoraView::~CVelmoraView() {
+  FreePrintLayout();
+  CloseTextFonts();
   // The font administration window goes with its font.
   if (FontAdminFrm* admin = m_pFontAdminFrm) {
     m_pFontAdminFrm = nullptr;
@@ -180,6 +182,8 @@ void CVelmoraView::ReportDamaged(int number, int status) {
 // Each cell visible now paints itself at its place: its border (one black pixel, shared
 // with its neighbours), then its client area.
 void CVelmoraView::OnDraw(CDC* dc) {
+  // The cells are a screen's: a printed page has its own content.
+  if (!dc || dc->IsPrinting()) return;
   CVelmoraDoc* doc = GetDocument();
   m_cellsDrawn = 0;
   m_firstDrawn = -1;

@@ -24,6 +24,9 @@ void CVelmoraView::MapFontCommands() {
   MapCommand(ID_EDIT_FONTHEADER, 0, [this] { velmora::EditFontHeader(GetDocument(), this); });
   MapCommand(ID_WINDOW_CLOSEALL, 0, [this] { CloseCharacterWindows(); });
   MapCommand(ID_FILE_PRINTINGOPTION, 0, [this] { OnFilePrintingOption(); });
+  MapCommand(ID_FILE_PRINT, 0, [this] { OnFilePrint(); });
+  MapCommand(ID_FILE_PRINT_DIRECT, 0, [this] { OnFilePrintDirect(); });
+  MapCommand(ID_FILE_PRINT_PREVIEW, 0, [this] { OnFilePrintPreview(); });
 }
 
 void CVelmoraView::OnFileSave() {

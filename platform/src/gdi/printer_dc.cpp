@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,19 +26,54 @@ CPrinterDC::CPrinterDC(const std::string& pdfPath, int dpi, int pageWidthMm, int
     : CDC(PagePixels(pageWidthMm, dpi), PagePixels(pageHeightMm, dpi), dpi, dpi, true) {
   platform::EnsureGuiApplication();
   m_path = pdfPath;
-  m_writer = std::make_unique<QPdfWriter>(QString::fromStdString(pdfPath));
-  m_writer->setResolution(dpi);
-  m_writer->setPageSize(QPageSize(QSizeF(pageWidthMm, pageHeightMm), QPageSize::Millimeter));
-  m_writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  m_painter = std::make_unique<QPainter>();
-  if (!m_painter->begin(m_writer.get())) m_ended = true;
+  // The temporary file in the same folder (a missing folder makes none: the job fails).
+  std::string temp = pdfPath + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd >= 0) {
+    // The permissions a newly made file gets, not the temporary file's own.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    m_temp = temp;
+  }
+  auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(m_temp.empty() ? pdfPath : m_temp));
+  m_writer = writer.get();
+  m_device = std::move(writer);
+  if (m_temp.empty()) {
+    m_ended = true;
+    return;
+  }
+  Begin(dpi, pageWidthMm, pageHeightMm);
 }
 
-CPrinterDC::~CPrinterDC() { EndDoc(); }
+CPrinterDC::CPrinterDC(std::unique_ptr<QPagedPaintDevice> device, int dpi, int pageWidthMm, int pageHeightMm)
+    : CDC(PagePixels(pageWidthMm, dpi), PagePixels(pageHeightMm, dpi), dpi, dpi, true),
+      m_device(std::move(device)) {
+  platform::EnsureGuiApplication();
+  if (!m_device) {
+    m_ended = true;
+    return;
+  }
+  Begin(dpi, pageWidthMm, pageHeightMm);
+}
+
+void CPrinterDC::Begin(int dpi, int pageWidthMm, int pageHeightMm) {
+  if (m_writer) m_writer->setResolution(dpi);
+  m_device->setPageSize(QPageSize(QSizeF(pageWidthMm, pageHeightMm), QPageSize::Millimeter));
+  m_device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  m_painter = std::make_unique<QPainter>();
+  if (!m_painter->begin(m_device.get())) m_ended = true;
+}
+
+CPrinterDC::~CPrinterDC() {
+  EndDoc();
+  if (!m_temp.empty()) std::remove(m_temp.c_str());
+}
 
 int CPrinterDC::StartDoc(const char* documentName) {
-  if (m_ended || !m_painter->isActive()) return 0;
-  if (documentName) m_writer->setTitle(QString::fromUtf8(documentName));
+  if (m_ended || !m_painter || !m_painter->isActive()) return 0;
+  if (documentName && m_writer) m_writer->setTitle(QString::fromUtf8(documentName));
   m_docStarted = true;
   m_pagesStarted = 0;
   return 1;
@@ -43,24 +81,34 @@ int CPrinterDC::StartDoc(const char* documentName) {
 
 BOOL CPrinterDC::StartPage() {
   if (m_ended) return FALSE;
-  // The writer starts on its first page.
+  // The device starts on its first page.
   if (m_docStarted && m_pagesStarted++ == 0) return TRUE;
-  return m_writer->newPage() ? TRUE : FALSE;
+  return m_device->newPage() ? TRUE : FALSE;
 }
 
 BOOL CPrinterDC::AbortDoc() {
   if (!m_ended) {
     m_ended = true;
-    m_painter->end();
+    if (m_painter) m_painter->end();
   }
-  std::remove(m_path.c_str());
+  if (!m_temp.empty()) std::remove(m_temp.c_str());
+  m_temp.clear();
   return TRUE;
 }
 
 BOOL CPrinterDC::EndDoc() {
-  if (m_ended) return m_painter && !m_painter->isActive() ? TRUE : FALSE;
+  if (m_ended) return m_written ? TRUE : FALSE;
   m_ended = true;
-  return m_painter->end() ? TRUE : FALSE;
+  const bool ok = m_painter->end();
+  if (m_temp.empty()) {
+    m_written = ok;
+    return ok ? TRUE : FALSE;
+  }
+  // The finished file takes the place of the name.
+  m_written = ok && std::rename(m_temp.c_str(), m_path.c_str()) == 0;
+  if (!m_written) std::remove(m_temp.c_str());
+  m_temp.clear();
+  return m_written ? TRUE : FALSE;
 }
 
 void CPrinterDC::PreparePen() {
@@ -144,7 +192,7 @@ void CPrinterDC::DevText(int x, int y, const char* text, int length) {
   f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
   f.setItalic(lf.lfItalic != 0);
   m_painter->setFont(f);
-  const QFontMetrics fm(f, m_writer.get());
+  const QFontMetrics fm(f, m_device.get());
   const QString s = QString::fromUtf8(text, length);
   const int width = fm.horizontalAdvance(s);
   const UINT align = GetTextAlign();

@@ -139,15 +139,15 @@ struct CRasterDC::Mask {
   }
 };
 
-CRasterDC::CRasterDC(int widthPx, int heightPx, int dpi)
-    : CDC(widthPx, heightPx, dpi, dpi, false),
+CRasterDC::CRasterDC(int widthPx, int heightPx, int dpi, bool paper)
+    : CDC(widthPx, heightPx, dpi, dpi, paper),
       m_own(std::make_unique<QImage>(std::max(1, widthPx), std::max(1, heightPx), QImage::Format_RGB32)),
       m_image(m_own.get()) {
   m_image->fill(Qt::white);
 }
 
-CRasterDC::CRasterDC(QImage* image, int dpi)
-    : CDC(image ? image->width() : 1, image ? image->height() : 1, dpi, dpi, false), m_image(image) {
+CRasterDC::CRasterDC(QImage* image, int dpi, bool paper)
+    : CDC(image ? image->width() : 1, image ? image->height() : 1, dpi, dpi, paper), m_image(image) {
   if (!m_image) {
     m_own = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
     m_own->fill(Qt::white);

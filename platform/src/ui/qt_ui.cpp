@@ -1,13 +1,31 @@
 // The real UI services: Qt's message boxes and common dialogs.
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStringList>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "afx_print.h"
 #include "afx_win.h"
+#include "raster_dc.h"
 #include "string_table.h"
 #include "ui_internal.h"
 
@@ -117,10 +135,32 @@ class QtUi : public UiServices {
     return true;
   }
 
-  // Printing goes to a PDF file chosen here (a printer is reached through the spooler
-  // by programs that name one).
+  // The system's print dialog when it has printers (a printer, or a PDF file through
+  // its print-to-file choice); else the PDF file is chosen here.
   bool PrintDialog(const PrintDialogRequest& r, PrintDialogAnswer& a) override {
     platform::EnsureGuiApplication();
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+      QPrinter printer;
+      if (!a.printerName.empty()) printer.setPrinterName(Q(a.printerName.c_str()));
+      QPrintDialog dlg(&printer, QApplication::activeWindow());
+      dlg.setMinMax(std::max(1, r.minPage), std::max(std::max(1, r.minPage), r.maxPage));
+      if (r.flags & PD_NOPAGENUMS) dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+      if (r.flags & PD_NOSELECTION) dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+      if (r.flags & PD_HIDEPRINTTOFILE) dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+      if (dlg.exec() != QDialog::Accepted) return false;
+      a.outputFile = S(printer.outputFileName());
+      a.printerName = a.outputFile.empty() ? S(printer.printerName()) : std::string();
+      a.copies = printer.copyCount();
+      a.flags = r.flags & ~PD_PAGENUMS;
+      a.fromPage = r.fromPage;
+      a.toPage = r.toPage;
+      if (printer.printRange() == QPrinter::PageRange) {
+        a.flags |= PD_PAGENUMS;
+        a.fromPage = printer.fromPage();
+        a.toPage = printer.toPage();
+      }
+      return true;
+    }
     const QString f = QFileDialog::getSaveFileName(QApplication::activeWindow(), "Print", QString(),
                                                    "PDF documents (*.pdf)");
     if (f.isEmpty()) return false;
@@ -149,6 +189,119 @@ class QtUi : public UiServices {
 };
 
 QtUi g_qtUi;
+// The print setup and preview windows.
+class QtPrintUi : public PrintUiServices {
+ public:
+  // The printer (when the system has any) and the paper with its orientation.
+  bool PrintSetupDialog(PrinterDefaults& a) override {
+    platform::EnsureGuiApplication();
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle("Print Setup");
+    auto* form = new QFormLayout;
+    auto* printer = new QComboBox;
+    printer->addItem("(default printer)", QString());
+    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters()) printer->addItem(p.printerName(), p.printerName());
+    const int at = printer->findData(Q(a.printerName.c_str()));
+    printer->setCurrentIndex(at >= 0 ? at : 0);
+    form->addRow("Printer:", printer);
+    auto* paper = new QComboBox;
+    const QPageSize::PageSizeId sizes[] = {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter,
+                                           QPageSize::Legal};
+    for (QPageSize::PageSizeId id : sizes) paper->addItem(QPageSize::name(id), static_cast<int>(id));
+    const bool landscape = a.paperWidth > a.paperLength;
+    const int shortSide = std::min(a.paperWidth, a.paperLength), longSide = std::max(a.paperWidth, a.paperLength);
+    for (int i = 0; i < paper->count(); ++i) {
+      const QSizeF mm = QPageSize::size(static_cast<QPageSize::PageSizeId>(paper->itemData(i).toInt()), QPageSize::Millimeter);
+      if (std::lround(mm.width() * 10) == shortSide && std::lround(mm.height() * 10) == longSide) paper->setCurrentIndex(i);
+    }
+    form->addRow("Paper:", paper);
+    auto* orientation = new QComboBox;
+    orientation->addItems({"Portrait", "Landscape"});
+    orientation->setCurrentIndex(landscape ? 1 : 0);
+    form->addRow("Orientation:", orientation);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* box = new QVBoxLayout(&dlg);
+    box->addLayout(form);
+    box->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QSizeF mm = QPageSize::size(static_cast<QPageSize::PageSizeId>(paper->currentData().toInt()), QPageSize::Millimeter);
+    int w = static_cast<int>(std::lround(mm.width() * 10)), l = static_cast<int>(std::lround(mm.height() * 10));
+    if (orientation->currentIndex() == 1) std::swap(w, l);
+    a.printerName = S(printer->currentData().toString());
+    a.paperWidth = w;
+    a.paperLength = l;
+    return true;
+  }
+
+  // The pages one at a time with Print..., Next Page, Prev Page and Close.
+  int PrintPreview(const PrintPreviewRequest& r) override {
+    platform::EnsureGuiApplication();
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(Q(r.title.c_str()) + " - Print Preview");
+    auto* bar = new QHBoxLayout;
+    auto* print = new QPushButton("&Print...");
+    auto* next = new QPushButton("&Next Page");
+    auto* prev = new QPushButton("Pre&v Page");
+    auto* close = new QPushButton("&Close");
+    auto* pageText = new QLabel;
+    for (QWidget* w : {static_cast<QWidget*>(print), static_cast<QWidget*>(next), static_cast<QWidget*>(prev),
+                       static_cast<QWidget*>(close), static_cast<QWidget*>(pageText)})
+      bar->addWidget(w);
+    bar->addStretch();
+    auto* area = new QScrollArea;
+    auto* sheet = new QLabel;
+    sheet->setAlignment(Qt::AlignCenter);
+    area->setWidget(sheet);
+    area->setWidgetResizable(true);
+    auto* box = new QVBoxLayout(&dlg);
+    box->addLayout(bar);
+    box->addWidget(area);
+    UINT page = r.minPage;
+    int choice = PREVIEW_CLOSED;
+    // Draws a page; false when the job has no such page.
+    auto show = [&](UINT wanted) {
+      QImage image(std::max(1, r.widthPx), std::max(1, r.heightPx), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      bool drawn = false;
+      {
+        CRasterDC dc(&image, r.dpi, true);
+        drawn = r.render && r.render(wanted, dc);
+      }
+      if (!drawn) return false;
+      page = wanted;
+      sheet->setPixmap(QPixmap::fromImage(image));
+      pageText->setText(QString("Page %1").arg(page));
+      prev->setEnabled(page > r.minPage);
+      next->setEnabled(r.maxPage == 0xFFFF ? true : page < r.maxPage);
+      return true;
+    };
+    QObject::connect(next, &QPushButton::clicked, &dlg, [&] {
+      if (!show(page + 1)) next->setEnabled(false);
+    });
+    QObject::connect(prev, &QPushButton::clicked, &dlg, [&] {
+      if (page > r.minPage) show(page - 1);
+    });
+    QObject::connect(print, &QPushButton::clicked, &dlg, [&] {
+      choice = PREVIEW_PRINT;
+      dlg.accept();
+    });
+    QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
+    if (!show(page)) {
+      sheet->setText("The document has no pages.");
+      next->setEnabled(false);
+      prev->setEnabled(false);
+    }
+    dlg.resize(std::min(r.widthPx + 60, 1000), std::min(r.heightPx + 100, 900));
+    dlg.exec();
+    return choice;
+  }
+};
+QtPrintUi g_qtPrintUi;
 }  // namespace
 
-void platform::InstallQtUi() { SetUiServices(&g_qtUi); }
+void platform::InstallQtUi() {
+  SetUiServices(&g_qtUi);
+  SetPrintUiServices(&g_qtPrintUi);
+}

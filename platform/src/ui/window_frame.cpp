@@ -1543,10 +1543,14 @@ void CScrollView::Scroll(bool horizontal, UINT code, UINT pos) {
 void CScrollView::OnHScroll(UINT code, UINT pos, CWnd*) { Scroll(true, code, pos); }
 void CScrollView::OnVScroll(UINT code, UINT pos, CWnd*) { Scroll(false, code, pos); }
 
-void CScrollView::OnPrepareDC(CDC* dc) {
-  const CPoint p = GetDeviceScrollPosition();
+void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
   if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC) dc->SetMapMode(m_nMapMode);
-  dc->SetViewportOrg(-p.x, -p.y);
+  // A page on paper does not scroll.
+  if (!dc->IsPrinting()) {
+    const CPoint p = GetDeviceScrollPosition();
+    dc->SetViewportOrg(-p.x, -p.y);
+  }
+  CView::OnPrepareDC(dc, info);
 }
 
 // ------------------------------------------------------------------ templates
