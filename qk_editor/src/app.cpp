@@ -15,6 +15,7 @@
 #include "string_table.h"
 #include "afx_filedlg.h"
 #include "heptal.h"
+#include "installed_engines.h"
 #include "lodrix.h"
 #include "archive_dialogs.h"
 #include "font_file_choice.h"
@@ -176,6 +177,8 @@ CVelmoraApp::~CVelmoraApp() {
 
 BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   platform::EnsureGuiApplication();
+  // The converter's engine steps run the QI hinting engine and the TrueType generator.
+  install_qi_truetype_engines();
   velmora::RegisterResources();
   m_pDocTemplate = new CVelmoraDocTemplate(IDR_VELMORTYPE, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CChildFrame),
                                            RUNTIME_CLASS(CVelmoraView));

@@ -11,7 +11,11 @@
 
 #include "cha_list.h"
 #include "control_values.h"
+#include "engine_commands.h"
+#include "engine_entries.h"
 #include "engine_qi_data.h"
+#include "engine_runs.h"
+#include "installed_engines.h"
 #include "engine_records.h"
 #include "hint_source_tables.h"
 #include "kern_tables.h"
@@ -535,6 +539,23 @@ TEST(VerticalTables, EmptyAndFilledSubstitutions) {
     EXPECT_EQ(build_mort_table(1, *map, font.f), 7001);
     free_glyph_map(map);
   }
+}
+
+TEST(InstalledEngines, TheQiEngineAndTheTrueTypeRunTakeTheirPlaces) {
+  EngineEntries stub;
+  stub.convert_qi_to_type1 = [](EngineEntryCallback) { return 0; };
+  const EngineEntries before = install_engine_entries(stub);
+  install_qi_truetype_engines();
+  const EngineEntries& e = engine_entries();
+  EXPECT_EQ(e.init_engine_units, &init_engine_units_);
+  EXPECT_EQ(e.init_command_table, &init_command_table_);
+  EXPECT_EQ(e.init_engine_list_limit, &init_engine_list_limit_);
+  EXPECT_EQ(e.qi1, &qi1);
+  EXPECT_EQ(e.run_qi_to_truetype, &run_qi_to_truetype);
+  EXPECT_EQ(e.beqb, nullptr);
+  EXPECT_EQ(e.run_qb_to_truetype, nullptr);
+  EXPECT_EQ(e.convert_qi_to_type1, stub.convert_qi_to_type1);  // left as it was
+  install_engine_entries(before);
 }
 
 }  // namespace
