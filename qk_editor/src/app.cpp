@@ -15,6 +15,7 @@
 #include "string_table.h"
 #include "afx_filedlg.h"
 #include "heptal.h"
+#include "installed_engines.h"
 #include "lodrix.h"
 #include "archive_dialogs.h"
 #include "batch_composites.h"
@@ -180,6 +181,8 @@ CVelmoraApp::~CVelmoraApp() {
 
 BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   platform::EnsureGuiApplication();
+  // The converter's engine steps run the QI hinting engine and the TrueType generator.
+  install_qi_truetype_engines();
   velmora::RegisterResources();
   // Batch>EPS Output writes through the export library.
   velmora::SetQKtoEPSEntry(velmora::DefaultQKtoEPSEntry());

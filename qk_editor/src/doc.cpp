@@ -525,8 +525,13 @@ std::string CVelmoraDoc::OnFontTrueType(bool show) {
       WriteText(work + "/zvxfont.kfm", "StartFontMetrics 2.0\nFontName " + name + "\nFontFamilyName " + name +
                                            "\nSubfamilyName Regular\nVersion 1.0\nEndFontMetrics\n");
     }
-    WriteText(work + "/zvxfont.bef",
-              "arc 9999,9999,9999\ntyp zvxfont.qi,zvxfont,zvxfont\nfli 1\nsgr 2048\ncut QDNum\nrun\nend\n");
+    // Plain hinting from the typeface's hints; the kerning pairs of an AFM file beside
+    // the typeface (typeface 2: its extension is "af" and the first letter of typeface
+    // 3's).
+    const bool kerning = CopyBeside(stem + ".afm", work + "/zvxkern.afm");
+    WriteText(work + "/zvxfont.bef", std::string("arc 9999,9999,9999\ntyp zvxfont.qi,") +
+                                         (kerning ? "zvxkern.af,zvxfont.mt" : "zvxfont,zvxfont") +
+                                         "\nfli 0\nsgr 2048\ncut QDNum\nrun\nend\n");
     char old[4096] = "";
     if (!::getcwd(old, sizeof old)) old[0] = 0;
     if (::chdir(work.c_str()) == 0) {
@@ -558,7 +563,8 @@ std::string CVelmoraDoc::OnFontTrueType(bool show) {
       result = "No working folder for the TrueType font.";
     }
   }
-  for (const char* name : {"zvxfont.qi", "zvxfont.kfm", "zvxfont.bef", "zvxfont.ttf", "zvxfont.n2g", "TT Processing"})
+  for (const char* name :
+       {"zvxfont.qi", "zvxfont.kfm", "zvxfont.bef", "zvxkern.afm", "zvxfont.ttf", "zvxfont.n2g", "TT Processing"})
     std::remove((work + "/" + name).c_str());
   ::rmdir(work.c_str());
   return report(result);

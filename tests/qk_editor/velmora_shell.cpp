@@ -918,17 +918,26 @@ TEST_F(ShellTest, FontAutohintWritesTheQITypefaceBesideTheFont) {
   ASSERT_NE(qi, nullptr);
   EXPECT_EQ(qi->OnFontAutohint(false), "Autohinting needs a QK font.");
   // Font > TrueType Font from QI Typeface: the typeface (with its KFM file, or the names
-  // its file name gives) into a TrueType font and its name-to-glyph file beside it.
+  // its file name gives) into a hinted TrueType font and its name-to-glyph file beside
+  // it, with the kerning pairs of an AFM file beside the typeface.
   EXPECT_EQ(doc->OnFontTrueType(false), "A TrueType font is made from a QI typeface.");
   platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
-  EXPECT_EQ(qi->OnFontTrueType(false), "TrueType font written: " + (dir / "hint.ttf"));
+  for (const bool kerning : {false, true}) {
+    if (kerning) {
+      std::ofstream(dir / "hint.afm") << "StartFontMetrics 3.0\nStartKernPairs 1\nKPX A B -50\nEndKernPairs\n";
+    }
+    EXPECT_EQ(qi->OnFontTrueType(false), "TrueType font written: " + (dir / "hint.ttf"));
+    SfntFont* ttf = nullptr;
+    ASSERT_EQ(read_sfnt_font(&ttf, (dir / "hint.ttf").c_str()), 0);
+    SfntTable* t = nullptr;
+    ASSERT_EQ(find_sfnt_table(ttf, sfnt_tag("maxp"), &t), 1);
+    EXPECT_GE((t->data[4] << 8) | t->data[5], 5);
+    for (const std::uint32_t tag : {sfnt_tag("cvt "), sfnt_tag("fpgm"), sfnt_tag("prep")})
+      EXPECT_EQ(find_sfnt_table(ttf, tag, &t), 1) << std::hex << tag;
+    EXPECT_EQ(find_sfnt_table(ttf, sfnt_tag("kern"), &t), kerning ? 1 : 0);
+    free_sfnt_font(&ttf);
+  }
   platform::SetDataFolder("");
-  SfntFont* ttf = nullptr;
-  ASSERT_EQ(read_sfnt_font(&ttf, (dir / "hint.ttf").c_str()), 0);
-  SfntTable* maxp = nullptr;
-  ASSERT_EQ(find_sfnt_table(ttf, sfnt_tag("maxp"), &maxp), 1);
-  EXPECT_GE((maxp->data[4] << 8) | maxp->data[5], 5);
-  free_sfnt_font(&ttf);
   std::ifstream n2g(dir / "hint.n2g");
   std::string line;
   bool header = false;

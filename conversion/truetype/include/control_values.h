@@ -36,3 +36,32 @@ struct ControlValueRecord {
     return stems.count >= 0 && at < long(v.size()) ? v[std::size_t(at)] : fallback;
   }
 };
+
+struct QI_FILE;
+struct CHALIST;
+struct CharacterRecord;
+
+// The character group of a Unicode value: 4 figures ($ and 0 to 9), 2 upper case, 3 lower
+// case, 1 every other value.
+int unicode_glyph_group(long value);
+
+// The dominant horizontal and vertical stems of the typeface (source units; 0 when none):
+// the stems that the hints of the layout table's weighted rows refer to most, each row
+// counting with its weight ("StatClass"). Columns by code (-1 absent). 0, or 17.
+int compute_stem_statistics(QI_FILE* font, CharacterRecord& work, const CHALIST& table, int index_column,
+                            int code_column, int weight_column, int& horizontal, int& vertical);
+
+// The control value set of the hint-source layout: the stem list of 92 standard places
+// followed by every stem of the font, the height list of 28 places from the font's
+// heights and five measured characters (505, 115, 510, 315, 307). A character that the
+// font lacks leaves its places 0. 0, or 17.
+int compute_cvt_values(QI_FILE* font, CharacterRecord& work, float scale, int horizontal, int vertical,
+                       const CHALIST& table, int index_column, int unicode_column, int code_column,
+                       ControlValueRecord& cv);
+
+// The control value set of plain and unhinted output: the font's stems and heights in
+// font units, behind the stems the horizontal and vertical single widths (with the edge
+// values as their cut-ins) and the two minimum distances. 0, or 17.
+int set_cvt_entries(const PairList& stems, const PairList& heights, float scale, int horizontal_stem,
+                    int vertical_stem, int horizontal_edge, int vertical_edge, int horizontal_base,
+                    int vertical_base, ControlValueRecord& cv);

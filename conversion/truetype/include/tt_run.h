@@ -35,8 +35,18 @@ struct TTRunParameters {
   std::int32_t status = 0;       // 0, or 1 refused or failed
 };
 
+// The kerning block of a run's kern source (a spacing-file record whose number ends in
+// 8): its word index (count pair, then the first-pair positions and the pair counts of
+// the characters), the pair count K, and the pair words (right character, value).
+struct KerningBlock {
+  std::vector<std::int16_t> index;
+  float pair_count = 0;
+  std::vector<std::int16_t> pairs;
+};
+
 // The state of the TrueType commands (process-wide, beside the engine's parameters).
 struct TTCommandState {
+  KerningBlock kerning;            // of the last kern source read
   std::vector<int> tables;         // "tab", at most 20
   std::vector<int> second_tables;  // "tat", stored only
   int kli = 0;                     // kerning limit x 100

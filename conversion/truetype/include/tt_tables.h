@@ -57,7 +57,7 @@ int build_post_table(QI_FILE* font_record, float scale, const GlyphMap& map, Sfn
 
 // The driver: the builders in their order, one success line each on the standard output;
 // on failure the text of the failing step goes to error_text and its status is returned.
-int generate_sfnt_tables(QI_FILE* font_record, const ControlValueRecord* cv, int dropout, int scan_type,
+int generate_sfnt_tables(QI_FILE* font_record, ControlValueRecord* cv, int dropout, int scan_type,
                          int& units_per_em, int second_column_kind, const char* script, int no_cvt,
                          int source_mode, int os2_version, int post_format, int largest_index, int name_flags,
                          float& scale, GlyphMap& map, SfntFont* font, std::string& error_text);

@@ -10,6 +10,9 @@
 
 #include "contour_identification.h"
 #include "control_values.h"
+#include "glyph_conversion.h"
+#include "hint_source.h"
+#include "tt_instructions.h"
 #include "engine_qi_data.h"
 #include "quadratic_outlines.h"
 #include "section_fits.h"
@@ -269,6 +272,10 @@ int build_outline(bool qb, const CharacterRecord& c, float parameter, float scal
         auto rx = [&](int p) { return round_half_away(x[std::size_t(p)]); };
         auto ry = [&](int p) { return round_half_away(y[std::size_t(p)]); };
         while (last > i && rx(last) == rx(i) && ry(last) == ry(i) && k[std::size_t(last)] != 14) --last;
+        // The closing point stands for the source's own closing point, so that hints on
+        // that point stay with the contour's first point.
+        const int closing_source = last < j - 1 && source[std::size_t(j - 1)] >= 0 ? source[std::size_t(j - 1)]
+                                                                                    : source[std::size_t(i)];
         if (last - i >= 2) {
           for (int p = i; p <= last; ++p) {
             ok.push_back(p == i ? 12 : (k[std::size_t(p)] == 14 ? 14 : 15));
@@ -279,7 +286,7 @@ int build_outline(bool qb, const CharacterRecord& c, float parameter, float scal
           ok.push_back(15);
           ox.push_back(static_cast<float>(rx(i)));
           oy.push_back(static_cast<float>(ry(i)));
-          osrc.push_back(source[std::size_t(i)]);
+          osrc.push_back(closing_source);
           oe.push_back(static_cast<int>(ok.size()) - 1);
         }
         i = j;
@@ -301,6 +308,12 @@ int build_outline(bool qb, const CharacterRecord& c, float parameter, float scal
       w.contours.direction[i] = i < std::size_t(c.contours.count) ? c.contours.direction[i] : 0;
       w.contours.nesting[i] = i < std::size_t(c.contours.count) ? c.contours.nesting[i] : 0;
       w.contours.colour[i] = i < std::size_t(c.contours.count) ? c.contours.colour[i] : 0;
+    }
+    // The hints move with their points to the converted outline.
+    if (c.hints) {
+      w.hints = new_hint_table();
+      if (!w.hints) return 17;
+      if (transfer_hint_table(*c.hints, *w.hints, size, osrc.data()) > 0) return 17;
     }
     index_map = std::move(osrc);
     float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -335,14 +348,11 @@ int build_qb_glyph_outline(const CharacterRecord& c, float parameter, float scal
   return build_outline(true, c, parameter, scale, w, index_map);
 }
 
-int encode_simple_glyph(const ControlValueRecord*, CharacterRecord& w, bool, GlyphRecord& r) {
+int encode_simple_glyph(const ControlValueRecord* cv, CharacterRecord& w, bool source_mode, GlyphRecord& r) {
   try {
     const int size = w.points.count;
     const int c = size >= 2 ? w.contours.count : 0;
     const int m = size - c;
-    // Glyph programs come from the hinting back end with the control values; the glyphs
-    // of this run carry none.
-    const int instructions = 0;
     std::vector<std::uint8_t> d;
     r.char_number = static_cast<std::int32_t>(w.number);
     r.advance = clamp16(round_half_away(w.advance));
@@ -352,12 +362,35 @@ int encode_simple_glyph(const ControlValueRecord*, CharacterRecord& w, bool, Gly
     r.instruction_counter = 0;
     r.components = 0;
     r.composite_depth = 0;
+    r.hint_text.clear();
     if (c == 0) {
       r.lsb = 0;
       r.xmin = r.ymin = r.xmax = r.ymax = 0;
       r.data.clear();
       return 0;
     }
+    // The glyph program (or, in hint-source mode, the hint source text) from the hints.
+    std::vector<std::uint8_t> program;
+    if (cv && w.hints) {
+      HintOutline o;
+      o.contour_count = c;
+      o.contour_ends.assign(w.contours.last_point.begin(), w.contours.last_point.begin() + c);
+      o.count = size;
+      o.x.assign(w.points.x.begin(), w.points.x.begin() + size);
+      o.y.assign(w.points.y.begin(), w.points.y.begin() + size);
+      o.flags.resize(std::size_t(size));
+      for (int i = 0; i < size; ++i) o.flags[std::size_t(i)] = static_cast<std::uint16_t>(w.points.kind[std::size_t(i)] & 0xF);
+      o.hints = w.hints;
+      const int h = std::clamp<int>(cv->heights.count, 0, static_cast<int>(cv->heights.first.size()));
+      o.heights.assign(cv->heights.first.begin(), cv->heights.first.begin() + h);
+      const int st = source_mode ? build_glyph_source(*cv, o, r) : build_glyph_program(*cv, o, program, r);
+      if (st != 0) return st;
+      if (source_mode) {
+        r.instruction_length = 0;
+        r.instruction_counter = 0;
+      }
+    }
+    const int instructions = static_cast<int>(program.size());
     const int lsb = round_half_away(w.lsb);
     const int shift = lsb - round_half_away(w.xmin);
     r.lsb = clamp16(lsb);
@@ -373,6 +406,7 @@ int encode_simple_glyph(const ControlValueRecord*, CharacterRecord& w, bool, Gly
     put16(d, r.ymax);
     for (int u = 0; u < c; ++u) put16(d, w.contours.last_point[std::size_t(u)] - u - 1);
     put16(d, instructions);
+    d.insert(d.end(), program.begin(), program.end());
     std::vector<std::uint8_t> flags, xs, ys;
     flags.reserve(std::size_t(m));
     int lx = 0, ly = 0;
@@ -507,7 +541,7 @@ int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, fl
     r.composite = f;
     r.record_number = at;
     r.tag = 0;
-    r.char_group = 1;
+    r.char_group = static_cast<std::int16_t>(source_mode ? unicode_glyph_group(c.unicode) : 1);
   };
   std::vector<int> index_map;
   GlyphRecord& rec = map.records[std::size_t(position)];

@@ -398,6 +398,7 @@ void read_tt_run_parameters(TTRunParameters& out) {
   out = TTRunParameters{};
   const std::string title = trim_right(e.block.title);
   const bool collection = title.size() >= 3 && title.compare(title.size() - 3, 3, "ttc") == 0;
+  t.kerning = KerningBlock{};
   if (t.spacing_first) std::fill(t.spacing_first, t.spacing_first + 65535, 0);
   if (t.spacing_second) std::fill(t.spacing_second, t.spacing_second + 65535, 0);
   int finding = 0;
@@ -491,6 +492,10 @@ void read_tt_run_parameters(TTRunParameters& out) {
                             static_cast<int>(values.size()), t.spacing_first, t.spacing_second, ss);
       } else {
         out.kern_source = table;
+        const long used = std::clamp<long>(long(words[0]) * 2048 + words[1], 0, long(words.size()));
+        t.kerning.index.assign(words.begin(), words.begin() + used);
+        t.kerning.pair_count = reals[6];
+        t.kerning.pairs = values;
       }
     }
   }

@@ -13,6 +13,8 @@
 #include "engine_commands.h"
 #include "engine_messages.h"
 #include "glyph_encoding.h"
+#include "kern_tables.h"
+#include "vertical_tables.h"
 #include "kfm_info.h"
 #include "qi_file.h"
 #include "tt_run.h"
@@ -91,8 +93,15 @@ void generate(TTCallback callback, bool qb) {
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) metrics.resize(dot);
     metrics += ".kfm";
   }
-  // 3. The kerning file is read by the kerning table builder, which this run does not
-  // have; its kind is noted only.
+  // 3. The kerning file: 1 AFM, 2 TFM, by the first letter of its extension.
+  int kern_kind = 0;
+  {
+    const std::size_t dot = p.kern_path.find_last_of('.');
+    if (dot != std::string::npos && dot + 1 < p.kern_path.size()) {
+      const char k = p.kern_path[dot + 1];
+      kern_kind = (k == 'a' || k == 'A') ? 1 : (k == 't' || k == 'T') ? 2 : 0;
+    }
+  }
   // 4. The layout table.
   if (p.cha_path.empty()) {
     std::printf("missing character layout file\n");
@@ -143,9 +152,48 @@ void generate(TTCallback callback, bool qb) {
   std::vector<std::int32_t> comp_numbers(std::size_t(std::max<long>(c, 1)), 0);
   const long capacity = std::min<long>(static_cast<long>(font->char_count) + variants + rows,
                                        variants + rows * (c + 1)) + 1;
-  // 9. Control values: the hinting back end's control value set is built with its
-  // tables; the glyphs of this run carry no hints.
+  // 9. Control values.
   ControlValueRecord cv{};
+  {
+    CharacterRecord reader;
+    int h_stem = 0, v_stem = 0;
+    const int stat_col = chalist_find_key(t, "StatClass");
+    const bool hinted = p.unhinted == 0 || p.source_mode != 0;
+    if (stat_col > 0 && hinted) {
+      std::printf("Statistical evaluation of Typeface %s ", p.source_path.c_str());
+      if (const int st = compute_stem_statistics(font, reader, t, 0, code_col, stat_col, h_stem, v_stem)) {
+        std::printf("failed : ERROR %ld.\n", static_cast<long>(st));
+        return;
+      }
+      std::printf("completed.\n");
+    }
+    if (p.source_mode) {
+      std::printf("Creation of CVT valus for Typeface %s ", p.source_path.c_str());
+      if (const int st = compute_cvt_values(font, reader, scale, h_stem, v_stem, t, 0, uni_col, code_col, cv)) {
+        std::printf("failed : ERROR %ld.\n", static_cast<long>(st));
+        return;
+      }
+      std::printf("completed.\n");
+    } else {
+      int h = p.ysm ? p.ysm : h_stem, v = p.xsm ? p.xsm : v_stem;
+      int h_edge = p.tys ? p.tys : 48;
+      const int v_edge = p.txs ? p.txs : 48;
+      const int h_base = p.yss ? p.yss : 64, v_base = p.xss ? p.xss : 64;
+      if (2 * v >= h && 2 * h >= v) {
+        h = v;
+        h_edge = v_edge;
+      }
+      if (set_cvt_entries(font->fort, font->fogl, scale, h, v, h_edge, v_edge, h_base, v_base, cv)) {
+        print_sfnt_file_error(17, p.output_path.c_str());
+        return;
+      }
+    }
+    if (p.height_flag) {
+      cv.heights.count = 0;
+      cv.heights.first.clear();
+      cv.heights.second.clear();
+    }
+  }
   // 10. Names.
   int largest = 0;
   const int name_flags = assign_glyph_names(t, 0, index_col, name_col, mac_col, largest);
@@ -177,6 +225,13 @@ void generate(TTCallback callback, bool qb) {
              p.source_path.c_str(), static_cast<unsigned long>(number));
       }
       return;
+    }
+    if (p.unhinted && !p.source_mode) {
+      for (int j = 0; j <= n && j < static_cast<int>(areas.records.size()); ++j) {
+        CharacterRecord& r = *areas.records[std::size_t(j)];
+        delete r.hints;
+        r.hints = nullptr;
+      }
     }
     bool composite = false;
     const int cs = qb ? convert_qb_glyph(areas, n, p.conversion_parameter, scale, work, &cv, codes,
@@ -236,7 +291,29 @@ void generate(TTCallback callback, bool qb) {
     std::printf("%s\n", error.c_str());
     return;
   }
-  // 14. The name-to-glyph file and the font.
+  // 14. Vertical variants and kerning.
+  if (variant_col > 0) {
+    int st = build_mort_table(static_cast<int>(variants), map, out.font);
+    if (st == 0) st = build_gsub_vert_table(static_cast<int>(variants), map, out.font);
+    if (st != 0) {
+      std::printf("Error %d when generating MORT table.\n", st);
+      return;
+    }
+  }
+  {
+    int st = 0;
+    if (p.kern_source != 0) {
+      st = build_kern_table(0, p.kern_limit, scale, map, out.font, tt_commands().kerning);
+    } else if (kern_kind != 0) {
+      st = build_kern_table_from_metrics(kern_kind, p.kern_path.c_str(), p.cha_path.c_str(), 0, p.kern_limit,
+                                         out.font);
+    }
+    if (st != 0) {
+      std::printf("Error %d when generating KERN table.\n", st);
+      return;
+    }
+  }
+  // The name-to-glyph file and the font.
   if (const int st = write_name_to_gid_file(map, p.output_path)) {
     std::printf("Error %d while creating additional name 2 GID mapping file", st);
     return;

@@ -9,6 +9,8 @@
 #include <new>
 
 #include "hint_source.h"
+#include "hint_source_tables.h"
+#include "tt_programs.h"
 #include "qi_file.h"
 #include "truetype_bytes.h"
 #include "truetype_subtables.h"
@@ -61,7 +63,6 @@ int write_aat_lookup(int format, const std::uint16_t header[5], const AatLookupE
 
 int update_glyph_map(GlyphMap& map, int largest_index, int name_flags, int em_length, int cap_length, int no_cvt,
                      int& status) {
-  (void)no_cvt;
   status = 0;
   int highest = largest_index;
   int space_advance = -1, blank_advance = -1;
@@ -83,8 +84,8 @@ int update_glyph_map(GlyphMap& map, int largest_index, int name_flags, int em_le
   if (blank_advance < 0) blank_advance = space_advance;
   map.blank_advance = static_cast<std::int16_t>(blank_advance);
   const int count = assign_glyph_indices(map, name_flags, highest);
-  // The font's .notdef glyph: the glyphs of this run carry no glyph programs.
-  status = build_notdef_glyph(map, space_advance, cap_length, true);
+  // The font's .notdef glyph, with its glyph program in plain hinting.
+  status = build_notdef_glyph(map, space_advance, cap_length, no_cvt != 0);
   if (status == 0) status = renumber_components(map);
   return count & 0xFFFF;
 }
@@ -229,11 +230,10 @@ int build_hmtx_loca_glyf_tables(GlyphMap& map, SfntFont* font) {
   }
 }
 
-int generate_sfnt_tables(QI_FILE* f, const ControlValueRecord* cv, int dropout, int scan_type, int& units_per_em,
+int generate_sfnt_tables(QI_FILE* f, ControlValueRecord* cv, int dropout, int scan_type, int& units_per_em,
                          int second_column_kind, const char* script, int no_cvt, int source_mode, int os2_version,
                          int post_format, int largest_index, int name_flags, float& scale, GlyphMap& map,
                          SfntFont* font, std::string& error_text) {
-  (void)cv, (void)dropout, (void)scan_type;
   char buffer[160];
   auto fail = [&](const char* format, int st) {
     std::snprintf(buffer, sizeof buffer, format, st);
@@ -260,10 +260,18 @@ int generate_sfnt_tables(QI_FILE* f, const ControlValueRecord* cv, int dropout, 
   if ((st = panelry::build_post_table(f, scale, map, font, post_format)))
     return fail("Error %d when generating POST table.\n", st);
   std::printf("POST table succesful generated.\n");
-  // The control value, pre-program and font program tables come with the hinting back
-  // end's table writers; until then these steps succeed without a table.
+  ControlValueRecord no_values{};
+  ControlValueRecord& values = cv ? *cv : no_values;
+  if (source_mode) st = build_vtt_cvt_table(values, font);
+  else if (!no_cvt) st = build_cvt_table(values, font);
+  if (st) return fail("Error %d when generating CVT table.\n", st);
   std::printf("CVT table succesful generated.\n");
+  st = source_mode ? build_vtt_prep_table(map, font) : build_prep_table(values, dropout, scan_type, map, font);
+  if (st) return fail("Error %d when generating PREP table.\n", st);
   std::printf("PREP table succesful generated.\n");
+  if (source_mode) st = build_vtt_fpgm_table(map, font);
+  else if (!no_cvt) st = build_fpgm_table(values, map, font);
+  if (st) return fail("Error %d when generating FPGM table.\n", st);
   std::printf("FPGM table succesful generated.\n");
   if ((st = build_head_table(f, units_per_em, map, font, script)))
     return fail("Error %d when generating HEAD table.\n", st);
@@ -278,6 +286,10 @@ int generate_sfnt_tables(QI_FILE* f, const ControlValueRecord* cv, int dropout, 
     return fail("Error %d when generating VHEA table.\n", st);
   if ((st = build_maxp_table(map, font))) return fail("Error %d when generating MAXP table.\n", st);
   if ((st = build_gasp_table(f, font))) return fail("Error %d when generating GASP table.\n", st);
-  (void)source_mode;
+  if (!source_mode) return 0;
+  if ((st = build_tsi0_tsi1_tables(values, map, font)))
+    return fail("Error %d when generating TSI0 and TSI1 table.\n", st);
+  if ((st = build_tsi2_tsi3_tables(map, font))) return fail("Error %d when generating TSI2 and TSI3 table.\n", st);
+  if ((st = build_tsi5_table(map, font))) return fail("Error %d when generating TSI5 table.\n", st);
   return 0;
 }
