@@ -84,8 +84,12 @@ void identity(float* m) {
     for (int i = 0; i < 9; ++i) m[i] = i % 4 == 0 ? 1.0f : 0.0f;
 }
 
+// Drops the references and clears the places (a release leaves a shared item's place set).
 void release_all(PS_Environment* env, std::initializer_list<PS_Item**> items) {
-    for (PS_Item** p : items) PS_Release_Item(env, p);
+    for (PS_Item** p : items) {
+        PS_Release_Item(env, p);
+        *p = nullptr;
+    }
 }
 
 }  // namespace
@@ -243,7 +247,7 @@ PS_Item* PS_Type1_Read_Font(PS_Environment* env, LIB_String& text1, const LIB_St
         identity(g->Inverse_CTM);
         PS_Item* name = PS_Dict_Get(font, LIB_String("FontName"));
         text1 = name != nullptr ? text_of(name) : LIB_String();
-        PS_Release_Item(env, &name);
+        release_all(env, {&name});
         PS_Item* font_type = nullptr;
         PS_Item* build_char = nullptr;
         PS_Item* char_strings = nullptr;
@@ -268,7 +272,7 @@ PS_Item* PS_Type1_Read_Font(PS_Environment* env, LIB_String& text1, const LIB_St
                 skip = charstring == nullptr;
             }
             if (skip) {
-                PS_Release_Item(env, &glyph);
+                release_all(env, {&glyph});
                 continue;
             }
             // What the glyph's procedure leaves above this depth is its own.
@@ -288,7 +292,7 @@ PS_Item* PS_Type1_Read_Font(PS_Environment* env, LIB_String& text1, const LIB_St
                 g = PS_Get_GState(env);
                 g->Charstring_Flag = 0;
             }
-            PS_Release_Item(env, &charstring);
+            release_all(env, {&charstring});
             g = PS_Get_GState(env);
             if (code == 32) {
                 // The space's own group (its fill made one when it drew anything) goes first.
@@ -333,10 +337,10 @@ PS_Item* PS_Type1_Read_Font(PS_Environment* env, LIB_String& text1, const LIB_St
                 PS_Release_Item(env, &left);
             }
             env->Contour_Group = nullptr;
-            PS_Release_Item(env, &glyph);
+            release_all(env, {&glyph});
             if (env->Job_Interrupted || env->End_Requested) break;
         }
-        PS_Release_Item(env, &glyph);
+        release_all(env, {&glyph});
         release_all(env, {&font_type, &build_char, &char_strings, &encoding});
         g = PS_Get_GState(env);
         if (g != nullptr) {
@@ -346,7 +350,7 @@ PS_Item* PS_Type1_Read_Font(PS_Environment* env, LIB_String& text1, const LIB_St
             }
         }
     }
-    PS_Release_Item(env, &font);
+    release_all(env, {&font});
     if (error == nullptr) {
         int32_t a = 0, b = 0;
         PS_Type1_Font_Info(text2, nullptr, result, &a, &b);
@@ -357,7 +361,7 @@ PS_Item* PS_Type1_Read_Font(PS_Environment* env, LIB_String& text1, const LIB_St
     } else {
         TGF_Font_Table_Free(out);
     }
-    PS_Release_Item(env, &font_matrix);
+    release_all(env, {&font_matrix});
     delete[] extra;
     return error;
 }
@@ -383,7 +387,7 @@ PS_Item* PS_Render_Font_Groups(PS_Environment* env) {
     const LIB_String text = text_of(operand);
     if (text.Length() == 0) {
         PS_Push_Oper_Stack(env, operand);
-        PS_Release_Item(env, &operand);
+        release_all(env, {&operand});
         return PS_Raise_Error(env, "rangecheck");
     }
     LIB_String path(env->Current_File_Path, 0);
@@ -391,7 +395,7 @@ PS_Item* PS_Render_Font_Groups(PS_Environment* env) {
     int32_t result = 0;
     PS_Item* error = PS_Type1_Read_Font(env, path, LIB_String(), &table, &result, 1);
     if (error == nullptr) PS_Render_Font_Done(text, table, result);
-    PS_Release_Item(env, &operand);
+    release_all(env, {&operand});
     return error;
 }
 
