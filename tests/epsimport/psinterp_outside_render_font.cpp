@@ -162,7 +162,7 @@ TEST(PsRenderFontOutside, Lmr10AgainstItsMetricsAndGhostscript) {
         EXPECT_FLOAT_EQ(g->LSB, 0) << glyph.name;
         EXPECT_NEAR(g->RSB, glyph.width, 1e-3) << glyph.name;
         if (theirs == gs.end() || theirs->second < 100) continue;  // the space and dots of ink
-        const double ours = std::fabs(Tgf_Tree_Area(g->root));
+        const double ours = std::fabs(Tgf_Filled_Area(g->root));
         EXPECT_NEAR(ours / theirs->second, 1.0, 0.005) << glyph.name << ": " << ours << " against "
                                                         << theirs->second;
         ++compared;

@@ -37,17 +37,17 @@ inline double Tgf_Contour_Area(const TGF_Contour* c) {
 }
 
 // The filled area of a tree: outer levels count, the next level is taken away, and so on.
-inline double Tgf_Tree_Area(const TGF_Contour* first, int level = 0) {
+inline double Tgf_Filled_Area(const TGF_Contour* first, int level = 0) {
     double area = 0;
     for (const TGF_Contour* c = first; c != nullptr; c = c->next) {
         area += (level % 2 == 0 ? 1 : -1) * std::fabs(Tgf_Contour_Area(c));
-        area += Tgf_Tree_Area(c->first_inner, level + 1);
+        area += Tgf_Filled_Area(c->first_inner, level + 1);
     }
     return area;
 }
 
-inline int Tgf_Tree_Count(const TGF_Contour* first) {
+inline int Tgf_Contour_Count(const TGF_Contour* first) {
     int n = 0;
-    for (const TGF_Contour* c = first; c != nullptr; c = c->next) n += 1 + Tgf_Tree_Count(c->first_inner);
+    for (const TGF_Contour* c = first; c != nullptr; c = c->next) n += 1 + Tgf_Contour_Count(c->first_inner);
     return n;
 }

@@ -83,8 +83,8 @@ TEST_F(TgfOffset, SquaresGrowAndShrink) {
         TGF_Contour* square = Square(0, 0, 10);
         TGF_Contour* out = nullptr;
         TGF_Contour_Tree_Offset(square, &out, c.x, 0);
-        EXPECT_EQ(Tgf_Tree_Count(out), c.contours) << c.name;
-        EXPECT_NEAR(Tgf_Tree_Area(out), c.area, 1e-3) << c.name;
+        EXPECT_EQ(Tgf_Contour_Count(out), c.contours) << c.name;
+        EXPECT_NEAR(Tgf_Filled_Area(out), c.area, 1e-3) << c.name;
         if (c.contours > 0) {
             Box b = Tree_Box(out);
             EXPECT_NEAR(b.xmin, c.box.xmin, 1e-4) << c.name;
@@ -111,8 +111,8 @@ TEST_F(TgfOffset, ANarrowHoleClosesAndAWideOneShrinks) {
         outer->first_inner = Square(3, 3, c.hole);
         TGF_Contour* out = nullptr;
         TGF_Contour_Tree_Offset(outer, &out, 1, 0);
-        EXPECT_EQ(Tgf_Tree_Count(out), c.contours) << c.hole;
-        EXPECT_NEAR(Tgf_Tree_Area(out), c.area, 1e-3) << c.hole;
+        EXPECT_EQ(Tgf_Contour_Count(out), c.contours) << c.hole;
+        EXPECT_NEAR(Tgf_Filled_Area(out), c.area, 1e-3) << c.hole;
         TGF_Contour_Free_Tree(&out, 0);
         TGF_Contour_Free_Tree(&outer, 0);
     }
@@ -127,14 +127,14 @@ TEST_F(TgfOffset, GroupAndSingleContourForms) {
     TGF_Signet_Offset(g, &grown, 6);
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ(std::string(grown->name.Text(), grown->name.Length()), "A");
-    EXPECT_EQ(Tgf_Tree_Count(grown->root), 1);  // the two grown squares overlap
+    EXPECT_EQ(Tgf_Contour_Count(grown->root), 1);  // the two grown squares overlap
     EXPECT_NEAR(grown->EE.xmin, -6, 1e-4);
     EXPECT_NEAR(grown->EE.xmax, 36, 1e-4);
-    EXPECT_NEAR(Tgf_Tree_Area(grown->root), 2 * 22 * 22 - 2 * 22, 1e-2);
+    EXPECT_NEAR(Tgf_Filled_Area(grown->root), 2 * 22 * 22 - 2 * 22, 1e-2);
     TGF_Contour* single = nullptr;
     TGF_Contour_Offset(g, g->root, &single, 1);
-    EXPECT_EQ(Tgf_Tree_Count(single), 1);
-    EXPECT_NEAR(Tgf_Tree_Area(single), 144, 1e-3);
+    EXPECT_EQ(Tgf_Contour_Count(single), 1);
+    EXPECT_NEAR(Tgf_Filled_Area(single), 144, 1e-3);
     TGF_Contour_Free_Tree(&single, 0);
     TGF_Signet* none = nullptr;
     TGF_Signet_Offset(nullptr, &none, 1);
@@ -219,8 +219,8 @@ TEST_F(TgfStroke, CapsOfAStraightLine) {
     for (const Case& c : cases) {
         TGF_Contour* line = Tgf_Node_Contour({{0, 0}, {10, 0}}, false);
         TGF_Contour* out = TGF_Contour_Stroke_Outline(line, 1, c.cap, 0, 10, 0);
-        ASSERT_EQ(Tgf_Tree_Count(out), 1) << c.cap;
-        EXPECT_NEAR(Tgf_Tree_Area(out), c.area, 1e-3) << c.cap;
+        ASSERT_EQ(Tgf_Contour_Count(out), 1) << c.cap;
+        EXPECT_NEAR(Tgf_Filled_Area(out), c.area, 1e-3) << c.cap;
         Box b = Tree_Box(out);
         EXPECT_NEAR(b.xmin, c.box.xmin, 1e-4) << c.cap;
         EXPECT_NEAR(b.xmax, c.box.xmax, 1e-4) << c.cap;
@@ -242,7 +242,7 @@ TEST_F(TgfStroke, AClosedSquareGivesItsOuterAndInnerContour) {
         TGF_Contour* square = reversed ? Tgf_Node_Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}})
                                        : Square(0, 0, 10);
         TGF_Contour* out = TGF_Contour_Stroke_Outline(square, 1, 0, 0, 10, 0);
-        ASSERT_EQ(Tgf_Tree_Count(out), 2) << reversed;
+        ASSERT_EQ(Tgf_Contour_Count(out), 2) << reversed;
         ASSERT_NE(out->first_inner, nullptr) << reversed;
         EXPECT_NEAR(std::fabs(Tgf_Contour_Area(out)), 144, 1e-3) << reversed;
         EXPECT_NEAR(std::fabs(Tgf_Contour_Area(out->first_inner)), 64, 1e-3) << reversed;
@@ -271,8 +271,8 @@ TEST_F(TgfStroke, JoinsOfARightAngle) {
     for (const Case& c : cases) {
         TGF_Contour* path = Tgf_Node_Contour({{0, 0}, {10, 0}, {10, 10}}, false);
         TGF_Contour* out = TGF_Contour_Stroke_Outline(path, 1, 0, c.join, c.limit, 0);
-        EXPECT_EQ(Tgf_Tree_Count(out), 1) << c.name;
-        EXPECT_NEAR(Tgf_Tree_Area(out), c.area, 1e-3) << c.name;
+        EXPECT_EQ(Tgf_Contour_Count(out), 1) << c.name;
+        EXPECT_NEAR(Tgf_Filled_Area(out), c.area, 1e-3) << c.name;
         TGF_Contour_Free_Tree(&out, 0);
         TGF_Contour_Free(&path, 0);
     }
@@ -281,7 +281,7 @@ TEST_F(TgfStroke, JoinsOfARightAngle) {
 TEST_F(TgfStroke, APathThatDoublesBack) {
     TGF_Contour* path = Tgf_Node_Contour({{0, 0}, {10, 0}, {5, 0}}, false);
     TGF_Contour* out = TGF_Contour_Stroke_Outline(path, 1, 0, 0, 10, 0);
-    ASSERT_GE(Tgf_Tree_Count(out), 1);
+    ASSERT_GE(Tgf_Contour_Count(out), 1);
     // The outline is that of the longer leg, 10 by 2 (within the nudge); the doubled leg
     // may stay inside it as a second loop.
     EXPECT_NEAR(std::fabs(Tgf_Contour_Area(out)), 20, 0.1);
