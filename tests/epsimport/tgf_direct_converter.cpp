@@ -211,6 +211,10 @@ TEST_F(DirectConverter, DegenerateSubpaths) {
         {"loop curve", "newpath 0 0 moveto 100 100 -100 100 0 0 curveto", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(Paint(c.path).size(), c.contours) << c.name;
+    // An arc of an enormous sweep draws its circle once.
+    auto huge = Paint("newpath 10 0 moveto 0 0 10 0 1e30 arc");
+    ASSERT_EQ(huge.size(), 1u);
+    EXPECT_LE(huge[0].size(), 14u);
 }
 
 TEST_F(DirectConverter, GroupBoundsAndNesting) {
