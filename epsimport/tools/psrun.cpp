@@ -2,10 +2,16 @@
 // environment made by the interpreter's start-up (with the start-up file of the data
 // folder beside the program), and writes the diagnostic stream to standard output.
 //
-//   psrun [--files DIR] file...
+//   psrun [--files DIR] [--direct VARIANT | --render-font] file...
 //
 // deletefile and renamefile act only inside DIR (given with --files); without it they are
 // refused with invalidfileaccess.
+//
+// --direct VARIANT binds fill, eofill and stroke to one of the direct converter's paint
+// procedures (PS_To_QK, PS_To_QK_Stroke, PS_To_QK_Union, PS_To_QK_By_Colour, ...) and,
+// after the file, dumps the collecting group and the colour groups.
+// --render-font binds fill to PS_To_QK, runs the file (a Type 1 font program), renders
+// every glyph of the font it defined into contour groups and dumps them in code order.
 //
 // The exit status is 0 when every file was found and run, 1 when one was missing, 2 for
 // a wrong call.
@@ -18,7 +24,12 @@
 #include <sys/stat.h>
 
 #include "ps_environment.h"
+#include "ps_error.h"
+#include "ps_font_render.h"
 #include "ps_stack_dict.h"
+#include "ps_to_qk.h"
+#include "tgf_dump.h"
+#include "tgf_records.h"
 
 namespace {
 
@@ -28,6 +39,67 @@ std::string data_folder() {
     if (n <= 0) return "share/tarsel/";
     std::string exe(path, static_cast<size_t>(n));
     return exe.substr(0, exe.rfind('/') + 1) + "../share/tarsel/";
+}
+
+struct Variant {
+    const char* name;
+    PS_C_Function function;
+};
+
+constexpr Variant kVariants[] = {
+    {"PS_To_QK", PS_To_QK},
+    {"PS_To_QK_Stroke", PS_To_QK_Stroke},
+    {"PS_To_QK_Union", PS_To_QK_Union},
+    {"PS_To_QK_Stroke_Union", PS_To_QK_Stroke_Union},
+    {"PS_To_QK_Union_Silent", PS_To_QK_Union_Silent},
+    {"PS_To_QK_By_Colour", PS_To_QK_By_Colour},
+    {"PS_To_QK_Stroke_By_Colour", PS_To_QK_Stroke_By_Colour},
+    {"PS_To_QK_Union_By_Colour", PS_To_QK_Union_By_Colour},
+    {"PS_To_QK_Stroke_Union_By_Colour", PS_To_QK_Stroke_Union_By_Colour},
+};
+
+PS_C_Function find_variant(const std::string& name) {
+    for (const Variant& v : kVariants) {
+        if (name == v.name) return v.function;
+    }
+    return nullptr;
+}
+
+void bind_painting(PS_Environment* env, PS_C_Function function, bool fill_only) {
+    PS_Push_Dict_Stack(env, env->System_Dict);
+    for (const char* name : {"fill", "eofill", "stroke"}) {
+        if (fill_only && std::string(name) != "fill") continue;
+        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), function);
+        PS_Release_Item(env, &error);
+    }
+    PS_Item* dict = PS_Pop_Dict_Stack(env);
+    PS_Release_Item(env, &dict);
+}
+
+void dump_direct(PS_Environment* env) {
+    if (env->Contour_Group != nullptr) TGF_Signet_Dump(env->Contour_Group, true);
+    for (TGF_Colour_Group_Node* n = env->Colour_Groups; n != nullptr; n = n->next) {
+        TGF_Signet_Dump(n->group, true);
+    }
+    std::cout.flush();
+}
+
+void render_font(PS_Environment* env, const char* path) {
+    PS_Item* operand = PS_Create_String_Item(env, LIB_String(path));
+    if (!PS_Push_Oper_Stack(env, operand)) PS_Free_Item(env, &operand);
+    PS_Item* error = PS_Render_Font_Groups(env);
+    if (error != nullptr) {
+        std::cout << "psrun: the font could not be rendered" << std::endl;
+        PS_Release_Item(env, &error);
+    }
+    TGF_Font_Table* table = PS_Render_Font_Take_Table();
+    if (table != nullptr) {
+        for (TGF_Colour_Group_Node* n = table->extra; n != nullptr; n = n->next) {
+            TGF_Signet_Dump(n->group, true);
+        }
+        TGF_Font_Table_Free(&table);
+    }
+    std::cout.flush();
 }
 
 bool readable_file(const char* path) {
@@ -40,12 +112,30 @@ bool readable_file(const char* path) {
 int main(int argc, char** argv) {
     int first = 1;
     std::string write_folder;
-    if (argc >= 3 && std::string(argv[1]) == "--files") {
-        write_folder = argv[2];
-        first = 3;
+    PS_C_Function direct = nullptr;
+    bool render = false;
+    while (first < argc) {
+        const std::string option = argv[first];
+        if (option == "--files" && first + 1 < argc) {
+            write_folder = argv[first + 1];
+            first += 2;
+        } else if (option == "--direct" && first + 1 < argc) {
+            direct = find_variant(argv[first + 1]);
+            if (direct == nullptr) {
+                std::cerr << "psrun: no paint procedure " << argv[first + 1] << std::endl;
+                return 2;
+            }
+            first += 2;
+        } else if (option == "--render-font") {
+            render = true;
+            ++first;
+        } else {
+            break;
+        }
     }
-    if (argc <= first) {
-        std::cerr << "usage: psrun [--files DIR] file..." << std::endl;
+    if (argc <= first || (render && direct != nullptr)) {
+        std::cerr << "usage: psrun [--files DIR] [--direct VARIANT | --render-font] file..."
+                  << std::endl;
         return 2;
     }
     std::string folder = data_folder();
@@ -63,8 +153,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         env->Write_Folder = LIB_String(write_folder.c_str());
+        if (direct != nullptr) bind_painting(env, direct, false);
+        if (render) bind_painting(env, PS_To_QK, true);
         PS_Load_File(env, LIB_String(argv[i]));
         std::cout.flush();
+        if (direct != nullptr) dump_direct(env);
+        if (render) render_font(env, argv[i]);
+        TGF_Signet_Release(&env->Contour_Group);
+        env->Contour_Group = nullptr;
+        TGF_Signet_Ref_List_Free(&env->Colour_Groups, 0);
         PS_Reset_Environment(&env);
         PS_Free_Environment(&env);
     }

@@ -13,6 +13,7 @@
 #include "ps_device_ops.h"
 #include "ps_file_ops.h"
 #include "fonts/ps_font_routines.h"
+#include "ps_font_render.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ constexpr std::array<PS_C_Function, PS_Opcode_Count> make_routine_table() {
     t[PS_OP_EOFILL] = PS_Function_eofill;
     t[PS_OP_STROKE] = PS_Function_stroke;
     t[PS_OP_IMAGE] = PS_Op_image;
+    t[PS_OP_LIBRARY] = PS_Function_library;
     t[PS_OP_IMAGEMASK] = PS_Op_imagemask;
     return t;
 }

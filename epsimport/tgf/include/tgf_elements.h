@@ -30,6 +30,8 @@ struct TGF_Removal_Node {
 
 TGF_Contour* TGF_Contour_To_Elements(const TGF_Contour* contour, VM_Zone zone);
 TGF_Contour* TGF_Contour_Tree_To_Elements(const TGF_Contour* first, VM_Zone zone);
+// One contour and its inner contours, without its siblings.
+TGF_Contour* TGF_Contour_Subtree_To_Elements(const TGF_Contour* contour, VM_Zone zone);
 void TGF_Contour_Convert_To_Elements(const TGF_Contour* contour);
 void TGF_Contour_Tree_Convert_To_Elements(const TGF_Contour* first);
 void TGF_Work_List_Free();

@@ -211,6 +211,10 @@ TGF_Contour* TGF_Contour_Tree_To_Elements(const TGF_Contour* first, VM_Zone zone
     return tgf_detail::Convert_Tree(first, [zone](const TGF_Contour* c) { return TGF_Contour_To_Elements(c, zone); });
 }
 
+TGF_Contour* TGF_Contour_Subtree_To_Elements(const TGF_Contour* contour, VM_Zone zone) {
+    return tgf_detail::Convert_Subtree(contour, [zone](const TGF_Contour* c) { return TGF_Contour_To_Elements(c, zone); });
+}
+
 void TGF_Contour_Convert_To_Elements(const TGF_Contour* contour) {
     TGF_Contour* c = TGF_Contour_To_Elements(contour, 0);
     if (c != nullptr) link_work(c);

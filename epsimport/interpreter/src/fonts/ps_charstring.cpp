@@ -454,9 +454,12 @@ PS_Item* PS_Type1_Font_Parts(PS_Environment* env, PS_Item* font, PS_Item** font_
     if (*font_matrix != nullptr && *char_strings != nullptr && *encoding != nullptr) {
         return nullptr;
     }
-    PS_Release_Item(env, font_matrix);
-    PS_Release_Item(env, char_strings);
-    PS_Release_Item(env, encoding);
+    // A release only drops this reference (the font keeps its own): the places are cleared
+    // so that no caller releases them twice.
+    for (PS_Item** place : {font_matrix, char_strings, encoding}) {
+        PS_Release_Item(env, place);
+        *place = nullptr;
+    }
     return PS_Raise_Error(env, "invalidfont");
 }
 
