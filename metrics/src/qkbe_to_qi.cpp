@@ -1,5 +1,4 @@
 // The QK and BE font files turned into QI typefaces.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -59,8 +58,8 @@ void copy_font_title(const std::int16_t* header_record, QI_FILE* file) {
   std::memcpy(&h, header_record, sizeof h);
   auto& fohd = file->chunk[qi::kFOHD].data;
   if (fohd.size() < 132) fohd.resize(132, 0);
-  std::memset(fohd.data(), 0, 78);
-  std::memcpy(fohd.data(), h.m_szFontName, std::min<std::size_t>(78, sizeof h.m_szFontName));
+  // The 78 characters of header words 10 to 48.
+  std::memcpy(fohd.data(), header_record + 10, 78);
   QI_METRICS& m = file->metrics;
   m.cap_height = h.Word(QKFontHeader::kCapHeight);
   const int body = h.Word(QKFontHeader::kBodySize);
@@ -112,6 +111,7 @@ extern "C" void qkbe_to_qi(const char* fontPath, int kind, const char* qiPath, i
   copy_font_title(header_words, qi);
   int number = 0;
   bool failed = false;
+  long written = 0;
   while (true) {
     int record_length = kRecordWords, contour_cap = kContourWords, word_cap = kPointWords, cap = kPoints, spare = 0;
     st = 0;
@@ -145,10 +145,12 @@ extern "C" void qkbe_to_qi(const char* fontPath, int kind, const char* qiPath, i
       failed = true;
       break;
     }
+    ++written;
   }
   if (!failed) {
+    // A font without characters leaves the typeface as created: its header alone.
     qifile_command(qi::kSave, qi, qiPath, 0, st);
-    if (st != 0) failed = true;
+    if (st != 0 && !(st == qi::kNoData && written == 0)) failed = true;
   }
   if (failed) {
     // Nothing of a failed export stays on disk.
@@ -159,8 +161,14 @@ extern "C" void qkbe_to_qi(const char* fontPath, int kind, const char* qiPath, i
     result = 1;
     return;
   }
+  // The QI library leaves no new file behind that never received a character, unless it
+  // is kept as a file of the font's information (its name): the typeface of an empty font
+  // is such a file.
+  if (written == 0) qi->open_type = 1;
   qifile_command(qi::kClose, qi, qiPath, 0, st);
   int closed = st;
+  struct stat kept;
+  if (closed == 0 && stat(qiPath, &kept) != 0) closed = 1;
   int close_command = 5, close_length = kRecordWords;
   rws_(close_command, unit, "", b.record.data(), close_length, mode, st, 0);
   if (closed != 0 || st != 0) result = 1;

@@ -10,6 +10,9 @@
   ttc PROBE CHA       collections made by fontTools: a kerned font of four, and two fonts
                       sharing glyf, loca and hmtx; font 5 of 4
   matrix PROBE CHA    what each source kind gives for each target kind
+  qi PROBE            DejaVu Sans as a QK font and lmr10 as a BE font, made QI typefaces by
+                      qkbe_to_qi: their AFM widths against the fonts', and a feature file
+                      with kerning classes that feaLib builds into a copy of DejaVu Sans
 """
 import filecmp
 import os
@@ -126,6 +129,25 @@ def parse_pfm(path):
     return pfm
 
 
+class ShippedAfm:
+    """The shipped AFM of a Latin Modern font (its widths have fractions, which afmLib refuses)."""
+
+    def __init__(self, path):
+        self._chars, self._kerning = {}, {}
+        for line in open(path, encoding="latin-1"):
+            if line.startswith("C "):
+                f = {}
+                for item in line.split(";"):
+                    w = item.split()
+                    if w:
+                        f[w[0]] = w[1:]
+                box = [float(v) for v in f["B"]]
+                self._chars[f["N"][0]] = (int(f["C"][0]), float(f["WX"][0]), box)
+            elif line.startswith("KPX "):
+                w = line.split()
+                self._kerning[(w[1], w[2])] = float(w[3])
+
+
 def t1(probe, cha_path, work):
     src = os.path.join(work, "lmr10.t1.pfb")
     shutil.copy(os.path.join(LM, "lmr10.pfb"), src)
@@ -134,7 +156,7 @@ def t1(probe, cha_path, work):
                                      metrics=afm_path, pfm=pfm_path, pfb=pfb_path, limit=300)
     check(result == 0, "t1 result %s %s" % (result, err[-400:]))
     check(message == afm_path + ", .pfb, .pfm OK !", "t1 message %r" % message)
-    ours, shipped = AFM(afm_path), AFM(LM_AFM)
+    ours, shipped = AFM(afm_path), ShippedAfm(LM_AFM)
     bad_wx = bad_box = bad_code = 0
     for name, (code, wx, box) in ours._chars.items():
         if name not in shipped._chars:
@@ -182,7 +204,8 @@ def t1(probe, cha_path, work):
     got = {(a, b): int(v) for a, b, v, e in (l.split() for l in out.splitlines()[1:])}
     check(all(got[p] == kpx[p] for p in some if p[0] in name_of.values() and p[1] in name_of.values()),
           "FreeType with the PFM gives other pairs")
-    # Ghostscript's pf2afm from our PFB and PFM.
+    # Ghostscript's pf2afm from our PFB and PFM: the pairs are the PFM's; its widths come
+    # from the charstrings, rounded where ours are truncated.
     gs_dir = os.path.join(work, "gs")
     os.mkdir(gs_dir)
     shutil.copy(pfb_path, os.path.join(gs_dir, "x.pfb"))
@@ -192,8 +215,8 @@ def t1(probe, cha_path, work):
     if os.path.exists(os.path.join(gs_dir, "x.afm")):
         gs = AFM(os.path.join(gs_dir, "x.afm"))
         bad = [n for n in ours._chars if n in gs._chars and n in code_of and code_of[n] < 256 and
-               gs._chars[n][1] != ours._chars[n][1]]
-        check(not bad, "pf2afm widths differ: %s" % bad[:5])
+               abs(gs._chars[n][1] - ours._chars[n][1]) > 1]
+        check(not bad, "pf2afm widths differ: %s" % [(n, gs._chars[n], ours._chars[n]) for n in bad[:3]])
         gk = {p: v for p, v in gs._kerning.items()}
         mine = {p: v for p, v in kpx.items() if p[0] in code_of and p[1] in code_of and code_of[p[0]] < 256 and
                 code_of[p[1]] < 256}
@@ -210,7 +233,7 @@ def t1(probe, cha_path, work):
     names = []
     body = open(enc).read().split("[", 1)[1].split("]", 1)[0]
     names = [w[1:] for w in body.split() if w.startswith("/")]
-    design = 10.0
+    design = 1.0
     bad, compared = [], 0
     code = None
     for line in pl.splitlines():
@@ -253,8 +276,10 @@ def ttc(probe, cha_path, work):
           "files left: %s" % os.listdir(work))
     coll = TTCollection(out)
     check(len(coll.fonts) == 4, "fonts in the collection: %d" % len(coll.fonts))
-    kerns = [f["kern"].kernTables[0].kernTable for f in coll.fonts]
-    check(all(k == kerns[0] for k in kerns) and len(kerns[0]) > 0, "members hold different kern tables")
+    # Glyph names differ between the members; the table's bytes are one.
+    kerns = [f.reader["kern"] for f in coll.fonts]
+    check(all(k == kerns[0] for k in kerns) and len(coll.fonts[0]["kern"].kernTables[0].kernTable) > 0,
+          "members hold different kern tables")
     raw = open(out, "rb").read()
     tag, version, n = struct.unpack_from(">4sII", raw, 0)
     check(tag == b"ttcf" and version == 0x00010000 and n == 4, "header %r %x %d" % (tag, version, n))
@@ -309,7 +334,7 @@ def ttc(probe, cha_path, work):
         check(where[0][t] == where[1][t], "%s stands twice" % t.decode())
     check(where[0][b"name"] != where[1][b"name"], "the two name tables are one")
     coll = TTCollection(out2)
-    check(coll.fonts[1]["name"].getDebugName(1) == "DejaVu Sans Copy", "second font's name")
+    check(str(coll.fonts[1]["name"].getName(1, 3, 1, 0x409)) == "DejaVu Sans Copy", "second font's name")
     ok, text = ots(out2)
     check(ok, "ots-sanitize on the shared collection: " + text[-300:])
 
@@ -324,6 +349,8 @@ def main():
             t1(probe, sys.argv[3], work)
         elif mode == "ttc":
             ttc(probe, sys.argv[3], work)
+        elif mode == "qi":
+            qi(probe, work)
         elif mode == "matrix":
             matrix(probe, sys.argv[3], work)
         else:
@@ -393,6 +420,143 @@ def matrix(probe, cha_path, work):
     result, message, err = probe_run(probe, source=cff, cha=cha_path, encoding="ANNum", metrics=tfm, ttf=ttf,
                                      kerning=krn)
     check(result == 15 and not os.path.exists(tfm), "CFF source with kerning: %s" % result)
+
+
+def write_kfm(path, body, name):
+    with open(path, "w") as f:
+        f.write("StartFontMetrics\nFontName %s\nFamilyName %s\nFaceName %s\nBodysize %d\nCapHeight %d\n"
+                "XHeight %d\nEndFontMetrics\n" % (name, name, name, body, body * 7 // 10, body // 2))
+
+
+def qi_layout(path, rows):
+    """rows: (korrin, name, unicode, annum)."""
+    with open(path, "w") as f:
+        f.write("Version 002.000;;\nStarttable;;\nKorrinNum;PSName;UNINum;ANNum\n")
+        for k, name, u, an in rows:
+            f.write("%d;%s;x%04X;%s\n" % (k, name, u, an))
+        f.write("Endtable;;\n")
+
+
+def qi(probe, work):
+    here = os.path.dirname(os.path.abspath(__file__))
+    support = os.path.join(here, "..", "support")
+    # DejaVu Sans: QK font, QI typeface, AFM.
+    src = DEJAVU + "DejaVuSans.ttf"
+    font = TTFont(src)
+    order = font.getGlyphOrder()
+    qkg, qk, qi_path = (os.path.join(work, "dv." + e) for e in ("qkg", "qk", "qi"))
+    rc, out, err = run(["/usr/bin/python3", os.path.join(support, "make_real_glyphs.py"), src, qkg])
+    check(rc == 0, "make_real_glyphs: " + err[-200:])
+    rc, out, err = run([probe, "qkfont", qkg, qk])
+    check(out.startswith("status 0"), "qkfont: " + out + err[-200:])
+    rc, out, err = run([probe, "qkbe", qk, "0", qi_path])
+    check(out.startswith("status 0"), "qkbe_to_qi of the QK font: " + out)
+    cmap = font.getBestCmap()
+    gid = {n: i for i, n in enumerate(order)}
+    rows, seen = [], set()
+    for u in sorted(cmap):
+        g = gid[cmap[u]]
+        if u > 0xFFFF or g in seen or not font["glyf"][cmap[u]].numberOfContours:
+            continue
+        seen.add(g)
+        code = ""
+        try:
+            b = chr(u).encode("cp1252")
+            code = str(b[0]) if len(b) == 1 else ""
+        except UnicodeEncodeError:
+            pass
+        rows.append((g + 1, cmap[u], u, code))
+    cha = os.path.join(work, "dv.cha")
+    qi_layout(cha, rows)
+    kfm = os.path.join(work, "dv.kfm")
+    write_kfm(kfm, 2048, "DejaVuSansQI")
+    names = {g + 1 for g in seen}
+    pairs = [(order[a], order[b], v) for a, b, v in kern_pairs(font) if a + 1 in names and b + 1 in names]
+    pairs = pairs[:120]
+    classes = os.path.join(work, "dv.cls")
+    with open(classes, "w") as f:
+        f.write("@UC_A = [A Agrave Aacute];\n@LC_v = [v w y];\n")
+    krn = os.path.join(work, "dv.krn")
+    with open(krn, "w") as f:
+        f.write("StartKernData\nStartKernPairs %d\n" % (len(pairs) + 1))
+        for a, b, v in pairs:
+            f.write("KPX %s %s %d\n" % (a, b, v))
+        f.write("KPX @UC_A @LC_v -50\nEndKernPairs\nEndKernData\n")
+    afm = os.path.join(work, "dv.afm")
+    result, message, err = probe_run(probe, source=qi_path, kfm=kfm, cha=cha, encoding="ANNum", kerning=krn,
+                                     metrics=afm, limit=400)
+    check(result == 0 and message == afm + " OK !", "QI AFM: %s %r %s" % (result, message, err[-300:]))
+    ours = AFM(afm)
+    hmtx = font["hmtx"]
+    bad = [(n, wx, hmtx[n][0]) for n, (c, wx, b) in ours._chars.items()
+           if abs(wx - hmtx[n][0] * 1000 / 2048) > 1]
+    check(len(ours._chars) > 1000 and not bad, "QI widths: %d chars, differing %s" % (len(ours._chars), bad[:5]))
+    check(len(ours._kerning) > 50, "QI KPX pairs: %d" % len(ours._kerning))
+    # The feature file with the class file, built into a copy of DejaVu Sans by feaLib.
+    fea = os.path.join(work, "dv.fea")
+    result, message, err = probe_run(probe, source=qi_path, kfm=kfm, cha=cha, encoding="ANNum", kerning=krn,
+                                     metrics=fea, limit=400, **{"class": classes})
+    check(result == 0, "QI feature: %s %r %s" % (result, message, err[-300:]))
+    text = open(fea).read()
+    check(text.startswith('### begin class file "%s"' % classes), "feature file begins %r" % text[:80])
+    pos = [l.split() for l in text.splitlines() if l.startswith("pos ")]
+    check(len(pos) > 50 and any(p[1] == "@UC_A" for p in pos), "pos lines: %d" % len(pos))
+    from fontTools.feaLib.builder import addOpenTypeFeatures
+    copy = TTFont(src)
+    del copy["GPOS"]
+    addOpenTypeFeatures(copy, fea, tables=["GPOS"])
+    built = os.path.join(work, "dv-kern.ttf")
+    copy.save(built)
+    gpos = TTFont(built)["GPOS"].table
+    got = {}
+    cls = {"@UC_A": ["A", "Agrave", "Aacute"], "@LC_v": ["v", "w", "y"]}
+    for lookup in gpos.LookupList.Lookup:
+        for st in lookup.SubTable:
+            if st.Format == 1:
+                for first, ps in zip(st.Coverage.glyphs, st.PairSet):
+                    for r in ps.PairValueRecord:
+                        got.setdefault((first, r.SecondGlyph), r.Value1.XAdvance if r.Value1 else 0)
+            elif st.Format == 2:
+                c1, c2 = st.ClassDef1.classDefs, st.ClassDef2.classDefs
+                for first in st.Coverage.glyphs:
+                    for second, k2 in c2.items():
+                        rec = st.Class1Record[c1.get(first, 0)].Class2Record[k2]
+                        if rec.Value1 and rec.Value1.XAdvance:
+                            got.setdefault((first, second), rec.Value1.XAdvance)
+    bad = []
+    for _, a, b, v in pos:
+        v = int(v.rstrip(";"))
+        for x in cls.get(a, [a]):
+            for y in cls.get(b, [b]):
+                if (x, y) not in got or (a == x and b == y and got[(x, y)] != v):
+                    bad.append((x, y, v, got.get((x, y))))
+    check(not bad, "GPOS pairs differ from the pos lines: %s" % bad[:5])
+    # lmr10: BE font, QI typeface, AFM against the shipped AFM.
+    beg, be, lqi = (os.path.join(work, "lm." + e) for e in ("beg", "be", "qi"))
+    rc, out, err = run(["/usr/bin/python3", os.path.join(support, "make_be_glyphs.py"), os.path.join(LM, "lmr10.pfb"), beg])
+    check(rc == 0, "make_be_glyphs: " + err[-200:])
+    rc, out, err = run([probe, "befont", beg, be])
+    check(out.startswith("status 0"), "befont: " + out + err[-200:])
+    rc, out, err = run([probe, "qkbe", be, "2", lqi])
+    check(out.startswith("status 0"), "qkbe_to_qi of the BE font: " + out)
+    shipped = ShippedAfm(LM_AFM)
+    glyph_names = [l.split()[2] for l in open(beg) if l.startswith("glyph ")]
+    rows = []
+    for i, n in enumerate(glyph_names):
+        if n in shipped._chars:
+            code = shipped._chars[n][0]
+            rows.append((i + 1, n, 0xE000 + i, str(code) if 0 <= code < 256 else ""))
+    lcha = os.path.join(work, "lm.cha")
+    qi_layout(lcha, rows)
+    lkfm = os.path.join(work, "lm.kfm")
+    write_kfm(lkfm, 1000, "LMRoman10QI")
+    lafm = os.path.join(work, "lm.afm")
+    result, message, err = probe_run(probe, source=lqi, kfm=lkfm, cha=lcha, encoding="ANNum", metrics=lafm)
+    check(result == 0, "lmr10 QI AFM: %s %r %s" % (result, message, err[-300:]))
+    ours = AFM(lafm)
+    bad = [(n, wx, shipped._chars[n][1]) for n, (c, wx, b) in ours._chars.items()
+           if abs(wx - shipped._chars[n][1]) > 1]
+    check(len(ours._chars) > 300 and not bad, "lmr10 QI widths: %d, differing %s" % (len(ours._chars), bad[:5]))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 # TeX's tftopl on the DejaVu, Liberation and Latin Modern fonts.
 add_executable(sarnet_run_probe ${CMAKE_CURRENT_SOURCE_DIR}/run_probe.cpp)
 target_link_libraries(sarnet_run_probe PRIVATE Sarnet Freetype::Freetype)
+target_include_directories(sarnet_run_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 set(_run_check ${CMAKE_CURRENT_SOURCE_DIR}/check_run.py)
 foreach(_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
               /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
@@ -16,3 +17,6 @@ foreach(_mode t1 ttc matrix)
                    ${CMAKE_SOURCE_DIR}/conversion/data/korrinotf.cha)
   set_tests_properties(sarnet_run_${_mode}_outside PROPERTIES LABELS outside TIMEOUT 600)
 endforeach()
+add_test(NAME sarnet_run_qi_outside
+         COMMAND /usr/bin/python3 ${_run_check} qi $<TARGET_FILE:sarnet_run_probe>)
+set_tests_properties(sarnet_run_qi_outside PROPERTIES LABELS outside TIMEOUT 600)
