@@ -1,9 +1,18 @@
 // Fuzz target: read any bytes as a kerning input file with the pair name list reader,
 // walk every line and pair, and release the list.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "pair_names.h"
+
+// The reader's count warning goes to the standard output; libFuzzer reports on the error
+// stream.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
+  (void)quiet;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 16)) return 0;

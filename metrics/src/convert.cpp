@@ -123,7 +123,6 @@ std::int16_t zvsub_convert_(const char* source, const char* extra, const char* t
   // 1, 2: the layout table.
   kern_subst_reset();
   Conversion c;
-  if (!given(source)) return 5;
   switch (chalist_read(given(cha_path) ? cha_path : "", &c.cha)) {
     case 0: break;
     case 1: return 7;

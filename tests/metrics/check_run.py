@@ -10,7 +10,7 @@
   ttc PROBE CHA       collections made by fontTools: a kerned font of four, and two fonts
                       sharing glyf, loca and hmtx; font 5 of 4
   matrix PROBE CHA    what each source kind gives for each target kind
-  qi PROBE            DejaVu Sans as a QK font and lmr10 as a BE font, made QI typefaces by
+  qi PROBE [QKG]      DejaVu Sans as a QK font and lmr10 as a BE font, made QI typefaces by
                       qkbe_to_qi: their AFM widths against the fonts', and a feature file
                       with kerning classes that feaLib builds into a copy of DejaVu Sans
 """
@@ -84,6 +84,8 @@ def tt(probe, font_path, work):
         pairs.update(t.kernTable)
     check(len(pairs) > 0, "no kern pairs written")
     afm = AFM(tfm)
+    # Without names of its own the font is named after the source file.
+    check(afm._attrs.get("FontName") == "src", "FontName %r" % afm._attrs.get("FontName"))
     by_name = {name: g for _, name, _, _, _, g in rows}
     order = font.getGlyphOrder()
     hmtx, glyf = font["hmtx"], font["glyf"]
@@ -350,7 +352,7 @@ def main():
         elif mode == "ttc":
             ttc(probe, sys.argv[3], work)
         elif mode == "qi":
-            qi(probe, work)
+            qi(probe, work, sys.argv[3] if len(sys.argv) > 3 else None)
         elif mode == "matrix":
             matrix(probe, sys.argv[3], work)
         else:
@@ -437,7 +439,7 @@ def qi_layout(path, rows):
         f.write("Endtable;;\n")
 
 
-def qi(probe, work):
+def qi(probe, work, made_qkg=None):
     here = os.path.dirname(os.path.abspath(__file__))
     support = os.path.join(here, "..", "support")
     # DejaVu Sans: QK font, QI typeface, AFM.
@@ -445,18 +447,31 @@ def qi(probe, work):
     font = TTFont(src)
     order = font.getGlyphOrder()
     qkg, qk, qi_path = (os.path.join(work, "dv." + e) for e in ("qkg", "qk", "qi"))
-    rc, out, err = run(["/usr/bin/python3", os.path.join(support, "make_real_glyphs.py"), src, qkg])
-    check(rc == 0, "make_real_glyphs: " + err[-200:])
-    rc, out, err = run([probe, "qkfont", qkg, qk])
+    if made_qkg and os.path.exists(made_qkg):
+        qkg = made_qkg
+    else:
+        rc, out, err = run(["/usr/bin/python3", os.path.join(support, "make_real_glyphs.py"), src, qkg])
+        check(rc == 0, "make_real_glyphs: " + err[-200:])
+    cmap = font.getBestCmap()
+    gid = {n: i for i, n in enumerate(order)}
+    # The Latin glyphs only: a QK font of all 6,253 takes the record engine too long here.
+    latin = {gid[cmap[u]] for u in cmap if u < 0x250}
+    keep, lines = False, []
+    for line in open(qkg):
+        if line.startswith("glyph "):
+            keep = int(line.split()[1]) in latin
+        if keep or not line.startswith(("glyph ", "1", "end")) or line.startswith("unitsPerEm"):
+            lines.append(line)
+    small = os.path.join(work, "latin.qkg")
+    open(small, "w").writelines(lines)
+    rc, out, err = run([probe, "qkfont", small, qk])
     check(out.startswith("status 0"), "qkfont: " + out + err[-200:])
     rc, out, err = run([probe, "qkbe", qk, "0", qi_path])
     check(out.startswith("status 0"), "qkbe_to_qi of the QK font: " + out)
-    cmap = font.getBestCmap()
-    gid = {n: i for i, n in enumerate(order)}
     rows, seen = [], set()
     for u in sorted(cmap):
         g = gid[cmap[u]]
-        if u > 0xFFFF or g in seen or not font["glyf"][cmap[u]].numberOfContours:
+        if u > 0xFFFF or g not in latin or g in seen or not font["glyf"][cmap[u]].numberOfContours:
             continue
         seen.add(g)
         code = ""
@@ -490,8 +505,15 @@ def qi(probe, work):
     hmtx = font["hmtx"]
     bad = [(n, wx, hmtx[n][0]) for n, (c, wx, b) in ours._chars.items()
            if abs(wx - hmtx[n][0] * 1000 / 2048) > 1]
-    check(len(ours._chars) > 1000 and not bad, "QI widths: %d chars, differing %s" % (len(ours._chars), bad[:5]))
+    check(len(ours._chars) > 300 and not bad, "QI widths: %d chars, differing %s" % (len(ours._chars), bad[:5]))
     check(len(ours._kerning) > 50, "QI KPX pairs: %d" % len(ours._kerning))
+    # What a QI source cannot give: its line, no file, the target's result.
+    for field, name, expect, combination in [("metrics", "q.tfm", 21, "tfm"), ("pfm", "q.pfm", 20, "pfm"),
+                                             ("pfb", "q.pfb", 16, "pfb"), ("ttf", "q.ttf", 23, "ttf")]:
+        target = os.path.join(work, name)
+        result, message, err = probe_run(probe, **{"source": qi_path, "cha": cha, "encoding": "ANNum", field: target})
+        check(result == expect and "unknown input/output(%s) combination !" % combination in err and
+              not os.path.exists(target), "QI source -> %s: %s %r" % (name, result, err[-200:]))
     # The feature file with the class file, built into a copy of DejaVu Sans by feaLib.
     fea = os.path.join(work, "dv.fea")
     result, message, err = probe_run(probe, source=qi_path, kfm=kfm, cha=cha, encoding="ANNum", kerning=krn,

@@ -17,6 +17,9 @@ foreach(_mode t1 ttc matrix)
                    ${CMAKE_SOURCE_DIR}/conversion/data/korrinotf.cha)
   set_tests_properties(sarnet_run_${_mode}_outside PROPERTIES LABELS outside TIMEOUT 600)
 endforeach()
+# DejaVu Sans as QK glyphs from the real-glyph fixture.
+korrin_real_glyphs_fixture()
 add_test(NAME sarnet_run_qi_outside
-         COMMAND /usr/bin/python3 ${_run_check} qi $<TARGET_FILE:sarnet_run_probe>)
-set_tests_properties(sarnet_run_qi_outside PROPERTIES LABELS outside TIMEOUT 600)
+         COMMAND /usr/bin/python3 ${_run_check} qi $<TARGET_FILE:sarnet_run_probe>
+                 ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg)
+set_tests_properties(sarnet_run_qi_outside PROPERTIES LABELS outside TIMEOUT 600 FIXTURES_REQUIRED real_glyphs)

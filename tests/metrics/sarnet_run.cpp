@@ -2,14 +2,18 @@
 // runs that fail before any font is read.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "kern_truetype.h"
 #include "sarnet.h"
 #include "sarnet_run.h"
 #include "sarnet_state.h"
 #include "scoped_temp_dir.h"
+#include "sfnt_font.h"
+#include "ttc_file.h"
 
 namespace {
 TEST(RunParams, InitDefaultsAndExit) {
@@ -178,5 +182,73 @@ TEST_F(Runs, CollectionErrors) {
   EXPECT_EQ(6, runzvsub(&p, nullptr));
   EXPECT_FALSE(std::ifstream(dir / "o.ttc").good());
   EXPECT_FALSE(std::ifstream(dir / "o.inp").good());
+}
+}  // namespace
+
+namespace {
+// A small TrueType font of the fuzz seeds, copied n times into one collection.
+TEST(Collection, ElevenFontsShareTheirTables) {
+  ScopedTempDir dir;
+  const std::string seed = std::string(KORRIN_SOURCE_DIR) + "/fuzz/corpus/fuzz_kern_truetype/seed_kern.ttf";
+  const int n = 11;
+  auto* c = static_cast<TrueTypeCollection*>(std::calloc(1, sizeof(TrueTypeCollection)));
+  c->font_count = n;
+  c->fonts = static_cast<SfntFont**>(std::calloc(n, sizeof(SfntFont*)));
+  c->offsets = static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t)));
+  ASSERT_EQ(0, sarnet::read_sfnt_font(&c->fonts[0], seed.c_str()));
+  // The others share every table of the first but their own 'name'.
+  for (int i = 1; i < n; ++i) {
+    ASSERT_EQ(0, sarnet::read_sfnt_font(&c->fonts[i], seed.c_str()));
+    SfntDirectory* d = c->fonts[i]->directory;
+    for (std::uint16_t k = 0; k < d->numTables; ++k)
+      if (d->tables[k].tag != sfnt_tag("name")) {
+        std::free(d->tables[k].data);
+        d->tables[k].data = c->fonts[0]->directory->tables[k].data;
+      }
+  }
+  const std::string path = dir / "eleven.ttc";
+  ASSERT_EQ(0, write_ttc_file(c, path.c_str()));
+  std::uint32_t own = 0, shared = 0, name_length = 0;
+  for (std::uint16_t k = 0; k < c->fonts[0]->directory->numTables; ++k) {
+    const SfntTable& t = c->fonts[0]->directory->tables[k];
+    (t.tag == sfnt_tag("name") ? name_length : shared) += (t.length + 3u) & ~3u;
+  }
+  own = n * name_length;
+  free_ttc(&c);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  const auto size = static_cast<std::uint32_t>(f.tellg());
+  f.seekg(0);
+  unsigned char head[8];
+  f.read(reinterpret_cast<char*>(head), 8);
+  EXPECT_EQ(0, std::memcmp(head, "ttcf\0\1\0\0", 8));  // version 1.0: no signature fields
+  TrueTypeCollection* back = nullptr;
+  ASSERT_EQ(0, read_ttc_file(&back, path.c_str()));
+  ASSERT_EQ(static_cast<std::uint32_t>(n), back->font_count);
+  std::uint32_t header = 12 + 4 * n;
+  for (int i = 0; i < n; ++i) header += 12 + 16 * back->fonts[i]->directory->numTables;
+  // Shared tables stand once in the file, and the reader shares them again.
+  EXPECT_EQ(header + shared + own, size);
+  SfntTable *a = nullptr, *b = nullptr;
+  ASSERT_TRUE(find_sfnt_table(back->fonts[0], sfnt_tag("glyf"), &a));
+  ASSERT_TRUE(find_sfnt_table(back->fonts[10], sfnt_tag("glyf"), &b));
+  EXPECT_EQ(a->data, b->data);
+  free_ttc(&back);
+  EXPECT_EQ(nullptr, back);
+}
+
+TEST(Collection, ReadErrors) {
+  const std::pair<std::string, int> cases[] = {
+      {std::string("ttcf\0\1\0\0\0\0\0\1\0\0\0\x10", 16), 7004},  // a font outside the file
+      {std::string("ttcf\0\1\0\0\0\0\0\2", 12), 7004},             // offsets missing
+      {std::string("OTTO\0\1\0\0\0\0\0\0", 12), 7006},
+      {std::string("ttcf\0\1\0\0\0\0\0\0", 12), 0},                // no font
+      {std::string("ttc", 3), 7004},
+  };
+  for (const auto& [bytes, status] : cases) {
+    TrueTypeCollection* c = nullptr;
+    EXPECT_EQ(status, read_ttc_memory(&c, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), "m"))
+        << bytes.size();
+    free_ttc(&c);
+  }
 }
 }  // namespace
