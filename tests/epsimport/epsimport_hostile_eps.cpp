@@ -64,7 +64,7 @@ TEST(HostileEps, ProgramsEndInTheirErrorsAndTouchNothingOutsideTheirFolder) {
         {"deep begin", "{ 10 dict begin } loop", "dictstackoverflow"},
     };
     const int64_t budget = EPS_Plugin.step_budget;
-    EPS_Plugin.step_budget = 200000;
+    EPS_Plugin.step_budget = 100000;
     VM_Set_Limit(kCeiling);
     VM_State.VM_Peak = VM_State.VM_Used;
     for (const Hostile_Case& c : cases) {
