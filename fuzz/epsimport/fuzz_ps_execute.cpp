@@ -1,10 +1,14 @@
 // Outside PostScript run by the execution driver under a step budget and the memory
 // ceiling: no fault, no runaway, and after the environment is freed every byte is back.
+// The seeds reach every operator family (stack, arithmetic, arrays, dictionaries, strings,
+// types, control, files, output, graphics state, matrices, paths, arcs, clips, colour,
+// device and painting, fonts and text, eexec, procsets).
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
 
+#include "ps_dump.h"
 #include "ps_environment.h"
 #include "ps_execute.h"
 #include "ps_stack_dict.h"
@@ -37,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PS_Push_Exec_Stack(env, program)) {
         PS_Execute(env);
     }
+    // What the program left: its current path and any contours, as the statistics print them.
+    PS_Print_Statistics(env);
     if (env->Execute_Depth != 0 || env->Job_Interrupted != 0) std::abort();
     PS_Reset_Environment(&env);
     PS_Free_Environment(&env);

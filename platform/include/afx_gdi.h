@@ -329,6 +329,11 @@ class CDC {
   // A line from the current position to the start of the arc, then the arc (angles in
   // degrees, counter-clockwise in logical units with y up); the position ends on the arc.
   BOOL AngleArc(int x, int y, int radius, float startAngle, float sweepAngle);
+  // The arc of the ellipse in the bounding rectangle (l, t, r, b) from the ray through
+  // (x3, y3) to the ray through (x4, y4), counter-clockwise as seen on the device; the
+  // same ray twice draws the whole ellipse. The current position is neither used nor
+  // moved.
+  BOOL Arc(int l, int t, int r, int b, int x3, int y3, int x4, int y4);
   void FillSolidRect(const RECT* r, COLORREF color);
   BOOL TextOut(int x, int y, const char* text, int length);
   BOOL TextOut(int x, int y, const std::string& text) { return TextOut(x, y, text.c_str(), int(text.size())); }

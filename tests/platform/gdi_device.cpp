@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "afx_gdi.h"
 #include "raster_dc.h"
@@ -294,4 +296,44 @@ TEST(GdiMapping, DeviceScaleMultipliesThePlacesAndTheSizes) {
     EXPECT_GE(red, static_cast<int>(std::lround(2 * ratio)));
     EXPECT_LE(red, static_cast<int>(std::lround(2 * ratio)) + 1);
   }
+}
+
+TEST(GdiArc, TheArcRunsCounterClockwiseFromRayToRayAndIsLogged) {
+  struct Case {
+    int x3, y3, x4, y4;
+    std::vector<std::pair<int, int>> on, off;  // pixels drawn and not drawn
+  } cases[] = {
+      // The same ray twice: the whole ellipse.
+      {30, 20, 30, 20, {{30, 20}}, {{20, 20}}},
+      // From the right to the top (y down on the device): the upper right quarter only
+      // (its last pixel, the top, left to the next line as every line leaves it).
+      {40, 20, 20, 0, {{30, 20}, {27, 13}}, {{10, 20}, {20, 30}, {27, 27}}},
+      // From the top to the right: three quarters, the upper right quarter left out.
+      {20, 0, 40, 20, {{20, 10}, {10, 20}, {20, 30}, {27, 27}}, {{27, 13}}},
+  };
+  for (const Case& c : cases) {
+    CRasterDC dc(40, 40);
+    dc.SetRecording(true);
+    CPen pen(PS_SOLID, 0, RGB(255, 0, 0));
+    dc.SelectObject(&pen);
+    dc.MoveTo(1, 1);
+    EXPECT_TRUE(dc.Arc(10, 10, 30, 30, c.x3, c.y3, c.x4, c.y4));
+    EXPECT_EQ(dc.Calls().back(), "Arc(10,10,30,30," + std::to_string(c.x3) + "," + std::to_string(c.y3) +
+                                     "," + std::to_string(c.x4) + "," + std::to_string(c.y4) + ")");
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(1, 1)) << "the position is neither used nor moved";
+    for (auto [x, y] : c.on) EXPECT_EQ(dc.GetPixel(x, y), RGB(255, 0, 0)) << x << "," << y;
+    for (auto [x, y] : c.off) EXPECT_EQ(dc.GetPixel(x, y), RGB(255, 255, 255)) << x << "," << y;
+    if (c.x3 == c.x4) EXPECT_GE(CountColor(dc, RGB(255, 0, 0)), 55) << "a closed ring of pixels";
+  }
+  // An empty rectangle draws nothing; twice under NOTXOR the raster is as it was.
+  CRasterDC dc(40, 40);
+  EXPECT_FALSE(dc.Arc(10, 10, 10, 30, 0, 0, 0, 0));
+  Pattern(dc);
+  const QImage before = dc.Image().copy();
+  dc.SetROP2(R2_NOTXORPEN);
+  for (int pass = 0; pass < 2; ++pass) dc.Arc(5, 5, 35, 25, 35, 15, 5, 15);
+  EXPECT_EQ(dc.Image(), before);
+  CRecordDC record;
+  record.Arc(1, 2, 3, 4, 5, 6, 7, 8);
+  EXPECT_EQ(record.Text(), "Arc(1,2,3,4,5,6,7,8)\n");
 }

@@ -1,7 +1,7 @@
-// The device, page, painting, image and font-cache operators. The interpreter has no
-// raster device: these operators consume their operands and keep the graphics state
-// consistent; painting reaches a host only through the C functions it binds to fill,
-// eofill and stroke.
+// The device, page, painting, image and font-cache operators. They draw on no device
+// (the drawing device of ps_device.h has callers of its own): they consume their operands
+// and keep the graphics state consistent; painting reaches a host only through the C
+// functions it binds to fill, eofill and stroke.
 #pragma once
 
 #include "ps_item.h"
@@ -22,7 +22,3 @@ PS_Item* PS_Function_eofill(PS_Environment* env);
 PS_Item* PS_Function_stroke(PS_Environment* env);
 PS_Item* PS_Op_image(PS_Environment* env);
 PS_Item* PS_Op_imagemask(PS_Environment* env);
-
-// Releases what the interpreter's display context holds. The interpreter draws nothing,
-// so there is no pen, brush or point buffer to give back; kept for the hosts' teardown.
-void PS_Device_Release();

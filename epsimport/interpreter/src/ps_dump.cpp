@@ -8,7 +8,12 @@
 #include "PS_Defin.h"
 #include "ps_environment.h"
 #include "ps_file.h"
+#include "ps_gstate.h"
+#include "ps_path.h"
 #include "ps_stack_dict.h"
+#include "tgf_bounds.h"
+#include "tgf_dump.h"
+#include "tgf_records.h"
 
 namespace {
 
@@ -199,6 +204,77 @@ int PS_Dump_Environment(PS_Environment* env) {
         std::cout << separator << std::endl << part.heading << std::endl << separator << std::endl;
         PS_Dump_Item_Tree(part.item, 0);
         std::cout << separator << std::endl << std::endl << std::endl;
+    }
+    return 0;
+}
+
+void PS_Dump_Path(const PS_Subpath* first) {
+    for (const PS_Subpath* sub = first; sub != nullptr; sub = sub->next) {
+        for (const PS_Segment* s = sub->segments; s != nullptr; s = s->next) {
+            switch (s->kind) {
+                case PS_SEG_ARC: {
+                    const PS_Arc_Fields& a = s->arc;
+                    std::cout << "arc         " << " Xa " << a.Xa << " Ya " << a.Ya << " R1 " << a.R1
+                              << " R2 " << a.R2 << " R3 " << a.R3 << " R4 " << a.R4 << " P1 "
+                              << a.P1 << " P2 " << a.P2 << " O  " << (a.O != 0 ? " TRUE" : "FALSE")
+                              << std::endl;
+                    break;
+                }
+                case PS_SEG_MOVETO:
+                    std::cout << "moveto      " << " " << s->x << " " << s->y << std::endl;
+                    break;
+                case PS_SEG_LINETO:
+                    std::cout << "lineto      " << " " << s->line.x1 << " " << s->line.y1
+                              << std::endl;
+                    break;
+                case PS_SEG_CURVETO: {
+                    const PS_Curve_Fields& c = s->curve;
+                    std::cout << "curveto     ";
+                    for (float v : {s->x, s->y, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3}) {
+                        std::cout << " " << v;
+                    }
+                    std::cout << std::endl;
+                    break;
+                }
+                case PS_SEG_CLOSEPATH: std::cout << "closepath" << std::endl; break;
+                default: break;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The counts of one group, with its colour line when asked for.
+void print_group_statistics(const TGF_Signet* group, bool colour) {
+    int32_t contours = 0, inner = 0, outer = 0, points = 0, corners = 0, curves = 0, tangents = 0;
+    TGF_Signet_Statistics(group, &contours, &inner, &outer, &points, &corners, &curves, &tangents);
+    std::cout << std::endl << "Statistik : " << std::endl;
+    if (colour) {
+        const int32_t key = group->colour_key;
+        std::cout << "Farbe       (" << (key & 255) << " " << ((key >> 8) & 255) << " "
+                  << ((key >> 16) & 255) << ")" << std::endl;
+    }
+    std::cout << "Anzahl Konturen        : " << contours << std::endl;
+    std::cout << "Anzahl \xE4u\xDF" "ere          : " << outer << std::endl;
+    std::cout << "Anzahl Punkte          : " << points << std::endl;
+    std::cout << "Anzahl Eckpunkte       : " << corners << std::endl;
+    std::cout << "Anzahl Kurvenpunkte    : " << curves << std::endl;
+    std::cout << "Anzahl Tangentenpunkte : " << tangents << std::endl;
+}
+
+}  // namespace
+
+int PS_Print_Statistics(PS_Environment* env) {
+    if (env == nullptr) return 0;
+    if (const PS_GState* g = PS_Get_GState(env)) PS_Dump_Path(g->Path);
+    for (const TGF_Colour_Group_Node* n = env->Colour_Groups; n != nullptr; n = n->next) {
+        if (n->group != nullptr) print_group_statistics(n->group, true);
+    }
+    if (env->Contour_Group != nullptr) print_group_statistics(env->Contour_Group, false);
+    if (env->Spare_Group != nullptr) {
+        TGF_Signet_Dump(env->Spare_Group, true);
+        print_group_statistics(env->Spare_Group, false);
     }
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "char_geometry.h"
 #include "glyph_header.h"
 #include "heptal.h"
-#include "ps_device_ops.h"
+#include "ps_device.h"
 #include "ps_execute.h"
 #include "ps_file_services.h"
 #include "ps_paint_hook.h"

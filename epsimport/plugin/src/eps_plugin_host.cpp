@@ -2,6 +2,7 @@
 // memory handles, the current-glyph pointers and the glyph routines from the program (one
 // copy in the process), so the program must carry and export them. The table below makes
 // the linker keep every routine a plug-in calls.
+#include "afx_gdi.h"
 #include "be_to_qk.h"
 #include "char_geometry.h"
 #include "glyph_header.h"
@@ -18,6 +19,15 @@ void keep(QKCharData* ch) {
     view.Unlock();
 }
 
+// The device-context calls of the interpreter's drawing device.
+void keep_dc(CDC* dc, CPen* pen, CBrush* brush) {
+    dc->SelectObject(pen);
+    dc->SelectObject(brush);
+    dc->Polygon(nullptr, 0);
+    dc->Polyline(nullptr, 0);
+    dc->Arc(0, 0, 0, 0, 0, 0, 0, 0);
+}
+
 }  // namespace
 
 // Addresses of the routines the plug-ins import; never called through.
@@ -32,6 +42,7 @@ extern "C" __attribute__((used, visibility("default"))) void* const Korrin_Eps_P
     reinterpret_cast<void*>(&weite_),
     reinterpret_cast<void*>(&betoqk_),
     reinterpret_cast<void*>(&keep),
+    reinterpret_cast<void*>(&keep_dc),
     reinterpret_cast<void*>(&pfx),
     reinterpret_cast<void*>(&pfy),
     reinterpret_cast<void*>(&pk),

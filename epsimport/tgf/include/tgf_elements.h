@@ -70,4 +70,6 @@ TGF_Contour* TGF_Cut_Trace_LCx(TGF_Contour* tree, VM_Zone zone);
 
 void TGF_Contour_Drop_Degenerate_Elements(TGF_Contour* contour, VM_Zone zone);
 void TGF_Contour_Tree_Drop_Degenerate_Elements(TGF_Contour* first, VM_Zone zone);
+// Gives every contour of the tree the colour index.
+void TGF_Contour_Tree_Set_Colour(TGF_Contour* first, uint32_t colour_index);
 void TGF_Contour_Separate_Collinear(TGF_Contour* contour);

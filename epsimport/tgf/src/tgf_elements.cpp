@@ -637,6 +637,12 @@ void TGF_Contour_Tree_Drop_Degenerate_Elements(TGF_Contour* first, VM_Zone zone)
     tgf_detail::Walk_Tree(first, [zone](TGF_Contour* c) { TGF_Contour_Drop_Degenerate_Elements(c, zone); });
 }
 
+void TGF_Contour_Tree_Set_Colour(TGF_Contour* first, uint32_t colour_index) {
+    tgf_detail::Walk_Tree(first, [colour_index](TGF_Contour* c) {
+        c->colour_index = static_cast<int32_t>(colour_index);
+    });
+}
+
 namespace {
 
 bool on_line(const TGF_LCx* p, double x, double y) {

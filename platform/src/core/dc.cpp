@@ -589,6 +589,40 @@ BOOL CDC::AngleArc(int x, int y, int radius, float startAngle, float sweepAngle)
   return TRUE;
 }
 
+BOOL CDC::Arc(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+  Note("Arc(%d,%d,%d,%d,%d,%d,%d,%d)", l, t, r, b, x3, y3, x4, y4);
+  // Everything in device pixels (y down), where the direction is counter-clockwise.
+  CRect box(l, t, r, b);
+  LPtoDP(&box);
+  box.NormalizeRect();
+  POINT rays[2] = {{x3, y3}, {x4, y4}};
+  LPtoDP(rays, 2);
+  const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+  const double ax = (box.right - box.left) / 2.0, ay = (box.bottom - box.top) / 2.0;
+  if (ax <= 0 || ay <= 0) return FALSE;
+  const double kPi = 3.14159265358979323846;
+  // Angles on the device with y turned up, so that they grow counter-clockwise.
+  auto angle = [&](const POINT& p) { return std::atan2(-(p.y - cy) / ay, (p.x - cx) / ax); };
+  const double a0 = angle(rays[0]);
+  double sweep = angle(rays[1]) - a0;
+  while (sweep <= 0) sweep += 2 * kPi;
+  if (rays[0].x == rays[1].x && rays[0].y == rays[1].y) sweep = 2 * kPi;
+  // One piece per device pixel of arc length at least, never fewer than 8 a full turn.
+  int pieces = static_cast<int>(std::ceil(sweep * std::max(ax, ay)));
+  pieces = std::clamp(pieces, 8, 4096);
+  std::vector<POINT> d;
+  d.reserve(static_cast<std::size_t>(pieces) + 1);
+  for (int i = 0; i <= pieces; ++i) {
+    const double a = a0 + sweep * i / pieces;
+    d.push_back(POINT{static_cast<LONG>(std::lround(cx + ax * std::cos(a))),
+                      static_cast<LONG>(std::lround(cy - ay * std::sin(a)))});
+  }
+  DevResetStyle();
+  if (m_state.pen.m_style != PS_NULL) DevLines(d.data(), static_cast<int>(d.size()));
+  DevResetStyle();
+  return TRUE;
+}
+
 void CDC::FillSolidRect(const RECT* r, COLORREF color) {
   if (!r) return;
   Note("FillSolidRect(%d,%d,%d,%d,%s)", int(r->left), int(r->top), int(r->right), int(r->bottom),

@@ -148,4 +148,3 @@ PS_Item* PS_Op_imagemask(PS_Environment* env) {
     return run_image(env, PS_TYPE_BOOLEAN, ">>> PS_Op_imagemask --> imagemask-data ignored !!!");
 }
 
-void PS_Device_Release() {}
