@@ -10,6 +10,7 @@
 #include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
+#include "metrics_table.h"
 #include "velmora.h"
 #include "coordinate_list.h"
 #include "font_admin.h"
@@ -112,6 +113,7 @@ void velmora::RegisterResources() {
   velmora::RegisterStartupPictures();
   velmora::RegisterPrintingDialogResources();
   velmora::RegisterBatchDialogResources();
+  velmora::RegisterMetricsTableResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},

@@ -24,6 +24,7 @@ void CVelmoraView::MapFontCommands() {
   MapCommand(ID_EDIT_FONTHEADER, 0, [this] { velmora::EditFontHeader(GetDocument(), this); });
   MapCommand(ID_WINDOW_CLOSEALL, 0, [this] { CloseCharacterWindows(); });
   MapCommand(ID_FILE_PRINTINGOPTION, 0, [this] { OnFilePrintingOption(); });
+  MapCommand(ID_EDIT_METRICSTABLE, 0, [this] { OnEditMetricsTable(); });
 }
 
 void CVelmoraView::OnFileSave() {
