@@ -10,6 +10,7 @@
 #include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
+#include "metrics_editor.h"
 #include "metrics_table.h"
 #include "velmora.h"
 #include "coordinate_list.h"
@@ -368,6 +369,7 @@ void velmora::RegisterResources() {
   platform::RegisterAccelerators({IDR_MAINFRAME, keys});
   platform::RegisterAccelerators({IDR_VELMORTYPE, keys});
   platform::RegisterAccelerators({IDR_CHAREDITOR, keys});
+  velmora::RegisterMetricsEditorResources();
   platform::RegisterToolBar({IDR_DISPLAYBAR, {32773, 32799, 32778, 32781, 32772, 32839, 32840, 32857, 32847}});
   platform::RegisterToolBar({IDR_TOOLPALETTE, {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 622, 610,
                                                611, 612, 613, 614, 615, 623, 616, 617, 618, 619, 620, 621}});

@@ -25,6 +25,7 @@ void CVelmoraView::MapFontCommands() {
   MapCommand(ID_WINDOW_CLOSEALL, 0, [this] { CloseCharacterWindows(); });
   MapCommand(ID_FILE_PRINTINGOPTION, 0, [this] { OnFilePrintingOption(); });
   MapCommand(ID_EDIT_METRICSTABLE, 0, [this] { OnEditMetricsTable(); });
+  MapCommand(ID_FONT_METRICS, 0, [this] { OnEditMetricsEditor(); });
 }
 
 void CVelmoraView::OnFileSave() {

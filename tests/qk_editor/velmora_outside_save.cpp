@@ -592,11 +592,11 @@ TEST_F(SaveStepTest, FontHeaderShowsUnsignedWordsDropsHighBitsAndKeepsFortyChara
 TEST_F(SaveStepTest, TheFontWindowsLaterCommandsAreInItsMenuAndStayDisabled) {
   OpenFont();
   view->SetFocus();
-  for (UINT id : {ID_FONT_METRICS, ID_FILE_EXPORTFONT}) {
+  for (UINT id : {ID_FILE_EXPORTFONT}) {
     EXPECT_FALSE(main->QueryCommand(id).m_bEnabled) << id;
   }
   for (UINT id : {UINT{ID_FILE_SAVE}, ID_FILE_DELETECHAR, UINT{ID_EDIT_FONTHEADER}, UINT{ID_WINDOW_CLOSEALL},
-                  ID_EDIT_METRICSTABLE})
+                  ID_EDIT_METRICSTABLE, ID_FONT_METRICS})
     EXPECT_TRUE(main->QueryCommand(id).m_bEnabled) << id;
 }
 

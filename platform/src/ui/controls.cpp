@@ -165,6 +165,17 @@ class OwnerDrawButton : public QPushButton {
 }  // namespace
 
 namespace {
+// A combo box that tells its parent when its list closes up (CBN_CLOSEUP).
+class SystemCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void hidePopup() override {
+    const bool shown = view() && view()->isVisible();
+    QComboBox::hidePopup();
+    if (shown) NotifyParent(this, CBN_CLOSEUP);
+  }
+};
+
 // The rows of an owner-drawn report list: its bound list object paints each whole row
 // (at column 0; the other columns add nothing).
 class OwnerDrawRows : public QStyledItemDelegate {
@@ -302,7 +313,7 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
     w = v;
   } else if (EqualNoCase(k, "COMBOBOX")) {
     kind = "COMBOBOX";
-    auto* c = new QComboBox(parent);
+    auto* c = new SystemCombo(parent);
     c->setEditable((style & 3) != CBS_DROPDOWNLIST);
     c->setInsertPolicy(QComboBox::NoInsert);
     if (c->lineEdit()) {
