@@ -140,6 +140,7 @@ void KerningData::Clear() {
   m_hPairs = m_hHeaderText = nullptr;
   m_block.clear();
   m_readValues.clear();
+  m_pairLines.clear();
   m_strTrailer.clear();
   m_bEndMark = false;
   m_pairIndex.clear();
@@ -244,6 +245,9 @@ void KerningData::ParseAfmBlock(const std::string& text, std::size_t start) {
     std::memcpy(h.Lock(), pairs.data(), pairs.size() * sizeof(KernPair));
   }
   for (const KernPair& k : pairs) m_readValues.push_back(k.value);
+  m_pairLines.assign(pairs.size(), 0);
+  for (std::size_t i = 0; i < m_block.size(); ++i)
+    if (m_block[i].kind == Line::Pair) m_pairLines[static_cast<std::size_t>(m_block[i].pair)] = i;
 }
 
 int KerningData::ReadFeatureFile(const char* path) {
@@ -291,6 +295,9 @@ void KerningData::ParseFeatureBlock(const std::string& text, std::size_t start) 
     std::memcpy(h.Lock(), pairs.data(), pairs.size() * sizeof(KernPair));
   }
   for (const KernPair& k : pairs) m_readValues.push_back(k.value);
+  m_pairLines.assign(pairs.size(), 0);
+  for (std::size_t i = 0; i < m_block.size(); ++i)
+    if (m_block[i].kind == Line::Pair) m_pairLines[static_cast<std::size_t>(m_block[i].pair)] = i;
 }
 
 int KerningData::PairCount() const {
@@ -316,10 +323,8 @@ void KerningData::SetPairValue(int index, std::int32_t value) {
 
 std::string KerningData::PairLine(int index) const {
   const KernPair p = Pair(index);
-  if (index < static_cast<int>(m_readValues.size()) && p.value == m_readValues[static_cast<std::size_t>(index)]) {
-    for (const BlockLine& l : m_block)
-      if (l.kind == Line::Pair && l.pair == index) return l.text + "\n";
-  }
+  if (index < static_cast<int>(m_readValues.size()) && p.value == m_readValues[static_cast<std::size_t>(index)])
+    return m_block[m_pairLines[static_cast<std::size_t>(index)]].text + "\n";
   char line[128];
   if (m_nFileKind == 2) std::snprintf(line, sizeof line, "pos %s %s %ld;\n", p.left, p.right, static_cast<long>(p.value));
   else std::snprintf(line, sizeof line, "KPX %s %s %ld\n", p.left, p.right, static_cast<long>(p.value));

@@ -92,6 +92,7 @@ class KerningData : public ChaNameMap {
 
   std::vector<BlockLine> m_block;  // the block as read; empty when the file had none
   std::vector<std::int32_t> m_readValues;  // the values of the pairs as read
+  std::vector<std::size_t> m_pairLines;    // the block line of each pair as read
   std::string m_strTrailer;
   bool m_bEndMark = false;  // the file had an "EndFontMetrics" after its kerning block
   // First record of each name pair, and the class of each glyph of the header text.

@@ -103,7 +103,9 @@ void MetricsInputWnd::OnSetFocus() {
 }
 
 void MetricsInputWnd::OnChangeEdit1075() {
-  UpdateData(TRUE);
+  // Only the line is read: a change made while the members are being shown must not
+  // take the other controls' old states back into the members.
+  GetDlgItemText(IDC_METRICS_TEXT, m_strEditText);
   if (MetricsFrmWnd* f = Frame()) f->m_strText = m_strEditText;
   if (MetricsMain* d = Display()) d->ClearSelection();
   RedrawDisplay();

@@ -19,6 +19,7 @@
 #include "lodrix.h"
 #include "metrics_editor.h"
 #include "outline_toolbox.h"
+#include "value_edits.h"
 #include "velmora.h"
 
 extern std::uint32_t* adrtab;
@@ -79,6 +80,9 @@ struct MetricsMain::RenderWork {
 MetricsMain::MetricsMain() : m_pWork(std::make_unique<RenderWork>()) {}
 
 MetricsMain::~MetricsMain() {
+  // A value edit still open ends as when it loses the focus, while the pairs and the
+  // font it writes into are still there.
+  EndValueEdits(this);
   if (m_hLocked) GlobalFree(m_hLocked);
   m_hLocked = nullptr;
   if (MetricsFrmWnd* f = Frame(); f && f->m_pMetricsView == this) f->m_pMetricsView = nullptr;

@@ -425,6 +425,28 @@ BOOL CMetricsTableDlg::OnInitDialog() {
   return TRUE;
 }
 
+namespace {
+void EndCellEdit(CListViewEx& list) {
+  if (list.m_hWnd)
+    if (auto* edit = dynamic_cast<CValueEdit*>(list.GetDlgItem(IDC_LIST_CELL_EDIT))) edit->OnKillFocus(nullptr);
+}
+}  // namespace
+
+BOOL CMetricsTableDlg::DestroyWindow() {
+  EndCellEdit(m_listMetrics);
+  return CDialog::DestroyWindow();
+}
+
+void CMetricsTableDlg::OnOK() {
+  EndCellEdit(m_listMetrics);
+  CDialog::OnOK();
+}
+
+void CMetricsTableDlg::OnCancel() {
+  EndCellEdit(m_listMetrics);
+  CDialog::OnCancel();
+}
+
 void CMetricsTableDlg::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (!m_listMetrics.m_hWnd) return;

@@ -76,6 +76,10 @@ class CMetricsTableDlg : public CDialog {
   explicit CMetricsTableDlg(CWnd* parent = nullptr);
   ~CMetricsTableDlg() override;
   BOOL OnInitDialog() override;
+  // An edit in place still open ends (as when it loses the focus) before the dialog goes.
+  BOOL DestroyWindow() override;
+  void OnOK() override;
+  void OnCancel() override;
   void OnSize(UINT type, int cx, int cy) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The list's end of an edit in place comes back to the list itself.

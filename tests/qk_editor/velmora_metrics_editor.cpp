@@ -50,7 +50,7 @@ struct MetricsEditorTest : VelmoraTest {
     VelmoraTest::TearDown();
     platform::SetDataFolder("");
   }
-  void Open(int count = 4, int first = 101) {
+  void Open(int count = 4, int first = 101, bool space = true) {
     font = dir / "chars.qk";
     ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, count, first));
     Start();
@@ -59,7 +59,7 @@ struct MetricsEditorTest : VelmoraTest {
     view = ActiveView();
     ASSERT_NE(view, nullptr);
     doc = view->GetDocument();
-    ASSERT_TRUE(doc->AddEmptyCharacter(150));
+    if (space) ASSERT_TRUE(doc->AddEmptyCharacter(150));
     view->SetFocus();
     ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
     platform::PumpFor(10);
@@ -93,6 +93,7 @@ struct MetricsEditorTest : VelmoraTest {
     frame->SaveUndoState(g);
     g.m_header[8] = static_cast<std::int16_t>(g.m_header[10] + lsb + g.m_header[11]);
     g.m_header[9] = static_cast<std::int16_t>(lsb);
+    g.m_lLeftEdge = g.m_header[12] - lsb;
     ASSERT_EQ(velmora::WriteMetricsCharacter(doc, g), 0);
   }
   void OpenKerning(const std::string& text, bool feature) {
@@ -113,7 +114,20 @@ struct MetricsEditorTest : VelmoraTest {
     const auto& c = line.at(static_cast<size_t>(index));
     return CPoint((c.x + c.x + c.offset + c.advance) / 2, 50 + P() + 30 + 20 * row);
   }
-  CWnd* ValueEdit() { return display->GetDlgItem(IDC_METRICS_VALUE_EDIT); }
+  CWnd* ValueEdit() {
+    for (const OpenValueEdit& e : OpenValueEdits())
+      if (e.owner == display) return e.edit;
+    return nullptr;
+  }
+  // Ends the open value edit: Escape (the original value) or the typed text.
+  void EndValueEdit(const char* typed = nullptr) {
+    CWnd* e = ValueEdit();
+    ASSERT_NE(e, nullptr);
+    if (typed) e->SetWindowText(typed);
+    else e->OnChar(0x1B, 1, 0);
+    if (CWnd* still = ValueEdit()) still->OnKillFocus(display);
+    EXPECT_EQ(ValueEdit(), nullptr);
+  }
 
   std::string data, font;
   CVelmoraView* view = nullptr;
@@ -203,7 +217,7 @@ TEST_F(MetricsEditorTest, TheLineSkipsCharactersWithoutPointsAndKeepsTheKerningC
       {0, "AB", {101, 102}, {0, -100}},
       {0, "A B", {101, 102}, {0, -100}},  // the space takes no column
       {0, "BA", {102, 101}, {0, 0}},
-      {0, "AxD", {101, 104}, {0, 0}},     // x has no number; D has no code: still by number
+      {0, "AxD", {101}, {0}},             // x has no number, D no code
       {1, "101,102", {101}, {0}},         // a number without its comma is not shown
       {1, "101,102,", {101, 102}, {0, -100}},
       {1, "101,,150,7,102,", {101, 102}, {0, -100}},
@@ -241,7 +255,7 @@ TEST_F(MetricsEditorTest, TheTableShowsTheValuesAndNoKerningFileShowsZero) {
   EXPECT_EQ(zeros, 2u) << log;
   // The three guide lines across the view.
   for (int y : {50, 50 + P()}) EXPECT_NE(log.find("MoveTo(0," + std::to_string(y) + ")"), std::string::npos) << y;
-  form->m_bGuideLinesCheck = 0;
+  form->CheckDlgButton(IDC_METRICS_GUIDE_LINES, 0);
   form->OnGuideLines();
   EXPECT_EQ(frame->m_bGuideLines, 0);
   EXPECT_EQ(Paint().find("MoveTo(0,50)"), std::string::npos);
@@ -343,17 +357,14 @@ TEST_F(MetricsEditorTest, TableEditsWriteTheCharacterAfterAnUndoState) {
     auto* edit = dynamic_cast<CCharNameEdit*>(ValueEdit());
     ASSERT_NE(edit, nullptr) << c.row;
     EXPECT_EQ(frame->UndoCount(), undo + 1);
-    edit->SetWindowText(c.typed.c_str());
-    edit->OnKillFocus(display);
+    EndValueEdit(c.typed.c_str());
     EXPECT_EQ(Stored(101), c.expected) << c.row;
   }
   // An edit cancelled still leaves its undo state; undo writes the character back.
   const Metrics last = Stored(101);
   display->OnLButtonDown(MK_LBUTTON, CellPoint(0, 3));
-  auto* edit = dynamic_cast<CCharNameEdit*>(ValueEdit());
-  ASSERT_NE(edit, nullptr);
-  edit->OnChar(0x1B, 1, 0);
-  EXPECT_EQ(ValueEdit(), nullptr);
+  ASSERT_NE(dynamic_cast<CCharNameEdit*>(ValueEdit()), nullptr);
+  EndValueEdit();
   EXPECT_EQ(Stored(101), last);
   frame->OnEditUndo();
   EXPECT_EQ(Stored(101), last);
@@ -369,17 +380,14 @@ TEST_F(MetricsEditorTest, AKerningCellWithoutAPairAddsOneOfValueZero) {
   display->OnLButtonDown(MK_LBUTTON, kern);
   ASSERT_EQ(display->m_kerning.PairCount(), 1);
   EXPECT_EQ(std::string(display->m_kerning.Pair(0).left) + display->m_kerning.Pair(0).right, "AB");
-  auto* edit = dynamic_cast<CCharCodeEdit*>(ValueEdit());
-  ASSERT_NE(edit, nullptr);
-  edit->OnChar(0x1B, 1, 0);  // cancelled: the pair stays at 0
+  ASSERT_NE(dynamic_cast<CCharCodeEdit*>(ValueEdit()), nullptr);
+  EndValueEdit();  // cancelled: the pair stays at 0
   EXPECT_EQ(display->m_kerning.Pair(0).value, 0);
   // A second click edits the same pair.
   display->OnLButtonDown(MK_LBUTTON, kern);
   EXPECT_EQ(display->m_kerning.PairCount(), 1);
-  edit = dynamic_cast<CCharCodeEdit*>(ValueEdit());
-  ASSERT_NE(edit, nullptr);
-  edit->SetWindowText("-120");
-  edit->OnKillFocus(display);
+  ASSERT_NE(dynamic_cast<CCharCodeEdit*>(ValueEdit()), nullptr);
+  EndValueEdit("-120");
   EXPECT_EQ(display->m_kerning.GetKernValue("A", "B"), -120);
   EXPECT_EQ(display->WalkText(P())[1].offset, -120 * P() / 1024);
 }
@@ -395,7 +403,7 @@ TEST_F(MetricsEditorTest, AllMembersPairsTheClassNames) {
     ASSERT_EQ(display->m_kerning.PairCount(), 1) << all;
     const KernPair p = display->m_kerning.Pair(0);
     EXPECT_EQ(std::string(p.left) + " " + p.right, all ? "@UC @LC" : "A C");
-    if (CWnd* e = ValueEdit()) e->DestroyWindow();
+    EndValueEdit();
     display->m_kerning.m_nFileKind = -1;
   }
 }
@@ -451,6 +459,7 @@ TEST_F(MetricsEditorTest, TheMainWindowsShortcutsRestWhileTheLineHasTheFocus) {
 TEST_F(MetricsEditorTest, TheButtonsOpenCreateAndSaveKerningFiles) {
   Open();
   ui.answers.clear();
+  ui.shown.clear();
   form->OnSave();
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].text, "No Kerning file open !");
@@ -488,7 +497,7 @@ TEST_F(MetricsEditorTest, TheButtonsOpenCreateAndSaveKerningFiles) {
   EXPECT_EQ(form->m_bAFMOpen, 1);
   EXPECT_EQ(form->m_bFeatureOpen, 0);
   EXPECT_EQ(display->m_kerning.m_szPath, made);
-  EXPECT_NE(Slurp(made).find("StartCharMetrics 3\n"), std::string::npos) << Slurp(made);
+  EXPECT_NE(Slurp(made).find("StartCharMetrics 4\n"), std::string::npos) << Slurp(made);
   // Save asks and writes the kerning block before the end.
   display->m_kerning.SetPairValue(display->m_kerning.AddPair("A", "B"), -40);
   ui.answers = {IDOK};
@@ -524,7 +533,8 @@ TEST_F(MetricsEditorTest, TheNewAfmFileCountsItsCharacterLines) {
   QKCharData d;
   Lodrix_GetCharKXY(&doc->m_file, 104, &d);
   EXPECT_EQ(bbox[3], d.m_header[15] * 1000 / B);
-  EXPECT_NE(text.find("Descender -"), std::string::npos);
+  const int distance = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance));
+  EXPECT_NE(text.find("\nDescender " + std::to_string(-(distance * 1000 / B)) + "\n"), std::string::npos) << text;
   // A path that cannot be written: the message, 1, nothing left behind.
   ui.answers.clear();
   EXPECT_EQ(display->CreateNewAFM(dir / "no/such/folder/x.afm"), 1);
@@ -533,11 +543,27 @@ TEST_F(MetricsEditorTest, TheNewAfmFileCountsItsCharacterLines) {
 }
 
 TEST_F(MetricsEditorTest, AFontWithoutCharactersGivesAnEmptyCharacterList) {
-  Open(0);
-  // The space made by the fixture is the only character: delete nothing, count it.
+  Open(0, 101, false);
   const std::string text = display->NewAfmText();
-  EXPECT_NE(text.find("StartCharMetrics 1\n"), std::string::npos) << text;
-  EXPECT_EQ(display->CreateNewAFM(dir / "one.afm"), 0);
+  EXPECT_NE(text.find("FontBBox 0 0 0 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("StartCharMetrics 0\nEndCharMetrics\nEndFontMetrics\n"), std::string::npos) << text;
+  EXPECT_EQ(display->CreateNewAFM(dir / "none.afm"), 0);
 }
 
+}  // namespace
+
+namespace {
+using namespace velmora_test;
+TEST_F(MetricsEditorTest, AMissingLayoutTableIsToldOncePerWindow) {
+  std::filesystem::remove(data + "quintra.cha");
+  Open();
+  SetText("AB");
+  Paint();
+  Paint();
+  display->OnLButtonDown(MK_LBUTTON, CPoint(60, 60));
+  size_t told = 0;
+  for (const auto& s : ui.shown) told += s.text == "can not file cha file" ? 1 : 0;
+  EXPECT_EQ(told, 1u);
+  EXPECT_TRUE(display->WalkText(P()).empty());
+}
 }  // namespace

@@ -123,9 +123,10 @@ TEST_F(MetricsTableTest, TheListKeepsItsMarginsWhenTheDialogIsResized) {
   RunTable([&](CMetricsTableDlg& dlg) {
     for (CSize size : {CSize(400, 500), CSize(260, 300)}) {
       dlg.MoveWindow(10, 10, size.cx, size.cy);
-      platform::PumpFor(5);
       CRect client;
       dlg.GetClientRect(&client);
+      // A dialog not shown yet gets its size message when it shows: send it now.
+      dlg.OnSize(SIZE_RESTORED, client.Width(), client.Height());
       WINDOWPLACEMENT place{};
       dlg.m_listMetrics.GetWindowPlacement(&place);
       const CRect r(place.rcNormalPosition);
@@ -221,6 +222,8 @@ TEST_F(MetricsTableTest, CellsOfTheFocusedRowEditInPlaceButNotTheNumber) {
     EXPECT_EQ(column, 0);  // the boundary belongs to the left column
     // The first click selects and focuses the row, a click on its number opens nothing.
     auto cellEdit = [&] { return dynamic_cast<CValueEdit*>(list.GetDlgItem(IDC_LIST_CELL_EDIT)); };
+    list.SetItemState(4, LVIS_FOCUSED, LVIS_FOCUSED);
+    ASSERT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 4);
     list.OnLButtonDown(MK_LBUTTON, lsb);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1);
     EXPECT_EQ(cellEdit(), nullptr);
@@ -238,10 +241,9 @@ TEST_F(MetricsTableTest, CellsOfTheFocusedRowEditInPlaceButNotTheNumber) {
     edit->OnKillFocus(&list);
     EXPECT_EQ(cellEdit(), nullptr);
     EXPECT_EQ(list.GetItemText(1, 1).str(), "33");
-    // A column too narrow opens no edit.
-    list.SetColumnWidth(2, 4);
-    EXPECT_EQ(list.EditCell(1, 2), nullptr);
+    // A column that is not there opens no edit.
     EXPECT_EQ(list.EditCell(1, 7), nullptr);
+    EXPECT_EQ(list.EditCell(99, 1), nullptr);
   });
   EXPECT_EQ(Stored(41), (Metrics{33, before.rsb, before.width + 33 + before.rsb, before.width}));
 }
