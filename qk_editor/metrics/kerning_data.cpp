@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "heptal.h"
 #include "ui_services.h"
@@ -19,7 +20,7 @@ constexpr std::size_t kNameRoom = sizeof(KernPair::left) - 1;  // 19 characters
 
 // The next line of the text from pos: its characters up to the first CR or LF, and the
 // position after its line break (one CR, LF, CR LF or LF CR).
-std::string NextLine(const std::string& text, std::size_t& pos) {
+std::string_view NextLine(const std::string& text, std::size_t& pos) {
   const std::size_t start = pos;
   std::size_t end = start;
   while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
@@ -28,36 +29,39 @@ std::string NextLine(const std::string& text, std::size_t& pos) {
     const char first = text[pos++];
     if (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n') && text[pos] != first) ++pos;
   }
-  return text.substr(start, end - start);
+  return std::string_view(text).substr(start, end - start);
 }
 
-std::string Trimmed(const std::string& s) {
+std::string_view Trimmed(std::string_view s) {
   std::size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
   return s.substr(a, b - a);
 }
 
-bool StartsWord(const std::string& t, const char* word) {
-  const std::size_t n = std::strlen(word);
-  return t.compare(0, n, word) == 0 && (t.size() == n || t[n] == ' ' || t[n] == '\t');
+bool StartsWord(std::string_view t, std::string_view word) {
+  return t.substr(0, word.size()) == word && (t.size() == word.size() || t[word.size()] == ' ' || t[word.size()] == '\t');
 }
 
-std::vector<std::string> Words(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
+// The blank-separated words of a line, at most max of them; the count of words found
+// (max + 1 when there are more).
+std::size_t Words(std::string_view s, std::string_view* out, std::size_t max) {
+  std::size_t n = 0, i = 0;
   while (i < s.size()) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
     std::size_t j = i;
     while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
-    if (j > i) out.push_back(s.substr(i, j - i));
+    if (j > i) {
+      if (n == max) return max + 1;
+      out[n++] = s.substr(i, j - i);
+    }
     i = j;
   }
-  return out;
+  return n;
 }
 
 // A name a record holds: 1 to 19 printable characters.
-bool NameFits(const std::string& name) {
+bool NameFits(std::string_view name) {
   if (name.empty() || name.size() > kNameRoom) return false;
   for (unsigned char c : name)
     if (c <= 0x20 || c == 0x7F) return false;
@@ -66,46 +70,54 @@ bool NameFits(const std::string& name) {
 
 // A kerning value: a number that fills the word (an AFM value may have a fraction, which
 // is cut toward zero), within 32 bits.
-bool ParseValue(const std::string& word, bool fraction, std::int32_t& value) {
-  if (word.empty()) return false;
+bool ParseValue(std::string_view word, bool fraction, std::int32_t& value) {
+  char buf[64];
+  if (word.empty() || word.size() >= sizeof buf) return false;
+  std::memcpy(buf, word.data(), word.size());
+  buf[word.size()] = '\0';
   char* end = nullptr;
   errno = 0;
   if (fraction) {
-    const double v = std::strtod(word.c_str(), &end);
+    const double v = std::strtod(buf, &end);
     if (*end != '\0' || errno != 0 || !std::isfinite(v) || v < INT32_MIN || v > INT32_MAX) return false;
     value = static_cast<std::int32_t>(std::trunc(v));
     return true;
   }
-  const long long v = std::strtoll(word.c_str(), &end, 10);
+  const long long v = std::strtoll(buf, &end, 10);
   if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
   value = static_cast<std::int32_t>(v);
   return true;
 }
 
+void SetNames(KernPair& pair, std::string_view left, std::string_view right) {
+  std::memcpy(pair.left, left.data(), left.size());
+  pair.left[left.size()] = '\0';
+  std::memcpy(pair.right, right.data(), right.size());
+  pair.right[right.size()] = '\0';
+}
+
 // "KPX left right value".
-bool ParseKpx(const std::string& line, KernPair& pair) {
-  const std::vector<std::string> w = Words(line);
-  if (w.size() != 4 || w[0] != "KPX" || !NameFits(w[1]) || !NameFits(w[2])) return false;
+bool ParseKpx(std::string_view line, KernPair& pair) {
+  std::string_view w[4];
+  if (Words(line, w, 4) != 4 || w[0] != "KPX" || !NameFits(w[1]) || !NameFits(w[2])) return false;
   if (!ParseValue(w[3], true, pair.value)) return false;
-  std::memcpy(pair.left, w[1].c_str(), w[1].size() + 1);
-  std::memcpy(pair.right, w[2].c_str(), w[2].size() + 1);
+  SetNames(pair, w[1], w[2]);
   return true;
 }
 
 // "pos left right value;" with plain glyph or class names.
-bool ParsePos(const std::string& line, KernPair& pair) {
-  std::string t = Trimmed(line);
+bool ParsePos(std::string_view line, KernPair& pair) {
+  std::string_view t = Trimmed(line);
   if (t.empty() || t.back() != ';') return false;
-  t.pop_back();
-  const std::vector<std::string> w = Words(t);
-  if (w.size() != 4 || w[0] != "pos") return false;
+  t.remove_suffix(1);
+  std::string_view w[4];
+  if (Words(t, w, 4) != 4 || w[0] != "pos") return false;
   for (int i : {1, 2}) {
-    const std::string& n = w[static_cast<std::size_t>(i)];
-    if (!NameFits(n) || n.find_first_of("[]'<>;#") != std::string::npos) return false;
+    const std::string_view n = w[i];
+    if (!NameFits(n) || n.find_first_of("[]'<>;#") != std::string_view::npos) return false;
   }
   if (!ParseValue(w[3], false, pair.value)) return false;
-  std::memcpy(pair.left, w[1].c_str(), w[1].size() + 1);
-  std::memcpy(pair.right, w[2].c_str(), w[2].size() + 1);
+  SetNames(pair, w[1], w[2]);
   return true;
 }
 
@@ -211,29 +223,29 @@ void KerningData::ParseAfmBlock(const std::string& text, std::size_t start) {
   bool counted = false, ended = false;
   for (bool first = true; pos < text.size(); first = false) {
     const std::size_t lineStart = pos;
-    const std::string line = NextLine(text, pos);
-    const std::string t = Trimmed(line);
+    const std::string_view line = NextLine(text, pos);
+    const std::string_view t = Trimmed(line);
     KernPair pair{};
     if (first) {
-      m_block.push_back({Line::Kept, -1, line});
-    } else if (StartsWord(t, "EndFontMetrics") || t.rfind("EndFontMetrics", 0) == 0) {
+      m_block.push_back({Line::Kept, -1, std::string(line)});
+    } else if (t.substr(0, 14) == "EndFontMetrics") {
       end = lineStart;  // a block without its end line: the rest follows it
       break;
-    } else if (t.rfind("EndKernData", 0) == 0) {
-      m_block.push_back({Line::EndBlock, -1, line});
+    } else if (t.substr(0, 11) == "EndKernData") {
+      m_block.push_back({Line::EndBlock, -1, std::string(line)});
       end = pos;
       break;
     } else if (!counted && StartsWord(t, "StartKernPairs")) {
       counted = true;
-      m_block.push_back({Line::PairCount, -1, line});
-    } else if (!ended && t.rfind("EndKernPairs", 0) == 0) {
+      m_block.push_back({Line::PairCount, -1, std::string(line)});
+    } else if (!ended && t.substr(0, 12) == "EndKernPairs") {
       ended = true;
-      m_block.push_back({Line::EndPairs, -1, line});
+      m_block.push_back({Line::EndPairs, -1, std::string(line)});
     } else if (ParseKpx(t, pair)) {
-      m_block.push_back({Line::Pair, static_cast<int>(pairs.size()), line});
+      m_block.push_back({Line::Pair, static_cast<int>(pairs.size()), std::string(line)});
       pairs.push_back(pair);
     } else {
-      m_block.push_back({Line::Kept, -1, line});
+      m_block.push_back({Line::Kept, -1, std::string(line)});
     }
     end = pos;
   }
@@ -267,24 +279,24 @@ void KerningData::ParseFeatureBlock(const std::string& text, std::size_t start) 
   std::vector<KernPair> pairs;
   std::size_t pos = start, end = text.size();
   for (bool first = true; pos < text.size(); first = false) {
-    const std::string line = NextLine(text, pos);
-    const std::string t = Trimmed(line);
+    const std::string_view line = NextLine(text, pos);
+    const std::string_view t = Trimmed(line);
     KernPair pair{};
     if (first) {
-      m_block.push_back({Line::Open, -1, line});
-      if (line.find('}') != std::string::npos) {  // the whole feature on one line
+      m_block.push_back({Line::Open, -1, std::string(line)});
+      if (line.find('}') != std::string_view::npos) {  // the whole feature on one line
         end = pos;
         break;
       }
-    } else if (!t.empty() && t[0] == '}' && t.find("kern") != std::string::npos) {
-      m_block.push_back({Line::Close, -1, line});
+    } else if (!t.empty() && t[0] == '}' && t.find("kern") != std::string_view::npos) {
+      m_block.push_back({Line::Close, -1, std::string(line)});
       end = pos;
       break;
     } else if (ParsePos(t, pair)) {
-      m_block.push_back({Line::Pair, static_cast<int>(pairs.size()), line});
+      m_block.push_back({Line::Pair, static_cast<int>(pairs.size()), std::string(line)});
       pairs.push_back(pair);
     } else {
-      m_block.push_back({Line::Kept, -1, line});
+      m_block.push_back({Line::Kept, -1, std::string(line)});
     }
     end = pos;
   }
@@ -375,8 +387,8 @@ int KerningData::WriteAFM(const char* path) {
   long lines = count;
   for (const BlockLine& l : m_block) {
     if (l.kind != Line::Kept) continue;
-    const std::vector<std::string> w = Words(l.text);
-    if (!w.empty() && (w[0] == "KP" || w[0] == "KPH" || w[0] == "KPX" || w[0] == "KPY")) ++lines;
+    std::string_view w[1];
+    if (Words(l.text, w, 1) >= 1 && (w[0] == "KP" || w[0] == "KPH" || w[0] == "KPX" || w[0] == "KPY")) ++lines;
   }
   auto countLine = [&] {
     char line[64];
@@ -486,7 +498,7 @@ void KerningData::IndexClasses() {
   std::string current;  // the class in force goes on across lines
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const std::string line = NextLine(text, pos);
+    const std::string_view line = NextLine(text, pos);
     std::size_t i = 0;
     while (i < line.size()) {
       auto separator = [](char c) { return c == ' ' || c == '\t' || c == '=' || c == ';' || c == '[' || c == ']'; };
@@ -494,7 +506,7 @@ void KerningData::IndexClasses() {
       std::size_t j = i;
       while (j < line.size() && !separator(line[j])) ++j;
       if (j == i) break;
-      const std::string token = line.substr(i, j - i);
+      const std::string token(line.substr(i, j - i));
       i = j;
       m_classOf.emplace(token, current);
       if (token[0] == '#') break;
