@@ -218,4 +218,11 @@ class MetricsMain : public CScrollView {
   CPoint Logical(CPoint p) const;
   struct RenderWork;
   std::unique_ptr<RenderWork> m_pWork;
+  // The grey levels of the line being drawn (the characters are merged into it, the
+  // darker level winning where they overlap), drawn at once when the line is set.
+  struct Canvas {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> levels;
+  };
+  Canvas* m_pCanvas = nullptr;
 };

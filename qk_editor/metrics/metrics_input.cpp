@@ -84,6 +84,13 @@ void MetricsInputWnd::OnInitialUpdate() {
   if (m_cbSize.GetCount() == 0)
     for (const char* s : kSizes) m_cbSize.AddString(s);
   m_cbSize.SelectString(-1, "128");
+  // The combos show their field; their lists drop below it.
+  for (CComboBox* combo : {static_cast<CComboBox*>(&m_cbSize), &m_cbTextInput}) {
+    WINDOWPLACEMENT place{};
+    if (combo->GetWindowPlacement(&place))
+      combo->MoveWindow(place.rcNormalPosition.left, place.rcNormalPosition.top,
+                        place.rcNormalPosition.right - place.rcNormalPosition.left, 23);
+  }
   if (CWnd* w = GetDlgItem(IDC_METRICS_ALL_MEMBERS)) w->EnableWindow(FALSE);
   m_cbTextInput.ShowWindow(SW_HIDE);
   if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT)) {

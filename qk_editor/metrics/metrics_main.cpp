@@ -268,6 +268,20 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   if (inkBottom < 0) return advance;
   const int baseY = top + static_cast<int>(static_cast<long long>(B - D) * P / B);
   const int bottomY = baseY - static_cast<int>(static_cast<long long>(g.m_header[14]) * P / B);
+  if (Canvas* canvas = m_pCanvas) {
+    const int left = x - inkLeft, topRow = bottomY - inkBottom;
+    for (int r = 0; r < h; ++r) {
+      const int cy = topRow + r;
+      if (cy < 0 || cy >= canvas->height) continue;
+      for (int c = 0; c < w; ++c) {
+        const int cx = left + c;
+        if (cx < 0 || cx >= canvas->width) continue;
+        std::uint8_t& level = canvas->levels[static_cast<size_t>(cy) * static_cast<size_t>(canvas->width) + static_cast<size_t>(cx)];
+        level = std::max(level, wk.pixels[static_cast<size_t>(r * w + c)]);
+      }
+    }
+    return advance;
+  }
   const std::vector<std::uint8_t> block = fontadmin::MakeGreyDib(wk.pixels.data(), w, h, red, green, blue);
   CDib dib;
   if (dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078, block.size() - 1078))
@@ -321,11 +335,28 @@ void MetricsMain::OnDraw(CDC* dc) {
   const int Y0 = kBase + P;
   int lineEnd = kBase;
   const std::vector<Placed> line = WalkText(P, &lineEnd);
-  for (size_t i = 0; i < line.size(); ++i) {
-    const Placed& c = line[i];
-    QKCharData g;
-    doc->ReadCharacter(c.number, g);
-    DrawCharacter(dc, g, P, c.x + c.offset + static_cast<int>(static_cast<long long>(c.lsb) * P / B), kBase);
+  if (!line.empty()) {
+    // The glyphs of the line on one canvas from the top to the table.
+    Canvas canvas;
+    canvas.width = std::max(1, lineEnd + 50);
+    canvas.height = Y0 + 20;
+    canvas.levels.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height), 0);
+    m_pCanvas = &canvas;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const Placed& c = line[i];
+      QKCharData g;
+      doc->ReadCharacter(c.number, g);
+      DrawCharacter(dc, g, P, c.x + c.offset + static_cast<int>(static_cast<long long>(c.lsb) * P / B), kBase);
+    }
+    m_pCanvas = nullptr;
+    std::uint8_t grey[16];
+    for (int k = 0; k < 16; ++k) grey[k] = static_cast<std::uint8_t>(255 - 17 * k);
+    const std::vector<std::uint8_t> block =
+        fontadmin::MakeGreyDib(canvas.levels.data(), canvas.width, canvas.height, grey, grey, grey);
+    CDib dib;
+    if (dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078,
+                           block.size() - 1078))
+      dib.Draw(dc, 0, 0);
   }
   if (!line.empty())
     for (int r = 0; r < 7; ++r) {
