@@ -589,7 +589,7 @@ TEST_F(SaveStepTest, FontHeaderShowsUnsignedWordsDropsHighBitsAndKeepsFortyChara
   Lodrix_CloseFont(&p);
 }
 
-TEST_F(SaveStepTest, TheFontWindowsLaterCommandsAreInItsMenuAndStayDisabled) {
+TEST_F(SaveStepTest, TheFontWindowsMetricsCommandsAreEnabledAndExportFontStaysDisabled) {
   OpenFont();
   view->SetFocus();
   for (UINT id : {ID_FILE_EXPORTFONT}) {
