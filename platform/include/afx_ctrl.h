@@ -3,6 +3,8 @@
 // EN_CHANGE on program writes, LB_ERRSPACE from a full list box, item data, single
 // and multiple selection, report-view list controls with item states.
 #pragma once
+#include <vector>
+
 #include "afx_win.h"
 
 // What an owner-drawn control is asked to paint (itemState: ODS_* bits).
@@ -120,11 +122,60 @@ class CComboBox : public CWnd {
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 };
 
+// Icons: the program's icon resources, square pictures registered at start-up by id.
+namespace platform {
+// pixels: size x size colours, row by row from the top; CLR_NONE marks transparent ones.
+void RegisterIcon(UINT id, int size, std::vector<COLORREF> pixels);
+}  // namespace platform
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+// The icon resource of that id, or null.
+HICON LoadIconResource(UINT id);
+// The size of an icon in pixels (0 for null).
+int IconSize(HICON icon);
+// Draws the icon at (x, y) at its own size, or scaled to size x size pixels.
+BOOL DrawIconAt(class CDC* dc, int x, int y, HICON icon, int size = 0);
+
+// Image lists: icons of one size, drawn by index.
+constexpr UINT ILC_MASK = 0x1, ILC_COLOR = 0x0, ILC_COLOR32 = 0x20;
+constexpr UINT ILD_NORMAL = 0x0, ILD_TRANSPARENT = 0x1, ILD_BLEND25 = 0x2, ILD_BLEND50 = 0x4,
+               ILD_SELECTED = ILD_BLEND50, ILD_OVERLAYMASK = 0xF00;
+constexpr UINT INDEXTOOVERLAYMASK(UINT i) { return i << 8; }
+struct IMAGEINFO {
+  RECT rcImage;
+};
+class CImageList {
+ public:
+  BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+  // Appends the icon; its index, or -1.
+  int Add(HICON icon);
+  int GetImageCount() const { return static_cast<int>(m_icons.size()); }
+  BOOL GetImageInfo(int image, IMAGEINFO* info) const;
+  // Draws image at the point in the list's size; ILD_BLEND50 mixes it half with the
+  // background colour (CLR_NONE: none), an overlay index in ILD_OVERLAYMASK draws that
+  // image over it.
+  BOOL Draw(class CDC* dc, int image, POINT p, UINT style);
+  void SetBkColor(COLORREF color) { m_crBack = color; }
+  int Width() const { return m_cx; }
+  int Height() const { return m_cy; }
+
+ private:
+  std::vector<HICON> m_icons;
+  int m_cx = 0, m_cy = 0;
+  COLORREF m_crBack = CLR_NONE;
+  bool m_bCreated = false;
+};
+
 // List view item states, next-item flags and find flags.
-constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2, LVIS_DROPHILITED = 0x8, LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2, LVIS_CUT = 0x4, LVIS_DROPHILITED = 0x8,
+               LVIS_OVERLAYMASK = 0x0F00, LVIS_STATEIMAGEMASK = 0xF000;
 constexpr UINT LVIF_TEXT = 0x1, LVIF_IMAGE = 0x2, LVIF_PARAM = 0x4, LVIF_STATE = 0x8;
 constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
 constexpr UINT LVN_ENDLABELEDIT = static_cast<UINT>(-106);
+// Image list kinds and the list messages a subclass may map (MapMessage) to see the
+// list's image lists and colours being set (lParam the image list or the colour).
+constexpr int LVSIL_NORMAL = 0, LVSIL_SMALL = 1, LVSIL_STATE = 2;
+constexpr UINT LVM_SETBKCOLOR = 0x1001, LVM_SETIMAGELIST = 0x1003, LVM_SETTEXTCOLOR = 0x1024,
+               LVM_SETTEXTBKCOLOR = 0x1026;
 struct LVITEM {
   UINT mask;
   int iItem;
@@ -165,6 +216,14 @@ class CListCtrl : public CWnd {
   // The colour of the items' text (black until set).
   BOOL SetTextColor(COLORREF color);
   COLORREF GetTextColor() const;
+  // The background colours (white until set).
+  BOOL SetTextBkColor(COLORREF color);
+  BOOL SetBkColor(COLORREF color);
+  // The image lists (LVSIL_*; the list does not own them); the previous one.
+  CImageList* SetImageList(CImageList* list, int kind);
+  CImageList* GetImageList(int kind) const;
+  // The image index of an item (0 unless set).
+  int GetItemImage(int index) const;
   BOOL SetItemText(int index, int subItem, const char* text);
   CString GetItemText(int index, int subItem) const;
   BOOL SetItemData(int index, DWORD_PTR data);
@@ -198,6 +257,10 @@ class CListCtrl : public CWnd {
   // Repaints the rows first to last.
   BOOL RedrawItems(int first, int last);
   // A press in a list with LVS_EDITLABELS reaches this (the default: the row under the
-  // point becomes the one selected and focused row, NM_CLICK to the parent).
+  // point becomes the one selected and focused row, NM_CLICK to the parent); its
+  // release reaches OnLButtonUp.
   void OnLButtonDown(UINT flags, CPoint point) override;
+
+ private:
+  CImageList* m_imageLists[3] = {};
 };

@@ -242,6 +242,12 @@ class CFrameWnd : public CWnd {
   UINT GetMenuResource() const;
   void SetMessageText(const char* text);
 
+  // The frame's accelerator table: destroyed, its keys do nothing (they reach the window
+  // with the focus); loaded again from the table of that id.
+  void DestroyAcceleratorTable();
+  BOOL LoadAccelTable(UINT resourceId);
+  BOOL HasAcceleratorTable() const;
+
   // The menu bar's items (for tests): the text of a command, or empty.
   std::string MenuText(UINT id) const;
   BOOL IsMenuItemEnabled(UINT id);  // after the update that opening its menu runs
@@ -279,6 +285,7 @@ class CFrameWnd : public CWnd {
   friend class CStatusBar;
   friend class CDocTemplate;
   friend class CMDIChildWnd;
+  friend class CSplitterWnd;
   struct Impl;
   std::unique_ptr<Impl> m_impl;
   CView* m_pActiveView = nullptr;
@@ -444,6 +451,32 @@ class CView : public CWnd {
   CFrameWnd* m_pFrame = nullptr;
 };
 
+// A static splitter in a frame: rows by columns of panes, each a view made by
+// CreateView; a splitter of one column stacks its rows, one of one row puts its columns
+// side by side. The panes are views of the frame (commands reach the active one) and go
+// with DestroyPanes (the frame calls it before it goes).
+class CSplitterWnd : public CWnd {
+  DECLARE_DYNAMIC(CSplitterWnd)
+ public:
+  ~CSplitterWnd() override;
+  BOOL CreateStatic(CWnd* parentFrame, int rows, int cols, DWORD style = WS_CHILD | WS_VISIBLE,
+                    UINT id = AFX_IDW_PANE_FIRST);
+  // A view of the class in the pane, the row's height (or the column's width) taken from
+  // the size; the view shows the context's document (none without one).
+  BOOL CreateView(int row, int col, const CRuntimeClass* viewClass, SIZE size, CCreateContext* context);
+  CWnd* GetPane(int row, int col) const;
+  int GetRowCount() const { return m_nRows; }
+  int GetColumnCount() const { return m_nCols; }
+  // The height of a row (the width of a column) in pixels as shown now.
+  int GetPaneExtent(int index) const;
+  void DestroyPanes();
+
+ private:
+  int m_nRows = 0, m_nCols = 0;
+  CFrameWnd* m_pFrame = nullptr;
+  std::vector<CView*> m_panes;
+};
+
 // Scroll-bar commands (the code of OnHScroll and OnVScroll).
 constexpr UINT SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
                SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6,
@@ -485,6 +518,24 @@ class CScrollView : public CView {
   void ApplySizes();
   void Scroll(bool horizontal, UINT code, UINT pos);
   CSize m_requestedPage{0, 0}, m_requestedLine{0, 0};
+};
+
+// A view that holds the controls of a dialog template (child style, in dialog units),
+// with dialog data exchange; control notifications reach the view's command handlers.
+class CFormView : public CScrollView {
+  DECLARE_DYNAMIC(CFormView)
+ public:
+  explicit CFormView(UINT templateId) : m_nIDTemplate(templateId) {}
+  BOOL Create(CFrameWnd* frame, CDocument* doc) override;
+  // Fills the controls from the members.
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override { (void)dc; }
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+  UINT GetTemplateId() const { return m_nIDTemplate; }
+
+ protected:
+  virtual void DoDataExchange(class CDataExchange* dx) { (void)dx; }
+  UINT m_nIDTemplate;
 };
 
 // The screen's resolution, in dots per inch, at which views convert logical units.

@@ -411,6 +411,8 @@ class CWinApp : public CCmdTarget {
   BOOL WriteProfileString(const char* section, const char* entry, const char* value);
   BOOL WriteProfileInt(const char* section, const char* entry, int value);
   CString ProfilePath() const;
+  // The program's icon resource of that id (null when there is none).
+  HICON LoadIcon(UINT id) const;
 
   CString m_strAppName;
   const char* m_pszAppName;

@@ -27,7 +27,8 @@ constexpr UINT IDR_MAINFRAME = 128, IDR_VELMORTYPE = 129;
 constexpr UINT ID_TIP_OF_THE_DAY = 104;
 // File>Preferences opens the Settings sheet on the application's values.
 constexpr UINT ID_FILE_PREFERENCES = 32871;
-// Commands whose work belongs to later parts of the editor stay disabled (no handler).
+// File>Import Font; Edit>Metrics Editor (the metrics window of the font, opened and
+// closed) and Edit>Metrics Table. File>Export Font stays disabled (no handler).
 constexpr UINT ID_FILE_IMPORT_FONT = 32806, ID_FONT_METRICS = 32791,
                ID_EDIT_METRICSTABLE = 32797, ID_FILE_EXPORTFONT = 32869;
 // The font window's commands on the font and the selected character.
@@ -357,6 +358,12 @@ class CVelmoraView : public CScrollView {
   CCharCellWnd* m_pSelectedCell = nullptr;  // the cell a click or an editor selected
   // The font window's metrics editor while it is open (closed by a double click).
   CFrameWnd* m_pMetricsFrame = nullptr;
+  // Edit>Metrics Editor: opens the metrics window of the font, or closes it when it is
+  // open.
+  void OnEditMetricsEditor();
+  // Edit>Metrics Table: closes the font's character windows (each asks about its
+  // changes), then shows the table of the font's metrics.
+  void OnEditMetricsTable();
   // View>Font Administration: opens the font administration window of the font, or
   // closes it when it is open.
   void OnViewFontAdministration();

@@ -11,6 +11,8 @@
 #include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
+#include "metrics_editor.h"
+#include "metrics_table.h"
 #include "velmora.h"
 #include "coordinate_list.h"
 #include "font_admin.h"
@@ -114,6 +116,7 @@ void velmora::RegisterResources() {
   velmora::RegisterPrintingDialogResources();
   velmora::RegisterBatchDialogResources();
   velmora::RegisterCompositeDialogResources();
+  velmora::RegisterMetricsTableResources();
   platform::RegisterDialogTemplates(
       {{IDD_ABOUTBOX, "About Velmora", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 235, 70,
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
@@ -374,6 +377,7 @@ void velmora::RegisterResources() {
   platform::RegisterAccelerators({IDR_MAINFRAME, keys});
   platform::RegisterAccelerators({IDR_VELMORTYPE, keys});
   platform::RegisterAccelerators({IDR_CHAREDITOR, keys});
+  velmora::RegisterMetricsEditorResources();
   platform::RegisterToolBar({IDR_DISPLAYBAR, {32773, 32799, 32778, 32781, 32772, 32839, 32840, 32857, 32847}});
   platform::RegisterToolBar({IDR_TOOLPALETTE, {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 622, 610,
                                                611, 612, 613, 614, 615, 623, 616, 617, 618, 619, 620, 621}});

@@ -11,6 +11,7 @@
 #include "heptal.h"
 #include "lodrix.h"
 #include "raster_dc.h"
+#include "metrics_editor.h"
 #include "velmora.h"
 
 IMPLEMENT_DYNCREATE(CVelmoraView, CScrollView)
@@ -46,6 +47,15 @@ CVelmoraView::~CVelmoraView() {
     admin->m_pFontView = nullptr;
     admin->m_pFontDoc = nullptr;
     admin->OnFileClose();
+  }
+  // So does its metrics editor.
+  if (CFrameWnd* metrics = m_pMetricsFrame) {
+    m_pMetricsFrame = nullptr;
+    if (auto* m = dynamic_cast<MetricsFrmWnd*>(metrics)) {
+      m->m_pFontView = nullptr;
+      m->m_pDocument = nullptr;
+    }
+    metrics->OnClose();
   }
   for (auto& [number, cell] : m_cellsByNumber) ForgetCell(cell.get());
   if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;

@@ -27,6 +27,8 @@ void CVelmoraView::MapFontCommands() {
   MapCommand(ID_FILE_PRINT, 0, [this] { OnFilePrint(); });
   MapCommand(ID_FILE_PRINT_DIRECT, 0, [this] { OnFilePrintDirect(); });
   MapCommand(ID_FILE_PRINT_PREVIEW, 0, [this] { OnFilePrintPreview(); });
+  MapCommand(ID_EDIT_METRICSTABLE, 0, [this] { OnEditMetricsTable(); });
+  MapCommand(ID_FONT_METRICS, 0, [this] { OnEditMetricsEditor(); });
 }
 
 void CVelmoraView::OnFileSave() {

@@ -2,6 +2,7 @@
 #include "value_edits.h"
 #include "afx_input.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,28 @@
 IMPLEMENT_DYNAMIC(CCharCodeEdit, CEdit)
 IMPLEMENT_DYNAMIC(CCharNameEdit, CEdit)
 IMPLEMENT_DYNAMIC(CValueEdit, CEdit)
+
+std::vector<OpenValueEdit>& OpenValueEdits() {
+  static std::vector<OpenValueEdit> open;  // process-wide: the edits open now
+  return open;
+}
+
+void EndValueEdits(CWnd* owner) {
+  const std::vector<OpenValueEdit> open = OpenValueEdits();
+  for (const OpenValueEdit& e : open) {
+    const auto& now = OpenValueEdits();
+    const bool alive = std::any_of(now.begin(), now.end(), [&](const OpenValueEdit& o) { return o.edit == e.edit; });
+    if (alive && e.owner == owner) e.edit->OnKillFocus(nullptr);
+  }
+}
+
+namespace {
+void Forget(CEdit* edit) {
+  auto& open = OpenValueEdits();
+  open.erase(std::remove_if(open.begin(), open.end(), [&](const OpenValueEdit& o) { return o.edit == edit; }),
+             open.end());
+}
+}  // namespace
 
 int CCharCodeEdit::s_bCommitting = 0;
 int CCharNameEdit::s_bCommitting = 0;
@@ -59,6 +82,7 @@ bool SwallowSysChar(const MSG* msg) { return msg->message == WM_SYSCHAR; }
 CCharCodeEdit::CCharCodeEdit(CWnd* parent, const RECT& rect, DWORD style, UINT id, CString text, HGLOBAL kernPairs,
                              int pair)
     : m_hKernPairs(kernPairs), m_nKernPair(pair), m_strOriginal(text), m_rcEdit(rect) {
+  OpenValueEdits().push_back({this, parent});
   CEdit::Create(style | kSelfStyle, rect, parent, id);
 }
 
@@ -118,7 +142,10 @@ void CCharCodeEdit::OnKillFocus(CWnd*) {
   if (m_hWnd) DestroyWindow();  // closes the edit; the object goes with it
 }
 
-void CCharCodeEdit::PostNcDestroy() { delete this; }
+void CCharCodeEdit::PostNcDestroy() {
+  Forget(this);
+  delete this;
+}
 
 // ------------------------------------------------------------------ width and side bearings
 
@@ -126,6 +153,7 @@ CCharNameEdit::CCharNameEdit(CWnd* parent, const RECT& rect, DWORD style, UINT i
                              int field, CVelmoraDoc* doc)
     : m_nField(field), m_pDoc(doc), m_strOriginal(text), m_rcEdit(rect) {
   if (glyph) m_glyph.CopyFrom(*glyph);
+  OpenValueEdits().push_back({this, parent});
   CEdit::Create(style | kSelfStyle, rect, parent, id);
 }
 
@@ -202,7 +230,10 @@ void CCharNameEdit::OnKillFocus(CWnd*) {
   if (m_hWnd) DestroyWindow();
 }
 
-void CCharNameEdit::PostNcDestroy() { delete this; }
+void CCharNameEdit::PostNcDestroy() {
+  Forget(this);
+  delete this;
+}
 
 // ------------------------------------------------------------------ list cell
 

@@ -3,6 +3,8 @@
 // list cell (reported to the list's owner). Each is made with new over the value the
 // user clicked, commits when it loses the focus and then deletes itself.
 #pragma once
+#include <vector>
+
 #include "afx_ctrl.h"
 #include "afx_gdi.h"
 #include "qk_char_data.h"
@@ -11,6 +13,16 @@ class CVelmoraDoc;
 
 // One kerning pair record: left and right names of 20 characters, the value at byte 40.
 constexpr int kKernPairRecord = 44;
+
+// The kerning and side-bearing edits open now, each with the window it was made over;
+// an edit leaves the list when it goes. A window that goes ends its open edits first.
+struct OpenValueEdit {
+  CEdit* edit;
+  CWnd* owner;
+};
+std::vector<OpenValueEdit>& OpenValueEdits();
+// Ends (as a loss of the focus does) every open edit made over the window.
+void EndValueEdits(CWnd* owner);
 
 // The value of one kerning pair of an array of pair records.
 class CCharCodeEdit : public CEdit {

@@ -589,13 +589,14 @@ TEST_F(SaveStepTest, FontHeaderShowsUnsignedWordsDropsHighBitsAndKeepsFortyChara
   Lodrix_CloseFont(&p);
 }
 
-TEST_F(SaveStepTest, TheFontWindowsLaterCommandsAreInItsMenuAndStayDisabled) {
+TEST_F(SaveStepTest, TheFontWindowsMetricsCommandsAreEnabledAndExportFontStaysDisabled) {
   OpenFont();
   view->SetFocus();
-  for (UINT id : {ID_FONT_METRICS, ID_EDIT_METRICSTABLE, ID_FILE_EXPORTFONT}) {
+  for (UINT id : {ID_FILE_EXPORTFONT}) {
     EXPECT_FALSE(main->QueryCommand(id).m_bEnabled) << id;
   }
-  for (UINT id : {UINT{ID_FILE_SAVE}, ID_FILE_DELETECHAR, UINT{ID_EDIT_FONTHEADER}, UINT{ID_WINDOW_CLOSEALL}})
+  for (UINT id : {UINT{ID_FILE_SAVE}, ID_FILE_DELETECHAR, UINT{ID_EDIT_FONTHEADER}, UINT{ID_WINDOW_CLOSEALL},
+                  ID_EDIT_METRICSTABLE, ID_FONT_METRICS})
     EXPECT_TRUE(main->QueryCommand(id).m_bEnabled) << id;
 }
 

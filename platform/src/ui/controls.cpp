@@ -199,6 +199,17 @@ class OwnerDrawButton : public QPushButton {
 }  // namespace
 
 namespace {
+// A combo box that tells its parent when its list closes up (CBN_CLOSEUP).
+class SystemCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void hidePopup() override {
+    const bool shown = view() && view()->isVisible();
+    QComboBox::hidePopup();
+    if (shown) NotifyParent(this, CBN_CLOSEUP);
+  }
+};
+
 // The rows of an owner-drawn report list: its bound list object paints each whole row
 // (at column 0; the other columns add nothing).
 class OwnerDrawRows : public QStyledItemDelegate {
@@ -240,17 +251,19 @@ class ListPresses : public QObject {
  public:
   explicit ListPresses(QTreeWidget* tree) : QObject(tree), m_tree(tree) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+    const bool release = e->type() == QEvent::MouseButtonRelease;
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick && !release) return false;
     auto* m = static_cast<QMouseEvent*>(e);
     WndCore* c = Core(m_tree);
     auto* list = c ? dynamic_cast<CListCtrl*>(c->bound) : nullptr;
     if (!list || !(c->style & LVS_EDITLABELS) || m->button() != Qt::LeftButton) return false;
     const QPoint p = m_tree->viewport()->mapTo(m_tree, m->position().toPoint());
-    UINT flags = MK_LBUTTON;
+    UINT flags = release ? 0 : MK_LBUTTON;
     if (m->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
     if (m->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
     DeferredDeleteScope scope;
-    list->OnLButtonDown(flags, CPoint(p.x(), p.y()));
+    if (release) list->OnLButtonUp(flags, CPoint(p.x(), p.y()));
+    else list->OnLButtonDown(flags, CPoint(p.x(), p.y()));
     return true;
   }
 
@@ -334,7 +347,7 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
     w = v;
   } else if (EqualNoCase(k, "COMBOBOX")) {
     kind = "COMBOBOX";
-    auto* c = new QComboBox(parent);
+    auto* c = new SystemCombo(parent);
     c->setEditable((style & 3) != CBS_DROPDOWNLIST);
     c->setInsertPolicy(QComboBox::NoInsert);
     if (c->lineEdit()) {
@@ -1125,7 +1138,8 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
 UINT CListCtrl::GetItemState(int index, UINT mask) const {
   QTreeWidget* t = tree(m_hWnd);
   if (!t || index < 0 || index >= t->topLevelItemCount()) return 0;
-  UINT s = t->topLevelItem(index)->data(0, Qt::UserRole + 1).toUInt() & (LVIS_STATEIMAGEMASK | LVIS_DROPHILITED);
+  UINT s = t->topLevelItem(index)->data(0, Qt::UserRole + 1).toUInt() &
+           (LVIS_STATEIMAGEMASK | LVIS_OVERLAYMASK | LVIS_DROPHILITED | LVIS_CUT);
   if (t->topLevelItem(index)->isSelected()) s |= LVIS_SELECTED;
   if (t->currentItem() == t->topLevelItem(index)) s |= LVIS_FOCUSED;
   return s & mask;
@@ -1145,11 +1159,44 @@ int CListCtrl::InsertItem(UINT mask, int index, const char* text, UINT state, UI
 BOOL CListCtrl::SetTextColor(COLORREF color) {
   QTreeWidget* t = tree(m_hWnd);
   if (!t) return FALSE;
+  SendMessage(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color));
   t->setProperty("korrin_text_color", static_cast<uint>(color));
   QPalette pal = t->palette();
   pal.setColor(QPalette::Text, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
   t->setPalette(pal);
   return TRUE;
+}
+
+BOOL CListCtrl::SetTextBkColor(COLORREF color) {
+  if (!tree(m_hWnd)) return FALSE;
+  SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color));
+  return TRUE;
+}
+
+BOOL CListCtrl::SetBkColor(COLORREF color) {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t) return FALSE;
+  SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
+  QPalette pal = t->palette();
+  pal.setColor(QPalette::Base, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+  t->setPalette(pal);
+  return TRUE;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
+  if (kind < 0 || kind > 2) return nullptr;
+  CImageList* old = m_imageLists[kind];
+  m_imageLists[kind] = list;
+  SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list));
+  return old;
+}
+
+CImageList* CListCtrl::GetImageList(int kind) const { return kind >= 0 && kind <= 2 ? m_imageLists[kind] : nullptr; }
+
+int CListCtrl::GetItemImage(int index) const {
+  QTreeWidget* t = tree(m_hWnd);
+  if (!t || index < 0 || index >= t->topLevelItemCount()) return 0;
+  return t->topLevelItem(index)->data(0, Qt::UserRole + 2).toInt();
 }
 
 COLORREF CListCtrl::GetTextColor() const {
@@ -1166,7 +1213,7 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {
   const bool single = GetStyle() & LVS_SINGLESEL;
   auto apply = [&](int i) {
     QTreeWidgetItem* it = t->topLevelItem(i);
-    if (const UINT kept = mask & (LVIS_STATEIMAGEMASK | LVIS_DROPHILITED)) {
+    if (const UINT kept = mask & (LVIS_STATEIMAGEMASK | LVIS_OVERLAYMASK | LVIS_DROPHILITED | LVIS_CUT)) {
       const UINT old = it->data(0, Qt::UserRole + 1).toUInt();
       it->setData(0, Qt::UserRole + 1, (old & ~kept) | (state & kept));
     }

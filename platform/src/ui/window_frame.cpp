@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTabletEvent>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QtMath>
@@ -466,6 +467,7 @@ struct CFrameWnd::Impl {
   std::vector<QMenu*> menus;
   std::vector<QShortcut*> shortcuts;
   UINT menuResource = 0;
+  bool accelerators = true;  // the accelerator table is loaded
   QTimer* idle = nullptr;
   std::map<UINT, bool> toolState;
   QLabel* message = nullptr;
@@ -723,6 +725,7 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
       s->setContext(Qt::WindowShortcut);
       const UINT key = e.key, flags = e.flags;
       QObject::connect(s, &QShortcut::activated, w, [this, key, flags] { TranslateAccelerator(key, flags); });
+      s->setEnabled(m_impl->accelerators);
       m_impl->shortcuts.push_back(s);
     }
   }
@@ -785,7 +788,22 @@ BOOL CFrameWnd::ExecuteCommand(UINT id) {
   return OnCmdMsg(id, 0);
 }
 
+void CFrameWnd::DestroyAcceleratorTable() {
+  m_impl->accelerators = false;
+  for (QShortcut* s : m_impl->shortcuts) s->setEnabled(false);
+}
+
+BOOL CFrameWnd::LoadAccelTable(UINT resourceId) {
+  if (!platform::FindAccelerators(resourceId)) return FALSE;
+  m_impl->accelerators = true;
+  for (QShortcut* s : m_impl->shortcuts) s->setEnabled(true);
+  return TRUE;
+}
+
+BOOL CFrameWnd::HasAcceleratorTable() const { return m_impl->accelerators ? TRUE : FALSE; }
+
 BOOL CFrameWnd::TranslateAccelerator(UINT key, UINT flags) {
+  if (!m_impl->accelerators) return FALSE;
   CFrameWnd* owner = this;
   const AcceleratorResource* acc = platform::FindAccelerators(m_impl->menuResource ? m_impl->menuResource : m_nIDResource);
   if (!acc) return FALSE;
@@ -1431,6 +1449,111 @@ void CView::PaintNow(CDC* into) {
 }
 
 BOOL CScrollView::Create(CFrameWnd* frame, CDocument* doc) { return CView::Create(frame, doc); }
+
+// ------------------------------------------------------------------ form views
+
+IMPLEMENT_DYNAMIC(CFormView, CScrollView)
+
+BOOL CFormView::Create(CFrameWnd* frame, CDocument* doc) {
+  const DialogTemplate* t = platform::FindDialogTemplate(m_nIDTemplate);
+  if (!t || !CView::Create(frame, doc)) return FALSE;
+  auto* area = dynamic_cast<ViewArea*>(W(m_hWnd));
+  if (!area) return FALSE;
+  for (const ControlTemplate& c : t->controls)
+    CreateControl(area->viewport(), c.id, c.windowClass, c.text, c.style | WS_CHILD, platform::DluToPixelsX(c.x),
+                  platform::DluToPixelsY(c.y), platform::DluToPixelsX(c.cx), platform::DluToPixelsY(c.cy));
+  SetScrollSizes(MM_TEXT, CSize(platform::DluToPixelsX(t->cx), platform::DluToPixelsY(t->cy)));
+  return TRUE;
+}
+
+void CFormView::OnInitialUpdate() { UpdateData(FALSE); }
+
+BOOL CFormView::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (const CUserException&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ------------------------------------------------------------------ static splitters
+
+IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
+
+CSplitterWnd::~CSplitterWnd() { DestroyPanes(); }
+
+BOOL CSplitterWnd::CreateStatic(CWnd* parentFrame, int rows, int cols, DWORD style, UINT id) {
+  auto* child = dynamic_cast<CMDIChildWnd*>(parentFrame);
+  if (m_hWnd || !child || !child->m_impl->child || rows < 1 || cols < 1 || (rows > 1 && cols > 1)) return FALSE;
+  auto* splitter = new QSplitter(rows > 1 ? Qt::Vertical : Qt::Horizontal);
+  splitter->setChildrenCollapsible(false);
+  new WndCore(splitter, static_cast<int>(id), "AfxSplitter", style);
+  Bind(this, splitter);
+  m_nRows = rows;
+  m_nCols = cols;
+  m_pFrame = child;
+  m_panes.assign(static_cast<size_t>(rows * cols), nullptr);
+  child->m_impl->child->setWidget(splitter);
+  splitter->show();
+  return TRUE;
+}
+
+BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, SIZE size, CCreateContext* context) {
+  auto* splitter = qobject_cast<QSplitter*>(W(m_hWnd));
+  if (!splitter || row < 0 || row >= m_nRows || col < 0 || col >= m_nCols) return FALSE;
+  const size_t index = static_cast<size_t>(row * m_nCols + col);
+  if (m_panes[index]) return FALSE;
+  CObject* o = viewClass ? viewClass->CreateObject() : nullptr;
+  auto* view = dynamic_cast<CView*>(o);
+  if (!view) {
+    delete o;
+    return FALSE;
+  }
+  if (!view->Create(m_pFrame, context ? context->m_pCurrentDoc : nullptr)) {
+    delete view;
+    return FALSE;
+  }
+  if (WndCore* c = Core(view->m_hWnd)) c->id = static_cast<int>(AFX_IDW_PANE_FIRST + row * 16 + col);
+  splitter->insertWidget(static_cast<int>(index), W(view->m_hWnd));
+  W(view->m_hWnd)->show();
+  m_panes[index] = view;
+  QList<int> sizes = splitter->sizes();
+  if (static_cast<int>(index) < sizes.size()) {
+    sizes[static_cast<int>(index)] = m_nRows > 1 ? size.cy : size.cx;
+    splitter->setSizes(sizes);
+  }
+  if (index == 0 || !m_pFrame->CFrameWnd::GetActiveView()) m_pFrame->SetActiveView(view);
+  return TRUE;
+}
+
+CWnd* CSplitterWnd::GetPane(int row, int col) const {
+  if (row < 0 || row >= m_nRows || col < 0 || col >= m_nCols) return nullptr;
+  return m_panes[static_cast<size_t>(row * m_nCols + col)];
+}
+
+int CSplitterWnd::GetPaneExtent(int index) const {
+  auto* splitter = qobject_cast<QSplitter*>(W(m_hWnd));
+  if (!splitter || index < 0 || index >= splitter->count()) return 0;
+  return splitter->sizes()[index];
+}
+
+void CSplitterWnd::DestroyPanes() {
+  for (CView*& view : m_panes) {
+    if (!view) continue;
+    CView* v = view;
+    view = nullptr;
+    if (m_pFrame && m_pFrame->CFrameWnd::GetActiveView() == v) m_pFrame->SetActiveView(nullptr);
+    if (auto* area = dynamic_cast<ViewArea*>(W(v->m_hWnd))) area->view = nullptr;
+    delete v;
+  }
+  if (m_hWnd) {
+    if (WndCore* c = Core(m_hWnd); c && c->bound == this) c->bound = nullptr;
+    m_hWnd = nullptr;
+    m_bOwnsWindow = FALSE;
+  }
+}
 
 namespace {
 int g_beeps = 0;

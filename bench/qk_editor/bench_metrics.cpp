@@ -1,0 +1,103 @@
+// The metrics editor and the Metrics Table. A line of 60 characters drawn at 256 points
+// with a feature file of 5,000 pairs and 2,000 class lines: aim under 100 ms a drawing.
+// The Metrics Table of a 5,000-character font, from the command to the filled list:
+// aim under 1 s.
+#include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "metrics_editor.h"
+#include "metrics_table.h"
+#include "raster_dc.h"
+#include "velmora.h"
+#include "velmora_fonts.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+struct Program {
+  qitest::TempDir dir;
+  std::unique_ptr<CVelmoraApp> app;
+  CMainFrame* main = nullptr;
+  CVelmoraView* view = nullptr;
+  Program(int chars, int first) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    std::filesystem::create_directories(dir / "data");
+    platform::SetDataFolder(dir / "data");
+    // A layout table of the 60 characters of the line: codes 33 to 92.
+    std::ofstream cha(dir / "data/quintra.cha");
+    cha << "Version 002.000;;\nStarttable;;\nKorrinNum;PSName;ANNumLat1\n";
+    for (int i = 0; i < 60; ++i) cha << first + i << ";g" << first + i << ";" << 33 + i << "\n";
+    cha << "Endtable;;\n";
+    cha.close();
+    const std::string font = dir / "bench.qk";
+    velmora_fonts::MakeFont(font, 0, chars, first);
+    app = std::make_unique<CVelmoraApp>();
+    const char* argv[] = {"Velmora"};
+    app->InitInstanceWith(1, argv);
+    CSplashWnd::ReleaseSplashScreen();
+    main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    app->OpenDocumentFile(font.c_str());
+    platform::PumpFor(20);
+    view = main ? dynamic_cast<CVelmoraView*>(main->GetActiveView()) : nullptr;
+    if (view) view->SetFocus();
+  }
+  ~Program() {
+    app->ExitInstance();
+    app.reset();
+    platform::SetDataFolder("");
+  }
+};
+
+void BM_MetricsLineAt256PointsWithAFeatureFile(benchmark::State& state) {
+  Program p(60, 101);
+  if (!p.view || !p.main->ExecuteCommand(ID_FONT_METRICS)) {
+    state.SkipWithError("no metrics window");
+    return;
+  }
+  auto* frame = dynamic_cast<MetricsFrmWnd*>(p.view->m_pMetricsFrame);
+  MetricsMain* display = frame->m_pMetricsView;
+  MetricsInputWnd* form = frame->m_pInputView;
+  const std::string fea = p.dir / "kern.fea";
+  {
+    std::ofstream out(fea);
+    for (int i = 0; i < 2000; ++i) out << "@c" << i << " = [g" << 101 + i % 60 << " x" << i << "];\n";
+    out << "feature kern {\n";
+    for (int i = 0; i < 5000; ++i) out << "  pos x" << i << " y" << i << " -" << i % 90 << ";\n";
+    for (int i = 0; i < 59; ++i) out << "  pos g" << 101 + i << " g" << 102 + i << " -" << i << ";\n";
+    out << "} kern;\n";
+  }
+  display->OpenFeatureFile(fea);
+  form->m_bFeatureOpen = 1;
+  form->m_cbSize.SelectString(-1, "256");
+  std::string text;
+  for (int i = 0; i < 60; ++i) text.push_back(static_cast<char>(33 + i));
+  frame->m_strText = text.c_str();
+  CRasterDC dc(12000, 700);
+  for (auto _ : state) display->PaintNow(&dc);
+  state.counters["pairs"] = display->m_kerning.PairCount();
+  display->m_kerning.m_nFileKind = -1;
+}
+BENCHMARK(BM_MetricsLineAt256PointsWithAFeatureFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MetricsTableOf5000Characters(benchmark::State& state) {
+  Program p(5000, 101);
+  if (!p.view) {
+    state.SkipWithError("no font");
+    return;
+  }
+  int rows = 0;
+  auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    rows = static_cast<CMetricsTableDlg&>(d).m_listMetrics.GetItemCount();
+    d.OnCancel();
+  });
+  for (auto _ : state) p.main->ExecuteCommand(ID_EDIT_METRICSTABLE);
+  platform::SetModalDialogHook(previous);
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_MetricsTableOf5000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace
