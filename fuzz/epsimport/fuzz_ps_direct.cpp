@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
+#include <utility>
 
 #include "ps_environment.h"
 #include "ps_execute.h"
@@ -41,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (env == nullptr) return 0;
     const PS_C_Function fill = kFill[data[0] % (sizeof kFill / sizeof kFill[0])];
     const PS_C_Function stroke = kStroke[data[1] % (sizeof kStroke / sizeof kStroke[0])];
-    for (auto [name, hook] : {std::pair{"fill", fill}, std::pair{"eofill", PS_To_QK},
-                              std::pair{"stroke", stroke}}) {
+    const std::pair<const char*, PS_C_Function> bindings[] = {
+        {"fill", fill}, {"eofill", &PS_To_QK}, {"stroke", stroke}};
+    for (auto [name, hook] : bindings) {
         PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
         PS_Release_Item(env, &error);
     }
