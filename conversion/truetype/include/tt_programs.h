@@ -12,6 +12,8 @@
 #include "glyph_map.h"
 #include "sfnt_font.h"
 
+// Puts a copy of `bytes` into the font as table `tag`: 0, 7002 memory or add_sfnt_table's status.
+int add_program_table(SfntFont* font, const char (&tag)[5], const std::vector<std::uint8_t>& bytes);
 // Plain mode: the heights, then the stems (their own count), as FWords; no table for a
 // set without values.
 int build_cvt_table(const ControlValueRecord& cv, SfntFont* font);

@@ -22,7 +22,14 @@ std::vector<std::uint8_t> assemble(const std::vector<std::int16_t>& values, cons
   return out;
 }
 
-int add_bytes(SfntFont* font, const char (&tag)[5], const std::vector<std::uint8_t>& bytes) {
+int behind_companion(const ControlValueRecord& cv, int k) {
+  const long at = long(cv.stems.count) + k;
+  return cv.stems.count >= 0 && at < long(cv.stems.second.size()) ? cv.stems.second[std::size_t(at)] : 0;
+}
+
+}  // namespace
+
+int add_program_table(SfntFont* font, const char (&tag)[5], const std::vector<std::uint8_t>& bytes) {
   truetype_bytes::Writer w;
   w.bytes(bytes.data(), bytes.size());
   std::uint8_t* image = nullptr;
@@ -36,13 +43,6 @@ int add_bytes(SfntFont* font, const char (&tag)[5], const std::vector<std::uint8
   if (st != 0) sfnt_free(image);
   return st;
 }
-
-int behind_companion(const ControlValueRecord& cv, int k) {
-  const long at = long(cv.stems.count) + k;
-  return cv.stems.count >= 0 && at < long(cv.stems.second.size()) ? cv.stems.second[std::size_t(at)] : 0;
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> plain_prep_program(const ControlValueRecord& cv, int dropout, int scan_type, int& pushed) {
   const int threshold = std::min(dropout, 255);
@@ -120,7 +120,7 @@ int build_cvt_table(const ControlValueRecord& cv, SfntFont* font) {
     };
     for (int i = 0; i < h; ++i) put(cv.heights.first[std::size_t(i)]);
     for (int i = 0; i < s; ++i) put(cv.stems.first[std::size_t(i)]);
-    return add_bytes(font, "cvt ", bytes);
+    return add_program_table(font, "cvt ", bytes);
   } catch (const std::bad_alloc&) {
     return kTrueTypeNoMemory;
   }
@@ -130,7 +130,7 @@ int build_prep_table(const ControlValueRecord& cv, int dropout, int scan_type, G
   try {
     int pushed = 0;
     const std::vector<std::uint8_t> program = plain_prep_program(cv, dropout, scan_type, pushed);
-    const int st = add_bytes(font, "prep", program);
+    const int st = add_program_table(font, "prep", program);
     if (st == 0) map.max_stack = std::int16_t(std::max<int>(map.max_stack, pushed));
     return st;
   } catch (const std::bad_alloc&) {
@@ -141,7 +141,7 @@ int build_prep_table(const ControlValueRecord& cv, int dropout, int scan_type, G
 int build_fpgm_table(const ControlValueRecord& cv, GlyphMap& map, SfntFont* font) {
   try {
     const int heights = std::clamp<int>(cv.heights.count, 0, int(cv.heights.first.size()));
-    const int st = add_bytes(font, "fpgm", plain_font_program(heights));
+    const int st = add_program_table(font, "fpgm", plain_font_program(heights));
     if (st != 0) return st;
     map.max_functions = 15;
     map.max_instruction_defs = 0;

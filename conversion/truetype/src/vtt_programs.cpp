@@ -249,21 +249,6 @@ int inheritance_parent(int entry) {
   return 65;
 }
 
-int add_bytes(SfntFont* font, const char (&tag)[5], const std::vector<std::uint8_t>& bytes) {
-  truetype_bytes::Writer w;
-  w.bytes(bytes.data(), bytes.size());
-  std::uint8_t* image = nullptr;
-  std::uint32_t length = 0;
-  if (w.release(image, length)) return kTrueTypeNoMemory;
-  SfntTable t{};
-  t.data = image;
-  t.tag = sfnt_tag(tag);
-  t.length = length;
-  const int st = add_sfnt_table(font, &t);
-  if (st != 0) sfnt_free(image);
-  return st;
-}
-
 Code prep_code() {
   Code c;
   // Instructions off below 8 and above 2047 pixels per em.
@@ -350,7 +335,7 @@ int build_vtt_cvt_table(ControlValueRecord& cv, SfntFont* font) {
     const int heights = std::max(0, std::min<int>(cv.heights.count, int(cv.heights.first.size())));
     for (int i = 0; i < heights; ++i) put(i, cv.heights.first[std::size_t(i)]);
     for (int i = 0; i < stems; ++i) put(65 + i, cv.stems.first[std::size_t(i)]);
-    return add_bytes(font, "cvt ", bytes);
+    return add_program_table(font, "cvt ", bytes);
   } catch (const std::bad_alloc&) {
     return kTrueTypeNoMemory;
   }
@@ -358,7 +343,7 @@ int build_vtt_cvt_table(ControlValueRecord& cv, SfntFont* font) {
 
 int build_vtt_prep_table(GlyphMap& map, SfntFont* font) {
   try {
-    const int st = add_bytes(font, "prep", vtt_prep_program());
+    const int st = add_program_table(font, "prep", vtt_prep_program());
     if (st != 0) return st;
     const VttProgramFigures f = vtt_program_figures();
     map.max_stack = std::int16_t(std::max<int>(map.max_stack, f.stack));
@@ -374,7 +359,7 @@ int build_vtt_prep_table(GlyphMap& map, SfntFont* font) {
 int build_vtt_fpgm_table(GlyphMap& map, SfntFont* font) {
   try {
     const std::vector<std::uint8_t> program = vtt_font_program();
-    const int st = add_bytes(font, "fpgm", program);
+    const int st = add_program_table(font, "fpgm", program);
     if (st != 0) return st;
     map.max_functions = std::int16_t(vtt_program_figures().functions);
     map.max_instruction_defs = 0;
