@@ -303,3 +303,58 @@ TEST(HintCounters, LimitsAreKeptWithoutWritingPastThem) {
     EXPECT_LE(n, 4);
   }
 }
+
+// ---- the counter pass of QB runs
+
+#include "engine_qi_data.h"
+#include "scoped_temp_dir.h"
+
+TEST(QBCounterPass, AddsCounterStemsAtTheFontsScaleAndKeepsThePoints) {
+  ScopedTempDir dir;
+  const std::string path = dir / "t.qb";
+  QI_FILE* f = nullptr;
+  int st = 0;
+  qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  f->metrics.em_size = 2000;  // every coordinate the finder sees is halved
+  f->metrics.cap_height = 1400;
+  f->metrics.x_height = 1000;
+  f->metrics.distance = 400;
+  Owned r(new_character_record(3, 15));
+  r->pair_lists = qi_pair_lists(*f);
+  add_bars(*r, {{0, 200, 0, 1000}, {600, 800, 0, 1000}, {1200, 1400, 0, 1000}});
+  add_hint(*r, 7, {2});
+  r->advance = 1100, r->width = 1000, r->xmax = 1000, r->ymax = 1400;
+  long number = 69;
+  ASSERT_EQ(qi_character_io(3, f, *r, number), 0);
+  Owned one(new_character_record(1, 1));
+  grow_point_arrays(one->points, 1);
+  one->points.count = 1;
+  one->points.kind[0] = 12;
+  long single = 46;
+  ASSERT_EQ(qi_character_io(3, f, *one, single), 0);
+
+  StemCounterStorage storage;
+  add_qb_counter_hints(f, 69, 3, 15, st, storage);
+  EXPECT_EQ(st, 0);
+  add_qb_counter_hints(f, 46, 1, 1, st, storage);
+  EXPECT_EQ(st, 0);
+  add_qb_counter_hints(f, 47, 1, 1, st, storage);
+  EXPECT_EQ(st, 18);  // a character the file does not hold
+
+  CharacterRecord back;
+  number = 69;
+  ASSERT_EQ(qi_character_io(1, f, back, number), 0);
+  ASSERT_EQ(back.points.count, 15);
+  for (std::size_t i = 0; i < 15; ++i) {
+    EXPECT_EQ(back.points.x[i], r->points.x[i]) << i;
+    EXPECT_EQ(back.points.y[i], r->points.y[i]) << i;
+  }
+  EXPECT_EQ(back.advance, 1100);
+  ASSERT_EQ(back.hints->Kind(18).count, 3);
+  EXPECT_EQ(back.hints->Kind(18).Entry(0)[2], 1);
+  EXPECT_EQ(back.hints->Kind(19).count, 0);
+  for (int k = 1; k <= kHintKinds; ++k)
+    if (k != 18) EXPECT_EQ(back.hints->Kind(k).count, r->hints->Kind(k).count) << k;
+  qifile_command(qi::kClose, f, path.c_str(), 0, st);
+}
