@@ -6,7 +6,7 @@ HarfBuzz).
         EXPECT: lines "advance <name> <advance>" (the advance the glyph must have within 1
         unit), "shape <text> <glyph names joined by |>" (what hb-shape must make of the
         text), "composite <name> <component> ..." (a composite of these components).
-        REFERENCE: the font the typeface was made from; every glyph of FONT with the same
+        REFERENCE: the font the typeface was made from (OpenType, TrueType or Type 1); every glyph of FONT with the same
         name there is rendered unhinted at 64 ppem by both and must overlap it (IoU) by at
         least 0.98.
 Exit status 0 when every check passes; the failures are printed.
@@ -119,8 +119,11 @@ def main():
         fail("n2g lists no glyph")
     # The rasters match the original glyphs.
     ref = freetype.Face(reference_path)
-    ref_font = TTFont(reference_path)
-    ref_index = {n: i for i, n in enumerate(ref_font.getGlyphOrder())}
+    # The reference's glyph names as FreeType reads them (OpenType and Type 1 fonts alike).
+    ref_index = {}
+    for i in range(ref.num_glyphs):
+        name = ref.get_glyph_name(i).decode("latin-1")
+        ref_index.setdefault(name, i)
     compared = 0
     for i, name in enumerate(order):
         if name not in ref_index or name.startswith(".") or glyf[name].numberOfContours == 0:

@@ -16,6 +16,9 @@
 #include "engine_hint_stems.h"
 #include "engine_qi_data.h"
 #include "engine_runs.h"
+#include "qi_file.h"
+#include "sfnt_font.h"
+#include "tt_run.h"
 #include "file_access.h"
 #include "global_memory.h"
 #include "kerbol.h"
@@ -63,13 +66,21 @@ const std::vector<be_glyphs::Glyph>& latin_modern(std::string* error) {
   return glyphs;
 }
 
-// The letters and digits of a font, numbered by their character codes.
+// The number of a glyph in the Latin layout table: letters and figures.
+int korrin_number(const std::string& name) {
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return 101 + (name[0] - 'A');
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return 301 + (name[0] - 'a');
+  static const char* figures[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  for (int k = 0; k < 10; ++k)
+    if (name == figures[k]) return 510 + k;
+  return 0;
+}
+
+// The letters and figures of a font, numbered as the Latin layout table numbers them.
 std::map<int, const be_glyphs::Glyph*> sample(const std::vector<be_glyphs::Glyph>& glyphs) {
   std::map<int, const be_glyphs::Glyph*> out;
-  for (const be_glyphs::Glyph& g : glyphs) {
-    if (g.name.size() == 1 && std::isalnum(static_cast<unsigned char>(g.name[0]))) out[g.name[0]] = &g;
-    if (g.name == "zero") out['0'] = &g;
-  }
+  for (const be_glyphs::Glyph& g : glyphs)
+    if (const int n = korrin_number(g.name); n != 0 && g.n() > 0) out.emplace(n, &g);
   return out;
 }
 
@@ -88,7 +99,7 @@ class QBRuns : public EngineTest {
     cd = std::make_unique<ScopedChdir>(dir.path());
     dir.Write("groups.da", "typ ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");
     dir.Write("all.bf", "chi\ncha\nend\n");
-    dir.Write("keychar.bf", "chi\nchs 72,120,112\nend\n");
+    dir.Write("keychar.bf", "chi\nchs 108,324,316\nend\n");
     dir.Write("prep.bf",
               "hvx\nxsm 1.200,30.000\nysm 1.200,30.000\nxcm 1.200,30.000\nycm 1.200,30.000\n"
               "slm 1.200,30.000\nxbm 150.000,200.000\nybm 150.000,200.000\nend\n");
@@ -177,6 +188,36 @@ class QBRuns : public EngineTest {
     return with_counters;
   }
 
+  // The QB typeface as a TrueType font (qbtt), checked by ots-sanitize, fontTools and
+  // FreeType, its 64-ppem rasters against those of the font it was made from.
+  void ConvertAndCheck(const std::string& family, const std::string& reference) {
+    QI_FILE info;
+    const struct {
+      int id;
+      const char* text;
+      long number;
+    } keys[] = {{18, "Copyright (c) 2026 Korrin test fonts", 0}, {19, "QB Test", 0}, {20, "QBTest-Regular", 0},
+                {26, "1.00", 0}, {269, "QB Test", 0}, {270, "Regular", 0}, {67, nullptr, 0},
+                {265, nullptr, 13670}, {266, nullptr, -3479}, {24, nullptr, -1300}, {25, nullptr, 645},
+                {22, "false", 0}};
+    for (const auto& k : keys) ASSERT_EQ(qifile_set_key(&info, k.id, k.number, k.text, 1), 0) << k.id;
+    ASSERT_EQ(qifile_write_kfm(info.finf, 1, (dir / "font.kfm").c_str()), 0);
+    SetTitle("TT Processing");
+    reset_protocol_paging_();
+    state->block.second_input = std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha";
+    state->block.command_file =
+        dir.Write("tt.bef", "arc 9999,9999,9999\ntyp font.qb,font,font\nfli 1\nsgr 2048\ncut QDNum\nrun\nend\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_qb_to_truetype(&collect), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_NE(printed.find("successful completion."), std::string::npos) << printed;
+    dir.Write("expect.txt", "");
+    const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/conversion/check_tt_run.py " +
+                            (dir / "font.ttf") + " " + (dir / "font.n2g") + " " + (dir / "expect.txt") + " " +
+                            reference + " > " + (dir / "check.log") + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << family << "\n" << slurp_file(dir / "check.log");
+  }
+
   std::unique_ptr<ScopedChdir> cd;
   std::map<int, be_glyphs::Glyph> source;
 };
@@ -190,6 +231,7 @@ TEST_F(QBRuns, HerosBecomesAQBTypefaceWithControlPointsAndHints) {
   MakeBE(sample(glyphs), 718, 523, 207);
   Run();
   EXPECT_GT(Check(), 0);
+  ConvertAndCheck("TeX Gyre Heros", be_glyphs::font_path());
   EXPECT_EQ(std::count(g_texts.begin(), g_texts.end(), std::string("Unable to process this format")), 0);
 }
 
@@ -200,4 +242,5 @@ TEST_F(QBRuns, LatinModernRomanBecomesAQBTypefaceWithControlPointsAndHints) {
   MakeBE(sample(glyphs), 683, 431, 194);
   Run();
   EXPECT_GT(Check(), 0);
+  ConvertAndCheck("Latin Modern Roman", "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb");
 }
