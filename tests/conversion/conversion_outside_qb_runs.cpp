@@ -206,12 +206,14 @@ class QBRuns : public EngineTest {
     reset_protocol_paging_();
     state->block.second_input = std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha";
     state->block.command_file =
-        dir.Write("tt.bef", "arc 9999,9999,9999\ntyp font.qb,font,font\nfli 1\nsgr 2048\ncut QDNum\nrun\nend\n");
+        dir.Write("tt.bef", "arc 9999,9999,9999\ntyp font.qb,font,font\nfli 1\nsgr 1000\ncut QDNum\nrun\nend\n");
     testing::internal::CaptureStdout();
     EXPECT_EQ(run_qb_to_truetype(&collect), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_NE(printed.find("successful completion."), std::string::npos) << printed;
     dir.Write("expect.txt", "");
+    if (const char* keep = std::getenv("KORRIN_KEEP_TT"))
+      std::system(("cp " + (dir / "font.ttf") + " " + (dir / "font.qb") + " " + keep).c_str());
     const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/conversion/check_tt_run.py " +
                             (dir / "font.ttf") + " " + (dir / "font.n2g") + " " + (dir / "expect.txt") + " " +
                             reference + " > " + (dir / "check.log") + " 2>&1";
