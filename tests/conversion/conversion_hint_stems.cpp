@@ -356,5 +356,38 @@ TEST(QBCounterPass, AddsCounterStemsAtTheFontsScaleAndKeepsThePoints) {
   EXPECT_EQ(back.hints->Kind(19).count, 0);
   for (int k = 1; k <= kHintKinds; ++k)
     if (k != 18) EXPECT_EQ(back.hints->Kind(k).count, r->hints->Kind(k).count) << k;
+  qifile_command(qi::kSave, f, path.c_str(), 0, st);
+  ASSERT_EQ(st, 0);
   qifile_command(qi::kClose, f, path.c_str(), 0, st);
+  // A store that fails gives its status back to the run, which reports it.
+  qifile_command(qi::kOpenReadOnly, f, path.c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  add_qb_counter_hints(f, 69, 3, 15, st, storage);
+  EXPECT_EQ(st, 22);
+  qifile_command(qi::kClose, f, path.c_str(), 0, st);
+}
+
+namespace {
+std::vector<std::string> g_pass_lines;
+int pass_line(int, const char* text) {
+  g_pass_lines.emplace_back(text);
+  return 0;
+}
+}  // namespace
+
+TEST(QBCounterPass, AnOutlineTooLongForTheFinderKeepsNoCounterStems) {
+  // 9,000 points with deltas of two bytes each: a byte form of more than 32,767 bytes.
+  Owned r(new_character_record(1, 9001));
+  std::vector<std::array<float, 2>> pts;
+  for (int i = 0; i < 9000; ++i) pts.push_back({static_cast<float>((i % 2) * 900), static_cast<float>(i * 300 % 30000)});
+  add_contour(*r, pts);
+  add_hint(*r, 18, {0, 1, 1});
+  QI_METRICS font;
+  font.em_size = 1000;
+  StemCounterStorage storage;
+  g_pass_lines.clear();
+  EXPECT_EQ(add_counter_stems_to_record(*r, font, 77, storage, &pass_line), 0);
+  ASSERT_EQ(g_pass_lines.size(), 1u);
+  EXPECT_EQ(g_pass_lines[0], "character 77: its outline is too long for the stem finder, it gets no counter stems");
+  EXPECT_EQ(r->hints->Kind(18).count, 1);  // left as it was
 }

@@ -154,3 +154,8 @@ using CounterHintCallback = int (*)(int level, const char* text);
 // Lines about characters left without counter hints go through the callback (may be null).
 void add_qb_counter_hints(QI_FILE* file, long number, int contour_count, int point_count, int& status,
                           StemCounterStorage& storage, CounterHintCallback callback = nullptr);
+// The counter stems of a character held in a record (the pass's work on the character it
+// read back): the record is brought to 1000 units per em by the font's body size and gets
+// hint kinds 18 and 19. 0, or 17 when memory runs out.
+int add_counter_stems_to_record(CharacterRecord& record, const QI_METRICS& font, long number,
+                                StemCounterStorage& storage, CounterHintCallback callback = nullptr);
