@@ -255,10 +255,10 @@ const std::vector<DialogTemplate>& KFMSheetTemplates() {
           .Field("FullName:", IDC_KFM_FULLNAME, 7, 55, 70, 216)
           .Field("Notice:", IDC_KFM_NOTICE, 7, 71, 70, 216)
           .Label("Comment:", 7, 87, 70)
-          .Label("(enter one or more lines here ->)", 7, 99, 70);
+          .Label("(enter one or more lines here ->)", 77, 87, 216);
       l.t.controls.push_back({IDC_KFM_COMMENT, "EDIT", "",
                               Layout::V | Layout::T | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL,
-                              77, 87, 216, 50});
+                              77, 99, 216, 42});
       l.Field("UniqueID:", IDC_KFM_UNIQUEID, 7, 145, 70, 60)
           .Field("Slant:", IDC_KFM_SLANT, 153, 145, 80, 60)
           .Field("InternalLeading:", IDC_KFM_INTLEADING, 7, 161, 70, 60)
@@ -311,8 +311,8 @@ const std::vector<DialogTemplate>& KFMSheetTemplates() {
       Layout l(IDD_KFM_MACINTOSH, "Macintosh");
       l.Field("FondName:", IDC_KFM_FONDNAME, 7, 7, 80, 206)
           .Field("FondID:", IDC_KFM_FONDID, 7, 23, 80, 50)
-          .Field("MacFileName:", IDC_KFM_MACFILENAME, 7, 39, 80, 80, ES_READONLY)
-          .Label("( filled in automatically according to FontName )", 170, 39, 125)
+          .Field("MacFileName:", IDC_KFM_MACFILENAME, 7, 39, 80, 60, ES_READONLY)
+          .Label("( filled in automatically according to FontName )", 150, 39, 145)
           .Field("FondAscender [units]:", IDC_KFM_FONDASC, 7, 57, 90, 45)
           .Field("FondDescender [units]:", IDC_KFM_FONDDESC, 7, 73, 90, 45)
           .Field("FondLeading [units]:", IDC_KFM_FONDLEAD, 7, 89, 90, 45)
@@ -344,15 +344,15 @@ const std::vector<DialogTemplate>& KFMSheetTemplates() {
           .Field("Minimum Line Stem Length [units]:", IDC_KFM_MINSTEM, 14, 71, 180, 40)
           .Field("TrueType Raster Size [units]:", IDC_KFM_RASTER, 14, 85, 180, 40)
           .Field("Dropout-Control for ppem <", IDC_KFM_DROPOUT, 14, 99, 180, 40)
-          .Label("Single Width Value", 14, 113, 70)
-          .Field("Vertical [units]:", IDC_KFM_SWVERT, 84, 113, 60, 35)
-          .Field("Horizontal [units]:", IDC_KFM_SWHORZ, 184, 113, 65, 35)
-          .Label("Single Width Cut In", 14, 126, 70)
-          .Field("Vertical [pixel]:", IDC_KFM_CUTVERT, 84, 126, 60, 35)
-          .Field("Horizontal [pixel]:", IDC_KFM_CUTHORZ, 184, 126, 65, 35)
-          .Label("Min. Distance for Black Stems", 14, 144, 70)
-          .Field("Vertical [pixel]:", IDC_KFM_BLACKVERT, 84, 144, 60, 35)
-          .Field("Horizontal [pixel]:", IDC_KFM_BLACKHORZ, 184, 144, 65, 35);
+          .Label("Single Width Value", 14, 113, 95)
+          .Field("Vertical [units]:", IDC_KFM_SWVERT, 109, 113, 57, 30)
+          .Field("Horizontal [units]:", IDC_KFM_SWHORZ, 200, 113, 66, 27)
+          .Label("Single Width Cut In", 14, 126, 95)
+          .Field("Vertical [pixel]:", IDC_KFM_CUTVERT, 109, 126, 57, 30)
+          .Field("Horizontal [pixel]:", IDC_KFM_CUTHORZ, 200, 126, 66, 27)
+          .Label("Min. Distance for Black Stems", 14, 144, 95)
+          .Field("Vertical [pixel]:", IDC_KFM_BLACKVERT, 109, 144, 57, 30)
+          .Field("Horizontal [pixel]:", IDC_KFM_BLACKHORZ, 200, 144, 66, 27);
       l.t.controls.push_back({0, "STATIC", "Number of Spacing Table:", SS_LEFT, 14, 160, 100, 10});
       l.t.controls.push_back({IDC_KFM_SPACINGNO, "EDIT", "", WS_BORDER | WS_DISABLED | ES_AUTOHSCROLL, 114, 158, 30, 12});
       l.t.controls.push_back({0, "STATIC", "Limit of Kerning Values:", SS_LEFT, 150, 160, 100, 10});
