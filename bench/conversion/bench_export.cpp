@@ -7,7 +7,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "afx_win.h"
@@ -20,6 +22,9 @@
 #include "panelry_resources.h"
 #include "ui_services.h"
 #include "velmora_fonts.h"
+
+// The font library of the desktop keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 CWinApp& App() {
@@ -83,16 +88,30 @@ void BM_ConvertFromBEQK250(benchmark::State& state) {
   CLogList log;
   converter.SetLogList(&log);
   converter.SetOverwrite(1);
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
   const std::string cha = std::string(platform::DataFolder()) + "quintra.cha";
   int status = 0;
+  std::string failure;
   for (auto _ : state) {
     log.Begin();
     std::filesystem::remove(dir + "/font.ttf");
-    status |= converter.ConvertFromBEQK(font.c_str(), cha.c_str(), "ANNumLat1", 0, (dir + "/font.ttf").c_str());
+    const int s = converter.ConvertFromBEQK(font.c_str(), cha.c_str(), "ANNumLat1", 0, (dir + "/font.ttf").c_str());
     log.End();
+    if (s != 0 && failure.empty()) {
+      std::ifstream in(log.LogFile().str());
+      failure.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    status |= s;
   }
   install_engine_entries(previous);
-  if (status != 0) state.SkipWithError("the export failed");
+  KFMMFCInfo probe(15000);
+  probe.UpdateFontData(font.c_str(), cha.c_str());
+  state.counters["bodysize"] = probe.FontInfo.Bodysize;
+  platform::SetDataFolder("");
+  if (status != 0) {
+    std::fprintf(stderr, "%s", failure.c_str());
+    state.SkipWithError("the export failed");
+  }
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ConvertFromBEQK250)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -37,7 +37,8 @@ void CVelmoraView::MapFontCommands() {
     const EngineEntries& e = engine_entries();
     const bool engines = e.qi1 || e.beqb || e.run_qi_to_truetype || e.run_qb_to_truetype || e.convert_qi_to_type1;
     CVelmoraDoc* doc = GetDocument();
-    ui->Enable(engines && doc && doc->m_file.m_szFileName[0] ? TRUE : FALSE);
+    // QK fonts only: a QI typeface is an engine's output, not an export's source.
+    ui->Enable(engines && doc && doc->m_file.m_szFileName[0] && doc->m_file.m_nContainerKind == 0 ? TRUE : FALSE);
   });
 }
 

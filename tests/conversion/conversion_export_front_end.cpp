@@ -5,6 +5,7 @@
 // files, long titles, the standard layout, unreadable side files, its own window).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -319,6 +320,7 @@ TEST_F(FrontEnd, AnExportWritesItsLinesInOrder) {
   int standard = 0;
   ASSERT_EQ(Export(Quintra(), "ANNumLat1", standard), 0) << log.Text();
   EXPECT_EQ(shownName, "font");
+  EXPECT_EQ(CLogList::m_this, &log.log);  // the caller's log list: no window of its own
   const std::vector<std::string> lines = log.Lines();
   ASSERT_GE(lines.size(), 10u);
   const std::string kfm = tmp / "src/font.kfm";
@@ -383,7 +385,14 @@ TEST_F(FrontEnd, ARefusedLayoutFileStopsTheExport) {
     answers.dialog = [](ZVXExport& e) { e.OnOK(); };
     int standard = 0;
     EXPECT_EQ(Export(path, "ANNumLat1", standard), 1);
-    const std::string text = log.Text();
+    // The check's own lines stand between the format line and the failure.
+    const std::vector<std::string> lines = log.Lines();
+    const auto format = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("* export format", 0) == 0; });
+    const auto failed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("*** error: format", 0) == 0; });
+    ASSERT_TRUE(format != lines.end() && failed != lines.end());
+    EXPECT_GT(failed - format, 1);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
     EXPECT_TRUE(Has(text, "*** error: format conversion failed with error code 1 ***")) << text;
     EXPECT_TRUE(Has(text, "- export of font file"));
     EXPECT_FALSE(stubs.hint.run);

@@ -621,6 +621,11 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
   view = ActiveView();
   ASSERT_NE(view, nullptr);
   view->SetFocus();
+  // The layout tables of the program folder.
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  struct DataFolderBack {
+    ~DataFolderBack() { platform::SetDataFolder(""); }
+  } back;
   const std::string out = dir / "exported";
   std::filesystem::create_directories(out);
   app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
