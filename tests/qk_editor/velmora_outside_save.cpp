@@ -609,6 +609,29 @@ TEST_F(SaveStepTest, TheFontWindowsCommandsAreEnabled) {
   install_engine_entries(installed);
 }
 
+// Unsaved changes: the export asks first; Cancel exports nothing, No exports the file as
+// it is without saving.
+TEST_F(SaveStepTest, FileExportFontAsksAboutUnsavedChanges) {
+  OpenFont();
+  view->SetFocus();
+  doc->SetModifiedFlag(TRUE);
+  int dialogs = 0;
+  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    if (dynamic_cast<ZVXExport*>(&d)) ++dialogs;
+    d.EndDialog(IDCANCEL);
+  });
+  ScriptedUi ui;
+  ui.answers = {IDCANCEL, IDNO};
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  EXPECT_EQ(dialogs, 0);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].text.find("not saved"), std::string::npos) << ui.shown[0].text;
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(doc->IsModified());
+  platform::SetModalDialogHook(previous);
+}
+
 // File>Export Font on the open font: the Export Fonts dialog (answered), the listing
 // window, the KFM file beside the font and a TrueType font that FreeType reads, made by
 // the installed QI engine and TrueType run.
