@@ -329,6 +329,40 @@ TEST_F(Sheets, PathButtonsModifiedStateAndRefusedNumbers) {
   EXPECT_EQ(ui.fileRequests.back().filters.size(), 4u);
 }
 
+// Values that no list entry names (from a KFM file of another tool) show no selection
+// and come back unchanged, as does a subfamily name outside the four offered.
+TEST_F(Sheets, ValuesOutsideTheListsComeBackUnchanged) {
+  KFMMFCInfo info = Filled();
+  info.FontInfo.MacStyle = 7;
+  info.FontInfo.PCWeight = 0;
+  info.FontInfo.WidthClass = 12;
+  info.FontInfo.FamilyClass[0] = 20;
+  info.FontInfo.Panose[9] = 11;
+  info.FontInfo.SubfamilyName = "Condensed Light";
+  info.ConvParams.MacExportFiles = 9;
+  info.ConvParams.HintingMode = -1;
+  info.KFMFile = (tmp / "h.kfm").c_str();
+  info.PARFile = (tmp / "h.par").c_str();
+  KFMSheets sheet(0, nullptr);
+  sheet.PutKFMInfo(&info);
+  ASSERT_EQ(Run(sheet, [&](KFMSheets& s) {
+              for (int i = 0; i < s.GetPageCount(); ++i) ASSERT_TRUE(s.SetActivePage(i)) << i;
+              EXPECT_EQ(Text(s.m_OS2, 11055), "");
+              s.PressButton(PSBTN_OK);
+            }),
+            IDOK);
+  KFMMFCInfo back = info;
+  sheet.GetKFMInfo(&back);
+  EXPECT_EQ(back.FontInfo.MacStyle, 7);
+  EXPECT_EQ(back.FontInfo.PCWeight, 0);
+  EXPECT_EQ(back.FontInfo.WidthClass, 12);
+  EXPECT_EQ(back.FontInfo.FamilyClass[0], 20);
+  EXPECT_EQ(back.FontInfo.Panose[9], 11);
+  EXPECT_EQ(back.FontInfo.SubfamilyName, "Condensed Light");
+  EXPECT_EQ(back.ConvParams.MacExportFiles, 9);
+  EXPECT_EQ(back.ConvParams.HintingMode, -1);
+}
+
 // Without information the pages show their initial values and nothing is written.
 TEST_F(Sheets, ANullInformationWritesNothing) {
   KFMSheets sheet(0, nullptr);
