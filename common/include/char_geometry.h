@@ -84,10 +84,17 @@ void section_end_tangent_(const int& from, const int& to, const int& first, cons
                           const short* kinds, const float* x, const float* y, float* cx,
                           float* cy, float* cl);
 
-// Tangents of one run of curve points a .. b.
+// The smallest cosine between a segment's chord and its end tangents with which the side
+// test still sees a bend: the engine's 0.1, and the display's 0.01, with which the display
+// draws a segment whose tangents stand almost across its chord as an arc.
+constexpr float kSideTestCosine = 0.1f;
+constexpr float kDisplaySideTestCosine = 0.01f;
+
+// Tangents of one run of curve points a .. b (the smoothing with the given side test).
 void curve_section_tangents_(const int& a, const int& b, const int& first, const int& last,
                              const short* kinds, const float* x, const float* y, float* tx,
-                             float* ty, float* g, float* cx, float* cy, float* cl);
+                             float* ty, float* g, float* cx, float* cy, float* cl,
+                             float min_cosine = kSideTestCosine);
 
 // Tangents of a contour made only of curve points (a start, b its closing point).
 void closed_curve_tangents_(const int& a, const int& b, const float* x, const float* y,
@@ -96,13 +103,13 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
 // Corrects the tangents of a run at flat and S-shaped segments.
 void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, const float* x,
                             const float* y, float* tx, float* ty, float* g, float* cx,
-                            float* cy, float* cl);
+                            float* cy, float* cl, float min_cosine = kSideTestCosine);
 
 // Classifies one segment by its end tangents: bend 0 (S-shaped, nearly straight or
 // steep), +1 or -1; s0, s1 the sines, c0, c1 the cosines of the angles to the chord.
 void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
                         const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
-                        float& c1, int& bend);
+                        float& c1, int& bend, float min_cosine = kSideTestCosine);
 
 // Turns the tangent between two segments that bend the same way; done 1 when turned.
 void balance_tangent_(const int& bend, const float& s0_before, const float& s1_before,

@@ -12,16 +12,19 @@
 #include <cmath>
 #include <cstdint>
 
+#include "char_geometry.h"
+
 // --- tangents of QK curve runs ----------------------------------------------------
 // A run: v the point before its first curve point, u the point after its last one (or
 // the contour's last point), inside the contour cf .. cl. tx, ty: unit tangents; w: the
 // elimination weights, w[u-2], w[u-1] the end tangent of a run that ends on a corner;
 // cx, cy, len: unit chord and length from point i to i+1.
 
-// Unit tangents at v .. u and the stashed end tangent.
+// Unit tangents at v .. u and the stashed end tangent (min_cosine: the side test of the
+// smoothing, char_geometry.h).
 void curve_run_tangents_(int v, int u, int cf, int cl, const short* kinds, const float* x,
                          const float* y, float* tx, float* ty, float* w, float* cx, float* cy,
-                         float* len);
+                         float* len, float min_cosine = kSideTestCosine);
 // Tangents of a contour that is one closed curve (v its start, u its closing point).
 void closed_run_tangents_(int v, int u, const float* x, const float* y, float* tx, float* ty,
                           float* w, float* extra);
@@ -84,7 +87,8 @@ struct Biarc {
   int sense = 0;
   float ra = 0, rb = 0, fa = 0, fb = 0;
 };
-Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y);
+Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y,
+                    float min_cosine = kSideTestCosine);
 
 // The points of one section at parts - 1 equal steps of its length, its ends left out:
 // along the biarc b from (x0, y0), start tangent (t0x, t0y), to (x1, y1), end tangent

@@ -17,9 +17,9 @@
 
 void curve_run_tangents_(int v, int u, int cf, int cl, const short* kinds, const float* x,
                          const float* y, float* tx, float* ty, float* w, float* cx, float* cy,
-                         float* len) {
+                         float* len, float min_cosine) {
   const int a = v + 1, b = u + 1, f = cf + 1, l = cl + 1;
-  curve_section_tangents_(a, b, f, l, kinds, x, y, tx, ty, w, cx, cy, len);
+  curve_section_tangents_(a, b, f, l, kinds, x, y, tx, ty, w, cx, cy, len, min_cosine);
 }
 
 void closed_run_tangents_(int v, int u, const float* x, const float* y, float* tx, float* ty,
@@ -531,11 +531,12 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
   return status;
 }
 
-Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y) {
+Biarc section_biarc(float chx, float chy, float L, float t0x, float t0y, float t1x, float t1y,
+                    float min_cosine) {
   Biarc b;
   float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
   int bend = 0;
-  tangent_side_test_(chx, chy, t0x, t0y, t1x, t1y, s0, s1, c0, c1, bend);
+  tangent_side_test_(chx, chy, t0x, t0y, t1x, t1y, s0, s1, c0, c1, bend, min_cosine);
   if (bend == 0 || L <= 0) return b;
   const float da = 1 - c0;
   if (da == 0) return b;

@@ -65,6 +65,43 @@ TEST(UstralQKtoBE, NumbersHeadersAndContoursAreKept) {
   EXPECT_EQ(font.chars[2].n(), 0) << "a character without contours has no points";
 }
 
+// A ring of seven curve points has no point at its left and right extremes: the Bezier
+// pieces across them put control points past the QK extent, from which the BE record
+// counts its x. The side bearings follow, so that the outline keeps its place against the
+// origin and the advance.
+TEST(UstralQKtoBE, ControlPointsPastTheQKExtentKeepTheOrigin) {
+  ScopedTempDir dir;
+  ScriptedUi ui;
+  const std::string qk = dir / "f.qk", be = dir / "f.be";
+  auto ring = glyph_of({qkbe_test::circle(1000, 1000, 800, 7)}, 66, {std::vector<short>(7, 14)}, 150, 120);
+  ASSERT_EQ(qkbe_test::write_qk_font(qk, 15000, {ring}), 0);
+  QKtoBEBuffers b;
+  ASSERT_EQ(b.run(qk, be), 0);
+  const auto source = read_font(qk, true), font = read_font(be, false);
+  ASSERT_EQ(font.chars.size(), 1u);
+  const auto& q = source.chars[0];
+  const auto& c = font.chars[0];
+  float lo = 1e9f, hi = -1e9f;
+  for (float x : c.x) lo = std::min(lo, x), hi = std::max(hi, x);
+  EXPECT_EQ(lo, 0.0f) << "a BE record counts x from its smallest point";
+  const float width = hi - lo;
+  EXPECT_GT(width, q.h[13] - q.h[12] + 20) << "no control point past the extent";
+  // The left edge (xmin - left side bearing) and the total width stay.
+  const float left_shift = q.h[9] - c.h[9];
+  EXPECT_GT(left_shift, 10.0f);
+  EXPECT_NEAR(c.h[8], q.h[8], 0.5);
+  EXPECT_NEAR(c.h[10], width, 1.0);
+  EXPECT_NEAR(c.h[9] + c.h[10] + c.h[11], q.h[9] + q.h[10] + q.h[11], 1.5);
+  // Placed by its bearing at the QK character's left edge, the BE curve reaches to the
+  // left of the QK ring's leftmost point, as the ring of radius 800 about x = 1000 does
+  // (its leftmost points lie at x = 279, 79 units right of the circle's extreme).
+  double curve_min = 1e9;
+  for (const auto& poly : qkbe_test::be_polygons(c, 32))
+    for (const auto& pt : poly) curve_min = std::min(curve_min, pt.first + (q.h[12] - q.h[9]) + c.h[9]);
+  EXPECT_LT(curve_min, q.h[12] - 40);
+  EXPECT_GT(curve_min, q.h[12] - 100);
+}
+
 TEST(UstralQKtoBE, AnEmptyFontGivesAnEmptyBEFont) {
   ScopedTempDir dir;
   ScriptedUi ui;

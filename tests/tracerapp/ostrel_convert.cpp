@@ -1,6 +1,6 @@
 // Ostrel's Convert road on the main page: TIFF scans (one or several) and SC fonts
-// through the scan converter and the tracer to the QK font, with the program's real
-// start-up path (the modal sheet) driven as a user would.
+// through the scan converter and the tracer to the QK font and on to the BE font, with
+// the program's real start-up path (the modal sheet) driven as a user would.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -11,6 +11,7 @@
 
 #include "ambrix_support.h"
 #include "ostrel.h"
+#include "qkbe_test.h"
 #include "scoped_temp_dir.h"
 #include "traced_font.h"
 #include "ui_services.h"
@@ -85,7 +86,7 @@ TEST(OstrelConvert, StartUpPathTracesSeveralTiffScansIntoOneFont) {
     ASSERT_NE(app.m_pSheet, nullptr);
     ZQPPTiff& page = app.m_pSheet->m_pageTiff;
     EXPECT_EQ(page.m_nInputKind, 1);
-    ASSERT_EQ(page.m_listOutput.GetCount(), 1);
+    ASSERT_EQ(page.m_listOutput.GetCount(), 2);
     convert_was_off = !page.GetDlgItem(IDC_CONVERT)->IsWindowEnabled();
     page.m_listOutput.SetSel(0, TRUE);
     page.OnOutputListClick();
@@ -166,6 +167,39 @@ TEST(OstrelConvert, AnScFontIsTracedAsItIsAndInputChangesClearTheOutputs) {
   EXPECT_EQ(s.page().m_nInputKind, 1);
   EXPECT_FALSE(s.page().m_listOutput.GetCheck(0));
   EXPECT_FALSE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());
+}
+
+// Checking only "BE Format" traces the SC font into the QK font first and turns that into
+// the BE font beside it: the traced character under its number, its straight sides as
+// anchors.
+TEST(OstrelConvert, BEFormatTracesAndExportsTheBEFont) {
+  ScopedTempDir dir;
+  ASSERT_EQ(TiffToScan(write_tiff(dir, "x.tif", letter(2)).c_str(), (dir / "font.sc").c_str(), 7), 0);
+  ScriptedUi ui;
+  Sheet s;
+  s.page().CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
+  press(s.page(), IDC_INPUT_SC);
+  ASSERT_EQ(s.page().m_listOutput.GetCount(), 2);
+  CString item;
+  s.page().m_listOutput.GetText(1, item);
+  EXPECT_EQ(std::string(item), "BE Format");
+  s.page().m_listOutput.SetSel(1, TRUE);
+  s.page().OnOutputListClick();
+  EXPECT_TRUE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  press(s.page(), IDC_CONVERT);
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+  const TracedFont qk = read_traced_font(dir / "font.qk");
+  ASSERT_EQ(qk.status, 0);
+  ASSERT_EQ(qk.glyphs.count(7), 1u);
+  const auto be = qkbe_test::read_font(dir / "font.be", false);
+  ASSERT_EQ(be.status, 0);
+  ASSERT_EQ(be.chars.size(), 1u);
+  EXPECT_EQ(be.chars[0].number, 7);
+  EXPECT_GE(be.chars[0].n(), qk.glyphs.at(7).n());
+  EXPECT_EQ(be.chars[0].k[0], 12);
+  // The E's outline is straight: every BE point is an anchor on a traced point.
+  for (int i = 1; i < be.chars[0].n(); ++i) EXPECT_NE(be.chars[0].k[i], 14) << i;
 }
 
 // A scanned sheet of straight-sided shapes traced through Convert comes out as lines

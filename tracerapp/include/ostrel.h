@@ -39,6 +39,8 @@ struct RunSettings {
 std::string ScPathOfTiff(const std::string& tiffPath);
 // The QK font of an SC font: the SC path without its last three characters, plus ".qk".
 std::string QkPathOfSc(const std::string& scPath);
+// The BE font of an SC font: the same base name with ".be".
+std::string BePathOfSc(const std::string& scPath);
 }  // namespace ostrel
 
 // The output list: a list box whose selected items are the checked outputs.
@@ -62,6 +64,8 @@ class ZQPPTiff : public CPropertyPage {
   void OnConvert();
   int ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const TraceParams& block,
                     int selection, int overwrite, int first, int last);
+  // The QK font into a new BE font (QKtoBE, with the work areas it needs for the call).
+  int ConvertQKtoBE(const std::string& qkPath, const std::string& bePath);
 
   // 0 Scanner, 1 TIFF, 2 SC format, 3 QK format.
   int m_nInputKind = 1;

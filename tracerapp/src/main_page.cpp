@@ -1,6 +1,6 @@
 // The main page and its Convert road: TIFF scans through the scan converter into an SC
 // font (or an SC font chosen as it is), then the SC font traced into the QK font beside
-// it.
+// it, and that made into a BE font when it is asked for.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "ambrix.h"
 #include "ostrel.h"
 #include "string_table.h"
+#include "ustral.h"
 #include "ui_services.h"
 
 IMPLEMENT_DYNAMIC(COutputCheckList, CListBox)
@@ -37,6 +38,11 @@ std::string ostrel::ScPathOfTiff(const std::string& tiffPath) {
 std::string ostrel::QkPathOfSc(const std::string& scPath) {
   const std::string base = scPath.size() >= 3 ? scPath.substr(0, scPath.size() - 3) : std::string();
   return base + ".qk";
+}
+
+std::string ostrel::BePathOfSc(const std::string& scPath) {
+  const std::string base = scPath.size() >= 3 ? scPath.substr(0, scPath.size() - 3) : std::string();
+  return base + ".be";
 }
 
 ZQPPTiff::ZQPPTiff() : CPropertyPage(IDD_ZQPPTIFF) {
@@ -71,9 +77,9 @@ void ZQPPTiff::OnInputKind(UINT id) {
 void ZQPPTiff::FillOutputList() {
   UpdateData(FALSE);
   m_listOutput.ResetContent();
-  // The scan converter's road ends in the QK font; the EPS and BE outputs are not part of
-  // this program.
+  // The EPS output is not part of this program.
   if (m_nInputKind != 3) m_listOutput.AddString(AfxLoadString(IDS_QK_FORMAT).c_str());
+  m_listOutput.AddString(AfxLoadString(IDS_BE_FORMAT).c_str());
   SetDlgItemText(IDC_CONVERT, AfxLoadString(m_nInputKind == 3 ? IDS_CONVERT : IDS_TRACING).c_str());
   OnOutputListClick();
 }
@@ -99,6 +105,20 @@ int ZQPPTiff::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath
   SCtoQK(scPath.c_str(), qkPath.c_str(), "Tracer", selection, overwrite, first, last, &block, record.data(),
          points.data(), work.data(), x.data(), y.data(), kinds.data(), scratch.data(), &status);
   return status;
+}
+
+int ZQPPTiff::ConvertQKtoBE(const std::string& qkPath, const std::string& bePath) {
+  // The work areas of the export, zero-filled, for this call: the record and point
+  // buffers of both fonts, the coordinates and kinds of the QK and the BE character, the
+  // approximation's six scratch arrays and its source indices.
+  std::vector<std::int16_t> qkRecord(1000000), qkPoints(1000000), beRecord(1000000), bePoints(1000000);
+  std::vector<float> x(30000), y(30000), bx(30000), by(30000);
+  std::vector<short> kinds(30000), bkinds(30000);
+  std::vector<std::vector<float>> work(6, std::vector<float>(30000));
+  std::vector<int> source(30000);
+  return QKtoBE(qkPath.c_str(), bePath.c_str(), qkRecord.data(), qkPoints.data(), x.data(), y.data(), kinds.data(),
+                beRecord.data(), bePoints.data(), work[0].data(), work[1].data(), work[2].data(), work[3].data(),
+                work[4].data(), work[5].data(), source.data(), bx.data(), by.data(), bkinds.data());
 }
 
 void ZQPPTiff::OnConvert() {
@@ -148,9 +168,12 @@ void ZQPPTiff::OnConvert() {
     return;  // no scanner on this system
   }
   Invalidate(TRUE);
-  if (IsOutputChecked(IDS_QK_FORMAT))
+  // The tracing runs for every output: the others are made from the QK font.
+  const bool be = IsOutputChecked(IDS_BE_FORMAT);
+  if (IsOutputChecked(IDS_QK_FORMAT) || be)
     ConvertSCtoQK(scPath, ostrel::QkPathOfSc(scPath), block, settings.traceSelection, settings.traceOverwrite,
                   settings.traceFirst, settings.traceLast);
+  if (be) ConvertQKtoBE(ostrel::QkPathOfSc(scPath), ostrel::BePathOfSc(scPath));
   AfxMessageBox(IDS_CONVERSION_DONE, MB_OK);
 }
 

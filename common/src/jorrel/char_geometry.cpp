@@ -79,15 +79,18 @@ void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& dia
 
 // One pass of the tangent smoothing over a run of m + 1 tangents V with chords C.
 void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
-                    const std::vector<float>& chx, const std::vector<float>& chy) {
+                    const std::vector<float>& chx, const std::vector<float>& chy,
+                    float min_cosine) {
   float s0p = 0, s1p = 0, c0 = 0, c1 = 0;
   int bend_p = 0;
-  tangent_side_test_(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], s0p, s1p, c0, c1, bend_p);
+  tangent_side_test_(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], s0p, s1p, c0, c1, bend_p,
+                     min_cosine);
   float s0 = s0p, s1 = s1p;
   for (int k = 1; k < m; ++k) {
     float tx = vx[k], ty = vy[k];
     int bend = 0;
-    tangent_side_test_(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1, bend);
+    tangent_side_test_(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1, bend,
+                       min_cosine);
     if (bend_p != 0) {
       if (bend == 0) {
         tx = chx[k];
@@ -99,7 +102,7 @@ void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
         balance_tangent_(bend_p, s0p, s1p, s0, s1, tx, ty, done);
         if (done)
           tangent_side_test_(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1,
-                             bend);
+                             bend, min_cosine);
       }
     }
     vx[k] = tx;
@@ -462,7 +465,8 @@ void section_end_tangent_(const int& from, const int& to, const int& first, cons
 
 void curve_section_tangents_(const int& a, const int& b, const int& first, const int& last,
                              const short* kinds, const float* x, const float* y, float* tx,
-                             float* ty, float* g, float* cx, float* cy, float* cl) {
+                             float* ty, float* g, float* cx, float* cy, float* cl,
+                             float min_cosine) {
   if (b <= a) return;
   const bool closed = kinds[b - 1] == kCurve && kinds[a - 1] == kStart &&
                       x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
@@ -525,7 +529,7 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
       g[b - 2] = ty[b - 1];
     }
   }
-  smooth_curve_tangents_(a, b, kinds, x, y, tx, ty, g, cx, cy, cl);
+  smooth_curve_tangents_(a, b, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
   section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
   if (kinds[b - 1] == kCorner && (b >= last || kinds[b] < kCorner) && x[b - 1] == x[a - 1] &&
       y[b - 1] == y[a - 1]) {
@@ -614,7 +618,7 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
 
 void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, const float* x,
                             const float* y, float* tx, float* ty, float* g, float* cx,
-                            float* cy, float* cl) {
+                            float* cy, float* cl, float min_cosine) {
   (void)cx;
   (void)cy;
   (void)cl;
@@ -642,8 +646,8 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
     g_dx[k] = -g_ux[m - 1 - k];
     g_dy[k] = -g_uy[m - 1 - k];
   }
-  smoothing_pass(m, g_vx, g_vy, g_ux, g_uy);  // forward result F
-  smoothing_pass(m, g_wx, g_wy, g_dx, g_dy);  // backward, reversed and negated
+  smoothing_pass(m, g_vx, g_vy, g_ux, g_uy, min_cosine);  // forward result F
+  smoothing_pass(m, g_wx, g_wy, g_dx, g_dy, min_cosine);  // backward, reversed and negated
   for (int k = 0; k <= m; ++k) {
     float sx = g_vx[k] - g_wx[m - k];
     float sy = g_vy[k] - g_wy[m - k];
@@ -664,7 +668,7 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
 
 void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
                         const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
-                        float& c1, int& bend) {
+                        float& c1, int& bend, float min_cosine) {
   const float x0 = cx * t0y - cy * t0x;
   const float x1 = cx * t1y - cy * t1x;
   if (x0 * x1 > 0) {
@@ -680,7 +684,7 @@ void tangent_side_test_(const float& cx, const float& cy, const float& t0x, cons
   }
   c0 = cx * t0x + cy * t0y;
   c1 = cx * t1x + cy * t1y;
-  if (c0 < 0.1f || c1 < 0.1f) bend = 0;
+  if (c0 < min_cosine || c1 < min_cosine) bend = 0;
 }
 
 void balance_tangent_(const int& bend, const float& s0_before, const float& s1_before,

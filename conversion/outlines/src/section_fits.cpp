@@ -13,6 +13,12 @@ namespace {
 
 float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
 
+// The runs are sampled along the curve that the display draws: its side test sees a bend
+// where the end tangents stand up to about 89 degrees off the chord (the engine's test
+// takes a segment turned by more than 84 degrees as straight, which cuts the tip of a
+// hook that turns sharply at a curve point).
+constexpr float kCurveCosine = kDisplaySideTestCosine;
+
 
 // The tangent arriving at point i + 1 along the QK curve.
 void arrival(int i, int u, const short* kinds, const float* tx, const float* ty, const float* w,
@@ -106,7 +112,7 @@ double cubic_chord_area(const float* p) {
 void offset_curve_section_(const int& v, const int& u, const int& cf, const int& cl,
                            const short* kinds, const float* x, const float* y, float* tx,
                            float* ty, float* w, float* cx, float* cy, float* len) {
-  curve_run_tangents_(v, u, cf, cl, kinds, x, y, tx, ty, w, cx, cy, len);
+  curve_run_tangents_(v, u, cf, cl, kinds, x, y, tx, ty, w, cx, cy, len, kCurveCosine);
 }
 
 void offset_section_tangents_(const int& i, const int& u, const short* kinds, const float* tx,
@@ -128,7 +134,7 @@ int offset_point_(const int& i, const int& u, const short* kinds, const float* t
                   const float* len) {
   float t1x, t1y;
   arrival(i, u, kinds, tx, ty, w, cx, cy, t1x, t1y);
-  return section_biarc(cx[i], cy[i], len[i], tx[i], ty[i], t1x, t1y).sense;
+  return section_biarc(cx[i], cy[i], len[i], tx[i], ty[i], t1x, t1y, kCurveCosine).sense;
 }
 
 int offset_contour_section_(const int& s, const int& c, const int& u, const int& inner,
@@ -157,7 +163,7 @@ int offset_contour_section_(const int& s, const int& c, const int& u, const int&
     last_tx = t1x;
     last_ty = t1y;
     const Biarc b = offset_point_(j, u, kinds, tx, ty, w, cx, cy, len) != 0
-                        ? section_biarc(cx[j], cy[j], len[j], tx[j], ty[j], t1x, t1y)
+                        ? section_biarc(cx[j], cy[j], len[j], tx[j], ty[j], t1x, t1y, kCurveCosine)
                         : Biarc{};
     sample_section(b, x[j], y[j], tx[j], ty[j], x[j + 1], y[j + 1], t1x, t1y, cx[j], cy[j], inner + 1,
                    [&](float px, float py, float qx, float qy) { put(px, py, qx, qy, -1); });

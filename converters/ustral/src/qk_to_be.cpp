@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,30 @@ void give_usual_permissions(const std::string& part, const std::string& target) 
     p = static_cast<fs::perms>(0666 & ~mask);
   }
   fs::permissions(part, p, ec);
+}
+
+// A BE record holds its points from the smallest x of all its points, control points
+// included, and places them by its left side bearing. Where a Bezier piece's control
+// points reach past the QK outline's x extent, the side bearings taken over from the QK
+// header would move the outline against its origin; they follow the shift of the
+// extents instead, so that the left edge (xmin - left side bearing) and the right edge
+// (xmax + right side bearing) stay where the QK character has them, and with them the
+// total width.
+void keep_origin(float* h, const short* kinds, const float* x, int count) {
+  bool any = false;
+  float lo = 0, hi = 0;
+  for (int i = 0; i < count; ++i) {
+    if (kinds[i] < 0) continue;
+    if (!any || x[i] < lo) lo = x[i];
+    if (!any || x[i] > hi) hi = x[i];
+    any = true;
+  }
+  if (!any) return;
+  const float qlo = h[12], qhi = h[13];
+  auto whole = [](float v) { return v >= 0 ? std::trunc(v + 0.5f) : std::trunc(v - 0.5f); };
+  h[9] = whole(h[9] + lo - qlo);
+  h[11] = whole(h[11] + qhi - hi);
+  h[10] = whole(hi - lo);
 }
 
 }  // namespace
@@ -131,6 +156,7 @@ int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
       count = std::clamp(count, 0, kPointCapacity);
     }
     header[7] = static_cast<float>(count);
+    keep_origin(header, bkinds, bx, count);
     int st = 0;
     fkhqk_exact_(bkinds, bx, by, count, be_area.data(), kAreaWords, st);
     int spare = 0, be_length = kBufferWords, be_capacity = kAreaWords, be_words = kBufferWords;
