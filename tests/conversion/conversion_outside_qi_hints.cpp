@@ -163,8 +163,8 @@ class QIHints : public EngineTest {
       }
       const Stored& s = stored.at(n);
       const int points = static_cast<int>(s.kinds.size());
-      EXPECT_EQ(outline_rings::compare(g.kinds.data(), g.x.data(), g.y.data(), g.n(), s.kinds.data(), s.x.data(),
-                                       s.y.data(), points, 30, LeftEdge(s) - LeftEdge(g)),
+      EXPECT_EQ(outline_rings::compare_shape(g.kinds.data(), g.x.data(), g.y.data(), g.n(), s.kinds.data(),
+                                             s.x.data(), s.y.data(), points, 30, 60, LeftEdge(s) - LeftEdge(g)),
                 "")
           << "character " << n << " " << g.name;
       int first = 0;
