@@ -89,10 +89,30 @@ inline std::string compare_shape(const short* k1, const float* x1, const float* 
                                  float dx = 0) {
   const auto a = rings(k1, x1, y1, n1), b = rings(k2, x2, y2, n2);
   if (a.size() != b.size()) return "contours " + std::to_string(a.size()) + " against " + std::to_string(b.size());
+  // A new extremum point may lie left of every old point and so move the left edge: the
+  // corners then give the shift.
+  float low_a = 1e30f, low_b = 1e30f;
+  for (std::size_t c = 0; c < a.size(); ++c) {
+    for (std::size_t i = 0; i < a[c].k.size(); ++i)
+      if (a[c].k[i] == 13) low_a = std::fmin(low_a, a[c].x[i]);
+    for (std::size_t i = 0; i < b[c].k.size(); ++i)
+      if (b[c].k[i] == 13) low_b = std::fmin(low_b, b[c].x[i]);
+  }
+  const float corner_dx = low_a < 1e29f && low_b < 1e29f ? low_b - low_a : dx;
   for (std::size_t c = 0; c < a.size(); ++c) {
     if (b[c].k.size() < a[c].k.size()) return "contour " + std::to_string(c) + " lost points";
-    if (!ring_matches(corners_of(a[c]), corners_of(b[c]), tol, dx))
-      return "contour " + std::to_string(c) + " corners differ";
+    const Ring ca = corners_of(a[c]), cb = corners_of(b[c]);
+    if (!ring_matches(ca, cb, tol, dx) && !ring_matches(ca, cb, tol, corner_dx)) {
+      std::string s = "contour " + std::to_string(c) + " corners differ:";
+      for (const Ring* r : {&ca, &cb}) {
+        s += " [";
+        for (std::size_t i = 0; i < r->k.size(); ++i)
+          s += " " + std::to_string(static_cast<int>(r->x[i] - (r == &cb ? dx : 0))) + "," +
+               std::to_string(static_cast<int>(r->y[i]));
+        s += " ]";
+      }
+      return s;
+    }
     for (std::size_t i = 0; i < b[c].k.size(); ++i)
       if (ring_distance(a[c], b[c].x[i] - dx, b[c].y[i]) > curve_tol)
         return "contour " + std::to_string(c) + " point " + std::to_string(i) + " off the outline";

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "analysis_segments.h"
@@ -64,3 +65,61 @@ void for_each_curve_run(AnalysisOutline& o, int c, F&& f) {
     s = j;
   }
 }
+
+// Curve extremum lists and curved stems.
+int build_curve_extremum_lists(AnalysisOutline& o, SegmentList& vertical_curves, SegmentList& horizontal_curves,
+                               int first_contour, int last_contour);
+int sort_and_pair_segments(AnalysisOutline& o, SegmentList& vertical_curves, SegmentList& horizontal_curves,
+                           const AnalysisParameters& a, int first_contour, int last_contour, int first_point,
+                           int last_point);
+int pair_curve_extrema(AnalysisOutline& o, SegmentList& list, const AnalysisParameters& a, int direction,
+                       int first_point, int last_point);
+int test_curve_stem(const SegmentList& list, int i, int j, std::pair<double, double> average,
+                    const AnalysisOutline& o, double& width, int direction, int first_point, int last_point);
+int link_curve_stem(AnalysisOutline& o, SegmentList& list, int i, int j);
+void snap_curve_stem_to_guide(AnalysisOutline& o, const SegmentList& list, const AnalysisParameters& a, int entry,
+                              double tolerance);
+
+// Stems between straight lines and curve extrema.
+int match_line_curve_stems(SegmentList& lines, SegmentList& curves, AnalysisOutline& o, const AnalysisParameters& a,
+                           int direction, int first_point, int last_point, bool positioning, const StemTable& table,
+                           StemList& stems);
+int test_line_curve_stem(const Segment& curve, const Segment& line, const AnalysisParameters& a, int direction,
+                         double& width, const AnalysisOutline& o, int first_point, int last_point);
+int link_line_curve_stem(AnalysisOutline& o, SegmentList& curves, int curve, SegmentList& lines, int& line,
+                         double border, double pixel, int pixels, const AnalysisParameters& a, int direction);
+int insert_curve_copy(SegmentList& lines, const Segment& curve, int& line, int& index);
+
+// Curve points between anchors.
+void interpolate_curve_runs(AnalysisOutline& o, std::vector<double>& fx, std::vector<double>& fy, int axis,
+                            int first_contour, int last_contour);
+int check_curve_contour(const AnalysisOutline& o, int first, int last);
+int next_anchor(int direction, const AnalysisOutline& o, int current, int first, int last, int axis);
+void interpolate_between(const AnalysisOutline& o, std::vector<double>& fx, std::vector<double>& fy, int first,
+                         int last, int s, int e, int axis);
+bool is_axis_extremum(std::uint32_t info, int axis);
+
+// Rounding curved stems and re-checking extrema.
+int match_curve_stems(SegmentList& horizontal_curves, SegmentList& vertical_curves, StemList& horizontal_stems,
+                      StemList& vertical_stems, const StemTable& horizontal_table, const StemTable& vertical_table,
+                      const AnalysisParameters& a, AnalysisOutline& o, int first_contour, int last_contour,
+                      int first_point, int last_point, std::vector<double>& fx, std::vector<double>& fy);
+void refresh_extremum_coords(const AnalysisOutline& o, SegmentList& horizontal_curves, SegmentList& vertical_curves);
+int round_curve_stems(SegmentList& list, StemList& stems, const StemTable& table, const AnalysisParameters& a,
+                      AnalysisOutline& o, int direction);
+
+// Counters, stem chains and component chains.
+void mark_stem_counters(SegmentList& lines, const AnalysisParameters& a, AnalysisOutline& o, int first_point,
+                        int last_point, int direction);
+void chain_regular_stems(SegmentList& lines, const AnalysisParameters& a, AnalysisOutline& o, int mode);
+void tie_chain_to_guide_lines(SegmentList& horizontal, const AnalysisParameters& a, AnalysisOutline& o);
+int chain_components(AnalysisOutline& o, std::vector<double>& fx, std::vector<double>& fy, SegmentList& vertical,
+                     SegmentList& horizontal, SegmentList& vertical_curves, SegmentList& horizontal_curves,
+                     int first_contour, int last_contour, int current_contour, const AnalysisParameters& a);
+
+// Stem width classes and the regularising pass.
+int regularise_stem_widths(OutlineCounts& counts, std::array<StemList, 7>& lists, AnalysisOutline& o,
+                           AnalysisParameters& a, const std::array<int, 7>& counts_before);
+int build_stem_table(const StemList& list, StemTable& table, const AnalysisParameters& a, int first, int axis);
+int add_stem_class(int type, int a, StemTable& table, const double* widths, int b, int c);
+int count_equal_run(int& run, int& position, const std::vector<std::int32_t>& buckets, int n, int& gap);
