@@ -4,6 +4,8 @@
 // the width classes of the regularising pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -53,6 +55,12 @@ AnalysisOutline outline(const std::vector<Ring>& rings, std::uint32_t number = 6
 }
 
 // n curve points on a circle, counter-clockwise from angle a0 (degrees).
+std::vector<Pt> corners(std::initializer_list<std::pair<double, double>> xy) {
+  std::vector<Pt> out;
+  for (auto [x, y] : xy) out.emplace_back(13, x, y);
+  return out;
+}
+
 std::vector<Pt> circle(double cx, double cy, double r, int n, double a0 = 0, short kind = 14) {
   std::vector<Pt> out;
   for (int k = 0; k < n; ++k) {
@@ -342,6 +350,452 @@ TEST(CurveRuns, FlatPairsAtAnExtremumBecomeTangentPoints) {
   mark_flat_extrema(k, w, 0, 3);
   EXPECT_EQ(k.info[1], 0x200);
   EXPECT_EQ(k.info[2], 0x200);
+}
+
+// ---- Curved stems ----
+
+// Parameters at pixel size 15 with the guide lines baseline 0, cap height 700, x-height 500
+// and descender -200; curve stems of 80 units give or take 30.
+AnalysisParameters parameters(std::uint16_t pf = 0x8000, double pixel = 15) {
+  AnalysisParameters a;
+  a.ProgramFunct = pf;
+  a.AxeParLineTol = 10;
+  a.MinStraightLineL = 100;
+  a.PixelSizeX = a.PixelSizeY = pixel;
+  a.CosPeakAngle1 = std::cos(kPi / 180.0);
+  a.CosPeakAngle2 = std::cos(89.0 * kPi / 180.0);
+  a.Serifheight = 1700;
+  a.MaxDistToGuideli = 340;
+  a.XBorder = 10000;
+  a.YBorder = 3300;
+  a.CircleTolerance = 100;
+  const double values[4] = {0, 700, 500, -200};
+  const std::int16_t flags[4] = {2, 1, 1, 2};
+  for (int g = 0; g < 4; ++g) {
+    a.guides.emplace_back(values[g], pixel * round_half_away(values[g] / pixel));
+    a.guide_flags.push_back(flags[g]);
+  }
+  a.guide_count = a.guide_capacity = 4;
+  for (auto& s : a.stem_averages) s = {80, 30};
+  return a;
+}
+
+// A filled ring is drawn clockwise with a negative sense word, a hole counter-clockwise.
+std::vector<Pt> clockwise(std::vector<Pt> ring) {
+  std::reverse(ring.begin() + 1, ring.end());
+  return ring;
+}
+
+// Classifies the outline's points as the character analysis does before its groups.
+void classify(AnalysisOutline& o, const AnalysisParameters& a) {
+  OutlineCounts counts;
+  prepare_contours(a.ProgramFunct, o);
+  mark_curve_extrema(o, a, counts);
+  mark_edge_directions(o, counts, a);
+}
+
+int stems_of(const SegmentList& l) {
+  int n = 0;
+  for (int i = 0; i < l.count; ++i)
+    if ((l[i].info & segbit::kRelations) && l[i].relation_count == 1) ++n;
+  return n;
+}
+
+TEST(CurvedStems, LetterOPairsItsFourSides) {
+  // Outer circle of radius 250 on the baseline up to the x-height, inner of radius 170.
+  AnalysisOutline o = outline({{clockwise(circle(250, 250, 250, 8, 45)), 0, -1}, {circle(250, 250, 170, 8, 45), 1, 1}});
+  const AnalysisParameters a = parameters();
+  classify(o, a);
+  SegmentList vc, hc;
+  new_segment_list(vc, 4);
+  new_segment_list(hc, 4);
+  ASSERT_EQ(sort_and_pair_segments(o, vc, hc, a, 0, 1, 0, o.point_count - 1), 0);
+  ASSERT_EQ(vc.count, 4);
+  ASSERT_EQ(hc.count, 4);
+  EXPECT_EQ(stems_of(vc), 2);
+  EXPECT_EQ(stems_of(hc), 2);
+  // The references are the outer extrema (the bowl's outer side); the bottom one is held by
+  // the baseline, the top one by the x-height, and the inner extrema are positioned from them.
+  for (int i = 0; i < 4; ++i) {
+    const Segment& s = hc[i];
+    const std::uint32_t info = static_cast<std::uint32_t>(o.info[static_cast<std::size_t>(s.from)]);
+    const bool outer = s.coord == 0 || s.coord == 500;
+    EXPECT_EQ((s.info & segbit::kRelations) != 0, outer) << s.coord;
+    if (outer) {
+      EXPECT_TRUE(info & pointbit::kOnGuideLine) << s.coord;
+      EXPECT_EQ(o.link[static_cast<std::size_t>(s.from)], 0xFFFF - (s.coord < 250 ? 0 : 2)) << s.coord;
+    } else {
+      EXPECT_TRUE(info & pointbit::kPositioned) << s.coord;
+      EXPECT_EQ(o.y[static_cast<std::size_t>(o.link[static_cast<std::size_t>(s.from)])], s.coord < 250 ? 0 : 500);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    const Segment& s = vc[i];
+    const bool outer = s.coord == 0 || s.coord == 500;
+    EXPECT_EQ((s.info & segbit::kRelations) != 0, outer) << s.coord;
+    if (!outer) {
+      const std::uint32_t info = static_cast<std::uint32_t>(o.info[static_cast<std::size_t>(s.from)]);
+      EXPECT_TRUE(info & pointbit::kPositioned);
+      EXPECT_EQ(o.x[static_cast<std::size_t>(o.link[static_cast<std::size_t>(s.from)])], s.coord < 250 ? 0 : 500);
+    }
+  }
+}
+
+TEST(CurvedStems, RoundDotGetsNoneFromThePairing) {
+  AnalysisOutline o = outline({{clockwise(circle(250, 600, 60, 8, 45)), 0, -1}});
+  const AnalysisParameters a = parameters();
+  classify(o, a);
+  SegmentList vc, hc;
+  new_segment_list(vc, 2);
+  new_segment_list(hc, 2);
+  ASSERT_EQ(sort_and_pair_segments(o, vc, hc, a, 0, 0, 0, o.point_count - 1), 0);
+  ASSERT_EQ(vc.count, 2);
+  ASSERT_EQ(hc.count, 2);
+  for (const SegmentList* l : {&vc, &hc})
+    for (int i = 0; i < 2; ++i) EXPECT_EQ((*l)[i].info & (segbit::kInStem | segbit::kReference), 0);
+}
+
+TEST(CurvedStems, LineToCurveTests) {
+  const AnalysisParameters a = parameters();
+  AnalysisOutline o = outline({{{{13, 0, 0}, {13, 1000, 0}, {13, 1000, 1000}}}});
+  auto seg = [](double coord, double from_along, double to_along, int info) {
+    Segment s;
+    s.coord = coord, s.from_along = from_along, s.to_along = to_along, s.info = info;
+    return s;
+  };
+  struct Case {
+    Segment curve, line;
+    std::uint16_t pf;
+    int status;
+  };
+  // Vertical: a line at x 100 running up from 0 to 500 (colour 0x1) and a curve extremum
+  // right of it whose black side faces it (0x2).
+  const Case cases[] = {
+      {seg(180, 250, 250, 2), seg(100, 0, 500, 1), 0x8000, 0},
+      {seg(180, 250, 250, 1), seg(100, 0, 500, 1), 0x8000, kNoResult},  // same side
+      {seg(20, 250, 250, 2), seg(100, 0, 500, 1), 0x8000, kNoResult},   // left of the line
+      {seg(180, 600, 600, 2), seg(100, 0, 500, 1), 0x8000, kNoResult},  // beyond the line's end
+      {seg(180, 50, 50, 2), seg(100, 0, 60, 1), 0x8000, kNoResult},     // wider than the line is long
+      {seg(180, 50, 50, 2), seg(100, 0, 60, 1), 0x8010, 0},
+  };
+  for (const Case& c : cases) {
+    AnalysisParameters p = a;
+    p.ProgramFunct = c.pf;
+    double w = 0;
+    EXPECT_EQ(test_line_curve_stem(c.curve, c.line, p, 1, w, o, 0, -1), c.status) << c.curve.info << " " << c.pf;
+    if (c.status == 0) EXPECT_EQ(w, 80);
+  }
+  // A copy of the extremum goes into the line list in coord order; partners and relations
+  // behind it keep naming the same lines.
+  SegmentList lines;
+  new_segment_list(lines, 3);
+  for (double x : {100.0, 300.0, 400.0}) {
+    int i = 0;
+    append_segment(lines, i);
+    lines[i].coord = x;
+  }
+  lines[1].info = segbit::kReference | segbit::kRelations;
+  add_relation(2, 1, lines);
+  lines[2].info = segbit::kPositioned;
+  lines[2].partner = 1;
+  int l = 2, k = -1;
+  ASSERT_EQ(insert_curve_copy(lines, seg(180, 250, 250, 0x1 | segbit::kReference), l, k), 0);
+  EXPECT_EQ(k, 1);
+  EXPECT_EQ(l, 3);
+  ASSERT_EQ(lines.count, 4);
+  EXPECT_EQ(lines[1].info, 0x1 | segbit::kCurveCopy);
+  EXPECT_EQ(lines[3].partner, 2);
+  EXPECT_EQ(lines[2].relation_inds[0], 3);
+  EXPECT_EQ(lines[2].coord, 300);
+}
+
+TEST(CurvedStems, RoundingByWidthAlone) {
+  struct Case {
+    double reference, other;
+    double rounded_reference, rounded_other;
+  };
+  const Case cases[] = {{105, 187, 100, 180}, {-30, 50, -40, 40}, {187, 105, 180, 100}};
+  for (const Case& c : cases) {
+    SegmentList l;
+    new_segment_list(l, 2);
+    int i = 0;
+    append_segment(l, i);
+    append_segment(l, i);
+    l[0].coord = c.reference;
+    l[1].coord = c.other;
+    l[0].info = segbit::kReference | segbit::kRelations | segbit::kInStem;
+    add_relation(1, 0, l);
+    l[1].info = segbit::kPositioned | segbit::kInStem;
+    AnalysisParameters a = parameters(0, 20);
+    AnalysisOutline o;
+    StemList stems;
+    StemTable table;
+    ASSERT_EQ(round_curve_stems(l, stems, table, a, o, 1), 0);
+    EXPECT_EQ(l[0].rounded, c.rounded_reference) << c.reference;
+    EXPECT_EQ(l[1].rounded, c.rounded_other) << c.reference;
+  }
+}
+
+// ---- Curve points between anchors ----
+
+TEST(CurveInterpolation, CurvePointsFollowTheirAnchors) {
+  struct Case {
+    const char* what;
+    int marks;        // extremum marks kept on the circle (4 or 3)
+    bool flat_edge;   // two neighbouring points of equal y
+    double move;      // how far the x-extrema move outwards
+    bool follows;
+  };
+  const Case cases[] = {
+      {"four extrema", 4, false, 1, true},
+      {"three extrema", 3, false, 1, false},
+      {"a horizontal edge", 4, true, 1, false},
+      {"anchors that do not move", 4, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<Pt> ring = clockwise(circle(0, 0, 100, 16, 90));
+    if (c.flat_edge) std::get<2>(ring[2]) = std::get<2>(ring[1]);
+    AnalysisOutline o = outline({{ring, 0, -1}});
+    const AnalysisParameters a = parameters();
+    classify(o, a);
+    if (c.marks == 3)
+      for (int p = 0; p < o.point_count; ++p)
+        if (o.info[static_cast<std::size_t>(p)] & pointbit::kBottomExtremum) o.info[static_cast<std::size_t>(p)] &= ~0x78;
+    std::vector<double> fx = o.x, fy = o.y;
+    int left = -1, right = -1;
+    for (int p = 1; p < o.point_count; ++p) {
+      if (o.info[static_cast<std::size_t>(p)] & pointbit::kLeftExtremum) left = p;
+      if (o.info[static_cast<std::size_t>(p)] & pointbit::kRightExtremum) right = p;
+    }
+    ASSERT_GE(left, 0) << c.what;
+    ASSERT_GE(right, 0) << c.what;
+    fx[static_cast<std::size_t>(left)] -= c.move;
+    fx[static_cast<std::size_t>(right)] += c.move;
+    interpolate_curve_runs(o, fx, fy, 1, 0, 0);
+    bool moved = false;
+    for (int p = 1; p < o.last_point[0]; ++p) {
+      const std::size_t k = static_cast<std::size_t>(p);
+      EXPECT_EQ(fy[k], o.y[k]) << c.what;
+      if (p == left || p == right) continue;
+      if (std::fabs(fx[k] - o.x[k]) > 1e-9) {
+        moved = true;
+        // Proportionally: the point keeps its share of the way between the extrema.
+        EXPECT_NEAR(fx[k], o.x[k] * 101.0 / 100.0, 1e-9) << c.what << " " << p;
+      }
+    }
+    EXPECT_EQ(moved, c.follows) << c.what;
+  }
+}
+
+// ---- Counters ----
+
+TEST(Counters, BetweenTheStemsOfAnN) {
+  struct Case {
+    const char* what;
+    bool two_components;
+    bool point_inside;
+    int lines;
+    bool counter;
+  };
+  const Case cases[] = {
+      {"n", false, false, 4, true},
+      {"two components", true, false, 4, false},
+      {"a point in the counter", false, true, 4, false},
+      {"three lines", false, false, 3, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<Ring> rings;
+    if (c.two_components) {
+      rings.push_back({corners({{0, 0}, {0, 500}, {80, 500}, {80, 0}}), 0, -1});
+      rings.push_back({corners({{300, 0}, {300, 500}, {380, 500}, {380, 0}}), 0, -1});
+    } else {
+      rings.push_back(
+          {corners({{0, 0}, {0, 500}, {380, 500}, {380, 0}, {300, 0}, {300, 420}, {80, 420}, {80, 0}}), 0, -1});
+    }
+    if (c.point_inside) rings.push_back({corners({{150, 100}, {150, 200}, {200, 150}}), 0, -1});
+    AnalysisOutline o = outline(rings);
+    const AnalysisParameters a = parameters();
+    classify(o, a);
+    // The four vertical lines with the stems hinted: 0 -> 80 and 300 -> 380.
+    auto find = [&](double x, int& from, int& to, double& fa, double& ta) {
+      for (int p = 0; p + 1 < o.point_count; ++p)
+        if (o.x[static_cast<std::size_t>(p)] == x && o.x[static_cast<std::size_t>(p + 1)] == x &&
+            !(o.info[static_cast<std::size_t>(p + 1)] & pointbit::kStart)) {
+          from = p, to = p + 1, fa = o.y[static_cast<std::size_t>(p)], ta = o.y[static_cast<std::size_t>(p + 1)];
+          return;
+        }
+    };
+    SegmentList l;
+    new_segment_list(l, 4);
+    const double xs[4] = {0, 80, 300, 380};
+    for (int k = 0; k < c.lines; ++k) {
+      int i = 0;
+      append_segment(l, i);
+      l[i].coord = l[i].rounded = xs[k];
+      find(xs[k], l[i].from, l[i].to, l[i].from_along, l[i].to_along);
+    }
+    for (int r : {0, 2}) {
+      if (r + 1 >= c.lines) continue;
+      ASSERT_EQ(link_stem_segment(o, l, r, r + 1, 5, 15, false), 0);
+    }
+    mark_stem_counters(l, a, o, 0, o.point_count - 1, 1);
+    int marked = -1;
+    for (int p = 0; p < o.point_count; ++p)
+      if (o.info[static_cast<std::size_t>(p)] & pointbit::kCounterStem) marked = p;
+    EXPECT_EQ(marked >= 0, c.counter) << c.what;
+    if (marked >= 0) {
+      EXPECT_EQ(o.x[static_cast<std::size_t>(marked)], 80);
+      EXPECT_TRUE(o.info[static_cast<std::size_t>(marked)] & pointbit::kVerticalCounter);
+      EXPECT_EQ(o.x[static_cast<std::size_t>(o.counter_partner[static_cast<std::size_t>(marked)])], 300);
+    }
+  }
+}
+
+// ---- Chains ----
+
+TEST(Chains, BarsOfAnEChainFromTheBaseline) {
+  AnalysisOutline o = outline({{corners({{0, 0}, {0, 700}, {500, 700}, {500, 0}}), 0, -1}});
+  const AnalysisParameters a = parameters();
+  SegmentList l;
+  new_segment_list(l, 6);
+  struct Line {
+    double coord, rounded;
+    int colour;
+  };
+  const Line bars[6] = {{0, 0, 4}, {80, 75, 8}, {300, 300, 4}, {370, 375, 8}, {620, 615, 4}, {700, 705, 8}};
+  for (const Line& b : bars) {
+    int i = 0;
+    append_segment(l, i);
+    l[i].coord = b.coord;
+    l[i].rounded = b.rounded;
+    l[i].info = b.colour;
+    l[i].from_along = 0;
+    l[i].to_along = 400;
+  }
+  chain_regular_stems(l, a, o, 0);
+  // Reference: the baseline edge, every other edge positioned from its neighbour below.
+  EXPECT_TRUE(l[0].info & segbit::kReference);
+  EXPECT_EQ(l[0].relation_count, 5);
+  for (int i = 1; i < 6; ++i) {
+    EXPECT_TRUE(l[i].info & segbit::kPositioned) << i;
+    // The edge above the baseline edge is held by the baseline itself.
+    EXPECT_EQ(l[i].partner, i == 1 ? 0xFFFF : i - 1) << i;
+  }
+  // The first gap fixes the fitted-to-real ratio; the next one takes it, and the edge
+  // above it moves along.
+  const double r = (300.0 - 75.0) / (300.0 - 80.0);
+  EXPECT_DOUBLE_EQ(l[4].rounded, 375 + r * 250);
+  EXPECT_DOUBLE_EQ(l[5].rounded, 705 + (375 + r * 250 - 615));
+  EXPECT_EQ(l[2].rounded, 300);
+  // Three edges make no chain.
+  SegmentList three;
+  new_segment_list(three, 4);
+  for (int k = 0; k < 4; ++k) {
+    int i = 0;
+    append_segment(three, i);
+    three[i].coord = three[i].rounded = k < 2 ? 100.0 * k : 200;
+    three[i].info = k == 3 ? 8 : (k % 2 ? 8 : 4);
+    three[i].to_along = 400;
+  }
+  three[2].info = 4;
+  chain_regular_stems(three, a, o, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(three[i].relation_count, 0);
+}
+
+TEST(Chains, ColonChainsFromItsBaselineExtreme) {
+  AnalysisOutline o = outline({{corners({{0, 0}, {0, 100}, {100, 100}, {100, 0}}), 0, -1},
+                               {corners({{0, 400}, {0, 500}, {100, 500}, {100, 400}}), 0, -1}});
+  AnalysisParameters a = parameters(0x8400);
+  classify(o, a);
+  std::vector<double> fx = o.x, fy = o.y;
+  SegmentList vl, hl, vc, hc;
+  for (SegmentList* l : {&vl, &hl, &vc, &hc}) new_segment_list(*l, 0);
+  ASSERT_EQ(chain_components(o, fx, fy, vl, hl, vc, hc, 0, 1, 1, a), 0);
+  ASSERT_EQ(hl.count, 4);
+  int reference = -1;
+  for (int i = 0; i < 4; ++i)
+    if (hl[i].info & segbit::kReference) reference = i;
+  ASSERT_GE(reference, 0);
+  EXPECT_EQ(hl[reference].coord, 0);
+  EXPECT_EQ(hl[reference].relation_count, 3);
+  // Each other extreme is positioned from its neighbour towards the baseline.
+  for (int i = 0; i < 4; ++i) {
+    if (i == reference) continue;
+    ASSERT_TRUE(hl[i].info & segbit::kPositioned) << i;
+    const double below = hl[i].coord == 100 ? 0 : hl[i].coord == 400 ? 100 : 400;
+    if (below == 0) {
+      EXPECT_EQ(hl[i].partner, 0xFFFF);  // held by the baseline, on which its neighbour sits
+      continue;
+    }
+    ASSERT_LT(hl[i].partner, hl.count);
+    EXPECT_EQ(hl[hl[i].partner].coord, below) << hl[i].coord;
+  }
+  // The x-extremes: two distinct values, the middle one (the first) is the reference.
+  ASSERT_EQ(vl.count, 2);
+  EXPECT_TRUE(vl[0].info & segbit::kReference);
+  EXPECT_EQ(vl[0].coord, 0);
+}
+
+// ---- Width classes ----
+
+TEST(WidthClasses, TablesOfOneCharacter) {
+  struct Class {
+    double value, tolerance;
+    int rounded;
+  };
+  struct Case {
+    std::vector<double> widths;
+    int status;
+    std::vector<Class> classes;
+  };
+  const Case cases[] = {
+      {{100, 120}, 2010, {{110, 11, 110}}},
+      {{100, 100, 200}, 0, {{100, 1, 100}, {200, 1, 200}}},
+      {{100, 200, 200}, 0, {{100, 1, 100}, {200, 1, 200}}},
+      {{100, 100, 100, 125}, 2010, {{112.5, 13.5, 100}}},
+      {{100, 150}, 2010, {{125, 26, 125}}},               // one empty bucket apart
+      {{100, 125, 150}, 2010, {{125, 26, 125}}},          // three neighbouring buckets
+      {{100, 200, 300}, 0, {{100, 1, 100}, {200, 1, 200}, {300, 1, 300}}},
+  };
+  for (const Case& c : cases) {
+    StemList list;
+    new_stem_list(list);
+    push_stem_width(list, 42, 1);  // a width of an earlier character
+    for (double w : c.widths) push_stem_width(list, w, 2);
+    StemTable t;
+    new_stem_table(t);
+    EXPECT_EQ(build_stem_table(list, t, parameters(), 1, 0), c.status) << c.widths.size();
+    ASSERT_EQ(t.count, static_cast<int>(c.classes.size())) << c.widths.size() << " " << c.widths[1];
+    for (std::size_t k = 0; k < c.classes.size(); ++k) {
+      EXPECT_DOUBLE_EQ(t.value[k], c.classes[k].value) << k;
+      EXPECT_DOUBLE_EQ(t.tolerance[k], c.classes[k].tolerance) << k;
+      EXPECT_EQ(t.rounded[k], c.classes[k].rounded) << k;
+    }
+  }
+  // A single width adds its class to those the table holds.
+  StemList one;
+  new_stem_list(one);
+  push_stem_width(one, 90, 3);
+  StemTable t;
+  new_stem_table(t);
+  add_stem_class(0, 1, t, std::vector<double>{50}.data(), 1, 1);
+  EXPECT_EQ(build_stem_table(one, t, parameters(), 0, 0), 0);
+  ASSERT_EQ(t.count, 2);
+  EXPECT_EQ(t.value[1], 90);
+}
+
+TEST(WidthClasses, WidthsFarApartAnalyseOnce) {
+  // Nothing spans neighbouring buckets: the lists keep the character's widths.
+  std::array<StemList, 7> lists;
+  new_stem_lists(lists);
+  const std::array<int, 7> before{};
+  for (double w : {100.0, 200.0}) push_stem_width(lists[kSlotXsm], w, 7);
+  AnalysisOutline o = outline({{corners({{0, 0}, {0, 500}, {100, 500}, {100, 0}}), 0, -1}});
+  AnalysisParameters a = parameters(0x9);
+  OutlineCounts counts;
+  EXPECT_EQ(regularise_stem_widths(counts, lists, o, a, before), 0);
+  EXPECT_EQ(lists[kSlotXsm].count, 2);
+  EXPECT_EQ(a.PixelSizeX, 15);
 }
 
 }  // namespace
