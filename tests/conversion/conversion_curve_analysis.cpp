@@ -798,4 +798,41 @@ TEST(WidthClasses, WidthsFarApartAnalyseOnce) {
   EXPECT_EQ(a.PixelSizeX, 15);
 }
 
+TEST(WidthClasses, RegularisingGivesEachStemTheWidthOfItsClass) {
+  // Two bars 100 and 120 units wide in a measuring run that regularises (run 12): the
+  // widths fall into neighbouring buckets, the character is analysed again in font units
+  // and both bars come out 110 wide, the width of their class.
+  struct Case {
+    double second;
+    double expected_first, expected_second;
+  };
+  const Case cases[] = {{120, 110, 110}, {200, 100, 200}};
+  for (const Case& c : cases) {
+    AnalysisOutline o = outline({{corners({{0, 0}, {0, 500}, {100, 500}, {100, 0}}), 0, -1},
+                                 {corners({{300, 0}, {300, 500}, {300 + c.second, 500}, {300 + c.second, 0}}), 0, -1}});
+    AnalysisParameters a = parameters(0x9);
+    a.stem_averages[kSlotXsm] = {150, 100};
+    a.stem_averages[kSlotYsm] = {10, 1};
+    std::array<StemList, 7> lists;
+    ASSERT_EQ(new_stem_lists(lists), 0);
+    std::array<StemTable, 7> tables;
+    for (StemTable& t : tables) new_stem_table(t);
+    OutlineCounts counts;
+    ASSERT_EQ(analyse_character(o, lists, tables, a, counts), 0);
+    auto width = [&](int first_contour) {
+      double lo = 1e9, hi = -1e9;
+      for (int p = contour_first(o, first_contour); p <= contour_last(o, first_contour); ++p)
+        lo = std::min(lo, o.x[static_cast<std::size_t>(p)]), hi = std::max(hi, o.x[static_cast<std::size_t>(p)]);
+      return hi - lo;
+    };
+    EXPECT_EQ(width(0), c.expected_first) << c.second;
+    EXPECT_EQ(width(1), c.expected_second) << c.second;
+    ASSERT_EQ(lists[kSlotXsm].count, 2) << c.second;
+    EXPECT_EQ(lists[kSlotXsm].value[0], c.expected_first);
+    EXPECT_EQ(lists[kSlotXsm].value[1], c.expected_second);
+    EXPECT_EQ(a.PixelSizeX, 15);  // the run's own pixel sizes come back
+    EXPECT_EQ(a.ProgramFunct, 0x9);
+  }
+}
+
 }  // namespace
