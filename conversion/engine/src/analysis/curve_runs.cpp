@@ -62,9 +62,17 @@ int extremum_rounds(AnalysisOutline& o, OutlineWorkArrays& w, int& a, int& b, in
     for (int i = a; i < b; ++i) {
       double ex = 0, ey = 0;
       if (curve_extremum_between(o, w, i, ex, ey) != 0) continue;
+      // A placement touches at most points i, i + 1 and the contour's two ends; when it
+      // leaves them as they were, the run's tangents stay what they are.
+      const int count = o.point_count;
+      const double before[8] = {o.x[z(i)], o.y[z(i)], o.x[z(i + 1)], o.y[z(i + 1)],
+                                o.x[z(first)], o.y[z(first)], o.x[z(last)], o.y[z(last)]};
       const int st = place(ex, ey, i, percentage);
       if (st == 0) {
-        if (int g = refit()) return g;
+        const double after[8] = {o.x[z(i)], o.y[z(i)], o.x[z(i + 1)], o.y[z(i + 1)],
+                                 o.x[z(first)], o.y[z(first)], o.x[z(last)], o.y[z(last)]};
+        if (o.point_count != count || !std::equal(before, before + 8, after))
+          if (int g = refit()) return g;
       } else if (st != kNoResult) {
         return st;
       }
@@ -176,6 +184,8 @@ int place_curve_extrema(AnalysisOutline& o, OutlineWorkArrays& w, int& a, int& b
 
 int split_turning_chords(AnalysisOutline& o, OutlineWorkArrays& w, int a, int& b, int first, int& last) {
   if (int st = fit_table(w, o)) return st;
+  // Each junction halves the turn of its chord; the bound only stops degenerate runs.
+  int budget = 16 * (b - a) + 64;
   for (int i = a; i < b; ++i) {
     double jx, jy, r1, c1x, c1y, c2x, c2y, r2;
     if (fit_segment_biarc(o, w, i, i + 1, jx, jy, r1, c1x, c1y, c2x, c2y, r2) != 0) continue;
@@ -186,7 +196,7 @@ int split_turning_chords(AnalysisOutline& o, OutlineWorkArrays& w, int a, int& b
     const float dot = t0x * t1x + t0y * t1y;
     const float cross = t0x * t1y - t0y * t1x;
     const float angle = std::atan2(cross, dot);
-    if (std::fabs(angle) >= 0.71f) {
+    if (std::fabs(angle) >= 0.71f && budget-- > 0) {
       const std::int32_t info = kInfoCurve;
       if (int st = insert_contour_points(1, i, &jx, &jy, &info, o)) return st;
       ++b;

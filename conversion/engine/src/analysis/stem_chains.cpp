@@ -36,7 +36,6 @@ void mark_stem_counters(SegmentList& lines, const AnalysisParameters& a, Analysi
   std::vector<Stem> stems;
   try {
     owner.assign(z(n), -1);
-    stems.reserve(z(n) * z(n));
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -63,7 +62,11 @@ void mark_stem_counters(SegmentList& lines, const AnalysisParameters& a, Analysi
       const int w = owner[z(j)];
       if (w < 0 || excluded(lines[w]) || lines[w].coord != A.coord || B.coord == A.coord) continue;
       const bool a_low = A.coord < B.coord;
-      stems.push_back({std::min(A.coord, B.coord), std::max(A.coord, B.coord), a_low ? i : j, a_low ? j : i});
+      try {
+        stems.push_back({std::min(A.coord, B.coord), std::max(A.coord, B.coord), a_low ? i : j, a_low ? j : i});
+      } catch (const std::bad_alloc&) {
+        return;
+      }
     }
   }
   if (stems.size() < 2) return;
