@@ -2,7 +2,9 @@
 // (the first 600 glyphs of the font) at body size 15000, and one traced glyph of 5,000
 // points (a ring of two jagged contours as the tracer draws them), each taken through
 // the analysis of a QI run at pixel size 15. Aims: under 1 ms a glyph on average, under
-// 0.5 s for the traced glyph.
+// 0.5 s for the traced glyph. With the curve runs: the curve measurement and final fit of
+// a traced glyph of 10,000 points (aim under 0.5 s), and the whole analysis of the
+// Latin set, curve measurement and final fit included (aim under 2 ms a glyph).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -119,6 +121,69 @@ void BM_AnalyseTracedGlyph5000(benchmark::State& st) {
   run(outlines, st);
 }
 BENCHMARK(BM_AnalyseTracedGlyph5000)->Unit(benchmark::kMillisecond);
+
+void BM_WholeAnalysisDejaVuLatin(benchmark::State& st) {
+  std::string error;
+  const auto& glyphs = real_glyphs::dejavu_sans(&error);
+  if (glyphs.empty()) {
+    st.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<AnalysisOutline> outlines;
+  for (const auto& g : glyphs)
+    if (g.index < 600 && g.n() > 1) outlines.push_back(to_outline(g.kinds, g.x, g.y, 15000.0 / 2048.0));
+  AnalysisParameters a = qi_run_parameters();
+  std::array<StemList, 7> lists;
+  std::array<StemTable, 7> tables;
+  OutlineCounts counts;
+  OutlineWorkArrays w;
+  new_point_buffers(w, 64);
+  for (auto _ : st) {
+    for (const AnalysisOutline& source : outlines) {
+      AnalysisOutline o = source;
+      resolve_tangent_points(o);
+      grow_double_array(w, o.point_count);
+      measure_curve_segments(o, w, a, 25.0);
+      a.XBorder = (o.metrics[5] - o.metrics[4]) / 2;
+      benchmark::DoNotOptimize(analyse_character(o, lists, tables, a, counts));
+      benchmark::DoNotOptimize(fit_character_segments(o, w, a, 25.0));
+    }
+  }
+  st.SetItemsProcessed(st.iterations() * static_cast<std::int64_t>(outlines.size()));
+}
+BENCHMARK(BM_WholeAnalysisDejaVuLatin)->Unit(benchmark::kMillisecond);
+
+void BM_CurveMeasureTracedGlyph10000(benchmark::State& st) {
+  // Two rings of 5,000 points as the tracer draws a scanned bowl: runs of 24 curve points
+  // with the small waves of the scan, between corner points.
+  std::vector<short> kinds;
+  std::vector<float> x, y;
+  for (int ring = 0; ring < 2; ++ring) {
+    const double r = ring == 0 ? 6000 : 4000;
+    const int n = 4999;
+    const std::size_t start = kinds.size();
+    for (int i = 0; i < n; ++i) {
+      const double t = (ring == 0 ? -1 : 1) * 2 * 3.14159265358979323846 * i / n;
+      const double wave = 6 * std::sin(i * 0.7);
+      kinds.push_back(i == 0 ? 12 : i % 25 == 0 ? 13 : 14);
+      x.push_back(static_cast<float>(7000 + (r + wave) * std::cos(t)));
+      y.push_back(static_cast<float>(6000 + (r + wave) * std::sin(t)));
+    }
+    kinds.push_back(13);
+    x.push_back(x[start]);
+    y.push_back(y[start]);
+  }
+  const AnalysisOutline source = to_outline(kinds, x, y, 1.0);
+  AnalysisParameters a = qi_run_parameters();
+  OutlineWorkArrays w;
+  new_point_buffers(w, source.point_count);
+  for (auto _ : st) {
+    AnalysisOutline o = source;
+    benchmark::DoNotOptimize(measure_curve_segments(o, w, a, 25.0));
+    benchmark::DoNotOptimize(fit_character_segments(o, w, a, 25.0));
+  }
+}
+BENCHMARK(BM_CurveMeasureTracedGlyph10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

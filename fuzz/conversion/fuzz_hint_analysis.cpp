@@ -1,4 +1,5 @@
-// Character outlines from outside through the hint analysis and the hint collection.
+// Character outlines from outside through the curve measurement, the hint analysis, the
+// final curve fit and the hint collection.
 // The first byte chooses the run switches; then every five bytes are a point: a kind
 // byte (bit 7 starts a new contour, bit 6 makes it a hole, the low two bits the kind:
 // corner, curve, tangent, corner) and x and y as 16-bit values.
@@ -72,7 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::array<StemList, 7> lists;
   std::array<StemTable, 7> tables;
   OutlineCounts counts;
+  OutlineWorkArrays w;
+  resolve_tangent_points(o);
+  if (new_point_buffers(w, o.point_count) != 0 || measure_curve_segments(o, w, a, 25.0) != 0) return 0;
+  if (data[0] & 32) a.ProgramFunct |= 0x8;  // the regularising pass of the measuring runs
   if (analyse_character(o, lists, tables, a, counts) != 0) return 0;
+  if (fit_character_segments(o, w, a, 25.0) != 0) return 0;
   std::unique_ptr<HintTable> hints(new_hint_table());
   PairList stems, zones;
   collect_extra_hints(o, stems, zones, *hints, a, tables[kSlotYsm], tables[kSlotXsm], tables[kSlotYbm],

@@ -1,9 +1,10 @@
 // The hint analysis on real fonts: DejaVu Sans and Liberation Serif as QK fonts at body
 // size 15000 through the converter's two-pass autohinting file (pixel size 15, the serif
 // height left at its start value so that serifs are looked for). The letters carry their
-// stems, serifs, zones and peaks; every glyph of both fonts runs (in shards of glyphs)
-// and its hints name points, stems and zones that exist, with stems a whole number of
-// pixels wide and the outline within two pixel sizes of its source.
+// stems, serifs, zones, peaks and curved stems; every glyph of both fonts runs (in shards
+// of glyphs) and its hints name points, stems and zones that exist, with stems a whole
+// number of pixels wide, extremum points extreme, and the outline within two pixel sizes
+// of its source.
 #include <unistd.h>
 
 #include <cmath>
@@ -163,8 +164,8 @@ class QIHints : public EngineTest {
       }
       const Stored& s = stored.at(n);
       const int points = static_cast<int>(s.kinds.size());
-      EXPECT_EQ(outline_rings::compare(g.kinds.data(), g.x.data(), g.y.data(), g.n(), s.kinds.data(), s.x.data(),
-                                       s.y.data(), points, 30, LeftEdge(s) - LeftEdge(g)),
+      EXPECT_EQ(outline_rings::compare_shape(g.kinds.data(), g.x.data(), g.y.data(), g.n(), s.kinds.data(),
+                                             s.x.data(), s.y.data(), points, 30, 60, LeftEdge(s) - LeftEdge(g)),
                 "")
           << "character " << n << " " << g.name;
       int first = 0;
@@ -173,6 +174,31 @@ class QIHints : public EngineTest {
         EXPECT_EQ(s.x[static_cast<std::size_t>(first)], s.x[static_cast<std::size_t>(last)]) << n;
         EXPECT_EQ(s.y[static_cast<std::size_t>(first)], s.y[static_cast<std::size_t>(last)]) << n;
         first = last + 1;
+      }
+      // A point that carries an extremum hint is extreme among its neighbours in the stored
+      // (fitted) outline: y for kinds 6, 8 and 9, x for kinds 7 and 10.
+      auto ring_of = [&](int p, int& prev, int& next) {
+        int f = 0;
+        for (int last : s.last_point) {
+          if (p <= last) {
+            prev = p == f ? last - 1 : p - 1;
+            next = p == last ? f + 1 : p + 1;
+            return true;
+          }
+          f = last + 1;
+        }
+        return false;
+      };
+      for (int kind : {6, 7, 8, 9, 10}) {
+        if (!s.hints.count(kind)) continue;
+        for (const auto& e : s.hints.at(kind)) {
+          int prev = 0, next = 0;
+          if (e[0] < 0 || e[0] >= points || !ring_of(e[0], prev, next)) continue;
+          const auto& v = kind == 7 || kind == 10 ? s.x : s.y;
+          const double here = v[static_cast<std::size_t>(e[0])];
+          EXPECT_LE((here - v[static_cast<std::size_t>(prev)]) * (v[static_cast<std::size_t>(next)] - here), 0)
+              << n << " " << g.name << " kind " << kind << " point " << e[0];
+        }
       }
       for (const auto& [kind_, entries] : s.hints)
         for (const auto& e : entries) {
@@ -266,6 +292,19 @@ TEST_F(QIHints, DejaVuSansLettersCarryStemsZonesAndPeaks) {
   for (char c : std::string("HILETnmu")) EXPECT_TRUE(Of(c).Has(5)) << c;
   for (char c : std::string("AVW")) EXPECT_TRUE(Of(c).Has(14)) << c;
   for (int n : {601, 602}) EXPECT_TRUE(stored[n].Has(13)) << n;
+  // The round letters carry their curve extrema and curved stems (kinds 6 to 10).
+  for (char c : std::string("obdecs")) {
+    bool curves = false;
+    for (int kind = 6; kind <= 10; ++kind) curves |= Of(c).Has(kind);
+    EXPECT_TRUE(curves) << c;
+  }
+  // Curved stems between two extrema (kind 9 or 10) on the letters whose contours come
+  // outer first (DejaVu's o has its counter first, which makes it a contour group of its
+  // own, so its sides pair with nothing).
+  std::string curved;
+  for (char c = 'a'; c <= 'z'; ++c)
+    if (Of(c).Has(9) || Of(c).Has(10)) curved += c;
+  EXPECT_GE(curved.size(), 3u) << curved;
   ExpectStemsMeasured(kDejaVu);
 }
 

@@ -75,13 +75,13 @@ class QIRunsDejaVu : public EngineTest {
       QKCharData a, b;
       Lodrix_GetCharKXY(&src, n, &a);
       Lodrix_GetCharKXY(&out, n, &b);
-      ASSERT_EQ(a.m_header[7], b.m_header[7]) << n;
+      ASSERT_LE(a.m_header[7], b.m_header[7]) << n;  // extremum points may come in
       EXPECT_EQ(a.m_nContours, b.m_nContours) << n;
       HandleClass ka(a.m_hKinds, 1), xa(a.m_hX, 1), ya(a.m_hY, 1), kb(b.m_hKinds, 1), xb(b.m_hX, 1), yb(b.m_hY, 1);
       const short *k1 = static_cast<short*>(ka.Lock()), *k2 = static_cast<short*>(kb.Lock());
       const float *x1 = static_cast<float*>(xa.Lock()), *x2 = static_cast<float*>(xb.Lock());
       const float *y1 = static_cast<float*>(ya.Lock()), *y2 = static_cast<float*>(yb.Lock());
-      EXPECT_EQ(outline_rings::compare(k1, x1, y1, a.m_header[7], k2, x2, y2, b.m_header[7], 30), "")
+      EXPECT_EQ(outline_rings::compare_shape(k1, x1, y1, a.m_header[7], k2, x2, y2, b.m_header[7], 30, 60), "")
           << "character " << n;
     }
     Lodrix_CloseFont(&src);

@@ -122,7 +122,8 @@ TEST_F(QIRuns, TwoPassAutohintingGivesAQITypeface) {
   EXPECT_EQ(f->fogl.first[1], f->metrics.x_height);
   EXPECT_EQ(f->fogl.first[2], 0);
   EXPECT_EQ(f->fogl.first[3], -f->metrics.distance);
-  // Every character keeps its contours and kinds, its points within two pixel sizes.
+  // Every character keeps its contours and corners, its points within two pixel sizes (the
+  // curve measurement may add extremum points and move curve points along their curves).
   KorrinFileAccessParam p;
   p.m_nContainerKind = 0;
   std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", (dir / "zvxfont.qk").c_str());
@@ -138,13 +139,13 @@ TEST_F(QIRuns, TwoPassAutohintingGivesAQITypeface) {
     CharacterRecord r;
     long k = n;
     ASSERT_EQ(qi_character_io(1, f, r, k), 0);
-    ASSERT_EQ(r.points.count, c.m_header[7]);
+    ASSERT_GE(r.points.count, c.m_header[7]);  // the curve measurement may add extremum points
     HandleClass vk(c.m_hKinds, 1), vx(c.m_hX, 1), vy(c.m_hY, 1);
     const short* kinds = static_cast<short*>(vk.Lock());
     const float* x = static_cast<float*>(vx.Lock());
     const float* y = static_cast<float*>(vy.Lock());
-    EXPECT_EQ(outline_rings::compare(kinds, x, y, c.m_header[7], r.points.kind.data(), r.points.x.data(),
-                                     r.points.y.data(), r.points.count, 30),
+    EXPECT_EQ(outline_rings::compare_shape(kinds, x, y, c.m_header[7], r.points.kind.data(), r.points.x.data(),
+                                           r.points.y.data(), r.points.count, 30, 60),
               "")
         << "character " << n;
     EXPECT_EQ(r.contours.count, c.m_nContours);

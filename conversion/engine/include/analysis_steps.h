@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis_bits.h"
+#include "analysis_curves.h"
 #include "analysis_segments.h"
 #include "engine_analysis.h"
 #include "engine_records.h"

@@ -1,6 +1,7 @@
 // The analysis of one character: its contour groups, each cut into sub-groups and taken
-// through the straight-stem steps, the merging of collinear lines, the guide line
-// segments and zone marks, the serifs' moves and the stem words.
+// through the straight and curved stem steps, the counters and chains, the merging of
+// collinear lines, the guide line segments and zone marks, the serifs' moves and the stem
+// words.
 #include <algorithm>
 #include <cmath>
 
@@ -122,6 +123,17 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
       st = build_stem_candidates(o, a, lists, tables, g.vertical, g.horizontal, c0, c, p0, p1, ylow, yhigh);
     }
     if (failed(st)) return st;
+    const bool positioning = (pf & (runbit::kConvert | runbit::kSerifs | 0x80 | runbit::kQI)) != 0;
+    {
+      SwitchScope scope(analysisbit::kSmallerX | analysisbit::kSmallerY);
+      if (failed(st = sort_and_pair_segments(o, g.vertical_curves, g.horizontal_curves, a, c0, c, p0, p1))) return st;
+      if (failed(st = match_line_curve_stems(g.vertical, g.vertical_curves, o, a, 1, p0, p1, positioning,
+                                             tables[kSlotXbm], lists[kSlotXbm])))
+        return st;
+      if (failed(st = match_line_curve_stems(g.horizontal, g.horizontal_curves, o, a, 0, p0, p1, positioning,
+                                             tables[kSlotYbm], lists[kSlotYbm])))
+        return st;
+    }
     if (g.vertical.count == 2) {
       SwitchScope scope(analysisbit::kSmallerX2 | analysisbit::kSmallerY2);
       st = fit_single_vertical_stem(g.vertical, o, lists[kSlotXsm], tables[kSlotXsm], a, 1,
@@ -129,9 +141,20 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
       if (failed(st)) return st;
     }
     if (fitting) {
+      if (m == 0 && ((pf & runbit::kQI) || ((pf & runbit::kSerifs) && (sw & analysisbit::kAltChains)))) {
+        mark_stem_counters(g.vertical, a, o, p0, p1, 1);
+        mark_stem_counters(g.horizontal, a, o, p0, p1, 0);
+      }
       if (g.vertical.count > 0 && failed(st = merge_segment_runs(o, g.vertical, a, a.PixelSizeX, 1))) return st;
       if (g.horizontal.count > 0 && failed(st = merge_segment_runs(o, g.horizontal, a, a.PixelSizeY, 0))) return st;
       if (failed(st = add_guide_line_segments(g.horizontal, a, o, p0, p1, ylow, yhigh))) return st;
+      if (m == 1 || m == 3) {
+        chain_regular_stems(g.vertical, a, o, 1);
+        chain_regular_stems(g.horizontal, a, o, 0);
+      } else if (m == 0 && (sw & analysisbit::kAltChains)) {
+        chain_regular_stems(g.vertical, a, o, -1);
+        chain_regular_stems(g.horizontal, a, o, -2);
+      }
       if (g.vertical.count > 0) map_points_through_lines(o.x, g.vertical, fx, p0, p1);
       if (g.horizontal.count > 0) map_points_through_lines(o.y, g.horizontal, fy, p0, p1);
     }
@@ -141,10 +164,19 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
                         analysisbit::kSmallerY2);
       if (failed(st = move_serifs_with_stems(o, fx, fy, c0, c, a))) return st;
     }
+    {
+      SwitchScope scope(analysisbit::kSmallerX | analysisbit::kSmallerY);
+      if (failed(st = match_curve_stems(g.horizontal_curves, g.vertical_curves, lists[kSlotYcm], lists[kSlotXcm],
+                                        tables[kSlotYcm], tables[kSlotXcm], a, o, c0, c, p0, p1, fx, fy)))
+        return st;
+    }
     if (fitting)
       for (int p = p0; p <= p1; ++p) o.x[static_cast<std::size_t>(p)] = fx[static_cast<std::size_t>(p)],
                                      o.y[static_cast<std::size_t>(p)] = fy[static_cast<std::size_t>(p)];
     if (words) {
+      if (m > 1 && failed(st = chain_components(o, fx, fy, g.vertical, g.horizontal, g.vertical_curves,
+                                                g.horizontal_curves, first_contour, last_contour, c, a)))
+        return st;
       if (f == 1 && failed(st = hint_detached_marks(o, fx, fy, g.horizontal, g.horizontal_curves, a, first_contour,
                                                     last_contour, c)))
         return st;
@@ -178,6 +210,8 @@ namespace {
 
 int analyse(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables,
             AnalysisParameters& a, OutlineCounts& counts, bool start_points) {
+  std::array<int, 7> before{};
+  for (std::size_t k = 0; k < lists.size(); ++k) before[k] = lists[k].count;
   counts = OutlineCounts{};
   o.stem_words_x.clear();
   o.stem_words_y.clear();
@@ -210,6 +244,10 @@ int analyse(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemT
     if (first > last) continue;
     st = analyse_contour_group(o, a, fx, fy, lists, tables, g, first, last);
     if (st == kNoResult) st = 0;
+  }
+  if (st == 0 && (a.ProgramFunct & runbit::kWrite)) {
+    for (SegmentList* l : {&g.vertical, &g.horizontal, &g.vertical_curves, &g.horizontal_curves}) free_segment_list(*l);
+    st = regularise_stem_widths(counts, lists, o, a, before);
   }
   if (st == 0 && (a.ProgramFunct & runbit::kStartPoints)) {
     round_contour_starts(o, a);

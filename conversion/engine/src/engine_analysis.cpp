@@ -1,6 +1,5 @@
 // The analysis frame: run parameters, guide lines, the outline of one character and the
-// drivers around the analysis steps. The curve runs are not fitted: the curve drivers
-// take the outline's extent, shift it to xmin 0 and round it.
+// drivers around the analysis steps (the curve drivers are with the curve runs).
 #include "engine_analysis.h"
 
 #include <algorithm>
@@ -25,13 +24,6 @@ bool resize_to(std::vector<T>& v, std::size_t n) {
 }
 
 double snap(double v, double p) { return p > 0 ? p * round_half_away(v / p) : v; }
-
-void round_points(AnalysisOutline& o) {
-  for (int i = 0; i < o.point_count; ++i) {
-    o.x[static_cast<std::size_t>(i)] = round_half_away(o.x[static_cast<std::size_t>(i)]);
-    o.y[static_cast<std::size_t>(i)] = round_half_away(o.y[static_cast<std::size_t>(i)]);
-  }
-}
 
 }  // namespace
 
@@ -299,21 +291,3 @@ void resolve_tangent_points(AnalysisOutline& o) {
     first = last + 1;
   }
 }
-
-int measure_curve_segments(AnalysisOutline& o, OutlineWorkArrays&, const AnalysisParameters& a, double) {
-  update_character_metrics(o, a);
-  const double xmin = o.metrics[4];
-  if (xmin != 0) {
-    for (int i = 0; i < o.point_count; ++i) o.x[static_cast<std::size_t>(i)] -= xmin;
-    o.metrics[5] -= xmin;
-    o.metrics[4] = 0;
-  }
-  round_points(o);
-  return 0;
-}
-
-int fit_character_segments(AnalysisOutline& o, OutlineWorkArrays&, const AnalysisParameters&, double) {
-  round_points(o);
-  return 0;
-}
-
