@@ -7,11 +7,12 @@
         fontTools' charstring drawn with a recording pen (accented characters expanded)
         through the same matrix: 12 at a moveTo, 13 a lineTo, 14 14 15 a curveTo, and a
         closing point of kind 13 where a closed contour does not end on its start.
-    check_type1_import.py outlines FONT AFM CHA DUMP BODY MAX_AREA_PERCENT ALLOWED_PERCENT
+    check_type1_import.py outlines FONT AFM CHA DUMP BODY MAX_AREA_PERCENT ALLOWED_PERCENT [STEP]
         DUMP as for check_truetype_import.py. Characters are numbered by the PSName column
         (KorrinNum), names outside the table counting up from the largest KorrinNum in
         font order. The advance must be the AFM's WX * BODY / 1000 (truncated) and the
-        filled regions within MAX_AREA_PERCENT per cent of the glyph's area.
+        filled regions within MAX_AREA_PERCENT per cent of the glyph's area; exit 1 when
+        more than ALLOWED_PERCENT per cent fail. With STEP only every STEP-th character.
     check_type1_import.py kfm FONT KFM BODY
         The KFM holds the font's FontName, FamilyName, Version and Bodysize.
 """
@@ -124,7 +125,7 @@ def afm_widths(path):
     return widths
 
 
-def outlines(font_path, afm_path, cha_path, dump, body, max_area, allowed):
+def outlines(font_path, afm_path, cha_path, dump, body, max_area, allowed, step=1):
     font = load(font_path)
     gs = font.getGlyphSet()
     m = font.font["FontMatrix"]
@@ -164,7 +165,7 @@ def outlines(font_path, afm_path, cha_path, dump, body, max_area, allowed):
             cur["rings"].append([(v[2 * i], v[2 * i + 1]) for i in range(n)])
     bad, compared, worst = [], 0, 0.0
     s = body * m[0]
-    for c in chars:
+    for c in chars[::step]:
         name = by_number.get(c["n"])
         if name is None or name not in gs:
             bad.append((c["n"], "?", "no glyph of that number"))
@@ -216,7 +217,8 @@ def main(argv):
     if argv[1] == "raw":
         return raw(argv[2], argv[3], int(argv[4]))
     if argv[1] == "outlines":
-        return outlines(argv[2], argv[3], argv[4], argv[5], int(argv[6]), float(argv[7]), float(argv[8]))
+        return outlines(argv[2], argv[3], argv[4], argv[5], int(argv[6]), float(argv[7]), float(argv[8]),
+                        int(argv[9]) if len(argv) > 9 else 1)
     if argv[1] == "kfm":
         return kfm(argv[2], argv[3], int(argv[4]))
     print(__doc__)

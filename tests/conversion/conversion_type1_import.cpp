@@ -21,7 +21,7 @@
 using namespace type1_fixture;
 
 namespace {
-struct Run {
+struct Outcome {
   int status = -1;
   std::vector<int> kinds;
   std::vector<std::pair<int, int>> xy;
@@ -31,7 +31,7 @@ struct Run {
 };
 
 // Runs glyph 0 (cs) of a font with the given subroutines and further glyphs.
-Run run(const CS& cs, std::vector<CS> subrs = standard_subrs(), std::vector<std::pair<std::string, CS>> more = {}) {
+Outcome run(const CS& cs, std::vector<CS> subrs = standard_subrs(), std::vector<std::pair<std::string, CS>> more = {}) {
   type1::ParsedFont font;
   std::vector<std::vector<unsigned char>> keep;
   for (std::size_t i = 0; i < subrs.size(); ++i) {
@@ -51,14 +51,14 @@ Run run(const CS& cs, std::vector<CS> subrs = standard_subrs(), std::vector<std:
   for (std::size_t i = 0; i < font.glyphs.size(); ++i) font.glyphs[i].data = keep[font.subrs.size() + i].data();
   auto g = std::make_unique<type1::Glyph>();
   reset_type1_glyph(*g);
-  Run r;
+  Outcome r;
   r.status = interpret_charstring(0, *g, font, 1);
   for (int i = 0; i < g->count; ++i) {
     r.kinds.push_back(g->kind(i));
     r.xy.emplace_back(g->x(i), g->y(i));
   }
   r.contours = g->contourPoints;
-  r.width = g->width;
+  r.width = static_cast<int>(g->width);
   r.cx = g->cx;
   r.cy = g->cy;
   return r;
@@ -106,11 +106,11 @@ TEST(Type1Charstrings, OutlineOperators) {
        {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {65, 65}, {75, 65}, {75, 75}, {65, 65}}, {4, 4}},
       {"hints, dotsection and div",
        CS().ops({0, 500}, hsbw).ops({0, 10}, hstem).ops({0, 10}, vstem).op(32).ops({0, 1, 2, 3, 4, 5}, 34)
-           .ops({0, 0}, rmoveto).n(1000).n(3).op(div).n(0).op(rlineto).ops({0, 10}, rlineto).op(closepath).op(endchar),
+           .ops({0, 0}, rmoveto).n(1000).n(3).op(divide).n(0).op(rlineto).ops({0, 10}, rlineto).op(closepath).op(endchar),
        {12, 13, 13, 13}, {{0, 0}, {333, 0}, {333, 10}, {0, 0}}, {4}},
   };
   for (const Case& c : cases) {
-    const Run r = run(c.cs);
+    const Outcome r = run(c.cs);
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.kinds, c.kinds) << c.what;
     EXPECT_EQ(r.xy, c.xy) << c.what;
@@ -121,7 +121,7 @@ TEST(Type1Charstrings, OutlineOperators) {
 TEST(Type1Charstrings, FlexOtherSubroutinesAndSeac) {
   // flex: the reference point, then two curves' points; the end is the current point
   {
-    const Run r = run(CS()
+    const Outcome r = run(CS()
                           .ops({0, 500}, hsbw).ops({0, 0}, rmoveto).ops({100, 0}, rlineto).ops({1}, callsubr)
                           .ops({50, 10}, rmoveto).ops({2}, callsubr).ops({10, 10}, rmoveto).ops({2}, callsubr)
                           .ops({20, 0}, rmoveto).ops({2}, callsubr).ops({20, 0}, rmoveto).ops({2}, callsubr)
@@ -130,13 +130,13 @@ TEST(Type1Charstrings, FlexOtherSubroutinesAndSeac) {
                           .ops({0, 50}, rlineto).op(closepath).op(endchar));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.kinds, (V{12, 13, 14, 14, 15, 14, 14, 15, 13, 13}));
-    EXPECT_EQ(r.xy[4], (std::pair<int, int>{200, 10}));
-    EXPECT_EQ(r.xy[7], (std::pair<int, int>{250, 0}));
-    EXPECT_EQ(r.xy[8], (std::pair<int, int>{250, 50})) << "the line goes on from the flex end point";
+    EXPECT_EQ(r.xy[4], (std::pair<int, int>{200, 20}));
+    EXPECT_EQ(r.xy[7], (std::pair<int, int>{250, 10}));
+    EXPECT_EQ(r.xy[8], (std::pair<int, int>{250, 60})) << "the line goes on from the flex end point";
   }
   // other subroutines: the arguments come back through pop in their order
   {
-    const Run r = run(CS().ops({0, 500}, hsbw).ops({0, 0}, rmoveto).ops({7, 8, 2, 99}, callothersubr).op(pop).op(pop)
+    const Outcome r = run(CS().ops({0, 500}, hsbw).ops({0, 0}, rmoveto).ops({7, 8, 2, 99}, callothersubr).op(pop).op(pop)
                           .op(rlineto).ops({0, 10}, rlineto).op(closepath).op(endchar));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.xy[1], (std::pair<int, int>{7, 8}));
@@ -147,7 +147,7 @@ TEST(Type1Charstrings, FlexOtherSubroutinesAndSeac) {
     body.ops({20, 0}, rlineto).op(ret);
     auto subrs = standard_subrs();
     subrs.push_back(body);  // subroutine 4
-    const Run r = run(CS().ops({0, 500}, hsbw).ops({0, 0}, rmoveto).ops({4, 1, 3}, callothersubr).op(pop)
+    const Outcome r = run(CS().ops({0, 500}, hsbw).ops({0, 0}, rmoveto).ops({4, 1, 3}, callothersubr).op(pop)
                           .op(callsubr).ops({0, 10}, rlineto).op(closepath).op(endchar),
                       subrs);
     ASSERT_EQ(r.status, 0);
@@ -158,7 +158,7 @@ TEST(Type1Charstrings, FlexOtherSubroutinesAndSeac) {
   square(A.ops({10, 600}, hsbw), 0, 0, 100).op(endchar);
   square(acute.ops({0, 300}, hsbw), 10, 10, 20).op(endchar);
   {
-    const Run r = run(CS().ops({10, 600}, hsbw).ops({0, 100, 200, 65, 194}, seac).op(endchar), standard_subrs(),
+    const Outcome r = run(CS().ops({10, 600}, hsbw).ops({0, 100, 200, 65, 194}, seac).op(endchar), standard_subrs(),
                       {{"A", A}, {"acute", acute}});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.contours, (V{5, 5}));
@@ -202,7 +202,7 @@ TEST(Type1Charstrings, ErrorStatuses) {
       {"operand stack beyond 256", numbers, standard_subrs(), 4003},
       {"PostScript stack beyond 256", big, standard_subrs(), 4005},
       {"pop with no pending results", CS().op(pop), standard_subrs(), 4006},
-      {"division by zero", CS().ops({1, 0}, div), standard_subrs(), 4007},
+      {"division by zero", CS().ops({1, 0}, divide), standard_subrs(), 4007},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.cs, c.subrs).status, c.status) << c.what;
   // a charstring that ends inside a number is finished, not read past

@@ -47,7 +47,7 @@ struct CS {
 enum Op : int {
   hstem = 1, vstem = 3, vmoveto = 4, rlineto = 5, hlineto = 6, vlineto = 7, rrcurveto = 8, closepath = 9,
   callsubr = 10, ret = 11, hsbw = 13, endchar = 14, rmoveto = 21, hmoveto = 22, vhcurveto = 30, hvcurveto = 31,
-  seac = 38, sbw = 39, div = 44, callothersubr = 48, pop = 49, setcurrentpoint = 65,
+  seac = 38, sbw = 39, divide = 44, callothersubr = 48, pop = 49, setcurrentpoint = 65,
 };
 
 // The standard flex and hint replacement subroutines 0 to 3.

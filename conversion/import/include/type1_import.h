@@ -80,7 +80,7 @@ struct Glyph {
   std::vector<std::int32_t> points;  // 3 * kGlyphPoints
   std::vector<int> contourPoints;    // point count of each closed contour
   std::int16_t header[19] = {};      // the character header words
-  std::int32_t width = 0;            // the advance wx of hsbw
+  double width = 0;                  // the advance wx of hsbw (div may make it fractional)
   int totalPoints = 0, totalContours = 0;  // stored at endchar
 
   // interpreter state

@@ -1,6 +1,7 @@
 // The Type 1 charstring interpreter: the number encoding, the outline operators, the
 // subroutine calls, flex, seac and the other-subroutine mechanism with its PostScript
 // stack. Hints are read and ignored; the points stay in font units.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -257,9 +258,9 @@ int charstring_operator(double* operands, int& count, Position& position, Glyph&
           g.cx = round_away(sbx);
           g.cy = 0;
         }
-        g.width = round_away(wx);
-        g.header[8] = word(g.width);
-        g.header[11] = word(g.width);
+        g.width = std::isfinite(wx) ? std::clamp(wx, -kCoordinateLimit, kCoordinateLimit) : 0;
+        g.header[8] = word(round_away(g.width));
+        g.header[11] = g.header[8];
       }
       return 0;
     }

@@ -190,6 +190,15 @@ int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& new
   for (std::size_t i = 0; i < length; ++i) {
     const unsigned char c = text[i];
     if (blank(c)) continue;
+    // the "c" of cleartomark behind the run of zeros ends the section ("c" is a digit too)
+    if (c == 'c' && zeroRun >= 512) {
+      const std::size_t end = (firstZero + 1) / 2;
+      const std::size_t rest = length - i;
+      std::memset(text + end, '0', 512);
+      std::memmove(text + end + 512, text + i, rest);
+      newLength = end;
+      return 0;
+    }
     const int v = hex_value(c);
     if (v >= 0) {
       if (c == '0') {
@@ -202,14 +211,6 @@ int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& new
       else text[out++] = static_cast<unsigned char>(high << 4 | v);
       ++digits;
       continue;
-    }
-    if (c == 'c' && zeroRun >= 512) {
-      const std::size_t end = (firstZero + 1) / 2;
-      const std::size_t rest = length - i;
-      std::memset(text + end, '0', 512);
-      std::memmove(text + end + 512, text + i, rest);
-      newLength = end;
-      return 0;
     }
     return 5208;
   }

@@ -46,8 +46,10 @@ double corner_at(const Walk& w, int i) {
 int put(std::int32_t* qk, int capacity, int& n, double x, double y, int kind) {
   if (n >= capacity) return 3012;
   const double lim = 2.0e9;
-  qk[3 * n] = static_cast<std::int32_t>(std::trunc(std::clamp(x, -lim, lim)));
-  qk[3 * n + 1] = static_cast<std::int32_t>(std::trunc(std::clamp(y, -lim, lim)));
+  // rounded to the nearest unit: truncation would move every curve point toward the
+  // lower left by half a unit on the average
+  qk[3 * n] = static_cast<std::int32_t>(std::floor(std::clamp(x, -lim, lim) + 0.5));
+  qk[3 * n + 1] = static_cast<std::int32_t>(std::floor(std::clamp(y, -lim, lim) + 0.5));
   qk[3 * n + 2] = kind;
   ++n;
   return 0;
