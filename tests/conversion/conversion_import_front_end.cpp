@@ -18,12 +18,18 @@
 #include "type1_fixture.h"
 #include "ui_services.h"
 
+// Fontconfig keeps its caches for the life of the process (the listing window's fonts).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 using namespace type1_fixture;
 
 struct ImportFrontEnd : ::testing::Test {
+  // the converter takes its program folder when it is made
+  struct DataFolderFirst {
+    DataFolderFirst() { UseDataFolder(); }
+  } first;
   void SetUp() override {
-    UseDataFolder();
     PanelryRegisterResources();
     log.Begin();
     converter.SetLogList(&log);
