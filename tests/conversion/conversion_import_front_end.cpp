@@ -18,8 +18,8 @@
 #include "type1_fixture.h"
 #include "ui_services.h"
 
-// Fontconfig keeps its caches for the life of the process (the listing window's fonts).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// Fontconfig's caches (the listing window's fonts) are suppressed for the whole test
+// binary in the font information pages' test.
 
 namespace {
 using namespace type1_fixture;
