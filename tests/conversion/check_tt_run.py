@@ -6,7 +6,7 @@ HarfBuzz).
         EXPECT: lines "advance <name> <advance>" (the advance the glyph must have within 1
         unit), "shape <text> <glyph names joined by |>" (what hb-shape must make of the
         text), "composite <name> <component> ..." (a composite of these components).
-        REFERENCE: the font the typeface was made from; every glyph of FONT with the same
+        REFERENCE: the font the typeface was made from (OpenType, TrueType or Type 1); every glyph of FONT with the same
         name there is rendered unhinted at 64 ppem by both and must overlap it (IoU) by at
         least 0.98.
 Exit status 0 when every check passes; the failures are printed.
@@ -32,13 +32,30 @@ def raster(face, index):
     face.load_glyph(index, freetype.FT_LOAD_NO_HINTING | freetype.FT_LOAD_NO_BITMAP | freetype.FT_LOAD_RENDER)
     g = face.glyph
     b = g.bitmap
+    buffer = b.buffer  # one copy: the property builds a new list on every access
     pixels = {}
     for row in range(b.rows):
         for col in range(b.width):
-            v = b.buffer[row * b.pitch + col]
-            if v >= 128:
-                pixels[(g.bitmap_left + col, g.bitmap_top - row)] = 1
+            v = buffer[row * b.pitch + col]
+            if v:
+                pixels[(g.bitmap_left + col, g.bitmap_top - row)] = v
     return pixels
+
+
+def iou(a, b, coverage):
+    """Overlap of two rasters: of the pixels at least half covered, or (coverage) of the
+    grey values, so that an edge on a half pixel counts the same whatever precision the
+    rasteriser gives the coordinates (26.6 for TrueType outlines, 16.16 for CFF and
+    Type 1)."""
+    if not coverage:
+        a = {p for p, v in a.items() if v >= 128}
+        b = {p for p, v in b.items() if v >= 128}
+        union = len(a | b)
+        return None if union == 0 else len(a & b) / union
+    keys = set(a) | set(b)
+    high = sum(max(a.get(k, 0), b.get(k, 0)) for k in keys)
+    low = sum(min(a.get(k, 0), b.get(k, 0)) for k in keys)
+    return None if high == 0 else low / high
 
 
 def main():
@@ -119,21 +136,23 @@ def main():
         fail("n2g lists no glyph")
     # The rasters match the original glyphs.
     ref = freetype.Face(reference_path)
-    ref_font = TTFont(reference_path)
-    ref_index = {n: i for i, n in enumerate(ref_font.getGlyphOrder())}
+    # The reference's glyph names as FreeType reads them (OpenType and Type 1 fonts alike).
+    ref_index = {}
+    for i in range(ref.num_glyphs):
+        name = ref.get_glyph_name(i).decode("latin-1")
+        ref_index.setdefault(name, i)
+    # A reference of cubic outlines (CFF, Type 1) is compared by its grey values.
+    coverage = not reference_path.lower().endswith((".ttf", ".ttc"))
     compared = 0
     for i, name in enumerate(order):
         if name not in ref_index or name.startswith(".") or glyf[name].numberOfContours == 0:
             continue
-        a = raster(face, i)
-        b = raster(ref, ref_index[name])
-        union = len(set(a) | set(b))
-        if union == 0:
+        overlap = iou(raster(face, i), raster(ref, ref_index[name]), coverage)
+        if overlap is None:
             continue
-        iou = len(set(a) & set(b)) / union
         compared += 1
-        if iou < 0.98:
-            fail("IoU of %s: %.4f" % (name, iou))
+        if overlap < 0.98:
+            fail("IoU of %s: %.4f" % (name, overlap))
     if compared == 0:
         fail("no glyph compared with the reference")
     print("%d glyphs, %d compared with the reference" % (len(order), compared))

@@ -240,7 +240,7 @@ TEST_F(QIRuns, BeqbChecksItsRuns) {
   int refusals = 0;
   for (std::size_t at = 0; (at = protocol.find("!f034!", at)) != std::string::npos; ++at) ++refusals;
   EXPECT_EQ(refusals, 3);
-  EXPECT_EQ(Count("Unable to process this format"), 1);
+  EXPECT_EQ(Count("Unable to process this format"), 0);  // the BE source is opened (and missing)
   EXPECT_EQ(Out(), "./font.qb");
 }
 

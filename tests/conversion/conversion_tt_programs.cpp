@@ -541,7 +541,7 @@ TEST(VerticalTables, EmptyAndFilledSubstitutions) {
   }
 }
 
-TEST(InstalledEngines, TheQiEngineAndTheTrueTypeRunTakeTheirPlaces) {
+TEST(InstalledEngines, TheQiAndQbEnginesAndTheTrueTypeRunsTakeTheirPlaces) {
   EngineEntries stub;
   stub.convert_qi_to_type1 = [](EngineEntryCallback) { return 0; };
   const EngineEntries before = install_engine_entries(stub);
@@ -552,8 +552,8 @@ TEST(InstalledEngines, TheQiEngineAndTheTrueTypeRunTakeTheirPlaces) {
   EXPECT_EQ(e.init_engine_list_limit, &init_engine_list_limit_);
   EXPECT_EQ(e.qi1, &qi1);
   EXPECT_EQ(e.run_qi_to_truetype, &run_qi_to_truetype);
-  EXPECT_EQ(e.beqb, nullptr);
-  EXPECT_EQ(e.run_qb_to_truetype, nullptr);
+  EXPECT_EQ(e.beqb, &beqb);
+  EXPECT_EQ(e.run_qb_to_truetype, &run_qb_to_truetype);
   EXPECT_EQ(e.convert_qi_to_type1, stub.convert_qi_to_type1);  // left as it was
   install_engine_entries(before);
 }

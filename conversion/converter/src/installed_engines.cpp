@@ -12,4 +12,6 @@ void install_qi_truetype_engines() {
   e.init_engine_list_limit = &init_engine_list_limit_;
   e.qi1 = &qi1;
   e.run_qi_to_truetype = &run_qi_to_truetype;
+  e.beqb = &beqb;
+  e.run_qb_to_truetype = &run_qb_to_truetype;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_analysis.h"
+#include "engine_be_characters.h"
 #include "engine_state.h"
 #include "qi_file.h"
 
@@ -24,6 +25,9 @@ struct EngineTypefaceFiles {
   long reading_position = 0;
   long current_number = 0;
   QKCharacterBuffers character;            // the current QK character
+  BECharacterBuffers be;                   // the current BE character (QB runs)
+  bool source_be = false;                  // the source is a BE typeface (QB runs)
+  float be_scale = 1.0f;                   // scale of the QK points of a BE character
   std::vector<std::int16_t> point_words;   // coding area of the record switch
   // Groups of the run.
   std::vector<TypefaceSlot> groups;        // the group table (numbered from 1)

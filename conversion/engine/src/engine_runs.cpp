@@ -10,6 +10,7 @@
 
 #include "analysis_steps.h"
 #include "engine_commands.h"
+#include "engine_hint_stems.h"
 #include "engine_messages.h"
 #include "engine_qi_data.h"
 #include "engine_records.h"
@@ -34,6 +35,7 @@ struct RunWorkspace {
   IndexList index1, index2;
   AnalysisOutline outline;
   OutlineCounts counts;
+  StemCounterStorage counters;  // the counter finder's storage of QB runs
 };
 
 class Run {
@@ -98,6 +100,13 @@ int Run::CollectHints(AnalysisOutline& o, CharacterRecord& r, bool readback) {
 
 std::string path_text(const std::string& path) { return after_first_backslash(path); }
 
+// The point count of the character header (its values begin at header[2] + 4).
+int be_point_count(const QKCharacterBuffers& c) {
+  const int b = static_cast<int>(c.header[2]);
+  if (b < 0 || b + 4 >= static_cast<int>(c.header.size())) return 0;
+  return static_cast<int>(c.header[static_cast<std::size_t>(b + 4)]);
+}
+
 void put_spare(StemTable& t, float v) {
   if (t.count >= 0 && static_cast<std::size_t>(t.count) < t.value.size()) t.value[static_cast<std::size_t>(t.count)] = v;
 }
@@ -148,11 +157,9 @@ int Run::OneRun() {
   pre_read_done_ = false;
   groups_done_ = 0;
   status_reported_ = false;
-  if (qb_) {
-    // BE sources are read by the QB road of the engine, which this build lacks.
-    SendStatus(1010, source_text_);
-    return 0;
-  }
+  EngineTypefaceFiles& be_files = engine_files();
+  be_files.source_be = qb_;
+  be_files.be_scale = 1.0f;
   int st = 0;
   read_group_names_(st);
   if (st != 0) {
@@ -190,7 +197,9 @@ int Run::OneRun() {
   }
   switches_ = w.a.ProgramFunct;
   qi_output_ = (switches_ & kSwitchQI) != 0;
-  writing_ = (switches_ & (kSwitchConvert | kSwitchWrite)) != 0;
+  // The characters of a QB run go into its QB target only: a BE target of a writing run
+  // would get QK points, so beqb writes none.
+  writing_ = !qb_ && (switches_ & (kSwitchConvert | kSwitchWrite)) != 0;
   if (qi_output_) {
     standard_[0] = p.stems[kStraightXStems].widths.values[0];
     standard_[1] = p.stems[kStraightYStems].widths.values[0];
@@ -359,7 +368,8 @@ int Run::CharacterLoop() {
                   static_cast<unsigned long>(number_));
     if (!pre_read_done_) {
       number_ = pre_read_;
-      std::snprintf(text, sizeof text, "character %lu converted to QI-Format.", static_cast<unsigned long>(number_));
+      std::snprintf(text, sizeof text, qb_ ? "character %lu converted to QB-Format." : "character %lu converted to QI-Format.",
+                    static_cast<unsigned long>(number_));
     }
     Send(text);
     const bool pre = !pre_read_done_;
@@ -377,7 +387,7 @@ int Run::CharacterLoop() {
     number_ = n;
     int status = build_character_outline(o, files.character);
     if (status == 0) status = grow_double_array(w.w, o.point_count);
-    if (status == 0) {
+    if (status == 0 && !qb_) {
       resolve_tangent_points(o);
       status = measure_curve_segments(o, w.w, w.a, kCurveTolerance);
     }
@@ -394,7 +404,8 @@ int Run::CharacterLoop() {
       return status;
     }
     w.a.XBorder = (o.metrics[5] - o.metrics[4]) / 2;
-    const int analysis = analyse_character(o, w.lists, w.tables, w.a, w.counts);
+    const int analysis = qb_ ? analyse_be_character(o, w.lists, w.tables, w.a, w.counts)
+                             : analyse_character(o, w.lists, w.tables, w.a, w.counts);
     if (pre) {
       if (w.counts.counts[8] == 0) w.a.Serifheight = 0;
       pre_read_done_ = true;
@@ -414,7 +425,7 @@ int Run::CharacterLoop() {
       SendStatus(2018, target_text_, number_);
       if (analysis == 1012) continue;
       status = build_character_outline(o, files.character);
-      if (status == 0) {
+      if (status == 0 && !qb_) {
         resolve_tangent_points(o);
         status = measure_curve_segments(o, w.w, w.a, kCurveTolerance);
       }
@@ -425,12 +436,13 @@ int Run::CharacterLoop() {
       }
       hinted = false;
     }
-    if ((status = fit_character_segments(o, w.w, w.a, kCurveTolerance)) != 0) {
+    if (!qb_ && (status = fit_character_segments(o, w.w, w.a, kCurveTolerance)) != 0) {
       free_character_outline(o);
       return status;
     }
     if (qi_output_) {
-      CharacterRecord* r = new_character_record(o.contour_count, o.point_count);
+      const bool empty = qb_ && o.point_count == 0;
+      CharacterRecord* r = new_character_record(empty ? 1 : o.contour_count, empty ? 1 : o.point_count);
       if (!r) {
         free_character_outline(o);
         return 1004;
@@ -438,15 +450,19 @@ int Run::CharacterLoop() {
       r->pair_lists = qi_pair_lists(*qi_target_);
       copy_header_to_character(*r, o);
       if (copy_contours_to_character(*r, o) != 0 || copy_points_to_character(*r, o) != 0 ||
-          (hinted && CollectHints(o, *r, readback_) != 0)) {
+          (hinted && CollectHints(o, *r, readback_) != 0) ||
+          (qb_ && copy_be_points_to_character(*r, o, files.be.kinds.data(), files.be.x.data(), files.be.y.data(),
+                                              be_point_count(files.character)) != 0)) {
         free_character_record(r);
         free_character_outline(o);
         return 1004;
       }
       long stored = number_;
-      const int st = qi_character_io(3, qi_target_, *r, stored);
+      int st = qi_character_io(3, qi_target_, *r, stored);
+      const int contours = r->contours.count, points = r->points.count;
       free_character_record(r);
       free_character_outline(o);
+      if (st == 0 && qb_) add_qb_counter_hints(qi_target_, number_, contours, points, st, ws_->counters, cb_);
       if (st != 0) {
         int es = 0;
         status_to_message_number(st, es);
@@ -475,6 +491,7 @@ int Run::CharacterLoop() {
 }
 
 void Run::EndOfRun(int status) {
+  engine_files().source_be = false;
   RunWorkspace& w = *ws_;
   const EngineRunRecord& run = engine().run;
   if (status != 0 && !status_reported_) SendStatus(status, target_open_ ? target_text_ : source_text_);

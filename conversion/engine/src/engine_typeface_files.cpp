@@ -11,6 +11,7 @@
 #include "engine_groups.h"
 #include "engine_messages.h"
 #include "engine_runs.h"
+#include "qkbe_font_converter.h"
 #include "engine_typefaces.h"
 #include "engine_values.h"
 #include "file_access.h"
@@ -107,6 +108,7 @@ void EngineTypefaceFiles::Ensure() {
     character.Fit(points);
     point_words.assign(2 * static_cast<std::size_t>(points) + 4, 0);
   }
+  if (be.point_capacity != points) be.Fit(points);
 }
 
 EngineTypefaceFiles& engine_files() {
@@ -366,7 +368,7 @@ void read_requested_character(bool qi, const TypefaceSlot& s, long& number, int&
         if (command[0] == next) t.current_number = n;
         continue;
       }
-      taken(n);
+      if (!taken(n)) continue;
       number = n;
       character_line(s, n);
       mode = 0;
@@ -391,7 +393,7 @@ void read_qi_character_(long& number, int& mode) {
   }
   read_requested_character(
       true, s, number, mode, [&](const char* command, long& n) { return switch_qi(command, t.source_qi, n); },
-      [](long) {},
+      [](long) { return true; },
       [&](int st, long n) {
         int status = st;
         std::string text;
@@ -402,6 +404,10 @@ void read_qi_character_(long& number, int& mode) {
 
 void read_qk_character_(long& number, int& mode) {
   EngineTypefaceFiles& t = engine_files();
+  if (t.source_be) {
+    read_be_character_(number, t.be_scale, mode);
+    return;
+  }
   const TypefaceSlot& s = slot(1);
   if (mode == 999) {
     const int st = switch_qk("READ", kSourceUnit, t.SourceHeader(), t.source_mode, number);
@@ -412,7 +418,56 @@ void read_qk_character_(long& number, int& mode) {
   read_requested_character(
       false, s, number, mode,
       [&](const char* command, long& n) { return switch_qk(command, kSourceUnit, t.SourceHeader(), t.source_mode, n); },
-      [](long n) { order_if_scaled(n); },
+      [](long n) {
+        order_if_scaled(n);
+        return true;
+      },
+      [&](int st, long n) {
+        engine().protocol.report_record_io_error_(name_ext(s).substr(0, 10), s.extension, static_cast<int>(n), 0, st);
+        if (st != 18) close_qk_typeface_(1, 0);
+      });
+}
+
+namespace {
+
+int switch_be(const char* command, long& number) {
+  EngineTypefaceFiles& t = engine_files();
+  QKCharacterBuffers& c = t.character;
+  int unit = kSourceUnit, n = static_cast<int>(number), length = t.buffer_length;
+  int area = c.area_capacity, points = t.be.point_capacity, st = 0;
+  const int body = t.SourceHeader()[QKFontHeader::kBodySize];
+  const int body_size = body > 0 ? body : 15000;
+  be_char_record_switch_(command, unit, n, &t.source_mode, "BE", body_size, t.SourceHeader(), length,
+                         c.header.data(), c.area.data(), area, t.be.kinds.data(), t.be.x.data(), t.be.y.data(),
+                         points, st, static_cast<int>(std::strlen(command)), 1, 2);
+  number = n;
+  return st;
+}
+
+// Prepares the BE character just read; false when it cannot be analysed (reported).
+bool prepare_taken_be(float scale) {
+  EngineTypefaceFiles& t = engine_files();
+  QKCharacterBuffers& c = t.character;
+  int count = 0, st = 0;
+  prepare_be_character(c.header.data(), c.area.data(), c.area_capacity, scale, t.be, c.kinds.data(), c.x.data(),
+                       c.y.data(), c.point_capacity, count, st);
+  return st == 0;
+}
+
+}  // namespace
+
+void read_be_character_(long& number, float scale, int& mode) {
+  const TypefaceSlot& s = slot(1);
+  if (mode == 999) {
+    const int st = switch_be("READ ", number);
+    mode = st == 0 && prepare_taken_be(scale) ? 0 : -1;
+    return;
+  }
+  // A character that cannot be prepared is skipped (its message is written); the
+  // reading goes on with the next one.
+  read_requested_character(
+      false, s, number, mode, [&](const char* command, long& n) { return switch_be(command[0] == 'R' ? "READ " : "NEXT ", n); },
+      [&](long) { return prepare_taken_be(scale); },
       [&](int st, long n) {
         engine().protocol.report_record_io_error_(name_ext(s).substr(0, 10), s.extension, static_cast<int>(n), 0, st);
         if (st != 18) close_qk_typeface_(1, 0);
