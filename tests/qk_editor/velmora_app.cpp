@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "font_admin.h"
+#include "log_list.h"
 #include "velmora_fixture.h"
 
 // Fontconfig keeps its caches for the life of the process.
@@ -73,38 +76,102 @@ TEST_F(VelmoraTest, OpenQkFontCellsSelectionSaveAsAndClose) {
   EXPECT_EQ(ReadFont(font, 0), original);
 }
 
+// The lines of the listing window the import left open.
+std::vector<std::string> ListingLines() {
+  std::vector<std::string> lines;
+  CLogList* log = CLogList::m_this;
+  if (!log || !log->ListBox()) return lines;
+  for (int i = 0; i < log->ListBox()->GetCount(); ++i) {
+    CString t;
+    log->ListBox()->GetText(i, t);
+    lines.push_back(t.str());
+  }
+  return lines;
+}
+bool Holds(const std::vector<std::string>& lines, const std::string& text) {
+  for (const auto& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
 TEST_F(VelmoraTest, ImportFontMakesAQkFontAndOpensIt) {
   platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
   const std::string data = std::string(KORRIN_TEST_DATA) + "/conversion/";
   Start();
   ScriptedUi ui;
-  // TrueType, then OpenType CFF: each becomes a QK font with its metrics files, opened
-  ui.fileAnswers.push_back(FileDialogAnswer{{data + "tiny.ttf"}, 1});
-  ui.fileAnswers.push_back(FileDialogAnswer{{dir / "tiny"}, 1});
-  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
-  platform::PumpFor(30);
-  ASSERT_EQ(ui.fileRequests.size(), 2u);
-  EXPECT_EQ(ui.fileRequests[1].fileName, "tiny.qk");
-  CVelmoraView* view = ActiveView();
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->GetDocument()->GetPathName().str(), dir / "tiny.qk");
-  EXPECT_EQ(view->CellCount(), 9);
-  EXPECT_TRUE(std::filesystem::exists(dir / "tiny.kfm"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "tiny.tfm"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "tiny.qk.part"));
-  const auto chars = ReadFont(dir / "tiny.qk", 0);
-  EXPECT_TRUE(chars.count(101)) << "A through the standard layout table";
-  ui.fileAnswers.push_back(FileDialogAnswer{{data + "tiny.otf"}, 1});
-  ui.fileAnswers.push_back(FileDialogAnswer{{dir / "tinycff.qk"}, 1});
-  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
-  platform::PumpFor(30);
-  EXPECT_EQ(ActiveView()->GetDocument()->GetPathName().str(), dir / "tinycff.qk");
-  EXPECT_EQ(ActiveView()->CellCount(), 9);
-  // a file of another kind is refused with a message, nothing is written
-  ui.fileAnswers.push_back(FileDialogAnswer{{data + "../conversion/tiny.ttf.missing"}, 1});
-  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
-  ASSERT_FALSE(ui.shown.empty());
-  EXPECT_NE(ui.shown.back().text.find("Only TrueType and OpenType fonts"), std::string::npos);
+  // TrueType, OpenType CFF and Type 1: each becomes a QK font with its metrics files, opened
+  struct Source {
+    std::string file, output;
+    int cells;
+    int number;  // a character the standard layout table numbers
+  };
+  const Source sources[] = {{"tiny.ttf", "tiny.qk", 9, 101}, {"tiny.otf", "tinycff.qk", 9, 101},
+                            {"lmr10-A-o.pfb", "lmr.qk", 2, 315}};
+  for (const Source& s : sources) {
+    ui.fileAnswers.push_back(FileDialogAnswer{{data + s.file}, 1});
+    ui.fileAnswers.push_back(FileDialogAnswer{{dir / s.output}, 1});
+    const std::size_t asked = ui.fileRequests.size();
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+    platform::PumpFor(30);
+    ASSERT_EQ(ui.fileRequests.size(), asked + 2) << s.file;
+    const std::string title = s.file.substr(0, s.file.rfind('.'));
+    EXPECT_EQ(ui.fileRequests[asked + 1].fileName, title + ".qk") << "the source's title is offered";
+    CVelmoraView* view = ActiveView();
+    ASSERT_NE(view, nullptr) << s.file;
+    EXPECT_EQ(view->GetDocument()->GetPathName().str(), dir / s.output);
+    EXPECT_EQ(view->CellCount(), s.cells) << s.file;
+    EXPECT_TRUE(std::filesystem::exists(dir / (s.output.substr(0, s.output.size() - 3) + ".kfm")));
+    EXPECT_TRUE(ReadFont(dir / s.output, 0).count(s.number)) << s.file;
+    const auto lines = ListingLines();
+    EXPECT_TRUE(Holds(lines, "+ font import is being started")) << s.file;
+    EXPECT_TRUE(Holds(lines, "+ input: \"" + data + s.file + "\""));
+    EXPECT_TRUE(Holds(lines, "- font import has been finished"));
+    EXPECT_TRUE(Holds(lines, "* using character layout and code page standards"));
+    EXPECT_TRUE(Holds(lines, "korrinotf.cha"));
+    EXPECT_TRUE(Holds(lines, "* encoding key is \"ANNum\""));
+    EXPECT_TRUE(Holds(lines, "HVX Velmora 2.7.0 : "));
+  }
+  // a damaged Type 1 font: the status in the listing, no font, no metrics files
+  {
+    const std::string bad = dir / "bad.pfb";
+    {
+      std::ifstream in(data + "lmr10-A-o.pfb", std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::ofstream(bad, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const std::size_t views = main->MDIChildren().size();
+    ui.fileAnswers.push_back(FileDialogAnswer{{bad}, 1});
+    ui.fileAnswers.push_back(FileDialogAnswer{{dir / "bad.qk"}, 1});
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+    platform::PumpFor(30);
+    EXPECT_EQ(main->MDIChildren().size(), views);
+    const auto lines = ListingLines();
+    EXPECT_TRUE(Holds(lines, "*** conversion error: open T1 file failed ***"));
+    EXPECT_TRUE(Holds(lines, "*** error: format conversion failed with error code 4 ***"));
+    for (const char* f : {"bad.qk", "bad.kfm", "bad.afm", "bad.tfm"}) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;
+  }
+  // a QI typeface is no import source: status 1, and an existing output stays
+  {
+    const std::string qi = dir / "face.qi", keep = dir / "keep.qk";
+    ASSERT_TRUE(velmora_fonts::MakeFont(qi, 1, 3, 65));
+    ASSERT_TRUE(velmora_fonts::MakeFont(keep, 0, 3));
+    ui.fileAnswers.push_back(FileDialogAnswer{{qi}, 1});
+    ui.fileAnswers.push_back(FileDialogAnswer{{keep}, 1});
+    ui.answers.push_back(IDYES);  // replace it?
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+    platform::PumpFor(30);
+    const auto lines = ListingLines();
+    EXPECT_TRUE(Holds(lines, "*** sorry, conversion of unknown format not supported ***"));
+    EXPECT_TRUE(Holds(lines, "*** error: format conversion failed with error code 1 ***"));
+    EXPECT_EQ(ReadFont(keep, 0).size(), 3u);
+  }
+  // cancelled: nothing asked further, nothing written
+  {
+    ui.fileAnswers.push_back(FileDialogAnswer{{}, 0});
+    const std::size_t asked = ui.fileRequests.size();
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+    EXPECT_EQ(ui.fileRequests.size(), asked + 1);
+  }
   Stop();
   platform::SetDataFolder("");
 }

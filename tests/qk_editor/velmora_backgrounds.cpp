@@ -340,8 +340,8 @@ TEST_F(BackgroundTest, AForeignFontIsConvertedIntoTheEditorsTemporaryBEFont) {
   EXPECT_EQ(std::string(app->m_backgrounds.BEFileName), data + "tiny.ttf") << "the chosen file, not the temporary one";
   EXPECT_EQ(app->m_backgrounds.CurrentFormat, kBgBE);
   EXPECT_TRUE(std::filesystem::exists(temp));
-  // A font that cannot be converted: the converter's message, nothing listed, the same
-  // temporary path kept for the next conversion.
+  // A font that cannot be converted (a Type 1 file that is none): the converter's message,
+  // nothing listed, the same temporary path kept for the next conversion.
   const std::string type1 = dir / "fake.pfb";
   std::ofstream(type1) << "not a font";
   ui.fileAnswers.push_back(FileDialogAnswer{{type1}, 10});
@@ -351,9 +351,16 @@ TEST_F(BackgroundTest, AForeignFontIsConvertedIntoTheEditorsTemporaryBEFont) {
     EXPECT_FALSE(dlg.IsFontOpen());
     EXPECT_EQ(dlg.m_strBackgroundPath.str(), temp);
   });
-  const std::string failed = "Background import of file \"" + type1 + "\" failed with error code 1.";
+  const std::string failed = "Background import of file \"" + type1 + "\" failed with error code 6.";
   EXPECT_TRUE(std::any_of(ui.shown.begin(), ui.shown.end(), [&](const auto& s) { return s.text == failed; }));
   EXPECT_FALSE(std::filesystem::exists(temp)) << "a failed conversion leaves no font behind";
+  // a Type 1 font is converted like the others
+  ui.fileAnswers.push_back(FileDialogAnswer{{data + "lmr10-A-o.pfb"}, 10});
+  Define([&](CBackgroundDlg& dlg) {
+    dlg.OnButton1002();
+    EXPECT_EQ(dlg.m_listChars.GetCount(), 2);
+    EXPECT_EQ(dlg.m_nFormat, kBgBE);
+  });
   platform::SetDataFolder("");
 }
 

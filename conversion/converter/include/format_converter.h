@@ -67,9 +67,22 @@ class CZVXFormatConverter {
                       int bodySize, int target);
   int ConvertCFFtoBEQK(CString source, CString cha, int bodySize, CString output, CString kind,
                        CString kfm);
-  // A Type 1, TrueType or OpenType font converted into the BE font output (a background
-  // of the editors; body size 15000, the standard layout table): the status, 0 on
-  // success. A failure leaves no output behind and is shown (showLog 0: in a message box).
+  // Type 1 (PFA, PFB; kind "be" or "qk") with the KFM file completed from the new font.
+  int ConvertPFBtoBEQK(CString source, CString cha, int bodySize, CString output, CString kind, CString kfm);
+  // The batch import of any supported font into a BE (target 0) or QK (target 1) font:
+  // stale outputs are removed first, a failed import leaves no output font, AFM, TFM or
+  // KFM file. 0 success; 1 an unsupported source or an output that is the source itself;
+  // else the status of the converter that ran.
+  int ConvertToBEQK(CString source, CString cha, int bodySize, int target, CString output);
+  // The interactive import: asks for the source and the output, logs into a result
+  // listing and returns the path of the new font (empty when nothing was imported). The
+  // first form takes the import settings of the program profile.
+  CString BEQKImportFont(int target, CString title);
+  CString BEQKImportFont(CString cha, CString key, int standardLayout, unsigned bodySize, int target,
+                         CString title);
+  // A foreign font converted into the BE font output (a background of the editors)
+  // through ConvertToBEQK: the status, 0 on success. A failure leaves no output behind and
+  // is shown: the listing with showLog set, else a message box.
   int BEImportBackgroundFont(CString source, CString output, int showLog);
 
   // Engine command files. A directory ends with '/'; the working names of an export are

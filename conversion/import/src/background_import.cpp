@@ -1,48 +1,49 @@
 // The background import of the editors: a foreign font converted into a temporary BE font
 // that the Background dialog then reads like any BE font.
-#include <cstdio>
 #include <string>
 
 #include "afx_win.h"
 #include "format_converter.h"
+#include "log_list.h"
 #include "string_table.h"
 #include "ui_services.h"
 
-namespace {
-std::string Companion(const std::string& path, const char* ext) {
-  const std::size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
-  const bool has = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (has ? path.substr(0, dot) : path) + ext;
-}
-}  // namespace
-
 int CZVXFormatConverter::BEImportBackgroundFont(CString source, CString output, int showLog) {
-  (void)showLog;  // the editors pass 0: a failure is shown in a message box
-  const std::string out = output.str();
-  const std::string kfm = Companion(out, ".kfm"), tfm = Companion(out, ".tfm"), afm = Companion(out, ".afm");
-  for (const std::string& f : {out, afm, tfm, kfm}) std::remove(f.c_str());
-  const std::string cha = platform::DataFolder() + "korrinotf.cha";
-  int status = 1;
-  switch (EvalFontFormat(source)) {
-    case kFormatTrueType:
-      status = ConvertTTtoBEQK(source, output, cha.c_str(), kfm.c_str(), tfm.c_str(), 15000, 0);
-      break;
-    case kFormatOpenTypeCFF:
-      status = ConvertCFFtoBEQK(source, cha.c_str(), 15000, output, "be", kfm.c_str());
-      break;
-    default:
-      // Type 1 fonts and every other file: no conversion into a BE font.
-      WriteMessage(13024);
-      status = 1;
-      break;
+  CString cha, key;
+  int standardLayout = 1;
+  unsigned bodySize = 15000;
+  ReadFontImportParameters(cha, key, standardLayout, bodySize);
+  if (standardLayout) EvalChaLayout(cha, key, 0, EvalImportType(source, 0));
+  CSimpleLogListDialog* dialog = nullptr;
+  CLogList* previous = m_pLogList;
+  auto pattern = [](UINT id, const CString& a, const CString& b) {
+    return AfxFormatText(AfxLoadString(id).c_str(), a.GetString(), b.GetString());
+  };
+  if (showLog) {
+    dialog = new CSimpleLogListDialog(m_pWnd);
+    dialog->ShowWindow(SW_HIDE);
+    SetLogList(dialog->LogList());
+    m_pLogList->Begin();
+    WriteMessage(pattern(13053, source, output), 1);
+  }
+  const int status = ConvertToBEQK(source, cha, static_cast<int>(bodySize), 0, output);
+  if (dialog) {
+    WriteMessage(pattern(13054, source, output), 1);
+    m_pLogList->End();
+    SetLogList(previous);
   }
   if (status != 0) {
-    for (const std::string& f : {out, afm, tfm, kfm}) std::remove(f.c_str());
-    std::string text = AfxLoadString(13061);
-    if (text.empty()) text = "Background import of file \"%s\" failed with error code %d.";
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, source.str());
-    if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(status));
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    if (dialog) {
+      dialog->ShowWindow(SW_SHOW);
+    } else {
+      std::string text = AfxLoadString(13061);
+      if (text.empty()) text = "Background import of file \"%s\" failed with error code %d.";
+      char buffer[4096 + 256];
+      std::snprintf(buffer, sizeof buffer, text.c_str(), source.GetString(), status);
+      AfxMessageBox(buffer, MB_OK | MB_ICONEXCLAMATION);
+    }
+  } else if (dialog) {
+    dialog->DestroyWindow();  // the hidden listing goes with its window
   }
   return status;
 }

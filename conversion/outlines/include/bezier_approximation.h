@@ -55,8 +55,10 @@ double angle_difference(const double& a, const double& b);
 // Direction angle of the cubic of the BE points index .. index + 3 (x, y, kind words a
 // point) at t.
 double point_tangent_angle(const std::int16_t* points, const int& index, const double& t);
+double point_tangent_angle(const std::int32_t* points, const int& index, const double& t);
 // Total turning of the cubic of the BE points index .. index + 3.
 double corner_angle_at_point(const std::int16_t* points, const int& index);
+double corner_angle_at_point(const std::int32_t* points, const int& index);
 
 // Lengths and unit directions of the segments first .. last of the contour cf .. cl,
 // stored at each segment's first point (see the tangents of curve runs).

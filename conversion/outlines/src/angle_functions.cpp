@@ -26,14 +26,15 @@ namespace {
 struct P {
   double x, y;
 };
-P at(const std::int16_t* points, int i) { return {double(points[3 * i]), double(points[3 * i + 1])}; }
+template <typename T>
+P at(const T* points, int i) { return {double(points[3 * i]), double(points[3 * i + 1])}; }
 double direction(double dx, double dy) {
   if (dx == 0 && dy == 0) dx = 1;
   return std::atan2(dy, dx);
 }
-}  // namespace
 
-double point_tangent_angle(const std::int16_t* points, const int& index, const double& t) {
+template <typename T>
+double tangent_angle(const T* points, int index, double t) {
   const P p0 = at(points, index), p1 = at(points, index + 1), p2 = at(points, index + 2),
           p3 = at(points, index + 3);
   if (t == 0) {
@@ -59,9 +60,10 @@ double point_tangent_angle(const std::int16_t* points, const int& index, const d
                    a * p0.y + b * p1.y + c * p2.y + d * p3.y);
 }
 
-double corner_angle_at_point(const std::int16_t* points, const int& index) {
-  const double a1 = point_tangent_angle(points, index, 0.0);
-  const double a2 = point_tangent_angle(points, index, 1.0);
+template <typename T>
+double turning_angle(const T* points, int index) {
+  const double a1 = tangent_angle(points, index, 0.0);
+  const double a2 = tangent_angle(points, index, 1.0);
   const P p0 = at(points, index), p3 = at(points, index + 3);
   const double c = direction(p3.x - p0.x, p3.y - p0.y);
   const double e = angle_difference(a2, c), f = angle_difference(c, a1);
@@ -69,9 +71,19 @@ double corner_angle_at_point(const std::int16_t* points, const int& index) {
   double sum = 0, prev = a1;
   for (int i = 1; i <= 100; ++i) {
     const double t = i / 100.0;
-    const double cur = point_tangent_angle(points, index, t);
+    const double cur = tangent_angle(points, index, t);
     sum += angle_difference(cur, prev);
     prev = cur;
   }
   return sum;
 }
+}  // namespace
+
+double point_tangent_angle(const std::int16_t* points, const int& index, const double& t) {
+  return tangent_angle(points, index, t);
+}
+double point_tangent_angle(const std::int32_t* points, const int& index, const double& t) {
+  return tangent_angle(points, index, t);
+}
+double corner_angle_at_point(const std::int16_t* points, const int& index) { return turning_angle(points, index); }
+double corner_angle_at_point(const std::int32_t* points, const int& index) { return turning_angle(points, index); }

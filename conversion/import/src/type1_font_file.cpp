@@ -1,0 +1,537 @@
+// The font file of the Type 1 import: reading, PFB joining, the hexadecimal and encrypted
+// private section, the lists of subroutines and charstrings, the font matrix and the
+// AFM header of the clear-text entries.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
+
+#include "type1_import.h"
+
+namespace {
+const char* const kStandardEncoding[256] = {
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright",
+    "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash",
+    "zero", "one", "two", "three", "four", "five", "six", "seven",
+    "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question",
+    "at", "A", "B", "C", "D", "E", "F", "G",
+    "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W",
+    "X", "Y", "Z", "bracketleft", "backslash", "bracketright", "asciicircum", "underscore",
+    "quoteleft", "a", "b", "c", "d", "e", "f", "g",
+    "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w",
+    "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", "exclamdown", "cent", "sterling", "fraction", "yen", "florin", "section",
+    "currency", "quotesingle", "quotedblleft", "guillemotleft", "guilsinglleft", "guilsinglright", "fi", "fl",
+    ".notdef", "endash", "dagger", "daggerdbl", "periodcentered", ".notdef", "paragraph", "bullet",
+    "quotesinglbase", "quotedblbase", "quotedblright", "guillemotright", "ellipsis", "perthousand", ".notdef", "questiondown",
+    ".notdef", "grave", "acute", "circumflex", "tilde", "macron", "breve", "dotaccent",
+    "dieresis", ".notdef", "ring", "cedilla", ".notdef", "hungarumlaut", "ogonek", "caron",
+    "emdash", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", "AE", ".notdef", "ordfeminine", ".notdef", ".notdef", ".notdef", ".notdef",
+    "Lslash", "Oslash", "OE", "ordmasculine", ".notdef", ".notdef", ".notdef", ".notdef",
+    ".notdef", "ae", ".notdef", ".notdef", ".notdef", "dotlessi", ".notdef", ".notdef",
+    "lslash", "oslash", "oe", "germandbls", ".notdef", ".notdef", ".notdef", ".notdef",
+};
+
+constexpr std::size_t kLargestFile = 256u << 20;  // a font file is read whole
+constexpr std::size_t kReadBlock = 16384;
+
+bool blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+int hex_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The first occurrence of s in [from, to) of text, or npos.
+std::size_t find(const unsigned char* text, std::size_t from, std::size_t to, const char* s) {
+  const std::size_t m = std::strlen(s);
+  if (m == 0 || to < m) return std::string::npos;
+  for (std::size_t i = from; i + m <= to; ++i)
+    if (text[i] == static_cast<unsigned char>(s[0]) && std::memcmp(text + i, s, m) == 0) return i;
+  return std::string::npos;
+}
+// The last occurrence of s that ends before `before`.
+std::size_t rfind(const unsigned char* text, std::size_t before, const char* s) {
+  const std::size_t m = std::strlen(s);
+  if (m == 0 || before < m) return std::string::npos;
+  for (std::size_t i = before - m + 1; i-- > 0;)
+    if (std::memcmp(text + i, s, m) == 0) return i;
+  return std::string::npos;
+}
+
+// A decimal integer at text[at] (blanks skipped) within [at, to): false when none.
+bool read_int(const unsigned char* text, std::size_t at, std::size_t to, long& value) {
+  while (at < to && (text[at] == ' ' || text[at] == '\t')) ++at;
+  bool negative = false;
+  if (at < to && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  if (at >= to || text[at] < '0' || text[at] > '9') return false;
+  long v = 0;
+  while (at < to && text[at] >= '0' && text[at] <= '9') {
+    if (v < 100000000) v = v * 10 + (text[at] - '0');
+    ++at;
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+void decrypt(unsigned char* data, std::size_t n, std::uint16_t key) {
+  std::uint16_t r = key;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = data[i];
+    data[i] = static_cast<unsigned char>(c ^ (r >> 8));
+    r = static_cast<std::uint16_t>((c + r) * 52845u + 22719u);
+  }
+}
+
+void say(ImportMessageProc out, const char* text) {
+  if (out) out(1, text);
+}
+}  // namespace
+
+namespace type1 {
+int standard_encoding_code(const char* name) {
+  if (!name || !*name || std::strcmp(name, ".notdef") == 0) return -1;
+  for (int c = 32; c < 256; ++c)
+    if (std::strcmp(kStandardEncoding[c], name) == 0) return c;
+  return -1;
+}
+}  // namespace type1
+
+int read_font_file(const char* path, std::vector<unsigned char>& buffer, std::size_t& length) {
+  length = 0;
+  std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  if (!f) return 1;
+  struct stat st;
+  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return 1;
+  }
+  if (std::fseek(f, 0, SEEK_END) != 0) {
+    std::fclose(f);
+    return 6;
+  }
+  const long size = std::ftell(f);
+  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return 6;
+  }
+  if (static_cast<std::size_t>(size) > kLargestFile) {
+    std::fclose(f);
+    return 2;
+  }
+  try {
+    buffer.assign(static_cast<std::size_t>(size) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    std::fclose(f);
+    return 2;
+  }
+  std::size_t done = 0;
+  const std::size_t total = static_cast<std::size_t>(size);
+  while (done < total) {
+    const std::size_t want = std::min(kReadBlock, total - done);
+    const std::size_t got = std::fread(buffer.data() + done, 1, want, f);
+    if (got != want) {
+      std::fclose(f);
+      return want == kReadBlock ? 3 : 4;
+    }
+    done += got;
+  }
+  if (std::fclose(f) != 0) return 5;
+  length = total;
+  if (unpack_pfb_segments(buffer.data(), length) != 0) return 1;
+  buffer[length] = 0;
+  return 0;
+}
+
+int unpack_pfb_segments(unsigned char* buffer, std::size_t& length) {
+  if (length < 8 || buffer[0] != 128 || buffer[6] != '%' || buffer[7] != '!') return 0;
+  std::size_t at = 0, out = 0;
+  for (;;) {
+    if (at + 2 > length || buffer[at] != 128) return 1;
+    const int type = buffer[at + 1];
+    if (type != 1 && type != 2) {
+      length = out;
+      return 0;
+    }
+    if (at + 6 > length) return 1;
+    const std::uint32_t n = static_cast<std::uint32_t>(buffer[at + 2]) | (static_cast<std::uint32_t>(buffer[at + 3]) << 8) |
+                            (static_cast<std::uint32_t>(buffer[at + 4]) << 16) |
+                            (static_cast<std::uint32_t>(buffer[at + 5]) << 24);
+    if (n >= length - (at + 6)) return 1;  // the end segment must still follow
+    std::memmove(buffer + out, buffer + at + 6, n);
+    out += n;
+    at += 6 + n;
+  }
+}
+
+int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& newLength) {
+  std::size_t out = 0, digits = 0, zeroRun = 0, firstZero = 0;
+  int high = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = text[i];
+    if (blank(c)) continue;
+    // the "c" of cleartomark behind the run of zeros ends the section ("c" is a digit too)
+    if (c == 'c' && zeroRun >= 512) {
+      const std::size_t end = (firstZero + 1) / 2;
+      const std::size_t rest = length - i;
+      std::memset(text + end, '0', 512);
+      std::memmove(text + end + 512, text + i, rest);
+      newLength = end;
+      return 0;
+    }
+    const int v = hex_value(c);
+    if (v >= 0) {
+      if (c == '0') {
+        if (zeroRun == 0) firstZero = digits;
+        ++zeroRun;
+      } else {
+        zeroRun = 0;
+      }
+      if (digits % 2 == 0) high = v;
+      else text[out++] = static_cast<unsigned char>(high << 4 | v);
+      ++digits;
+      continue;
+    }
+    return 5208;
+  }
+  return 5208;
+}
+
+int parse_type1_font(unsigned char* buffer, std::size_t length, type1::ParsedFont& font, ImportMessageProc out) {
+  font = type1::ParsedFont{};
+  std::size_t at = find(buffer, 0, length, "eexec");
+  if (at == std::string::npos) {
+    say(out, "*** error: the font has no encrypted part ***");
+    return 2008;
+  }
+  at += 5;
+  if (at < length && (buffer[at] == '\r' || buffer[at] == '\n')) ++at;
+  unsigned char* section = buffer + at;
+  std::size_t n = length - at;
+  // a hexadecimal section (PFA): four hexadecimal digits first
+  {
+    std::size_t i = 0;
+    int seen = 0;
+    bool hex = true;
+    while (i < n && seen < 4) {
+      if (blank(section[i])) {
+        ++i;
+        continue;
+      }
+      if (hex_value(section[i]) < 0) {
+        hex = false;
+        break;
+      }
+      ++seen;
+      ++i;
+    }
+    if (hex && seen == 4) {
+      std::size_t m = 0;
+      if (const int s = decode_hex_section(section, n, m)) {
+        say(out, "*** error: the hexadecimal part of the font is damaged or lacks its trailer of zeros ***");
+        return s;
+      }
+      n = m;
+    }
+  }
+  if (n < 4) return 2008;
+  decrypt(section, n, 55665);
+  unsigned char* text = section + 4;
+  n -= 4;
+
+  if (const std::size_t l = find(text, 0, n, "/lenIV"); l != std::string::npos) {
+    long v = 4;
+    if (read_int(text, l + 6, n, v)) font.lenIV = v < 0 ? -1 : static_cast<int>(std::min(v, 1000L));
+  }
+  const bool hires = find(text, 0, n, "hires") != std::string::npos;
+  long skipSubrs = 0, skipGlyphs = 0;
+  if (hires) {
+    const std::size_t s = find(text, 0, n, "/Subrs ");
+    if (s != std::string::npos) {
+      read_int(text, s + 7, n, skipSubrs);
+      const std::size_t d = find(text, s, n, "dict");
+      if (d != std::string::npos && d >= 4) {
+        long v = 0;
+        std::size_t k = d - 4;
+        while (k < d && !(text[k] >= '0' && text[k] <= '9')) ++k;
+        if (k < d && read_int(text, k, d, v)) skipGlyphs = v;
+      }
+    }
+  }
+  std::size_t end = n;
+  if (const std::size_t c = find(text, n > 600 ? n - 600 : 0, n, "closefile"); c != std::string::npos) end = c;
+
+  long subrCount = -1, glyphCount = -1, skippedNames = 0;
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < end;) {
+    const unsigned char c = text[i];
+    if (c == '\n' || c == '\r') {
+      line = ++i;
+      continue;
+    }
+    const bool token = i > line && i + 2 < end && text[i - 1] == ' ' && text[i + 2] == ' ' &&
+                       ((c == 'R' && text[i + 1] == 'D') || (c == '-' && text[i + 1] == '|') ||
+                        (c == 'V' && text[i + 1] == 'D'));
+    if (!token) {
+      ++i;
+      continue;
+    }
+    // the byte length before the token
+    std::size_t j = i - 1;
+    while (j > line && text[j - 1] == ' ') --j;
+    std::size_t k = j;
+    while (k > line && text[k - 1] >= '0' && text[k - 1] <= '9') --k;
+    if (k == j) {
+      say(out, "*** error: a charstring without its length ***");
+      return 2002;
+    }
+    long len = 0;
+    read_int(text, k, j, len);
+    const std::size_t data = i + 3;
+    if (len < 0 || static_cast<std::size_t>(len) > n - data) {
+      say(out, "*** error: a charstring runs past the end of the font's private part ***");
+      return 2003;
+    }
+    const std::size_t lead = font.lenIV > 0 ? static_cast<std::size_t>(font.lenIV) : 0;
+    const bool subr = (line + 4 <= n && std::memcmp(text + line, "dup ", 4) == 0) ||
+                      (line + 5 <= n && std::memcmp(text + line, " dup ", 5) == 0);
+    const bool glyph = !subr && text[line] == '/';
+    if ((subr || glyph) && static_cast<std::size_t>(len) < lead) {
+      say(out, "*** error: a charstring shorter than its leading bytes ***");
+      return 2003;
+    }
+    if (subr && skipSubrs > 0) {
+      --skipSubrs;
+    } else if (subr) {
+      if (subrCount < 0) {
+        const std::size_t s = rfind(text, line, "/Subrs ");
+        long v = 0;
+        if (s == std::string::npos || !read_int(text, s + 7, line, v)) {
+          say(out, "*** error: the Subrs count is not a number ***");
+          return 2004;
+        }
+        if (v < 1 || v > type1::kMaxEntries) {
+          say(out, "*** error: the Subrs count is 0 or above 20000 ***");
+          return 2005;
+        }
+        subrCount = v;
+        try {
+          font.subrs.reserve(static_cast<std::size_t>(std::max(v, 3L)));
+        } catch (const std::bad_alloc&) {
+          return 3001;
+        }
+      }
+      if (static_cast<long>(font.subrs.size()) < subrCount) {
+        long number = -1;
+        read_int(text, line + (text[line] == ' ' ? 4 : 3), data, number);
+        if (font.lenIV >= 0) decrypt(text + data, static_cast<std::size_t>(len), 4330);
+        font.subrs.push_back({text + data + lead, static_cast<int>(number), static_cast<int>(len - lead)});
+      }
+    } else if (glyph && skipGlyphs > 0) {
+      --skipGlyphs;
+    } else if (glyph) {
+      if (glyphCount < 0) {
+        const std::size_t s = rfind(text, line, "/CharStrings ");
+        long v = 0;
+        if (s == std::string::npos || !read_int(text, s + 13, line, v)) {
+          say(out, "*** error: the CharStrings count is not a number ***");
+          return 2006;
+        }
+        if (v < 1 || v > type1::kMaxEntries) {
+          say(out, "*** error: the CharStrings count is 0 or above 20000 ***");
+          return 2007;
+        }
+        glyphCount = v;
+        try {
+          font.glyphs.reserve(static_cast<std::size_t>(v));
+        } catch (const std::bad_alloc&) {
+          return 3002;
+        }
+      }
+      if (text[line + 1] == '.') {
+        ++skippedNames;
+      } else if (static_cast<long>(font.glyphs.size()) < glyphCount) {
+        type1::CharString cs;
+        std::size_t m = 0;
+        while (line + 1 + m < i && m < sizeof cs.name - 1 && !blank(text[line + 1 + m])) {
+          cs.name[m] = static_cast<char>(text[line + 1 + m]);
+          ++m;
+        }
+        cs.name[m] = 0;
+        if (font.lenIV >= 0) decrypt(text + data, static_cast<std::size_t>(len), 4330);
+        cs.data = text + data + lead;
+        cs.length = static_cast<int>(len - static_cast<long>(lead));
+        cs.code = type1::standard_encoding_code(cs.name);
+        font.glyphs.push_back(cs);
+      }
+    }
+    i = data + static_cast<std::size_t>(len);
+  }
+  font.declared = glyphCount > 0 ? static_cast<int>(glyphCount - skippedNames) : 0;
+  return 0;
+}
+
+int read_font_matrix(const char* text, double& a, double& b, double& c, double& d, double& tx, double& ty) {
+  const char* m = text ? std::strstr(text, "/FontMatrix") : nullptr;
+  if (!m) return 2015;
+  m += 11;
+  const char* open = nullptr;
+  for (int i = 0; i < 20 && m[i]; ++i)
+    if (m[i] == '[') {
+      open = m + i + 1;
+      break;
+    }
+  if (!open) return 2016;
+  double v[6];
+  if (std::sscanf(open, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) return 2017;
+  for (double x : v)
+    if (!std::isfinite(x) || std::fabs(x) > 1.0e6) return 2017;
+  a = v[0];
+  b = v[1];
+  c = v[2];
+  d = v[3];
+  tx = v[4];
+  ty = v[5];
+  return 0;
+}
+
+void entry_value(const char* text, char* buffer, int size) {
+  if (size <= 0) return;
+  buffer[0] = 0;
+  if (!text) return;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  std::string v;
+  if (*p == '(') {
+    // a string: up to its closing parenthesis (nested ones and escapes kept)
+    int depth = 0;
+    for (const char* q = p; *q; ++q) {
+      if (*q == '\\' && q[1]) {
+        v += *q++;
+        v += *q;
+        continue;
+      }
+      if (*q == '(') ++depth;
+      if (*q == ')' && --depth == 0) {
+        v += ')';
+        break;
+      }
+      v += *q;
+    }
+  } else {
+    const char* def = std::strstr(p, "def");
+    const char* ro = std::strstr(p, "readonly def");
+    const char* e = def;
+    if (ro && (!e || ro < e)) e = ro;
+    v = e ? std::string(p, static_cast<std::size_t>(e - p)) : std::string(p);
+  }
+  for (char& ch : v)
+    if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  std::size_t s = 0;
+  while (s < v.size() && v[s] == ' ') ++s;
+  v = v.substr(s);
+  if (!v.empty() && (v.front() == '(' || v.front() == ')' || v.front() == '/')) v.erase(0, 1);
+  if (!v.empty() && (v.back() == '(' || v.back() == ')' || v.back() == '/')) v.pop_back();
+  const std::size_t most = std::min<std::size_t>(static_cast<std::size_t>(size) - 1, 254);
+  if (v.size() > most) v.resize(most);
+  std::memcpy(buffer, v.c_str(), v.size() + 1);
+}
+
+int entry_int_value(const char* text, int& value) {
+  char b[256];
+  entry_value(text, b, sizeof b);
+  char* e = nullptr;
+  const double v = std::strtod(b, &e);
+  if (e == b || !std::isfinite(v)) return 0;
+  value = static_cast<int>(std::clamp(v, -2.0e9, 2.0e9));
+  return 1;
+}
+
+int find_in_buffer(const char* text, const char* string, std::size_t& position) {
+  if (!text || !string || !*string) return 0;
+  const char* p = std::strstr(text, string);
+  if (!p) return 0;
+  position = static_cast<std::size_t>(p - text);
+  return static_cast<int>(std::strlen(string));
+}
+
+std::string date_text(char separator) {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char b[32];
+  std::snprintf(b, sizeof b, "%2.2d%c%2.2d%c%4d", t.tm_mday, separator, t.tm_mon + 1, separator, t.tm_year + 1900);
+  return b;
+}
+
+int write_afm_header(const char* afmPath, const char* text, std::size_t length, int bodySize) {
+  // the clear-text part only: the private part may be decrypted in the same buffer
+  std::string clear(text ? text : "", text ? std::min(length, std::strlen(text)) : 0);
+  if (const std::size_t e = clear.find("eexec"); e != std::string::npos) clear.resize(e);
+  double a, b, c, d, tx, ty;
+  double units = 1000;
+  if (read_font_matrix(clear.c_str(), a, b, c, d, tx, ty) == 0 && d > 0) units = std::max(1.0, std::round(1 / d));
+  const double scale = bodySize / units;
+  if (!afmPath || !*afmPath) return 0;
+  std::FILE* f = std::fopen(afmPath, "w");
+  if (!f) return 1;
+  auto value = [&](const char* key, char* out) {
+    std::size_t at = 0;
+    while ((at = clear.find(key, at)) != std::string::npos) {
+      const char next = at + std::strlen(key) < clear.size() ? clear[at + std::strlen(key)] : 0;
+      if (!std::isalnum(static_cast<unsigned char>(next))) break;
+      ++at;
+    }
+    if (at == std::string::npos) return false;
+    entry_value(clear.c_str() + at + std::strlen(key), out, 255);
+    return true;
+  };
+  char v[256];
+  std::fprintf(f, "StartFontMetrics\n");
+  const struct {
+    const char* key;
+    const char* line;
+  } texts[] = {{"/FontName", "FontName %s\n"},     {"/FamilyName", "FamilyName %s\n"}, {"/FullName", "FullName %s\n"},
+               {"/Weight", "Weight %s\n"},         {"/Copyright", "Copyright %s\n"},   {"/Notice", "Notice %s\n"},
+               {"/version", "Version %s\n"},       {"/isFixedPitch", "IsFixedPitch %s\n"},
+               {"/ItalicAngle", "Slant %s\n"}};
+  for (const auto& t : texts)
+    if (value(t.key, v)) std::fprintf(f, t.line, v);
+  std::fprintf(f, "Bodysize %d\n", bodySize);
+  for (const char* key : {"/UnderlinePosition", "/UnderlineThickness"}) {
+    if (!value(key, v)) continue;
+    const double x = std::strtod(v, nullptr);
+    if (x == 0 || !std::isfinite(x)) {
+      std::fprintf(f, "%s %s\n", key + 1, v);
+      continue;
+    }
+    const double s = units == bodySize ? x : x * scale;
+    const double r = s >= 0 ? std::floor(s + 0.5) : -std::floor(-s + 0.5);
+    std::fprintf(f, "%s %ld\n", key + 1, static_cast<long>(std::clamp(r, -2.0e9, 2.0e9)));
+  }
+  if (value("/UniqueID", v)) std::fprintf(f, "UniqueID %s\n", v);
+  std::fprintf(f, "EndFontMetrics\n");
+  const bool ok = std::fflush(f) == 0 && !std::ferror(f);
+  return std::fclose(f) == 0 && ok ? 0 : 1;
+}
