@@ -1,56 +1,6 @@
-// Kerning files from outside, read by the metrics editor's kerning store (ReadAFM): the
-// header text is the start of the file, every pair fits its record, and the file the
-// store writes reads back with the same pairs and keeps what was read before them.
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include "kerning_data.h"
-
-namespace {
-std::string Temp(const char* tag) {
-  return std::string("/tmp/korrin_fuzz_kern_") + tag + "_" + std::to_string(::getpid());
-}
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
+// Kerning files from outside, read by the metrics editor's kerning store (ReadAFM).
+#include "kerning_file_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  const std::string in = Temp("in"), out = Temp("out");
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  { std::ofstream(in, std::ios::binary) << text; }
-  KerningData k;
-  if (k.ReadAFM(in.c_str()) != 0) std::abort();
-  const std::string header = k.HeaderText();
-  if (text.compare(0, header.size(), header) != 0) std::abort();
-  const int count = k.PairCount();
-  for (int i = 0; i < count; ++i) {
-    const KernPair p = k.Pair(i);
-    if (!p.left[0] || !p.right[0] || std::strlen(p.left) > 19 || std::strlen(p.right) > 19) std::abort();
-    if (k.FindPair(p.left, p.right) > i) std::abort();  // the first of equal pairs is found
-    char cls[20] = {};
-    k.FindGlyphClass(p.left, cls);
-  }
-  if (count > 0) k.SetPairValue(0, k.Pair(0).value + 1);
-  k.AddPair("A", "V");
-  if (k.WriteAFM(out.c_str()) != 0) std::abort();
-  const std::string written = Slurp(out);
-  if (written.compare(0, header.size(), header) != 0) std::abort();
-  KerningData again;
-  if (again.ReadAFM(out.c_str()) != 0) std::abort();
-  if (again.PairCount() < count + 1) std::abort();
-  again.m_nFileKind = -1;
-  k.m_nFileKind = -1;  // no save question at the end
-  ::unlink(in.c_str());
-  ::unlink(out.c_str());
-  return 0;
+  return FuzzKerningFile(data, size, &KerningData::ReadAFM, &KerningData::WriteAFM);
 }

@@ -217,7 +217,7 @@ BOOL CVelmoraApp::InitInstanceWith(int argc, const char* const* argv) {
   m_strRasterTablePath = ProgramFile("Raster.Tab");
   LoadRasterTables();
   SetFactoryDefaults();
-  const std::string cha = DataFile("Quintra.cha");
+  const std::string cha = DataFile("quintra.cha");
   m_strChaPath = std::filesystem::exists(cha) ? cha : "";
   return TRUE;
 }

@@ -126,6 +126,13 @@ class CZVXFormatConverter {
   int ConvertBEQKtoPFB(CString font, CString chaPath, CString key, CString kfm, KFMMFCInfo* info, int sourceIsQK,
                        int openType, CString output, CString workDir);
 
+  // The program profile's export and import settings. A key that is missing keeps the
+  // variable's value. ReadFontExportParameters frees the old directory list (delete[])
+  // and allocates a new one of count strings (null for none); the caller frees it.
+  void ReadFontExportParameters(CString& dir, int& kind, CString*& paths, int& count);
+  void WriteFontExportParameters(CString dir, int kind, CString* paths, int count);
+  void ReadFontImportParameters(CString& cha, CString& key, int& standardLayout, unsigned& bodySize);
+
   const CString& ProgramFolder() const { return m_strExePath; }
   const CString& ScratchFile() const { return m_strTmpFile; }
   const CString& TempDirectory() const { return m_strTmpDir; }

@@ -81,6 +81,24 @@ struct Road {
 
   explicit Road(CZVXFormatConverter& converter) : c(converter) {}
 
+  // The paths made absolute before the road leaves the caller's directory, then into the
+  // working directory, with the names of the working copy and of the typeface.
+  void Begin(CString& font, CString& chaPath, CString& kfm, CString& output, KFMMFCInfo* info,
+             const CString& workDir, int sourceIsQK) {
+    remembered = current_directory();
+    font = absolute(font, remembered);
+    chaPath = absolute(chaPath, remembered);
+    kfm = absolute(kfm, remembered);
+    output = absolute(output, remembered);
+    info->ConvParams.SpacingFile = absolute(info->ConvParams.SpacingFile, remembered);
+    info->ConvParams.FeatureFile = absolute(info->ConvParams.FeatureFile, remembered);
+    Enter(workDir);
+    CString dir, title, ext;
+    DlgUtil::SplitPath(font, dir, title, ext);
+    working = "./zvxfont" + ext;
+    intermediate = sourceIsQK ? "./zvxfont.qi" : "./zvxfont.qb";
+  }
+
   // Step 1: into the working directory.
   void Enter(const CString& workDir) {
     remembered = current_directory();
@@ -162,18 +180,7 @@ int CZVXFormatConverter::ConvertBEQKtoTTF(CString font, CString chaPath, CString
                                           int openType, KFMMFCInfo* info, CString output, CString workDir) {
   Road road(*this);
   try {
-    road.remembered = current_directory();
-    font = absolute(font, road.remembered);
-    chaPath = absolute(chaPath, road.remembered);
-    kfm = absolute(kfm, road.remembered);
-    output = absolute(output, road.remembered);
-    info->ConvParams.SpacingFile = absolute(info->ConvParams.SpacingFile, road.remembered);
-    info->ConvParams.FeatureFile = absolute(info->ConvParams.FeatureFile, road.remembered);
-    road.Enter(workDir);
-    CString dir, title, ext;
-    DlgUtil::SplitPath(font, dir, title, ext);
-    road.working = "./zvxfont" + ext;
-    road.intermediate = sourceIsQK ? "./zvxfont.qi" : "./zvxfont.qb";
+    road.Begin(font, chaPath, kfm, output, info, workDir, sourceIsQK);
     // A road that could not enter its directory asks nothing: it has failed already.
     if (road.status == 0 && exists(output) && !m_bOverwrite && !AskOverwrite()) {
       road.refused = true;
@@ -216,18 +223,7 @@ int CZVXFormatConverter::ConvertBEQKtoPFB(CString font, CString chaPath, CString
                                           int sourceIsQK, int openType, CString output, CString workDir) {
   Road road(*this);
   try {
-    road.remembered = current_directory();
-    font = absolute(font, road.remembered);
-    chaPath = absolute(chaPath, road.remembered);
-    kfm = absolute(kfm, road.remembered);
-    output = absolute(output, road.remembered);
-    info->ConvParams.SpacingFile = absolute(info->ConvParams.SpacingFile, road.remembered);
-    info->ConvParams.FeatureFile = absolute(info->ConvParams.FeatureFile, road.remembered);
-    road.Enter(workDir);
-    CString dir, title, ext;
-    DlgUtil::SplitPath(font, dir, title, ext);
-    road.working = "./zvxfont" + ext;
-    road.intermediate = sourceIsQK ? "./zvxfont.qi" : "./zvxfont.qb";
+    road.Begin(font, chaPath, kfm, output, info, workDir, sourceIsQK);
     CString odir, otitle, oext;
     DlgUtil::SplitPath(output, odir, otitle, oext);
     const CString afm = odir + otitle + ".afm";
