@@ -45,7 +45,8 @@ class ZVXExport : public CDialog {
   void OnClickFileList();
   void OnDblclkFileList();
   void OnButtonBrowse();
-  // The font-information sheets: not available yet (the button stays disabled).
+  // "Advanced ...": the font-information pages on a copy of the font information, taken
+  // back when the user leaves them with OK.
   void OnButtonOptions();
   HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) override;
 

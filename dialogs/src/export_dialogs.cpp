@@ -4,6 +4,7 @@
 
 #include "afx_gdi.h"
 #include "kfm_info.h"
+#include "kfm_sheets.h"
 
 namespace {
 // The export formats: description and filter pattern.
@@ -145,8 +146,7 @@ void ZVXExport::EnDaControls() {
                         IDC_EXP_FILELIST, IDOK};
   for (int id : always)
     Enable(this, id, idle);
-  // "Advanced ..." opens the font-information sheets, which this program does not have.
-  Enable(this, IDC_EXP_ADVANCED, false);
+  Enable(this, IDC_EXP_ADVANCED, idle);
   for (int id : {IDC_EXP_CHABROWSE, IDC_EXP_CHAFILE, IDC_EXP_CHAKEY}) Enable(this, id, idle && m_bStandardLayout == 0);
   Enable(this, IDC_EXP_SKIP, idle && m_nFontsLeft >= 2);
   if (!m_pFontInfo || m_pFontInfo->FontInfo.FontName.IsEmpty()) {
@@ -211,11 +211,23 @@ void ZVXExport::OnButtonBrowse() {
 }
 
 void ZVXExport::OnButtonOptions() {
-  // The font-information sheets are not part of this program: the names are derived
-  // from the font name, nothing else changes.
+  const int format = m_pFormatFilter ? static_cast<int>(m_pFormatFilter->GetFltIndex()) - 1 : 0;
   if (!UpdateData(TRUE)) return;
   if (m_pFontInfo) m_pFontInfo->UpdateNames(m_strFontName);
+  // The pages edit a copy, which comes back only when the user leaves them with OK.
+  KFMMFCInfo copy = m_pFontInfo ? *m_pFontInfo : KFMMFCInfo();
+  KFMSheets sheets(format, nullptr);
+  sheets.PutKFMInfo(m_pFontInfo ? &copy : nullptr);
+  m_bBusy = 1;
   EnDaControls();
+  if (sheets.DoModal() == IDOK && m_pFontInfo) {
+    sheets.GetKFMInfo(&copy);
+    *m_pFontInfo = copy;
+  }
+  m_bBusy = 0;
+  EnDaControls();
+  Invalidate();
+  UpdateWindow();
 }
 
 void ZVXExport::OnOK() {

@@ -1,5 +1,7 @@
 #include "panelry_resources.h"
 
+#include "kfm_sheets.h"
+
 #include "export_dialogs.h"
 
 #include "string_table.h"
@@ -80,4 +82,5 @@ void PanelryRegisterResources() {
   platform::RegisterStrings(PanelryStrings());
   platform::RegisterDialogTemplates(PanelryDialogTemplates());
   platform::RegisterDialogTemplates(ExportDialogTemplates());
+  KFMSheetRegisterResources();
 }

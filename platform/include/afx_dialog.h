@@ -2,6 +2,7 @@
 // validation (the framework's standard messages), property sheets and pages.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "afx_file.h"
@@ -31,6 +32,9 @@ void RegisterDialogTemplates(const std::vector<DialogTemplate>& templates);
 const DialogTemplate* FindDialogTemplate(UINT id);
 // Takes a template out of the resources (a library's own, lent for one dialog).
 void RemoveDialogTemplate(UINT id);
+// The entries a dialog's list or combo box starts with (the template's initialisation
+// data), added when the dialog's controls are made; a second call replaces them.
+void RegisterDialogInitData(UINT dialogId, int controlId, std::vector<std::string> items);
 // Dialog units to pixels (the dialog font's average character: 6 x 13 pixels).
 int DluToPixelsX(int dlu);
 int DluToPixelsY(int dlu);
@@ -193,6 +197,8 @@ class CPropertySheet : public CWnd {
   virtual BOOL OnInitDialog() { return TRUE; }
   // Enables Apply while a page is modified.
   void UpdateApplyButton();
+  // The sheet offers a Help button (IDHELP) only when this is set before it is shown.
+  BOOL m_bHasHelp = FALSE;
 
  protected:
   BOOL Build(CWnd* parent);

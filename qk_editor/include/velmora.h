@@ -364,6 +364,9 @@ class CVelmoraView : public CScrollView {
   // Edit>Metrics Table: closes the font's character windows (each asks about its
   // changes), then shows the table of the font's metrics.
   void OnEditMetricsTable();
+  // File>Export Font: the font as it is on disk through the format converter's export
+  // (its dialog, the font information pages and a listing window).
+  void OnFileExportFont();
   // View>Font Administration: opens the font administration window of the font, or
   // closes it when it is open.
   void OnViewFontAdministration();

@@ -1,12 +1,14 @@
 // The font window's commands on the whole font or the selected character: saving the
 // font, deleting a character (menu, Delete and Backspace), the font header, closing the
-// character editors of the font.
+// character editors of the font, exporting the font.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "char_editor.h"
 #include "editor_dialogs.h"
+#include "engine_entries.h"
+#include "format_converter.h"
 #include "lodrix.h"
 #include "string_table.h"
 #include "velmora.h"
@@ -29,6 +31,33 @@ void CVelmoraView::MapFontCommands() {
   MapCommand(ID_FILE_PRINT_PREVIEW, 0, [this] { OnFilePrintPreview(); });
   MapCommand(ID_EDIT_METRICSTABLE, 0, [this] { OnEditMetricsTable(); });
   MapCommand(ID_FONT_METRICS, 0, [this] { OnEditMetricsEditor(); });
+  MapCommand(ID_FILE_EXPORTFONT, 0, [this] { OnFileExportFont(); });
+  // Exports need the engines; without any in the engine table the command stays off.
+  platform::MapUpdateCommandUI(this, ID_FILE_EXPORTFONT, [this](CCmdUI* ui) {
+    const EngineEntries& e = engine_entries();
+    const bool engines = e.qi1 || e.beqb || e.run_qi_to_truetype || e.run_qb_to_truetype || e.convert_qi_to_type1;
+    CVelmoraDoc* doc = GetDocument();
+    // QK fonts only: a QI typeface is an engine's output, not an export's source.
+    ui->Enable(engines && doc && doc->m_file.m_szFileName[0] && doc->m_file.m_nContainerKind == 0 ? TRUE : FALSE);
+  });
+}
+
+void CVelmoraView::OnFileExportFont() {
+  CVelmoraDoc* doc = GetDocument();
+  if (!doc || !doc->m_file.m_szFileName[0]) return;
+  // The export reads the font from its file: changes not yet saved would be missing.
+  if (doc->IsModified()) {
+    const int answer = AfxMessageBox("The font has changes that are not saved. Save them before the export?",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES) {
+      OnFileSave();
+      if (doc->IsModified()) return;
+    }
+  }
+  CZVXFormatConverter converter;
+  converter.SetConverterWindow(this);
+  converter.BEQKExportFont(doc->m_file.m_szFileName, "HVX Velmora 2.7.0");
 }
 
 void CVelmoraView::OnFileSave() {

@@ -3,6 +3,7 @@
 
 #include "export_dialogs.h"
 #include "kfm_info.h"
+#include "kfm_sheets.h"
 #include "panelry_host.h"
 
 namespace {
@@ -223,7 +224,7 @@ TEST_F(ExportDialogs, UseStandardDisablesTheLayoutControlsAndAFontNameLocksTheEd
     CString name;
     dlg.GetDlgItemText(IDC_EXP_FONTNAME, name);
     EXPECT_EQ(name, "Korrin-Bold");
-    EXPECT_FALSE(Enabled(dlg, IDC_EXP_ADVANCED)) << "no font-information sheets in this build";
+    EXPECT_TRUE(Enabled(dlg, IDC_EXP_ADVANCED));
     EXPECT_TRUE(Enabled(dlg, IDOK));
     dlg.OnOK();
   };
@@ -247,6 +248,45 @@ TEST_F(ExportDialogs, TheCallersLayoutIsTakenOverAndHandedBackOnStart) {
   EXPECT_EQ(callers.GetChaPath(), data + "/other.cha");
   EXPECT_EQ(callers.GetCount(), 2);
   delete[] d.m_pFormatPaths;
+}
+
+// "Advanced ...": the names derived from the shown font name, the pages on a copy that
+// comes back on OK (and not on Cancel), the dialog busy while they are open.
+TEST_F(ExportDialogs, AdvancedOpensTheFontInformationPages) {
+  KFMMFCInfo info;
+  info.KFMFile = (tmp / "Font.kfm").c_str();
+  info.PARFile = (tmp / "Font.par").c_str();
+  ZVXExport d;
+  d.m_strFontPath = tmp / "Font.qk";
+  d.m_strFontName = "Korrin-Light";
+  d.m_pFontInfo = &info;
+  int sheets = 0;
+  bool busy = false;
+  modal.dialog = [&](CDialog& dlg) {
+    auto& e = static_cast<ZVXExport&>(dlg);
+    modal.sheet = [&](CPropertySheet& s) {
+      ++sheets;
+      auto& k = static_cast<KFMSheets&>(s);
+      busy = e.m_bBusy == 1 && !Enabled(dlg, IDOK);
+      EXPECT_EQ(k.m_Common.m_strFontName, "Korrin-Light");
+      EXPECT_EQ(std::string(s.GetActivePage()->GetCaption()), "Common");
+      k.m_Common.SetDlgItemText(11001, "Version 9");
+      s.PressButton(sheets == 1 ? PSBTN_OK : PSBTN_CANCEL);
+    };
+    Click(dlg, IDC_EXP_ADVANCED);
+    EXPECT_EQ(info.FontInfo.Version, "Version 9");
+    EXPECT_EQ(info.FontInfo.FontName, "Korrin-Light");
+    EXPECT_FALSE(Enabled(dlg, IDC_EXP_FONTNAME));  // the information names the font now
+    EXPECT_TRUE(Enabled(dlg, IDOK));
+    info.FontInfo.Version = "kept";
+    Click(dlg, IDC_EXP_ADVANCED);  // cancelled: the information stays
+    EXPECT_EQ(info.FontInfo.Version, "kept");
+    dlg.OnCancel();
+  };
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_EQ(sheets, 2);
+  EXPECT_TRUE(busy);
+  EXPECT_TRUE(std::filesystem::exists(tmp / "Font.kfm"));  // OK on the pages wrote the files
 }
 
 }  // namespace

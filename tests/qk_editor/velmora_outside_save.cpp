@@ -11,15 +11,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "char_editor.h"
 #include "corvex_selection.h"
 #include "editor_dialogs.h"
+#include "engine_entries.h"
+#include "export_dialogs.h"
 #include "format_converter.h"
 #include "glyph_header.h"
 #include "gorsel.h"
 #include "heptal.h"
 #include "kerbol.h"
+#include "log_list.h"
 #include "qk_editor_dialogs.h"
 #include "real_glyphs.h"
 #include "record_file.h"
@@ -33,7 +38,8 @@ using namespace velmora_test;
 constexpr int kUpem = 2048;
 
 // The letters of DejaVu Sans (less those in skip) under their codes.
-bool MakeLetterFont(const std::string& qk, const std::string& skip = "") {
+// korrin: the letters under their Korrin numbers (A-Z 101-126, a-z 301-326) instead.
+bool MakeLetterFont(const std::string& qk, const std::string& skip = "", bool korrin = false) {
   std::string error;
   const std::vector<real_glyphs::Glyph>& glyphs = real_glyphs::dejavu_sans(&error);
   if (glyphs.empty()) {
@@ -62,7 +68,9 @@ bool MakeLetterFont(const std::string& qk, const std::string& skip = "") {
     QKCharData c;
     real_glyphs::to_char_data(g, c);
     std::memcpy(p.m_szCommand, "write", 5);
-    Lodrix_SaveCharKXY(&p, static_cast<unsigned char>(g.name[0]), &c);
+    const char l = g.name[0];
+    const int number = !korrin ? static_cast<unsigned char>(l) : std::isupper(static_cast<unsigned char>(l)) ? 101 + (l - 'A') : 301 + (l - 'a');
+    Lodrix_SaveCharKXY(&p, number, &c);
   }
   Lodrix_SaveFont(&p);
   Lodrix_CloseFont(&p);
@@ -589,15 +597,94 @@ TEST_F(SaveStepTest, FontHeaderShowsUnsignedWordsDropsHighBitsAndKeepsFortyChara
   Lodrix_CloseFont(&p);
 }
 
-TEST_F(SaveStepTest, TheFontWindowsMetricsCommandsAreEnabledAndExportFontStaysDisabled) {
+TEST_F(SaveStepTest, TheFontWindowsCommandsAreEnabled) {
   OpenFont();
   view->SetFocus();
-  for (UINT id : {ID_FILE_EXPORTFONT}) {
-    EXPECT_FALSE(main->QueryCommand(id).m_bEnabled) << id;
-  }
   for (UINT id : {UINT{ID_FILE_SAVE}, ID_FILE_DELETECHAR, UINT{ID_EDIT_FONTHEADER}, UINT{ID_WINDOW_CLOSEALL},
-                  ID_EDIT_METRICSTABLE, ID_FONT_METRICS})
+                  ID_EDIT_METRICSTABLE, ID_FONT_METRICS, ID_FILE_EXPORTFONT})
     EXPECT_TRUE(main->QueryCommand(id).m_bEnabled) << id;
+  // Without engines in the engine table there is nothing to export with.
+  const EngineEntries installed = install_engine_entries(EngineEntries());
+  EXPECT_FALSE(main->QueryCommand(ID_FILE_EXPORTFONT).m_bEnabled);
+  install_engine_entries(installed);
+}
+
+// Unsaved changes: the export asks first; Cancel exports nothing, No exports the file as
+// it is without saving.
+TEST_F(SaveStepTest, FileExportFontAsksAboutUnsavedChanges) {
+  OpenFont();
+  view->SetFocus();
+  doc->SetModifiedFlag(TRUE);
+  int dialogs = 0;
+  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    if (dynamic_cast<ZVXExport*>(&d)) ++dialogs;
+    d.EndDialog(IDCANCEL);
+  });
+  ScriptedUi ui;
+  ui.answers = {IDCANCEL, IDNO};
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  EXPECT_EQ(dialogs, 0);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].text.find("not saved"), std::string::npos) << ui.shown[0].text;
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(doc->IsModified());
+  platform::SetModalDialogHook(previous);
+}
+
+// File>Export Font on the open font: the Export Fonts dialog (answered), the listing
+// window, the KFM file beside the font and a TrueType font that FreeType reads, made by
+// the installed QI engine and TrueType run.
+TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
+  font = dir / "Letters.qk";
+  ASSERT_TRUE(MakeLetterFont(font, "", true));
+  Start();
+  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+  platform::PumpFor(20);
+  view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  view->SetFocus();
+  // The layout tables of the program folder.
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  struct DataFolderBack {
+    ~DataFolderBack() { platform::SetDataFolder(""); }
+  } back;
+  const std::string out = dir / "exported";
+  std::filesystem::create_directories(out);
+  app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
+  int shown = 0;
+  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    auto* e = dynamic_cast<ZVXExport*>(&d);
+    if (!e) return;
+    ++shown;
+    EXPECT_EQ(e->m_strFontName, "Letters");
+    e->m_FormatCombo.UserSelect(0);
+    e->OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  platform::SetModalDialogHook(previous);
+  EXPECT_EQ(shown, 1);
+  CLogList* listing = CLogList::m_this;
+  ASSERT_NE(listing, nullptr);
+  std::ifstream in(listing->LogFile().str());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  EXPECT_NE(text.find("HVX Velmora 2.7.0 : "), std::string::npos) << text;
+  if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Letters.kfm"));
+  const std::string ttf = out + "/Letters.ttf";
+  ASSERT_TRUE(std::filesystem::exists(ttf)) << text;
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(library, ttf.c_str(), 0, &face), 0);
+  EXPECT_GE(face->num_glyphs, 52);
+  EXPECT_NE(FT_Get_Char_Index(face, 'A'), 0u);
+  EXPECT_NE(FT_Get_Char_Index(face, 'z'), 0u);
+  EXPECT_EQ(FT_Load_Char(face, 'A', FT_LOAD_NO_SCALE), 0);
+  EXPECT_GT(face->glyph->outline.n_points, 0);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
 }
 
 // ------------------------------------------------------------------ information bar and views

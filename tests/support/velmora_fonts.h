@@ -33,8 +33,8 @@ inline void Fill(QKCharData& c, const qitest::Glyph& g) {
   Jorrel_UpdateContourHeader(&c, g.area.data());
 }
 
-// kind 0: QK record file, 1: QI typeface.
-inline bool MakeFont(const std::string& path, int kind, int count, int first = 32) {
+// kind 0: QK record file, 1: QI typeface; bodySize above 0 goes into the font header.
+inline bool MakeFont(const std::string& path, int kind, int count, int first = 32, int bodySize = 0) {
   KorrinFileAccessParam p;
   p.m_nContainerKind = kind;
   std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
@@ -44,6 +44,11 @@ inline bool MakeFont(const std::string& path, int kind, int count, int first = 3
   QKFontHeader h{};
   Lodrix_OpenFont(&p, &h);
   if (p.m_nStatus != 0) return false;
+  if (bodySize > 0) {
+    h.Word(QKFontHeader::kBodySize) = static_cast<std::int16_t>(bodySize);
+    HandleClass buf(p.m_hIOBuffer, 1);
+    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
+  }
   for (int i = 0; i < count; ++i) {
     QKCharData c;
     Fill(c, qitest::NumberedGlyph(first + i));

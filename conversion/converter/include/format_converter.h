@@ -7,6 +7,7 @@
 class CWnd;
 class CLogList;
 class KFMMFCInfo;
+class CLayoutSelector;
 
 // Font format codes of EvalFontFormat.
 enum FontFormat : int {
@@ -125,6 +126,20 @@ class CZVXFormatConverter {
                        KFMMFCInfo* info, CString output, CString workDir);
   int ConvertBEQKtoPFB(CString font, CString chaPath, CString key, CString kfm, KFMMFCInfo* info, int sourceIsQK,
                        int openType, CString output, CString workDir);
+
+  // The batch export of one BE or QK font (no dialog): its font information from the
+  // font, the CHA file and the PAR and KFM files beside it, then the road of its export
+  // type (kind 0 TrueType, 1 Type 1, 2 OpenType CFF, 3 OpenType with TrueType outlines).
+  // The road's status; 1 for a font that no road exports (13024 written).
+  int ConvertFromBEQK(CString font, CString cha, CString key, int kind, CString output);
+
+  // The interactive export of the editors: the Export Fonts dialog, the font's KFM and
+  // PAR files, the layout checks and the batch export, listed in the converter's log
+  // list (or in a result-listing window of its own). The status, 0 also when the user
+  // quits the dialog. The first form keeps the layout choice in the profile section
+  // "FontExpImpConfig"; the second takes the caller's selector and flag.
+  int BEQKExportFont(CString font, CString appId);
+  int BEQKExportFont(CString font, CLayoutSelector& selector, int& standardLayout, CString appId);
 
   // The program profile's export and import settings. A key that is missing keeps the
   // variable's value. ReadFontExportParameters frees the old directory list (delete[])

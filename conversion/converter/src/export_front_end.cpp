@@ -19,6 +19,28 @@ namespace {
 // a count beyond this is a damaged profile, not a list to allocate.
 constexpr int kMaxRememberedPaths = 256;
 
+CString text(UINT id, const char* a1 = nullptr) {
+  const std::string pattern = AfxLoadString(id);
+  if (pattern.empty()) return CString();
+  return AfxFormatText(pattern.c_str(), a1 ? a1 : "", nullptr);
+}
+
+const char* FormatName(int kind) {
+  switch (kind) {
+    case 0: return "TrueType Format";
+    case 1: return "PostScript Type 1 Format";
+    case 2: return "OpenType (CFF)";
+    case 3: return "OpenType (TT outlines)";
+    default: return "UNKNOWN";
+  }
+}
+
+// The file title of a path (no folder, no extension).
+CString FileTitle(const CString& path) {
+  CString dir, title, ext;
+  DlgUtil::SplitPath(path, dir, title, ext);
+  return title;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -66,4 +88,126 @@ void CZVXFormatConverter::ReadFontImportParameters(CString& cha, CString& key, i
   ar >> "BodySize" >> bodySize;
   cha = selector.GetChaPath();
   key = selector.GetEncodingKey();
+}
+
+// ---------------------------------------------------------------------------------------
+// The interactive export
+
+int CZVXFormatConverter::BEQKExportFont(CString font, CString appId) {
+  CString cha, key;
+  int standardLayout = 1;
+  unsigned bodySize = 15000;
+  CExpImpConfigPage::GetDefaults(cha, key, standardLayout, bodySize);
+  CLayoutSelector selector(m_pWnd, -1, -1, cha, key);
+  {
+    CZVXArchive ar(1);
+    ar.ChangeSection("FontExpImpConfig");
+    selector.Serialize(ar);
+    ar >> "StandardLayout" >> standardLayout;
+  }
+  const int status = BEQKExportFont(font, selector, standardLayout, appId);
+  {
+    CZVXArchive ar(0u);
+    ar.ChangeSection("FontExpImpConfig");
+    selector.Serialize(ar);
+    ar << "StandardLayout" << standardLayout;
+  }
+  return status;
+}
+
+int CZVXFormatConverter::BEQKExportFont(CString font, CLayoutSelector& selector, int& standardLayout, CString appId) {
+  const CString par = DlgUtil::ReplaceExtension(font, "par");
+  const CString kfm = DlgUtil::ReplaceExtension(font, "kfm");
+  CString chaPath = selector.GetChaPath();
+
+  // The font's information as the files beside it and the font itself give it; files
+  // that are missing or cannot be read leave the values of the earlier steps.
+  KFMMFCInfo info(15000);
+  info.PARFile = par;
+  info.KFMFile = kfm;
+  info.UpdateFontData(font, chaPath);
+  info.UpdateSpacingFile(font);
+  info.ReadPARFile(par);
+  info.ReadKFMFile(kfm);
+
+  CString directory = DlgUtil::GetExePath("");
+  int kind = 0, count = 0;
+  CString* paths = nullptr;
+  ReadFontExportParameters(directory, kind, paths, count);
+  if (kind < 0 || kind > 3) kind = 0;
+
+  ZVXExport dlg(m_pWnd);
+  dlg.m_strFontName = FileTitle(font).Left(27);
+  dlg.m_bStandardLayout = standardLayout;
+  dlg.m_pLayoutSelector = &selector;
+  dlg.m_pFontInfo = &info;
+  dlg.m_strFontPath = font;
+  dlg.m_strDirectory = directory;
+  dlg.m_nFormat = kind;
+  dlg.m_pFormatPaths = paths;
+  dlg.m_nFormatPaths = count;
+  if (dlg.DoModal() != IDOK) {
+    delete[] dlg.m_pFormatPaths;
+    return 0;
+  }
+  WriteFontExportParameters(dlg.m_strDirectory, dlg.m_nFormat, dlg.m_pFormatPaths, dlg.m_nFormatPaths);
+  delete[] dlg.m_pFormatPaths;
+  dlg.m_pFormatPaths = nullptr;
+  standardLayout = dlg.m_bStandardLayout;
+  directory = dlg.m_strDirectory;
+  kind = dlg.m_nFormat;
+  chaPath = selector.GetChaPath();
+  CString key = selector.GetEncodingKey();
+  const int type = EvalExportType(font, kind);
+  if (standardLayout) EvalChaLayout(chaPath, key, 1, type);
+
+  // The listing: the caller's log list, or a result-listing window of its own that stays
+  // open for the user after the export.
+  CSimpleLogListDialog* window = nullptr;
+  if (!m_pLogList) {
+    window = new CSimpleLogListDialog(m_pWnd);
+    window->SetWindowText(text(13057, font));
+    window->UpdateWindow();
+    m_pLogList = window->LogList();
+    m_pLogList->Begin();
+  }
+
+  WriteAppID(appId);
+  WriteMessage(text(13055, font), 1);
+  if (standardLayout) WriteMessage(13047);
+  WriteMessage(text(13043, chaPath), 1);
+  WriteMessage(text(13044, key), 1);
+  WriteMessage(text(13045, directory), 1);
+  if (!DlgUtil::DoesFileExist(kfm)) WriteMessage(text(13049, kfm), 1);
+  // The files beside the font hold what the dialog showed and edited.
+  info.WriteKFMFile(kfm);
+  info.WritePARFile(par);
+  WriteMessage(text(13048, FormatName(kind)), 1);
+
+  const ChaMessageProc report = [](int level, char* line) { return CLogList::mproc(level, line); };
+  int status = 0;
+  if (chalist_check(chaPath, key, report, 1) != 0) {
+    status = 1;
+  } else {
+    const struct {
+      const char* key;
+      int flags;
+    } checks[] = {{key.GetString(), 2}, {"KorrinNum", 2}, {"PSName", 12}};
+    for (const auto& c : checks)
+      if (chalist_check(chaPath, c.key, report, c.flags) != 0) status = 1;
+  }
+  if (status == 0) status = ConvertFromBEQK(font, chaPath, key, kind, EvalExportPath(font, directory, kind));
+  if (status != 0) {
+    CString line;
+    line.Format(AfxLoadString(13031).c_str(), status);
+    WriteMessage(line, 1);
+  }
+  WriteMessage(text(13056, font), 1);
+  WriteAppID(appId);
+
+  if (window) {
+    m_pLogList->End();
+    m_pLogList = nullptr;
+  }
+  return status;
 }

@@ -411,6 +411,9 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
     w = l;
   }
   new WndCore(w, id, kind, style | WS_CHILD);
+  // A drop-down combo's template height is that of its dropped list; the box itself is
+  // one field high.
+  if (auto* combo = qobject_cast<QComboBox*>(w)) cy = std::min(cy, combo->sizeHint().height());
   w->setGeometry(x, y, cx, cy);
   w->setEnabled(!(style & WS_DISABLED));
   w->setVisible(style & WS_VISIBLE);

@@ -114,6 +114,17 @@ CWnd* ctrl(CDataExchange* dx, int id) {
 }
 }  // namespace
 
+namespace {
+std::map<UINT, std::map<int, std::vector<std::string>>>& init_data() {
+  static std::map<UINT, std::map<int, std::vector<std::string>>> table;  // the templates' list entries
+  return table;
+}
+}  // namespace
+
+void platform::RegisterDialogInitData(UINT dialogId, int controlId, std::vector<std::string> items) {
+  init_data()[dialogId][controlId] = std::move(items);
+}
+
 void platform::RegisterDialogTemplates(const std::vector<DialogTemplate>& list) {
   for (const DialogTemplate& t : list) templates()[t.id] = t;
 }
@@ -459,6 +470,27 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
       g->addButton(r);
     }
   }
+  // The lists the template starts with, added as the program's AddString would.
+  if (auto it = init_data().find(m_nIDTemplate); it != init_data().end())
+    for (const auto& [id, items] : it->second) {
+      HWND h = nullptr;
+      for (QObject* o : w->children()) {
+        auto* cw = qobject_cast<QWidget*>(o);
+        if (WndCore* c = cw ? Core(cw) : nullptr; c && c->id == id) h = H(cw);
+      }
+      if (!h) continue;
+      if (qobject_cast<QComboBox*>(W(h))) {
+        CComboBox box;
+        if (!box.Attach(h)) continue;
+        for (const std::string& item : items) box.AddString(item.c_str());
+        box.Detach();
+      } else if (Core(h)->windowClass == "LISTBOX") {
+        CListBox box;
+        if (!box.Attach(h)) continue;
+        for (const std::string& item : items) box.AddString(item.c_str());
+        box.Detach();
+      }
+    }
   return TRUE;
 }
 
@@ -713,7 +745,9 @@ BOOL CPropertySheet::Build(CWnd* parent) {
   auto* lay = new QVBoxLayout(w);
   auto* tabs = new QTabWidget(w);
   lay->addWidget(tabs);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, w);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply |
+                                       QDialogButtonBox::Help,
+                                   w);
   lay->addWidget(box);
   QObject::connect(box->button(QDialogButtonBox::Ok), &QPushButton::clicked, w, [this] { PressButton(PSBTN_OK); });
   QObject::connect(box->button(QDialogButtonBox::Cancel), &QPushButton::clicked, w, [this] { PressButton(PSBTN_CANCEL); });
@@ -723,6 +757,9 @@ BOOL CPropertySheet::Build(CWnd* parent) {
   new WndCore(box->button(QDialogButtonBox::Cancel), IDCANCEL, "BUTTON", WS_CHILD | WS_VISIBLE);
   new WndCore(box->button(QDialogButtonBox::Apply), ID_APPLY_NOW, "BUTTON", WS_CHILD | WS_VISIBLE);
   box->button(QDialogButtonBox::Apply)->setEnabled(false);
+  // Help is a window of the sheet as well; without help it is hidden.
+  new WndCore(box->button(QDialogButtonBox::Help), IDHELP, "BUTTON", WS_CHILD | (m_bHasHelp ? WS_VISIBLE : 0));
+  box->button(QDialogButtonBox::Help)->setVisible(m_bHasHelp != FALSE);
   for (CPropertyPage* p : m_pages) tabs->addTab(new QWidget(), Q(p->GetCaption()));
   QObject::connect(tabs, &QTabWidget::currentChanged, w, [this, tabs](int i) {
     if (i != m_nActive && !SetActivePage(i)) {
