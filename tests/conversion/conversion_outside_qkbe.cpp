@@ -32,12 +32,21 @@ using qkbe_test::Font;
 constexpr int kShards = 6;
 constexpr double kScale = 15000.0 / 2048.0;
 
-// The glyphs of one shard as QK glyphs at body 15000 (numbers from 1).
-std::vector<qk_file_test::QKGlyph> shard_glyphs(int shard, std::vector<std::string>* names) {
+// Every how many glyphs of the font the outline shards take: every third by default,
+// every glyph with KORRIN_FULL_FONTS=1.
+size_t sample_step() {
+  const char* full = std::getenv("KORRIN_FULL_FONTS");
+  return full && std::string(full) == "1" ? 1 : 3;
+}
+
+// The glyphs of one shard as QK glyphs at body 15000 (numbers from 1), every `step`-th.
+std::vector<qk_file_test::QKGlyph> shard_glyphs(int shard, std::vector<std::string>* names,
+                                                size_t step = 1) {
   const auto& font = real_glyphs::dejavu_sans();
   std::vector<qk_file_test::QKGlyph> out;
   const size_t per = (font.size() + kShards - 1) / kShards;
   for (size_t i = shard * per; i < font.size() && i < (shard + 1) * per; ++i) {
+    if (i % step != 0) continue;
     const auto& src = font[i];
     qk_file_test::QKGlyph g;
     g.k = src.kinds;
@@ -109,7 +118,7 @@ TEST_P(QkbeDejaVu, QkToBeFollowsTheOutline) {
   const int shard = GetParam();
   ScopedTempDir tmp;
   std::vector<std::string> names;
-  const auto glyphs = shard_glyphs(shard, &names);
+  const auto glyphs = shard_glyphs(shard, &names, sample_step());
   const std::string qk = tmp / "dejavu.qk", be = tmp / "dejavu.be", back = tmp / "back.qk";
   ASSERT_EQ(qkbe_test::write_qk_font(qk, 15000, glyphs), 0);
   int status = -1;

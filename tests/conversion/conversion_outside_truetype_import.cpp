@@ -63,8 +63,7 @@ using Polys = std::vector<std::vector<std::pair<double, double>>>;
 using qkbe_test::qk_polygons;
 
 // Dumps every character of an imported font for the outline check.
-void dump_font(const std::string& path, bool qk, const std::string& dump) {
-  const auto font = qkbe_test::read_font(path, qk);
+void dump_font(const qkbe_test::Font& font, bool qk, const std::string& dump) {
   ASSERT_EQ(font.status, 0);
   std::ofstream out(dump);
   for (const auto& c : font.chars) {
@@ -112,15 +111,15 @@ TEST_P(TrueTypeImportOutside, EveryCharacterMatchesFontTools) {
             0);
   for (const auto& l : qkbe_test::Log::lines())
     if (l.find("left out") != std::string::npos) ADD_FAILURE() << l;
-  dump_font(out, std::strcmp(c.kind, "qk") == 0, dump);
+  // the font header: CapHeight and X-Height from H and x
+  const auto font = qkbe_test::read_font(out, std::strcmp(c.kind, "qk") == 0);
+  dump_font(font, std::strcmp(c.kind, "qk") == 0, dump);
   if (const char* keep = std::getenv("KORRIN_KEEP_DUMPS")) run(std::string("cp '") + dump + "' '" + keep + "/" + name_of(c) + ".txt'");
   std::string text;
   const int st = run(script() + "outlines '" + c.font + "' '" + cha() + "' '" + dump + "' " + std::to_string(c.body) +
                          " 0.5 " + allowed(c),
                      &text);
   EXPECT_EQ(st, 0) << text;
-  // the font header: CapHeight and X-Height from H and x
-  const auto font = qkbe_test::read_font(out, std::strcmp(c.kind, "qk") == 0);
   // QK: a closed contour with a corner starts at one (its closing point is that corner).
   if (std::strcmp(c.kind, "qk") == 0) {
     int restarted = 0, wrong = 0;
@@ -231,7 +230,7 @@ TEST_P(CffImportOutside, EveryCharacterMatchesFontTools) {
   const std::set<int> reserved = {108, 304, 316, 324, 510, 584, 596, 701, 751, 1154, 1155, 1426};
   for (const auto& ch : font.chars)
     if (ch.number > largest) EXPECT_FALSE(reserved.count(ch.number));
-  dump_font(out, std::strcmp(c.kind, "qk") == 0, dump);
+  dump_font(font, std::strcmp(c.kind, "qk") == 0, dump);
   std::string text;
   EXPECT_EQ(run(script() + "outlines '" + c.font + "' '" + cha() + "' '" + dump + "' " + std::to_string(c.body) +
                     " 0.5 " + allowed(c),

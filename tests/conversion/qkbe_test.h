@@ -1,6 +1,7 @@
 // Fonts for the QK/BE font converter tests: QK fonts written from point lists, and every
 // character of a QK or BE font read back.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -101,30 +102,42 @@ inline Font read_font(const std::string& path, bool qk, int unit = 42) {
   if (st != 0) return font;
   font.header.assign(buffer.begin(), buffer.begin() + 72);
   int number = -1;
-  constexpr int kCap = 30000;
+  constexpr int kCap = 30000, kAreaCap = 10000;
+  // Work storage made once for the whole font; what a call used is zeroed again after it,
+  // so each character is read into zeroed storage as before.
+  std::vector<std::int16_t> area(kAreaCap, 0), words(2 * kCap + 2, 0);
+  std::vector<short> k(kCap, 0);
+  std::vector<float> x(kCap, 0), y(kCap, 0);
+  std::size_t dirty_points = 0, dirty_area = kAreaCap;
   while (true) {
+    std::fill(area.begin(), area.begin() + dirty_area, 0);
+    std::fill(k.begin(), k.begin() + dirty_points, 0);
+    std::fill(x.begin(), x.begin() + dirty_points, 0.0f);
+    std::fill(y.begin(), y.begin() + dirty_points, 0.0f);
+    std::fill(words.begin(), words.begin() + std::min(words.size(), 2 * dirty_points + 10), 0);
     Char c;
-    c.area.assign(10000, 0);
-    std::vector<std::int16_t> words(2 * kCap + 2, 0);
-    c.k.assign(kCap, 0);
-    c.x.assign(kCap, 0);
-    c.y.assign(kCap, 0);
-    int area_cap = 10000, word_cap = 2 * kCap + 2, cap = kCap, spare = 0;
+    int area_cap = kAreaCap, word_cap = 2 * kCap + 2, cap = kCap, spare = 0;
     length = static_cast<int>(buffer.size());
     if (qk)
-      rwbqk_("next ", unit, number, &mode, "qk", buffer.data(), length, c.h, c.area.data(),
-             area_cap, words.data(), word_cap, c.k.data(), c.x.data(), c.y.data(), cap, st, 5, 1,
+      rwbqk_("next ", unit, number, &mode, "qk", buffer.data(), length, c.h, area.data(),
+             area_cap, words.data(), word_cap, k.data(), x.data(), y.data(), cap, st, 5, 1,
              2);
     else
       rwbbe_("next ", unit, number, &mode, "be", spare, buffer.data(), length, c.h,
-             c.area.data(), area_cap, words.data(), word_cap, c.k.data(), c.x.data(), c.y.data(),
+             area.data(), area_cap, words.data(), word_cap, k.data(), x.data(), y.data(),
              cap, st, 5, 1, 2);
+    const int used_area = 2048 * area[0] + area[1];
+    dirty_area = used_area >= 2 && used_area <= kAreaCap ? static_cast<std::size_t>(used_area)
+                                                         : static_cast<std::size_t>(kAreaCap);
+    dirty_points = kCap;
     if (st != 0) break;
     c.number = number;
     const int n = static_cast<int>(c.h[7]);
-    c.k.resize(n);
-    c.x.resize(n);
-    c.y.resize(n);
+    dirty_points = static_cast<std::size_t>(std::clamp(n, 0, kCap));
+    c.k.assign(k.begin(), k.begin() + dirty_points);
+    c.x.assign(x.begin(), x.begin() + dirty_points);
+    c.y.assign(y.begin(), y.begin() + dirty_points);
+    c.area.assign(area.begin(), area.begin() + dirty_area);
     font.chars.push_back(std::move(c));
   }
   font.status = st == record_file::kNotFound ? 0 : st;

@@ -78,43 +78,85 @@ class QKFile {
   // stored header and contour area are kept in `stored` when given.
   int write(const QKGlyph& g, int number, const std::string& command = "WRITE",
             QKGlyph* stored = nullptr) {
-    QKGlyph c = g;
-    c.area.assign(6 * 12000 + 2, 0);
+    std::copy(g.h, g.h + 17, head_);
+    k_.assign(g.k.begin(), g.k.end());
+    x_.assign(g.x.begin(), g.x.end());
+    y_.assign(g.y.begin(), g.y.end());
     std::vector<std::int16_t> words(2 * g.n() + 10, 0);
     int status = -1, length = static_cast<int>(buffer_.size());
-    int area_cap = static_cast<int>(c.area.size()), word_cap = static_cast<int>(words.size());
+    int area_cap = static_cast<int>(area_.size()), word_cap = static_cast<int>(words.size());
     int point_cap = g.n();
-    rwbqk_(command.c_str(), unit_, number, &mode_, "QK", buffer_.data(), length, c.h,
-           c.area.data(), area_cap, words.data(), word_cap, c.k.data(), c.x.data(), c.y.data(),
+    rwbqk_(command.c_str(), unit_, number, &mode_, "QK", buffer_.data(), length, head_,
+           area_.data(), area_cap, words.data(), word_cap, k_.data(), x_.data(), y_.data(),
            point_cap, status, static_cast<int>(command.size()), 1, 2);
-    if (stored) *stored = c;
+    if (stored) {
+      std::copy(head_, head_ + 17, stored->h);
+      stored->k = k_;
+      stored->x = x_;
+      stored->y = y_;
+      keep_area(stored->area);
+    }
+    clear_area();
     return status;
   }
   int read(int& number, QKGlyph& g, const std::string& command = "READ",
            int point_capacity = 100000) {
-    g.area.assign(6 * 12000 + 2, 0);
-    std::vector<std::int16_t> words(2 * point_capacity + 2, 0);
-    g.k.assign(point_capacity, 0);
-    g.x.assign(point_capacity, 0);
-    g.y.assign(point_capacity, 0);
+    const std::size_t points = static_cast<std::size_t>(std::max(point_capacity, 0));
+    if (k_.size() < points) {
+      k_.resize(points, 0);
+      x_.resize(points, 0);
+      y_.resize(points, 0);
+    }
+    if (words_.size() < 2 * points + 2) words_.resize(2 * points + 2, 0);
     int status = -1, length = static_cast<int>(buffer_.size());
-    int area_cap = static_cast<int>(g.area.size()), word_cap = static_cast<int>(words.size());
+    int area_cap = static_cast<int>(area_.size()), word_cap = static_cast<int>(2 * points + 2);
     rwbqk_(command.c_str(), unit_, number, &mode_, "QK", buffer_.data(), length, g.h,
-           g.area.data(), area_cap, words.data(), word_cap, g.k.data(), g.x.data(), g.y.data(),
+           area_.data(), area_cap, words_.data(), word_cap, k_.data(), x_.data(), y_.data(),
            point_capacity, status, static_cast<int>(command.size()), 1, 2);
     const int n = status == 0 ? static_cast<int>(g.h[7]) : 0;
-    g.k.resize(n);
-    g.x.resize(n);
-    g.y.resize(n);
+    const std::size_t used = static_cast<std::size_t>(std::clamp(n, 0, point_capacity));
+    g.k.assign(k_.begin(), k_.begin() + used);
+    g.x.assign(x_.begin(), x_.begin() + used);
+    g.y.assign(y_.begin(), y_.begin() + used);
+    keep_area(g.area);
+    clear_area();
+    // the next call starts from zeroed storage again, as a fresh one would
+    const std::size_t dirty = std::min(points, std::max(used, last_points_));
+    std::fill(k_.begin(), k_.begin() + dirty, 0);
+    std::fill(x_.begin(), x_.begin() + dirty, 0.0f);
+    std::fill(y_.begin(), y_.begin() + dirty, 0.0f);
+    std::fill(words_.begin(), words_.begin() + std::min(words_.size(), 2 * dirty + 10), 0);
+    last_points_ = used;
     return status;
   }
   std::int16_t* buffer() { return buffer_.data(); }
   char mode() const { return mode_; }
 
  private:
+  // The contour area as it stands after a call: its used words (the length pair first),
+  // the whole array when the pair is out of range.
+  void keep_area(std::vector<std::int16_t>& out) {
+    const int length = 2048 * area_[0] + area_[1];
+    const std::size_t used = length >= 2 && static_cast<std::size_t>(length) <= area_.size()
+                                 ? static_cast<std::size_t>(length)
+                                 : area_.size();
+    out.assign(area_.begin(), area_.begin() + used);
+    area_used_ = used;
+  }
+  void clear_area() { std::fill(area_.begin(), area_.begin() + area_used_, 0); }
+
   int unit_;
   char mode_ = ' ';
   std::vector<std::int16_t> buffer_;
+  // Work storage of the glyph calls, made once: a glyph file of thousands of glyphs
+  // would otherwise fill a fresh area of 72002 words and 100000 points for each.
+  float head_[17] = {};
+  std::vector<std::int16_t> area_ = std::vector<std::int16_t>(6 * 12000 + 2, 0);
+  std::size_t area_used_ = 0;
+  std::vector<short> k_;
+  std::vector<float> x_, y_;
+  std::vector<std::int16_t> words_;
+  std::size_t last_points_ = 0;
 };
 
 }  // namespace qk_file_test

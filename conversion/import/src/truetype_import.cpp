@@ -217,14 +217,18 @@ int import_improve(std::int16_t* contourHeaders, int contourCapacity, short* kin
     log("*** impimp error : unknown outline format ***");
     return 1;
   }
-  std::vector<std::int16_t> labels;
+  // Each point's label is its own number; written once through the raw array, since this
+  // runs for every glyph of a font over the whole point capacity.
+  std::unique_ptr<std::int16_t[]> labels;
   try {
-    labels.assign(static_cast<std::size_t>(pointCapacity > 0 ? pointCapacity : 1), 0);
+    labels.reset(new std::int16_t[static_cast<std::size_t>(pointCapacity > 0 ? pointCapacity : 1)]);
   } catch (const std::bad_alloc&) {
     log("*** impimp error : out of memory ***");
     return 2;
   }
-  for (int i = 0; i < pointCapacity; ++i) labels[i] = static_cast<std::int16_t>(i + 1);
+  labels[0] = 0;
+  std::int16_t* const label = labels.get();
+  for (int i = 0; i < pointCapacity; ++i) label[i] = static_cast<std::int16_t>(i + 1);
   if (pointCount <= 1) return 0;
   constexpr int kMarks = 1000;
   std::vector<float> mx(kMarks), my(kMarks);
@@ -237,7 +241,7 @@ int import_improve(std::int16_t* contourHeaders, int contourCapacity, short* kin
     mirvale_message_proc = callback;
     for (const auto& t : triples) {
       int marks = 0;
-      imbe1xx_(control, pointCount, kinds, x, y, contourHeaders, contourCapacity, labels.data(), tol,
+      imbe1xx_(control, pointCount, kinds, x, y, contourHeaders, contourCapacity, labels.get(), tol,
                tol, tol, tol, mx.data(), my.data(), mc.data(), kMarks, marks, t[0], t[1], t[2],
                pointCapacity);
     }
@@ -248,7 +252,7 @@ int import_improve(std::int16_t* contourHeaders, int contourCapacity, short* kin
     for (const auto& t : triples) {
       int marks = 0;
       imqk1xx_(control, pointCount, kinds, x, y, pointCapacity, contourHeaders, contourCapacity,
-               labels.data(), tol, tol, tol, tol, mx.data(), my.data(), mc.data(), kMarks, marks,
+               labels.get(), tol, tol, tol, tol, mx.data(), my.data(), mc.data(), kMarks, marks,
                t[0], t[1], t[2]);
     }
     p_msg_procedure = saved;
