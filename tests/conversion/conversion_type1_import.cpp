@@ -17,6 +17,7 @@
 #include "scoped_temp_dir.h"
 #include "type1_fixture.h"
 #include "type1_import.h"
+#include "type1_standard_encoding.h"
 
 using namespace type1_fixture;
 

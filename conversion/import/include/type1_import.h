@@ -159,9 +159,6 @@ int write_afm_header(const char* afmPath, const char* text, std::size_t length, 
 // The value behind a key up to "def" or "readonly def", trimmed; the integer of it.
 void entry_value(const char* text, char* buffer, int size);
 int entry_int_value(const char* text, int& value);
-namespace type1 {
-int standard_encoding_code(const char* name);
-}
 // The string length when found (its offset in position), else 0.
 int find_in_buffer(const char* text, const char* string, std::size_t& position);
 std::string date_text(char separator);

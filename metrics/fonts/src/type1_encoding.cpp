@@ -7,6 +7,7 @@
 #include "font_source.h"
 #include "sarnet_state.h"
 #include "type1_font.h"
+#include "type1_standard_encoding.h"
 
 namespace {
 const char* const kNamedEncodings[] = {"StandardEncoding"};
@@ -162,13 +163,7 @@ int type1_encoding_scheme(FontSource* src, char** scheme) {
   return 0;
 }
 
-int standard_encoding_code(const char* name) {
-  if (!name || std::strcmp(name, ".notdef") == 0) return -1;
-  const char* const* table = standard_encoding_table();
-  for (int code = 32; code < 256; ++code)
-    if (std::strcmp(table[code], name) == 0) return code;
-  return -1;
-}
+int standard_encoding_code(const char* name) { return type1::standard_encoding_code(name); }
 
 int find_type1_charstring(Type1Font* font, int glyph_number, const char* name, int* index) {
   if (!font || !font->charstrings) return kType1NoGlyph;
