@@ -298,6 +298,10 @@ struct FrontEnd : ::testing::Test {
     return c.BEQKExportFont(font.c_str(), selector, standard, "HVX Test 1.0");
   }
   std::string Quintra() const { return DataFolder() + "quintra.cha"; }
+  // The converter takes its program folder when it is made.
+  struct DataFolderFirst {
+    DataFolderFirst() { UseDataFolder(); }
+  } first;
   ScopedConfigHome home;
   roads_test::Log log;
   CWinApp& app = log.app;
