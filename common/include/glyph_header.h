@@ -1,6 +1,7 @@
 // Exchange forms of a glyph's header and contour headers, the extent routine and the
 // edit guards that every change of a glyph is made inside.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "qk_char_data.h"
@@ -20,10 +21,10 @@ void Jorrel_CopyContourHeader(QKCharData* glyph, std::int16_t* area);
 void coord_extent_(const short* kinds, const float* coords, int& n, float& min, float& max);
 
 // Rounds half away from zero, in double precision.
+// Values beyond the range of an integer (far outside any glyph) stay as they are.
 inline float round_half_away(float v) {
   const double d = v;
-  return static_cast<float>(d >= 0 ? static_cast<double>(static_cast<long long>(d + 0.5))
-                                   : static_cast<double>(static_cast<long long>(d - 0.5)));
+  return static_cast<float>(d >= 0 ? std::floor(d + 0.5) : -std::floor(-d + 0.5));
 }
 
 // Edit guard: built before a change of the glyph; its destructor rounds the
