@@ -1,10 +1,12 @@
-# korrin_glob_library(<target> <dir> DEPS ...): a static library of every .cpp in <dir>,
-# made only when the folder has sources.
+# korrin_glob_library(<target> <dir> DEPS ...): a static library of every .cpp in <dir>
+# and its subfolders (a large library groups its sources by engine), made only when the
+# folder has sources. The folder's own private headers are found from every subfolder.
 function(korrin_glob_library target dir)
   cmake_parse_arguments(K "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(srcs)
     korrin_library(${target} SOURCES ${srcs} DEPS ${K_DEPS})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
   endif()
 endfunction()
 

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes conversion/truetype/src/code_page_tables.cpp: for each code page that the OS/2
+"""Writes conversion/truetype/src/cmap/code_page_tables.cpp: for each code page that the OS/2
 table's code page ranges test, the Unicode value of every byte code (0 where the code is
 not tested), from Python's codecs with the differences the TrueType run makes.
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cmap_reader.h"
-#include "code_page_tables.h"
+#include "cmap/code_page_tables.h"
 #include "kfm_info.h"
 #include "kfm_keys.h"
 #include "name_chars.h"
