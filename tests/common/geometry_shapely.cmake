@@ -1,4 +1,5 @@
-# Character geometry against Shapely over every glyph of DejaVu Sans (label "outside").
+# Character geometry against Shapely over DejaVu Sans (every third glyph; every glyph with
+# KORRIN_FULL_FONTS=1; label "outside").
 if(TARGET Lodrix)
   korrin_real_glyphs_fixture()
   add_executable(qk_geometry_probe ${CMAKE_CURRENT_LIST_DIR}/tools/qk_geometry_probe.cpp)

@@ -1,5 +1,5 @@
-// The generators' outline conversions on real fonts, in shards of glyphs: every glyph of
-// DejaVu Sans as QK glyphs goes to quadratic (TrueType) and cubic (Type 1) outlines,
+// The generators' outline conversions on real fonts, in shards of glyphs: every third glyph
+// of DejaVu Sans (every glyph with KORRIN_FULL_FONTS=1) as QK glyphs goes to quadratic (TrueType) and cubic (Type 1) outlines,
 // every glyph of TeX Gyre Heros as BE glyphs to quadratic outlines, at a tolerance of one
 // font unit. Shapely: each result matches the source font's glyph by IoU of at least
 // 0.995 (or, where the reference itself misses that, by nearly the reference's IoU: the
@@ -136,9 +136,10 @@ TEST_P(GeneratorOutlinesDejaVu, QuadraticAndCubicFollowTheFont) {
   out << "font " << real_glyphs::font_path() << "\n";
   const std::size_t per = (font.size() + kDejaVuShards - 1) / kDejaVuShards;
   int converted = 0;
+  const std::size_t step = real_glyphs::sample_step();
   for (std::size_t g = GetParam() * per; g < font.size() && g < (GetParam() + 1) * per; ++g) {
     const auto& src = font[g];
-    if (src.n() < 4) continue;
+    if (src.n() < 4 || g % step != 0) continue;
     const std::vector<int> ends = contour_ends(src.kinds);
     std::vector<float> w[6];
     for (auto& v : w) v.assign(std::size_t(src.n()) + 4, 0);

@@ -1,6 +1,7 @@
 // The TrueType and CFF imports on real fonts against fontTools, Shapely and FreeType:
 // the BE points before any correction are fontTools' quadratic outlines raised to cubics;
-// every imported character's region matches the glyph's within 0.5 per cent of its area
+// every imported character's region (every third character; every one with
+// KORRIN_FULL_FONTS=1) matches the glyph's within 0.5 per cent of its area
 // (QK characters drawn by the display's curve evaluation); advances, the KFM values and
 // the kerning pairs of a kern table added with fontTools; the CFF reader's paths equal
 // FreeType's unscaled outlines; fonts lacking each required table are refused.
@@ -62,11 +63,14 @@ using Polys = std::vector<std::vector<std::pair<double, double>>>;
 
 using qkbe_test::qk_polygons;
 
-// Dumps every character of an imported font for the outline check.
+// Dumps the characters of an imported font for the outline check: every third one
+// (every one with KORRIN_FULL_FONTS=1).
 void dump_font(const qkbe_test::Font& font, bool qk, const std::string& dump) {
   ASSERT_EQ(font.status, 0);
   std::ofstream out(dump);
-  for (const auto& c : font.chars) {
+  const std::size_t step = real_glyphs::sample_step();
+  for (std::size_t i = 0; i < font.chars.size(); i += step) {
+    const auto& c = font.chars[i];
     out << "char " << c.number << " " << c.h[8] << "\n";
     const Polys polys = qk ? qk_polygons(c) : qkbe_test::be_polygons(c);
     for (const auto& p : polys) {

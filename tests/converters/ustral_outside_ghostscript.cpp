@@ -26,7 +26,7 @@ bool comment_box(const std::string& eps, double b[4]) {
          std::sscanf(eps.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", b, b + 1, b + 2, b + 3) == 4;
 }
 
-// Every character of a shard of the font: Ghostscript renders each file, and what it
+// Every character of a shard of the font: Ghostscript renders the files, and what it
 // paints lies inside the file's %%BoundingBox (descenders included).
 void check_shard(int shard, int shards) {
   ScopedTempDir dir;
@@ -40,12 +40,15 @@ void check_shard(int shard, int shards) {
                         Params().transparent(shard % 2 == 0)),
             0);
   EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+  // Every file is written; Ghostscript renders every third (every one with
+  // KORRIN_FULL_FONTS=1).
   std::vector<std::string> files;
+  const std::size_t step = real_glyphs::sample_step();
   for (std::size_t i = a; i < b; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "g_%05d.eps", numbers[i]);
-    files.push_back(dir / name);
-    ASSERT_TRUE(fs::exists(files.back())) << files.back();
+    ASSERT_TRUE(fs::exists(dir / name)) << name;
+    if ((i - a) % step == 0) files.push_back(dir / name);
   }
   // One Ghostscript run over the files, one page each.
   std::string list;

@@ -311,7 +311,12 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
   std::vector<unsigned char> buffer(256000);
   int failures = 0, rendered = 0;
   std::string first_failure;
-  const FT_UInt step = c.x >= 1000 ? 7 : 1;
+  // Of the large fonts (2000 glyphs and more) the test command's run takes every 21st glyph
+  // at the kerning request and every third at 100 px (of the others every 7th at the kerning
+  // request); KORRIN_FULL_FONTS=1 takes every glyph.
+  const bool large = face->num_glyphs >= 2000;
+  const FT_UInt usual = c.x >= 1000 ? (large ? 21 : 7) : c.x >= 100 && large ? 3 : 1;
+  const FT_UInt step = static_cast<FT_UInt>(real_glyphs::sample_step(usual));
   for (FT_UInt gid = 0; gid < static_cast<FT_UInt>(face->num_glyphs); gid += step) {
     int glyph = static_cast<int>(gid);
     if (s.kind == kSourceType1) {

@@ -6,12 +6,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "font_admin.h"
+#include "format_converter.h"
 #include "log_list.h"
 #include "velmora_fixture.h"
 
@@ -171,6 +173,48 @@ TEST_F(VelmoraTest, ImportFontMakesAQkFontAndOpensIt) {
     const std::size_t asked = ui.fileRequests.size();
     ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
     EXPECT_EQ(ui.fileRequests.size(), asked + 1);
+  }
+  Stop();
+  platform::SetDataFolder("");
+}
+
+// The suite's own fonts come in through "All files (*.*)": a QK font of body 1000 is
+// brought to the import body (15000), a BE font is converted into QK; both open.
+TEST_F(VelmoraTest, ImportFontTakesQkAndBeFontsOfOtherBodySizes) {
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  const std::string small = dir / "small.qk", be = dir / "small.be";
+  ASSERT_TRUE(velmora_fonts::MakeFont(small, 0, 5, 65, 1000));
+  {
+    CZVXFormatConverter converter;
+    ASSERT_EQ(converter.ConvertQKtoBE(small.c_str(), 1000, be.c_str()), 0);
+  }
+  const auto source = ReadFont(small, 0);
+  ASSERT_EQ(source.size(), 5u);
+  Start();
+  ScriptedUi ui;
+  for (const std::string& from : {small, be}) {
+    const std::string output = dir / ("from_" + from.substr(from.rfind('.') + 1) + ".qk");
+    ui.fileAnswers.push_back(FileDialogAnswer{{from}, 1});
+    ui.fileAnswers.push_back(FileDialogAnswer{{output}, 1});
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+    platform::PumpFor(30);
+    CVelmoraView* view = ActiveView();
+    ASSERT_NE(view, nullptr) << from;
+    EXPECT_EQ(view->GetDocument()->GetPathName().str(), output);
+    EXPECT_EQ(view->CellCount(), 5) << from;
+    const auto imported = ReadFont(output, 0);
+    ASSERT_EQ(imported.size(), 5u) << from;
+    // every character there, scaled from body 1000 to 15000
+    for (const auto& [number, glyph] : source) {
+      ASSERT_TRUE(imported.count(number)) << from << " " << number;
+      const auto& got = imported.at(number);
+      ASSERT_FALSE(got.y.empty());
+      const float top = *std::max_element(glyph.y.begin(), glyph.y.end());
+      const float scaledTop = *std::max_element(got.y.begin(), got.y.end());
+      EXPECT_NEAR(scaledTop, top * 15.0f, 15.0f + 0.01f * top * 15.0f) << from << " " << number;
+    }
+    EXPECT_TRUE(Holds(ListingLines(), "- font import has been finished")) << from;
+    EXPECT_FALSE(Holds(ListingLines(), "*** error")) << from;
   }
   Stop();
   platform::SetDataFolder("");

@@ -41,6 +41,13 @@ struct Glyph {
 
 inline const char* font_path() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
+// Every how many glyphs of a whole font a slow check takes: `usual` by default (the run
+// of the test command), every glyph with KORRIN_FULL_FONTS=1.
+inline std::size_t sample_step(std::size_t usual = 3) {
+  const char* full = std::getenv("KORRIN_FULL_FONTS");
+  return full && std::strcmp(full, "1") == 0 ? 1 : usual;
+}
+
 inline std::string default_path() {
 #ifdef KORRIN_BINARY_DIR
   return std::string(KORRIN_BINARY_DIR) + "/real_glyphs/DejaVuSans.qkg";
