@@ -216,6 +216,53 @@ void unclosed_contours(Run& r) {
   }
 }
 
+// The area a closed polygon encloses, each loop counted once whatever its turn: where
+// two of its edges cross, the polygon splits there into two loops, and the areas of the
+// loops that no longer cross add up. (The plain signed sum cancels the two lobes of a
+// figure eight.) At most `budget` splits; past them the loops are taken as they are.
+double enclosed_area(std::vector<double>& px, std::vector<double>& py, int& budget) {
+  const std::size_t m = px.size();  // points, the first not repeated at the end
+  double signed_sum = 0;
+  for (std::size_t i = 0; i < m; ++i) {
+    const std::size_t k = (i + 1) % m;
+    signed_sum += px[i] * py[k] - px[k] * py[i];
+  }
+  if (m < 4 || budget <= 0) return std::fabs(signed_sum) / 2;
+  for (std::size_t i = 0; i + 2 < m; ++i) {
+    const double ax = px[i], ay = py[i], bx = px[i + 1], by = py[i + 1];
+    for (std::size_t k = i + 2; k < m; ++k) {
+      if (i == 0 && k == m - 1) continue;  // the edge before the first point
+      const std::size_t k1 = (k + 1) % m;
+      const double cx = px[k], cy = py[k], dx = px[k1], dy = py[k1];
+      const double den = (bx - ax) * (dy - cy) - (by - ay) * (dx - cx);
+      if (den == 0) continue;
+      const double s = ((cx - ax) * (dy - cy) - (cy - ay) * (dx - cx)) / den;
+      const double t = ((cx - ax) * (by - ay) - (cy - ay) * (bx - ax)) / den;
+      if (!(s > 0 && s < 1 && t > 0 && t < 1)) continue;
+      const double qx = ax + s * (bx - ax), qy = ay + s * (by - ay);
+      // loop one: the crossing, points i + 1 .. k; loop two: the rest round the crossing
+      std::vector<double> lx{qx}, ly{qy}, rx, ry;
+      for (std::size_t p = i + 1; p <= k; ++p) {
+        lx.push_back(px[p]);
+        ly.push_back(py[p]);
+      }
+      for (std::size_t p = 0; p <= i; ++p) {
+        rx.push_back(px[p]);
+        ry.push_back(py[p]);
+      }
+      rx.push_back(qx);
+      ry.push_back(qy);
+      for (std::size_t p = k + 1; p < m; ++p) {
+        rx.push_back(px[p]);
+        ry.push_back(py[p]);
+      }
+      --budget;
+      return enclosed_area(lx, ly, budget) + enclosed_area(rx, ry, budget);
+    }
+  }
+  return std::fabs(signed_sum) / 2;
+}
+
 void tiny_contours(Run& r) {
   bool deleted = false;
   for (int j = 1; j <= r.contours(); ++j) {
@@ -225,6 +272,16 @@ void tiny_contours(Run& r) {
     int open = 0;
     contour_area_(r.xs, r.ys, f, l, a, open);
     if (!(r.t5 * 10000.0f > a)) continue;
+    // A contour that crosses itself (a figure eight) is tiny only when its loops are.
+    if (l - f >= 4 && !open) {
+      std::vector<double> px, py;
+      for (int i = f; i < l; ++i) {
+        px.push_back(r.x(i));
+        py.push_back(r.y(i));
+      }
+      int budget = 64;
+      if (!(r.t5 * 10000.0 > enclosed_area(px, py, budget))) continue;
+    }
     message("tiny contour at dig %d", f);
     if (r.correct) {
       for (int i = f; i <= l; ++i) r.k(i) = 0;
