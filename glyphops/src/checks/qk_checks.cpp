@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "char_geometry.h"
@@ -660,6 +661,55 @@ struct WorkCopy {
     b[2] -= m;
     b[3] += m;
   }
+  // The box of every section i -> i + 1 of every contour (from section_crossing_box_,
+  // which holds every crossing the section can have), made once; a box that is not finite
+  // is taken as the whole plane.
+  struct SectionBox {
+    double x0, y0, x1, y1;
+    int i;
+  };
+  std::vector<SectionBox> sections;
+  void section_boxes() {
+    sections.clear();
+    for (int j = 1; j <= contours(); ++j) {
+      int f, l;
+      if (!contour(j, f, l)) continue;
+      for (int i = f; i < l; ++i) {
+        SectionBox b{0, 0, 0, 0, i};
+        const int i2 = i + 1;
+        section_crossing_box_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(),
+                              t.g.data(), i, i2, b.x0, b.y0, b.x1, b.y1);
+        if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
+              std::isfinite(b.y1))) {
+          b.x0 = b.y0 = -std::numeric_limits<double>::infinity();
+          b.x1 = b.y1 = std::numeric_limits<double>::infinity();
+        }
+        sections.push_back(b);
+      }
+    }
+  }
+  // Every pair of sections (first point a < b) whose boxes meet, for which keep(a, b)
+  // holds: a sweep over the boxes sorted by their left edge.
+  template <class Keep>
+  std::vector<std::pair<int, int>> meeting_pairs(Keep keep) const {
+    std::vector<const SectionBox*> order;
+    order.reserve(sections.size());
+    for (const SectionBox& b : sections) order.push_back(&b);
+    std::sort(order.begin(), order.end(), [](const SectionBox* a, const SectionBox* b) {
+      return a->x0 < b->x0 || (a->x0 == b->x0 && a->i < b->i);
+    });
+    std::vector<std::pair<int, int>> pairs;
+    for (std::size_t s = 0; s < order.size(); ++s) {
+      const SectionBox& a = *order[s];
+      for (std::size_t u = s + 1; u < order.size() && !(a.x1 < order[u]->x0); ++u) {
+        const SectionBox& b = *order[u];
+        if (a.y1 < b.y0 || b.y1 < a.y0) continue;
+        const int p = std::min(a.i, b.i), q = std::max(a.i, b.i);
+        if (keep(p, q)) pairs.emplace_back(p, q);
+      }
+    }
+    return pairs;
+  }
 };
 
 constexpr int kCrossingCapacity = 1000;
@@ -672,28 +722,42 @@ void intersecting_contours(Run& r) {
   std::vector<float> boxes(4 * static_cast<std::size_t>(std::max(m, 0)));
   std::vector<int> first(m + 1), last(m + 1);
   std::vector<char> valid(m + 1);
+  std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
   for (int j = 1; j <= m; ++j) {
     valid[j] = w.contour(j, first[j], last[j]);
-    if (valid[j]) w.box(first[j], last[j], &boxes[4 * (j - 1)]);
+    if (!valid[j]) continue;
+    w.box(first[j], last[j], &boxes[4 * (j - 1)]);
+    for (int i = first[j]; i <= last[j]; ++i) contour_of[i] = j;
   }
+  auto boxes_meet = [&](int a, int b) {
+    const float* ba = &boxes[4 * (a - 1)];
+    const float* bb = &boxes[4 * (b - 1)];
+    return !(ba[1] < bb[0] || bb[1] < ba[0] || ba[3] < bb[2] || bb[3] < ba[2]);
+  };
+  // Sections of two different contours whose boxes meet, in the order of a search over
+  // contour pairs (a < b) and their sections: the same crossings, in the same order, as
+  // trying every pair.
+  w.section_boxes();
+  auto pairs = w.meeting_pairs([&](int i, int k) {
+    const int a = contour_of[i], b = contour_of[k];
+    return a != b && a > 0 && b > 0 && boxes_meet(a, b);
+  });
+  std::sort(pairs.begin(), pairs.end(), [&](const auto& p, const auto& q) {
+    const int pa = contour_of[p.first], pb = contour_of[p.second];
+    const int qa = contour_of[q.first], qb = contour_of[q.second];
+    if (pa != qa) return pa < qa;
+    if (pb != qb) return pb < qb;
+    return p < q;
+  });
   int count = 0;
   std::vector<float> cx, cy;
-  for (int a = 1; a <= m && count < kCrossingCapacity; ++a) {
-    if (!valid[a]) continue;
-    for (int b = a + 1; b <= m && count < kCrossingCapacity; ++b) {
-      if (!valid[b]) continue;
-      const float* ba = &boxes[4 * (a - 1)];
-      const float* bb = &boxes[4 * (b - 1)];
-      if (ba[1] < bb[0] || bb[1] < ba[0] || ba[3] < bb[2] || bb[3] < ba[2]) continue;
-      for (int i = first[a]; i < last[a] && count < kCrossingCapacity; ++i)
-        for (int k = first[b]; k < last[b] && count < kCrossingCapacity; ++k) {
-          float px, py;
-          if (!w.cross(i, k, px, py)) continue;
-          cx.push_back(px);
-          cy.push_back(py);
-          ++count;
-        }
-    }
+  for (const auto& [i, k] : pairs) {
+    if (count >= kCrossingCapacity) break;
+    float px, py;
+    if (!w.cross(i, k, px, py)) continue;
+    cx.push_back(px);
+    cy.push_back(py);
+    ++count;
   }
   for (int i = 0; i < count; ++i) {
     message("two intersecting contours at x %d y %d", static_cast<int>(cx[i]),
@@ -707,28 +771,39 @@ void self_overlapping_contours(Run& r) {
   reset_offset_settings(11);
   WorkCopy w(r, true);
   if (!w.ok) return;
-  std::vector<float> cx, cy;
-  bool stop = false;
-  for (int j = 1; j <= w.contours() && !stop; ++j) {
+  std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
+  for (int j = 1; j <= w.contours(); ++j) {
     int f, l;
     if (!w.contour(j, f, l)) continue;
-    int found = 0;
-    for (int i = f; i <= l - 2 && !stop; ++i)
-      for (int k = i + 1; k <= l - 1 && !stop; ++k) {
-        float px, py;
-        if (!w.cross(i, k, px, py)) continue;
-        if (k == i + 1 && std::fabs(px - w.x[k - 1]) < 1.0f && std::fabs(py - w.y[k - 1]) < 1.0f)
-          continue;
-        if (i == f && k + 1 == l && std::fabs(px - w.x[f - 1]) < 1.0f &&
-            std::fabs(py - w.y[f - 1]) < 1.0f)
-          continue;
-        if (++found > 100 || static_cast<int>(cx.size()) >= kCrossingCapacity) {
-          stop = true;
-          break;
-        }
-        cx.push_back(px);
-        cy.push_back(py);
-      }
+    for (int i = f; i <= l; ++i) contour_of[i] = j;
+  }
+  // Sections of one contour whose boxes meet, in the order of trying every pair of the
+  // contour's sections.
+  w.section_boxes();
+  auto pairs = w.meeting_pairs([&](int i, int k) {
+    return contour_of[i] != 0 && contour_of[i] == contour_of[k];
+  });
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<float> cx, cy;
+  int contour = 0, found = 0;
+  for (const auto& [i, k] : pairs) {
+    const int j = contour_of[i];
+    if (j != contour) {
+      contour = j;
+      found = 0;
+    }
+    int f, l;
+    if (!w.contour(j, f, l)) continue;
+    float px, py;
+    if (!w.cross(i, k, px, py)) continue;
+    if (k == i + 1 && std::fabs(px - w.x[k - 1]) < 1.0f && std::fabs(py - w.y[k - 1]) < 1.0f)
+      continue;
+    if (i == f && k + 1 == l && std::fabs(px - w.x[f - 1]) < 1.0f &&
+        std::fabs(py - w.y[f - 1]) < 1.0f)
+      continue;
+    if (++found > 100 || static_cast<int>(cx.size()) >= kCrossingCapacity) break;
+    cx.push_back(px);
+    cy.push_back(py);
   }
   for (std::size_t i = 0; i < cx.size(); ++i) {
     message("selfoverlapping contour at x %d y %d", static_cast<int>(cx[i]),
