@@ -677,8 +677,20 @@ struct WorkCopy {
       for (int i = f; i < l; ++i) {
         SectionBox b{0, 0, 0, 0, i};
         const int i2 = i + 1;
-        section_crossing_box_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(),
-                              t.g.data(), i, i2, b.x0, b.y0, b.x1, b.y1);
+        if (k[i - 1] != kCurve && k[i2 - 1] != kCurve) {
+          // A straight section meets others on its own line: within the box margin of
+          // the segment (another straight section) or within the join margin beyond its
+          // ends (an arc); one unit more for the rounding.
+          const double m = std::max(std::fabs(double(offset_settings.join_margin)),
+                                    std::fabs(double(offset_settings.box_margin))) + 1.0;
+          b.x0 = std::min(x[i - 1], x[i2 - 1]) - m;
+          b.x1 = std::max(x[i - 1], x[i2 - 1]) + m;
+          b.y0 = std::min(y[i - 1], y[i2 - 1]) - m;
+          b.y1 = std::max(y[i - 1], y[i2 - 1]) + m;
+        } else {
+          section_crossing_box_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(),
+                                t.g.data(), i, i2, b.x0, b.y0, b.x1, b.y1);
+        }
         if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
               std::isfinite(b.y1))) {
           b.x0 = b.y0 = -std::numeric_limits<double>::infinity();
@@ -1367,6 +1379,24 @@ struct Distribution {
     curve_section_tangents_(a, b, f, l, r.kinds, r.xs, r.ys, t.tx.data(), t.ty.data(),
                             t.g.data(), t.cx.data(), t.cy.data(), t.cl.data());
   }
+  // The section's tangent data (points a - 1 .. b), kept at the start of a run: the
+  // section's tangents depend on its points alone, so a run that puts its old points back
+  // takes them back too instead of computing them anew.
+  struct SavedTangents {
+    int from = 0;
+    std::vector<float> v[6];
+  };
+  void save_tangents(SavedTangents& s) const {
+    s.from = std::max(a - 1, 1);
+    const std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
+    for (int k = 0; k < 6; ++k)
+      s.v[k].assign(arrays[k]->begin() + (s.from - 1), arrays[k]->begin() + b);
+  }
+  void restore_tangents(const SavedTangents& s) {
+    std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
+    for (int k = 0; k < 6; ++k)
+      std::copy(s.v[k].begin(), s.v[k].end(), arrays[k]->begin() + (s.from - 1));
+  }
   // Arrival tangent at i: at a corner point the curve's own (aux), else the tangent.
   void end_tangent(int i, float& ux, float& uy) const { t.arrival(r, i, ux, uy); }
   float end_angle(int i) const {
@@ -1507,6 +1537,8 @@ struct Distribution {
     th.push_back(targets.back());
     int m = static_cast<int>(nx.size());
     if (r.n - (n - m) >= r.capacity) return 2;
+    SavedTangents saved;
+    save_tangents(saved);
     // the new points in place of the old inner ones
     shift_tail(o, m - n);
     o = q + m - 1;
@@ -1566,7 +1598,7 @@ struct Distribution {
             r.y(q + p) = sy[p];
             r.labels[q + p - 1] = sl[p];
           }
-          section_tangents();
+          restore_tangents(saved);
         }
         return 0;
       }
@@ -1580,7 +1612,7 @@ struct Distribution {
           r.y(q + p) = sy[p];
           r.labels[q + p - 1] = sl[p];
         }
-        section_tangents();
+        restore_tangents(saved);
         return 1;
       }
       shift_tail(q + worst_p, 1);
