@@ -1539,6 +1539,10 @@ struct Distribution {
     if (r.n - (n - m) >= r.capacity) return 2;
     SavedTangents saved;
     save_tangents(saved);
+    // New points that are the old ones (a settled run) leave the tangents as they are.
+    bool same_points = m == n;
+    for (int p = 1; p < m - 1 && same_points; ++p)
+      same_points = r.k(q + p) == kCurve && r.x(q + p) == nx[p] && r.y(q + p) == ny[p];
     // the new points in place of the old inner ones
     shift_tail(o, m - n);
     o = q + m - 1;
@@ -1549,8 +1553,8 @@ struct Distribution {
       r.labels[q + p - 1] = sl[0];
     }
     // put old points back where the new outline strays too far from the old one
-    for (;;) {
-      section_tangents();
+    for (bool first = true;; first = false) {
+      if (!(first && same_points)) section_tangents();
       float worst = T3;
       int worst_k = -1, worst_p = -1;
       bool out_of_targets = false;
