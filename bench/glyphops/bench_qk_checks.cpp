@@ -52,8 +52,8 @@ void BM_AllChecksOverDejaVuSans(benchmark::State& state) {
 }
 BENCHMARK(BM_AllChecksOverDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One contour of n points: a wavy ring of curve points (curved) or a star of corners
-// (cornered), radius 5000 units. The time per glyph over n = 50, 500, 5000 shows how the
+// One contour of n points: a wavy ring of curve points (curved) or a toothed ring of
+// corners (cornered), radius 5000 units. The time per glyph over n = 50, 500, 5000 shows how the
 // checks grow with the points of a contour (aim: no faster than n log n).
 real_glyphs::Glyph sweep_glyph(int n, bool curved) {
   real_glyphs::Glyph g;
@@ -63,7 +63,8 @@ real_glyphs::Glyph sweep_glyph(int n, bool curved) {
   for (int i = 0; i <= n; ++i) {
     const int p = i % n;
     const double a = 2 * kPi * p / n;
-    const double r = curved ? 5000 + 300 * std::sin(7 * a) : (p % 2 ? 4000 : 5000);
+    // the corners' teeth as deep as they are apart, so that every size has the same shape
+    const double r = curved ? 5000 + 300 * std::sin(7 * a) : 5000 - (p % 2) * 2 * kPi * 5000 / n;
     g.kinds.push_back(static_cast<short>(i == 0 ? 12 : (curved ? 14 : 13)));
     g.x.push_back(static_cast<float>(std::lround(6000 + r * std::cos(a))));
     g.y.push_back(static_cast<float>(std::lround(6000 + r * std::sin(a))));
