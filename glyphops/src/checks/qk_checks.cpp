@@ -1849,44 +1849,61 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       if (char_geometry::get_pair(area.get()) < 2) return;  // the area could not be rebuilt
     }
   };
-  std::vector<short> k0;
-  std::vector<float> x0, y0;
-  auto keep = [&] {
-    k0.assign(pk, pk + n);
-    x0.assign(pfx, pfx + n);
-    y0.assign(pfy, pfy + n);
+  // The glyph's state between runs: points and contour area.
+  struct State {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> a;
+    bool operator==(const State& o) const { return k == o.k && x == o.x && y == o.y; }
   };
-  auto unchanged = [&] {
-    return static_cast<int>(k0.size()) == n && std::equal(k0.begin(), k0.end(), pk) &&
-           std::equal(x0.begin(), x0.end(), pfx) && std::equal(y0.begin(), y0.end(), pfy);
+  auto take = [&] {
+    State s{std::vector<short>(pk, pk + n), std::vector<float>(pfx, pfx + n),
+            std::vector<float>(pfy, pfy + n),
+            std::vector<std::int16_t>(area.get(), area.get() + area.words())};
+    return s;
   };
-  if (correct != 0) keep();
+  auto put = [&](const State& s) {
+    n = static_cast<int>(s.k.size());
+    std::copy(s.k.begin(), s.k.end(), pk);
+    std::copy(s.x.begin(), s.x.end(), pfx);
+    std::copy(s.y.begin(), s.y.end(), pfy);
+    std::copy(s.a.begin(), s.a.end(), area.get());
+  };
+  std::vector<State> seen;  // the input, then the rounded state before each further run
+  if (correct != 0) seen.push_back(take());
   checks(mark_x, mark_y, mark_code, *mark_count, false);
   if (correct == 0) return;  // report only: the glyph stays as it was
   // What one check corrects can give a check before it new work (a merge, a moved start
   // point, an inserted extreme point). The checks run again, silently and without
   // marks, until a run changes nothing, so that a second call finds nothing to correct.
-  // (A run that changed nothing would change nothing when repeated.)
   // The glyph keeps whole units when the guard ends: each run starts from the rounded
   // points, as the next call would (a correction that lands between units can give new
-  // work once rounded).
+  // work once rounded). Runs that come back to an earlier state go round a cycle: the
+  // glyph takes the first state of the cycle, or stays as it came when it lies on the
+  // cycle itself, so that a second call leaves it as the first left it.
   auto round_points = [&] {
     for (int i = 0; i < n; ++i) {
       pfx[i] = round_half_away(pfx[i]);
       pfy[i] = round_half_away(pfy[i]);
     }
   };
-  if (!unchanged()) {
+  if (!(take() == seen.front())) {
     std::vector<float> mx(kMarkCapacity), my(kMarkCapacity);
     std::vector<int> mc(kMarkCapacity);
     p_msg_procedure = nullptr;
-    bool settled = false;
-    for (int again = 0; again < 8 && !settled; ++again) {
+    for (int again = 0; again < 16; ++again) {
       round_points();
-      keep();
+      State now = take();
+      const auto earlier = std::find(seen.begin(), seen.end(), now);
+      if (earlier != seen.end()) {
+        if (earlier != seen.end() - 1) put(*earlier);  // a cycle: its first state
+        break;
+      }
+      seen.push_back(std::move(now));
       int count = 0;
       checks(mx.data(), my.data(), mc.data(), count, true);
-      settled = unchanged();
+      if (char_geometry::get_pair(area.get()) < 2) break;
+      if (take() == seen.back()) break;  // a run that changed nothing
     }
     p_msg_procedure = callback;
   }
