@@ -94,10 +94,42 @@ struct Run {
   }
   void mark(float px, float py, int code) { add_error_mark_(mx, my, mc, mcap, mcount, px, py, code); }
   void mark_point(int i, int code) { mark(x(i), y(i), code); }
+  // The last rebuild: the points and the area it started from, and what it made. The
+  // contour headers depend on nothing else, so a rebuild from the same points and the same
+  // area (a check that changed nothing since) takes its result over.
+  struct LastRebuild {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> before, after;
+    int status = 0;
+    bool valid = false;
+  } last_rebuild = {};
   void rebuild() {
     int status = 0;
+    LastRebuild& c = last_rebuild;
+    const std::size_t words = static_cast<std::size_t>(std::max(area_capacity, 0));
+    if (c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
+        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
+        std::equal(c.y.begin(), c.y.end(), ys) && c.before.size() == words &&
+        std::equal(c.before.begin(), c.before.end(), area)) {
+      std::copy(c.after.begin(), c.after.end(), area);
+      if (c.status != 0) broken = true;
+      return;
+    }
+    c.valid = false;
+    if (n >= 0) {
+      c.k.assign(kinds, kinds + n);
+      c.x.assign(xs, xs + n);
+      c.y.assign(ys, ys + n);
+      c.before.assign(area, area + words);
+    }
     fkhqk_(kinds, xs, ys, n, area, area_capacity, status);
     if (status != 0) broken = true;
+    if (n >= 0) {
+      c.after.assign(area, area + words);
+      c.status = status;
+      c.valid = true;
+    }
   }
   // Removes the kind-0 points with their labels and rebuilds the area.
   void remove_deleted() {
