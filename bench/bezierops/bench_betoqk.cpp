@@ -25,20 +25,23 @@ struct BeJob {
   std::vector<std::int16_t> area;
 };
 
+// The glyphs with points, each with its contour headers.
+std::vector<BeJob> make_jobs(const std::vector<be_glyphs::Glyph>& glyphs) {
+  std::vector<BeJob> out;
+  for (const auto& g : glyphs) {
+    if (g.n() == 0) continue;
+    int contours = 0;
+    for (short v : g.kinds) contours += v == 12;
+    BeJob j{&g, std::vector<std::int16_t>(2 + 6 * contours + 6, 0)};
+    const int n = g.n();
+    build_contour_headers_(g.kinds.data(), n, j.area.data());
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
 std::vector<BeJob>& be_jobs() {
-  static std::vector<BeJob> jobs = [] {
-    std::vector<BeJob> out;
-    for (const auto& g : be_glyphs::heros()) {
-      if (g.n() == 0) continue;
-      int contours = 0;
-      for (short v : g.kinds) contours += v == 12;
-      BeJob j{&g, std::vector<std::int16_t>(2 + 6 * contours + 6, 0)};
-      const int n = g.n();
-      build_contour_headers_(g.kinds.data(), n, j.area.data());
-      out.push_back(std::move(j));
-    }
-    return out;
-  }();
+  static std::vector<BeJob> jobs = make_jobs(be_glyphs::heros());
   return jobs;
 }
 
@@ -212,16 +215,7 @@ void BM_betoqk_vs_freetype(benchmark::State& state, const char* path) {
     state.SkipWithError("no glyphs or FreeType could not load the font");
     return;
   }
-  std::vector<BeJob> jobs;
-  for (const auto& g : glyphs) {
-    if (g.n() == 0) continue;
-    int contours = 0;
-    for (short v : g.kinds) contours += v == 12;
-    BeJob j{&g, std::vector<std::int16_t>(2 + 6 * contours + 6, 0)};
-    const int n = g.n();
-    build_contour_headers_(g.kinds.data(), n, j.area.data());
-    jobs.push_back(std::move(j));
-  }
+  const std::vector<BeJob> jobs = make_jobs(glyphs);
   const int capacity = 30000;
   std::vector<short> k(capacity);
   std::vector<float> x(capacity), y(capacity);

@@ -10,20 +10,11 @@
 #include "be_glyphs.h"
 #include "golden_digests.h"
 #include "probe_glyph_io.h"
+#include "real_glyphs.h"
 
 namespace {
 
-const char* const kFonts[] = {
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-    "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf",
-    "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf",
-    "/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf",
-};
-
-class BeImproverTwice : public ::testing::TestWithParam<const char*> {};
+class BeImproverTwice : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BeImproverTwice, SecondRunChangesNothing) {
   std::string error;
@@ -53,8 +44,9 @@ TEST_P(BeImproverTwice, SecondRunChangesNothing) {
                                << golden::names(changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, BeImproverTwice, ::testing::ValuesIn(kFonts),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+// The fonts of the QK checks' second-run test.
+INSTANTIATE_TEST_SUITE_P(Fonts, BeImproverTwice, ::testing::ValuesIn(real_glyphs::more_fonts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            name = name.substr(name.rfind('/') + 1);
                            name = name.substr(0, name.rfind('.'));

@@ -66,15 +66,7 @@ TEST_P(QKChecksGolden, SameResultsAsBefore) {
   std::string error;
   const auto& glyphs = real_glyphs::of_font(font.path, &error);
   ASSERT_GT(glyphs.size(), 300u) << error;
-  golden::Golden stored(font.name);
-  ASSERT_TRUE(stored.ready()) << stored.path() << " missing";
-  const std::size_t stride = static_cast<std::size_t>(golden::stride(29));
-  for (std::size_t i = 0; i < glyphs.size(); i += stride)
-    stored.check(glyphs[i].index, glyphs[i].name, digest_of(glyphs[i]));
-  ASSERT_TRUE(stored.finish()) << "could not write " << stored.path();
-  EXPECT_TRUE(stored.differing().empty())
-      << stored.differing().size() << " of " << stored.compared()
-      << " glyphs differ:" << golden::names(stored.differing());
+  golden::check_font(font.name, glyphs, 29, digest_of);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, QKChecksGolden, ::testing::ValuesIn(kFonts),

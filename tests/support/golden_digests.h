@@ -10,6 +10,8 @@
 // File format: a line "korrin-golden 1", then one line a glyph: "<glyph index> <digest>",
 // the digest as 16 hexadecimal digits.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -21,22 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "reference_outputs.h"
+
 namespace golden {
 
-// FNV-1a, 64 bits.
-struct Digest {
-  std::uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void value(const T& v) {
-    bytes(&v, sizeof v);
-  }
+// FNV-1a, 64 bits, over the bytes handed to it; arrays with their count as an int.
+struct Digest : reference_outputs::Hash {
   template <class T>
   void array(const T* p, int n) {
     value(n);
@@ -124,6 +116,22 @@ inline std::string names(const std::vector<std::string>& v, std::size_t most = 4
   for (std::size_t i = 0; i < v.size() && i < most; ++i) s += " " + v[i];
   if (v.size() > most) s += " ...";
   return s;
+}
+
+// The test of one font: every `sampled`-th glyph (every glyph when writing or with
+// KORRIN_FULL_FONTS=1) hashed by digest_of(glyph) and held to the stored file `name`.
+template <class Glyph, class DigestOf>
+void check_font(const std::string& name, const std::vector<Glyph>& glyphs, int sampled,
+                DigestOf digest_of) {
+  Golden stored(name);
+  ASSERT_TRUE(stored.ready()) << stored.path() << " missing";
+  const std::size_t step = static_cast<std::size_t>(stride(sampled));
+  for (std::size_t i = 0; i < glyphs.size(); i += step)
+    stored.check(glyphs[i].index, glyphs[i].name, digest_of(glyphs[i]));
+  ASSERT_TRUE(stored.finish()) << "could not write " << stored.path();
+  EXPECT_TRUE(stored.differing().empty())
+      << stored.differing().size() << " of " << stored.compared()
+      << " glyphs differ:" << names(stored.differing());
 }
 
 }  // namespace golden
