@@ -60,6 +60,16 @@ void message(const char* format, ...) {
 
 constexpr short kStart = 12, kCorner = 13, kCurve = 14, kTangent = 15;
 
+// What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
+// last glyph state they were made for, so that a later check on the same state takes them
+// over instead of computing them again.
+struct CheckSession {
+  bool tangents_valid = false;
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<float> tangents[6];
+};
+
 // One dispatcher call: the arrays (from 1), tolerances and marks.
 struct Run {
   int& n;
@@ -78,6 +88,7 @@ struct Run {
   int& mcount;
   bool correct;
   bool broken = false;  // the contour area could not be rebuilt: no further check runs
+  CheckSession* session = nullptr;  // shared with the other checks of the call, or none
 
   short& k(int i) const { return kinds[i - 1]; }
   float& x(int i) const { return xs[i - 1]; }
@@ -143,10 +154,28 @@ struct Tangents {
   std::vector<float> tx, ty, g, cx, cy, cl;
   explicit Tangents(int room)
       : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
+  // The tangents of every curve run of the glyph (made once per glyph state in a session:
+  // they depend on the points alone).
   void whole(Run& r) {
-    if (r.n > 0)
-      process_curve_runs_(r.n, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                          cy.data(), cl.data());
+    if (r.n <= 0) return;
+    std::vector<float>* arrays[6] = {&tx, &ty, &g, &cx, &cy, &cl};
+    const std::size_t used = std::min(static_cast<std::size_t>(r.n) + 2, tx.size());
+    CheckSession* s = r.session;
+    if (s && s->tangents_valid && s->k.size() == static_cast<std::size_t>(r.n) &&
+        std::equal(s->k.begin(), s->k.end(), r.kinds) &&
+        std::equal(s->x.begin(), s->x.end(), r.xs) && std::equal(s->y.begin(), s->y.end(), r.ys) &&
+        s->tangents[0].size() == used) {
+      for (int a = 0; a < 6; ++a) std::copy(s->tangents[a].begin(), s->tangents[a].end(), arrays[a]->begin());
+      return;
+    }
+    process_curve_runs_(r.n, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+                        cy.data(), cl.data());
+    if (!s) return;
+    s->k.assign(r.kinds, r.kinds + r.n);
+    s->x.assign(r.xs, r.xs + r.n);
+    s->y.assign(r.ys, r.ys + r.n);
+    for (int a = 0; a < 6; ++a) s->tangents[a].assign(arrays[a]->begin(), arrays[a]->begin() + used);
+    s->tangents_valid = true;
   }
   void contour(Run& r, int f, int l) {
     curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
@@ -1807,15 +1836,40 @@ void dispatch(const Check (&table)[N], Run& r, int group, int code) {
 
 }  // namespace
 
+namespace {
+
+// The two dispatchers, with the session of the call (or none).
+void run_first(int& n, short* kinds, float* x, float* y, int capacity, std::int16_t* area,
+               int area_capacity, std::int16_t* labels, float t1, float t2, float t3,
+               float* mark_x, float* mark_y, int* mark_code, int mark_capacity, int& mark_count,
+               int group, int code, int report_only, CheckSession* session) {
+  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
+        t1,     t2,     t3,    0,      0,         mark_x,    mark_y,        mark_code,
+        mark_capacity, mark_count, report_only != 1};
+  r.session = session;
+  dispatch(kFirst, r, group, code);
+}
+
+void run_second(int& n, short* kinds, float* x, float* y, int capacity, std::int16_t* area,
+                int area_capacity, std::int16_t* labels, float t1, float t2, float t3, float t4,
+                float t5, float* mark_x, float* mark_y, int* mark_code, int mark_capacity,
+                int& mark_count, int group, int code, int report_only, CheckSession* session) {
+  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
+        t1,     t2,     t3,    t4,     t5,        mark_x,    mark_y,        mark_code,
+        mark_capacity, mark_count, report_only != 1};
+  r.session = session;
+  dispatch(kSecond, r, group, code);
+}
+
+}  // namespace
+
 int imqk1xx_(const int& /*unit*/, int& n, short* kinds, float* x, float* y, const int& capacity,
              std::int16_t* area, const int& area_capacity, std::int16_t* labels,
              const float& t1, const float& /*t0*/, const float& t2, const float& t3,
              float* mark_x, float* mark_y, int* mark_code, const int& mark_capacity,
              int& mark_count, const int& group, const int& code, const int& report_only) {
-  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
-        t1,     t2,     t3,    0,      0,         mark_x,    mark_y,        mark_code,
-        mark_capacity, mark_count, report_only != 1};
-  dispatch(kFirst, r, group, code);
+  run_first(n, kinds, x, y, capacity, area, area_capacity, labels, t1, t2, t3, mark_x, mark_y,
+            mark_code, mark_capacity, mark_count, group, code, report_only, nullptr);
   return 0;
 }
 
@@ -1825,10 +1879,8 @@ int imqk2xx_(const int& /*unit*/, int& n, short* kinds, float* x, float* y, cons
              const float& t4, const float& t5, float* mark_x, float* mark_y, int* mark_code,
              const int& mark_capacity, int& mark_count, const int& group, const int& code,
              const int& report_only) {
-  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
-        t1,     t2,     t3,    t4,     t5,        mark_x,    mark_y,        mark_code,
-        mark_capacity, mark_count, report_only != 1};
-  dispatch(kSecond, r, group, code);
+  run_second(n, kinds, x, y, capacity, area, area_capacity, labels, t1, t2, t3, t4, t5, mark_x,
+             mark_y, mark_code, mark_capacity, mark_count, group, code, report_only, nullptr);
   return 0;
 }
 
@@ -1868,16 +1920,17 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   constexpr bool kReportsOnly[20] = {true,  false, false, false, true,  true,  true,
                                      true,  true,  false, false, false, false, false,
                                      false, false, false, false, false, false};
+  CheckSession session;
   auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only) {
     for (int f = 0; f < 20; ++f) {
       if (!flags[f] || (correcting_only && kReportsOnly[f])) continue;
-      const int unit = 101, group = kFlagGroup[f], code = kFlagCode[f];
-      imqk1xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-               tolerances[1], tolerances[0], tolerances[2], tolerances[3], mx, my, mc,
-               kMarkCapacity, count, group, code, report_only);
-      imqk2xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-               tolerances[1], tolerances[0], tolerances[2], tolerances[3], tolerances[4],
-               tolerances[5], mx, my, mc, kMarkCapacity, count, group, code, report_only);
+      const int group = kFlagGroup[f], code = kFlagCode[f];
+      run_first(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+                tolerances[1], tolerances[2], tolerances[3], mx, my, mc, kMarkCapacity, count,
+                group, code, report_only, &session);
+      run_second(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+                 tolerances[1], tolerances[2], tolerances[3], tolerances[4], tolerances[5], mx,
+                 my, mc, kMarkCapacity, count, group, code, report_only, &session);
       if (char_geometry::get_pair(area.get()) < 2) return;  // the area could not be rebuilt
     }
   };
