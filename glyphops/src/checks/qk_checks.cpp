@@ -1761,10 +1761,11 @@ void curve_point_distribution(Run& r) {
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
     // The passes over a contour repeat until one changes nothing; a contour that does
     // not settle keeps its old points, so that a second run finds nothing to do.
+    // The contour as it was (the points after it only move with its point count).
     const int n0 = r.n;
-    std::vector<short> k0(r.kinds, r.kinds + n0);
-    std::vector<float> x0(r.xs, r.xs + n0), y0(r.ys, r.ys + n0);
-    std::vector<std::int16_t> l0(r.labels, r.labels + n0);
+    std::vector<short> k0(r.kinds + f - 1, r.kinds + l);
+    std::vector<float> x0(r.xs + f - 1, r.xs + l), y0(r.ys + f - 1, r.ys + l);
+    std::vector<std::int16_t> l0(r.labels + f - 1, r.labels + l);
     // the allowed deviation and one unit of rounding
     const float settle = r.t3 + 1.0f;
     Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle};
@@ -1788,10 +1789,18 @@ void curve_point_distribution(Run& r) {
       }
     }
     if (!settled) {
-      std::copy(k0.begin(), k0.end(), r.kinds);
-      std::copy(x0.begin(), x0.end(), r.xs);
-      std::copy(y0.begin(), y0.end(), r.ys);
-      std::copy(l0.begin(), l0.end(), r.labels);
+      // the points after the contour back to where they were, then the contour's own
+      const int tail = r.n - d.l;
+      if (d.l != l && tail > 0) {
+        std::memmove(r.kinds + l, r.kinds + d.l, sizeof(short) * tail);
+        std::memmove(r.xs + l, r.xs + d.l, sizeof(float) * tail);
+        std::memmove(r.ys + l, r.ys + d.l, sizeof(float) * tail);
+        std::memmove(r.labels + l, r.labels + d.l, sizeof(std::int16_t) * tail);
+      }
+      std::copy(k0.begin(), k0.end(), r.kinds + f - 1);
+      std::copy(x0.begin(), x0.end(), r.xs + f - 1);
+      std::copy(y0.begin(), y0.end(), r.ys + f - 1);
+      std::copy(l0.begin(), l0.end(), r.labels + f - 1);
       r.n = n0;
       if (r.n < r.capacity) r.kinds[r.n] = 0;
     } else if (turned) {
