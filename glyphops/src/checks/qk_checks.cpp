@@ -281,8 +281,9 @@ void unclosed_contours(Run& r) {
 // The area a closed polygon encloses, each loop counted once whatever its turn: where
 // two of its edges cross, the polygon splits there into two loops, and the areas of the
 // loops that no longer cross add up. (The plain signed sum cancels the two lobes of a
-// figure eight.) At most `budget` splits; past them the loops are taken as they are.
-double enclosed_area(std::vector<double>& px, std::vector<double>& py, int& budget) {
+// figure eight.) At most `budget` splits and `tests` edge pairs tried; past them the loops
+// are taken as they are.
+double enclosed_area(std::vector<double>& px, std::vector<double>& py, int& budget, long& tests) {
   const std::size_t m = px.size();  // points, the first not repeated at the end
   double signed_sum = 0;
   for (std::size_t i = 0; i < m; ++i) {
@@ -293,6 +294,7 @@ double enclosed_area(std::vector<double>& px, std::vector<double>& py, int& budg
   for (std::size_t i = 0; i + 2 < m; ++i) {
     const double ax = px[i], ay = py[i], bx = px[i + 1], by = py[i + 1];
     for (std::size_t k = i + 2; k < m; ++k) {
+      if (--tests < 0) return std::fabs(signed_sum) / 2;
       if (i == 0 && k == m - 1) continue;  // the edge before the first point
       const std::size_t k1 = (k + 1) % m;
       const double cx = px[k], cy = py[k], dx = px[k1], dy = py[k1];
@@ -319,7 +321,7 @@ double enclosed_area(std::vector<double>& px, std::vector<double>& py, int& budg
         ry.push_back(py[p]);
       }
       --budget;
-      return enclosed_area(lx, ly, budget) + enclosed_area(rx, ry, budget);
+      return enclosed_area(lx, ly, budget, tests) + enclosed_area(rx, ry, budget, tests);
     }
   }
   return std::fabs(signed_sum) / 2;
@@ -342,7 +344,8 @@ void tiny_contours(Run& r) {
         py.push_back(r.y(i));
       }
       int budget = 64;
-      if (!(r.t5 * 10000.0 > enclosed_area(px, py, budget))) continue;
+      long tests = 4000000;
+      if (!(r.t5 * 10000.0 > enclosed_area(px, py, budget, tests))) continue;
     }
     message("tiny contour at dig %d", f);
     if (r.correct) {
@@ -1447,11 +1450,11 @@ struct Distribution {
     int from = 0;
     std::vector<float> v[6];
   };
-  void save_tangents(SavedTangents& s) const {
+  void save_tangents(SavedTangents& s, int to) const {
     s.from = std::max(a - 1, 1);
     const std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
     for (int k = 0; k < 6; ++k)
-      s.v[k].assign(arrays[k]->begin() + (s.from - 1), arrays[k]->begin() + b);
+      s.v[k].assign(arrays[k]->begin() + (s.from - 1), arrays[k]->begin() + to);
   }
   void restore_tangents(const SavedTangents& s) {
     std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
@@ -1598,8 +1601,11 @@ struct Distribution {
     th.push_back(targets.back());
     int m = static_cast<int>(nx.size());
     if (r.n - (n - m) >= r.capacity) return 2;
+    // The tangents as they are at the start (of the section as it is now, points a - 1 ..
+    // b), kept before the first new solve: until then they stay as they are.
     SavedTangents saved;
-    save_tangents(saved);
+    bool kept = false;
+    const int section_end = b;
     // New points that are the old ones (a settled run) leave the tangents as they are.
     bool same_points = m == n;
     for (int p = 1; p < m - 1 && same_points; ++p)
@@ -1615,7 +1621,11 @@ struct Distribution {
     }
     // put old points back where the new outline strays too far from the old one
     for (bool first = true;; first = false) {
-      if (!(first && same_points)) section_tangents();
+      if (!(first && same_points)) {
+        if (!kept) save_tangents(saved, section_end);
+        kept = true;
+        section_tangents();
+      }
       float worst = T3;
       int worst_k = -1, worst_p = -1;
       bool out_of_targets = false;
@@ -1663,7 +1673,7 @@ struct Distribution {
             r.y(q + p) = sy[p];
             r.labels[q + p - 1] = sl[p];
           }
-          restore_tangents(saved);
+          if (kept) restore_tangents(saved);
         }
         return 0;
       }
@@ -1677,7 +1687,7 @@ struct Distribution {
           r.y(q + p) = sy[p];
           r.labels[q + p - 1] = sl[p];
         }
-        restore_tangents(saved);
+        if (kept) restore_tangents(saved);
         return 1;
       }
       shift_tail(q + worst_p, 1);
