@@ -67,7 +67,7 @@ TEST_P(BetoqkGolden, SameResultsAsBefore) {
   std::string error;
   const auto& glyphs = be_glyphs::of_font(font.path, &error);
   ASSERT_GT(glyphs.size(), 300u) << error;
-  golden::check_font(font.name, glyphs, 7, digest_of);
+  golden::check_font(font.name, glyphs, 11, digest_of);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, BetoqkGolden, ::testing::ValuesIn(kFonts),

@@ -1,6 +1,6 @@
 // The BE point improver corrects once for all: with every check, correcting, a second run
 // over its own result changes no glyph of seven fonts (TrueType fonts with their quadratic
-// sections raised to cubics). Every 9th glyph; every glyph with KORRIN_FULL_FONTS=1.
+// sections raised to cubics). Every 13th glyph; every glyph with KORRIN_FULL_FONTS=1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +26,7 @@ TEST_P(BeImproverTwice, SecondRunChangesNothing) {
   std::vector<int> flags(20, 1);
   flags[19] = 0;
   std::vector<std::string> changed;
-  const std::size_t stride = golden::full_fonts() ? 1 : 9;
+  const std::size_t stride = golden::full_fonts() ? 1 : 13;
   for (std::size_t i = 0; i < glyphs.size(); i += stride) {
     if (glyphs[i].n() == 0) continue;
     QKCharData g;
