@@ -25,20 +25,23 @@ struct BeJob {
   std::vector<std::int16_t> area;
 };
 
+// The glyphs with points, each with its contour headers.
+std::vector<BeJob> make_jobs(const std::vector<be_glyphs::Glyph>& glyphs) {
+  std::vector<BeJob> out;
+  for (const auto& g : glyphs) {
+    if (g.n() == 0) continue;
+    int contours = 0;
+    for (short v : g.kinds) contours += v == 12;
+    BeJob j{&g, std::vector<std::int16_t>(2 + 6 * contours + 6, 0)};
+    const int n = g.n();
+    build_contour_headers_(g.kinds.data(), n, j.area.data());
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
 std::vector<BeJob>& be_jobs() {
-  static std::vector<BeJob> jobs = [] {
-    std::vector<BeJob> out;
-    for (const auto& g : be_glyphs::heros()) {
-      if (g.n() == 0) continue;
-      int contours = 0;
-      for (short v : g.kinds) contours += v == 12;
-      BeJob j{&g, std::vector<std::int16_t>(2 + 6 * contours + 6, 0)};
-      const int n = g.n();
-      build_contour_headers_(g.kinds.data(), n, j.area.data());
-      out.push_back(std::move(j));
-    }
-    return out;
-  }();
+  static std::vector<BeJob> jobs = make_jobs(be_glyphs::heros());
   return jobs;
 }
 
@@ -200,4 +203,62 @@ void BM_freetype_load_flatten_heros(benchmark::State& state) {
 BENCHMARK(BM_freetype_load_flatten_heros)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// betoqk_ and FreeType's loading with decomposing and flattening, timed in turns over the
+// same glyphs of one font; "ratio" is betoqk_'s time over FreeType's (aim: at most 5).
+void BM_betoqk_vs_freetype(benchmark::State& state, const char* path) {
+  const auto& glyphs = be_glyphs::of_font(path);
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  if (glyphs.empty() || FT_Init_FreeType(&lib) || FT_New_Face(lib, path, 0, &face)) {
+    if (lib) FT_Done_FreeType(lib);
+    state.SkipWithError("no glyphs or FreeType could not load the font");
+    return;
+  }
+  const std::vector<BeJob> jobs = make_jobs(glyphs);
+  const int capacity = 30000;
+  std::vector<short> k(capacity);
+  std::vector<float> x(capacity), y(capacity);
+  FT_Outline_Funcs funcs{move_to, line_to, conic_to, cubic_to, 0, 0};
+  Flat flat;
+  double ours = 0, peer = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (const auto& j : jobs) {
+      int count = 0, status = 0;
+      const float scale = 1;
+      betoqk_(j.area.data(), scale, j.g->kinds.data(), j.g->x.data(), j.g->y.data(), k.data(),
+              x.data(), y.data(), capacity, count, status);
+      benchmark::DoNotOptimize(count);
+    }
+    auto t1 = Clock::now();
+    for (const auto& j : jobs) {
+      if (FT_Load_Glyph(face, static_cast<FT_UInt>(j.g->index),
+                        FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
+        flat.pts.clear();
+        FT_Outline_Decompose(&face->glyph->outline, &funcs, &flat);
+        benchmark::DoNotOptimize(flat.pts.data());
+      }
+    }
+    auto t2 = Clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    peer += std::chrono::duration<double>(t2 - t1).count();
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  const double per = static_cast<double>(state.iterations()) * static_cast<double>(jobs.size());
+  state.counters["glyphs"] = static_cast<double>(jobs.size());
+  state.counters["betoqk_us"] = ours * 1e6 / per;
+  state.counters["freetype_us"] = peer * 1e6 / per;
+  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+}
+BENCHMARK_CAPTURE(BM_betoqk_vs_freetype, heros,
+                  "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_betoqk_vs_freetype, termes,
+                  "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_betoqk_vs_freetype, lmroman,
+                  "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf")
+    ->Unit(benchmark::kMillisecond);
 

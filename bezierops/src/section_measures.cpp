@@ -1,6 +1,7 @@
 // Section measures: signed distance from a line, total turning of a Bezier section.
 #include "section_measures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "be_records.h"
@@ -37,10 +38,53 @@ void bezier_turning_angle_(const float* x, const float* y, const int& r, float& 
   // sum telescopes to the difference of the run's end angles and the crossings. Only the
   // run ends and the sharper steps need their angles.
   constexpr float kFullTurn = 6.283185f;  // the full turn of the folding
+  auto angle_of = [](double dx, double dy) { return static_cast<float>(std::atan2(dy, dx)); };
+  // Without a sharp step the 100 steps are one run, and the sum is the difference of the
+  // end angles plus the full turns of its crossings of the fold. The derivative B'/3 lies
+  // in the triangle of the legs D0 = P1 - P0, D1 = P2 - P1, D2 = P3 - P2; when the
+  // triangle keeps a distance m from the origin, the tangent turns at most 2 M / m per
+  // unit of t (M the longer of D1 - D0, D2 - D1), and below one radian a step no step is
+  // sharp. The directions then stay within less than a half turn, so the total turning is
+  // the signed angle between the end tangents, and the number of crossings is the whole
+  // number of turns between it and the end angles' difference.
+  {
+    const double d0x = double(X[1]) - X[0], d0y = double(Y[1]) - Y[0];
+    const double d1x = double(X[2]) - X[1], d1y = double(Y[2]) - Y[1];
+    const double d2x = double(X[3]) - X[2], d2y = double(Y[3]) - Y[2];
+    auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    // distance of the origin from the segment a -> b
+    auto distance = [](double ax, double ay, double bx, double by) {
+      const double ex = bx - ax, ey = by - ay, e2 = ex * ex + ey * ey;
+      double u = e2 > 0 ? -(ax * ex + ay * ey) / e2 : 0;
+      u = u < 0 ? 0 : (u > 1 ? 1 : u);
+      const double qx = ax + u * ex, qy = ay + u * ey;
+      return std::sqrt(qx * qx + qy * qy);
+    };
+    const double s0 = cross(d0x, d0y, d1x, d1y), s1 = cross(d1x, d1y, d2x, d2y),
+                 s2 = cross(d2x, d2y, d0x, d0y);
+    // the origin lies inside (or on) the triangle when it sees all three edges on one side
+    const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    if (!inside) {
+      const double m = std::min({distance(d0x, d0y, d1x, d1y), distance(d1x, d1y, d2x, d2y),
+                                 distance(d2x, d2y, d0x, d0y)});
+      const double e1 = std::hypot(d1x - d0x, d1y - d0y), e2 = std::hypot(d2x - d1x, d2y - d1y);
+      if (m > 0 && 0.01 * 2 * std::max(e1, e2) < m) {
+        double vx, vy, wx, wy;
+        const float t0 = 0, t1 = 1;
+        bezier_tangent_vector_(x, y, r, t0, vx, vy);
+        bezier_tangent_vector_(x, y, r, t1, wx, wy);
+        const float a0 = angle_of(vx, vy), a1 = angle_of(wx, wy);
+        const double turn = std::atan2(cross(vx, vy, wx, wy), vx * wx + vy * wy);
+        const double ends = double(a1 - a0);
+        const double crossings = std::nearbyint((turn - ends) / (2 * 3.14159265358979323846));
+        angle = static_cast<float>(ends + double(kFullTurn) * crossings);
+        return;
+      }
+    }
+  }
   double px, py;
   const float t0 = 0;
   bezier_tangent_vector_(x, y, r, t0, px, py);
-  auto angle_of = [](double dx, double dy) { return static_cast<float>(std::atan2(dy, dx)); };
   double sum = 0;
   float run_start = angle_of(px, py);
   int crossings = 0;

@@ -83,9 +83,7 @@ class QKChecksOutside : public ::testing::TestWithParam<int> {};
 
 // Every check at once and the import improver, each corrected twice, over the glyphs of
 // the other fonts of the whole-font comparisons (TrueType and CFF): the second run changes
-// nothing. Left open: in DejaVu Serif u1D442 the curve point distribution puts a point
-// next to the start point at the left extreme, and the start point then moves on to the
-// next extreme, round the contour for ever.
+// nothing.
 // Each font in two shards (every other glyph).
 class QKChecksFonts : public ::testing::TestWithParam<std::tuple<std::string, int>> {};
 
@@ -99,7 +97,7 @@ TEST_P(QKChecksFonts, CorrectedTwice) {
   float tol[6] = {0, 30, 3, 1, 10, 1};
   int all[20];
   for (int& f : all) f = 1;
-  const std::vector<std::string> open_cases = {"u1D442"};
+  const std::vector<std::string> open_cases = {};
   std::vector<std::string> checks_changed, improve_changed;
   for (const auto& src : font) {
     {
@@ -164,5 +162,36 @@ TEST(QKChecksReportOnly, ReportOnlyLeavesEveryGlyph) {
     Marks m;
     Corvex_ImproveBEPoints1(&g, tol, flags, m.x, m.y, m.code, &m.count, 0, quiet);
     ASSERT_EQ(snapshot(g), before) << src.name;
+  }
+}
+
+// Glyphs whose corrections do not settle in a few runs: DejaVu Serif u1D442 (the start
+// point walks on from extreme to extreme for a while) and Latin Modern Roman yen (two
+// states, one run after the other, for ever). Corrected twice, the second run changes
+// nothing.
+TEST(QKChecksSettle, GlyphsOfLongOrEndlessCorrection) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "u1D442"},
+      {"/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", "yen"},
+  };
+  float tol[6] = {0, 30, 3, 1, 10, 1};
+  int all[20];
+  for (int& f : all) f = 1;
+  for (const auto& [font, name] : cases) {
+    const real_glyphs::Glyph* src = real_glyphs::find(real_glyphs::of_font(font), name);
+    ASSERT_NE(src, nullptr) << font << " " << name;
+    QKCharData g;
+    real_glyphs::to_char_data(*src, g);
+    Marks m;
+    Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, quiet);
+    const std::string once = snapshot(g);
+    EXPECT_NE(once, [&] {
+      QKCharData input;
+      real_glyphs::to_char_data(*src, input);
+      return snapshot(input);
+    }()) << name << ": the first run corrects";
+    Marks m2;
+    Corvex_ImproveBEPoints1(&g, tol, all, m2.x, m2.y, m2.code, &m2.count, 1, quiet);
+    EXPECT_EQ(snapshot(g), once) << name;
   }
 }

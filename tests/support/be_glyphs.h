@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,6 +129,32 @@ inline const std::vector<Glyph>& cursor(std::string* error = nullptr) {
   }();
   if (error) *error = message;
   return glyphs;
+}
+
+// The BE glyphs of any OpenType CFF, Type 1 or TrueType font (quadratic sections raised to
+// cubics), made on first use in <build>/be_glyphs/<font file name>.beg and read once per
+// font; an empty list and a message when the file cannot be made.
+inline const std::vector<Glyph>& of_font(const std::string& font, std::string* error = nullptr) {
+  // A deque: the lists handed out earlier stay where they are when another font is added.
+  static std::deque<std::pair<std::string, std::vector<Glyph>>> fonts;
+  static std::string message;
+  for (const auto& f : fonts)
+    if (f.first == font) return f.second;
+  std::string name = font.substr(font.rfind('/') + 1);
+  name = name.substr(0, name.rfind('.'));
+#ifdef KORRIN_BINARY_DIR
+  const std::string path = std::string(KORRIN_BINARY_DIR) + "/be_glyphs/" + name + ".beg";
+#else
+  const std::string path = "be_glyphs/" + name + ".beg";
+#endif
+  std::vector<Glyph> glyphs;
+  if (!ensure(path, font.c_str()))
+    message = path + ": could not be made (python3-fonttools?)";
+  else
+    glyphs = load(path, &message);
+  if (error) *error = message;
+  fonts.emplace_back(font, std::move(glyphs));
+  return fonts.back().second;
 }
 
 // Fills a glyph object: BE points, header (advance, bearings, extents, scale 1, cell from

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Turns the glyphs of an OpenType CFF font or a Type 1 font (.pfb, .pfa) into BE glyphs,
-written as a simple text file.
+"""Turns the glyphs of an OpenType CFF font, a Type 1 font (.pfb, .pfa) or a TrueType font
+into BE glyphs, written as a simple text file.
 
 Used by the tests that need real cubic outlines (run with the Debian python, which has
 fontTools):  make_be_glyphs.py FONT.otf|FONT.pfb OUTPUT.beg
@@ -9,6 +9,9 @@ How a CFF outline becomes a BE outline (it is one already: cubic Bezier sections
 - moveTo P starts a contour with a start point (12) at P;
 - lineTo P adds an anchor at P; a line to the point the pen stands on is dropped;
 - curveTo C1 C2 P adds the two control points (14) and an anchor at P;
+- a TrueType quadratic section P0 Q P becomes the cubic with control points two thirds of
+  the way from P0 and from P to Q (the same curve before rounding); a contour of off-curve
+  points alone starts between its last and first point;
 - at the end of a contour that does not end on its start, a line back to the start is
   added; the anchor on the start is the contour's closing point and stands for the joint
   at the start point.
@@ -30,6 +33,7 @@ import math
 import os
 import sys
 
+from fontTools.pens.basePen import decomposeQuadraticSegment
 from fontTools.pens.recordingPen import DecomposingRecordingPen
 from fontTools.t1Lib import T1Font
 from fontTools.ttLib import TTFont
@@ -45,15 +49,28 @@ def rounded(p):
     return (round_away(p[0]), round_away(p[1]))
 
 
+def elevated(p0, q, p):
+    """The cubic section of the quadratic one p0, q, p: control points two thirds of the way
+    from each end to the quadratic control point."""
+    c1 = (p0[0] + 2 * (q[0] - p0[0]) / 3, p0[1] + 2 * (q[1] - p0[1]) / 3)
+    c2 = (p[0] + 2 * (q[0] - p[0]) / 3, p[1] + 2 * (q[1] - p[1]) / 3)
+    return [(14, rounded(c1)), (14, rounded(c2)), (0, rounded(p))]
+
+
 def contours_of(operations):
     """Lists of (kind, (x, y)) per contour; kind 0 for an anchor not yet classified."""
     contours = []
     current = None
+    current_float = None  # where the pen stands, before rounding
     for op, args in operations:
         if op == "moveTo":
             if current:
                 contours.append(current)
             current = [(12, rounded(args[0]))]
+        if op in ("moveTo", "lineTo", "curveTo"):
+            current_float = args[-1]
+        if op == "moveTo":
+            continue
         elif op == "lineTo":
             p = rounded(args[0])
             if p != current[-1][1]:
@@ -61,6 +78,23 @@ def contours_of(operations):
         elif op == "curveTo":
             c1, c2, p = (rounded(a) for a in args)
             current.extend([(14, c1), (14, c2), (0, p)])
+        elif op == "qCurveTo":
+            pts = list(args)
+            if pts[-1] is None:  # a closed run of off-curve points alone
+                pts = pts[:-1]
+                start = ((pts[-1][0] + pts[0][0]) / 2, (pts[-1][1] + pts[0][1]) / 2)
+                if current:
+                    contours.append(current)
+                current = [(12, rounded(start))]
+                pts.append(start)
+                pen_at = start
+            else:
+                pen_at = current_float
+            for off, on in decomposeQuadraticSegment(pts):
+                current.extend(elevated(pen_at, off, on))
+                pen_at = on
+            current_float = pen_at
+            continue
         elif op in ("closePath", "endPath"):
             if current:
                 contours.append(current)

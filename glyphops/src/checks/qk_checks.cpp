@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "char_geometry.h"
@@ -59,6 +60,16 @@ void message(const char* format, ...) {
 
 constexpr short kStart = 12, kCorner = 13, kCurve = 14, kTangent = 15;
 
+// What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
+// last glyph state they were made for, so that a later check on the same state takes them
+// over instead of computing them again.
+struct CheckSession {
+  bool tangents_valid = false;
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<float> tangents[6];
+};
+
 // One dispatcher call: the arrays (from 1), tolerances and marks.
 struct Run {
   int& n;
@@ -77,6 +88,7 @@ struct Run {
   int& mcount;
   bool correct;
   bool broken = false;  // the contour area could not be rebuilt: no further check runs
+  CheckSession* session = nullptr;  // shared with the other checks of the call, or none
 
   short& k(int i) const { return kinds[i - 1]; }
   float& x(int i) const { return xs[i - 1]; }
@@ -93,10 +105,42 @@ struct Run {
   }
   void mark(float px, float py, int code) { add_error_mark_(mx, my, mc, mcap, mcount, px, py, code); }
   void mark_point(int i, int code) { mark(x(i), y(i), code); }
+  // The last rebuild: the points and the area it started from, and what it made. The
+  // contour headers depend on nothing else, so a rebuild from the same points and the same
+  // area (a check that changed nothing since) takes its result over.
+  struct LastRebuild {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> before, after;
+    int status = 0;
+    bool valid = false;
+  } last_rebuild = {};
   void rebuild() {
     int status = 0;
+    LastRebuild& c = last_rebuild;
+    const std::size_t words = static_cast<std::size_t>(std::max(area_capacity, 0));
+    if (c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
+        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
+        std::equal(c.y.begin(), c.y.end(), ys) && c.before.size() == words &&
+        std::equal(c.before.begin(), c.before.end(), area)) {
+      std::copy(c.after.begin(), c.after.end(), area);
+      if (c.status != 0) broken = true;
+      return;
+    }
+    c.valid = false;
+    if (n >= 0) {
+      c.k.assign(kinds, kinds + n);
+      c.x.assign(xs, xs + n);
+      c.y.assign(ys, ys + n);
+      c.before.assign(area, area + words);
+    }
     fkhqk_(kinds, xs, ys, n, area, area_capacity, status);
     if (status != 0) broken = true;
+    if (n >= 0) {
+      c.after.assign(area, area + words);
+      c.status = status;
+      c.valid = true;
+    }
   }
   // Removes the kind-0 points with their labels and rebuilds the area.
   void remove_deleted() {
@@ -110,10 +154,28 @@ struct Tangents {
   std::vector<float> tx, ty, g, cx, cy, cl;
   explicit Tangents(int room)
       : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
+  // The tangents of every curve run of the glyph (made once per glyph state in a session:
+  // they depend on the points alone).
   void whole(Run& r) {
-    if (r.n > 0)
-      process_curve_runs_(r.n, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                          cy.data(), cl.data());
+    if (r.n <= 0) return;
+    std::vector<float>* arrays[6] = {&tx, &ty, &g, &cx, &cy, &cl};
+    const std::size_t used = std::min(static_cast<std::size_t>(r.n) + 2, tx.size());
+    CheckSession* s = r.session;
+    if (s && s->tangents_valid && s->k.size() == static_cast<std::size_t>(r.n) &&
+        std::equal(s->k.begin(), s->k.end(), r.kinds) &&
+        std::equal(s->x.begin(), s->x.end(), r.xs) && std::equal(s->y.begin(), s->y.end(), r.ys) &&
+        s->tangents[0].size() == used) {
+      for (int a = 0; a < 6; ++a) std::copy(s->tangents[a].begin(), s->tangents[a].end(), arrays[a]->begin());
+      return;
+    }
+    process_curve_runs_(r.n, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+                        cy.data(), cl.data());
+    if (!s) return;
+    s->k.assign(r.kinds, r.kinds + r.n);
+    s->x.assign(r.xs, r.xs + r.n);
+    s->y.assign(r.ys, r.ys + r.n);
+    for (int a = 0; a < 6; ++a) s->tangents[a].assign(arrays[a]->begin(), arrays[a]->begin() + used);
+    s->tangents_valid = true;
   }
   void contour(Run& r, int f, int l) {
     curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
@@ -216,6 +278,55 @@ void unclosed_contours(Run& r) {
   }
 }
 
+// The area a closed polygon encloses, each loop counted once whatever its turn: where
+// two of its edges cross, the polygon splits there into two loops, and the areas of the
+// loops that no longer cross add up. (The plain signed sum cancels the two lobes of a
+// figure eight.) At most `budget` splits and `tests` edge pairs tried; past them the loops
+// are taken as they are.
+double enclosed_area(std::vector<double>& px, std::vector<double>& py, int& budget, long& tests) {
+  const std::size_t m = px.size();  // points, the first not repeated at the end
+  double signed_sum = 0;
+  for (std::size_t i = 0; i < m; ++i) {
+    const std::size_t k = (i + 1) % m;
+    signed_sum += px[i] * py[k] - px[k] * py[i];
+  }
+  if (m < 4 || budget <= 0) return std::fabs(signed_sum) / 2;
+  for (std::size_t i = 0; i + 2 < m; ++i) {
+    const double ax = px[i], ay = py[i], bx = px[i + 1], by = py[i + 1];
+    for (std::size_t k = i + 2; k < m; ++k) {
+      if (--tests < 0) return std::fabs(signed_sum) / 2;
+      if (i == 0 && k == m - 1) continue;  // the edge before the first point
+      const std::size_t k1 = (k + 1) % m;
+      const double cx = px[k], cy = py[k], dx = px[k1], dy = py[k1];
+      const double den = (bx - ax) * (dy - cy) - (by - ay) * (dx - cx);
+      if (den == 0) continue;
+      const double s = ((cx - ax) * (dy - cy) - (cy - ay) * (dx - cx)) / den;
+      const double t = ((cx - ax) * (by - ay) - (cy - ay) * (bx - ax)) / den;
+      if (!(s > 0 && s < 1 && t > 0 && t < 1)) continue;
+      const double qx = ax + s * (bx - ax), qy = ay + s * (by - ay);
+      // loop one: the crossing, points i + 1 .. k; loop two: the rest round the crossing
+      std::vector<double> lx{qx}, ly{qy}, rx, ry;
+      for (std::size_t p = i + 1; p <= k; ++p) {
+        lx.push_back(px[p]);
+        ly.push_back(py[p]);
+      }
+      for (std::size_t p = 0; p <= i; ++p) {
+        rx.push_back(px[p]);
+        ry.push_back(py[p]);
+      }
+      rx.push_back(qx);
+      ry.push_back(qy);
+      for (std::size_t p = k + 1; p < m; ++p) {
+        rx.push_back(px[p]);
+        ry.push_back(py[p]);
+      }
+      --budget;
+      return enclosed_area(lx, ly, budget, tests) + enclosed_area(rx, ry, budget, tests);
+    }
+  }
+  return std::fabs(signed_sum) / 2;
+}
+
 void tiny_contours(Run& r) {
   bool deleted = false;
   for (int j = 1; j <= r.contours(); ++j) {
@@ -225,6 +336,17 @@ void tiny_contours(Run& r) {
     int open = 0;
     contour_area_(r.xs, r.ys, f, l, a, open);
     if (!(r.t5 * 10000.0f > a)) continue;
+    // A contour that crosses itself (a figure eight) is tiny only when its loops are.
+    if (l - f >= 4 && !open) {
+      std::vector<double> px, py;
+      for (int i = f; i < l; ++i) {
+        px.push_back(r.x(i));
+        py.push_back(r.y(i));
+      }
+      int budget = 64;
+      long tests = 4000000;
+      if (!(r.t5 * 10000.0 > enclosed_area(px, py, budget, tests))) continue;
+    }
     message("tiny contour at dig %d", f);
     if (r.correct) {
       for (int i = f; i <= l; ++i) r.k(i) = 0;
@@ -603,6 +725,67 @@ struct WorkCopy {
     b[2] -= m;
     b[3] += m;
   }
+  // The box of every section i -> i + 1 of every contour (from section_crossing_box_,
+  // which holds every crossing the section can have), made once; a box that is not finite
+  // is taken as the whole plane.
+  struct SectionBox {
+    double x0, y0, x1, y1;
+    int i;
+  };
+  std::vector<SectionBox> sections;
+  void section_boxes() {
+    sections.clear();
+    for (int j = 1; j <= contours(); ++j) {
+      int f, l;
+      if (!contour(j, f, l)) continue;
+      for (int i = f; i < l; ++i) {
+        SectionBox b{0, 0, 0, 0, i};
+        const int i2 = i + 1;
+        if (k[i - 1] != kCurve && k[i2 - 1] != kCurve) {
+          // A straight section meets others on its own line: within the box margin of
+          // the segment (another straight section) or within the join margin beyond its
+          // ends (an arc); one unit more for the rounding.
+          const double m = std::max(std::fabs(double(offset_settings.join_margin)),
+                                    std::fabs(double(offset_settings.box_margin))) + 1.0;
+          b.x0 = std::min(x[i - 1], x[i2 - 1]) - m;
+          b.x1 = std::max(x[i - 1], x[i2 - 1]) + m;
+          b.y0 = std::min(y[i - 1], y[i2 - 1]) - m;
+          b.y1 = std::max(y[i - 1], y[i2 - 1]) + m;
+        } else {
+          section_crossing_box_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(),
+                                t.g.data(), i, i2, b.x0, b.y0, b.x1, b.y1);
+        }
+        if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
+              std::isfinite(b.y1))) {
+          b.x0 = b.y0 = -std::numeric_limits<double>::infinity();
+          b.x1 = b.y1 = std::numeric_limits<double>::infinity();
+        }
+        sections.push_back(b);
+      }
+    }
+  }
+  // Every pair of sections (first point a < b) whose boxes meet, for which keep(a, b)
+  // holds: a sweep over the boxes sorted by their left edge.
+  template <class Keep>
+  std::vector<std::pair<int, int>> meeting_pairs(Keep keep) const {
+    std::vector<const SectionBox*> order;
+    order.reserve(sections.size());
+    for (const SectionBox& b : sections) order.push_back(&b);
+    std::sort(order.begin(), order.end(), [](const SectionBox* a, const SectionBox* b) {
+      return a->x0 < b->x0 || (a->x0 == b->x0 && a->i < b->i);
+    });
+    std::vector<std::pair<int, int>> pairs;
+    for (std::size_t s = 0; s < order.size(); ++s) {
+      const SectionBox& a = *order[s];
+      for (std::size_t u = s + 1; u < order.size() && !(a.x1 < order[u]->x0); ++u) {
+        const SectionBox& b = *order[u];
+        if (a.y1 < b.y0 || b.y1 < a.y0) continue;
+        const int p = std::min(a.i, b.i), q = std::max(a.i, b.i);
+        if (keep(p, q)) pairs.emplace_back(p, q);
+      }
+    }
+    return pairs;
+  }
 };
 
 constexpr int kCrossingCapacity = 1000;
@@ -615,28 +798,42 @@ void intersecting_contours(Run& r) {
   std::vector<float> boxes(4 * static_cast<std::size_t>(std::max(m, 0)));
   std::vector<int> first(m + 1), last(m + 1);
   std::vector<char> valid(m + 1);
+  std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
   for (int j = 1; j <= m; ++j) {
     valid[j] = w.contour(j, first[j], last[j]);
-    if (valid[j]) w.box(first[j], last[j], &boxes[4 * (j - 1)]);
+    if (!valid[j]) continue;
+    w.box(first[j], last[j], &boxes[4 * (j - 1)]);
+    for (int i = first[j]; i <= last[j]; ++i) contour_of[i] = j;
   }
+  auto boxes_meet = [&](int a, int b) {
+    const float* ba = &boxes[4 * (a - 1)];
+    const float* bb = &boxes[4 * (b - 1)];
+    return !(ba[1] < bb[0] || bb[1] < ba[0] || ba[3] < bb[2] || bb[3] < ba[2]);
+  };
+  // Sections of two different contours whose boxes meet, in the order of a search over
+  // contour pairs (a < b) and their sections: the same crossings, in the same order, as
+  // trying every pair.
+  w.section_boxes();
+  auto pairs = w.meeting_pairs([&](int i, int k) {
+    const int a = contour_of[i], b = contour_of[k];
+    return a != b && a > 0 && b > 0 && boxes_meet(a, b);
+  });
+  std::sort(pairs.begin(), pairs.end(), [&](const auto& p, const auto& q) {
+    const int pa = contour_of[p.first], pb = contour_of[p.second];
+    const int qa = contour_of[q.first], qb = contour_of[q.second];
+    if (pa != qa) return pa < qa;
+    if (pb != qb) return pb < qb;
+    return p < q;
+  });
   int count = 0;
   std::vector<float> cx, cy;
-  for (int a = 1; a <= m && count < kCrossingCapacity; ++a) {
-    if (!valid[a]) continue;
-    for (int b = a + 1; b <= m && count < kCrossingCapacity; ++b) {
-      if (!valid[b]) continue;
-      const float* ba = &boxes[4 * (a - 1)];
-      const float* bb = &boxes[4 * (b - 1)];
-      if (ba[1] < bb[0] || bb[1] < ba[0] || ba[3] < bb[2] || bb[3] < ba[2]) continue;
-      for (int i = first[a]; i < last[a] && count < kCrossingCapacity; ++i)
-        for (int k = first[b]; k < last[b] && count < kCrossingCapacity; ++k) {
-          float px, py;
-          if (!w.cross(i, k, px, py)) continue;
-          cx.push_back(px);
-          cy.push_back(py);
-          ++count;
-        }
-    }
+  for (const auto& [i, k] : pairs) {
+    if (count >= kCrossingCapacity) break;
+    float px, py;
+    if (!w.cross(i, k, px, py)) continue;
+    cx.push_back(px);
+    cy.push_back(py);
+    ++count;
   }
   for (int i = 0; i < count; ++i) {
     message("two intersecting contours at x %d y %d", static_cast<int>(cx[i]),
@@ -650,28 +847,39 @@ void self_overlapping_contours(Run& r) {
   reset_offset_settings(11);
   WorkCopy w(r, true);
   if (!w.ok) return;
-  std::vector<float> cx, cy;
-  bool stop = false;
-  for (int j = 1; j <= w.contours() && !stop; ++j) {
+  std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
+  for (int j = 1; j <= w.contours(); ++j) {
     int f, l;
     if (!w.contour(j, f, l)) continue;
-    int found = 0;
-    for (int i = f; i <= l - 2 && !stop; ++i)
-      for (int k = i + 1; k <= l - 1 && !stop; ++k) {
-        float px, py;
-        if (!w.cross(i, k, px, py)) continue;
-        if (k == i + 1 && std::fabs(px - w.x[k - 1]) < 1.0f && std::fabs(py - w.y[k - 1]) < 1.0f)
-          continue;
-        if (i == f && k + 1 == l && std::fabs(px - w.x[f - 1]) < 1.0f &&
-            std::fabs(py - w.y[f - 1]) < 1.0f)
-          continue;
-        if (++found > 100 || static_cast<int>(cx.size()) >= kCrossingCapacity) {
-          stop = true;
-          break;
-        }
-        cx.push_back(px);
-        cy.push_back(py);
-      }
+    for (int i = f; i <= l; ++i) contour_of[i] = j;
+  }
+  // Sections of one contour whose boxes meet, in the order of trying every pair of the
+  // contour's sections.
+  w.section_boxes();
+  auto pairs = w.meeting_pairs([&](int i, int k) {
+    return contour_of[i] != 0 && contour_of[i] == contour_of[k];
+  });
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<float> cx, cy;
+  int contour = 0, found = 0;
+  for (const auto& [i, k] : pairs) {
+    const int j = contour_of[i];
+    if (j != contour) {
+      contour = j;
+      found = 0;
+    }
+    int f, l;
+    if (!w.contour(j, f, l)) continue;
+    float px, py;
+    if (!w.cross(i, k, px, py)) continue;
+    if (k == i + 1 && std::fabs(px - w.x[k - 1]) < 1.0f && std::fabs(py - w.y[k - 1]) < 1.0f)
+      continue;
+    if (i == f && k + 1 == l && std::fabs(px - w.x[f - 1]) < 1.0f &&
+        std::fabs(py - w.y[f - 1]) < 1.0f)
+      continue;
+    if (++found > 100 || static_cast<int>(cx.size()) >= kCrossingCapacity) break;
+    cx.push_back(px);
+    cy.push_back(py);
   }
   for (std::size_t i = 0; i < cx.size(); ++i) {
     message("selfoverlapping contour at x %d y %d", static_cast<int>(cx[i]),
@@ -1235,6 +1443,24 @@ struct Distribution {
     curve_section_tangents_(a, b, f, l, r.kinds, r.xs, r.ys, t.tx.data(), t.ty.data(),
                             t.g.data(), t.cx.data(), t.cy.data(), t.cl.data());
   }
+  // The section's tangent data (points a - 1 .. b), kept at the start of a run: the
+  // section's tangents depend on its points alone, so a run that puts its old points back
+  // takes them back too instead of computing them anew.
+  struct SavedTangents {
+    int from = 0;
+    std::vector<float> v[6];
+  };
+  void save_tangents(SavedTangents& s, int to) const {
+    s.from = std::max(a - 1, 1);
+    const std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
+    for (int k = 0; k < 6; ++k)
+      s.v[k].assign(arrays[k]->begin() + (s.from - 1), arrays[k]->begin() + to);
+  }
+  void restore_tangents(const SavedTangents& s) {
+    std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
+    for (int k = 0; k < 6; ++k)
+      std::copy(s.v[k].begin(), s.v[k].end(), arrays[k]->begin() + (s.from - 1));
+  }
   // Arrival tangent at i: at a corner point the curve's own (aux), else the tangent.
   void end_tangent(int i, float& ux, float& uy) const { t.arrival(r, i, ux, uy); }
   float end_angle(int i) const {
@@ -1375,6 +1601,15 @@ struct Distribution {
     th.push_back(targets.back());
     int m = static_cast<int>(nx.size());
     if (r.n - (n - m) >= r.capacity) return 2;
+    // The tangents as they are at the start (of the section as it is now, points a - 1 ..
+    // b), kept before the first new solve: until then they stay as they are.
+    SavedTangents saved;
+    bool kept = false;
+    const int section_end = b;
+    // New points that are the old ones (a settled run) leave the tangents as they are.
+    bool same_points = m == n;
+    for (int p = 1; p < m - 1 && same_points; ++p)
+      same_points = r.k(q + p) == kCurve && r.x(q + p) == nx[p] && r.y(q + p) == ny[p];
     // the new points in place of the old inner ones
     shift_tail(o, m - n);
     o = q + m - 1;
@@ -1385,8 +1620,12 @@ struct Distribution {
       r.labels[q + p - 1] = sl[0];
     }
     // put old points back where the new outline strays too far from the old one
-    for (;;) {
-      section_tangents();
+    for (bool first = true;; first = false) {
+      if (!(first && same_points)) {
+        if (!kept) save_tangents(saved, section_end);
+        kept = true;
+        section_tangents();
+      }
       float worst = T3;
       int worst_k = -1, worst_p = -1;
       bool out_of_targets = false;
@@ -1434,7 +1673,7 @@ struct Distribution {
             r.y(q + p) = sy[p];
             r.labels[q + p - 1] = sl[p];
           }
-          section_tangents();
+          if (kept) restore_tangents(saved);
         }
         return 0;
       }
@@ -1448,7 +1687,7 @@ struct Distribution {
           r.y(q + p) = sy[p];
           r.labels[q + p - 1] = sl[p];
         }
-        section_tangents();
+        if (kept) restore_tangents(saved);
         return 1;
       }
       shift_tail(q + worst_p, 1);
@@ -1532,10 +1771,11 @@ void curve_point_distribution(Run& r) {
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
     // The passes over a contour repeat until one changes nothing; a contour that does
     // not settle keeps its old points, so that a second run finds nothing to do.
+    // The contour as it was (the points after it only move with its point count).
     const int n0 = r.n;
-    std::vector<short> k0(r.kinds, r.kinds + n0);
-    std::vector<float> x0(r.xs, r.xs + n0), y0(r.ys, r.ys + n0);
-    std::vector<std::int16_t> l0(r.labels, r.labels + n0);
+    std::vector<short> k0(r.kinds + f - 1, r.kinds + l);
+    std::vector<float> x0(r.xs + f - 1, r.xs + l), y0(r.ys + f - 1, r.ys + l);
+    std::vector<std::int16_t> l0(r.labels + f - 1, r.labels + l);
     // the allowed deviation and one unit of rounding
     const float settle = r.t3 + 1.0f;
     Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle};
@@ -1559,10 +1799,18 @@ void curve_point_distribution(Run& r) {
       }
     }
     if (!settled) {
-      std::copy(k0.begin(), k0.end(), r.kinds);
-      std::copy(x0.begin(), x0.end(), r.xs);
-      std::copy(y0.begin(), y0.end(), r.ys);
-      std::copy(l0.begin(), l0.end(), r.labels);
+      // the points after the contour back to where they were, then the contour's own
+      const int tail = r.n - d.l;
+      if (d.l != l && tail > 0) {
+        std::memmove(r.kinds + l, r.kinds + d.l, sizeof(short) * tail);
+        std::memmove(r.xs + l, r.xs + d.l, sizeof(float) * tail);
+        std::memmove(r.ys + l, r.ys + d.l, sizeof(float) * tail);
+        std::memmove(r.labels + l, r.labels + d.l, sizeof(std::int16_t) * tail);
+      }
+      std::copy(k0.begin(), k0.end(), r.kinds + f - 1);
+      std::copy(x0.begin(), x0.end(), r.xs + f - 1);
+      std::copy(y0.begin(), y0.end(), r.ys + f - 1);
+      std::copy(l0.begin(), l0.end(), r.labels + f - 1);
       r.n = n0;
       if (r.n < r.capacity) r.kinds[r.n] = 0;
     } else if (turned) {
@@ -1607,15 +1855,40 @@ void dispatch(const Check (&table)[N], Run& r, int group, int code) {
 
 }  // namespace
 
+namespace {
+
+// The two dispatchers, with the session of the call (or none).
+void run_first(int& n, short* kinds, float* x, float* y, int capacity, std::int16_t* area,
+               int area_capacity, std::int16_t* labels, float t1, float t2, float t3,
+               float* mark_x, float* mark_y, int* mark_code, int mark_capacity, int& mark_count,
+               int group, int code, int report_only, CheckSession* session) {
+  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
+        t1,     t2,     t3,    0,      0,         mark_x,    mark_y,        mark_code,
+        mark_capacity, mark_count, report_only != 1};
+  r.session = session;
+  dispatch(kFirst, r, group, code);
+}
+
+void run_second(int& n, short* kinds, float* x, float* y, int capacity, std::int16_t* area,
+                int area_capacity, std::int16_t* labels, float t1, float t2, float t3, float t4,
+                float t5, float* mark_x, float* mark_y, int* mark_code, int mark_capacity,
+                int& mark_count, int group, int code, int report_only, CheckSession* session) {
+  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
+        t1,     t2,     t3,    t4,     t5,        mark_x,    mark_y,        mark_code,
+        mark_capacity, mark_count, report_only != 1};
+  r.session = session;
+  dispatch(kSecond, r, group, code);
+}
+
+}  // namespace
+
 int imqk1xx_(const int& /*unit*/, int& n, short* kinds, float* x, float* y, const int& capacity,
              std::int16_t* area, const int& area_capacity, std::int16_t* labels,
              const float& t1, const float& /*t0*/, const float& t2, const float& t3,
              float* mark_x, float* mark_y, int* mark_code, const int& mark_capacity,
              int& mark_count, const int& group, const int& code, const int& report_only) {
-  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
-        t1,     t2,     t3,    0,      0,         mark_x,    mark_y,        mark_code,
-        mark_capacity, mark_count, report_only != 1};
-  dispatch(kFirst, r, group, code);
+  run_first(n, kinds, x, y, capacity, area, area_capacity, labels, t1, t2, t3, mark_x, mark_y,
+            mark_code, mark_capacity, mark_count, group, code, report_only, nullptr);
   return 0;
 }
 
@@ -1625,10 +1898,8 @@ int imqk2xx_(const int& /*unit*/, int& n, short* kinds, float* x, float* y, cons
              const float& t4, const float& t5, float* mark_x, float* mark_y, int* mark_code,
              const int& mark_capacity, int& mark_count, const int& group, const int& code,
              const int& report_only) {
-  Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
-        t1,     t2,     t3,    t4,     t5,        mark_x,    mark_y,        mark_code,
-        mark_capacity, mark_count, report_only != 1};
-  dispatch(kSecond, r, group, code);
+  run_second(n, kinds, x, y, capacity, area, area_capacity, labels, t1, t2, t3, t4, t5, mark_x,
+             mark_y, mark_code, mark_capacity, mark_count, group, code, report_only, nullptr);
   return 0;
 }
 
@@ -1668,57 +1939,75 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   constexpr bool kReportsOnly[20] = {true,  false, false, false, true,  true,  true,
                                      true,  true,  false, false, false, false, false,
                                      false, false, false, false, false, false};
+  CheckSession session;
   auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only) {
     for (int f = 0; f < 20; ++f) {
       if (!flags[f] || (correcting_only && kReportsOnly[f])) continue;
-      const int unit = 101, group = kFlagGroup[f], code = kFlagCode[f];
-      imqk1xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-               tolerances[1], tolerances[0], tolerances[2], tolerances[3], mx, my, mc,
-               kMarkCapacity, count, group, code, report_only);
-      imqk2xx_(unit, n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-               tolerances[1], tolerances[0], tolerances[2], tolerances[3], tolerances[4],
-               tolerances[5], mx, my, mc, kMarkCapacity, count, group, code, report_only);
+      const int group = kFlagGroup[f], code = kFlagCode[f];
+      run_first(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+                tolerances[1], tolerances[2], tolerances[3], mx, my, mc, kMarkCapacity, count,
+                group, code, report_only, &session);
+      run_second(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
+                 tolerances[1], tolerances[2], tolerances[3], tolerances[4], tolerances[5], mx,
+                 my, mc, kMarkCapacity, count, group, code, report_only, &session);
       if (char_geometry::get_pair(area.get()) < 2) return;  // the area could not be rebuilt
     }
   };
-  std::vector<short> k0;
-  std::vector<float> x0, y0;
-  auto keep = [&] {
-    k0.assign(pk, pk + n);
-    x0.assign(pfx, pfx + n);
-    y0.assign(pfy, pfy + n);
+  // The glyph's state between runs: points and contour area.
+  struct State {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> a;
+    bool operator==(const State& o) const { return k == o.k && x == o.x && y == o.y; }
   };
-  auto unchanged = [&] {
-    return static_cast<int>(k0.size()) == n && std::equal(k0.begin(), k0.end(), pk) &&
-           std::equal(x0.begin(), x0.end(), pfx) && std::equal(y0.begin(), y0.end(), pfy);
+  auto take = [&] {
+    State s{std::vector<short>(pk, pk + n), std::vector<float>(pfx, pfx + n),
+            std::vector<float>(pfy, pfy + n),
+            std::vector<std::int16_t>(area.get(), area.get() + area.words())};
+    return s;
   };
-  if (correct != 0) keep();
+  auto put = [&](const State& s) {
+    n = static_cast<int>(s.k.size());
+    std::copy(s.k.begin(), s.k.end(), pk);
+    std::copy(s.x.begin(), s.x.end(), pfx);
+    std::copy(s.y.begin(), s.y.end(), pfy);
+    std::copy(s.a.begin(), s.a.end(), area.get());
+  };
+  std::vector<State> seen;  // the input, then the rounded state before each further run
+  if (correct != 0) seen.push_back(take());
   checks(mark_x, mark_y, mark_code, *mark_count, false);
   if (correct == 0) return;  // report only: the glyph stays as it was
   // What one check corrects can give a check before it new work (a merge, a moved start
   // point, an inserted extreme point). The checks run again, silently and without
   // marks, until a run changes nothing, so that a second call finds nothing to correct.
-  // (A run that changed nothing would change nothing when repeated.)
   // The glyph keeps whole units when the guard ends: each run starts from the rounded
   // points, as the next call would (a correction that lands between units can give new
-  // work once rounded).
+  // work once rounded). Runs that come back to an earlier state go round a cycle: the
+  // glyph takes the first state of the cycle, or stays as it came when it lies on the
+  // cycle itself, so that a second call leaves it as the first left it.
   auto round_points = [&] {
     for (int i = 0; i < n; ++i) {
       pfx[i] = round_half_away(pfx[i]);
       pfy[i] = round_half_away(pfy[i]);
     }
   };
-  if (!unchanged()) {
+  if (!(take() == seen.front())) {
     std::vector<float> mx(kMarkCapacity), my(kMarkCapacity);
     std::vector<int> mc(kMarkCapacity);
     p_msg_procedure = nullptr;
-    bool settled = false;
-    for (int again = 0; again < 8 && !settled; ++again) {
+    for (int again = 0; again < 16; ++again) {
       round_points();
-      keep();
+      State now = take();
+      const auto earlier = std::find(seen.begin(), seen.end(), now);
+      if (earlier != seen.end()) {
+        if (earlier != seen.end() - 1) put(*earlier);  // a cycle: its first state
+        break;
+      }
+      seen.push_back(std::move(now));
       int count = 0;
       checks(mx.data(), my.data(), mc.data(), count, true);
-      settled = unchanged();
+      if (char_geometry::get_pair(area.get()) < 2) break;
+      if (take() == seen.back()) break;  // a run that changed nothing
     }
     p_msg_procedure = callback;
   }
