@@ -260,6 +260,15 @@ int prepare_part(const T1OutlinePart& part, const T1EngineWords& engine, const T
                  std::span<const std::int16_t> qb_counters, bool use_qb_counters, Source source,
                  T1CharstringState& state, T1EncodedOutline& o) {
   const std::span<const std::uint8_t> bytes = part.bytes;
+  o.points.clear();
+  o.count = 0;
+  o.hstems = T1StemList{};
+  o.vstems = T1StemList{};
+  o.counters.clear();
+  o.hgroups.clear();
+  o.vgroups.clear();
+  o.hcount = o.vcount = 0;
+  if (part.header[1] <= 0) return 0;  // a character without points
   if (bytes.size() < 3 || bytes[2] != 255) return kT1ByteStreamRefused;
   int length = load_int16(bytes.data());
   if (length <= 0 || length > static_cast<int>(bytes.size())) length = static_cast<int>(bytes.size());
@@ -269,9 +278,11 @@ int prepare_part(const T1OutlinePart& part, const T1EngineWords& engine, const T
   if (decode_extbs_points(bytes, o.points, decoder, n, 4, length) != 0) return kT1ByteStreamRefused;
   int count = 0;
   while (count < static_cast<int>(o.points.size()) && o.points[static_cast<std::size_t>(count)].kind != 0) ++count;
+  // Start and closing records alone draw nothing: a character without points.
+  if (std::none_of(o.points.begin(), o.points.begin() + count,
+                   [](const HintPoint& r) { return r.kind == 13 || r.kind == 14; }))
+    count = 0;
   o.count = count;
-  o.hstems = T1StemList{};
-  o.vstems = T1StemList{};
   if (settings.hinting && count > 0) {
     auto stems = std::make_unique<std::array<std::array<HintStem, kHintStemMax>, 2>>();
     static const HintPairList kNoPairs{};
