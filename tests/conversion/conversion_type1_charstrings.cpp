@@ -245,6 +245,23 @@ TEST(Type1Hints, OverlappingStemsOpenNewGroupsAndGiveHintReplacement) {
             "0 100 hsbw 0 20 hstem 60 20 hstem 0 0 rmoveto 100 hlineto 80 vlineto -100 hlineto closepath endchar");
 }
 
+TEST(Type1Hints, StemsThatNoPointUsesAreLeftOutWhereTheyOverlap) {
+  T1EncodedOutline o;
+  o.points = records({{0, 0, 12, 1}, {100, 0, 13, 1}, {100, 20, 13, 1}, {0, 20, 13, 1}, {0, 0, -1, 1}});
+  o.count = 5;
+  const HintStem found[] = {{0, 20}, {10, 20}, {500, 20}};
+  o.hstems.Assign(found);
+  ASSERT_EQ(build_hint_groups(o.points, o.count, o.hstems, o.vstems, o.hgroups, o.hcount, o.vgroups, o.vcount), 0);
+  T1EntryText cs(kT1CharStringsTextMax), subrs(kT1SubrsTextMax);
+  int counter = 4, subr = 0;
+  const HintCharMetrics header = {0, 5, 100, 0, 100, 0, 20};
+  ASSERT_EQ(encode_outline_charstring(o, header, false, T1HintSettings{true, false, false}, "d", cs, subrs, counter,
+                                      subr, 4),
+            0);
+  EXPECT_EQ(t1cs_test::disassemble_all(cs.bytes)["d"],
+            "0 100 hsbw 0 20 hstem 500 20 hstem 0 0 rmoveto 100 hlineto 20 vlineto -100 hlineto closepath endchar");
+}
+
 TEST(Type1Hints, MoreThanAHundredGroupsAreRefused) {
   // Stems that overlap one another in turn: every point opens a new group.
   std::vector<HintPoint> p(202);

@@ -57,6 +57,32 @@ std::string entry_text(const char* head_format, const std::string& name, int num
   return e;
 }
 
+// The kept stems of a list in stem order, without those that no point uses (not in the
+// group of used stems) where they overlap a used stem or one taken before them.
+T1HintGroup stems_to_write(const T1StemList& list, const T1HintGroup* used) {
+  T1HintGroup out;
+  auto in_use = [&](int number) {
+    if (!used) return false;
+    for (int k = 0; k < used->count; ++k)
+      if (used->stems[static_cast<std::size_t>(k)].number == number) return true;
+    return false;
+  };
+  auto overlaps = [&](const HintStem& s, const T1HintGroup& g) {
+    for (int k = 0; k < g.count; ++k) {
+      const T1GroupStem& o = g.stems[static_cast<std::size_t>(k)];
+      if (stems_overlap(s, HintStem{o.position, o.width})) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < list.count; ++i) {
+    if (!list.Kept(i)) continue;
+    const HintStem& s = list.stems[static_cast<std::size_t>(i)];
+    if (!in_use(i + 1) && ((used && overlaps(s, *used)) || overlaps(s, out))) continue;
+    out.stems[static_cast<std::size_t>(out.count++)] = {s.position, s.width, static_cast<std::int16_t>(i + 1)};
+  }
+  return out;
+}
+
 // The current hint pair while the outline is written.
 struct HintPair {
   int h = 0, v = 0;
@@ -145,8 +171,12 @@ int encode_outline_charstring(const T1EncodedOutline& o, const HintCharMetrics& 
         if (vc == 1) write_vstems(o.vgroups[0], b);
         else if (current.v >= 1 && current.v <= vc) write_vstem_group(o.vgroups[static_cast<std::size_t>(current.v - 1)], b);
       } else {
-        write_hstem_list(o.hstems, b);
-        write_vstem_list(o.vstems, b);
+        // All stems once; a stem that no point uses (a ghost stem away from the outline)
+        // is left out where it overlaps another: one set of hints must not overlap.
+        const T1HintGroup hs = stems_to_write(o.hstems, o.hcount == 1 ? &o.hgroups[0] : nullptr);
+        const T1HintGroup vs = stems_to_write(o.vstems, o.vcount == 1 ? &o.vgroups[0] : nullptr);
+        write_hstems(hs, b);
+        write_vstems(vs, b);
       }
     }
     // Hint replacement before the point examined (index e), when its groups change.
