@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_qi_data.h"
 #include "scoped_temp_dir.h"
 #include "type1_charstring_test.h"
 #include "type1_parts_test.h"
@@ -339,6 +340,45 @@ TEST(Type1Hints, StatisticsFile) {
   T1StemStatistics h, v;
   EXPECT_EQ(read_stem_statistics_file((dir / "missing.st").c_str(), h, v), kT1StatisticsMissing);
   EXPECT_EQ(read_stem_statistics_file(nullptr, h, v), kT1StatisticsMissing);
+}
+
+TEST(Type1Hints, StatisticsComputedFromTheStemClassesOfTheCharacters) {
+  ScopedTempDir dir;
+  const std::string path = dir / "t.qi";
+  QI_FILE* f = nullptr;
+  int st = 0;
+  qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+  ASSERT_EQ(st, 0);
+  int index = 0;
+  for (int w : {100, 80, 120, 60, 90}) qifile_add_pair(static_cast<std::int16_t>(w), 5, f->fort, index);
+  // Horizontal uses: class 1 three times, class 0 twice; vertical: class 2 twice,
+  // class 3 once, and an entry without a class. Class 4 is never used.
+  const std::vector<std::vector<std::array<std::int16_t, 2>>> uses = {
+      {{4, 0}, {4, 0}, {4, 1}, {9, 1}, {5, 2}, {10, 2}, {10, -1}}, {{9, 1}, {10, 3}}};
+  long number = 65;
+  for (const auto& list : uses) {
+    auto r = t1parts::prepared({{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, {}, 120, 0, true);
+    r->pair_lists = qi_pair_lists(*f);
+    for (const auto& u : list) hint_test::add_hint(*r, u[0], {0, 2, u[1]});
+    long n = number++;
+    ASSERT_EQ(qi_character_io(4, f, *r, n), 0);
+  }
+  const long numbers[] = {65, 66, 67};
+  T1StemStatistics h, v;
+  testing::internal::CaptureStdout();
+  compute_stem_statistics_t1(f, numbers, 3, 0.5f, h, v);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("doing statistical evaluations on char 66 \n"), std::string::npos);
+  EXPECT_EQ(std::vector<int>(h.widths.begin(), h.widths.begin() + h.count), (std::vector<int>{40, 50}));
+  EXPECT_EQ(h.standard, 40);
+  EXPECT_EQ(h.frequent_count, 2);
+  EXPECT_EQ(h.frequent[0], 40);
+  EXPECT_EQ(h.frequent[1], 50);
+  EXPECT_EQ(std::vector<int>(v.widths.begin(), v.widths.begin() + v.count), (std::vector<int>{30, 60}));
+  EXPECT_EQ(v.standard, 60);
+  qifile_command(qi::kClose, f, path.c_str(), 0, st);
+  compute_stem_statistics_t1(nullptr, numbers, 3, 0.5f, h, v);
+  EXPECT_EQ(h.count, 0);
 }
 
 TEST(Type1Hints, QbCounterLists) {
