@@ -20,19 +20,7 @@ void charstrings(benchmark::State& state) {
     return;
   }
   std::vector<t1parts::Record> sources;
-  for (const auto& g : font) {
-    t1parts::Record r(new_character_record(64, g.n() + 4), free_character_record);
-    grow_point_arrays(r->points, static_cast<std::uint32_t>(g.n() + 1));
-    r->points.count = g.n();
-    for (int i = 0; i < g.n(); ++i) {
-      r->points.kind[std::size_t(i)] = g.kinds[std::size_t(i)];
-      r->points.x[std::size_t(i)] = g.x[std::size_t(i)];
-      r->points.y[std::size_t(i)] = g.y[std::size_t(i)];
-    }
-    r->advance = static_cast<float>(g.advance);
-    r->lsb = static_cast<float>(g.lsb);
-    sources.push_back(std::move(r));
-  }
+  for (const auto& g : font) sources.push_back(t1parts::qk_record(g));
   T1EngineWords engine;
   engine.font[58] = 729;
   engine.font[59] = 547;

@@ -2,8 +2,8 @@
 // outlines, a composite Adieresis drawn from subroutines, and a character with hint
 // replacement are written by the charstring writer into a small font (our Subrs and
 // CharStrings texts as they are, eexec around them). t1utils' t1disasm must read every
-// charstring and subroutine as we disassemble them, and fontTools' t1Lib must draw every
-// glyph as the prepared outline it came from.
+// charstring and subroutine as we disassemble them, t1lint must be silent, and fontTools'
+// t1Lib must draw every glyph as the prepared outline it came from.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -35,29 +35,6 @@ int run(const std::string& cmd, std::string* out = nullptr) {
   const int st = ::pclose(p);
   if (out) *out = text;
   return WEXITSTATUS(st);
-}
-
-// A QK record of a DejaVu glyph (font units).
-Record qk_record(const real_glyphs::Glyph& g) {
-  Record r(new_character_record(64, g.n() + 4), free_character_record);
-  grow_point_arrays(r->points, static_cast<std::uint32_t>(g.n() + 1));
-  r->points.count = g.n();
-  int contours = 0;
-  for (int i = 0; i < g.n(); ++i) {
-    r->points.kind[std::size_t(i)] = g.kinds[std::size_t(i)];
-    r->points.x[std::size_t(i)] = g.x[std::size_t(i)];
-    r->points.y[std::size_t(i)] = g.y[std::size_t(i)];
-    if (g.kinds[std::size_t(i)] == 12) ++contours;
-  }
-  grow_contour_arrays(r->contours, static_cast<std::uint32_t>(contours + 1));
-  r->contours.count = 0;
-  for (int i = 1; i <= g.n(); ++i)
-    if (i == g.n() || g.kinds[std::size_t(i)] == 12) r->contours.last_point[std::size_t(r->contours.count++)] = i - 1;
-  r->advance = static_cast<float>(g.advance);
-  r->lsb = static_cast<float>(g.lsb);
-  delete r->hints;
-  r->hints = nullptr;
-  return r;
 }
 
 Record prepare_qi(const CharacterRecord& c, float scale) {
@@ -97,21 +74,7 @@ std::vector<unsigned char> font_of(const T1EntryText& subrs, const T1EntryText& 
   p += "end\nend\nreadonly put\nnoaccess put\ndup /FontName get exch definefont pop\nmark currentfile closefile\n";
   std::vector<unsigned char> priv(p.begin(), p.end());
   type1_fixture::encrypt(priv, 55665);
-  std::vector<unsigned char> out;
-  auto segment = [&](int type, const std::vector<unsigned char>& d) {
-    out.push_back(128);
-    out.push_back(static_cast<unsigned char>(type));
-    const auto n = static_cast<std::uint32_t>(d.size());
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<unsigned char>(n >> s));
-    out.insert(out.end(), d.begin(), d.end());
-  };
-  const std::string c = f.clear(), t = type1_fixture::Font::trailer();
-  segment(1, std::vector<unsigned char>(c.begin(), c.end()));
-  segment(2, priv);
-  segment(1, std::vector<unsigned char>(t.begin(), t.end()));
-  out.push_back(128);
-  out.push_back(3);
-  return out;
+  return type1_fixture::Font::pfb_of(f.clear(), priv, type1_fixture::Font::trailer());
 }
 
 // The tokens of t1disasm's text of one charstring ("/name {" or "dup n {" up to "}").
@@ -145,8 +108,8 @@ TEST(Type1CharstringsOutside, Type1ToolsReadAndDrawOurCharstrings) {
   const auto* ga = real_glyphs::find(glyphs, "A");
   const auto* gd = real_glyphs::find(glyphs, "dieresis");
   ASSERT_TRUE(ga && gd);
-  Record a = prepare_qi(*qk_record(*ga), scale);
-  Record d = prepare_qi(*qk_record(*gd), scale);
+  Record a = prepare_qi(*t1parts::qk_record(*ga), scale);
+  Record d = prepare_qi(*t1parts::qk_record(*gd), scale);
   // Adieresis: A's contours and the dieresis moved by (35, 190).
   Record both(new_character_record(64, 64), free_character_record);
   {
@@ -196,7 +159,7 @@ TEST(Type1CharstringsOutside, Type1ToolsReadAndDrawOurCharstrings) {
   for (const char* name : {"O", "g", "e", "s", "B", "percent", "eight", "at", "period"}) {
     const auto* g = real_glyphs::find(glyphs, name);
     ASSERT_TRUE(g) << name;
-    Record r = prepare_qi(*qk_record(*g), scale);
+    Record r = prepare_qi(*t1parts::qk_record(*g), scale);
     auto p = t1parts::make_part(*r, number++);
     const T1HintSettings settings{true, number % 2 == 0, false};
     ASSERT_EQ(convert_character_t1(p->part, p->part, p->part, engine, cs, subrs, name, false, settings, {}, state, 4),
@@ -243,8 +206,14 @@ TEST(Type1CharstringsOutside, Type1ToolsReadAndDrawOurCharstrings) {
   for (const auto& [n, ours] : t1cs_test::disassemble_all(subrs.bytes))
     EXPECT_EQ(disasm_tokens(text, "dup " + n), ours) << "subr " << n;
   EXPECT_NE(text.find("4 callsubr"), std::string::npos);
+  // lcdf-typetools' t1lint finds nothing to say (when it is installed).
+  if (run("command -v t1lint") == 0) {
+    std::string lint;
+    EXPECT_EQ(run("t1lint " + font, &lint), 0) << lint;
+    EXPECT_EQ(lint, "");
+  }
 
-  if (std::getenv("KORRIN_T1CS_DEBUG")) std::printf("%s\n%s\n", text.c_str(), expected.c_str());
+  if (const char* keep = std::getenv("KORRIN_KEEP_FONT")) type1_fixture::write_file(keep, font_of(subrs, cs));
   // fontTools draws every glyph as its prepared outline.
   std::string out;
   EXPECT_EQ(run(std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/conversion/check_type1_charstrings.py " +

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hint_stems_test.h"
+#include "real_glyphs.h"
 #include "type1_charstrings.h"
 
 namespace t1parts {
@@ -57,6 +58,29 @@ inline Record prepared(const std::vector<std::vector<std::array<float, 2>>>& con
   Record out(new_character_record(16, 64), free_character_record);
   prepare_qb_outline(*src, 1.0f, *out);
   return out;
+}
+
+// A QK record (no hints) of a real-font glyph, in font units.
+inline Record qk_record(const real_glyphs::Glyph& g) {
+  Record r(new_character_record(64, g.n() + 4), free_character_record);
+  grow_point_arrays(r->points, static_cast<std::uint32_t>(g.n() + 1));
+  r->points.count = g.n();
+  int contours = 0;
+  for (int i = 0; i < g.n(); ++i) {
+    r->points.kind[std::size_t(i)] = g.kinds[std::size_t(i)];
+    r->points.x[std::size_t(i)] = g.x[std::size_t(i)];
+    r->points.y[std::size_t(i)] = g.y[std::size_t(i)];
+    if (g.kinds[std::size_t(i)] == 12) ++contours;
+  }
+  grow_contour_arrays(r->contours, static_cast<std::uint32_t>(contours + 1));
+  r->contours.count = 0;
+  for (int i = 1; i <= g.n(); ++i)
+    if (i == g.n() || g.kinds[std::size_t(i)] == 12) r->contours.last_point[std::size_t(r->contours.count++)] = i - 1;
+  r->advance = static_cast<float>(g.advance);
+  r->lsb = static_cast<float>(g.lsb);
+  delete r->hints;
+  r->hints = nullptr;
+  return r;
 }
 
 }  // namespace t1parts
