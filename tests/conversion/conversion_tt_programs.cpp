@@ -541,8 +541,8 @@ TEST(VerticalTables, EmptyAndFilledSubstitutions) {
   }
 }
 
-// Tables the 16-bit offsets cannot address, and extensions of a type without a subtable
-// of its own, are refused; nothing is returned.
+// Tables the 16-bit offsets cannot address, extensions of a type without a subtable of
+// its own and formats the writer does not know are refused; nothing is returned.
 TEST(GsubTables, UnencodableTablesAreRefused) {
   AlternateSubstitution big;
   big.coverage.glyphs = {1};
@@ -552,6 +552,12 @@ TEST(GsubTables, UnencodableTablesAreRefused) {
   nested.extension.push_back({1, 7, {}, {}, {}});
   GsubLookup through_extension{7, 0, {}, {}, {}, {}};
   through_extension.extension.push_back({1, 3, {}, big, {}});
+  SingleSubstitution odd_format;
+  odd_format.format = 3;
+  GsubLookup unknown_format{1, 0, {odd_format}, {}, {}, {}};
+  SingleSubstitution odd_coverage;
+  odd_coverage.coverage.format = 4;
+  GsubLookup unknown_coverage{1, 0, {odd_coverage}, {}, {}, {}};
   const struct {
     const char* name;
     GsubLookup lookup;
@@ -561,6 +567,8 @@ TEST(GsubTables, UnencodableTablesAreRefused) {
       {"an extension of an extension", nested, 7002},
       // The extension's 32-bit offset reaches it, but the set offsets inside stay 16-bit.
       {"a long subtable behind an extension", through_extension, 7002},
+      {"a single substitution of format 3", unknown_format, 7002},
+      {"a coverage of format 4", unknown_coverage, 7002},
   };
   for (const auto& c : cases) {
     GsubTable t;

@@ -710,6 +710,13 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
   struct DataFolderBack {
     ~DataFolderBack() { platform::SetDataFolder(""); }
   } back;
+  // The parameters beside the font say hinting Off; the dialog's font information turns
+  // it On.
+  {
+    KFMMFCInfo off(15000);
+    off.ConvParams.HintingMode = 1;
+    ASSERT_EQ(off.WritePARFile((dir / "Letters.par").c_str()), 0);
+  }
   const std::string before = std::filesystem::current_path().string();
   const ExportRun run = ExportThroughTheMenu(main, app.get(), dir.path, "Letters");
   const std::string& text = run.text;
@@ -736,7 +743,12 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
     run.window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
   }
   EXPECT_TRUE(std::filesystem::exists(dir / "Letters.kfm"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "Letters.par"));
+  {
+    KFMMFCInfo written(15000);
+    written.ConvParams.HintingMode = 5;
+    written.ReadPARFile((dir / "Letters.par").c_str());
+    EXPECT_EQ(written.ConvParams.HintingMode, 0);
+  }
   const std::string ttf = run.out + "/Letters.ttf";
   ASSERT_TRUE(std::filesystem::exists(ttf)) << text;
   FT_Library library;

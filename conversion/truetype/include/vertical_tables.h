@@ -97,8 +97,9 @@ int build_mort_table(int capacity, const GlyphMap& map, SfntFont* font);
 int build_gsub_vert_table(int capacity, const GlyphMap& map, SfntFont* font);
 // Encodings, big-endian and zero-padded to 4; the lengths unpadded (76 + 4u for mort,
 // 72 + 4n for the vertical GSUB of n substitutions). A GSUB whose 16-bit offsets cannot
-// reach their targets (more than 64K bytes in one list or subtable) is refused with 7002,
-// the writer's failure status, and nothing is returned.
+// reach their targets (more than 64K bytes in one list or subtable), or that holds a
+// subtable or coverage of a format other than those above, is refused with 7002, the
+// writer's failure status, and nothing is returned.
 int write_mort_table(const MortChainTable& table, int units, std::uint8_t*& bytes, std::uint32_t& length);
 int write_gsub_table(const GsubTable& table, std::uint8_t*& bytes, std::uint32_t& length);
 

@@ -107,8 +107,8 @@ int build_mort_table(int capacity, const GlyphMap& map, SfntFont* font) {
 }
 
 namespace {
-// A value or offset that does not fit its 16-bit field, or a subtable the layout cannot
-// hold: the table is refused.
+// A value or offset that does not fit its 16-bit field, or a subtable or coverage of a
+// format the writer does not know: the table is refused.
 struct Unencodable {};
 
 using Bytes = std::vector<std::uint8_t>;
@@ -137,6 +137,7 @@ std::size_t offsets(Bytes& b, std::size_t n) {
 }
 
 Bytes coverage_bytes(const CoverageTable& c) {
+  if (c.format != 1 && c.format != 2) throw Unencodable{};
   Bytes b;
   w16(b, c.format);
   if (c.format == 2) {
@@ -153,6 +154,7 @@ Bytes coverage_bytes(const CoverageTable& c) {
 // Each subtable on its own, its offsets counted from its start; the coverage follows the
 // rest of the subtable.
 Bytes single_bytes(const SingleSubstitution& s) {
+  if (s.format != 1 && s.format != 2) throw Unencodable{};
   Bytes b;
   w16(b, s.format);
   const std::size_t coverage = offsets(b, 1);
@@ -168,6 +170,7 @@ Bytes single_bytes(const SingleSubstitution& s) {
 }
 
 Bytes alternate_bytes(const AlternateSubstitution& s) {
+  if (s.format != 1) throw Unencodable{};
   Bytes b;
   w16(b, s.format);
   const std::size_t coverage = offsets(b, 1);
@@ -184,6 +187,7 @@ Bytes alternate_bytes(const AlternateSubstitution& s) {
 }
 
 Bytes ligature_bytes(const LigatureSubstitution& s) {
+  if (s.format != 1) throw Unencodable{};
   Bytes b;
   w16(b, s.format);
   const std::size_t coverage = offsets(b, 1);
@@ -208,6 +212,7 @@ Bytes ligature_bytes(const LigatureSubstitution& s) {
 }
 
 Bytes extended_bytes(const ExtensionSubstitution& e) {
+  if (e.format != 1) throw Unencodable{};
   switch (e.type) {
     case 1: return single_bytes(e.single);
     case 3: return alternate_bytes(e.alternate);
