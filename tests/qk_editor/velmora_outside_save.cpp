@@ -185,6 +185,17 @@ struct SaveStepTest : VelmoraTest {
     return t.str();
   }
   bool SaveEnabled() { return main->QueryCommand(ID_FILE_SAVE).m_bEnabled != 0; }
+  // The DejaVu letters under their Korrin numbers as the open font "<title>.qk".
+  void OpenLetterFontForExport(const std::string& title) {
+    font = dir / (title + ".qk");
+    ASSERT_TRUE(MakeLetterFont(font, "", true));
+    Start();
+    ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+    platform::PumpFor(20);
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+  }
   std::string font;
   CVelmoraView* view = nullptr;
   CVelmoraDoc* doc = nullptr;
@@ -639,6 +650,12 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The layout tables of the program folder while the scope lives.
+struct ProgramDataFolder {
+  ProgramDataFolder() { platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/"); }
+  ~ProgramDataFolder() { platform::SetDataFolder(""); }
+};
+
 // File>Export Font of the open font as TrueType with the dialog answered (hinting On in
 // the font information the dialog edits); the listing's text and its window.
 struct ExportRun {
@@ -697,19 +714,8 @@ std::vector<std::string> ProtocolFiles(const std::vector<std::string>& dirs) {
 // ots-sanitize, fontTools and FreeType (every glyph hinted at 8 to 72 ppem) accept, made
 // by the installed QI engine and TrueType run.
 TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
-  font = dir / "Letters.qk";
-  ASSERT_TRUE(MakeLetterFont(font, "", true));
-  Start();
-  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
-  platform::PumpFor(20);
-  view = ActiveView();
-  ASSERT_NE(view, nullptr);
-  view->SetFocus();
-  // The layout tables of the program folder.
-  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
-  struct DataFolderBack {
-    ~DataFolderBack() { platform::SetDataFolder(""); }
-  } back;
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Letters"));
+  const ProgramDataFolder data;
   // The parameters beside the font say hinting Off; the dialog's font information turns
   // it On.
   {
@@ -774,18 +780,8 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
 // A font whose engine run fails: the engine's protocol is shown in the listing, the step
 // is reported failed, the export ends with its error code and writes no font.
 TEST_F(SaveStepTest, FileExportFontShowsTheProtocolOfAFailedEngineRun) {
-  font = dir / "Broken.qk";
-  ASSERT_TRUE(MakeLetterFont(font, "", true));
-  Start();
-  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
-  platform::PumpFor(20);
-  view = ActiveView();
-  ASSERT_NE(view, nullptr);
-  view->SetFocus();
-  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
-  struct DataFolderBack {
-    ~DataFolderBack() { platform::SetDataFolder(""); }
-  } back;
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Broken"));
+  const ProgramDataFolder data;
   // The file loses its later character records after the window read the font.
   std::filesystem::resize_file(font, std::filesystem::file_size(font) * 6 / 10);
   const ExportRun run = ExportThroughTheMenu(main, app.get(), dir.path, "Broken");

@@ -153,6 +153,11 @@ Bytes coverage_bytes(const CoverageTable& c) {
 
 // Each subtable on its own, its offsets counted from its start; the coverage follows the
 // rest of the subtable.
+void close_with_coverage(Bytes& b, std::size_t coverage_offset, const CoverageTable& c) {
+  patch16(b, coverage_offset, b.size());
+  append(b, coverage_bytes(c));
+}
+
 Bytes single_bytes(const SingleSubstitution& s) {
   if (s.format != 1 && s.format != 2) throw Unencodable{};
   Bytes b;
@@ -164,35 +169,38 @@ Bytes single_bytes(const SingleSubstitution& s) {
     w16(b, s.substitutes.size());
     for (std::uint16_t g : s.substitutes) w16(b, g);
   }
-  patch16(b, coverage, b.size());
-  append(b, coverage_bytes(s.coverage));
+  close_with_coverage(b, coverage, s.coverage);
   return b;
 }
 
+// The subtables of one set a covered glyph (format 1 only): format, coverage offset, set
+// count and set offsets; returns where the set offsets begin.
+template <class Set>
+std::size_t sets_head(Bytes& b, std::uint16_t format, const std::vector<Set>& sets, std::size_t& coverage) {
+  if (format != 1) throw Unencodable{};
+  w16(b, format);
+  coverage = offsets(b, 1);
+  w16(b, sets.size());
+  return offsets(b, sets.size());
+}
+
 Bytes alternate_bytes(const AlternateSubstitution& s) {
-  if (s.format != 1) throw Unencodable{};
   Bytes b;
-  w16(b, s.format);
-  const std::size_t coverage = offsets(b, 1);
-  w16(b, s.sets.size());
-  const std::size_t first = offsets(b, s.sets.size());
+  std::size_t coverage = 0;
+  const std::size_t first = sets_head(b, s.format, s.sets, coverage);
   for (std::size_t k = 0; k < s.sets.size(); ++k) {
     patch16(b, first + 2 * k, b.size());
     w16(b, s.sets[k].size());
     for (std::uint16_t g : s.sets[k]) w16(b, g);
   }
-  patch16(b, coverage, b.size());
-  append(b, coverage_bytes(s.coverage));
+  close_with_coverage(b, coverage, s.coverage);
   return b;
 }
 
 Bytes ligature_bytes(const LigatureSubstitution& s) {
-  if (s.format != 1) throw Unencodable{};
   Bytes b;
-  w16(b, s.format);
-  const std::size_t coverage = offsets(b, 1);
-  w16(b, s.sets.size());
-  const std::size_t first = offsets(b, s.sets.size());
+  std::size_t coverage = 0;
+  const std::size_t first = sets_head(b, s.format, s.sets, coverage);
   for (std::size_t k = 0; k < s.sets.size(); ++k) {
     const std::size_t set = b.size();
     patch16(b, first + 2 * k, set);
@@ -206,8 +214,7 @@ Bytes ligature_bytes(const LigatureSubstitution& s) {
       for (std::uint16_t g : l.components) w16(b, g);
     }
   }
-  patch16(b, coverage, b.size());
-  append(b, coverage_bytes(s.coverage));
+  close_with_coverage(b, coverage, s.coverage);
   return b;
 }
 
