@@ -17,6 +17,10 @@
         FILE: lines "cp1252 <byte> <unicode>" and "sjis <code> <unicode>"; compares them
         with Python's cp1252 and shift_jis codecs (a code the codec cannot decode must map
         to itself for cp1252 and to U+FFFD for Shift-JIS).
+    check_truetype_tables.py gsub SOURCE TABLE OUTFONT
+        TABLE: our GSUB image. Prints fontTools' decoding of it (scripts, features,
+        lookups and their substitutions by glyph index, extensions named), puts it byte
+        for byte into a copy of SOURCE as OUTFONT and runs ots-sanitize on that.
 Exit status 0 when everything agrees; the first differences are printed.
 """
 import io
@@ -213,7 +217,53 @@ def codecs(path):
     return 1 if bad else 0
 
 
+def gsub(source_path, table_path, out_path):
+    from fontTools.ttLib import newTable
+    from fontTools.ttLib.tables.DefaultTable import DefaultTable
+    data = open(table_path, "rb").read()
+    font = TTFont(source_path)
+    t = newTable("GSUB")
+    t.decompile(data, font)
+    g = t.table
+    gid = font.getGlyphID
+    for r in g.ScriptList.ScriptRecord:
+        print("script %s default %s languages %s" % (r.ScriptTag, list(r.Script.DefaultLangSys.FeatureIndex),
+                                                    [x.LangSysTag for x in r.Script.LangSysRecord]))
+    for r in g.FeatureList.FeatureRecord:
+        print("feature %s %s" % (r.FeatureTag, list(r.Feature.LookupListIndex)))
+    for k, lookup in enumerate(g.LookupList.Lookup):
+        print("lookup %d type %d flag %d" % (k, lookup.LookupType, lookup.LookupFlag))
+        for st in lookup.SubTable:
+            if lookup.LookupType == 7:
+                print("  extension of type %d" % st.ExtensionLookupType)
+                st = st.ExtSubTable
+            if hasattr(st, "mapping"):
+                print("  single " + " ".join("%d>%d" % (gid(a), gid(b)) for a, b in sorted(st.mapping.items(), key=lambda i: gid(i[0]))))
+            elif hasattr(st, "alternates"):
+                print("  alternate " + " ".join("%d>%s" % (gid(a), ",".join(str(gid(x)) for x in b))
+                                                for a, b in sorted(st.alternates.items(), key=lambda i: gid(i[0]))))
+            elif hasattr(st, "ligatures"):
+                print("  ligature " + " ".join("%d+%s>%d" % (gid(a), "+".join(str(gid(c)) for c in l.Component), gid(l.LigGlyph))
+                                               for a, ls in sorted(st.ligatures.items(), key=lambda i: gid(i[0])) for l in ls))
+            else:
+                print("  unknown subtable")
+    raw = DefaultTable("GSUB")
+    raw.data = data
+    font["GSUB"] = raw
+    font.save(out_path)
+    if open(out_path, "rb").read().find(data) < 0:
+        print("the table was not kept byte for byte")
+        return 1
+    r = subprocess.run(["ots-sanitize", out_path, "/dev/null"], capture_output=True, text=True)
+    if r.returncode != 0:
+        print("ots-sanitize: " + r.stdout + r.stderr)
+        return 1
+    return 0
+
+
 def main():
+    if sys.argv[1] == "gsub":
+        return gsub(sys.argv[2], sys.argv[3], sys.argv[4])
     if sys.argv[1] == "codes":
         return codes(sys.argv[2], sys.argv[3])
     if sys.argv[1] == "build":

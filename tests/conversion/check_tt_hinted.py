@@ -11,7 +11,10 @@
         and the bars of E F T H are at least one pixel, equal within each set and within
         one pixel of the unhinted coverage; the baseline, x-height (x z v w) and
         cap-height (H E T) rows lie at round(height x ppem / upem) and within one pixel of
-        the autohinted font's. Prints the three tables.
+        the autohinted font's. The tops and bottoms of o e c s lie on the x-height and
+        baseline rows and within one pixel of the autohinted font's; the round stems of o
+        and O are at least one pixel, within one pixel of the unhinted coverage and of the
+        stems of n and H. Prints the five tables.
     check_tt_hinted.py kern FONT LEFT RIGHT VALUE
         FreeType's kerning of the two characters is VALUE and hb-shape's advance of LEFT
         before RIGHT is its advance plus VALUE.
@@ -220,6 +223,7 @@ def quality(hinted, unhinted, autohinted):
             if ch in "HxzET" and b != 0:
                 fail("%d ppem %s: baseline row %d" % (ppem, ch, b))
             del h
+    round_table, round_stem_table = round_letters(fh, fu, fa, upem, xh, cap, stem_table)
     print("stems (ppem, glyph, hinted pixels, unhinted coverage)")
     for r in stem_table:
         print("  %2d %s %-12s %s" % (r[0], r[1], r[2], " ".join(r[3])))
@@ -229,6 +233,55 @@ def quality(hinted, unhinted, autohinted):
     print("heights (ppem, glyph, top, bottom, expected top, autohinted top, bottom)")
     for r in height_table:
         print("  %2d %s %3d %3d %3d %3d %3d" % r)
+    print("round letters (ppem, glyph, top, bottom, x-height row, autohinted top, bottom)")
+    for r in round_table:
+        print("  %2d %s %3d %3d %3d %3d %3d" % r)
+    print("round stems (ppem, glyph, hinted pixels, unhinted coverage, autohinted pixels, n and H stems)")
+    for r in round_stem_table:
+        print("  %2d %s %-8s %-11s %-8s %s %s" % (r[0], r[1], r[2], " ".join(r[3]), r[4], r[5], r[6]))
+
+
+def round_letters(fh, fu, fa, upem, xh, cap, stem_table):
+    """The tops and bottoms of o e c s on the x-height and baseline rows, within one pixel
+    of the autohinted font's; the round stems of o and O (across the middle row) at least
+    one pixel, within one pixel of the unhinted coverage and of the stems of n and H."""
+    rounds, round_stems = [], []
+    straight = {(ppem, ch): got for (ppem, ch, got, _) in stem_table}
+    for ppem in range(9, 17):
+        row = round(xh * ppem / upem)
+        for ch in "oecs":
+            _, t, b = mono(fh, ch, ppem)
+            _, ta, ba = mono(fa, ch, ppem)
+            rounds.append((ppem, ch, t, b, row, ta, ba))
+            if t != row:
+                fail("%d ppem %s: top row %d, x-height row %d" % (ppem, ch, t, row))
+            if b != 0:
+                fail("%d ppem %s: bottom row %d, baseline row 0" % (ppem, ch, b))
+            if abs(t - ta) > 1 or abs(b - ba) > 1:
+                fail("%d ppem %s: rows %d..%d, autohinted %d..%d" % (ppem, ch, b, t, ba, ta))
+        for ch, h in (("o", xh), ("O", cap)):
+            y = round(h * ppem / upem) // 2
+            px, _, _ = mono(fh, ch, ppem)
+            got = runs([x for (x, yy) in px if yy == y])
+            pa, _, _ = mono(fa, ch, ppem)
+            auto = runs([x for (x, yy) in pa if yy == y])
+            cov = grey(fu, ch, ppem)
+            ref = coverage_runs({x: v for (x, yy), v in cov.items() if yy == y})
+            n, H = straight.get((ppem, "n"), []), straight.get((ppem, "H"), [])
+            round_stems.append((ppem, ch, got, ["%.2f" % v for v in ref], auto, n, H))
+            if len(got) != 2 or min(got) < 1:
+                fail("%d ppem %s: round stems %s" % (ppem, ch, got))
+                continue
+            if len(ref) == len(got):
+                for w, r in zip(got, ref):
+                    if abs(w - r) > 1.0:
+                        fail("%d ppem %s: round stem %d px for %.2f px" % (ppem, ch, w, r))
+            else:
+                fail("%d ppem %s: %d round stems for %d" % (ppem, ch, len(got), len(ref)))
+            for name, other in (("n", n), ("H", H)):
+                if other and (max(got) > max(other) + 1 or min(got) < min(other) - 1):
+                    fail("%d ppem %s: round stems %s, %s's %s" % (ppem, ch, got, name, other))
+    return rounds, round_stems
 
 
 def shape(path, text, *options):

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "scoped_temp_dir.h"
 #include "truetype_subtables.h"
 #include "truetype_test_fonts.h"
+#include "vertical_tables.h"
 
 namespace {
 
@@ -127,6 +129,67 @@ TEST(TrueTypeTablesOutside, CodePagesEqualPythonsCodecs) {
     for (int c = 0; c <= 0xFFFF; ++c) out << "sjis " << c << " " << shift_jis_to_unicode(c) << "\n";
   }
   EXPECT_EQ(std::system(truetype_test::script("codecs '" + list + "'").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A GSUB of every subtable kind the writer knows, over DejaVu Sans's glyph indices
+// (20-23 the figures one to four, 36 A, 37 B, 68 a, 73 f, 76 i, 79 l, 5042 fi, 5043 fl):
+// fontTools decodes it as built and ots-sanitize accepts DejaVu Sans carrying it.
+TEST(TrueTypeTablesOutside, GsubSubtablesOfEveryKind) {
+  GsubTable t;
+  t.script = sfnt_tag("latn");
+  t.language = sfnt_tag("DEU ");
+  t.features = {{sfnt_tag("ccmp"), {0, 3}}, {sfnt_tag("liga"), {1, 5}}, {sfnt_tag("salt"), {2, 4}}};
+  SingleSubstitution delta;
+  delta.format = 1;
+  delta.delta = 10;
+  delta.coverage.format = 2;
+  delta.coverage.ranges = {20, 23, 0};
+  LigatureSubstitution liga;
+  liga.coverage.glyphs = {73};
+  liga.sets = {{{5042, {76}}, {5043, {79}}}};
+  AlternateSubstitution alternates;
+  alternates.coverage.glyphs = {36, 68};
+  alternates.sets = {{37, 68}, {36}};
+  SingleSubstitution listed;
+  listed.coverage.glyphs = {36, 37};
+  listed.substitutes = {68, 69};
+  GsubLookup single{1, 0, {delta}, {}, {}, {}}, ligature{4, 8, {}, {}, {liga}, {}},
+      alternate{3, 0, {}, {alternates}, {}, {}};
+  GsubLookup ext_single{7, 0, {}, {}, {}, {}}, ext_alternate = ext_single, ext_ligature = ext_single;
+  ext_single.extension.push_back({1, 1, listed, {}, {}});
+  ext_alternate.extension.push_back({1, 3, {}, alternates, {}});
+  ext_ligature.extension.push_back({1, 4, {}, {}, liga});
+  t.lookups = {single, ligature, alternate, ext_single, ext_alternate, ext_ligature};
+  std::uint8_t* bytes = nullptr;
+  std::uint32_t length = 0;
+  ASSERT_EQ(write_gsub_table(t, bytes, length), 0);
+  ScopedTempDir dir;
+  std::ofstream(dir / "gsub.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes), length);
+  sfnt_free(bytes);
+  const std::string log = dir / "gsub.log";
+  const std::string cmd = truetype_test::script("gsub " + std::string(truetype_test::dejavu_path()) + " " +
+                                                (dir / "gsub.bin") + " " + (dir / "gsub.ttf")) +
+                          " > " + log + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::ifstream in(log);
+  const std::string decoded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << decoded;
+  EXPECT_EQ(decoded,
+            "script latn default [0, 1, 2] languages ['DEU ']\n"
+            "feature ccmp [0, 3]\nfeature liga [1, 5]\nfeature salt [2, 4]\n"
+            "lookup 0 type 1 flag 0\n  single 20>30 21>31 22>32 23>33\n"
+            "lookup 1 type 4 flag 8\n  ligature 73+76>5042 73+79>5043\n"
+            "lookup 2 type 3 flag 0\n  alternate 36>37,68 68>36\n"
+            "lookup 3 type 7 flag 0\n  extension of type 1\n  single 36>68 37>69\n"
+            "lookup 4 type 7 flag 0\n  extension of type 3\n  alternate 36>37,68 68>36\n"
+            "lookup 5 type 7 flag 0\n  extension of type 4\n  ligature 73+76>5042 73+79>5043\n");
+  GsubTable* owned = new GsubTable(t);
+  free_gsub_table(&owned);
+  EXPECT_EQ(owned, nullptr);
 }
 
 }  // namespace

@@ -248,6 +248,10 @@ TEST_F(TTRunsDejaVu, HintedFontsPassTheOutsideTools) {
   }
 }
 
+// Mode 0 at 9 to 16 ppem beside the unhinted font and ttfautohint on the same outlines:
+// straight stems and bars, the baseline, x-height and cap-height rows, the tops and
+// bottoms of the round letters o e c s and the round stems of o and O (the tables are
+// printed; see check_tt_hinted.py).
 TEST_F(TTRunsDejaVu, HintingQualityBesideTheUnhintedFontAndTtfautohint) {
   const std::string cha = dir.Write("stat.cha", with_column(latin_cha(), "StatClass", [](const std::string& n) {
     return std::stoi(n) < 510 ? std::string("1") : std::string();

@@ -541,6 +541,93 @@ TEST(VerticalTables, EmptyAndFilledSubstitutions) {
   }
 }
 
+// Tables the 16-bit offsets cannot address, extensions of a type without a subtable of
+// its own and formats the writer does not know are refused; nothing is returned.
+TEST(GsubTables, UnencodableTablesAreRefused) {
+  AlternateSubstitution big;
+  big.coverage.glyphs = {1};
+  big.sets = {std::vector<std::uint16_t>(40000, 7)};
+  GsubLookup too_long{3, 0, {}, {big}, {}, {}};
+  GsubLookup nested{7, 0, {}, {}, {}, {}};
+  nested.extension.push_back({1, 7, {}, {}, {}});
+  GsubLookup through_extension{7, 0, {}, {}, {}, {}};
+  through_extension.extension.push_back({1, 3, {}, big, {}});
+  SingleSubstitution odd_format;
+  odd_format.format = 3;
+  GsubLookup unknown_format{1, 0, {odd_format}, {}, {}, {}};
+  SingleSubstitution odd_coverage;
+  odd_coverage.coverage.format = 4;
+  GsubLookup unknown_coverage{1, 0, {odd_coverage}, {}, {}, {}};
+  const struct {
+    const char* name;
+    GsubLookup lookup;
+    int status;
+  } cases[] = {
+      {"a subtable over 64K", too_long, 7002},
+      {"an extension of an extension", nested, 7002},
+      // The extension's 32-bit offset reaches it, but the set offsets inside stay 16-bit.
+      {"a long subtable behind an extension", through_extension, 7002},
+      {"a single substitution of format 3", unknown_format, 7002},
+      {"a coverage of format 4", unknown_coverage, 7002},
+  };
+  for (const auto& c : cases) {
+    GsubTable t;
+    t.features = {{sfnt_tag("salt"), {0}}};
+    t.lookups = {c.lookup};
+    std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(&t);
+    std::uint32_t length = 99;
+    EXPECT_EQ(write_gsub_table(t, bytes, length), c.status) << c.name;
+    EXPECT_EQ(bytes, nullptr) << c.name;
+    EXPECT_EQ(length, 0u) << c.name;
+  }
+  // Many subtables behind extensions: each 16-bit offset of the lookup reaches an 8-byte
+  // extension header, the subtables lie beyond 64K behind their 32-bit offsets.
+  AlternateSubstitution part;
+  part.coverage.glyphs = {1};
+  part.sets = {std::vector<std::uint16_t>(20000, 7)};
+  GsubLookup spread{7, 0, {}, {}, {}, {}};
+  for (int k = 0; k < 4; ++k) spread.extension.push_back({1, 3, {}, part, {}});
+  GsubTable t;
+  t.lookups = {spread};
+  std::uint8_t* bytes = nullptr;
+  std::uint32_t length = 0;
+  ASSERT_EQ(write_gsub_table(t, bytes, length), 0);
+  EXPECT_GT(length, 160000u);
+  const Bytes b(bytes, bytes + length);
+  sfnt_free(bytes);
+  const std::size_t lookup = be16(b, 8) + be16(b, be16(b, 8) + 2);
+  EXPECT_EQ(be16(b, lookup), 7u);
+  const std::size_t last = lookup + be16(b, lookup + 6 + 2 * 3);
+  EXPECT_EQ(be16(b, last + 2), 3u);
+  EXPECT_GT(last + be32(b, last + 4), 120000u);
+}
+
+TEST(GsubTables, FreeingClearsEveryLevel) {
+  CoverageTable odd;
+  odd.format = 3;
+  odd.glyphs = {1, 2};
+  testing::internal::CaptureStderr();
+  freeCoverageTable(odd);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "freeCoverageTable: unknown format 3\n");
+  EXPECT_TRUE(odd.glyphs.empty());
+  LigatureSubstitution liga;
+  liga.coverage.glyphs = {3};
+  liga.sets = {{{9, {4, 5}}}};
+  ExtensionSubstitution e{1, 4, {}, {}, liga};
+  free_extension_substitution(e);
+  EXPECT_TRUE(e.ligature.sets.empty());
+  EXPECT_TRUE(e.ligature.coverage.glyphs.empty());
+  GsubLookup lookup{3, 0, {}, {AlternateSubstitution{1, {1, {7}, {}}, {{8, 9}}}}, {}, {}};
+  free_gsub_lookup(lookup);
+  EXPECT_TRUE(lookup.alternate.empty());
+  GsubTable* table = new GsubTable;
+  table->lookups = {lookup};
+  free_gsub_table(&table);
+  EXPECT_EQ(table, nullptr);
+  free_gsub_table(&table);
+  free_gsub_table(nullptr);
+}
+
 TEST(InstalledEngines, TheQiAndQbEnginesAndTheTrueTypeRunsTakeTheirPlaces) {
   EngineEntries stub;
   stub.convert_qi_to_type1 = [](EngineEntryCallback) { return 0; };

@@ -20,6 +20,8 @@
 #include "engine_entries.h"
 #include "export_dialogs.h"
 #include "format_converter.h"
+#include "kfm_info.h"
+#include "string_table.h"
 #include "glyph_header.h"
 #include "gorsel.h"
 #include "heptal.h"
@@ -183,6 +185,17 @@ struct SaveStepTest : VelmoraTest {
     return t.str();
   }
   bool SaveEnabled() { return main->QueryCommand(ID_FILE_SAVE).m_bEnabled != 0; }
+  // The DejaVu letters under their Korrin numbers as the open font "<title>.qk".
+  void OpenLetterFontForExport(const std::string& title) {
+    font = dir / (title + ".qk");
+    ASSERT_TRUE(MakeLetterFont(font, "", true));
+    Start();
+    ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+    platform::PumpFor(20);
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+  }
   std::string font;
   CVelmoraView* view = nullptr;
   CVelmoraDoc* doc = nullptr;
@@ -632,47 +645,117 @@ TEST_F(SaveStepTest, FileExportFontAsksAboutUnsavedChanges) {
   platform::SetModalDialogHook(previous);
 }
 
-// File>Export Font on the open font: the Export Fonts dialog (answered), the listing
-// window, the KFM file beside the font and a TrueType font that FreeType reads, made by
-// the installed QI engine and TrueType run.
-TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
-  font = dir / "Letters.qk";
-  ASSERT_TRUE(MakeLetterFont(font, "", true));
-  Start();
-  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
-  platform::PumpFor(20);
-  view = ActiveView();
-  ASSERT_NE(view, nullptr);
-  view->SetFocus();
-  // The layout tables of the program folder.
-  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
-  struct DataFolderBack {
-    ~DataFolderBack() { platform::SetDataFolder(""); }
-  } back;
-  const std::string out = dir / "exported";
-  std::filesystem::create_directories(out);
-  app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The layout tables of the program folder while the scope lives.
+struct ProgramDataFolder {
+  ProgramDataFolder() { platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/"); }
+  ~ProgramDataFolder() { platform::SetDataFolder(""); }
+};
+
+// File>Export Font of the open font as TrueType with the dialog answered (hinting On in
+// the font information the dialog edits); the listing's text and its window.
+struct ExportRun {
+  std::string text;
+  std::string out;
+  CDialog* window = nullptr;
+};
+ExportRun ExportThroughTheMenu(CMainFrame* main, CVelmoraApp* app, const std::string& dir,
+                               const std::string& title) {
+  ExportRun run;
+  run.out = dir + "/exported";
+  std::filesystem::create_directories(run.out);
+  app->WriteProfileString("FontExportParameters", "ExportDirectory", run.out.c_str());
   int shown = 0;
   const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
     auto* e = dynamic_cast<ZVXExport*>(&d);
     if (!e) return;
     ++shown;
-    EXPECT_EQ(e->m_strFontName, "Letters");
+    EXPECT_EQ(e->m_strFontName, title.c_str());
+    if (e->m_pFontInfo) e->m_pFontInfo->ConvParams.HintingMode = 0;
     e->m_FormatCombo.UserSelect(0);
     e->OnOK();
   });
-  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  EXPECT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
   platform::SetModalDialogHook(previous);
   EXPECT_EQ(shown, 1);
   CLogList* listing = CLogList::m_this;
-  ASSERT_NE(listing, nullptr);
+  if (!listing) {
+    ADD_FAILURE() << "no listing";
+    return run;
+  }
   std::ifstream in(listing->LogFile().str());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  run.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  run.window = dynamic_cast<CDialog*>(listing->GetParentWnd());
+  return run;
+}
+
+// The lines of a listing between a step's start and its end (both must be there, in order).
+bool StepLogged(const std::string& text, const std::string& started, const std::string& finished) {
+  const size_t a = text.find(started);
+  return a != std::string::npos && text.find(finished, a) != std::string::npos;
+}
+
+// Files the engines leave when a run has something to report.
+std::vector<std::string> ProtocolFiles(const std::vector<std::string>& dirs) {
+  std::vector<std::string> out;
+  for (const std::string& d : dirs)
+    for (const char* name : {"QI Processing", "QB Processing", "TT Processing", "T1 Processing"})
+      if (std::filesystem::exists(d + "/" + name)) out.push_back(d + "/" + name);
+  return out;
+}
+
+// File>Export Font on the open font: the Export Fonts dialog (answered, hinting On), the
+// listing window with every step started and finished (a screenshot in the build tree),
+// no protocol file, the KFM and PAR files beside the font and a hinted TrueType font that
+// ots-sanitize, fontTools and FreeType (every glyph hinted at 8 to 72 ppem) accept, made
+// by the installed QI engine and TrueType run.
+TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Letters"));
+  const ProgramDataFolder data;
+  // The parameters beside the font say hinting Off; the dialog's font information turns
+  // it On.
+  {
+    KFMMFCInfo off(15000);
+    off.ConvParams.HintingMode = 1;
+    ASSERT_EQ(off.WritePARFile((dir / "Letters.par").c_str()), 0);
+  }
+  const std::string before = std::filesystem::current_path().string();
+  const ExportRun run = ExportThroughTheMenu(main, app.get(), dir.path, "Letters");
+  const std::string& text = run.text;
+  EXPECT_EQ(std::filesystem::current_path().string(), before);
   EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
   EXPECT_NE(text.find("HVX Velmora 2.7.0 : "), std::string::npos) << text;
-  if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const struct {
+    const char* started;
+    const char* finished;
+  } steps[] = {
+      {"+ export of font file", "- export of font file"},
+      {"+ autohinting process is being started", "- autohinting process has been finished"},
+      {"+ TrueType conversion is being started", "- TrueType conversion has been finished"},
+  };
+  for (const auto& st : steps) EXPECT_TRUE(StepLogged(text, st.started, st.finished)) << st.started << "\n" << text;
+  EXPECT_EQ(text.find("*** error"), std::string::npos) << text;
+  // No protocol was copied into the listing, none is left anywhere the export went.
+  EXPECT_EQ(text.find(AfxLoadString(13029)), std::string::npos) << text;
+  EXPECT_EQ(ProtocolFiles({dir.path, run.out, before}), std::vector<std::string>());
+  if (run.window) {
+    platform::PumpFor(10);
+    const QImage shot = reinterpret_cast<QWidget*>(run.window->m_hWnd)->grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/velmora_export_font_log.png")));
+    run.window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  }
   EXPECT_TRUE(std::filesystem::exists(dir / "Letters.kfm"));
-  const std::string ttf = out + "/Letters.ttf";
+  {
+    KFMMFCInfo written(15000);
+    written.ConvParams.HintingMode = 5;
+    written.ReadPARFile((dir / "Letters.par").c_str());
+    EXPECT_EQ(written.ConvParams.HintingMode, 0);
+  }
+  const std::string ttf = run.out + "/Letters.ttf";
   ASSERT_TRUE(std::filesystem::exists(ttf)) << text;
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
@@ -685,6 +768,36 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
   EXPECT_GT(face->glyph->outline.n_points, 0);
   FT_Done_Face(face);
   FT_Done_FreeType(library);
+  // Hinted: the font programs and the glyph programs are there and run.
+  const std::string log = dir / "accept.log";
+  const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                          "/tests/conversion/check_tt_hinted.py accept " + ttf + " > " + log + " 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(log);
+  const std::string accepted = ReadFile(log);
+  EXPECT_EQ(accepted.find("glyph programs 0\n"), std::string::npos) << accepted;
+}
+
+// A font whose engine run fails: the engine's protocol is shown in the listing, the step
+// is reported failed, the export ends with its error code and writes no font.
+TEST_F(SaveStepTest, FileExportFontShowsTheProtocolOfAFailedEngineRun) {
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Broken"));
+  const ProgramDataFolder data;
+  // The file loses its later character records after the window read the font.
+  std::filesystem::resize_file(font, std::filesystem::file_size(font) * 6 / 10);
+  const ExportRun run = ExportThroughTheMenu(main, app.get(), dir.path, "Broken");
+  const std::string& text = run.text;
+  std::printf("%s", text.c_str());
+  EXPECT_NE(text.find(AfxLoadString(13029)), std::string::npos) << text;
+  EXPECT_NE(text.find(AfxLoadString(13030)), std::string::npos) << text;
+  EXPECT_NE(text.find("error during read"), std::string::npos) << text;
+  EXPECT_NE(text.find("*** error: autohinting process failed ***"), std::string::npos) << text;
+  EXPECT_EQ(text.find("- autohinting process has been finished"), std::string::npos) << text;
+  EXPECT_EQ(text.find("+ TrueType conversion is being started"), std::string::npos) << text;
+  EXPECT_NE(text.find("*** error: format conversion failed with error code"), std::string::npos) << text;
+  EXPECT_NE(text.find("- export of font file"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(run.out + "/Broken.ttf"));
+  EXPECT_EQ(ProtocolFiles({dir.path, run.out}), std::vector<std::string>());
+  if (run.window) run.window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
 }
 
 // ------------------------------------------------------------------ information bar and views

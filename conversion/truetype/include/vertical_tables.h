@@ -35,8 +35,11 @@ struct MortChainTable {
   std::vector<MortLookupUnit> units;
 };
 
-// The GSUB table in memory: one script with one language system, one feature, one lookup
-// of single substitutions (format 2) over a coverage of format 1.
+// The GSUB table in memory: one script with one language system that uses every
+// feature, the features with their lookup indices, and the lookups: single (type 1),
+// alternate (type 3), ligature (type 4) substitutions and extensions (type 7) of those.
+// The vertical variants make one feature "vert" over one single substitution (format 2)
+// whose coverage has format 1.
 struct CoverageTable {
   std::uint16_t format = 1;
   std::vector<std::uint16_t> glyphs;  // format 1
@@ -48,21 +51,65 @@ struct SingleSubstitution {
   std::int16_t delta = 0;                  // format 1
   std::vector<std::uint16_t> substitutes;  // format 2
 };
+// One alternate set for each covered glyph, in coverage order.
+struct AlternateSubstitution {
+  std::uint16_t format = 1;
+  CoverageTable coverage;
+  std::vector<std::vector<std::uint16_t>> sets;
+};
+// A ligature: the glyph that replaces the covered glyph followed by the components.
+struct Ligature {
+  std::uint16_t glyph = 0;
+  std::vector<std::uint16_t> components;  // after the first, which the coverage gives
+};
+struct LigatureSubstitution {
+  std::uint16_t format = 1;
+  CoverageTable coverage;
+  std::vector<std::vector<Ligature>> sets;  // one set for each covered glyph
+};
+// A subtable of type 1, 3 or 4 reached through a 32-bit offset.
+struct ExtensionSubstitution {
+  std::uint16_t format = 1;
+  std::uint16_t type = 1;
+  SingleSubstitution single;
+  AlternateSubstitution alternate;
+  LigatureSubstitution ligature;
+};
+// The subtables of a lookup: those of its type count, the other arrays stay empty.
+struct GsubLookup {
+  std::uint16_t type = 1, flag = 0;
+  std::vector<SingleSubstitution> single;
+  std::vector<AlternateSubstitution> alternate;
+  std::vector<LigatureSubstitution> ligature;
+  std::vector<ExtensionSubstitution> extension;
+};
+struct GsubFeature {
+  std::uint32_t tag = 0;
+  std::vector<std::uint16_t> lookups;
+};
 struct GsubTable {
-  std::uint32_t script = 0, language = 0, feature = 0;
-  std::uint16_t lookup_type = 1, lookup_flag = 1;
-  std::vector<SingleSubstitution> subtables;
+  std::uint32_t script = 0, language = 0;
+  std::vector<GsubFeature> features;
+  std::vector<GsubLookup> lookups;
 };
 
 int build_mort_table(int capacity, const GlyphMap& map, SfntFont* font);
 int build_gsub_vert_table(int capacity, const GlyphMap& map, SfntFont* font);
 // Encodings, big-endian and zero-padded to 4; the lengths unpadded (76 + 4u for mort,
-// 72 + 4n for a GSUB of n substitutions).
+// 72 + 4n for the vertical GSUB of n substitutions). A GSUB whose 16-bit offsets cannot
+// reach their targets (more than 64K bytes in one list or subtable), or that holds a
+// subtable or coverage of a format other than those above, is refused with 7002, the
+// writer's failure status, and nothing is returned.
 int write_mort_table(const MortChainTable& table, int units, std::uint8_t*& bytes, std::uint32_t& length);
 int write_gsub_table(const GsubTable& table, std::uint8_t*& bytes, std::uint32_t& length);
 
-// Releases the arrays of a coverage (prints a line for an unknown format) and a whole
-// table (the handle is cleared; null accepted).
+// Release the arrays of each level of the GSUB structure (the coverage prints a line for
+// an unknown format; a lookup releases the subtables of its type, 1, 3, 4 or 7) and a
+// whole table (the handle is cleared; null accepted).
 void freeCoverageTable(CoverageTable& coverage);
 void free_single_substitution(SingleSubstitution& subtable);
+void free_alternate_substitution(AlternateSubstitution& subtable);
+void free_ligature_substitution(LigatureSubstitution& subtable);
+void free_extension_substitution(ExtensionSubstitution& subtable);
+void free_gsub_lookup(GsubLookup& lookup);
 void free_gsub_table(GsubTable** table);
