@@ -1,9 +1,9 @@
 // Probe for the Shapely comparison of whole hidden-line runs: every glyph of a QK glyph
 // file (tests/support/make_real_glyphs.py) together with a copy of itself moved by
-// (dx, dx / 2) goes through Corvex_HiddeinLine with "Union"; written are "glyph <name>",
+// (dx, dy) (dy = dx / 2 unless given) goes through Corvex_HiddeinLine with "Union"; written are "glyph <name>",
 // "status unchanged" when as many points came back as went in (a failed run leaves the
 // glyph as it was), the result points as "kind x y" lines and "end".
-//   hidden_line_union_probe FILE.qkg [dx [glyph name]]
+//   hidden_line_union_probe FILE.qkg [dx [glyph name or - for all [dy]]]
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +14,14 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: hidden_line_union_probe FILE.qkg [dx [glyph]]\n");
+    std::fprintf(stderr, "usage: hidden_line_union_probe FILE.qkg [dx [glyph|- [dy]]]\n");
     return 2;
   }
   auto font = real_glyphs::load(argv[1]);
   if (font.empty()) return 1;
   const float dx = argc > 2 ? std::atof(argv[2]) : 30.f;
-  const char* only = argc > 3 ? argv[3] : nullptr;
+  const char* only = argc > 3 && std::strcmp(argv[3], "-") != 0 ? argv[3] : nullptr;
+  const float dy = argc > 4 ? std::atof(argv[4]) : dx * 0.5f;
   for (const auto& src : font) {
     if (only && src.name != only) continue;
     if (src.n() < 4) continue;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < src.n(); ++i) {
       two.kinds.push_back(src.kinds[i]);
       two.x.push_back(src.x[i] + dx);
-      two.y.push_back(src.y[i] + dx * 0.5f);
+      two.y.push_back(src.y[i] + dy);
     }
     QKCharData g;
     real_glyphs::to_char_data(two, g);
