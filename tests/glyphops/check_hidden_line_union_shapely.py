@@ -11,9 +11,11 @@ Glyphs whose own polygons cross themselves are left out.
 
 usage: check_hidden_line_union_shapely.py PROBE WORK_DIR FONT [--min-agree P]
                                          [--min-counters P] [--max-turned N]
+                                         [--every N] [--named NAME,NAME...]
 Fails when fewer than P % of the glyphs agree (default 99) or keep their counters
 (default 99), or when more than N results (default 0) have a contour turned against its
-nesting."""
+nesting. With --every N only every N-th glyph of the font and the named ones are tried
+(KORRIN_FULL_FONTS=1 in the environment tries every glyph)."""
 import os
 import subprocess
 import sys
@@ -86,6 +88,28 @@ def senses_right(rs):
     return True
 
 
+def sample_file(path, every, named, out_path):
+    """Writes the glyph file with every N-th glyph and the named ones; returns its path."""
+    if every <= 1:
+        return path
+    with open(path) as f:
+        lines = f.read().split("\n")
+    out, keep, nth = [], True, 0
+    for line in lines:
+        parts = line.split()
+        if parts and parts[0] == "glyph":
+            keep = nth % every == 0 or (len(parts) > 2 and parts[2] in named)
+            nth += 1
+        elif not parts or parts[0] in ("korrin-qk-glyphs", "font", "unitsPerEm"):
+            out.append(line)
+            continue
+        if keep:
+            out.append(line)
+    with open(out_path, "w") as f:
+        f.write("\n".join(out))
+    return out_path
+
+
 def option(args, name, default):
     if name in args:
         i = args.index(name)
@@ -100,6 +124,14 @@ def main():
     min_agree = option(args, "--min-agree", 99.0)
     min_counters = option(args, "--min-counters", 99.0)
     max_turned = option(args, "--max-turned", 0)
+    every = int(option(args, "--every", 1))
+    named = set()
+    if "--named" in args:
+        i = args.index("--named")
+        named = set(args[i + 1].split(","))
+        del args[i:i + 2]
+    if os.environ.get("KORRIN_FULL_FONTS", "0") not in ("", "0"):
+        every = 1
     probe, work, fonts = args[0], args[1], args[2:]
     os.makedirs(work, exist_ok=True)
     failures = 0
@@ -109,6 +141,7 @@ def main():
         subprocess.run(["/usr/bin/python3", MAKE, font, path], check=True)
         with open(path) as f:
             inputs, _ = read_glyphs(f, True)
+        path = sample_file(path, every, named, os.path.join(work, base + ".sample.qkg"))
         out = subprocess.run([probe, path, str(DX)], capture_output=True, text=True,
                              check=True).stdout
         results, status = read_glyphs(out.split("\n"), False)
