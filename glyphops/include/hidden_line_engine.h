@@ -70,6 +70,8 @@ class HiddenLineEngine {
   std::vector<float> ld_x, ld_y, ld_w1, ld_w2, ld_w3, bk_x, bk_y, ld_s1, ld_s2, ld_s3;
   int bk_count = 0;
   float bk_ext[7] = {};
+  // Grows the load area and its backup to hold n points (they hold kPointCap at first).
+  void ensure_point_room(int n);
   std::vector<int> in_first, in_last, grp_order, grp_end;
   int in_count = 0, grp_count = 0;
   std::vector<std::uint8_t> cont_meet;  // (a, b): a * (kContCap + 1) + b, contours that meet

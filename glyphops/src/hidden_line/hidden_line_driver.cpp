@@ -381,7 +381,7 @@ bool whole_run(HiddenLineEngine& E, int mode, int capacity) {
     E.ld_count = E.bk_count;
     return true;
   }
-  const int cap = std::min(capacity, kPointCap);
+  const int cap = std::min(capacity, int(E.ld_kind.size()) - 1);
   load_group(E, 1);
   for (int g = 2; g <= E.grp_count; ++g) {
     if (!load_area_operand(E, 1)) return false;
@@ -410,11 +410,13 @@ bool whole_run(HiddenLineEngine& E, int mode, int capacity) {
   return true;
 }
 
-// lghl_ with the room of the caller's arrays (10000 for the exported routine).
+// lghl_ with the room of the caller's arrays for the result and a limit of the points a
+// call takes (10000 both for the exported routine).
 int lghl_with_capacity(int stage, int step, int mode, std::int16_t* kinds, float* x, float* y,
-                       float* header, int capacity, int& status) {
+                       float* header, int capacity, int point_limit, int& status) {
   HiddenLineEngine& E = hidden_line_engine();
   status = 0;
+  E.ensure_point_room(std::max(capacity, point_limit));
   E.hl_mode = mode;
   E.cont_sense[0] = 1;
   auto fetch = [&](int n) {
@@ -439,7 +441,7 @@ int lghl_with_capacity(int stage, int step, int mode, std::int16_t* kinds, float
   };
   const int n = int(header[7]);
   if (stage == 1) {
-    if (n > kPointCap || n < 0) { status = 1; return 0; }
+    if (n > point_limit || n < 0) { status = 1; return 0; }
     fetch(n);
     if (!whole_run(E, mode, capacity)) { status = 1; return 0; }
     if (!give_back()) status = 1;
@@ -447,14 +449,15 @@ int lghl_with_capacity(int stage, int step, int mode, std::int16_t* kinds, float
   }
   if (stage != 2) return 0;
   if (step == 1 || step == 2) {
-    if (n > kPointCap || n < 0) { status = 1; return 0; }
+    if (n > point_limit || n < 0) { status = 1; return 0; }
     fetch(n);
     if (!load_area_operand(E, step)) status = 1;
     return 0;
   }
   if (step == 3) {
     int count = 0, st = 0;
-    hidden_line_compute(E, 1, std::min(capacity, kPointCap), count, E.ld_ext, &E.ld_kind[1],
+    hidden_line_compute(E, 1, std::min(capacity, int(E.ld_kind.size()) - 1), count, E.ld_ext,
+                        &E.ld_kind[1],
                         &E.ld_x[1], &E.ld_y[1], st);
     if (st != 0) { status = 1; return 0; }
     E.ld_count = count;
@@ -470,7 +473,8 @@ using namespace corvex_hl;
 int lghl_(const int& stage, const int& step, const int& mode, std::int16_t* kinds, float* x,
           float* y, float*, float*, float*, float* header, int& status) {
   try {
-    return lghl_with_capacity(stage, step, mode, kinds, x, y, header, kPointCap, status);
+    return lghl_with_capacity(stage, step, mode, kinds, x, y, header, kPointCap, kPointCap,
+                              status);
   } catch (...) {
     status = 1;
   }
@@ -536,7 +540,8 @@ int hidden_line_core_(const int& mode, const std::int16_t* saved_kinds, const fl
   header[7] = float(n);
   int st = 0;
   try {
-    lghl_with_capacity(1, 1, mode, kinds, x, y, header, room, st);
+    // The glyph's arrays, not the exported routine's 10000 points, bound what is taken.
+    lghl_with_capacity(1, 1, mode, kinds, x, y, header, room, std::max(room, kPointCap), st);
   } catch (...) {
     st = 1;
   }

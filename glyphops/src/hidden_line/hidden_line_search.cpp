@@ -36,6 +36,14 @@ HiddenLineEngine::HiddenLineEngine()
   cont_meet.assign(std::size_t(kContCap + 1) * (kContCap + 1), 0);
 }
 
+void HiddenLineEngine::ensure_point_room(int n) {
+  const std::size_t size = std::size_t(std::max(n, 0)) + 1;
+  if (ld_kind.size() >= size) return;
+  for (auto* v : {&ld_kind, &bk_kind}) v->resize(size);
+  for (auto* v : {&ld_x, &ld_y, &ld_w1, &ld_w2, &ld_w3, &bk_x, &bk_y, &ld_s1, &ld_s2, &ld_s3})
+    v->resize(size);
+}
+
 int HiddenLineEngine::contour_of_point(int i) const {
   for (int k = 1; k <= op_last[2]; ++k)
     if (i <= cont_end[k]) return k;
