@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 from shapely.affinity import translate
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, Point, Polygon
 from shapely.ops import polygonize, unary_union
 
 from check_contouring_font_shapely import rings
@@ -50,21 +50,33 @@ def read_glyphs(lines, header):
     return glyphs, status
 
 
+def winding(pt, ring):
+    """Winding number of the closed ring about the point (x, y); the ring may touch or
+    cross itself."""
+    x, y = pt
+    w = 0
+    n = len(ring)
+    for i in range(n):
+        x0, y0 = ring[i]
+        x1, y1 = ring[(i + 1) % n]
+        if y0 <= y < y1 or y1 <= y < y0:
+            xq = x0 + (y - y0) * (x1 - x0) / (y1 - y0)
+            if xq > x:
+                w += 1 if y1 > y0 else -1
+    return w
+
+
 def shape(rs):
     """The region of the rings by the non-zero winding rule: the faces of their line work
-    whose winding number is not 0."""
+    whose winding number is not 0 (a ring that touches itself, as a hole pinched at a
+    point where it meets an island, counts as it runs)."""
     if not rs:
         return None
-    polys = [Polygon(r) for r in rs]
     lines = unary_union([LineString(list(r) + [r[0]]) for r in rs])
     faces = []
     for face in polygonize(lines):
         pt = face.representative_point()
-        winding = 0
-        for p in polys:
-            if p.is_valid and p.area > 0 and p.contains(pt):
-                winding += 1 if p.exterior.is_ccw else -1
-        if winding != 0:
+        if sum(winding((pt.x, pt.y), r) for r in rs) != 0:
             faces.append(face)
     return unary_union(faces) if faces else None
 
@@ -76,14 +88,31 @@ def holes(g):
     return sum(len(p.interiors) for p in parts if p.geom_type == "Polygon")
 
 
+def signed_area(ring):
+    return 0.5 * sum(ring[i][0] * ring[(i + 1) % len(ring)][1] -
+                     ring[(i + 1) % len(ring)][0] * ring[i][1] for i in range(len(ring)))
+
+
 def senses_right(rs):
-    polys = [Polygon(r) for r in rs]
-    for i, p in enumerate(polys):
-        if p.area == 0:
+    """Every ring inside an even number of others runs counter-clockwise, every other one
+    clockwise. A ring lies inside another when the middle of one of its edges that keeps
+    clear of the other ring's outline (by 0.5 units) lies inside it."""
+    lines = [LineString(list(r) + [r[0]]) for r in rs]
+    for i, r in enumerate(rs):
+        a = signed_area(r)
+        if abs(a) < 1e-9:
             continue
-        depth = sum(1 for j, q in enumerate(polys) if j != i and q.is_valid and
-                    q.contains(p.representative_point()) and q.area > p.area)
-        if p.exterior.is_ccw != (depth % 2 == 0):
+        depth = 0
+        for j, q in enumerate(rs):
+            if j == i:
+                continue
+            for k in range(len(r)):
+                m = ((r[k][0] + r[(k + 1) % len(r)][0]) / 2,
+                     (r[k][1] + r[(k + 1) % len(r)][1]) / 2)
+                if lines[j].distance(Point(m)) > 0.5:
+                    depth += 1 if winding(m, q) != 0 else 0
+                    break
+        if (a > 0) != (depth % 2 == 0):
             return False
     return True
 

@@ -37,12 +37,15 @@ namespace {
 // Ties between enclosing contours of one box size. A glyph combined with a moved copy of
 // itself holds two outlines of one size around each counter; the counter belongs to the
 // outline it keeps its place in: the one for which another contour lies in another
-// outline at the same offset (the same pair, moved). boxes: four values a contour (x0,
-// x1, y0, y1), contours from 1.
-bool pair_repeats(const float* boxes, int nc, int c, int p) {
+// outline at the same offset (the same pair, moved). A glyph of several like rings (two
+// circles) holds such repeats across its rings too, fewer than of its own pairs: the
+// count of repeats decides. boxes: four values a contour (x0, x1, y0, y1), contours
+// from 1.
+int pair_repeats(const float* boxes, int nc, int c, int p) {
   auto b = [&](int k) { return boxes + 4 * (k - 1); };
   const float* bc = b(c);
   const float* bp = b(p);
+  int repeats = 0;
   for (int c2 = 1; c2 <= nc; ++c2) {
     if (c2 == c || c2 == p) continue;
     const float* b2 = b(c2);
@@ -52,10 +55,10 @@ bool pair_repeats(const float* boxes, int nc, int c, int p) {
       const float* q = b(p2);
       bool same = true;
       for (int v = 0; v < 4 && same; ++v) same = b2[v] - q[v] == bc[v] - bp[v];
-      if (same) return true;
+      if (same) ++repeats;
     }
   }
-  return false;
+  return repeats;
 }
 }  // namespace
 
@@ -121,10 +124,13 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       float size = (bp[1] - bp[0]) * (bp[3] - bp[2]);
       if (r != -1) continue;
       if (size == best && parent[c] > 0) {
-        // A tie: the outline whose pair with c repeats elsewhere, else the nearer one in
-        // the list.
-        const bool mine = pair_repeats(bx, nc, c, p), theirs = pair_repeats(bx, nc, c, parent[c]);
-        if (mine != theirs ? mine : std::abs(p - c) < std::abs(parent[c] - c)) parent[c] = p;
+        // A tie: the outline whose pair with c repeats more often elsewhere, else the
+        // nearer one before c in the list (a counter follows its outline), else the nearer
+        // one after it.
+        const int mine = pair_repeats(bx, nc, c, p), theirs = pair_repeats(bx, nc, c, parent[c]);
+        const int q = parent[c];
+        const bool nearer = (p < c) != (q < c) ? p < c : std::abs(p - c) < std::abs(q - c);
+        if (mine != theirs ? mine > theirs : nearer) parent[c] = p;
       } else if (size < best) {
         best = size;
         parent[c] = p;
