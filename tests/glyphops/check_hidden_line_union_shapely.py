@@ -1,21 +1,24 @@
 """Whole hidden-line runs on real fonts: every glyph together with a copy of itself moved
 by (30, 15) units, united by Corvex_HiddeinLine, against Shapely's union of the two
 (each filled by the non-zero winding rule, as fonts fill overlapping components, on the
-polygons of the QK points). A glyph agrees when the area of
-the symmetric difference is within 1 % of the union's area, or its mean width along the
-union's outline (the area over the outline's length) is within one unit (the engine
-places the points of a curve anew); its counters are kept when
-the result has as many holes as Shapely's union; its senses are right when every contour
-inside an even number of others runs counter-clockwise and every other one clockwise.
-Glyphs whose own polygons cross themselves are left out.
+polygons of the QK points). A glyph agrees when the area of the symmetric difference is
+within 1 % of the union's area, or its mean width along the union's outline (the area
+over the outline's length) is within one unit (the engine places the points of a curve
+anew); its counters are kept when the result has as many holes as Shapely's union (holes
+wider than a unit); its senses are right when every contour inside an even number of
+others runs counter-clockwise and every other one clockwise. Glyphs whose own polygons
+cross themselves are left out.
 
 usage: check_hidden_line_union_shapely.py PROBE WORK_DIR FONT [--min-agree P]
                                          [--min-counters P] [--max-turned N]
-                                         [--every N] [--named NAME,NAME...]
+                                         [--every N] [--named NAME,NAME...] [--flat]
 Fails when fewer than P % of the glyphs agree (default 99) or keep their counters
 (default 99), or when more than N results (default 0) have a contour turned against its
-nesting. With --every N only every N-th glyph of the font and the named ones are tried
-(KORRIN_FULL_FONTS=1 in the environment tries every glyph)."""
+nesting. With --flat both sides are compared with their curves drawn (the probe flattens
+the glyph with its moved copy and the result along the biarcs of their GK point lists)
+instead of as the polygons of their QK points. With --every N only every N-th glyph of
+the font and the named ones are tried (KORRIN_FULL_FONTS=1 in the environment tries every
+glyph)."""
 import os
 import subprocess
 import sys
@@ -82,10 +85,15 @@ def shape(rs):
 
 
 def holes(g):
+    """Counters of a region: its holes wider than the rounding to whole units (channels and
+    slivers under a unit, where the polygons of QK points and the drawn curves part, are
+    closed first; holes under 4 square units are not counted)."""
     if g is None or g.is_empty:
         return 0
+    g = g.buffer(0.5, join_style=2).buffer(-0.5, join_style=2)
     parts = getattr(g, "geoms", [g])
-    return sum(len(p.interiors) for p in parts if p.geom_type == "Polygon")
+    return sum(1 for p in parts if p.geom_type == "Polygon"
+               for i in p.interiors if Polygon(i).area >= 4)
 
 
 def signed_area(ring):
@@ -115,6 +123,25 @@ def senses_right(rs):
         if (a > 0) != (depth % 2 == 0):
             return False
     return True
+
+
+def read_flat(text):
+    """The probe's --flat output: the source and result rings of each glyph."""
+    source, result, name, part = {}, {}, None, None
+    for line in text.split("\n"):
+        parts = line.split()
+        if not parts:
+            continue
+        if parts[0] == "glyph":
+            name = parts[1]
+            source[name], result[name] = [], []
+        elif parts[0] in ("source", "result"):
+            part = source if parts[0] == "source" else result
+        elif parts[0] in ("end", "status"):
+            continue
+        elif name is not None and len(parts) == 3:
+            part[name].append((int(parts[0]), float(parts[1]), float(parts[2])))
+    return source, result
 
 
 def sample_file(path, every, named, out_path):
@@ -161,6 +188,9 @@ def main():
         del args[i:i + 2]
     if os.environ.get("KORRIN_FULL_FONTS", "0") not in ("", "0"):
         every = 1
+    flat = "--flat" in args
+    if flat:
+        args.remove("--flat")
     probe, work, fonts = args[0], args[1], args[2:]
     os.makedirs(work, exist_ok=True)
     failures = 0
@@ -171,18 +201,25 @@ def main():
         with open(path) as f:
             inputs, _ = read_glyphs(f, True)
         path = sample_file(path, every, named, os.path.join(work, base + ".sample.qkg"))
-        out = subprocess.run([probe, path, str(DX)], capture_output=True, text=True,
-                             check=True).stdout
-        results, status = read_glyphs(out.split("\n"), False)
+        out = subprocess.run([probe] + (["--flat"] if flat else []) + [path, str(DX)],
+                             capture_output=True, text=True, check=True).stdout
+        if flat:
+            flat_src, results = read_flat(out)
+        else:
+            results, _ = read_glyphs(out.split("\n"), False)
         total = agree = counters = senses = 0
         bad, lost, turned = [], [], []
         for name, rows in results.items():
             src = rings(inputs.get(name, []))
             if not src or any(not Polygon(r).is_valid for r in src):
                 continue
-            a = shape(src)
-            ref = a.union(translate(a, DX, DX / 2))
-            if ref.area <= 0:
+            if flat:
+                # The glyph and its moved copy drawn with their curves, filled together.
+                ref = shape(rings(flat_src.get(name, [])))
+            else:
+                a = shape(src)
+                ref = a.union(translate(a, DX, DX / 2))
+            if ref is None or ref.area <= 0:
                 continue
             total += 1
             got_rings = rings(rows)

@@ -220,6 +220,21 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
       meet(a, b) = meet(b, a) = f != 0 ? 1 : 0;
     }
   }
+  // A contour that meets p lies in it all the same when none of its points lies outside p,
+  // one lies inside and it is the smaller (a counter touching its outline, as the inner
+  // line of an outlined star touches the outer one at the tips).
+  E.contour_areas_();
+  auto touching_inside = [&](int c, int p) {
+    if (std::fabs(E.cont_area[c]) >= std::fabs(E.cont_area[p])) return false;
+    bool inside = false;
+    for (int i = E.first_point(c); i <= E.last_point(c); ++i) {
+      int r = 1;
+      E.point_against_contour_(E.seg_x[i], E.seg_y[i], p, r);
+      if (r == 1) return false;
+      inside = inside || r == -1;
+    }
+    return inside;
+  };
   // Nesting tree.
   int parent[kContCap + 1], depth[kContCap + 1], unit[kContCap + 1], group[kContCap + 1];
   for (int c = 1; c <= nc; ++c) {
@@ -227,7 +242,8 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
     float best = 1e38f;
     const int l = E.last_point(c);
     for (int p = 1; p <= nc; ++p) {
-      if (p == c || meet(p, c) || !within(c, p)) continue;
+      if (p == c || !within(c, p)) continue;
+      if (meet(p, c) && !touching_inside(c, p)) continue;
       float size = (E.cont_xmax[p] - E.cont_xmin[p]) * (E.cont_ymax[p] - E.cont_ymin[p]);
       // A tie between outlines of one size (up to the rounding of their arcs) goes to the
       // nearest one before c: the list puts every contour right after the one that holds
@@ -237,7 +253,8 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
                                                        : std::abs(p - c) < std::abs(parent[c] - c);
       if (!(tie ? nearer : size < best)) continue;
       int r = 1;
-      E.point_against_contour_(E.seg_x[l], E.seg_y[l], p, r);
+      if (meet(p, c)) r = -1;  // inside, as tested above
+      else E.point_against_contour_(E.seg_x[l], E.seg_y[l], p, r);
       if (r == -1) {
         best = tie ? std::min(best, size) : size;
         parent[c] = p;

@@ -4,15 +4,27 @@
 // "status unchanged" when as many points came back as went in (a failed run leaves the
 // glyph as it was), the result points as "kind x y" lines and "end".
 //   hidden_line_union_probe FILE.qkg [dx [glyph name or - for all [dy]]]
+//   hidden_line_union_probe --flat FILE.qkg [dx [glyph|- [dy]]]
+// writes instead, after "glyph <name>", the lines "source" (the glyph with its moved copy)
+// and "result", each followed by the contours flattened along their curves ("12 x y"
+// starts a ring, "13 x y" follows).
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include <vector>
+
 #include "corvex_hidden_line.h"
+#include "qk_flatten.h"
 #include "real_glyphs.h"
 
 int main(int argc, char** argv) {
+  const bool flat = argc > 1 && std::strcmp(argv[1], "--flat") == 0;
+  if (flat) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2) {
     std::fprintf(stderr, "usage: hidden_line_union_probe FILE.qkg [dx [glyph|- [dy]]]\n");
     return 2;
@@ -38,6 +50,21 @@ int main(int argc, char** argv) {
     const int n = g.PointCount();
     std::printf("glyph %s\n", src.name.c_str());
     if (n == before) std::printf("status unchanged\n");
+    if (flat) {
+      std::printf("source\n");
+      qk_flatten::write_flat(two.kinds, two.x, two.y);
+      std::printf("result\n");
+      if (n > 0) {
+        HandleClass hk(g.m_hKinds, 1), hx(g.m_hX, 1), hy(g.m_hY, 1);
+        const short* k = static_cast<short*>(hk.Lock());
+        const float* x = static_cast<float*>(hx.Lock());
+        const float* y = static_cast<float*>(hy.Lock());
+        qk_flatten::write_flat(std::vector<short>(k, k + n), std::vector<float>(x, x + n),
+                               std::vector<float>(y, y + n));
+      }
+      std::printf("end\n");
+      continue;
+    }
     if (n > 0) {
       HandleClass hk(g.m_hKinds, 1), hx(g.m_hX, 1), hy(g.m_hY, 1);
       const short* k = static_cast<short*>(hk.Lock());
