@@ -1,8 +1,9 @@
 // The hidden-line engine beside Clipper: the union of 100 overlapping contours (about 5000
 // points) and the union of every glyph of DejaVu Sans with itself (whole runs), each next
 // to Clipper's union of the same polygons (the QK points taken as a polygon); and the
-// stepwise union of one curved contour of 500 to 3500 curve points with a moved copy,
-// next to Clipper's union of the same curve flattened to a chord error of 0.5 units.
+// stepwise union of one curved contour of 50 to 3500 curve points with a moved copy, next
+// to Clipper's union of the same curve flattened to a chord error of 0.5 units, and of a
+// cornered one of 50 to 5000 corners next to Clipper's union of its polygon.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -93,21 +94,23 @@ void wavy_point(int n, double a, double dx, double& px, double& py) {
   px = r * std::cos(a) + dx;
   py = r * std::sin(a) + 0.3 * dx;
 }
-QkPoints wavy_contour(int n, double dx) {
+// The ring through n points: curve points (curved) or corner points (cornered).
+QkPoints wavy_contour(int n, double dx, int kind = 14) {
   QkPoints q;
   for (int i = 0; i <= n; ++i) {
     double px, py;
     wavy_point(n, 2 * M_PI * (i % n) / n, dx, px, py);
-    q.add(i == 0 ? 12 : 14, float(std::round(px)), float(std::round(py)));
+    q.add(i == 0 ? 12 : kind, float(std::round(px)), float(std::round(py)));
   }
   return q;
 }
 double wavy_shift(int n) { return 0.2 * wavy_radius(n); }
 
-// Stepwise union of the ring with its copy moved by (0.2 R, 0.06 R).
-void BM_HiddenLineUnionCurvedContour(benchmark::State& state) {
+// Stepwise union of the ring with its copy moved by (0.2 R, 0.06 R). A curve point loads
+// as two arcs: 3500 curve points a ring are about what the segment store (15000) holds.
+void union_with_moved_copy(benchmark::State& state, int kind) {
   const int n = int(state.range(0));
-  const QkPoints a = wavy_contour(n, 0), b = wavy_contour(n, wavy_shift(n));
+  const QkPoints a = wavy_contour(n, 0, kind), b = wavy_contour(n, wavy_shift(n), kind);
   const int cap = 4 * n + 10001;
   std::vector<std::int16_t> k(cap);
   std::vector<float> x(cap), y(cap), w(cap);
@@ -129,7 +132,13 @@ void BM_HiddenLineUnionCurvedContour(benchmark::State& state) {
   if (out < 0) state.SkipWithError("the union failed");
   state.counters["points_out"] = out;
 }
-BENCHMARK(BM_HiddenLineUnionCurvedContour)->Arg(500)->Arg(2500)->Arg(3500)
+void BM_HiddenLineUnionCurvedContour(benchmark::State& state) { union_with_moved_copy(state, 14); }
+BENCHMARK(BM_HiddenLineUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(3500)
+    ->Unit(benchmark::kMillisecond);
+void BM_HiddenLineUnionCorneredContour(benchmark::State& state) {
+  union_with_moved_copy(state, 13);
+}
+BENCHMARK(BM_HiddenLineUnionCorneredContour)->Arg(50)->Arg(500)->Arg(5000)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef KORRIN_HAVE_CLIPPER
@@ -175,7 +184,35 @@ void BM_ClipperUnionCurvedContour(benchmark::State& state) {
   state.counters["points_in"] = double(a.size());
   state.counters["points_out"] = double(out);
 }
-BENCHMARK(BM_ClipperUnionCurvedContour)->Arg(500)->Arg(2500)->Arg(3500)
+BENCHMARK(BM_ClipperUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(3500)
+    ->Unit(benchmark::kMillisecond);
+
+// The cornered ring is its own polygon.
+ClipperLib::Path wavy_corners(int n, double dx) {
+  ClipperLib::Path p;
+  const QkPoints q = wavy_contour(n, dx, 13);
+  for (int i = 0; i + 1 < q.size(); ++i)
+    p.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(q.x[i] * clipper_ref::kScale)),
+                                     ClipperLib::cInt(std::llround(q.y[i] * clipper_ref::kScale))));
+  return p;
+}
+
+void BM_ClipperUnionCorneredContour(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const ClipperLib::Path a = wavy_corners(n, 0), b = wavy_corners(n, wavy_shift(n));
+  std::size_t out = 0;
+  for (auto _ : state) {
+    ClipperLib::Clipper c;
+    c.AddPath(a, ClipperLib::ptSubject, true);
+    c.AddPath(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths res;
+    c.Execute(ClipperLib::ctUnion, res, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    out = res.empty() ? 0 : res[0].size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["points_out"] = double(out);
+}
+BENCHMARK(BM_ClipperUnionCorneredContour)->Arg(50)->Arg(500)->Arg(5000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ClipperUnion100Contours(benchmark::State& state) {
