@@ -168,9 +168,8 @@ ClipperLib::Path wavy_flat(int n, double dx) {
   return p;
 }
 
-void BM_ClipperUnionCurvedContour(benchmark::State& state) {
-  const int n = int(state.range(0));
-  const ClipperLib::Path a = wavy_flat(n, 0), b = wavy_flat(n, wavy_shift(n));
+// Clipper's non-zero union of two paths, timed.
+void clipper_union(benchmark::State& state, const ClipperLib::Path& a, const ClipperLib::Path& b) {
   std::size_t out = 0;
   for (auto _ : state) {
     ClipperLib::Clipper c;
@@ -183,6 +182,11 @@ void BM_ClipperUnionCurvedContour(benchmark::State& state) {
   }
   state.counters["points_in"] = double(a.size());
   state.counters["points_out"] = double(out);
+}
+
+void BM_ClipperUnionCurvedContour(benchmark::State& state) {
+  const int n = int(state.range(0));
+  clipper_union(state, wavy_flat(n, 0), wavy_flat(n, wavy_shift(n)));
 }
 BENCHMARK(BM_ClipperUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(3500)
     ->Unit(benchmark::kMillisecond);
@@ -199,18 +203,7 @@ ClipperLib::Path wavy_corners(int n, double dx) {
 
 void BM_ClipperUnionCorneredContour(benchmark::State& state) {
   const int n = int(state.range(0));
-  const ClipperLib::Path a = wavy_corners(n, 0), b = wavy_corners(n, wavy_shift(n));
-  std::size_t out = 0;
-  for (auto _ : state) {
-    ClipperLib::Clipper c;
-    c.AddPath(a, ClipperLib::ptSubject, true);
-    c.AddPath(b, ClipperLib::ptClip, true);
-    ClipperLib::Paths res;
-    c.Execute(ClipperLib::ctUnion, res, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    out = res.empty() ? 0 : res[0].size();
-    benchmark::DoNotOptimize(out);
-  }
-  state.counters["points_out"] = double(out);
+  clipper_union(state, wavy_corners(n, 0), wavy_corners(n, wavy_shift(n)));
 }
 BENCHMARK(BM_ClipperUnionCorneredContour)->Arg(50)->Arg(500)->Arg(5000)
     ->Unit(benchmark::kMillisecond);

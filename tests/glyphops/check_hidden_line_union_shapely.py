@@ -27,6 +27,7 @@ from shapely.affinity import translate
 from shapely.geometry import LineString, Point, Polygon
 from shapely.ops import polygonize, unary_union
 
+from check_contouring_font_curves_shapely import read_flat
 from check_contouring_font_shapely import rings
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -125,25 +126,6 @@ def senses_right(rs):
     return True
 
 
-def read_flat(text):
-    """The probe's --flat output: the source and result rings of each glyph."""
-    source, result, name, part = {}, {}, None, None
-    for line in text.split("\n"):
-        parts = line.split()
-        if not parts:
-            continue
-        if parts[0] == "glyph":
-            name = parts[1]
-            source[name], result[name] = [], []
-        elif parts[0] in ("source", "result"):
-            part = source if parts[0] == "source" else result
-        elif parts[0] in ("end", "status"):
-            continue
-        elif name is not None and len(parts) == 3:
-            part[name].append((int(parts[0]), float(parts[1]), float(parts[2])))
-    return source, result
-
-
 def sample_file(path, every, named, out_path):
     """Writes the glyph file with every N-th glyph and the named ones; returns its path."""
     if every <= 1:
@@ -204,7 +186,9 @@ def main():
         out = subprocess.run([probe] + (["--flat"] if flat else []) + [path, str(DX)],
                              capture_output=True, text=True, check=True).stdout
         if flat:
-            flat_src, results = read_flat(out)
+            flat_glyphs = read_flat(out)
+            flat_src = {n: g["source"] for n, g in flat_glyphs.items()}
+            results = {n: g["result"] for n, g in flat_glyphs.items()}
         else:
             results, _ = read_glyphs(out.split("\n"), False)
         total = agree = counters = senses = 0

@@ -2,6 +2,7 @@
 if(TARGET Corvex)
   add_executable(probe_contouring ${CMAKE_CURRENT_LIST_DIR}/probe_contouring.cpp)
   target_link_libraries(probe_contouring PRIVATE Corvex)
+  target_include_directories(probe_contouring PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(_korrin_python $ENV{KORRIN_PYTHON})
   if(NOT _korrin_python)
     set(_korrin_python /usr/bin/python3)

@@ -180,12 +180,7 @@ TEST(HiddenLineRealFont, UnionWithAMovedCopyKeepsTheCounters) {
     ASSERT_FALSE(glyphs.empty()) << error;
     const real_glyphs::Glyph* g = real_glyphs::find(glyphs, c.glyph);
     ASSERT_NE(g, nullptr) << c.glyph;
-    real_glyphs::Glyph two = *g;
-    for (int i = 0; i < g->n(); ++i) {
-      two.kinds.push_back(g->kinds[i]);
-      two.x.push_back(g->x[i] + 30);
-      two.y.push_back(g->y[i] + 15);
-    }
+    const real_glyphs::Glyph two = real_glyphs::with_moved_copy(*g, 30, 15);
     QKCharData q;
     real_glyphs::to_char_data(two, q);
     Corvex_HiddeinLine(&q, 3);

@@ -94,12 +94,7 @@ std::string whole_run(const real_glyphs::Glyph& g, Work& w) {
 }
 
 std::string glyph_entry(const real_glyphs::Glyph& g) {
-  real_glyphs::Glyph two = g;
-  for (int i = 0; i < g.n(); ++i) {
-    two.kinds.push_back(g.kinds[i]);
-    two.x.push_back(g.x[i] + kDx);
-    two.y.push_back(g.y[i] + kDy);
-  }
+  const real_glyphs::Glyph two = real_glyphs::with_moved_copy(g, kDx, kDy);
   QKCharData c;
   real_glyphs::to_char_data(two, c);
   Corvex_HiddeinLine(&c, 3);

@@ -37,12 +37,7 @@ int main(int argc, char** argv) {
   for (const auto& src : font) {
     if (only && src.name != only) continue;
     if (src.n() < 4) continue;
-    real_glyphs::Glyph two = src;
-    for (int i = 0; i < src.n(); ++i) {
-      two.kinds.push_back(src.kinds[i]);
-      two.x.push_back(src.x[i] + dx);
-      two.y.push_back(src.y[i] + dy);
-    }
+    const real_glyphs::Glyph two = real_glyphs::with_moved_copy(src, dx, dy);
     QKCharData g;
     real_glyphs::to_char_data(two, g);
     const int before = g.PointCount();
