@@ -1,6 +1,9 @@
 // The hidden-line engine beside Clipper: the union of 100 overlapping contours (about 5000
 // points) and the union of every glyph of DejaVu Sans with itself (whole runs), each next
-// to Clipper's union of the same polygons (the QK points taken as a polygon).
+// to Clipper's union of the same polygons (the QK points taken as a polygon); and the
+// stepwise union of one curved contour of 50 to 3500 curve points with a moved copy, next
+// to Clipper's union of the same curve flattened to a chord error of 0.5 units, and of a
+// cornered one of 50 to 5000 corners next to Clipper's union of its polygon.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,7 +85,129 @@ void BM_HiddenLineUnionEveryGlyph(benchmark::State& state) {
 }
 BENCHMARK(BM_HiddenLineUnionEveryGlyph)->Unit(benchmark::kMillisecond);
 
+// A wavy ring of n curve points about (0, 0): r(a) = R + 20 sin(n a / 10), R growing
+// with n so that neighbouring points stay about 12 units apart (a wave of 10 points, as
+// the bowls and serifs of a glyph drawn at the 15000 body).
+double wavy_radius(int n) { return 12.0 * n / (2 * M_PI); }
+void wavy_point(int n, double a, double dx, double& px, double& py) {
+  const double r = wavy_radius(n) + 20 * std::sin(n * a / 10);
+  px = r * std::cos(a) + dx;
+  py = r * std::sin(a) + 0.3 * dx;
+}
+// The ring through n points: curve points (curved) or corner points (cornered).
+QkPoints wavy_contour(int n, double dx, int kind = 14) {
+  QkPoints q;
+  for (int i = 0; i <= n; ++i) {
+    double px, py;
+    wavy_point(n, 2 * M_PI * (i % n) / n, dx, px, py);
+    q.add(i == 0 ? 12 : kind, float(std::round(px)), float(std::round(py)));
+  }
+  return q;
+}
+double wavy_shift(int n) { return 0.2 * wavy_radius(n); }
+
+// Stepwise union of the ring with its copy moved by (0.2 R, 0.06 R). A curve point loads
+// as two arcs: 3500 curve points a ring are about what the segment store (15000) holds.
+void union_with_moved_copy(benchmark::State& state, int kind) {
+  const int n = int(state.range(0));
+  const QkPoints a = wavy_contour(n, 0, kind), b = wavy_contour(n, wavy_shift(n), kind);
+  const int cap = 4 * n + 10001;
+  std::vector<std::int16_t> k(cap);
+  std::vector<float> x(cap), y(cap), w(cap);
+  int out = 0, st = 0;
+  for (auto _ : state) {
+    float header[17] = {};
+    for (int step = 1; step <= 3; ++step) {
+      if (step < 3) {
+        const QkPoints& q = step == 1 ? a : b;
+        for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+        header[7] = float(q.size());
+      }
+      lghl_(2, step, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
+      if (st != 0) break;
+    }
+    out = st == 0 ? int(header[7]) : -1;
+    benchmark::DoNotOptimize(out);
+  }
+  if (out < 0) state.SkipWithError("the union failed");
+  state.counters["points_out"] = out;
+}
+void BM_HiddenLineUnionCurvedContour(benchmark::State& state) { union_with_moved_copy(state, 14); }
+BENCHMARK(BM_HiddenLineUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(3500)
+    ->Unit(benchmark::kMillisecond);
+void BM_HiddenLineUnionCorneredContour(benchmark::State& state) {
+  union_with_moved_copy(state, 13);
+}
+BENCHMARK(BM_HiddenLineUnionCorneredContour)->Arg(50)->Arg(500)->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+
 #ifdef KORRIN_HAVE_CLIPPER
+// The same ring flattened to a chord error of 0.5 units: each stretch of the curve is
+// halved until its middle lies within 0.5 of its chord.
+void wavy_flatten(int n, double dx, double a0, double a1, ClipperLib::Path& p, int depth) {
+  double x0, y0, x1, y1, xm, ym;
+  wavy_point(n, a0, dx, x0, y0);
+  wavy_point(n, a1, dx, x1, y1);
+  wavy_point(n, 0.5 * (a0 + a1), dx, xm, ym);
+  const double len = std::hypot(x1 - x0, y1 - y0);
+  const double dev = len > 0 ? std::fabs((x1 - x0) * (ym - y0) - (y1 - y0) * (xm - x0)) / len : 0;
+  if (dev > 0.5 && depth < 20) {
+    wavy_flatten(n, dx, a0, 0.5 * (a0 + a1), p, depth + 1);
+    wavy_flatten(n, dx, 0.5 * (a0 + a1), a1, p, depth + 1);
+    return;
+  }
+  p.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(x0 * clipper_ref::kScale)),
+                                   ClipperLib::cInt(std::llround(y0 * clipper_ref::kScale))));
+}
+ClipperLib::Path wavy_flat(int n, double dx) {
+  ClipperLib::Path p;
+  // Start from pieces of a tenth of a wave, so that no wave is passed over whole.
+  const int pieces = n;
+  for (int i = 0; i < pieces; ++i)
+    wavy_flatten(n, dx, 2 * M_PI * i / pieces, 2 * M_PI * (i + 1) / pieces, p, 0);
+  return p;
+}
+
+// Clipper's non-zero union of two paths, timed.
+void clipper_union(benchmark::State& state, const ClipperLib::Path& a, const ClipperLib::Path& b) {
+  std::size_t out = 0;
+  for (auto _ : state) {
+    ClipperLib::Clipper c;
+    c.AddPath(a, ClipperLib::ptSubject, true);
+    c.AddPath(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths res;
+    c.Execute(ClipperLib::ctUnion, res, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    out = res.empty() ? 0 : res[0].size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["points_in"] = double(a.size());
+  state.counters["points_out"] = double(out);
+}
+
+void BM_ClipperUnionCurvedContour(benchmark::State& state) {
+  const int n = int(state.range(0));
+  clipper_union(state, wavy_flat(n, 0), wavy_flat(n, wavy_shift(n)));
+}
+BENCHMARK(BM_ClipperUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(3500)
+    ->Unit(benchmark::kMillisecond);
+
+// The cornered ring is its own polygon.
+ClipperLib::Path wavy_corners(int n, double dx) {
+  ClipperLib::Path p;
+  const QkPoints q = wavy_contour(n, dx, 13);
+  for (int i = 0; i + 1 < q.size(); ++i)
+    p.push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(q.x[i] * clipper_ref::kScale)),
+                                     ClipperLib::cInt(std::llround(q.y[i] * clipper_ref::kScale))));
+  return p;
+}
+
+void BM_ClipperUnionCorneredContour(benchmark::State& state) {
+  const int n = int(state.range(0));
+  clipper_union(state, wavy_corners(n, 0), wavy_corners(n, wavy_shift(n)));
+}
+BENCHMARK(BM_ClipperUnionCorneredContour)->Arg(50)->Arg(500)->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ClipperUnion100Contours(benchmark::State& state) {
   QkPoints q = many_contours();
   double area = 0;

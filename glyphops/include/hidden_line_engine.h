@@ -70,6 +70,8 @@ class HiddenLineEngine {
   std::vector<float> ld_x, ld_y, ld_w1, ld_w2, ld_w3, bk_x, bk_y, ld_s1, ld_s2, ld_s3;
   int bk_count = 0;
   float bk_ext[7] = {};
+  // Grows the load area and its backup to hold n points (they hold kPointCap at first).
+  void ensure_point_room(int n);
   std::vector<int> in_first, in_last, grp_order, grp_end;
   int in_count = 0, grp_count = 0;
   std::vector<std::uint8_t> cont_meet;  // (a, b): a * (kContCap + 1) + b, contours that meet
@@ -113,6 +115,8 @@ class HiddenLineEngine {
   int contours_intersect_(const int& a, const int& b, int& found);
   // Box of segment i of contour k (straight when as_line), as xmin, xmax, ymin, ymax.
   void segment_box(int i, int k, bool as_line, float box[4]) const;
+  // The boxes of the stored segments first .. last, kept for the pair searches.
+  void cache_segment_boxes(int first, int last);
 
   // --- boxes, areas, nesting, point test
   int contour_boxes_();
@@ -188,6 +192,22 @@ class HiddenLineEngine {
   int closing_of(int g, int s) { return order(pos(g, 2, s), s); }
 
  private:
+  // Pair search over boxes: an item is a box with its segment (key) and, for the second
+  // list, the rank of its contour among the candidates (sub).
+  struct BoxItem {
+    float box[4];
+    int key, sub;
+  };
+  struct BoxPair {
+    int first, rank, second;
+  };
+  // The pairs of items of a and b whose boxes meet, ordered by a's key, b's rank and b's
+  // key (the order of nested loops over them). Sorts a and b.
+  void box_pairs(std::vector<BoxItem>& a, std::vector<BoxItem>& b, std::vector<BoxPair>& pairs);
+  std::vector<float> seg_box_;
+  std::vector<BoxItem> items_a_, items_b_;
+  std::vector<BoxPair> pairs_;
+  std::vector<int> sweep_open_[2];
   // Test point between the facing record f and record r on r's contour (side s),
   // walking backwards when backwards (r an opening record).
   void test_point_between(int f, int r, int s, bool backwards, float& tx, float& ty);

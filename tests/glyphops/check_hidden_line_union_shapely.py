@@ -1,27 +1,33 @@
 """Whole hidden-line runs on real fonts: every glyph together with a copy of itself moved
 by (30, 15) units, united by Corvex_HiddeinLine, against Shapely's union of the two
 (each filled by the non-zero winding rule, as fonts fill overlapping components, on the
-polygons of the QK points). A glyph agrees when the area of
-the symmetric difference is within 1 % of the union's area, or its mean width along the
-union's outline (the area over the outline's length) is within one unit (the engine
-places the points of a curve anew); its counters are kept when
-the result has as many holes as Shapely's union; its senses are right when every contour
-inside an even number of others runs counter-clockwise and every other one clockwise.
-Glyphs whose own polygons cross themselves are left out.
+polygons of the QK points). A glyph agrees when the area of the symmetric difference is
+within 1 % of the union's area, or its mean width along the union's outline (the area
+over the outline's length) is within one unit (the engine places the points of a curve
+anew); its counters are kept when the result has as many holes as Shapely's union (holes
+wider than a unit); its senses are right when every contour inside an even number of
+others runs counter-clockwise and every other one clockwise. Glyphs whose own polygons
+cross themselves are left out.
 
 usage: check_hidden_line_union_shapely.py PROBE WORK_DIR FONT [--min-agree P]
                                          [--min-counters P] [--max-turned N]
+                                         [--every N] [--named NAME,NAME...] [--flat]
 Fails when fewer than P % of the glyphs agree (default 99) or keep their counters
 (default 99), or when more than N results (default 0) have a contour turned against its
-nesting."""
+nesting. With --flat both sides are compared with their curves drawn (the probe flattens
+the glyph with its moved copy and the result along the biarcs of their GK point lists)
+instead of as the polygons of their QK points. With --every N only every N-th glyph of
+the font and the named ones are tried (KORRIN_FULL_FONTS=1 in the environment tries every
+glyph)."""
 import os
 import subprocess
 import sys
 
 from shapely.affinity import translate
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, Point, Polygon
 from shapely.ops import polygonize, unary_union
 
+from check_contouring_font_curves_shapely import read_flat
 from check_contouring_font_shapely import rings
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -48,42 +54,98 @@ def read_glyphs(lines, header):
     return glyphs, status
 
 
+def winding(pt, ring):
+    """Winding number of the closed ring about the point (x, y); the ring may touch or
+    cross itself."""
+    x, y = pt
+    w = 0
+    n = len(ring)
+    for i in range(n):
+        x0, y0 = ring[i]
+        x1, y1 = ring[(i + 1) % n]
+        if y0 <= y < y1 or y1 <= y < y0:
+            xq = x0 + (y - y0) * (x1 - x0) / (y1 - y0)
+            if xq > x:
+                w += 1 if y1 > y0 else -1
+    return w
+
+
 def shape(rs):
     """The region of the rings by the non-zero winding rule: the faces of their line work
-    whose winding number is not 0."""
+    whose winding number is not 0 (a ring that touches itself, as a hole pinched at a
+    point where it meets an island, counts as it runs)."""
     if not rs:
         return None
-    polys = [Polygon(r) for r in rs]
     lines = unary_union([LineString(list(r) + [r[0]]) for r in rs])
     faces = []
     for face in polygonize(lines):
         pt = face.representative_point()
-        winding = 0
-        for p in polys:
-            if p.is_valid and p.area > 0 and p.contains(pt):
-                winding += 1 if p.exterior.is_ccw else -1
-        if winding != 0:
+        if sum(winding((pt.x, pt.y), r) for r in rs) != 0:
             faces.append(face)
     return unary_union(faces) if faces else None
 
 
 def holes(g):
+    """Counters of a region: its holes wider than the rounding to whole units (channels and
+    slivers under a unit, where the polygons of QK points and the drawn curves part, are
+    closed first; holes under 4 square units are not counted)."""
     if g is None or g.is_empty:
         return 0
+    g = g.buffer(0.5, join_style=2).buffer(-0.5, join_style=2)
     parts = getattr(g, "geoms", [g])
-    return sum(len(p.interiors) for p in parts if p.geom_type == "Polygon")
+    return sum(1 for p in parts if p.geom_type == "Polygon"
+               for i in p.interiors if Polygon(i).area >= 4)
+
+
+def signed_area(ring):
+    return 0.5 * sum(ring[i][0] * ring[(i + 1) % len(ring)][1] -
+                     ring[(i + 1) % len(ring)][0] * ring[i][1] for i in range(len(ring)))
 
 
 def senses_right(rs):
-    polys = [Polygon(r) for r in rs]
-    for i, p in enumerate(polys):
-        if p.area == 0:
+    """Every ring inside an even number of others runs counter-clockwise, every other one
+    clockwise. A ring lies inside another when the middle of one of its edges that keeps
+    clear of the other ring's outline (by 0.5 units) lies inside it."""
+    lines = [LineString(list(r) + [r[0]]) for r in rs]
+    for i, r in enumerate(rs):
+        a = signed_area(r)
+        if abs(a) < 1e-9:
             continue
-        depth = sum(1 for j, q in enumerate(polys) if j != i and q.is_valid and
-                    q.contains(p.representative_point()) and q.area > p.area)
-        if p.exterior.is_ccw != (depth % 2 == 0):
+        depth = 0
+        for j, q in enumerate(rs):
+            if j == i:
+                continue
+            for k in range(len(r)):
+                m = ((r[k][0] + r[(k + 1) % len(r)][0]) / 2,
+                     (r[k][1] + r[(k + 1) % len(r)][1]) / 2)
+                if lines[j].distance(Point(m)) > 0.5:
+                    depth += 1 if winding(m, q) != 0 else 0
+                    break
+        if (a > 0) != (depth % 2 == 0):
             return False
     return True
+
+
+def sample_file(path, every, named, out_path):
+    """Writes the glyph file with every N-th glyph and the named ones; returns its path."""
+    if every <= 1:
+        return path
+    with open(path) as f:
+        lines = f.read().split("\n")
+    out, keep, nth = [], True, 0
+    for line in lines:
+        parts = line.split()
+        if parts and parts[0] == "glyph":
+            keep = nth % every == 0 or (len(parts) > 2 and parts[2] in named)
+            nth += 1
+        elif not parts or parts[0] in ("korrin-qk-glyphs", "font", "unitsPerEm"):
+            out.append(line)
+            continue
+        if keep:
+            out.append(line)
+    with open(out_path, "w") as f:
+        f.write("\n".join(out))
+    return out_path
 
 
 def option(args, name, default):
@@ -100,6 +162,17 @@ def main():
     min_agree = option(args, "--min-agree", 99.0)
     min_counters = option(args, "--min-counters", 99.0)
     max_turned = option(args, "--max-turned", 0)
+    every = int(option(args, "--every", 1))
+    named = set()
+    if "--named" in args:
+        i = args.index("--named")
+        named = set(args[i + 1].split(","))
+        del args[i:i + 2]
+    if os.environ.get("KORRIN_FULL_FONTS", "0") not in ("", "0"):
+        every = 1
+    flat = "--flat" in args
+    if flat:
+        args.remove("--flat")
     probe, work, fonts = args[0], args[1], args[2:]
     os.makedirs(work, exist_ok=True)
     failures = 0
@@ -109,18 +182,28 @@ def main():
         subprocess.run(["/usr/bin/python3", MAKE, font, path], check=True)
         with open(path) as f:
             inputs, _ = read_glyphs(f, True)
-        out = subprocess.run([probe, path, str(DX)], capture_output=True, text=True,
-                             check=True).stdout
-        results, status = read_glyphs(out.split("\n"), False)
+        path = sample_file(path, every, named, os.path.join(work, base + ".sample.qkg"))
+        out = subprocess.run([probe] + (["--flat"] if flat else []) + [path, str(DX)],
+                             capture_output=True, text=True, check=True).stdout
+        if flat:
+            flat_glyphs = read_flat(out)
+            flat_src = {n: g["source"] for n, g in flat_glyphs.items()}
+            results = {n: g["result"] for n, g in flat_glyphs.items()}
+        else:
+            results, _ = read_glyphs(out.split("\n"), False)
         total = agree = counters = senses = 0
         bad, lost, turned = [], [], []
         for name, rows in results.items():
             src = rings(inputs.get(name, []))
             if not src or any(not Polygon(r).is_valid for r in src):
                 continue
-            a = shape(src)
-            ref = a.union(translate(a, DX, DX / 2))
-            if ref.area <= 0:
+            if flat:
+                # The glyph and its moved copy drawn with their curves, filled together.
+                ref = shape(rings(flat_src.get(name, [])))
+            else:
+                a = shape(src)
+                ref = a.union(translate(a, DX, DX / 2))
+            if ref is None or ref.area <= 0:
                 continue
             total += 1
             got_rings = rings(rows)

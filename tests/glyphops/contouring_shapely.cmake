@@ -2,6 +2,7 @@
 if(TARGET Corvex)
   add_executable(probe_contouring ${CMAKE_CURRENT_LIST_DIR}/probe_contouring.cpp)
   target_link_libraries(probe_contouring PRIVATE Corvex)
+  target_include_directories(probe_contouring PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(_korrin_python $ENV{KORRIN_PYTHON})
   if(NOT _korrin_python)
     set(_korrin_python /usr/bin/python3)
@@ -55,18 +56,28 @@ if(TARGET Corvex)
   endforeach()
 endif()
 # Whole hidden-line runs: each glyph united with a copy of itself moved by (30, 15) units
-# against Shapely's union (check_hidden_line_union_shapely.py), one test a font. The
-# shares are those the engine reaches today (the glyphs below them are listed).
+# against Shapely's union (check_hidden_line_union_shapely.py), both drawn with their
+# curves, one test a font, on every 10th glyph and the named ones (every glyph with
+# KORRIN_FULL_FONTS=1). The shares are those the engine reaches today (the glyphs below
+# them are listed).
 if(TARGET Corvex)
   add_executable(hidden_line_union_probe
                  ${CMAKE_CURRENT_LIST_DIR}/tools/hidden_line_union_probe.cpp)
   target_link_libraries(hidden_line_union_probe PRIVATE Corvex)
   target_include_directories(hidden_line_union_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  set(_named "o,O,n,h,B,b,d,eight,percent,section,Upsilon,ereversed,estimated,divorced")
+  string(APPEND _named ",uni260E,uni2789,u1F602,u1F605,u1F626,u1F627,u1F628,u1F629,u1F62A")
+  string(APPEND _named ",u1F62B,u1F62D,u1F639,uni2620,uni2622,uni229C,uni2729,uni25D2,uni26AE")
+  string(APPEND _named ",radical,braceright")
   foreach(_case
-      "DejaVuSerif|/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf|98|99.9|0"
-      "DejaVuSans|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|95|99.5|2"
-      "TeXGyreTermes|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf|99|99.5|0"
-      "LiberationSans|/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|92|99.5|0")
+      "DejaVuSans|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|99.5|99.5|0"
+      "DejaVuSerif|/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf|99.5|99.5|0"
+      "DejaVuSansMono|/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf|99.5|99|0"
+      "LiberationSans|/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|99.5|99.5|0"
+      "LiberationSerif|/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf|99.5|99.5|0"
+      "TeXGyreTermes|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf|99.5|99|0"
+      "TeXGyreCursor|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf|99.5|99|0"
+      "LatinModernMono|/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf|99.5|99.5|0")
     string(REPLACE "|" ";" _f "${_case}")
     list(GET _f 0 _name)
     list(GET _f 1 _font)
@@ -77,7 +88,8 @@ if(TARGET Corvex)
              COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_hidden_line_union_shapely.py
                      $<TARGET_FILE:hidden_line_union_probe>
                      ${CMAKE_BINARY_DIR}/hidden_line_union/${_name} ${_font}
-                     --min-agree ${_agree} --min-counters ${_counters} --max-turned ${_turned})
+                     --min-agree ${_agree} --min-counters ${_counters} --max-turned ${_turned}
+                     --every 10 --named ${_named} --flat)
     set_tests_properties(corvex_hidden_line_union_${_name}_vs_shapely PROPERTIES
                          LABELS outside TIMEOUT 900)
   endforeach()

@@ -74,16 +74,38 @@ TEST(HiddenLineEntry, RingDifferenceKeepsTheHoleClockwise) {
   EXPECT_NEAR(hole, -20000, 2);
 }
 
-TEST(HiddenLineEntry, MoreThanTenThousandPointsLeaveTheGlyphAsItWas) {
+// A polygon of n corners on a circle of radius 5000 about (0, 0).
+std::vector<SmallPoint> big_polygon(int n) {
   std::vector<SmallPoint> big;
-  for (int i = 0; i < 10001; ++i) {
-    double a = 2 * M_PI * i / 10001;
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * M_PI * i / n;
     big.push_back({float(std::round(5000 * std::cos(a))), float(std::round(5000 * std::sin(a))),
                    short(i == 0 ? 12 : 13), 0});
   }
   big.push_back({big[0].x, big[0].y, 13, 0});
+  return big;
+}
+
+// The glyph operation takes as many points as the glyph's arrays hold (not the exported
+// routine's 10000): a polygon of 12000 corners united with a square across its edge.
+TEST(HiddenLineEntry, MoreThanTenThousandPointsAreCombined) {
   QKCharData g;
-  FillSmallGlyph(g, {big, rect(0, 0, 100, 100, 0)});
+  FillSmallGlyph(g, {big_polygon(12000), rect(4900, -100, 5300, 100, 0)});
+  const int before = g.PointCount();
+  Corvex_HiddeinLine(&g, 3);
+  auto cs = qk_contours(points_of(g));
+  ASSERT_EQ(cs.size(), 1u);
+  EXPECT_EQ(g.m_nContours, 1);
+  EXPECT_GT(g.PointCount(), 5000);  // corners on a straight run of rounded points go
+  EXPECT_LT(g.PointCount(), before);
+  // The circle (area pi r^2 within the polygon's chords) and the square's part outside.
+  EXPECT_NEAR(polygon_area2(cs[0]) / 2, M_PI * 5000.0 * 5000.0 + 300 * 200, 2000);
+}
+
+// Beyond the engine's segment store (15000 segment points) the glyph stays as it was.
+TEST(HiddenLineEntry, MoreThanTheSegmentStoreLeavesTheGlyphAsItWas) {
+  QKCharData g;
+  FillSmallGlyph(g, {big_polygon(15001), rect(4900, -100, 5300, 100, 0)});
   QkPoints before = points_of(g);
   const int contours = g.m_nContours;
   Corvex_HiddeinLine(&g, 3);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "corvex_hidden_line.h"
 #include "hidden_line.h"
 #include "hidden_line_shapes.h"
 #include "clipper_reference.h"
@@ -155,3 +156,46 @@ TEST(HiddenLineRealFont, WholeRunUnionMatchesClipper) {
   EXPECT_LT(failed, tried / 50);
 }
 #endif
+
+// Glyphs of two or more rings united with a copy moved by (30, 15): every counter of the
+// union is kept and turned clockwise, every outline counter-clockwise. Two like rings
+// whose counters come after another contour (Cursor's divorced), a counter stored before
+// its outline (DejaVu's uni26AE), the inner line of an outlined star touching the outer one
+// at its tips (uni2729).
+TEST(HiddenLineRealFont, UnionWithAMovedCopyKeepsTheCounters) {
+  struct Case {
+    const char* font;
+    const char* glyph;
+    int outlines, counters;
+  };
+  const Case cases[] = {
+      {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf", "divorced", 3, 2},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "uni26AE", 1, 2},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "uni2729", 1, 9},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "o", 1, 1},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto& glyphs = real_glyphs::of_font(c.font, &error);
+    ASSERT_FALSE(glyphs.empty()) << error;
+    const real_glyphs::Glyph* g = real_glyphs::find(glyphs, c.glyph);
+    ASSERT_NE(g, nullptr) << c.glyph;
+    const real_glyphs::Glyph two = real_glyphs::with_moved_copy(*g, 30, 15);
+    QKCharData q;
+    real_glyphs::to_char_data(two, q);
+    Corvex_HiddeinLine(&q, 3);
+    QkPoints r;
+    {
+      HandleClass hk(q.m_hKinds, 1), hx(q.m_hX, 1), hy(q.m_hY, 1);
+      const short* k = static_cast<short*>(hk.Lock());
+      const float* x = static_cast<float*>(hx.Lock());
+      const float* y = static_cast<float*>(hy.Lock());
+      for (int i = 0; i < q.PointCount(); ++i) r.add(k[i], x[i], y[i]);
+    }
+    q.FreeArrays();
+    int outlines = 0, counters = 0;
+    for (const auto& contour : qk_contours(r)) (polygon_area2(contour) > 0 ? outlines : counters)++;
+    EXPECT_EQ(outlines, c.outlines) << c.glyph;
+    EXPECT_EQ(counters, c.counters) << c.glyph;
+  }
+}

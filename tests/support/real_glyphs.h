@@ -194,6 +194,17 @@ inline const std::vector<std::string>& more_fonts() {
   return paths;
 }
 
+// The glyph followed by a copy of its points moved by (dx, dy).
+inline Glyph with_moved_copy(const Glyph& g, float dx, float dy) {
+  Glyph two = g;
+  for (int i = 0; i < g.n(); ++i) {
+    two.kinds.push_back(g.kinds[i]);
+    two.x.push_back(g.x[i] + dx);
+    two.y.push_back(g.y[i] + dy);
+  }
+  return two;
+}
+
 // The glyph of that name, or null.
 inline const Glyph* find(const std::vector<Glyph>& glyphs, const std::string& name) {
   for (const Glyph& g : glyphs)

@@ -37,12 +37,15 @@ namespace {
 // Ties between enclosing contours of one box size. A glyph combined with a moved copy of
 // itself holds two outlines of one size around each counter; the counter belongs to the
 // outline it keeps its place in: the one for which another contour lies in another
-// outline at the same offset (the same pair, moved). boxes: four values a contour (x0,
-// x1, y0, y1), contours from 1.
-bool pair_repeats(const float* boxes, int nc, int c, int p) {
+// outline at the same offset (the same pair, moved). A glyph of several like rings (two
+// circles) holds such repeats across its rings too, fewer than of its own pairs: the
+// count of repeats decides. boxes: four values a contour (x0, x1, y0, y1), contours
+// from 1.
+int pair_repeats(const float* boxes, int nc, int c, int p) {
   auto b = [&](int k) { return boxes + 4 * (k - 1); };
   const float* bc = b(c);
   const float* bp = b(p);
+  int repeats = 0;
   for (int c2 = 1; c2 <= nc; ++c2) {
     if (c2 == c || c2 == p) continue;
     const float* b2 = b(c2);
@@ -52,10 +55,10 @@ bool pair_repeats(const float* boxes, int nc, int c, int p) {
       const float* q = b(p2);
       bool same = true;
       for (int v = 0; v < 4 && same; ++v) same = b2[v] - q[v] == bc[v] - bp[v];
-      if (same) return true;
+      if (same) ++repeats;
     }
   }
-  return false;
+  return repeats;
 }
 }  // namespace
 
@@ -121,10 +124,13 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       float size = (bp[1] - bp[0]) * (bp[3] - bp[2]);
       if (r != -1) continue;
       if (size == best && parent[c] > 0) {
-        // A tie: the outline whose pair with c repeats elsewhere, else the nearer one in
-        // the list.
-        const bool mine = pair_repeats(bx, nc, c, p), theirs = pair_repeats(bx, nc, c, parent[c]);
-        if (mine != theirs ? mine : std::abs(p - c) < std::abs(parent[c] - c)) parent[c] = p;
+        // A tie: the outline whose pair with c repeats more often elsewhere, else the
+        // nearer one before c in the list (a counter follows its outline), else the nearer
+        // one after it.
+        const int mine = pair_repeats(bx, nc, c, p), theirs = pair_repeats(bx, nc, c, parent[c]);
+        const int q = parent[c];
+        const bool nearer = (p < c) != (q < c) ? p < c : std::abs(p - c) < std::abs(q - c);
+        if (mine != theirs ? mine > theirs : nearer) parent[c] = p;
       } else if (size < best) {
         best = size;
         parent[c] = p;
@@ -214,6 +220,21 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
       meet(a, b) = meet(b, a) = f != 0 ? 1 : 0;
     }
   }
+  // A contour that meets p lies in it all the same when none of its points lies outside p,
+  // one lies inside and it is the smaller (a counter touching its outline, as the inner
+  // line of an outlined star touches the outer one at the tips).
+  E.contour_areas_();
+  auto touching_inside = [&](int c, int p) {
+    if (std::fabs(E.cont_area[c]) >= std::fabs(E.cont_area[p])) return false;
+    bool inside = false;
+    for (int i = E.first_point(c); i <= E.last_point(c); ++i) {
+      int r = 1;
+      E.point_against_contour_(E.seg_x[i], E.seg_y[i], p, r);
+      if (r == 1) return false;
+      inside = inside || r == -1;
+    }
+    return inside;
+  };
   // Nesting tree.
   int parent[kContCap + 1], depth[kContCap + 1], unit[kContCap + 1], group[kContCap + 1];
   for (int c = 1; c <= nc; ++c) {
@@ -221,7 +242,8 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
     float best = 1e38f;
     const int l = E.last_point(c);
     for (int p = 1; p <= nc; ++p) {
-      if (p == c || meet(p, c) || !within(c, p)) continue;
+      if (p == c || !within(c, p)) continue;
+      if (meet(p, c) && !touching_inside(c, p)) continue;
       float size = (E.cont_xmax[p] - E.cont_xmin[p]) * (E.cont_ymax[p] - E.cont_ymin[p]);
       // A tie between outlines of one size (up to the rounding of their arcs) goes to the
       // nearest one before c: the list puts every contour right after the one that holds
@@ -231,7 +253,8 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
                                                        : std::abs(p - c) < std::abs(parent[c] - c);
       if (!(tie ? nearer : size < best)) continue;
       int r = 1;
-      E.point_against_contour_(E.seg_x[l], E.seg_y[l], p, r);
+      if (meet(p, c)) r = -1;  // inside, as tested above
+      else E.point_against_contour_(E.seg_x[l], E.seg_y[l], p, r);
       if (r == -1) {
         best = tie ? std::min(best, size) : size;
         parent[c] = p;
@@ -381,7 +404,7 @@ bool whole_run(HiddenLineEngine& E, int mode, int capacity) {
     E.ld_count = E.bk_count;
     return true;
   }
-  const int cap = std::min(capacity, kPointCap);
+  const int cap = std::min(capacity, int(E.ld_kind.size()) - 1);
   load_group(E, 1);
   for (int g = 2; g <= E.grp_count; ++g) {
     if (!load_area_operand(E, 1)) return false;
@@ -410,11 +433,13 @@ bool whole_run(HiddenLineEngine& E, int mode, int capacity) {
   return true;
 }
 
-// lghl_ with the room of the caller's arrays (10000 for the exported routine).
+// lghl_ with the room of the caller's arrays for the result and a limit of the points a
+// call takes (10000 both for the exported routine).
 int lghl_with_capacity(int stage, int step, int mode, std::int16_t* kinds, float* x, float* y,
-                       float* header, int capacity, int& status) {
+                       float* header, int capacity, int point_limit, int& status) {
   HiddenLineEngine& E = hidden_line_engine();
   status = 0;
+  E.ensure_point_room(std::max(capacity, point_limit));
   E.hl_mode = mode;
   E.cont_sense[0] = 1;
   auto fetch = [&](int n) {
@@ -439,7 +464,7 @@ int lghl_with_capacity(int stage, int step, int mode, std::int16_t* kinds, float
   };
   const int n = int(header[7]);
   if (stage == 1) {
-    if (n > kPointCap || n < 0) { status = 1; return 0; }
+    if (n > point_limit || n < 0) { status = 1; return 0; }
     fetch(n);
     if (!whole_run(E, mode, capacity)) { status = 1; return 0; }
     if (!give_back()) status = 1;
@@ -447,14 +472,15 @@ int lghl_with_capacity(int stage, int step, int mode, std::int16_t* kinds, float
   }
   if (stage != 2) return 0;
   if (step == 1 || step == 2) {
-    if (n > kPointCap || n < 0) { status = 1; return 0; }
+    if (n > point_limit || n < 0) { status = 1; return 0; }
     fetch(n);
     if (!load_area_operand(E, step)) status = 1;
     return 0;
   }
   if (step == 3) {
     int count = 0, st = 0;
-    hidden_line_compute(E, 1, std::min(capacity, kPointCap), count, E.ld_ext, &E.ld_kind[1],
+    hidden_line_compute(E, 1, std::min(capacity, int(E.ld_kind.size()) - 1), count, E.ld_ext,
+                        &E.ld_kind[1],
                         &E.ld_x[1], &E.ld_y[1], st);
     if (st != 0) { status = 1; return 0; }
     E.ld_count = count;
@@ -470,7 +496,8 @@ using namespace corvex_hl;
 int lghl_(const int& stage, const int& step, const int& mode, std::int16_t* kinds, float* x,
           float* y, float*, float*, float*, float* header, int& status) {
   try {
-    return lghl_with_capacity(stage, step, mode, kinds, x, y, header, kPointCap, status);
+    return lghl_with_capacity(stage, step, mode, kinds, x, y, header, kPointCap, kPointCap,
+                              status);
   } catch (...) {
     status = 1;
   }
@@ -536,7 +563,8 @@ int hidden_line_core_(const int& mode, const std::int16_t* saved_kinds, const fl
   header[7] = float(n);
   int st = 0;
   try {
-    lghl_with_capacity(1, 1, mode, kinds, x, y, header, room, st);
+    // The glyph's arrays, not the exported routine's 10000 points, bound what is taken.
+    lghl_with_capacity(1, 1, mode, kinds, x, y, header, room, std::max(room, kPointCap), st);
   } catch (...) {
     st = 1;
   }

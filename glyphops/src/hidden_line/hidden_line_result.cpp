@@ -2,7 +2,6 @@
 // point test and the nesting order in which the contours are written.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "hidden_line_engine.h"
 
@@ -277,23 +276,114 @@ int HiddenLineEngine::result_test_point_(const int& c, float& x, float& y) {
   return 0;
 }
 
+namespace {
+
+// Crossings of a stretch (straight, or an arc of kind 1 / 11 about (cx, cy) with signed
+// radius r, counter-clockwise when r > 0) with the ray from (px, py) towards +x. A point
+// counts as above the ray when its y is above py, so each crossing of a closed chain is
+// counted once. An arc is cut at the top and bottom of its circle into pieces that run
+// monotonically in y on one side of the centre; each piece is judged by its ends as a
+// straight stretch is, with the crossing's x taken on the circle.
+int stretch_crossings(double x0, double y0, double x1, double y1, double r, double cx, double cy,
+                      int kind, double px, double py) {
+  if (kind != 1 && kind != 11) {
+    if ((y0 > py) == (y1 > py)) return 0;
+    const double xq = x0 + (py - y0) * (x1 - x0) / (y1 - y0);
+    return xq > px ? 1 : 0;
+  }
+  const double chx = x1 - x0, chy = y1 - y0;
+  if (chx * chx + chy * chy < 0.0001) return 0;  // no stretch (its ends coincide)
+  const double R = std::fabs(r);
+  const bool ccw = r > 0;
+  // The arc is the part of its circle on one side of its chord: the right side for a
+  // counter-clockwise arc, the left side for a clockwise one.
+  auto on_arc = [&](double qx, double qy) {
+    const double side = chx * (qy - y0) - chy * (qx - x0);
+    return ccw ? side < 0 : side > 0;
+  };
+  // Ends and the extremes passed, in the order of travel: from the right half a
+  // counter-clockwise arc reaches the top first, from the left half the bottom.
+  double vx[4], vy[4];
+  int n = 0;
+  vx[n] = x0; vy[n++] = y0;
+  const bool top_first = (x0 > cx) == ccw;
+  for (int e = 0; e < 2; ++e) {
+    const bool top = (e == 0) == top_first;
+    const double ey = top ? cy + R : cy - R;
+    if (on_arc(cx, ey)) { vx[n] = cx; vy[n++] = ey; }
+  }
+  vx[n] = x1; vy[n++] = y1;
+  const double d = py - cy;
+  const double h = std::sqrt(std::max(0.0, R * R - d * d));
+  int count = 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    if ((vy[i] > py) == (vy[i + 1] > py)) continue;
+    double side = (vx[i] - cx) + (vx[i + 1] - cx);
+    if (side == 0) {
+      // From the top to the bottom (or back): a counter-clockwise arc runs down on the left.
+      const bool down = vy[i] > vy[i + 1];
+      side = (down == ccw) ? -1 : 1;
+    }
+    const double xq = side > 0 ? cx + h : cx - h;
+    if (xq > px) ++count;
+  }
+  return count;
+}
+
+// True when (px, py) lies within 0.001 of the stretch.
+bool on_stretch(double x0, double y0, double x1, double y1, double r, double cx, double cy,
+                int kind, double px, double py) {
+  constexpr double kTol = 1e-3;
+  const double chx = x1 - x0, chy = y1 - y0, ch2 = chx * chx + chy * chy;
+  if (kind != 1 && kind != 11) {
+    const double t = ch2 > 0 ? ((px - x0) * chx + (py - y0) * chy) / ch2 : 0;
+    const double u = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (x0 + u * chx), py - (y0 + u * chy)) <= kTol;
+  }
+  if (std::hypot(px - x0, py - y0) <= kTol || std::hypot(px - x1, py - y1) <= kTol) return true;
+  if (ch2 < 0.0001 || std::fabs(std::hypot(px - cx, py - cy) - std::fabs(r)) > kTol) return false;
+  const double side = chx * (py - y0) - chy * (px - x0);
+  return r > 0 ? side < 0 : side > 0;
+}
+
+}  // namespace
+
 int HiddenLineEngine::point_in_result_contour_(const float& px, const float& py, const int& c,
                                                int& result) {
-  double sum = 0;
-  int j0 = c == 1 ? 1 : res_end[c - 1] + 1;
+  // Parity of the crossings of a ray with the contour's stretches. A point on the contour
+  // (it touches the contour whose test point it is) is judged by the angle the contour
+  // subtends at it, as the walk has always judged such points.
+  int crossings = 0;
+  bool on = false;
+  const int j0 = c == 1 ? 1 : res_end[c - 1] + 1;
   int side = 1;
   Piece pc;
+  auto stretch = [&](float x0, float y0, float x1, float y1, float r, float cx, float cy,
+                     int kind) {
+    crossings += stretch_crossings(x0, y0, x1, y1, r, cx, cy, kind, px, py);
+    on = on || on_stretch(x0, y0, x1, y1, r, cx, cy, kind, px, py);
+  };
+  for (int j = j0; j <= res_end[c]; ++j) {
+    walk_piece(c, j, side, pc);
+    stretch(it[pc.e].x[side], it[pc.e].y[side], pc.ax, pc.ay, 0.f, 0.f, 0.f, 0);
+    for_each_stretch(*this, pc, walk_verts_, stretch);
+    side = 3 - side;
+  }
+  result = crossings % 2 == 1 ? -1 : 1;
+  if (!on) return 0;
+  double sum = 0;
+  side = 1;
   for (int j = j0; j <= res_end[c]; ++j) {
     walk_piece(c, j, side, pc);
     float a;
-    subtended_angle_(it[pc.e].x[side], it[pc.e].y[side], pc.ax, pc.ay, 0.f, 0.f, 0.f, 0, px, py, a);
+    subtended_angle_(it[pc.e].x[side], it[pc.e].y[side], pc.ax, pc.ay, 0.f, 0.f, 0.f, 0, px, py,
+                     a);
     sum += a;
     for_each_stretch(*this, pc, walk_verts_,
                      [&](float x0, float y0, float x1, float y1, float r, float cx, float cy,
                          int kind) {
-                       float an;
-                       subtended_angle_(x0, y0, x1, y1, r, cx, cy, kind, px, py, an);
-                       sum += an;
+                       subtended_angle_(x0, y0, x1, y1, r, cx, cy, kind, px, py, a);
+                       sum += a;
                      });
     side = 3 - side;
   }

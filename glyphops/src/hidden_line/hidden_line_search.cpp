@@ -36,6 +36,14 @@ HiddenLineEngine::HiddenLineEngine()
   cont_meet.assign(std::size_t(kContCap + 1) * (kContCap + 1), 0);
 }
 
+void HiddenLineEngine::ensure_point_room(int n) {
+  const std::size_t size = std::size_t(std::max(n, 0)) + 1;
+  if (ld_kind.size() >= size) return;
+  for (auto* v : {&ld_kind, &bk_kind}) v->resize(size);
+  for (auto* v : {&ld_x, &ld_y, &ld_w1, &ld_w2, &ld_w3, &bk_x, &bk_y, &ld_s1, &ld_s2, &ld_s3})
+    v->resize(size);
+}
+
 int HiddenLineEngine::contour_of_point(int i) const {
   for (int k = 1; k <= op_last[2]; ++k)
     if (i <= cont_end[k]) return k;
@@ -105,6 +113,56 @@ void pair_points(const HiddenLineEngine& e, int i, int ci, bool i_arc, int j, in
 
 }  // namespace
 
+void HiddenLineEngine::cache_segment_boxes(int first, int last) {
+  if (seg_box_.size() < std::size_t(last + 1) * 4) seg_box_.resize(std::size_t(last + 1) * 4);
+  for (int k = 1; k <= op_last[2]; ++k) {
+    if (cont_end[k] < first || cont_end[k - 1] + 1 > last) continue;
+    for (int i = std::max(first, first_point(k)); i <= std::min(last, last_point(k)); ++i)
+      segment_box(i, k, !is_arc(i), &seg_box_[std::size_t(i) * 4]);
+  }
+}
+
+void HiddenLineEngine::box_pairs(std::vector<BoxItem>& a, std::vector<BoxItem>& b,
+                                 std::vector<BoxPair>& pairs) {
+  pairs.clear();
+  auto by_xmin = [](const BoxItem& u, const BoxItem& v) { return u.box[0] < v.box[0]; };
+  std::sort(a.begin(), a.end(), by_xmin);
+  std::sort(b.begin(), b.end(), by_xmin);
+  // Sweep in x: an item meets every item of the other list that is still open (its right
+  // edge not left of the item's left edge) when it comes in.
+  std::vector<int>& open_a = sweep_open_[0];
+  std::vector<int>& open_b = sweep_open_[1];
+  open_a.clear();
+  open_b.clear();
+  auto meet = [&](const BoxItem& u, std::vector<int>& open, const std::vector<BoxItem>& other,
+                  bool u_first) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < open.size(); ++r) {
+      const BoxItem& v = other[std::size_t(open[r])];
+      if (v.box[1] < u.box[0]) continue;  // closed for good
+      open[w++] = open[r];
+      if (u.box[2] <= v.box[3] && v.box[2] <= u.box[3])
+        pairs.push_back(u_first ? BoxPair{u.key, v.sub, v.key} : BoxPair{v.key, u.sub, u.key});
+    }
+    open.resize(w);
+  };
+  std::size_t ia = 0, ib = 0;
+  while (ia < a.size() || ib < b.size()) {
+    if (ib == b.size() || (ia < a.size() && a[ia].box[0] <= b[ib].box[0])) {
+      meet(a[ia], open_b, b, true);
+      open_a.push_back(int(ia++));
+    } else {
+      meet(b[ib], open_a, a, false);
+      open_b.push_back(int(ib++));
+    }
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const BoxPair& u, const BoxPair& v) {
+    if (u.first != v.first) return u.first < v.first;
+    if (u.rank != v.rank) return u.rank < v.rank;
+    return u.second < v.second;
+  });
+}
+
 int HiddenLineEngine::collect_intersections_(int& status) {
   status = 0;
   int_count = 0;
@@ -112,6 +170,7 @@ int HiddenLineEngine::collect_intersections_(int& status) {
   std::fill(cont_twin.begin(), cont_twin.end(), 0);
   std::fill(cont_twin_used_.begin(), cont_twin_used_.end(), 0);
   if (op_empty > 0) return 0;
+  cache_segment_boxes(1, cont_end[op_last[2]]);
   const float opb2[4] = {op_xmin[2], op_xmax[2], op_ymin[2], op_ymax[2]};
   int cand[kContCap + 1];
   PairRecord rec;
@@ -151,20 +210,35 @@ int HiddenLineEngine::collect_intersections_(int& status) {
       break;
     }
     if (nc == 0) continue;
+    // Segment pairs whose boxes meet (the first segment's box widened by 1.0), in the
+    // order of the first segment, the candidate contour and the second segment.
+    items_a_.clear();
+    items_b_.clear();
     for (int i = first_point(c1); i <= last_point(c1); ++i) {
-      float sb[4];
-      segment_box(i, c1, seg_kind[i] == 0, sb);
+      const float* sb = &seg_box_[std::size_t(i) * 4];
       if (!boxes_meet(sb, opb2)) continue;
+      BoxItem item{{sb[0], sb[1], sb[2], sb[3]}, i, 0};
+      widen(item.box, 1.f);
+      items_a_.push_back(item);
+    }
+    for (int ci = 1; ci <= nc; ++ci) {
+      const int c2 = cand[ci];
+      for (int j = first_point(c2); j <= last_point(c2); ++j) {
+        if (seg_kind[j] < 10) continue;
+        const float* jb = &seg_box_[std::size_t(j) * 4];
+        items_b_.push_back(BoxItem{{jb[0], jb[1], jb[2], jb[3]}, j, ci});
+      }
+    }
+    box_pairs(items_a_, items_b_, pairs_);
+    for (const BoxPair& bp : pairs_) {
+      const int i = bp.first, c2 = cand[bp.rank], j = bp.second;
+      float sb[4] = {seg_box_[std::size_t(i) * 4], seg_box_[std::size_t(i) * 4 + 1],
+                     seg_box_[std::size_t(i) * 4 + 2], seg_box_[std::size_t(i) * 4 + 3]};
       widen(sb, 1.f);
-      for (int ci = 1; ci <= nc; ++ci) {
-        int c2 = cand[ci];
-        float b2[4] = {cont_xmin[c2], cont_xmax[c2], cont_ymin[c2], cont_ymax[c2]};
-        if (!boxes_meet(sb, b2)) continue;
-        for (int j = first_point(c2); j <= last_point(c2); ++j) {
-          if (seg_kind[j] < 10) continue;
-          float jb[4];
-          segment_box(j, c2, seg_kind[j] == 10, jb);
-          if (!boxes_meet(jb, sb)) continue;
+      const float b2[4] = {cont_xmin[c2], cont_xmax[c2], cont_ymin[c2], cont_ymax[c2]};
+      if (!boxes_meet(sb, b2)) continue;
+      {
+        {
           bool swapped;
           pair_points(*this, i, c1, seg_kind[i] == 1, j, c2, seg_kind[j] == 11, rec, swapped);
           if (rec.npt <= 0) continue;
@@ -265,24 +339,32 @@ int HiddenLineEngine::contours_intersect_(const int& a, const int& b, int& found
   int outer = na > nb ? a : b, inner = outer == a ? b : a;
   float ib[4] = {cont_xmin[inner], cont_xmax[inner], cont_ymin[inner], cont_ymax[inner]};
   widen(ib, 1.f);
-  PairRecord rec;
+  // The segment boxes of both contours once; pairs by a sweep over them.
+  cache_segment_boxes(first_point(outer), last_point(outer));
+  cache_segment_boxes(first_point(inner), last_point(inner));
+  items_a_.clear();
+  items_b_.clear();
   for (int i = first_point(outer); i <= last_point(outer); ++i) {
-    float sb[4];
-    bool i_arc = seg_kind[i] % 10 == 1;
-    segment_box(i, outer, !i_arc, sb);
+    const float* sb = &seg_box_[std::size_t(i) * 4];
     if (!boxes_meet(sb, ib)) continue;
-    widen(sb, 1.f);
-    for (int j = first_point(inner); j <= last_point(inner); ++j) {
-      bool j_arc = seg_kind[j] % 10 == 1;
-      float jb[4];
-      segment_box(j, inner, !j_arc, jb);
-      if (!boxes_meet(jb, sb)) continue;
-      bool swapped;
-      pair_points(*this, i, outer, i_arc, j, inner, j_arc, rec, swapped);
-      if (rec.npt > 0) {
-        found = 1;
-        return 0;
-      }
+    BoxItem item{{sb[0], sb[1], sb[2], sb[3]}, i, 0};
+    widen(item.box, 1.f);
+    items_a_.push_back(item);
+  }
+  if (items_a_.empty()) return 0;
+  for (int j = first_point(inner); j <= last_point(inner); ++j) {
+    const float* jb = &seg_box_[std::size_t(j) * 4];
+    items_b_.push_back(BoxItem{{jb[0], jb[1], jb[2], jb[3]}, j, 0});
+  }
+  box_pairs(items_a_, items_b_, pairs_);
+  PairRecord rec;
+  for (const BoxPair& bp : pairs_) {
+    const int i = bp.first, j = bp.second;
+    bool swapped;
+    pair_points(*this, i, outer, is_arc(i), j, inner, is_arc(j), rec, swapped);
+    if (rec.npt > 0) {
+      found = 1;
+      return 0;
     }
   }
   return 0;
