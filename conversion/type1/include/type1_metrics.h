@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct QI_FILE;
@@ -72,6 +73,10 @@ struct CompanionInput {
   const char* key_column = "ANNum";
   // The font name where the KFM gives none (the font program's).
   std::string fallback_font_name;
+  // The widths and boxes of the characters as the charstrings draw them (by character
+  // number; the name and code are not used). A character not in it takes the values of
+  // its record.
+  const std::unordered_map<long, CharMetric>* measured = nullptr;
 };
 
 // Writes the PFM, the PFB and the AFM: 0; 3 no memory or the font program cannot be read;

@@ -446,12 +446,20 @@ int write_t1_companion_files(const CompanionInput& in) {
         c.name = (*in.names)[i];
         c.code = found->second >= 0 && found->second <= 255 ? static_cast<int>(found->second) : -1;
         const double s = in.scale;
-        c.width = static_cast<int>(std::trunc(record.advance * s));
-        c.box[0] = static_cast<int>(std::trunc((record.lsb + record.xmin) * s));
-        c.box[1] = static_cast<int>(std::trunc(record.ymin * s));
-        c.box[2] = static_cast<int>(std::trunc((record.lsb + record.xmax) * s));
-        c.box[3] = static_cast<int>(std::trunc(record.ymax * s));
+        // Rounded as the charstrings' widths are, so that both agree.
+        c.width = round_half(record.advance * s);
+        c.box[0] = round_half(record.lsb * s);
+        c.box[1] = round_half(record.ymin * s);
+        c.box[2] = round_half((record.lsb + record.xmax - record.xmin) * s);
+        c.box[3] = round_half(record.ymax * s);
         if (record.points.count == 0) std::fill(c.box, c.box + 4, 0);
+        if (in.measured) {
+          const auto m2 = in.measured->find(number);
+          if (m2 != in.measured->end()) {
+            c.width = m2->second.width;
+            std::copy(m2->second.box, m2->second.box + 4, c.box);
+          }
+        }
         if (c.code >= 0) {
           widths[c.code] = c.width;
           has[c.code] = true;

@@ -1,0 +1,179 @@
+// The Type 1 run on a real font: the DejaVu Sans QI typeface through the Type 1 command
+// file with the Latin layout table and an AFM kerning source. The font program and PFB
+// are read by t1utils, FreeType and Ghostscript, the AFM by fontTools (check_type1_run.py
+// renders every glyph with Ghostscript against the source font).
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TYPE1_TABLES_H
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "dejavu_qi_fixture.h"
+#include "type1_program.h"
+#include "type1_run.h"
+
+namespace {
+
+std::vector<std::string> g_t1_messages;
+int collect_t1(int level, const char* text) {
+  EXPECT_EQ(level, 0);
+  g_t1_messages.emplace_back(text);
+  return 0;
+}
+
+std::tm fixed_t1_clock() {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 0;
+  t.tm_mday = 1;
+  t.tm_wday = 4;
+  return t;
+}
+
+std::string run_tool(const std::string& command, int& status) {
+  std::string out;
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (!p) {
+    status = -1;
+    return out;
+  }
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  status = ::pclose(p);
+  return out;
+}
+
+// The AFM's character lines: name -> (code, WX, box).
+struct AfmChar {
+  int code = 0, wx = 0, box[4] = {};
+};
+std::map<std::string, AfmChar> afm_chars(const std::string& afm) {
+  std::map<std::string, AfmChar> out;
+  std::istringstream in(afm);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("C ", 0) != 0) continue;
+    AfmChar c;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "C %d ; WX %d ; N %63s ; B %d %d %d %d ;", &c.code, &c.wx, name, &c.box[0],
+                    &c.box[1], &c.box[2], &c.box[3]) == 7)
+      out[name] = c;
+  }
+  return out;
+}
+
+class T1RunsDejaVu : public DejaVuQiTest {
+ protected:
+  void SetUp() override {
+    t1::settings().clock = &fixed_t1_clock;
+    DejaVuQiTest::SetUp();
+    dir.Write("zvxkern.af", slurp_file(std::string(KORRIN_TEST_DATA) + "/conversion/kern.afm"));
+  }
+  void TearDown() override {
+    t1::settings().clock = nullptr;
+    DejaVuQiTest::TearDown();
+  }
+  std::string RunT1(const std::string& commands, const std::string& cha) {
+    SetTitle("T1 Processing");
+    reset_protocol_paging_();
+    state->block.second_input = cha;
+    state->block.command_file = dir.Write("t1.bef", commands);
+    g_t1_messages.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(convert_qi_to_type1(&collect_t1), 0);
+    return testing::internal::GetCapturedStdout();
+  }
+  bool Said(const std::string& text) const {
+    return std::find(g_t1_messages.begin(), g_t1_messages.end(), text) != g_t1_messages.end();
+  }
+  static std::string Latin() { return std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha"; }
+  static std::string Commands(const std::string& extra = "fli 0\n") {
+    return "l\narc 9999,9999,9999\ntyp zvxfont.qi,zvxkern.af,zvxfont.t1\ncto  70.0\n" + extra +
+           "cin QDNum\nrun\nend\n";
+  }
+};
+
+TEST_F(T1RunsDejaVu, HintedFontPassesTheOutsideTools) {
+  const std::string printed = RunT1(Commands(), Latin());
+  ASSERT_TRUE(Said("successful completion\n")) << printed;
+  EXPECT_TRUE(Said("character 101 converted to Type1-Format \n"));
+  EXPECT_TRUE(Said("composite character Adieresis converted to Type1-Format!\n"));
+  EXPECT_FALSE(ProtocolExists()) << Protocol();
+  for (const char* f : {"zvxfont.t1", "zvxfont.pfb", "zvxfont.pfm", "zvxfont.afm"})
+    EXPECT_TRUE(std::ifstream(dir / f).good()) << f;
+  const std::string afm = slurp_file(dir / "zvxfont.afm");
+  const auto chars = afm_chars(afm);
+  EXPECT_EQ(chars.size(), 64u) << afm;
+  EXPECT_NE(afm.find("StartKernPairs 3\nKPX A V -80\nKPX L T -120\nKPX V A -80\n"), std::string::npos) << afm;
+
+  // t1utils: the disassembly of the PFB and of the font program agree, and t1asm rebuilds
+  // a font of the same disassembly.
+  int st = 0;
+  const std::string a = run_tool("t1disasm " + (dir / "zvxfont.pfb"), st);
+  ASSERT_EQ(st, 0) << a;
+  const std::string b = run_tool("t1disasm " + (dir / "zvxfont.t1"), st);
+  ASSERT_EQ(st, 0) << b;
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("/StemSnapH ["), std::string::npos);
+  dir.Write("a.raw", a);
+  run_tool("t1asm -b " + (dir / "a.raw") + " " + (dir / "re.pfb"), st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(run_tool("t1disasm " + (dir / "re.pfb"), st), a);
+
+  // FreeType: both files open; the Private dict has blues and stems; the advances are the
+  // AFM's widths; kerning through the AFM and through the PFM.
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  for (const char* file : {"zvxfont.pfb", "zvxfont.t1"}) {
+    SCOPED_TRACE(file);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(lib, (dir / file).c_str(), 0, &face), 0);
+    EXPECT_EQ(face->num_glyphs, 65);
+    PS_PrivateRec priv;
+    ASSERT_EQ(FT_Get_PS_Font_Private(face, &priv), 0);
+    EXPECT_GE(priv.num_blue_values, 4);
+    EXPECT_EQ(priv.blue_values[0] < 0, true);
+    EXPECT_GT(priv.standard_width[0], 0);
+    EXPECT_GT(priv.standard_height[0], 0);
+    EXPECT_GE(priv.num_snap_widths, 1);
+    EXPECT_GE(priv.num_snap_heights, 1);
+    for (const auto& [name, c] : chars) {
+      const FT_UInt g = FT_Get_Name_Index(face, const_cast<char*>(name.c_str()));
+      ASSERT_NE(g, 0u) << name;
+      ASSERT_EQ(FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE), 0) << name;
+      EXPECT_EQ(face->glyph->advance.x, c.wx) << name;
+    }
+    for (const char* metrics : {"zvxfont.afm", "zvxfont.pfm"}) {
+      SCOPED_TRACE(metrics);
+      FT_Face k;
+      ASSERT_EQ(FT_New_Face(lib, (dir / file).c_str(), 0, &k), 0);
+      ASSERT_EQ(FT_Attach_File(k, (dir / metrics).c_str()), 0);
+      FT_Vector v{};
+      const FT_UInt A = FT_Get_Name_Index(k, const_cast<char*>("A")), V = FT_Get_Name_Index(k, const_cast<char*>("V"));
+      const FT_UInt L = FT_Get_Name_Index(k, const_cast<char*>("L")), T = FT_Get_Name_Index(k, const_cast<char*>("T"));
+      ASSERT_EQ(FT_Get_Kerning(k, A, V, FT_KERNING_UNSCALED, &v), 0);
+      EXPECT_EQ(v.x, -80);
+      ASSERT_EQ(FT_Get_Kerning(k, L, T, FT_KERNING_UNSCALED, &v), 0);
+      EXPECT_EQ(v.x, -120);
+      FT_Done_Face(k);
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(lib);
+
+  // fontTools reads the AFM and draws every charstring; Ghostscript renders every glyph
+  // like the source font, with the AFM's widths and boxes.
+  const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                          "/tests/conversion/check_type1_run.py " + (dir / "zvxfont.pfb") + " " +
+                          (dir / "zvxfont.afm") + " /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string report = run_tool(cmd, st);
+  if (const char* keep = std::getenv("KORRIN_KEEP_T1"))
+    run_tool("cp " + (dir / "zvxfont.*") + " " + (dir / "*.cha") + " " + keep, st);
+  EXPECT_EQ(st, 0) << "[" << report << "]";
+}
+
+}  // namespace
