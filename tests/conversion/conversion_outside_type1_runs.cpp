@@ -6,6 +6,8 @@
 #include FT_FREETYPE_H
 #include FT_TYPE1_TABLES_H
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -102,7 +104,8 @@ TEST_F(T1RunsDejaVu, HintedFontPassesTheOutsideTools) {
   ASSERT_TRUE(Said("successful completion\n")) << printed;
   EXPECT_TRUE(Said("character 101 converted to Type1-Format \n"));
   EXPECT_TRUE(Said("composite character Adieresis converted to Type1-Format!\n"));
-  EXPECT_FALSE(ProtocolExists()) << Protocol();
+  close_protocol_file_();
+  EXPECT_FALSE(std::ifstream(dir / "T1 Processing").good()) << slurp_file(dir / "T1 Processing");
   for (const char* f : {"zvxfont.t1", "zvxfont.pfb", "zvxfont.pfm", "zvxfont.afm"})
     EXPECT_TRUE(std::ifstream(dir / f).good()) << f;
   const std::string afm = slurp_file(dir / "zvxfont.afm");
@@ -174,6 +177,89 @@ TEST_F(T1RunsDejaVu, HintedFontPassesTheOutsideTools) {
   if (const char* keep = std::getenv("KORRIN_KEEP_T1"))
     run_tool("cp " + (dir / "zvxfont.*") + " " + (dir / "*.cha") + " " + keep, st);
   EXPECT_EQ(st, 0) << "[" << report << "]";
+}
+
+// With a fixed clock the four files are those of the goldens (KORRIN_UPDATE_GOLDENS=1
+// writes them anew).
+TEST_F(T1RunsDejaVu, FixedClockGivesTheGoldens) {
+  RunT1(Commands(), Latin());
+  ASSERT_TRUE(Said("successful completion\n"));
+  const std::string golden = std::string(KORRIN_TEST_DATA) + "/conversion/type1/";
+  for (const char* f : {"zvxfont.t1", "zvxfont.pfb", "zvxfont.pfm", "zvxfont.afm"}) {
+    const std::string made = slurp_file(dir / f);
+    if (std::getenv("KORRIN_UPDATE_GOLDENS")) {
+      std::ofstream(golden + f, std::ios::binary) << made;
+      continue;
+    }
+    EXPECT_TRUE(made == slurp_file(golden + f)) << f << " differs from its golden";
+  }
+}
+
+// Without hints: no stems, no OtherSubrs; FreeType and t1utils still read it. Counter
+// control adds its Private entries.
+TEST_F(T1RunsDejaVu, UnhintedAndCounterControlModes) {
+  struct Case {
+    const char* mode;
+    bool stems;
+    const char* entry;
+  } cases[] = {{"fli 1\n", false, "/MinFeature {16 16} def\n/Subrs"}, {"fli 3\n", true, "/RndStemUp false def"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    RunT1(Commands(c.mode), Latin());
+    ASSERT_TRUE(Said("successful completion\n"));
+    int st = 0;
+    const std::string raw = run_tool("t1disasm " + (dir / "zvxfont.pfb"), st);
+    ASSERT_EQ(st, 0) << raw;
+    EXPECT_EQ(raw.find("/StdHW") != std::string::npos, c.stems);
+    EXPECT_NE(raw.find(c.entry), std::string::npos) << raw.substr(0, 3000);
+    FT_Library lib;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Face(lib, (dir / "zvxfont.pfb").c_str(), 0, &face), 0);
+    for (FT_UInt g = 0; g < static_cast<FT_UInt>(face->num_glyphs); ++g) {
+      EXPECT_EQ(FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE), 0) << g;
+      ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 40), 0);
+      EXPECT_EQ(FT_Load_Glyph(face, g, FT_LOAD_RENDER), 0) << g;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+  }
+}
+
+// A typeface without its KFM file: message 4360 and no font.
+TEST_F(T1RunsDejaVu, MissingKfmFile) {
+  std::remove((dir / "zvxfont.kfm").c_str());
+  RunT1(Commands(), Latin());
+  EXPECT_TRUE(Said("Korrin KFM-file: ./zvxfont.kfm not found!\n")) << testing::PrintToString(g_t1_messages);
+  EXPECT_FALSE(Said("successful completion\n"));
+  EXPECT_FALSE(std::ifstream(dir / "zvxfont.t1").good());
+}
+
+// Without its statistics file the run computes the stem snaps from the characters.
+TEST_F(T1RunsDejaVu, MissingStatisticsFile) {
+  std::remove((dir / "zvxfont.st").c_str());
+  const std::string printed = RunT1(Commands(), Latin());
+  EXPECT_TRUE(Said("Korrin statistic-file: ./zvxfont.st not found!\n")) << testing::PrintToString(g_t1_messages);
+  EXPECT_NE(printed.find("StemSnap-array will not be filled!\n"), std::string::npos);
+  EXPECT_NE(printed.find("doing statistical evaluations on char 101 \n"), std::string::npos);
+  ASSERT_TRUE(Said("successful completion\n"));
+  int st = 0;
+  const std::string raw = run_tool("t1disasm " + (dir / "zvxfont.t1"), st);
+  const std::size_t at = raw.find("/StemSnapH [");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(raw[at + 12], ']') << raw.substr(at, 200);
+}
+
+// A PFM that cannot be written is no success: the message and the protocol tell it, and
+// the converter counts the step failed.
+TEST_F(T1RunsDejaVu, AFailedMetricsFileIsNoSuccess) {
+  ASSERT_EQ(::mkdir((dir / "zvxfont.pfm").c_str(), 0755), 0);  // a folder in the file's place
+  RunT1(Commands(), Latin());
+  EXPECT_FALSE(Said("successful completion\n"));
+  EXPECT_TRUE(Said("Type 1 metrics files or PFB of ./zvxfont.t1 not written (status 20)!\n"))
+      << testing::PrintToString(g_t1_messages);
+  close_protocol_file_();
+  EXPECT_NE(slurp_file(dir / "T1 Processing").find("not written (status 20)"), std::string::npos);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ struct Metrics {
   int italic = 0;
   int afm_underline_thickness = 0, afm_underline_position = 0;
   double italic_angle = 0;  // degrees (KFM Slant x 0.1)
+  bool has_cap_height = false, has_x_height = false, has_descender = false;
   int bbox[4] = {};
   std::vector<CharMetric> chars;
 };

@@ -154,7 +154,14 @@ int read_kfm_metrics(const char* kfm_path, Metrics& m) {
   if (m.underline_width != 0) {
     m.afm_underline_thickness = m.underline_width;
     m.afm_underline_position = m.underline_offset - round_half(m.underline_width / 2.0);
+  } else if (kfm_has(t, 25)) {
+    // Without the Windows underline values the AFM takes those of the font program.
+    m.afm_underline_thickness = scaled(25);
+    m.afm_underline_position = scaled(24);
   }
+  m.has_cap_height = kfm_has(t, 30);
+  m.has_x_height = kfm_has(t, 31);
+  m.has_descender = kfm_has(t, 29);
   m.italic_angle = static_cast<double>(kfm_number(t, 145)) * 0.1;
   return 0;
 }
@@ -378,6 +385,13 @@ int write_t1_companion_files(const CompanionInput& in) {
     if (m.notice.empty()) m.notice = notice_default;
     if (m.copyright.empty()) m.copyright = notice_default;
     std::copy(in.bbox, in.bbox + 4, m.bbox);
+    // Heights the KFM does not give are those of the typeface.
+    if (in.typeface) {
+      const QI_METRICS& q = in.typeface->metrics;
+      if (!m.has_cap_height) m.cap_height = round_half(q.cap_height * in.scale);
+      if (!m.has_x_height) m.x_height = round_half(q.x_height * in.scale);
+      if (!m.has_descender) m.descender = round_half(-q.distance * in.scale);
+    }
     // 2. Kerning.
     KernStructure kern;
     if (in.kern_path && *in.kern_path && (in.kern_kind == 1 || in.kern_kind == 2)) {

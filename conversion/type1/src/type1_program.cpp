@@ -326,7 +326,9 @@ std::string program_clear_text(const ProgramInput& in) {
   const std::string notice_default = default_notice_text();
   const std::string copyright = f.copyright.empty() ? notice_default : f.copyright;
   const std::string notice = f.notice.empty() ? notice_default : f.notice;
-  comment_lines(out, "Copyright " + copyright);
+  // A copyright text that begins with the word itself does not get it twice.
+  const bool worded = copyright.rfind("Copyright", 0) == 0;
+  comment_lines(out, worded ? copyright : "Copyright " + copyright);
   for (const std::string& c : f.comments) comment_lines(out, c);
   comment_lines(out, notice);
   appendf(out, "%d dict begin\n", 12 + (f.cdevproc.empty() ? 0 : 1) + (in.metrics ? 1 : 0) + (in.metrics2 ? 1 : 0));
@@ -336,7 +338,8 @@ std::string program_clear_text(const ProgramInput& in) {
   const std::string weight = f.weight.empty() ? std::string("Regular") : f.weight;
   appendf(out, "/version (%s) readonly def\n", ps_string(version).c_str());
   appendf(out, "/Notice (%s) readonly def\n", ps_string(notice).c_str());
-  appendf(out, "/Copyright (Copyright %s) readonly def\n", ps_string(copyright).c_str());
+  if (worded) appendf(out, "/Copyright (%s) readonly def\n", ps_string(copyright).c_str());
+  else appendf(out, "/Copyright (Copyright %s) readonly def\n", ps_string(copyright).c_str());
   appendf(out, "/FullName (%s) readonly def\n", ps_string(full.empty() ? font_name : full).c_str());
   appendf(out, "/FamilyName (%s) readonly def\n", ps_string(family.empty() ? font_name : family).c_str());
   appendf(out, "/Weight (%s) readonly def\n", ps_string(weight).c_str());
