@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 
 #include <algorithm>
 #include <cmath>
@@ -681,6 +682,119 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
   EXPECT_GE(face->num_glyphs, 52);
   EXPECT_NE(FT_Get_Char_Index(face, 'A'), 0u);
   EXPECT_NE(FT_Get_Char_Index(face, 'z'), 0u);
+  EXPECT_EQ(FT_Load_Char(face, 'A', FT_LOAD_NO_SCALE), 0);
+  EXPECT_GT(face->glyph->outline.n_points, 0);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+
+// File>Export Font as Type 1: the installed QI engine and Type 1 run make the PFB with its
+// AFM and PFM files; FreeType reads the PFB with the AFM's widths.
+TEST_F(SaveStepTest, FileExportFontMakesAType1FontOfTheOpenFont) {
+  font = dir / "Letters.qk";
+  ASSERT_TRUE(MakeLetterFont(font, "", true));
+  Start();
+  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+  platform::PumpFor(20);
+  view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  view->SetFocus();
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  struct DataFolderBack {
+    ~DataFolderBack() { platform::SetDataFolder(""); }
+  } back;
+  const std::string out = dir / "exported";
+  std::filesystem::create_directories(out);
+  app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
+  int shown = 0;
+  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    auto* e = dynamic_cast<ZVXExport*>(&d);
+    if (!e) return;
+    ++shown;
+    e->m_FormatCombo.UserSelect(1);
+    e->OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  platform::SetModalDialogHook(previous);
+  EXPECT_EQ(shown, 1);
+  CLogList* listing = CLogList::m_this;
+  ASSERT_NE(listing, nullptr);
+  std::ifstream in(listing->LogFile().str());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  EXPECT_NE(text.find("- T1 conversion has been finished"), std::string::npos) << text;
+  if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const std::string pfb = out + "/Letters.pfb", afm = out + "/Letters.afm";
+  ASSERT_TRUE(std::filesystem::exists(pfb)) << text;
+  ASSERT_TRUE(std::filesystem::exists(afm)) << text;
+  EXPECT_TRUE(std::filesystem::exists(out + "/Letters.pfm"));
+  // The AFM's widths by name.
+  std::ifstream afm_in(afm);
+  std::string line;
+  int checked = 0;
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(library, pfb.c_str(), 0, &face), 0);
+  EXPECT_GE(face->num_glyphs, 52);
+  while (std::getline(afm_in, line)) {
+    int code = 0, wx = 0;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "C %d ; WX %d ; N %63s", &code, &wx, name) != 3) continue;
+    const FT_UInt g = FT_Get_Name_Index(face, name);
+    ASSERT_NE(g, 0u) << name;
+    ASSERT_EQ(FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE), 0) << name;
+    EXPECT_EQ(face->glyph->advance.x, wx) << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 52);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+
+// File>Export Font as OpenType (CFF): the Type 1 run's PFB through afdko's makeotfexe.
+TEST_F(SaveStepTest, FileExportFontMakesAnOpenTypeCffFontOfTheOpenFont) {
+  font = dir / "Letters.qk";
+  ASSERT_TRUE(MakeLetterFont(font, "", true));
+  Start();
+  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+  platform::PumpFor(20);
+  view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  view->SetFocus();
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  struct DataFolderBack {
+    ~DataFolderBack() { platform::SetDataFolder(""); }
+  } back;
+  const std::string out = dir / "exported";
+  std::filesystem::create_directories(out);
+  app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
+  int shown = 0;
+  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    auto* e = dynamic_cast<ZVXExport*>(&d);
+    if (!e) return;
+    ++shown;
+    e->m_FormatCombo.UserSelect(2);
+    e->OnOK();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  platform::SetModalDialogHook(previous);
+  EXPECT_EQ(shown, 1);
+  CLogList* listing = CLogList::m_this;
+  ASSERT_NE(listing, nullptr);
+  std::ifstream in(listing->LogFile().str());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  EXPECT_NE(text.find("- T1 conversion has been finished"), std::string::npos) << text;
+  if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const std::string otf = out + "/Letters.otf";
+  ASSERT_TRUE(std::filesystem::exists(otf)) << text;
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(library, otf.c_str(), 0, &face), 0);
+  EXPECT_STREQ(FT_Get_Font_Format(face), "CFF");
+  EXPECT_GE(face->num_glyphs, 52);
   EXPECT_EQ(FT_Load_Char(face, 'A', FT_LOAD_NO_SCALE), 0);
   EXPECT_GT(face->glyph->outline.n_points, 0);
   FT_Done_Face(face);
