@@ -262,4 +262,42 @@ TEST_F(T1RunsDejaVu, AFailedMetricsFileIsNoSuccess) {
   EXPECT_NE(slurp_file(dir / "T1 Processing").find("not written (status 20)"), std::string::npos);
 }
 
+// KFM extras (Metrics, Metrics2, override lines), layout names that are long or hold
+// blanks, a ".notdef" the typeface lacks (an empty one is written): the font still reads
+// in t1utils and FreeType, with every glyph.
+TEST_F(T1RunsDejaVu, KfmExtrasAndAwkwardNames) {
+  std::string kfm = slurp_file(dir / "zvxfont.kfm");
+  const std::size_t end = kfm.find("EndFontMetrics");
+  ASSERT_NE(end, std::string::npos);
+  kfm.insert(end, "Metrics1 5\nMetrics2 1 2 3 4\nBlueScale 0.05\nOtherBlues -3600, -3500\nForceBold 1\n"
+                  "Notice A (parenthesised) \\ notice\n");
+  dir.Write("zvxfont.kfm", kfm);
+  std::string cha = slurp_file(Latin());
+  const std::string long_name(200, 'B');  // layout lines hold 255 characters
+  cha.replace(cha.find("102;;;B;"), 8, "102;;;" + long_name + ";");
+  cha.replace(cha.find("103;;;C;"), 8, "103;;;my C;");
+  cha.insert(cha.find("Endtable"), "9999;;;.notdef;\n");  // a character the typeface lacks
+  RunT1(Commands(), dir.Write("names.cha", cha));
+  ASSERT_TRUE(Said("successful completion\n")) << testing::PrintToString(g_t1_messages);
+  int st = 0;
+  const std::string raw = run_tool("t1disasm " + (dir / "zvxfont.pfb"), st);
+  ASSERT_EQ(st, 0) << raw;
+  EXPECT_NE(raw.find("/Metrics 65 dict dup begin\n"), std::string::npos);
+  EXPECT_NE(raw.find("/" + long_name + " [1 2 3 4] def\n"), std::string::npos);
+  EXPECT_NE(raw.find("/OtherBlues [-240 -233] def\n/BlueScale 0.050000 def\n"), std::string::npos);
+  EXPECT_NE(raw.find("/ForceBold true def\n"), std::string::npos);
+  EXPECT_NE(raw.find("/.notdef {\n\t0 0 hsbw\n\tendchar\n"), std::string::npos);
+  EXPECT_NE(raw.find("/Notice (A \\(parenthesised\\) \\\\ notice) readonly def\n"), std::string::npos);
+  FT_Library lib;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(lib, (dir / "zvxfont.pfb").c_str(), 0, &face), 0);
+  EXPECT_EQ(face->num_glyphs, 65);
+  EXPECT_NE(FT_Get_Name_Index(face, const_cast<char*>("myC")), 0u);
+  EXPECT_NE(FT_Get_Name_Index(face, const_cast<char*>(long_name.c_str())), 0u);
+  FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  EXPECT_NE(slurp_file(dir / "zvxfont.afm").find("N myC ;"), std::string::npos);
+}
+
 }  // namespace

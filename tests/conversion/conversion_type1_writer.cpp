@@ -441,8 +441,8 @@ TEST_F(Type1RunSettings, RefusedSettingsGoToTheProtocol) {
     const char* commands;
     const char* text;
   } cases[] = {
-      {"arc 9999,9999,9999\ntyp zvxfont.qi,,zvxfont.t1\nsgr 1500\nrun\nend\n", "47"},
-      {"arc 9999,9999,9999\ntyp zvxfont.qx,,zvxfont.t1\nrun\nend\n", "5"},
+      {"arc 9999,9999,9999\ntyp zvxfont.qi,,zvxfont.t1\nsgr 1500\nrun\nend\n", "!f047! illegal grid specification"},
+      {"arc 9999,9999,9999\ntyp zvxfont.qx,,zvxfont.t1\nrun\nend\n", "!f005! illegal typeface name"},
   };
   for (const Case& c : cases) {
     SetTitle("T1 Processing");

@@ -601,6 +601,7 @@ class Conversion {
   int bbox_[4] = {};
   bool bbox_set_ = false;
   std::unordered_map<long, CharMetric> measured_;
+  bool notdef_written_ = false;
   bool ended_ = false;
   std::vector<std::int32_t> rx_, ry_;
 };
@@ -702,9 +703,11 @@ Conversion::Outcome Conversion::Treat(int row) {
     collect_qb_counters(*c.prepared, counters, count);
     counters.resize(static_cast<std::size_t>(std::clamp<int>(count, 0, static_cast<int>(counters.size()))));
   }
-  const int cs = s_.qb ? convert_qb_character_t1(c.part, base.part, accent.part, words_, charstrings_, subrs_, name,
+  // The name as the PostScript name the encoding and the AFM give it.
+  const std::string key = ps_name(name);
+  const int cs = s_.qb ? convert_qb_character_t1(c.part, base.part, accent.part, words_, charstrings_, subrs_, key,
                                                  composite, hint_settings_, counters, state_, 4)
-                       : convert_character_t1(c.part, base.part, accent.part, words_, charstrings_, subrs_, name,
+                       : convert_character_t1(c.part, base.part, accent.part, words_, charstrings_, subrs_, key,
                                               composite, hint_settings_, counters, state_, 4);
   if (charstrings_.full) {
     Message(4332, 241, "");
@@ -719,19 +722,20 @@ Conversion::Outcome Conversion::Treat(int row) {
     return kNext;
   }
   if (cs != 0) return kNext;
-  char entry[160];
+  if (key == ".notdef") notdef_written_ = true;
   if (metrics_) {
-    std::snprintf(entry, sizeof entry, "/%s %d def\n", ps_name(name).c_str(), numbers_.metrics1);
-    if (metrics_->size() + std::strlen(entry) > kMetricsTextMax - 25) {
+    const std::string entry = "/" + ps_name(name) + " " + std::to_string(numbers_.metrics1) + " def\n";
+    if (metrics_->size() + entry.size() > kMetricsTextMax - 25) {
       Message(4332, 243, "");
       return kEndConversion;
     }
     *metrics_ += entry;
   }
   if (metrics2_) {
-    std::snprintf(entry, sizeof entry, "/%s [%d %d %d %d] def\n", ps_name(name).c_str(), numbers_.metrics2[0],
-                  numbers_.metrics2[1], numbers_.metrics2[2], numbers_.metrics2[3]);
-    if (metrics2_->size() + std::strlen(entry) > kMetrics2TextMax - 50) {
+    std::string entry = "/" + ps_name(name) + " [";
+    for (int k = 0; k < 4; ++k) entry += (k ? " " : "") + std::to_string(numbers_.metrics2[k]);
+    entry += "] def\n";
+    if (metrics2_->size() + entry.size() > kMetrics2TextMax - 50) {
       Message(4332, 244, "");
       return kEndConversion;
     }
@@ -845,6 +849,19 @@ void Conversion::Run() {
       }
     }
   if (ended_) return;
+  // A font always has its standard subroutines and a ".notdef" (an empty one when the
+  // typeface lacks the character of its row).
+  if (state_.first_character) {
+    write_standard_subrs(subrs_, 4);
+    state_.first_character = false;
+    state_.subrs_counter = 4;
+  }
+  if (!notdef_written_) {
+    T1EncodedOutline empty;
+    int counter = state_.subrs_counter, number = 0;
+    encode_outline_charstring(empty, HintCharMetrics{}, false, hint_settings_, ".notdef", charstrings_, subrs_,
+                              counter, number, 4);
+  }
   // 8. Finish.
   if (figure != 0) heights[5] = figure;
   if (underline_thickness != 0) {
