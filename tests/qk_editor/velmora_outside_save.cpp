@@ -146,6 +146,45 @@ void ShiftX(QKCharData& g, float dx) {
 }
 
 struct SaveStepTest : VelmoraTest {
+  // File>Export Font of "Letters.qk" into the folder "exported" in the format of the
+  // dialog's list (0 TrueType, 1 Type 1, 2 OpenType CFF); the listing text.
+  std::string ExportLetters(int format) {
+    font = dir / "Letters.qk";
+    EXPECT_TRUE(MakeLetterFont(font, "", true));
+    Start();
+    EXPECT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+    platform::PumpFor(20);
+    view = ActiveView();
+    if (!view) return "no view";
+    view->SetFocus();
+    // The layout tables of the program folder.
+    platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+    struct DataFolderBack {
+      ~DataFolderBack() { platform::SetDataFolder(""); }
+    } back;
+    const std::string out = dir / "exported";
+    std::filesystem::create_directories(out);
+    app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
+    int shown = 0;
+    const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+      auto* e = dynamic_cast<ZVXExport*>(&d);
+      if (!e) return;
+      ++shown;
+      EXPECT_EQ(e->m_strFontName, "Letters");
+      e->m_FormatCombo.UserSelect(format);
+      e->OnOK();
+    });
+    EXPECT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+    platform::SetModalDialogHook(previous);
+    EXPECT_EQ(shown, 1);
+    CLogList* listing = CLogList::m_this;
+    if (!listing) return "no listing";
+    std::ifstream in(listing->LogFile().str());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+    if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+    return text;
+  }
   void OpenFont(const std::string& skip = "") {
     font = dir / "dejavu-letters.qk";
     ASSERT_TRUE(MakeLetterFont(font, skip));
@@ -637,41 +676,9 @@ TEST_F(SaveStepTest, FileExportFontAsksAboutUnsavedChanges) {
 // window, the KFM file beside the font and a TrueType font that FreeType reads, made by
 // the installed QI engine and TrueType run.
 TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
-  font = dir / "Letters.qk";
-  ASSERT_TRUE(MakeLetterFont(font, "", true));
-  Start();
-  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
-  platform::PumpFor(20);
-  view = ActiveView();
-  ASSERT_NE(view, nullptr);
-  view->SetFocus();
-  // The layout tables of the program folder.
-  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
-  struct DataFolderBack {
-    ~DataFolderBack() { platform::SetDataFolder(""); }
-  } back;
-  const std::string out = dir / "exported";
-  std::filesystem::create_directories(out);
-  app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
-  int shown = 0;
-  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
-    auto* e = dynamic_cast<ZVXExport*>(&d);
-    if (!e) return;
-    ++shown;
-    EXPECT_EQ(e->m_strFontName, "Letters");
-    e->m_FormatCombo.UserSelect(0);
-    e->OnOK();
-  });
-  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
-  platform::SetModalDialogHook(previous);
-  EXPECT_EQ(shown, 1);
-  CLogList* listing = CLogList::m_this;
-  ASSERT_NE(listing, nullptr);
-  std::ifstream in(listing->LogFile().str());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  const std::string text = ExportLetters(0);
   EXPECT_NE(text.find("HVX Velmora 2.7.0 : "), std::string::npos) << text;
-  if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const std::string out = dir / "exported";
   EXPECT_TRUE(std::filesystem::exists(dir / "Letters.kfm"));
   const std::string ttf = out + "/Letters.ttf";
   ASSERT_TRUE(std::filesystem::exists(ttf)) << text;
@@ -691,39 +698,9 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
 // File>Export Font as Type 1: the installed QI engine and Type 1 run make the PFB with its
 // AFM and PFM files; FreeType reads the PFB with the AFM's widths.
 TEST_F(SaveStepTest, FileExportFontMakesAType1FontOfTheOpenFont) {
-  font = dir / "Letters.qk";
-  ASSERT_TRUE(MakeLetterFont(font, "", true));
-  Start();
-  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
-  platform::PumpFor(20);
-  view = ActiveView();
-  ASSERT_NE(view, nullptr);
-  view->SetFocus();
-  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
-  struct DataFolderBack {
-    ~DataFolderBack() { platform::SetDataFolder(""); }
-  } back;
-  const std::string out = dir / "exported";
-  std::filesystem::create_directories(out);
-  app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
-  int shown = 0;
-  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
-    auto* e = dynamic_cast<ZVXExport*>(&d);
-    if (!e) return;
-    ++shown;
-    e->m_FormatCombo.UserSelect(1);
-    e->OnOK();
-  });
-  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
-  platform::SetModalDialogHook(previous);
-  EXPECT_EQ(shown, 1);
-  CLogList* listing = CLogList::m_this;
-  ASSERT_NE(listing, nullptr);
-  std::ifstream in(listing->LogFile().str());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  const std::string text = ExportLetters(1);
   EXPECT_NE(text.find("- T1 conversion has been finished"), std::string::npos) << text;
-  if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const std::string out = dir / "exported";
   const std::string pfb = out + "/Letters.pfb", afm = out + "/Letters.afm";
   ASSERT_TRUE(std::filesystem::exists(pfb)) << text;
   ASSERT_TRUE(std::filesystem::exists(afm)) << text;
@@ -754,39 +731,9 @@ TEST_F(SaveStepTest, FileExportFontMakesAType1FontOfTheOpenFont) {
 
 // File>Export Font as OpenType (CFF): the Type 1 run's PFB through afdko's makeotfexe.
 TEST_F(SaveStepTest, FileExportFontMakesAnOpenTypeCffFontOfTheOpenFont) {
-  font = dir / "Letters.qk";
-  ASSERT_TRUE(MakeLetterFont(font, "", true));
-  Start();
-  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
-  platform::PumpFor(20);
-  view = ActiveView();
-  ASSERT_NE(view, nullptr);
-  view->SetFocus();
-  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
-  struct DataFolderBack {
-    ~DataFolderBack() { platform::SetDataFolder(""); }
-  } back;
-  const std::string out = dir / "exported";
-  std::filesystem::create_directories(out);
-  app->WriteProfileString("FontExportParameters", "ExportDirectory", out.c_str());
-  int shown = 0;
-  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
-    auto* e = dynamic_cast<ZVXExport*>(&d);
-    if (!e) return;
-    ++shown;
-    e->m_FormatCombo.UserSelect(2);
-    e->OnOK();
-  });
-  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
-  platform::SetModalDialogHook(previous);
-  EXPECT_EQ(shown, 1);
-  CLogList* listing = CLogList::m_this;
-  ASSERT_NE(listing, nullptr);
-  std::ifstream in(listing->LogFile().str());
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  const std::string text = ExportLetters(2);
   EXPECT_NE(text.find("- T1 conversion has been finished"), std::string::npos) << text;
-  if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const std::string out = dir / "exported";
   const std::string otf = out + "/Letters.otf";
   ASSERT_TRUE(std::filesystem::exists(otf)) << text;
   FT_Library library;

@@ -32,6 +32,8 @@ bool standard_encoding_empty(int code);
 
 // Rounds half away from zero.
 int round_half(double v);
+// Appends one printf-formatted text.
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The settings of the Type 1 generator that belong to the installation rather than to a
 // font: the maker's notice written where the KFM has no Copyright or Notice (its "YEAR"
