@@ -130,7 +130,9 @@ struct Font {
     for (int i = 0; i < 8; ++i) z += std::string(64, '0') + "\n";
     return z + "cleartomark\n";
   }
-  std::vector<unsigned char> pfb() const {
+  // The segments of a PFB: clear text, the encrypted part, the trailer.
+  static std::vector<unsigned char> pfb_of(const std::string& c, const std::vector<unsigned char>& encrypted,
+                                           const std::string& t) {
     std::vector<unsigned char> out;
     auto segment = [&](int type, const std::vector<unsigned char>& d) {
       out.push_back(128);
@@ -139,14 +141,14 @@ struct Font {
       for (int s = 0; s < 32; s += 8) out.push_back(static_cast<unsigned char>(n >> s));
       out.insert(out.end(), d.begin(), d.end());
     };
-    const std::string c = clear(), t = trailer();
     segment(1, std::vector<unsigned char>(c.begin(), c.end()));
-    segment(2, private_part());
+    segment(2, encrypted);
     segment(1, std::vector<unsigned char>(t.begin(), t.end()));
     out.push_back(128);
     out.push_back(3);
     return out;
   }
+  std::vector<unsigned char> pfb() const { return pfb_of(clear(), private_part(), trailer()); }
   std::string pfa(bool withTrailer = true) const {
     std::string out = clear();
     const auto p = private_part();

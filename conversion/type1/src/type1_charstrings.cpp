@@ -57,6 +57,32 @@ std::string entry_text(const char* head_format, const std::string& name, int num
   return e;
 }
 
+// The kept stems of a list in stem order, without those that no point uses (not in the
+// group of used stems) where they overlap a used stem or one taken before them.
+T1HintGroup stems_to_write(const T1StemList& list, const T1HintGroup* used) {
+  T1HintGroup out;
+  auto in_use = [&](int number) {
+    if (!used) return false;
+    for (int k = 0; k < used->count; ++k)
+      if (used->stems[static_cast<std::size_t>(k)].number == number) return true;
+    return false;
+  };
+  auto overlaps = [&](const HintStem& s, const T1HintGroup& g) {
+    for (int k = 0; k < g.count; ++k) {
+      const T1GroupStem& o = g.stems[static_cast<std::size_t>(k)];
+      if (stems_overlap(s, HintStem{o.position, o.width})) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < list.count; ++i) {
+    if (!list.Kept(i)) continue;
+    const HintStem& s = list.stems[static_cast<std::size_t>(i)];
+    if (!in_use(i + 1) && ((used && overlaps(s, *used)) || overlaps(s, out))) continue;
+    out.stems[static_cast<std::size_t>(out.count++)] = {s.position, s.width, static_cast<std::int16_t>(i + 1)};
+  }
+  return out;
+}
+
 // The current hint pair while the outline is written.
 struct HintPair {
   int h = 0, v = 0;
@@ -145,8 +171,12 @@ int encode_outline_charstring(const T1EncodedOutline& o, const HintCharMetrics& 
         if (vc == 1) write_vstems(o.vgroups[0], b);
         else if (current.v >= 1 && current.v <= vc) write_vstem_group(o.vgroups[static_cast<std::size_t>(current.v - 1)], b);
       } else {
-        write_hstem_list(o.hstems, b);
-        write_vstem_list(o.vstems, b);
+        // All stems once; a stem that no point uses (a ghost stem away from the outline)
+        // is left out where it overlaps another: one set of hints must not overlap.
+        const T1HintGroup hs = stems_to_write(o.hstems, o.hcount == 1 ? &o.hgroups[0] : nullptr);
+        const T1HintGroup vs = stems_to_write(o.vstems, o.vcount == 1 ? &o.vgroups[0] : nullptr);
+        write_hstems(hs, b);
+        write_vstems(vs, b);
       }
     }
     // Hint replacement before the point examined (index e), when its groups change.
@@ -260,6 +290,15 @@ int prepare_part(const T1OutlinePart& part, const T1EngineWords& engine, const T
                  std::span<const std::int16_t> qb_counters, bool use_qb_counters, Source source,
                  T1CharstringState& state, T1EncodedOutline& o) {
   const std::span<const std::uint8_t> bytes = part.bytes;
+  o.points.clear();
+  o.count = 0;
+  o.hstems = T1StemList{};
+  o.vstems = T1StemList{};
+  o.counters.clear();
+  o.hgroups.clear();
+  o.vgroups.clear();
+  o.hcount = o.vcount = 0;
+  if (part.header[1] <= 0) return 0;  // a character without points
   if (bytes.size() < 3 || bytes[2] != 255) return kT1ByteStreamRefused;
   int length = load_int16(bytes.data());
   if (length <= 0 || length > static_cast<int>(bytes.size())) length = static_cast<int>(bytes.size());
@@ -269,9 +308,11 @@ int prepare_part(const T1OutlinePart& part, const T1EngineWords& engine, const T
   if (decode_extbs_points(bytes, o.points, decoder, n, 4, length) != 0) return kT1ByteStreamRefused;
   int count = 0;
   while (count < static_cast<int>(o.points.size()) && o.points[static_cast<std::size_t>(count)].kind != 0) ++count;
+  // Start and closing records alone draw nothing: a character without points.
+  if (std::none_of(o.points.begin(), o.points.begin() + count,
+                   [](const HintPoint& r) { return r.kind == 13 || r.kind == 14; }))
+    count = 0;
   o.count = count;
-  o.hstems = T1StemList{};
-  o.vstems = T1StemList{};
   if (settings.hinting && count > 0) {
     auto stems = std::make_unique<std::array<std::array<HintStem, kHintStemMax>, 2>>();
     static const HintPairList kNoPairs{};

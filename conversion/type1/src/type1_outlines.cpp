@@ -76,7 +76,7 @@ int finish_prepared(const CharacterRecord& c, float scale, const std::vector<std
 }
 
 // Largest coordinate a prepared outline may hold (its byte stream and records are 16-bit).
-constexpr float kCoordinateMax = 30000.0f;
+constexpr float kCoordinateMax = 16000.0f;  // so that differences fit too
 
 float clamp_coordinate(float v) { return std::clamp(v, -kCoordinateMax, kCoordinateMax); }
 
