@@ -1,6 +1,6 @@
 // The Type 1 run on a real font: the DejaVu Sans QI typeface through the Type 1 command
 // file with the Latin layout table and an AFM kerning source. The font program and PFB
-// are read by t1utils, FreeType and Ghostscript, the AFM by fontTools (check_type1_run.py
+// are read by t1utils, t1lint, FreeType and Ghostscript, the AFM by fontTools (check_type1_run.py
 // renders every glyph with Ghostscript against the source font).
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -126,6 +126,12 @@ TEST_F(T1RunsDejaVu, HintedFontPassesTheOutsideTools) {
   run_tool("t1asm -b " + (dir / "a.raw") + " " + (dir / "re.pfb"), st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(run_tool("t1disasm " + (dir / "re.pfb"), st), a);
+  // lcdf-typetools' t1lint has nothing to say about either file.
+  for (const char* f : {"zvxfont.pfb", "zvxfont.t1"}) {
+    const std::string lint = run_tool("t1lint " + (dir / f), st);
+    EXPECT_EQ(st, 0) << lint;
+    EXPECT_EQ(lint, "") << f;
+  }
 
   // FreeType: both files open; the Private dict has blues and stems; the advances are the
   // AFM's widths; kerning through the AFM and through the PFM.
