@@ -893,8 +893,10 @@ void Conversion::Run() {
     return;
   }
   auto replaced = [&](const char* ext) {
+    // The extension ".t1" (a folder whose name holds ".t1" is not touched).
     std::string p = s_.output;
-    const std::size_t at = p.find(".t1");
+    const std::size_t slash = p.find_last_of('/');
+    const std::size_t at = p.find(".t1", slash == std::string::npos ? 0 : slash);
     if (at != std::string::npos) p.replace(at, 3, ext);
     else p += ext;
     return p;
