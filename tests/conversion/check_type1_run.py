@@ -60,7 +60,7 @@ def main():
             f.write("\n".join(ps) + "\n")
         run = subprocess.run(["gs", "-q", "-dNOSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r72",
                               f"-g{W}x{H}", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                              *os.environ.get("GS_EXTRA", "").split(), "-sOutputFile=" + os.path.join(tmp, "g%03d.png"), script],
+                              "-sOutputFile=" + os.path.join(tmp, "g%03d.png"), script],
                              capture_output=True, text=True)
         if run.returncode != 0:
             print("gs failed:", run.stdout, run.stderr)
