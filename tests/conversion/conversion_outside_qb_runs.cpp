@@ -19,6 +19,8 @@
 #include "qi_file.h"
 #include "sfnt_font.h"
 #include "tt_run.h"
+#include "type1_program.h"
+#include "type1_run.h"
 #include "file_access.h"
 #include "global_memory.h"
 #include "kerbol.h"
@@ -235,6 +237,39 @@ TEST_F(QBRuns, HerosBecomesAQBTypefaceWithControlPointsAndHints) {
   EXPECT_GT(Check(), 0);
   ConvertAndCheck("TeX Gyre Heros", be_glyphs::font_path());
   EXPECT_EQ(std::count(g_texts.begin(), g_texts.end(), std::string("Unable to process this format")), 0);
+}
+
+// The QB typeface of TeX Gyre Heros as a Type 1 font with counter control: t1utils and
+// FreeType read it, and Ghostscript renders every glyph like the font it was made from.
+TEST_F(QBRuns, HerosBecomesAType1FontWithCounterControl) {
+  std::string error;
+  const auto& glyphs = be_glyphs::heros(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  MakeBE(sample(glyphs), 718, 523, 207);
+  Run();
+  QI_FILE info;
+  ASSERT_EQ(qifile_set_key(&info, 20, 0, "QBTest-Regular", 1), 0);
+  ASSERT_EQ(qifile_write_kfm(info.finf, 1, (dir / "font.kfm").c_str()), 0);
+  SetTitle("T1 Processing");
+  reset_protocol_paging_();
+  state->block.second_input = std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha";
+  state->block.command_file =
+      dir.Write("t1.bef", "arc 9999,9999,9999\ntyp font.qb,,font.t1\nfli 3\ncin QDNum\nrun\nend\n");
+  g_texts.clear();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(convert_qi_to_type1(&collect), 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(std::find(g_texts.begin(), g_texts.end(), "successful completion\n"), g_texts.end())
+      << testing::PrintToString(g_texts);
+  const std::string disasm = dir / "disasm.txt";
+  ASSERT_EQ(std::system(("t1disasm " + (dir / "font.pfb") + " > " + disasm).c_str()), 0);
+  const std::string raw = slurp_file(disasm);
+  EXPECT_NE(raw.find("/LanguageGroup 1 def\n/RndStemUp false def\n"), std::string::npos);
+  EXPECT_NE(raw.find("callothersubr"), std::string::npos);
+  const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                          "/tests/conversion/check_type1_run.py " + (dir / "font.pfb") + " " + (dir / "font.afm") +
+                          " " + be_glyphs::font_path() + " > " + (dir / "check.log") + " 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp_file(dir / "check.log");
 }
 
 TEST_F(QBRuns, LatinModernRomanBecomesAQBTypefaceWithControlPointsAndHints) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <map>
 
+#include "dejavu_qi_fixture.h"
 #include "engine_fixture.h"
 #include "engine_qi_data.h"
 #include "engine_runs.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-int quiet(int, const char*) { return 0; }
 
 std::vector<std::string> g_messages;
 int collect(int, const char* text) {
@@ -34,108 +34,15 @@ int collect(int, const char* text) {
 
 long long fixed_clock() { return 1767225600; }  // 2026-01-01
 
-int korrin_number(const std::string& name) {
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return 101 + (name[0] - 'A');
-  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return 301 + (name[0] - 'a');
-  static const char* figures[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-  for (int k = 0; k < 10; ++k)
-    if (name == figures[k]) return 510 + k;
-  if (name == "dieresis") return 751;
-  if (name == "Adieresis") return 2005;
-  return 0;
-}
-
-class TTRunsDejaVu : public EngineTest {
+class TTRunsDejaVu : public DejaVuQiTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
     set_sfnt_clock(&fixed_clock);
-    std::string error;
-    const auto& all = real_glyphs::dejavu_sans(&error);
-    ASSERT_FALSE(all.empty()) << error;
-    const double scale = 15000.0 / 2048.0;
-    for (const auto& g : all) {
-      const int n = korrin_number(g.name);
-      if (n == 0 || g.n() == 0) continue;
-      real_glyphs::Glyph s = g;
-      for (float& v : s.x) v = static_cast<float>(std::lround(v * scale));
-      for (float& v : s.y) v = static_cast<float>(std::lround(v * scale));
-      s.advance = static_cast<int>(std::lround(g.advance * scale));
-      glyphs[n] = s;
-    }
-    ASSERT_EQ(glyphs.size(), 64u);
-    KorrinFileAccessParam p;
-    std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", (dir / "zvxfont.qk").c_str());
-    p.m_nCommandCode = 1;
-    p.m_nUnit = 40;
-    p.AllocIOBuffer();
-    // The header's heights are those of the glyphs: H's top, x's top, p's bottom.
-    auto extreme = [&](int n, bool top) {
-      const auto& y = glyphs[n].y;
-      return static_cast<std::int16_t>(top ? *std::max_element(y.begin(), y.end()) : -*std::min_element(y.begin(), y.end()));
-    };
-    QKFontHeader h{};
-    Lodrix_OpenFont(&p, &h);
-    ASSERT_EQ(p.m_nStatus, 0);
-    h.Word(QKFontHeader::kBodySize) = 15000;
-    h.Word(QKFontHeader::kCapHeight) = extreme(108, true);
-    h.Word(QKFontHeader::kXHeight) = extreme(324, true);
-    h.Word(QKFontHeader::kDistance) = extreme(316, false);
-    {
-      HandleClass buf(p.m_hIOBuffer, 1);
-      Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
-    }
-    for (auto& [n, g] : glyphs) {
-      QKCharData c;
-      real_glyphs::to_char_data(g, c);
-      std::memcpy(p.m_szCommand, "write", 5);
-      Lodrix_SaveCharKXY(&p, n, &c);
-      std::memcpy(p.m_szCommand, "read ", 5);
-    }
-    Lodrix_SaveFont(&p);
-    Lodrix_CloseFont(&p);
-    dir.Write("groups.da", "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\ntyp ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");
-    dir.Write("measure.bf", "chi\nchg 101,126\nchg 304,326\nchg 1701,1794\nend\n");
-    dir.Write("white.bf", "chi\nchs 313\nend\n");
-    dir.Write("all.bf", "chi\ncha\nend\n");
-    dir.Write("keychar.bf", "chi\nchs 108,324,316\nend\n");
-    dir.Write("prep.bf",
-              "hvx\nxsm 1.200,30.000\nysm 1.200,30.000\nxcm 1.200,30.000\nycm 1.200,30.000\n"
-              "slm 1.200,30.000\nxbm 150.000,200.000\nybm 150.000,200.000\nend\n");
-    char buf[4096];
-    old = ::getcwd(buf, sizeof buf) ? buf : "";
-    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    // The two-pass autohinting file of the converter.
-    const std::string pass = "chs 3\nsgr 2\npgr 1000,1000\npto  10.0\npsh 1.0\nfli 11\nfst 1\npbm   1.0\n";
-    state->block.command_file =
-        dir.Write("qi.bef", "arc 9999,9999,9999\ntyp zvxfont.qk,groups.da,zvxfont.qi\nppa 13\n" + pass +
-                                "fhl 0\nrun\nchi\narc 9999,9999,9999\ntyp zvxfont.qk,groups.da,zvxfont.qi\nppa 25\n" +
-                                pass + "run\nend\n");
-    std::vector<char> out(4096);
-    testing::internal::CaptureStdout();
-    qi1(&quiet, out.data());
-    testing::internal::GetCapturedStdout();
-    ASSERT_FALSE(ProtocolExists()) << Protocol();
-    close_protocol_file_();
-    // The KFM file beside the typeface, as the QI library writes it.
-    QI_FILE info;
-    const struct {
-      int id;
-      const char* text;
-      long number;
-    } keys[] = {{18, "Copyright (c) 2026 Korrin test fonts", 0}, {19, "DejaVu Test", 0},
-                {20, "DejaVuTest-Regular", 0},                  {26, "1.10", 0},
-                {269, "DejaVu Test", 0},                        {270, "Regular", 0},
-                {67, nullptr, 0},                               {265, nullptr, 13670},
-                {266, nullptr, -3479},                          {24, nullptr, -1300},
-                {25, nullptr, 645},                             {22, "false", 0}};
-    for (const auto& k : keys) ASSERT_EQ(qifile_set_key(&info, k.id, k.number, k.text, 1), 0) << k.id;
-    ASSERT_EQ(qifile_write_kfm(info.finf, 1, (dir / "zvxfont.kfm").c_str()), 0);
+    DejaVuQiTest::SetUp();
   }
   void TearDown() override {
     set_sfnt_clock(nullptr);
-    if (!old.empty() && ::chdir(old.c_str()) != 0) ADD_FAILURE() << "chdir";
-    EngineTest::TearDown();
+    DejaVuQiTest::TearDown();
   }
   // Runs a TrueType command file with the layout table; the standard output.
   std::string RunTT(const std::string& commands, const std::string& cha) {
@@ -151,9 +58,6 @@ class TTRunsDejaVu : public EngineTest {
   static std::string Commands(const std::string& extra = "") {
     return "arc 9999,9999,9999\ntyp zvxfont.qi,zvxfont,zvxfont\nfli 1\nsgr 2048\ncut QDNum\n" + extra + "run\nend\n";
   }
-
-  std::map<int, real_glyphs::Glyph> glyphs;
-  std::string old;
 };
 
 TEST_F(TTRunsDejaVu, UnhintedFontPassesTheOutsideTools) {

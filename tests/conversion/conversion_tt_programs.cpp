@@ -26,6 +26,7 @@
 #include "tt_instructions.h"
 #include "tt_programs.h"
 #include "tt_run.h"
+#include "type1_run.h"
 #include "vertical_tables.h"
 
 namespace {
@@ -628,7 +629,7 @@ TEST(GsubTables, FreeingClearsEveryLevel) {
   free_gsub_table(nullptr);
 }
 
-TEST(InstalledEngines, TheQiAndQbEnginesAndTheTrueTypeRunsTakeTheirPlaces) {
+TEST(InstalledEngines, TheQiAndQbEnginesAndTheTrueTypeAndType1RunsTakeTheirPlaces) {
   EngineEntries stub;
   stub.convert_qi_to_type1 = [](EngineEntryCallback) { return 0; };
   const EngineEntries before = install_engine_entries(stub);
@@ -641,7 +642,7 @@ TEST(InstalledEngines, TheQiAndQbEnginesAndTheTrueTypeRunsTakeTheirPlaces) {
   EXPECT_EQ(e.run_qi_to_truetype, &run_qi_to_truetype);
   EXPECT_EQ(e.beqb, &beqb);
   EXPECT_EQ(e.run_qb_to_truetype, &run_qb_to_truetype);
-  EXPECT_EQ(e.convert_qi_to_type1, stub.convert_qi_to_type1);  // left as it was
+  EXPECT_EQ(e.convert_qi_to_type1, &convert_qi_to_type1);
   install_engine_entries(before);
 }
 

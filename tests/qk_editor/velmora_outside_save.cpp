@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 
 #include <algorithm>
 #include <cmath>
@@ -656,15 +657,16 @@ struct ProgramDataFolder {
   ~ProgramDataFolder() { platform::SetDataFolder(""); }
 };
 
-// File>Export Font of the open font as TrueType with the dialog answered (hinting On in
-// the font information the dialog edits); the listing's text and its window.
+// File>Export Font of the open font with the dialog answered: the format of the dialog's
+// list (0 TrueType, 1 Type 1, 2 OpenType CFF), hinting On in the font information the
+// dialog edits; the listing's text and its window.
 struct ExportRun {
   std::string text;
   std::string out;
   CDialog* window = nullptr;
 };
 ExportRun ExportThroughTheMenu(CMainFrame* main, CVelmoraApp* app, const std::string& dir,
-                               const std::string& title) {
+                               const std::string& title, int format = 0) {
   ExportRun run;
   run.out = dir + "/exported";
   std::filesystem::create_directories(run.out);
@@ -676,7 +678,7 @@ ExportRun ExportThroughTheMenu(CMainFrame* main, CVelmoraApp* app, const std::st
     ++shown;
     EXPECT_EQ(e->m_strFontName, title.c_str());
     if (e->m_pFontInfo) e->m_pFontInfo->ConvParams.HintingMode = 0;
-    e->m_FormatCombo.UserSelect(0);
+    e->m_FormatCombo.UserSelect(format);
     e->OnOK();
   });
   EXPECT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
@@ -798,6 +800,69 @@ TEST_F(SaveStepTest, FileExportFontShowsTheProtocolOfAFailedEngineRun) {
   EXPECT_FALSE(std::filesystem::exists(run.out + "/Broken.ttf"));
   EXPECT_EQ(ProtocolFiles({dir.path, run.out}), std::vector<std::string>());
   if (run.window) run.window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+}
+
+// File>Export Font as Type 1: the installed QI engine and Type 1 run make the PFB with its
+// AFM and PFM files; FreeType reads the PFB with the AFM's widths.
+TEST_F(SaveStepTest, FileExportFontMakesAType1FontOfTheOpenFont) {
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Letters"));
+  const ProgramDataFolder data;
+  const ExportRun run = ExportThroughTheMenu(main, app.get(), dir.path, "Letters", 1);
+  if (run.window) run.window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const std::string& text = run.text;
+  const std::string& out = run.out;
+  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  EXPECT_NE(text.find("- T1 conversion has been finished"), std::string::npos) << text;
+  const std::string pfb = out + "/Letters.pfb", afm = out + "/Letters.afm";
+  ASSERT_TRUE(std::filesystem::exists(pfb)) << text;
+  ASSERT_TRUE(std::filesystem::exists(afm)) << text;
+  EXPECT_TRUE(std::filesystem::exists(out + "/Letters.pfm"));
+  // The AFM's widths by name.
+  std::ifstream afm_in(afm);
+  std::string line;
+  int checked = 0;
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(library, pfb.c_str(), 0, &face), 0);
+  EXPECT_GE(face->num_glyphs, 52);
+  while (std::getline(afm_in, line)) {
+    int code = 0, wx = 0;
+    char name[64] = {};
+    if (std::sscanf(line.c_str(), "C %d ; WX %d ; N %63s", &code, &wx, name) != 3) continue;
+    const FT_UInt g = FT_Get_Name_Index(face, name);
+    ASSERT_NE(g, 0u) << name;
+    ASSERT_EQ(FT_Load_Glyph(face, g, FT_LOAD_NO_SCALE), 0) << name;
+    EXPECT_EQ(face->glyph->advance.x, wx) << name;
+    ++checked;
+  }
+  EXPECT_GE(checked, 52);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+
+// File>Export Font as OpenType (CFF): the Type 1 run's PFB through afdko's makeotfexe.
+TEST_F(SaveStepTest, FileExportFontMakesAnOpenTypeCffFontOfTheOpenFont) {
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Letters"));
+  const ProgramDataFolder data;
+  const ExportRun run = ExportThroughTheMenu(main, app.get(), dir.path, "Letters", 2);
+  if (run.window) run.window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  const std::string& text = run.text;
+  const std::string& out = run.out;
+  EXPECT_EQ(text.find("format conversion failed"), std::string::npos) << text;
+  EXPECT_NE(text.find("- T1 conversion has been finished"), std::string::npos) << text;
+  const std::string otf = out + "/Letters.otf";
+  ASSERT_TRUE(std::filesystem::exists(otf)) << text;
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face;
+  ASSERT_EQ(FT_New_Face(library, otf.c_str(), 0, &face), 0);
+  EXPECT_STREQ(FT_Get_Font_Format(face), "CFF");
+  EXPECT_GE(face->num_glyphs, 52);
+  EXPECT_EQ(FT_Load_Char(face, 'A', FT_LOAD_NO_SCALE), 0);
+  EXPECT_GT(face->glyph->outline.n_points, 0);
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
 }
 
 // ------------------------------------------------------------------ information bar and views

@@ -4,6 +4,7 @@
 #include "engine_entries.h"
 #include "engine_runs.h"
 #include "tt_run.h"
+#include "type1_run.h"
 
 void install_qi_truetype_engines() {
   EngineEntries& e = engine_entries();
@@ -14,4 +15,5 @@ void install_qi_truetype_engines() {
   e.run_qi_to_truetype = &run_qi_to_truetype;
   e.beqb = &beqb;
   e.run_qb_to_truetype = &run_qb_to_truetype;
+  e.convert_qi_to_type1 = &convert_qi_to_type1;
 }

@@ -1,0 +1,131 @@
+// The Type 1 run (hinted, with kerning) over a QI typeface of 1,000 characters, each
+// listed in the layout table with its own name and code, every tenth one also as a
+// composite of two others; the run writes the font program, PFB, PFM and AFM.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine_commands.h"
+#include "engine_messages.h"
+#include "engine_qi_data.h"
+#include "engine_records.h"
+#include "qi_file.h"
+#include "type1_run.h"
+
+namespace {
+
+struct Folder {
+  std::string dir;
+  Folder() {
+    char tmpl[] = "/tmp/bench-t1runs-XXXXXX";
+    dir = ::mkdtemp(tmpl) ? tmpl : ".";
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// A character of a bar with stem hints and a round dot of curve points, shifted by its
+// number.
+void character(CharacterRecord& r, long number) {
+  const float d = static_cast<float>(number % 97);
+  grow_point_arrays(r.points, 20);
+  grow_contour_arrays(r.contours, 2);
+  int at = 0;
+  const float xs[5] = {0, 1500 + d, 1500 + d, 0, 0}, ys[5] = {0, 0, 9000, 9000, 0};
+  for (int i = 0; i < 5; ++i, ++at) {
+    r.points.kind[std::size_t(at)] = i == 0 ? 12 : 13;
+    r.points.x[std::size_t(at)] = xs[i];
+    r.points.y[std::size_t(at)] = ys[i];
+  }
+  r.contours.last_point[0] = at - 1;
+  for (int i = 0; i <= 12; ++i, ++at) {
+    const double a = 2 * 3.14159265358979 * (i % 12) / 12.0;
+    r.points.kind[std::size_t(at)] = i == 0 ? 12 : 14;
+    r.points.x[std::size_t(at)] = static_cast<float>(3750 + 900 * std::cos(a));
+    r.points.y[std::size_t(at)] = static_cast<float>(10800 + d + 900 * std::sin(a));
+  }
+  r.contours.last_point[1] = at - 1;
+  r.points.count = at;
+  r.contours.count = 2;
+  r.number = static_cast<std::uint32_t>(number);
+  r.advance = 6000;
+  r.lsb = 0;
+  r.xmin = 0, r.xmax = 4650, r.ymin = 0, r.ymax = 11700 + d;
+  // Stems between lines: the bar's height and width.
+  const std::int16_t h[4] = {0, 2, 0, 0}, v[4] = {0, 1, 0, 0};
+  grow_hint_list(r.hints->Kind(4), h);
+  grow_hint_list(r.hints->Kind(5), v);
+}
+
+void BM_Type1Run(benchmark::State& s) {
+  const long n = s.range(0);
+  Folder f;
+  QI_FILE* qi = nullptr;
+  int st = 0;
+  qifile_command(qi::kCreate, qi, (f.dir + "/font.qi").c_str(), 0, st);
+  for (long k = 1; k <= n && st == 0; ++k) {
+    CharacterRecord* r = new_character_record(4, 40);
+    character(*r, k);
+    long number = k;
+    st = qi_character_io(4, qi, *r, number);
+    free_character_record(r);
+  }
+  qifile_command(qi::kSave, qi, (f.dir + "/font.qi").c_str(), 0, st);
+  qifile_command(qi::kClose, qi, (f.dir + "/font.qi").c_str(), 0, st);
+  std::ofstream(f.dir + "/font.kfm") << "StartFontMetrics 3.0\nFontName Bench-Regular\nBodysize 15000\n"
+                                        "EndFontMetrics\n";
+  std::ofstream(f.dir + "/font.st") << "StdHW 600\nStdVW 100\nhstem 600, 610,\nvstem 100, 106,\n";
+  {
+    std::ofstream cha(f.dir + "/font.cha");
+    cha << "Version 002.000;;\nStarttable;;\nKorrinNum;KorrinComp;KorrinComp;PSName;ANNum\n";
+    for (long k = 1; k <= n; ++k) {
+      cha << k << ";";
+      if (k % 10 == 0 && k > 2) cha << k - 1 << ";" << k - 2;
+      else cha << ";";
+      cha << ";g" << k << ";" << (k % 224 + 32) << "\n";
+    }
+    cha << "Endtable;;\n";
+    std::ofstream afm(f.dir + "/kern.af");
+    afm << "StartFontMetrics 3.0\nStartKernData\nStartKernPairs 2000\n";
+    for (long k = 1; k <= 2000; ++k) afm << "KPX g" << (k % n + 1) << " g" << ((k * 7) % n + 1) << " -" << k % 90 << "\n";
+    afm << "EndKernPairs\nEndKernData\nEndFontMetrics\n";
+  }
+  std::ofstream(f.dir + "/t1.bef") << "arc 9999,9999,9999\ntyp font.qi,kern.af,font.t1\nfli 0\nrun\nend\n";
+  char old[4096];
+  if (!::getcwd(old, sizeof old) || ::chdir(f.dir.c_str()) != 0) s.SkipWithError("chdir");
+  std::fflush(stdout);
+  const int saved = ::dup(1);
+  std::FILE* null_out = std::fopen("/dev/null", "w");
+  if (null_out) ::dup2(::fileno(null_out), 1);
+  EngineState e;
+  select_engine(&e);
+  for (auto _ : s) {
+    init_engine_units_();
+    init_command_table_();
+    init_engine_list_limit_();
+    e.protocol.directory = f.dir;
+    e.block.title = std::string("T1 Processing") + '\0';
+    e.block.title.resize(80, ' ');
+    e.block.second_input = f.dir + "/font.cha";
+    e.block.command_file = f.dir + "/t1.bef";
+    convert_qi_to_type1(nullptr);
+  }
+  std::fflush(stdout);
+  ::dup2(saved, 1);
+  ::close(saved);
+  if (null_out) std::fclose(null_out);
+  select_engine(nullptr);
+  if (::chdir(old) != 0) s.SkipWithError("chdir back");
+  for (const char* out : {"/font.t1", "/font.pfb", "/font.pfm", "/font.afm"})
+    if (!std::ifstream(f.dir + out).good()) s.SkipWithError("an output file was not written");
+}
+BENCHMARK(BM_Type1Run)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
