@@ -3,20 +3,21 @@
 //
 // A target that hands its input to a routine reading a file writes the bytes to its
 // scratch path (a private folder on /dev/shm where that is a memory file system, else
-// under the temporary folder; removed when the process ends). Nothing is synced: the
+// under the temporary folder; removed with all it holds when the process ends). Nothing is synced: the
 // file only has to be there for the next open.
 //
 // Large work areas are made once (Area) and cleared with memset for each run: a
 // std::vector of a few hundred thousand words built for every run costs more than the
 // routine under test, as the harness's own loops are instrumented too.
 #pragma once
-#include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -34,13 +35,9 @@ inline const std::string& scratch_folder() {
     static std::string made = dir ? dir : "";
     std::atexit([] {
       if (made.empty()) return;
-      if (DIR* d = ::opendir(made.c_str())) {
-        while (const dirent* e = ::readdir(d))
-          if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            ::unlink((made + "/" + e->d_name).c_str());
-        ::closedir(d);
-      }
-      ::rmdir(made.c_str());
+      // Everything below the folder (files and folders a target made), then the folder.
+      ::nftw(made.c_str(), [](const char* path, const struct stat*, int, FTW*) { return ::remove(path); }, 16,
+             FTW_DEPTH | FTW_PHYS);
     });
     return dir ? std::string(dir) : std::string("/tmp");
   }();

@@ -141,12 +141,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 3: {
       std::vector<float> params(20, 0.f);
-      params[0] = param(p, 0, 0.05f);
-      params[6] = param(p, 1, 0.05f);
-      params[1] = (p[4] & 1) ? param(p, 2, 0.05f) : 0.f;
+      // Distances of pass 1 (x, y) and, with bit 0 of byte 5, of pass 2; bit 2 makes
+      // them wide (whole units up to 127 instead of twentieths).
+      const float scale = (p[4] & 4) ? 1.0f : 0.05f;
+      params[0] = param(p, 0, scale);
+      params[6] = param(p, 1, scale);
+      params[1] = (p[4] & 1) ? param(p, 2, scale) : 0.f;
+      params[7] = (p[4] & 1) ? param(p, 2, scale) : 0.f;
       params[12] = params[13] = 1;
       params[17] = (p[4] & 2) ? 1.f : 0.f;
-      const int mode = (p[3] % 4) * 10 + p[3] / 4 % 3;
+      // Overlap mode (tens) 0 to 5, corner mode (units) 0 round, 1 mitre, 2 bevelled.
+      const int mode = (p[3] % 6) * 10 + p[3] / 6 % 3;
       Corvex_Contouring(&g, params.data(), p[4] >> 7, mode);
       break;
     }
