@@ -3,9 +3,10 @@
 //   bit 1: set opens read-only (as a read-only document), clear for update;
 //   bit 2: set opens a record file through FileIORoutine (OpenFont, GetRecIndex)
 //          instead of Lodrix_OpenExistingFont and Lodrix_GetRecIndex;
-// the rest is the font file. Every character of the index is read (up to kReads), the
-// font is walked with "next " a few steps (kSteps), and, opened for update, the first character
-// is written back under a new number and the last deleted before the font is closed.
+// the rest is the font file. Every character of the index is read (the first kReads:
+// a character read costs its contour nesting), the font is walked with "next " a few
+// steps (kSteps), and, opened for update, the first character is written back under a
+// new number and the last deleted before the font is closed.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr std::size_t kReads = 8;
-constexpr int kSteps = 4;
+constexpr std::size_t kReads = 6;
+constexpr int kSteps = 3;
 
 std::vector<int> index_numbers(HGLOBAL index, int count) {
   std::vector<int> numbers;
@@ -37,7 +38,15 @@ std::vector<int> index_numbers(HGLOBAL index, int count) {
 void read_font(KorrinFileAccessParam& access, const std::vector<int>& numbers, bool update) {
   QKCharData glyph;
   std::memcpy(access.m_szCommand, "read ", 5);
-  for (int n : numbers) Lodrix_GetCharKXYStatus(&access, n, &glyph);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    Lodrix_GetCharKXYStatus(&access, numbers[i], &glyph);
+    if (i == 0 && update) {
+      // The first character written back as a new one (the reads after it see the grown
+      // index).
+      int written = 0, flushed = 0;
+      Lodrix_SaveCharKXY_New(1, &access, (numbers[i] + 1) & 0x7fff, &glyph, &written, &flushed);
+    }
+  }
   std::memcpy(access.m_szCommand, "next ", 5);
   for (int step = 0, n = 0; step < kSteps; ++step) {
     if (Lodrix_GetCharKXYStatus(&access, n, &glyph) != 0) break;
@@ -46,12 +55,7 @@ void read_font(KorrinFileAccessParam& access, const std::vector<int>& numbers, b
     n = next;
   }
   std::memcpy(access.m_szCommand, "read ", 5);
-  if (update && !numbers.empty()) {
-    Lodrix_GetCharKXYStatus(&access, numbers.front(), &glyph);
-    int written = 0, flushed = 0;
-    Lodrix_SaveCharKXY_New(1, &access, (numbers.front() + 1) & 0x7fff, &glyph, &written, &flushed);
-    Lodrix_DeleteCharStatus(&access, numbers.back());
-  }
+  if (update && !numbers.empty()) Lodrix_DeleteCharStatus(&access, numbers.back());
   glyph.FreeArrays();
 }
 
