@@ -25,12 +25,20 @@
 
 namespace fuzz_support {
 
+// The folder for temporary folders: /dev/shm where it can be written, else /tmp.
+inline const std::string& temp_base() {
+  static const std::string base = [] {
+    struct stat st {};
+    const bool shm = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0;
+    return std::string(shm ? "/dev/shm" : "/tmp");
+  }();
+  return base;
+}
+
 // The folder of this process's scratch files, made on first use.
 inline const std::string& scratch_folder() {
   static const std::string folder = [] {
-    struct stat st {};
-    const bool shm = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0;
-    std::string tmpl = std::string(shm ? "/dev/shm" : "/tmp") + "/korrin-fuzz-XXXXXX";
+    std::string tmpl = temp_base() + "/korrin-fuzz-XXXXXX";
     const char* dir = ::mkdtemp(tmpl.data());
     static std::string made = dir ? dir : "";
     std::atexit([] {

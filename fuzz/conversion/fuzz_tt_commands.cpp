@@ -10,13 +10,14 @@
 #include "engine_messages.h"
 #include "engine_state.h"
 #include "tt_run.h"
+#include "fuzz_support.h"
 
 namespace {
 
 const std::string& protocol_folder() {
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/fuzz-ttcommands-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
+    std::string tmpl = fuzz_support::temp_base() + "/fuzz-ttcommands-XXXXXX";
+    const char* d = ::mkdtemp(tmpl.data());
     return std::string(d ? d : ".");
   }();
   return dir;

@@ -14,13 +14,14 @@
 #include "qk_records.h"
 #include "record_file.h"
 #include "sc_records.h"
+#include "fuzz_support.h"
 
 namespace {
 
 const std::string& work_dir() {
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/korrin-fuzz-trace-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
+    std::string tmpl = fuzz_support::temp_base() + "/korrin-fuzz-trace-XXXXXX";
+    const char* d = ::mkdtemp(tmpl.data());
     return std::string(d ? d : "/tmp");
   }();
   return dir;
