@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include "fuzz_support.h"
 #include "ps_environment.h"
 #include "ps_file.h"
 #include "ps_stack_dict.h"
@@ -33,7 +34,8 @@ PS_Environment* environment() {
 
 const std::string& scratch_file() {
     static std::string path = [] {
-        char name[] = "/tmp/korrin-fuzz-psfile-XXXXXX";
+        std::string name_path = fuzz_support::temp_base() + "/korrin-fuzz-psfile-XXXXXX";
+        char* name = name_path.data();
         int fd = ::mkstemp(name);
         if (fd >= 0) ::close(fd);
         return std::string(name);
