@@ -16,13 +16,7 @@ namespace {
 
 // The protocol files of the runs go into a folder of their own.
 const std::string& protocol_folder() {
-  static const std::string dir = [] {
-    std::string tmpl_path = fuzz_support::temp_base() + "/fuzz-engine-XXXXXX";
-    char* tmpl = tmpl_path.data();
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : ".");
-  }();
-  return dir;
+  return fuzz_support::scratch_folder();
 }
 
 }  // namespace

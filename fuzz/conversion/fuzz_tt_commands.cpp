@@ -15,12 +15,7 @@
 namespace {
 
 const std::string& protocol_folder() {
-  static const std::string dir = [] {
-    std::string tmpl = fuzz_support::temp_base() + "/fuzz-ttcommands-XXXXXX";
-    const char* d = ::mkdtemp(tmpl.data());
-    return std::string(d ? d : ".");
-  }();
-  return dir;
+  return fuzz_support::scratch_folder();
 }
 
 }  // namespace

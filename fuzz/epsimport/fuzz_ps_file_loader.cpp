@@ -34,11 +34,7 @@ PS_Environment* environment() {
 
 const std::string& scratch_file() {
     static std::string path = [] {
-        std::string name_path = fuzz_support::temp_base() + "/korrin-fuzz-psfile-XXXXXX";
-        char* name = name_path.data();
-        int fd = ::mkstemp(name);
-        if (fd >= 0) ::close(fd);
-        return std::string(name);
+        return fuzz_support::scratch_path("input.ps");
     }();
     return path;
 }

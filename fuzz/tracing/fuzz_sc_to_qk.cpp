@@ -19,12 +19,7 @@
 namespace {
 
 const std::string& work_dir() {
-  static const std::string dir = [] {
-    std::string tmpl = fuzz_support::temp_base() + "/korrin-fuzz-trace-XXXXXX";
-    const char* d = ::mkdtemp(tmpl.data());
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
+  return fuzz_support::scratch_folder();
 }
 
 struct Buffers {
