@@ -14,6 +14,7 @@
 #include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -25,11 +26,15 @@
 
 namespace fuzz_support {
 
-// The folder for temporary folders: /dev/shm where it can be written, else /tmp.
+// The folder for temporary folders: /dev/shm where it can be written and has 256 MiB
+// free, else /tmp.
 inline const std::string& temp_base() {
   static const std::string base = [] {
     struct stat st {};
-    const bool shm = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0;
+    struct statvfs fs {};
+    const bool shm = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0 &&
+                     ::statvfs("/dev/shm", &fs) == 0 &&
+                     static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= (256ull << 20);
     return std::string(shm ? "/dev/shm" : "/tmp");
   }();
   return base;
