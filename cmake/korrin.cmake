@@ -69,6 +69,7 @@ function(korrin_fuzzer name)
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE ${K_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
 endfunction()
 
 # korrin_bench(<name> SOURCES ... DEPS ...)

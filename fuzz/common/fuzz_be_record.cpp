@@ -5,9 +5,6 @@
 //   odd:  the rest is a record as the record routine hands it over (17 header words, the
 //         contour area, the point area), decoded by rwbbe_pack_, the smooth anchors of
 //         the decoded points restored and the glyph encoded again.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,27 +13,22 @@
 
 #include "be_records.h"
 #include "file_access.h"
+#include "fuzz_support.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "qk_char_data.h"
 
 namespace {
 
-const std::string& input_path() {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/korrin-fuzz-be-XXXXXX";
-    const char* dir = ::mkdtemp(tmpl);
-    return std::string(dir ? dir : "/tmp") + "/input.be";
-  }();
-  return path;
-}
+// Characters read by number (first ones of the index) and steps of the "next " walk: a
+// read of a missing character builds the placeholder, so a damaged index of many
+// entries would spend the run on placeholders.
+constexpr std::size_t kReads = 24;
+constexpr int kSteps = 12;
 
 void font_file(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = input_path();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const std::string path = fuzz_support::scratch_path("input.be");
+  if (!fuzz_support::write_file(path, data, size)) return;
 
   KorrinFileAccessParam access;
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
@@ -57,16 +49,18 @@ void font_file(const std::uint8_t* data, std::size_t size) {
     HandleClass view(index, 1);
     const auto* entries = static_cast<const std::int16_t*>(view.Lock());
     const std::size_t count = GlobalSize(index) / 6;
-    for (std::size_t i = 0; i < count && i < 200; ++i)
+    for (std::size_t i = 0; i < count && i < kReads; ++i)
       numbers.push_back(static_cast<std::uint16_t>(entries[3 * i]));
   }
   FreeHandle(&index);
   QKCharData glyph;
   for (int n : numbers) Kerbol_GetCharKXY(&access, n, &glyph);
   std::memcpy(access.m_szCommand, "next ", 5);
-  for (int step = 0, n = -1; step < 50; ++step) {
+  for (int step = 0, n = -1; step < kSteps; ++step) {
     Kerbol_GetCharKXY(&access, n, &glyph);
-    n = static_cast<std::uint16_t>(glyph.m_header[3]);
+    const int next = static_cast<std::uint16_t>(glyph.m_header[3]);
+    if (next == n) break;  // the walk stands still (end of the font or a failed read)
+    n = next;
   }
   std::memcpy(access.m_szCommand, "read ", 5);
   if (!numbers.empty()) {
@@ -97,17 +91,20 @@ void record(const std::uint8_t* data, std::size_t size) {
   }
   int ccap = static_cast<int>(contours.size()), pcap = static_cast<int>(points.size());
   const int capacity = 4096;
-  std::vector<short> kinds(capacity);
-  std::vector<float> x(capacity), y(capacity);
+  static fuzz_support::Area<short> kind_area(capacity);
+  static fuzz_support::Area<float> x_area(capacity), y_area(capacity);
+  static fuzz_support::Area<std::int16_t> out_area(2 + 2 * capacity + 2);
+  short* kinds = kind_area.zeroed();
+  float* x = x_area.zeroed();
+  float* y = y_area.zeroed();
   int status = -1;
-  rwbbe_pack_("read ", points.data(), pcap, header, contours.data(), ccap, kinds.data(), x.data(),
-              y.data(), capacity, status, 5);
+  rwbbe_pack_("read ", points.data(), pcap, header, contours.data(), ccap, kinds, x, y,
+              capacity, status, 5);
   if (status != 0) return;
-  autofindsa_(kinds.data(), x.data(), y.data(), contours.data());
-  std::vector<std::int16_t> out(2 + 2 * capacity + 2);
-  int ocap = static_cast<int>(out.size());
-  rwbbe_pack_("write", out.data(), ocap, header, contours.data(), ccap, kinds.data(), x.data(),
-              y.data(), capacity, status, 5);
+  autofindsa_(kinds, x, y, contours.data());
+  int ocap = out_area.isize();
+  rwbbe_pack_("write", out_area.zeroed(), ocap, header, contours.data(), ccap, kinds, x, y,
+              capacity, status, 5);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "qi_file.h"
 
 namespace {
 std::string scratch_path() {
-  static const std::string p = "/tmp/fuzz_qi_file_" + std::to_string(getpid()) + ".qi";
+  static const std::string p = fuzz_support::scratch_path("input.qi");
   return p;
 }
 
@@ -55,10 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > (1u << 20)) return 0;
   const std::string path = scratch_path();
   for (int command : {qi::kOpenReadOnly, qi::kOpenUpdate}) {
-    std::FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) return 0;
-    if (size) std::fwrite(data, 1, size, fp);
-    std::fclose(fp);
+    if (!fuzz_support::write_file(path, data, size)) return 0;
     QI_FILE* f = nullptr;
     int st = 0;
     const long memory = size && (data[size - 1] & 1) ? 1 << 16 : 0;

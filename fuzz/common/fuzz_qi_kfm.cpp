@@ -6,15 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "qi_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 18)) return 0;
-  const std::string path = "/tmp/fuzz_qi_kfm_" + std::to_string(getpid()) + ".kfm";
-  std::FILE* fp = std::fopen(path.c_str(), "wb");
-  if (!fp) return 0;
-  if (size) std::fwrite(data, 1, size, fp);
-  std::fclose(fp);
+  static const std::string path = fuzz_support::scratch_path("input.kfm");
+  if (!fuzz_support::write_file(path, data, size)) return 0;
   QI_FINF items;
   qifile_read_kfm(path.c_str(), size && (data[0] & 1), items);
   if (std::FILE* null = std::fopen("/dev/null", "w")) {

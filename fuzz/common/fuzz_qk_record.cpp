@@ -6,9 +6,6 @@
 //                words, then the contour area and the point area, each with its own
 //                length pair), decoded and, when that succeeds, coded again.
 // Bits 1 and 2 choose the coding: QK, RO or SB.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,33 +16,29 @@
 #include "char_geometry.h"
 #include "exact_contours.h"
 #include "qk_records.h"
+#include "fuzz_support.h"
 #include "record_file.h"
 
 namespace {
 
 using qk_records::Coding;
 
-const std::string& input_path() {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/korrin-fuzz-qk-XXXXXX";
-    const char* dir = ::mkdtemp(tmpl);
-    return std::string(dir ? dir : "/tmp") + "/input.qk";
-  }();
-  return path;
-}
-
 constexpr int kPoints = 4000;
 constexpr int kAreaWords = 6 * 1000 + 2;
 constexpr int kPointWords = 2 * kPoints + 2;
 
+using fuzz_support::Area;
+
 void recode(Coding coding, float* h, short* k, float* x, float* y) {
-  std::vector<std::int16_t> area(kAreaWords), words(kPointWords);
+  static Area<std::int16_t> area_block(kAreaWords), word_block(kPointWords);
+  std::int16_t* area = area_block.zeroed();
+  std::int16_t* words = word_block.zeroed();
   int status = 0;
-  qk_records::code_points(coding, true, words.data(), kPointWords, h, area.data(), kAreaWords, k,
-                          x, y, kPoints, status);
+  qk_records::code_points(coding, true, words, kPointWords, h, area, kAreaWords, k, x, y,
+                          kPoints, status);
   const int n = std::clamp(static_cast<int>(h[7]), 0, kPoints);
   int cap = kAreaWords;
-  fkhqkgenau_(k, x, y, n, area.data(), cap, status);
+  fkhqkgenau_(k, x, y, n, area, cap, status);
 }
 
 void decode_record(Coding coding, const std::uint8_t* data, std::size_t size) {
@@ -55,48 +48,47 @@ void decode_record(Coding coding, const std::uint8_t* data, std::size_t size) {
   float h[17];
   for (int i = 0; i < 17; ++i) h[i] = words[i];
   std::size_t at = 17;
-  std::vector<std::int16_t> area(kAreaWords, 0), points(kPointWords, 0);
+  static Area<std::int16_t> area_block(kAreaWords), point_block(kPointWords);
+  std::int16_t* area = area_block.zeroed();
+  std::int16_t* points = point_block.zeroed();
   const int c = char_geometry::get_pair(&words[at]);
   if (c < 2 || at + static_cast<std::size_t>(c) > words.size() || c > kAreaWords) return;
-  std::copy(words.begin() + at, words.begin() + at + c, area.begin());
+  std::copy(words.begin() + at, words.begin() + at + c, area);
   at += c;
   if (at + 2 > words.size()) return;
   const int p = char_geometry::get_pair(&words[at]);
   if (p < 2 || at + static_cast<std::size_t>(p) > words.size() || p > kPointWords) return;
-  std::copy(words.begin() + at, words.begin() + at + p, points.begin());
-  std::vector<short> k(kPoints);
-  std::vector<float> x(kPoints), y(kPoints);
+  std::copy(words.begin() + at, words.begin() + at + p, points);
+  static Area<short> k(kPoints);
+  static Area<float> x(kPoints), y(kPoints);
   int status = 0;
-  qk_records::code_points(coding, false, points.data(), kPointWords, h, area.data(), kAreaWords,
-                          k.data(), x.data(), y.data(), kPoints, status);
+  qk_records::code_points(coding, false, points, kPointWords, h, area, kAreaWords, k.zeroed(),
+                          x.zeroed(), y.zeroed(), kPoints, status);
   if (status == 0) recode(coding, h, k.data(), x.data(), y.data());
 }
 
 void walk_file(Coding coding, bool small, const std::uint8_t* data, std::size_t size) {
-  const std::string& path = input_path();
-  if (std::FILE* fp = std::fopen(path.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, fp);
-    std::fclose(fp);
-  } else {
-    return;
-  }
+  static const std::string path = fuzz_support::scratch_path("input.qk");
+  if (!fuzz_support::write_file(path, data, size)) return;
   const char* kinds[] = {"QK", "RO", "SB"};
   const char* kind = kinds[static_cast<int>(coding)];
-  std::vector<std::int16_t> buffer(200000);
-  int unit = 17, command = record_file::kOpenReadOnly, length = static_cast<int>(buffer.size());
+  static Area<std::int16_t> buffer_block(200000);
+  std::int16_t* buffer = buffer_block.zeroed();
+  int unit = 17, command = record_file::kOpenReadOnly, length = buffer_block.isize();
   int status = 0;
   char mode = ' ';
-  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, status,
+  rws_(command, unit, path.c_str(), buffer, length, &mode, status,
        static_cast<int>(path.size()));
   if (status == 0) {
-    std::vector<std::int16_t> area(kAreaWords), words(kPointWords);
-    std::vector<short> k(kPoints);
-    std::vector<float> x(kPoints), y(kPoints);
+    static Area<std::int16_t> area(kAreaWords), words(kPointWords);
+    static Area<short> k(kPoints);
+    static Area<float> x(kPoints), y(kPoints);
+    area.zeroed(), words.zeroed(), k.zeroed(), x.zeroed(), y.zeroed();
     float h[17];
     int number = -1;
     for (int i = 0; i < 300; ++i) {
       int area_cap = kAreaWords, word_cap = kPointWords, point_cap = small ? 8 : kPoints;
-      rwbqk_("NEXT", unit, number, &mode, kind, buffer.data(), length, h, area.data(), area_cap,
+      rwbqk_("NEXT", unit, number, &mode, kind, buffer, length, h, area.data(), area_cap,
              words.data(), word_cap, k.data(), x.data(), y.data(), point_cap, status, 4, 1, 2);
       if (status == 18) break;
       if (status == 0) recode(coding, h, k.data(), x.data(), y.data());
@@ -104,7 +96,7 @@ void walk_file(Coding coding, bool small, const std::uint8_t* data, std::size_t 
     }
   }
   command = record_file::kClose;
-  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, status,
+  rws_(command, unit, path.c_str(), buffer, length, &mode, status,
        static_cast<int>(path.size()));
 }
 

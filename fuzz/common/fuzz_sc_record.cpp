@@ -17,25 +17,14 @@
 #include "gorsel.h"
 #include "heptal.h"
 #include "sc_char_data.h"
+#include "fuzz_support.h"
 #include "sc_records.h"
 
 namespace {
 
-const std::string& input_path() {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/korrin-fuzz-sc-XXXXXX";
-    const char* dir = ::mkdtemp(tmpl);
-    return std::string(dir ? dir : "/tmp") + "/input.sc";
-  }();
-  return path;
-}
-
 void font_file(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = input_path();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const std::string path = fuzz_support::scratch_path("input.sc");
+  if (!fuzz_support::write_file(path, data, size)) return;
 
   KorrinFileAccessParam access;
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
@@ -63,12 +52,18 @@ void font_file(const std::uint8_t* data, std::size_t size) {
   Gorsel_CloseFont(&access);
 }
 
+// The run areas of a decode, made once and cleared for each run.
 struct Runs {
-  std::vector<std::int16_t> words = std::vector<std::int16_t>(200000);
-  std::vector<std::int32_t> table = std::vector<std::int32_t>(sc_records::kLineTableEntries);
+  fuzz_support::Area<std::int16_t> words{200000};
+  fuzz_support::Area<std::int32_t> table{sc_records::kLineTableEntries};
+  Runs& cleared() {
+    words.zeroed();
+    table.zeroed();
+    return *this;
+  }
 };
 
-std::vector<std::vector<int>> lines_of(const Runs& r) {
+std::vector<std::vector<int>> lines_of(Runs& r) {
   std::vector<std::vector<int>> out;
   for (int i = 1; i <= r.table[1]; ++i) {
     std::vector<int> line;
@@ -87,9 +82,10 @@ void packed(const std::uint8_t* data, std::size_t size) {
   h[5] = 12;
   h[16] = 1;
   std::int16_t area[8] = {0, 2};
-  Runs first;
+  static Runs first_runs, second_runs;
+  Runs& first = first_runs.cleared();
   const int pcap = static_cast<int>(words.size());
-  const int rcap = static_cast<int>(first.words.size());
+  const int rcap = first.words.isize();
   int status = -1;
   code_runs_sc_("read ", words.data(), pcap, h, area, 8, first.words.data(), rcap,
                 first.table.data(), status, 5);
@@ -99,7 +95,7 @@ void packed(const std::uint8_t* data, std::size_t size) {
   code_runs_sc_("write", again.data(), acap, h, area, 8, first.words.data(), rcap,
                 first.table.data(), status, 5);
   if (status != 0) std::abort();  // what a reader took, the writer must take
-  Runs second;
+  Runs& second = second_runs.cleared();
   code_runs_sc_("read ", again.data(), acap, h, area, 8, second.words.data(), rcap,
                 second.table.data(), status, 5);
   if (status != 0 || lines_of(first) != lines_of(second)) std::abort();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "cha_list.h"
 
 namespace {
@@ -14,7 +15,8 @@ int quiet(int, char*) { return 0; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  char path[] = "/tmp/fuzz-cha-XXXXXX";
+  std::string path_path = fuzz_support::temp_base() + "/fuzz-cha-XXXXXX";
+  char* path = path_path.data();
   const int fd = ::mkstemp(path);
   if (fd < 0) return 0;
   (void)!::write(fd, data, size);
@@ -38,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         if (count > 0) chalist_lookup(t, code, 0, kind == CHA_STRING ? static_cast<const void*>(texts[0]) : out, &count, out32, 4);
       }
     }
-    char dump[] = "/tmp/fuzz-cha-dump-XXXXXX";
+    std::string dump_path = fuzz_support::temp_base() + "/fuzz-cha-dump-XXXXXX";
+    char* dump = dump_path.data();
     const int dfd = ::mkstemp(dump);
     if (dfd >= 0) {
       ::close(dfd);

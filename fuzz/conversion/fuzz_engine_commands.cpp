@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "engine_commands.h"
 #include "engine_messages.h"
 #include "engine_parameters.h"
@@ -15,12 +16,7 @@ namespace {
 
 // The protocol files of the runs go into a folder of their own.
 const std::string& protocol_folder() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/fuzz-engine-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : ".");
-  }();
-  return dir;
+  return fuzz_support::scratch_folder();
 }
 
 }  // namespace

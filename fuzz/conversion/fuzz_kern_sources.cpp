@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "glyph_map.h"
 #include "kern_tables.h"
 #include "sfnt_font.h"
@@ -21,7 +22,8 @@ namespace {
 struct Files {
   std::string folder, metrics, cha;
   Files() {
-    char name[] = "/tmp/fuzz_kern_XXXXXX";
+    std::string name_path = fuzz_support::temp_base() + "/fuzz_kern_XXXXXX";
+    char* name = name_path.data();
     folder = ::mkdtemp(name) ? name : "/tmp";
     metrics = folder + "/m.afm";
     cha = folder + "/k.cha";

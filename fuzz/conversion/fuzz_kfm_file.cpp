@@ -8,9 +8,11 @@
 #include <string>
 
 #include "kfm_info.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  char dir[] = "/tmp/fuzz-kfm-XXXXXX";
+  std::string folder = fuzz_support::temp_base() + "/fuzz-kfm-XXXXXX";
+  char* dir = folder.data();
   if (!::mkdtemp(dir)) return 0;
   const std::string path = std::string(dir) + "/font.kfm";
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "kfm_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  char path[] = "/tmp/fuzz-par-XXXXXX";
+  std::string path_path = fuzz_support::temp_base() + "/fuzz-par-XXXXXX";
+  char* path = path_path.data();
   const int fd = ::mkstemp(path);
   if (fd < 0) return 0;
   (void)!::write(fd, data, size);

@@ -10,16 +10,12 @@
 #include "engine_messages.h"
 #include "engine_state.h"
 #include "tt_run.h"
+#include "fuzz_support.h"
 
 namespace {
 
 const std::string& protocol_folder() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/fuzz-ttcommands-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : ".");
-  }();
-  return dir;
+  return fuzz_support::scratch_folder();
 }
 
 }  // namespace

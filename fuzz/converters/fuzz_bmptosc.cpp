@@ -16,14 +16,15 @@
 
 #include "ambrix.h"
 #include "record_file.h"
+#include "fuzz_support.h"
 
 namespace {
 // The target's folder, removed when the run ends.
 struct WorkDir {
   std::string path = "/tmp";
   WorkDir() {
-    char tmpl[] = "/tmp/korrin-fuzz-bmp-XXXXXX";
-    if (const char* d = ::mkdtemp(tmpl)) path = d;
+    std::string tmpl = fuzz_support::temp_base() + "/korrin-fuzz-bmp-XXXXXX";
+    if (const char* d = ::mkdtemp(tmpl.data())) path = d;
   }
   ~WorkDir() {
     std::error_code ec;

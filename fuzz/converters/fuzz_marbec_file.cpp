@@ -14,13 +14,14 @@
 #include "be_records.h"
 #include "nadrel.h"
 #include "record_file.h"
+#include "fuzz_support.h"
 
 namespace {
 struct WorkDir {
   std::string path = "/tmp";
   WorkDir() {
-    char tmpl[] = "/tmp/korrin-fuzz-marbec-XXXXXX";
-    if (const char* d = ::mkdtemp(tmpl)) path = d;
+    std::string tmpl = fuzz_support::temp_base() + "/korrin-fuzz-marbec-XXXXXX";
+    if (const char* d = ::mkdtemp(tmpl.data())) path = d;
   }
   ~WorkDir() {
     std::error_code ec;

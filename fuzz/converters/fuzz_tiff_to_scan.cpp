@@ -12,14 +12,15 @@
 
 #include "ambrix.h"
 #include "record_file.h"
+#include "fuzz_support.h"
 
 namespace {
 // The target's folder, removed when the run ends.
 struct WorkDir {
   std::string path = "/tmp";
   WorkDir() {
-    char tmpl[] = "/tmp/korrin-fuzz-tiff-XXXXXX";
-    if (const char* d = ::mkdtemp(tmpl)) path = d;
+    std::string tmpl = fuzz_support::temp_base() + "/korrin-fuzz-tiff-XXXXXX";
+    if (const char* d = ::mkdtemp(tmpl.data())) path = d;
     // The converter's work file goes here too, so that a left-over one is seen.
     ::setenv("TMPDIR", path.c_str(), 1);
   }

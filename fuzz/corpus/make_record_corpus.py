@@ -27,7 +27,10 @@ def char_entry(number, npoints, seed):
     return header + contour + points
 
 
-def make_file(kind, chars, swapped=False, dead=0):
+def make_file(kind, chars, swapped=False, dead=0, entry_of=None, font_words=None):
+    """chars: (number, points) pairs; entry_of(number, points, seed) gives a character's
+    words (made up by char_entry unless given); font_words: header words to set."""
+    entry_of = entry_of or char_entry
     block = 19 if kind.upper() in ("SC", "BI", "SN", "GS", "VC", "VS", "V1", "VE") else 12
     index_word = 56 + block + 1
     entries = []
@@ -36,7 +39,7 @@ def make_file(kind, chars, swapped=False, dead=0):
     data_start = pos
     for n, (number, npoints) in enumerate(chars):
         for copy in range(2 if n < dead else 1):  # dead copies before the live one
-            entry = char_entry(number, npoints, n + copy)
+            entry = entry_of(number, npoints, n + copy)
             if copy == (1 if n < dead else 0):
                 entries.append((number, pos))
             data += entry
@@ -60,6 +63,8 @@ def make_file(kind, chars, swapped=False, dead=0):
         words[index_word + 3 + 3 * i: index_word + 6 + 3 * i] = [
             stored, (p - 1) // 2048 + 1, (p - 1) % 2048 + 1]
     words[50:56] = [15, 11, 2026, 15, 11, 2026]
+    for w, v in (font_words or {}).items():
+        words[w] = v
     words = words[:data_start - 1] + [0] * (data_start - 1 - len(words)) + data
     records = (len(words) + 2047) // 2048
     words += [0] * (records * 2048 - len(words))

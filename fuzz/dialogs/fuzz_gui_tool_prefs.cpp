@@ -9,6 +9,7 @@
 
 #include "gui_tool_dlg.h"
 #include "panelry_resources.h"
+#include "fuzz_support.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  char path[] = "/tmp/fuzz-prf-XXXXXX";
+  std::string name = fuzz_support::temp_base() + "/fuzz-prf-XXXXXX";
+  char* path = name.data();
   const int fd = ::mkstemp(path);
   if (fd < 0) return 0;
   (void)!::write(fd, data, size);

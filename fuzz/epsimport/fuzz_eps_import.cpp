@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include "fuzz_support.h"
 #include "eps_import.h"
 #include "qk_char_data.h"
 
@@ -23,7 +24,8 @@ struct Null_Buffer : std::streambuf {
 struct Scratch {
     std::string folder, file;
     Scratch() {
-        char pattern[] = "/tmp/korrin-fuzz-eps-XXXXXX";
+        std::string pattern_path = fuzz_support::temp_base() + "/korrin-fuzz-eps-XXXXXX";
+        char* pattern = pattern_path.data();
         if (const char* dir = ::mkdtemp(pattern)) {
             folder = dir;
             file = folder + "/input.eps";

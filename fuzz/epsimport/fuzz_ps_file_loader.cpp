@@ -10,6 +10,7 @@
 #include <streambuf>
 #include <string>
 
+#include "fuzz_support.h"
 #include "ps_environment.h"
 #include "ps_file.h"
 #include "ps_stack_dict.h"
@@ -33,10 +34,7 @@ PS_Environment* environment() {
 
 const std::string& scratch_file() {
     static std::string path = [] {
-        char name[] = "/tmp/korrin-fuzz-psfile-XXXXXX";
-        int fd = ::mkstemp(name);
-        if (fd >= 0) ::close(fd);
-        return std::string(name);
+        return fuzz_support::scratch_path("input.ps");
     }();
     return path;
 }

@@ -13,6 +13,7 @@
 #include <streambuf>
 #include <string>
 
+#include "fuzz_support.h"
 #include "ps_environment.h"
 #include "ps_execute.h"
 #include "ps_file.h"
@@ -28,7 +29,8 @@ struct Null_Buffer : std::streambuf {
 struct Scratch {
     std::string folder, file;
     Scratch() {
-        char pattern[] = "/tmp/korrin-fuzz-type1-XXXXXX";
+        std::string pattern_path = fuzz_support::temp_base() + "/korrin-fuzz-type1-XXXXXX";
+        char* pattern = pattern_path.data();
         if (const char* dir = ::mkdtemp(pattern)) {
             folder = dir;
             file = folder + "/font.ps";

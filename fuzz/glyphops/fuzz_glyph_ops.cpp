@@ -2,7 +2,9 @@
 //   byte 0:     the operation (mod 8): 0 every QK check, correcting; 1 the same, report
 //               only; 2 Corvex_ImproveQKPoints; 3 contouring; 4 hidden line; 5 the
 //               Bezier-to-QK approximation of the points read as a BE outline; 6 every BE
-//               check, correcting; 7 BE contouring;
+//               check, correcting; 7 BE contouring; hidden line 4 runs on the glyph
+//               with a copy of itself shifted by bytes 2 and 3 (its contours overlap
+//               their copies: "Union", "Intersection" and the differences of the two);
 //   bytes 1..6: its parameters (distances, mode, operation code, tolerances);
 //   the rest:   a record as the record routine hands it over (17 header words, then the
 //               contour area and the point area, each with its own length pair), decoded
@@ -31,7 +33,7 @@
 namespace {
 
 constexpr int kPoints = 4000;
-constexpr int kPointCap = 400;
+constexpr int kPointCap = 160;
 constexpr int kAreaWords = 6 * 1000 + 2;
 constexpr int kPointWords = 2 * kPoints + 2;
 
@@ -139,18 +141,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 3: {
       std::vector<float> params(20, 0.f);
-      params[0] = param(p, 0, 0.05f);
-      params[6] = param(p, 1, 0.05f);
-      params[1] = (p[4] & 1) ? param(p, 2, 0.05f) : 0.f;
+      // Distances of pass 1 (x, y) and, with bit 0 of byte 5, of pass 2; bit 2 makes
+      // them wide (whole units up to 127 instead of twentieths).
+      const float scale = (p[4] & 4) ? 1.0f : 0.05f;
+      params[0] = param(p, 0, scale);
+      params[6] = param(p, 1, scale);
+      params[1] = (p[4] & 1) ? param(p, 2, scale) : 0.f;
+      params[7] = (p[4] & 1) ? param(p, 2, scale) : 0.f;
       params[12] = params[13] = 1;
       params[17] = (p[4] & 2) ? 1.f : 0.f;
-      const int mode = (p[3] % 4) * 10 + p[3] / 4 % 3;
+      // Overlap mode (tens) 0 to 5, corner mode (units) 0 round, 1 mitre, 2 bevelled.
+      const int mode = (p[3] % 6) * 10 + p[3] / 6 % 3;
       Corvex_Contouring(&g, params.data(), p[4] >> 7, mode);
       break;
     }
-    case 4:
-      Corvex_HiddeinLine(&g, p[0] % 4);
+    case 4: {
+      // The glyph and its shifted copy as one glyph of twice the contours.
+      const float dx = param(p, 1, 4.f), dy = param(p, 2, 4.f);
+      std::vector<short> k2 = k;
+      std::vector<float> x2 = x, y2 = y;
+      k2.insert(k2.end(), k.begin(), k.end());
+      for (std::size_t i = 0; i < k.size(); ++i) {
+        x2.push_back(x[i] + dx);
+        y2.push_back(y[i] + dy);
+      }
+      QKCharData pair;
+      if (fill(pair, k2, x2, y2)) Corvex_HiddeinLine(&pair, p[0] % 4);
+      pair.FreeArrays();
       break;
+    }
     case 5: {
       // The points read as BE kinds (14 control points, 13 and 15 anchors).
       std::vector<std::int16_t> area(kAreaWords, 0);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "font_source.h"
 #include "pfb_file.h"
 #include "sarnet_state.h"
@@ -16,7 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
-  const std::string path = "/tmp/fuzz_font_source_" + std::to_string(getpid());
+  const std::string path = fuzz_support::temp_base() + "/fuzz_font_source_" + std::to_string(getpid());
   std::FILE* fp = std::fopen(path.c_str(), "wb");
   if (!fp) return 0;
   if (size) std::fwrite(data, 1, size, fp);

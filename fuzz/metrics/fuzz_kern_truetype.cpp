@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "kern_pairs.h"
 #include "kern_truetype.h"
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kern_pairs_add(list, 0, 3);
       kern_pairs_add(list, 2, 1);
       for (int r = 0; r < list->rows; ++r) list->values[r] = new int[4]{-5, 7, 0, 0};
-      const std::string path = "/tmp/fuzz_kern_truetype_" + std::to_string(getpid()) + ".ttf";
+      const std::string path = fuzz_support::temp_base() + "/fuzz_kern_truetype_" + std::to_string(getpid()) + ".ttf";
       write_kerned_truetype(font, path.c_str(), list);
       std::remove(path.c_str());
       for (int r = 0; r < list->rows; ++r) delete[] list->values[r], list->values[r] = nullptr;

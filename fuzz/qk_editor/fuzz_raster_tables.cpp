@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "velmora_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  char path[] = "/tmp/fuzz-tab-XXXXXX";
+  std::string path_path = fuzz_support::temp_base() + "/fuzz-tab-XXXXXX";
+  char* path = path_path.data();
   const int fd = ::mkstemp(path);
   if (fd < 0) return 0;
   (void)!::write(fd, data, size);

@@ -12,10 +12,11 @@
 #include <string>
 
 #include "kerning_data.h"
+#include "fuzz_support.h"
 
 namespace {
 std::string Temp(const char* tag) {
-  return std::string("/tmp/korrin_fuzz_kern_") + tag + "_" + std::to_string(::getpid());
+  return fuzz_support::scratch_path((std::string("kern_") + tag).c_str());
 }
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -14,16 +14,12 @@
 #include "qk_records.h"
 #include "record_file.h"
 #include "sc_records.h"
+#include "fuzz_support.h"
 
 namespace {
 
 const std::string& work_dir() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/korrin-fuzz-trace-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
+  return fuzz_support::scratch_folder();
 }
 
 struct Buffers {

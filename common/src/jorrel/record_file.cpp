@@ -131,6 +131,11 @@ using namespace record_file::detail;
 
 namespace {
 
+// Zeros words [from, to) of a buffer (nothing when the range is empty).
+void clear_words(i16* buffer, i64 from, i64 to) {
+  if (from < to) std::memset(buffer + from, 0, static_cast<std::size_t>(to - from) * sizeof(i16));
+}
+
 std::string file_name(const char* name, int length) {
   if (!name || length <= 0) return {};
   std::string s(name, static_cast<std::size_t>(length));
@@ -170,7 +175,7 @@ int load_file(UnitState& u, int fd, i16* buffer, i64 buffer_length, bool force_b
   if (static_cast<i64>(last) * kRecordWords < buffer_length && !force_b) {
     u.mode = 's';
     if (read_words(kRecordWords, lay.end) != 0) return kReadError;
-    std::fill(buffer + lay.end, buffer + buffer_length, 0);
+    clear_words(buffer, lay.end, buffer_length);
     // A flush writes the last record with zeros after the end of data: rewrite it then
     // unless it already stands so on the disk.
     const i64 tail = static_cast<i64>(last) * kRecordWords - lay.end;
@@ -233,7 +238,7 @@ int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_lengt
   UnitState& u = record_units[unit];
   u.open = true;
   u.mode = 's';
-  std::fill(buffer, buffer + buffer_length, 0);
+  clear_words(buffer, 0, buffer_length);
   if (mode) *mode = 's';
   return kOk;
 }
@@ -485,7 +490,7 @@ struct Call {
       if (write_bytes(fd, static_cast<i64>(r) * kRecordBytes, raw, kRecordBytes) != 0)
         return kWriteError;
     }
-    std::fill(buffer + h, buffer + length, 0);
+    clear_words(buffer, h, length);
     u.held_position = 0;
     u.held_length = 0;
     return shift_entries(buffer, lay, kRecordWords);

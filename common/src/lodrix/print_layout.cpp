@@ -1,9 +1,11 @@
 // Character print layout over one or more QK fonts.
 #include "print_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "heptal.h"
@@ -27,14 +29,43 @@ struct Run {
   float startX = 0;  // where a line (or column) starts
 };
 
-// The temporary areas shared by all runs of one call.
+// The temporary areas shared by all runs of one call: the work areas of the character
+// reads (kept between calls, so that a layout allocates and clears nothing of their
+// size), or areas of its own while those are in use.
 struct Temp {
-  std::vector<float> header = std::vector<float>(100, 0.0f);
-  std::vector<std::int16_t> area;
-  std::vector<std::int16_t> pointWords = std::vector<std::int16_t>(lodrix::kTempPointWords, 0);
-  std::vector<short> kinds = std::vector<short>(lodrix::kTempPoints, 0);
-  std::vector<float> x = std::vector<float>(lodrix::kTempPoints, 0.0f);
-  std::vector<float> y = std::vector<float>(lodrix::kTempPoints, 0.0f);
+  Temp() : w(&lodrix::work_areas) {
+    if (w->busy) {
+      owned = std::make_unique<lodrix::WorkAreas>();
+      w = owned.get();
+    }
+    w->busy = true;
+  }
+  ~Temp() { w->busy = false; }
+  Temp(const Temp&) = delete;
+  Temp& operator=(const Temp&) = delete;
+  // Areas for contour areas of capacity words; the header and the area's length words
+  // start cleared.
+  void Fit(int capacity) {
+    areaCapacity = capacity;
+    w->fit(static_cast<std::size_t>(capacity), true);
+    header = w->header.data();
+    area = w->area.data();
+    pointWords = w->point_words.data();
+    kinds = w->kinds.data();
+    x = w->x.data();
+    y = w->y.data();
+    std::fill(w->header.begin(), w->header.end(), 0.0f);
+    area[0] = area[1] = 0;
+  }
+  void ClearHeader() { std::fill(w->header.begin(), w->header.end(), 0.0f); }
+
+  lodrix::WorkAreas* w;
+  std::unique_ptr<lodrix::WorkAreas> owned;
+  float* header = nullptr;
+  std::int16_t* area = nullptr;
+  std::int16_t* pointWords = nullptr;
+  short* kinds = nullptr;
+  float *x = nullptr, *y = nullptr;
   int areaCapacity = 12;
 };
 
@@ -54,23 +85,23 @@ long Round1000(float v) {
 // character), 1 failed.
 int ReadChar(Run& run, Temp& t, int c, Metrics& m) {
   int st = 0, points = lodrix::kTempPoints;
-  std::fill(t.header.begin(), t.header.end(), 0.0f);
+  t.ClearHeader();
   KorrinFileAccessParam* p = run.p;
   if (p->m_nContainerKind == KorrinFileAccessParam::kQIFile) {
     if (!p->m_pQIFile) return 1;
     qi_current_file = p->m_pQIFile;
     long n = c;
-    rwbqi_("read ", qi_current_file, n, t.header.data(), t.area.data(), t.areaCapacity, t.kinds.data(),
-           t.x.data(), t.y.data(), points, st, 5);
+    rwbqi_("read ", qi_current_file, n, t.header, t.area, t.areaCapacity, t.kinds,
+           t.x, t.y, points, st, 5);
   } else {
     if (!run.words) return 1;
     int unit = p->m_nUnit, words = lodrix::kTempPointWords, num = c;
-    rwbqk_("read ", unit, num, &p->m_cMode, "QK", run.words, p->m_nBufferLength, t.header.data(), t.area.data(),
-           t.areaCapacity, t.pointWords.data(), words, t.kinds.data(), t.x.data(), t.y.data(), points, st, 5, 1, 2);
+    rwbqk_("read ", unit, num, &p->m_cMode, "QK", run.words, p->m_nBufferLength, t.header, t.area,
+           t.areaCapacity, t.pointWords, words, t.kinds, t.x, t.y, points, st, 5, 1, 2);
   }
   if (st == record_file::kNotFound) {
-    lodrix::PlaceholderGlyph(static_cast<int>(run.body), c, t.header.data(), t.kinds.data(), t.x.data(), t.y.data(),
-                             t.area.data(), t.areaCapacity, st);
+    lodrix::PlaceholderGlyph(static_cast<int>(run.body), c, t.header, t.kinds, t.x, t.y,
+                             t.area, t.areaCapacity, st);
   }
   if (st != 0) return 1;
   m.lsb = t.header[9] * run.unit;
@@ -125,8 +156,7 @@ class Session {
       if (fonts[k]) Add(fonts[k]);
     int room = 1;
     for (const Run& r : runs) room = std::max(room, r.p->m_nContourRoom);
-    temp.areaCapacity = 12 * room;
-    temp.area.assign(static_cast<std::size_t>(temp.areaCapacity), 0);
+    temp.Fit(12 * room);
   }
   ~Session() {
     for (HGLOBAL h : m_locked) GlobalUnlock(h);
