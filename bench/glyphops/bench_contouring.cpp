@@ -20,23 +20,6 @@
 
 namespace {
 
-// A gear of 999 corners and the closing point: teeth of 10 points, radii 4000 and 4300.
-real_glyphs::Glyph gear() {
-  real_glyphs::Glyph g;
-  const int m = 999;
-  for (int i = 0; i < m; ++i) {
-    const double a = 2 * M_PI * i / m;
-    const double r = (i / 10) % 2 == 0 ? 4000 : 4300;
-    g.kinds.push_back(i == 0 ? 12 : 13);
-    g.x.push_back(float(std::lround(5000 + r * std::cos(a))));
-    g.y.push_back(float(std::lround(5000 + r * std::sin(a))));
-  }
-  g.kinds.push_back(13);
-  g.x.push_back(g.x[0]);
-  g.y.push_back(g.y[0]);
-  return g;
-}
-
 // A wavy ring of n curve points (and the closing point): radius 6000 with n / 50 waves
 // (at least 2) of 150 units, so that an inward offset of 100 cuts a loop at every crest.
 real_glyphs::Glyph wavy(int n) {
@@ -55,23 +38,28 @@ real_glyphs::Glyph wavy(int n) {
   return g;
 }
 
-// A gear of n corners (and the closing point): teeth of 10 points (5 below 50 points),
-// radii 6000 and 6300.
-real_glyphs::Glyph cogs(int n) {
+// A gear of n corners (and the closing point) about (c, c): teeth of tooth points, radii
+// r and r + 300.
+real_glyphs::Glyph cog_ring(int n, int tooth, double r, double c) {
   real_glyphs::Glyph g;
-  const int tooth = n < 50 ? 5 : 10;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * M_PI * i / n;
-    const double r = (i / tooth) % 2 == 0 ? 6000 : 6300;
+    const double ri = (i / tooth) % 2 == 0 ? r : r + 300;
     g.kinds.push_back(i == 0 ? 12 : 13);
-    g.x.push_back(float(std::lround(7000 + r * std::cos(a))));
-    g.y.push_back(float(std::lround(7000 + r * std::sin(a))));
+    g.x.push_back(float(std::lround(c + ri * std::cos(a))));
+    g.y.push_back(float(std::lround(c + ri * std::sin(a))));
   }
   g.kinds.push_back(13);
   g.x.push_back(g.x[0]);
   g.y.push_back(g.y[0]);
   return g;
 }
+
+// A gear of 999 corners: teeth of 10 points, radii 4000 and 4300.
+real_glyphs::Glyph gear() { return cog_ring(999, 10, 4000, 5000); }
+
+// A gear of n corners: teeth of 10 points (5 below 50 points), radii 6000 and 6300.
+real_glyphs::Glyph cogs(int n) { return cog_ring(n, n < 50 ? 5 : 10, 6000, 7000); }
 
 void contour(const real_glyphs::Glyph& src, const std::vector<float>& params) {
   QKCharData g;

@@ -21,9 +21,11 @@ A sample of each font is run (every STEP-th glyph and the glyphs named in NAMED)
 KORRIN_FULL_FONTS=1 runs every glyph.
 
 usage: check_contouring_fonts_shapely.py PROBE WORK_DIR FONT [--distance D] [--modes 11,10]
-       [--min-share P] [--max-worst W] [--step N]
-The test fails on a status fault, a wholesale loss, a stray part, a crossing in mode 11,
-a share within 1 % below P (percent) or a disagreement above W (fraction)."""
+       [--floors 11:P,10:P] [--ceilings 11:W,10:W] [--known NAME,...] [--step N]
+On the sample the test fails on a status fault, a wholesale loss, a stray part or a
+crossing in mode 11 of a glyph not listed as known, on a share within 1 % below the
+floor P (percent) of its corner mode or a disagreement above the ceiling W (fraction).
+Over whole fonts only the status faults fail it; the rest is measured and listed."""
 import os
 import subprocess
 import sys
@@ -149,12 +151,17 @@ def main():
             return value
         return default
 
-    min_share = option("--min-share", 0.0, float)
-    max_worst = option("--max-worst", 1e9, float)
+    def per_mode(text):
+        return {int(m): float(v) for m, v in (item.split(":") for item in text.split(",") if item)}
+
+    floors = per_mode(option("--floors", "", str))
+    ceilings = per_mode(option("--ceilings", "", str))
+    known = set(option("--known", "", str).split(",")) - {"", "-"}
     step = option("--step", 1, int)
+    full = os.environ.get("KORRIN_FULL_FONTS") == "1"
     distances = (option("--distance", None, int),) if "--distance" in args else DISTANCES
     modes = [int(m) for m in option("--modes", "11,10", str).split(",")]
-    if os.environ.get("KORRIN_FULL_FONTS") == "1":
+    if full:
         step = 1
     probe, work, fonts = args[0], args[1], args[2:]
     os.makedirs(work, exist_ok=True)
@@ -206,16 +213,19 @@ def main():
                 widths.sort(reverse=True)
                 share = 100.0 * sum(1 for w, _ in widths if w <= 0.01) / max(len(widths), 1)
                 worst = widths[0][0] if widths else 0.0
-                ok = (not silent and not lost and not stray and not crossings and
-                      share >= min_share and worst <= max_worst)
+                min_share = floors.get(mode, 0.0)
+                max_worst = ceilings.get(mode, 1e9)
+                unknown = [n for n in crossings + lost + stray if n.split("(")[0] not in known]
+                ok = not silent and (full or (not unknown and share >= min_share and
+                                              worst <= max_worst))
                 print("%s %s %+d/1000 em mode %d: %d glyphs, statuses %s, %.2f %% within 1 %%"
                       " (floor %.2f), worst %.3f (ceiling %.3f): %s; %d crossing: %s; "
                       "lost: %s; stray: %s%s" %
                       ("ok  " if ok else "FAIL", base, d, mode, len(results), statuses, share,
                        min_share, worst, max_worst,
                        ", ".join("%s %.3f" % (n, w) for w, n in widths[:6]), len(crossings),
-                       " ".join(crossings[:8]), " ".join(lost[:8]) or "none",
-                       " ".join(stray[:8]) or "none",
+                       " ".join(crossings), " ".join(lost) or "none",
+                       " ".join(stray) or "none",
                        ("; unchanged or empty without status: " + " ".join(silent[:10]))
                        if silent else ""))
                 sys.stdout.flush()

@@ -106,11 +106,12 @@ void drop_near_straight_points_(int& n, float* x, float* y, short* kinds, int* l
     ox.push_back(x[i - 1]);
     oy.push_back(y[i - 1]);
   }
-  std::vector<int> kept, dropped;
+  std::vector<int> kept, dropped, dropped_first;
   for (auto [f, e] : r) {
     kept.assign(1, f);
     if (e - f > 2) {
       dropped.clear();
+      dropped_first.clear();
       int count = e - f + 1;  // points the contour holds now
       for (int k = f + 1; k <= e; ++k) {
         if (count - 1 <= 2) {
@@ -131,9 +132,18 @@ void drop_near_straight_points_(int& n, float* x, float* y, short* kinds, int* l
           const float g = uy * (y[q - 1] - y[k - 1]) + ux * (x[q - 1] - x[k - 1]);
           drop = off(k) <= tol && tol < g && g < L;
           for (std::size_t j = 0; drop && j < dropped.size(); ++j) drop = off(dropped[j]) <= tol;
+          // The closing point goes with the start, which then takes the place of the last
+          // point kept: the start and what went before the first point kept must lie
+          // near that line too.
+          if (k == e) {
+            drop = drop && off(f) <= tol;
+            for (std::size_t j = 0; drop && j < dropped_first.size(); ++j)
+              drop = off(dropped_first[j]) <= tol;
+          }
         }
         if (drop) {
           dropped.push_back(k);
+          if (kept.size() == 1) dropped_first.push_back(k);
           --count;
         } else {
           kept.push_back(k);
@@ -201,4 +211,56 @@ void finish_contour_result_(int& n, short* kinds, float* x, float* y, const int&
   drop_near_straight_points_(n, x, y, kinds, list, list_capacity, status);
   if (status != 0) return;
   drop_small_contours_(kinds, x, y, n, status);
+}
+
+void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float& hair) {
+  const float kHair = hair;
+  std::vector<short> ok;
+  std::vector<float> ox, oy;
+  ok.reserve(std::size_t(n));
+  ox.reserve(std::size_t(n));
+  oy.reserve(std::size_t(n));
+  int f = 0;
+  while (f < n && kinds[f] != 12) {
+    ok.push_back(kinds[f]);
+    ox.push_back(x[f]);
+    oy.push_back(y[f]);
+    ++f;
+  }
+  while (f < n) {
+    int e = f + 1;
+    while (e < n && kinds[e] != 12) ++e;
+    // Points f .. e - 1; the last repeats the first when the contour is closed.
+    std::vector<int> keep;
+    for (int i = f; i < e; ++i) keep.push_back(i);
+    const bool closed = e - f > 3 && x[e - 1] == x[f] && y[e - 1] == y[f];
+    for (bool changed = closed; changed;) {
+      changed = false;
+      const int m = int(keep.size()) - 1;  // without the closing point
+      for (int j = 1; j < m && m > 4; ++j) {
+        const int a = keep[std::size_t(j - 1)], p = keep[std::size_t(j)],
+                  b = keep[std::size_t(j + 1)];
+        const double ax = x[p] - x[a], ay = y[p] - y[a], bx = x[b] - x[p], by = y[b] - y[p];
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        const bool repeat = la < 0.5;
+        const bool reversal =
+            la > 0 && lb > 0 && std::min(la, lb) <= kHair && (ax * bx + ay * by) < -0.9 * la * lb;
+        if (repeat || reversal) {
+          keep.erase(keep.begin() + j);
+          changed = true;
+          break;
+        }
+      }
+    }
+    for (int i : keep) {
+      ok.push_back(kinds[i]);
+      ox.push_back(x[i]);
+      oy.push_back(y[i]);
+    }
+    f = e;
+  }
+  n = int(ok.size());
+  std::copy(ok.begin(), ok.end(), kinds);
+  std::copy(ox.begin(), ox.end(), x);
+  std::copy(oy.begin(), oy.end(), y);
 }

@@ -894,10 +894,10 @@ int winding(const std::vector<Piece>& pieces, double px, double py) {
 // Keeps the loops that part covered from uncovered ground: covered is a non-zero winding
 // number, or with positive set a positive one.
 //
-// A loop is tested across its longest edge and, when it has more than 8, across evenly
-// spread further edges (up to 16 in all), each edge voting with its length: an edge that
-// runs back over another one (the two sides of a needle) has the same ground on both of
-// its sides and must not decide alone for the loop around it.
+// A loop is tested across its longest edge and across evenly spread further edges (16
+// in all, or every edge of a smaller loop), each edge one vote: an edge that runs back
+// over another one (the two sides of a needle, often the longest edges there are) has
+// the same ground on both of its sides and must not decide alone for the loop around it.
 void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
   std::vector<Piece> kept;
   for (const Piece& p : loops) {
@@ -910,9 +910,9 @@ void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
     }
     if (len <= 0) continue;
     std::vector<std::size_t> tested{best};
-    const std::size_t more = std::min<std::size_t>(15, edges / 8);
+    const std::size_t more = std::min<std::size_t>(15, edges - 1);
     for (std::size_t t = 0; t < more; ++t) tested.push_back((best + 1 + t * edges / more) % edges);
-    double boundary = 0, inner = 0;
+    int boundary = 0, inner = 0;
     for (std::size_t i : tested) {
       const Gp &a = p[i], &b = p[i + 1];
       const double l = std::hypot(b.x - a.x, b.y - a.y);
@@ -922,7 +922,7 @@ void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
       const double nx = -(b.y - a.y) / l * e, ny = (b.x - a.x) / l * e;
       const int left = winding(loops, mx + nx, my + ny), right = winding(loops, mx - nx, my - ny);
       const bool lc = positive ? left > 0 : left != 0, rc = positive ? right > 0 : right != 0;
-      (lc != rc ? boundary : inner) += l;
+      (lc != rc ? boundary : inner) += 1;
     }
     if (boundary > inner) kept.push_back(p);
   }

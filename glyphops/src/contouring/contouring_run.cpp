@@ -36,12 +36,44 @@ bool orient_by_level(short* kinds, float* x, float* y, int n, std::int16_t* area
   for (const auto& f : flip) reverse_point_range_(f[0], f[1], kinds, x, y);
   return !flip.empty();
 }
-// Nesting levels of the contours of points 1 .. n, written into the area's level words:
-// a contour lies inside another when most of the midpoints of its sections that do not
-// lie on the other's outline are inside it. (The area's own levels test a few points of
-// each contour, and a hole whose points touch its outer contour, as the tips of an
-// outlined star do, reads as lying outside it.)
-void settle_levels(const float* x, const float* y, int n, std::int16_t* area) {
+}  // namespace
+
+void close_open_contour_(const int& first, int& last, int& last_all, short* kinds, float* x,
+                         float* y, const int& capacity, int& status) {
+  status = 0;
+  const int s = first, e = last, m = e - s + 1;
+  if (last_all + m + 1 > capacity) { status = 1; return; }
+  if (x[e - 1] == x[s - 1] && y[e - 1] == y[s - 1]) return;
+  kinds[e - 1] = 13;
+  for (int i = last_all; i > e; --i) {
+    kinds[i - 1 + m + 1] = kinds[i - 1];
+    x[i - 1 + m + 1] = x[i - 1];
+    y[i - 1 + m + 1] = y[i - 1];
+  }
+  for (int j = 0; j < m; ++j) {
+    kinds[e + j] = j == 0 ? short(13) : kinds[e - 1 - j];
+    x[e + j] = x[e - 1 - j];
+    y[e + j] = y[e - 1 - j];
+    if (kinds[e + j] == 12) kinds[e + j] = 13;
+  }
+  kinds[e + m - 1] = 13;
+  kinds[e + m] = 13;
+  x[e + m] = x[s - 1];
+  y[e + m] = y[s - 1];
+  float L, ux, uy;
+  if (m >= 2) {
+    vekto_(x[e - 2], y[e - 2], x[e - 1], y[e - 1], L, ux, uy);
+    x[e] += -2 * uy;
+    y[e] += 2 * ux;
+    vekto_(x[s - 1], y[s - 1], x[s], y[s], L, ux, uy);
+    x[e + m - 1] += -2 * uy;
+    y[e + m - 1] += 2 * ux;
+  }
+  last += m + 1;
+  last_all += m + 1;
+}
+
+void settle_contour_levels_(const float* x, const float* y, const int& n, std::int16_t* area) {
   const int rc = area_contours(area);
   struct Range { int first, last; float x0, x1, y0, y1; };
   std::vector<Range> r;
@@ -91,42 +123,6 @@ void settle_levels(const float* x, const float* y, int n, std::int16_t* area) {
     }
     area[2 + 6 * c + 3] = std::int16_t(level);
   }
-}
-}  // namespace
-
-void close_open_contour_(const int& first, int& last, int& last_all, short* kinds, float* x,
-                         float* y, const int& capacity, int& status) {
-  status = 0;
-  const int s = first, e = last, m = e - s + 1;
-  if (last_all + m + 1 > capacity) { status = 1; return; }
-  if (x[e - 1] == x[s - 1] && y[e - 1] == y[s - 1]) return;
-  kinds[e - 1] = 13;
-  for (int i = last_all; i > e; --i) {
-    kinds[i - 1 + m + 1] = kinds[i - 1];
-    x[i - 1 + m + 1] = x[i - 1];
-    y[i - 1 + m + 1] = y[i - 1];
-  }
-  for (int j = 0; j < m; ++j) {
-    kinds[e + j] = j == 0 ? short(13) : kinds[e - 1 - j];
-    x[e + j] = x[e - 1 - j];
-    y[e + j] = y[e - 1 - j];
-    if (kinds[e + j] == 12) kinds[e + j] = 13;
-  }
-  kinds[e + m - 1] = 13;
-  kinds[e + m] = 13;
-  x[e + m] = x[s - 1];
-  y[e + m] = y[s - 1];
-  float L, ux, uy;
-  if (m >= 2) {
-    vekto_(x[e - 2], y[e - 2], x[e - 1], y[e - 1], L, ux, uy);
-    x[e] += -2 * uy;
-    y[e] += 2 * ux;
-    vekto_(x[s - 1], y[s - 1], x[s], y[s], L, ux, uy);
-    x[e + m - 1] += -2 * uy;
-    y[e + m - 1] += 2 * ux;
-  }
-  last += m + 1;
-  last_all += m + 1;
 }
 
 namespace {
@@ -591,7 +587,7 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   if (w < n) { status = 1; return; }
   // Every contour runs as its nesting asks (outer counter-clockwise, holes clockwise), so
   // that the pieces of the offset keep the meaning of their senses.
-  settle_levels(x, y, n, area);
+  settle_contour_levels_(x, y, n, area);
   for (int c = 1; c <= area_contours(area); ++c) {
     int sense, level, first, last, s2;
     qk4poi_(area, c, sense, level, first, last, s2);
