@@ -605,6 +605,7 @@ struct KinkArrays {
   std::vector<short> k, plain, tk;
   std::vector<float> x, y, tx, ty, g, cx, cy, cl;
   bool curves = false;
+  int curve_count = 0;  // curve points of the ring (entries 1 .. m)
   // Kinds and positions of entry i from ring point p.
   void set_point(std::size_t i, const Pt& p) {
     k[i] = p.k;
@@ -633,8 +634,10 @@ struct KinkArrays {
     x.resize(size);
     y.resize(size);
     curves = false;
+    curve_count = 0;
     for (std::size_t i = 0; i < size; ++i) {
       set_point(i, r[i < m ? i : 0]);
+      if (i > 0 && i < m && plain[i] == 14) ++curve_count;
       curves = curves || (i > 0 && plain[i] == 14);
     }
     for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(size, 0.f);
@@ -655,9 +658,13 @@ struct KinkArrays {
   // that the cut touched get new tangents (those of the run before and after them are
   // computed again too, for the values they share at their ends). Where the touched
   // runs reach the ring's start or end (whose runs depend on each other) the whole ring
-  // is loaded again. The result equals that of load(r).
-  void splice(const Ring& r, int at, int removed, int added) {
+  // is loaded again. Only the new entries and the mark (ring index mark before the cut,
+  // which may have lost its mark) are read from the ring. The result equals that of
+  // load(r).
+  void splice(const Ring& r, int at, int removed, int added, int mark) {
     const std::size_t size = r.size() + 1;
+    int gone = 0;  // curve points among the removed entries
+    for (int i = at; i < at + removed; ++i) gone += plain[std::size_t(i)] == 14 ? 1 : 0;
     auto edit = [&](auto& v) {
       using T = typename std::decay_t<decltype(v)>::value_type;
       v.erase(v.begin() + at, v.begin() + at + removed);
@@ -665,12 +672,18 @@ struct KinkArrays {
     };
     for (std::vector<short>* v : {&k, &plain, &tk}) edit(*v);
     for (std::vector<float>* v : {&x, &y, &tx, &ty, &g, &cx, &cy, &cl}) edit(*v);
-    bool now_curves = false;
-    for (std::size_t i = 0; i < size; ++i) {
-      set_point(i, r[i < r.size() ? i : 0]);
-      now_curves = now_curves || (i > 0 && plain[i] == 14);
+    // The new points, and the mark (which may have lost its mark) where it now stands.
+    int came = 0;
+    for (int i = at; i < at + added; ++i) {
+      set_point(std::size_t(i), r[std::size_t(i)]);
+      came += plain[std::size_t(i)] == 14 ? 1 : 0;
     }
-    if (!now_curves || !curves) { load(r); return; }
+    const int mk = mark < at ? mark : mark >= at + removed ? mark - removed + added : -1;
+    if (mk >= 0 && mk < int(r.size())) set_point(std::size_t(mk), r[std::size_t(mk)]);
+    if (mk == 0) set_point(size - 1, r[0]);
+    curve_count += came - gone;
+    if (!curves) return;  // no curve points before the cut, none after: no tangents
+    if (curve_count <= 0) { load(r); return; }
     const int last = int(size);
     // Positions (1-based) of the run ends around the cut: A before it, B behind it.
     int A = at;  // the position of ring point at - 1
@@ -943,7 +956,7 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
         if (across || removed == 0) {
           fresh = false;
         } else {
-          a.splice(r, at, removed, added);
+          a.splice(r, at, removed, added, i);
         }
         i = across ? -1 : at - 1;
       }
