@@ -1,11 +1,15 @@
 // Contouring: six passes of mode 11 on a glyph of 1000 points, and one pass over every
-// glyph of DejaVu Sans, beside Clipper offsetting the polygons of the same points.
+// glyph of DejaVu Sans, beside Clipper offsetting the polygons of the same points; and
+// single curved and cornered contours of 50, 500 and 5000 points offset by +-100 units
+// beside Clipper offsetting the outline drawn (curves flattened to a chord error of 0.5
+// units along the line-and-arc form of the contouring, mitre joins).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
 #include "char_geometry.h"
+#include "contouring.h"
 #include "corvex_contouring.h"
 #include "glyph_header.h"
 #include "heptal.h"
@@ -16,22 +20,46 @@
 
 namespace {
 
-// A gear of 999 corners and the closing point: teeth of 10 points, radii 4000 and 4300.
-real_glyphs::Glyph gear() {
+// A wavy ring of n curve points (and the closing point): radius 6000 with n / 50 waves
+// (at least 2) of 150 units, so that an inward offset of 100 cuts a loop at every crest.
+real_glyphs::Glyph wavy(int n) {
   real_glyphs::Glyph g;
-  const int m = 999;
-  for (int i = 0; i < m; ++i) {
-    const double a = 2 * M_PI * i / m;
-    const double r = (i / 10) % 2 == 0 ? 4000 : 4300;
+  const int waves = std::max(2, n / 50);
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    const double r = 6000 + 150 * std::sin(waves * a);
+    g.kinds.push_back(i == 0 ? 12 : 14);
+    g.x.push_back(float(std::lround(7000 + r * std::cos(a))));
+    g.y.push_back(float(std::lround(7000 + r * std::sin(a))));
+  }
+  g.kinds.push_back(14);
+  g.x.push_back(g.x[0]);
+  g.y.push_back(g.y[0]);
+  return g;
+}
+
+// A gear of n corners (and the closing point) about (c, c): teeth of tooth points, radii
+// r and r + 300.
+real_glyphs::Glyph cog_ring(int n, int tooth, double r, double c) {
+  real_glyphs::Glyph g;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n;
+    const double ri = (i / tooth) % 2 == 0 ? r : r + 300;
     g.kinds.push_back(i == 0 ? 12 : 13);
-    g.x.push_back(float(std::lround(5000 + r * std::cos(a))));
-    g.y.push_back(float(std::lround(5000 + r * std::sin(a))));
+    g.x.push_back(float(std::lround(c + ri * std::cos(a))));
+    g.y.push_back(float(std::lround(c + ri * std::sin(a))));
   }
   g.kinds.push_back(13);
   g.x.push_back(g.x[0]);
   g.y.push_back(g.y[0]);
   return g;
 }
+
+// A gear of 999 corners: teeth of 10 points, radii 4000 and 4300.
+real_glyphs::Glyph gear() { return cog_ring(999, 10, 4000, 5000); }
+
+// A gear of n corners: teeth of 10 points (5 below 50 points), radii 6000 and 6300.
+real_glyphs::Glyph cogs(int n) { return cog_ring(n, n < 50 ? 5 : 10, 6000, 7000); }
 
 void contour(const real_glyphs::Glyph& src, const std::vector<float>& params) {
   QKCharData g;
@@ -78,7 +106,71 @@ void BM_OnePassDejaVu(benchmark::State& state) {
 }
 BENCHMARK(BM_OnePassDejaVu)->Unit(benchmark::kMillisecond);
 
+// One contour offset by +100 and by -100 units (mode 11).
+void BM_CurvedContour(benchmark::State& state) {
+  const auto g = wavy(int(state.range(0)));
+  const auto out = one_pass(100), in = one_pass(-100);
+  for (auto _ : state) {
+    contour(g, out);
+    contour(g, in);
+  }
+}
+BENCHMARK(BM_CurvedContour)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_CorneredContour(benchmark::State& state) {
+  const auto g = cogs(int(state.range(0)));
+  const auto out = one_pass(100), in = one_pass(-100);
+  for (auto _ : state) {
+    contour(g, out);
+    contour(g, in);
+  }
+}
+BENCHMARK(BM_CorneredContour)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 #ifdef KORRIN_HAVE_CLIPPER
+// The outline of a glyph drawn: every curve section as the arcs of its biarc (qkgk_),
+// flattened to a chord error of 0.5 units, in Clipper's integer units (1/16 unit).
+ClipperLib::Paths drawn(const real_glyphs::Glyph& g) {
+  const int n = g.n();
+  const int cap = 4 * n + 16;
+  std::vector<float> ext(6, 0.f), ext2(6, 0.f), gx(cap), gy(cap), cx(cap), cy(cap), r(cap);
+  std::vector<short> gk(cap);
+  std::vector<float> w1(n + 1), w2(n + 1), w3(n + 1), w4(n + 1), w5(n + 1), w7(2 * n + 2);
+  int count = 0, st = 0;
+  qkgk_(n, ext.data(), g.x.data(), g.y.data(), g.kinds.data(), cap, count, ext2.data(),
+        gx.data(), gy.data(), gk.data(), w1.data(), w2.data(), w3.data(), w4.data(), w5.data(),
+        w7.data(), cx.data(), cy.data(), r.data(), n + 1, st);
+  ClipperLib::Paths out;
+  auto put = [&](double px, double py) {
+    out.back().push_back(ClipperLib::IntPoint(ClipperLib::cInt(std::llround(px * 16)),
+                                              ClipperLib::cInt(std::llround(py * 16))));
+  };
+  double sx = 0, sy = 0;
+  for (int i = 0; i < count && st == 0; ++i) {
+    const int type = gk[i] / 16;
+    const double ex = gx[i], ey = gy[i];
+    if (type == 1) {
+      out.emplace_back();
+    } else if ((type == 3 || type == 4) && r[i] > 0.5 && !out.empty()) {
+      const double ox = sx - cx[i], oy = sy - cy[i], rad = r[i];
+      const double dir = type == 4 ? 1.0 : -1.0;
+      const double a0 = std::atan2(sy - oy, sx - ox);
+      double sweep = std::fmod(dir * (std::atan2(ey - oy, ex - ox) - a0), 2 * M_PI);
+      if (sweep < 0) sweep += 2 * M_PI;
+      const double step = 2 * std::acos(1 - 0.5 / rad);
+      const int pieces = std::min(10000, 1 + int(sweep / std::max(step, 1e-4)));
+      for (int p = 1; p < pieces; ++p) {
+        const double a = a0 + dir * sweep * p / pieces;
+        put(ox + rad * std::cos(a), oy + rad * std::sin(a));
+      }
+    }
+    if (!out.empty()) put(ex, ey);
+    sx = ex;
+    sy = ey;
+  }
+  return out;
+}
+
 ClipperLib::Paths paths(const real_glyphs::Glyph& g) {
   ClipperLib::Paths out;
   ClipperLib::Path cur;
@@ -91,7 +183,7 @@ ClipperLib::Paths paths(const real_glyphs::Glyph& g) {
 }
 
 void offset(const ClipperLib::Paths& in, double delta) {
-  ClipperLib::ClipperOffset co(20.0);
+  ClipperLib::ClipperOffset co(10.0);
   co.AddPaths(in, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
   ClipperLib::Paths res;
   co.Execute(res, delta * 16);
@@ -114,6 +206,27 @@ void BM_ClipperOneOffsetDejaVu(benchmark::State& state) {
     for (const auto& p : all) offset(p, 20.0);
 }
 BENCHMARK(BM_ClipperOneOffsetDejaVu)->Unit(benchmark::kMillisecond);
+
+void BM_ClipperCurvedContour(benchmark::State& state) {
+  const auto in = drawn(wavy(int(state.range(0))));
+  std::size_t points = 0;
+  for (const auto& p : in) points += p.size();
+  for (auto _ : state) {
+    offset(in, 100.0);
+    offset(in, -100.0);
+  }
+  state.counters["drawn_points"] = double(points);
+}
+BENCHMARK(BM_ClipperCurvedContour)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ClipperCorneredContour(benchmark::State& state) {
+  const auto in = drawn(cogs(int(state.range(0))));
+  for (auto _ : state) {
+    offset(in, 100.0);
+    offset(in, -100.0);
+  }
+}
+BENCHMARK(BM_ClipperCorneredContour)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -91,8 +91,10 @@ void contour_pass_be_(const int& capacity, int& n, short* kinds, float* x, float
 // 19 from the Bezier-to-QK approximation or the back conversion; 20 keep flag set and
 // the back conversion failed; a pass or the grouping that fails reports its own status:
 // 1 a pass's work area too small for its points, 2 an offset contour that splits into
-// more pieces than the refinement holds (1000), 20 or 22 the hidden-line engine could not
-// load (20) or combine (22) the offset contours of a pass when it removed their overlaps.
+// more pieces than the refinement holds (1000). Where the hidden-line engine cannot load
+// (its status 20) or combine (22) the offset contours of a pass when it removes their
+// overlaps, the pass combines them by their winding numbers instead, so neither status
+// reaches the caller.
 // On any failure the glyph (points, header, area) is left as it was.
 void contour_be_core_(float* header, std::int16_t* area, const int& area_words, short* kinds,
                       float* x, float* y, const float& body_size, const float& x_factor,

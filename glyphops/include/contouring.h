@@ -294,6 +294,21 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
 void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, float* y,
                        int& status);
 
+// Removes the points of the closed contours of points 1 .. n (arrays from 0) where the
+// outline doubles back (turning by more than about 154 degrees) with a side no longer
+// than hair, and the points that repeat their predecessor: tips of no width that an
+// offset would turn into spikes of ten pen widths. Start points stay; a contour keeps
+// at least four points besides its closing point; open contours stay as they are.
+void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float& hair);
+
+// Nesting levels of the closed contours of points 1 .. n (as the area lists them),
+// written into the area's level words: a contour lies inside another when most of the
+// midpoints of its sections that do not lie on the other's outline (within half a unit)
+// are inside it. The few test points of the contour headers' own levels misread a hole
+// whose points touch its outer contour (the tips of an outlined star) or stand outside
+// the outline (the control points of a Bezier contour).
+void settle_contour_levels_(const float* x, const float* y, const int& n, std::int16_t* area);
+
 // Reverses every closed contour whose sense does not fit its nesting level (outer
 // contours counter-clockwise, holes clockwise) and rebuilds the exact contour headers
 // of points 1 .. n in area.

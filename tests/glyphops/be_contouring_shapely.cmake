@@ -7,3 +7,11 @@ if(TARGET Corvex)
                      SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_be_contouring_shapely.py
                      ARGS /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf)
 endif()
+# TeX Gyre Termes glyphs whose BE contouring once bridged an opening or lost the holes
+# that the growth closes off.
+if(TARGET be_contouring_probe)
+  korrin_probe_check(corvex_be_contouring_named_vs_shapely
+                     PROBE be_contouring_probe
+                     SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_be_contouring_named_shapely.py
+                     ARGS /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf)
+endif()

@@ -27,9 +27,9 @@ def read_flat(text):
             continue
         if parts[0] == "glyph":
             name = parts[1]
-            glyphs[name] = {"source": [], "result": []}
+            glyphs[name] = {"source": [], "result": [], "points": []}
             continue
-        if parts[0] in ("source", "result"):
+        if parts[0] in ("source", "result", "points"):
             part = parts[0]
             continue
         if name is None or part is None or len(parts) != 3:

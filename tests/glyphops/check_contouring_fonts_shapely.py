@@ -1,24 +1,37 @@
-"""Every glyph of seven fonts (Liberation Sans and Serif, DejaVu Serif and Sans Mono, TeX
-Gyre Termes and Cursor, Latin Modern Mono; CFF outlines made quadratic by fontTools'
-cu2qu) scaled to the 15000 body and contoured (mode 11, mitre corners) by +10, +40, -15
-and +120 per 1000 em, against Shapely's mitre buffer of the glyph's point polygons
-(even-odd; glyphs whose own polygons cross themselves are left out).
+"""Glyphs of seven fonts (Liberation Sans and Serif, DejaVu Serif and Sans Mono, TeX Gyre
+Termes and Cursor, Latin Modern Mono; CFF outlines made quadratic by fontTools' cu2qu)
+scaled to the 15000 body and contoured by +10, +40, -15 and +120 per 1000 em, against
+Shapely's buffer of the glyph's outline with its curves drawn (the probe flattens input
+and result along the GK biarcs): mode 11 (mitre corners) against the mitre buffer
+(limit 10), mode 10 (round corners) against the round buffer. Glyphs whose flattened
+outline crosses itself are left out.
 
-Measured per distance: the status the probe reports (a glyph whose offsets all vanish
-must say so: status 3 and an empty result, never the glyph unchanged; a refused glyph
-says why), the share of glyphs whose disagreement with Shapely (area of the symmetric
-difference over the area of the reference) is within 1 %, and the results whose rings
-cross each other.
+Per distance and corner mode:
+- status: a glyph whose offsets all vanish says so (status 3, empty result), never comes
+  back unchanged; an empty result without status 3 or an unchanged one is a failure;
+- wholesale losses: a part (polygon) of Shapely's buffer with no result over it, or a
+  counter (hole) of the buffer that the result fills, where the part or counter is
+  larger than (distance / 2)^2 and more than 0.5 % of the buffer's area;
+- stray parts: a part of the result that lies (almost) outside the buffer;
+- the share of glyphs whose disagreement (area of the symmetric difference over the
+  area of the buffer) is within 1 %, and the largest disagreement;
+- mode 11: results whose rings (the result points) cross themselves or each other.
 
-usage: check_contouring_fonts_shapely.py PROBE WORK_DIR FONT... [--min-share P]
-                                         [--distance D]   (one of the four alone)
-The test fails when a glyph comes back unchanged without a status, when an empty result
-comes without status 3, or when the share within 1 % falls below P (percent)."""
+A sample of each font is run (every STEP-th glyph and the glyphs named in NAMED);
+KORRIN_FULL_FONTS=1 runs every glyph.
+
+usage: check_contouring_fonts_shapely.py PROBE WORK_DIR FONT [--distance D] [--modes 11,10]
+       [--floors 11:P,10:P] [--ceilings 11:W,10:W] [--known NAME,...] [--step N]
+On the sample the test fails on a status fault, a wholesale loss, a stray part or a
+crossing in mode 11 of a glyph not listed as known, on a share within 1 % below the
+floor P (percent) of its corner mode or a disagreement above the ceiling W (fraction).
+Over whole fonts only the status faults fail it; the rest is measured and listed."""
 import os
 import subprocess
 import sys
 
 from shapely.geometry import Polygon
+from shapely.ops import unary_union
 
 from check_contouring_font_shapely import rings, shape
 
@@ -26,6 +39,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 BODY = 15000.0
 DISTANCES = (10, 40, -15, 120)
+# Glyphs that showed faults once (each stays in the sample).
+NAMED = {"arrowleft", "arrowright", "arrowup", "arrowdown", "arrowboth", "arrowupdn",
+         "uni2190", "uni2191", "uni2192", "uni2193", "uni2194", "uni2195", "one.superior",
+         "q", "asterisk", "uni2729", "O", "published", "openbullet", "o", "e", "a", "g",
+         "B", "R", "percent", "at", "ampersand", "v.sc", "onesuperior"}
 
 
 def read_input(path):
@@ -60,23 +78,22 @@ def write_scaled(glyphs, order, factor, path):
             f.write("end\n")
 
 
-def read_results(text):
-    results, name, rows, status = {}, None, [], 0
+def read_flat(text):
+    glyphs, name, part = {}, None, None
     for line in text.split("\n"):
         parts = line.split()
         if not parts:
             continue
         if parts[0] == "glyph":
-            if name is not None:
-                results[name] = (status, rows)
-            name, rows, status = parts[1], [], 0
-        elif parts[0] == "status":
-            status = int(parts[1])
-        elif len(parts) == 3:
-            rows.append((int(parts[0]), float(parts[1]), float(parts[2])))
-    if name is not None:
-        results[name] = (status, rows)
-    return results
+            name, part = parts[1], None
+            glyphs[name] = {"source": [], "result": [], "points": [], "status": 0}
+        elif parts[0] == "status" and name is not None:
+            glyphs[name]["status"] = int(parts[1])
+        elif parts[0] in ("source", "result", "points"):
+            part = parts[0]
+        elif name is not None and part is not None and len(parts) == 3:
+            glyphs[name][part].append((int(parts[0]), float(parts[1]), float(parts[2])))
+    return glyphs
 
 
 def crossing(rs):
@@ -85,71 +102,134 @@ def crossing(rs):
         if not polys[i].is_valid:
             return True
         for j in range(i + 1, len(polys)):
-            a, b = polys[i].exterior, polys[j].exterior
-            if a.crosses(b):
+            if polys[i].exterior.crosses(polys[j].exterior):
                 return True
     return False
 
 
+def parts(g):
+    if g is None or g.is_empty:
+        return []
+    return list(g.geoms) if hasattr(g, "geoms") else [g]
+
+
+def losses(ref, got, units):
+    """Parts of the buffer without result over them and counters that the result fills,
+    and parts of the result outside the buffer."""
+    floor = max((units / 2.0) ** 2, 0.005 * ref.area)
+    got = got if got is not None else Polygon()
+    lost, stray = [], []
+    for p in parts(ref):
+        if p.geom_type != "Polygon":
+            continue
+        if p.area > floor and got.intersection(p).area < 0.05 * p.area:
+            lost.append("part")
+        for hole in p.interiors:
+            h = Polygon(hole)
+            if h.area > floor and got.intersection(h).area > 0.9 * h.area:
+                lost.append("counter")
+    for p in parts(got):
+        if p.geom_type != "Polygon":
+            continue
+        if p.area > floor and ref.intersection(p).area < 0.1 * p.area:
+            stray.append("part")
+        for hole in p.interiors:
+            h = Polygon(hole)
+            if h.area > floor and ref.intersection(h).area > 0.9 * h.area:
+                stray.append("counter")
+    return lost, stray
+
+
 def main():
     args = sys.argv[1:]
-    min_share = 0.0
-    if "--min-share" in args:
-        i = args.index("--min-share")
-        min_share = float(args[i + 1])
-        del args[i:i + 2]
-    distances = DISTANCES
-    if "--distance" in args:
-        i = args.index("--distance")
-        distances = (int(args[i + 1]),)
-        del args[i:i + 2]
+
+    def option(flag, default, kind):
+        if flag in args:
+            i = args.index(flag)
+            value = kind(args[i + 1])
+            del args[i:i + 2]
+            return value
+        return default
+
+    def per_mode(text):
+        return {int(m): float(v) for m, v in (item.split(":") for item in text.split(",") if item)}
+
+    floors = per_mode(option("--floors", "", str))
+    ceilings = per_mode(option("--ceilings", "", str))
+    known = set(option("--known", "", str).split(",")) - {"", "-"}
+    step = option("--step", 1, int)
+    full = os.environ.get("KORRIN_FULL_FONTS") == "1"
+    distances = (option("--distance", None, int),) if "--distance" in args else DISTANCES
+    modes = [int(m) for m in option("--modes", "11,10", str).split(",")]
+    if full:
+        step = 1
     probe, work, fonts = args[0], args[1], args[2:]
     os.makedirs(work, exist_ok=True)
     failures = 0
     for font in fonts:
         base = os.path.splitext(os.path.basename(font))[0]
         raw = os.path.join(work, base + ".qkg")
-        subprocess.run(["/usr/bin/python3", MAKE, font, raw], check=True)
+        if not os.path.exists(raw):
+            subprocess.run(["/usr/bin/python3", MAKE, font, raw], check=True)
         glyphs, upm, order = read_input(raw)
         factor = BODY / upm
-        scaled = os.path.join(work, base + ".15000.qkg")
-        write_scaled(glyphs, order, factor, scaled)
+        sample = [n for i, n in enumerate(order)
+                  if i % step == 0 or n in NAMED or n.split(".")[0] in NAMED]
+        scaled = os.path.join(work, "%s.%d.qkg" % (base, step))
+        write_scaled(glyphs, sample, factor, scaled)
         for d in distances:
             units = d * BODY / 1000.0
-            out = subprocess.run([probe, scaled, "11", str(units)], capture_output=True,
-                                 text=True, check=True).stdout
-            results = read_results(out)
-            silent, statuses, widths, crossings = [], {}, [], []
-            for name, (status, rows) in results.items():
-                src_rows = [(k, round(x * factor), round(y * factor)) for k, x, y in glyphs[name]]
-                statuses[status] = statuses.get(status, 0) + 1
-                if status == 0 and rows == [(k, float(x), float(y)) for k, x, y in src_rows]:
-                    silent.append(name)
-                if not rows and status != 3:
-                    silent.append(name)
-                src = rings(src_rows)
-                if not src or any(not Polygon(r).is_valid for r in src):
-                    continue
-                got_rings = rings(rows)
-                if status == 0 and crossing(got_rings):
-                    crossings.append(name)
-                if status not in (0, 3):
-                    continue
-                ref = shape(src).buffer(units, join_style=2, mitre_limit=10)
-                got = shape(got_rings)
-                diff = ref.area if got is None else ref.symmetric_difference(got).area
-                widths.append((diff / max(ref.area, 1.0), name))
-            widths.sort(reverse=True)
-            share = 100.0 * sum(1 for w, _ in widths if w <= 0.01) / max(len(widths), 1)
-            ok = not silent and share >= min_share
-            print("%s %s %+d/1000 em: %d glyphs, statuses %s, %.2f %% within 1 %% of Shapely, "
-                  "%d with crossing rings; worst: %s%s" %
-                  ("ok  " if ok else "FAIL", base, d, len(results), statuses, share,
-                   len(crossings), ", ".join("%s %.3f" % (n, w) for w, n in widths[:6]),
-                   ("; unchanged or empty without status: " + " ".join(silent[:10]))
-                   if silent else ""))
-            sys.stdout.flush()
-            failures += 0 if ok else 1
+            for mode in modes:
+                out = subprocess.run([probe, "--flat", scaled, str(mode), str(units)],
+                                     capture_output=True, text=True, check=True).stdout
+                results = read_flat(out)
+                silent, statuses, widths, crossings, lost, stray = [], {}, [], [], [], []
+                for name, g in results.items():
+                    status = g["status"]
+                    statuses[status] = statuses.get(status, 0) + 1
+                    src_rows = [(k, float(round(x * factor)), float(round(y * factor)))
+                                for k, x, y in glyphs[name]]
+                    if status == 0 and g["points"] == src_rows:
+                        silent.append(name)
+                    if not g["points"] and status != 3:
+                        silent.append(name)
+                    src = rings(g["source"])
+                    if not src or any(not Polygon(r).is_valid for r in src):
+                        continue
+                    if mode % 10 == 1 and status == 0 and crossing(rings(g["points"])):
+                        crossings.append(name)
+                    if status not in (0, 3):
+                        continue
+                    style = dict(join_style=2, mitre_limit=10) if mode % 10 else {}
+                    ref = shape(src).buffer(units, **style)
+                    got = shape(rings(g["result"]))
+                    diff = ref.area if got is None else ref.symmetric_difference(got).area
+                    widths.append((diff / max(ref.area, 1.0), name))
+                    gone, extra = losses(ref, got, abs(units))
+                    if gone:
+                        lost.append("%s(%s)" % (name, ",".join(gone)))
+                    if extra:
+                        stray.append("%s(%s)" % (name, ",".join(extra)))
+                widths.sort(reverse=True)
+                share = 100.0 * sum(1 for w, _ in widths if w <= 0.01) / max(len(widths), 1)
+                worst = widths[0][0] if widths else 0.0
+                min_share = floors.get(mode, 0.0)
+                max_worst = ceilings.get(mode, 1e9)
+                unknown = [n for n in crossings + lost + stray if n.split("(")[0] not in known]
+                ok = not silent and (full or (not unknown and share >= min_share and
+                                              worst <= max_worst))
+                print("%s %s %+d/1000 em mode %d: %d glyphs, statuses %s, %.2f %% within 1 %%"
+                      " (floor %.2f), worst %.3f (ceiling %.3f): %s; %d crossing: %s; "
+                      "lost: %s; stray: %s%s" %
+                      ("ok  " if ok else "FAIL", base, d, mode, len(results), statuses, share,
+                       min_share, worst, max_worst,
+                       ", ".join("%s %.3f" % (n, w) for w, n in widths[:6]), len(crossings),
+                       " ".join(crossings), " ".join(lost) or "none",
+                       " ".join(stray) or "none",
+                       ("; unchanged or empty without status: " + " ".join(silent[:10]))
+                       if silent else ""))
+                sys.stdout.flush()
+                failures += 0 if ok else 1
     sys.exit(1 if failures else 0)
 
 

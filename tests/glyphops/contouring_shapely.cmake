@@ -31,28 +31,74 @@ if(TARGET Corvex)
                        FIXTURES_REQUIRED real_glyphs)
 endif()
 # Seven more fonts at the 15000 body, +10, +40, -15 and +120 per 1000 em, one test a font
-# and distance:
-# no glyph comes back unchanged or empty without its status; the agreement with Shapely is
-# measured and listed (check_contouring_fonts_shapely.py).
+# and distance, each in mode 11 against Shapely's mitre buffer and in mode 10 against its
+# round buffer, curves drawn (check_contouring_fonts_shapely.py): every 20th glyph and the
+# glyphs that once showed faults (KORRIN_FULL_FONTS=1: every glyph, measured and listed).
+# No glyph comes back unchanged or empty without its status; the shares within 1 % (in %)
+# and the largest disagreements are those the contouring reaches today, per corner mode;
+# the glyphs named last are those whose results still lose or add a part or a counter, or
+# cross themselves, today (any other fails the test).
 if(TARGET Corvex)
-  foreach(_font /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-                /usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
-                /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
-                /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
-                /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf
-                /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf
-                /usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf)
-    get_filename_component(_name ${_font} NAME_WE)
-    foreach(_d 10 40 -15 120)
-      add_test(NAME corvex_contouring_${_name}_${_d}_vs_shapely
-               COMMAND ${_korrin_python}
-                       ${CMAKE_CURRENT_LIST_DIR}/check_contouring_fonts_shapely.py
-                       $<TARGET_FILE:probe_contouring>
-                       ${CMAKE_BINARY_DIR}/contouring_fonts/${_name}_${_d} ${_font}
-                       --distance ${_d})
-      set_tests_properties(corvex_contouring_${_name}_${_d}_vs_shapely PROPERTIES
-                           LABELS outside TIMEOUT 900)
+  set(_fonts
+      LiberationSans-Regular=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+      LiberationSerif-Regular=/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf
+      DejaVuSerif=/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
+      DejaVuSansMono=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+      texgyretermes-regular=/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf
+      texgyrecursor-regular=/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf
+      lmmono10-regular=/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf)
+  foreach(_case
+      "LiberationSans-Regular|10|11:99.5,10:98.1|11:0.01,10:0.02|-"
+      "LiberationSans-Regular|40|11:98.8,10:99.5|11:0.03,10:0.01|-"
+      "LiberationSans-Regular|-15|11:98.1,10:93.4|11:0.04,10:0.10|-"
+      "LiberationSans-Regular|120|11:98.1,10:98.8|11:0.14,10:0.13|uni03FB"
+      "LiberationSerif-Regular|10|11:99.5,10:96.8|11:0.01,10:0.02|-"
+      "LiberationSerif-Regular|40|11:99.5,10:99.5|11:0.01,10:0.02|pe"
+      "LiberationSerif-Regular|-15|11:90.7,10:85.3|11:0.07,10:0.10|-"
+      "LiberationSerif-Regular|120|11:97.4,10:97.4|11:0.33,10:0.35|-"
+      "DejaVuSerif|10|11:99.5,10:97.4|11:0.02,10:0.03|uni1EDE"
+      "DejaVuSerif|40|11:98.9,10:98.9|11:0.02,10:0.02|-"
+      "DejaVuSerif|-15|11:97.4,10:95.4|11:0.07,10:0.09|m"
+      "DejaVuSerif|120|11:96.9,10:99.5|11:0.12,10:0.02|E,Ecaron,Ecircumflex,arrowboth,arrowupdn,uni1E16,uniA747"
+      "DejaVuSansMono|10|11:98.9,10:97.9|11:0.08,10:0.10|-"
+      "DejaVuSansMono|40|11:98.9,10:97.9|11:0.36,10:0.06|-"
+      "DejaVuSansMono|-15|11:96.8,10:93.6|11:1.11,10:17.09|uni2729"
+      "DejaVuSansMono|120|11:98.4,10:97.3|11:0.72,10:0.21|uni21A0,uni2706"
+      "texgyretermes-regular|10|11:98.2,10:97.0|11:0.02,10:0.03|-"
+      "texgyretermes-regular|40|11:98.2,10:99.5|11:0.04,10:0.02|-"
+      "texgyretermes-regular|-15|11:97.0,10:94.5|11:0.03,10:0.03|-"
+      "texgyretermes-regular|120|11:95.7,10:97.0|11:0.11,10:0.11|v.sc"
+      "texgyrecursor-regular|10|11:99.5,10:99.5|11:0.01,10:0.01|-"
+      "texgyrecursor-regular|40|11:99.5,10:99.5|11:0.01,10:0.01|-"
+      "texgyrecursor-regular|-15|11:90.7,10:69.5|11:1.11,10:0.05|-"
+      "texgyrecursor-regular|120|11:93.2,10:94.5|11:0.29,10:0.29|-"
+      "lmmono10-regular|10|11:99.5,10:99.5|11:0.01,10:0.01|-"
+      "lmmono10-regular|40|11:99.5,10:99.5|11:0.01,10:0.01|-"
+      "lmmono10-regular|-15|11:97.7,10:97.7|11:0.03,10:0.02|-"
+      "lmmono10-regular|120|11:94.2,10:95.9|11:0.38,10:0.38|-"
+      )
+    string(REPLACE "|" ";" _f "${_case}")
+    list(GET _f 0 _name)
+    list(GET _f 1 _d)
+    list(GET _f 2 _floors)
+    list(GET _f 3 _ceilings)
+    list(GET _f 4 _known)
+    foreach(_pair ${_fonts})
+      string(REPLACE "=" ";" _p "${_pair}")
+      list(GET _p 0 _n)
+      if(_n STREQUAL _name)
+        list(GET _p 1 _font)
+      endif()
     endforeach()
+    add_test(NAME corvex_contouring_${_name}_${_d}_vs_shapely
+             COMMAND ${_korrin_python}
+                     ${CMAKE_CURRENT_LIST_DIR}/check_contouring_fonts_shapely.py
+                     $<TARGET_FILE:probe_contouring>
+                     ${CMAKE_BINARY_DIR}/contouring_fonts/${_name}_${_d} ${_font}
+                     --distance ${_d} --step 20 --floors ${_floors} --ceilings ${_ceilings}
+                     --known ${_known})
+    set_tests_properties(corvex_contouring_${_name}_${_d}_vs_shapely PROPERTIES
+                         LABELS outside TIMEOUT 900)
   endforeach()
 endif()
 # Whole hidden-line runs: each glyph united with a copy of itself moved by (30, 15) units

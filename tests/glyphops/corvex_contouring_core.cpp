@@ -221,6 +221,15 @@ TEST(ContouringStatus, VanishedRefusedAndDone) {
     pts.push_back({float(std::round(r * std::cos(a))), float(std::round(r * std::sin(a)))});
   }
   star.polygon(pts);
+  // 9000 corners: more than a contouring pass holds.
+  Points big;
+  pts.clear();
+  for (int i = 0; i < 9000; ++i) {
+    const double a = 2 * M_PI * i / 9000;
+    pts.push_back({float(std::round(7000 + 6000 * std::cos(a))),
+                   float(std::round(7000 + 6000 * std::sin(a)))});
+  }
+  big.polygon(pts);
   const std::vector<Case> cases = {
       {"square grown", square(0, 0, 1000), 0.5f, 0, kContouringDone, 5},
       {"bar thinned away", bar, -0.6f, 0, kContouringVanished, 0},
@@ -228,6 +237,7 @@ TEST(ContouringStatus, VanishedRefusedAndDone) {
       {"one of two bars goes", two, -0.6f, 0, kContouringDone, 5},
       {"ring with its hole thinned away", ring, -0.3f, 0, kContouringVanished, 0},
       {"star refused", star, 0.4f, 0, kContouringTooComplex, -1},
+      {"contour of 9000 corners refused", big, 0.4f, 0, kContouringFailed, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,6 +395,90 @@ TEST(ContouringCleanup, LoneTangentPointsAndStraightPoints) {
     drop_near_straight_points_(n, xx.data(), yy.data(), kk.data(), list.data(), 10, st);
     EXPECT_EQ(n, off < 5 ? 5 : 6) << off;
   }
+}
+
+TEST(ContouringCleanup, StraightPointRemovalStaysNearTheOutline) {
+  // A circle of 400 corners, radius 3000: each corner lies 0.37 units off the line
+  // between its neighbours, so one at a time every other one would go and the outline
+  // would drift far inside the circle. Every point of the circle stays within the
+  // tolerance (5 units) of what is left.
+  reset_offset_settings(11);
+  Points p;
+  std::vector<std::pair<float, float>> pts;
+  for (int i = 0; i < 400; ++i) {
+    const double a = 2 * M_PI * i / 400;
+    pts.push_back({float(3000 * std::cos(a)), float(3000 * std::sin(a))});
+  }
+  p.polygon(pts);
+  Points q = p;
+  int n = q.n(), st = -1;
+  std::vector<int> list(10);
+  drop_near_straight_points_(n, q.x.data(), q.y.data(), q.k.data(), list.data(), 10, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_LT(n, 300);
+  ASSERT_GE(n, 4);
+  EXPECT_EQ(q.k[0], 12);
+  EXPECT_EQ(q.x[0], q.x[std::size_t(n - 1)]);
+  EXPECT_EQ(q.y[0], q.y[std::size_t(n - 1)]);
+  for (int i = 0; i < p.n(); ++i) {
+    double best = 1e9;
+    for (int j = 0; j + 1 < n; ++j) {
+      const double ax = q.x[std::size_t(j)], ay = q.y[std::size_t(j)];
+      const double ux = q.x[std::size_t(j + 1)] - ax, uy = q.y[std::size_t(j + 1)] - ay;
+      const double l2 = ux * ux + uy * uy;
+      const double t = l2 > 0 ? std::clamp(((p.x[i] - ax) * ux + (p.y[i] - ay) * uy) / l2, 0.0, 1.0) : 0;
+      best = std::min(best, std::hypot(ax + t * ux - p.x[i], ay + t * uy - p.y[i]));
+    }
+    EXPECT_LE(best, 5.01) << i;
+  }
+}
+
+TEST(ContouringOverlap, TheLastGuardKeepsAnOutlineWithANeedle) {
+  // A square with a needle of no width (out along y = 500 and back on the same line, its
+  // longest edge) and a small loop in its top edge: resolving the loop must keep the
+  // square. (Tested across the needle alone, the outline read as lying in uncovered
+  // ground on both sides and went whole: a thinned gear of 5000 corners vanished.)
+  Points p;
+  p.polygon({{0, 0}, {1000, 0}, {1000, 500}, {5000, 500}, {1000, 500}, {1000, 1000},
+             {600, 1000}, {400, 1000}, {450, 1030}, {500, 970}, {200, 1000}, {0, 1000}});
+  const int before = p.n();
+  const int capacity = 4 * before;
+  p.k.resize(std::size_t(capacity));
+  p.x.resize(std::size_t(capacity));
+  p.y.resize(std::size_t(capacity));
+  int n = before, st = -1;
+  remove_polygon_crossings_(capacity, n, p.k.data(), p.x.data(), p.y.data(), 0, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_GE(n, 5);
+  double a2 = 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    if (p.k[std::size_t(i + 1)] == 12) continue;
+    a2 += double(p.x[std::size_t(i)]) * p.y[std::size_t(i + 1)] -
+          double(p.x[std::size_t(i + 1)]) * p.y[std::size_t(i)];
+  }
+  EXPECT_NEAR(a2 / 2, 1.0e6, 2.0e4);
+}
+
+TEST(ContouringOverlap, AHoleTouchingItsOuterContourAtItsTipsStaysAHole) {
+  // An outlined five-pointed star (DejaVu Sans Mono U+2729 at the 15000 body): the inner
+  // star's tips lie on the outer star's corners. Grown by 150 units the strokes thicken
+  // and the counter stays open.
+  Points p;
+  p.polygon({{300, 4841}, {3025, 5522}, {4512, 7910}, {6006, 5522}, {8730, 4841},
+             {6936, 2681}, {7126, -117}, {4512, 930}, {1904, -117}, {2095, 2681}});
+  p.polygon({{4512, 7910}, {3523, 4841}, {300, 4841}, {2900, 2944}, {1904, -117},
+             {4512, 1780}, {7126, -117}, {6130, 2944}, {8730, 4841}, {5508, 4841}});
+  const Points out = run(p, {1.5f, 0, 0, 0, 0, 0, 1.5f}, 0, 11);
+  ASSERT_EQ(contours_of(out), 2);
+  // The counter: a clockwise contour around the star's centre.
+  int second = 1;
+  while (second < out.n() && out.k[std::size_t(second)] != 12) ++second;
+  double a2 = 0;
+  for (int i = second; i + 1 < out.n(); ++i)
+    a2 += double(out.x[std::size_t(i)]) * out.y[std::size_t(i + 1)] -
+          double(out.x[std::size_t(i + 1)]) * out.y[std::size_t(i)];
+  EXPECT_LT(a2, -2 * 1.0e6);
+  EXPECT_FALSE(self_crossing(out));
 }
 
 TEST(ContouringCleanup, SmallContoursAndOpenOnes) {

@@ -10,7 +10,8 @@
 // does the same and writes each glyph's input and result as flattened polygons: after
 // "glyph <name>" the lines "source" and "result", each followed by "kind x y" lines (12
 // starts a ring). Curve sections are drawn as the biarcs of the GK point list (qkgk_),
-// the line-and-arc form the contouring itself works with.
+// the line-and-arc form the contouring itself works with; then "points" and the result
+// points themselves.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,9 @@ int contour_file(const char* path, int mode, float d, bool flat) {
         write_flat(k, x, y);
         std::printf("result\n");
         write_flat(rk, rx, ry);
+        std::printf("points\n");
+        for (std::size_t i = 0; i < rk.size(); ++i)
+          std::printf("%d %.3f %.3f\n", rk[i], rx[i], ry[i]);
         continue;
       }
       for (std::size_t i = 0; i < rk.size(); ++i)

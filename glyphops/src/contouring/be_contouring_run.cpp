@@ -69,19 +69,45 @@ void run_pass(bool be, const int& capacity, int& n, short* kinds, float* x, floa
         int sense, level, first, last, s2;
         qk4poi_(a2.data(), c, sense, level, first, last, s2);
         // The nesting before the offset decides what is outer and what a hole: an
-        // inward offset can make a hole grow past its shrinking outer contour.
+        // inward offset can make a hole grow past its shrinking outer contour. A piece
+        // turned against the contour it came from is a hole that the growth closed off
+        // (or an island of a grown hole): one level further in.
         if (n == n_walked)
           for (int o = c0 - 1; o >= 0; --o)
             if (fp0[std::size_t(o)] <= first) {
               level = lv0[std::size_t(o)];
+              int s0, l0, f0, e0, s3 = 0;
+              qk4poi_(area, o + 1, s0, l0, f0, e0, s3);
+              if (s3 == 0 && s0 != 0 && sense != 0 && (s0 > 0) != (sense > 0)) ++level;
               break;
             }
         lv[std::size_t(c - 1)] = level;
         fp[std::size_t(c - 1)] = first;
       }
       float ext[6] = {0, 0, 0, 0, 0, 0};
+      const std::vector<short> keep_k(kinds, kinds + n);
+      const std::vector<float> keep_x(x, x + n), keep_y(y, y + n);
       remove_offset_overlaps_(ext, capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, nc,
                               lv.data(), fp.data(), status);
+      if (status == 20 || status == 22) {
+        // The hidden-line engine gave up on these offsets: they are combined by their
+        // winding numbers instead, each turned as its nesting asks (outer contours
+        // counter-clockwise, holes clockwise), as the QK pass does.
+        n = int(keep_k.size());
+        std::copy(keep_k.begin(), keep_k.end(), kinds);
+        std::copy(keep_x.begin(), keep_x.end(), x);
+        std::copy(keep_y.begin(), keep_y.end(), y);
+        for (int c = 0; c < nc; ++c) {
+          const int f = fp[std::size_t(c)], e = c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n;
+          if (e - f < 3) continue;
+          float sense = 1;
+          int s2 = 0;
+          contour_orientation_(kinds, x, y, f, e, sense, s2);
+          const int wanted = lv[std::size_t(c)] % 2 == 0 ? 1 : -1;
+          if (s2 == 0 && (sense >= 0 ? 1 : -1) != wanted) reverse_point_range_(f, e, kinds, x, y);
+        }
+        unite_by_winding_(capacity, n, kinds, x, y, status);
+      }
     }
     if (status == 0 && n > 0) {
       std::vector<int> list(kStartList);
@@ -231,11 +257,16 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
     qy[std::size_t(i)] *= fy;
   }
   const float left_edge = (xmin - lsb) * fx, right_edge = (xmax + rsb) * fx;
+  // Where the outline doubles back on a hair's length (a Bezier section of no length
+  // followed by a step back of one font unit draws it) the offset would grow a spike of
+  // ten pen widths, across the opening of a letter, where the outline has none.
+  drop_hair_reversals_(qk.data(), qx.data(), qy.data(), qn, 20.0f);
 
   // Contours grouped by nesting.
   std::vector<std::int16_t> qarea(kAreaWords, 0);
   fkhqkgenau_(qk.data(), qx.data(), qy.data(), qn, qarea.data(), kAreaWords, st);
   if (st > 1) return 1;  // 1: the levels of the polygon are kept
+  settle_contour_levels_(qx.data(), qy.data(), qn, qarea.data());
   {
     std::vector<short> sk(kPoints);
     std::vector<float> sx(kPoints), sy(kPoints);
@@ -271,6 +302,7 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
       int n = qn;
       fkhqk_(pk_.data(), px_.data(), py_.data(), n, parea.data(), kAreaWords, st);
       if (st != 0) return 1;
+      settle_contour_levels_(px_.data(), py_.data(), n, parea.data());
       offset_settings.offset_side = t[0];
       offset_settings.offset_dx = t[1];
       offset_settings.offset_dy = t[2];
@@ -329,6 +361,7 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
     qk4poi_(rarea.data(), c, sense, level, first, last, s2);
     if (s2 == 0 && last > first) move_start_point_(first, last, rk.data(), rx.data(), ry.data());
   }
+  settle_contour_levels_(rx.data(), ry.data(), rn, rarea.data());
   if (settle_rotation(rarea.data(), rk.data(), rx.data(), ry.data()))
     fkhqkgenau_(rk.data(), rx.data(), ry.data(), rn, rarea.data(), kAreaWords, st);
 
@@ -368,6 +401,7 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
   int ocap = area_words;
   fkhbegenau_(ok.data(), ox.data(), oy.data(), &on, oarea.data(), &ocap, &st);
   if (st != 0) return 1;
+  settle_contour_levels_(ox.data(), oy.data(), on, oarea.data());
   if (settle_rotation(oarea.data(), ok.data(), ox.data(), oy.data()))
     fkhbegenau_(ok.data(), ox.data(), oy.data(), &on, oarea.data(), &ocap, &st);
 

@@ -91,32 +91,91 @@ void drop_near_straight_points_(int& n, float* x, float* y, short* kinds, int* l
   std::vector<std::pair<int, int>> r;
   if (!ranges(kinds, n, list_capacity, list, r, status)) return;
   const float tol = offset_settings.straight_tolerance;
-  int removed = 0;
-  for (auto [f0, e0] : r) {
-    int f = f0 - removed, e = e0 - removed;
-    if (e - f <= 2) continue;
-    int k = f + 1;
-    while (k <= e && e - f > 2) {
-      // Before the first following point comes the contour's end (the start's position).
-      const int p = k - 1 > f ? k - 1 : e;
-      const int q = k + 1 <= e ? k + 1 : f + 1;
-      if (kinds[k - 1] == 14 || kinds[p - 1] == 14 || kinds[q - 1] == 14) { ++k; continue; }
-      float L, ux, uy;
-      vekto_(x[p - 1], y[p - 1], x[q - 1], y[q - 1], L, ux, uy);
-      const float ed = (y[k - 1] - y[q - 1]) * ux - (x[k - 1] - x[q - 1]) * uy;
-      const float g = uy * (y[q - 1] - y[k - 1]) + ux * (x[q - 1] - x[k - 1]);
-      if (std::fabs(ed) <= tol && tol < g && g < L) {
-        delete_point_run_(k - 1, 1, x, y, kinds, n);
-        --e;
-        ++removed;
-        continue;
+  // A point goes when it lies within the tolerance of the line between its neighbours
+  // (the last point kept and the next one) and so does every point dropped since the
+  // last point kept: the outline never drifts further than the tolerance from where it
+  // was, however many nearly straight points follow each other (dense arcs of corners).
+  // The kept points are gathered in one sweep and written back once.
+  std::vector<short> ok;
+  std::vector<float> ox, oy;
+  ok.reserve(std::size_t(n));
+  ox.reserve(std::size_t(n));
+  oy.reserve(std::size_t(n));
+  for (int i = 1; i < (r.empty() ? n + 1 : r.front().first); ++i) {
+    ok.push_back(kinds[i - 1]);
+    ox.push_back(x[i - 1]);
+    oy.push_back(y[i - 1]);
+  }
+  std::vector<int> kept, dropped, dropped_first;
+  for (auto [f, e] : r) {
+    kept.assign(1, f);
+    if (e - f > 2) {
+      dropped.clear();
+      dropped_first.clear();
+      int count = e - f + 1;  // points the contour holds now
+      for (int k = f + 1; k <= e; ++k) {
+        if (count - 1 <= 2) {
+          kept.push_back(k);
+          continue;
+        }
+        // Before the first following point comes the contour's end (the start's position);
+        // behind the end comes the first following point still there.
+        const int p = kept.size() > 1 ? kept.back() : e;
+        const int q = k < e ? k + 1 : (kept.size() > 1 ? kept[1] : k);
+        bool drop = q != k && kinds[k - 1] != 14 && kinds[p - 1] != 14 && kinds[q - 1] != 14;
+        if (drop) {
+          float L, ux, uy;
+          vekto_(x[p - 1], y[p - 1], x[q - 1], y[q - 1], L, ux, uy);
+          auto off = [&](int i) {
+            return std::fabs((y[i - 1] - y[q - 1]) * ux - (x[i - 1] - x[q - 1]) * uy);
+          };
+          const float g = uy * (y[q - 1] - y[k - 1]) + ux * (x[q - 1] - x[k - 1]);
+          drop = off(k) <= tol && tol < g && g < L;
+          for (std::size_t j = 0; drop && j < dropped.size(); ++j) drop = off(dropped[j]) <= tol;
+          // The closing point goes with the start, which then takes the place of the last
+          // point kept: the start and what went before the first point kept must lie
+          // near that line too.
+          if (k == e) {
+            drop = drop && off(f) <= tol;
+            for (std::size_t j = 0; drop && j < dropped_first.size(); ++j)
+              drop = off(dropped_first[j]) <= tol;
+          }
+        }
+        if (drop) {
+          dropped.push_back(k);
+          if (kept.size() == 1) dropped_first.push_back(k);
+          --count;
+        } else {
+          kept.push_back(k);
+          dropped.clear();
+        }
       }
-      ++k;
+    } else {
+      for (int k = f + 1; k <= e; ++k) kept.push_back(k);
+    }
+    const std::size_t at = ok.size();
+    for (int i : kept) {
+      ok.push_back(kinds[i - 1]);
+      ox.push_back(x[i - 1]);
+      oy.push_back(y[i - 1]);
     }
     // The start point takes the place of the end point (the closing point may be gone).
-    x[f - 1] = x[e - 1];
-    y[f - 1] = y[e - 1];
-    move_start_point_(f, e, kinds, x, y);
+    ox[at] = ox.back();
+    oy[at] = oy.back();
+  }
+  const int m = int(ok.size());
+  std::copy(ok.begin(), ok.end(), kinds);
+  std::copy(ox.begin(), ox.end(), x);
+  std::copy(oy.begin(), oy.end(), y);
+  n = m;
+  // The contours' new ranges, for the better start points.
+  int f = 1;
+  while (f <= n && kinds[f - 1] != 12) ++f;
+  while (f <= n) {
+    int e = f + 1;
+    while (e <= n && kinds[e - 1] != 12) ++e;
+    if (e - 1 - f > 2) move_start_point_(f, e - 1, kinds, x, y);
+    f = e;
   }
 }
 
@@ -152,4 +211,56 @@ void finish_contour_result_(int& n, short* kinds, float* x, float* y, const int&
   drop_near_straight_points_(n, x, y, kinds, list, list_capacity, status);
   if (status != 0) return;
   drop_small_contours_(kinds, x, y, n, status);
+}
+
+void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float& hair) {
+  const float kHair = hair;
+  std::vector<short> ok;
+  std::vector<float> ox, oy;
+  ok.reserve(std::size_t(n));
+  ox.reserve(std::size_t(n));
+  oy.reserve(std::size_t(n));
+  int f = 0;
+  while (f < n && kinds[f] != 12) {
+    ok.push_back(kinds[f]);
+    ox.push_back(x[f]);
+    oy.push_back(y[f]);
+    ++f;
+  }
+  while (f < n) {
+    int e = f + 1;
+    while (e < n && kinds[e] != 12) ++e;
+    // Points f .. e - 1; the last repeats the first when the contour is closed.
+    std::vector<int> keep;
+    for (int i = f; i < e; ++i) keep.push_back(i);
+    const bool closed = e - f > 3 && x[e - 1] == x[f] && y[e - 1] == y[f];
+    for (bool changed = closed; changed;) {
+      changed = false;
+      const int m = int(keep.size()) - 1;  // without the closing point
+      for (int j = 1; j < m && m > 4; ++j) {
+        const int a = keep[std::size_t(j - 1)], p = keep[std::size_t(j)],
+                  b = keep[std::size_t(j + 1)];
+        const double ax = x[p] - x[a], ay = y[p] - y[a], bx = x[b] - x[p], by = y[b] - y[p];
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        const bool repeat = la < 0.5;
+        const bool reversal =
+            la > 0 && lb > 0 && std::min(la, lb) <= kHair && (ax * bx + ay * by) < -0.9 * la * lb;
+        if (repeat || reversal) {
+          keep.erase(keep.begin() + j);
+          changed = true;
+          break;
+        }
+      }
+    }
+    for (int i : keep) {
+      ok.push_back(kinds[i]);
+      ox.push_back(x[i]);
+      oy.push_back(y[i]);
+    }
+    f = e;
+  }
+  n = int(ok.size());
+  std::copy(ok.begin(), ok.end(), kinds);
+  std::copy(ox.begin(), ox.end(), x);
+  std::copy(oy.begin(), oy.end(), y);
 }

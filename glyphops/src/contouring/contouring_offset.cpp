@@ -604,39 +604,120 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
 struct KinkArrays {
   std::vector<short> k, plain, tk;
   std::vector<float> x, y, tx, ty, g, cx, cy, cl;
+  bool curves = false;
+  int curve_count = 0;  // curve points of the ring (entries 1 .. m)
+  // Kinds and positions of entry i from ring point p.
+  void set_point(std::size_t i, const Pt& p) {
+    k[i] = p.k;
+    short q = p.k;
+    if (q >= 10000) q = short(q - 10000);
+    if (q > 1000) q = short(q - 1000);
+    plain[i] = q;
+    tk[i] = i == 0 ? short(12) : q;
+    x[i] = p.x;
+    y[i] = p.y;
+  }
+  // Tangents of the run from position a0 to position i (1-based), as curve_tangents_
+  // computes them without the closing chord.
+  void run(int a0, int i) {
+    const int last = int(k.size());
+    if (i - a0 > 1)
+      curve_section_tangents_(a0, i, 1, last, tk.data(), x.data(), y.data(), tx.data(),
+                              ty.data(), g.data(), cx.data(), cy.data(), cl.data());
+  }
+  // A run ends at position i (1-based) when the point there is no curve point or is the
+  // closing point.
+  bool ends_run(int i) const { return tk[std::size_t(i - 1)] != 14 || i == int(k.size()); }
   void load(const Ring& r) {
     const std::size_t m = r.size(), size = m + 1;
-    k.resize(size);  // every element is written below
-    plain.resize(size);
-    tk.resize(size);
+    for (std::vector<short>* v : {&k, &plain, &tk}) v->resize(size);
     x.resize(size);
     y.resize(size);
-    bool curves = false;
+    curves = false;
+    curve_count = 0;
     for (std::size_t i = 0; i < size; ++i) {
-      const Pt& p = r[i < m ? i : 0];
-      k[i] = p.k;
-      short q = p.k;
-      if (q >= 10000) q = short(q - 10000);
-      if (q > 1000) q = short(q - 1000);
-      plain[i] = q;
-      tk[i] = i == 0 ? short(12) : q;
-      curves = curves || (i > 0 && q == 14);
-      x[i] = p.x;
-      y[i] = p.y;
+      set_point(i, r[i < m ? i : 0]);
+      if (i > 0 && i < m && plain[i] == 14) ++curve_count;
+      curves = curves || (i > 0 && plain[i] == 14);
     }
     for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(size, 0.f);
     if (!curves) return;  // no run of curve points: no tangents
     // The runs of curve_tangents_ without its closing chord pass over the whole ring:
     // that pass only refreshes the chord data, which the search does not read.
-    const int first = 1, last = int(size);
-    int a0 = first;
-    for (int i = first + 1; i <= last; ++i) {
-      if (tk[std::size_t(i - 1)] != 14 || i == last) {
-        if (i - a0 > 1)
-          curve_section_tangents_(a0, i, first, last, tk.data(), x.data(), y.data(), tx.data(),
-                                  ty.data(), g.data(), cx.data(), cy.data(), cl.data());
+    const int last = int(size);
+    int a0 = 1;
+    for (int i = 2; i <= last; ++i) {
+      if (ends_run(i)) {
+        run(a0, i);
         a0 = i;
       }
+    }
+  }
+  // After a cut that replaced the ring points at .. at + removed - 1 by added new ones
+  // (at > 0, the ring's start untouched): the arrays follow the ring, and only the runs
+  // that the cut touched get new tangents (those of the run before and after them are
+  // computed again too, for the values they share at their ends). Where the touched
+  // runs reach the ring's start or end (whose runs depend on each other) the whole ring
+  // is loaded again. Only the new entries and the mark (ring index mark before the cut,
+  // which may have lost its mark) are read from the ring. The result equals that of
+  // load(r).
+  void splice(const Ring& r, int at, int removed, int added, int mark) {
+    const std::size_t size = r.size() + 1;
+    int gone = 0;  // curve points among the removed entries
+    for (int i = at; i < at + removed; ++i) gone += plain[std::size_t(i)] == 14 ? 1 : 0;
+    auto edit = [&](auto& v) {
+      using T = typename std::decay_t<decltype(v)>::value_type;
+      v.erase(v.begin() + at, v.begin() + at + removed);
+      v.insert(v.begin() + at, std::size_t(added), T{});
+    };
+    for (std::vector<short>* v : {&k, &plain, &tk}) edit(*v);
+    for (std::vector<float>* v : {&x, &y, &tx, &ty, &g, &cx, &cy, &cl}) edit(*v);
+    // The new points, and the mark (which may have lost its mark) where it now stands.
+    int came = 0;
+    for (int i = at; i < at + added; ++i) {
+      set_point(std::size_t(i), r[std::size_t(i)]);
+      came += plain[std::size_t(i)] == 14 ? 1 : 0;
+    }
+    const int mk = mark < at ? mark : mark >= at + removed ? mark - removed + added : -1;
+    if (mk >= 0 && mk < int(r.size())) set_point(std::size_t(mk), r[std::size_t(mk)]);
+    if (mk == 0) set_point(size - 1, r[0]);
+    curve_count += came - gone;
+    if (!curves) return;  // no curve points before the cut, none after: no tangents
+    if (curve_count <= 0) { load(r); return; }
+    const int last = int(size);
+    // Positions (1-based) of the run ends around the cut: A before it, B behind it.
+    int A = at;  // the position of ring point at - 1
+    while (A > 1 && !ends_run(A)) --A;
+    int B = at + added + 1;
+    if (B > last) B = last;
+    while (B < last && !ends_run(B)) ++B;
+    int before = A - 1;
+    while (before > 1 && !ends_run(before)) --before;
+    int after = B + 1;
+    while (after < last && !ends_run(after)) ++after;
+    if (before <= 1 || A <= 1 || after >= last || B >= last) { load(r); return; }
+    int next_end = after + 1;
+    while (next_end < last && !ends_run(next_end)) ++next_end;
+    const bool next_run = next_end - after > 1;
+    float keep[6];
+    const std::size_t ai = std::size_t(after - 1);
+    {
+      int j = 0;
+      for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) keep[j++] = (*v)[ai];
+    }
+    for (int i = A; i <= B; ++i)
+      for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) (*v)[std::size_t(i - 1)] = 0;
+    run(before, A);
+    int a0 = A;
+    for (int i = A + 1; i <= B; ++i)
+      if (ends_run(i)) {
+        run(a0, i);
+        a0 = i;
+      }
+    run(B, after);
+    if (next_run) {
+      int j = 0;
+      for (std::vector<float>* v : {&tx, &ty, &g, &cx, &cy, &cl}) (*v)[ai] = keep[j++];
     }
   }
 };
@@ -646,8 +727,10 @@ struct KinkArrays {
 // ring's start puts the new points at the front (true returned); the first of them
 // becomes the start point. Without room for the new points the loop goes without them.
 // mark: the ring index of the mark, which loses its mark when it stays; at: where the
-// new points begin.
-bool cut_kink_loop_(Ring& r, int d, int e, float X, float Y, int mark, int room, int& at) {
+// new points begin; removed_out, added_out: how many ring points went there and came in
+// (both 0 when the ring did not change but for the mark).
+bool cut_kink_loop_(Ring& r, int d, int e, float X, float Y, int mark, int room, int& at,
+                    int& removed_out, int& added_out) {
   const int m = int(r.size());
   Ring add;
   // The crossing alone, without halfway curve points on curved crossing sections
@@ -675,12 +758,15 @@ bool cut_kink_loop_(Ring& r, int d, int e, float X, float Y, int mark, int room,
     for (const Pt& p : add) nr.push_back(p);
     for (int t = ew + 1; t < m; ++t) nr.push_back(src[std::size_t(t)]);
   }
+  removed_out = added_out = 0;
   if (nr.size() < 3) {
     if (src[std::size_t(mark)].k > 1000)
       src[std::size_t(mark)].k = short(src[std::size_t(mark)].k - 1000);
     at = mark + 1;
     return false;
   }
+  removed_out = removed;
+  added_out = int(add.size());
   r.swap(nr);
   return across;
 }
@@ -863,9 +949,15 @@ void cut_kink_loops_(const int& capacity, int& n, short* kinds, float* x, float*
                         a.ty.data(), a.g.data(), mark_pos, window, 1, M + 1, c, d, e, f,
                         orientation, level, X, Y, st);
         if (st != 0) continue;
-        int at = 0;
-        const bool across = cut_kink_loop_(r, d - 1, e - 1, X, Y, i, room, at);
-        fresh = false;
+        int at = 0, removed = 0, added = 0;
+        const bool across = cut_kink_loop_(r, d - 1, e - 1, X, Y, i, room, at, removed, added);
+        // Only the runs the cut touched get new tangents; a cut over the start, or one
+        // that changed no point, leaves the arrays to be loaded again when next needed.
+        if (across || removed == 0) {
+          fresh = false;
+        } else {
+          a.splice(r, at, removed, added, i);
+        }
         i = across ? -1 : at - 1;
       }
     }

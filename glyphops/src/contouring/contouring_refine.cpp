@@ -643,20 +643,24 @@ void select_offset_pieces_(std::vector<Piece>& pieces, int o, bool shrinks) {
       if (best < 0 || std::fabs(a) < std::max(100.0, 0.01 * largest)) return false;
       const Piece& main = pieces[std::size_t(best)];
       const Piece& q = pieces[i];
-      const std::size_t step = std::max<std::size_t>(1, q.size() / 16);
-      std::size_t outside = 0, tested = 0;
+      // Measured along its length (its points crowd where it curves, far from a long
+      // straight stem): the midpoints of its spans, each standing for the span's length.
+      const std::size_t step = std::max<std::size_t>(1, q.size() / 48);
+      double outside = 0, total = 0;
       for (std::size_t j = 0; j + 1 < q.size(); j += step) {
-        ++tested;
+        const std::size_t k = std::min(j + step, q.size() - 1);
+        const double mx = 0.5 * (q[j].x + q[k].x), my = 0.5 * (q[j].y + q[k].y);
+        const double length = std::hypot(q[k].x - q[j].x, q[k].y - q[j].y);
         bool in = false;
         for (std::size_t e = 0; e + 1 < main.size(); ++e) {
           const Gp &u = main[e], &v = main[e + 1];
-          if ((u.y > q[j].y) != (v.y > q[j].y) &&
-              q[j].x < u.x + (q[j].y - u.y) * (v.x - u.x) / (v.y - u.y))
+          if ((u.y > my) != (v.y > my) && mx < u.x + (my - u.y) * (v.x - u.x) / (v.y - u.y))
             in = !in;
         }
-        if (!in) ++outside;
+        total += length;
+        if (!in) outside += length;
       }
-      return tested > 0 && 2 * outside > tested;
+      return total > 0 && 2 * outside > total;
     };
     std::vector<char> keep(pieces.size(), 0);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -889,23 +893,38 @@ int winding(const std::vector<Piece>& pieces, double px, double py) {
 
 // Keeps the loops that part covered from uncovered ground: covered is a non-zero winding
 // number, or with positive set a positive one.
+//
+// A loop is tested across its longest edge and across evenly spread further edges (16
+// in all, or every edge of a smaller loop), each edge one vote: an edge that runs back
+// over another one (the two sides of a needle, often the longest edges there are) has
+// the same ground on both of its sides and must not decide alone for the loop around it.
 void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
   std::vector<Piece> kept;
   for (const Piece& p : loops) {
+    const std::size_t edges = p.size() > 0 ? p.size() - 1 : 0;
     std::size_t best = 0;
     double len = -1;
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    for (std::size_t i = 0; i < edges; ++i) {
       const double l = std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y);
       if (l > len) { len = l; best = i; }
     }
     if (len <= 0) continue;
-    const Gp &a = p[best], &b = p[best + 1];
-    const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
-    const double e = std::min(0.01, 0.01 * len);
-    const double nx = -(b.y - a.y) / len * e, ny = (b.x - a.x) / len * e;
-    const int left = winding(loops, mx + nx, my + ny), right = winding(loops, mx - nx, my - ny);
-    const bool l = positive ? left > 0 : left != 0, r = positive ? right > 0 : right != 0;
-    if (l != r) kept.push_back(p);
+    std::vector<std::size_t> tested{best};
+    const std::size_t more = std::min<std::size_t>(15, edges - 1);
+    for (std::size_t t = 0; t < more; ++t) tested.push_back((best + 1 + t * edges / more) % edges);
+    int boundary = 0, inner = 0;
+    for (std::size_t i : tested) {
+      const Gp &a = p[i], &b = p[i + 1];
+      const double l = std::hypot(b.x - a.x, b.y - a.y);
+      if (l <= 0) continue;
+      const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
+      const double e = std::min(0.01, 0.01 * l);
+      const double nx = -(b.y - a.y) / l * e, ny = (b.x - a.x) / l * e;
+      const int left = winding(loops, mx + nx, my + ny), right = winding(loops, mx - nx, my - ny);
+      const bool lc = positive ? left > 0 : left != 0, rc = positive ? right > 0 : right != 0;
+      (lc != rc ? boundary : inner) += 1;
+    }
+    if (boundary > inner) kept.push_back(p);
   }
   loops.swap(kept);
 }

@@ -73,6 +73,58 @@ void close_open_contour_(const int& first, int& last, int& last_all, short* kind
   last_all += m + 1;
 }
 
+void settle_contour_levels_(const float* x, const float* y, const int& n, std::int16_t* area) {
+  const int rc = area_contours(area);
+  struct Range { int first, last; float x0, x1, y0, y1; };
+  std::vector<Range> r;
+  for (int c = 1; c <= rc; ++c) {
+    int sense, level, first, last, st;
+    qk4poi_(area, c, sense, level, first, last, st);
+    Range g{first, last, 0, 0, 0, 0};
+    if (st != 0 || last > n || last - first < 3 || x[first - 1] != x[last - 1] ||
+        y[first - 1] != y[last - 1]) {
+      g.last = g.first - 1;
+    } else {
+      weite_(x + first - 1, last - first + 1, g.x0, g.x1);
+      weite_(y + first - 1, last - first + 1, g.y0, g.y1);
+    }
+    r.push_back(g);
+  }
+  auto on_outline = [&](const Range& o, float px, float py) {
+    for (int i = o.first; i < o.last; ++i) {
+      const double ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
+      const double ux = bx - ax, uy = by - ay, l2 = ux * ux + uy * uy;
+      double t = l2 > 0 ? ((px - ax) * ux + (py - ay) * uy) / l2 : 0.0;
+      t = std::clamp(t, 0.0, 1.0);
+      if (std::hypot(ax + t * ux - px, ay + t * uy - py) < 0.5) return true;
+    }
+    return false;
+  };
+  for (int c = 0; c < rc; ++c) {
+    const Range& g = r[std::size_t(c)];
+    if (g.last < g.first) continue;
+    const int sections = g.last - g.first;
+    const int step = std::max(1, sections / 24);
+    int level = 0;
+    for (int o = 0; o < rc; ++o) {
+      const Range& h = r[std::size_t(o)];
+      if (o == c || h.last < h.first || g.x0 < h.x0 || g.x1 > h.x1 || g.y0 < h.y0 ||
+          g.y1 > h.y1)
+        continue;
+      int in = 0, out = 0;
+      for (int i = g.first; i < g.last; i += step) {
+        const float mx = 0.5f * (x[i - 1] + x[i]), my = 0.5f * (y[i - 1] + y[i]);
+        if (on_outline(h, mx, my)) continue;
+        int inside = 1;
+        point_in_contour_(x, y, h.first, h.last, mx, my, inside);
+        ++(inside == -1 ? in : out);
+      }
+      if (in > out) ++level;
+    }
+    area[2 + 6 * c + 3] = std::int16_t(level);
+  }
+}
+
 namespace {
 // Contour c of the work area ends before the first point of the next (a contour of 0
 // points starts where the next one does); the last ends at n.
@@ -535,6 +587,7 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   if (w < n) { status = 1; return; }
   // Every contour runs as its nesting asks (outer counter-clockwise, holes clockwise), so
   // that the pieces of the offset keep the meaning of their senses.
+  settle_contour_levels_(x, y, n, area);
   for (int c = 1; c <= area_contours(area); ++c) {
     int sense, level, first, last, s2;
     qk4poi_(area, c, sense, level, first, last, s2);

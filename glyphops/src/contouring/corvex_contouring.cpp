@@ -100,6 +100,9 @@ void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
       }
       const std::vector<short> k0(pk, pk + n);
       const std::vector<float> x0(pfx, pfx + n), y0(pfy, pfy + n);
+      // Tips of no width that the rounding leaves (an outline doubling back over a few
+      // units) read as crossings; they go first.
+      drop_hair_reversals_(pk, pfx, pfy, n, 5.0f);
       remove_polygon_crossings_(room, n, pk, pfx, pfy, 1, st);
       const bool same = n == int(k0.size()) && std::equal(k0.begin(), k0.end(), pk) &&
                         std::equal(x0.begin(), x0.end(), pfx) &&

@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""BE contouring (Mirvale_Contouring, mode 11) of TeX Gyre Termes glyphs that once came
+out wrong, against Shapely's mitre buffer of the flattened original (filled by the sense
+of rotation, as check_be_contouring_shapely.py does):
+- v.sc at +10 and +40 font units: a Bezier section of no length followed by a step back of
+  one unit drew a tip of no width at its left serif, whose mitre bridged the opening;
+- m, g.sc, a and e at +40: the holes that the growth closes off (m's arches) and the
+  counters stay holes (pieces turned against their contour were taken for outer ones).
+Each result is within 1 % of the reference area and has as many holes as it.
+
+  check_be_contouring_named_shapely.py PROBE FONT.otf"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, HERE)
+import be_probe_io  # noqa: E402
+from check_be_contouring_shapely import filled  # noqa: E402
+
+CASES = [("v.sc", 10), ("v.sc", 40), ("m", 40), ("g.sc", 40), ("a", 40), ("e", 40)]
+
+
+def run(probe, beg, distance, name):
+    out = subprocess.run([probe, beg, str(distance), "11", name], check=True,
+                         capture_output=True, text=True).stdout
+    glyphs, cur = [], None
+    for line in out.splitlines():
+        parts = line.split()
+        if parts[0] == "glyph":
+            cur = {"name": parts[1], "status": int(parts[2]), "in": [], "out": []}
+            glyphs.append(cur)
+        else:
+            cur[parts[0]].append((int(parts[1]), float(parts[2]), float(parts[3])))
+    return glyphs
+
+
+def holes(shape):
+    parts = list(shape.geoms) if hasattr(shape, "geoms") else [shape]
+    return sum(len(p.interiors) for p in parts if p.geom_type == "Polygon")
+
+
+def main():
+    probe, font = sys.argv[1], sys.argv[2]
+    failures = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        beg = os.path.join(tmp, "glyphs.beg")
+        be_probe_io.make_be_glyph_file(font, beg)
+        for name, distance in CASES:
+            glyphs = run(probe, beg, distance, name)
+            if not glyphs:
+                print("FAIL %s: not in the font" % name)
+                failures += 1
+                continue
+            g = glyphs[0]
+            ref = filled(g["in"]).buffer(distance, join_style=2, mitre_limit=10)
+            got = filled(g["out"], True)
+            rel = got.symmetric_difference(ref).area / ref.area
+            ok = g["status"] == 0 and rel <= 0.01 and holes(got) == holes(ref)
+            print("%s %s %+d: status %d, %.2f %% off, %d holes (reference %d)" %
+                  ("ok  " if ok else "FAIL", name, distance, g["status"], 100 * rel,
+                   holes(got), holes(ref)))
+            failures += 0 if ok else 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
