@@ -479,6 +479,19 @@ int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, fl
   for (int j = 0; j < c.sections; ++j) {
     if (py < heights[2 * j] || py > heights[2 * j + 1]) continue;
     Section& s = secs[j];
+    // A section wholly to one side of the point is settled without its samples. To the
+    // right, no segment counts: none lies left of the point, and the side test of a
+    // segment that passes the point's height puts the point left of it (the margin
+    // keeps that sign clear of rounding). To the left, every segment that passes the
+    // height counts and so does a vertex at the height between vertices on opposite
+    // sides; with both ends of the section off the height that makes an odd number
+    // exactly when its ends lie on opposite sides of it.
+    const float margin = 1e-6f * (1 + std::fabs(px) + std::fabs(s.xlo) + std::fabs(s.xhi));
+    if (s.xlo > px + margin) continue;
+    if (s.xhi < px - margin && s.y0 != py && s.y1 != py) {
+      if ((s.y0 < py) != (s.y1 < py)) ++crossings;
+      continue;
+    }
     // The vertex before the section's first point: the last but one of the previous
     // section (of the last section for the first).
     Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
