@@ -621,6 +621,10 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     const int m = std::min(c - 1, 20);
     const int half = m / 2;
     int level = 0;
+    // The test points, worked out as the tests first need them and kept for the other
+    // contours.
+    float points[2 * 20];
+    int known = 0;
     for (int f = 0; f < contours && m > 0; ++f) {
       if (f == b) continue;
       const SampledContour& cf = w.contours[f];
@@ -628,10 +632,11 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
       int inside = 0;
       for (int t = 1; t <= m; ++t) {
-        const double off = round_away(static_cast<double>(t - 1) * (c - 1) / m);
-        float px, py;
-        sampled_point(w, cb, static_cast<int>(off), px, py);
-        if (sampled_point_in_contour(w, cf, px, py) == -1) ++inside;
+        for (; known < t; ++known) {
+          const double off = round_away(static_cast<double>(known) * (c - 1) / m);
+          sampled_point(w, cb, static_cast<int>(off), points[2 * known], points[2 * known + 1]);
+        }
+        if (sampled_point_in_contour(w, cf, points[2 * t - 2], points[2 * t - 1]) == -1) ++inside;
         if (inside > half || inside + (m - t) <= half) break;  // decided
       }
       if (inside > half) ++level;
