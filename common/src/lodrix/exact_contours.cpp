@@ -577,7 +577,13 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       for (int i = r.first; i < r.last; ++i)
         w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
     } else {
-      curve_tangents_(r.first, r.last, k, wx, wy, tx, ty, g, cx, cy, cl);
+      // The sampling works out the tangents of the whole contour and then those of each
+      // curve run again, as it reaches the run. A run's second solution takes nothing
+      // from the first one but the tangent at a first point that is itself a curve
+      // point (a run that the description reaches ends at a point that is not one,
+      // or at the contour's end), so the first is needed only when the contour starts
+      // with a curve point.
+      if (k[r.first - 1] == kCurve) curve_tangents_(r.first, r.last, k, wx, wy, tx, ty, g, cx, cy, cl);
       if (!describe_contour(k, wx, wy, tx, ty, g, cx, cy, cl, r.first, r.last, step,
                             exact_capacity, w.sections))
         return Fast::kFallBack;
