@@ -510,15 +510,18 @@ int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, fl
       if ((s.y0 < py) != (s.y1 < py)) ++crossings;
       continue;
     }
-    // The vertex before the section's first point: the last but one of the previous
-    // section (of the last section for the first).
-    Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
-    float qy;
-    if (p.samples == 0) {
-      qy = p.y0;
-    } else {
-      float qx;
-      p.sample(p.samples, qx, qy);
+    // The vertex before the section's first point, needed only when that point lies at
+    // the point's height: the last but one of the previous section (of the last
+    // section for the first).
+    float qy = 0;
+    if (s.y0 == py) {
+      const Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
+      if (p.samples == 0) {
+        qy = p.y0;
+      } else {
+        float qx;
+        p.sample(p.samples, qx, qy);
+      }
     }
     const float* v = section_vertices(s);
     for (int i = 0; i <= s.samples; ++i) {
