@@ -49,7 +49,7 @@ bool ProperArc(const short* kinds, const float* pc, const float* ps, const float
 }
 
 // Work storage of the cell fill (static, as the other working values).
-std::vector<int> g_rowCount, g_rowStart, g_toggles;
+std::vector<int> g_rowCount, g_rowStart, g_toggles, g_fillPos;
 
 std::uint32_t Coverage(std::uint16_t w) {
   if (adrtab) return adrtab[w];
@@ -256,7 +256,8 @@ void fill_subsample_bits_(const std::int16_t* crossings, const std::int32_t* col
   at.assign(static_cast<std::size_t>(rows) + 3, 0);
   for (int j = 1; j <= rows + 1; ++j) at[static_cast<std::size_t>(j) + 1] = at[static_cast<std::size_t>(j)] + count[static_cast<std::size_t>(j)];
   toggles.resize(static_cast<std::size_t>(at[static_cast<std::size_t>(rows) + 2]) + 1);
-  std::vector<int> fillPos(at.begin(), at.end());
+  std::vector<int>& fillPos = g_fillPos;
+  fillPos.assign(at.begin(), at.end());
   each([&](int col, int j) { toggles[static_cast<std::size_t>(fillPos[static_cast<std::size_t>(j)]++)] = col; });
   const std::size_t stride = static_cast<std::size_t>(columns) / 8;  // columns are whole bytes here
   for (int j = 1; j <= rows; ++j) {

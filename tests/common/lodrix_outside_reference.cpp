@@ -1,8 +1,8 @@
 // Whole real fonts through the font files, against stored reference lists: the QK file
 // written from every glyph, every record read back raw and as a glyph (header, contour
 // headers with their nesting levels, points), the QI typeface saved character by
-// character and at once, and every glyph read back from it. Any change of an output
-// shows as a changed hash of that glyph or file.
+// character (the file after every save) and at once, and every glyph read back from it.
+// Any change of an output shows as a changed hash of that glyph or file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -183,7 +183,9 @@ void run_font(const FontSpec& spec) {
     lines.push_back("placeholder " + h.hex());
   }
 
-  // QI: characters saved one at a time, then every glyph written at once.
+  // QI: characters saved one at a time (the file as each save leaves it), then every
+  // glyph written at once.
+  std::vector<std::string> saves;
   {
     Access a(qi1, KorrinFileAccessParam::kQIFile, 2);
     Lodrix_OpenFont(&a.param, &a.header);
@@ -192,8 +194,10 @@ void run_font(const FontSpec& spec) {
       QKCharData c;
       fill(c, glyphs[i]);
       Lodrix_SaveCharKXY(&a.param, i + 1, &c);
+      saves.push_back(std::to_string(i + 1) + " " + qi_file_hash(qi1));
     }
   }
+  reference_outputs::check(std::string("qi-saves-") + spec.key, saves);
   lines.push_back("qi-single " + qi_file_hash(qi1));
   {
     QI_FILE* f = nullptr;

@@ -16,6 +16,8 @@ namespace {
 std::int16_t g_colours[char_geometry::kSaveListWords];
 std::vector<int> g_firsts;
 std::vector<double> g_sub, g_diag, g_sup, g_rx, g_ry, g_cp, g_qx, g_qy;
+// Copies of the cyclic system for its second right side.
+std::vector<double> g_sub2, g_diag2, g_sup2;
 std::vector<float> g_vx, g_vy, g_wx, g_wy, g_ux, g_uy, g_dx, g_dy;
 
 constexpr short kStart = 12;
@@ -588,7 +590,12 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
     const double gamma = -g_diag[0];
     g_diag[0] -= gamma;
     g_diag[n - 1] -= alpha * beta / gamma;
-    std::vector<double> sub = g_sub, diag = g_diag, sup = g_sup;
+    std::vector<double>& sub = g_sub2;
+    std::vector<double>& diag = g_diag2;
+    std::vector<double>& sup = g_sup2;
+    sub = g_sub;
+    diag = g_diag;
+    sup = g_sup;
     std::vector<double>& ux = g_qx;  // the weights are no longer needed
     std::vector<double>& uy = g_qy;
     ux.assign(n, 0.0);

@@ -274,7 +274,12 @@ struct Section {
   int bend = 0;
   double step = 0;
   double c0x = 0, c0y = 0, r0 = 0, c1x = 0, c1y = 0, r1 = 0;
-  double arc0 = 0, arc1 = 0, alpha0 = 0, alpha1 = 0, phi0 = 0, phic = 0;
+  double arc0 = 0, arc1 = 0, alpha0 = 0, alpha1 = 0;
+  // The start angles of the two arcs, from the tangent at the first point and the
+  // chord, computed when a sample is first asked for.
+  mutable double phi0 = 0, phic = 0;
+  mutable bool angles = false;
+  float t0x = 0, t0y = 0, chx = 0, chy = 0;
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;  // holds every sample and both points
   int base = 0;  // list position of the first point within its contour
   int cached = -1;  // where its samples stand in the sample store, once computed
@@ -285,6 +290,11 @@ struct Section {
       px = static_cast<float>(x0 + f * (static_cast<double>(x1) - x0));
       py = static_cast<float>(y0 + f * (static_cast<double>(y1) - y0));
       return;
+    }
+    if (!angles) {
+      phi0 = std::atan2(static_cast<double>(t0y), static_cast<double>(t0x));
+      phic = std::atan2(static_cast<double>(chy), static_cast<double>(chx));
+      angles = true;
     }
     const double d = j * step;
     if (d <= arc0)
@@ -365,6 +375,19 @@ Section chord_section(float x0, float y0, float x1, float y1) {
   return s;
 }
 
+// The number of k = 1 .. most with k * step below the length (or up to it, with
+// or_equal; step > 0, so the products grow with k): the quotient, corrected by the
+// products themselves.
+int samples_below(double length, double step, int most, bool or_equal = false) {
+  auto in = [&](int k) { return or_equal ? k * step <= length : k * step < length; };
+  if (most <= 0 || !in(1)) return 0;
+  const double q = length / step;
+  int n = q >= most ? most : std::max(static_cast<int>(q), 1);
+  while (n < most && in(n + 1)) ++n;
+  while (n > 1 && !in(n)) --n;
+  return n;
+}
+
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
 Section biarc_section(int i, const float* x, const float* y, const float* tx, const float* ty,
                       const float* cx, const float* cy, const float* cl, float step,
@@ -404,31 +427,24 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   s.r0 = r0, s.r1 = r1;
   s.c0x = x[i - 1] + r0 * -ty[i - 1], s.c0y = y[i - 1] + r0 * tx[i - 1];
   s.c1x = x[i] + r1 * -ty[i], s.c1y = y[i] + r1 * tx[i];
-  s.phi0 = std::atan2(static_cast<double>(ty[i - 1]), static_cast<double>(tx[i - 1]));
-  s.phic = std::atan2(static_cast<double>(cy[i - 1]), static_cast<double>(cx[i - 1]));
+  s.t0x = tx[i - 1], s.t0y = ty[i - 1], s.chx = cx[i - 1], s.chy = cy[i - 1];
+  // The sampling goes through the distances k * step (k = 1 .. samples) up to the first
+  // one past the first arc's length that is not below the total.
   const int samples = sample_count(total, step, capacity);
-  int n = 0;
-  bool on_second = false;
-  for (int k = 1; k <= samples; ++k) {
-    const double d = k * static_cast<double>(step);
-    if (d <= s.arc0) {
-    } else if (d < total) {
-      on_second = true;
-    } else {
-      break;
-    }
-    ++n;
-  }
+  const int n = s.arc0 >= total ? samples_below(s.arc0, static_cast<double>(step), samples, true)
+                                : samples_below(total, static_cast<double>(step), samples);
+  const bool on_second = n > 0 && n * static_cast<double>(step) > s.arc0;
   s.samples = n;
-  // Every sample lies on one of the two arcs, to within the rounding of its angle, and
-  // an arc runs no farther from its end than its length.
+  // Every sample lies on one of the two arcs, to within the rounding of its angle (an
+  // angle of at most pi + alpha), and an arc runs no farther from its end than its length.
   auto arc = [&](double px, double py, double r, double phi, double length) {
     const double reach = std::fabs(length) + std::fabs(r) * 1e-5 * (1 + std::fabs(phi)) +
                          1e-5 * (std::fabs(px) + std::fabs(py)) + 1e-3;
     grow(s, px - reach, px + reach, py - reach, py + reach);
   };
-  if (n > 0) arc(s.x0, s.y0, s.r0, s.phi0 + std::fabs(s.alpha0), s.arc0);
-  if (on_second) arc(s.x1, s.y1, s.r1, s.phic + std::fabs(s.alpha1), s.arc1);
+  constexpr double kPi = 3.14159265358979;
+  if (n > 0) arc(s.x0, s.y0, s.r0, kPi + std::fabs(s.alpha0), s.arc0);
+  if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
   return s;
 }
 
@@ -458,9 +474,7 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
       float length = 0, ux = 0, uy = 0;
       vekto_(x[i - 2], y[i - 2], x[i - 1], y[i - 1], length, ux, uy);
       sec.k = sample_count(length, step, capacity);
-      int n = 0;
-      while (n < sec.k && (n + 1) * static_cast<double>(step) < length) ++n;
-      sec.samples = n;
+      sec.samples = samples_below(length, static_cast<double>(step), sec.k);
       out.push_back(sec);
     }
     ++i;
@@ -473,21 +487,41 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
 int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, float py) {
   if (!c.closed || c.count < 2) return 1;
   if (py < c.ylo || py > c.yhi) return 1;
+  // Beside the contour the ray meets it an even number of times (every section settles
+  // as below, and around a closed contour the sides of its ends change evenly often).
+  const float beside = 1e-6f * (1 + std::fabs(px) + std::fabs(c.xlo) + std::fabs(c.xhi));
+  if (px > c.xhi + beside || px < c.xlo - beside) return 1;
   Section* secs = w.sections.data() + c.first_section;
   const float* heights = w.heights.data() + 2 * c.first_section;
   int crossings = 0;
   for (int j = 0; j < c.sections; ++j) {
     if (py < heights[2 * j] || py > heights[2 * j + 1]) continue;
     Section& s = secs[j];
-    // The vertex before the section's first point: the last but one of the previous
-    // section (of the last section for the first).
-    Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
-    float qy;
-    if (p.samples == 0) {
-      qy = p.y0;
-    } else {
-      float qx;
-      p.sample(p.samples, qx, qy);
+    // A section wholly to one side of the point is settled without its samples. To the
+    // right, no segment counts: none lies left of the point, and the side test of a
+    // segment that passes the point's height puts the point left of it (the margin
+    // keeps that sign clear of rounding). To the left, every segment that passes the
+    // height counts and so does a vertex at the height between vertices on opposite
+    // sides; with both ends of the section off the height that makes an odd number
+    // exactly when its ends lie on opposite sides of it.
+    const float margin = 1e-6f * (1 + std::fabs(px) + std::fabs(s.xlo) + std::fabs(s.xhi));
+    if (s.xlo > px + margin) continue;
+    if (s.xhi < px - margin && s.y0 != py && s.y1 != py) {
+      if ((s.y0 < py) != (s.y1 < py)) ++crossings;
+      continue;
+    }
+    // The vertex before the section's first point, needed only when that point lies at
+    // the point's height: the last but one of the previous section (of the last
+    // section for the first).
+    float qy = 0;
+    if (s.y0 == py) {
+      const Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
+      if (p.samples == 0) {
+        qy = p.y0;
+      } else {
+        float qx;
+        p.sample(p.samples, qx, qy);
+      }
     }
     const float* v = section_vertices(s);
     for (int i = 0; i <= s.samples; ++i) {
@@ -546,7 +580,13 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       for (int i = r.first; i < r.last; ++i)
         w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
     } else {
-      curve_tangents_(r.first, r.last, k, wx, wy, tx, ty, g, cx, cy, cl);
+      // The sampling works out the tangents of the whole contour and then those of each
+      // curve run again, as it reaches the run. A run's second solution takes nothing
+      // from the first one but the tangent at a first point that is itself a curve
+      // point (a run that the description reaches ends at a point that is not one,
+      // or at the contour's end), so the first is needed only when the contour starts
+      // with a curve point.
+      if (k[r.first - 1] == kCurve) curve_tangents_(r.first, r.last, k, wx, wy, tx, ty, g, cx, cy, cl);
       if (!describe_contour(k, wx, wy, tx, ty, g, cx, cy, cl, r.first, r.last, step,
                             exact_capacity, w.sections))
         return Fast::kFallBack;
@@ -565,8 +605,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       if (s.kind == Section::kBiarc &&
           !(std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
             std::isfinite(s.c1y) && std::isfinite(s.arc0) && std::isfinite(s.arc1) &&
-            std::isfinite(s.alpha0) && std::isfinite(s.alpha1) && std::isfinite(s.phi0) &&
-            std::isfinite(s.phic)))
+            std::isfinite(s.alpha0) && std::isfinite(s.alpha1) && finite_box(s.t0x, s.t0y, s.chx, s.chy)))
         return Fast::kFallBack;
       s.base = static_cast<int>(count - 1);
       count += 1 + s.samples;
@@ -591,6 +630,10 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     const int m = std::min(c - 1, 20);
     const int half = m / 2;
     int level = 0;
+    // The test points, worked out as the tests first need them and kept for the other
+    // contours.
+    float points[2 * 20];
+    int known = 0;
     for (int f = 0; f < contours && m > 0; ++f) {
       if (f == b) continue;
       const SampledContour& cf = w.contours[f];
@@ -598,10 +641,11 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
       int inside = 0;
       for (int t = 1; t <= m; ++t) {
-        const double off = round_away(static_cast<double>(t - 1) * (c - 1) / m);
-        float px, py;
-        sampled_point(w, cb, static_cast<int>(off), px, py);
-        if (sampled_point_in_contour(w, cf, px, py) == -1) ++inside;
+        for (; known < t; ++known) {
+          const double off = round_away(static_cast<double>(known) * (c - 1) / m);
+          sampled_point(w, cb, static_cast<int>(off), points[2 * known], points[2 * known + 1]);
+        }
+        if (sampled_point_in_contour(w, cf, points[2 * t - 2], points[2 * t - 1]) == -1) ++inside;
         if (inside > half || inside + (m - t) <= half) break;  // decided
       }
       if (inside > half) ++level;
