@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dejavu_run_font.h"
 #include "engine_fixture.h"
 #include "engine_messages.h"
 #include "engine_runs.h"
@@ -37,58 +38,9 @@ class DejaVuQiTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    std::string error;
-    const auto& all = real_glyphs::dejavu_sans(&error);
-    ASSERT_FALSE(all.empty()) << error;
-    const double scale = 15000.0 / 2048.0;
-    for (const auto& g : all) {
-      const int n = korrin_number(g.name);
-      if (n == 0 || g.n() == 0) continue;
-      real_glyphs::Glyph s = g;
-      for (float& v : s.x) v = static_cast<float>(std::lround(v * scale));
-      for (float& v : s.y) v = static_cast<float>(std::lround(v * scale));
-      s.advance = static_cast<int>(std::lround(g.advance * scale));
-      glyphs[n] = s;
-    }
+    const std::string error = write_dejavu_run_font(dir, korrin_number, glyphs, true);
+    ASSERT_EQ(error, "");
     ASSERT_EQ(glyphs.size(), 64u);
-    KorrinFileAccessParam p;
-    std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", (dir / "zvxfont.qk").c_str());
-    p.m_nCommandCode = 1;
-    p.m_nUnit = 40;
-    p.AllocIOBuffer();
-    // The header's heights are those of the glyphs: H's top, x's top, p's bottom.
-    auto extreme = [&](int n, bool top) {
-      const auto& y = glyphs[n].y;
-      return static_cast<std::int16_t>(top ? *std::max_element(y.begin(), y.end()) : -*std::min_element(y.begin(), y.end()));
-    };
-    QKFontHeader h{};
-    Lodrix_OpenFont(&p, &h);
-    ASSERT_EQ(p.m_nStatus, 0);
-    h.Word(QKFontHeader::kBodySize) = 15000;
-    h.Word(QKFontHeader::kCapHeight) = extreme(108, true);
-    h.Word(QKFontHeader::kXHeight) = extreme(324, true);
-    h.Word(QKFontHeader::kDistance) = extreme(316, false);
-    {
-      HandleClass buf(p.m_hIOBuffer, 1);
-      Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
-    }
-    for (auto& [n, g] : glyphs) {
-      QKCharData c;
-      real_glyphs::to_char_data(g, c);
-      std::memcpy(p.m_szCommand, "write", 5);
-      Lodrix_SaveCharKXY(&p, n, &c);
-      std::memcpy(p.m_szCommand, "read ", 5);
-    }
-    Lodrix_SaveFont(&p);
-    Lodrix_CloseFont(&p);
-    dir.Write("groups.da", "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\ntyp ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");
-    dir.Write("measure.bf", "chi\nchg 101,126\nchg 304,326\nchg 1701,1794\nend\n");
-    dir.Write("white.bf", "chi\nchs 313\nend\n");
-    dir.Write("all.bf", "chi\ncha\nend\n");
-    dir.Write("keychar.bf", "chi\nchs 108,324,316\nend\n");
-    dir.Write("prep.bf",
-              "hvx\nxsm 1.200,30.000\nysm 1.200,30.000\nxcm 1.200,30.000\nycm 1.200,30.000\n"
-              "slm 1.200,30.000\nxbm 150.000,200.000\nybm 150.000,200.000\nend\n");
     char buf[4096];
     old = ::getcwd(buf, sizeof buf) ? buf : "";
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);

@@ -1,7 +1,9 @@
 // The font the engine run tests start from: characters of DejaVu Sans scaled to body 15000,
 // written as "zvxfont.qk" in the test folder, with the group and preparation command files.
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,10 +14,11 @@
 #include "real_glyphs.h"
 #include "scoped_temp_dir.h"
 
-// `number` gives a glyph name's character number (0 leaves the glyph out). Returns "" or
-// what went wrong.
+// `number` gives a glyph name's character number (0 leaves the glyph out); with
+// `heights` the header's cap height, x-height and descender are those of H's top, x's top
+// and p's bottom (characters 108, 324 and 316). Returns "" or what went wrong.
 inline std::string write_dejavu_run_font(const ScopedTempDir& dir, int (*number)(const std::string&),
-                                         std::map<int, real_glyphs::Glyph>& glyphs) {
+                                         std::map<int, real_glyphs::Glyph>& glyphs, bool heights = false) {
   std::string error;
   const auto& all = real_glyphs::dejavu_sans(&error);
   if (all.empty()) return error.empty() ? "no DejaVu Sans" : error;
@@ -37,6 +40,20 @@ inline std::string write_dejavu_run_font(const ScopedTempDir& dir, int (*number)
   QKFontHeader h{};
   Lodrix_OpenFont(&p, &h);
   if (p.m_nStatus != 0) return "cannot make zvxfont.qk: status " + std::to_string(p.m_nStatus);
+  if (heights) {
+    for (int n : {108, 324, 316})
+      if (!glyphs.count(n) || glyphs[n].y.empty()) return "no character " + std::to_string(n) + " for the heights";
+    auto extreme = [&](int n, bool top) {
+      const auto& y = glyphs[n].y;
+      return static_cast<std::int16_t>(top ? *std::max_element(y.begin(), y.end()) : -*std::min_element(y.begin(), y.end()));
+    };
+    h.Word(QKFontHeader::kBodySize) = 15000;
+    h.Word(QKFontHeader::kCapHeight) = extreme(108, true);
+    h.Word(QKFontHeader::kXHeight) = extreme(324, true);
+    h.Word(QKFontHeader::kDistance) = extreme(316, false);
+    HandleClass buf(p.m_hIOBuffer, 1);
+    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
+  }
   for (auto& [n, g] : glyphs) {
     QKCharData c;
     real_glyphs::to_char_data(g, c);
