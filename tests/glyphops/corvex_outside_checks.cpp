@@ -30,7 +30,9 @@ void check_font(const std::vector<real_glyphs::Glyph>& font, int shard) {
   int unstable[20] = {};
   int all_unstable = 0;
   int improve_faults = 0;
-  for (std::size_t i = static_cast<std::size_t>(shard); i < font.size(); i += kShards) {
+  // Every second glyph of the shard (every glyph with KORRIN_FULL_FONTS=1).
+  const std::size_t stride = kShards * real_glyphs::sample_step(2);
+  for (std::size_t i = static_cast<std::size_t>(shard); i < font.size(); i += stride) {
     const real_glyphs::Glyph& src = font[i];
     // Every check at once: what one check corrects, the others see; a second run with
     // every check changes nothing either.
