@@ -483,7 +483,7 @@ TEST(CurvedStems, LineToCurveTests) {
     p.ProgramFunct = c.pf;
     double w = 0;
     EXPECT_EQ(test_line_curve_stem(c.curve, c.line, p, 1, w, o, 0, -1), c.status) << c.curve.info << " " << c.pf;
-    if (c.status == 0) EXPECT_EQ(w, 80);
+    if (c.status == 0) { EXPECT_EQ(w, 80); }
   }
   // A copy of the extremum goes into the line list in coord order; partners and relations
   // behind it keep naming the same lines.

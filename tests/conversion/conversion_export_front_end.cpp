@@ -190,7 +190,7 @@ TEST(BatchExport, EachExportTypeTakesItsRoad) {
                         Has(log, "the feature compiler needs");
     EXPECT_EQ(kitRan, t.openType) << log;
     EXPECT_EQ(status == 0, !t.openType) << log;
-    if (!t.openType) EXPECT_EQ(ReadAll(b.out + t.output), t.type1 ? "pfb" : "ttf");
+    if (!t.openType) { EXPECT_EQ(ReadAll(b.out + t.output), t.type1 ? "pfb" : "ttf"); }
     EXPECT_FALSE(Has(log, "kerning export failed"));
   }
 }
@@ -252,7 +252,7 @@ TEST(BatchExport, KerningWarningOfFeatureFileSources) {
     const int status = b.Run(t.kind, output);
     set_hot_python_program("");
     EXPECT_EQ(status == 0, t.ending != kFailed && t.kind != 3);
-    if (t.ending == kRefused) EXPECT_EQ(ReadAll(output), "old");
+    if (t.ending == kRefused) { EXPECT_EQ(ReadAll(output), "old"); }
     EXPECT_EQ(Has(b.log.Text(), warning), t.warned) << b.log.Text();
   }
 }

@@ -160,7 +160,7 @@ TEST(SegmentLists, IntervalsRoundingAndPacking) {
   for (const Overlap& c : overlaps) {
     double lo = -1, hi = -1;
     EXPECT_EQ(interval_overlap(c.a1, c.a2, c.b1, c.b2, lo, hi), c.status) << c.a1 << " " << c.b1;
-    if (c.status == 0) EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(c.lo, c.hi));
+    if (c.status == 0) { EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(c.lo, c.hi)); }
   }
   const AnalysisParameters a = parameters();
   EXPECT_EQ(overlap_class(0, 100, 0, 100, a), 0);
@@ -231,7 +231,7 @@ TEST(Classification, TopPeakBindsToAGuideLineWithin300Units) {
     EXPECT_EQ(c.counts[kCountTopBottomPeaks], 1) << guide;
     EXPECT_TRUE(point_info(o, 1) & pointbit::kTopBottomPeak);
     EXPECT_EQ((point_info(o, 1) & pointbit::kOnGuideLine) != 0, bound) << guide;
-    if (bound) EXPECT_EQ(o.link[1], 0xFFFF - 1);
+    if (bound) { EXPECT_EQ(o.link[1], 0xFFFF - 1); }
   }
 }
 
@@ -280,7 +280,7 @@ TEST(LineStems, TwoVerticalLinesPairWithinTheirTolerance) {
   for (auto [tol, status] : {std::pair<double, int>{10, 0}, {1, 1007}}) {
     double w = 0;
     EXPECT_EQ(test_stem_pair(l, 0, 1, {82, tol}, a, w, o, 1, 0, 1), status) << tol;
-    if (status == 0) EXPECT_EQ(w, 80);
+    if (status == 0) { EXPECT_EQ(w, 80); }
   }
   // A vertical line shorter than the minimum never takes part in a vertical stem.
   SegmentList s = segments({{100, 0, 90, 0}, {180, 90, 0, 0}});

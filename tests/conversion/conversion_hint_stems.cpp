@@ -72,7 +72,7 @@ TEST(HintByteForm, ZoneMarkOnTheLastContoursStartLandsOnItsExtraByte) {
   EXPECT_EQ(in.records[static_cast<std::size_t>(second)].link, 255);  // one-byte link of the baseline
   EXPECT_EQ(in.records[static_cast<std::size_t>(second)].kind, 12);
   for (std::size_t i = 0; i < in.records.size(); ++i)
-    if (static_cast<int>(i) != second) EXPECT_EQ(in.records[i].link, 0) << i;
+    if (static_cast<int>(i) != second) { EXPECT_EQ(in.records[i].link, 0) << i; }
 }
 
 TEST(HintByteForm, LinkWidthSwitchesAbove251Points) {
@@ -122,7 +122,7 @@ TEST(HintByteForm, EncoderStatusesStopWithoutALength) {
     if (c.status == 11) flags[1] = c.flag;
     std::vector<std::uint8_t> b;
     EXPECT_EQ(intbs2extbs(x, y, flags, links, 4, b, -4, 0, rx, ry), c.status) << c.what;
-    if (b.size() >= 2) EXPECT_EQ(b[0] | (b[1] << 8), 0) << c.what;
+    if (b.size() >= 2) { EXPECT_EQ(b[0] | (b[1] << 8), 0) << c.what; }
   }
 }
 
@@ -355,7 +355,7 @@ TEST(QBCounterPass, AddsCounterStemsAtTheFontsScaleAndKeepsThePoints) {
   EXPECT_EQ(back.hints->Kind(18).Entry(0)[2], 1);
   EXPECT_EQ(back.hints->Kind(19).count, 0);
   for (int k = 1; k <= kHintKinds; ++k)
-    if (k != 18) EXPECT_EQ(back.hints->Kind(k).count, r->hints->Kind(k).count) << k;
+    if (k != 18) { EXPECT_EQ(back.hints->Kind(k).count, r->hints->Kind(k).count) << k; }
   qifile_command(qi::kSave, f, path.c_str(), 0, st);
   ASSERT_EQ(st, 0);
   qifile_command(qi::kClose, f, path.c_str(), 0, st);

@@ -245,8 +245,8 @@ TEST(ExportRoadsOutside, TableCopyKeepsTheDirectorySortedAndSummed) {
   EXPECT_EQ(find_sfnt_table(f, sfnt_tag("GSUB"), &t), 1);
   for (int i = 0; i < f->directory->numTables; ++i) {
     const SfntTable& r = f->directory->tables[i];
-    if (i) EXPECT_LT(f->directory->tables[i - 1].tag, r.tag);
-    if (r.tag != sfnt_tag("head")) EXPECT_EQ(r.checksum, sfnt_table_checksum(r.data, r.length));
+    if (i) { EXPECT_LT(f->directory->tables[i - 1].tag, r.tag); }
+    if (r.tag != sfnt_tag("head")) { EXPECT_EQ(r.checksum, sfnt_table_checksum(r.data, r.length)); }
   }
   free_sfnt_font(&f);
   EXPECT_TRUE(Sanitized(tmp / "nogsub.ttf"));

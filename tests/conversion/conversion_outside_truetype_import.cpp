@@ -233,7 +233,7 @@ TEST_P(CffImportOutside, EveryCharacterMatchesFontTools) {
   EXPECT_GT(made_up, 0);
   const std::set<int> reserved = {108, 304, 316, 324, 510, 584, 596, 701, 751, 1154, 1155, 1426};
   for (const auto& ch : font.chars)
-    if (ch.number > largest) EXPECT_FALSE(reserved.count(ch.number));
+    if (ch.number > largest) { EXPECT_FALSE(reserved.count(ch.number)); }
   dump_font(font, std::strcmp(c.kind, "qk") == 0, dump);
   std::string text;
   EXPECT_EQ(run(script() + "outlines '" + c.font + "' '" + cha() + "' '" + dump + "' " + std::to_string(c.body) +

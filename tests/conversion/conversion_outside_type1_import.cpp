@@ -109,8 +109,8 @@ TEST_P(Type1ImportOutside, EveryCharacterMatchesFontTools) {
   for (const auto& ch : font.chars) {
     float ymax = ch.y.empty() ? 0 : ch.y[0];
     for (float y : ch.y) ymax = std::max(ymax, y);
-    if (ch.number == 108) EXPECT_NEAR(font.header[59], ymax, 2);
-    if (ch.number == 324) EXPECT_NEAR(font.header[61], ymax, 2);
+    if (ch.number == 108) { EXPECT_NEAR(font.header[59], ymax, 2); }
+    if (ch.number == 324) { EXPECT_NEAR(font.header[61], ymax, 2); }
   }
 }
 

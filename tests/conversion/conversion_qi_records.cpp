@@ -52,7 +52,7 @@ TEST(QIRecords, HintListsGrowInStepsOfEight) {
   const std::int16_t e[3] = {1, 2, -1};
   for (int i = 0; i < 17; ++i) {
     ASSERT_EQ(grow_hint_list(l, e), 0);
-    if (i == 8) EXPECT_EQ(l.capacity, 16);
+    if (i == 8) { EXPECT_EQ(l.capacity, 16); }
   }
   EXPECT_EQ(l.capacity, 24);
   EXPECT_EQ(l.count, 17);

@@ -171,11 +171,12 @@ TEST(EngineSteps, FailedStagesOfEveryRoad) {
       EXPECT_TRUE(roads_test::Listing(x.work).empty()) << k.kind << " " << roads_test::Listing(x.work).front();
       const std::string text = x.log.Text();
       EXPECT_TRUE(Has(text, k.error)) << text;
-      if (k.fault == kProtocol)
+      if (k.fault == kProtocol) {
         EXPECT_TRUE(Has(text, "*** warning : messages received from conversion module ***\nE0042 the stub found a "
                               "fault\n*** end of messages ***\n"))
             << text;
-      if (k.stage == 0) EXPECT_FALSE(s.truetype.run || s.type1.run);
+      }
+      if (k.stage == 0) { EXPECT_FALSE(s.truetype.run || s.type1.run); }
     }
   }
 }

@@ -171,7 +171,7 @@ TEST(TrueTypeEmitters, ReferencePointsAndTwilight) {
     for (int p : {4, 5}) v.above.add({p, ~0, 0});
     InstructionStreams t(100, room);
     const int status = emit_points_above(v, t);
-    if (room < 12) EXPECT_EQ(status, kArgumentListFull) << room;
+    if (room < 12) { EXPECT_EQ(status, kArgumentListFull) << room; }
     EXPECT_LE(t.argument_count, room);
     EXPECT_TRUE(marks_clear(v.above, 2));
   }

@@ -613,7 +613,7 @@ TEST(AmbrixBitmap, Scminima) {
     EXPECT_EQ(l, c.last) << c.name;
     EXPECT_EQ(lo, c.lowest) << c.name;
     EXPECT_EQ(hi, c.highest) << c.name;
-    if (c.lines.empty()) EXPECT_EQ(index[0], 0);
+    if (c.lines.empty()) { EXPECT_EQ(index[0], 0); }
   }
 }
 

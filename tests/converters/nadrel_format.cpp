@@ -32,7 +32,7 @@ TEST(NadrelIndex, EntriesOfCharacterNumbers) {
       {100, -1}, {0, -1}, {-5, -1}, {25601, -1}, {40000, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(nadrel::IndexEntryOf(c.number), c.entry) << c.number;
-    if (c.entry >= 0) EXPECT_EQ(nadrel::CharacterOfEntry(c.entry), c.number) << c.number;
+    if (c.entry >= 0) { EXPECT_EQ(nadrel::CharacterOfEntry(c.entry), c.number) << c.number; }
   }
 }
 

@@ -165,9 +165,9 @@ TEST(UstralPreview, EveryKindDecodesAndMatchesGhostscript) {
       const Grey p = pil_decode(path, dir, &mode, &info);
       EXPECT_EQ(mode, c.mode) << c.what << " " << name << ": " << info;
       EXPECT_EQ(info.find("failed"), std::string::npos) << info;
-      if (c.colours == 2) EXPECT_NE(info.find("Bits/Sample: 4"), std::string::npos) << info;
-      if (c.colours == 20) EXPECT_NE(info.find("Bits/Sample: 8"), std::string::npos) << info;
-      if (c.packbits) EXPECT_NE(info.find("PackBits"), std::string::npos) << info;
+      if (c.colours == 2) { EXPECT_NE(info.find("Bits/Sample: 4"), std::string::npos) << info; }
+      if (c.colours == 20) { EXPECT_NE(info.find("Bits/Sample: 8"), std::string::npos) << info; }
+      if (c.packbits) { EXPECT_NE(info.find("PackBits"), std::string::npos) << info; }
       ASSERT_GT(p.w, 0) << c.what << " " << name;
       // Ghostscript's rendering of the same file at the preview's resolution; coloured
       // areas count as ink (their grey is below white) in both.

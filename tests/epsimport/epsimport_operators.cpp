@@ -85,7 +85,7 @@ TEST_F(EpsOperators, FilesRunStatusAndTheirErrors) {
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(Stack_After(c.program, &out), c.stack) << c.program;
-        if (!c.error.empty()) EXPECT_NE(out.find(c.error), std::string::npos) << c.program << out;
+        if (!c.error.empty()) { EXPECT_NE(out.find(c.error), std::string::npos) << c.program << out; }
     }
 }
 

@@ -84,7 +84,7 @@ TEST(MthMatrix, FourByFourInverseTimesTheMatrixIsTheIdentity) {
     bool filled = false;
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < 4; ++i) {
-            if (i != 1) EXPECT_EQ(adj[j * 4 + i], 0.0f) << j << " " << i;
+            if (i != 1) { EXPECT_EQ(adj[j * 4 + i], 0.0f) << j << " " << i; }
             if (i == 1 && adj[j * 4 + i] != 0.0f) filled = true;
         }
     }

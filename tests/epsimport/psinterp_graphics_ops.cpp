@@ -27,8 +27,8 @@ void run_cases(PS_Environment*& env, const Temp_Folder& folder, const Program_Ca
         Install_Paint_Recorder(env);
         std::string out = Run_Text_Output(env, c.program);
         EXPECT_EQ(out.find("Error-Dict"), std::string::npos) << c.program << "\n" << out;
-        if (c.path != nullptr) EXPECT_EQ(Path_Text(env), c.path) << c.program;
-        if (c.stack != nullptr) EXPECT_EQ(Stack_Text(env), c.stack) << c.program;
+        if (c.path != nullptr) { EXPECT_EQ(Path_Text(env), c.path) << c.program; }
+        if (c.stack != nullptr) { EXPECT_EQ(Stack_Text(env), c.stack) << c.program; }
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(TgfBiarcs, NodeListsAndRingsConvertBothWays) {
         EXPECT_EQ(a->type, b->type);
         EXPECT_FLOAT_EQ(a->x, b->x);
         EXPECT_FLOAT_EQ(a->y, b->y);
-        if (a->type == 1) EXPECT_FLOAT_EQ(a->radius, b->radius);
+        if (a->type == 1) { EXPECT_FLOAT_EQ(a->radius, b->radius); }
     }
     EXPECT_EQ(a, b);
     // A copy is closed exactly when its source is, and independent of it.
@@ -242,7 +242,7 @@ TEST_F(TgfBiarcs, NodeListsAndRingsConvertBothWays) {
         EXPECT_EQ(g->type, want[i].type);
         EXPECT_FLOAT_EQ(g->x, want[i].x);
         EXPECT_FLOAT_EQ(g->y, want[i].y);
-        if (g->type == 1) EXPECT_FLOAT_EQ(g->radius, want[i].r);
+        if (g->type == 1) { EXPECT_FLOAT_EQ(g->radius, want[i].r); }
     }
     EXPECT_EQ(i, std::size(want));
     TGF_Free_Node_List(&again, 0);

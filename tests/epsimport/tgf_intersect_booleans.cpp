@@ -246,7 +246,7 @@ TEST_F(TgfBooleans, CombineSelectsByOrientationAndOp) {
         EXPECT_EQ(LIB_String::Compare(out->name, "A"), 0);
         EXPECT_EQ(Tgf_Tree_Count(out->root), k.contours) << "op " << k.op;
         EXPECT_NEAR(Tgf_Tree_Area(out->root), k.area, 1e-3) << "op " << k.op;
-        if (out->root) EXPECT_EQ(out->root->kind, TGF_KIND_NODES);
+        if (out->root) { EXPECT_EQ(out->root->kind, TGF_KIND_NODES); }
         TGF_Signet_Release(&out);
     }
     // Merge keeps every traced loop.

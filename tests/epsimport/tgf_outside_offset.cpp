@@ -135,7 +135,7 @@ TEST(TgfShapelyOffset, DejaVuGlyphsGrownAndShrunk) {
     ASSERT_EQ(want.size(), names.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_NEAR(want[i].ours, want[i].shapely, want[i].shapely * 0.005) << names[i];
-        if (outline_checked[i]) EXPECT_LT(want[i].hausdorff, 0.01 * x) << names[i];
+        if (outline_checked[i]) { EXPECT_LT(want[i].hausdorff, 0.01 * x) << names[i]; }
     }
 }
 

@@ -49,7 +49,7 @@ TEST(SarnetFitting, ScaleDistanceRoundsAwayFromTheMiddleOfAPixel) {
   for (std::int64_t d = 1; d < 3000; d += 7) {
     const std::int64_t q = d * 12345;
     const std::int32_t r = hinting::scale_distance(d, 12345);
-    if (!(q & (1 << 14))) EXPECT_NE(r % 8, 4) << d;
+    if (!(q & (1 << 14))) { EXPECT_NE(r % 8, 4) << d; }
   }
 }
 
@@ -151,7 +151,7 @@ TEST(SarnetFitting, StemSnapTablesMergeCloseWidths) {
       // Each class takes the distances within the threshold of its listed width.
       const std::int32_t listed = c.list.empty() ? c.standard : f.class_lo_v[i] + 5;
       EXPECT_EQ(f.class_hi_v[i] - f.class_lo_v[i], 10);
-      if (!c.list.empty()) EXPECT_NE(std::find(c.list.begin(), c.list.end(), listed), c.list.end());
+      if (!c.list.empty()) { EXPECT_NE(std::find(c.list.begin(), c.list.end(), listed), c.list.end()); }
     }
     EXPECT_EQ(f.class_count_h, 0);  // no y list and no standard width: no snapping
     EXPECT_EQ(p.y.snap_threshold, 0);
@@ -254,7 +254,7 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
     std::vector<Stems> stems;
     int stem_count = 0;
     for (int g = 0; g < lo->group_count; ++g) stems.push_back(StemsOf(*lo, g)), stem_count += static_cast<int>(stems.back().pairs[0].size());
-    if (*name != 'x') ASSERT_GT(stem_count, 0) << glyph_name << " has no vertical stem";
+    if (*name != 'x') { ASSERT_GT(stem_count, 0) << glyph_name << " has no vertical stem"; }
     const bool zones_checked = *name == 'n' || *name == 'x';
     for (int size = 9; size <= 30; ++size) {
       SCOPED_TRACE(std::string(glyph_name) + " at " + std::to_string(size) + " px");
@@ -281,7 +281,7 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
             if (stems[g].at[axis].count(u)) {
               EXPECT_TRUE(whole(f)) << "point " << i << (axis ? " y " : " x ") << u << " -> " << f;
               auto [it, fresh] = fitted[axis].emplace(u, f);
-              if (!fresh) EXPECT_EQ(it->second, f) << "two points at " << u << " part";
+              if (!fresh) { EXPECT_EQ(it->second, f) << "two points at " << u << " part"; }
             }
           }
           if (!zones_checked) continue;
@@ -302,7 +302,7 @@ TEST_P(FittedStems, StemsAndZonesLieOnWholePixels) {
               if (std::abs(std::abs(b - a) - standard) < Threshold(size)) near_standard[axis][size].insert(w);
             }
       }
-      if (zones_checked) EXPECT_TRUE(zone_points[0] > 0 && zone_points[1] > 0);
+      if (zones_checked) { EXPECT_TRUE(zone_points[0] > 0 && zone_points[1] > 0); }
     }
   }
   // Stems near the standard width snap to it: one fitted width at each size.

@@ -305,7 +305,7 @@ TEST(SarnetOutsideGlyphs, QiTypefacesFromRealGlyphs) {
         ASSERT_EQ(f.o->x.coord[k], std::lround(back.x[k] - back.h[12])) << k;
         ASSERT_EQ(f.o->y.coord[k], std::lround(back.y[k])) << k;
       }
-      if (!wide) EXPECT_EQ(f.o->advance, std::lround(back.h[8]));
+      if (!wide) { EXPECT_EQ(f.o->advance, std::lround(back.h[8])); }
     }
     if (wide) EXPECT_EQ(doubled, static_cast<int>(written.size()));
     else EXPECT_EQ(doubled, 0);

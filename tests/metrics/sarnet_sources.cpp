@@ -192,7 +192,7 @@ TEST(SarnetSources, QiIndexLayouts) {
       const QiStructures& q = *s->s.qi;
       EXPECT_EQ(q.dense ? q.dense_limit - q.lowest : 0u, c.dense);
       EXPECT_EQ(q.sparse_count, c.sparse);
-      if (q.sparse) EXPECT_EQ(q.sparse[q.sparse_count].number, 0u);
+      if (q.sparse) { EXPECT_EQ(q.sparse[q.sparse_count].number, 0u); }
       EXPECT_EQ(q.present_count, c.numbers.size());
       EXPECT_EQ(s->s.metric[0], 15000);
       EXPECT_EQ(s->s.outline_kind, 4);

@@ -387,8 +387,9 @@ TEST(PairNameList, Cases) {
       EXPECT_STREQ(c.first, l->pairs[0]);
       EXPECT_STREQ(c.second, l->pairs[1]);
     }
-    if (c.pairs != c.declared)
+    if (c.pairs != c.declared) {
       EXPECT_NE(std::string::npos, out.find("Warning krnfile says StartKernPairs")) << c.text;
+    }
     free_pair_name_list(&l);
     EXPECT_EQ(nullptr, l);
   }

@@ -249,7 +249,7 @@ TEST_F(BackgroundTest, ChangeSenseReversesTheReleasedContourAndRepaintsTheFilled
     EXPECT_EQ(p.y, (std::vector<float>{0, 6000, 6000, 0, 0}));
     platform::PumpFor(10);
     // The filled display is painted anew (its filling depends on every contour's sense).
-    if (mode == kDisplayFilled) EXPECT_GT(ed->GetPaintCount(), paints);
+    if (mode == kDisplayFilled) { EXPECT_GT(ed->GetPaintCount(), paints); }
   }
 }
 
@@ -393,9 +393,10 @@ TEST_F(BackgroundTest, ThePositionButtonSetsTheModeOfTheCurrentFormatsBackground
     dlg.m_nFormat = c.format;
     ScriptedDialogs dialogs;
     dialogs.answers.push_back([&](CDialog& position) {
-      if (c.before >= 10)
+      if (c.before >= 10) {
         for (int id : {IDC_POS_LSB, IDC_POS_RSB, IDC_POS_CENTER, IDC_POS_XMIN, IDC_POS_XMAX})
           EXPECT_FALSE(position.IsDlgButtonChecked(id)) << id;
+      }
       if (c.checked) position.CheckRadioButton(IDC_POS_LSB, IDC_POS_XMAX, c.checked);
       position.OnOK();
     });

@@ -273,7 +273,7 @@ TEST(BatchMetricsChange, ModesOnOneCharacter) {
     EXPECT_EQ(static_cast<std::uint16_t>(g.m_header[8]), c.wantTotal);
     EXPECT_EQ(g.m_lLeftEdge, g.m_header[12] - g.m_header[9]);
     EXPECT_EQ(g.m_lRightEdge, g.m_header[11] + g.m_header[13]);
-    if (c.change.mode == 5) EXPECT_EQ(g.m_header[14], ymin + 100);
+    if (c.change.mode == 5) { EXPECT_EQ(g.m_header[14], ymin + 100); }
   }
   // A character the table lacks keeps its side bearings.
   QKCharData g;

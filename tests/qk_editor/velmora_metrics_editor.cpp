@@ -59,7 +59,7 @@ struct MetricsEditorTest : VelmoraTest {
     view = ActiveView();
     ASSERT_NE(view, nullptr);
     doc = view->GetDocument();
-    if (space) ASSERT_TRUE(doc->AddEmptyCharacter(150));
+    if (space) { ASSERT_TRUE(doc->AddEmptyCharacter(150)); }
     view->SetFocus();
     ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
     platform::PumpFor(10);
@@ -299,9 +299,9 @@ TEST_F(MetricsEditorTest, DraggingTheHandlesChangesTheSideBearings) {
     const int D = c.dx * B / P();
     const Metrics after = Stored(101);
     EXPECT_EQ(after.width, before.width) << c.handle;
-    if (c.handle == 0) EXPECT_EQ(after, (Metrics{before.tw - D, before.lsb - D, before.rsb, before.width}));
-    if (c.handle == 1) EXPECT_EQ(after, (Metrics{before.tw + D, before.lsb, before.rsb + D, before.width}));
-    if (c.handle == 2) EXPECT_EQ(after, (Metrics{before.tw, before.lsb + D, before.rsb - D, before.width}));
+    if (c.handle == 0) { EXPECT_EQ(after, (Metrics{before.tw - D, before.lsb - D, before.rsb, before.width})); }
+    if (c.handle == 1) { EXPECT_EQ(after, (Metrics{before.tw + D, before.lsb, before.rsb + D, before.width})); }
+    if (c.handle == 2) { EXPECT_EQ(after, (Metrics{before.tw, before.lsb + D, before.rsb - D, before.width})); }
     // The undo state is the character as the drag found it.
     frame->OnEditUndo();
     EXPECT_EQ(Stored(101), before) << c.handle;

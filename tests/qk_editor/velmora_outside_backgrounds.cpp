@@ -396,7 +396,7 @@ TEST_F(RealBackgroundTest, TheScanIsDrawnUprightAsFreeTypeRenderedIt) {
   EXPECT_LT(tallest->x1, xmin + (xmax - xmin) / 4) << "the stem stands at the left";
   EXPECT_GT(std::abs(tallest->y2 - tallest->y1), 0.8f * (ymax - ymin));
   for (const auto& r : runs)
-    if (r.x1 == xmax) EXPECT_LT(std::max(r.y1, r.y2), ymin + (ymax - ymin) / 4) << "the bar lies at the bottom";
+    if (r.x1 == xmax) { EXPECT_LT(std::max(r.y1, r.y2), ymin + (ymax - ymin) / 4) << "the bar lies at the bottom"; }
 }
 
 TEST_F(RealBackgroundTest, DamagedBackgroundFilesListAndDrawNothing) {
@@ -430,17 +430,17 @@ TEST_F(RealBackgroundTest, DamagedBackgroundFilesListAndDrawNothing) {
     ed->m_bgQK.m_bShown = ed->m_bgBE.m_bShown = ed->m_bgSC.m_bShown = 0;
     ed->m_bgBE.m_glyph.FreeArrays(), ed->m_bgSC.m_glyph.FreeBlocks();
     Define([&](CBackgroundDlg& dlg) {
-      if (c.truncate) EXPECT_EQ(dlg.m_listChars.GetCount(), 0);
+      if (c.truncate) { EXPECT_EQ(dlg.m_listChars.GetCount(), 0); }
       CRecordDC preview(200, 200);
       dlg.DrawPreview(&preview, CRect(0, 0, 200, 200));
-      if (c.truncate) EXPECT_EQ(DrawingCalls(preview.Calls()), 0);
+      if (c.truncate) { EXPECT_EQ(DrawingCalls(preview.Calls()), 0); }
       for (int line = 0; line < std::min(dlg.m_listChars.GetCount(), 30); ++line) {
         dlg.m_listChars.SetCurSel(line);
         dlg.OnSelchangeList1003();
       }
     });
     const auto drawn = Record([&](CDC* dc) { ed->DrawBackgrounds(dc); });
-    if (c.truncate) EXPECT_EQ(DrawingCalls(drawn), 0);
+    if (c.truncate) { EXPECT_EQ(DrawingCalls(drawn), 0); }
     std::ifstream after(c.path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes)
         << "the file is not changed";

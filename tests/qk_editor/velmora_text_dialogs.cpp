@@ -609,7 +609,7 @@ TEST_F(TextDialogTest, MergeCharacterTypedNumbersSelectTheirEntry) {
     CMergeCharacterDlg dlg;
     dlg.DoModal();
     EXPECT_EQ(chosen, c.chosen) << c.typed;
-    if (c.chosen > 0) EXPECT_EQ(dlg.m_sourceChar.m_header[3], c.chosen) << "the character read";
+    if (c.chosen > 0) { EXPECT_EQ(dlg.m_sourceChar.m_header[3], c.chosen) << "the character read"; }
     EXPECT_EQ(Messages(), c.chosen < 0 ? std::vector<std::string>{"The selected character cannot be found !"}
                                        : std::vector<std::string>{});
   }
@@ -689,7 +689,7 @@ TEST(SetText, TranslationThroughTheLayoutTable) {
         c.text, table, [&](int n) { return font.count(n) > 0; }, numbers, missing);
     chalist_free(&table);
     EXPECT_EQ(ok, c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(numbers, c.numbers) << c.text;
+    if (c.ok) { EXPECT_EQ(numbers, c.numbers) << c.text; }
     EXPECT_EQ(missing, c.missing) << c.text;
   }
 }

@@ -721,8 +721,8 @@ TEST_F(ToolTest, DisplaySwitchesToggleTheirCheckMarksAndTheirLayers) {
       const int was = s.flag();
       ASSERT_TRUE(main->ExecuteCommand(s.id));
       EXPECT_EQ(s.flag(), was ? 0 : 1);
-      if (s.checked) EXPECT_EQ(main->QueryCommand(s.id).m_nCheck, s.flag());
-      if (s.colour) EXPECT_EQ(layer(s.colour()), s.flag() != 0);
+      if (s.checked) { EXPECT_EQ(main->QueryCommand(s.id).m_nCheck, s.flag()); }
+      if (s.colour) { EXPECT_EQ(layer(s.colour()), s.flag() != 0); }
     }
   }
   // Fill Color switched on clears the colour display.

@@ -108,7 +108,7 @@ TEST(ElementChain, StepsCoverTheContourOnceWithEveryParameterSet) {
         for (std::size_t i = 0; i < s.chain.size(); ++i) {
           EXPECT_LE(s.chain[i].first, s.chain[i].last) << s.step;
           EXPECT_LE(s.chain[i].last, s.vertices) << s.step;
-          if (i > 0) EXPECT_EQ(s.chain[i].first, s.chain[i - 1].last + 1) << s.step;
+          if (i > 0) { EXPECT_EQ(s.chain[i].first, s.chain[i - 1].last + 1) << s.step; }
         }
         if (s.step == "elcheck" || s.step == "elshift") {
           for (const auto& e : s.chain) {

@@ -147,11 +147,12 @@ void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& s
     for (std::size_t i = 1; i < contour.size(); ++i) {
       const auto& q = contour[i];
       EXPECT_TRUE(q.kind >= 13 && q.kind <= 15) << what << ": point " << i << " kind " << q.kind;
-      if (q.kind != 13 || !near_corner(q))
+      if (q.kind != 13 || !near_corner(q)) {
         EXPECT_LE(distance_to(s, q.x, q.y), 1.0) << what << ": point " << i << " (" << q.x << ", " << q.y
                                                  << ") off the outline";
+      }
       if (has_bend && !near_corner(q)) ++rounding;
-      if (!has_bend && breaks == 0) EXPECT_EQ(q.kind, 13) << what << ": point " << i;
+      if (!has_bend && breaks == 0) { EXPECT_EQ(q.kind, 13) << what << ": point " << i; }
     }
     int corners = 0;
     for (std::size_t k = 0; k < vs.size(); ++k) {
@@ -178,7 +179,7 @@ void expect_corners_only(const TracedOutline& traced, const std::vector<Poly>& s
     const std::size_t expected = static_cast<std::size_t>(corners) + 1;
     EXPECT_GE(contour.size(), expected) << what << ": points of the contour";
     EXPECT_LE(contour.size(), expected + static_cast<std::size_t>(breaks) + rounding) << what << ": points of the contour";
-    if (breaks == 0 && !has_bend) EXPECT_EQ(contour.size(), expected) << what << ": points of the contour";
+    if (breaks == 0 && !has_bend) { EXPECT_EQ(contour.size(), expected) << what << ": points of the contour"; }
   }
 }
 

@@ -213,8 +213,11 @@ short sctiff(ScanPicture& picture, int xres, int yres, int compression, long& si
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  std::snprintf(t.date, sizeof t.date, "%04d:%02d:%02d %02d:%02d:%02d", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  // TIFF's DateTime is "YYYY:MM:DD HH:MM:SS" in exactly 20 bytes: every field is held to
+  // its width.
+  std::snprintf(t.date, sizeof t.date, "%04u:%02u:%02u %02u:%02u:%02u", (tm.tm_year + 1900u) % 10000u,
+                (tm.tm_mon + 1u) % 100u, unsigned(tm.tm_mday) % 100u, unsigned(tm.tm_hour) % 100u,
+                unsigned(tm.tm_min) % 100u, unsigned(tm.tm_sec) % 100u);
   t.ready = true;
   size = 8 + image_bytes_even(t) + entries(t) * 12 + 6 + 16 + 8 + 20 +
          static_cast<long>(2 * t.colormap.size());

@@ -157,7 +157,9 @@ std::int16_t write_pfm(const char* path, const FontMetricsInfo* info, const Kern
 
   PfmHeader h{};
   h.dfVersion = 0x0100;
-  if (info->copyright) std::strncpy(h.dfCopyright, info->copyright, sizeof h.dfCopyright);
+  // The copyright field holds 60 bytes, without a terminating zero when the text fills it.
+  if (info->copyright)
+    std::memcpy(h.dfCopyright, info->copyright, std::min(std::strlen(info->copyright), sizeof h.dfCopyright));
   h.dfType = 0x0081;
   h.dfPoints = 12;
   h.dfVertRes = h.dfHorizRes = 300;
