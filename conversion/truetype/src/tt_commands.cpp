@@ -51,7 +51,15 @@ void append_positive(std::vector<int>& list, const CommandArguments& a) {
   }
 }
 
-int round_half_away(double v) { return static_cast<int>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+// Rounds half away from zero; a value beyond the int range (a damaged command) is held to
+// it, and one that is not a number gives 0.
+int round_half_away(double v) {
+  if (!(v == v)) return 0;
+  const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+  if (r >= 2147483647.0) return 2147483647;
+  if (r <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(r);
+}
 
 // The single entry of a stem list, or nothing when it does not hold exactly one.
 bool single(const StemValueList& l, float& v) {
