@@ -9,8 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine_commands.h"
-#include "engine_messages.h"
+#include "engine_run_bench.h"
 #include "engine_qi_data.h"
 #include "engine_records.h"
 #include "qi_file.h"
@@ -18,17 +17,7 @@
 
 namespace {
 
-struct Folder {
-  std::string dir;
-  Folder() {
-    char tmpl[] = "/tmp/bench-ttruns-XXXXXX";
-    dir = ::mkdtemp(tmpl) ? tmpl : ".";
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
+using engine_run_bench::Folder;
 
 // A character of two rectangles (a bar and a dot), shifted by its number.
 void character(CharacterRecord& r, long number) {
@@ -56,7 +45,7 @@ void character(CharacterRecord& r, long number) {
 
 void BM_TrueTypeRun(benchmark::State& s) {
   const long n = s.range(0);
-  Folder f;
+  Folder f("bench-ttruns");
   QI_FILE* qi = nullptr;
   int st = 0;
   qifile_command(qi::kCreate, qi, (f.dir + "/font.qi").c_str(), 0, st);
@@ -82,31 +71,7 @@ void BM_TrueTypeRun(benchmark::State& s) {
     cha << "Endtable;;\n";
   }
   std::ofstream(f.dir + "/tt.bef") << "arc 9999,9999,9999\ntyp font.qi,font,font\nfli 1\nsgr 2048\nrun\nend\n";
-  char old[4096];
-  if (!::getcwd(old, sizeof old) || ::chdir(f.dir.c_str()) != 0) s.SkipWithError("chdir");
-  std::fflush(stdout);
-  const int saved = ::dup(1);
-  std::FILE* null_out = std::fopen("/dev/null", "w");
-  if (null_out) ::dup2(::fileno(null_out), 1);
-  EngineState e;
-  select_engine(&e);
-  for (auto _ : s) {
-    init_engine_units_();
-    init_command_table_();
-    init_engine_list_limit_();
-    e.protocol.directory = f.dir;
-    e.block.title = std::string("TT Processing") + '\0';
-    e.block.title.resize(80, ' ');
-    e.block.second_input = f.dir + "/font.cha";
-    e.block.command_file = f.dir + "/tt.bef";
-    run_qi_to_truetype(nullptr);
-  }
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(saved);
-  if (null_out) std::fclose(null_out);
-  select_engine(nullptr);
-  if (::chdir(old) != 0) s.SkipWithError("chdir back");
+  engine_run_bench::time_engine_run(s, f.dir, "TT Processing", "tt.bef", run_qi_to_truetype);
   if (!std::ifstream(f.dir + "/font.ttf").good()) s.SkipWithError("no font written");
 }
 BENCHMARK(BM_TrueTypeRun)->Arg(3000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -10,8 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine_commands.h"
-#include "engine_messages.h"
+#include "engine_run_bench.h"
 #include "engine_qi_data.h"
 #include "engine_records.h"
 #include "qi_file.h"
@@ -19,17 +18,7 @@
 
 namespace {
 
-struct Folder {
-  std::string dir;
-  Folder() {
-    char tmpl[] = "/tmp/bench-t1runs-XXXXXX";
-    dir = ::mkdtemp(tmpl) ? tmpl : ".";
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
+using engine_run_bench::Folder;
 
 // A character of a bar with stem hints and a round dot of curve points, shifted by its
 // number.
@@ -66,7 +55,7 @@ void character(CharacterRecord& r, long number) {
 
 void BM_Type1Run(benchmark::State& s) {
   const long n = s.range(0);
-  Folder f;
+  Folder f("bench-t1runs");
   QI_FILE* qi = nullptr;
   int st = 0;
   qifile_command(qi::kCreate, qi, (f.dir + "/font.qi").c_str(), 0, st);
@@ -98,31 +87,7 @@ void BM_Type1Run(benchmark::State& s) {
     afm << "EndKernPairs\nEndKernData\nEndFontMetrics\n";
   }
   std::ofstream(f.dir + "/t1.bef") << "arc 9999,9999,9999\ntyp font.qi,kern.af,font.t1\nfli 0\nrun\nend\n";
-  char old[4096];
-  if (!::getcwd(old, sizeof old) || ::chdir(f.dir.c_str()) != 0) s.SkipWithError("chdir");
-  std::fflush(stdout);
-  const int saved = ::dup(1);
-  std::FILE* null_out = std::fopen("/dev/null", "w");
-  if (null_out) ::dup2(::fileno(null_out), 1);
-  EngineState e;
-  select_engine(&e);
-  for (auto _ : s) {
-    init_engine_units_();
-    init_command_table_();
-    init_engine_list_limit_();
-    e.protocol.directory = f.dir;
-    e.block.title = std::string("T1 Processing") + '\0';
-    e.block.title.resize(80, ' ');
-    e.block.second_input = f.dir + "/font.cha";
-    e.block.command_file = f.dir + "/t1.bef";
-    convert_qi_to_type1(nullptr);
-  }
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(saved);
-  if (null_out) std::fclose(null_out);
-  select_engine(nullptr);
-  if (::chdir(old) != 0) s.SkipWithError("chdir back");
+  engine_run_bench::time_engine_run(s, f.dir, "T1 Processing", "t1.bef", convert_qi_to_type1);
   for (const char* out : {"/font.t1", "/font.pfb", "/font.pfm", "/font.afm"})
     if (!std::ifstream(f.dir + out).good()) s.SkipWithError("an output file was not written");
 }

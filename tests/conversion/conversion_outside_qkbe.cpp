@@ -34,10 +34,7 @@ constexpr double kScale = 15000.0 / 2048.0;
 
 // Every how many glyphs of the font the outline shards take: every third by default,
 // every glyph with KORRIN_FULL_FONTS=1.
-size_t sample_step() {
-  const char* full = std::getenv("KORRIN_FULL_FONTS");
-  return full && std::string(full) == "1" ? 1 : 3;
-}
+size_t sample_step() { return real_glyphs::sample_step(3); }
 
 // The glyphs of one shard as QK glyphs at body 15000 (numbers from 1), every `step`-th.
 std::vector<qk_file_test::QKGlyph> shard_glyphs(int shard, std::vector<std::string>* names,

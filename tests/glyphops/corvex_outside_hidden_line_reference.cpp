@@ -48,10 +48,7 @@ const std::set<std::string> kNamed = {
 
 constexpr float kDx = 30.f, kDy = 15.f;
 
-bool full_fonts() {
-  const char* v = std::getenv("KORRIN_FULL_FONTS");
-  return v && *v && std::strcmp(v, "0") != 0;
-}
+using real_glyphs::full_fonts;
 bool writing() {
   const char* v = std::getenv("KORRIN_WRITE_REFERENCE");
   return v && *v && std::strcmp(v, "0") != 0;

@@ -41,12 +41,15 @@ struct Glyph {
 
 inline const char* font_path() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
+// KORRIN_FULL_FONTS=1: the slow checks take every glyph of their whole fonts.
+inline bool full_fonts() {
+  const char* full = std::getenv("KORRIN_FULL_FONTS");
+  return full && std::strcmp(full, "1") == 0;
+}
+
 // Every how many glyphs of a whole font a slow check takes: `usual` by default (the run
 // of the test command), every glyph with KORRIN_FULL_FONTS=1.
-inline std::size_t sample_step(std::size_t usual = 3) {
-  const char* full = std::getenv("KORRIN_FULL_FONTS");
-  return full && std::strcmp(full, "1") == 0 ? 1 : usual;
-}
+inline std::size_t sample_step(std::size_t usual = 3) { return full_fonts() ? 1 : usual; }
 
 inline std::string default_path() {
 #ifdef KORRIN_BINARY_DIR

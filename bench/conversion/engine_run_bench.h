@@ -1,0 +1,59 @@
+// What the generator run benchmarks share: a scratch folder, and the timed loop that runs
+// one engine entry over the command file in that folder with the standard output silenced.
+#pragma once
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine_commands.h"
+#include "engine_messages.h"
+
+namespace engine_run_bench {
+
+struct Folder {
+  std::string dir;
+  explicit Folder(const char* stem) {
+    std::string tmpl = std::string("/tmp/") + stem + "-XXXXXX";
+    dir = ::mkdtemp(tmpl.data()) ? tmpl : ".";
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+// Runs `run(nullptr)` once an iteration as the converter starts an engine: in `dir`, with
+// the protocol `title`, the layout table "font.cha" and the command file `commands`.
+template <typename Run>
+void time_engine_run(benchmark::State& s, const std::string& dir, const char* title, const char* commands, Run run) {
+  char old[4096];
+  if (!::getcwd(old, sizeof old) || ::chdir(dir.c_str()) != 0) s.SkipWithError("chdir");
+  std::fflush(stdout);
+  const int saved = ::dup(1);
+  std::FILE* null_out = std::fopen("/dev/null", "w");
+  if (null_out) ::dup2(::fileno(null_out), 1);
+  EngineState e;
+  select_engine(&e);
+  for (auto _ : s) {
+    init_engine_units_();
+    init_command_table_();
+    init_engine_list_limit_();
+    e.protocol.directory = dir;
+    e.block.title = std::string(title) + '\0';
+    e.block.title.resize(80, ' ');
+    e.block.second_input = dir + "/font.cha";
+    e.block.command_file = dir + "/" + commands;
+    run(nullptr);
+  }
+  std::fflush(stdout);
+  ::dup2(saved, 1);
+  ::close(saved);
+  if (null_out) std::fclose(null_out);
+  select_engine(nullptr);
+  if (::chdir(old) != 0) s.SkipWithError("chdir back");
+}
+
+}  // namespace engine_run_bench
