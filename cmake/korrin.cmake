@@ -9,6 +9,18 @@ function(korrin_library name)
   if(K_DEPS)
     target_link_libraries(${name} PUBLIC ${K_DEPS})
   endif()
+  korrin_library_pch(${name})
+endfunction()
+
+# The standard headers most sources read, precompiled once for each library: parsing
+# them was about half of what a typical source cost to compile. Extra headers (e.g. the
+# toolkit's) may be given after the target.
+set(KORRIN_STD_PCH_HEADERS <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+    <fstream> <map> <memory> <sstream> <string> <vector>)
+function(korrin_library_pch name)
+  if(KORRIN_PCH)
+    target_precompile_headers(${name} PRIVATE ${KORRIN_STD_PCH_HEADERS} ${ARGN})
+  endif()
 endfunction()
 
 # korrin_test_pch(): the precompiled GoogleTest and standard headers that every test

@@ -75,7 +75,8 @@ if(TARGET Mirvale)
                      SCRIPT ${CMAKE_CURRENT_LIST_DIR}/check_fit_beziertools.py ARGS ${_heros})
 endif()
 
-# The BE point improver corrects once for all: a second correcting run changes no glyph of
+# The BE point improver corrects once for all: a second correcting run changes no glyph (every
+# second one; every glyph with KORRIN_FULL_FONTS=1) of
 # TeX Gyre Termes, TeX Gyre Cursor and Latin Modern Mono (label "outside").
 if(TARGET Mirvale)
   korrin_probe_check(mirvale_bechecks_twice

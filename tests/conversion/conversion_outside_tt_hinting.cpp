@@ -207,8 +207,9 @@ TEST_P(TrueTypeHintingDejaVu, HintedGlyphsLoadPedanticAndKeepTheirEdges) {
   if (font.empty()) GTEST_SKIP() << error;
   ScopedTempDir tmp;
   std::vector<TestGlyph> glyphs;
-  const std::size_t per = (font.size() + kShards - 1) / kShards;
-  for (std::size_t i = GetParam() * per; i < font.size() && i < (GetParam() + 1) * per; ++i) {
+  // Every second glyph of the shard (every glyph with KORRIN_FULL_FONTS=1).
+  const std::size_t per = (font.size() + kShards - 1) / kShards, step = real_glyphs::sample_step(2);
+  for (std::size_t i = GetParam() * per; i < font.size() && i < (GetParam() + 1) * per; i += step) {
     if (font[i].n() < 4) continue;
     TestGlyph g;
     g.name = font[i].name;

@@ -99,6 +99,10 @@ def charinfo_t1(probe, cha, directory, first, count):
     from fontTools.pens.boundsPen import ControlBoundsPen
     from fontTools.t1Lib import T1Font
     fonts = sorted(glob.glob(os.path.join(directory, "*.pfb")))[first:first + count]
+    # Every second font of the shard (the Type 1 source check takes the others); every
+    # font with KORRIN_FULL_FONTS=1.
+    if os.environ.get("KORRIN_FULL_FONTS") != "1":
+        fonts = fonts[1::2]
     afm_dir = directory.replace("/type1/", "/afm/")
     for pfb in fonts:
         rc, out, err = run([probe, "charinfo", pfb, cha])

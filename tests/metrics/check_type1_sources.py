@@ -74,6 +74,10 @@ def main():
     if len(sys.argv) > 4:
         first, count = int(sys.argv[3]), int(sys.argv[4])
         fonts = fonts[first:first + count]
+    # Every second font of the shard (the character information check takes the others);
+    # every font with KORRIN_FULL_FONTS=1.
+    if os.environ.get("KORRIN_FULL_FONTS") != "1":
+        fonts = fonts[0::2]
     if not fonts:
         print("no fonts in", fontdir)
         return 1

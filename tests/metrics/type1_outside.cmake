@@ -1,5 +1,6 @@
 # The Type 1 sources against fontTools, t1utils, FreeType and Ghostscript on the Latin
-# Modern fonts, in shards of 23 fonts.
+# Modern fonts, in shards of 23 fonts (every second font of a shard; every font with
+# KORRIN_FULL_FONTS=1).
 
 add_executable(sarnet_probe ${CMAKE_CURRENT_SOURCE_DIR}/type1_probe.cpp)
 target_link_libraries(sarnet_probe PRIVATE Sarnet Freetype::Freetype)

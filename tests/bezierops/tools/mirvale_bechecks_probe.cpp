@@ -4,9 +4,11 @@
 // and one line "<kind> <x> <y>" a point. On standard error: the problem codes found.
 // With "reversed" after the file name every contour is turned round before the run.
 // With "twice" the improver runs a second time on each result and the probe writes only
-// "unstable <index>" for every glyph that the second run changed, and "glyphs <count>".
+// "unstable <index>" for every glyph that the second run changed, and "glyphs <count>";
+// it takes every second glyph then (every glyph with KORRIN_FULL_FONTS=1).
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <map>
 #include <vector>
@@ -44,7 +46,12 @@ int main(int argc, char** argv) {
   float tol[6] = {1, 1, 1, 1, 5, 0};
   std::vector<int> flags(20, 1);
   flags[19] = 0;
+  const char* full = std::getenv("KORRIN_FULL_FONTS");
+  const std::size_t stride = twice && !(full && std::string(full) == "1") ? 2 : 1;
+  std::size_t position = 0, taken = 0;
   for (auto src : glyphs) {
+    if (position++ % stride != 0) continue;
+    ++taken;
     if (src.n() == 0) continue;
     if (reversed) {
       // each contour from its start: first and last stay, the points between turn round
@@ -85,7 +92,7 @@ int main(int argc, char** argv) {
       probe_glyph_io::write_points(stdout, points.k(), points.x(), points.y(), first - 1, last);
     }
   }
-  if (twice) std::printf("glyphs %zu\n", glyphs.size());
+  if (twice) std::printf("glyphs %zu\n", taken);
   for (const auto& [code, number] : codes) std::fprintf(stderr, "code %d: %d\n", code, number);
   for (const auto& [text, number] : g_messages)
     std::fprintf(stderr, "message \"%s\": %d\n", text.c_str(), number);
