@@ -17,6 +17,7 @@
 
 #include "dejavu_qi_fixture.h"
 #include "grey_reference.h"
+#include "type1_goldens.h"
 #include "type1_program.h"
 #include "type1_run.h"
 
@@ -27,15 +28,6 @@ int collect_t1(int level, const char* text) {
   EXPECT_EQ(level, 0);
   g_t1_messages.emplace_back(text);
   return 0;
-}
-
-std::tm fixed_t1_clock() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 0;
-  t.tm_mday = 1;
-  t.tm_wday = 4;
-  return t;
 }
 
 std::string run_tool(const std::string& command, int& status) {
@@ -363,15 +355,7 @@ TEST_F(T1RunsDejaVu, GhostscriptDrawsEveryGlyphLikeOurGreyBitmap) {
 TEST_F(T1RunsDejaVu, FixedClockGivesTheGoldens) {
   RunT1(Commands(), Latin());
   ASSERT_TRUE(Said("successful completion\n"));
-  const std::string golden = std::string(KORRIN_TEST_DATA) + "/conversion/type1/";
-  for (const char* f : {"zvxfont.t1", "zvxfont.pfb", "zvxfont.pfm", "zvxfont.afm"}) {
-    const std::string made = slurp_file(dir / f);
-    if (std::getenv("KORRIN_UPDATE_GOLDENS")) {
-      std::ofstream(golden + f, std::ios::binary) << made;
-      continue;
-    }
-    EXPECT_TRUE(made == slurp_file(golden + f)) << f << " differs from its golden";
-  }
+  expect_type1_goldens(dir, "zvxfont", "conversion/type1");
 }
 
 // Without hints: no stems, no OtherSubrs; FreeType and t1utils still read it. Counter
