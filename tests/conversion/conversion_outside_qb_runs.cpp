@@ -19,6 +19,7 @@
 #include "qi_file.h"
 #include "sfnt_font.h"
 #include "tt_run.h"
+#include "type1_goldens.h"
 #include "type1_program.h"
 #include "type1_run.h"
 #include "file_access.h"
@@ -78,11 +79,16 @@ int korrin_number(const std::string& name) {
   return 0;
 }
 
-// The letters and figures of a font, numbered as the Latin layout table numbers them.
-std::map<int, const be_glyphs::Glyph*> sample(const std::vector<be_glyphs::Glyph>& glyphs) {
+// The letters and figures of a font, numbered as the Latin layout table numbers them;
+// with `accents` also the dieresis and Adieresis (the table's composite of A and dieresis).
+std::map<int, const be_glyphs::Glyph*> sample(const std::vector<be_glyphs::Glyph>& glyphs, bool accents = false) {
   std::map<int, const be_glyphs::Glyph*> out;
-  for (const be_glyphs::Glyph& g : glyphs)
-    if (const int n = korrin_number(g.name); n != 0 && g.n() > 0) out.emplace(n, &g);
+  for (const be_glyphs::Glyph& g : glyphs) {
+    int n = korrin_number(g.name);
+    if (accents && g.name == "dieresis") n = 751;
+    if (accents && g.name == "Adieresis") n = 2005;
+    if (n != 0 && g.n() > 0) out.emplace(n, &g);
+  }
   return out;
 }
 
@@ -107,6 +113,7 @@ class QBRuns : public EngineTest {
               "slm 1.200,30.000\nxbm 150.000,200.000\nybm 150.000,200.000\nend\n");
   }
   void TearDown() override {
+    t1::settings().clock = nullptr;
     cd.reset();
     EngineTest::TearDown();
   }
@@ -190,6 +197,36 @@ class QBRuns : public EngineTest {
     return with_counters;
   }
 
+  // The QB typeface of the TeX Gyre Heros letters, figures, dieresis and Adieresis
+  // through the Type 1 run with counter control and the kerning pairs of an AFM:
+  // "font.t1", .pfb, .pfm and .afm.
+  void MakeHerosType1() {
+    std::string error;
+    const auto& glyphs = be_glyphs::heros(&error);
+    ASSERT_FALSE(glyphs.empty()) << error;
+    MakeBE(sample(glyphs, true), 718, 523, 207);
+    Run();
+    QI_FILE info;
+    ASSERT_EQ(qifile_set_key(&info, 20, 0, "QBTest-Regular", 1), 0);
+    ASSERT_EQ(qifile_write_kfm(info.finf, 1, (dir / "font.kfm").c_str()), 0);
+    SetTitle("T1 Processing");
+    reset_protocol_paging_();
+    state->block.second_input = std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha";
+    state->block.command_file =
+        dir.Write("t1.bef", "arc 9999,9999,9999\ntyp font.qb,kern.af,font.t1\nfli 3\ncin QDNum\nrun\nend\n");
+    dir.Write("kern.af", slurp_file(std::string(KORRIN_TEST_DATA) + "/conversion/kern.afm"));
+    g_texts.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(convert_qi_to_type1(&collect), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(std::find(g_texts.begin(), g_texts.end(), "successful completion\n"), g_texts.end())
+        << testing::PrintToString(g_texts);
+    EXPECT_NE(std::find(g_texts.begin(), g_texts.end(), "composite character Adieresis converted to Type1-Format!\n"),
+              g_texts.end());
+    EXPECT_NE(slurp_file(dir / "font.afm").find("StartKernPairs 3\nKPX A V -80\nKPX L T -120\nKPX V A -80\n"),
+              std::string::npos);
+  }
+
   // The QB typeface as a TrueType font (qbtt), checked by ots-sanitize, fontTools and
   // FreeType, its 64-ppem rasters against those of the font it was made from.
   void ConvertAndCheck(const std::string& family, const std::string& reference) {
@@ -242,25 +279,7 @@ TEST_F(QBRuns, HerosBecomesAQBTypefaceWithControlPointsAndHints) {
 // The QB typeface of TeX Gyre Heros as a Type 1 font with counter control: t1utils and
 // FreeType read it, and Ghostscript renders every glyph like the font it was made from.
 TEST_F(QBRuns, HerosBecomesAType1FontWithCounterControl) {
-  std::string error;
-  const auto& glyphs = be_glyphs::heros(&error);
-  ASSERT_FALSE(glyphs.empty()) << error;
-  MakeBE(sample(glyphs), 718, 523, 207);
-  Run();
-  QI_FILE info;
-  ASSERT_EQ(qifile_set_key(&info, 20, 0, "QBTest-Regular", 1), 0);
-  ASSERT_EQ(qifile_write_kfm(info.finf, 1, (dir / "font.kfm").c_str()), 0);
-  SetTitle("T1 Processing");
-  reset_protocol_paging_();
-  state->block.second_input = std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha";
-  state->block.command_file =
-      dir.Write("t1.bef", "arc 9999,9999,9999\ntyp font.qb,,font.t1\nfli 3\ncin QDNum\nrun\nend\n");
-  g_texts.clear();
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(convert_qi_to_type1(&collect), 0);
-  testing::internal::GetCapturedStdout();
-  ASSERT_NE(std::find(g_texts.begin(), g_texts.end(), "successful completion\n"), g_texts.end())
-      << testing::PrintToString(g_texts);
+  ASSERT_NO_FATAL_FAILURE(MakeHerosType1());
   const std::string disasm = dir / "disasm.txt";
   ASSERT_EQ(std::system(("t1disasm " + (dir / "font.pfb") + " > " + disasm).c_str()), 0);
   const std::string raw = slurp_file(disasm);
@@ -270,6 +289,13 @@ TEST_F(QBRuns, HerosBecomesAType1FontWithCounterControl) {
                           "/tests/conversion/check_type1_run.py " + (dir / "font.pfb") + " " + (dir / "font.afm") +
                           " " + be_glyphs::font_path() + " > " + (dir / "check.log") + " 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp_file(dir / "check.log");
+}
+
+// With a fixed clock the Heros Type 1 files are those of the goldens.
+TEST_F(QBRuns, HerosType1FilesEqualTheGoldens) {
+  t1::settings().clock = &fixed_t1_clock;
+  ASSERT_NO_FATAL_FAILURE(MakeHerosType1());
+  expect_type1_goldens(dir, "font", "conversion/type1/heros");
 }
 
 TEST_F(QBRuns, LatinModernRomanBecomesAQBTypefaceWithControlPointsAndHints) {

@@ -1,19 +1,23 @@
 // The Type 1 run on a real font: the DejaVu Sans QI typeface through the Type 1 command
 // file with the Latin layout table and an AFM kerning source. The font program and PFB
 // are read by t1utils, t1lint, FreeType and Ghostscript, the AFM by fontTools (check_type1_run.py
-// renders every glyph with Ghostscript against the source font).
+// renders every glyph with Ghostscript against the source font); Ghostscript's rendering
+// of every glyph of the PFB is compared with our grey bitmap of the QK glyph it was made from.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TYPE1_TABLES_H
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "dejavu_qi_fixture.h"
+#include "grey_reference.h"
+#include "type1_goldens.h"
 #include "type1_program.h"
 #include "type1_run.h"
 
@@ -24,15 +28,6 @@ int collect_t1(int level, const char* text) {
   EXPECT_EQ(level, 0);
   g_t1_messages.emplace_back(text);
   return 0;
-}
-
-std::tm fixed_t1_clock() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 0;
-  t.tm_mday = 1;
-  t.tm_wday = 4;
-  return t;
 }
 
 std::string run_tool(const std::string& command, int& status) {
@@ -66,6 +61,143 @@ std::map<std::string, AfmChar> afm_chars(const std::string& afm) {
       out[name] = c;
   }
   return out;
+}
+
+// --- Ghostscript's rendering beside our grey bitmap ------------------------------------
+
+constexpr int kPerEm = 100;                                    // pixels per em of both
+constexpr float kPixel = grey_reference::kEm / float(kPerEm);  // bitmap em units a pixel
+constexpr int kMarkColumns = 4;                                // columns of the frame mark
+
+// Our grey bitmap of a QK glyph of the body-15000 typeface at kPerEm pixels per em.
+// The bitmap begins at its first column of cells with ink, so a square of 300 units is
+// drawn at x = 0 with the glyph moved right by whole pixels: pixel column p covers x from
+// p pixels, the glyph's origin lies on the left edge of column `origin` (Ghostscript
+// places a glyph's origin on a whole pixel), and the square's columns are cleared again.
+// Row r covers y from (r - k) to (r - k + 1) pixels.
+struct GreyGlyph {
+  int width = 0, height = 0, k = 0, origin = 0;
+  std::vector<std::uint8_t> levels;  // 0 .. 15, row after row from the bottom
+};
+
+GreyGlyph grey_glyph(grey_reference::Work& work, const real_glyphs::Glyph& g) {
+  GreyGlyph o;
+  std::vector<float> x, y;
+  grey_reference::Scaled(g, 15000, x, y);
+  std::vector<short> kinds = g.kinds;
+  if (x.empty()) return o;
+  const float xmin = *std::min_element(x.begin(), x.end());
+  const float ymin = std::min(0.0f, *std::min_element(y.begin(), y.end()));
+  const float ymax = std::max(300.0f, *std::max_element(y.begin(), y.end()));
+  o.origin = std::max(6, static_cast<int>(std::ceil(6 - xmin / kPixel)));
+  for (float& v : x) v += float(o.origin) * kPixel;
+  const short mark_kinds[] = {12, 13, 13, 13, 13};
+  const float mark_x[] = {0, 300, 300, 0, 0}, mark_y[] = {0, 0, 300, 300, 0};
+  for (int i = 0; i < 5; ++i) {
+    kinds.push_back(mark_kinds[i]);
+    x.push_back(mark_x[i]);
+    y.push_back(mark_y[i]);
+  }
+  o.k = ymin < 0 ? static_cast<int>(std::ceil(-ymin / kPixel)) + 1 : 1;
+  grey_reference::Prepare(work, kinds, x, y);
+  grey_reference::Render(work, kPerEm, static_cast<int>(std::ceil(ymax / kPixel)) + o.k + 2, 4 * o.k - 1);
+  o.width = work.width;
+  o.height = work.height;
+  o.levels.assign(work.pixels.begin(), work.pixels.begin() + static_cast<std::ptrdiff_t>(o.width) * o.height);
+  for (int r = 0; r < o.height; ++r)
+    for (int c = 0; c < std::min(kMarkColumns, o.width); ++c) o.levels[static_cast<std::size_t>(r) * o.width + c] = 0;
+  return o;
+}
+
+// An 8-bit PGM file as ink 0 .. 255, row after row from the bottom; empty when it is
+// not one of width x height.
+std::vector<std::uint8_t> read_pgm_ink(const std::string& path, int width, int height) {
+  const std::string s = slurp_file(path);
+  std::size_t at = 0;
+  auto field = [&]() {
+    std::string word;
+    while (at < s.size()) {
+      const char c = s[at];
+      if (c == '#') {
+        while (at < s.size() && s[at] != '\n') ++at;
+      } else if (std::isspace(static_cast<unsigned char>(c))) {
+        if (!word.empty()) break;
+        ++at;
+      } else {
+        word += c;
+        ++at;
+      }
+    }
+    return word;
+  };
+  const std::string magic = field(), w = field(), h = field(), max = field();
+  ++at;  // the one blank before the samples
+  const std::size_t n = static_cast<std::size_t>(width) * height;
+  if (magic != "P5" || w != std::to_string(width) || h != std::to_string(height) || max != "255" ||
+      s.size() < at + n)
+    return {};
+  std::vector<std::uint8_t> ink(n);
+  for (int r = 0; r < height; ++r) {
+    const std::size_t row = at + static_cast<std::size_t>(height - 1 - r) * width;  // the file runs down
+    for (int c = 0; c < width; ++c)
+      ink[static_cast<std::size_t>(r) * width + c] =
+          static_cast<std::uint8_t>(255 - static_cast<unsigned char>(s[row + c]));
+  }
+  return ink;
+}
+
+// Ghostscript's anti-aliased rendering (8-bit grey as pnggray renders it, written as
+// PGM) of glyphs of a PFB at kPerEm pixels per em, one page of width x height pixels
+// each, the glyph's origin at the given pixel position from the lower left. Empty on
+// failure (the reason in `error`).
+std::vector<std::vector<std::uint8_t>> ghostscript_glyphs(const ScopedTempDir& dir, const std::string& pfb,
+                                                          const std::string& font,
+                                                          const std::vector<std::string>& names,
+                                                          const std::vector<std::pair<int, int>>& origins,
+                                                          int width, int height, std::string& error) {
+  std::ostringstream ps;
+  ps << "/F (" << pfb << ") (r) file .loadfont /" << font << " findfont " << kPerEm << " scalefont def\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ps << "F setfont " << origins[i].first << " " << origins[i].second << " moveto /" << names[i]
+       << " glyphshow showpage\n";
+  }
+  const std::string script = dir.Write("grey.ps", ps.str());
+  int st = 0;
+  const std::string out = run_tool("gs -q -dNOSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r72 -g" + std::to_string(width) +
+                                       "x" + std::to_string(height) +
+                                       " -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sOutputFile=" + (dir / "g%03d.pgm") +
+                                       " " + script,
+                                   st);
+  std::vector<std::vector<std::uint8_t>> pages;
+  if (st != 0) {
+    error = "gs failed: " + out;
+    return pages;
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    char file[32];
+    std::snprintf(file, sizeof file, "g%03zu.pgm", i + 1);
+    pages.push_back(read_pgm_ink(dir / file, width, height));
+    if (pages.back().empty()) {
+      error = std::string(file) + " is no " + std::to_string(width) + "x" + std::to_string(height) + " grey image";
+      return {};
+    }
+  }
+  return pages;
+}
+
+// Intersection over union of the ink of our levels (0 .. 15) and Ghostscript's (0 .. 255),
+// each pixel counting with its coverage.
+double grey_iou(const GreyGlyph& ours, const std::vector<std::uint8_t>& theirs, int width, int height) {
+  double inter = 0, uni = 0;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      const double a =
+          r < ours.height && c < ours.width ? ours.levels[static_cast<std::size_t>(r) * ours.width + c] / 15.0 : 0.0;
+      const double b = theirs[static_cast<std::size_t>(r) * width + c] / 255.0;
+      inter += std::min(a, b);
+      uni += std::max(a, b);
+    }
+  return uni > 0 ? inter / uni : 1.0;
 }
 
 class T1RunsDejaVu : public DejaVuQiTest {
@@ -185,20 +317,45 @@ TEST_F(T1RunsDejaVu, HintedFontPassesTheOutsideTools) {
   EXPECT_EQ(st, 0) << "[" << report << "]";
 }
 
+// Ghostscript draws every glyph of the PFB at 100 pixels per em like our grey bitmap of
+// the QK glyph it was made from, on the same pixel grid.
+TEST_F(T1RunsDejaVu, GhostscriptDrawsEveryGlyphLikeOurGreyBitmap) {
+  RunT1(Commands(), Latin());
+  ASSERT_TRUE(Said("successful completion\n"));
+  grey_reference::Work work;
+  std::vector<GreyGlyph> ours;
+  std::vector<std::string> names;
+  std::vector<std::pair<int, int>> origins;
+  int width = 0, height = 0;
+  for (const auto& [number, g] : glyphs) {
+    ours.push_back(grey_glyph(work, g));
+    ASSERT_GT(ours.back().width, kMarkColumns) << g.name;
+    names.push_back(g.name);
+    origins.emplace_back(ours.back().origin, ours.back().k);
+    width = std::max(width, ours.back().width);
+    height = std::max(height, ours.back().height);
+  }
+  std::string error;
+  const auto pages =
+      ghostscript_glyphs(dir, dir / "zvxfont.pfb", "DejaVuTest-Regular", names, origins, width, height, error);
+  ASSERT_EQ(pages.size(), ours.size()) << error;
+  double worst = 1, sum = 0;
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    const double iou = grey_iou(ours[i], pages[i], width, height);
+    EXPECT_GE(iou, 0.97) << names[i];
+    worst = std::min(worst, iou);
+    sum += iou;
+  }
+  std::printf("Ghostscript beside our grey bitmap: worst IoU %.4f, mean %.4f over %zu glyphs\n", worst,
+              sum / double(ours.size()), ours.size());
+}
+
 // With a fixed clock the four files are those of the goldens (KORRIN_UPDATE_GOLDENS=1
 // writes them anew).
 TEST_F(T1RunsDejaVu, FixedClockGivesTheGoldens) {
   RunT1(Commands(), Latin());
   ASSERT_TRUE(Said("successful completion\n"));
-  const std::string golden = std::string(KORRIN_TEST_DATA) + "/conversion/type1/";
-  for (const char* f : {"zvxfont.t1", "zvxfont.pfb", "zvxfont.pfm", "zvxfont.afm"}) {
-    const std::string made = slurp_file(dir / f);
-    if (std::getenv("KORRIN_UPDATE_GOLDENS")) {
-      std::ofstream(golden + f, std::ios::binary) << made;
-      continue;
-    }
-    EXPECT_TRUE(made == slurp_file(golden + f)) << f << " differs from its golden";
-  }
+  expect_type1_goldens(dir, "zvxfont", "conversion/type1");
 }
 
 // Without hints: no stems, no OtherSubrs; FreeType and t1utils still read it. Counter
