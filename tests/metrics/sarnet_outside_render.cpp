@@ -348,7 +348,12 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
     const Pixels ours = Ours(*im, c.x, origin);
     const std::string why = Compare(ours, ft);
     if (!why.empty()) {
-      if (std::getenv("KORRIN_RENDER_DEBUG") && failures < 3) {
+      // KORRIN_RENDER_DEBUG=1 names every differing glyph and prints both pixel sets of the
+      // first three (of the glyph KORRIN_RENDER_GID names, if set).
+      const bool debug = std::getenv("KORRIN_RENDER_DEBUG") != nullptr;
+      const char* only = std::getenv("KORRIN_RENDER_GID");
+      if (debug) std::printf("differs: glyph %u: %s\n", gid, why.c_str());
+      if (debug && (only ? std::atoi(only) == static_cast<int>(gid) : failures < 3)) {
         std::printf("glyph %u: %s first %d last %d top %d bottom %d rows %d width %d\n", gid, why.c_str(), im->first_column,
                     im->last_column, im->top_row, im->bottom_row, im->row_count, im->width);
         for (const Pixels* set : {&ours, static_cast<const Pixels*>(&ft)}) {
@@ -360,6 +365,7 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
       ++failures;
     }
   }
+  if (std::getenv("KORRIN_RENDER_DEBUG")) std::printf("%d of %d differ\n", failures, rendered);
   EXPECT_LE(failures * 100, rendered * c.percent) << first_failure << " (" << failures << " of " << rendered << ")";
   EXPECT_GT(rendered, 100);
   close_font_source(&s);
