@@ -4,10 +4,13 @@
 // monochrome bitmap up to the pixels on its edges: ink boxes within one pixel, and every
 // pixel that differs touches a pixel of the other colour in FreeType's image. TrueType
 // glyphs are compared sampled from their x min, as our loader places them. Some glyphs
-// still differ by more (sample points on the outline, thin strokes at 12 px; at the wide
-// kerning request the y axis keeps the quarter pixels of the 1000 px axis, which on its
-// long shallow edges moves a crossing by more than a pixel): the test holds the share that
-// match.
+// still differ by more: the tips of strokes thinner than a pixel, which our dropout
+// control lights and FreeType's leaves out (lmr10 at 12 px), and at the wide kerning
+// request the long shallow edges, along which an eighth of a pixel in y (our finest
+// sub-pixel; FreeType works in 64ths) moves a crossing by one to three pixels. The test
+// holds the share that may differ; at the kerning request it is measured over every glyph
+// and over the sample the test command takes (full runs: DejaVu Sans 4.8 %, Liberation
+// Sans 3.0 %, lmr10 8.2 %, lmss10 2.9 %; samples: 3.0, 3.2, 12.7 and 3.4 %).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -180,7 +183,8 @@ std::string Compare(const Pixels& ours, const Pixels& ft) {
 }
 
 // QI typefaces that the QI library writes from the DejaVu Sans QK glyphs render like the
-// TTF: their QK curves become arcs before flattening.
+// TTF: their QK curves become arcs before flattening (at most 2 % of the glyphs differ by
+// more than edge pixels; 1.5 % at 12 px, where the arcs part most from the quadratics).
 // Writes every step-th DejaVu Sans QK glyph (of three points or more) into a QI typeface
 // at path; returns the (character number, glyph index) pairs written.
 std::vector<std::pair<long, int>> WriteDejaVuQi(const std::string& path, std::size_t step) {
@@ -288,7 +292,8 @@ TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
       const std::string why = Compare(Ours(*im, size, x_min), ft);
       if (!why.empty() && !failures++) first = "glyph " + std::to_string(gid) + ": " + why;
     }
-    EXPECT_LE(failures * 100, rendered * 3) << first << " (" << failures << " of " << rendered << ")";
+    if (std::getenv("KORRIN_RENDER_DEBUG")) std::printf("%d px: %d of %d differ\n", size, failures, rendered);
+    EXPECT_LE(failures * 100, rendered * 2) << first << " (" << failures << " of " << rendered << ")";
     EXPECT_GT(rendered, 500);
   }
   close_font_source(&s);
@@ -348,7 +353,12 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
     const Pixels ours = Ours(*im, c.x, origin);
     const std::string why = Compare(ours, ft);
     if (!why.empty()) {
-      if (std::getenv("KORRIN_RENDER_DEBUG") && failures < 3) {
+      // KORRIN_RENDER_DEBUG=1 names every differing glyph and prints both pixel sets of the
+      // first three (of the glyph KORRIN_RENDER_GID names, if set).
+      const bool debug = std::getenv("KORRIN_RENDER_DEBUG") != nullptr;
+      const char* only = std::getenv("KORRIN_RENDER_GID");
+      if (debug) std::printf("differs: glyph %u: %s\n", gid, why.c_str());
+      if (debug && (only ? std::atoi(only) == static_cast<int>(gid) : failures < 3)) {
         std::printf("glyph %u: %s first %d last %d top %d bottom %d rows %d width %d\n", gid, why.c_str(), im->first_column,
                     im->last_column, im->top_row, im->bottom_row, im->row_count, im->width);
         for (const Pixels* set : {&ours, static_cast<const Pixels*>(&ft)}) {
@@ -360,6 +370,7 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
       ++failures;
     }
   }
+  if (std::getenv("KORRIN_RENDER_DEBUG")) std::printf("%d of %d differ\n", failures, rendered);
   EXPECT_LE(failures * 100, rendered * c.percent) << first_failure << " (" << failures << " of " << rendered << ")";
   EXPECT_GT(rendered, 100);
   close_font_source(&s);
@@ -374,10 +385,10 @@ const char* kLmss = "/usr/share/texmf/fonts/type1/public/lm/lmss10.pfb";
 
 INSTANTIATE_TEST_SUITE_P(Fonts, RenderAgainstFreeType,
                          testing::Values(Case{kDejaVu, 12, 12, 0}, Case{kDejaVu, 40, 40, 0}, Case{kDejaVu, 100, 100, 0},
-                                         Case{kDejaVu, 1000, 100, 128, 10}, Case{kLiberation, 12, 12, 0},
+                                         Case{kDejaVu, 1000, 100, 128, 5}, Case{kLiberation, 12, 12, 0},
                                          Case{kLiberation, 40, 40, 0}, Case{kLiberation, 100, 100, 0},
-                                         Case{kLiberation, 1000, 100, 128, 7}, Case{kLmr, 12, 12, 0, 10}, Case{kLmr, 40, 40, 0},
-                                         Case{kLmr, 100, 100, 0}, Case{kLmr, 1000, 100, 128, 28}, Case{kLmss, 12, 12, 0},
-                                         Case{kLmss, 40, 40, 0}, Case{kLmss, 100, 100, 0}, Case{kLmss, 1000, 100, 128, 11}),
+                                         Case{kLiberation, 1000, 100, 128, 4}, Case{kLmr, 12, 12, 0, 5}, Case{kLmr, 40, 40, 0},
+                                         Case{kLmr, 100, 100, 0}, Case{kLmr, 1000, 100, 128, 13}, Case{kLmss, 12, 12, 0},
+                                         Case{kLmss, 40, 40, 0}, Case{kLmss, 100, 100, 0}, Case{kLmss, 1000, 100, 128, 4}),
                          Name);
 }  // namespace

@@ -41,6 +41,39 @@ TEST(SarnetScaler, PrecisionBySize) {
   EXPECT_EQ(setup_precision(&zero, 128, &src, zero.matrix, &p), 1);
 }
 
+// Each axis takes the sub-pixels its own size allows while the axes stay apart; a quarter
+// turn or a skew mixes them, and both take the shift of the larger size.
+TEST(SarnetScaler, PrecisionPerAxis) {
+  FontSource src;
+  src.metric[0] = src.metric[4] = src.metric[5] = 1000;
+  src.kind = kSourceTrueType;
+  struct Case {
+    int x, y;
+    std::int16_t sin, cos, skew;
+    int x_shift, y_shift;
+  } cases[] = {{1000, 100, 0, 16384, 0, 2, 3},     {100, 1000, 0, 16384, 0, 3, 2},  {5000, 100, 0, 16384, 0, 1, 3},
+               {255, 256, 0, 16384, 0, 3, 2},      {1000, 100, 16384, 0, 0, 2, 2},  {1000, 100, 0, 16384, 4000, 2, 2},
+               {100, 100, 0, 16384, 0, 3, 3}};
+  for (const Case& c : cases) {
+    ScaleState s;
+    s.x_size = static_cast<std::int16_t>(c.x), s.y_size = static_cast<std::int16_t>(c.y);
+    s.rotation_sin = c.sin, s.rotation_cos = c.cos, s.skew = c.skew;
+    build_matrix(&s);
+    PrecisionBlock p;
+    decompose_matrix(&s, &p);
+    ASSERT_FALSE(p.general);
+    ASSERT_EQ(setup_precision(&s, 128, &src, s.matrix, &p), 0);
+    SCOPED_TRACE(testing::Message() << c.x << "x" << c.y << " sin " << c.sin << " skew " << c.skew);
+    EXPECT_EQ(p.x.shift, c.x_shift);
+    EXPECT_EQ(p.y.shift, c.y_shift);
+    EXPECT_EQ(p.y.one, 1 << c.y_shift);
+    EXPECT_EQ(p.y.mask, static_cast<std::uint16_t>(0xFFFF << c.y_shift));
+    // The sub-pixel scales follow each axis's size and shift.
+    EXPECT_EQ(p.x.subpixel_scale / 32768, s.x_size * p.x.one / 1000);
+    EXPECT_EQ(p.y.subpixel_scale / 32768, s.y_size * p.y.one / 1000);
+  }
+}
+
 TEST(SarnetScaler, MatrixDecomposition) {
   struct Case {
     std::int16_t sin, cos, skew;
@@ -85,6 +118,108 @@ TEST(SarnetScaler, Flattening) {
   EXPECT_EQ(x[n], 1000);
   EXPECT_EQ(y[n], 0);
   EXPECT_NEAR(y[n / 2], 750, 2);
+}
+
+// A quadratic cut into chords keeps every chord point within half a sub-pixel of the curve
+// (halving whole sub-pixels at each level drifted them by up to two).
+TEST(SarnetScaler, QuadraticChordPointsLieOnTheCurve) {
+  for (int bow : {203, -203, 1001}) {
+    std::vector<unsigned char> buffer(65536);
+    std::int16_t x[4] = {0, 800, 1600, 0}, y[4] = {0, static_cast<std::int16_t>(bow), 0, 0};
+    std::int16_t kinds[4] = {1, 0, 1, 1}, ends[1] = {3};
+    GlyphOutline o;
+    o.x.coord = x, o.y.coord = y, o.kinds = kinds, o.contour_ends = ends;
+    o.point_count = 4, o.contour_count = 1;
+    Work w{buffer.data(), buffer.size(), 0, 0};
+    ASSERT_EQ(flatten_outline(&o, 3, w), 0);
+    const int chords = 1 << curve_depth(0, 2 * bow);
+    ASSERT_GE(o.point_count, chords + 1);
+    for (int m = 1; m <= chords; ++m) {
+      const double t = static_cast<double>(m) / chords;
+      EXPECT_EQ(o.x.coord[m], 1600 * m / chords) << bow << " " << m;
+      EXPECT_NEAR(o.y.coord[m], 2 * bow * t * (1 - t), 0.5) << bow << " " << m;
+    }
+  }
+}
+
+// The lit pixels (row, column) of one placed contour (sub-pixels, rows downward) scanned
+// with dropout control.
+std::vector<std::pair<int, int>> ScanContour(std::vector<std::pair<int, int>> points, int x_shift, int y_shift) {
+  std::vector<std::int16_t> x, y;
+  for (auto [px, py] : points) x.push_back(static_cast<std::int16_t>(px)), y.push_back(static_cast<std::int16_t>(py));
+  std::int16_t ends[1] = {static_cast<std::int16_t>(points.size() - 1)};
+  GlyphOutline o;
+  o.x.coord = x.data(), o.y.coord = y.data(), o.contour_ends = ends;
+  o.point_count = static_cast<std::int16_t>(points.size()), o.contour_count = 1;
+  ScaleState s;
+  s.dropout = 1;
+  s.raster_width = 20 << x_shift, s.raster_height = 12 << y_shift;
+  PrecisionBlock p;
+  p.x.shift = static_cast<std::uint16_t>(x_shift), p.x.one = static_cast<std::uint16_t>(1 << x_shift);
+  p.y.shift = static_cast<std::uint16_t>(y_shift), p.y.one = static_cast<std::uint16_t>(1 << y_shift);
+  std::vector<unsigned char> buffer(200000);
+  Work w{buffer.data(), buffer.size(), 0, 0};
+  GlyphImage im;
+  EXPECT_EQ(scan_glyph(&o, &s, &p, &im, w), 0);
+  std::vector<std::pair<int, int>> lit;
+  for (int r = 1; r <= im.row_count; ++r)
+    for (const std::int16_t* v = im.runs + im.row_offsets[r - 1]; *v != 32000; v += 2)
+      for (int c = v[0]; c < v[1]; ++c) lit.emplace_back(r, c);
+  return lit;
+}
+
+using Pixels = std::vector<std::pair<int, int>>;
+
+TEST(SarnetScaler, ColumnsAndRowsTakeTheirOwnSubPixels) {
+  // 2.5 to 10.5 px wide in quarter pixels, 1.5 to 3.5 px high in eighths: rows 2 and 3,
+  // columns 2 to 9.
+  Pixels want;
+  for (int r = 2; r <= 3; ++r)
+    for (int c = 2; c <= 9; ++c) want.emplace_back(r, c);
+  EXPECT_EQ(ScanContour({{10, 12}, {42, 12}, {42, 28}, {10, 28}}, 2, 3), want);
+  // The same columns in eighths of a pixel along x and quarters along y.
+  EXPECT_EQ(ScanContour({{20, 6}, {84, 6}, {84, 14}, {20, 14}}, 3, 2), want);
+}
+
+TEST(SarnetScaler, DropoutPixels) {
+  // A bar 0.25 px high between the samples of rows 3 and 4, 2.5 to 6.5 px long: every
+  // column gives exactly one pixel, all in row 4.
+  EXPECT_EQ(ScanContour({{20, 26}, {52, 26}, {52, 28}, {20, 28}}, 3, 3), (Pixels{{4, 2}, {4, 3}, {4, 4}, {4, 5}}));
+  // Such a bar leaving a stem whose last row is 3 grows from the stem along row 3.
+  Pixels stem_and_bar;
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 2; c <= (r == 3 ? 7 : 3); ++c) stem_and_bar.emplace_back(r, c);
+  EXPECT_EQ(ScanContour({{20, 4}, {36, 4}, {36, 26}, {68, 26}, {68, 28}, {20, 28}}, 3, 3), stem_and_bar);
+}
+
+// The row of a dropout pixel between rows v - 1 and v, from the runs of both at the column.
+TEST(SarnetScaler, DropoutRowChoice) {
+  struct Case {
+    std::vector<std::int16_t> up, down;  // run pairs of rows v - 1 and v
+    int v, row;
+  } cases[] = {
+      {{}, {}, 4, 4},                          // no run near: the row below, one pixel all the same
+      {{}, {}, 1, 1},                          // rows start at 1
+      {{}, {}, 9, 8},                          // past the last row
+      {{2, 6}, {}, 4, 0},                      // the upper row covers the column
+      {{}, {3, 7}, 4, 0},                      // the lower row covers it
+      {{1, 5}, {}, 4, 3},                      // only the upper row has a run next to it
+      {{}, {6, 8}, 4, 4},                      // only the lower one
+      {{3, 5}, {6, 8}, 4, 4},                  // equal lengths: the lower row
+      {{1, 5}, {6, 8}, 4, 4},                  // the lower row's run is shorter
+      {{3, 5}, {6, 10}, 4, 3},                 // the upper row's is shorter
+      {{4, 5, 6, 8}, {1, 5}, 4, 3},            // a one-pixel gap above (2) against a longer run (4)
+      {{4, 5, 6, 10}, {1, 5}, 4, 4},           // a gap above of equal length: the row without the gap
+      {{1, 5}, {0, 5, 6, 7}, 4, 3},            // a gap below
+      {{1, 5}, {6, 6}, 4, 4},                  // an empty pair next to the column counts as length 0
+  };
+  for (const Case& c : cases) {
+    const int column = 5;
+    const DropoutInspection up = inspect_dropout_row(c.up.data(), static_cast<int>(c.up.size()), column);
+    const DropoutInspection down = inspect_dropout_row(c.down.data(), static_cast<int>(c.down.size()), column);
+    EXPECT_EQ(dropout_row(c.v, 8, c.v >= 2 ? up : DropoutInspection{}, c.v <= 8 ? down : DropoutInspection{}), c.row)
+        << testing::PrintToString(c.up) << " " << testing::PrintToString(c.down) << " v " << c.v;
+  }
 }
 
 struct Rendered {

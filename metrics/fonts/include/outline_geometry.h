@@ -30,15 +30,23 @@ void transform_points(const std::int32_t m[6], int count, std::int16_t* x, std::
 // The root of s^2 v by bisection; 1 (root 32767) when s^2 v does not fit 32 bits.
 int bisect_sqrt(std::int32_t v, std::int32_t s, std::int32_t* root);
 
-// Point and segment records of the tangent reconciliation.
+// Point and segment records of the tangent reconciliation. They are also the two work
+// arrays of the conversion of QK curves to arcs: a point record per point (its position,
+// kind, tangent and index in the output), a segment record per point (its position, the
+// chord to the next point and the spline solver's working values).
 struct TangentPoint {
   double tx = 0, ty = 0;
   int kind = 0;
+  std::int32_t x = 0, y = 0;
+  int out = 0;
 };
 struct TangentSegment {
   double x = 0, y = 0;        // position
   double tx = 0, ty = 0;      // tangent
   double end_tx = 0, end_ty = 0;  // end tangent shared with the arc fitting
+  double dx = 1, dy = 0, len = 0;  // unit direction and length of the chord to the next point
+  double coefficient = 0;          // of the elimination
+  double rx = 0, ry = 0, rz = 0;   // right-hand sides, eliminated, then solved in place
 };
 void reconcile_tangents(TangentPoint* points, TangentSegment* segments, int first, int last);
 

@@ -98,16 +98,30 @@ struct Poly {
   }
 };
 
-void quad(Poly& out, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-          int depth) {
+// A quadratic cut by recursive halving into 2^depth chords. The coordinates are carried
+// with 2 depth fraction bits, so that every midpoint is exact, and the chord points are
+// rounded to the nearest sub-pixel at the end: halving whole sub-pixels at every level
+// drops a fraction each time, and at depth 4 to 6 the points drift up to two sub-pixels
+// off the curve, which on a stretched request (a quarter pixel of y along a shallow edge)
+// moves a crossing by pixels.
+void quad_level(Poly& out, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                std::int64_t y2, int depth, int bits) {
   if (depth == 0) {
-    out.put(x2, y2);
+    const std::int64_t h = bits ? std::int64_t{1} << (bits - 1) : 0;
+    out.put(static_cast<std::int32_t>((x2 + h) >> bits), static_cast<std::int32_t>((y2 + h) >> bits));
     return;
   }
-  const std::int32_t ax = (x0 + x1) >> 1, ay = (y0 + y1) >> 1, bx = (x1 + x2) >> 1, by = (y1 + y2) >> 1;
-  const std::int32_t mx = (ax + bx) >> 1, my = (ay + by) >> 1;
-  quad(out, x0, y0, ax, ay, mx, my, depth - 1);
-  quad(out, mx, my, bx, by, x2, y2, depth - 1);
+  const std::int64_t ax = (x0 + x1) >> 1, ay = (y0 + y1) >> 1, bx = (x1 + x2) >> 1, by = (y1 + y2) >> 1;
+  const std::int64_t mx = (ax + bx) >> 1, my = (ay + by) >> 1;
+  quad_level(out, x0, y0, ax, ay, mx, my, depth - 1, bits);
+  quad_level(out, mx, my, bx, by, x2, y2, depth - 1, bits);
+}
+
+void quad(Poly& out, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+          int depth) {
+  const int b = 2 * depth;
+  quad_level(out, std::int64_t{x0} << b, std::int64_t{y0} << b, std::int64_t{x1} << b, std::int64_t{y1} << b,
+             std::int64_t{x2} << b, std::int64_t{y2} << b, depth, b);
 }
 
 void flatten_quadratic_contour(Poly& out, const GlyphOutline* o, int start, int end) {
@@ -284,11 +298,12 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b :
 
 // Every scan line an edge crosses (half open: the lower end counts, the upper not), with
 // the column of the crossing; on a column boundary a downward edge takes the column on
-// its left and an upward edge the one on its right.
-void walk_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, int shift) {
+// its left and an upward edge the one on its right. Rows are scan lines of y_shift
+// sub-pixels, columns pixels of x_shift sub-pixels.
+void walk_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, int y_shift, int x_shift) {
   if (y0 == y1) return;
   const int dir = y1 > y0 ? 1 : -1;
-  const std::int64_t one = 1 << shift;
+  const std::int64_t one = 1 << y_shift, column = 1 << x_shift;
   const std::int64_t lo = std::min(y0, y1), hi = std::max(y0, y1);
   // Scan lines r with lo <= r one < hi.
   std::int64_t r = floor_div(lo + one - 1, one);
@@ -301,8 +316,8 @@ void walk_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, s
     std::int64_t num = static_cast<std::int64_t>(x0) * den + (static_cast<std::int64_t>(x1) - x0) * (Y - y0);
     std::int64_t d = den;
     if (d < 0) num = -num, d = -d;
-    // column = floor(x / one) = floor(num / (d one)), on a boundary by the direction.
-    const std::int64_t q = d * one;
+    // column = floor(x / column) = floor(num / (d column)), on a boundary by the direction.
+    const std::int64_t q = d * column;
     std::int64_t col = floor_div(num, q);
     if (num % q == 0 && dir > 0) col -= 1;
     t.add(static_cast<int>(r), static_cast<std::int16_t>(std::clamp<std::int64_t>(col, -32000, 31999)), dir);
@@ -310,11 +325,13 @@ void walk_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, s
 }
 
 // The same for the vertical sample lines x = (c + 1) one of the dropout table: the value
-// is the first row whose sample lies at or below the crossing.
-void walk_column_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, int shift) {
+// is the first row whose sample lies at or below the crossing (x_shift and y_shift as for
+// walk_edge).
+void walk_column_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, int y_shift,
+                      int x_shift) {
   if (x0 == x1) return;
   const int dir = x1 > x0 ? 1 : -1;
-  const std::int64_t one = 1 << shift;
+  const std::int64_t one = 1 << x_shift, row = 1 << y_shift;
   const std::int64_t lo = std::min(x0, x1), hi = std::max(x0, x1);
   std::int64_t c = floor_div(lo + one - 1, one) - 1;
   const std::int64_t last = floor_div(hi - 1, one) - 1;
@@ -325,7 +342,7 @@ void walk_column_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_
     std::int64_t num = static_cast<std::int64_t>(y0) * den + (static_cast<std::int64_t>(y1) - y0) * (X - x0);
     std::int64_t d = den;
     if (d < 0) num = -num, d = -d;
-    const std::int64_t q = d * one;
+    const std::int64_t q = d * row;
     // A crossing exactly on a scan line counts that line as inside the span, whichever way
     // the edge runs: the row table takes a scan line at the upper end of an edge and not
     // at its lower end, so a span is empty exactly when both its ends get one value.
@@ -337,14 +354,15 @@ void walk_column_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_
   }
 }
 
-void walk_all(RowTable& t, const GlyphOutline* o, int shift, bool columns = false) {
+void walk_all(RowTable& t, const GlyphOutline* o, int y_shift, int x_shift, bool columns = false) {
   int start = 0;
   for (int c = 0; c < o->contour_count; ++c) {
     const int end = o->contour_ends[c];
     auto edge = columns ? walk_column_edge : walk_edge;
-    for (int i = start; i < end; ++i) edge(t, o->x.coord[i], o->y.coord[i], o->x.coord[i + 1], o->y.coord[i + 1], shift);
+    for (int i = start; i < end; ++i)
+      edge(t, o->x.coord[i], o->y.coord[i], o->x.coord[i + 1], o->y.coord[i + 1], y_shift, x_shift);
     if (end > start && (o->x.coord[end] != o->x.coord[start] || o->y.coord[end] != o->y.coord[start]))
-      edge(t, o->x.coord[end], o->y.coord[end], o->x.coord[start], o->y.coord[start], shift);
+      edge(t, o->x.coord[end], o->y.coord[end], o->x.coord[start], o->y.coord[start], y_shift, x_shift);
     start = end + 1;
   }
 }
@@ -376,8 +394,8 @@ int row_runs(const RowTable& t, int row, std::int16_t* out) {
 }
 
 // Strokes thinner than a pixel between two row samples: every empty span of a column
-// (entered and left between the same two row samples) gives the pixel of the row below
-// it; only rows 1 to n exist.
+// (entered and left between the same two row samples v - 1 and v) is listed as
+// column << 16 | v, in column order; v is held to 1 .. rows + 1 (rows 1 to n exist).
 int dropout_pixels(const RowTable& cols, int rows, std::int32_t* out, int cap) {
   int n = 0;
   for (int c = 0; c < cols.rows; ++c) {
@@ -391,10 +409,8 @@ int dropout_pixels(const RowTable& cols, int rows, std::int32_t* out, int cap) {
       winding += d[i];
       if (before == 0 && winding != 0) begin = v[i];
       if (before != 0 && winding == 0 && v[i] == begin) {
-        int row = begin;  // between rows begin - 1 and begin
-        if (row > rows) row = rows;
-        if (row < 1) row = 1;
-        if (n < cap) out[n++] = row << 16 | c;
+        const int v = std::clamp<int>(begin, 1, rows + 1);  // between rows begin - 1 and begin
+        if (n < cap) out[n++] = c << 16 | v;
       }
     }
   }
@@ -406,6 +422,59 @@ bool covers(const std::int16_t* runs, int k, int column) {
   for (int i = 0; i + 1 < k; i += 2)
     if (runs[i] <= column && column < runs[i + 1]) return true;
   return false;
+}
+
+constexpr int kNoLength = DropoutInspection::kNoLength;
+}  // namespace
+
+DropoutInspection inspect_dropout_row(const std::int16_t* v, int k, int c) {
+  DropoutInspection in;
+  for (int i = 0; i + 1 < k; i += 2) {
+    if (v[i] <= c && c < v[i + 1]) {
+      in.covered = true;
+      return in;
+    }
+    if (v[i + 1] == c) in.prev = i;
+    if (v[i] == c + 1 && in.next < 0) in.next = i;
+  }
+  if (in.next >= 0) in.length = v[in.next + 1] - v[in.next];
+  else if (in.prev >= 0) in.length = v[in.prev + 1] - v[in.prev];
+  return in;
+}
+
+int dropout_row(int v, int rows, const DropoutInspection& up, const DropoutInspection& down) {
+  if (up.covered || down.covered) return 0;
+  const int gu = up.length, gd = down.length;
+  const bool both = gu != kNoLength && gd != kNoLength;
+  int chosen = 0;
+  if (both && up.gap() != down.gap()) chosen = up.gap() ? v : v - 1;
+  if (both && !chosen && gu == gd) chosen = v;
+  if (!chosen && gu > gd) chosen = v;
+  if (gu < gd) chosen = v - 1;
+  if (!chosen) chosen = std::clamp(v, 1, rows);
+  return chosen;
+}
+
+namespace {
+
+// The pixel at column c into a row's runs: it joins the two runs of a one-pixel gap,
+// extends a run next to it, or becomes a run of its own (the row has room for it).
+void add_dropout_pixel(std::int16_t* v, std::int32_t& k, int c, const DropoutInspection& in) {
+  if (in.gap()) {
+    v[in.prev + 1] = v[in.next + 1];
+    std::memmove(v + in.next, v + in.next + 2, sizeof(std::int16_t) * static_cast<std::size_t>(k - in.next - 2));
+    k -= 2;
+  } else if (in.next >= 0) {
+    v[in.next] = static_cast<std::int16_t>(c);
+  } else if (in.prev >= 0) {
+    v[in.prev + 1] = static_cast<std::int16_t>(c + 1);
+  } else {
+    int at = 0;
+    while (at < k && v[at] < c) at += 2;
+    std::memmove(v + at + 2, v + at, sizeof(std::int16_t) * static_cast<std::size_t>(k - at));
+    v[at] = static_cast<std::int16_t>(c), v[at + 1] = static_cast<std::int16_t>(c + 1);
+    k += 2;
+  }
 }
 }  // namespace
 
@@ -435,7 +504,7 @@ int scan_glyph(GlyphOutline* o, const ScaleState* s, const PrecisionBlock* p, Gl
     t.values = t.counts + rows;
     t.dirs = reinterpret_cast<std::int8_t*>(t.values + static_cast<std::size_t>(rows) * capacity);
     std::memset(t.counts, 0, sizeof(std::int16_t) * rows);
-    if (!(s->flags & kSkipEdgeWalk)) walk_all(t, o, shift);
+    if (!(s->flags & kSkipEdgeWalk)) walk_all(t, o, shift, p->x.shift);
     if (t.overflow) {
       if (pass == 1) return 4;
       int most = 0;
@@ -465,7 +534,7 @@ int scan_glyph(GlyphOutline* o, const ScaleState* s, const PrecisionBlock* p, Gl
         ct.values = ct.counts + columns;
         ct.dirs = reinterpret_cast<std::int8_t*>(ct.values + static_cast<std::size_t>(columns) * ccap);
         std::memset(ct.counts, 0, sizeof(std::int16_t) * columns);
-        if (!(s->flags & kSkipEdgeWalk)) walk_all(ct, o, p->x.shift, true);
+        if (!(s->flags & kSkipEdgeWalk)) walk_all(ct, o, shift, p->x.shift, true);
         if (ct.overflow) {
           int most = 0;
           for (int c = 0; c < columns; ++c) most = std::max<int>(most, ct.counts[c]);
@@ -479,49 +548,60 @@ int scan_glyph(GlyphOutline* o, const ScaleState* s, const PrecisionBlock* p, Gl
         break;
       }
     }
-    // The run lists behind the tables; rows counted from 1, trailing empty rows dropped.
-    std::size_t runs_at = after_table;
+    // The run lists behind the tables. First every row's runs go to a slot of their own
+    // with room for the dropout pixels that may come to it (each pixel is a candidate for
+    // two rows); the dropout pixels are added column by column; then row by row the empty
+    // runs are repaired and the rows compacted to the front. Rows are counted from 1,
+    // trailing empty rows dropped.
+    auto* slot = reinterpret_cast<std::int32_t*>(w.base + after_table);  // rows + 1 starts
+    std::int32_t* len = slot + rows + 1;                                   // rows lengths
+    const std::size_t runs_at = (after_table + static_cast<std::size_t>(2 * rows + 1) * 4 + 7) / 8 * 8;
+    if (runs_at + 64 > w.size) {
+      w.needed = std::max(w.needed, runs_at + 64);
+      return 5000;
+    }
     auto* runs = reinterpret_cast<std::int16_t*>(w.base + runs_at);
-    std::int16_t scratch[2][256];
-    int last_row = rows;
-    while (last_row > 0 && t.counts[last_row - 1] == 0 &&
-           !(drop_count && (drops[drop_count - 1] >> 16) >= last_row))
-      --last_row;
-    auto* offsets = reinterpret_cast<std::int32_t*>(w.base + ((runs_at + static_cast<std::size_t>(rows) * (capacity + 2 + 8) * 2 +
-                                                                static_cast<std::size_t>(drop_count) * 4 + 7) / 8 * 8));
+    for (int r = 0; r < rows; ++r) len[r] = 0;
+    for (int i = 0; i < drop_count; ++i) {
+      const int v = drops[i] & 0xFFFF;
+      if (v <= rows) ++len[v - 1];
+      if (v >= 2) ++len[v - 2];
+    }
+    slot[0] = 0;
+    for (int r = 0; r < rows; ++r) slot[r + 1] = slot[r] + std::min<int>(t.counts[r], capacity) + 1 + 2 * len[r];
+    auto* offsets = reinterpret_cast<std::int32_t*>(w.base + (runs_at + (static_cast<std::size_t>(slot[rows]) + 1) * 2 + 7) / 8 * 8);
     if (reinterpret_cast<unsigned char*>(offsets + rows + 2) > w.base + w.size) {
       w.needed = std::max<std::size_t>(w.needed, reinterpret_cast<unsigned char*>(offsets + rows + 2) - w.base + 64);
       return 5000;
     }
+    for (int r = 0; r < rows; ++r) len[r] = row_runs(t, r, runs + slot[r]);
+    for (int i = 0; i < drop_count; ++i) {
+      const int c = drops[i] >> 16, v = drops[i] & 0xFFFF;
+      if (c < 1) continue;
+      auto look = [&](int row) {
+        return row >= 1 && row <= rows ? inspect_dropout_row(runs + slot[row - 1], len[row - 1], c) : DropoutInspection{};
+      };
+      const DropoutInspection up = look(v - 1), down = look(v);
+      const int row = dropout_row(v, rows, up, down);
+      if (!row) continue;
+      add_dropout_pixel(runs + slot[row - 1], len[row - 1], c, row == v ? down : row == v - 1 ? up : look(row));
+    }
+    int last_row = rows;
+    while (last_row > 0 && t.counts[last_row - 1] == 0 && len[last_row - 1] == 0) --last_row;
     int value = 0;
+    const std::int16_t* prev = runs;  // the final row above (compacted), the row below still in its slot
     int prev_k = 0;
-    int next_drop = 0;
-    std::int16_t* prev = scratch[0];
     for (int r = 0; r < last_row; ++r) {
-      std::int16_t* row = runs + value;
-      int k = row_runs(t, r, row);
-      // The dropout pixels of this row, as runs of one column.
-      while (next_drop < drop_count && (drops[next_drop] >> 16) < r + 1) ++next_drop;
-      while (next_drop < drop_count && (drops[next_drop] >> 16) == r + 1) {
-        const std::int16_t col = static_cast<std::int16_t>(drops[next_drop] & 0xFFFF);
-        ++next_drop;
-        if (col < 1 || covers(row, k, col)) continue;
-        int at = 0;
-        while (at < k && row[at] < col) at += 2;
-        std::memmove(row + at + 2, row + at, sizeof(std::int16_t) * static_cast<std::size_t>(k - at));
-        row[at] = col, row[at + 1] = static_cast<std::int16_t>(col + 1);
-        k += 2;
-      }
+      std::int16_t* row = runs + slot[r];
+      int k = len[r];
+      const std::int16_t* next = runs + (r + 1 < last_row ? slot[r + 1] : 0);
+      const int next_k = r + 1 < last_row ? len[r + 1] : 0;
       // An empty run (a stroke thinner than a pixel between two samples) gets one pixel:
       // on its left when a neighbouring row has ink there, else its own column.
-      std::int16_t next_runs[256];
-      int next_k = 0;
-      if (r + 1 < last_row && std::min<int>(t.counts[r + 1], 120) > 0 && t.capacity <= 120)
-        next_k = row_runs(t, r + 1, next_runs);
       for (int i = 0; i + 1 < k; i += 2) {
         if (row[i] != row[i + 1]) continue;
         const int sc = row[i];
-        const bool left = sc - 1 >= 1 && (covers(prev, prev_k, sc - 1) || covers(next_runs, next_k, sc - 1));
+        const bool left = sc - 1 >= 1 && (covers(prev, prev_k, sc - 1) || covers(next, next_k, sc - 1));
         if (sc - 1 <= 0) row[i] = 1, row[i + 1] = 2;
         else if (left) row[i] = static_cast<std::int16_t>(sc - 1), row[i + 1] = static_cast<std::int16_t>(sc);
         else row[i + 1] = static_cast<std::int16_t>(sc + 1);
@@ -537,9 +617,10 @@ int scan_glyph(GlyphOutline* o, const ScaleState* s, const PrecisionBlock* p, Gl
       }
       k = m;
       offsets[r] = value;
+      std::memmove(runs + value, row, sizeof(std::int16_t) * static_cast<std::size_t>(k));
+      row = runs + value;
       row[k] = 32000;
-      prev_k = std::min(k, 255);
-      std::memcpy(prev, row, sizeof(std::int16_t) * static_cast<std::size_t>(prev_k));
+      prev = row, prev_k = k;
       value += k + 1;
     }
     offsets[last_row] = value;

@@ -32,10 +32,11 @@ void axis_range(const std::int32_t corners[4], std::int32_t reference, int exten
 
 void bitmap_range(const ScaleState* s, const PrecisionBlock* p, int width, int height, std::int16_t out[4]) {
   const AxisScale& ax = p->x;
+  const AxisScale& ay = p->y;
   const std::int32_t xmin = round_to_pixel(s->box_before[0], ax) + ax.half;
   const std::int32_t xmax = round_half_down_to_pixel(s->box_before[1], ax) - ax.half;
-  const std::int32_t ymin = round_to_pixel(s->box_before[2], ax) + ax.half;
-  const std::int32_t ymax = round_half_down_to_pixel(s->box_before[3], ax) - ax.half;
+  const std::int32_t ymin = round_to_pixel(s->box_before[2], ay) + ay.half;
+  const std::int32_t ymax = round_half_down_to_pixel(s->box_before[3], ay) - ay.half;
   std::int16_t cx[5] = {static_cast<std::int16_t>(xmin), static_cast<std::int16_t>(xmax), static_cast<std::int16_t>(xmax),
                         static_cast<std::int16_t>(xmin), static_cast<std::int16_t>(xmin)};
   std::int16_t cy[5] = {static_cast<std::int16_t>(ymin), static_cast<std::int16_t>(ymin), static_cast<std::int16_t>(ymax),

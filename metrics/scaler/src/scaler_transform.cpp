@@ -150,9 +150,17 @@ int setup_precision(ScaleState* s, int base, const FontSource* src, const std::i
   if (p->general)
     governing = (std::max(std::llabs(static_cast<std::int64_t>(m[1]) + m[3]), std::llabs(static_cast<std::int64_t>(m[2]) + m[0])) +
                  32768) >> 16;
-  const int shift = governing < 256 ? 3 : governing < 4096 ? 2 : 1;
-  fill_shift(p->x, shift);
-  fill_shift(p->y, shift);
+  auto shift_for = [](std::int64_t size) { return size < 256 ? 3 : size < 4096 ? 2 : 1; };
+  const int shift = shift_for(governing);
+  // Each axis keeps the sub-pixels its own size allows when the axes stay apart (no skew,
+  // no quarter turn): one shift from the larger size would leave the smaller axis of a
+  // stretched request (1000 by 100 px) with quarter pixels, and its long shallow edges
+  // would cross rows columns away from where they should. Where the residual matrix mixes
+  // the axes, both need the same sub-pixel.
+  const std::int32_t* r = s->residual;
+  const bool apart = !p->general && !s->skewed && r[1] == 0 && r[2] == 0;
+  fill_shift(p->x, apart ? shift_for(s->x_size) : shift);
+  fill_shift(p->y, apart ? shift_for(s->y_size) : shift);
   const std::int64_t ux = src->metric[4] ? src->metric[4] : upem, uy = src->metric[5] ? src->metric[5] : upem;
   p->m[0] = static_cast<std::int32_t>(div_round(m[0], ux) << p->x.shift);
   p->m[1] = static_cast<std::int32_t>(div_round(m[1], ux) << p->y.shift);
@@ -163,7 +171,9 @@ int setup_precision(ScaleState* s, int base, const FontSource* src, const std::i
   if (p->general) return 0;
   p->x.mode = p->y.mode = 1;
   fill_scale(p->x, s->x_size, upem);
+  const int y_shift = p->y.shift;
   p->y = p->x;
+  fill_shift(p->y, y_shift);
   if (s->y_size != s->x_size) fill_scale(p->y, s->y_size, upem);
   if (s->flags & kTakeModes) p->x.mode = s->mode_x, p->y.mode = s->mode_y;
   p->reference[0] = static_cast<std::int16_t>(src->metric[1] / 2);
