@@ -1,6 +1,7 @@
 // Scan conversion of QK outlines and the grey bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -67,6 +68,10 @@ std::vector<Pt> Circle(float cx, float cy, float r, int points = 8) {
   p.back().y = p.front().y;
   return p;
 }
+
+// The smallest crossing area (words) that holds the crossings of Circle(7000, 7000,
+// 5000, 8) at 48 pixels per em.
+constexpr int kSmallestCircleArea = 406;
 
 }  // namespace
 
@@ -168,6 +173,34 @@ TEST(GreyBitmap, OversizeRequestsAreRefused) {
   EXPECT_EQ(round.Run(48, 48, -1, 1 << 24, 1 << 24, 400), 0);
   EXPECT_EQ(round.width, 0);
   EXPECT_EQ(round.height, 0);
+}
+
+TEST(GreyBitmap, SmallestCrossingAreaThatHoldsTheOutline) {
+  // The area is full where the lists, compacted, and the grown copy of one column's list
+  // would not fit: the smallest area that holds the circle's crossings gives the bitmap
+  // a large area gives, one word less gives none.
+  const std::size_t bytes = 1 << 16;
+  Bitmap large(Circle(7000, 7000, 5000, 8));
+  ASSERT_EQ(large.Run(48, 48, -1, bytes, bytes), 0);
+  ASSERT_GT(large.width, 0);
+  auto fits = [&](int capacity) {
+    Bitmap bm(Circle(7000, 7000, 5000, 8));
+    bm.crossings.assign(static_cast<std::size_t>(capacity), 0);
+    bm.Run(48, 48, -1, bytes, bytes, capacity);
+    if (bm.width == 0) return false;
+    EXPECT_EQ(bm.width, large.width);
+    EXPECT_EQ(bm.height, large.height);
+    EXPECT_TRUE(std::equal(bm.pixels.begin(), bm.pixels.end(), large.pixels.begin())) << capacity;
+    return true;
+  };
+  int lo = 200, hi = 5000;  // lo does not fit, hi does
+  ASSERT_FALSE(fits(lo));
+  ASSERT_TRUE(fits(hi));
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (fits(mid) ? hi : lo) = mid;
+  }
+  EXPECT_EQ(hi, kSmallestCircleArea);
 }
 
 TEST(GreyBitmap, CurvedOutlineCoversTheCircleArea) {

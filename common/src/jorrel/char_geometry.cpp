@@ -190,6 +190,9 @@ std::vector<BandedContour> g_banded;
 std::vector<char> g_banded_built;
 constexpr int kBandedFrom = 48;  // contours of this many points and more are banded
 
+void smooth_tangents(int a, int b, const short* kinds, const float* x, const float* y, float* tx,
+                     float* ty, float* g, const float* known_x, const float* known_y, float min_cosine);
+
 }  // namespace
 
 namespace char_geometry {
@@ -531,8 +534,13 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
       g[b - 2] = ty[b - 1];
     }
   }
-  smooth_curve_tangents_(a, b, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
-  section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
+  if (closed) {
+    smooth_tangents(a, b, kinds, x, y, tx, ty, g, nullptr, nullptr, min_cosine);
+    section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
+  } else {
+    // The chord data of the run were made above and nothing since has changed them.
+    smooth_tangents(a, b, kinds, x, y, tx, ty, g, cx, cy, min_cosine);
+  }
   if (kinds[b - 1] == kCorner && (b >= last || kinds[b] < kCorner) && x[b - 1] == x[a - 1] &&
       y[b - 1] == y[a - 1]) {
     tx[b - 1] = tx[first - 1];
@@ -629,6 +637,15 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
   (void)cx;
   (void)cy;
   (void)cl;
+  smooth_tangents(a, b, kinds, x, y, tx, ty, g, nullptr, nullptr, min_cosine);
+}
+
+namespace {
+
+// The smoothing of a run; known_x, known_y (when given) hold the unit chords of the run's
+// segments (chord i to i + 1 at i - 1), as chord() gives them.
+void smooth_tangents(int a, int b, const short* kinds, const float* x, const float* y, float* tx,
+                     float* ty, float* g, const float* known_x, const float* known_y, float min_cosine) {
   if (b < a + 2) return;
   const int m = b - a;
   g_vx.resize(m + 1);
@@ -645,9 +662,16 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
     g_wx[k] = -tx[b - k - 1];
     g_wy[k] = -ty[b - k - 1];
   }
-  for (int k = 0; k < m; ++k) {
-    float len = 0;
-    chord(x, y, a + k, a + k + 1, g_ux[k], g_uy[k], len);
+  if (known_x && known_y) {
+    for (int k = 0; k < m; ++k) {
+      g_ux[k] = known_x[a + k - 1];
+      g_uy[k] = known_y[a + k - 1];
+    }
+  } else {
+    for (int k = 0; k < m; ++k) {
+      float len = 0;
+      chord(x, y, a + k, a + k + 1, g_ux[k], g_uy[k], len);
+    }
   }
   for (int k = 0; k < m; ++k) {
     g_dx[k] = -g_ux[m - 1 - k];
@@ -672,6 +696,8 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
     g[b - 2] = ty[b - 1];
   }
 }
+
+}  // namespace
 
 void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
                         const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
