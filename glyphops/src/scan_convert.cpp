@@ -50,6 +50,16 @@ struct ScanState {
   std::vector<std::int16_t> sorted;
   std::vector<std::vector<std::int16_t>> columnRows;  // exact
   long long liveWords = 0;  // exact: the words the lists would take compacted (each with its end)
+  // The biarcs the extent worked out, by the segment's first point, for the scan of the
+  // same points and tangents (marked with the conversion they belong to).
+  struct Arcs {
+    unsigned mark = 0;
+    bool ok = false;
+    float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
+  };
+  std::vector<Arcs> arcs;
+  unsigned arcsMark = 0;  // the conversion whose biarcs the scan may take (0: none)
+  unsigned conversions = 0;
 };
 ScanState S;
 
@@ -179,10 +189,11 @@ void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float
   const float R = std::fabs(r);
   const bool ccw = r > 0;
   const double ax = sx - cx, ay = sy - cy, bx = ex - cx, by = ey - cy;
-  if (OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = std::max(xmax, cx + R);
-  if (OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = std::min(xmin, cx - R);
-  if (OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = std::max(ymax, cy + R);
-  if (OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = std::min(ymin, cy - R);
+  // Only a side the circle reaches beyond the extent so far can widen it.
+  if (xmax < cx + R && OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = cx + R;
+  if (cx - R < xmin && OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = cx - R;
+  if (ymax < cy + R && OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = cy + R;
+  if (cy - R < ymin && OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = cy - R;
 }
 
 // The pending crossings into the list area: each column's rows sorted, a row held an
@@ -420,8 +431,20 @@ void scan_curve_run_(const int& first, const int& last) {
     EndTangent(S.kinds, S.tx, S.ty, S.g, k, k == last, t2x, t2y);
     float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
     const float xj = S.x[j - 1], yj = S.y[j - 1], xk = S.x[k - 1], yk = S.y[k - 1];
-    if (!Biarc(xj, yj, S.tx[j - 1], S.ty[j - 1], xk, yk, t2x, t2y, S.cx[j - 1], S.cy[j - 1],
-               S.cl[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy)) {
+    bool ok;
+    const ScanState::Arcs* known =
+        S.arcsMark && static_cast<std::size_t>(j) < S.arcs.size() && S.arcs[static_cast<std::size_t>(j)].mark == S.arcsMark
+            ? &S.arcs[static_cast<std::size_t>(j)]
+            : nullptr;
+    if (known) {
+      ok = known->ok;
+      r1 = known->r1, r2 = known->r2, c1x = known->c1x, c1y = known->c1y;
+      c2x = known->c2x, c2y = known->c2y, jx = known->jx, jy = known->jy;
+    } else {
+      ok = Biarc(xj, yj, S.tx[j - 1], S.ty[j - 1], xk, yk, t2x, t2y, S.cx[j - 1], S.cy[j - 1], S.cl[j - 1], r1, r2,
+                 c1x, c1y, c2x, c2y, jx, jy);
+    }
+    if (!ok) {
       scan_line_segment_(k);
       continue;
     }
@@ -481,10 +504,13 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
 
 // ---------------------------------------------------------------- extents
 
-void exact_extent_(const int& n, const short* kinds, const float* x, const float* y,
-                   const float* tangent_x, const float* tangent_y, const float* coefficients,
-                   const float* chord_x, const float* chord_y, const float* chord_length,
-                   float& xmin, float& xmax, float& ymin, float& ymax) {
+namespace {
+
+// exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark.
+void ExactExtent(int n, const short* kinds, const float* x, const float* y, const float* tangent_x,
+                 const float* tangent_y, const float* coefficients, const float* chord_x, const float* chord_y,
+                 const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark) {
+  if (mark && S.arcs.size() < static_cast<std::size_t>(n) + 1) S.arcs.resize(static_cast<std::size_t>(n) + 1);
   xmin = 52767; xmax = -12767; ymin = 52767; ymax = -12767;
   for (int i = 1; i <= n; ++i) {
     if (kinds[i - 1] < 12) continue;
@@ -499,13 +525,24 @@ void exact_extent_(const int& n, const short* kinds, const float* x, const float
     float t2x, t2y;
     const bool runEnd = kinds[k - 1] != 14;
     EndTangent(kinds, tangent_x, tangent_y, coefficients, k, runEnd, t2x, t2y);
-    float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
-    if (!Biarc(x[j - 1], y[j - 1], tangent_x[j - 1], tangent_y[j - 1], x[k - 1], y[k - 1], t2x, t2y,
-               chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy))
-      continue;
+    float r1 = 0, r2 = 0, c1x = 0, c1y = 0, c2x = 0, c2y = 0, jx = 0, jy = 0;
+    const bool ok = Biarc(x[j - 1], y[j - 1], tangent_x[j - 1], tangent_y[j - 1], x[k - 1], y[k - 1], t2x, t2y,
+                          chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy);
+    if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
+    if (!ok) continue;
     ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, xmin, xmax, ymin, ymax);
     ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, xmin, xmax, ymin, ymax);
   }
+}
+
+}  // namespace
+
+void exact_extent_(const int& n, const short* kinds, const float* x, const float* y,
+                   const float* tangent_x, const float* tangent_y, const float* coefficients,
+                   const float* chord_x, const float* chord_y, const float* chord_length,
+                   float& xmin, float& xmax, float& ymin, float& ymax) {
+  ExactExtent(n, kinds, x, y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length, xmin, xmax, ymin,
+              ymax, 0);
 }
 
 // ---------------------------------------------------------------- driver
@@ -556,8 +593,14 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   const float origin0 = float(Trunc(xminP)) - 10.0f * step;
   shift(origin0);
   float xminE, xmaxE, yminE, ymaxE;
-  exact_extent_(n, kinds, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
-                chord_length, xminE, xmaxE, yminE, ymaxE);
+  S.arcsMark = 0;
+  if (++S.conversions == 0) {  // marks wrapped round: none of the kept biarcs may be taken
+    for (ScanState::Arcs& a : S.arcs) a.mark = 0;
+    S.conversions = 1;
+  }
+  const unsigned mark = S.conversions;
+  ExactExtent(n, kinds, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length,
+              xminE, xmaxE, yminE, ymaxE, mark);
   xminE += origin0 - step / 2;
   xmaxE += origin0 - step / 2;
   const double spanP = (double(xmaxP) - xminP - 1) / step + 1;
@@ -573,6 +616,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   const float origin = float(Trunc(std::min(xminP, xminE))) - 10.0f * step;
   InitStore(nc);
   if (origin != origin0) shift(origin);
+  else S.arcsMark = mark;  // the scan goes over the same points and tangents
   S.kinds = kinds; S.x = shifted_x; S.y = shifted_y;
   S.tx = tangent_x; S.ty = tangent_y; S.g = coefficients;
   S.cx = chord_x; S.cy = chord_y; S.cl = chord_length;
@@ -595,6 +639,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     scan_contours_(area, kinds, shifted_x, shifted_y, st);
   }
   S.live = false;
+  S.arcsMark = 0;
   // The lists into the area, column after column.
   if (S.exact) {
     S.exact = false;
