@@ -657,6 +657,19 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   for (int c = 1; c <= nc; ++c)
     if ((parity[c - 1] & 1) == 0) { S.columns = 0; return; }
   const float lsb = header[9], rsb = header[11];
+  // The result of the kept columns first .. last, rows low .. high - 1.
+  auto finish = [&](int first, int last, int low, int high) {
+    const int kept = last - first + 1;
+    result[0] = RoundAway(lsb / step) + ((first - 1) - moreLeft - 10);
+    result[1] = kept;
+    result[2] = RoundAway(rsb / step) + ((nc - last) - moreRight - 10);
+    result[3] = result[0] + result[1] + result[2];
+    result[4] = 1;
+    result[5] = kept;
+    result[6] = low;
+    result[7] = high - 1;
+    status = 0;
+  };
   // The lists were written compacted, in column order. Their rows go up by one, the
   // empty columns on both sides are dropped and the rows shifted so that the lowest is 1,
   // and the lists compacted again: in one pass where the rows stay within what can be
@@ -693,15 +706,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
       Used() = count;
       S.columns = kept;
       column_index[1] = kept;
-      result[0] = RoundAway(lsb / step) + ((first - 1) - moreLeft - 10);
-      result[1] = kept;
-      result[2] = RoundAway(rsb / step) + ((nc - last) - moreRight - 10);
-      result[3] = result[0] + result[1] + result[2];
-      result[4] = 1;
-      result[5] = kept;
-      result[6] = low;
-      result[7] = high - 1;
-      status = 0;
+      finish(first, last, low, high);
       return;
     }
   }
@@ -738,13 +743,5 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     for (int p = Start(c); L(p) != kEnd; ++p) L(p) = static_cast<std::int16_t>(L(p) - (low - 1));
   compact_crossings_(st);
   if (st) { S.columns = 0; return; }
-  result[0] = RoundAway(lsb / step) + ((first - 1) - moreLeft - 10);
-  result[1] = kept;
-  result[2] = RoundAway(rsb / step) + ((nc - last) - moreRight - 10);
-  result[3] = result[0] + result[1] + result[2];
-  result[4] = 1;
-  result[5] = kept;
-  result[6] = low;
-  result[7] = high - 1;
-  status = 0;
+  finish(first, last, low, high);
 }

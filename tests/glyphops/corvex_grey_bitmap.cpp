@@ -226,6 +226,44 @@ TEST(GreyBitmap, CurvedOutlineCoversTheCircleArea) {
   EXPECT_NEAR(inkp / 15.0 * pixel * pixel / octagon, 1.0, 0.02);
 }
 
+TEST(ScanConversion, CellBitsAreTheInsideCells) {
+  // A ring, scanned small (the cell bits fit the cache) and large: every bit of the fill
+  // is the answer of cell_inside_ for its cell, with the rows and columns offset.
+  std::vector<Pt> ring = Circle(7000, 7000, 5000, 8);
+  std::vector<Pt> hole = Circle(7000, 7000, 2500, 8);
+  std::reverse(hole.begin(), hole.end());
+  hole.front().kind = 12;
+  hole.back().kind = 14;
+  ring.insert(ring.end(), hole.begin(), hole.end());
+  for (int perEm : {48, 600}) {
+    Bitmap bm(ring);
+    ASSERT_EQ(bm.Run(perEm, perEm, -1), 0);
+    ASSERT_GT(bm.width, 0);
+    int first, last, low, high;
+    crossing_extents_(first, last, low, high);
+    const int columns = (last + 2 + 7) / 8 * 8, rows = high + 3;
+    for (const auto& [columnOffset, rowOffset] : {std::pair{0, 0}, std::pair{-3, 2}, std::pair{5, -4}}) {
+      std::vector<std::uint8_t> bits(static_cast<std::size_t>(columns) * rows / 8 + 8, 0xA5);
+      std::size_t bytes = 0;
+      fill_subsample_bits_(bm.crossings.data(), bm.index.data(), columns, rows, columnOffset, rowOffset, bits.data(),
+                           bits.size(), bytes);
+      ASSERT_EQ(bytes, static_cast<std::size_t>(columns) * rows / 8);
+      long wrong = 0, inside = 0;
+      for (int j = 1; j <= rows; ++j)
+        for (int col = 1; col <= columns; ++col) {
+          const std::size_t bit = static_cast<std::size_t>(j - 1) * columns + (col - 1);
+          const int set = (bits[bit >> 3] >> (7 - (bit & 7))) & 1;
+          const int c = columnOffset + col;
+          const int want = c >= 1 && c <= bm.index[1] ? cell_inside_(c, rowOffset + j) : 0;
+          wrong += set != want;
+          inside += want;
+        }
+      EXPECT_EQ(wrong, 0) << perEm << " " << columnOffset << " " << rowOffset;
+      EXPECT_GT(inside, 0);
+    }
+  }
+}
+
 TEST(ScanConversion, SquareColumnsAndCancellingCrossings) {
   Bitmap bm(Square(0, 0, 1000));
   std::vector<std::int16_t> area(2 + 6);
