@@ -51,6 +51,88 @@ bool ProperArc(const short* kinds, const float* pc, const float* ps, const float
 // Work storage of the cell fill (static, as the other working values).
 std::vector<int> g_rowCount, g_rowStart, g_toggles, g_fillPos;
 
+// The cell fill of a bitmap whose columns are whole bytes. The inside cells of a column
+// are the pairs [a, b) of its list (the cells that cell_inside_ calls inside); each pair
+// switches its column on at cell row a and off at row b (cell row j, 1 .. rows, samples
+// scan row row_offset + j), and every row is the row below it with the switches of its
+// own row applied.
+template <typename F>
+void EachSwitch(const std::int16_t* crossings, const std::int32_t* column_index, int columns, int rows,
+                int column_offset, int row_offset, F&& f) {
+  const int scanColumns = column_index[1];
+  for (int col = 1; col <= columns; ++col) {
+    const int c = column_offset + col;
+    if (c < 1 || c > scanColumns) continue;
+    int p = column_index[c + 1];
+    while (crossings[p - 1] != 32000 && crossings[p] != 32000) {
+      int j0 = crossings[p - 1] - row_offset, j1 = crossings[p] - row_offset;
+      p += 2;
+      if (j0 < 1) j0 = 1;
+      if (j1 > rows + 1) j1 = rows + 1;
+      if (j1 <= j0) continue;
+      f(col, j0);
+      if (j1 <= rows) f(col, j1);
+    }
+  }
+}
+
+// Bitmaps up to this many bytes take the switches in place: they stay in the cache.
+constexpr std::size_t kSmallFill = 32768;
+
+// Small bitmaps: every switch flips its cell in a cleared buffer, then each row takes in
+// the row below it (the XOR of all switches up to it).
+void FillBySwitches(const std::int16_t* crossings, const std::int32_t* column_index, int columns, int rows,
+                    int column_offset, int row_offset, std::uint8_t* bits) {
+  const std::size_t stride = static_cast<std::size_t>(columns) / 8;
+  std::memset(bits, 0, stride * static_cast<std::size_t>(rows));
+  EachSwitch(crossings, column_index, columns, rows, column_offset, row_offset, [&](int col, int j) {
+    bits[static_cast<std::size_t>(j - 1) * stride + (static_cast<std::size_t>(col - 1) >> 3)] ^=
+        static_cast<std::uint8_t>(0x80u >> ((col - 1) & 7));
+  });
+  for (int j = 2; j <= rows; ++j) {
+    std::uint8_t* row = bits + static_cast<std::size_t>(j - 1) * stride;
+    const std::uint8_t* below = row - stride;
+    std::size_t k = 0;
+    for (; k + 8 <= stride; k += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, row + k, 8);
+      std::memcpy(&b, below + k, 8);
+      a ^= b;
+      std::memcpy(row + k, &a, 8);
+    }
+    for (; k < stride; ++k) row[k] = static_cast<std::uint8_t>(row[k] ^ below[k]);
+  }
+}
+
+// Large bitmaps: the switches sorted by row, each row copied from the one below it and
+// its own switches applied (one pass over the buffer).
+void FillByRowLists(const std::int16_t* crossings, const std::int32_t* column_index, int columns, int rows,
+                    int column_offset, int row_offset, std::uint8_t* bits) {
+  std::vector<int>& count = g_rowCount;
+  std::vector<int>& toggles = g_toggles;
+  count.assign(static_cast<std::size_t>(rows) + 2, 0);
+  EachSwitch(crossings, column_index, columns, rows, column_offset, row_offset,
+             [&](int, int j) { ++count[static_cast<std::size_t>(j)]; });
+  std::vector<int>& at = g_rowStart;
+  at.assign(static_cast<std::size_t>(rows) + 3, 0);
+  for (int j = 1; j <= rows + 1; ++j) at[static_cast<std::size_t>(j) + 1] = at[static_cast<std::size_t>(j)] + count[static_cast<std::size_t>(j)];
+  toggles.resize(static_cast<std::size_t>(at[static_cast<std::size_t>(rows) + 2]) + 1);
+  std::vector<int>& fillPos = g_fillPos;
+  fillPos.assign(at.begin(), at.end());
+  EachSwitch(crossings, column_index, columns, rows, column_offset, row_offset,
+             [&](int col, int j) { toggles[static_cast<std::size_t>(fillPos[static_cast<std::size_t>(j)]++)] = col; });
+  const std::size_t stride = static_cast<std::size_t>(columns) / 8;
+  for (int j = 1; j <= rows; ++j) {
+    std::uint8_t* row = bits + static_cast<std::size_t>(j - 1) * stride;
+    if (j > 1) std::memcpy(row, row - stride, stride);
+    else std::memset(row, 0, stride);
+    for (int t = at[static_cast<std::size_t>(j)]; t < at[static_cast<std::size_t>(j) + 1]; ++t) {
+      const int col = toggles[static_cast<std::size_t>(t)] - 1;
+      row[col >> 3] = static_cast<std::uint8_t>(row[col >> 3] ^ (0x80u >> (col & 7)));
+    }
+  }
+}
+
 std::uint32_t Coverage(std::uint16_t w) {
   if (adrtab) return adrtab[w];
   static const std::uint8_t kNibble[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
@@ -215,10 +297,6 @@ void fill_subsample_bits_(const std::int16_t* crossings, const std::int32_t* col
   if (total > capacity) return;  // refused: the bits would not fit
   byte_count = total;
   const int scanColumns = column_index[1];
-  // The inside cells of a column are the pairs [a, b) of its list (the cells that
-  // cell_inside_ calls inside). Each pair switches its column on at cell row a and off
-  // at row b; the rows are then filled from the bottom, each the row below with the
-  // switches of its own row applied.
   if (columns % 8 != 0) {
     // Rows that do not end on a byte: the running bit number, cell by cell.
     std::memset(bits, 0, total);
@@ -231,46 +309,8 @@ void fill_subsample_bits_(const std::int16_t* crossings, const std::int32_t* col
       }
     return;
   }
-  std::vector<int>& count = g_rowCount;
-  std::vector<int>& toggles = g_toggles;
-  count.assign(static_cast<std::size_t>(rows) + 2, 0);
-  auto each = [&](auto&& f) {
-    for (int col = 1; col <= columns; ++col) {
-      const int c = column_offset + col;
-      if (c < 1 || c > scanColumns) continue;
-      int p = column_index[c + 1];
-      while (crossings[p - 1] != 32000 && crossings[p] != 32000) {
-        // Cell row j (1 .. rows) samples scan row row_offset + j.
-        int j0 = crossings[p - 1] - row_offset, j1 = crossings[p] - row_offset;
-        p += 2;
-        if (j0 < 1) j0 = 1;
-        if (j1 > rows + 1) j1 = rows + 1;
-        if (j1 <= j0) continue;
-        f(col, j0);
-        if (j1 <= rows) f(col, j1);
-      }
-    }
-  };
-  each([&](int, int j) { ++count[static_cast<std::size_t>(j)]; });
-  std::vector<int>& at = g_rowStart;
-  at.assign(static_cast<std::size_t>(rows) + 3, 0);
-  for (int j = 1; j <= rows + 1; ++j) at[static_cast<std::size_t>(j) + 1] = at[static_cast<std::size_t>(j)] + count[static_cast<std::size_t>(j)];
-  toggles.resize(static_cast<std::size_t>(at[static_cast<std::size_t>(rows) + 2]) + 1);
-  std::vector<int>& fillPos = g_fillPos;
-  fillPos.assign(at.begin(), at.end());
-  each([&](int col, int j) { toggles[static_cast<std::size_t>(fillPos[static_cast<std::size_t>(j)]++)] = col; });
-  const std::size_t stride = static_cast<std::size_t>(columns) / 8;  // columns are whole bytes here
-  for (int j = 1; j <= rows; ++j) {
-    std::uint8_t* row = bits + static_cast<std::size_t>(j - 1) * stride;
-    // Every row starts as the row below it (the bottom row as empty cells), so the
-    // whole buffer ends up cleared and filled.
-    if (j > 1) std::memcpy(row, row - stride, stride);
-    else std::memset(row, 0, stride);
-    for (int t = at[static_cast<std::size_t>(j)]; t < at[static_cast<std::size_t>(j) + 1]; ++t) {
-      const int col = toggles[static_cast<std::size_t>(t)] - 1;
-      row[col >> 3] = static_cast<std::uint8_t>(row[col >> 3] ^ (0x80u >> (col & 7)));
-    }
-  }
+  if (total <= kSmallFill) FillBySwitches(crossings, column_index, columns, rows, column_offset, row_offset, bits);
+  else FillByRowLists(crossings, column_index, columns, rows, column_offset, row_offset, bits);
 }
 
 void sum_pixel_coverage(const std::uint8_t* bits, const int& columns, const int& rows,
@@ -348,9 +388,8 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
                           column_capacity, parity, result, status);
     if (status) return none(0);
   }
-  int first, last, low, high;
-  crossing_extents_(first, last, low, high);
-  int columns = last - first + 1;
+  // The scan keeps its columns from the first to the last with crossings.
+  int columns = result[1];
   if (columns < 1) columns = 1;
   columns = (columns + 15) / 16 * 16;
   const long long rows = 4LL * height;

@@ -34,11 +34,32 @@ struct ScanState {
   const float* cx = nullptr;
   const float* cy = nullptr;
   const float* cl = nullptr;
-  // While a whole outline is scanned, the crossings are kept column by column and
-  // written into the list area once at the end (live: the lists below are in use).
+  // While a whole outline is scanned, the crossings are kept aside and written into
+  // the list area once at the end (live). Kept in the order they come (column in the
+  // high half, row in the low half of each word) and sorted per column at the end, where
+  // a row held an even number of times cancels out: the same lists as the list area
+  // gives. Only while the area could not possibly be full: else (tooFull) the outline is
+  // scanned once more keeping the lists sorted as they grow (exact), which finds where
+  // the area fills.
   bool live = false;
-  std::vector<std::vector<std::int16_t>> columnRows;
-  long long liveWords = 0;  // the words the lists would take compacted (each with its end)
+  bool exact = false;
+  bool tooFull = false;
+  std::vector<std::uint32_t> pending;
+  std::vector<int> calls;       // crossings added to each column (pending)
+  std::vector<int> bucket;      // start of each column's crossings when sorted
+  std::vector<std::int16_t> sorted;
+  std::vector<std::vector<std::int16_t>> columnRows;  // exact
+  long long liveWords = 0;  // exact: the words the lists would take compacted (each with its end)
+  // The biarcs the extent worked out, by the segment's first point, for the scan of the
+  // same points and tangents (marked with the conversion they belong to).
+  struct Arcs {
+    unsigned mark = 0;
+    bool ok = false;
+    float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
+  };
+  std::vector<Arcs> arcs;
+  unsigned arcsMark = 0;  // the conversion whose biarcs the scan may take (0: none)
+  unsigned conversions = 0;
 };
 ScanState S;
 
@@ -112,6 +133,23 @@ void EndTangent(const short* kinds, const float* tx, const float* ty, const floa
   }
 }
 
+void AddCrossingSlow(int c, int r);
+
+// Adds a crossing of column c at row r (add_crossing_): while a whole outline is scanned
+// and the area cannot be full, it is kept aside at once.
+inline void AddCrossing(int c, int r) {
+  if (S.live && !S.exact && c >= 1 && c <= S.columns && r <= 31990 - S.columns && r >= -31990) {
+    int& mine = S.calls[static_cast<std::size_t>(c)];
+    if (static_cast<long long>(S.columns) + static_cast<long long>(S.pending.size()) + mine + 2 <= S.capacity) {
+      S.pending.push_back((static_cast<std::uint32_t>(c) << 16) | static_cast<std::uint16_t>(static_cast<std::int16_t>(r)));
+      ++mine;
+      ++S.parity[c - 1];  // each crossing added or cancelled turns the column's parity
+      return;
+    }
+  }
+  AddCrossingSlow(c, r);
+}
+
 // The line to (x, y) from the pen.
 void LineTo(float x, float y) {
   const float px = S.penX, py = S.penY;
@@ -126,7 +164,7 @@ void LineTo(float x, float y) {
       c += d;
       const float f = float(c) * S.step - px;
       if ((dx - f) * float(d) <= 0) break;
-      add_crossing_(c, RoundAway((slope * f + py) / S.step));
+      AddCrossing(c, RoundAway((slope * f + py) / S.step));
       if (S.status) break;
     }
   }
@@ -151,23 +189,74 @@ void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float
   const float R = std::fabs(r);
   const bool ccw = r > 0;
   const double ax = sx - cx, ay = sy - cy, bx = ex - cx, by = ey - cy;
-  if (OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = std::max(xmax, cx + R);
-  if (OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = std::min(xmin, cx - R);
-  if (OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = std::max(ymax, cy + R);
-  if (OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = std::min(ymin, cy - R);
+  // Only a side the circle reaches beyond the extent so far can widen it.
+  if (xmax < cx + R && OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = cx + R;
+  if (cx - R < xmin && OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = cx - R;
+  if (ymax < cy + R && OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = cy + R;
+  if (cy - R < ymin && OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = cy - R;
+}
+
+// The pending crossings into the list area: each column's rows sorted, a row held an
+// even number of times left out, its parity counter 1 + the rows kept.
+void WritePending(int nc) {
+  std::vector<int>& at = S.bucket;
+  at.assign(static_cast<std::size_t>(nc) + 2, 0);
+  for (int c = 1; c <= nc; ++c) at[static_cast<std::size_t>(c) + 1] = at[static_cast<std::size_t>(c)] + S.calls[static_cast<std::size_t>(c)];
+  std::vector<int>& cursor = S.calls;
+  for (int c = 1; c <= nc; ++c) cursor[static_cast<std::size_t>(c)] = at[static_cast<std::size_t>(c)];
+  S.sorted.resize(S.pending.size());
+  for (const std::uint32_t key : S.pending)
+    S.sorted[static_cast<std::size_t>(cursor[key >> 16]++)] = static_cast<std::int16_t>(key & 0xffffu);
+  int to = 1;
+  for (int c = 1; c <= nc; ++c) {
+    Start(c) = to;
+    std::int16_t* b = S.sorted.data() + at[static_cast<std::size_t>(c)];
+    std::int16_t* e = S.sorted.data() + at[static_cast<std::size_t>(c) + 1];
+    if (e - b > 32) {
+      std::sort(b, e);
+    } else {
+      for (std::int16_t* p = b + 1; p < e; ++p) {
+        const std::int16_t v = *p;
+        std::int16_t* q = p;
+        while (q > b && q[-1] > v) { *q = q[-1]; --q; }
+        *q = v;
+      }
+    }
+    int kept = 0;
+    while (b < e) {
+      const std::int16_t v = *b;
+      std::int16_t* q = b + 1;
+      while (q < e && *q == v) ++q;
+      if ((q - b) & 1) { L(to++) = v; ++kept; }
+      b = q;
+    }
+    L(to++) = kEnd;
+    S.parity[c - 1] = static_cast<std::int16_t>(1 + kept);
+  }
+  Used() = to - 1;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- crossing store
 
-void add_crossing_(const int& c, const int& r) {
+void add_crossing_(const int& c, const int& r) { AddCrossing(c, r); }
+
+namespace {
+
+void AddCrossingSlow(int c, int r) {
   if (c < 1 || c > S.columns) return;  // beyond the columns: nothing to sample there
   if (r > 31990 - S.columns || r < -31990) {
     S.status = 1;  // cannot be stored next to the list markers
     return;
   }
   const std::int16_t row = static_cast<std::int16_t>(r);
+  if (S.live && !S.exact) {
+    // Kept aside unless the area could be full (AddCrossing): scanned once more, exactly.
+    S.tooFull = true;
+    S.status = 1;
+    return;
+  }
   if (S.live) {
     // The same answers as the list area gives: a crossing at a row already held cancels
     // it, and the area is full when its compacted lists and this one's grown copy would
@@ -229,6 +318,8 @@ void add_crossing_(const int& c, const int& r) {
     if (st) S.status = 1;
   }
 }
+
+}  // namespace
 
 void compact_crossings_(int& status) {
   status = 0;
@@ -315,13 +406,13 @@ void scan_arc_(const float& x1, const float& y1, const float& x2, const float& y
     const float sq = std::sqrt(b);
     const float ya = cy - sq, yb = cy + sq;
     bool any = false;
-    if (ya >= ylo && ya <= yhi) { add_crossing_(c, RoundAway(ya / st)); any = true; }
-    if (yb >= ylo && yb <= yhi) { add_crossing_(c, RoundAway(yb / st)); any = true; }
+    if (ya >= ylo && ya <= yhi) { AddCrossing(c, RoundAway(ya / st)); any = true; }
+    if (yb >= ylo && yb <= yhi) { AddCrossing(c, RoundAway(yb / st)); any = true; }
     if (!any) {
       float yy;
       if (cy > y1) yy = cy > ya ? ya : yb;
       else yy = cy >= ya ? yb : ya;
-      add_crossing_(c, RoundAway(yy / st));
+      AddCrossing(c, RoundAway(yy / st));
     }
   }
   S.penX = x2;
@@ -340,8 +431,20 @@ void scan_curve_run_(const int& first, const int& last) {
     EndTangent(S.kinds, S.tx, S.ty, S.g, k, k == last, t2x, t2y);
     float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
     const float xj = S.x[j - 1], yj = S.y[j - 1], xk = S.x[k - 1], yk = S.y[k - 1];
-    if (!Biarc(xj, yj, S.tx[j - 1], S.ty[j - 1], xk, yk, t2x, t2y, S.cx[j - 1], S.cy[j - 1],
-               S.cl[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy)) {
+    bool ok;
+    const ScanState::Arcs* known =
+        S.arcsMark && static_cast<std::size_t>(j) < S.arcs.size() && S.arcs[static_cast<std::size_t>(j)].mark == S.arcsMark
+            ? &S.arcs[static_cast<std::size_t>(j)]
+            : nullptr;
+    if (known) {
+      ok = known->ok;
+      r1 = known->r1, r2 = known->r2, c1x = known->c1x, c1y = known->c1y;
+      c2x = known->c2x, c2y = known->c2y, jx = known->jx, jy = known->jy;
+    } else {
+      ok = Biarc(xj, yj, S.tx[j - 1], S.ty[j - 1], xk, yk, t2x, t2y, S.cx[j - 1], S.cy[j - 1], S.cl[j - 1], r1, r2,
+                 c1x, c1y, c2x, c2y, jx, jy);
+    }
+    if (!ok) {
       scan_line_segment_(k);
       continue;
     }
@@ -401,10 +504,13 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
 
 // ---------------------------------------------------------------- extents
 
-void exact_extent_(const int& n, const short* kinds, const float* x, const float* y,
-                   const float* tangent_x, const float* tangent_y, const float* coefficients,
-                   const float* chord_x, const float* chord_y, const float* chord_length,
-                   float& xmin, float& xmax, float& ymin, float& ymax) {
+namespace {
+
+// exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark.
+void ExactExtent(int n, const short* kinds, const float* x, const float* y, const float* tangent_x,
+                 const float* tangent_y, const float* coefficients, const float* chord_x, const float* chord_y,
+                 const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark) {
+  if (mark && S.arcs.size() < static_cast<std::size_t>(n) + 1) S.arcs.resize(static_cast<std::size_t>(n) + 1);
   xmin = 52767; xmax = -12767; ymin = 52767; ymax = -12767;
   for (int i = 1; i <= n; ++i) {
     if (kinds[i - 1] < 12) continue;
@@ -419,13 +525,24 @@ void exact_extent_(const int& n, const short* kinds, const float* x, const float
     float t2x, t2y;
     const bool runEnd = kinds[k - 1] != 14;
     EndTangent(kinds, tangent_x, tangent_y, coefficients, k, runEnd, t2x, t2y);
-    float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
-    if (!Biarc(x[j - 1], y[j - 1], tangent_x[j - 1], tangent_y[j - 1], x[k - 1], y[k - 1], t2x, t2y,
-               chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy))
-      continue;
+    float r1 = 0, r2 = 0, c1x = 0, c1y = 0, c2x = 0, c2y = 0, jx = 0, jy = 0;
+    const bool ok = Biarc(x[j - 1], y[j - 1], tangent_x[j - 1], tangent_y[j - 1], x[k - 1], y[k - 1], t2x, t2y,
+                          chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy);
+    if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
+    if (!ok) continue;
     ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, xmin, xmax, ymin, ymax);
     ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, xmin, xmax, ymin, ymax);
   }
+}
+
+}  // namespace
+
+void exact_extent_(const int& n, const short* kinds, const float* x, const float* y,
+                   const float* tangent_x, const float* tangent_y, const float* coefficients,
+                   const float* chord_x, const float* chord_y, const float* chord_length,
+                   float& xmin, float& xmax, float& ymin, float& ymax) {
+  ExactExtent(n, kinds, x, y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length, xmin, xmax, ymin,
+              ymax, 0);
 }
 
 // ---------------------------------------------------------------- driver
@@ -476,8 +593,14 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   const float origin0 = float(Trunc(xminP)) - 10.0f * step;
   shift(origin0);
   float xminE, xmaxE, yminE, ymaxE;
-  exact_extent_(n, kinds, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
-                chord_length, xminE, xmaxE, yminE, ymaxE);
+  S.arcsMark = 0;
+  if (++S.conversions == 0) {  // marks wrapped round: none of the kept biarcs may be taken
+    for (ScanState::Arcs& a : S.arcs) a.mark = 0;
+    S.conversions = 1;
+  }
+  const unsigned mark = S.conversions;
+  ExactExtent(n, kinds, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length,
+              xminE, xmaxE, yminE, ymaxE, mark);
   xminE += origin0 - step / 2;
   xmaxE += origin0 - step / 2;
   const double spanP = (double(xmaxP) - xminP - 1) / step + 1;
@@ -493,18 +616,33 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   const float origin = float(Trunc(std::min(xminP, xminE))) - 10.0f * step;
   InitStore(nc);
   if (origin != origin0) shift(origin);
+  else S.arcsMark = mark;  // the scan goes over the same points and tangents
   S.kinds = kinds; S.x = shifted_x; S.y = shifted_y;
   S.tx = tangent_x; S.ty = tangent_y; S.g = coefficients;
   S.cx = chord_x; S.cy = chord_y; S.cl = chord_length;
   int st = 0;
-  if (S.columnRows.size() < static_cast<std::size_t>(nc) + 1) S.columnRows.resize(static_cast<std::size_t>(nc) + 1);
-  for (int c = 1; c <= nc; ++c) S.columnRows[static_cast<std::size_t>(c)].clear();
-  S.liveWords = nc;
+  S.pending.clear();
+  S.calls.assign(static_cast<std::size_t>(nc) + 1, 0);
+  S.tooFull = false;
+  S.exact = false;
   S.live = true;
   scan_contours_(area, kinds, shifted_x, shifted_y, st);
+  if (S.tooFull) {
+    // The area may fill up: once more, finding exactly where.
+    for (int c = 1; c <= nc; ++c) parity[c - 1] = 1;
+    if (S.columnRows.size() < static_cast<std::size_t>(nc) + 1) S.columnRows.resize(static_cast<std::size_t>(nc) + 1);
+    for (int c = 1; c <= nc; ++c) S.columnRows[static_cast<std::size_t>(c)].clear();
+    S.liveWords = nc;
+    S.status = 0;
+    S.exact = true;
+    st = 0;
+    scan_contours_(area, kinds, shifted_x, shifted_y, st);
+  }
   S.live = false;
+  S.arcsMark = 0;
   // The lists into the area, column after column.
-  {
+  if (S.exact) {
+    S.exact = false;
     int to = 1;
     for (int c = 1; c <= nc; ++c) {
       Start(c) = to;
@@ -512,17 +650,71 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
       L(to++) = kEnd;
     }
     Used() = to - 1;
+  } else {
+    WritePending(nc);
   }
   if (st || S.status) { S.columns = 0; return; }
   for (int c = 1; c <= nc; ++c)
     if ((parity[c - 1] & 1) == 0) { S.columns = 0; return; }
-  // (The lists were written compacted, in column order.)
+  const float lsb = header[9], rsb = header[11];
+  // The result of the kept columns first .. last, rows low .. high - 1.
+  auto finish = [&](int first, int last, int low, int high) {
+    const int kept = last - first + 1;
+    result[0] = RoundAway(lsb / step) + ((first - 1) - moreLeft - 10);
+    result[1] = kept;
+    result[2] = RoundAway(rsb / step) + ((nc - last) - moreRight - 10);
+    result[3] = result[0] + result[1] + result[2];
+    result[4] = 1;
+    result[5] = kept;
+    result[6] = low;
+    result[7] = high - 1;
+    status = 0;
+  };
+  // The lists were written compacted, in column order. Their rows go up by one, the
+  // empty columns on both sides are dropped and the rows shifted so that the lowest is 1,
+  // and the lists compacted again: in one pass where the rows stay within what can be
+  // stored and the dropped columns' words are all cleared after the area end (the same
+  // area as the steps one by one give).
+  {
+    int first = 0, last = 0, low0 = 0, high0 = 0;
+    for (int c = 1; c <= nc; ++c) {
+      const int s = Start(c);
+      if (L(s) == kEnd) continue;
+      int p = s;
+      while (L(p + 1) != kEnd) ++p;
+      if (!first) { first = c; low0 = L(s); high0 = L(p); }
+      last = c;
+      low0 = std::min<int>(low0, L(s));
+      high0 = std::max<int>(high0, L(p));
+    }
+    const int kept = last - first + 1;
+    const int low = low0 + 1, high = high0 + 1;
+    if (first && high - low + 1 <= 31990 - kept && nc - kept <= 100) {
+      const int delta = 2 - low;
+      int to = 1;
+      for (int c = first; c <= last; ++c) {
+        const int k = c - first + 1;
+        int p = Start(c);
+        Start(k) = to;
+        parity[k - 1] = parity[c - 1];
+        for (; L(p) != kEnd; ++p) L(to++) = static_cast<std::int16_t>(L(p) + delta);
+        L(to++) = kEnd;
+      }
+      const int count = to - 1;
+      for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+      if (to <= S.capacity) L(to) = kAreaEnd;
+      Used() = count;
+      S.columns = kept;
+      column_index[1] = kept;
+      finish(first, last, low, high);
+      return;
+    }
+  }
   for (int p = 1; p <= Used(); ++p)
     if (L(p) < kEnd - nc) L(p) = static_cast<std::int16_t>(L(p) + 1);
 
   int first, last, low, high;
   crossing_extents_(first, last, low, high);
-  const float lsb = header[9], rsb = header[11];
   bool anyCrossing = false;
   for (int c = 1; c <= nc && !anyCrossing; ++c) anyCrossing = L(Start(c)) != kEnd;
   if (!anyCrossing) {
@@ -551,13 +743,5 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     for (int p = Start(c); L(p) != kEnd; ++p) L(p) = static_cast<std::int16_t>(L(p) - (low - 1));
   compact_crossings_(st);
   if (st) { S.columns = 0; return; }
-  result[0] = RoundAway(lsb / step) + ((first - 1) - moreLeft - 10);
-  result[1] = kept;
-  result[2] = RoundAway(rsb / step) + ((nc - last) - moreRight - 10);
-  result[3] = result[0] + result[1] + result[2];
-  result[4] = 1;
-  result[5] = kept;
-  result[6] = low;
-  result[7] = high - 1;
-  status = 0;
+  finish(first, last, low, high);
 }

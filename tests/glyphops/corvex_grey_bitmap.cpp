@@ -1,6 +1,7 @@
 // Scan conversion of QK outlines and the grey bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -67,6 +68,10 @@ std::vector<Pt> Circle(float cx, float cy, float r, int points = 8) {
   p.back().y = p.front().y;
   return p;
 }
+
+// The smallest crossing area (words) that holds the crossings of Circle(7000, 7000,
+// 5000, 8) at 48 pixels per em.
+constexpr int kSmallestCircleArea = 406;
 
 }  // namespace
 
@@ -170,6 +175,34 @@ TEST(GreyBitmap, OversizeRequestsAreRefused) {
   EXPECT_EQ(round.height, 0);
 }
 
+TEST(GreyBitmap, SmallestCrossingAreaThatHoldsTheOutline) {
+  // The area is full where the lists, compacted, and the grown copy of one column's list
+  // would not fit: the smallest area that holds the circle's crossings gives the bitmap
+  // a large area gives, one word less gives none.
+  const std::size_t bytes = 1 << 16;
+  Bitmap large(Circle(7000, 7000, 5000, 8));
+  ASSERT_EQ(large.Run(48, 48, -1, bytes, bytes), 0);
+  ASSERT_GT(large.width, 0);
+  auto fits = [&](int capacity) {
+    Bitmap bm(Circle(7000, 7000, 5000, 8));
+    bm.crossings.assign(static_cast<std::size_t>(capacity), 0);
+    bm.Run(48, 48, -1, bytes, bytes, capacity);
+    if (bm.width == 0) return false;
+    EXPECT_EQ(bm.width, large.width);
+    EXPECT_EQ(bm.height, large.height);
+    EXPECT_TRUE(std::equal(bm.pixels.begin(), bm.pixels.end(), large.pixels.begin())) << capacity;
+    return true;
+  };
+  int lo = 200, hi = 5000;  // lo does not fit, hi does
+  ASSERT_FALSE(fits(lo));
+  ASSERT_TRUE(fits(hi));
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (fits(mid) ? hi : lo) = mid;
+  }
+  EXPECT_EQ(hi, kSmallestCircleArea);
+}
+
 TEST(GreyBitmap, CurvedOutlineCoversTheCircleArea) {
   // A circle of radius 5000 units at 48 pixels per em: the ink adds up to its area.
   const float r = 5000;
@@ -191,6 +224,44 @@ TEST(GreyBitmap, CurvedOutlineCoversTheCircleArea) {
     for (int px = 0; px < bp.width; ++px) inkp += bp.At(px, row);
   const double octagon = 2 * std::sqrt(2.0) * r * r;
   EXPECT_NEAR(inkp / 15.0 * pixel * pixel / octagon, 1.0, 0.02);
+}
+
+TEST(ScanConversion, CellBitsAreTheInsideCells) {
+  // A ring, scanned small (the cell bits fit the cache) and large: every bit of the fill
+  // is the answer of cell_inside_ for its cell, with the rows and columns offset.
+  std::vector<Pt> ring = Circle(7000, 7000, 5000, 8);
+  std::vector<Pt> hole = Circle(7000, 7000, 2500, 8);
+  std::reverse(hole.begin(), hole.end());
+  hole.front().kind = 12;
+  hole.back().kind = 14;
+  ring.insert(ring.end(), hole.begin(), hole.end());
+  for (int perEm : {48, 600}) {
+    Bitmap bm(ring);
+    ASSERT_EQ(bm.Run(perEm, perEm, -1), 0);
+    ASSERT_GT(bm.width, 0);
+    int first, last, low, high;
+    crossing_extents_(first, last, low, high);
+    const int columns = (last + 2 + 7) / 8 * 8, rows = high + 3;
+    for (const auto& [columnOffset, rowOffset] : {std::pair{0, 0}, std::pair{-3, 2}, std::pair{5, -4}}) {
+      std::vector<std::uint8_t> bits(static_cast<std::size_t>(columns) * rows / 8 + 8, 0xA5);
+      std::size_t bytes = 0;
+      fill_subsample_bits_(bm.crossings.data(), bm.index.data(), columns, rows, columnOffset, rowOffset, bits.data(),
+                           bits.size(), bytes);
+      ASSERT_EQ(bytes, static_cast<std::size_t>(columns) * rows / 8);
+      long wrong = 0, inside = 0;
+      for (int j = 1; j <= rows; ++j)
+        for (int col = 1; col <= columns; ++col) {
+          const std::size_t bit = static_cast<std::size_t>(j - 1) * columns + (col - 1);
+          const int set = (bits[bit >> 3] >> (7 - (bit & 7))) & 1;
+          const int c = columnOffset + col;
+          const int want = c >= 1 && c <= bm.index[1] ? cell_inside_(c, rowOffset + j) : 0;
+          wrong += set != want;
+          inside += want;
+        }
+      EXPECT_EQ(wrong, 0) << perEm << " " << columnOffset << " " << rowOffset;
+      EXPECT_GT(inside, 0);
+    }
+  }
 }
 
 TEST(ScanConversion, SquareColumnsAndCancellingCrossings) {
