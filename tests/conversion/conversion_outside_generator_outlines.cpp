@@ -5,8 +5,10 @@
 // Type 1 road of BE glyphs (its own sections, prepared). Shapely: each result matches the
 // source font's glyph by IoU of at least 0.995 (or, where the reference itself misses that,
 // by nearly the reference's IoU: the QK curve model of a QK glyph, fontTools' cu2qu for a BE
-// glyph), and every sample it was fitted to lies within the tolerance of it; the Heros
-// quadratics need at most 1.5 times the points of fontTools' cu2qu.
+// glyph); a QK glyph's results also match its QK curve model, the outline they were
+// converted from, by IoU of at least 0.985; every sample a result was fitted to lies within
+// the tolerance of it; the Heros quadratics need at most 1.5 times the points of fontTools'
+// cu2qu.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
