@@ -140,11 +140,21 @@ void put_be_samples(std::ofstream& out, const be_glyphs::Glyph& src) {
   }
 }
 
-std::string check(const std::string& list, const char* extra = "") {
-  return std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-         "/tests/conversion/check_generator_outlines.py '" + list + "' " +
-         std::to_string(kTolerance) + " 0.995 " + extra;
-}
+// The file of outlines that check_generator_outlines.py compares with the font.
+struct OutlineList {
+  ScopedTempDir tmp;
+  std::string path = tmp / "outlines.txt";
+  std::ofstream out{path};
+  explicit OutlineList(const char* font) { out << "font " << font << "\n"; }
+  // The script's exit status; extra: its further arguments.
+  int check(const char* extra = "") {
+    out.close();
+    return std::system((std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                        "/tests/conversion/check_generator_outlines.py '" + path + "' " +
+                        std::to_string(kTolerance) + " 0.995 " + extra)
+                           .c_str());
+  }
+};
 
 constexpr int kDejaVuShards = 12;
 class GeneratorOutlinesDejaVu : public ::testing::TestWithParam<int> {};
@@ -153,10 +163,8 @@ TEST_P(GeneratorOutlinesDejaVu, QuadraticAndCubicFollowTheFont) {
   std::string error;
   const auto& font = real_glyphs::dejavu_sans(&error);
   if (font.empty()) GTEST_SKIP() << error;
-  ScopedTempDir tmp;
-  const std::string list = tmp / "outlines.txt";
-  std::ofstream out(list);
-  out << "font " << real_glyphs::font_path() << "\n";
+  OutlineList list(real_glyphs::font_path());
+  std::ofstream& out = list.out;
   const std::size_t per = (font.size() + kDejaVuShards - 1) / kDejaVuShards;
   int converted = 0;
   const std::size_t step = real_glyphs::sample_step();
@@ -194,21 +202,25 @@ TEST_P(GeneratorOutlinesDejaVu, QuadraticAndCubicFollowTheFont) {
     }
     ++converted;
   }
-  out.close();
   ASSERT_GT(converted, 50);
-  EXPECT_EQ(std::system(check(list).c_str()), 0);
+  EXPECT_EQ(list.check(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, GeneratorOutlinesDejaVu, ::testing::Range(0, kDejaVuShards));
 
-TEST(GeneratorOutlinesHeros, QuadraticsFollowTheFontWithFewPoints) {
+// Every glyph of TeX Gyre Heros as a BE glyph, and the list of outlines for the check.
+class GeneratorOutlinesHeros : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (font.empty()) GTEST_SKIP() << error;
+  }
   std::string error;
-  const auto& font = be_glyphs::heros(&error);
-  if (font.empty()) GTEST_SKIP() << error;
-  ScopedTempDir tmp;
-  const std::string list = tmp / "outlines.txt";
-  std::ofstream out(list);
-  out << "font " << be_glyphs::font_path() << "\n";
+  const std::vector<be_glyphs::Glyph>& font = be_glyphs::heros(&error);
+  OutlineList list{be_glyphs::font_path()};
+};
+
+TEST_F(GeneratorOutlinesHeros, QuadraticsFollowTheFontWithFewPoints) {
+  std::ofstream& out = list.out;
   int converted = 0;
   for (const auto& src : font) {
     if (src.n() < 4) continue;
@@ -231,23 +243,16 @@ TEST(GeneratorOutlinesHeros, QuadraticsFollowTheFontWithFewPoints) {
     put_be_samples(out, src);
     ++converted;
   }
-  out.close();
   ASSERT_GT(converted, 100);
-  EXPECT_EQ(std::system(check(list, "1.5").c_str()), 0);
+  EXPECT_EQ(list.check("1.5"), 0);
 }
 
 // The cubic road of BE glyphs: a QB character goes into a Type 1 font as its own Bezier
 // sections, copied and rounded by the outline preparation (nothing is fitted). Every third
 // glyph of TeX Gyre Heros (every glyph with KORRIN_FULL_FONTS=1) prepared at scale 1 must
 // match the font by IoU and pass through the samples of the glyph's sections.
-TEST(GeneratorOutlinesHeros, PreparedBeziersFollowTheFont) {
-  std::string error;
-  const auto& font = be_glyphs::heros(&error);
-  if (font.empty()) GTEST_SKIP() << error;
-  ScopedTempDir tmp;
-  const std::string list = tmp / "outlines.txt";
-  std::ofstream out(list);
-  out << "font " << be_glyphs::font_path() << "\n";
+TEST_F(GeneratorOutlinesHeros, PreparedBeziersFollowTheFont) {
+  std::ofstream& out = list.out;
   int converted = 0;
   const std::size_t step = real_glyphs::sample_step();
   for (std::size_t g = 0; g < font.size(); ++g) {
@@ -278,9 +283,8 @@ TEST(GeneratorOutlinesHeros, PreparedBeziersFollowTheFont) {
     put_be_samples(out, src);
     ++converted;
   }
-  out.close();
   ASSERT_GT(converted, 100);
-  EXPECT_EQ(std::system(check(list).c_str()), 0);
+  EXPECT_EQ(list.check(), 0);
 }
 
 }  // namespace
