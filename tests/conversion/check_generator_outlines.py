@@ -13,8 +13,10 @@ For each kind of converted outline (q, c) the filled region (even-odd) must matc
 source glyph's (fontTools, composites decomposed) by IoU of at least MIN_IOU, unless the
 reference does not reach MIN_IOU itself (the QK curve model of a QK glyph, or fontTools'
 cu2qu at TOLERANCE for a glyph without "m" lines): then by at least the reference's IoU
-less 0.015. Every sample must lie within TOLERANCE (plus 0.02) of the converted outline. With
-MAX_CU2QU_RATIO, the quadratic outlines together may have at most that many times the
+less 0.015. A QK glyph's results must also match its QK curve model, the outline they were
+converted from, by IoU of at least MIN_MODEL_IOU (below 0.995: at a tolerance of one unit
+thin round strokes lose up to 1 % of their area). Every sample must lie within TOLERANCE
+(plus 0.02) of the converted outline. With MAX_CU2QU_RATIO, the quadratic outlines together may have at most that many times the
 points that fontTools' cu2qu needs for the source glyphs at TOLERANCE.
 Exit status 1 on any failure; the worst cases are printed.
 """
@@ -33,6 +35,8 @@ from shapely.validation import make_valid
 # Curves are flattened into chords of at most 2 units for the areas, and of at most 1 unit
 # (then cut into pieces of at most STEP) for the sample distances.
 STEP = 0.25
+# The least IoU of a QK glyph's converted outline with its QK curve model.
+MIN_MODEL_IOU = 0.985
 
 
 def steps_for(*pts, step=2.0):
@@ -229,6 +233,7 @@ def main():
     gs = font.getGlyphSet()
     failures = []
     worst = {"q": [1.0, 0.0], "c": [1.0, 0.0]}
+    worst_model = {"q": 1.0, "c": 1.0}
     ours_points = 0
     cu2qu_total = 0
     below = 0
@@ -237,6 +242,7 @@ def main():
         gs[g["name"]].draw(pen)
         src = region(pen.rings)
         ref_iou = None
+        model = region([[(x, y) for x, y, _ in r] for r in g["m"]]) if g["m"] else None
         for kind, flat in (("q", flatten_quadratic), ("c", flatten_cubic)):
             if not g[kind]:
                 continue
@@ -249,6 +255,11 @@ def main():
                 iou = 0.0
             else:
                 iou = src.intersection(ours).area / src.union(ours).area
+            if model is not None:
+                miou = iou_of(model, ours)
+                worst_model[kind] = min(worst_model[kind], miou)
+                if miou < MIN_MODEL_IOU:
+                    failures.append("%s %s: IoU %.5f with the QK curve model" % (g["name"], kind, miou))
             d = sample_distance(dense, g["s"])
             worst[kind][0] = min(worst[kind][0], iou)
             worst[kind][1] = max(worst[kind][1], d)
@@ -265,6 +276,9 @@ def main():
             cu2qu_total += cu2qu_points(gs, g["name"], tol)
     print("%d glyphs; quadratic: lowest IoU %.5f, farthest sample %.3f; cubic: lowest IoU %.5f, "
           "farthest sample %.3f" % (len(glyphs), worst["q"][0], worst["q"][1], worst["c"][0], worst["c"][1]))
+    if any(g["m"] for g in glyphs):
+        print("against the QK curve model: quadratic lowest IoU %.5f, cubic lowest IoU %.5f"
+              % (worst_model["q"], worst_model["c"]))
     if max_ratio is not None and cu2qu_total:
         ratio = ours_points / cu2qu_total
         print("quadratic points %d, cu2qu points %d, ratio %.3f" % (ours_points, cu2qu_total, ratio))

@@ -1,15 +1,19 @@
 // The generators' outline conversions on real fonts, in shards of glyphs: every third glyph
-// of DejaVu Sans (every glyph with KORRIN_FULL_FONTS=1) as QK glyphs goes to quadratic (TrueType) and cubic (Type 1) outlines,
-// every glyph of TeX Gyre Heros as BE glyphs to quadratic outlines, at a tolerance of one
-// font unit. Shapely: each result matches the source font's glyph by IoU of at least
-// 0.995 (or, where the reference itself misses that, by nearly the reference's IoU: the
-// QK curve model of a QK glyph, fontTools' cu2qu for a BE glyph), and every sample it was
-// fitted to lies within the tolerance of it; the Heros quadratics need at most 1.5 times
-// the points of fontTools' cu2qu.
+// of DejaVu Sans (every glyph with KORRIN_FULL_FONTS=1) as QK glyphs goes to quadratic
+// (TrueType) and cubic (Type 1) outlines, every glyph of TeX Gyre Heros as BE glyphs to
+// quadratic outlines, at a tolerance of one font unit; every third Heros glyph takes the
+// Type 1 road of BE glyphs (its own sections, prepared). Shapely: each result matches the
+// source font's glyph by IoU of at least 0.995 (or, where the reference itself misses that,
+// by nearly the reference's IoU: the QK curve model of a QK glyph, fontTools' cu2qu for a BE
+// glyph); a QK glyph's results also match its QK curve model, the outline they were
+// converted from, by IoU of at least 0.985; every sample a result was fitted to lies within
+// the tolerance of it; the Heros quadratics need at most 1.5 times the points of fontTools'
+// cu2qu.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "real_glyphs.h"
 #include "scoped_temp_dir.h"
 #include "section_fits.h"
+#include "type1_charstrings.h"
 
 namespace {
 
@@ -117,11 +122,39 @@ void put_qk_model(std::ofstream& out, const std::vector<short>& k, const std::ve
   out << "\n";
 }
 
-std::string check(const std::string& list, const char* extra = "") {
-  return std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-         "/tests/conversion/check_generator_outlines.py '" + list + "' " +
-         std::to_string(kTolerance) + " 0.995 " + extra;
+// The samples of every cubic section of a BE glyph (16 a section, as the quadratic
+// conversion takes them): "s" lines.
+void put_be_samples(std::ofstream& out, const be_glyphs::Glyph& src) {
+  for (int i = 1; i + 2 < src.n(); ++i) {
+    if (src.kinds[std::size_t(i)] != 14 || src.kinds[std::size_t(i + 1)] != 14) continue;
+    out << "s 16";
+    const int at = i;  // the section's first point, counted from 1
+    for (int s = 0; s <= 15; ++s) {
+      float px, py;
+      const float t = float(s) / 15;
+      bezier_point_(src.x.data(), src.y.data(), at, t, px, py);
+      out << " " << px << " " << py;
+    }
+    out << "\n";
+    i += 2;
+  }
 }
+
+// The file of outlines that check_generator_outlines.py compares with the font.
+struct OutlineList {
+  ScopedTempDir tmp;
+  std::string path = tmp / "outlines.txt";
+  std::ofstream out{path};
+  explicit OutlineList(const char* font) { out << "font " << font << "\n"; }
+  // The script's exit status; extra: its further arguments.
+  int check(const char* extra = "") {
+    out.close();
+    return std::system((std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
+                        "/tests/conversion/check_generator_outlines.py '" + path + "' " +
+                        std::to_string(kTolerance) + " 0.995 " + extra)
+                           .c_str());
+  }
+};
 
 constexpr int kDejaVuShards = 12;
 class GeneratorOutlinesDejaVu : public ::testing::TestWithParam<int> {};
@@ -130,10 +163,8 @@ TEST_P(GeneratorOutlinesDejaVu, QuadraticAndCubicFollowTheFont) {
   std::string error;
   const auto& font = real_glyphs::dejavu_sans(&error);
   if (font.empty()) GTEST_SKIP() << error;
-  ScopedTempDir tmp;
-  const std::string list = tmp / "outlines.txt";
-  std::ofstream out(list);
-  out << "font " << real_glyphs::font_path() << "\n";
+  OutlineList list(real_glyphs::font_path());
+  std::ofstream& out = list.out;
   const std::size_t per = (font.size() + kDejaVuShards - 1) / kDejaVuShards;
   int converted = 0;
   const std::size_t step = real_glyphs::sample_step();
@@ -171,21 +202,25 @@ TEST_P(GeneratorOutlinesDejaVu, QuadraticAndCubicFollowTheFont) {
     }
     ++converted;
   }
-  out.close();
   ASSERT_GT(converted, 50);
-  EXPECT_EQ(std::system(check(list).c_str()), 0);
+  EXPECT_EQ(list.check(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, GeneratorOutlinesDejaVu, ::testing::Range(0, kDejaVuShards));
 
-TEST(GeneratorOutlinesHeros, QuadraticsFollowTheFontWithFewPoints) {
+// Every glyph of TeX Gyre Heros as a BE glyph, and the list of outlines for the check.
+class GeneratorOutlinesHeros : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (font.empty()) GTEST_SKIP() << error;
+  }
   std::string error;
-  const auto& font = be_glyphs::heros(&error);
-  if (font.empty()) GTEST_SKIP() << error;
-  ScopedTempDir tmp;
-  const std::string list = tmp / "outlines.txt";
-  std::ofstream out(list);
-  out << "font " << be_glyphs::font_path() << "\n";
+  const std::vector<be_glyphs::Glyph>& font = be_glyphs::heros(&error);
+  OutlineList list{be_glyphs::font_path()};
+};
+
+TEST_F(GeneratorOutlinesHeros, QuadraticsFollowTheFontWithFewPoints) {
+  std::ofstream& out = list.out;
   int converted = 0;
   for (const auto& src : font) {
     if (src.n() < 4) continue;
@@ -205,25 +240,51 @@ TEST(GeneratorOutlinesHeros, QuadraticsFollowTheFontWithFewPoints) {
     ASSERT_EQ(status, 0) << src.name;
     out << "glyph " << src.name << "\n";
     put_contours(out, 'q', r);
-    // The samples of every cubic section.
-    for (int i = 1; i + 2 < n; ++i) {
-      if (src.kinds[std::size_t(i)] != 14 || src.kinds[std::size_t(i + 1)] != 14) continue;
-      out << "s 16";
-      const int at = i;  // the section's first point, counted from 1
-      for (int s = 0; s <= 15; ++s) {
-        float px, py;
-        const float t = float(s) / 15;
-        bezier_point_(src.x.data(), src.y.data(), at, t, px, py);
-        out << " " << px << " " << py;
-      }
-      out << "\n";
-      i += 2;
-    }
+    put_be_samples(out, src);
     ++converted;
   }
-  out.close();
   ASSERT_GT(converted, 100);
-  EXPECT_EQ(std::system(check(list, "1.5").c_str()), 0);
+  EXPECT_EQ(list.check("1.5"), 0);
+}
+
+// The cubic road of BE glyphs: a QB character goes into a Type 1 font as its own Bezier
+// sections, copied and rounded by the outline preparation (nothing is fitted). Every third
+// glyph of TeX Gyre Heros (every glyph with KORRIN_FULL_FONTS=1) prepared at scale 1 must
+// match the font by IoU and pass through the samples of the glyph's sections.
+TEST_F(GeneratorOutlinesHeros, PreparedBeziersFollowTheFont) {
+  std::ofstream& out = list.out;
+  int converted = 0;
+  const std::size_t step = real_glyphs::sample_step();
+  for (std::size_t g = 0; g < font.size(); ++g) {
+    const auto& src = font[g];
+    if (src.n() < 4 || g % step != 0) continue;
+    std::unique_ptr<CharacterRecord, void (*)(CharacterRecord*)> in(new_character_record(4, src.n() + 4),
+                                                                      free_character_record),
+        prepared(new_character_record(4, 4), free_character_record);
+    ASSERT_TRUE(in && prepared);
+    ASSERT_EQ(grow_point_arrays(in->points, std::uint32_t(src.n())), 0);
+    in->points.count = src.n();
+    for (std::size_t i = 0; i < std::size_t(src.n()); ++i) {
+      in->points.kind[i] = src.kinds[i];
+      in->points.x[i] = src.x[i];
+      in->points.y[i] = src.y[i];
+    }
+    in->advance = float(src.advance);
+    delete in->hints;
+    in->hints = nullptr;
+    ASSERT_EQ(prepare_qb_outline(*in, 1.0f, *prepared), 0) << src.name;
+    Result r;
+    r.count = prepared->points.count;
+    r.k.assign(prepared->points.kind.begin(), prepared->points.kind.begin() + r.count);
+    r.x.assign(prepared->points.x.begin(), prepared->points.x.begin() + r.count);
+    r.y.assign(prepared->points.y.begin(), prepared->points.y.begin() + r.count);
+    out << "glyph " << src.name << "\n";
+    put_contours(out, 'c', r);
+    put_be_samples(out, src);
+    ++converted;
+  }
+  ASSERT_GT(converted, 100);
+  EXPECT_EQ(list.check(), 0);
 }
 
 }  // namespace
