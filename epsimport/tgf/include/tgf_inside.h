@@ -11,6 +11,7 @@ struct TGF_LC_Node;
 struct TGF_Point_Triple;
 struct TGF_XY_Arrays;
 struct TGF_LCx;
+struct TGF_Ring_Tests;
 
 bool TGF_Point_In_Bounds(float x, float y, const TGF_Contour* contour);
 bool TGF_Point_In_Bounds_Double(double x, double y, const TGF_Contour* contour);
@@ -57,5 +58,19 @@ int TGF_Ray_Class(float s, float b);
 int TGF_Ray_Class_Double(double s, double b);
 // The classification table: row = class of an edge's first vertex, column = of its second.
 extern const int TGF_Ray_Table[9][9];
+
+// While one lives (the outermost of nested ones owns the tables), the containment tests
+// against a line/arc ring build the ring's vertex table once and keep it for the next
+// test against the same ring: the scope's owner changes and frees no ring meanwhile.
+class TGF_Ring_Test_Scope {
+public:
+    TGF_Ring_Test_Scope();
+    ~TGF_Ring_Test_Scope();
+    TGF_Ring_Test_Scope(const TGF_Ring_Test_Scope&) = delete;
+    TGF_Ring_Test_Scope& operator=(const TGF_Ring_Test_Scope&) = delete;
+
+private:
+    TGF_Ring_Tests* owned_;
+};
 
 int TGF_Signet_Contour_Parity(const TGF_Signet* group, const TGF_Contour* contour);

@@ -375,6 +375,13 @@ namespace {
 
 TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c);
 
+bool proper_box(const TGF_Box& b) { return b.xmin <= b.xmax && b.ymin <= b.ymax; }
+
+// Two proper boxes that do not meet: neither contour can contain the other.
+bool boxes_apart(const TGF_Contour* a, const TGF_Contour* b) {
+    return proper_box(a->bounds) && proper_box(b->bounds) && TGF_Bounds_Disjoint(a, b);
+}
+
 // Inserts a chain of contours, one by one, each from the head of the level.
 TGF_Contour* insert_chain(TGF_Contour* head, TGF_Contour* chain) {
     while (chain != nullptr) {
@@ -397,7 +404,11 @@ TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
             *link = c;
             return head;
         }
-        if (TGF_Contour_Contains(t, c)) {
+        // Either containment needs the boxes to meet: the other contours of the level are
+        // passed at once.
+        if (boxes_apart(t, c)) {
+            link = &t->next;
+        } else if (TGF_Contour_Contains(t, c)) {
             link = &t->first_inner;
         } else if (TGF_Contour_Contains(c, t)) {
             *link = t->next;
@@ -414,10 +425,12 @@ TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
 TGF_Contour* TGF_Contour_Insert(TGF_Contour* first, TGF_Contour* c) {
     if (c == nullptr) return first;
     if (first == nullptr) return c;
+    TGF_Ring_Test_Scope ring_tests;
     return insert_chain(first, c);
 }
 
 TGF_Contour* TGF_Contour_Tree_Insert(TGF_Contour* first, TGF_Contour* other) {
+    TGF_Ring_Test_Scope ring_tests;
     std::vector<TGF_Contour*> pending;
     if (other != nullptr) pending.push_back(other);
     TGF_Contour* t = first;

@@ -1,8 +1,11 @@
 #include "tgf_inside.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <iostream>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "ps_random.h"
@@ -176,6 +179,157 @@ std::vector<std::pair<float, float>> node_vertices(const TGF_LC_Node* first) {
     return v;
 }
 
+
+// A ring's ray-test vertices (each element's start and end, in ring order) with the boxes
+// of runs of them: 16 vertices to a run at the lowest level, 16 runs to a run above. The
+// test is the one of ray_test, vertex by vertex, except that it passes over a run lying
+// wholly, with a margin far above rounding, on the side of the ray's line where the test
+// already stands: for such vertices the loop changes nothing but its last vertex. So the
+// result and the ray directions drawn are those of the plain test.
+class Ring_Vertices {
+public:
+    explicit Ring_Vertices(const TGF_LCx* first) {
+        const TGF_LCx* e = first;
+        do {
+            v_.push_back({e->sx, e->sy});
+            v_.push_back({e->ex, e->ey});
+            e = e->next;
+        } while (e != nullptr && e != first);
+        const size_t n = v_.size();
+        std::vector<Box> runs;
+        for (size_t a = 1; a < n; a += kFan) {
+            Box b = empty();
+            for (size_t i = a; i < std::min(n, a + kFan); ++i) add(b, v_[i].first, v_[i].second);
+            runs.push_back(b);
+        }
+        while (!runs.empty()) {
+            const size_t count = runs.size();
+            levels_.push_back(std::move(runs));
+            if (count <= kFan) break;
+            const std::vector<Box>& below = levels_.back();
+            runs.clear();
+            for (size_t a = 0; a < below.size(); a += kFan) {
+                Box b = empty();
+                for (size_t i = a; i < std::min(below.size(), a + kFan); ++i) merge(b, below[i]);
+                runs.push_back(b);
+            }
+        }
+    }
+
+    int Test(double x, double y, double xmin, double xmax, double ymin, double ymax) const {
+        const size_t n = v_.size();
+        if (n < 1) return 0;
+        Walk t{*this, x, y};
+        TGF_Random_Direction_Double(&t.u, &t.w);
+        const double L = 1.5 * std::max(xmax - xmin, ymax - ymin);
+        t.ex = x + L * t.w;
+        t.ey = y - L * t.u;
+        t.px = v_[0].first;
+        t.py = v_[0].second;
+        t.ps = t.s_of(t.px, t.py);
+        t.last = sign_of(t.ps);
+        if (!levels_.empty()) {
+            const size_t top = levels_.size() - 1;
+            for (size_t k = 0; k < levels_[top].size() && !t.on; ++k) t.run(top, k);
+        }
+        return (t.on || t.count % 2 == 1) ? 4 : 0;
+    }
+
+private:
+    static constexpr size_t kFan = 16;
+
+    struct Box {
+        double x0, x1, y0, y1;
+        bool finite;
+    };
+
+    static Box empty() { return {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, true}; }
+    static void add(Box& b, double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) b.finite = false;
+        b.x0 = std::min(b.x0, x);
+        b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = std::max(b.y1, y);
+    }
+    static void merge(Box& b, const Box& c) {
+        b.finite = b.finite && c.finite;
+        b.x0 = std::min(b.x0, c.x0);
+        b.x1 = std::max(b.x1, c.x1);
+        b.y0 = std::min(b.y0, c.y0);
+        b.y1 = std::max(b.y1, c.y1);
+    }
+
+    struct Walk {
+        const Ring_Vertices& r;
+        double x, y;
+        double u = 0, w = 0, ex = 0, ey = 0;
+        double px = 0, py = 0, ps = 0;
+        int last = 0, count = 0;
+        bool on = false;
+
+        double s_of(double vx, double vy) const { return u * (vx - x) + w * (vy - y); }
+        double b_of(double vx, double vy) const { return u * (vy - y) - w * (vx - x); }
+
+        // Whether every vertex of the box has the side value's sign equal to last.
+        bool passes(const Box& b) const {
+            if (last == 0 || !b.finite) return false;
+            const double mag = std::fabs(u) * std::max(std::fabs(b.x0 - x), std::fabs(b.x1 - x)) +
+                               std::fabs(w) * std::max(std::fabs(b.y0 - y), std::fabs(b.y1 - y));
+            const double margin = 64 * DBL_EPSILON * mag;
+            if (last > 0) return u * ((u > 0 ? b.x0 : b.x1) - x) + w * ((w > 0 ? b.y0 : b.y1) - y) > margin;
+            return u * ((u > 0 ? b.x1 : b.x0) - x) + w * ((w > 0 ? b.y1 : b.y0) - y) < -margin;
+        }
+
+        void step(size_t i) {
+            const double cx = r.v_[i].first, cy = r.v_[i].second;
+            const double cs = s_of(cx, cy);
+            const int q = sign_of(cs);
+            if (q != last) {
+                const double pb = b_of(px, py), cb = b_of(cx, cy);
+                switch (TGF_Ray_Table[TGF_Ray_Class_Double(ps, pb)][TGF_Ray_Class_Double(cs, cb)]) {
+                    case 1: ++count; break;
+                    case 2:
+                        if ((last < 0 && q > 0) || (last > 0 && q < 0)) ++count;
+                        break;
+                    case 3: {
+                        const int c = segments_cross(x, y, ex, ey, px, py, cx, cy);
+                        if (c == -1) ++count;
+                        if (c == 0) on = true;
+                        break;
+                    }
+                    case 4: on = true; break;
+                    default: break;
+                }
+                if (q != 0) last = q;
+            }
+            px = cx;
+            py = cy;
+            ps = cs;
+        }
+
+        // Run k of a level: passed over as a whole, or its runs (its vertices) one by one.
+        void run(size_t level, size_t k) {
+            size_t span = kFan;
+            for (size_t l = 0; l < level; ++l) span *= kFan;
+            const size_t a = 1 + k * span, end = std::min(r.v_.size(), a + span);
+            if (passes(r.levels_[level][k])) {
+                px = r.v_[end - 1].first;
+                py = r.v_[end - 1].second;
+                ps = s_of(px, py);
+                return;
+            }
+            if (level == 0) {
+                for (size_t i = a; i < end && !on; ++i) step(i);
+                return;
+            }
+            const size_t below = r.levels_[level - 1].size();
+            for (size_t c = k * kFan; c < std::min(below, (k + 1) * kFan) && !on; ++c) run(level - 1, c);
+        }
+    };
+
+    std::vector<std::pair<double, double>> v_;
+    std::vector<std::vector<Box>> levels_;
+};
 }  // namespace
 
 int TGF_CCW(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y) {
@@ -225,18 +379,7 @@ int TGF_Point_Inside_XY_Arrays(float x, float y, float xmin, float xmax, float y
 int TGF_Point_Inside_LCx_Ring(double x, double y, double xmin, double xmax, double ymin,
                               double ymax, const TGF_LCx* first) {
     if (first == nullptr) return 0;
-    std::vector<std::pair<double, double>> v;
-    const TGF_LCx* e = first;
-    do {
-        v.push_back({e->sx, e->sy});
-        v.push_back({e->ex, e->ey});
-        e = e->next;
-    } while (e != nullptr && e != first);
-    return ray_test<double>(x, y, xmin, xmax, ymin, ymax, static_cast<int32_t>(v.size()),
-                            [&v](int32_t i, double* vx, double* vy) {
-                                *vx = v[i].first;
-                                *vy = v[i].second;
-                            });
+    return Ring_Vertices(first).Test(x, y, xmin, xmax, ymin, ymax);
 }
 
 int TGF_Point_Inside_Kind0(float x, float y, const TGF_Contour* c) {
@@ -321,21 +464,71 @@ bool TGF_XY_Arrays_Inside(const TGF_Contour* container, const TGF_XY_Arrays* arr
     return result > 2;
 }
 
+struct TGF_Ring_Tests {
+    struct Entry {
+        const void* elements;
+        int32_t count;
+        TGF_Box bounds;
+        std::unique_ptr<Ring_Vertices> ring;
+    };
+    std::unordered_map<const TGF_Contour*, Entry> rings;
+};
+
+TGF_Ring_Test_Scope::TGF_Ring_Test_Scope() : owned_(nullptr) {
+    if (TGF_State.Ring_Tests == nullptr) TGF_State.Ring_Tests = owned_ = new TGF_Ring_Tests;
+}
+
+TGF_Ring_Test_Scope::~TGF_Ring_Test_Scope() {
+    if (owned_ == nullptr) return;
+    if (TGF_State.Ring_Tests == owned_) TGF_State.Ring_Tests = nullptr;
+    delete owned_;
+}
+
+namespace {
+
+// The container's vertex table: kept in the live scope (made again when the ring's
+// element list, count or box differ from the kept one's), else made into local.
+const Ring_Vertices& ring_vertices(const TGF_Contour* c, std::unique_ptr<Ring_Vertices>& local) {
+    const auto* first = static_cast<const TGF_LCx*>(c->elements);
+    TGF_Ring_Tests* tests = TGF_State.Ring_Tests;
+    if (tests == nullptr) {
+        local = std::make_unique<Ring_Vertices>(first);
+        return *local;
+    }
+    auto& entry = tests->rings[c];
+    const TGF_Box& b = c->bounds;
+    if (entry.ring == nullptr || entry.elements != c->elements || entry.count != c->count ||
+        entry.bounds.xmin != b.xmin || entry.bounds.xmax != b.xmax || entry.bounds.ymin != b.ymin ||
+        entry.bounds.ymax != b.ymax) {
+        entry.elements = c->elements;
+        entry.count = c->count;
+        entry.bounds = b;
+        entry.ring = std::make_unique<Ring_Vertices>(first);
+    }
+    return *entry.ring;
+}
+
+}  // namespace
+
 bool TGF_LCx_Ring_Inside(const TGF_Contour* container, const TGF_LCx* first) {
     if (container == nullptr || first == nullptr) return false;
     // The ring's samples are read against a ring only: another kind of container has no
     // elements of this form.
-    if (container->kind != TGF_KIND_LCX) return false;
-    int result = TGF_Point_Inside_LCx(first->sx, first->sy, container);
+    if (container->kind != TGF_KIND_LCX || container->elements == nullptr) return false;
+    std::unique_ptr<Ring_Vertices> local;
+    const Ring_Vertices& ring = ring_vertices(container, local);
+    const TGF_Box& b = container->bounds;
+    // TGF_Point_Inside_LCx against the one table.
+    auto inside = [&](double x, double y) {
+        if (!TGF_Point_In_Bounds_Double(x, y, container)) return 0;
+        return ring.Test(x, y, b.xmin, b.xmax, b.ymin, b.ymax);
+    };
+    int result = inside(first->sx, first->sy);
     if (result == 0) return false;
     const TGF_LCx* e = first;
     do {
-        result = std::min(result, TGF_Point_Inside_LCx(0.99 * e->ex + 0.01 * e->sx,
-                                                       0.99 * e->ey + 0.01 * e->sy, container));
-        if (result > 0) {
-            result = std::min(result, TGF_Point_Inside_LCx((e->sx + e->ex) / 2, (e->sy + e->ey) / 2,
-                                                           container));
-        }
+        result = std::min(result, inside(0.99 * e->ex + 0.01 * e->sx, 0.99 * e->ey + 0.01 * e->sy));
+        if (result > 0) result = std::min(result, inside((e->sx + e->ex) / 2, (e->sy + e->ey) / 2));
         e = e->next;
     } while (result != 0 && e != nullptr && e != first);
     return result > 2;
