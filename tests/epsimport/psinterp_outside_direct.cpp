@@ -18,17 +18,6 @@
 
 namespace {
 
-std::string Read_Command(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-    return out;
-}
-
 struct Painted {
     std::string path;
     double fill_sum, fill_union, stroke_sum, stroke_union;
@@ -38,7 +27,7 @@ struct Painted {
 // The fixtures and Ghostscript's areas of each.
 std::map<std::string, Painted> Ghostscript_Areas(const std::string& folder) {
     const char* py = std::getenv("KORRIN_PYTHON");
-    std::istringstream out(Read_Command(std::string(py ? py : "/usr/bin/python3") + " '" KORRIN_SOURCE_DIR
+    std::istringstream out(Command_Output(std::string(py ? py : "/usr/bin/python3") + " '" KORRIN_SOURCE_DIR
                                         "/tests/epsimport/direct_import_areas.py' '" + folder + "'"));
     std::map<std::string, Painted> areas;
     std::string name;
@@ -131,7 +120,7 @@ TEST(PsDirectOutside, ImportFixturesCoverGhostscriptsArea) {
     for (const auto& [name, painted] : fixtures) {
         for (const Variant& v : variants) {
             const std::string dump =
-                Read_Command("ASAN_OPTIONS=detect_leaks=1 '" + psrun + "' --direct " + v.name + " '" + painted.path + "'");
+                Command_Output("ASAN_OPTIONS=detect_leaks=1 '" + psrun + "' --direct " + v.name + " '" + painted.path + "'");
             int contours = 0;
             const double ours = Dumped_Area(dump, &contours);
             const double theirs = v.strokes ? (v.unites ? painted.stroke_union : painted.stroke_sum)

@@ -108,31 +108,29 @@ int segments_cross(T px, T py, T ex, T ey, T ax, T ay, T bx, T by) {
     return (o1 * o2 < 0 && o3 * o4 < 0) ? -1 : 1;
 }
 
-// The ray test over a vertex sequence given by a callback vertex(i, &vx, &vy), i < n.
-template <class T, class Vertex>
-int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex) {
-    if (n < 1) return 0;
-    T u, w;
-    if constexpr (sizeof(T) == sizeof(float)) {
-        TGF_Random_Direction(&u, &w);
-    } else {
-        TGF_Random_Direction_Double(&u, &w);
-    }
-    T L = static_cast<T>(1.5) * std::max(xmax - xmin, ymax - ymin);
-    T ex = x + L * w, ey = y - L * u;
-    auto s_of = [&](T vx, T vy) { return static_cast<T>(u * (vx - x) + w * (vy - y)); };
-    auto b_of = [&](T vx, T vy) { return static_cast<T>(u * (vy - y) - w * (vx - x)); };
-    T px, py;
-    vertex(0, &px, &py);
-    T ps = s_of(px, py);
-    int last = sign_of(ps);
-    int count = 0;
+// The state of a ray test walking a vertex sequence: the ray from (x, y) towards (ex, ey)
+// along the direction (w, -u); s is a vertex's side of the ray's line, b its position along
+// it. Each vertex after the first is taken by step.
+template <class T>
+struct Ray_Walk {
+    T x, y, u, w, ex, ey;
+    T px = 0, py = 0, ps = 0;
+    int last = 0, count = 0;
     bool on = false;
+
+    T s_of(T vx, T vy) const { return static_cast<T>(u * (vx - x) + w * (vy - y)); }
+    T b_of(T vx, T vy) const { return static_cast<T>(u * (vy - y) - w * (vx - x)); }
+
+    void begin(T vx, T vy) {
+        px = vx;
+        py = vy;
+        ps = s_of(px, py);
+        last = sign_of(ps);
+    }
+
     // Most edges stay on one side of the ray line: only the side value is needed for them,
     // the position values only where the side changes.
-    for (int32_t i = 1; i < n && !on; ++i) {
-        T cx, cy;
-        vertex(i, &cx, &cy);
+    void step(T cx, T cy) {
         T cs = s_of(cx, cy);
         int q = sign_of(cs);
         if (q != last) {
@@ -161,7 +159,39 @@ int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex)
         py = cy;
         ps = cs;
     }
-    return (on || count % 2 == 1) ? 4 : 0;
+
+    int result() const { return (on || count % 2 == 1) ? 4 : 0; }
+};
+
+// A ray walk from (x, y) with a fresh random direction, its ray long enough to leave the box.
+template <class T>
+Ray_Walk<T> start_walk(T x, T y, T xmin, T xmax, T ymin, T ymax) {
+    Ray_Walk<T> r{x, y, 0, 0, 0, 0};
+    if constexpr (sizeof(T) == sizeof(float)) {
+        TGF_Random_Direction(&r.u, &r.w);
+    } else {
+        TGF_Random_Direction_Double(&r.u, &r.w);
+    }
+    T L = static_cast<T>(1.5) * std::max(xmax - xmin, ymax - ymin);
+    r.ex = x + L * r.w;
+    r.ey = y - L * r.u;
+    return r;
+}
+
+// The ray test over a vertex sequence given by a callback vertex(i, &vx, &vy), i < n.
+template <class T, class Vertex>
+int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex) {
+    if (n < 1) return 0;
+    Ray_Walk<T> r = start_walk(x, y, xmin, xmax, ymin, ymax);
+    T px, py;
+    vertex(0, &px, &py);
+    r.begin(px, py);
+    for (int32_t i = 1; i < n && !r.on; ++i) {
+        T cx, cy;
+        vertex(i, &cx, &cy);
+        r.step(cx, cy);
+    }
+    return r.result();
 }
 
 // The vertices of a node list: nodes of type 0 and 1 (arcs by their chords); a node of
@@ -219,20 +249,13 @@ public:
     int Test(double x, double y, double xmin, double xmax, double ymin, double ymax) const {
         const size_t n = v_.size();
         if (n < 1) return 0;
-        Walk t{*this, x, y};
-        TGF_Random_Direction_Double(&t.u, &t.w);
-        const double L = 1.5 * std::max(xmax - xmin, ymax - ymin);
-        t.ex = x + L * t.w;
-        t.ey = y - L * t.u;
-        t.px = v_[0].first;
-        t.py = v_[0].second;
-        t.ps = t.s_of(t.px, t.py);
-        t.last = sign_of(t.ps);
+        Walk t{*this, start_walk(x, y, xmin, xmax, ymin, ymax)};
+        t.r.begin(v_[0].first, v_[0].second);
         if (!levels_.empty()) {
             const size_t top = levels_.size() - 1;
-            for (size_t k = 0; k < levels_[top].size() && !t.on; ++k) t.run(top, k);
+            for (size_t k = 0; k < levels_[top].size() && !t.r.on; ++k) t.run(top, k);
         }
-        return (t.on || t.count % 2 == 1) ? 4 : 0;
+        return t.r.result();
     }
 
 private:
@@ -260,70 +283,38 @@ private:
     }
 
     struct Walk {
-        const Ring_Vertices& r;
-        double x, y;
-        double u = 0, w = 0, ex = 0, ey = 0;
-        double px = 0, py = 0, ps = 0;
-        int last = 0, count = 0;
-        bool on = false;
-
-        double s_of(double vx, double vy) const { return u * (vx - x) + w * (vy - y); }
-        double b_of(double vx, double vy) const { return u * (vy - y) - w * (vx - x); }
+        const Ring_Vertices& ring;
+        Ray_Walk<double> r;
 
         // Whether every vertex of the box has the side value's sign equal to last.
         bool passes(const Box& b) const {
-            if (last == 0 || !b.finite) return false;
+            if (r.last == 0 || !b.finite) return false;
+            const double x = r.x, y = r.y, u = r.u, w = r.w;
             const double mag = std::fabs(u) * std::max(std::fabs(b.x0 - x), std::fabs(b.x1 - x)) +
                                std::fabs(w) * std::max(std::fabs(b.y0 - y), std::fabs(b.y1 - y));
             const double margin = 64 * DBL_EPSILON * mag;
-            if (last > 0) return u * ((u > 0 ? b.x0 : b.x1) - x) + w * ((w > 0 ? b.y0 : b.y1) - y) > margin;
+            if (r.last > 0) return u * ((u > 0 ? b.x0 : b.x1) - x) + w * ((w > 0 ? b.y0 : b.y1) - y) > margin;
             return u * ((u > 0 ? b.x1 : b.x0) - x) + w * ((w > 0 ? b.y1 : b.y0) - y) < -margin;
-        }
-
-        void step(size_t i) {
-            const double cx = r.v_[i].first, cy = r.v_[i].second;
-            const double cs = s_of(cx, cy);
-            const int q = sign_of(cs);
-            if (q != last) {
-                const double pb = b_of(px, py), cb = b_of(cx, cy);
-                switch (TGF_Ray_Table[TGF_Ray_Class_Double(ps, pb)][TGF_Ray_Class_Double(cs, cb)]) {
-                    case 1: ++count; break;
-                    case 2:
-                        if ((last < 0 && q > 0) || (last > 0 && q < 0)) ++count;
-                        break;
-                    case 3: {
-                        const int c = segments_cross(x, y, ex, ey, px, py, cx, cy);
-                        if (c == -1) ++count;
-                        if (c == 0) on = true;
-                        break;
-                    }
-                    case 4: on = true; break;
-                    default: break;
-                }
-                if (q != 0) last = q;
-            }
-            px = cx;
-            py = cy;
-            ps = cs;
         }
 
         // Run k of a level: passed over as a whole, or its runs (its vertices) one by one.
         void run(size_t level, size_t k) {
             size_t span = kFan;
             for (size_t l = 0; l < level; ++l) span *= kFan;
-            const size_t a = 1 + k * span, end = std::min(r.v_.size(), a + span);
-            if (passes(r.levels_[level][k])) {
-                px = r.v_[end - 1].first;
-                py = r.v_[end - 1].second;
-                ps = s_of(px, py);
+            const auto& v = ring.v_;
+            const size_t a = 1 + k * span, end = std::min(v.size(), a + span);
+            if (passes(ring.levels_[level][k])) {
+                r.px = v[end - 1].first;
+                r.py = v[end - 1].second;
+                r.ps = r.s_of(r.px, r.py);
                 return;
             }
             if (level == 0) {
-                for (size_t i = a; i < end && !on; ++i) step(i);
+                for (size_t i = a; i < end && !r.on; ++i) r.step(v[i].first, v[i].second);
                 return;
             }
-            const size_t below = r.levels_[level - 1].size();
-            for (size_t c = k * kFan; c < std::min(below, (k + 1) * kFan) && !on; ++c) run(level - 1, c);
+            const size_t below = ring.levels_[level - 1].size();
+            for (size_t c = k * kFan; c < std::min(below, (k + 1) * kFan) && !r.on; ++c) run(level - 1, c);
         }
     };
 
