@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct TGF_Contour;
 struct TGF_Signet;
@@ -72,5 +73,9 @@ public:
 private:
     TGF_Ring_Tests* owned_;
 };
+
+// The live ring-test scope's slot for the nesting's own tables (empty until the nesting
+// fills it), or null when no scope lives.
+std::shared_ptr<void>* TGF_Ring_Test_Nesting_Tables();
 
 int TGF_Signet_Contour_Parity(const TGF_Signet* group, const TGF_Contour* contour);

@@ -463,7 +463,12 @@ struct TGF_Ring_Tests {
         std::unique_ptr<Ring_Vertices> ring;
     };
     std::unordered_map<const TGF_Contour*, Entry> rings;
+    std::shared_ptr<void> nesting;
 };
+
+std::shared_ptr<void>* TGF_Ring_Test_Nesting_Tables() {
+    return TGF_State.Ring_Tests != nullptr ? &TGF_State.Ring_Tests->nesting : nullptr;
+}
 
 TGF_Ring_Test_Scope::TGF_Ring_Test_Scope() : owned_(nullptr) {
     if (TGF_State.Ring_Tests == nullptr) TGF_State.Ring_Tests = owned_ = new TGF_Ring_Tests;
