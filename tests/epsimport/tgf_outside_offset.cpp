@@ -126,12 +126,10 @@ TEST(TgfShapelyOffset, DejaVuGlyphsGrownAndShrunk) {
     const double x = 20.48;
     std::string input;
     std::vector<std::string> names;
-    std::vector<bool> outline_checked;
-    // The outlines of O and A follow Shapely's everywhere; in the others, the bridges the
-    // kit puts between some arc junctions that no longer meet deviate locally (by up to
-    // the offset where a shrink closes a waist), which the areas absorb.
-    for (const char* name : {"O", "A", "e", "S", "B", "g", "eight", "R", "a", "s", "k", "W", "Q", "y", "ampersand", "at", "percent", "three"}) {
-        const bool strict = std::string(name) == "O" || std::string(name) == "A";
+    // Glyphs of straight and round strokes, waists that a shrink closes (B, eight, g, R)
+    // and sharp notches; each outline within 1 % of the offset of Shapely's everywhere.
+    for (const char* name : {"O", "A", "e", "S", "B", "g", "eight", "R", "a", "s", "k", "W", "Q", "y",
+                             "ampersand", "at", "percent", "three"}) {
         const real_glyphs::Glyph* g = Tgf_Find_Glyph(glyphs, name);
         ASSERT_NE(g, nullptr) << name;
         std::vector<TGF_Contour*> contours = Tgf_Glyph_Contours(*g);
@@ -155,7 +153,6 @@ TEST(TgfShapelyOffset, DejaVuGlyphsGrownAndShrunk) {
             ASSERT_NE(out, nullptr);
             input += "S O " + std::to_string(d) + "\n" + rings + tree_lines(out->root);
             names.push_back(std::string(name) + (d > 0 ? " grown" : " shrunk"));
-            outline_checked.push_back(strict);
             TGF_Signet_Release(&out);
         }
         TGF_Signet_Release(&group);
