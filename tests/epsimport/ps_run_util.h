@@ -43,6 +43,18 @@ private:
     std::string path_;
 };
 
+// The standard output of a shell command.
+inline std::string Command_Output(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+    return out;
+}
+
 // PS_Init with a setup file that is not there (its message is caught).
 inline PS_Environment* Start_Environment(const std::string& folder, std::string* output = nullptr) {
     Cout_Capture capture;

@@ -39,17 +39,6 @@ std::map<int, Afm_Glyph> Afm_Codes() {
     return out;
 }
 
-std::string Run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-    return out;
-}
-
 // Ghostscript's filled area of each code: the flattened charpath's subpaths, summed with
 // their signs (outer contours and counters run opposite ways in Type 1).
 std::map<int, double> Ghostscript_Areas(const std::string& pfa, const std::string& folder,
@@ -66,7 +55,7 @@ std::map<int, double> Ghostscript_Areas(const std::string& pfa, const std::strin
     }
     const std::string file = folder + "/areas.ps";
     std::ofstream(file) << ps.str();
-    std::istringstream out(Run("gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE '" + file + "'"));
+    std::istringstream out(Command_Output("gs -q -dNODISPLAY -dNOSAFER -dBATCH -dNOPAUSE '" + file + "'"));
     std::map<int, double> areas;
     int code = -1;
     double sx = 0, sy = 0, px = 0, py = 0, sum = 0;

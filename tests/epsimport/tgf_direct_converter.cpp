@@ -8,6 +8,7 @@
 #include "ps_gstate.h"
 #include "ps_run_util.h"
 #include "ps_to_qk.h"
+#include "tgf_area_util.h"
 #include "tgf_records.h"
 
 namespace {
@@ -279,6 +280,22 @@ TEST_F(DirectConverter, ColourGroupsCollectByColour) {
     // The third fill joins the first colour's group.
     EXPECT_EQ(counts, (std::vector<int>{2, 1}));
     EXPECT_EQ(env_->Paint_Count, 3);
+}
+
+TEST_F(DirectConverter, AUnionByColourKeepsTheHolesOfAPaint) {
+    // A square with a square hole in one fill, then a square overlapping its right edge.
+    Run_Text_Output(env_, "newpath 0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto closepath"
+                          " 20 20 moveto 20 80 lineto 80 80 lineto 80 20 lineto closepath");
+    PS_To_QK_Union_By_Colour(env_);
+    Run_Text_Output(env_, "newpath 90 40 moveto 120 40 lineto 120 60 lineto 90 60 lineto closepath");
+    PS_To_QK_Union_By_Colour(env_);
+    ASSERT_NE(env_->Colour_Groups, nullptr);
+    EXPECT_EQ(env_->Colour_Groups->next, nullptr);
+    const TGF_Signet* g = env_->Colour_Groups->group;
+    ASSERT_NE(g->root, nullptr);
+    EXPECT_EQ(g->root->next, nullptr);
+    EXPECT_NE(g->root->first_inner, nullptr);  // the hole
+    EXPECT_NEAR(std::fabs(Tgf_Filled_Area(g->root)), 100 * 100 - 60 * 60 + 20 * 20, 1e-2);
 }
 
 TEST_F(DirectConverter, StrokedPathsBecomeOutlines) {

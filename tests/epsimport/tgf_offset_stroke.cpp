@@ -118,6 +118,46 @@ TEST_F(TgfOffset, ANarrowHoleClosesAndAWideOneShrinks) {
     }
 }
 
+TEST_F(TgfOffset, CornersOfArcsAreMitred) {
+    // Arcs of radius 10 over the chord from (0, 0) to (10, 0) meet the chord at 30 degrees:
+    // a lens of two such arcs has 60-degree corners, a D of one arc and the chord 30-degree
+    // ones. Grown by 1, each corner moves out to where the moved elements' end tangents
+    // meet (by 1 / sin 30 and 1 / sin 15 degrees), not to where the grown circles cross.
+    const double h = 10 - 5 * std::sqrt(3.0);  // the arcs' height over the chord
+    const double top = h + 1;
+    struct Case {
+        const char* name;
+        bool lens;
+        Box box;
+    };
+    const double d_tip = 2 + std::sqrt(3.0);
+    const Case cases[] = {
+        {"lens", true, {-2, 12, static_cast<float>(-top), static_cast<float>(top)}},
+        {"D", false, {static_cast<float>(-d_tip), static_cast<float>(10 + d_tip), -1, static_cast<float>(top)}},
+    };
+    for (const Case& c : cases) {
+        TGF_Contour* shape = nullptr;
+        TGF_Contour_Create(&shape, TGF_KIND_NODES, 0);
+        TGF_Contour_Append_Node(shape, 0, 0, 0, 0, 0);
+        TGF_Contour_Append_Node(shape, 0, 1, 10, 0, -10);
+        TGF_Contour_Append_Node(shape, 0, c.lens ? 1 : 0, 0, 0, c.lens ? -10 : 0);
+        shape->closed = 1;
+        TGF_Contour_Compute_Bounds(shape);
+        Box in = Tree_Box(shape);
+        EXPECT_NEAR(in.ymax, h, 1e-4) << c.name;
+        TGF_Contour* out = nullptr;
+        TGF_Contour_Tree_Offset(shape, &out, 1, 0);
+        ASSERT_EQ(Tgf_Contour_Count(out), 1) << c.name;
+        Box b = Tree_Box(out);
+        EXPECT_NEAR(b.xmin, c.box.xmin, 1e-3) << c.name;
+        EXPECT_NEAR(b.xmax, c.box.xmax, 1e-3) << c.name;
+        EXPECT_NEAR(b.ymin, c.box.ymin, 1e-3) << c.name;
+        EXPECT_NEAR(b.ymax, c.box.ymax, 1e-3) << c.name;
+        TGF_Contour_Free_Tree(&out, 0);
+        TGF_Contour_Free_Tree(&shape, 0);
+    }
+}
+
 TEST_F(TgfOffset, GroupAndSingleContourForms) {
     TGF_Signet* g = nullptr;
     TGF_Signet_Create(&g, LIB_String("A"));

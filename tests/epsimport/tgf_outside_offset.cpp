@@ -38,11 +38,40 @@ std::string ring_line(const char* label, const Tgf_Points& p, bool closed = true
     return s.str() + "\n";
 }
 
-// Every contour of a line/arc tree as rings sampled every half degree.
+// A closed node list as a ring: arcs sampled every half degree, with one more point close
+// to each end of an arc, so that the end chords run along the arc's end tangents and a
+// mitre of the sampled ring lies where the tangents of the exact outline meet.
+std::string node_ring_line(const char* label, const TGF_LC_Node* first) {
+    std::ostringstream s;
+    s.precision(12);
+    s << label;
+    if (first == nullptr) return s.str() + "\n";
+    for (const TGF_LC_Node* p = first; p->next != nullptr; p = p->next) {
+        const TGF_LC_Node* q = p->next;
+        s << " " << p->x << " " << p->y;
+        double cx, cy;
+        if (q->type != 1 || !TGF_Circle_Centre_Double(p->x, p->y, q->x, q->y, q->radius, &cx, &cy)) continue;
+        const double sweep =
+            TGF_Sweep_Angle(p->x - cx, p->y - cy, q->x - cx, q->y - cy, q->radius) / TGF_Degrees;
+        const double a0 = std::atan2(p->y - cy, p->x - cx), r = std::hypot(p->x - cx, p->y - cy);
+        const double sense = TGF_Sign_Double(q->radius);
+        const int n = std::max(1, static_cast<int>(sweep / (0.5 / TGF_Degrees)));
+        const double end = std::min(sweep / n / 10, 0.5 / r);
+        std::vector<double> at{end};
+        for (int i = 1; i < n; ++i) at.push_back(sweep * i / n);
+        at.push_back(sweep - end);
+        for (double a : at) {
+            s << " " << cx + r * std::cos(a0 + sense * a) << " " << cy + r * std::sin(a0 + sense * a);
+        }
+    }
+    return s.str() + "\n";
+}
+
+// Every contour of a line/arc tree as rings.
 std::string tree_lines(const TGF_Contour* first) {
     std::string out;
     for (const TGF_Contour* c = first; c != nullptr; c = c->next) {
-        out += ring_line("B", Tgf_Sample_Nodes(static_cast<const TGF_LC_Node*>(c->elements), 0.5));
+        out += node_ring_line("B", static_cast<const TGF_LC_Node*>(c->elements));
         out += tree_lines(c->first_inner);
     }
     return out;
@@ -97,12 +126,10 @@ TEST(TgfShapelyOffset, DejaVuGlyphsGrownAndShrunk) {
     const double x = 20.48;
     std::string input;
     std::vector<std::string> names;
-    std::vector<bool> outline_checked;
-    // The outlines of O and A follow Shapely's everywhere; in the others, the bridges the
-    // kit puts between some arc junctions that no longer meet deviate locally (by up to
-    // the offset where a shrink closes a waist), which the areas absorb.
-    for (const char* name : {"O", "A", "e", "S", "B", "g", "eight", "R"}) {
-        const bool strict = std::string(name) == "O" || std::string(name) == "A";
+    // Glyphs of straight and round strokes, waists that a shrink closes (B, eight, g, R)
+    // and sharp notches; each outline within 1 % of the offset of Shapely's everywhere.
+    for (const char* name : {"O", "A", "e", "S", "B", "g", "eight", "R", "a", "s", "k", "W", "Q", "y",
+                             "ampersand", "at", "percent", "three"}) {
         const real_glyphs::Glyph* g = Tgf_Find_Glyph(glyphs, name);
         ASSERT_NE(g, nullptr) << name;
         std::vector<TGF_Contour*> contours = Tgf_Glyph_Contours(*g);
@@ -114,7 +141,7 @@ TEST(TgfShapelyOffset, DejaVuGlyphsGrownAndShrunk) {
                 const TGF_Contour* k = level.back();
                 level.pop_back();
                 TGF_Contour* n = TGF_Contour_To_Node_Contour(nullptr, k);
-                rings += ring_line("A", Tgf_Sample_Nodes(static_cast<TGF_LC_Node*>(n->elements), 0.5));
+                rings += node_ring_line("A", static_cast<const TGF_LC_Node*>(n->elements));
                 TGF_Contour_Free(&n, 0);
                 for (const TGF_Contour* i = k->first_inner; i != nullptr; i = i->next) level.push_back(i);
             }
@@ -126,7 +153,6 @@ TEST(TgfShapelyOffset, DejaVuGlyphsGrownAndShrunk) {
             ASSERT_NE(out, nullptr);
             input += "S O " + std::to_string(d) + "\n" + rings + tree_lines(out->root);
             names.push_back(std::string(name) + (d > 0 ? " grown" : " shrunk"));
-            outline_checked.push_back(strict);
             TGF_Signet_Release(&out);
         }
         TGF_Signet_Release(&group);
@@ -135,7 +161,7 @@ TEST(TgfShapelyOffset, DejaVuGlyphsGrownAndShrunk) {
     ASSERT_EQ(want.size(), names.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_NEAR(want[i].ours, want[i].shapely, want[i].shapely * 0.005) << names[i];
-        if (outline_checked[i]) { EXPECT_LT(want[i].hausdorff, 0.01 * x) << names[i]; }
+        EXPECT_LT(want[i].hausdorff, 0.01 * x) << names[i];
     }
 }
 

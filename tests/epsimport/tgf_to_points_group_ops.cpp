@@ -106,7 +106,16 @@ TEST_F(TgfToPoints, AStartInsideASmoothArcRunIsNotACorner) {
     TGF_Contour* p = TGF_Contour_To_Points(nullptr, c, 0.5f, 0.05f, 'A');
     ASSERT_NE(p, nullptr);
     std::vector<int> k = kinds(p);
+    ASSERT_GE(k.size(), 4u);
+    // The run opens the contour: its first record is the circle's start point.
+    EXPECT_EQ(k.front(), TGF_POINT_START);
     for (size_t i = 1; i < k.size(); ++i) EXPECT_EQ(k[i], TGF_POINT_CURVE) << i;
+    const auto* points = static_cast<const TGF_Point_Triple*>(p->elements);
+    EXPECT_FLOAT_EQ(points[0].x, 10);
+    EXPECT_FLOAT_EQ(points[0].y, 0);
+    for (size_t i = 0; i < k.size(); ++i) {
+        EXPECT_NEAR(std::hypot(points[i].x, points[i].y), 10, 0.06) << i;
+    }
     TGF_Contour_Free(&p, 0);
     TGF_Contour_Free(&c, 0);
 }

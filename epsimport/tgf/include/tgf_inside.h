@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct TGF_Contour;
 struct TGF_Signet;
@@ -11,6 +12,7 @@ struct TGF_LC_Node;
 struct TGF_Point_Triple;
 struct TGF_XY_Arrays;
 struct TGF_LCx;
+struct TGF_Ring_Tests;
 
 bool TGF_Point_In_Bounds(float x, float y, const TGF_Contour* contour);
 bool TGF_Point_In_Bounds_Double(double x, double y, const TGF_Contour* contour);
@@ -57,5 +59,23 @@ int TGF_Ray_Class(float s, float b);
 int TGF_Ray_Class_Double(double s, double b);
 // The classification table: row = class of an edge's first vertex, column = of its second.
 extern const int TGF_Ray_Table[9][9];
+
+// While one lives (the outermost of nested ones owns the tables), the containment tests
+// against a line/arc ring build the ring's vertex table once and keep it for the next
+// test against the same ring: the scope's owner changes and frees no ring meanwhile.
+class TGF_Ring_Test_Scope {
+public:
+    TGF_Ring_Test_Scope();
+    ~TGF_Ring_Test_Scope();
+    TGF_Ring_Test_Scope(const TGF_Ring_Test_Scope&) = delete;
+    TGF_Ring_Test_Scope& operator=(const TGF_Ring_Test_Scope&) = delete;
+
+private:
+    TGF_Ring_Tests* owned_;
+};
+
+// The live ring-test scope's slot for the nesting's own tables (empty until the nesting
+// fills it), or null when no scope lives.
+std::shared_ptr<void>* TGF_Ring_Test_Nesting_Tables();
 
 int TGF_Signet_Contour_Parity(const TGF_Signet* group, const TGF_Contour* contour);

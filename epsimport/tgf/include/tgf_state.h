@@ -6,6 +6,7 @@
 struct TGF_Cut;
 struct TGF_Contour;
 struct TGF_Removal_Node;
+struct TGF_Ring_Tests;
 
 struct TGF_State_Record {
     // Generator word of the ray directions of the point tests (0 at load, never reset by
@@ -25,6 +26,9 @@ struct TGF_State_Record {
     double* Tangent_X = nullptr;
     double* Tangent_Y = nullptr;
     int32_t Tangent_Count = 0;
+    // The rings' vertex tables of the containment tests while a ring-test scope lives
+    // (tgf_inside.h), else null.
+    TGF_Ring_Tests* Ring_Tests = nullptr;
 };
 extern TGF_State_Record TGF_State;
 

@@ -191,6 +191,8 @@ PS_Item* run_variant(PS_Environment* env, const Variant& v) {
     }
     const double w = v.strokes ? stroke_width(g) : 0.0;
     TGF_Contour* local = nullptr;
+    TGF_Contour* colour_local = nullptr;
+    TGF_Signet* colour_target = nullptr;
     for (PS_Subpath* sub = g->Path; sub != nullptr; sub = sub->next) {
         TGF_Signet* colour = by_colour ? PS_QK_Colour_Group(env) : nullptr;
         TGF_Signet* alloc = by_colour && v.strokes ? colour : env->Contour_Group;
@@ -225,12 +227,18 @@ PS_Item* run_variant(PS_Environment* env, const Variant& v) {
             case Target::Colour_Union:
                 if (colour == nullptr) {
                     TGF_Contour_Free_Tree(&c, zone_of(alloc));
-                } else {
+                } else if (v.strokes && w > 0) {
                     PS_QK_Group_Union(colour, c);
+                } else {
+                    // The paint's subpaths are nested first and joined to the group once,
+                    // so that a hole of the paint stays a hole.
+                    colour_local = TGF_Contour_Insert(colour_local, c);
+                    colour_target = colour;
                 }
                 break;
         }
     }
+    if (colour_local != nullptr) PS_QK_Group_Union(colour_target, colour_local);
     PS_Function_newpath(env);
     TGF_Signet* group = env->Contour_Group;
     if (v.target == Target::Group && group != nullptr) {

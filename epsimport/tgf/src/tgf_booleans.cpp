@@ -4,6 +4,7 @@
 
 #include "tgf_bounds.h"
 #include "tgf_elements.h"
+#include "tgf_inside.h"
 #include "tgf_orientation.h"
 #include "tgf_records.h"
 #include "tgf_rings.h"
@@ -24,6 +25,9 @@ bool dropped(const TGF_Contour* c, int32_t op) {
 }
 
 TGF_Contour* select(TGF_Contour* tree, TGF_Contour* first, int32_t op, VM_Zone zone, bool prune) {
+    // Only contours that are never tested against are freed here: the rings' vertex tables
+    // serve the whole selection.
+    TGF_Ring_Test_Scope ring_tests;
     TGF_Contour* c = first;
     while (c != nullptr) {
         TGF_Contour* next = c->next;

@@ -1,6 +1,9 @@
 #include "tgf_bounds.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "ps_arc_bounds.h"
@@ -375,10 +378,157 @@ namespace {
 
 TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c);
 
+bool proper_box(const TGF_Box& b) { return b.xmin <= b.xmax && b.ymin <= b.ymax; }
+
+// Two proper boxes that do not meet: neither contour can contain the other.
+bool boxes_apart(const TGF_Contour* a, const TGF_Contour* b) {
+    return proper_box(a->bounds) && proper_box(b->bounds) && TGF_Bounds_Disjoint(a, b);
+}
+
+// The contours of one level in list order with a grid of their boxes, so that a walk of the
+// level can go straight to the contours whose boxes may meet a given box (those of the others
+// lie apart from it: neither contour can contain the other). Kept while a ring-test scope
+// lives; a nesting that changes a level other than at its end forgets them all.
+class Level_Index {
+public:
+    explicit Level_Index(TGF_Contour* head) {
+        for (TGF_Contour* t = head; t != nullptr; t = t->next) order_.push_back(t);
+        bool any = false;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        for (const TGF_Contour* t : order_) {
+            const TGF_Box& b = t->bounds;
+            if (!usable(b)) continue;
+            x0 = any ? std::min(x0, b.xmin) : b.xmin;
+            x1 = any ? std::max(x1, b.xmax) : b.xmax;
+            y0 = any ? std::min(y0, b.ymin) : b.ymin;
+            y1 = any ? std::max(y1, b.ymax) : b.ymax;
+            any = true;
+        }
+        n_ = static_cast<int>(std::min(256.0, std::ceil(std::sqrt(static_cast<double>(order_.size())))));
+        x0_ = x0;
+        y0_ = y0;
+        cw_ = x1 > x0 ? (x1 - x0) / n_ : 1.0f;
+        ch_ = y1 > y0 ? (y1 - y0) / n_ : 1.0f;
+        cells_.assign(static_cast<size_t>(n_) * n_, {});
+        for (size_t i = 0; i < order_.size(); ++i) place(i);
+        built_ = order_.size();
+    }
+
+    // The grid was laid over the level when it had half its contours or fewer: the ones
+    // added since may crowd its border cells.
+    bool Outgrown() const { return order_.size() >= 2 * built_; }
+
+    // True when the level still ends where the index does.
+    bool Current() const { return !order_.empty() && order_.back()->next == nullptr; }
+    size_t Size() const { return order_.size(); }
+    TGF_Contour* At(size_t i) const { return order_[i]; }
+    void Append(TGF_Contour* c) {
+        order_.push_back(c);
+        place(order_.size() - 1);
+    }
+
+    // The positions whose boxes may meet b, ascending; false when b is no box for the grid
+    // (the level is then walked contour by contour).
+    bool Candidates(const TGF_Box& b, std::vector<uint32_t>* out) const {
+        out->clear();
+        int i0, i1, j0, j1;
+        if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) return false;
+        for (int i = i0; i <= i1; ++i) {
+            for (int j = j0; j <= j1; ++j) {
+                const auto& cell = cells_[static_cast<size_t>(i) * n_ + j];
+                out->insert(out->end(), cell.begin(), cell.end());
+            }
+        }
+        out->insert(out->end(), always_.begin(), always_.end());
+        std::sort(out->begin(), out->end());
+        out->erase(std::unique(out->begin(), out->end()), out->end());
+        return true;
+    }
+
+private:
+    static bool usable(const TGF_Box& b) {
+        return b.xmin <= b.xmax && b.ymin <= b.ymax && std::isfinite(b.xmin) && std::isfinite(b.xmax) &&
+               std::isfinite(b.ymin) && std::isfinite(b.ymax);
+    }
+
+    int clamp(double v) const { return static_cast<int>(std::max(0.0, std::min<double>(n_ - 1, std::floor(v)))); }
+
+    // The cells a box touches (outside the grid, the border cells); false past 64 cells.
+    bool cells_of(const TGF_Box& b, int* i0, int* i1, int* j0, int* j1) const {
+        *i0 = clamp((static_cast<double>(b.xmin) - x0_) / cw_);
+        *i1 = clamp((static_cast<double>(b.xmax) - x0_) / cw_);
+        *j0 = clamp((static_cast<double>(b.ymin) - y0_) / ch_);
+        *j1 = clamp((static_cast<double>(b.ymax) - y0_) / ch_);
+        return (*i1 - *i0 + 1) * (*j1 - *j0 + 1) <= 64;
+    }
+
+    void place(size_t k) {
+        const TGF_Box& b = order_[k]->bounds;
+        int i0, i1, j0, j1;
+        if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) {
+            always_.push_back(static_cast<uint32_t>(k));
+            return;
+        }
+        for (int i = i0; i <= i1; ++i) {
+            for (int j = j0; j <= j1; ++j) cells_[static_cast<size_t>(i) * n_ + j].push_back(static_cast<uint32_t>(k));
+        }
+    }
+
+    std::vector<TGF_Contour*> order_;
+    std::vector<uint32_t> always_;
+    std::vector<std::vector<uint32_t>> cells_;
+    float x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1;
+    int n_ = 1;
+    size_t built_ = 0;
+};
+
+struct Nesting_Tables {
+    std::unordered_map<const TGF_Contour*, std::unique_ptr<Level_Index>> levels;
+    // Walks of each level not yet indexed: a level gets its index on its fourth walk, so
+    // that a scope that walks it once or twice does not pay for one.
+    std::unordered_map<const TGF_Contour*, int> walks;
+};
+
+Nesting_Tables* nesting_tables() {
+    std::shared_ptr<void>* slot = TGF_Ring_Test_Nesting_Tables();
+    if (slot == nullptr) return nullptr;
+    if (!*slot) *slot = std::make_shared<Nesting_Tables>();
+    return static_cast<Nesting_Tables*>(slot->get());
+}
+
+void forget_levels() {
+    std::shared_ptr<void>* slot = TGF_Ring_Test_Nesting_Tables();
+    if (slot == nullptr || !*slot) return;
+    auto* tables = static_cast<Nesting_Tables*>(slot->get());
+    tables->levels.clear();
+    tables->walks.clear();
+}
+
+// The index of the level that head begins (made on the level's fourth walk when it has 32
+// contours or more), or null.
+Level_Index* level_of(TGF_Contour* head) {
+    if (head == nullptr) return nullptr;
+    Nesting_Tables* tables = nesting_tables();
+    if (tables == nullptr) return nullptr;
+    auto found = tables->levels.find(head);
+    if (found != tables->levels.end() && found->second->Current() && !found->second->Outgrown()) {
+        return found->second.get();
+    }
+    if (found == tables->levels.end() && ++tables->walks[head] < 4) return nullptr;
+    size_t k = 0;
+    for (const TGF_Contour* t = head; t != nullptr && k < 32; t = t->next) ++k;
+    if (k < 32) return nullptr;
+    auto& slot = tables->levels[head];
+    slot = std::make_unique<Level_Index>(head);
+    return slot.get();
+}
+
 // Inserts a chain of contours, one by one, each from the head of the level.
 TGF_Contour* insert_chain(TGF_Contour* head, TGF_Contour* chain) {
     while (chain != nullptr) {
         TGF_Contour* rest = chain->next;
+        // Cutting a chain apart changes its level: the indexes kept of it would be wrong.
+        if (rest != nullptr) forget_levels();
         chain->next = nullptr;
         head = insert_one(head, chain);
         chain = rest;
@@ -387,23 +537,49 @@ TGF_Contour* insert_chain(TGF_Contour* head, TGF_Contour* chain) {
 }
 
 // One contour into a level: it moves down into the first contour that contains it, takes
-// the contours it contains inside, and otherwise ends at the end of the level.
+// the contours it contains inside, and otherwise ends at the end of the level. An indexed
+// level is walked from one contour whose box may meet c's to the next.
 TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
     TGF_Contour** link = &head;
+    TGF_Contour** level_link = link;
+    Level_Index* level = level_of(head);
+    std::vector<uint32_t> ahead;
+    size_t next = 0;
+    bool indexed = level != nullptr && level->Candidates(c->bounds, &ahead);
     while (true) {
+        if (indexed) {
+            // The contours passed over lie apart from c.
+            if (next < ahead.size()) {
+                const uint32_t q = ahead[next++];
+                link = q == 0 ? level_link : &level->At(q - 1)->next;
+            } else {
+                link = &level->At(level->Size() - 1)->next;
+            }
+        }
         TGF_Contour* t = *link;
         if (t == nullptr) {
             c->next = nullptr;
             *link = c;
+            if (level != nullptr) level->Append(c);
             return head;
         }
-        if (TGF_Contour_Contains(t, c)) {
-            link = &t->first_inner;
+        // Either containment needs the boxes to meet: the other contours of the level are
+        // passed at once.
+        if (boxes_apart(t, c)) {
+            if (!indexed) link = &t->next;
+        } else if (TGF_Contour_Contains(t, c)) {
+            link = level_link = &t->first_inner;
+            level = level_of(t->first_inner);
+            next = 0;
+            indexed = level != nullptr && level->Candidates(c->bounds, &ahead);
         } else if (TGF_Contour_Contains(c, t)) {
+            forget_levels();
+            level = nullptr;
+            indexed = false;
             *link = t->next;
             t->next = nullptr;
             c->first_inner = insert_chain(t, c->first_inner);
-        } else {
+        } else if (!indexed) {
             link = &t->next;
         }
     }
@@ -414,10 +590,12 @@ TGF_Contour* insert_one(TGF_Contour* head, TGF_Contour* c) {
 TGF_Contour* TGF_Contour_Insert(TGF_Contour* first, TGF_Contour* c) {
     if (c == nullptr) return first;
     if (first == nullptr) return c;
+    TGF_Ring_Test_Scope ring_tests;
     return insert_chain(first, c);
 }
 
 TGF_Contour* TGF_Contour_Tree_Insert(TGF_Contour* first, TGF_Contour* other) {
+    TGF_Ring_Test_Scope ring_tests;
     std::vector<TGF_Contour*> pending;
     if (other != nullptr) pending.push_back(other);
     TGF_Contour* t = first;
@@ -426,6 +604,8 @@ TGF_Contour* TGF_Contour_Tree_Insert(TGF_Contour* first, TGF_Contour* other) {
         pending.pop_back();
         TGF_Contour* next = c->next;
         TGF_Contour* inner = c->first_inner;
+        // Here levels are also entered past their heads and restructured: no level indexes.
+        forget_levels();
         c->next = nullptr;
         c->first_inner = nullptr;
         if (t == nullptr) {

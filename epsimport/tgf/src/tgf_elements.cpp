@@ -8,6 +8,7 @@
 #include "tgf_biarcs.h"
 #include "tgf_bounds.h"
 #include "tgf_circles.h"
+#include "tgf_inside.h"
 #include "tgf_orientation.h"
 #include "tgf_records.h"
 #include "tgf_rings.h"
@@ -164,6 +165,104 @@ bool intersect_curved(TGF_LCx* a, TGF_LCx* b) {
     }
     return found;
 }
+
+// The pairs (i, j), i < j, of a ring's elements whose boxes may overlap, so that a test of
+// every pair looks at these only. They are found by a sweep over x of the boxes as they
+// were (the snapshot), widened by a margin; an element that a step may have moved (the
+// nudges of the crossing search and of the collinear separation) is checked against its
+// widened snapshot, and when one has left it the pairs are found again from the current
+// boxes. So exactly the pairs that overlap when a test of every pair reaches them are tried,
+// in the same order.
+class Near_Pairs {
+public:
+    explicit Near_Pairs(const std::vector<TGF_LCx*>& v) : v_(v) {
+        index_.reserve(v.size());
+        for (size_t i = 0; i < v.size(); ++i) index_.emplace(v[i], static_cast<uint32_t>(i));
+        build();
+    }
+
+    // Calls f (a, b) for each pair in the order of a loop over i and then j > i.
+    template <class F>
+    void For_Each(F&& f) {
+        for (size_t i = 0; i < v_.size(); ++i) {
+            size_t k = 0;
+            while (k < rows_[i].size()) {
+                const uint32_t j = rows_[i][k];
+                f(v_[i], v_[j]);
+                if (moved(v_[i]) || moved(v_[j])) {
+                    build();
+                    const auto& row = rows_[i];
+                    k = static_cast<size_t>(std::upper_bound(row.begin(), row.end(), j) - row.begin());
+                } else {
+                    ++k;
+                }
+            }
+        }
+    }
+
+private:
+    struct Snap {
+        double xmin, xmax, ymin, ymax;
+        bool kept;
+    };
+
+    bool left_snapshot(const TGF_LCx* e) const {
+        auto found = index_.find(e);
+        if (found == index_.end()) return false;
+        const Snap& s = snap_[found->second];
+        if (!s.kept) return false;
+        return !(e->xmin >= s.xmin - margin_ && e->xmax <= s.xmax + margin_ && e->ymin >= s.ymin - margin_ &&
+                 e->ymax <= s.ymax + margin_);
+    }
+
+    bool moved(const TGF_LCx* e) const {
+        return left_snapshot(e) || left_snapshot(e->previous) || left_snapshot(e->next);
+    }
+
+    void build() {
+        const size_t n = v_.size();
+        snap_.assign(n, Snap{});
+        rows_.assign(n, {});
+        std::vector<uint32_t> order;
+        order.reserve(n);
+        double lo = 0, hi = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const TGF_LCx* e = v_[i];
+            // A box with a NaN overlaps nothing; an infinite one is kept.
+            const bool kept = !(std::isnan(e->xmin) || std::isnan(e->xmax) || std::isnan(e->ymin) ||
+                                std::isnan(e->ymax));
+            snap_[i] = {e->xmin, e->xmax, e->ymin, e->ymax, kept};
+            if (!kept) continue;
+            if (order.empty() || e->xmin < lo) lo = e->xmin;
+            if (order.empty() || e->xmax > hi) hi = e->xmax;
+            order.push_back(static_cast<uint32_t>(i));
+        }
+        const double extent = hi - lo;
+        margin_ = std::isfinite(extent) ? std::max(1e-2, extent * 1e-4) : 1e-2;
+        const double slack = 2 * margin_ + 2 * Eps;
+        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+            return snap_[a].xmin < snap_[b].xmin || (snap_[a].xmin == snap_[b].xmin && a < b);
+        });
+        for (size_t p = 0; p < order.size(); ++p) {
+            const Snap& a = snap_[order[p]];
+            for (size_t q = p + 1; q < order.size(); ++q) {
+                const Snap& b = snap_[order[q]];
+                if (!(b.xmin <= a.xmax + slack)) break;
+                if (a.ymin - slack <= b.ymax && b.ymin - slack <= a.ymax) {
+                    const uint32_t i = std::min(order[p], order[q]), j = std::max(order[p], order[q]);
+                    rows_[i].push_back(j);
+                }
+            }
+        }
+        for (auto& row : rows_) std::sort(row.begin(), row.end());
+    }
+
+    const std::vector<TGF_LCx*>& v_;
+    std::unordered_map<const TGF_LCx*, uint32_t> index_;
+    std::vector<Snap> snap_;
+    std::vector<std::vector<uint32_t>> rows_;
+    double margin_ = 1e-2;
+};
 
 void link_work(TGF_Contour* c) {
     // The working list runs through the first-inner links; next links lead back.
@@ -487,11 +586,9 @@ void TGF_Work_List_Intersect_Pairs() {
 void TGF_Contour_Intersect_Elements(TGF_Contour* c) {
     std::vector<TGF_LCx*> v = elements_of(c);
     if (v.size() < 2) return;
-    for (size_t i = 0; i < v.size(); ++i) {
-        for (size_t j = i + 1; j < v.size(); ++j) {
-            if (TGF_LCx_Bounds_Overlap_Slack(v[i], v[j])) TGF_LCx_Intersect(v[i], v[j]);
-        }
-    }
+    Near_Pairs(v).For_Each([](TGF_LCx* a, TGF_LCx* b) {
+        if (TGF_LCx_Bounds_Overlap_Slack(a, b)) TGF_LCx_Intersect(a, b);
+    });
 }
 
 void TGF_Work_List_Intersect_Self() {
@@ -544,6 +641,9 @@ TGF_Contour* TGF_Cut_Trace_Nodes(TGF_Contour* tree, VM_Zone zone) {
 }
 
 TGF_Contour* TGF_Cut_Trace_LCx(TGF_Contour* tree, VM_Zone zone) {
+    // The traced rings are only nested in here: each one's vertex table serves every later
+    // containment test against it.
+    TGF_Ring_Test_Scope ring_tests;
     for (TGF_Cut* r = TGF_State.Cut_Head; r != nullptr; r = r->next) {
         if (r->visited) continue;
         TGF_Contour* c = nullptr;
@@ -653,34 +753,31 @@ bool on_line(const TGF_LCx* p, double x, double y) {
 
 void TGF_Contour_Separate_Collinear(TGF_Contour* c) {
     std::vector<TGF_LCx*> v = elements_of(c);
-    for (size_t i = 0; i < v.size(); ++i) {
-        TGF_LCx* p = v[i];
-        for (size_t j = i + 1; j < v.size(); ++j) {
-            TGF_LCx* q = v[j];
-            if (p->L_C != TGF_LINE || q->L_C != TGF_LINE) continue;
-            if (q == p->next || q == p->previous) continue;
-            for (int round = 0; round < 8; ++round) {
-                if (!TGF_LCx_Bounds_Overlap_Slack(p, q)) break;
-                if (std::fabs(p->a) <= Eps && std::fabs(p->b) <= Eps) break;
-                if (!on_line(p, q->sx, q->sy) || !on_line(p, q->ex, q->ey)) break;
-                double l = std::sqrt(p->a * p->a + p->b * p->b);
-                double nx = p->b / l * 0.001, ny = -p->a / l * 0.001;
-                p->sx += nx * 1.00001233123;
-                p->sy += ny * 0.99998783427;
-                p->ex += nx * 1.00007217868;
-                p->ey += ny * 0.99991754667;
-                TGF_LCx_Update(p);
-                if (p->previous != nullptr) {
-                    p->previous->ex = p->sx;
-                    p->previous->ey = p->sy;
-                    TGF_LCx_Update(p->previous);
-                }
-                if (p->next != nullptr) {
-                    p->next->sx = p->ex;
-                    p->next->sy = p->ey;
-                    TGF_LCx_Update(p->next);
-                }
+    if (v.size() < 2) return;
+    Near_Pairs(v).For_Each([](TGF_LCx* p, TGF_LCx* q) {
+        if (p->L_C != TGF_LINE || q->L_C != TGF_LINE) return;
+        if (q == p->next || q == p->previous) return;
+        for (int round = 0; round < 8; ++round) {
+            if (!TGF_LCx_Bounds_Overlap_Slack(p, q)) break;
+            if (std::fabs(p->a) <= Eps && std::fabs(p->b) <= Eps) break;
+            if (!on_line(p, q->sx, q->sy) || !on_line(p, q->ex, q->ey)) break;
+            double l = std::sqrt(p->a * p->a + p->b * p->b);
+            double nx = p->b / l * 0.001, ny = -p->a / l * 0.001;
+            p->sx += nx * 1.00001233123;
+            p->sy += ny * 0.99998783427;
+            p->ex += nx * 1.00007217868;
+            p->ey += ny * 0.99991754667;
+            TGF_LCx_Update(p);
+            if (p->previous != nullptr) {
+                p->previous->ex = p->sx;
+                p->previous->ey = p->sy;
+                TGF_LCx_Update(p->previous);
+            }
+            if (p->next != nullptr) {
+                p->next->sx = p->ex;
+                p->next->sy = p->ey;
+                TGF_LCx_Update(p->next);
             }
         }
-    }
+    });
 }

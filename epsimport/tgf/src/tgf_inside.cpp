@@ -1,8 +1,11 @@
 #include "tgf_inside.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <iostream>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "ps_random.h"
@@ -105,31 +108,29 @@ int segments_cross(T px, T py, T ex, T ey, T ax, T ay, T bx, T by) {
     return (o1 * o2 < 0 && o3 * o4 < 0) ? -1 : 1;
 }
 
-// The ray test over a vertex sequence given by a callback vertex(i, &vx, &vy), i < n.
-template <class T, class Vertex>
-int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex) {
-    if (n < 1) return 0;
-    T u, w;
-    if constexpr (sizeof(T) == sizeof(float)) {
-        TGF_Random_Direction(&u, &w);
-    } else {
-        TGF_Random_Direction_Double(&u, &w);
-    }
-    T L = static_cast<T>(1.5) * std::max(xmax - xmin, ymax - ymin);
-    T ex = x + L * w, ey = y - L * u;
-    auto s_of = [&](T vx, T vy) { return static_cast<T>(u * (vx - x) + w * (vy - y)); };
-    auto b_of = [&](T vx, T vy) { return static_cast<T>(u * (vy - y) - w * (vx - x)); };
-    T px, py;
-    vertex(0, &px, &py);
-    T ps = s_of(px, py);
-    int last = sign_of(ps);
-    int count = 0;
+// The state of a ray test walking a vertex sequence: the ray from (x, y) towards (ex, ey)
+// along the direction (w, -u); s is a vertex's side of the ray's line, b its position along
+// it. Each vertex after the first is taken by step.
+template <class T>
+struct Ray_Walk {
+    T x, y, u, w, ex, ey;
+    T px = 0, py = 0, ps = 0;
+    int last = 0, count = 0;
     bool on = false;
+
+    T s_of(T vx, T vy) const { return static_cast<T>(u * (vx - x) + w * (vy - y)); }
+    T b_of(T vx, T vy) const { return static_cast<T>(u * (vy - y) - w * (vx - x)); }
+
+    void begin(T vx, T vy) {
+        px = vx;
+        py = vy;
+        ps = s_of(px, py);
+        last = sign_of(ps);
+    }
+
     // Most edges stay on one side of the ray line: only the side value is needed for them,
     // the position values only where the side changes.
-    for (int32_t i = 1; i < n && !on; ++i) {
-        T cx, cy;
-        vertex(i, &cx, &cy);
+    void step(T cx, T cy) {
         T cs = s_of(cx, cy);
         int q = sign_of(cs);
         if (q != last) {
@@ -158,7 +159,39 @@ int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex)
         py = cy;
         ps = cs;
     }
-    return (on || count % 2 == 1) ? 4 : 0;
+
+    int result() const { return (on || count % 2 == 1) ? 4 : 0; }
+};
+
+// A ray walk from (x, y) with a fresh random direction, its ray long enough to leave the box.
+template <class T>
+Ray_Walk<T> start_walk(T x, T y, T xmin, T xmax, T ymin, T ymax) {
+    Ray_Walk<T> r{x, y, 0, 0, 0, 0};
+    if constexpr (sizeof(T) == sizeof(float)) {
+        TGF_Random_Direction(&r.u, &r.w);
+    } else {
+        TGF_Random_Direction_Double(&r.u, &r.w);
+    }
+    T L = static_cast<T>(1.5) * std::max(xmax - xmin, ymax - ymin);
+    r.ex = x + L * r.w;
+    r.ey = y - L * r.u;
+    return r;
+}
+
+// The ray test over a vertex sequence given by a callback vertex(i, &vx, &vy), i < n.
+template <class T, class Vertex>
+int ray_test(T x, T y, T xmin, T xmax, T ymin, T ymax, int32_t n, Vertex vertex) {
+    if (n < 1) return 0;
+    Ray_Walk<T> r = start_walk(x, y, xmin, xmax, ymin, ymax);
+    T px, py;
+    vertex(0, &px, &py);
+    r.begin(px, py);
+    for (int32_t i = 1; i < n && !r.on; ++i) {
+        T cx, cy;
+        vertex(i, &cx, &cy);
+        r.step(cx, cy);
+    }
+    return r.result();
 }
 
 // The vertices of a node list: nodes of type 0 and 1 (arcs by their chords); a node of
@@ -176,6 +209,118 @@ std::vector<std::pair<float, float>> node_vertices(const TGF_LC_Node* first) {
     return v;
 }
 
+
+// A ring's ray-test vertices (each element's start and end, in ring order) with the boxes
+// of runs of them: 16 vertices to a run at the lowest level, 16 runs to a run above. The
+// test is the one of ray_test, vertex by vertex, except that it passes over a run lying
+// wholly, with a margin far above rounding, on the side of the ray's line where the test
+// already stands: for such vertices the loop changes nothing but its last vertex. So the
+// result and the ray directions drawn are those of the plain test.
+class Ring_Vertices {
+public:
+    explicit Ring_Vertices(const TGF_LCx* first) {
+        const TGF_LCx* e = first;
+        do {
+            v_.push_back({e->sx, e->sy});
+            v_.push_back({e->ex, e->ey});
+            e = e->next;
+        } while (e != nullptr && e != first);
+        const size_t n = v_.size();
+        std::vector<Box> runs;
+        for (size_t a = 1; a < n; a += kFan) {
+            Box b = empty();
+            for (size_t i = a; i < std::min(n, a + kFan); ++i) add(b, v_[i].first, v_[i].second);
+            runs.push_back(b);
+        }
+        while (!runs.empty()) {
+            const size_t count = runs.size();
+            levels_.push_back(std::move(runs));
+            if (count <= kFan) break;
+            const std::vector<Box>& below = levels_.back();
+            runs.clear();
+            for (size_t a = 0; a < below.size(); a += kFan) {
+                Box b = empty();
+                for (size_t i = a; i < std::min(below.size(), a + kFan); ++i) merge(b, below[i]);
+                runs.push_back(b);
+            }
+        }
+    }
+
+    int Test(double x, double y, double xmin, double xmax, double ymin, double ymax) const {
+        const size_t n = v_.size();
+        if (n < 1) return 0;
+        Walk t{*this, start_walk(x, y, xmin, xmax, ymin, ymax)};
+        t.r.begin(v_[0].first, v_[0].second);
+        if (!levels_.empty()) {
+            const size_t top = levels_.size() - 1;
+            for (size_t k = 0; k < levels_[top].size() && !t.r.on; ++k) t.run(top, k);
+        }
+        return t.r.result();
+    }
+
+private:
+    static constexpr size_t kFan = 16;
+
+    struct Box {
+        double x0, x1, y0, y1;
+        bool finite;
+    };
+
+    static Box empty() { return {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, true}; }
+    static void add(Box& b, double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) b.finite = false;
+        b.x0 = std::min(b.x0, x);
+        b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = std::max(b.y1, y);
+    }
+    static void merge(Box& b, const Box& c) {
+        b.finite = b.finite && c.finite;
+        b.x0 = std::min(b.x0, c.x0);
+        b.x1 = std::max(b.x1, c.x1);
+        b.y0 = std::min(b.y0, c.y0);
+        b.y1 = std::max(b.y1, c.y1);
+    }
+
+    struct Walk {
+        const Ring_Vertices& ring;
+        Ray_Walk<double> r;
+
+        // Whether every vertex of the box has the side value's sign equal to last.
+        bool passes(const Box& b) const {
+            if (r.last == 0 || !b.finite) return false;
+            const double x = r.x, y = r.y, u = r.u, w = r.w;
+            const double mag = std::fabs(u) * std::max(std::fabs(b.x0 - x), std::fabs(b.x1 - x)) +
+                               std::fabs(w) * std::max(std::fabs(b.y0 - y), std::fabs(b.y1 - y));
+            const double margin = 64 * DBL_EPSILON * mag;
+            if (r.last > 0) return u * ((u > 0 ? b.x0 : b.x1) - x) + w * ((w > 0 ? b.y0 : b.y1) - y) > margin;
+            return u * ((u > 0 ? b.x1 : b.x0) - x) + w * ((w > 0 ? b.y1 : b.y0) - y) < -margin;
+        }
+
+        // Run k of a level: passed over as a whole, or its runs (its vertices) one by one.
+        void run(size_t level, size_t k) {
+            size_t span = kFan;
+            for (size_t l = 0; l < level; ++l) span *= kFan;
+            const auto& v = ring.v_;
+            const size_t a = 1 + k * span, end = std::min(v.size(), a + span);
+            if (passes(ring.levels_[level][k])) {
+                r.px = v[end - 1].first;
+                r.py = v[end - 1].second;
+                r.ps = r.s_of(r.px, r.py);
+                return;
+            }
+            if (level == 0) {
+                for (size_t i = a; i < end && !r.on; ++i) r.step(v[i].first, v[i].second);
+                return;
+            }
+            const size_t below = ring.levels_[level - 1].size();
+            for (size_t c = k * kFan; c < std::min(below, (k + 1) * kFan) && !r.on; ++c) run(level - 1, c);
+        }
+    };
+
+    std::vector<std::pair<double, double>> v_;
+    std::vector<std::vector<Box>> levels_;
+};
 }  // namespace
 
 int TGF_CCW(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y) {
@@ -225,18 +370,7 @@ int TGF_Point_Inside_XY_Arrays(float x, float y, float xmin, float xmax, float y
 int TGF_Point_Inside_LCx_Ring(double x, double y, double xmin, double xmax, double ymin,
                               double ymax, const TGF_LCx* first) {
     if (first == nullptr) return 0;
-    std::vector<std::pair<double, double>> v;
-    const TGF_LCx* e = first;
-    do {
-        v.push_back({e->sx, e->sy});
-        v.push_back({e->ex, e->ey});
-        e = e->next;
-    } while (e != nullptr && e != first);
-    return ray_test<double>(x, y, xmin, xmax, ymin, ymax, static_cast<int32_t>(v.size()),
-                            [&v](int32_t i, double* vx, double* vy) {
-                                *vx = v[i].first;
-                                *vy = v[i].second;
-                            });
+    return Ring_Vertices(first).Test(x, y, xmin, xmax, ymin, ymax);
 }
 
 int TGF_Point_Inside_Kind0(float x, float y, const TGF_Contour* c) {
@@ -321,21 +455,76 @@ bool TGF_XY_Arrays_Inside(const TGF_Contour* container, const TGF_XY_Arrays* arr
     return result > 2;
 }
 
+struct TGF_Ring_Tests {
+    struct Entry {
+        const void* elements;
+        int32_t count;
+        TGF_Box bounds;
+        std::unique_ptr<Ring_Vertices> ring;
+    };
+    std::unordered_map<const TGF_Contour*, Entry> rings;
+    std::shared_ptr<void> nesting;
+};
+
+std::shared_ptr<void>* TGF_Ring_Test_Nesting_Tables() {
+    return TGF_State.Ring_Tests != nullptr ? &TGF_State.Ring_Tests->nesting : nullptr;
+}
+
+TGF_Ring_Test_Scope::TGF_Ring_Test_Scope() : owned_(nullptr) {
+    if (TGF_State.Ring_Tests == nullptr) TGF_State.Ring_Tests = owned_ = new TGF_Ring_Tests;
+}
+
+TGF_Ring_Test_Scope::~TGF_Ring_Test_Scope() {
+    if (owned_ == nullptr) return;
+    if (TGF_State.Ring_Tests == owned_) TGF_State.Ring_Tests = nullptr;
+    delete owned_;
+}
+
+namespace {
+
+// The container's vertex table: kept in the live scope (made again when the ring's
+// element list, count or box differ from the kept one's), else made into local.
+const Ring_Vertices& ring_vertices(const TGF_Contour* c, std::unique_ptr<Ring_Vertices>& local) {
+    const auto* first = static_cast<const TGF_LCx*>(c->elements);
+    TGF_Ring_Tests* tests = TGF_State.Ring_Tests;
+    if (tests == nullptr) {
+        local = std::make_unique<Ring_Vertices>(first);
+        return *local;
+    }
+    auto& entry = tests->rings[c];
+    const TGF_Box& b = c->bounds;
+    if (entry.ring == nullptr || entry.elements != c->elements || entry.count != c->count ||
+        entry.bounds.xmin != b.xmin || entry.bounds.xmax != b.xmax || entry.bounds.ymin != b.ymin ||
+        entry.bounds.ymax != b.ymax) {
+        entry.elements = c->elements;
+        entry.count = c->count;
+        entry.bounds = b;
+        entry.ring = std::make_unique<Ring_Vertices>(first);
+    }
+    return *entry.ring;
+}
+
+}  // namespace
+
 bool TGF_LCx_Ring_Inside(const TGF_Contour* container, const TGF_LCx* first) {
     if (container == nullptr || first == nullptr) return false;
     // The ring's samples are read against a ring only: another kind of container has no
     // elements of this form.
-    if (container->kind != TGF_KIND_LCX) return false;
-    int result = TGF_Point_Inside_LCx(first->sx, first->sy, container);
+    if (container->kind != TGF_KIND_LCX || container->elements == nullptr) return false;
+    std::unique_ptr<Ring_Vertices> local;
+    const Ring_Vertices& ring = ring_vertices(container, local);
+    const TGF_Box& b = container->bounds;
+    // TGF_Point_Inside_LCx against the one table.
+    auto inside = [&](double x, double y) {
+        if (!TGF_Point_In_Bounds_Double(x, y, container)) return 0;
+        return ring.Test(x, y, b.xmin, b.xmax, b.ymin, b.ymax);
+    };
+    int result = inside(first->sx, first->sy);
     if (result == 0) return false;
     const TGF_LCx* e = first;
     do {
-        result = std::min(result, TGF_Point_Inside_LCx(0.99 * e->ex + 0.01 * e->sx,
-                                                       0.99 * e->ey + 0.01 * e->sy, container));
-        if (result > 0) {
-            result = std::min(result, TGF_Point_Inside_LCx((e->sx + e->ex) / 2, (e->sy + e->ey) / 2,
-                                                           container));
-        }
+        result = std::min(result, inside(0.99 * e->ex + 0.01 * e->sx, 0.99 * e->ey + 0.01 * e->sy));
+        if (result > 0) result = std::min(result, inside((e->sx + e->ex) / 2, (e->sy + e->ey) / 2));
         e = e->next;
     } while (result != 0 && e != nullptr && e != first);
     return result > 2;

@@ -297,7 +297,6 @@ void TGF_LCx_Join(TGF_LCx* e, TGF_LCx* n, double x) {
     bool m_exists = false;
     const bool flagged = TGF_LCx_Tangents_Meet(e, n, &mx, &my, &m_exists);
     Crossing s[2];
-    auto take = [&](const Crossing& c) { TGF_LCx_Set_Junction(e, n, c.x, c.y); };
     auto line_to_m = [&](bool set_at_e) {
         TGF_LCx* m = TGF_LCx_Insert_Line(e, n);
         if (m == nullptr || !m_exists) return;
@@ -306,6 +305,27 @@ void TGF_LCx_Join(TGF_LCx* e, TGF_LCx* n, double x) {
         } else {
             TGF_LCx_Set_Junction(m, n, mx, my);
         }
+    };
+    // A crossing that lies beyond an arc's own sweep would carry the arc on along its
+    // circle, away from the straight continuation of its end: where the tangents meet
+    // ahead, the two elements are mitred there instead (a line is extended to the point,
+    // an arc is continued by a line along its end tangent).
+    auto beyond_arc = [](const TGF_LCx* c, double s) { return c->L_C == TGF_CIRCLE && !widened(s); };
+    // The crossing's parameters on E and on N: line_circle gives the line's first, so the
+    // circle-line case (N's line crossed with E's circle) has them the other way round.
+    const bool n_first = e->L_C == TGF_CIRCLE && n->L_C == TGF_LINE;
+    auto take = [&](const Crossing& c) {
+        const double on_e = n_first ? c.s_circle : c.s_line, on_n = n_first ? c.s_line : c.s_circle;
+        if (flagged && (beyond_arc(e, on_e) || beyond_arc(n, on_n))) {
+            if (e->L_C == TGF_LINE) return line_to_m(true);
+            if (n->L_C == TGF_LINE) return line_to_m(false);
+            TGF_LCx* m = TGF_LCx_Insert_Line(e, n);
+            if (m == nullptr) return;
+            TGF_LCx* m2 = TGF_LCx_Insert_Line(m, n);
+            if (m2 != nullptr) TGF_LCx_Set_Junction(m, m2, mx, my);
+            return;
+        }
+        TGF_LCx_Set_Junction(e, n, c.x, c.y);
     };
     if (e->L_C == TGF_LINE && n->L_C == TGF_CIRCLE) {
         const bool found = line_circle(e, n, s);

@@ -232,8 +232,10 @@ struct Converter {
     }
 
     // Places the points of an arc run; true when an extra tangent record was appended.
-    bool place(const std::vector<Piece>& pieces, size_t e, int32_t end, bool at_walk_end) {
-        out.resize(e);
+    // base: the records before the run (they end with the run's first point, unless the run
+    // opens the contour); e: the run's first point as a 1-based record number.
+    bool place(const std::vector<Piece>& pieces, size_t base, size_t e, int32_t end, bool at_walk_end) {
+        out.resize(base);
         if (out.empty()) add(TGF_POINT_START, pieces.front().x0, pieces.front().y0);
         for (size_t j = 0; j < pieces.size(); ++j) {
             const Piece& p = pieces[j];
@@ -270,7 +272,10 @@ struct Converter {
     }
 
     void arc_run(const std::vector<int32_t>& run, bool at_walk_end, float a, float b) {
-        const size_t e = std::max<size_t>(out.size(), 1);
+        // A run that opens the contour starts it with its start point: nothing is kept
+        // before it (a record kept there would be an empty one at the origin).
+        const size_t base = out.size();
+        const size_t e = std::max<size_t>(base, 1);
         std::vector<const TGF_LC_Node*> run_nodes;
         for (int32_t k : run) run_nodes.push_back(nodes[k]);
         std::vector<Piece> source = make_pieces(run_nodes);
@@ -280,7 +285,7 @@ struct Converter {
         float best = -1;
         bool extra = false;
         for (int round = 0; round < TGF_To_Points_Max_Rounds; ++round) {
-            extra = place(source, e, end, at_walk_end);
+            extra = place(source, base, e, end, at_walk_end);
             int32_t n = 0;
             TGF_LC_Node* list = TGF_Point_Array_To_Nodes(group, out.data(), static_cast<int32_t>(out.size()),
                                                          static_cast<int32_t>(e), static_cast<int32_t>(out.size()), &n);
@@ -306,7 +311,7 @@ struct Converter {
             if (round + 1 == TGF_To_Points_Max_Rounds) {
                 // No placement met the tolerance: the best one found stays.
                 for (size_t j = 0; j < source.size(); ++j) source[j].count = best_counts[j];
-                extra = place(source, e, end, at_walk_end);
+                extra = place(source, base, e, end, at_walk_end);
             }
         }
         if (extra) out.pop_back();
