@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "glyph_header.h"
+#include "tangent_steps.h"
 
 using char_geometry::get_pair;
 using char_geometry::put_pair;
@@ -34,30 +35,9 @@ std::int16_t clamp_word(double v) {
 
 double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
 
-// Unit chord from point i to point j (1-based); exact zero length gives (1, 0).
-void chord(const float* x, const float* y, int i, int j, float& ux, float& uy, float& len) {
-  const double dx = static_cast<double>(x[j - 1]) - x[i - 1];
-  const double dy = static_cast<double>(y[j - 1]) - y[i - 1];
-  const double l = std::sqrt(dx * dx + dy * dy);
-  len = static_cast<float>(l);
-  if (l == 0) {
-    ux = 1;
-    uy = 0;
-  } else {
-    ux = static_cast<float>(dx / l);
-    uy = static_cast<float>(dy / l);
-  }
-}
-
-void normalize(float& vx, float& vy) {
-  const double l = std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
-  if (l > 0) {
-    vx = static_cast<float>(vx / l);
-    vy = static_cast<float>(vy / l);
-  }
-}
-
-float chord_weight(float len) { return len > 0.1f ? 1.0f / len : 1.0f; }
+using tangent_steps::chord;
+using tangent_steps::chord_weight;
+using tangent_steps::normalize;
 
 // Solves a tridiagonal system in place (Thomas): sub, diag, sup, right sides x and y.
 void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& diag,
@@ -65,13 +45,10 @@ void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& dia
                        std::vector<double>& ry) {
   g_cp.resize(static_cast<std::size_t>(m));
   for (int k = 0; k < m; ++k) {
-    const double prev_c = k > 0 ? g_cp[k - 1] : 0.0;
-    const double s = k > 0 ? sub[k] : 0.0;
-    const double denom = diag[k] - s * prev_c;
-    const double inv = denom != 0 ? 1.0 / denom : 0.0;
-    g_cp[k] = sup[k] * inv;
-    rx[k] = (rx[k] - (k > 0 ? s * rx[k - 1] : 0.0)) * inv;
-    ry[k] = (ry[k] - (k > 0 ? s * ry[k - 1] : 0.0)) * inv;
+    const bool first = k == 0;
+    tangent_steps::elimination_step(first, sub[k], diag[k], sup[k], first ? 0.0 : g_cp[k - 1],
+                                    first ? 0.0 : rx[k - 1], first ? 0.0 : ry[k - 1], g_cp[k],
+                                    rx[k], ry[k]);
   }
   for (int k = m - 2; k >= 0; --k) {
     rx[k] -= g_cp[k] * rx[k + 1];
@@ -83,36 +60,11 @@ void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& dia
 void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
                     const std::vector<float>& chx, const std::vector<float>& chy,
                     float min_cosine) {
-  float s0p = 0, s1p = 0, c0 = 0, c1 = 0;
-  int bend_p = 0;
-  tangent_side_test_(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], s0p, s1p, c0, c1, bend_p,
-                     min_cosine);
-  float s0 = s0p, s1 = s1p;
-  for (int k = 1; k < m; ++k) {
-    float tx = vx[k], ty = vy[k];
-    int bend = 0;
-    tangent_side_test_(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1, bend,
-                       min_cosine);
-    if (bend_p != 0) {
-      if (bend == 0) {
-        tx = chx[k];
-        ty = chy[k];
-        vx[k + 1] = chx[k];
-        vy[k + 1] = chy[k];
-      } else if ((bend > 0) == (bend_p > 0)) {
-        int done = 0;
-        balance_tangent_(bend_p, s0p, s1p, s0, s1, tx, ty, done);
-        if (done)
-          tangent_side_test_(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1,
-                             bend, min_cosine);
-      }
-    }
-    vx[k] = tx;
-    vy[k] = ty;
-    bend_p = bend;
-    s0p = s0;
-    s1p = s1;
-  }
+  tangent_steps::SmoothingState st =
+      tangent_steps::smoothing_start(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], min_cosine);
+  for (int k = 1; k < m; ++k)
+    tangent_steps::smoothing_step(chx[k], chy[k], vx[k], vy[k], vx[k + 1], vy[k + 1], st,
+                                  min_cosine);
 }
 
 // Crossings that segment i (to i + 1) and vertex i add for the test point (the rules of
@@ -656,14 +608,8 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
   smoothing_pass(m, g_vx, g_vy, g_ux, g_uy, min_cosine);  // forward result F
   smoothing_pass(m, g_wx, g_wy, g_dx, g_dy, min_cosine);  // backward, reversed and negated
   for (int k = 0; k <= m; ++k) {
-    float sx = g_vx[k] - g_wx[m - k];
-    float sy = g_vy[k] - g_wy[m - k];
-    if (sx == 0 && sy == 0) {
-      sx = 0;
-      sy = 1;
-    } else {
-      normalize(sx, sy);
-    }
+    float sx, sy;
+    tangent_steps::smoothing_join(g_vx[k], g_vy[k], g_wx[m - k], g_wy[m - k], sx, sy);
     tx[a + k - 1] = sx;
     ty[a + k - 1] = sy;
   }
