@@ -57,14 +57,48 @@ void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& dia
 }
 
 // One pass of the tangent smoothing over a run of m + 1 tangents V with chords C.
-void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
-                    const std::vector<float>& chx, const std::vector<float>& chy,
-                    float min_cosine) {
+void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy, const float* chx,
+                    const float* chy, float min_cosine) {
   tangent_steps::SmoothingState st =
       tangent_steps::smoothing_start(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], min_cosine);
   for (int k = 1; k < m; ++k)
     tangent_steps::smoothing_step(chx[k], chy[k], vx[k], vy[k], vx[k + 1], vy[k + 1], st,
                                   min_cosine);
+}
+
+// The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next).
+void smooth_run(int a, int b, const short* kinds, float* tx, float* ty, float* g,
+                const float* chx, const float* chy, float min_cosine) {
+  if (b < a + 2) return;
+  const int m = b - a;
+  g_vx.resize(m + 1);
+  g_vy.resize(m + 1);
+  g_wx.resize(m + 1);
+  g_wy.resize(m + 1);
+  g_dx.resize(m);
+  g_dy.resize(m);
+  for (int k = 0; k <= m; ++k) {
+    g_vx[k] = tx[a + k - 1];
+    g_vy[k] = ty[a + k - 1];
+    g_wx[k] = -tx[b - k - 1];
+    g_wy[k] = -ty[b - k - 1];
+  }
+  for (int k = 0; k < m; ++k) {
+    g_dx[k] = -chx[m - 1 - k];
+    g_dy[k] = -chy[m - 1 - k];
+  }
+  smoothing_pass(m, g_vx, g_vy, chx, chy, min_cosine);                 // forward result F
+  smoothing_pass(m, g_wx, g_wy, g_dx.data(), g_dy.data(), min_cosine);  // backward, reversed and negated
+  for (int k = 0; k <= m; ++k) {
+    float sx, sy;
+    tangent_steps::smoothing_join(g_vx[k], g_vy[k], g_wx[m - k], g_wy[m - k], sx, sy);
+    tx[a + k - 1] = sx;
+    ty[a + k - 1] = sy;
+  }
+  if (kinds[b - 1] != kCurve) {
+    g[b - 3] = tx[b - 1];
+    g[b - 2] = ty[b - 1];
+  }
 }
 
 // Crossings that segment i (to i + 1) and vertex i add for the test point (the rules of
@@ -426,6 +460,7 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
                       x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
   if (closed) {
     closed_curve_tangents_(a, b, x, y, tx, ty, g, cl);
+    section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
   } else {
     section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
     const int m = b - a + 1;
@@ -483,8 +518,8 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
       g[b - 2] = ty[b - 1];
     }
   }
-  smooth_curve_tangents_(a, b, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
-  section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
+  // The chords of the run's points (which both branches leave in cx, cy) serve the smoothing.
+  smooth_run(a, b, kinds, tx, ty, g, cx + (a - 1), cy + (a - 1), min_cosine);
   if (kinds[b - 1] == kCorner && (b >= last || kinds[b] < kCorner) && x[b - 1] == x[a - 1] &&
       y[b - 1] == y[a - 1]) {
     tx[b - 1] = tx[first - 1];
@@ -583,40 +618,13 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
   (void)cl;
   if (b < a + 2) return;
   const int m = b - a;
-  g_vx.resize(m + 1);
-  g_vy.resize(m + 1);
-  g_wx.resize(m + 1);
-  g_wy.resize(m + 1);
   g_ux.resize(m);
   g_uy.resize(m);
-  g_dx.resize(m);
-  g_dy.resize(m);
-  for (int k = 0; k <= m; ++k) {
-    g_vx[k] = tx[a + k - 1];
-    g_vy[k] = ty[a + k - 1];
-    g_wx[k] = -tx[b - k - 1];
-    g_wy[k] = -ty[b - k - 1];
-  }
   for (int k = 0; k < m; ++k) {
     float len = 0;
     chord(x, y, a + k, a + k + 1, g_ux[k], g_uy[k], len);
   }
-  for (int k = 0; k < m; ++k) {
-    g_dx[k] = -g_ux[m - 1 - k];
-    g_dy[k] = -g_uy[m - 1 - k];
-  }
-  smoothing_pass(m, g_vx, g_vy, g_ux, g_uy, min_cosine);  // forward result F
-  smoothing_pass(m, g_wx, g_wy, g_dx, g_dy, min_cosine);  // backward, reversed and negated
-  for (int k = 0; k <= m; ++k) {
-    float sx, sy;
-    tangent_steps::smoothing_join(g_vx[k], g_vy[k], g_wx[m - k], g_wy[m - k], sx, sy);
-    tx[a + k - 1] = sx;
-    ty[a + k - 1] = sy;
-  }
-  if (kinds[b - 1] != kCurve) {
-    g[b - 3] = tx[b - 1];
-    g[b - 2] = ty[b - 1];
-  }
+  smooth_run(a, b, kinds, tx, ty, g, g_ux.data(), g_uy.data(), min_cosine);
 }
 
 void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
