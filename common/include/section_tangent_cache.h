@@ -34,6 +34,13 @@ class SectionTangentCache {
   // How many calls took the kept stages over (for tests).
   long reused() const { return reused_; }
 
+  // A smoothing pass's state after one step: the bend and sines, the next tangent as the
+  // step left it, and the step's own tangent.
+  struct Pass {
+    int bend = 0;
+    float s0 = 0, s1 = 0, px = 0, py = 0, ox = 0, oy = 0;
+  };
+
  private:
   // Everything the stages keep for point i of the run (index from 0, point a + i).
   struct Slot {
@@ -43,12 +50,9 @@ class SectionTangentCache {
     double cp = 0, dx = 0, dy = 0, du = 0;  // forward elimination of row i
     double sx = 0, sy = 0, su = 0;        // back substitution of row i
     float tx = 0, ty = 0;                 // tangent from the system
-    // forward smoothing: the state after step i, the pending tangent i + 1, tangent i
-    int fbend = 0;
-    float fs0 = 0, fs1 = 0, fpx = 0, fpy = 0, fox = 0, foy = 0;
+    // forward smoothing: the state after step i, the pending tangent i + 1, tangent i;
     // backward smoothing (indexed by point): state after step i, pending i - 1, tangent i
-    int bbend = 0;
-    float bs0 = 0, bs1 = 0, bpx = 0, bpy = 0, box = 0, boy = 0;
+    Pass fw, bw;
     float rx = 0, ry = 0;                 // the smoothed tangent
   };
   // What the run's ends depend on besides its own points (the contour's first and last

@@ -119,8 +119,17 @@ struct Data {
                  std::to_string((*mine[a])[i]) + " against " + std::to_string((*theirs[a])[i]);
     return "";
   }
-  bool operator==(const Data& o) const { return difference(o).empty(); }
 };
+
+// The run's tangents by the cache into `cached` and by the routine into `direct`.
+void run_both(SectionTangentCache& cache, const Glyph& g, Data& cached, Data& direct) {
+  cache.compute(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(), cached.tx.data(),
+                cached.ty.data(), cached.g.data(), cached.cx.data(), cached.cy.data(),
+                cached.cl.data());
+  curve_section_tangents_(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(),
+                          direct.tx.data(), direct.ty.data(), direct.g.data(), direct.cx.data(),
+                          direct.cy.data(), direct.cl.data());
+}
 
 struct Case {
   const char* name;
@@ -141,12 +150,7 @@ TEST_P(SectionTangentCacheTest, EqualsTheRoutineAfterEveryEdit) {
   SectionTangentCache cache;
   std::mt19937 rng(12345);
   auto compare = [&](const std::string& what) {
-    cache.compute(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(), cached.tx.data(),
-                  cached.ty.data(), cached.g.data(), cached.cx.data(), cached.cy.data(),
-                  cached.cl.data());
-    curve_section_tangents_(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(),
-                            direct.tx.data(), direct.ty.data(), direct.g.data(), direct.cx.data(),
-                            direct.cy.data(), direct.cl.data());
+    run_both(cache, g, cached, direct);
     ASSERT_EQ(cached.difference(direct), "") << c.name << ": " << what << " (run " << g.a << " .. "
                                              << g.b << ")";
   };
@@ -207,13 +211,8 @@ TEST(SectionTangentCache, ShortAndOpenEndedRunsGoToTheRoutine) {
   Data cached(g.n() + 10), direct(g.n() + 10);
   SectionTangentCache cache;
   for (int pass = 0; pass < 2; ++pass) {
-    cache.compute(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(), cached.tx.data(),
-                  cached.ty.data(), cached.g.data(), cached.cx.data(), cached.cy.data(),
-                  cached.cl.data());
-    curve_section_tangents_(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(),
-                            direct.tx.data(), direct.ty.data(), direct.g.data(), direct.cx.data(),
-                            direct.cy.data(), direct.cl.data());
-    EXPECT_TRUE(cached == direct);
+    run_both(cache, g, cached, direct);
+    EXPECT_EQ(cached.difference(direct), "");
     g.x[5] += 2;
   }
   EXPECT_EQ(cache.reused(), 0);
@@ -223,12 +222,8 @@ TEST(SectionTangentCache, ShortAndOpenEndedRunsGoToTheRoutine) {
   Data c2(h.n() + 10), d2(h.n() + 10);
   c2.tx[h.a - 1] = d2.tx[h.a - 1] = 0.6f;
   c2.ty[h.a - 1] = d2.ty[h.a - 1] = 0.8f;
-  cache.compute(h.a, h.b, h.first, h.last, h.k.data(), h.x.data(), h.y.data(), c2.tx.data(),
-                c2.ty.data(), c2.g.data(), c2.cx.data(), c2.cy.data(), c2.cl.data());
-  curve_section_tangents_(h.a, h.b, h.first, h.last, h.k.data(), h.x.data(), h.y.data(),
-                          d2.tx.data(), d2.ty.data(), d2.g.data(), d2.cx.data(), d2.cy.data(),
-                          d2.cl.data());
-  EXPECT_TRUE(c2 == d2);
+  run_both(cache, h, c2, d2);
+  EXPECT_EQ(c2.difference(d2), "");
   EXPECT_EQ(cache.reused(), 0);
 }
 

@@ -190,99 +190,86 @@ void SectionTangentCache::system_tangents(int from, int to) {
   }
 }
 
+namespace {
+
+using Pass = SectionTangentCache::Pass;
+using tangent_steps::SmoothingState;
+
+SmoothingState state_of(const Pass& p) { return SmoothingState{p.bend, p.s0, p.s1}; }
+
+// One step's result kept (or, when `compare`, found equal to the kept one: then false).
+bool keep(Pass& p, const SmoothingState& st, float tx, float ty, float nx, float ny, bool compare) {
+  p.ox = tx;
+  p.oy = ty;
+  if (compare && st == state_of(p) && same(nx, p.px) && same(ny, p.py)) return false;
+  p.bend = st.bend;
+  p.s0 = st.s0;
+  p.s1 = st.s1;
+  p.px = nx;
+  p.py = ny;
+  return true;
+}
+
+}  // namespace
+
 // Both smoothing passes where tangents or chords lo .. hi changed; out_lo .. out_hi the
 // smoothed tangents that were recomputed.
 void SectionTangentCache::smooth(int lo, int hi, int& out_lo, int& out_hi) {
-  using tangent_steps::SmoothingState;
   const int m = n_ - 1;  // segments
+  const float mc = key_.min_cosine;
   // forward: step k reads chords k - 1, k and tangents k, k + 1
   int k0 = std::max(lo - 1, 0), k_end = m;
   SmoothingState st;
   if (k0 == 0) {
-    Slot& q = s_[0];
-    st = tangent_steps::smoothing_start(q.ux, q.uy, q.tx, q.ty, s_[1].tx, s_[1].ty,
-                                        key_.min_cosine);
-    q.fox = q.tx;
-    q.foy = q.ty;
-    q.fbend = st.bend;
-    q.fs0 = st.s0;
-    q.fs1 = st.s1;
-    q.fpx = s_[1].tx;
-    q.fpy = s_[1].ty;
+    const Slot &q = s_[0], &n = s_[1];
+    st = tangent_steps::smoothing_start(q.ux, q.uy, q.tx, q.ty, n.tx, n.ty, mc);
+    keep(s_[0].fw, st, q.tx, q.ty, n.tx, n.ty, false);
     k0 = 1;
   } else {
-    const Slot& p = s_[k0 - 1];
-    st = SmoothingState{p.fbend, p.fs0, p.fs1};
+    st = state_of(s_[k0 - 1].fw);
   }
   for (int k = k0; k < m; ++k) {
-    float tx = s_[k - 1].fpx, ty = s_[k - 1].fpy, nx = s_[k + 1].tx, ny = s_[k + 1].ty;
-    Slot& q = s_[k];
-    tangent_steps::smoothing_step(q.ux, q.uy, tx, ty, nx, ny, st, key_.min_cosine);
-    q.fox = tx;
-    q.foy = ty;
-    if (k > hi && st == SmoothingState{q.fbend, q.fs0, q.fs1} && same(nx, q.fpx) &&
-        same(ny, q.fpy)) {
+    float tx = s_[k - 1].fw.px, ty = s_[k - 1].fw.py, nx = s_[k + 1].tx, ny = s_[k + 1].ty;
+    tangent_steps::smoothing_step(s_[k].ux, s_[k].uy, tx, ty, nx, ny, st, mc);
+    if (!keep(s_[k].fw, st, tx, ty, nx, ny, k > hi)) {
       k_end = k;
       break;
     }
-    q.fbend = st.bend;
-    q.fs0 = st.s0;
-    q.fs1 = st.s1;
-    q.fpx = nx;
-    q.fpy = ny;
   }
   if (k_end == m) {
-    s_[m].fox = s_[m - 1].fpx;
-    s_[m].foy = s_[m - 1].fpy;
+    s_[m].fw.ox = s_[m - 1].fw.px;
+    s_[m].fw.oy = s_[m - 1].fw.py;
   }
   const int f_lo = std::max(lo - 1, 0), f_hi = k_end;
   // backward (the pass over the reversed, negated run): step p reads chords p - 1, p and
   // tangents p - 1, p
   int p0 = std::min(hi + 1, m), p_end = 0;
   if (p0 == m) {
-    Slot& q = s_[m];
-    st = tangent_steps::smoothing_start(-s_[m - 1].ux, -s_[m - 1].uy, -q.tx, -q.ty,
-                                        -s_[m - 1].tx, -s_[m - 1].ty, key_.min_cosine);
-    q.box = -q.tx;
-    q.boy = -q.ty;
-    q.bbend = st.bend;
-    q.bs0 = st.s0;
-    q.bs1 = st.s1;
-    q.bpx = -s_[m - 1].tx;
-    q.bpy = -s_[m - 1].ty;
+    const Slot &q = s_[m], &n = s_[m - 1];
+    st = tangent_steps::smoothing_start(-n.ux, -n.uy, -q.tx, -q.ty, -n.tx, -n.ty, mc);
+    keep(s_[m].bw, st, -q.tx, -q.ty, -n.tx, -n.ty, false);
     p0 = m - 1;
   } else {
-    const Slot& p = s_[p0 + 1];
-    st = SmoothingState{p.bbend, p.bs0, p.bs1};
+    st = state_of(s_[p0 + 1].bw);
   }
   for (int p = p0; p >= 1; --p) {
-    float tx = s_[p + 1].bpx, ty = s_[p + 1].bpy, nx = -s_[p - 1].tx, ny = -s_[p - 1].ty;
-    Slot& q = s_[p];
-    tangent_steps::smoothing_step(-s_[p - 1].ux, -s_[p - 1].uy, tx, ty, nx, ny, st,
-                                  key_.min_cosine);
-    q.box = tx;
-    q.boy = ty;
-    if (p < lo && st == SmoothingState{q.bbend, q.bs0, q.bs1} && same(nx, q.bpx) &&
-        same(ny, q.bpy)) {
+    float tx = s_[p + 1].bw.px, ty = s_[p + 1].bw.py, nx = -s_[p - 1].tx, ny = -s_[p - 1].ty;
+    tangent_steps::smoothing_step(-s_[p - 1].ux, -s_[p - 1].uy, tx, ty, nx, ny, st, mc);
+    if (!keep(s_[p].bw, st, tx, ty, nx, ny, p < lo)) {
       p_end = p;
       break;
     }
-    q.bbend = st.bend;
-    q.bs0 = st.s0;
-    q.bs1 = st.s1;
-    q.bpx = nx;
-    q.bpy = ny;
   }
   if (p_end == 0) {
-    s_[0].box = s_[1].bpx;
-    s_[0].boy = s_[1].bpy;
+    s_[0].bw.ox = s_[1].bw.px;
+    s_[0].bw.oy = s_[1].bw.py;
   }
   const int b_lo = p_end, b_hi = std::min(hi + 1, m);
   out_lo = std::min(f_lo, b_lo);
   out_hi = std::max(f_hi, b_hi);
   for (int p = out_lo; p <= out_hi; ++p) {
     Slot& q = s_[p];
-    tangent_steps::smoothing_join(q.fox, q.foy, q.box, q.boy, q.rx, q.ry);
+    tangent_steps::smoothing_join(q.fw.ox, q.fw.oy, q.bw.ox, q.bw.oy, q.rx, q.ry);
   }
 }
 
