@@ -122,19 +122,21 @@ struct Data {
 };
 
 // The run's tangents by the cache into `cached` and by the routine into `direct`.
-void run_both(SectionTangentCache& cache, const Glyph& g, Data& cached, Data& direct) {
+void run_both(SectionTangentCache& cache, const Glyph& g, Data& cached, Data& direct,
+              float min_cosine = kSideTestCosine) {
   cache.compute(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(), cached.tx.data(),
                 cached.ty.data(), cached.g.data(), cached.cx.data(), cached.cy.data(),
-                cached.cl.data());
+                cached.cl.data(), min_cosine);
   curve_section_tangents_(g.a, g.b, g.first, g.last, g.k.data(), g.x.data(), g.y.data(),
                           direct.tx.data(), direct.ty.data(), direct.g.data(), direct.cx.data(),
-                          direct.cy.data(), direct.cl.data());
+                          direct.cy.data(), direct.cl.data(), min_cosine);
 }
 
 struct Case {
   const char* name;
   Shape shape;
   int run;
+  float min_cosine = kSideTestCosine;  // the side test of the smoothing
 };
 
 class SectionTangentCacheTest : public ::testing::TestWithParam<Case> {};
@@ -150,7 +152,7 @@ TEST_P(SectionTangentCacheTest, EqualsTheRoutineAfterEveryEdit) {
   SectionTangentCache cache;
   std::mt19937 rng(12345);
   auto compare = [&](const std::string& what) {
-    run_both(cache, g, cached, direct);
+    run_both(cache, g, cached, direct, c.min_cosine);
     ASSERT_EQ(cached.difference(direct), "") << c.name << ": " << what << " (run " << g.a << " .. "
                                              << g.b << ")";
   };
@@ -196,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"between tangent points", Shape::kBetweenTangents, 200},
                       Case{"tangent point closing the contour", Shape::kTangentAtClose, 150},
                       Case{"corner on the start point", Shape::kCornerAtStart, 120},
-                      Case{"long closed ring", Shape::kClosedRing, 3000}),
+                      Case{"long closed ring", Shape::kClosedRing, 3000},
+                      Case{"closed ring, display side test", Shape::kClosedRing, 300,
+                           kDisplaySideTestCosine}),
     [](const ::testing::TestParamInfo<Case>& info) {
       std::string s = info.param.name;
       for (char& ch : s)
