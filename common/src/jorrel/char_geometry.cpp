@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "glyph_header.h"
+#include "tangent_steps.h"
 
 using char_geometry::get_pair;
 using char_geometry::put_pair;
@@ -34,30 +35,9 @@ std::int16_t clamp_word(double v) {
 
 double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
 
-// Unit chord from point i to point j (1-based); exact zero length gives (1, 0).
-void chord(const float* x, const float* y, int i, int j, float& ux, float& uy, float& len) {
-  const double dx = static_cast<double>(x[j - 1]) - x[i - 1];
-  const double dy = static_cast<double>(y[j - 1]) - y[i - 1];
-  const double l = std::sqrt(dx * dx + dy * dy);
-  len = static_cast<float>(l);
-  if (l == 0) {
-    ux = 1;
-    uy = 0;
-  } else {
-    ux = static_cast<float>(dx / l);
-    uy = static_cast<float>(dy / l);
-  }
-}
-
-void normalize(float& vx, float& vy) {
-  const double l = std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(vy) * vy);
-  if (l > 0) {
-    vx = static_cast<float>(vx / l);
-    vy = static_cast<float>(vy / l);
-  }
-}
-
-float chord_weight(float len) { return len > 0.1f ? 1.0f / len : 1.0f; }
+using tangent_steps::chord;
+using tangent_steps::chord_weight;
+using tangent_steps::normalize;
 
 // Solves a tridiagonal system in place (Thomas): sub, diag, sup, right sides x and y.
 void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& diag,
@@ -65,13 +45,10 @@ void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& dia
                        std::vector<double>& ry) {
   g_cp.resize(static_cast<std::size_t>(m));
   for (int k = 0; k < m; ++k) {
-    const double prev_c = k > 0 ? g_cp[k - 1] : 0.0;
-    const double s = k > 0 ? sub[k] : 0.0;
-    const double denom = diag[k] - s * prev_c;
-    const double inv = denom != 0 ? 1.0 / denom : 0.0;
-    g_cp[k] = sup[k] * inv;
-    rx[k] = (rx[k] - (k > 0 ? s * rx[k - 1] : 0.0)) * inv;
-    ry[k] = (ry[k] - (k > 0 ? s * ry[k - 1] : 0.0)) * inv;
+    const bool first = k == 0;
+    tangent_steps::elimination_step(first, sub[k], diag[k], sup[k], first ? 0.0 : g_cp[k - 1],
+                                    first ? 0.0 : rx[k - 1], first ? 0.0 : ry[k - 1], g_cp[k],
+                                    rx[k], ry[k]);
   }
   for (int k = m - 2; k >= 0; --k) {
     rx[k] -= g_cp[k] * rx[k + 1];
@@ -79,80 +56,48 @@ void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& dia
   }
 }
 
-// The bodies of tangent_side_test_ and balance_tangent_, for the loops of this file.
-inline void side_test(const float& cx, const float& cy, const float& t0x, const float& t0y,
-                      const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
-                      float& c1, int& bend, float min_cosine) {
-  const float x0 = cx * t0y - cy * t0x;
-  const float x1 = cx * t1y - cy * t1x;
-  if (x0 * x1 > 0) {
-    bend = 0;
-    return;
-  }
-  bend = x0 > 0 ? -1 : 1;
-  s0 = std::fabs(x0);
-  s1 = std::fabs(x1);
-  if (s0 < 0.0015f || s1 < 0.0015f) {
-    bend = 0;
-    return;
-  }
-  c0 = cx * t0x + cy * t0y;
-  c1 = cx * t1x + cy * t1y;
-  if (c0 < min_cosine || c1 < min_cosine) bend = 0;
-}
-
-
-inline void balance(const int& bend, const float& s0_before, const float& s1_before,
-                    const float& s0_after, const float& s1_after, float& tx, float& ty,
-                    int& done) {
-  done = 0;
-  const float gg = static_cast<float>(bend) * 0.7f;
-  const float p = (s0_before - s1_before) * gg;
-  const float q = (s0_after - s1_after) * gg;
-  float e = (p + q) * 0.7f;
-  const float z = e * gg;
-  if (z < 0) {
-    if (z > -0.01f) return;
-    if (z < gg * p) e = p;
-  } else {
-    if (z < 0.01f) return;
-    if (z > gg * q) e = q;
-  }
-  const double c = std::sqrt(std::max(0.0, 1.0 - static_cast<double>(e) * e));
-  const float nx = static_cast<float>(tx * c - ty * static_cast<double>(e));
-  const float ny = static_cast<float>(ty * c + tx * static_cast<double>(e));
-  tx = nx;
-  ty = ny;
-  done = 1;
-}
-
 // One pass of the tangent smoothing over a run of m + 1 tangents V with chords C.
-void smoothing_pass(int m, float* vx, float* vy, const float* chx, const float* chy, float min_cosine) {
-  float s0p = 0, s1p = 0, c0 = 0, c1 = 0;
-  int bend_p = 0;
-  side_test(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], s0p, s1p, c0, c1, bend_p, min_cosine);
-  float s0 = s0p, s1 = s1p;
-  for (int k = 1; k < m; ++k) {
-    float tx = vx[k], ty = vy[k];
-    int bend = 0;
-    side_test(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1, bend, min_cosine);
-    if (bend_p != 0) {
-      if (bend == 0) {
-        tx = chx[k];
-        ty = chy[k];
-        vx[k + 1] = chx[k];
-        vy[k + 1] = chy[k];
-      } else if ((bend > 0) == (bend_p > 0)) {
-        int done = 0;
-        balance(bend_p, s0p, s1p, s0, s1, tx, ty, done);
-        if (done) side_test(chx[k], chy[k], tx, ty, vx[k + 1], vy[k + 1], s0, s1, c0, c1, bend, min_cosine);
-      }
-    }
-    vx[k] = tx;
-    vy[k] = ty;
-    bend_p = bend;
-    s0p = s0;
-    s1p = s1;
+void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy, const float* chx,
+                    const float* chy, float min_cosine) {
+  tangent_steps::SmoothingState st =
+      tangent_steps::smoothing_start(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], min_cosine);
+  for (int k = 1; k < m; ++k)
+    tangent_steps::smoothing_step(chx[k], chy[k], vx[k], vy[k], vx[k + 1], vy[k + 1], st,
+                                  min_cosine);
+}
+
+// The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next).
+void smooth_run(int a, int b, const short* kinds, float* tx, float* ty, float* g,
+                const float* chx, const float* chy, float min_cosine) {
+  if (b < a + 2) return;
+  const int m = b - a;
+  g_vx.resize(m + 1);
+  g_vy.resize(m + 1);
+  g_wx.resize(m + 1);
+  g_wy.resize(m + 1);
+  g_dx.resize(m);
+  g_dy.resize(m);
+  for (int k = 0; k <= m; ++k) {
+    g_vx[k] = tx[a + k - 1];
+    g_vy[k] = ty[a + k - 1];
+    g_wx[k] = -tx[b - k - 1];
+    g_wy[k] = -ty[b - k - 1];
+  }
+  for (int k = 0; k < m; ++k) {
+    g_dx[k] = -chx[m - 1 - k];
+    g_dy[k] = -chy[m - 1 - k];
+  }
+  smoothing_pass(m, g_vx, g_vy, chx, chy, min_cosine);                 // forward result F
+  smoothing_pass(m, g_wx, g_wy, g_dx.data(), g_dy.data(), min_cosine);  // backward, reversed and negated
+  for (int k = 0; k <= m; ++k) {
+    float sx, sy;
+    tangent_steps::smoothing_join(g_vx[k], g_vy[k], g_wx[m - k], g_wy[m - k], sx, sy);
+    tx[a + k - 1] = sx;
+    ty[a + k - 1] = sy;
+  }
+  if (kinds[b - 1] != kCurve) {
+    g[b - 3] = tx[b - 1];
+    g[b - 2] = ty[b - 1];
   }
 }
 
@@ -230,9 +175,6 @@ struct BandedContour {
 std::vector<BandedContour> g_banded;
 std::vector<char> g_banded_built;
 constexpr int kBandedFrom = 48;  // contours of this many points and more are banded
-
-void smooth_tangents(int a, int b, const short* kinds, const float* x, const float* y, float* tx,
-                     float* ty, float* g, const float* known_x, const float* known_y, float min_cosine);
 
 }  // namespace
 
@@ -518,6 +460,7 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
                       x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
   if (closed) {
     closed_curve_tangents_(a, b, x, y, tx, ty, g, cl);
+    section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
   } else {
     section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
     const int m = b - a + 1;
@@ -575,13 +518,8 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
       g[b - 2] = ty[b - 1];
     }
   }
-  if (closed) {
-    smooth_tangents(a, b, kinds, x, y, tx, ty, g, nullptr, nullptr, min_cosine);
-    section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
-  } else {
-    // The chord data of the run were made above and nothing since has changed them.
-    smooth_tangents(a, b, kinds, x, y, tx, ty, g, cx, cy, min_cosine);
-  }
+  // The chords of the run's points (which both branches leave in cx, cy) serve the smoothing.
+  smooth_run(a, b, kinds, tx, ty, g, cx + (a - 1), cy + (a - 1), min_cosine);
   if (kinds[b - 1] == kCorner && (b >= last || kinds[b] < kCorner) && x[b - 1] == x[a - 1] &&
       y[b - 1] == y[a - 1]) {
     tx[b - 1] = tx[first - 1];
@@ -678,76 +616,58 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
   (void)cx;
   (void)cy;
   (void)cl;
-  smooth_tangents(a, b, kinds, x, y, tx, ty, g, nullptr, nullptr, min_cosine);
-}
-
-namespace {
-
-// The smoothing of a run; known_x, known_y (when given) hold the unit chords of the run's
-// segments (chord i to i + 1 at i - 1), as chord() gives them.
-void smooth_tangents(int a, int b, const short* kinds, const float* x, const float* y, float* tx,
-                     float* ty, float* g, const float* known_x, const float* known_y, float min_cosine) {
   if (b < a + 2) return;
   const int m = b - a;
-  g_vx.resize(m + 1);
-  g_vy.resize(m + 1);
-  g_wx.resize(m + 1);
-  g_wy.resize(m + 1);
   g_ux.resize(m);
   g_uy.resize(m);
-  g_dx.resize(m);
-  g_dy.resize(m);
-  for (int k = 0; k <= m; ++k) {
-    g_vx[k] = tx[a + k - 1];
-    g_vy[k] = ty[a + k - 1];
-    g_wx[k] = -tx[b - k - 1];
-    g_wy[k] = -ty[b - k - 1];
-  }
-  const float* ux = g_ux.data();
-  const float* uy = g_uy.data();
-  if (known_x && known_y) {
-    ux = known_x + a - 1;
-    uy = known_y + a - 1;
-  } else {
-    for (int k = 0; k < m; ++k) {
-      float len = 0;
-      chord(x, y, a + k, a + k + 1, g_ux[k], g_uy[k], len);
-    }
-  }
   for (int k = 0; k < m; ++k) {
-    g_dx[k] = -ux[m - 1 - k];
-    g_dy[k] = -uy[m - 1 - k];
+    float len = 0;
+    chord(x, y, a + k, a + k + 1, g_ux[k], g_uy[k], len);
   }
-  smoothing_pass(m, g_vx.data(), g_vy.data(), ux, uy, min_cosine);  // forward result F
-  smoothing_pass(m, g_wx.data(), g_wy.data(), g_dx.data(), g_dy.data(), min_cosine);  // backward, reversed and negated
-  for (int k = 0; k <= m; ++k) {
-    float sx = g_vx[k] - g_wx[m - k];
-    float sy = g_vy[k] - g_wy[m - k];
-    if (sx == 0 && sy == 0) {
-      sx = 0;
-      sy = 1;
-    } else {
-      normalize(sx, sy);
-    }
-    tx[a + k - 1] = sx;
-    ty[a + k - 1] = sy;
-  }
-  if (kinds[b - 1] != kCurve) {
-    g[b - 3] = tx[b - 1];
-    g[b - 2] = ty[b - 1];
-  }
+  smooth_run(a, b, kinds, tx, ty, g, g_ux.data(), g_uy.data(), min_cosine);
 }
-
-}  // namespace
 
 void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
                         const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
                         float& c1, int& bend, float min_cosine) {
-  side_test(cx, cy, t0x, t0y, t1x, t1y, s0, s1, c0, c1, bend, min_cosine);
+  const float x0 = cx * t0y - cy * t0x;
+  const float x1 = cx * t1y - cy * t1x;
+  if (x0 * x1 > 0) {
+    bend = 0;
+    return;
+  }
+  bend = x0 > 0 ? -1 : 1;
+  s0 = std::fabs(x0);
+  s1 = std::fabs(x1);
+  if (s0 < 0.0015f || s1 < 0.0015f) {
+    bend = 0;
+    return;
+  }
+  c0 = cx * t0x + cy * t0y;
+  c1 = cx * t1x + cy * t1y;
+  if (c0 < min_cosine || c1 < min_cosine) bend = 0;
 }
 
 void balance_tangent_(const int& bend, const float& s0_before, const float& s1_before,
                       const float& s0_after, const float& s1_after, float& tx, float& ty,
                       int& done) {
-  balance(bend, s0_before, s1_before, s0_after, s1_after, tx, ty, done);
+  done = 0;
+  const float gg = static_cast<float>(bend) * 0.7f;
+  const float p = (s0_before - s1_before) * gg;
+  const float q = (s0_after - s1_after) * gg;
+  float e = (p + q) * 0.7f;
+  const float z = e * gg;
+  if (z < 0) {
+    if (z > -0.01f) return;
+    if (z < gg * p) e = p;
+  } else {
+    if (z < 0.01f) return;
+    if (z > gg * q) e = q;
+  }
+  const double c = std::sqrt(std::max(0.0, 1.0 - static_cast<double>(e) * e));
+  const float nx = static_cast<float>(tx * c - ty * static_cast<double>(e));
+  const float ny = static_cast<float>(ty * c + tx * static_cast<double>(e));
+  tx = nx;
+  ty = ny;
+  done = 1;
 }

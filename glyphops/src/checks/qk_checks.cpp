@@ -16,6 +16,7 @@
 #include "offset_settings.h"
 #include "outline_toolbox.h"
 #include "section_geometry.h"
+#include "section_tangent_cache.h"
 
 using corvex::Locked;
 
@@ -152,6 +153,7 @@ struct Run {
 // Tangent data for a whole outline, sized to the room of the point arrays.
 struct Tangents {
   std::vector<float> tx, ty, g, cx, cy, cl;
+  SectionTangentCache runs;
   explicit Tangents(int room)
       : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
   // The tangents of every curve run of the glyph (made once per glyph state in a session:
@@ -176,6 +178,12 @@ struct Tangents {
     s->y.assign(r.ys, r.ys + r.n);
     for (int a = 0; a < 6; ++a) s->tangents[a].assign(arrays[a]->begin(), arrays[a]->begin() + used);
     s->tangents_valid = true;
+  }
+  // The tangents of curve run a .. b of contour f .. l after an edit of its points: the
+  // cache recomputes only as far as the edit reaches (the routine's values exactly).
+  void section(Run& r, int a, int b, int f, int l) {
+    runs.compute(a, b, f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+                 cy.data(), cl.data());
   }
   void contour(Run& r, int f, int l) {
     curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
@@ -1174,10 +1182,7 @@ struct Extrema {
   float tolerance;
 
   void tangent_at(int i, float& ux, float& uy) const { t.arrival(r, i, ux, uy); }
-  void section_tangents(int a, int b) {
-    curve_section_tangents_(a, b, f, l, r.kinds, r.xs, r.ys, t.tx.data(), t.ty.data(), t.g.data(),
-                            t.cx.data(), t.cy.data(), t.cl.data());
-  }
+  void section_tangents(int a, int b) { t.section(r, a, b, f, l); }
   // Extreme point E between j and j + 1: status 1 an x extreme, 2 or 3 a y extreme,
   // 0 none.
   int find(int j, float& ex, float& ey) const {
@@ -1439,10 +1444,7 @@ struct Distribution {
   float T2, T3;
   float settle;  // how far a new point may lie from the old one and still count as it
 
-  void section_tangents() {
-    curve_section_tangents_(a, b, f, l, r.kinds, r.xs, r.ys, t.tx.data(), t.ty.data(),
-                            t.g.data(), t.cx.data(), t.cy.data(), t.cl.data());
-  }
+  void section_tangents() { t.section(r, a, b, f, l); }
   // The section's tangent data (points a - 1 .. b), kept at the start of a run: the
   // section's tangents depend on its points alone, so a run that puts its old points back
   // takes them back too instead of computing them anew.

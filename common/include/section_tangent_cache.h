@@ -1,0 +1,96 @@
+// Tangents of one curve run, recomputed after an edit only as far as the edit reaches.
+//
+// A check that moves or inserts points in a long curve run and asks for the run's tangents
+// after every edit would pay the whole run each time: the spline system and the smoothing
+// passes span the run. The cache keeps every stage of the last computation (chords,
+// elimination, back substitution, both smoothing passes); after an edit it recomputes the
+// stages from the first changed point on and stops each stage where its state meets the kept
+// one again (to the bit), so that the result is exactly that of curve_section_tangents_.
+//
+//   SectionTangentCache cache;
+//   cache.compute(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);  // as the routine
+//
+// Short runs and runs whose ends take tangents from outside go straight to the routine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "char_geometry.h"
+
+class SectionTangentCache {
+ public:
+  // Runs shorter than this many points go straight to curve_section_tangents_.
+  static constexpr int kMinPoints = 32;
+
+  // Same arguments, same written values as curve_section_tangents_.
+  void compute(int a, int b, int first, int last, const short* kinds, const float* x,
+               const float* y, float* tx, float* ty, float* g, float* cx, float* cy, float* cl,
+               float min_cosine = kSideTestCosine);
+
+  // Forgets the kept run (the next call computes it whole).
+  void clear() { valid_ = false; }
+
+  // How many calls took the kept stages over (for tests).
+  long reused() const { return reused_; }
+
+  // A smoothing pass's state after one step: the bend and sines, the next tangent as the
+  // step left it, and the step's own tangent.
+  struct Pass {
+    int bend = 0;
+    float s0 = 0, s1 = 0, px = 0, py = 0, ox = 0, oy = 0;
+  };
+
+ private:
+  // Everything the stages keep for point i of the run (index from 0, point a + i).
+  struct Slot {
+    float x = 0, y = 0;                   // the point
+    float ux = 0, uy = 0, len = 0;        // chord to the next point
+    float vux = 0, vuy = 0, vlen = 0;     // the same chord as the closed system weighs it
+    double cp = 0, dx = 0, dy = 0, du = 0;  // forward elimination of row i
+    double sx = 0, sy = 0, su = 0;        // back substitution of row i
+    float tx = 0, ty = 0;                 // tangent from the system
+    // forward smoothing: the state after step i, the pending tangent i + 1, tangent i;
+    // backward smoothing (indexed by point): state after step i, pending i - 1, tangent i
+    Pass fw, bw;
+    float rx = 0, ry = 0;                 // the smoothed tangent
+  };
+  // What the run's ends depend on besides its own points (the contour's first and last
+  // point only through these).
+  struct Key {
+    int a = 0;
+    float min_cosine = 0;
+    bool closed = false;
+    short ka = 0, kb = 0, kb_next = 0;
+    bool tangent_start = false, tangent_end = false, b_at_last = false;
+    std::uint32_t start_x = 0, start_y = 0, next_x = 0, next_y = 0;
+    bool operator==(const Key& o) const = default;
+  };
+  struct Row {
+    double sub, diag, sup, rx, ry, u;
+  };
+
+  bool cacheable(int a, int b, int first, int last, const short* kinds, const float* x,
+                 const float* y, float min_cosine, Key& key) const;
+  Row row(int k) const;
+  void chords(int from, int to);
+  void full();
+  void update(int lo, int hi);
+  int eliminate(int from, int clean_after);
+  int substitute(int from, int clean_before);
+  void system_tangents(int from, int to);
+  void smooth(int lo, int hi, int& out_lo, int& out_hi);
+  void write(int a, int b, int first, int last, const short* kinds, const float* x,
+             const float* y, float* tx, float* ty, float* g, float* cx, float* cy,
+             float* cl) const;
+
+  std::vector<Slot> s_;
+  Key key_;
+  int n_ = 0;  // points a .. b
+  // tangent-end and tangent-start chords of an open run
+  float start_ux_ = 0, start_uy_ = 0, start_len_ = 0, end_ux_ = 0, end_uy_ = 0, end_len_ = 0;
+  // the closed system's corner terms and correction
+  double alpha_ = 0, beta_ = 0, gamma_ = 0, fx_ = 0, fy_ = 0;
+  bool valid_ = false;
+  long reused_ = 0;
+};
