@@ -27,7 +27,9 @@ int betoqk_keep_flat_(const std::int16_t* contourHeaders, const float& scale, co
 // the contour functions run it through the points made from it) strays more than the
 // tolerance (in output units) from the section has its parameter gaps halved and the
 // character converted again, up to three times: a section that turns sharply near one end
-// gets points along its flat part too. The import's conversion of font outlines.
+// gets points along its flat part too (when the added points would not fit into the
+// capacity, the last conversion that fitted stands). The import's conversion of font
+// outlines.
 int betoqk_refined_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
                     const float* x, const float* y, short* outKinds, float* outX, float* outY,
                     const int& capacity, int& outCount, int& status, const float& tolerance,

@@ -497,11 +497,18 @@ int convert_refined(const Variant& v, const std::int16_t* area, const float& sca
     std::vector<signed char> levels(static_cast<std::size_t>(total > 0 ? total : 0), 0);
     std::vector<int> origin;
     constexpr int kRounds = 3;
+    std::vector<signed char> good;
     for (int round = 0;; ++round) {
       origin.clear();
       convert_core(v, area, scale, kinds, x, y, outKinds, outX, outY, capacity, outCount, status, &levels,
                    &origin);
+      if (status != 0 && round > 0) {
+        // the added points do not fit: the last conversion that fitted stands
+        convert_core(v, area, scale, kinds, x, y, outKinds, outX, outY, capacity, outCount, status, &good);
+        break;
+      }
       if (status != 0 || round == kRounds || outCount < 2 || static_cast<int>(origin.size()) < outCount) break;
+      good = levels;
       const std::vector<int> bad =
           straying_sections(x, y, scale, outKinds, outX, outY, outCount, origin, tolerance);
       bool again = false;

@@ -356,6 +356,17 @@ TEST(MirvaleBetoqkRefined, SharpEndedSectionGetsPointsAlongItsFlatPart) {
   EXPECT_GT(fine.n, plain.n);
   EXPECT_GT(curve_distance(plain, bx, by), 10.0);
   EXPECT_LT(curve_distance(fine, bx, by), 5.0);
+  // no room for the added points: the plain conversion stands
+  Qk tight;
+  tight.k.assign(2008, -99);
+  tight.x.assign(2008, -99);
+  tight.y.assign(2008, -99);
+  const int room = plain.n;
+  betoqk_refined_(be.area.data(), one, be.k.data(), be.x.data(), be.y.data(), tight.k.data(), tight.x.data(),
+                  tight.y.data(), room, tight.n, tight.status, tolerance, keep_flat);
+  EXPECT_EQ(tight.status, 0);
+  ASSERT_EQ(tight.n, plain.n);
+  for (int i = 0; i < plain.n; ++i) EXPECT_EQ(tight.x[i], plain.x[i]) << i;
 
   Be c = circle();
   const Qk a = run(c);
