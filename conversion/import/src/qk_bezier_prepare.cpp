@@ -220,6 +220,39 @@ double largest_distance(const std::vector<double>& from, const std::vector<doubl
   return worst;
 }
 
+// Whether every point of `from` lies within the limit of the polyline `to` (pairs x, y):
+// the search for each point starts at the segment that held the point before it and
+// widens both ways, as both run along the same curve.
+bool stays_within(const std::vector<double>& from, const std::vector<double>& to, double limit) {
+  const long segments = static_cast<long>(to.size() / 2) - 1;
+  const double l2 = limit * limit;
+  auto near = [&](long k, double px, double py) {
+    const double ax = to[2 * k], ay = to[2 * k + 1], dx = to[2 * k + 2] - ax, dy = to[2 * k + 3] - ay;
+    const double len = dx * dx + dy * dy;
+    double t = len > 0 ? ((px - ax) * dx + (py - ay) * dy) / len : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const double ex = px - ax - t * dx, ey = py - ay - t * dy;
+    return ex * ex + ey * ey <= l2;
+  };
+  if (segments < 1) return true;
+  long hint = 0;
+  for (std::size_t i = 0; i + 1 < from.size(); i += 2) {
+    bool found = false;
+    for (long d = 0; d < segments && !found; ++d) {
+      for (long k : {hint + d, hint - d - 1}) {
+        const long m = ((k % segments) + segments) % segments;
+        if (near(m, from[i], from[i + 1])) {
+          hint = m;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 // The curve of one contour as it ran before its runs were prepared (a copy counted from
 // 1), and which of the contour's points still lie where they lay on it: every split and
 // extreme placement is held to this curve, so that small moves cannot add up.
@@ -259,21 +292,21 @@ struct OriginalCurve {
     if (i >= 0 && i < static_cast<int>(src.size())) src[static_cast<std::size_t>(i)] = 0;
   }
 
-  // The largest distance, both ways, between the contour's curve from point `from` to
-  // point `to` (the window widened to points that lie where they lay) and the original
-  // curve between the same points.
-  double drift(int from, int to, int f, int last, const short* kinds, const float* px, const float* py,
-               const Work& w) const {
+  // Whether the contour's curve from point `from` to point `to` (the window widened to
+  // points that lie where they lay) and the original curve between the same points lie
+  // within the limit of each other, both ways.
+  bool holds(int from, int to, int f, int last, const short* kinds, const float* px, const float* py,
+             const Work& w, double limit) const {
     while (from > f && at(from) == 0) --from;
     while (to < last && at(to) == 0) ++to;
     const int a = at(from) ? at(from) : 1, b = at(to) ? at(to) : m;
-    if (b <= a || to <= from) return 0;
+    if (b <= a || to <= from) return true;
     std::vector<double> now, then;
     curve_samples(from, to, f, last, kinds, px, py, w, 16, now);
     const Work o{const_cast<float*>(tx.data()), const_cast<float*>(ty.data()), const_cast<float*>(g.data()),
                  const_cast<float*>(cx.data()), const_cast<float*>(cy.data()), const_cast<float*>(cl.data())};
     curve_samples(a, b, 1, m, k.data(), x.data(), y.data(), o, 16, then);
-    return std::max(largest_distance(now, then), largest_distance(then, now));
+    return stays_within(now, then, limit) && stays_within(then, now, limit);
   }
 };
 }  // namespace
@@ -313,7 +346,7 @@ void split_sharp_turns(const int& contour, const int& first, int& last, int& n, 
     int st = 0;
     const int from = j - 3 > first ? j - 3 : first, to = j + 3 < last ? j + 3 : last - 1;
     std::vector<double> before;
-    curve_samples(from, to + 1, first, last, kinds, x, y, w, 8, before);
+    if (!original) curve_samples(from, to + 1, first, last, kinds, x, y, w, 8, before);
     insert_point_slots_(j, 1, n, capacity, &jx, &jy, &curve, x, y, kinds, st);
     if (st != 0) break;
     ++last;
@@ -322,11 +355,15 @@ void split_sharp_turns(const int& contour, const int& first, int& last, int& n, 
     if (original) original->inserted(j + 1);
     // The new point lies on the curve, but the curve through it must stay where it was:
     // a split that moves the outline is taken back.
-    std::vector<double> after;
-    curve_samples(from, to + 2, first, last, kinds, x, y, w, 16, after);
-    const double moved = original ? original->drift(from, to + 2, first, last, kinds, x, y, w)
-                                  : largest_distance(before, after);
-    if (moved > kSplitDrift) {
+    bool held = true;
+    if (original) {
+      held = original->holds(from, to + 2, first, last, kinds, x, y, w, kSplitDrift);
+    } else {
+      std::vector<double> after;
+      curve_samples(from, to + 2, first, last, kinds, x, y, w, 16, after);
+      held = largest_distance(before, after) <= kSplitDrift;
+    }
+    if (!held) {
       if (original) original->removed(j + 1);
       for (int k = j + 1; k < n; ++k) {
         kinds[k - 1] = kinds[k];
@@ -389,7 +426,7 @@ void insert_extreme_points(const int& contour, const int& first, int& last, int&
         const int n_before = n, last_before = last;
         const int from = j - 3 > f ? j - 3 : f, to = j + 3 < last ? j + 3 : last - 1;
         std::vector<double> before;
-        curve_samples(from, to + 1, f, last, kinds, x, y, w, 8, before);
+        if (!original) curve_samples(from, to + 1, f, last, kinds, x, y, w, 8, before);
         const std::vector<short> keep_k(kinds + f - 1, kinds + n);
         const std::vector<float> keep_x(x + f - 1, x + n), keep_y(y + f - 1, y + n);
         // The extreme goes onto a neighbouring curve point within the margin, else in as
@@ -415,11 +452,15 @@ void insert_extreme_points(const int& contour, const int& first, int& last, int&
                 if (x[i - 1] != keep_x[i - f] || y[i - 1] != keep_y[i - f]) original->moved(i);
             }
           }
-          std::vector<double> after;
-          curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
-          const double drift = original ? original->drift(from, to + 1 + (n - n_before), f, last, kinds, x, y, w)
-                                        : largest_distance(before, after);
-          if (drift <= kExtremeDrift) break;
+          bool held = true;
+          if (original) {
+            held = original->holds(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, kExtremeDrift);
+          } else {
+            std::vector<double> after;
+            curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
+            held = largest_distance(before, after) <= kExtremeDrift;
+          }
+          if (held) break;
           if (original) original->src = kept_src;
           std::copy(keep_k.begin(), keep_k.end(), kinds + f - 1);
           std::copy(keep_x.begin(), keep_x.end(), x + f - 1);
