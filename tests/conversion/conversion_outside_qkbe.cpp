@@ -3,7 +3,7 @@
 // within 30 units of the QK outline as the display draws it and their areas agree within
 // 0.5 per cent (Shapely) for all but 1.5 per cent of the characters of a shard (none off
 // by more than 1 per cent of its area): the display's curve and that of the contour
-// functions, which the conversion follows, part on a few shapes (integralbt, uni10D9,
+// functions, which the conversion follows, part on a few shapes (uni0EBD, uni10D9,
 // uniF41D), and moving a start point off a tangent point bends the curve next to it
 // (uniF402); BE back to QK keeps the bounds; QK to QK at body 1000 scales header and
 // points.

@@ -119,9 +119,23 @@ void rebuild_contour_headers_(const short* kinds, const int& n, std::int16_t* ar
 
 namespace qk_bezier {
 
+// The tangents of the contour functions, each run smoothed with the display's side test
+// (which sees a bend where the end tangents stand up to about 89 degrees off the chord):
+// the curve fitted is the one the user sees.
 void contour_tangents(const int& first, const int& last, const short* kinds, const float* x,
                       const float* y, Work& w) {
   curve_tangents_(first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
+  if (last <= first) return;
+  int a = first;
+  for (int i = first + 1; i <= last; ++i) {
+    if (kinds[i - 1] != kCurve || i == last) {
+      if (i - a > 1)
+        curve_section_tangents_(a, i, first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl,
+                                kDisplaySideTestCosine);
+      a = i;
+    }
+  }
+  section_end_tangent_(first, last, first, last, kinds, x, y, w.cx, w.cy, w.cl);
 }
 
 void settle_start(const int& first, const int& last, short* kinds, float* x, float* y) {
@@ -270,8 +284,8 @@ struct OriginalCurve {
     x.assign(px + f - 1, px + last);
     y.assign(py + f - 1, py + last);
     for (auto* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(static_cast<std::size_t>(m) + 2, 0.0f);
-    curve_tangents_(1, m, k.data(), x.data(), y.data(), tx.data(), ty.data(), g.data(), cx.data(), cy.data(),
-                    cl.data());
+    Work o{tx.data(), ty.data(), g.data(), cx.data(), cy.data(), cl.data()};
+    contour_tangents(1, m, k.data(), x.data(), y.data(), o);
     src.resize(static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i) src[static_cast<std::size_t>(i)] = i + 1;
   }
