@@ -413,21 +413,6 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
   return 0;
 }
 
-// Squared distance of the point to the polyline of the pairs.
-double polyline_distance2(double px, double py, const std::vector<double>& line) {
-  if (line.size() == 2) return (px - line[0]) * (px - line[0]) + (py - line[1]) * (py - line[1]);
-  double best = 1e300;
-  for (std::size_t k = 0; k + 3 < line.size(); k += 2) {
-    const double ax = line[k], ay = line[k + 1], dx = line[k + 2] - ax, dy = line[k + 3] - ay;
-    const double l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    const double ex = px - ax - t * dx, ey = py - ay - t * dy;
-    best = std::min(best, ex * ex + ey * ey);
-  }
-  return best;
-}
-
 // The sections (by their BE start index) whose QK curve, as the contour functions run it
 // through the points, strays more than the tolerance from the section: the largest
 // distance both ways between points of the cubic and the curve through the QK points
@@ -474,13 +459,10 @@ std::vector<int> straying_sections(const float* x, const float* y, const float& 
           cubic.push_back(static_cast<double>(scale) * px);
           cubic.push_back(static_cast<double>(scale) * py);
         }
-        const double limit = static_cast<double>(tolerance) * tolerance;
-        bool strays = false;
-        for (std::size_t k = 0; k + 1 < cubic.size() && !strays; k += 2)
-          strays = !(polyline_distance2(cubic[k], cubic[k + 1], curve) <= limit);
-        for (std::size_t k = 0; k + 1 < curve.size() && !strays; k += 2)
-          strays = !(polyline_distance2(curve[k], curve[k + 1], cubic) <= limit);
-        if (strays) bad.push_back(i);
+        const int nc = static_cast<int>(cubic.size() / 2), nq = static_cast<int>(curve.size() / 2);
+        if (!polyline_within_(cubic.data(), nc, curve.data(), nq, tolerance) ||
+            !polyline_within_(curve.data(), nq, cubic.data(), nc, tolerance))
+          bad.push_back(i);
         p = q + 1;
       }
     }

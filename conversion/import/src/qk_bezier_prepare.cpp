@@ -11,6 +11,7 @@
 #include "outline_toolbox.h"
 #include "qk_bezier_internal.h"
 #include "qk_to_bezier.h"
+#include "section_measures.h"
 #include "section_geometry.h"
 
 using namespace qk_bezier;
@@ -234,37 +235,10 @@ double largest_distance(const std::vector<double>& from, const std::vector<doubl
   return worst;
 }
 
-// Whether every point of `from` lies within the limit of the polyline `to` (pairs x, y):
-// the search for each point starts at the segment that held the point before it and
-// widens both ways, as both run along the same curve.
+// Whether every point of `from` lies within the limit of the polyline `to` (pairs x, y).
 bool stays_within(const std::vector<double>& from, const std::vector<double>& to, double limit) {
-  const long segments = static_cast<long>(to.size() / 2) - 1;
-  const double l2 = limit * limit;
-  auto near = [&](long k, double px, double py) {
-    const double ax = to[2 * k], ay = to[2 * k + 1], dx = to[2 * k + 2] - ax, dy = to[2 * k + 3] - ay;
-    const double len = dx * dx + dy * dy;
-    double t = len > 0 ? ((px - ax) * dx + (py - ay) * dy) / len : 0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    const double ex = px - ax - t * dx, ey = py - ay - t * dy;
-    return ex * ex + ey * ey <= l2;
-  };
-  if (segments < 1) return true;
-  long hint = 0;
-  for (std::size_t i = 0; i + 1 < from.size(); i += 2) {
-    bool found = false;
-    for (long d = 0; d < segments && !found; ++d) {
-      for (long k : {hint + d, hint - d - 1}) {
-        const long m = ((k % segments) + segments) % segments;
-        if (near(m, from[i], from[i + 1])) {
-          hint = m;
-          found = true;
-          break;
-        }
-      }
-    }
-    if (!found) return false;
-  }
-  return true;
+  return polyline_within_(from.data(), static_cast<int>(from.size() / 2), to.data(),
+                          static_cast<int>(to.size() / 2), limit);
 }
 
 // The curve of one contour as it ran before its runs were prepared (a copy counted from
