@@ -23,6 +23,17 @@ int betoqk_(const std::int16_t* contourHeaders, const float& scale, const short*
 int betoqk_keep_flat_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
                       const float* x, const float* y, short* outKinds, float* outX, float* outY,
                       const int& capacity, int& outCount, int& status);
+// As betoqk_ (betoqk_keep_flat_ when keepFlat is not 0), but a section whose QK curve (as
+// the contour functions run it through the points made from it) strays more than the
+// tolerance (in output units) from the section has its parameter gaps halved and the
+// character converted again, up to three times: a section that turns sharply near one end
+// gets points along its flat part too (when the added points would not fit into the
+// capacity, the last conversion that fitted stands). The import's conversion of font
+// outlines.
+int betoqk_refined_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+                    const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                    const int& capacity, int& outCount, int& status, const float& tolerance,
+                    const int& keepFlat);
 // Every anchor a corner, curve points every 15 degrees, the start stays where it is.
 int betoqk_corners_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
                     const float* x, const float* y, short* outKinds, float* outX, float* outY,

@@ -2,6 +2,7 @@
 // the angle between their tangents, and a fast 16-step polygon variant.
 #include "be_to_qk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "be_special_points.h"
 #include "char_geometry.h"
 #include "outline_toolbox.h"
+#include "section_geometry.h"
 #include "section_measures.h"
 
 namespace {
@@ -42,11 +44,19 @@ struct Output {
   int capacity;
   int& count;
   bool full = false;
+  // Where each point came from (refined conversion only): the BE index of an anchor, or
+  // minus the index of the section start for a point inside a section.
+  std::vector<int>* origin = nullptr;
+  int from = 0;
   bool emit(short kind, float px, float py) {
     if (full) return false;
     if (count >= capacity || count < 0) {
       full = true;
       return false;
+    }
+    if (origin) {
+      if (static_cast<int>(origin->size()) <= count) origin->resize(static_cast<std::size_t>(count) + 1);
+      (*origin)[static_cast<std::size_t>(count)] = from;
     }
     kinds[count] = kind;
     x[count] = scale * px;
@@ -136,9 +146,29 @@ float search(const float* x, const float* y, int i, float lo, float hi, float tu
 
 int round_half_away(float v) { return static_cast<int>(std::lround(v)); }
 
+// Each parameter gap of a section (ends 0 and 1 included) cut into 2^level equal steps.
+void refine_params(ParamList& list, int level) {
+  if (level <= 0) return;
+  std::vector<float> ends;
+  ends.push_back(0.0f);
+  ends.insert(ends.end(), list.t.begin(), list.t.end());
+  ends.push_back(1.0f);
+  const int parts = 1 << level;
+  std::vector<float> t;
+  for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+    if (k > 0) t.push_back(ends[k]);
+    const float a = ends[k], b = ends[k + 1];
+    if (!(b - a > 1e-4f)) continue;
+    for (int q = 1; q < parts; ++q) t.push_back(a + (b - a) * static_cast<float>(q) / parts);
+  }
+  list.t.swap(t);
+}
+
 // Steps 1 to 20 on one contour of the working copy; false when the output is full.
+// `levels` (or null): per BE point, how often the parameter gaps of the section starting
+// there are halved.
 bool convert_contour(const Variant& v, int first, int last, short* K, float* X, float* Y,
-                     Output& out) {
+                     Output& out, const std::vector<signed char>* levels = nullptr) {
   TurnCache cache;
   auto ctrl = [&](int p) { return K[p - 1] == kControl; };
   if (!v.keep_flat && last - first <= 4 && X[last - 1] == X[first - 1] && Y[last - 1] == Y[first - 1]) {
@@ -156,6 +186,7 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
   short last_emitted = 0;
   auto emit = [&](short kind, int p) {
     last_emitted = kind;
+    out.from = p;
     return out.emit(kind, X[p - 1], Y[p - 1]);
   };
   int i = first;
@@ -283,6 +314,8 @@ bool convert_contour(const Variant& v, int first, int last, short* K, float* X, 
           }
         }
       }
+      if (levels && i - 1 < static_cast<int>(levels->size())) refine_params(list, (*levels)[i - 1]);
+      out.from = -i;
       for (float t : list.t) {
         float px, py;
         bezier_point_(X, Y, i, t, px, py);
@@ -322,15 +355,19 @@ void orient_output(short* kinds, float* x, float* y, int count) {
   }
 }
 
-int convert(const Variant& v, const std::int16_t* area, const float& scale, const short* kinds,
-            const float* x, const float* y, short* outKinds, float* outX, float* outY,
-            const int& capacity, int& outCount, int& status) {
+// The conversion of every contour, before the start points are moved and the contours
+// oriented.
+void convert_core(const Variant& v, const std::int16_t* area, const float& scale, const short* kinds,
+                  const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                  const int& capacity, int& outCount, int& status,
+                  const std::vector<signed char>* levels = nullptr, std::vector<int>* origin = nullptr) {
   outCount = 0;
   status = 0;
   Output out{scale, outKinds, outX, outY, capacity, outCount};
+  out.origin = origin;
   try {
     const int total = point_total(area);
-    if (total <= 0) return 0;
+    if (total <= 0) return;
     // The working copy keeps three empty points behind the last: the angle at an anchor
     // looks at the points around it, and a damaged last contour (one that ends in control
     // points) has none behind its end.
@@ -344,7 +381,7 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
       qk4poi_(area, n, sense, level, first, last, st);
       if (st != 0) break;
       if (first < 1 || last > total) break;
-      if (!convert_contour(v, first, last, K.data(), X.data(), Y.data(), out)) {
+      if (!convert_contour(v, first, last, K.data(), X.data(), Y.data(), out, levels)) {
         status = 17;
         break;
       }
@@ -352,6 +389,10 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
   } catch (const std::bad_alloc&) {
     status = 17;
   }
+}
+
+// Start points moved and contours oriented.
+void finish(const Variant& v, short* outKinds, float* outX, float* outY, int outCount) {
   if (v.move_start && outCount > 1) {
     int s = 1;
     while (s <= outCount) {
@@ -362,6 +403,108 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
     }
   }
   orient_output(outKinds, outX, outY, outCount);
+}
+
+int convert(const Variant& v, const std::int16_t* area, const float& scale, const short* kinds,
+            const float* x, const float* y, short* outKinds, float* outX, float* outY,
+            const int& capacity, int& outCount, int& status) {
+  convert_core(v, area, scale, kinds, x, y, outKinds, outX, outY, capacity, outCount, status);
+  finish(v, outKinds, outX, outY, outCount);
+  return 0;
+}
+
+// The sections (by their BE start index) whose QK curve, as the contour functions run it
+// through the points, strays more than the tolerance from the section: the largest
+// distance both ways between points of the cubic and the curve through the QK points
+// made from it (with the anchors around them), 12 steps of the cubic, 6 of each QK segment.
+std::vector<int> straying_sections(const float* x, const float* y, const float& scale, const short* outKinds,
+                                   const float* outX, const float* outY, int outCount,
+                                   const std::vector<int>& origin, double tolerance) {
+  std::vector<int> bad;
+  const std::size_t n = static_cast<std::size_t>(outCount);
+  std::vector<float> w[6];
+  for (auto& a : w) a.assign(n + 4, 0.0f);
+  int first = 1;
+  while (first <= outCount) {
+    int last = first;
+    while (last < outCount && outKinds[last] != kStart) ++last;
+    if (last - first >= 2) {
+      curve_tangents_(first, last, outKinds, outX, outY, w[0].data(), w[1].data(), w[2].data(), w[3].data(),
+                      w[4].data(), w[5].data());
+      int p = first;
+      while (p <= last) {
+        const int o = origin[static_cast<std::size_t>(p - 1)];
+        if (o >= 0) {
+          ++p;
+          continue;
+        }
+        int q = p;
+        while (q < last && origin[static_cast<std::size_t>(q)] == o) ++q;
+        const int a = p > first ? p - 1 : p, b = q < last ? q + 1 : q;
+        std::vector<double> curve, cubic;
+        for (int i = a; i < b; ++i)
+          for (int s = 0; s < 6; ++s) {
+            float px, py, dy, dx;
+            point_tangent_directions_(i, first, last, s / 6.0f, outKinds, outX, outY, w[0].data(), w[1].data(),
+                                      w[2].data(), w[3].data(), w[4].data(), w[5].data(), px, py, dy, dx);
+            curve.push_back(px);
+            curve.push_back(py);
+          }
+        curve.push_back(outX[b - 1]);
+        curve.push_back(outY[b - 1]);
+        const int i = -o;
+        for (int s = 0; s <= 12; ++s) {
+          float px, py;
+          bezier_point_(x, y, i, s / 12.0f, px, py);
+          cubic.push_back(static_cast<double>(scale) * px);
+          cubic.push_back(static_cast<double>(scale) * py);
+        }
+        const int nc = static_cast<int>(cubic.size() / 2), nq = static_cast<int>(curve.size() / 2);
+        if (!polyline_within_(cubic.data(), nc, curve.data(), nq, tolerance) ||
+            !polyline_within_(curve.data(), nq, cubic.data(), nc, tolerance))
+          bad.push_back(i);
+        p = q + 1;
+      }
+    }
+    first = last + 1;
+  }
+  return bad;
+}
+
+int convert_refined(const Variant& v, const std::int16_t* area, const float& scale, const short* kinds,
+                    const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                    const int& capacity, int& outCount, int& status, const float& tolerance) {
+  try {
+    const int total = point_total(area);
+    std::vector<signed char> levels(static_cast<std::size_t>(total > 0 ? total : 0), 0);
+    std::vector<int> origin;
+    constexpr int kRounds = 3;
+    std::vector<signed char> good;
+    for (int round = 0;; ++round) {
+      origin.clear();
+      convert_core(v, area, scale, kinds, x, y, outKinds, outX, outY, capacity, outCount, status, &levels,
+                   &origin);
+      if (status != 0 && round > 0) {
+        // the added points do not fit: the last conversion that fitted stands
+        convert_core(v, area, scale, kinds, x, y, outKinds, outX, outY, capacity, outCount, status, &good);
+        break;
+      }
+      if (status != 0 || round == kRounds || outCount < 2 || static_cast<int>(origin.size()) < outCount) break;
+      good = levels;
+      const std::vector<int> bad =
+          straying_sections(x, y, scale, outKinds, outX, outY, outCount, origin, tolerance);
+      bool again = false;
+      for (int i : bad)
+        if (i >= 1 && i <= total && levels[static_cast<std::size_t>(i - 1)] < kRounds) {
+          ++levels[static_cast<std::size_t>(i - 1)];
+          again = true;
+        }
+      if (!again) break;
+    }
+  } catch (const std::bad_alloc&) {
+    // the last conversion stands as it is
+  }
+  finish(v, outKinds, outX, outY, outCount);
   return 0;
 }
 
@@ -435,6 +578,14 @@ int betoqk_keep_flat_(const std::int16_t* contourHeaders, const float& scale, co
                       const int& capacity, int& outCount, int& status) {
   return convert(kStandardKeepFlat, contourHeaders, scale, kinds, x, y, outKinds, outX, outY, capacity,
                  outCount, status);
+}
+
+int betoqk_refined_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,
+                    const float* x, const float* y, short* outKinds, float* outX, float* outY,
+                    const int& capacity, int& outCount, int& status, const float& tolerance,
+                    const int& keepFlat) {
+  return convert_refined(keepFlat ? kStandardKeepFlat : kStandard, contourHeaders, scale, kinds, x, y, outKinds,
+                         outX, outY, capacity, outCount, status, tolerance);
 }
 
 int betoqk_corners_(const std::int16_t* contourHeaders, const float& scale, const short* kinds,

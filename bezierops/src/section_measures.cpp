@@ -109,3 +109,42 @@ void bezier_turning_angle_(const float* x, const float* y, const int& r, float& 
   sum += double(angle_of(px, py) - run_start) + double(kFullTurn) * crossings;
   angle = static_cast<float>(sum);
 }
+
+bool polyline_within_(const double* from, const int& n, const double* to, const int& m,
+                      const double& limit) {
+  if (n <= 0) return true;
+  const double l2 = limit * limit;
+  if (m == 1) {
+    for (int i = 0; i < n; ++i) {
+      const double ex = from[2 * i] - to[0], ey = from[2 * i + 1] - to[1];
+      if (!(ex * ex + ey * ey <= l2)) return false;
+    }
+    return true;
+  }
+  if (m < 1) return false;
+  const long segments = m - 1;
+  auto near = [&](long k, double px, double py) {
+    const double ax = to[2 * k], ay = to[2 * k + 1], dx = to[2 * k + 2] - ax, dy = to[2 * k + 3] - ay;
+    const double len = dx * dx + dy * dy;
+    double t = len > 0 ? ((px - ax) * dx + (py - ay) * dy) / len : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const double ex = px - ax - t * dx, ey = py - ay - t * dy;
+    return ex * ex + ey * ey <= l2;
+  };
+  long hint = 0;
+  for (int i = 0; i < n; ++i) {
+    bool found = false;
+    for (long d = 0; d < segments && !found; ++d) {
+      for (long k : {hint + d, hint - d - 1}) {
+        const long s = ((k % segments) + segments) % segments;
+        if (near(s, from[2 * i], from[2 * i + 1])) {
+          hint = s;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}

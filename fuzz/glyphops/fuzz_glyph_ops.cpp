@@ -183,6 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const float scale = 1.0f + std::fabs(param(p, 0, 0.1f));
       betoqk_(area.data(), scale, k.data(), x.data(), y.data(), ok.data(), ox.data(), oy.data(),
               capacity, out, status);
+      // the import's form, refining the sections whose curve strays
+      const float tolerance = 0.5f + std::fabs(param(p, 1, 0.1f));
+      const int keep_flat = p[5] & 1;
+      betoqk_refined_(area.data(), scale, k.data(), x.data(), y.data(), ok.data(), ox.data(), oy.data(),
+                      capacity, out, status, tolerance, keep_flat);
       break;
     }
     case 6: {

@@ -2,13 +2,16 @@
 // polygon variant and every glyph of TeX Gyre Heros.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "be_glyphs.h"
 #include "be_records.h"
 #include "be_to_qk.h"
+#include "char_geometry.h"
 #include "outline_toolbox.h"
+#include "section_geometry.h"
 
 namespace {
 
@@ -296,6 +299,90 @@ TEST(MirvaleBetoqk, DegenerateSpikeGivesNothing) {
   for (int i = 0; i < q.n; ++i) starts += q.k[i] == 12;
   EXPECT_EQ(starts, 2);
   EXPECT_GT(q.n, 4);
+}
+
+// The largest distance between the closed QK curve through the points of a conversion
+// (as the contour functions run it, 32 steps a segment) and the outline of one cubic
+// closed by the straight edge from its end back to its start.
+double curve_distance(const Qk& q, const float* bx, const float* by) {
+  std::vector<float> w[6];
+  for (auto& a : w) a.assign(static_cast<std::size_t>(q.n) + 4, 0.0f);
+  curve_tangents_(1, q.n, q.k.data(), q.x.data(), q.y.data(), w[0].data(), w[1].data(), w[2].data(),
+                  w[3].data(), w[4].data(), w[5].data());
+  double worst = 0;
+  for (int i = 1; i < q.n; ++i)
+    for (int s = 0; s < 32; ++s) {
+      float px, py, dy, dx;
+      point_tangent_directions_(i, 1, q.n, s / 32.0f, q.k.data(), q.x.data(), q.y.data(), w[0].data(),
+                                w[1].data(), w[2].data(), w[3].data(), w[4].data(), w[5].data(), px, py, dy, dx);
+      double d = 0;
+      nearest_t(bx, by, px, py, &d);
+      const double ex = bx[0] - bx[3], ey = by[0] - by[3], l2 = ex * ex + ey * ey;
+      double u = ((px - bx[3]) * ex + (py - by[3]) * ey) / l2;
+      u = std::clamp(u, 0.0, 1.0);
+      d = std::min(d, std::hypot(px - bx[3] - u * ex, py - by[3] - u * ey));
+      worst = std::max(worst, d);
+    }
+  return worst;
+}
+
+// A long, nearly straight section that turns sharply at its end (a quadratic raised to a
+// cubic, as in a glyph's narrow spike), closed by a straight edge: at equal turns of 30
+// degrees its curve points gather at the turn and the QK curve bows away from the flat
+// part; the refined conversion gives that part points of its own and stays within its
+// tolerance. A circle, already within it, converts as betoqk_ converts it.
+TEST(MirvaleBetoqkRefined, SharpEndedSectionGetsPointsAlongItsFlatPart) {
+  const float q0x = 7354, q0y = 7427, qx = 6973, qy = 2937, q2x = 6790, q2y = 2937;
+  const float t = 2.0f / 3.0f;
+  Be be;
+  be.add(12, q0x, q0y);
+  be.add(14, q0x + t * (qx - q0x), q0y + t * (qy - q0y));
+  be.add(14, q2x + t * (qx - q2x), q2y + t * (qy - q2y));
+  be.add(13, q2x, q2y);
+  be.add(13, q0x, q0y);
+  be.finish();
+  const float bx[4] = {be.x[0], be.x[1], be.x[2], be.x[3]}, by[4] = {be.y[0], be.y[1], be.y[2], be.y[3]};
+  const Qk plain = run(be, 2000, Routine::standard);
+  ASSERT_EQ(plain.status, 0);
+  Qk fine;
+  fine.k.assign(2008, -99);
+  fine.x.assign(2008, -99);
+  fine.y.assign(2008, -99);
+  const float one = 1, tolerance = 5;
+  const int capacity = 2000, keep_flat = 0;
+  betoqk_refined_(be.area.data(), one, be.k.data(), be.x.data(), be.y.data(), fine.k.data(), fine.x.data(),
+                  fine.y.data(), capacity, fine.n, fine.status, tolerance, keep_flat);
+  ASSERT_EQ(fine.status, 0);
+  EXPECT_GT(fine.n, plain.n);
+  EXPECT_GT(curve_distance(plain, bx, by), 10.0);
+  EXPECT_LT(curve_distance(fine, bx, by), 5.0);
+  // no room for the added points: the plain conversion stands
+  Qk tight;
+  tight.k.assign(2008, -99);
+  tight.x.assign(2008, -99);
+  tight.y.assign(2008, -99);
+  const int room = plain.n;
+  betoqk_refined_(be.area.data(), one, be.k.data(), be.x.data(), be.y.data(), tight.k.data(), tight.x.data(),
+                  tight.y.data(), room, tight.n, tight.status, tolerance, keep_flat);
+  EXPECT_EQ(tight.status, 0);
+  ASSERT_EQ(tight.n, plain.n);
+  for (int i = 0; i < plain.n; ++i) EXPECT_EQ(tight.x[i], plain.x[i]) << i;
+
+  Be c = circle();
+  const Qk a = run(c);
+  Qk b;
+  b.k.assign(2008, -99);
+  b.x.assign(2008, -99);
+  b.y.assign(2008, -99);
+  const float big = 10;
+  betoqk_refined_(c.area.data(), one, c.k.data(), c.x.data(), c.y.data(), b.k.data(), b.x.data(), b.y.data(),
+                  capacity, b.n, b.status, big, keep_flat);
+  ASSERT_EQ(b.n, a.n);
+  for (int i = 0; i < a.n; ++i) {
+    EXPECT_EQ(b.k[i], a.k[i]);
+    EXPECT_EQ(b.x[i], a.x[i]);
+    EXPECT_EQ(b.y[i], a.y[i]);
+  }
 }
 
 TEST(MirvaleBetoqk, FullOutputStopsAtCapacity) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "char_geometry.h"
 #include "exact_contours.h"
@@ -232,6 +233,32 @@ TEST(MirvaleSectionMeasures, BezierTurningAngleIsTheSumOfItsSteps) {
     bezier_turning_angle_(c.x, c.y, r, angle);
     EXPECT_NEAR(angle, sum, 2e-5f) << c.what;
   }
+}
+
+TEST(MirvaleSectionMeasures, PolylineWithin) {
+  // an L of two segments, and points near its corner, its far end and away from it
+  const double line[] = {0, 0, 100, 0, 100, 100};
+  const struct {
+    std::vector<double> points;
+    double limit;
+    bool within;
+    const char* what;
+  } cases[] = {
+      {{50, 3, 97, 50, 100, 104}, 5, true, "along both legs and past the end"},
+      {{100, 50, 0, 2}, 5, true, "the search goes back to the first leg"},
+      {{50, 6}, 5, false, "too far from the first leg"},
+      {{50, 3, 150, 150}, 5, false, "one point away"},
+      {{}, 1, true, "no points"},
+  };
+  for (const auto& c : cases) {
+    const int n = static_cast<int>(c.points.size() / 2), m = 3;
+    EXPECT_EQ(polyline_within_(c.points.data(), n, line, m, c.limit), c.within) << c.what;
+  }
+  const double one[] = {10, 10}, near[] = {12, 10}, far[] = {20, 10};
+  const int single = 1, count = 1, none = 0;
+  EXPECT_TRUE(polyline_within_(near, count, one, single, 3.0));
+  EXPECT_FALSE(polyline_within_(far, count, one, single, 3.0));
+  EXPECT_FALSE(polyline_within_(near, count, one, none, 3.0));
 }
 
 }  // namespace

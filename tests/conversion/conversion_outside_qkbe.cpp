@@ -1,10 +1,12 @@
 // The QK/BE font converter on DejaVu Sans as a QK font at body 15000, in shards of glyphs:
 // every character converts to BE; the widths add up; each BE outline (its cubics) lies
 // within 30 units of the QK outline as the display draws it and their areas agree within
-// 0.5 per cent (Shapely) for all but 2 per cent of the characters (none off by more than
-// 1 per cent of its area) (the display's curve tangents and those of the contour functions, which the
-// conversion follows, part on a few shapes); BE back to QK keeps the bounds; QK to QK at
-// body 1000 scales header and points.
+// 0.5 per cent (Shapely) for all but 1.5 per cent of the characters of a shard (none off
+// by more than 1 per cent of its area): the display's curve and that of the contour
+// functions, which the conversion follows, part on a few shapes (uni0EBD, uni10D9,
+// uniF41D), and moving a start point off a tangent point bends the curve next to it
+// (uniF402); BE back to QK keeps the bounds; QK to QK at body 1000 scales header and
+// points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,8 +144,10 @@ TEST_P(QkbeDejaVu, QkToBeFollowsTheOutline) {
     put(out, "be", qkbe_test::be_polygons(b), b.h[9]);
   }
   out.close();
+  if (const char* keep = std::getenv("KORRIN_KEEP_DUMPS"))
+    std::system((std::string("cp '") + list + "' '" + keep + "/qkbe_" + std::to_string(shard) + ".txt'").c_str());
   const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
-                          "/tests/conversion/check_qkbe_shapely.py '" + list + "' 30 0.5 2";
+                          "/tests/conversion/check_qkbe_shapely.py '" + list + "' 30 0.5 1.5";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 
   // back to QK: the outline as drawn keeps its bounds

@@ -87,10 +87,14 @@ struct Case {
   int body;
 };
 // Per cent of the characters that may miss the 0.5 per cent bound: the BE outlines are
-// the font's cubics stored in whole units; QK outlines approximate them by curve
-// points, which the display draws as arcs that leave some round shapes by up to 3 per
-// cent of their area.
-std::string allowed(const Case& c) { return std::strcmp(c.kind, "qk") == 0 ? "3" : "0.5"; }
+// the font's cubics stored in whole units; QK outlines approximate them by curve points,
+// which the display draws as arcs. The TrueType import gives a section more curve points
+// where their curve strays from it; the CFF import keeps the plain equal-turn points, with
+// which a few round shapes of TeX Gyre Heros (copyright, Omicron) miss the bound by up to
+// 1 per cent of their area.
+std::string allowed(const Case& c, bool cff = false) {
+  return std::strcmp(c.kind, "qk") == 0 && cff ? "1.5" : "0.5";
+}
 std::string name_of(const Case& c) {
   std::string s = c.font;
   s = s.substr(s.rfind('/') + 1);
@@ -235,9 +239,10 @@ TEST_P(CffImportOutside, EveryCharacterMatchesFontTools) {
   for (const auto& ch : font.chars)
     if (ch.number > largest) { EXPECT_FALSE(reserved.count(ch.number)); }
   dump_font(font, std::strcmp(c.kind, "qk") == 0, dump);
+  if (const char* keep = std::getenv("KORRIN_KEEP_DUMPS")) run(std::string("cp '") + dump + "' '" + keep + "/" + name_of(c) + ".txt'");
   std::string text;
   EXPECT_EQ(run(script() + "outlines '" + c.font + "' '" + cha() + "' '" + dump + "' " + std::to_string(c.body) +
-                    " 0.5 " + allowed(c),
+                    " 0.5 " + allowed(c, true),
                 &text),
             0)
       << text;

@@ -335,4 +335,25 @@ TEST(FitSections, TwoPointRatioOfAQuarterCircle) {
   EXPECT_LT(error, 0.5);
 }
 
+// A sharply curved piece between two neighbouring entries (no points between them) is
+// one section along the curve, not a straight edge along its chord.
+TEST(FitSections, QuarterCircleBetweenNeighbouringEntriesStaysCurved) {
+  DenseRun r;
+  r.count = 3;
+  r.x[0] = 1000, r.y[0] = 0, r.tx[0] = 0, r.ty[0] = 1;
+  r.x[1] = 0, r.y[1] = 1000, r.tx[1] = -1, r.ty[1] = 0;
+  r.x[2] = -1000, r.y[2] = 0, r.tx[2] = 0, r.ty[2] = -1;
+  std::vector<short> k(16);
+  std::vector<float> x(16), y(16);
+  int out = 0, st = -1;
+  fit_bezier_sections_(r, 1.0f, 15.0f, k.data(), x.data(), y.data(), 16, out, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(out, 6) << "two sections, each shoulder, ratio and end";
+  const short want[] = {13, 14, 15, 13, 14, 15};
+  for (int i = 0; i < out; ++i) EXPECT_EQ(k[i], want[i]) << i;
+  EXPECT_NEAR(x[0], 1000, 1e-2);
+  EXPECT_NEAR(y[0], 1000, 1e-2);
+  EXPECT_NEAR(x[1], std::sqrt(2.0) - 1, 1e-4);
+}
+
 }  // namespace

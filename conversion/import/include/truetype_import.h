@@ -23,6 +23,14 @@ constexpr int kContourWords = 15700;
 constexpr int kLargestNumber = 65534;  // the largest character number a font file holds
 }  // namespace truetype_import
 
+// How far (in units of the body size) the QK curve of an imported character may stray
+// from its Bezier sections before they get more curve points (betoqk_refined_): 5 units
+// at body 15000, at least 1 unit.
+inline float import_qk_tolerance(int bodySize) {
+  const float t = 5.0f * static_cast<float>(bodySize) / 15000.0f;
+  return t > 1.0f ? t : 1.0f;
+}
+
 // kind: "qk" or "be" (anything else is replaced by "be" in the caller's buffer of at least
 // 3 bytes). bodySize below 1 is taken as 15000. chaPath, kfmPath and tfmPath may be null
 // or empty (no table: characters numbered by their codes; no metrics files).

@@ -244,9 +244,11 @@ void fit_bezier_sections_(const DenseRun& run, const float& scale, const float& 
         fit_section_two_points_(run, s, e, px, py, ratio, error, fit);
       else
         fit_section_points_(run, s, e, px, py, ratio, error, fit);
-      if (fit && error <= tolerance &&
+      // the cubic of the ratio strays from the points (two neighbouring entries have no
+      // points between them to hold it to: their chord is no measure of the curve)
+      if (fit && error <= tolerance && e > s + 1 &&
           cubic_distance(run, s, e, px, py, ratio) > tolerance + kCubicSlack)
-        fit = 0;  // the cubic of the ratio strays from the points
+        fit = 0;
       if (fit && error <= tolerance) {
         emit(out_capacity, scale, kCorner, px, py, out_count, out_kinds, out_x, out_y, status);
         if (status != 0) return;

@@ -36,6 +36,8 @@ inline Vec arrival(int i, const short* kinds, const float* tx, const float* ty, 
   return {tx[i - 1], ty[i - 1]};
 }
 
+// The tangent data of curve_tangents_, each curve run smoothed with the display's side
+// test (the curve the user sees).
 void contour_tangents(const int& first, const int& last, const short* kinds, const float* x,
                       const float* y, Work& w);
 // move_start_point_, and a start that a curve run passes through moved to the run's end.

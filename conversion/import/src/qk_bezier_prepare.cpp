@@ -11,6 +11,7 @@
 #include "outline_toolbox.h"
 #include "qk_bezier_internal.h"
 #include "qk_to_bezier.h"
+#include "section_measures.h"
 #include "section_geometry.h"
 
 using namespace qk_bezier;
@@ -119,9 +120,23 @@ void rebuild_contour_headers_(const short* kinds, const int& n, std::int16_t* ar
 
 namespace qk_bezier {
 
+// The tangents of the contour functions, each run smoothed with the display's side test
+// (which sees a bend where the end tangents stand up to about 89 degrees off the chord):
+// the curve fitted is the one the user sees.
 void contour_tangents(const int& first, const int& last, const short* kinds, const float* x,
                       const float* y, Work& w) {
   curve_tangents_(first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
+  if (last <= first) return;
+  int a = first;
+  for (int i = first + 1; i <= last; ++i) {
+    if (kinds[i - 1] != kCurve || i == last) {
+      if (i - a > 1)
+        curve_section_tangents_(a, i, first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl,
+                                kDisplaySideTestCosine);
+      a = i;
+    }
+  }
+  section_end_tangent_(first, last, first, last, kinds, x, y, w.cx, w.cy, w.cl);
 }
 
 void settle_start(const int& first, const int& last, short* kinds, float* x, float* y) {
@@ -219,12 +234,76 @@ double largest_distance(const std::vector<double>& from, const std::vector<doubl
   }
   return worst;
 }
+
+// Whether every point of `from` lies within the limit of the polyline `to` (pairs x, y).
+bool stays_within(const std::vector<double>& from, const std::vector<double>& to, double limit) {
+  return polyline_within_(from.data(), static_cast<int>(from.size() / 2), to.data(),
+                          static_cast<int>(to.size() / 2), limit);
+}
+
+// The curve of one contour as it ran before its runs were prepared (a copy counted from
+// 1), and which of the contour's points still lie where they lay on it: every split and
+// extreme placement is held to this curve, so that small moves cannot add up.
+struct OriginalCurve {
+  std::vector<short> k;
+  std::vector<float> x, y, tx, ty, g, cx, cy, cl;
+  int m = 0;
+  int first = 0;
+  std::vector<int> src;  // point first + i: its number in the copy, 0 inserted or moved
+
+  void take(int f, int last, const short* kinds, const float* px, const float* py) {
+    first = f;
+    m = last - f + 1;
+    k.assign(kinds + f - 1, kinds + last);
+    x.assign(px + f - 1, px + last);
+    y.assign(py + f - 1, py + last);
+    for (auto* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(static_cast<std::size_t>(m) + 2, 0.0f);
+    Work o{tx.data(), ty.data(), g.data(), cx.data(), cy.data(), cl.data()};
+    contour_tangents(1, m, k.data(), x.data(), y.data(), o);
+    src.resize(static_cast<std::size_t>(m));
+    for (int i = 0; i < m; ++i) src[static_cast<std::size_t>(i)] = i + 1;
+  }
+  int at(int p) const {
+    const int i = p - first;
+    return i >= 0 && i < static_cast<int>(src.size()) ? src[static_cast<std::size_t>(i)] : 0;
+  }
+  void inserted(int p) {
+    const int i = std::clamp(p - first, 0, static_cast<int>(src.size()));
+    src.insert(src.begin() + i, 0);
+  }
+  void removed(int p) {
+    const int i = p - first;
+    if (i >= 0 && i < static_cast<int>(src.size())) src.erase(src.begin() + i);
+  }
+  void moved(int p) {
+    const int i = p - first;
+    if (i >= 0 && i < static_cast<int>(src.size())) src[static_cast<std::size_t>(i)] = 0;
+  }
+
+  // Whether the contour's curve from point `from` to point `to` (the window widened to
+  // points that lie where they lay) and the original curve between the same points lie
+  // within the limit of each other, both ways.
+  bool holds(int from, int to, int f, int last, const short* kinds, const float* px, const float* py,
+             const Work& w, double limit) const {
+    while (from > f && at(from) == 0) --from;
+    while (to < last && at(to) == 0) ++to;
+    const int a = at(from) ? at(from) : 1, b = at(to) ? at(to) : m;
+    if (b <= a || to <= from) return true;
+    std::vector<double> now, then;
+    curve_samples(from, to, f, last, kinds, px, py, w, 16, now);
+    const Work o{const_cast<float*>(tx.data()), const_cast<float*>(ty.data()), const_cast<float*>(g.data()),
+                 const_cast<float*>(cx.data()), const_cast<float*>(cy.data()), const_cast<float*>(cl.data())};
+    curve_samples(a, b, 1, m, k.data(), x.data(), y.data(), o, 16, then);
+    return stays_within(now, then, limit) && stays_within(then, now, limit);
+  }
+};
 }  // namespace
 
-void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
-                        const int& capacity, short* kinds, float* x, float* y, float* tx,
-                        float* ty, float* g, float* cx, float* cy, float* cl,
-                        std::int16_t* area, const int& area_capacity, int& inserted) {
+namespace {
+void split_sharp_turns(const int& contour, const int& first, int& last, int& n, const int& capacity,
+                       short* kinds, float* x, float* y, float* tx, float* ty, float* g, float* cx,
+                       float* cy, float* cl, std::int16_t* area, const int& area_capacity,
+                       int& inserted, OriginalCurve* original) {
   inserted = 0;
   Work w{tx, ty, g, cx, cy, cl};
   int budget = 4 * (last - first) + 64;
@@ -255,17 +334,25 @@ void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
     int st = 0;
     const int from = j - 3 > first ? j - 3 : first, to = j + 3 < last ? j + 3 : last - 1;
     std::vector<double> before;
-    curve_samples(from, to + 1, first, last, kinds, x, y, w, 8, before);
+    if (!original) curve_samples(from, to + 1, first, last, kinds, x, y, w, 8, before);
     insert_point_slots_(j, 1, n, capacity, &jx, &jy, &curve, x, y, kinds, st);
     if (st != 0) break;
     ++last;
     contour_tangents(first, last, kinds, x, y, w);
     --budget;
+    if (original) original->inserted(j + 1);
     // The new point lies on the curve, but the curve through it must stay where it was:
     // a split that moves the outline is taken back.
-    std::vector<double> after;
-    curve_samples(from, to + 2, first, last, kinds, x, y, w, 16, after);
-    if (largest_distance(before, after) > kSplitDrift) {
+    bool held = true;
+    if (original) {
+      held = original->holds(from, to + 2, first, last, kinds, x, y, w, kSplitDrift);
+    } else {
+      std::vector<double> after;
+      curve_samples(from, to + 2, first, last, kinds, x, y, w, 16, after);
+      held = largest_distance(before, after) <= kSplitDrift;
+    }
+    if (!held) {
+      if (original) original->removed(j + 1);
       for (int k = j + 1; k < n; ++k) {
         kinds[k - 1] = kinds[k];
         x[k - 1] = x[k];
@@ -284,11 +371,21 @@ void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
     // the segment j -> j + 1 is looked at again: half of the turn is left in it
   }
 }
+}  // namespace
 
-void insert_extreme_points_(const int& contour, const int& first, int& last, int& n,
-                            const int& capacity, short* kinds, float* x, float* y, float* tx,
-                            float* ty, float* g, float* cx, float* cy, float* cl,
-                            std::int16_t* area, const float& margin) {
+void split_sharp_turns_(const int& contour, const int& first, int& last, int& n,
+                        const int& capacity, short* kinds, float* x, float* y, float* tx,
+                        float* ty, float* g, float* cx, float* cy, float* cl,
+                        std::int16_t* area, const int& area_capacity, int& inserted) {
+  split_sharp_turns(contour, first, last, n, capacity, kinds, x, y, tx, ty, g, cx, cy, cl, area,
+                    area_capacity, inserted, nullptr);
+}
+
+namespace {
+void insert_extreme_points(const int& contour, const int& first, int& last, int& n, const int& capacity,
+                           short* kinds, float* x, float* y, float* tx, float* ty, float* g, float* cx,
+                           float* cy, float* cl, std::int16_t* area, const float& margin,
+                           OriginalCurve* original) {
   Work w{tx, ty, g, cx, cy, cl};
   int f = first;
   for (int pass = 1; pass <= 10; ++pass) {
@@ -317,7 +414,7 @@ void insert_extreme_points_(const int& contour, const int& first, int& last, int
         const int n_before = n, last_before = last;
         const int from = j - 3 > f ? j - 3 : f, to = j + 3 < last ? j + 3 : last - 1;
         std::vector<double> before;
-        curve_samples(from, to + 1, f, last, kinds, x, y, w, 8, before);
+        if (!original) curve_samples(from, to + 1, f, last, kinds, x, y, w, 8, before);
         const std::vector<short> keep_k(kinds + f - 1, kinds + n);
         const std::vector<float> keep_x(x + f - 1, x + n), keep_y(y + f - 1, y + n);
         // The extreme goes onto a neighbouring curve point within the margin, else in as
@@ -333,9 +430,26 @@ void insert_extreme_points_(const int& contour, const int& first, int& last, int
             changed = x[i - 1] != keep_x[i - f] || y[i - 1] != keep_y[i - f];
           if (!changed) break;
           contour_tangents(f, last, kinds, x, y, w);
-          std::vector<double> after;
-          curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
-          if (largest_distance(before, after) <= kExtremeDrift) break;
+          std::vector<int> kept_src;
+          if (original) {
+            kept_src = original->src;
+            if (n != n_before) {
+              original->inserted(j + 1);
+            } else {
+              for (int i = f; i <= last_before; ++i)
+                if (x[i - 1] != keep_x[i - f] || y[i - 1] != keep_y[i - f]) original->moved(i);
+            }
+          }
+          bool held = true;
+          if (original) {
+            held = original->holds(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, kExtremeDrift);
+          } else {
+            std::vector<double> after;
+            curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
+            held = largest_distance(before, after) <= kExtremeDrift;
+          }
+          if (held) break;
+          if (original) original->src = kept_src;
           std::copy(keep_k.begin(), keep_k.end(), kinds + f - 1);
           std::copy(keep_x.begin(), keep_x.end(), x + f - 1);
           std::copy(keep_y.begin(), keep_y.end(), y + f - 1);
@@ -361,6 +475,15 @@ void insert_extreme_points_(const int& contour, const int& first, int& last, int
     if (!again) break;
   }
 }
+}  // namespace
+
+void insert_extreme_points_(const int& contour, const int& first, int& last, int& n,
+                            const int& capacity, short* kinds, float* x, float* y, float* tx,
+                            float* ty, float* g, float* cx, float* cy, float* cl,
+                            std::int16_t* area, const float& margin) {
+  insert_extreme_points(contour, first, last, n, capacity, kinds, x, y, tx, ty, g, cx, cy, cl, area,
+                        margin, nullptr);
+}
 
 void prepare_curve_runs_(float* x, float* y, short* kinds, float* w1, float* w2, float* w3,
                          float* w4, float* w5, float* w6, float* header, std::int16_t* area,
@@ -377,11 +500,13 @@ void prepare_curve_runs_(float* x, float* y, short* kinds, float* w1, float* w2,
     if (st != 0 || first < 1 || last > n || last - first < 2) continue;
     settle_start(first, last, kinds, x, y);
     contour_tangents(first, last, kinds, x, y, w);
+    OriginalCurve original;
+    original.take(first, last, kinds, x, y);
     int inserted = 0;
-    split_sharp_turns_(c, first, last, n, capacity, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy,
-                       w.cl, area, area_capacity, inserted);
-    insert_extreme_points_(c, first, last, n, capacity, kinds, x, y, w.tx, w.ty, w.g, w.cx,
-                           w.cy, w.cl, area, margin);
+    split_sharp_turns(c, first, last, n, capacity, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl,
+                      area, area_capacity, inserted, &original);
+    insert_extreme_points(c, first, last, n, capacity, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy,
+                          w.cl, area, margin, &original);
     rebuild_contour_headers_(kinds, n, area, area_capacity, status);
     if (status != 0) return;
   }

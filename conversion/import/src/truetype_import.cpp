@@ -507,8 +507,10 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
       if (to_qk) {
         int qn = 0, bs = 0;
         const float scale = static_cast<float>(s);
-        betoqk_keep_flat_(w.be_area.data(), scale, w.bk.data(), w.bx.data(), w.by.data(), w.qk.data(),
-                          w.qx.data(), w.qy.data(), kWorkPoints, qn, bs);
+        const float tolerance = import_qk_tolerance(bodySize);
+        const int keep_flat = 1;
+        betoqk_refined_(w.be_area.data(), scale, w.bk.data(), w.bx.data(), w.by.data(), w.qk.data(), w.qx.data(),
+                        w.qy.data(), kWorkPoints, qn, bs, tolerance, keep_flat);
         if (bs != 0) {
           log("*** warning : glyph %d left out: more than %d QK points ***", g, kWorkPoints);
           continue;
