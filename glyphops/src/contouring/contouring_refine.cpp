@@ -929,6 +929,101 @@ void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
   loops.swap(kept);
 }
 
+// Points of the (whole-unit) pieces that touch another stretch of the outline without
+// crossing it properly: a point on a segment, or two points at one place (a needle whose
+// two sides meet, two lobes of a grown outline meeting in a point). Such a point moves
+// one unit: away from the other strand where it only touches, to one side where the
+// outline passes through the other strand there (a proper crossing that the next round
+// resolves). True when a point moved.
+bool separate_touching_points(std::vector<Piece>& pieces) {
+  struct Move { int piece, index; double dx, dy; };
+  std::vector<Move> moves;
+  std::vector<std::vector<char>> moved(pieces.size());
+  for (std::size_t c = 0; c < pieces.size(); ++c) moved[c].assign(pieces[c].size(), 0);
+  auto vertex = [&](int c, int i) -> const Gp& { return pieces[std::size_t(c)][std::size_t(i)]; };
+  auto count = [&](int c) { return int(pieces[std::size_t(c)].size()) - 1; };
+  // Left of the way a -> v -> b: the directions from v turning counter-clockwise from
+  // v -> b to v -> a.
+  auto left_of = [](const Gp& a, const Gp& v, const Gp& b, double ux, double uy) {
+    const double t0 = std::atan2(b.y - v.y, b.x - v.x);
+    const double sweep = norm_angle(std::atan2(a.y - v.y, a.x - v.x) - t0);
+    return norm_angle(std::atan2(uy, ux) - t0) < sweep;
+  };
+  auto bisector = [](const Gp& a, const Gp& v, const Gp& b, double& ux, double& uy) {
+    const double t0 = std::atan2(b.y - v.y, b.x - v.x);
+    const double sweep = norm_angle(std::atan2(a.y - v.y, a.x - v.x) - t0);
+    ux = std::cos(t0 + 0.5 * sweep);
+    uy = std::sin(t0 + 0.5 * sweep);
+  };
+  // Vertex i of piece c against the segment j -> j + 1 of piece q.
+  auto test = [&](int c, int i, int q, int j) {
+    const int m = count(c), mq = count(q);
+    if (m < 3 || mq < 3) return;
+    i %= m;
+    if (moved[std::size_t(c)][std::size_t(i)]) return;
+    const int prev = (i + m - 1) % m, next = (i + 1) % m;
+    if (c == q && (j == i || j == prev)) return;
+    const Gp &v = vertex(c, i), &a = vertex(c, prev), &b = vertex(c, next);
+    const Gp &s = vertex(q, j), &e = vertex(q, j + 1);
+    const double ux = e.x - s.x, uy = e.y - s.y, l2 = ux * ux + uy * uy;
+    if (l2 <= 0) return;
+    const double t = std::clamp(((v.x - s.x) * ux + (v.y - s.y) * uy) / l2, 0.0, 1.0);
+    if (std::hypot(s.x + t * ux - v.x, s.y + t * uy - v.y) >= 0.5) return;
+    double dx = 0, dy = 0;
+    const double ds = std::hypot(v.x - s.x, v.y - s.y), de = std::hypot(v.x - e.x, v.y - e.y);
+    if (ds < 0.5 || de < 0.5) {
+      // Two points at one place: the other way through it lies on one side of this one.
+      const int w = ds < 0.5 ? j : (j + 1) % mq;
+      if (c == q && w == i) return;
+      const Gp &wc = vertex(q, (w + mq - 1) % mq), &wd = vertex(q, (w + 1) % mq);
+      const bool lc = left_of(a, v, b, wc.x - v.x, wc.y - v.y);
+      const bool ld = left_of(a, v, b, wd.x - v.x, wd.y - v.y);
+      bisector(a, v, b, dx, dy);
+      if (lc && ld) { dx = -dx; dy = -dy; }
+    } else {
+      const double l = std::sqrt(l2), nx = -uy / l, ny = ux / l;
+      const double sa = nx * (a.x - s.x) + ny * (a.y - s.y);
+      const double sb = nx * (b.x - s.x) + ny * (b.y - s.y);
+      const double side = std::fabs(sa) >= std::fabs(sb) ? sa : sb;
+      if (side == 0) return;
+      dx = side > 0 ? nx : -nx;
+      dy = side > 0 ? ny : -ny;
+    }
+    const double rx = std::round(dx), ry = std::round(dy);
+    if (rx == 0 && ry == 0) return;
+    moved[std::size_t(c)][std::size_t(i)] = 1;
+    moves.push_back(Move{c, i, rx, ry});
+  };
+  std::vector<Seg> segs;
+  for (std::size_t c = 0; c < pieces.size(); ++c) {
+    const Piece& p = pieces[c];
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      segs.push_back(Seg{int(c), int(i), std::min(p[i].x, p[i + 1].x) - 0.5,
+                         std::max(p[i].x, p[i + 1].x) + 0.5, std::min(p[i].y, p[i + 1].y) - 0.5,
+                         std::max(p[i].y, p[i + 1].y) + 0.5});
+  }
+  std::sort(segs.begin(), segs.end(), [](const Seg& u, const Seg& w) { return u.x0 < w.x0; });
+  for (std::size_t oi = 0; oi < segs.size(); ++oi) {
+    const Seg& u = segs[oi];
+    for (std::size_t oj = oi + 1; oj < segs.size(); ++oj) {
+      const Seg& w = segs[oj];
+      if (w.x0 > u.x1) break;
+      if (w.y0 > u.y1 || u.y0 > w.y1) continue;
+      test(u.piece, u.index, w.piece, w.index);
+      test(u.piece, u.index + 1, w.piece, w.index);
+      test(w.piece, w.index, u.piece, u.index);
+      test(w.piece, w.index + 1, u.piece, u.index);
+    }
+  }
+  for (const Move& mv : moves) {
+    Piece& p = pieces[std::size_t(mv.piece)];
+    p[std::size_t(mv.index)].x += mv.dx;
+    p[std::size_t(mv.index)].y += mv.dy;
+    if (mv.index == 0) p.back() = Gp{p.back().k, p[0].x, p[0].y, p.back().ox, p.back().oy, p.back().r};
+  }
+  return !moves.empty();
+}
+
 // The contours of first .. last as pieces.
 std::vector<Piece> pieces_of(const short* kinds, const float* x, const float* y, int first,
                              int last) {
@@ -948,7 +1043,7 @@ std::vector<Piece> pieces_of(const short* kinds, const float* x, const float* y,
 void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float* x, float* y,
                                const int& round, int& status) {
   status = 0;
-  for (int round_trip = 0; round_trip < 4; ++round_trip) {
+  for (int round_trip = 0; round_trip < 6; ++round_trip) {
     if (round != 0)
       for (int i = 0; i < n; ++i) {
         x[i] = std::round(x[i]);
@@ -961,18 +1056,39 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
     std::vector<Seg> segs;
     std::vector<std::vector<Hit>> hits;
     std::vector<std::pair<double, double>> points;
+    // Whole units touch where they do not cross: once no crossing is left, those points
+    // are set apart.
+    bool touched = false;
+    if (round != 0) {
+      // Only moves that set the strands apart are kept: a move that makes a crossing
+      // (a point where the outline passes through another strand, a pinch that closes a
+      // counter) leaves the touch to stand, as resolving it may turn the counters out.
+      const bool crossed = find_crossings(pieces, segs, hits, points);
+      std::vector<Piece> apart = pieces;
+      if (!crossed && separate_touching_points(apart) &&
+          !find_crossings(apart, segs, hits, points)) {
+        pieces.swap(apart);
+        touched = true;
+      }
+    }
     if (!find_crossings(pieces, segs, hits, points)) {
       // Contours that the rounding has flattened to nothing go.
       std::vector<Piece> kept;
       for (Piece& p : pieces)
         if (signed_area(p) != 0) kept.push_back(std::move(p));
-      if (kept.size() == pieces.size()) return;
+      if (kept.size() == pieces.size() && !touched) return;
       int last = n;
-      if (!store_pieces(kept, capacity, n, kinds, x, y, first, last)) status = 1;
-      return;
+      if (!store_pieces(kept, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
+      if (!touched) return;
+      continue;
     }
     std::vector<Piece> loops = smooth_crossings(pieces);
     keep_boundary_loops(loops, true);
+    if (touched && loops.empty()) {
+      // Setting the touching points apart made crossings that leave nothing: the round
+      // is undone (the outline keeps its touches).
+      return;
+    }
     int last = n;
     if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
   }
