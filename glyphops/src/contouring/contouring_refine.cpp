@@ -875,10 +875,36 @@ std::vector<Piece> smooth_crossings(const std::vector<Piece>& pieces) {
   return loops;
 }
 
-// Winding number of the pieces about (px, py).
-int winding(const std::vector<Piece>& pieces, double px, double py) {
+struct PieceBox {
+  double x0, x1, y0, y1;
+};
+
+std::vector<PieceBox> piece_boxes(const std::vector<Piece>& pieces) {
+  std::vector<PieceBox> boxes;
+  boxes.reserve(pieces.size());
+  for (const Piece& p : pieces) {
+    PieceBox b{0, -1, 0, -1};
+    if (!p.empty()) b = PieceBox{p[0].x, p[0].x, p[0].y, p[0].y};
+    for (const Gp& g : p) {
+      b.x0 = std::min(b.x0, g.x);
+      b.x1 = std::max(b.x1, g.x);
+      b.y0 = std::min(b.y0, g.y);
+      b.y1 = std::max(b.y1, g.y);
+    }
+    boxes.push_back(b);
+  }
+  return boxes;
+}
+
+// Winding number of the pieces about (px, py). A closed piece whose box (boxes, one a
+// piece) leaves the point out winds 0 times about it.
+int winding(const std::vector<Piece>& pieces, const std::vector<PieceBox>& boxes, double px,
+            double py) {
   int w = 0;
-  for (const Piece& p : pieces)
+  for (std::size_t q = 0; q < pieces.size(); ++q) {
+    const PieceBox& box = boxes[q];
+    if (px < box.x0 || px > box.x1 || py < box.y0 || py > box.y1) continue;
+    const Piece& p = pieces[q];
     for (std::size_t i = 0; i + 1 < p.size(); ++i) {
       const Gp &a = p[i], &b = p[i + 1];
       const double c = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
@@ -888,6 +914,7 @@ int winding(const std::vector<Piece>& pieces, double px, double py) {
         --w;
       }
     }
+  }
   return w;
 }
 
@@ -900,6 +927,7 @@ int winding(const std::vector<Piece>& pieces, double px, double py) {
 // the same ground on both of its sides and must not decide alone for the loop around it.
 void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
   std::vector<Piece> kept;
+  const std::vector<PieceBox> boxes = piece_boxes(loops);
   for (const Piece& p : loops) {
     const std::size_t edges = p.size() > 0 ? p.size() - 1 : 0;
     std::size_t best = 0;
@@ -920,7 +948,8 @@ void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
       const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
       const double e = std::min(0.01, 0.01 * l);
       const double nx = -(b.y - a.y) / l * e, ny = (b.x - a.x) / l * e;
-      const int left = winding(loops, mx + nx, my + ny), right = winding(loops, mx - nx, my - ny);
+      const int left = winding(loops, boxes, mx + nx, my + ny),
+                right = winding(loops, boxes, mx - nx, my - ny);
       const bool lc = positive ? left > 0 : left != 0, rc = positive ? right > 0 : right != 0;
       (lc != rc ? boundary : inner) += 1;
     }
