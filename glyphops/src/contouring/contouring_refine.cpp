@@ -875,48 +875,73 @@ std::vector<Piece> smooth_crossings(const std::vector<Piece>& pieces) {
   return loops;
 }
 
-struct PieceBox {
-  double x0, x1, y0, y1;
-};
-
-std::vector<PieceBox> piece_boxes(const std::vector<Piece>& pieces) {
-  std::vector<PieceBox> boxes;
-  boxes.reserve(pieces.size());
-  for (const Piece& p : pieces) {
-    PieceBox b{0, -1, 0, -1};
-    if (!p.empty()) b = PieceBox{p[0].x, p[0].x, p[0].y, p[0].y};
-    for (const Gp& g : p) {
-      b.x0 = std::min(b.x0, g.x);
-      b.x1 = std::max(b.x1, g.x);
-      b.y0 = std::min(b.y0, g.y);
-      b.y1 = std::max(b.y1, g.y);
+// The edges of each closed piece filed by the horizontal bands of its box that they
+// reach: a winding number about a point reads only the edges of the point's band (every
+// edge that the ray from the point can cross spans its height), and no piece whose box
+// leaves the point out (it winds 0 times about it).
+class WindingIndex {
+ public:
+  explicit WindingIndex(const std::vector<Piece>& pieces) : pieces_(pieces) {
+    for (const Piece& p : pieces) {
+      Filed f;
+      if (p.size() < 2) {
+        filed_.push_back(std::move(f));
+        continue;
+      }
+      f.x0 = f.x1 = p[0].x;
+      f.y0 = f.y1 = p[0].y;
+      for (const Gp& g : p) {
+        f.x0 = std::min(f.x0, g.x);
+        f.x1 = std::max(f.x1, g.x);
+        f.y0 = std::min(f.y0, g.y);
+        f.y1 = std::max(f.y1, g.y);
+      }
+      const std::size_t edges = p.size() - 1;
+      const int bands = int(std::clamp<std::size_t>(edges / 4, 1, 64));
+      f.height = (f.y1 - f.y0) / bands;
+      f.bands.assign(std::size_t(bands), {});
+      for (std::size_t i = 0; i < edges; ++i) {
+        const int lo = band(f, std::min(p[i].y, p[i + 1].y));
+        const int hi = band(f, std::max(p[i].y, p[i + 1].y));
+        for (int b = lo; b <= hi; ++b) f.bands[std::size_t(b)].push_back(int(i));
+      }
+      filed_.push_back(std::move(f));
     }
-    boxes.push_back(b);
   }
-  return boxes;
-}
 
-// Winding number of the pieces about (px, py). A closed piece whose box (boxes, one a
-// piece) leaves the point out winds 0 times about it.
-int winding(const std::vector<Piece>& pieces, const std::vector<PieceBox>& boxes, double px,
-            double py) {
-  int w = 0;
-  for (std::size_t q = 0; q < pieces.size(); ++q) {
-    const PieceBox& box = boxes[q];
-    if (px < box.x0 || px > box.x1 || py < box.y0 || py > box.y1) continue;
-    const Piece& p = pieces[q];
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-      const Gp &a = p[i], &b = p[i + 1];
-      const double c = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-      if (a.y <= py) {
-        if (b.y > py && c > 0) ++w;
-      } else if (b.y <= py && c < 0) {
-        --w;
+  int winding(double px, double py) const {
+    int w = 0;
+    for (std::size_t q = 0; q < pieces_.size(); ++q) {
+      const Filed& f = filed_[q];
+      if (f.bands.empty() || px < f.x0 || px > f.x1 || py < f.y0 || py > f.y1) continue;
+      const Piece& p = pieces_[q];
+      for (int i : f.bands[std::size_t(band(f, py))]) {
+        const Gp &a = p[std::size_t(i)], &b = p[std::size_t(i) + 1];
+        const double c = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+        if (a.y <= py) {
+          if (b.y > py && c > 0) ++w;
+        } else if (b.y <= py && c < 0) {
+          --w;
+        }
       }
     }
+    return w;
   }
-  return w;
-}
+
+ private:
+  struct Filed {
+    double x0 = 0, x1 = -1, y0 = 0, y1 = -1, height = 0;
+    std::vector<std::vector<int>> bands;
+  };
+  static int band(const Filed& f, double y) {
+    const int last = int(f.bands.size()) - 1;
+    if (f.height <= 0) return 0;
+    const double b = std::floor((y - f.y0) / f.height);
+    return b <= 0 ? 0 : b >= last ? last : int(b);
+  }
+  const std::vector<Piece>& pieces_;
+  std::vector<Filed> filed_;
+};
 
 // Keeps the loops that part covered from uncovered ground: covered is a non-zero winding
 // number, or with positive set a positive one.
@@ -927,7 +952,7 @@ int winding(const std::vector<Piece>& pieces, const std::vector<PieceBox>& boxes
 // the same ground on both of its sides and must not decide alone for the loop around it.
 void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
   std::vector<Piece> kept;
-  const std::vector<PieceBox> boxes = piece_boxes(loops);
+  const WindingIndex index(loops);
   for (const Piece& p : loops) {
     const std::size_t edges = p.size() > 0 ? p.size() - 1 : 0;
     std::size_t best = 0;
@@ -948,8 +973,7 @@ void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
       const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
       const double e = std::min(0.01, 0.01 * l);
       const double nx = -(b.y - a.y) / l * e, ny = (b.x - a.x) / l * e;
-      const int left = winding(loops, boxes, mx + nx, my + ny),
-                right = winding(loops, boxes, mx - nx, my - ny);
+      const int left = index.winding(mx + nx, my + ny), right = index.winding(mx - nx, my - ny);
       const bool lc = positive ? left > 0 : left != 0, rc = positive ? right > 0 : right != 0;
       (lc != rc ? boundary : inner) += 1;
     }
