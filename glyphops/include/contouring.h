@@ -281,8 +281,10 @@ void split_polygon_crossings_(const int& capacity, int& n, short* kinds, float* 
 // coordinates are rounded to whole units when round is non-zero), the crossings are
 // resolved as above and the loops that part ground of positive winding number from the
 // rest are kept (the contours must run as their nesting asks: outer counter-clockwise,
-// holes clockwise). Contours of no area go. Repeated while rounding makes new crossings
-// (at most four times). status 1 when the capacity is too small (the points are then as
+// holes clockwise). Contours of no area go. With round, once no crossing is left, the
+// points that touch another stretch of the outline (lie on it within half a unit) move
+// one unit away from it, where that makes no crossing (a touch that only a crossing
+// would part stays). Repeated while rounding makes new crossings (at most six times). status 1 when the capacity is too small (the points are then as
 // before the last round).
 void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float* x, float* y,
                                const int& round, int& status);

@@ -1,7 +1,8 @@
 """Glyphs of seven fonts (Liberation Sans and Serif, DejaVu Serif and Sans Mono, TeX Gyre
 Termes and Cursor, Latin Modern Mono; CFF outlines made quadratic by fontTools' cu2qu)
 scaled to the 15000 body and contoured by +10, +40, -15 and +120 per 1000 em, against
-Shapely's buffer of the glyph's outline with its curves drawn (the probe flattens input
+Shapely's buffer of the glyph's outline (filled as the font fills it: overlapping
+contours by the non-zero winding rule) with its curves drawn (the probe flattens input
 and result along the GK biarcs): mode 11 (mitre corners) against the mitre buffer
 (limit 10), mode 10 (round corners) against the round buffer. Glyphs whose flattened
 outline crosses itself are left out.
@@ -33,7 +34,25 @@ import sys
 from shapely.geometry import Polygon
 from shapely.ops import unary_union
 
-from check_contouring_font_shapely import rings, shape
+from check_contouring_font_shapely import rings
+from check_hidden_line_union_shapely import shape as nonzero_shape
+
+
+def shape(rs):
+    """The region of the rings as a font fills it (non-zero winding): contours of a glyph
+    may overlap (the horn of DejaVu's o, the ring of Liberation's Aring), and their
+    overlap is ink, not a counter. Rings that keep clear of each other are read as
+    nested (the faster even-odd union), the others through their faces' winding."""
+    polys = [Polygon(r) for r in rs]
+    clear = all(p.is_valid for p in polys) and not any(
+        polys[i].exterior.intersects(polys[j].exterior)
+        for i in range(len(polys)) for j in range(i + 1, len(polys)))
+    if not clear:
+        return nonzero_shape(rs)
+    g = None
+    for p in polys:
+        g = p if g is None else g.symmetric_difference(p)
+    return g
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
@@ -43,7 +62,9 @@ DISTANCES = (10, 40, -15, 120)
 NAMED = {"arrowleft", "arrowright", "arrowup", "arrowdown", "arrowboth", "arrowupdn",
          "uni2190", "uni2191", "uni2192", "uni2193", "uni2194", "uni2195", "one.superior",
          "q", "asterisk", "uni2729", "O", "published", "openbullet", "o", "e", "a", "g",
-         "B", "R", "percent", "at", "ampersand", "v.sc", "onesuperior"}
+         "B", "R", "percent", "at", "ampersand", "v.sc", "onesuperior", "uni270F", "uni260F",
+         "uni2655", "uni270C", "uni272C", "circleplus", "uni2070", "ohorn", "Aring", "lamed",
+         "he", "uni043C"}
 
 
 def read_input(path):

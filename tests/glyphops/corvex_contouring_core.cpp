@@ -743,3 +743,48 @@ TEST(ContouringCorners, InsertOffsetPointsBehindAPosition) {
     }
   }
 }
+
+TEST(ContouringOverlap, InwardOutlinedStarKeepsTheStrokesBetweenItsTips) {
+  // An outlined star (DejaVu Sans Mono's uni2729 at the 15000 body): the inner star, a
+  // hole, touches the outer one at the five tips. Thinned by 225 units the outline
+  // leaves five chevrons: the shrunk outer star lies mostly inside the grown hole, but
+  // its sections run half outside it and must not read as covered.
+  Points p;
+  p.polygon({{300, 4841}, {3025, 5522}, {4512, 7910}, {6006, 5522}, {8730, 4841},
+             {6936, 2681}, {7126, -117}, {4512, 930}, {1904, -117}, {2095, 2681}});
+  p.polygon({{4512, 7910}, {3523, 4841}, {300, 4841}, {2900, 2944}, {1904, -117},
+             {4512, 1780}, {7126, -117}, {6130, 2944}, {8730, 4841}, {5508, 4841}});
+  std::vector<float> params(20, 0.f);
+  params[0] = -2.25f;
+  params[6] = 2.25f;
+  params[12] = params[13] = 1;
+  TestGlyph g(p);
+  Corvex_Contouring(&g.g, params.data(), 0, 11);
+  EXPECT_EQ(params[19], 0.f);
+  const Points out = g.points();
+  EXPECT_EQ(contours_of(out), 5);
+  EXPECT_FALSE(self_crossing(out));
+}
+
+TEST(ContouringOverlap, GrownCrossInACircleLeavesTheFourCounters) {
+  // A circled plus: a ring (outer circle, hole) with a cross inside the hole. Grown by
+  // 600 units the hole shrinks and the grown cross, larger than it and around its
+  // centre, cuts it into four counters; the hole still belongs to the ring.
+  Points p;
+  auto circle = [&](float r, int m, bool cw) {
+    std::vector<std::pair<float, float>> c;
+    for (int i = 0; i < m; ++i) {
+      const double a = (cw ? -1 : 1) * 2 * 3.14159265358979 * i / m;
+      c.push_back({std::round(5000 + r * float(std::cos(a))), std::round(5000 + r * float(std::sin(a)))});
+    }
+    p.polygon(c);
+  };
+  circle(4000, 32, false);
+  circle(3000, 24, true);
+  p.polygon({{4700, 2500}, {5300, 2500}, {5300, 4700}, {7500, 4700}, {7500, 5300},
+             {5300, 5300}, {5300, 7500}, {4700, 7500}, {4700, 5300}, {2500, 5300},
+             {2500, 4700}, {4700, 4700}});
+  const Points out = run(p, {6.0f, 0, 0, 0, 0, 0, 6.0f}, 0, 11);
+  EXPECT_EQ(contours_of(out), 5);  // the ring's outline and four counters
+  EXPECT_FALSE(self_crossing(out));
+}

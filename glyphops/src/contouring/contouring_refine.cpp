@@ -875,21 +875,73 @@ std::vector<Piece> smooth_crossings(const std::vector<Piece>& pieces) {
   return loops;
 }
 
-// Winding number of the pieces about (px, py).
-int winding(const std::vector<Piece>& pieces, double px, double py) {
-  int w = 0;
-  for (const Piece& p : pieces)
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-      const Gp &a = p[i], &b = p[i + 1];
-      const double c = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
-      if (a.y <= py) {
-        if (b.y > py && c > 0) ++w;
-      } else if (b.y <= py && c < 0) {
-        --w;
+// The edges of each closed piece filed by the horizontal bands of its box that they
+// reach: a winding number about a point reads only the edges of the point's band (every
+// edge that the ray from the point can cross spans its height), and no piece whose box
+// leaves the point out (it winds 0 times about it).
+class WindingIndex {
+ public:
+  explicit WindingIndex(const std::vector<Piece>& pieces) : pieces_(pieces) {
+    for (const Piece& p : pieces) {
+      Filed f;
+      if (p.size() < 2) {
+        filed_.push_back(std::move(f));
+        continue;
+      }
+      f.x0 = f.x1 = p[0].x;
+      f.y0 = f.y1 = p[0].y;
+      for (const Gp& g : p) {
+        f.x0 = std::min(f.x0, g.x);
+        f.x1 = std::max(f.x1, g.x);
+        f.y0 = std::min(f.y0, g.y);
+        f.y1 = std::max(f.y1, g.y);
+      }
+      const std::size_t edges = p.size() - 1;
+      const int bands = int(std::clamp<std::size_t>(edges / 4, 1, 64));
+      f.height = (f.y1 - f.y0) / bands;
+      f.bands.assign(std::size_t(bands), {});
+      for (std::size_t i = 0; i < edges; ++i) {
+        const int lo = band(f, std::min(p[i].y, p[i + 1].y));
+        const int hi = band(f, std::max(p[i].y, p[i + 1].y));
+        for (int b = lo; b <= hi; ++b) f.bands[std::size_t(b)].push_back(int(i));
+      }
+      filed_.push_back(std::move(f));
+    }
+  }
+
+  int winding(double px, double py) const {
+    int w = 0;
+    for (std::size_t q = 0; q < pieces_.size(); ++q) {
+      const Filed& f = filed_[q];
+      if (f.bands.empty() || px < f.x0 || px > f.x1 || py < f.y0 || py > f.y1) continue;
+      const Piece& p = pieces_[q];
+      for (int i : f.bands[std::size_t(band(f, py))]) {
+        const Gp &a = p[std::size_t(i)], &b = p[std::size_t(i) + 1];
+        const double c = (b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y);
+        if (a.y <= py) {
+          if (b.y > py && c > 0) ++w;
+        } else if (b.y <= py && c < 0) {
+          --w;
+        }
       }
     }
-  return w;
-}
+    return w;
+  }
+
+ private:
+  struct Filed {
+    double x0 = 0, x1 = -1, y0 = 0, y1 = -1, height = 0;
+    std::vector<std::vector<int>> bands;
+  };
+  static int band(const Filed& f, double y) {
+    const int last = int(f.bands.size()) - 1;
+    if (f.height <= 0) return 0;
+    const double b = std::floor((y - f.y0) / f.height);
+    return b <= 0 ? 0 : b >= last ? last : int(b);
+  }
+  const std::vector<Piece>& pieces_;
+  std::vector<Filed> filed_;
+};
 
 // Keeps the loops that part covered from uncovered ground: covered is a non-zero winding
 // number, or with positive set a positive one.
@@ -900,6 +952,7 @@ int winding(const std::vector<Piece>& pieces, double px, double py) {
 // the same ground on both of its sides and must not decide alone for the loop around it.
 void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
   std::vector<Piece> kept;
+  const WindingIndex index(loops);
   for (const Piece& p : loops) {
     const std::size_t edges = p.size() > 0 ? p.size() - 1 : 0;
     std::size_t best = 0;
@@ -920,13 +973,108 @@ void keep_boundary_loops(std::vector<Piece>& loops, bool positive = false) {
       const double mx = 0.5 * (a.x + b.x), my = 0.5 * (a.y + b.y);
       const double e = std::min(0.01, 0.01 * l);
       const double nx = -(b.y - a.y) / l * e, ny = (b.x - a.x) / l * e;
-      const int left = winding(loops, mx + nx, my + ny), right = winding(loops, mx - nx, my - ny);
+      const int left = index.winding(mx + nx, my + ny), right = index.winding(mx - nx, my - ny);
       const bool lc = positive ? left > 0 : left != 0, rc = positive ? right > 0 : right != 0;
       (lc != rc ? boundary : inner) += 1;
     }
     if (boundary > inner) kept.push_back(p);
   }
   loops.swap(kept);
+}
+
+// Points of the (whole-unit) pieces that touch another stretch of the outline without
+// crossing it properly: a point on a segment, or two points at one place (a needle whose
+// two sides meet, two lobes of a grown outline meeting in a point). Such a point moves
+// one unit: away from the other strand where it only touches, to one side where the
+// outline passes through the other strand there (a proper crossing that the next round
+// resolves). True when a point moved.
+bool separate_touching_points(std::vector<Piece>& pieces) {
+  struct Move { int piece, index; double dx, dy; };
+  std::vector<Move> moves;
+  std::vector<std::vector<char>> moved(pieces.size());
+  for (std::size_t c = 0; c < pieces.size(); ++c) moved[c].assign(pieces[c].size(), 0);
+  auto vertex = [&](int c, int i) -> const Gp& { return pieces[std::size_t(c)][std::size_t(i)]; };
+  auto count = [&](int c) { return int(pieces[std::size_t(c)].size()) - 1; };
+  // Left of the way a -> v -> b: the directions from v turning counter-clockwise from
+  // v -> b to v -> a.
+  auto left_of = [](const Gp& a, const Gp& v, const Gp& b, double ux, double uy) {
+    const double t0 = std::atan2(b.y - v.y, b.x - v.x);
+    const double sweep = norm_angle(std::atan2(a.y - v.y, a.x - v.x) - t0);
+    return norm_angle(std::atan2(uy, ux) - t0) < sweep;
+  };
+  auto bisector = [](const Gp& a, const Gp& v, const Gp& b, double& ux, double& uy) {
+    const double t0 = std::atan2(b.y - v.y, b.x - v.x);
+    const double sweep = norm_angle(std::atan2(a.y - v.y, a.x - v.x) - t0);
+    ux = std::cos(t0 + 0.5 * sweep);
+    uy = std::sin(t0 + 0.5 * sweep);
+  };
+  // Vertex i of piece c against the segment j -> j + 1 of piece q.
+  auto test = [&](int c, int i, int q, int j) {
+    const int m = count(c), mq = count(q);
+    if (m < 3 || mq < 3) return;
+    i %= m;
+    if (moved[std::size_t(c)][std::size_t(i)]) return;
+    const int prev = (i + m - 1) % m, next = (i + 1) % m;
+    if (c == q && (j == i || j == prev)) return;
+    const Gp &v = vertex(c, i), &a = vertex(c, prev), &b = vertex(c, next);
+    const Gp &s = vertex(q, j), &e = vertex(q, j + 1);
+    const double ux = e.x - s.x, uy = e.y - s.y, l2 = ux * ux + uy * uy;
+    if (l2 <= 0) return;
+    const double t = std::clamp(((v.x - s.x) * ux + (v.y - s.y) * uy) / l2, 0.0, 1.0);
+    if (std::hypot(s.x + t * ux - v.x, s.y + t * uy - v.y) >= 0.5) return;
+    double dx = 0, dy = 0;
+    const double ds = std::hypot(v.x - s.x, v.y - s.y), de = std::hypot(v.x - e.x, v.y - e.y);
+    if (ds < 0.5 || de < 0.5) {
+      // Two points at one place: the other way through it lies on one side of this one.
+      const int w = ds < 0.5 ? j : (j + 1) % mq;
+      if (c == q && w == i) return;
+      const Gp &wc = vertex(q, (w + mq - 1) % mq), &wd = vertex(q, (w + 1) % mq);
+      const bool lc = left_of(a, v, b, wc.x - v.x, wc.y - v.y);
+      const bool ld = left_of(a, v, b, wd.x - v.x, wd.y - v.y);
+      bisector(a, v, b, dx, dy);
+      if (lc && ld) { dx = -dx; dy = -dy; }
+    } else {
+      const double l = std::sqrt(l2), nx = -uy / l, ny = ux / l;
+      const double sa = nx * (a.x - s.x) + ny * (a.y - s.y);
+      const double sb = nx * (b.x - s.x) + ny * (b.y - s.y);
+      const double side = std::fabs(sa) >= std::fabs(sb) ? sa : sb;
+      if (side == 0) return;
+      dx = side > 0 ? nx : -nx;
+      dy = side > 0 ? ny : -ny;
+    }
+    const double rx = std::round(dx), ry = std::round(dy);
+    if (rx == 0 && ry == 0) return;
+    moved[std::size_t(c)][std::size_t(i)] = 1;
+    moves.push_back(Move{c, i, rx, ry});
+  };
+  std::vector<Seg> segs;
+  for (std::size_t c = 0; c < pieces.size(); ++c) {
+    const Piece& p = pieces[c];
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      segs.push_back(Seg{int(c), int(i), std::min(p[i].x, p[i + 1].x) - 0.5,
+                         std::max(p[i].x, p[i + 1].x) + 0.5, std::min(p[i].y, p[i + 1].y) - 0.5,
+                         std::max(p[i].y, p[i + 1].y) + 0.5});
+  }
+  std::sort(segs.begin(), segs.end(), [](const Seg& u, const Seg& w) { return u.x0 < w.x0; });
+  for (std::size_t oi = 0; oi < segs.size(); ++oi) {
+    const Seg& u = segs[oi];
+    for (std::size_t oj = oi + 1; oj < segs.size(); ++oj) {
+      const Seg& w = segs[oj];
+      if (w.x0 > u.x1) break;
+      if (w.y0 > u.y1 || u.y0 > w.y1) continue;
+      test(u.piece, u.index, w.piece, w.index);
+      test(u.piece, u.index + 1, w.piece, w.index);
+      test(w.piece, w.index, u.piece, u.index);
+      test(w.piece, w.index + 1, u.piece, u.index);
+    }
+  }
+  for (const Move& mv : moves) {
+    Piece& p = pieces[std::size_t(mv.piece)];
+    p[std::size_t(mv.index)].x += mv.dx;
+    p[std::size_t(mv.index)].y += mv.dy;
+    if (mv.index == 0) p.back() = Gp{p.back().k, p[0].x, p[0].y, p.back().ox, p.back().oy, p.back().r};
+  }
+  return !moves.empty();
 }
 
 // The contours of first .. last as pieces.
@@ -948,7 +1096,7 @@ std::vector<Piece> pieces_of(const short* kinds, const float* x, const float* y,
 void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float* x, float* y,
                                const int& round, int& status) {
   status = 0;
-  for (int round_trip = 0; round_trip < 4; ++round_trip) {
+  for (int round_trip = 0; round_trip < 6; ++round_trip) {
     if (round != 0)
       for (int i = 0; i < n; ++i) {
         x[i] = std::round(x[i]);
@@ -961,18 +1109,39 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
     std::vector<Seg> segs;
     std::vector<std::vector<Hit>> hits;
     std::vector<std::pair<double, double>> points;
+    // Whole units touch where they do not cross: once no crossing is left, those points
+    // are set apart.
+    bool touched = false;
+    if (round != 0) {
+      // Only moves that set the strands apart are kept: a move that makes a crossing
+      // (a point where the outline passes through another strand, a pinch that closes a
+      // counter) leaves the touch to stand, as resolving it may turn the counters out.
+      const bool crossed = find_crossings(pieces, segs, hits, points);
+      std::vector<Piece> apart = pieces;
+      if (!crossed && separate_touching_points(apart) &&
+          !find_crossings(apart, segs, hits, points)) {
+        pieces.swap(apart);
+        touched = true;
+      }
+    }
     if (!find_crossings(pieces, segs, hits, points)) {
       // Contours that the rounding has flattened to nothing go.
       std::vector<Piece> kept;
       for (Piece& p : pieces)
         if (signed_area(p) != 0) kept.push_back(std::move(p));
-      if (kept.size() == pieces.size()) return;
+      if (kept.size() == pieces.size() && !touched) return;
       int last = n;
-      if (!store_pieces(kept, capacity, n, kinds, x, y, first, last)) status = 1;
-      return;
+      if (!store_pieces(kept, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
+      if (!touched) return;
+      continue;
     }
     std::vector<Piece> loops = smooth_crossings(pieces);
     keep_boundary_loops(loops, true);
+    if (touched && loops.empty()) {
+      // Setting the touching points apart made crossings that leave nothing: the round
+      // is undone (the outline keeps its touches).
+      return;
+    }
     int last = n;
     if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
   }

@@ -256,9 +256,11 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
   for (int h = 0; h < nc; ++h) {
     if (lv[std::size_t(h)] % 2 == 0 || end_of(h) - fp[std::size_t(h)] < 1) continue;
     // The holder: the smallest outer contour larger than the hole that lies around more
-    // than half of the hole's points or around its centre of area (an outer contour
-    // around another one holds that one's holes too, and a hole grown past the ends of
-    // its outer contour keeps its centre there), else the one around most of its points
+    // than half of the hole's points (growing: all of them) or (shrinking; growing only
+    // when none does) around
+    // its centre of area (an outer contour around another one holds that one's holes
+    // too, and a hole grown past the ends of its outer contour keeps its centre there),
+    // else the one around most of its points
     // (the smaller one on a tie), else (a hole grown past its outer contour) the outer
     // contour whose box overlaps the hole's box most.
     const int f = fp[std::size_t(h)], e = end_of(h);
@@ -274,7 +276,8 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
     const bool centred = std::fabs(a2) > 0;
     const float hx = centred ? float(cx / (3 * a2)) : 0.f;
     const float hy = centred ? float(cy / (3 * a2)) : 0.f;
-    int most = 0, smallest = -1;
+    int most = 0, smallest = -1, centred_only = -1;
+    const bool points_first = offset_settings.offset_side > 0;
     for (int c = 0; c < nc; ++c) {
       if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
       int held = 0;
@@ -292,11 +295,19 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
       int around = 1;
       if (centred && 2 * held <= samples)
         point_in_contour_(x, y, fp[std::size_t(c)], end_of(c), hx, hy, around);
-      const bool smaller =
-          smallest < 0 ||
-          std::fabs(size[std::size_t(c)]) < std::fabs(size[std::size_t(smallest)]);
-      if ((2 * held > samples || around == -1) && smaller) smallest = c;
+      // Growing, around most of its points first: the holes shrink, and a grown island
+      // that covers a hole's centre (the dot of a dotted zero, the cross of a circled
+      // plus) does not hold the hole that the outer contour holds. Shrinking, a hole
+      // grown past the ends of an island keeps its centre there.
+      auto smaller = [&](int than) {
+        return than < 0 || std::fabs(size[std::size_t(c)]) < std::fabs(size[std::size_t(than)]);
+      };
+      const bool centre_counts = !points_first && around == -1;
+      const bool most_points = points_first ? held == samples : 2 * held > samples;
+      if ((most_points || centre_counts) && smaller(smallest)) smallest = c;
+      if (2 * held <= samples && around == -1 && smaller(centred_only)) centred_only = c;
     }
+    if (smallest < 0) smallest = centred_only;
     if (smallest >= 0) parent[std::size_t(h)] = smallest;
     if (parent[std::size_t(h)] < 0) {
       float overlap = 0;
@@ -369,34 +380,90 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
 // others sum to -1 or less, a hole where they sum to 0 or less, along (almost) its whole
 // length, adds nothing to the outline and is marked. (A piece only partly in such a
 // place is left to the overlap removal.)
+bool near_outline(const float* x, const float* y, int f, int e, float px, float py,
+                  double tolerance) {
+  for (int i = f; i < e; ++i) {
+    const double ax = x[i - 1], ay = y[i - 1], ux = double(x[i]) - ax, uy = double(y[i]) - ay;
+    const double l2 = ux * ux + uy * uy;
+    const double t = l2 > 0 ? std::clamp(((px - ax) * ux + (py - ay) * uy) / l2, 0.0, 1.0) : 0.0;
+    if (std::hypot(ax + t * ux - px, ay + t * uy - py) < tolerance) return true;
+  }
+  return false;
+}
+
 void mark_cancelled_contours(int n, const float* x, const float* y, const std::vector<int>& lv,
                              const std::vector<int>& fp, std::vector<char>& cancelled) {
   const int nc = int(fp.size());
   cancelled.assign(std::size_t(nc), 0);
   if (nc < 2) return;
   auto end_of = [&](int c) { return c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n; };
+  // A section is split where the other contours cross it, and each of its stretches
+  // votes with its own length (the midpoint of a whole section misreads a section half
+  // inside a grown hole: the arms of an outlined star).
+  std::vector<double> cuts;
   for (int c = 0; c < nc; ++c) {
     const int f = fp[std::size_t(c)], e = end_of(c);
     if (e - f < 3) continue;
     const int own = lv[std::size_t(c)] % 2 == 0 ? 1 : -1;
-    // The midpoints of the sections, each standing for its length.
     const int step = std::max(1, (e - f) / 64);
     double voting = 0, total = 0;
     for (int i = f; i < e; i += step) {
       const int j = std::min(i + step, e);
-      const float mx = 0.5f * (x[i - 1] + x[j - 1]), my = 0.5f * (y[i - 1] + y[j - 1]);
-      const double length = std::hypot(double(x[j - 1]) - x[i - 1], double(y[j - 1]) - y[i - 1]);
-      int winding = 0;
+      double chunk = 0;
+      for (int k = i; k < j; ++k)
+        chunk += std::hypot(double(x[k]) - x[k - 1], double(y[k]) - y[k - 1]);
+      const double ax = x[i - 1], ay = y[i - 1], ux = double(x[i]) - ax, uy = double(y[i]) - ay;
+      const double len = std::hypot(ux, uy);
+      if (len <= 0 || chunk <= 0) continue;
+      cuts.assign({0.0, 1.0});
       for (int o = 0; o < nc; ++o) {
         if (o == c || end_of(o) - fp[std::size_t(o)] < 3) continue;
-        int inside = 1;
-        point_in_contour_(x, y, fp[std::size_t(o)], end_of(o), mx, my, inside);
-        if (inside == -1) winding += lv[std::size_t(o)] % 2 == 0 ? 1 : -1;
+        for (int k = fp[std::size_t(o)]; k < end_of(o); ++k) {
+          const double bx = x[k - 1], by = y[k - 1], vx = double(x[k]) - bx,
+                       vy = double(y[k]) - by;
+          const double den = ux * vy - uy * vx;
+          if (den == 0) continue;
+          const double t = ((bx - ax) * vy - (by - ay) * vx) / den;
+          const double u = ((bx - ax) * uy - (by - ay) * ux) / den;
+          if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+        }
       }
-      total += length;
-      if ((own > 0 && winding <= -1) || (own < 0 && winding <= 0)) voting += length;
+      std::sort(cuts.begin(), cuts.end());
+      for (std::size_t q = 0; q + 1 < cuts.size(); ++q) {
+        const double share = cuts[q + 1] - cuts[q];
+        if (share <= 0) continue;
+        const double tm = 0.5 * (cuts[q] + cuts[q + 1]);
+        const float mx = float(ax + tm * ux), my = float(ay + tm * uy);
+        int winding = 0;
+        for (int o = 0; o < nc; ++o) {
+          if (o == c || end_of(o) - fp[std::size_t(o)] < 3) continue;
+          int inside = 1;
+          point_in_contour_(x, y, fp[std::size_t(o)], end_of(o), mx, my, inside);
+          if (inside == -1) winding += lv[std::size_t(o)] % 2 == 0 ? 1 : -1;
+        }
+        total += share * chunk;
+        if ((own > 0 && winding <= -1) || (own < 0 && winding <= 0)) voting += share * chunk;
+      }
     }
-    if (total > 0 && voting >= 0.98 * total) cancelled[std::size_t(c)] = 1;
+    if (total <= 0 || voting < 0.98 * total) continue;
+    // The vote reads the ground along the piece; it stands for the ground inside only
+    // when no other piece reaches in (a grown hole whose rim lies in the grown holes
+    // around it still takes out the ground between them).
+    bool reached = false;
+    float cx0, cx1, cy0, cy1;
+    weite_(x + f - 1, e - f + 1, cx0, cx1);
+    weite_(y + f - 1, e - f + 1, cy0, cy1);
+    for (int o = 0; o < nc && !reached; ++o) {
+      if (o == c || end_of(o) - fp[std::size_t(o)] < 3) continue;
+      for (int k = fp[std::size_t(o)]; k < end_of(o) && !reached; ++k) {
+        const float px = x[k - 1], py = y[k - 1];
+        if (px <= cx0 || px >= cx1 || py <= cy0 || py >= cy1) continue;
+        int inside = 1;
+        point_in_contour_(x, y, f, e, px, py, inside);
+        reached = inside == -1 && !near_outline(x, y, f, e, px, py, 1.0);
+      }
+    }
+    if (!reached) cancelled[std::size_t(c)] = 1;
   }
 }
 
