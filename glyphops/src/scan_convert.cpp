@@ -214,7 +214,7 @@ void WritePending(int nc) {
     std::int16_t* e = S.sorted.data() + at[static_cast<std::size_t>(c) + 1];
     if (e - b > 32) {
       std::sort(b, e);
-    } else {
+    } else if (e - b > 1) {  // (an empty column may have no storage at all)
       for (std::int16_t* p = b + 1; p < e; ++p) {
         const std::int16_t v = *p;
         std::int16_t* q = p;
