@@ -21,6 +21,7 @@
 #include "engine_messages.h"
 #include "engine_qi_data.h"
 #include "engine_records.h"
+#include "engine_run_bench.h"
 #include "engine_runs.h"
 #include "file_access.h"
 #include "heptal.h"
@@ -130,14 +131,7 @@ bool dejavu_qk(const std::string& path) {
   return true;
 }
 
-void prepare_engine(EngineState& e, const std::string& dir, const char* title) {
-  init_engine_units_();
-  init_command_table_();
-  init_engine_list_limit_();
-  e.protocol.directory = dir;
-  e.block.title = std::string(title) + '\0';
-  e.block.title.resize(80, ' ');
-}
+using engine_run_bench::prepare_engine;
 
 void hinting_files(const Folder& f) {
   f.write("groups.da", "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\ntyp ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");

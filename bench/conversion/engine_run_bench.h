@@ -25,6 +25,17 @@ struct Folder {
   }
 };
 
+// The engine's tables made anew and its protocol set to `dir` with `title`, as the
+// converter does before each run.
+inline void prepare_engine(EngineState& e, const std::string& dir, const char* title) {
+  init_engine_units_();
+  init_command_table_();
+  init_engine_list_limit_();
+  e.protocol.directory = dir;
+  e.block.title = std::string(title) + '\0';
+  e.block.title.resize(80, ' ');
+}
+
 // Runs `run(nullptr)` once an iteration as the converter starts an engine: in `dir`, with
 // the protocol `title`, the layout table "font.cha" and the command file `commands`.
 template <typename Run>
@@ -38,12 +49,7 @@ void time_engine_run(benchmark::State& s, const std::string& dir, const char* ti
   EngineState e;
   select_engine(&e);
   for (auto _ : s) {
-    init_engine_units_();
-    init_command_table_();
-    init_engine_list_limit_();
-    e.protocol.directory = dir;
-    e.block.title = std::string(title) + '\0';
-    e.block.title.resize(80, ' ');
+    prepare_engine(e, dir, title);
     e.block.second_input = dir + "/font.cha";
     e.block.command_file = dir + "/" + commands;
     run(nullptr);
