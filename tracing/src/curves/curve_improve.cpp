@@ -4,6 +4,7 @@
 // multiple of 30 degrees); a neighbouring curve point is moved there or a point added,
 // and a long empty stretch gets a point in its middle. At most three passes.
 #include <cmath>
+#include <utility>
 
 #include "curve_internal.h"
 
@@ -318,14 +319,119 @@ short cutimp(const CurveSpan& S, const CurveSpan* next, const ContourPos* positi
 }
 
 namespace {
+// Solves the n x n system m (rows of n + 1, the right side last) in place; false when
+// singular.
+bool solve(double m[4][5], int n, double* x) {
+  for (int c = 0; c < n; ++c) {
+    int p = c;
+    for (int r = c + 1; r < n; ++r)
+      if (std::fabs(m[r][c]) > std::fabs(m[p][c])) p = r;
+    if (std::fabs(m[p][c]) < 1e-12) return false;
+    for (int k = 0; k <= n; ++k) std::swap(m[c][k], m[p][k]);
+    for (int r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const double f = m[r][c] / m[c][c];
+      for (int k = c; k <= n; ++k) m[r][k] -= f * m[c][k];
+    }
+  }
+  for (int c = 0; c < n; ++c) x[c] = m[c][n] / m[c][c];
+  return true;
+}
+
+// Where along the axis the outline's extreme lies. The contour is the scan's staircase:
+// the extreme coordinate is a pixel edge, and half a pixel, one and a half pixels, ...
+// below it the contour crosses each pixel row's middle level once before the extreme run
+// (vertices first .. a) and once after it (b .. last), at the place where the source
+// outline crosses that level. A cubic through these crossings (across the axis as a
+// function of the place along it) has its extreme where the outline has; the topmost
+// row's own middle is off where the outline is lopsided. False when fewer than three
+// rows fit in the window or the cubic has no extreme within the topmost row.
+bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along) {
+  auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
+  auto other = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).y) : static_cast<double>(vertex(v).x); };
+  // Depth below the extreme, positive inwards.
+  auto depth = [&](int v) { return side * (extreme - coord(v)); };
+  constexpr int rows = 3, degree = 3;
+  double s[16], d[16];
+  int n = 0;
+  int back = a, fore = b;
+  for (int k = 0; k < rows && n + 2 <= 16; ++k) {
+    const double level = 2.0 + 4.0 * k;  // quarter pixels below the edge
+    while (back > first && depth(back) < level) --back;
+    while (fore < last && depth(fore) < level) ++fore;
+    if (depth(back) < level || depth(fore) < level) break;
+    auto cross = [&](int u, int w) {
+      const double du = depth(u), dw = depth(w);
+      const double t = du == dw ? 0.5 : (level - du) / (dw - du);
+      return other(u) + t * (other(w) - other(u));
+    };
+    s[n] = cross(back + 1, back);
+    d[n++] = level;
+    s[n] = cross(fore - 1, fore);
+    d[n++] = level;
+  }
+  if (n < 6) return false;
+  // Centred and scaled by the topmost row's half width.
+  const double centre = 0.5 * (s[0] + s[1]), half = 0.5 * std::fabs(s[1] - s[0]);
+  if (half < 0.5) return false;
+  const int terms = degree + 1 > n - 1 ? n - 1 : degree + 1;
+  double m[4][5] = {};
+  for (int k = 0; k < n; ++k) {
+    const double u = (s[k] - centre) / half;
+    double pw[4] = {1, u, u * u, u * u * u};
+    for (int r = 0; r < terms; ++r) {
+      for (int c = 0; c < terms; ++c) m[r][c] += pw[r] * pw[c];
+      m[r][terms] += pw[r] * d[k];
+    }
+  }
+  double c[4] = {0, 0, 0, 0};
+  if (!solve(m, terms, c)) return false;
+  // Depth c0 + c1 u + c2 u^2 + c3 u^3 is least where its slope c1 + 2 c2 u + 3 c3 u^2 is 0
+  // and its bend positive; within the topmost row (|u| <= 1), the root nearest the middle.
+  double best = 2;
+  auto consider = [&](double u) {
+    if (std::fabs(u) <= 1 && 2 * c[2] + 6 * c[3] * u > 0 && std::fabs(u) < std::fabs(best)) best = u;
+  };
+  if (std::fabs(c[3]) < 1e-12) {
+    if (std::fabs(c[2]) > 1e-12) consider(-c[1] / (2 * c[2]));
+  } else {
+    const double disc = 4 * c[2] * c[2] - 12 * c[3] * c[1];
+    if (disc >= 0) {
+      const double r = std::sqrt(disc);
+      consider((-2 * c[2] + r) / (6 * c[3]));
+      consider((-2 * c[2] - r) / (6 * c[3]));
+    }
+  }
+  if (std::fabs(best) > 1) return false;
+  along = centre + best * half;
+  return true;
+}
+
+// The place on the outline within a pixel of the extreme (coordinate `extreme` on `axis`,
+// `side` +1 a maximum) whose coordinate along the axis is `target`, on the vertices
+// first .. last; false when the outline there does not reach it.
+bool place_near_extreme(int axis, int side, double extreme, int first, int last, double target, ContourPos& at) {
+  auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
+  auto along = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).y) : static_cast<double>(vertex(v).x); };
+  auto depth = [&](int v) { return side * (extreme - coord(v)); };
+  for (int v = first + 1; v <= last; ++v) {
+    if (depth(v - 1) > 4 || depth(v) > 4) continue;
+    const double s0 = along(v - 1), s1 = along(v);
+    if ((s0 - target) * (s1 - target) > 0 || s0 == s1) continue;
+    at = {v, (s1 - target) / (s1 - s0) * segment_length(v)};
+    return true;
+  }
+  return false;
+}
+
 // A curve point whose tangent lies close to an axis direction is meant to sit on the
 // outline's extreme point there. The span arcs place it to a few degrees of tangent,
-// which on a flat extreme is pixels along the outline; the contour itself tells better:
-// the extreme coordinate is held by a run of vertices (a step of the scan's staircase),
-// and the extreme lies at the run's middle. The point moves along the outline to that
-// middle, within half the way to either neighbour.
+// which on a flat extreme is pixels along the outline; the contour itself tells better.
+// Between the point's neighbours the extreme coordinate is held by a run of vertices,
+// and the chords below it give the place along the run. Where the chords do not fit,
+// the point goes to the middle of the run within half the way to either neighbour. The
+// point moves only along the outline.
 void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int m) {
-  const bool closed = kinds[m] == 14;
   for (int i = 1; i < m; ++i) {
     if (kinds[i] != 14 || positions[i].vertex < 1) continue;
     double tx, ty;
@@ -337,50 +443,87 @@ void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int
     const double before = points[2 * (i - 1) + axis], after = points[2 * (i + 1) + axis];
     const int side = before > here && after > here ? -1 : before < here && after < here ? 1 : 0;
     if (side == 0) continue;
-    // Window: vertices strictly between the neighbours' positions, within half the way.
     const ContourPos lo = positions[i - 1], hi = positions[i + 1];
     if (!later(hi, lo)) continue;
-    const int v0 = positions[i].vertex;
-    auto arc_between = [&](int a, int b) { return Elen(a + 1, b); };
-    const double reach_back = 0.5 * arc_between(lo.vertex, v0), reach_fore = 0.5 * arc_between(v0, hi.vertex);
-    int first = v0, last = v0;
-    double sum = 0;
-    while (first - 1 > lo.vertex && first - 1 >= 1 && sum + segment_length(first) <= reach_back) {
-      sum += segment_length(first);
-      --first;
-    }
-    sum = 0;
-    while (last + 1 < hi.vertex && sum + segment_length(last + 1) <= reach_fore) {
-      ++last;
-      sum += segment_length(last);
-    }
-    if (last - first < 2) continue;
     auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
-    double extreme = coord(first);
-    for (int v = first; v <= last; ++v) extreme = side > 0 ? std::fmax(extreme, coord(v)) : std::fmin(extreme, coord(v));
-    // The extreme run must lie inside the window, not at its edge (else the outline goes
-    // on rising or falling there and the point is no extreme).
-    int a = -1, b = -1;
-    for (int v = first; v <= last; ++v)
-      if (std::fabs(coord(v) - extreme) <= 0.5) {
-        if (a < 0) a = v;
-        b = v;
+    // The extreme run of the vertices between the neighbours: strictly inside (else the
+    // outline goes on rising or falling there and the point is no extreme).
+    auto extreme_run = [&](int first, int last, double& extreme, int& a, int& b) {
+      extreme = coord(first);
+      for (int v = first; v <= last; ++v) extreme = side > 0 ? std::fmax(extreme, coord(v)) : std::fmin(extreme, coord(v));
+      a = b = -1;
+      for (int v = first; v <= last; ++v)
+        if (std::fabs(coord(v) - extreme) <= 0.5) {
+          if (a < 0) a = v;
+          b = v;
+        }
+      return a > first && b < last;
+    };
+    ContourPos mid;
+    double mx = 0, my = 0;
+    bool found = false;
+    {
+      // The improvement moves points without their contour positions: the vertices
+      // nearest the neighbours, in order along the section, bound the search.
+      auto nearest = [&](int k, int from, int to) {
+        int best = from;
+        double d2 = 1e300;
+        for (int v = from; v <= to; ++v) {
+          const double dx = vertex(v).x - points[2 * k], dy = vertex(v).y - points[2 * k + 1];
+          if (dx * dx + dy * dy < d2) {
+            d2 = dx * dx + dy * dy;
+            best = v;
+          }
+        }
+        return best;
+      };
+      const int start = positions[0].vertex < 0 ? 0 : positions[0].vertex, end = positions[m].vertex;
+      const int first = end > start ? nearest(i - 1, start, end) : 0, here_v = end > start ? nearest(i, first, end) : 0;
+      const int last = end > start ? nearest(i + 1, here_v, end) : 0;
+      double extreme, target = 0;
+      int a, b;
+      if (last - first >= 2 && extreme_run(first, last, extreme, a, b) &&
+          extreme_from_rows(axis, side, extreme, first, a, b, last, target) &&
+          place_near_extreme(axis, side, extreme, first, last, target, mid)) {
+        point_of(mid, mx, my);
+        if (axis == 0) my = target;
+        else mx = target;
+        found = true;
       }
-    if (a <= first || b >= last) continue;
-    // Middle of the run by arc length: from vertex a to vertex b.
-    const double half = Elen(a + 1, b) / 2;
-    int w = a;
-    double walked = 0;
-    while (w < b && walked + segment_length(w + 1) < half) {
-      ++w;
-      walked += segment_length(w);
     }
-    ContourPos mid{w + 1, segment_length(w + 1) - (half - walked)};
-    if (w == b) mid = {b, 0};
-    if (mid.back < 0) mid.back = 0;
+    if (!found) {
+      // Window: vertices strictly between the neighbours' positions, within half the way.
+      const int v0 = positions[i].vertex;
+      auto arc_between = [&](int a, int b) { return Elen(a + 1, b); };
+      const double reach_back = 0.5 * arc_between(lo.vertex, v0), reach_fore = 0.5 * arc_between(v0, hi.vertex);
+      int first = v0, last = v0;
+      double sum = 0;
+      while (first - 1 > lo.vertex && first - 1 >= 1 && sum + segment_length(first) <= reach_back) {
+        sum += segment_length(first);
+        --first;
+      }
+      sum = 0;
+      while (last + 1 < hi.vertex && sum + segment_length(last + 1) <= reach_fore) {
+        ++last;
+        sum += segment_length(last);
+      }
+      double extreme;
+      int a, b;
+      if (last - first < 2 || !extreme_run(first, last, extreme, a, b)) continue;
+      // Middle of the run by arc length: from vertex a to vertex b.
+      const double half = Elen(a + 1, b) / 2;
+      int w = a;
+      double walked = 0;
+      while (w < b && walked + segment_length(w + 1) < half) {
+        ++w;
+        walked += segment_length(w);
+      }
+      mid = {w + 1, segment_length(w + 1) - (half - walked)};
+      if (w == b) mid = {b, 0};
+      if (mid.back < 0) mid.back = 0;
+      point_of(mid, mx, my);
+    }
     if (!later(mid, lo) || !later(hi, mid)) continue;
-    double mx, my;
-    point_of(mid, mx, my);
     // Keep the fitted coordinate across the outline; move only along it.
     if (axis == 0) {
       points[2 * i + 1] = my;
@@ -389,7 +532,6 @@ void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int
     }
     positions[i] = mid;
   }
-  (void)closed;
 }
 }  // namespace
 
