@@ -19,8 +19,9 @@ with fontTools into the scan's pixels and measures, per glyph:
     (make_real_glyphs.py).
 Printed per resolution: ours and potrace's mean deviation and the point counts. Fails
 when ours exceeds 1.5 x potrace's, when a count of contours or holes differs, when a
-horizontal or vertical tangent has no point within EXTREME_LIMIT, or when our points reach twice the
-font's own in total.
+horizontal or vertical tangent has no point within EXTREME_LIMIT, when with the editor's
+parameters fewer than EXTREME_SHARE of them have a point within a pixel, or when our points
+reach twice the font's own in total.
 Usage: check_tracing_fidelity.py <probe> <font> <text> <editor|fixed> [dpi ...]
 """
 import json
@@ -38,6 +39,9 @@ from shapely.validation import make_valid
 # Where a flat extreme is placed by the span arcs' tangents, the point may sit a few
 # pixels along the outline from the source's extreme; none may be farther than this.
 EXTREME_LIMIT = 16.0
+# With the QK editor's parameters at least this share of them has a point within a pixel
+# (from 76 % to 96 % per font and resolution; the fixed set draws most extremes as lines).
+EXTREME_SHARE = 0.70
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE_REAL_GLYPHS = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 
@@ -285,6 +289,9 @@ def main():
                   f"font's own {own_points} (ours on those glyphs {own_ours})"
                   + (f"; {extremes_met} of {extremes} horizontal or vertical tangents with a point within "
                      f"a pixel" if seed < 0 else ""))
+            if seed < 0 and pset == "editor" and extremes and extremes_met < EXTREME_SHARE * extremes:
+                failures.append(f"{label_set}: {extremes_met} of {extremes} horizontal or vertical tangents "
+                                f"with a point within a pixel, below {EXTREME_SHARE:.0%}")
             if ours > 1.5 * theirs:
                 failures.append(f"{label_set}: mean deviation {ours:.3f} px above 1.5 x potrace's {theirs:.3f} px")
             if own_points and own_ours >= 2 * own_points:
