@@ -400,6 +400,33 @@ TEST(ContouringOverlap, AGrownCounterGoesOnlyWithTheContourThatHeldIt) {
   }
 }
 
+TEST(ContouringOverlap, AHoleListedBeforeItsOuterContourStaysWithIt) {
+  // DejaVu Sans Mono's squared times (uni22A0) at the 15000 body: the square hole comes
+  // first, then its outer square, then the cross inside. Grown by 600 units the hole
+  // shrinks and the grown cross, smaller than the outer square and around all of the
+  // hole's corners, cuts it into four counters; the hole still belongs to the outer
+  // square that held it, listed after it.
+  Points p;
+  p.polygon({{7412, 1794}, {7412, 7617}, {1611, 7617}, {1611, 1794}});
+  p.polygon({{586, 8643}, {8459, 8643}, {8459, 769}, {586, 769}});
+  p.polygon({{1846, 6650}, {2571, 7375}, {4526, 5420}, {6489, 7383}, {7214, 6658},
+             {5251, 4695}, {7185, 2761}, {6460, 2036}, {4526, 3970}, {2578, 2029},
+             {1853, 2754}, {3801, 4695}});
+  const Points out = run(p, {6.0f, 0, 0, 0, 0, 0, 6.0f}, 0, 11);
+  // The outer square first, then the four counters between the arms (holes, turned
+  // clockwise).
+  std::vector<double> areas;
+  for (int i = 0; i < out.n(); ++i) {
+    if (out.k[i] == 12) areas.push_back(0);
+    if (i + 1 < out.n() && out.k[i + 1] != 12)
+      areas.back() += 0.5 * (double(out.x[i]) * out.y[i + 1] - double(out.x[i + 1]) * out.y[i]);
+  }
+  ASSERT_EQ(areas.size(), 5u);
+  EXPECT_GT(areas[0], 0);
+  EXPECT_EQ(std::count_if(areas.begin(), areas.end(), [](double a) { return a < -1e5; }), 4);
+  EXPECT_FALSE(self_crossing(out));
+}
+
 TEST(ContouringOverlap, InwardBarIsDroppedWhenItWouldVanish) {
   Points p;
   p.polygon({{0, 0}, {100, 0}, {100, 1000}, {0, 1000}});

@@ -596,15 +596,15 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
   }
   firsts.assign(std::size_t(contours), 0);
   // The holder of each hole: the smallest contour one level up around its first point
-  // (input positions, before anything moves). A hole whose holder has vanished goes with
-  // it; alone it would read as a filled shape.
+  // (input positions, before anything moves; it may come before or after the hole). A
+  // hole whose holder has vanished goes with it; alone it would read as a filled shape.
   std::vector<int> holder(std::size_t(contours), -1);
   std::vector<char> vanished(std::size_t(contours), 0);
   for (int h = 0; h < contours; ++h) {
     if (levels[h] % 2 == 0 || l0[h] < f0[h]) continue;
     float best = 0;
-    for (int c = 0; c < h; ++c) {
-      if (levels[c] != levels[h] - 1 || l0[c] - f0[c] < 3) continue;
+    for (int c = 0; c < contours; ++c) {
+      if (c == h || levels[c] != levels[h] - 1 || l0[c] - f0[c] < 3) continue;
       int inside = 1;
       point_in_contour_(x, y, f0[c], l0[c], x[f0[h] - 1], y[f0[h] - 1], inside);
       if (inside != -1) continue;
