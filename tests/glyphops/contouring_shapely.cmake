@@ -70,7 +70,7 @@ if(TARGET Corvex)
       "texgyretermes-regular|120|11:95.6,10:96.8|11:0.12,10:0.12|v.sc"
       "texgyrecursor-regular|10|11:99.3,10:99.3|11:0.02,10:0.02|-"
       "texgyrecursor-regular|40|11:99.3,10:99.3|11:0.02,10:0.02|-"
-      "texgyrecursor-regular|-15|11:90.7,10:67.5|11:14332.33,10:166.28|published"
+      "texgyrecursor-regular|-15|11:91.4,10:68.2|11:1.00,10:0.05|-"
       "texgyrecursor-regular|120|11:93.2,10:94.4|11:0.30,10:0.30|-"
       "lmmono10-regular|10|11:99.3,10:99.3|11:0.02,10:0.02|-"
       "lmmono10-regular|40|11:99.3,10:99.3|11:0.02,10:0.02|-"

@@ -351,6 +351,82 @@ TEST(ContouringOverlap, AHoleGrownPastTheEndsOfItsIslandIsCutFromTheIsland) {
   }
 }
 
+TEST(ContouringOverlap, AGrownCounterGoesOnlyWithTheContourThatHeldIt) {
+  // TeX Gyre Cursor's "published" (a circle ring around a P with its counter), at the
+  // 15000 body. Thinned by 225 units every stroke goes (the ring, the P's stem and bowl
+  // are all thinner than 450): the P's grown counter must go with the P, not be taken
+  // for a hole of the ring's outer piece and come back filled. Thinned by 60 the four
+  // contours stay, each counter inside its own outer contour.
+  const std::vector<std::tuple<short, float, float>> rows = {
+      {12, 580, 264}, {14, 575, 208}, {14, 559, 155}, {14, 533, 107}, {14, 499, 66},
+      {14, 457, 31}, {14, 409, 6}, {14, 356, -11}, {14, 300, -16}, {14, 244, -11},
+      {14, 191, 6}, {14, 143, 31}, {14, 102, 66}, {14, 67, 107}, {14, 42, 155}, {14, 25, 208},
+      {14, 20, 264}, {14, 25, 320}, {14, 42, 373}, {14, 67, 421}, {14, 102, 463},
+      {14, 143, 497}, {14, 191, 523}, {14, 244, 539}, {14, 300, 544}, {14, 356, 539},
+      {14, 409, 523}, {14, 457, 497}, {14, 499, 463}, {14, 533, 421}, {14, 559, 373},
+      {14, 575, 320}, {14, 580, 264}, {12, 554, 264}, {14, 545, 331}, {14, 520, 392},
+      {14, 479, 443}, {14, 428, 484}, {14, 367, 509}, {14, 300, 518}, {14, 233, 509},
+      {14, 173, 484}, {14, 121, 443}, {14, 81, 392}, {14, 55, 331}, {14, 46, 264},
+      {14, 55, 197}, {14, 81, 137}, {14, 121, 85}, {14, 173, 45}, {14, 233, 19}, {14, 300, 10},
+      {14, 367, 19}, {14, 428, 45}, {14, 479, 85}, {14, 520, 137}, {14, 545, 197},
+      {14, 554, 264}, {12, 243, 234}, {13, 243, 143}, {15, 331, 143}, {14, 346, 140},
+      {14, 351, 129}, {14, 346, 118}, {15, 331, 114}, {15, 180, 114}, {14, 166, 118},
+      {14, 161, 129}, {14, 166, 140}, {15, 180, 143}, {13, 214, 143}, {13, 214, 385},
+      {15, 180, 385}, {14, 166, 389}, {14, 161, 400}, {14, 166, 411}, {15, 180, 414},
+      {15, 336, 414}, {14, 385, 408}, {14, 425, 388}, {14, 451, 359}, {14, 460, 324},
+      {14, 450, 290}, {14, 422, 261}, {14, 379, 241}, {15, 327, 234}, {13, 243, 234},
+      {12, 243, 385}, {13, 243, 263}, {15, 329, 263}, {14, 367, 268}, {14, 400, 281},
+      {14, 423, 301}, {14, 430, 324}, {14, 423, 348}, {14, 403, 368}, {14, 373, 381},
+      {15, 338, 385}, {13, 243, 385}};
+  Points p;
+  for (const auto& [k, x, y] : rows) p.add(k, 15 * x, 15 * y);
+  struct Case {
+    float distance;
+    int status, contours;
+  };
+  for (const Case& c : {Case{-2.25f, kContouringVanished, 0}, Case{-0.6f, kContouringDone, 4}}) {
+    SCOPED_TRACE(c.distance);
+    std::vector<float> params(20, 0.f);
+    params[0] = c.distance;
+    params[6] = -c.distance;
+    params[12] = params[13] = 1;
+    TestGlyph g(p);
+    Corvex_Contouring(&g.g, params.data(), 0, 11);
+    EXPECT_EQ(params[19], float(c.status));
+    const Points out = g.points();
+    EXPECT_EQ(contours_of(out), c.contours);
+    EXPECT_FALSE(self_crossing(out));
+    EXPECT_TRUE(corvex_test::HeadersMatchPoints(g));
+  }
+}
+
+TEST(ContouringOverlap, AHoleListedBeforeItsOuterContourStaysWithIt) {
+  // DejaVu Sans Mono's squared times (uni22A0) at the 15000 body: the square hole comes
+  // first, then its outer square, then the cross inside. Grown by 600 units the hole
+  // shrinks and the grown cross, smaller than the outer square and around all of the
+  // hole's corners, cuts it into four counters; the hole still belongs to the outer
+  // square that held it, listed after it.
+  Points p;
+  p.polygon({{7412, 1794}, {7412, 7617}, {1611, 7617}, {1611, 1794}});
+  p.polygon({{586, 8643}, {8459, 8643}, {8459, 769}, {586, 769}});
+  p.polygon({{1846, 6650}, {2571, 7375}, {4526, 5420}, {6489, 7383}, {7214, 6658},
+             {5251, 4695}, {7185, 2761}, {6460, 2036}, {4526, 3970}, {2578, 2029},
+             {1853, 2754}, {3801, 4695}});
+  const Points out = run(p, {6.0f, 0, 0, 0, 0, 0, 6.0f}, 0, 11);
+  // The outer square first, then the four counters between the arms (holes, turned
+  // clockwise).
+  std::vector<double> areas;
+  for (int i = 0; i < out.n(); ++i) {
+    if (out.k[i] == 12) areas.push_back(0);
+    if (i + 1 < out.n() && out.k[i + 1] != 12)
+      areas.back() += 0.5 * (double(out.x[i]) * out.y[i + 1] - double(out.x[i + 1]) * out.y[i]);
+  }
+  ASSERT_EQ(areas.size(), 5u);
+  EXPECT_GT(areas[0], 0);
+  EXPECT_EQ(std::count_if(areas.begin(), areas.end(), [](double a) { return a < -1e5; }), 4);
+  EXPECT_FALSE(self_crossing(out));
+}
+
 TEST(ContouringOverlap, InwardBarIsDroppedWhenItWouldVanish) {
   Points p;
   p.polygon({{0, 0}, {100, 0}, {100, 1000}, {0, 1000}});

@@ -233,8 +233,13 @@ namespace {
 // Puts every hole directly behind the outer contour that holds it (the overlap removal
 // takes the odd-level contours that follow an outer contour as its holes); levels and
 // first points follow the new order.
+// A hole made from a hole of the input goes only to a piece made from the contour that held
+// that hole in the input (source: the input contour of each piece; holder: the holder of
+// each input hole, -1 for none): a hole whose own outer contour vanished is an orphan,
+// however large an outer piece of another contour lies around it.
 void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vector<int>& lv,
-                              std::vector<int>& fp, std::vector<char>& orphan) {
+                              std::vector<int>& fp, std::vector<char>& orphan,
+                              std::vector<int>& source, const std::vector<int>& holder) {
   const int nc = int(fp.size());
   orphan.assign(std::size_t(nc), 0);
   if (nc < 1) return;
@@ -278,8 +283,16 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
     const float hy = centred ? float(cy / (3 * a2)) : 0.f;
     int most = 0, smallest = -1, centred_only = -1;
     const bool points_first = offset_settings.offset_side > 0;
+    // The input contour that held this hole's own input contour (-1: any outer piece).
+    const int from = source[std::size_t(h)];
+    const int own_holder =
+        from >= 0 && std::size_t(from) < holder.size() ? holder[std::size_t(from)] : -1;
+    auto may_hold = [&](int c) {
+      return own_holder < 0 || source[std::size_t(c)] == own_holder;
+    };
     for (int c = 0; c < nc; ++c) {
       if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
+      if (!may_hold(c)) continue;
       int held = 0;
       for (int i = f; i < e; i += step) {
         int inside = 1;
@@ -313,6 +326,7 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
       float overlap = 0;
       for (int c = 0; c < nc; ++c) {
         if (lv[std::size_t(c)] % 2 != 0 || end_of(c) - fp[std::size_t(c)] < 2) continue;
+        if (!may_hold(c)) continue;
         const float w = std::min(x1[std::size_t(c)], x1[std::size_t(h)]) -
                         std::max(x0[std::size_t(c)], x0[std::size_t(h)]);
         const float t = std::min(y1[std::size_t(c)], y1[std::size_t(h)]) -
@@ -370,8 +384,11 @@ void group_holes_after_outers(int n, short* kinds, float* x, float* y, std::vect
   }
   lv.swap(nlv);
   fp.swap(nfp);
-  for (std::size_t i = 0; i < order.size(); ++i)
+  const std::vector<int> source_before = source;
+  for (std::size_t i = 0; i < order.size(); ++i) {
     orphan[i] = orphan_before[std::size_t(order[i])];
+    source[i] = source_before[std::size_t(order[i])];
+  }
 }
 
 // After an inward offset a piece can lie where the others leave nothing: an outer piece
@@ -471,16 +488,18 @@ void mark_cancelled_contours(int n, const float* x, const float* y, const std::v
 // inward offset): a hole alone would read as a filled shape. Levels and first points
 // follow.
 void drop_orphan_holes(int& n, short* kinds, float* x, float* y, std::vector<int>& lv,
-                       std::vector<int>& fp, const std::vector<char>& orphan) {
+                       std::vector<int>& fp, const std::vector<char>& orphan,
+                       std::vector<int>& source) {
   const int nc = int(fp.size());
   if (std::find(orphan.begin(), orphan.end(), 1) == orphan.end()) return;
-  std::vector<int> nlv, nfp;
+  std::vector<int> nlv, nfp, nsource;
   int at = fp.empty() ? 0 : fp[0] - 1;
   for (int c = 0; c < nc; ++c) {
     const int f = fp[std::size_t(c)], e = c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n;
     if (orphan[std::size_t(c)]) continue;
     nlv.push_back(lv[std::size_t(c)]);
     nfp.push_back(at + 1);
+    nsource.push_back(source[std::size_t(c)]);
     for (int i = f; i <= e; ++i, ++at) {
       kinds[at] = kinds[i - 1];
       x[at] = x[i - 1];
@@ -490,6 +509,34 @@ void drop_orphan_holes(int& n, short* kinds, float* x, float* y, std::vector<int
   n = at;
   lv.swap(nlv);
   fp.swap(nfp);
+  source.swap(nsource);
+}
+
+// Deletes the pieces smaller than min_area (as drop_small_contours_ does) and keeps the
+// input contour of every other one (source, one entry a piece in order).
+void drop_small_pieces(short* kinds, float* x, float* y, int& n, float min_area,
+                       std::vector<int>& source) {
+  std::vector<int> kept;
+  int after = 0;
+  std::size_t piece = 0;
+  while (after < n) {
+    int f, e;
+    next_contour_range_(after, n, kinds, f, e);
+    if (f > n) break;
+    const int from = piece < source.size() ? source[piece] : -1;
+    ++piece;
+    float area = 0;
+    int open = 0;
+    contour_area_(x, y, f, e, area, open);
+    if (open == 0 && area < min_area) {
+      delete_point_run_(f - 1, e - f + 1, x, y, kinds, n);
+      after = f - 1;
+      continue;
+    }
+    kept.push_back(from);
+    after = e;
+  }
+  source.swap(kept);
 }
 
 }  // namespace
@@ -533,7 +580,8 @@ namespace {
 void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, float* w1,
                      float* w2, float* w3, float* w4, float* w5, float* w6,
                      std::int16_t* area, std::vector<int>& levels, std::vector<int>& firsts,
-                     int& status, bool be_variant = false) {
+                     int& status, bool be_variant = false,
+                     std::vector<int>* holders = nullptr) {
   status = 0;
   const int contours = area_contours(area);
   std::vector<int> f0(static_cast<std::size_t>(contours)), l0(static_cast<std::size_t>(contours));
@@ -548,15 +596,15 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
   }
   firsts.assign(std::size_t(contours), 0);
   // The holder of each hole: the smallest contour one level up around its first point
-  // (input positions, before anything moves). A hole whose holder has vanished goes with
-  // it; alone it would read as a filled shape.
+  // (input positions, before anything moves; it may come before or after the hole). A
+  // hole whose holder has vanished goes with it; alone it would read as a filled shape.
   std::vector<int> holder(std::size_t(contours), -1);
   std::vector<char> vanished(std::size_t(contours), 0);
   for (int h = 0; h < contours; ++h) {
     if (levels[h] % 2 == 0 || l0[h] < f0[h]) continue;
     float best = 0;
-    for (int c = 0; c < h; ++c) {
-      if (levels[c] != levels[h] - 1 || l0[c] - f0[c] < 3) continue;
+    for (int c = 0; c < contours; ++c) {
+      if (c == h || levels[c] != levels[h] - 1 || l0[c] - f0[c] < 3) continue;
       int inside = 1;
       point_in_contour_(x, y, f0[c], l0[c], x[f0[h] - 1], y[f0[h] - 1], inside);
       if (inside != -1) continue;
@@ -569,6 +617,7 @@ void offset_contours(int capacity, int& n, short* kinds, float* x, float* y, flo
       }
     }
   }
+  if (holders) *holders = holder;
   int shift = 0;  // points gained by the contours already treated
   const float Dx = offset_settings.offset_dx, Dy = offset_settings.offset_dy;
   for (int c = 0; c < contours; ++c) {
@@ -664,17 +713,23 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
       area[2 + 6 * (c - 1) + 2] = std::int16_t(-sense);
     }
   }
-  std::vector<int> levels, firsts;
-  offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status);
+  std::vector<int> levels, firsts, holder;
+  offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status,
+                  false, &holder);
   if (status != 0) { header[7] = float(n); return; }
+  // The input contour of each piece: the offset of contour c fills the point range from
+  // firsts[c] to the next contour's first point (a vanished contour's range is empty).
+  std::vector<int> source;
+  for (int i = 1; i <= n; ++i) {
+    if (kinds[i - 1] != 12) continue;
+    int from = -1;
+    for (int c = 0; c < int(firsts.size()); ++c)
+      if (firsts[std::size_t(c)] <= i) from = c;
+    source.push_back(from);
+  }
   if (offset_settings.offset_dx < 10 && offset_settings.offset_dy < 10) {
-    const float keep = offset_settings.min_contour_area;
-    offset_settings.min_contour_area = 100.0f;
-    int st = 0;
-    drop_small_contours_(kinds, x, y, n, st);
-    offset_settings.min_contour_area = keep;
-    // Contours may have gone: the first points are taken anew from the kinds.
-    levels.clear();
+    // Contours may go: the first points are taken anew from the kinds below.
+    drop_small_pieces(kinds, x, y, n, 100.0f, source);
   }
   const int om = offset_settings.overlap_mode;
   if (n > 0 && (om == 1 || om >= 4)) {
@@ -696,12 +751,12 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
       fp.push_back(i);
       lv.push_back(sense >= 0 ? 0 : 1);
     }
+    source.resize(fp.size(), -1);
     std::vector<char> orphan;
     if (offset_settings.offset_side < 0) mark_cancelled_contours(n, x, y, lv, fp, orphan);
-    drop_orphan_holes(n, kinds, x, y, lv, fp, orphan);
-    group_holes_after_outers(n, kinds, x, y, lv, fp, orphan);
-
-    drop_orphan_holes(n, kinds, x, y, lv, fp, orphan);
+    drop_orphan_holes(n, kinds, x, y, lv, fp, orphan, source);
+    group_holes_after_outers(n, kinds, x, y, lv, fp, orphan, source, holder);
+    drop_orphan_holes(n, kinds, x, y, lv, fp, orphan, source);
     const int nc = int(fp.size());
     if (n <= 0) { header[7] = 0; status = 1; return; }
     float ext[6] = {0, 0, 0, 0, 0, 0};
