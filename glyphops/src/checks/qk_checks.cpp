@@ -1436,6 +1436,17 @@ struct ChordData {
   float delta = 0;  // turning angle of the two tangents
 };
 
+// Work storage of the curve point distribution, kept over its runs and contours.
+struct DistributionScratch {
+  std::vector<float> sx, sy, sa, targets, nx, ny, th;
+  std::vector<short> sk;
+  std::vector<std::int16_t> sl;
+  struct SavedTangents {
+    int from = 0;
+    std::vector<float> v[6];
+  } saved;
+};
+
 struct Distribution {
   Run& r;
   Tangents& t;
@@ -1443,15 +1454,13 @@ struct Distribution {
   int a, b;   // the section
   float T2, T3;
   float settle;  // how far a new point may lie from the old one and still count as it
+  DistributionScratch& w;
 
   void section_tangents() { t.section(r, a, b, f, l); }
   // The section's tangent data (points a - 1 .. b), kept at the start of a run: the
   // section's tangents depend on its points alone, so a run that puts its old points back
   // takes them back too instead of computing them anew.
-  struct SavedTangents {
-    int from = 0;
-    std::vector<float> v[6];
-  };
+  using SavedTangents = DistributionScratch::SavedTangents;
   void save_tangents(SavedTangents& s, int to) const {
     s.from = std::max(a - 1, 1);
     const std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
@@ -1519,9 +1528,14 @@ struct Distribution {
       }
     }
     // the run as it was: positions, kinds, labels and tangent angles (unwrapped)
-    std::vector<float> sx(n), sy(n), sa(n);
-    std::vector<short> sk(n);
-    std::vector<std::int16_t> sl(n);
+    std::vector<float>&sx = w.sx, &sy = w.sy, &sa = w.sa;
+    std::vector<short>& sk = w.sk;
+    std::vector<std::int16_t>& sl = w.sl;
+    sx.resize(n);
+    sy.resize(n);
+    sa.resize(n);
+    sk.resize(n);
+    sl.resize(n);
     for (int i = 0; i < n; ++i) {
       sx[i] = r.x(q + i);
       sy[i] = r.y(q + i);
@@ -1539,11 +1553,15 @@ struct Distribution {
     target_angles_(start, end_raw, dir, list, count, kTargetCapacity);
     if (count < 2) return 0;
     // targets unwrapped from the start angle on
-    std::vector<float> targets(count);
+    std::vector<float>& targets = w.targets;
+    targets.resize(count);
     targets[0] = start;
     for (int i = 1; i < count; ++i) targets[i] = targets[i - 1] + angle_diff(list[i], list[i - 1]);
     // walk the old chords and place a point where the tangent reaches each target
-    std::vector<float> nx{r.x(q)}, ny{r.y(q)}, th{start};
+    std::vector<float>&nx = w.nx, &ny = w.ny, &th = w.th;
+    nx.assign(1, r.x(q));
+    ny.assign(1, r.y(q));
+    th.assign(1, start);
     float phi = start;
     std::size_t i = 1;
     const std::size_t last_target = targets.size() - 1;  // the end angle: point o
@@ -1605,7 +1623,7 @@ struct Distribution {
     if (r.n - (n - m) >= r.capacity) return 2;
     // The tangents as they are at the start (of the section as it is now, points a - 1 ..
     // b), kept before the first new solve: until then they stay as they are.
-    SavedTangents saved;
+    SavedTangents& saved = w.saved;
     bool kept = false;
     const int section_end = b;
     // New points that are the old ones (a settled run) leave the tangents as they are.
@@ -1768,6 +1786,11 @@ struct ContourState {
 void curve_point_distribution(Run& r) {
   if (!r.correct) return;
   Tangents t(r.capacity);
+  DistributionScratch scratch;
+  std::vector<short> k0;
+  std::vector<float> x0, y0;
+  std::vector<std::int16_t> l0;
+  ContourState before;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
@@ -1775,12 +1798,13 @@ void curve_point_distribution(Run& r) {
     // not settle keeps its old points, so that a second run finds nothing to do.
     // The contour as it was (the points after it only move with its point count).
     const int n0 = r.n;
-    std::vector<short> k0(r.kinds + f - 1, r.kinds + l);
-    std::vector<float> x0(r.xs + f - 1, r.xs + l), y0(r.ys + f - 1, r.ys + l);
-    std::vector<std::int16_t> l0(r.labels + f - 1, r.labels + l);
+    k0.assign(r.kinds + f - 1, r.kinds + l);
+    x0.assign(r.xs + f - 1, r.xs + l);
+    y0.assign(r.ys + f - 1, r.ys + l);
+    l0.assign(r.labels + f - 1, r.labels + l);
     // the allowed deviation and one unit of rounding
     const float settle = r.t3 + 1.0f;
-    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle};
+    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle, scratch};
     bool settled = false;
     // A contour whose sense does not fit its level is redistributed as it will run once
     // the sense is corrected, so that the points do not depend on the order of checks.
@@ -1790,7 +1814,6 @@ void curve_point_distribution(Run& r) {
       std::reverse(r.labels + f, r.labels + last - 1);
     };
     if (turned) turn(l);
-    ContourState before;
     for (int pass = 0; pass < 16; ++pass) {
       before.take(r, f, d.l);
       const bool ok = d.contour();
@@ -1942,16 +1965,17 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
                                      true,  true,  false, false, false, false, false,
                                      false, false, false, false, false, false};
   CheckSession session;
-  auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only) {
+  auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only,
+                    int mark_capacity) {
     for (int f = 0; f < 20; ++f) {
       if (!flags[f] || (correcting_only && kReportsOnly[f])) continue;
       const int group = kFlagGroup[f], code = kFlagCode[f];
       run_first(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-                tolerances[1], tolerances[2], tolerances[3], mx, my, mc, kMarkCapacity, count,
+                tolerances[1], tolerances[2], tolerances[3], mx, my, mc, mark_capacity, count,
                 group, code, report_only, &session);
       run_second(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
                  tolerances[1], tolerances[2], tolerances[3], tolerances[4], tolerances[5], mx,
-                 my, mc, kMarkCapacity, count, group, code, report_only, &session);
+                 my, mc, mark_capacity, count, group, code, report_only, &session);
       if (char_geometry::get_pair(area.get()) < 2) return;  // the area could not be rebuilt
     }
   };
@@ -1977,7 +2001,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   };
   std::vector<State> seen;  // the input, then the rounded state before each further run
   if (correct != 0) seen.push_back(take());
-  checks(mark_x, mark_y, mark_code, *mark_count, false);
+  checks(mark_x, mark_y, mark_code, *mark_count, false, kMarkCapacity);
   if (correct == 0) return;  // report only: the glyph stays as it was
   // What one check corrects can give a check before it new work (a merge, a moved start
   // point, an inserted extreme point). The checks run again, silently and without
@@ -1994,8 +2018,10 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
     }
   };
   if (!(take() == seen.front())) {
-    std::vector<float> mx(kMarkCapacity), my(kMarkCapacity);
-    std::vector<int> mc(kMarkCapacity);
+    // The marks of these runs are not kept: room for none (they only feed messages).
+    float mx[1];
+    float my[1];
+    int mc[1];
     p_msg_procedure = nullptr;
     for (int again = 0; again < 16; ++again) {
       round_points();
@@ -2007,7 +2033,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       }
       seen.push_back(std::move(now));
       int count = 0;
-      checks(mx.data(), my.data(), mc.data(), count, true);
+      checks(mx, my, mc, count, true, 0);
       if (char_geometry::get_pair(area.get()) < 2) break;
       if (take() == seen.back()) break;  // a run that changed nothing
     }
