@@ -61,10 +61,23 @@ void message(const char* format, ...) {
 
 constexpr short kStart = 12, kCorner = 13, kCurve = 14, kTangent = 15;
 
+// The last rebuild of the contour area: the points and the area it started from, and what
+// it made. The contour headers depend on nothing else, so a rebuild from the same points
+// and the same area (a check that changed nothing since) takes its result over.
+struct LastRebuild {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<std::int16_t> before, after;
+  int status = 0;
+  bool valid = false;
+};
+
 // What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
 // last glyph state they were made for, so that a later check on the same state takes them
-// over instead of computing them again.
+// over instead of computing them again, and the last rebuild of the contour area (most
+// checks end with one, and the next check often begins with one of the same state).
 struct CheckSession {
+  LastRebuild last_rebuild;
   bool tangents_valid = false;
   std::vector<short> k;
   std::vector<float> x, y;
@@ -106,19 +119,10 @@ struct Run {
   }
   void mark(float px, float py, int code) { add_error_mark_(mx, my, mc, mcap, mcount, px, py, code); }
   void mark_point(int i, int code) { mark(x(i), y(i), code); }
-  // The last rebuild: the points and the area it started from, and what it made. The
-  // contour headers depend on nothing else, so a rebuild from the same points and the same
-  // area (a check that changed nothing since) takes its result over.
-  struct LastRebuild {
-    std::vector<short> k;
-    std::vector<float> x, y;
-    std::vector<std::int16_t> before, after;
-    int status = 0;
-    bool valid = false;
-  } last_rebuild = {};
+  LastRebuild last_rebuild = {};  // when there is no session
   void rebuild() {
     int status = 0;
-    LastRebuild& c = last_rebuild;
+    LastRebuild& c = session ? session->last_rebuild : last_rebuild;
     const std::size_t words = static_cast<std::size_t>(std::max(area_capacity, 0));
     if (c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
         std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
@@ -1438,6 +1442,11 @@ struct ChordData {
 
 // Work storage of the curve point distribution, kept over its runs and contours.
 struct DistributionScratch {
+  // The biarc fits of the chords (by first point) as the tangents and points now stand:
+  // valid where the stamp is the current one.
+  std::vector<ChordData> chords;
+  std::vector<unsigned> stamps;
+  unsigned stamp = 1;
   std::vector<float> sx, sy, sa, targets, nx, ny, th;
   std::vector<short> sk;
   std::vector<std::int16_t> sl;
@@ -1456,7 +1465,12 @@ struct Distribution {
   float settle;  // how far a new point may lie from the old one and still count as it
   DistributionScratch& w;
 
-  void section_tangents() { t.section(r, a, b, f, l); }
+  void section_tangents() {
+    forget_chords();
+    t.section(r, a, b, f, l);
+  }
+  // The tangents or points changed: the kept chord fits no longer hold.
+  void forget_chords() { ++w.stamp; }
   // The section's tangent data (points a - 1 .. b), kept at the start of a run: the
   // section's tangents depend on its points alone, so a run that puts its old points back
   // takes them back too instead of computing them anew.
@@ -1471,6 +1485,7 @@ struct Distribution {
     std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
     for (int k = 0; k < 6; ++k)
       std::copy(s.v[k].begin(), s.v[k].end(), arrays[k]->begin() + (s.from - 1));
+    forget_chords();
   }
   // Arrival tangent at i: at a corner point the curve's own (aux), else the tangent.
   void end_tangent(int i, float& ux, float& uy) const { t.arrival(r, i, ux, uy); }
@@ -1479,7 +1494,19 @@ struct Distribution {
     end_tangent(i, ux, uy);
     return std::atan2(uy, ux);
   }
-  ChordData chord(int j) const {
+  // The chord from point j, fitted anew only when the tangents or points changed since.
+  ChordData chord(int j) {
+    const std::size_t at = static_cast<std::size_t>(j);
+    if (at >= w.stamps.size()) {
+      w.stamps.resize(at + 1, 0);
+      w.chords.resize(at + 1);
+    }
+    if (w.stamps[at] == w.stamp) return w.chords[at];
+    w.chords[at] = fit_chord(j);
+    w.stamps[at] = w.stamp;
+    return w.chords[at];
+  }
+  ChordData fit_chord(int j) const {
     ChordData c;
     const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
     float t1x, t1y;
@@ -1496,6 +1523,7 @@ struct Distribution {
   }
   // Shifts the points from position `from` to the end by `by` places (both ways).
   void shift_tail(int from, int by) {
+    forget_chords();
     const int count = r.n - from + 1;
     if (count > 0 && by != 0) {
       std::memmove(r.kinds + from - 1 + by, r.kinds + from - 1, sizeof(short) * count);
@@ -1687,6 +1715,7 @@ struct Distribution {
         for (int p = 1; p < m - 1 && close; ++p)
           close = std::fabs(r.x(q + p) - sx[p]) <= settle && std::fabs(r.y(q + p) - sy[p]) <= settle;
         if (close) {
+          forget_chords();
           for (int p = 1; p < n - 1; ++p) {
             r.k(q + p) = sk[p];
             r.x(q + p) = sx[p];
