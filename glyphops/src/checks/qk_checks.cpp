@@ -162,24 +162,24 @@ struct Tangents {
       : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
   // The tangents of every curve run of the glyph (made once per glyph state in a session:
   // they depend on the points alone).
-  void whole(Run& r) {
-    if (r.n <= 0) return;
+  void whole(Run& r) { whole(r.n, r.kinds, r.xs, r.ys, r.session); }
+  // The same for the points n, kinds, xs, ys (a working copy's too), on fresh arrays.
+  void whole(int n, short* kinds, float* xs, float* ys, CheckSession* s) {
+    if (n <= 0) return;
     std::vector<float>* arrays[6] = {&tx, &ty, &g, &cx, &cy, &cl};
-    const std::size_t used = std::min(static_cast<std::size_t>(r.n) + 2, tx.size());
-    CheckSession* s = r.session;
-    if (s && s->tangents_valid && s->k.size() == static_cast<std::size_t>(r.n) &&
-        std::equal(s->k.begin(), s->k.end(), r.kinds) &&
-        std::equal(s->x.begin(), s->x.end(), r.xs) && std::equal(s->y.begin(), s->y.end(), r.ys) &&
-        s->tangents[0].size() == used) {
+    const std::size_t used = std::min(static_cast<std::size_t>(n) + 2, tx.size());
+    if (s && s->tangents_valid && s->k.size() == static_cast<std::size_t>(n) &&
+        std::equal(s->k.begin(), s->k.end(), kinds) && std::equal(s->x.begin(), s->x.end(), xs) &&
+        std::equal(s->y.begin(), s->y.end(), ys) && s->tangents[0].size() == used) {
       for (int a = 0; a < 6; ++a) std::copy(s->tangents[a].begin(), s->tangents[a].end(), arrays[a]->begin());
       return;
     }
-    process_curve_runs_(r.n, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                        cy.data(), cl.data());
+    process_curve_runs_(n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(), cy.data(),
+                        cl.data());
     if (!s) return;
-    s->k.assign(r.kinds, r.kinds + r.n);
-    s->x.assign(r.xs, r.xs + r.n);
-    s->y.assign(r.ys, r.ys + r.n);
+    s->k.assign(kinds, kinds + n);
+    s->x.assign(xs, xs + n);
+    s->y.assign(ys, ys + n);
     for (int a = 0; a < 6; ++a) s->tangents[a].assign(arrays[a]->begin(), arrays[a]->begin() + used);
     s->tangents_valid = true;
   }
@@ -703,9 +703,8 @@ struct WorkCopy {
       fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
       if (status != 0) ok = false;
     }
-    if (ok && n > 0)
-      process_curve_runs_(n, k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(),
-                          t.cx.data(), t.cy.data(), t.cl.data());
+    // the tangents of the copy's points (shared with the checks when they are the glyph's)
+    if (ok && n > 0) t.whole(n, k.data(), x.data(), y.data(), r.session);
   }
   int contours() const { return (char_geometry::get_pair(area.data()) - 2) / 6; }
   bool contour(int j, int& f, int& l) const {
