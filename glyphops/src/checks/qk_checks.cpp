@@ -61,10 +61,23 @@ void message(const char* format, ...) {
 
 constexpr short kStart = 12, kCorner = 13, kCurve = 14, kTangent = 15;
 
+// The last rebuild of the contour area: the points and the area it started from, and what
+// it made. The contour headers depend on nothing else, so a rebuild from the same points
+// and the same area (a check that changed nothing since) takes its result over.
+struct LastRebuild {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<std::int16_t> before, after;
+  int status = 0;
+  bool valid = false;
+};
+
 // What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
 // last glyph state they were made for, so that a later check on the same state takes them
-// over instead of computing them again.
+// over instead of computing them again, and the last rebuild of the contour area (most
+// checks end with one, and the next check often begins with one of the same state).
 struct CheckSession {
+  LastRebuild last_rebuild;
   bool tangents_valid = false;
   std::vector<short> k;
   std::vector<float> x, y;
@@ -106,19 +119,10 @@ struct Run {
   }
   void mark(float px, float py, int code) { add_error_mark_(mx, my, mc, mcap, mcount, px, py, code); }
   void mark_point(int i, int code) { mark(x(i), y(i), code); }
-  // The last rebuild: the points and the area it started from, and what it made. The
-  // contour headers depend on nothing else, so a rebuild from the same points and the same
-  // area (a check that changed nothing since) takes its result over.
-  struct LastRebuild {
-    std::vector<short> k;
-    std::vector<float> x, y;
-    std::vector<std::int16_t> before, after;
-    int status = 0;
-    bool valid = false;
-  } last_rebuild = {};
+  LastRebuild last_rebuild = {};  // when there is no session
   void rebuild() {
     int status = 0;
-    LastRebuild& c = last_rebuild;
+    LastRebuild& c = session ? session->last_rebuild : last_rebuild;
     const std::size_t words = static_cast<std::size_t>(std::max(area_capacity, 0));
     if (c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
         std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
@@ -158,24 +162,24 @@ struct Tangents {
       : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
   // The tangents of every curve run of the glyph (made once per glyph state in a session:
   // they depend on the points alone).
-  void whole(Run& r) {
-    if (r.n <= 0) return;
+  void whole(Run& r) { whole(r.n, r.kinds, r.xs, r.ys, r.session); }
+  // The same for the points n, kinds, xs, ys (a working copy's too), on fresh arrays.
+  void whole(int n, short* kinds, float* xs, float* ys, CheckSession* s) {
+    if (n <= 0) return;
     std::vector<float>* arrays[6] = {&tx, &ty, &g, &cx, &cy, &cl};
-    const std::size_t used = std::min(static_cast<std::size_t>(r.n) + 2, tx.size());
-    CheckSession* s = r.session;
-    if (s && s->tangents_valid && s->k.size() == static_cast<std::size_t>(r.n) &&
-        std::equal(s->k.begin(), s->k.end(), r.kinds) &&
-        std::equal(s->x.begin(), s->x.end(), r.xs) && std::equal(s->y.begin(), s->y.end(), r.ys) &&
-        s->tangents[0].size() == used) {
+    const std::size_t used = std::min(static_cast<std::size_t>(n) + 2, tx.size());
+    if (s && s->tangents_valid && s->k.size() == static_cast<std::size_t>(n) &&
+        std::equal(s->k.begin(), s->k.end(), kinds) && std::equal(s->x.begin(), s->x.end(), xs) &&
+        std::equal(s->y.begin(), s->y.end(), ys) && s->tangents[0].size() == used) {
       for (int a = 0; a < 6; ++a) std::copy(s->tangents[a].begin(), s->tangents[a].end(), arrays[a]->begin());
       return;
     }
-    process_curve_runs_(r.n, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                        cy.data(), cl.data());
+    process_curve_runs_(n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(), cy.data(),
+                        cl.data());
     if (!s) return;
-    s->k.assign(r.kinds, r.kinds + r.n);
-    s->x.assign(r.xs, r.xs + r.n);
-    s->y.assign(r.ys, r.ys + r.n);
+    s->k.assign(kinds, kinds + n);
+    s->x.assign(xs, xs + n);
+    s->y.assign(ys, ys + n);
     for (int a = 0; a < 6; ++a) s->tangents[a].assign(arrays[a]->begin(), arrays[a]->begin() + used);
     s->tangents_valid = true;
   }
@@ -699,9 +703,8 @@ struct WorkCopy {
       fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
       if (status != 0) ok = false;
     }
-    if (ok && n > 0)
-      process_curve_runs_(n, k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(),
-                          t.cx.data(), t.cy.data(), t.cl.data());
+    // the tangents of the copy's points (shared with the checks when they are the glyph's)
+    if (ok && n > 0) t.whole(n, k.data(), x.data(), y.data(), r.session);
   }
   int contours() const { return (char_geometry::get_pair(area.data()) - 2) / 6; }
   bool contour(int j, int& f, int& l) const {
@@ -1436,6 +1439,22 @@ struct ChordData {
   float delta = 0;  // turning angle of the two tangents
 };
 
+// Work storage of the curve point distribution, kept over its runs and contours.
+struct DistributionScratch {
+  // The biarc fits of the chords (by first point) as the tangents and points now stand:
+  // valid where the stamp is the current one.
+  std::vector<ChordData> chords;
+  std::vector<unsigned> stamps;
+  unsigned stamp = 1;
+  std::vector<float> sx, sy, sa, targets, nx, ny, th;
+  std::vector<short> sk;
+  std::vector<std::int16_t> sl;
+  struct SavedTangents {
+    int from = 0;
+    std::vector<float> v[6];
+  } saved;
+};
+
 struct Distribution {
   Run& r;
   Tangents& t;
@@ -1443,15 +1462,18 @@ struct Distribution {
   int a, b;   // the section
   float T2, T3;
   float settle;  // how far a new point may lie from the old one and still count as it
+  DistributionScratch& w;
 
-  void section_tangents() { t.section(r, a, b, f, l); }
+  void section_tangents() {
+    forget_chords();
+    t.section(r, a, b, f, l);
+  }
+  // The tangents or points changed: the kept chord fits no longer hold.
+  void forget_chords() { ++w.stamp; }
   // The section's tangent data (points a - 1 .. b), kept at the start of a run: the
   // section's tangents depend on its points alone, so a run that puts its old points back
   // takes them back too instead of computing them anew.
-  struct SavedTangents {
-    int from = 0;
-    std::vector<float> v[6];
-  };
+  using SavedTangents = DistributionScratch::SavedTangents;
   void save_tangents(SavedTangents& s, int to) const {
     s.from = std::max(a - 1, 1);
     const std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
@@ -1462,6 +1484,7 @@ struct Distribution {
     std::vector<float>* arrays[6] = {&t.tx, &t.ty, &t.g, &t.cx, &t.cy, &t.cl};
     for (int k = 0; k < 6; ++k)
       std::copy(s.v[k].begin(), s.v[k].end(), arrays[k]->begin() + (s.from - 1));
+    forget_chords();
   }
   // Arrival tangent at i: at a corner point the curve's own (aux), else the tangent.
   void end_tangent(int i, float& ux, float& uy) const { t.arrival(r, i, ux, uy); }
@@ -1470,7 +1493,19 @@ struct Distribution {
     end_tangent(i, ux, uy);
     return std::atan2(uy, ux);
   }
-  ChordData chord(int j) const {
+  // The chord from point j, fitted anew only when the tangents or points changed since.
+  ChordData chord(int j) {
+    const std::size_t at = static_cast<std::size_t>(j);
+    if (at >= w.stamps.size()) {
+      w.stamps.resize(at + 1, 0);
+      w.chords.resize(at + 1);
+    }
+    if (w.stamps[at] == w.stamp) return w.chords[at];
+    w.chords[at] = fit_chord(j);
+    w.stamps[at] = w.stamp;
+    return w.chords[at];
+  }
+  ChordData fit_chord(int j) const {
     ChordData c;
     const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
     float t1x, t1y;
@@ -1487,6 +1522,7 @@ struct Distribution {
   }
   // Shifts the points from position `from` to the end by `by` places (both ways).
   void shift_tail(int from, int by) {
+    forget_chords();
     const int count = r.n - from + 1;
     if (count > 0 && by != 0) {
       std::memmove(r.kinds + from - 1 + by, r.kinds + from - 1, sizeof(short) * count);
@@ -1519,9 +1555,14 @@ struct Distribution {
       }
     }
     // the run as it was: positions, kinds, labels and tangent angles (unwrapped)
-    std::vector<float> sx(n), sy(n), sa(n);
-    std::vector<short> sk(n);
-    std::vector<std::int16_t> sl(n);
+    std::vector<float>&sx = w.sx, &sy = w.sy, &sa = w.sa;
+    std::vector<short>& sk = w.sk;
+    std::vector<std::int16_t>& sl = w.sl;
+    sx.resize(n);
+    sy.resize(n);
+    sa.resize(n);
+    sk.resize(n);
+    sl.resize(n);
     for (int i = 0; i < n; ++i) {
       sx[i] = r.x(q + i);
       sy[i] = r.y(q + i);
@@ -1539,11 +1580,15 @@ struct Distribution {
     target_angles_(start, end_raw, dir, list, count, kTargetCapacity);
     if (count < 2) return 0;
     // targets unwrapped from the start angle on
-    std::vector<float> targets(count);
+    std::vector<float>& targets = w.targets;
+    targets.resize(count);
     targets[0] = start;
     for (int i = 1; i < count; ++i) targets[i] = targets[i - 1] + angle_diff(list[i], list[i - 1]);
     // walk the old chords and place a point where the tangent reaches each target
-    std::vector<float> nx{r.x(q)}, ny{r.y(q)}, th{start};
+    std::vector<float>&nx = w.nx, &ny = w.ny, &th = w.th;
+    nx.assign(1, r.x(q));
+    ny.assign(1, r.y(q));
+    th.assign(1, start);
     float phi = start;
     std::size_t i = 1;
     const std::size_t last_target = targets.size() - 1;  // the end angle: point o
@@ -1605,7 +1650,7 @@ struct Distribution {
     if (r.n - (n - m) >= r.capacity) return 2;
     // The tangents as they are at the start (of the section as it is now, points a - 1 ..
     // b), kept before the first new solve: until then they stay as they are.
-    SavedTangents saved;
+    SavedTangents& saved = w.saved;
     bool kept = false;
     const int section_end = b;
     // New points that are the old ones (a settled run) leave the tangents as they are.
@@ -1669,6 +1714,7 @@ struct Distribution {
         for (int p = 1; p < m - 1 && close; ++p)
           close = std::fabs(r.x(q + p) - sx[p]) <= settle && std::fabs(r.y(q + p) - sy[p]) <= settle;
         if (close) {
+          forget_chords();
           for (int p = 1; p < n - 1; ++p) {
             r.k(q + p) = sk[p];
             r.x(q + p) = sx[p];
@@ -1768,6 +1814,11 @@ struct ContourState {
 void curve_point_distribution(Run& r) {
   if (!r.correct) return;
   Tangents t(r.capacity);
+  DistributionScratch scratch;
+  std::vector<short> k0;
+  std::vector<float> x0, y0;
+  std::vector<std::int16_t> l0;
+  ContourState before;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
@@ -1775,12 +1826,13 @@ void curve_point_distribution(Run& r) {
     // not settle keeps its old points, so that a second run finds nothing to do.
     // The contour as it was (the points after it only move with its point count).
     const int n0 = r.n;
-    std::vector<short> k0(r.kinds + f - 1, r.kinds + l);
-    std::vector<float> x0(r.xs + f - 1, r.xs + l), y0(r.ys + f - 1, r.ys + l);
-    std::vector<std::int16_t> l0(r.labels + f - 1, r.labels + l);
+    k0.assign(r.kinds + f - 1, r.kinds + l);
+    x0.assign(r.xs + f - 1, r.xs + l);
+    y0.assign(r.ys + f - 1, r.ys + l);
+    l0.assign(r.labels + f - 1, r.labels + l);
     // the allowed deviation and one unit of rounding
     const float settle = r.t3 + 1.0f;
-    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle};
+    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle, scratch};
     bool settled = false;
     // A contour whose sense does not fit its level is redistributed as it will run once
     // the sense is corrected, so that the points do not depend on the order of checks.
@@ -1790,7 +1842,6 @@ void curve_point_distribution(Run& r) {
       std::reverse(r.labels + f, r.labels + last - 1);
     };
     if (turned) turn(l);
-    ContourState before;
     for (int pass = 0; pass < 16; ++pass) {
       before.take(r, f, d.l);
       const bool ok = d.contour();
@@ -1942,16 +1993,17 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
                                      true,  true,  false, false, false, false, false,
                                      false, false, false, false, false, false};
   CheckSession session;
-  auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only) {
+  auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only,
+                    int mark_capacity) {
     for (int f = 0; f < 20; ++f) {
       if (!flags[f] || (correcting_only && kReportsOnly[f])) continue;
       const int group = kFlagGroup[f], code = kFlagCode[f];
       run_first(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
-                tolerances[1], tolerances[2], tolerances[3], mx, my, mc, kMarkCapacity, count,
+                tolerances[1], tolerances[2], tolerances[3], mx, my, mc, mark_capacity, count,
                 group, code, report_only, &session);
       run_second(n, pk, pfx, pfy, capacity, area.get(), area.words(), labels.data(),
                  tolerances[1], tolerances[2], tolerances[3], tolerances[4], tolerances[5], mx,
-                 my, mc, kMarkCapacity, count, group, code, report_only, &session);
+                 my, mc, mark_capacity, count, group, code, report_only, &session);
       if (char_geometry::get_pair(area.get()) < 2) return;  // the area could not be rebuilt
     }
   };
@@ -1977,7 +2029,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   };
   std::vector<State> seen;  // the input, then the rounded state before each further run
   if (correct != 0) seen.push_back(take());
-  checks(mark_x, mark_y, mark_code, *mark_count, false);
+  checks(mark_x, mark_y, mark_code, *mark_count, false, kMarkCapacity);
   if (correct == 0) return;  // report only: the glyph stays as it was
   // What one check corrects can give a check before it new work (a merge, a moved start
   // point, an inserted extreme point). The checks run again, silently and without
@@ -1994,8 +2046,10 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
     }
   };
   if (!(take() == seen.front())) {
-    std::vector<float> mx(kMarkCapacity), my(kMarkCapacity);
-    std::vector<int> mc(kMarkCapacity);
+    // The marks of these runs are not kept: room for none (they only feed messages).
+    float mx[1];
+    float my[1];
+    int mc[1];
     p_msg_procedure = nullptr;
     for (int again = 0; again < 16; ++again) {
       round_points();
@@ -2007,7 +2061,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       }
       seen.push_back(std::move(now));
       int count = 0;
-      checks(mx.data(), my.data(), mc.data(), count, true);
+      checks(mx, my, mc, count, true, 0);
       if (char_geometry::get_pair(area.get()) < 2) break;
       if (take() == seen.back()) break;  // a run that changed nothing
     }
