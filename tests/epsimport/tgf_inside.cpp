@@ -1,7 +1,10 @@
 // Point-in-contour tests, the orientation and segment tests, and containment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ps_random.h"
 #include "tgf_inside.h"
@@ -127,6 +130,79 @@ TGF_Contour* lcx_polygon(const Tgf_Points& p) {
     c->closed = 1;
     TGF_Contour_Compute_Bounds(c);
     return c;
+}
+
+// Many points tested against one large ring in one scope (after its first few tests they
+// are told by a grid of its edges): random points (against a plain crossing count), edge
+// midpoints (on the outline: inside, the test's second sample deciding by its side), and
+// points pushed off the edges by 1e-3 down to 1e-13 of an edge's length to either side.
+TEST_F(TgfInside, ManyPointsAgainstOneLargeRing) {
+    Tgf_Points band, star;
+    for (int i = 0; i <= 1000; ++i) band.push_back({float(i), float(20 * std::sin(i * 0.05) + 2)});
+    for (int i = 1000; i > 0; --i) band.push_back({float(i), float(20 * std::sin(i * 0.05) - 2)});
+    for (int i = 0; i < 1000; ++i) {
+        const double t = i * 2 * M_PI / 1000, r = 100 + 30 * std::sin(37 * t);
+        star.push_back({float(r * std::cos(t)), float(r * std::sin(t))});
+    }
+    for (const Tgf_Points* outline : {&band, &star}) {
+        const size_t n = outline->size();
+        auto vertex = [&](size_t i) {
+            const auto [x, y] = (*outline)[i % n];
+            return std::pair<double, double>{x, y};
+        };
+        double area = 0;
+        for (size_t i = 0; i < n; ++i) area += vertex(i).first * vertex(i + 1).second - vertex(i + 1).first * vertex(i).second;
+        const bool left_inside = area > 0;
+        auto crossings_inside = [&](double x, double y) {
+            bool in = false;
+            for (size_t i = 0; i < n; ++i) {
+                const auto [ax, ay] = vertex(i);
+                const auto [bx, by] = vertex(i + 1);
+                if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) in = !in;
+            }
+            return in;
+        };
+        struct Case {
+            double x, y;
+            bool want;
+        };
+        std::vector<Case> cases;
+        TGF_Contour* ring = lcx_polygon(*outline);
+        const TGF_Box& b = ring->bounds;
+        uint32_t word = 17;
+        for (int i = 0; i < 1000; ++i) {
+            const double u = PS_Random_Next(&word), v = PS_Random_Next(&word);
+            const double x = b.xmin - 1 + u * (b.xmax - b.xmin + 2), y = b.ymin - 1 + v * (b.ymax - b.ymin + 2);
+            cases.push_back({x, y, crossings_inside(x, y)});
+        }
+        for (size_t i = 0; i < n; i += 3) {
+            const auto [ax, ay] = vertex(i);
+            const auto [bx, by] = vertex(i + 1);
+            const double mx = (ax + bx) / 2, my = (ay + by) / 2, nx = -(by - ay), ny = bx - ax;
+            const int side = TGF_CCW_Double(ax, ay, bx, by, 0.99 * mx + 0.01 * mx, 0.99 * my + 0.01 * my);
+            cases.push_back({mx, my, side == 0 || (side > 0) == left_inside});
+            for (double f : {1e-3, 1e-7, 1e-10, 1e-13}) {
+                cases.push_back({mx + f * nx, my + f * ny, left_inside});
+                cases.push_back({mx - f * nx, my - f * ny, !left_inside});
+            }
+        }
+        TGF_Ring_Test_Scope scope;
+        int inside = 0;
+        for (const Case& c : cases) {
+            // A one-point chain: its samples are the point, its 0.99 point and its midpoint.
+            TGF_LCx* dot = TGF_LCx_Create(0);
+            dot->L_C = TGF_LINE;
+            dot->sx = dot->ex = c.x;
+            dot->sy = dot->ey = c.y;
+            const bool got = TGF_LCx_Ring_Inside(ring, dot);
+            EXPECT_EQ(got, c.want) << c.x << " " << c.y;
+            inside += got;
+            VM_Free(sizeof(TGF_LCx), dot, 0);
+        }
+        EXPECT_GT(inside, 1500);
+        EXPECT_GT(cases.size() - inside, 1500u);
+        TGF_Contour_Free(&ring, 0);
+    }
 }
 
 TEST_F(TgfInside, ContainmentAcrossKinds) {

@@ -404,18 +404,20 @@ public:
             y1 = any ? std::max(y1, b.ymax) : b.ymax;
             any = true;
         }
-        n_ = static_cast<int>(std::min(256.0, std::ceil(std::sqrt(static_cast<double>(order_.size())))));
+        // Square cells, about one per contour; the cells are kept by their numbers, so
+        // that the contours added later beyond the level's box have cells of their own.
+        const double count = std::max<double>(1, static_cast<double>(order_.size()));
+        const double w = static_cast<double>(x1) - x0, h = static_cast<double>(y1) - y0;
+        side_ = w > 0 && h > 0 ? std::sqrt(w * h / count) : std::max(w, h) / count;
+        if (!(side_ > 0) || !std::isfinite(side_)) side_ = 1;
         x0_ = x0;
         y0_ = y0;
-        cw_ = x1 > x0 ? (x1 - x0) / n_ : 1.0f;
-        ch_ = y1 > y0 ? (y1 - y0) / n_ : 1.0f;
-        cells_.assign(static_cast<size_t>(n_) * n_, {});
+        cells_.reserve(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) place(i);
         built_ = order_.size();
     }
 
-    // The grid was laid over the level when it had half its contours or fewer: the ones
-    // added since may crowd its border cells.
+    // The cells were sized for half the level's contours or fewer.
     bool Outgrown() const { return order_.size() >= 2 * built_; }
 
     // True when the level still ends where the index does.
@@ -431,12 +433,12 @@ public:
     // (the level is then walked contour by contour).
     bool Candidates(const TGF_Box& b, std::vector<uint32_t>* out) const {
         out->clear();
-        int i0, i1, j0, j1;
+        int64_t i0, i1, j0, j1;
         if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) return false;
-        for (int i = i0; i <= i1; ++i) {
-            for (int j = j0; j <= j1; ++j) {
-                const auto& cell = cells_[static_cast<size_t>(i) * n_ + j];
-                out->insert(out->end(), cell.begin(), cell.end());
+        for (int64_t i = i0; i <= i1; ++i) {
+            for (int64_t j = j0; j <= j1; ++j) {
+                auto found = cells_.find(key(i, j));
+                if (found != cells_.end()) out->insert(out->end(), found->second.begin(), found->second.end());
             }
         }
         out->insert(out->end(), always_.begin(), always_.end());
@@ -446,39 +448,45 @@ public:
     }
 
 private:
+    static constexpr int64_t kFar = int64_t{1} << 30;
+
     static bool usable(const TGF_Box& b) {
         return b.xmin <= b.xmax && b.ymin <= b.ymax && std::isfinite(b.xmin) && std::isfinite(b.xmax) &&
                std::isfinite(b.ymin) && std::isfinite(b.ymax);
     }
 
-    int clamp(double v) const { return static_cast<int>(std::max(0.0, std::min<double>(n_ - 1, std::floor(v)))); }
+    static int64_t cell(double v) {
+        return static_cast<int64_t>(std::clamp(std::floor(v), static_cast<double>(-kFar), static_cast<double>(kFar)));
+    }
+    static uint64_t key(int64_t i, int64_t j) {
+        return (static_cast<uint64_t>(i + kFar) << 32) | static_cast<uint64_t>(j + kFar);
+    }
 
-    // The cells a box touches (outside the grid, the border cells); false past 64 cells.
-    bool cells_of(const TGF_Box& b, int* i0, int* i1, int* j0, int* j1) const {
-        *i0 = clamp((static_cast<double>(b.xmin) - x0_) / cw_);
-        *i1 = clamp((static_cast<double>(b.xmax) - x0_) / cw_);
-        *j0 = clamp((static_cast<double>(b.ymin) - y0_) / ch_);
-        *j1 = clamp((static_cast<double>(b.ymax) - y0_) / ch_);
+    // The cells a box touches; false past 64 cells.
+    bool cells_of(const TGF_Box& b, int64_t* i0, int64_t* i1, int64_t* j0, int64_t* j1) const {
+        *i0 = cell((static_cast<double>(b.xmin) - x0_) / side_);
+        *i1 = cell((static_cast<double>(b.xmax) - x0_) / side_);
+        *j0 = cell((static_cast<double>(b.ymin) - y0_) / side_);
+        *j1 = cell((static_cast<double>(b.ymax) - y0_) / side_);
         return (*i1 - *i0 + 1) * (*j1 - *j0 + 1) <= 64;
     }
 
     void place(size_t k) {
         const TGF_Box& b = order_[k]->bounds;
-        int i0, i1, j0, j1;
+        int64_t i0, i1, j0, j1;
         if (!usable(b) || !cells_of(b, &i0, &i1, &j0, &j1)) {
             always_.push_back(static_cast<uint32_t>(k));
             return;
         }
-        for (int i = i0; i <= i1; ++i) {
-            for (int j = j0; j <= j1; ++j) cells_[static_cast<size_t>(i) * n_ + j].push_back(static_cast<uint32_t>(k));
+        for (int64_t i = i0; i <= i1; ++i) {
+            for (int64_t j = j0; j <= j1; ++j) cells_[key(i, j)].push_back(static_cast<uint32_t>(k));
         }
     }
 
     std::vector<TGF_Contour*> order_;
     std::vector<uint32_t> always_;
-    std::vector<std::vector<uint32_t>> cells_;
-    float x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1;
-    int n_ = 1;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    double x0_ = 0, y0_ = 0, side_ = 1;
     size_t built_ = 0;
 };
 

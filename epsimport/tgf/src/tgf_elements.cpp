@@ -181,18 +181,21 @@ public:
         build();
     }
 
+    // Row i: the js of its pairs, ascending.
+    const uint32_t* row_begin(size_t i) const { return pairs_.data() + row_start_[i]; }
+    const uint32_t* row_end(size_t i) const { return pairs_.data() + row_start_[i + 1]; }
+
     // Calls f (a, b) for each pair in the order of a loop over i and then j > i.
     template <class F>
     void For_Each(F&& f) {
         for (size_t i = 0; i < v_.size(); ++i) {
-            size_t k = 0;
-            while (k < rows_[i].size()) {
-                const uint32_t j = rows_[i][k];
+            const uint32_t* k = row_begin(i);
+            while (k != row_end(i)) {
+                const uint32_t j = *k;
                 f(v_[i], v_[j]);
-                if (moved(v_[i]) || moved(v_[j])) {
+                if (moved(i) || moved(j)) {
                     build();
-                    const auto& row = rows_[i];
-                    k = static_cast<size_t>(std::upper_bound(row.begin(), row.end(), j) - row.begin());
+                    k = std::upper_bound(row_begin(i), row_end(i), j);
                 } else {
                     ++k;
                 }
@@ -206,26 +209,41 @@ private:
         bool kept;
     };
 
-    bool left_snapshot(const TGF_LCx* e) const {
-        auto found = index_.find(e);
-        if (found == index_.end()) return false;
-        const Snap& s = snap_[found->second];
+    // Element e's snapshot: the one at position hint when e stands there (a ring's
+    // neighbours mostly stand next to it), else found by its address.
+    bool left_snapshot(const TGF_LCx* e, size_t hint) const {
+        if (e == nullptr) return false;
+        size_t at = hint;
+        if (hint >= v_.size() || v_[hint] != e) {
+            auto found = index_.find(e);
+            if (found == index_.end()) return false;
+            at = found->second;
+        }
+        const Snap& s = snap_[at];
         if (!s.kept) return false;
         return !(e->xmin >= s.xmin - margin_ && e->xmax <= s.xmax + margin_ && e->ymin >= s.ymin - margin_ &&
                  e->ymax <= s.ymax + margin_);
     }
 
-    bool moved(const TGF_LCx* e) const {
-        return left_snapshot(e) || left_snapshot(e->previous) || left_snapshot(e->next);
+    // Whether element i or one of its neighbours has left its snapshot.
+    bool moved(size_t i) const {
+        const TGF_LCx* e = v_[i];
+        const size_t n = v_.size();
+        return left_snapshot(e, i) || left_snapshot(e->previous, i == 0 ? n - 1 : i - 1) ||
+               left_snapshot(e->next, i + 1 == n ? 0 : i + 1);
     }
 
     void build() {
         const size_t n = v_.size();
-        snap_.assign(n, Snap{});
-        rows_.assign(n, {});
-        std::vector<uint32_t> order;
-        order.reserve(n);
-        double lo = 0, hi = 0;
+        snap_.resize(n);
+        // The kept boxes, to be sorted for the sweep (by xmin, then position).
+        struct Item {
+            Snap box;
+            uint32_t i;
+        };
+        std::vector<Item> swept;
+        swept.reserve(n);
+        double longest = 0;
         for (size_t i = 0; i < n; ++i) {
             const TGF_LCx* e = v_[i];
             // A box with a NaN overlaps nothing; an infinite one is kept.
@@ -233,34 +251,50 @@ private:
                                 std::isnan(e->ymax));
             snap_[i] = {e->xmin, e->xmax, e->ymin, e->ymax, kept};
             if (!kept) continue;
-            if (order.empty() || e->xmin < lo) lo = e->xmin;
-            if (order.empty() || e->xmax > hi) hi = e->xmax;
-            order.push_back(static_cast<uint32_t>(i));
+            longest = std::max({longest, e->xmax - e->xmin, e->ymax - e->ymin});
+            swept.push_back({snap_[i], static_cast<uint32_t>(i)});
         }
-        const double extent = hi - lo;
-        margin_ = std::isfinite(extent) ? std::max(1e-2, extent * 1e-4) : 1e-2;
+        // Several times the most that one nudge moves an end (a part of its element's
+        // length), so that nudges seldom take an element out of its widened snapshot.
+        margin_ = std::isfinite(longest) ? std::max(1e-2, longest * 1e-4) : 1e-2;
         const double slack = 2 * margin_ + 2 * Eps;
-        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
-            return snap_[a].xmin < snap_[b].xmin || (snap_[a].xmin == snap_[b].xmin && a < b);
+        std::sort(swept.begin(), swept.end(), [](const Item& a, const Item& b) {
+            return a.box.xmin < b.box.xmin || (a.box.xmin == b.box.xmin && a.i < b.i);
         });
-        for (size_t p = 0; p < order.size(); ++p) {
-            const Snap& a = snap_[order[p]];
-            for (size_t q = p + 1; q < order.size(); ++q) {
-                const Snap& b = snap_[order[q]];
-                if (!(b.xmin <= a.xmax + slack)) break;
-                if (a.ymin - slack <= b.ymax && b.ymin - slack <= a.ymax) {
-                    const uint32_t i = std::min(order[p], order[q]), j = std::max(order[p], order[q]);
-                    rows_[i].push_back(j);
+        // The sweep twice: once counting each row's pairs, once placing them, the rows one
+        // after another; then each row ascending.
+        row_start_.assign(n + 1, 0);
+        pairs_.clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t p = 0; p < swept.size(); ++p) {
+                const Snap& a = swept[p].box;
+                for (size_t q = p + 1; q < swept.size(); ++q) {
+                    const Snap& b = swept[q].box;
+                    if (!(b.xmin <= a.xmax + slack)) break;
+                    if (a.ymin - slack <= b.ymax && b.ymin - slack <= a.ymax) {
+                        const uint32_t i = std::min(swept[p].i, swept[q].i);
+                        if (pass == 0) {
+                            ++row_start_[i + 1];
+                        } else {
+                            pairs_[fill_[i]++] = std::max(swept[p].i, swept[q].i);
+                        }
+                    }
                 }
             }
+            if (pass == 0) {
+                for (size_t i = 0; i < n; ++i) row_start_[i + 1] += row_start_[i];
+                pairs_.resize(row_start_[n]);
+                fill_.assign(row_start_.begin(), row_start_.end() - 1);
+            }
         }
-        for (auto& row : rows_) std::sort(row.begin(), row.end());
+        for (size_t i = 0; i < n; ++i) std::sort(pairs_.begin() + row_start_[i], pairs_.begin() + row_start_[i + 1]);
     }
 
     const std::vector<TGF_LCx*>& v_;
     std::unordered_map<const TGF_LCx*, uint32_t> index_;
     std::vector<Snap> snap_;
-    std::vector<std::vector<uint32_t>> rows_;
+    std::vector<size_t> row_start_, fill_;
+    std::vector<uint32_t> pairs_;
     double margin_ = 1e-2;
 };
 

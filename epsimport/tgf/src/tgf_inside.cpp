@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ps_random.h"
+#include "tgf_edge_grid.h"
 #include "tgf_records.h"
 #include "tgf_state.h"
 
@@ -216,6 +217,11 @@ std::vector<std::pair<float, float>> node_vertices(const TGF_LC_Node* first) {
 // wholly, with a margin far above rounding, on the side of the ray's line where the test
 // already stands: for such vertices the loop changes nothing but its last vertex. So the
 // result and the ray directions drawn are those of the plain test.
+// A large ring tested many times (the nesting of a long stroke's small loops tests every
+// loop against the whole outline) also gets a grid of its edges: a point that lies clearly
+// off every edge of a closed ring is told by the crossings of a short ray parallel to an
+// axis, which have the parity of any ray's crossings, and only the points near an edge are
+// walked. The walk's direction is drawn for every test all the same.
 class Ring_Vertices {
 public:
     explicit Ring_Vertices(const TGF_LCx* first) {
@@ -250,6 +256,10 @@ public:
         const size_t n = v_.size();
         if (n < 1) return 0;
         Walk t{*this, start_walk(x, y, xmin, xmax, ymin, ymax)};
+        if (const tgf_detail::Edge_Grid* grid = edge_grid()) {
+            const int r = grid->Classify(x, y);
+            if (r >= 0) return r;
+        }
         t.r.begin(v_[0].first, v_[0].second);
         if (!levels_.empty()) {
             const size_t top = levels_.size() - 1;
@@ -260,6 +270,17 @@ public:
 
 private:
     static constexpr size_t kFan = 16;
+    // A ring of this many vertices or more gets its edge grid on this many tests.
+    static constexpr size_t kGridVertices = 256;
+    static constexpr int kGridTests = 8;
+
+    const tgf_detail::Edge_Grid* edge_grid() const {
+        if (grid_tests_ < kGridTests) {
+            if (++grid_tests_ < kGridTests || v_.size() < kGridVertices) return nullptr;
+            grid_ = tgf_detail::Edge_Grid::Build(v_);
+        }
+        return grid_.get();
+    }
 
     struct Box {
         double x0, x1, y0, y1;
@@ -320,6 +341,8 @@ private:
 
     std::vector<std::pair<double, double>> v_;
     std::vector<std::vector<Box>> levels_;
+    mutable int grid_tests_ = 0;
+    mutable std::unique_ptr<tgf_detail::Edge_Grid> grid_;
 };
 }  // namespace
 
