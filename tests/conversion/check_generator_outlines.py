@@ -16,7 +16,11 @@ cu2qu at TOLERANCE for a glyph without "m" lines): then by at least the referenc
 less 0.015. A QK glyph's results must also match its QK curve model, the outline they were
 converted from, by IoU of at least MIN_MODEL_IOU (below 0.995: at a tolerance of one unit
 thin round strokes lose up to 1 % of their area). Every sample must lie within TOLERANCE
-(plus 0.02) of the converted outline. With MAX_CU2QU_RATIO, the quadratic outlines together may have at most that many times the
+(plus 0.02) of the converted outline. A result of a glyph without "m" lines (converted
+from the font's own cubics) below MIN_IOU must lie within TOLERANCE (plus 0.02) of the font's
+curve along its whole length, between the samples too, and the font's curve within that of
+it: its loss of area is then set by the band of one tolerance along the outline, whose share
+of the area is printed (thin rings: up to 8 %). With MAX_CU2QU_RATIO, the quadratic outlines together may have at most that many times the
 points that fontTools' cu2qu needs for the source glyphs at TOLERANCE.
 Exit status 1 on any failure; the worst cases are printed.
 """
@@ -46,10 +50,11 @@ def steps_for(*pts, step=2.0):
 
 
 class FlatPen(BasePen):
-    def __init__(self, glyphset):
+    def __init__(self, glyphset, step=2.0):
         super().__init__(glyphset)
         self.rings = []
         self.cur = None
+        self.step = step
 
     def _moveTo(self, p):
         self.cur = [p]
@@ -60,7 +65,7 @@ class FlatPen(BasePen):
 
     def _curveToOne(self, p1, p2, p3):
         p0 = self.cur[-1]
-        steps = steps_for(p0, p1, p2, p3)
+        steps = steps_for(p0, p1, p2, p3, step=self.step)
         for i in range(1, steps + 1):
             t = i / steps
             u = 1 - t
@@ -69,7 +74,7 @@ class FlatPen(BasePen):
 
     def _qCurveToOne(self, p1, p2):
         p0 = self.cur[-1]
-        steps = steps_for(p0, p1, p2)
+        steps = steps_for(p0, p1, p2, step=self.step)
         for i in range(1, steps + 1):
             t = i / steps
             u = 1 - t
@@ -167,6 +172,18 @@ def sample_distance(dense_rings, samples):
     return float(d.max())
 
 
+def curve_distance(a, b):
+    """Largest distance of the dense rings a from the dense rings b, and of b from a."""
+    a = np.vstack([r for r in a if len(r)])
+    b = np.vstack([r for r in b if len(r)])
+    return float(cKDTree(b).query(a)[0].max()), float(cKDTree(a).query(b)[0].max())
+
+
+def band_share(region_, tol):
+    """The area of the band of one tolerance along the outline (each side) over the area."""
+    return region_.boundary.length * tol / region_.area if region_.area > 0 else 0.0
+
+
 def iou_of(a, b):
     if a is None or b is None:
         return 1.0 if (a is None) == (b is None) else 0.0
@@ -237,12 +254,17 @@ def main():
     ours_points = 0
     cu2qu_total = 0
     below = 0
+    # The results of glyphs without "m" lines (converted from the font's own cubics) below
+    # MIN_IOU: count, lowest
+    # IoU, largest distance from that curve, least and largest band share.
+    near = {"count": 0, "iou": 1.0, "distance": 0.0, "band": [1.0, 0.0]}
     for g in glyphs:
         pen = FlatPen(gs)
         gs[g["name"]].draw(pen)
         src = region(pen.rings)
         ref_iou = None
         model = region([[(x, y) for x, y, _ in r] for r in g["m"]]) if g["m"] else None
+        curve = None  # the dense rings of the font's cubics
         for kind, flat in (("q", flatten_quadratic), ("c", flatten_cubic)):
             if not g[kind]:
                 continue
@@ -261,6 +283,20 @@ def main():
                 if miou < MIN_MODEL_IOU:
                     failures.append("%s %s: IoU %.5f with the QK curve model" % (g["name"], kind, miou))
             d = sample_distance(dense, g["s"])
+            if model is None and iou < min_iou and src is not None and src.area > 0 and ours is not None:
+                if curve is None:
+                    fine = FlatPen(gs, step=0.5)
+                    gs[g["name"]].draw(fine)
+                    curve = [densify(r) for r in fine.rings if len(r) > 1]
+                away, missed = curve_distance([densify(flat(c, 0.5)) for c in g[kind] if c], curve)
+                band = band_share(src, tol)
+                near["count"] += 1
+                near["iou"] = min(near["iou"], iou)
+                near["distance"] = max(near["distance"], away, missed)
+                near["band"] = [min(near["band"][0], band), max(near["band"][1], band)]
+                if max(away, missed) > tol + 0.02:
+                    failures.append("%s %s: IoU %.5f, %.3f from the curve it was converted from"
+                                    % (g["name"], kind, iou, max(away, missed)))
             worst[kind][0] = min(worst[kind][0], iou)
             worst[kind][1] = max(worst[kind][1], d)
             if iou < min_iou:
@@ -285,6 +321,11 @@ def main():
         if ratio > max_ratio:
             failures.append("%.3f times the points of cu2qu" % ratio)
     print("%d results below IoU %.3f, each within 0.015 of its reference unless listed" % (below, min_iou))
+    if near["count"]:
+        print("%d results below IoU %.3f against the font's cubics (lowest %.5f): "
+              "each within %.3f of that curve along its whole length; the band of one tolerance "
+              "along the outline is %.4f to %.4f of their area"
+              % (near["count"], min_iou, near["iou"], near["distance"], near["band"][0], near["band"][1]))
     for f_ in failures[:40]:
         print("  " + f_)
     return 1 if failures else 0
