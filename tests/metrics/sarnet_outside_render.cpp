@@ -1,16 +1,30 @@
 // The glyph scaler against FreeType: the glyphs of DejaVu Sans, Liberation Sans, lmr10 and
-// lmss10 rendered unfitted with dropout control at 12, 40 and 100 px (every glyph) and at
-// the kerning request (1000 by 100 px, every seventh glyph) give FreeType's unhinted
-// monochrome bitmap up to the pixels on its edges: ink boxes within one pixel, and every
-// pixel that differs touches a pixel of the other colour in FreeType's image. TrueType
-// glyphs are compared sampled from their x min, as our loader places them. Some glyphs
-// still differ by more: the tips of strokes thinner than a pixel, which our dropout
-// control lights and FreeType's leaves out (lmr10 at 12 px), and at the wide kerning
-// request the long shallow edges, along which an eighth of a pixel in y (our finest
-// sub-pixel; FreeType works in 64ths) moves a crossing by one to three pixels. The test
-// holds the share that may differ; at the kerning request it is measured over every glyph
-// and over the sample the test command takes (full runs: DejaVu Sans 4.8 %, Liberation
-// Sans 3.0 %, lmr10 8.2 %, lmss10 2.9 %; samples: 3.0, 3.2, 12.7 and 3.4 %).
+// lmss10 rendered unfitted with dropout control at 12, 40 and 100 px and at the kerning
+// request (1000 by 100 px), beside FreeType's unhinted monochrome bitmap. Our outline runs
+// from a point of the glyph (a TrueType glyph's x min, a Type 1 glyph's side bearing
+// point), so FreeType's outline is moved by as much and both sample the same places. Most
+// glyphs match up to the pixels on FreeType's edges (ink boxes within one pixel, every
+// differing pixel next to one of the other colour in FreeType's image). Each glyph that
+// differs by more is sorted out by having FreeType scan-convert the very polygon that ours
+// did, and none may be left unexplained:
+// - its outline's sub-pixels: FreeType's image of our polygon is ours, and our polygon and
+//   FreeType's outline lie within three of our sub-pixels of each other (a scaled point
+//   within one, a chord point of the flattening, truncated, within one more, the chords
+//   within half of one off the curve), and half a font unit more (the outline record
+//   keeps whole font units). At 12 to 100 px a sub-pixel is an eighth of a
+//   pixel, at the kerning request a quarter (the larger size, 1000, sets it), and along the
+//   long shallow edges of the stretched glyphs such a move shifts a crossing by pixels;
+// - the tie rule and dropout pixels: where FreeType's image of our polygon differs from
+//   ours by more than edge pixels, the pixel's sample lies on an edge (our rule gives an
+//   intersection on a column boundary to the column on the left of a downward edge and on
+//   the right of an upward one, so with the fonts' contour direction such a sample is
+//   outside; FreeType's is inside), or the pixel is a dropout pixel: ours (its sample
+//   outside the polygon, an edge within a pixel of it; our rule lights the tips of strokes
+//   thinner than a pixel and tiny dots, which FreeType's leaves out as stubs) or
+//   FreeType's.
+// The test also holds the share of glyphs that differ by more than edge pixels. The test
+// command samples the larger fonts; KORRIN_FULL_FONTS=1 takes every glyph, and
+// KORRIN_RENDER_DEBUG=1 names every differing glyph with its cause.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -38,6 +52,7 @@ struct Case {
   int x, y;
   std::uint16_t flags;
   int percent = 3;  // the share of glyphs that may still differ by more than edge pixels
+  int open_faults = 0;  // glyphs that differ for a reason not yet found (see the cases)
 };
 
 std::string Name(const testing::TestParamInfo<Case>& i) {
@@ -122,27 +137,26 @@ Pixels Theirs(FT_GlyphSlot g) {
   return p;
 }
 
-// FreeType's unhinted monochrome bitmap of a glyph. A TrueType glyph (our loader moves its
-// x min to 0, so its pixels are sampled from there) is rendered moved by its x min too, so
-// that both sample the same places; its x min in font units is returned.
-bool FreeTypeGlyph(FT_Face face, FT_UInt gid, bool from_x_min, Pixels* out, long* x_min) {
-  *x_min = 0;
-  if (from_x_min) {
-    if (FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
-    if (face->glyph->outline.n_points) {
-      FT_BBox box;
-      FT_Outline_Get_CBox(&face->glyph->outline, &box);
-      *x_min = box.xMin;
-    }
-  }
+// The x min of a TrueType glyph in font units (our loader moves it to 0).
+long XMin(FT_Face face, FT_UInt gid) {
+  if (FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0 || !face->glyph->outline.n_points) return 0;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&face->glyph->outline, &box);
+  return box.xMin;
+}
+
+// FreeType's unhinted monochrome bitmap of a glyph. Our outline's x runs from a point of
+// the glyph (a TrueType glyph's x min, a Type 1 glyph's side bearing point), so FreeType's
+// outline is moved by that many font units too, and both sample the same places; the
+// pixels are then moved back into the glyph's own pixel grid by whole pixels.
+bool FreeTypeGlyph(FT_Face face, FT_UInt gid, long origin_units, Pixels* out) {
   if (FT_Load_Glyph(face, gid, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
-  if (*x_min && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-    FT_Outline_Translate(&face->glyph->outline, -FT_MulFix(*x_min, face->size->metrics.x_scale), 0);
+  if (origin_units && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Translate(&face->glyph->outline, -FT_MulFix(origin_units, face->size->metrics.x_scale), 0);
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return false;
   *out = Theirs(face->glyph);
-  // Back in the glyph's own pixel grid, by whole pixels.
-  if (*x_min) {
-    const long scaled = *x_min * face->size->metrics.x_ppem;
+  if (origin_units) {
+    const long scaled = origin_units * face->size->metrics.x_ppem;
     const int upem = face->units_per_EM;
     const int shift = static_cast<int>(scaled >= 0 ? (scaled + upem / 2) / upem : -((-scaled + upem / 2) / upem));
     Pixels moved;
@@ -151,6 +165,58 @@ bool FreeTypeGlyph(FT_Face face, FT_UInt gid, bool from_x_min, Pixels* out, long
     out->swap(moved);
   }
   return true;
+}
+
+// Our image in the raster's own pixels: column c of row r is (c, -r).
+Pixels OursRaw(const GlyphImage& im) {
+  Pixels p;
+  for (int r = 1; r <= im.row_count; ++r) {
+    const std::int16_t* v = im.runs + im.row_offsets[r - 1];
+    for (int i = 0; v[i] != 32000 && v[i + 1] != 32000; i += 2)
+      for (int c = v[i]; c < v[i + 1]; ++c) p.emplace(c, -r);
+  }
+  p.finish();
+  return p;
+}
+
+// FreeType's monochrome bitmap of the polygon that our scan converted (returned flattened,
+// in placement coordinates: y down, out_one sub-pixels a pixel). Our scan samples column c
+// of row r at x = (c + 1) pixels, y = r pixels, so the polygon is moved by half a pixel to
+// put those samples on FreeType's pixel centres: our pixel (c, r) is FreeType's (c, -r).
+// flags are FreeType's outline flags (its dropout modes).
+Pixels FreeTypeOfPolygon(FT_Library lib, const GlyphRequest& r, int flags) {
+  Pixels p;
+  const int n = r.out_points, contours = r.out_contours;
+  if (n < 2 || contours < 1 || !r.out_one_x || !r.out_one_y) return p;
+  const int fx = 64 / r.out_one_x, fy = 64 / r.out_one_y;
+  std::vector<FT_Vector> points(static_cast<std::size_t>(n));
+  std::vector<char> tags(static_cast<std::size_t>(n), FT_CURVE_TAG_ON);
+  std::vector<short> ends(r.out_contour_ends, r.out_contour_ends + contours);
+  for (int i = 0; i < n; ++i) points[i].x = r.out_x[i] * fx - 32, points[i].y = 32 - r.out_y[i] * fy;
+  FT_Outline o{};
+  o.n_points = static_cast<short>(n), o.n_contours = static_cast<short>(contours);
+  o.points = points.data(), o.tags = tags.data(), o.contours = ends.data();
+  // High precision: in FreeType's usual 64ths of a pixel its crossings on edges of slope
+  // 1:50 and flatter move by whole pixels.
+  o.flags = flags | FT_OUTLINE_HIGH_PRECISION;
+  FT_BBox box;
+  FT_Outline_Get_CBox(&o, &box);
+  const long x0 = (box.xMin >> 6) - 1, y0 = (box.yMin >> 6) - 1, x1 = (box.xMax >> 6) + 2, y1 = (box.yMax >> 6) + 2;
+  FT_Outline_Translate(&o, -x0 * 64, -y0 * 64);
+  FT_Bitmap b{};
+  b.rows = static_cast<unsigned>(y1 - y0), b.width = static_cast<unsigned>(x1 - x0);
+  b.pitch = static_cast<int>((b.width + 7) / 8);
+  std::vector<unsigned char> bits(static_cast<std::size_t>(b.pitch) * b.rows, 0);
+  b.buffer = bits.data();
+  b.pixel_mode = FT_PIXEL_MODE_MONO;
+  b.num_grays = 2;
+  if (FT_Outline_Get_Bitmap(lib, &o, &b) != 0) return p;
+  for (unsigned v = 0; v < b.rows; ++v)
+    for (unsigned u = 0; u < b.width; ++u)
+      if (bits[v * b.pitch + (u >> 3)] & (0x80 >> (u & 7)))
+        p.emplace(static_cast<int>(x0 + u), static_cast<int>(y1 - 1 - static_cast<long>(v)));
+  p.finish();
+  return p;
 }
 
 bool Touches(const Pixels& ft, std::pair<int, int> q, bool want_set) {
@@ -279,8 +345,8 @@ TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
     std::string first;
     for (auto [number, gid] : written) {
       Pixels ft;
-      long x_min = 0;
-      if (!FreeTypeGlyph(face, static_cast<FT_UInt>(gid), true, &ft, &x_min)) continue;
+      const long x_min = XMin(face, static_cast<FT_UInt>(gid));
+      if (!FreeTypeGlyph(face, static_cast<FT_UInt>(gid), x_min, &ft)) continue;
       GlyphRequest r;
       r.x_size = r.y_size = static_cast<std::int16_t>(size);
       r.dropout = 1;
@@ -301,6 +367,216 @@ TEST(RenderQi, DejaVuQkGlyphsAgainstTheTtf) {
   FT_Done_FreeType(lib);
 }
 
+// Renders a glyph into the buffer, growing it to the needed size when it is too small.
+int Render(FontSource* s, int glyph, GlyphRequest* r, std::vector<unsigned char>* buffer, GlyphImage** im) {
+  std::uint32_t needed = 0;
+  int st = render_glyph(s, glyph, r, buffer->data(), buffer->size(), &needed, nullptr, 0, im);
+  if (st == 5000) {
+    std::vector<unsigned char> bigger(needed);
+    st = render_glyph(s, glyph, r, bigger.data(), bigger.size(), &needed, nullptr, 0, im);
+    EXPECT_EQ(st, 0) << "glyph " << glyph << ": the needed size " << needed << " did not do";
+    buffer->swap(bigger);
+  }
+  return st;
+}
+
+// Why a glyph's image differs from FreeType's by more than edge pixels.
+enum class Cause { kNone, kPrecision, kTieOrDropout, kFault };
+const char* kCauseNames[] = {"none", "precision", "tie or dropout", "fault"};
+
+// Whether the sample of our pixel (c, -r), at x = (c + 1) pixels and y = r pixels, lies
+// exactly on an edge of the returned polygon: there our rule (an intersection on a column
+// boundary goes left for downward edges, right for upward ones) and FreeType's (a centre
+// on an edge is inside) part.
+// The differing pixels of a and b that are not edge pixels of b.
+std::vector<std::pair<int, int>> Inner(const Pixels& a, const Pixels& b) {
+  std::vector<std::pair<int, int>> out;
+  for (auto q : a)
+    if (!b.count(q) && !Touches(b, q, true)) out.push_back(q);
+  for (auto q : b)
+    if (!a.count(q) && !Touches(b, q, false)) out.push_back(q);
+  return out;
+}
+
+// Whether an edge of the returned polygon meets the rectangle of the given half sizes in
+// sub-pixels around the sample of our pixel (c, -r), at x = (c + 1) pixels and y = r
+// pixels.
+bool EdgeNear(const GlyphRequest& r, std::pair<int, int> q, double half_x, double half_y) {
+  const double X = static_cast<double>(q.first + 1) * r.out_one_x, Y = static_cast<double>(-q.second) * r.out_one_y;
+  int start = 0;
+  for (int k = 0; k < r.out_contours; ++k) {
+    const int end = r.out_contour_ends[k];
+    for (int i = start; i <= end && end < r.out_points; ++i) {
+      const int j = i < end ? i + 1 : start;
+      const double x0 = r.out_x[i] - X, y0 = r.out_y[i] - Y, dx = r.out_x[j] - r.out_x[i], dy = r.out_y[j] - r.out_y[i];
+      // Liang-Barsky clipping of the segment to the square.
+      double lo = 0, hi = 1;
+      bool out = false;
+      const double p[4] = {-dx, dx, -dy, dy}, d[4] = {x0 + half_x, half_x - x0, y0 + half_y, half_y - y0};
+      for (int e = 0; e < 4 && !out; ++e) {
+        if (p[e] == 0) {
+          out = d[e] < 0;
+        } else {
+          const double t = d[e] / p[e];
+          if (p[e] < 0) lo = std::max(lo, t);
+          else hi = std::min(hi, t);
+          out = lo > hi;
+        }
+      }
+      if (!out) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// A polyline of an outline in 26.6 units, curves cut into 32 chords each.
+struct Polyline {
+  std::vector<std::vector<std::pair<double, double>>> contours;
+  void move(double x, double y) { contours.push_back({{x, y}}); }
+  void line(double x, double y) {
+    if (contours.empty()) move(x, y);
+    else contours.back().push_back({x, y});
+  }
+};
+
+Polyline FreeTypePolyline(const FT_Outline& o) {
+  Polyline p;
+  FT_Outline_Funcs f{};
+  f.move_to = [](const FT_Vector* to, void* u) {
+    static_cast<Polyline*>(u)->move(to->x, to->y);
+    return 0;
+  };
+  f.line_to = [](const FT_Vector* to, void* u) {
+    static_cast<Polyline*>(u)->line(to->x, to->y);
+    return 0;
+  };
+  f.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* u) {
+    auto* p = static_cast<Polyline*>(u);
+    const auto [x0, y0] = p->contours.back().back();
+    for (int i = 1; i <= 32; ++i) {
+      const double t = i / 32.0, a = (1 - t) * (1 - t), b = 2 * t * (1 - t), d = t * t;
+      p->line(a * x0 + b * c->x + d * to->x, a * y0 + b * c->y + d * to->y);
+    }
+    return 0;
+  };
+  f.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+    auto* p = static_cast<Polyline*>(u);
+    const auto [x0, y0] = p->contours.back().back();
+    for (int i = 1; i <= 32; ++i) {
+      const double t = i / 32.0, a = (1 - t) * (1 - t) * (1 - t), b = 3 * t * (1 - t) * (1 - t), c = 3 * t * t * (1 - t),
+                   d = t * t * t;
+      p->line(a * x0 + b * c1->x + c * c2->x + d * to->x, a * y0 + b * c1->y + c * c2->y + d * to->y);
+    }
+    return 0;
+  };
+  FT_Outline_Decompose(const_cast<FT_Outline*>(&o), &f, &p);
+  return p;
+}
+
+// The largest distance, in 26.6 units, from a point of one polyline to the other (closed)
+// polyline, both ways.
+double Apart(const Polyline& a, const Polyline& b) {
+  auto to = [](const Polyline& p, double x, double y) {
+    double best = 1e18;
+    for (const auto& c : p.contours)
+      for (std::size_t i = 0; i < c.size(); ++i) {
+        const auto [x0, y0] = c[i];
+        const auto [x1, y1] = c[(i + 1) % c.size()];
+        const double dx = x1 - x0, dy = y1 - y0, l = dx * dx + dy * dy;
+        const double t = l > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / l, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x0 + t * dx - x, y0 + t * dy - y));
+      }
+    return best;
+  };
+  double worst = 0;
+  for (const auto* p : {&a, &b})
+    for (const auto& c : p->contours)
+      for (auto [x, y] : c) worst = std::max(worst, to(p == &a ? b : a, x, y));
+  return worst;
+}
+
+// Our returned polygon (placement coordinates) in FreeType's frame of the glyph moved by
+// its origin, as Ours() lines up the pixels: our sample x = (c + 1) pixels is FreeType's
+// centre of column c + first column - 2, our scan line r its centre of row bottom row - r.
+Polyline OurPolyline(const GlyphRequest& r, const GlyphImage& im) {
+  Polyline p;
+  int start = 0;
+  for (int k = 0; k < r.out_contours; ++k) {
+    const int end = r.out_contour_ends[k];
+    for (int i = start; i <= end && end < r.out_points; ++i) {
+      const double x = (static_cast<double>(r.out_x[i]) / r.out_one_x + im.first_column - 2.5) * 64;
+      const double y = (im.bottom_row - static_cast<double>(r.out_y[i]) / r.out_one_y + 0.5) * 64;
+      if (i == start) p.move(x, y);
+      else p.line(x, y);
+    }
+    start = end + 1;
+  }
+  return p;
+}
+
+// Sorts out a glyph whose image differs from FreeType's: FreeType scan-converts the very
+// polygon that ours did. When its image of our polygon matches ours up to its edges, the
+// scan conversion agrees and the difference lies in the outline: its points rounded to
+// our sub-pixels. Otherwise the two must agree without dropout control, and the pixels
+// where they differ with it must be dropout pixels, ours or FreeType's.
+Cause WhyItDiffers(FT_Library lib, FT_Face face, FT_UInt gid, long origin, FontSource* s, int glyph, GlyphRequest r,
+                   std::vector<unsigned char>* buffer) {
+  r.flags = static_cast<std::uint16_t>(r.flags | kReturnFlattened | kPlacementCoordinates);
+  GlyphImage* im = nullptr;
+  if (Render(s, glyph, &r, buffer, &im) != 0) return Cause::kFault;
+  const Pixels on = OursRaw(*im);
+  const Pixels ft_on = FreeTypeOfPolygon(lib, r, 0);
+  const bool debug = std::getenv("KORRIN_RENDER_DEBUG") != nullptr;
+  const std::string raster = Compare(on, ft_on);
+  if (const char* gid = std::getenv("KORRIN_RENDER_GRID"); gid && std::atoi(gid) == glyph) {
+    // o: both, #: ours only, +: FreeType's only
+    int x0 = 1 << 20, x1 = -x0, y0 = x0, y1 = -x0;
+    for (const Pixels* p : {&on, &ft_on})
+      for (auto q : *p) x0 = std::min(x0, q.first), x1 = std::max(x1, q.first), y0 = std::min(y0, q.second), y1 = std::max(y1, q.second);
+    for (int y = y1; y >= y0; --y, std::printf("\n"))
+      for (int x = x0; x <= x1; ++x) std::printf("%c", on.count({x, y}) ? (ft_on.count({x, y}) ? 'o' : '#') : ft_on.count({x, y}) ? '+' : '.');
+    for (int i = 0; i < r.out_points; ++i) std::printf("%d,%d ", r.out_x[i], r.out_y[i]);
+    std::printf("\n");
+  }
+  if (raster.empty()) {
+    // The outline then differs: our polygon lies within a sub-pixel and a half of
+    // FreeType's outline (its curves cut finely) everywhere, and FreeType's within as much
+    // of ours.
+    if (FT_Load_Glyph(face, gid, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return Cause::kFault;
+    FT_Outline_Translate(&face->glyph->outline, -FT_MulFix(origin, face->size->metrics.x_scale), 0);
+    const double apart = Apart(OurPolyline(r, *im), FreeTypePolyline(face->glyph->outline)) * r.out_one_x / 64.0;
+    // The outline record keeps whole font units (a Type 1 fraction is rounded): half a
+    // unit more, a sub-pixel at the kerning request (1000 px across 1000 or 2048 units).
+    const double half_unit = 0.5 * r.x_size * r.out_one_x / face->units_per_EM;
+    if (debug) std::printf("  outlines %.2f sub-pixels apart\n", apart);
+    return apart <= 3 + half_unit ? Cause::kPrecision : Cause::kFault;
+  }
+  const Pixels ft_off = FreeTypeOfPolygon(lib, r, FT_OUTLINE_IGNORE_DROPOUTS);
+  if (debug) {
+    const Pixels ft_stubs = FreeTypeOfPolygon(lib, r, FT_OUTLINE_INCLUDE_STUBS);
+    std::printf("  raster: %s; with stubs: %s\n", raster.c_str(), Compare(on, ft_stubs).c_str());
+  }
+  // A sample on an edge, or as near to it as FreeType's 64ths of a pixel tell: there our
+  // rule (an intersection on a column boundary goes left for downward edges, right for
+  // upward ones, so that with the fonts' contour direction a sample on an edge is outside)
+  // and FreeType's (a centre on an edge is inside) part.
+  auto tie = [&](std::pair<int, int> q) { return EdgeNear(r, q, r.out_one_x / 64.0, r.out_one_y / 64.0); };
+  // Every sample inside our polygon is set, unless it is a tie.
+  for (auto q : ft_off)
+    if (!on.count(q) && !tie(q)) return Cause::kFault;
+  // Where the two scan conversions differ by more than edge pixels, the pixel's sample lies
+  // on an edge, or it is a dropout pixel: one of ours (its sample outside the polygon, an
+  // edge within a pixel of it) or one of FreeType's.
+  for (auto q : Inner(on, ft_on)) {
+    if (tie(q)) continue;
+    const bool ours = on.count(q) && !ft_off.count(q) && EdgeNear(r, q, r.out_one_x, r.out_one_y);
+    const bool theirs = ft_on.count(q) && !ft_off.count(q);
+    if (!ours && !theirs) return Cause::kFault;
+  }
+  return Cause::kTieOrDropout;
+}
+
 class RenderAgainstFreeType : public testing::TestWithParam<Case> {};
 
 TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
@@ -314,8 +590,8 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
   ASSERT_EQ(open_font_source(c.font, 1, &s), 0);
   s.by_charstring_index = 1;
   std::vector<unsigned char> buffer(256000);
-  int failures = 0, rendered = 0;
-  std::string first_failure;
+  int failures = 0, rendered = 0, causes[4] = {0, 0, 0, 0};
+  std::string first_failure, first_fault;
   // Of the large fonts (2000 glyphs and more) the test command's run takes every 21st glyph
   // at the kerning request and every third at 100 px (of the others every 7th at the kerning
   // request); KORRIN_FULL_FONTS=1 takes every glyph.
@@ -329,49 +605,47 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
       FT_Get_Glyph_Name(face, gid, name, sizeof name);
       if (find_type1_charstring(s.type1, -1, name, &glyph) != 0) continue;
     }
-    Pixels ft;
-    long x_min = 0;
-    if (!FreeTypeGlyph(face, gid, s.kind == kSourceTrueType, &ft, &x_min)) continue;
     GlyphRequest r;
     r.x_size = static_cast<std::int16_t>(c.x);
     r.y_size = static_cast<std::int16_t>(c.y);
     r.flags = c.flags;
     r.dropout = 1;
-    std::uint32_t needed = 0;
     GlyphImage* im = nullptr;
-    int st = render_glyph(&s, glyph, &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im);
-    if (st == 5000) {
-      std::vector<unsigned char> bigger(needed);
-      st = render_glyph(&s, glyph, &r, bigger.data(), bigger.size(), &needed, nullptr, 0, &im);
-      ASSERT_EQ(st, 0) << "glyph " << gid << ": the needed size " << needed << " did not do";
-      buffer.swap(bigger);
-      st = render_glyph(&s, glyph, &r, buffer.data(), buffer.size(), &needed, nullptr, 0, &im);
-    }
+    const int st = Render(&s, glyph, &r, &buffer, &im);
     ASSERT_EQ(st, 0) << "glyph " << gid;
-    ++rendered;
-    const long origin = s.kind == kSourceTrueType ? x_min : im->fu[1];
+    const long origin = s.kind == kSourceTrueType ? XMin(face, gid) : im->fu[1];
     const Pixels ours = Ours(*im, c.x, origin);
+    Pixels ft;
+    if (!FreeTypeGlyph(face, gid, origin, &ft)) continue;
+    ++rendered;
     const std::string why = Compare(ours, ft);
-    if (!why.empty()) {
-      // KORRIN_RENDER_DEBUG=1 names every differing glyph and prints both pixel sets of the
-      // first three (of the glyph KORRIN_RENDER_GID names, if set).
-      const bool debug = std::getenv("KORRIN_RENDER_DEBUG") != nullptr;
-      const char* only = std::getenv("KORRIN_RENDER_GID");
-      if (debug) std::printf("differs: glyph %u: %s\n", gid, why.c_str());
-      if (debug && (only ? std::atoi(only) == static_cast<int>(gid) : failures < 3)) {
-        std::printf("glyph %u: %s first %d last %d top %d bottom %d rows %d width %d\n", gid, why.c_str(), im->first_column,
-                    im->last_column, im->top_row, im->bottom_row, im->row_count, im->width);
-        for (const Pixels* set : {&ours, static_cast<const Pixels*>(&ft)}) {
-          for (auto q : *set) std::printf("(%d,%d) ", q.first, q.second);
-          std::printf("\n");
-        }
+    if (why.empty()) continue;
+    const Cause cause = WhyItDiffers(lib, face, gid, origin, &s, glyph, r, &buffer);
+    ++causes[static_cast<int>(cause)];
+    // KORRIN_RENDER_DEBUG=1 names every differing glyph and prints both pixel sets of the
+    // first three (of the glyph KORRIN_RENDER_GID names, if set).
+    const bool debug = std::getenv("KORRIN_RENDER_DEBUG") != nullptr;
+    const char* only = std::getenv("KORRIN_RENDER_GID");
+    if (debug) std::printf("differs: glyph %u (%s): %s\n", gid, kCauseNames[static_cast<int>(cause)], why.c_str());
+    if (debug && (only ? std::atoi(only) == static_cast<int>(gid) : failures < 3)) {
+      Render(&s, glyph, &r, &buffer, &im);
+      std::printf("glyph %u: %s first %d last %d top %d bottom %d rows %d width %d\n", gid, why.c_str(), im->first_column,
+                  im->last_column, im->top_row, im->bottom_row, im->row_count, im->width);
+      for (const Pixels* set : {&ours, static_cast<const Pixels*>(&ft)}) {
+        for (auto q : *set) std::printf("(%d,%d) ", q.first, q.second);
+        std::printf("\n");
       }
-      if (!failures) first_failure = "glyph " + std::to_string(gid) + ": " + why;
-      ++failures;
     }
+    if (cause == Cause::kFault && first_fault.empty()) first_fault = "glyph " + std::to_string(gid) + ": " + why;
+    if (!failures) first_failure = "glyph " + std::to_string(gid) + ": " + why;
+    ++failures;
   }
-  if (std::getenv("KORRIN_RENDER_DEBUG")) std::printf("%d of %d differ\n", failures, rendered);
+  if (std::getenv("KORRIN_RENDER_DEBUG"))
+    std::printf("%d of %d differ: precision %d, tie or dropout %d, fault %d\n", failures, rendered, causes[1], causes[2], causes[3]);
   EXPECT_LE(failures * 100, rendered * c.percent) << first_failure << " (" << failures << " of " << rendered << ")";
+  // None differs for another reason than its outline's sub-pixels, the tie rule or a
+  // dropout pixel.
+  EXPECT_LE(causes[static_cast<int>(Cause::kFault)], c.open_faults) << first_fault;
   EXPECT_GT(rendered, 100);
   close_font_source(&s);
   FT_Done_Face(face);
@@ -383,10 +657,13 @@ const char* kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-
 const char* kLmr = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
 const char* kLmss = "/usr/share/texmf/fonts/type1/public/lm/lmss10.pfb";
 
+// Open: Liberation Sans glyph 2212 at 40 px (and at no other size) lies 3 to 4 pixels left
+// of FreeType's; FreeType scan-converts our polygon as we do, but the polygon (or the
+// image's first column that lines it up) is 28 sub-pixels off FreeType's outline.
 INSTANTIATE_TEST_SUITE_P(Fonts, RenderAgainstFreeType,
                          testing::Values(Case{kDejaVu, 12, 12, 0}, Case{kDejaVu, 40, 40, 0}, Case{kDejaVu, 100, 100, 0},
                                          Case{kDejaVu, 1000, 100, 128, 5}, Case{kLiberation, 12, 12, 0},
-                                         Case{kLiberation, 40, 40, 0}, Case{kLiberation, 100, 100, 0},
+                                         Case{kLiberation, 40, 40, 0, 3, 1}, Case{kLiberation, 100, 100, 0},
                                          Case{kLiberation, 1000, 100, 128, 4}, Case{kLmr, 12, 12, 0, 5}, Case{kLmr, 40, 40, 0},
                                          Case{kLmr, 100, 100, 0}, Case{kLmr, 1000, 100, 128, 13}, Case{kLmss, 12, 12, 0},
                                          Case{kLmss, 40, 40, 0}, Case{kLmss, 100, 100, 0}, Case{kLmss, 1000, 100, 128, 4}),
