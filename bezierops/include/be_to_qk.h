@@ -24,7 +24,7 @@ int betoqk_keep_flat_(const std::int16_t* contourHeaders, const float& scale, co
                       const float* x, const float* y, short* outKinds, float* outX, float* outY,
                       const int& capacity, int& outCount, int& status);
 // As betoqk_ (betoqk_keep_flat_ when keepFlat is not 0), but a section whose QK curve (as
-// the contour functions run it through the points made from it) strays more than the
+// the display draws it through the points made from it) strays more than the
 // tolerance (in output units) from the section has its parameter gaps halved and the
 // character converted again, up to three times: a section that turns sharply near one end
 // gets points along its flat part too (when the added points would not fit into the

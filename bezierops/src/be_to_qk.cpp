@@ -413,8 +413,8 @@ int convert(const Variant& v, const std::int16_t* area, const float& scale, cons
   return 0;
 }
 
-// The sections (by their BE start index) whose QK curve, as the contour functions run it
-// through the points, strays more than the tolerance from the section: the largest
+// The sections (by their BE start index) whose QK curve, as the display draws it through
+// the points, strays more than the tolerance from the section: the largest
 // distance both ways between points of the cubic and the curve through the QK points
 // made from it (with the anchors around them), 12 steps of the cubic, 6 of each QK segment.
 std::vector<int> straying_sections(const float* x, const float* y, const float& scale, const short* outKinds,
@@ -429,8 +429,8 @@ std::vector<int> straying_sections(const float* x, const float* y, const float& 
     int last = first;
     while (last < outCount && outKinds[last] != kStart) ++last;
     if (last - first >= 2) {
-      curve_tangents_(first, last, outKinds, outX, outY, w[0].data(), w[1].data(), w[2].data(), w[3].data(),
-                      w[4].data(), w[5].data());
+      display_curve_tangents_(first, last, outKinds, outX, outY, w[0].data(), w[1].data(), w[2].data(),
+                              w[3].data(), w[4].data(), w[5].data());
       int p = first;
       while (p <= last) {
         const int o = origin[static_cast<std::size_t>(p - 1)];
@@ -445,8 +445,9 @@ std::vector<int> straying_sections(const float* x, const float* y, const float& 
         for (int i = a; i < b; ++i)
           for (int s = 0; s < 6; ++s) {
             float px, py, dy, dx;
-            point_tangent_directions_(i, first, last, s / 6.0f, outKinds, outX, outY, w[0].data(), w[1].data(),
-                                      w[2].data(), w[3].data(), w[4].data(), w[5].data(), px, py, dy, dx);
+            display_point_tangent_directions_(i, first, last, s / 6.0f, outKinds, outX, outY, w[0].data(),
+                                              w[1].data(), w[2].data(), w[3].data(), w[4].data(), w[5].data(),
+                                              px, py, dy, dx);
             curve.push_back(px);
             curve.push_back(py);
           }

@@ -32,6 +32,25 @@ void point_tangent_directions_(const int& i, const int& first, const int& last,
                                const float* chord_length, float& px, float& py, float& dir_y,
                                float& dir_x);
 
+// Tangent data of one contour as curve_tangents_ leaves them, each curve run smoothed
+// with the display's side test (kDisplaySideTestCosine): the tangents with which the
+// display draws the contour.
+void display_curve_tangents_(const int& first, const int& last, const short* kinds,
+                             const float* x, const float* y, float* tx, float* ty, float* g,
+                             float* cx, float* cy, float* cl);
+
+// The same point and direction on the curve as the display draws it: the display's side
+// test (kDisplaySideTestCosine), and an arc pair wherever the second arc stands at least
+// one unit off the line of its end tangent (else the chord). With the tangents of
+// display_curve_tangents_ this is the curve the user sees.
+void display_point_tangent_directions_(const int& i, const int& first, const int& last,
+                                       const float& s, const short* kinds, const float* x,
+                                       const float* y, const float* tangent_x,
+                                       const float* tangent_y, const float* coefficients,
+                                       const float* chord_x, const float* chord_y,
+                                       const float* chord_length, float& px, float& py,
+                                       float& dir_y, float& dir_x);
+
 // Crossings A, B of the circle (centre C, radius r) with the line through P1 and P2.
 // Status -1 radius or line under one unit, 0 apart, 1 two crossings (A with +w along the
 // line's main axis), 2 touching (both results the foot point).

@@ -10,7 +10,7 @@ taken by the even-odd rule (the symmetric difference of its contours). A charact
 when the Hausdorff distance of the two outlines exceeds MAX_DISTANCE or their areas differ
 by more than MAX_AREA_PERCENT per cent of the QK area. Exit status 1 when more than
 ALLOWED_PERCENT per cent of the characters (default 0) fail, or when one misses its area
-by more than twice MAX_AREA_PERCENT. Lines "jk" (the same QK outline along the biarcs of the contour functions, the
+by more than twice MAX_AREA_PERCENT. Lines "jk" (the same QK outline as the conversion evaluates it, the
 curve that the conversion fits) are optional; their distance is listed beside a failure.
 """
 import sys

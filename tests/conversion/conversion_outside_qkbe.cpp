@@ -2,11 +2,10 @@
 // every character converts to BE; the widths add up; each BE outline (its cubics) lies
 // within 30 units of the QK outline as the display draws it and their areas agree within
 // 0.5 per cent (Shapely) for all but 1.5 per cent of the characters of a shard (none off
-// by more than 1 per cent of its area): the display's curve and that of the contour
-// functions, which the conversion follows, part on a few shapes (uni0EBD, uni10D9,
-// uniF41D), and moving a start point off a tangent point bends the curve next to it
-// (uniF402); BE back to QK keeps the bounds; QK to QK at body 1000 scales header and
-// points.
+// by more than 1 per cent of its area): the conversion bends the curve as the display
+// does, but the display solves its tangents in a way of its own, and the two part on a
+// few round shapes (uni0EBD, uni10D9, uniF41D); BE back to QK keeps the bounds; QK to QK
+// at body 1000 scales header and points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,8 +70,8 @@ std::vector<qk_file_test::QKGlyph> shard_glyphs(int shard, std::vector<std::stri
 
 using qkbe_test::qk_polygons;
 
-// The same outline along the biarcs of the contour functions' curve tangents (the curve
-// the conversion fits).
+// The same outline along the biarcs of the display's curve tangents, as the conversion
+// evaluates it (the curve it fits).
 std::vector<std::vector<std::pair<double, double>>> model_polygons(const Char& c) {
   std::vector<std::vector<std::pair<double, double>>> out;
   const int n = c.n();
@@ -82,15 +81,16 @@ std::vector<std::vector<std::pair<double, double>>> model_polygons(const Char& c
     int last = first;
     while (last < n && c.k[last] != 12) ++last;
     if (last - first >= 2) {
-      curve_tangents_(first, last, c.k.data(), c.x.data(), c.y.data(), w[0].data(), w[1].data(),
-                      w[2].data(), w[3].data(), w[4].data(), w[5].data());
+      display_curve_tangents_(first, last, c.k.data(), c.x.data(), c.y.data(), w[0].data(),
+                              w[1].data(), w[2].data(), w[3].data(), w[4].data(), w[5].data());
       std::vector<std::pair<double, double>> poly;
       for (int i = first; i < last; ++i)
         for (int s = 0; s < 16; ++s) {
           float px, py, dy, dx;
-          point_tangent_directions_(i, first, last, s / 16.0f, c.k.data(), c.x.data(),
-                                    c.y.data(), w[0].data(), w[1].data(), w[2].data(),
-                                    w[3].data(), w[4].data(), w[5].data(), px, py, dy, dx);
+          display_point_tangent_directions_(i, first, last, s / 16.0f, c.k.data(), c.x.data(),
+                                            c.y.data(), w[0].data(), w[1].data(), w[2].data(),
+                                            w[3].data(), w[4].data(), w[5].data(), px, py, dy,
+                                            dx);
           poly.emplace_back(px, py);
         }
       out.push_back(std::move(poly));

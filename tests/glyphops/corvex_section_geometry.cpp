@@ -115,6 +115,34 @@ TEST_F(SectionGeometry, SectionPointFollowsTheArc) {
   }
 }
 
+TEST_F(SectionGeometry, DisplayFormBendsAsTheDisplayDraws) {
+  // A curve section from (0, 0) to (1000, 0) whose end tangents stand the given angle off
+  // the chord on either side (one circular arc): the midpoint of the engine's curve and of
+  // the display's. The display sees a bend up to about 89 degrees, the engine up to about
+  // 84; a bend whose arc rises less than a unit off its tangents the display draws straight.
+  struct Case {
+    float degrees, engine_y, display_y;
+  } cases[] = {{60, 288.68f, 288.68f}, {86, 0, 466.26f}, {0.2f, 0.873f, 0}, {89.8f, 0, 0}};
+  for (const auto& c : cases) {
+    const float a = c.degrees * static_cast<float>(M_PI) / 180;
+    std::vector<short> k{12, 14, 13};
+    std::vector<float> x{0, 1000, 1000}, y{0, 0, 0};
+    std::vector<float> tx{std::cos(a), std::cos(a), 0}, ty{std::sin(a), -std::sin(a), 0};
+    std::vector<float> g{0, 0, 0}, cx{1, 0, 0}, cy{0, 0, 0}, cl{1000, 0, 0};
+    float px, py, dy, dx;
+    point_tangent_directions_(1, 1, 3, 0.5f, k.data(), x.data(), y.data(), tx.data(), ty.data(),
+                              g.data(), cx.data(), cy.data(), cl.data(), px, py, dy, dx);
+    EXPECT_NEAR(px, 500, 0.1) << c.degrees;
+    EXPECT_NEAR(py, c.engine_y, 0.05 + 1e-3 * c.engine_y) << c.degrees;
+    display_point_tangent_directions_(1, 1, 3, 0.5f, k.data(), x.data(), y.data(), tx.data(),
+                                      ty.data(), g.data(), cx.data(), cy.data(), cl.data(), px,
+                                      py, dy, dx);
+    EXPECT_NEAR(px, 500, 0.1) << c.degrees;
+    EXPECT_NEAR(py, c.display_y, 0.05 + 1e-3 * c.display_y) << c.degrees;
+    EXPECT_NEAR(std::hypot(dx, dy), 1, 1e-5);
+  }
+}
+
 TEST_F(SectionGeometry, LineAndCircle) {
   struct Case {
     float r, offset;

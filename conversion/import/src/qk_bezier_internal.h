@@ -36,15 +36,17 @@ inline Vec arrival(int i, const short* kinds, const float* tx, const float* ty, 
   return {tx[i - 1], ty[i - 1]};
 }
 
-// The tangent data of curve_tangents_, each curve run smoothed with the display's side
-// test (the curve the user sees).
+// The tangent data with which the display draws the contour (display_curve_tangents_).
 void contour_tangents(const int& first, const int& last, const short* kinds, const float* x,
                       const float* y, Work& w);
-// move_start_point_, and a start that a curve run passes through moved to the run's end.
+// move_start_point_ (the point left behind a corner where the display drew the run leaving
+// the start with a free end), and a start that a curve run passes through moved to the
+// run's end.
 void settle_start(const int& first, const int& last, short* kinds, float* x, float* y);
 
 // Point and unit tangent at the fraction f of the length of segment i -> i + 1 of the
-// contour first .. last, as the QK curve runs (its biarc; straight segments straight).
+// contour first .. last, as the display draws the QK curve (its biarc; straight segments
+// straight).
 void curve_at(int i, int first, int last, double f, const short* kinds, const float* x,
               const float* y, const Work& w, double& px, double& py, double& tx, double& ty);
 }  // namespace qk_bezier

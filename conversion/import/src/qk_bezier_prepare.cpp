@@ -120,27 +120,31 @@ void rebuild_contour_headers_(const short* kinds, const int& n, std::int16_t* ar
 
 namespace qk_bezier {
 
-// The tangents of the contour functions, each run smoothed with the display's side test
-// (which sees a bend where the end tangents stand up to about 89 degrees off the chord):
-// the curve fitted is the one the user sees.
+// The tangents with which the display draws the contour (each run smoothed with the
+// display's side test, which sees a bend where the end tangents stand up to about 89
+// degrees off the chord): the curve fitted is the one the user sees.
 void contour_tangents(const int& first, const int& last, const short* kinds, const float* x,
                       const float* y, Work& w) {
-  curve_tangents_(first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
-  if (last <= first) return;
-  int a = first;
-  for (int i = first + 1; i <= last; ++i) {
-    if (kinds[i - 1] != kCurve || i == last) {
-      if (i - a > 1)
-        curve_section_tangents_(a, i, first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl,
-                                kDisplaySideTestCosine);
-      a = i;
-    }
-  }
-  section_end_tangent_(first, last, first, last, kinds, x, y, w.cx, w.cy, w.cl);
+  display_curve_tangents_(first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
 }
 
 void settle_start(const int& first, const int& last, short* kinds, float* x, float* y) {
+  // The display draws the run that leaves a start point with a free end (a start is no
+  // tangent point). When the start moves off a point whose closing kind is not a curve
+  // point, reached by a straight segment, that point becomes a corner: the run leaving it
+  // keeps its free end, and so the curve keeps its shape.
+  const float sx = x[first - 1], sy = y[first - 1];
+  const short closing = kinds[last - 1];
+  const bool free_end = last - first >= 2 && kinds[first] == kCurve && closing != kCurve &&
+                        closing != kCorner && kinds[last - 2] != kCurve &&
+                        x[last - 1] == sx && y[last - 1] == sy;
   move_start_point_(first, last, kinds, x, y);
+  if (free_end && (x[first - 1] != sx || y[first - 1] != sy))
+    for (int k = first + 1; k <= last - 1; ++k)
+      if (x[k - 1] == sx && y[k - 1] == sy && kinds[k - 1] == closing && kinds[k] == kCurve) {
+        kinds[k - 1] = kCorner;
+        break;
+      }
   if (last - first < 2 || kinds[last - 1] != kCurve) return;
   if (x[last - 1] != x[first - 1] || y[last - 1] != y[first - 1]) return;
   // A curve run through the start: start at the run's end instead, so that no run of
@@ -155,8 +159,8 @@ void settle_start(const int& first, const int& last, short* kinds, float* x, flo
 void curve_at(int i, int first, int last, double f, const short* kinds, const float* x,
               const float* y, const Work& w, double& px, double& py, double& tx, double& ty) {
   float qx = 0, qy = 0, dy = 0, dx = 1;
-  point_tangent_directions_(i, first, last, static_cast<float>(f), kinds, x, y, w.tx, w.ty, w.g,
-                            w.cx, w.cy, w.cl, qx, qy, dy, dx);
+  display_point_tangent_directions_(i, first, last, static_cast<float>(f), kinds, x, y, w.tx, w.ty,
+                                    w.g, w.cx, w.cy, w.cl, qx, qy, dy, dx);
   px = qx;
   py = qy;
   tx = dx;
