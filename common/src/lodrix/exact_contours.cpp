@@ -445,6 +445,35 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   constexpr double kPi = 3.14159265358979;
   if (n > 0) arc(s.x0, s.y0, s.r0, kPi + std::fabs(s.alpha0), s.arc0);
   if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
+  // A closer bound: each arc turns by less than a right angle, so it stays within the box
+  // of its chord widened by its sagitta. Both arcs end (begin) at the angle of the chord
+  // about their centres. Every sample lies on an arc to within the rounding above (taken
+  // twice over); the section keeps the smaller of the two bounds.
+  const double j0x = s.c0x + s.r0 * static_cast<double>(s.chy);
+  const double j0y = s.c0y - s.r0 * static_cast<double>(s.chx);
+  const double j1x = s.c1x + s.r1 * static_cast<double>(s.chy);
+  const double j1y = s.c1y - s.r1 * static_cast<double>(s.chx);
+  float lo_x = std::min(s.x0, s.x1), hi_x = std::max(s.x0, s.x1);
+  float lo_y = std::min(s.y0, s.y1), hi_y = std::max(s.y0, s.y1);
+  auto chord_arc = [&](double ax, double ay, double bx, double by, double r, double phi) {
+    const double dx = bx - ax, dy = by - ay, half2 = (dx * dx + dy * dy) / 4;
+    const double big = std::fabs(r);
+    const double sagitta = half2 >= big * big ? big : half2 / (big + std::sqrt(big * big - half2));
+    const double reach = sagitta + 2 * (big * 1e-5 * (1 + std::fabs(phi)) +
+                                        1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) +
+                                                std::fabs(by)) +
+                                        1e-3);
+    lo_x = std::min(lo_x, static_cast<float>(std::min(ax, bx) - reach));
+    hi_x = std::max(hi_x, static_cast<float>(std::max(ax, bx) + reach));
+    lo_y = std::min(lo_y, static_cast<float>(std::min(ay, by) - reach));
+    hi_y = std::max(hi_y, static_cast<float>(std::max(ay, by) + reach));
+  };
+  if (n > 0) chord_arc(s.x0, s.y0, j0x, j0y, s.r0, kPi + std::fabs(s.alpha0));
+  if (on_second) chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1));
+  if (std::isfinite(j0x + j0y + j1x + j1y) && finite_box(lo_x, hi_x, lo_y, hi_y)) {
+    s.xlo = std::max(s.xlo, lo_x), s.xhi = std::min(s.xhi, hi_x);
+    s.ylo = std::max(s.ylo, lo_y), s.yhi = std::min(s.yhi, hi_y);
+  }
   return s;
 }
 
@@ -559,6 +588,22 @@ void sampled_point(const LevelWork& w, const SampledContour& c, int j, float& px
   secs[lo].vertex(j - secs[lo].base, px, py);
 }
 
+// No section box of contour a meets one of contour b: the sampled polygons, which lie in
+// their sections' boxes, are apart.
+bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b) {
+  const Section* sa = w.sections.data() + a.first_section;
+  const Section* sb = w.sections.data() + b.first_section;
+  for (int i = 0; i < a.sections; ++i) {
+    const Section& p = sa[i];
+    if (!(p.xhi >= b.xlo && b.xhi >= p.xlo && p.yhi >= b.ylo && b.yhi >= p.ylo)) continue;
+    for (int j = 0; j < b.sections; ++j) {
+      const Section& q = sb[j];
+      if (q.xhi >= p.xlo && p.xhi >= q.xlo && q.yhi >= p.ylo && p.yhi >= q.ylo) return false;
+    }
+  }
+  return true;
+}
+
 enum class Fast { kDone, kFull, kFallBack };
 
 // The nesting levels of the sampled outline into w.levels. kFull when the sampled list
@@ -639,6 +684,17 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       const SampledContour& cf = w.contours[f];
       if (!cf.closed) continue;
       if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
+      if (known == 0) {
+        sampled_point(w, cb, 0, points[0], points[1]);  // the first test point: offset 0
+        known = 1;
+      }
+      // Apart from the other polygon, every point of this one lies on the same side of it
+      // (the crossing count of a point off a polygon changes only where it crosses it): the
+      // first test point decides for all of them.
+      if (apart(w, cb, cf)) {
+        if (sampled_point_in_contour(w, cf, points[0], points[1]) == -1) ++level;
+        continue;
+      }
       int inside = 0;
       for (int t = 1; t <= m; ++t) {
         for (; known < t; ++known) {
