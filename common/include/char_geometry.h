@@ -23,7 +23,6 @@
 //   chord length (pds):    distance from point i to point i + 1
 #pragma once
 #include <cstdint>
-#include <vector>
 
 namespace char_geometry {
 // Stores v (>= 1) as a position pair.
@@ -47,21 +46,6 @@ void contour_headers(const short* kinds, const float* x, const float* y, int n,
 // Nesting levels with up to test_points test points a contour (see contour_levels_).
 void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, int contours,
                     int test_points);
-
-// What contour_headers needs to work out the nesting levels later: a caller that may set
-// every level itself takes the headers without them and asks for them only when it does not.
-struct DeferredLevels {
-  bool pending = false;
-  int s0 = 0, contours = 0, test_points = 0;
-  std::vector<std::int16_t> words;  // the area as the level pass finds it
-  // Writes the levels contour_headers would have written (x, y: the same points).
-  void apply(const float* x, const float* y, std::int16_t* area);
-};
-// contour_headers with the level pass left to deferred.apply (the level words of closed
-// contours hold -1, of open ones -2, until then).
-void contour_headers(const short* kinds, const float* x, const float* y, int n,
-                     std::int16_t* area, int area_capacity, int test_points, bool keep_colours,
-                     int max_contours, int& status, DeferredLevels& deferred);
 }  // namespace char_geometry
 
 // Fills the contour-header area from the point list; status 0, or 17 when the area

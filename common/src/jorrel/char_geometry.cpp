@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "deferred_levels.h"
 #include "glyph_header.h"
 #include "tangent_steps.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "char_geometry.h"
+#include "deferred_levels.h"
 #include "glyph_header.h"
 
 namespace {
