@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "deferred_levels.h"
 #include "glyph_header.h"
 #include "tangent_steps.h"
 
@@ -232,9 +233,37 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
     if (area[2 + 6 * k + 3] == -2) area[2 + 6 * k + 3] = 0;
 }
 
+static void contour_headers_into(const short* kinds, const float* x, const float* y, int n,
+                                 std::int16_t* area, int area_capacity, int test_points,
+                                 bool keep_colours, int max_contours, int& status,
+                                 DeferredLevels* deferred);
+
 void contour_headers(const short* kinds, const float* x, const float* y, int n,
                      std::int16_t* area, int area_capacity, int test_points, bool keep_colours,
                      int max_contours, int& status) {
+  contour_headers_into(kinds, x, y, n, area, area_capacity, test_points, keep_colours,
+                       max_contours, status, nullptr);
+}
+
+void contour_headers(const short* kinds, const float* x, const float* y, int n,
+                     std::int16_t* area, int area_capacity, int test_points, bool keep_colours,
+                     int max_contours, int& status, DeferredLevels& deferred) {
+  contour_headers_into(kinds, x, y, n, area, area_capacity, test_points, keep_colours,
+                       max_contours, status, &deferred);
+}
+
+void DeferredLevels::apply(const float* x, const float* y, std::int16_t* area) {
+  if (!pending) return;
+  pending = false;
+  contour_levels(x, y, s0, words.data(), contours, test_points);
+  for (int k = 0; k < contours; ++k) area[2 + 6 * k + 3] = words[2 + 6 * k + 3];
+}
+
+static void contour_headers_into(const short* kinds, const float* x, const float* y, int n,
+                                 std::int16_t* area, int area_capacity, int test_points,
+                                 bool keep_colours, int max_contours, int& status,
+                                 DeferredLevels* deferred) {
+  if (deferred) deferred->pending = false;
   status = 0;
   if (area_capacity < 2) {
     status = 17;
@@ -305,7 +334,15 @@ void contour_headers(const short* kinds, const float* x, const float* y, int n,
     i = j;
   }
   put_pair(area, 6 * m + 2);
-  contour_levels(x, y, s0, area, m, test_points);
+  if (deferred) {
+    deferred->pending = true;
+    deferred->s0 = s0;
+    deferred->contours = m;
+    deferred->test_points = test_points;
+    deferred->words.assign(area, area + 6 * m + 2);
+  } else {
+    contour_levels(x, y, s0, area, m, test_points);
+  }
   int s = s0 + 1;
   for (int k = 0; k < m; ++k) {
     std::int16_t* c = area + 2 + 6 * k;

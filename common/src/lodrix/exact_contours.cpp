@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "char_geometry.h"
+#include "deferred_levels.h"
 #include "glyph_header.h"
 
 namespace {
@@ -445,6 +446,35 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   constexpr double kPi = 3.14159265358979;
   if (n > 0) arc(s.x0, s.y0, s.r0, kPi + std::fabs(s.alpha0), s.arc0);
   if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
+  // A closer bound: each arc turns by less than a right angle, so it stays within the box
+  // of its chord widened by its sagitta. Both arcs end (begin) at the angle of the chord
+  // about their centres. Every sample lies on an arc to within the rounding above (taken
+  // twice over); the section keeps the smaller of the two bounds.
+  const double j0x = s.c0x + s.r0 * static_cast<double>(s.chy);
+  const double j0y = s.c0y - s.r0 * static_cast<double>(s.chx);
+  const double j1x = s.c1x + s.r1 * static_cast<double>(s.chy);
+  const double j1y = s.c1y - s.r1 * static_cast<double>(s.chx);
+  float lo_x = std::min(s.x0, s.x1), hi_x = std::max(s.x0, s.x1);
+  float lo_y = std::min(s.y0, s.y1), hi_y = std::max(s.y0, s.y1);
+  auto chord_arc = [&](double ax, double ay, double bx, double by, double r, double phi) {
+    const double dx = bx - ax, dy = by - ay, half2 = (dx * dx + dy * dy) / 4;
+    const double big = std::fabs(r);
+    const double sagitta = half2 >= big * big ? big : half2 / (big + std::sqrt(big * big - half2));
+    const double reach = sagitta + 2 * (big * 1e-5 * (1 + std::fabs(phi)) +
+                                        1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) +
+                                                std::fabs(by)) +
+                                        1e-3);
+    lo_x = std::min(lo_x, static_cast<float>(std::min(ax, bx) - reach));
+    hi_x = std::max(hi_x, static_cast<float>(std::max(ax, bx) + reach));
+    lo_y = std::min(lo_y, static_cast<float>(std::min(ay, by) - reach));
+    hi_y = std::max(hi_y, static_cast<float>(std::max(ay, by) + reach));
+  };
+  if (n > 0) chord_arc(s.x0, s.y0, j0x, j0y, s.r0, kPi + std::fabs(s.alpha0));
+  if (on_second) chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1));
+  if (std::isfinite(j0x + j0y + j1x + j1y) && finite_box(lo_x, hi_x, lo_y, hi_y)) {
+    s.xlo = std::max(s.xlo, lo_x), s.xhi = std::min(s.xhi, hi_x);
+    s.ylo = std::max(s.ylo, lo_y), s.yhi = std::min(s.yhi, hi_y);
+  }
   return s;
 }
 
@@ -559,6 +589,28 @@ void sampled_point(const LevelWork& w, const SampledContour& c, int j, float& px
   secs[lo].vertex(j - secs[lo].base, px, py);
 }
 
+// No section box of contour a meets one of contour b: the sampled polygons, which lie in
+// their sections' boxes, are apart.
+bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b) {
+  // Only the sections of each that meet the other's box can meet one of the other's.
+  static std::vector<const Section*> near;
+  near.clear();
+  const Section* sb = w.sections.data() + b.first_section;
+  for (int j = 0; j < b.sections; ++j) {
+    const Section& q = sb[j];
+    if (q.xhi >= a.xlo && a.xhi >= q.xlo && q.yhi >= a.ylo && a.yhi >= q.ylo) near.push_back(&q);
+  }
+  if (near.empty()) return true;
+  const Section* sa = w.sections.data() + a.first_section;
+  for (int i = 0; i < a.sections; ++i) {
+    const Section& p = sa[i];
+    if (!(p.xhi >= b.xlo && b.xhi >= p.xlo && p.yhi >= b.ylo && b.yhi >= p.ylo)) continue;
+    for (const Section* q : near)
+      if (q->xhi >= p.xlo && p.xhi >= q->xlo && q->yhi >= p.ylo && p.yhi >= q->ylo) return false;
+  }
+  return true;
+}
+
 enum class Fast { kDone, kFull, kFallBack };
 
 // The nesting levels of the sampled outline into w.levels. kFull when the sampled list
@@ -639,6 +691,17 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       const SampledContour& cf = w.contours[f];
       if (!cf.closed) continue;
       if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
+      if (known == 0) {
+        sampled_point(w, cb, 0, points[0], points[1]);  // the first test point: offset 0
+        known = 1;
+      }
+      // Apart from the other polygon, every point of this one lies on the same side of it
+      // (the crossing count of a point off a polygon changes only where it crosses it): the
+      // first test point decides for all of them.
+      if (apart(w, cb, cf)) {
+        if (sampled_point_in_contour(w, cf, points[0], points[1]) == -1) ++level;
+        continue;
+      }
       int inside = 0;
       for (int t = 1; t <= m; ++t) {
         for (; known < t; ++known) {
@@ -657,14 +720,21 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
 
 }  // namespace
 
-void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& n,
-                 std::int16_t* area, const int& area_capacity, int& status) {
-  fkhqk_(kinds, x, y, n, area, area_capacity, status);
-  if (status != 0 || n <= 1) return;
+namespace {
+
+// The rough headers' level pass, left until it is known to be needed.
+char_geometry::DeferredLevels g_rough;
+
+// The levels of the sampled outline over those of the headers (the rough ones, which
+// rough.apply writes, stay where the sampled outline gives none); true when every
+// contour's level was written without the rough ones.
+bool exact_levels(const short* kinds, const float* x, const float* y, const int& n,
+                  std::int16_t* area, int& status, char_geometry::DeferredLevels& rough) {
+  if (status != 0 || n <= 1) return false;
   const int contours = (char_geometry::get_pair(area) - 2) / 6;
-  if (contours <= 0) return;
+  if (contours <= 0) return false;
   const long long exact_capacity_ll = 100LL * n;
-  if (exact_capacity_ll > 0x7fffffff) return;
+  if (exact_capacity_ll > 0x7fffffff) return false;
   const int exact_capacity = static_cast<int>(exact_capacity_ll);
   const int exact_area_length = 6 * contours + 12;
   const std::size_t work = static_cast<std::size_t>(n) + 10;
@@ -678,7 +748,7 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
     if (wxy.size() < 2 * work) wxy.resize(2 * work);
     if (tang.size() < 6 * work) tang.resize(6 * work);
   } catch (const std::bad_alloc&) {
-    return;  // the glyph keeps fkhqk_'s levels
+    return false;  // the glyph keeps fkhqk_'s levels
   }
   std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
   short* k = wk.data();
@@ -699,7 +769,7 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
   coord_extent_(kinds, x, np, xmin, xmax);
   coord_extent_(kinds, y, np, ymin, ymax);
   const float size = std::max(xmax - xmin, ymax - ymin);
-  if (size < 10) return;
+  if (size < 10) return false;
   const float step = size / 100;
 
   // qk4poi_ counts points from the first contour on; points before the first start point
@@ -710,12 +780,12 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
   for (int j = 1; j <= contours; ++j) {
     int sense = 0, level = 0, first = 0, last = 0;
     qk4poi_(area, j, sense, level, first, last, status);
-    if (status != 0) return;
+    if (status != 0) return false;
     first += offset;
     last += offset;
     if (first < 1 || last > n || last < first) {
       status = 1;
-      return;
+      return false;
     }
     ranges[j - 1] = reach_of(kinds, x, y, first, last);
   }
@@ -727,17 +797,17 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
     for (int b = a + 1; b < contours; ++b)
       if (ranges[a].closed && ranges[b].closed && ranges[a].meets(ranges[b]))
         ranges[a].involved = ranges[b].involved = any = true;
-  if (!any) return;
+  if (!any) return false;
 
   switch (g_always_sample ? Fast::kFallBack
                           : fast_levels(k, wx, wy, tx, ty, g, cx, cy, cl, ranges, step,
                                         exact_capacity, g_level_work)) {
     case Fast::kDone:
       for (int c = 0; c < contours; ++c) area[2 + 6 * c + 3] = g_level_work.levels[c];
-      return;
+      return true;
     case Fast::kFull:
       status = 1;
-      return;
+      return false;
     case Fast::kFallBack:
       std::copy(kinds, kinds + n, k);
       std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
@@ -753,7 +823,7 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
     exy = std::make_unique_for_overwrite<float[]>(2 * static_cast<std::size_t>(exact_capacity));
     earea = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(exact_area_length));
   } catch (const std::bad_alloc&) {
-    return;
+    return false;
   }
   float* ex = exy.get();
   float* ey = ex + exact_capacity;
@@ -766,24 +836,35 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
       for (int i = first; i <= last; ++i) {
         if (!append(wx[i - 1], wy[i - 1], i == first ? kinds[first - 1] : sample_kind, ek.get(),
                     ex, ey, count, exact_capacity, status))
-          return;
+          return false;
       }
       continue;
     }
     curve_tangents_(first, last, k, wx, wy, tx, ty, g, cx, cy, cl);
     exact_contour_points_(k, wx, wy, tx, ty, g, cx, cy, cl, first, last, ek.get(), ex, ey,
                           count, exact_capacity, step, sample_kind, status);
-    if (status != 0) return;
+    if (status != 0) return false;
   }
   int exact_status = 0;
   fkhqk_exact_(ek.get(), ex, ey, count, earea.get(), exact_area_length, exact_status);
-  if (exact_status != 0) return;
+  if (exact_status != 0) return false;
   const int exact_contours = (char_geometry::get_pair(earea.get()) - 2) / 6;
+  rough.apply(x, y, area);
   for (int c = 0; c < std::min(contours, exact_contours); ++c) {
     std::int16_t& level = area[2 + 6 * c + 3];
     const std::int16_t exact_level = earea[2 + 6 * c + 3];
     if (level != exact_level) level = exact_level;
   }
+  return false;
+}
+
+}  // namespace
+
+void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& n,
+                 std::int16_t* area, const int& area_capacity, int& status) {
+  char_geometry::contour_headers(kinds, x, y, n, area, area_capacity, 5, true,
+                                 char_geometry::kSaveListWords, status, g_rough);
+  if (!exact_levels(kinds, x, y, n, area, status, g_rough)) g_rough.apply(x, y, area);
 }
 
 namespace exact_contours {
