@@ -5,6 +5,7 @@
 // and a long empty stretch gets a point in its middle. At most three passes.
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "curve_internal.h"
 
@@ -346,7 +347,8 @@ bool solve(double m[4][5], int n, double* x) {
 // function of the place along it) has its extreme where the outline has; the topmost
 // row's own middle is off where the outline is lopsided. False when fewer than three
 // rows fit in the window or the cubic has no extreme within the topmost row.
-bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along) {
+bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along,
+                       double* depth_at = nullptr) {
   auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
   auto other = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).y) : static_cast<double>(vertex(v).x); };
   // Depth below the extreme, positive inwards.
@@ -404,6 +406,7 @@ bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int
   }
   if (std::fabs(best) > 1) return false;
   along = centre + best * half;
+  if (depth_at) *depth_at = c[0] + best * (c[1] + best * (c[2] + best * c[3]));
   return true;
 }
 
@@ -535,6 +538,77 @@ void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int
 }
 }  // namespace
 
+namespace {
+constexpr double kMoveReach = 2.5, kEndReach = 2.0;  // pixels
+struct MissingExtreme {
+  double x, y;
+  ContourPos pos;
+};
+
+// The outline's extremes along the curve section (points 0 .. m) that no point of the
+// section lies within a pixel of: where the staircase holds a run of vertices at one
+// coordinate with the contour falling away on both sides for at least two and a half
+// pixels, the extreme is found from the rows below it as in the settling above. A curve
+// point placed there lets the display's curve pass through the extreme.
+void missing_extremes(const short* kinds, double* points, ContourPos* positions, int m, std::vector<MissingExtreme>& out) {
+  out.clear();
+  const int lo = positions[0].vertex < 1 ? 1 : positions[0].vertex;
+  int hi = positions[m].vertex;
+  if (hi > ts::el.last + ts::el.repeat) hi = ts::el.last + ts::el.repeat;
+  if (hi - lo < 4) return;
+  constexpr double pixel = 4;  // quarter pixels
+  for (int axis = 0; axis < 2; ++axis) {
+    auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
+    int v = lo + 1;
+    while (v < hi) {
+      int a = v, b = v;
+      while (b + 1 < hi && coord(b + 1) == coord(a)) ++b;
+      v = b + 1;
+      const double extreme = coord(a), before = coord(a - 1), after = coord(b + 1);
+      const int side = before < extreme && after < extreme ? 1 : before > extreme && after > extreme ? -1 : 0;
+      if (side == 0) continue;
+      auto depth = [&](int w) { return side * (extreme - coord(w)); };
+      // The contour falls away steadily on both sides (a noise bump does not).
+      const double needed = 2.5 * pixel;
+      int first = a, last = b;
+      while (first > lo && depth(first) < needed && depth(first - 1) >= depth(first)) --first;
+      while (last < hi && depth(last) < needed && depth(last + 1) >= depth(last)) ++last;
+      if (depth(first) < needed || depth(last) < needed) continue;
+      double target, below = 0;
+      ContourPos at;
+      if (!extreme_from_rows(axis, side, extreme, first, a, b, last, target, &below) ||
+          !place_near_extreme(axis, side, extreme, first, last, target, at))
+        continue;
+      if (!later(at, positions[0]) || !later(positions[m], at)) continue;
+      below = std::fmax(-0.5 * pixel, std::fmin(0.5 * pixel, below));
+      const double across = extreme - side * below;
+      const double x = axis == 0 ? across : target, y = axis == 0 ? target : across;
+      int nearest = 0;
+      double d = 1e300;
+      for (int k = 0; k <= m; ++k) {
+        const double dk = std::hypot(points[2 * k] - x, points[2 * k + 1] - y);
+        if (dk < d) {
+          d = dk;
+          nearest = k;
+        }
+      }
+      if (d <= pixel) continue;
+      // A curve point close by moves there (a point beside it would make a short span
+      // that bends the curve); close to an end of the section none is added.
+      if (d <= kMoveReach * pixel && nearest > 0 && nearest < m && kinds[nearest] == 14 &&
+          later(at, positions[nearest - 1]) && later(positions[nearest + 1], at)) {
+        points[2 * nearest] = x;
+        points[2 * nearest + 1] = y;
+        positions[nearest] = at;
+        continue;
+      }
+      if (d <= kEndReach * pixel) continue;
+      out.push_back(MissingExtreme{x, y, at});
+    }
+  }
+}
+}  // namespace
+
 short cuimpr() {
   auto& c = ts::cu;
   c.improve_passes = 0;
@@ -605,7 +679,18 @@ short cuimpr() {
         const bool tail = kinds[last] == 15 && kinds + last + 1 < ts::list.kinds + ts::list.count;
         tansec(kinds, points, 0, last, 0, tail ? last + 1 : last);
         settle_on_extremes(kinds, points, positions, last);
-        if (kinds[last] == 14) stp_coknot();
+        std::vector<MissingExtreme> missing;
+        missing_extremes(kinds, points, positions, last, missing);
+        for (const MissingExtreme& p : missing)
+          if (const short r = insert_curve_point(p.x, p.y, p.pos)) return r;
+        if (!missing.empty()) {
+          qcu_coknot(kinds, points, positions, count);
+          const int now = count - 1;
+          const bool after_end = kinds[now] == 15 && kinds + now + 1 < ts::list.kinds + ts::list.count;
+          tansec(kinds, points, 0, now, 0, after_end ? now + 1 : now);
+        }
+        qcu_coknot(kinds, points, positions, count);
+        if (kinds[count - 1] == 14) stp_coknot();
       }
       return 0;
     }
