@@ -572,6 +572,19 @@ TEST(CurveImprovement, EveryExtremeOfATiltedEllipseHasAPoint) {
     ASSERT_EQ(trace_bitmap(bm, editor_params(), out), 0);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(out.size(), 1u) << k.tilt;
+    // The points go round the centre in one sense, once (a point sorted in by a stale
+    // place on the contour turns back).
+    double turned = 0;
+    int backwards = 0;
+    for (std::size_t i = 1; i < out[0].size(); ++i) {
+      const double a0 = std::atan2(out[0][i - 1].y - cy, out[0][i - 1].x - cx);
+      const double a1 = std::atan2(out[0][i].y - cy, out[0][i].x - cx);
+      const double d = std::remainder(a1 - a0, 2 * kPi);
+      turned += d;
+      if (d * turned < 0) ++backwards;
+    }
+    EXPECT_NEAR(std::fabs(turned), 2 * kPi, 1e-6) << k.tilt;
+    EXPECT_EQ(backwards, 0) << k.tilt;
     // The four extremes: where x or y along the ellipse turns.
     constexpr int steps = 7200;
     for (int axis = 0; axis < 2; ++axis)

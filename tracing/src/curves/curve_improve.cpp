@@ -466,8 +466,8 @@ void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int
     double mx = 0, my = 0;
     bool found = false;
     {
-      // The improvement moves points without their contour positions: the vertices
-      // nearest the neighbours, in order along the section, bound the search.
+      // The vertices nearest the neighbours, in order along the section, bound the
+      // search.
       auto nearest = [&](int k, int from, int to) {
         int best = from;
         double d2 = 1e300;
@@ -609,6 +609,35 @@ void missing_extremes(const short* kinds, double* points, ContourPos* positions,
 }
 }  // namespace
 
+namespace {
+// The place on the contour nearest to (x, y) strictly between the places lo and hi;
+// false when there is none.
+bool position_between(double x, double y, const ContourPos& lo, const ContourPos& hi, ContourPos& at) {
+  const int from = lo.vertex < 1 ? 1 : lo.vertex;
+  const int to = hi.vertex > ts::el.last + ts::el.repeat ? ts::el.last + ts::el.repeat : hi.vertex;
+  double best = 1e300;
+  bool found = false;
+  for (int v = from; v <= to; ++v) {
+    const double ex = vertex(v).x, ey = vertex(v).y;
+    const double sx = ex - vertex(v - 1).x, sy = ey - vertex(v - 1).y, s = std::hypot(sx, sy);
+    if (s <= 0) continue;
+    const double dx = sx / s, dy = sy / s;
+    double back = (ex - x) * dx + (ey - y) * dy;
+    back = std::fmax(0.0, std::fmin(s, back));
+    const ContourPos p{v, back};
+    if (!later(p, lo) || !later(hi, p)) continue;
+    const double px = ex - dx * back - x, py = ey - dy * back - y;
+    const double d2 = px * px + py * py;
+    if (d2 < best) {
+      best = d2;
+      at = p;
+      found = true;
+    }
+  }
+  return found;
+}
+}  // namespace
+
 short cuimpr() {
   auto& c = ts::cu;
   c.improve_passes = 0;
@@ -664,6 +693,18 @@ short cuimpr() {
       if (kinds[mv.point] != 14 && !(closed && mv.point == m)) continue;
       points[2 * mv.point] = mv.x;
       points[2 * mv.point + 1] = mv.y;
+      // The moved point's place on the contour follows it (points added later sort by it).
+      if (mv.point > 0 && mv.point < m) {
+        ContourPos at;
+        if (position_between(mv.x, mv.y, positions[mv.point - 1], positions[mv.point + 1], at))
+          positions[mv.point] = at;
+      }
+    }
+    // The added points were placed on the contour beside the places the points had
+    // before they moved: they sort in by their own places.
+    for (ImprovementPoint& p : fresh) {
+      ContourPos at;
+      if (position_between(p.x, p.y, positions[0], positions[m], at)) p.pos = at;
     }
     int added = 0;
     for (const ImprovementPoint& p : fresh) {
