@@ -543,3 +543,65 @@ TEST(TangentCheck, StadiumTangentPointsStayOnTheStraightSides) {
   }
   EXPECT_GE(tangents, 2);
 }
+
+// Tilted ellipses traced whole: wherever the outline's tangent is horizontal or vertical
+// a point lies within two pixels, and within one at nearly all of them (the
+// improvement's crossings place most; a point is added or moved where the traced
+// staircase shows an extreme that none lies near).
+TEST(CurveImprovement, EveryExtremeOfATiltedEllipseHasAPoint) {
+  struct Case {
+    double a, b, tilt;  // half axes in pixels, tilt in degrees
+  };
+  const Case cases[] = {{90, 40, 20}, {90, 40, 35}, {70, 25, 55}, {100, 60, 10}, {45, 30, 70}};
+  int extremes = 0, within_a_pixel = 0;
+  for (const Case& k : cases) {
+    const double cx = 120.3, cy = 119.8, f = k.tilt * kPi / 180;
+    auto at = [&](double t, double& x, double& y) {
+      x = cx + k.a * std::cos(t) * std::cos(f) - k.b * std::sin(t) * std::sin(f);
+      y = cy + k.a * std::cos(t) * std::sin(f) + k.b * std::sin(t) * std::cos(f);
+    };
+    sc_scans::Bitmap bm(240, 240);
+    for (int y = 0; y < bm.h; ++y)
+      for (int x = 0; x < bm.w; ++x) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        const double u = dx * std::cos(f) + dy * std::sin(f), v = -dx * std::sin(f) + dy * std::cos(f);
+        if (u * u / (k.a * k.a) + v * v / (k.b * k.b) < 1) bm.set(x, y);
+      }
+    TracedOutline out;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(trace_bitmap(bm, editor_params(), out), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(out.size(), 1u) << k.tilt;
+    // The points go round the centre in one sense, once (a point sorted in by a stale
+    // place on the contour turns back).
+    double turned = 0;
+    int backwards = 0;
+    for (std::size_t i = 1; i < out[0].size(); ++i) {
+      const double a0 = std::atan2(out[0][i - 1].y - cy, out[0][i - 1].x - cx);
+      const double a1 = std::atan2(out[0][i].y - cy, out[0][i].x - cx);
+      const double d = std::remainder(a1 - a0, 2 * kPi);
+      turned += d;
+      if (d * turned < 0) ++backwards;
+    }
+    EXPECT_NEAR(std::fabs(turned), 2 * kPi, 1e-6) << k.tilt;
+    EXPECT_EQ(backwards, 0) << k.tilt;
+    // The four extremes: where x or y along the ellipse turns.
+    constexpr int steps = 7200;
+    for (int axis = 0; axis < 2; ++axis)
+      for (int s = 0; s < steps; ++s) {
+        double x0, y0, x1, y1, x2, y2;
+        at(2 * kPi * (s - 1) / steps, x0, y0);
+        at(2 * kPi * s / steps, x1, y1);
+        at(2 * kPi * (s + 1) / steps, x2, y2);
+        const double c0 = axis == 0 ? x0 : y0, c1 = axis == 0 ? x1 : y1, c2 = axis == 0 ? x2 : y2;
+        if ((c1 - c0) * (c2 - c1) >= 0) continue;
+        double nearest = 1e9;
+        for (const auto& q : out[0]) nearest = std::fmin(nearest, std::hypot(q.x - x1, q.y - y1));
+        EXPECT_LE(nearest, 2.0) << "tilt " << k.tilt << " extreme (" << x1 << ", " << y1 << ")";
+        ++extremes;
+        if (nearest <= 1.0) ++within_a_pixel;
+      }
+  }
+  EXPECT_EQ(extremes, 20);
+  EXPECT_GE(within_a_pixel, 17);
+}

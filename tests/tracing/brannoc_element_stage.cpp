@@ -337,3 +337,27 @@ TEST(ElementStage, TangentPointsLieOnTheLineNearTheCurve) {
   }
 }
 }  // namespace
+
+// Curved glyphs whose curve improvement both moves points and adds others beside them:
+// every added point sorts in between the right neighbours, so the outline never turns
+// back on itself at a curve point.
+TEST(ElementStage, CurvePointsFollowTheContourAfterTheImprovementMovesThem) {
+  const char* const termes = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf";
+  for (char ch : std::string("gj%")) {
+    sc_scans::Bitmap b;
+    Outline o;
+    ASSERT_TRUE(render_glyph(termes, 300, static_cast<unsigned char>(ch), 6, b, o));
+    TracedOutline out;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0);
+    testing::internal::GetCapturedStdout();
+    for (const auto& c : out)
+      for (std::size_t i = 1; i + 1 < c.size(); ++i) {
+        if (c[i].kind != 14) continue;
+        const double ax = c[i].x - c[i - 1].x, ay = c[i].y - c[i - 1].y;
+        const double bx = c[i + 1].x - c[i].x, by = c[i + 1].y - c[i].y;
+        const double turn = std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+        EXPECT_LT(turn, 0.75 * kPi) << ch << " at (" << c[i].x << ", " << c[i].y << ")";
+      }
+  }
+}

@@ -40,8 +40,8 @@ from shapely.validation import make_valid
 # pixels along the outline from the source's extreme; none may be farther than this.
 EXTREME_LIMIT = 16.0
 # With the QK editor's parameters at least this share of them has a point within a pixel
-# (from 76 % to 96 % per font and resolution; the fixed set draws most extremes as lines).
-EXTREME_SHARE = 0.70
+# (from 81 % to 96 % per font and resolution; the fixed set draws most extremes as lines).
+EXTREME_SHARE = 0.76
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE_REAL_GLYPHS = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 

@@ -5,6 +5,7 @@
 // and a long empty stretch gets a point in its middle. At most three passes.
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "curve_internal.h"
 
@@ -346,7 +347,8 @@ bool solve(double m[4][5], int n, double* x) {
 // function of the place along it) has its extreme where the outline has; the topmost
 // row's own middle is off where the outline is lopsided. False when fewer than three
 // rows fit in the window or the cubic has no extreme within the topmost row.
-bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along) {
+bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along,
+                       double* depth_at = nullptr) {
   auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
   auto other = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).y) : static_cast<double>(vertex(v).x); };
   // Depth below the extreme, positive inwards.
@@ -404,6 +406,7 @@ bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int
   }
   if (std::fabs(best) > 1) return false;
   along = centre + best * half;
+  if (depth_at) *depth_at = c[0] + best * (c[1] + best * (c[2] + best * c[3]));
   return true;
 }
 
@@ -463,8 +466,8 @@ void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int
     double mx = 0, my = 0;
     bool found = false;
     {
-      // The improvement moves points without their contour positions: the vertices
-      // nearest the neighbours, in order along the section, bound the search.
+      // The vertices nearest the neighbours, in order along the section, bound the
+      // search.
       auto nearest = [&](int k, int from, int to) {
         int best = from;
         double d2 = 1e300;
@@ -535,6 +538,106 @@ void settle_on_extremes(short* kinds, double* points, ContourPos* positions, int
 }
 }  // namespace
 
+namespace {
+constexpr double kMoveReach = 2.5, kEndReach = 2.0;  // pixels
+struct MissingExtreme {
+  double x, y;
+  ContourPos pos;
+};
+
+// The outline's extremes along the curve section (points 0 .. m) that no point of the
+// section lies within a pixel of: where the staircase holds a run of vertices at one
+// coordinate with the contour falling away on both sides for at least two and a half
+// pixels, the extreme is found from the rows below it as in the settling above. A curve
+// point placed there lets the display's curve pass through the extreme.
+void missing_extremes(const short* kinds, double* points, ContourPos* positions, int m, std::vector<MissingExtreme>& out) {
+  out.clear();
+  const int lo = positions[0].vertex < 1 ? 1 : positions[0].vertex;
+  int hi = positions[m].vertex;
+  if (hi > ts::el.last + ts::el.repeat) hi = ts::el.last + ts::el.repeat;
+  if (hi - lo < 4) return;
+  constexpr double pixel = 4;  // quarter pixels
+  for (int axis = 0; axis < 2; ++axis) {
+    auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
+    int v = lo + 1;
+    while (v < hi) {
+      int a = v, b = v;
+      while (b + 1 < hi && coord(b + 1) == coord(a)) ++b;
+      v = b + 1;
+      const double extreme = coord(a), before = coord(a - 1), after = coord(b + 1);
+      const int side = before < extreme && after < extreme ? 1 : before > extreme && after > extreme ? -1 : 0;
+      if (side == 0) continue;
+      auto depth = [&](int w) { return side * (extreme - coord(w)); };
+      // The contour falls away steadily on both sides (a noise bump does not).
+      const double needed = 2.5 * pixel;
+      int first = a, last = b;
+      while (first > lo && depth(first) < needed && depth(first - 1) >= depth(first)) --first;
+      while (last < hi && depth(last) < needed && depth(last + 1) >= depth(last)) ++last;
+      if (depth(first) < needed || depth(last) < needed) continue;
+      double target, below = 0;
+      ContourPos at;
+      if (!extreme_from_rows(axis, side, extreme, first, a, b, last, target, &below) ||
+          !place_near_extreme(axis, side, extreme, first, last, target, at))
+        continue;
+      if (!later(at, positions[0]) || !later(positions[m], at)) continue;
+      below = std::fmax(-0.5 * pixel, std::fmin(0.5 * pixel, below));
+      const double across = extreme - side * below;
+      const double x = axis == 0 ? across : target, y = axis == 0 ? target : across;
+      int nearest = 0;
+      double d = 1e300;
+      for (int k = 0; k <= m; ++k) {
+        const double dk = std::hypot(points[2 * k] - x, points[2 * k + 1] - y);
+        if (dk < d) {
+          d = dk;
+          nearest = k;
+        }
+      }
+      if (d <= pixel) continue;
+      // A curve point close by moves there (a point beside it would make a short span
+      // that bends the curve); close to an end of the section none is added.
+      if (d <= kMoveReach * pixel && nearest > 0 && nearest < m && kinds[nearest] == 14 &&
+          later(at, positions[nearest - 1]) && later(positions[nearest + 1], at)) {
+        points[2 * nearest] = x;
+        points[2 * nearest + 1] = y;
+        positions[nearest] = at;
+        continue;
+      }
+      if (d <= kEndReach * pixel) continue;
+      out.push_back(MissingExtreme{x, y, at});
+    }
+  }
+}
+}  // namespace
+
+namespace {
+// The place on the contour nearest to (x, y) strictly between the places lo and hi;
+// false when there is none.
+bool position_between(double x, double y, const ContourPos& lo, const ContourPos& hi, ContourPos& at) {
+  const int from = lo.vertex < 1 ? 1 : lo.vertex;
+  const int to = hi.vertex > ts::el.last + ts::el.repeat ? ts::el.last + ts::el.repeat : hi.vertex;
+  double best = 1e300;
+  bool found = false;
+  for (int v = from; v <= to; ++v) {
+    const double ex = vertex(v).x, ey = vertex(v).y;
+    const double sx = ex - vertex(v - 1).x, sy = ey - vertex(v - 1).y, s = std::hypot(sx, sy);
+    if (s <= 0) continue;
+    const double dx = sx / s, dy = sy / s;
+    double back = (ex - x) * dx + (ey - y) * dy;
+    back = std::fmax(0.0, std::fmin(s, back));
+    const ContourPos p{v, back};
+    if (!later(p, lo) || !later(hi, p)) continue;
+    const double px = ex - dx * back - x, py = ey - dy * back - y;
+    const double d2 = px * px + py * py;
+    if (d2 < best) {
+      best = d2;
+      at = p;
+      found = true;
+    }
+  }
+  return found;
+}
+}  // namespace
+
 short cuimpr() {
   auto& c = ts::cu;
   c.improve_passes = 0;
@@ -590,6 +693,18 @@ short cuimpr() {
       if (kinds[mv.point] != 14 && !(closed && mv.point == m)) continue;
       points[2 * mv.point] = mv.x;
       points[2 * mv.point + 1] = mv.y;
+      // The moved point's place on the contour follows it (points added later sort by it).
+      if (mv.point > 0 && mv.point < m) {
+        ContourPos at;
+        if (position_between(mv.x, mv.y, positions[mv.point - 1], positions[mv.point + 1], at))
+          positions[mv.point] = at;
+      }
+    }
+    // The added points were placed on the contour beside the places the points had
+    // before they moved: they sort in by their own places.
+    for (ImprovementPoint& p : fresh) {
+      ContourPos at;
+      if (position_between(p.x, p.y, positions[0], positions[m], at)) p.pos = at;
     }
     int added = 0;
     for (const ImprovementPoint& p : fresh) {
@@ -605,7 +720,18 @@ short cuimpr() {
         const bool tail = kinds[last] == 15 && kinds + last + 1 < ts::list.kinds + ts::list.count;
         tansec(kinds, points, 0, last, 0, tail ? last + 1 : last);
         settle_on_extremes(kinds, points, positions, last);
-        if (kinds[last] == 14) stp_coknot();
+        std::vector<MissingExtreme> missing;
+        missing_extremes(kinds, points, positions, last, missing);
+        for (const MissingExtreme& p : missing)
+          if (const short r = insert_curve_point(p.x, p.y, p.pos)) return r;
+        if (!missing.empty()) {
+          qcu_coknot(kinds, points, positions, count);
+          const int now = count - 1;
+          const bool after_end = kinds[now] == 15 && kinds + now + 1 < ts::list.kinds + ts::list.count;
+          tansec(kinds, points, 0, now, 0, after_end ? now + 1 : now);
+        }
+        qcu_coknot(kinds, points, positions, count);
+        if (kinds[count - 1] == 14) stp_coknot();
       }
       return 0;
     }
