@@ -53,7 +53,6 @@ struct Case {
   int x, y;
   std::uint16_t flags;
   int percent = 3;  // the share of glyphs that may still differ by more than edge pixels
-  int open_faults = 0;  // glyphs that differ for a reason not yet found (see the cases)
 };
 
 std::string Name(const testing::TestParamInfo<Case>& i) {
@@ -668,7 +667,7 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
   EXPECT_LE(failures * 100, rendered * c.percent) << first_failure << " (" << failures << " of " << rendered << ")";
   // None differs for another reason than its outline's sub-pixels, the tie rule or a
   // dropout pixel.
-  EXPECT_LE(causes[static_cast<int>(Cause::kFault)], c.open_faults) << first_fault;
+  EXPECT_EQ(causes[static_cast<int>(Cause::kFault)], 0) << first_fault;
   EXPECT_GT(rendered, 100);
   close_font_source(&s);
   FT_Done_Face(face);
