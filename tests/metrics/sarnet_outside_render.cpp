@@ -28,6 +28,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,7 +53,6 @@ struct Case {
   int x, y;
   std::uint16_t flags;
   int percent = 3;  // the share of glyphs that may still differ by more than edge pixels
-  int open_faults = 0;  // glyphs that differ for a reason not yet found (see the cases)
 };
 
 std::string Name(const testing::TestParamInfo<Case>& i) {
@@ -137,8 +137,30 @@ Pixels Theirs(FT_GlyphSlot g) {
   return p;
 }
 
-// The x min of a TrueType glyph in font units (our loader moves it to 0).
+// The x min of a TrueType glyph in font units, as our loader takes it to move the glyph to
+// x min 0: a simple glyph's from its header ('glyf' read through FreeType), a composite's
+// from its points. The header's box need not hold every control point: Liberation Sans
+// uni25D5 has a curve out to an off-curve point at (0, 0) and back, left of its header's
+// x min 178, and the box of the points would put its image 3.5 pixels off.
 long XMin(FT_Face face, FT_UInt gid) {
+  auto read = [&](FT_ULong tag, FT_Long at, FT_ULong n, unsigned char* out) {
+    FT_ULong length = n;
+    return FT_Load_Sfnt_Table(face, tag, at, out, &length) == 0;
+  };
+  unsigned char head[2], loca[8], glyf[4];
+  if (read(FT_MAKE_TAG('h', 'e', 'a', 'd'), 50, 2, head)) {
+    const bool wide = (head[0] << 8 | head[1]) != 0;
+    if (read(FT_MAKE_TAG('l', 'o', 'c', 'a'), static_cast<FT_Long>(gid) * (wide ? 4 : 2), wide ? 8 : 4, loca)) {
+      const unsigned long at = wide ? (static_cast<unsigned long>(loca[0]) << 24 | loca[1] << 16 | loca[2] << 8 | loca[3])
+                                    : 2ul * (loca[0] << 8 | loca[1]);
+      const unsigned long to = wide ? (static_cast<unsigned long>(loca[4]) << 24 | loca[5] << 16 | loca[6] << 8 | loca[7])
+                                    : 2ul * (loca[2] << 8 | loca[3]);
+      if (to == at) return 0;
+      if (to > at + 10 && read(FT_MAKE_TAG('g', 'l', 'y', 'f'), static_cast<FT_Long>(at), 4, glyf) &&
+          static_cast<std::int16_t>(glyf[0] << 8 | glyf[1]) >= 0)
+        return static_cast<std::int16_t>(glyf[2] << 8 | glyf[3]);
+    }
+  }
   if (FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0 || !face->glyph->outline.n_points) return 0;
   FT_BBox box;
   FT_Outline_Get_CBox(&face->glyph->outline, &box);
@@ -645,7 +667,7 @@ TEST_P(RenderAgainstFreeType, EveryGlyphMatchesUpToItsEdges) {
   EXPECT_LE(failures * 100, rendered * c.percent) << first_failure << " (" << failures << " of " << rendered << ")";
   // None differs for another reason than its outline's sub-pixels, the tie rule or a
   // dropout pixel.
-  EXPECT_LE(causes[static_cast<int>(Cause::kFault)], c.open_faults) << first_fault;
+  EXPECT_EQ(causes[static_cast<int>(Cause::kFault)], 0) << first_fault;
   EXPECT_GT(rendered, 100);
   close_font_source(&s);
   FT_Done_Face(face);
@@ -657,13 +679,10 @@ const char* kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-
 const char* kLmr = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
 const char* kLmss = "/usr/share/texmf/fonts/type1/public/lm/lmss10.pfb";
 
-// Open: Liberation Sans glyph 2212 at 40 px (and at no other size) lies 3 to 4 pixels left
-// of FreeType's; FreeType scan-converts our polygon as we do, but the polygon (or the
-// image's first column that lines it up) is 28 sub-pixels off FreeType's outline.
 INSTANTIATE_TEST_SUITE_P(Fonts, RenderAgainstFreeType,
                          testing::Values(Case{kDejaVu, 12, 12, 0}, Case{kDejaVu, 40, 40, 0}, Case{kDejaVu, 100, 100, 0},
                                          Case{kDejaVu, 1000, 100, 128, 5}, Case{kLiberation, 12, 12, 0},
-                                         Case{kLiberation, 40, 40, 0, 3, 1}, Case{kLiberation, 100, 100, 0},
+                                         Case{kLiberation, 40, 40, 0}, Case{kLiberation, 100, 100, 0},
                                          Case{kLiberation, 1000, 100, 128, 4}, Case{kLmr, 12, 12, 0, 5}, Case{kLmr, 40, 40, 0},
                                          Case{kLmr, 100, 100, 0}, Case{kLmr, 1000, 100, 128, 13}, Case{kLmss, 12, 12, 0},
                                          Case{kLmss, 40, 40, 0}, Case{kLmss, 100, 100, 0}, Case{kLmss, 1000, 100, 128, 4}),

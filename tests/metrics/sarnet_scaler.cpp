@@ -192,6 +192,39 @@ TEST(SarnetScaler, DropoutPixels) {
   EXPECT_EQ(ScanContour({{20, 4}, {36, 4}, {36, 26}, {68, 26}, {68, 28}, {20, 28}}, 3, 3), stem_and_bar);
 }
 
+// A vertex lying exactly on a scan line (eighths of a pixel; row r samples y = 8 r, column
+// c samples x = 8 (c + 1)). Where the contour turns back there, the touching extreme
+// gives no crossing, at the top as at the bottom (no pixel of its own for a peak); where
+// it runs on, or along a flat top, the scan line is crossed as usual.
+TEST(SarnetScaler, VertexOnAScanLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> points;
+    std::vector<std::vector<int>> rows;  // per row from row 1: first and last lit column, or none
+  } cases[] = {
+      // Up from (4, 40) to the peak (36, 16) on scan line 2 and down to (68, 40); the peak's
+      // x lies between the samples of columns 3 and 4. (The sharp corner at (68, 40) gives
+      // row 4 a dropout pixel at column 7; the one at (4, 40) would be column 0.)
+      {"peak", {{4, 40}, {36, 16}, {68, 40}}, {{}, {}, {3, 4}, {1, 7}}},
+      // The same peak with its point repeated.
+      {"repeated peak", {{4, 40}, {36, 16}, {36, 16}, {68, 40}}, {{}, {}, {3, 4}, {1, 7}}},
+      // Mirrored: the bottom point (36, 40) on scan line 5 lights nothing there either.
+      {"bottom point", {{4, 16}, {68, 16}, {36, 40}}, {{}, {1, 7}, {1, 6}, {3, 4}}},
+      // A diamond whose side points (12, 32) and (60, 32) lie on scan line 4, and whose top
+      // (36, 8) and bottom (36, 56) lie on scan lines 1 and 7.
+      {"diamond", {{36, 8}, {60, 32}, {36, 56}, {12, 32}}, {{}, {3, 4}, {2, 5}, {1, 6}, {2, 5}, {3, 4}}},
+      // A flat top on scan line 2 keeps its row.
+      {"flat top", {{4, 40}, {28, 16}, {44, 16}, {68, 40}}, {{}, {3, 4}, {2, 5}, {1, 7}}},
+  };
+  for (const Case& c : cases) {
+    Pixels want;
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+      if (!c.rows[r].empty())
+        for (int col = c.rows[r][0]; col <= c.rows[r][1]; ++col) want.emplace_back(static_cast<int>(r) + 1, col);
+    EXPECT_EQ(ScanContour(c.points, 3, 3), want) << c.what;
+  }
+}
+
 // The row of a dropout pixel between rows v - 1 and v, from the runs of both at the column.
 TEST(SarnetScaler, DropoutRowChoice) {
   struct Case {

@@ -299,14 +299,16 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b :
 // Every scan line an edge crosses (half open: the lower end counts, the upper not), with
 // the column of the crossing; on a column boundary a downward edge takes the column on
 // its left and an upward edge the one on its right. Rows are scan lines of y_shift
-// sub-pixels, columns pixels of x_shift sub-pixels.
-void walk_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, int y_shift, int x_shift) {
+// sub-pixels, columns pixels of x_shift sub-pixels. skip_top leaves out the upper end's
+// scan line (a peak of the contour lying on it: see walk_all).
+void walk_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, int y_shift, int x_shift,
+               bool skip_top = false) {
   if (y0 == y1) return;
   const int dir = y1 > y0 ? 1 : -1;
   const std::int64_t one = 1 << y_shift, column = 1 << x_shift;
   const std::int64_t lo = std::min(y0, y1), hi = std::max(y0, y1);
   // Scan lines r with lo <= r one < hi.
-  std::int64_t r = floor_div(lo + one - 1, one);
+  std::int64_t r = floor_div(lo + (skip_top ? one : one - 1), one);
   const std::int64_t last = floor_div(hi - 1, one);
   if (r < 1) r = 1;
   for (; r <= last && r <= t.rows; ++r) {
@@ -354,15 +356,42 @@ void walk_column_edge(RowTable& t, std::int32_t x0, std::int32_t y0, std::int32_
   }
 }
 
+// Whether the point j of the closed contour start..end is a peak lying exactly on a scan
+// line: the contour comes up to it and turns straight down again (points repeating it are
+// passed over; a horizontal edge makes a flat top, no peak). Such a touching extreme gives
+// no crossing: the two edges would each count its scan line, and the equal pair would
+// become a pixel of its own.
+bool peak_on_scan_line(const GlyphOutline* o, int start, int end, int j, int y_shift) {
+  const std::int16_t* x = o->x.coord;
+  const std::int16_t* y = o->y.coord;
+  if (y[j] & ((1 << y_shift) - 1)) return false;
+  const int n = end - start + 1;
+  auto beside = [&](int step) {
+    int k = j;
+    for (int m = 1; m < n; ++m) {
+      k = start + ((k - start + step) % n + n) % n;
+      if (x[k] != x[j] || y[k] != y[j]) return k;
+    }
+    return j;
+  };
+  const int before = beside(-1), after = beside(1);
+  return y[before] > y[j] && y[after] > y[j];
+}
+
 void walk_all(RowTable& t, const GlyphOutline* o, int y_shift, int x_shift, bool columns = false) {
   int start = 0;
   for (int c = 0; c < o->contour_count; ++c) {
     const int end = o->contour_ends[c];
-    auto edge = columns ? walk_column_edge : walk_edge;
-    for (int i = start; i < end; ++i)
-      edge(t, o->x.coord[i], o->y.coord[i], o->x.coord[i + 1], o->y.coord[i + 1], y_shift, x_shift);
-    if (end > start && (o->x.coord[end] != o->x.coord[start] || o->y.coord[end] != o->y.coord[start]))
-      edge(t, o->x.coord[end], o->y.coord[end], o->x.coord[start], o->y.coord[start], y_shift, x_shift);
+    // An edge from i to k; its upper end is the start of a downward edge or the end of
+    // an upward one.
+    auto edge = [&](int i, int k) {
+      const std::int32_t x0 = o->x.coord[i], y0 = o->y.coord[i], x1 = o->x.coord[k], y1 = o->y.coord[k];
+      if (columns) return walk_column_edge(t, x0, y0, x1, y1, y_shift, x_shift);
+      const bool skip = y0 != y1 && peak_on_scan_line(o, start, end, y1 > y0 ? i : k, y_shift);
+      walk_edge(t, x0, y0, x1, y1, y_shift, x_shift, skip);
+    };
+    for (int i = start; i < end; ++i) edge(i, i + 1);
+    if (end > start && (o->x.coord[end] != o->x.coord[start] || o->y.coord[end] != o->y.coord[start])) edge(end, start);
     start = end + 1;
   }
 }
