@@ -54,22 +54,31 @@ namespace {
 // What the cubic may stray beyond the tolerance of its conic.
 constexpr double kCubicSlack = 5.0;
 
-// Distance of Q to the segment k -> k + 1 of the polyline.
-inline double to_segment(double qx, double qy, const float* x, const float* y, int k) {
+// Whether Q lies within the limit of the segment k -> k + 1 of the polyline (its distance,
+// std::hypot, at most the limit). The square of the distance settles it unless it lies
+// within a billionth of the limit's square, far beyond the rounding of either measure.
+inline bool segment_within(double qx, double qy, const float* x, const float* y, int k,
+                           double limit) {
   const double ax = x[k], ay = y[k], dx = x[k + 1] - ax, dy = y[k + 1] - ay;
   const double l2 = dx * dx + dy * dy;
   double t = l2 > 0 ? ((qx - ax) * dx + (qy - ay) * dy) / l2 : 0;
   t = t < 0 ? 0 : t > 1 ? 1 : t;
-  return std::hypot(qx - ax - t * dx, qy - ay - t * dy);
+  const double ex = qx - ax - t * dx, ey = qy - ay - t * dy;
+  if (limit > 0) {
+    const double d2 = ex * ex + ey * ey, l = limit * limit;
+    if (d2 <= l * (1 - 1e-9)) return true;
+    if (d2 > l * (1 + 1e-9)) return false;
+  }
+  return std::hypot(ex, ey) <= limit;
 }
 
 // Whether Q lies within the limit of some segment of the polyline a .. b, trying the
 // segment that held the last point first.
 bool near_polyline(double qx, double qy, const float* x, const float* y, int a, int b,
                    double limit, int& hint) {
-  if (hint >= a && hint < b && to_segment(qx, qy, x, y, hint) <= limit) return true;
+  if (hint >= a && hint < b && segment_within(qx, qy, x, y, hint, limit)) return true;
   for (int k = a; k < b; ++k)
-    if (k != hint && to_segment(qx, qy, x, y, k) <= limit) {
+    if (k != hint && segment_within(qx, qy, x, y, k, limit)) {
       hint = k;
       return true;
     }
