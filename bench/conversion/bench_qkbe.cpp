@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -124,6 +125,9 @@ void run(benchmark::State& state, const std::vector<Glyph>& glyphs, bool back) {
     if (status != 0) state.SkipWithError("conversion failed");
   }
   state.counters["characters"] = static_cast<double>(glyphs.size());
+  if (const char* keep = std::getenv("QKBE_KEEP"))
+    std::filesystem::copy_file(back ? again : be, std::string(keep) + (back ? ".qk" : ".be"),
+                               std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove_all(dir);
 }
 

@@ -51,6 +51,25 @@ void display_point_tangent_directions_(const int& i, const int& first, const int
                                        const float* chord_length, float& px, float& py,
                                        float& dir_y, float& dir_x);
 
+// The display's curve of section i -> i + 1 made ready once for many points along it:
+// display_section_point_ gives the same points and directions, bit for bit, as
+// display_point_tangent_directions_ with the same arrays.
+struct DisplaySection {
+  bool arc = false;
+  float sigma = 0, alpha = 0, beta = 0, a1 = 0, a2 = 0, r1 = 0, r2 = 0;
+  float chord_angle = 0, start_angle = 0;  // of the chord, of the start tangent
+  float c1x = 0, c1y = 0, c2x = 0, c2y = 0;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, ux = 0, uy = 0;
+};
+void display_section_prepare_(const int& i, const int& first, const int& last,
+                              const short* kinds, const float* x, const float* y,
+                              const float* tangent_x, const float* tangent_y,
+                              const float* coefficients, const float* chord_x,
+                              const float* chord_y, const float* chord_length,
+                              DisplaySection& section);
+void display_section_point_(const DisplaySection& section, const float& s, float& px, float& py,
+                            float& dir_y, float& dir_x);
+
 // Crossings A, B of the circle (centre C, radius r) with the line through P1 and P2.
 // Status -1 radius or line under one unit, 0 apart, 1 two crossings (A with +w along the
 // line's main axis), 2 touching (both results the foot point).

@@ -208,6 +208,96 @@ void display_point_tangent_directions_(const int& i, const int& first, const int
                 coefficients, chord_x, chord_y, chord_length, px, py, dir_y, dir_x);
 }
 
+void display_section_prepare_(const int& i, const int& first, const int& last,
+                              const short* kinds, const float* x, const float* y,
+                              const float* tangent_x, const float* tangent_y,
+                              const float* coefficients, const float* chord_x,
+                              const float* chord_y, const float* chord_length,
+                              DisplaySection& c) {
+  // the steps of section_point (display form) that do not depend on the fraction
+  c = DisplaySection{};
+  bool curved;
+  if (i < first) {
+    curved = true;
+  } else {
+    const short ki = (i == first) ? kinds[last - 1] : kinds[i - 1];
+    curved = ki == kCurve || kinds[i] == kCurve;
+  }
+  c.ux = chord_x[i - 1];
+  c.uy = chord_y[i - 1];
+  c.x0 = x[i - 1];
+  c.y0 = y[i - 1];
+  c.x1 = x[i];
+  c.y1 = y[i];
+  const float len = chord_length[i - 1];
+  if (!curved) return;
+  float t1x = tangent_x[i - 1], t1y = tangent_y[i - 1];
+  float t2x = tangent_x[i], t2y = tangent_y[i];
+  if (kinds[i] == kCorner && i >= 2) {
+    t2x = coefficients[i - 2];
+    t2y = coefficients[i - 1];
+  }
+  float s1 = 0, s2 = 0, c1 = 0, c2 = 0;
+  int bend = 0;
+  tangent_side_test_(c.ux, c.uy, t1x, t1y, t2x, t2y, s1, s2, c1, c2, bend,
+                     kDisplaySideTestCosine);
+  if (bend == 0) return;
+  const float k = (1 - c2) / (1 - c1);
+  float r2 = len / (k * s1 + s2);
+  float r1 = k * r2;
+  if (!((1 - c2) * r2 >= 1 && !(r1 > -1e-5f && r1 < 1e-5f))) return;
+  c.arc = true;
+  c.alpha = std::atan2(s1, c1);
+  c.beta = std::atan2(s2, c2);
+  c.a1 = r1 * c.alpha;
+  c.a2 = r2 * c.beta;
+  c.sigma = static_cast<float>(bend);
+  if (c.sigma < 0) {
+    r1 = -r1;
+    r2 = -r2;
+  }
+  c.r1 = r1;
+  c.r2 = r2;
+  c.chord_angle = std::atan2(c.uy, c.ux);
+  c.start_angle = std::atan2(t1y, t1x);
+  c.c2x = x[i] + r2 * -t2y;
+  c.c2y = y[i] + r2 * t2x;
+  c.c1x = x[i - 1] + r1 * -t1y;
+  c.c1y = y[i - 1] + r1 * t1x;
+}
+
+void display_section_point_(const DisplaySection& c, const float& s, float& px, float& py,
+                            float& dir_y, float& dir_x) {
+  const float f = s < 0 ? 0.0f : s;
+  if (!c.arc) {
+    px = c.x0 + f * (c.x1 - c.x0);
+    py = c.y0 + f * (c.y1 - c.y0);
+    dir_x = c.ux;
+    dir_y = c.uy;
+    return;
+  }
+  const float d = f * (c.a1 + c.a2);
+  float phi, cx, cy, r;
+  if (d > c.a1) {
+    const float g = (d - c.a1) / c.a2;
+    phi = c.sigma * g * c.beta + c.chord_angle;
+    cx = c.c2x;
+    cy = c.c2y;
+    r = c.r2;
+  } else {
+    const float g = d / c.a1;
+    phi = c.sigma * g * c.alpha + c.start_angle;
+    cx = c.c1x;
+    cy = c.c1y;
+    r = c.r1;
+  }
+  phi = wrap_angle_(phi);
+  px = cx + r * std::sin(phi);
+  py = cy - r * std::cos(phi);
+  dir_x = std::cos(phi);
+  dir_y = std::sin(phi);
+}
+
 void line_intersection_(const float& cx, const float& cy, const float& r, const float& x1,
                         const float& y1, const float& x2, const float& y2, float& ax,
                         float& ay, float& bx, float& by, int& status) {

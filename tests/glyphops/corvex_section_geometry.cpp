@@ -143,6 +143,38 @@ TEST_F(SectionGeometry, DisplayFormBendsAsTheDisplayDraws) {
   }
 }
 
+TEST_F(SectionGeometry, PreparedDisplaySectionGivesTheSamePoints) {
+  // A contour with a curve run into a corner, a straight edge, a gentle and a sharp bend,
+  // a nearly flat section and a run closing on the start: every section's points made
+  // ready once are those of display_point_tangent_directions_, bit for bit.
+  std::vector<short> k{12, 14, 14, 13, 13, 14, 14, 14, 13, 14, 14};
+  std::vector<float> x{0, 300, 900, 1200, 1200, 1000, 1003, 400, 200, 80, 0};
+  std::vector<float> y{0, -150, -100, 200, 700, 900, 1300, 1250, 1000, 500, 0};
+  const int n = static_cast<int>(k.size());
+  std::vector<float> tx(n + 2), ty(n + 2), g(n + 2), cx(n + 2), cy(n + 2), cl(n + 2);
+  display_curve_tangents_(1, n, k.data(), x.data(), y.data(), tx.data(), ty.data(), g.data(),
+                          cx.data(), cy.data(), cl.data());
+  int arcs = 0;
+  for (int i = 1; i < n; ++i) {
+    DisplaySection section;
+    display_section_prepare_(i, 1, n, k.data(), x.data(), y.data(), tx.data(), ty.data(),
+                             g.data(), cx.data(), cy.data(), cl.data(), section);
+    arcs += section.arc;
+    for (float s : {-0.25f, 0.0f, 0.1f, 0.3f, 0.5f, 0.77f, 0.999f, 1.0f}) {
+      float px, py, dy, dx, qx, qy, ey, ex;
+      display_point_tangent_directions_(i, 1, n, s, k.data(), x.data(), y.data(), tx.data(),
+                                        ty.data(), g.data(), cx.data(), cy.data(), cl.data(),
+                                        px, py, dy, dx);
+      display_section_point_(section, s, qx, qy, ey, ex);
+      EXPECT_EQ(px, qx) << i << " " << s;
+      EXPECT_EQ(py, qy) << i << " " << s;
+      EXPECT_EQ(dx, ex) << i << " " << s;
+      EXPECT_EQ(dy, ey) << i << " " << s;
+    }
+  }
+  EXPECT_GE(arcs, 4);  // the case covers arcs as well as chords
+}
+
 TEST_F(SectionGeometry, LineAndCircle) {
   struct Case {
     float r, offset;

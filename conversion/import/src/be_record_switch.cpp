@@ -164,7 +164,16 @@ void be_char_record_switch_(const char* command, int& unit, int& charNumber, cha
     status = 17;
     return;
   }
-  std::vector<std::int16_t> points(2 + 2 * static_cast<std::size_t>(pointCapacity), 0);
+  // A record written takes its length words and two words a point: a character's own
+  // points need no more room than that (and clearing room for the capacity costs more
+  // than the writing).
+  std::size_t words = 2 + 2 * static_cast<std::size_t>(pointCapacity);
+  if (writes) {
+    const float h7 = header[7];
+    if (h7 >= 0 && h7 <= static_cast<float>(pointCapacity))
+      words = 2 + 2 * static_cast<std::size_t>(static_cast<int>(h7));
+  }
+  std::vector<std::int16_t> points(words, 0);
   int point_words = static_cast<int>(points.size());
   if (writes) {
     be_char_record_code_(true, coding, codingLength, bodySize, header, contourArea,

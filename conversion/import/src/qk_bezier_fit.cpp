@@ -54,40 +54,63 @@ namespace {
 // What the cubic may stray beyond the tolerance of its conic.
 constexpr double kCubicSlack = 5.0;
 
-double to_polyline(double qx, double qy, const float* x, const float* y, int a, int b) {
-  double best = 1e300;
-  for (int k = a; k < b; ++k) {
-    const double ax = x[k], ay = y[k], dx = x[k + 1] - ax, dy = y[k + 1] - ay;
-    const double l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? ((qx - ax) * dx + (qy - ay) * dy) / l2 : 0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    best = std::min(best, std::hypot(qx - ax - t * dx, qy - ay - t * dy));
+// Whether Q lies within the limit of the segment k -> k + 1 of the polyline (its distance,
+// std::hypot, at most the limit). The square of the distance settles it unless it lies
+// within a billionth of the limit's square, far beyond the rounding of either measure.
+inline bool segment_within(double qx, double qy, const float* x, const float* y, int k,
+                           double limit) {
+  const double ax = x[k], ay = y[k], dx = x[k + 1] - ax, dy = y[k + 1] - ay;
+  const double l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? ((qx - ax) * dx + (qy - ay) * dy) / l2 : 0;
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  const double ex = qx - ax - t * dx, ey = qy - ay - t * dy;
+  if (limit > 0) {
+    const double d2 = ex * ex + ey * ey, l = limit * limit;
+    if (d2 <= l * (1 - 1e-9)) return true;
+    if (d2 > l * (1 + 1e-9)) return false;
   }
-  return best;
+  return std::hypot(ex, ey) <= limit;
 }
 
-// The largest distance between the cubic of a section (shoulder P, ratio r) and the
-// densified points from s to e, both ways.
-double cubic_distance(const DenseRun& run, int s, int e, double px, double py, double r) {
+// Whether Q lies within the limit of some segment of the polyline a .. b, trying the
+// segment that held the last point first.
+bool near_polyline(double qx, double qy, const float* x, const float* y, int a, int b,
+                   double limit, int& hint) {
+  if (hint >= a && hint < b && segment_within(qx, qy, x, y, hint, limit)) return true;
+  for (int k = a; k < b; ++k)
+    if (k != hint && segment_within(qx, qy, x, y, k, limit)) {
+      hint = k;
+      return true;
+    }
+  return false;
+}
+
+// Whether the cubic of a section (shoulder P, ratio r) and the densified points from s to
+// e lie farther apart than the limit somewhere, both ways (each point against the other
+// line; a point is done at the first segment within the limit).
+bool cubic_strays(const DenseRun& run, int s, int e, double px, double py, double r,
+                  double limit) {
   const double x0 = run.x[s], y0 = run.y[s], x3 = run.x[e], y3 = run.y[e];
   const double f = 4.0 / 3.0 * r;
   const double x1 = x0 + f * (px - x0), y1 = y0 + f * (py - y0);
   const double x2 = x3 + f * (px - x3), y2 = y3 + f * (py - y3);
   constexpr int kSteps = 16;
   float cx[kSteps + 1], cy[kSteps + 1];
-  double worst = 0;
+  int hint = s;
   for (int i = 0; i <= kSteps; ++i) {
     const double t = static_cast<double>(i) / kSteps, u = 1 - t;
     const double bx = u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3;
     const double by = u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
     cx[i] = static_cast<float>(bx);
     cy[i] = static_cast<float>(by);
-    if (e > s) worst = std::max(worst, to_polyline(bx, by, run.x, run.y, s, e));
+    if (e > s && !near_polyline(bx, by, run.x, run.y, s, e, limit, hint)) return true;
   }
+  hint = 0;
   for (int k = s + 1; k < e; ++k)
-    worst = std::max(worst, to_polyline(run.x[k], run.y[k], cx, cy, 0, kSteps));
-  return std::isfinite(worst) ? worst : 1e300;
+    if (!near_polyline(run.x[k], run.y[k], cx, cy, 0, kSteps, limit, hint)) return true;
+  return false;
 }
+
 }  // namespace
 
 void section_shape_(const int& i, const short* kinds, const float* /*x*/, const float* /*y*/,
@@ -127,9 +150,11 @@ void densify_curve_run_(const int& p, const int& q, const int& first, const int&
     Vec t = departure(j, tx, ty);
     if (j == p) t = {t0x, t0y};
     put(x[j - 1], y[j - 1], t.x, t.y);
+    DisplaySection section;
+    curve_section(j, first, last, kinds, x, y, w, section);
     for (int s = 1; s <= 4; ++s) {
       double px, py, vx, vy;
-      curve_at(j, first, last, s / 5.0, kinds, x, y, w, px, py, vx, vy);
+      curve_point(section, s / 5.0, px, py, vx, vy);
       put(px, py, vx, vy);
     }
     // weights: a fifth of the segment's length along its samples
@@ -247,7 +272,7 @@ void fit_bezier_sections_(const DenseRun& run, const float& scale, const float& 
       // the cubic of the ratio strays from the points (two neighbouring entries have no
       // points between them to hold it to: their chord is no measure of the curve)
       if (fit && error <= tolerance && e > s + 1 &&
-          cubic_distance(run, s, e, px, py, ratio) > tolerance + kCubicSlack)
+          cubic_strays(run, s, e, px, py, ratio, tolerance + kCubicSlack))
         fit = 0;
       if (fit && error <= tolerance) {
         emit(out_capacity, scale, kCorner, px, py, out_count, out_kinds, out_x, out_y, status);

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "section_geometry.h"
+
 namespace qk_bezier {
 constexpr short kStart = 12, kCorner = 13, kCurve = 14, kTangent = 15;
 
@@ -49,4 +51,16 @@ void settle_start(const int& first, const int& last, short* kinds, float* x, flo
 // straight).
 void curve_at(int i, int first, int last, double f, const short* kinds, const float* x,
               const float* y, const Work& w, double& px, double& py, double& tx, double& ty);
+// The same as curve_at for many fractions of one segment: the segment made ready once.
+void curve_section(int i, int first, int last, const short* kinds, const float* x,
+                   const float* y, const Work& w, DisplaySection& section);
+inline void curve_point(const DisplaySection& section, double f, double& px, double& py,
+                        double& tx, double& ty) {
+  float qx = 0, qy = 0, dy = 0, dx = 1;
+  display_section_point_(section, static_cast<float>(f), qx, qy, dy, dx);
+  px = qx;
+  py = qy;
+  tx = dx;
+  ty = dy;
+}
 }  // namespace qk_bezier

@@ -167,6 +167,12 @@ void curve_at(int i, int first, int last, double f, const short* kinds, const fl
   ty = dy;
 }
 
+void curve_section(int i, int first, int last, const short* kinds, const float* x,
+                   const float* y, const Work& w, DisplaySection& section) {
+  display_section_prepare_(i, first, last, kinds, x, y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl,
+                           section);
+}
+
 }  // namespace qk_bezier
 
 void find_extreme_point_(const int& i, const int& first, const int& last, const short* kinds,
@@ -175,9 +181,11 @@ void find_extreme_point_(const int& i, const int& first, const int& last, const 
                          float& py, int& found) {
   found = 0;
   const Work w{tx, ty, g, cx, cy, cl};
+  DisplaySection section;
+  curve_section(i, first, last, kinds, x, y, w, section);
   auto comp = [&](double f) {
     double qx, qy, vx, vy;
-    curve_at(i, first, last, f, kinds, x, y, w, qx, qy, vx, vy);
+    curve_point(section, f, qx, qy, vx, vy);
     return component == 1 ? vx : vy;
   };
   double lo = 0, hi = 1;
@@ -195,7 +203,7 @@ void find_extreme_point_(const int& i, const int& first, const int& last, const 
     }
   }
   double qx, qy, vx, vy;
-  curve_at(i, first, last, (lo + hi) / 2, kinds, x, y, w, qx, qy, vx, vy);
+  curve_point(section, (lo + hi) / 2, qx, qy, vx, vy);
   if (!std::isfinite(qx) || !std::isfinite(qy)) return;
   px = static_cast<float>(qx);
   py = static_cast<float>(qy);
@@ -211,13 +219,17 @@ constexpr double kExtremeDrift = 10.0;
 // Points along the curve of segments a -> a + 1 .. b - 1 -> b (pairs x, y).
 void curve_samples(int a, int b, int first, int last, const short* kinds, const float* x,
                    const float* y, const Work& w, int per, std::vector<double>& out) {
-  for (int i = a; i < b; ++i)
+  out.reserve(out.size() + 2 * static_cast<std::size_t>(std::max(b - a, 0) * per + 1));
+  for (int i = a; i < b; ++i) {
+    DisplaySection section;
+    curve_section(i, first, last, kinds, x, y, w, section);
     for (int s = 0; s < per; ++s) {
       double px, py, vx, vy;
-      curve_at(i, first, last, static_cast<double>(s) / per, kinds, x, y, w, px, py, vx, vy);
+      curve_point(section, static_cast<double>(s) / per, px, py, vx, vy);
       out.push_back(px);
       out.push_back(py);
     }
+  }
   out.push_back(x[b - 1]);
   out.push_back(y[b - 1]);
 }
@@ -264,6 +276,7 @@ struct OriginalCurve {
     for (auto* v : {&tx, &ty, &g, &cx, &cy, &cl}) v->assign(static_cast<std::size_t>(m) + 2, 0.0f);
     Work o{tx.data(), ty.data(), g.data(), cx.data(), cy.data(), cl.data()};
     contour_tangents(1, m, k.data(), x.data(), y.data(), o);
+    samples_.clear();
     src.resize(static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i) src[static_cast<std::size_t>(i)] = i + 1;
   }
@@ -293,13 +306,44 @@ struct OriginalCurve {
     while (to < last && at(to) == 0) ++to;
     const int a = at(from) ? at(from) : 1, b = at(to) ? at(to) : m;
     if (b <= a || to <= from) return true;
-    std::vector<double> now, then;
-    curve_samples(from, to, f, last, kinds, px, py, w, 16, now);
-    const Work o{const_cast<float*>(tx.data()), const_cast<float*>(ty.data()), const_cast<float*>(g.data()),
-                 const_cast<float*>(cx.data()), const_cast<float*>(cy.data()), const_cast<float*>(cl.data())};
-    curve_samples(a, b, 1, m, k.data(), x.data(), y.data(), o, 16, then);
+    std::vector<double>& now = now_;
+    now.clear();
+    curve_samples(from, to, f, last, kinds, px, py, w, kSamples, now);
+    std::vector<double>& then = then_;
+    then.clear();
+    for (int i = a; i < b; ++i) {
+      const double* s = segment_samples(i);
+      then.insert(then.end(), s, s + 2 * kSamples);
+    }
+    then.push_back(x[static_cast<std::size_t>(b - 1)]);
+    then.push_back(y[static_cast<std::size_t>(b - 1)]);
     return stays_within(now, then, limit) && stays_within(then, now, limit);
   }
+
+ private:
+  static constexpr int kSamples = 16;
+  // The samples of the copy's segment i -> i + 1 (the copy never changes: worked out once).
+  const double* segment_samples(int i) const {
+    if (samples_.empty()) {
+      samples_.assign(static_cast<std::size_t>(m) * 2 * kSamples, 0.0);
+      ready_.assign(static_cast<std::size_t>(m), 0);
+    }
+    double* s = samples_.data() + static_cast<std::size_t>(i - 1) * 2 * kSamples;
+    if (!ready_[static_cast<std::size_t>(i - 1)]) {
+      const Work o{const_cast<float*>(tx.data()), const_cast<float*>(ty.data()), const_cast<float*>(g.data()),
+                   const_cast<float*>(cx.data()), const_cast<float*>(cy.data()), const_cast<float*>(cl.data())};
+      DisplaySection section;
+      curve_section(i, 1, m, k.data(), x.data(), y.data(), o, section);
+      for (int j = 0; j < kSamples; ++j) {
+        double vx, vy;
+        curve_point(section, static_cast<double>(j) / kSamples, s[2 * j], s[2 * j + 1], vx, vy);
+      }
+      ready_[static_cast<std::size_t>(i - 1)] = 1;
+    }
+    return s;
+  }
+  mutable std::vector<double> samples_, now_, then_;
+  mutable std::vector<char> ready_;
 };
 }  // namespace
 
