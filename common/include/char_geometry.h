@@ -74,21 +74,22 @@ void point_in_contour_(const float* x, const float* y, const int& first, const i
 void qk4poi_(const std::int16_t* area, const int& j, int& sense, int& level, int& first,
              int& last, int& status);
 
-// Tangent data of one contour (points first .. last).
-void curve_tangents_(const int& first, const int& last, const short* kinds, const float* x,
-                     const float* y, float* tx, float* ty, float* g, float* cx, float* cy,
-                     float* cl);
-
-// Chord data of the points from .. to (and the chord after a tangent point at to).
-void section_end_tangent_(const int& from, const int& to, const int& first, const int& last,
-                          const short* kinds, const float* x, const float* y, float* cx,
-                          float* cy, float* cl);
-
 // The smallest cosine between a segment's chord and its end tangents with which the side
 // test still sees a bend: the engine's 0.1, and the display's 0.01, with which the display
 // draws a segment whose tangents stand almost across its chord as an arc.
 constexpr float kSideTestCosine = 0.1f;
 constexpr float kDisplaySideTestCosine = 0.01f;
+
+// Tangent data of one contour (points first .. last), the runs smoothed with the given
+// side test.
+void curve_tangents_(const int& first, const int& last, const short* kinds, const float* x,
+                     const float* y, float* tx, float* ty, float* g, float* cx, float* cy,
+                     float* cl, float min_cosine = kSideTestCosine);
+
+// Chord data of the points from .. to (and the chord after a tangent point at to).
+void section_end_tangent_(const int& from, const int& to, const int& first, const int& last,
+                          const short* kinds, const float* x, const float* y, float* cx,
+                          float* cy, float* cl);
 
 // Tangents of one run of curve points a .. b (the smoothing with the given side test).
 void curve_section_tangents_(const int& a, const int& b, const int& first, const int& last,

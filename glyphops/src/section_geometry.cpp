@@ -80,17 +80,14 @@ void tangent_pair_intersection_(const float& x1, const float& y1, const float& t
   jy = c1y + r1 * -ux;
 }
 
-namespace {
-// The two forms of the curve: the engine's (side test kSideTestCosine, an arc wherever
-// both radii reach one unit) and the display's (side test kDisplaySideTestCosine, an arc
-// wherever the second arc rises at least one unit off its end tangent's line).
-enum class CurveForm { kEngine, kDisplay };
-
-void section_point(CurveForm form, const int& i, const int& first, const int& last,
-                   const float& s, const short* kinds, const float* x, const float* y,
-                   const float* tangent_x, const float* tangent_y, const float* coefficients,
-                   const float* chord_x, const float* chord_y, const float* chord_length,
-                   float& px, float& py, float& dir_y, float& dir_x) {
+void point_tangent_directions_(const int& i, const int& first, const int& last,
+                               const float& s, const short* kinds, const float* x,
+                               const float* y, const float* tangent_x,
+                               const float* tangent_y, const float* coefficients,
+                               const float* chord_x, const float* chord_y,
+                               const float* chord_length, float& px, float& py, float& dir_y,
+                               float& dir_x) {
+  // the engine's curve: an arc pair wherever both radii reach one unit
   const float f = s < 0 ? 0.0f : s;
   bool curved;
   if (i < first) {
@@ -110,21 +107,13 @@ void section_point(CurveForm form, const int& i, const int& first, const int& la
     }
     float s1 = 0, s2 = 0, c1 = 0, c2 = 0;
     int bend = 0;
-    tangent_side_test_(ux, uy, t1x, t1y, t2x, t2y, s1, s2, c1, c2, bend,
-                       form == CurveForm::kDisplay ? kDisplaySideTestCosine : kSideTestCosine);
+    tangent_side_test_(ux, uy, t1x, t1y, t2x, t2y, s1, s2, c1, c2, bend);
     if (bend != 0) {
       const float k = (1 - c2) / (1 - c1);
       float r2 = len / (k * s1 + s2);
       float r1 = 0;
-      bool arc;
-      if (form == CurveForm::kDisplay) {
-        r1 = k * r2;
-        arc = (1 - c2) * r2 >= 1 && !(r1 > -1e-5f && r1 < 1e-5f);
-      } else {
-        if (r2 >= 1) r1 = k * r2;
-        arc = r2 >= 1 && r1 >= 1;
-      }
-      if (arc) {
+      if (r2 >= 1) r1 = k * r2;
+      if (r2 >= 1 && r1 >= 1) {
         const float alpha = std::atan2(s1, c1), beta = std::atan2(s2, c2);
         const float a1 = r1 * alpha, a2 = r2 * beta;
         const float sigma = static_cast<float>(bend);
@@ -161,40 +150,11 @@ void section_point(CurveForm form, const int& i, const int& first, const int& la
   dir_x = ux;
   dir_y = uy;
 }
-}  // namespace
-
-void point_tangent_directions_(const int& i, const int& first, const int& last,
-                               const float& s, const short* kinds, const float* x,
-                               const float* y, const float* tangent_x,
-                               const float* tangent_y, const float* coefficients,
-                               const float* chord_x, const float* chord_y,
-                               const float* chord_length, float& px, float& py, float& dir_y,
-                               float& dir_x) {
-  section_point(CurveForm::kEngine, i, first, last, s, kinds, x, y, tangent_x, tangent_y,
-                coefficients, chord_x, chord_y, chord_length, px, py, dir_y, dir_x);
-}
 
 void display_curve_tangents_(const int& first, const int& last, const short* kinds,
                              const float* x, const float* y, float* tx, float* ty, float* g,
                              float* cx, float* cy, float* cl) {
-  if (last <= first) {
-    if (last == first) {
-      cx[first - 1] = 1;
-      cy[first - 1] = 0;
-      cl[first - 1] = 0;
-    }
-    return;
-  }
-  int a = first;
-  for (int i = first + 1; i <= last; ++i) {
-    if (kinds[i - 1] != kCurve || i == last) {
-      if (i - a > 1)
-        curve_section_tangents_(a, i, first, last, kinds, x, y, tx, ty, g, cx, cy, cl,
-                                kDisplaySideTestCosine);
-      a = i;
-    }
-  }
-  section_end_tangent_(first, last, first, last, kinds, x, y, cx, cy, cl);
+  curve_tangents_(first, last, kinds, x, y, tx, ty, g, cx, cy, cl, kDisplaySideTestCosine);
 }
 
 void display_point_tangent_directions_(const int& i, const int& first, const int& last,
@@ -204,8 +164,10 @@ void display_point_tangent_directions_(const int& i, const int& first, const int
                                        const float* chord_x, const float* chord_y,
                                        const float* chord_length, float& px, float& py,
                                        float& dir_y, float& dir_x) {
-  section_point(CurveForm::kDisplay, i, first, last, s, kinds, x, y, tangent_x, tangent_y,
-                coefficients, chord_x, chord_y, chord_length, px, py, dir_y, dir_x);
+  DisplaySection section;
+  display_section_prepare_(i, first, last, kinds, x, y, tangent_x, tangent_y, coefficients,
+                           chord_x, chord_y, chord_length, section);
+  display_section_point_(section, s, px, py, dir_y, dir_x);
 }
 
 void display_section_prepare_(const int& i, const int& first, const int& last,
@@ -214,7 +176,8 @@ void display_section_prepare_(const int& i, const int& first, const int& last,
                               const float* coefficients, const float* chord_x,
                               const float* chord_y, const float* chord_length,
                               DisplaySection& c) {
-  // the steps of section_point (display form) that do not depend on the fraction
+  // the display's curve: an arc pair wherever the second arc rises at least one unit off
+  // its end tangent's line; what does not depend on the fraction
   c = DisplaySection{};
   bool curved;
   if (i < first) {

@@ -454,7 +454,7 @@ void weite_(const float* values, const int& n, float& min, float& max) {
 
 void curve_tangents_(const int& first, const int& last, const short* kinds, const float* x,
                      const float* y, float* tx, float* ty, float* g, float* cx, float* cy,
-                     float* cl) {
+                     float* cl, float min_cosine) {
   if (last <= first) {
     if (last == first) {
       cx[first - 1] = 1;
@@ -468,7 +468,8 @@ void curve_tangents_(const int& first, const int& last, const short* kinds, cons
     if (kinds[i - 1] != kCurve || i == last) {
       if (i - a > 1) {
         int b = i;
-        curve_section_tangents_(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+        curve_section_tangents_(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl,
+                                min_cosine);
       }
       a = i;
     }
