@@ -4,12 +4,15 @@
 // name typed in).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <fstream>
@@ -50,9 +53,13 @@ class Driver {
 
  private:
   void Tick() {
+    // A window answered once stays answered while it is up: a dialog under a message box
+    // comes back to the top when the box closes, and may still be up at the next tick
+    // (on a busy machine) before the answer's effect closes it too.
+    std::erase_if(m_answered, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
     if (QWidget* modal = QApplication::activeModalWidget()) {
-      if (modal == m_lastModal && modal->isVisible()) return;  // being answered
-      m_lastModal = modal;
+      if (std::find(m_answered.begin(), m_answered.end(), modal) != m_answered.end()) return;
+      m_answered.emplace_back(modal);
       Seen s;
       if (auto* box = qobject_cast<QMessageBox*>(modal)) s = {"message", box->text().toStdString()};
       else if (qobject_cast<QFileDialog*>(modal)) s = {"file", modal->windowTitle().toStdString()};
@@ -70,7 +77,6 @@ class Driver {
       QTimer::singleShot(0, modal, [a = std::move(a), modal] { a(modal); });
       return;
     }
-    m_lastModal = nullptr;
     if (m_running || m_steps.empty() || (ready && !ready())) return;
     // Run outside this timer's handler: a step's modal loop must see the timer again.
     m_running = true;
@@ -84,7 +90,7 @@ class Driver {
   QTimer m_timer;
   std::deque<Step> m_steps;
   std::deque<Answer> m_answers;
-  QWidget* m_lastModal = nullptr;
+  std::vector<QPointer<QWidget>> m_answered;  // modal windows answered and still up
   bool m_running = false;
 };
 
