@@ -37,7 +37,7 @@ void font_file(const std::uint8_t* data, std::size_t size) {
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
   access.m_nCommandCode = 1;
   access.m_nUnit = 21;
-  access.m_nBufferLength = 64 * 2048;  // small enough for mode b on larger inputs
+  access.m_nBufferLength = fuzz_support::kIOBufferWords;
   access.AllocIOBuffer();
   QKFontHeader header{};
   Kerbol_OpenExistingFont(&access, &header);

@@ -35,7 +35,7 @@ void font_file(const std::uint8_t* data, std::size_t size) {
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
   access.m_nCommandCode = 4;
   access.m_nUnit = 18;
-  access.m_nBufferLength = 64 * 2048;
+  access.m_nBufferLength = fuzz_support::kIOBufferWords;
   access.AllocIOBuffer();
   SCFontHeader header = {};
   Gorsel_OpenFont(&access, header);
