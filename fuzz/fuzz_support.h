@@ -26,6 +26,14 @@
 
 namespace fuzz_support {
 
+// Words of the I/O buffer a font target gives a file-access object. The object allocates
+// (and clears) the buffer afresh for every font it opens, and a large block costs a good
+// part of each run: under the sanitizer's allocator one of more than 128 KiB is mapped
+// anew each time and every page of it faults. Four records (16 KiB) hold every input of
+// the length the fuzzer makes from the seeds (about 4 KiB); a longer input (-max_len)
+// goes through the buffer's record mode, as large fonts do in the editor.
+constexpr int kIOBufferWords = 4 * 2048;
+
 // The folder for temporary folders: /dev/shm where it can be written and has 256 MiB
 // free, else /tmp.
 inline const std::string& temp_base() {

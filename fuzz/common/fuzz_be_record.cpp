@@ -22,9 +22,12 @@ namespace {
 
 // Characters read by number (first ones of the index) and steps of the "next " walk: a
 // read of a missing character builds the placeholder, so a damaged index of many
-// entries would spend the run on placeholders.
-constexpr std::size_t kReads = 24;
-constexpr int kSteps = 12;
+// entries would spend the run on placeholders. Every character call makes and clears
+// its own work buffers (about 1.4 MB), far more than the read itself: a few reads reach
+// every road of the reader (the mutations put any record first), and more only slow
+// the runs down.
+constexpr std::size_t kReads = 4;
+constexpr int kSteps = 4;
 
 void font_file(const std::uint8_t* data, std::size_t size) {
   static const std::string path = fuzz_support::scratch_path("input.be");
@@ -34,7 +37,7 @@ void font_file(const std::uint8_t* data, std::size_t size) {
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
   access.m_nCommandCode = 1;
   access.m_nUnit = 21;
-  access.m_nBufferLength = 64 * 2048;  // small enough for mode b on larger inputs
+  access.m_nBufferLength = fuzz_support::kIOBufferWords;
   access.AllocIOBuffer();
   QKFontHeader header{};
   Kerbol_OpenExistingFont(&access, &header);

@@ -64,7 +64,7 @@ void setup(KorrinFileAccessParam& p, const std::string& path, bool qi, bool read
   p.m_nContainerKind = qi ? KorrinFileAccessParam::kQIFile : KorrinFileAccessParam::kRecordFileQK;
   p.m_nCommandCode = read_only ? 4 : 1;
   p.m_nUnit = 23;
-  p.m_nBufferLength = 64 * 2048;
+  p.m_nBufferLength = fuzz_support::kIOBufferWords;
 }
 
 }  // namespace

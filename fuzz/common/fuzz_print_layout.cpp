@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   font.m_nContainerKind = qi ? KorrinFileAccessParam::kQIFile : KorrinFileAccessParam::kRecordFileQK;
   font.m_nCommandCode = 4;
   font.m_nUnit = 24;
-  font.m_nBufferLength = 64 * 2048;
+  font.m_nBufferLength = fuzz_support::kIOBufferWords;
   font.AllocIOBuffer();
   QKFontHeader header{};
   Lodrix_OpenExistingFont(&font, &header);

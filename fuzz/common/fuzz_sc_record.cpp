@@ -22,6 +22,11 @@
 
 namespace {
 
+// Characters read by number (the first ones of the index). Every character call makes and
+// clears its own work buffers, far more than the read itself: a few reads reach every road
+// of the reader (the mutations put any record first), and more only slow the runs down.
+constexpr std::size_t kReads = 4;
+
 void font_file(const std::uint8_t* data, std::size_t size) {
   static const std::string path = fuzz_support::scratch_path("input.sc");
   if (!fuzz_support::write_file(path, data, size)) return;
@@ -30,7 +35,7 @@ void font_file(const std::uint8_t* data, std::size_t size) {
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
   access.m_nCommandCode = 4;
   access.m_nUnit = 18;
-  access.m_nBufferLength = 64 * 2048;
+  access.m_nBufferLength = fuzz_support::kIOBufferWords;
   access.AllocIOBuffer();
   SCFontHeader header = {};
   Gorsel_OpenFont(&access, header);
@@ -42,7 +47,7 @@ void font_file(const std::uint8_t* data, std::size_t size) {
       HandleClass view(index, 1);
       const auto* entries = static_cast<const std::int16_t*>(view.Lock());
       const std::size_t count = GlobalSize(index) / 6;
-      for (std::size_t i = 0; i < count && i < 20; ++i)
+      for (std::size_t i = 0; i < count && i < kReads; ++i)
         numbers.push_back(static_cast<std::uint16_t>(entries[3 * i]));
     }
     FreeHandle(&index);

@@ -34,26 +34,33 @@ const std::string& work_dir() {
 }
 
 // Reads every character of the BE font; aborts when the font cannot be read.
+// The work areas are made once and cleared for each font: made afresh (some 2.6 MB) they
+// cost more than the reading, the sanitizer's allocator mapping the larger ones anew.
 void check_font(const std::string& path) {
-  std::vector<std::int16_t> buffer(1000000);
+  static fuzz_support::Area<std::int16_t> buffer_area(1000000), area_area(30002), word_area(60002);
+  static fuzz_support::Area<short> kind_area(30000);
+  static fuzz_support::Area<float> x_area(30000), y_area(30000);
+  std::int16_t* buffer = buffer_area.zeroed();
+  std::int16_t* area = area_area.zeroed();
+  std::int16_t* words = word_area.zeroed();
+  short* k = kind_area.zeroed();
+  float* x = x_area.zeroed();
+  float* y = y_area.zeroed();
   char mode = ' ';
-  int command = record_file::kOpenReadOnly, unit = 60, length = int(buffer.size()), st = 0;
-  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, int(path.size()));
+  int command = record_file::kOpenReadOnly, unit = 60, length = buffer_area.isize(), st = 0;
+  rws_(command, unit, path.c_str(), buffer, length, &mode, st, int(path.size()));
   if (st != 0) std::abort();
-  std::vector<std::int16_t> area(30002), words(60002);
-  std::vector<short> k(30000);
-  std::vector<float> x(30000), y(30000);
   int number = -1;
   for (;;) {
     float h[17] = {};
     int spare = 0, area_cap = 30002, word_cap = 60002, cap = 30000;
-    rwbbe_("next ", unit, number, &mode, "be", spare, buffer.data(), length, h, area.data(), area_cap,
-           words.data(), word_cap, k.data(), x.data(), y.data(), cap, st, 5, 1, 2);
+    rwbbe_("next ", unit, number, &mode, "be", spare, buffer, length, h, area, area_cap,
+           words, word_cap, k, x, y, cap, st, 5, 1, 2);
     if (st == record_file::kNotFound) break;
     if (st != 0) std::abort();
   }
   command = record_file::kClose;
-  rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, int(path.size()));
+  rws_(command, unit, path.c_str(), buffer, length, &mode, st, int(path.size()));
 }
 }  // namespace
 

@@ -10,7 +10,9 @@
 //               contour area and the point area, each with its own length pair), decoded
 //               with the QK coding.
 // Glyphs of more than kPointCap points are left out: the operations are meant for
-// glyphs, and the cap keeps every run short.
+// glyphs, and the cap keeps every run short. The target's own work areas are made once
+// and cleared for each run (fuzz_support::Area): fresh ones of some ten thousand words a
+// run cost page faults under the sanitizer's allocator.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include "corvex_contouring.h"
 #include "corvex_hidden_line.h"
 #include "exact_contours.h"
+#include "fuzz_support.h"
 #include "glyph_header.h"
 #include "heptal.h"
 #include "mirvale_headers.h"
@@ -48,29 +51,30 @@ bool decode(const std::uint8_t* data, std::size_t size, std::vector<short>& k,
   float h[17];
   for (int i = 0; i < 17; ++i) h[i] = words[std::size_t(i)];
   std::size_t at = 17;
-  std::vector<std::int16_t> area(kAreaWords, 0), points(kPointWords, 0);
   const int c = char_geometry::get_pair(&words[at]);
   if (c < 2 || at + std::size_t(c) > words.size() || c > kAreaWords) return false;
-  std::copy(words.begin() + std::ptrdiff_t(at), words.begin() + std::ptrdiff_t(at + std::size_t(c)),
-            area.begin());
+  const std::size_t area_at = at;
   at += std::size_t(c);
   if (at + 2 > words.size()) return false;
   const int p = char_geometry::get_pair(&words[at]);
   if (p < 2 || at + std::size_t(p) > words.size() || p > kPointWords) return false;
-  std::copy(words.begin() + std::ptrdiff_t(at), words.begin() + std::ptrdiff_t(at + std::size_t(p)),
-            points.begin());
-  k.assign(kPoints, 0);
-  x.assign(kPoints, 0.f);
-  y.assign(kPoints, 0.f);
+  static fuzz_support::Area<std::int16_t> area_words(kAreaWords), point_words(kPointWords);
+  static fuzz_support::Area<short> kinds(kPoints);
+  static fuzz_support::Area<float> xs(kPoints), ys(kPoints);
+  std::int16_t* area = area_words.zeroed();
+  std::int16_t* points = point_words.zeroed();
+  std::copy(words.begin() + std::ptrdiff_t(area_at), words.begin() + std::ptrdiff_t(area_at + std::size_t(c)),
+            area);
+  std::copy(words.begin() + std::ptrdiff_t(at), words.begin() + std::ptrdiff_t(at + std::size_t(p)), points);
   int status = 0;
-  qk_records::code_points(qk_records::Coding::kQK, false, points.data(), kPointWords, h,
-                          area.data(), kAreaWords, k.data(), x.data(), y.data(), kPoints, status);
+  qk_records::code_points(qk_records::Coding::kQK, false, points, kPointWords, h, area, kAreaWords,
+                          kinds.zeroed(), xs.zeroed(), ys.zeroed(), kPoints, status);
   if (status != 0) return false;
   const int n = int(h[7]);
   if (n < 1 || n > kPointCap) return false;
-  k.resize(std::size_t(n));
-  x.resize(std::size_t(n));
-  y.resize(std::size_t(n));
+  k.assign(kinds.data(), kinds.data() + n);
+  x.assign(xs.data(), xs.data() + n);
+  y.assign(ys.data(), ys.data() + n);
   return true;
 }
 
@@ -95,12 +99,13 @@ bool fill(QKCharData& g, const std::vector<short>& k, const std::vector<float>& 
   h[8] = 1000;
   h[16] = 1;
   Jorrel_UpdateCharHeader(&g, h);
-  std::vector<std::int16_t> area(kAreaWords, 0);
+  static fuzz_support::Area<std::int16_t> area_words(kAreaWords);
+  std::int16_t* area = area_words.zeroed();
   int cap = kAreaWords, status = 0;
   fkhqkgenau_(const_cast<short*>(k.data()), const_cast<float*>(x.data()),
-              const_cast<float*>(y.data()), n, area.data(), cap, status);
+              const_cast<float*>(y.data()), n, area, cap, status);
   if (status > 1) return false;
-  Jorrel_UpdateContourHeader(&g, area.data());
+  Jorrel_UpdateContourHeader(&g, area);
   return true;
 }
 
@@ -122,8 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g.FreeArrays();
     return 0;
   }
-  std::vector<float> mx(1000), my(1000);
-  std::vector<int> mc(1000);
+  static fuzz_support::Area<float> mark_x(1000), mark_y(1000);
+  static fuzz_support::Area<int> mark_c(1000);
+  float* mx = mark_x.zeroed();
+  float* my = mark_y.zeroed();
+  int* mc = mark_c.zeroed();
   int marks = 0;
   switch (op) {
     case 0:
@@ -132,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       std::fabs(param(p, 3, 1)), std::fabs(param(p, 4, 0.5f)), 1};
       int flags[20];
       for (int f = 0; f < 20; ++f) flags[f] = (p[5] >> (f % 8)) & 1 || f >= 16;
-      Corvex_ImproveBEPoints1(&g, tol, flags, mx.data(), my.data(), mc.data(), &marks,
+      Corvex_ImproveBEPoints1(&g, tol, flags, mx, my, mc, &marks,
                               op == 0 ? 1 : 0, quiet);
       break;
     }
@@ -172,21 +180,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 5: {
       // The points read as BE kinds (14 control points, 13 and 15 anchors).
-      std::vector<std::int16_t> area(kAreaWords, 0);
+      static fuzz_support::Area<std::int16_t> area_words(kAreaWords);
+      std::int16_t* area = area_words.zeroed();
       int cap = kAreaWords, st = 0, out = 0, status = 0;
       int n = int(k.size());
-      fkhbegenau_(k.data(), x.data(), y.data(), &n, area.data(), &cap, &st);
+      fkhbegenau_(k.data(), x.data(), y.data(), &n, area, &cap, &st);
       if (st != 0) break;
       const int capacity = 10000;
-      std::vector<short> ok(capacity);
-      std::vector<float> ox(capacity), oy(capacity);
+      static fuzz_support::Area<short> out_k(capacity);
+      static fuzz_support::Area<float> out_x(capacity), out_y(capacity);
+      short* ok = out_k.zeroed();
+      float* ox = out_x.zeroed();
+      float* oy = out_y.zeroed();
       const float scale = 1.0f + std::fabs(param(p, 0, 0.1f));
-      betoqk_(area.data(), scale, k.data(), x.data(), y.data(), ok.data(), ox.data(), oy.data(),
+      betoqk_(area, scale, k.data(), x.data(), y.data(), ok, ox, oy,
               capacity, out, status);
       // the import's form, refining the sections whose curve strays
       const float tolerance = 0.5f + std::fabs(param(p, 1, 0.1f));
       const int keep_flat = p[5] & 1;
-      betoqk_refined_(area.data(), scale, k.data(), x.data(), y.data(), ok.data(), ox.data(), oy.data(),
+      betoqk_refined_(area, scale, k.data(), x.data(), y.data(), ok, ox, oy,
                       capacity, out, status, tolerance, keep_flat);
       break;
     }
@@ -197,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int flags[20];
       for (int f = 0; f < 20; ++f) flags[f] = (p[5] >> (f % 8)) & 1;
       flags[19] = 0;
-      Mirvale_ImproveBEPoints1(&g, tol, flags, mx.data(), my.data(), mc.data(), &marks, 1,
+      Mirvale_ImproveBEPoints1(&g, tol, flags, mx, my, mc, &marks, 1,
                                nullptr);
       break;
     }
