@@ -45,8 +45,8 @@ STEP = 0.25
 MIN_MODEL_IOU = 0.985
 # How far below its reference's IoU with the font a result below MIN_IOU may lie: the QK
 # curve model's, and cu2qu's at the same tolerance.
-MODEL_MARGIN = 0.015
-CU2QU_MARGIN = 0.015
+MODEL_MARGIN = 0.005
+CU2QU_MARGIN = 0.012
 
 
 def steps_for(*pts, step=2.0):
@@ -262,6 +262,7 @@ def main():
     ours_points = 0
     cu2qu_total = 0
     below = 0
+    below_model = 0  # results below MIN_IOU against the QK curve model
     # The results below MIN_IOU: count, lowest IoU, largest distance from the curve they
     # were converted from (the font's cubics or the QK curve model, along its whole length,
     # both ways), least and largest band share; by source ("font" or "model").
@@ -269,7 +270,10 @@ def main():
             for src in ("font", "model")}
     # cu2qu's quadratics of the glyphs without "m" lines: count below MIN_IOU, lowest IoU;
     # and our results' IoU less cu2qu's where ours is below MIN_IOU (least).
-    cu2qu = {"count": 0, "below": 0, "iou": 1.0, "lead": 1.0}
+    cu2qu = {"count": 0, "below": 0, "iou": 1.0}
+    # The least IoU of a result below MIN_IOU less its reference's: against cu2qu (False),
+    # against the QK curve model (True).
+    lead = {False: 1.0, True: 1.0}
     for g in glyphs:
         pen = FlatPen(gs)
         gs[g["name"]].draw(pen)
@@ -300,6 +304,8 @@ def main():
             if model is not None:
                 miou = iou_of(model, ours)
                 worst_model[kind] = min(worst_model[kind], miou)
+                if miou < min_iou:
+                    below_model += 1
                 if miou < MIN_MODEL_IOU:
                     failures.append("%s %s: IoU %.5f with the QK curve model" % (g["name"], kind, miou))
                 fine_ours = [densify(flat(c, 0.5)) for c in g[kind] if c]
@@ -334,8 +340,7 @@ def main():
                 if ref_iou is None:
                     ref_iou = reference_iou(gs, g, src, tol)
                 margin = MODEL_MARGIN if g["m"] else CU2QU_MARGIN
-                if not g["m"]:
-                    cu2qu["lead"] = min(cu2qu["lead"], iou - ref_iou)
+                lead[bool(g["m"])] = min(lead[bool(g["m"])], iou - ref_iou)
                 if iou < ref_iou - margin:
                     failures.append("%s %s: IoU %.5f (reference %.5f)" % (g["name"], kind, iou, ref_iou))
             if d > tol + 0.02:
@@ -347,9 +352,9 @@ def main():
           "farthest sample %.3f" % (len(glyphs), worst["q"][0], worst["q"][1], worst["c"][0], worst["c"][1]))
     if any(g["m"] for g in glyphs):
         print("against the QK curve model: quadratic lowest IoU %.5f, farthest %.3f (%s); cubic "
-              "lowest IoU %.5f, farthest %.3f (%s)"
+              "lowest IoU %.5f, farthest %.3f (%s); %d results below IoU %.3f"
               % (worst_model["q"], model_away["q"][0], model_away["q"][1], worst_model["c"],
-                 model_away["c"][0], model_away["c"][1]))
+                 model_away["c"][0], model_away["c"][1], below_model, min_iou))
     if max_ratio is not None and cu2qu_total:
         ratio = ours_points / cu2qu_total
         print("quadratic points %d, cu2qu points %d, ratio %.3f" % (ours_points, cu2qu_total, ratio))
@@ -360,8 +365,9 @@ def main():
                                                                       min_iou, cu2qu["iou"]))
     print("%d results below IoU %.3f, each within %.3f (QK curve model) or %.3f (cu2qu) of its "
           "reference unless listed" % (below, min_iou, MODEL_MARGIN, CU2QU_MARGIN))
-    if cu2qu["lead"] < 1.0:
-        print("of those against cu2qu, ours less cu2qu's IoU at least %.5f" % cu2qu["lead"])
+    for key, what in ((True, "the QK curve model"), (False, "cu2qu")):
+        if lead[key] < 1.0:
+            print("of those against %s: IoU less the reference's at least %.5f" % (what, lead[key]))
     for src_, what in (("font", "the font's cubics"), ("model", "the QK curve model")):
         e = near[src_]
         if e["count"]:
