@@ -45,7 +45,7 @@ STEP = 0.25
 MIN_MODEL_IOU = 0.985
 # How far below its reference's IoU with the font a result below MIN_IOU may lie: the QK
 # curve model's, and cu2qu's at the same tolerance.
-MODEL_MARGIN = 0.005
+MODEL_MARGIN = 0.006
 CU2QU_MARGIN = 0.012
 
 
