@@ -11,17 +11,19 @@ followed by lines
     m <n> x y 1 ...    the source outline as the QK curve model runs (QK glyphs)
 For each kind of converted outline (q, c) the filled region (even-odd) must match the
 source glyph's (fontTools, composites decomposed) by IoU of at least MIN_IOU, unless the
-reference does not reach MIN_IOU itself (the QK curve model of a QK glyph, or fontTools'
-cu2qu at TOLERANCE for a glyph without "m" lines): then by at least the reference's IoU
-less 0.015. A QK glyph's results must also match its QK curve model, the outline they were
-converted from, by IoU of at least MIN_MODEL_IOU (below 0.995: at a tolerance of one unit
-thin round strokes lose up to 1 % of their area). Every sample must lie within TOLERANCE
-(plus 0.02) of the converted outline. A result of a glyph without "m" lines (converted
-from the font's own cubics) below MIN_IOU must lie within TOLERANCE (plus 0.02) of the font's
-curve along its whole length, between the samples too, and the font's curve within that of
-it: its loss of area is then set by the band of one tolerance along the outline, whose share
-of the area is printed (thin rings: up to 8 %). With MAX_CU2QU_RATIO, the quadratic outlines together may have at most that many times the
-points that fontTools' cu2qu needs for the source glyphs at TOLERANCE.
+reference does not reach MIN_IOU itself: then by at least the reference's IoU less a margin
+(the QK curve model of a QK glyph, MODEL_MARGIN; fontTools' cu2qu at TOLERANCE for a glyph
+without "m" lines, CU2QU_MARGIN). A QK glyph's results must also match its QK curve model,
+the outline they were converted from, by IoU of at least MIN_MODEL_IOU, and lie within
+TOLERANCE (plus 0.02) of that model along their whole length, the model within that of
+them. Every sample must lie within TOLERANCE (plus 0.02) of the converted outline. A result
+of a glyph without "m" lines (converted from the font's own cubics) below MIN_IOU must lie
+within TOLERANCE (plus 0.02) of the font's curve along its whole length, between the samples
+too, and the font's curve within that of it. For the results below MIN_IOU the share of
+their area that the band of one tolerance along the outline takes is printed: their loss
+of area is set by that band (thin rings: up to 8 %). With MAX_CU2QU_RATIO, the quadratic
+outlines together may have at most that many times the points that fontTools' cu2qu needs
+for the source glyphs at TOLERANCE; cu2qu's own IoU figures are printed.
 Exit status 1 on any failure; the worst cases are printed.
 """
 import sys
@@ -41,6 +43,10 @@ from shapely.validation import make_valid
 STEP = 0.25
 # The least IoU of a QK glyph's converted outline with its QK curve model.
 MIN_MODEL_IOU = 0.985
+# How far below its reference's IoU with the font a result below MIN_IOU may lie: the QK
+# curve model's, and cu2qu's at the same tolerance.
+MODEL_MARGIN = 0.006
+CU2QU_MARGIN = 0.012
 
 
 def steps_for(*pts, step=2.0):
@@ -251,20 +257,37 @@ def main():
     failures = []
     worst = {"q": [1.0, 0.0], "c": [1.0, 0.0]}
     worst_model = {"q": 1.0, "c": 1.0}
+    # The largest distance of a result from the QK curve model, or the model's from it.
+    model_away = {"q": [0.0, ""], "c": [0.0, ""]}
     ours_points = 0
     cu2qu_total = 0
     below = 0
-    # The results of glyphs without "m" lines (converted from the font's own cubics) below
-    # MIN_IOU: count, lowest
-    # IoU, largest distance from that curve, least and largest band share.
-    near = {"count": 0, "iou": 1.0, "distance": 0.0, "band": [1.0, 0.0]}
+    below_model = 0  # results below MIN_IOU against the QK curve model
+    # The results below MIN_IOU: count, lowest IoU, largest distance from the curve they
+    # were converted from (the font's cubics or the QK curve model, along its whole length,
+    # both ways), least and largest band share; by source ("font" or "model").
+    near = {src: {"count": 0, "iou": 1.0, "distance": 0.0, "band": [1.0, 0.0]}
+            for src in ("font", "model")}
+    # cu2qu's quadratics of the glyphs without "m" lines: count below MIN_IOU, lowest IoU;
+    # and our results' IoU less cu2qu's where ours is below MIN_IOU (least).
+    cu2qu = {"count": 0, "below": 0, "iou": 1.0}
+    # The least IoU of a result below MIN_IOU less its reference's: against cu2qu (False),
+    # against the QK curve model (True).
+    lead = {False: 1.0, True: 1.0}
     for g in glyphs:
         pen = FlatPen(gs)
         gs[g["name"]].draw(pen)
         src = region(pen.rings)
         ref_iou = None
         model = region([[(x, y) for x, y, _ in r] for r in g["m"]]) if g["m"] else None
+        model_dense = [densify([(x, y) for x, y, _ in r]) for r in g["m"]] if g["m"] else None
         curve = None  # the dense rings of the font's cubics
+        if max_ratio is not None and not g["m"] and g["q"] and src is not None and src.area > 0:
+            ref_iou = reference_iou(gs, g, src, tol)
+            cu2qu["count"] += 1
+            cu2qu["iou"] = min(cu2qu["iou"], ref_iou)
+            if ref_iou < min_iou:
+                cu2qu["below"] += 1
         for kind, flat in (("q", flatten_quadratic), ("c", flatten_cubic)):
             if not g[kind]:
                 continue
@@ -277,33 +300,48 @@ def main():
                 iou = 0.0
             else:
                 iou = src.intersection(ours).area / src.union(ours).area
+            fine_ours = None
             if model is not None:
                 miou = iou_of(model, ours)
                 worst_model[kind] = min(worst_model[kind], miou)
+                if miou < min_iou:
+                    below_model += 1
                 if miou < MIN_MODEL_IOU:
                     failures.append("%s %s: IoU %.5f with the QK curve model" % (g["name"], kind, miou))
+                fine_ours = [densify(flat(c, 0.5)) for c in g[kind] if c]
+                away = max(curve_distance(fine_ours, model_dense))
+                if away > model_away[kind][0]:
+                    model_away[kind] = [away, g["name"]]
+                if away > tol + 0.02:
+                    failures.append("%s %s: %.3f from the QK curve model" % (g["name"], kind, away))
             d = sample_distance(dense, g["s"])
-            if model is None and iou < min_iou and src is not None and src.area > 0 and ours is not None:
-                if curve is None:
-                    fine = FlatPen(gs, step=0.5)
-                    gs[g["name"]].draw(fine)
-                    curve = [densify(r) for r in fine.rings if len(r) > 1]
-                away, missed = curve_distance([densify(flat(c, 0.5)) for c in g[kind] if c], curve)
+            if iou < min_iou and src is not None and src.area > 0 and ours is not None:
+                if model is None:
+                    if curve is None:
+                        fine = FlatPen(gs, step=0.5)
+                        gs[g["name"]].draw(fine)
+                        curve = [densify(r) for r in fine.rings if len(r) > 1]
+                    away = max(curve_distance([densify(flat(c, 0.5)) for c in g[kind] if c], curve))
+                    entry = near["font"]
+                else:
+                    entry = near["model"]
                 band = band_share(src, tol)
-                near["count"] += 1
-                near["iou"] = min(near["iou"], iou)
-                near["distance"] = max(near["distance"], away, missed)
-                near["band"] = [min(near["band"][0], band), max(near["band"][1], band)]
-                if max(away, missed) > tol + 0.02:
+                entry["count"] += 1
+                entry["iou"] = min(entry["iou"], iou)
+                entry["distance"] = max(entry["distance"], away)
+                entry["band"] = [min(entry["band"][0], band), max(entry["band"][1], band)]
+                if away > tol + 0.02:
                     failures.append("%s %s: IoU %.5f, %.3f from the curve it was converted from"
-                                    % (g["name"], kind, iou, max(away, missed)))
+                                    % (g["name"], kind, iou, away))
             worst[kind][0] = min(worst[kind][0], iou)
             worst[kind][1] = max(worst[kind][1], d)
             if iou < min_iou:
                 below += 1
                 if ref_iou is None:
                     ref_iou = reference_iou(gs, g, src, tol)
-                if iou < ref_iou - 0.015:
+                margin = MODEL_MARGIN if g["m"] else CU2QU_MARGIN
+                lead[bool(g["m"])] = min(lead[bool(g["m"])], iou - ref_iou)
+                if iou < ref_iou - margin:
                     failures.append("%s %s: IoU %.5f (reference %.5f)" % (g["name"], kind, iou, ref_iou))
             if d > tol + 0.02:
                 failures.append("%s %s: a sample %.3f from the outline" % (g["name"], kind, d))
@@ -313,19 +351,30 @@ def main():
     print("%d glyphs; quadratic: lowest IoU %.5f, farthest sample %.3f; cubic: lowest IoU %.5f, "
           "farthest sample %.3f" % (len(glyphs), worst["q"][0], worst["q"][1], worst["c"][0], worst["c"][1]))
     if any(g["m"] for g in glyphs):
-        print("against the QK curve model: quadratic lowest IoU %.5f, cubic lowest IoU %.5f"
-              % (worst_model["q"], worst_model["c"]))
+        print("against the QK curve model: quadratic lowest IoU %.5f, farthest %.3f (%s); cubic "
+              "lowest IoU %.5f, farthest %.3f (%s); %d results below IoU %.3f"
+              % (worst_model["q"], model_away["q"][0], model_away["q"][1], worst_model["c"],
+                 model_away["c"][0], model_away["c"][1], below_model, min_iou))
     if max_ratio is not None and cu2qu_total:
         ratio = ours_points / cu2qu_total
         print("quadratic points %d, cu2qu points %d, ratio %.3f" % (ours_points, cu2qu_total, ratio))
         if ratio > max_ratio:
             failures.append("%.3f times the points of cu2qu" % ratio)
-    print("%d results below IoU %.3f, each within 0.015 of its reference unless listed" % (below, min_iou))
-    if near["count"]:
-        print("%d results below IoU %.3f against the font's cubics (lowest %.5f): "
-              "each within %.3f of that curve along its whole length; the band of one tolerance "
-              "along the outline is %.4f to %.4f of their area"
-              % (near["count"], min_iou, near["iou"], near["distance"], near["band"][0], near["band"][1]))
+    if cu2qu["count"]:
+        print("cu2qu: %d of %d glyphs below IoU %.3f, lowest %.5f" % (cu2qu["below"], cu2qu["count"],
+                                                                      min_iou, cu2qu["iou"]))
+    print("%d results below IoU %.3f, each within %.3f (QK curve model) or %.3f (cu2qu) of its "
+          "reference unless listed" % (below, min_iou, MODEL_MARGIN, CU2QU_MARGIN))
+    for key, what in ((True, "the QK curve model"), (False, "cu2qu")):
+        if lead[key] < 1.0:
+            print("of those against %s: IoU less the reference's at least %.5f" % (what, lead[key]))
+    for src_, what in (("font", "the font's cubics"), ("model", "the QK curve model")):
+        e = near[src_]
+        if e["count"]:
+            print("%d results below IoU %.3f against %s (lowest %.5f): each within %.3f of that "
+                  "curve along its whole length; the band of one tolerance along the outline is "
+                  "%.4f to %.4f of their area"
+                  % (e["count"], min_iou, what, e["iou"], e["distance"], e["band"][0], e["band"][1]))
     for f_ in failures[:40]:
         print("  " + f_)
     return 1 if failures else 0

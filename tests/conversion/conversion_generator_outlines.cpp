@@ -66,8 +66,8 @@ Converted convert(Kind kind, const Outline& o, float tolerance, int capacity = 4
   return c;
 }
 
-// The converted contour as a polyline (quadratic or cubic pieces sampled).
-std::vector<std::pair<double, double>> flatten(const Converted& c, Kind kind) {
+// The converted contour as a polyline (quadratic or cubic pieces sampled in `steps`).
+std::vector<std::pair<double, double>> flatten(const Converted& c, Kind kind, int steps = 32) {
   std::vector<std::pair<double, double>> out;
   if (c.count == 0) return out;
   out.emplace_back(c.x[0], c.y[0]);
@@ -82,8 +82,8 @@ std::vector<std::pair<double, double>> flatten(const Converted& c, Kind kind) {
     if (off.empty()) {
       out.push_back(p);
     } else if (kind == Kind::kCubic) {
-      for (int s = 1; s <= 32; ++s) {
-        const double t = s / 32.0, u = 1 - t;
+      for (int s = 1; s <= steps; ++s) {
+        const double t = double(s) / steps, u = 1 - t;
         out.emplace_back(u * u * u * a.first + 3 * u * u * t * off[0].first +
                              3 * u * t * t * off[1].first + t * t * t * p.first,
                          u * u * u * a.second + 3 * u * u * t * off[0].second +
@@ -99,8 +99,8 @@ std::vector<std::pair<double, double>> flatten(const Converted& c, Kind kind) {
       }
       pts.push_back(p);
       for (std::size_t j = 0; j + 2 < pts.size(); j += 2)
-        for (int s = 1; s <= 32; ++s) {
-          const double t = s / 32.0, u = 1 - t;
+        for (int s = 1; s <= steps; ++s) {
+          const double t = double(s) / steps, u = 1 - t;
           out.emplace_back(u * u * pts[j].first + 2 * u * t * pts[j + 1].first + t * t * pts[j + 2].first,
                            u * u * pts[j].second + 2 * u * t * pts[j + 1].second + t * t * pts[j + 2].second);
         }
@@ -131,6 +131,82 @@ Outline qk_circle(int points, double r) {
     o.add(i == 0 ? 12 : 14, std::round(r * std::cos(a)), std::round(r * std::sin(a)));
   }
   return o;
+}
+
+// A QK ellipse of curve points, radii rx and ry (start point at angle 0, closing curve
+// point).
+Outline qk_ellipse(int points, double rx, double ry) {
+  Outline o;
+  for (int i = 0; i <= points; ++i) {
+    const double a = 2 * kPi * i / points;
+    o.add(i == 0 ? 12 : 14, std::round(rx * std::cos(a)), std::round(ry * std::sin(a)));
+  }
+  return o;
+}
+
+// The QK curve of a contour that is one closed run of curve points, sampled along the
+// curve at most two units apart.
+std::vector<std::pair<double, double>> qk_curve(const Outline& o) {
+  std::vector<float> w[6];
+  for (auto& v : w) v.assign(std::size_t(o.n()) + 4, 0);
+  const int v = 0, u = o.n() - 1;
+  offset_curve_section_(v, u, v, u, o.k.data(), o.x.data(), o.y.data(), w[0].data(), w[1].data(),
+                        w[2].data(), w[3].data(), w[4].data(), w[5].data());
+  std::vector<std::pair<double, double>> out;
+  for (int s = v; s < u; ++s) {
+    const int parts = std::max(16, int(std::ceil(w[5][std::size_t(s)] / 2)));
+    std::vector<float> sx(std::size_t(parts) + 1), sy(sx), stx(sx), sty(sx);
+    std::vector<int> src(sx.size());
+    int n = 0;
+    const int c = s + 1, inner = parts - 1, capacity = parts + 1;
+    EXPECT_EQ(offset_contour_section_(s, c, u, inner, o.k.data(), o.x.data(), o.y.data(),
+                                      w[0].data(), w[1].data(), w[2].data(), w[3].data(),
+                                      w[4].data(), w[5].data(), sx.data(), sy.data(), stx.data(),
+                                      sty.data(), src.data(), n, capacity),
+              0);
+    for (int i = s == v ? 0 : 1; i < n; ++i) out.emplace_back(sx[std::size_t(i)], sy[std::size_t(i)]);
+  }
+  return out;
+}
+
+// Largest distance of the points of a from the polyline b, both running along the same
+// contour: the segments near the one that was nearest to the last point are searched
+// first, all of them only when those are farther than `near`.
+double farthest(const std::vector<std::pair<double, double>>& a,
+                const std::vector<std::pair<double, double>>& b, double near) {
+  auto seg = [&](std::size_t i, double px, double py) {
+    const double ax = b[i].first, ay = b[i].second;
+    const double dx = b[i + 1].first - ax, dy = b[i + 1].second - ay;
+    const double l2 = dx * dx + dy * dy;
+    const double t = std::clamp(l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0, 0.0, 1.0);
+    return std::hypot(ax + t * dx - px, ay + t * dy - py);
+  };
+  const long segments = long(b.size()) - 1;
+  double worst = 0;
+  long j = 0;
+  for (const auto& p : a) {
+    double best = 1e300;
+    long at = j;
+    for (long o = j - 40; o <= j + 40; ++o) {
+      const long i = ((o % segments) + segments) % segments;
+      const double d = seg(std::size_t(i), p.first, p.second);
+      if (d < best) {
+        best = d;
+        at = i;
+      }
+    }
+    if (best > near)
+      for (long i = 0; i < segments; ++i) {
+        const double d = seg(std::size_t(i), p.first, p.second);
+        if (d < best) {
+          best = d;
+          at = i;
+        }
+      }
+    j = at;
+    worst = std::max(worst, best);
+  }
+  return worst;
 }
 
 TEST(GeneratorOutlines, CornerOnlyContoursAreCopied) {
@@ -342,6 +418,30 @@ TEST(GeneratorOutlines, SShapedPiecesWithParallelEndsAreNotLines) {
     }
     EXPECT_EQ(q.src[0], 0);
     EXPECT_EQ(q.src[std::size_t(q.count - 1)], 5);
+  }
+}
+
+TEST(GeneratorOutlines, PiecesKeepToTheCurveBetweenTheirSamples) {
+  // Fitted only at the samples (five a point step), a piece could wander off the curve
+  // between them; both converters' results lie within the tolerance (1) of the QK curve
+  // along its whole length, and the curve within that of them.
+  struct Case {
+    int points;
+    double rx, ry;
+  } cases[] = {{4, 50, 50},   {4, 2000, 2000}, {5, 300, 300},  {6, 1000, 1000},
+               {8, 2000, 2000}, {16, 2000, 2000}, {6, 1500, 200}, {12, 40, 900}};
+  for (const Case& cs : cases) {
+    const Outline o = qk_ellipse(cs.points, cs.rx, cs.ry);
+    const auto curve = qk_curve(o);
+    for (Kind kind : {Kind::kCubic, Kind::kQuadratic}) {
+      SCOPED_TRACE(testing::Message() << (kind == Kind::kCubic ? "cubic " : "quadratic ")
+                                      << cs.points << " points, " << cs.rx << " x " << cs.ry);
+      const Converted c = convert(kind, o, 1);
+      ASSERT_EQ(c.status, 0);
+      const auto ours = flatten(c, kind, 400);
+      EXPECT_LE(farthest(ours, curve, 1.02), 1.02);
+      EXPECT_LE(farthest(curve, ours, 1.02), 1.02);
+    }
   }
 }
 

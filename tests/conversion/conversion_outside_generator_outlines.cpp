@@ -3,14 +3,18 @@
 // (TrueType) and cubic (Type 1) outlines, every glyph of TeX Gyre Heros as BE glyphs to
 // quadratic outlines, at a tolerance of one font unit; every third Heros glyph takes the
 // Type 1 road of BE glyphs (its own sections, prepared). Shapely: each result matches the
-// source font's glyph by IoU of at least 0.995 (or, where the reference itself misses that,
-// by nearly the reference's IoU: the QK curve model of a QK glyph, fontTools' cu2qu for a BE
-// glyph); a QK glyph's results also match its QK curve model, the outline they were
-// converted from, by IoU of at least 0.985; every sample a result was fitted to lies within
-// the tolerance of it; the Heros quadratics need at most 1.5 times the points of fontTools'
-// cu2qu.
+// source font's glyph by IoU of at least 0.995, or, where the reference itself misses that,
+// by nearly the reference's IoU (the QK curve model of a QK glyph, fontTools' cu2qu for a
+// BE glyph) while lying within the tolerance of the curve it was converted from along its
+// whole length, the share of the area that the band of one tolerance takes being listed. A
+// QK glyph's results lie within the tolerance of its QK curve model along their whole
+// length (and match it by IoU of at least 0.985); every sample a result was fitted to lies
+// within the tolerance of it; the Heros quadratics need at most 1.5 times the points of
+// fontTools' cu2qu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -87,7 +91,8 @@ void put_qk_samples(std::ofstream& out, const std::vector<short>& k, const std::
   }
 }
 
-// The QK contour as the QK curve model runs (16 samples a point step): "m" line.
+// The QK contour as the QK curve model runs (samples at most half a unit apart, at least
+// 16 a point step): "m" line.
 void put_qk_model(std::ofstream& out, const std::vector<short>& k, const std::vector<float>& x,
                   const std::vector<float>& y, int first, int last, std::vector<float>* w) {
   std::vector<float> sx(600), sy(600), stx(600), sty(600);
@@ -104,8 +109,9 @@ void put_qk_model(std::ofstream& out, const std::vector<short>& k, const std::ve
     while (u < last && k[std::size_t(u)] == 14) ++u;
     offset_curve_section_(v, u, first, last, k.data(), x.data(), y.data(), w[0].data(),
                           w[1].data(), w[2].data(), w[3].data(), w[4].data(), w[5].data());
-    for (int s = v; s < u;) {
-      const int c = std::min(u, s + 30), inner = 15, capacity = 600;
+    for (int s = v; s < u; ++s) {
+      const int c = s + 1, capacity = 600;
+      const int inner = std::clamp(int(std::ceil(w[5][std::size_t(s)] / 0.5f)) - 1, 15, capacity - 2);
       int n = 0;
       ASSERT_EQ(offset_contour_section_(s, c, u, inner, k.data(), x.data(), y.data(), w[0].data(),
                                         w[1].data(), w[2].data(), w[3].data(), w[4].data(),
@@ -113,7 +119,6 @@ void put_qk_model(std::ofstream& out, const std::vector<short>& k, const std::ve
                                         src.data(), n, capacity),
                 0);
       for (int p = 1; p < n; ++p) ring.emplace_back(sx[std::size_t(p)], sy[std::size_t(p)]);
-      s = c;
     }
     i = u + 1;
   }
@@ -149,6 +154,12 @@ struct OutlineList {
   // The script's exit status; extra: its further arguments.
   int check(const char* extra = "") {
     out.close();
+    // GENERATOR_OUTLINES_KEEP: a folder to keep the list in (to study a failure).
+    if (const char* keep = std::getenv("GENERATOR_OUTLINES_KEEP")) {
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::replace(name.begin(), name.end(), '/', '-');
+      std::system((std::string("cp '") + path + "' '" + keep + "/" + name + ".txt'").c_str());
+    }
     return std::system((std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR +
                         "/tests/conversion/check_generator_outlines.py '" + path + "' " +
                         std::to_string(kTolerance) + " 0.995 " + extra)
@@ -196,8 +207,11 @@ TEST_P(GeneratorOutlinesDejaVu, QuadraticAndCubicFollowTheFont) {
     }
     int first = 0;
     for (int last : ends) {
-      put_qk_samples(out, src.kinds, src.x, src.y, first, last, w);
-      put_qk_model(out, src.kinds, src.x, src.y, first, last, w);
+      // Contours of fewer than four points (no area) are dropped by the converters.
+      if (last - first > 2) {
+        put_qk_samples(out, src.kinds, src.x, src.y, first, last, w);
+        put_qk_model(out, src.kinds, src.x, src.y, first, last, w);
+      }
       first = last + 1;
     }
     ++converted;

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+struct CurveModel;
+
 // Appends the Bezier form of the QK contour first .. last after the out_count points
 // already written. Mode 2 (the Type 1 generator) picks the fit per piece; a tolerance of
 // exactly 555.0 sets mode 0. Work arrays: six of the input's length. status 0, or 17 when
@@ -26,12 +28,15 @@ void approximate_contour_beziers(const int& mode, const int& first, const int& l
 int bezier_fit_mode(const int& mode, const float& tolerance, const int& closing);
 
 // Appends the control and on-curve points of one sampled section (count samples with
-// unit tangents and source indices). status 0 or 17 (capacity).
+// unit tangents and source indices). status 0 or 17 (capacity). With the model of the
+// curve the samples lie on, a piece is kept only when it also lies within the tolerance
+// of the model between its samples (else it is shortened; a piece of one sample step is
+// then fitted to the model's points of that step).
 void fit_bezier_run(const int& count, const float* sx, const float* sy, const float* stx,
                     const float* sty, const int* source, const float& scale,
                     const float& tolerance, short* out_kinds, float* out_x, float* out_y,
                     int* out_source, int& out_count, const int& capacity, int& status,
-                    const int& mode, const int& closing);
+                    const int& mode, const int& closing, const CurveModel* model = nullptr);
 
 // One cubic through the count samples with end tangents t0, t1: its control points and
 // error (the largest distance of a sample from it; -1 for a straight piece, above the

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct HintTable;
+struct CurveModel;
 
 // One QK contour first .. last (the last point repeats the first). Work arrays: six of
 // the input's length (tangent x, y, weights, chord x, y, length).
@@ -28,11 +29,15 @@ void convert_be_outline(const short* kinds, const float* x, const float* y, cons
                         int* out_source, int& out_count, const int& capacity, int& status);
 
 // Approximates one sampled section (count samples with unit tangents and source indices)
-// by quadratic pieces and appends them. Returns 0 or 17.
+// by quadratic pieces and appends them. Returns 0 or 17. With the model of the curve the
+// samples lie on, a piece is kept only when it also lies within the tolerance of the model
+// between its samples (else it is shortened; a piece of one sample step is then fitted to
+// the model's points of that step).
 int fit_quadratic_pieces(const int& count, const float& scale, const float& tolerance,
                          const float* sx, const float* sy, const float* stx, const float* sty,
                          const int* source, short* out_kinds, float* out_x, float* out_y,
-                         int* out_source, int& out_count, const int& capacity);
+                         int* out_source, int& out_count, const int& capacity,
+                         const CurveModel* model = nullptr);
 
 // Error measures of the conic strategy, for the samples 0 .. n-1 relative to sample 0
 // with the control point (cx, cy) and the chord (dx, dy): the largest |F| / |grad F| of

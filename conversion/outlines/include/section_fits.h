@@ -9,6 +9,7 @@
 // tangent y, the elimination weights (w[u-2], w[u-1] hold the tangent with which a run
 // that ends on a non-curve point arrives there), chord x, chord y, chord length.
 #pragma once
+#include <vector>
 
 // Unit tangents of the run v .. u (the QK tangent model) and its chords.
 void offset_curve_section_(const int& v, const int& u, const int& cf, const int& cl,
@@ -39,6 +40,40 @@ int offset_contour_section_(const int& s, const int& c, const int& u, const int&
                             const float* cx, const float* cy, const float* len, float* sx,
                             float* sy, float* stx, float* sty, int* source, int& count,
                             const int& capacity);
+
+// The QK curve of a run between two of its points drawn densely for measuring the pieces
+// fitted to its samples: the points of offset_contour_section_ with every sample step
+// cut into as many parts as keep the points about `spacing` apart (at most 50 a step);
+// at[i] is the index of sample i among them.
+struct CurveModel {
+  std::vector<float> x, y, tx, ty;
+  std::vector<int> at;
+  int count() const { return int(x.size()); }
+};
+void offset_contour_model_(const int& s, const int& c, const int& u, const int& inner,
+                           const short* kinds, const float* x, const float* y,
+                           const float* tx, const float* ty, const float* w,
+                           const float* cx, const float* cy, const float* len,
+                           const float& spacing, CurveModel& model);
+
+// The model's points between the samples s and e as samples of their own, the ends being
+// those samples (position, tangent and source index; -1 between).
+struct ModelSamples {
+  std::vector<float> x, y, tx, ty;
+  std::vector<int> source;
+  int count() const { return int(x.size()); }
+};
+void model_samples_(const CurveModel& model, const int& s, const int& e, const float* sx,
+                    const float* sy, const float* stx, const float* sty, const int* source,
+                    ModelSamples& out);
+
+// Largest distance between a piece and the model's points a .. b, both ways: of every
+// model point from the piece and of the piece (points about a unit apart) from the
+// model's polyline. The piece: `cubics` cubic sections of four points each (x, y pairs,
+// eight floats a section). Once the distance is found past `limit` the measure stops and
+// returns it.
+float piece_model_error_(const CurveModel& model, const int& a, const int& b,
+                         const int& cubics, const float* p, const float& limit);
 
 // Length and unit direction of the chord (x0, y0) -> (x1, y1); below 0.1: 0 and (1, 0).
 void chord_length_direction_(const float& x0, const float& y0, const float& x1,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "contour_to_bezier.h"
 #include "qk_section_walk.h"
@@ -86,7 +87,7 @@ void fit_bezier_run(const int& count, const float* sx, const float* sy, const fl
                     const float* sty, const int* source, const float& scale,
                     const float& tolerance, short* out_kinds, float* out_x, float* out_y,
                     int* out_source, int& out_count, const int& capacity, int& status,
-                    const int& mode, const int& closing) {
+                    const int& mode, const int& closing, const CurveModel* model) {
   status = 0;
   Out out{out_kinds, out_x, out_y, out_source, out_count, capacity, scale};
   const int fit_mode = bezier_fit_mode(mode, tolerance, closing);
@@ -96,25 +97,51 @@ void fit_bezier_run(const int& count, const float* sx, const float* sy, const fl
     int end = last;
     float c1x = 0, c1y = 0, c2x = 0, c2y = 0;
     bool controls = false;
+    // Whether the piece from start to end keeps within the tolerance of the model between
+    // its samples.
+    auto holds = [&]() {
+      if (!model) return true;
+      float p[8] = {sx[start], sy[start], c1x, c1y, c2x, c2y, sx[end], sy[end]};
+      if (!controls) {
+        p[2] = (2 * sx[start] + sx[end]) / 3;
+        p[3] = (2 * sy[start] + sy[end]) / 3;
+        p[4] = (sx[start] + 2 * sx[end]) / 3;
+        p[5] = (sy[start] + 2 * sy[end]) / 3;
+      }
+      const int a = model->at[std::size_t(start)], b = model->at[std::size_t(end)], one = 1;
+      return piece_model_error_(*model, a, b, one, p, tolerance) <= tolerance;
+    };
+    bool refit = false;  // one sample step that strays from its curve
     for (int i = 1;; ) {
       const int n = end - start + 1;
       if (n == 2) {
         controls = two_sample_bezier_fit_(n, sx + start, sy + start, stx[start], sty[start],
                                           stx[end], sty[end], c1x, c1y, c2x, c2y) == 1;
+        refit = model && model->at[std::size_t(end)] - model->at[std::size_t(start)] >= 2 &&
+                !holds();
         break;
       }
       float err = 0;
       fit_one_bezier(fit_mode, n, sx + start, sy + start, stx[start], sty[start], stx[end],
                      sty[end], c1x, c1y, c2x, c2y, tolerance, scale, err);
-      if (err <= tolerance) {
-        controls = err >= 0;
-        break;
-      }
+      controls = err >= 0;
+      if (err <= tolerance && holds()) break;
       ++i;
       int next = start + int(std::lround(double(last - start) / i));
       if (i - 1 >= end || next >= end) next = end - 1;
       if (next <= start) next = start + 1;
       end = next;
+    }
+    if (refit) {
+      // Fitted to the model's points of that step.
+      ModelSamples m;
+      model_samples_(*model, start, end, sx, sy, stx, sty, source, m);
+      fit_bezier_run(m.count(), m.x.data(), m.y.data(), m.tx.data(), m.ty.data(),
+                     m.source.data(), scale, tolerance, out_kinds, out_x, out_y, out_source,
+                     out_count, capacity, status, mode, closing);
+      if (status != 0) return;
+      start = end;
+      continue;
     }
     if (controls && (!out.put(14, c1x, c1y, -1) || !out.put(14, c2x, c2y, -1))) {
       status = 17;
@@ -144,7 +171,7 @@ void approximate_contour_beziers(const int& mode, const int& first, const int& l
         int st = 0;
         const int closing = sec.closed_run || sec.snap_end ? 1 : 0;
         fit_bezier_run(p.count, p.x, p.y, p.tx, p.ty, p.source, scale, tolerance, out_kinds, out_x,
-                       out_y, out_source, out_count, capacity, st, mode, closing);
+                       out_y, out_source, out_count, capacity, st, mode, closing, &p.model);
         return st;
       });
 }

@@ -104,24 +104,54 @@ int walk(int first, int last, const short* kinds, const float* x, const float* y
   return 0;
 }
 
-// The samples of a section (status 17 when it needs more than kMaxSamples).
+// The samples of a section (status 17 when it needs more than kMaxSamples), and its curve
+// drawn densely, which the pieces fitted to the samples are held to: between two samples
+// a piece can stray from the curve far beyond the tolerance (a circle's quarter fitted
+// through its samples wandered 30 units off between them).
 struct Samples {
   float x[kMaxSamples], y[kMaxSamples], tx[kMaxSamples], ty[kMaxSamples];
   int source[kMaxSamples];
   int count = 0;
+  CurveModel model;
 };
+
+// The model's points lie about one and a half tolerances apart.
+constexpr float kModelSpacing = 1.5f;
 
 inline int sample(const Section& sec, const short* kinds, const float* x, const float* y,
                   const float* tx, const float* ty, const float* w, const float* cx,
-                  const float* cy, const float* len, Samples& out) {
+                  const float* cy, const float* len, float tolerance, Samples& out) {
   const int inner = kInnerSamples, capacity = kMaxSamples;
   const int st = offset_contour_section_(sec.s, sec.c, sec.u, inner, kinds, x, y, tx, ty, w, cx,
                                          cy, len, out.x, out.y, out.tx, out.ty, out.source,
                                          out.count, capacity);
   if (st != 0) return st;
+  const float spacing = kModelSpacing * tolerance;
+  offset_contour_model_(sec.s, sec.c, sec.u, inner, kinds, x, y, tx, ty, w, cx, cy, len, spacing,
+                        out.model);
   if (sec.snap_start) snap(out.tx[0], out.ty[0]);
   if (sec.snap_end) snap(out.tx[out.count - 1], out.ty[out.count - 1]);
+  // The model's ends are the samples' own.
+  CurveModel& m = out.model;
+  const int last = m.count() - 1;
+  m.x[0] = out.x[0];
+  m.y[0] = out.y[0];
+  m.tx[0] = out.tx[0];
+  m.ty[0] = out.ty[0];
+  m.x[std::size_t(last)] = out.x[out.count - 1];
+  m.y[std::size_t(last)] = out.y[out.count - 1];
+  m.tx[std::size_t(last)] = out.tx[out.count - 1];
+  m.ty[std::size_t(last)] = out.ty[out.count - 1];
   return 0;
+}
+
+// Largest distance between the model of the samples a .. e and their chord (stops past
+// the limit).
+inline float chord_model_error(const Samples& p, int a, int e, float limit) {
+  const float chord[8] = {p.x[a], p.y[a], (2 * p.x[a] + p.x[e]) / 3, (2 * p.y[a] + p.y[e]) / 3,
+                          (p.x[a] + 2 * p.x[e]) / 3, (p.y[a] + 2 * p.y[e]) / 3, p.x[e], p.y[e]};
+  const int from = p.model.at[std::size_t(a)], to = p.model.at[std::size_t(e)], one = 1;
+  return piece_model_error_(p.model, from, to, one, chord, limit);
 }
 
 // The output arrays of a generator: points scaled as they are stored, with the index of
@@ -146,8 +176,8 @@ struct Out {
 };
 
 // Both generators' contour conversion: points that are not curve points go out as they
-// are; a curved section whose samples lie within the tolerance of its chord becomes its
-// end point; the other sections are handed with their samples to fit, which writes the
+// are; a curved section with equal end tangents whose samples and curve lie within the
+// tolerance of its chord becomes its end point; the other sections are handed with their samples to fit, which writes the
 // pieces and returns a status. The result is 0, or 17 when the output or the samples are
 // full.
 template <class Fit>
@@ -161,11 +191,12 @@ int convert_sections(int first, int last, const short* kinds, const float* x, co
       [&](int i) { return out.put(kinds[i] == 12 ? 12 : 15, x[i], y[i], i) ? 0 : 17; },
       [&](const Section& sec) {
         if (sec.straight) return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
-        if (sample(sec, kinds, x, y, tx, ty, w, cx, cy, len, *smp) != 0) return 17;
+        if (sample(sec, kinds, x, y, tx, ty, w, cx, cy, len, tolerance, *smp) != 0) return 17;
         const Samples& p = *smp;
         const int n = p.count;
         if (p.tx[0] == p.tx[n - 1] && p.ty[0] == p.ty[n - 1] &&
-            chord_sample_error_(n, p.x, p.y) <= tolerance)
+            chord_sample_error_(n, p.x, p.y) <= tolerance &&
+            chord_model_error(p, 0, n - 1, tolerance) <= tolerance)
           return out.put(15, x[sec.c], y[sec.c], sec.c) ? 0 : 17;
         return fit(sec, p);
       });

@@ -166,10 +166,28 @@ double conic_error(const int& n, const float* sx, const float* sy, const double&
                     -(dx * dy * l + e * h) / L, (dx * dx * l + e * e) / L);
 }
 
+namespace {
+
+// The quadratic p0, c, p2 as a cubic section (eight floats).
+void quadratic_as_cubic(double p0x, double p0y, double cx, double cy, double p2x, double p2y,
+                        float* p) {
+  p[0] = float(p0x);
+  p[1] = float(p0y);
+  p[2] = float(p0x + 2.0 / 3 * (cx - p0x));
+  p[3] = float(p0y + 2.0 / 3 * (cy - p0y));
+  p[4] = float(p2x + 2.0 / 3 * (cx - p2x));
+  p[5] = float(p2y + 2.0 / 3 * (cy - p2y));
+  p[6] = float(p2x);
+  p[7] = float(p2y);
+}
+
+}  // namespace
+
 int fit_quadratic_pieces(const int& count, const float& scale, const float& tolerance,
                          const float* sx, const float* sy, const float* stx, const float* sty,
                          const int* source, short* out_kinds, float* out_x, float* out_y,
-                         int* out_source, int& out_count, const int& capacity) {
+                         int* out_source, int& out_count, const int& capacity,
+                         const CurveModel* model) {
   Out out{out_kinds, out_x, out_y, out_source, out_count, capacity, scale};
   const int N = count - 1;
   int s = 0, e = N, k = 1;
@@ -182,6 +200,32 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
     k = 1;
     return true;
   };
+  // Whether the piece from s to e (n_off off-curve points; with two, mid is the on-curve
+  // point between them) keeps within the tolerance of the model between its samples.
+  auto holds = [&](int n_off, const double* ox, const double* oy, double mid_x, double mid_y) {
+    if (!model) return true;
+    float p[16];
+    int cubics = 1;
+    if (n_off == 0) {
+      quadratic_as_cubic(sx[s], sy[s], (double(sx[s]) + sx[e]) / 2, (double(sy[s]) + sy[e]) / 2,
+                         sx[e], sy[e], p);
+    } else if (n_off == 1) {
+      quadratic_as_cubic(sx[s], sy[s], ox[0], oy[0], sx[e], sy[e], p);
+    } else {
+      quadratic_as_cubic(sx[s], sy[s], ox[0], oy[0], mid_x, mid_y, p);
+      quadratic_as_cubic(mid_x, mid_y, ox[1], oy[1], sx[e], sy[e], p + 8);
+      cubics = 2;
+    }
+    const int a = model->at[std::size_t(s)], b = model->at[std::size_t(e)];
+    return piece_model_error_(*model, a, b, cubics, p, tolerance) <= tolerance;
+  };
+  auto shorten = [&]() {
+    ++k;
+    int next = s + int(std::lround(double(N - s) / k));
+    if (k - 1 >= e || next >= e) next = e - 1;
+    if (next <= s) next = s + 1;
+    e = next;
+  };
   while (s < N) {
     if (e - s == 1) {
       float ix, iy;
@@ -192,13 +236,27 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
         oy[0] = iy;
         n_off = 1;
       }
+      const int a = model ? model->at[std::size_t(s)] : 0, b = model ? model->at[std::size_t(e)] : 0;
+      if (b - a >= 2 && !holds(n_off, ox, oy, 0, 0)) {
+        // One sample step that strays from its curve: fitted to the model's points of it.
+        ModelSamples m;
+        model_samples_(*model, s, e, sx, sy, stx, sty, source, m);
+        if (fit_quadratic_pieces(m.count(), scale, tolerance, m.x.data(), m.y.data(),
+                                 m.tx.data(), m.ty.data(), m.source.data(), out_kinds, out_x,
+                                 out_y, out_source, out_count, capacity) != 0)
+          return 17;
+        s = e;
+        e = N;
+        k = 1;
+        continue;
+      }
       if (!end_piece(n_off, ox, oy)) return 17;
       continue;
     }
     const int n = e - s + 1;
     const Conic c = conic_strategy(n, sx + s, sy + s, stx[s], sty[s], stx[e], sty[e], tolerance);
     if (c.result == Conic::kStraight) {
-      if (chord_sample_error_(n, sx + s, sy + s) <= tolerance) {
+      if (chord_sample_error_(n, sx + s, sy + s) <= tolerance && holds(0, nullptr, nullptr, 0, 0)) {
         if (!end_piece(0, nullptr, nullptr)) return 17;
       } else {
         e = cut_sample(s, e, stx, sty);  // not straight after all: fit both halves
@@ -206,11 +264,7 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
       continue;
     }
     if (c.result == Conic::kFail) {
-      ++k;
-      int next = s + int(std::lround(double(N - s) / k));
-      if (k - 1 >= e || next >= e) next = e - 1;
-      if (next <= s) next = s + 1;
-      e = next;
+      shorten();
       continue;
     }
     // The error measures of the conic strategy approximate the distance; the piece is
@@ -227,12 +281,8 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
                                              float(c.mid_y), float(c.off_x[1]),
                                              float(c.off_y[1]), sx[e], sy[e]));
     }
-    if (err > tolerance) {
-      ++k;
-      int next = s + int(std::lround(double(N - s) / k));
-      if (k - 1 >= e || next >= e) next = e - 1;
-      if (next <= s) next = s + 1;
-      e = next;
+    if (err > tolerance || !holds(c.result == Conic::kOne ? 1 : 2, c.off_x, c.off_y, c.mid_x, c.mid_y)) {
+      shorten();
       continue;
     }
     if (!end_piece(c.result == Conic::kOne ? 1 : 2, c.off_x, c.off_y)) return 17;
@@ -252,7 +302,8 @@ void convert_qk_contour(const int& first, const int& last, const float& scale,
       first, last, kinds, x, y, w1, w2, w3, w4, w5, w6, tolerance, out,
       [&](const qk_section_walk::Section&, const qk_section_walk::Samples& p) {
         return fit_quadratic_pieces(p.count, scale, tolerance, p.x, p.y, p.tx, p.ty, p.source,
-                                    out_kinds, out_x, out_y, out_source, out_count, capacity);
+                                    out_kinds, out_x, out_y, out_source, out_count, capacity,
+                                    &p.model);
       });
 }
 

@@ -173,6 +173,71 @@ int offset_contour_section_(const int& s, const int& c, const int& u, const int&
   return 0;
 }
 
+void offset_contour_model_(const int& s, const int& c, const int& u, const int& inner,
+                           const short* kinds, const float* x, const float* y,
+                           const float* tx, const float* ty, const float* w,
+                           const float* cx, const float* cy, const float* len,
+                           const float& spacing, CurveModel& model) {
+  model.x.clear();
+  model.y.clear();
+  model.tx.clear();
+  model.ty.clear();
+  model.at.clear();
+  if (c <= s || inner < 0) return;
+  constexpr int kMostParts = 50;
+  const int steps = inner + 1;
+  auto put = [&](float px, float py, float qx, float qy) {
+    model.x.push_back(px);
+    model.y.push_back(py);
+    model.tx.push_back(qx);
+    model.ty.push_back(qy);
+  };
+  float last_tx = cx[c - 1], last_ty = cy[c - 1];
+  for (int j = s; j < c; ++j) {
+    float t0x, t0y, t1x, t1y;
+    offset_section_tangents_(j, u, kinds, tx, ty, w, cx, cy, len, t0x, t0y, t1x, t1y);
+    last_tx = t1x;
+    last_ty = t1y;
+    // Parts of a sample step (a length that is not a number gets one).
+    const double step = double(len[j]) / steps;
+    int parts = 1;
+    if (spacing > 0 && step > spacing)
+      parts = step < kMostParts * double(spacing) ? int(std::ceil(step / spacing)) : kMostParts;
+    const int base = model.count();
+    for (int o = 0; o < steps; ++o) model.at.push_back(base + o * parts);
+    put(x[j], y[j], t0x, t0y);
+    const Biarc b = offset_point_(j, u, kinds, tx, ty, w, cx, cy, len) != 0
+                        ? section_biarc(cx[j], cy[j], len[j], tx[j], ty[j], t1x, t1y, kCurveCosine)
+                        : Biarc{};
+    sample_section(b, x[j], y[j], tx[j], ty[j], x[j + 1], y[j + 1], t1x, t1y, cx[j], cy[j],
+                   steps * parts, put);
+  }
+  model.at.push_back(model.count());
+  put(x[c], y[c], last_tx, last_ty);
+}
+
+void model_samples_(const CurveModel& model, const int& s, const int& e, const float* sx,
+                    const float* sy, const float* stx, const float* sty, const int* source,
+                    ModelSamples& out) {
+  const int a = model.at[std::size_t(s)], b = model.at[std::size_t(e)];
+  out.x.assign(model.x.begin() + a, model.x.begin() + b + 1);
+  out.y.assign(model.y.begin() + a, model.y.begin() + b + 1);
+  out.tx.assign(model.tx.begin() + a, model.tx.begin() + b + 1);
+  out.ty.assign(model.ty.begin() + a, model.ty.begin() + b + 1);
+  out.source.assign(out.x.size(), -1);
+  const std::size_t m = out.x.size() - 1;
+  out.x[0] = sx[s];
+  out.y[0] = sy[s];
+  out.tx[0] = stx[s];
+  out.ty[0] = sty[s];
+  out.x[m] = sx[e];
+  out.y[m] = sy[e];
+  out.tx[m] = stx[e];
+  out.ty[m] = sty[e];
+  out.source[0] = source ? source[s] : -1;
+  out.source[m] = source ? source[e] : -1;
+}
+
 void chord_length_direction_(const float& x0, const float& y0, const float& x1,
                              const float& y1, float& length, float& ux, float& uy) {
   vekto_(x0, y0, x1, y1, length, ux, uy);
@@ -226,6 +291,131 @@ float cubic_sample_error(int n, const float* x, const float* y, const float* p, 
 }
 
 }  // namespace
+
+namespace {
+
+// A cubic section with its derivative coefficients: B'(t) = a t^2 + b t + c.
+struct Cubic {
+  const float* p;
+  double ax, ay, bx, by, cx, cy;
+  explicit Cubic(const float* q) : p(q) {
+    ax = 3 * (-p[0] + 3 * p[2] - 3 * p[4] + p[6]);
+    ay = 3 * (-p[1] + 3 * p[3] - 3 * p[5] + p[7]);
+    bx = 6 * (p[0] - 2 * p[2] + p[4]);
+    by = 6 * (p[1] - 2 * p[3] + p[5]);
+    cx = 3 * (p[2] - p[0]);
+    cy = 3 * (p[3] - p[1]);
+  }
+  // Distance of (X, Y) from the point of the section nearest to it that Newton steps on
+  // (B(t) - P) . B'(t) = 0 reach from t (t is left there): never less than the true
+  // distance.
+  double from(double X, double Y, double& t) const {
+    double best = 1e300, at = t;
+    for (int it = 0; it < 8; ++it) {
+      double qx, qy;
+      cubic_at(p, t, qx, qy);
+      const double ex = qx - X, ey = qy - Y;
+      const double d = ex * ex + ey * ey;
+      if (d < best) {
+        best = d;
+        at = t;
+      }
+      const double dx = (ax * t + bx) * t + cx, dy = (ay * t + by) * t + cy;
+      const double ddx = 2 * ax * t + bx, ddy = 2 * ay * t + by;
+      const double f = ex * dx + ey * dy, fp = dx * dx + dy * dy + ex * ddx + ey * ddy;
+      if (fp <= 0) break;
+      const double next = std::clamp(t - f / fp, 0.0, 1.0);
+      if (std::fabs(next - t) < 1e-9) break;
+      t = next;
+    }
+    t = at;
+    return std::sqrt(best);
+  }
+  // The true distance: Newton steps from the nearest of 24 points along the section.
+  double nearest(double X, double Y, double& t) const {
+    constexpr int kSteps = 24;
+    double best = 1e300;
+    for (int i = 0; i <= kSteps; ++i) {
+      double qx, qy;
+      cubic_at(p, double(i) / kSteps, qx, qy);
+      const double d = (qx - X) * (qx - X) + (qy - Y) * (qy - Y);
+      if (d < best) {
+        best = d;
+        t = double(i) / kSteps;
+      }
+    }
+    return from(X, Y, t);
+  }
+};
+
+}  // namespace
+
+float piece_model_error_(const CurveModel& model, const int& a, const int& b,
+                         const int& cubics, const float* p, const float& limit) {
+  constexpr int kMostCubics = 4;
+  if (a < 0 || b >= model.count() || b < a || cubics < 1 || cubics > kMostCubics) return 0;
+  const float* mx = model.x.data();
+  const float* my = model.y.data();
+  double worst = 0;
+  // Every model point from the piece: Newton steps from where the last point was nearest,
+  // the full search only when those do not come within the limit.
+  double t[kMostCubics];
+  std::vector<Cubic> piece;
+  for (int i = 0; i < cubics; ++i) {
+    piece.emplace_back(p + 8 * i);
+    t[i] = 0;
+  }
+  for (int k = a; k <= b; ++k) {
+    double best = 1e300;
+    for (int i = 0; i < cubics; ++i) best = std::min(best, piece[std::size_t(i)].from(mx[k], my[k], t[i]));
+    if (best > limit)
+      for (int i = 0; i < cubics; ++i)
+        best = std::min(best, piece[std::size_t(i)].nearest(mx[k], my[k], t[i]));
+    worst = std::max(worst, best);
+    if (worst > limit) return float(worst);
+  }
+  // The piece from the model's polyline: the segments near the last nearest one first,
+  // all of them only when those are not within the limit.
+  auto point_distance = [&](int j, double X, double Y) {
+    return j < b ? segment_distance(X, Y, mx[j], my[j], mx[j + 1], my[j + 1])
+                 : std::hypot(X - mx[j], Y - my[j]);
+  };
+  const double spacing = limit > 0 ? double(limit) : 1.0;
+  for (int i = 0; i < cubics; ++i) {
+    const float* q = p + 8 * i;
+    double length = 0;
+    for (int e = 0; e < 3; ++e)
+      length += std::hypot(double(q[2 * e + 2]) - q[2 * e], double(q[2 * e + 3]) - q[2 * e + 1]);
+    const double steps = std::ceil(length / spacing);
+    const int K = steps < 4 ? 4 : (steps > 2000 || !(steps == steps) ? 2000 : int(steps));
+    int j = a;
+    for (int s = 0; s <= K; ++s) {
+      double X, Y;
+      cubic_at(q, double(s) / K, X, Y);
+      double best = 1e300;
+      int at = j;
+      for (int o = std::max(a, j - 4); o <= std::min(std::max(a, b - 1), j + 4); ++o) {
+        const double d = point_distance(o, X, Y);
+        if (d < best) {
+          best = d;
+          at = o;
+        }
+      }
+      if (best > limit)
+        for (int o = a; o <= std::max(a, b - 1); ++o) {
+          const double d = point_distance(o, X, Y);
+          if (d < best) {
+            best = d;
+            at = o;
+          }
+        }
+      j = at;
+      worst = std::max(worst, best);
+      if (worst > limit) return float(worst);
+    }
+  }
+  return float(worst);
+}
 
 float bezier_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
                            const float& p0y, const float& c1x, const float& c1y,
