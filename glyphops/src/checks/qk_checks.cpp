@@ -1939,7 +1939,7 @@ void curve_point_distribution(Run& r) {
   std::vector<short> k0;
   std::vector<float> x0, y0;
   std::vector<std::int16_t> l0;
-  ContourState before;
+  std::vector<ContourState> states(16);  // the contour before each pass
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
@@ -1963,7 +1963,13 @@ void curve_point_distribution(Run& r) {
       std::reverse(r.labels + f, r.labels + last - 1);
     };
     if (turned) turn(l);
+    // A pass depends on the contour's points alone: a state that comes back goes round a
+    // cycle of two or more passes, which never settles.
     for (int pass = 0; pass < 16; ++pass) {
+      bool cycle = false;
+      for (int p = 0; p < pass - 1 && !cycle; ++p) cycle = states[p].same(r, f, d.l);
+      if (cycle) break;
+      ContourState& before = states[pass];
       before.take(r, f, d.l);
       const bool ok = d.contour();
       if (!ok) break;
