@@ -1505,8 +1505,8 @@ struct Distribution {
   int n_start = 0;
   int need = std::numeric_limits<int>::min();
   bool sentinel = false;
-  std::vector<std::uint32_t> key, key_after;
-  std::vector<std::int16_t> labels_before;
+  std::vector<std::uint32_t> key = {}, key_after = {};
+  std::vector<std::int16_t> labels_before = {};
 
   void section_tangents() {
     forget_chords();
