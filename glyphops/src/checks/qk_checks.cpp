@@ -1500,6 +1500,7 @@ struct Distribution {
   float settle;  // how far a new point may lie from the old one and still count as it
   DistributionScratch& w;
   FixedWalks& fixed;
+  bool keyed;  // the walks read nothing but what walk_key holds
   // The walk over the present section: the point count it began with, the most points
   // beyond that a room test asked for, whether it wrote the end mark.
   int n_start = 0;
@@ -1822,29 +1823,9 @@ struct Distribution {
       k.push_back(bits(r.y(f + 1)));
     }
   }
-  // Whether the section walks of the contour read nothing but what walk_key holds: the
-  // tangent solve of a section looks at a tangent it did not make itself when its start is
-  // a curve point, or when it ends in a corner on its own start away from the contour's.
-  bool walks_keyed() const {
-    if (r.k(f) == kCurve) return false;
-    for (int i = f; i < l;) {
-      if (r.k(i + 1) != kCurve) {
-        ++i;
-        continue;
-      }
-      int e = i + 1;
-      while (e < l && r.k(e) == kCurve) ++e;
-      if (i != f && r.k(e) == kCorner && (e >= l || r.k(e + 1) < kCorner) && r.x(e) == r.x(i) &&
-          r.y(e) == r.y(i))
-        return false;
-      i = e;
-    }
-    return true;
-  }
   // Every curve section of the contour; false when a run ended the work on it. A section
   // whose state a walk already left unchanged is left as it is.
   bool contour() {
-    const bool keyed = walks_keyed();
     for (int i = f; i < l;) {
       if (r.k(i + 1) != kCurve) {
         ++i;
@@ -1936,6 +1917,26 @@ void curve_point_distribution(Run& r) {
   DistributionScratch scratch;
   FixedWalks own;
   FixedWalks& fixed = r.session ? r.session->fixed_walks : own;
+  // A section's tangent solve reads a tangent it did not make itself (what the arrays hold
+  // from earlier work) where a contour starts with a curve point, or where a section
+  // inside a contour ends on its own start: in such a glyph every section is walked. The
+  // distribution moves inner curve points only, so this holds for the whole call.
+  bool keyed = true;
+  for (int j = 1; j <= r.contours() && keyed; ++j) {
+    int f, l;
+    if (!r.contour(j, f, l)) continue;
+    if (r.k(f) == kCurve) keyed = false;
+    for (int i = f; i < l && keyed;) {
+      if (r.k(i + 1) != kCurve) {
+        ++i;
+        continue;
+      }
+      int e = i + 1;
+      while (e < l && r.k(e) == kCurve) ++e;
+      if (!(i == f && e == l) && r.x(e) == r.x(i) && r.y(e) == r.y(i)) keyed = false;
+      i = e;
+    }
+  }
   std::vector<short> k0;
   std::vector<float> x0, y0;
   std::vector<std::int16_t> l0;
@@ -1953,7 +1954,7 @@ void curve_point_distribution(Run& r) {
     l0.assign(r.labels + f - 1, r.labels + l);
     // the allowed deviation and one unit of rounding
     const float settle = r.t3 + 1.0f;
-    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle, scratch, fixed};
+    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle, scratch, fixed, keyed};
     bool settled = false;
     // A contour whose sense does not fit its level is redistributed as it will run once
     // the sense is corrected, so that the points do not depend on the order of checks.
