@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "char_geometry.h"
@@ -72,12 +74,46 @@ struct LastRebuild {
   bool valid = false;
 };
 
+// The curve sections that the curve point distribution walked without changing anything,
+// by everything the walk reads (the section's points, its neighbours, the tolerances):
+// a walk over the same state changes nothing again, as long as the arrays have the room
+// the walk asked for.
+struct FixedWalks {
+  struct Entry {
+    std::vector<std::uint32_t> key;
+    int need;       // the most points beyond the present count a room test asked for
+    bool sentinel;  // the walk wrote the end mark after the last point
+  };
+  std::unordered_map<std::uint64_t, std::vector<Entry>> entries;
+  static std::uint64_t hash(const std::vector<std::uint32_t>& key) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t v : key) {
+      h ^= v;
+      h *= 1099511628211ull;
+    }
+    return h;
+  }
+  const Entry* find(const std::vector<std::uint32_t>& key) const {
+    const auto it = entries.find(hash(key));
+    if (it == entries.end()) return nullptr;
+    for (const Entry& e : it->second)
+      if (e.key == key) return &e;
+    return nullptr;
+  }
+  void add(const std::vector<std::uint32_t>& key, int need, bool sentinel) {
+    if (find(key)) return;
+    entries[hash(key)].push_back(Entry{key, need, sentinel});
+  }
+};
+
 // What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
 // last glyph state they were made for, so that a later check on the same state takes them
-// over instead of computing them again, and the last rebuild of the contour area (most
-// checks end with one, and the next check often begins with one of the same state).
+// over instead of computing them again, the last rebuild of the contour area (most
+// checks end with one, and the next check often begins with one of the same state), and
+// the curve sections that the curve point distribution found settled.
 struct CheckSession {
   LastRebuild last_rebuild;
+  FixedWalks fixed_walks;
   bool tangents_valid = false;
   std::vector<short> k;
   std::vector<float> x, y;
@@ -1463,6 +1499,15 @@ struct Distribution {
   float T2, T3;
   float settle;  // how far a new point may lie from the old one and still count as it
   DistributionScratch& w;
+  FixedWalks& fixed;
+  bool keyed;  // the walks read nothing but what walk_key holds
+  // The walk over the present section: the point count it began with, the most points
+  // beyond that a room test asked for, whether it wrote the end mark.
+  int n_start = 0;
+  int need = std::numeric_limits<int>::min();
+  bool sentinel = false;
+  std::vector<std::uint32_t> key = {}, key_after = {};
+  std::vector<std::int16_t> labels_before = {};
 
   void section_tangents() {
     forget_chords();
@@ -1523,6 +1568,7 @@ struct Distribution {
   // Shifts the points from position `from` to the end by `by` places (both ways).
   void shift_tail(int from, int by) {
     forget_chords();
+    sentinel = true;
     const int count = r.n - from + 1;
     if (count > 0 && by != 0) {
       std::memmove(r.kinds + from - 1 + by, r.kinds + from - 1, sizeof(short) * count);
@@ -1647,6 +1693,7 @@ struct Distribution {
     ny.push_back(r.y(o));
     th.push_back(targets.back());
     int m = static_cast<int>(nx.size());
+    need = std::max(need, r.n - (n - m) - n_start);
     if (r.n - (n - m) >= r.capacity) return 2;
     // The tangents as they are at the start (of the section as it is now, points a - 1 ..
     // b), kept before the first new solve: until then they stay as they are.
@@ -1725,6 +1772,7 @@ struct Distribution {
         }
         return 0;
       }
+      need = std::max(need, r.n + 1 - n_start);
       if (m >= kTargetCapacity || r.n + 1 >= r.capacity) {
         // back to the old run
         shift_tail(o, n - m);
@@ -1748,7 +1796,35 @@ struct Distribution {
       ++m;
     }
   }
-  // Every curve section of the contour; false when a run ended the work on it.
+  static std::uint32_t bits(float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+  }
+  // Everything the walk over section a .. b reads: its points and their neighbours, the
+  // contour's second point and last kind where the ends look at them, the tolerances.
+  void walk_key(std::vector<std::uint32_t>& k) const {
+    const int lo = a > f ? a - 1 : a, hi = b < l ? b + 1 : b;
+    k.clear();
+    k.push_back((a == f ? 1u : 0u) | (b == l ? 2u : 0u) | (a > f ? 4u : 0u));
+    k.push_back(bits(T2));
+    k.push_back(bits(T3));
+    k.push_back(bits(settle));
+    k.push_back(static_cast<std::uint32_t>(hi - lo));
+    for (int i = lo; i <= hi; ++i) {
+      k.push_back(static_cast<std::uint16_t>(r.k(i)));
+      k.push_back(bits(r.x(i)));
+      k.push_back(bits(r.y(i)));
+    }
+    if (a == f) k.push_back(static_cast<std::uint16_t>(r.k(l)));
+    if (b >= l || r.k(b + 1) < kCorner) {
+      k.push_back(static_cast<std::uint16_t>(r.k(f + 1)));
+      k.push_back(bits(r.x(f + 1)));
+      k.push_back(bits(r.y(f + 1)));
+    }
+  }
+  // Every curve section of the contour; false when a run ended the work on it. A section
+  // whose state a walk already left unchanged is left as it is.
   bool contour() {
     for (int i = f; i < l;) {
       if (r.k(i + 1) != kCurve) {
@@ -1758,38 +1834,62 @@ struct Distribution {
       a = i;
       b = i + 1;
       while (b < l && r.k(b) == kCurve) ++b;
-      section_tangents();
-      int k0 = a;
-      ChordData c = chord(k0);
-      int s = c.s;
-      float sum = s != 0 ? c.delta : 0;
-      for (int j = a + 1;;) {
-        if (j != b) {
-          const ChordData cj = chord(j);
-          if (s * cj.s > 0) {
-            sum += cj.delta;
-            if (std::fabs(sum) <= 6.283185f) {
-              ++j;
-              continue;
-            }
-          }
+      if (keyed) {
+        walk_key(key);
+        const FixedWalks::Entry* e = fixed.find(key);
+        if (e && r.n + e->need < r.capacity) {
+          if (e->sentinel && r.n < r.capacity) r.kinds[r.n] = 0;
+          i = b;
+          continue;
         }
-        int q = k0, o = j;
-        if (r.k(q) == kCorner || (q == f && r.k(l) == kCorner)) ++q;
-        if (r.k(o) == kCorner) --o;
-        if (o > q) {
-          const int before = o;
-          if (run(q, o, s) != 0) return false;
-          j += o - before;
-        }
-        if (j >= b) break;
-        k0 = j;
-        c = chord(j);
-        s = c.s;
-        sum = s != 0 ? c.delta : 0;
-        ++j;
+        labels_before.assign(r.labels + a - 1, r.labels + b);
+        n_start = r.n;
+        need = std::numeric_limits<int>::min();
+        sentinel = false;
+      }
+      const int a0 = a, b0 = b;
+      if (!section()) return false;
+      if (keyed && a == a0 && b == b0) {
+        walk_key(key_after);
+        if (key_after == key && std::equal(labels_before.begin(), labels_before.end(), r.labels + a - 1))
+          fixed.add(key, need, sentinel);
       }
       i = b;
+    }
+    return true;
+  }
+  // The runs of section a .. b; false when a run ended the work on the contour.
+  bool section() {
+    section_tangents();
+    int k0 = a;
+    ChordData c = chord(k0);
+    int s = c.s;
+    float sum = s != 0 ? c.delta : 0;
+    for (int j = a + 1;;) {
+      if (j != b) {
+        const ChordData cj = chord(j);
+        if (s * cj.s > 0) {
+          sum += cj.delta;
+          if (std::fabs(sum) <= 6.283185f) {
+            ++j;
+            continue;
+          }
+        }
+      }
+      int q = k0, o = j;
+      if (r.k(q) == kCorner || (q == f && r.k(l) == kCorner)) ++q;
+      if (r.k(o) == kCorner) --o;
+      if (o > q) {
+        const int before = o;
+        if (run(q, o, s) != 0) return false;
+        j += o - before;
+      }
+      if (j >= b) break;
+      k0 = j;
+      c = chord(j);
+      s = c.s;
+      sum = s != 0 ? c.delta : 0;
+      ++j;
     }
     return true;
   }
@@ -1815,10 +1915,32 @@ void curve_point_distribution(Run& r) {
   if (!r.correct) return;
   Tangents t(r.capacity);
   DistributionScratch scratch;
+  FixedWalks own;
+  FixedWalks& fixed = r.session ? r.session->fixed_walks : own;
+  // A section's tangent solve reads a tangent it did not make itself (what the arrays hold
+  // from earlier work) where a contour starts with a curve point, or where a section
+  // inside a contour ends on its own start: in such a glyph every section is walked. The
+  // distribution moves inner curve points only, so this holds for the whole call.
+  bool keyed = true;
+  for (int j = 1; j <= r.contours() && keyed; ++j) {
+    int f, l;
+    if (!r.contour(j, f, l)) continue;
+    if (r.k(f) == kCurve) keyed = false;
+    for (int i = f; i < l && keyed;) {
+      if (r.k(i + 1) != kCurve) {
+        ++i;
+        continue;
+      }
+      int e = i + 1;
+      while (e < l && r.k(e) == kCurve) ++e;
+      if (!(i == f && e == l) && r.x(e) == r.x(i) && r.y(e) == r.y(i)) keyed = false;
+      i = e;
+    }
+  }
   std::vector<short> k0;
   std::vector<float> x0, y0;
   std::vector<std::int16_t> l0;
-  ContourState before;
+  std::vector<ContourState> states(16);  // the contour before each pass
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
@@ -1832,7 +1954,7 @@ void curve_point_distribution(Run& r) {
     l0.assign(r.labels + f - 1, r.labels + l);
     // the allowed deviation and one unit of rounding
     const float settle = r.t3 + 1.0f;
-    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle, scratch};
+    Distribution d{r, t, f, l, 0, 0, r.t2, r.t3, settle, scratch, fixed, keyed};
     bool settled = false;
     // A contour whose sense does not fit its level is redistributed as it will run once
     // the sense is corrected, so that the points do not depend on the order of checks.
@@ -1842,7 +1964,13 @@ void curve_point_distribution(Run& r) {
       std::reverse(r.labels + f, r.labels + last - 1);
     };
     if (turned) turn(l);
+    // A pass depends on the contour's points alone: a state that comes back goes round a
+    // cycle of two or more passes, which never settles.
     for (int pass = 0; pass < 16; ++pass) {
+      bool cycle = false;
+      for (int p = 0; p < pass - 1 && !cycle; ++p) cycle = states[p].same(r, f, d.l);
+      if (cycle) break;
+      ContourState& before = states[pass];
       before.take(r, f, d.l);
       const bool ok = d.contour();
       if (!ok) break;
