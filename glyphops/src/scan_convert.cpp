@@ -598,7 +598,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.status = 0;
   const float step = S.step;
 
-  for (int i = 0; i < n; ++i) { shifted_x[i] = x[i]; shifted_y[i] = y[i]; }
+  std::copy_n(y, n, shifted_y);  // (shift below writes every shifted x)
   float xminP = 0, xmaxP = 0;
   weite_(x, n, xminP, xmaxP);
   short* k16 = const_cast<short*>(kinds);
