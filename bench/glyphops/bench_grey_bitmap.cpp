@@ -1,10 +1,12 @@
 // Grey bitmaps beside FreeType rendering the same outlines at the same size: one font
 // view page (256 glyphs at 16 and at 48 pixels per em) and one glyph at 3000 pixels per em. Each
-// benchmark times both in the same run and reports the ratio ours / FreeType.
+// benchmark times both in the same run and reports the ratio ours / FreeType, by the wall
+// clock (ratio) and by the thread's processor time (cpu_ratio, steadier on a busy machine).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "grey_reference.h"
 #include "outline_toolbox.h"
@@ -13,6 +15,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of the calling thread, milliseconds.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 struct Job {
   std::vector<short> kinds;
@@ -67,8 +76,9 @@ void Run(benchmark::State& state, int perEm, std::size_t count, const char* only
   }
   grey_reference::Work work;
   std::vector<std::uint8_t> ftBuffer;
-  double ours = 0, theirs = 0;
+  double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
   for (auto _ : state) {
+    const double c0 = ThreadMs();
     auto t0 = Clock::now();
     for (const Job& j : s.jobs) {
       grey_reference::Prepare(work, j.kinds, j.x, j.y);
@@ -76,6 +86,7 @@ void Run(benchmark::State& state, int perEm, std::size_t count, const char* only
       benchmark::DoNotOptimize(work.pixels.data());
     }
     auto t1 = Clock::now();
+    const double c1 = ThreadMs();
     for (Job& j : s.jobs) {
       const std::size_t bytes = static_cast<std::size_t>(j.ftWidth) * j.height;
       if (ftBuffer.size() < bytes) ftBuffer.resize(bytes);
@@ -92,6 +103,9 @@ void Run(benchmark::State& state, int perEm, std::size_t count, const char* only
       benchmark::DoNotOptimize(ftBuffer.data());
     }
     auto t2 = Clock::now();
+    const double c2 = ThreadMs();
+    oursCpu += c1 - c0;
+    theirsCpu += c2 - c1;
     ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
     theirs += std::chrono::duration<double, std::milli>(t2 - t1).count();
   }
@@ -100,6 +114,7 @@ void Run(benchmark::State& state, int perEm, std::size_t count, const char* only
   state.counters["ours_ms"] = ours / n;
   state.counters["freetype_ms"] = theirs / n;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["cpu_ratio"] = theirsCpu > 0 ? oursCpu / theirsCpu : 0;
 }
 
 void BM_GreyBitmapPage16(benchmark::State& state) { Run(state, 16, 256, nullptr); }

@@ -359,14 +359,18 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   if (perEm <= 0 || height <= 0 || height > kMaxHeight) return none(1);
 
   const float tolerance = 0.001f;
+  const int given = n;
   remove_close_points_(n, kinds, x, y, tolerance);
   header[7] = float(n);
   build_contour_headers_(kinds, n, area);
   process_curve_runs_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
   mark_flat_curve_points_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
   build_contour_headers_(kinds, n, area);
-  weite_(x, n, xmin, xmax);
-  weite_(y, n, ymin, ymax);
+  // Every merge of close points takes one point away; with none the extent stays.
+  if (n != given) {
+    weite_(x, n, xmin, xmax);
+    weite_(y, n, ymin, ymax);
+  }
   header[12] = xmin;
   header[13] = xmax;
   header[14] = ymin;

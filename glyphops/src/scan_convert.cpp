@@ -35,19 +35,21 @@ struct ScanState {
   const float* cy = nullptr;
   const float* cl = nullptr;
   // While a whole outline is scanned, the crossings are kept aside and written into
-  // the list area once at the end (live). Kept in the order they come (column in the
-  // high half, row in the low half of each word) and sorted per column at the end, where
-  // a row held an even number of times cancels out: the same lists as the list area
+  // the list area once at the end (live): each column's rows sorted as they come, a row
+  // that comes an even number of times cancelled out: the same lists as the list area
   // gives. Only while the area could not possibly be full: else (tooFull) the outline is
   // scanned once more keeping the lists sorted as they grow (exact), which finds where
   // the area fills.
   bool live = false;
   bool exact = false;
   bool tooFull = false;
-  std::vector<std::uint32_t> pending;
-  std::vector<int> calls;       // crossings added to each column (pending)
-  std::vector<int> bucket;      // start of each column's crossings when sorted
-  std::vector<std::int16_t> sorted;
+  long long added = 0;          // crossings added while live (cancelled ones included)
+  std::vector<int> calls;       // crossings added to each column while live
+  // Each column's rows while live, kept sorted as they come in (slots of `width` words a
+  // column, column c at c * width, `held` rows in use); a row that comes in again leaves.
+  std::vector<std::int16_t> slots;
+  std::vector<int> held;
+  int width = 16;
   std::vector<std::vector<std::int16_t>> columnRows;  // exact
   long long liveWords = 0;  // exact: the words the lists would take compacted (each with its end)
   // The biarcs the extent worked out, by the segment's first point, for the scan of the
@@ -64,6 +66,9 @@ struct ScanState {
 ScanState S;
 
 int RoundAway(double v) {
+  // Within the clamps, a whole number nearer to zero after adding a half is its floor.
+  if (v >= 0 && v < 1e9) return static_cast<int>(v + 0.5);
+  if (v < 0 && v > -1e9) return -static_cast<int>(-v + 0.5);
   const double r = v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5);
   if (r > 1e9) return 1000000000;
   if (r < -1e9) return -1000000000;
@@ -135,15 +140,48 @@ void EndTangent(const short* kinds, const float* tx, const float* ty, const floa
 
 void AddCrossingSlow(int c, int r);
 
+// Room for twice as many rows a column (the rows held move to their new slots).
+void WidenSlots() {
+  const int from = S.width, to = 2 * from;
+  const std::size_t columns = static_cast<std::size_t>(S.columns) + 1;
+  std::vector<std::int16_t> wider(columns * static_cast<std::size_t>(to));
+  for (std::size_t c = 1; c < columns; ++c)
+    std::copy_n(S.slots.data() + c * static_cast<std::size_t>(from), S.held[c],
+                wider.data() + c * static_cast<std::size_t>(to));
+  S.slots.swap(wider);
+  S.width = to;
+}
+
+// Row r into column c's sorted rows, or out of them when it is held already.
+inline void ToggleRow(int c, std::int16_t row) {
+  int& h = S.held[static_cast<std::size_t>(c)];
+  std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+  int i = h;
+  while (i > 0 && b[i - 1] > row) --i;
+  if (i > 0 && b[i - 1] == row) {
+    for (int k = i; k < h; ++k) b[k - 1] = b[k];
+    --h;
+    return;
+  }
+  if (h == S.width) {
+    WidenSlots();
+    b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+  }
+  for (int k = h; k > i; --k) b[k] = b[k - 1];
+  b[i] = row;
+  ++h;
+}
+
 // Adds a crossing of column c at row r (add_crossing_): while a whole outline is scanned
 // and the area cannot be full, it is kept aside at once.
 inline void AddCrossing(int c, int r) {
   if (S.live && !S.exact && c >= 1 && c <= S.columns && r <= 31990 - S.columns && r >= -31990) {
     int& mine = S.calls[static_cast<std::size_t>(c)];
-    if (static_cast<long long>(S.columns) + static_cast<long long>(S.pending.size()) + mine + 2 <= S.capacity) {
-      S.pending.push_back((static_cast<std::uint32_t>(c) << 16) | static_cast<std::uint16_t>(static_cast<std::int16_t>(r)));
+    if (static_cast<long long>(S.columns) + S.added + mine + 2 <= S.capacity) {
+      ++S.added;
       ++mine;
       ++S.parity[c - 1];  // each crossing added or cancelled turns the column's parity
+      ToggleRow(c, static_cast<std::int16_t>(r));
       return;
     }
   }
@@ -184,54 +222,32 @@ bool OnArc(double ax, double ay, double bx, double by, double ux, double uy, boo
   return !(cross(bx, by, ux, uy) > 0 && cross(ux, uy, ax, ay) > 0);
 }
 
+// With withY false only the x extent is widened.
 void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float r, float& xmin,
-               float& xmax, float& ymin, float& ymax) {
+               float& xmax, float& ymin, float& ymax, bool withY = true) {
   const float R = std::fabs(r);
   const bool ccw = r > 0;
   const double ax = sx - cx, ay = sy - cy, bx = ex - cx, by = ey - cy;
   // Only a side the circle reaches beyond the extent so far can widen it.
   if (xmax < cx + R && OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = cx + R;
   if (cx - R < xmin && OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = cx - R;
+  if (!withY) return;
   if (ymax < cy + R && OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = cy + R;
   if (cy - R < ymin && OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = cy - R;
 }
 
-// The pending crossings into the list area: each column's rows sorted, a row held an
-// even number of times left out, its parity counter 1 + the rows kept.
-void WritePending(int nc) {
-  std::vector<int>& at = S.bucket;
-  at.assign(static_cast<std::size_t>(nc) + 2, 0);
-  for (int c = 1; c <= nc; ++c) at[static_cast<std::size_t>(c) + 1] = at[static_cast<std::size_t>(c)] + S.calls[static_cast<std::size_t>(c)];
-  std::vector<int>& cursor = S.calls;
-  for (int c = 1; c <= nc; ++c) cursor[static_cast<std::size_t>(c)] = at[static_cast<std::size_t>(c)];
-  S.sorted.resize(S.pending.size());
-  for (const std::uint32_t key : S.pending)
-    S.sorted[static_cast<std::size_t>(cursor[key >> 16]++)] = static_cast<std::int16_t>(key & 0xffffu);
+// The rows kept aside into the list area, column after column, each column's parity
+// counter 1 + its rows.
+void WriteHeld(int nc) {
   int to = 1;
   for (int c = 1; c <= nc; ++c) {
     Start(c) = to;
-    std::int16_t* b = S.sorted.data() + at[static_cast<std::size_t>(c)];
-    std::int16_t* e = S.sorted.data() + at[static_cast<std::size_t>(c) + 1];
-    if (e - b > 32) {
-      std::sort(b, e);
-    } else if (e - b > 1) {  // (an empty column may have no storage at all)
-      for (std::int16_t* p = b + 1; p < e; ++p) {
-        const std::int16_t v = *p;
-        std::int16_t* q = p;
-        while (q > b && q[-1] > v) { *q = q[-1]; --q; }
-        *q = v;
-      }
-    }
-    int kept = 0;
-    while (b < e) {
-      const std::int16_t v = *b;
-      std::int16_t* q = b + 1;
-      while (q < e && *q == v) ++q;
-      if ((q - b) & 1) { L(to++) = v; ++kept; }
-      b = q;
-    }
+    const int h = S.held[static_cast<std::size_t>(c)];
+    const std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+    std::copy_n(b, h, S.list + (to - 1));
+    to += h;
     L(to++) = kEnd;
-    S.parity[c - 1] = static_cast<std::int16_t>(1 + kept);
+    S.parity[c - 1] = static_cast<std::int16_t>(1 + h);
   }
   Used() = to - 1;
 }
@@ -388,8 +404,11 @@ int cell_inside_(const int& c, const int& r) {
 
 void scan_line_segment_(const int& k) { LineTo(S.x[k - 1], S.y[k - 1]); }
 
-void scan_arc_(const float& x1, const float& y1, const float& x2, const float& y2, const float& cx,
-               const float& cy, const float& r) {
+namespace {
+
+// scan_arc_ with its values at hand.
+void ScanArc(const float x1, const float y1, const float x2, const float y2, const float cx, const float cy,
+             const float r) {
   const float st = S.step;
   int c0 = Trunc(std::min(x1, x2) / st) + 1;
   int c1 = Trunc(std::max(x1, x2) / st);
@@ -417,6 +436,13 @@ void scan_arc_(const float& x1, const float& y1, const float& x2, const float& y
   }
   S.penX = x2;
   S.penY = y2;
+}
+
+}  // namespace
+
+void scan_arc_(const float& x1, const float& y1, const float& x2, const float& y2, const float& cx,
+               const float& cy, const float& r) {
+  ScanArc(x1, y1, x2, y2, cx, cy, r);
 }
 
 void scan_curve_run_(const int& first, const int& last) {
@@ -451,9 +477,9 @@ void scan_curve_run_(const int& first, const int& last) {
     S.penX = xj;
     S.penY = yj;
     if (std::fabs(r1) < S.step) LineTo(jx, jy);
-    else scan_arc_(xj, yj, jx, jy, c1x, c1y, std::fabs(r1));
+    else ScanArc(xj, yj, jx, jy, c1x, c1y, std::fabs(r1));
     if (std::fabs(r2) < S.step) LineTo(xk, yk);
-    else scan_arc_(jx, jy, xk, yk, c2x, c2y, std::fabs(r2));
+    else ScanArc(jx, jy, xk, yk, c2x, c2y, std::fabs(r2));
   }
 }
 
@@ -506,10 +532,12 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
 
 namespace {
 
-// exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark.
+// exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark. With
+// withY false, ymin and ymax are left as the points give them.
 void ExactExtent(int n, const short* kinds, const float* x, const float* y, const float* tangent_x,
                  const float* tangent_y, const float* coefficients, const float* chord_x, const float* chord_y,
-                 const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark) {
+                 const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark,
+                 bool withY = true) {
   if (mark && S.arcs.size() < static_cast<std::size_t>(n) + 1) S.arcs.resize(static_cast<std::size_t>(n) + 1);
   xmin = 52767; xmax = -12767; ymin = 52767; ymax = -12767;
   for (int i = 1; i <= n; ++i) {
@@ -530,8 +558,8 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
                           chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy);
     if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
     if (!ok) continue;
-    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, xmin, xmax, ymin, ymax);
-    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, xmin, xmax, ymin, ymax);
+    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, xmin, xmax, ymin, ymax, withY);
+    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, xmin, xmax, ymin, ymax, withY);
   }
 }
 
@@ -570,7 +598,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.status = 0;
   const float step = S.step;
 
-  for (int i = 0; i < n; ++i) { shifted_x[i] = x[i]; shifted_y[i] = y[i]; }
+  std::copy_n(y, n, shifted_y);  // (shift below writes every shifted x)
   float xminP = 0, xmaxP = 0;
   weite_(x, n, xminP, xmaxP);
   short* k16 = const_cast<short*>(kinds);
@@ -600,7 +628,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   }
   const unsigned mark = S.conversions;
   ExactExtent(n, kinds, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length,
-              xminE, xmaxE, yminE, ymaxE, mark);
+              xminE, xmaxE, yminE, ymaxE, mark, false);  // (only the x extent counts here)
   xminE += origin0 - step / 2;
   xmaxE += origin0 - step / 2;
   const double spanP = (double(xmaxP) - xminP - 1) / step + 1;
@@ -621,8 +649,13 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.tx = tangent_x; S.ty = tangent_y; S.g = coefficients;
   S.cx = chord_x; S.cy = chord_y; S.cl = chord_length;
   int st = 0;
-  S.pending.clear();
+  S.added = 0;
   S.calls.assign(static_cast<std::size_t>(nc) + 1, 0);
+  S.held.assign(static_cast<std::size_t>(nc) + 1, 0);
+  {
+    const std::size_t need = (static_cast<std::size_t>(nc) + 1) * static_cast<std::size_t>(S.width);
+    if (S.slots.size() < need) S.slots.resize(need);
+  }
   S.tooFull = false;
   S.exact = false;
   S.live = true;
@@ -642,7 +675,6 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.arcsMark = 0;
   // The lists into the area, column after column.
   if (S.exact) {
-    S.exact = false;
     int to = 1;
     for (int c = 1; c <= nc; ++c) {
       Start(c) = to;
@@ -650,12 +682,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
       L(to++) = kEnd;
     }
     Used() = to - 1;
-  } else {
-    WritePending(nc);
   }
-  if (st || S.status) { S.columns = 0; return; }
-  for (int c = 1; c <= nc; ++c)
-    if ((parity[c - 1] & 1) == 0) { S.columns = 0; return; }
   const float lsb = header[9], rsb = header[11];
   // The result of the kept columns first .. last, rows low .. high - 1.
   auto finish = [&](int first, int last, int low, int high) {
@@ -670,6 +697,51 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     result[7] = high - 1;
     status = 0;
   };
+  if (!S.exact) {
+    // A scan that succeeds and whose kept columns and rows can be stored goes from the
+    // rows kept aside straight to the final lists (as below, without writing the lists
+    // of every column first).
+    bool fine = !st && !S.status;
+    int first = 0, last = 0, low0 = 0, high0 = 0;
+    for (int c = 1; c <= nc && fine; ++c) {
+      const int h = S.held[static_cast<std::size_t>(c)];
+      if (h & 1) fine = false;  // its parity counter 1 + h would be even
+      if (h == 0) continue;
+      const std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+      if (!first) { first = c; low0 = b[0]; high0 = b[h - 1]; }
+      last = c;
+      low0 = std::min<int>(low0, b[0]);
+      high0 = std::max<int>(high0, b[h - 1]);
+    }
+    const int kept = last - first + 1;
+    const int low = low0 + 1, high = high0 + 1;
+    if (fine && first && high - low + 1 <= 31990 - kept && nc - kept <= 100) {
+      const int delta = 2 - low;  // up by one, then down so that the lowest is 1
+      int to = 1;
+      for (int c = first; c <= last; ++c) {
+        const int k = c - first + 1;
+        const int h = S.held[static_cast<std::size_t>(c)];
+        const std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+        Start(k) = to;
+        parity[k - 1] = static_cast<std::int16_t>(1 + h);
+        for (int i = 0; i < h; ++i) L(to++) = static_cast<std::int16_t>(b[i] + delta);
+        L(to++) = kEnd;
+      }
+      const int count = to - 1;
+      for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+      if (to <= S.capacity) L(to) = kAreaEnd;
+      Used() = count;
+      S.columns = kept;
+      column_index[1] = kept;
+      finish(first, last, low, high);
+      return;
+    }
+    WriteHeld(nc);
+  }
+  S.exact = false;
+  if (st || S.status) { S.columns = 0; return; }
+  for (int c = 1; c <= nc; ++c)
+    if ((parity[c - 1] & 1) == 0) { S.columns = 0; return; }
   // The lists were written compacted, in column order. Their rows go up by one, the
   // empty columns on both sides are dropped and the rows shifted so that the lowest is 1,
   // and the lists compacted again: in one pass where the rows stay within what can be

@@ -312,6 +312,39 @@ TEST(ScanConversion, SquareColumnsAndCancellingCrossings) {
   for (int c = 1; c <= 4; ++c) EXPECT_EQ(cell_inside_(c, 2), 1);
 }
 
+TEST(ScanConversion, ManyCrossingsInOneColumn) {
+  // Twenty squares one above the other (each 4 cell rows high, 8 rows apart): every
+  // column crosses forty times, more than a column's first room holds. The lists stay
+  // sorted and whole, and each square's pixels are those of the square alone.
+  std::vector<Pt> stack;
+  for (int k = 0; k < 20; ++k) {
+    const std::vector<Pt> sq = Square(0, 2000.0f * k, 1000);
+    stack.insert(stack.end(), sq.begin(), sq.end());
+  }
+  Bitmap bm(stack);
+  ASSERT_EQ(bm.Run(15, 80, -1), 0);
+  ASSERT_EQ(bm.index[1], 4);
+  for (int c = 1; c <= 4; ++c) {
+    const std::int16_t* rows = bm.crossings.data() + bm.index[c + 1] - 1;
+    int count = 0;
+    while (rows[count] != 32000) ++count;
+    ASSERT_EQ(count, 40) << c;
+    EXPECT_EQ(bm.parity[c - 1], 41);
+    for (int k = 0; k < 20; ++k) {
+      EXPECT_EQ(rows[2 * k] - rows[0], 8 * k) << c << " " << k;
+      EXPECT_EQ(rows[2 * k + 1] - rows[2 * k], rows[1] - rows[0]) << c << " " << k;
+    }
+  }
+  Bitmap one(Square(0, 0, 1000));
+  ASSERT_EQ(one.Run(15, 80, -1), 0);
+  ASSERT_EQ(one.width, bm.width);
+  for (int row = 0; row < 80; ++row)
+    for (int px = 0; px < bm.width; ++px) {
+      const int want = row < 40 ? one.At(px, row % 2) : 0;
+      EXPECT_EQ(bm.At(px, row), want) << px << " " << row;
+    }
+}
+
 TEST(ScanConversion, VertexOnASamplingLineAndTooManyColumns) {
   // A triangle whose top vertex lies exactly on a sampling line still scans with an
   // even number of crossings in every column.
