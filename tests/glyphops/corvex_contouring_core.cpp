@@ -427,6 +427,114 @@ TEST(ContouringOverlap, AHoleListedBeforeItsOuterContourStaysWithIt) {
   EXPECT_FALSE(self_crossing(out));
 }
 
+namespace {
+
+// The outline as drawn (the biarcs of its GK point list), each arc cut into chords that
+// keep within 0.05 units of it: one ring of points a contour.
+std::vector<std::vector<std::pair<double, double>>> drawn_rings(const Points& p) {
+  const int n = p.n();
+  const int cap = 8 * n + 16;
+  std::vector<float> ext(6, 0.f), ext2(6, 0.f), gx(cap), gy(cap), cx(cap), cy(cap), r(cap);
+  std::vector<short> gk(cap);
+  std::vector<float> w1(n + 1), w2(n + 1), w3(n + 1), w4(n + 1), w5(n + 1), w7(2 * n + 2);
+  int count = 0, st = 0;
+  qkgk_(n, ext.data(), p.x.data(), p.y.data(), p.k.data(), cap, count, ext2.data(), gx.data(),
+        gy.data(), gk.data(), w1.data(), w2.data(), w3.data(), w4.data(), w5.data(), w7.data(),
+        cx.data(), cy.data(), r.data(), n + 1, st);
+  std::vector<std::vector<std::pair<double, double>>> rings;
+  if (st != 0) return rings;
+  double sx = 0, sy = 0;
+  for (int i = 0; i < count; ++i) {
+    const int type = gk[i] / 16;
+    const double ex = gx[i], ey = gy[i];
+    if (type == 1) {
+      rings.emplace_back();
+    } else if ((type == 3 || type == 4) && r[i] > 0) {
+      const double ox = sx - cx[i], oy = sy - cy[i], rad = r[i];
+      const double dir = type == 4 ? 1.0 : -1.0;
+      const double a0 = std::atan2(sy - oy, sx - ox);
+      double sweep = std::fmod(dir * (std::atan2(ey - oy, ex - ox) - a0), 2 * M_PI);
+      if (sweep < 0) sweep += 2 * M_PI;
+      const double step = 2 * std::acos(std::max(0.0, 1 - 0.05 / rad));
+      const int pieces = std::min(10000, 1 + int(sweep / std::max(step, 1e-4)));
+      for (int q = 1; q < pieces; ++q) {
+        const double a = a0 + dir * sweep * q / pieces;
+        rings.back().push_back({ox + rad * std::cos(a), oy + rad * std::sin(a)});
+      }
+    }
+    if (!rings.empty()) rings.back().push_back({ex, ey});
+    sx = ex;
+    sy = ey;
+  }
+  return rings;
+}
+
+// Distance of a point from the nearest chord of the rings.
+double distance_to(const std::vector<std::vector<std::pair<double, double>>>& rings, double px,
+                   double py) {
+  double best = 1e300;
+  for (const auto& ring : rings)
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      const auto [ax, ay] = ring[i];
+      const auto [bx, by] = ring[i + 1];
+      const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0) : 0;
+      best = std::min(best, std::hypot(ax + t * dx - px, ay + t * dy - py));
+    }
+  return best;
+}
+
+}  // namespace
+
+TEST(ContouringCurves, LongCurveSectionsKeepTheirOffsetDistance) {
+  // Liberation Serif's O and o at the 15000 body (curve points only, their hairlines
+  // about 500 units thick). Thinned by 225 units the curve drawn through the offset points
+  // of far-apart curve points strayed up to 40 units from the offset of the curve, and
+  // where a hairline got thin it grew needles hundreds of units long. The drawn result
+  // lies at the distance from the drawn outline everywhere; so does it grown by 225.
+  const std::vector<std::vector<std::tuple<short, float, float>>> glyphs = {
+      {{12, 2146, 4922}, {14, 2344, 2886}, {14, 2937, 1494}, {14, 3955, 696}, {14, 5413, 432},
+       {14, 6870, 696}, {14, 7888, 1494}, {14, 8489, 2886}, {14, 8687, 4922}, {14, 8489, 6943},
+       {14, 7896, 8313}, {14, 6877, 9089}, {14, 5413, 9346}, {14, 3948, 9089}, {14, 2937, 8313},
+       {14, 2344, 6943}, {14, 2146, 4922}, {12, 615, 4922}, {14, 1816, 8679}, {14, 5413, 9932},
+       {14, 7500, 9617}, {14, 9001, 8665}, {14, 9917, 7090}, {14, 10217, 4922},
+       {14, 9910, 2725}, {14, 8987, 1135}, {14, 7478, 176}, {14, 5413, -146}, {14, 3354, 176},
+       {14, 1846, 1135}, {14, 923, 2717}, {14, 615, 4922}},
+      {{12, 6929, 3479}, {14, 6123, 762}, {14, 3706, -146}, {14, 2344, 88}, {14, 1362, 784},
+       {14, 769, 1926}, {14, 571, 3479}, {14, 769, 5017}, {14, 1362, 6145}, {14, 2358, 6841},
+       {14, 3765, 7068}, {14, 5142, 6841}, {14, 6130, 6167}, {14, 6731, 5039}, {14, 6929, 3479},
+       {12, 5610, 3479}, {14, 5493, 4841}, {14, 5149, 5771}, {14, 4556, 6306}, {14, 3706, 6482},
+       {14, 2878, 6313}, {14, 2322, 5801}, {14, 2000, 4878}, {14, 1890, 3479}, {14, 2000, 2058},
+       {14, 2329, 1128}, {14, 2886, 608}, {14, 3706, 432}, {14, 4548, 615}, {14, 5142, 1150},
+       {14, 5493, 2095}, {14, 5610, 3479}}};
+  for (std::size_t gi = 0; gi < glyphs.size(); ++gi) {
+    Points p;
+    for (const auto& [k, x, y] : glyphs[gi]) p.add(k, x, y);
+    const auto outline = drawn_rings(p);
+    for (float d : {-2.25f, 2.25f}) {
+      for (int mode : {10, 11}) {
+        SCOPED_TRACE(::testing::Message() << "glyph " << gi << " distance " << d << " mode "
+                                          << mode);
+        std::vector<float> params(20, 0.f);
+        params[0] = d;
+        params[6] = std::fabs(d);
+        params[12] = params[13] = 1;
+        TestGlyph g(p);
+        Corvex_Contouring(&g.g, params.data(), 0, mode);
+        ASSERT_EQ(params[19], float(kContouringDone));
+        const Points out = g.points();
+        EXPECT_EQ(contours_of(out), 2);
+        double worst = 0;
+        for (const auto& ring : drawn_rings(out))
+          for (const auto& [x, y] : ring)
+            worst = std::max(worst, std::fabs(distance_to(outline, x, y) - 225));
+        EXPECT_LT(worst, 3.0);
+        EXPECT_TRUE(corvex_test::HeadersMatchPoints(g));
+      }
+    }
+  }
+}
+
 TEST(ContouringOverlap, InwardBarIsDroppedWhenItWouldVanish) {
   Points p;
   p.polygon({{0, 0}, {100, 0}, {100, 1000}, {0, 1000}});

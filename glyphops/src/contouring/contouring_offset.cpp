@@ -527,6 +527,96 @@ void mitre_corner_(Ring& out, const Ring& in, int& i, const CornerDirs& d,
   if (is_curve(nx.k)) out.push_back({14, pox, poy, uxo, uyo});
 }
 
+// Longest piece of a curve section before the offset: half a pen width, no less than 100
+// units; and the largest turn of a piece (radians).
+constexpr double kSectionStepPens = 0.5;
+constexpr double kSectionStepMin = 100.0;
+constexpr double kSectionTurn = 1.0;
+
+// Points of a section's own drawn curve (its biarc) put into the ring before the offset.
+// The offset moves each point along its exact normal, but the curve drawn through the
+// offset points of two points far apart strays from the offset of the curve between them
+// (by 20 to 40 units on the long thin strokes of a glyph at the 15000 body, where an
+// inward offset leaves little of the stroke): each arc of a curve section longer than
+// step gets points at most step apart (and at most max_turn radians of turn), the
+// biarc's junction among them, each with the arc's tangent there. ax, ay (the arrival
+// tangents at corners) follow the ring; the new points have none.
+bool subdivide_long_sections(Ring& in, std::vector<float>& ax, std::vector<float>& ay,
+                             double step, double max_turn, int budget) {
+  const int m = int(in.size());
+  if (m < 2 || !(step > 0)) return true;
+  Ring out;
+  std::vector<float> oax, oay;
+  out.reserve(std::size_t(m) * 2);
+  for (int i = 0; i < m; ++i) {
+    const Pt& a = in[std::size_t(i)];
+    const int j = wrap(i + 1, m);
+    const Pt& b = in[std::size_t(j)];
+    out.push_back(a);
+    oax.push_back(ax[std::size_t(i)]);
+    oay.push_back(ay[std::size_t(i)]);
+    if (!is_curve(a.k) && !is_curve(b.k)) continue;
+    const double chord = std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+    if (chord <= step) continue;
+    float t1x = a.tx, t1y = a.ty, t2x = b.tx, t2y = b.ty;
+    if (b.k == 13 && (ax[std::size_t(j)] != 0 || ay[std::size_t(j)] != 0)) {
+      float L;
+      vekto_(0, 0, ax[std::size_t(j)], ay[std::size_t(j)], L, t2x, t2y);
+    }
+    if ((t1x == 0 && t1y == 0) || (t2x == 0 && t2y == 0)) continue;
+    float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
+    int bs = 0;
+    tangent_pair_intersection_(a.x, a.y, t1x, t1y, b.x, b.y, t2x, t2y, jx, jy, r1, c1x, c1y,
+                               r2, c2x, c2y, bs);
+    if (bs != 0 || !std::isfinite(jx) || !std::isfinite(jy) || !std::isfinite(r1) ||
+        !std::isfinite(r2) || std::fabs(r1) > 1e7f || std::fabs(r2) > 1e7f)
+      continue;
+    // The arcs: from a about c1 to the junction, from there about c2 to b.
+    struct ArcPart {
+      double sx, sy, ox, oy, ex, ey, tx, ty;
+    };
+    const ArcPart arcs[2] = {{a.x, a.y, c1x, c1y, jx, jy, t1x, t1y},
+                             {jx, jy, c2x, c2y, b.x, b.y, 0, 0}};
+    double jtx = 0, jty = 0;
+    std::vector<Pt> added;
+    bool sound = true;
+    for (int part = 0; part < 2 && sound; ++part) {
+      const ArcPart& arc = arcs[part];
+      const double ux = arc.sx - arc.ox, uy = arc.sy - arc.oy;
+      const double vx = arc.ex - arc.ox, vy = arc.ey - arc.oy;
+      const double rad = std::hypot(ux, uy);
+      const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+      const double tx = part == 0 ? arc.tx : jtx, ty = part == 0 ? arc.ty : jty;
+      if (part == 0) {
+        jtx = tx * std::cos(turn) - ty * std::sin(turn);
+        jty = tx * std::sin(turn) + ty * std::cos(turn);
+      }
+      if (!(rad > 0) || !std::isfinite(turn)) { sound = false; break; }
+      const double len = rad * std::fabs(turn);
+      const int pieces = std::min(64, std::max({1, int(std::ceil(len / step)),
+                                                int(std::ceil(std::fabs(turn) / max_turn))}));
+      for (int q = 1; q < pieces; ++q) {
+        const double t = turn * q / pieces, c = std::cos(t), sn = std::sin(t);
+        added.push_back({14, float(arc.ox + ux * c - uy * sn), float(arc.oy + ux * sn + uy * c),
+                         float(tx * c - ty * sn), float(tx * sn + ty * c)});
+      }
+      if (part == 0) added.push_back({14, float(jx), float(jy), float(jtx), float(jty)});
+    }
+    if (!sound) continue;
+    budget -= int(added.size());
+    if (budget < 0) return false;
+    for (const Pt& q : added) {
+      out.push_back(q);
+      oax.push_back(0);
+      oay.push_back(0);
+    }
+  }
+  in.swap(out);
+  ax.swap(oax);
+  ay.swap(oay);
+  return true;
+}
+
 // The point move of both variants; elliptic selects the BE pen (shift_along_normal_)
 // for smooth points and reads anchor marks (10014) as curve points for the tangents.
 void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y, float* w1,
@@ -559,12 +649,23 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
   }
   const float s = -float(orientation) * offset_settings.offset_side * float(parity);
   const OffsetPen op{Dx, Dy, s, cmode, elliptic};
+  if (!elliptic && std::max(Dx, Dy) >= kSectionStepMin) {
+    // (Below 100 units the curve through the offset points keeps close to the exact
+    // offset, and the points stay the offsets of the outline's own points.)
+    // The new points may take a quarter of the free room (the corners of the offset
+    // take more); where they would need more, the steps are made longer.
+    const int budget = (capacity - n) / 4;
+    double step = std::max(kSectionStepMin, kSectionStepPens * std::max(Dx, Dy));
+    for (int tries = 0; tries < 8; ++tries, step *= 2)
+      if (subdivide_long_sections(in, ax, ay, step, kSectionTurn, budget)) break;
+  }
+  const int m2 = int(in.size());
   Ring out;
-  out.reserve(std::size_t(m) * 4);
-  for (int i = 0; i < m; ++i) {
+  out.reserve(std::size_t(m2) * 4);
+  for (int i = 0; i < m2; ++i) {
     const Pt& p = in[i];
-    const Pt& pv = in[wrap(i - 1, m)];
-    const Pt& nx = in[wrap(i + 1, m)];
+    const Pt& pv = in[wrap(i - 1, m2)];
+    const Pt& nx = in[wrap(i + 1, m2)];
     if (p.k != 13) {
       out.push_back(smooth_point_move(in, i, op));
       continue;

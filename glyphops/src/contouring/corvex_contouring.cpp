@@ -59,7 +59,9 @@ void Corvex_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
     }
     if (!any) std::fill(flags.begin(), flags.end(), 1);
 
-    const int room = n0 + 15 * n0 + 64;
+    // Room for the offset's corners and splits, and for the points that long curve
+    // sections get before the offset.
+    const int room = n0 + 15 * n0 + 64 + std::min(8192, 16 * n0 + 2048);
     QKExpandUpdate guard(glyph);
     guard.ExpandSize(room);
     Locked<float> lx(glyph->m_hX), ly(glyph->m_hY);
