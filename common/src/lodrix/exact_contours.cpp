@@ -402,6 +402,11 @@ struct LevelWork {
   std::vector<float> heights;  // ylo, yhi of every section, for the ray tests
   std::vector<SampledContour> contours;
   std::vector<std::int16_t> levels;
+  // Pairs settled without the tangents (see settle_without_tangents).
+  std::vector<float> loose;             // x0, x1, y0, y1 of every segment, by its first point
+  std::vector<float> loose_contours;    // the same of every contour
+  std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
+  std::vector<char> needed;             // contours whose sections must be described
 };
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
@@ -665,6 +670,114 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
 
 enum class Fast { kDone, kFull, kFallBack };
 
+// Pairs of contours whose levels need no tangents.
+//
+// A segment next to a curve point becomes a chord or a biarc section. A biarc section is
+// C-shaped: both arcs turn by less than a right angle (the side test's cosines are at least
+// 0.1) towards the chord, so it runs forward along the chord and no farther from it than
+// the height of the arcs' joint, L / (cot(a0 / 2) + cot(a1 / 2)) <= 0.4525 L for a chord of
+// length L. It lies within the box of the chord widened by half the chord's extent across
+// (and a margin for the samples' rounding: a wrapped angle is off by 5.3e-6 at radii of at
+// most L / 0.0015). Other segments are sampled along their chords.
+//
+// When no such box of contour b meets one of contour f, their sampled polygons are apart:
+// f's level test of b is decided by b's first point alone (as fast_levels does), which lies
+// off every box of f. The sampled polygon of f and the polygon of its points differ by the
+// loops that each section forms with its chord, each within its box, so a ray from a point
+// outside them all crosses both polygons equally often (modulo 2): the test of the points'
+// polygon gives the answer. A pair whose contour boxes do not meet is outside.
+//
+// Contours all of whose pairs are settled so are not described at all. The sampled list's
+// room is then checked from bounds of the samples (a C-shaped section is no longer than
+// 2 L): when that fails, or for coordinates too large for the margins, every contour is
+// described as before. The answers are those of the sampled list.
+bool settle_without_tangents(const short* k, const float* x, const float* y,
+                             const std::vector<Range>& ranges, float step, int exact_capacity,
+                             LevelWork& w) {
+  const int contours = static_cast<int>(ranges.size());
+  if (contours > 256) return false;
+  int points = 0;
+  for (const Range& r : ranges) points = std::max(points, r.last);
+  w.loose.resize(4 * static_cast<std::size_t>(points));
+  w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
+  long long total = 0;
+  for (int j = 0; j < contours; ++j) {
+    const Range& r = ranges[j];
+    float* cb = &w.loose_contours[4 * j];
+    cb[0] = cb[1] = x[r.first - 1];
+    cb[2] = cb[3] = y[r.first - 1];
+    long long count = 1;
+    for (int i = r.first; i < r.last; ++i) {
+      const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
+      const double big = 1e6;
+      if (!(std::fabs(ax) < big && std::fabs(ay) < big && std::fabs(bx) < big && std::fabs(by) < big))
+        return false;
+      const double dx = std::fabs(static_cast<double>(bx) - ax);
+      const double dy = std::fabs(static_cast<double>(by) - ay);
+      const double length = std::sqrt(dx * dx + dy * dy);
+      const bool curve = r.involved && (k[i - 1] == kCurve || k[i] == kCurve);
+      const double margin = 1e-3 + 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by)) +
+                            (curve ? 0.005 * length : 0);
+      const double ex = (curve ? 0.5 * dy : 0) + margin, ey = (curve ? 0.5 * dx : 0) + margin;
+      float* b = &w.loose[4 * (i - 1)];
+      b[0] = static_cast<float>(std::min(ax, bx) - ex);
+      b[1] = static_cast<float>(std::max(ax, bx) + ex);
+      b[2] = static_cast<float>(std::min(ay, by) - ey);
+      b[3] = static_cast<float>(std::max(ay, by) + ey);
+      cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
+      cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
+      // Samples of the section: no more than its length over the step, plus one.
+      count += 1 + (r.involved ? static_cast<long long>((curve ? 2 : 1) * length / step) + 2 : 0);
+    }
+    if (count > 65535) return false;
+    total += count;
+  }
+  if (total >= exact_capacity) return false;
+
+  auto meets = [](const float* a, const float* b) {
+    return a[1] >= b[0] && b[1] >= a[0] && a[3] >= b[2] && b[3] >= a[2];
+  };
+  w.settled.assign(static_cast<std::size_t>(contours) * contours, 0);
+  w.needed.assign(static_cast<std::size_t>(contours), 0);
+  for (int b = 0; b < contours; ++b) {
+    const Range& rb = ranges[b];
+    if (!rb.involved) {
+      w.needed[b] = 1;
+      continue;
+    }
+    for (int f = 0; f < contours; ++f) {
+      const Range& rf = ranges[f];
+      if (f == b || !rb.closed || !rf.closed || !rf.involved) continue;
+      signed char& settled = w.settled[static_cast<std::size_t>(b) * contours + f];
+      const float* fb = &w.loose_contours[4 * f];
+      if (!meets(&w.loose_contours[4 * b], fb)) {
+        settled = 1;
+        continue;
+      }
+      bool apart = true;
+      for (int i = rb.first; i < rb.last && apart; ++i) {
+        const float* p = &w.loose[4 * (i - 1)];
+        if (!meets(p, fb)) continue;
+        for (int q = rf.first; q < rf.last; ++q)
+          if (meets(p, &w.loose[4 * (q - 1)])) {
+            apart = false;
+            break;
+          }
+      }
+      if (!apart) {
+        w.needed[b] = w.needed[f] = 1;
+        continue;
+      }
+      int inside = 1;
+      const float px = x[rb.first - 1], py = y[rb.first - 1];
+      if (px >= fb[0] && px <= fb[1] && py >= fb[2] && py <= fb[3])
+        point_in_contour_(x, y, rf.first, rf.last, px, py, inside);
+      settled = inside == -1 ? 2 : 1;
+    }
+  }
+  return true;
+}
+
 // The nesting levels of the sampled outline into w.levels. kFull when the sampled list
 // would not fit its capacity (as the sampling reports), kFallBack for an outline that
 // the sampling must handle itself.
@@ -677,10 +790,21 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
   w.contours.assign(static_cast<std::size_t>(contours), SampledContour{});
   long long total = 0, bound = 0;
   bool exact_counts = false;
+  const bool loose = settle_without_tangents(k, wx, wy, ranges, step, exact_capacity, w);
   for (int j = 0; j < contours; ++j) {
     const Range& r = ranges[j];
     SampledContour& c = w.contours[j];
     c.first_section = static_cast<int>(w.sections.size());
+    if (loose && !w.needed[j]) {
+      // Every pair of this contour is settled: only its ends and its box are kept.
+      c.last_x = wx[r.last - 1];
+      c.last_y = wy[r.last - 1];
+      c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
+      const float* box = &w.loose_contours[4 * j];
+      c.xlo = box[0], c.xhi = box[1], c.ylo = box[2], c.yhi = box[3];
+      c.count = -1;
+      continue;
+    }
     if (!r.involved) {
       for (int i = r.first; i < r.last; ++i)
         w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
@@ -720,6 +844,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     // While the samples' bounds show that, the counts are left until the tests need them;
     // from the first contour where they do not, the counts are worked out and checked.
     c.count = -1;
+    if (loose) continue;  // the bounds of settle_without_tangents showed it
     if (!exact_counts) {
       long long most = 1;
       for (int i = c.first_section; i < c.first_section + c.sections; ++i)
@@ -757,8 +882,9 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     SampledContour& cb = w.contours[b];
     if (!cb.closed) continue;
     // The test points' number (m, from the contour's points) is needed only when the first
-    // point alone does not decide; m > 0 exactly when the contour has a section.
-    int c = 0, m = cb.sections > 0 ? 1 : 0, half = 0;
+    // point alone does not decide; m > 0 exactly when the contour has a section (one for
+    // each of its segments).
+    int c = 0, m = ranges[b].last > ranges[b].first ? 1 : 0, half = 0;
     bool counted = false;
     int level = 0;
     // The test points, worked out as the tests first need them and kept for the other
@@ -769,6 +895,13 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       if (f == b) continue;
       SampledContour& cf = w.contours[f];
       if (!cf.closed) continue;
+      if (loose) {
+        const signed char settled = w.settled[static_cast<std::size_t>(b) * contours + f];
+        if (settled != 0) {
+          if (settled == 2) ++level;
+          continue;
+        }
+      }
       if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
       if (known == 0) {
         sampled_point(w, cb, 0, points[0], points[1]);  // the first test point: offset 0
