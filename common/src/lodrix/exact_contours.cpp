@@ -670,6 +670,10 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
 
 enum class Fast { kDone, kFull, kFallBack };
 
+bool meets4(const float* a, const float* b) {
+  return a[1] >= b[0] && b[1] >= a[0] && a[3] >= b[2] && b[3] >= a[2];
+}
+
 // Pairs of contours whose levels need no tangents.
 //
 // A segment next to a curve point becomes a chord or a biarc section. A biarc section is
@@ -734,9 +738,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   }
   if (total >= exact_capacity) return false;
 
-  auto meets = [](const float* a, const float* b) {
-    return a[1] >= b[0] && b[1] >= a[0] && a[3] >= b[2] && b[3] >= a[2];
-  };
+  auto meets = meets4;
   w.settled.assign(static_cast<std::size_t>(contours) * contours, 0);
   w.needed.assign(static_cast<std::size_t>(contours), 0);
   for (int b = 0; b < contours; ++b) {
@@ -778,6 +780,53 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   return true;
 }
 
+// Contour j's open pairs, each with a contour described before it, settled where the
+// described contour's section boxes (which hold its samples) and j's loose boxes show the
+// two apart: j's level test of it is the test of j's first point against its sampled
+// polygon (3, in fast_levels), its test of j that of its first point against j's points
+// (which lies off j's loose boxes). True when no pair of j stays open.
+bool settle_against_described(int j, const float* x, const float* y,
+                              const std::vector<Range>& ranges, LevelWork& w) {
+  const int contours = static_cast<int>(ranges.size());
+  const Range& rj = ranges[j];
+  if (!rj.closed) return true;
+  const float* jb = &w.loose_contours[4 * j];
+  bool open = false;
+  for (int f = 0; f < contours; ++f) {
+    const Range& rf = ranges[f];
+    if (f == j || !rf.closed || !rf.involved) continue;
+    signed char& mine = w.settled[static_cast<std::size_t>(j) * contours + f];
+    if (mine != 0) continue;
+    if (f > j || !w.needed[f]) {
+      open = true;
+      continue;
+    }
+    const SampledContour& cf = w.contours[f];
+    bool apart = true;
+    const Section* sf = w.sections.data() + cf.first_section;
+    for (int i = 0; i < cf.sections && apart; ++i) {
+      const float box[4] = {sf[i].xlo, sf[i].xhi, sf[i].ylo, sf[i].yhi};
+      if (!meets4(box, jb)) continue;
+      for (int q = rj.first; q < rj.last; ++q)
+        if (meets4(box, &w.loose[4 * (q - 1)])) {
+          apart = false;
+          break;
+        }
+    }
+    if (!apart) {
+      open = true;
+      continue;
+    }
+    mine = 3;
+    int inside = 1;
+    const float px = x[rf.first - 1], py = y[rf.first - 1];
+    if (px >= jb[0] && px <= jb[1] && py >= jb[2] && py <= jb[3])
+      point_in_contour_(x, y, rj.first, rj.last, px, py, inside);
+    w.settled[static_cast<std::size_t>(f) * contours + j] = inside == -1 ? 2 : 1;
+  }
+  return !open;
+}
+
 // The nesting levels of the sampled outline into w.levels. kFull when the sampled list
 // would not fit its capacity (as the sampling reports), kFallBack for an outline that
 // the sampling must handle itself.
@@ -795,6 +844,8 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     const Range& r = ranges[j];
     SampledContour& c = w.contours[j];
     c.first_section = static_cast<int>(w.sections.size());
+    if (loose && w.needed[j] && r.involved && settle_against_described(j, wx, wy, ranges, w))
+      w.needed[j] = 0;
     if (loose && !w.needed[j]) {
       // Every pair of this contour is settled: only its ends and its box are kept.
       c.last_x = wx[r.last - 1];
@@ -897,6 +948,11 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       if (!cf.closed) continue;
       if (loose) {
         const signed char settled = w.settled[static_cast<std::size_t>(b) * contours + f];
+        if (settled == 3) {
+          const int at = ranges[b].first - 1;
+          if (sampled_point_in_contour(w, cf, wx[at], wy[at]) == -1) ++level;
+          continue;
+        }
         if (settled != 0) {
           if (settled == 2) ++level;
           continue;
