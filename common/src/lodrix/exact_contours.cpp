@@ -407,6 +407,7 @@ struct LevelWork {
   std::vector<float> loose_contours;    // the same of every contour
   std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
   std::vector<char> needed;             // contours whose sections must be described
+  std::vector<const float*> near;       // loose boxes of one contour within another's box
 };
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
@@ -756,12 +757,17 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         settled = 1;
         continue;
       }
+      // Only the segments of each that meet the other's box can meet one of the other's.
+      const float* bb = &w.loose_contours[4 * b];
+      w.near.clear();
+      for (int q = rf.first; q < rf.last; ++q)
+        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(&w.loose[4 * (q - 1)]);
       bool apart = true;
       for (int i = rb.first; i < rb.last && apart; ++i) {
         const float* p = &w.loose[4 * (i - 1)];
         if (!meets(p, fb)) continue;
-        for (int q = rf.first; q < rf.last; ++q)
-          if (meets(p, &w.loose[4 * (q - 1)])) {
+        for (const float* q : w.near)
+          if (meets(p, q)) {
             apart = false;
             break;
           }
