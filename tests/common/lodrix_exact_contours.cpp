@@ -291,3 +291,47 @@ TEST(ExactContours, QuickLevelsAreThoseOfTheSampledList) {
   EXPECT_GT(nested, 40);   // both answers occur
   EXPECT_LT(nested, 360);
 }
+
+// Round contours of few points (long, strongly bent sections) with small contours close
+// beside their curves, and rings of several of them whose sampled lists come near their
+// room: the levels and statuses are those of the sampled list, whether the pairs are
+// settled without the tangents, from the sections or not at all (the list full).
+TEST(ExactContours, QuickLevelsOfFewPointCurvesAreThoseOfTheSampledList) {
+  auto round4_at = [](Points& p, float cx, float cy, float r) {
+    p.add(12, cx + r, cy);
+    p.add(14, cx, cy + r);
+    p.add(14, cx - r, cy);
+    p.add(14, cx, cy - r);
+    p.add(14, cx + r, cy);
+  };
+  auto compare = [](const Points& p, const char* what, int i) {
+    int s1 = -1, s2 = -1;
+    const auto quick = headers(p, true, s1);
+    exact_contours::set_always_sample(true);
+    const auto sampled = headers(p, true, s2);
+    exact_contours::set_always_sample(false);
+    EXPECT_EQ(s1, s2) << what << " " << i;
+    EXPECT_EQ(quick, sampled) << what << " " << i;
+    return s1 == 0 && quick.size() > 8 ? quick[2 + 6 + 3] : -1;
+  };
+  int inside = 0, outside = 0;
+  for (int i = 0; i < 96; ++i) {  // a small square around the circle, in and out
+    Points p;
+    round4_at(p, 0, 0, 1000);
+    const double a = 6.283185307179586 * i / 96 + 0.01;
+    const double d = 1000 * (0.93 + 0.14 * (i % 8) / 7.0);
+    p.square(static_cast<float>(std::lround(d * std::cos(a))),
+             static_cast<float>(std::lround(d * std::sin(a))), 6);
+    const int level = compare(p, "square", i);
+    inside += level == 1;
+    outside += level == 0;
+  }
+  EXPECT_GT(inside, 10);
+  EXPECT_GT(outside, 10);
+  for (int rings = 1; rings <= 5; ++rings) {  // 10 points a ring: room for 1000 a ring
+    Points p;
+    for (int j = 0; j < rings; ++j) round4_at(p, 0, 0, 1000.0f - 60.0f * j);
+    round4_at(p, 3000, 0, 500);  // apart from the rings
+    compare(p, "rings", rings);
+  }
+}

@@ -58,8 +58,9 @@ void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& dia
 }
 
 // One pass of the tangent smoothing over a run of m + 1 tangents V with chords C.
-void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy, const float* chx,
-                    const float* chy, float min_cosine) {
+// (Flattened: the side tests and turns of its steps inlined.)
+[[gnu::flatten]] void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
+                                     const float* chx, const float* chy, float min_cosine) {
   tangent_steps::SmoothingState st =
       tangent_steps::smoothing_start(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], min_cosine);
   for (int k = 1; k < m; ++k)

@@ -267,15 +267,61 @@ void contour_levels_exact_(const float* x, const float* y, const int& s0, std::i
 // its height, so only those are sampled. The answers are those of the sampled list.
 namespace {
 
+// The number of k = 1 .. most with k * step below the length (or up to it, with
+// or_equal; step > 0, so the products grow with k): the quotient, corrected by the
+// products themselves.
+int samples_below(double length, double step, int most, bool or_equal = false) {
+  auto in = [&](int k) { return or_equal ? k * step <= length : k * step < length; };
+  if (most <= 0 || !in(1)) return 0;
+  const double q = length / step;
+  int n = q >= most ? most : std::max(static_cast<int>(q), 1);
+  while (n < most && in(n + 1)) ++n;
+  while (n > 1 && !in(n)) --n;
+  return n;
+}
+
 struct Section {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its first point and the next point
   enum Kind : unsigned char { kChord, kChordInArc, kBiarc } kind = kChord;
-  int samples = 0;  // samples between the two points
+  // Samples between the two points; those of a biarc section are worked out from its
+  // arcs' lengths when first asked for (arcs()).
+  mutable int samples = 0;
   int k = 0;        // chord sections: the fractions j / k
   int bend = 0;
+  int capacity = 0;
   double step = 0;
   double c0x = 0, c0y = 0, r0 = 0, c1x = 0, c1y = 0, r1 = 0;
-  double arc0 = 0, arc1 = 0, alpha0 = 0, alpha1 = 0;
+  mutable double arc0 = 0, arc1 = 0, alpha0 = 0, alpha1 = 0;
+  mutable bool counted = true;
+  // The side test's sines and cosines and the radii before the bend's sign, for arcs().
+  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+  double u0 = 0, u1 = 0;
+
+  // The arcs' angles and lengths and the samples, as the sampling works them out.
+  void arcs() const {
+    if (counted) return;
+    counted = true;
+    alpha0 = std::atan2(static_cast<double>(s0), static_cast<double>(c0));
+    alpha1 = std::atan2(static_cast<double>(s1), static_cast<double>(c1));
+    arc0 = alpha0 * u0;
+    arc1 = alpha1 * u1;
+    const double total = arc0 + arc1;
+    const int most = sample_count(total, step, capacity);
+    samples = arc0 >= total ? samples_below(arc0, step, most, true) : samples_below(total, step, most);
+  }
+  // No fewer than the samples, without the arcs: an arc's angle alpha (0 < alpha < pi / 2:
+  // the side test passed) is at most pi / 2 sin alpha, so the two arcs are no longer than
+  // pi / 2 (|u0| s0 / h0 + |u1| s1 / h1) (h the length of the sine and cosine pair).
+  int samples_most() const {
+    if (counted) return samples;
+    const double h0 = std::sqrt(static_cast<double>(s0) * s0 + static_cast<double>(c0) * c0);
+    const double h1 = std::sqrt(static_cast<double>(s1) * s1 + static_cast<double>(c1) * c1);
+    const double length = 1.5708 * (1 + 1e-6) *
+                          (std::fabs(u0) * s0 / h0 + std::fabs(u1) * s1 / h1);
+    const double most = length / step + 1;
+    if (!(most < capacity)) return capacity;
+    return static_cast<int>(most);
+  }
   // The start angles of the two arcs, from the tangent at the first point and the
   // chord, computed when a sample is first asked for.
   mutable double phi0 = 0, phic = 0;
@@ -292,6 +338,7 @@ struct Section {
       py = static_cast<float>(y0 + f * (static_cast<double>(y1) - y0));
       return;
     }
+    arcs();
     if (!angles) {
       phi0 = std::atan2(static_cast<double>(t0y), static_cast<double>(t0x));
       phic = std::atan2(static_cast<double>(chy), static_cast<double>(chx));
@@ -312,6 +359,7 @@ struct Section {
     }
   }
   void vertex_or_end(int j, float& px, float& py) const {
+    arcs();
     if (j > samples) {
       px = x1;
       py = y1;
@@ -327,6 +375,7 @@ std::vector<float> g_section_samples;
 // The section's vertices 0 .. samples + 1 (its first point, its samples, the next point).
 const float* section_vertices(Section& s) {
   if (s.cached < 0) {
+    s.arcs();
     s.cached = static_cast<int>(g_section_samples.size());
     g_section_samples.resize(g_section_samples.size() + 2 * static_cast<std::size_t>(s.samples + 2));
     float* v = g_section_samples.data() + s.cached;
@@ -339,7 +388,7 @@ const float* section_vertices(Section& s) {
 
 struct SampledContour {
   int first_section = 0, sections = 0;
-  int count = 0;  // points of the sampled contour
+  int count = 0;  // points of the sampled contour (-1 until worked out, see count_of)
   bool closed = false;
   float last_x = 0, last_y = 0;
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
@@ -353,6 +402,12 @@ struct LevelWork {
   std::vector<float> heights;  // ylo, yhi of every section, for the ray tests
   std::vector<SampledContour> contours;
   std::vector<std::int16_t> levels;
+  // Pairs settled without the tangents (see settle_without_tangents).
+  std::vector<float> loose;             // x0, x1, y0, y1 of every segment, by its first point
+  std::vector<float> loose_contours;    // the same of every contour
+  std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
+  std::vector<char> needed;             // contours whose sections must be described
+  std::vector<const float*> near;       // loose boxes of one contour within another's box
 };
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
@@ -374,19 +429,6 @@ Section chord_section(float x0, float y0, float x1, float y1) {
   s.xlo = std::min(x0, x1), s.xhi = std::max(x0, x1);
   s.ylo = std::min(y0, y1), s.yhi = std::max(y0, y1);
   return s;
-}
-
-// The number of k = 1 .. most with k * step below the length (or up to it, with
-// or_equal; step > 0, so the products grow with k): the quotient, corrected by the
-// products themselves.
-int samples_below(double length, double step, int most, bool or_equal = false) {
-  auto in = [&](int k) { return or_equal ? k * step <= length : k * step < length; };
-  if (most <= 0 || !in(1)) return 0;
-  const double q = length / step;
-  int n = q >= most ? most : std::max(static_cast<int>(q), 1);
-  while (n < most && in(n + 1)) ++n;
-  while (n > 1 && !in(n)) --n;
-  return n;
 }
 
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
@@ -416,11 +458,10 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   s.kind = Section::kBiarc;
   s.bend = bend;
   s.step = static_cast<double>(step);
-  s.alpha0 = std::atan2(static_cast<double>(s0), static_cast<double>(c0));
-  s.alpha1 = std::atan2(static_cast<double>(s1), static_cast<double>(c1));
-  s.arc0 = s.alpha0 * r0;
-  s.arc1 = s.alpha1 * r1;
-  const double total = s.arc0 + s.arc1;
+  s.capacity = capacity;
+  s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
+  s.u0 = r0, s.u1 = r1;
+  s.counted = false;
   if (bend < 0) {
     r0 = -r0;
     r1 = -r1;
@@ -429,27 +470,11 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   s.c0x = x[i - 1] + r0 * -ty[i - 1], s.c0y = y[i - 1] + r0 * tx[i - 1];
   s.c1x = x[i] + r1 * -ty[i], s.c1y = y[i] + r1 * tx[i];
   s.t0x = tx[i - 1], s.t0y = ty[i - 1], s.chx = cx[i - 1], s.chy = cy[i - 1];
-  // The sampling goes through the distances k * step (k = 1 .. samples) up to the first
-  // one past the first arc's length that is not below the total.
-  const int samples = sample_count(total, step, capacity);
-  const int n = s.arc0 >= total ? samples_below(s.arc0, static_cast<double>(step), samples, true)
-                                : samples_below(total, static_cast<double>(step), samples);
-  const bool on_second = n > 0 && n * static_cast<double>(step) > s.arc0;
-  s.samples = n;
-  // Every sample lies on one of the two arcs, to within the rounding of its angle (an
-  // angle of at most pi + alpha), and an arc runs no farther from its end than its length.
-  auto arc = [&](double px, double py, double r, double phi, double length) {
-    const double reach = std::fabs(length) + std::fabs(r) * 1e-5 * (1 + std::fabs(phi)) +
-                         1e-5 * (std::fabs(px) + std::fabs(py)) + 1e-3;
-    grow(s, px - reach, px + reach, py - reach, py + reach);
-  };
-  constexpr double kPi = 3.14159265358979;
-  if (n > 0) arc(s.x0, s.y0, s.r0, kPi + std::fabs(s.alpha0), s.arc0);
-  if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
-  // A closer bound: each arc turns by less than a right angle, so it stays within the box
-  // of its chord widened by its sagitta. Both arcs end (begin) at the angle of the chord
-  // about their centres. Every sample lies on an arc to within the rounding above (taken
-  // twice over); the section keeps the smaller of the two bounds.
+  // Each arc turns by less than a right angle, so it stays within the box of its chord
+  // widened by its sagitta. Both arcs end (begin) at the angle of the chord about their
+  // centres. Every sample lies on an arc to within the rounding of its angle (an angle of
+  // at most pi + pi / 2), taken twice over. Both arcs count, whether samples fall on them
+  // or not.
   const double j0x = s.c0x + s.r0 * static_cast<double>(s.chy);
   const double j0y = s.c0y - s.r0 * static_cast<double>(s.chx);
   const double j1x = s.c1x + s.r1 * static_cast<double>(s.chy);
@@ -469,12 +494,26 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
     lo_y = std::min(lo_y, static_cast<float>(std::min(ay, by) - reach));
     hi_y = std::max(hi_y, static_cast<float>(std::max(ay, by) + reach));
   };
-  if (n > 0) chord_arc(s.x0, s.y0, j0x, j0y, s.r0, kPi + std::fabs(s.alpha0));
-  if (on_second) chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1));
+  constexpr double kPi = 3.14159265358979;
+  constexpr double kMostAngle = kPi + kPi / 2;
+  chord_arc(s.x0, s.y0, j0x, j0y, s.r0, kMostAngle);
+  chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kMostAngle);
   if (std::isfinite(j0x + j0y + j1x + j1y) && finite_box(lo_x, hi_x, lo_y, hi_y)) {
-    s.xlo = std::max(s.xlo, lo_x), s.xhi = std::min(s.xhi, hi_x);
-    s.ylo = std::max(s.ylo, lo_y), s.yhi = std::min(s.yhi, hi_y);
+    s.xlo = lo_x, s.xhi = hi_x, s.ylo = lo_y, s.yhi = hi_y;
+    return s;
   }
+  // Else every sample lies on one of the two arcs, to within the rounding of its angle (an
+  // angle of at most pi + alpha), and an arc runs no farther from its end than its length.
+  s.arcs();
+  const int n = s.samples;
+  const bool on_second = n > 0 && n * static_cast<double>(step) > s.arc0;
+  auto arc = [&](double px, double py, double r, double phi, double length) {
+    const double reach = std::fabs(length) + std::fabs(r) * 1e-5 * (1 + std::fabs(phi)) +
+                         1e-5 * (std::fabs(px) + std::fabs(py)) + 1e-3;
+    grow(s, px - reach, px + reach, py - reach, py + reach);
+  };
+  if (n > 0) arc(s.x0, s.y0, s.r0, kPi + std::fabs(s.alpha0), s.arc0);
+  if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
   return s;
 }
 
@@ -515,7 +554,7 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
 // Crossings of the ray from (tx, ty) with the sampled contour, by the rules of
 // point_in_contour_; -1 inside, 1 outside.
 int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, float py) {
-  if (!c.closed || c.count < 2) return 1;
+  if (!c.closed || c.sections == 0) return 1;
   if (py < c.ylo || py > c.yhi) return 1;
   // Beside the contour the ray meets it an even number of times (every section settles
   // as below, and around a closed contour the sides of its ends change evenly often).
@@ -546,6 +585,7 @@ int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, fl
     float qy = 0;
     if (s.y0 == py) {
       const Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
+      p.arcs();
       if (p.samples == 0) {
         qy = p.y0;
       } else {
@@ -572,9 +612,27 @@ int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, fl
   return (crossings & 1) ? -1 : 1;
 }
 
+// The points of a sampled contour, its sections' list positions set on the way.
+int count_of(LevelWork& w, SampledContour& c) {
+  if (c.count >= 0) return c.count;
+  int count = 1;
+  for (int i = c.first_section; i < c.first_section + c.sections; ++i) {
+    Section& s = w.sections[i];
+    s.arcs();
+    s.base = count - 1;
+    count += 1 + s.samples;
+  }
+  return c.count = count;
+}
+
 // Point j (from 0) of a sampled contour.
-void sampled_point(const LevelWork& w, const SampledContour& c, int j, float& px, float& py) {
-  if (j >= c.count - 1 || c.sections == 0) {
+void sampled_point(LevelWork& w, SampledContour& c, int j, float& px, float& py) {
+  if (j == 0 && c.sections > 0) {
+    px = w.sections[c.first_section].x0;
+    py = w.sections[c.first_section].y0;
+    return;
+  }
+  if (j >= count_of(w, c) - 1 || c.sections == 0) {
     px = c.last_x;
     py = c.last_y;
     return;
@@ -613,6 +671,168 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
 
 enum class Fast { kDone, kFull, kFallBack };
 
+bool meets4(const float* a, const float* b) {
+  return a[1] >= b[0] && b[1] >= a[0] && a[3] >= b[2] && b[3] >= a[2];
+}
+
+// Pairs of contours whose levels need no tangents.
+//
+// A segment next to a curve point becomes a chord or a biarc section. A biarc section is
+// C-shaped: both arcs turn by less than a right angle (the side test's cosines are at least
+// 0.1) towards the chord, so it runs forward along the chord and no farther from it than
+// the height of the arcs' joint, L / (cot(a0 / 2) + cot(a1 / 2)) <= 0.4525 L for a chord of
+// length L. It lies within the box of the chord widened by half the chord's extent across
+// (and a margin for the samples' rounding: a wrapped angle is off by 5.3e-6 at radii of at
+// most L / 0.0015). Other segments are sampled along their chords.
+//
+// When no such box of contour b meets one of contour f, their sampled polygons are apart:
+// f's level test of b is decided by b's first point alone (as fast_levels does), which lies
+// off every box of f. The sampled polygon of f and the polygon of its points differ by the
+// loops that each section forms with its chord, each within its box, so a ray from a point
+// outside them all crosses both polygons equally often (modulo 2): the test of the points'
+// polygon gives the answer. A pair whose contour boxes do not meet is outside.
+//
+// Contours all of whose pairs are settled so are not described at all. The sampled list's
+// room is then checked from bounds of the samples (a C-shaped section is no longer than
+// 2 L): when that fails, or for coordinates too large for the margins, every contour is
+// described as before. The answers are those of the sampled list.
+bool settle_without_tangents(const short* k, const float* x, const float* y,
+                             const std::vector<Range>& ranges, float step, int exact_capacity,
+                             LevelWork& w) {
+  const int contours = static_cast<int>(ranges.size());
+  if (contours > 256) return false;
+  int points = 0;
+  for (const Range& r : ranges) points = std::max(points, r.last);
+  w.loose.resize(4 * static_cast<std::size_t>(points));
+  w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
+  long long total = 0;
+  for (int j = 0; j < contours; ++j) {
+    const Range& r = ranges[j];
+    float* cb = &w.loose_contours[4 * j];
+    cb[0] = cb[1] = x[r.first - 1];
+    cb[2] = cb[3] = y[r.first - 1];
+    long long count = 1;
+    for (int i = r.first; i < r.last; ++i) {
+      const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
+      const double big = 1e6;
+      if (!(std::fabs(ax) < big && std::fabs(ay) < big && std::fabs(bx) < big && std::fabs(by) < big))
+        return false;
+      const double dx = std::fabs(static_cast<double>(bx) - ax);
+      const double dy = std::fabs(static_cast<double>(by) - ay);
+      const double length = std::sqrt(dx * dx + dy * dy);
+      const bool curve = r.involved && (k[i - 1] == kCurve || k[i] == kCurve);
+      const double margin = 1e-3 + 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by)) +
+                            (curve ? 0.005 * length : 0);
+      const double ex = (curve ? 0.5 * dy : 0) + margin, ey = (curve ? 0.5 * dx : 0) + margin;
+      float* b = &w.loose[4 * (i - 1)];
+      b[0] = static_cast<float>(std::min(ax, bx) - ex);
+      b[1] = static_cast<float>(std::max(ax, bx) + ex);
+      b[2] = static_cast<float>(std::min(ay, by) - ey);
+      b[3] = static_cast<float>(std::max(ay, by) + ey);
+      cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
+      cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
+      // Samples of the section: no more than its length over the step, plus one.
+      count += 1 + (r.involved ? static_cast<long long>((curve ? 2 : 1) * length / step) + 2 : 0);
+    }
+    if (count > 65535) return false;
+    total += count;
+  }
+  if (total >= exact_capacity) return false;
+
+  auto meets = meets4;
+  w.settled.assign(static_cast<std::size_t>(contours) * contours, 0);
+  w.needed.assign(static_cast<std::size_t>(contours), 0);
+  for (int b = 0; b < contours; ++b) {
+    const Range& rb = ranges[b];
+    if (!rb.involved) {
+      w.needed[b] = 1;
+      continue;
+    }
+    for (int f = 0; f < contours; ++f) {
+      const Range& rf = ranges[f];
+      if (f == b || !rb.closed || !rf.closed || !rf.involved) continue;
+      signed char& settled = w.settled[static_cast<std::size_t>(b) * contours + f];
+      const float* fb = &w.loose_contours[4 * f];
+      if (!meets(&w.loose_contours[4 * b], fb)) {
+        settled = 1;
+        continue;
+      }
+      // Only the segments of each that meet the other's box can meet one of the other's.
+      const float* bb = &w.loose_contours[4 * b];
+      w.near.clear();
+      for (int q = rf.first; q < rf.last; ++q)
+        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(&w.loose[4 * (q - 1)]);
+      bool apart = true;
+      for (int i = rb.first; i < rb.last && apart; ++i) {
+        const float* p = &w.loose[4 * (i - 1)];
+        if (!meets(p, fb)) continue;
+        for (const float* q : w.near)
+          if (meets(p, q)) {
+            apart = false;
+            break;
+          }
+      }
+      if (!apart) {
+        w.needed[b] = w.needed[f] = 1;
+        continue;
+      }
+      int inside = 1;
+      const float px = x[rb.first - 1], py = y[rb.first - 1];
+      if (px >= fb[0] && px <= fb[1] && py >= fb[2] && py <= fb[3])
+        point_in_contour_(x, y, rf.first, rf.last, px, py, inside);
+      settled = inside == -1 ? 2 : 1;
+    }
+  }
+  return true;
+}
+
+// Contour j's open pairs, each with a contour described before it, settled where the
+// described contour's section boxes (which hold its samples) and j's loose boxes show the
+// two apart: j's level test of it is the test of j's first point against its sampled
+// polygon (3, in fast_levels), its test of j that of its first point against j's points
+// (which lies off j's loose boxes). True when no pair of j stays open.
+bool settle_against_described(int j, const float* x, const float* y,
+                              const std::vector<Range>& ranges, LevelWork& w) {
+  const int contours = static_cast<int>(ranges.size());
+  const Range& rj = ranges[j];
+  if (!rj.closed) return true;
+  const float* jb = &w.loose_contours[4 * j];
+  bool open = false;
+  for (int f = 0; f < contours; ++f) {
+    const Range& rf = ranges[f];
+    if (f == j || !rf.closed || !rf.involved) continue;
+    signed char& mine = w.settled[static_cast<std::size_t>(j) * contours + f];
+    if (mine != 0) continue;
+    if (f > j || !w.needed[f]) {
+      open = true;
+      continue;
+    }
+    const SampledContour& cf = w.contours[f];
+    bool apart = true;
+    const Section* sf = w.sections.data() + cf.first_section;
+    for (int i = 0; i < cf.sections && apart; ++i) {
+      const float box[4] = {sf[i].xlo, sf[i].xhi, sf[i].ylo, sf[i].yhi};
+      if (!meets4(box, jb)) continue;
+      for (int q = rj.first; q < rj.last; ++q)
+        if (meets4(box, &w.loose[4 * (q - 1)])) {
+          apart = false;
+          break;
+        }
+    }
+    if (!apart) {
+      open = true;
+      continue;
+    }
+    mine = 3;
+    int inside = 1;
+    const float px = x[rf.first - 1], py = y[rf.first - 1];
+    if (px >= jb[0] && px <= jb[1] && py >= jb[2] && py <= jb[3])
+      point_in_contour_(x, y, rj.first, rj.last, px, py, inside);
+    w.settled[static_cast<std::size_t>(f) * contours + j] = inside == -1 ? 2 : 1;
+  }
+  return !open;
+}
+
 // The nesting levels of the sampled outline into w.levels. kFull when the sampled list
 // would not fit its capacity (as the sampling reports), kFallBack for an outline that
 // the sampling must handle itself.
@@ -623,11 +843,25 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
   w.sections.clear();
   g_section_samples.clear();
   w.contours.assign(static_cast<std::size_t>(contours), SampledContour{});
-  long long total = 0;
+  long long total = 0, bound = 0;
+  bool exact_counts = false;
+  const bool loose = settle_without_tangents(k, wx, wy, ranges, step, exact_capacity, w);
   for (int j = 0; j < contours; ++j) {
     const Range& r = ranges[j];
     SampledContour& c = w.contours[j];
     c.first_section = static_cast<int>(w.sections.size());
+    if (loose && w.needed[j] && r.involved && settle_against_described(j, wx, wy, ranges, w))
+      w.needed[j] = 0;
+    if (loose && !w.needed[j]) {
+      // Every pair of this contour is settled: only its ends and its box are kept.
+      c.last_x = wx[r.last - 1];
+      c.last_y = wy[r.last - 1];
+      c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
+      const float* box = &w.loose_contours[4 * j];
+      c.xlo = box[0], c.xhi = box[1], c.ylo = box[2], c.yhi = box[3];
+      c.count = -1;
+      continue;
+    }
     if (!r.involved) {
       for (int i = r.first; i < r.last; ++i)
         w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
@@ -649,21 +883,47 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
     c.xlo = c.xhi = c.last_x;
     c.ylo = c.yhi = c.last_y;
-    long long count = 1;
     for (int i = c.first_section; i < c.first_section + c.sections; ++i) {
       Section& s = w.sections[i];
       if (!finite_box(s.xlo, s.xhi, s.ylo, s.yhi) || !finite_box(s.x0, s.y0, s.x1, s.y1))
         return Fast::kFallBack;
+      // (The arcs' angles and lengths are then finite too: atan2 of finite values, times
+      // finite radii.)
       if (s.kind == Section::kBiarc &&
           !(std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
-            std::isfinite(s.c1y) && std::isfinite(s.arc0) && std::isfinite(s.arc1) &&
-            std::isfinite(s.alpha0) && std::isfinite(s.alpha1) && finite_box(s.t0x, s.t0y, s.chx, s.chy)))
+            std::isfinite(s.c1y) && std::isfinite(s.u0) && std::isfinite(s.u1) &&
+            finite_box(s.t0x, s.t0y, s.chx, s.chy)))
+        return Fast::kFallBack;
+      c.xlo = std::min(c.xlo, s.xlo), c.xhi = std::max(c.xhi, s.xhi);
+      c.ylo = std::min(c.ylo, s.ylo), c.yhi = std::max(c.yhi, s.yhi);
+    }
+    // The sampled list must fit its room and a contour must stay within 65535 points.
+    // While the samples' bounds show that, the counts are left until the tests need them;
+    // from the first contour where they do not, the counts are worked out and checked.
+    c.count = -1;
+    if (loose) continue;  // the bounds of settle_without_tangents showed it
+    if (!exact_counts) {
+      long long most = 1;
+      for (int i = c.first_section; i < c.first_section + c.sections; ++i)
+        most += 1 + w.sections[i].samples_most();
+      if (most <= 65535 && bound + most < exact_capacity) {
+        bound += most;
+        continue;
+      }
+      exact_counts = true;
+      for (int i = 0; i < j; ++i) total += count_of(w, w.contours[i]);
+    }
+    long long count = 1;
+    for (int i = c.first_section; i < c.first_section + c.sections; ++i) {
+      Section& s = w.sections[i];
+      s.arcs();
+      if (s.kind == Section::kBiarc &&
+          !(std::isfinite(s.arc0) && std::isfinite(s.arc1) && std::isfinite(s.alpha0) &&
+            std::isfinite(s.alpha1)))
         return Fast::kFallBack;
       s.base = static_cast<int>(count - 1);
       count += 1 + s.samples;
       if (count > 65535) return Fast::kFallBack;
-      c.xlo = std::min(c.xlo, s.xlo), c.xhi = std::max(c.xhi, s.xhi);
-      c.ylo = std::min(c.ylo, s.ylo), c.yhi = std::max(c.yhi, s.yhi);
     }
     c.count = static_cast<int>(count);
     total += count;
@@ -676,11 +936,13 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
   }
   w.levels.assign(static_cast<std::size_t>(contours), 0);
   for (int b = 0; b < contours; ++b) {
-    const SampledContour& cb = w.contours[b];
+    SampledContour& cb = w.contours[b];
     if (!cb.closed) continue;
-    const int c = cb.count;
-    const int m = std::min(c - 1, 20);
-    const int half = m / 2;
+    // The test points' number (m, from the contour's points) is needed only when the first
+    // point alone does not decide; m > 0 exactly when the contour has a section (one for
+    // each of its segments).
+    int c = 0, m = ranges[b].last > ranges[b].first ? 1 : 0, half = 0;
+    bool counted = false;
     int level = 0;
     // The test points, worked out as the tests first need them and kept for the other
     // contours.
@@ -688,8 +950,20 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     int known = 0;
     for (int f = 0; f < contours && m > 0; ++f) {
       if (f == b) continue;
-      const SampledContour& cf = w.contours[f];
+      SampledContour& cf = w.contours[f];
       if (!cf.closed) continue;
+      if (loose) {
+        const signed char settled = w.settled[static_cast<std::size_t>(b) * contours + f];
+        if (settled == 3) {
+          const int at = ranges[b].first - 1;
+          if (sampled_point_in_contour(w, cf, wx[at], wy[at]) == -1) ++level;
+          continue;
+        }
+        if (settled != 0) {
+          if (settled == 2) ++level;
+          continue;
+        }
+      }
       if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
       if (known == 0) {
         sampled_point(w, cb, 0, points[0], points[1]);  // the first test point: offset 0
@@ -701,6 +975,12 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       if (apart(w, cb, cf)) {
         if (sampled_point_in_contour(w, cf, points[0], points[1]) == -1) ++level;
         continue;
+      }
+      if (!counted) {
+        counted = true;
+        c = count_of(w, cb);
+        m = std::min(c - 1, 20);
+        half = m / 2;
       }
       int inside = 0;
       for (int t = 1; t <= m; ++t) {
