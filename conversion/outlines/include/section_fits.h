@@ -71,7 +71,8 @@ void model_samples_(const CurveModel& model, const int& s, const int& e, const f
 // model point from the piece and of the piece (points about a unit apart) from the
 // model's polyline. The piece: `cubics` cubic sections of four points each (x, y pairs,
 // eight floats a section). Once the distance is found past `limit` the measure stops and
-// returns it.
+// returns it; within the limit it returns a distance no larger than the limit, not always
+// the largest (a point of the piece is settled by the first segment within the limit).
 float piece_model_error_(const CurveModel& model, const int& a, const int& b,
                          const int& cubics, const float* p, const float& limit);
 

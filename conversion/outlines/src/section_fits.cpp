@@ -392,7 +392,13 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
     for (int s = 0; s <= K; ++s) {
       double X, Y;
       cubic_at(q, double(s) / K, X, Y);
-      double best = 1e300;
+      // Within the limit of the segment that was nearest last: the point is settled (only
+      // whether a point lies past the limit of every segment decides the answer).
+      double best = point_distance(j, X, Y);
+      if (best <= limit) {
+        worst = std::max(worst, best);
+        continue;
+      }
       int at = j;
       for (int o = std::max(a, j - 4); o <= std::min(std::max(a, b - 1), j + 4); ++o) {
         const double d = point_distance(o, X, Y);
