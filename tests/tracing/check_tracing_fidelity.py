@@ -38,10 +38,12 @@ from shapely.validation import make_valid
 
 # Where a flat extreme is placed by the span arcs' tangents, the point may sit a few
 # pixels along the outline from the source's extreme; none may be farther than this.
-EXTREME_LIMIT = 16.0
+EXTREME_LIMIT = 10.0
 # With the QK editor's parameters at least this share of them has a point within a pixel
-# (from 81 % to 96 % per font and resolution; the fixed set draws most extremes as lines).
-EXTREME_SHARE = 0.76
+# (from 83 % to 96 % per font and resolution; the fixed set draws most extremes as lines).
+EXTREME_SHARE = 0.82
+# Set KORRIN_LIST_MISSES=1 to list the tangents without a point within a pixel.
+LIST_MISSES = os.environ.get("KORRIN_LIST_MISSES") == "1"
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE_REAL_GLYPHS = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 
@@ -272,6 +274,11 @@ def main():
                             near = min(math.hypot(p[0] - ex[0], p[1] - ex[1]) for p in qk) if qk else 1e9
                             if near <= 1.0:
                                 extremes_met += 1
+                            elif LIST_MISSES:
+                                q = min(qk, key=lambda p: math.hypot(p[0] - ex[0], p[1] - ex[1]))
+                                print(f"miss {label}: ({ex[0]:.1f}, {ex[1]:.1f}) nearest point {near:.2f} px "
+                                      f"off by ({q[0] - ex[0]:.2f}, {q[1] - ex[1]:.2f})"
+                                      + (" (traced line)" if on_traced_line(g, ex) else ""))
                             elif near > EXTREME_LIMIT and not on_traced_line(g, ex):
                                 failures.append(f"{label}: no point within {EXTREME_LIMIT} px of the extreme point "
                                                 f"({ex[0]:.1f}, {ex[1]:.1f}) (nearest {near:.2f})")

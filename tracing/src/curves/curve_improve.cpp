@@ -339,16 +339,13 @@ bool solve(double m[4][5], int n, double* x) {
   return true;
 }
 
-// Where along the axis the outline's extreme lies. The contour is the scan's staircase:
-// the extreme coordinate is a pixel edge, and half a pixel, one and a half pixels, ...
-// below it the contour crosses each pixel row's middle level once before the extreme run
-// (vertices first .. a) and once after it (b .. last), at the place where the source
-// outline crosses that level. A cubic through these crossings (across the axis as a
-// function of the place along it) has its extreme where the outline has; the topmost
-// row's own middle is off where the outline is lopsided. False when fewer than three
-// rows fit in the window or the cubic has no extreme within the topmost row.
-bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along,
-                       double* depth_at = nullptr) {
+// The extreme from the three topmost rows within the window first .. last: a cubic
+// through their crossings (across the axis as a function of the place along it) has its
+// extreme near the outline's; false when fewer than three rows fit in the window or the
+// cubic has no extreme within the topmost row. It follows the outline's bend close to the
+// extreme but each crossing's half pixel weighs much.
+bool extreme_from_top_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along,
+                           double& depth_at) {
   auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
   auto other = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).y) : static_cast<double>(vertex(v).x); };
   // Depth below the extreme, positive inwards.
@@ -406,7 +403,98 @@ bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int
   }
   if (std::fabs(best) > 1) return false;
   along = centre + best * half;
-  if (depth_at) *depth_at = c[0] + best * (c[1] + best * (c[2] + best * c[3]));
+  depth_at = c[0] + best * (c[1] + best * (c[2] + best * c[3]));
+  return true;
+}
+
+
+// Where along the axis the outline's extreme lies. The contour is the scan's staircase:
+// the extreme coordinate is a pixel edge, and half a pixel, one and a half pixels, ...
+// below it the contour crosses each pixel row's middle level once before the extreme run
+// (vertices a and before) and once after it (b and after), close to where the source
+// outline crosses that level. Each crossing is known to half a pixel only, and on a flat
+// extreme the rows are tens of pixels wide, so the extreme is found from many rows: the
+// middles of the rows' two crossings, as a function of the depth, lead to the extreme.
+// Where the outline is symmetric about the extreme they all lie on it; a lopsided extreme
+// (the curve bends at different rates on its two sides, or its bend changes along it)
+// moves them steadily to one side as the depth grows: a quadratic in the depth through
+// the middles (a line with fewer than four rows) has the extreme's place at depth 0. The
+// rows are followed outwards while the contour falls steadily on both sides, up to eight
+// rows, also past first and last (the neighbouring points, which bound where the extreme
+// is looked for). False when fewer than two rows are found or the place lies outside the
+// topmost row. depth_at, when given, is the extreme's depth below the edge: from the
+// rows' widths, whose squares grow with the depth in proportion.
+bool extreme_from_middles(int axis, int side, double extreme, int first, int a, int b, int last, double& along,
+                          double* depth_at = nullptr) {
+  auto coord = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).x) : static_cast<double>(vertex(v).y); };
+  auto other = [&](int v) { return axis == 0 ? static_cast<double>(vertex(v).y) : static_cast<double>(vertex(v).x); };
+  // Depth below the extreme, positive inwards.
+  auto depth = [&](int v) { return side * (extreme - coord(v)); };
+  constexpr int kRows = 8;
+  const int top = ts::el.last + ts::el.repeat;
+  if (a < 1 || b > top || a > b || first > a || last < b) return false;
+  double h[kRows], mid[kRows], width[kRows];
+  int n = 0;
+  int back = a, fore = b;
+  for (int k = 0; k < kRows; ++k) {
+    const double level = 2.0 + 4.0 * k;  // quarter pixels below the edge
+    while (back > 1 && depth(back) < level && depth(back - 1) >= depth(back)) --back;
+    while (fore < top && depth(fore) < level && depth(fore + 1) >= depth(fore)) ++fore;
+    if (depth(back) < level || depth(fore) < level) break;
+    auto cross = [&](int u, int w) {
+      const double du = depth(u), dw = depth(w);
+      const double t = du == dw ? 0.5 : (level - du) / (dw - du);
+      return other(u) + t * (other(w) - other(u));
+    };
+    const double s0 = cross(back + 1, back), s1 = cross(fore - 1, fore);
+    h[n] = level;
+    mid[n] = 0.5 * (s0 + s1);
+    width[n++] = std::fabs(s1 - s0);
+  }
+  if (n < 2 || width[0] < 1.0) return false;
+  // Least squares of the middles on 1, h, h^2 (h scaled to rows).
+  const int terms = n >= 4 ? 3 : 2;
+  double m[4][5] = {};
+  for (int k = 0; k < n; ++k) {
+    const double u = h[k] / 4.0;
+    const double pw[3] = {1, u, u * u};
+    for (int r = 0; r < terms; ++r) {
+      for (int c = 0; c < terms; ++c) m[r][c] += pw[r] * pw[c];
+      m[r][terms] += pw[r] * mid[k];
+    }
+  }
+  double c[4] = {0, 0, 0, 0};
+  if (!solve(m, terms, c)) return false;
+  if (std::fabs(c[0] - mid[0]) > 0.5 * width[0]) return false;
+  along = c[0];
+  if (depth_at) {
+    // Depth where the width would be 0: h = d0 + g w^2 through the topmost rows.
+    const int rows = n < 3 ? n : 3;
+    double sw = 0, sh = 0, sww = 0, swh = 0;
+    for (int k = 0; k < rows; ++k) {
+      const double w2 = width[k] * width[k];
+      sw += w2;
+      sh += h[k];
+      sww += w2 * w2;
+      swh += w2 * h[k];
+    }
+    const double det = rows * sww - sw * sw;
+    *depth_at = std::fabs(det) > 1e-12 ? (sh * sww - sw * swh) / det : 0.0;
+  }
+  return true;
+}
+
+// The extreme's place along the axis (and its depth below the edge): the mean of the two
+// estimates above where both are found (their errors differ in kind: the crossings' half
+// pixels near the top, the lopsidedness farther out), else the one found.
+bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along,
+                       double* depth_at = nullptr) {
+  double top_along = 0, top_depth = 0, mid_along = 0, mid_depth = 0;
+  const bool top = extreme_from_top_rows(axis, side, extreme, first, a, b, last, top_along, top_depth);
+  const bool mid = extreme_from_middles(axis, side, extreme, first, a, b, last, mid_along, &mid_depth);
+  if (!top && !mid) return false;
+  along = top && mid ? 0.5 * (top_along + mid_along) : top ? top_along : mid_along;
+  if (depth_at) *depth_at = top ? top_depth : mid_depth;
   return true;
 }
 
