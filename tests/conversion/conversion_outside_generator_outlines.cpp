@@ -1,4 +1,4 @@
-// The generators' outline conversions on real fonts, in shards of glyphs: every third glyph
+// The generators' outline conversions on real fonts, in shards of glyphs: every sixth glyph
 // of DejaVu Sans (every glyph with KORRIN_FULL_FONTS=1) as QK glyphs goes to quadratic
 // (TrueType) and cubic (Type 1) outlines, every glyph of TeX Gyre Heros as BE glyphs to
 // quadratic outlines, at a tolerance of one font unit; every third Heros glyph takes the
@@ -178,7 +178,9 @@ TEST_P(GeneratorOutlinesDejaVu, QuadraticAndCubicFollowTheFont) {
   std::ofstream& out = list.out;
   const std::size_t per = (font.size() + kDejaVuShards - 1) / kDejaVuShards;
   int converted = 0;
-  const std::size_t step = real_glyphs::sample_step();
+  // Every sixth glyph: each result is measured against its curve model along its whole
+  // length, which costs more than the conversion itself.
+  const std::size_t step = real_glyphs::sample_step(6);
   for (std::size_t g = GetParam() * per; g < font.size() && g < (GetParam() + 1) * per; ++g) {
     const auto& src = font[g];
     if (src.n() < 4 || g % step != 0) continue;
