@@ -697,6 +697,17 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     result[7] = high - 1;
     status = 0;
   };
+  // The compacted lists of the kept columns end before `to`: the words after them cleared,
+  // the area end written, and the result finished.
+  auto close_lists = [&](int to, int first, int last, int low, int high) {
+    const int kept = last - first + 1;
+    for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+    if (to <= S.capacity) L(to) = kAreaEnd;
+    Used() = to - 1;
+    S.columns = kept;
+    column_index[1] = kept;
+    finish(first, last, low, high);
+  };
   if (!S.exact) {
     // A scan that succeeds and whose kept columns and rows can be stored goes from the
     // rows kept aside straight to the final lists (as below, without writing the lists
@@ -727,13 +738,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
         for (int i = 0; i < h; ++i) L(to++) = static_cast<std::int16_t>(b[i] + delta);
         L(to++) = kEnd;
       }
-      const int count = to - 1;
-      for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
-      if (to <= S.capacity) L(to) = kAreaEnd;
-      Used() = count;
-      S.columns = kept;
-      column_index[1] = kept;
-      finish(first, last, low, high);
+      close_lists(to, first, last, low, high);
       return;
     }
     WriteHeld(nc);
@@ -772,13 +777,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
         for (; L(p) != kEnd; ++p) L(to++) = static_cast<std::int16_t>(L(p) + delta);
         L(to++) = kEnd;
       }
-      const int count = to - 1;
-      for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
-      if (to <= S.capacity) L(to) = kAreaEnd;
-      Used() = count;
-      S.columns = kept;
-      column_index[1] = kept;
-      finish(first, last, low, high);
+      close_lists(to, first, last, low, high);
       return;
     }
   }

@@ -80,6 +80,30 @@ void tangent_pair_intersection_(const float& x1, const float& y1, const float& t
   jy = c1y + r1 * -ux;
 }
 
+namespace {
+// Whether section i (from point i - 1 to point i) of the contour first .. last is drawn as
+// a curve: one of its points is a curve point (or the section leads into the contour).
+bool section_curved(const int& i, const int& first, const int& last, const short* kinds) {
+  if (i < first) return true;
+  const short ki = (i == first) ? kinds[last - 1] : kinds[i - 1];
+  return ki == kCurve || kinds[i] == kCurve;
+}
+
+// The end tangents of section i: a corner's incoming tangent stands in its coefficients.
+void section_end_tangents(const int& i, const short* kinds, const float* tangent_x,
+                          const float* tangent_y, const float* coefficients, float& t1x,
+                          float& t1y, float& t2x, float& t2y) {
+  t1x = tangent_x[i - 1];
+  t1y = tangent_y[i - 1];
+  t2x = tangent_x[i];
+  t2y = tangent_y[i];
+  if (kinds[i] == kCorner && i >= 2) {
+    t2x = coefficients[i - 2];
+    t2y = coefficients[i - 1];
+  }
+}
+}  // namespace
+
 void point_tangent_directions_(const int& i, const int& first, const int& last,
                                const float& s, const short* kinds, const float* x,
                                const float* y, const float* tangent_x,
@@ -89,22 +113,12 @@ void point_tangent_directions_(const int& i, const int& first, const int& last,
                                float& dir_x) {
   // the engine's curve: an arc pair wherever both radii reach one unit
   const float f = s < 0 ? 0.0f : s;
-  bool curved;
-  if (i < first) {
-    curved = true;
-  } else {
-    const short ki = (i == first) ? kinds[last - 1] : kinds[i - 1];
-    curved = ki == kCurve || kinds[i] == kCurve;
-  }
+  const bool curved = section_curved(i, first, last, kinds);
   float ux = chord_x[i - 1], uy = chord_y[i - 1];
   const float len = chord_length[i - 1];
   if (curved) {
-    float t1x = tangent_x[i - 1], t1y = tangent_y[i - 1];
-    float t2x = tangent_x[i], t2y = tangent_y[i];
-    if (kinds[i] == kCorner && i >= 2) {
-      t2x = coefficients[i - 2];
-      t2y = coefficients[i - 1];
-    }
+    float t1x, t1y, t2x, t2y;
+    section_end_tangents(i, kinds, tangent_x, tangent_y, coefficients, t1x, t1y, t2x, t2y);
     float s1 = 0, s2 = 0, c1 = 0, c2 = 0;
     int bend = 0;
     tangent_side_test_(ux, uy, t1x, t1y, t2x, t2y, s1, s2, c1, c2, bend);
@@ -179,13 +193,7 @@ void display_section_prepare_(const int& i, const int& first, const int& last,
   // the display's curve: an arc pair wherever the second arc rises at least one unit off
   // its end tangent's line; what does not depend on the fraction
   c = DisplaySection{};
-  bool curved;
-  if (i < first) {
-    curved = true;
-  } else {
-    const short ki = (i == first) ? kinds[last - 1] : kinds[i - 1];
-    curved = ki == kCurve || kinds[i] == kCurve;
-  }
+  const bool curved = section_curved(i, first, last, kinds);
   c.ux = chord_x[i - 1];
   c.uy = chord_y[i - 1];
   c.x0 = x[i - 1];
@@ -194,12 +202,8 @@ void display_section_prepare_(const int& i, const int& first, const int& last,
   c.y1 = y[i];
   const float len = chord_length[i - 1];
   if (!curved) return;
-  float t1x = tangent_x[i - 1], t1y = tangent_y[i - 1];
-  float t2x = tangent_x[i], t2y = tangent_y[i];
-  if (kinds[i] == kCorner && i >= 2) {
-    t2x = coefficients[i - 2];
-    t2y = coefficients[i - 1];
-  }
+  float t1x, t1y, t2x, t2y;
+  section_end_tangents(i, kinds, tangent_x, tangent_y, coefficients, t1x, t1y, t2x, t2y);
   float s1 = 0, s2 = 0, c1 = 0, c2 = 0;
   int bend = 0;
   tangent_side_test_(c.ux, c.uy, t1x, t1y, t2x, t2y, s1, s2, c1, c2, bend,
