@@ -1,5 +1,7 @@
 # Helpers shared by every folder.
 
+set(KORRIN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # korrin_library(<name> [STATIC] SOURCES ... [DEPS ...])
 # A static library whose public headers live in <folder>/include.
 function(korrin_library name)
@@ -64,15 +66,25 @@ function(korrin_test name)
     target_compile_options(${name} PRIVATE -fPIC)
     target_precompile_headers(${name} REUSE_FROM korrin_test_pch)
   endif()
-  include(GoogleTest)
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  if(K_LABELS)
-    list(APPEND props LABELS "${K_LABELS}")
-  endif()
-  if(K_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${K_FIXTURES}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # The CTest tests: one for each test suite (see korrin_suites_discover.cmake), listed
+  # from the program after every link.
+  string(REPLACE ";" "," labels "${K_LABELS}")
+  string(REPLACE ";" "," fixtures "${K_FIXTURES}")
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${ctest_file}
+            "-D TEST_LABELS=${labels}" "-D TEST_FIXTURES=${fixtures}"
+            -P ${KORRIN_CMAKE_DIR}/korrin_suites_discover.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
+               ${KORRIN_CMAKE_DIR}/korrin_suites_discover.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\n"
+    "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # korrin_fuzzer(<name> SOURCES ... DEPS ... [CORPUS dir])
