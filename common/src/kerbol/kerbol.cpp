@@ -1,7 +1,9 @@
 // BE font files on the file-access objects.
 #include "kerbol.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "be_records.h"
 #include "glyph_header.h"
@@ -28,25 +30,34 @@ int file_command(KorrinFileAccessParam* a, int command, std::int16_t* buffer) {
   return status;
 }
 
-// The work buffers of one character call.
-struct WorkBuffers {
-  explicit WorkBuffers(const KorrinFileAccessParam* a)
-      : contour_capacity(12 * (a->m_nContourRoom > 0 ? a->m_nContourRoom : 1)),
-        header_block(kerbol::kHeaderFloats * sizeof(float)),
-        contour_block(static_cast<SIZE_T>(contour_capacity) * sizeof(std::int16_t)),
-        point_block(kerbol::kPointAreaWords * sizeof(std::int16_t)) {
-    header = static_cast<float*>(header_block.Lock());
-    contours = static_cast<std::int16_t*>(contour_block.Lock());
-    points = static_cast<std::int16_t*>(point_block.Lock());
-  }
-
-  int contour_capacity;
-  int point_capacity = kerbol::kPointAreaWords;
-  GetTempBuffer header_block, contour_block, point_block;
-  float* header;
-  std::int16_t* contours;
-  std::int16_t* points;
+// The work areas of the character calls, kept for the thread instead of made (and the
+// 1 MB point area cleared) for every character. They are filled before they are read:
+// the record engine copies a record's header, contour and point words by the record's
+// own lengths, and the decoder (or the placeholder) writes each point before anything
+// reads it and reads no word past those lengths; the encoder writes every point word of
+// the record it makes. Only the header area and, for a write, the part of the contour
+// area the glyph's contour header may leave unwritten are cleared.
+struct WorkAreas {
+  std::vector<float> header;
+  std::vector<std::int16_t> contours;
+  std::vector<std::int16_t> points;
+  std::vector<short> kinds;
+  std::vector<float> x, y;
+  int contour_capacity() const { return static_cast<int>(contours.size()); }
 };
+
+WorkAreas& work_areas(const KorrinFileAccessParam* a) {
+  thread_local WorkAreas w;
+  if (w.points.empty()) {
+    w.points.resize(kerbol::kPointAreaWords);
+    w.kinds.resize(kerbol::kReadPoints);
+    w.x.resize(kerbol::kReadPoints);
+    w.y.resize(kerbol::kReadPoints);
+  }
+  w.header.assign(kerbol::kHeaderFloats, 0.0f);
+  w.contours.resize(static_cast<std::size_t>(12) * (a->m_nContourRoom > 0 ? a->m_nContourRoom : 1));
+  return w;
+}
 
 int points_held(HGLOBAL h, SIZE_T bytes_a_point) {
   if (!h) return 0;
@@ -62,13 +73,14 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
   if (!a->m_hIOBuffer || !glyph) return record_file::kFull;
   HandleClass io(a->m_hIOBuffer, 1);
   auto* buffer = static_cast<std::int16_t*>(io.Lock());
-  WorkBuffers w(a);
-  GetTempBuffer kind_block(kerbol::kReadPoints * sizeof(short));
-  GetTempBuffer x_block(kerbol::kReadPoints * sizeof(float));
-  GetTempBuffer y_block(kerbol::kReadPoints * sizeof(float));
-  auto* kinds = static_cast<short*>(kind_block.Lock());
-  auto* x = static_cast<float*>(x_block.Lock());
-  auto* y = static_cast<float*>(y_block.Lock());
+  WorkAreas& w = work_areas(a);
+  float* const header = w.header.data();
+  std::int16_t* const contours = w.contours.data();
+  int contour_capacity = w.contour_capacity();
+  int point_capacity = kerbol::kPointAreaWords;
+  short* const kinds = w.kinds.data();
+  float* const x = w.x.data();
+  float* const y = w.y.data();
   int capacity = kerbol::kReadPoints;
 
   int n = number;
@@ -76,24 +88,24 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
   int status = 0;
   int length = buffer_words(a);
   rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, length,
-         w.header, w.contours, w.contour_capacity, w.points, w.point_capacity, kinds, x, y,
+         header, contours, contour_capacity, w.points.data(), point_capacity, kinds, x, y,
          capacity, status, 5, 1, 2);
   if (status == record_file::kNotFound) {
     // The placeholder, as large as the font's body.
     const int body = buffer[60];
-    default_be_char_(kinds, x, y, w.contours, w.contour_capacity, w.header, body);
+    default_be_char_(kinds, x, y, contours, contour_capacity, header, body);
     const float identity[7] = {0, 0, 3, static_cast<float>(number), 0, 12, 1};
-    std::memcpy(w.header, identity, sizeof identity);
+    std::memcpy(header, identity, sizeof identity);
     status = 0;
   }
   if (status != 0) return status;
 
-  const int p = static_cast<int>(w.header[7]);
+  const int p = static_cast<int>(header[7]);
   if (p < 0 || p > capacity) return record_file::kFull;
 
   // Header, cell edges and contour headers.
-  Jorrel_UpdateCharHeader(glyph, w.header);
-  Jorrel_UpdateContourHeader(glyph, w.contours);
+  Jorrel_UpdateCharHeader(glyph, header);
+  Jorrel_UpdateContourHeader(glyph, contours);
 
   // Points: smooth anchors are decided anew by the angle test below.
   const SIZE_T np = static_cast<SIZE_T>(p);
@@ -109,7 +121,7 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
     std::memcpy(glyph_x, x, np * sizeof(float));
     std::memcpy(glyph_y, y, np * sizeof(float));
     for (int i = 0; i < p; ++i) glyph_kinds[i] = kinds[i] == 15 ? 13 : kinds[i];
-    autofindsa_(glyph_kinds, glyph_x, glyph_y, w.contours);
+    autofindsa_(glyph_kinds, glyph_x, glyph_y, contours);
   }
   pk = glyph_kinds;
   pfx = glyph_x;
@@ -126,14 +138,18 @@ void write_char(KorrinFileAccessParam* a, const char* command, int number, QKCha
   set_command(a, command);
   HandleClass io(a->m_hIOBuffer, 1);
   auto* buffer = static_cast<std::int16_t*>(io.Lock());
-  WorkBuffers w(a);
+  WorkAreas& w = work_areas(a);
+  int contour_capacity = w.contour_capacity();
+  int point_capacity = kerbol::kPointAreaWords;
 
   write_status = 0;
-  if (glyph->AreaLength() > w.contour_capacity) {
+  if (glyph->AreaLength() > contour_capacity) {
     write_status = record_file::kFull;  // more contours than a record can be built from
   } else {
-    Jorrel_CopyContourHeader(glyph, w.contours);
-    Jorrel_CopyCharHeader(glyph, w.header);
+    // The words the area's length claims, which a short contour list leaves unwritten.
+    std::fill_n(w.contours.begin(), std::max(glyph->AreaLength(), 2), std::int16_t{0});
+    Jorrel_CopyContourHeader(glyph, w.contours.data());
+    Jorrel_CopyCharHeader(glyph, w.header.data());
     HandleClass gk(glyph->m_hKinds, 1), gx(glyph->m_hX, 1), gy(glyph->m_hY, 1);
     auto* kinds = static_cast<short*>(gk.Lock());
     auto* x = static_cast<float*>(gx.Lock());
@@ -152,7 +168,7 @@ void write_char(KorrinFileAccessParam* a, const char* command, int number, QKCha
     int spare = 0;
     int length = buffer_words(a);
   rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, length,
-           w.header, w.contours, w.contour_capacity, w.points, w.point_capacity,
+           w.header.data(), w.contours.data(), contour_capacity, w.points.data(), point_capacity,
            kinds ? kinds : &no_kind, x ? x : &no_coordinate, y ? y : &no_coordinate, capacity,
            write_status, 5, 1, 2);
   }
