@@ -33,6 +33,10 @@ void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_
 void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
                       float* w2, float* w3, float* w4, float* w5, float* w6,
                       std::int16_t* area, float* header, int& status);
+// The same pass offsetting with the BE pen (the anchor marks of the BE run kept).
+void contour_pass_be_pen_(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
+                      float* w2, float* w3, float* w4, float* w5, float* w6,
+                      std::int16_t* area, float* header, int& status);
 
 // Turns the open contour first .. last into a closed outline of zero width (the stroke
 // walked there and back, end caps opened by 2 units); last and last_all grow by m + 1.

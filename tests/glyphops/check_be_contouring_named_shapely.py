@@ -5,8 +5,15 @@ of rotation, as check_be_contouring_shapely.py does):
 - v.sc at +10 and +40 font units: a Bezier section of no length followed by a step back of
   one unit drew a tip of no width at its left serif, whose mitre bridged the opening;
 - m, g.sc, a and e at +40: the holes that the growth closes off (m's arches) and the
-  counters stay holes (pieces turned against their contour were taken for outer ones).
-Each result is within 1 % of the reference area and has as many holes as it.
+  counters stay holes (pieces turned against their contour were taken for outer ones);
+- sigma, g, the horned o, delta, oe.sc, paragraph and Aogonek at -15: an inward offset
+  breaks the ring around the counter into pieces where the hairlines vanish, and the
+  counter must not come back filled;
+- uni2423 at -15: every stroke is narrower than twice the distance, so nothing is left:
+  an empty glyph with status 3.
+Each result is within 1 % of the reference area (2.5 % inward, where the back conversion's
+tolerance of 1.7 font units weighs more against the thinned strokes) and has as many
+holes as it.
 
   check_be_contouring_named_shapely.py PROBE FONT.otf"""
 import os
@@ -20,7 +27,10 @@ sys.path.insert(0, HERE)
 import be_probe_io  # noqa: E402
 from check_be_contouring_shapely import filled  # noqa: E402
 
-CASES = [("v.sc", 10), ("v.sc", 40), ("m", 40), ("g.sc", 40), ("a", 40), ("e", 40)]
+CASES = [("v.sc", 10), ("v.sc", 40), ("m", 40), ("g.sc", 40), ("a", 40), ("e", 40),
+         ("sigma", -15), ("g", -15), ("ohorn", -15), ("delta", -15), ("oe.sc", -15),
+         ("paragraph", -15), ("Aogonek", -15)]
+VANISHING = [("uni2423", -15)]
 
 
 def run(probe, beg, distance, name):
@@ -58,10 +68,19 @@ def main():
             ref = filled(g["in"]).buffer(distance, join_style=2, mitre_limit=10)
             got = filled(g["out"], True)
             rel = got.symmetric_difference(ref).area / ref.area
-            ok = g["status"] == 0 and rel <= 0.01 and holes(got) == holes(ref)
+            bound = 0.01 if distance > 0 else 0.025
+            ok = g["status"] == 0 and rel <= bound and holes(got) == holes(ref)
             print("%s %s %+d: status %d, %.2f %% off, %d holes (reference %d)" %
                   ("ok  " if ok else "FAIL", name, distance, g["status"], 100 * rel,
                    holes(got), holes(ref)))
+            failures += 0 if ok else 1
+        for name, distance in VANISHING:
+            glyphs = run(probe, beg, distance, name)
+            ok = bool(glyphs) and glyphs[0]["status"] == 3 and not glyphs[0]["out"]
+            print("%s %s %+d: %s" % ("ok  " if ok else "FAIL", name, distance,
+                                      "status %d, %d points left" % (
+                                          glyphs[0]["status"], len(glyphs[0]["out"]))
+                                      if glyphs else "not in the font"))
             failures += 0 if ok else 1
     return 1 if failures else 0
 

@@ -329,7 +329,12 @@ TEST_P(BeContouringStatus, GlyphAndElement19) {
   EXPECT_EQ(r.status(), c.want);
   // Elements 12 to 16 are cleared.
   for (int i = 12; i <= 16; ++i) EXPECT_EQ(r.params[i], 0) << i;
-  if (c.want != 0) {
+  if (c.want == 3 || (c.want == 0 && c.single_point)) {
+    // Nothing left (every offset vanished, or a glyph of no contour): an empty glyph
+    // with its widths times the x factor.
+    EXPECT_EQ(r.g.PointCount(), 0);
+    EXPECT_EQ(r.g.m_lRightEdge - r.g.m_lLeftEdge, 1600);
+  } else if (c.want != 0) {
     // The glyph as before the call.
     ASSERT_EQ(r.out.k.size(), s.kinds.size());
     for (std::size_t i = 0; i < s.kinds.size(); ++i) {
@@ -337,9 +342,6 @@ TEST_P(BeContouringStatus, GlyphAndElement19) {
       EXPECT_EQ(r.out.x[i], s.x[i]);
       EXPECT_EQ(r.out.y[i], s.y[i]);
     }
-  } else if (c.single_point) {
-    EXPECT_EQ(r.g.PointCount(), 0);
-    EXPECT_EQ(r.g.m_lRightEdge - r.g.m_lLeftEdge, 1600);  // widths times the x factor
   }
 }
 
@@ -349,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"contours_301", 301, false, 5, 1},
                       StatusCase{"contours_300", 300, false, 2, 0},
                       StatusCase{"single_point", 0, true, 5, 0},
-                      StatusCase{"inward_pass_leaves_nothing", 1, false, -15, 1}),
+                      StatusCase{"inward_pass_leaves_nothing", 1, false, -15, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BeContouringRun, ApproximationOverflowIsReportedAndLeavesTheGlyph) {

@@ -48,9 +48,10 @@ void Mirvale_Contouring(QKCharData* glyph, float* params, int keep, int mode) {
     contour_be_core_(header, area.get(), kAreaWords, pk, pfx, pfy, body, fx, fy, params, mode,
                      kp, o1, o2, o3, status);
     params[19] = float(status);
-    // A failed run has left the glyph as it was; it is not raised either.
-    if (status != 0) return;
     const int n = int(std::lround(header[7]));
+    // A failed run has left the glyph as it was; it is not raised either. A run whose
+    // offsets all vanished leaves an empty glyph (or, with the input kept, the glyph).
+    if (status != 0 && !(status == kContouringVanished && kp == 0 && n == 0)) return;
     if (params[17] == 1.0f) {
       float top = -2000000.0f;
       for (int i = 6; i <= 11; ++i) top = std::max(top, params[i]);

@@ -9,6 +9,7 @@
 #include "char_geometry.h"
 #include "contour_to_bezier.h"
 #include "contouring.h"
+#include "corvex_contouring.h"
 #include "exact_contours.h"
 #include "glyph_header.h"
 #include "mirvale_headers.h"
@@ -27,8 +28,8 @@ int area_contours(const std::int16_t* area) {
   return (char_geometry::get_pair(area) - 2) / 6;
 }
 
-// One pass (kont0_ with the QK walk, contour_pass_be_ with the BE walk).
-void run_pass(bool be, const int& capacity, int& n, short* kinds, float* x, float* y,
+// The pass of kont0_ (the QK walk).
+void run_pass(const int& capacity, int& n, short* kinds, float* x, float* y,
               float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
               int& contours_out, const int& contours, std::int16_t* area, float* header,
               int& status) {
@@ -41,13 +42,8 @@ void run_pass(bool be, const int& capacity, int& n, short* kinds, float* x, floa
     contours_out = contours;
     std::vector<int> lv0(kStartList), fp0(kStartList);
     int c0 = 0;
-    if (be) {
-      offset_contours_be_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, kStartList,
-                          c0, lv0.data(), fp0.data(), status);
-    } else {
-      offset_contours_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, kStartList,
-                          c0, lv0.data(), fp0.data(), status);
-    }
+    offset_contours_qk_(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, kStartList,
+                        c0, lv0.data(), fp0.data(), status);
     const int n_walked = n;
     if (minus_two) s.offset_side = 1.0f;
     if (status == 0 && s.offset_dx < 10 && s.offset_dy < 10) {
@@ -160,7 +156,7 @@ void kont0_(const int& capacity, int& n, short* kinds, float* x, float* y, float
       (void)unused, (void)w7, (void)w8, (void)w9, (void)list_capacity, (void)firsts,
       (void)start_list;
   gk_count = 0;
-  run_pass(false, capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, contours_out, contours,
+  run_pass(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, contours_out, contours,
            area, header, status);
 }
 
@@ -175,8 +171,15 @@ void contour_pass_be_(const int& capacity, int& n, short* kinds, float* x, float
       (void)unused, (void)w7, (void)w8, (void)w9, (void)list_capacity, (void)firsts,
       (void)start_list;
   gk_count = 0;
-  run_pass(true, capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, contours_out, contours,
-           area, header, status);
+  // The pass of the QK contouring with the BE pen: the pieces of the offset keep the
+  // meaning of their senses, holes go with the outer contour that vanished under them,
+  // and the pieces that cancel out are dropped (the nesting before the offset misread
+  // a ring that an inward offset breaks into pieces: its counter came back filled).
+  header[7] = float(n);
+  contours_out = contours;
+  contour_pass_be_pen_(kinds, x, y, capacity, w1, w2, w3, w4, w5, w6, area, header, status);
+  n = std::max(0, int(std::lround(header[7])));
+  if (n <= 0 && status == 0) status = 1;
 }
 
 namespace {
@@ -287,6 +290,7 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
   if (active == 0) return 11;
   std::vector<short> rk;
   std::vector<float> rx, ry;
+  int vanished_passes = 0;
   {
     std::vector<short> pk_(kPoints), k2(kPoints);
     std::vector<float> px_(kPoints), py_(kPoints), x2(kPoints), y2(kPoints);
@@ -318,6 +322,10 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
                        levels.data(), nullptr, w[6].data(), w[7].data(), w[8].data(),
                        kStartList, contours, parea.data(), ph, firsts.data(), starts.data(),
                        pst);
+      if (pst == 1 && n <= 0) {
+        ++vanished_passes;  // nothing of the glyph is left by this pass
+        continue;
+      }
       if (pst != 0) return pst;
       if (rk.size() + std::size_t(n) > std::size_t(kPoints)) return 17;
       rk.insert(rk.end(), pk_.begin(), pk_.begin() + n);
@@ -326,6 +334,21 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
     }
   }
   int rn = int(rk.size());
+  if (rn <= 0 && vanished_passes > 0) {
+    // Every offset vanished (an inward distance wider than every stroke): an empty
+    // glyph keeping its advance (a glyph kept behind its offsets stays as it was).
+    if (keep == 0) {
+      const float advance = round_half((header[9] + header[10] + header[11]) * fx);
+      header[7] = 0;
+      header[8] = advance;
+      header[9] = round_half(header[9] * fx);
+      header[10] = 0;
+      header[11] = advance - header[9];
+      std::fill(header + 12, header + 16, 0.0f);
+      char_geometry::put_pair(area, 2);
+    }
+    return kContouringVanished;
+  }
   if (rn <= 0) return 1;
 
   // Containment order of the result.

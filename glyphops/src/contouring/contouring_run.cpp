@@ -694,9 +694,11 @@ void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, fl
   std::copy(firsts.begin(), firsts.begin() + contours, firsts_out);
 }
 
-void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
-                      float* w2, float* w3, float* w4, float* w5, float* w6,
-                      std::int16_t* area, float* header, int& status) {
+namespace {
+
+void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
+                  float* w2, float* w3, float* w4, float* w5, float* w6, std::int16_t* area,
+                  float* header, int& status, bool be_pen) {
   status = 0;
   int n = int(std::lround(header[7]));
   const int w = std::min(free_capacity / 2, 10000);
@@ -715,7 +717,7 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   }
   std::vector<int> levels, firsts, holder;
   offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status,
-                  false, &holder);
+                  be_pen, &holder);
   if (status != 0) { header[7] = float(n); return; }
   // The input contour of each piece: the offset of contour c fills the point range from
   // firsts[c] to the next contour's first point (a vanished contour's range is empty).
@@ -782,6 +784,20 @@ void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity
   }
   if (n <= 0) status = 1;
   header[7] = float(std::max(n, 0));
+}
+
+}  // namespace
+
+void contour_pass_qk_(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
+                      float* w2, float* w3, float* w4, float* w5, float* w6,
+                      std::int16_t* area, float* header, int& status) {
+  contour_pass(kinds, x, y, free_capacity, w1, w2, w3, w4, w5, w6, area, header, status, false);
+}
+
+void contour_pass_be_pen_(short* kinds, float* x, float* y, const int& free_capacity,
+                          float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
+                          std::int16_t* area, float* header, int& status) {
+  contour_pass(kinds, x, y, free_capacity, w1, w2, w3, w4, w5, w6, area, header, status, true);
 }
 
 void contour_qk_core_(const short* in_kinds, const float* in_x, const float* in_y,
