@@ -407,7 +407,10 @@ struct LevelWork {
   std::vector<float> loose_contours;    // the same of every contour
   std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
   std::vector<char> needed;             // contours whose sections must be described
-  std::vector<const float*> near;       // loose boxes of one contour within another's box
+  std::vector<int> near;                // segments of one contour within another's box
+  // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
+  // its unit chord, half its length along the chord and its half width across.
+  std::vector<double> strips;
 };
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
@@ -675,17 +678,36 @@ bool meets4(const float* a, const float* b) {
   return a[1] >= b[0] && b[1] >= a[0] && a[3] >= b[2] && b[3] >= a[2];
 }
 
+// Whether two rectangles (centre, unit direction, half length along it, half width
+// across) meet: they are apart when their projections part on one of their four axes.
+// (The rectangles are widened by their margins well beyond the rounding of these sums.)
+bool strips_meet(const double* a, const double* b) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double cos = a[2] * b[2] + a[3] * b[3], sin = a[2] * b[3] - a[3] * b[2];
+  const double ac = std::fabs(cos), as = std::fabs(sin);
+  // Along a's chord and across it.
+  if (std::fabs(dx * a[2] + dy * a[3]) > a[4] + b[4] * ac + b[5] * as) return false;
+  if (std::fabs(dy * a[2] - dx * a[3]) > a[5] + b[4] * as + b[5] * ac) return false;
+  // Along b's chord and across it.
+  if (std::fabs(dx * b[2] + dy * b[3]) > b[4] + a[4] * ac + a[5] * as) return false;
+  if (std::fabs(dy * b[2] - dx * b[3]) > b[5] + a[4] * as + a[5] * ac) return false;
+  return true;
+}
+
 // Pairs of contours whose levels need no tangents.
 //
 // A segment next to a curve point becomes a chord or a biarc section. A biarc section is
 // C-shaped: both arcs turn by less than a right angle (the side test's cosines are at least
 // 0.1) towards the chord, so it runs forward along the chord and no farther from it than
 // the height of the arcs' joint, L / (cot(a0 / 2) + cot(a1 / 2)) <= 0.4525 L for a chord of
-// length L. It lies within the box of the chord widened by half the chord's extent across
-// (and a margin for the samples' rounding: a wrapped angle is off by 5.3e-6 at radii of at
-// most L / 0.0015). Other segments are sampled along their chords.
+// length L. It lies within the rectangle along the chord that reaches L / 2 to either side
+// of it, and so within that rectangle's box: the box of the chord widened by half the
+// chord's extent across (both with a margin for the samples' rounding: a wrapped angle is
+// off by 5.3e-6 at radii of at most L / 0.0015). Other segments are sampled along their
+// chords. Segments whose boxes meet are tested by their rectangles too (much the tighter
+// for slanting chords).
 //
-// When no such box of contour b meets one of contour f, their sampled polygons are apart:
+// When no such region of contour b meets one of contour f, their sampled polygons are apart:
 // f's level test of b is decided by b's first point alone (as fast_levels does), which lies
 // off every box of f. The sampled polygon of f and the polygon of its points differ by the
 // loops that each section forms with its chord, each within its box, so a ray from a point
@@ -704,6 +726,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   int points = 0;
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
+  w.strips.resize(6 * static_cast<std::size_t>(points));
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
   long long total = 0;
   for (int j = 0; j < contours; ++j) {
@@ -729,6 +752,16 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       b[1] = static_cast<float>(std::max(ax, bx) + ex);
       b[2] = static_cast<float>(std::min(ay, by) - ey);
       b[3] = static_cast<float>(std::max(ay, by) + ey);
+      // The same region as a rectangle along the chord, each side moved out by 1.5 times
+      // the margin (which holds a square of the margin about any point within it).
+      double* strip = &w.strips[6 * (i - 1)];
+      const double rim = 1.5 * margin;
+      strip[0] = 0.5 * (static_cast<double>(ax) + bx);
+      strip[1] = 0.5 * (static_cast<double>(ay) + by);
+      strip[2] = length > 0 ? (static_cast<double>(bx) - ax) / length : 1.0;
+      strip[3] = length > 0 ? (static_cast<double>(by) - ay) / length : 0.0;
+      strip[4] = 0.5 * length + rim;
+      strip[5] = (curve ? 0.5 * length : 0) + rim;
       cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
       cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
       // Samples of the section: no more than its length over the step, plus one.
@@ -761,13 +794,14 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       const float* bb = &w.loose_contours[4 * b];
       w.near.clear();
       for (int q = rf.first; q < rf.last; ++q)
-        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(&w.loose[4 * (q - 1)]);
+        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(q - 1);
       bool apart = true;
       for (int i = rb.first; i < rb.last && apart; ++i) {
         const float* p = &w.loose[4 * (i - 1)];
         if (!meets(p, fb)) continue;
-        for (const float* q : w.near)
-          if (meets(p, q)) {
+        for (const int q : w.near)
+          if (meets(p, &w.loose[4 * q]) &&
+              strips_meet(&w.strips[6 * (i - 1)], &w.strips[6 * q])) {
             apart = false;
             break;
           }
