@@ -280,6 +280,53 @@ int samples_below(double length, double step, int most, bool or_equal = false) {
   return n;
 }
 
+// A rectangle along a chord: its centre, the unit chord, half its length along the chord
+// and its half width across (unknown: no rectangle, it meets everything).
+struct Strip {
+  double cx = 0, cy = 0, ux = 1, uy = 0, hu = 0, hn = 0;
+  bool known = false;
+};
+
+// Whether two rectangles meet: they are apart when their projections part on one of their
+// four axes. (The rectangles are widened by their margins well beyond the rounding of
+// these sums.)
+bool strips_meet(const Strip& a, const Strip& b) {
+  if (!a.known || !b.known) return true;
+  const double dx = b.cx - a.cx, dy = b.cy - a.cy;
+  const double ac = std::fabs(a.ux * b.ux + a.uy * b.uy);
+  const double as = std::fabs(a.ux * b.uy - a.uy * b.ux);
+  // Along a's chord and across it.
+  if (std::fabs(dx * a.ux + dy * a.uy) > a.hu + b.hu * ac + b.hn * as) return false;
+  if (std::fabs(dy * a.ux - dx * a.uy) > a.hn + b.hu * as + b.hn * ac) return false;
+  // Along b's chord and across it.
+  if (std::fabs(dx * b.ux + dy * b.uy) > b.hu + a.hu * ac + a.hn * as) return false;
+  if (std::fabs(dy * b.ux - dx * b.uy) > b.hn + a.hu * as + a.hn * ac) return false;
+  return true;
+}
+
+// The frame of the chord from (x0, y0) to (x1, y1): unit chord (1, 0 for no length).
+void chord_frame(float x0, float y0, float x1, float y1, double& ux, double& uy, double& length) {
+  const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
+  length = std::sqrt(dx * dx + dy * dy);
+  ux = length > 0 ? dx / length : 1.0;
+  uy = length > 0 ? dy / length : 0.0;
+}
+
+// The rectangle of the range u0 .. u1 along the unit chord (ux, uy) from (ox, oy) and
+// n0 .. n1 across it (to its left).
+Strip strip_of(double ox, double oy, double ux, double uy, double u0, double u1, double n0,
+               double n1) {
+  Strip st;
+  const double um = 0.5 * (u0 + u1), nm = 0.5 * (n0 + n1);
+  st.cx = ox + um * ux - nm * uy;
+  st.cy = oy + um * uy + nm * ux;
+  st.ux = ux, st.uy = uy;
+  st.hu = 0.5 * (u1 - u0), st.hn = 0.5 * (n1 - n0);
+  st.known = std::isfinite(st.cx) && std::isfinite(st.cy) && std::isfinite(st.hu) &&
+             std::isfinite(st.hn);
+  return st;
+}
+
 struct Section {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its first point and the next point
   enum Kind : unsigned char { kChord, kChordInArc, kBiarc } kind = kChord;
@@ -330,6 +377,7 @@ struct Section {
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;  // holds every sample and both points
   int base = 0;  // list position of the first point within its contour
   int cached = -1;  // where its samples stand in the sample store, once computed
+  Strip strip;  // a rectangle along its chord that holds every sample and both points
 
   void sample(int j, float& px, float& py) const {
     if (kind != kBiarc) {
@@ -410,7 +458,7 @@ struct LevelWork {
   std::vector<int> near;                // segments of one contour within another's box
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
-  std::vector<double> strips;
+  std::vector<Strip> strips;
 };
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
@@ -432,6 +480,16 @@ Section chord_section(float x0, float y0, float x1, float y1) {
   s.xlo = std::min(x0, x1), s.xhi = std::max(x0, x1);
   s.ylo = std::min(y0, y1), s.yhi = std::max(y0, y1);
   return s;
+}
+
+// The rectangle of a section sampled along its chord (the samples lie on it to within
+// their rounding).
+void chord_strip(Section& s) {
+  const double m = 1e-3 + 1e-5 * (std::fabs(s.x0) + std::fabs(s.y0) + std::fabs(s.x1) +
+                                  std::fabs(s.y1));
+  double ux, uy, length;
+  chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, length);
+  s.strip = strip_of(s.x0, s.y0, ux, uy, -m, length + m, -m, m);
 }
 
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
@@ -456,6 +514,7 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
     s.kind = Section::kChordInArc;
     s.k = sample_count(length, step, capacity);
     s.samples = std::max(s.k - 1, 0);
+    chord_strip(s);
     return s;
   }
   s.kind = Section::kBiarc;
@@ -484,18 +543,33 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   const double j1y = s.c1y - s.r1 * static_cast<double>(s.chx);
   float lo_x = std::min(s.x0, s.x1), hi_x = std::max(s.x0, s.x1);
   float lo_y = std::min(s.y0, s.y1), hi_y = std::max(s.y0, s.y1);
+  // The same along the section's chord, from its first point: both points, and each arc
+  // within its sagitta of its own chord (the rounding, bounded for each coordinate, taken
+  // 1.5 times across the turned axes).
+  double fux, fuy, flength;
+  chord_frame(s.x0, s.y0, s.x1, s.y1, fux, fuy, flength);
+  double u_lo = 0, u_hi = flength, n_lo = 0, n_hi = 0;
   auto chord_arc = [&](double ax, double ay, double bx, double by, double r, double phi) {
     const double dx = bx - ax, dy = by - ay, half2 = (dx * dx + dy * dy) / 4;
     const double big = std::fabs(r);
     const double sagitta = half2 >= big * big ? big : half2 / (big + std::sqrt(big * big - half2));
-    const double reach = sagitta + 2 * (big * 1e-5 * (1 + std::fabs(phi)) +
-                                        1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) +
-                                                std::fabs(by)) +
-                                        1e-3);
+    const double rounding = 2 * (big * 1e-5 * (1 + std::fabs(phi)) +
+                                 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) +
+                                         std::fabs(by)) +
+                                 1e-3);
+    const double reach = sagitta + rounding;
     lo_x = std::min(lo_x, static_cast<float>(std::min(ax, bx) - reach));
     hi_x = std::max(hi_x, static_cast<float>(std::max(ax, bx) + reach));
     lo_y = std::min(lo_y, static_cast<float>(std::min(ay, by) - reach));
     hi_y = std::max(hi_y, static_cast<float>(std::max(ay, by) + reach));
+    const double turned = sagitta + 1.5 * rounding;
+    const double ax0 = ax - s.x0, ay0 = ay - s.y0, bx0 = bx - s.x0, by0 = by - s.y0;
+    const double ua = ax0 * fux + ay0 * fuy, ub = bx0 * fux + by0 * fuy;
+    const double na = ay0 * fux - ax0 * fuy, nb = by0 * fux - bx0 * fuy;
+    u_lo = std::min(u_lo, std::min(ua, ub) - turned);
+    u_hi = std::max(u_hi, std::max(ua, ub) + turned);
+    n_lo = std::min(n_lo, std::min(na, nb) - turned);
+    n_hi = std::max(n_hi, std::max(na, nb) + turned);
   };
   constexpr double kPi = 3.14159265358979;
   constexpr double kMostAngle = kPi + kPi / 2;
@@ -503,6 +577,7 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kMostAngle);
   if (std::isfinite(j0x + j0y + j1x + j1y) && finite_box(lo_x, hi_x, lo_y, hi_y)) {
     s.xlo = lo_x, s.xhi = hi_x, s.ylo = lo_y, s.yhi = hi_y;
+    s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
     return s;
   }
   // Else every sample lies on one of the two arcs, to within the rounding of its angle (an
@@ -543,6 +618,7 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
     }
     if (!sampled) {
       Section sec = chord_section(x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
+      chord_strip(sec);
       float length = 0, ux = 0, uy = 0;
       vekto_(x[i - 2], y[i - 2], x[i - 1], y[i - 1], length, ux, uy);
       sec.k = sample_count(length, step, capacity);
@@ -667,7 +743,9 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
     const Section& p = sa[i];
     if (!(p.xhi >= b.xlo && b.xhi >= p.xlo && p.yhi >= b.ylo && b.yhi >= p.ylo)) continue;
     for (const Section* q : near)
-      if (q->xhi >= p.xlo && p.xhi >= q->xlo && q->yhi >= p.ylo && p.yhi >= q->ylo) return false;
+      if (q->xhi >= p.xlo && p.xhi >= q->xlo && q->yhi >= p.ylo && p.yhi >= q->ylo &&
+          strips_meet(p.strip, q->strip))
+        return false;
   }
   return true;
 }
@@ -676,22 +754,6 @@ enum class Fast { kDone, kFull, kFallBack };
 
 bool meets4(const float* a, const float* b) {
   return a[1] >= b[0] && b[1] >= a[0] && a[3] >= b[2] && b[3] >= a[2];
-}
-
-// Whether two rectangles (centre, unit direction, half length along it, half width
-// across) meet: they are apart when their projections part on one of their four axes.
-// (The rectangles are widened by their margins well beyond the rounding of these sums.)
-bool strips_meet(const double* a, const double* b) {
-  const double dx = b[0] - a[0], dy = b[1] - a[1];
-  const double cos = a[2] * b[2] + a[3] * b[3], sin = a[2] * b[3] - a[3] * b[2];
-  const double ac = std::fabs(cos), as = std::fabs(sin);
-  // Along a's chord and across it.
-  if (std::fabs(dx * a[2] + dy * a[3]) > a[4] + b[4] * ac + b[5] * as) return false;
-  if (std::fabs(dy * a[2] - dx * a[3]) > a[5] + b[4] * as + b[5] * ac) return false;
-  // Along b's chord and across it.
-  if (std::fabs(dx * b[2] + dy * b[3]) > b[4] + a[4] * ac + a[5] * as) return false;
-  if (std::fabs(dy * b[2] - dx * b[3]) > b[5] + a[4] * as + a[5] * ac) return false;
-  return true;
 }
 
 // Pairs of contours whose levels need no tangents.
@@ -726,7 +788,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   int points = 0;
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
-  w.strips.resize(6 * static_cast<std::size_t>(points));
+  w.strips.resize(static_cast<std::size_t>(points));
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
   long long total = 0;
   for (int j = 0; j < contours; ++j) {
@@ -754,14 +816,12 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       b[3] = static_cast<float>(std::max(ay, by) + ey);
       // The same region as a rectangle along the chord, each side moved out by 1.5 times
       // the margin (which holds a square of the margin about any point within it).
-      double* strip = &w.strips[6 * (i - 1)];
-      const double rim = 1.5 * margin;
-      strip[0] = 0.5 * (static_cast<double>(ax) + bx);
-      strip[1] = 0.5 * (static_cast<double>(ay) + by);
-      strip[2] = length > 0 ? (static_cast<double>(bx) - ax) / length : 1.0;
-      strip[3] = length > 0 ? (static_cast<double>(by) - ay) / length : 0.0;
-      strip[4] = 0.5 * length + rim;
-      strip[5] = (curve ? 0.5 * length : 0) + rim;
+      {
+        const double rim = 1.5 * margin, across = (curve ? 0.5 * length : 0) + rim;
+        double ux, uy, chord;
+        chord_frame(ax, ay, bx, by, ux, uy, chord);
+        w.strips[i - 1] = strip_of(ax, ay, ux, uy, -rim, chord + rim, -across, across);
+      }
       cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
       cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
       // Samples of the section: no more than its length over the step, plus one.
@@ -801,7 +861,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         if (!meets(p, fb)) continue;
         for (const int q : w.near)
           if (meets(p, &w.loose[4 * q]) &&
-              strips_meet(&w.strips[6 * (i - 1)], &w.strips[6 * q])) {
+              strips_meet(w.strips[i - 1], w.strips[q])) {
             apart = false;
             break;
           }
@@ -848,7 +908,7 @@ bool settle_against_described(int j, const float* x, const float* y,
       const float box[4] = {sf[i].xlo, sf[i].xhi, sf[i].ylo, sf[i].yhi};
       if (!meets4(box, jb)) continue;
       for (int q = rj.first; q < rj.last; ++q)
-        if (meets4(box, &w.loose[4 * (q - 1)])) {
+        if (meets4(box, &w.loose[4 * (q - 1)]) && strips_meet(sf[i].strip, w.strips[q - 1])) {
           apart = false;
           break;
         }
@@ -897,8 +957,10 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       continue;
     }
     if (!r.involved) {
-      for (int i = r.first; i < r.last; ++i)
+      for (int i = r.first; i < r.last; ++i) {
         w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
+        chord_strip(w.sections.back());
+      }
     } else {
       // The sampling works out the tangents of the whole contour and then those of each
       // curve run again, as it reaches the run. A run's second solution takes nothing
