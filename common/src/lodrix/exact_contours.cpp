@@ -835,23 +835,25 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   auto meets = meets4;
   w.settled.assign(static_cast<std::size_t>(contours) * contours, 0);
   w.needed.assign(static_cast<std::size_t>(contours), 0);
+  for (int b = 0; b < contours; ++b)
+    if (!ranges[b].involved) w.needed[b] = 1;
+  // Whether two contours are apart does not depend on their order (a segment box that
+  // meets one of the other contour's meets that contour's box): each pair is tried once.
   for (int b = 0; b < contours; ++b) {
     const Range& rb = ranges[b];
-    if (!rb.involved) {
-      w.needed[b] = 1;
-      continue;
-    }
-    for (int f = 0; f < contours; ++f) {
+    if (!rb.involved || !rb.closed) continue;
+    for (int f = b + 1; f < contours; ++f) {
       const Range& rf = ranges[f];
-      if (f == b || !rb.closed || !rf.closed || !rf.involved) continue;
+      if (!rf.closed || !rf.involved) continue;
       signed char& settled = w.settled[static_cast<std::size_t>(b) * contours + f];
+      signed char& back = w.settled[static_cast<std::size_t>(f) * contours + b];
       const float* fb = &w.loose_contours[4 * f];
-      if (!meets(&w.loose_contours[4 * b], fb)) {
-        settled = 1;
+      const float* bb = &w.loose_contours[4 * b];
+      if (!meets(bb, fb)) {
+        settled = back = 1;
         continue;
       }
       // Only the segments of each that meet the other's box can meet one of the other's.
-      const float* bb = &w.loose_contours[4 * b];
       w.near.clear();
       for (int q = rf.first; q < rf.last; ++q)
         if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(q - 1);
@@ -870,11 +872,16 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         w.needed[b] = w.needed[f] = 1;
         continue;
       }
-      int inside = 1;
-      const float px = x[rb.first - 1], py = y[rb.first - 1];
-      if (px >= fb[0] && px <= fb[1] && py >= fb[2] && py <= fb[3])
-        point_in_contour_(x, y, rf.first, rf.last, px, py, inside);
-      settled = inside == -1 ? 2 : 1;
+      // Each one's first point against the other's points.
+      auto test = [&](const Range& of, const float* box, const Range& in) {
+        int inside = 1;
+        const float px = x[of.first - 1], py = y[of.first - 1];
+        if (px >= box[0] && px <= box[1] && py >= box[2] && py <= box[3])
+          point_in_contour_(x, y, in.first, in.last, px, py, inside);
+        return static_cast<signed char>(inside == -1 ? 2 : 1);
+      };
+      settled = test(rb, fb, rf);
+      back = test(rf, bb, rb);
     }
   }
   return true;
