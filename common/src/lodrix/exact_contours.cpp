@@ -459,7 +459,23 @@ struct LevelWork {
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
   std::vector<Strip> strips;
+  std::vector<double> strip_sizes;  // their margins and half widths, for loose_strip
+  std::vector<char> strip_made;     // whether a segment's rectangle is worked out yet
 };
+
+// The rectangle of segment i (from 1; see settle_without_tangents), worked out when first
+// asked for.
+const Strip& loose_strip(LevelWork& w, const float* x, const float* y, int i) {
+  Strip& st = w.strips[i - 1];
+  if (!w.strip_made[i - 1]) {
+    w.strip_made[i - 1] = 1;
+    const double rim = w.strip_sizes[2 * (i - 1)], across = w.strip_sizes[2 * (i - 1) + 1];
+    double ux, uy, chord;
+    chord_frame(x[i - 1], y[i - 1], x[i], y[i], ux, uy, chord);
+    st = strip_of(x[i - 1], y[i - 1], ux, uy, -rim, chord + rim, -across, across);
+  }
+  return st;
+}
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
 
@@ -789,6 +805,8 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
   w.strips.resize(static_cast<std::size_t>(points));
+  w.strip_sizes.resize(2 * static_cast<std::size_t>(points));
+  w.strip_made.assign(static_cast<std::size_t>(points), 0);
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
   long long total = 0;
   for (int j = 0; j < contours; ++j) {
@@ -815,13 +833,10 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       b[2] = static_cast<float>(std::min(ay, by) - ey);
       b[3] = static_cast<float>(std::max(ay, by) + ey);
       // The same region as a rectangle along the chord, each side moved out by 1.5 times
-      // the margin (which holds a square of the margin about any point within it).
-      {
-        const double rim = 1.5 * margin, across = (curve ? 0.5 * length : 0) + rim;
-        double ux, uy, chord;
-        chord_frame(ax, ay, bx, by, ux, uy, chord);
-        w.strips[i - 1] = strip_of(ax, ay, ux, uy, -rim, chord + rim, -across, across);
-      }
+      // the margin (which holds a square of the margin about any point within it), worked
+      // out by loose_strip when a test needs it.
+      w.strip_sizes[2 * (i - 1)] = 1.5 * margin;
+      w.strip_sizes[2 * (i - 1) + 1] = (curve ? 0.5 * length : 0) + 1.5 * margin;
       cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
       cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
       // Samples of the section: no more than its length over the step, plus one.
@@ -863,7 +878,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         if (!meets(p, fb)) continue;
         for (const int q : w.near)
           if (meets(p, &w.loose[4 * q]) &&
-              strips_meet(w.strips[i - 1], w.strips[q])) {
+              strips_meet(loose_strip(w, x, y, i), loose_strip(w, x, y, q + 1))) {
             apart = false;
             break;
           }
@@ -915,7 +930,8 @@ bool settle_against_described(int j, const float* x, const float* y,
       const float box[4] = {sf[i].xlo, sf[i].xhi, sf[i].ylo, sf[i].yhi};
       if (!meets4(box, jb)) continue;
       for (int q = rj.first; q < rj.last; ++q)
-        if (meets4(box, &w.loose[4 * (q - 1)]) && strips_meet(sf[i].strip, w.strips[q - 1])) {
+        if (meets4(box, &w.loose[4 * (q - 1)]) &&
+            strips_meet(sf[i].strip, loose_strip(w, x, y, q))) {
           apart = false;
           break;
         }
