@@ -815,15 +815,26 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
     cb[0] = cb[1] = x[r.first - 1];
     cb[2] = cb[3] = y[r.first - 1];
     long long count = 1;
+    const double big = 1e6;
+    if (!r.involved) {
+      // Its points go into the sampled list as they are, and its boxes serve no test.
+      for (int i = r.first; i < r.last; ++i)
+        if (!(std::fabs(x[i - 1]) < big && std::fabs(y[i - 1]) < big && std::fabs(x[i]) < big &&
+              std::fabs(y[i]) < big))
+          return false;
+      count += r.last - r.first;
+      if (count > 65535) return false;
+      total += count;
+      continue;
+    }
     for (int i = r.first; i < r.last; ++i) {
       const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
-      const double big = 1e6;
       if (!(std::fabs(ax) < big && std::fabs(ay) < big && std::fabs(bx) < big && std::fabs(by) < big))
         return false;
       const double dx = std::fabs(static_cast<double>(bx) - ax);
       const double dy = std::fabs(static_cast<double>(by) - ay);
       const double length = std::sqrt(dx * dx + dy * dy);
-      const bool curve = r.involved && (k[i - 1] == kCurve || k[i] == kCurve);
+      const bool curve = k[i - 1] == kCurve || k[i] == kCurve;
       const double margin = 1e-3 + 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by)) +
                             (curve ? 0.005 * length : 0);
       const double ex = (curve ? 0.5 * dy : 0) + margin, ey = (curve ? 0.5 * dx : 0) + margin;
@@ -840,7 +851,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
       cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
       // Samples of the section: no more than its length over the step, plus one.
-      count += 1 + (r.involved ? static_cast<long long>((curve ? 2 : 1) * length / step) + 2 : 0);
+      count += 1 + static_cast<long long>((curve ? 2 : 1) * length / step) + 2;
     }
     if (count > 65535) return false;
     total += count;
@@ -1149,13 +1160,9 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
   } catch (const std::bad_alloc&) {
     return false;  // the glyph keeps fkhqk_'s levels
   }
-  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
   short* k = wk.data();
   float* wx = wxy.data();
   float* wy = wx + work;
-  std::copy(kinds, kinds + n, k);
-  std::copy(x, x + n, wx);
-  std::copy(y, y + n, wy);
   float* tx = tang.data();
   float* ty = tx + work;
   float* g = ty + work;
@@ -1165,8 +1172,12 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
 
   int np = n;
   float xmin, xmax, ymin, ymax;
-  coord_extent_(kinds, x, np, xmin, xmax);
-  coord_extent_(kinds, y, np, ymin, ymax);
+  if (rough.extent_known) {  // the headers' extent of the same points
+    xmin = rough.xmin, xmax = rough.xmax, ymin = rough.ymin, ymax = rough.ymax;
+  } else {
+    coord_extent_(kinds, x, np, xmin, xmax);
+    coord_extent_(kinds, y, np, ymin, ymax);
+  }
   const float size = std::max(xmax - xmin, ymax - ymin);
   if (size < 10) return false;
   const float step = size / 100;
@@ -1186,8 +1197,9 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
       status = 1;
       return false;
     }
-    ranges[j - 1] = reach_of(kinds, x, y, first, last);
+    if (contours > 1) ranges[j - 1] = reach_of(kinds, x, y, first, last);
   }
+  if (contours < 2) return false;  // a contour alone is at level 0
   // Only contours whose reach meets that of another closed contour can be nested; the
   // others keep level 0 whatever their curves do, and go into the exact list as their
   // bare points (so that the exact list keeps one contour for each contour).
@@ -1198,6 +1210,10 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
         ranges[a].involved = ranges[b].involved = any = true;
   if (!any) return false;
 
+  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
+  std::copy(kinds, kinds + n, k);
+  std::copy(x, x + n, wx);
+  std::copy(y, y + n, wy);
   switch (g_always_sample ? Fast::kFallBack
                           : fast_levels(k, wx, wy, tx, ty, g, cx, cy, cl, ranges, step,
                                         exact_capacity, g_level_work)) {
