@@ -935,12 +935,17 @@ bool settle_against_described(int j, const float* x, const float* y,
       continue;
     }
     const SampledContour& cf = w.contours[f];
+    // Only j's segments that meet f's box (which holds its section boxes) can meet one.
+    const float fbox[4] = {cf.xlo, cf.xhi, cf.ylo, cf.yhi};
+    w.near.clear();
+    for (int q = rj.first; q < rj.last; ++q)
+      if (meets4(fbox, &w.loose[4 * (q - 1)])) w.near.push_back(q);
     bool apart = true;
     const Section* sf = w.sections.data() + cf.first_section;
-    for (int i = 0; i < cf.sections && apart; ++i) {
+    for (int i = 0; i < cf.sections && apart && !w.near.empty(); ++i) {
       const float box[4] = {sf[i].xlo, sf[i].xhi, sf[i].ylo, sf[i].yhi};
       if (!meets4(box, jb)) continue;
-      for (int q = rj.first; q < rj.last; ++q)
+      for (const int q : w.near)
         if (meets4(box, &w.loose[4 * (q - 1)]) &&
             strips_meet(sf[i].strip, loose_strip(w, x, y, q))) {
           apart = false;
