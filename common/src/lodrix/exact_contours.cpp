@@ -490,11 +490,16 @@ void grow(Section& s, double lo_x, double hi_x, double lo_y, double hi_y) {
   s.yhi = std::max(s.yhi, static_cast<float>(hi_y));
 }
 
-Section chord_section(float x0, float y0, float x1, float y1) {
-  Section s;
+// A section's points and their box (s as it is made).
+void set_chord(Section& s, float x0, float y0, float x1, float y1) {
   s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
   s.xlo = std::min(x0, x1), s.xhi = std::max(x0, x1);
   s.ylo = std::min(y0, y1), s.yhi = std::max(y0, y1);
+}
+
+Section chord_section(float x0, float y0, float x1, float y1) {
+  Section s;
+  set_chord(s, x0, y0, x1, y1);
   return s;
 }
 
@@ -509,10 +514,10 @@ void chord_strip(Section& s) {
 }
 
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
-Section biarc_section(int i, const float* x, const float* y, const float* tx, const float* ty,
-                      const float* cx, const float* cy, const float* cl, float step,
-                      int capacity) {
-  Section s = chord_section(x[i - 1], y[i - 1], x[i], y[i]);
+void biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
+                   const float* ty, const float* cx, const float* cy, const float* cl, float step,
+                   int capacity) {
+  set_chord(s, x[i - 1], y[i - 1], x[i], y[i]);
   float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
   int bend = 0;
   tangent_side_test_(cx[i - 1], cy[i - 1], tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1,
@@ -531,7 +536,7 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
     s.k = sample_count(length, step, capacity);
     s.samples = std::max(s.k - 1, 0);
     chord_strip(s);
-    return s;
+    return;
   }
   s.kind = Section::kBiarc;
   s.bend = bend;
@@ -594,7 +599,7 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   if (std::isfinite(j0x + j0y + j1x + j1y) && finite_box(lo_x, hi_x, lo_y, hi_y)) {
     s.xlo = lo_x, s.xhi = hi_x, s.ylo = lo_y, s.yhi = hi_y;
     s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
-    return s;
+    return;
   }
   // Else every sample lies on one of the two arcs, to within the rounding of its angle (an
   // angle of at most pi + alpha), and an arc runs no farther from its end than its length.
@@ -608,7 +613,6 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   };
   if (n > 0) arc(s.x0, s.y0, s.r0, kPi + std::fabs(s.alpha0), s.arc0);
   if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
-  return s;
 }
 
 // The sections of contour first .. last as exact_contour_points_ goes through them
@@ -628,7 +632,7 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
       } else {
         curve_section_tangents_(s, i, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
         for (int j = s; j <= i - 1; ++j)
-          out.push_back(biarc_section(j, x, y, tx, ty, cx, cy, cl, step, capacity));
+          biarc_section(out.emplace_back(), j, x, y, tx, ty, cx, cy, cl, step, capacity);
         sampled = true;
       }
     }
