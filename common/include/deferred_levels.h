@@ -13,6 +13,10 @@ struct DeferredLevels {
   bool pending = false;
   int s0 = 0, contours = 0, test_points = 0;
   std::vector<std::int16_t> words;  // the area as the level pass finds it
+  // The extent of the points the headers worked out (coord_extent_ of x and of y), when
+  // extent_known.
+  bool extent_known = false;
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   // Writes the levels contour_headers would have written (x, y: the same points).
   void apply(const float* x, const float* y, std::int16_t* area);
 };

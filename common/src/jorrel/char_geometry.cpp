@@ -264,7 +264,7 @@ static void contour_headers_into(const short* kinds, const float* x, const float
                                  std::int16_t* area, int area_capacity, int test_points,
                                  bool keep_colours, int max_contours, int& status,
                                  DeferredLevels* deferred) {
-  if (deferred) deferred->pending = false;
+  if (deferred) deferred->pending = deferred->extent_known = false;
   status = 0;
   if (area_capacity < 2) {
     status = 17;
@@ -295,6 +295,10 @@ static void contour_headers_into(const short* kinds, const float* x, const float
   float xmin, xmax, ymin, ymax;
   coord_extent_(kinds, x, n, xmin, xmax);
   coord_extent_(kinds, y, n, ymin, ymax);
+  if (deferred) {
+    deferred->extent_known = true;
+    deferred->xmin = xmin, deferred->xmax = xmax, deferred->ymin = ymin, deferred->ymax = ymax;
+  }
   double d = std::max({static_cast<double>(xmax), std::fabs(static_cast<double>(xmin)),
                        static_cast<double>(ymax), std::fabs(static_cast<double>(ymin))});
   double scale = d / 30000.0;

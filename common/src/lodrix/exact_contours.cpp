@@ -280,6 +280,53 @@ int samples_below(double length, double step, int most, bool or_equal = false) {
   return n;
 }
 
+// A rectangle along a chord: its centre, the unit chord, half its length along the chord
+// and its half width across (unknown: no rectangle, it meets everything).
+struct Strip {
+  double cx = 0, cy = 0, ux = 1, uy = 0, hu = 0, hn = 0;
+  bool known = false;
+};
+
+// Whether two rectangles meet: they are apart when their projections part on one of their
+// four axes. (The rectangles are widened by their margins well beyond the rounding of
+// these sums.)
+bool strips_meet(const Strip& a, const Strip& b) {
+  if (!a.known || !b.known) return true;
+  const double dx = b.cx - a.cx, dy = b.cy - a.cy;
+  const double ac = std::fabs(a.ux * b.ux + a.uy * b.uy);
+  const double as = std::fabs(a.ux * b.uy - a.uy * b.ux);
+  // Along a's chord and across it.
+  if (std::fabs(dx * a.ux + dy * a.uy) > a.hu + b.hu * ac + b.hn * as) return false;
+  if (std::fabs(dy * a.ux - dx * a.uy) > a.hn + b.hu * as + b.hn * ac) return false;
+  // Along b's chord and across it.
+  if (std::fabs(dx * b.ux + dy * b.uy) > b.hu + a.hu * ac + a.hn * as) return false;
+  if (std::fabs(dy * b.ux - dx * b.uy) > b.hn + a.hu * as + a.hn * ac) return false;
+  return true;
+}
+
+// The frame of the chord from (x0, y0) to (x1, y1): unit chord (1, 0 for no length).
+void chord_frame(float x0, float y0, float x1, float y1, double& ux, double& uy, double& length) {
+  const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
+  length = std::sqrt(dx * dx + dy * dy);
+  ux = length > 0 ? dx / length : 1.0;
+  uy = length > 0 ? dy / length : 0.0;
+}
+
+// The rectangle of the range u0 .. u1 along the unit chord (ux, uy) from (ox, oy) and
+// n0 .. n1 across it (to its left).
+Strip strip_of(double ox, double oy, double ux, double uy, double u0, double u1, double n0,
+               double n1) {
+  Strip st;
+  const double um = 0.5 * (u0 + u1), nm = 0.5 * (n0 + n1);
+  st.cx = ox + um * ux - nm * uy;
+  st.cy = oy + um * uy + nm * ux;
+  st.ux = ux, st.uy = uy;
+  st.hu = 0.5 * (u1 - u0), st.hn = 0.5 * (n1 - n0);
+  st.known = std::isfinite(st.cx) && std::isfinite(st.cy) && std::isfinite(st.hu) &&
+             std::isfinite(st.hn);
+  return st;
+}
+
 struct Section {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its first point and the next point
   enum Kind : unsigned char { kChord, kChordInArc, kBiarc } kind = kChord;
@@ -330,6 +377,7 @@ struct Section {
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;  // holds every sample and both points
   int base = 0;  // list position of the first point within its contour
   int cached = -1;  // where its samples stand in the sample store, once computed
+  Strip strip;  // a rectangle along its chord that holds every sample and both points
 
   void sample(int j, float& px, float& py) const {
     if (kind != kBiarc) {
@@ -407,8 +455,27 @@ struct LevelWork {
   std::vector<float> loose_contours;    // the same of every contour
   std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
   std::vector<char> needed;             // contours whose sections must be described
-  std::vector<const float*> near;       // loose boxes of one contour within another's box
+  std::vector<int> near;                // segments of one contour within another's box
+  // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
+  // its unit chord, half its length along the chord and its half width across.
+  std::vector<Strip> strips;
+  std::vector<double> strip_sizes;  // their margins and half widths, for loose_strip
+  std::vector<char> strip_made;     // whether a segment's rectangle is worked out yet
 };
+
+// The rectangle of segment i (from 1; see settle_without_tangents), worked out when first
+// asked for.
+const Strip& loose_strip(LevelWork& w, const float* x, const float* y, int i) {
+  Strip& st = w.strips[i - 1];
+  if (!w.strip_made[i - 1]) {
+    w.strip_made[i - 1] = 1;
+    const double rim = w.strip_sizes[2 * (i - 1)], across = w.strip_sizes[2 * (i - 1) + 1];
+    double ux, uy, chord;
+    chord_frame(x[i - 1], y[i - 1], x[i], y[i], ux, uy, chord);
+    st = strip_of(x[i - 1], y[i - 1], ux, uy, -rim, chord + rim, -across, across);
+  }
+  return st;
+}
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
 
@@ -423,19 +490,34 @@ void grow(Section& s, double lo_x, double hi_x, double lo_y, double hi_y) {
   s.yhi = std::max(s.yhi, static_cast<float>(hi_y));
 }
 
-Section chord_section(float x0, float y0, float x1, float y1) {
-  Section s;
+// A section's points and their box (s as it is made).
+void set_chord(Section& s, float x0, float y0, float x1, float y1) {
   s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
   s.xlo = std::min(x0, x1), s.xhi = std::max(x0, x1);
   s.ylo = std::min(y0, y1), s.yhi = std::max(y0, y1);
+}
+
+Section chord_section(float x0, float y0, float x1, float y1) {
+  Section s;
+  set_chord(s, x0, y0, x1, y1);
   return s;
 }
 
+// The rectangle of a section sampled along its chord (the samples lie on it to within
+// their rounding).
+void chord_strip(Section& s) {
+  const double m = 1e-3 + 1e-5 * (std::fabs(s.x0) + std::fabs(s.y0) + std::fabs(s.x1) +
+                                  std::fabs(s.y1));
+  double ux, uy, length;
+  chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, length);
+  s.strip = strip_of(s.x0, s.y0, ux, uy, -m, length + m, -m, m);
+}
+
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
-Section biarc_section(int i, const float* x, const float* y, const float* tx, const float* ty,
-                      const float* cx, const float* cy, const float* cl, float step,
-                      int capacity) {
-  Section s = chord_section(x[i - 1], y[i - 1], x[i], y[i]);
+void biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
+                   const float* ty, const float* cx, const float* cy, const float* cl, float step,
+                   int capacity) {
+  set_chord(s, x[i - 1], y[i - 1], x[i], y[i]);
   float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
   int bend = 0;
   tangent_side_test_(cx[i - 1], cy[i - 1], tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1,
@@ -453,7 +535,8 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
     s.kind = Section::kChordInArc;
     s.k = sample_count(length, step, capacity);
     s.samples = std::max(s.k - 1, 0);
-    return s;
+    chord_strip(s);
+    return;
   }
   s.kind = Section::kBiarc;
   s.bend = bend;
@@ -481,18 +564,33 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   const double j1y = s.c1y - s.r1 * static_cast<double>(s.chx);
   float lo_x = std::min(s.x0, s.x1), hi_x = std::max(s.x0, s.x1);
   float lo_y = std::min(s.y0, s.y1), hi_y = std::max(s.y0, s.y1);
+  // The same along the section's chord, from its first point: both points, and each arc
+  // within its sagitta of its own chord (the rounding, bounded for each coordinate, taken
+  // 1.5 times across the turned axes).
+  double fux, fuy, flength;
+  chord_frame(s.x0, s.y0, s.x1, s.y1, fux, fuy, flength);
+  double u_lo = 0, u_hi = flength, n_lo = 0, n_hi = 0;
   auto chord_arc = [&](double ax, double ay, double bx, double by, double r, double phi) {
     const double dx = bx - ax, dy = by - ay, half2 = (dx * dx + dy * dy) / 4;
     const double big = std::fabs(r);
     const double sagitta = half2 >= big * big ? big : half2 / (big + std::sqrt(big * big - half2));
-    const double reach = sagitta + 2 * (big * 1e-5 * (1 + std::fabs(phi)) +
-                                        1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) +
-                                                std::fabs(by)) +
-                                        1e-3);
+    const double rounding = 2 * (big * 1e-5 * (1 + std::fabs(phi)) +
+                                 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) +
+                                         std::fabs(by)) +
+                                 1e-3);
+    const double reach = sagitta + rounding;
     lo_x = std::min(lo_x, static_cast<float>(std::min(ax, bx) - reach));
     hi_x = std::max(hi_x, static_cast<float>(std::max(ax, bx) + reach));
     lo_y = std::min(lo_y, static_cast<float>(std::min(ay, by) - reach));
     hi_y = std::max(hi_y, static_cast<float>(std::max(ay, by) + reach));
+    const double turned = sagitta + 1.5 * rounding;
+    const double ax0 = ax - s.x0, ay0 = ay - s.y0, bx0 = bx - s.x0, by0 = by - s.y0;
+    const double ua = ax0 * fux + ay0 * fuy, ub = bx0 * fux + by0 * fuy;
+    const double na = ay0 * fux - ax0 * fuy, nb = by0 * fux - bx0 * fuy;
+    u_lo = std::min(u_lo, std::min(ua, ub) - turned);
+    u_hi = std::max(u_hi, std::max(ua, ub) + turned);
+    n_lo = std::min(n_lo, std::min(na, nb) - turned);
+    n_hi = std::max(n_hi, std::max(na, nb) + turned);
   };
   constexpr double kPi = 3.14159265358979;
   constexpr double kMostAngle = kPi + kPi / 2;
@@ -500,7 +598,8 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kMostAngle);
   if (std::isfinite(j0x + j0y + j1x + j1y) && finite_box(lo_x, hi_x, lo_y, hi_y)) {
     s.xlo = lo_x, s.xhi = hi_x, s.ylo = lo_y, s.yhi = hi_y;
-    return s;
+    s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
+    return;
   }
   // Else every sample lies on one of the two arcs, to within the rounding of its angle (an
   // angle of at most pi + alpha), and an arc runs no farther from its end than its length.
@@ -514,7 +613,6 @@ Section biarc_section(int i, const float* x, const float* y, const float* tx, co
   };
   if (n > 0) arc(s.x0, s.y0, s.r0, kPi + std::fabs(s.alpha0), s.arc0);
   if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
-  return s;
 }
 
 // The sections of contour first .. last as exact_contour_points_ goes through them
@@ -534,12 +632,13 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
       } else {
         curve_section_tangents_(s, i, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
         for (int j = s; j <= i - 1; ++j)
-          out.push_back(biarc_section(j, x, y, tx, ty, cx, cy, cl, step, capacity));
+          biarc_section(out.emplace_back(), j, x, y, tx, ty, cx, cy, cl, step, capacity);
         sampled = true;
       }
     }
     if (!sampled) {
       Section sec = chord_section(x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
+      chord_strip(sec);
       float length = 0, ux = 0, uy = 0;
       vekto_(x[i - 2], y[i - 2], x[i - 1], y[i - 1], length, ux, uy);
       sec.k = sample_count(length, step, capacity);
@@ -664,7 +763,9 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
     const Section& p = sa[i];
     if (!(p.xhi >= b.xlo && b.xhi >= p.xlo && p.yhi >= b.ylo && b.yhi >= p.ylo)) continue;
     for (const Section* q : near)
-      if (q->xhi >= p.xlo && p.xhi >= q->xlo && q->yhi >= p.ylo && p.yhi >= q->ylo) return false;
+      if (q->xhi >= p.xlo && p.xhi >= q->xlo && q->yhi >= p.ylo && p.yhi >= q->ylo &&
+          strips_meet(p.strip, q->strip))
+        return false;
   }
   return true;
 }
@@ -681,11 +782,14 @@ bool meets4(const float* a, const float* b) {
 // C-shaped: both arcs turn by less than a right angle (the side test's cosines are at least
 // 0.1) towards the chord, so it runs forward along the chord and no farther from it than
 // the height of the arcs' joint, L / (cot(a0 / 2) + cot(a1 / 2)) <= 0.4525 L for a chord of
-// length L. It lies within the box of the chord widened by half the chord's extent across
-// (and a margin for the samples' rounding: a wrapped angle is off by 5.3e-6 at radii of at
-// most L / 0.0015). Other segments are sampled along their chords.
+// length L. It lies within the rectangle along the chord that reaches L / 2 to either side
+// of it, and so within that rectangle's box: the box of the chord widened by half the
+// chord's extent across (both with a margin for the samples' rounding: a wrapped angle is
+// off by 5.3e-6 at radii of at most L / 0.0015). Other segments are sampled along their
+// chords. Segments whose boxes meet are tested by their rectangles too (much the tighter
+// for slanting chords).
 //
-// When no such box of contour b meets one of contour f, their sampled polygons are apart:
+// When no such region of contour b meets one of contour f, their sampled polygons are apart:
 // f's level test of b is decided by b's first point alone (as fast_levels does), which lies
 // off every box of f. The sampled polygon of f and the polygon of its points differ by the
 // loops that each section forms with its chord, each within its box, so a ray from a point
@@ -704,6 +808,9 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   int points = 0;
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
+  w.strips.resize(static_cast<std::size_t>(points));
+  w.strip_sizes.resize(2 * static_cast<std::size_t>(points));
+  w.strip_made.assign(static_cast<std::size_t>(points), 0);
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
   long long total = 0;
   for (int j = 0; j < contours; ++j) {
@@ -712,15 +819,26 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
     cb[0] = cb[1] = x[r.first - 1];
     cb[2] = cb[3] = y[r.first - 1];
     long long count = 1;
+    const double big = 1e6;
+    if (!r.involved) {
+      // Its points go into the sampled list as they are, and its boxes serve no test.
+      for (int i = r.first; i < r.last; ++i)
+        if (!(std::fabs(x[i - 1]) < big && std::fabs(y[i - 1]) < big && std::fabs(x[i]) < big &&
+              std::fabs(y[i]) < big))
+          return false;
+      count += r.last - r.first;
+      if (count > 65535) return false;
+      total += count;
+      continue;
+    }
     for (int i = r.first; i < r.last; ++i) {
       const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
-      const double big = 1e6;
       if (!(std::fabs(ax) < big && std::fabs(ay) < big && std::fabs(bx) < big && std::fabs(by) < big))
         return false;
       const double dx = std::fabs(static_cast<double>(bx) - ax);
       const double dy = std::fabs(static_cast<double>(by) - ay);
       const double length = std::sqrt(dx * dx + dy * dy);
-      const bool curve = r.involved && (k[i - 1] == kCurve || k[i] == kCurve);
+      const bool curve = k[i - 1] == kCurve || k[i] == kCurve;
       const double margin = 1e-3 + 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by)) +
                             (curve ? 0.005 * length : 0);
       const double ex = (curve ? 0.5 * dy : 0) + margin, ey = (curve ? 0.5 * dx : 0) + margin;
@@ -729,10 +847,15 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       b[1] = static_cast<float>(std::max(ax, bx) + ex);
       b[2] = static_cast<float>(std::min(ay, by) - ey);
       b[3] = static_cast<float>(std::max(ay, by) + ey);
+      // The same region as a rectangle along the chord, each side moved out by 1.5 times
+      // the margin (which holds a square of the margin about any point within it), worked
+      // out by loose_strip when a test needs it.
+      w.strip_sizes[2 * (i - 1)] = 1.5 * margin;
+      w.strip_sizes[2 * (i - 1) + 1] = (curve ? 0.5 * length : 0) + 1.5 * margin;
       cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
       cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
       // Samples of the section: no more than its length over the step, plus one.
-      count += 1 + (r.involved ? static_cast<long long>((curve ? 2 : 1) * length / step) + 2 : 0);
+      count += 1 + static_cast<long long>((curve ? 2 : 1) * length / step) + 2;
     }
     if (count > 65535) return false;
     total += count;
@@ -742,32 +865,35 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   auto meets = meets4;
   w.settled.assign(static_cast<std::size_t>(contours) * contours, 0);
   w.needed.assign(static_cast<std::size_t>(contours), 0);
+  for (int b = 0; b < contours; ++b)
+    if (!ranges[b].involved) w.needed[b] = 1;
+  // Whether two contours are apart does not depend on their order (a segment box that
+  // meets one of the other contour's meets that contour's box): each pair is tried once.
   for (int b = 0; b < contours; ++b) {
     const Range& rb = ranges[b];
-    if (!rb.involved) {
-      w.needed[b] = 1;
-      continue;
-    }
-    for (int f = 0; f < contours; ++f) {
+    if (!rb.involved || !rb.closed) continue;
+    for (int f = b + 1; f < contours; ++f) {
       const Range& rf = ranges[f];
-      if (f == b || !rb.closed || !rf.closed || !rf.involved) continue;
+      if (!rf.closed || !rf.involved) continue;
       signed char& settled = w.settled[static_cast<std::size_t>(b) * contours + f];
+      signed char& back = w.settled[static_cast<std::size_t>(f) * contours + b];
       const float* fb = &w.loose_contours[4 * f];
-      if (!meets(&w.loose_contours[4 * b], fb)) {
-        settled = 1;
+      const float* bb = &w.loose_contours[4 * b];
+      if (!meets(bb, fb)) {
+        settled = back = 1;
         continue;
       }
       // Only the segments of each that meet the other's box can meet one of the other's.
-      const float* bb = &w.loose_contours[4 * b];
       w.near.clear();
       for (int q = rf.first; q < rf.last; ++q)
-        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(&w.loose[4 * (q - 1)]);
+        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(q - 1);
       bool apart = true;
       for (int i = rb.first; i < rb.last && apart; ++i) {
         const float* p = &w.loose[4 * (i - 1)];
         if (!meets(p, fb)) continue;
-        for (const float* q : w.near)
-          if (meets(p, q)) {
+        for (const int q : w.near)
+          if (meets(p, &w.loose[4 * q]) &&
+              strips_meet(loose_strip(w, x, y, i), loose_strip(w, x, y, q + 1))) {
             apart = false;
             break;
           }
@@ -776,11 +902,16 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         w.needed[b] = w.needed[f] = 1;
         continue;
       }
-      int inside = 1;
-      const float px = x[rb.first - 1], py = y[rb.first - 1];
-      if (px >= fb[0] && px <= fb[1] && py >= fb[2] && py <= fb[3])
-        point_in_contour_(x, y, rf.first, rf.last, px, py, inside);
-      settled = inside == -1 ? 2 : 1;
+      // Each one's first point against the other's points.
+      auto test = [&](const Range& of, const float* box, const Range& in) {
+        int inside = 1;
+        const float px = x[of.first - 1], py = y[of.first - 1];
+        if (px >= box[0] && px <= box[1] && py >= box[2] && py <= box[3])
+          point_in_contour_(x, y, in.first, in.last, px, py, inside);
+        return static_cast<signed char>(inside == -1 ? 2 : 1);
+      };
+      settled = test(rb, fb, rf);
+      back = test(rf, bb, rb);
     }
   }
   return true;
@@ -808,13 +939,19 @@ bool settle_against_described(int j, const float* x, const float* y,
       continue;
     }
     const SampledContour& cf = w.contours[f];
+    // Only j's segments that meet f's box (which holds its section boxes) can meet one.
+    const float fbox[4] = {cf.xlo, cf.xhi, cf.ylo, cf.yhi};
+    w.near.clear();
+    for (int q = rj.first; q < rj.last; ++q)
+      if (meets4(fbox, &w.loose[4 * (q - 1)])) w.near.push_back(q);
     bool apart = true;
     const Section* sf = w.sections.data() + cf.first_section;
-    for (int i = 0; i < cf.sections && apart; ++i) {
+    for (int i = 0; i < cf.sections && apart && !w.near.empty(); ++i) {
       const float box[4] = {sf[i].xlo, sf[i].xhi, sf[i].ylo, sf[i].yhi};
       if (!meets4(box, jb)) continue;
-      for (int q = rj.first; q < rj.last; ++q)
-        if (meets4(box, &w.loose[4 * (q - 1)])) {
+      for (const int q : w.near)
+        if (meets4(box, &w.loose[4 * (q - 1)]) &&
+            strips_meet(sf[i].strip, loose_strip(w, x, y, q))) {
           apart = false;
           break;
         }
@@ -863,8 +1000,10 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       continue;
     }
     if (!r.involved) {
-      for (int i = r.first; i < r.last; ++i)
+      for (int i = r.first; i < r.last; ++i) {
         w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
+        chord_strip(w.sections.back());
+      }
     } else {
       // The sampling works out the tangents of the whole contour and then those of each
       // curve run again, as it reaches the run. A run's second solution takes nothing
@@ -1030,13 +1169,9 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
   } catch (const std::bad_alloc&) {
     return false;  // the glyph keeps fkhqk_'s levels
   }
-  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
   short* k = wk.data();
   float* wx = wxy.data();
   float* wy = wx + work;
-  std::copy(kinds, kinds + n, k);
-  std::copy(x, x + n, wx);
-  std::copy(y, y + n, wy);
   float* tx = tang.data();
   float* ty = tx + work;
   float* g = ty + work;
@@ -1046,8 +1181,12 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
 
   int np = n;
   float xmin, xmax, ymin, ymax;
-  coord_extent_(kinds, x, np, xmin, xmax);
-  coord_extent_(kinds, y, np, ymin, ymax);
+  if (rough.extent_known) {  // the headers' extent of the same points
+    xmin = rough.xmin, xmax = rough.xmax, ymin = rough.ymin, ymax = rough.ymax;
+  } else {
+    coord_extent_(kinds, x, np, xmin, xmax);
+    coord_extent_(kinds, y, np, ymin, ymax);
+  }
   const float size = std::max(xmax - xmin, ymax - ymin);
   if (size < 10) return false;
   const float step = size / 100;
@@ -1067,8 +1206,9 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
       status = 1;
       return false;
     }
-    ranges[j - 1] = reach_of(kinds, x, y, first, last);
+    if (contours > 1) ranges[j - 1] = reach_of(kinds, x, y, first, last);
   }
+  if (contours < 2) return false;  // a contour alone is at level 0
   // Only contours whose reach meets that of another closed contour can be nested; the
   // others keep level 0 whatever their curves do, and go into the exact list as their
   // bare points (so that the exact list keeps one contour for each contour).
@@ -1079,6 +1219,10 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
         ranges[a].involved = ranges[b].involved = any = true;
   if (!any) return false;
 
+  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
+  std::copy(kinds, kinds + n, k);
+  std::copy(x, x + n, wx);
+  std::copy(y, y + n, wy);
   switch (g_always_sample ? Fast::kFallBack
                           : fast_levels(k, wx, wy, tx, ty, g, cx, cy, cl, ranges, step,
                                         exact_capacity, g_level_work)) {
