@@ -12,7 +12,8 @@
 namespace corvex_hl {
 
 constexpr int kPointCap = 10000;   // points per call
-constexpr int kSegCap = 15000;     // segment store
+constexpr int kSegCap = 15000;     // segment points held from the start
+constexpr int kSegMax = 1 << 20;   // segment points the store may grow to
 constexpr int kContCap = 500;      // contours of both operands
 constexpr int kIntCap = 2000;      // intersection entries
 constexpr int kEnclCap = 30;       // enclosing contours
@@ -34,9 +35,14 @@ class HiddenLineEngine {
   int hl_mode = 0;
   int hl_sign[3] = {0, 1, 1};
 
-  // --- segment store (1..kSegCap)
+  // --- segment store (1..seg_room()); it grows as a load needs, up to seg_limit points
   std::vector<float> seg_x, seg_y, arc_cx, arc_cy, arc_r;
   std::vector<int> seg_kind, seg_qkind;
+  int seg_limit = kSegMax;
+  int seg_room() const { return int(seg_x.size()) - 2; }
+  // Makes room for n stored points (and the uncounted one after them); false when n is
+  // beyond seg_limit or the memory cannot be had.
+  bool ensure_seg_room(int n);
 
   // --- contour table
   std::vector<int> cont_end;  // 0..kContCap
@@ -226,6 +232,9 @@ class HiddenLineEngine {
                            float* t3, float* s1, float* s2, float* s3, bool spline, int closing, int& stored, int& contours,
                            int& status);
 };
+
+// The work area that the entry points use (one for the process).
+HiddenLineEngine& hidden_line_engine();
 
 // Signed angle of a stretch (straight, or an arc of kind 1 / 11 about (cx, cy) with
 // signed radius r) seen from (px, py).

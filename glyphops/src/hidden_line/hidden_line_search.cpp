@@ -2,6 +2,7 @@
 // operands' segments.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "hidden_line_engine.h"
 #include "hidden_line_pairs.h"
@@ -34,6 +35,22 @@ HiddenLineEngine::HiddenLineEngine()
   cont_twin.assign(kContCap + 1, 0);
   cont_twin_used_.assign(kContCap + 1, 0);
   cont_meet.assign(std::size_t(kContCap + 1) * (kContCap + 1), 0);
+}
+
+bool HiddenLineEngine::ensure_seg_room(int n) {
+  if (n > seg_limit) return false;
+  if (n <= seg_room()) return true;
+  try {
+    const std::size_t size =
+        std::size_t(std::min(std::max(n, 2 * seg_room()), seg_limit)) + 2;
+    for (auto* v : {&seg_x, &seg_y, &arc_cx, &arc_cy, &arc_r}) v->resize(size);
+    for (auto* v : {&seg_kind, &seg_qkind}) v->resize(size);
+    // A walk over the vertices of a result piece passes at most every point twice.
+    if (walk_verts_.size() < 2 * size + 4) walk_verts_.resize(2 * size + 4);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 void HiddenLineEngine::ensure_point_room(int n) {
