@@ -279,8 +279,8 @@ TEST(HiddenLineSearch, EmptyOperandAndApartBoxes) {
   EXPECT_EQ(M.e->int_count, 0);
 }
 
-TEST(HiddenLineSearch, TableOverflowStopsAtCapacity) {
-  // Two combs whose teeth cross: far more than 2000 entries.
+TEST(HiddenLineSearch, TableGrowsAndStopsAtItsLimit) {
+  // Two combs whose teeth cross: far more than the 2000 entries the table starts with.
   std::vector<std::pair<float, float>> a, b;
   for (int i = 0; i < 400; ++i) {
     a.push_back({float(i * 4), 0});
@@ -292,12 +292,18 @@ TEST(HiddenLineSearch, TableOverflowStopsAtCapacity) {
     b.push_back({2000, float(i * 4 + 2)});
     b.push_back({-10, float(i * 4 + 2)});
   }
-  Loaded L;
-  ASSERT_EQ(L.load(1, qk_polygon(a)), 0);
-  ASSERT_EQ(L.load(2, qk_polygon(b)), 0);
-  L.prepare();
-  int st = 0;
-  L.e->collect_intersections_(st);
-  EXPECT_EQ(st, 1);
-  EXPECT_EQ(L.e->int_count, kIntCap);
+  // Under a limit of the table's first size or beyond it, the search fills the table to
+  // the limit and stops.
+  for (int limit : {kIntCap, 5000}) {
+    Loaded L;
+    L.e->int_limit = limit;
+    ASSERT_EQ(L.load(1, qk_polygon(a)), 0);
+    ASSERT_EQ(L.load(2, qk_polygon(b)), 0);
+    L.prepare();
+    int st = 0;
+    L.e->collect_intersections_(st);
+    EXPECT_EQ(st, 1) << limit;
+    EXPECT_EQ(L.e->int_count, limit);
+    EXPECT_GE(L.e->int_cap(), limit);
+  }
 }

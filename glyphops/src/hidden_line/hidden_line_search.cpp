@@ -53,6 +53,35 @@ bool HiddenLineEngine::ensure_seg_room(int n) {
   return true;
 }
 
+bool HiddenLineEngine::ensure_int_room(int entries, int groups) {
+  // A crossing makes three entries and two groups, a touch two entries and one group;
+  // an event opens with one of every two entries or more.
+  const int group_limit = int_limit / 4 * 3;
+  if (entries > int_limit || groups > group_limit) return false;
+  if (entries <= int_cap_ && groups <= group_cap_) return true;
+  const int icap = entries > int_cap_ ? std::min(std::max(entries, 2 * int_cap_), int_limit)
+                                      : int_cap_;
+  const int gcap = std::min(std::max({groups, icap / 4 * 3, group_cap_}), group_limit);
+  const int ecap = std::max(icap / 2, event_cap_);
+  try {
+    it.resize(std::size_t(icap) + 1);
+    res_piece.resize(std::size_t(icap) + 1);
+    int_order.resize(std::size_t(icap + 1) * 3);
+    scratch_.resize(std::max(std::size_t(icap) * 4 + 8, scratch_.size()));
+    int_pos.resize(std::size_t(gcap + 1) * 9);
+    grp_state.resize(std::size_t(gcap) + 1);
+    for (auto* v : {&ev_group, &ev_outer, &ev_closing}) v->resize(std::size_t(ecap + 1) * 3);
+    pair_events_.resize(std::size_t(ecap));
+    pair_ints_.resize(std::size_t(ecap) * 15);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  int_cap_ = icap;
+  group_cap_ = gcap;
+  event_cap_ = ecap;
+  return true;
+}
+
 void HiddenLineEngine::ensure_point_room(int n) {
   const std::size_t size = std::size_t(std::max(n, 0)) + 1;
   if (ld_kind.size() >= size) return;
@@ -266,7 +295,7 @@ int HiddenLineEngine::collect_intersections_(int& status) {
                 for (int q = p + 2; q <= rec.npt; ++q) rec.pgroup[q] -= 1;
               continue;
             }
-            if (int_count >= kIntCap) {
+            if (!ensure_int_room(int_count + 1)) {
               status = 1;
               return 0;
             }
