@@ -1,7 +1,7 @@
 // The hidden-line engine beside Clipper: the union of 100 overlapping contours (about 5000
 // points) and the union of every glyph of DejaVu Sans with itself (whole runs), each next
 // to Clipper's union of the same polygons (the QK points taken as a polygon); and the
-// stepwise union of one curved contour of 50 to 3500 curve points with a moved copy, next
+// stepwise union of one curved contour of 50 to 5000 curve points with a moved copy, next
 // to Clipper's union of the same curve flattened to a chord error of 0.5 units, and of a
 // cornered one of 50 to 5000 corners next to Clipper's union of its polygon.
 #include <benchmark/benchmark.h>
@@ -107,7 +107,7 @@ QkPoints wavy_contour(int n, double dx, int kind = 14) {
 double wavy_shift(int n) { return 0.2 * wavy_radius(n); }
 
 // Stepwise union of the ring with its copy moved by (0.2 R, 0.06 R). A curve point loads
-// as two arcs: 3500 curve points a ring are about what the segment store (15000) holds.
+// as two arcs, so 5000 curve points a ring take 20000 segment points.
 void union_with_moved_copy(benchmark::State& state, int kind) {
   const int n = int(state.range(0));
   const QkPoints a = wavy_contour(n, 0, kind), b = wavy_contour(n, wavy_shift(n), kind);
@@ -129,11 +129,14 @@ void union_with_moved_copy(benchmark::State& state, int kind) {
     out = st == 0 ? int(header[7]) : -1;
     benchmark::DoNotOptimize(out);
   }
-  if (out < 0) state.SkipWithError("the union failed");
+  if (out < 0) { state.SkipWithError("the union failed"); return; }
   state.counters["points_out"] = out;
+  QkPoints r;
+  for (int i = 0; i < out; ++i) r.add(k[i], x[i], y[i]);
+  state.counters["area"] = qk_region_area2(r) / 2;
 }
 void BM_HiddenLineUnionCurvedContour(benchmark::State& state) { union_with_moved_copy(state, 14); }
-BENCHMARK(BM_HiddenLineUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(3500)
+BENCHMARK(BM_HiddenLineUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(5000)
     ->Unit(benchmark::kMillisecond);
 void BM_HiddenLineUnionCorneredContour(benchmark::State& state) {
   union_with_moved_copy(state, 13);
@@ -171,6 +174,7 @@ ClipperLib::Path wavy_flat(int n, double dx) {
 // Clipper's non-zero union of two paths, timed.
 void clipper_union(benchmark::State& state, const ClipperLib::Path& a, const ClipperLib::Path& b) {
   std::size_t out = 0;
+  double area = 0;
   for (auto _ : state) {
     ClipperLib::Clipper c;
     c.AddPath(a, ClipperLib::ptSubject, true);
@@ -179,16 +183,19 @@ void clipper_union(benchmark::State& state, const ClipperLib::Path& a, const Cli
     c.Execute(ClipperLib::ctUnion, res, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     out = res.empty() ? 0 : res[0].size();
     benchmark::DoNotOptimize(out);
+    area = 0;
+    for (const auto& p : res) area += ClipperLib::Area(p);
   }
   state.counters["points_in"] = double(a.size());
   state.counters["points_out"] = double(out);
+  state.counters["area"] = area / (clipper_ref::kScale * clipper_ref::kScale);
 }
 
 void BM_ClipperUnionCurvedContour(benchmark::State& state) {
   const int n = int(state.range(0));
   clipper_union(state, wavy_flat(n, 0), wavy_flat(n, wavy_shift(n)));
 }
-BENCHMARK(BM_ClipperUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(3500)
+BENCHMARK(BM_ClipperUnionCurvedContour)->Arg(50)->Arg(500)->Arg(2500)->Arg(5000)
     ->Unit(benchmark::kMillisecond);
 
 // The cornered ring is its own polygon.

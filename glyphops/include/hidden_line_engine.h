@@ -12,9 +12,11 @@
 namespace corvex_hl {
 
 constexpr int kPointCap = 10000;   // points per call
-constexpr int kSegCap = 15000;     // segment store
+constexpr int kSegCap = 15000;     // segment points held from the start
+constexpr int kSegMax = 1 << 20;   // segment points the store may grow to
 constexpr int kContCap = 500;      // contours of both operands
-constexpr int kIntCap = 2000;      // intersection entries
+constexpr int kIntCap = 2000;      // intersection entries held from the start
+constexpr int kIntMax = 1 << 18;   // intersection entries the table may grow to
 constexpr int kEnclCap = 30;       // enclosing contours
 constexpr int kResCap = 500;       // result contours
 constexpr int kGroupCap = 1500;    // groups of intersection entries (per-group arrays)
@@ -34,9 +36,14 @@ class HiddenLineEngine {
   int hl_mode = 0;
   int hl_sign[3] = {0, 1, 1};
 
-  // --- segment store (1..kSegCap)
+  // --- segment store (1..seg_room()); it grows as a load needs, up to seg_limit points
   std::vector<float> seg_x, seg_y, arc_cx, arc_cy, arc_r;
   std::vector<int> seg_kind, seg_qkind;
+  int seg_limit = kSegMax;
+  int seg_room() const { return int(seg_x.size()) - 2; }
+  // Makes room for n stored points (and the uncounted one after them); false when n is
+  // beyond seg_limit or the memory cannot be had.
+  bool ensure_seg_room(int n);
 
   // --- contour table
   std::vector<int> cont_end;  // 0..kContCap
@@ -51,9 +58,17 @@ class HiddenLineEngine {
   std::vector<float> cont_area;
   int& encl(int j, int k) { return cont_encl[std::size_t(k) * (kEnclCap + 1) + j]; }
 
-  // --- intersection table
+  // --- intersection table; it and the tables of the classification stage (groups,
+  // events, result pieces) grow as a run needs, up to int_limit entries
   std::vector<IntEntry> it;
   int int_count = 0, int_maxgroup = 0;
+  int int_limit = kIntMax;
+  int int_cap() const { return int_cap_; }
+  int group_cap() const { return group_cap_; }
+  int event_cap() const { return event_cap_; }
+  // Makes room for the given numbers of entries and groups; false when they are beyond
+  // the limit or the memory cannot be had (the tables then stay as they were).
+  bool ensure_int_room(int entries, int groups = 0);
 
   // --- running counts of the loader
   int ld_points = 0, ld_contours = 0;
@@ -192,6 +207,7 @@ class HiddenLineEngine {
   int closing_of(int g, int s) { return order(pos(g, 2, s), s); }
 
  private:
+  int int_cap_ = kIntCap, group_cap_ = kGroupCap, event_cap_ = kEventCap;
   // Pair search over boxes: an item is a box with its segment (key) and, for the second
   // list, the rank of its contour among the candidates (sub).
   struct BoxItem {
@@ -226,6 +242,9 @@ class HiddenLineEngine {
                            float* t3, float* s1, float* s2, float* s3, bool spline, int closing, int& stored, int& contours,
                            int& status);
 };
+
+// The work area that the entry points use (one for the process).
+HiddenLineEngine& hidden_line_engine();
 
 // Signed angle of a stretch (straight, or an arc of kind 1 / 11 about (cx, cy) with
 // signed radius r) seen from (px, py).

@@ -72,10 +72,11 @@ TEST(HiddenLineLoad, CircleBecomesBiarcs) {
   EXPECT_NEAR(L.e->cont_ymin[1], -300, 1);
 }
 
-TEST(HiddenLineLoad, SegmentStoreCapacity) {
-  Loaded L;
+// 16 contours of 1000 corners (16000 stored points) grow the store past the 15000 points
+// it starts with; the arcs and points written before the growth are kept. Under a limit
+// of the store's size, the first point beyond it fails the load.
+TEST(HiddenLineLoad, SegmentStoreGrowsUpToItsLimit) {
   QkPoints big;
-  // 16 contours of 1000 corners: the 15001st stored point fails the load.
   for (int c = 0; c < 16; ++c) {
     std::vector<std::pair<float, float>> pts;
     for (int i = 0; i < 1000; ++i) {
@@ -84,7 +85,24 @@ TEST(HiddenLineLoad, SegmentStoreCapacity) {
     }
     big.append(qk_polygon(pts));
   }
-  EXPECT_EQ(L.load(1, big), 1);
+  big.append(qk_circle(0, 1000, 300, 12));
+  {
+    Loaded L;
+    ASSERT_EQ(L.load(1, big), 0);
+    ASSERT_EQ(L.e->op_last[1], 17);
+    EXPECT_EQ(L.e->cont_end[16], 16000);
+    EXPECT_EQ(L.e->cont_end[17], 16024);  // two arcs a section
+    EXPECT_FLOAT_EQ(L.e->seg_x[1001], 400);
+    EXPECT_NEAR(std::fabs(L.e->arc_r[16001]), 300, 15);
+    L.prepare();
+    EXPECT_NEAR(L.e->cont_area[17], 2 * M_PI * 300 * 300, 0.002 * 2 * M_PI * 300 * 300);
+  }
+  for (int limit : {15000, 15999}) {
+    Loaded L;
+    L.e->seg_limit = limit;
+    EXPECT_EQ(L.load(1, big), 1) << limit;
+    EXPECT_LE(L.e->seg_room(), std::max(limit, kSegCap)) << limit;
+  }
 }
 
 TEST(HiddenLineGeometry, AreasBoxesAndMarks) {
@@ -261,8 +279,8 @@ TEST(HiddenLineSearch, EmptyOperandAndApartBoxes) {
   EXPECT_EQ(M.e->int_count, 0);
 }
 
-TEST(HiddenLineSearch, TableOverflowStopsAtCapacity) {
-  // Two combs whose teeth cross: far more than 2000 entries.
+TEST(HiddenLineSearch, TableGrowsAndStopsAtItsLimit) {
+  // Two combs whose teeth cross: far more than the 2000 entries the table starts with.
   std::vector<std::pair<float, float>> a, b;
   for (int i = 0; i < 400; ++i) {
     a.push_back({float(i * 4), 0});
@@ -274,12 +292,18 @@ TEST(HiddenLineSearch, TableOverflowStopsAtCapacity) {
     b.push_back({2000, float(i * 4 + 2)});
     b.push_back({-10, float(i * 4 + 2)});
   }
-  Loaded L;
-  ASSERT_EQ(L.load(1, qk_polygon(a)), 0);
-  ASSERT_EQ(L.load(2, qk_polygon(b)), 0);
-  L.prepare();
-  int st = 0;
-  L.e->collect_intersections_(st);
-  EXPECT_EQ(st, 1);
-  EXPECT_EQ(L.e->int_count, kIntCap);
+  // Under a limit of the table's first size or beyond it, the search fills the table to
+  // the limit and stops.
+  for (int limit : {kIntCap, 5000}) {
+    Loaded L;
+    L.e->int_limit = limit;
+    ASSERT_EQ(L.load(1, qk_polygon(a)), 0);
+    ASSERT_EQ(L.load(2, qk_polygon(b)), 0);
+    L.prepare();
+    int st = 0;
+    L.e->collect_intersections_(st);
+    EXPECT_EQ(st, 1) << limit;
+    EXPECT_EQ(L.e->int_count, limit);
+    EXPECT_GE(L.e->int_cap(), limit);
+  }
 }

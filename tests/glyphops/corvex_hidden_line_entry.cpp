@@ -8,6 +8,7 @@
 #include "corvex_hidden_line.h"
 #include "global_memory.h"
 #include "heptal.h"
+#include "hidden_line_engine.h"
 #include "hidden_line_shapes.h"
 #include "small_glyph.h"
 
@@ -87,28 +88,35 @@ std::vector<SmallPoint> big_polygon(int n) {
 }
 
 // The glyph operation takes as many points as the glyph's arrays hold (not the exported
-// routine's 10000): a polygon of 12000 corners united with a square across its edge.
+// routine's 10000), beyond the 15000 segment points the engine's store starts with: a
+// polygon of 12000 or 20000 corners united with a square across its edge.
 TEST(HiddenLineEntry, MoreThanTenThousandPointsAreCombined) {
-  QKCharData g;
-  FillSmallGlyph(g, {big_polygon(12000), rect(4900, -100, 5300, 100, 0)});
-  const int before = g.PointCount();
-  Corvex_HiddeinLine(&g, 3);
-  auto cs = qk_contours(points_of(g));
-  ASSERT_EQ(cs.size(), 1u);
-  EXPECT_EQ(g.m_nContours, 1);
-  EXPECT_GT(g.PointCount(), 5000);  // corners on a straight run of rounded points go
-  EXPECT_LT(g.PointCount(), before);
-  // The circle (area pi r^2 within the polygon's chords) and the square's part outside.
-  EXPECT_NEAR(polygon_area2(cs[0]) / 2, M_PI * 5000.0 * 5000.0 + 300 * 200, 2000);
+  for (int corners : {12000, 20000}) {
+    QKCharData g;
+    FillSmallGlyph(g, {big_polygon(corners), rect(4900, -100, 5300, 100, 0)});
+    const int before = g.PointCount();
+    Corvex_HiddeinLine(&g, 3);
+    auto cs = qk_contours(points_of(g));
+    ASSERT_EQ(cs.size(), 1u) << corners;
+    EXPECT_EQ(g.m_nContours, 1) << corners;
+    EXPECT_GT(g.PointCount(), 5000) << corners;  // corners on a straight run of rounded points go
+    EXPECT_LT(g.PointCount(), before) << corners;
+    // The circle (area pi r^2 within the polygon's chords) and the square's part outside.
+    EXPECT_NEAR(polygon_area2(cs[0]) / 2, M_PI * 5000.0 * 5000.0 + 300 * 200, 2000) << corners;
+  }
 }
 
-// Beyond the engine's segment store (15000 segment points) the glyph stays as it was.
+// Beyond the limit of the engine's segment store the glyph stays as it was.
 TEST(HiddenLineEntry, MoreThanTheSegmentStoreLeavesTheGlyphAsItWas) {
+  corvex_hl::HiddenLineEngine& engine = corvex_hl::hidden_line_engine();
+  const int limit = engine.seg_limit;
+  engine.seg_limit = 15000;
   QKCharData g;
   FillSmallGlyph(g, {big_polygon(15001), rect(4900, -100, 5300, 100, 0)});
   QkPoints before = points_of(g);
   const int contours = g.m_nContours;
   Corvex_HiddeinLine(&g, 3);
+  engine.seg_limit = limit;
   QkPoints after = points_of(g);
   ASSERT_EQ(after.size(), before.size());
   for (int i = 0; i < before.size(); ++i) {

@@ -243,6 +243,34 @@ TEST(HiddenLineRun, SharedEdge) {
   if (HasFailure()) dump(p.pts);
 }
 
+// Two combs whose zigzag edges cross in the middle of each of their 1500 teeth: 4500
+// meeting points, beyond the 2000 the intersection table starts with. Each tooth adds
+// 1000 + 200 to the union and 1000 - 200 to the intersection. Under a limit of the
+// table's first size the compute step fails.
+TEST(HiddenLineRun, ManyCrossingsGrowTheIntersectionTable) {
+  constexpr int kTeeth = 1500;
+  auto comb = [](int sign) {
+    std::vector<std::pair<float, float>> pts = {{10.f * kTeeth, 0.f}};
+    for (int i = kTeeth; i >= 0; --i) pts.push_back({10.f * i, 100.f + sign * (i % 2 ? 40.f : -40.f)});
+    pts.push_back({0.f, 0.f});
+    return qk_polygon(pts);
+  };
+  const QkPoints a = comb(1), b = comb(-1);
+  struct C { int mode; double area; };
+  for (const C& c : {C{3, 1200.0 * kTeeth}, C{0, 800.0 * kTeeth}}) {
+    Result r = combine(a, b, c.mode);
+    ASSERT_EQ(r.status, 0) << c.mode;
+    EXPECT_EQ(contours(r.pts), 1) << c.mode;
+    EXPECT_NEAR(qk_region_area2(r.pts) / 2, c.area, 1.0) << c.mode;
+  }
+  corvex_hl::HiddenLineEngine& engine = corvex_hl::hidden_line_engine();
+  const int limit = engine.int_limit;
+  engine.int_limit = corvex_hl::kIntCap;
+  Result r = combine(a, b, 3);
+  engine.int_limit = limit;
+  EXPECT_EQ(r.status, 1);
+}
+
 TEST(HiddenLineRun, TooManyPointsLeavesArraysAlone) {
   std::vector<std::int16_t> k(10002, 13);
   std::vector<float> x(10002, 5.f), y(10002, 7.f), w(10002);

@@ -2,6 +2,7 @@
 // the union of every glyph with itself keeps the glyph's region and contour count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -156,6 +157,55 @@ TEST(HiddenLineRealFont, WholeRunUnionMatchesClipper) {
   EXPECT_LT(failed, tried / 50);
 }
 #endif
+
+// Every glyph together with a copy of itself moved by (30, 15), united by a whole run:
+// no run fails (symbols such as uni260E, uni2789 and the faces u1F602 .. u1F639 once
+// did), and no region is lost or gained: the area agrees with Clipper's non-zero union
+// of both polygons within 3 % (the engine draws the curves through the QK points, which
+// bulge beyond the polygon's chords by up to about 2 %) or the perimeter times 0.5. The
+// comparison with the curves drawn on both sides is the Shapely check's.
+TEST(HiddenLineRealFont, WholeRunUnionWithAMovedCopySucceeds) {
+  const auto& glyphs = real_glyphs::dejavu_sans();
+  ASSERT_FALSE(glyphs.empty());
+  int tried = 0, failed = 0, wrong = 0;
+  std::vector<std::int16_t> k;
+  std::vector<float> x, y, w;
+  for (const auto& g : glyphs) {
+    if (g.n() < 4) continue;
+    QkPoints q;
+    for (int i = 0; i < g.n(); ++i) q.add(g.kinds[i], g.x[i], g.y[i]);
+    for (int i = 0; i < g.n(); ++i) q.add(g.kinds[i], g.x[i] + 30, g.y[i] + 15);
+    if (q.size() > 10000) continue;
+    k.assign(10001, 0);
+    x.assign(10001, 0);
+    y.assign(10001, 0);
+    w.assign(10001, 0);
+    for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+    float header[17] = {};
+    header[7] = float(q.size());
+    int st = 0;
+    lghl_(1, 0, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
+    ++tried;
+    if (st != 0) {
+      ++failed;
+      ADD_FAILURE() << g.name << ": status " << st;
+      continue;
+    }
+    QkPoints r;
+    for (int i = 0; i < int(header[7]); ++i) r.add(k[i], x[i], y[i]);
+#ifdef KORRIN_HAVE_CLIPPER
+    const double a0 = std::fabs(clipper_ref::union_area(q)), a1 = qk_region_area2(r) / 2;
+    if (std::fabs(a0 - a1) > std::max(perimeter(q) * 0.5, 0.03 * a0)) {
+      ++wrong;
+      ADD_FAILURE() << g.name << ": area " << a0 << " (Clipper) / " << a1;
+    }
+#endif
+  }
+  std::printf("%d glyphs, %d reported failures, %d differ\n", tried, failed, wrong);
+  EXPECT_GT(tried, 1000);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(wrong, 0);
+}
 
 // Glyphs of two or more rings united with a copy moved by (30, 15): every counter of the
 // union is kept and turned clockwise, every outline counter-clockwise. Two like rings

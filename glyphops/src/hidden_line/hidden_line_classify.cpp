@@ -36,7 +36,7 @@ int HiddenLineEngine::classify_crossings_(int& status) {
   ev_count = 0;
   ev_nested[1] = ev_nested[2] = 0;
   if (int_count > 0) {
-    if (int_maxgroup > kGroupCap) {
+    if (!ensure_int_room(int_count, int_maxgroup)) {
       status = 1;
       return 0;
     }
@@ -104,7 +104,7 @@ int HiddenLineEngine::sort_side_records_(const int& s) {
   };
   auto leq = [&](int a, int b) { return !less(b, a); };
   int* list = scratch_.data();  // current sorted list, 0-based
-  int* tmp = scratch_.data() + kIntCap + 2;
+  int* tmp = scratch_.data() + int_cap_ + 2;
   int n = 0;
   int e = 1;
   while (e <= int_count) {
@@ -202,7 +202,7 @@ int HiddenLineEngine::build_event_lists_(int& status) {
         int ty = type_at(p), g = group_at(p);
         if (ty == 10 || ty == 15) {
           ++depth;
-          if (ev_count >= kEventCap) { status = 1; return 0; }
+          if (ev_count >= event_cap_) { status = 1; return 0; }
           if (depth == 1) {
             ++ev_count;
             evg(ev_count, s) = g;
@@ -298,7 +298,7 @@ int HiddenLineEngine::path_length_(const int& a, const int& b, const int& s, flo
 
 int HiddenLineEngine::merge_overlap_chains_(const int& c1, const int& c2, int& status) {
   status = 0;
-  constexpr int kMax = kEventCap;
+  const int kMax = event_cap_;
   // Pair event list (0-based here), in side-1 order, kept in the work area.
   PairEvent* ev = pair_events_.data();
   int* pe_group = pair_ints_.data();

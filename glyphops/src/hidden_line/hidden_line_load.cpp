@@ -40,7 +40,7 @@ Chord make_chord(float x0, float y0, float x1, float y1, float t0x, float t0y, f
 
 bool HiddenLineEngine::store_point(int& stored, float x, float y, int kind, int qkind, float cx,
                                    float cy, float r) {
-  if (stored >= kSegCap) return false;
+  if (!ensure_seg_room(stored + 1)) return false;
   ++stored;
   seg_x[stored] = x;
   seg_y[stored] = y;
@@ -157,7 +157,7 @@ int HiddenLineEngine::load_contours_common(int n, std::int16_t* kinds, float* x,
     if (kind == 12 || i == 1) {
       start = i;
       if (kind == 12) {
-        if (stored >= kSegCap) { status = 1; return 0; }
+        if (!ensure_seg_room(stored + 1)) { status = 1; return 0; }
         put_uncounted(i);
         if (i > 1) {
           if (!close_contour(K(i - 1))) { status = 1; return 0; }

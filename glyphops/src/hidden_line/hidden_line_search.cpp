@@ -2,6 +2,7 @@
 // operands' segments.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "hidden_line_engine.h"
 #include "hidden_line_pairs.h"
@@ -34,6 +35,51 @@ HiddenLineEngine::HiddenLineEngine()
   cont_twin.assign(kContCap + 1, 0);
   cont_twin_used_.assign(kContCap + 1, 0);
   cont_meet.assign(std::size_t(kContCap + 1) * (kContCap + 1), 0);
+}
+
+bool HiddenLineEngine::ensure_seg_room(int n) {
+  if (n > seg_limit) return false;
+  if (n <= seg_room()) return true;
+  try {
+    const std::size_t size =
+        std::size_t(std::min(std::max(n, 2 * seg_room()), seg_limit)) + 2;
+    for (auto* v : {&seg_x, &seg_y, &arc_cx, &arc_cy, &arc_r}) v->resize(size);
+    for (auto* v : {&seg_kind, &seg_qkind}) v->resize(size);
+    // A walk over the vertices of a result piece passes at most every point twice.
+    if (walk_verts_.size() < 2 * size + 4) walk_verts_.resize(2 * size + 4);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool HiddenLineEngine::ensure_int_room(int entries, int groups) {
+  // A crossing makes three entries and two groups, a touch two entries and one group;
+  // an event opens with one of every two entries or more.
+  const int group_limit = int_limit / 4 * 3;
+  if (entries > int_limit || groups > group_limit) return false;
+  if (entries <= int_cap_ && groups <= group_cap_) return true;
+  const int icap = entries > int_cap_ ? std::min(std::max(entries, 2 * int_cap_), int_limit)
+                                      : int_cap_;
+  const int gcap = std::min(std::max({groups, icap / 4 * 3, group_cap_}), group_limit);
+  const int ecap = std::max(icap / 2, event_cap_);
+  try {
+    it.resize(std::size_t(icap) + 1);
+    res_piece.resize(std::size_t(icap) + 1);
+    int_order.resize(std::size_t(icap + 1) * 3);
+    scratch_.resize(std::max(std::size_t(icap) * 4 + 8, scratch_.size()));
+    int_pos.resize(std::size_t(gcap + 1) * 9);
+    grp_state.resize(std::size_t(gcap) + 1);
+    for (auto* v : {&ev_group, &ev_outer, &ev_closing}) v->resize(std::size_t(ecap + 1) * 3);
+    pair_events_.resize(std::size_t(ecap));
+    pair_ints_.resize(std::size_t(ecap) * 15);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  int_cap_ = icap;
+  group_cap_ = gcap;
+  event_cap_ = ecap;
+  return true;
 }
 
 void HiddenLineEngine::ensure_point_room(int n) {
@@ -249,7 +295,7 @@ int HiddenLineEngine::collect_intersections_(int& status) {
                 for (int q = p + 2; q <= rec.npt; ++q) rec.pgroup[q] -= 1;
               continue;
             }
-            if (int_count >= kIntCap) {
+            if (!ensure_int_room(int_count + 1)) {
               status = 1;
               return 0;
             }

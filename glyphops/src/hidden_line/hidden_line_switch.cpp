@@ -534,7 +534,7 @@ int HiddenLineEngine::trace_result_contours_(int& status) {
     int k = 1;
     int guard = 4 * int_count + 8;
     for (;;) {
-      if (n >= kIntCap) { status = 1; return 0; }
+      if (n >= int_cap_) { status = 1; return 0; }
       res_piece[++n] = r;
       int ty = std::abs(it[r].type[k]);
       if (ty >= 30) ty -= 10;
