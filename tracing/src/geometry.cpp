@@ -70,6 +70,11 @@ short Wtabd(double dx, double dy, double& angle) {
 
 short vestep(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d,
              ContourPos& out, double& ox, double& oy, double& ratio) {
+  return vestep_from(mode, limit, start, sx, sy, d, -1, out, ox, oy, ratio);
+}
+
+short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d, int from,
+                  ContourPos& out, double& ox, double& oy, double& ratio) {
   const double dist = std::fabs(d);
   double lx, ly;
   point_of(limit, lx, ly);
@@ -93,6 +98,11 @@ short vestep(short mode, ContourPos limit, ContourPos start, double sx, double s
     // segment ending at the limit's vertex ends at the limit point.
     int v = start.vertex;
     if (mode == 0 && start.back < 1e-7) ++v;
+    if (from > v) {
+      v = from;
+      ax = vertex(v - 1).x;
+      ay = vertex(v - 1).y;
+    }
     for (; v <= limit.vertex; ++v) {
       if (v < 0) continue;
       const bool last = v == limit.vertex;
@@ -114,7 +124,13 @@ short vestep(short mode, ContourPos limit, ContourPos start, double sx, double s
   }
   // Backward: from the start position towards vertex start.vertex - 1, then on; the
   // segment of the limit's vertex ends at the limit point.
-  for (int v = start.vertex; v >= 1 && v >= limit.vertex; --v) {
+  int first = start.vertex;
+  if (from >= 0 && from < first) {
+    first = from;
+    ax = vertex(first).x;
+    ay = vertex(first).y;
+  }
+  for (int v = first; v >= 1 && v >= limit.vertex; --v) {
     const bool last = v == limit.vertex;
     if (last && limit.back <= 0) break;
     const double bx = last ? lx : vertex(v - 1).x, by = last ? ly : vertex(v - 1).y;
