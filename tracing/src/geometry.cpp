@@ -107,6 +107,12 @@ short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, dou
       if (v < 0) continue;
       const bool last = v == limit.vertex;
       const double bx = last ? lx : vertex(v).x, by = last ? ly : vertex(v).y;
+      // A segment ending inside the circle is passed (as crossing() finds).
+      if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
+        ax = bx;
+        ay = by;
+        continue;
+      }
       const double t = crossing(ax, ay, bx, by, sx, sy, dist);
       if (t >= 0) {
         ox = ax + t * (bx - ax);
@@ -134,6 +140,12 @@ short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, dou
     const bool last = v == limit.vertex;
     if (last && limit.back <= 0) break;
     const double bx = last ? lx : vertex(v - 1).x, by = last ? ly : vertex(v - 1).y;
+    if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
+      if (last) break;
+      ax = bx;
+      ay = by;
+      continue;
+    }
     const double t = crossing(ax, ay, bx, by, sx, sy, dist);
     if (t >= 0) {
       ox = ax + t * (bx - ax);
