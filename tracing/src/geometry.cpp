@@ -76,9 +76,15 @@ short vestep(short mode, ContourPos limit, ContourPos start, double sx, double s
 short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d, int from,
                   ContourPos& out, double& ox, double& oy, double& ratio) {
   const double dist = std::fabs(d);
-  double lx, ly;
-  point_of(limit, lx, ly);
+  // The limit's point, worked out when the walk reaches it.
+  double lx = 0, ly = 0;
+  bool have_limit = false;
+  auto limit_point = [&]() {
+    if (!have_limit) point_of(limit, lx, ly);
+    have_limit = true;
+  };
   auto at_limit = [&]() {
+    limit_point();
     out = limit;
     ox = lx;
     oy = ly;
@@ -106,6 +112,7 @@ short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, dou
     for (; v <= limit.vertex; ++v) {
       if (v < 0) continue;
       const bool last = v == limit.vertex;
+      if (last) limit_point();
       const double bx = last ? lx : vertex(v).x, by = last ? ly : vertex(v).y;
       // A segment ending inside the circle is passed (as crossing() finds).
       if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
@@ -139,6 +146,7 @@ short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, dou
   for (int v = first; v >= 1 && v >= limit.vertex; --v) {
     const bool last = v == limit.vertex;
     if (last && limit.back <= 0) break;
+    if (last) limit_point();
     const double bx = last ? lx : vertex(v - 1).x, by = last ? ly : vertex(v - 1).y;
     if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
       if (last) break;
