@@ -40,8 +40,8 @@ from shapely.validation import make_valid
 # pixels along the outline from the source's extreme; none may be farther than this.
 EXTREME_LIMIT = 10.0
 # With the QK editor's parameters at least this share of them has a point within a pixel
-# (from 83 % to 96 % per font and resolution; the fixed set draws most extremes as lines).
-EXTREME_SHARE = 0.82
+# (from 84 % to 98 % per font and resolution; the fixed set draws most extremes as lines).
+EXTREME_SHARE = 0.83
 # Set KORRIN_LIST_MISSES=1 to list the tangents without a point within a pixel.
 LIST_MISSES = os.environ.get("KORRIN_LIST_MISSES") == "1"
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -35,20 +35,27 @@ short ektest(int v, int& corner) {
   const double px = vx(v).x, py = vx(v).y, d = size / 6;
   double bx[7], by[7], fx[7], fy[7];
   int nb = 0, nf = 0;
+  // The first crossing of a larger circle about the vertex lies beyond that of a smaller
+  // one: each walk resumes on the segment where the one before crossed.
+  int from = -1;
   for (int k = 1; k <= 6; ++k) {
     ContourPos out;
     double ratio;
-    vestep(0, ContourPos{0, 0}, ContourPos{v, 0}, px, py, -k * d, out, bx[k], by[k], ratio);
+    vestep_from(0, ContourPos{0, 0}, ContourPos{v, 0}, px, py, -k * d, from, out, bx[k], by[k], ratio);
+    from = ratio == 1 ? out.vertex : -1;
     nb = k;
     if (ratio <= 0.9999) {
       if (el.closed) return 0;
       break;
     }
   }
+  from = -1;
   for (int k = 1; k <= 6; ++k) {
     ContourPos out;
     double ratio;
-    vestep(0, ContourPos{el.last + el.repeat, 0}, ContourPos{v, 0}, px, py, k * d, out, fx[k], fy[k], ratio);
+    vestep_from(0, ContourPos{el.last + el.repeat, 0}, ContourPos{v, 0}, px, py, k * d, from, out, fx[k], fy[k],
+                ratio);
+    from = ratio == 1 ? out.vertex : -1;
     nf = k;
     if (ratio <= 0.9999) {
       if (el.closed) return 0;

@@ -70,10 +70,21 @@ short Wtabd(double dx, double dy, double& angle) {
 
 short vestep(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d,
              ContourPos& out, double& ox, double& oy, double& ratio) {
+  return vestep_from(mode, limit, start, sx, sy, d, -1, out, ox, oy, ratio);
+}
+
+short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d, int from,
+                  ContourPos& out, double& ox, double& oy, double& ratio) {
   const double dist = std::fabs(d);
-  double lx, ly;
-  point_of(limit, lx, ly);
+  // The limit's point, worked out when the walk reaches it.
+  double lx = 0, ly = 0;
+  bool have_limit = false;
+  auto limit_point = [&]() {
+    if (!have_limit) point_of(limit, lx, ly);
+    have_limit = true;
+  };
   auto at_limit = [&]() {
+    limit_point();
     out = limit;
     ox = lx;
     oy = ly;
@@ -93,10 +104,22 @@ short vestep(short mode, ContourPos limit, ContourPos start, double sx, double s
     // segment ending at the limit's vertex ends at the limit point.
     int v = start.vertex;
     if (mode == 0 && start.back < 1e-7) ++v;
+    if (from > v) {
+      v = from;
+      ax = vertex(v - 1).x;
+      ay = vertex(v - 1).y;
+    }
     for (; v <= limit.vertex; ++v) {
       if (v < 0) continue;
       const bool last = v == limit.vertex;
+      if (last) limit_point();
       const double bx = last ? lx : vertex(v).x, by = last ? ly : vertex(v).y;
+      // A segment ending inside the circle is passed (as crossing() finds).
+      if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
+        ax = bx;
+        ay = by;
+        continue;
+      }
       const double t = crossing(ax, ay, bx, by, sx, sy, dist);
       if (t >= 0) {
         ox = ax + t * (bx - ax);
@@ -114,10 +137,23 @@ short vestep(short mode, ContourPos limit, ContourPos start, double sx, double s
   }
   // Backward: from the start position towards vertex start.vertex - 1, then on; the
   // segment of the limit's vertex ends at the limit point.
-  for (int v = start.vertex; v >= 1 && v >= limit.vertex; --v) {
+  int first = start.vertex;
+  if (from >= 0 && from < first) {
+    first = from;
+    ax = vertex(first).x;
+    ay = vertex(first).y;
+  }
+  for (int v = first; v >= 1 && v >= limit.vertex; --v) {
     const bool last = v == limit.vertex;
     if (last && limit.back <= 0) break;
+    if (last) limit_point();
     const double bx = last ? lx : vertex(v - 1).x, by = last ? ly : vertex(v - 1).y;
+    if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
+      if (last) break;
+      ax = bx;
+      ay = by;
+      continue;
+    }
     const double t = crossing(ax, ay, bx, by, sx, sy, dist);
     if (t >= 0) {
       ox = ax + t * (bx - ax);

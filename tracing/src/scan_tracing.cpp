@@ -33,29 +33,45 @@ constexpr int kFallback[7][8][2] = {
     {{2, 0}, {2, -2}, {0, -2}, {-2, -2}, {-2, 0}, {-2, 2}, {0, 2}, {2, 2}},
 };
 
-int wrap(int d) { return (d - 1 + 800) % 8 + 1; }
+int wrap(int d) { return ((d - 1 + 800) & 7) + 1; }
 
 short report(short position, const char* routine, short number) {
   erro_io(position, routine, 0, 0, number, 0, 0, "");
   return number;
 }
 
-// Line l counted from 0 over the prepared lines.
-bool black(int l, int c) {
+// Whether the pixels c - 1, c and c + 1 of line l (counted from 0 over the prepared
+// lines) are black. The transitions rise along the line (passed ones negated): the first
+// one at or past c - 1 is found by halving, and a pixel is black when the first
+// transition at or past it ends a run.
+void three_pixels(int l, int c, bool out[3]) {
   const SCScanBlock& sc = ts::sc;
-  if (l < 0 || l >= sc.lines || c <= 0) return false;
+  out[0] = out[1] = out[2] = false;
+  if (l < 0 || l >= sc.lines) return;
   const std::int16_t* w = sc.runs + sc.line_starts[l];
-  const int n = sc.line_counts[l];
-  for (int i = 0; i + 1 < n; i += 2) {
-    if (c <= std::abs(w[i])) return false;
-    if (c <= std::abs(w[i + 1])) return true;
+  const int words = sc.line_counts[l] & ~1;
+  int lo = 0, hi = words;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (c - 1 <= std::abs(w[mid])) hi = mid;
+    else lo = mid + 1;
   }
-  return false;
+  for (int k = 0; k < 3; ++k) {
+    const int q = c - 1 + k;
+    while (lo < words && std::abs(w[lo]) < q) ++lo;
+    out[k] = q > 0 && lo < words && (lo & 1) != 0;
+  }
 }
 
-// flags[k] for direction k + 1: 0 black, 1 white.
 void umgeb(int l, int c, int flags[8]) {
-  for (int d = 1; d <= 8; ++d) flags[d - 1] = black(l + kLineStep[d], c + kPixelStep[d]) ? 0 : 1;
+  bool before[3], here[3], after[3];
+  three_pixels(l - 1, c, before);
+  three_pixels(l, c, here);
+  three_pixels(l + 1, c, after);
+  // Directions 1 .. 8 step to (l - 1, c + 1), (l, c + 1), (l + 1, c + 1), (l + 1, c),
+  // (l + 1, c - 1), (l, c - 1), (l - 1, c - 1), (l - 1, c).
+  const bool b[8] = {before[2], here[2], after[2], after[1], after[0], here[0], before[0], before[1]};
+  for (int d = 0; d < 8; ++d) flags[d] = b[d] ? 0 : 1;
 }
 
 // New direction from the previous one p; state 3 for a pixel without black neighbour at
@@ -85,9 +101,16 @@ bool run_visit(int l, int c, int p, int n) {
   const SCScanBlock& sc = ts::sc;
   if (l < 0 || l >= sc.lines || p < 1 || p > 8 || n < 1 || n > 8) return false;
   std::int16_t* w = sc.runs + sc.line_starts[l];
-  const int count = sc.line_counts[l];
-  for (int i = 0; i + 1 < count; i += 2) {
-    if (std::abs(w[i + 1]) < c) continue;
+  // The first run whose end is at or past c, by halving over the runs.
+  int lo = 0, hi = sc.line_counts[l] / 2;
+  const int pairs = hi;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (std::abs(w[2 * mid + 1]) < c) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo < pairs) {
+    const int i = 2 * lo;
     switch (kVisit[p - 1][n - 1]) {
       case 'S': w[i] = static_cast<std::int16_t>(-w[i]); return true;
       case 'E': w[i + 1] = static_cast<std::int16_t>(-w[i + 1]); return true;

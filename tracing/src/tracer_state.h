@@ -107,3 +107,10 @@ struct CurveState {
 };
 extern CurveState cu;
 }  // namespace tracer_state
+
+// vestep whose walk begins at the segment ending at vertex `from` (forward) or starting
+// there (backward), for when the segments before it all end nearer to (sx, sy) than |d|:
+// a farther step from the same place resumes where a nearer one crossed. -1: from the
+// start, as vestep.
+short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d, int from,
+                  ContourPos& out, double& ox, double& oy, double& ratio);

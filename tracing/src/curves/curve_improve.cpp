@@ -417,8 +417,8 @@ bool extreme_from_top_rows(int axis, int side, double extreme, int first, int a,
 // middles of the rows' two crossings, as a function of the depth, lead to the extreme.
 // Where the outline is symmetric about the extreme they all lie on it; a lopsided extreme
 // (the curve bends at different rates on its two sides, or its bend changes along it)
-// moves them steadily to one side as the depth grows: a quadratic in the depth through
-// the middles (a line with fewer than four rows) has the extreme's place at depth 0. The
+// moves them steadily to one side as the depth grows: a fit of the middles over the
+// depth (below) has the extreme's place at depth 0. The
 // rows are followed outwards while the contour falls steadily on both sides, up to eight
 // rows, also past first and last (the neighbouring points, which bound where the extreme
 // is looked for). False when fewer than two rows are found or the place lies outside the
@@ -452,12 +452,16 @@ bool extreme_from_middles(int axis, int side, double extreme, int first, int a, 
     width[n++] = std::fabs(s1 - s0);
   }
   if (n < 2 || width[0] < 1.0) return false;
-  // Least squares of the middles on 1, h, h^2 (h scaled to rows).
+  // Least squares of the middles on 1, sqrt(h), h^2 (h scaled to rows; 1 and sqrt(h)
+  // with fewer than four rows). Where the outline bends at different rates on the two
+  // sides the middles move away from the extreme with the square root of the depth; a
+  // change of the bend along it moves them in proportion to the depth, which the square
+  // term follows well enough over the rows without the noise of a third power.
   const int terms = n >= 4 ? 3 : 2;
   double m[4][5] = {};
   for (int k = 0; k < n; ++k) {
     const double u = h[k] / 4.0;
-    const double pw[3] = {1, u, u * u};
+    const double pw[3] = {1, std::sqrt(u), u * u};
     for (int r = 0; r < terms; ++r) {
       for (int c = 0; c < terms; ++c) m[r][c] += pw[r] * pw[c];
       m[r][terms] += pw[r] * mid[k];
@@ -484,16 +488,17 @@ bool extreme_from_middles(int axis, int side, double extreme, int first, int a, 
   return true;
 }
 
-// The extreme's place along the axis (and its depth below the edge): the mean of the two
-// estimates above where both are found (their errors differ in kind: the crossings' half
-// pixels near the top, the lopsidedness farther out), else the one found.
+// The extreme's place along the axis (and its depth below the edge): where both
+// estimates above are found, three parts of the top rows' to two of the middles' (their
+// errors differ in kind: the crossings' half pixels near the top, the lopsidedness farther
+// out), else the one found.
 bool extreme_from_rows(int axis, int side, double extreme, int first, int a, int b, int last, double& along,
                        double* depth_at = nullptr) {
   double top_along = 0, top_depth = 0, mid_along = 0, mid_depth = 0;
   const bool top = extreme_from_top_rows(axis, side, extreme, first, a, b, last, top_along, top_depth);
   const bool mid = extreme_from_middles(axis, side, extreme, first, a, b, last, mid_along, &mid_depth);
   if (!top && !mid) return false;
-  along = top && mid ? 0.5 * (top_along + mid_along) : top ? top_along : mid_along;
+  along = top && mid ? 0.6 * top_along + 0.4 * mid_along : top ? top_along : mid_along;
   if (depth_at) *depth_at = top ? top_depth : mid_depth;
   return true;
 }
