@@ -165,8 +165,11 @@ void ViewCharEditor::OnBatchContouring() {
     Corvex_Contouring(&m_CharData, values, dlg.m_bWithOriginal ? 1 : 0, mode);
     Corvex_DeSelectAllPoints(&m_CharData);
   }
+  const int status = static_cast<int>(values[19]);
   Invalidate(TRUE);
   UpdateCoordinateList();
+  // A run that changed nothing, or left only what was not contoured, says why.
+  if (status != 0) AfxMessageBox(Corvex_ContouringStatusText(status), MB_OK | MB_ICONINFORMATION);
 }
 
 void ViewCharEditor::OnBatchHiddenLine() {

@@ -2,9 +2,12 @@
 // set of closed contours with the senses the nesting asks for (outer counter-clockwise,
 // holes clockwise) whose point polygons cross neither themselves nor each other (also
 // for the glyphs whose own point polygon crosses itself). Only a glyph of thin lines that
-// an inward offset wipes out may be left as it was.
+// an inward offset wipes out may be left as it was. Liberation Serif's "8" at its own 2048
+// units thinned past its strokes and grown far past its size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -121,3 +124,63 @@ void contour_font(float distance) {
 
 TEST(ContouringDejaVu, OutwardBy20) { contour_font(20); }
 TEST(ContouringDejaVu, InwardBy20) { contour_font(-20); }
+
+// The "8" of Liberation Serif (strokes 80 to 180 units wide, counters inside an outer
+// contour with a waist) thinned: whatever the distance, no counter stays behind on its
+// own; past half the widest stroke nothing is left, an empty glyph with status 3. Grown
+// by 3000 units (1.5 em) it is one contour whose box is the glyph's box grown by the
+// distance.
+TEST(ContouringLiberationSerif, EightThinnedAndGrown) {
+  std::string error;
+  const auto& font =
+      real_glyphs::of_font("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", &error);
+  const real_glyphs::Glyph* eight = real_glyphs::find(font, "eight");
+  ASSERT_NE(eight, nullptr) << error;
+  const auto [x0, x1] = std::minmax_element(eight->x.begin(), eight->x.end());
+  const auto [y0, y1] = std::minmax_element(eight->y.begin(), eight->y.end());
+  struct Case {
+    float distance;  // in coordinate units, negative inward
+    int status;      // 0 or 3
+    int contours;    // of the result (-1: any number above 0)
+  };
+  const Case cases[] = {{-30, 0, 3}, {-80, 0, -1}, {-91, 3, 0}, {-100, 3, 0}, {-150, 3, 0},
+                        {3000, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    QKCharData g;
+    real_glyphs::to_char_data(*eight, g);
+    std::vector<float> params(20, 0.f);
+    params[0] = c.distance / 100.f;
+    params[6] = std::fabs(c.distance) / 100.f;
+    params[12] = params[13] = 1.f;
+    params[16] = 2048;
+    Corvex_Contouring(&g, params.data(), 0, 11);
+    EXPECT_EQ(int(params[19]), c.status);
+    const Result r = points_of(g);
+    if (c.contours == 0) {
+      EXPECT_EQ(r.k.size(), 0u);
+      EXPECT_EQ(g.PointCount(), 0);
+    } else {
+      ASSERT_FALSE(r.k.empty());
+      const int nc = int(std::count(r.k.begin(), r.k.end(), short(12)));
+      if (c.contours > 0) EXPECT_EQ(nc, c.contours);
+      EXPECT_EQ(crosses(r), 0);
+      // Inside the input's box shrunk (or grown) by the distance, reaching it within 2 %
+      // of the distance where the outline is grown.
+      const auto [rx0, rx1] = std::minmax_element(r.x.begin(), r.x.end());
+      const auto [ry0, ry1] = std::minmax_element(r.y.begin(), r.y.end());
+      const float d = c.distance, slack = 0.02f * std::fabs(d) + 1;
+      EXPECT_GE(*rx0, *x0 - d - 1);
+      EXPECT_LE(*rx1, *x1 + d + 1);
+      EXPECT_GE(*ry0, *y0 - d - 1);
+      EXPECT_LE(*ry1, *y1 + d + 1);
+      if (d > 0) {
+        EXPECT_LE(*rx0, *x0 - d + slack);
+        EXPECT_GE(*rx1, *x1 + d - slack);
+        EXPECT_LE(*ry0, *y0 - d + slack);
+        EXPECT_GE(*ry1, *y1 + d - slack);
+      }
+    }
+    g.FreeArrays();
+  }
+}

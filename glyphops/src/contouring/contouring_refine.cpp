@@ -660,7 +660,7 @@ void select_offset_pieces_(std::vector<Piece>& pieces, int o, bool shrinks) {
         total += length;
         if (!in) outside += length;
       }
-      return total > 0 && 2 * outside > total;
+      return total > 0 && 5 * outside > total;
     };
     std::vector<char> keep(pieces.size(), 0);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -1077,6 +1077,26 @@ bool separate_touching_points(std::vector<Piece>& pieces) {
   return !moves.empty();
 }
 
+// Whether the loops keep the counters of the pieces: as many loops of negative area, of
+// about the same area in all, and no more ground of positive area.
+bool keeps_counters(const std::vector<Piece>& pieces, const std::vector<Piece>& loops) {
+  auto sums = [](const std::vector<Piece>& ps, int& holes, double& in, double& out) {
+    holes = 0;
+    in = out = 0;
+    for (const Piece& p : ps) {
+      const double a = signed_area(p);
+      if (a < 0) ++holes, out -= a;
+      else in += a;
+    }
+  };
+  int h0, h1;
+  double in0, out0, in1, out1;
+  sums(pieces, h0, in0, out0);
+  sums(loops, h1, in1, out1);
+  return h0 == h1 && std::fabs(out1 - out0) <= 0.01 * out0 + 100.0 * h0 &&
+         in1 <= in0 + 0.001 * in0;
+}
+
 // The contours of first .. last as pieces.
 std::vector<Piece> pieces_of(const short* kinds, const float* x, const float* y, int first,
                              int last) {
@@ -1118,10 +1138,22 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
       // counter) leaves the touch to stand, as resolving it may turn the counters out.
       const bool crossed = find_crossings(pieces, segs, hits, points);
       std::vector<Piece> apart = pieces;
-      if (!crossed && separate_touching_points(apart) &&
-          !find_crossings(apart, segs, hits, points)) {
-        pieces.swap(apart);
-        touched = true;
+      if (!crossed && separate_touching_points(apart)) {
+        if (!find_crossings(apart, segs, hits, points)) {
+          pieces.swap(apart);
+          touched = true;
+        } else {
+          // Two strands that run along one line (the tops of two grown serifs that meet)
+          // cross once set apart: the crossings are resolved where that keeps every
+          // counter and adds no ground (no counter closes, none turns out).
+          std::vector<Piece> loops = smooth_crossings(apart);
+          keep_boundary_loops(loops, true);
+          if (!loops.empty() && keeps_counters(pieces, loops) &&
+              !find_crossings(loops, segs, hits, points)) {
+            pieces.swap(loops);
+            touched = true;
+          }
+        }
       }
     }
     if (!find_crossings(pieces, segs, hits, points)) {
@@ -1156,10 +1188,25 @@ void split_polygon_crossings_(const int& capacity, int& n, short* kinds, float* 
   std::vector<Seg> segs;
   std::vector<std::vector<Hit>> hits;
   std::vector<std::pair<double, double>> points;
-  if (!find_crossings(pieces, segs, hits, points)) return;
-  std::vector<Piece> loops = smooth_crossings(pieces);
+  // Each piece on its own: where a lobe of the outline overlaps the main piece, their
+  // union is the overlap removal's (resolved together, the pieces' loops would be chosen
+  // as the loops of one outline, and a lobe's crossings with the main piece can lose both).
+  std::vector<Piece> loops;
+  bool crossed = false;
+  for (Piece& p : pieces) {
+    std::vector<Piece> one(1, std::move(p));
+    if (!find_crossings(one, segs, hits, points)) {
+      loops.push_back(std::move(one.front()));
+      continue;
+    }
+    crossed = true;
+    std::vector<Piece> own = smooth_crossings(one);
+    if (own.size() > kPieceLimit) { status = 2; return; }
+    select_offset_pieces_(own, orientation, shrinks != 0);
+    for (Piece& q : own) loops.push_back(std::move(q));
+  }
+  if (!crossed) return;
   if (loops.size() > kPieceLimit) { status = 2; return; }
-  select_offset_pieces_(loops, orientation, shrinks != 0);
   if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
   made = int(loops.size());
 }

@@ -408,20 +408,40 @@ bool near_outline(const float* x, const float* y, int f, int e, float px, float 
   return false;
 }
 
+// Pieces are marked one at a time, each against the pieces not marked yet, and the walk
+// repeats while it marks any: once the outer pieces that a grown hole covers are gone,
+// that hole may lie where nothing is left either (the counters of a figure eight whose
+// strokes are narrower than twice the distance).
 void mark_cancelled_contours(int n, const float* x, const float* y, const std::vector<int>& lv,
                              const std::vector<int>& fp, std::vector<char>& cancelled) {
   const int nc = int(fp.size());
   cancelled.assign(std::size_t(nc), 0);
   if (nc < 2) return;
   auto end_of = [&](int c) { return c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n; };
+  auto counts = [&](int o, int c) {
+    return o != c && !cancelled[std::size_t(o)] && end_of(o) - fp[std::size_t(o)] >= 3;
+  };
+  // The winding number of the pieces other than c at a point.
+  auto winding_of_others = [&](int c, float px, float py) {
+    int winding = 0;
+    for (int o = 0; o < nc; ++o) {
+      if (!counts(o, c)) continue;
+      int inside = 1;
+      point_in_contour_(x, y, fp[std::size_t(o)], end_of(o), px, py, inside);
+      if (inside == -1) winding += lv[std::size_t(o)] % 2 == 0 ? 1 : -1;
+    }
+    return winding;
+  };
   // A section is split where the other contours cross it, and each of its stretches
   // votes with its own length (the midpoint of a whole section misreads a section half
   // inside a grown hole: the arms of an outlined star).
   std::vector<double> cuts;
-  for (int c = 0; c < nc; ++c) {
+  auto cancels = [&](int c) {
     const int f = fp[std::size_t(c)], e = end_of(c);
-    if (e - f < 3) continue;
+    if (e - f < 3) return false;
     const int own = lv[std::size_t(c)] % 2 == 0 ? 1 : -1;
+    // The others leave nothing here: at most -1 for an outer piece, 0 for a hole.
+    const int most = own > 0 ? -1 : 0;
     const int step = std::max(1, (e - f) / 64);
     double voting = 0, total = 0;
     for (int i = f; i < e; i += step) {
@@ -434,7 +454,7 @@ void mark_cancelled_contours(int n, const float* x, const float* y, const std::v
       if (len <= 0 || chunk <= 0) continue;
       cuts.assign({0.0, 1.0});
       for (int o = 0; o < nc; ++o) {
-        if (o == c || end_of(o) - fp[std::size_t(o)] < 3) continue;
+        if (!counts(o, c)) continue;
         for (int k = fp[std::size_t(o)]; k < end_of(o); ++k) {
           const double bx = x[k - 1], by = y[k - 1], vx = double(x[k]) - bx,
                        vy = double(y[k]) - by;
@@ -451,36 +471,48 @@ void mark_cancelled_contours(int n, const float* x, const float* y, const std::v
         if (share <= 0) continue;
         const double tm = 0.5 * (cuts[q] + cuts[q + 1]);
         const float mx = float(ax + tm * ux), my = float(ay + tm * uy);
-        int winding = 0;
-        for (int o = 0; o < nc; ++o) {
-          if (o == c || end_of(o) - fp[std::size_t(o)] < 3) continue;
-          int inside = 1;
-          point_in_contour_(x, y, fp[std::size_t(o)], end_of(o), mx, my, inside);
-          if (inside == -1) winding += lv[std::size_t(o)] % 2 == 0 ? 1 : -1;
-        }
         total += share * chunk;
-        if ((own > 0 && winding <= -1) || (own < 0 && winding <= 0)) voting += share * chunk;
+        if (winding_of_others(c, mx, my) <= most) voting += share * chunk;
       }
     }
-    if (total <= 0 || voting < 0.98 * total) continue;
-    // The vote reads the ground along the piece; it stands for the ground inside only
-    // when no other piece reaches in (a grown hole whose rim lies in the grown holes
-    // around it still takes out the ground between them).
-    bool reached = false;
+    if (total <= 0 || voting < 0.98 * total) return false;
+    // The vote reads the ground along the piece; where other pieces reach in, the ground
+    // inside is read beside each of their sections there (a grown hole whose rim lies in
+    // the grown holes around it still takes out the ground between them, and an outer
+    // piece inside the piece may leave ink there).
     float cx0, cx1, cy0, cy1;
     weite_(x + f - 1, e - f + 1, cx0, cx1);
     weite_(y + f - 1, e - f + 1, cy0, cy1);
-    for (int o = 0; o < nc && !reached; ++o) {
-      if (o == c || end_of(o) - fp[std::size_t(o)] < 3) continue;
-      for (int k = fp[std::size_t(o)]; k < end_of(o) && !reached; ++k) {
-        const float px = x[k - 1], py = y[k - 1];
-        if (px <= cx0 || px >= cx1 || py <= cy0 || py >= cy1) continue;
+    constexpr double kBeside = 0.25;
+    for (int o = 0; o < nc; ++o) {
+      if (!counts(o, c)) continue;
+      for (int k = fp[std::size_t(o)]; k < end_of(o); ++k) {
+        const double bx = x[k - 1], by = y[k - 1], vx = double(x[k]) - bx,
+                     vy = double(y[k]) - by;
+        const double len = std::hypot(vx, vy);
+        if (len <= 0) continue;
+        const float mx = float(bx + 0.5 * vx), my = float(by + 0.5 * vy);
+        if (mx <= cx0 || mx >= cx1 || my <= cy0 || my >= cy1) continue;
         int inside = 1;
-        point_in_contour_(x, y, f, e, px, py, inside);
-        reached = inside == -1 && !near_outline(x, y, f, e, px, py, 1.0);
+        point_in_contour_(x, y, f, e, mx, my, inside);
+        if (inside != -1 || near_outline(x, y, f, e, mx, my, 1.0)) continue;
+        for (const double side : {-1.0, 1.0}) {
+          const float px = float(mx - side * kBeside * vy / len);
+          const float py = float(my + side * kBeside * vx / len);
+          if (winding_of_others(c, px, py) > most) return false;
+        }
       }
     }
-    if (!reached) cancelled[std::size_t(c)] = 1;
+    return true;
+  };
+  for (int round = 0; round < 8; ++round) {
+    bool marked = false;
+    for (int c = 0; c < nc; ++c) {
+      if (cancelled[std::size_t(c)] || !cancels(c)) continue;
+      cancelled[std::size_t(c)] = 1;
+      marked = true;
+    }
+    if (!marked) break;
   }
 }
 
