@@ -34,6 +34,24 @@ int combine(const QkPoints& a, const QkPoints& b, int mode, QkPoints& out) {
   return 0;
 }
 
+// A whole run (stage 1) uniting the contours of q: the status; out holds the result when
+// it is 0, and left the point count the run leaves in its header either way.
+int whole_run_union(const QkPoints& q, QkPoints& out, int& left) {
+  const std::size_t room = std::size_t(std::max(q.size(), 10000)) + 1;
+  std::vector<std::int16_t> k(room);
+  std::vector<float> x(room), y(room), w(room);
+  for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
+  float header[17] = {};
+  header[7] = float(q.size());
+  int status = 0;
+  lghl_(1, 0, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, status);
+  left = int(header[7]);
+  out = QkPoints{};
+  if (status == 0)
+    for (int i = 0; i < left; ++i) out.add(k[i], x[i], y[i]);
+  return status;
+}
+
 double perimeter(const QkPoints& q) {
   double p = 0;
   for (int i = 0; i + 1 < q.size(); ++i)
@@ -120,25 +138,19 @@ TEST(HiddenLineRealFont, WholeRunUnionMatchesClipper) {
   const auto& glyphs = real_glyphs::dejavu_sans();
   ASSERT_FALSE(glyphs.empty());
   int tried = 0, failed = 0, wrong = 0;
-  std::vector<std::int16_t> k(10001);
-  std::vector<float> x(10001), y(10001), w(10001);
   for (const auto& g : glyphs) {
     if (g.n() < 4) continue;
     QkPoints q;
     for (int i = 0; i < g.n(); ++i) q.add(g.kinds[i], g.x[i], g.y[i]);
-    for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
-    float header[17] = {};
-    header[7] = float(q.size());
-    int st = 0;
-    lghl_(1, 0, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
+    QkPoints r;
+    int left = 0;
+    const int st = whole_run_union(q, r, left);
     ++tried;
     if (st != 0) {
       ++failed;
-      EXPECT_EQ(header[7], float(q.size())) << g.name;
+      EXPECT_EQ(left, q.size()) << g.name;
       continue;
     }
-    QkPoints r;
-    for (int i = 0; i < int(header[7]); ++i) r.add(k[i], x[i], y[i]);
     ClipperLib::Paths ref;
     double a0 = std::fabs(clipper_ref::union_area(q, &ref)), a1 = qk_region_area2(r) / 2;
     if (int(ref.size()) != contour_count(r) || std::fabs(a0 - a1) > perimeter(q) * 0.5) {
@@ -168,31 +180,21 @@ TEST(HiddenLineRealFont, WholeRunUnionWithAMovedCopySucceeds) {
   const auto& glyphs = real_glyphs::dejavu_sans();
   ASSERT_FALSE(glyphs.empty());
   int tried = 0, failed = 0, wrong = 0;
-  std::vector<std::int16_t> k;
-  std::vector<float> x, y, w;
   for (const auto& g : glyphs) {
     if (g.n() < 4) continue;
     QkPoints q;
     for (int i = 0; i < g.n(); ++i) q.add(g.kinds[i], g.x[i], g.y[i]);
     for (int i = 0; i < g.n(); ++i) q.add(g.kinds[i], g.x[i] + 30, g.y[i] + 15);
     if (q.size() > 10000) continue;
-    k.assign(10001, 0);
-    x.assign(10001, 0);
-    y.assign(10001, 0);
-    w.assign(10001, 0);
-    for (int i = 0; i < q.size(); ++i) { k[i] = q.kind[i]; x[i] = q.x[i]; y[i] = q.y[i]; }
-    float header[17] = {};
-    header[7] = float(q.size());
-    int st = 0;
-    lghl_(1, 0, 3, k.data(), x.data(), y.data(), w.data(), w.data(), w.data(), header, st);
+    QkPoints r;
+    int left = 0;
+    const int st = whole_run_union(q, r, left);
     ++tried;
     if (st != 0) {
       ++failed;
       ADD_FAILURE() << g.name << ": status " << st;
       continue;
     }
-    QkPoints r;
-    for (int i = 0; i < int(header[7]); ++i) r.add(k[i], x[i], y[i]);
 #ifdef KORRIN_HAVE_CLIPPER
     const double a0 = std::fabs(clipper_ref::union_area(q)), a1 = qk_region_area2(r) / 2;
     if (std::fabs(a0 - a1) > std::max(perimeter(q) * 0.5, 0.03 * a0)) {
