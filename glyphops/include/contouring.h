@@ -62,17 +62,14 @@ void offset_points_be_(const int& capacity, int& n, short* kinds, float* x, floa
 
 // The per-contour walk of a pass over points 1 .. n, contours from the area (whose
 // levels decide the side of each contour): points moved, close points merged and, with
-// an overlap mode, kinks cut. The BE form moves with offset_points_be_ and records where
-// every anchor-marked point went (record_anchor_marks_), turning its mark back into 14.
+// an overlap mode, kinks cut. The walk of the BE pen's pass (contour_pass_be_pen_) moves
+// with offset_points_be_ and records where every anchor-marked point went
+// (record_anchor_marks_), turning its mark back into 14.
 // contours, levels_out, firsts_out: the contours of the area at the start (at most
 // list_capacity), their nesting levels then and the first point of what each became
 // (a contour that vanished ends before its first point). status 1: no room below the
 // capacity.
 void offset_contours_qk_(const int& capacity, int& n, short* kinds, float* x, float* y,
-                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
-                         std::int16_t* area, const int& list_capacity, int& contours,
-                         int* levels_out, int* firsts_out, int& status);
-void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
                          float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
                          std::int16_t* area, const int& list_capacity, int& contours,
                          int* levels_out, int* firsts_out, int& status);

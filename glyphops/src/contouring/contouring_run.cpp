@@ -714,18 +714,6 @@ void offset_contours_qk_(const int& capacity, int& n, short* kinds, float* x, fl
   std::copy(firsts.begin(), firsts.begin() + contours, firsts_out);
 }
 
-void offset_contours_be_(const int& capacity, int& n, short* kinds, float* x, float* y,
-                         float* w1, float* w2, float* w3, float* w4, float* w5, float* w6,
-                         std::int16_t* area, const int& list_capacity, int& contours,
-                         int* levels_out, int* firsts_out, int& status) {
-  std::vector<int> levels, firsts;
-  offset_contours(capacity, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts,
-                  status, true);
-  contours = std::min(int(levels.size()), list_capacity);
-  std::copy(levels.begin(), levels.begin() + contours, levels_out);
-  std::copy(firsts.begin(), firsts.begin() + contours, firsts_out);
-}
-
 namespace {
 
 void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, float* w1,
