@@ -56,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned short number = data[5];
   const std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
   const std::size_t rows = height > 1 ? static_cast<std::size_t>(height - 1) : 0;
-  if (stride * rows > (1u << 22)) return 0;
+  // At most 64 KiB of bits (half a million pixels): either side still reaches its limit
+  // and beyond (16383 columns of 32 rows), and a run stays short enough for the fuzzer to
+  // try many; larger bitmaps only repeat the same rows.
+  if (stride * rows > (1u << 16)) return 0;
   std::vector<unsigned char> bits(stride * rows, 0xFF);
   if (!bits.empty()) std::memcpy(bits.data(), data + 6, std::min(bits.size(), size - 6));
   const std::string sc = work_dir() + "/out.sc";

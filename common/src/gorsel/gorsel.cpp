@@ -67,13 +67,14 @@ void Gorsel_GetChar(KorrinFileAccessParam* access, int number, SCCharData* chara
              kContourWords, static_cast<std::int16_t*>(packed_block.Lock()),
              sc_records::kPackedWords, runs, sc_records::kRunWords, lines, status, 5, 1);
     }
-    if (status != 0) {
-      // Nothing half-read stays behind.
-      std::memset(runs, 0, SCCharData::kRunBytes);
-      std::memset(lines, 0, SCCharData::kLineBytes);
-    }
-    character->m_lRunWords = lines[0];
-    character->m_lLines = lines[1];
+    character->m_lRunWords = status != 0 ? 0 : lines[0];
+    character->m_lLines = status != 0 ? 0 : lines[1];
+  }
+  if (status != 0) {
+    // Nothing half-read stays behind: fresh cleared blocks (cheaper than clearing the
+    // 2 MB of runs, whose untouched pages a new block does not even map).
+    GetMemory(&character->m_hRuns, SCCharData::kRunBytes);
+    GetMemory(&character->m_hLines, SCCharData::kLineBytes);
   }
   Quellin_UpdateCharHeader(character, header);
 }

@@ -104,6 +104,14 @@ short store_character(ScFile& f, int number, bool append_as_one, float* header,
   return kOk;
 }
 
+// A work area of the given size, all zeros (memset: an element-wise fill of megabytes is
+// slow in instrumented builds).
+template <typename T>
+void cleared(std::vector<T>& v, std::size_t count) {
+  if (v.size() != count) v.resize(count);
+  std::memset(v.data(), 0, count * sizeof(T));
+}
+
 void fill_header(float* h, int number, std::int16_t points, const int extents[8]) {
   std::fill(h, h + 100, 0.0f);
   h[2] = 3;
@@ -135,12 +143,13 @@ bool tiff_pixel_words(const TiffParameters& p, int words[4]) {
 
 short write_tiff_character(const char* sc_path, int number, ScanLinePicture& picture,
                            const TiffParameters& params) {
-  std::vector<std::int16_t> buffer, work;
-  std::vector<std::int32_t> index;
+  // The 8 MB of work areas are made once for the thread and cleared for each character.
+  thread_local std::vector<std::int16_t> buffer, work;
+  thread_local std::vector<std::int32_t> index;
   try {
-    buffer.assign(kTiffBufferWords, 0);
-    work.assign(kTiffBufferWords, 0);
-    index.assign(kIndexEntries, 0);
+    cleared(buffer, kTiffBufferWords);
+    cleared(work, kTiffBufferWords);
+    cleared(index, kIndexEntries);
   } catch (const std::bad_alloc&) {
     return failed("sctif", kScNoMemory);
   }

@@ -35,20 +35,19 @@ int be_command(int command, const std::string& path) {
   return status;
 }
 
+// The work areas of the BE font side (3 MB) are made on the first conversion and kept
+// for the next one; each conversion starts from cleared areas.
 void prepare_be() {
   auto& be = state.be;
   be.mode = ' ';
   be.write_failed = false;
-  be.buffer.assign(nadrel::kBufferWords, 0);
-  be.area.assign(nadrel::kAreaWords, 0);
-  be.point_words.assign(2 * nadrel::kPointCapacity + 2, 0);
-}
-
-void release_be() {
-  auto& be = state.be;
-  std::vector<std::int16_t>().swap(be.buffer);
-  std::vector<std::int16_t>().swap(be.area);
-  std::vector<std::int16_t>().swap(be.point_words);
+  auto cleared = [](std::vector<std::int16_t>& v, std::size_t words) {
+    if (v.size() != words) v.resize(words);
+    std::memset(v.data(), 0, words * sizeof(std::int16_t));
+  };
+  cleared(be.buffer, nadrel::kBufferWords);
+  cleared(be.area, nadrel::kAreaWords);
+  cleared(be.point_words, 2 * nadrel::kPointCapacity + 2);
 }
 
 // A fresh name beside the target for the file being built; empty when none can be made.
@@ -196,7 +195,6 @@ int WriteMarbecFile(const char* be_path, const char* customer_path, const char* 
   std::vector<std::uint8_t>().swap(file.header);
   std::vector<std::uint32_t>().swap(file.index);
   std::vector<std::uint8_t>().swap(file.data);
-  release_be();
   state.outcome.status = result;
   return result;
 }
@@ -393,7 +391,6 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
     print(format(" error opening %s status %d", be.c_str(), opened), false, true);
     be_command(record_file::kClose, part);
     if (!part.empty()) std::remove(part.c_str());
-    release_be();
     status = 7;
     return finish();
   }
@@ -439,6 +436,5 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
       status = 8;
     }
   }
-  release_be();
   finish();
 }

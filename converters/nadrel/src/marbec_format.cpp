@@ -180,13 +180,16 @@ void EncodeMarbecChar(const std::int16_t* contour_area, const float* header, con
 void DecodeMarbecChar(const std::uint8_t* start, const std::uint8_t* end, int number,
                       int* status) {
   // Room for the closing points that the writer adds (one a contour at most).
+  // The areas are made once for the thread: a file of a few thousand characters would
+  // otherwise make and clear 600 KB for each of them. Only the points decoded below are
+  // read, so the areas are not cleared between characters.
   constexpr int kRoom = 2 * nadrel::kPointCapacity;
-  std::vector<short> kinds;
-  std::vector<float> x, y;
+  thread_local std::vector<short> kinds;
+  thread_local std::vector<float> x, y;
   try {
-    kinds.assign(kRoom, 0);
-    x.assign(kRoom, 0.0f);
-    y.assign(kRoom, 0.0f);
+    kinds.resize(kRoom);
+    x.resize(kRoom);
+    y.resize(kRoom);
   } catch (const std::bad_alloc&) {
     print("malloc failed", false, true);
     *status = nadrel::kNoMemory;
