@@ -1,6 +1,7 @@
 // The kern pair list and the kern pair file reader.
 #include "kern_pairs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@ struct KernReading {
   char** check_left = nullptr;
   char** check_right = nullptr;
   int check_count = 0;
+  int check_capacity = 0;  // grows as pairs come (up to kCheckSlots)
   ClassList classes{0, nullptr};
   // Glyph index by name for sources whose glyph indices are not Korrin numbers.
   std::unordered_map<std::string_view, int> glyph_of_name;
@@ -54,6 +56,19 @@ void add_check(Reading* r, const char* left, const char* right) {
     std::fprintf(stderr, "Warning: not enough memory for double check\n");
     tell("Warning: not enough memory for double check !!!");
     return;
+  }
+  if (r->check_count >= r->check_capacity) {
+    const int grown = std::min(kCheckSlots, 2 * r->check_capacity);
+    auto* left_slots = static_cast<char**>(std::realloc(r->check_left, sizeof(char*) * static_cast<std::size_t>(grown)));
+    if (left_slots) r->check_left = left_slots;
+    auto* right_slots = left_slots ? static_cast<char**>(std::realloc(r->check_right, sizeof(char*) * static_cast<std::size_t>(grown))) : nullptr;
+    if (right_slots) r->check_right = right_slots;
+    if (!left_slots || !right_slots) {
+      std::fprintf(stderr, "Warning: not enough memory for double check\n");
+      tell("Warning: not enough memory for double check !!!");
+      return;
+    }
+    r->check_capacity = grown;
   }
   char* l = strdup(left);
   char* q = strdup(right);
@@ -326,8 +341,10 @@ int krn_read(KernContext* c, const int* unicode, char** names, const NameList* n
   s.second = static_cast<char**>(std::calloc(kSubstitutionSlots, sizeof(char*)));
   s.first_member = static_cast<char**>(std::calloc(kSubstitutionSlots, sizeof(char*)));
   s.second_member = static_cast<char**>(std::calloc(kSubstitutionSlots, sizeof(char*)));
-  r.check_left = static_cast<char**>(std::calloc(kCheckSlots, sizeof(char*)));
-  r.check_right = static_cast<char**>(std::calloc(kCheckSlots, sizeof(char*)));
+  // The pair check list starts small (a file of 100,000 pairs is rare) and grows.
+  r.check_capacity = 1024;
+  r.check_left = static_cast<char**>(std::calloc(static_cast<std::size_t>(r.check_capacity), sizeof(char*)));
+  r.check_right = static_cast<char**>(std::calloc(static_cast<std::size_t>(r.check_capacity), sizeof(char*)));
   KernPairList* list = kern_pairs_new(c->slots + 1);
   auto finish = [&](int status) {
     free_strings(r.check_left, r.check_count);
