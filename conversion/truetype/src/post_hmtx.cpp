@@ -51,7 +51,7 @@ int build_post_table(const PostHeader& header, const GlyphMap& map, int glyph_co
         ++position;
       }
       w.u16(static_cast<std::uint16_t>(g));
-      for (std::uint16_t v : indices) w.u16(v);
+      w.u16s(indices.data(), indices.size());
       w.bytes(names.data(), names.size());
     }
     return w.release(image, length);

@@ -20,6 +20,16 @@ class Writer {
     u16(static_cast<std::uint16_t>(v >> 16));
     u16(static_cast<std::uint16_t>(v));
   }
+  // A run of words (a glyph table of up to 65535 entries) in one growth of the image.
+  void u16s(const std::uint16_t* v, std::size_t n) {
+    const std::size_t at = b_.size();
+    b_.resize(at + 2 * n);
+    std::uint8_t* out = b_.data() + at;
+    for (std::size_t i = 0; i < n; ++i) {
+      out[2 * i] = static_cast<std::uint8_t>(v[i] >> 8);
+      out[2 * i + 1] = static_cast<std::uint8_t>(v[i]);
+    }
+  }
   void bytes(const std::uint8_t* p, std::size_t n) { b_.insert(b_.end(), p, p + n); }
   std::size_t size() const { return b_.size(); }
   std::vector<std::uint8_t>& data() { return b_; }
