@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "qi_file.h"
 
@@ -52,13 +55,33 @@ const QI_ITEM_NAME kRangeNames[] = {
 
 constexpr std::size_t kMaxText = 65528;  // the longest value an item can store
 
+// The names by keyword and by id, the first of a keyword or id winning as in the lists.
+using KeywordMap = std::unordered_map<std::string_view, const QI_ITEM_NAME*>;
+template <typename Names>
+KeywordMap keyword_map(const Names& names) {
+  KeywordMap m;
+  for (const QI_ITEM_NAME& n : names) m.emplace(n.keyword, &n);
+  return m;
+}
+
 const QI_ITEM_NAME* by_keyword(const std::string& k, bool range_keys) {
-  for (const QI_ITEM_NAME& n : kNames)
-    if (k == n.keyword) return &n;
+  static const KeywordMap names = keyword_map(kNames), ranges = keyword_map(kRangeNames);
+  if (auto it = names.find(k); it != names.end()) return it->second;
   if (range_keys)
-    for (const QI_ITEM_NAME& n : kRangeNames)
-      if (k == n.keyword) return &n;
+    if (auto it = ranges.find(k); it != ranges.end()) return it->second;
   return nullptr;
+}
+
+const std::vector<const QI_ITEM_NAME*>& names_by_id() {
+  static const std::vector<const QI_ITEM_NAME*> table = [] {
+    int top = 0;
+    for (const QI_ITEM_NAME& n : kNames) top = std::max(top, n.id);
+    std::vector<const QI_ITEM_NAME*> t(static_cast<std::size_t>(top) + 1, nullptr);
+    for (const QI_ITEM_NAME& n : kNames)
+      if (n.id >= 0 && !t[static_cast<std::size_t>(n.id)]) t[static_cast<std::size_t>(n.id)] = &n;
+    return t;
+  }();
+  return table;
 }
 
 bool printable(unsigned char c) { return (c > 0x20 && c < 0x7F) || c >= 0x80; }
@@ -155,9 +178,9 @@ bool is_keyword_line(const std::string& raw, const char* word) {
 const std::vector<QI_ITEM_NAME>& qifile_item_names() { return kNames; }
 
 const QI_ITEM_NAME* qifile_item_name(int id) {
-  for (const QI_ITEM_NAME& n : kNames)
-    if (n.id == id) return &n;
-  return nullptr;
+  const auto& table = names_by_id();
+  return id >= 0 && static_cast<std::size_t>(id) < table.size() ? table[static_cast<std::size_t>(id)]
+                                                                 : nullptr;
 }
 
 std::int16_t qifile_item_kind(int id) {
