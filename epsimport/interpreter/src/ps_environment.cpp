@@ -72,29 +72,45 @@ std::string real_path(const LIB_String& s) {
     return result;
 }
 
-// Every dictionary and array reachable from the item, once each.
+// True for a dictionary, array or stack with a body: what the walk below looks into.
+bool is_container(const PS_Item* it) {
+    if (it == nullptr) return false;
+    switch (it->type) {
+        case PS_TYPE_DICT: return it->value.dict != nullptr;
+        case PS_TYPE_ARRAY: return it->value.view != nullptr && it->value.view->body != nullptr;
+        case PS_TYPE_STACK: return it->value.stack != nullptr;
+        default: return false;
+    }
+}
+
+// Every dictionary and array reachable from the item, once each. Only containers are
+// followed and remembered: the names, numbers and operators that fill the system
+// dictionary are thousands of items that hold nothing.
 void collect_containers(PS_Item* item, std::unordered_set<PS_Item*>& seen,
                         std::vector<PS_Item*>& out) {
-    std::vector<PS_Item*> todo{item};
+    std::vector<PS_Item*> todo;
+    auto visit = [&](PS_Item* child) {
+        if (is_container(child)) todo.push_back(child);
+    };
+    visit(item);
     while (!todo.empty()) {
         PS_Item* it = todo.back();
         todo.pop_back();
-        if (it == nullptr || !seen.insert(it).second) continue;
-        if (it->type == PS_TYPE_DICT && it->value.dict != nullptr) {
+        if (!seen.insert(it).second) continue;
+        if (it->type == PS_TYPE_DICT) {
             out.push_back(it);
             PS_Dict_Body* b = it->value.dict;
             for (int32_t i = 0; i < b->capacity; ++i) {
-                todo.push_back(b->keys[i]);
-                todo.push_back(b->values[i]);
+                visit(b->keys[i]);
+                visit(b->values[i]);
             }
-        } else if (it->type == PS_TYPE_ARRAY && it->value.view != nullptr &&
-                   it->value.view->body != nullptr) {
+        } else if (it->type == PS_TYPE_ARRAY) {
             out.push_back(it);
             auto* b = static_cast<PS_Array_Body*>(it->value.view->body);
-            for (int32_t i = 0; i < b->count; ++i) todo.push_back(b->elements[i]);
-        } else if (it->type == PS_TYPE_STACK && it->value.stack != nullptr) {
+            for (int32_t i = 0; i < b->count; ++i) visit(b->elements[i]);
+        } else {
             PS_Stack_Body* b = it->value.stack;
-            for (int32_t i = 0; i < b->count; ++i) todo.push_back(b->slots[i]);
+            for (int32_t i = 0; i < b->count; ++i) visit(b->slots[i]);
         }
     }
 }
