@@ -21,20 +21,33 @@ struct ScreenDisplay : Dorvel {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SCCharData ch;
+  // One holder for the process: its 2 MB of runs made for every input cost more than the
+  // display. The display only reads the blocks, so clearing what the last input wrote
+  // leaves them as fresh ones.
+  static SCCharData ch;
+  static std::size_t lineBytesUsed = 0, runBytesUsed = 0;
+  if (!ch.m_hRuns) {
+    GetMemory(&ch.m_hRuns, SCCharData::kRunBytes);
+    GetMemory(&ch.m_hLines, SCCharData::kLineBytes);
+  }
+  std::memset(ch.m_header, 0, sizeof ch.m_header);
   const std::size_t headerBytes = sizeof ch.m_header;
   std::memcpy(ch.m_header, data, std::min(size, headerBytes));
   if (size <= headerBytes) return 0;
   data += headerBytes, size -= headerBytes;
-  GetMemory(&ch.m_hRuns, SCCharData::kRunBytes);
-  GetMemory(&ch.m_hLines, SCCharData::kLineBytes);
   {
     // The line table takes at most its first 64 entries from the input, the run words
     // the rest.
     const std::size_t tableBytes = std::min<std::size_t>(size, 64 * 4);
+    const std::size_t runBytes = std::min(size - tableBytes, SCCharData::kRunBytes);
     HandleClass lines(ch.m_hLines, 1), runs(ch.m_hRuns, 1);
-    std::memcpy(lines.Lock(), data, tableBytes);
-    std::memcpy(runs.Lock(), data + tableBytes, std::min(size - tableBytes, SCCharData::kRunBytes));
+    auto* lineBlock = static_cast<std::uint8_t*>(lines.Lock());
+    auto* runBlock = static_cast<std::uint8_t*>(runs.Lock());
+    std::memset(lineBlock, 0, lineBytesUsed);
+    std::memset(runBlock, 0, runBytesUsed);
+    std::memcpy(lineBlock, data, tableBytes);
+    std::memcpy(runBlock, data + tableBytes, runBytes);
+    lineBytesUsed = tableBytes, runBytesUsed = runBytes;
   }
   const float rotation = static_cast<float>(ch.m_header[0] % 360);
   const float scale = 0.5f + static_cast<float>(static_cast<std::uint8_t>(ch.m_header[1])) / 64.0f;
