@@ -100,6 +100,21 @@ void FillBySwitches(const std::int16_t* crossings, const std::int32_t* column_in
       a ^= b;
       std::memcpy(row + k, &a, 8);
     }
+    if (k + 4 <= stride) {
+      std::uint32_t a, b;
+      std::memcpy(&a, row + k, 4);
+      std::memcpy(&b, below + k, 4);
+      a ^= b;
+      std::memcpy(row + k, &a, 4);
+      k += 4;
+    }
+    for (; k + 2 <= stride; k += 2) {  // (rows are whole 16-bit words)
+      std::uint16_t a, b;
+      std::memcpy(&a, row + k, 2);
+      std::memcpy(&b, below + k, 2);
+      a = static_cast<std::uint16_t>(a ^ b);
+      std::memcpy(row + k, &a, 2);
+    }
     for (; k < stride; ++k) row[k] = static_cast<std::uint8_t>(row[k] ^ below[k]);
   }
 }

@@ -87,6 +87,12 @@ inline int& Start(int c) { return S.index[c + 1]; }
 inline int& Used() { return S.index[0]; }
 inline std::int16_t& L(int pos) { return S.list[pos - 1]; }
 
+// Clears the 100 words from position `to` on (as far as the area reaches).
+inline void ClearAfter(int to) {
+  const int words = std::min(100, S.capacity - to + 1);
+  if (words > 0) std::fill_n(S.list + (to - 1), words, std::int16_t{0});
+}
+
 
 void InitStore(int columns) {
   S.columns = columns;
@@ -366,7 +372,7 @@ void compact_crossings_(int& status) {
     ++p;
   }
   const int count = to - 1;
-  for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+  ClearAfter(to);
   if (to <= S.capacity) L(to) = kAreaEnd;
   Used() = count;
 }
@@ -701,7 +707,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   // the area end written, and the result finished.
   auto close_lists = [&](int to, int first, int last, int low, int high) {
     const int kept = last - first + 1;
-    for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+    ClearAfter(to);
     if (to <= S.capacity) L(to) = kAreaEnd;
     Used() = to - 1;
     S.columns = kept;
