@@ -6,6 +6,8 @@
 //   of the font; a QK record file's index holds at most 21821 characters, so the largest
 //   QK font has 20000); the time per character of each side and their ratio, which
 //   stays flat when the per-character cost does not grow with the font.
+// Each reports the ratio by the wall clock (ratio) and by the thread's processor time
+// (cpu_ratio, steadier on a busy machine).
 // - BM_QiReadSweep/N: the same through QI typefaces, up to 40000 characters.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -33,6 +36,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of the calling thread, nanoseconds.
+double ThreadNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
 
 struct Fonts {
   FT_Library library = nullptr;
@@ -174,21 +184,27 @@ void compare(benchmark::State& state, int count, bool qi = false) {
   Fonts& f = fonts();
   if (!f.ok) return state.SkipWithError("no font (DejaVu Sans and its QK conversion are needed)");
   const std::string& path = qi ? f.qi_file(count) : f.file(count);
-  double ours = 0, theirs = 0;
+  double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
   for (auto _ : state) {
+    const double c0 = ThreadNs();
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(read_font(path, count, qi));
     const auto t1 = Clock::now();
+    const double c1 = ThreadNs();
     benchmark::DoNotOptimize(load_freetype(f, count));
     const auto t2 = Clock::now();
+    const double c2 = ThreadNs();
     ours += std::chrono::duration<double, std::nano>(t1 - t0).count();
     theirs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    oursCpu += c1 - c0;
+    theirsCpu += c2 - c1;
   }
   const double chars = static_cast<double>(state.iterations()) * count;
   state.counters["chars"] = count;
   state.counters["ns_per_char"] = ours / chars;
   state.counters["ns_per_char_FT_Load_Glyph"] = theirs / chars;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["cpu_ratio"] = theirsCpu > 0 ? oursCpu / theirsCpu : 0;
 }
 
 void BM_WholeFontRead(benchmark::State& state) {
