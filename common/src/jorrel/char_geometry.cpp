@@ -17,9 +17,6 @@ namespace {
 // Working storage of the routines (one thread at a time).
 std::int16_t g_colours[char_geometry::kSaveListWords];
 std::vector<int> g_firsts;
-std::vector<double> g_sub, g_diag, g_sup, g_rx, g_ry, g_cp, g_qx, g_qy;
-// Copies of the cyclic system for its second right side.
-std::vector<double> g_sub2, g_diag2, g_sup2;
 std::vector<float> g_ux, g_uy;
 
 constexpr short kStart = 12;
@@ -54,13 +51,6 @@ inline void solve_rows(int m, const double* sub, const double* diag, const doubl
   }
 }
 
-void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& diag,
-                       std::vector<double>& sup, std::vector<double>& rx,
-                       std::vector<double>& ry) {
-  g_cp.resize(static_cast<std::size_t>(m));
-  solve_rows(m, sub.data(), diag.data(), sup.data(), g_cp.data(), rx.data(), ry.data());
-}
-
 // Working rows of an open run's system and of its smoothing, grown as runs need them
 // (every entry read is written first for the run at hand).
 struct RunWork {
@@ -87,6 +77,30 @@ struct RunWork {
   }
 };
 RunWork g_run;
+
+// Working rows of a closed run's cyclic system, grown as runs need them.
+struct ClosedWork {
+  std::vector<double> d;
+  std::vector<float> f;
+  std::size_t rows = 0;
+  double *r = nullptr, *sub = nullptr, *diag = nullptr, *sup = nullptr, *rx = nullptr, *ry = nullptr,
+         *cp = nullptr, *vx = nullptr, *vy = nullptr;
+  float *ux = nullptr, *uy = nullptr;
+  void ensure(std::size_t n) {
+    if (n <= rows) return;
+    rows = std::max<std::size_t>(2 * n, 64);
+    d.resize(9 * rows);
+    f.resize(2 * rows);
+    double* p = d.data();
+    for (double** q : {&r, &sub, &diag, &sup, &rx, &ry, &cp, &vx, &vy}) {
+      *q = p;
+      p += rows;
+    }
+    ux = f.data();
+    uy = ux + rows;
+  }
+};
+ClosedWork g_closed;
 
 // The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next):
 // a pass forward and one backward over reversed, negated copies, joined. The two passes
@@ -606,76 +620,72 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
                             float* tx, float* ty, float* g, float* cl) {
   const int n = b - a;  // points a .. b - 1, cyclic
   if (n < 1) return;
-  g_ux.resize(n);
-  g_uy.resize(n);
-  std::vector<double>& r = g_qx;  // chord weights
-  r.resize(n);
+  ClosedWork& w = g_closed;
+  w.ensure(static_cast<std::size_t>(n));
+  double* const r = w.r;  // chord weights
+  double* const sub = w.sub;
+  double* const diag = w.diag;
+  double* const sup = w.sup;
+  double* const rx = w.rx;
+  double* const ry = w.ry;
+  float* const ux = w.ux;
+  float* const uy = w.uy;
   for (int k = 0; k < n; ++k) {
     const int i = a + k;
     float len = 0;
-    vekto_(x[i - 1], y[i - 1], x[i], y[i], len, g_ux[k], g_uy[k]);
+    vekto_(x[i - 1], y[i - 1], x[i], y[i], len, ux[k], uy[k]);
     cl[i - 1] = len;
     r[k] = chord_weight(len);
   }
-  g_sub.assign(n, 0.0);
-  g_diag.assign(n, 0.0);
-  g_sup.assign(n, 0.0);
-  g_rx.assign(n, 0.0);
-  g_ry.assign(n, 0.0);
   for (int k = 0; k < n; ++k) {
     const int kp = (k + n - 1) % n;
-    g_sub[k] = r[kp];
-    g_diag[k] = 2 * (r[kp] + r[k]);
-    g_sup[k] = r[k];
-    g_rx[k] = 3 * (r[kp] * g_ux[kp] + r[k] * g_ux[k]);
-    g_ry[k] = 3 * (r[kp] * g_uy[kp] + r[k] * g_uy[k]);
+    sub[k] = r[kp];
+    diag[k] = 2 * (r[kp] + r[k]);
+    sup[k] = r[k];
+    rx[k] = 3 * (r[kp] * ux[kp] + r[k] * ux[k]);
+    ry[k] = 3 * (r[kp] * uy[kp] + r[k] * uy[k]);
   }
   if (n == 1) {
-    g_rx[0] /= g_diag[0] + g_sub[0] + g_sup[0];
-    g_ry[0] /= g_diag[0] + g_sub[0] + g_sup[0];
+    rx[0] /= diag[0] + sub[0] + sup[0];
+    ry[0] /= diag[0] + sub[0] + sup[0];
   } else if (n == 2) {
     // Both neighbours of each point are the other point.
-    const double m00 = g_diag[0], m01 = g_sub[0] + g_sup[0];
-    const double m10 = g_sub[1] + g_sup[1], m11 = g_diag[1];
+    const double m00 = diag[0], m01 = sub[0] + sup[0];
+    const double m10 = sub[1] + sup[1], m11 = diag[1];
     const double det = m00 * m11 - m01 * m10;
-    const double bx0 = g_rx[0], by0 = g_ry[0], bx1 = g_rx[1], by1 = g_ry[1];
+    const double bx0 = rx[0], by0 = ry[0], bx1 = rx[1], by1 = ry[1];
     if (det != 0) {
-      g_rx[0] = (bx0 * m11 - m01 * bx1) / det;
-      g_ry[0] = (by0 * m11 - m01 * by1) / det;
-      g_rx[1] = (m00 * bx1 - m10 * bx0) / det;
-      g_ry[1] = (m00 * by1 - m10 * by0) / det;
+      rx[0] = (bx0 * m11 - m01 * bx1) / det;
+      ry[0] = (by0 * m11 - m01 * by1) / det;
+      rx[1] = (m00 * bx1 - m10 * bx0) / det;
+      ry[1] = (m00 * by1 - m10 * by0) / det;
     }
   } else {
     // Cyclic system: border terms alpha (row 0, column n-1) and beta (row n-1, column 0),
-    // removed by the Sherman-Morrison correction.
-    const double alpha = g_sub[0], beta = g_sup[n - 1];
-    const double gamma = -g_diag[0];
-    g_diag[0] -= gamma;
-    g_diag[n - 1] -= alpha * beta / gamma;
-    std::vector<double>& sub = g_sub2;
-    std::vector<double>& diag = g_diag2;
-    std::vector<double>& sup = g_sup2;
-    sub = g_sub;
-    diag = g_diag;
-    sup = g_sup;
-    std::vector<double>& ux = g_qx;  // the weights are no longer needed
-    std::vector<double>& uy = g_qy;
-    ux.assign(n, 0.0);
-    uy.assign(n, 0.0);
-    ux[0] = gamma;
-    ux[n - 1] = beta;
-    solve_tridiagonal(n, g_sub, g_diag, g_sup, g_rx, g_ry);
-    solve_tridiagonal(n, sub, diag, sup, ux, uy);  // uy stays 0: right side (gamma..beta)
-    const double vq = ux[0] + alpha / gamma * ux[n - 1];
-    const double fx = (g_rx[0] + alpha / gamma * g_rx[n - 1]) / (1 + vq);
-    const double fy = (g_ry[0] + alpha / gamma * g_ry[n - 1]) / (1 + vq);
+    // removed by the Sherman-Morrison correction. The system is solved for the second
+    // right side (gamma .. beta) as it stands: solving leaves its rows as they are.
+    const double alpha = sub[0], beta = sup[n - 1];
+    const double gamma = -diag[0];
+    diag[0] -= gamma;
+    diag[n - 1] -= alpha * beta / gamma;
+    double* const vx = w.vx;
+    double* const vy = w.vy;
+    std::fill_n(vx, n, 0.0);
+    std::fill_n(vy, n, 0.0);
+    vx[0] = gamma;
+    vx[n - 1] = beta;
+    solve_rows(n, sub, diag, sup, w.cp, rx, ry);
+    solve_rows(n, sub, diag, sup, w.cp, vx, vy);  // vy stays 0
+    const double vq = vx[0] + alpha / gamma * vx[n - 1];
+    const double fx = (rx[0] + alpha / gamma * rx[n - 1]) / (1 + vq);
+    const double fy = (ry[0] + alpha / gamma * ry[n - 1]) / (1 + vq);
     for (int k = 0; k < n; ++k) {
-      g_rx[k] -= fx * ux[k];
-      g_ry[k] -= fy * ux[k];
+      rx[k] -= fx * vx[k];
+      ry[k] -= fy * vx[k];
     }
   }
   for (int k = 0; k < n; ++k) {
-    float vx = static_cast<float>(g_rx[k]), vy = static_cast<float>(g_ry[k]);
+    float vx = static_cast<float>(rx[k]), vy = static_cast<float>(ry[k]);
     normalize(vx, vy);
     tx[a + k - 1] = vx;
     ty[a + k - 1] = vy;
