@@ -377,10 +377,10 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   const int given = n;
   remove_close_points_(n, kinds, x, y, tolerance);
   header[7] = float(n);
+  // (The contours stay as they are: marking flat curve points leaves every start point.)
   build_contour_headers_(kinds, n, area);
   process_curve_runs_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
   mark_flat_curve_points_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
-  build_contour_headers_(kinds, n, area);
   // Every merge of close points takes one point away; with none the extent stays.
   if (n != given) {
     weite_(x, n, xmin, xmax);
