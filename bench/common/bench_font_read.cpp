@@ -6,6 +6,11 @@
 //   of the font; a QK record file's index holds at most 21821 characters, so the largest
 //   QK font has 20000); the time per character of each side and their ratio, which
 //   stays flat when the per-character cost does not grow with the font.
+// - BM_FontReadEvenSweep/N: the same with the glyphs of the smaller fonts taken evenly over
+//   the whole of DejaVu Sans, so that every size reads the same mix of glyphs (the first
+//   glyphs of the font are simpler than the rest).
+// Each reports the ratio by the wall clock (ratio) and by the thread's processor time
+// (cpu_ratio, steadier on a busy machine).
 // - BM_QiReadSweep/N: the same through QI typefaces, up to 40000 characters.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -14,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,13 +40,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time of the calling thread, nanoseconds.
+double ThreadNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
 struct Fonts {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   std::vector<const real_glyphs::Glyph*> glyphs;  // glyphs with outlines
   std::string dir;
-  std::map<int, std::string> files;  // QK font of N characters
+  std::map<int, std::string> files;  // QK font of N characters (2 N + 1: spread)
   bool ok = false;
+
+  // Glyph i of a font of `count` characters: DejaVu's glyphs from the first (repeated past
+  // the end of the font), or with `spread` those of a smaller font taken evenly over it.
+  const real_glyphs::Glyph& glyph(int i, int count, bool spread) const {
+    const std::size_t n = glyphs.size();
+    if (spread && static_cast<std::size_t>(count) < n)
+      return *glyphs[static_cast<std::size_t>(i) * n / static_cast<std::size_t>(count)];
+    return *glyphs[static_cast<std::size_t>(i) % n];
+  }
 
   Fonts() {
     std::string error;
@@ -104,10 +126,11 @@ struct Fonts {
   }
 
   // The QK font of the first `count` glyphs (repeated past the end of the font).
-  const std::string& file(int count) {
-    auto it = files.find(count);
+  const std::string& file(int count, bool spread = false) {
+    const int key = 2 * count + (spread ? 1 : 0);
+    auto it = files.find(key);
     if (it != files.end()) return it->second;
-    const std::string path = dir + "/font" + std::to_string(count) + ".qk";
+    const std::string path = dir + "/font" + std::to_string(count) + (spread ? "s" : "") + ".qk";
     std::vector<std::int16_t> buffer(record_file::kStandardBufferWords);
     int unit = 61, length = static_cast<int>(buffer.size()), st = 0, command = record_file::kCreate;
     char mode = ' ';
@@ -117,7 +140,7 @@ struct Fonts {
     rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, 0);
     std::vector<std::int16_t> area(6 * 12000 + 2), words(200000);
     for (int i = 0; i < count; ++i) {
-      const real_glyphs::Glyph& g = *glyphs[static_cast<std::size_t>(i) % glyphs.size()];
+      const real_glyphs::Glyph& g = glyph(i, count, spread);
       std::vector<short> k = g.kinds;
       std::vector<float> x = g.x, y = g.y;
       float h[17];
@@ -131,7 +154,7 @@ struct Fonts {
     rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, 0);
     command = record_file::kClose;
     rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, 0);
-    return files[count] = path;
+    return files[key] = path;
   }
 };
 
@@ -160,35 +183,41 @@ long long read_font(const std::string& path, int count, bool qi) {
 }
 
 // FT_Load_Glyph (no scaling) of the same glyphs, in the same order.
-long long load_freetype(Fonts& f, int count) {
+long long load_freetype(Fonts& f, int count, bool spread) {
   long long points = 0;
   for (int i = 0; i < count; ++i) {
-    const real_glyphs::Glyph& g = *f.glyphs[static_cast<std::size_t>(i) % f.glyphs.size()];
+    const real_glyphs::Glyph& g = f.glyph(i, count, spread);
     FT_Load_Glyph(f.face, static_cast<FT_UInt>(g.index), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
     points += f.face->glyph->outline.n_points;
   }
   return points;
 }
 
-void compare(benchmark::State& state, int count, bool qi = false) {
+void compare(benchmark::State& state, int count, bool qi = false, bool spread = false) {
   Fonts& f = fonts();
   if (!f.ok) return state.SkipWithError("no font (DejaVu Sans and its QK conversion are needed)");
-  const std::string& path = qi ? f.qi_file(count) : f.file(count);
-  double ours = 0, theirs = 0;
+  const std::string& path = qi ? f.qi_file(count) : f.file(count, spread);
+  double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
   for (auto _ : state) {
+    const double c0 = ThreadNs();
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(read_font(path, count, qi));
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(load_freetype(f, count));
+    const double c1 = ThreadNs();
+    benchmark::DoNotOptimize(load_freetype(f, count, spread));
     const auto t2 = Clock::now();
+    const double c2 = ThreadNs();
     ours += std::chrono::duration<double, std::nano>(t1 - t0).count();
     theirs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    oursCpu += c1 - c0;
+    theirsCpu += c2 - c1;
   }
   const double chars = static_cast<double>(state.iterations()) * count;
   state.counters["chars"] = count;
   state.counters["ns_per_char"] = ours / chars;
   state.counters["ns_per_char_FT_Load_Glyph"] = theirs / chars;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["cpu_ratio"] = theirsCpu > 0 ? oursCpu / theirsCpu : 0;
 }
 
 void BM_WholeFontRead(benchmark::State& state) {
@@ -198,6 +227,11 @@ BENCHMARK(BM_WholeFontRead)->Unit(benchmark::kMillisecond);
 
 void BM_FontReadSweep(benchmark::State& state) { compare(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_FontReadSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_FontReadEvenSweep(benchmark::State& state) {
+  compare(state, static_cast<int>(state.range(0)), false, true);
+}
+BENCHMARK(BM_FontReadEvenSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_QiReadSweep(benchmark::State& state) { compare(state, static_cast<int>(state.range(0)), true); }
 BENCHMARK(BM_QiReadSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(40000)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@
 //   chord x, y (pc0, ps0): unit direction from point i to point i + 1 ((1, 0) if equal)
 //   chord length (pds):    distance from point i to point i + 1
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace char_geometry {
@@ -108,9 +109,27 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
 
 // Classifies one segment by its end tangents: bend 0 (S-shaped, nearly straight or
 // steep), +1 or -1; s0, s1 the sines, c0, c1 the cosines of the angles to the chord.
-void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
-                        const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
-                        float& c1, int& bend, float min_cosine = kSideTestCosine);
+// (Inline: it sits in the inner loops of the tangent smoothing and the scan conversion.)
+inline void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
+                               const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
+                               float& c1, int& bend, float min_cosine = kSideTestCosine) {
+  const float x0 = cx * t0y - cy * t0x;
+  const float x1 = cx * t1y - cy * t1x;
+  if (x0 * x1 > 0) {
+    bend = 0;
+    return;
+  }
+  bend = x0 > 0 ? -1 : 1;
+  s0 = std::fabs(x0);
+  s1 = std::fabs(x1);
+  if (s0 < 0.0015f || s1 < 0.0015f) {
+    bend = 0;
+    return;
+  }
+  c0 = cx * t0x + cy * t0y;
+  c1 = cx * t1x + cy * t1y;
+  if (c0 < min_cosine || c1 < min_cosine) bend = 0;
+}
 
 // Turns the tangent between two segments that bend the same way; done 1 when turned.
 void balance_tangent_(const int& bend, const float& s0_before, const float& s1_before,

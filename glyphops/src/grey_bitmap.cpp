@@ -100,6 +100,21 @@ void FillBySwitches(const std::int16_t* crossings, const std::int32_t* column_in
       a ^= b;
       std::memcpy(row + k, &a, 8);
     }
+    if (k + 4 <= stride) {
+      std::uint32_t a, b;
+      std::memcpy(&a, row + k, 4);
+      std::memcpy(&b, below + k, 4);
+      a ^= b;
+      std::memcpy(row + k, &a, 4);
+      k += 4;
+    }
+    for (; k + 2 <= stride; k += 2) {  // (rows are whole 16-bit words)
+      std::uint16_t a, b;
+      std::memcpy(&a, row + k, 2);
+      std::memcpy(&b, below + k, 2);
+      a = static_cast<std::uint16_t>(a ^ b);
+      std::memcpy(row + k, &a, 2);
+    }
     for (; k < stride; ++k) row[k] = static_cast<std::uint8_t>(row[k] ^ below[k]);
   }
 }
@@ -362,10 +377,10 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   const int given = n;
   remove_close_points_(n, kinds, x, y, tolerance);
   header[7] = float(n);
+  // (The contours stay as they are: marking flat curve points leaves every start point.)
   build_contour_headers_(kinds, n, area);
   process_curve_runs_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
   mark_flat_curve_points_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
-  build_contour_headers_(kinds, n, area);
   // Every merge of close points takes one point away; with none the extent stays.
   if (n != given) {
     weite_(x, n, xmin, xmax);

@@ -43,6 +43,11 @@ struct ScanState {
   bool live = false;
   bool exact = false;
   bool tooFull = false;
+  // Kept aside at once (live and not exact), and the bounds of that: rows up to rowLimit,
+  // while the crossings added and the column's own stay within room.
+  bool keepAside = false;
+  int rowLimit = 0;
+  long long room = 0;
   long long added = 0;          // crossings added while live (cancelled ones included)
   std::vector<int> calls;       // crossings added to each column while live
   // Each column's rows while live, kept sorted as they come in (slots of `width` words a
@@ -86,6 +91,12 @@ int Trunc(double v) {
 inline int& Start(int c) { return S.index[c + 1]; }
 inline int& Used() { return S.index[0]; }
 inline std::int16_t& L(int pos) { return S.list[pos - 1]; }
+
+// Clears the 100 words from position `to` on (as far as the area reaches).
+inline void ClearAfter(int to) {
+  const int words = std::min(100, S.capacity - to + 1);
+  if (words > 0) std::fill_n(S.list + (to - 1), words, std::int16_t{0});
+}
 
 
 void InitStore(int columns) {
@@ -152,32 +163,34 @@ void WidenSlots() {
   S.width = to;
 }
 
-// Row r into column c's sorted rows, or out of them when it is held already.
+// Row r into column c's sorted rows, or out of them when it is held already. The rows
+// above it move up while the place is looked for; a row that leaves takes them back down.
 inline void ToggleRow(int c, std::int16_t row) {
   int& h = S.held[static_cast<std::size_t>(c)];
-  std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
-  int i = h;
-  while (i > 0 && b[i - 1] > row) --i;
+  if (h == S.width) WidenSlots();  // room for one more row before any moves
+  std::int16_t* const b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+  const int count = h;
+  int i = count;
+  while (i > 0 && b[i - 1] > row) {
+    b[i] = b[i - 1];
+    --i;
+  }
   if (i > 0 && b[i - 1] == row) {
-    for (int k = i; k < h; ++k) b[k - 1] = b[k];
-    --h;
+    for (int k = i - 1; k < count - 1; ++k) b[k] = b[k + 2];
+    h = count - 1;
     return;
   }
-  if (h == S.width) {
-    WidenSlots();
-    b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
-  }
-  for (int k = h; k > i; --k) b[k] = b[k - 1];
   b[i] = row;
-  ++h;
+  h = count + 1;
 }
 
 // Adds a crossing of column c at row r (add_crossing_): while a whole outline is scanned
 // and the area cannot be full, it is kept aside at once.
 inline void AddCrossing(int c, int r) {
-  if (S.live && !S.exact && c >= 1 && c <= S.columns && r <= 31990 - S.columns && r >= -31990) {
+  if (S.keepAside && static_cast<unsigned>(c - 1) < static_cast<unsigned>(S.columns) && r <= S.rowLimit &&
+      r >= -31990) {
     int& mine = S.calls[static_cast<std::size_t>(c)];
-    if (static_cast<long long>(S.columns) + S.added + mine + 2 <= S.capacity) {
+    if (S.added + mine <= S.room) {
       ++S.added;
       ++mine;
       ++S.parity[c - 1];  // each crossing added or cancelled turns the column's parity
@@ -196,13 +209,15 @@ void LineTo(float x, float y) {
       std::fabs(dx) >= 0.001f) {
     const float slope = (y - py) / dx;
     const int d = dx > 0 ? 1 : -1;
-    int c = Trunc(px / S.step) + (d == -1 ? 1 : 0);
-    if (float(c) * S.step == px) c -= d;
-    for (int guard = 0; guard <= S.columns + 2; ++guard) {
+    const float step = S.step;
+    const int guards = S.columns + 2;
+    int c = Trunc(px / step) + (d == -1 ? 1 : 0);
+    if (float(c) * step == px) c -= d;
+    for (int guard = 0; guard <= guards; ++guard) {
       c += d;
-      const float f = float(c) * S.step - px;
+      const float f = float(c) * step - px;
       if ((dx - f) * float(d) <= 0) break;
-      AddCrossing(c, RoundAway((slope * f + py) / S.step));
+      AddCrossing(c, RoundAway((slope * f + py) / step));
       if (S.status) break;
     }
   }
@@ -366,7 +381,7 @@ void compact_crossings_(int& status) {
     ++p;
   }
   const int count = to - 1;
-  for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+  ClearAfter(to);
   if (to <= S.capacity) L(to) = kAreaEnd;
   Used() = count;
 }
@@ -659,6 +674,9 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.tooFull = false;
   S.exact = false;
   S.live = true;
+  S.keepAside = true;
+  S.rowLimit = 31990 - nc;
+  S.room = static_cast<long long>(S.capacity) - nc - 2;
   scan_contours_(area, kinds, shifted_x, shifted_y, st);
   if (S.tooFull) {
     // The area may fill up: once more, finding exactly where.
@@ -668,10 +686,12 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     S.liveWords = nc;
     S.status = 0;
     S.exact = true;
+    S.keepAside = false;
     st = 0;
     scan_contours_(area, kinds, shifted_x, shifted_y, st);
   }
   S.live = false;
+  S.keepAside = false;
   S.arcsMark = 0;
   // The lists into the area, column after column.
   if (S.exact) {
@@ -701,7 +721,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   // the area end written, and the result finished.
   auto close_lists = [&](int to, int first, int last, int low, int high) {
     const int kept = last - first + 1;
-    for (int k = 0; k < 100 && to + k <= S.capacity; ++k) L(to + k) = 0;
+    ClearAfter(to);
     if (to <= S.capacity) L(to) = kAreaEnd;
     Used() = to - 1;
     S.columns = kept;

@@ -17,10 +17,7 @@ namespace {
 // Working storage of the routines (one thread at a time).
 std::int16_t g_colours[char_geometry::kSaveListWords];
 std::vector<int> g_firsts;
-std::vector<double> g_sub, g_diag, g_sup, g_rx, g_ry, g_cp, g_qx, g_qy;
-// Copies of the cyclic system for its second right side.
-std::vector<double> g_sub2, g_diag2, g_sup2;
-std::vector<float> g_vx, g_vy, g_wx, g_wy, g_ux, g_uy, g_dx, g_dy;
+std::vector<float> g_ux, g_uy;
 
 constexpr short kStart = 12;
 constexpr short kCorner = 13;
@@ -40,60 +37,101 @@ using tangent_steps::chord;
 using tangent_steps::chord_weight;
 using tangent_steps::normalize;
 
-// Solves a tridiagonal system in place (Thomas): sub, diag, sup, right sides x and y.
-void solve_tridiagonal(int m, std::vector<double>& sub, std::vector<double>& diag,
-                       std::vector<double>& sup, std::vector<double>& rx,
-                       std::vector<double>& ry) {
-  g_cp.resize(static_cast<std::size_t>(m));
-  for (int k = 0; k < m; ++k) {
-    const bool first = k == 0;
-    tangent_steps::elimination_step(first, sub[k], diag[k], sup[k], first ? 0.0 : g_cp[k - 1],
-                                    first ? 0.0 : rx[k - 1], first ? 0.0 : ry[k - 1], g_cp[k],
-                                    rx[k], ry[k]);
-  }
-  for (int k = m - 2; k >= 0; --k) {
-    rx[k] -= g_cp[k] * rx[k + 1];
-    ry[k] -= g_cp[k] * ry[k + 1];
-  }
-}
-
-// One pass of the tangent smoothing over a run of m + 1 tangents V with chords C.
-// (Flattened: the side tests and turns of its steps inlined.)
-[[gnu::flatten]] void smoothing_pass(int m, std::vector<float>& vx, std::vector<float>& vy,
-                                     const float* chx, const float* chy, float min_cosine) {
-  tangent_steps::SmoothingState st =
-      tangent_steps::smoothing_start(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], min_cosine);
+// Solves a tridiagonal system in place (Thomas): sub, diag, sup, right sides x and y;
+// cp gets the eliminated upper diagonal.
+inline void solve_rows(int m, const double* sub, const double* diag, const double* sup, double* cp,
+                       double* rx, double* ry) {
+  tangent_steps::elimination_step(true, sub[0], diag[0], sup[0], 0.0, 0.0, 0.0, cp[0], rx[0], ry[0]);
   for (int k = 1; k < m; ++k)
-    tangent_steps::smoothing_step(chx[k], chy[k], vx[k], vy[k], vx[k + 1], vy[k + 1], st,
-                                  min_cosine);
+    tangent_steps::elimination_step(false, sub[k], diag[k], sup[k], cp[k - 1], rx[k - 1], ry[k - 1], cp[k],
+                                    rx[k], ry[k]);
+  for (int k = m - 2; k >= 0; --k) {
+    rx[k] -= cp[k] * rx[k + 1];
+    ry[k] -= cp[k] * ry[k + 1];
+  }
 }
 
-// The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next).
-void smooth_run(int a, int b, const short* kinds, float* tx, float* ty, float* g,
+// Working rows of an open run's system and of its smoothing, grown as runs need them
+// (every entry read is written first for the run at hand).
+struct RunWork {
+  std::vector<double> d;
+  std::vector<float> f;
+  std::size_t rows = 0;
+  double *sub = nullptr, *diag = nullptr, *sup = nullptr, *rx = nullptr, *ry = nullptr, *cp = nullptr;
+  float *vx = nullptr, *vy = nullptr, *wx = nullptr, *wy = nullptr;
+  void ensure(std::size_t m) {
+    if (m <= rows) return;
+    rows = std::max<std::size_t>(2 * m, 64);
+    d.resize(6 * rows);
+    f.resize(4 * rows);
+    sub = d.data();
+    diag = sub + rows;
+    sup = diag + rows;
+    rx = sup + rows;
+    ry = rx + rows;
+    cp = ry + rows;
+    vx = f.data();
+    vy = vx + rows;
+    wx = vy + rows;
+    wy = wx + rows;
+  }
+};
+RunWork g_run;
+
+// Working rows of a closed run's cyclic system, grown as runs need them.
+struct ClosedWork {
+  std::vector<double> d;
+  std::vector<float> f;
+  std::size_t rows = 0;
+  double *r = nullptr, *sub = nullptr, *diag = nullptr, *sup = nullptr, *rx = nullptr, *ry = nullptr,
+         *cp = nullptr, *vx = nullptr, *vy = nullptr;
+  float *ux = nullptr, *uy = nullptr;
+  void ensure(std::size_t n) {
+    if (n <= rows) return;
+    rows = std::max<std::size_t>(2 * n, 64);
+    d.resize(9 * rows);
+    f.resize(2 * rows);
+    double* p = d.data();
+    for (double** q : {&r, &sub, &diag, &sup, &rx, &ry, &cp, &vx, &vy}) {
+      *q = p;
+      p += rows;
+    }
+    ux = f.data();
+    uy = ux + rows;
+  }
+};
+ClosedWork g_closed;
+
+// The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next):
+// a pass forward and one backward over reversed, negated copies, joined. The two passes
+// go step by step side by side (they do not depend on each other).
+[[gnu::flatten]] void smooth_run(int a, int b, const short* kinds, float* tx, float* ty, float* g,
                 const float* chx, const float* chy, float min_cosine) {
   if (b < a + 2) return;
   const int m = b - a;
-  g_vx.resize(m + 1);
-  g_vy.resize(m + 1);
-  g_wx.resize(m + 1);
-  g_wy.resize(m + 1);
-  g_dx.resize(m);
-  g_dy.resize(m);
+  g_run.ensure(static_cast<std::size_t>(m) + 1);
+  float* const vx = g_run.vx;
+  float* const vy = g_run.vy;
+  float* const wx = g_run.wx;
+  float* const wy = g_run.wy;
   for (int k = 0; k <= m; ++k) {
-    g_vx[k] = tx[a + k - 1];
-    g_vy[k] = ty[a + k - 1];
-    g_wx[k] = -tx[b - k - 1];
-    g_wy[k] = -ty[b - k - 1];
+    vx[k] = tx[a + k - 1];
+    vy[k] = ty[a + k - 1];
+    wx[k] = -tx[b - k - 1];
+    wy[k] = -ty[b - k - 1];
   }
-  for (int k = 0; k < m; ++k) {
-    g_dx[k] = -chx[m - 1 - k];
-    g_dy[k] = -chy[m - 1 - k];
+  tangent_steps::SmoothingState fw =
+      tangent_steps::smoothing_start(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], min_cosine);
+  tangent_steps::SmoothingState bw = tangent_steps::smoothing_start(-chx[m - 1], -chy[m - 1], wx[0], wy[0],
+                                                                    wx[1], wy[1], min_cosine);
+  for (int k = 1; k < m; ++k) {
+    tangent_steps::smoothing_step(chx[k], chy[k], vx[k], vy[k], vx[k + 1], vy[k + 1], fw, min_cosine);
+    tangent_steps::smoothing_step(-chx[m - 1 - k], -chy[m - 1 - k], wx[k], wy[k], wx[k + 1], wy[k + 1], bw,
+                                  min_cosine);
   }
-  smoothing_pass(m, g_vx, g_vy, chx, chy, min_cosine);                 // forward result F
-  smoothing_pass(m, g_wx, g_wy, g_dx.data(), g_dy.data(), min_cosine);  // backward, reversed and negated
   for (int k = 0; k <= m; ++k) {
     float sx, sy;
-    tangent_steps::smoothing_join(g_vx[k], g_vy[k], g_wx[m - k], g_wy[m - k], sx, sy);
+    tangent_steps::smoothing_join(vx[k], vy[k], wx[m - k], wy[m - k], sx, sy);
     tx[a + k - 1] = sx;
     ty[a + k - 1] = sy;
   }
@@ -507,54 +545,62 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
   } else {
     section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
     const int m = b - a + 1;
-    g_sub.assign(m, 0.0);
-    g_diag.assign(m, 1.0);
-    g_sup.assign(m, 0.0);
-    g_rx.assign(m, 0.0);
-    g_ry.assign(m, 0.0);
+    g_run.ensure(static_cast<std::size_t>(m));
+    double* const sub = g_run.sub;
+    double* const diag = g_run.diag;
+    double* const sup = g_run.sup;
+    double* const rx = g_run.rx;
+    double* const ry = g_run.ry;
+    double* const cp = g_run.cp;
     // Row of the run's first point.
+    sub[0] = 0;
+    diag[0] = 1;
+    sup[0] = 0;
     if (kinds[a - 1] == kTangent && a > first) {
-      g_rx[0] = cx[a - 2];
-      g_ry[0] = cy[a - 2];
+      rx[0] = cx[a - 2];
+      ry[0] = cy[a - 2];
     } else if (kinds[a - 1] == kCurve) {
-      g_rx[0] = tx[a - 1];
-      g_ry[0] = ty[a - 1];
+      rx[0] = tx[a - 1];
+      ry[0] = ty[a - 1];
     } else {
-      g_diag[0] = 2;
-      g_sup[0] = 1;
-      g_rx[0] = 3.0 * cx[a - 1];
-      g_ry[0] = 3.0 * cy[a - 1];
+      diag[0] = 2;
+      sup[0] = 1;
+      rx[0] = 3.0 * cx[a - 1];
+      ry[0] = 3.0 * cy[a - 1];
     }
     for (int i = a + 1; i <= b - 1; ++i) {
       const int k = i - a;
       const double r0 = chord_weight(cl[i - 2]), r1 = chord_weight(cl[i - 1]);
-      g_sub[k] = r0;
-      g_diag[k] = 2 * (r0 + r1);
-      g_sup[k] = r1;
-      g_rx[k] = 3 * (r0 * cx[i - 2] + r1 * cx[i - 1]);
-      g_ry[k] = 3 * (r0 * cy[i - 2] + r1 * cy[i - 1]);
+      sub[k] = r0;
+      diag[k] = 2 * (r0 + r1);
+      sup[k] = r1;
+      rx[k] = 3 * (r0 * cx[i - 2] + r1 * cx[i - 1]);
+      ry[k] = 3 * (r0 * cy[i - 2] + r1 * cy[i - 1]);
     }
     // Row of the run's last point.
     const int kb = m - 1;
+    sub[kb] = 0;
+    diag[kb] = 1;
+    sup[kb] = 0;
     if (kinds[b - 1] == kTangent && b - a >= 2) {
-      g_rx[kb] = cx[b - 1];
-      g_ry[kb] = cy[b - 1];
+      rx[kb] = cx[b - 1];
+      ry[kb] = cy[b - 1];
     } else if (kinds[b - 1] == kCurve && b < last && kinds[b] > kStart) {
-      g_rx[kb] = tx[b - 1];
-      g_ry[kb] = ty[b - 1];
+      rx[kb] = tx[b - 1];
+      ry[kb] = ty[b - 1];
     } else {
-      g_sub[kb] = 1;
-      g_diag[kb] = 2;
-      g_rx[kb] = 3.0 * cx[b - 2];
-      g_ry[kb] = 3.0 * cy[b - 2];
+      sub[kb] = 1;
+      diag[kb] = 2;
+      rx[kb] = 3.0 * cx[b - 2];
+      ry[kb] = 3.0 * cy[b - 2];
     }
-    solve_tridiagonal(m, g_sub, g_diag, g_sup, g_rx, g_ry);
+    solve_rows(m, sub, diag, sup, cp, rx, ry);
     for (int k = 0; k < m; ++k) {
-      float vx = static_cast<float>(g_rx[k]), vy = static_cast<float>(g_ry[k]);
+      float vx = static_cast<float>(rx[k]), vy = static_cast<float>(ry[k]);
       normalize(vx, vy);
       tx[a + k - 1] = vx;
       ty[a + k - 1] = vy;
-      g[a + k - 1] = static_cast<float>(g_cp[k]);
+      g[a + k - 1] = static_cast<float>(cp[k]);
     }
     if (kinds[b - 1] == kCorner) {
       g[b - 3] = tx[b - 1];
@@ -574,76 +620,72 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
                             float* tx, float* ty, float* g, float* cl) {
   const int n = b - a;  // points a .. b - 1, cyclic
   if (n < 1) return;
-  g_ux.resize(n);
-  g_uy.resize(n);
-  std::vector<double>& r = g_qx;  // chord weights
-  r.resize(n);
+  ClosedWork& w = g_closed;
+  w.ensure(static_cast<std::size_t>(n));
+  double* const r = w.r;  // chord weights
+  double* const sub = w.sub;
+  double* const diag = w.diag;
+  double* const sup = w.sup;
+  double* const rx = w.rx;
+  double* const ry = w.ry;
+  float* const ux = w.ux;
+  float* const uy = w.uy;
   for (int k = 0; k < n; ++k) {
     const int i = a + k;
     float len = 0;
-    vekto_(x[i - 1], y[i - 1], x[i], y[i], len, g_ux[k], g_uy[k]);
+    vekto_(x[i - 1], y[i - 1], x[i], y[i], len, ux[k], uy[k]);
     cl[i - 1] = len;
     r[k] = chord_weight(len);
   }
-  g_sub.assign(n, 0.0);
-  g_diag.assign(n, 0.0);
-  g_sup.assign(n, 0.0);
-  g_rx.assign(n, 0.0);
-  g_ry.assign(n, 0.0);
   for (int k = 0; k < n; ++k) {
     const int kp = (k + n - 1) % n;
-    g_sub[k] = r[kp];
-    g_diag[k] = 2 * (r[kp] + r[k]);
-    g_sup[k] = r[k];
-    g_rx[k] = 3 * (r[kp] * g_ux[kp] + r[k] * g_ux[k]);
-    g_ry[k] = 3 * (r[kp] * g_uy[kp] + r[k] * g_uy[k]);
+    sub[k] = r[kp];
+    diag[k] = 2 * (r[kp] + r[k]);
+    sup[k] = r[k];
+    rx[k] = 3 * (r[kp] * ux[kp] + r[k] * ux[k]);
+    ry[k] = 3 * (r[kp] * uy[kp] + r[k] * uy[k]);
   }
   if (n == 1) {
-    g_rx[0] /= g_diag[0] + g_sub[0] + g_sup[0];
-    g_ry[0] /= g_diag[0] + g_sub[0] + g_sup[0];
+    rx[0] /= diag[0] + sub[0] + sup[0];
+    ry[0] /= diag[0] + sub[0] + sup[0];
   } else if (n == 2) {
     // Both neighbours of each point are the other point.
-    const double m00 = g_diag[0], m01 = g_sub[0] + g_sup[0];
-    const double m10 = g_sub[1] + g_sup[1], m11 = g_diag[1];
+    const double m00 = diag[0], m01 = sub[0] + sup[0];
+    const double m10 = sub[1] + sup[1], m11 = diag[1];
     const double det = m00 * m11 - m01 * m10;
-    const double bx0 = g_rx[0], by0 = g_ry[0], bx1 = g_rx[1], by1 = g_ry[1];
+    const double bx0 = rx[0], by0 = ry[0], bx1 = rx[1], by1 = ry[1];
     if (det != 0) {
-      g_rx[0] = (bx0 * m11 - m01 * bx1) / det;
-      g_ry[0] = (by0 * m11 - m01 * by1) / det;
-      g_rx[1] = (m00 * bx1 - m10 * bx0) / det;
-      g_ry[1] = (m00 * by1 - m10 * by0) / det;
+      rx[0] = (bx0 * m11 - m01 * bx1) / det;
+      ry[0] = (by0 * m11 - m01 * by1) / det;
+      rx[1] = (m00 * bx1 - m10 * bx0) / det;
+      ry[1] = (m00 * by1 - m10 * by0) / det;
     }
   } else {
     // Cyclic system: border terms alpha (row 0, column n-1) and beta (row n-1, column 0),
-    // removed by the Sherman-Morrison correction.
-    const double alpha = g_sub[0], beta = g_sup[n - 1];
-    const double gamma = -g_diag[0];
-    g_diag[0] -= gamma;
-    g_diag[n - 1] -= alpha * beta / gamma;
-    std::vector<double>& sub = g_sub2;
-    std::vector<double>& diag = g_diag2;
-    std::vector<double>& sup = g_sup2;
-    sub = g_sub;
-    diag = g_diag;
-    sup = g_sup;
-    std::vector<double>& ux = g_qx;  // the weights are no longer needed
-    std::vector<double>& uy = g_qy;
-    ux.assign(n, 0.0);
-    uy.assign(n, 0.0);
-    ux[0] = gamma;
-    ux[n - 1] = beta;
-    solve_tridiagonal(n, g_sub, g_diag, g_sup, g_rx, g_ry);
-    solve_tridiagonal(n, sub, diag, sup, ux, uy);  // uy stays 0: right side (gamma..beta)
-    const double vq = ux[0] + alpha / gamma * ux[n - 1];
-    const double fx = (g_rx[0] + alpha / gamma * g_rx[n - 1]) / (1 + vq);
-    const double fy = (g_ry[0] + alpha / gamma * g_ry[n - 1]) / (1 + vq);
+    // removed by the Sherman-Morrison correction. The system is solved for the second
+    // right side (gamma .. beta) as it stands: solving leaves its rows as they are.
+    const double alpha = sub[0], beta = sup[n - 1];
+    const double gamma = -diag[0];
+    diag[0] -= gamma;
+    diag[n - 1] -= alpha * beta / gamma;
+    double* const vx = w.vx;
+    double* const vy = w.vy;
+    std::fill_n(vx, n, 0.0);
+    std::fill_n(vy, n, 0.0);
+    vx[0] = gamma;
+    vx[n - 1] = beta;
+    solve_rows(n, sub, diag, sup, w.cp, rx, ry);
+    solve_rows(n, sub, diag, sup, w.cp, vx, vy);  // vy stays 0
+    const double vq = vx[0] + alpha / gamma * vx[n - 1];
+    const double fx = (rx[0] + alpha / gamma * rx[n - 1]) / (1 + vq);
+    const double fy = (ry[0] + alpha / gamma * ry[n - 1]) / (1 + vq);
     for (int k = 0; k < n; ++k) {
-      g_rx[k] -= fx * ux[k];
-      g_ry[k] -= fy * ux[k];
+      rx[k] -= fx * vx[k];
+      ry[k] -= fy * vx[k];
     }
   }
   for (int k = 0; k < n; ++k) {
-    float vx = static_cast<float>(g_rx[k]), vy = static_cast<float>(g_ry[k]);
+    float vx = static_cast<float>(rx[k]), vy = static_cast<float>(ry[k]);
     normalize(vx, vy);
     tx[a + k - 1] = vx;
     ty[a + k - 1] = vy;
@@ -668,27 +710,6 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
     chord(x, y, a + k, a + k + 1, g_ux[k], g_uy[k], len);
   }
   smooth_run(a, b, kinds, tx, ty, g, g_ux.data(), g_uy.data(), min_cosine);
-}
-
-void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
-                        const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
-                        float& c1, int& bend, float min_cosine) {
-  const float x0 = cx * t0y - cy * t0x;
-  const float x1 = cx * t1y - cy * t1x;
-  if (x0 * x1 > 0) {
-    bend = 0;
-    return;
-  }
-  bend = x0 > 0 ? -1 : 1;
-  s0 = std::fabs(x0);
-  s1 = std::fabs(x1);
-  if (s0 < 0.0015f || s1 < 0.0015f) {
-    bend = 0;
-    return;
-  }
-  c0 = cx * t0x + cy * t0y;
-  c1 = cx * t1x + cy * t1y;
-  if (c0 < min_cosine || c1 < min_cosine) bend = 0;
 }
 
 void balance_tangent_(const int& bend, const float& s0_before, const float& s1_before,
