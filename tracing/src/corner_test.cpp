@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "circle_crossing.h"
 #include "tracer_state.h"
 
 using namespace tracer;
@@ -22,6 +23,82 @@ double checked_direction(double dx, double dy, const char* line) {
   Wtabd(dx, dy, a);
   return a;
 }
+// The walks of the corner test: from a vertex along the contour to where it first crosses
+// circles of growing radius about the vertex, the k-th walk resuming on the segment where
+// the one before crossed; without a crossing the walk ends at the limit vertex and ratio is
+// its distance over the radius.
+struct RingWalk {
+  int vertex, limit;
+  double step;
+  int from = -1;
+  double ratio = 1;
+
+  void walk(int k, double sx, double sy, double& ox, double& oy) {
+    const double dist = std::fabs(k * step);
+    const VertexRecord* vs = ts::el.vertices;
+    double ax = vs[vertex].x, ay = vs[vertex].y;
+    int found = -1;
+    if (step > 0) {
+      int w = vertex + 1;
+      if (from > w) {
+        w = from;
+        ax = vs[w - 1].x;
+        ay = vs[w - 1].y;
+      }
+      for (; w <= limit; ++w) {
+        if (w < 0) continue;
+        const double bx = vs[w].x, by = vs[w].y;
+        if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
+          ax = bx;
+          ay = by;
+          continue;
+        }
+        const double t = circle_crossing(ax, ay, bx, by, sx, sy, dist);
+        if (t >= 0) {
+          ox = ax + t * (bx - ax);
+          oy = ay + t * (by - ay);
+          found = w;
+          break;
+        }
+        ax = bx;
+        ay = by;
+      }
+    } else {
+      int w = vertex;
+      if (from >= 0 && from < w) {
+        w = from;
+        ax = vs[w].x;
+        ay = vs[w].y;
+      }
+      for (; w >= 1 && w >= limit; --w) {
+        const double bx = vs[w - 1].x, by = vs[w - 1].y;
+        if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
+          ax = bx;
+          ay = by;
+          continue;
+        }
+        const double t = circle_crossing(ax, ay, bx, by, sx, sy, dist);
+        if (t >= 0) {
+          ox = ax + t * (bx - ax);
+          oy = ay + t * (by - ay);
+          found = w;
+          break;
+        }
+        ax = bx;
+        ay = by;
+      }
+    }
+    if (found >= 0) {
+      ratio = 1;
+      from = found;
+      return;
+    }
+    ox = vs[limit].x;
+    oy = vs[limit].y;
+    ratio = dist > 0 ? std::hypot(ox - sx, oy - sy) / dist : 1.0;
+    from = ratio == 1 ? limit : -1;
+  }
+};
 }  // namespace
 
 short ektest(int v, int& corner) {
@@ -37,27 +114,19 @@ short ektest(int v, int& corner) {
   int nb = 0, nf = 0;
   // The first crossing of a larger circle about the vertex lies beyond that of a smaller
   // one: each walk resumes on the segment where the one before crossed.
-  int from = -1;
+  RingWalk back{v, 0, -d}, ahead{v, el.last + el.repeat, d};
   for (int k = 1; k <= 6; ++k) {
-    ContourPos out;
-    double ratio;
-    vestep_from(0, ContourPos{0, 0}, ContourPos{v, 0}, px, py, -k * d, from, out, bx[k], by[k], ratio);
-    from = ratio == 1 ? out.vertex : -1;
+    back.walk(k, px, py, bx[k], by[k]);
     nb = k;
-    if (ratio <= 0.9999) {
+    if (back.ratio <= 0.9999) {
       if (el.closed) return 0;
       break;
     }
   }
-  from = -1;
   for (int k = 1; k <= 6; ++k) {
-    ContourPos out;
-    double ratio;
-    vestep_from(0, ContourPos{el.last + el.repeat, 0}, ContourPos{v, 0}, px, py, k * d, from, out, fx[k], fy[k],
-                ratio);
-    from = ratio == 1 ? out.vertex : -1;
+    ahead.walk(k, px, py, fx[k], fy[k]);
     nf = k;
-    if (ratio <= 0.9999) {
+    if (ahead.ratio <= 0.9999) {
       if (el.closed) return 0;
       break;
     }

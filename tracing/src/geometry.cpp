@@ -2,6 +2,7 @@
 // the vertex list, least-squares fits, intersections and projections of lines.
 #include <cmath>
 
+#include "contour_walk.h"
 #include "tracer_state.h"
 
 using namespace tracer;
@@ -14,37 +15,6 @@ constexpr double kTwoPi = 6.283185308;
 const VertexRecord& vertex(int i) { return ts::el.vertices[i]; }
 
 double segment_length(int v) { return v <= 0 ? 0.0 : vertex(v).length; }
-
-// The point of a contour position.
-void point_of(const ContourPos& p, double& x, double& y) {
-  const VertexRecord& v = vertex(p.vertex);
-  x = v.x;
-  y = v.y;
-  if (p.vertex <= 0 || p.back <= 0) return;
-  const VertexRecord& u = vertex(p.vertex - 1);
-  const double len = v.length > 0 ? v.length : 1.0;
-  x += (u.x - v.x) * p.back / len;
-  y += (u.y - v.y) * p.back / len;
-}
-
-// Where the segment from A to B (t from 0 to 1) is at distance d from S; -1 when the
-// segment does not reach it.
-double crossing(double ax, double ay, double bx, double by, double sx, double sy, double d) {
-  const double ex = bx - ax, ey = by - ay, fx = ax - sx, fy = ay - sy;
-  const double bs2 = (bx - sx) * (bx - sx) + (by - sy) * (by - sy);
-  if (bs2 < d * d) return -1;
-  if (fx * fx + fy * fy < 1e-7) return bs2 > 0 ? d / std::sqrt(bs2) : 0;
-  const double e2 = ex * ex + ey * ey;
-  if (e2 <= 0) return 0;
-  const double cross = ex * fy - ey * fx;
-  double disc = e2 * d * d - cross * cross;
-  if (disc < 0) disc = 0;
-  const double root = std::sqrt(disc), dot = ex * fx + ey * fy;
-  const double t2 = (-dot + root) / e2, t1 = (-dot - root) / e2;
-  if (t2 >= 0 && t2 <= 1) return t2;
-  if (t1 >= 0 && t1 <= 1) return t1;
-  return 0;
-}
 }  // namespace
 
 double angle_difference(double a, double b) {
@@ -75,99 +45,7 @@ short vestep(short mode, ContourPos limit, ContourPos start, double sx, double s
 
 short vestep_from(short mode, ContourPos limit, ContourPos start, double sx, double sy, double d, int from,
                   ContourPos& out, double& ox, double& oy, double& ratio) {
-  const double dist = std::fabs(d);
-  // The limit's point, worked out when the walk reaches it.
-  double lx = 0, ly = 0;
-  bool have_limit = false;
-  auto limit_point = [&]() {
-    if (!have_limit) point_of(limit, lx, ly);
-    have_limit = true;
-  };
-  auto at_limit = [&]() {
-    limit_point();
-    out = limit;
-    ox = lx;
-    oy = ly;
-    const double r = std::hypot(lx - sx, ly - sy);
-    ratio = dist > 0 ? r / dist : 1.0;
-    return 0;
-  };
-  double ax, ay;
-  if (mode == 0) {
-    point_of(start, ax, ay);
-  } else {
-    ax = sx;
-    ay = sy;
-  }
-  if (d > 0) {
-    // Forward: segments ending at vertices start.vertex, start.vertex + 1, ...; the
-    // segment ending at the limit's vertex ends at the limit point.
-    int v = start.vertex;
-    if (mode == 0 && start.back < 1e-7) ++v;
-    if (from > v) {
-      v = from;
-      ax = vertex(v - 1).x;
-      ay = vertex(v - 1).y;
-    }
-    for (; v <= limit.vertex; ++v) {
-      if (v < 0) continue;
-      const bool last = v == limit.vertex;
-      if (last) limit_point();
-      const double bx = last ? lx : vertex(v).x, by = last ? ly : vertex(v).y;
-      // A segment ending inside the circle is passed (as crossing() finds).
-      if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
-        ax = bx;
-        ay = by;
-        continue;
-      }
-      const double t = crossing(ax, ay, bx, by, sx, sy, dist);
-      if (t >= 0) {
-        ox = ax + t * (bx - ax);
-        oy = ay + t * (by - ay);
-        out.vertex = v;
-        const double seg = std::hypot(vertex(v).x - ox, vertex(v).y - oy);
-        out.back = seg;
-        ratio = 1;
-        return 0;
-      }
-      ax = bx;
-      ay = by;
-    }
-    return at_limit();
-  }
-  // Backward: from the start position towards vertex start.vertex - 1, then on; the
-  // segment of the limit's vertex ends at the limit point.
-  int first = start.vertex;
-  if (from >= 0 && from < first) {
-    first = from;
-    ax = vertex(first).x;
-    ay = vertex(first).y;
-  }
-  for (int v = first; v >= 1 && v >= limit.vertex; --v) {
-    const bool last = v == limit.vertex;
-    if (last && limit.back <= 0) break;
-    if (last) limit_point();
-    const double bx = last ? lx : vertex(v - 1).x, by = last ? ly : vertex(v - 1).y;
-    if ((bx - sx) * (bx - sx) + (by - sy) * (by - sy) < dist * dist) {
-      if (last) break;
-      ax = bx;
-      ay = by;
-      continue;
-    }
-    const double t = crossing(ax, ay, bx, by, sx, sy, dist);
-    if (t >= 0) {
-      ox = ax + t * (bx - ax);
-      oy = ay + t * (by - ay);
-      out.vertex = v;
-      out.back = std::hypot(vertex(v).x - ox, vertex(v).y - oy);
-      ratio = 1;
-      return 0;
-    }
-    if (last) break;
-    ax = bx;
-    ay = by;
-  }
-  return at_limit();
+  return walk_to_circle(mode, limit, start, sx, sy, d, from, out, ox, oy, ratio);
 }
 
 short Poly1(const double* x, const double* y, double& mean, short n, double& mse, double* a) {

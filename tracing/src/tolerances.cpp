@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "contour_walk.h"
 #include "tracer_state.h"
 
 using namespace tracer;
@@ -33,7 +34,7 @@ short vefluc(double s, double& mean_turn, int& count) {
   for (int guard = 0; guard < 1000000; ++guard) {
     ContourPos out;
     double ox, oy, ratio;
-    vestep(0, limit, at, x, y, s, out, ox, oy, ratio);
+    walk_to_circle(0, limit, at, x, y, s, -1, out, ox, oy, ratio);
     double direction;
     Wtabd(ox - x, oy - y, direction);
     if (!have_previous) {
