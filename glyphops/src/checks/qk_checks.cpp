@@ -3,6 +3,7 @@
 #include "qk_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -118,6 +119,8 @@ struct CheckSession {
   std::vector<short> k;
   std::vector<float> x, y;
   std::vector<float> tangents[6];
+  // The section tangents of every check of the call (the solves they keep serve them all).
+  SectionTangentCache runs;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -210,9 +213,27 @@ struct Tangents {
       for (int a = 0; a < 6; ++a) std::copy(s->tangents[a].begin(), s->tangents[a].end(), arrays[a]->begin());
       return;
     }
-    process_curve_runs_(n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(), cy.data(),
-                        cl.data());
-    if (!s) return;
+    if (!s) {
+      process_curve_runs_(n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(),
+                          cy.data(), cl.data());
+      return;
+    }
+    // process_curve_runs_'s walk over the runs, each run's solve kept for the session
+    for (int i = 1, start = 1; i <= n;) {
+      if (kinds[i - 1] == kStart) start = i;
+      if (kinds[i - 1] != kCurve || i < 2) {
+        ++i;
+        continue;
+      }
+      const int a = i - 1;
+      int j = i;
+      while (j + 1 <= n && kinds[j] == kCurve) ++j;
+      const int b = (j + 1 <= n && kinds[j] >= kCorner) ? j + 1 : j;
+      if (b - a > 1)
+        s->runs.solve(a, b, start, n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(),
+                      cy.data(), cl.data());
+      i = b + 1;
+    }
     s->k.assign(kinds, kinds + n);
     s->x.assign(xs, xs + n);
     s->y.assign(ys, ys + n);
@@ -222,8 +243,9 @@ struct Tangents {
   // The tangents of curve run a .. b of contour f .. l after an edit of its points: the
   // cache recomputes only as far as the edit reaches (the routine's values exactly).
   void section(Run& r, int a, int b, int f, int l) {
-    runs.compute(a, b, f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                 cy.data(), cl.data());
+    SectionTangentCache& c = r.session ? r.session->runs : runs;
+    c.compute(a, b, f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+              cy.data(), cl.data());
   }
   void contour(Run& r, int f, int l) {
     curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
@@ -1468,6 +1490,9 @@ float angle_diff(float a, float b) {
   return d;
 }
 
+// What a chord's biarc fit reads: its two points, the tangents at both ends, its direction.
+constexpr std::size_t kChordInputs = 10;
+
 struct ChordData {
   bool biarc = false;
   float c1x = 0, c1y = 0, r1 = 0, c2x = 0, c2y = 0, r2 = 0;
@@ -1478,8 +1503,11 @@ struct ChordData {
 // Work storage of the curve point distribution, kept over its runs and contours.
 struct DistributionScratch {
   // The biarc fits of the chords (by first point) as the tangents and points now stand:
-  // valid where the stamp is the current one.
+  // valid where the stamp is the current one. Each fit keeps the values it was made from
+  // (the chord's points, its end tangents and its direction), so that a fit whose values
+  // came back after an edit elsewhere is taken over instead of made again.
   std::vector<ChordData> chords;
+  std::vector<std::array<std::uint32_t, kChordInputs>> inputs;
   std::vector<unsigned> stamps;
   unsigned stamp = 1;
   std::vector<float> sx, sy, sa, targets, nx, ny, th;
@@ -1544,17 +1572,25 @@ struct Distribution {
     if (at >= w.stamps.size()) {
       w.stamps.resize(at + 1, 0);
       w.chords.resize(at + 1);
+      w.inputs.resize(at + 1);
     }
     if (w.stamps[at] == w.stamp) return w.chords[at];
-    w.chords[at] = fit_chord(j);
-    w.stamps[at] = w.stamp;
-    return w.chords[at];
-  }
-  ChordData fit_chord(int j) const {
-    ChordData c;
     const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
     float t1x, t1y;
     end_tangent(j + 1, t1x, t1y);
+    const float values[kChordInputs] = {r.x(j), r.y(j), r.x(j + 1), r.y(j + 1), t0x, t0y,
+                                        t1x,    t1y,    t.cx[j - 1], t.cy[j - 1]};
+    std::array<std::uint32_t, kChordInputs> key;
+    std::memcpy(key.data(), values, sizeof values);
+    if (w.stamps[at] == 0 || key != w.inputs[at]) {
+      w.chords[at] = fit_chord(j, t0x, t0y, t1x, t1y);
+      w.inputs[at] = key;
+    }
+    w.stamps[at] = w.stamp;
+    return w.chords[at];
+  }
+  ChordData fit_chord(int j, float t0x, float t0y, float t1x, float t1y) const {
+    ChordData c;
     float s0, s1, k0, k1;
     tangent_side_test_(t.cx[j - 1], t.cy[j - 1], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
     c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
