@@ -171,6 +171,13 @@ struct Run {
       if (c.status != 0) broken = true;
       return;
     }
+    // The headers depend on the points and on the colours the area holds, which a rebuild
+    // keeps: a rebuild of the area it made itself from the same points gives that area.
+    if (c.valid && c.status == 0 && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
+        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
+        std::equal(c.y.begin(), c.y.end(), ys) && c.after.size() == words &&
+        std::equal(c.after.begin(), c.after.end(), area))
+      return;
     c.valid = false;
     if (n >= 0) {
       c.k.assign(kinds, kinds + n);
@@ -772,8 +779,15 @@ struct WorkCopy {
   }
   bool cross(int a, int b, float& cx, float& cy) const {
     int status = 1;
-    section_crossing_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(), a,
-                      a + 1, b, b + 1, cx, cy, status);
+    const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+    if (ia < arc_made.size() && ib < arc_made.size() && arc_made[ia] && arc_made[ib]) {
+      const int a2 = a + 1, b2 = b + 1;
+      section_crossing_of_arcs_(k.data(), x.data(), y.data(), a, a2, b, b2, arcs[ia], arcs[ib],
+                                cx, cy, status);
+    } else {
+      section_crossing_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(), a,
+                        a + 1, b, b + 1, cx, cy, status);
+    }
     return status == 0;
   }
   // Box of a contour's points, widened by its longest chord (no arc strays farther).
@@ -802,8 +816,13 @@ struct WorkCopy {
     int i;
   };
   std::vector<SectionBox> sections;
+  // The biarc of each section i -> i + 1 (by i), made with its box.
+  std::vector<SectionArc> arcs;
+  std::vector<char> arc_made;
   void section_boxes() {
     sections.clear();
+    arcs.assign(static_cast<std::size_t>(n) + 1, SectionArc{});
+    arc_made.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int j = 1; j <= contours(); ++j) {
       int f, l;
       if (!contour(j, f, l)) continue;
@@ -821,9 +840,12 @@ struct WorkCopy {
           b.y0 = std::min(y[i - 1], y[i2 - 1]) - m;
           b.y1 = std::max(y[i - 1], y[i2 - 1]) + m;
         } else {
-          section_crossing_box_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(),
-                                t.g.data(), i, i2, b.x0, b.y0, b.x1, b.y1);
+          SectionArc& arc = arcs[static_cast<std::size_t>(i)];
+          section_arc_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(), i,
+                       i2, arc);
+          section_crossing_box_of_arc_(x.data(), y.data(), i, i2, arc, b.x0, b.y0, b.x1, b.y1);
         }
+        arc_made[static_cast<std::size_t>(i)] = 1;
         if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
               std::isfinite(b.y1))) {
           b.x0 = b.y0 = -std::numeric_limits<double>::infinity();
@@ -1977,6 +1999,7 @@ void curve_point_distribution(Run& r) {
   std::vector<float> x0, y0;
   std::vector<std::int16_t> l0;
   std::vector<ContourState> states(16);  // the contour before each pass
+  bool rebuilt = false;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
@@ -2033,7 +2056,13 @@ void curve_point_distribution(Run& r) {
     } else if (turned) {
       turn(d.l);
     }
-    r.rebuild();
+    // The headers anew where the contour changed (the later contours' places follow
+    // from them); one that stayed as it was leaves them as the last rebuild made them.
+    const bool same = r.n == n0 && std::equal(k0.begin(), k0.end(), r.kinds + f - 1) &&
+                      std::equal(x0.begin(), x0.end(), r.xs + f - 1) &&
+                      std::equal(y0.begin(), y0.end(), r.ys + f - 1);
+    if (!same || !rebuilt) r.rebuild();
+    rebuilt = true;
   }
   message("redistributed curve points if any");
 }
