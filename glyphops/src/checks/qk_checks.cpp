@@ -1258,6 +1258,22 @@ void sequence_of_contours(Run& r) {
 
 // --- extreme points ---------------------------------------------------------------
 
+// The points of one contour, to tell whether a pass changed it.
+struct ContourState {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  void take(const Run& r, int f, int l) {
+    k.assign(r.kinds + f - 1, r.kinds + l);
+    x.assign(r.xs + f - 1, r.xs + l);
+    y.assign(r.ys + f - 1, r.ys + l);
+  }
+  bool same(const Run& r, int f, int l) const {
+    return static_cast<std::size_t>(l - f + 1) == k.size() &&
+           std::equal(k.begin(), k.end(), r.kinds + f - 1) &&
+           std::equal(x.begin(), x.end(), r.xs + f - 1) && std::equal(y.begin(), y.end(), r.ys + f - 1);
+  }
+};
+
 struct Extrema {
   Run& r;
   Tangents& t;
@@ -1423,13 +1439,19 @@ struct Extrema {
 void improve_extrema(Run& r, float T) {
   Tangents t(r.capacity);
   t.whole(r);
+  ContourState before;
+  bool rebuilt = false;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l;
     if (!r.contour(j, f, l) || l - f < 2) continue;
+    const int n0 = r.n;
+    before.take(r, f, l);
     Extrema e{r, t, f, l, T};
     for (int sweep = 0; sweep < 20 && e.contour(); ++sweep) {
     }
-    r.rebuild();
+    // the headers anew where the contour changed (see curve_point_distribution)
+    if (!rebuilt || r.n != n0 || !before.same(r, f, e.l)) r.rebuild();
+    rebuilt = true;
   }
 }
 
@@ -1953,21 +1975,6 @@ struct Distribution {
   }
 };
 
-// The points of one contour, to tell whether a pass changed it.
-struct ContourState {
-  std::vector<short> k;
-  std::vector<float> x, y;
-  void take(const Run& r, int f, int l) {
-    k.assign(r.kinds + f - 1, r.kinds + l);
-    x.assign(r.xs + f - 1, r.xs + l);
-    y.assign(r.ys + f - 1, r.ys + l);
-  }
-  bool same(const Run& r, int f, int l) const {
-    return static_cast<std::size_t>(l - f + 1) == k.size() &&
-           std::equal(k.begin(), k.end(), r.kinds + f - 1) &&
-           std::equal(x.begin(), x.end(), r.xs + f - 1) && std::equal(y.begin(), y.end(), r.ys + f - 1);
-  }
-};
 
 void curve_point_distribution(Run& r) {
   if (!r.correct) return;
