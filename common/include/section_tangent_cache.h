@@ -105,7 +105,8 @@ class SectionTangentCache {
     std::uint32_t key_at = 0, key_words = 0;
     int chord_from = 0, chord_count = 0, g_count = 0;  // chord_from: of the run it was made for
   };
-  static constexpr std::size_t kMemoWords = 1u << 21;  // kept words before the memo starts anew
+  static constexpr std::size_t kMemoWords = 1u << 18;  // kept words before the memo starts anew
+  static constexpr int kMemoPoints = 64;  // longer runs are solved each time (seldom met again)
   void direct(int a, int b, int first, int last, const short* kinds, const float* x,
               const float* y, float* tx, float* ty, float* g, float* cx, float* cy, float* cl,
               float min_cosine);

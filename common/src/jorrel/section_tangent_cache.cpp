@@ -434,7 +434,7 @@ void SectionTangentCache::compute(int a, int b, int first, int last, const short
 bool SectionTangentCache::direct_key(int a, int b, int first, int last, const short* kinds,
                                      const float* x, const float* y, const float* tx,
                                      const float* ty, float min_cosine, Solved& e) {
-  if (a < 1 || b < a + 2 || first < 1 || first > a) return false;
+  if (a < 1 || b < a + 2 || b - a + 1 > kMemoPoints || first < 1 || first > a) return false;
   const short ka = kinds[a - 1], kb = kinds[b - 1];
   const bool closed = kb == kCurve && ka == kStart && x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
   const bool inside = b < last;

@@ -1803,9 +1803,13 @@ struct Distribution {
       float worst = T3;
       int worst_k = -1, worst_p = -1;
       bool out_of_targets = false;
-      for (int k = 1; k < n - 1 && !out_of_targets; ++k) {
-        int p = 1;
-        while (p < m && static_cast<float>(dir) * (sa[k] - th[p]) >= 0) ++p;
+      const float fd = static_cast<float>(dir);
+      for (int k = 1, p = 1; k < n - 1 && !out_of_targets; ++k) {
+        // The first target past the old point's angle. The targets before the last one
+        // found lie behind the previous old point and so behind this one when the angle
+        // went on the run's way: the search goes on from there.
+        if (!(k > 1 && fd * sa[k] >= fd * sa[k - 1])) p = 1;
+        while (p < m && fd * (sa[k] - th[p]) >= 0) ++p;
         if (p >= m) {
           out_of_targets = true;
           break;
