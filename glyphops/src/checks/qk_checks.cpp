@@ -1542,6 +1542,7 @@ struct ChordData {
   float c1x = 0, c1y = 0, r1 = 0, c2x = 0, c2y = 0, r2 = 0;
   int s = 0;        // turning direction, 0 no regular bend
   float delta = 0;  // turning angle of the two tangents
+  bool arc_made = false;  // the biarc (biarc, centres and radii) is made
 };
 
 // Work storage of the curve point distribution, kept over its runs and contours.
@@ -1611,39 +1612,54 @@ struct Distribution {
     return std::atan2(uy, ux);
   }
   // The chord from point j, fitted anew only when the tangents or points changed since.
-  ChordData chord(int j) {
+  // The chord from point j; its biarc only where `arc` asks for it (the section's walk
+  // reads the bends and turns alone).
+  ChordData chord(int j, bool arc = true) {
     const std::size_t at = static_cast<std::size_t>(j);
     if (at >= w.stamps.size()) {
       w.stamps.resize(at + 1, 0);
       w.chords.resize(at + 1);
       w.inputs.resize(at + 1);
     }
-    if (w.stamps[at] == w.stamp) return w.chords[at];
-    const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
-    float t1x, t1y;
-    end_tangent(j + 1, t1x, t1y);
-    const float values[kChordInputs] = {r.x(j), r.y(j), r.x(j + 1), r.y(j + 1), t0x, t0y,
-                                        t1x,    t1y,    t.cx[j - 1], t.cy[j - 1]};
-    std::array<std::uint32_t, kChordInputs> key;
-    std::memcpy(key.data(), values, sizeof values);
-    if (w.stamps[at] == 0 || key != w.inputs[at]) {
-      w.chords[at] = fit_chord(j, t0x, t0y, t1x, t1y);
-      w.inputs[at] = key;
+    ChordData& c = w.chords[at];
+    if (w.stamps[at] != w.stamp) {
+      const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
+      float t1x, t1y;
+      end_tangent(j + 1, t1x, t1y);
+      const float values[kChordInputs] = {r.x(j), r.y(j), r.x(j + 1), r.y(j + 1), t0x, t0y,
+                                          t1x,    t1y,    t.cx[j - 1], t.cy[j - 1]};
+      std::array<std::uint32_t, kChordInputs> key;
+      std::memcpy(key.data(), values, sizeof values);
+      if (w.stamps[at] == 0 || key != w.inputs[at]) {
+        c = fit_chord(values);
+        w.inputs[at] = key;
+      }
+      w.stamps[at] = w.stamp;
     }
-    w.stamps[at] = w.stamp;
-    return w.chords[at];
+    if (arc && !c.arc_made) {
+      float values[kChordInputs];
+      std::memcpy(values, w.inputs[at].data(), sizeof values);
+      fit_arc(values, c);
+    }
+    return c;
   }
-  ChordData fit_chord(int j, float t0x, float t0y, float t1x, float t1y) const {
+  // The values as chord() gathers them: the chord's points, the end tangents, the chord's
+  // direction.
+  static ChordData fit_chord(const float (&v)[kChordInputs]) {
     ChordData c;
+    const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
-    tangent_side_test_(t.cx[j - 1], t.cy[j - 1], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
+    tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
     c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
+    return c;
+  }
+  static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
     float jx, jy;
     int status = 1;
-    tangent_pair_intersection_(r.x(j), r.y(j), t0x, t0y, r.x(j + 1), r.y(j + 1), t1x, t1y, jx,
-                               jy, c.r1, c.c1x, c.c1y, c.r2, c.c2x, c.c2y, status);
+    tangent_pair_intersection_(v[0], v[1], v[4], v[5], v[2], v[3], v[6], v[7], jx, jy, c.r1,
+                               c.c1x, c.c1y, c.r2, c.c2x, c.c2y, status);
     c.biarc = status == 0 && std::isfinite(c.r1) && std::isfinite(c.r2);
-    return c;
+    c.arc_made = true;
   }
   // Shifts the points from position `from` to the end by `by` places (both ways).
   void shift_tail(int from, int by) {
@@ -1946,12 +1962,12 @@ struct Distribution {
   bool section() {
     section_tangents();
     int k0 = a;
-    ChordData c = chord(k0);
+    ChordData c = chord(k0, false);
     int s = c.s;
     float sum = s != 0 ? c.delta : 0;
     for (int j = a + 1;;) {
       if (j != b) {
-        const ChordData cj = chord(j);
+        const ChordData cj = chord(j, false);
         if (s * cj.s > 0) {
           sum += cj.delta;
           if (std::fabs(sum) <= 6.283185f) {
@@ -1970,7 +1986,7 @@ struct Distribution {
       }
       if (j >= b) break;
       k0 = j;
-      c = chord(j);
+      c = chord(j, false);
       s = c.s;
       sum = s != 0 ? c.delta : 0;
       ++j;
