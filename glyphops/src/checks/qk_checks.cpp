@@ -255,8 +255,21 @@ struct Tangents {
               cy.data(), cl.data());
   }
   void contour(Run& r, int f, int l) {
-    curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                    cy.data(), cl.data());
+    if (!r.session || l <= f) {
+      curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+                      cy.data(), cl.data());
+      return;
+    }
+    // curve_tangents_'s walk over the contour's runs, each run's solve kept for the session
+    for (int a = f, i = f + 1; i <= l; ++i) {
+      if (r.kinds[i - 1] != kCurve || i == l) {
+        if (i - a > 1)
+          r.session->runs.solve(a, i, f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(),
+                                cx.data(), cy.data(), cl.data());
+        a = i;
+      }
+    }
+    section_end_tangent_(f, l, f, l, r.kinds, r.xs, r.ys, cx.data(), cy.data(), cl.data());
   }
   // Tangent at point i (from 1); at a corner point that ends a curve, its arrival tangent.
   void arrival(const Run& r, int i, float& ux, float& uy) const {
