@@ -10,7 +10,10 @@
 //   SectionTangentCache cache;
 //   cache.compute(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);  // as the routine
 //
-// Short runs and runs whose ends take tangents from outside go straight to the routine.
+// Short runs and runs whose ends take tangents from outside go to the routine; what it
+// wrote for a run is kept by everything the routine read (the run's points and kinds, the
+// neighbours and tangents its ends look at), so that a run whose inputs come back to the
+// bit takes the kept values over instead of being solved again.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +31,21 @@ class SectionTangentCache {
                const float* y, float* tx, float* ty, float* g, float* cx, float* cy, float* cl,
                float min_cosine = kSideTestCosine);
 
+  // The routine's values for run a .. b, taken over where its inputs were met before
+  // (without the kept stages of a long run: for walks over many different runs).
+  void solve(int a, int b, int first, int last, const short* kinds, const float* x,
+             const float* y, float* tx, float* ty, float* g, float* cx, float* cy, float* cl,
+             float min_cosine = kSideTestCosine) {
+    direct(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
+  }
+
   // Forgets the kept run (the next call computes it whole).
   void clear() { valid_ = false; }
 
   // How many calls took the kept stages over (for tests).
   long reused() const { return reused_; }
+  // How many calls that go to the routine took a kept result over (for tests).
+  long recalled() const { return recalled_; }
 
   // A smoothing pass's state after one step: the bend and sines, the next tangent as the
   // step left it, and the step's own tangent.
@@ -83,6 +96,27 @@ class SectionTangentCache {
   void write(int a, int b, int first, int last, const short* kinds, const float* x,
              const float* y, float* tx, float* ty, float* g, float* cx, float* cy,
              float* cl) const;
+
+  // Results of the routine, by everything it read. `words_` holds each result's key (what
+  // the routine read) and then the values it wrote: the tangents, the auxiliary values, the
+  // chords from `chord_from` (0-based) on. `table_` finds results by the key's hash.
+  struct Solved {
+    std::uint64_t hash = 0;
+    std::uint32_t key_at = 0, key_words = 0;
+    int chord_from = 0, chord_count = 0, g_count = 0;  // chord_from: of the run it was made for
+  };
+  static constexpr std::size_t kMemoWords = 1u << 18;  // kept words before the memo starts anew
+  static constexpr int kMemoPoints = 64;  // longer runs are solved each time (seldom met again)
+  void direct(int a, int b, int first, int last, const short* kinds, const float* x,
+              const float* y, float* tx, float* ty, float* g, float* cx, float* cy, float* cl,
+              float min_cosine);
+  bool direct_key(int a, int b, int first, int last, const short* kinds, const float* x,
+                  const float* y, const float* tx, const float* ty, float min_cosine,
+                  Solved& e);
+  std::vector<std::uint32_t> words_;
+  std::vector<Solved> solved_;
+  std::vector<std::uint32_t> table_;  // index + 1 into solved_, 0 empty
+  long recalled_ = 0;
 
   std::vector<Slot> s_;
   Key key_;

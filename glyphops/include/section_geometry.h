@@ -124,3 +124,22 @@ void section_crossing_box_(const short* kinds, const float* x, const float* y,
                            const float* tangent_x, const float* tangent_y,
                            const float* coefficients, const int& i1, const int& i2,
                            double& x0, double& y0, double& x1, double& y1);
+
+// The biarc of section i1 -> i2 as the two routines above build it (curved false: a
+// section without a curve end or a degenerate biarc, taken as its segment), for callers
+// that meet one section in many crossings and build it once.
+struct SectionArc {
+  bool curved = false;
+  float jx = 0, jy = 0, r1 = 0, c1x = 0, c1y = 0, r2 = 0, c2x = 0, c2y = 0;
+};
+void section_arc_(const short* kinds, const float* x, const float* y, const float* tangent_x,
+                  const float* tangent_y, const float* coefficients, const int& i1,
+                  const int& i2, SectionArc& arc);
+// section_crossing_ and section_crossing_box_ on biarcs that section_arc_ built.
+void section_crossing_of_arcs_(const short* kinds, const float* x, const float* y,
+                               const int& i1, const int& i2, const int& j1, const int& j2,
+                               const SectionArc& a, const SectionArc& b, float& xc, float& yc,
+                               int& status);
+void section_crossing_box_of_arc_(const float* x, const float* y, const int& i1, const int& i2,
+                                  const SectionArc& a, double& x0, double& y0, double& x1,
+                                  double& y1);

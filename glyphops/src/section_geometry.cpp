@@ -12,9 +12,7 @@
 namespace {
 constexpr short kStart = 12, kCorner = 13, kCurve = 14;
 
-struct Biarc {
-  float jx, jy, r1, c1x, c1y, r2, c2x, c2y;
-};
+using Biarc = SectionArc;
 
 bool rounds_to(float cx, float cy, float px, float py) {
   return round_half_away(cx) == round_half_away(px) && round_half_away(cy) == round_half_away(py);
@@ -503,10 +501,25 @@ void pick_intersection_candidate_(const float& ax, const float& ay, const float&
   }
 }
 
+void section_arc_(const short* kinds, const float* x, const float* y, const float* tangent_x,
+                  const float* tangent_y, const float* coefficients, const int& i1,
+                  const int& i2, SectionArc& arc) {
+  arc = SectionArc{};
+  arc.curved = section_biarc(kinds, x, y, tangent_x, tangent_y, coefficients, i1, i2, arc);
+}
+
 void section_crossing_box_(const short* kinds, const float* x, const float* y,
                            const float* tangent_x, const float* tangent_y,
                            const float* coefficients, const int& i1, const int& i2,
                            double& x0, double& y0, double& x1, double& y1) {
+  SectionArc a;
+  section_arc_(kinds, x, y, tangent_x, tangent_y, coefficients, i1, i2, a);
+  section_crossing_box_of_arc_(x, y, i1, i2, a, x0, y0, x1, y1);
+}
+
+void section_crossing_box_of_arc_(const float* x, const float* y, const int& i1, const int& i2,
+                                  const SectionArc& a, double& x0, double& y0, double& x1,
+                                  double& y1) {
   // A crossing on a piece A -> B (a straight section, or one arc of a biarc) lies within
   // the piece's length plus join_margin of both its ends (pick_intersection_candidate_);
   // a crossing of two straight sections lies on the segment within box_margin. One unit
@@ -530,9 +543,8 @@ void section_crossing_box_(const short* kinds, const float* x, const float* y,
     y1 = std::max(y1, by1);
   };
   const float px = x[i1 - 1], py = y[i1 - 1], qx = x[i2 - 1], qy = y[i2 - 1];
-  Biarc a{};
   bool finite = std::isfinite(px) && std::isfinite(py) && std::isfinite(qx) && std::isfinite(qy);
-  if (section_biarc(kinds, x, y, tangent_x, tangent_y, coefficients, i1, i2, a)) {
+  if (a.curved) {
     finite = finite && std::isfinite(a.jx) && std::isfinite(a.jy);
     add(px, py, a.jx, a.jy, 0);
     add(a.jx, a.jy, qx, qy, 0);
@@ -549,14 +561,21 @@ void section_crossing_(const short* kinds, const float* x, const float* y,
                        const float* tangent_x, const float* tangent_y,
                        const float* coefficients, const int& i1, const int& i2,
                        const int& j1, const int& j2, float& xc, float& yc, int& status) {
+  SectionArc a, b;
+  section_arc_(kinds, x, y, tangent_x, tangent_y, coefficients, i1, i2, a);
+  section_arc_(kinds, x, y, tangent_x, tangent_y, coefficients, j1, j2, b);
+  section_crossing_of_arcs_(kinds, x, y, i1, i2, j1, j2, a, b, xc, yc, status);
+}
+
+void section_crossing_of_arcs_(const short* kinds, const float* x, const float* y,
+                               const int& i1, const int& i2, const int& j1, const int& j2,
+                               const SectionArc& a, const SectionArc& b, float& xc, float& yc,
+                               int& status) {
   status = 1;
   const float px = x[i1 - 1], py = y[i1 - 1], qx = x[i2 - 1], qy = y[i2 - 1];
   const float rx = x[j1 - 1], ry = y[j1 - 1], sx = x[j2 - 1], sy = y[j2 - 1];
-  Biarc a{}, b{};
-  const bool curved_a =
-      section_biarc(kinds, x, y, tangent_x, tangent_y, coefficients, i1, i2, a);
-  const bool curved_b =
-      section_biarc(kinds, x, y, tangent_x, tangent_y, coefficients, j1, j2, b);
+  const bool curved_a = a.curved;
+  const bool curved_b = b.curved;
   int st;
   float c1x, c1y, c2x, c2y;
 

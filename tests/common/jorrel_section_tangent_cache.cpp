@@ -231,4 +231,100 @@ TEST(SectionTangentCache, ShortAndOpenEndedRunsGoToTheRoutine) {
   EXPECT_EQ(cache.reused(), 0);
 }
 
+// Runs that go to the routine are kept by what the routine read: a run whose inputs come
+// back takes the kept values over. Before every call both sides' arrays are filled with
+// the same fresh noise (the tangents that the run's ends read from outside among it, drawn
+// from a few values so that they recur), so that a value the kept result misses or writes
+// too far shows up, and so does an outside tangent missing from what a result is kept by.
+struct RecallCase {
+  const char* name;
+  Shape shape;
+  int run;
+  bool curve_start = false;  // the run starts on a curve point (takes the tangent there)
+  bool curve_end = false;    // the run ends on a curve point inside the contour
+  bool corner_close = false;  // a corner that closes the contour takes the first tangent
+};
+
+class SectionTangentRecallTest : public ::testing::TestWithParam<RecallCase> {};
+
+TEST_P(SectionTangentRecallTest, KeptResultsEqualTheRoutine) {
+  const RecallCase c = GetParam();
+  Glyph g = make(c.shape, c.run);
+  if (c.curve_start) g.k[g.a - 1] = kCurve;
+  if (c.curve_end) g.k[g.b - 1] = kCurve;
+  if (c.corner_close) {
+    // a corner on the start point opens the run, and one closes the contour there
+    g.insert(g.first, kCorner, g.x[g.first - 1], g.y[g.first - 1]);
+    g.a = g.first + 1;
+    g.k[g.b - 1] = kCorner;
+  }
+  std::vector<float> original = g.x;
+  const int room = g.n() + 40;
+  Data cached(room), direct(room);
+  SectionTangentCache cache;
+  std::mt19937 rng(777);
+  const float noise[3] = {0.6f, -0.8f, 0.28f};
+  for (int step = 0; step < 400; ++step) {
+    for (int i = 0; i < room; ++i) {
+      const float v = noise[rng() % 3];
+      cached.tx[i] = direct.tx[i] = v;
+      cached.ty[i] = direct.ty[i] = -v;
+      cached.g[i] = direct.g[i] = v * 3;
+      cached.cx[i] = direct.cx[i] = v * 5;
+      cached.cy[i] = direct.cy[i] = v * 7;
+      cached.cl[i] = direct.cl[i] = v * 11;
+    }
+    run_both(cache, g, cached, direct);
+    ASSERT_EQ(cached.difference(direct), "") << c.name << ", step " << step;
+    // a point inside the run, its end or the point after it moves by a unit or back; or
+    // the contour before it gains or loses a corner, so that the run moves along the arrays
+    const int pick[3] = {g.a + 1, g.b, g.b + 1};
+    const int i = pick[rng() % 3];
+    const int shift = g.first == 6 ? 1 : -1;
+    if (rng() % 4 == 0) {
+      if (shift > 0) {
+        g.k.insert(g.k.begin() + 2, kCorner);
+        g.x.insert(g.x.begin() + 2, 50.0f);
+        g.y.insert(g.y.begin() + 2, 100.0f);
+        original.insert(original.begin() + 2, 50.0f);
+      } else {
+        g.k.erase(g.k.begin() + 2);
+        g.x.erase(g.x.begin() + 2);
+        g.y.erase(g.y.begin() + 2);
+        original.erase(original.begin() + 2);
+      }
+      g.first += shift;
+      g.last += shift;
+      g.a += shift;
+      g.b += shift;
+    } else if (i <= g.n()) {
+      g.x[i - 1] = g.x[i - 1] == original[i - 1] ? original[i - 1] + 1 : original[i - 1];
+    }
+  }
+  EXPECT_GT(cache.recalled(), 50) << "kept results were hardly taken over";
+  EXPECT_EQ(cache.reused(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SectionTangentRecallTest,
+    ::testing::Values(RecallCase{"closed ring", Shape::kClosedRing, 12},
+                      RecallCase{"between corners", Shape::kBetweenCorners, 10},
+                      RecallCase{"between tangent points", Shape::kBetweenTangents, 10},
+                      RecallCase{"tangent point closing the contour", Shape::kTangentAtClose, 9},
+                      RecallCase{"corner on the start point", Shape::kCornerAtStart, 8},
+                      RecallCase{"three points", Shape::kBetweenCorners, 3},
+                      RecallCase{"from a curve point", Shape::kBetweenCorners, 10, true},
+                      RecallCase{"to a curve point", Shape::kBetweenCorners, 10, false, true},
+                      RecallCase{"long, from a curve point", Shape::kBetweenCorners, 60, true},
+                      RecallCase{"closing corner, first tangent", Shape::kCornerAtStart, 10,
+                                 false, false, true},
+                      RecallCase{"closing tangent point, inner start", Shape::kTangentAtClose,
+                                 10, false, false, true}),
+    [](const ::testing::TestParamInfo<RecallCase>& info) {
+      std::string s = info.param.name;
+      for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return s;
+    });
+
 }  // namespace

@@ -365,7 +365,7 @@ void SectionTangentCache::compute(int a, int b, int first, int last, const short
                                   float* g, float* cx, float* cy, float* cl, float min_cosine) {
   Key key;
   if (!cacheable(a, b, first, last, kinds, x, y, min_cosine, key)) {
-    curve_section_tangents_(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
+    direct(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
     return;
   }
   const int n = b - a + 1;
@@ -423,4 +423,139 @@ void SectionTangentCache::compute(int a, int b, int first, int last, const short
     full();
   }
   write(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+}
+
+// Everything curve_section_tangents_ reads for run a .. b (b >= a + 2), appended to
+// words_ as e's key (the run's place in the arrays is not part of it: a run moved along
+// with its neighbours reads and writes the same values), and the ranges it writes: the
+// chords from e.chord_from (0-based) for
+// e.chord_count entries, the tangents a .. b, the auxiliary values of e.g_count points
+// from a on. False where the run is not kept (the routine then runs as it is).
+bool SectionTangentCache::direct_key(int a, int b, int first, int last, const short* kinds,
+                                     const float* x, const float* y, const float* tx,
+                                     const float* ty, float min_cosine, Solved& e) {
+  if (a < 1 || b < a + 2 || b - a + 1 > kMemoPoints || first < 1 || first > a) return false;
+  const short ka = kinds[a - 1], kb = kinds[b - 1];
+  const bool closed = kb == kCurve && ka == kStart && x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
+  const bool inside = b < last;
+  const std::size_t at = words_.size();
+  const std::size_t points = static_cast<std::size_t>(b - a + 1);
+  words_.resize(at + 4 + 2 * points);
+  std::uint32_t* k = words_.data() + at;
+  k[0] = static_cast<std::uint32_t>(b - a);
+  k[1] = static_cast<std::uint16_t>(ka) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(kb)) << 16;
+  k[2] = (a > first ? 1u : 0u) | (inside ? 2u : 0u) |
+         (inside ? static_cast<std::uint32_t>(static_cast<std::uint16_t>(kinds[b])) << 16 : 0u);
+  k[3] = bits(min_cosine);
+  std::memcpy(k + 4, x + (a - 1), points * sizeof(float));
+  std::memcpy(k + 4 + points, y + (a - 1), points * sizeof(float));
+  auto add = [&](float v) { words_.push_back(bits(v)); };
+  if (closed) {
+    e.chord_from = a - 1;
+    e.chord_count = b - a;
+    e.g_count = b - a;
+  } else {
+    const bool tangent_start = ka == kTangent && a > first;
+    const bool tangent_end = kb == kTangent;
+    e.chord_from = tangent_start ? a - 2 : a - 1;
+    e.chord_count = b - 1 - e.chord_from + (tangent_end ? 1 : 0);
+    e.g_count = b - a + 1;
+    if (tangent_start) {
+      add(x[a - 2]);
+      add(y[a - 2]);
+    } else if (ka == kCurve) {
+      add(tx[a - 1]);
+      add(ty[a - 1]);
+    }
+    if (tangent_end) {
+      const int next = (!inside || kinds[b] < kCorner) ? first + 1 : b + 1;
+      add(x[next - 1]);
+      add(y[next - 1]);
+    } else if (kb == kCurve && inside && kinds[b] > kStart) {
+      add(tx[b - 1]);
+      add(ty[b - 1]);
+    }
+    if (kb == kCorner && (!inside || kinds[b] < kCorner) && x[b - 1] == x[a - 1] &&
+        y[b - 1] == y[a - 1] && first < a) {
+      add(tx[first - 1]);
+      add(ty[first - 1]);
+    }
+  }
+  e.key_at = static_cast<std::uint32_t>(at);
+  e.key_words = static_cast<std::uint32_t>(words_.size() - at);
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::size_t i = at; i < words_.size(); ++i) {
+    h ^= words_[i];
+    h *= 1099511628211ull;
+  }
+  e.hash = h ^ (h >> 29);
+  return true;
+}
+
+void SectionTangentCache::direct(int a, int b, int first, int last, const short* kinds,
+                                 const float* x, const float* y, float* tx, float* ty, float* g,
+                                 float* cx, float* cy, float* cl, float min_cosine) {
+  if (words_.size() > kMemoWords) {
+    words_.clear();
+    solved_.clear();
+    table_.clear();
+  }
+  Solved e;
+  if (!direct_key(a, b, first, last, kinds, x, y, tx, ty, min_cosine, e)) {
+    curve_section_tangents_(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
+    return;
+  }
+  const int points = b - a + 1;
+  if (table_.empty()) table_.assign(1024, 0);
+  const std::size_t mask = table_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(e.hash) & mask;
+  for (; table_[slot] != 0; slot = (slot + 1) & mask) {
+    const Solved& o = solved_[table_[slot] - 1];
+    if (o.hash != e.hash || o.key_words != e.key_words ||
+        !std::equal(words_.begin() + e.key_at, words_.end(), words_.begin() + o.key_at))
+      continue;
+    words_.resize(e.key_at);  // the probe's key is not kept
+    const std::uint32_t* v = words_.data() + o.key_at + o.key_words;
+    std::memcpy(tx + (a - 1), v, sizeof(float) * points);
+    v += points;
+    std::memcpy(ty + (a - 1), v, sizeof(float) * points);
+    v += points;
+    std::memcpy(g + (a - 1), v, sizeof(float) * o.g_count);
+    v += o.g_count;
+    // the same key gives the same ranges about the run (this run's chords start at e's)
+    std::memcpy(cx + e.chord_from, v, sizeof(float) * o.chord_count);
+    v += o.chord_count;
+    std::memcpy(cy + e.chord_from, v, sizeof(float) * o.chord_count);
+    v += o.chord_count;
+    std::memcpy(cl + e.chord_from, v, sizeof(float) * o.chord_count);
+    ++recalled_;
+    return;
+  }
+  curve_section_tangents_(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
+  // the written values after the key
+  const std::size_t out = words_.size();
+  words_.resize(out + 2 * points + e.g_count + 3 * e.chord_count);
+  std::uint32_t* v = words_.data() + out;
+  std::memcpy(v, tx + (a - 1), sizeof(float) * points);
+  v += points;
+  std::memcpy(v, ty + (a - 1), sizeof(float) * points);
+  v += points;
+  std::memcpy(v, g + (a - 1), sizeof(float) * e.g_count);
+  v += e.g_count;
+  std::memcpy(v, cx + e.chord_from, sizeof(float) * e.chord_count);
+  v += e.chord_count;
+  std::memcpy(v, cy + e.chord_from, sizeof(float) * e.chord_count);
+  v += e.chord_count;
+  std::memcpy(v, cl + e.chord_from, sizeof(float) * e.chord_count);
+  solved_.push_back(e);
+  table_[slot] = static_cast<std::uint32_t>(solved_.size());
+  if (2 * solved_.size() > table_.size()) {  // grow: every result into a table twice as large
+    table_.assign(table_.size() * 2, 0);
+    const std::size_t m = table_.size() - 1;
+    for (std::size_t i = 0; i < solved_.size(); ++i) {
+      std::size_t s2 = static_cast<std::size_t>(solved_[i].hash) & m;
+      while (table_[s2] != 0) s2 = (s2 + 1) & m;
+      table_[s2] = static_cast<std::uint32_t>(i + 1);
+    }
+  }
 }

@@ -3,6 +3,7 @@
 #include "qk_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -118,6 +119,8 @@ struct CheckSession {
   std::vector<short> k;
   std::vector<float> x, y;
   std::vector<float> tangents[6];
+  // The section tangents of every check of the call (the solves they keep serve them all).
+  SectionTangentCache runs;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -168,6 +171,13 @@ struct Run {
       if (c.status != 0) broken = true;
       return;
     }
+    // The headers depend on the points and on the colours the area holds, which a rebuild
+    // keeps: a rebuild of the area it made itself from the same points gives that area.
+    if (c.valid && c.status == 0 && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
+        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
+        std::equal(c.y.begin(), c.y.end(), ys) && c.after.size() == words &&
+        std::equal(c.after.begin(), c.after.end(), area))
+      return;
     c.valid = false;
     if (n >= 0) {
       c.k.assign(kinds, kinds + n);
@@ -210,9 +220,27 @@ struct Tangents {
       for (int a = 0; a < 6; ++a) std::copy(s->tangents[a].begin(), s->tangents[a].end(), arrays[a]->begin());
       return;
     }
-    process_curve_runs_(n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(), cy.data(),
-                        cl.data());
-    if (!s) return;
+    if (!s) {
+      process_curve_runs_(n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(),
+                          cy.data(), cl.data());
+      return;
+    }
+    // process_curve_runs_'s walk over the runs, each run's solve kept for the session
+    for (int i = 1, start = 1; i <= n;) {
+      if (kinds[i - 1] == kStart) start = i;
+      if (kinds[i - 1] != kCurve || i < 2) {
+        ++i;
+        continue;
+      }
+      const int a = i - 1;
+      int j = i;
+      while (j + 1 <= n && kinds[j] == kCurve) ++j;
+      const int b = (j + 1 <= n && kinds[j] >= kCorner) ? j + 1 : j;
+      if (b - a > 1)
+        s->runs.solve(a, b, start, n, kinds, xs, ys, tx.data(), ty.data(), g.data(), cx.data(),
+                      cy.data(), cl.data());
+      i = b + 1;
+    }
     s->k.assign(kinds, kinds + n);
     s->x.assign(xs, xs + n);
     s->y.assign(ys, ys + n);
@@ -222,12 +250,26 @@ struct Tangents {
   // The tangents of curve run a .. b of contour f .. l after an edit of its points: the
   // cache recomputes only as far as the edit reaches (the routine's values exactly).
   void section(Run& r, int a, int b, int f, int l) {
-    runs.compute(a, b, f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                 cy.data(), cl.data());
+    SectionTangentCache& c = r.session ? r.session->runs : runs;
+    c.compute(a, b, f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+              cy.data(), cl.data());
   }
   void contour(Run& r, int f, int l) {
-    curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
-                    cy.data(), cl.data());
+    if (!r.session || l <= f) {
+      curve_tangents_(f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(), cx.data(),
+                      cy.data(), cl.data());
+      return;
+    }
+    // curve_tangents_'s walk over the contour's runs, each run's solve kept for the session
+    for (int a = f, i = f + 1; i <= l; ++i) {
+      if (r.kinds[i - 1] != kCurve || i == l) {
+        if (i - a > 1)
+          r.session->runs.solve(a, i, f, l, r.kinds, r.xs, r.ys, tx.data(), ty.data(), g.data(),
+                                cx.data(), cy.data(), cl.data());
+        a = i;
+      }
+    }
+    section_end_tangent_(f, l, f, l, r.kinds, r.xs, r.ys, cx.data(), cy.data(), cl.data());
   }
   // Tangent at point i (from 1); at a corner point that ends a curve, its arrival tangent.
   void arrival(const Run& r, int i, float& ux, float& uy) const {
@@ -750,8 +792,15 @@ struct WorkCopy {
   }
   bool cross(int a, int b, float& cx, float& cy) const {
     int status = 1;
-    section_crossing_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(), a,
-                      a + 1, b, b + 1, cx, cy, status);
+    const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+    if (ia < arc_made.size() && ib < arc_made.size() && arc_made[ia] && arc_made[ib]) {
+      const int a2 = a + 1, b2 = b + 1;
+      section_crossing_of_arcs_(k.data(), x.data(), y.data(), a, a2, b, b2, arcs[ia], arcs[ib],
+                                cx, cy, status);
+    } else {
+      section_crossing_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(), a,
+                        a + 1, b, b + 1, cx, cy, status);
+    }
     return status == 0;
   }
   // Box of a contour's points, widened by its longest chord (no arc strays farther).
@@ -780,8 +829,13 @@ struct WorkCopy {
     int i;
   };
   std::vector<SectionBox> sections;
+  // The biarc of each section i -> i + 1 (by i), made with its box.
+  std::vector<SectionArc> arcs;
+  std::vector<char> arc_made;
   void section_boxes() {
     sections.clear();
+    arcs.assign(static_cast<std::size_t>(n) + 1, SectionArc{});
+    arc_made.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int j = 1; j <= contours(); ++j) {
       int f, l;
       if (!contour(j, f, l)) continue;
@@ -799,9 +853,12 @@ struct WorkCopy {
           b.y0 = std::min(y[i - 1], y[i2 - 1]) - m;
           b.y1 = std::max(y[i - 1], y[i2 - 1]) + m;
         } else {
-          section_crossing_box_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(),
-                                t.g.data(), i, i2, b.x0, b.y0, b.x1, b.y1);
+          SectionArc& arc = arcs[static_cast<std::size_t>(i)];
+          section_arc_(k.data(), x.data(), y.data(), t.tx.data(), t.ty.data(), t.g.data(), i,
+                       i2, arc);
+          section_crossing_box_of_arc_(x.data(), y.data(), i, i2, arc, b.x0, b.y0, b.x1, b.y1);
         }
+        arc_made[static_cast<std::size_t>(i)] = 1;
         if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) &&
               std::isfinite(b.y1))) {
           b.x0 = b.y0 = -std::numeric_limits<double>::infinity();
@@ -1214,6 +1271,22 @@ void sequence_of_contours(Run& r) {
 
 // --- extreme points ---------------------------------------------------------------
 
+// The points of one contour, to tell whether a pass changed it.
+struct ContourState {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  void take(const Run& r, int f, int l) {
+    k.assign(r.kinds + f - 1, r.kinds + l);
+    x.assign(r.xs + f - 1, r.xs + l);
+    y.assign(r.ys + f - 1, r.ys + l);
+  }
+  bool same(const Run& r, int f, int l) const {
+    return static_cast<std::size_t>(l - f + 1) == k.size() &&
+           std::equal(k.begin(), k.end(), r.kinds + f - 1) &&
+           std::equal(x.begin(), x.end(), r.xs + f - 1) && std::equal(y.begin(), y.end(), r.ys + f - 1);
+  }
+};
+
 struct Extrema {
   Run& r;
   Tangents& t;
@@ -1379,13 +1452,19 @@ struct Extrema {
 void improve_extrema(Run& r, float T) {
   Tangents t(r.capacity);
   t.whole(r);
+  ContourState before;
+  bool rebuilt = false;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l;
     if (!r.contour(j, f, l) || l - f < 2) continue;
+    const int n0 = r.n;
+    before.take(r, f, l);
     Extrema e{r, t, f, l, T};
     for (int sweep = 0; sweep < 20 && e.contour(); ++sweep) {
     }
-    r.rebuild();
+    // the headers anew where the contour changed (see curve_point_distribution)
+    if (!rebuilt || r.n != n0 || !before.same(r, f, e.l)) r.rebuild();
+    rebuilt = true;
   }
 }
 
@@ -1468,18 +1547,25 @@ float angle_diff(float a, float b) {
   return d;
 }
 
+// What a chord's biarc fit reads: its two points, the tangents at both ends, its direction.
+constexpr std::size_t kChordInputs = 10;
+
 struct ChordData {
   bool biarc = false;
   float c1x = 0, c1y = 0, r1 = 0, c2x = 0, c2y = 0, r2 = 0;
   int s = 0;        // turning direction, 0 no regular bend
   float delta = 0;  // turning angle of the two tangents
+  bool arc_made = false;  // the biarc (biarc, centres and radii) is made
 };
 
 // Work storage of the curve point distribution, kept over its runs and contours.
 struct DistributionScratch {
   // The biarc fits of the chords (by first point) as the tangents and points now stand:
-  // valid where the stamp is the current one.
+  // valid where the stamp is the current one. Each fit keeps the values it was made from
+  // (the chord's points, its end tangents and its direction), so that a fit whose values
+  // came back after an edit elsewhere is taken over instead of made again.
   std::vector<ChordData> chords;
+  std::vector<std::array<std::uint32_t, kChordInputs>> inputs;
   std::vector<unsigned> stamps;
   unsigned stamp = 1;
   std::vector<float> sx, sy, sa, targets, nx, ny, th;
@@ -1539,31 +1625,54 @@ struct Distribution {
     return std::atan2(uy, ux);
   }
   // The chord from point j, fitted anew only when the tangents or points changed since.
-  ChordData chord(int j) {
+  // The chord from point j; its biarc only where `arc` asks for it (the section's walk
+  // reads the bends and turns alone).
+  ChordData chord(int j, bool arc = true) {
     const std::size_t at = static_cast<std::size_t>(j);
     if (at >= w.stamps.size()) {
       w.stamps.resize(at + 1, 0);
       w.chords.resize(at + 1);
+      w.inputs.resize(at + 1);
     }
-    if (w.stamps[at] == w.stamp) return w.chords[at];
-    w.chords[at] = fit_chord(j);
-    w.stamps[at] = w.stamp;
-    return w.chords[at];
+    ChordData& c = w.chords[at];
+    if (w.stamps[at] != w.stamp) {
+      const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
+      float t1x, t1y;
+      end_tangent(j + 1, t1x, t1y);
+      const float values[kChordInputs] = {r.x(j), r.y(j), r.x(j + 1), r.y(j + 1), t0x, t0y,
+                                          t1x,    t1y,    t.cx[j - 1], t.cy[j - 1]};
+      std::array<std::uint32_t, kChordInputs> key;
+      std::memcpy(key.data(), values, sizeof values);
+      if (w.stamps[at] == 0 || key != w.inputs[at]) {
+        c = fit_chord(values);
+        w.inputs[at] = key;
+      }
+      w.stamps[at] = w.stamp;
+    }
+    if (arc && !c.arc_made) {
+      float values[kChordInputs];
+      std::memcpy(values, w.inputs[at].data(), sizeof values);
+      fit_arc(values, c);
+    }
+    return c;
   }
-  ChordData fit_chord(int j) const {
+  // The values as chord() gathers them: the chord's points, the end tangents, the chord's
+  // direction.
+  static ChordData fit_chord(const float (&v)[kChordInputs]) {
     ChordData c;
-    const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
-    float t1x, t1y;
-    end_tangent(j + 1, t1x, t1y);
+    const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
-    tangent_side_test_(t.cx[j - 1], t.cy[j - 1], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
+    tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
     c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
+    return c;
+  }
+  static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
     float jx, jy;
     int status = 1;
-    tangent_pair_intersection_(r.x(j), r.y(j), t0x, t0y, r.x(j + 1), r.y(j + 1), t1x, t1y, jx,
-                               jy, c.r1, c.c1x, c.c1y, c.r2, c.c2x, c.c2y, status);
+    tangent_pair_intersection_(v[0], v[1], v[4], v[5], v[2], v[3], v[6], v[7], jx, jy, c.r1,
+                               c.c1x, c.c1y, c.r2, c.c2x, c.c2y, status);
     c.biarc = status == 0 && std::isfinite(c.r1) && std::isfinite(c.r2);
-    return c;
+    c.arc_made = true;
   }
   // Shifts the points from position `from` to the end by `by` places (both ways).
   void shift_tail(int from, int by) {
@@ -1723,9 +1832,13 @@ struct Distribution {
       float worst = T3;
       int worst_k = -1, worst_p = -1;
       bool out_of_targets = false;
-      for (int k = 1; k < n - 1 && !out_of_targets; ++k) {
-        int p = 1;
-        while (p < m && static_cast<float>(dir) * (sa[k] - th[p]) >= 0) ++p;
+      const float fd = static_cast<float>(dir);
+      for (int k = 1, p = 1; k < n - 1 && !out_of_targets; ++k) {
+        // The first target past the old point's angle. The targets before the last one
+        // found lie behind the previous old point and so behind this one when the angle
+        // went on the run's way: the search goes on from there.
+        if (!(k > 1 && fd * sa[k] >= fd * sa[k - 1])) p = 1;
+        while (p < m && fd * (sa[k] - th[p]) >= 0) ++p;
         if (p >= m) {
           out_of_targets = true;
           break;
@@ -1862,12 +1975,12 @@ struct Distribution {
   bool section() {
     section_tangents();
     int k0 = a;
-    ChordData c = chord(k0);
+    ChordData c = chord(k0, false);
     int s = c.s;
     float sum = s != 0 ? c.delta : 0;
     for (int j = a + 1;;) {
       if (j != b) {
-        const ChordData cj = chord(j);
+        const ChordData cj = chord(j, false);
         if (s * cj.s > 0) {
           sum += cj.delta;
           if (std::fabs(sum) <= 6.283185f) {
@@ -1886,7 +1999,7 @@ struct Distribution {
       }
       if (j >= b) break;
       k0 = j;
-      c = chord(j);
+      c = chord(j, false);
       s = c.s;
       sum = s != 0 ? c.delta : 0;
       ++j;
@@ -1895,21 +2008,6 @@ struct Distribution {
   }
 };
 
-// The points of one contour, to tell whether a pass changed it.
-struct ContourState {
-  std::vector<short> k;
-  std::vector<float> x, y;
-  void take(const Run& r, int f, int l) {
-    k.assign(r.kinds + f - 1, r.kinds + l);
-    x.assign(r.xs + f - 1, r.xs + l);
-    y.assign(r.ys + f - 1, r.ys + l);
-  }
-  bool same(const Run& r, int f, int l) const {
-    return static_cast<std::size_t>(l - f + 1) == k.size() &&
-           std::equal(k.begin(), k.end(), r.kinds + f - 1) &&
-           std::equal(x.begin(), x.end(), r.xs + f - 1) && std::equal(y.begin(), y.end(), r.ys + f - 1);
-  }
-};
 
 void curve_point_distribution(Run& r) {
   if (!r.correct) return;
@@ -1941,6 +2039,7 @@ void curve_point_distribution(Run& r) {
   std::vector<float> x0, y0;
   std::vector<std::int16_t> l0;
   std::vector<ContourState> states(16);  // the contour before each pass
+  bool rebuilt = false;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
     if (!r.contour(j, f, l, sense, level, status) || l - f < 2) continue;
@@ -1997,7 +2096,13 @@ void curve_point_distribution(Run& r) {
     } else if (turned) {
       turn(d.l);
     }
-    r.rebuild();
+    // The headers anew where the contour changed (the later contours' places follow
+    // from them); one that stayed as it was leaves them as the last rebuild made them.
+    const bool same = r.n == n0 && std::equal(k0.begin(), k0.end(), r.kinds + f - 1) &&
+                      std::equal(x0.begin(), x0.end(), r.xs + f - 1) &&
+                      std::equal(y0.begin(), y0.end(), r.ys + f - 1);
+    if (!same || !rebuilt) r.rebuild();
+    rebuilt = true;
   }
   message("redistributed curve points if any");
 }
