@@ -184,3 +184,55 @@ TEST(ContouringLiberationSerif, EightThinnedAndGrown) {
     g.FreeArrays();
   }
 }
+
+// DejaVu Sans Mono's snowflake (one contour, six arms with deep inner corners) grown by
+// 60 and 120 per 1000 em: the offset runs over itself in loops that cross the arms and
+// the middle; they are no counters (the grown outline covers them all). The result is
+// one counter-clockwise contour, its box the glyph's box grown by the distance (up and
+// down; sideways too with round corners).
+TEST(ContouringDejaVuSansMono, SnowflakeGrownFarKeepsNoLoopsAsCounters) {
+  std::string error;
+  const auto& font =
+      real_glyphs::of_font("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", &error);
+  const real_glyphs::Glyph* flake = real_glyphs::find(font, "uni2744");
+  ASSERT_NE(flake, nullptr) << error;
+  const auto [x0, x1] = std::minmax_element(flake->x.begin(), flake->x.end());
+  const auto [y0, y1] = std::minmax_element(flake->y.begin(), flake->y.end());
+  struct Case {
+    float per_mille;  // of the 2048-unit em
+    int mode;         // 11 mitre corners, 10 round corners
+  };
+  const Case cases[] = {{60, 11}, {60, 10}, {120, 11}, {120, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.per_mille << " mode " << c.mode);
+    const float d = c.per_mille * 2048 / 1000;
+    QKCharData g;
+    real_glyphs::to_char_data(*flake, g);
+    std::vector<float> params(20, 0.f);
+    params[0] = d / 100.f;
+    params[6] = d / 100.f;
+    params[12] = params[13] = 1.f;
+    params[16] = 2048;
+    Corvex_Contouring(&g, params.data(), 0, c.mode);
+    EXPECT_EQ(int(params[19]), 0);
+    const Result r = points_of(g);
+    ASSERT_FALSE(r.k.empty());
+    EXPECT_EQ(std::count(r.k.begin(), r.k.end(), short(12)), 1);
+    EXPECT_EQ(crosses(r), 0);
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < r.k.size(); ++i)
+      area += double(r.x[i]) * r.y[i + 1] - double(r.x[i + 1]) * r.y[i];
+    EXPECT_GT(area, 0);
+    const auto [rx0, rx1] = std::minmax_element(r.x.begin(), r.x.end());
+    const auto [ry0, ry1] = std::minmax_element(r.y.begin(), r.y.end());
+    const float slack = 0.02f * d + 1;
+    if (c.mode == 10) {
+      // The mitres of the slanted arms' ends reach farther out sideways.
+      EXPECT_NEAR(*rx0, *x0 - d, slack);
+      EXPECT_NEAR(*rx1, *x1 + d, slack);
+    }
+    EXPECT_NEAR(*ry0, *y0 - d, slack);
+    EXPECT_NEAR(*ry1, *y1 + d, slack);
+    g.FreeArrays();
+  }
+}

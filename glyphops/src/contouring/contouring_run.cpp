@@ -516,6 +516,65 @@ void mark_cancelled_contours(int n, const float* x, const float* y, const std::v
   }
 }
 
+// The input of a pass (its contours turned to the senses of their nesting), kept to judge
+// the pieces of an outward offset.
+struct PassInput {
+  std::vector<float> x, y;
+  std::vector<int> first, last, sign;  // one entry a contour; sign +1 outer, -1 hole
+};
+
+// A loop that an outward offset of an outer contour makes over itself reads as a hole by
+// its sense, but only some such loops are counters that the growing outline closed off:
+// those lie where the input leaves at least the distance free, while the loops of a
+// contour with many deep inner corners grown far (the arms of a snowflake) run over the
+// input's ink and near its outline. A hole piece made from an outer contour that lies in
+// the ink, or nearer than half the distance to the input's outline, along (almost) its
+// whole length is marked: it adds nothing (the offset covers all of it).
+void mark_loops_over_ink(int n, const float* x, const float* y, const std::vector<int>& lv,
+                         const std::vector<int>& fp, const std::vector<int>& source,
+                         const std::vector<int>& levels, const PassInput& in, float distance,
+                         std::vector<char>& marked) {
+  const int nc = int(fp.size());
+  marked.assign(std::size_t(nc), 0);
+  if (!(distance > 0) || in.first.empty()) return;
+  const double near = 0.5 * distance;
+  auto covered = [&](float px, float py) {
+    int winding = 0;
+    for (std::size_t c = 0; c < in.first.size(); ++c) {
+      if (in.last[c] - in.first[c] < 3) continue;
+      int inside = 1;
+      point_in_contour_(in.x.data(), in.y.data(), in.first[c], in.last[c], px, py, inside);
+      if (inside == -1) winding += in.sign[c];
+    }
+    if (winding > 0) return true;
+    for (std::size_t c = 0; c < in.first.size(); ++c) {
+      if (in.last[c] - in.first[c] < 1) continue;
+      if (near_outline(in.x.data(), in.y.data(), in.first[c], in.last[c], px, py, near))
+        return true;
+    }
+    return false;
+  };
+  for (int c = 0; c < nc; ++c) {
+    const int from = source[std::size_t(c)];
+    if (lv[std::size_t(c)] % 2 == 0 || from < 0 || from >= int(levels.size()) ||
+        levels[std::size_t(from)] % 2 != 0)
+      continue;
+    const int f = fp[std::size_t(c)], e = c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n;
+    if (e - f < 3) continue;
+    double total = 0, over = 0;
+    for (int i = f; i < e; ++i) {
+      const double ax = x[i - 1], ay = y[i - 1], ux = double(x[i]) - ax, uy = double(y[i]) - ay;
+      const double len = std::hypot(ux, uy);
+      if (len <= 0) continue;
+      for (const double t : {0.25, 0.5, 0.75}) {
+        total += len;
+        if (covered(float(ax + t * ux), float(ay + t * uy))) over += len;
+      }
+    }
+    if (total > 0 && over >= 0.9 * total) marked[std::size_t(c)] = 1;
+  }
+}
+
 // Deletes the holes that no outer contour holds (their outer contour vanished in an
 // inward offset): a hole alone would read as a filled shape. Levels and first points
 // follow.
@@ -735,6 +794,19 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
       area[2 + 6 * (c - 1) + 2] = std::int16_t(-sense);
     }
   }
+  PassInput input;
+  if (offset_settings.offset_side > 0) {
+    input.x.assign(x, x + n);
+    input.y.assign(y, y + n);
+    for (int c = 1; c <= area_contours(area); ++c) {
+      int sense, level, first, last, s2;
+      qk4poi_(area, c, sense, level, first, last, s2);
+      if (s2 != 0 || last > n || last < first) continue;
+      input.first.push_back(first);
+      input.last.push_back(last);
+      input.sign.push_back(level % 2 == 0 ? 1 : -1);
+    }
+  }
   std::vector<int> levels, firsts, holder;
   offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status,
                   be_pen, &holder);
@@ -775,7 +847,13 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
     }
     source.resize(fp.size(), -1);
     std::vector<char> orphan;
-    if (offset_settings.offset_side < 0) mark_cancelled_contours(n, x, y, lv, fp, orphan);
+    if (offset_settings.offset_side < 0) {
+      mark_cancelled_contours(n, x, y, lv, fp, orphan);
+    } else {
+      mark_loops_over_ink(n, x, y, lv, fp, source, levels, input,
+                          std::min(offset_settings.offset_dx, offset_settings.offset_dy),
+                          orphan);
+    }
     drop_orphan_holes(n, kinds, x, y, lv, fp, orphan, source);
     group_holes_after_outers(n, kinds, x, y, lv, fp, orphan, source, holder);
     drop_orphan_holes(n, kinds, x, y, lv, fp, orphan, source);
