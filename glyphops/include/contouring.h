@@ -299,9 +299,12 @@ void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, floa
 
 // Removes the points of the closed contours of points 1 .. n (arrays from 0) where the
 // outline doubles back (turning by more than about 154 degrees) with a side no longer
-// than hair, and the points that repeat their predecessor: tips of no width that an
-// offset would turn into spikes of ten pen widths. Start points stay; a contour keeps
-// at least four points besides its closing point; open contours stay as they are.
+// than hair, the points that repeat their predecessor, and the tips of spurs of no width
+// of any length (the outline runs out to a point and back along the same line): tips of
+// no width that an offset would turn into spikes of ten pen widths. Start points stay,
+// unless the start is the tip of such a spur (the contour then starts behind it, a
+// corner); a contour keeps at least four points besides its closing point; open contours
+// stay as they are.
 void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float& hair);
 
 // Nesting levels of the closed contours of points 1 .. n (as the area lists them),

@@ -5,7 +5,10 @@ Shapely's buffer of the glyph's outline (filled as the font fills it: overlappin
 contours by the non-zero winding rule) with its curves drawn (the probe flattens input
 and result along the GK biarcs): mode 11 (mitre corners) against the mitre buffer
 (limit 10), mode 10 (round corners) against the round buffer. Glyphs whose flattened
-outline crosses itself are left out.
+outline crosses itself are left out. Where a glyph's contours touch without overlapping
+(an outlined star whose inner star meets the outer one at its tips) the mitre reference
+is the buffer of each contour, not of the pieces Shapely cuts the region into at the
+touching points (see touching_contours).
 
 Per distance and corner mode:
 - status: a glyph whose offsets all vanish says so (status 3, empty result), never comes
@@ -53,6 +56,62 @@ def shape(rs):
     for p in polys:
         g = p if g is None else g.symmetric_difference(p)
     return g
+
+def touching_contours(rs):
+    """The contours of a glyph by nesting level (outer ones, holes, islands in holes ...)
+    where they touch without overlapping (an outlined star whose inner star meets the
+    outer one at its tips), or None. Shapely reads such a region as the pieces between
+    the touching points, and its mitre buffer gives each piece's tip at such a point a
+    spike of up to the mitre limit; contouring offsets the glyph's contours, whose corners
+    those points are not. A contour's level is the number of others around it; contours
+    of one level share no area, and the levels laid over each other (outer ones less
+    holes plus islands ...) must fill as the font does."""
+    polys = [Polygon(r) for r in rs]
+    if len(polys) < 2 or not all(p.is_valid for p in polys):
+        return None
+    around = [p.buffer(1.0) for p in polys]
+    levels = [sum(1 for j in range(len(polys)) if j != i and around[j].contains(polys[i]))
+              for i in range(len(polys))]
+    by_level = [[p for p, lv in zip(polys, levels) if lv == k] for k in range(max(levels) + 1)]
+    for group in by_level:
+        if not group:
+            return None
+        for i in range(len(group)):
+            for j in range(i + 1, len(group)):
+                if group[i].intersection(group[j]).area > 1e-6 * min(group[i].area,
+                                                                       group[j].area):
+                    return None
+    region = None
+    for k, group in enumerate(by_level):
+        u = unary_union(group)
+        region = u if region is None else (region.difference(u) if k % 2 else region.union(u))
+    filled = shape(rs)
+    if region.symmetric_difference(filled).area > 1e-6 * max(filled.area, 1.0):
+        return None
+    return by_level
+
+
+def mitre_reference(rs, units):
+    """Shapely's mitre buffer (limit 10) of the glyph; where its contours touch without
+    overlapping (touching_contours), the buffers of its contours: the outer ones grown,
+    less the holes shrunk, with the islands in them grown ..."""
+    style = dict(join_style=2, mitre_limit=10)
+    split = touching_contours(rs) if not all_clear(rs) else None
+    if split is None:
+        return shape(rs).buffer(units, **style)
+    region = None
+    for k, group in enumerate(split):
+        u = unary_union([p.buffer(-units if k % 2 else units, **style) for p in group])
+        region = u if region is None else (region.difference(u) if k % 2 else region.union(u))
+    return region
+
+
+def all_clear(rs):
+    polys = [Polygon(r) for r in rs]
+    return all(p.is_valid for p in polys) and not any(
+        polys[i].exterior.intersects(polys[j].exterior)
+        for i in range(len(polys)) for j in range(i + 1, len(polys)))
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
@@ -221,8 +280,10 @@ def main():
                         crossings.append(name)
                     if status not in (0, 3):
                         continue
-                    style = dict(join_style=2, mitre_limit=10) if mode % 10 else {}
-                    ref = shape(src).buffer(units, **style)
+                    if mode % 10:
+                        ref = mitre_reference(src, units)
+                    else:
+                        ref = shape(src).buffer(units)
                     got = shape(rings(g["result"]))
                     diff = ref.area if got is None else ref.symmetric_difference(got).area
                     widths.append((diff / max(ref.area, 1.0), name))

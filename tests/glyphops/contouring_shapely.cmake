@@ -34,6 +34,8 @@ endif()
 # and distance, each in mode 11 against Shapely's mitre buffer and in mode 10 against its
 # round buffer, curves drawn (check_contouring_fonts_shapely.py): every 20th glyph and the
 # glyphs that once showed faults (KORRIN_FULL_FONTS=1: every glyph, measured and listed).
+# Where a glyph's contours touch without overlapping (DejaVu Sans Mono's outlined stars)
+# the mitre reference is the buffer of each contour.
 # No glyph comes back unchanged or empty without its status; the shares within 1 % (in %)
 # and the largest disagreements are those the contouring reaches today, per corner mode;
 # the glyphs named last are those whose results still lose or add a part or a counter, or
@@ -49,21 +51,21 @@ if(TARGET Corvex)
       lmmono10-regular=/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf)
   foreach(_case
       "LiberationSans-Regular|10|11:100.0,10:100.0|11:0.02,10:0.02|-"
-      "LiberationSans-Regular|40|11:99.3,10:100.0|11:0.02,10:0.02|-"
+      "LiberationSans-Regular|40|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "LiberationSans-Regular|-15|11:99.3,10:98.7|11:0.03,10:0.02|-"
-      "LiberationSans-Regular|120|11:99.3,10:100.0|11:0.08,10:0.02|-"
+      "LiberationSans-Regular|120|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "LiberationSerif-Regular|10|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "LiberationSerif-Regular|40|11:100.0,10:100.0|11:0.02,10:0.02|-"
-      "LiberationSerif-Regular|-15|11:99.3,10:98.6|11:0.03,10:0.02|lamed"
+      "LiberationSerif-Regular|-15|11:99.3,10:98.6|11:0.03,10:0.02|-"
       "LiberationSerif-Regular|120|11:100.0,10:99.3|11:0.02,10:0.02|-"
       "DejaVuSerif|10|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "DejaVuSerif|40|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "DejaVuSerif|-15|11:100.0,10:100.0|11:0.02,10:0.02|-"
-      "DejaVuSerif|120|11:99.5,10:100.0|11:0.02,10:0.02|E,Ecaron,Ecircumflex,uni1E16"
-      "DejaVuSansMono|10|11:98.9,10:100.0|11:0.07,10:0.02|-"
-      "DejaVuSansMono|40|11:98.9,10:100.0|11:0.33,10:0.02|-"
+      "DejaVuSerif|120|11:99.5,10:100.0|11:0.02,10:0.02|-"
+      "DejaVuSansMono|10|11:100.0,10:100.0|11:0.02,10:0.02|-"
+      "DejaVuSansMono|40|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "DejaVuSansMono|-15|11:97.9,10:98.4|11:0.10,10:0.15|-"
-      "DejaVuSansMono|120|11:98.9,10:99.4|11:0.66,10:0.02|uni2706"
+      "DejaVuSansMono|120|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "texgyretermes-regular|10|11:98.7,10:98.7|11:0.02,10:0.02|-"
       "texgyretermes-regular|40|11:100.0,10:100.0|11:0.02,10:0.02|-"
       "texgyretermes-regular|-15|11:100.0,10:100.0|11:0.02,10:0.02|-"

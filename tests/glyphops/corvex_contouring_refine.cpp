@@ -503,3 +503,36 @@ TEST(ContouringRefine, ACrossingWithinTheMarginOfAnElementEndClosesTheGap) {
   }
   offset_settings = saved;
 }
+
+// Tips of no width go, whatever their length, also where the contour starts on one (a
+// thinned Hebrew lamed kept one of 11 units at its start); a real spike stays.
+TEST(ContouringCleanup, SpursOfNoWidthGoAlsoThroughTheStart) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<float, float>> corners;
+    int points;  // left, with the closing point
+    std::pair<float, float> start;
+  };
+  const Case cases[] = {
+      {"spur inside", {{0, 0}, {100, 0}, {100, 50}, {140, 60}, {100, 50}, {100, 100}, {0, 100}},
+       6, {0, 0}},
+      {"spur at the start", {{140, 60}, {100, 50}, {100, 100}, {0, 100}, {0, 0}, {100, 0},
+       {100, 50}}, 6, {100, 50}},
+      {"thin spike with width", {{0, 0}, {100, 0}, {100, 50}, {140, 60}, {100, 52},
+       {100, 100}, {0, 100}}, 8, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Points p;
+    p.polygon(c.corners);
+    int n = p.n();
+    drop_hair_reversals_(p.k.data(), p.x.data(), p.y.data(), n, 5.0f);
+    ASSERT_EQ(n, c.points);
+    EXPECT_EQ(p.k[0], 12);
+    EXPECT_EQ(p.x[0], c.start.first);
+    EXPECT_EQ(p.y[0], c.start.second);
+    EXPECT_EQ(p.x[std::size_t(n - 1)], p.x[0]);
+    EXPECT_EQ(p.y[std::size_t(n - 1)], p.y[0]);
+    for (int i = 1; i < n; ++i) EXPECT_NE(p.k[std::size_t(i)], 12);
+  }
+}

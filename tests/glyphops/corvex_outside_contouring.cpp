@@ -184,3 +184,70 @@ TEST(ContouringLiberationSerif, EightThinnedAndGrown) {
     g.FreeArrays();
   }
 }
+
+// Outward offsets whose loops are no counters, and counters that are. DejaVu Sans Mono's
+// snowflake (one contour, six arms with deep inner corners) grown by 60 and 120 per
+// 1000 em runs over itself in loops across the arms and the middle, all covered by the
+// grown outline: one contour. DejaVu Serif's E grown by 120 with mitred corners: the
+// serifs' mitres cover its counters (one contour); with round corners the lower counter
+// keeps a small hole, farther than the distance from the ink, as Shapely's round buffer
+// does (its other one, 7 units across, is below the clean-up's least area). Each
+// result is clean, its contours turned by their nesting, its box the glyph's box grown by
+// the distance (up and down; sideways too with round corners).
+TEST(ContouringGrownFar, LoopsOverTheInkAreNoCounters) {
+  struct Case {
+    const char* font;
+    const char* glyph;
+    float per_mille;  // of the 2048-unit em
+    int mode;         // 11 mitre corners, 10 round corners
+    int contours;
+  };
+  const char* mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  const char* serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  const Case cases[] = {{mono, "uni2744", 60, 11, 1},  {mono, "uni2744", 60, 10, 1},
+                        {mono, "uni2744", 120, 11, 1}, {mono, "uni2744", 120, 10, 1},
+                        {serif, "E", 120, 11, 1},      {serif, "E", 120, 10, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.glyph << " " << c.per_mille << " mode " << c.mode);
+    std::string error;
+    const auto& font = real_glyphs::of_font(c.font, &error);
+    const real_glyphs::Glyph* src = real_glyphs::find(font, c.glyph);
+    ASSERT_NE(src, nullptr) << error;
+    const auto [x0, x1] = std::minmax_element(src->x.begin(), src->x.end());
+    const auto [y0, y1] = std::minmax_element(src->y.begin(), src->y.end());
+    const float d = c.per_mille * 2048 / 1000;
+    QKCharData g;
+    real_glyphs::to_char_data(*src, g);
+    std::vector<float> params(20, 0.f);
+    params[0] = d / 100.f;
+    params[6] = d / 100.f;
+    params[12] = params[13] = 1.f;
+    params[16] = 2048;
+    Corvex_Contouring(&g, params.data(), 0, c.mode);
+    EXPECT_EQ(int(params[19]), 0);
+    const Result r = points_of(g);
+    ASSERT_FALSE(r.k.empty());
+    EXPECT_EQ(std::count(r.k.begin(), r.k.end(), short(12)), c.contours);
+    EXPECT_EQ(crosses(r), 0);
+    std::vector<std::int16_t> area(35000, 0);
+    int st = 0;
+    fkhqk_(r.k.data(), r.x.data(), r.y.data(), int(r.k.size()), area.data(), 35000, st);
+    ASSERT_EQ(st, 0);
+    for (int k = 1; k <= (char_geometry::get_pair(area.data()) - 2) / 6; ++k) {
+      int sense, level, first, last, s2;
+      qk4poi_(area.data(), k, sense, level, first, last, s2);
+      EXPECT_EQ(sense * (level % 2 == 0 ? 1 : -1), 1) << "contour " << k;
+    }
+    const auto [rx0, rx1] = std::minmax_element(r.x.begin(), r.x.end());
+    const auto [ry0, ry1] = std::minmax_element(r.y.begin(), r.y.end());
+    const float slack = 0.02f * d + 1;
+    if (c.mode == 10) {
+      // Mitres of slanted ends reach farther out sideways.
+      EXPECT_NEAR(*rx0, *x0 - d, slack);
+      EXPECT_NEAR(*rx1, *x1 + d, slack);
+    }
+    EXPECT_NEAR(*ry0, *y0 - d, slack);
+    EXPECT_NEAR(*ry1, *y1 + d, slack);
+    g.FreeArrays();
+  }
+}

@@ -245,10 +245,23 @@ void drop_hair_reversals_(short* kinds, float* x, float* y, int& n, const float&
         const bool repeat = la < 0.5;
         const bool reversal =
             la > 0 && lb > 0 && std::min(la, lb) <= kHair && (ax * bx + ay * by) < -0.9 * la * lb;
-        if (repeat || reversal) {
+        // A spur of no width, however long: the outline runs out and back on itself.
+        const bool spur = la > 0 && x[a] == x[b] && y[a] == y[b];
+        if (repeat || reversal || spur) {
           keep.erase(keep.begin() + j);
           changed = true;
           break;
+        }
+      }
+      if (!changed && m > 4) {
+        // The same spur through the start point: the contour starts anew behind it.
+        const int a = keep[std::size_t(m - 1)], p = keep[0], b = keep[1];
+        if (x[a] == x[b] && y[a] == y[b] && (x[p] != x[a] || y[p] != y[a])) {
+          keep.pop_back();
+          keep.erase(keep.begin());
+          kinds[keep.front()] = 12;
+          kinds[keep.back()] = 13;
+          changed = true;
         }
       }
     }

@@ -516,6 +516,104 @@ void mark_cancelled_contours(int n, const float* x, const float* y, const std::v
   }
 }
 
+// The input of a pass (its contours turned to the senses of their nesting), kept to judge
+// the pieces of an outward offset.
+struct PassInput {
+  std::vector<short> k;
+  std::vector<float> x, y;
+  std::vector<int> first, last, sign;  // one entry a contour; sign +1 outer, -1 hole
+};
+
+// A loop that an outward offset of an outer contour makes over itself reads as a hole by
+// its sense, but only some such loops are counters that the growing outline closed off:
+// those lie on the grown outline, where the input leaves the distance free, while the
+// loops of a contour with many deep inner corners grown far (the arms of a snowflake) run
+// over the input's ink, and those between serifs grown into each other run inside the
+// mitre of a serif's corner. A point is covered when it lies in the ink, nearer than half
+// the distance to the outline (curves are read along their points' polygon, which may
+// stray from them), inside the band of a straight section (a tenth of the distance off
+// its edge) or inside the mitre of a corner between two straight sections (a tenth of the
+// distance inside its two outer sides). A hole piece made from an outer contour that is
+// covered along three quarters of its length adds nothing and is marked.
+void mark_loops_over_ink(int n, const float* x, const float* y, const std::vector<int>& lv,
+                         const std::vector<int>& fp, const std::vector<int>& source,
+                         const std::vector<int>& levels, const PassInput& in, float distance,
+                         std::vector<char>& marked) {
+  const int nc = int(fp.size());
+  marked.assign(std::size_t(nc), 0);
+  if (!(distance > 0) || in.first.empty()) return;
+  const double D = distance, near = 0.5 * D, margin = 0.1 * D;
+  auto straight = [&](int i) { return in.k[std::size_t(i - 1)] == 12 || in.k[std::size_t(i - 1)] == 13; };
+  auto inside_mitre_or_band = [&](std::size_t c, double px, double py) {
+    const int f = in.first[c], l = in.last[c];  // l repeats f
+    const int m = l - f;
+    if (m < 3) return false;
+    auto at = [&](int q) { return f + ((q - f) % m + m) % m; };
+    for (int i = f; i < l; ++i) {
+      const int nx = at(i + 1);
+      if (!straight(i) || !straight(nx)) continue;
+      const double ax = in.x[std::size_t(i - 1)], ay = in.y[std::size_t(i - 1)];
+      const double ux0 = double(in.x[std::size_t(nx - 1)]) - ax, uy0 = double(in.y[std::size_t(nx - 1)]) - ay;
+      const double len = std::hypot(ux0, uy0);
+      if (len <= 0) continue;
+      const double ux = ux0 / len, uy = uy0 / len;
+      // The ink lies left of the way: the offset goes right.
+      const double qx = px - ax, qy = py - ay;
+      const double along = qx * ux + qy * uy, off = qx * uy - qy * ux;
+      if (along > 0 && along < len && off > 0 && off < D - margin) return true;
+      // The corner at i between the straight sections pv -> i and i -> nx.
+      const int pv = at(i - 1);
+      if (!straight(pv)) continue;
+      const double bx = double(in.x[std::size_t(pv - 1)]), by = double(in.y[std::size_t(pv - 1)]);
+      const double wl = std::hypot(ax - bx, ay - by);
+      if (wl <= 0) continue;
+      const double wx = (ax - bx) / wl, wy = (ay - by) / wl;  // incoming
+      const double turn = wx * uy - wy * ux;
+      const double dot = wx * ux + wy * uy;
+      if (turn <= 0 || 1 + dot < 0.02) continue;  // not convex, or past the mitre limit
+      if (qx * wx + qy * wy < 0 || qx * ux + qy * uy > 0) continue;
+      if (qx * wy - qy * wx < D - margin && off < D - margin) return true;
+    }
+    return false;
+  };
+  auto covered = [&](float px, float py) {
+    int winding = 0;
+    for (std::size_t c = 0; c < in.first.size(); ++c) {
+      if (in.last[c] - in.first[c] < 3) continue;
+      int inside = 1;
+      point_in_contour_(in.x.data(), in.y.data(), in.first[c], in.last[c], px, py, inside);
+      if (inside == -1) winding += in.sign[c];
+    }
+    if (winding > 0) return true;
+    for (std::size_t c = 0; c < in.first.size(); ++c) {
+      if (in.last[c] - in.first[c] < 1) continue;
+      if (near_outline(in.x.data(), in.y.data(), in.first[c], in.last[c], px, py, near))
+        return true;
+      if (inside_mitre_or_band(c, px, py)) return true;
+    }
+    return false;
+  };
+  for (int c = 0; c < nc; ++c) {
+    const int from = source[std::size_t(c)];
+    if (lv[std::size_t(c)] % 2 == 0 || from < 0 || from >= int(levels.size()) ||
+        levels[std::size_t(from)] % 2 != 0)
+      continue;
+    const int f = fp[std::size_t(c)], e = c + 1 < nc ? fp[std::size_t(c) + 1] - 1 : n;
+    if (e - f < 3) continue;
+    double total = 0, over = 0;
+    for (int i = f; i < e; ++i) {
+      const double ax = x[i - 1], ay = y[i - 1], ux = double(x[i]) - ax, uy = double(y[i]) - ay;
+      const double len = std::hypot(ux, uy);
+      if (len <= 0) continue;
+      for (const double t : {0.25, 0.5, 0.75}) {
+        total += len;
+        if (covered(float(ax + t * ux), float(ay + t * uy))) over += len;
+      }
+    }
+    if (total > 0 && over >= 0.75 * total) marked[std::size_t(c)] = 1;
+  }
+}
+
 // Deletes the holes that no outer contour holds (their outer contour vanished in an
 // inward offset): a hole alone would read as a filled shape. Levels and first points
 // follow.
@@ -735,6 +833,20 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
       area[2 + 6 * (c - 1) + 2] = std::int16_t(-sense);
     }
   }
+  PassInput input;
+  if (offset_settings.offset_side > 0) {
+    input.k.assign(kinds, kinds + n);
+    input.x.assign(x, x + n);
+    input.y.assign(y, y + n);
+    for (int c = 1; c <= area_contours(area); ++c) {
+      int sense, level, first, last, s2;
+      qk4poi_(area, c, sense, level, first, last, s2);
+      if (s2 != 0 || last > n || last < first) continue;
+      input.first.push_back(first);
+      input.last.push_back(last);
+      input.sign.push_back(level % 2 == 0 ? 1 : -1);
+    }
+  }
   std::vector<int> levels, firsts, holder;
   offset_contours(w, n, kinds, x, y, w1, w2, w3, w4, w5, w6, area, levels, firsts, status,
                   be_pen, &holder);
@@ -775,7 +887,13 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
     }
     source.resize(fp.size(), -1);
     std::vector<char> orphan;
-    if (offset_settings.offset_side < 0) mark_cancelled_contours(n, x, y, lv, fp, orphan);
+    if (offset_settings.offset_side < 0) {
+      mark_cancelled_contours(n, x, y, lv, fp, orphan);
+    } else {
+      mark_loops_over_ink(n, x, y, lv, fp, source, levels, input,
+                          std::min(offset_settings.offset_dx, offset_settings.offset_dy),
+                          orphan);
+    }
     drop_orphan_holes(n, kinds, x, y, lv, fp, orphan, source);
     group_holes_after_outers(n, kinds, x, y, lv, fp, orphan, source, holder);
     drop_orphan_holes(n, kinds, x, y, lv, fp, orphan, source);
