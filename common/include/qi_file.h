@@ -145,6 +145,9 @@ struct QI_CHUNK {
 struct QI_OPTIONS {
   bool skip_access_tests = false;
   bool range_keys_as_numbers = false;
+  // For tests of interrupted writes: the number of file writes that succeed before
+  // every further write fails (negative: no write fails).
+  long writes_before_failure = -1;
 };
 
 // The character block read last: where it lies (valid until the next read or write of
@@ -190,6 +193,13 @@ struct QI_FILE {
   // and previous characters; rebuilt when an entry's key changes.
   std::vector<std::pair<std::uint32_t, int>> key_order;
   bool key_order_valid = false;
+  // The directory's entries sorted by record offset (offset, entry), for the lowest
+  // record and the record that follows another; kept up to date by the writes.
+  std::vector<std::pair<std::uint32_t, int>> offset_order;
+  bool offset_order_valid = false;
+  // The directory entries changed in memory since the last save (first, end): outside
+  // them the directory stands on the disk as in memory while front_on_disk is known.
+  std::uint32_t dir_dirty_from = ~0u, dir_dirty_to = 0;
   std::uint64_t data_on_disk_at = ~0ull;
   std::uint64_t data_dirty_from = ~0ull, data_dirty_to = 0;
 

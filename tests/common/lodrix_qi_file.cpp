@@ -4,7 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "qi_builder.h"
 #include "qi_file.h"
@@ -798,5 +802,229 @@ TEST(QiFile, DamagedDirectoryRefusesWritesAndKeepsTheFile) {
       EXPECT_EQ(Command(qi::kClose, f, ""), 0);
       EXPECT_TRUE(ReadFile(path) == bytes) << "the damaged file is left byte for byte";
     }
+  }
+}
+
+// One-character saves into a typeface opened for update. A save writes only what
+// changed; the file that comes out must be the one that writing everything gave (the
+// digests below were taken from files written that way, with the two dates blanked),
+// and a save cut off after any of its writes must leave a typeface that opens, takes
+// writes and reads every character either as it was or as saved.
+namespace {
+
+constexpr int kFirstKey = 10, kLastKey = 49;  // the base typeface: 40 characters
+
+// The glyph a key holds in the base typeface.
+Glyph BaseGlyph(long key) { return NumberedGlyph(static_cast<int>(key)); }
+
+// The entries of the directory as (key, offset, length), little-endian files only.
+struct DirEntry {
+  std::uint32_t key, offset, length;
+};
+std::vector<DirEntry> Entries(const QI_FILE* f) {
+  std::vector<DirEntry> v;
+  const auto& d = f->chunk[qi::kQKDR].data;
+  auto g32 = [&](std::size_t at) {
+    return std::uint32_t{d[at]} | std::uint32_t{d[at + 1]} << 8 | std::uint32_t{d[at + 2]} << 16 |
+           std::uint32_t{d[at + 3]} << 24;
+  };
+  for (std::uint32_t i = 0; i < f->char_count; ++i) v.push_back({g32(12 * i), g32(12 * i + 4), g32(12 * i + 8)});
+  return v;
+}
+
+// The key whose record lies first (lowest) or last in the data.
+long KeyByPlace(QI_FILE* f, bool lowest) {
+  auto v = Entries(f);
+  auto it = std::min_element(v.begin(), v.end(), [&](const DirEntry& a, const DirEntry& b) {
+    return lowest ? a.offset < b.offset : a.offset > b.offset;
+  });
+  return it->key;
+}
+
+// One step of a case: write (3), new (4) or delete (6) of a key; for write and new the
+// glyph is NumberedGlyph(glyph), or NumberedGlyph(key + glyph) when relative.
+struct Step {
+  int op;
+  long key;  // 0: the key whose record lies first in the data, -1: the one that lies last
+  int glyph;
+  bool relative = false;
+};
+struct SaveCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::uint64_t digest_disk, digest_memory;
+};
+
+long StepKey(QI_FILE* f, const Step& s) {
+  if (s.key == 0) return KeyByPlace(f, true);
+  if (s.key == -1) return KeyByPlace(f, false);
+  return s.key;
+}
+
+// The steps with their keys and glyphs settled in the typeface as opened.
+std::vector<Step> Resolve(QI_FILE* f, std::vector<Step> steps) {
+  for (Step& s : steps) {
+    s.key = StepKey(f, s);
+    if (s.relative) s.glyph += static_cast<int>(s.key), s.relative = false;
+  }
+  return steps;
+}
+
+int RunSteps(QI_FILE*& f, const std::vector<Step>& steps, std::map<long, int>* result = nullptr) {
+  int first_failure = 0;
+  for (const Step& s : steps) {
+    long key = StepKey(f, s);
+    const int st = s.op == qi::kDelete ? Write(qi::kDelete, f, key, BoxGlyph())
+                                        : Write(s.op, f, key, NumberedGlyph(s.glyph));
+    if (st && !first_failure) first_failure = st;
+    if (result) {
+      if (s.op == qi::kDelete) result->erase(key);
+      else (*result)[key] = s.glyph;
+    }
+  }
+  return first_failure;
+}
+
+// FNV-1a over the file with the created and changed dates of FOHD blanked.
+std::uint64_t Digest(std::vector<std::uint8_t> bytes) {
+  if (bytes.size() >= 36) {
+    const std::uint32_t fohd = bytes[32] | bytes[33] << 8 | bytes[34] << 16 | std::uint32_t{bytes[35]} << 24;
+    for (std::uint32_t i = fohd + 80; i < fohd + 92 && i < bytes.size(); ++i) bytes[i] = 0;
+  }
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+std::string MakeBase(const TempDir& dir) {
+  const std::string path = dir / "base.qi";
+  QI_FILE* f = nullptr;
+  EXPECT_EQ(Command(qi::kCreate, f, path), 0);
+  for (long k = kFirstKey; k <= kLastKey; ++k) EXPECT_EQ(Write(f, k, BaseGlyph(k)), 0);
+  EXPECT_EQ(Command(qi::kSave, f, ""), 0);
+  EXPECT_EQ(Command(qi::kClose, f, ""), 0);
+  return path;
+}
+
+bool SameGlyph(const Glyph& g, const Read& r) {
+  if (r.status != 0 || r.Points() != g.Points()) return false;
+  for (int i = 0; i < g.Points(); ++i)
+    if (r.kinds[i] != g.kinds[i] || r.x[i] != g.x[i] - g.h[12] || r.y[i] != g.y[i]) return false;
+  return true;
+}
+
+const std::vector<SaveCase>& SaveCases() {
+  // NumberedGlyph(k) has 8 + k % 40 points: k + 40 the same number (a record of the
+  // same size), k + 1 one more, k - 1 one fewer.
+  static const std::vector<SaveCase> cases = {
+      {"opened and saved", {}, 0x9ca60130a4bdb177ull, 0x3eeaa6a23631abfbull},
+      {"same size in the middle", {{qi::kWrite, 25, 65}}, 0x4b4f06152b75154bull, 0x1750fdb0dd07a287ull},
+      {"unchanged", {{qi::kWrite, 25, 25}}, 0x9ca60130a4bdb177ull, 0x3eeaa6a23631abfbull},
+      {"grows with a record behind it", {{qi::kWrite, 25, 26}}, 0x396979655df4aedcull, 0xe90560f2a32c1253ull},
+      {"shrinks", {{qi::kWrite, 25, 24}}, 0xd7cd5a69f0308addull, 0x96f1365f313f5809ull},
+      {"first record in the data grows", {{qi::kWrite, 0, 1, true}}, 0x78ab131caffdb13dull, 0xb4bf0653e34828e9ull},
+      {"last record in the data grows", {{qi::kWrite, -1, 1, true}}, 0x5787ebd4467d840full, 0x15a875a839827933ull},
+      {"first record in the data, same size", {{qi::kWrite, 0, 40, true}}, 0xbbac5f73e61ab547ull, 0x42e53b313f5276ebull},
+      {"new character behind the last key", {{qi::kNew, 50, 50}}, 0xc6e6133851294426ull, 0x91660f085981f7ceull},
+      {"new character before the first key", {{qi::kNew, 5, 5}}, 0xc1fdd35c3790b94cull, 0xcf9b324e918e1bacull},
+      {"delete in the middle", {{qi::kDelete, 25, 0}}, 0x150eab71bedba7d9ull, 0xbeb7daf16fbf040dull},
+      {"delete the last entry", {{qi::kDelete, kLastKey, 0}}, 0xb6551c2a6e067ebaull, 0x74a0c0f41ab89826ull},
+      {"delete the first key", {{qi::kDelete, kFirstKey, 0}}, 0x14815513df530daeull, 0xdfb5b6ebf8965d02ull},
+      {"several", {{qi::kWrite, 12, 13}, {qi::kNew, 60, 60}, {qi::kDelete, 30, 0}, {qi::kWrite, 40, 80}}, 0x47c67b1126b36f46ull, 0x56b65e780732a021ull},
+  };
+  return cases;
+}
+
+}  // namespace
+
+TEST(QiFileSaves, OneCharacterSavesGiveTheFileThatWritingEverythingGave) {
+  TempDir dir;
+  const std::string base = MakeBase(dir);
+  const auto base_bytes = ReadFile(base);
+  std::string listing;
+  {
+    char line[80];
+    std::snprintf(line, sizeof line, "base 0x%016llxull\n", static_cast<unsigned long long>(Digest(base_bytes)));
+    listing += line;
+  }
+  EXPECT_EQ(Digest(base_bytes), 0x9ca60130a4bdb177ull) << "the base typeface, written character by character";
+  for (const SaveCase& c : SaveCases()) {
+    for (long memory : {0L, 1L << 20}) {
+      SCOPED_TRACE(std::string(c.name) + (memory ? ", memory mode" : ", disk mode"));
+      const std::string path = dir / "case.qi";
+      WriteFile(path, base_bytes);
+      QI_FILE* f = nullptr;
+      ASSERT_EQ(Command(qi::kOpenUpdate, f, path, memory), 0);
+      const std::vector<Step> steps = Resolve(f, c.steps);
+      std::map<long, int> want;
+      for (long k = kFirstKey; k <= kLastKey; ++k) want[k] = static_cast<int>(k);
+      EXPECT_EQ(RunSteps(f, steps, &want), 0);
+      EXPECT_EQ(Command(qi::kSave, f, ""), 0);
+      ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+      const std::uint64_t digest = Digest(ReadFile(path));
+      char line[200];
+      std::snprintf(line, sizeof line, "%s %s 0x%016llxull\n", c.name, memory ? "memory" : "disk",
+                    static_cast<unsigned long long>(digest));
+      listing += line;
+      EXPECT_EQ(digest, memory ? c.digest_memory : c.digest_disk);
+      // And it reads as written.
+      ASSERT_EQ(Command(qi::kOpenReadOnly, f, path), 0);
+      EXPECT_EQ(f->char_count, want.size());
+      for (const auto& [key, glyph] : want) EXPECT_TRUE(SameGlyph(NumberedGlyph(glyph), Read(qi::kRead, f, key))) << key;
+      ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+    }
+  }
+  if (HasFailure()) std::printf("%s", listing.c_str());
+}
+
+// Every write of the save cut off in turn (the writes before it reach the disk, none
+// after): the typeface opens for update without refusing writes, each character reads
+// as before or as saved (a deleted or new one may be absent), and the save that is not
+// cut off gives the whole result. A record rewritten in its place with a new length
+// (one that shrinks, or the last record of the data growing) is left out: the length
+// stands in the record and in its directory entry, which two writes reach.
+TEST(QiFileSaves, ASaveCutOffAfterAnyWriteLeavesAWholeTypeface) {
+  TempDir dir;
+  const std::string base = MakeBase(dir);
+  const auto base_bytes = ReadFile(base);
+  for (const SaveCase& c : SaveCases()) {
+    if (std::string(c.name) == "shrinks" || std::string(c.name) == "last record in the data grows") continue;
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / "cut.qi";
+    bool whole = false;
+    for (long cut = 0; cut < 200 && !whole; ++cut) {
+      SCOPED_TRACE("writes before the cut: " + std::to_string(cut));
+      WriteFile(path, base_bytes);
+      QI_FILE* f = nullptr;
+      ASSERT_EQ(Command(qi::kOpenUpdate, f, path), 0);
+      const std::vector<Step> steps = Resolve(f, c.steps);
+      f->options.writes_before_failure = cut;
+      std::map<long, int> after;
+      for (long k = kFirstKey; k <= kLastKey; ++k) after[k] = static_cast<int>(k);
+      RunSteps(f, steps, &after);
+      Command(qi::kSave, f, "");
+      whole = f->options.writes_before_failure > 0;
+      ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+      ASSERT_EQ(Command(qi::kOpenUpdate, f, path), 0) << "the typeface opens";
+      EXPECT_EQ(f->refuse_writes, 0);
+      std::set<long> keys;
+      for (long k = kFirstKey; k <= kLastKey; ++k) keys.insert(k);
+      for (const auto& [k, g] : after) keys.insert(k);
+      for (long k : keys) {
+        const Read r(qi::kRead, f, k);
+        const bool was = k >= kFirstKey && k <= kLastKey, stays = after.count(k) > 0;
+        if (r.status == 18) {
+          EXPECT_TRUE(!was || !stays) << "character " << k << " lost";
+          continue;
+        }
+        const bool as_before = was && SameGlyph(BaseGlyph(k), r);
+        const bool as_saved = stays && SameGlyph(NumberedGlyph(after.at(k)), r);
+        EXPECT_TRUE(as_before || as_saved) << "character " << k << " status " << r.status;
+        if (whole) EXPECT_TRUE(stays && as_saved) << "character " << k;
+      }
+      if (whole) EXPECT_EQ(f->char_count, after.size());
+      ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+    }
+    EXPECT_TRUE(whole) << "the save ends within 200 writes";
   }
 }

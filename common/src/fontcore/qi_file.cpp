@@ -38,7 +38,11 @@ int seek(std::FILE* fp, std::uint64_t pos) {
   if (pos > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return kSeekFailed;
   return fseeko(fp, static_cast<off_t>(pos), SEEK_SET) == 0 ? kOk : kSeekFailed;
 }
-int write_at(std::FILE* fp, std::uint64_t pos, const void* data, std::size_t n) {
+// Every write of the library goes through here; the object's options can make writes
+// fail after a given number (tests of interrupted writes).
+int write_at(QI_FILE& f, std::FILE* fp, std::uint64_t pos, const void* data, std::size_t n) {
+  if (f.options.writes_before_failure == 0) return kWriteError;
+  if (f.options.writes_before_failure > 0) --f.options.writes_before_failure;
   if (int st = seek(fp, pos)) return st;
   if (n && std::fwrite(data, 1, n, fp) != n) return kWriteError;
   return kOk;
@@ -55,7 +59,7 @@ std::uint64_t physical_size(std::FILE* fp) {
 }
 
 // Copies n bytes inside a file or from one file to another through a bounded buffer.
-int copy_bytes(std::FILE* from, std::uint64_t src, std::FILE* to, std::uint64_t dst,
+int copy_bytes(QI_FILE& f, std::FILE* from, std::uint64_t src, std::FILE* to, std::uint64_t dst,
                std::uint64_t n) {
   if (n == 0) return kOk;
   std::vector<std::uint8_t> buf;
@@ -76,7 +80,7 @@ int copy_bytes(std::FILE* from, std::uint64_t src, std::FILE* to, std::uint64_t 
     const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(size, n - done));
     const std::uint64_t at = backward ? n - done - k : done;
     if (int st = read_at(from, src + at, buf.data(), k)) return st;
-    if (int st = write_at(to, dst + at, buf.data(), k)) return st;
+    if (int st = write_at(f, to, dst + at, buf.data(), k)) return st;
     done += k;
   }
   return kOk;
@@ -94,17 +98,42 @@ Entry get_entry(const QI_FILE& f, int i) {
   e.length = f.Get32(p + f.key_width + 4);
   return e;
 }
-void put_entry(QI_FILE& f, int i, const Entry& e) {
+using OrderItem = std::pair<std::uint32_t, int>;
+
+void mark_dirty(QI_FILE& f, int i) {
+  f.dir_dirty_from = std::min(f.dir_dirty_from, static_cast<std::uint32_t>(i));
+  f.dir_dirty_to = std::max(f.dir_dirty_to, static_cast<std::uint32_t>(i) + 1);
+}
+
+void order_erase(std::vector<OrderItem>& order, const OrderItem& item) {
+  const auto it = std::lower_bound(order.begin(), order.end(), item);
+  if (it != order.end() && *it == item) order.erase(it);
+}
+void order_insert(std::vector<OrderItem>& order, const OrderItem& item) {
+  order.insert(std::upper_bound(order.begin(), order.end(), item), item);
+}
+
+void raw_put_entry(QI_FILE& f, int i, const Entry& e) {
   std::uint8_t* p = f.chunk[kQKDR].data.data() + static_cast<std::size_t>(i) * f.EntryBytes();
-  if (f.key_order_valid && (f.key_width == 4 ? f.Get32(p) : f.Get16(p)) != e.key)
-    f.key_order_valid = false;
   if (f.key_width == 4) f.Put32(p, e.key); else f.Put16(p, e.key);
   f.Put32(p + f.key_width, e.offset);
   f.Put32(p + f.key_width + 4, e.length);
+  mark_dirty(f, i);
+}
+
+// Sets a counted entry (i below the count); the sorted lists follow it.
+void put_entry(QI_FILE& f, int i, const Entry& e) {
+  const Entry old = get_entry(f, i);
+  if (old.key != e.key) f.key_order_valid = false;
+  if (old.offset != e.offset && f.offset_order_valid) {
+    order_erase(f.offset_order, OrderItem(old.offset, i));
+    order_insert(f.offset_order, OrderItem(e.offset, i));
+  }
+  raw_put_entry(f, i, e);
 }
 
 // The directory sorted by key (the first entry of a key first).
-const std::vector<std::pair<std::uint32_t, int>>& key_order(QI_FILE& f) {
+const std::vector<OrderItem>& key_order(QI_FILE& f) {
   if (!f.key_order_valid || f.key_order.size() != f.char_count) {
     f.key_order.resize(f.char_count);
     for (std::uint32_t i = 0; i < f.char_count; ++i)
@@ -115,18 +144,70 @@ const std::vector<std::pair<std::uint32_t, int>>& key_order(QI_FILE& f) {
   return f.key_order;
 }
 
+// The directory sorted by record offset (ties by entry).
+const std::vector<OrderItem>& offset_order(QI_FILE& f) {
+  if (!f.offset_order_valid || f.offset_order.size() != f.char_count) {
+    f.offset_order.resize(f.char_count);
+    for (std::uint32_t i = 0; i < f.char_count; ++i)
+      f.offset_order[i] = {get_entry(f, static_cast<int>(i)).offset, static_cast<int>(i)};
+    std::sort(f.offset_order.begin(), f.offset_order.end());
+    f.offset_order_valid = true;
+  }
+  return f.offset_order;
+}
+
+// Every record offset reduced by `by`, entry `moved` (if any) set to `moved_to`: the
+// sorted offsets keep their order (the moved record goes behind all others).
+void shift_offsets(QI_FILE& f, std::uint32_t by, int moved, std::uint32_t moved_to) {
+  const bool ordered = f.offset_order_valid && f.offset_order.size() == f.char_count;
+  const std::uint32_t moved_from = moved >= 0 ? get_entry(f, moved).offset : 0;
+  for (std::uint32_t i = 0; i < f.char_count; ++i) {
+    Entry o = get_entry(f, static_cast<int>(i));
+    o.offset = static_cast<int>(i) == moved ? moved_to : o.offset - by;
+    raw_put_entry(f, static_cast<int>(i), o);
+  }
+  if (!ordered) {
+    f.offset_order_valid = false;
+    return;
+  }
+  if (moved >= 0) order_erase(f.offset_order, OrderItem(moved_from, moved));
+  for (OrderItem& it : f.offset_order) it.first -= by;
+  if (moved >= 0) order_insert(f.offset_order, OrderItem(moved_to, moved));
+  f.offset_order_valid = std::is_sorted(f.offset_order.begin(), f.offset_order.end());
+}
+
 // A new entry behind the last; a sorted key list stays sorted (a font written in
 // number order appends at its end), so that writing n characters is not n sorts.
 int add_entry(QI_FILE& f, const Entry& e) {
-  const bool ordered = f.key_order_valid && f.key_order.size() == f.char_count;
-  const int idx = static_cast<int>(f.char_count++);
-  put_entry(f, idx, e);
-  if (ordered) {
-    const std::pair<std::uint32_t, int> item(e.key, idx);
-    f.key_order.insert(std::upper_bound(f.key_order.begin(), f.key_order.end(), item), item);
-    f.key_order_valid = true;
-  }
+  const bool keys = f.key_order_valid && f.key_order.size() == f.char_count;
+  const bool offsets = f.offset_order_valid && f.offset_order.size() == f.char_count;
+  const int idx = static_cast<int>(f.char_count);
+  raw_put_entry(f, idx, e);
+  ++f.char_count;
+  if (keys) order_insert(f.key_order, OrderItem(e.key, idx));
+  if (offsets) order_insert(f.offset_order, OrderItem(e.offset, idx));
+  f.key_order_valid = keys;
+  f.offset_order_valid = offsets;
   return idx;
+}
+
+// Takes entry idx out: the last entry moves into its slot, the last slot is cleared.
+void remove_entry(QI_FILE& f, int idx) {
+  const int last = static_cast<int>(f.char_count) - 1;
+  const Entry gone = get_entry(f, idx), moved = get_entry(f, last);
+  const bool offsets = f.offset_order_valid && f.offset_order.size() == f.char_count;
+  raw_put_entry(f, idx, moved);
+  raw_put_entry(f, last, Entry{0, 0, 0});
+  --f.char_count;
+  f.key_order_valid = false;
+  if (offsets) {
+    order_erase(f.offset_order, OrderItem(gone.offset, idx));
+    if (last != idx) {
+      order_erase(f.offset_order, OrderItem(moved.offset, last));
+      order_insert(f.offset_order, OrderItem(moved.offset, idx));
+    }
+  }
+  f.offset_order_valid = offsets;
 }
 
 int find_key(QI_FILE& f, std::uint32_t key) {
@@ -151,14 +232,17 @@ int previous_key(QI_FILE& f, std::uint32_t n) {
   return std::lower_bound(order.begin(), order.end(), std::pair<std::uint32_t, int>(k, -1))->second;
 }
 
-int lowest_record(const QI_FILE& f) {
-  int best = -1;
-  std::uint32_t off = 0;
-  for (std::uint32_t i = 0; i < f.char_count; ++i) {
-    Entry e = get_entry(f, static_cast<int>(i));
-    if (best < 0 || e.offset < off) best = static_cast<int>(i), off = e.offset;
-  }
-  return best;
+int lowest_record(QI_FILE& f) {
+  const auto& order = offset_order(f);
+  return order.empty() ? -1 : order.front().second;
+}
+
+// The offset of the first record that starts after `offset`, ~0 when none does.
+std::uint64_t next_record_offset(QI_FILE& f, std::uint32_t offset) {
+  const auto& order = offset_order(f);
+  const auto it = std::upper_bound(order.begin(), order.end(),
+                                   OrderItem(offset, std::numeric_limits<int>::max()));
+  return it == order.end() ? ~0ull : it->first;
 }
 
 std::uint32_t directory_length(const QI_FILE& f) {
@@ -220,7 +304,7 @@ void note_write(QI_FILE& f, std::uint64_t pos, const void* data, std::size_t n) 
 }
 
 int write_noted(QI_FILE& f, std::uint64_t pos, const void* data, std::size_t n) {
-  const int st = write_at(f.fp, pos, data, n);
+  const int st = write_at(f, f.fp, pos, data, n);
   if (st == kOk) note_write(f, pos, data, n);
   else f.front_on_disk.clear();
   return st;
@@ -229,6 +313,20 @@ int write_noted(QI_FILE& f, std::uint64_t pos, const void* data, std::size_t n) 
 int write_header(QI_FILE& f) {
   build_header(f);
   return write_noted(f, 0, f.header.data.data(), kHeaderBytes);
+}
+
+// Writes n bytes at pos, or where the disk's bytes are known only the runs of them that
+// differ (nothing when none does).
+void find_runs(const std::uint8_t* now, const std::uint8_t* old, std::size_t n, std::size_t base,
+               std::vector<std::pair<std::size_t, std::size_t>>& runs);
+int write_changed(QI_FILE& f, std::uint64_t pos, const std::uint8_t* data, std::size_t n) {
+  const std::vector<std::uint8_t>& img = f.front_on_disk;
+  if (pos + n > img.size()) return write_noted(f, pos, data, n);
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  find_runs(data, img.data() + pos, n, static_cast<std::size_t>(pos), runs);
+  for (const auto& r : runs)
+    if (int st = write_noted(f, r.first, data + (r.first - pos), r.second)) return st;
+  return kOk;
 }
 
 void build_finf(QI_FILE& f) {
@@ -343,7 +441,7 @@ std::uint64_t assign_front(QI_FILE& f) {
 int write_front(QI_FILE& f) {
   for (int i = 0; i < kQKDT; ++i) {
     const QI_CHUNK& c = f.chunk[i];
-    if (int st = write_at(f.fp, c.offset, c.data.data(), c.length)) return st;
+    if (int st = write_at(f, f.fp, c.offset, c.data.data(), c.length)) return st;
   }
   return kOk;
 }
@@ -386,46 +484,59 @@ int make_directory_room(QI_FILE& f, std::uint64_t need) {
     if (static_cast<std::uint64_t>(dt.offset) + e.offset >= need) {
       // Unused bytes at the data's head make the room: nothing moves.
       const std::uint32_t drop = static_cast<std::uint32_t>(need - dt.offset);
-      for (std::uint32_t i = 0; i < f.char_count; ++i) {
-        Entry o = get_entry(f, static_cast<int>(i));
-        o.offset -= drop;
-        put_entry(f, static_cast<int>(i), o);
-      }
+      shift_offsets(f, drop, -1, 0);
       dt.length -= drop;
       dt.offset = static_cast<std::uint32_t>(need);
       moved = true;
       break;
     }
     std::uint64_t advance = static_cast<std::uint64_t>(e.offset) + e.length;
-    for (std::uint32_t i = 0; i < f.char_count; ++i)
-      if (static_cast<int>(i) != low) advance = std::min<std::uint64_t>(advance, get_entry(f, static_cast<int>(i)).offset);
+    const auto& order = offset_order(f);  // order[0] is the lowest record
+    if (order.size() > 1) advance = std::min<std::uint64_t>(advance, order[1].first);
     const std::uint64_t end = static_cast<std::uint64_t>(dt.offset) + dt.length;
     if (end + e.length > 0xFFFFFFFFull) return kDirectoryFull;
-    f.front_on_disk.clear();
-    if (int st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp, end, e.length)) return st;
-    for (std::uint32_t i = 0; i < f.char_count; ++i) {
-      Entry o = get_entry(f, static_cast<int>(i));
-      o.offset = static_cast<int>(i) == low ? static_cast<std::uint32_t>(dt.length - advance)
-                                            : static_cast<std::uint32_t>(o.offset - advance);
-      put_entry(f, static_cast<int>(i), o);
+    // The copy lands behind the data, outside the bytes in front of it.
+    if (int st = copy_bytes(f, f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp, end, e.length)) {
+      f.front_on_disk.clear();
+      return st;
     }
+    shift_offsets(f, static_cast<std::uint32_t>(advance), low, static_cast<std::uint32_t>(dt.length - advance));
     dt.length = static_cast<std::uint32_t>(dt.length + e.length - advance);
     dt.offset = static_cast<std::uint32_t>(dt.offset + advance);
     f.file_length = std::max<std::uint32_t>(f.file_length, dt.offset + dt.length);
     moved = true;
   }
   if (!moved) return kOk;
-  // Every offset changed: the whole directory and the data's new start reach the disk.
-  if (f.char_count > 0)
-    if (int st = write_noted(f, dr.offset, dr.data.data(), static_cast<std::size_t>(f.char_count) * f.EntryBytes()))
-      return st;
-  return write_header(f);
+  // Every offset changed: the whole directory and the data's new start must reach the
+  // disk together, in one write from the header to the directory's end when the bytes
+  // between are known (else the directory, then the header).
+  std::vector<std::uint8_t>& img = f.front_on_disk;
+  const std::size_t entries = static_cast<std::size_t>(f.char_count) * f.EntryBytes();
+  build_header(f);
+  int st = kOk;
+  if (img.size() >= dr.offset && dr.offset >= kHeaderBytes) {
+    std::vector<std::uint8_t> front(img.begin(), img.begin() + dr.offset);
+    std::memcpy(front.data(), f.header.data.data(), kHeaderBytes);
+    front.insert(front.end(), dr.data.begin(), dr.data.begin() + static_cast<std::ptrdiff_t>(entries));
+    st = write_noted(f, 0, front.data(), front.size());
+  } else {
+    if (entries > 0) st = write_noted(f, dr.offset, dr.data.data(), entries);
+    if (!st) st = write_header(f);
+  }
+  if (st) return st;
+  // The bytes now in front of the data that were data before, as the disk holds them.
+  if (!img.empty() && img.size() < dt.offset) {
+    const std::size_t old = img.size();
+    img.resize(dt.offset);
+    if (read_at(f.fp, old, img.data() + old, img.size() - old) != kOk) img.clear();
+  }
+  return kOk;
 }
 
-int write_zeros(std::FILE* fp, std::uint64_t from, std::uint64_t to) {
+int write_zeros(QI_FILE& f, std::FILE* fp, std::uint64_t from, std::uint64_t to) {
   if (to <= from) return kOk;
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(to - from), 0);
-  return write_at(fp, from, zeros.data(), zeros.size());
+  return write_at(f, fp, from, zeros.data(), zeros.size());
 }
 
 // kNotFound when a directory entry names bytes outside the data chunk (as a read of
@@ -436,6 +547,121 @@ int directory_status(const QI_FILE& f) {
     const Entry e = get_entry(f, static_cast<int>(i));
     if (static_cast<std::uint64_t>(e.offset) + e.length > data) return kNotFound;
   }
+  return kOk;
+}
+
+// Runs of bytes that differ between `now` and `old` (old == null: every byte differs)
+// over n bytes placed at `base`, as (position, length); a run takes in unchanged
+// stretches shorter than 64 bytes.
+void find_runs(const std::uint8_t* now, const std::uint8_t* old, std::size_t n, std::size_t base,
+               std::vector<std::pair<std::size_t, std::size_t>>& runs) {
+  constexpr std::size_t kJoin = 64;
+  const std::size_t first = runs.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (old) {
+      // Whole equal blocks are passed by memcmp.
+      while (i + kJoin <= n && std::memcmp(now + i, old + i, kJoin) == 0) i += kJoin;
+      while (i < n && now[i] == old[i]) ++i;
+      if (i >= n) break;
+    }
+    std::size_t j = i + 1, same = 0;
+    while (j < n && same < kJoin) {
+      same = old && now[j] == old[j] ? same + 1 : 0;
+      ++j;
+    }
+    const std::size_t end = j - same;
+    if (runs.size() > first && runs.back().first + runs.back().second + kJoin > base + i)
+      runs.back().second = base + end - runs.back().first;
+    else
+      runs.emplace_back(base + i, end - i);
+    i = end;
+  }
+}
+
+// The bytes in front of the data at `start` as they must stand after a save: the
+// header, the chunks laid one after another, the directory's entries and zeros up to
+// the data. Only what differs from the disk is written. With the layout unchanged
+// since the disk was last known, only the chunks before the directory, the directory
+// entries changed since and the zeros behind the directory are compared. Else the
+// whole front is compared, the header written last, or where the data's start moves
+// with the directory, header and directory in one write (a cut between them would
+// leave every offset pointing at the wrong bytes).
+int write_front_changes(QI_FILE& f, std::uint64_t start) {
+  const QI_CHUNK& dr = f.chunk[kQKDR];
+  std::vector<std::uint8_t>& img = f.front_on_disk;
+  const std::uint8_t* head = f.header.data.data();
+  const std::size_t entries = static_cast<std::size_t>(f.char_count) * f.EntryBytes();
+  const std::size_t dir_end = dr.offset + entries;
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  // The chunk offsets (and the lengths of the chunks before the directory) as the disk
+  // holds them: the directory entries are then where they were.
+  bool same_layout = img.size() == start && img.size() >= kHeaderBytes && dir_end <= start;
+  for (int i = 0; same_layout && i <= kQKDT; ++i) {
+    const std::size_t at = 16 + 12 * static_cast<std::size_t>(i);
+    if (std::memcmp(head + at, img.data() + at, i < kQKDR ? 12 : 8) != 0) same_layout = false;
+  }
+  if (same_layout) {
+    // Each region compared and written from its own bytes.
+    auto region = [&](const std::uint8_t* now, std::size_t at, std::size_t n) {
+      runs.clear();
+      find_runs(now, img.data() + at, n, at, runs);
+      for (const auto& r : runs)
+        if (int st = write_noted(f, r.first, now + (r.first - at), r.second)) return st;
+      return static_cast<int>(kOk);
+    };
+    // A header that only lengthens the directory, the data or the file goes first (the
+    // bytes it takes in are not yet named by any entry); then the entries, so that a
+    // new one is there before the count in FOHD takes it in; then the other chunks;
+    // a header that shortens something goes last.
+    auto length_at = [&](const std::uint8_t* h, std::size_t at) { return f.Get32(h + at); };
+    const bool grows = length_at(head, 8) >= length_at(img.data(), 8) &&
+                       length_at(head, 96) >= length_at(img.data(), 96) &&
+                       length_at(head, 108) >= length_at(img.data(), 108);
+    if (grows)
+      if (int st = region(head, 0, kHeaderBytes)) return st;
+    const std::size_t from = std::min<std::size_t>(f.dir_dirty_from, f.char_count) * f.EntryBytes();
+    const std::size_t to = std::min<std::size_t>(f.dir_dirty_to, f.char_count) * f.EntryBytes();
+    if (from < to)
+      if (int st = region(dr.data.data() + from, dr.offset + from, to - from)) return st;
+    static const std::uint8_t zeros[4096] = {};
+    for (std::size_t at = dir_end; at < start; at += sizeof zeros)
+      if (int st = region(zeros, at, std::min<std::size_t>(sizeof zeros, start - at))) return st;
+    for (int i = 0; i < kQKDR; ++i) {
+      const QI_CHUNK& c = f.chunk[i];
+      if (c.length)
+        if (int st = region(c.data.data(), c.offset, c.length)) return st;
+    }
+    return grows ? static_cast<int>(kOk) : region(head, 0, kHeaderBytes);
+  }
+  std::vector<std::uint8_t> front(static_cast<std::size_t>(start), 0);
+  std::memcpy(front.data(), head, kHeaderBytes);
+  for (int i = 0; i < kQKDT; ++i) {
+    const QI_CHUNK& c = f.chunk[i];
+    if (c.length) std::memcpy(front.data() + c.offset, c.data.data(), c.length);
+  }
+  const bool known = img.size() >= kHeaderBytes;
+  const std::size_t common = std::min(img.size(), front.size());
+  // The data's start as the disk's header gives it, and as it will be.
+  const bool data_moves = !known || std::memcmp(head + 104, img.data() + 104, 4) != 0;
+  find_runs(front.data() + kHeaderBytes, known ? img.data() + kHeaderBytes : nullptr,
+            common > kHeaderBytes ? common - kHeaderBytes : 0, kHeaderBytes, runs);
+  if (front.size() > std::max<std::size_t>(common, kHeaderBytes)) {
+    const std::size_t from = std::max<std::size_t>(common, kHeaderBytes);
+    find_runs(front.data() + from, nullptr, front.size() - from, from, runs);
+  }
+  const bool header_changes = !known || std::memcmp(head, img.data(), kHeaderBytes) != 0;
+  int st = kOk;
+  if (data_moves && header_changes && !runs.empty()) {
+    const std::size_t end = runs.back().first + runs.back().second;
+    st = write_at(f, f.fp, 0, front.data(), end);
+  } else {
+    for (const auto& r : runs)
+      if ((st = write_at(f, f.fp, r.first, front.data() + r.first, r.second))) break;
+    if (!st && header_changes) st = write_at(f, f.fp, 0, front.data(), kHeaderBytes);
+  }
+  if (st) return st;
+  img = std::move(front);
   return kOk;
 }
 
@@ -464,7 +690,7 @@ int save(QI_FILE& f, bool allow_empty) {
       const std::uint64_t end = std::max<std::uint64_t>(static_cast<std::uint64_t>(dt.offset) + dt.length, front_end);
       if (end + e.length > 0xFFFFFFFFull) return kWriteError;
       f.front_on_disk.clear();
-      if ((st = copy_bytes(f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp, end, e.length))) return st;
+      if ((st = copy_bytes(f, f.fp, static_cast<std::uint64_t>(dt.offset) + e.offset, f.fp, end, e.length))) return st;
       put_entry(f, low, Entry{e.key, static_cast<std::uint32_t>(end - dt.offset), e.length});
       dt.length = static_cast<std::uint32_t>(end - dt.offset + e.length);
     }
@@ -480,63 +706,37 @@ int save(QI_FILE& f, bool allow_empty) {
     std::memmove(dt.data.data(), dt.data.data() + shift, length);
     f.data_on_disk_at = ~0ull;
   }
-  for (std::uint32_t i = 0; shift && i < f.char_count; ++i) {
-    Entry e = get_entry(f, static_cast<int>(i));
-    e.offset -= shift;
-    put_entry(f, static_cast<int>(i), e);
-  }
+  if (shift) shift_offsets(f, shift, -1, 0);
   dt.offset = static_cast<std::uint32_t>(start);
   dt.length = length;
   f.file_length = static_cast<std::uint32_t>(start + length);
-  // The bytes in front of the data as they must stand: header, chunks, the directory's
-  // room in zeros. Only the runs that differ from the disk are written, the header last.
-  std::vector<std::uint8_t> front(static_cast<std::size_t>(start), 0);
   build_header(f);
-  std::memcpy(front.data(), f.header.data.data(), kHeaderBytes);
-  for (int i = 0; i < kQKDT; ++i) {
-    const QI_CHUNK& c = f.chunk[i];
-    if (c.length) std::memcpy(front.data() + c.offset, c.data.data(), c.length);
-  }
-  const std::vector<std::uint8_t> old_front = std::move(f.front_on_disk);
-  f.front_on_disk.clear();
-  auto differs = [&](std::size_t i) { return i >= old_front.size() || front[i] != old_front[i]; };
-  for (std::size_t i = kHeaderBytes; i < front.size();) {
-    if (!differs(i)) {
-      ++i;
-      continue;
-    }
-    // A run of changed bytes, taking in short unchanged stretches.
-    std::size_t j = i + 1, same = 0;
-    while (j < front.size() && same < 64) {
-      same = differs(j) ? 0 : same + 1;
-      ++j;
-    }
-    const std::size_t end = j - same;
-    if ((st = write_at(f.fp, i, front.data() + i, end - i))) return st;
-    i = end;
-  }
+  // In memory mode the data first (all of it when the disk does not hold it at this
+  // offset, else the range written since the last save), so that no directory entry
+  // on the disk names a record before the record is there.
   if (f.mode == 1 && dt.length) {
-    // In memory mode the data too: all of it when the disk does not hold it at this
-    // offset, else the range written since the last save.
     std::uint64_t from = 0, to = dt.length;
     if (f.data_on_disk_at == dt.offset) {
       from = std::min<std::uint64_t>(f.data_dirty_from, dt.length);
       to = std::min<std::uint64_t>(f.data_dirty_to, dt.length);
     }
-    if (from < to && (st = write_at(f.fp, dt.offset + from, dt.data.data() + from, to - from)))
+    if (from < to && (st = write_at(f, f.fp, dt.offset + from, dt.data.data() + from, to - from))) {
+      f.front_on_disk.clear();
       return st;
+    }
   }
-  if ((old_front.size() < kHeaderBytes ||
-       std::memcmp(old_front.data(), front.data(), kHeaderBytes) != 0) &&
-      (st = write_at(f.fp, 0, front.data(), kHeaderBytes)))
+  if ((st = write_front_changes(f, start))) {
+    f.front_on_disk.clear();
     return st;
+  }
   if (std::fflush(f.fp) != 0) return kWriteError;
   trim_file(f);
   free_front_buffers(f);
-  f.front_on_disk = std::move(front);
   f.data_on_disk_at = f.mode == 1 ? dt.offset : ~0ull;
   f.data_dirty_from = ~0ull;
   f.data_dirty_to = 0;
+  f.dir_dirty_from = ~0u;
+  f.dir_dirty_to = 0;
   return kOk;
 }
 
@@ -562,8 +762,8 @@ int rewrite_through_temp(QI_FILE& f) {
     f.file_length = static_cast<std::uint32_t>(front + dt.length);
     f.fp = t;
     st = write_front(f);
-    if (!st) st = write_zeros(t, static_cast<std::uint64_t>(dr.offset) + dr.length, front);
-    if (!st) st = copy_bytes(old, old_data, t, dt.offset, dt.length);
+    if (!st) st = write_zeros(f, t, static_cast<std::uint64_t>(dr.offset) + dr.length, front);
+    if (!st) st = copy_bytes(f, old, old_data, t, dt.offset, dt.length);
     if (!st) st = write_header(f);
     if (!st && std::fflush(t) != 0) st = kWriteError;
     if (!st && fsync(fileno(t)) != 0) st = kWriteError;
@@ -927,8 +1127,8 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
     }
   }
   if (op == kAppend) {
-    std::uint32_t largest = 0;
-    for (std::uint32_t i = 0; i < f.char_count; ++i) largest = std::max(largest, get_entry(f, static_cast<int>(i)).key);
+    const auto& keys = key_order(f);
+    const std::uint32_t largest = keys.empty() ? 0 : keys.back().first;
     const std::uint32_t limit = f.key_width == 4 ? 0xFFFFFFFEu : 0xFFFFu;
     if (largest >= limit) return kNoNumber;
     key = largest + 1;
@@ -950,11 +1150,7 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
   auto place = [&](void) -> std::uint64_t {
     if (fresh) return dt.length;
     const Entry e = get_entry(f, idx);
-    std::uint64_t next = ~0ull;
-    for (std::uint32_t i = 0; i < f.char_count; ++i) {
-      const Entry o = get_entry(f, static_cast<int>(i));
-      if (static_cast<int>(i) != idx && o.offset > e.offset) next = std::min<std::uint64_t>(next, o.offset);
-    }
+    const std::uint64_t next = next_record_offset(f, e.offset);
     if (next != ~0ull && next - e.offset < rlen) return dt.length;
     return e.offset;
   };
@@ -973,7 +1169,11 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
     }
     if (int st = switch_to_disk(f)) return st;
   }
-  // Disk mode.
+  // Disk mode. The writes go in the order that keeps the file whole if any of them is
+  // the last to reach the disk: the record (in unused space unless it takes its old
+  // place), the header with the grown lengths (bytes past the old data are unused),
+  // the directory entry (from here on the character reads as written), and last FOHD
+  // with the count (a new entry counts from here) and the widened bounds.
   int st = kOk;
   QI_CHUNK& dr = f.chunk[kQKDR];
   if (fresh) {
@@ -986,15 +1186,16 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
   if (fresh) idx = add_entry(f, Entry{key, static_cast<std::uint32_t>(at), rlen});
   else put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
   dr.length = directory_length(f);
-  if ((st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
-                        dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
-    return st;
   dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
   f.file_length = std::max(f.file_length, dt.offset + dt.length);
+  build_header(f);
+  if ((st = write_changed(f, 0, f.header.data.data(), kHeaderBytes))) return st;
+  if ((st = write_changed(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                          dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
+    return st;
   widen_bounds(f, rec);
   store_fohd(f);
-  if ((st = write_noted(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
-  if ((st = write_header(f))) return st;
+  if ((st = write_changed(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
   return std::fflush(f.fp) == 0 ? kOk : kWriteError;
 }
 
@@ -1004,18 +1205,23 @@ int delete_char(QI_FILE& f, long number) {
   const int idx = find_key(f, static_cast<std::uint32_t>(number));
   if (idx < 0) return kNotFound;
   const int last = static_cast<int>(f.char_count) - 1;
-  put_entry(f, idx, get_entry(f, last));
-  put_entry(f, last, Entry{0, 0, 0});
-  --f.char_count;
+  remove_entry(f, idx);
   QI_CHUNK& dr = f.chunk[kQKDR];
   dr.length = directory_length(f);
   if (f.mode == 1) return kOk;
-  int st = write_noted(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+  // The slot first (a cut after it leaves the last character named twice and the
+  // deleted one gone), then the count, then the header with the shorter directory.
+  int st = kOk;
+  if (idx != last)
+    st = write_changed(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
                        dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes());
-  if (st) return st;
   store_fohd(f);
-  if ((st = write_noted(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
-  if ((st = write_header(f))) return st;
+  if (!st) st = write_changed(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132);
+  if (!st) {
+    build_header(f);
+    st = write_changed(f, 0, f.header.data.data(), kHeaderBytes);
+  }
+  if (st) return st;
   return std::fflush(f.fp) == 0 ? kOk : kWriteError;
 }
 
