@@ -11,7 +11,9 @@
 //   glyphs of the font are simpler than the rest).
 // Each reports the ratio by the wall clock (ratio) and by the thread's processor time
 // (cpu_ratio, steadier on a busy machine).
-// - BM_QiReadSweep/N: the same through QI typefaces, up to 40000 characters.
+// - BM_QiReadSweep/N: the same through QI typefaces, up to 40000 characters (a QI
+//   typeface has no such limit), and BM_QiReadEvenSweep/N with the glyphs of the smaller
+//   typefaces taken evenly over DejaVu Sans (40000 characters: DejaVu's glyphs repeated).
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -99,18 +101,20 @@ struct Fonts {
     h[11] = h[8] - h[9] - h[10], h[12] = xmin, h[13] = xmax, h[14] = ymin, h[15] = ymax, h[16] = 1;
   }
 
-  // The QI typeface of `count` characters, numbered from 1.
+  // The QI typeface of `count` characters, numbered from 1 (written in memory mode,
+  // saved once).
   std::map<int, std::string> qi_files;
-  const std::string& qi_file(int count) {
-    auto it = qi_files.find(count);
+  const std::string& qi_file(int count, bool spread = false) {
+    const int key = 2 * count + (spread ? 1 : 0);
+    auto it = qi_files.find(key);
     if (it != qi_files.end()) return it->second;
-    const std::string path = dir + "/font" + std::to_string(count) + ".qi";
+    const std::string path = dir + "/font" + std::to_string(count) + (spread ? "s" : "") + ".qi";
     QI_FILE* f = nullptr;
     int st = 0;
-    qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+    qifile_command(qi::kCreate, f, path.c_str(), 64L << 20, st);
     std::vector<std::int16_t> area(6 * 12000 + 2);
     for (int i = 0; i < count && f; ++i) {
-      const real_glyphs::Glyph& g = *glyphs[static_cast<std::size_t>(i) % glyphs.size()];
+      const real_glyphs::Glyph& g = glyph(i, count, spread);
       std::vector<short> k = g.kinds;
       std::vector<float> x = g.x, y = g.y;
       float h[17];
@@ -122,7 +126,7 @@ struct Fonts {
     }
     qifile_command(qi::kSave, f, "", 0, st);
     qifile_command(qi::kClose, f, "", 0, st);
-    return qi_files[count] = path;
+    return qi_files[key] = path;
   }
 
   // The QK font of the first `count` glyphs (repeated past the end of the font).
@@ -196,7 +200,7 @@ long long load_freetype(Fonts& f, int count, bool spread) {
 void compare(benchmark::State& state, int count, bool qi = false, bool spread = false) {
   Fonts& f = fonts();
   if (!f.ok) return state.SkipWithError("no font (DejaVu Sans and its QK conversion are needed)");
-  const std::string& path = qi ? f.qi_file(count) : f.file(count, spread);
+  const std::string& path = qi ? f.qi_file(count, spread) : f.file(count, spread);
   double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
   for (auto _ : state) {
     const double c0 = ThreadNs();
@@ -216,6 +220,8 @@ void compare(benchmark::State& state, int count, bool qi = false, bool spread = 
   state.counters["chars"] = count;
   state.counters["ns_per_char"] = ours / chars;
   state.counters["ns_per_char_FT_Load_Glyph"] = theirs / chars;
+  state.counters["cpu_ns_per_char"] = oursCpu / chars;
+  state.counters["cpu_ns_per_char_FT_Load_Glyph"] = theirsCpu / chars;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
   state.counters["cpu_ratio"] = theirsCpu > 0 ? oursCpu / theirsCpu : 0;
 }
@@ -235,5 +241,10 @@ BENCHMARK(BM_FontReadEvenSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(20000)->Uni
 
 void BM_QiReadSweep(benchmark::State& state) { compare(state, static_cast<int>(state.range(0)), true); }
 BENCHMARK(BM_QiReadSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_QiReadEvenSweep(benchmark::State& state) {
+  compare(state, static_cast<int>(state.range(0)), true, true);
+}
+BENCHMARK(BM_QiReadEvenSweep)->Arg(100)->Arg(1000)->Arg(6253)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

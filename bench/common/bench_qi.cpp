@@ -168,6 +168,47 @@ void BM_QiLodrixSavePerCharacter(benchmark::State& state) {
   state.counters["bytes_written"] = static_cast<double>(written);
   std::filesystem::remove_all(dir);
 }
+// The glyph as the editor holds it, for Lodrix_SaveCharKXY.
+void load_char(const Glyph& g, QKCharData& c) {
+  const int n = static_cast<int>(g.kinds.size());
+  GetMemory(&c.m_hX, n * sizeof(float));
+  GetMemory(&c.m_hY, n * sizeof(float));
+  GetMemory(&c.m_hKinds, n * sizeof(short));
+  GetMemory(&c.m_hSelect, n * sizeof(int));
+  {
+    HandleClass x(c.m_hX, 1), y(c.m_hY, 1), kk(c.m_hKinds, 1);
+    std::memcpy(x.Lock(), g.x.data(), n * sizeof(float));
+    std::memcpy(y.Lock(), g.y.data(), n * sizeof(float));
+    std::memcpy(kk.Lock(), g.kinds.data(), n * sizeof(short));
+  }
+  Jorrel_UpdateCharHeader(&c, g.h);
+  Jorrel_UpdateContourHeader(&c, g.area.data());
+}
+
+// A QI typeface of `count` characters written in disk mode and saved.
+void make_typeface(const std::string& path, int count) {
+  QI_FILE* f = nullptr;
+  int st = 0;
+  qifile_command(qi::kCreate, f, path.c_str(), 0, st);
+  for (int k = 1; k <= count; ++k) {
+    Glyph g = glyphs()[(k - 1) % kChars];
+    long number = k;
+    qifile_char_op(qi::kWrite, f, number, g.h, g.area.data(), static_cast<int>(g.area.size()),
+                   g.kinds.data(), g.x.data(), g.y.data(), static_cast<int>(g.kinds.size()), st);
+  }
+  qifile_command(qi::kSave, f, "", 0, st);
+  qifile_command(qi::kClose, f, "", 0, st);
+}
+
+void open_for_update(KorrinFileAccessParam& param, const std::string& path) {
+  param.m_nContainerKind = KorrinFileAccessParam::kQIFile;
+  std::snprintf(param.m_szFileName, sizeof param.m_szFileName, "%s", path.c_str());
+  param.m_nCommandCode = 1;
+  param.AllocIOBuffer();
+  QKFontHeader header{};
+  Lodrix_OpenFont(&param, &header);
+}
+
 // A typeface of N characters opened for update, then characters saved one at a time
 // through Lodrix_SaveCharKXY (each save writes the file): the bytes written per save
 // beside the size of one character record, which stay flat as N grows.
@@ -175,26 +216,9 @@ void BM_QiSaveOneCharacter(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::string dir = scratch();
   const std::string path = dir + "/bench.qi";
-  {
-    QI_FILE* f = nullptr;
-    int st = 0;
-    qifile_command(qi::kCreate, f, path.c_str(), 0, st);
-    for (int k = 1; k <= count; ++k) {
-      Glyph g = glyphs()[(k - 1) % kChars];
-      long number = k;
-      qifile_char_op(qi::kWrite, f, number, g.h, g.area.data(), static_cast<int>(g.area.size()),
-                     g.kinds.data(), g.x.data(), g.y.data(), static_cast<int>(g.kinds.size()), st);
-    }
-    qifile_command(qi::kSave, f, "", 0, st);
-    qifile_command(qi::kClose, f, "", 0, st);
-  }
+  make_typeface(path, count);
   KorrinFileAccessParam param;
-  param.m_nContainerKind = KorrinFileAccessParam::kQIFile;
-  std::snprintf(param.m_szFileName, sizeof param.m_szFileName, "%s", path.c_str());
-  param.m_nCommandCode = 1;
-  param.AllocIOBuffer();
-  QKFontHeader header{};
-  Lodrix_OpenFont(&param, &header);
+  open_for_update(param, path);
   long long written = 0, saves = 0;
   int k = 0;
   for (auto _ : state) {
@@ -203,20 +227,8 @@ void BM_QiSaveOneCharacter(benchmark::State& state) {
     const int number = 1 + ((k / 2) * 7919) % count;
     const Glyph& g = glyphs()[(number * 37 + 1 + k % 2) % kChars];
     ++k;
-    const int n = static_cast<int>(g.kinds.size());
     QKCharData c;
-    GetMemory(&c.m_hX, n * sizeof(float));
-    GetMemory(&c.m_hY, n * sizeof(float));
-    GetMemory(&c.m_hKinds, n * sizeof(short));
-    GetMemory(&c.m_hSelect, n * sizeof(int));
-    {
-      HandleClass x(c.m_hX, 1), y(c.m_hY, 1), kk(c.m_hKinds, 1);
-      std::memcpy(x.Lock(), g.x.data(), n * sizeof(float));
-      std::memcpy(y.Lock(), g.y.data(), n * sizeof(float));
-      std::memcpy(kk.Lock(), g.kinds.data(), n * sizeof(short));
-    }
-    Jorrel_UpdateCharHeader(&c, g.h);
-    Jorrel_UpdateContourHeader(&c, g.area.data());
+    load_char(g, c);
     const long long before = bytes_written();
     Lodrix_SaveCharKXY(&param, number, &c);
     written += bytes_written() - before;
@@ -229,9 +241,39 @@ void BM_QiSaveOneCharacter(benchmark::State& state) {
   state.counters["bytes_per_save_per_record"] = saves ? static_cast<double>(written) / saves / record : 0;
   std::filesystem::remove_all(dir);
 }
+
+// New characters saved one at a time into a typeface of N characters (100 of them, so
+// that the typeface stays near its size): a new directory entry needs room in front of
+// the data, made by moving the record that lies first to the data's end, which changes
+// every record offset, so about one save in (record length / 12) writes the whole
+// directory. Bytes written per save.
+void BM_QiSaveNewCharacter(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::string dir = scratch();
+  const std::string path = dir + "/bench.qi";
+  make_typeface(path, count);
+  KorrinFileAccessParam param;
+  open_for_update(param, path);
+  long long written = 0, saves = 0;
+  int number = count;
+  for (auto _ : state) {
+    QKCharData c;
+    load_char(glyphs()[number % kChars], c);
+    ++number;
+    const long long before = bytes_written();
+    Lodrix_SaveCharKXY_New(1, &param, number, &c, nullptr, nullptr);
+    written += bytes_written() - before;
+    ++saves;
+  }
+  Lodrix_CloseFont(&param);
+  state.counters["chars"] = count;
+  state.counters["bytes_per_save"] = saves ? static_cast<double>(written) / saves : 0;
+  std::filesystem::remove_all(dir);
+}
 }  // namespace
 
 BENCHMARK(BM_QiSaveOneCharacter)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QiSaveNewCharacter)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QiDiskMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QiMemoryMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QiLodrixSavePerCharacter)->Unit(benchmark::kMillisecond)->Iterations(1);

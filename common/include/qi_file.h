@@ -201,6 +201,9 @@ struct QI_FILE {
   // them the directory stands on the disk as in memory while front_on_disk is known.
   std::uint32_t dir_dirty_from = ~0u, dir_dirty_to = 0;
   std::uint64_t data_on_disk_at = ~0ull;
+  // A read-only object in disk mode: the data chunk as read once at open (empty when it
+  // was too large or could not be read; the characters are then read from the disk).
+  std::vector<std::uint8_t> data_image;
   std::uint64_t data_dirty_from = ~0ull, data_dirty_to = 0;
 
   int EntryBytes() const { return key_width + 8; }

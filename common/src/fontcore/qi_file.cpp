@@ -15,6 +15,9 @@
 namespace {
 using namespace qi;
 
+// The largest data chunk that a read-only object copies into memory at open.
+constexpr std::uint64_t kMaxDataImage = std::uint64_t{1} << 30;
+
 const char kTags[kChunkCount][5] = {"FDBL", "FOHD", "SCAL", "FINF", "FORT", "FOGL", "QKDR", "QKDT"};
 
 // Rounds half away from zero.
@@ -996,6 +999,15 @@ int do_open(QI_FILE& f, int command, long memory_size) {
     f.mode = 1;
     f.data_on_disk_at = dt.offset;
   }
+  if (command == kOpenReadOnly && f.mode == 0 && dt.length > 0 && dt.length <= kMaxDataImage) {
+    // Read-only: the characters are read from one copy of the data taken now.
+    try {
+      f.data_image.resize(dt.length);
+      if (read_at(f.fp, dt.offset, f.data_image.data(), dt.length) != kOk) f.data_image.clear();
+    } catch (const std::bad_alloc&) {
+      f.data_image.clear();
+    }
+  }
   if (command == kOpenUpdate) {
     // The bytes in front of the data as the disk holds them, for the saves to come (none
     // kept when the data is said to start past the end of the file).
@@ -1066,6 +1078,10 @@ int read_record(QI_FILE& f, const Entry& e, const std::uint8_t*& bytes) {
   if (static_cast<std::uint64_t>(e.offset) + e.length > dt.length) return kNotFound;
   if (f.mode == 1) {
     bytes = dt.data.data() + e.offset;
+    return kOk;
+  }
+  if (f.data_image.size() == dt.length) {
+    bytes = f.data_image.data() + e.offset;
     return kOk;
   }
   try {
