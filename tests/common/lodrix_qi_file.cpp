@@ -980,23 +980,33 @@ TEST(QiFileSaves, OneCharacterSavesGiveTheFileThatWritingEverythingGave) {
 // Every write of the save cut off in turn (the writes before it reach the disk, none
 // after): the typeface opens for update without refusing writes, each character reads
 // as before or as saved (a deleted or new one may be absent), and the save that is not
-// cut off gives the whole result. A record rewritten in its place with a new length
+// cut off gives the whole result. In memory mode a save that moves the data writes the
+// file anew beside the old one. A record rewritten in its place with a new length
 // (one that shrinks, or the last record of the data growing) is left out: the length
 // stands in the record and in its directory entry, which two writes reach.
 TEST(QiFileSaves, ASaveCutOffAfterAnyWriteLeavesAWholeTypeface) {
   TempDir dir;
   const std::string base = MakeBase(dir);
-  const auto base_bytes = ReadFile(base);
+  const auto disk_base = ReadFile(base);
+  // The same typeface saved in memory mode (its data right behind the directory).
+  {
+    QI_FILE* f = nullptr;
+    ASSERT_EQ(Command(qi::kOpenUpdate, f, base, 1L << 20), 0);
+    ASSERT_EQ(Command(qi::kSave, f, ""), 0);
+    ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+  }
+  const auto memory_base = ReadFile(base);
+  for (long memory : {0L, 1L << 20})
   for (const SaveCase& c : SaveCases()) {
     if (std::string(c.name) == "shrinks" || std::string(c.name) == "last record in the data grows") continue;
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (memory ? ", memory mode" : ", disk mode"));
     const std::string path = dir / "cut.qi";
     bool whole = false;
     for (long cut = 0; cut < 200 && !whole; ++cut) {
       SCOPED_TRACE("writes before the cut: " + std::to_string(cut));
-      WriteFile(path, base_bytes);
+      WriteFile(path, memory ? memory_base : disk_base);
       QI_FILE* f = nullptr;
-      ASSERT_EQ(Command(qi::kOpenUpdate, f, path), 0);
+      ASSERT_EQ(Command(qi::kOpenUpdate, f, path, memory), 0);
       const std::vector<Step> steps = Resolve(f, c.steps);
       f->options.writes_before_failure = cut;
       std::map<long, int> after;
@@ -1026,5 +1036,6 @@ TEST(QiFileSaves, ASaveCutOffAfterAnyWriteLeavesAWholeTypeface) {
       ASSERT_EQ(Command(qi::kClose, f, ""), 0);
     }
     EXPECT_TRUE(whole) << "the save ends within 200 writes";
+    EXPECT_FALSE(Exists(path + "_REO"));
   }
 }

@@ -668,6 +668,46 @@ int write_front_changes(QI_FILE& f, std::uint64_t start) {
   return kOk;
 }
 
+// Whether the disk holds characters that a save cut off in place could damage (the
+// character count of FOHD as last written; unknown counts as yes).
+bool disk_holds_characters(const QI_FILE& f) {
+  const std::vector<std::uint8_t>& img = f.front_on_disk;
+  const std::uint32_t at = f.chunk[kFOHD].offset + 128;
+  if (img.size() < kHeaderBytes || static_cast<std::uint64_t>(at) + 4 > img.size()) return true;
+  return f.Get32(img.data() + at) > 0;
+}
+
+// Memory mode: the whole file (front up to `start`, then the data from memory) written
+// to path + "_REO", which then takes the old file's place; a failure before that leaves
+// the old file as it was (and the object on it).
+int save_through_temp(QI_FILE& f, std::uint64_t start) {
+  const QI_CHUNK& dt = f.chunk[kQKDT];
+  const std::string temp = f.path + "_REO";
+  std::FILE* t = std::fopen(temp.c_str(), "w+b");
+  if (!t) return kCannotOpen;
+  flock(fileno(t), LOCK_EX | LOCK_NB);  // the lock goes with the file that takes the path
+  std::vector<std::uint8_t> front(static_cast<std::size_t>(start), 0);
+  std::memcpy(front.data(), f.header.data.data(), kHeaderBytes);
+  for (int i = 0; i < kQKDT; ++i) {
+    const QI_CHUNK& c = f.chunk[i];
+    if (c.length) std::memcpy(front.data() + c.offset, c.data.data(), c.length);
+  }
+  int st = write_at(f, t, 0, front.data(), front.size());
+  if (!st && dt.length) st = write_at(f, t, start, dt.data.data(), dt.length);
+  if (!st && std::fflush(t) != 0) st = kWriteError;
+  if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+  if (!st && std::rename(temp.c_str(), f.path.c_str()) != 0) st = kCannotRename;
+  if (st) {
+    std::fclose(t);
+    std::remove(temp.c_str());
+    return st;
+  }
+  std::fclose(f.fp);
+  f.fp = t;
+  f.front_on_disk = std::move(front);
+  return kOk;
+}
+
 // Save; a file without characters is saved only when allow_empty. The chunks are laid
 // out from offset 112. In memory mode the data follows the directory directly, its
 // lowest record first. On disk the data stays where it is: the records that the grown
@@ -714,6 +754,12 @@ int save(QI_FILE& f, bool allow_empty) {
   dt.length = length;
   f.file_length = static_cast<std::uint32_t>(start + length);
   build_header(f);
+  if (f.mode == 1 && f.data_on_disk_at != dt.offset && disk_holds_characters(f)) {
+    // The data moves on the disk: written in place it would lie under the old
+    // directory's offsets until the new header and directory are there, so the file
+    // is written anew beside the old one and takes its place.
+    if ((st = save_through_temp(f, start))) return st;
+  } else {
   // In memory mode the data first (all of it when the disk does not hold it at this
   // offset, else the range written since the last save), so that no directory entry
   // on the disk names a record before the record is there.
@@ -734,6 +780,7 @@ int save(QI_FILE& f, bool allow_empty) {
   }
   if (std::fflush(f.fp) != 0) return kWriteError;
   trim_file(f);
+  }
   free_front_buffers(f);
   f.data_on_disk_at = f.mode == 1 ? dt.offset : ~0ull;
   f.data_dirty_from = ~0ull;
