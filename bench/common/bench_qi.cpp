@@ -219,7 +219,7 @@ void BM_QiSaveOneCharacter(benchmark::State& state) {
   make_typeface(path, count);
   KorrinFileAccessParam param;
   open_for_update(param, path);
-  long long written = 0, saves = 0;
+  long long written = 0, saves = 0, records = 0;
   int k = 0;
   for (auto _ : state) {
     // Characters of the typeface rewritten in turn, each with another glyph than the
@@ -233,12 +233,13 @@ void BM_QiSaveOneCharacter(benchmark::State& state) {
     Lodrix_SaveCharKXY(&param, number, &c);
     written += bytes_written() - before;
     ++saves;
+    // Header block, contour block of two contours, point block, trailer.
+    records += 28 + (4 + 12 * 2) + (4 + 4 * static_cast<long long>(g.kinds.size())) + 4;
   }
   Lodrix_CloseFont(&param);
-  const double record = 40.0 + 4.0 * glyphs()[0].kinds.size() + 12.0 * 2;
   state.counters["chars"] = count;
   state.counters["bytes_per_save"] = saves ? static_cast<double>(written) / saves : 0;
-  state.counters["bytes_per_save_per_record"] = saves ? static_cast<double>(written) / saves / record : 0;
+  state.counters["bytes_per_save_per_record"] = records ? static_cast<double>(written) / records : 0;
   std::filesystem::remove_all(dir);
 }
 
