@@ -981,9 +981,10 @@ TEST(QiFileSaves, OneCharacterSavesGiveTheFileThatWritingEverythingGave) {
 // after): the typeface opens for update without refusing writes, each character reads
 // as before or as saved (a deleted or new one may be absent), and the save that is not
 // cut off gives the whole result. In memory mode a save that moves the data writes the
-// file anew beside the old one. A record rewritten in its place with a new length
-// (one that shrinks, or the last record of the data growing) is left out: the length
-// stands in the record and in its directory entry, which two writes reach.
+// file anew beside the old one. A record rewritten in its place with a new length (one
+// that shrinks, or the last record of the data growing) is checked in disk mode only:
+// in memory mode the save writes the data before the directory, and the length stands
+// in the record and in its directory entry.
 TEST(QiFileSaves, ASaveCutOffAfterAnyWriteLeavesAWholeTypeface) {
   TempDir dir;
   const std::string base = MakeBase(dir);
@@ -998,7 +999,8 @@ TEST(QiFileSaves, ASaveCutOffAfterAnyWriteLeavesAWholeTypeface) {
   const auto memory_base = ReadFile(base);
   for (long memory : {0L, 1L << 20})
   for (const SaveCase& c : SaveCases()) {
-    if (std::string(c.name) == "shrinks" || std::string(c.name) == "last record in the data grows") continue;
+    if (memory && (std::string(c.name) == "shrinks" || std::string(c.name) == "last record in the data grows"))
+      continue;
     SCOPED_TRACE(std::string(c.name) + (memory ? ", memory mode" : ", disk mode"));
     const std::string path = dir / "cut.qi";
     bool whole = false;

@@ -1245,6 +1245,31 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
   }
   const std::uint64_t at = place();
   if (static_cast<std::uint64_t>(dt.offset) + at + rlen > 0xFFFFFFFFull) return kWriteError;
+  bool staged = false;
+  if (!fresh && at == get_entry(f, idx).offset && get_entry(f, idx).length != rlen) {
+    // The record keeps its place with a new length, which stands in the record and in
+    // its entry: the entry first names a copy of the new record behind the data (then
+    // taken into the data's length), the record is written in its place, the entry
+    // named it, and the lengths go back. Every entry on the disk names a whole record.
+    const std::uint64_t copy = std::max<std::uint64_t>(dt.length, at + rlen);
+    // Where the copy cannot be written (a full disk), the record is written in place
+    // as the format has it.
+    if (static_cast<std::uint64_t>(dt.offset) + copy + rlen <= 0xFFFFFFFFull &&
+        write_at(f, f.fp, static_cast<std::uint64_t>(dt.offset) + copy, rec.data(), rlen) == kOk) {
+      const std::uint32_t data_length = dt.length, file_length = f.file_length;
+      put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(copy), rlen});
+      dt.length = static_cast<std::uint32_t>(copy + rlen);
+      f.file_length = std::max(f.file_length, dt.offset + dt.length);
+      build_header(f);
+      if ((st = write_changed(f, 0, f.header.data.data(), kHeaderBytes))) return st;
+      if ((st = write_changed(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
+                              dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
+        return st;
+      dt.length = data_length;
+      f.file_length = file_length;
+      staged = true;
+    }
+  }
   if ((st = write_noted(f, static_cast<std::uint64_t>(dt.offset) + at, rec.data(), rlen))) return st;
   if (fresh) idx = add_entry(f, Entry{key, static_cast<std::uint32_t>(at), rlen});
   else put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(at), rlen});
@@ -1252,10 +1277,12 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
   dt.length = static_cast<std::uint32_t>(std::max<std::uint64_t>(dt.length, at + rlen));
   f.file_length = std::max(f.file_length, dt.offset + dt.length);
   build_header(f);
-  if ((st = write_changed(f, 0, f.header.data.data(), kHeaderBytes))) return st;
+  // After a staged copy the entry leaves the copy before the header gives its bytes up.
+  if (!staged && (st = write_changed(f, 0, f.header.data.data(), kHeaderBytes))) return st;
   if ((st = write_changed(f, dr.offset + static_cast<std::uint64_t>(idx) * f.EntryBytes(),
                           dr.data.data() + static_cast<std::size_t>(idx) * f.EntryBytes(), f.EntryBytes())))
     return st;
+  if (staged && (st = write_changed(f, 0, f.header.data.data(), kHeaderBytes))) return st;
   widen_bounds(f, rec);
   store_fohd(f);
   if ((st = write_changed(f, f.chunk[kFOHD].offset, f.chunk[kFOHD].data.data(), 132))) return st;
