@@ -211,9 +211,10 @@ void open_for_update(KorrinFileAccessParam& param, const std::string& path) {
 
 // A typeface of N characters opened for update, then characters saved one at a time
 // through Lodrix_SaveCharKXY (each save writes the file): the bytes written per save
-// beside the size of one character record, which stay flat as N grows.
+// beside the length of the record saved, which stay flat as N grows.
 void BM_QiSaveOneCharacter(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  const bool same_size = state.range(1) == 0;
   const std::string dir = scratch();
   const std::string path = dir + "/bench.qi";
   make_typeface(path, count);
@@ -223,9 +224,12 @@ void BM_QiSaveOneCharacter(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     // Characters of the typeface rewritten in turn, each with another glyph than the
-    // one it holds, so that every save writes.
+    // one it holds, so that every save writes: its own glyph with a point moved (a
+    // record of the same size, written in its place), or any other glyph (larger
+    // records go behind the data, smaller ones in their place through a copy).
     const int number = 1 + ((k / 2) * 7919) % count;
-    const Glyph& g = glyphs()[(number * 37 + 1 + k % 2) % kChars];
+    Glyph g = same_size ? glyphs()[(number - 1) % kChars] : glyphs()[(number * 37 + 1 + k % 2) % kChars];
+    if (same_size) g.y[1] += static_cast<float>(1 + k % 2);
     ++k;
     QKCharData c;
     load_char(g, c);
@@ -273,7 +277,10 @@ void BM_QiSaveNewCharacter(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_QiSaveOneCharacter)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+// Second argument: 0 records of the same size, 1 any glyphs.
+BENCHMARK(BM_QiSaveOneCharacter)
+    ->ArgsProduct({{100, 1000, 3000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QiSaveNewCharacter)->Arg(100)->Arg(1000)->Arg(3000)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QiDiskMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QiMemoryMode)->Unit(benchmark::kMillisecond);

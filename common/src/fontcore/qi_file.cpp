@@ -669,10 +669,12 @@ int write_front_changes(QI_FILE& f, std::uint64_t start) {
 }
 
 // Whether the disk holds characters that a save cut off in place could damage (the
-// character count of FOHD as last written; unknown counts as yes).
+// character count of FOHD as last written; unknown counts as yes, but for the first
+// save of a file just created).
 bool disk_holds_characters(const QI_FILE& f) {
   const std::vector<std::uint8_t>& img = f.front_on_disk;
   const std::uint32_t at = f.chunk[kFOHD].offset + 128;
+  if (img.empty() && f.open_type == 2 && f.file_length <= kNewFileBytes) return false;
   if (img.size() < kHeaderBytes || static_cast<std::uint64_t>(at) + 4 > img.size()) return true;
   return f.Get32(img.data() + at) > 0;
 }
