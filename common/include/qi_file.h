@@ -204,6 +204,9 @@ struct QI_FILE {
   // A read-only object in disk mode: the data chunk as read once at open (empty when it
   // was too large or could not be read; the characters are then read from the disk).
   std::vector<std::uint8_t> data_image;
+  // Disk mode: a copy of a record rewritten in its place lies past the file's length
+  // (cut off by the next save, or at close).
+  bool copy_past_end = false;
   std::uint64_t data_dirty_from = ~0ull, data_dirty_to = 0;
 
   int EntryBytes() const { return key_width + 8; }

@@ -972,6 +972,20 @@ TEST(QiFileSaves, OneCharacterSavesGiveTheFileThatWritingEverythingGave) {
       EXPECT_EQ(f->char_count, want.size());
       for (const auto& [key, glyph] : want) EXPECT_TRUE(SameGlyph(NumberedGlyph(glyph), Read(qi::kRead, f, key))) << key;
       ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+      if (memory) continue;
+      // Closed without a save, the file ends at its length (no copy of a record left
+      // past it) and reads as written.
+      WriteFile(path, base_bytes);
+      ASSERT_EQ(Command(qi::kOpenUpdate, f, path), 0);
+      EXPECT_EQ(RunSteps(f, Resolve(f, c.steps)), 0);
+      ASSERT_EQ(Command(qi::kClose, f, ""), 0);
+      const auto unsaved = ReadFile(path);
+      ASSERT_GE(unsaved.size(), 12u);
+      EXPECT_EQ(unsaved.size(), std::size_t{unsaved[8]} | std::size_t{unsaved[9]} << 8 |
+                                    std::size_t{unsaved[10]} << 16 | std::size_t{unsaved[11]} << 24);
+      ASSERT_EQ(Command(qi::kOpenReadOnly, f, path), 0);
+      for (const auto& [key, glyph] : want) EXPECT_TRUE(SameGlyph(NumberedGlyph(glyph), Read(qi::kRead, f, key))) << key;
+      ASSERT_EQ(Command(qi::kClose, f, ""), 0);
     }
   }
   if (HasFailure()) std::printf("%s", listing.c_str());

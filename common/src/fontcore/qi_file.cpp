@@ -451,6 +451,7 @@ int write_front(QI_FILE& f) {
 
 void trim_file(QI_FILE& f) {
   std::fflush(f.fp);
+  f.copy_past_end = false;
   if (physical_size(f.fp) > f.file_length)
     if (ftruncate(fileno(f.fp), static_cast<off_t>(f.file_length)) != 0) { /* bytes past the length are not part of the file */ }
 }
@@ -1114,6 +1115,13 @@ void close_file(QI_FILE* f, bool discard) {
       if (f->open_type == 2 || !holds_font_information(*f)) remove = true;
       else save(*f, true);
     }
+    if (!remove && f->copy_past_end && f->front_on_disk.size() >= kHeaderBytes) {
+      // The copy of a record rewritten in its place lies past the file's length until
+      // a save cuts it off; closing without a save cuts it off too, where the header on
+      // the disk is the one in memory (its lengths name no byte past that length).
+      build_header(*f);
+      if (std::memcmp(f->front_on_disk.data(), f->header.data.data(), kHeaderBytes) == 0) trim_file(*f);
+    }
     std::fclose(f->fp);
     f->fp = nullptr;
   }
@@ -1259,6 +1267,7 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
     if (static_cast<std::uint64_t>(dt.offset) + copy + rlen <= 0xFFFFFFFFull &&
         write_at(f, f.fp, static_cast<std::uint64_t>(dt.offset) + copy, rec.data(), rlen) == kOk) {
       const std::uint32_t data_length = dt.length, file_length = f.file_length;
+      f.copy_past_end = true;
       put_entry(f, idx, Entry{key, static_cast<std::uint32_t>(copy), rlen});
       dt.length = static_cast<std::uint32_t>(copy + rlen);
       f.file_length = std::max(f.file_length, dt.offset + dt.length);
