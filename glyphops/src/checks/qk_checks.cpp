@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +122,10 @@ struct CheckSession {
   std::vector<float> tangents[6];
   // The section tangents of every check of the call (the solves they keep serve them all).
   SectionTangentCache runs;
+  // Tangent arrays that a check has finished with, for the next check to fill anew.
+  std::vector<std::array<std::vector<float>, 6>> spare_tangents;
+  // The curve point distribution's work storage, kept over the runs of the call.
+  std::shared_ptr<void> distribution;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -204,8 +209,25 @@ struct Run {
 struct Tangents {
   std::vector<float> tx, ty, g, cx, cy, cl;
   SectionTangentCache runs;
+  CheckSession* lender = nullptr;  // takes the arrays back when the check is done
   explicit Tangents(int room)
       : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
+  // Fresh (zeroed) arrays in storage a finished check left to the session.
+  Tangents(int room, CheckSession* s) : lender(s) {
+    std::vector<float>* arrays[6] = {&tx, &ty, &g, &cx, &cy, &cl};
+    if (s && !s->spare_tangents.empty()) {
+      for (int a = 0; a < 6; ++a) *arrays[a] = std::move(s->spare_tangents.back()[a]);
+      s->spare_tangents.pop_back();
+    }
+    for (std::vector<float>* v : arrays) v->assign(static_cast<std::size_t>(room) + 2, 0.0f);
+  }
+  ~Tangents() {
+    if (!lender) return;
+    lender->spare_tangents.push_back({std::move(tx), std::move(ty), std::move(g), std::move(cx),
+                                      std::move(cy), std::move(cl)});
+  }
+  Tangents(const Tangents&) = delete;
+  Tangents& operator=(const Tangents&) = delete;
   // The tangents of every curve run of the glyph (made once per glyph state in a session:
   // they depend on the points alone).
   void whole(Run& r) { whole(r.n, r.kinds, r.xs, r.ys, r.session); }
@@ -539,7 +561,7 @@ float peak_angle(const Run& r, const Tangents& t, int p, int f, int l) {
 }
 
 void peaks(Run& r) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   bool found = false;
   for (int j = 1; j <= r.contours(); ++j) {
     int f, l;
@@ -649,7 +671,7 @@ void aligned_straight_lines(Run& r) {
 }
 
 void flat_curves(Run& r) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   t.whole(r);
   const int marks_before = r.mcount;
   auto bend = [&](int a, int b) {
@@ -1050,7 +1072,7 @@ void find_narrow_points(const Run& r, const std::vector<int>& first, const std::
 
 int merge_narrow(Run& r, const std::vector<int>& first, const std::vector<int>& last,
                   const NarrowList& list, bool different_check) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   if (r.n > 1) t.whole(r);
   std::vector<int> contour_of(static_cast<std::size_t>(r.n) + 2, -1);
   for (std::size_t c = 0; c < first.size(); ++c)
@@ -1450,7 +1472,7 @@ struct Extrema {
 // sweeps over a contour repeat until one changes nothing, so that a second run finds
 // nothing left to do.
 void improve_extrema(Run& r, float T) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   t.whole(r);
   ContourState before;
   bool rebuilt = false;
@@ -1555,7 +1577,8 @@ struct ChordData {
   float c1x = 0, c1y = 0, r1 = 0, c2x = 0, c2y = 0, r2 = 0;
   int s = 0;        // turning direction, 0 no regular bend
   float delta = 0;  // turning angle of the two tangents
-  bool arc_made = false;  // the biarc (biarc, centres and radii) is made
+  bool arc_made = false;   // the biarc (biarc, centres and radii) is made
+  bool turn_made = false;  // the turn (direction and angle) is made
 };
 
 // Work storage of the curve point distribution, kept over its runs and contours.
@@ -1575,6 +1598,14 @@ struct DistributionScratch {
     int from = 0;
     std::vector<float> v[6];
   } saved;
+  // a section walk's keys before and after, its labels before
+  std::vector<std::uint32_t> key, key_after;
+  std::vector<std::int16_t> labels_before;
+  // the contour as it was, and before each pass
+  std::vector<short> k0;
+  std::vector<float> x0, y0;
+  std::vector<std::int16_t> l0;
+  std::vector<ContourState> states = std::vector<ContourState>(16);
 };
 
 struct Distribution {
@@ -1592,8 +1623,6 @@ struct Distribution {
   int n_start = 0;
   int need = std::numeric_limits<int>::min();
   bool sentinel = false;
-  std::vector<std::uint32_t> key = {}, key_after = {};
-  std::vector<std::int16_t> labels_before = {};
 
   void section_tangents() {
     forget_chords();
@@ -1624,10 +1653,10 @@ struct Distribution {
     end_tangent(i, ux, uy);
     return std::atan2(uy, ux);
   }
-  // The chord from point j, fitted anew only when the tangents or points changed since.
-  // The chord from point j; its biarc only where `arc` asks for it (the section's walk
-  // reads the bends and turns alone).
-  ChordData chord(int j, bool arc = true) {
+  // The chord from point j, fitted anew only when the tangents or points changed since:
+  // its turn where `turn` asks for it, its biarc where `arc` does (the section's walk reads
+  // the bends and turns alone, the deviation test the arcs alone).
+  ChordData chord(int j, bool arc = true, bool turn = true) {
     const std::size_t at = static_cast<std::size_t>(j);
     if (at >= w.stamps.size()) {
       w.stamps.resize(at + 1, 0);
@@ -1644,27 +1673,27 @@ struct Distribution {
       std::array<std::uint32_t, kChordInputs> key;
       std::memcpy(key.data(), values, sizeof values);
       if (w.stamps[at] == 0 || key != w.inputs[at]) {
-        c = fit_chord(values);
+        c = ChordData{};
         w.inputs[at] = key;
       }
       w.stamps[at] = w.stamp;
     }
-    if (arc && !c.arc_made) {
+    if ((turn && !c.turn_made) || (arc && !c.arc_made)) {
       float values[kChordInputs];
       std::memcpy(values, w.inputs[at].data(), sizeof values);
-      fit_arc(values, c);
+      if (turn && !c.turn_made) fit_turn(values, c);
+      if (arc && !c.arc_made) fit_arc(values, c);
     }
     return c;
   }
   // The values as chord() gathers them: the chord's points, the end tangents, the chord's
   // direction.
-  static ChordData fit_chord(const float (&v)[kChordInputs]) {
-    ChordData c;
+  static void fit_turn(const float (&v)[kChordInputs], ChordData& c) {
     const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
     tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
     c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
-    return c;
+    c.turn_made = true;
   }
   static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
     float jx, jy;
@@ -1751,7 +1780,8 @@ struct Distribution {
       const ChordData c = chord(j);
       if (!c.biarc) return 0;
       phi += c.delta;
-      const float chord_angle = std::atan2(t.cy[j - 1], t.cx[j - 1]);
+      float chord_angle = 0;
+      bool chord_angle_made = false;
       while (i < last_target && static_cast<float>(dir) * (phi - targets[i]) >= 0) {
         const float theta = targets[i];
         float px, py;
@@ -1767,6 +1797,10 @@ struct Distribution {
           const float dx = px - nx.back(), dy = py - ny.back();
           keep = dx * dx + dy * dy > (small ? Dmin : D);
         } else {
+          if (!chord_angle_made) {
+            chord_angle = std::atan2(t.cy[j - 1], t.cx[j - 1]);
+            chord_angle_made = true;
+          }
           const bool second = static_cast<float>(dir) * angle_diff(chord_angle, theta) < 0;
           const float cx = second ? c.c2x : c.c1x, cy = second ? c.c2y : c.c1y;
           const float R = second ? c.r2 : c.r1;
@@ -1845,7 +1879,7 @@ struct Distribution {
         }
         if (std::fabs(sa[k] - th[p]) < 0.01f || std::fabs(sa[k] - th[p - 1]) < 0.01f) continue;
         const int j = q + p - 1;  // chord from new point p - 1 to new point p
-        const ChordData c = chord(j);
+        const ChordData c = chord(j, true, false);
         float dev;
         if (c.biarc) {
           const float chx = r.x(j + 1) - r.x(j), chy = r.y(j + 1) - r.y(j);
@@ -1948,14 +1982,14 @@ struct Distribution {
       b = i + 1;
       while (b < l && r.k(b) == kCurve) ++b;
       if (keyed) {
-        walk_key(key);
-        const FixedWalks::Entry* e = fixed.find(key);
+        walk_key(w.key);
+        const FixedWalks::Entry* e = fixed.find(w.key);
         if (e && r.n + e->need < r.capacity) {
           if (e->sentinel && r.n < r.capacity) r.kinds[r.n] = 0;
           i = b;
           continue;
         }
-        labels_before.assign(r.labels + a - 1, r.labels + b);
+        w.labels_before.assign(r.labels + a - 1, r.labels + b);
         n_start = r.n;
         need = std::numeric_limits<int>::min();
         sentinel = false;
@@ -1963,9 +1997,10 @@ struct Distribution {
       const int a0 = a, b0 = b;
       if (!section()) return false;
       if (keyed && a == a0 && b == b0) {
-        walk_key(key_after);
-        if (key_after == key && std::equal(labels_before.begin(), labels_before.end(), r.labels + a - 1))
-          fixed.add(key, need, sentinel);
+        walk_key(w.key_after);
+        if (w.key_after == w.key &&
+            std::equal(w.labels_before.begin(), w.labels_before.end(), r.labels + a - 1))
+          fixed.add(w.key, need, sentinel);
       }
       i = b;
     }
@@ -2011,8 +2046,11 @@ struct Distribution {
 
 void curve_point_distribution(Run& r) {
   if (!r.correct) return;
-  Tangents t(r.capacity);
-  DistributionScratch scratch;
+  Tangents t(r.capacity, r.session);
+  std::shared_ptr<void> own_scratch;
+  std::shared_ptr<void>& kept = r.session ? r.session->distribution : own_scratch;
+  if (!kept) kept = std::make_shared<DistributionScratch>();
+  DistributionScratch& scratch = *static_cast<DistributionScratch*>(kept.get());
   FixedWalks own;
   FixedWalks& fixed = r.session ? r.session->fixed_walks : own;
   // A section's tangent solve reads a tangent it did not make itself (what the arrays hold
@@ -2035,10 +2073,10 @@ void curve_point_distribution(Run& r) {
       i = e;
     }
   }
-  std::vector<short> k0;
-  std::vector<float> x0, y0;
-  std::vector<std::int16_t> l0;
-  std::vector<ContourState> states(16);  // the contour before each pass
+  std::vector<short>& k0 = scratch.k0;
+  std::vector<float>&x0 = scratch.x0, &y0 = scratch.y0;
+  std::vector<std::int16_t>& l0 = scratch.l0;
+  std::vector<ContourState>& states = scratch.states;  // the contour before each pass
   bool rebuilt = false;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
