@@ -126,6 +126,15 @@ struct CheckSession {
   std::vector<std::array<std::vector<float>, 6>> spare_tangents;
   // The curve point distribution's work storage, kept over the runs of the call.
   std::shared_ptr<void> distribution;
+  // The contour headers that a crossing check's working copy built on fresh storage, with
+  // the points they were built from (the next check on the same points takes them over).
+  struct CopyHeaders {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> area;
+    int status = 0;
+    bool valid = false;
+  } copy_headers;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -790,21 +799,46 @@ struct WorkCopy {
       : n(r.n), k(r.kinds, r.kinds + r.n), x(r.xs, r.xs + r.n), y(r.ys, r.ys + r.n),
         area(6 * r.contours() + 12), t(r.n) {
     int status = 0;
-    fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+    headers(r.session, status);
     if (status != 0) ok = false;
     if (ok && without_collinear) {
       // from each start point to the point before the next one
+      const int before = n;
       for (int i = 1; i <= n; ++i) {
         if (k[i - 1] != kStart) continue;
         int last = i;
         while (last < n && k[last] != kStart) ++last;
         remove_collinear_in_contour_(n, i, last, k.data(), x.data(), y.data());
       }
-      fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+      // with no point removed a rebuild would give the same headers
+      if (n != before)
+        fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
       if (status != 0) ok = false;
     }
     // the tangents of the copy's points (shared with the checks when they are the glyph's)
     if (ok && n > 0) t.whole(n, k.data(), x.data(), y.data(), r.session);
+  }
+  // The copy's contour headers built on its fresh area, or taken over from the session
+  // where an earlier copy of the same points built them on an area of the same size.
+  void headers(CheckSession* s, int& status) {
+    if (s) {
+      CheckSession::CopyHeaders& c = s->copy_headers;
+      if (c.valid && c.k == k && c.x == x && c.y == y && c.area.size() == area.size()) {
+        area = c.area;
+        status = c.status;
+        return;
+      }
+    }
+    fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+    if (s) {
+      CheckSession::CopyHeaders& c = s->copy_headers;
+      c.k = k;
+      c.x = x;
+      c.y = y;
+      c.area = area;
+      c.status = status;
+      c.valid = true;
+    }
   }
   int contours() const { return (char_geometry::get_pair(area.data()) - 2) / 6; }
   bool contour(int j, int& f, int& l) const {
