@@ -1231,6 +1231,24 @@ int sort_contours(const Run& r, std::vector<int>& order) {
     if (!r.contour(j, f[j], l[j])) return 3;
   std::vector<char> inside(static_cast<std::size_t>(m + 1) * (m + 1), 0);  // inside(a, b): a in b
   auto in = [&](int a, int b) -> char& { return inside[static_cast<std::size_t>(a) * (m + 1) + b]; };
+  // Each contour's left edge and height range: the ray test finds no crossing for a point
+  // above, below or to the left of all of a contour's points (where they are finite).
+  std::vector<float> left(m + 1), bottom(m + 1), top(m + 1);
+  std::vector<char> boxed(m + 1, 0);
+  for (int b = 1; b <= m; ++b) {
+    float x0 = r.x(f[b]), y0 = r.y(f[b]), y1 = y0;
+    bool finite = true;
+    for (int i = f[b]; i <= l[b]; ++i) {
+      finite = finite && std::isfinite(r.x(i)) && std::isfinite(r.y(i));
+      x0 = std::min(x0, r.x(i));
+      y0 = std::min(y0, r.y(i));
+      y1 = std::max(y1, r.y(i));
+    }
+    left[b] = x0;
+    bottom[b] = y0;
+    top[b] = y1;
+    boxed[b] = finite;
+  }
   for (int a = 1; a <= m; ++a) {
     const int span = l[a] - f[a];
     const int samples = std::min(span, 5);
@@ -1241,8 +1259,11 @@ int sort_contours(const Run& r, std::vector<int>& order) {
       for (int k = 1; k <= samples; ++k) {
         const int p = f[a] + static_cast<int>(round_half_away(static_cast<float>(k - 1) * span / samples));
         int result = 1;
-        point_in_contour_(r.xs, r.ys, f[b], l[b], r.x(p), r.y(p), result);
+        const float px = r.x(p), py = r.y(p);
+        if (!(boxed[b] && (px < left[b] || py < bottom[b] || py > top[b])))
+          point_in_contour_(r.xs, r.ys, f[b], l[b], px, py, result);
         if (result == -1) ++hits;
+        if (hits > samples / 2 || hits + (samples - k) <= samples / 2) break;  // decided
       }
       if (hits > samples / 2) {
         in(a, b) = 1;
