@@ -483,11 +483,19 @@ bool SectionTangentCache::direct_key(int a, int b, int first, int last, const sh
   }
   e.key_at = static_cast<std::uint32_t>(at);
   e.key_words = static_cast<std::uint32_t>(words_.size() - at);
+  // two words a step (the hash only spreads the kept results over the table)
   std::uint64_t h = 1469598103934665603ull;
-  for (std::size_t i = at; i < words_.size(); ++i) {
+  std::size_t i = at;
+  for (; i + 1 < words_.size(); i += 2) {
+    h ^= words_[i] | static_cast<std::uint64_t>(words_[i + 1]) << 32;
+    h *= 1099511628211ull;
+  }
+  if (i < words_.size()) {
     h ^= words_[i];
     h *= 1099511628211ull;
   }
+  h ^= h >> 32;  // the upper words down into the table's index bits
+  h *= 0x9e3779b97f4a7c15ull;
   e.hash = h ^ (h >> 29);
   return true;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +122,19 @@ struct CheckSession {
   std::vector<float> tangents[6];
   // The section tangents of every check of the call (the solves they keep serve them all).
   SectionTangentCache runs;
+  // Tangent arrays that a check has finished with, for the next check to fill anew.
+  std::vector<std::array<std::vector<float>, 6>> spare_tangents;
+  // The curve point distribution's work storage, kept over the runs of the call.
+  std::shared_ptr<void> distribution;
+  // The contour headers that a crossing check's working copy built on fresh storage, with
+  // the points they were built from (the next check on the same points takes them over).
+  struct CopyHeaders {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> area;
+    int status = 0;
+    bool valid = false;
+  } copy_headers;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -204,8 +218,25 @@ struct Run {
 struct Tangents {
   std::vector<float> tx, ty, g, cx, cy, cl;
   SectionTangentCache runs;
+  CheckSession* lender = nullptr;  // takes the arrays back when the check is done
   explicit Tangents(int room)
       : tx(room + 2), ty(room + 2), g(room + 2), cx(room + 2), cy(room + 2), cl(room + 2) {}
+  // Fresh (zeroed) arrays in storage a finished check left to the session.
+  Tangents(int room, CheckSession* s) : lender(s) {
+    std::vector<float>* arrays[6] = {&tx, &ty, &g, &cx, &cy, &cl};
+    if (s && !s->spare_tangents.empty()) {
+      for (int a = 0; a < 6; ++a) *arrays[a] = std::move(s->spare_tangents.back()[a]);
+      s->spare_tangents.pop_back();
+    }
+    for (std::vector<float>* v : arrays) v->assign(static_cast<std::size_t>(room) + 2, 0.0f);
+  }
+  ~Tangents() {
+    if (!lender) return;
+    lender->spare_tangents.push_back({std::move(tx), std::move(ty), std::move(g), std::move(cx),
+                                      std::move(cy), std::move(cl)});
+  }
+  Tangents(const Tangents&) = delete;
+  Tangents& operator=(const Tangents&) = delete;
   // The tangents of every curve run of the glyph (made once per glyph state in a session:
   // they depend on the points alone).
   void whole(Run& r) { whole(r.n, r.kinds, r.xs, r.ys, r.session); }
@@ -539,7 +570,7 @@ float peak_angle(const Run& r, const Tangents& t, int p, int f, int l) {
 }
 
 void peaks(Run& r) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   bool found = false;
   for (int j = 1; j <= r.contours(); ++j) {
     int f, l;
@@ -649,7 +680,7 @@ void aligned_straight_lines(Run& r) {
 }
 
 void flat_curves(Run& r) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   t.whole(r);
   const int marks_before = r.mcount;
   auto bend = [&](int a, int b) {
@@ -768,21 +799,46 @@ struct WorkCopy {
       : n(r.n), k(r.kinds, r.kinds + r.n), x(r.xs, r.xs + r.n), y(r.ys, r.ys + r.n),
         area(6 * r.contours() + 12), t(r.n) {
     int status = 0;
-    fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+    headers(r.session, status);
     if (status != 0) ok = false;
     if (ok && without_collinear) {
       // from each start point to the point before the next one
+      const int before = n;
       for (int i = 1; i <= n; ++i) {
         if (k[i - 1] != kStart) continue;
         int last = i;
         while (last < n && k[last] != kStart) ++last;
         remove_collinear_in_contour_(n, i, last, k.data(), x.data(), y.data());
       }
-      fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+      // with no point removed a rebuild would give the same headers
+      if (n != before)
+        fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
       if (status != 0) ok = false;
     }
     // the tangents of the copy's points (shared with the checks when they are the glyph's)
     if (ok && n > 0) t.whole(n, k.data(), x.data(), y.data(), r.session);
+  }
+  // The copy's contour headers built on its fresh area, or taken over from the session
+  // where an earlier copy of the same points built them on an area of the same size.
+  void headers(CheckSession* s, int& status) {
+    if (s) {
+      CheckSession::CopyHeaders& c = s->copy_headers;
+      if (c.valid && c.k == k && c.x == x && c.y == y && c.area.size() == area.size()) {
+        area = c.area;
+        status = c.status;
+        return;
+      }
+    }
+    fkhqk_(k.data(), x.data(), y.data(), n, area.data(), static_cast<int>(area.size()), status);
+    if (s) {
+      CheckSession::CopyHeaders& c = s->copy_headers;
+      c.k = k;
+      c.x = x;
+      c.y = y;
+      c.area = area;
+      c.status = status;
+      c.valid = true;
+    }
   }
   int contours() const { return (char_geometry::get_pair(area.data()) - 2) / 6; }
   bool contour(int j, int& f, int& l) const {
@@ -1050,7 +1106,7 @@ void find_narrow_points(const Run& r, const std::vector<int>& first, const std::
 
 int merge_narrow(Run& r, const std::vector<int>& first, const std::vector<int>& last,
                   const NarrowList& list, bool different_check) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   if (r.n > 1) t.whole(r);
   std::vector<int> contour_of(static_cast<std::size_t>(r.n) + 2, -1);
   for (std::size_t c = 0; c < first.size(); ++c)
@@ -1175,6 +1231,24 @@ int sort_contours(const Run& r, std::vector<int>& order) {
     if (!r.contour(j, f[j], l[j])) return 3;
   std::vector<char> inside(static_cast<std::size_t>(m + 1) * (m + 1), 0);  // inside(a, b): a in b
   auto in = [&](int a, int b) -> char& { return inside[static_cast<std::size_t>(a) * (m + 1) + b]; };
+  // Each contour's left edge and height range: the ray test finds no crossing for a point
+  // above, below or to the left of all of a contour's points (where they are finite).
+  std::vector<float> left(m + 1), bottom(m + 1), top(m + 1);
+  std::vector<char> boxed(m + 1, 0);
+  for (int b = 1; b <= m; ++b) {
+    float x0 = r.x(f[b]), y0 = r.y(f[b]), y1 = y0;
+    bool finite = true;
+    for (int i = f[b]; i <= l[b]; ++i) {
+      finite = finite && std::isfinite(r.x(i)) && std::isfinite(r.y(i));
+      x0 = std::min(x0, r.x(i));
+      y0 = std::min(y0, r.y(i));
+      y1 = std::max(y1, r.y(i));
+    }
+    left[b] = x0;
+    bottom[b] = y0;
+    top[b] = y1;
+    boxed[b] = finite;
+  }
   for (int a = 1; a <= m; ++a) {
     const int span = l[a] - f[a];
     const int samples = std::min(span, 5);
@@ -1185,8 +1259,11 @@ int sort_contours(const Run& r, std::vector<int>& order) {
       for (int k = 1; k <= samples; ++k) {
         const int p = f[a] + static_cast<int>(round_half_away(static_cast<float>(k - 1) * span / samples));
         int result = 1;
-        point_in_contour_(r.xs, r.ys, f[b], l[b], r.x(p), r.y(p), result);
+        const float px = r.x(p), py = r.y(p);
+        if (!(boxed[b] && (px < left[b] || py < bottom[b] || py > top[b])))
+          point_in_contour_(r.xs, r.ys, f[b], l[b], px, py, result);
         if (result == -1) ++hits;
+        if (hits > samples / 2 || hits + (samples - k) <= samples / 2) break;  // decided
       }
       if (hits > samples / 2) {
         in(a, b) = 1;
@@ -1450,7 +1527,7 @@ struct Extrema {
 // sweeps over a contour repeat until one changes nothing, so that a second run finds
 // nothing left to do.
 void improve_extrema(Run& r, float T) {
-  Tangents t(r.capacity);
+  Tangents t(r.capacity, r.session);
   t.whole(r);
   ContourState before;
   bool rebuilt = false;
@@ -1555,7 +1632,8 @@ struct ChordData {
   float c1x = 0, c1y = 0, r1 = 0, c2x = 0, c2y = 0, r2 = 0;
   int s = 0;        // turning direction, 0 no regular bend
   float delta = 0;  // turning angle of the two tangents
-  bool arc_made = false;  // the biarc (biarc, centres and radii) is made
+  bool arc_made = false;   // the biarc (biarc, centres and radii) is made
+  bool turn_made = false;  // the turn (direction and angle) is made
 };
 
 // Work storage of the curve point distribution, kept over its runs and contours.
@@ -1575,6 +1653,14 @@ struct DistributionScratch {
     int from = 0;
     std::vector<float> v[6];
   } saved;
+  // a section walk's keys before and after, its labels before
+  std::vector<std::uint32_t> key, key_after;
+  std::vector<std::int16_t> labels_before;
+  // the contour as it was, and before each pass
+  std::vector<short> k0;
+  std::vector<float> x0, y0;
+  std::vector<std::int16_t> l0;
+  std::vector<ContourState> states = std::vector<ContourState>(16);
 };
 
 struct Distribution {
@@ -1592,8 +1678,6 @@ struct Distribution {
   int n_start = 0;
   int need = std::numeric_limits<int>::min();
   bool sentinel = false;
-  std::vector<std::uint32_t> key = {}, key_after = {};
-  std::vector<std::int16_t> labels_before = {};
 
   void section_tangents() {
     forget_chords();
@@ -1624,10 +1708,10 @@ struct Distribution {
     end_tangent(i, ux, uy);
     return std::atan2(uy, ux);
   }
-  // The chord from point j, fitted anew only when the tangents or points changed since.
-  // The chord from point j; its biarc only where `arc` asks for it (the section's walk
-  // reads the bends and turns alone).
-  ChordData chord(int j, bool arc = true) {
+  // The chord from point j, fitted anew only when the tangents or points changed since:
+  // its turn where `turn` asks for it, its biarc where `arc` does (the section's walk reads
+  // the bends and turns alone, the deviation test the arcs alone).
+  ChordData chord(int j, bool arc = true, bool turn = true) {
     const std::size_t at = static_cast<std::size_t>(j);
     if (at >= w.stamps.size()) {
       w.stamps.resize(at + 1, 0);
@@ -1644,27 +1728,27 @@ struct Distribution {
       std::array<std::uint32_t, kChordInputs> key;
       std::memcpy(key.data(), values, sizeof values);
       if (w.stamps[at] == 0 || key != w.inputs[at]) {
-        c = fit_chord(values);
+        c = ChordData{};
         w.inputs[at] = key;
       }
       w.stamps[at] = w.stamp;
     }
-    if (arc && !c.arc_made) {
+    if ((turn && !c.turn_made) || (arc && !c.arc_made)) {
       float values[kChordInputs];
       std::memcpy(values, w.inputs[at].data(), sizeof values);
-      fit_arc(values, c);
+      if (turn && !c.turn_made) fit_turn(values, c);
+      if (arc && !c.arc_made) fit_arc(values, c);
     }
     return c;
   }
   // The values as chord() gathers them: the chord's points, the end tangents, the chord's
   // direction.
-  static ChordData fit_chord(const float (&v)[kChordInputs]) {
-    ChordData c;
+  static void fit_turn(const float (&v)[kChordInputs], ChordData& c) {
     const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
     tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
     c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
-    return c;
+    c.turn_made = true;
   }
   static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
     float jx, jy;
@@ -1751,7 +1835,8 @@ struct Distribution {
       const ChordData c = chord(j);
       if (!c.biarc) return 0;
       phi += c.delta;
-      const float chord_angle = std::atan2(t.cy[j - 1], t.cx[j - 1]);
+      float chord_angle = 0;
+      bool chord_angle_made = false;
       while (i < last_target && static_cast<float>(dir) * (phi - targets[i]) >= 0) {
         const float theta = targets[i];
         float px, py;
@@ -1767,6 +1852,10 @@ struct Distribution {
           const float dx = px - nx.back(), dy = py - ny.back();
           keep = dx * dx + dy * dy > (small ? Dmin : D);
         } else {
+          if (!chord_angle_made) {
+            chord_angle = std::atan2(t.cy[j - 1], t.cx[j - 1]);
+            chord_angle_made = true;
+          }
           const bool second = static_cast<float>(dir) * angle_diff(chord_angle, theta) < 0;
           const float cx = second ? c.c2x : c.c1x, cy = second ? c.c2y : c.c1y;
           const float R = second ? c.r2 : c.r1;
@@ -1845,7 +1934,7 @@ struct Distribution {
         }
         if (std::fabs(sa[k] - th[p]) < 0.01f || std::fabs(sa[k] - th[p - 1]) < 0.01f) continue;
         const int j = q + p - 1;  // chord from new point p - 1 to new point p
-        const ChordData c = chord(j);
+        const ChordData c = chord(j, true, false);
         float dev;
         if (c.biarc) {
           const float chx = r.x(j + 1) - r.x(j), chy = r.y(j + 1) - r.y(j);
@@ -1948,14 +2037,14 @@ struct Distribution {
       b = i + 1;
       while (b < l && r.k(b) == kCurve) ++b;
       if (keyed) {
-        walk_key(key);
-        const FixedWalks::Entry* e = fixed.find(key);
+        walk_key(w.key);
+        const FixedWalks::Entry* e = fixed.find(w.key);
         if (e && r.n + e->need < r.capacity) {
           if (e->sentinel && r.n < r.capacity) r.kinds[r.n] = 0;
           i = b;
           continue;
         }
-        labels_before.assign(r.labels + a - 1, r.labels + b);
+        w.labels_before.assign(r.labels + a - 1, r.labels + b);
         n_start = r.n;
         need = std::numeric_limits<int>::min();
         sentinel = false;
@@ -1963,9 +2052,10 @@ struct Distribution {
       const int a0 = a, b0 = b;
       if (!section()) return false;
       if (keyed && a == a0 && b == b0) {
-        walk_key(key_after);
-        if (key_after == key && std::equal(labels_before.begin(), labels_before.end(), r.labels + a - 1))
-          fixed.add(key, need, sentinel);
+        walk_key(w.key_after);
+        if (w.key_after == w.key &&
+            std::equal(w.labels_before.begin(), w.labels_before.end(), r.labels + a - 1))
+          fixed.add(w.key, need, sentinel);
       }
       i = b;
     }
@@ -2011,8 +2101,11 @@ struct Distribution {
 
 void curve_point_distribution(Run& r) {
   if (!r.correct) return;
-  Tangents t(r.capacity);
-  DistributionScratch scratch;
+  Tangents t(r.capacity, r.session);
+  std::shared_ptr<void> own_scratch;
+  std::shared_ptr<void>& kept = r.session ? r.session->distribution : own_scratch;
+  if (!kept) kept = std::make_shared<DistributionScratch>();
+  DistributionScratch& scratch = *static_cast<DistributionScratch*>(kept.get());
   FixedWalks own;
   FixedWalks& fixed = r.session ? r.session->fixed_walks : own;
   // A section's tangent solve reads a tangent it did not make itself (what the arrays hold
@@ -2035,10 +2128,10 @@ void curve_point_distribution(Run& r) {
       i = e;
     }
   }
-  std::vector<short> k0;
-  std::vector<float> x0, y0;
-  std::vector<std::int16_t> l0;
-  std::vector<ContourState> states(16);  // the contour before each pass
+  std::vector<short>& k0 = scratch.k0;
+  std::vector<float>&x0 = scratch.x0, &y0 = scratch.y0;
+  std::vector<std::int16_t>& l0 = scratch.l0;
+  std::vector<ContourState>& states = scratch.states;  // the contour before each pass
   bool rebuilt = false;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l, sense, level, status;
