@@ -911,8 +911,12 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
       std::copy(keep_x.begin(), keep_x.end(), x);
       std::copy(keep_y.begin(), keep_y.end(), y);
       unite_by_winding_(w, n, kinds, x, y, status);
+      if (status == 0 && n > 0) resolve_outline_overlaps_(w, n, kinds, x, y, st);
     } else if (status == 0 && n > 0) {
-      // The engine's outline is free of overlaps: its nesting gives the senses again.
+      // Where the engine's outline runs along itself (its own strands on one line), it
+      // is rebuilt from its ground; then it is free of overlaps, and its nesting gives the
+      // senses again.
+      resolve_outline_overlaps_(w, n, kinds, x, y, st);
       std::vector<std::int16_t> a2(std::size_t(2 + 6 * (n + 1)), 0);
       orient_by_level(kinds, x, y, n, a2.data(), int(a2.size()));
     }
