@@ -297,12 +297,12 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
 void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, float* y,
                        int& status);
 
-// Where the contours of points 1 .. n run along themselves or along each other (a point
-// of the outline on a segment of its own contour, or two contours along one line), the
-// outline is rebuilt from its ground of positive winding number: loops that neither cross,
-// nor run along each other, nor pass one point twice (contours turned as their nesting
-// asks: outer counter-clockwise, holes clockwise). Otherwise nothing changes. status 1
-// when the capacity is too small (nothing changed).
+// Where a contour of points 1 .. n touches or runs along itself (a point of it on a
+// segment of its own that it does not end), the outline is rebuilt from its ground of
+// positive winding number: loops that neither cross, nor run along each other, nor pass
+// one point twice (contours turned as their nesting asks: outer counter-clockwise, holes
+// clockwise), where that keeps every counter. Otherwise nothing changes. status 1 when
+// the capacity is too small (nothing changed).
 void resolve_outline_overlaps_(const int& capacity, int& n, short* kinds, float* x, float* y,
                                int& status);
 

@@ -468,49 +468,6 @@ void drop_close_points(Piece& p) {
     }
     ++i;
   }
-  // The same for the point before the closing point, which stays.
-  const std::size_t last = p.size() - 1;
-  if (p.size() > 4 && std::fabs(p[last - 1].x - p[last].x) < 1 &&
-      std::fabs(p[last - 1].y - p[last].y) < 1 && p[last - 1].qk() != 13) {
-    const Gp gone = p[last - 1];
-    p.erase(p.begin() + long(last - 1));
-    // The element that ends at the closing point now begins at the point before it.
-    Gp& close = p.back();
-    if (gone.type() == 3 || gone.type() == 4) {
-      Arc arc;
-      if (arc_of(p[p.size() - 2], gone, arc)) {
-        close.k = short(gone.type() * 16 + close.qk());
-        close.ox = gone.ox;
-        close.oy = gone.oy;
-        close.r = gone.r;
-      }
-    }
-  }
-}
-
-// A stretch of arcs between two points that are no curve points (a crossing and a
-// corner, the curve point between them dropped as too close to the crossing) would come
-// back from the GK list as a straight section: a junction of its biarcs becomes a curve
-// point, so the stretch stays curved.
-void keep_arc_stretches_curved(Piece& p) {
-  if (p.size() < 3) return;
-  const auto is_arc_element = [](const Gp& g) { return g.type() == 3 || g.type() == 4; };
-  const auto real_kind = [&](std::size_t i) {
-    return i == 0 || i + 1 == p.size() ? p.back().qk() : p[i].qk();
-  };
-  std::size_t from = 0;
-  for (std::size_t i = 1; i < p.size(); ++i) {
-    if (p[i].qk() == 0) continue;
-    if (i > from + 1 && real_kind(from) != 14 && real_kind(i) != 14) {
-      bool arcs = true;
-      for (std::size_t k = from + 1; k <= i; ++k) arcs = arcs && is_arc_element(p[k]);
-      if (arcs) {
-        const std::size_t mid = from + (i - from) / 2;
-        p[mid].k = short(p[mid].type() * 16 + 14);
-      }
-    }
-    from = i;
-  }
 }
 
 // Splits the piece at its first self-crossing into a and b; false when it has none.
@@ -619,8 +576,6 @@ bool split_at_crossing_(const Piece& p, bool straight, bool after_split, Piece& 
   if (!straight) {
     drop_close_points(a);
     drop_close_points(b);
-    keep_arc_stretches_curved(a);
-    keep_arc_stretches_curved(b);
   }
   return true;
 }
@@ -1206,34 +1161,11 @@ void points_on_segments(const std::vector<Piece>& pieces, Visit visit) {
   }
 }
 
-// Whether a contour touches or runs along itself (a point of it on a segment of its own
-// that it does not end), or two contours run along one line (a point of one on a
-// segment of the other, with a segment of its own along that one).
+// Whether a contour touches or runs along itself: a point of it on a segment of its own
+// that it does not end. (Contours that touch each other are a clean outline.)
 bool outline_runs_along_itself(const std::vector<Piece>& pieces) {
   bool found = false;
-  points_on_segments(pieces, [&](int c, int i, int q, int j) {
-    if (found) return;
-    if (c == q) {
-      found = true;
-      return;
-    }
-    const Piece& p = pieces[std::size_t(c)];
-    const Piece& o = pieces[std::size_t(q)];
-    const int m = int(p.size()) - 1;
-    const Gp &a = o[std::size_t(j)], &b = o[std::size_t(j) + 1];
-    for (const int k : {(i + 1) % m, (i + m - 1) % m}) {
-      const Gp& w = p[std::size_t(k)];
-      const double l = std::hypot(b.x - a.x, b.y - a.y);
-      if (l <= 0) continue;
-      // The neighbour on the segment's line: the two run along each other from i.
-      const double off = std::fabs((b.x - a.x) * (w.y - a.y) - (b.y - a.y) * (w.x - a.x)) / l;
-      if (off < kOnLine && std::hypot(w.x - p[std::size_t(i)].x, w.y - p[std::size_t(i)].y) >
-                               kOnLine) {
-        found = true;
-        return;
-      }
-    }
-  });
+  points_on_segments(pieces, [&](int c, int, int q, int) { found = found || c == q; });
   return found;
 }
 
@@ -1617,6 +1549,11 @@ void resolve_outline_overlaps_(const int& capacity, int& n, short* kinds, float*
   if (!outline_runs_along_itself(pieces)) return;
   const std::vector<Piece> loops = positive_boundary(pieces);
   if (loops.empty()) return;
+  // The rebuilt outline keeps every counter of the old one.
+  auto holes = [](const std::vector<Piece>& ps) {
+    return std::count_if(ps.begin(), ps.end(), [](const Piece& p) { return signed_area(p) < 0; });
+  };
+  if (holes(loops) < holes(pieces)) return;
   int last = n;
   if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) status = 1;
 }
