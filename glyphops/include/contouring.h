@@ -297,6 +297,15 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
 void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, float* y,
                        int& status);
 
+// Where a contour of points 1 .. n touches or runs along itself (a point of it on a
+// segment of its own that it does not end), the outline is rebuilt from its ground of
+// positive winding number: loops that neither cross, nor run along each other, nor pass
+// one point twice (contours turned as their nesting asks: outer counter-clockwise, holes
+// clockwise), where that keeps every counter. Otherwise nothing changes. status 1 when
+// the capacity is too small (nothing changed).
+void resolve_outline_overlaps_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                               int& status);
+
 // Removes the points of the closed contours of points 1 .. n (arrays from 0) where the
 // outline doubles back (turning by more than about 154 degrees) with a side no longer
 // than hair, the points that repeat their predecessor, and the tips of spurs of no width

@@ -19,15 +19,18 @@ Per distance and corner mode:
 - stray parts: a part of the result that lies (almost) outside the buffer;
 - the share of glyphs whose disagreement (area of the symmetric difference over the
   area of the buffer) is within 1 %, and the largest disagreement;
-- mode 11: results whose rings (the result points) cross themselves or each other.
+- mode 11: results whose rings (the result points) cross themselves or each other;
+- senses: results with a contour turned against its nesting (every contour inside an
+  even number of others runs counter-clockwise, every hole clockwise, opposite to the
+  contour around it).
 
 A sample of each font is run (every STEP-th glyph and the glyphs named in NAMED);
 KORRIN_FULL_FONTS=1 runs every glyph.
 
 usage: check_contouring_fonts_shapely.py PROBE WORK_DIR FONT [--distance D] [--modes 11,10]
        [--floors 11:P,10:P] [--ceilings 11:W,10:W] [--known NAME,...] [--step N]
-On the sample the test fails on a status fault, a wholesale loss, a stray part or a
-crossing in mode 11 of a glyph not listed as known, on a share within 1 % below the
+On the sample the test fails on a status fault, a wholesale loss, a stray part, a
+crossing in mode 11 or a contour turned against its nesting of a glyph not listed as known, on a share within 1 % below the
 floor P (percent) of its corner mode or a disagreement above the ceiling W (fraction).
 Over whole fonts only the status faults fail it; the rest is measured and listed."""
 import os
@@ -38,6 +41,7 @@ from shapely.geometry import Polygon
 from shapely.ops import unary_union
 
 from check_contouring_font_shapely import rings
+from check_hidden_line_union_shapely import senses_right
 from check_hidden_line_union_shapely import shape as nonzero_shape
 
 
@@ -264,6 +268,7 @@ def main():
                                      capture_output=True, text=True, check=True).stdout
                 results = read_flat(out)
                 silent, statuses, widths, crossings, lost, stray = [], {}, [], [], [], []
+                turned = []
                 for name, g in results.items():
                     status = g["status"]
                     statuses[status] = statuses.get(status, 0) + 1
@@ -278,6 +283,8 @@ def main():
                         continue
                     if mode % 10 == 1 and status == 0 and crossing(rings(g["points"])):
                         crossings.append(name)
+                    if status == 0 and g["points"] and not senses_right(rings(g["points"])):
+                        turned.append(name)
                     if status not in (0, 3):
                         continue
                     if mode % 10:
@@ -297,17 +304,18 @@ def main():
                 worst = widths[0][0] if widths else 0.0
                 min_share = floors.get(mode, 0.0)
                 max_worst = ceilings.get(mode, 1e9)
-                unknown = [n for n in crossings + lost + stray if n.split("(")[0] not in known]
+                unknown = [n for n in crossings + lost + stray + turned
+                           if n.split("(")[0] not in known]
                 ok = not silent and (full or (not unknown and share >= min_share and
                                               worst <= max_worst))
                 print("%s %s %+d/1000 em mode %d: %d glyphs, statuses %s, %.2f %% within 1 %%"
                       " (floor %.2f), worst %.3f (ceiling %.3f): %s; %d crossing: %s; "
-                      "lost: %s; stray: %s%s" %
+                      "lost: %s; stray: %s; %d turned: %s%s" %
                       ("ok  " if ok else "FAIL", base, d, mode, len(results), statuses, share,
                        min_share, worst, max_worst,
                        ", ".join("%s %.3f" % (n, w) for w, n in widths[:6]), len(crossings),
                        " ".join(crossings), " ".join(lost) or "none",
-                       " ".join(stray) or "none",
+                       " ".join(stray) or "none", len(turned), " ".join(turned) or "none",
                        ("; unchanged or empty without status: " + " ".join(silent[:10]))
                        if silent else ""))
                 sys.stdout.flush()

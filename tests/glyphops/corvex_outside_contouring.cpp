@@ -251,3 +251,117 @@ TEST(ContouringGrownFar, LoopsOverTheInkAreNoCounters) {
     g.FreeArrays();
   }
 }
+
+namespace {
+
+// The glyph scaled to the 15000 body, coordinates in whole units.
+real_glyphs::Glyph at_body(const real_glyphs::Glyph& g, int units_per_em) {
+  real_glyphs::Glyph s = g;
+  const float f = 15000.f / float(units_per_em);
+  for (float& v : s.x) v = std::round(v * f);
+  for (float& v : s.y) v = std::round(v * f);
+  return s;
+}
+
+// Contours the glyph by per_mille of the 15000 body in mode; the status goes to status.
+Result contoured(const real_glyphs::Glyph& g, float per_mille, int mode, int& status) {
+  QKCharData c;
+  real_glyphs::to_char_data(g, c);
+  std::vector<float> params(20, 0.f);
+  const float d = per_mille * 15.f;
+  params[0] = d / 100.f;
+  params[6] = std::fabs(d) / 100.f;
+  params[12] = params[13] = 1.f;
+  Corvex_Contouring(&c, params.data(), 0, mode);
+  status = int(params[19]);
+  Result r = points_of(c);
+  c.FreeArrays();
+  return r;
+}
+
+// Whether a point of a contour lies within half a unit of a segment of its own contour
+// that it does not end (the contour touches or runs along itself), or two contours run
+// along one line (a point of one on a segment of the other, with a neighbour on that
+// segment's line too).
+bool runs_along_itself(const Result& p) {
+  const int n = int(p.k.size());
+  std::vector<int> first, last;
+  for (int i = 0; i < n; ++i) {
+    if (p.k[i] != 12) continue;
+    int e = i + 1;
+    while (e < n && p.k[e] != 12) ++e;
+    first.push_back(i);
+    last.push_back(e - 1);  // the closing point
+  }
+  auto near = [&](int v, int a, int b, double tolerance) {
+    const double ux = p.x[b] - p.x[a], uy = p.y[b] - p.y[a], l2 = ux * ux + uy * uy;
+    if (l2 <= 0) return false;
+    const double t = std::clamp(((p.x[v] - p.x[a]) * ux + (p.y[v] - p.y[a]) * uy) / l2, 0.0, 1.0);
+    return std::hypot(p.x[a] + t * ux - p.x[v], p.y[a] + t * uy - p.y[v]) < tolerance;
+  };
+  for (std::size_t c = 0; c < first.size(); ++c)
+    for (int v = first[c]; v < last[c]; ++v)
+      for (std::size_t q = 0; q < first.size(); ++q)
+        for (int a = first[q]; a < last[q]; ++a) {
+          const int b = a + 1;
+          const int prev = v == first[c] ? last[c] - 1 : v - 1;
+          if (q == c && (a == v || b == v || (v == first[c] && b == last[c]))) continue;
+          if (!near(v, a, b, 0.5)) continue;
+          if (q == c) return true;
+          const int next = v + 1;
+          auto on_line = [&](int w) {
+            const double ux = p.x[b] - p.x[a], uy = p.y[b] - p.y[a], l = std::hypot(ux, uy);
+            return l > 0 && std::fabs(ux * (p.y[w] - p.y[a]) - uy * (p.x[w] - p.x[a])) / l < 0.5;
+          };
+          if (on_line(prev) || on_line(next)) return true;
+        }
+  return false;
+}
+
+}  // namespace
+
+// Grown serifs of one height whose tops meet on one line (DejaVu Serif's Cyrillic zhe and
+// its forms at +40/1000 em), the walls of dark shade's notches grown into each other
+// (Liberation Sans and Serif at +40 and +120): the outline does not walk round the
+// counters between them down a channel that is ink on both sides (it ran twice along the
+// line there). Each result is clean (no crossing, no point on a stretch of its own
+// contour, no two contours along one line), its contours turned by their nesting, with
+// the counters of Shapely's mitre buffer (zhe: 4, dark shade: none).
+TEST(ContouringAlongItself, StrandsOnOneLineGiveACleanOutline) {
+  struct Case {
+    const char* font;
+    const char* glyph;
+    float per_mille;
+    int contours;
+  };
+  const char* serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  const char* sans = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+  const char* lserif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+  const Case cases[] = {{serif, "uni0436", 40, 5},  {serif, "uni0497", 40, 5},
+                        {serif, "uni04C2", 40, 6},  {sans, "dkshade", 40, 1},
+                        {sans, "dkshade", 120, 1},  {lserif, "dkshade", 40, 1},
+                        {lserif, "dkshade", 120, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.font << " " << c.glyph << " +" << c.per_mille);
+    std::string error;
+    const auto& font = real_glyphs::of_font(c.font, &error);
+    const real_glyphs::Glyph* src = real_glyphs::find(font, c.glyph);
+    ASSERT_NE(src, nullptr) << error;
+    int status = -1;
+    const Result r = contoured(at_body(*src, 2048), c.per_mille, 11, status);
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(r.k.empty());
+    EXPECT_EQ(std::count(r.k.begin(), r.k.end(), short(12)), c.contours);
+    EXPECT_EQ(crosses(r), 0);
+    EXPECT_FALSE(runs_along_itself(r));
+    std::vector<std::int16_t> area(35000, 0);
+    int st = 0;
+    fkhqk_(r.k.data(), r.x.data(), r.y.data(), int(r.k.size()), area.data(), 35000, st);
+    ASSERT_EQ(st, 0);
+    for (int k = 1; k <= (char_geometry::get_pair(area.data()) - 2) / 6; ++k) {
+      int sense, level, first, last, s2;
+      qk4poi_(area.data(), k, sense, level, first, last, s2);
+      EXPECT_EQ(sense * (level % 2 == 0 ? 1 : -1), 1) << "contour " << k;
+    }
+  }
+}

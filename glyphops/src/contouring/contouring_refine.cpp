@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "char_geometry.h"
@@ -1097,6 +1098,232 @@ bool keeps_counters(const std::vector<Piece>& pieces, const std::vector<Piece>& 
          in1 <= in0 + 0.001 * in0;
 }
 
+// --- outlines that run along themselves --------------------------------------------
+//
+// Two stretches of an outline that lie on one line (the tops of two grown serifs of one
+// height, the walls of a notch grown into each other) do not cross properly, and the
+// overlap removal can walk round the counter between them as part of the outer contour,
+// down a channel that is ink on both sides and back, the outline running twice along the
+// line there. Such an outline is rebuilt from its region: every segment is cut where a
+// point of the outline lies on it and where another segment crosses it; each piece of
+// segment is kept once where it parts ground of positive winding number from the rest,
+// turned so that the ground lies on its left; the kept pieces are linked into loops, and
+// a loop that passes one point twice is split there.
+
+constexpr double kOnLine = 1e-3;  // a point this near a segment lies on it
+
+// Distance of (px, py) from the segment a -> b and the parameter of its foot.
+double segment_distance(const Gp& a, const Gp& b, double px, double py, double& t) {
+  const double ux = b.x - a.x, uy = b.y - a.y, l2 = ux * ux + uy * uy;
+  t = l2 > 0 ? ((px - a.x) * ux + (py - a.y) * uy) / l2 : 0.0;
+  const double tc = std::clamp(t, 0.0, 1.0);
+  return std::hypot(a.x + tc * ux - px, a.y + tc * uy - py);
+}
+
+// Calls visit(c, i, q, j) for every point i of piece c (0 .. size - 2) that lies within
+// kOnLine of segment j -> j + 1 of piece q, other than that segment's own ends on c.
+template <typename Visit>
+void points_on_segments(const std::vector<Piece>& pieces, Visit visit) {
+  std::vector<Seg> segs;
+  for (std::size_t c = 0; c < pieces.size(); ++c) {
+    const Piece& p = pieces[c];
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      segs.push_back(Seg{int(c), int(i), std::min(p[i].x, p[i + 1].x) - kOnLine,
+                         std::max(p[i].x, p[i + 1].x) + kOnLine,
+                         std::min(p[i].y, p[i + 1].y) - kOnLine,
+                         std::max(p[i].y, p[i + 1].y) + kOnLine});
+  }
+  std::sort(segs.begin(), segs.end(), [](const Seg& u, const Seg& w) { return u.x0 < w.x0; });
+  auto test = [&](const Seg& u, const Seg& w) {
+    // The start point of the segment u against the segment w.
+    const Piece& p = pieces[std::size_t(u.piece)];
+    const int m = int(p.size()) - 1, i = u.index;
+    if (w.piece == u.piece) {
+      const int j = w.index;
+      if (j == i || (j + 1) % m == i) return;
+    }
+    const Piece& q = pieces[std::size_t(w.piece)];
+    const Gp& v = p[std::size_t(i)];
+    double t;
+    if (segment_distance(q[std::size_t(w.index)], q[std::size_t(w.index) + 1], v.x, v.y, t) <
+        kOnLine)
+      visit(u.piece, i, w.piece, w.index);
+  };
+  for (std::size_t oi = 0; oi < segs.size(); ++oi) {
+    const Seg& u = segs[oi];
+    for (std::size_t oj = oi + 1; oj < segs.size(); ++oj) {
+      const Seg& w = segs[oj];
+      if (w.x0 > u.x1) break;
+      if (w.y0 > u.y1 || u.y0 > w.y1) continue;
+      test(u, w);
+      test(w, u);
+    }
+  }
+}
+
+// Whether a contour touches or runs along itself: a point of it on a segment of its own
+// that it does not end. (Contours that touch each other are a clean outline.)
+bool outline_runs_along_itself(const std::vector<Piece>& pieces) {
+  bool found = false;
+  points_on_segments(pieces, [&](int c, int, int q, int) { found = found || c == q; });
+  return found;
+}
+
+// The boundary of the ground of positive winding number of the pieces, as loops that
+// neither cross, nor run along, nor pass one point twice (see above).
+std::vector<Piece> positive_boundary(const std::vector<Piece>& pieces) {
+  // Points by place; kinds of the outline's own points (a cut gives a corner).
+  std::vector<std::pair<double, double>> place;
+  std::vector<short> kind;
+  std::map<std::pair<double, double>, int> index;
+  auto point_id = [&](double px, double py, short k) {
+    const auto [at, added] = index.emplace(std::make_pair(px, py), int(place.size()));
+    if (!added) {
+      if (kind[std::size_t(at->second)] != k) kind[std::size_t(at->second)] = 13;
+      return at->second;
+    }
+    place.push_back(at->first);
+    kind.push_back(k);
+    return at->second;
+  };
+  // Cuts of each segment: parameter and point.
+  std::vector<std::vector<std::size_t>> first_seg(pieces.size());
+  std::vector<std::vector<std::pair<double, int>>> cuts;
+  for (std::size_t c = 0; c < pieces.size(); ++c) {
+    const Piece& p = pieces[c];
+    first_seg[c].assign(1, cuts.size());
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+      const short k0 = short(i == 0 ? p.back().qk() : p[i].qk());
+      const short k1 = short(p[i + 1].qk() == 12 ? 13 : p[i + 1].qk());
+      cuts.push_back({{0.0, point_id(p[i].x, p[i].y, k0 == 12 ? 13 : k0)},
+                      {1.0, point_id(p[i + 1].x, p[i + 1].y, k1)}});
+    }
+  }
+  auto seg_of = [&](int c, int i) -> std::vector<std::pair<double, int>>& {
+    return cuts[first_seg[std::size_t(c)][0] + std::size_t(i)];
+  };
+  points_on_segments(pieces, [&](int c, int i, int q, int j) {
+    const Gp& v = pieces[std::size_t(c)][std::size_t(i)];
+    const Piece& o = pieces[std::size_t(q)];
+    double t;
+    segment_distance(o[std::size_t(j)], o[std::size_t(j) + 1], v.x, v.y, t);
+    seg_of(q, j).push_back({std::clamp(t, 0.0, 1.0), point_id(v.x, v.y, 13)});
+  });
+  {
+    std::vector<Seg> segs;
+    std::vector<std::vector<Hit>> hits;
+    std::vector<std::pair<double, double>> points;
+    if (find_crossings(pieces, segs, hits, points)) {
+      std::vector<int> ids(points.size());
+      for (std::size_t k = 0; k < points.size(); ++k)
+        ids[k] = point_id(points[k].first, points[k].second, 13);
+      for (std::size_t s = 0; s < segs.size(); ++s)
+        for (const Hit& h : hits[s])
+          seg_of(segs[s].piece, segs[s].index).push_back({h.t, ids[std::size_t(h.crossing)]});
+    }
+  }
+  // The pieces of segment, each once.
+  std::vector<std::pair<int, int>> edges;
+  for (auto& c : cuts) {
+    std::sort(c.begin(), c.end());
+    for (std::size_t k = 0; k + 1 < c.size(); ++k) {
+      const int a = c[k].second, b = c[k + 1].second;
+      if (a != b) edges.push_back({std::min(a, b), std::max(a, b)});
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  const WindingIndex winding(pieces);
+  std::vector<std::pair<int, int>> kept;
+  for (const auto& e : edges) {
+    const auto &A = place[std::size_t(e.first)], &B = place[std::size_t(e.second)];
+    const double l = std::hypot(B.first - A.first, B.second - A.second);
+    if (l <= 0) continue;
+    const double mx = 0.5 * (A.first + B.first), my = 0.5 * (A.second + B.second);
+    const double d = std::min(0.01, 0.01 * l);
+    const double nx = -(B.second - A.second) / l * d, ny = (B.first - A.first) / l * d;
+    const bool left = winding.winding(mx + nx, my + ny) > 0;
+    const bool right = winding.winding(mx - nx, my - ny) > 0;
+    if (left == right) continue;
+    kept.push_back(left ? e : std::make_pair(e.second, e.first));
+  }
+  // Loops: at a point with several ways on, the one next clockwise from the way in.
+  std::vector<std::vector<int>> out(place.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) out[std::size_t(kept[k].first)].push_back(int(k));
+  std::vector<char> used(kept.size(), 0);
+  auto angle = [&](int from, int to) {
+    return std::atan2(place[std::size_t(to)].second - place[std::size_t(from)].second,
+                      place[std::size_t(to)].first - place[std::size_t(from)].first);
+  };
+  std::vector<Piece> loops;
+  for (std::size_t k0 = 0; k0 < kept.size(); ++k0) {
+    if (used[k0]) continue;
+    std::vector<int> walk;
+    int e = int(k0);
+    const int start = kept[k0].first;
+    while (e >= 0 && !used[std::size_t(e)]) {
+      used[std::size_t(e)] = 1;
+      walk.push_back(kept[std::size_t(e)].first);
+      const int v = kept[std::size_t(e)].second;
+      if (v == start) break;
+      const double back = angle(v, kept[std::size_t(e)].first);
+      int next = -1;
+      double best = 0;
+      for (int o : out[std::size_t(v)]) {
+        if (used[std::size_t(o)]) continue;
+        const double turn = norm_angle(back - angle(v, kept[std::size_t(o)].second));
+        if (next < 0 || turn < best) {
+          next = o;
+          best = turn;
+        }
+      }
+      e = next;
+    }
+    // Split where the loop passes one point twice.
+    std::vector<int> stack;
+    std::vector<std::vector<int>> simple;
+    for (int v : walk) {
+      const auto at = std::find(stack.begin(), stack.end(), v);
+      if (at != stack.end()) {
+        simple.emplace_back(at, stack.end());
+        stack.erase(at, stack.end());
+      }
+      stack.push_back(v);
+    }
+    if (!stack.empty()) simple.push_back(stack);
+    for (std::vector<int>& s : simple) {
+      // Points on the straight line between their neighbours that the cuts made go.
+      for (bool again = true; again && s.size() > 3;) {
+        again = false;
+        for (std::size_t i = 0; i < s.size() && s.size() > 3; ++i) {
+          const int a = s[(i + s.size() - 1) % s.size()], v = s[i], b = s[(i + 1) % s.size()];
+          const short kv = kind[std::size_t(v)];
+          if (kv != 13 || kind[std::size_t(a)] == 14 || kind[std::size_t(b)] == 14) continue;
+          const Gp ga{0, place[std::size_t(a)].first, place[std::size_t(a)].second, 0, 0, 0};
+          const Gp gb{0, place[std::size_t(b)].first, place[std::size_t(b)].second, 0, 0, 0};
+          double t;
+          const double off = segment_distance(ga, gb, place[std::size_t(v)].first,
+                                              place[std::size_t(v)].second, t);
+          if (off < kOnLine && t > 0 && t < 1) {
+            s.erase(s.begin() + std::ptrdiff_t(i));
+            again = true;
+          }
+        }
+      }
+      if (s.size() < 3) continue;
+      Piece loop;
+      for (int v : s)
+        loop.push_back(Gp{short(32 + kind[std::size_t(v)]), place[std::size_t(v)].first,
+                          place[std::size_t(v)].second, 0, 0, 0});
+      loop.push_back(loop.front());
+      loop.front().k = 28;
+      if (std::fabs(signed_area(loop)) <= 0) continue;
+      loops.push_back(std::move(loop));
+    }
+  }
+  return loops;
+}
+
 // The contours of first .. last as pieces.
 std::vector<Piece> pieces_of(const short* kinds, const float* x, const float* y, int first,
                              int last) {
@@ -1308,6 +1535,25 @@ void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, floa
   if (first > n) return;
   std::vector<Piece> loops = smooth_crossings(pieces_of(kinds, x, y, first, n));
   keep_boundary_loops(loops, true);
+  int last = n;
+  if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) status = 1;
+}
+
+void resolve_outline_overlaps_(const int& capacity, int& n, short* kinds, float* x, float* y,
+                               int& status) {
+  status = 0;
+  int first = 1;
+  while (first <= n && kinds[first - 1] != 12) ++first;
+  if (first > n) return;
+  const std::vector<Piece> pieces = pieces_of(kinds, x, y, first, n);
+  if (!outline_runs_along_itself(pieces)) return;
+  const std::vector<Piece> loops = positive_boundary(pieces);
+  if (loops.empty()) return;
+  // The rebuilt outline keeps every counter of the old one.
+  auto holes = [](const std::vector<Piece>& ps) {
+    return std::count_if(ps.begin(), ps.end(), [](const Piece& p) { return signed_area(p) < 0; });
+  };
+  if (holes(loops) < holes(pieces)) return;
   int last = n;
   if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) status = 1;
 }

@@ -911,10 +911,19 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
       std::copy(keep_x.begin(), keep_x.end(), x);
       std::copy(keep_y.begin(), keep_y.end(), y);
       unite_by_winding_(w, n, kinds, x, y, status);
+      if (status == 0 && n > 0) resolve_outline_overlaps_(w, n, kinds, x, y, st);
     } else if (status == 0 && n > 0) {
       // The engine's outline is free of overlaps: its nesting gives the senses again.
+      // Where it runs along itself (its own strands on one line), it is then rebuilt from
+      // its ground.
       std::vector<std::int16_t> a2(std::size_t(2 + 6 * (n + 1)), 0);
       orient_by_level(kinds, x, y, n, a2.data(), int(a2.size()));
+      const int before = n;
+      resolve_outline_overlaps_(w, n, kinds, x, y, st);
+      if (n != before || st != 0) {
+        a2.assign(std::size_t(2 + 6 * (n + 1)), 0);
+        orient_by_level(kinds, x, y, n, a2.data(), int(a2.size()));
+      }
     }
     if (status != 0 || n <= 0) { header[7] = float(std::max(n, 0)); if (n <= 0) status = 1; return; }
     std::vector<int> list(1000);
