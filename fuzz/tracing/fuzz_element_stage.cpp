@@ -4,9 +4,11 @@
 // pixels, a bit each. Every run must end with a traced character or a status, and a
 // traced character's contours must hold their points.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "tracer.h"
 
 namespace {
@@ -30,6 +32,12 @@ TraceParams params_for(int which) {
 }
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The tracer's progress lines are of no use here (libFuzzer reports on stderr).
+  if (!std::freopen("/dev/null", "w", stdout)) return 0;
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const int w = data[0] % 64 + 1, h = data[1] % 64 + 1;
@@ -42,7 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   // Scan lines: a column of the bitmap each, runs of black rows as transition pairs.
   std::vector<std::int16_t> runs(static_cast<std::size_t>(w) * (h + 2) + 16);
-  std::vector<std::int32_t> starts(tracer::kLineIndexEntries), counts(tracer::kLineIndexEntries);
+  // The line index is made once and cleared for each run (two vectors of 15002 words
+  // made element by element cost more than many a small trace).
+  static fuzz_support::Area<std::int32_t> line_starts(tracer::kLineIndexEntries),
+      line_counts(tracer::kLineIndexEntries);
+  std::int32_t* starts = line_starts.zeroed();
+  std::int32_t* counts = line_counts.zeroed();
   int word = 0;
   for (int x = 0; x < w; ++x) {
     starts[x] = word;
@@ -61,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sc.metrics[6] = 1;
   sc.metrics[7] = static_cast<float>(h);
   sc.runs = runs.data();
-  sc.line_starts = starts.data();
-  sc.line_counts = counts.data();
+  sc.line_starts = starts;
+  sc.line_counts = counts;
   sc.run_words = word;
   sc.lines = w;
   sc.run_capacity = static_cast<int>(runs.size());

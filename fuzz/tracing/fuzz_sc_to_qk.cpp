@@ -73,16 +73,21 @@ void read_back(const std::string& path, Buffers& b) {
   char mode[2] = " ";
   rws_(command, unit, path.c_str(), b.qk.data(), length, mode, status, static_cast<int>(path.size()));
   if (status) return;
-  std::vector<int> numbers(70000);
-  int maximum = 70000, count = 0, s = 0;
-  get_char_numbers_(b.qk.data(), maximum, count, numbers.data(), s);
-  std::vector<std::int16_t> area(60000);
+  // The number list and the contour area are made once (their 400 KB, made and cleared
+  // element by element for every input, took a third of the target's time) and cleared
+  // for each run.
+  static fuzz_support::Area<int> number_list(70000);
+  static fuzz_support::Area<std::int16_t> area_words(60000);
+  int* numbers = number_list.zeroed();
+  std::int16_t* area = area_words.zeroed();
+  int maximum = number_list.isize(), count = 0, s = 0;
+  get_char_numbers_(b.qk.data(), maximum, count, numbers, s);
   for (int i = 0; i < count; ++i) {
-    int number = numbers[i], area_capacity = 60000, record_capacity = brannoc::kRecordBufferWords;
+    int number = numbers[i], area_capacity = area_words.isize(), record_capacity = brannoc::kRecordBufferWords;
     int point_capacity = brannoc::kPointCapacity;
     float header[17] = {};
     char kind[3] = "qk";
-    rwbqk_("read ", unit, number, mode, kind, b.qk.data(), length, header, area.data(), area_capacity,
+    rwbqk_("read ", unit, number, mode, kind, b.qk.data(), length, header, area, area_capacity,
            b.record.data(), record_capacity, b.kinds.data(), b.x.data(), b.y.data(), point_capacity,
            status, 5, 1, 2);
     if (status != 0) std::abort();  // a traced font that does not read back
