@@ -128,6 +128,23 @@ void write_and_read(benchmark::State& state, long memory) {
 void BM_QiDiskMode(benchmark::State& state) { write_and_read(state, 0); }
 void BM_QiMemoryMode(benchmark::State& state) { write_and_read(state, 8L << 20); }
 
+// The glyph as the editor holds it, for Lodrix_SaveCharKXY.
+void load_char(const Glyph& g, QKCharData& c) {
+  const int n = static_cast<int>(g.kinds.size());
+  GetMemory(&c.m_hX, n * sizeof(float));
+  GetMemory(&c.m_hY, n * sizeof(float));
+  GetMemory(&c.m_hKinds, n * sizeof(short));
+  GetMemory(&c.m_hSelect, n * sizeof(int));
+  {
+    HandleClass x(c.m_hX, 1), y(c.m_hY, 1), kk(c.m_hKinds, 1);
+    std::memcpy(x.Lock(), g.x.data(), n * sizeof(float));
+    std::memcpy(y.Lock(), g.y.data(), n * sizeof(float));
+    std::memcpy(kk.Lock(), g.kinds.data(), n * sizeof(short));
+  }
+  Jorrel_UpdateCharHeader(&c, g.h);
+  Jorrel_UpdateContourHeader(&c, g.area.data());
+}
+
 // The editor's road: every character saved through Lodrix_SaveCharKXY, which saves the
 // file after each write.
 void BM_QiLodrixSavePerCharacter(benchmark::State& state) {
@@ -145,21 +162,8 @@ void BM_QiLodrixSavePerCharacter(benchmark::State& state) {
     QKFontHeader header{};
     Lodrix_OpenFont(&param, &header);
     for (int k = 1; k <= kChars; ++k) {
-      const Glyph& g = glyphs()[k - 1];
-      const int n = static_cast<int>(g.kinds.size());
       QKCharData c;
-      GetMemory(&c.m_hX, n * sizeof(float));
-      GetMemory(&c.m_hY, n * sizeof(float));
-      GetMemory(&c.m_hKinds, n * sizeof(short));
-      GetMemory(&c.m_hSelect, n * sizeof(int));
-      {
-        HandleClass x(c.m_hX, 1), y(c.m_hY, 1), kk(c.m_hKinds, 1);
-        std::memcpy(x.Lock(), g.x.data(), n * sizeof(float));
-        std::memcpy(y.Lock(), g.y.data(), n * sizeof(float));
-        std::memcpy(kk.Lock(), g.kinds.data(), n * sizeof(short));
-      }
-      Jorrel_UpdateCharHeader(&c, g.h);
-      Jorrel_UpdateContourHeader(&c, g.area.data());
+      load_char(glyphs()[k - 1], c);
       Lodrix_SaveCharKXY(&param, k, &c);
     }
     Lodrix_CloseFont(&param);
@@ -167,22 +171,6 @@ void BM_QiLodrixSavePerCharacter(benchmark::State& state) {
   }
   state.counters["bytes_written"] = static_cast<double>(written);
   std::filesystem::remove_all(dir);
-}
-// The glyph as the editor holds it, for Lodrix_SaveCharKXY.
-void load_char(const Glyph& g, QKCharData& c) {
-  const int n = static_cast<int>(g.kinds.size());
-  GetMemory(&c.m_hX, n * sizeof(float));
-  GetMemory(&c.m_hY, n * sizeof(float));
-  GetMemory(&c.m_hKinds, n * sizeof(short));
-  GetMemory(&c.m_hSelect, n * sizeof(int));
-  {
-    HandleClass x(c.m_hX, 1), y(c.m_hY, 1), kk(c.m_hKinds, 1);
-    std::memcpy(x.Lock(), g.x.data(), n * sizeof(float));
-    std::memcpy(y.Lock(), g.y.data(), n * sizeof(float));
-    std::memcpy(kk.Lock(), g.kinds.data(), n * sizeof(short));
-  }
-  Jorrel_UpdateCharHeader(&c, g.h);
-  Jorrel_UpdateContourHeader(&c, g.area.data());
 }
 
 // A QI typeface of `count` characters written in disk mode and saved.

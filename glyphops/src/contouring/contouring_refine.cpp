@@ -756,6 +756,37 @@ struct Hit {
   int crossing;
 };
 
+// The segments of the pieces with their boxes grown by margin, in the order of their
+// left edges.
+std::vector<Seg> sorted_segment_boxes(const std::vector<Piece>& pieces, double margin) {
+  std::vector<Seg> segs;
+  for (std::size_t c = 0; c < pieces.size(); ++c) {
+    const Piece& p = pieces[c];
+    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+      segs.push_back(Seg{int(c), int(i), std::min(p[i].x, p[i + 1].x) - margin,
+                         std::max(p[i].x, p[i + 1].x) + margin,
+                         std::min(p[i].y, p[i + 1].y) - margin,
+                         std::max(p[i].y, p[i + 1].y) + margin});
+  }
+  std::sort(segs.begin(), segs.end(), [](const Seg& u, const Seg& w) { return u.x0 < w.x0; });
+  return segs;
+}
+
+// Calls meet(u, w) for every pair of boxes of sorted_segment_boxes that meet, u the one
+// of the smaller left edge.
+template <typename Meet>
+void for_each_meeting_pair(const std::vector<Seg>& segs, Meet meet) {
+  for (std::size_t oi = 0; oi < segs.size(); ++oi) {
+    const Seg& u = segs[oi];
+    for (std::size_t oj = oi + 1; oj < segs.size(); ++oj) {
+      const Seg& w = segs[oj];
+      if (w.x0 > u.x1) break;
+      if (w.y0 > u.y1 || u.y0 > w.y1) continue;
+      meet(u, w);
+    }
+  }
+}
+
 // Proper crossings of the segments of the pieces; false when there is none.
 bool find_crossings(const std::vector<Piece>& pieces, std::vector<Seg>& segs,
                     std::vector<std::vector<Hit>>& hits, std::vector<std::pair<double, double>>& points) {
@@ -1048,27 +1079,12 @@ bool separate_touching_points(std::vector<Piece>& pieces) {
     moved[std::size_t(c)][std::size_t(i)] = 1;
     moves.push_back(Move{c, i, rx, ry});
   };
-  std::vector<Seg> segs;
-  for (std::size_t c = 0; c < pieces.size(); ++c) {
-    const Piece& p = pieces[c];
-    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-      segs.push_back(Seg{int(c), int(i), std::min(p[i].x, p[i + 1].x) - 0.5,
-                         std::max(p[i].x, p[i + 1].x) + 0.5, std::min(p[i].y, p[i + 1].y) - 0.5,
-                         std::max(p[i].y, p[i + 1].y) + 0.5});
-  }
-  std::sort(segs.begin(), segs.end(), [](const Seg& u, const Seg& w) { return u.x0 < w.x0; });
-  for (std::size_t oi = 0; oi < segs.size(); ++oi) {
-    const Seg& u = segs[oi];
-    for (std::size_t oj = oi + 1; oj < segs.size(); ++oj) {
-      const Seg& w = segs[oj];
-      if (w.x0 > u.x1) break;
-      if (w.y0 > u.y1 || u.y0 > w.y1) continue;
-      test(u.piece, u.index, w.piece, w.index);
-      test(u.piece, u.index + 1, w.piece, w.index);
-      test(w.piece, w.index, u.piece, u.index);
-      test(w.piece, w.index + 1, u.piece, u.index);
-    }
-  }
+  for_each_meeting_pair(sorted_segment_boxes(pieces, 0.5), [&](const Seg& u, const Seg& w) {
+    test(u.piece, u.index, w.piece, w.index);
+    test(u.piece, u.index + 1, w.piece, w.index);
+    test(w.piece, w.index, u.piece, u.index);
+    test(w.piece, w.index + 1, u.piece, u.index);
+  });
   for (const Move& mv : moves) {
     Piece& p = pieces[std::size_t(mv.piece)];
     p[std::size_t(mv.index)].x += mv.dx;
@@ -1124,16 +1140,6 @@ double segment_distance(const Gp& a, const Gp& b, double px, double py, double& 
 // kOnLine of segment j -> j + 1 of piece q, other than that segment's own ends on c.
 template <typename Visit>
 void points_on_segments(const std::vector<Piece>& pieces, Visit visit) {
-  std::vector<Seg> segs;
-  for (std::size_t c = 0; c < pieces.size(); ++c) {
-    const Piece& p = pieces[c];
-    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-      segs.push_back(Seg{int(c), int(i), std::min(p[i].x, p[i + 1].x) - kOnLine,
-                         std::max(p[i].x, p[i + 1].x) + kOnLine,
-                         std::min(p[i].y, p[i + 1].y) - kOnLine,
-                         std::max(p[i].y, p[i + 1].y) + kOnLine});
-  }
-  std::sort(segs.begin(), segs.end(), [](const Seg& u, const Seg& w) { return u.x0 < w.x0; });
   auto test = [&](const Seg& u, const Seg& w) {
     // The start point of the segment u against the segment w.
     const Piece& p = pieces[std::size_t(u.piece)];
@@ -1149,16 +1155,10 @@ void points_on_segments(const std::vector<Piece>& pieces, Visit visit) {
         kOnLine)
       visit(u.piece, i, w.piece, w.index);
   };
-  for (std::size_t oi = 0; oi < segs.size(); ++oi) {
-    const Seg& u = segs[oi];
-    for (std::size_t oj = oi + 1; oj < segs.size(); ++oj) {
-      const Seg& w = segs[oj];
-      if (w.x0 > u.x1) break;
-      if (w.y0 > u.y1 || u.y0 > w.y1) continue;
-      test(u, w);
-      test(w, u);
-    }
-  }
+  for_each_meeting_pair(sorted_segment_boxes(pieces, kOnLine), [&](const Seg& u, const Seg& w) {
+    test(u, w);
+    test(w, u);
+  });
 }
 
 // Whether a contour touches or runs along itself: a point of it on a segment of its own
