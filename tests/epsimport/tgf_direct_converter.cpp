@@ -216,6 +216,11 @@ TEST_F(DirectConverter, DegenerateSubpaths) {
     auto huge = Paint("newpath 10 0 moveto 0 0 10 0 1e30 arc");
     ASSERT_EQ(huge.size(), 1u);
     EXPECT_LE(huge[0].size(), 14u);
+    // A control point beyond the range of doubles' products leaves slopes that are not
+    // numbers: the curve still ends where it ends, without a count of steps made from them.
+    auto far = Paint("newpath 0 0 moveto 10 20 3.7e250 40 50 0 curveto closepath");
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_LE(far[0].size(), 8u);
 }
 
 TEST_F(DirectConverter, GroupBoundsAndNesting) {

@@ -162,6 +162,8 @@ void PS_QK_Curve_Points(TGF_Signet* group, TGF_Contour* contour, const double* a
     slopes(ax, ay, b, b - 1e-5, &d1x, &d1y);
     const double cross = d0x * d1y - d0y * d1x, dot = d0x * d1x + d0y * d1y;
     double angle = (cross == 0 && dot == 0) ? 0.0 : std::atan2(cross, dot) * kDegrees;
+    // Slopes of a curve whose control points overflow are not numbers: no turn to split.
+    if (!std::isfinite(angle)) angle = 0;
     if (angle < 0) angle += 360;
     if (d0x * dmy - d0y * dmx < 0) angle -= 360;
     const double steps = std::trunc(std::fabs(angle) / 30 + 0.999999);
