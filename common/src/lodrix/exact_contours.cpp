@@ -66,6 +66,14 @@ struct Range {
   }
 };
 
+// The length of (dx, dy) as std::hypot gives it (for finite values the root of the
+// squares summed in double, rounded once to float), without the library call.
+inline float chord_length(float dx, float dy) {
+  if (!(std::isfinite(dx) && std::isfinite(dy))) return std::hypot(dx, dy);
+  return static_cast<float>(
+      std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+}
+
 Range reach_of(const short* kinds, const float* x, const float* y, int first, int last) {
   Range r;
   r.first = first;
@@ -76,7 +84,7 @@ Range reach_of(const short* kinds, const float* x, const float* y, int first, in
   for (int i = first; i <= last; ++i) {
     float w = 0;
     if (i < last && (kinds[i - 1] == kCurve || kinds[i] == kCurve))
-      w = std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]) + 1;
+      w = chord_length(x[i] - x[i - 1], y[i] - y[i - 1]) + 1;
     const int j = i < last ? i + 1 : i;
     r.x0 = std::min({r.x0, x[i - 1] - w, x[j - 1] - w});
     r.x1 = std::max({r.x1, x[i - 1] + w, x[j - 1] + w});

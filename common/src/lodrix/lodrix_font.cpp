@@ -209,7 +209,20 @@ void load_glyph(QKCharData* g, TempAreas& t) {
   for (int i = filled; i < n; ++i) pfx[i] = 0, pfy[i] = 0, pk[i] = 0;
   int st = 0;
   fkhqkgenau_(pk, pfx, pfy, n, t.area, t.area_capacity, st);
-  if (st == 0) Jorrel_UpdateContourHeader(g, t.area);
+  if (st != 0) return;
+  // The new headers go into the contour block taken above when their number is the same
+  // (they fill it), else into a new one.
+  g->m_wAreaLenHigh = t.area[0];
+  g->m_wAreaLenLow = t.area[1];
+  const int length = g->AreaLength();
+  if ((length > 2 ? (length - 2) / 6 : 0) != contours) {
+    Jorrel_UpdateContourHeader(g, t.area);
+    return;
+  }
+  if (contours > 0) {
+    HandleClass c(g->m_hContours, 1);
+    std::memcpy(c.Lock(), t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
+  }
 }
 
 void empty_glyph(QKCharData* g) {

@@ -174,9 +174,11 @@ bool command_is(const char* command, int length, std::initializer_list<const cha
   int n = 0;
   while (n < length && command[n] != '\0') ++n;
   while (n > 0 && command[n - 1] == ' ') --n;
-  for (const char* name : names)
-    if (static_cast<int>(std::strlen(name)) == n && std::memcmp(command, name, n) == 0)
-      return true;
+  for (const char* name : names) {
+    int i = 0;
+    while (i < n && name[i] == command[i]) ++i;
+    if (i == n && name[n] == '\0') return true;
+  }
   return false;
 }
 
