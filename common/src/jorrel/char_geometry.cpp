@@ -330,9 +330,17 @@ static void contour_headers_into(const short* kinds, const float* x, const float
     return;
   }
   // Scale that keeps the rounded boxes within 16 bits.
-  float xmin, xmax, ymin, ymax;
-  coord_extent_(kinds, x, n, xmin, xmax);
-  coord_extent_(kinds, y, n, ymin, ymax);
+  // The extent of both coordinates in one pass (as coord_extent_ gives each).
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  if (kinds[0] >= 0) xmin = xmax = x[0], ymin = ymax = y[0];
+  for (int i = 1; i < n; ++i) {
+    if (kinds[i] < 0) continue;
+    const float px = x[i], py = y[i];
+    if (px < xmin) xmin = px;
+    if (px > xmax) xmax = px;
+    if (py < ymin) ymin = py;
+    if (py > ymax) ymax = py;
+  }
   if (deferred) {
     deferred->extent_known = true;
     deferred->xmin = xmin, deferred->xmax = xmax, deferred->ymin = ymin, deferred->ymax = ymax;

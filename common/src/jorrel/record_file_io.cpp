@@ -50,12 +50,30 @@ void words_to_disk(const i16* words, i64 first_index, std::size_t n, bool swappe
 void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool swapped,
                    i16* words) {
   const bool swap = kBigEndianHost != swapped;
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char b[2] = {in[2 * i], in[2 * i + 1]};
-    if (swap && !is_text_word(first_index + static_cast<i64>(i))) std::swap(b[0], b[1]);
-    std::uint16_t w;
-    std::memcpy(&w, b, 2);
-    words[i] = static_cast<i16>(w);
+  // Runs of words that are all text or all numbers, each copied in one loop.
+  std::size_t i = 0;
+  while (i < n) {
+    const i64 at = first_index + static_cast<i64>(i);
+    const bool text = is_text_word(at);
+    i64 run_end = static_cast<i64>(n);  // up to the next change, in words from first_index
+    if (text)
+      run_end = std::min<i64>(run_end, kLastTextWord + 1 - first_index);
+    else if (at < kFirstTextWord)
+      run_end = std::min<i64>(run_end, kFirstTextWord - first_index);
+    const auto end = static_cast<std::size_t>(run_end);
+    if (swap && !text) {
+      for (; i < end; ++i) {
+        std::uint16_t w;
+        std::memcpy(&w, in + 2 * i, 2);
+        words[i] = static_cast<i16>(static_cast<std::uint16_t>((w >> 8) | (w << 8)));
+      }
+    } else {
+      for (; i < end; ++i) {
+        std::uint16_t w;
+        std::memcpy(&w, in + 2 * i, 2);
+        words[i] = static_cast<i16>(w);
+      }
+    }
   }
 }
 
