@@ -763,15 +763,15 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
   const Section* sb = w.sections.data() + b.first_section;
   for (int j = 0; j < b.sections; ++j) {
     const Section& q = sb[j];
-    if (q.xhi >= a.xlo && a.xhi >= q.xlo && q.yhi >= a.ylo && a.yhi >= q.ylo) near.push_back(&q);
+    if ((q.xhi >= a.xlo) & (a.xhi >= q.xlo) & (q.yhi >= a.ylo) & (a.yhi >= q.ylo)) near.push_back(&q);
   }
   if (near.empty()) return true;
   const Section* sa = w.sections.data() + a.first_section;
   for (int i = 0; i < a.sections; ++i) {
     const Section& p = sa[i];
-    if (!(p.xhi >= b.xlo && b.xhi >= p.xlo && p.yhi >= b.ylo && b.yhi >= p.ylo)) continue;
+    if (!((p.xhi >= b.xlo) & (b.xhi >= p.xlo) & (p.yhi >= b.ylo) & (b.yhi >= p.ylo))) continue;
     for (const Section* q : near)
-      if (q->xhi >= p.xlo && p.xhi >= q->xlo && q->yhi >= p.ylo && p.yhi >= q->ylo &&
+      if ((q->xhi >= p.xlo) & (p.xhi >= q->xlo) & (q->yhi >= p.ylo) & (p.yhi >= q->ylo) &&
           strips_meet(p.strip, q->strip))
         return false;
   }
@@ -780,8 +780,9 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
 
 enum class Fast { kDone, kFull, kFallBack };
 
+// (All four sides compared without branches: the answers are hard to foresee.)
 bool meets4(const float* a, const float* b) {
-  return a[1] >= b[0] && b[1] >= a[0] && a[3] >= b[2] && b[3] >= a[2];
+  return (a[1] >= b[0]) & (b[1] >= a[0]) & (a[3] >= b[2]) & (b[3] >= a[2]);
 }
 
 // Pairs of contours whose levels need no tangents.
@@ -826,6 +827,8 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
     float* cb = &w.loose_contours[4 * j];
     cb[0] = cb[1] = x[r.first - 1];
     cb[2] = cb[3] = y[r.first - 1];
+    // The contour's box grows in locals (stores through cb could alias the segment boxes).
+    float cb0 = cb[0], cb1 = cb[1], cb2 = cb[2], cb3 = cb[3];
     long long count = 1;
     const double big = 1e6;
     if (!r.involved) {
@@ -860,11 +863,12 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       // out by loose_strip when a test needs it.
       w.strip_sizes[2 * (i - 1)] = 1.5 * margin;
       w.strip_sizes[2 * (i - 1) + 1] = (curve ? 0.5 * length : 0) + 1.5 * margin;
-      cb[0] = std::min(cb[0], b[0]), cb[1] = std::max(cb[1], b[1]);
-      cb[2] = std::min(cb[2], b[2]), cb[3] = std::max(cb[3], b[3]);
+      cb0 = std::min(cb0, b[0]), cb1 = std::max(cb1, b[1]);
+      cb2 = std::min(cb2, b[2]), cb3 = std::max(cb3, b[3]);
       // Samples of the section: no more than its length over the step, plus one.
       count += 1 + static_cast<long long>((curve ? 2 : 1) * length / step) + 2;
     }
+    cb[0] = cb0, cb[1] = cb1, cb[2] = cb2, cb[3] = cb3;
     if (count > 65535) return false;
     total += count;
   }
