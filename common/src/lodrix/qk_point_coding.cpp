@@ -109,6 +109,20 @@ void write_points(Coding coding, std::int16_t* words, int word_capacity, float* 
     h[k + 4] = static_cast<float>(-((contour_length - 2) / 6));
 }
 
+// Points whose kinds are all in the signs of their words (every coding but RO): kind
+// 14, 15 (y negative), 12 (x negative) or 13 (both), the coordinates the words' sizes less
+// one, y from the stored ymin, both times the scale. The areas never overlap.
+void decode_points(const std::int16_t* __restrict words, int n, int s, int ys,
+                   short* __restrict kinds, float* __restrict x, float* __restrict y) {
+  static constexpr short kKinds[4] = {14, 15, 12, 13};
+  for (int i = 0; i < n; ++i) {
+    const int X = words[2 * i], Y = words[2 * i + 1];
+    kinds[i] = kKinds[(X < 0 ? 2 : 0) + (Y < 0 ? 1 : 0)];
+    x[i] = static_cast<float>((std::abs(X) - 1) * s);
+    y[i] = static_cast<float>((std::abs(Y) - 1 + ys) * s);
+  }
+}
+
 void read_points(Coding coding, const std::int16_t* words, int word_capacity, float* h,
                  const std::int16_t* area, int area_capacity, short* kinds, float* x, float* y,
                  int point_capacity, int& status) {
@@ -144,6 +158,11 @@ void read_points(Coding coding, const std::int16_t* words, int word_capacity, fl
     return;
   }
   h[k + 4] = static_cast<float>(n);
+  if (coding != Coding::kRO) {
+    decode_points(words + 2, static_cast<int>(n), s, ys, kinds, x, y);
+    if (coding == Coding::kQK) h[k + 13] = 1;
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     const int X = words[2 + 2 * i], Y = words[3 + 2 * i];
     if (coding == Coding::kRO && X == 0) {
