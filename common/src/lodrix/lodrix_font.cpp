@@ -22,11 +22,12 @@ bool is_qi(const KorrinFileAccessParam* p) {
   return p->m_nContainerKind == KorrinFileAccessParam::kQIFile;
 }
 
+// The value cut to a whole number and kept in 16 bits; 0 for what no 32-bit number holds
+// (cut towards zero, as the conversion does: a whole bound is reached by the value
+// exactly when it is reached by its whole part).
 std::int16_t word_of(double v) {
-  if (!std::isfinite(v)) return 0;
-  const double t = std::trunc(v);
-  if (t >= 2147483647.0 || t <= -2147483648.0) return 0;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int32_t>(t)));
+  if (!(v < 2147483647.0 && v > -2147483648.0)) return 0;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::int32_t>(v)));
 }
 
 int name_length(const KorrinFileAccessParam* p) {
