@@ -385,7 +385,13 @@ struct Section {
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;  // holds every sample and both points
   int base = 0;  // list position of the first point within its contour
   int cached = -1;  // where its samples stand in the sample store, once computed
-  Strip strip;  // a rectangle along its chord that holds every sample and both points
+  // A rectangle along its chord that holds every sample and both points, worked out when
+  // a test first asks for it (section_strip): along the chord (kChordStrip) or from the
+  // joints of the arcs and their reach (kArcStrip).
+  enum StripWork : unsigned char { kStripKnown, kChordStrip, kArcStrip };
+  mutable StripWork strip_work = kStripKnown;
+  mutable Strip strip;
+  double j0x = 0, j0y = 0, j1x = 0, j1y = 0, turned0 = 0, turned1 = 0;
 
   void sample(int j, float& px, float& py) const {
     if (kind != kBiarc) {
@@ -512,13 +518,39 @@ Section chord_section(float x0, float y0, float x1, float y1) {
 }
 
 // The rectangle of a section sampled along its chord (the samples lie on it to within
-// their rounding).
-void chord_strip(Section& s) {
-  const double m = 1e-3 + 1e-5 * (std::fabs(s.x0) + std::fabs(s.y0) + std::fabs(s.x1) +
-                                  std::fabs(s.y1));
-  double ux, uy, length;
-  chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, length);
-  s.strip = strip_of(s.x0, s.y0, ux, uy, -m, length + m, -m, m);
+// their rounding), worked out when first asked for.
+void chord_strip(Section& s) { s.strip_work = Section::kChordStrip; }
+
+// The section's rectangle (see Section::strip).
+const Strip& section_strip(const Section& s) {
+  if (s.strip_work == Section::kChordStrip) {
+    const double m = 1e-3 + 1e-5 * (std::fabs(s.x0) + std::fabs(s.y0) + std::fabs(s.x1) +
+                                    std::fabs(s.y1));
+    double ux, uy, length;
+    chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, length);
+    s.strip = strip_of(s.x0, s.y0, ux, uy, -m, length + m, -m, m);
+  } else if (s.strip_work == Section::kArcStrip) {
+    // Both points, and each arc within its sagitta of its own chord (the rounding, bounded
+    // for each coordinate, taken 1.5 times across the turned axes: the reach kept in
+    // turned0 and turned1).
+    double fux, fuy, flength;
+    chord_frame(s.x0, s.y0, s.x1, s.y1, fux, fuy, flength);
+    double u_lo = 0, u_hi = flength, n_lo = 0, n_hi = 0;
+    auto along = [&](double ax, double ay, double bx, double by, double turned) {
+      const double ax0 = ax - s.x0, ay0 = ay - s.y0, bx0 = bx - s.x0, by0 = by - s.y0;
+      const double ua = ax0 * fux + ay0 * fuy, ub = bx0 * fux + by0 * fuy;
+      const double na = ay0 * fux - ax0 * fuy, nb = by0 * fux - bx0 * fuy;
+      u_lo = std::min(u_lo, std::min(ua, ub) - turned);
+      u_hi = std::max(u_hi, std::max(ua, ub) + turned);
+      n_lo = std::min(n_lo, std::min(na, nb) - turned);
+      n_hi = std::max(n_hi, std::max(na, nb) + turned);
+    };
+    along(s.x0, s.y0, s.j0x, s.j0y, s.turned0);
+    along(s.j1x, s.j1y, s.x1, s.y1, s.turned1);
+    s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
+  }
+  s.strip_work = Section::kStripKnown;
+  return s.strip;
 }
 
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
@@ -572,12 +604,8 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
   const double j1y = s.c1y - s.r1 * static_cast<double>(s.chx);
   float lo_x = std::min(s.x0, s.x1), hi_x = std::max(s.x0, s.x1);
   float lo_y = std::min(s.y0, s.y1), hi_y = std::max(s.y0, s.y1);
-  // The same along the section's chord, from its first point: both points, and each arc
-  // within its sagitta of its own chord (the rounding, bounded for each coordinate, taken
-  // 1.5 times across the turned axes).
-  double fux, fuy, flength;
-  chord_frame(s.x0, s.y0, s.x1, s.y1, fux, fuy, flength);
-  double u_lo = 0, u_hi = flength, n_lo = 0, n_hi = 0;
+  // The same along the section's chord follows from each arc's reach across its own chord
+  // (section_strip).
   auto chord_arc = [&](double ax, double ay, double bx, double by, double r, double phi) {
     const double dx = bx - ax, dy = by - ay, half2 = (dx * dx + dy * dy) / 4;
     const double big = std::fabs(r);
@@ -591,22 +619,17 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
     hi_x = std::max(hi_x, static_cast<float>(std::max(ax, bx) + reach));
     lo_y = std::min(lo_y, static_cast<float>(std::min(ay, by) - reach));
     hi_y = std::max(hi_y, static_cast<float>(std::max(ay, by) + reach));
-    const double turned = sagitta + 1.5 * rounding;
-    const double ax0 = ax - s.x0, ay0 = ay - s.y0, bx0 = bx - s.x0, by0 = by - s.y0;
-    const double ua = ax0 * fux + ay0 * fuy, ub = bx0 * fux + by0 * fuy;
-    const double na = ay0 * fux - ax0 * fuy, nb = by0 * fux - bx0 * fuy;
-    u_lo = std::min(u_lo, std::min(ua, ub) - turned);
-    u_hi = std::max(u_hi, std::max(ua, ub) + turned);
-    n_lo = std::min(n_lo, std::min(na, nb) - turned);
-    n_hi = std::max(n_hi, std::max(na, nb) + turned);
+    return sagitta + 1.5 * rounding;
   };
   constexpr double kPi = 3.14159265358979;
   constexpr double kMostAngle = kPi + kPi / 2;
-  chord_arc(s.x0, s.y0, j0x, j0y, s.r0, kMostAngle);
-  chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kMostAngle);
+  const double turned0 = chord_arc(s.x0, s.y0, j0x, j0y, s.r0, kMostAngle);
+  const double turned1 = chord_arc(j1x, j1y, s.x1, s.y1, s.r1, kMostAngle);
   if (std::isfinite(j0x + j0y + j1x + j1y) && finite_box(lo_x, hi_x, lo_y, hi_y)) {
     s.xlo = lo_x, s.xhi = hi_x, s.ylo = lo_y, s.yhi = hi_y;
-    s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
+    s.j0x = j0x, s.j0y = j0y, s.j1x = j1x, s.j1y = j1y;
+    s.turned0 = turned0, s.turned1 = turned1;
+    s.strip_work = Section::kArcStrip;
     return;
   }
   // Else every sample lies on one of the two arcs, to within the rounding of its angle (an
@@ -772,7 +795,7 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
     if (!((p.xhi >= b.xlo) & (b.xhi >= p.xlo) & (p.yhi >= b.ylo) & (b.yhi >= p.ylo))) continue;
     for (const Section* q : near)
       if ((q->xhi >= p.xlo) & (p.xhi >= q->xlo) & (q->yhi >= p.ylo) & (p.yhi >= q->ylo) &&
-          strips_meet(p.strip, q->strip))
+          strips_meet(section_strip(p), section_strip(*q)))
         return false;
   }
   return true;
@@ -963,7 +986,7 @@ bool settle_against_described(int j, const float* x, const float* y,
       if (!meets4(box, jb)) continue;
       for (const int q : w.near)
         if (meets4(box, &w.loose[4 * (q - 1)]) &&
-            strips_meet(sf[i].strip, loose_strip(w, x, y, q))) {
+            strips_meet(section_strip(sf[i]), loose_strip(w, x, y, q))) {
           apart = false;
           break;
         }
