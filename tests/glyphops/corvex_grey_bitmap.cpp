@@ -226,6 +226,41 @@ TEST(GreyBitmap, CurvedOutlineCoversTheCircleArea) {
   EXPECT_NEAR(inkp / 15.0 * pixel * pixel / octagon, 1.0, 0.02);
 }
 
+TEST(GreyBitmap, BitmapsCutAtTheTopAndBottomKeepTheirLevels) {
+  // A ring (two crossing pairs a column) at 48 pixels per em, its bottom near pixel row
+  // 6.4 and its top near 38.4 of a bitmap with baseline offset b: a bitmap of 30 rows
+  // cuts its top off, one moved 8 pixel rows down (b - 32) its bottom; every pixel left
+  // keeps the level it has in the whole bitmap, for every offset within a pixel.
+  std::vector<Pt> ring = Circle(7000, 7000, 5000, 8);
+  std::vector<Pt> hole = Circle(7000, 7000, 2500, 8);
+  std::reverse(hole.begin(), hole.end());
+  hole.front().kind = 12;
+  hole.back().kind = 14;
+  ring.insert(ring.end(), hole.begin(), hole.end());
+  for (int b : {-1, 0, 1, 2}) {
+    Bitmap whole(ring);
+    ASSERT_EQ(whole.Run(48, 48, b), 0);
+    ASSERT_GT(whole.width, 0);
+    long cutInk = 0;
+    for (int row = 0; row < 48; ++row)
+      for (int px = 0; px < whole.width; ++px)
+        if (row < 8 || row >= 30) cutInk += whole.At(px, row);
+    EXPECT_GT(cutInk, 0) << b;  // both cuts take ink away
+    Bitmap top(ring);
+    ASSERT_EQ(top.Run(48, 30, b), 0);
+    ASSERT_EQ(top.width, whole.width);
+    Bitmap bottom(ring);
+    ASSERT_EQ(bottom.Run(48, 40, b - 32), 0);
+    ASSERT_EQ(bottom.width, whole.width);
+    long wrong = 0;
+    for (int px = 0; px < whole.width; ++px) {
+      for (int row = 0; row < 30; ++row) wrong += top.At(px, row) != whole.At(px, row);
+      for (int row = 0; row < 40; ++row) wrong += bottom.At(px, row) != whole.At(px, row + 8);
+    }
+    EXPECT_EQ(wrong, 0) << b;
+  }
+}
+
 TEST(ScanConversion, CellBitsAreTheInsideCells) {
   // A ring, scanned small (the cell bits fit the cache) and large: every bit of the fill
   // is the answer of cell_inside_ for its cell, with the rows and columns offset.
