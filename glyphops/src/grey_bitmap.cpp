@@ -158,39 +158,29 @@ std::uint32_t Coverage(std::uint16_t w) {
   return v;
 }
 
-// The grey levels of every pixel straight from the crossing lists (the levels that
-// fill_subsample_bits_ followed by PixelLevels give). A column's inside cells are the
+// The grey levels of every pixel straight from the crossing lists (the levels that the
+// cell fill and the count of each pixel's cells give). A column's inside cells are the
 // pairs [a, b) of its list, clipped to cell rows 1 .. rows as the cell fill clips them;
-// a pixel's count is the number of its 4 x 4 cells inside. Every end of a pair adds its
-// step to the pixel rows it starts and ends in: pixel row p of a column gets
-// clamp(b - 4p, 0, 4) - clamp(a - 4p, 0, 4) (cells counted from 0), whose change from
-// row p - 1 to row p is nonzero only in the two rows at and above the one holding the
-// end. The changes are gathered in the pixel buffer (8-bit sums are exact, the counts
-// stay within 0 .. 16) and summed up row after row.
-std::vector<std::uint8_t> g_runningCount;
+// a pixel's count is the number of its 4 x 4 cells inside. Pixel row p of a column gets
+// clamp(b - 4p, 0, 4) - clamp(a - 4p, 0, 4) cells of a pair (cells counted from 0),
+// which changes from row p - 1 to row p only in the row holding an end and the row
+// above it. The changes are gathered row by row (8-bit sums are exact, the counts stay
+// within 0 .. 16) and summed up.
+std::vector<std::uint8_t> g_countChanges, g_runningCount;
 
 void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t* column_index, int columns,
                               int rows, int row_offset, std::uint8_t* pixels) {
-  const int pixelColumns = columns / 4;
+  const std::size_t pixelRow = static_cast<std::size_t>(columns / 4);
   const int pixelRows = rows / 4;
-  const std::size_t pixelRow = static_cast<std::size_t>(pixelColumns);
-  std::memset(pixels, 0, pixelRow * static_cast<std::size_t>(pixelRows));
-  // The change of pixel q's count at pixel row p (rows beyond the bitmap change nothing
-  // inside it).
-  auto change = [&](int p, int q, int v) {
-    if (p < pixelRows)
-      pixels[static_cast<std::size_t>(p) * pixelRow + static_cast<std::size_t>(q)] += static_cast<std::uint8_t>(v);
-  };
-  // Cell t (from 0) ends a pair (sign -1 at its start, +1 at its end).
-  auto end = [&](int q, int t, int sign) {
-    const int p = t >> 2, part = t & 3;
-    change(p, q, sign * (part - 4));
-    change(p + 1, q, -sign * part);
-  };
+  // Two rows more than the bitmap: the rows above an end at the top (never summed).
+  const std::size_t bytes = pixelRow * (static_cast<std::size_t>(pixelRows) + 2);
+  if (g_countChanges.size() < bytes) g_countChanges.resize(bytes);
+  std::uint8_t* const changes = g_countChanges.data();
+  std::memset(changes, 0, bytes);
   const int scanColumns = column_index[1];
   const int last = std::min(columns, scanColumns);
   for (int c = 1; c <= last; ++c) {
-    const int q = (c - 1) >> 2;
+    std::uint8_t* const column = changes + static_cast<std::size_t>((c - 1) >> 2);
     int p = column_index[c + 1];
     while (crossings[p - 1] != 32000 && crossings[p] != 32000) {
       int j0 = crossings[p - 1] - row_offset, j1 = crossings[p] - row_offset;
@@ -198,8 +188,14 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
       if (j0 < 1) j0 = 1;
       if (j1 > rows + 1) j1 = rows + 1;
       if (j1 <= j0) continue;
-      end(q, j0 - 1, -1);
-      end(q, j1 - 1, 1);
+      // Cells u = j0 - 1 (first inside) and v = j1 - 1 (first outside again).
+      const unsigned u = static_cast<unsigned>(j0 - 1), v = static_cast<unsigned>(j1 - 1);
+      std::uint8_t* const at = column + (u >> 2) * pixelRow;
+      at[0] = static_cast<std::uint8_t>(at[0] + 4 - (u & 3));
+      at[pixelRow] = static_cast<std::uint8_t>(at[pixelRow] + (u & 3));
+      std::uint8_t* const to = column + (v >> 2) * pixelRow;
+      to[0] = static_cast<std::uint8_t>(to[0] - 4 + (v & 3));
+      to[pixelRow] = static_cast<std::uint8_t>(to[pixelRow] - (v & 3));
     }
   }
   // Row after row: the running counts, then their levels (count c gives c, or c - 1 from 9 on).
@@ -208,11 +204,12 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
   std::uint8_t* const count = run.data();
   std::memset(count, 0, pixelRow);
   for (int r = 0; r < pixelRows; ++r) {
+    const std::uint8_t* in = changes + static_cast<std::size_t>(r) * pixelRow;
     std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
     for (std::size_t k = 0; k < pixelRow; ++k) {
-      const std::uint8_t v = static_cast<std::uint8_t>(count[k] + out[k]);
-      count[k] = v;
-      out[k] = static_cast<std::uint8_t>(v - (v > 8 ? 1 : 0));
+      const std::uint8_t n = static_cast<std::uint8_t>(count[k] + in[k]);
+      count[k] = n;
+      out[k] = static_cast<std::uint8_t>(n - (n > 8 ? 1 : 0));
     }
   }
 }
