@@ -717,9 +717,17 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   int st = 0;
   S.added = 0;
   S.room = static_cast<long long>(S.capacity) - nc - 2;
-  // At most as many crossings as four a column for every point: with twice that within
-  // room, the count below can never stop a crossing.
-  S.counting = 2 * (4LL * nc * n) > S.room;
+  // At most as many crossings as four a column for every segment, and the contours take
+  // at most their points' count of segments (the points the contour headers name, if
+  // more than n): with twice that within room, the count can never stop a crossing.
+  long long points = n;
+  {
+    const int contours = (char_geometry::get_pair(area) - 2) / 6;
+    long long named = 0;
+    for (int j = 1; j <= contours; ++j) named += static_cast<std::uint16_t>(area[2 + 6 * (j - 1) + 5]);
+    points = std::max(points, named);
+  }
+  S.counting = 2 * (4LL * nc * points) > S.room;
   if (S.counting) S.calls.assign(static_cast<std::size_t>(nc) + 1, 0);
   S.held.assign(static_cast<std::size_t>(nc) + 1, 0);
   {

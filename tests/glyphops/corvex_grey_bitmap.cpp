@@ -299,6 +299,37 @@ TEST(ScanConversion, CellBitsAreTheInsideCells) {
   }
 }
 
+TEST(ScanConversion, ContourHeadersNamingMorePointsThanTheCountStayInTheArea) {
+  // The header counts 4 points, the contour header names a zigzag of 201 (shifted copies
+  // given by the caller): its 200 segments across some 40 columns make about 8000
+  // crossings, more than a list area of 5000 holds. The scan is refused and writes
+  // nothing past the area.
+  const int m = 201;
+  std::vector<Pt> zig;
+  for (int i = 0; i < m - 1; ++i) zig.push_back({short(i == 0 ? 12 : 13), (i % 2) ? 10000.0f : 0.0f, 600.0f * i});
+  zig.push_back({13, 0.0f, 0.0f});
+  Bitmap bm(zig);
+  std::vector<std::int16_t> area(2 + 6);
+  build_contour_headers_(bm.kinds.data(), m, area.data());
+  bm.header[7] = 4;
+  const float step = 14999.0f / 60;
+  const float origin = 0.0f - 10.0f * step;
+  for (int i = 0; i < m; ++i) {  // the grid's shift of every named point, as the scan makes it
+    bm.sx[static_cast<std::size_t>(i)] = bm.x[static_cast<std::size_t>(i)] - origin + step / 2;
+    bm.sy[static_cast<std::size_t>(i)] = bm.y[static_cast<std::size_t>(i)];
+  }
+  const int capacity = 5000;
+  std::vector<std::int16_t> list(capacity + 64, 0x5A5A);
+  int result[8];
+  int status = -1;
+  scan_convert_outline_(21, 60, 60, 14999.0f, bm.header.data(), area.data(), bm.kinds.data(), bm.x.data(),
+                        bm.y.data(), bm.sx.data(), bm.sy.data(), bm.pc.data(), bm.ps.data(), bm.pg.data(),
+                        bm.pc0.data(), bm.ps0.data(), bm.pds.data(), list.data(), capacity, bm.index.data(), 15000,
+                        bm.parity.data(), result, status);
+  EXPECT_EQ(status, 1);
+  for (int k = capacity; k < capacity + 64; ++k) EXPECT_EQ(list[static_cast<std::size_t>(k)], 0x5A5A) << k;
+}
+
 TEST(ScanConversion, SquareColumnsAndCancellingCrossings) {
   Bitmap bm(Square(0, 0, 1000));
   std::vector<std::int16_t> area(2 + 6);
