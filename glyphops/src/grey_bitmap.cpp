@@ -15,9 +15,6 @@ namespace {
 constexpr int kCrossingEntries = 100000;
 constexpr int kColumnEntries = 15002;  // 14999 columns at most, plus the two head entries
 constexpr int kMaxHeight = 32767;
-// Grey level of a pixel from its inside cells (0 .. 16; counts 8 and 9 share level 8).
-constexpr std::uint8_t kLevel[32] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 15,
-                                     15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15};
 
 // The closing point of the contour that starts at s: the point before the next start
 // point, or n.
@@ -161,49 +158,58 @@ std::uint32_t Coverage(std::uint16_t w) {
   return v;
 }
 
-// The grey levels of every pixel: the counts that sum_pixel_coverage gives, turned into
-// levels in the same pass. A byte of a cell row holds two pixels' four cells each; one
-// small table gives both counts at once (first pixel in the low byte).
-void PixelLevels(const std::uint8_t* bits, int columns, int rows, std::uint8_t* pixels) {
-  static std::uint16_t pair[256];
-  static bool ready = false;
-  if (!ready) {
-    for (int v = 0; v < 256; ++v)
-      pair[v] = static_cast<std::uint16_t>(__builtin_popcount(unsigned(v) >> 4) | (__builtin_popcount(unsigned(v) & 15) << 8));
-    ready = true;
-  }
-  const std::size_t rowBytes = static_cast<std::size_t>(columns) / 8;
-  const std::size_t pixelRow = static_cast<std::size_t>(columns) / 4;
-  for (int r = 0; r < rows / 4; ++r) {
-    const std::uint8_t* b0 = bits + static_cast<std::size_t>(4 * r) * rowBytes;
-    const std::uint8_t* b1 = b0 + rowBytes;
-    const std::uint8_t* b2 = b1 + rowBytes;
-    const std::uint8_t* b3 = b2 + rowBytes;
-    std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
-    std::size_t k = 0;
-    // Runs of 64 cells wholly outside or wholly inside in all four cell rows.
-    for (; k + 8 <= rowBytes; k += 8) {
-      std::uint64_t w0, w1, w2, w3;
-      std::memcpy(&w0, b0 + k, 8);
-      std::memcpy(&w1, b1 + k, 8);
-      std::memcpy(&w2, b2 + k, 8);
-      std::memcpy(&w3, b3 + k, 8);
-      if ((w0 | w1 | w2 | w3) == 0) {
-        std::memset(out + 2 * k, 0, 16);
-      } else if ((w0 & w1 & w2 & w3) == ~std::uint64_t{0}) {
-        std::memset(out + 2 * k, 15, 16);
-      } else {
-        for (std::size_t q = k; q < k + 8; ++q) {
-          const unsigned sum = unsigned(pair[b0[q]]) + pair[b1[q]] + pair[b2[q]] + pair[b3[q]];
-          out[2 * q] = kLevel[sum & 31];
-          out[2 * q + 1] = kLevel[(sum >> 8) & 31];
-        }
-      }
+// The grey levels of every pixel straight from the crossing lists (the levels that the
+// cell fill and the count of each pixel's cells give). A column's inside cells are the
+// pairs [a, b) of its list, clipped to cell rows 1 .. rows as the cell fill clips them;
+// a pixel's count is the number of its 4 x 4 cells inside. Pixel row p of a column gets
+// clamp(b - 4p, 0, 4) - clamp(a - 4p, 0, 4) cells of a pair (cells counted from 0),
+// which changes from row p - 1 to row p only in the row holding an end and the row
+// above it. The changes are gathered row by row (8-bit sums are exact, the counts stay
+// within 0 .. 16) and summed up.
+std::vector<std::uint8_t> g_countChanges, g_runningCount;
+
+void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t* column_index, int columns,
+                              int rows, int row_offset, std::uint8_t* pixels) {
+  const std::size_t pixelRow = static_cast<std::size_t>(columns / 4);
+  const int pixelRows = rows / 4;
+  // Two rows more than the bitmap: the rows above an end at the top (never summed).
+  const std::size_t bytes = pixelRow * (static_cast<std::size_t>(pixelRows) + 2);
+  if (g_countChanges.size() < bytes) g_countChanges.resize(bytes);
+  std::uint8_t* const changes = g_countChanges.data();
+  std::memset(changes, 0, bytes);
+  const int scanColumns = column_index[1];
+  const int last = std::min(columns, scanColumns);
+  for (int c = 1; c <= last; ++c) {
+    std::uint8_t* const column = changes + static_cast<std::size_t>((c - 1) >> 2);
+    int p = column_index[c + 1];
+    while (crossings[p - 1] != 32000 && crossings[p] != 32000) {
+      int j0 = crossings[p - 1] - row_offset, j1 = crossings[p] - row_offset;
+      p += 2;
+      if (j0 < 1) j0 = 1;
+      if (j1 > rows + 1) j1 = rows + 1;
+      if (j1 <= j0) continue;
+      // Cells u = j0 - 1 (first inside) and v = j1 - 1 (first outside again).
+      const unsigned u = static_cast<unsigned>(j0 - 1), v = static_cast<unsigned>(j1 - 1);
+      std::uint8_t* const at = column + (u >> 2) * pixelRow;
+      at[0] = static_cast<std::uint8_t>(at[0] + 4 - (u & 3));
+      at[pixelRow] = static_cast<std::uint8_t>(at[pixelRow] + (u & 3));
+      std::uint8_t* const to = column + (v >> 2) * pixelRow;
+      to[0] = static_cast<std::uint8_t>(to[0] - 4 + (v & 3));
+      to[pixelRow] = static_cast<std::uint8_t>(to[pixelRow] - (v & 3));
     }
-    for (; k < rowBytes; ++k) {
-      const unsigned sum = unsigned(pair[b0[k]]) + pair[b1[k]] + pair[b2[k]] + pair[b3[k]];
-      out[2 * k] = kLevel[sum & 31];
-      out[2 * k + 1] = kLevel[(sum >> 8) & 31];
+  }
+  // Row after row: the running counts, then their levels (count c gives c, or c - 1 from 9 on).
+  std::vector<std::uint8_t>& run = g_runningCount;
+  if (run.size() < pixelRow) run.resize(pixelRow);
+  std::uint8_t* const count = run.data();
+  std::memset(count, 0, pixelRow);
+  for (int r = 0; r < pixelRows; ++r) {
+    const std::uint8_t* in = changes + static_cast<std::size_t>(r) * pixelRow;
+    std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
+    for (std::size_t k = 0; k < pixelRow; ++k) {
+      const std::uint8_t n = static_cast<std::uint8_t>(count[k] + in[k]);
+      count[k] = n;
+      out[k] = static_cast<std::uint8_t>(n - (n > 8 ? 1 : 0));
     }
   }
 }
@@ -415,12 +421,11 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   const unsigned long long needBits = (static_cast<unsigned long long>(columns) * rows + 7) / 8;
   const unsigned long long needPixels = static_cast<unsigned long long>(columns / 4) * height;
   if (needBits > cell_bytes || needPixels > pixel_bytes) return none(1);
-  std::size_t bytes = 0;
   const int rowOffset = -result[6] - baseline_offset;
-  const int rowCount = static_cast<int>(rows);
-  fill_subsample_bits_(crossings, column_index, columns, rowCount, 0, rowOffset, cell_bits, cell_bytes, bytes);
-  if (bytes == 0) return none(1);
-  PixelLevels(cell_bits, columns, rowCount, pixels);
+  // The counts come from the crossing lists: the cell bits are not needed (their room is
+  // still required, as above).
+  (void)cell_bits;
+  PixelLevelsFromCrossings(crossings, column_index, columns, static_cast<int>(rows), rowOffset, pixels);
   width = columns / 4;
   return 0;
 }

@@ -48,6 +48,12 @@ struct ScanState {
   bool keepAside = false;
   int rowLimit = 0;
   long long room = 0;
+  // Whether the crossings are counted against room: not when the outline cannot add so
+  // many (every segment meets a column at most four times, as two arcs).
+  bool counting = true;
+  // Kept aside uncounted (keepAside and not counting), for heights keptLow .. keptHigh.
+  bool kept = false;
+  float keptLow = 0, keptHigh = 0;
   long long added = 0;          // crossings added while live (cancelled ones included)
   std::vector<int> calls;       // crossings added to each column while live
   // Each column's rows while live, kept sorted as they come in (slots of `width` words a
@@ -189,6 +195,11 @@ inline void ToggleRow(int c, std::int16_t row) {
 inline void AddCrossing(int c, int r) {
   if (S.keepAside && static_cast<unsigned>(c - 1) < static_cast<unsigned>(S.columns) && r <= S.rowLimit &&
       r >= -31990) {
+    if (!S.counting) {
+      ++S.parity[c - 1];
+      ToggleRow(c, static_cast<std::int16_t>(r));
+      return;
+    }
     int& mine = S.calls[static_cast<std::size_t>(c)];
     if (S.added + mine <= S.room) {
       ++S.added;
@@ -201,6 +212,44 @@ inline void AddCrossing(int c, int r) {
   AddCrossingSlow(c, r);
 }
 
+// Adds a crossing of column c at row r. Kept: the crossing is kept aside at once, as
+// AddCrossing does while the outline is scanned whole with no count against room and no
+// stop, for a row known to be storable (a column outside the scan takes none, as there).
+template <bool kKept>
+inline void Add(int c, int r) {
+  if constexpr (kKept) {
+    if (static_cast<unsigned>(c - 1) < static_cast<unsigned>(S.columns)) {
+      ++S.parity[c - 1];
+      ToggleRow(c, static_cast<std::int16_t>(r));
+    }
+  } else {
+    AddCrossing(c, r);
+  }
+}
+
+// Whether every crossing at a height from lo to hi can be kept aside at once (Add<true>):
+// the scan keeps crossings aside uncounted, has not stopped, and the heights lie well
+// within those whose rows can be stored (keptLow .. keptHigh, a few rows inside).
+inline bool KeptWithin(float lo, float hi) {
+  return S.kept && lo >= S.keptLow && hi <= S.keptHigh && !S.status;
+}
+
+template <bool kKept>
+void LineColumns(float px, float py, float dx, float slope) {
+  const int d = dx > 0 ? 1 : -1;
+  const float step = S.step;
+  const int guards = S.columns + 2;
+  int c = Trunc(px / step) + (d == -1 ? 1 : 0);
+  if (float(c) * step == px) c -= d;
+  for (int guard = 0; guard <= guards; ++guard) {
+    c += d;
+    const float f = float(c) * step - px;
+    if ((dx - f) * float(d) <= 0) break;
+    Add<kKept>(c, RoundAway((slope * f + py) / step));
+    if (!kKept && S.status) break;
+  }
+}
+
 // The line to (x, y) from the pen.
 void LineTo(float x, float y) {
   const float px = S.penX, py = S.penY;
@@ -208,18 +257,8 @@ void LineTo(float x, float y) {
   if (std::isfinite(x) && std::isfinite(y) && std::isfinite(px) && std::isfinite(py) &&
       std::fabs(dx) >= 0.001f) {
     const float slope = (y - py) / dx;
-    const int d = dx > 0 ? 1 : -1;
-    const float step = S.step;
-    const int guards = S.columns + 2;
-    int c = Trunc(px / step) + (d == -1 ? 1 : 0);
-    if (float(c) * step == px) c -= d;
-    for (int guard = 0; guard <= guards; ++guard) {
-      c += d;
-      const float f = float(c) * step - px;
-      if ((dx - f) * float(d) <= 0) break;
-      AddCrossing(c, RoundAway((slope * f + py) / step));
-      if (S.status) break;
-    }
+    if (KeptWithin(std::min(py, y), std::max(py, y))) LineColumns<true>(px, py, dx, slope);
+    else LineColumns<false>(px, py, dx, slope);
   }
   S.penX = x;
   S.penY = y;
@@ -421,6 +460,29 @@ void scan_line_segment_(const int& k) { LineTo(S.x[k - 1], S.y[k - 1]); }
 
 namespace {
 
+template <bool kKept>
+void ArcColumns(const float y1, const float cx, const float cy, const float r, int c0, int c1, const float ylo,
+                const float yhi) {
+  const float st = S.step;
+  for (int c = std::max(c0, 0); c <= c1 && (kKept || !S.status); ++c) {
+    const float X = float(c) * st;
+    float b = r * r - (X - cx) * (X - cx);
+    if (b < 0 && b >= -0.0001f) b = -b;
+    if (b < 0) continue;
+    const float sq = std::sqrt(b);
+    const float ya = cy - sq, yb = cy + sq;
+    bool any = false;
+    if (ya >= ylo && ya <= yhi) { Add<kKept>(c, RoundAway(ya / st)); any = true; }
+    if (yb >= ylo && yb <= yhi) { Add<kKept>(c, RoundAway(yb / st)); any = true; }
+    if (!any) {
+      float yy;
+      if (cy > y1) yy = cy > ya ? ya : yb;
+      else yy = cy >= ya ? yb : ya;
+      Add<kKept>(c, RoundAway(yy / st));
+    }
+  }
+}
+
 // scan_arc_ with its values at hand.
 void ScanArc(const float x1, const float y1, const float x2, const float y2, const float cx, const float cy,
              const float r) {
@@ -432,23 +494,12 @@ void ScanArc(const float x1, const float y1, const float x2, const float y2, con
   if (x1 < cx && x2 < cx && between) c0 = Trunc((cx - r) / st) + 1;
   const float ylo = std::min(y1, y2), yhi = std::max(y1, y2);
   c1 = std::min(c1, S.columns + 1);
-  for (int c = std::max(c0, 0); c <= c1 && !S.status; ++c) {
-    const float X = float(c) * st;
-    float b = r * r - (X - cx) * (X - cx);
-    if (b < 0 && b >= -0.0001f) b = -b;
-    if (b < 0) continue;
-    const float sq = std::sqrt(b);
-    const float ya = cy - sq, yb = cy + sq;
-    bool any = false;
-    if (ya >= ylo && ya <= yhi) { AddCrossing(c, RoundAway(ya / st)); any = true; }
-    if (yb >= ylo && yb <= yhi) { AddCrossing(c, RoundAway(yb / st)); any = true; }
-    if (!any) {
-      float yy;
-      if (cy > y1) yy = cy > ya ? ya : yb;
-      else yy = cy >= ya ? yb : ya;
-      AddCrossing(c, RoundAway(yy / st));
-    }
-  }
+  // Every height scanned lies within cy -+ the root of r * r (or of 0.0001 at most).
+  const float reach = std::max(r, 0.01f);
+  if (KeptWithin(cy - reach, cy + reach))
+    ArcColumns<true>(y1, cx, cy, r, c0, c1, ylo, yhi);
+  else
+    ArcColumns<false>(y1, cx, cy, r, c0, c1, ylo, yhi);
   S.penX = x2;
   S.penY = y2;
 }
@@ -665,7 +716,19 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.cx = chord_x; S.cy = chord_y; S.cl = chord_length;
   int st = 0;
   S.added = 0;
-  S.calls.assign(static_cast<std::size_t>(nc) + 1, 0);
+  S.room = static_cast<long long>(S.capacity) - nc - 2;
+  // At most as many crossings as four a column for every segment, and the contours take
+  // at most their points' count of segments (the points the contour headers name, if
+  // more than n): with twice that within room, the count can never stop a crossing.
+  long long points = n;
+  {
+    const int contours = (char_geometry::get_pair(area) - 2) / 6;
+    long long named = 0;
+    for (int j = 1; j <= contours; ++j) named += static_cast<std::uint16_t>(area[2 + 6 * (j - 1) + 5]);
+    points = std::max(points, named);
+  }
+  S.counting = 2 * (4LL * nc * points) > S.room;
+  if (S.counting) S.calls.assign(static_cast<std::size_t>(nc) + 1, 0);
   S.held.assign(static_cast<std::size_t>(nc) + 1, 0);
   {
     const std::size_t need = (static_cast<std::size_t>(nc) + 1) * static_cast<std::size_t>(S.width);
@@ -676,7 +739,11 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   S.live = true;
   S.keepAside = true;
   S.rowLimit = 31990 - nc;
-  S.room = static_cast<long long>(S.capacity) - nc - 2;
+  // Heights four rows inside the rows that can be stored: their rows stay within the
+  // bounds whatever the rounding of the heights scanned.
+  S.keptLow = float(-31990 + 4) * step;
+  S.keptHigh = float(S.rowLimit - 4) * step;
+  S.kept = !S.counting && S.keptLow < S.keptHigh;
   scan_contours_(area, kinds, shifted_x, shifted_y, st);
   if (S.tooFull) {
     // The area may fill up: once more, finding exactly where.
@@ -687,11 +754,13 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     S.status = 0;
     S.exact = true;
     S.keepAside = false;
+    S.kept = false;
     st = 0;
     scan_contours_(area, kinds, shifted_x, shifted_y, st);
   }
   S.live = false;
   S.keepAside = false;
+  S.kept = false;
   S.arcsMark = 0;
   // The lists into the area, column after column.
   if (S.exact) {

@@ -226,6 +226,41 @@ TEST(GreyBitmap, CurvedOutlineCoversTheCircleArea) {
   EXPECT_NEAR(inkp / 15.0 * pixel * pixel / octagon, 1.0, 0.02);
 }
 
+TEST(GreyBitmap, BitmapsCutAtTheTopAndBottomKeepTheirLevels) {
+  // A ring (two crossing pairs a column) at 48 pixels per em, its bottom near pixel row
+  // 6.4 and its top near 38.4 of a bitmap with baseline offset b: a bitmap of 30 rows
+  // cuts its top off, one moved 8 pixel rows down (b - 32) its bottom; every pixel left
+  // keeps the level it has in the whole bitmap, for every offset within a pixel.
+  std::vector<Pt> ring = Circle(7000, 7000, 5000, 8);
+  std::vector<Pt> hole = Circle(7000, 7000, 2500, 8);
+  std::reverse(hole.begin(), hole.end());
+  hole.front().kind = 12;
+  hole.back().kind = 14;
+  ring.insert(ring.end(), hole.begin(), hole.end());
+  for (int b : {-1, 0, 1, 2}) {
+    Bitmap whole(ring);
+    ASSERT_EQ(whole.Run(48, 48, b), 0);
+    ASSERT_GT(whole.width, 0);
+    long cutInk = 0;
+    for (int row = 0; row < 48; ++row)
+      for (int px = 0; px < whole.width; ++px)
+        if (row < 8 || row >= 30) cutInk += whole.At(px, row);
+    EXPECT_GT(cutInk, 0) << b;  // both cuts take ink away
+    Bitmap top(ring);
+    ASSERT_EQ(top.Run(48, 30, b), 0);
+    ASSERT_EQ(top.width, whole.width);
+    Bitmap bottom(ring);
+    ASSERT_EQ(bottom.Run(48, 40, b - 32), 0);
+    ASSERT_EQ(bottom.width, whole.width);
+    long wrong = 0;
+    for (int px = 0; px < whole.width; ++px) {
+      for (int row = 0; row < 30; ++row) wrong += top.At(px, row) != whole.At(px, row);
+      for (int row = 0; row < 40; ++row) wrong += bottom.At(px, row) != whole.At(px, row + 8);
+    }
+    EXPECT_EQ(wrong, 0) << b;
+  }
+}
+
 TEST(ScanConversion, CellBitsAreTheInsideCells) {
   // A ring, scanned small (the cell bits fit the cache) and large: every bit of the fill
   // is the answer of cell_inside_ for its cell, with the rows and columns offset.
@@ -262,6 +297,37 @@ TEST(ScanConversion, CellBitsAreTheInsideCells) {
       EXPECT_GT(inside, 0);
     }
   }
+}
+
+TEST(ScanConversion, ContourHeadersNamingMorePointsThanTheCountStayInTheArea) {
+  // The header counts 4 points, the contour header names a zigzag of 201 (shifted copies
+  // given by the caller): its 200 segments across some 40 columns make about 8000
+  // crossings, more than a list area of 5000 holds. The scan is refused and writes
+  // nothing past the area.
+  const int m = 201;
+  std::vector<Pt> zig;
+  for (int i = 0; i < m - 1; ++i) zig.push_back({short(i == 0 ? 12 : 13), (i % 2) ? 10000.0f : 0.0f, 600.0f * i});
+  zig.push_back({13, 0.0f, 0.0f});
+  Bitmap bm(zig);
+  std::vector<std::int16_t> area(2 + 6);
+  build_contour_headers_(bm.kinds.data(), m, area.data());
+  bm.header[7] = 4;
+  const float step = 14999.0f / 60;
+  const float origin = 0.0f - 10.0f * step;
+  for (int i = 0; i < m; ++i) {  // the grid's shift of every named point, as the scan makes it
+    bm.sx[static_cast<std::size_t>(i)] = bm.x[static_cast<std::size_t>(i)] - origin + step / 2;
+    bm.sy[static_cast<std::size_t>(i)] = bm.y[static_cast<std::size_t>(i)];
+  }
+  const int capacity = 5000;
+  std::vector<std::int16_t> list(capacity + 64, 0x5A5A);
+  int result[8];
+  int status = -1;
+  scan_convert_outline_(21, 60, 60, 14999.0f, bm.header.data(), area.data(), bm.kinds.data(), bm.x.data(),
+                        bm.y.data(), bm.sx.data(), bm.sy.data(), bm.pc.data(), bm.ps.data(), bm.pg.data(),
+                        bm.pc0.data(), bm.ps0.data(), bm.pds.data(), list.data(), capacity, bm.index.data(), 15000,
+                        bm.parity.data(), result, status);
+  EXPECT_EQ(status, 1);
+  for (int k = capacity; k < capacity + 64; ++k) EXPECT_EQ(list[static_cast<std::size_t>(k)], 0x5A5A) << k;
 }
 
 TEST(ScanConversion, SquareColumnsAndCancellingCrossings) {
