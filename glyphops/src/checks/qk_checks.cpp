@@ -113,6 +113,13 @@ struct FixedWalks {
 // over instead of computing them again, the last rebuild of the contour area (most
 // checks end with one, and the next check often begins with one of the same state), and
 // the curve sections that the curve point distribution found settled.
+// The box of a working copy's section i -> i + 1 (every crossing the section can have lies
+// in it).
+struct SectionBox {
+  double x0, y0, x1, y1;
+  int i;
+};
+
 struct CheckSession {
   LastRebuild last_rebuild;
   FixedWalks fixed_walks;
@@ -135,6 +142,18 @@ struct CheckSession {
     int status = 0;
     bool valid = false;
   } copy_headers;
+  // The section boxes and biarcs that a crossing check's working copy made, with the points,
+  // headers and margins they were made from (a later copy of the same takes them over).
+  struct CopyBoxes {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> area;
+    double join_margin = 0, box_margin = 0;
+    std::vector<SectionBox> sections;
+    std::vector<SectionArc> arcs;
+    std::vector<char> arc_made;
+    bool valid = false;
+  } copy_boxes;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -879,16 +898,44 @@ struct WorkCopy {
   }
   // The box of every section i -> i + 1 of every contour (from section_crossing_box_,
   // which holds every crossing the section can have), made once; a box that is not finite
-  // is taken as the whole plane.
-  struct SectionBox {
-    double x0, y0, x1, y1;
-    int i;
-  };
+  // is taken as the whole plane. The boxes and biarcs depend on the points, the headers
+  // and the margins alone: a copy of what an earlier copy of the call made them from
+  // takes them over.
   std::vector<SectionBox> sections;
   // The biarc of each section i -> i + 1 (by i), made with its box.
   std::vector<SectionArc> arcs;
   std::vector<char> arc_made;
-  void section_boxes() {
+  void section_boxes(CheckSession* s) {
+    const double join_margin = offset_settings.join_margin, box_margin = offset_settings.box_margin;
+    const std::size_t used = static_cast<std::size_t>(std::max(n, 0));
+    if (s) {
+      const CheckSession::CopyBoxes& c = s->copy_boxes;
+      if (c.valid && c.k.size() == used && std::equal(c.k.begin(), c.k.end(), k.begin()) &&
+          std::equal(c.x.begin(), c.x.end(), x.begin()) &&
+          std::equal(c.y.begin(), c.y.end(), y.begin()) && c.area == area &&
+          c.join_margin == join_margin && c.box_margin == box_margin) {
+        sections = c.sections;
+        arcs = c.arcs;
+        arc_made = c.arc_made;
+        return;
+      }
+    }
+    make_section_boxes();
+    if (s) {
+      CheckSession::CopyBoxes& c = s->copy_boxes;
+      c.k.assign(k.begin(), k.begin() + used);
+      c.x.assign(x.begin(), x.begin() + used);
+      c.y.assign(y.begin(), y.begin() + used);
+      c.area = area;
+      c.join_margin = join_margin;
+      c.box_margin = box_margin;
+      c.sections = sections;
+      c.arcs = arcs;
+      c.arc_made = arc_made;
+      c.valid = true;
+    }
+  }
+  void make_section_boxes() {
     sections.clear();
     arcs.assign(static_cast<std::size_t>(n) + 1, SectionArc{});
     arc_made.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -973,7 +1020,7 @@ void intersecting_contours(Run& r) {
   // Sections of two different contours whose boxes meet, in the order of a search over
   // contour pairs (a < b) and their sections: the same crossings, in the same order, as
   // trying every pair.
-  w.section_boxes();
+  w.section_boxes(r.session);
   auto pairs = w.meeting_pairs([&](int i, int k) {
     const int a = contour_of[i], b = contour_of[k];
     return a != b && a > 0 && b > 0 && boxes_meet(a, b);
@@ -1015,7 +1062,7 @@ void self_overlapping_contours(Run& r) {
   }
   // Sections of one contour whose boxes meet, in the order of trying every pair of the
   // contour's sections.
-  w.section_boxes();
+  w.section_boxes(r.session);
   auto pairs = w.meeting_pairs([&](int i, int k) {
     return contour_of[i] != 0 && contour_of[i] == contour_of[k];
   });
