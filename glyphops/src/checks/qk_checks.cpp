@@ -108,11 +108,6 @@ struct FixedWalks {
   }
 };
 
-// What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
-// last glyph state they were made for, so that a later check on the same state takes them
-// over instead of computing them again, the last rebuild of the contour area (most
-// checks end with one, and the next check often begins with one of the same state), and
-// the curve sections that the curve point distribution found settled.
 // The box of a working copy's section i -> i + 1 (every crossing the section can have lies
 // in it).
 struct SectionBox {
@@ -120,6 +115,11 @@ struct SectionBox {
   int i;
 };
 
+// What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
+// last glyph state they were made for, so that a later check on the same state takes them
+// over instead of computing them again, the last rebuild of the contour area (most
+// checks end with one, and the next check often begins with one of the same state), and
+// the curve sections that the curve point distribution found settled.
 struct CheckSession {
   LastRebuild last_rebuild;
   FixedWalks fixed_walks;
@@ -129,8 +129,14 @@ struct CheckSession {
   std::vector<float> tangents[6];
   // The section tangents of every check of the call (the solves they keep serve them all).
   SectionTangentCache runs;
-  // Tangent arrays that a check has finished with, for the next check to fill anew.
-  std::vector<std::array<std::vector<float>, 6>> spare_tangents;
+  // Tangent arrays that a check has finished with, for the next check to fill anew (the
+  // storage alone stays from call to call).
+  using TangentStorage = std::array<std::vector<float>, 6>;
+  static std::vector<TangentStorage>& tangent_pool() {
+    thread_local std::vector<TangentStorage> pool;
+    return pool;
+  }
+  std::vector<TangentStorage>& spare_tangents = tangent_pool();
   // The curve point distribution's work storage, kept over the runs of the call.
   std::shared_ptr<void> distribution;
   // The contour headers that a crossing check's working copy built on fresh storage, with
@@ -154,6 +160,21 @@ struct CheckSession {
     std::vector<char> arc_made;
     bool valid = false;
   } copy_boxes;
+  // Storage of working copies that a check has finished with, for the next copy (from
+  // call to call).
+  struct CopyStorage {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> area;
+    std::vector<SectionBox> sections;
+    std::vector<SectionArc> arcs;
+    std::vector<char> arc_made;
+  };
+  static std::vector<CopyStorage>& copy_pool() {
+    thread_local std::vector<CopyStorage> pool;
+    return pool;
+  }
+  std::vector<CopyStorage>& spare_copies = copy_pool();
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -808,15 +829,29 @@ void zigzags(Run& r) {
 
 // Work copy of the outline for the crossing searches: they never change the glyph.
 struct WorkCopy {
+  CheckSession* lender;  // takes the storage back when the copy is done
   int n;
   std::vector<short> k;
   std::vector<float> x, y;
   std::vector<std::int16_t> area;
   Tangents t;
   bool ok = true;
-  WorkCopy(const Run& r, bool without_collinear)
-      : n(r.n), k(r.kinds, r.kinds + r.n), x(r.xs, r.xs + r.n), y(r.ys, r.ys + r.n),
-        area(6 * r.contours() + 12), t(r.n) {
+  WorkCopy(const Run& r, bool without_collinear) : lender(r.session), n(r.n), t(r.n, r.session) {
+    if (lender && !lender->spare_copies.empty()) {
+      CheckSession::CopyStorage& s = lender->spare_copies.back();
+      k = std::move(s.k);
+      x = std::move(s.x);
+      y = std::move(s.y);
+      area = std::move(s.area);
+      sections = std::move(s.sections);
+      arcs = std::move(s.arcs);
+      arc_made = std::move(s.arc_made);
+      lender->spare_copies.pop_back();
+    }
+    k.assign(r.kinds, r.kinds + r.n);
+    x.assign(r.xs, r.xs + r.n);
+    y.assign(r.ys, r.ys + r.n);
+    area.assign(static_cast<std::size_t>(6 * r.contours() + 12), 0);
     int status = 0;
     headers(r.session, status);
     if (status != 0) ok = false;
@@ -971,6 +1006,13 @@ struct WorkCopy {
       }
     }
   }
+  ~WorkCopy() {
+    if (!lender) return;
+    lender->spare_copies.push_back({std::move(k), std::move(x), std::move(y), std::move(area),
+                                    std::move(sections), std::move(arcs), std::move(arc_made)});
+  }
+  WorkCopy(const WorkCopy&) = delete;
+  WorkCopy& operator=(const WorkCopy&) = delete;
   // Every pair of sections (first point a < b) whose boxes meet, for which keep(a, b)
   // holds: a sweep over the boxes sorted by their left edge.
   template <class Keep>
@@ -1115,7 +1157,8 @@ void contour_bounds(const Run& r, std::vector<int>& first, std::vector<int>& las
 
 void find_narrow_points(const Run& r, const std::vector<int>& first, const std::vector<int>& last,
                         NarrowList& list) {
-  list = NarrowList();
+  list.entries.clear();
+  list.same = list.different = 0;
   const float t = r.t2;
   auto near = [&](int a, int b) {
     return std::fabs(r.x(a) - r.x(b)) <= t && std::fabs(r.y(a) - r.y(b)) <= t;
@@ -1232,8 +1275,9 @@ int merge_narrow(Run& r, const std::vector<int>& first, const std::vector<int>& 
 
 void narrow_points(Run& r, bool different_check) {
   const int marks_before = r.mcount;
-  std::vector<int> first, last;
-  NarrowList list;
+  // working storage, every entry set for the pass at hand
+  thread_local std::vector<int> first, last;
+  thread_local NarrowList list;
   for (int pass = 0; pass < 100 && !r.broken; ++pass) {
     contour_bounds(r, first, last);
     find_narrow_points(r, first, last, list);
@@ -1271,17 +1315,34 @@ void narrow_different(Run& r) { narrow_points(r, true); }
 
 // New order of the contours (from 1): an outline followed by its holes, islands before
 // the outline that holds them. Status 0 the order is unchanged, 4 it differs.
+// Working storage of sort_contours (every entry read is set first for the call at hand).
+struct SortStorage {
+  std::vector<int> f, l, depth;
+  std::vector<char> inside, boxed, placed;
+  std::vector<float> left, bottom, top;
+};
+
 int sort_contours(const Run& r, std::vector<int>& order) {
   const int m = r.contours();
-  std::vector<int> f(m + 1), l(m + 1), depth(m + 1, 0);
+  thread_local SortStorage w;
+  std::vector<int>&f = w.f, &l = w.l, &depth = w.depth;
+  const std::size_t slots = static_cast<std::size_t>(std::max(m, 0)) + 1;
+  f.assign(slots, 0);
+  l.assign(slots, 0);
+  depth.assign(slots, 0);
   for (int j = 1; j <= m; ++j)
     if (!r.contour(j, f[j], l[j])) return 3;
-  std::vector<char> inside(static_cast<std::size_t>(m + 1) * (m + 1), 0);  // inside(a, b): a in b
+  std::vector<char>& inside = w.inside;  // inside(a, b): a in b
+  inside.assign(slots * slots, 0);
   auto in = [&](int a, int b) -> char& { return inside[static_cast<std::size_t>(a) * (m + 1) + b]; };
   // Each contour's left edge and height range: the ray test finds no crossing for a point
   // above, below or to the left of all of a contour's points (where they are finite).
-  std::vector<float> left(m + 1), bottom(m + 1), top(m + 1);
-  std::vector<char> boxed(m + 1, 0);
+  std::vector<float>&left = w.left, &bottom = w.bottom, &top = w.top;
+  left.assign(slots, 0.0f);
+  bottom.assign(slots, 0.0f);
+  top.assign(slots, 0.0f);
+  std::vector<char>& boxed = w.boxed;
+  boxed.assign(slots, 0);
   for (int b = 1; b <= m; ++b) {
     float x0 = r.x(f[b]), y0 = r.y(f[b]), y1 = y0;
     bool finite = true;
@@ -1318,7 +1379,8 @@ int sort_contours(const Run& r, std::vector<int>& order) {
       }
     }
   }
-  std::vector<char> placed(m + 1, 0);
+  std::vector<char>& placed = w.placed;
+  placed.assign(slots, 0);
   order.clear();
   auto place = [&](int c) {
     placed[c] = 1;
@@ -1349,7 +1411,7 @@ int sort_contours(const Run& r, std::vector<int>& order) {
 }
 
 void sequence_of_contours(Run& r) {
-  std::vector<int> order;
+  thread_local std::vector<int> order;
   const int status = sort_contours(r, order);
   if (status == 0) return;
   if (status != 4) {
@@ -1693,6 +1755,11 @@ struct DistributionScratch {
   std::vector<std::array<std::uint32_t, kChordInputs>> inputs;
   std::vector<unsigned> stamps;
   unsigned stamp = 1;
+  // No fit is known any more (storage taken over from an earlier call).
+  void forget_fits() {
+    std::fill(stamps.begin(), stamps.end(), 0u);
+    stamp = 1;
+  }
   std::vector<float> sx, sy, sa, targets, nx, ny, th;
   std::vector<short> sk;
   std::vector<std::int16_t> sl;
@@ -2151,7 +2218,18 @@ void curve_point_distribution(Run& r) {
   Tangents t(r.capacity, r.session);
   std::shared_ptr<void> own_scratch;
   std::shared_ptr<void>& kept = r.session ? r.session->distribution : own_scratch;
-  if (!kept) kept = std::make_shared<DistributionScratch>();
+  if (!kept) {
+    // The storage of an earlier call, when no call holds it, without its fits.
+    thread_local std::shared_ptr<DistributionScratch> last;
+    if (last && last.use_count() == 1) {
+      last->forget_fits();
+      kept = last;
+    } else {
+      auto fresh = std::make_shared<DistributionScratch>();
+      if (!last) last = fresh;
+      kept = fresh;
+    }
+  }
   DistributionScratch& scratch = *static_cast<DistributionScratch*>(kept.get());
   FixedWalks own;
   FixedWalks& fixed = r.session ? r.session->fixed_walks : own;
@@ -2393,6 +2471,12 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
             std::vector<std::int16_t>(area.get(), area.get() + area.words())};
     return s;
   };
+  // whether the glyph stands as in s (what take() == s tells, without the copy)
+  auto stands_as = [&](const State& s) {
+    return s.k.size() == static_cast<std::size_t>(std::max(n, 0)) &&
+           std::equal(s.k.begin(), s.k.end(), pk) && std::equal(s.x.begin(), s.x.end(), pfx) &&
+           std::equal(s.y.begin(), s.y.end(), pfy);
+  };
   auto put = [&](const State& s) {
     n = static_cast<int>(s.k.size());
     std::copy(s.k.begin(), s.k.end(), pk);
@@ -2418,7 +2502,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       pfy[i] = round_half_away(pfy[i]);
     }
   };
-  if (!(take() == seen.front())) {
+  if (!stands_as(seen.front())) {
     // The marks of these runs are not kept: room for none (they only feed messages).
     float mx[1];
     float my[1];
@@ -2436,7 +2520,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       int count = 0;
       checks(mx, my, mc, count, true, 0);
       if (char_geometry::get_pair(area.get()) < 2) break;
-      if (take() == seen.back()) break;  // a run that changed nothing
+      if (stands_as(seen.back())) break;  // a run that changed nothing
     }
     p_msg_procedure = callback;
   }
