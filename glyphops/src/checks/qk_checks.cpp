@@ -89,11 +89,18 @@ struct FixedWalks {
   std::unordered_map<std::uint64_t, std::vector<Entry>> entries;
   static std::uint64_t hash(const std::vector<std::uint32_t>& key) {
     std::uint64_t h = 1469598103934665603ull;
-    for (std::uint32_t v : key) {
-      h ^= v;
+    std::size_t i = 0;
+    for (; i + 1 < key.size(); i += 2) {  // two words a step
+      std::uint64_t two;
+      std::memcpy(&two, key.data() + i, sizeof two);
+      h ^= two;
       h *= 1099511628211ull;
     }
-    return h;
+    if (i < key.size()) {
+      h ^= key[i];
+      h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
   }
   const Entry* find(const std::vector<std::uint32_t>& key) const {
     const auto it = entries.find(hash(key));
@@ -175,6 +182,45 @@ struct CheckSession {
     return pool;
   }
   std::vector<CopyStorage>& spare_copies = copy_pool();
+  // Forgets everything the session knows (its storage stays for the next call).
+  void forget() {
+    last_rebuild.valid = false;
+    fixed_walks.entries.clear();
+    tangents_valid = false;
+    runs.forget();
+    distribution.reset();
+    copy_headers.valid = false;
+    copy_boxes.valid = false;
+  }
+};
+
+// The session of a call: the thread's kept one where no call holds it, with nothing known.
+class SessionLease {
+ public:
+  SessionLease() {
+    thread_local CheckSession kept;
+    thread_local bool held = false;
+    if (!held) {
+      kept.forget();
+      held = true;
+      held_ = &held;
+      session_ = &kept;
+    } else {
+      own_ = std::make_unique<CheckSession>();
+      session_ = own_.get();
+    }
+  }
+  ~SessionLease() {
+    if (held_) *held_ = false;
+  }
+  SessionLease(const SessionLease&) = delete;
+  SessionLease& operator=(const SessionLease&) = delete;
+  CheckSession& get() { return *session_; }
+
+ private:
+  CheckSession* session_ = nullptr;
+  bool* held_ = nullptr;
+  std::unique_ptr<CheckSession> own_;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -2121,22 +2167,25 @@ struct Distribution {
   // contour's second point and last kind where the ends look at them, the tolerances.
   void walk_key(std::vector<std::uint32_t>& k) const {
     const int lo = a > f ? a - 1 : a, hi = b < l ? b + 1 : b;
-    k.clear();
-    k.push_back((a == f ? 1u : 0u) | (b == l ? 2u : 0u) | (a > f ? 4u : 0u));
-    k.push_back(bits(T2));
-    k.push_back(bits(T3));
-    k.push_back(bits(settle));
-    k.push_back(static_cast<std::uint32_t>(hi - lo));
+    const bool last_kind = a == f, second_point = b >= l || r.k(b + 1) < kCorner;
+    k.resize(5 + 3 * static_cast<std::size_t>(hi - lo + 1) + (last_kind ? 1 : 0) +
+             (second_point ? 3 : 0));
+    std::uint32_t* w = k.data();
+    *w++ = (a == f ? 1u : 0u) | (b == l ? 2u : 0u) | (a > f ? 4u : 0u);
+    *w++ = bits(T2);
+    *w++ = bits(T3);
+    *w++ = bits(settle);
+    *w++ = static_cast<std::uint32_t>(hi - lo);
     for (int i = lo; i <= hi; ++i) {
-      k.push_back(static_cast<std::uint16_t>(r.k(i)));
-      k.push_back(bits(r.x(i)));
-      k.push_back(bits(r.y(i)));
+      *w++ = static_cast<std::uint16_t>(r.k(i));
+      *w++ = bits(r.x(i));
+      *w++ = bits(r.y(i));
     }
-    if (a == f) k.push_back(static_cast<std::uint16_t>(r.k(l)));
-    if (b >= l || r.k(b + 1) < kCorner) {
-      k.push_back(static_cast<std::uint16_t>(r.k(f + 1)));
-      k.push_back(bits(r.x(f + 1)));
-      k.push_back(bits(r.y(f + 1)));
+    if (last_kind) *w++ = static_cast<std::uint16_t>(r.k(l));
+    if (second_point) {
+      *w++ = static_cast<std::uint16_t>(r.k(f + 1));
+      *w++ = bits(r.x(f + 1));
+      *w++ = bits(r.y(f + 1));
     }
   }
   // Every curve section of the contour; false when a run ended the work on it. A section
@@ -2443,7 +2492,8 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   constexpr bool kReportsOnly[20] = {true,  false, false, false, true,  true,  true,
                                      true,  true,  false, false, false, false, false,
                                      false, false, false, false, false, false};
-  CheckSession session;
+  SessionLease lease;
+  CheckSession& session = lease.get();
   auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only,
                     int mark_capacity) {
     for (int f = 0; f < 20; ++f) {
