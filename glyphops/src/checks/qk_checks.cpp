@@ -185,7 +185,8 @@ struct CheckSession {
   // Forgets everything the session knows (its storage stays for the next call).
   void forget() {
     last_rebuild.valid = false;
-    fixed_walks.entries.clear();
+    // a fresh table (clearing would wipe every bucket the largest call grew it to)
+    decltype(fixed_walks.entries)().swap(fixed_walks.entries);
     tangents_valid = false;
     runs.forget();
     distribution.reset();
@@ -1143,9 +1144,14 @@ void self_overlapping_contours(Run& r) {
   WorkCopy w(r, true);
   if (!w.ok) return;
   std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
-  for (int j = 1; j <= w.contours(); ++j) {
+  const int contours = w.contours();
+  std::vector<int> firsts(static_cast<std::size_t>(std::max(contours, 0)) + 1, 0);
+  std::vector<int> lasts(firsts.size(), 0);
+  for (int j = 1; j <= contours; ++j) {
     int f, l;
     if (!w.contour(j, f, l)) continue;
+    firsts[j] = f;
+    lasts[j] = l;
     for (int i = f; i <= l; ++i) contour_of[i] = j;
   }
   // Sections of one contour whose boxes meet, in the order of trying every pair of the
@@ -1163,8 +1169,7 @@ void self_overlapping_contours(Run& r) {
       contour = j;
       found = 0;
     }
-    int f, l;
-    if (!w.contour(j, f, l)) continue;
+    const int f = firsts[j], l = lasts[j];  // the contour's range (a pair lies in one)
     float px, py;
     if (!w.cross(i, k, px, py)) continue;
     if (k == i + 1 && std::fabs(px - w.x[k - 1]) < 1.0f && std::fabs(py - w.y[k - 1]) < 1.0f)
@@ -1801,9 +1806,11 @@ struct DistributionScratch {
   std::vector<std::array<std::uint32_t, kChordInputs>> inputs;
   std::vector<unsigned> stamps;
   unsigned stamp = 1;
+  std::size_t stamped = 0;  // the stamps of the present call lie before this one
   // No fit is known any more (storage taken over from an earlier call).
   void forget_fits() {
-    std::fill(stamps.begin(), stamps.end(), 0u);
+    std::fill(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(stamped), 0u);
+    stamped = 0;
     stamp = 1;
   }
   std::vector<float> sx, sy, sa, targets, nx, ny, th;
@@ -1879,6 +1886,7 @@ struct Distribution {
       w.inputs.resize(at + 1);
     }
     ChordData& c = w.chords[at];
+    if (at >= w.stamped) w.stamped = at + 1;
     if (w.stamps[at] != w.stamp) {
       const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
       float t1x, t1y;
