@@ -42,6 +42,16 @@ class SectionTangentCache {
   // Forgets the kept run (the next call computes it whole).
   void clear() { valid_ = false; }
 
+  // Forgets everything, the results kept by their inputs too (the storage stays).
+  void forget() {
+    valid_ = false;
+    words_.clear();
+    solved_.clear();
+    table_.clear();
+    recalled_ = 0;
+    reused_ = 0;
+  }
+
   // How many calls took the kept stages over (for tests).
   long reused() const { return reused_; }
   // How many calls that go to the routine took a kept result over (for tests).

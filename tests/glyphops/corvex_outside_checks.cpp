@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cmath>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "corvex_checks.h"
 
@@ -195,5 +198,54 @@ TEST(QKChecksSettle, GlyphsOfLongOrEndlessCorrection) {
     Marks m2;
     Corvex_ImproveBEPoints1(&g, tol, all, m2.x, m2.y, m2.code, &m2.count, 1, quiet);
     EXPECT_EQ(snapshot(g), once) << name;
+  }
+}
+
+// The checks keep working storage from call to call (and per thread): what one call
+// learnt must not reach the next. Every 23rd glyph of DejaVu Sans, corrected with every
+// check, gives the same glyph, marks and messages after a 5000-point curved contour and
+// the other glyphs in either order as in a thread of its own, where it is the first call.
+TEST(QKChecksCalls, ResultsDoNotDependOnEarlierCalls) {
+  const auto& font = real_glyphs::dejavu_sans();
+  ASSERT_GT(font.size(), 1000u);
+  std::vector<const real_glyphs::Glyph*> glyphs;
+  for (std::size_t i = 0; i < font.size(); i += 23) glyphs.push_back(&font[i]);
+  // a large curved contour first, so that the kept storage has grown past every glyph
+  real_glyphs::Glyph ring;
+  ring.name = "ring";
+  ring.advance = 12000;
+  for (int i = 0; i <= 5000; ++i) {
+    const double a = 2 * 3.14159265358979 * (i % 5000) / 5000;
+    const double r = 5000 + 300 * std::sin(7 * a);
+    ring.kinds.push_back(static_cast<short>(i == 0 ? 12 : 14));
+    ring.x.push_back(static_cast<float>(std::lround(6000 + r * std::cos(a))));
+    ring.y.push_back(static_cast<float>(std::lround(6000 + r * std::sin(a))));
+  }
+  auto result = [](const real_glyphs::Glyph& src) {
+    float tol[6] = {0, 30, 3, 1, 10, 1};
+    int all[20];
+    for (int& f : all) f = 1;
+    QKCharData g;
+    real_glyphs::to_char_data(src, g);
+    Marks m;
+    messages().clear();
+    Corvex_ImproveBEPoints1(&g, tol, all, m.x, m.y, m.code, &m.count, 1, record);
+    std::string s = snapshot(g);
+    for (int i = 0; i < m.count; ++i)
+      s += std::to_string(m.code[i]) + " " + std::to_string(m.x[i]) + " " + std::to_string(m.y[i]) + ";";
+    for (const auto& text : messages()) s += text + "\n";
+    return s;
+  };
+  result(ring);
+  std::vector<std::string> forward, backward(glyphs.size());
+  for (const auto* g : glyphs) forward.push_back(result(*g));
+  result(ring);
+  for (std::size_t i = glyphs.size(); i-- > 0;) backward[i] = result(*glyphs[i]);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    EXPECT_EQ(forward[i], backward[i]) << glyphs[i]->name << ": other order";
+    if (i % 4 != 0) continue;  // a thread of its own for every fourth
+    std::string alone;
+    std::thread([&] { alone = result(*glyphs[i]); }).join();
+    EXPECT_EQ(forward[i], alone) << glyphs[i]->name << ": first call of a thread";
   }
 }

@@ -438,18 +438,10 @@ bool SectionTangentCache::direct_key(int a, int b, int first, int last, const sh
   const short ka = kinds[a - 1], kb = kinds[b - 1];
   const bool closed = kb == kCurve && ka == kStart && x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
   const bool inside = b < last;
-  const std::size_t at = words_.size();
-  const std::size_t points = static_cast<std::size_t>(b - a + 1);
-  words_.resize(at + 4 + 2 * points);
-  std::uint32_t* k = words_.data() + at;
-  k[0] = static_cast<std::uint32_t>(b - a);
-  k[1] = static_cast<std::uint16_t>(ka) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(kb)) << 16;
-  k[2] = (a > first ? 1u : 0u) | (inside ? 2u : 0u) |
-         (inside ? static_cast<std::uint32_t>(static_cast<std::uint16_t>(kinds[b])) << 16 : 0u);
-  k[3] = bits(min_cosine);
-  std::memcpy(k + 4, x + (a - 1), points * sizeof(float));
-  std::memcpy(k + 4 + points, y + (a - 1), points * sizeof(float));
-  auto add = [&](float v) { words_.push_back(bits(v)); };
+  // the values the ends read besides the run's points
+  std::uint32_t extra[6];
+  int extras = 0;
+  auto add = [&](float v) { extra[extras++] = bits(v); };
   if (closed) {
     e.chord_from = a - 1;
     e.chord_count = b - a;
@@ -481,17 +473,32 @@ bool SectionTangentCache::direct_key(int a, int b, int first, int last, const sh
       add(ty[first - 1]);
     }
   }
+  const std::size_t at = words_.size();
+  const std::size_t points = static_cast<std::size_t>(b - a + 1);
+  const std::size_t words = 4 + 2 * points + static_cast<std::size_t>(extras);
+  words_.resize(at + words);
+  std::uint32_t* k = words_.data() + at;
+  k[0] = static_cast<std::uint32_t>(b - a);
+  k[1] = static_cast<std::uint16_t>(ka) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(kb)) << 16;
+  k[2] = (a > first ? 1u : 0u) | (inside ? 2u : 0u) |
+         (inside ? static_cast<std::uint32_t>(static_cast<std::uint16_t>(kinds[b])) << 16 : 0u);
+  k[3] = bits(min_cosine);
+  std::memcpy(k + 4, x + (a - 1), points * sizeof(float));
+  std::memcpy(k + 4 + points, y + (a - 1), points * sizeof(float));
+  for (int i = 0; i < extras; ++i) k[4 + 2 * points + static_cast<std::size_t>(i)] = extra[i];
   e.key_at = static_cast<std::uint32_t>(at);
-  e.key_words = static_cast<std::uint32_t>(words_.size() - at);
+  e.key_words = static_cast<std::uint32_t>(words);
   // two words a step (the hash only spreads the kept results over the table)
   std::uint64_t h = 1469598103934665603ull;
-  std::size_t i = at;
-  for (; i + 1 < words_.size(); i += 2) {
-    h ^= words_[i] | static_cast<std::uint64_t>(words_[i + 1]) << 32;
+  std::size_t i = 0;
+  for (; i + 1 < words; i += 2) {
+    std::uint64_t two;
+    std::memcpy(&two, k + i, sizeof two);
+    h ^= two;
     h *= 1099511628211ull;
   }
-  if (i < words_.size()) {
-    h ^= words_[i];
+  if (i < words) {
+    h ^= k[i];
     h *= 1099511628211ull;
   }
   h ^= h >> 32;  // the upper words down into the table's index bits

@@ -89,11 +89,18 @@ struct FixedWalks {
   std::unordered_map<std::uint64_t, std::vector<Entry>> entries;
   static std::uint64_t hash(const std::vector<std::uint32_t>& key) {
     std::uint64_t h = 1469598103934665603ull;
-    for (std::uint32_t v : key) {
-      h ^= v;
+    std::size_t i = 0;
+    for (; i + 1 < key.size(); i += 2) {  // two words a step
+      std::uint64_t two;
+      std::memcpy(&two, key.data() + i, sizeof two);
+      h ^= two;
       h *= 1099511628211ull;
     }
-    return h;
+    if (i < key.size()) {
+      h ^= key[i];
+      h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
   }
   const Entry* find(const std::vector<std::uint32_t>& key) const {
     const auto it = entries.find(hash(key));
@@ -106,6 +113,13 @@ struct FixedWalks {
     if (find(key)) return;
     entries[hash(key)].push_back(Entry{key, need, sentinel});
   }
+};
+
+// The box of a working copy's section i -> i + 1 (every crossing the section can have lies
+// in it).
+struct SectionBox {
+  double x0, y0, x1, y1;
+  int i;
 };
 
 // What the checks of one call of Corvex_ImproveBEPoints1 share: the curve tangents of the
@@ -122,8 +136,14 @@ struct CheckSession {
   std::vector<float> tangents[6];
   // The section tangents of every check of the call (the solves they keep serve them all).
   SectionTangentCache runs;
-  // Tangent arrays that a check has finished with, for the next check to fill anew.
-  std::vector<std::array<std::vector<float>, 6>> spare_tangents;
+  // Tangent arrays that a check has finished with, for the next check to fill anew (the
+  // storage alone stays from call to call).
+  using TangentStorage = std::array<std::vector<float>, 6>;
+  static std::vector<TangentStorage>& tangent_pool() {
+    thread_local std::vector<TangentStorage> pool;
+    return pool;
+  }
+  std::vector<TangentStorage>& spare_tangents = tangent_pool();
   // The curve point distribution's work storage, kept over the runs of the call.
   std::shared_ptr<void> distribution;
   // The contour headers that a crossing check's working copy built on fresh storage, with
@@ -135,6 +155,73 @@ struct CheckSession {
     int status = 0;
     bool valid = false;
   } copy_headers;
+  // The section boxes and biarcs that a crossing check's working copy made, with the points,
+  // headers and margins they were made from (a later copy of the same takes them over).
+  struct CopyBoxes {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> area;
+    double join_margin = 0, box_margin = 0;
+    std::vector<SectionBox> sections;
+    std::vector<SectionArc> arcs;
+    std::vector<char> arc_made;
+    bool valid = false;
+  } copy_boxes;
+  // Storage of working copies that a check has finished with, for the next copy (from
+  // call to call).
+  struct CopyStorage {
+    std::vector<short> k;
+    std::vector<float> x, y;
+    std::vector<std::int16_t> area;
+    std::vector<SectionBox> sections;
+    std::vector<SectionArc> arcs;
+    std::vector<char> arc_made;
+  };
+  static std::vector<CopyStorage>& copy_pool() {
+    thread_local std::vector<CopyStorage> pool;
+    return pool;
+  }
+  std::vector<CopyStorage>& spare_copies = copy_pool();
+  // Forgets everything the session knows (its storage stays for the next call).
+  void forget() {
+    last_rebuild.valid = false;
+    // a fresh table (clearing would wipe every bucket the largest call grew it to)
+    decltype(fixed_walks.entries)().swap(fixed_walks.entries);
+    tangents_valid = false;
+    runs.forget();
+    distribution.reset();
+    copy_headers.valid = false;
+    copy_boxes.valid = false;
+  }
+};
+
+// The session of a call: the thread's kept one where no call holds it, with nothing known.
+class SessionLease {
+ public:
+  SessionLease() {
+    thread_local CheckSession kept;
+    thread_local bool held = false;
+    if (!held) {
+      kept.forget();
+      held = true;
+      held_ = &held;
+      session_ = &kept;
+    } else {
+      own_ = std::make_unique<CheckSession>();
+      session_ = own_.get();
+    }
+  }
+  ~SessionLease() {
+    if (held_) *held_ = false;
+  }
+  SessionLease(const SessionLease&) = delete;
+  SessionLease& operator=(const SessionLease&) = delete;
+  CheckSession& get() { return *session_; }
+
+ private:
+  CheckSession* session_ = nullptr;
+  bool* held_ = nullptr;
+  std::unique_ptr<CheckSession> own_;
 };
 
 // One dispatcher call: the arrays (from 1), tolerances and marks.
@@ -789,15 +876,29 @@ void zigzags(Run& r) {
 
 // Work copy of the outline for the crossing searches: they never change the glyph.
 struct WorkCopy {
+  CheckSession* lender;  // takes the storage back when the copy is done
   int n;
   std::vector<short> k;
   std::vector<float> x, y;
   std::vector<std::int16_t> area;
   Tangents t;
   bool ok = true;
-  WorkCopy(const Run& r, bool without_collinear)
-      : n(r.n), k(r.kinds, r.kinds + r.n), x(r.xs, r.xs + r.n), y(r.ys, r.ys + r.n),
-        area(6 * r.contours() + 12), t(r.n) {
+  WorkCopy(const Run& r, bool without_collinear) : lender(r.session), n(r.n), t(r.n, r.session) {
+    if (lender && !lender->spare_copies.empty()) {
+      CheckSession::CopyStorage& s = lender->spare_copies.back();
+      k = std::move(s.k);
+      x = std::move(s.x);
+      y = std::move(s.y);
+      area = std::move(s.area);
+      sections = std::move(s.sections);
+      arcs = std::move(s.arcs);
+      arc_made = std::move(s.arc_made);
+      lender->spare_copies.pop_back();
+    }
+    k.assign(r.kinds, r.kinds + r.n);
+    x.assign(r.xs, r.xs + r.n);
+    y.assign(r.ys, r.ys + r.n);
+    area.assign(static_cast<std::size_t>(6 * r.contours() + 12), 0);
     int status = 0;
     headers(r.session, status);
     if (status != 0) ok = false;
@@ -879,16 +980,44 @@ struct WorkCopy {
   }
   // The box of every section i -> i + 1 of every contour (from section_crossing_box_,
   // which holds every crossing the section can have), made once; a box that is not finite
-  // is taken as the whole plane.
-  struct SectionBox {
-    double x0, y0, x1, y1;
-    int i;
-  };
+  // is taken as the whole plane. The boxes and biarcs depend on the points, the headers
+  // and the margins alone: a copy of what an earlier copy of the call made them from
+  // takes them over.
   std::vector<SectionBox> sections;
   // The biarc of each section i -> i + 1 (by i), made with its box.
   std::vector<SectionArc> arcs;
   std::vector<char> arc_made;
-  void section_boxes() {
+  void section_boxes(CheckSession* s) {
+    const double join_margin = offset_settings.join_margin, box_margin = offset_settings.box_margin;
+    const std::size_t used = static_cast<std::size_t>(std::max(n, 0));
+    if (s) {
+      const CheckSession::CopyBoxes& c = s->copy_boxes;
+      if (c.valid && c.k.size() == used && std::equal(c.k.begin(), c.k.end(), k.begin()) &&
+          std::equal(c.x.begin(), c.x.end(), x.begin()) &&
+          std::equal(c.y.begin(), c.y.end(), y.begin()) && c.area == area &&
+          c.join_margin == join_margin && c.box_margin == box_margin) {
+        sections = c.sections;
+        arcs = c.arcs;
+        arc_made = c.arc_made;
+        return;
+      }
+    }
+    make_section_boxes();
+    if (s) {
+      CheckSession::CopyBoxes& c = s->copy_boxes;
+      c.k.assign(k.begin(), k.begin() + used);
+      c.x.assign(x.begin(), x.begin() + used);
+      c.y.assign(y.begin(), y.begin() + used);
+      c.area = area;
+      c.join_margin = join_margin;
+      c.box_margin = box_margin;
+      c.sections = sections;
+      c.arcs = arcs;
+      c.arc_made = arc_made;
+      c.valid = true;
+    }
+  }
+  void make_section_boxes() {
     sections.clear();
     arcs.assign(static_cast<std::size_t>(n) + 1, SectionArc{});
     arc_made.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -924,6 +1053,13 @@ struct WorkCopy {
       }
     }
   }
+  ~WorkCopy() {
+    if (!lender) return;
+    lender->spare_copies.push_back({std::move(k), std::move(x), std::move(y), std::move(area),
+                                    std::move(sections), std::move(arcs), std::move(arc_made)});
+  }
+  WorkCopy(const WorkCopy&) = delete;
+  WorkCopy& operator=(const WorkCopy&) = delete;
   // Every pair of sections (first point a < b) whose boxes meet, for which keep(a, b)
   // holds: a sweep over the boxes sorted by their left edge.
   template <class Keep>
@@ -973,7 +1109,7 @@ void intersecting_contours(Run& r) {
   // Sections of two different contours whose boxes meet, in the order of a search over
   // contour pairs (a < b) and their sections: the same crossings, in the same order, as
   // trying every pair.
-  w.section_boxes();
+  w.section_boxes(r.session);
   auto pairs = w.meeting_pairs([&](int i, int k) {
     const int a = contour_of[i], b = contour_of[k];
     return a != b && a > 0 && b > 0 && boxes_meet(a, b);
@@ -1008,14 +1144,19 @@ void self_overlapping_contours(Run& r) {
   WorkCopy w(r, true);
   if (!w.ok) return;
   std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
-  for (int j = 1; j <= w.contours(); ++j) {
+  const int contours = w.contours();
+  std::vector<int> firsts(static_cast<std::size_t>(std::max(contours, 0)) + 1, 0);
+  std::vector<int> lasts(firsts.size(), 0);
+  for (int j = 1; j <= contours; ++j) {
     int f, l;
     if (!w.contour(j, f, l)) continue;
+    firsts[j] = f;
+    lasts[j] = l;
     for (int i = f; i <= l; ++i) contour_of[i] = j;
   }
   // Sections of one contour whose boxes meet, in the order of trying every pair of the
   // contour's sections.
-  w.section_boxes();
+  w.section_boxes(r.session);
   auto pairs = w.meeting_pairs([&](int i, int k) {
     return contour_of[i] != 0 && contour_of[i] == contour_of[k];
   });
@@ -1028,8 +1169,7 @@ void self_overlapping_contours(Run& r) {
       contour = j;
       found = 0;
     }
-    int f, l;
-    if (!w.contour(j, f, l)) continue;
+    const int f = firsts[j], l = lasts[j];  // the contour's range (a pair lies in one)
     float px, py;
     if (!w.cross(i, k, px, py)) continue;
     if (k == i + 1 && std::fabs(px - w.x[k - 1]) < 1.0f && std::fabs(py - w.y[k - 1]) < 1.0f)
@@ -1068,7 +1208,8 @@ void contour_bounds(const Run& r, std::vector<int>& first, std::vector<int>& las
 
 void find_narrow_points(const Run& r, const std::vector<int>& first, const std::vector<int>& last,
                         NarrowList& list) {
-  list = NarrowList();
+  list.entries.clear();
+  list.same = list.different = 0;
   const float t = r.t2;
   auto near = [&](int a, int b) {
     return std::fabs(r.x(a) - r.x(b)) <= t && std::fabs(r.y(a) - r.y(b)) <= t;
@@ -1185,8 +1326,9 @@ int merge_narrow(Run& r, const std::vector<int>& first, const std::vector<int>& 
 
 void narrow_points(Run& r, bool different_check) {
   const int marks_before = r.mcount;
-  std::vector<int> first, last;
-  NarrowList list;
+  // working storage, every entry set for the pass at hand
+  thread_local std::vector<int> first, last;
+  thread_local NarrowList list;
   for (int pass = 0; pass < 100 && !r.broken; ++pass) {
     contour_bounds(r, first, last);
     find_narrow_points(r, first, last, list);
@@ -1224,17 +1366,34 @@ void narrow_different(Run& r) { narrow_points(r, true); }
 
 // New order of the contours (from 1): an outline followed by its holes, islands before
 // the outline that holds them. Status 0 the order is unchanged, 4 it differs.
+// Working storage of sort_contours (every entry read is set first for the call at hand).
+struct SortStorage {
+  std::vector<int> f, l, depth;
+  std::vector<char> inside, boxed, placed;
+  std::vector<float> left, bottom, top;
+};
+
 int sort_contours(const Run& r, std::vector<int>& order) {
   const int m = r.contours();
-  std::vector<int> f(m + 1), l(m + 1), depth(m + 1, 0);
+  thread_local SortStorage w;
+  std::vector<int>&f = w.f, &l = w.l, &depth = w.depth;
+  const std::size_t slots = static_cast<std::size_t>(std::max(m, 0)) + 1;
+  f.assign(slots, 0);
+  l.assign(slots, 0);
+  depth.assign(slots, 0);
   for (int j = 1; j <= m; ++j)
     if (!r.contour(j, f[j], l[j])) return 3;
-  std::vector<char> inside(static_cast<std::size_t>(m + 1) * (m + 1), 0);  // inside(a, b): a in b
+  std::vector<char>& inside = w.inside;  // inside(a, b): a in b
+  inside.assign(slots * slots, 0);
   auto in = [&](int a, int b) -> char& { return inside[static_cast<std::size_t>(a) * (m + 1) + b]; };
   // Each contour's left edge and height range: the ray test finds no crossing for a point
   // above, below or to the left of all of a contour's points (where they are finite).
-  std::vector<float> left(m + 1), bottom(m + 1), top(m + 1);
-  std::vector<char> boxed(m + 1, 0);
+  std::vector<float>&left = w.left, &bottom = w.bottom, &top = w.top;
+  left.assign(slots, 0.0f);
+  bottom.assign(slots, 0.0f);
+  top.assign(slots, 0.0f);
+  std::vector<char>& boxed = w.boxed;
+  boxed.assign(slots, 0);
   for (int b = 1; b <= m; ++b) {
     float x0 = r.x(f[b]), y0 = r.y(f[b]), y1 = y0;
     bool finite = true;
@@ -1271,7 +1430,8 @@ int sort_contours(const Run& r, std::vector<int>& order) {
       }
     }
   }
-  std::vector<char> placed(m + 1, 0);
+  std::vector<char>& placed = w.placed;
+  placed.assign(slots, 0);
   order.clear();
   auto place = [&](int c) {
     placed[c] = 1;
@@ -1302,7 +1462,7 @@ int sort_contours(const Run& r, std::vector<int>& order) {
 }
 
 void sequence_of_contours(Run& r) {
-  std::vector<int> order;
+  thread_local std::vector<int> order;
   const int status = sort_contours(r, order);
   if (status == 0) return;
   if (status != 4) {
@@ -1646,6 +1806,13 @@ struct DistributionScratch {
   std::vector<std::array<std::uint32_t, kChordInputs>> inputs;
   std::vector<unsigned> stamps;
   unsigned stamp = 1;
+  std::size_t stamped = 0;  // the stamps of the present call lie before this one
+  // No fit is known any more (storage taken over from an earlier call).
+  void forget_fits() {
+    std::fill(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(stamped), 0u);
+    stamped = 0;
+    stamp = 1;
+  }
   std::vector<float> sx, sy, sa, targets, nx, ny, th;
   std::vector<short> sk;
   std::vector<std::int16_t> sl;
@@ -1719,6 +1886,7 @@ struct Distribution {
       w.inputs.resize(at + 1);
     }
     ChordData& c = w.chords[at];
+    if (at >= w.stamped) w.stamped = at + 1;
     if (w.stamps[at] != w.stamp) {
       const float t0x = t.tx[j - 1], t0y = t.ty[j - 1];
       float t1x, t1y;
@@ -2007,22 +2175,25 @@ struct Distribution {
   // contour's second point and last kind where the ends look at them, the tolerances.
   void walk_key(std::vector<std::uint32_t>& k) const {
     const int lo = a > f ? a - 1 : a, hi = b < l ? b + 1 : b;
-    k.clear();
-    k.push_back((a == f ? 1u : 0u) | (b == l ? 2u : 0u) | (a > f ? 4u : 0u));
-    k.push_back(bits(T2));
-    k.push_back(bits(T3));
-    k.push_back(bits(settle));
-    k.push_back(static_cast<std::uint32_t>(hi - lo));
+    const bool last_kind = a == f, second_point = b >= l || r.k(b + 1) < kCorner;
+    k.resize(5 + 3 * static_cast<std::size_t>(hi - lo + 1) + (last_kind ? 1 : 0) +
+             (second_point ? 3 : 0));
+    std::uint32_t* w = k.data();
+    *w++ = (a == f ? 1u : 0u) | (b == l ? 2u : 0u) | (a > f ? 4u : 0u);
+    *w++ = bits(T2);
+    *w++ = bits(T3);
+    *w++ = bits(settle);
+    *w++ = static_cast<std::uint32_t>(hi - lo);
     for (int i = lo; i <= hi; ++i) {
-      k.push_back(static_cast<std::uint16_t>(r.k(i)));
-      k.push_back(bits(r.x(i)));
-      k.push_back(bits(r.y(i)));
+      *w++ = static_cast<std::uint16_t>(r.k(i));
+      *w++ = bits(r.x(i));
+      *w++ = bits(r.y(i));
     }
-    if (a == f) k.push_back(static_cast<std::uint16_t>(r.k(l)));
-    if (b >= l || r.k(b + 1) < kCorner) {
-      k.push_back(static_cast<std::uint16_t>(r.k(f + 1)));
-      k.push_back(bits(r.x(f + 1)));
-      k.push_back(bits(r.y(f + 1)));
+    if (last_kind) *w++ = static_cast<std::uint16_t>(r.k(l));
+    if (second_point) {
+      *w++ = static_cast<std::uint16_t>(r.k(f + 1));
+      *w++ = bits(r.x(f + 1));
+      *w++ = bits(r.y(f + 1));
     }
   }
   // Every curve section of the contour; false when a run ended the work on it. A section
@@ -2104,7 +2275,18 @@ void curve_point_distribution(Run& r) {
   Tangents t(r.capacity, r.session);
   std::shared_ptr<void> own_scratch;
   std::shared_ptr<void>& kept = r.session ? r.session->distribution : own_scratch;
-  if (!kept) kept = std::make_shared<DistributionScratch>();
+  if (!kept) {
+    // The storage of an earlier call, when no call holds it, without its fits.
+    thread_local std::shared_ptr<DistributionScratch> last;
+    if (last && last.use_count() == 1) {
+      last->forget_fits();
+      kept = last;
+    } else {
+      auto fresh = std::make_shared<DistributionScratch>();
+      if (!last) last = fresh;
+      kept = fresh;
+    }
+  }
   DistributionScratch& scratch = *static_cast<DistributionScratch*>(kept.get());
   FixedWalks own;
   FixedWalks& fixed = r.session ? r.session->fixed_walks : own;
@@ -2318,7 +2500,8 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
   constexpr bool kReportsOnly[20] = {true,  false, false, false, true,  true,  true,
                                      true,  true,  false, false, false, false, false,
                                      false, false, false, false, false, false};
-  CheckSession session;
+  SessionLease lease;
+  CheckSession& session = lease.get();
   auto checks = [&](float* mx, float* my, int* mc, int& count, bool correcting_only,
                     int mark_capacity) {
     for (int f = 0; f < 20; ++f) {
@@ -2346,6 +2529,12 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
             std::vector<std::int16_t>(area.get(), area.get() + area.words())};
     return s;
   };
+  // whether the glyph stands as in s (what take() == s tells, without the copy)
+  auto stands_as = [&](const State& s) {
+    return s.k.size() == static_cast<std::size_t>(std::max(n, 0)) &&
+           std::equal(s.k.begin(), s.k.end(), pk) && std::equal(s.x.begin(), s.x.end(), pfx) &&
+           std::equal(s.y.begin(), s.y.end(), pfy);
+  };
   auto put = [&](const State& s) {
     n = static_cast<int>(s.k.size());
     std::copy(s.k.begin(), s.k.end(), pk);
@@ -2371,7 +2560,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       pfy[i] = round_half_away(pfy[i]);
     }
   };
-  if (!(take() == seen.front())) {
+  if (!stands_as(seen.front())) {
     // The marks of these runs are not kept: room for none (they only feed messages).
     float mx[1];
     float my[1];
@@ -2389,7 +2578,7 @@ void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, f
       int count = 0;
       checks(mx, my, mc, count, true, 0);
       if (char_geometry::get_pair(area.get()) < 2) break;
-      if (take() == seen.back()) break;  // a run that changed nothing
+      if (stands_as(seen.back())) break;  // a run that changed nothing
     }
     p_msg_procedure = callback;
   }
