@@ -42,6 +42,11 @@ void mark_anchor_curve_points_(const int& qn, short* qkinds, const float* qx, co
                                const float* by);
 // QK curve points closer than 1.0 to a position of the anchor list become 10014.
 void mark_near_listed_points_(const int& n, short* kinds, const float* x, const float* y);
+// Curve points (14) that split every stretch of more than max_sections sections between
+// two points that end a piece of the back conversion (points of another kind and 10014
+// marks) into equal parts of at most max_sections sections each become 10014, so that no
+// piece is too long to be fitted.
+void break_long_curve_runs_(const int& n, short* kinds, const int& max_sections);
 // Every 10014 becomes 14.
 void clear_anchor_marks_(const int& n, short* kinds);
 // Depth of every contour (start_list: first point of each, counted from 1) and an order

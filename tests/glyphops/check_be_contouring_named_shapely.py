@@ -9,6 +9,10 @@ of rotation, as check_be_contouring_shapely.py does):
 - sigma, g, the horned o, delta, oe.sc, paragraph and Aogonek at -15: an inward offset
   breaks the ring around the counter into pieces where the hairlines vanish, and the
   counter must not come back filled;
+- at and at.alt at -15: the long thin arcs of the ring must keep their crescent (the curve
+  drawn through offset points far apart ran off the exact offset and closed it early);
+  leaf at -15: an offset curve with that many points must still come back as Bezier
+  sections (a piece of more sections than the fit takes failed the glyph);
 - uni2423 at -15: every stroke is narrower than twice the distance, so nothing is left:
   an empty glyph with status 3.
 Each result is within 1 % of the reference area (2.5 % inward, where the back conversion's
@@ -29,7 +33,7 @@ from check_be_contouring_shapely import filled  # noqa: E402
 
 CASES = [("v.sc", 10), ("v.sc", 40), ("m", 40), ("g.sc", 40), ("a", 40), ("e", 40),
          ("sigma", -15), ("g", -15), ("ohorn", -15), ("delta", -15), ("oe.sc", -15),
-         ("paragraph", -15), ("Aogonek", -15)]
+         ("paragraph", -15), ("Aogonek", -15), ("at", -15), ("at.alt", -15), ("leaf", -15)]
 VANISHING = [("uni2423", -15)]
 
 

@@ -365,3 +365,37 @@ TEST(ContouringAlongItself, StrandsOnOneLineGiveACleanOutline) {
     }
   }
 }
+
+// TeX Gyre Termes' open box (uni2423) thinned by 15/1000 em with round corners: its
+// strokes are narrower than twice the distance, and only a small piece is left in each
+// outer corner, bounded by the offsets of the two outer sides and by the round corner's
+// arc about the inner corner. The loop cut there fell within a unit of the arc's curve
+// points, whose merge into the corners left the arc to be drawn as its chord (20 % of the
+// piece's area more than Shapely's round buffer). Each piece keeps a curve point on the
+// arc (within 5 units of the circle of the distance about an input corner).
+TEST(ContouringRoundCorners, AnArcCutShortStaysACurve) {
+  std::string error;
+  const auto& font = real_glyphs::of_font(
+      "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", &error);
+  const real_glyphs::Glyph* src = real_glyphs::find(font, "uni2423");
+  ASSERT_NE(src, nullptr) << error;
+  const real_glyphs::Glyph body = at_body(*src, 1000);
+  int status = -1;
+  const Result r = contoured(body, -15, 10, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(std::count(r.k.begin(), r.k.end(), short(12)), 2);
+  EXPECT_EQ(crosses(r), 0);
+  const float d = 225;
+  int contour = 0;
+  std::vector<int> on_arc(2, 0);
+  for (std::size_t i = 0; i < r.k.size(); ++i) {
+    if (i > 0 && r.k[i] == 12) ++contour;
+    if (r.k[i] != 14) continue;
+    float off = 1e9f;
+    for (std::size_t j = 0; j < body.x.size(); ++j)
+      off = std::min(off, std::fabs(std::hypot(r.x[i] - body.x[j], r.y[i] - body.y[j]) - d));
+    if (off <= 5) ++on_arc[std::size_t(contour)];
+  }
+  EXPECT_GE(on_arc[0], 1);
+  EXPECT_GE(on_arc[1], 1);
+}

@@ -167,6 +167,25 @@ void mark_near_listed_points_(const int& n, short* kinds, const float* x, const 
   }
 }
 
+void break_long_curve_runs_(const int& n, short* kinds, const int& max_sections) {
+  if (max_sections < 1) return;
+  int from = -1;  // the last point that ends a piece
+  for (int i = 0; i <= n; ++i) {
+    if (i < n && kinds[i] == 14) continue;
+    // Sections from..i (a run to the end of the points counts to the last one).
+    const int to = i < n ? i : n - 1;
+    if (from >= 0 && to - from > max_sections) {
+      const int sections = to - from;
+      const int parts = (sections + max_sections - 1) / max_sections;
+      for (int p = 1; p < parts; ++p) {
+        const int at = from + int((long long)(sections) * p / parts);
+        if (at > from && at < to && kinds[at] == 14) kinds[at] = 10014;
+      }
+    }
+    from = to;
+  }
+}
+
 void clear_anchor_marks_(const int& n, short* kinds) {
   for (int i = 0; i < n; ++i)
     if (kinds[i] == 10014) kinds[i] = 14;

@@ -23,6 +23,7 @@ constexpr int kAreaWords = 35000;   // words of a contour-header area
 constexpr int kStartList = 1000;    // contours of a start list
 constexpr int kMatrix = 90000;      // entries of the containment matrix
 constexpr float kCornerTurn = 0.0873f;  // 5 degrees: a sharper turn makes a corner anchor
+constexpr int kMaxPieceSections = 100;  // sections of a run fitted as one (102 at most)
 
 int area_contours(const std::int16_t* area) {
   return (char_geometry::get_pair(area) - 2) / 6;
@@ -390,6 +391,9 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
 
   // Back to Bezier sections.
   mark_near_listed_points_(rn, rk.data(), rx.data(), ry.data());
+  // The offset of a long curve carries points of its own arcs: such a run may hold more
+  // sections than one piece of the back conversion fits.
+  break_long_curve_runs_(rn, rk.data(), kMaxPieceSections);
   std::vector<int> lasts(std::size_t(std::max(rc, 1)));
   for (int c = 1; c <= rc; ++c) {
     int sense, level, first, last, s2;

@@ -649,7 +649,7 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
   }
   const float s = -float(orientation) * offset_settings.offset_side * float(parity);
   const OffsetPen op{Dx, Dy, s, cmode, elliptic};
-  if (!elliptic && std::max(Dx, Dy) >= kSectionStepMin) {
+  if (std::max(Dx, Dy) >= kSectionStepMin) {
     // (Below 100 units the curve through the offset points keeps close to the exact
     // offset, and the points stay the offsets of the outline's own points.)
     // The new points may take a quarter of the free room (the corners of the offset

@@ -18,6 +18,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kNearEndCos = 0.9962;        // 5 degrees
 constexpr double kInsertAngle = 0.0436332313;  // 2.5 degrees
+constexpr double kArcSagLimit = 1.0;  // an arc straying less from its chord may be drawn so
 
 bool is_curve_kind(short k) { return k == 14 || k == 10014; }
 
@@ -673,6 +674,73 @@ void select_offset_pieces_(std::vector<Piece>& pieces, int o, bool shrinks) {
       if (keep[i]) kept.push_back(std::move(pieces[i]));
   }
   pieces.swap(kept);
+}
+
+// Arcs between two QK corners. A QK section from a corner to a corner is straight: where
+// a piece's arcs run from one corner to the next with no QK curve point between them (a
+// crossing cut next to a curve point, which the merge of close points then takes into
+// the corner), the QK points would draw the chord. Such a stretch gets a curve point on
+// its arcs at the middle of their turn, when they stray more than sag_limit from the
+// chord. A curve point within a unit of the corner next to it counts as merged away.
+void keep_arcs_between_corners(std::vector<Piece>& pieces, double sag_limit) {
+  for (Piece& p : pieces) {
+    if (p.size() < 3) continue;
+    std::size_t last = p.size() - 1;
+    auto role = [&](std::size_t i) { return (i == 0 ? p[last] : p[i]).qk(); };
+    auto corner_at = [&](std::size_t i) { return role(i) != 0 && role(i) != 14; };
+    auto near = [&](std::size_t a, std::size_t b) {
+      return std::fabs(p[a].x - p[b].x) < 1 && std::fabs(p[a].y - p[b].y) < 1;
+    };
+    for (std::size_t e = 1; e < last; ++e) {
+      if (p[e].qk() != 14) continue;
+      std::size_t f = e + 1, b = e - 1;
+      while (f < last && p[f].qk() == 0) ++f;
+      while (b > 0 && p[b].qk() == 0) --b;
+      if ((corner_at(f) && near(e, f)) || (corner_at(b) && near(e, b)))
+        p[e].k = short(p[e].type() * 16);
+    }
+    std::size_t i = 0;
+    while (i < last) {
+      std::size_t j = i + 1;
+      while (j < last && p[j].qk() == 0) ++j;
+      if (!corner_at(i) || !corner_at(j)) { i = j; continue; }
+      // The turn of the arcs from i to j and their largest distance from the chord.
+      const double cx = p[j].x - p[i].x, cy = p[j].y - p[i].y, cl = std::hypot(cx, cy);
+      double turn = 0, sag = 0;
+      bool sound = cl > 0;
+      for (std::size_t e = i + 1; e <= j && sound; ++e) {
+        Arc arc;
+        if (!arc_of(p[e - 1], p[e], arc)) continue;
+        const double mid = arc.a0 + arc.dir * arc.sweep / 2;
+        const double mx = arc.cx + arc.r * std::cos(mid) - p[i].x;
+        const double my = arc.cy + arc.r * std::sin(mid) - p[i].y;
+        sag = std::max(sag, std::fabs(mx * cy - my * cx) / cl);
+        turn += arc.sweep;
+        sound = std::isfinite(turn) && arc.sweep < kPi;
+      }
+      if (!sound || !(sag > sag_limit)) { i = j; continue; }
+      // The element that holds the middle of the turn is split there.
+      double reached = 0;
+      for (std::size_t e = i + 1; e <= j; ++e) {
+        Arc arc;
+        if (!arc_of(p[e - 1], p[e], arc)) continue;
+        if (reached + arc.sweep < turn / 2 && e < j) {
+          reached += arc.sweep;
+          continue;
+        }
+        const double a = arc.a0 + arc.dir * std::min(arc.sweep, turn / 2 - reached);
+        Gp ins{short(p[e].type() * 16 + 14), arc.cx + arc.r * std::cos(a),
+               arc.cy + arc.r * std::sin(a), p[e - 1].x - arc.cx, p[e - 1].y - arc.cy, arc.r};
+        p[e].ox = ins.x - arc.cx;
+        p[e].oy = ins.y - arc.cy;
+        p.insert(p.begin() + long(e), ins);
+        ++j;
+        ++last;
+        break;
+      }
+      i = j;
+    }
+  }
 }
 
 // Replaces the contour first .. last of the work area by the QK points of the pieces.
@@ -1515,6 +1583,7 @@ void refine_offset_contour_(const int& capacity, int& n, short* kinds, float* x,
   }
   if (pieces.size() > 1) {
     select_offset_pieces_(pieces, orientation, shrinks);
+    keep_arcs_between_corners(pieces, kArcSagLimit);
     if (!store_pieces(pieces, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
     move_contour_starts_(first, last, kinds, x, y, int(kPieceLimit), status);
     if (status != 0) return;
