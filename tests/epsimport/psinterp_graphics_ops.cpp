@@ -168,6 +168,11 @@ TEST_F(PsGraphics, PathQueries) {
          "0 0 (m) 0.5 1 1.5 2 2.5 3 (c)"},
         {"newpath 0 0 10 0 180 arc {(m)} {(l)} {(c)} {(z)} pathforall", nullptr,
          "10 0 (m) 10 5.523 5.523 10 0 10 (c) -5.523 10 -10 5.523 -10 0 (c)"},
+        // an arc of more turns than an int counts: its curves are bounded as for any long arc
+        {"newpath 0 0 10 0 1e30 arc 0 {pop pop} {pop pop} {6 {pop} repeat 1 add} {} pathforall",
+         nullptr, "4096"},
+        {"newpath 0 0 10 0 1e6 arc 0 {pop pop} {pop pop} {6 {pop} repeat 1 add} {} pathforall",
+         nullptr, "4096"},
         {"0 0 moveto 1 1 lineto 2 2 lineto {} {exit} {} {} pathforall (after)", nullptr,
          "0 0 1 1 (after)"},
         {"0 0 moveto 1 1 lineto {newpath} {newpath} {} {} pathforall", "", "0 0 1 1"},

@@ -219,19 +219,21 @@ constexpr double kExtremeDrift = 10.0;
 // Points along the curve of segments a -> a + 1 .. b - 1 -> b (pairs x, y).
 void curve_samples(int a, int b, int first, int last, const short* kinds, const float* x,
                    const float* y, const Work& w, int per, std::vector<double>& out) {
-  out.reserve(out.size() + 2 * static_cast<std::size_t>(std::max(b - a, 0) * per + 1));
+  // written in place: the samples are most of the time of the outline checks
+  const std::size_t start = out.size();
+  out.resize(start + 2 * static_cast<std::size_t>(std::max(b - a, 0) * per + 1));
+  double* o = out.data() + start;
   for (int i = a; i < b; ++i) {
     DisplaySection section;
     curve_section(i, first, last, kinds, x, y, w, section);
     for (int s = 0; s < per; ++s) {
-      double px, py, vx, vy;
-      curve_point(section, static_cast<double>(s) / per, px, py, vx, vy);
-      out.push_back(px);
-      out.push_back(py);
+      double vx, vy;
+      curve_point(section, static_cast<double>(s) / per, o[0], o[1], vx, vy);
+      o += 2;
     }
   }
-  out.push_back(x[b - 1]);
-  out.push_back(y[b - 1]);
+  o[0] = x[b - 1];
+  o[1] = y[b - 1];
 }
 
 // The largest distance of a point of `from` to the polyline `to`.
@@ -310,13 +312,11 @@ struct OriginalCurve {
     now.clear();
     curve_samples(from, to, f, last, kinds, px, py, w, kSamples, now);
     std::vector<double>& then = then_;
-    then.clear();
-    for (int i = a; i < b; ++i) {
-      const double* s = segment_samples(i);
-      then.insert(then.end(), s, s + 2 * kSamples);
-    }
-    then.push_back(x[static_cast<std::size_t>(b - 1)]);
-    then.push_back(y[static_cast<std::size_t>(b - 1)]);
+    then.resize(static_cast<std::size_t>(b - a) * 2 * kSamples + 2);
+    double* t = then.data();
+    for (int i = a; i < b; ++i, t += 2 * kSamples) std::copy_n(segment_samples(i), 2 * kSamples, t);
+    t[0] = x[static_cast<std::size_t>(b - 1)];
+    t[1] = y[static_cast<std::size_t>(b - 1)];
     return stays_within(now, then, limit) && stays_within(then, now, limit);
   }
 

@@ -108,9 +108,9 @@ std::vector<float> arc_pieces(const PS_Segment* a) {
     std::vector<float> out;
     double sweep = PS_Arc_Sweep(a);
     if (sweep == 0.0 || !std::isfinite(sweep)) return out;
-    int n = static_cast<int>(std::ceil(std::fabs(sweep) / 90.0 - 1e-9));
-    if (n < 1) n = 1;
-    if (n > 4096) n = 4096;
+    // The count is bounded before it becomes an int: a sweep of many turns would not fit.
+    const double pieces = std::ceil(std::fabs(sweep) / 90.0 - 1e-9);
+    const int n = pieces < 1 ? 1 : pieces > 4096 ? 4096 : static_cast<int>(pieces);
     double step = sweep / n * pi / 180.0;
     double k = 4.0 / 3.0 * std::tan(step / 4.0);
     double t0 = a->arc.P1 * pi / 180.0;
