@@ -11,6 +11,7 @@
 #include <string>
 
 #include "element_trace.h"
+#include "section_geometry.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979;
@@ -337,6 +338,113 @@ TEST(ElementStage, TangentPointsLieOnTheLineNearTheCurve) {
   }
 }
 }  // namespace
+
+// The source outline of a glyph flattened in the bitmap's pixels (as render_glyph places
+// it), 16 steps a curve.
+struct Flattened {
+  std::vector<Poly> contours;
+  double dx = 0, dy = 0, lx = 0, ly = 0;
+  void add(double x, double y) {
+    contours.back().push_back({x / 64.0 + dx, y / 64.0 + dy});
+    lx = x;
+    ly = y;
+  }
+};
+bool flattened_glyph(const std::string& font, int dpi, unsigned char ch, int margin, Flattened& f) {
+  FT_Library library;
+  if (FT_Init_FreeType(&library)) return false;
+  FT_Face face;
+  bool ok = false;
+  if (FT_New_Face(library, font.c_str(), 0, &face) == 0) {
+    FT_Set_Char_Size(face, 0, 72 * 64, static_cast<FT_UInt>(dpi), static_cast<FT_UInt>(dpi));
+    if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0) {
+      f.dx = -face->glyph->bitmap_left + margin;
+      f.dy = -face->glyph->bitmap_top + static_cast<double>(face->glyph->bitmap.rows) + margin;
+      FT_Load_Char(face, ch, FT_LOAD_NO_HINTING);
+      FT_Outline_Funcs funcs = {};
+      funcs.move_to = [](const FT_Vector* to, void* u) {
+        auto* g = static_cast<Flattened*>(u);
+        g->contours.emplace_back();
+        g->add(to->x, to->y);
+        return 0;
+      };
+      funcs.line_to = [](const FT_Vector* to, void* u) {
+        static_cast<Flattened*>(u)->add(to->x, to->y);
+        return 0;
+      };
+      funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* u) {
+        auto* g = static_cast<Flattened*>(u);
+        const double x0 = g->lx, y0 = g->ly;
+        for (int i = 1; i <= 16; ++i) {
+          const double t = i / 16.0, v = 1 - t;
+          g->add(v * v * x0 + 2 * v * t * c->x + t * t * to->x, v * v * y0 + 2 * v * t * c->y + t * t * to->y);
+        }
+        return 0;
+      };
+      funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
+        auto* g = static_cast<Flattened*>(u);
+        const double x0 = g->lx, y0 = g->ly;
+        for (int i = 1; i <= 16; ++i) {
+          const double t = i / 16.0, v = 1 - t;
+          g->add(v * v * v * x0 + 3 * v * v * t * c1->x + 3 * v * t * t * c2->x + t * t * t * to->x,
+                 v * v * v * y0 + 3 * v * v * t * c1->y + 3 * v * t * t * c2->y + t * t * t * to->y);
+        }
+        return 0;
+      };
+      ok = FT_Outline_Decompose(&face->glyph->outline, &funcs, &f) == 0;
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return ok;
+}
+
+// The curve the display draws through the traced points stays near the source outline
+// also beside the points that the improvement moves onto the outline's extremes: the
+// inner bowl of this O strayed 1.6 pixels from the source (2.1 from the scan's contour,
+// beyond the tolerance) when the curve check ran only before those moves.
+TEST(ElementStage, DisplayedCurveStaysNearTheSourceBesideMovedExtremes) {
+  const char* const serif = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+  sc_scans::Bitmap b;
+  Outline o;
+  ASSERT_TRUE(render_glyph(serif, 600, 'O', 6, b, o));
+  Flattened source;
+  ASSERT_TRUE(flattened_glyph(serif, 600, 'O', 6, source));
+  TracedOutline out;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(out.size(), 2u);
+  // The display works in QK units: at 600 dpi about 4.23 to a pixel.
+  constexpr float kUnits = 150000.0f / 3543 / 10;
+  for (const auto& c : out) {
+    const int n = static_cast<int>(c.size());
+    std::vector<short> k(n);
+    std::vector<float> x(n), y(n), tx(n + 2), ty(n + 2), g(n + 2), cx(n + 2), cy(n + 2), cl(n + 2);
+    for (int i = 0; i < n; ++i) {
+      k[i] = c[i].kind;
+      x[i] = static_cast<float>(c[i].x) * kUnits;
+      y[i] = static_cast<float>(c[i].y) * kUnits;
+    }
+    display_curve_tangents_(1, n, k.data(), x.data(), y.data(), tx.data(), ty.data(), g.data(), cx.data(),
+                            cy.data(), cl.data());
+    for (int i = 1; i < n; ++i) {
+      DisplaySection section;
+      display_section_prepare_(i, 1, n, k.data(), x.data(), y.data(), tx.data(), ty.data(), g.data(), cx.data(),
+                               cy.data(), cl.data(), section);
+      double worst = 0;
+      for (int j = 0; j <= 32; ++j) {
+        float px, py, dy, dx;
+        display_section_point_(section, static_cast<float>(j) / 32, px, py, dy, dx);
+        double d = 1e18;
+        for (const Poly& p : source.contours) d = std::fmin(d, distance_to(p, px / kUnits, py / kUnits));
+        worst = std::fmax(worst, d);
+      }
+      EXPECT_LE(worst, 1.25) << "span from (" << c[i - 1].x << ", " << c[i - 1].y << ") to (" << c[i].x << ", "
+                             << c[i].y << ")";
+    }
+  }
+}
 
 // Curved glyphs whose curve improvement both moves points and adds others beside them:
 // every added point sorts in between the right neighbours, so the outline never turns

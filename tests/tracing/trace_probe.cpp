@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
     const auto& q = it->second;
     // Absolute x: the record keeps x from the black's left edge and the left side
     // bearing, which is that edge plus the SC bearing in QK units.
-    const double x0 = q.h[9] - std::floor(g.left * s + (g.left < 0 ? -0.5 : 0.5));
+    const double x0 = q.h[9] - std::round(g.left * s);
     std::vector<QKIntPoint> pts(q.n());
     for (int i = 0; i < q.n(); ++i) pts[i] = {static_cast<float>(q.x[i] + x0), q.y[i], q.k[i], 0};
     std::vector<std::int16_t> table;

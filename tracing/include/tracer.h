@@ -439,7 +439,9 @@ struct DeviationSum {
   bool any = false;
   double first = 0;
 };
-short cucheck(Element* e);
+// slide_tangent_points false: the tangent points at the curve's ends stay where they are
+// (the check run again after the improvement only adds points where a span strays).
+short cucheck(Element* e, bool slide_tangent_points = true);
 short cudist(const short* kinds, const double* points, const ContourPos* positions, int i, int m,
              CurveDeviation& out);
 short sum_cudist(DeviationSum& sum, double d, int w, double g, double t);

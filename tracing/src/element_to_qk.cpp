@@ -2,8 +2,8 @@
 // point list: the start point, every element's end point and, for every element that is
 // not a line, the curve points that the curve set-up places, the curve check adds where
 // the curve strays from the contour and the curve improvement moves onto the outline's
-// extreme points. At the end close points are merged and a closed outline is closed on
-// its start point.
+// extreme points; the check runs once more after those moves. At the end close points
+// are merged and a closed outline is closed on its start point.
 #include <cmath>
 
 #include "tracer_state.h"
@@ -57,6 +57,7 @@ short eltoqk(double merge_distance) {
       stp0_coknot(e->last);
       if (const short r = cucheck(e)) return r;
       if (const short r = cuimpr()) return r;
+      if (const short r = cucheck(e, false)) return r;  // after the moves, as below
       continue;
     }
     if (const short r = cusetp(e)) return r;
@@ -74,6 +75,10 @@ short eltoqk(double merge_distance) {
     }
     if (const short r = cucheck(e)) return r;
     if (const short r = cuimpr()) return r;
+    // The improvement moves points onto the outline's extremes and adds some there; a
+    // span beside a moved point may then stray beyond the tolerance: checked again, the
+    // tangent points staying where the first check put them.
+    if (const short r = cucheck(e, false)) return r;
     if (tangent) {
       del_coknot(0, ContourPos());
     } else if (n) {

@@ -169,7 +169,7 @@ bool cucheck_splits(const CurveDeviation& d, double tolerance) {
   return d.balance > 0.9 && d.mean > tolerance / 3 && std::fabs(d.first) + std::fabs(d.last) < d.mean;
 }
 
-short cucheck(Element* e) {
+short cucheck(Element* e, bool slide_tangent_points) {
   auto& el = ts::el;
   if (!e) return 0;
   int first = e->previous ? e->previous->last + 1 : el.first;
@@ -182,8 +182,8 @@ short cucheck(Element* e) {
   qcu_coknot(kinds, points, positions, count);
   int m = count - 1;
   if (m < 1) return 0;
-  bool start_t = kinds[0] == 15 && kinds != ts::list.kinds;
-  bool end_t = kinds[m] == 15 && kinds + m + 1 < ts::list.kinds + ts::list.count;
+  bool start_t = slide_tangent_points && kinds[0] == 15 && kinds != ts::list.kinds;
+  bool end_t = slide_tangent_points && kinds[m] == 15 && kinds + m + 1 < ts::list.kinds + ts::list.count;
   if (start_t) {
     if (Element* p = e->previous) {
       first = p->previous ? p->previous->last + 1 : el.first;
