@@ -15,7 +15,8 @@ Per distance and corner mode:
   back unchanged; an empty result without status 3 or an unchanged one is a failure;
 - wholesale losses: a part (polygon) of Shapely's buffer with no result over it, or a
   counter (hole) of the buffer that the result fills, where the part or counter is
-  larger than (distance / 2)^2 and more than 0.5 % of the buffer's area;
+  larger than (distance / 2)^2 and more than 0.5 % of the buffer's area (a counter is
+  what its islands leave free of it: an island is ink of its own, not a filling);
 - stray parts: a part of the result that lies (almost) outside the buffer;
 - the share of glyphs whose disagreement (area of the symmetric difference over the
   area of the buffer) is within 1 %, and the largest disagreement;
@@ -126,8 +127,8 @@ NAMED = {"arrowleft", "arrowright", "arrowup", "arrowdown", "arrowboth", "arrowu
          "uni2190", "uni2191", "uni2192", "uni2193", "uni2194", "uni2195", "one.superior",
          "q", "asterisk", "uni2729", "O", "published", "openbullet", "o", "e", "a", "g",
          "B", "R", "percent", "at", "ampersand", "v.sc", "onesuperior", "uni270F", "uni260F",
-         "uni2655", "uni270C", "uni272C", "circleplus", "uni2070", "ohorn", "Aring", "lamed",
-         "he", "uni043C"}
+         "uni2655", "uni270C", "uni272C", "uni272D", "circleplus", "uni2070", "ohorn",
+         "Aring", "lamed", "he", "uni043C"}
 
 
 def read_input(path):
@@ -197,6 +198,13 @@ def parts(g):
     return list(g.geoms) if hasattr(g, "geoms") else [g]
 
 
+def free_counter(hole, region):
+    """The part of a counter that the region leaves free: an island inside it (the inner
+    star of DejaVu Sans Mono's uni272D, which fills nine tenths of the star's counter) is
+    ink of its own, not a filling of the counter."""
+    return Polygon(hole).difference(region)
+
+
 def losses(ref, got, units):
     """Parts of the buffer without result over them and counters that the result fills,
     and parts of the result outside the buffer."""
@@ -209,7 +217,7 @@ def losses(ref, got, units):
         if p.area > floor and got.intersection(p).area < 0.05 * p.area:
             lost.append("part")
         for hole in p.interiors:
-            h = Polygon(hole)
+            h = free_counter(hole, ref)
             if h.area > floor and got.intersection(h).area > 0.9 * h.area:
                 lost.append("counter")
     for p in parts(got):
@@ -218,7 +226,7 @@ def losses(ref, got, units):
         if p.area > floor and ref.intersection(p).area < 0.1 * p.area:
             stray.append("part")
         for hole in p.interiors:
-            h = Polygon(hole)
+            h = free_counter(hole, got)
             if h.area > floor and ref.intersection(h).area > 0.9 * h.area:
                 stray.append("counter")
     return lost, stray
