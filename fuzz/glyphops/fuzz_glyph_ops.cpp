@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kPoints = 4000;
-constexpr int kPointCap = 100;
+constexpr int kPointCap = 160;
 constexpr int kAreaWords = 6 * 1000 + 2;
 constexpr int kPointWords = 2 * kPoints + 2;
 
