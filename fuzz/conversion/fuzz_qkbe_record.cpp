@@ -12,11 +12,6 @@
 
 namespace {
 constexpr int kCap = 400;
-// Room of the QK-to-BE road: its input points and the extremes and splits added to them.
-// Garbage point lists of sharp turns gain points up to the room, every one placed with a
-// walk of its whole contour; 160 holds four times the road's 40 input points. The BE
-// outline and its records keep the room of 400 points.
-constexpr int kRoadCap = 160;
 
 void decode(const std::uint8_t* data, size_t size) {
   // header floats, then contour-area and point-area words as they would come from a file
@@ -42,9 +37,9 @@ void decode(const std::uint8_t* data, size_t size) {
 
 void road(const std::uint8_t* data, size_t size) {
   int n = static_cast<int>(size / 5);
-  if (n > kRoadCap / 4) n = kRoadCap / 4;
-  std::vector<short> k(kRoadCap, 0);
-  std::vector<float> x(kRoadCap, 0), y(kRoadCap, 0);
+  if (n > kCap / 4) n = kCap / 4;
+  std::vector<short> k(kCap, 0);
+  std::vector<float> x(kCap, 0), y(kCap, 0);
   for (int i = 0; i < n; ++i) {
     const std::uint8_t* p = data + 5 * i;
     k[i] = static_cast<short>(12 + p[0] % 4);
@@ -65,7 +60,7 @@ void road(const std::uint8_t* data, size_t size) {
   if (st != 0) return;
   h[7] = static_cast<float>(n);
   prepare_curve_runs_(x.data(), y.data(), k.data(), w[0].data(), w[1].data(), w[2].data(),
-                      w[3].data(), w[4].data(), w[5].data(), h, area.data(), kRoadCap, 2, n, 30.0f,
+                      w[3].data(), w[4].data(), w[5].data(), h, area.data(), kCap, 2, n, 30.0f,
                       2000);
   if (n > 0) fkhqk_(k.data(), x.data(), y.data(), n, area.data(), 2000, st);
   if (st != 0) return;
