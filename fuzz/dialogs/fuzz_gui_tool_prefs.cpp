@@ -1,69 +1,117 @@
 // Preference files of batch tool dialogs from outside: a dialog reads the file as its
 // preferences (a damaged file gives the defaults), then stores and reads them again.
+//
+// One dialog window serves the whole process: making the window and its controls for
+// every input took nearly all of a run (some 17 ms of processor time under the
+// sanitizers, about 11 runs a second). Each run first brings the dialog back to the
+// state of one just opened without a preference file: its lists and combo boxes are
+// emptied, a damaged file makes its dialog objects anew (the dialog's own way back to
+// the defaults, as at the first reading) and the plain values are the first ones again.
+// What a run reads therefore never depends on an earlier input.
+//
+// The dialogs' own folder (the personal folder the output selector lists) is a folder
+// of the process's scratch space, so that what the runs read does not depend on the
+// user's settings either.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "dialog_item.h"
+#include "fuzz_support.h"
 #include "gui_tool_dlg.h"
 #include "panelry_resources.h"
-#include "fuzz_support.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 enum : int { IDD_FUZZ_TOOL = 52400 };
+constexpr int kLogList = 1001, kOutDir = 1002, kOutFiles = 1003, kLayout = 1004, kKey = 1005, kRanges = 1006;
 
 class FuzzTool : public CGUIToolDlg {
  public:
-  explicit FuzzTool(const std::string& prefs) : CGUIToolDlg(IDD_FUZZ_TOOL, nullptr) {
-    m_nIDs[kLogListBox - 1] = 1001;
-    m_nIDs[kOutDirCombo - 1] = 1002;
-    m_nIDs[kOutFileList - 1] = 1003;
-    m_nIDs[kLayoutCombo - 1] = 1004;
-    m_nIDs[kKeyCombo - 1] = 1005;
-    m_nIDs[kCodeRangeCombo - 1] = 1006;
+  FuzzTool() : CGUIToolDlg(IDD_FUZZ_TOOL, nullptr) {
+    m_nIDs[kLogListBox - 1] = kLogList;
+    m_nIDs[kOutDirCombo - 1] = kOutDir;
+    m_nIDs[kOutFileList - 1] = kOutFiles;
+    m_nIDs[kLayoutCombo - 1] = kLayout;
+    m_nIDs[kKeyCombo - 1] = kKey;
+    m_nIDs[kCodeRangeCombo - 1] = kRanges;
     FillFontFilterStandard();
     m_bPrefsInProfile = 0;
-    m_strPrefFile = prefs.c_str();
+  }
+
+  // The values Serialize reads besides the dialog objects, as the dialog first held them.
+  struct Plain {
+    CString directory;
+    int format = 0, standard = 0;
+    unsigned body = 0;
+    std::vector<CString> paths;
+  };
+  Plain plain() const { return {m_strExportDirectory, m_nExportFormat, m_bStandardLayout, m_nBodySize, m_aExportPaths}; }
+
+  // Back to the state of a dialog just opened without preferences (see above).
+  void restart(const Plain& first, const std::string& damaged) {
+    if (CListBox* l = DlgUtil::GetListBox(this, kLogList)) l->ResetContent();
+    for (int id : {kOutDir, kLayout, kKey, kRanges})
+      if (CComboBox* c = DlgUtil::GetComboBox(this, id)) {
+        c->ResetContent();
+        c->SetWindowText("");
+      }
+    if (CListCtrl* l = DlgUtil::GetListCtrl(this, kOutFiles)) l->DeleteAllItems();
+    m_strPrefFile = damaged.c_str();
+    ReadPreferences();
+    m_strExportDirectory = first.directory;
+    m_nExportFormat = first.format;
+    m_bStandardLayout = first.standard;
+    m_nBodySize = first.body;
+    m_aExportPaths = first.paths;
   }
 };
+
+FuzzTool* g_tool = nullptr;
+FuzzTool::Plain g_first;
+std::string g_input, g_damaged;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string config = fuzz_support::scratch_path("config");
+  ::mkdir(config.c_str(), 0700);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   static CWinApp app("FuzzGuiTool");
   PanelryRegisterResources();
   platform::RegisterDialogTemplates(
       {{IDD_FUZZ_TOOL, "Fuzz", WS_POPUP | WS_CAPTION, 0, 0, 300, 200,
-        {{1001, "LISTBOX", "", WS_VISIBLE, 5, 5, 200, 60},
-         {1002, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWN, 5, 70, 200, 100},
-         {1003, "SysListView32", "", WS_VISIBLE | LVS_REPORT, 5, 85, 200, 60},
-         {1004, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWN, 5, 150, 100, 100},
-         {1005, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWNLIST, 110, 150, 100, 100},
-         {1006, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWN, 5, 165, 100, 100},
+        {{kLogList, "LISTBOX", "", WS_VISIBLE, 5, 5, 200, 60},
+         {kOutDir, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWN, 5, 70, 200, 100},
+         {kOutFiles, "SysListView32", "", WS_VISIBLE | LVS_REPORT, 5, 85, 200, 60},
+         {kLayout, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWN, 5, 150, 100, 100},
+         {kKey, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWNLIST, 110, 150, 100, 100},
+         {kRanges, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWN, 5, 165, 100, 100},
          {IDOK, "BUTTON", "Start", WS_VISIBLE, 200, 180, 40, 14},
          {IDCANCEL, "BUTTON", "Close", WS_VISIBLE, 250, 180, 40, 14}}}});
+  g_input = fuzz_support::scratch_path("input.prf");
+  g_damaged = fuzz_support::scratch_path("damaged.prf");
+  // An empty preference file is damaged: the first value is missing.
+  fuzz_support::write_file(g_damaged, nullptr, 0);
+  static FuzzTool tool;
+  tool.m_strPrefFile = fuzz_support::scratch_path("none.prf").c_str();  // no file: the defaults
+  tool.Create(IDD_FUZZ_TOOL);
+  g_first = tool.plain();
+  g_tool = &tool;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  std::string name = fuzz_support::temp_base() + "/fuzz-prf-XXXXXX";
-  char* path = name.data();
-  const int fd = ::mkstemp(path);
-  if (fd < 0) return 0;
-  (void)!::write(fd, data, size);
-  ::close(fd);
-  {
-    FuzzTool tool(path);
-    tool.Create(IDD_FUZZ_TOOL);
-    // What was read is stored and reads back.
-    tool.WritePreferences();
-    tool.ReadPreferences();
-    tool.DestroyWindow();
-  }
-  std::remove(path);
+  if (!g_tool || !fuzz_support::write_file(g_input, data, size)) return 0;
+  g_tool->restart(g_first, g_damaged);
+  g_tool->m_strPrefFile = g_input.c_str();
+  g_tool->ReadPreferences();
+  // What was read is stored and reads back.
+  g_tool->WritePreferences();
+  g_tool->ReadPreferences();
   return 0;
 }

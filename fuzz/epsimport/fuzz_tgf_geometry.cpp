@@ -2,6 +2,7 @@
 // and tangent points become biarcs, line/arc contours and rings, then go through overlap
 // removal, combination, the point conversions and simplification. Every operation must
 // end, keep its working lists empty, and give back all its memory.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,11 @@ struct Reader {
     float coordinate() { return static_cast<int16_t>(byte() | (byte() << 8)) / 16.0f; }
 };
 
-// Up to 4 contours of 3 to 40 records each, closed on their first point.
-std::vector<TGF_Contour*> read_contours(Reader& in) {
+// Up to 4 contours of 3 to 40 records each, closed on their first point; `size` becomes
+// the larger side of the box of all their points.
+std::vector<TGF_Contour*> read_contours(Reader& in, float& size) {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool any = false;
     std::vector<TGF_Contour*> out;
     while (in.more() && out.size() < 4) {
         int n = 3 + in.byte() % 38;
@@ -39,6 +43,11 @@ std::vector<TGF_Contour*> read_contours(Reader& in) {
         for (int i = 0; i < n; ++i) {
             int kind = 2 + in.byte() % 3;
             p[i] = {kind, in.coordinate(), in.coordinate()};
+            x0 = any ? std::min(x0, p[i].x) : p[i].x;
+            x1 = any ? std::max(x1, p[i].x) : p[i].x;
+            y0 = any ? std::min(y0, p[i].y) : p[i].y;
+            y1 = any ? std::max(y1, p[i].y) : p[i].y;
+            any = true;
         }
         p[0].kind = TGF_POINT_START;
         p[n] = {TGF_POINT_CORNER, p[0].x, p[0].y};
@@ -46,6 +55,7 @@ std::vector<TGF_Contour*> read_contours(Reader& in) {
         TGF_Contour_Compute_Bounds(c);
         out.push_back(c);
     }
+    size = std::max(x1 - x0, y1 - y0);
     return out;
 }
 
@@ -63,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t used = VM_State.VM_Used;
     Reader in{data, size};
     const uint8_t mode = in.byte();
-    std::vector<TGF_Contour*> contours = read_contours(in);
+    float extent = 0;
+    std::vector<TGF_Contour*> contours = read_contours(in, extent);
     if (contours.empty()) return 0;
     TGF_Signet* a = nullptr;
     TGF_Signet* b = nullptr;
@@ -84,7 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     check_lists();
     if (out != nullptr) {
-        TGF_Signet* points = TGF_Signet_Copy_To_Points(out, 0.5f, 0.1f, (mode & 4) ? 'B' : 'A');
+        // The adaptive conversion's sample step and tolerance go with the outline's size
+        // (0.5 and 0.1 up to 256 units): the same shapes at any size take the same ways
+        // through it, and an outline of thousands of units at the fixed ones ran 40
+        // rounds of 4000 samples, most of the target's time.
+        const float scale = std::max(1.0f, extent / 256);
+        TGF_Signet* points = (mode & 4) ? TGF_Signet_Copy_To_Points(out, 0.5f, 0.1f, 'B')
+                                        : TGF_Signet_Copy_To_Points(out, 0.5f * scale, 0.1f * scale, 'A');
         check_lists();
         TGF_Signet_Simplify(points, 1e-6f);
         check_lists();
