@@ -26,7 +26,10 @@ void prepare(PS_Environment* env) {
         PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
         PS_Release_Item(env, &error);
     }
-    env->Step_Budget = 20000;
+    // The budget ends runaways: every seed finishes within 4,200 steps, and a run that
+    // ends by the budget (a loop without end) costs its steps, about 1 ms for a thousand
+    // under the sanitizers.
+    env->Step_Budget = 5000;
     env->File_Policy = 1;
 }
 

@@ -22,7 +22,10 @@ struct Null_Buffer : std::streambuf {
 };
 
 void prepare(PS_Environment* env) {
-    env->Step_Budget = 20000;
+    // The budget ends runaways: every seed finishes within 4,200 steps, and a run that
+    // ends by the budget (a loop without end) costs its steps, about 1 ms for a thousand
+    // under the sanitizers.
+    env->Step_Budget = 5000;
     env->File_Policy = 1;  // no folder allowed: no file is read
 }
 

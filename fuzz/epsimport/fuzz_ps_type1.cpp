@@ -56,7 +56,8 @@ void prepare(PS_Environment* env) {
         PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
         PS_Release_Item(env, &error);
     }
-    env->Step_Budget = 40000;
+    // The seeds (a whole font shown code by code) finish within about 6,100 steps.
+    env->Step_Budget = 12000;
     env->File_Policy = 1;
     env->Program_Folder = LIB_String(scratch().folder.c_str());
 }

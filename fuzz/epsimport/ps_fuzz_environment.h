@@ -9,7 +9,7 @@
 // start-up entries, the host's fields back to the values the target set. Then a walk of
 // everything the environment reaches (every object with its type, attributes, value and
 // reference count, every dictionary slot, string byte, stack slot and path segment, the
-// list of live bodies, the record's fields and the interpreter's memory in use) is
+// list of live bodies, the record's fields and the interpreter memory it holds) is
 // compared with the same walk made right after start-up. Objects are told apart by the
 // order in which the walk first meets them, so the comparison holds the shape of the
 // object graph, not the addresses. Where anything differs (a definition left in a
@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "lib_string.h"
@@ -338,7 +339,6 @@ PS_FUZZ_NO_COVERAGE inline void walk_environment(Walk& w, const PS_Environment* 
     w.Add(0x11FE);
     w.Add_Bytes(&env->Flex, sizeof env->Flex);
     w.Add(static_cast<uint32_t>(env->Charstring_Depth));
-    w.Add(static_cast<uint64_t>(VM_State.VM_Used));
 }
 
 // The entries a dictionary had at start-up, held (one reference each) for putting back.
@@ -409,11 +409,14 @@ struct Dict_Entries {
 class Reused_Environment {
 public:
     using Prepare = void (*)(PS_Environment*);
-    explicit Reused_Environment(Prepare prepare) : prepare_(prepare) {}
+    explicit Reused_Environment(Prepare prepare, const char* setup_folder = "/nonexistent-korrin-folder/")
+        : prepare_(prepare), setup_folder_(setup_folder) {}
 
-    // The environment for the next run: as a fresh start-up and its reset left it.
+    // The environment for the next run: as a fresh start-up and its reset left it. The
+    // memory in use apart from it is noted: what it holds is counted from there.
     PS_Environment* Get() {
         if (env_ == nullptr) Start();
+        outside_ = VM_State.VM_Used - env_bytes_;
         return env_;
     }
 
@@ -426,10 +429,13 @@ public:
         Put_Back();
         walk_.Begin(&start_);
         walk_environment(walk_, env_);
+        // The memory the environment holds (the interpreter's bytes beyond those in use
+        // apart from it when it was handed out).
+        walk_.Add(static_cast<uint32_t>(VM_State.VM_Used - outside_));
         if (walk_.Same()) return true;
         for (Dict_Entries& d : dicts_) d.Drop(env_);
         PS_Free_Environment(&env_);
-        if (VM_State.VM_Used != base_) return false;
+        if (VM_State.VM_Used != outside_) return false;
         Start();
         return true;
     }
@@ -437,7 +443,7 @@ public:
 private:
     PS_FUZZ_NO_COVERAGE void Start() {
         base_ = VM_State.VM_Used;
-        PS_Init(&env_, LIB_String("PS_SETUP.PS"), LIB_String("/nonexistent-korrin-folder/"));
+        PS_Init(&env_, LIB_String("PS_SETUP.PS"), LIB_String(setup_folder_.c_str()));
         if (env_ == nullptr) return;
         prepare_(env_);
         dicts_[0].Take(env_->System_Dict);
@@ -447,8 +453,11 @@ private:
         dicts_[4].Take(env_->Procset_Dict);
         Take_Fields(env_, &fields_);
         Put_Back();
+        env_bytes_ = VM_State.VM_Used - base_;
+        outside_ = base_;
         walk_.Begin(nullptr);
         walk_environment(walk_, env_);
+        walk_.Add(static_cast<uint32_t>(env_bytes_));
         if (first_.empty()) {
             first_ = walk_.Words();
         } else if (walk_.Words() != first_) {
@@ -507,8 +516,11 @@ private:
     }
 
     Prepare prepare_;
+    std::string setup_folder_;
     PS_Environment* env_ = nullptr;
-    int32_t base_ = 0;
+    int32_t base_ = 0;       // memory in use when the environment was started
+    int32_t env_bytes_ = 0;  // what it held then
+    int32_t outside_ = 0;    // memory in use apart from it when it was handed out
     Dict_Entries dicts_[5];
     Fields fields_{};
     Walk walk_;
