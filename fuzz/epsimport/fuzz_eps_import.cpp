@@ -1,5 +1,6 @@
 // An outside EPS file imported by both entry points (QK and BE glyphs) under a small step
-// budget: no fault, a glyph within the limits, and every interpreter byte back afterwards.
+// budget: no fault, a glyph within the limits, and every interpreter byte back afterwards
+// (the imports share one environment while a run leaves it as a fresh one would be).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "fuzz_support.h"
 #include "eps_import.h"
+#include "ps_fuzz_environment.h"
 #include "qk_char_data.h"
 
 namespace {
@@ -38,6 +40,29 @@ struct Scratch {
     }
 };
 
+// The folder of the input file as the import names it, and the one environment the
+// imports share while it stays as a fresh one would be (ps_fuzz_environment.h).
+std::string eps_folder;
+
+void prepare(PS_Environment* env) { EPS_Prepare_Environment(env, eps_folder); }
+
+ps_fuzz::Reused_Environment& reused() {
+    static ps_fuzz::Reused_Environment environment(prepare, EPS_Setup_Folder().c_str());
+    return environment;
+}
+
+PS_Environment* acquire(const std::string& folder) {
+    if (folder != eps_folder) {
+        std::fprintf(stderr, "import of a file outside the scratch folder: %s\n", folder.c_str());
+        std::abort();
+    }
+    return reused().Get();
+}
+
+void release(PS_Environment**) {
+    if (!reused().Finish()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,8 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::cout.rdbuf(&quiet);
         VM_Set_Limit(64 * 1024 * 1024);
         EPS_Plugin.module_path = "/nonexistent-korrin-folder/Pyxlin.so";  // no setup file
-        EPS_Plugin.step_budget = 20000;
+        // Runaways end by the budget: the seeds are a few dozen operators each.
+        EPS_Plugin.step_budget = 5000;
         EPS_Plugin.time_budget_ms = 2000;
+        char* real = ::realpath(scratch.folder.c_str(), nullptr);
+        eps_folder = std::string(real != nullptr ? real : scratch.folder.c_str()) + "/";
+        std::free(real);
+        EPS_Plugin.source.acquire = acquire;
+        EPS_Plugin.source.release = release;
         return true;
     }();
     (void)once;
@@ -58,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f == nullptr) return 0;
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
+    // The shared environment exists before the count is taken: the import hands it back,
+    // it does not free it.
+    if (reused().Get() == nullptr) return 0;
     int32_t before = VM_State.VM_Used;
     QKCharData glyph;
     const int result = (data[0] & 1) != 0 ? Pyxlin_EPSQK_Import(file.c_str(), &glyph)

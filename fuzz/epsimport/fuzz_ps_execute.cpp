@@ -1,5 +1,6 @@
 // Outside PostScript run by the execution driver under a step budget and the memory
-// ceiling: no fault, no runaway, and after the environment is freed every byte is back.
+// ceiling: no fault, no runaway, and every byte is back once the environment is put back
+// to its start-up state or freed.
 // The seeds reach every operator family (stack, arithmetic, arrays, dictionaries, strings,
 // types, control, files, output, graphics state, matrices, paths, arcs, clips, colour,
 // device and painting, fonts and text, eexec, procsets).
@@ -11,6 +12,7 @@
 #include "ps_dump.h"
 #include "ps_environment.h"
 #include "ps_execute.h"
+#include "ps_fuzz_environment.h"
 #include "ps_stack_dict.h"
 
 namespace {
@@ -18,6 +20,14 @@ namespace {
 struct Null_Buffer : std::streambuf {
     int overflow(int c) override { return c; }
 };
+
+void prepare(PS_Environment* env) {
+    // The budget ends runaways: every seed finishes within 4,200 steps, and a run that
+    // ends by the budget (a loop without end) costs its steps, about 1 ms for a thousand
+    // under the sanitizers.
+    env->Step_Budget = 5000;
+    env->File_Policy = 1;  // no folder allowed: no file is read
+}
 
 }  // namespace
 
@@ -30,12 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)once;
     if (size > 60000) return 0;
-    int32_t before = VM_State.VM_Used;
-    PS_Environment* env = nullptr;
-    PS_Init(&env, LIB_String("PS_SETUP.PS"), LIB_String("/nonexistent-korrin-folder/"));
+    static ps_fuzz::Reused_Environment reused(prepare);
+    PS_Environment* env = reused.Get();
     if (env == nullptr) return 0;
-    env->Step_Budget = 20000;
-    env->File_Policy = 1;  // no folder allowed: no file is read
     PS_Item* program = PS_Create_String_Item(
         env, LIB_String(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), 0));
     if (PS_Push_Exec_Stack(env, program)) {
@@ -44,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the program left: its current path and any contours, as the statistics print them.
     PS_Print_Statistics(env);
     if (env->Execute_Depth != 0 || env->Job_Interrupted != 0) std::abort();
-    PS_Reset_Environment(&env);
-    PS_Free_Environment(&env);
-    if (VM_State.VM_Used != before) std::abort();
+    if (!reused.Finish()) std::abort();
     return 0;
 }

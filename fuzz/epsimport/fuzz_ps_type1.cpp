@@ -2,7 +2,7 @@
 // (Private with Subrs and OtherSubrs, CharStrings, the definefont), encrypted the way a
 // font file carries it and run from a file behind a fixed font header; then every code
 // is shown and measured with the paint hook bound. No fault, no runaway, and every byte
-// is back after the environment is freed.
+// is back once the environment is put back to its start-up state or freed.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "ps_environment.h"
 #include "ps_execute.h"
 #include "ps_file.h"
+#include "ps_fuzz_environment.h"
 #include "ps_paint_hook.h"
 #include "ps_stack_dict.h"
 
@@ -43,6 +44,24 @@ struct Scratch {
     }
 };
 
+Scratch& scratch() {
+    static Scratch folder;
+    return folder;
+}
+
+void prepare(PS_Environment* env) {
+    for (auto [name, hook] : {std::pair{"fill", &PS_Paint_Hook_Fill},
+                              std::pair{"eofill", &PS_Paint_Hook_Eofill},
+                              std::pair{"stroke", &PS_Paint_Hook}}) {
+        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
+        PS_Release_Item(env, &error);
+    }
+    // The seeds (a whole font shown code by code) finish within about 6,100 steps.
+    env->Step_Budget = 12000;
+    env->File_Policy = 1;
+    env->Program_Folder = LIB_String(scratch().folder.c_str());
+}
+
 const char* kHeader =
     "%!PS-AdobeFont-1.0: FZ 001\n"
     "12 dict begin /FontName /FZ def /FontType 1 def /PaintType 0 def\n"
@@ -61,14 +80,14 @@ const char* kTrailer =
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Null_Buffer quiet;
-    static Scratch scratch;
+    const Scratch& folder = scratch();
     static bool once = [] {
         std::cout.rdbuf(&quiet);
         VM_Set_Limit(64 * 1024 * 1024);
         return true;
     }();
     (void)once;
-    if (size > 60000 || scratch.file.empty()) return 0;
+    if (size > 60000 || folder.file.empty()) return 0;
     std::string program = kHeader;
     uint16_t key = 55665;
     auto encrypt = [&](uint8_t plain) {
@@ -79,30 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) encrypt(0);
     for (size_t i = 0; i < size; ++i) encrypt(data[i]);
     program += kTrailer;
-    FILE* f = std::fopen(scratch.file.c_str(), "wb");
+    FILE* f = std::fopen(folder.file.c_str(), "wb");
     if (f == nullptr) return 0;
     std::fwrite(program.data(), 1, program.size(), f);
     std::fclose(f);
 
+    static ps_fuzz::Reused_Environment reused(prepare);
     PS_Hook = PS_Hook_State{};
-    int32_t before = VM_State.VM_Used;
-    PS_Environment* env = nullptr;
-    PS_Init(&env, LIB_String("PS_SETUP.PS"), LIB_String("/nonexistent-korrin-folder/"));
+    PS_Environment* env = reused.Get();
     if (env == nullptr) return 0;
-    for (auto [name, hook] : {std::pair{"fill", &PS_Paint_Hook_Fill},
-                              std::pair{"eofill", &PS_Paint_Hook_Eofill},
-                              std::pair{"stroke", &PS_Paint_Hook}}) {
-        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
-        PS_Release_Item(env, &error);
-    }
-    env->Step_Budget = 40000;
-    env->File_Policy = 1;
-    env->Program_Folder = LIB_String(scratch.folder.c_str());
-    PS_Load_File(env, LIB_String(scratch.file.c_str()));
+    PS_Load_File(env, LIB_String(folder.file.c_str()));
     if (env->Execute_Depth != 0 || env->Job_Interrupted != 0) std::abort();
     TGF_Signet_Ref_List_Free(&env->Colour_Groups, 0);
-    PS_Reset_Environment(&env);
-    PS_Free_Environment(&env);
-    if (VM_State.VM_Used != before) std::abort();
+    if (!reused.Finish()) std::abort();
     return 0;
 }

@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "eps_import_util.h"
 #include "ps_paint_hook.h"
@@ -413,3 +416,60 @@ TEST(EpsImport, SetupShimsForCommonWriters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host's source that keeps one environment for all imports, reset after each.
+struct Kept_Environment {
+    static inline PS_Environment* env = nullptr;
+    static inline std::vector<std::string> folders;
+    static inline int given_back = 0;
+    static PS_Environment* Acquire(const std::string& folder) {
+        folders.push_back(folder);
+        if (env == nullptr) {
+            PS_Init(&env, LIB_String("PS_SETUP.PS"), LIB_String(EPS_Setup_Folder().c_str()));
+            EPS_Prepare_Environment(env, folder);
+        }
+        return env;
+    }
+    static void Release(PS_Environment** e) {
+        ++given_back;
+        PS_Reset_Environment(e);
+    }
+};
+
+}  // namespace
+
+// An environment source of the host serves the import: asked for the EPS file's folder,
+// handed back once each import, and two imports through the one environment it keeps give
+// the glyphs a fresh environment gives.
+TEST(EpsImport, AHostsEnvironmentSourceServesEachImportAndGetsItBack) {
+    Temp_Folder folder;
+    const std::string square = folder.Write(
+        "square.eps", Eps("newpath 72 144 moveto 144 144 lineto 144 216 lineto closepath fill"));
+    const std::string disc = folder.Write("disc.eps", Eps("300 300 100 0 360 arc fill"));
+    const Imported fresh[2] = {Import_File(square, false), Import_File(disc, true)};
+    Use_Build_Setup();
+    EPS_Plugin.source = {&Kept_Environment::Acquire, &Kept_Environment::Release};
+    const Imported kept[2] = {Import_File(square, false), Import_File(disc, true)};
+    EPS_Plugin.source = {};
+    ASSERT_NE(Kept_Environment::env, nullptr);
+    PS_Free_Environment(&Kept_Environment::env);
+    EXPECT_EQ(Kept_Environment::given_back, 2);
+    ASSERT_EQ(Kept_Environment::folders.size(), 2u);
+    for (const std::string& f : Kept_Environment::folders) {
+        ASSERT_FALSE(f.empty());
+        EXPECT_EQ(f.back(), '/') << f;
+        EXPECT_EQ(std::filesystem::weakly_canonical(f), std::filesystem::weakly_canonical(folder.Path() + "/")) << f;
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(kept[i].result, fresh[i].result) << i;
+        ASSERT_EQ(kept[i].points.size(), fresh[i].points.size()) << i;
+        ASSERT_FALSE(kept[i].points.empty()) << i;
+        for (size_t p = 0; p < kept[i].points.size(); ++p) {
+            EXPECT_EQ(kept[i].points[p].kind, fresh[i].points[p].kind) << i << " " << p;
+            EXPECT_EQ(kept[i].points[p].x, fresh[i].points[p].x) << i << " " << p;
+            EXPECT_EQ(kept[i].points[p].y, fresh[i].points[p].y) << i << " " << p;
+        }
+    }
+}

@@ -386,6 +386,10 @@ TEST_F(PsGraphics, Colours) {
         {"1 1 1 sethsbcolor currentrgbcolor", nullptr, "1 0 0"},
         {"0.5 1 1 sethsbcolor currentrgbcolor", nullptr, "0 1 1"},
         {"0.75 0.5 0.8 sethsbcolor currentrgbcolor", nullptr, "0.6 0.4 0.8"},
+        // Hues whose sector lies outside 1 to 5, within the int range and beyond it.
+        {"1.5 1 1 sethsbcolor currentrgbcolor", nullptr, "1 0 0"},
+        {"1e10 1 1 sethsbcolor currentrgbcolor", nullptr, "1 0 0"},
+        {"-1e10 1 1 sethsbcolor currentrgbcolor", nullptr, "1 0 0"},
         {"0 1 0 setrgbcolor currenthsbcolor", nullptr, "0.3333 1 1"},
         {"0.2 0.2 0.2 setrgbcolor currenthsbcolor", nullptr, "0 0 0.2"},
         {"1 0 0.5 setrgbcolor currenthsbcolor", nullptr, "0.9167 1 1"},

@@ -283,8 +283,9 @@ TEST_F(PsExec, AStepBudgetInterruptsEndlessLoops) {
 }
 
 // A path that doubles with every turn (clip prepends a copy of the path, clippath
-// copies the clip path back) costs its copying against the budget: the job is
-// interrupted after a few hundred turns instead of copying millions of segments each.
+// copies the clip path back) costs its copying against the budget, one step for each
+// segment copied: the job is interrupted once the copies reach the budget, before the
+// path grows to millions of segments.
 TEST_F(PsExec, PathCopiesCountAgainstTheStepBudget) {
     env->Step_Budget = 20000;
     std::string out = Run_Text_Output(env, "0 0 moveto 10 10 lineto 10 0 lineto closepath {clippath clip} loop");

@@ -227,8 +227,9 @@ PS_Segment* PS_Copy_Segment(PS_Environment* env, PS_Segment** link, const PS_Seg
     }
 }
 
-// Path elements copied for one step of the execution budget.
-constexpr int64_t kCopiedSegmentsPerStep = 64;
+// Path elements copied for one step of the execution budget: each is a record made and
+// filled, as much work as the step of a simple operator.
+constexpr int64_t kCopiedSegmentsPerStep = 1;
 
 PS_Subpath* PS_Copy_Path(PS_Environment* env, PS_Subpath* path) {
     PS_Subpath* head = nullptr;

@@ -24,14 +24,33 @@ constexpr int EPS_Max_Contours = 5000;          // contour headers the 60000-byt
 constexpr int64_t EPS_Default_Step_Budget = 100000000;
 constexpr int64_t EPS_Default_Time_Budget_Ms = 20000;
 
+// Where an import gets its interpreter and where it gives it back. The plug-ins build a
+// fresh environment for every import and free it afterwards; a host that runs many
+// imports in one process (a fuzz target) may hand out an environment that it keeps, which
+// must then be in the state a fresh one is after EPS_Prepare_Environment.
+struct EPS_Environment_Source {
+    // The environment for an EPS file in the given folder (null: none could be made).
+    PS_Environment* (*acquire)(const std::string& eps_folder) = nullptr;
+    // Takes it back after the import released the groups it collected.
+    void (*release)(PS_Environment** env) = nullptr;
+};
+
 // Process-wide state of the plug-in (one import at a time).
 struct EPS_Plugin_State {
     std::string module_path;           // the plug-in file, set at load
     PS_Environment* env = nullptr;     // the interpreter of the running import
     int64_t step_budget = EPS_Default_Step_Budget;
     int64_t time_budget_ms = EPS_Default_Time_Budget_Ms;
+    EPS_Environment_Source source;     // both null: a fresh environment each import
 };
 extern EPS_Plugin_State EPS_Plugin;
+
+// The setup folder of the plug-in's interpreter: the folder of the plug-in file.
+std::string EPS_Setup_Folder();
+// Prepares a started environment (PS_Init with "PS_SETUP.PS" from EPS_Setup_Folder) for
+// an import: the painting operators bound to the paint hook, the budgets, the program's
+// file access confined to the EPS file's folder.
+void EPS_Prepare_Environment(PS_Environment* env, const std::string& eps_folder);
 
 // The two imports (the plug-ins' exports call them).
 int Pyxlin_EPSQK_Import(const char* path, QKCharData* ch);

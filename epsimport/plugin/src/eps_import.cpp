@@ -49,9 +49,29 @@ std::string folder_of(const std::string& path) {
 // Builds the interpreter: setup file from the plug-in's folder, the painting operators
 // bound to the hook, the program's file access confined to the EPS file's folder.
 PS_Environment* make_environment(const std::string& eps_folder) {
+    if (EPS_Plugin.source.acquire != nullptr) return EPS_Plugin.source.acquire(eps_folder);
     PS_Environment* env = nullptr;
-    PS_Init(&env, LIB_String("PS_SETUP.PS"), LIB_String(folder_of(EPS_Plugin.module_path).c_str()));
+    PS_Init(&env, LIB_String("PS_SETUP.PS"), LIB_String(EPS_Setup_Folder().c_str()));
     if (env == nullptr) return nullptr;
+    EPS_Prepare_Environment(env, eps_folder);
+    return env;
+}
+
+void give_back_environment(PS_Environment** env) {
+    if (EPS_Plugin.source.release != nullptr) {
+        EPS_Plugin.source.release(env);
+        *env = nullptr;
+    } else {
+        PS_Free_Environment(env);
+    }
+}
+
+}  // namespace
+
+std::string EPS_Setup_Folder() { return folder_of(EPS_Plugin.module_path); }
+
+void EPS_Prepare_Environment(PS_Environment* env, const std::string& eps_folder) {
+    if (env == nullptr) return;
     PS_Push_Dict_Stack(env, env->System_Dict);
     for (auto [name, hook] : {std::pair{"stroke", &PS_Paint_Hook},
                               std::pair{"fill", &PS_Paint_Hook_Fill},
@@ -68,8 +88,9 @@ PS_Environment* make_environment(const std::string& eps_folder) {
     env->Setup_Folder = LIB_String();
     env->Procset_Directory = LIB_String();
     env->Write_Folder = LIB_String();
-    return env;
 }
+
+namespace {
 
 // The preparation, run, emission and finishing shared by both plug-ins.
 class Import_Run {
@@ -238,7 +259,7 @@ class Import_Run {
     void Teardown() {
         release_groups(EPS_Plugin.env);
         PS_Device_Release();
-        PS_Free_Environment(&EPS_Plugin.env);
+        give_back_environment(&EPS_Plugin.env);
         EPS_Plugin.env = nullptr;
         const int n = static_cast<int>(header_[7]);
         if (!qk_) {

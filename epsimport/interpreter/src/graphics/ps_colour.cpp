@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "PS_Defin.h"
@@ -149,8 +150,11 @@ void PS_Convert_HSB_To_RGB(float hue, float saturation, float brightness, float*
         return;
     }
     float h6 = hue * 6.0f;
-    auto sector = static_cast<int>(h6);
-    float f = h6 - static_cast<float>(sector);
+    // The sector is h6 truncated toward zero; a hue that puts it outside 1 to 5 (huge
+    // ones beyond the int range too, and NaN) takes the first sector's formulas.
+    const float whole = std::trunc(h6);
+    const int sector = whole >= 1.0f && whole <= 5.0f ? static_cast<int>(whole) : 0;
+    float f = h6 - whole;
     float p = brightness * (1.0f - saturation);
     float q = brightness * (1.0f - f * saturation);
     float t = brightness * (1.0f - saturation * (1.0f - f));
