@@ -503,8 +503,9 @@ const Strip& loose_strip(LevelWork& w, const short* k, const float* x, const flo
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
 
+// (A value less itself is 0 when finite, else not a number, so one test covers all four.)
 bool finite_box(float a, float b, float c, float d) {
-  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+  return std::isfinite((a - a) + (b - b) + (c - c) + (d - d));
 }
 
 void grow(Section& s, double lo_x, double hi_x, double lo_y, double hi_y) {
@@ -519,12 +520,6 @@ void set_chord(Section& s, float x0, float y0, float x1, float y1) {
   s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
   s.xlo = std::min(x0, x1), s.xhi = std::max(x0, x1);
   s.ylo = std::min(y0, y1), s.yhi = std::max(y0, y1);
-}
-
-Section chord_section(float x0, float y0, float x1, float y1) {
-  Section s;
-  set_chord(s, x0, y0, x1, y1);
-  return s;
 }
 
 // The rectangle of a section sampled along its chord (the samples lie on it to within
@@ -678,13 +673,13 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
       }
     }
     if (!sampled) {
-      Section sec = chord_section(x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
+      Section& sec = out.emplace_back();
+      set_chord(sec, x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
       chord_strip(sec);
       float length = 0, ux = 0, uy = 0;
       vekto_(x[i - 2], y[i - 2], x[i - 1], y[i - 1], length, ux, uy);
       sec.k = sample_count(length, step, capacity);
       sec.samples = samples_below(length, static_cast<double>(step), sec.k);
-      out.push_back(sec);
     }
     ++i;
     if (i > last) return true;
@@ -1049,8 +1044,9 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     }
     if (!r.involved) {
       for (int i = r.first; i < r.last; ++i) {
-        w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
-        chord_strip(w.sections.back());
+        Section& sec = w.sections.emplace_back();
+        set_chord(sec, wx[i - 1], wy[i - 1], wx[i], wy[i]);
+        chord_strip(sec);
       }
     } else {
       // The sampling works out the tangents of the whole contour and then those of each
