@@ -468,24 +468,34 @@ struct LevelWork {
   std::vector<float> loose;             // x0, x1, y0, y1 of every segment, by its first point
   std::vector<float> loose_contours;    // the same of every contour
   std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
+  std::vector<signed char> apart_pairs;  // contour pairs (lower first): 0 untried, 1 apart, 2 not
   std::vector<char> needed;             // contours whose sections must be described
   std::vector<int> near;                // segments of one contour within another's box
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
   std::vector<Strip> strips;
-  std::vector<double> strip_sizes;  // their margins and half widths, for loose_strip
   std::vector<char> strip_made;     // whether a segment's rectangle is worked out yet
 };
 
+// The margin of segment i's loose box (see settle_without_tangents): the samples' rounding,
+// and for a section next to a curve point its bend.
+inline double loose_margin(float ax, float ay, float bx, float by, bool curve, double length) {
+  return 1e-3 + 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by)) +
+         (curve ? 0.005 * length : 0);
+}
+
 // The rectangle of segment i (from 1; see settle_without_tangents), worked out when first
-// asked for.
-const Strip& loose_strip(LevelWork& w, const float* x, const float* y, int i) {
+// asked for: the region of its loose box as a rectangle along the chord, each side moved
+// out by 1.5 times the margin (which holds a square of the margin about any point within it).
+const Strip& loose_strip(LevelWork& w, const short* k, const float* x, const float* y, int i) {
   Strip& st = w.strips[i - 1];
   if (!w.strip_made[i - 1]) {
     w.strip_made[i - 1] = 1;
-    const double rim = w.strip_sizes[2 * (i - 1)], across = w.strip_sizes[2 * (i - 1) + 1];
     double ux, uy, chord;
     chord_frame(x[i - 1], y[i - 1], x[i], y[i], ux, uy, chord);
+    const bool curve = k[i - 1] == kCurve || k[i] == kCurve;
+    const double margin = loose_margin(x[i - 1], y[i - 1], x[i], y[i], curve, chord);
+    const double rim = 1.5 * margin, across = (curve ? 0.5 * chord : 0) + 1.5 * margin;
     st = strip_of(x[i - 1], y[i - 1], ux, uy, -rim, chord + rim, -across, across);
   }
   return st;
@@ -493,8 +503,9 @@ const Strip& loose_strip(LevelWork& w, const float* x, const float* y, int i) {
 LevelWork g_level_work;  // working storage, kept between calls
 bool g_always_sample = false;  // test switch: levels from the sampled list only
 
+// (A value less itself is 0 when finite, else not a number, so one test covers all four.)
 bool finite_box(float a, float b, float c, float d) {
-  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+  return std::isfinite((a - a) + (b - b) + (c - c) + (d - d));
 }
 
 void grow(Section& s, double lo_x, double hi_x, double lo_y, double hi_y) {
@@ -509,12 +520,6 @@ void set_chord(Section& s, float x0, float y0, float x1, float y1) {
   s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
   s.xlo = std::min(x0, x1), s.xhi = std::max(x0, x1);
   s.ylo = std::min(y0, y1), s.yhi = std::max(y0, y1);
-}
-
-Section chord_section(float x0, float y0, float x1, float y1) {
-  Section s;
-  set_chord(s, x0, y0, x1, y1);
-  return s;
 }
 
 // The rectangle of a section sampled along its chord (the samples lie on it to within
@@ -668,13 +673,13 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
       }
     }
     if (!sampled) {
-      Section sec = chord_section(x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
+      Section& sec = out.emplace_back();
+      set_chord(sec, x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
       chord_strip(sec);
       float length = 0, ux = 0, uy = 0;
       vekto_(x[i - 2], y[i - 2], x[i - 1], y[i - 1], length, ux, uy);
       sec.k = sample_count(length, step, capacity);
       sec.samples = samples_below(length, static_cast<double>(step), sec.k);
-      out.push_back(sec);
     }
     ++i;
     if (i > last) return true;
@@ -841,7 +846,6 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
   w.strips.resize(static_cast<std::size_t>(points));
-  w.strip_sizes.resize(2 * static_cast<std::size_t>(points));
   w.strip_made.assign(static_cast<std::size_t>(points), 0);
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
   long long total = 0;
@@ -865,33 +869,37 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       total += count;
       continue;
     }
+    if (r.first < r.last && !(std::fabs(x[r.first - 1]) < big && std::fabs(y[r.first - 1]) < big))
+      return false;
+    // The lengths of the sections, those next to a curve point twice, summed: the samples
+    // are no more than it over the step, with three for each section (the sum of the
+    // quotients' whole parts is no more than the whole part of their sum, plus one for its
+    // rounding).
+    double lengths = 0;
     for (int i = r.first; i < r.last; ++i) {
       const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
-      if (!(std::fabs(ax) < big && std::fabs(ay) < big && std::fabs(bx) < big && std::fabs(by) < big))
-        return false;
+      if (!(std::fabs(bx) < big && std::fabs(by) < big)) return false;
       const double dx = std::fabs(static_cast<double>(bx) - ax);
       const double dy = std::fabs(static_cast<double>(by) - ay);
       const double length = std::sqrt(dx * dx + dy * dy);
       const bool curve = k[i - 1] == kCurve || k[i] == kCurve;
-      const double margin = 1e-3 + 1e-5 * (std::fabs(ax) + std::fabs(ay) + std::fabs(bx) + std::fabs(by)) +
-                            (curve ? 0.005 * length : 0);
+      const double margin = loose_margin(ax, ay, bx, by, curve, length);
       const double ex = (curve ? 0.5 * dy : 0) + margin, ey = (curve ? 0.5 * dx : 0) + margin;
+      const float b0 = static_cast<float>(std::min(ax, bx) - ex);
+      const float b1 = static_cast<float>(std::max(ax, bx) + ex);
+      const float b2 = static_cast<float>(std::min(ay, by) - ey);
+      const float b3 = static_cast<float>(std::max(ay, by) + ey);
       float* b = &w.loose[4 * (i - 1)];
-      b[0] = static_cast<float>(std::min(ax, bx) - ex);
-      b[1] = static_cast<float>(std::max(ax, bx) + ex);
-      b[2] = static_cast<float>(std::min(ay, by) - ey);
-      b[3] = static_cast<float>(std::max(ay, by) + ey);
-      // The same region as a rectangle along the chord, each side moved out by 1.5 times
-      // the margin (which holds a square of the margin about any point within it), worked
-      // out by loose_strip when a test needs it.
-      w.strip_sizes[2 * (i - 1)] = 1.5 * margin;
-      w.strip_sizes[2 * (i - 1) + 1] = (curve ? 0.5 * length : 0) + 1.5 * margin;
-      cb0 = std::min(cb0, b[0]), cb1 = std::max(cb1, b[1]);
-      cb2 = std::min(cb2, b[2]), cb3 = std::max(cb3, b[3]);
-      // Samples of the section: no more than its length over the step, plus one.
-      count += 1 + static_cast<long long>((curve ? 2 : 1) * length / step) + 2;
+      b[0] = b0, b[1] = b1, b[2] = b2, b[3] = b3;
+      cb0 = std::min(cb0, b0), cb1 = std::max(cb1, b1);
+      cb2 = std::min(cb2, b2), cb3 = std::max(cb3, b3);
+      lengths += curve ? 2 * length : length;
     }
     cb[0] = cb0, cb[1] = cb1, cb[2] = cb2, cb[3] = cb3;
+    count += 3LL * (r.last - r.first) + 1;
+    const double most = lengths / step;
+    if (!(most < 65535)) return false;
+    count += static_cast<long long>(most);
     if (count > 65535) return false;
     total += count;
   }
@@ -928,7 +936,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         if (!meets(p, fb)) continue;
         for (const int q : w.near)
           if (meets(p, &w.loose[4 * q]) &&
-              strips_meet(loose_strip(w, x, y, i), loose_strip(w, x, y, q + 1))) {
+              strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q + 1))) {
             apart = false;
             break;
           }
@@ -957,7 +965,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
 // two apart: j's level test of it is the test of j's first point against its sampled
 // polygon (3, in fast_levels), its test of j that of its first point against j's points
 // (which lies off j's loose boxes). True when no pair of j stays open.
-bool settle_against_described(int j, const float* x, const float* y,
+bool settle_against_described(int j, const short* k, const float* x, const float* y,
                               const std::vector<Range>& ranges, LevelWork& w) {
   const int contours = static_cast<int>(ranges.size());
   const Range& rj = ranges[j];
@@ -986,7 +994,7 @@ bool settle_against_described(int j, const float* x, const float* y,
       if (!meets4(box, jb)) continue;
       for (const int q : w.near)
         if (meets4(box, &w.loose[4 * (q - 1)]) &&
-            strips_meet(section_strip(sf[i]), loose_strip(w, x, y, q))) {
+            strips_meet(section_strip(sf[i]), loose_strip(w, k, x, y, q))) {
           apart = false;
           break;
         }
@@ -1022,7 +1030,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     const Range& r = ranges[j];
     SampledContour& c = w.contours[j];
     c.first_section = static_cast<int>(w.sections.size());
-    if (loose && w.needed[j] && r.involved && settle_against_described(j, wx, wy, ranges, w))
+    if (loose && w.needed[j] && r.involved && settle_against_described(j, k, wx, wy, ranges, w))
       w.needed[j] = 0;
     if (loose && !w.needed[j]) {
       // Every pair of this contour is settled: only its ends and its box are kept.
@@ -1036,8 +1044,9 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     }
     if (!r.involved) {
       for (int i = r.first; i < r.last; ++i) {
-        w.sections.push_back(chord_section(wx[i - 1], wy[i - 1], wx[i], wy[i]));
-        chord_strip(w.sections.back());
+        Section& sec = w.sections.emplace_back();
+        set_chord(sec, wx[i - 1], wy[i - 1], wx[i], wy[i]);
+        chord_strip(sec);
       }
     } else {
       // The sampling works out the tangents of the whole contour and then those of each
@@ -1109,6 +1118,8 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     w.heights[2 * i + 1] = w.sections[i].yhi;
   }
   w.levels.assign(static_cast<std::size_t>(contours), 0);
+  const bool memo = contours <= 256;
+  if (memo) w.apart_pairs.assign(static_cast<std::size_t>(contours) * contours, 0);
   for (int b = 0; b < contours; ++b) {
     SampledContour& cb = w.contours[b];
     if (!cb.closed) continue;
@@ -1145,8 +1156,18 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       }
       // Apart from the other polygon, every point of this one lies on the same side of it
       // (the crossing count of a point off a polygon changes only where it crosses it): the
-      // first test point decides for all of them.
-      if (apart(w, cb, cf)) {
+      // first test point decides for all of them. (Whether two contours are apart does not
+      // depend on their order: the answer is kept for the pair's other test.)
+      bool is_apart;
+      if (memo) {
+        signed char& known_apart = w.apart_pairs[static_cast<std::size_t>(std::min(b, f)) * contours +
+                                                 std::max(b, f)];
+        if (known_apart == 0) known_apart = apart(w, cb, cf) ? 1 : 2;
+        is_apart = known_apart == 1;
+      } else {
+        is_apart = apart(w, cb, cf);
+      }
+      if (is_apart) {
         if (sampled_point_in_contour(w, cf, points[0], points[1]) == -1) ++level;
         continue;
       }
