@@ -167,6 +167,7 @@ std::uint32_t Coverage(std::uint16_t w) {
 // above it. The changes are gathered row by row (8-bit sums are exact, the counts stay
 // within 0 .. 16) and summed up.
 std::vector<std::uint8_t> g_countChanges, g_runningCount;
+std::vector<short> g_kindsBefore;  // the kinds before the flat curve points are marked
 
 void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t* column_index, int columns,
                               int rows, int row_offset, std::uint8_t* pixels) {
@@ -386,7 +387,11 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   // (The contours stay as they are: marking flat curve points leaves every start point.)
   build_contour_headers_(kinds, n, area);
   process_curve_runs_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
+  // With the kinds as they were, the tangent data just worked out are those of the
+  // outline the scan takes (before its shift).
+  g_kindsBefore.assign(kinds, kinds + n);
   mark_flat_curve_points_(n, kinds, x, y, pc, ps, pg, pc0, ps0, pds);
+  const bool tangentsHeld = std::equal(g_kindsBefore.begin(), g_kindsBefore.end(), kinds);
   // Every merge of close points takes one point away; with none the extent stays.
   if (n != given) {
     weite_(x, n, xmin, xmax);
@@ -401,9 +406,9 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   const float units = 14999.0f;
   int result[8];
   int status = 0;
-  scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
-                        pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
-                        parity, result, status);
+  scan_convert_outline_given_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
+                              pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
+                              parity, result, status, tangentsHeld);
   if (status) {
     // Once more as the polygon through the points.
     for (int i = 0; i < n; ++i)

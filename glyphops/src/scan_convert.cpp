@@ -73,6 +73,9 @@ struct ScanState {
   std::vector<Arcs> arcs;
   unsigned arcsMark = 0;  // the conversion whose biarcs the scan may take (0: none)
   unsigned conversions = 0;
+  // How far the shift moved each point from the coordinates the tangent data were worked
+  // out for (exact: the difference of two floats).
+  std::vector<double> moveBy;
 };
 ScanState S;
 
@@ -641,6 +644,61 @@ void exact_extent_(const int& n, const short* kinds, const float* x, const float
 
 // ---------------------------------------------------------------- driver
 
+namespace {
+
+// Whether the tangent data of curve run a .. b (of the contour from point start) stay as
+// they are when every point moves by moveBy: its chords, tangents and coefficients are
+// worked out from the differences of the points it reaches (and their equality), so they
+// stay to the bit when all those points moved by one and the same amount. A run that reads
+// tangents outside its own points (a run from a curve point, or a corner closing the
+// contour whose first tangent it takes) is worked out again.
+bool RunKeepsTangents(int a, int b, int start, int n, const short* kinds, const float* x, const float* y) {
+  if (kinds[a - 1] == 14) return false;
+  if (kinds[b - 1] == 14 && b < n && kinds[b] > 12) return false;
+  if (kinds[b - 1] == 13 && (b >= n || kinds[b] < 13) && x[b - 1] == x[a - 1] && y[b - 1] == y[a - 1] && a != start)
+    return false;
+  const double* by = S.moveBy.data();
+  const int lo = (kinds[a - 1] == 15 && start < a) ? a - 1 : a;
+  const double d = by[lo - 1];
+  for (int i = lo + 1; i <= b; ++i)
+    if (!(by[i - 1] == d)) return false;
+  if (kinds[b - 1] == 15 && b - a >= 2) {
+    const int next = (b >= n || kinds[b] < 13) ? start + 1 : b + 1;
+    if (!(by[next - 1] == d)) return false;
+  }
+  return d == d;
+}
+
+// process_curve_runs_ over the shifted points, skipping the runs that keep their tangent
+// data (the same runs in the same order, so every entry ends as process_curve_runs_ leaves it).
+// A run that starts on the point where the run before it ends writes that point's tangent
+// and coefficient after it: when the run before is worked out again, so is this one.
+void RetakeTangents(int n, short* kinds, float* x, float* y, float* tx, float* ty, float* g, float* cx, float* cy,
+                    float* cl) {
+  int start = 1;
+  int i = 1;
+  int redoneTo = 0;  // the last point of the last run worked out again
+  while (i <= n) {
+    if (kinds[i - 1] == 12) start = i;
+    if (kinds[i - 1] != 14 || i < 2) {
+      ++i;
+      continue;
+    }
+    const int a = i - 1;
+    int j = i;
+    while (j + 1 <= n && kinds[j] == 14) ++j;
+    const int b = (j + 1 <= n && kinds[j] >= 13) ? j + 1 : j;
+    if (b - a > 1 && (a <= redoneTo || !RunKeepsTangents(a, b, start, n, kinds, x, y))) {
+      int last = n;
+      curve_section_tangents_(a, b, start, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+      redoneTo = b;
+    }
+    i = b + 1;
+  }
+}
+
+}  // namespace
+
 void scan_convert_outline_(const int& mode, const int& columns_per_em, const int& columns_per_em2,
                            const float& units, const float* header, const std::int16_t* area,
                            const short* kinds, const float* x, const float* y, float* shifted_x,
@@ -648,6 +706,19 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
                            float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
                            const int& list_capacity, std::int32_t* column_index,
                            const int& column_capacity, std::int16_t* parity, int* result, int& status) {
+  scan_convert_outline_given_(mode, columns_per_em, columns_per_em2, units, header, area, kinds, x, y, shifted_x,
+                              shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length, list,
+                              list_capacity, column_index, column_capacity, parity, result, status, false);
+}
+
+void scan_convert_outline_given_(const int& mode, const int& columns_per_em, const int& columns_per_em2,
+                                 const float& units, const float* header, const std::int16_t* area,
+                                 const short* kinds, const float* x, const float* y, float* shifted_x,
+                                 float* shifted_y, float* tangent_x, float* tangent_y, float* coefficients,
+                                 float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
+                                 const int& list_capacity, std::int32_t* column_index,
+                                 const int& column_capacity, std::int16_t* parity, int* result, int& status,
+                                 bool given) {
   (void)mode;
   (void)columns_per_em2;
   status = 1;
@@ -670,16 +741,27 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   short* k16 = const_cast<short*>(kinds);
   // Sampling lines at x' = c * step of x' = x - origin + step / 2, a vertex within
   // step / 100 of a line pushed away from it (rightward when on it).
+  // The tangent data belong to the points at `held` (the unshifted x when given, then the
+  // shifted copy): only the runs that the shift moves unevenly are worked out again.
+  const float* held = given ? x : nullptr;
+  if (S.moveBy.size() < static_cast<std::size_t>(n)) S.moveBy.resize(static_cast<std::size_t>(n));
   auto shift = [&](float origin) {
+    double* const by = S.moveBy.data();
     for (int i = 0; i < n; ++i) {
       float xs = x[i] - origin + step / 2;
       const float line = float(RoundAway(xs / step)) * step;
       const float d = xs - line;
       if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
+      if (held) by[i] = double(xs) - double(held[i]);
       shifted_x[i] = xs;
     }
-    process_curve_runs_(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
-                        chord_length);
+    if (held)
+      RetakeTangents(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
+                     chord_length);
+    else
+      process_curve_runs_(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
+                          chord_length);
+    held = shifted_x;
   };
   // The exact extent needs the tangent data: take them on the copy shifted for an
   // origin from the points alone, and shift again only when a curve reaches left of

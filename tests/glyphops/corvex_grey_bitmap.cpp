@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "char_geometry.h"
@@ -486,4 +487,42 @@ TEST(FlatCurvePoints, CurvePointsOnAStraightRunBecomeCornersAndTangents) {
   mark_flat_curve_points_(4, k2.data(), x2.data(), y2.data(), pc.data(), ps.data(), pg.data(), pc0.data(),
                           ps0.data(), pds.data());
   EXPECT_EQ(k2[1], 14);
+}
+
+TEST(ScanConversion, TangentsKeptThroughTheShiftAreThoseWorkedOutAgain) {
+  // Told that the tangent data are those of the unshifted points, the scan works out again
+  // only the curve runs that its shift moves unevenly; the arrays must end as a full
+  // computation leaves them. At 16 pixels per em (cells of 14999 / 64 units) the shift moves
+  // these points all by the same amount, but the second lies on a sampling line and is pushed
+  // off it: the first run is worked out again, the second is kept, and the corner the two
+  // share takes the second run's tangent (it writes it last), as it does in a full computation.
+  const float step = 14999.0f / 64;
+  const std::vector<Pt> pts = {{12, 0, 0},       {14, 1.5f * step, 2000}, {14, 2000, 3000}, {13, 4000, 0},
+                               {14, 2000, -3000}, {14, 1000, -2000},      {13, 0, 0}};
+  std::vector<std::vector<float>> arrays[2];
+  std::vector<std::int16_t> lists[2];
+  for (int given = 0; given < 2; ++given) {
+    Bitmap bm(pts);
+    std::vector<std::int16_t> area(2 + 6);
+    build_contour_headers_(bm.kinds.data(), bm.n, area.data());
+    process_curve_runs_(bm.n, bm.kinds.data(), bm.x.data(), bm.y.data(), bm.pc.data(), bm.ps.data(), bm.pg.data(),
+                        bm.pc0.data(), bm.ps0.data(), bm.pds.data());
+    int result[8];
+    int status = -1;
+    scan_convert_outline_given_(21, 64, 64, 14999.0f, bm.header.data(), area.data(), bm.kinds.data(), bm.x.data(),
+                                bm.y.data(), bm.sx.data(), bm.sy.data(), bm.pc.data(), bm.ps.data(), bm.pg.data(),
+                                bm.pc0.data(), bm.ps0.data(), bm.pds.data(), bm.crossings.data(), 100000,
+                                bm.index.data(), 15000, bm.parity.data(), result, status, given == 1);
+    ASSERT_EQ(status, 0);
+    // The point on the line was pushed off it.
+    EXPECT_NE(bm.sx[1] - bm.sx[0], bm.x[1] - bm.x[0]);
+    for (const std::vector<float>* v : {&bm.sx, &bm.pc, &bm.ps, &bm.pg, &bm.pc0, &bm.ps0, &bm.pds})
+      arrays[given].emplace_back(v->begin(), v->begin() + bm.n);
+    lists[given].assign(bm.crossings.begin(), bm.crossings.begin() + bm.index[0] + 100);
+  }
+  for (std::size_t a = 0; a < arrays[0].size(); ++a)
+    for (std::size_t i = 0; i < arrays[0][a].size(); ++i)
+      EXPECT_EQ(std::memcmp(&arrays[0][a][i], &arrays[1][a][i], sizeof(float)), 0)
+          << "array " << a << " point " << i + 1 << ": " << arrays[0][a][i] << " / " << arrays[1][a][i];
+  EXPECT_EQ(lists[0], lists[1]);
 }
