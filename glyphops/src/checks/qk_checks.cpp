@@ -166,6 +166,10 @@ struct CheckSession {
     std::vector<SectionArc> arcs;
     std::vector<char> arc_made;
     bool valid = false;
+    // Every pair of these sections whose boxes meet, in the sweep's order (made by the
+    // first check that asks, filtered by each check for the pairs it tries).
+    std::vector<std::pair<int, int>> pairs;
+    bool pairs_made = false;
   } copy_boxes;
   // Storage of working copies that a check has finished with, for the next copy (from
   // call to call).
@@ -192,6 +196,7 @@ struct CheckSession {
     distribution.reset();
     copy_headers.valid = false;
     copy_boxes.valid = false;
+    copy_boxes.pairs_made = false;
   }
 };
 
@@ -999,6 +1004,7 @@ struct WorkCopy {
         sections = c.sections;
         arcs = c.arcs;
         arc_made = c.arc_made;
+        shared_boxes = &s->copy_boxes;
         return;
       }
     }
@@ -1015,8 +1021,13 @@ struct WorkCopy {
       c.arcs = arcs;
       c.arc_made = arc_made;
       c.valid = true;
+      c.pairs_made = false;
+      shared_boxes = &c;
     }
   }
+  // The session's record of this copy's boxes (where section_boxes found or left them
+  // there), or none.
+  CheckSession::CopyBoxes* shared_boxes = nullptr;
   void make_section_boxes() {
     sections.clear();
     arcs.assign(static_cast<std::size_t>(n) + 1, SectionArc{});
@@ -1064,6 +1075,22 @@ struct WorkCopy {
   // holds: a sweep over the boxes sorted by their left edge.
   template <class Keep>
   std::vector<std::pair<int, int>> meeting_pairs(Keep keep) const {
+    if (shared_boxes) {
+      // the sweep once for the boxes of the call's copies, its pairs filtered here
+      CheckSession::CopyBoxes& c = *shared_boxes;
+      if (!c.pairs_made) {
+        c.pairs = sweep([](int, int) { return true; });
+        c.pairs_made = true;
+      }
+      std::vector<std::pair<int, int>> pairs;
+      for (const auto& pq : c.pairs)
+        if (keep(pq.first, pq.second)) pairs.push_back(pq);
+      return pairs;
+    }
+    return sweep(keep);
+  }
+  template <class Keep>
+  std::vector<std::pair<int, int>> sweep(Keep keep) const {
     std::vector<const SectionBox*> order;
     order.reserve(sections.size());
     for (const SectionBox& b : sections) order.push_back(&b);
