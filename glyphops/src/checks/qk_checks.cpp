@@ -269,9 +269,12 @@ struct Run {
     int status = 0;
     LastRebuild& c = session ? session->last_rebuild : last_rebuild;
     const std::size_t words = static_cast<std::size_t>(std::max(area_capacity, 0));
-    if (c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
-        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
-        std::equal(c.y.begin(), c.y.end(), ys) && c.before.size() == words &&
+    // the points of the last rebuild (compared once for both takeovers)
+    const bool same_points = c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
+                             std::equal(c.k.begin(), c.k.end(), kinds) &&
+                             std::equal(c.x.begin(), c.x.end(), xs) &&
+                             std::equal(c.y.begin(), c.y.end(), ys);
+    if (same_points && c.before.size() == words &&
         std::equal(c.before.begin(), c.before.end(), area)) {
       std::copy(c.after.begin(), c.after.end(), area);
       if (c.status != 0) broken = true;
@@ -279,9 +282,7 @@ struct Run {
     }
     // The headers depend on the points and on the colours the area holds, which a rebuild
     // keeps: a rebuild of the area it made itself from the same points gives that area.
-    if (c.valid && c.status == 0 && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
-        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
-        std::equal(c.y.begin(), c.y.end(), ys) && c.after.size() == words &&
+    if (same_points && c.status == 0 && c.after.size() == words &&
         std::equal(c.after.begin(), c.after.end(), area))
       return;
     c.valid = false;
