@@ -166,6 +166,10 @@ struct CheckSession {
     std::vector<SectionArc> arcs;
     std::vector<char> arc_made;
     bool valid = false;
+    // Every pair of these sections whose boxes meet, in the sweep's order (made by the
+    // first check that asks, filtered by each check for the pairs it tries).
+    std::vector<std::pair<int, int>> pairs;
+    bool pairs_made = false;
   } copy_boxes;
   // Storage of working copies that a check has finished with, for the next copy (from
   // call to call).
@@ -192,6 +196,7 @@ struct CheckSession {
     distribution.reset();
     copy_headers.valid = false;
     copy_boxes.valid = false;
+    copy_boxes.pairs_made = false;
   }
 };
 
@@ -264,9 +269,12 @@ struct Run {
     int status = 0;
     LastRebuild& c = session ? session->last_rebuild : last_rebuild;
     const std::size_t words = static_cast<std::size_t>(std::max(area_capacity, 0));
-    if (c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
-        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
-        std::equal(c.y.begin(), c.y.end(), ys) && c.before.size() == words &&
+    // the points of the last rebuild (compared once for both takeovers)
+    const bool same_points = c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
+                             std::equal(c.k.begin(), c.k.end(), kinds) &&
+                             std::equal(c.x.begin(), c.x.end(), xs) &&
+                             std::equal(c.y.begin(), c.y.end(), ys);
+    if (same_points && c.before.size() == words &&
         std::equal(c.before.begin(), c.before.end(), area)) {
       std::copy(c.after.begin(), c.after.end(), area);
       if (c.status != 0) broken = true;
@@ -274,9 +282,7 @@ struct Run {
     }
     // The headers depend on the points and on the colours the area holds, which a rebuild
     // keeps: a rebuild of the area it made itself from the same points gives that area.
-    if (c.valid && c.status == 0 && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
-        std::equal(c.k.begin(), c.k.end(), kinds) && std::equal(c.x.begin(), c.x.end(), xs) &&
-        std::equal(c.y.begin(), c.y.end(), ys) && c.after.size() == words &&
+    if (same_points && c.status == 0 && c.after.size() == words &&
         std::equal(c.after.begin(), c.after.end(), area))
       return;
     c.valid = false;
@@ -999,6 +1005,7 @@ struct WorkCopy {
         sections = c.sections;
         arcs = c.arcs;
         arc_made = c.arc_made;
+        shared_boxes = &s->copy_boxes;
         return;
       }
     }
@@ -1015,8 +1022,13 @@ struct WorkCopy {
       c.arcs = arcs;
       c.arc_made = arc_made;
       c.valid = true;
+      c.pairs_made = false;
+      shared_boxes = &c;
     }
   }
+  // The session's record of this copy's boxes (where section_boxes found or left them
+  // there), or none.
+  CheckSession::CopyBoxes* shared_boxes = nullptr;
   void make_section_boxes() {
     sections.clear();
     arcs.assign(static_cast<std::size_t>(n) + 1, SectionArc{});
@@ -1064,6 +1076,22 @@ struct WorkCopy {
   // holds: a sweep over the boxes sorted by their left edge.
   template <class Keep>
   std::vector<std::pair<int, int>> meeting_pairs(Keep keep) const {
+    if (shared_boxes) {
+      // the sweep once for the boxes of the call's copies, its pairs filtered here
+      CheckSession::CopyBoxes& c = *shared_boxes;
+      if (!c.pairs_made) {
+        c.pairs = sweep([](int, int) { return true; });
+        c.pairs_made = true;
+      }
+      std::vector<std::pair<int, int>> pairs;
+      for (const auto& pq : c.pairs)
+        if (keep(pq.first, pq.second)) pairs.push_back(pq);
+      return pairs;
+    }
+    return sweep(keep);
+  }
+  template <class Keep>
+  std::vector<std::pair<int, int>> sweep(Keep keep) const {
     std::vector<const SectionBox*> order;
     order.reserve(sections.size());
     for (const SectionBox& b : sections) order.push_back(&b);
