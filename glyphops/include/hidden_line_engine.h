@@ -34,6 +34,11 @@ class HiddenLineEngine {
 
   // --- control
   int hl_mode = 0;
+  // Set by the whole run: result contours that the usual points would misdraw (under
+  // 50 units across, or losing a quarter of their area) are written with all the
+  // operand points they pass and a curve point in the middle of each bent arc that
+  // ends at a crossing or a biarc junction.
+  bool write_fine = false;
   int hl_sign[3] = {0, 1, 1};
 
   // --- segment store (1..seg_room()); it grows as a load needs, up to seg_limit points
@@ -190,6 +195,11 @@ class HiddenLineEngine {
     int nv = 0;    // vertices of a walk, in walk_verts_[1..nv]
   };
   void walk_piece(int c, int j, int side, Piece& pc);
+  // Calls fn(x0, y0, x1, y1, r, cx, cy, arc, v) for every stretch of the walk just made
+  // (straight, or an arc of signed radius r about (cx, cy) in the walking direction), v
+  // the vertex the stretch ends on, 0 at the walk's end.
+  template <class F>
+  void walk_stretches(const Piece& pc, F fn) const;
   int result_contour_boxes_();
   int result_nesting_order_(int& status);
   int result_test_point_(const int& c, float& x, float& y);

@@ -5,7 +5,8 @@ polygons of the QK points). A glyph agrees when the area of the symmetric differ
 within 1 % of the union's area, or its mean width along the union's outline (the area
 over the outline's length) is within one unit (the engine places the points of a curve
 anew); its counters are kept when the result has as many holes as Shapely's union (holes
-wider than a unit); its senses are right when every contour inside an even number of
+wider than a unit), or when each counter of either lies within the rounding to whole units
+of a hole of the other (a sliver about a unit wide that the rounding opens or closes); its senses are right when every contour inside an even number of
 others runs counter-clockwise and every other one clockwise. Glyphs whose own polygons
 cross themselves are left out.
 
@@ -85,16 +86,47 @@ def shape(rs):
     return unary_union(faces) if faces else None
 
 
-def holes(g):
-    """Counters of a region: its holes wider than the rounding to whole units (channels and
-    slivers under a unit, where the polygons of QK points and the drawn curves part, are
-    closed first; holes under 4 square units are not counted)."""
+def counter_list(g):
+    """Counters of a region: its holes wider than a unit (channels and slivers under a
+    unit, where the polygons of QK points and the drawn curves part, are closed first by
+    a closing with a disc of half a unit, which keeps a counter that meets the outline at
+    a point apart from the outside; holes under 4 square units are not counted)."""
     if g is None or g.is_empty:
-        return 0
-    g = g.buffer(0.5, join_style=2).buffer(-0.5, join_style=2)
+        return []
+    g = g.buffer(0.5, join_style=1).buffer(-0.5, join_style=1)
     parts = getattr(g, "geoms", [g])
-    return sum(1 for p in parts if p.geom_type == "Polygon"
-               for i in p.interiors if Polygon(i).area >= 4)
+    return [Polygon(i) for p in parts if p.geom_type == "Polygon" for i in p.interiors
+            if Polygon(i).area >= 4]
+
+
+def holes(g):
+    return len(counter_list(g))
+
+
+# The result's points are whole units: rounding moves an outline by up to 0.71 units.
+ROUNDING = 0.75
+
+
+def raw_holes(g):
+    if g is None or g.is_empty:
+        return []
+    return [Polygon(i) for p in getattr(g, "geoms", [g]) if p.geom_type == "Polygon"
+            for i in p.interiors]
+
+
+def counters_match(ref, got):
+    """True when the counters of the two regions are the same up to the rounding to whole
+    units: every counter of either lies (nine tenths of its area) within the rounding of
+    one hole, of any width, of the other. A sliver that the rounding widens past a unit
+    on one side, or narrows under it, is the same counter; a counter that is filled,
+    merged into another or cut short by more than the rounding is not."""
+    for a, b in ((ref, got), (got, ref)):
+        others = [h.buffer(ROUNDING, join_style=1) for h in raw_holes(b)]
+        for c in counter_list(a):
+            if not any(o.intersection(c).area >= 0.9 * c.area for o in others
+                       if o.intersects(c)):
+                return False
+    return True
 
 
 def signed_area(ring):
@@ -213,7 +245,7 @@ def main():
                 agree += 1
             else:
                 bad.append((diff / ref.area, name))
-            if holes(got) == holes(ref):
+            if holes(got) == holes(ref) or counters_match(ref, got):
                 counters += 1
             else:
                 lost.append(name)

@@ -117,14 +117,19 @@ if(TARGET Corvex)
   string(APPEND _named ",uni260E,uni2789,u1F602,u1F605,u1F626,u1F627,u1F628,u1F629,u1F62A")
   string(APPEND _named ",u1F62B,u1F62D,u1F639,uni2620,uni2622,uni229C,uni2729,uni25D2,uni26AE")
   string(APPEND _named ",radical,braceright")
+  # Counters that whole runs once lost: narrow counters between arcs that cross twice,
+  # counters nested by their first point alone, inner lines touching their outline at
+  # every corner, counters pinched against the outline at a point.
+  string(APPEND _named ",uni2614,uni261E,uni2672,uni267C,uni267D,uni269A,uni269C,uni272B")
+  string(APPEND _named ",uni272C,uni2732,braceleft,Euro,dong,ehookabove")
   foreach(_case
       "DejaVuSans|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|99.5|99.5|0"
       "DejaVuSerif|/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf|99.5|99.5|0"
       "DejaVuSansMono|/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf|99.5|99|0"
       "LiberationSans|/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|99.5|99.5|0"
       "LiberationSerif|/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf|99.5|99.5|0"
-      "TeXGyreTermes|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf|99.5|99|0"
-      "TeXGyreCursor|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf|99.5|99|0"
+      "TeXGyreTermes|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf|99.5|99.5|0"
+      "TeXGyreCursor|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrecursor-regular.otf|99.5|99.5|0"
       "LatinModernMono|/usr/share/texmf/fonts/opentype/public/lm/lmmono10-regular.otf|99.5|99.5|0")
     string(REPLACE "|" ";" _f "${_case}")
     list(GET _f 0 _name)

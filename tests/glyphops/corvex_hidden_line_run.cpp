@@ -314,6 +314,127 @@ TEST(HiddenLineRun, WholeRunUnionWithAMovedCopyKeepsTheSharedCounter) {
   }
 }
 
+// A glyph united with a copy of itself moved by (30, 15), where a counter's first point
+// would misjudge its nesting: a notch stands above the bar of a U-shaped counter, and
+// the copy's bar covers the notch's first point; the copy's U, whose box holds the notch,
+// is the smallest contour that holds that point, yet the notch crosses it. Both notch
+// counters of the union (its parts in the copy's U and in the copy's notch) stay, in
+// whatever order the glyph lists its contours. The area is that of Shapely's union of
+// the two glyphs.
+TEST(HiddenLineRun, WholeRunUnionWithAMovedCopyNestsACounterByAllItsPoints) {
+  auto outline = [](float dx, float dy) { return qk_rect(dx, dy, 1000 + dx, 800 + dy); };
+  auto u_counter = [](float dx, float dy) {
+    return qk_polygon({{100 + dx, 100 + dy}, {100 + dx, 500 + dy}, {150 + dx, 500 + dy},
+                       {150 + dx, 150 + dy}, {550 + dx, 150 + dy}, {550 + dx, 500 + dy},
+                       {600 + dx, 500 + dy}, {600 + dx, 100 + dy}});
+  };
+  auto notch = [](float dx, float dy) { return qk_rect(300 + dx, 155 + dy, 340 + dx, 300 + dy, true); };
+  using Part = QkPoints (*)(float, float);
+  struct Case {
+    const char* order;
+    std::vector<Part> parts;
+  };
+  const Case cases[] = {
+      {"outline, U, notch", {outline, u_counter, notch}},
+      {"outline, notch, U", {outline, notch, u_counter}},
+      {"notch, U, outline", {notch, u_counter, outline}},
+      {"U, outline, notch", {u_counter, outline, notch}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    QkPoints q;
+    for (float d : {0.f, 1.f})
+      for (Part part : c.parts) q.append(part(30 * d, 15 * d));
+    Result r = whole(q, 3);
+    ASSERT_EQ(r.status, 0);
+    // The outline, the counter the two U's share, and the notch's two parts.
+    EXPECT_EQ(contours(r.pts), 4);
+    EXPECT_NEAR(qk_region_area2(r.pts) / 2, 805950.0, 2.0);
+    if (HasFailure()) dump(r.pts);
+  }
+}
+
+// Two round counters of a glyph, of radius 160, lie so that the one of the moved copy
+// (30, 15) crosses the other twice at a shallow angle: their common part is a narrow
+// counter of the union, 40 units long and 2.5 wide, between two arcs with no point of
+// their own in it. Written with its ends alone and the arcs' inner junctions as corners
+// it kept half its area; its points now follow both arcs.
+TEST(HiddenLineRun, WholeRunUnionKeepsTheWidthOfANarrowCounterBetweenTwoArcs) {
+  auto circle = [](double cx, double cy) {
+    // Clockwise, twelve curve points, the first at 15 degrees.
+    QkPoints q;
+    for (int i = 0; i <= 12; ++i) {
+      const double a = M_PI / 12 - 2 * M_PI * (i % 12) / 12;
+      q.add(i == 0 ? 12 : 14, float(std::lround(cx + 160 * std::cos(a))),
+            float(std::lround(cy + 160 * std::sin(a))));
+    }
+    return q;
+  };
+  auto glyph = [&](double dx, double dy) {
+    QkPoints q = qk_rect(float(dx), float(dy), float(1000 + dx), float(800 + dy));
+    q.append(circle(600 + dx, 450 + dy));
+    q.append(circle(286 + dx, 293 + dy));
+    return q;
+  };
+  QkPoints q = glyph(0, 0);
+  q.append(glyph(30, 15));
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  // The outline, the two counters each shares with its copy, and the narrow one.
+  const auto cs = qk_contours(r.pts);
+  ASSERT_EQ(cs.size(), 4u);
+  // The common part of the two circles (centres 317.5 apart): 65.7 square units.
+  const double d = std::hypot(600.0 - 316, 450.0 - 308), R = 160;
+  const double lens = 2 * R * R * std::acos(d / (2 * R)) - d / 2 * std::sqrt(4 * R * R - d * d);
+  double narrow = 0;
+  for (const auto& c : cs) {
+    if (std::fabs(polygon_area2(c)) / 2 < 1000) narrow = std::fabs(polygon_area2(c)) / 2;
+  }
+  EXPECT_GT(narrow, 0.75 * lens);
+  if (HasFailure()) dump(r.pts);
+}
+
+// An outlined six-pointed star (DejaVu Sans Mono U+2732): the inner line's every corner
+// is an inner corner of the outer line, so no corner of it lies inside the outer line.
+// United with a copy of itself moved by (30, 15), the counter the two inner lines share
+// stays open; points inside it are not covered, points in the arms are.
+TEST(HiddenLineRun, WholeRunUnionKeepsACounterThatTouchesItsOutlineAtEveryCorner) {
+  auto star = [](float dx, float dy) {
+    const std::vector<std::pair<float, float>> outer = {
+        {436, 560}, {87, 762},   {177, 918}, {526, 715}, {526, 1119}, {706, 1118},
+        {706, 715}, {1056, 918}, {1146, 762}, {796, 560}, {1146, 357}, {1056, 201},
+        {706, 403}, {706, 0},    {526, 0},   {526, 403}, {177, 201},  {87, 357}};
+    const std::vector<std::pair<float, float>> inner = {
+        {526, 715}, {436, 560}, {526, 403}, {706, 403}, {796, 560}, {706, 715}};
+    auto moved = [&](std::vector<std::pair<float, float>> v) {
+      for (auto& p : v) { p.first += dx; p.second += dy; }
+      return qk_polygon(v);
+    };
+    QkPoints q = moved(inner);
+    q.append(moved(outer));
+    return q;
+  };
+  QkPoints q = star(0, 0);
+  q.append(star(30, 15));
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  const auto cs = qk_contours(r.pts);
+  auto covered = [&](double px, double py) {
+    int n = 0;
+    for (const auto& c : cs) n += polygon_contains(c, px, py) ? 1 : 0;
+    return n % 2 == 1;
+  };
+  struct Probe {
+    double x, y;
+    bool covered;
+  };
+  const Probe probes[] = {{620, 570, false}, {560, 450, false}, {700, 680, false},
+                          {600, 1000, true}, {616, 60, true},   {200, 800, true},
+                          {1100, 400, true}};
+  for (const Probe& p : probes) EXPECT_EQ(covered(p.x, p.y), p.covered) << p.x << " " << p.y;
+  if (HasFailure()) dump(r.pts);
+}
+
 // Results turned by their nesting whatever the senses of the traced pieces.
 TEST(HiddenLineResult, OrientByNesting) {
   struct Case {

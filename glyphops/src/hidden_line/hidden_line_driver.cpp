@@ -107,6 +107,41 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       b[2] = std::min(b[2], E.ld_y[i]); b[3] = std::max(b[3], E.ld_y[i]);
     }
   }
+  // p holds c when no point of c lies outside p farther than two units from p's outline
+  // (a counter that touches its outline, or whose tip pokes through it by a unit, still
+  // lies in it; a counter of the moved copy that c crosses does not hold it) and some
+  // point of c lies inside p. The closing point, a repeat of the first, is left out.
+  auto holds = [&](int p, int c) {
+    const int f = E.in_first[p], l = E.in_last[p];
+    auto near_outline = [&](float px, float py) {
+      for (int k = f; k < l; ++k) {
+        const float ax = E.ld_x[k], ay = E.ld_y[k], ux = E.ld_x[k + 1] - ax, uy = E.ld_y[k + 1] - ay;
+        const float L2 = ux * ux + uy * uy;
+        float t = L2 > 0.f ? ((px - ax) * ux + (py - ay) * uy) / L2 : 0.f;
+        t = std::clamp(t, 0.f, 1.f);
+        const float dx = ax + t * ux - px, dy = ay + t * uy - py;
+        if (dx * dx + dy * dy <= 4.f) return true;
+      }
+      return false;
+    };
+    // The points of c, then, when none of them reads inside (an inner line whose every
+    // corner is a corner of the outer one), the middles of c's sides.
+    bool inside = false;
+    for (int pass = 0; pass < 2 && !inside; ++pass) {
+      for (int i = E.in_first[c]; i < std::max(E.in_last[c], E.in_first[c] + 1); ++i) {
+        float tx = E.ld_x[i], ty = E.ld_y[i];
+        if (pass == 1) {
+          tx = (tx + E.ld_x[i + 1]) / 2;
+          ty = (ty + E.ld_y[i + 1]) / 2;
+        }
+        int r = 1;
+        point_in_contour_(&E.ld_x[1], &E.ld_y[1], f, l, tx, ty, r);
+        if (r == -1) inside = true;
+        else if (!near_outline(tx, ty)) return false;
+      }
+    }
+    return inside;
+  };
   int parent[kContCap + 1];
   for (int c = 1; c <= nc; ++c) {
     parent[c] = 0;
@@ -117,12 +152,8 @@ int split_input_contours(HiddenLineEngine& E, int& status) {
       const float* bp = bx + 4 * (p - 1);
       if (!(bp[0] <= bc[0] && bp[1] >= bc[1] && bp[2] <= bc[2] && bp[3] >= bc[3])) continue;
       if (bp[0] == bc[0] && bp[1] == bc[1] && bp[2] == bc[2] && bp[3] == bc[3]) continue;
-      int r = 1;
-      const int t = E.in_first[c];
-      point_in_contour_(&E.ld_x[1], &E.ld_y[1], E.in_first[p], E.in_last[p], E.ld_x[t],
-                        E.ld_y[t], r);
       float size = (bp[1] - bp[0]) * (bp[3] - bp[2]);
-      if (r != -1) continue;
+      if (!holds(p, c)) continue;
       if (size == best && parent[c] > 0) {
         // A tie: the outline whose pair with c repeats more often elsewhere, else the
         // nearer one before c in the list (a counter follows its outline), else the nearer
@@ -224,6 +255,8 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
   // one lies inside and it is the smaller (a counter touching its outline, as the inner
   // line of an outlined star touches the outer one at the tips).
   E.contour_areas_();
+  // When every point of c lies on p's outline (an inner line whose every corner is a
+  // corner of the outer one), the middles of c's stretches decide.
   auto touching_inside = [&](int c, int p) {
     if (std::fabs(E.cont_area[c]) >= std::fabs(E.cont_area[p])) return false;
     bool inside = false;
@@ -232,6 +265,16 @@ int group_input_contours(HiddenLineEngine& E, int& status) {
       E.point_against_contour_(E.seg_x[i], E.seg_y[i], p, r);
       if (r == 1) return false;
       inside = inside || r == -1;
+    }
+    for (int i = E.first_point(c); i <= E.last_point(c) && !inside; ++i) {
+      const int j = E.next_point(i, c);
+      float mx, my;
+      segment_mid_point_(E.seg_x[i], E.seg_y[i], E.seg_x[j], E.seg_y[j], E.arc_r[i],
+                         E.seg_kind[i], mx, my);
+      int r = 1;
+      E.point_against_contour_(mx, my, p, r);
+      if (r == 1) return false;
+      inside = r == -1;
     }
     return inside;
   };
@@ -391,7 +434,22 @@ int hidden_line_compute(HiddenLineEngine& E, int level, int capacity, int& count
 
 // A whole run on the points of the load area; the result replaces it. capacity limits the
 // result (the caller's room).
+bool whole_run_steps(HiddenLineEngine& E, int mode, int capacity);
+
 bool whole_run(HiddenLineEngine& E, int mode, int capacity) {
+  E.write_fine = true;
+  bool ok = false;
+  try {
+    ok = whole_run_steps(E, mode, capacity);
+  } catch (...) {
+    E.write_fine = false;
+    throw;
+  }
+  E.write_fine = false;
+  return ok;
+}
+
+bool whole_run_steps(HiddenLineEngine& E, int mode, int capacity) {
   int st = 0;
   split_input_contours(E, st);
   if (st == 0) group_input_contours(E, st);

@@ -74,7 +74,49 @@ inline float d2(float ax, float ay, float bx, float by) {
   return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
 }
 
+// Twice the signed area that a stretch from P0 to P1 adds to its contour: the chord's
+// cross product and, for an arc of signed radius r about C, the circle segment between
+// the chord and the arc.
+double stretch_area2(float x0, float y0, float x1, float y1, float r, float cx, float cy,
+                     bool arc) {
+  double a = double(x0) * y1 - double(x1) * y0;
+  if (!arc) return a;
+  const double ux = double(x0) - cx, uy = double(y0) - cy, vx = double(x1) - cx,
+               vy = double(y1) - cy;
+  const double c = ux * vy - uy * vx;
+  double th = std::atan2(c, ux * vx + uy * vy);
+  if (r > 0 && th < 0) th += 2 * M_PI;
+  if (r <= 0 && th > 0) th -= 2 * M_PI;
+  return a + double(r) * r * th - c;
+}
+
+// Twice the signed area of the written points first .. last (the last repeats the first).
+double written_area2(const float* x, const float* y, int first, int last) {
+  double a = 0;
+  for (int i = first; i < last; ++i) a += double(x[i]) * y[i + 1] - double(x[i + 1]) * y[i];
+  return a;
+}
+
 }  // namespace
+
+// Calls fn(x0, y0, x1, y1, r, cx, cy, arc, v) for every stretch of a walk from A to B, v
+// the vertex the stretch ends on (0 at B).
+template <class F>
+void HiddenLineEngine::walk_stretches(const Piece& pc, F fn) const {
+  auto seg_args = [&](int sg, float x0, float y0, float x1, float y1, int v) {
+    fn(x0, y0, x1, y1, arc_r[sg] * float(pc.d), arc_cx[sg], arc_cy[sg], is_arc(sg), v);
+  };
+  if (pc.mode == 0) { seg_args(pc.sigma, pc.ax, pc.ay, pc.bx, pc.by, 0); return; }
+  if (pc.mode == 1) { fn(pc.ax, pc.ay, pc.bx, pc.by, 0.f, 0.f, 0.f, false, 0); return; }
+  const int v1 = walk_verts_[1];
+  seg_args(pc.sigma, pc.ax, pc.ay, seg_x[v1], seg_y[v1], v1);
+  for (int i = 1; i < pc.nv; ++i) {
+    const int a = walk_verts_[i], b = walk_verts_[i + 1];
+    seg_args(pc.d > 0 ? a : b, seg_x[a], seg_y[a], seg_x[b], seg_y[b], b);
+  }
+  const int vl = walk_verts_[pc.nv];
+  seg_args(pc.sigma2, seg_x[vl], seg_y[vl], pc.bx, pc.by, 0);
+}
 
 int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, std::int16_t* kinds,
                                              float* x, float* y, int& status) {
@@ -94,6 +136,7 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
     }
     int j0 = c == 1 ? 1 : res_end[c - 1] + 1;
     int e0 = res_piece[j0];
+    const int start = count;
     w.plain(12, it[e0].x[1], it[e0].y[1], true);
     int side = 1;
     Piece pc;
@@ -262,12 +305,79 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
       w.checked(13, pc.bx, pc.by);
     }
     // A composed contour closes with a corner at its start.
-    if (!w.full() && count > 0) {
-      int first = count;
-      while (first > 1 && kinds[first - 1] != 12) --first;
-      if (kinds[count - 1] == 12 || x[count - 1] != x[first - 1] || y[count - 1] != y[first - 1])
-        w.plain(13, x[first - 1], y[first - 1], false);
+    auto close = [&] {
+      if (!w.full() && count > 0) {
+        int first = count;
+        while (first > 1 && kinds[first - 1] != 12) --first;
+        if (kinds[count - 1] == 12 || x[count - 1] != x[first - 1] ||
+            y[count - 1] != y[first - 1])
+          w.plain(13, x[first - 1], y[first - 1], false);
+      }
+    };
+    close();
+    if (w.full()) break;
+    // The points above leave out the arcs of walks shorter than the distances they go
+    // by (25 to 100 units). In a whole run, a contour under 50 units across, or one
+    // whose points lose a quarter of its area (a narrow counter between two arcs that
+    // cross twice comes out as a line), is written again with the operand points it
+    // passes and curve points on the arcs between them and the crossings.
+    if (!write_fine) continue;
+    const bool small = res_xmax[c] - res_xmin[c] < 50.f && res_ymax[c] - res_ymin[c] < 50.f;
+    if (!small) {
+      double true2 = 0;
+      side = 1;
+      for (int j = j0; j <= res_end[c]; ++j) {
+        walk_piece(c, j, side, pc);
+        side = 3 - side;
+        walk_stretches(pc, [&](float x0, float y0, float x1, float y1, float r, float cx,
+                               float cy, bool arc, int) {
+          true2 += stretch_area2(x0, y0, x1, y1, r, cx, cy, arc);
+        });
+      }
+      const double got2 = written_area2(x, y, start, count - 1);
+      if (!(std::fabs(got2) < 0.75 * std::fabs(true2))) continue;
     }
+    count = start;
+    w.lrx = w.lry = 0x7fffffff;
+    w.plain(12, it[e0].x[1], it[e0].y[1], true);
+    side = 1;
+    for (int j = j0; j <= res_end[c] && !w.full(); ++j) {
+      walk_piece(c, j, side, pc);
+      side = 3 - side;
+      if (std::abs(it[pc.e].type[pc.s]) != 30) w.checked(13, pc.ax, pc.ay);
+      // A curve point closer than 3 units to the point before it or to the walk's end
+      // would bend the curve through it sharply: such points are left out.
+      auto curve_point = [&](float px, float py) {
+        if (count > 0 && d2(px, py, x[count - 1], y[count - 1]) < 9.f) return;
+        if (d2(px, py, pc.bx, pc.by) < 9.f) return;
+        w.checked(14, px, py);
+      };
+      // The operand's own points carry its curves between them (biarc junctions are not
+      // written); an arc that ends at A, at B or at a junction gets a curve point in its
+      // middle.
+      int prev_v = 0;
+      walk_stretches(pc, [&](float x0, float y0, float x1, float y1, float r, float, float,
+                             bool arc, int v) {
+        const bool own_ends = prev_v > 0 && v > 0 && seg_qkind[prev_v] != 0 &&
+                              seg_qkind[v] != 0;
+        prev_v = v;
+        if (arc && !own_ends) {
+          const float ch2 = d2(x0, y0, x1, y1), R = std::fabs(r);
+          const float sag = R - std::sqrt(std::max(0.f, R * R - ch2 / 4.f));
+          if (sag >= 0.25f) {
+            float mx, my;
+            segment_mid_point_(x0, y0, x1, y1, r, 1, mx, my);
+            curve_point(mx, my);
+          }
+        }
+        if (v <= 0) return;
+        const int k = seg_qkind[v];
+        if (k == 14) curve_point(seg_x[v], seg_y[v]);
+        else if (k != 0) w.checked(k, seg_x[v], seg_y[v]);
+      });
+      w.checked(13, pc.bx, pc.by);
+    }
+    close();
   }
   status = w.status;
   return 0;
