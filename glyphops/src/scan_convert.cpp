@@ -81,13 +81,9 @@ struct ScanState {
 ScanState S;
 
 int RoundAway(double v) {
-  // Within the clamps, a whole number nearer to zero after adding a half is its floor;
-  // the sign goes back on by a select (rows come above and below zero alike).
-  const double a = std::fabs(v);
-  if (a < 1e9) {
-    const int r = static_cast<int>(a + 0.5);
-    return v < 0 ? -r : r;
-  }
+  // Within the clamps, a whole number nearer to zero after adding a half is its floor.
+  if (v >= 0 && v < 1e9) return static_cast<int>(v + 0.5);
+  if (v < 0 && v > -1e9) return -static_cast<int>(-v + 0.5);
   const double r = v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5);
   if (r > 1e9) return 1000000000;
   if (r < -1e9) return -1000000000;

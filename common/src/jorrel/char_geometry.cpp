@@ -733,8 +733,8 @@ void balance_tangent_(const int& bend, const float& s0_before, const float& s1_b
   const float q = (s0_after - s1_after) * gg;
   float e = (p + q) * 0.7f;
   const float z = e * gg;
-  // Small turns are left alone; a turn beyond the one the shorter side allows is cut to it.
-  // (Selects rather than branches: the sign of z follows the outline, not a pattern.)
+  // Small turns either way are left alone (one test for both signs); a turn beyond the one
+  // the side it turns to allows is cut to that one.
   if (std::fabs(z) < 0.01f) return;
   const bool negative = z < 0;
   const bool cut = negative ? z < gg * p : z > gg * q;
