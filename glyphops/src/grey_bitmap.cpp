@@ -204,13 +204,22 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
   if (run.size() < pixelRow) run.resize(pixelRow);
   std::uint8_t* const count = run.data();
   std::memset(count, 0, pixelRow);
+  // Four pixels a word (a pixel row is a whole number of words): the bytes added each on
+  // its own (mod 256, no carry into the next), and a count of 9 .. 16 is the one whose
+  // byte reaches bit 7 when 119 is added (no byte passes 135, so none carries either).
+  const std::size_t words = pixelRow / 4;
   for (int r = 0; r < pixelRows; ++r) {
     const std::uint8_t* in = changes + static_cast<std::size_t>(r) * pixelRow;
     std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
-    for (std::size_t k = 0; k < pixelRow; ++k) {
-      const std::uint8_t n = static_cast<std::uint8_t>(count[k] + in[k]);
-      count[k] = n;
-      out[k] = static_cast<std::uint8_t>(n - (n > 8 ? 1 : 0));
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint32_t a, b;
+      std::memcpy(&a, count + 4 * w, 4);
+      std::memcpy(&b, in + 4 * w, 4);
+      const std::uint32_t n = ((a & 0x7f7f7f7fu) + (b & 0x7f7f7f7fu)) ^ ((a ^ b) & 0x80808080u);
+      std::memcpy(count + 4 * w, &n, 4);
+      const std::uint32_t nine = ((n + 0x77777777u) & 0x80808080u) >> 7;
+      const std::uint32_t level = n - nine;
+      std::memcpy(out + 4 * w, &level, 4);
     }
   }
 }

@@ -57,7 +57,8 @@ struct ScanState {
   long long added = 0;          // crossings added while live (cancelled ones included)
   std::vector<int> calls;       // crossings added to each column while live
   // Each column's rows while live, kept sorted as they come in (slots of `width` words a
-  // column, column c at c * width, `held` rows in use); a row that comes in again leaves.
+  // column, column c at c * width: a word below every row, then `held` rows in use); a row
+  // that comes in again leaves.
   std::vector<std::int16_t> slots;
   std::vector<int> held;
   int width = 16;
@@ -160,14 +161,28 @@ void EndTangent(const short* kinds, const float* tx, const float* ty, const floa
 
 void AddCrossingSlow(int c, int r);
 
+// The first word of every column's slots: below every row that is kept aside (those are
+// -31990 and up), so the search for a row's place stops there.
+constexpr std::int16_t kBelowRows = -32768;
+
+void MarkSlots(std::vector<std::int16_t>& slots, int width) {
+  for (std::size_t i = 0; i < slots.size(); i += static_cast<std::size_t>(width)) slots[i] = kBelowRows;
+}
+
+// Column c's rows kept aside.
+inline std::int16_t* HeldRows(int c) {
+  return S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width) + 1;
+}
+
 // Room for twice as many rows a column (the rows held move to their new slots).
 void WidenSlots() {
   const int from = S.width, to = 2 * from;
   const std::size_t columns = static_cast<std::size_t>(S.columns) + 1;
   std::vector<std::int16_t> wider(columns * static_cast<std::size_t>(to));
+  MarkSlots(wider, to);
   for (std::size_t c = 1; c < columns; ++c)
-    std::copy_n(S.slots.data() + c * static_cast<std::size_t>(from), S.held[c],
-                wider.data() + c * static_cast<std::size_t>(to));
+    std::copy_n(S.slots.data() + c * static_cast<std::size_t>(from) + 1, S.held[c],
+                wider.data() + c * static_cast<std::size_t>(to) + 1);
   S.slots.swap(wider);
   S.width = to;
 }
@@ -176,15 +191,15 @@ void WidenSlots() {
 // above it move up while the place is looked for; a row that leaves takes them back down.
 inline void ToggleRow(int c, std::int16_t row) {
   int& h = S.held[static_cast<std::size_t>(c)];
-  if (h == S.width) WidenSlots();  // room for one more row before any moves
-  std::int16_t* const b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+  if (h == S.width - 1) WidenSlots();  // room for one more row before any moves
+  std::int16_t* const b = HeldRows(c);
   const int count = h;
   int i = count;
-  while (i > 0 && b[i - 1] > row) {
+  while (b[i - 1] > row) {  // (b[-1] is below every row)
     b[i] = b[i - 1];
     --i;
   }
-  if (i > 0 && b[i - 1] == row) {
+  if (b[i - 1] == row) {
     for (int k = i - 1; k < count - 1; ++k) b[k] = b[k + 2];
     h = count - 1;
     return;
@@ -300,7 +315,7 @@ void WriteHeld(int nc) {
   for (int c = 1; c <= nc; ++c) {
     Start(c) = to;
     const int h = S.held[static_cast<std::size_t>(c)];
-    const std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+    const std::int16_t* b = HeldRows(c);
     std::copy_n(b, h, S.list + (to - 1));
     to += h;
     L(to++) = kEnd;
@@ -814,7 +829,10 @@ void scan_convert_outline_given_(const int& mode, const int& columns_per_em, con
   S.held.assign(static_cast<std::size_t>(nc) + 1, 0);
   {
     const std::size_t need = (static_cast<std::size_t>(nc) + 1) * static_cast<std::size_t>(S.width);
-    if (S.slots.size() < need) S.slots.resize(need);
+    if (S.slots.size() < need) {
+      S.slots.resize(need);
+      MarkSlots(S.slots, S.width);
+    }
   }
   S.tooFull = false;
   S.exact = false;
@@ -889,7 +907,7 @@ void scan_convert_outline_given_(const int& mode, const int& columns_per_em, con
       const int h = S.held[static_cast<std::size_t>(c)];
       if (h & 1) fine = false;  // its parity counter 1 + h would be even
       if (h == 0) continue;
-      const std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+      const std::int16_t* b = HeldRows(c);
       if (!first) { first = c; low0 = b[0]; high0 = b[h - 1]; }
       last = c;
       low0 = std::min<int>(low0, b[0]);
@@ -903,10 +921,12 @@ void scan_convert_outline_given_(const int& mode, const int& columns_per_em, con
       for (int c = first; c <= last; ++c) {
         const int k = c - first + 1;
         const int h = S.held[static_cast<std::size_t>(c)];
-        const std::int16_t* b = S.slots.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(S.width);
+        const std::int16_t* b = HeldRows(c);
         Start(k) = to;
         parity[k - 1] = static_cast<std::int16_t>(1 + h);
-        for (int i = 0; i < h; ++i) L(to++) = static_cast<std::int16_t>(b[i] + delta);
+        std::int16_t* const into = S.list + (to - 1);
+        for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
+        to += h;
         L(to++) = kEnd;
       }
       close_lists(to, first, last, low, high);

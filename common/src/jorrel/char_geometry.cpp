@@ -493,11 +493,15 @@ void weite_(const float* values, const int& n, float& min, float& max) {
     min = max = 0;
     return;
   }
-  min = max = values[0];
+  // Selects in the order of the values (the first of equal values stays, as with ifs).
+  float lo = values[0], hi = values[0];
   for (int i = 1; i < n; ++i) {
-    if (values[i] < min) min = values[i];
-    if (values[i] > max) max = values[i];
+    const float v = values[i];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
   }
+  min = lo;
+  max = hi;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -729,13 +733,13 @@ void balance_tangent_(const int& bend, const float& s0_before, const float& s1_b
   const float q = (s0_after - s1_after) * gg;
   float e = (p + q) * 0.7f;
   const float z = e * gg;
-  if (z < 0) {
-    if (z > -0.01f) return;
-    if (z < gg * p) e = p;
-  } else {
-    if (z < 0.01f) return;
-    if (z > gg * q) e = q;
-  }
+  // Small turns either way are left alone (one test for both signs); a turn beyond the one
+  // the side it turns to allows is cut to that one.
+  if (std::fabs(z) < 0.01f) return;
+  const bool negative = z < 0;
+  const bool cut = negative ? z < gg * p : z > gg * q;
+  const float bound = negative ? p : q;
+  e = cut ? bound : e;
   const double c = std::sqrt(std::max(0.0, 1.0 - static_cast<double>(e) * e));
   const float nx = static_cast<float>(tx * c - ty * static_cast<double>(e));
   const float ny = static_cast<float>(ty * c + tx * static_cast<double>(e));
