@@ -926,14 +926,17 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         settled = back = 1;
         continue;
       }
-      // Only the segments of each that meet the other's box can meet one of the other's.
+      // Only the segments of each that meet both contours' boxes can meet one of the
+      // other's (where two segment boxes meet, both contour boxes hold the place).
+      const float both[4] = {std::max(bb[0], fb[0]), std::min(bb[1], fb[1]),
+                             std::max(bb[2], fb[2]), std::min(bb[3], fb[3])};
       w.near.clear();
       for (int q = rf.first; q < rf.last; ++q)
-        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(q - 1);
+        if (meets(&w.loose[4 * (q - 1)], both)) w.near.push_back(q - 1);
       bool apart = true;
-      for (int i = rb.first; i < rb.last && apart; ++i) {
+      for (int i = rb.first; i < rb.last && apart && !w.near.empty(); ++i) {
         const float* p = &w.loose[4 * (i - 1)];
-        if (!meets(p, fb)) continue;
+        if (!meets(p, both)) continue;
         for (const int q : w.near)
           if (meets(p, &w.loose[4 * q]) &&
               strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q + 1))) {
