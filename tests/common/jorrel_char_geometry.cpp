@@ -115,6 +115,43 @@ TEST(ContourHeaders, SenseOfRotation) {
   }
 }
 
+// The sense word of each contour header is contour_orientation_'s answer for the contour
+// (0 where it gives none), whatever its points: a skipped point of negative kind that would
+// flip the summed area if it counted, a contour that does not close, a lone start point.
+TEST(ContourHeaders, SenseWordsAreTheOrientationOfEachContour) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> corners;
+    int negative_at;  // index of a point given a negative kind (-1: none)
+    float close_dx;   // the closing point moved by this much
+  } cases[] = {
+      {"counter-clockwise square", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, -1, 0},
+      {"negative point would flip it", {{0, 0}, {100, 0}, {-10000, 50}, {100, 100}, {0, 100}}, 2, 0},
+      {"negative point before the closing one", {{0, 0}, {100, 0}, {100, 100}, {-10000, -20000}}, 3, 0},
+      {"open by 0.5", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}, -1, 0.5f},
+      {"closed within 0.01", {{0, 0}, {0, 100}, {100, 100}, {100, 0}}, -1, 0.005f},
+  };
+  for (const auto& c : cases) {
+    Points p;
+    p.square(-5000, -5000, 10);  // a contour before, so that the case does not start at 1
+    const int first = p.n() + 1;
+    p.polygon(c.corners);
+    p.x.back() += c.close_dx;
+    if (c.negative_at >= 0) p.k[first - 1 + c.negative_at] = -13;
+    const int last = p.n();
+    p.add(12, 7000, 7000);  // and a lone start point after it
+    Area a;
+    ASSERT_EQ(run_fkhqk(p, a), 0) << c.name;
+    ASSERT_EQ(a.contours(), 3) << c.name;
+    float sense = 0;
+    int status = -1, f = first, l = last;
+    contour_orientation_(p.k.data(), p.x.data(), p.y.data(), f, l, sense, status);
+    EXPECT_EQ(a.sense(1), status == 0 ? static_cast<int>(sense) : 0) << c.name;
+    EXPECT_EQ(a.sense(0), 1) << c.name;
+    EXPECT_EQ(a.sense(2), 0) << c.name;
+  }
+}
+
 TEST(ContourHeaders, NearlyClosedContourHasSenseButNoNesting) {
   Points p;
   p.square(0, 0, 1000);

@@ -19,6 +19,15 @@ std::int16_t g_colours[char_geometry::kSaveListWords];
 std::vector<int> g_firsts;
 std::vector<float> g_ux, g_uy;
 
+// What the contour headers' pass finds of a contour before it writes its words.
+struct ContourScan {
+  int start = 0, count = 0;
+  float bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+  bool open = false, sense_known = false;
+  std::int16_t sense = 0;
+};
+std::vector<ContourScan> g_scan;
+
 constexpr short kStart = 12;
 constexpr short kCorner = 13;
 constexpr short kCurve = 14;
@@ -356,33 +365,64 @@ static void contour_headers_into(const short* kinds, const float* x, const float
     put_pair(area, 2);
     return;
   }
-  int m = 0;
+  // One pass over the contours' points: each contour's count, box, closing and turning
+  // sense (the sense as contour_orientation_ sums it, for a contour without points of
+  // negative kind; the others are left to it). No more contours than the area or the
+  // limit takes are looked at.
+  const int most = max_contours > 0 ? std::min(capacity, max_contours) : capacity;
+  g_scan.clear();
+  bool too_many = false;
   for (int i = s0; i < n;) {
-    int j = i + 1;
-    while (j < n && kinds[j] != kStart) ++j;
-    const int count = j - i;
-    ++m;
-    if (m > capacity || (max_contours > 0 && m > max_contours)) {
-      status = 17;
-      put_pair(area, 2);
-      return;
+    if (static_cast<int>(g_scan.size()) >= most) {
+      too_many = true;
+      break;
     }
+    ContourScan& sc = g_scan.emplace_back();
+    float bx0 = x[i], bx1 = x[i], by0 = y[i], by1 = y[i];
+    float px = x[i], py = y[i];
+    bool negative = kinds[i] < 0;
+    double a = 0;
+    int j = i + 1;
+    for (; j < n && kinds[j] != kStart; ++j) {
+      const float qx = x[j], qy = y[j];
+      bx0 = std::min(bx0, qx);
+      bx1 = std::max(bx1, qx);
+      by0 = std::min(by0, qy);
+      by1 = std::max(by1, qy);
+      negative |= kinds[j] < 0;
+      a += static_cast<double>(px) * qy - static_cast<double>(qx) * py;
+      px = qx;
+      py = qy;
+    }
+    sc.start = i;
+    sc.count = j - i;
+    sc.bx0 = bx0, sc.bx1 = bx1, sc.by0 = by0, sc.by1 = by1;
+    sc.open = x[j - 1] != x[i] || y[j - 1] != y[i];
+    // contour_orientation_'s answer: none for a single point or a contour that does not
+    // close within 0.01, else the sign of the summed cross products.
+    sc.sense_known = !negative;
+    if (j - i < 2 || std::fabs(x[i] - x[j - 1]) > 0.01f || std::fabs(y[i] - y[j - 1]) > 0.01f)
+      sc.sense = 0;
+    else
+      sc.sense = a >= 0 ? 1 : -1;
+    i = j;
+  }
+  int m = 0;
+  for (const ContourScan& sc : g_scan) {
+    ++m;
     std::int16_t* c = area + 2 + 6 * (m - 1);
     if (keep_colours) g_colours[m - 1] = (m <= old_contours) ? c[4] : 0;
-    float bx0 = x[i], bx1 = x[i], by0 = y[i], by1 = y[i];
-    for (int p = i + 1; p < j; ++p) {
-      bx0 = std::min(bx0, x[p]);
-      bx1 = std::max(bx1, x[p]);
-      by0 = std::min(by0, y[p]);
-      by1 = std::max(by1, y[p]);
-    }
-    c[0] = static_cast<std::int16_t>(count);
-    c[1] = clamp_word(round_away(bx0 / scale));
-    c[2] = clamp_word(round_away(bx1 / scale));
-    c[3] = (x[j - 1] != x[i] || y[j - 1] != y[i]) ? -2 : -1;
-    c[4] = clamp_word(round_away(by0 / scale));
-    c[5] = clamp_word(round_away(by1 / scale));
-    i = j;
+    c[0] = static_cast<std::int16_t>(sc.count);
+    c[1] = clamp_word(round_away(sc.bx0 / scale));
+    c[2] = clamp_word(round_away(sc.bx1 / scale));
+    c[3] = sc.open ? -2 : -1;
+    c[4] = clamp_word(round_away(sc.by0 / scale));
+    c[5] = clamp_word(round_away(sc.by1 / scale));
+  }
+  if (too_many) {
+    status = 17;
+    put_pair(area, 2);
+    return;
   }
   put_pair(area, 6 * m + 2);
   if (deferred) {
@@ -399,11 +439,17 @@ static void contour_headers_into(const short* kinds, const float* x, const float
     std::int16_t* c = area + 2 + 6 * k;
     const int count = static_cast<std::uint16_t>(c[0]);
     put_pair(c, 2 * s + 1);
-    float sense = 0;
-    int st = 0;
-    int first = s, last = s + count - 1;
-    contour_orientation_(kinds, x, y, first, last, sense, st);
-    c[2] = st == 0 ? static_cast<std::int16_t>(sense) : 0;
+    const ContourScan& sc = g_scan[static_cast<std::size_t>(k)];
+    if (sc.sense_known && count == sc.count && s == sc.start + 1) {
+      c[2] = sc.sense;
+    } else {
+      // (A count beyond 16 bits is taken as the word holds it, as it always was.)
+      float sense = 0;
+      int st = 0;
+      int first = s, last = s + count - 1;
+      contour_orientation_(kinds, x, y, first, last, sense, st);
+      c[2] = st == 0 ? static_cast<std::int16_t>(sense) : 0;
+    }
     c[4] = keep_colours ? g_colours[k] : 0;
     c[5] = static_cast<std::int16_t>(count);
     s += count;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "char_geometry.h"
 #include "deferred_levels.h"
@@ -382,7 +386,8 @@ struct Section {
   mutable double phi0 = 0, phic = 0;
   mutable bool angles = false;
   float t0x = 0, t0y = 0, chx = 0, chy = 0;
-  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;  // holds every sample and both points
+  // A box that holds every sample and both points (its four values side by side: meets4).
+  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
   int base = 0;  // list position of the first point within its contour
   int cached = -1;  // where its samples stand in the sample store, once computed
   // A rectangle along its chord that holds every sample and both points, worked out when
@@ -453,8 +458,10 @@ struct SampledContour {
   int count = 0;  // points of the sampled contour (-1 until worked out, see count_of)
   bool closed = false;
   float last_x = 0, last_y = 0;
-  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;  // (side by side: meets4)
 };
+static_assert(offsetof(Section, yhi) == offsetof(Section, xlo) + 3 * sizeof(float));
+static_assert(offsetof(SampledContour, yhi) == offsetof(SampledContour, xlo) + 3 * sizeof(float));
 
 struct LevelWork {
   std::vector<short> kinds;          // working copy of the kinds
@@ -782,6 +789,20 @@ void sampled_point(LevelWork& w, SampledContour& c, int j, float& px, float& py)
   secs[lo].vertex(j - secs[lo].base, px, py);
 }
 
+// (All four sides compared without branches: the answers are hard to foresee. A box's
+// four values x0, x1, y0, y1 fill one vector register, so that the four comparisons are
+// one.)
+inline bool meets4(const float* a, const float* b) {
+#if defined(__SSE__)
+  const __m128 va = _mm_loadu_ps(a), vb = _mm_loadu_ps(b);
+  const __m128 ends = _mm_shuffle_ps(va, vb, _MM_SHUFFLE(3, 1, 3, 1));    // a1 a3 b1 b3
+  const __m128 starts = _mm_shuffle_ps(vb, va, _MM_SHUFFLE(2, 0, 2, 0));  // b0 b2 a0 a2
+  return _mm_movemask_ps(_mm_cmpge_ps(ends, starts)) == 15;
+#else
+  return (a[1] >= b[0]) & (b[1] >= a[0]) & (a[3] >= b[2]) & (b[3] >= a[2]);
+#endif
+}
+
 // No section box of contour a meets one of contour b: the sampled polygons, which lie in
 // their sections' boxes, are apart.
 bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b) {
@@ -791,15 +812,15 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
   const Section* sb = w.sections.data() + b.first_section;
   for (int j = 0; j < b.sections; ++j) {
     const Section& q = sb[j];
-    if ((q.xhi >= a.xlo) & (a.xhi >= q.xlo) & (q.yhi >= a.ylo) & (a.yhi >= q.ylo)) near.push_back(&q);
+    if (meets4(&q.xlo, &a.xlo)) near.push_back(&q);
   }
   if (near.empty()) return true;
   const Section* sa = w.sections.data() + a.first_section;
   for (int i = 0; i < a.sections; ++i) {
     const Section& p = sa[i];
-    if (!((p.xhi >= b.xlo) & (b.xhi >= p.xlo) & (p.yhi >= b.ylo) & (b.yhi >= p.ylo))) continue;
+    if (!meets4(&p.xlo, &b.xlo)) continue;
     for (const Section* q : near)
-      if ((q->xhi >= p.xlo) & (p.xhi >= q->xlo) & (q->yhi >= p.ylo) & (p.yhi >= q->ylo) &&
+      if (meets4(&q->xlo, &p.xlo) &&
           strips_meet(section_strip(p), section_strip(*q)))
         return false;
   }
@@ -808,10 +829,7 @@ bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b)
 
 enum class Fast { kDone, kFull, kFallBack };
 
-// (All four sides compared without branches: the answers are hard to foresee.)
-bool meets4(const float* a, const float* b) {
-  return (a[1] >= b[0]) & (b[1] >= a[0]) & (a[3] >= b[2]) & (b[3] >= a[2]);
-}
+
 
 // Pairs of contours whose levels need no tangents.
 //
@@ -926,14 +944,17 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         settled = back = 1;
         continue;
       }
-      // Only the segments of each that meet the other's box can meet one of the other's.
+      // Only the segments of each that meet both contours' boxes can meet one of the
+      // other's (where two segment boxes meet, both contour boxes hold the place).
+      const float both[4] = {std::max(bb[0], fb[0]), std::min(bb[1], fb[1]),
+                             std::max(bb[2], fb[2]), std::min(bb[3], fb[3])};
       w.near.clear();
       for (int q = rf.first; q < rf.last; ++q)
-        if (meets(&w.loose[4 * (q - 1)], bb)) w.near.push_back(q - 1);
+        if (meets(&w.loose[4 * (q - 1)], both)) w.near.push_back(q - 1);
       bool apart = true;
-      for (int i = rb.first; i < rb.last && apart; ++i) {
+      for (int i = rb.first; i < rb.last && apart && !w.near.empty(); ++i) {
         const float* p = &w.loose[4 * (i - 1)];
-        if (!meets(p, fb)) continue;
+        if (!meets(p, both)) continue;
         for (const int q : w.near)
           if (meets(p, &w.loose[4 * q]) &&
               strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q + 1))) {
@@ -983,14 +1004,14 @@ bool settle_against_described(int j, const short* k, const float* x, const float
     }
     const SampledContour& cf = w.contours[f];
     // Only j's segments that meet f's box (which holds its section boxes) can meet one.
-    const float fbox[4] = {cf.xlo, cf.xhi, cf.ylo, cf.yhi};
+    const float* fbox = &cf.xlo;
     w.near.clear();
     for (int q = rj.first; q < rj.last; ++q)
       if (meets4(fbox, &w.loose[4 * (q - 1)])) w.near.push_back(q);
     bool apart = true;
     const Section* sf = w.sections.data() + cf.first_section;
     for (int i = 0; i < cf.sections && apart && !w.near.empty(); ++i) {
-      const float box[4] = {sf[i].xlo, sf[i].xhi, sf[i].ylo, sf[i].yhi};
+      const float* box = &sf[i].xlo;
       if (!meets4(box, jb)) continue;
       for (const int q : w.near)
         if (meets4(box, &w.loose[4 * (q - 1)]) &&
@@ -1149,7 +1170,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
           continue;
         }
       }
-      if (!(cf.xhi >= cb.xlo && cb.xhi >= cf.xlo && cf.yhi >= cb.ylo && cb.yhi >= cf.ylo)) continue;
+      if (!meets4(&cf.xlo, &cb.xlo)) continue;
       if (known == 0) {
         sampled_point(w, cb, 0, points[0], points[1]);  // the first test point: offset 0
         known = 1;

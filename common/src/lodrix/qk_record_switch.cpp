@@ -31,9 +31,10 @@ void rwbqk_(const char* command, int& unit, int& char_number, char* mode, const 
   const bool known_kind = coding_of(kind, kind_length, coding);
   const bool reads = command_is(command, command_length,
                                 {"READ", "NEXT", "PREV", "read", "next", "prev"});
-  const bool deletes = command_is(command, command_length, {"DEL", "del"});
-  const bool writes = command_is(command, command_length,
-                                 {"WRITE", "NEW", "APP", "OVER", "write", "new", "app", "over"});
+  // (A command that reads neither deletes nor writes.)
+  const bool deletes = !reads && command_is(command, command_length, {"DEL", "del"});
+  const bool writes = !reads && command_is(command, command_length,
+                                           {"WRITE", "NEW", "APP", "OVER", "write", "new", "app", "over"});
   if (writes && known_kind) {
     qk_records::code_points(coding, true, point_words, point_word_capacity, header,
                             contour_area, contour_capacity, kinds, x, y, point_capacity, status);
