@@ -72,10 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string in = work_dir() + "/in.256", be = work_dir() + "/out.be";
-  {
-    std::ofstream f(in, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  if (!fuzz_support::write_file(in, data, size)) return 0;
   std::remove(be.c_str());
   int status = -1;
   ReadMarbecFile(&status, in.c_str(), be.c_str());
