@@ -68,18 +68,22 @@ inline const std::string& scratch_folder() {
 // The path of a scratch file of that name.
 inline std::string scratch_path(const char* name) { return scratch_folder() + "/" + name; }
 
-// Writes the bytes as the whole file; false when it cannot be written.
+// Writes the bytes as the whole file; false when it cannot be written. The file is
+// written over and then cut to the new length rather than emptied first: on a memory file
+// system emptying gives its pages back, and the next input's write takes and clears them
+// again.
 inline bool write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t w = ::write(fd, data + done, size - done);
+    const ssize_t w = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
     if (w <= 0) break;
     done += static_cast<std::size_t>(w);
   }
+  const bool cut = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
   ::close(fd);
-  return done == size;
+  return done == size && cut;
 }
 
 // A work area of n elements of a trivial type, made once; zeroed() clears it for a run.

@@ -1,15 +1,19 @@
 #include "dialog_item.h"
 
+#include <string_view>
+#include <cctype>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,8 +37,13 @@ std::vector<std::pair<std::string, bool>> folder_entries(const std::string& dir)
   if (!d) return out;
   while (dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    struct stat st {};
-    const bool isDir = ::stat((dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    // The entry's own type where the folder gives it; links (to folders too) and unknown
+    // types are looked up.
+    bool isDir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st {};
+      isDir = ::stat((dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
     out.emplace_back(name, isDir);
   }
   ::closedir(d);
@@ -501,42 +510,62 @@ int DlgUtil::OpenDocument(HWND, CString& path) {
 // Filter patterns
 
 namespace {
-std::vector<CString> split_patterns(const CString& patterns) {
-  std::vector<CString> items;
-  int start = 0;
-  for (int i = 0; i <= patterns.GetLength(); ++i) {
-    if (i == patterns.GetLength() || patterns[i] == ';') {
-      CString item = patterns.Mid(start, i - start);
-      item.Trim();
-      if (!item.IsEmpty()) items.push_back(item);
-      start = i + 1;
-    }
+bool pattern_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Calls f with each item of a pattern list ("*.be;BEFO"): the parts between semicolons,
+// trimmed of white space, empty ones left out, until f returns false. The items are
+// views of the list: the lists are split for every filter object and every file a
+// filter passes.
+template <class F>
+void for_each_pattern(std::string_view all, F&& f) {
+  for (std::size_t start = 0; start <= all.size();) {
+    std::size_t end = all.find(';', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view item = all.substr(start, end - start);
+    while (!item.empty() && pattern_space(item.front())) item.remove_prefix(1);
+    while (!item.empty() && pattern_space(item.back())) item.remove_suffix(1);
+    if (!item.empty() && !f(item)) return;
+    start = end + 1;
   }
-  return items;
 }
+
+bool is_wildcard(std::string_view item) { return item.size() >= 2 && item[0] == '*' && item[1] == '.'; }
 }  // namespace
 
 CString DlgUtil::ExtensionFilter(CString patterns, int mode) {
   CString out;
-  for (const CString& item : split_patterns(patterns)) {
-    const bool wildcard = item.Left(2) == "*.";
+  for_each_pattern(patterns.str(), [&](std::string_view item) {
+    const bool wildcard = is_wildcard(item);
     if ((wildcard && (mode & 1)) || (!wildcard && (mode & 2))) {
       if (!out.IsEmpty()) out += ';';
-      out += item;
+      out.str().append(item);
     }
-  }
+    return true;
+  });
   return out;
 }
 
 int DlgUtil::PassFilter(CString name, const char* patterns) {
   if (!patterns || !*patterns) return 1;
-  for (const CString& item : split_patterns(patterns)) {
-    if (item == "*.*") return 1;
-    if (item.Left(2) != "*.") continue;
-    const int tail = item.GetLength() - 1;
-    if (name.GetLength() >= tail && ("*" + name.Right(tail)).CompareNoCase(item) == 0) return 1;
-  }
-  return 0;
+  const std::string& n = name.str();
+  int pass = 0;
+  for_each_pattern(patterns, [&](std::string_view item) {
+    if (item == std::string_view("*.*")) {
+      pass = 1;
+      return false;
+    }
+    if (!is_wildcard(item)) return true;
+    // "*" and the name's last characters against "*.ext", ignoring case
+    const std::size_t tail = item.size() - 1;
+    if (n.size() < tail) return true;
+    for (std::size_t i = 0; i < tail; ++i)
+      if (std::tolower(static_cast<unsigned char>(n[n.size() - tail + i])) !=
+          std::tolower(static_cast<unsigned char>(item[1 + i])))
+        return true;
+    pass = 1;
+    return false;
+  });
+  return pass;
 }
 
 // ---------------------------------------------------------------------------------------

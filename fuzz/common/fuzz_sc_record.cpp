@@ -68,15 +68,19 @@ struct Runs {
   }
 };
 
-std::vector<std::vector<int>> lines_of(Runs& r) {
-  std::vector<std::vector<int>> out;
-  for (int i = 1; i <= r.table[1]; ++i) {
-    std::vector<int> line;
-    for (int w = r.table[i + 1]; r.words[w - 1] != sc_records::kTerminator; ++w)
-      line.push_back(r.words[w - 1]);
-    out.push_back(line);
+// Whether the two decodes hold the same scan lines (compared in place: the lines of a
+// large decode gathered into lists took a quarter of the runs).
+bool same_lines(Runs& a, Runs& b) {
+  if (a.table[1] != b.table[1]) return false;
+  for (int i = 1; i <= a.table[1]; ++i) {
+    int u = a.table[i + 1], v = b.table[i + 1];
+    for (;; ++u, ++v) {
+      const std::int16_t x = a.words[u - 1], y = b.words[v - 1];
+      if (x != y) return false;
+      if (x == sc_records::kTerminator) break;
+    }
   }
-  return out;
+  return true;
 }
 
 void packed(const std::uint8_t* data, std::size_t size) {
@@ -103,7 +107,7 @@ void packed(const std::uint8_t* data, std::size_t size) {
   Runs& second = second_runs.cleared();
   code_runs_sc_("read ", again.data(), acap, h, area, 8, second.words.data(), rcap,
                 second.table.data(), status, 5);
-  if (status != 0 || lines_of(first) != lines_of(second)) std::abort();
+  if (status != 0 || !same_lines(first, second)) std::abort();
 }
 
 }  // namespace

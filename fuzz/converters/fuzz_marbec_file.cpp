@@ -1,13 +1,23 @@
 // Fuzz target: a customer glyph file converted into a BE font. Every run must end with a
 // status, read nothing outside the file, and leave a BE font that the record engine reads
 // back character by character.
+//
+// An input whose first byte is 0 is the file itself (the rest of the input). Any other
+// first byte begins the file's short form: the 536 header bytes, a count n, n index
+// entries (a two-byte entry number, low byte first, and the entry's four bytes as the
+// file holds them), then the path data. The file made of it is the header, the index of
+// 32,768 entries with those set (the others 0) and the path data. A file holds its whole
+// index before the first path (131,608 bytes), and libFuzzer copies every input of more
+// than 128 KiB into a block it maps anew for each run; the short form reaches the same
+// roads with inputs of a few hundred bytes.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,11 +80,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The file of a short form (see above), in a block kept for the process.
+const std::vector<std::uint8_t>& expanded(const std::uint8_t* data, std::size_t size) {
+  static std::vector<std::uint8_t> file;
+  constexpr std::size_t kHeader = nadrel::kHeaderBytes, kData = nadrel::kDataOffset;
+  file.assign(data, data + std::min(size, kHeader));
+  if (size <= kHeader) return file;
+  file.resize(kData, 0);
+  const std::size_t n = data[kHeader];
+  std::size_t at = kHeader + 1;
+  for (std::size_t i = 0; i < n && at + 6 <= size; ++i, at += 6) {
+    const std::size_t entry = (data[at] | data[at + 1] << 8) % nadrel::kIndexEntries;
+    std::memcpy(&file[kHeader + 4 * entry], data + at + 2, 4);
+  }
+  if (at < size) file.insert(file.end(), data + at, data + size);
+  return file;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
   const std::string in = work_dir() + "/in.256", be = work_dir() + "/out.be";
-  {
-    std::ofstream f(in, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (data[0] == 0) {
+    if (!fuzz_support::write_file(in, data + 1, size - 1)) return 0;
+  } else {
+    const std::vector<std::uint8_t>& file = expanded(data + 1, size - 1);
+    if (!fuzz_support::write_file(in, file.data(), file.size())) return 0;
   }
   std::remove(be.c_str());
   int status = -1;

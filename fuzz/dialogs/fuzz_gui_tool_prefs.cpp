@@ -11,7 +11,7 @@
 //
 // The dialogs' own folder (the personal folder the output selector lists) is a folder
 // of the process's scratch space, so that what the runs read does not depend on the
-// user's settings either.
+// user's settings either; so is the temporary folder.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -81,6 +81,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string config = fuzz_support::scratch_path("config");
   ::mkdir(config.c_str(), 0700);
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // The log list's temporary files (two made and removed for every dialog object set) go
+  // to the scratch space too, not to the disk's temporary folder.
+  const std::string temp = fuzz_support::scratch_path("temp");
+  ::mkdir(temp.c_str(), 0700);
+  setenv("TMPDIR", temp.c_str(), 1);
   static CWinApp app("FuzzGuiTool");
   PanelryRegisterResources();
   platform::RegisterDialogTemplates(

@@ -3,6 +3,7 @@
 // again with a small kern pair list.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,10 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const CmapMap win = find_windows_format4_map(cmap->data, cmap->length);
       volatile unsigned sum = 0;  // only keeps the lookups from being dropped
       for (std::uint32_t code = 0; code < 300; ++code) sum = sum + static_cast<unsigned>(format0_glyph(mac, code));
-      // Every code when the map is small; else a sample (the lookup is linear in segments).
+      // Every 257th code, and around the ends of the first segments: each end, its
+      // neighbours and a code between them. An answer only changes at a segment's ends,
+      // and a lookup walks the segments, so asking all 65,537 codes of a small map took
+      // most of a run to ask the same roads again.
+      for (std::uint32_t code = 0; code <= 0x10000; code += 257) sum = sum + static_cast<unsigned>(format4_glyph(win, code));
       const std::uint32_t segments = win.data && win.length >= 2 ? (win.data[0] << 8 | win.data[1]) / 2u : 0;
-      const std::uint32_t step = segments <= 64 ? 1 : 257;
-      for (std::uint32_t code = 0; code <= 0x10000; code += step) sum = sum + static_cast<unsigned>(format4_glyph(win, code));
+      const std::uint32_t probed = std::min<std::uint32_t>(segments, segments <= 64 ? 64 : 16);
+      for (std::uint32_t s = 0; s < probed; ++s) {
+        const std::uint32_t end_at = 8 + 2 * s, start_at = 8 + 2 * segments + 2 + 2 * s;
+        if (start_at + 2 > win.length) break;
+        const std::uint32_t end = win.data[end_at] << 8 | win.data[end_at + 1];
+        const std::uint32_t start = win.data[start_at] << 8 | win.data[start_at + 1];
+        for (const std::uint32_t code : {start - 1, start, start + 1, start / 2 + end / 2, end - 1, end, end + 1})
+          sum = sum + static_cast<unsigned>(format4_glyph(win, code));
+      }
     }
     if (st == 0) {
       KernPairList* list = kern_pairs_new(4);

@@ -1,5 +1,6 @@
 // SC font files: written through the SC record switch, read through the Gorsel functions
 // and our SC common library into SCCharData holders.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -236,6 +237,14 @@ TEST(GorselFile, DamagedPackedDataIsRefused) {
   Gorsel_GetChar(&font.access, 65, &holder);
   EXPECT_EQ(holder.m_lLines, 0);
   EXPECT_TRUE(lines_of(holder).empty());
+  // Line 1 was decoded before the stream ended: none of it stays in the blocks.
+  ASSERT_EQ(GlobalSize(holder.m_hRuns), SCCharData::kRunBytes);
+  ASSERT_EQ(GlobalSize(holder.m_hLines), SCCharData::kLineBytes);
+  HandleClass runs(holder.m_hRuns, 1), lines(holder.m_hLines, 1);
+  const auto* r = static_cast<const unsigned char*>(runs.Lock());
+  const auto* l = static_cast<const unsigned char*>(lines.Lock());
+  EXPECT_TRUE(std::all_of(r, r + SCCharData::kRunBytes, [](unsigned char b) { return b == 0; }));
+  EXPECT_TRUE(std::all_of(l, l + SCCharData::kLineBytes, [](unsigned char b) { return b == 0; }));
 }
 
 TEST(GorselFile, WwrfWritesEveryLineAndLeavesWrite) {

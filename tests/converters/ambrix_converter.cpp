@@ -570,6 +570,68 @@ TEST(AmbrixBitmap, RefusalsAndAppending) {
   EXPECT_EQ(f.numbers(), (std::vector<int>{40, 41}));
 }
 
+// The scan list a bitmap gives: for each column its changes of colour from the bottom row
+// up (white below the first row), an odd count closed at the top, each column ended by
+// the end mark; the index gives each column's first entry (from 1) and the list's length.
+TEST(AmbrixBitmap, ScanListOfEveryColumn) {
+  struct Case {
+    const char* what;
+    int w, h;        // h: rows + 1, as the caller passes it
+    unsigned seed;   // 0: stripes every third row
+    bool dirty_pad;  // the bits past the last column are 0 (ink) instead of 1
+  };
+  const std::vector<Case> cases = {
+      {"one column", 1, 9, 11, true},        {"a byte short", 7, 20, 12, true},
+      {"a byte over", 9, 33, 13, true},      {"eight bytes less one", 63, 17, 14, true},
+      {"eight bytes", 64, 17, 15, false},    {"eight bytes and one", 65, 40, 16, true},
+      {"several words", 200, 31, 17, true},  {"stripes", 70, 50, 0, true},
+      {"one row", 40, 2, 18, true},          {"no rows", 40, 1, 19, true},
+  };
+  ScopedTempDir dir;
+  BitmapAreas a;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int stride = (c.w + 31) / 32 * 4, rows = c.h - 1;
+    std::vector<unsigned char> bits(static_cast<std::size_t>(stride) * std::max(rows, 1), 0xFF);
+    unsigned state = c.seed;
+    auto ink = [&](int x, int r) {
+      if (c.seed == 0) return r % 3 == 0;
+      state = state * 1103515245u + 12345u;
+      return ((state >> 16) & 7u) < 3u && (x + r) % 5 != 0;
+    };
+    for (int r = 0; r < rows; ++r)
+      for (int x = 0; x < stride * 8; ++x)
+        if (x < c.w ? ink(x, r) : c.dirty_pad)
+          bits[static_cast<std::size_t>(r) * stride + x / 8] &= static_cast<unsigned char>(~(0x80 >> (x % 8)));
+    std::vector<short> want;
+    std::vector<int> starts;
+    for (int x = 0; x < c.w; ++x) {
+      starts.push_back(static_cast<int>(want.size()) + 1);
+      bool black = false;
+      int n = 0;
+      for (int r = 0; r < rows; ++r) {
+        const bool b = (bits[static_cast<std::size_t>(r) * stride + x / 8] & (0x80 >> (x % 8))) == 0;
+        if (b != black) {
+          want.push_back(static_cast<short>(r + 1));
+          ++n;
+          black = b;
+        }
+      }
+      if (n % 2) want.push_back(static_cast<short>(c.h));
+      want.push_back(32000);
+    }
+    int w = c.w, h = c.h, x = 11811, y = 11811, status = -1;
+    bmptosc((dir / "l.sc").c_str(), 1, bits.data(), &w, &h, &x, &y, &status, a.header.data(), a.work.data(),
+            a.index.data(), a.transitions.data());
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(a.index[0], static_cast<int>(want.size()));
+    EXPECT_EQ(a.index[1], c.w);
+    EXPECT_EQ(std::vector<int>(a.index.begin() + 2, a.index.begin() + 2 + c.w), starts);
+    EXPECT_EQ(std::vector<short>(a.transitions.begin(), a.transitions.begin() + static_cast<long>(want.size())), want);
+    fs::remove(dir / "l.sc");
+  }
+}
+
 TEST(AmbrixBitmap, NumberOfPoints) {
   // 1000 columns of 20 runs: 40000 entries, stored as -4000.
   ScopedTempDir dir;

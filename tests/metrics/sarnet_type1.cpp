@@ -251,6 +251,13 @@ TEST(SarnetType1, EncodingAndScheme) {
     EXPECT_EQ(type1_code_name(&o.s, 3, &name), 5208);
     char* scheme = nullptr;
     EXPECT_EQ(type1_encoding_scheme(&o.s, &scheme), 2);
+    // Every later question gets the same answer, and no half-read vector.
+    for (int code : {3, 65, 255}) {
+      name = nullptr;
+      EXPECT_EQ(type1_code_name(&o.s, code, &name), 5208);
+      EXPECT_EQ(name, nullptr);
+    }
+    EXPECT_EQ(o.s.encoding, nullptr);
   }
   FontSource none;
   const char* name = nullptr;

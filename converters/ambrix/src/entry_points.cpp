@@ -1,8 +1,10 @@
 // The library's entry points: a TIFF file or a bitmap in memory to one SC character, and
 // the texts of the statuses in the library's own string table.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "ambrix.h"
 #include "ambrix_internal.h"
@@ -163,6 +165,41 @@ extern "C" void Display_Tiff_To_Scan_Error_Status(short status) {
   AfxMessageBox(string_of(status), MB_OK);
 }
 
+namespace {
+// Calls f(r, x) for every pixel of columns 0 to w - 1 whose colour differs from the one
+// above it (above row 0: white), row by row and from left to right; a pixel is black
+// when its bit is 0, the first column in the high bit. The bitmap holds h - 1 rows of
+// `stride` bytes. Rows are compared eight bytes at a time, so equal stretches cost little.
+template <class F>
+void for_each_change(const unsigned char* bits, long stride, int w, int h, F&& f) {
+  const long bytes = (static_cast<long>(w) + 7) / 8;
+  const std::vector<unsigned char> white(static_cast<std::size_t>(bytes), 0xFF);
+  for (int r = 0; r <= h - 2; ++r) {
+    const unsigned char* row = bits + r * stride;
+    const unsigned char* above = r == 0 ? white.data() : row - stride;
+    for (long j = 0; j < bytes;) {
+      if (j + 8 <= bytes) {
+        std::uint64_t a, b;
+        std::memcpy(&a, row + j, 8);
+        std::memcpy(&b, above + j, 8);
+        if (a == b) {
+          j += 8;
+          continue;
+        }
+      }
+      const unsigned d = static_cast<unsigned>(row[j] ^ above[j]);
+      if (d)
+        for (int k = 0; k < 8; ++k)
+          if ((d >> (7 - k)) & 1u) {
+            const long x = 8 * j + k;
+            if (x < w) f(r, static_cast<int>(x));
+          }
+      ++j;
+    }
+  }
+}
+}  // namespace
+
 extern "C" void bmptosc(const char* scPath, unsigned short characterNumber,
                         const unsigned char* bits, int* width, int* height,
                         int* xPixelsPerMetre, int* yPixelsPerMetre, int* status,
@@ -190,25 +227,27 @@ extern "C" void bmptosc(const char* scPath, unsigned short characterNumber,
   ErrorStructureScope scope(errors);
   errors.clear();
   const long stride = (static_cast<long>(w) + 31) / 32 * 4;
+  // Each column's changes, counted first: every column gets its place in the list (as
+  // long as the room holds the longest column it could have), then the changes fill them.
+  std::vector<int> changes(static_cast<std::size_t>(w), 0), next(static_cast<std::size_t>(w), 0);
+  if (w > 0 && h > 1) for_each_change(bits, stride, w, h, [&](int, int x) { ++changes[x]; });
   long used = 0;
-  for (int x = 0; x < w; ++x) {
-    if (kTransitionEntries - used < std::max(15000, h + 1)) {
-      out = 1;
-      return;
-    }
-    scanLineIndex[2 + x] = static_cast<int>(used + 1);
-    bool black = false;
-    long n = 0;
-    for (int r = 0; r <= h - 2; ++r) {
-      const bool b = ((bits[r * stride + x / 8] >> (7 - x % 8)) & 1) == 0;
-      if (b != black) {
-        transitions[used++] = static_cast<short>(r + 1);
-        ++n;
-        black = b;
-      }
-    }
-    if (n % 2) transitions[used++] = static_cast<short>(h);
-    transitions[used++] = static_cast<short>(kEndMark);
+  int placed = 0;
+  for (; placed < w; ++placed) {
+    if (kTransitionEntries - used < std::max(15000, h + 1)) break;
+    next[placed] = static_cast<int>(used);
+    used += changes[placed] + changes[placed] % 2 + 1;
+  }
+  for (int x = 0; x < placed; ++x) scanLineIndex[2 + x] = next[x] + 1;
+  if (placed > 0 && h > 1)
+    for_each_change(bits, stride, placed, h, [&](int r, int x) { transitions[next[x]++] = static_cast<short>(r + 1); });
+  for (int x = 0; x < placed; ++x) {
+    if (changes[x] % 2) transitions[next[x]++] = static_cast<short>(h);
+    transitions[next[x]++] = static_cast<short>(kEndMark);
+  }
+  if (placed < w) {
+    out = 1;
+    return;
   }
   scanLineIndex[0] = static_cast<int>(used);
   scanLineIndex[1] = w;

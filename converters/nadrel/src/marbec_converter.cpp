@@ -293,6 +293,8 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
   auto finish = [&] {
     state.outcome.status = status;
     if (status_out) *status_out = status;
+    constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
+    if (state.customer.capacity() > kKeptBytes) std::vector<std::uint8_t>().swap(state.customer);
   };
   const std::string in = customer_path ? customer_path : "", be = be_path ? be_path : "";
 
@@ -320,7 +322,7 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
     status = 4;
     return finish();
   }
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t>& bytes = state.customer;  // every byte is read below
   try {
     bytes.resize(static_cast<std::size_t>(sb.st_size));
   } catch (const std::bad_alloc&) {

@@ -27,6 +27,9 @@ struct BEFont {
 struct State {
   FileBlocks file;
   BEFont be;
+  // The customer file being read, whole; its block is kept for the next conversion when
+  // it is small (a new block of more than 128 KiB is mapped and faulted in page by page).
+  std::vector<std::uint8_t> customer;
   Outcome outcome;
 };
 extern State state;

@@ -47,6 +47,9 @@ struct FontSource {
   // The encoding vector of a Type 1 source (256 glyph names) and whether the source owns it.
   const char** encoding = nullptr;
   int owns_encoding = 0;
+  // The status of an Encoding that could not be read (0 while none failed): later
+  // questions get it again without a second reading.
+  int encoding_status = 0;
   TrueTypeTables tt;
   // A number of its own for every opened source (the image cache tells sources apart by it).
   std::uint32_t serial = 0;

@@ -185,6 +185,7 @@ void release_type1_font(FontSource* s) {
   if (s->encoding && s->owns_encoding) std::free(s->encoding);
   s->encoding = nullptr;
   s->owns_encoding = 0;
+  s->encoding_status = 0;
   Type1Font* f = s->type1;
   if (!f) return;
   SubrEntry* current = f->subrs;

@@ -132,11 +132,15 @@ int type1_code_name(FontSource* src, int code, const char** name) {
   if (!src || src->kind != kSourceType1 || !src->image) return kType1NotType1;
   if (code < 0 || code > 255) return kType1BadCode;
   if (!src->encoding) {
+    // A damaged Encoding is read once: every code of a font asks for it, and each reading
+    // walks the whole clear text (and leaves terminators behind its names).
+    if (src->encoding_status) return src->encoding_status;
     if (int st = build_encoding(src)) {
       // A vector read half-way is not answered from: it is freed at once.
       if (src->encoding && src->owns_encoding) std::free(src->encoding);
       src->encoding = nullptr;
       src->owns_encoding = 0;
+      if (st == kType1BadEncoding) src->encoding_status = st;  // no memory: a later call may try again
       return st;
     }
   }

@@ -159,9 +159,13 @@ int to_win_pos(const QString& text, int qtPos) {
 
 // Inserting an item must leave the selection and the edit field as they were (the
 // toolkit selects the first item of an empty combo box).
+// After an insertion: the selection moved with its item, and with none the edit field
+// keeps its text (a combo box that was empty selects its first new item by itself). The
+// text is only set again when it changed: each setting lays the field's text out anew,
+// and lists of folders or filters are filled item by item.
 void keep_selection(QComboBox* c, int sel, const QString& editText) {
   c->setCurrentIndex(sel);
-  if (c->isEditable() && sel < 0) c->setEditText(editText);
+  if (c->isEditable() && sel < 0 && c->currentText() != editText) c->setEditText(editText);
 }
 
 }  // namespace
@@ -906,7 +910,7 @@ int CComboBox::SetCurSel(int index) {
     return CB_ERR;
   }
   c->setCurrentIndex(index);
-  if (c->isEditable()) c->setEditText(c->itemText(index));
+  if (c->isEditable() && c->currentText() != c->itemText(index)) c->setEditText(c->itemText(index));
   return index;
 }
 
