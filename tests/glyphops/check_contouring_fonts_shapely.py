@@ -10,6 +10,16 @@ outline crosses itself are left out. Where a glyph's contours touch without over
 is the buffer of each contour, not of the pieces Shapely cuts the region into at the
 touching points (see touching_contours).
 
+Both references obey the contouring's own smallest area: its clean-up removes every
+contour of a result whose area is below min_contour_area (2000 square units, the setting
+the probe leaves at its default), outer contours and holes alike. Where an inward offset
+all but closes a stroke (a thin ring of a heart or a star shrunk until only its widest
+bends keep a sliver), Shapely's buffer keeps specks of a few hundred square units that the
+contouring drops by that rule and rightly reports as vanished (status 3, empty result).
+So the parts of the buffer whose outline encloses less than that area are dropped and its
+holes of less than that area filled (see obeying_min_area), in the disagreement and in
+the wholesale losses alike; --min-area sets another area (0 keeps the buffer whole).
+
 Per distance and corner mode:
 - status: a glyph whose offsets all vanish says so (status 3, empty result), never comes
   back unchanged; an empty result without status 3 or an unchanged one is a failure;
@@ -30,6 +40,7 @@ KORRIN_FULL_FONTS=1 runs every glyph.
 
 usage: check_contouring_fonts_shapely.py PROBE WORK_DIR FONT [--distance D] [--modes 11,10]
        [--floors 11:P,10:P] [--ceilings 11:W,10:W] [--known NAME,...] [--step N]
+       [--min-area A]
 On the sample the test fails on a status fault, a wholesale loss, a stray part, a
 crossing in mode 11 or a contour turned against its nesting of a glyph not listed as known, on a share within 1 % below the
 floor P (percent) of its corner mode or a disagreement above the ceiling W (fraction).
@@ -111,6 +122,22 @@ def mitre_reference(rs, units):
     return region
 
 
+def obeying_min_area(region, min_area):
+    """The region as the contouring's clean-up leaves it: the parts whose outline encloses
+    less than min_area dropped, the holes of less than min_area filled."""
+    if min_area <= 0:
+        return region
+    kept = []
+    for p in parts(region):
+        if p.geom_type != "Polygon" or Polygon(p.exterior).area < min_area:
+            continue
+        kept.append(Polygon(p.exterior, [h for h in p.interiors
+                                         if Polygon(h).area >= min_area]))
+    if not kept:
+        return Polygon()
+    return kept[0] if len(kept) == 1 else unary_union(kept)
+
+
 def all_clear(rs):
     polys = [Polygon(r) for r in rs]
     return all(p.is_valid for p in polys) and not any(
@@ -121,6 +148,8 @@ def all_clear(rs):
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 BODY = 15000.0
+# The contouring's min_contour_area: its clean-up removes every smaller contour.
+MIN_AREA = 2000.0
 DISTANCES = (10, 40, -15, 120)
 # Glyphs that showed faults once (each stays in the sample).
 NAMED = {"arrowleft", "arrowright", "arrowup", "arrowdown", "arrowboth", "arrowupdn",
@@ -128,7 +157,8 @@ NAMED = {"arrowleft", "arrowright", "arrowup", "arrowdown", "arrowboth", "arrowu
          "q", "asterisk", "uni2729", "O", "published", "openbullet", "o", "e", "a", "g",
          "B", "R", "percent", "at", "ampersand", "v.sc", "onesuperior", "uni270F", "uni260F",
          "uni2655", "uni270C", "uni272C", "uni272D", "circleplus", "uni2070", "ohorn",
-         "Aring", "lamed", "he", "uni043C"}
+         "Aring", "lamed", "he", "uni043C", "uni2620", "uni2661", "uni2704",
+         "uni2606"}
 
 
 def read_input(path):
@@ -250,6 +280,7 @@ def main():
     ceilings = per_mode(option("--ceilings", "", str))
     known = set(option("--known", "", str).split(",")) - {"", "-"}
     step = option("--step", 1, int)
+    min_area = option("--min-area", MIN_AREA, float)
     full = os.environ.get("KORRIN_FULL_FONTS") == "1"
     distances = (option("--distance", None, int),) if "--distance" in args else DISTANCES
     modes = [int(m) for m in option("--modes", "11,10", str).split(",")]
@@ -299,6 +330,7 @@ def main():
                         ref = mitre_reference(src, units)
                     else:
                         ref = shape(src).buffer(units)
+                    ref = obeying_min_area(ref, min_area)
                     got = shape(rings(g["result"]))
                     diff = ref.area if got is None else ref.symmetric_difference(got).area
                     widths.append((diff / max(ref.area, 1.0), name))

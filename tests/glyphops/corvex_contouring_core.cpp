@@ -972,3 +972,90 @@ TEST(ContouringOverlap, GrownCrossInACircleLeavesTheFourCounters) {
   EXPECT_EQ(contours_of(out), 5);  // the ring's outline and four counters
   EXPECT_FALSE(self_crossing(out));
 }
+
+TEST(ContouringOverlap, InkThatOnlyOneGrownHoleCoversGoesWithIt) {
+  // A square of ink with a square hole in the middle and four bars (holes) laid round it
+  // as a pinwheel, each bar 350 units off the middle hole and longer than the square, so
+  // that the middles of the bars' edges lie outside the middle hole (as between the teeth
+  // of DejaVu Sans Mono's skull, uni2620). Thinned by 225 units the strips between the
+  // holes vanish, and the grown bars cover the grown middle hole's rim but not its middle:
+  // only the middle hole takes the ink out there, so no island may be left in it.
+  Points p;
+  p.square(0, 0, 6000);
+  p.square(2700, 2700, 600, true);
+  for (const auto& [x0, y0, x1, y1] : std::vector<std::tuple<float, float, float, float>>{
+           {2450, 3650, 5000, 3950}, {3650, 1000, 3950, 3550},
+           {1000, 2050, 3550, 2350}, {2050, 2450, 2350, 5000}})
+    p.polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
+  for (const int mode : {11, 10}) {
+    std::vector<float> params(20, 0.f);
+    params[0] = -2.25f;
+    params[6] = 2.25f;
+    params[12] = params[13] = 1;
+    TestGlyph g(p);
+    Corvex_Contouring(&g.g, params.data(), 0, mode);
+    EXPECT_EQ(params[19], 0.f) << mode;
+    const Points out = g.points();
+    EXPECT_TRUE(corvex_test::HeadersMatchPoints(g)) << mode;
+    EXPECT_EQ(contours_of(out), 2) << mode;  // the shrunk square and the united holes
+    // The middle lies in the outer contour and in the hole, in no island.
+    int around = 0;
+    for (int f = 0; f < out.n();) {
+      int e = f + 1;
+      while (e < out.n() && out.k[std::size_t(e)] != 12) ++e;
+      bool in = false;
+      for (int i = f; i + 1 < e; ++i) {
+        const float ax = out.x[std::size_t(i)], ay = out.y[std::size_t(i)];
+        const float bx = out.x[std::size_t(i + 1)], by = out.y[std::size_t(i + 1)];
+        if ((ay > 3000) != (by > 3000) && 3000 < ax + (3000 - ay) * (bx - ax) / (by - ay))
+          in = !in;
+      }
+      around += in ? 1 : 0;
+      f = e;
+    }
+    EXPECT_EQ(around, 2) << mode;
+    if (mode == 11) EXPECT_FALSE(self_crossing(out));
+  }
+}
+
+TEST(ContouringCleanup, ASliverThinnerThanTheStraightToleranceKeepsItsPoints) {
+  // Straight-point removal would flatten a rectangle thinner than its tolerance (5 units)
+  // to a line, which the small-contour removal then deletes: a rectangle whose area is
+  // at least the smallest area kept (2000) keeps its corners; a smaller one still goes
+  // flat.
+  reset_offset_settings(11);
+  struct Case {
+    float length, thickness;
+    bool kept;  // all five points stay
+  };
+  for (const Case& c : std::vector<Case>{{3000, 4, true}, {2462, 5, true}, {400, 4, false}}) {
+    Points p;
+    p.polygon({{0, 0}, {c.length, 0}, {c.length, c.thickness}, {0, c.thickness}});
+    int n = p.n(), st = -1;
+    std::vector<int> list(10);
+    drop_near_straight_points_(n, p.x.data(), p.y.data(), p.k.data(), list.data(), 10, st);
+    EXPECT_EQ(st, 0);
+    if (c.kept)
+      EXPECT_EQ(n, 5) << c.length << " x " << c.thickness;
+    else
+      EXPECT_LT(n, 5) << c.length << " x " << c.thickness;
+  }
+  // A bar 455 units high (DejaVu Sans Mono's uni2328 has such a space bar) thinned by 225
+  // leaves a sliver 5 units high: the result keeps it in both corner modes.
+  Points bar;
+  bar.polygon({{1000, 1000}, {3912, 1000}, {3912, 1455}, {1000, 1455}});
+  for (const int mode : {11, 10}) {
+    std::vector<float> params(20, 0.f);
+    params[0] = -2.25f;
+    params[6] = 2.25f;
+    params[12] = params[13] = 1;
+    TestGlyph g(bar);
+    Corvex_Contouring(&g.g, params.data(), 0, mode);
+    EXPECT_EQ(params[19], 0.f) << mode;
+    const Points out = g.points();
+    ASSERT_EQ(contours_of(out), 1) << mode;
+    const Box b = box_of(out);
+    EXPECT_NEAR(b.x1 - b.x0, 2462, 1) << mode;
+    EXPECT_NEAR(b.y1 - b.y0, 5, 0.5) << mode;
+  }
+}

@@ -150,6 +150,25 @@ void drop_near_straight_points_(int& n, float* x, float* y, short* kinds, int* l
           dropped.clear();
         }
       }
+      // A sliver thinner than the tolerance (a stroke shrunk to a few units) would go
+      // flat and then fall to the small-contour removal, though its own area keeps it:
+      // such a contour keeps all its points.
+      // (The contour as written below: the start takes the last kept point's place.)
+      float before = 0;
+      int open = 0;
+      contour_area_(x, y, f, e, before, open);
+      if (open == 0 && before >= offset_settings.min_contour_area &&
+          int(kept.size()) < e - f + 1) {
+        double twice = 0;
+        for (std::size_t i = 1; i < kept.size(); ++i) {
+          const int a = kept[i], b = kept[i + 1 < kept.size() ? i + 1 : 1];
+          twice += double(x[a - 1]) * y[b - 1] - double(x[b - 1]) * y[a - 1];
+        }
+        if (std::fabs(twice) / 2 < offset_settings.min_contour_area) {
+          kept.clear();
+          for (int k = f; k <= e; ++k) kept.push_back(k);
+        }
+      }
     } else {
       for (int k = f + 1; k <= e; ++k) kept.push_back(k);
     }

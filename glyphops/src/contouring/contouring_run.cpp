@@ -503,6 +503,54 @@ void mark_cancelled_contours(int n, const float* x, const float* y, const std::v
         }
       }
     }
+    // A face of the others' arrangement that lies wholly inside the piece, away from its
+    // rim and from the middles of the others' sections, shows at its corners: where two
+    // sections of other pieces cross inside the piece, the ground is read in each of the
+    // four angles between them (the ink left between four grown holes that overlap in a
+    // ring, as between the teeth of a skull, lies behind no section's middle).
+    struct Section {
+      double ax, ay, bx, by, lo, hi;
+    };
+    std::vector<Section> inside_box;
+    for (int o = 0; o < nc; ++o) {
+      if (!counts(o, c)) continue;
+      for (int k = fp[std::size_t(o)]; k < end_of(o); ++k) {
+        const double ax = x[k - 1], ay = y[k - 1], bx = x[k], by = y[k];
+        if (std::max(ax, bx) <= cx0 || std::min(ax, bx) >= cx1 || std::max(ay, by) <= cy0 ||
+            std::min(ay, by) >= cy1 || (ax == bx && ay == by))
+          continue;
+        inside_box.push_back({ax, ay, bx, by, std::min(ax, bx), std::max(ax, bx)});
+      }
+    }
+    std::sort(inside_box.begin(), inside_box.end(),
+              [](const Section& a, const Section& b) { return a.lo < b.lo; });
+    for (std::size_t i = 0; i < inside_box.size(); ++i) {
+      const Section& s = inside_box[i];
+      const double ux = s.bx - s.ax, uy = s.by - s.ay, lu = std::hypot(ux, uy);
+      for (std::size_t j = i + 1; j < inside_box.size() && inside_box[j].lo <= s.hi; ++j) {
+        const Section& q = inside_box[j];
+        if (std::max(q.ay, q.by) < std::min(s.ay, s.by) ||
+            std::min(q.ay, q.by) > std::max(s.ay, s.by))
+          continue;
+        const double vx = q.bx - q.ax, vy = q.by - q.ay;
+        const double den = ux * vy - uy * vx;
+        if (den == 0) continue;
+        const double t = ((q.ax - s.ax) * vy - (q.ay - s.ay) * vx) / den;
+        const double u = ((q.ax - s.ax) * uy - (q.ay - s.ay) * ux) / den;
+        if (t <= 0 || t >= 1 || u <= 0 || u >= 1) continue;
+        const double px = s.ax + t * ux, py = s.ay + t * uy, lv2 = std::hypot(vx, vy);
+        int inside = 1;
+        point_in_contour_(x, y, f, e, float(px), float(py), inside);
+        if (inside != -1 || near_outline(x, y, f, e, float(px), float(py), 1.0)) continue;
+        for (const double su : {-1.0, 1.0}) {
+          for (const double sv : {-1.0, 1.0}) {
+            const float qx = float(px + kBeside * (su * ux / lu + sv * vx / lv2));
+            const float qy = float(py + kBeside * (su * uy / lu + sv * vy / lv2));
+            if (winding_of_others(c, qx, qy) > most) return false;
+          }
+        }
+      }
+    }
     return true;
   };
   for (int round = 0; round < 8; ++round) {
