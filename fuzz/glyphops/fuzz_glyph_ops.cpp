@@ -10,7 +10,11 @@
 //               contour area and the point area, each with its own length pair), decoded
 //               with the QK coding.
 // Glyphs of more than kPointCap points are left out: the operations are meant for
-// glyphs, and the cap keeps every run short. The target's own work areas are made once
+// glyphs, and the cap keeps every run short. Contouring (QK and BE) also leaves out
+// glyphs whose polygon crosses itself more than kCrossingCap times: the offset of such a
+// tangle splits into pieces whose overlaps are removed pair by pair, and a run cost up to
+// a fifth of a second under the sanitizers, while a glyph's overlapping strokes cross a
+// few times (the overlap modes still meet crossings, touching and coinciding edges). The target's own work areas are made once
 // and cleared for each run (fuzz_support::Area): fresh ones of some ten thousand words a
 // run cost page faults under the sanitizer's allocator.
 #include <algorithm>
@@ -37,6 +41,7 @@ namespace {
 
 constexpr int kPoints = 4000;
 constexpr int kPointCap = 160;
+constexpr int kCrossingCap = 16;
 constexpr int kAreaWords = 6 * 1000 + 2;
 constexpr int kPointWords = 2 * kPoints + 2;
 
@@ -109,6 +114,40 @@ bool fill(QKCharData& g, const std::vector<short>& k, const std::vector<float>& 
   return true;
 }
 
+// Whether the edges of the polygon (each contour from a point of kind 12 to the point
+// before the next, closed) cross one another more than cap times; touching edges do not
+// count. The harness's own loop, kept out of the coverage instrumentation.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool crosses_more_than(const std::vector<short>& k, const std::vector<float>& x,
+                       const std::vector<float>& y, int cap) {
+  const int n = int(k.size());
+  std::vector<int> next(std::size_t(n), 0);
+  for (int i = 0, first = 0; i < n; ++i) {
+    if (k[std::size_t(i)] == 12) first = i;
+    const bool last = i + 1 == n || k[std::size_t(i) + 1] == 12;
+    next[std::size_t(i)] = last ? first : i + 1;
+  }
+  auto side = [&](int a, int b, int c) {
+    const double v = (double(x[std::size_t(b)]) - x[std::size_t(a)]) * (double(y[std::size_t(c)]) - y[std::size_t(a)]) -
+                     (double(y[std::size_t(b)]) - y[std::size_t(a)]) * (double(x[std::size_t(c)]) - x[std::size_t(a)]);
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+  };
+  int crossings = 0;
+  for (int i = 0; i < n; ++i) {
+    const int i2 = next[std::size_t(i)];
+    for (int j = i + 1; j < n; ++j) {
+      const int j2 = next[std::size_t(j)];
+      if (i2 == j || j2 == i || i2 == i || j2 == j) continue;
+      if (side(i, i2, j) * side(i, i2, j2) < 0 && side(j, j2, i) * side(j, j2, i2) < 0 &&
+          ++crossings > cap)
+        return true;
+    }
+  }
+  return false;
+}
+
 float param(const std::uint8_t* p, int i, float scale) {
   return float(std::int8_t(p[i])) * scale;
 }
@@ -122,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<short> k;
   std::vector<float> x, y;
   if (!decode(data + 7, size - 7, k, x, y)) return 0;
+  if ((op == 3 || op == 7) && crosses_more_than(k, x, y, kCrossingCap)) return 0;
   QKCharData g;
   if (!fill(g, k, x, y)) {
     g.FreeArrays();
