@@ -11,10 +11,13 @@
 //               with the QK coding.
 // Glyphs of more than kPointCap points are left out: the operations are meant for
 // glyphs, and the cap keeps every run short. Contouring (QK and BE) also leaves out
-// glyphs whose polygon crosses itself more than kCrossingCap times: the offset of such a
-// tangle splits into pieces whose overlaps are removed pair by pair, and a run cost up to
-// a fifth of a second under the sanitizers, while a glyph's overlapping strokes cross a
-// few times (the overlap modes still meet crossings, touching and coinciding edges). The target's own work areas are made once
+// glyphs of more than kContourPointCap points or whose polygon crosses itself more than
+// kCrossingCap times: the offset of such a tangle splits into pieces whose overlaps are
+// removed pair by pair, and a run cost up to a fifth of a second under the sanitizers,
+// while a glyph's overlapping strokes cross a few times (the overlap modes still meet
+// crossings, touching and coinciding edges). The checks (QK and BE) leave out glyphs that
+// cross themselves more than kCheckCrossingCap times, for the same reason: they still
+// meet intersecting and self-overlapping contours. The target's own work areas are made once
 // and cleared for each run (fuzz_support::Area): fresh ones of some ten thousand words a
 // run cost page faults under the sanitizer's allocator.
 #include <algorithm>
@@ -41,7 +44,9 @@ namespace {
 
 constexpr int kPoints = 4000;
 constexpr int kPointCap = 160;
+constexpr int kContourPointCap = 80;
 constexpr int kCrossingCap = 16;
+constexpr int kCheckCrossingCap = 64;
 constexpr int kAreaWords = 6 * 1000 + 2;
 constexpr int kPointWords = 2 * kPoints + 2;
 
@@ -181,7 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<short> k;
   std::vector<float> x, y;
   if (!decode(data + 7, size - 7, k, x, y)) return 0;
-  if ((op == 3 || op == 7) && crosses_more_than(k, x, y, kCrossingCap)) return 0;
+  if ((op == 3 || op == 7) &&
+      (int(k.size()) > kContourPointCap || crosses_more_than(k, x, y, kCrossingCap)))
+    return 0;
+  if ((op <= 1 || op == 6) && crosses_more_than(k, x, y, kCheckCrossingCap)) return 0;
   QKCharData g;
   if (!fill(g, k, x, y)) {
     g.FreeArrays();
