@@ -61,20 +61,13 @@ void prepare(PS_Environment* env) {
     env->Step_Budget = 5000;
     env->File_Policy = 1;
     env->Program_Folder = LIB_String(scratch().folder.c_str());
-    // The standard encoding the header gives the font, made once as a part of the start-up
-    // state (.StandardEncoding makes a new vector of 256 names each time it runs). A run
-    // that changes it leaves a state unlike the start-up's, and the environment is made
-    // anew.
-    static const char kEncoding[] = "/StandardEncoding .StandardEncoding def";
-    PS_Item* program = PS_Create_String_Item(env, LIB_String(kEncoding, sizeof kEncoding - 1, 0));
-    if (PS_Push_Exec_Stack(env, program)) PS_Execute(env);
 }
 
 const char* kHeader =
     "%!PS-AdobeFont-1.0: FZ 001\n"
     "12 dict begin /FontName /FZ def /FontType 1 def /PaintType 0 def\n"
     "/FontMatrix [0.001 0 0 0.001 0 0] readonly def /FontBBox {0 0 1000 1000} readonly def\n"
-    "/Encoding StandardEncoding def currentdict end\n"
+    "/Encoding .StandardEncoding def currentdict end\n"
     "currentfile eexec\n";
 
 // The trailer shows every code and measures it in one string each: show and stringwidth
