@@ -12,6 +12,11 @@
 
 namespace {
 constexpr int kCap = 400;
+// Points of a road input: the curve-run preparation tries every extreme point it inserts
+// against the whole original curve, and a run of a hundred scattered points cost about
+// four times one of forty (20 to 40 ms under the sanitizers); forty points make a glyph's
+// contour, and the rest of kCap stays room for the inserted points.
+constexpr int kRoadPoints = 40;
 
 void decode(const std::uint8_t* data, size_t size) {
   // header floats, then contour-area and point-area words as they would come from a file
@@ -37,7 +42,7 @@ void decode(const std::uint8_t* data, size_t size) {
 
 void road(const std::uint8_t* data, size_t size) {
   int n = static_cast<int>(size / 5);
-  if (n > kCap / 4) n = kCap / 4;
+  if (n > kRoadPoints) n = kRoadPoints;
   std::vector<short> k(kCap, 0);
   std::vector<float> x(kCap, 0), y(kCap, 0);
   for (int i = 0; i < n; ++i) {

@@ -56,8 +56,9 @@ void prepare(PS_Environment* env) {
         PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
         PS_Release_Item(env, &error);
     }
-    // The seeds (a whole font shown code by code) finish within about 6,100 steps.
-    env->Step_Budget = 12000;
+    // The seeds (a whole font defined, then shown and measured) finish within about 720
+    // steps; a run that ends by the budget (a loop without end) costs its steps.
+    env->Step_Budget = 5000;
     env->File_Policy = 1;
     env->Program_Folder = LIB_String(scratch().folder.c_str());
 }
@@ -69,12 +70,26 @@ const char* kHeader =
     "/Encoding .StandardEncoding def currentdict end\n"
     "currentfile eexec\n";
 
+// The trailer shows every code and measures it in one string each: show and stringwidth
+// run every glyph of the string whatever an earlier one did (a broken charstring does not
+// end the string), and the font's entries are looked up once a string, not once a code.
+// The font is found with .findfont (findfont is defined by the start-up file, which this
+// environment does not run) and set inside gsave ... grestore: a font left in the
+// graphics state would keep the environment from being reused.
 const char* kTrailer =
     "\n0000000000000000000000000000000000000000000000000000000000000000\n"
     "cleartomark\n"
-    "/FZ findfont 50 scalefont setfont 10 10 moveto\n"
-    "0 1 255 { ( ) dup 0 4 -1 roll put dup show stringwidth pop pop } for\n"
-    "20 20 moveto (Robot) true charpath fill\n";
+    "gsave /FZ .findfont 50 scalefont setfont 10 10 moveto\n"
+    "<000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f"
+    "202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f"
+    "404142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f"
+    "606162636465666768696a6b6c6d6e6f707172737475767778797a7b7c7d7e7f"
+    "808182838485868788898a8b8c8d8e8f909192939495969798999a9b9c9d9e9f"
+    "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3b4b5b6b7b8b9babbbcbdbebf"
+    "c0c1c2c3c4c5c6c7c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadbdcdddedf"
+    "e0e1e2e3e4e5e6e7e8e9eaebecedeeeff0f1f2f3f4f5f6f7f8f9fafbfcfdfeff>\n"
+    "dup show stringwidth pop pop\n"
+    "20 20 moveto (Robot) true charpath fill grestore\n";
 
 }  // namespace
 

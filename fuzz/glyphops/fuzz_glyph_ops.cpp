@@ -10,7 +10,14 @@
 //               contour area and the point area, each with its own length pair), decoded
 //               with the QK coding.
 // Glyphs of more than kPointCap points are left out: the operations are meant for
-// glyphs, and the cap keeps every run short. The target's own work areas are made once
+// glyphs, and the cap keeps every run short. Contouring (QK and BE) also leaves out
+// glyphs of more than kContourPointCap points or whose polygon crosses itself more than
+// kCrossingCap times: the offset of such a tangle splits into pieces whose overlaps are
+// removed pair by pair, and a run cost up to a fifth of a second under the sanitizers,
+// while a glyph's overlapping strokes cross a few times (the overlap modes still meet
+// crossings, touching and coinciding edges). The checks (QK and BE) leave out glyphs that
+// cross themselves more than kCheckCrossingCap times, for the same reason: they still
+// meet intersecting and self-overlapping contours. The target's own work areas are made once
 // and cleared for each run (fuzz_support::Area): fresh ones of some ten thousand words a
 // run cost page faults under the sanitizer's allocator.
 #include <algorithm>
@@ -37,6 +44,9 @@ namespace {
 
 constexpr int kPoints = 4000;
 constexpr int kPointCap = 160;
+constexpr int kContourPointCap = 80;
+constexpr int kCrossingCap = 16;
+constexpr int kCheckCrossingCap = 64;
 constexpr int kAreaWords = 6 * 1000 + 2;
 constexpr int kPointWords = 2 * kPoints + 2;
 
@@ -109,6 +119,60 @@ bool fill(QKCharData& g, const std::vector<short>& k, const std::vector<float>& 
   return true;
 }
 
+// Whether the edges of the polygon (each contour from a point of kind 12 to the point
+// before the next, closed) cross one another more than cap times; touching edges do not
+// count. The harness's own loop, kept out of the coverage instrumentation.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool crosses_more_than(const std::vector<short>& k, const std::vector<float>& x,
+                       const std::vector<float>& y, int cap) {
+  const int n = int(k.size());
+  std::vector<int> next(std::size_t(n), 0);
+  for (int i = 0, first = 0; i < n; ++i) {
+    if (k[std::size_t(i)] == 12) first = i;
+    const bool last = i + 1 == n || k[std::size_t(i) + 1] == 12;
+    next[std::size_t(i)] = last ? first : i + 1;
+  }
+  auto side = [&](int a, int b, int c) {
+    const double v = (double(x[std::size_t(b)]) - x[std::size_t(a)]) * (double(y[std::size_t(c)]) - y[std::size_t(a)]) -
+                     (double(y[std::size_t(b)]) - y[std::size_t(a)]) * (double(x[std::size_t(c)]) - x[std::size_t(a)]);
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+  };
+  int crossings = 0;
+  for (int i = 0; i < n; ++i) {
+    const int i2 = next[std::size_t(i)];
+    for (int j = i + 1; j < n; ++j) {
+      const int j2 = next[std::size_t(j)];
+      if (i2 == j || j2 == i || i2 == i || j2 == j) continue;
+      if (side(i, i2, j) * side(i, i2, j2) < 0 && side(j, j2, i) * side(j, j2, i2) < 0 &&
+          ++crossings > cap)
+        return true;
+    }
+  }
+  return false;
+}
+
+// The checks keep their work storage from call to call, and what a call fills (tables,
+// lists of sections) is given back by the next call as it starts. A run that fills more
+// than the one before ends with more blocks made than freed, and libFuzzer then runs the
+// input again to tell a leak from a cache (an eighth of this target's time). A call on
+// one small fixed glyph after each run gives the run's storage back within the run.
+void settle_checks(float* mx, float* my, int* mc) {
+  static const std::vector<short> k = {12, 14, 14, 14, 13, 14, 14, 14};
+  static const std::vector<float> x = {0, 290, 500, 710, 1000, 710, 500, 290};
+  static const std::vector<float> y = {500, 790, 1000, 790, 500, 210, 0, 210};
+  QKCharData g;
+  if (fill(g, k, x, y)) {
+    float tol[6] = {1, 1, 0.25f, 1, 0.5f, 1};
+    int flags[20];
+    for (int& f : flags) f = 1;
+    int marks = 0;
+    Corvex_ImproveBEPoints1(&g, tol, flags, mx, my, mc, &marks, 1, quiet);
+  }
+  g.FreeArrays();
+}
+
 float param(const std::uint8_t* p, int i, float scale) {
   return float(std::int8_t(p[i])) * scale;
 }
@@ -122,6 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<short> k;
   std::vector<float> x, y;
   if (!decode(data + 7, size - 7, k, x, y)) return 0;
+  if ((op == 3 || op == 7) &&
+      (int(k.size()) > kContourPointCap || crosses_more_than(k, x, y, kCrossingCap)))
+    return 0;
+  if ((op <= 1 || op == 6) && crosses_more_than(k, x, y, kCheckCrossingCap)) return 0;
   QKCharData g;
   if (!fill(g, k, x, y)) {
     g.FreeArrays();
@@ -142,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int f = 0; f < 20; ++f) flags[f] = (p[5] >> (f % 8)) & 1 || f >= 16;
       Corvex_ImproveBEPoints1(&g, tol, flags, mx, my, mc, &marks,
                               op == 0 ? 1 : 0, quiet);
+      settle_checks(mx, my, mc);
       break;
     }
     case 2:

@@ -202,6 +202,30 @@ TEST_F(PsFonts, GlyphsCountAgainstTheStepBudget) {
     EXPECT_EQ(Stack("userdict /after known"), "false\n");
 }
 
+TEST_F(PsFonts, PrivateEntryThatIsNoDictionary) {
+    // Without a Private dictionary the charstrings are read as encrypted (lenIV 4): a is
+    // hsbw 0 500 endchar, d calls Subrs entry 0, which there is none of. Showing and
+    // measuring must read the entry without giving away the font's reference to it.
+    struct Case {
+        const char* entry;
+        const char* same;
+    };
+    const Case cases[] = {{"/none", "/none"}, {"7", "7"}, {"(text)", "(text)"}};
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string name = "NP" + std::to_string(i++);
+        Stack(Plain_Font(name, std::string("CharStrings /a <10BF317079C82F0680> put "
+                                           "CharStrings /d <10BF317079C82F06056413> put /Private ") +
+                                   c.entry + " def"));
+        for (int run = 0; run < 3; ++run) {
+            EXPECT_EQ(Stack("0 0 moveto (ad) show currentpoint pop"), "10.0\n") << c.entry;
+            EXPECT_EQ(Stack("(ad) stringwidth pop"), "10.0\n") << c.entry;
+        }
+        EXPECT_EQ(Stack("currentfont /Private get " + std::string(c.same) + " eq"), "true\n")
+            << c.entry;
+    }
+}
+
 TEST(PsShowNextChar, BackslashOctalCodes) {
     struct Case {
         const char* text;

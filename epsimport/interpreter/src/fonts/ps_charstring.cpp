@@ -132,7 +132,12 @@ void curve_by(PS_Environment* env, PS_GState* g, const float* d) {
 PS_Item* font_private(PS_Environment* env, PS_GState* g) {
     if (g == nullptr || g->Font == nullptr || g->Font->type != PS_TYPE_DICT) return nullptr;
     PS_Item* priv = PS_Dict_Get(g->Font, LIB_String("Private"));
-    if (priv != nullptr && priv->type != PS_TYPE_DICT) PS_Release_Item(env, &priv);
+    // An entry that is no dictionary is no Private: its reference goes back, and the
+    // pointer with it (the font still holds the entry).
+    if (priv != nullptr && priv->type != PS_TYPE_DICT) {
+        PS_Release_Item(env, &priv);
+        priv = nullptr;
+    }
     return priv;
 }
 
@@ -353,7 +358,10 @@ void PS_Clear_Type1_BuildChar_Stack(PS_Environment* env) {
 int32_t PS_T1_Font_Len_IV(PS_Environment* env, PS_Item* font) {
     if (font == nullptr || font->type != PS_TYPE_DICT) return 4;
     PS_Item* priv = PS_Dict_Get(font, LIB_String("Private"));
-    if (priv != nullptr && priv->type != PS_TYPE_DICT) PS_Release_Item(env, &priv);
+    if (priv != nullptr && priv->type != PS_TYPE_DICT) {
+        PS_Release_Item(env, &priv);
+        priv = nullptr;
+    }
     return len_iv_of_private(env, priv);
 }
 
