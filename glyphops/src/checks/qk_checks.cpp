@@ -1978,18 +1978,18 @@ struct Distribution {
     if ((turn && !c.turn_made) || (arc && !c.arc_made)) {
       float values[kChordInputs];
       std::memcpy(values, w.inputs[at].data(), sizeof values);
-      if (turn && !c.turn_made) fit_turn(values, c);
+      if (turn && !c.turn_made) fit_turn(values, c, w.angle);
       if (arc && !c.arc_made) fit_arc(values, c);
     }
     return c;
   }
   // The values as chord() gathers them: the chord's points, the end tangents, the chord's
   // direction.
-  static void fit_turn(const float (&v)[kChordInputs], ChordData& c) {
+  static void fit_turn(const float (&v)[kChordInputs], ChordData& c, AngleMemo& angle) {
     const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
     tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
-    c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
+    c.delta = angle(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
     c.turn_made = true;
   }
   static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
@@ -2097,7 +2097,7 @@ struct Distribution {
           keep = dx * dx + dy * dy > (small ? Dmin : D);
         } else {
           if (!chord_angle_made) {
-            chord_angle = std::atan2(t.cy[j - 1], t.cx[j - 1]);
+            chord_angle = w.angle(t.cy[j - 1], t.cx[j - 1]);
             chord_angle_made = true;
           }
           const bool second = static_cast<float>(dir) * angle_diff(chord_angle, theta) < 0;
