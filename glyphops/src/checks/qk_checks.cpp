@@ -135,7 +135,6 @@ struct CheckSession {
   // contour keeps its points, and the same state does so again.
   struct Unsettled {
     int room;
-    bool turned;
     float t2, t3;
     std::vector<short> k;
     std::vector<float> x, y;
@@ -2428,29 +2427,24 @@ void curve_point_distribution(Run& r) {
       reverse_point_range_(f, last, r.kinds, r.xs, r.ys);
       std::reverse(r.labels + f, r.labels + last - 1);
     };
-    // Where the walks read nothing but the contour (keyed), its passes depend on its
-    // points and kinds, the room left in the arrays, whether it is turned and the
-    // tolerances alone: a contour that did not settle in this call does not settle again.
-    if (keyed && r.session) {
-      const auto& known = r.session->unsettled;
-      const auto same = [&](const CheckSession::Unsettled& u) {
-        return u.room == r.capacity - r.n && u.turned == turned && u.t2 == r.t2 &&
-               u.t3 == r.t3 && u.k.size() == k0.size() &&
-               std::equal(u.k.begin(), u.k.end(), r.kinds + f - 1) &&
-               std::equal(u.x.begin(), u.x.end(), r.xs + f - 1) &&
-               std::equal(u.y.begin(), u.y.end(), r.ys + f - 1);
-      };
-      if (std::any_of(known.begin(), known.end(), same)) {
-        if (r.n < r.capacity) r.kinds[r.n] = 0;  // the end mark, as the restore writes it
-        if (!rebuilt) r.rebuild();
-        rebuilt = true;
-        continue;
-      }
-    }
     if (turned) turn(l);
+    // Where the walks read nothing but the contour (keyed), its passes depend on its
+    // points and kinds as they start, the room left in the arrays and the tolerances
+    // alone: a contour that did not settle in this call does not settle again.
+    bool known_unsettled = false;
+    if (keyed && r.session) {
+      known_unsettled = std::any_of(
+          r.session->unsettled.begin(), r.session->unsettled.end(),
+          [&](const CheckSession::Unsettled& u) {
+            return u.room == r.capacity - r.n && u.t2 == r.t2 && u.t3 == r.t3 &&
+                   u.k.size() == k0.size() && std::equal(u.k.begin(), u.k.end(), r.kinds + f - 1) &&
+                   std::equal(u.x.begin(), u.x.end(), r.xs + f - 1) &&
+                   std::equal(u.y.begin(), u.y.end(), r.ys + f - 1);
+          });
+    }
     // A pass depends on the contour's points alone: a state that comes back goes round a
     // cycle of two or more passes, which never settles.
-    for (int pass = 0; pass < 16; ++pass) {
+    for (int pass = 0; pass < 16 && !known_unsettled; ++pass) {
       bool cycle = false;
       for (int p = 0; p < pass - 1 && !cycle; ++p) cycle = states[p].same(r, f, d.l);
       if (cycle) break;
@@ -2464,8 +2458,8 @@ void curve_point_distribution(Run& r) {
       }
     }
     if (!settled) {
-      if (keyed && r.session)
-        r.session->unsettled.push_back({r.capacity - n0, turned, r.t2, r.t3, k0, x0, y0});
+      if (keyed && r.session && !known_unsettled)  // as the first pass found it
+        r.session->unsettled.push_back({r.capacity - n0, r.t2, r.t3, states[0].k, states[0].x, states[0].y});
       // the points after the contour back to where they were, then the contour's own
       const int tail = r.n - d.l;
       if (d.l != l && tail > 0) {
