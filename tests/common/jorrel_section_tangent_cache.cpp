@@ -305,6 +305,36 @@ TEST_P(SectionTangentRecallTest, KeptResultsEqualTheRoutine) {
   EXPECT_EQ(cache.reused(), 0);
 }
 
+// A run that ends on its contour's last point, solved with that point as the last and then
+// with the glyph's last point (another contour follows): the routine reads nothing of the
+// next contour, so the second solve takes the first one's result over, and it is the
+// routine's.
+TEST(SectionTangentCache, RunAtTheContourEndKeptWhicheverLastItIsGiven) {
+  for (const Shape shape : {Shape::kClosedRing, Shape::kTangentAtClose, Shape::kCornerAtStart}) {
+    Glyph g = make(shape, 10);
+    const int contour_last = g.last;
+    g.add(kStart, 3000, 0);
+    g.add(kCorner, 3000, 100);
+    g.add(kCorner, 3100, 100);
+    g.add(kCorner, 3000, 0);
+    const int room = g.n() + 2;
+    Data by_contour(room), by_glyph(room), routine(room);
+    SectionTangentCache cache;
+    auto solve = [&](int last, Data& d) {
+      cache.solve(g.a, g.b, g.first, last, g.k.data(), g.x.data(), g.y.data(), d.tx.data(),
+                  d.ty.data(), d.g.data(), d.cx.data(), d.cy.data(), d.cl.data());
+    };
+    solve(contour_last, by_contour);
+    const long recalled = cache.recalled();
+    solve(g.n(), by_glyph);
+    curve_section_tangents_(g.a, g.b, g.first, g.n(), g.k.data(), g.x.data(), g.y.data(),
+                            routine.tx.data(), routine.ty.data(), routine.g.data(),
+                            routine.cx.data(), routine.cy.data(), routine.cl.data());
+    EXPECT_EQ(by_glyph.difference(routine), "") << static_cast<int>(shape);
+    EXPECT_EQ(cache.recalled(), recalled + 1) << static_cast<int>(shape);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, SectionTangentRecallTest,
     ::testing::Values(RecallCase{"closed ring", Shape::kClosedRing, 12},

@@ -437,7 +437,11 @@ bool SectionTangentCache::direct_key(int a, int b, int first, int last, const sh
   if (a < 1 || b < a + 2 || b - a + 1 > kMemoPoints || first < 1 || first > a) return false;
   const short ka = kinds[a - 1], kb = kinds[b - 1];
   const bool closed = kb == kCurve && ka == kStart && x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
-  const bool inside = b < last;
+  // The routine reads what follows the run only where a corner, curve or tangent point
+  // follows it: a start point (the next contour's) or the end of the arrays leave it the
+  // same, so such a run is kept the same way whether `last` is its contour's last point
+  // or the glyph's.
+  const bool inside = b < last && kinds[b] >= kCorner;
   // the values the ends read besides the run's points
   std::uint32_t extra[6];
   int extras = 0;

@@ -130,6 +130,16 @@ struct SectionBox {
 struct CheckSession {
   LastRebuild last_rebuild;
   FixedWalks fixed_walks;
+  // The contours on which the curve point distribution's passes went round without
+  // settling (each by everything its passes read: see curve_point_distribution): such a
+  // contour keeps its points, and the same state does so again.
+  struct Unsettled {
+    int room;
+    float t2, t3;
+    std::vector<short> k;
+    std::vector<float> x, y;
+  };
+  std::vector<Unsettled> unsettled;
   bool tangents_valid = false;
   std::vector<short> k;
   std::vector<float> x, y;
@@ -191,6 +201,7 @@ struct CheckSession {
     last_rebuild.valid = false;
     // a fresh table (clearing would wipe every bucket the largest call grew it to)
     decltype(fixed_walks.entries)().swap(fixed_walks.entries);
+    unsettled.clear();
     tangents_valid = false;
     runs.forget();
     distribution.reset();
@@ -1824,8 +1835,41 @@ struct ChordData {
   bool turn_made = false;  // the turn (direction and angle) is made
 };
 
+// The angles of the tangents met so far, by the bits of their two values (std::atan2 is
+// a function of its arguments alone: an angle met again is taken over). Each slot holds
+// the last one that fell into it.
+class AngleMemo {
+ public:
+  float operator()(float y, float x) {
+    if (keys_.empty()) {
+      // the empty slots' key stands for two NaNs: their slots hold their angle
+      keys_.assign(kSlots, ~std::uint64_t{0});
+      float nan;
+      const std::uint32_t all = ~std::uint32_t{0};
+      std::memcpy(&nan, &all, sizeof nan);
+      values_.assign(kSlots, std::atan2(nan, nan));
+    }
+    std::uint32_t by, bx;
+    std::memcpy(&by, &y, sizeof by);
+    std::memcpy(&bx, &x, sizeof bx);
+    const std::uint64_t key = std::uint64_t{by} << 32 | bx;
+    const std::size_t slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 52);
+    if (keys_[slot] == key) return values_[slot];
+    const float v = std::atan2(y, x);
+    keys_[slot] = key;
+    values_[slot] = v;
+    return v;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = std::size_t{1} << 12;
+  std::vector<std::uint64_t> keys_;
+  std::vector<float> values_;
+};
+
 // Work storage of the curve point distribution, kept over its runs and contours.
 struct DistributionScratch {
+  AngleMemo angle;
   // The biarc fits of the chords (by first point) as the tangents and points now stand:
   // valid where the stamp is the current one. Each fit keeps the values it was made from
   // (the chord's points, its end tangents and its direction), so that a fit whose values
@@ -1842,6 +1886,7 @@ struct DistributionScratch {
     stamp = 1;
   }
   std::vector<float> sx, sy, sa, targets, nx, ny, th;
+  std::vector<std::pair<int, int>> tried;  // old point, new point of its chord
   std::vector<short> sk;
   std::vector<std::int16_t> sl;
   struct SavedTangents {
@@ -1901,7 +1946,7 @@ struct Distribution {
   float end_angle(int i) const {
     float ux, uy;
     end_tangent(i, ux, uy);
-    return std::atan2(uy, ux);
+    return w.angle(uy, ux);
   }
   // The chord from point j, fitted anew only when the tangents or points changed since:
   // its turn where `turn` asks for it, its biarc where `arc` does (the section's walk reads
@@ -1932,18 +1977,18 @@ struct Distribution {
     if ((turn && !c.turn_made) || (arc && !c.arc_made)) {
       float values[kChordInputs];
       std::memcpy(values, w.inputs[at].data(), sizeof values);
-      if (turn && !c.turn_made) fit_turn(values, c);
+      if (turn && !c.turn_made) fit_turn(values, c, w.angle);
       if (arc && !c.arc_made) fit_arc(values, c);
     }
     return c;
   }
   // The values as chord() gathers them: the chord's points, the end tangents, the chord's
   // direction.
-  static void fit_turn(const float (&v)[kChordInputs], ChordData& c) {
+  static void fit_turn(const float (&v)[kChordInputs], ChordData& c, AngleMemo& angle) {
     const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
     tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
-    c.delta = std::atan2(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
+    c.delta = angle(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
     c.turn_made = true;
   }
   static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
@@ -1998,15 +2043,17 @@ struct Distribution {
     sa.resize(n);
     sk.resize(n);
     sl.resize(n);
+    float end_raw = 0;  // the end point's own angle
     for (int i = 0; i < n; ++i) {
       sx[i] = r.x(q + i);
       sy[i] = r.y(q + i);
       sk[i] = r.k(q + i);
       sl[i] = r.labels[q + i - 1];
-      const float a = i == n - 1 ? end_angle(o) : std::atan2(t.ty[q + i - 1], t.tx[q + i - 1]);
+      const float a = i == n - 1 ? end_raw = end_angle(o)
+                                 : w.angle(t.ty[q + i - 1], t.tx[q + i - 1]);
       sa[i] = i == 0 ? a : sa[i - 1] + angle_diff(a, sa[i - 1]);
     }
-    const float start = sa[0], end_raw = end_angle(o);
+    const float start = sa[0];
     const float d = angle_diff(start, end_raw);
     if (!((std::fabs(d) >= 0.613f || r.k(o) == kCurve || n > 3) && (std::fabs(d) >= 0.01f || n > 2)))
       return 0;
@@ -2049,7 +2096,7 @@ struct Distribution {
           keep = dx * dx + dy * dy > (small ? Dmin : D);
         } else {
           if (!chord_angle_made) {
-            chord_angle = std::atan2(t.cy[j - 1], t.cx[j - 1]);
+            chord_angle = w.angle(t.cy[j - 1], t.cx[j - 1]);
             chord_angle_made = true;
           }
           const bool second = static_cast<float>(dir) * angle_diff(chord_angle, theta) < 0;
@@ -2108,17 +2155,14 @@ struct Distribution {
       r.labels[q + p - 1] = sl[0];
     }
     // put old points back where the new outline strays too far from the old one
+    std::vector<std::pair<int, int>>& tried = w.tried;
     for (bool first = true;; first = false) {
-      if (!(first && same_points)) {
-        if (!kept) save_tangents(saved, section_end);
-        kept = true;
-        section_tangents();
-      }
-      float worst = T3;
-      int worst_k = -1, worst_p = -1;
+      // The old points whose deviation counts, each with the new point whose chord it
+      // lies on: these follow from the angles alone, not from the tangents.
+      tried.clear();
       bool out_of_targets = false;
       const float fd = static_cast<float>(dir);
-      for (int k = 1, p = 1; k < n - 1 && !out_of_targets; ++k) {
+      for (int k = 1, p = 1; k < n - 1; ++k) {
         // The first target past the old point's angle. The targets before the last one
         // found lie behind the previous old point and so behind this one when the angle
         // went on the run's way: the search goes on from there.
@@ -2129,6 +2173,30 @@ struct Distribution {
           break;
         }
         if (std::fabs(sa[k] - th[p]) < 0.01f || std::fabs(sa[k] - th[p - 1]) < 0.01f) continue;
+        tried.emplace_back(k, p);
+      }
+      // An old point out of the targets ends the refinement with success, as does a run
+      // with no deviation to test: no tangent decides it then.
+      const bool no_test = out_of_targets || tried.empty();
+      // A run whose points already stand where they would go (within the allowed
+      // deviation and the rounding) keeps them: the outline settles.
+      auto close = [&] {
+        bool near = m == n;
+        for (int p = 1; p < m - 1 && near; ++p)
+          near = std::fabs(r.x(q + p) - sx[p]) <= settle && std::fabs(r.y(q + p) - sy[p]) <= settle;
+        return near;
+      };
+      const bool settles = no_test && close();
+      // (a run that settles without a test takes its old tangents back: none are solved)
+      if (!(first && same_points) && !settles) {
+        if (!kept) save_tangents(saved, section_end);
+        kept = true;
+        section_tangents();
+      }
+      float worst = T3;
+      int worst_k = -1, worst_p = -1;
+      for (std::size_t e = 0; e < (no_test ? 0 : tried.size()); ++e) {
+        const auto [k, p] = tried[e];
         const int j = q + p - 1;  // chord from new point p - 1 to new point p
         const ChordData c = chord(j, true, false);
         float dev;
@@ -2151,14 +2219,8 @@ struct Distribution {
           worst_p = p;
         }
       }
-      if (out_of_targets) worst_k = -1;  // the refinement ends with success
       if (worst_k < 0) {
-        // A run whose points already stand where they would go (within the allowed
-        // deviation and the rounding) keeps them: the outline settles.
-        bool close = m == n;
-        for (int p = 1; p < m - 1 && close; ++p)
-          close = std::fabs(r.x(q + p) - sx[p]) <= settle && std::fabs(r.y(q + p) - sy[p]) <= settle;
-        if (close) {
+        if (settles || close()) {
           forget_chords();
           for (int p = 1; p < n - 1; ++p) {
             r.k(q + p) = sk[p];
@@ -2366,9 +2428,23 @@ void curve_point_distribution(Run& r) {
       std::reverse(r.labels + f, r.labels + last - 1);
     };
     if (turned) turn(l);
+    // Where the walks read nothing but the contour (keyed), its passes depend on its
+    // points and kinds as they start, the room left in the arrays and the tolerances
+    // alone: a contour that did not settle in this call does not settle again.
+    bool known_unsettled = false;
+    if (keyed && r.session) {
+      known_unsettled = std::any_of(
+          r.session->unsettled.begin(), r.session->unsettled.end(),
+          [&](const CheckSession::Unsettled& u) {
+            return u.room == r.capacity - r.n && u.t2 == r.t2 && u.t3 == r.t3 &&
+                   u.k.size() == k0.size() && std::equal(u.k.begin(), u.k.end(), r.kinds + f - 1) &&
+                   std::equal(u.x.begin(), u.x.end(), r.xs + f - 1) &&
+                   std::equal(u.y.begin(), u.y.end(), r.ys + f - 1);
+          });
+    }
     // A pass depends on the contour's points alone: a state that comes back goes round a
     // cycle of two or more passes, which never settles.
-    for (int pass = 0; pass < 16; ++pass) {
+    for (int pass = 0; pass < 16 && !known_unsettled; ++pass) {
       bool cycle = false;
       for (int p = 0; p < pass - 1 && !cycle; ++p) cycle = states[p].same(r, f, d.l);
       if (cycle) break;
@@ -2382,6 +2458,8 @@ void curve_point_distribution(Run& r) {
       }
     }
     if (!settled) {
+      if (keyed && r.session && !known_unsettled)  // as the first pass found it
+        r.session->unsettled.push_back({r.capacity - n0, r.t2, r.t3, states[0].k, states[0].x, states[0].y});
       // the points after the contour back to where they were, then the contour's own
       const int tail = r.n - d.l;
       if (d.l != l && tail > 0) {
