@@ -20,12 +20,7 @@ struct Null_Buffer : std::streambuf {
 };
 
 void prepare(PS_Environment* env) {
-    for (auto [name, hook] : {std::pair{"fill", &PS_Paint_Hook_Fill},
-                              std::pair{"eofill", &PS_Paint_Hook_Eofill},
-                              std::pair{"stroke", &PS_Paint_Hook}}) {
-        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
-        PS_Release_Item(env, &error);
-    }
+    PS_Bind_Paint_Hooks(env);
     // The budget ends runaways: every seed finishes within 4,200 steps, and a run that
     // ends by the budget (a loop without end) costs its steps, about 1 ms for a thousand
     // under the sanitizers.

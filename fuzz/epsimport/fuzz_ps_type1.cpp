@@ -50,12 +50,7 @@ Scratch& scratch() {
 }
 
 void prepare(PS_Environment* env) {
-    for (auto [name, hook] : {std::pair{"fill", &PS_Paint_Hook_Fill},
-                              std::pair{"eofill", &PS_Paint_Hook_Eofill},
-                              std::pair{"stroke", &PS_Paint_Hook}}) {
-        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
-        PS_Release_Item(env, &error);
-    }
+    PS_Bind_Paint_Hooks(env);
     // The seeds (a whole font defined, then shown and measured) finish within about 720
     // steps; a run that ends by the budget (a loop without end) costs its steps.
     env->Step_Budget = 5000;

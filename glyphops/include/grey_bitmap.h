@@ -24,27 +24,19 @@
 // columns, right offset, advance, 1, width, lowest row, highest row. Status 0, or 1
 // when there are 15000 columns or more (or more than the given capacities hold), a
 // column is left with an odd number of crossings, or a row is too high to store.
+// given true tells it that the six tangent-data arrays hold what process_curve_runs_
+// gives for these kinds and the unshifted x and y: the tangent data of the shifted copy
+// are then worked out again only for the curve runs whose points the shift does not move
+// all by one and the same amount (a run's tangent data depend on the differences of its
+// points alone, so the others keep theirs to the bit).
 void scan_convert_outline_(const int& mode, const int& columns_per_em, const int& columns_per_em2,
                            const float& units, const float* header, const std::int16_t* area,
                            const short* kinds, const float* x, const float* y, float* shifted_x,
                            float* shifted_y, float* tangent_x, float* tangent_y, float* coefficients,
                            float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
                            const int& list_capacity, std::int32_t* column_index,
-                           const int& column_capacity, std::int16_t* parity, int* result, int& status);
-
-// The same, told that the six tangent-data arrays hold what process_curve_runs_ gives for
-// these kinds and the unshifted x and y (given true): the tangent data of the shifted
-// copy are then worked out again only for the curve runs whose points the shift does not
-// move all by one and the same amount (a run's tangent data depend on the differences of
-// its points alone, so the others keep theirs to the bit).
-void scan_convert_outline_given_(const int& mode, const int& columns_per_em, const int& columns_per_em2,
-                                 const float& units, const float* header, const std::int16_t* area,
-                                 const short* kinds, const float* x, const float* y, float* shifted_x,
-                                 float* shifted_y, float* tangent_x, float* tangent_y, float* coefficients,
-                                 float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
-                                 const int& list_capacity, std::int32_t* column_index,
-                                 const int& column_capacity, std::int16_t* parity, int* result, int& status,
-                                 bool given);
+                           const int& column_capacity, std::int16_t* parity, int* result, int& status,
+                           bool given = false);
 
 // Smallest and largest x and y of the outline, curve bulges included.
 void exact_extent_(const int& n, const short* kinds, const float* x, const float* y,

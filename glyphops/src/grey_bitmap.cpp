@@ -415,9 +415,9 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   const float units = 14999.0f;
   int result[8];
   int status = 0;
-  scan_convert_outline_given_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
-                              pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
-                              parity, result, status, tangentsHeld);
+  scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
+                          pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
+                          parity, result, status, tangentsHeld);
   if (status) {
     // Once more as the polygon through the points.
     for (int i = 0; i < n; ++i)

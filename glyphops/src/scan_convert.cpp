@@ -720,20 +720,8 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
                            float* shifted_y, float* tangent_x, float* tangent_y, float* coefficients,
                            float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
                            const int& list_capacity, std::int32_t* column_index,
-                           const int& column_capacity, std::int16_t* parity, int* result, int& status) {
-  scan_convert_outline_given_(mode, columns_per_em, columns_per_em2, units, header, area, kinds, x, y, shifted_x,
-                              shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length, list,
-                              list_capacity, column_index, column_capacity, parity, result, status, false);
-}
-
-void scan_convert_outline_given_(const int& mode, const int& columns_per_em, const int& columns_per_em2,
-                                 const float& units, const float* header, const std::int16_t* area,
-                                 const short* kinds, const float* x, const float* y, float* shifted_x,
-                                 float* shifted_y, float* tangent_x, float* tangent_y, float* coefficients,
-                                 float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
-                                 const int& list_capacity, std::int32_t* column_index,
-                                 const int& column_capacity, std::int16_t* parity, int* result, int& status,
-                                 bool given) {
+                           const int& column_capacity, std::int16_t* parity, int* result, int& status,
+                           bool given) {
   (void)mode;
   (void)columns_per_em2;
   status = 1;

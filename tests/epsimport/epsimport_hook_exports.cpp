@@ -37,12 +37,7 @@ Hooked Run_Hooked(const std::string& program) {
     Temp_Folder folder;
     Cout_Capture capture;
     PS_Environment* env = Start_Environment(folder.Path());
-    for (auto [name, hook] : {std::pair{"fill", &PS_Paint_Hook_Fill},
-                              std::pair{"eofill", &PS_Paint_Hook_Eofill},
-                              std::pair{"stroke", &PS_Paint_Hook}}) {
-        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
-        PS_Release_Item(env, &error);
-    }
+    PS_Bind_Paint_Hooks(env);
     Run_Text(env, program);
     Hooked h;
     for (TGF_Colour_Group_Node* n = env->Colour_Groups; n != nullptr; n = n->next) {

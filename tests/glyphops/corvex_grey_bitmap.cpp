@@ -509,10 +509,10 @@ TEST(ScanConversion, TangentsKeptThroughTheShiftAreThoseWorkedOutAgain) {
                         bm.pc0.data(), bm.ps0.data(), bm.pds.data());
     int result[8];
     int status = -1;
-    scan_convert_outline_given_(21, 64, 64, 14999.0f, bm.header.data(), area.data(), bm.kinds.data(), bm.x.data(),
-                                bm.y.data(), bm.sx.data(), bm.sy.data(), bm.pc.data(), bm.ps.data(), bm.pg.data(),
-                                bm.pc0.data(), bm.ps0.data(), bm.pds.data(), bm.crossings.data(), 100000,
-                                bm.index.data(), 15000, bm.parity.data(), result, status, given == 1);
+    scan_convert_outline_(21, 64, 64, 14999.0f, bm.header.data(), area.data(), bm.kinds.data(), bm.x.data(),
+                          bm.y.data(), bm.sx.data(), bm.sy.data(), bm.pc.data(), bm.ps.data(), bm.pg.data(),
+                          bm.pc0.data(), bm.ps0.data(), bm.pds.data(), bm.crossings.data(), 100000,
+                          bm.index.data(), 15000, bm.parity.data(), result, status, given == 1);
     ASSERT_EQ(status, 0);
     // The point on the line was pushed off it.
     EXPECT_NE(bm.sx[1] - bm.sx[0], bm.x[1] - bm.x[0]);

@@ -14,6 +14,8 @@
 PS_Item* PS_Paint_Hook(PS_Environment* env);
 PS_Item* PS_Paint_Hook_Fill(PS_Environment* env);
 PS_Item* PS_Paint_Hook_Eofill(PS_Environment* env);
+// Binds stroke, fill and eofill to the hook in the environment's current dictionary.
+void PS_Bind_Paint_Hooks(PS_Environment* env);
 
 // The point records of one subpath while it is converted, with the directions at its ends.
 struct PS_BE_Builder {

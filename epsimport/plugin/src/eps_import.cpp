@@ -73,12 +73,7 @@ std::string EPS_Setup_Folder() { return folder_of(EPS_Plugin.module_path); }
 void EPS_Prepare_Environment(PS_Environment* env, const std::string& eps_folder) {
     if (env == nullptr) return;
     PS_Push_Dict_Stack(env, env->System_Dict);
-    for (auto [name, hook] : {std::pair{"stroke", &PS_Paint_Hook},
-                              std::pair{"fill", &PS_Paint_Hook_Fill},
-                              std::pair{"eofill", &PS_Paint_Hook_Eofill}}) {
-        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
-        PS_Release_Item(env, &error);
-    }
+    PS_Bind_Paint_Hooks(env);
     PS_Item* dict = PS_Pop_Dict_Stack(env);
     PS_Release_Item(env, &dict);
     env->Step_Budget = EPS_Plugin.step_budget;

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "ps_environment.h"
 #include "ps_gstate.h"
+#include "ps_stack_dict.h"
 #include "tgf_bounds.h"
 #include "tgf_start_junction.h"
 
@@ -370,3 +372,12 @@ PS_Item* PS_Paint_Hook(PS_Environment* env) {
 
 PS_Item* PS_Paint_Hook_Fill(PS_Environment* env) { return PS_Paint_Hook(env); }
 PS_Item* PS_Paint_Hook_Eofill(PS_Environment* env) { return PS_Paint_Hook(env); }
+
+void PS_Bind_Paint_Hooks(PS_Environment* env) {
+    for (auto [name, hook] : {std::pair{"stroke", &PS_Paint_Hook},
+                              std::pair{"fill", &PS_Paint_Hook_Fill},
+                              std::pair{"eofill", &PS_Paint_Hook_Eofill}}) {
+        PS_Item* error = PS_Define_C_Function(env, LIB_String(name), hook);
+        PS_Release_Item(env, &error);
+    }
+}
