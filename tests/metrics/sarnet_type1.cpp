@@ -105,6 +105,26 @@ TEST(SarnetType1, EntryRules) {
     EXPECT_EQ(o.f().subrs[4].length, 2);
     EXPECT_EQ(o.s.char_count, 2);
   }
+  {  // A hires font with one set of Subrs: both sets read from the one table.
+    t1test::Font font;
+    font.priv += "/hires true def\n/Subrs 3 array\n" + Entry("dup 0", "\x0b") + Entry("dup 2", "\x0a\x0b") + "ND\n";
+    Opened o(dir, font.Build());
+    ASSERT_EQ(o.result, 0);
+    EXPECT_EQ(o.f().subrs_capacity, 258);
+    EXPECT_EQ(o.f().primary_set.table, o.f().second_set.table);
+    EXPECT_EQ(o.f().primary_set.count, 2);
+    EXPECT_EQ(o.f().primary_set.table[2].length, 2);
+  }
+  {  // A Subrs count met after the table was made does not grow it.
+    t1test::Font font;
+    font.priv += Entry("dup 0", "\x0b") + "ND\n";
+    font.glyphs = "2 index /CharStrings 2 dict dup begin\n/Subrs 5000 def\n" + Entry("/a", "\x0e") +
+                  Entry("dup 4000", "\x0b") + "end\n";
+    Opened o(dir, font.Build());
+    ASSERT_EQ(o.result, 0);
+    EXPECT_EQ(o.f().subrs_capacity, 256);
+    EXPECT_EQ(o.s.char_count, 1);
+  }
   {  // An early "closefile" does not end the section.
     t1test::Font font;
     font.priv += "% closefile\n" + std::string(700, ' ') + "\n";

@@ -167,7 +167,8 @@ void store_values(Type1Font& f, int key, const ValueList& v) {
       }
       break;
     case kSubrs:
-      if (n == 1 && v.integer[0] && f.subrs_capacity == 256) {
+      // The count sizes the table; once the table is made, a later count cannot grow it.
+      if (n == 1 && v.integer[0] && f.subrs_capacity == 256 && !f.subrs) {
         f.subrs_capacity = static_cast<std::int32_t>(v.value[0]);
         if (f.hires && f.subrs_capacity < 258) f.subrs_capacity = 258;
       }
@@ -457,7 +458,11 @@ int decrypt_type1_sections(Walk& w) {
     if (!closed) break;
   }
   f.subrs_count = f.subrs ? f.subrs_count : 0;
+  // A hires font whose one set of Subrs was read into the second table: the primary set
+  // shares that table, and the empty primary table is given back.
+  SubrEntry* const unused = f.primary_set.table;
   f.primary_set = SubrSet{f.subrs_count, f.subrs_capacity, f.subrs ? f.subrs : f.primary_set.table};
+  if (unused && unused != f.primary_set.table && unused != f.second_set.table) std::free(unused);
   if (f.hires && f.subrs == f.second_set.table) f.second_set.count = f.subrs_count;
   return result;
 }
