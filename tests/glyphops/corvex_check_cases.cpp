@@ -103,6 +103,12 @@ std::vector<Case> cases() {
        {"selfoverlapping contour at x 50 y 50"}, {22},
        {"selfoverlapping contour at x 50 y 50",
         "seloverlapping contours could NOT be corrected automatically"}, {22}, -1},
+      // the messages' numbers below zero keep their sign
+      {"figure eight below and left of the origin",
+       {polygon({{-2000, -3000}, {-1900, -2900}, {-1900, -3000}, {-2000, -2900}})}, 5, kTol,
+       {"selfoverlapping contour at x -1950 y -2950"}, {22},
+       {"selfoverlapping contour at x -1950 y -2950",
+        "seloverlapping contours could NOT be corrected automatically"}, {22}, -1},
       {"clean square", {kSquareCcw}, 5, kTol, {}, {}, {}, {}, -1},
       {"hole listed first", {polygon({{100, 100}, {100, 200}, {200, 200}, {200, 100}}),
         polygon({{0, 0}, {300, 0}, {300, 300}, {0, 300}})}, 10, kTol,

@@ -223,6 +223,14 @@ struct BandedContour {
 
 std::vector<BandedContour> g_banded;
 std::vector<char> g_banded_built;
+// The lowest and highest y of each short contour's points where a test needs them (0 not
+// made, 1 made, 2 not finite): a test point above or below every point meets no segment
+// and no vertex of it, so point_in_contour_ finds it outside.
+struct YRange {
+  float lo, hi;
+};
+std::vector<YRange> g_yrange;
+std::vector<char> g_yrange_made;
 constexpr int kBandedFrom = 48;  // contours of this many points and more are banded
 
 }  // namespace
@@ -237,6 +245,8 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
   g_firsts.resize(static_cast<std::size_t>(contours));
   if (g_banded.size() < static_cast<std::size_t>(contours)) g_banded.resize(contours);
   g_banded_built.assign(static_cast<std::size_t>(contours), 0);
+  if (g_yrange.size() < static_cast<std::size_t>(contours)) g_yrange.resize(contours);
+  g_yrange_made.assign(static_cast<std::size_t>(contours), 0);
   int s = s0 + 1;
   for (int k = 0; k < contours; ++k) {
     g_firsts[k] = s;
@@ -261,15 +271,30 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
         g_banded[f].build(x, y, ff, fl);
         g_banded_built[f] = 1;
       }
+      if (!banded && !g_yrange_made[f]) {
+        float lo = y[ff - 1], hi = lo;
+        bool finite = std::isfinite(lo);
+        for (int i = ff + 1; i <= fl; ++i) {
+          const float v = y[i - 1];
+          finite = finite && std::isfinite(v);
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+        g_yrange[f] = YRange{lo, hi};
+        g_yrange_made[f] = finite ? 1 : 2;
+      }
+      const YRange span = g_yrange[f];
+      const bool spanned = !banded && g_yrange_made[f] == 1;
       int inside = 0;
       for (int k = 1; k <= m; ++k) {
         const double off = round_away(static_cast<double>(k - 1) * (c - 1) / m);
         const int idx = g_firsts[b] + static_cast<int>(off);
         int result = 1;
+        const float ty = y[idx - 1];
         if (banded)
-          result = g_banded[f].test(x, y, x[idx - 1], y[idx - 1]);
-        else
-          point_in_contour_(x, y, ff, fl, x[idx - 1], y[idx - 1], result);
+          result = g_banded[f].test(x, y, x[idx - 1], ty);
+        else if (!(spanned && (ty < span.lo || ty > span.hi)))
+          point_in_contour_(x, y, ff, fl, x[idx - 1], ty, result);
         if (result == -1) ++inside;
         if (inside > half || inside + (m - k) <= half) break;  // decided
       }
