@@ -651,9 +651,12 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
       rx[0] = 3.0 * cx[a - 1];
       ry[0] = 3.0 * cy[a - 1];
     }
+    // each chord's weight once (the next row's first weight is this row's second)
+    double r1 = b - 1 >= a + 1 ? chord_weight(cl[a - 1]) : 0.0;
     for (int i = a + 1; i <= b - 1; ++i) {
       const int k = i - a;
-      const double r0 = chord_weight(cl[i - 2]), r1 = chord_weight(cl[i - 1]);
+      const double r0 = r1;
+      r1 = chord_weight(cl[i - 1]);
       sub[k] = r0;
       diag[k] = 2 * (r0 + r1);
       sup[k] = r1;

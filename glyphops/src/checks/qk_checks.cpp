@@ -65,6 +65,12 @@ void message(const char* format, ...) {
 
 constexpr short kStart = 12, kCorner = 13, kCurve = 14, kTangent = 15;
 
+// Whether the first v.size() values at p hold the bits of v.
+template <class T>
+bool same_bits(const std::vector<T>& v, const T* p) {
+  return v.empty() || std::memcmp(v.data(), p, v.size() * sizeof(T)) == 0;
+}
+
 // The last rebuild of the contour area: the points and the area it started from, and what
 // it made. The contour headers depend on nothing else, so a rebuild from the same points
 // and the same area (a check that changed nothing since) takes its result over.
@@ -281,10 +287,10 @@ struct Run {
     LastRebuild& c = session ? session->last_rebuild : last_rebuild;
     const std::size_t words = static_cast<std::size_t>(std::max(area_capacity, 0));
     // the points of the last rebuild (compared once for both takeovers)
+    // (to the bit: the headers of points that differ only in the sign of a zero are the
+    // same, so a rebuild takes over only what it would make itself)
     const bool same_points = c.valid && n >= 0 && c.k.size() == static_cast<std::size_t>(n) &&
-                             std::equal(c.k.begin(), c.k.end(), kinds) &&
-                             std::equal(c.x.begin(), c.x.end(), xs) &&
-                             std::equal(c.y.begin(), c.y.end(), ys);
+                             same_bits(c.k, kinds) && same_bits(c.x, xs) && same_bits(c.y, ys);
     if (same_points && c.before.size() == words &&
         std::equal(c.before.begin(), c.before.end(), area)) {
       std::copy(c.after.begin(), c.after.end(), area);
