@@ -202,6 +202,14 @@ struct CheckSession {
     return pool;
   }
   std::vector<CopyStorage>& spare_copies = copy_pool();
+  // Work storage of the crossing checks (every entry read is set first by the check at
+  // hand; the storage stays over the call).
+  struct CrossingScratch {
+    std::vector<float> boxes, cx, cy;
+    std::vector<int> first, last, contour_of;
+    std::vector<char> valid;
+    std::vector<std::pair<int, int>> pairs;
+  } crossing;
   // Forgets everything the session knows (its storage stays for the next call).
   void forget() {
     last_rebuild.valid = false;
@@ -1092,7 +1100,8 @@ struct WorkCopy {
   // Every pair of sections (first point a < b) whose boxes meet, for which keep(a, b)
   // holds: a sweep over the boxes sorted by their left edge.
   template <class Keep>
-  std::vector<std::pair<int, int>> meeting_pairs(Keep keep) const {
+  void meeting_pairs(Keep keep, std::vector<std::pair<int, int>>& pairs) const {
+    pairs.clear();
     if (shared_boxes) {
       // the sweep once for the boxes of the call's copies, its pairs filtered here
       CheckSession::CopyBoxes& c = *shared_boxes;
@@ -1100,12 +1109,11 @@ struct WorkCopy {
         c.pairs = sweep([](int, int) { return true; });
         c.pairs_made = true;
       }
-      std::vector<std::pair<int, int>> pairs;
       for (const auto& pq : c.pairs)
         if (keep(pq.first, pq.second)) pairs.push_back(pq);
-      return pairs;
+      return;
     }
-    return sweep(keep);
+    pairs = sweep(keep);
   }
   template <class Keep>
   std::vector<std::pair<int, int>> sweep(Keep keep) const {
@@ -1136,10 +1144,17 @@ void intersecting_contours(Run& r) {
   WorkCopy w(r, false);
   if (!w.ok) return;
   const int m = w.contours();
-  std::vector<float> boxes(4 * static_cast<std::size_t>(std::max(m, 0)));
-  std::vector<int> first(m + 1), last(m + 1);
-  std::vector<char> valid(m + 1);
-  std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
+  CheckSession::CrossingScratch own;
+  CheckSession::CrossingScratch& scratch = r.session ? r.session->crossing : own;
+  std::vector<float>& boxes = scratch.boxes;
+  boxes.assign(4 * static_cast<std::size_t>(std::max(m, 0)), 0.0f);
+  std::vector<int>&first = scratch.first, &last = scratch.last;
+  first.assign(static_cast<std::size_t>(m + 1), 0);
+  last.assign(static_cast<std::size_t>(m + 1), 0);
+  std::vector<char>& valid = scratch.valid;
+  valid.assign(static_cast<std::size_t>(m + 1), 0);
+  std::vector<int>& contour_of = scratch.contour_of;
+  contour_of.assign(static_cast<std::size_t>(w.n) + 2, 0);
   for (int j = 1; j <= m; ++j) {
     valid[j] = w.contour(j, first[j], last[j]);
     if (!valid[j]) continue;
@@ -1155,10 +1170,13 @@ void intersecting_contours(Run& r) {
   // contour pairs (a < b) and their sections: the same crossings, in the same order, as
   // trying every pair.
   w.section_boxes(r.session);
-  auto pairs = w.meeting_pairs([&](int i, int k) {
-    const int a = contour_of[i], b = contour_of[k];
-    return a != b && a > 0 && b > 0 && boxes_meet(a, b);
-  });
+  std::vector<std::pair<int, int>>& pairs = scratch.pairs;
+  w.meeting_pairs(
+      [&](int i, int k) {
+        const int a = contour_of[i], b = contour_of[k];
+        return a != b && a > 0 && b > 0 && boxes_meet(a, b);
+      },
+      pairs);
   std::sort(pairs.begin(), pairs.end(), [&](const auto& p, const auto& q) {
     const int pa = contour_of[p.first], pb = contour_of[p.second];
     const int qa = contour_of[q.first], qb = contour_of[q.second];
@@ -1167,7 +1185,9 @@ void intersecting_contours(Run& r) {
     return p < q;
   });
   int count = 0;
-  std::vector<float> cx, cy;
+  std::vector<float>&cx = scratch.cx, &cy = scratch.cy;
+  cx.clear();
+  cy.clear();
   for (const auto& [i, k] : pairs) {
     if (count >= kCrossingCapacity) break;
     float px, py;
@@ -1188,10 +1208,14 @@ void self_overlapping_contours(Run& r) {
   reset_offset_settings(11);
   WorkCopy w(r, true);
   if (!w.ok) return;
-  std::vector<int> contour_of(static_cast<std::size_t>(w.n) + 2, 0);
+  CheckSession::CrossingScratch own;
+  CheckSession::CrossingScratch& scratch = r.session ? r.session->crossing : own;
+  std::vector<int>& contour_of = scratch.contour_of;
+  contour_of.assign(static_cast<std::size_t>(w.n) + 2, 0);
   const int contours = w.contours();
-  std::vector<int> firsts(static_cast<std::size_t>(std::max(contours, 0)) + 1, 0);
-  std::vector<int> lasts(firsts.size(), 0);
+  std::vector<int>&firsts = scratch.first, &lasts = scratch.last;
+  firsts.assign(static_cast<std::size_t>(std::max(contours, 0)) + 1, 0);
+  lasts.assign(firsts.size(), 0);
   for (int j = 1; j <= contours; ++j) {
     int f, l;
     if (!w.contour(j, f, l)) continue;
@@ -1202,11 +1226,13 @@ void self_overlapping_contours(Run& r) {
   // Sections of one contour whose boxes meet, in the order of trying every pair of the
   // contour's sections.
   w.section_boxes(r.session);
-  auto pairs = w.meeting_pairs([&](int i, int k) {
-    return contour_of[i] != 0 && contour_of[i] == contour_of[k];
-  });
+  std::vector<std::pair<int, int>>& pairs = scratch.pairs;
+  w.meeting_pairs(
+      [&](int i, int k) { return contour_of[i] != 0 && contour_of[i] == contour_of[k]; }, pairs);
   std::sort(pairs.begin(), pairs.end());
-  std::vector<float> cx, cy;
+  std::vector<float>&cx = scratch.cx, &cy = scratch.cy;
+  cx.clear();
+  cy.clear();
   int contour = 0, found = 0;
   for (const auto& [i, k] : pairs) {
     const int j = contour_of[i];
@@ -1518,9 +1544,15 @@ void sequence_of_contours(Run& r) {
   for (std::size_t i = 0; i < order.size(); ++i)
     message("new contour # %d should be old contour # %d\n", static_cast<int>(i) + 1, order[i]);
   if (!r.correct) return;
-  std::vector<short> k;
-  std::vector<float> x, y;
-  std::vector<std::int16_t> labels, colours;
+  // the contours in their new order (storage kept from call to call)
+  thread_local std::vector<short> k;
+  thread_local std::vector<float> x, y;
+  thread_local std::vector<std::int16_t> labels, colours;
+  k.clear();
+  x.clear();
+  y.clear();
+  labels.clear();
+  colours.clear();
   for (const int c : order) {
     int f, l;
     if (!r.contour(c, f, l)) return;
@@ -1734,7 +1766,7 @@ struct Extrema {
 void improve_extrema(Run& r, float T) {
   Tangents t(r.capacity, r.session);
   t.whole(r);
-  ContourState before;
+  thread_local ContourState before;  // (its storage kept from call to call)
   bool rebuilt = false;
   for (int j = 1; j <= r.contours() && !r.broken; ++j) {
     int f, l;
