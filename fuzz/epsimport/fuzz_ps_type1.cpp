@@ -58,11 +58,21 @@ void prepare(PS_Environment* env) {
     env->Program_Folder = LIB_String(scratch().folder.c_str());
 }
 
+// Once for each start-up, as the start-up file of the import does: the standard encoding
+// under its usual name (.StandardEncoding makes a new vector of 256 names each time it
+// runs, a third of the allocations of a run when the header made it). A run that changes
+// the vector leaves a state unlike the start-up's, and the environment is made anew.
+void start_up(PS_Environment* env) {
+    static const char kEncoding[] = "/StandardEncoding .StandardEncoding def";
+    PS_Item* program = PS_Create_String_Item(env, LIB_String(kEncoding, sizeof kEncoding - 1, 0));
+    if (PS_Push_Exec_Stack(env, program)) PS_Execute(env);
+}
+
 const char* kHeader =
     "%!PS-AdobeFont-1.0: FZ 001\n"
     "12 dict begin /FontName /FZ def /FontType 1 def /PaintType 0 def\n"
     "/FontMatrix [0.001 0 0 0.001 0 0] readonly def /FontBBox {0 0 1000 1000} readonly def\n"
-    "/Encoding .StandardEncoding def currentdict end\n"
+    "/Encoding StandardEncoding def currentdict end\n"
     "currentfile eexec\n";
 
 // The trailer shows every code and measures it in one string each: show and stringwidth
@@ -113,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(program.data(), 1, program.size(), f);
     std::fclose(f);
 
-    static ps_fuzz::Reused_Environment reused(prepare);
+    static ps_fuzz::Reused_Environment reused(prepare, "/nonexistent-korrin-folder/", start_up);
     PS_Hook = PS_Hook_State{};
     PS_Environment* env = reused.Get();
     if (env == nullptr) return 0;

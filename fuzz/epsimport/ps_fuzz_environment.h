@@ -405,12 +405,15 @@ struct Dict_Entries {
 };
 
 // The target's environment. Prepare (a target's own bindings and fields) runs after each
-// start-up and is part of the start-up state.
+// start-up and after each run's reset, and is part of the start-up state. Start_Up (what a
+// start-up file would define, made once) runs only right after a start-up, before Prepare:
+// what it makes is one of the start-up entries that each reset puts back.
 class Reused_Environment {
 public:
     using Prepare = void (*)(PS_Environment*);
-    explicit Reused_Environment(Prepare prepare, const char* setup_folder = "/nonexistent-korrin-folder/")
-        : prepare_(prepare), setup_folder_(setup_folder) {}
+    explicit Reused_Environment(Prepare prepare, const char* setup_folder = "/nonexistent-korrin-folder/",
+                                Prepare start_up = nullptr)
+        : prepare_(prepare), start_up_(start_up), setup_folder_(setup_folder) {}
 
     // The environment for the next run: as a fresh start-up and its reset left it. The
     // memory in use apart from it is noted: what it holds is counted from there.
@@ -445,6 +448,7 @@ private:
         base_ = VM_State.VM_Used;
         PS_Init(&env_, LIB_String("PS_SETUP.PS"), LIB_String(setup_folder_.c_str()));
         if (env_ == nullptr) return;
+        if (start_up_ != nullptr) start_up_(env_);
         prepare_(env_);
         dicts_[0].Take(env_->System_Dict);
         dicts_[1].Take(env_->User_Dict);
@@ -516,6 +520,7 @@ private:
     }
 
     Prepare prepare_;
+    Prepare start_up_;
     std::string setup_folder_;
     PS_Environment* env_ = nullptr;
     int32_t base_ = 0;       // memory in use when the environment was started

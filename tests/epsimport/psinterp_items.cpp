@@ -136,6 +136,52 @@ TEST_F(PsItems, PartViewsShareTheBody) {
     PS_Free_Item(env, &alias);
 }
 
+// A dictionary read under a key object's text or under a C string finds what a read
+// under the text itself finds: part views of a string by their own bytes only, numbers and
+// booleans by their text forms, an empty text or a missing dictionary nothing.
+TEST_F(PsItems, LookupsWithoutATextObject) {
+    PS_Item* d = PS_Create_Dict_Item(env, 7);
+    PS_Item* whole = PS_Create_String_Item(env, LIB_String("lenIVxyz"));
+    struct Entry { const char* text; int32_t value; } entries[] = {{"lenIV", 1}, {"lenIVxyz", 2}, {"IVx", 3}};
+    for (const Entry& e : entries) {
+        // The dictionary takes the only reference of each new value and key.
+        PS_Item* error = PS_Dict_Put_Text(env, d, LIB_String(e.text), PS_Create_Integer_Item(env, e.value));
+        PS_Release_Item(env, &error);
+    }
+    PS_Item* error = PS_Dict_Put(env, d, PS_Create_Integer_Item(env, 42), PS_Create_Integer_Item(env, 4));
+    PS_Release_Item(env, &error);
+
+    struct Case { PS_Item* key; int32_t expected; } cases[] = {
+        {PS_Create_Literal_Name_Item(env, LIB_String("lenIV")), 1},
+        {PS_Create_Name_Item(env, LIB_String("lenIVxyz")), 2},
+        {PS_Create_Substring_Item(env, whole, 1, 5), 1},  // "lenIV" of the longer body
+        {PS_Create_Substring_Item(env, whole, 4, 3), 3},  // "IVx"
+        {PS_Create_Substring_Item(env, whole, 1, 4), 0},  // "lenI": no entry
+        {PS_Create_String_Item(env, LIB_String("")), 0},
+        {PS_Create_Integer_Item(env, 42), 4},
+        {PS_Create_Integer_Item(env, 43), 0},
+        {PS_Create_Boolean_Item(env, 1), 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.key, nullptr);
+        const std::string text = text_form(c.key);
+        PS_Item* by_key = PS_Dict_Get_Key(d, c.key);
+        PS_Item* by_text = PS_Dict_Get(d, LIB_String(text.c_str()));
+        PS_Item* by_c_string = PS_Dict_Get(d, text.c_str());
+        EXPECT_EQ(by_key, by_text) << text;
+        EXPECT_EQ(by_c_string, by_text) << text;
+        EXPECT_EQ(by_key == nullptr ? 0 : by_key->value.integer, c.expected) << text;
+        for (PS_Item** i : {&by_key, &by_text, &by_c_string}) PS_Release_Item(env, i);
+    }
+    // A missing dictionary or key text finds nothing.
+    EXPECT_EQ(PS_Dict_Get(nullptr, "lenIV"), nullptr);
+    EXPECT_EQ(PS_Dict_Get(d, static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(PS_Dict_Get_Key(d, nullptr), nullptr);
+    EXPECT_EQ(PS_Dict_Get_Key(nullptr, cases[0].key), nullptr);
+    for (Case& c : cases) PS_Free_Item(env, &c.key);
+    for (PS_Item** i : {&d, &whole}) PS_Free_Item(env, i);
+}
+
 TEST_F(PsItems, ManyHoldersOfOneObject) {
     // The array operator fills every element with one object: 40,000 holders must keep
     // it alive (a 16-bit count would wrap past 32,767) and free it once.

@@ -100,6 +100,10 @@ uint32_t PS_Dict_Hash(const LIB_String& key_text, int32_t capacity);
 uint32_t PS_Dict_Hash_Bytes(const char* text, uint32_t length);
 int32_t PS_Dict_Find_Slot(PS_Item* dict, PS_Item* key);
 PS_Item* PS_Dict_Get(PS_Item* dict, const LIB_String& key_text);
+// The same lookups without making a text object: under a C string, and under the text of a
+// key object (a name, string, number or boolean, as PS_Create_StringVal gives it).
+PS_Item* PS_Dict_Get(PS_Item* dict, const char* key_text);
+PS_Item* PS_Dict_Get_Key(PS_Item* dict, const PS_Item* key);
 PS_Item* PS_Dict_Get_Item(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item** result);
 PS_Item* PS_Dict_Put(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item* value);
 PS_Item* PS_Dict_Put_Text(PS_Environment* env, PS_Item* dict, const LIB_String& key_text,

@@ -298,24 +298,42 @@ int32_t PS_Dict_Find_Slot(PS_Item* dict, PS_Item* key) {
     return find_key(dict_body(dict), key);
 }
 
-PS_Item* PS_Dict_Get(PS_Item* dict, const LIB_String& key_text) {
+namespace {
+
+PS_Item* get_bytes(PS_Item* dict, const char* text, uint32_t length) {
     PS_Dict_Body* body = dict_body(dict);
     if (body == nullptr) {
-        std::cout << "%%>>> !!! No Dict !!! >>> " << key_text.Length() << " ";
-        LIB_String_Write(std::cout, key_text) << std::endl;
+        std::cout << "%%>>> !!! No Dict !!! >>> " << length << " ";
+        if (text != nullptr) std::cout.write(text, length);
+        std::cout << std::endl;
         return nullptr;
     }
-    if (key_text.IsEmpty()) {
+    if (length == 0) {
         return nullptr;
     }
-    int32_t slot = probe(body, key_text.Text(), key_text.Length(),
-                         PS_Dict_Hash_Bytes(key_text.Text(), key_text.Length()), nullptr);
+    int32_t slot = probe(body, text, length, PS_Dict_Hash_Bytes(text, length), nullptr);
     if (slot < 0) {
         return nullptr;
     }
     PS_Item* value = body->values[slot];
     PS_Retain_Item(value);
     return value;
+}
+
+}  // namespace
+
+PS_Item* PS_Dict_Get(PS_Item* dict, const LIB_String& key_text) {
+    return get_bytes(dict, key_text.Text(), key_text.Length());
+}
+
+PS_Item* PS_Dict_Get(PS_Item* dict, const char* key_text) {
+    return get_bytes(dict, key_text, key_text == nullptr ? 0 : static_cast<uint32_t>(std::strlen(key_text)));
+}
+
+PS_Item* PS_Dict_Get_Key(PS_Item* dict, const PS_Item* key) {
+    PS_Key_Text text;
+    PS_Key_Text_Of(key, text);
+    return get_bytes(dict, text.data, text.length);
 }
 
 PS_Item* PS_Dict_Get_Item(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item** result) {

@@ -52,6 +52,7 @@ Piece make_piece(const TGF_LC_Node* a, const TGF_LC_Node* b, float start) {
 
 std::vector<Piece> make_pieces(const std::vector<const TGF_LC_Node*>& nodes) {
     std::vector<Piece> pieces;
+    if (nodes.size() > 1) pieces.reserve(nodes.size() - 1);
     float s = 0;
     for (size_t j = 0; j + 1 < nodes.size(); ++j) {
         Piece p = make_piece(nodes[j], nodes[j + 1], s);
@@ -79,27 +80,61 @@ size_t piece_at(const std::vector<Piece>& pieces, double s, size_t hint) {
     return i;
 }
 
-void evaluate(const Piece* p, float s, double* x, double* y) {
-    if (p->arc) {
-        if (std::fabs(p->r) <= 1e-19) {
-            *x = p->cx;
-            *y = p->cy;
-            return;
-        }
-        double t = (s - p->s0) / p->r;
-        double c = std::cos(t), sn = std::sin(t);
-        double ux = p->x0 - p->cx, uy = p->y0 - p->cy;
-        *x = p->cx + ux * c - uy * sn;
-        *y = p->cy + ux * sn + uy * c;
-    } else {
-        double len = p->s1 - p->s0;
-        double f = len <= 1e-19 ? 0 : (s - p->s0) / len;
-        *x = p->x0 + f * (p->x1 - p->x0);
-        *y = p->y0 + f * (p->y1 - p->y0);
-    }
-}
+// A piece's point at arc length s, from the values of the piece that do not depend on s
+// (made once for the run of samples that fall on the piece).
+struct Evaluator {
+    bool arc = false, degenerate = false;
+    float s0 = 0, r = 0;
+    float x0 = 0, y0 = 0, cx = 0, cy = 0;
+    float dx = 0, dy = 0;  // the chord of a straight piece
+    double ux = 0, uy = 0, len = 0;
 
-float deviation(std::vector<Piece>& source, const std::vector<Piece>& approx, float a, float b) {
+    explicit Evaluator(const Piece& p) : arc(p.arc != 0), s0(p.s0), r(p.r), x0(p.x0), y0(p.y0), cx(p.cx), cy(p.cy) {
+        if (arc) {
+            degenerate = std::fabs(p.r) <= 1e-19;
+            ux = p.x0 - p.cx;
+            uy = p.y0 - p.cy;
+        } else {
+            len = p.s1 - p.s0;
+            dx = p.x1 - p.x0;
+            dy = p.y1 - p.y0;
+        }
+    }
+    void at(float s, double* x, double* y) const {
+        if (arc) {
+            if (degenerate) {
+                *x = cx;
+                *y = cy;
+                return;
+            }
+            double t = (s - s0) / r;
+            double c = std::cos(t), sn = std::sin(t);
+            *x = cx + ux * c - uy * sn;
+            *y = cy + ux * sn + uy * c;
+        } else {
+            double f = len <= 1e-19 ? 0 : (s - s0) / len;
+            *x = x0 + f * dx;
+            *y = y0 + f * dy;
+        }
+    }
+};
+
+// The samples of the source run: where they fall and the source's point there. They
+// depend on the run and the sample step alone, not on the approximation, so they are made
+// once for all the rounds of a run (each round only evaluates the approximation). The list
+// of a run of huge arcs takes a quarter of a megabyte: its room is kept for the thread's
+// next runs rather than taken anew for each.
+struct Samples {
+    struct Sample {
+        double at;     // arc length on the source
+        size_t piece;  // the source piece it falls on
+        double x, y;   // the source's point there
+    };
+    double step = -1;
+    std::vector<Sample> list;
+};
+
+float deviation(std::vector<Piece>& source, const std::vector<Piece>& approx, float a, float b, Samples& samples) {
     if (source.empty() || approx.empty()) return 0;
     float g = source.front().s0, o = source.back().s1;
     float l = approx.front().s0, u = approx.back().s1;
@@ -113,21 +148,39 @@ float deviation(std::vector<Piece>& source, const std::vector<Piece>& approx, fl
         w = (u - l) / (o - g);
     }
     for (Piece& p : source) p.deviation = -1;
+    if (samples.step != A) {
+        samples.step = A;
+        samples.list.clear();
+        size_t si = 0;
+        const double stop = o + A / 2 + b;
+        for (int64_t k = 1;; ++k) {
+            double m = g + k * A;
+            if (m > stop || k > 2 * static_cast<int64_t>(TGF_To_Points_Max_Samples) + 2) break;
+            double mm = std::min<double>(m, o);
+            size_t next = piece_at(source, mm, si);
+            Samples::Sample sample{mm, next, 0, 0};
+            Evaluator(source[next]).at(static_cast<float>(mm), &sample.x, &sample.y);
+            samples.list.push_back(sample);
+            si = next;
+        }
+    }
     float largest = 0;
-    size_t si = 0, ai = 0;
-    const double stop = o + A / 2 + b;
-    for (int64_t k = 1;; ++k) {
-        double m = g + k * A;
-        if (m > stop || k > 2 * static_cast<int64_t>(TGF_To_Points_Max_Samples) + 2) break;
-        double mm = std::min<double>(m, o);
-        double am = std::min<double>(u, l + w * (mm - g));
-        si = piece_at(source, mm, si);
-        ai = piece_at(approx, am, ai);
-        double sx, sy, qx, qy;
-        evaluate(&source[si], static_cast<float>(mm), &sx, &sy);
-        evaluate(&approx[ai], static_cast<float>(am), &qx, &qy);
-        float d = static_cast<float>((sx - qx) * (sx - qx) + (sy - qy) * (sy - qy));
-        source[si].deviation = std::max(source[si].deviation, d);
+    size_t ai = 0;
+    float end_of_piece = approx[0].s1;
+    Evaluator e(approx[0]);
+    for (const Samples::Sample& sample : samples.list) {
+        double am = std::min<double>(u, l + w * (sample.at - g));
+        // Most samples fall on the piece of the last one.
+        if (ai + 1 < approx.size() && end_of_piece < am) {
+            ai = piece_at(approx, am, ai);
+            end_of_piece = approx[ai].s1;
+            e = Evaluator(approx[ai]);
+        }
+        double qx, qy;
+        e.at(static_cast<float>(am), &qx, &qy);
+        float d = static_cast<float>((sample.x - qx) * (sample.x - qx) + (sample.y - qy) * (sample.y - qy));
+        float& piece_deviation = source[sample.piece].deviation;
+        piece_deviation = std::max(piece_deviation, d);
         largest = std::max(largest, d);
     }
     return largest;
@@ -277,6 +330,7 @@ struct Converter {
         const size_t base = out.size();
         const size_t e = std::max<size_t>(base, 1);
         std::vector<const TGF_LC_Node*> run_nodes;
+        run_nodes.reserve(run.size());
         for (int32_t k : run) run_nodes.push_back(nodes[k]);
         std::vector<Piece> source = make_pieces(run_nodes);
         if (source.empty()) return;
@@ -284,17 +338,20 @@ struct Converter {
         std::vector<int32_t> best_counts;
         float best = -1;
         bool extra = false;
+        thread_local Samples samples;
+        samples.step = -1;
         for (int round = 0; round < TGF_To_Points_Max_Rounds; ++round) {
             extra = place(source, base, e, end, at_walk_end);
             int32_t n = 0;
             TGF_LC_Node* list = TGF_Point_Array_To_Nodes(group, out.data(), static_cast<int32_t>(out.size()),
                                                          static_cast<int32_t>(e), static_cast<int32_t>(out.size()), &n);
             std::vector<const TGF_LC_Node*> approx_nodes;
+            approx_nodes.reserve(n > 0 ? static_cast<size_t>(n) : 0);
             for (const TGF_LC_Node* q = list; q != nullptr; q = q->next) approx_nodes.push_back(q);
             std::vector<Piece> approx = make_pieces(approx_nodes);
             TGF_Free_Node_List(&list, tgf_detail::Zone_Of(group));
             if (extra && !approx.empty()) approx.pop_back();
-            float d = deviation(source, approx, a, b);
+            float d = deviation(source, approx, a, b, samples);
             if (best < 0 || d < best) {
                 best = d;
                 best_counts.clear();

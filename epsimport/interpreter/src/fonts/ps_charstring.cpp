@@ -131,7 +131,7 @@ void curve_by(PS_Environment* env, PS_GState* g, const float* d) {
 
 PS_Item* font_private(PS_Environment* env, PS_GState* g) {
     if (g == nullptr || g->Font == nullptr || g->Font->type != PS_TYPE_DICT) return nullptr;
-    PS_Item* priv = PS_Dict_Get(g->Font, LIB_String("Private"));
+    PS_Item* priv = PS_Dict_Get(g->Font, "Private");
     // An entry that is no dictionary is no Private: its reference goes back, and the
     // pointer with it (the font still holds the entry).
     if (priv != nullptr && priv->type != PS_TYPE_DICT) {
@@ -147,7 +147,7 @@ int32_t font_len_iv(PS_Environment* env, PS_GState* g) {
 
 int32_t len_iv_of_private(PS_Environment* env, PS_Item* priv) {
     if (priv == nullptr) return 4;
-    PS_Item* len_iv = PS_Dict_Get(priv, LIB_String("lenIV"));
+    PS_Item* len_iv = PS_Dict_Get(priv, "lenIV");
     int32_t n = 4;
     if (len_iv != nullptr && len_iv->type == PS_TYPE_INTEGER) {
         n = len_iv->value.integer < 0 ? -1 : len_iv->value.integer;
@@ -163,7 +163,7 @@ PS_Item* private_array(PS_Environment* env, const char* name, PS_Item** array) {
     *array = nullptr;
     PS_Item* priv = font_private(env, PS_Get_GState(env));
     if (priv == nullptr) return PS_Raise_Error(env, "undefined");
-    PS_Item* entry = PS_Dict_Get(priv, LIB_String(name));
+    PS_Item* entry = PS_Dict_Get(priv, name);
     PS_Release_Item(env, &priv);
     if (entry == nullptr) return PS_Raise_Error(env, "undefined");
     if (entry->type != PS_TYPE_ARRAY) {
@@ -357,7 +357,7 @@ void PS_Clear_Type1_BuildChar_Stack(PS_Environment* env) {
 
 int32_t PS_T1_Font_Len_IV(PS_Environment* env, PS_Item* font) {
     if (font == nullptr || font->type != PS_TYPE_DICT) return 4;
-    PS_Item* priv = PS_Dict_Get(font, LIB_String("Private"));
+    PS_Item* priv = PS_Dict_Get(font, "Private");
     if (priv != nullptr && priv->type != PS_TYPE_DICT) {
         PS_Release_Item(env, &priv);
         priv = nullptr;
@@ -433,7 +433,7 @@ void PS_Type1_CharString(PS_Environment* env, PS_Item* charstring, int* status) 
 }
 
 PS_Item* PS_Type1_Fill_Glyph(PS_Environment* env) {
-    PS_Item* fill = PS_Dict_Get(env->System_Dict, LIB_String("fill"));
+    PS_Item* fill = PS_Dict_Get(env->System_Dict, "fill");
     PS_Item* result = nullptr;
     if (fill != nullptr) {
         const int32_t before = PS_Stack_Count(env->Oper_Stack);
@@ -456,9 +456,9 @@ PS_Item* PS_Type1_Fill_Glyph(PS_Environment* env) {
 PS_Item* PS_Type1_Font_Parts(PS_Environment* env, PS_Item* font, PS_Item** font_matrix,
                              PS_Item** char_strings, PS_Item** encoding) {
     const bool dict = font != nullptr && font->type == PS_TYPE_DICT;
-    *font_matrix = dict ? PS_Dict_Get(font, LIB_String("FontMatrix")) : nullptr;
-    *char_strings = dict ? PS_Dict_Get(font, LIB_String("CharStrings")) : nullptr;
-    *encoding = dict ? PS_Dict_Get(font, LIB_String("Encoding")) : nullptr;
+    *font_matrix = dict ? PS_Dict_Get(font, "FontMatrix") : nullptr;
+    *char_strings = dict ? PS_Dict_Get(font, "CharStrings") : nullptr;
+    *encoding = dict ? PS_Dict_Get(font, "Encoding") : nullptr;
     if (*font_matrix != nullptr && *char_strings != nullptr && *encoding != nullptr) {
         return nullptr;
     }

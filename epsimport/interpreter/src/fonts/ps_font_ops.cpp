@@ -131,7 +131,7 @@ bool PS_Font_Outline_Path(const LIB_String& name, LIB_String& path) {
 
 PS_Item* PS_Check_Font(PS_Environment* env, PS_Item* font) {
     if (font == nullptr || font->type != PS_TYPE_DICT) return PS_Raise_Error(env, "invalidfont");
-    PS_Item* type = PS_Dict_Get(font, LIB_String("FontType"));
+    PS_Item* type = PS_Dict_Get(font, "FontType");
     PS_Item* matrix = nullptr;
     PS_Item* encoding = nullptr;
     PS_Item* box = nullptr;
@@ -139,20 +139,20 @@ PS_Item* PS_Check_Font(PS_Environment* env, PS_Item* font) {
     bool ok = type != nullptr && type->type == PS_TYPE_INTEGER && type->value.integer >= 1 &&
               type->value.integer <= 3;
     if (ok) {
-        matrix = PS_Dict_Get(font, LIB_String("FontMatrix"));
+        matrix = PS_Dict_Get(font, "FontMatrix");
         ok = matrix_fault(matrix) == nullptr;
     }
     if (ok) {
-        encoding = PS_Dict_Get(font, LIB_String("Encoding"));
+        encoding = PS_Dict_Get(font, "Encoding");
         ok = encoding != nullptr && encoding->type == PS_TYPE_ARRAY &&
              ps_ops::view_length(encoding) == 256;
     }
     if (ok) {
-        box = PS_Dict_Get(font, LIB_String("FontBBox"));
+        box = PS_Dict_Get(font, "FontBBox");
         ok = box != nullptr;
     }
     if (ok && type->value.integer == 3) {
-        build = PS_Dict_Get(font, LIB_String("BuildChar"));
+        build = PS_Dict_Get(font, "BuildChar");
         ok = build != nullptr;
     }
     release(env, type, matrix, encoding);
@@ -251,7 +251,7 @@ PS_Item* PS_Function_scalefont(PS_Environment* env) {
     PS_Item* error = PS_Check_Font(env, font);
     PS_Item* copy = nullptr;
     if (error == nullptr) {
-        PS_Item* old = PS_Dict_Get(font, LIB_String("FontMatrix"));
+        PS_Item* old = PS_Dict_Get(font, "FontMatrix");
         float f[9], s[9], m[9];
         matrix_of(old, f);
         PS_Release_Item(env, &old);
@@ -273,7 +273,7 @@ PS_Item* PS_Function_makefont(PS_Environment* env) {
     if (PS_Item* error = PS_Check_Operands_2(env, PS_TYPE_ARRAY, PS_TYPE_DICT)) return error;
     PS_Item* matrix = PS_Pop_Oper_Stack(env);
     PS_Item* font = PS_Pop_Oper_Stack(env);
-    PS_Item* old = PS_Dict_Get(font, LIB_String("FontMatrix"));
+    PS_Item* old = PS_Dict_Get(font, "FontMatrix");
     PS_Item* error = nullptr;
     if (const char* fault = matrix_fault(matrix)) {
         error = PS_Raise_Error(env, fault);

@@ -103,7 +103,7 @@ void PS_Type1_Fill_Extra_Glyph_Table(PS_Glyph_Table_Entry* table) {
 
 PS_Item* PS_Type1_Font_Type(PS_Environment* env, PS_Item* font, PS_Item** font_type) {
     *font_type = font != nullptr && font->type == PS_TYPE_DICT
-                     ? PS_Dict_Get(font, LIB_String("FontType"))
+                     ? PS_Dict_Get(font, "FontType")
                      : nullptr;
     return *font_type == nullptr ? PS_Raise_Error(env, "invalidfont") : nullptr;
 }
@@ -111,8 +111,8 @@ PS_Item* PS_Type1_Font_Type(PS_Environment* env, PS_Item* font, PS_Item** font_t
 PS_Item* PS_Type3_Font_Parts(PS_Environment* env, PS_Item* font, PS_Item** build_char,
                              PS_Item** encoding) {
     const bool dict = font != nullptr && font->type == PS_TYPE_DICT;
-    *build_char = dict ? PS_Dict_Get(font, LIB_String("BuildChar")) : nullptr;
-    *encoding = dict ? PS_Dict_Get(font, LIB_String("Encoding")) : nullptr;
+    *build_char = dict ? PS_Dict_Get(font, "BuildChar") : nullptr;
+    *encoding = dict ? PS_Dict_Get(font, "Encoding") : nullptr;
     if (*build_char != nullptr && *encoding != nullptr) return nullptr;
     release_all(env, {build_char, encoding});
     return PS_Raise_Error(env, "invalidfont");
@@ -245,7 +245,7 @@ PS_Item* PS_Type1_Read_Font(PS_Environment* env, LIB_String& text1, const LIB_St
         }
         identity(g->CTM);
         identity(g->Inverse_CTM);
-        PS_Item* name = PS_Dict_Get(font, LIB_String("FontName"));
+        PS_Item* name = PS_Dict_Get(font, "FontName");
         text1 = name != nullptr ? text_of(name) : LIB_String();
         release_all(env, {&name});
         PS_Item* font_type = nullptr;

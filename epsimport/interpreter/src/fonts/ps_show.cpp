@@ -49,9 +49,7 @@ PS_Item* entry_of(PS_Item* dict, PS_Item* key) {
         (key->type & PS_KEY_TYPES) == 0) {
         return nullptr;
     }
-    LIB_String text;
-    PS_Create_StringVal(key, text);
-    return PS_Dict_Get(dict, text);
+    return PS_Dict_Get_Key(dict, key);
 }
 
 // The Encoding entry of a code (null beyond the last entry).
@@ -63,10 +61,10 @@ PS_Item* glyph_name(const Font_Info& info, int code) {
 PS_Item* PS_Show_Font_Info(PS_Environment* env, PS_Item* font, Font_Info& info) {
     info.env = env;
     if (font == nullptr || font->type != PS_TYPE_DICT) return PS_Raise_Error(env, "invalidfont");
-    PS_Item* matrix = PS_Dict_Get(font, LIB_String("FontMatrix"));
-    PS_Item* type = PS_Dict_Get(font, LIB_String("FontType"));
-    PS_Item* encoding = PS_Dict_Get(font, LIB_String("Encoding"));
-    PS_Item* box = PS_Dict_Get(font, LIB_String("FontBBox"));
+    PS_Item* matrix = PS_Dict_Get(font, "FontMatrix");
+    PS_Item* type = PS_Dict_Get(font, "FontType");
+    PS_Item* encoding = PS_Dict_Get(font, "Encoding");
+    PS_Item* box = PS_Dict_Get(font, "FontBBox");
     bool ok = matrix != nullptr && matrix->type == PS_TYPE_ARRAY &&
               ps_ops::view_length(matrix) == 6;
     float v[6] = {};
@@ -86,13 +84,13 @@ PS_Item* PS_Show_Font_Info(PS_Environment* env, PS_Item* font, Font_Info& info) 
         for (int i = 0; i < 9; ++i) info.F[i] = rows[i];
         info.encoding = encoding;
         encoding = nullptr;
-        info.metrics = PS_Dict_Get(font, LIB_String("Metrics"));
+        info.metrics = PS_Dict_Get(font, "Metrics");
         if (info.font_type == 3) {
-            info.build_char = PS_Dict_Get(font, LIB_String("BuildChar"));
+            info.build_char = PS_Dict_Get(font, "BuildChar");
             ok = info.build_char != nullptr;
         } else {
-            info.kerning = PS_Dict_Get(font, LIB_String("Kerning"));
-            info.char_strings = PS_Dict_Get(font, LIB_String("CharStrings"));
+            info.kerning = PS_Dict_Get(font, "Kerning");
+            info.char_strings = PS_Dict_Get(font, "CharStrings");
             info.len_iv = PS_T1_Font_Len_IV(env, font);
         }
     }
