@@ -1,9 +1,18 @@
 // Fuzz target: a small bitmap traced through the element stage. The input's first two
 // bytes give the width and height (at most 64 each), the third the parameter set (the
 // editor's estimated tolerances, interpolated ranges or fixed tolerances), the rest the
-// pixels, a bit each. Every run must end with a traced character or a status, and a
-// traced character's contours must hold their points.
+// pixels as run lengths: each byte the length of the next run, white and black in turn
+// (white first), along the scan lines one after another (a run goes on into the next
+// line); the pixels after the last run are white. Every bitmap of that size is an input
+// (a run of zero joins its neighbours), and an input changes between white and black at
+// most once a byte. Read a bit a pixel, a mutation of a bitmap's bytes scattered specks
+// over it, and the fuzzer's bitmaps soon were mostly specks, each traced as a contour of
+// its own: such a bitmap took several times as long as a character's shape of its size.
+// Every run must end with a traced character or a status, and a traced character's
+// contours must hold their points.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -44,18 +53,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TraceParams p = params_for(data[2] % 4);
   data += 3;
   size -= 3;
-  auto at = [&](int x, int y) {
-    const std::size_t bit = static_cast<std::size_t>(y) * w + x;
-    return bit / 8 < size && (data[bit / 8] >> (bit % 8) & 1);
-  };
+  // The bitmap, x * h + y a pixel, from the runs.
+  static fuzz_support::Area<std::uint8_t> pixels(64 * 64);
+  std::uint8_t* black = pixels.zeroed();
+  const std::size_t total = static_cast<std::size_t>(w) * h;
+  std::size_t at_pixel = 0;
+  for (std::size_t i = 0; i < size && at_pixel < total; ++i) {
+    const std::size_t end = std::min(total, at_pixel + data[i]);
+    if (i % 2 == 1) std::memset(black + at_pixel, 1, end - at_pixel);
+    at_pixel = end;
+  }
+  auto at = [&](int x, int y) { return black[static_cast<std::size_t>(x) * h + y] != 0; };
   // Scan lines: a column of the bitmap each, runs of black rows as transition pairs.
   std::vector<std::int16_t> runs(static_cast<std::size_t>(w) * (h + 2) + 16);
-  // The line index is made once and cleared for each run (two vectors of 15002 words
-  // made element by element cost more than many a small trace).
+  // The line index is made once (two vectors of 15002 words made element by element cost
+  // more than many a small trace) and is all zero as each run starts: the tracer writes
+  // the entries of the bitmap's lines and of the two lines it adds, and those of the last
+  // run are cleared (not the whole index).
   static fuzz_support::Area<std::int32_t> line_starts(tracer::kLineIndexEntries),
       line_counts(tracer::kLineIndexEntries);
-  std::int32_t* starts = line_starts.zeroed();
-  std::int32_t* counts = line_counts.zeroed();
+  static int written = tracer::kLineIndexEntries;
+  std::int32_t* starts = line_starts.data();
+  std::int32_t* counts = line_counts.data();
+  std::memset(starts, 0, sizeof(std::int32_t) * static_cast<std::size_t>(written));
+  std::memset(counts, 0, sizeof(std::int32_t) * static_cast<std::size_t>(written));
+  written = w + 2;
   int word = 0;
   for (int x = 0; x < w; ++x) {
     starts[x] = word;

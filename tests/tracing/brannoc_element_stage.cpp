@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "element_trace.h"
 #include "section_geometry.h"
@@ -264,6 +266,45 @@ TEST(ElementStage, DrawnStraightShapesGetACornerPointAtEveryVertex) {
       ASSERT_EQ(trace_bitmap(b, editor_params(), out), 0) << c.name;
       expect_corners_only(out, {c.shape}, kPi / 4, std::string(c.name) + (noisy ? " noisy" : ""));
     }
+  }
+}
+
+// Each contour of a character is traced on its own: beside other shapes (a star, a ring, a
+// bar and a row of small discs, with each of the three parameter sets) a shape comes out
+// point for point as when it is the character's only one.
+TEST(ElementStage, ContourTracesAsAloneBesideOtherShapes) {
+  std::vector<std::vector<Poly>> shapes = {
+      {regular(70.3, 70.2, 60, 24, 90, 30)},
+      {regular(200.3, 70.2, 50, 40, 0), regular(200.3, 70.2, 30, 40, 0)},
+      {{{20.3, 150.2}, {260.3, 150.2}, {260.3, 190.2}, {20.3, 190.2}}},
+  };
+  for (int k = 0; k < 12; ++k) shapes.push_back({regular(25.3 + 20 * k, 230.2, 4 + k % 4, 12, 0)});
+  const TraceParams params[] = {editor_params(), range_params(), fixed_params()};
+  auto key = [](const std::vector<TracedPoint>& c) {
+    std::vector<std::tuple<double, double, int>> k;
+    for (const TracedPoint& p : c) k.emplace_back(p.x, p.y, p.kind);
+    return k;
+  };
+  for (int set = 0; set < 3; ++set) {
+    std::vector<Poly> all;
+    for (const auto& s : shapes) all.insert(all.end(), s.begin(), s.end());
+    TracedOutline together;
+    ASSERT_EQ(trace_bitmap(fill(all, 280, 250), params[set], together), 0) << set;
+    std::multiset<std::vector<std::tuple<double, double, int>>> left;
+    for (const auto& c : together) left.insert(key(c));
+    std::size_t alone_contours = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      TracedOutline alone;
+      ASSERT_EQ(trace_bitmap(fill(shapes[i], 280, 250), params[set], alone), 0) << set << " " << i;
+      for (const auto& c : alone) {
+        ++alone_contours;
+        const auto it = left.find(key(c));
+        EXPECT_NE(it, left.end()) << "set " << set << ": a contour of shape " << i
+                                  << " is traced otherwise beside the others";
+        if (it != left.end()) left.erase(it);
+      }
+    }
+    EXPECT_EQ(together.size(), alone_contours) << set;
   }
 }
 

@@ -8,7 +8,9 @@ namespace {
 int first_vertex(const Element* e) { return e->previous ? e->previous->last + 1 : ts::el.first; }
 
 Element* take(int& next_free) {
-  Element* r = &ts::el.elements[next_free++];
+  auto& el = ts::el;
+  Element* r = &el.elements[next_free++];
+  if (next_free > el.elements_written) el.elements_written = next_free;
   *r = Element();
   return r;
 }

@@ -1,6 +1,7 @@
 // The element stage: its driver over the contours of a character, the element chain and
 // the routines that keep the chain and the vertex list consistent, the run parameters
 // and the polygon fallback.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ void free_stage() {
 
 ElementStageView element_stage() {
   auto& el = ts::el;
+  el.elements_written = 1 << 30;  // the caller may write any record
   return {el.tolerance, el.corner_size, el.min_line, el.corner_angle, el.element_switch,
           el.polygon_only, el.vertices, el.first, el.last, el.repeat, el.closed, el.elements,
           el.head, el.tail};
@@ -62,17 +64,26 @@ short initpara(const TraceParams* params) {
 
 short inelmem(int& capacity) {
   auto& el = ts::el;
+  bool fresh = false;
   if (!el.elements) {
     el.elements = static_cast<Element*>(zmemhalloc(128, sizeof(Element)));
+    fresh = true;
   } else if (el.element_capacity != 128) {
     el.elements = static_cast<Element*>(zmemrehalloc(el.elements, 0, 128, sizeof(Element)));
+    fresh = true;
   }
   if (!el.elements) {
     capacity = el.element_capacity = 0;
+    el.elements_written = 0;
     return report(1, "inelmem", kNoMemory);
   }
   capacity = el.element_capacity = 128;
-  for (int i = 0; i < 128; ++i) el.elements[i] = Element();
+  // Every record as a fresh one: those of a kept array beyond the ones the last contour
+  // wrote are so already (clearing all 128 of them for every contour took nearly a third
+  // of the time of a character of a few hundred small contours).
+  const int written = fresh ? 128 : std::min(el.elements_written, 128);
+  for (int i = 0; i < written; ++i) el.elements[i] = Element();
+  el.elements_written = 0;
   el.head = el.tail = nullptr;
   return 0;
 }
@@ -82,6 +93,7 @@ short clelmem() {
   zmemfree(el.elements);
   el.elements = nullptr;
   el.element_capacity = 0;
+  el.elements_written = 0;
   el.head = el.tail = nullptr;
   return 0;
 }
@@ -301,6 +313,7 @@ short calcqk(int& element_capacity, double merge_distance) {
   if (!el.elements) return report(1, "calcqk", kNoMemory);
   Element& first = el.elements[0];
   first = Element();
+  if (el.elements_written < 1) el.elements_written = 1;
   first.last = el.last + el.repeat;
   first.arc = Elen(el.first, first.last);
   first.kind = 0;

@@ -59,6 +59,7 @@ struct ElementStage {
   double open_start_x = 0, open_start_y = 0;
   Element* elements = nullptr;
   int element_capacity = 0;
+  int elements_written = 0;         // records from the first that may differ from fresh ones
   Element* head = nullptr;
   Element* tail = nullptr;
   void* scratch = nullptr;
