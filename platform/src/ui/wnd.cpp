@@ -1034,13 +1034,18 @@ void CWnd::SendNotifyFrom(int id, UINT code, HWND from) {
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
+// The folder of the running binary, looked up once: every data path of the suite is made
+// from it, some for every object made.
 std::string platform::ExeFolder() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  std::string p(buf, static_cast<size_t>(n));
-  const size_t slash = p.rfind('/');
-  return slash == std::string::npos ? "./" : p.substr(0, slash + 1);
+  static const std::string folder = [] {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string("./");
+    std::string p(buf, static_cast<size_t>(n));
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string("./") : p.substr(0, slash + 1);
+  }();
+  return folder;
 }
 
 namespace {
