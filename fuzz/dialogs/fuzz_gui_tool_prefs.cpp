@@ -3,17 +3,18 @@
 //
 // One dialog window serves the whole process: making the window and its controls for
 // every input took nearly all of a run (some 17 ms of processor time under the
-// sanitizers, about 11 runs a second). The first state of a run is that of a dialog just
-// opened without a preference file: its lists and combo boxes emptied, its dialog objects
-// made by reading a damaged file (the dialog's own way back to the defaults, as at the
-// first reading) and the plain values the first ones. Making the objects took about half
-// of a run again, and a damaged input (most of what the fuzzer makes) brings the dialog
-// back to that state by itself. So before each run the whole state of the dialog (its
-// values, every field of its objects, every control with its items, the folders it
-// lists: tool_dialog_state.h) is compared with the record made in the first state, and
-// the dialog is brought back only where anything differs; the record after bringing it
-// back must then be the first one. What a run reads therefore never depends on an
-// earlier input.
+// sanitizers, about 11 runs a second). Every run starts from one first state: that of a
+// dialog just opened without a preference file (its dialog objects made by reading a
+// damaged file, the dialog's own way back to the defaults, and the plain values the
+// first ones) that then stored its preferences and read them back, as each run ends.
+// Bringing the dialog back to it took about half of a run, and is needed only after an
+// input the dialog took: a damaged input (most of what the fuzzer makes) leaves the
+// dialog in the first state by itself. So before each run the whole state of the dialog
+// (its values, every field of its objects, every control with its items, the folders it
+// lists: tool_dialog_state.h) is compared with the record made in the first state, as
+// the PostScript targets compare their environment, and the dialog is brought back only
+// where anything differs; the record after bringing it back must then be the first one.
+// What a run reads therefore never depends on an earlier input.
 //
 // The dialogs' own folder (the personal folder the output selector lists) is a folder
 // of the process's scratch space, so that what the runs read does not depend on the
@@ -62,13 +63,10 @@ class FuzzTool : public CGUIToolDlg {
 
   // Back to the state of a dialog just opened without preferences (see above).
   void restart(const Plain& first, const std::string& damaged, const std::string& input) {
+    // The damaged file empties the combo boxes that collect what a file names; the
+    // folder combo and the file list are filled anew by their objects; the log list
+    // holds nothing a preference file gives, but is emptied all the same.
     if (CListBox* l = DlgUtil::GetListBox(this, kLogList)) l->ResetContent();
-    for (int id : {kOutDir, kLayout, kKey, kRanges})
-      if (CComboBox* c = DlgUtil::GetComboBox(this, id)) {
-        c->ResetContent();
-        c->SetWindowText("");
-      }
-    if (CListCtrl* l = DlgUtil::GetListCtrl(this, kOutFiles)) l->DeleteAllItems();
     m_strPrefFile = damaged.c_str();
     ReadPreferences();
     m_strExportDirectory = first.directory;
