@@ -5,11 +5,13 @@
 // (filters, selectors and their collectors, the layout and code-range selectors, the log
 // list), every control below the dialog window (class, text, enabled and hidden state,
 // style, the items of combo boxes, lists and list views with their data, check and
-// selection states, the current item, the edit text) and the names in the folders the
-// dialog lists. Objects are told apart by the order in which the record first meets
-// them, so that objects made anew in the same places give the same record; the names of
-// the log list's temporary files are made at random for every log list, so the record
-// holds whether each is set and whether its file is there, not the name.
+// selection states, the current item, the edit text), the names in the folders the
+// dialog lists and the number of files in the temporary folder. Objects are told apart
+// by the order in which the record first meets them, so that objects made anew in the
+// same places give the same record; the names of the log list's temporary files are made
+// at random for every log list, so the record holds whether each is set and whether its
+// file is there with its length, not the name. The record is compared with a reference
+// as it is made and stops at the first difference.
 //
 // The record is the harness's own bookkeeping: it is kept out of the coverage
 // instrumentation, so that it neither costs a hook call for each step nor counts as
