@@ -289,21 +289,40 @@ void DlgUtil::UpdateDirCombo(CComboBox& combo, CString* dir, int bSubDirs, int b
   if (!is_dir(d)) d = current_dir();
   const std::string home = home_dir();
   const bool underHome = home != "/" && (d == home || d.rfind(home + "/", 0) == 0);
-  combo.ResetContent();
+  // The folders to list, in the order they are added (as AddComboDir gives them).
+  std::vector<CString> folders;
+  auto add = [&folders](std::string f) {
+    if (f.empty()) return;
+    if (f != "/" && f.back() == '/') f.pop_back();
+    if (!f.empty()) folders.emplace_back(f);
+  };
   if (bSubDirs)
     for (const auto& [name, isDir] : folder_entries(d))
-      if (isDir && name != "." && name != "..") AddComboDir(combo, CString(d == "/" ? "/" + name : d + "/" + name));
+      if (isDir && name != "." && name != "..") add(d == "/" ? "/" + name : d + "/" + name);
   CString remembered;
   for (std::string p = d;;) {
-    AddComboDir(combo, CString(p));
+    add(p);
     if (remembered.IsEmpty()) remembered = p;
     if (p == "/" || p.size() <= 1) break;
     const size_t slash = p.rfind('/');
     p = slash == 0 || slash == std::string::npos ? std::string("/") : p.substr(0, slash);
   }
   if (bDrives) {
-    if (underHome) AddComboDir(combo, "/");
-    if (!underHome && home != "/") AddComboDir(combo, CString(home));
+    if (underHome) add("/");
+    if (!underHome && home != "/") add(home);
+  }
+  // A combo that lists these folders already (in this order, no item data) keeps its
+  // items: emptying and filling it again lays every item out anew. A sorted combo is
+  // filled again.
+  bool same = !(combo.GetStyle() & CBS_SORT) && combo.GetCount() == static_cast<int>(folders.size());
+  for (int i = 0; same && i < static_cast<int>(folders.size()); ++i) {
+    CString item;
+    combo.GetLBText(i, item);
+    same = item == folders[static_cast<size_t>(i)] && combo.GetItemData(i) == 0;
+  }
+  if (!same) {
+    combo.ResetContent();
+    for (const CString& f : folders) combo.AddString(f);
   }
   if (!remembered.IsEmpty()) {
     // the folder itself, not a subfolder whose path begins with it

@@ -442,6 +442,13 @@ void CGUIToolDlg::ReadPreferences() {
     m_pInputFilterB.reset();
     m_pOutputFilter.reset();
     m_pLogList.reset();
+    // The combo boxes that collect what the file names (layout files, code ranges) keep
+    // their items when their objects go: what was read before the damage goes with them.
+    for (int entry : {kLayoutCombo, kKeyCombo, kCodeRangeCombo})
+      if (CComboBox* c = m_nIDs[entry - 1] >= 1 ? DlgUtil::GetComboBox(this, m_nIDs[entry - 1]) : nullptr) {
+        c->ResetContent();
+        c->SetWindowText("");
+      }
     MakeLogList();
     InitFontFilter();
     InitFontSelector();

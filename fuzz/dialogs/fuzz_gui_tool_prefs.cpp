@@ -3,10 +3,17 @@
 //
 // One dialog window serves the whole process: making the window and its controls for
 // every input took nearly all of a run (some 17 ms of processor time under the
-// sanitizers, about 11 runs a second). Each run first brings the dialog back to the
-// state of one just opened without a preference file: its lists and combo boxes are
-// emptied, a damaged file makes its dialog objects anew (the dialog's own way back to
-// the defaults, as at the first reading) and the plain values are the first ones again.
+// sanitizers, about 11 runs a second). Every run starts from one first state: that of a
+// dialog just opened without a preference file (its dialog objects made by reading a
+// damaged file, the dialog's own way back to the defaults, and the plain values the
+// first ones) that then stored its preferences and read them back, as each run ends.
+// Bringing the dialog back to it took about half of a run, and is needed only after an
+// input the dialog took: a damaged input (most of what the fuzzer makes) leaves the
+// dialog in the first state by itself. So before each run the whole state of the dialog
+// (its values, every field of its objects, every control with its items, the folders it
+// lists: tool_dialog_state.h) is compared with the record made in the first state, as
+// the PostScript targets compare their environment, and the dialog is brought back only
+// where anything differs; the record after bringing it back must then be the first one.
 // What a run reads therefore never depends on an earlier input.
 //
 // The dialogs' own folder (the personal folder the output selector lists) is a folder
@@ -16,6 +23,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +31,7 @@
 #include "fuzz_support.h"
 #include "gui_tool_dlg.h"
 #include "panelry_resources.h"
+#include "tool_dialog_state.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -53,14 +62,11 @@ class FuzzTool : public CGUIToolDlg {
   Plain plain() const { return {m_strExportDirectory, m_nExportFormat, m_bStandardLayout, m_nBodySize, m_aExportPaths}; }
 
   // Back to the state of a dialog just opened without preferences (see above).
-  void restart(const Plain& first, const std::string& damaged) {
+  void restart(const Plain& first, const std::string& damaged, const std::string& input) {
+    // The damaged file empties the combo boxes that collect what a file names; the
+    // folder combo and the file list are filled anew by their objects; the log list
+    // holds nothing a preference file gives, but is emptied all the same.
     if (CListBox* l = DlgUtil::GetListBox(this, kLogList)) l->ResetContent();
-    for (int id : {kOutDir, kLayout, kKey, kRanges})
-      if (CComboBox* c = DlgUtil::GetComboBox(this, id)) {
-        c->ResetContent();
-        c->SetWindowText("");
-      }
-    if (CListCtrl* l = DlgUtil::GetListCtrl(this, kOutFiles)) l->DeleteAllItems();
     m_strPrefFile = damaged.c_str();
     ReadPreferences();
     m_strExportDirectory = first.directory;
@@ -68,12 +74,39 @@ class FuzzTool : public CGUIToolDlg {
     m_bStandardLayout = first.standard;
     m_nBodySize = first.body;
     m_aExportPaths = first.paths;
+    m_strPrefFile = input.c_str();
+    WritePreferences();
+    ReadPreferences();
   }
 };
 
 FuzzTool* g_tool = nullptr;
 FuzzTool::Plain g_first;
-std::string g_input, g_damaged;
+std::string g_input, g_damaged, g_temp;
+std::vector<std::string> g_folders;
+std::unique_ptr<tool_state::Record> g_firstState;
+
+// Whether the dialog's state is the first state (the record of which the first call makes).
+bool InFirstState() {
+  if (!g_firstState) {
+    g_firstState = std::make_unique<tool_state::Record>(*g_tool, nullptr);
+    tool_state::Make(*g_firstState, *g_tool, g_folders, {g_temp});
+    return true;
+  }
+  tool_state::Record now(*g_tool, g_firstState.get());
+  tool_state::Make(now, *g_tool, g_folders, {g_temp});
+  return now.Same();
+}
+
+// Brings the dialog to its first state, checked against the record of that state.
+void ToFirstState() {
+  if (InFirstState()) return;
+  g_tool->restart(g_first, g_damaged, g_input);
+  if (!InFirstState()) {
+    std::fprintf(stderr, "the dialog brought back differs from its first state\n");
+    std::abort();
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -83,9 +116,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   // The log list's temporary files (two made and removed for every dialog object set) go
   // to the scratch space too, not to the disk's temporary folder.
-  const std::string temp = fuzz_support::scratch_path("temp");
-  ::mkdir(temp.c_str(), 0700);
-  setenv("TMPDIR", temp.c_str(), 1);
+  g_temp = fuzz_support::scratch_path("temp");
+  ::mkdir(g_temp.c_str(), 0700);
+  setenv("TMPDIR", g_temp.c_str(), 1);
   static CWinApp app("FuzzGuiTool");
   PanelryRegisterResources();
   platform::RegisterDialogTemplates(
@@ -107,13 +140,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tool.Create(IDD_FUZZ_TOOL);
   g_first = tool.plain();
   g_tool = &tool;
+  g_folders = {tool.m_strPersonalDir.str(), fuzz_support::scratch_folder()};
+  fuzz_support::write_file(g_input, nullptr, 0);  // the input's file is there in every state
+  tool.restart(g_first, g_damaged, g_input);
+  InFirstState();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  if (!g_tool || !fuzz_support::write_file(g_input, data, size)) return 0;
-  g_tool->restart(g_first, g_damaged);
-  g_tool->m_strPrefFile = g_input.c_str();
+  if (!g_tool) return 0;
+  ToFirstState();
+  if (!fuzz_support::write_file(g_input, data, size)) return 0;
   g_tool->ReadPreferences();
   // What was read is stored and reads back.
   g_tool->WritePreferences();

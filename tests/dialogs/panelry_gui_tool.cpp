@@ -386,6 +386,59 @@ TEST_F(GuiTool, MissingTruncatedOrCorruptPreferencesGiveTheDefaults) {
   EXPECT_EQ(t->m_strExportDirectory, "") << "a damaged section is not taken at all";
 }
 
+// The combo boxes that collect what a preference file names (layout files, code ranges)
+// hold nothing of a damaged file: the dialog shows what one opened without a file shows.
+TEST_F(GuiTool, ADamagedPreferenceFileLeavesNothingInTheCollectingCombos) {
+  const std::string prf = home.path() + "/Korrin/GUITool.prf";
+  auto items = [](CWnd* w) {
+    std::vector<std::string> out;
+    auto* c = dynamic_cast<CComboBox*>(w);
+    for (int i = 0; c && i < c->GetCount(); ++i) {
+      CString t;
+      c->GetLBText(i, t);
+      out.push_back(t.str());
+    }
+    CString text;
+    if (w) w->GetWindowText(text);
+    out.push_back("edit: " + text.str());
+    return out;
+  };
+  std::vector<std::string> freshLayouts, freshRanges;
+  {
+    auto t = std::make_unique<TestTool>();
+    t->m_bPrefsInProfile = 0;
+    ASSERT_TRUE(t->Create(IDD_TOOL));
+    freshLayouts = items(t->GetDlgItem(IDC_T_CHA));
+    freshRanges = items(t->GetDlgItem(IDC_T_RANGES));
+    t->m_pLayoutSelector->OnButtonAddFile(File("other.cha", "").c_str(), 1);
+    CString groups = "32-126";
+    t->m_pCodeRangeSelector->SetGroups(&groups);
+    ASSERT_NE(items(t->GetDlgItem(IDC_T_CHA)), freshLayouts);
+    ASSERT_NE(items(t->GetDlgItem(IDC_T_RANGES)), freshRanges);
+    t->WritePreferences();
+  }
+  std::string whole;
+  {
+    std::ifstream f(prf, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  // The layout files and the code ranges come before the dialog's own values (four
+  // numbers at the end): each case keeps them and damages what follows.
+  const std::pair<const char*, std::string> cases[] = {
+      {"one byte short", whole.substr(0, whole.size() - 1)},
+      {"last values cut", whole.substr(0, whole.size() - 12)},
+      {"count out of range", whole.substr(0, whole.size() - 4) + std::string(4, '\x7F')},
+  };
+  for (const auto& [name, content] : cases) {
+    { std::ofstream(prf, std::ios::binary | std::ios::trunc) << content; }
+    auto t = std::make_unique<TestTool>();
+    t->m_bPrefsInProfile = 0;
+    ASSERT_TRUE(t->Create(IDD_TOOL)) << name;
+    EXPECT_EQ(items(t->GetDlgItem(IDC_T_CHA)), freshLayouts) << name;
+    EXPECT_EQ(items(t->GetDlgItem(IDC_T_RANGES)), freshRanges) << name;
+  }
+}
+
 TEST_F(GuiTool, CopyTextFileWritesTheSystemsLineEnds) {
   auto t = Make();
   const std::string from = File("dos.txt", "one\r\ntwo\r\n\r\nlast"), to = out + "/copy.txt";

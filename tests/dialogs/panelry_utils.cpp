@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "cha_list.h"
 #include "file_filter.h"
@@ -202,6 +203,53 @@ TEST_F(DialogUtil, DirectoryComboAndFileList) {
   EXPECT_EQ(DlgUtil::GetNextSelInd(-1, host.m_files), 2);
   DlgUtil::SelectAllInFileList(host.m_files, 0);
   EXPECT_EQ(host.m_files.GetSelectedCount(), 0);
+}
+
+// The folder combo lists the folder, its subfolders and its parents whatever it held
+// before: nothing, the same list (kept), the same list with an item's data set, another
+// folder's list, or the list with an item more or less; the folder is selected.
+TEST_F(DialogUtil, DirectoryComboListsTheFolderWhateverItHeld) {
+  const std::string root = tmp.Mkdir("fonts/Sub");
+  tmp.Mkdir("fonts/Sub/inner");
+  const std::string other = tmp.Mkdir("other");
+  auto items = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < host.m_dir.GetCount(); ++i) {
+      CString t;
+      host.m_dir.GetLBText(i, t);
+      out.push_back(t.str() + (host.m_dir.GetItemData(i) ? "*" : ""));
+    }
+    out.push_back("selected " + DlgUtil::GetComboText(host.m_dir).str());
+    return out;
+  };
+  CString dir = root.c_str();
+  host.m_dir.ResetContent();
+  DlgUtil::UpdateDirCombo(host.m_dir, &dir, 1, 1, &host);
+  const std::vector<std::string> expected = items();
+  ASSERT_EQ(expected.front(), root + "/inner");
+  ASSERT_EQ(expected.back(), "selected " + root);
+  const std::pair<const char*, std::function<void()>> before[] = {
+      {"empty", [&] { host.m_dir.ResetContent(); }},
+      {"the same list", [] {}},
+      {"the same list, another selection", [&] { host.m_dir.SetCurSel(0); }},
+      {"item data", [&] { host.m_dir.SetItemData(1, 7); }},
+      {"another folder", [&] {
+         CString o = other.c_str();
+         DlgUtil::UpdateDirCombo(host.m_dir, &o, 1, 1, &host);
+       }},
+      {"an item more", [&] { host.m_dir.AddString("/extra"); }},
+      {"an item less", [&] { host.m_dir.DeleteString(0); }},
+      {"an item changed", [&] {
+         host.m_dir.DeleteString(1);
+         host.m_dir.InsertString(1, "/changed");
+       }},
+  };
+  for (const auto& [name, make] : before) {
+    DlgUtil::UpdateDirCombo(host.m_dir, &dir, 1, 1, &host);
+    make();
+    DlgUtil::UpdateDirCombo(host.m_dir, &dir, 1, 1, &host);
+    EXPECT_EQ(items(), expected) << name;
+  }
 }
 
 TEST_F(DialogUtil, ChaKeysAndFiles) {

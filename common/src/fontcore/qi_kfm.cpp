@@ -64,7 +64,7 @@ KeywordMap keyword_map(const Names& names) {
   return m;
 }
 
-const QI_ITEM_NAME* by_keyword(const std::string& k, bool range_keys) {
+const QI_ITEM_NAME* by_keyword(std::string_view k, bool range_keys) {
   static const KeywordMap names = keyword_map(kNames), ranges = keyword_map(kRangeNames);
   if (auto it = names.find(k); it != names.end()) return it->second;
   if (range_keys)
@@ -89,14 +89,15 @@ bool white(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 bool jpn(int id) { return id >= 271 && id <= 276; }
 
 // One text line without its end (CR, LF or CR LF). Returns 0 at the end of the file,
-// 1 for a line, -1 for a last line without line end.
+// 1 for a line, -1 for a last line without line end. The readers own their files: the
+// characters are taken without locking the stream for each.
 int next_line(std::FILE* fp, std::string& line) {
   line.clear();
   int c;
-  while ((c = std::fgetc(fp)) != EOF) {
+  while ((c = getc_unlocked(fp)) != EOF) {
     if (c == '\n') return 1;
     if (c == '\r') {
-      const int d = std::fgetc(fp);
+      const int d = getc_unlocked(fp);
       if (d != '\n' && d != EOF) std::ungetc(d, fp);
       return 1;
     }
@@ -106,8 +107,8 @@ int next_line(std::FILE* fp, std::string& line) {
 }
 
 // The line from its first printable character, cut after its last non-white one;
-// empty when it has no printable character.
-std::string trimmed(const std::string& raw) {
+// empty when it has no printable character. A view into the line.
+std::string_view trimmed(std::string_view raw) {
   std::size_t b = 0;
   while (b < raw.size() && !printable(static_cast<unsigned char>(raw[b]))) ++b;
   if (b == raw.size()) return {};
@@ -116,7 +117,9 @@ std::string trimmed(const std::string& raw) {
   return raw.substr(b, e - b);
 }
 
-void split(const std::string& line, std::string& key, std::string& value) {
+// The keyword (the leading printable characters) and the value after the white space
+// that follows it, as views into the line.
+void split(std::string_view line, std::string_view& key, std::string_view& value) {
   std::size_t k = 0;
   while (k < line.size() && printable(static_cast<unsigned char>(line[k]))) ++k;
   key = line.substr(0, k);
@@ -169,7 +172,7 @@ bool exists(const std::string& p) {
 }
 
 bool is_keyword_line(const std::string& raw, const char* word) {
-  std::string key, value;
+  std::string_view key, value;
   split(trimmed(raw), key, value);
   return key == word;
 }
@@ -206,7 +209,8 @@ int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTI
   if (!fp) return kCannotOpen;
   int status = kOk;
   bool in_section = false, comment_seen = false;
-  std::string raw, key, value;
+  std::string raw, value;
+  raw.reserve(256);
   try {
     while (true) {
       const int got = next_line(fp, raw);
@@ -215,9 +219,10 @@ int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTI
         status = kReadError;
         break;
       }
-      const std::string line = trimmed(raw);
+      const std::string_view line = trimmed(raw);
       if (line.size() < 5) continue;
-      split(line, key, value);
+      std::string_view key, valueText;
+      split(line, key, valueText);
       if (key == "StartFontMetrics") {
         in_section = true;
         continue;
@@ -226,9 +231,10 @@ int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTI
         if (in_section) break;
         continue;
       }
-      if (!in_section || value.empty()) continue;
+      if (!in_section || valueText.empty()) continue;
       const QI_ITEM_NAME* name = by_keyword(key, options.range_keys_as_numbers);
       if (!name) continue;
+      value.assign(valueText);
       if (!items.Grow(std::max(name->id, kInfoSlots))) {
         status = kNoMemory;
         break;
@@ -363,8 +369,8 @@ int qifile_write_kfm(const QI_FINF& items, int replace, const char* path) {
             keep_rest_as_is = true;
             after.push_back(raw);
           } else {
-            const std::string line = trimmed(raw);
-            std::string key, value;
+            const std::string_view line = trimmed(raw);
+            std::string_view key, value;
             split(line, key, value);
             if (line.size() >= 5 && !by_keyword(key, false)) foreign.push_back(raw);
           }

@@ -28,6 +28,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
@@ -109,16 +110,28 @@ bool PrefixNoCase(const std::string& text, const std::string& prefix) {
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && PrefixNoCase(a, b); }
 
+namespace {
+// The layer's windows by widget. Every call on a window looks its record up (a dynamic
+// property is found by comparing its name with each property of the widget's class and
+// its bases first); the table lives as long as the process, past every window.
+std::unordered_map<const QWidget*, WndCore*>& Cores() {
+  static auto* cores = new std::unordered_map<const QWidget*, WndCore*>;
+  return *cores;
+}
+}  // namespace
+
 WndCore::WndCore(QWidget* w, int id_, const char* cls, DWORD style_)
     : QObject(w), widget(w), id(id_), windowClass(cls ? cls : ""), style(style_) {
   setObjectName("korrin_core");
   w->setProperty("korrin_core", QVariant::fromValue(static_cast<void*>(this)));
+  Cores()[w] = this;
   Watch(w);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) Watch(area->viewport());
 }
 
 WndCore::~WndCore() {
   widget->setProperty("korrin_core", QVariant());
+  Cores().erase(widget);
   if (bound) {
     bound->m_hWnd = nullptr;
     bound = nullptr;
@@ -192,8 +205,9 @@ bool WndCore::eventFilter(QObject* watched, QEvent* event) {
 
 WndCore* Core(QWidget* w) {
   if (!w) return nullptr;
-  const QVariant v = w->property("korrin_core");
-  return v.isValid() ? static_cast<WndCore*>(v.value<void*>()) : nullptr;
+  const auto& cores = Cores();
+  const auto it = cores.find(w);
+  return it == cores.end() ? nullptr : it->second;
 }
 
 void Bind(CWnd* wnd, QWidget* w) {
@@ -402,7 +416,11 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 CWnd* CWnd::GetDlgItem(int id) const {
   if (!m_hWnd) return nullptr;
   QWidget* self = W(m_hWnd);
-  // nearest first: direct children, then deeper ones (group boxes, tab pages)
+  // nearest first: direct children (where a dialog's controls are), then deeper ones
+  // (group boxes, tab pages)
+  for (QObject* o : self->children())
+    if (o->isWidgetType())
+      if (WndCore* c = Core(static_cast<QWidget*>(o)); c && c->id == id) return FromHandle(H(static_cast<QWidget*>(o)));
   const auto children = self->findChildren<QWidget*>();
   for (QWidget* w : children) {
     WndCore* c = Core(w);
@@ -1016,13 +1034,18 @@ void CWnd::SendNotifyFrom(int id, UINT code, HWND from) {
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
+// The folder of the running binary, looked up once: every data path of the suite is made
+// from it, some for every object made.
 std::string platform::ExeFolder() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  std::string p(buf, static_cast<size_t>(n));
-  const size_t slash = p.rfind('/');
-  return slash == std::string::npos ? "./" : p.substr(0, slash + 1);
+  static const std::string folder = [] {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string("./");
+    std::string p(buf, static_cast<size_t>(n));
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string("./") : p.substr(0, slash + 1);
+  }();
+  return folder;
 }
 
 namespace {
