@@ -1,6 +1,12 @@
 # Helpers shared by every folder.
 
 set(KORRIN_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The longest tests (name and seconds a line): their CTest COST, and the test suites that
+# stay a CTest test of their own when short suites run together.
+set(KORRIN_TEST_COSTS ${CMAKE_SOURCE_DIR}/tests/schedule/test_costs.txt)
+# How many short test suites of a program run as one CTest test, in one process (1: each
+# suite a CTest test of its own, "<program>:<suite>"). ./suite test sets 10.
+set(KORRIN_TEST_BATCH 1 CACHE STRING "Short test suites of a program run together, up to this many")
 
 # korrin_library(<name> [STATIC] SOURCES ... [DEPS ...])
 # A static library whose public headers live in <folder>/include.
@@ -75,11 +81,15 @@ function(korrin_test name)
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
             -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${ctest_file}
             "-D TEST_LABELS=${labels}" "-D TEST_FIXTURES=${fixtures}"
+            -D TEST_BATCH=${KORRIN_TEST_BATCH} -D TEST_LONG=${KORRIN_TEST_COSTS}
             -P ${KORRIN_CMAKE_DIR}/korrin_suites_discover.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
                ${KORRIN_CMAKE_DIR}/korrin_suites_discover.cmake)
+  if(KORRIN_TEST_BATCH GREATER 1)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORRIN_TEST_COSTS})
+  endif()
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(WRITE ${include_file}
     "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\n"

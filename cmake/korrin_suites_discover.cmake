@@ -4,9 +4,15 @@
 # tests took 91 s in one process and several times that one process each); the
 # instances of a value-parameterized suite ("Fonts/...") stay one CTest test each, as
 # they are the long runs over whole fonts that want to run side by side.
+# With TEST_BATCH above 1, up to that many short suites of the program run as one CTest
+# test, "<program>:<suite>,<suite>,...", in one process: a sanitized program takes some
+# 0.3 s of processor time to start and end, most of what a short suite costs. The suites
+# named in TEST_LONG (a file of "<CTest name> <seconds>" lines, tests/schedule) stay a
+# CTest test each.
 #
 # Inputs: TEST_EXECUTABLE, TEST_NAME (the program's target name), TEST_WORKING_DIR,
-# CTEST_FILE, TEST_LABELS, TEST_FIXTURES (";"-free strings, "," between items).
+# CTEST_FILE, TEST_LABELS, TEST_FIXTURES (";"-free strings, "," between items),
+# TEST_BATCH (a number, 1 when not given), TEST_LONG (a file, may be empty).
 cmake_minimum_required(VERSION 3.20)
 
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -30,15 +36,50 @@ if(TEST_FIXTURES)
 endif()
 set(skip "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
 
+if(NOT TEST_BATCH)
+  set(TEST_BATCH 1)
+endif()
+set(long "")
+if(TEST_LONG AND EXISTS "${TEST_LONG}")
+  file(STRINGS "${TEST_LONG}" long_lines REGEX "^[^# ]+ ")
+  foreach(l IN LISTS long_lines)
+    string(REGEX REPLACE " .*" "" l "${l}")
+    list(APPEND long "${l}")
+  endforeach()
+endif()
+
 set(content "")
 set(suite "")
 set(suite_tests 0)
+set(batch "")
+macro(add_suites suites)
+  string(REPLACE ";" "," name "${TEST_NAME}:${suites}")
+  set(filter "")
+  foreach(s IN ITEMS ${suites})
+    string(APPEND filter ":${s}.*")
+  endforeach()
+  string(SUBSTRING "${filter}" 1 -1 filter)
+  string(APPEND content
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
+endmacro()
+macro(flush_batch)
+  if(batch)
+    add_suites("${batch}")
+    set(batch "")
+  endif()
+endmacro()
 macro(close_suite)
   if(suite AND NOT suite MATCHES "/" AND suite_tests GREATER 0)
-    set(name "${TEST_NAME}:${suite}")
-    string(APPEND content
-      "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
+    if(TEST_BATCH GREATER 1 AND NOT "${TEST_NAME}:${suite}" IN_LIST long)
+      list(APPEND batch "${suite}")
+      list(LENGTH batch n)
+      if(n GREATER_EQUAL TEST_BATCH)
+        flush_batch()
+      endif()
+    else()
+      add_suites("${suite}")
+    endif()
   endif()
 endmacro()
 
@@ -63,5 +104,6 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 close_suite()
+flush_batch()
 
 file(WRITE "${CTEST_FILE}" "${content}")

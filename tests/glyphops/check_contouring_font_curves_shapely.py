@@ -6,47 +6,33 @@ where points added or moved on a curve leave the offset curve.  The measure of a
 is the mean width of the disagreement (area of the symmetric difference divided by the
 length of the reference outline); glyphs whose flattened input crosses itself are left
 out.  The share of glyphs within 2 units must reach the floor given for each distance;
-the worst are listed (the first argument after the probe and the font: how many)."""
-import subprocess
+the worst are listed (the first argument after the probe and the font: how many).
+With "--runs DIR" the probe's output is read from the runs contouring_font_runs.py made."""
 import sys
 
 from shapely.geometry import Polygon
 
 from check_contouring_font_shapely import rings, shape
+from contouring_font_runs import flat_output, read_flat
 
 # Shares (in %) within 2 units that the contouring reaches; a change that goes below
 # them has made outlines worse.
 FLOORS = {20: 99.7, -20: 99.2}
 
 
-def read_flat(text):
-    glyphs, name, part = {}, None, None
-    for line in text.split("\n"):
-        parts = line.split()
-        if not parts:
-            continue
-        if parts[0] == "glyph":
-            name = parts[1]
-            glyphs[name] = {"source": [], "result": [], "points": []}
-            continue
-        if parts[0] in ("source", "result", "points"):
-            part = parts[0]
-            continue
-        if name is None or part is None or len(parts) != 3:
-            continue
-        glyphs[name][part].append((int(parts[0]), float(parts[1]), float(parts[2])))
-    return glyphs
-
-
 def main():
-    probe, qkg = sys.argv[1], sys.argv[2]
-    listed = int(sys.argv[3]) if len(sys.argv) > 3 else 8
+    args = sys.argv[1:]
+    runs = None
+    if "--runs" in args:
+        at = args.index("--runs")
+        runs = args[at + 1]
+        del args[at:at + 2]
+    probe, qkg = args[0], args[1]
+    listed = int(args[2]) if len(args) > 2 else 8
     failures = 0
     for d in (20, -20):
-        out = subprocess.run([probe, "--flat", qkg, "11", str(d)], capture_output=True,
-                             text=True, check=True).stdout
         widths = []
-        for name, g in read_flat(out).items():
+        for name, g in read_flat(flat_output(probe, qkg, d, runs)).items():
             src = rings(g["source"])
             if not src or any(not Polygon(r).is_valid for r in src):
                 continue

@@ -4,12 +4,14 @@ of a glyph is the mean width of the disagreement: the area of the symmetric diff
 divided by the length of the reference outline.  The curve points of a glyph move along
 their normals while Shapely moves the polygon's edges, so a small width is expected;
 glyphs whose own polygons cross themselves are left out.  At least 99 % of the glyphs
-must agree within 2 units (a tenth of the distance); the worst are listed."""
-import subprocess
+must agree within 2 units (a tenth of the distance); the worst are listed.  With
+"--runs DIR" the result points are read from the runs contouring_font_runs.py made."""
 import sys
 
 from shapely.geometry import Polygon
 from shapely.validation import make_valid
+
+from contouring_font_runs import points_output
 
 
 def read_glyphs(lines, header):
@@ -56,13 +58,18 @@ def shape(rs):
 
 
 def main():
-    probe, qkg = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    runs = None
+    if "--runs" in args:
+        at = args.index("--runs")
+        runs = args[at + 1]
+        del args[at:at + 2]
+    probe, qkg = args[0], args[1]
     with open(qkg) as f:
         inputs = read_glyphs(f, True)
     failures = 0
     for d in (20, -20):
-        out = subprocess.run([probe, qkg, "11", str(d)], capture_output=True, text=True,
-                             check=True).stdout
+        out = points_output(probe, qkg, d, runs)
         results = read_glyphs(out.split("\n"), False)
         widths = []
         for name, rows in results.items():

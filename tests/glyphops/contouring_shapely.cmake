@@ -12,23 +12,33 @@ if(TARGET Corvex)
                    $<TARGET_FILE:probe_contouring>)
   set_tests_properties(corvex_contouring_vs_shapely PROPERTIES LABELS outside)
 endif()
-# Every glyph of DejaVu Sans contoured against Shapely's buffer.
+# Every glyph of DejaVu Sans contoured against Shapely's buffer. The contouring runs once
+# (contouring_font_runs.py, by +20 and -20 units) and both checks read its output.
 if(TARGET Corvex)
   korrin_real_glyphs_fixture()
+  set(_runs ${CMAKE_BINARY_DIR}/contouring_font/DejaVuSans)
+  add_test(NAME corvex_contouring_font_runs_make
+           COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/contouring_font_runs.py
+                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg
+                   ${_runs})
+  set_tests_properties(corvex_contouring_font_runs_make PROPERTIES LABELS outside
+                       FIXTURES_REQUIRED real_glyphs FIXTURES_SETUP contouring_font_runs)
   add_test(NAME corvex_contouring_font_vs_shapely
            COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_contouring_font_shapely.py
-                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg)
+                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg
+                   --runs ${_runs})
   set_tests_properties(corvex_contouring_font_vs_shapely PROPERTIES LABELS outside
-                       FIXTURES_REQUIRED real_glyphs)
+                       FIXTURES_REQUIRED "real_glyphs;contouring_font_runs")
 endif()
 # The same with the curves drawn: input and result flattened along the GK biarcs.
 if(TARGET Corvex)
   add_test(NAME corvex_contouring_font_curves_vs_shapely
            COMMAND ${_korrin_python}
                    ${CMAKE_CURRENT_LIST_DIR}/check_contouring_font_curves_shapely.py
-                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg)
+                   $<TARGET_FILE:probe_contouring> ${CMAKE_BINARY_DIR}/real_glyphs/DejaVuSans.qkg
+                   --runs ${_runs})
   set_tests_properties(corvex_contouring_font_curves_vs_shapely PROPERTIES LABELS outside
-                       FIXTURES_REQUIRED real_glyphs)
+                       FIXTURES_REQUIRED "real_glyphs;contouring_font_runs")
 endif()
 # Seven more fonts at the 15000 body, +10, +40, -15 and +120 per 1000 em, one test a font
 # and distance, each in mode 11 against Shapely's mitre buffer and in mode 10 against its
