@@ -1415,10 +1415,13 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
   const int offset = (char_geometry::get_pair(area + 2) - 1) / 2 - 1;
   std::vector<Range>& ranges = g_level_work.ranges;
   ranges.assign(static_cast<std::size_t>(contours), Range{});
+  // (Each contour's first and last point as qk4poi_ gives them: the counts of the
+  // contours before it summed, in one pass.)
+  int counted = 0;
   for (int j = 1; j <= contours; ++j) {
-    int sense = 0, level = 0, first = 0, last = 0;
-    qk4poi_(area, j, sense, level, first, last, status);
-    if (status != 0) return false;
+    const int count = static_cast<std::uint16_t>(area[2 + 6 * (j - 1) + 5]);
+    int first = counted + 1, last = counted + count;
+    counted += count;
     first += offset;
     last += offset;
     if (first < 1 || last > n || last < first) {
@@ -1438,7 +1441,10 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
         ranges[a].involved = ranges[b].involved = any = true;
   if (!any) return false;
 
-  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
+  // The tangents start as zeros (a run may take the one at its contour's first point
+  // before any run has worked it out); the other tangent data are written before they
+  // are read.
+  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(2 * work), 0.0f);
   std::copy(kinds, kinds + n, k);
   std::copy(x, x + n, wx);
   std::copy(y, y + n, wy);
