@@ -170,6 +170,16 @@ void open_font(KorrinFileAccessParam* p, QKFontHeader* h, bool create) {
   if (st == 0) file_access::FillFontHeader(buf.words, *h);
 }
 
+// One lock of a block for the scope (one lock and one unlock, as a locked view's).
+struct BlockLock {
+  HGLOBAL handle;
+  void* data;
+  explicit BlockLock(HGLOBAL h) : handle(h), data(GlobalLock(h)) {}
+  ~BlockLock() { GlobalUnlock(handle); }
+  BlockLock(const BlockLock&) = delete;
+  BlockLock& operator=(const BlockLock&) = delete;
+};
+
 // Loads the read character from the temporary areas into the glyph.
 void load_glyph(QKCharData* g, TempAreas& t) {
   const float* h = t.header;
@@ -188,9 +198,9 @@ void load_glyph(QKCharData* g, TempAreas& t) {
   // The contour block and the point arrays are filled whole below (only the selection
   // starts as zeros).
   GetMemoryUncleared(&g->m_hContours, static_cast<SIZE_T>(contours) * 6 * sizeof(std::int16_t));
-  {
-    HandleClass c(g->m_hContours, 1);
-    if (contours) std::memcpy(c.Lock(), t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
+  if (contours) {
+    BlockLock c(g->m_hContours);
+    std::memcpy(c.data, t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
   }
   const double hn = h[7];
   const int n = std::isfinite(hn) ? std::clamp(static_cast<int>(hn), 0, kTempPoints) : 0;
@@ -198,10 +208,10 @@ void load_glyph(QKCharData* g, TempAreas& t) {
   GetMemoryUncleared(&g->m_hY, static_cast<SIZE_T>(n) * sizeof(float));
   GetMemoryUncleared(&g->m_hKinds, static_cast<SIZE_T>(n) * sizeof(short));
   GetMemory(&g->m_hSelect, static_cast<SIZE_T>(n) * sizeof(int));
-  HandleClass vx(g->m_hX, 1), vy(g->m_hY, 1), vk(g->m_hKinds, 1);
-  pfx = static_cast<float*>(vx.Lock());
-  pfy = static_cast<float*>(vy.Lock());
-  pk = static_cast<short*>(vk.Lock());
+  BlockLock vx(g->m_hX), vy(g->m_hY), vk(g->m_hKinds);
+  pfx = static_cast<float*>(vx.data);
+  pfy = static_cast<float*>(vy.data);
+  pk = static_cast<short*>(vk.data);
   const int filled = std::min(n, t.filled);
   {
     // (The glyph's blocks are its own: no work area lies in them.)
@@ -232,8 +242,8 @@ void load_glyph(QKCharData* g, TempAreas& t) {
     return;
   }
   if (contours > 0) {
-    HandleClass c(g->m_hContours, 1);
-    std::memcpy(c.Lock(), t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
+    BlockLock c(g->m_hContours);
+    std::memcpy(c.data, t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
   }
 }
 
