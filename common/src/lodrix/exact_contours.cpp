@@ -498,6 +498,29 @@ struct LevelWork {
   float step = 0;
   int capacity = 0;
   bool fall_back = false, heights_ready = false;
+  // The sections of the call are the first `used` of `sections`, whose storage stays from
+  // call to call: a section taken again gets back the starting values of every field
+  // that is read before it is written (the others every description writes first).
+  int used = 0;
+  Section& add_section() {
+    if (used == static_cast<int>(sections.size())) {
+      sections.emplace_back();
+    } else {
+      Section& s = sections[static_cast<std::size_t>(used)];
+      s.kind = Section::kChord;
+      s.samples = s.k = s.bend = 0;
+      s.counted = true;
+      s.angles = false;
+      s.cached = -1;
+      s.base = 0;
+      s.strip_work = Section::kStripKnown;
+      s.strip = Strip{};
+      s.described = true;
+      s.lone = false;
+      s.point = s.run_a = s.run_b = s.first = s.last = s.first_slot = 0;
+    }
+    return sections[static_cast<std::size_t>(used++)];
+  }
 };
 
 // The margin of segment i's loose box (see settle_without_tangents): the samples' rounding,
@@ -678,7 +701,7 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
 // (tangents and kinds change as they do there). False when a value is not finite.
 bool describe_contour(short* kinds, const float* x, const float* y, float* tx, float* ty, float* g,
                       float* cx, float* cy, float* cl, int first, int last, float step,
-                      int capacity, std::vector<Section>& out) {
+                      int capacity, LevelWork& out) {
   if (last <= first) return true;
   int i = first + 1;
   for (;;) {
@@ -691,12 +714,12 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
       } else {
         curve_section_tangents_(s, i, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
         for (int j = s; j <= i - 1; ++j)
-          biarc_section(out.emplace_back(), j, x, y, tx, ty, cx, cy, cl, step, capacity);
+          biarc_section(out.add_section(), j, x, y, tx, ty, cx, cy, cl, step, capacity);
         sampled = true;
       }
     }
     if (!sampled) {
-      Section& sec = out.emplace_back();
+      Section& sec = out.add_section();
       set_chord(sec, x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
       chord_strip(sec);
       float length = 0, ux = 0, uy = 0;
@@ -1142,7 +1165,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
                  float* cy, float* cl, const std::vector<Range>& ranges, float step,
                  int exact_capacity, LevelWork& w) {
   const int contours = static_cast<int>(ranges.size());
-  w.sections.clear();
+  w.used = 0;
   g_section_samples.clear();
   w.contours.assign(static_cast<std::size_t>(contours), SampledContour{});
   long long total = 0, bound = 0;
@@ -1155,7 +1178,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
   for (int j = 0; j < contours; ++j) {
     const Range& r = ranges[j];
     SampledContour& c = w.contours[j];
-    c.first_section = static_cast<int>(w.sections.size());
+    c.first_section = w.used;
     if (loose && w.needed[j] && r.involved && settle_against_described(j, k, wx, wy, ranges, w))
       w.needed[j] = 0;
     if (w.fall_back) return Fast::kFallBack;
@@ -1171,7 +1194,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     }
     if (!r.involved) {
       for (int i = r.first; i < r.last; ++i) {
-        Section& sec = w.sections.emplace_back();
+        Section& sec = w.add_section();
         set_chord(sec, wx[i - 1], wy[i - 1], wx[i], wy[i]);
         chord_strip(sec);
       }
@@ -1179,7 +1202,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       // Its sections are described as the tests come to them (describe_slot): for now
       // each holds its segment and loose box, and the contour the box of those.
       auto slot = [&](int point, int run_a, int run_b, bool lone) {
-        Section& sec = w.sections.emplace_back();
+        Section& sec = w.add_section();
         sec.x0 = wx[point - 1], sec.y0 = wy[point - 1], sec.x1 = wx[point], sec.y1 = wy[point];
         const float* box = &w.loose[4 * (point - 1)];
         sec.xlo = box[0], sec.xhi = box[1], sec.ylo = box[2], sec.yhi = box[3];
@@ -1206,7 +1229,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
         }
         ++i;
       }
-      c.sections = static_cast<int>(w.sections.size()) - c.first_section;
+      c.sections = w.used - c.first_section;
       c.last_x = wx[r.last - 1];
       c.last_y = wy[r.last - 1];
       c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
@@ -1223,10 +1246,10 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       // with a curve point.
       if (k[r.first - 1] == kCurve) curve_tangents_(r.first, r.last, k, wx, wy, tx, ty, g, cx, cy, cl);
       if (!describe_contour(k, wx, wy, tx, ty, g, cx, cy, cl, r.first, r.last, step,
-                            exact_capacity, w.sections))
+                            exact_capacity, w))
         return Fast::kFallBack;
     }
-    c.sections = static_cast<int>(w.sections.size()) - c.first_section;
+    c.sections = w.used - c.first_section;
     c.last_x = wx[r.last - 1];
     c.last_y = wy[r.last - 1];
     c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
@@ -1270,8 +1293,8 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     total += count;
     if (total >= exact_capacity) return Fast::kFull;
   }
-  w.heights.resize(2 * w.sections.size());
-  for (std::size_t i = 0; i < w.sections.size(); ++i) {
+  w.heights.resize(2 * static_cast<std::size_t>(w.used));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(w.used); ++i) {
     w.heights[2 * i] = w.sections[i].ylo;
     w.heights[2 * i + 1] = w.sections[i].yhi;
   }
