@@ -12,6 +12,8 @@ class QKCharData;
 // slot already holds is freed first. Allocation failure ends the program with a
 // message: callers never test the result.
 void GetMemory(HGLOBAL* slot, SIZE_T bytes);
+// The same without the zero fill, for a block its caller fills whole before anyone reads it.
+void GetMemoryUncleared(HGLOBAL* slot, SIZE_T bytes);
 // Frees the block of the slot and empties it; an empty slot is left alone.
 void FreeHandle(HGLOBAL* slot);
 // Resizes the block of the slot (movable, zero-filling growth); an empty slot gets a

@@ -19,6 +19,13 @@ void GetMemory(HGLOBAL* slot, SIZE_T bytes) {
   *slot = h;
 }
 
+void GetMemoryUncleared(HGLOBAL* slot, SIZE_T bytes) {
+  if (*slot) FreeHandle(slot);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!h) heptal::OutOfMemory(bytes);
+  *slot = h;
+}
+
 void FreeHandle(HGLOBAL* slot) {
   if (!*slot) return;
   while (GlobalLockCount(*slot) > 0) GlobalUnlock(*slot);

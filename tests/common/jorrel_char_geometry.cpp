@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "char_geometry.h"
+#include "deferred_levels.h"
+#include "glyph_header.h"
 
 namespace {
 
@@ -50,6 +52,48 @@ int run_fkhqk(const Points& p, Area& a) {
   int n = p.n(), cap = static_cast<int>(a.w.size()), status = -1;
   fkhqk_(p.k.data(), p.x.data(), p.y.data(), n, a.w.data(), cap, status);
   return status;
+}
+
+// The extent the headers work out (and hand on with the deferred levels) is coord_extent_'s
+// of x and of y, whatever the number of points, wherever points of negative kind stand
+// (far off: they would show), and with infinities and a first point that is not a number.
+TEST(ContourHeaders, ExtentIsThatOfCoordExtent) {
+  std::uint32_t seed = 99;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>(seed >> 8);
+  };
+  for (int n = 2; n <= 23; ++n) {
+    for (int variant = 0; variant < 12; ++variant) {
+      Points p;
+      for (int i = 0; i < n; ++i) {
+        const short kind = i == 0 ? short(12) : (next() % 4 == 0 ? short(-1) : short(13));
+        float px = static_cast<float>(next() % 2001 - 1000), py = static_cast<float>(next() % 2001 - 1000);
+        if (kind < 0) px *= 1000, py *= -1000;  // far off, left out of the extent
+        p.add(kind, px, py);
+      }
+      if (variant == 1) p.x[n / 2] = HUGE_VALF, p.k[n / 2] = 13;
+      if (variant == 2) p.y[n - 1] = -HUGE_VALF, p.k[n - 1] = 13;
+      if (variant == 3) p.x[0] = std::nanf("");
+      if (variant == 4) p.k[0] = -1;  // no start point: the first point of negative kind
+      if (variant == 5) p.x[n - 1] = std::nanf(""), p.k[n - 1] = 13;
+      std::vector<std::int16_t> area(6 * 40 + 2, 0);
+      char_geometry::DeferredLevels deferred;
+      int st = 0, m = n;
+      char_geometry::contour_headers(p.k.data(), p.x.data(), p.y.data(), n, area.data(),
+                                     static_cast<int>(area.size()), 5, true,
+                                     char_geometry::kSaveListWords, st, deferred);
+      ASSERT_TRUE(deferred.extent_known) << n << " " << variant;
+      float x0, x1, y0, y1;
+      coord_extent_(p.k.data(), p.x.data(), m, x0, x1);
+      coord_extent_(p.k.data(), p.y.data(), m, y0, y1);
+      auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+      EXPECT_TRUE(same(deferred.xmin, x0)) << n << " " << variant << ": " << deferred.xmin << " " << x0;
+      EXPECT_TRUE(same(deferred.xmax, x1)) << n << " " << variant << ": " << deferred.xmax << " " << x1;
+      EXPECT_TRUE(same(deferred.ymin, y0)) << n << " " << variant << ": " << deferred.ymin << " " << y0;
+      EXPECT_TRUE(same(deferred.ymax, y1)) << n << " " << variant << ": " << deferred.ymax << " " << y1;
+    }
+  }
 }
 
 TEST(ContourHeaders, EmptyListGivesLengthTwo) {

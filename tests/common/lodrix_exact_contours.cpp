@@ -335,3 +335,58 @@ TEST(ExactContours, QuickLevelsOfFewPointCurvesAreThoseOfTheSampledList) {
     compare(p, "rings", rings);
   }
 }
+
+// Contours of several curve runs (between corners) with a small square near one run
+// only, so that the levels are decided from some runs' curves while others stay as their
+// points: a rounded rectangle (four runs), a figure of two loops through its start point
+// (the second loop's run ends in a corner that closes the contour, where its tangent is
+// the one the first run leaves at the start) and a contour ending in a lone curve point.
+// The levels are those of the sampled list wherever the square stands.
+TEST(ExactContours, QuickLevelsOfContoursOfSeveralRunsAreThoseOfTheSampledList) {
+  auto rounded = [](Points& p) {
+    const float c[][3] = {{12, 300, 0},  {14, 700, 40},  {13, 1000, 300}, {14, 960, 700},
+                          {13, 700, 1000}, {14, 300, 960}, {13, 0, 700},   {14, 40, 300},
+                          {13, 300, 0}};
+    for (const auto& q : c) p.add(static_cast<short>(q[0]), q[1], q[2]);
+  };
+  auto loops = [](Points& p) {
+    const float c[][3] = {{12, 0, 0},     {14, 400, 300},  {14, 800, 0},  {14, 400, -300},
+                          {13, 0, 0},     {14, -400, 320}, {14, -900, 0}, {14, -400, -280},
+                          {13, 0, 0}};
+    for (const auto& q : c) p.add(static_cast<short>(q[0]), q[1], q[2]);
+  };
+  auto lone = [](Points& p) {
+    const float c[][3] = {{12, 0, 0}, {14, 500, -60}, {13, 1000, 0}, {13, 1000, 1000},
+                          {13, 0, 1000}, {14, 0, 0}};
+    for (const auto& q : c) p.add(static_cast<short>(q[0]), q[1], q[2]);
+  };
+  struct Shape {
+    const char* name;
+    void (*make)(Points&);
+    float x0, x1, y0, y1;  // where the squares go
+  };
+  const Shape shapes[] = {{"rounded", +rounded, -60, 1060, -60, 1060},
+                          {"loops", +loops, -960, 860, -360, 360},
+                          {"lone", +lone, -60, 1060, -120, 1060}};
+  int compared = 0;
+  for (const Shape& shape : shapes) {
+    for (int i = 0; i < 12; ++i) {
+      for (int j = 0; j < 12; ++j) {
+        Points p;
+        shape.make(p);
+        const float sx = shape.x0 + (shape.x1 - shape.x0) * static_cast<float>(i) / 11;
+        const float sy = shape.y0 + (shape.y1 - shape.y0) * static_cast<float>(j) / 11;
+        p.square(std::round(sx), std::round(sy), 8);
+        int s1 = -1, s2 = -1;
+        const auto quick = headers(p, true, s1);
+        exact_contours::set_always_sample(true);
+        const auto sampled = headers(p, true, s2);
+        exact_contours::set_always_sample(false);
+        ASSERT_EQ(s1, s2) << shape.name << " " << i << " " << j;
+        ASSERT_EQ(quick, sampled) << shape.name << " " << i << " " << j;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 3 * 144);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "heptal.h"
@@ -41,6 +43,46 @@ TEST(GlobalMemory, ReAllocKeepsContentAndZeroFillsGrowth) {
   platform::SetMoveOnReAlloc(false);
 }
 
+// Blocks of every size, cleared or not, resized twice (out of their first allocation and
+// within their own): contents kept, growth cleared, the handle found from the address.
+TEST(GlobalMemory, BlocksOfEverySizeKeepTheirHandleThroughResizes) {
+  const struct {
+    SIZE_T bytes;
+    UINT flags;
+  } cases[] = {{0, GHND},          {1, GHND},          {65535, GHND},        {65536, GHND},
+               {300000, GHND},     {1, GMEM_MOVEABLE}, {65536, GMEM_MOVEABLE}, {300000, GMEM_MOVEABLE}};
+  for (bool move : {false, true}) {
+    platform::SetMoveOnReAlloc(move);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.bytes << " bytes, flags " << c.flags << ", move " << move);
+      const std::size_t live = platform::LiveGlobalBlocks();
+      HGLOBAL h = GlobalAlloc(c.flags, c.bytes);
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(platform::LiveGlobalBlocks(), live + 1);
+      auto* p = static_cast<unsigned char*>(GlobalLock(h));
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(GlobalHandle(p), h);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u);
+      if (c.flags & GMEM_ZEROINIT)
+        for (SIZE_T i = 0; i < c.bytes; ++i) ASSERT_EQ(p[i], 0) << i;
+      for (SIZE_T i = 0; i < c.bytes; ++i) p[i] = static_cast<unsigned char>(i * 7 + 1);
+      GlobalUnlock(h);
+      for (SIZE_T grown : {c.bytes + 100, 2 * c.bytes + 200}) {
+        ASSERT_EQ(GlobalReAlloc(h, grown, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+        EXPECT_EQ(GlobalSize(h), grown);
+        p = static_cast<unsigned char*>(GlobalLock(h));
+        EXPECT_EQ(GlobalHandle(p), h);
+        for (SIZE_T i = 0; i < c.bytes; ++i) ASSERT_EQ(p[i], static_cast<unsigned char>(i * 7 + 1)) << i;
+        for (SIZE_T i = c.bytes; i < grown; ++i) ASSERT_EQ(p[i], 0) << i;
+        GlobalUnlock(h);
+      }
+      EXPECT_EQ(GlobalFree(h), nullptr);
+      EXPECT_EQ(platform::LiveGlobalBlocks(), live);
+    }
+  }
+  platform::SetMoveOnReAlloc(false);
+}
+
 TEST(GlobalMemory, MoveModeMovesEveryBlock) {
   platform::SetMoveOnReAlloc(true);
   HGLOBAL h = GlobalAlloc(GHND, 100);
@@ -64,6 +106,20 @@ TEST(Heptal, GetMemoryOnAFullSlotFreesTheOldBlock) {
   FreeHandle(&slot);
   EXPECT_EQ(slot, nullptr);
   FreeHandle(&slot);  // an empty slot is left alone
+  EXPECT_EQ(platform::LiveGlobalBlocks(), live);
+}
+
+TEST(Heptal, GetMemoryUnclearedFreesTheOldBlockAndGivesTheSize) {
+  const std::size_t live = platform::LiveGlobalBlocks();
+  HGLOBAL slot = nullptr;
+  GetMemoryUncleared(&slot, 40);
+  ASSERT_NE(slot, nullptr);
+  GlobalLock(slot);  // a locked block is freed all the same
+  GetMemoryUncleared(&slot, 12);
+  EXPECT_EQ(GlobalSize(slot), 12u);
+  EXPECT_EQ(GlobalLockCount(slot), 0u);
+  EXPECT_EQ(platform::LiveGlobalBlocks(), live + 1);
+  FreeHandle(&slot);
   EXPECT_EQ(platform::LiveGlobalBlocks(), live);
 }
 

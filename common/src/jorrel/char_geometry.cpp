@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "deferred_levels.h"
 #include "glyph_header.h"
@@ -367,7 +370,40 @@ static void contour_headers_into(const short* kinds, const float* x, const float
   // The extent of both coordinates in one pass (as coord_extent_ gives each).
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   if (kinds[0] >= 0) xmin = xmax = x[0], ymin = ymax = y[0];
-  for (int i = 1; i < n; ++i) {
+  int from = 1;
+#if defined(__SSE2__)
+  // Four points a step, each lane taking its points as the single pass below takes them
+  // (min(p, m) is p < m ? p : m, max(p, m) is p > m ? p : m; a point of negative kind is
+  // put as an infinity that is never taken), and the lanes then taken the same way. Only
+  // a zero's sign could differ from the single pass, and no caller tells the zeros apart.
+  if (n >= 9) {
+    const __m128 inf = _mm_set1_ps(HUGE_VALF), minus_inf = _mm_set1_ps(-HUGE_VALF);
+    __m128 lo_x = _mm_set1_ps(xmin), hi_x = _mm_set1_ps(xmax);
+    __m128 lo_y = _mm_set1_ps(ymin), hi_y = _mm_set1_ps(ymax);
+    for (; from + 4 <= n; from += 4) {
+      const __m128i k4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + from));
+      const __m128 skip = _mm_castsi128_ps(
+          _mm_cmplt_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(k4, k4), 16), _mm_setzero_si128()));
+      const __m128 px = _mm_loadu_ps(x + from), py = _mm_loadu_ps(y + from);
+      lo_x = _mm_min_ps(_mm_or_ps(_mm_and_ps(skip, inf), _mm_andnot_ps(skip, px)), lo_x);
+      hi_x = _mm_max_ps(_mm_or_ps(_mm_and_ps(skip, minus_inf), _mm_andnot_ps(skip, px)), hi_x);
+      lo_y = _mm_min_ps(_mm_or_ps(_mm_and_ps(skip, inf), _mm_andnot_ps(skip, py)), lo_y);
+      hi_y = _mm_max_ps(_mm_or_ps(_mm_and_ps(skip, minus_inf), _mm_andnot_ps(skip, py)), hi_y);
+    }
+    float l[4][4];
+    _mm_storeu_ps(l[0], lo_x);
+    _mm_storeu_ps(l[1], hi_x);
+    _mm_storeu_ps(l[2], lo_y);
+    _mm_storeu_ps(l[3], hi_y);
+    for (int j = 0; j < 4; ++j) {
+      if (l[0][j] < xmin) xmin = l[0][j];
+      if (l[1][j] > xmax) xmax = l[1][j];
+      if (l[2][j] < ymin) ymin = l[2][j];
+      if (l[3][j] > ymax) ymax = l[3][j];
+    }
+  }
+#endif
+  for (int i = from; i < n; ++i) {
     if (kinds[i] < 0) continue;
     const float px = x[i], py = y[i];
     if (px < xmin) xmin = px;

@@ -397,6 +397,14 @@ struct Section {
   mutable StripWork strip_work = kStripKnown;
   mutable Strip strip;
   double j0x = 0, j0y = 0, j1x = 0, j1y = 0, turned0 = 0, turned1 = 0;
+  // A section of a contour described on demand (see describe_slot) holds, until it is
+  // described, its segment's points and loose box (which holds its samples too) and
+  // where to find its curve run: the run's points run_a .. run_b (0: a segment of its
+  // own), the contour's first and last points and the list position of its first section.
+  bool described = true;
+  bool lone = false;  // the contour's last segment, ending in a lone curve point
+  int point = 0;      // its first point (the segment from point to point + 1)
+  int run_a = 0, run_b = 0, first = 0, last = 0, first_slot = 0;
 
   void sample(int j, float& px, float& py) const {
     if (kind != kBiarc) {
@@ -482,6 +490,37 @@ struct LevelWork {
   // its unit chord, half its length along the chord and its half width across.
   std::vector<Strip> strips;
   std::vector<char> strip_made;     // whether a segment's rectangle is worked out yet
+  // The working glyph and tangent arrays of the call, for the sections described on
+  // demand; fall_back once a described section holds a value that is not finite.
+  short* k = nullptr;
+  float *x = nullptr, *y = nullptr, *tx = nullptr, *ty = nullptr, *g = nullptr, *cx = nullptr,
+        *cy = nullptr, *cl = nullptr;
+  float step = 0;
+  int capacity = 0;
+  bool fall_back = false, heights_ready = false;
+  // The sections of the call are the first `used` of `sections`, whose storage stays from
+  // call to call: a section taken again gets back the starting values of every field
+  // that is read before it is written (the others every description writes first).
+  int used = 0;
+  Section& add_section() {
+    if (used == static_cast<int>(sections.size())) {
+      sections.emplace_back();
+    } else {
+      Section& s = sections[static_cast<std::size_t>(used)];
+      s.kind = Section::kChord;
+      s.samples = s.k = s.bend = 0;
+      s.counted = true;
+      s.angles = false;
+      s.cached = -1;
+      s.base = 0;
+      s.strip_work = Section::kStripKnown;
+      s.strip = Strip{};
+      s.described = true;
+      s.lone = false;
+      s.point = s.run_a = s.run_b = s.first = s.last = s.first_slot = 0;
+    }
+    return sections[static_cast<std::size_t>(used++)];
+  }
 };
 
 // The margin of segment i's loose box (see settle_without_tangents): the samples' rounding,
@@ -662,7 +701,7 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
 // (tangents and kinds change as they do there). False when a value is not finite.
 bool describe_contour(short* kinds, const float* x, const float* y, float* tx, float* ty, float* g,
                       float* cx, float* cy, float* cl, int first, int last, float step,
-                      int capacity, std::vector<Section>& out) {
+                      int capacity, LevelWork& out) {
   if (last <= first) return true;
   int i = first + 1;
   for (;;) {
@@ -675,12 +714,12 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
       } else {
         curve_section_tangents_(s, i, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
         for (int j = s; j <= i - 1; ++j)
-          biarc_section(out.emplace_back(), j, x, y, tx, ty, cx, cy, cl, step, capacity);
+          biarc_section(out.add_section(), j, x, y, tx, ty, cx, cy, cl, step, capacity);
         sampled = true;
       }
     }
     if (!sampled) {
-      Section& sec = out.emplace_back();
+      Section& sec = out.add_section();
       set_chord(sec, x[i - 2], y[i - 2], x[i - 1], y[i - 1]);
       chord_strip(sec);
       float length = 0, ux = 0, uy = 0;
@@ -691,6 +730,68 @@ bool describe_contour(short* kinds, const float* x, const float* y, float* tx, f
     ++i;
     if (i > last) return true;
   }
+}
+
+// Whether every value the tests take from a described section is finite.
+bool section_finite(const Section& s) {
+  if (!finite_box(s.xlo, s.xhi, s.ylo, s.yhi) || !finite_box(s.x0, s.y0, s.x1, s.y1)) return false;
+  // (The arcs' angles and lengths are then finite too: atan2 of finite values, times
+  // finite radii.)
+  return s.kind != Section::kBiarc ||
+         (std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
+          std::isfinite(s.c1y) && std::isfinite(s.u0) && std::isfinite(s.u1) &&
+          finite_box(s.t0x, s.t0y, s.chx, s.chy));
+}
+
+// A section just described: its values checked, its heights kept for the ray tests.
+void note_described(LevelWork& w, int idx) {
+  Section& s = w.sections[idx];
+  s.described = true;
+  if (!section_finite(s)) w.fall_back = true;
+  if (w.heights_ready) {
+    w.heights[2 * idx] = s.ylo;
+    w.heights[2 * idx + 1] = s.yhi;
+  }
+}
+
+// Describes the section at list position idx as describe_contour does, with the other
+// sections of its curve run.
+void describe_slot(LevelWork& w, int idx) {
+  Section& s = w.sections[idx];
+  if (s.described) return;
+  const int i = s.point + 1;  // the segment from point i - 1 to point i
+  if (s.run_b == 0) {
+    if (s.lone) w.k[s.last - 1] = 13;
+    set_chord(s, w.x[i - 2], w.y[i - 2], w.x[i - 1], w.y[i - 1]);
+    chord_strip(s);
+    float length = 0, ux = 0, uy = 0;
+    vekto_(w.x[i - 2], w.y[i - 2], w.x[i - 1], w.y[i - 1], length, ux, uy);
+    s.k = sample_count(length, w.step, w.capacity);
+    s.samples = samples_below(length, static_cast<double>(w.step), s.k);
+    note_described(w, idx);
+    return;
+  }
+  // The whole run, whose tangents are worked out together. A run's tangents take nothing
+  // from the other runs of the contour but, where the run ends in a corner that closes
+  // the contour, the tangent at the contour's first point: the run starting there is
+  // described first then, as describe_contour goes through the runs in order.
+  const int a = s.run_a, b = s.run_b, first = s.first, last = s.last, slot0 = s.first_slot;
+  if (w.k[b - 1] == 13 && (b >= last || w.k[b] < 13) && a != first) {
+    const Section& head = w.sections[slot0];
+    if (!head.described && head.run_b != 0 && head.run_a == first) describe_slot(w, slot0);
+  }
+  curve_section_tangents_(a, b, first, last, w.k, w.x, w.y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
+  for (int j = a; j <= b - 1; ++j) {
+    const int at = slot0 + (j - first);
+    biarc_section(w.sections[at], j, w.x, w.y, w.tx, w.ty, w.cx, w.cy, w.cl, w.step, w.capacity);
+    note_described(w, at);
+  }
+}
+
+// The rectangle that holds a section's samples: its own once described, else its
+// segment's loose one.
+const Strip& slot_strip(LevelWork& w, const Section& s) {
+  return s.described ? section_strip(s) : loose_strip(w, w.k, w.x, w.y, s.point);
 }
 
 // Crossings of the ray from (tx, ty) with the sampled contour, by the rules of
@@ -721,12 +822,22 @@ int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, fl
       if ((s.y0 < py) != (s.y1 < py)) ++crossings;
       continue;
     }
+    if (!s.described) {
+      // The same tests again with the section's own bounds.
+      describe_slot(w, c.first_section + j);
+      if (w.fall_back) return 1;
+      --j;
+      continue;
+    }
     // The vertex before the section's first point, needed only when that point lies at
     // the point's height: the last but one of the previous section (of the last
     // section for the first).
     float qy = 0;
     if (s.y0 == py) {
-      const Section& p = secs[j > 0 ? j - 1 : c.sections - 1];
+      const int before = j > 0 ? j - 1 : c.sections - 1;
+      describe_slot(w, c.first_section + before);
+      if (w.fall_back) return 1;
+      const Section& p = secs[before];
       p.arcs();
       if (p.samples == 0) {
         qy = p.y0;
@@ -757,6 +868,8 @@ int sampled_point_in_contour(LevelWork& w, const SampledContour& c, float px, fl
 // The points of a sampled contour, its sections' list positions set on the way.
 int count_of(LevelWork& w, SampledContour& c) {
   if (c.count >= 0) return c.count;
+  for (int i = c.first_section; i < c.first_section + c.sections; ++i) describe_slot(w, i);
+  if (w.fall_back) return 1;
   int count = 1;
   for (int i = c.first_section; i < c.first_section + c.sections; ++i) {
     Section& s = w.sections[i];
@@ -805,24 +918,28 @@ inline bool meets4(const float* a, const float* b) {
 
 // No section box of contour a meets one of contour b: the sampled polygons, which lie in
 // their sections' boxes, are apart.
-bool apart(const LevelWork& w, const SampledContour& a, const SampledContour& b) {
+// (A section not yet described is taken by its segment's loose bounds, which hold its
+// samples too; where those meet the other's, it is described and tried again.)
+bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
   // Only the sections of each that meet the other's box can meet one of the other's.
-  static std::vector<const Section*> near;
+  static std::vector<int> near;
   near.clear();
-  const Section* sb = w.sections.data() + b.first_section;
-  for (int j = 0; j < b.sections; ++j) {
-    const Section& q = sb[j];
-    if (meets4(&q.xlo, &a.xlo)) near.push_back(&q);
-  }
+  for (int j = b.first_section; j < b.first_section + b.sections; ++j)
+    if (meets4(&w.sections[j].xlo, &a.xlo)) near.push_back(j);
   if (near.empty()) return true;
-  const Section* sa = w.sections.data() + a.first_section;
-  for (int i = 0; i < a.sections; ++i) {
-    const Section& p = sa[i];
+  for (int i = a.first_section; i < a.first_section + a.sections; ++i) {
+    Section& p = w.sections[i];
     if (!meets4(&p.xlo, &b.xlo)) continue;
-    for (const Section* q : near)
-      if (meets4(&q->xlo, &p.xlo) &&
-          strips_meet(section_strip(p), section_strip(*q)))
-        return false;
+    for (std::size_t n = 0; n < near.size(); ++n) {
+      Section& q = w.sections[near[n]];
+      if (!meets4(&q.xlo, &p.xlo) || !strips_meet(slot_strip(w, p), slot_strip(w, q))) continue;
+      if (p.described && q.described) return false;
+      describe_slot(w, i);
+      describe_slot(w, near[n]);
+      if (w.fall_back) return true;
+      if (!meets4(&p.xlo, &b.xlo)) break;
+      --n;
+    }
   }
   return true;
 }
@@ -1009,13 +1126,20 @@ bool settle_against_described(int j, const short* k, const float* x, const float
     for (int q = rj.first; q < rj.last; ++q)
       if (meets4(fbox, &w.loose[4 * (q - 1)])) w.near.push_back(q);
     bool apart = true;
-    const Section* sf = w.sections.data() + cf.first_section;
+    Section* sf = w.sections.data() + cf.first_section;
     for (int i = 0; i < cf.sections && apart && !w.near.empty(); ++i) {
       const float* box = &sf[i].xlo;
       if (!meets4(box, jb)) continue;
       for (const int q : w.near)
         if (meets4(box, &w.loose[4 * (q - 1)]) &&
-            strips_meet(section_strip(sf[i]), loose_strip(w, k, x, y, q))) {
+            strips_meet(slot_strip(w, sf[i]), loose_strip(w, k, x, y, q))) {
+          if (!sf[i].described) {
+            // Again with the section's own bounds.
+            describe_slot(w, cf.first_section + i);
+            if (w.fall_back) return false;
+            --i;
+            break;
+          }
           apart = false;
           break;
         }
@@ -1041,18 +1165,23 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
                  float* cy, float* cl, const std::vector<Range>& ranges, float step,
                  int exact_capacity, LevelWork& w) {
   const int contours = static_cast<int>(ranges.size());
-  w.sections.clear();
+  w.used = 0;
   g_section_samples.clear();
   w.contours.assign(static_cast<std::size_t>(contours), SampledContour{});
   long long total = 0, bound = 0;
   bool exact_counts = false;
+  w.k = k, w.x = wx, w.y = wy, w.tx = tx, w.ty = ty, w.g = g, w.cx = cx, w.cy = cy, w.cl = cl;
+  w.step = step;
+  w.capacity = exact_capacity;
+  w.fall_back = w.heights_ready = false;
   const bool loose = settle_without_tangents(k, wx, wy, ranges, step, exact_capacity, w);
   for (int j = 0; j < contours; ++j) {
     const Range& r = ranges[j];
     SampledContour& c = w.contours[j];
-    c.first_section = static_cast<int>(w.sections.size());
+    c.first_section = w.used;
     if (loose && w.needed[j] && r.involved && settle_against_described(j, k, wx, wy, ranges, w))
       w.needed[j] = 0;
+    if (w.fall_back) return Fast::kFallBack;
     if (loose && !w.needed[j]) {
       // Every pair of this contour is settled: only its ends and its box are kept.
       c.last_x = wx[r.last - 1];
@@ -1065,10 +1194,49 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     }
     if (!r.involved) {
       for (int i = r.first; i < r.last; ++i) {
-        Section& sec = w.sections.emplace_back();
+        Section& sec = w.add_section();
         set_chord(sec, wx[i - 1], wy[i - 1], wx[i], wy[i]);
         chord_strip(sec);
       }
+    } else if (loose && k[r.first - 1] != kCurve) {
+      // Its sections are described as the tests come to them (describe_slot): for now
+      // each holds its segment and loose box, and the contour the box of those.
+      auto slot = [&](int point, int run_a, int run_b, bool lone) {
+        Section& sec = w.add_section();
+        sec.x0 = wx[point - 1], sec.y0 = wy[point - 1], sec.x1 = wx[point], sec.y1 = wy[point];
+        const float* box = &w.loose[4 * (point - 1)];
+        sec.xlo = box[0], sec.xhi = box[1], sec.ylo = box[2], sec.yhi = box[3];
+        sec.described = false;
+        sec.lone = lone;
+        sec.point = point;
+        sec.run_a = run_a, sec.run_b = run_b;
+        sec.first = r.first, sec.last = r.last;
+        sec.first_slot = c.first_section;
+      };
+      // The sections as describe_contour goes through them.
+      int i = r.first + 1;
+      while (i <= r.last) {
+        if (k[i - 1] == kCurve) {
+          const int s = i - 1;
+          while (i < r.last && k[i - 1] == kCurve) ++i;
+          if (i == s + 1) {
+            slot(i - 1, 0, 0, true);
+          } else {
+            for (int p = s; p <= i - 1; ++p) slot(p, s, i, false);
+          }
+        } else {
+          slot(i - 1, 0, 0, false);
+        }
+        ++i;
+      }
+      c.sections = w.used - c.first_section;
+      c.last_x = wx[r.last - 1];
+      c.last_y = wy[r.last - 1];
+      c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
+      const float* box = &w.loose_contours[4 * j];
+      c.xlo = box[0], c.xhi = box[1], c.ylo = box[2], c.yhi = box[3];
+      c.count = -1;
+      continue;
     } else {
       // The sampling works out the tangents of the whole contour and then those of each
       // curve run again, as it reaches the run. A run's second solution takes nothing
@@ -1078,10 +1246,10 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       // with a curve point.
       if (k[r.first - 1] == kCurve) curve_tangents_(r.first, r.last, k, wx, wy, tx, ty, g, cx, cy, cl);
       if (!describe_contour(k, wx, wy, tx, ty, g, cx, cy, cl, r.first, r.last, step,
-                            exact_capacity, w.sections))
+                            exact_capacity, w))
         return Fast::kFallBack;
     }
-    c.sections = static_cast<int>(w.sections.size()) - c.first_section;
+    c.sections = w.used - c.first_section;
     c.last_x = wx[r.last - 1];
     c.last_y = wy[r.last - 1];
     c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
@@ -1089,15 +1257,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     c.ylo = c.yhi = c.last_y;
     for (int i = c.first_section; i < c.first_section + c.sections; ++i) {
       Section& s = w.sections[i];
-      if (!finite_box(s.xlo, s.xhi, s.ylo, s.yhi) || !finite_box(s.x0, s.y0, s.x1, s.y1))
-        return Fast::kFallBack;
-      // (The arcs' angles and lengths are then finite too: atan2 of finite values, times
-      // finite radii.)
-      if (s.kind == Section::kBiarc &&
-          !(std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
-            std::isfinite(s.c1y) && std::isfinite(s.u0) && std::isfinite(s.u1) &&
-            finite_box(s.t0x, s.t0y, s.chx, s.chy)))
-        return Fast::kFallBack;
+      if (!section_finite(s)) return Fast::kFallBack;
       c.xlo = std::min(c.xlo, s.xlo), c.xhi = std::max(c.xhi, s.xhi);
       c.ylo = std::min(c.ylo, s.ylo), c.yhi = std::max(c.yhi, s.yhi);
     }
@@ -1133,11 +1293,12 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     total += count;
     if (total >= exact_capacity) return Fast::kFull;
   }
-  w.heights.resize(2 * w.sections.size());
-  for (std::size_t i = 0; i < w.sections.size(); ++i) {
+  w.heights.resize(2 * static_cast<std::size_t>(w.used));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(w.used); ++i) {
     w.heights[2 * i] = w.sections[i].ylo;
     w.heights[2 * i + 1] = w.sections[i].yhi;
   }
+  w.heights_ready = true;
   w.levels.assign(static_cast<std::size_t>(contours), 0);
   const bool memo = contours <= 256;
   if (memo) w.apart_pairs.assign(static_cast<std::size_t>(contours) * contours, 0);
@@ -1155,6 +1316,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     float points[2 * 20];
     int known = 0;
     for (int f = 0; f < contours && m > 0; ++f) {
+      if (w.fall_back) return Fast::kFallBack;
       if (f == b) continue;
       SampledContour& cf = w.contours[f];
       if (!cf.closed) continue;
@@ -1195,6 +1357,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
       if (!counted) {
         counted = true;
         c = count_of(w, cb);
+        if (w.fall_back) return Fast::kFallBack;
         m = std::min(c - 1, 20);
         half = m / 2;
       }
@@ -1205,10 +1368,12 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
           sampled_point(w, cb, static_cast<int>(off), points[2 * known], points[2 * known + 1]);
         }
         if (sampled_point_in_contour(w, cf, points[2 * t - 2], points[2 * t - 1]) == -1) ++inside;
+        if (w.fall_back) return Fast::kFallBack;
         if (inside > half || inside + (m - t) <= half) break;  // decided
       }
       if (inside > half) ++level;
     }
+    if (w.fall_back) return Fast::kFallBack;
     w.levels[b] = static_cast<std::int16_t>(level);
   }
   return Fast::kDone;
@@ -1273,10 +1438,13 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
   const int offset = (char_geometry::get_pair(area + 2) - 1) / 2 - 1;
   std::vector<Range>& ranges = g_level_work.ranges;
   ranges.assign(static_cast<std::size_t>(contours), Range{});
+  // (Each contour's first and last point as qk4poi_ gives them: the counts of the
+  // contours before it summed, in one pass.)
+  int counted = 0;
   for (int j = 1; j <= contours; ++j) {
-    int sense = 0, level = 0, first = 0, last = 0;
-    qk4poi_(area, j, sense, level, first, last, status);
-    if (status != 0) return false;
+    const int count = static_cast<std::uint16_t>(area[2 + 6 * (j - 1) + 5]);
+    int first = counted + 1, last = counted + count;
+    counted += count;
     first += offset;
     last += offset;
     if (first < 1 || last > n || last < first) {
@@ -1296,7 +1464,10 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
         ranges[a].involved = ranges[b].involved = any = true;
   if (!any) return false;
 
-  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(6 * work), 0.0f);
+  // The tangents start as zeros (a run may take the one at its contour's first point
+  // before any run has worked it out); the other tangent data are written before they
+  // are read.
+  std::fill(tang.begin(), tang.begin() + static_cast<std::ptrdiff_t>(2 * work), 0.0f);
   std::copy(kinds, kinds + n, k);
   std::copy(x, x + n, wx);
   std::copy(y, y + n, wy);

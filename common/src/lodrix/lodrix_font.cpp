@@ -170,6 +170,16 @@ void open_font(KorrinFileAccessParam* p, QKFontHeader* h, bool create) {
   if (st == 0) file_access::FillFontHeader(buf.words, *h);
 }
 
+// One lock of a block for the scope (one lock and one unlock, as a locked view's).
+struct BlockLock {
+  HGLOBAL handle;
+  void* data;
+  explicit BlockLock(HGLOBAL h) : handle(h), data(GlobalLock(h)) {}
+  ~BlockLock() { GlobalUnlock(handle); }
+  BlockLock(const BlockLock&) = delete;
+  BlockLock& operator=(const BlockLock&) = delete;
+};
+
 // Loads the read character from the temporary areas into the glyph.
 void load_glyph(QKCharData* g, TempAreas& t) {
   const float* h = t.header;
@@ -185,29 +195,40 @@ void load_glyph(QKCharData* g, TempAreas& t) {
   const int area_len = std::clamp(2048 * t.area[0] + t.area[1], 2, t.area_capacity);
   const int contours = std::max(0, (area_len - 2) / 6);
   g->m_nContours = contours;
-  GetMemory(&g->m_hContours, static_cast<SIZE_T>(contours) * 6 * sizeof(std::int16_t));
-  {
-    HandleClass c(g->m_hContours, 1);
-    if (contours) std::memcpy(c.Lock(), t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
+  // The contour block and the point arrays are filled whole below (only the selection
+  // starts as zeros).
+  GetMemoryUncleared(&g->m_hContours, static_cast<SIZE_T>(contours) * 6 * sizeof(std::int16_t));
+  if (contours) {
+    BlockLock c(g->m_hContours);
+    std::memcpy(c.data, t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
   }
   const double hn = h[7];
   const int n = std::isfinite(hn) ? std::clamp(static_cast<int>(hn), 0, kTempPoints) : 0;
-  GetMemory(&g->m_hX, static_cast<SIZE_T>(n) * sizeof(float));
-  GetMemory(&g->m_hY, static_cast<SIZE_T>(n) * sizeof(float));
-  GetMemory(&g->m_hKinds, static_cast<SIZE_T>(n) * sizeof(short));
+  GetMemoryUncleared(&g->m_hX, static_cast<SIZE_T>(n) * sizeof(float));
+  GetMemoryUncleared(&g->m_hY, static_cast<SIZE_T>(n) * sizeof(float));
+  GetMemoryUncleared(&g->m_hKinds, static_cast<SIZE_T>(n) * sizeof(short));
   GetMemory(&g->m_hSelect, static_cast<SIZE_T>(n) * sizeof(int));
-  HandleClass vx(g->m_hX, 1), vy(g->m_hY, 1), vk(g->m_hKinds, 1);
-  pfx = static_cast<float*>(vx.Lock());
-  pfy = static_cast<float*>(vy.Lock());
-  pk = static_cast<short*>(vk.Lock());
+  BlockLock vx(g->m_hX), vy(g->m_hY), vk(g->m_hKinds);
+  pfx = static_cast<float*>(vx.data);
+  pfy = static_cast<float*>(vy.data);
+  pk = static_cast<short*>(vk.data);
   const int filled = std::min(n, t.filled);
-  for (int i = 0; i < filled; ++i) {
-    pfx[i] = t.x[i];
-    pfy[i] = t.y[i];
-    const short k = t.kinds[i];
-    pk[i] = k >= 12 && k <= 15 ? k : 0;
+  {
+    // (The glyph's blocks are its own: no work area lies in them.)
+    float* __restrict gx = pfx;
+    float* __restrict gy = pfy;
+    short* __restrict gk = pk;
+    const float* __restrict wx = t.x;
+    const float* __restrict wy = t.y;
+    const short* __restrict wk = t.kinds;
+    std::memcpy(gx, wx, static_cast<std::size_t>(filled) * sizeof(float));
+    std::memcpy(gy, wy, static_cast<std::size_t>(filled) * sizeof(float));
+    for (int i = 0; i < filled; ++i) {
+      const short k = wk[i];
+      gk[i] = static_cast<unsigned short>(k - 12) <= 3 ? k : short(0);
+    }
+    for (int i = filled; i < n; ++i) gx[i] = 0, gy[i] = 0, gk[i] = 0;
   }
-  for (int i = filled; i < n; ++i) pfx[i] = 0, pfy[i] = 0, pk[i] = 0;
   int st = 0;
   fkhqkgenau_(pk, pfx, pfy, n, t.area, t.area_capacity, st);
   if (st != 0) return;
@@ -221,8 +242,8 @@ void load_glyph(QKCharData* g, TempAreas& t) {
     return;
   }
   if (contours > 0) {
-    HandleClass c(g->m_hContours, 1);
-    std::memcpy(c.Lock(), t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
+    BlockLock c(g->m_hContours);
+    std::memcpy(c.data, t.area + 2, static_cast<std::size_t>(contours) * 6 * sizeof(std::int16_t));
   }
 }
 

@@ -114,10 +114,12 @@ void write_points(Coding coding, std::int16_t* words, int word_capacity, float* 
 // one, y from the stored ymin, both times the scale. The areas never overlap.
 void decode_points(const std::int16_t* __restrict words, int n, int s, int ys,
                    short* __restrict kinds, float* __restrict x, float* __restrict y) {
-  static constexpr short kKinds[4] = {14, 15, 12, 13};
+  // The kind from the signs: 14, 15 with y negative, 12 with x negative, 13 with both
+  // (a word shifted right by 15 is -1 when negative, else 0), so that the loop has no
+  // table look-up and goes several points a step.
   for (int i = 0; i < n; ++i) {
     const int X = words[2 * i], Y = words[2 * i + 1];
-    kinds[i] = kKinds[(X < 0 ? 2 : 0) + (Y < 0 ? 1 : 0)];
+    kinds[i] = static_cast<short>(14 + 2 * (X >> 15) - (Y >> 15));
     x[i] = static_cast<float>((std::abs(X) - 1) * s);
     y[i] = static_cast<float>((std::abs(Y) - 1 + ys) * s);
   }

@@ -6,12 +6,15 @@
 
 // A handle is a small fixed record that points at the movable data block. Each
 // data block is preceded by a back pointer to its handle, so that GlobalHandle can
-// find the handle from the address.
+// find the handle from the address. A block starts out in the same allocation as its
+// record (one allocation a block); the first resize moves its data to an allocation
+// of its own, so that the record, and with it the handle, stays where it is.
 struct GlobalBlock {
   std::uint32_t magic;
   UINT locks;
   SIZE_T size;
   unsigned char* data;  // points past the back pointer
+  bool separate;        // data in an allocation of its own (else right after the record)
 };
 
 namespace {
@@ -30,23 +33,49 @@ bool move_mode() {
   return g_move == 1;
 }
 
+// Bytes from a record to the data that follows it: the record, then the back pointer.
+constexpr SIZE_T kRecord = (sizeof(GlobalBlock) + kPrefix - 1) / kPrefix * kPrefix;
+constexpr SIZE_T kHead = kRecord + kPrefix;
+
 unsigned char* raw_alloc(SIZE_T bytes, bool zero) {
+  if (bytes > SIZE_T(-1) - kHead) return nullptr;
   void* p = zero ? std::calloc(1, kPrefix + bytes) : std::malloc(kPrefix + bytes);
   return static_cast<unsigned char*>(p);
+}
+
+// The data's own allocation (back pointer first) of a block that has one.
+void free_data(HGLOBAL h) {
+  if (h->separate) std::free(h->data - kPrefix);
 }
 
 bool valid(HGLOBAL h) { return h != nullptr && h->magic == kLive; }
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-  unsigned char* raw = raw_alloc(bytes, (flags & GMEM_ZEROINIT) != 0);
-  if (!raw) return nullptr;
-  auto* h = new (std::nothrow) GlobalBlock{kLive, 0, bytes, raw + kPrefix};
-  if (!h) {
-    std::free(raw);
-    return nullptr;
+  if (bytes > SIZE_T(-1) - kHead) return nullptr;
+  const bool zero = (flags & GMEM_ZEROINIT) != 0;
+  // With the move test switch every block has its data apart, so that the first resize
+  // frees the old data as every later one does.
+  const bool separate = move_mode();
+  const SIZE_T whole = separate ? kRecord : kHead + bytes;
+  // (Small blocks are cleared by hand: calloc takes the slower road for them. Large ones
+  // come zeroed from fresh pages.)
+  const bool clear = zero && !separate && bytes < 65536;
+  void* block = zero && !clear ? std::calloc(1, whole) : std::malloc(whole);
+  if (!block) return nullptr;
+  auto* raw = static_cast<unsigned char*>(block);
+  unsigned char* data = raw + kHead;
+  if (clear) std::memset(data, 0, bytes);
+  if (separate) {
+    unsigned char* own = raw_alloc(bytes, zero);
+    if (!own) {
+      std::free(block);
+      return nullptr;
+    }
+    data = own + kPrefix;
   }
-  std::memcpy(raw, &h, sizeof h);
+  auto* h = new (raw) GlobalBlock{kLive, 0, bytes, data, separate};
+  std::memcpy(data - kPrefix, &h, sizeof h);
   ++g_live;
   return h;
 }
@@ -56,12 +85,14 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, SIZE_T bytes, UINT flags) {
   unsigned char* old_raw = h->data - kPrefix;
   const SIZE_T old_size = h->size;
   unsigned char* raw;
-  if (move_mode()) {
+  if (move_mode() || !h->separate) {
+    // (Data right after the record leave it: the record stays where it is.)
     raw = raw_alloc(bytes, false);
     if (!raw) return nullptr;
     std::memcpy(raw + kPrefix, h->data, old_size < bytes ? old_size : bytes);
-    std::memset(old_raw, 0xA5, kPrefix + old_size);
-    std::free(old_raw);
+    if (move_mode()) std::memset(old_raw, 0xA5, kPrefix + old_size);
+    free_data(h);
+    h->separate = true;
   } else {
     raw = static_cast<unsigned char*>(std::realloc(old_raw, kPrefix + bytes));
     if (!raw) return nullptr;
@@ -88,10 +119,11 @@ BOOL GlobalUnlock(HGLOBAL h) {
 
 HGLOBAL GlobalFree(HGLOBAL h) {
   if (!valid(h)) return h;
-  std::free(h->data - kPrefix);
+  free_data(h);
   h->magic = kDead;
   h->data = nullptr;
-  delete h;
+  h->~GlobalBlock();
+  std::free(h);
   --g_live;
   return nullptr;
 }
