@@ -91,6 +91,7 @@ int RoundAway(double v) {
 }
 
 int Trunc(double v) {
+  if (v > -1e9 && v < 1e9) return static_cast<int>(v);  // (not a NaN)
   if (!(v == v)) return 0;
   if (v > 1e9) return 1000000000;
   if (v < -1e9) return -1000000000;
@@ -512,14 +513,15 @@ void ScanArc(const float x1, const float y1, const float x2, const float y2, con
   if (x1 < cx && x2 < cx && between) c0 = Trunc((cx - r) / st) + 1;
   const float ylo = std::min(y1, y2), yhi = std::max(y1, y2);
   c1 = std::min(c1, S.columns + 1);
+  S.penX = x2;
+  S.penY = y2;
+  if (std::max(c0, 0) > c1) return;  // between two columns
   // Every height scanned lies within cy -+ the root of r * r (or of 0.0001 at most).
   const float reach = std::max(r, 0.01f);
   if (KeptWithin(cy - reach, cy + reach))
     ArcColumns<true>(y1, cx, cy, r, c0, c1, ylo, yhi);
   else
     ArcColumns<false>(y1, cx, cy, r, c0, c1, ylo, yhi);
-  S.penX = x2;
-  S.penY = y2;
 }
 
 }  // namespace
