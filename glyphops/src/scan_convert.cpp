@@ -246,6 +246,17 @@ inline void Add(int c, int r) {
   }
 }
 
+// Add for a column known to lie within the scan (1 .. S.columns).
+template <bool kKept>
+inline void AddWithin(int c, int r) {
+  if constexpr (kKept) {
+    ++S.parity[c - 1];
+    ToggleRow(c, static_cast<std::int16_t>(r));
+  } else {
+    AddCrossing(c, r);
+  }
+}
+
 // Whether every crossing at a height from lo to hi can be kept aside at once (Add<true>):
 // the scan keeps crossings aside uncounted, has not stopped, and the heights lie well
 // within those whose rows can be stored (keptLow .. keptHigh, a few rows inside).
@@ -479,11 +490,12 @@ void scan_line_segment_(const int& k) { LineTo(S.x[k - 1], S.y[k - 1]); }
 
 namespace {
 
+// The columns c0 .. c1 of an arc, all within the scan (the others take no crossings).
 template <bool kKept>
 void ArcColumns(const float y1, const float cx, const float cy, const float r, int c0, int c1, const float ylo,
                 const float yhi) {
   const float st = S.step;
-  for (int c = std::max(c0, 0); c <= c1 && (kKept || !S.status); ++c) {
+  for (int c = c0; c <= c1 && (kKept || !S.status); ++c) {
     const float X = float(c) * st;
     float b = r * r - (X - cx) * (X - cx);
     if (b < 0 && b >= -0.0001f) b = -b;
@@ -491,13 +503,13 @@ void ArcColumns(const float y1, const float cx, const float cy, const float r, i
     const float sq = std::sqrt(b);
     const float ya = cy - sq, yb = cy + sq;
     bool any = false;
-    if (ya >= ylo && ya <= yhi) { Add<kKept>(c, RoundAway(ya / st)); any = true; }
-    if (yb >= ylo && yb <= yhi) { Add<kKept>(c, RoundAway(yb / st)); any = true; }
+    if (ya >= ylo && ya <= yhi) { AddWithin<kKept>(c, RoundAway(ya / st)); any = true; }
+    if (yb >= ylo && yb <= yhi) { AddWithin<kKept>(c, RoundAway(yb / st)); any = true; }
     if (!any) {
       float yy;
       if (cy > y1) yy = cy > ya ? ya : yb;
       else yy = cy >= ya ? yb : ya;
-      Add<kKept>(c, RoundAway(yy / st));
+      AddWithin<kKept>(c, RoundAway(yy / st));
     }
   }
 }
@@ -512,10 +524,12 @@ void ScanArc(const float x1, const float y1, const float x2, const float y2, con
   if (x1 > cx && x2 > cx && between) c1 = Trunc((cx + r) / st);
   if (x1 < cx && x2 < cx && between) c0 = Trunc((cx - r) / st) + 1;
   const float ylo = std::min(y1, y2), yhi = std::max(y1, y2);
-  c1 = std::min(c1, S.columns + 1);
+  // Columns outside the scan take no crossings (nor stop the scan).
+  c0 = std::max(c0, 1);
+  c1 = std::min(c1, S.columns);
   S.penX = x2;
   S.penY = y2;
-  if (std::max(c0, 0) > c1) return;  // between two columns
+  if (c0 > c1) return;  // between two columns
   // Every height scanned lies within cy -+ the root of r * r (or of 0.0001 at most).
   const float reach = std::max(r, 0.01f);
   if (KeptWithin(cy - reach, cy + reach))
