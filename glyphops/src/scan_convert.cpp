@@ -307,14 +307,16 @@ bool OnArc(double ax, double ay, double bx, double by, double ux, double uy, boo
 }
 
 // With withY false only the x extent is widened.
-void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float r, float& xmin,
+[[gnu::always_inline]] inline void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float r, float& xmin,
                float& xmax, float& ymin, float& ymax, bool withY = true) {
   const float R = std::fabs(r);
   const bool ccw = r > 0;
+  // Only a side the circle reaches beyond the extent so far can widen it (mostly none).
+  const bool right = xmax < cx + R, left = cx - R < xmin;
+  if (!withY && !right && !left) return;
   const double ax = sx - cx, ay = sy - cy, bx = ex - cx, by = ey - cy;
-  // Only a side the circle reaches beyond the extent so far can widen it.
-  if (xmax < cx + R && OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = cx + R;
-  if (cx - R < xmin && OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = cx - R;
+  if (right && OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = cx + R;
+  if (left && OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = cx - R;
   if (!withY) return;
   if (ymax < cy + R && OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = cy + R;
   if (cy - R < ymin && OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = cy - R;
@@ -639,11 +641,12 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
                  const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark,
                  bool withY = true) {
   if (mark && S.arcs.size() < static_cast<std::size_t>(n) + 1) S.arcs.resize(static_cast<std::size_t>(n) + 1);
-  xmin = 52767; xmax = -12767; ymin = 52767; ymax = -12767;
+  // (Worked out in locals: the biarcs kept below are floats that could be the caller's.)
+  float x0 = 52767, x1 = -12767, y0 = 52767, y1 = -12767;
   for (int i = 1; i <= n; ++i) {
     if (kinds[i - 1] < 12) continue;
-    xmin = std::min(xmin, x[i - 1]); xmax = std::max(xmax, x[i - 1]);
-    ymin = std::min(ymin, y[i - 1]); ymax = std::max(ymax, y[i - 1]);
+    x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
+    y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
   }
   // Every curve segment (one that ends in or starts from a curve point) as its biarc.
   for (int j = 1; j < n; ++j) {
@@ -658,9 +661,13 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
                           chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy);
     if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
     if (!ok) continue;
-    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, xmin, xmax, ymin, ymax, withY);
-    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, xmin, xmax, ymin, ymax, withY);
+    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, x0, x1, y0, y1, withY);
+    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, x0, x1, y0, y1, withY);
   }
+  xmin = x0;
+  xmax = x1;
+  ymin = y0;
+  ymax = y1;
 }
 
 }  // namespace
