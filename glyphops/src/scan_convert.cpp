@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "char_geometry.h"
 #include "grey_bitmap.h"
@@ -936,7 +939,18 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
         Start(k) = to;
         parity[k - 1] = static_cast<std::int16_t>(1 + h);
         std::int16_t* const into = S.list + (to - 1);
-        for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
+#if defined(__SSE2__)
+        if (h <= 8 && to + 8 + 100 <= S.capacity) {
+          // Eight words at once (a column's slot holds them; the list words past its end
+          // are written again by the next list or cleared after the last).
+          const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(into),
+                           _mm_add_epi16(rows, _mm_set1_epi16(static_cast<short>(delta))));
+        } else
+#endif
+        {
+          for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
+        }
         to += h;
         L(to++) = kEnd;
       }
