@@ -267,18 +267,21 @@ inline bool KeptWithin(float lo, float hi) {
   return S.kept && lo >= S.keptLow && hi <= S.keptHigh && !S.status;
 }
 
-template <bool kKept>
+// The columns a line from (px, py) crosses. Level: the slope is zero, and the line meets
+// every column at the row of its own height (slope * f + py is py, or a zero for a zero).
+template <bool kKept, bool kLevel>
 void LineColumns(float px, float py, float dx, float slope) {
   const int d = dx > 0 ? 1 : -1;
   const float step = S.step;
   const int guards = S.columns + 2;
+  const int levelRow = kLevel ? RoundAway(py / step) : 0;
   int c = Trunc(px / step) + (d == -1 ? 1 : 0);
   if (float(c) * step == px) c -= d;
   for (int guard = 0; guard <= guards; ++guard) {
     c += d;
     const float f = float(c) * step - px;
     if ((dx - f) * float(d) <= 0) break;
-    Add<kKept>(c, RoundAway((slope * f + py) / step));
+    Add<kKept>(c, kLevel ? levelRow : RoundAway((slope * f + py) / step));
     if (!kKept && S.status) break;
   }
 }
@@ -290,8 +293,14 @@ void LineTo(float x, float y) {
   if (std::isfinite(x) && std::isfinite(y) && std::isfinite(px) && std::isfinite(py) &&
       std::fabs(dx) >= 0.001f) {
     const float slope = (y - py) / dx;
-    if (KeptWithin(std::min(py, y), std::max(py, y))) LineColumns<true>(px, py, dx, slope);
-    else LineColumns<false>(px, py, dx, slope);
+    const bool kept = KeptWithin(std::min(py, y), std::max(py, y));
+    if (slope == 0) {
+      if (kept) LineColumns<true, true>(px, py, dx, slope);
+      else LineColumns<false, true>(px, py, dx, slope);
+    } else {
+      if (kept) LineColumns<true, false>(px, py, dx, slope);
+      else LineColumns<false, false>(px, py, dx, slope);
+    }
   }
   S.penX = x;
   S.penY = y;
