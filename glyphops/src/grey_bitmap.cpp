@@ -228,9 +228,16 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
 
 void remove_close_points_(int& n, short* kinds, float* x, float* y, const float& tolerance) {
   const double t2 = double(tolerance) * tolerance;
+  // Points further apart than twice the tolerance in x or y (as the float difference has
+  // it) are no close points, whatever the rounding of that difference.
+  const float apart = 2 * std::fabs(tolerance);
   int i = 1;
   while (i <= n - 1) {
     const int j = i + 1;
+    if (std::fabs(x[j - 1] - x[i - 1]) > apart || std::fabs(y[j - 1] - y[i - 1]) > apart) {
+      ++i;
+      continue;
+    }
     const double dx = double(x[j - 1]) - x[i - 1], dy = double(y[j - 1]) - y[i - 1];
     const double d2 = dx * dx + dy * dy;
     if (d2 > t2) { ++i; continue; }
