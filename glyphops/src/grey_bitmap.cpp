@@ -228,9 +228,16 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
 
 void remove_close_points_(int& n, short* kinds, float* x, float* y, const float& tolerance) {
   const double t2 = double(tolerance) * tolerance;
+  // Points further apart than twice the tolerance in x or y (as the float difference has
+  // it) are no close points, whatever the rounding of that difference.
+  const float apart = 2 * std::fabs(tolerance);
   int i = 1;
   while (i <= n - 1) {
     const int j = i + 1;
+    if (std::fabs(x[j - 1] - x[i - 1]) > apart || std::fabs(y[j - 1] - y[i - 1]) > apart) {
+      ++i;
+      continue;
+    }
     const double dx = double(x[j - 1]) - x[i - 1], dy = double(y[j - 1]) - y[i - 1];
     const double d2 = dx * dx + dy * dy;
     if (d2 > t2) { ++i; continue; }
@@ -272,6 +279,33 @@ void remove_close_points_(int& n, short* kinds, float* x, float* y, const float&
   }
 }
 
+namespace {
+
+// The kinds that mark_flat_curve_points_ gives the points before, at and after a curve point
+// between two flat segments, by the kinds of the points before and after it (corner,
+// curve, tangent point; 0 leaves a kind as it is).
+struct FlatKinds {
+  short before, at, after;
+};
+constexpr FlatKinds kBetweenFlat[3][3] = {
+    // before: corner            curve               tangent     (after: corner, curve, tangent)
+    {{0, 13, 0}, {0, 13, 15}, {0, 13, 13}},
+    {{15, 13, 13}, {15, 13, 15}, {15, 13, 13}},
+    {{13, 13, 0}, {13, 13, 15}, {13, 13, 13}},
+};
+// The same for the point after a flat segment alone, by the kinds of the points before and
+// at it (kind 0 at both: no change).
+constexpr FlatKinds kAfterFlat[3][3] = {
+    {{0, 0, 0}, {0, 15, 0}, {0, 0, 0}},
+    {{15, 13, 0}, {15, 15, 0}, {15, 13, 0}},
+    {{0, 0, 0}, {13, 15, 0}, {0, 0, 0}},
+};
+
+// Index 0 .. 2 of a corner, curve or tangent point, else -1.
+inline int FlatIndex(short kind) { return kind >= 13 && kind <= 15 ? kind - 13 : -1; }
+
+}  // namespace
+
 void mark_flat_curve_points_(const int& n, short* kinds, const float* x, const float* y,
                              const float* pc, const float* ps, const float* pg, const float* pc0,
                              const float* ps0, const float* pds) {
@@ -281,39 +315,30 @@ void mark_flat_curve_points_(const int& n, short* kinds, const float* x, const f
     const int p = k - 1, q = k + 1;
     // A start point's kind is that of its contour's closing point.
     const int pk = kinds[p - 1] == 12 ? ClosingPoint(kinds, n, p) : p;
-    const short kp = kinds[pk - 1];
-    if (k < n && kinds[k - 1] == 14) {
-      const short kq = kinds[q - 1];
-      short np = 0, nk = 0, nq = 0;  // 0: unchanged
-      bool match = true;
-      if (kp == 14 && kq == 14) { np = 15; nk = 13; nq = 15; }
-      else if (kp == 14 && kq == 15) { np = 15; nk = 13; nq = 13; }
-      else if (kp == 14 && kq == 13) { np = 15; nk = 13; nq = 13; }
-      else if (kp == 15 && kq == 14) { np = 13; nk = 13; nq = 15; }
-      else if (kp == 15 && kq == 15) { np = 13; nk = 13; nq = 13; }
-      else if (kp == 15 && kq == 13) { np = 13; nk = 13; }
-      else if (kp == 13 && kq == 14) { nk = 13; nq = 15; }
-      else if (kp == 13 && kq == 15) { nk = 13; nq = 13; }
-      else if (kp == 13 && kq == 13) { nk = 13; }
-      else match = false;
-      if (match && !ProperArc(kinds, pc, ps, pg, pc0, ps0, p, k) && !ProperArc(kinds, pc, ps, pg, pc0, ps0, k, q)) {
-        if (np) kinds[pk - 1] = np;
-        if (nk) kinds[k - 1] = nk;
-        if (nq) kinds[q - 1] = nq;
-        continue;
+    const int ip = FlatIndex(kinds[pk - 1]);
+    const int ik = FlatIndex(kinds[k - 1]);
+    int flatBefore = -1;  // whether p -> k is no proper arc, once asked (-1: not yet)
+    if (k < n && ik == 1) {
+      const int iq = FlatIndex(kinds[q - 1]);
+      if (ip >= 0 && iq >= 0) {
+        flatBefore = ProperArc(kinds, pc, ps, pg, pc0, ps0, p, k) ? 0 : 1;
+        if (flatBefore && !ProperArc(kinds, pc, ps, pg, pc0, ps0, k, q)) {
+          const FlatKinds& f = kBetweenFlat[ip][iq];
+          if (f.before) kinds[pk - 1] = f.before;
+          if (f.at) kinds[k - 1] = f.at;
+          if (f.after) kinds[q - 1] = f.after;
+          continue;
+        }
       }
     }
-    const short kk = kinds[k - 1];
-    short np = 0, nk = 0;
-    if (kp == 14 && kk == 14) { np = 15; nk = 15; }
-    else if (kp == 14 && kk == 15) { np = 15; nk = 13; }
-    else if (kp == 14 && kk == 13) { np = 15; nk = 13; }
-    else if (kp == 15 && kk == 14) { np = 13; nk = 15; }
-    else if (kp == 13 && kk == 14) { nk = 15; }
-    else continue;
-    if (!ProperArc(kinds, pc, ps, pg, pc0, ps0, p, k)) {
-      if (np) kinds[pk - 1] = np;
-      if (nk) kinds[k - 1] = nk;
+    if (ip < 0 || ik < 0) continue;
+    const FlatKinds& f = kAfterFlat[ip][ik];
+    if (!f.before && !f.at) continue;
+    // (The kinds ProperArc reads for p -> k are those it read above.)
+    if (flatBefore < 0) flatBefore = ProperArc(kinds, pc, ps, pg, pc0, ps0, p, k) ? 0 : 1;
+    if (flatBefore) {
+      if (f.before) kinds[pk - 1] = f.before;
+      if (f.at) kinds[k - 1] = f.at;
     }
   }
 }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "char_geometry.h"
 #include "grey_bitmap.h"
@@ -91,6 +94,7 @@ int RoundAway(double v) {
 }
 
 int Trunc(double v) {
+  if (v > -1e9 && v < 1e9) return static_cast<int>(v);  // (not a NaN)
   if (!(v == v)) return 0;
   if (v > 1e9) return 1000000000;
   if (v < -1e9) return -1000000000;
@@ -245,6 +249,17 @@ inline void Add(int c, int r) {
   }
 }
 
+// Add for a column known to lie within the scan (1 .. S.columns).
+template <bool kKept>
+inline void AddWithin(int c, int r) {
+  if constexpr (kKept) {
+    ++S.parity[c - 1];
+    ToggleRow(c, static_cast<std::int16_t>(r));
+  } else {
+    AddCrossing(c, r);
+  }
+}
+
 // Whether every crossing at a height from lo to hi can be kept aside at once (Add<true>):
 // the scan keeps crossings aside uncounted, has not stopped, and the heights lie well
 // within those whose rows can be stored (keptLow .. keptHigh, a few rows inside).
@@ -252,18 +267,21 @@ inline bool KeptWithin(float lo, float hi) {
   return S.kept && lo >= S.keptLow && hi <= S.keptHigh && !S.status;
 }
 
-template <bool kKept>
+// The columns a line from (px, py) crosses. Level: the slope is zero, and the line meets
+// every column at the row of its own height (slope * f + py is py, or a zero for a zero).
+template <bool kKept, bool kLevel>
 void LineColumns(float px, float py, float dx, float slope) {
   const int d = dx > 0 ? 1 : -1;
   const float step = S.step;
   const int guards = S.columns + 2;
+  const int levelRow = kLevel ? RoundAway(py / step) : 0;
   int c = Trunc(px / step) + (d == -1 ? 1 : 0);
   if (float(c) * step == px) c -= d;
   for (int guard = 0; guard <= guards; ++guard) {
     c += d;
     const float f = float(c) * step - px;
     if ((dx - f) * float(d) <= 0) break;
-    Add<kKept>(c, RoundAway((slope * f + py) / step));
+    Add<kKept>(c, kLevel ? levelRow : RoundAway((slope * f + py) / step));
     if (!kKept && S.status) break;
   }
 }
@@ -275,8 +293,14 @@ void LineTo(float x, float y) {
   if (std::isfinite(x) && std::isfinite(y) && std::isfinite(px) && std::isfinite(py) &&
       std::fabs(dx) >= 0.001f) {
     const float slope = (y - py) / dx;
-    if (KeptWithin(std::min(py, y), std::max(py, y))) LineColumns<true>(px, py, dx, slope);
-    else LineColumns<false>(px, py, dx, slope);
+    const bool kept = KeptWithin(std::min(py, y), std::max(py, y));
+    if (slope == 0) {
+      if (kept) LineColumns<true, true>(px, py, dx, slope);
+      else LineColumns<false, true>(px, py, dx, slope);
+    } else {
+      if (kept) LineColumns<true, false>(px, py, dx, slope);
+      else LineColumns<false, false>(px, py, dx, slope);
+    }
   }
   S.penX = x;
   S.penY = y;
@@ -295,14 +319,16 @@ bool OnArc(double ax, double ay, double bx, double by, double ux, double uy, boo
 }
 
 // With withY false only the x extent is widened.
-void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float r, float& xmin,
+[[gnu::always_inline]] inline void ArcExtent(float sx, float sy, float ex, float ey, float cx, float cy, float r, float& xmin,
                float& xmax, float& ymin, float& ymax, bool withY = true) {
   const float R = std::fabs(r);
   const bool ccw = r > 0;
+  // Only a side the circle reaches beyond the extent so far can widen it (mostly none).
+  const bool right = xmax < cx + R, left = cx - R < xmin;
+  if (!withY && !right && !left) return;
   const double ax = sx - cx, ay = sy - cy, bx = ex - cx, by = ey - cy;
-  // Only a side the circle reaches beyond the extent so far can widen it.
-  if (xmax < cx + R && OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = cx + R;
-  if (cx - R < xmin && OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = cx - R;
+  if (right && OnArc(ax, ay, bx, by, 1, 0, ccw)) xmax = cx + R;
+  if (left && OnArc(ax, ay, bx, by, -1, 0, ccw)) xmin = cx - R;
   if (!withY) return;
   if (ymax < cy + R && OnArc(ax, ay, bx, by, 0, 1, ccw)) ymax = cy + R;
   if (cy - R < ymin && OnArc(ax, ay, bx, by, 0, -1, ccw)) ymin = cy - R;
@@ -478,11 +504,12 @@ void scan_line_segment_(const int& k) { LineTo(S.x[k - 1], S.y[k - 1]); }
 
 namespace {
 
+// The columns c0 .. c1 of an arc, all within the scan (the others take no crossings).
 template <bool kKept>
 void ArcColumns(const float y1, const float cx, const float cy, const float r, int c0, int c1, const float ylo,
                 const float yhi) {
   const float st = S.step;
-  for (int c = std::max(c0, 0); c <= c1 && (kKept || !S.status); ++c) {
+  for (int c = c0; c <= c1 && (kKept || !S.status); ++c) {
     const float X = float(c) * st;
     float b = r * r - (X - cx) * (X - cx);
     if (b < 0 && b >= -0.0001f) b = -b;
@@ -490,13 +517,13 @@ void ArcColumns(const float y1, const float cx, const float cy, const float r, i
     const float sq = std::sqrt(b);
     const float ya = cy - sq, yb = cy + sq;
     bool any = false;
-    if (ya >= ylo && ya <= yhi) { Add<kKept>(c, RoundAway(ya / st)); any = true; }
-    if (yb >= ylo && yb <= yhi) { Add<kKept>(c, RoundAway(yb / st)); any = true; }
+    if (ya >= ylo && ya <= yhi) { AddWithin<kKept>(c, RoundAway(ya / st)); any = true; }
+    if (yb >= ylo && yb <= yhi) { AddWithin<kKept>(c, RoundAway(yb / st)); any = true; }
     if (!any) {
       float yy;
       if (cy > y1) yy = cy > ya ? ya : yb;
       else yy = cy >= ya ? yb : ya;
-      Add<kKept>(c, RoundAway(yy / st));
+      AddWithin<kKept>(c, RoundAway(yy / st));
     }
   }
 }
@@ -511,15 +538,18 @@ void ScanArc(const float x1, const float y1, const float x2, const float y2, con
   if (x1 > cx && x2 > cx && between) c1 = Trunc((cx + r) / st);
   if (x1 < cx && x2 < cx && between) c0 = Trunc((cx - r) / st) + 1;
   const float ylo = std::min(y1, y2), yhi = std::max(y1, y2);
-  c1 = std::min(c1, S.columns + 1);
+  // Columns outside the scan take no crossings (nor stop the scan).
+  c0 = std::max(c0, 1);
+  c1 = std::min(c1, S.columns);
+  S.penX = x2;
+  S.penY = y2;
+  if (c0 > c1) return;  // between two columns
   // Every height scanned lies within cy -+ the root of r * r (or of 0.0001 at most).
   const float reach = std::max(r, 0.01f);
   if (KeptWithin(cy - reach, cy + reach))
     ArcColumns<true>(y1, cx, cy, r, c0, c1, ylo, yhi);
   else
     ArcColumns<false>(y1, cx, cy, r, c0, c1, ylo, yhi);
-  S.penX = x2;
-  S.penY = y2;
 }
 
 }  // namespace
@@ -623,11 +653,12 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
                  const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark,
                  bool withY = true) {
   if (mark && S.arcs.size() < static_cast<std::size_t>(n) + 1) S.arcs.resize(static_cast<std::size_t>(n) + 1);
-  xmin = 52767; xmax = -12767; ymin = 52767; ymax = -12767;
+  // (Worked out in locals: the biarcs kept below are floats that could be the caller's.)
+  float x0 = 52767, x1 = -12767, y0 = 52767, y1 = -12767;
   for (int i = 1; i <= n; ++i) {
     if (kinds[i - 1] < 12) continue;
-    xmin = std::min(xmin, x[i - 1]); xmax = std::max(xmax, x[i - 1]);
-    ymin = std::min(ymin, y[i - 1]); ymax = std::max(ymax, y[i - 1]);
+    x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
+    y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
   }
   // Every curve segment (one that ends in or starts from a curve point) as its biarc.
   for (int j = 1; j < n; ++j) {
@@ -642,9 +673,13 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
                           chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy);
     if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
     if (!ok) continue;
-    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, xmin, xmax, ymin, ymax, withY);
-    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, xmin, xmax, ymin, ymax, withY);
+    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, x0, x1, y0, y1, withY);
+    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, x0, x1, y0, y1, withY);
   }
+  xmin = x0;
+  xmax = x1;
+  ymin = y0;
+  ymax = y1;
 }
 
 }  // namespace
@@ -913,7 +948,18 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
         Start(k) = to;
         parity[k - 1] = static_cast<std::int16_t>(1 + h);
         std::int16_t* const into = S.list + (to - 1);
-        for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
+#if defined(__SSE2__)
+        if (h <= 8 && to + 8 + 100 <= S.capacity) {
+          // Eight words at once (a column's slot holds them; the list words past its end
+          // are written again by the next list or cleared after the last).
+          const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(into),
+                           _mm_add_epi16(rows, _mm_set1_epi16(static_cast<short>(delta))));
+        } else
+#endif
+        {
+          for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
+        }
         to += h;
         L(to++) = kEnd;
       }
