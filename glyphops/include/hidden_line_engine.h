@@ -35,9 +35,10 @@ class HiddenLineEngine {
   // --- control
   int hl_mode = 0;
   // Set by the whole run: result contours that the usual points would misdraw (under
-  // 50 units across, or losing a quarter of their area) are written with all the
-  // operand points they pass and a curve point in the middle of each bent arc that
-  // ends at a crossing or a biarc junction.
+  // 50 units across, losing a quarter of their area, or narrow with a bent arc drawn as
+  // a straight side) are written with all the operand points they pass and curve points
+  // on each bent arc that ends at a crossing or a biarc junction (in its middle, or at
+  // its quarters when it is bent by a unit or more).
   bool write_fine = false;
   int hl_sign[3] = {0, 1, 1};
 

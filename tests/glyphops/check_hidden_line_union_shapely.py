@@ -6,13 +6,17 @@ within 1 % of the union's area, or its mean width along the union's outline (the
 over the outline's length) is within one unit (the engine places the points of a curve
 anew); its counters are kept when the result has as many holes as Shapely's union (holes
 wider than a unit), or when each counter of either lies within the rounding to whole units
-of a hole of the other (a sliver about a unit wide that the rounding opens or closes); its senses are right when every contour inside an even number of
-others runs counter-clockwise and every other one clockwise. Glyphs whose own polygons
-cross themselves are left out.
+of a hole of the other (a sliver about a unit wide that the rounding opens or closes; see
+counters_match for the two kinds of counter finer than the unit grid, a bay behind a mouth
+under a unit wide and a hole under a unit wide, that the rounding may open or close); its
+senses are right when every contour inside an even number of others runs
+counter-clockwise and every other one clockwise. Glyphs whose own polygons cross
+themselves are left out.
 
 usage: check_hidden_line_union_shapely.py PROBE WORK_DIR FONT [--min-agree P]
                                          [--min-counters P] [--max-turned N]
                                          [--every N] [--named NAME,NAME...] [--flat]
+       check_hidden_line_union_shapely.py --self-test
 Fails when fewer than P % of the glyphs agree (default 99) or keep their counters
 (default 99), or when more than N results (default 0) have a contour turned against its
 nesting. With --flat both sides are compared with their curves drawn (the probe flattens
@@ -114,18 +118,51 @@ def raw_holes(g):
             for i in p.interiors]
 
 
+def thinner_than(g, width):
+    """True when no disc of the given width fits in the region anywhere."""
+    return g.buffer(-width / 2, join_style=1).is_empty
+
+
 def counters_match(ref, got):
     """True when the counters of the two regions are the same up to the rounding to whole
     units: every counter of either lies (nine tenths of its area) within the rounding of
     one hole, of any width, of the other. A sliver that the rounding widens past a unit
     on one side, or narrows under it, is the same counter; a counter that is filled,
-    merged into another or cut short by more than the rounding is not."""
+    merged into another or cut short by more than the rounding is not. Two kinds of
+    counter are the rounding's business, as the grid is too coarse for them:
+    - a counter that only the closing makes, of a bay whose mouth is under a unit wide,
+      is kept when it lies within the rounding of the other region's outside or holes
+      (in DejaVu Sans Mono uni2672 the tip of a channel 1.2 units wide beyond a neck
+      under a unit wide, which the result writes a little wider, open);
+    - a counter that meets a hole of the other region thinner than a unit everywhere,
+      half of which lies within the counter's rounding, is kept when it is under 2.5
+      units wide (a hole under a unit wide comes out of the rounding of both its sides,
+      each by up to 0.71 units, closed or under 2.5 units wide). In uni261E Shapely's
+      union has a lens 0.50 units wide at most (7.9 square units) between two arcs that
+      meet at a glancing angle; the result's lens is 1.75 units wide and, as the
+      crossings of such arcs slide along them, longer."""
     for a, b in ((ref, got), (got, ref)):
-        others = [h.buffer(ROUNDING, join_style=1) for h in raw_holes(b)]
+        b_holes = raw_holes(b)
+        others = [h.buffer(ROUNDING, join_style=1) for h in b_holes + counter_list(b)]
+        thin = [h for h in b_holes if thinner_than(h, 1.0)]
+        a_holes = raw_holes(a)
+        inner = None
         for c in counter_list(a):
-            if not any(o.intersection(c).area >= 0.9 * c.area for o in others
-                       if o.intersects(c)):
-                return False
+            if any(o.intersection(c).area >= 0.9 * c.area for o in others
+                   if o.intersects(c)):
+                continue
+            if not any(h.intersection(c).area >= 0.9 * c.area for h in a_holes
+                       if h.intersects(c)):
+                # A bay closed off by the closing: the other region may leave it open.
+                if inner is None:
+                    inner = b.buffer(-ROUNDING, join_style=1) if b is not None else None
+                if inner is None or inner.intersection(c).area <= 0.1 * c.area:
+                    continue
+            if thinner_than(c, 2.5) and any(
+                    h.intersection(c.buffer(ROUNDING, join_style=1)).area >= 0.5 * h.area
+                    for h in thin if h.intersects(c)):
+                continue
+            return False
     return True
 
 
@@ -189,8 +226,58 @@ def option(args, name, default):
     return default
 
 
+def self_test():
+    """The rule that matches counters (counters_match) on small regions, a square of 100
+    units with one counter, one result against one reference: a counter kept as it is,
+    widened within the rounding, filled, cut short, or finer than the unit grid on one
+    side."""
+    from shapely.geometry import box
+    square = box(0, 0, 100, 100)
+
+    def with_holes(*hs):
+        return square.difference(unary_union(list(hs))) if hs else square
+
+    def notch(neck):
+        # A chamber 4 units square behind a neck from the left side, neck units wide.
+        return unary_union([box(0, 50 - neck / 2, 10.5, 50 + neck / 2), box(10, 48, 14, 52)])
+
+    cases = [
+        ("the same counter", box(40, 40, 60, 60), box(40, 40, 60, 60), True),
+        ("a counter widened by half a unit", box(40, 40, 60, 60), box(39.5, 40, 60, 60), True),
+        ("a counter filled", box(40, 40, 60, 60), None, False),
+        ("a counter cut to half", box(40, 40, 60, 60), box(40, 40, 60, 50), False),
+        ("a hole 0.5 wide written 1.7 wide and longer", box(40, 30, 40.5, 60),
+         box(39.4, 25, 41.1, 65), True),
+        ("a hole 0.5 wide written 3 wide", box(40, 30, 40.5, 60), box(38.75, 25, 41.75, 65),
+         False),
+        ("a hole 1.2 wide written 3 wide", box(40, 30, 41.2, 60), box(38.75, 25, 41.75, 65),
+         False),
+    ]
+    failures = 0
+    for name, r, g, kept in cases:
+        ref, got = with_holes(r), with_holes(*([g] if g is not None else []))
+        ok = counters_match(ref, got)
+        if ok != kept:
+            print("FAIL %s: kept %s, expected %s" % (name, ok, kept))
+            failures += 1
+    # A bay behind a neck 0.6 wide is a counter once closed; the result may leave it open
+    # behind a neck 1.2 wide, but not fill it.
+    bays = [("a bay left open", square.difference(notch(1.2)), True),
+            ("a bay filled", square, False)]
+    ref = square.difference(notch(0.6))
+    for name, got, kept in bays:
+        ok = counters_match(ref, got)
+        if ok != kept:
+            print("FAIL %s: kept %s, expected %s" % (name, ok, kept))
+            failures += 1
+    print("%s counter rules" % ("FAIL" if failures else "ok  "))
+    return 1 if failures else 0
+
+
 def main():
     args = sys.argv[1:]
+    if "--self-test" in args:
+        sys.exit(self_test())
     min_agree = option(args, "--min-agree", 99.0)
     min_counters = option(args, "--min-counters", 99.0)
     max_turned = option(args, "--max-turned", 0)

@@ -132,10 +132,20 @@ if(TARGET Corvex)
   # every corner, counters pinched against the outline at a point.
   string(APPEND _named ",uni2614,uni261E,uni2672,uni267C,uni267D,uni269A,uni269C,uni272B")
   string(APPEND _named ",uni272C,uni2732,braceleft,Euro,dong,ehookabove")
+  # Narrow counters the rounding to whole units once closed or widened: a lens whose
+  # sides a curve through one middle point missed by a unit (uni261C), a lens under a
+  # unit wide in Shapely's union (uni261E), a side bent by a flat arc that ends at a
+  # corner and the tip of a channel behind a neck under a unit wide (uni2672).
+  string(APPEND _named ",uni261C")
+  # The check's rule for matching counters, on small regions.
+  add_test(NAME corvex_hidden_line_union_counter_rules
+           COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_hidden_line_union_shapely.py
+                   --self-test)
+  set_tests_properties(corvex_hidden_line_union_counter_rules PROPERTIES LABELS outside)
   foreach(_case
       "DejaVuSans|/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|99.5|99.5|0"
       "DejaVuSerif|/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf|99.5|99.5|0"
-      "DejaVuSansMono|/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf|99.5|99|0"
+      "DejaVuSansMono|/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf|99.5|99.5|0"
       "LiberationSans|/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf|99.5|99.5|0"
       "LiberationSerif|/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf|99.5|99.5|0"
       "TeXGyreTermes|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf|99.5|99.5|0"

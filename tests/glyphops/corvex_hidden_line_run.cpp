@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "hidden_line.h"
 #include "hidden_line_engine.h"
 #include "hidden_line_shapes.h"
+#include "qk_flatten.h"
 
 namespace {
 
@@ -391,6 +393,36 @@ TEST(HiddenLineRun, WholeRunUnionKeepsTheWidthOfANarrowCounterBetweenTwoArcs) {
     if (std::fabs(polygon_area2(c)) / 2 < 1000) narrow = std::fabs(polygon_area2(c)) / 2;
   }
   EXPECT_GT(narrow, 0.75 * lens);
+  if (HasFailure()) dump(r.pts);
+}
+
+// Two contours of DejaVu Sans Mono U+2672 (an outline and the channel it holds), united
+// with a copy of themselves moved by (30, 15): the channel and the copy's channel share a
+// narrow counter 75 units long and at most 6.8 wide. One of its sides is the copy's flat
+// arc from a crossing to the corner (271, 209), 72 units, bent by 1.9 units into the
+// counter; written as a straight line it widened the counter by a quarter (415 square
+// units drawn along its curves, where Shapely's union of the two glyphs, drawn along
+// theirs, has 330).
+TEST(HiddenLineRun, WholeRunUnionKeepsTheFlatArcOfANarrowCounter) {
+  const std::vector<std::tuple<int, float, float>> glyph = {
+      {12, 591, 365}, {13, 597, 360}, {13, 597, 95},  {13, 593, 92},  {15, 366, 92},
+      {14, 291, 118}, {13, 241, 194}, {13, 237, 223}, {15, 237, 232}, {14, 254, 285},
+      {13, 304, 365}, {13, 591, 365}, {12, 320, 334}, {14, 284, 272}, {13, 269, 232},
+      {15, 269, 225}, {14, 286, 168}, {13, 337, 127}, {13, 360, 123}, {13, 566, 123},
+      {13, 566, 334}, {13, 320, 334}};
+  QkPoints q;
+  for (float d : {0.f, 1.f})
+    for (const auto& [k, px, py] : glyph) q.add(k, px + 30 * d, py + 15 * d);
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  const auto rings = qk_flatten::flat_rings(r.pts.kind, r.pts.x, r.pts.y);
+  std::vector<double> narrow;
+  for (const auto& ring : rings) {
+    const double a = std::fabs(polygon_area2(ring)) / 2;
+    if (a < 1000) narrow.push_back(a);
+  }
+  ASSERT_EQ(narrow.size(), 1u);
+  EXPECT_NEAR(narrow[0], 330.1, 33.0);
   if (HasFailure()) dump(r.pts);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "contouring.h"
@@ -15,10 +16,11 @@ namespace qk_flatten {
 // Largest distance of a chord from its arc when an arc is cut into straight pieces.
 constexpr double kFlatTolerance = 0.05;
 
-// Writes the closed contours of points 1 .. n as flattened rings ("12 x y" starts one,
-// "13 x y" follows; the closing point is not repeated).
-inline void write_flat(const std::vector<short>& k, const std::vector<float>& x,
-                const std::vector<float>& y) {
+// Calls put(kind, x, y) along the closed contours of points 1 .. n flattened into rings
+// (kind 12 starts one, 13 follows; the closing point is not repeated).
+template <class Put>
+void flatten(const std::vector<short>& k, const std::vector<float>& x,
+             const std::vector<float>& y, Put put) {
   const int n = int(k.size());
   if (n < 2) return;
   const int cap = 8 * n + 16;
@@ -36,7 +38,7 @@ inline void write_flat(const std::vector<short>& k, const std::vector<float>& x,
     const int type = gk[i] / 16;
     const double ex = gx[i], ey = gy[i];
     if (type == 1) {
-      std::printf("12 %.3f %.3f\n", ex, ey);
+      put(12, ex, ey);
     } else if (type == 3 || type == 4) {
       // The arc from the previous point about its centre, turning as its type says.
       const double ox = sx - cx[i], oy = sy - cy[i], rad = r[i];
@@ -54,16 +56,35 @@ inline void write_flat(const std::vector<short>& k, const std::vector<float>& x,
         const int pieces = std::min(10000, 1 + int(sweep / std::max(step, 1e-4)));
         for (int p = 1; p < pieces; ++p) {
           const double a = a0 + dir * sweep * p / pieces;
-          std::printf("13 %.3f %.3f\n", ox + rad * std::cos(a), oy + rad * std::sin(a));
+          put(13, ox + rad * std::cos(a), oy + rad * std::sin(a));
         }
       }
-      std::printf("13 %.3f %.3f\n", ex, ey);
+      put(13, ex, ey);
     } else {
-      std::printf("13 %.3f %.3f\n", ex, ey);
+      put(13, ex, ey);
     }
     sx = ex;
     sy = ey;
   }
+}
+
+// Writes the flattened rings as "12 x y" and "13 x y" lines.
+inline void write_flat(const std::vector<short>& k, const std::vector<float>& x,
+                       const std::vector<float>& y) {
+  flatten(k, x, y, [](int kind, double px, double py) {
+    std::printf("%d %.3f %.3f\n", kind, px, py);
+  });
+}
+
+// The flattened rings, each a list of (x, y).
+inline std::vector<std::vector<std::pair<double, double>>> flat_rings(
+    const std::vector<short>& k, const std::vector<float>& x, const std::vector<float>& y) {
+  std::vector<std::vector<std::pair<double, double>>> rings;
+  flatten(k, x, y, [&](int kind, double px, double py) {
+    if (kind == 12 || rings.empty()) rings.emplace_back();
+    rings.back().emplace_back(px, py);
+  });
+  return rings;
 }
 
 }  // namespace qk_flatten

@@ -97,6 +97,28 @@ double written_area2(const float* x, const float* y, int first, int last) {
   return a;
 }
 
+// True when the written points first .. last (the last repeats the first) pass farther
+// than miss from (mx, my) and the written side nearest to it is a straight line: both its
+// ends are corners (a start or a corner point).
+bool flattened_at(const float* x, const float* y, const std::int16_t* kinds, int first,
+                  int last, float mx, float my, float miss) {
+  float best = 1e30f;
+  bool straight = false;
+  for (int i = first; i < last; ++i) {
+    const float ax = x[i], ay = y[i], ux = x[i + 1] - ax, uy = y[i + 1] - ay;
+    const float L2 = ux * ux + uy * uy;
+    float t = L2 > 0.f ? ((mx - ax) * ux + (my - ay) * uy) / L2 : 0.f;
+    t = std::clamp(t, 0.f, 1.f);
+    const float dd = d2(mx, my, ax + t * ux, ay + t * uy);
+    if (dd < best) {
+      best = dd;
+      auto corner = [&](int k) { return kinds[k] == 12 || kinds[k] == 13; };
+      straight = corner(i) && corner(i + 1);
+    }
+  }
+  return straight && best > miss * miss;
+}
+
 }  // namespace
 
 // Calls fn(x0, y0, x1, y1, r, cx, cy, arc, v) for every stretch of a walk from A to B, v
@@ -321,10 +343,15 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
     // whose points lose a quarter of its area (a narrow counter between two arcs that
     // cross twice comes out as a line), is written again with the operand points it
     // passes and curve points on the arcs between them and the crossings.
+    // So does a narrow one (under 10 units wide on the mean, its area over half its
+    // length) with a side that the walks bend written as a straight line (both its ends
+    // corners) missing the middle of one of its arcs by more than the rounding and a
+    // tenth of its mean width: a narrow counter between a long flat arc and a crossing
+    // would lose that much of its width.
     if (!write_fine) continue;
     const bool small = res_xmax[c] - res_xmin[c] < 50.f && res_ymax[c] - res_ymin[c] < 50.f;
     if (!small) {
-      double true2 = 0;
+      double true2 = 0, length = 0;
       side = 1;
       for (int j = j0; j <= res_end[c]; ++j) {
         walk_piece(c, j, side, pc);
@@ -332,10 +359,28 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
         walk_stretches(pc, [&](float x0, float y0, float x1, float y1, float r, float cx,
                                float cy, bool arc, int) {
           true2 += stretch_area2(x0, y0, x1, y1, r, cx, cy, arc);
+          length += std::sqrt(double(d2(x0, y0, x1, y1)));
         });
       }
       const double got2 = written_area2(x, y, start, count - 1);
-      if (!(std::fabs(got2) < 0.75 * std::fabs(true2))) continue;
+      bool again = std::fabs(got2) < 0.75 * std::fabs(true2);
+      const double width = length > 0 ? std::fabs(true2) / length : 0;
+      const float miss = std::max(0.75f, float(0.1 * width));
+      side = 1;
+      for (int j = j0; j <= res_end[c] && !again && width < 10; ++j) {
+        walk_piece(c, j, side, pc);
+        side = 3 - side;
+        walk_stretches(pc, [&](float x0, float y0, float x1, float y1, float r, float,
+                               float, bool arc, int) {
+          if (again || !arc) return;
+          const float ch2 = d2(x0, y0, x1, y1), R = std::fabs(r);
+          if (R - std::sqrt(std::max(0.f, R * R - ch2 / 4.f)) < 0.05f) return;
+          float mx, my;
+          segment_mid_point_(x0, y0, x1, y1, r, 1, mx, my);
+          again = flattened_at(x, y, kinds, start, count - 1, mx, my, miss);
+        });
+      }
+      if (!again) continue;
     }
     count = start;
     w.lrx = w.lry = 0x7fffffff;
@@ -356,15 +401,29 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
       // written); an arc that ends at A, at B or at a junction gets a curve point in its
       // middle.
       int prev_v = 0;
-      walk_stretches(pc, [&](float x0, float y0, float x1, float y1, float r, float, float,
-                             bool arc, int v) {
+      walk_stretches(pc, [&](float x0, float y0, float x1, float y1, float r, float acx,
+                             float acy, bool arc, int v) {
         const bool own_ends = prev_v > 0 && v > 0 && seg_qkind[prev_v] != 0 &&
                               seg_qkind[v] != 0;
         prev_v = v;
         if (arc && !own_ends) {
           const float ch2 = d2(x0, y0, x1, y1), R = std::fabs(r);
           const float sag = R - std::sqrt(std::max(0.f, R * R - ch2 / 4.f));
-          if (sag >= 0.25f) {
+          if (sag >= 1.f) {
+            // An arc bent by a unit or more gets curve points at its quarters: through its
+            // middle alone the curve, its tangents solved from the points about it, swings
+            // off the arc by a unit or more (a narrow counter's side then misses its width).
+            const double ux = double(x0) - acx, uy = double(y0) - acy, vx = double(x1) - acx,
+                         vy = double(y1) - acy;
+            double th = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+            if (r > 0 && th < 0) th += 2 * M_PI;
+            if (r <= 0 && th > 0) th -= 2 * M_PI;
+            for (int q = 1; q <= 3; ++q) {
+              const double a = th * q / 4;
+              curve_point(float(acx + ux * std::cos(a) - uy * std::sin(a)),
+                          float(acy + ux * std::sin(a) + uy * std::cos(a)));
+            }
+          } else if (sag >= 0.25f) {
             float mx, my;
             segment_mid_point_(x0, y0, x1, y1, r, 1, mx, my);
             curve_point(mx, my);
