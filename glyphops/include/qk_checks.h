@@ -22,8 +22,9 @@ constexpr int kQKCheckPointLimit = 32000;
 
 // Runs the checks whose flags are set, in flag order; correct 0 reports only and leaves
 // the glyph byte for byte. When correcting, the correcting checks then run again
-// (silently, without marks) until a run changes nothing, at most 8 times: what one
-// check corrects can give another new work, and a second call must find nothing left.
+// (silently, without marks) until a run changes nothing, at most 16 times (a run that
+// comes back to an earlier state settles on that cycle's first state): what one check
+// corrects can give another new work, and a second call must find nothing left.
 void Corvex_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags, float* mark_x,
                              float* mark_y, int* mark_code, int* mark_count, int correct,
                              CorvexMessageProcedure callback);
