@@ -1,7 +1,5 @@
 #include "dialog_item.h"
 
-#include <string_view>
-#include <cctype>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1158,6 +1158,16 @@ bool settle_against_described(int j, const short* k, const float* x, const float
   return !open;
 }
 
+// A contour whose sections are not sampled yet keeps only its ends and its loose box.
+void keep_ends_and_loose_box(SampledContour& c, const Range& r, const float* wx, const float* wy,
+                             const float* box) {
+  c.last_x = wx[r.last - 1];
+  c.last_y = wy[r.last - 1];
+  c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
+  c.xlo = box[0], c.xhi = box[1], c.ylo = box[2], c.yhi = box[3];
+  c.count = -1;
+}
+
 // The nesting levels of the sampled outline into w.levels. kFull when the sampled list
 // would not fit its capacity (as the sampling reports), kFallBack for an outline that
 // the sampling must handle itself.
@@ -1184,12 +1194,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
     if (w.fall_back) return Fast::kFallBack;
     if (loose && !w.needed[j]) {
       // Every pair of this contour is settled: only its ends and its box are kept.
-      c.last_x = wx[r.last - 1];
-      c.last_y = wy[r.last - 1];
-      c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
-      const float* box = &w.loose_contours[4 * j];
-      c.xlo = box[0], c.xhi = box[1], c.ylo = box[2], c.yhi = box[3];
-      c.count = -1;
+      keep_ends_and_loose_box(c, r, wx, wy, &w.loose_contours[4 * j]);
       continue;
     }
     if (!r.involved) {
@@ -1230,12 +1235,7 @@ Fast fast_levels(short* k, float* wx, float* wy, float* tx, float* ty, float* g,
         ++i;
       }
       c.sections = w.used - c.first_section;
-      c.last_x = wx[r.last - 1];
-      c.last_y = wy[r.last - 1];
-      c.closed = wx[r.first - 1] == c.last_x && wy[r.first - 1] == c.last_y;
-      const float* box = &w.loose_contours[4 * j];
-      c.xlo = box[0], c.xhi = box[1], c.ylo = box[2], c.yhi = box[3];
-      c.count = -1;
+      keep_ends_and_loose_box(c, r, wx, wy, &w.loose_contours[4 * j]);
       continue;
     } else {
       // The sampling works out the tangents of the whole contour and then those of each
