@@ -443,19 +443,30 @@ static void contour_headers_into(const short* kinds, const float* x, const float
     // kind, eight kinds a step.
     bool negative = kinds[i] < 0;
     int j = i + 1;
+    bool found = false;  // the end found eight kinds a step
 #if defined(__SSE2__)
     {
       const __m128i start16 = _mm_set1_epi16(kStart), zero = _mm_setzero_si128();
-      __m128i below = zero;
+      int below = 0;
       for (; j + 8 <= n; j += 8) {
         const __m128i k8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kinds + j));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(k8, start16)) != 0) break;
-        below = _mm_or_si128(below, _mm_cmplt_epi16(k8, zero));
+        const int starts = _mm_movemask_epi8(_mm_cmpeq_epi16(k8, start16));
+        const int negatives = _mm_movemask_epi8(_mm_cmplt_epi16(k8, zero));
+        if (starts != 0) {
+          // The kinds before the first start point (two mask bits a kind).
+          const int before = __builtin_ctz(static_cast<unsigned>(starts));
+          below |= negatives & ((1 << before) - 1);
+          j += before / 2;
+          found = true;
+          break;
+        }
+        below |= negatives;
       }
-      negative |= _mm_movemask_epi8(below) != 0;
+      negative |= below != 0;
     }
 #endif
-    for (; j < n && kinds[j] != kStart; ++j) negative |= kinds[j] < 0;
+    if (!found)
+      for (; j < n && kinds[j] != kStart; ++j) negative |= kinds[j] < 0;
     // Its box: min(b, q) is q < b ? q : b and max(b, q) is q > b ? q : b, point after
     // point (four lanes a step, each taking its points so; only a zero's sign could come
     // out otherwise, which the rounded words do not tell apart).

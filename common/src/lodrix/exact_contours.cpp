@@ -556,6 +556,7 @@ struct LevelWork {
   std::vector<signed char> apart_pairs;  // contour pairs (lower first): 0 untried, 1 apart, 2 not
   std::vector<char> needed;             // contours whose sections must be described
   std::vector<int> near;                // segments of one contour within another's box
+  std::vector<int> near_sections;       // sections of one contour within another's box
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
   std::vector<Strip> strips;
@@ -584,7 +585,7 @@ struct LevelWork {
       s.cached = -1;
       s.base = 0;
       s.strip_work = Section::kStripKnown;
-      s.strip = Strip{};
+      s.strip.known = false;  // (the rest of an unknown rectangle is never read)
       s.described = true;
       s.lone = false;
       s.point = s.run_a = s.run_b = s.first = s.last = s.first_slot = 0;
@@ -992,15 +993,19 @@ inline bool meets4(const float* a, const float* b) {
 // samples too; where those meet the other's, it is described and tried again.)
 bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
   // Only the sections of each that meet the other's box can meet one of the other's.
-  static std::vector<int> near;
-  near.clear();
-  for (int j = b.first_section; j < b.first_section + b.sections; ++j)
-    if (meets4(&w.sections[j].xlo, &a.xlo)) near.push_back(j);
-  if (near.empty()) return true;
+  if (w.near_sections.size() < static_cast<std::size_t>(b.sections))
+    w.near_sections.resize(static_cast<std::size_t>(b.sections));
+  int* const near = w.near_sections.data();
+  int nears = 0;
+  for (int j = b.first_section; j < b.first_section + b.sections; ++j) {
+    near[nears] = j;
+    nears += meets4(&w.sections[j].xlo, &a.xlo) ? 1 : 0;
+  }
+  if (nears == 0) return true;
   for (int i = a.first_section; i < a.first_section + a.sections; ++i) {
     Section& p = w.sections[i];
     if (!meets4(&p.xlo, &b.xlo)) continue;
-    for (std::size_t n = 0; n < near.size(); ++n) {
+    for (int n = 0; n < nears; ++n) {
       Section& q = w.sections[near[n]];
       if (!meets4(&q.xlo, &p.xlo) || !strips_meet(slot_strip(w, p), slot_strip(w, q))) continue;
       if (p.described && q.described) return false;
