@@ -96,6 +96,53 @@ TEST(ContourHeaders, ExtentIsThatOfCoordExtent) {
   }
 }
 
+// Each contour's start, count and sense word, for contours of every length from 1 to 40
+// points one after another (so that a contour's end falls anywhere in a run of kinds),
+// turning either way, with a point of negative kind somewhere in some of them: the sense
+// is that of contour_orientation_ (none where a point has a negative kind or the contour
+// does not close).
+TEST(ContourHeaders, CountsAndSensesOfContoursOfEveryLength) {
+  std::uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>(seed >> 8);
+  };
+  for (int variant = 0; variant < 3; ++variant) {
+    Points p;
+    std::vector<int> firsts;
+    for (int len = 1; len <= 40; ++len) {
+      firsts.push_back(p.n() + 1);
+      const bool cw = (len + variant) % 2 == 1;
+      for (int i = 0; i < len; ++i) {
+        // A star-shaped polygon about (cx, cy): its angles grow (or fall) with i.
+        const double a = 6.283185307179586 * i / len * (cw ? -1 : 1);
+        const double r = 100 + next() % 400;
+        const float cx = static_cast<float>(len * 700), cy = static_cast<float>(variant * 500);
+        p.add(i == 0 ? short(12) : short(13), cx + static_cast<float>(std::lround(r * std::cos(a))),
+              cy + static_cast<float>(std::lround(r * std::sin(a))));
+      }
+      if (len > 1 && variant != 2) p.add(13, p.x[firsts.back() - 1], p.y[firsts.back() - 1]);
+      if (variant == 1 && len % 3 == 0) p.k[p.n() - 1 - next() % len] = -13;
+    }
+    Area a;
+    ASSERT_EQ(run_fkhqk(p, a), 0) << variant;
+    ASSERT_EQ(a.contours(), 40) << variant;
+    for (int c = 0; c < 40; ++c) {
+      const int first = firsts[c], last = c + 1 < 40 ? firsts[c + 1] - 1 : p.n();
+      EXPECT_EQ(a.start(c), 2 * first + 1) << variant << " " << c;
+      EXPECT_EQ(a.count(c), last - first + 1) << variant << " " << c;
+      bool negative = false;
+      for (int i = first; i <= last; ++i) negative |= p.k[i - 1] < 0;
+      float sense = 0;
+      int status = -1, f = first, l = last;
+      contour_orientation_(p.k.data(), p.x.data(), p.y.data(), f, l, sense, status);
+      EXPECT_EQ(a.sense(c), status == 0 ? static_cast<int>(sense) : 0) << variant << " " << c;
+      if (!negative && variant != 2 && c > 1)
+        EXPECT_EQ(a.sense(c), (c + 1 + variant) % 2 == 1 ? -1 : 1) << variant << " " << c;
+    }
+  }
+}
+
 TEST(ContourHeaders, EmptyListGivesLengthTwo) {
   Points p;
   Area a;

@@ -243,6 +243,34 @@ TEST_P(RecordModes, HighNumbersAreStoredBelowZero) {
   EXPECT_EQ(u.end_of_data(), end) << "a high number is unchanged too";
 }
 
+// Reads by number find each character whatever the numbers around it: runs without gaps,
+// gaps, a first number above zero and high numbers stored below zero; a number between
+// or beyond them is not found.
+TEST_P(RecordModes, ReadsFindEveryNumberBetweenGaps) {
+  const std::vector<int> low = {3, 4, 5, 6, 7, 9, 10, 20, 21};
+  const std::vector<int> all = [&] {
+    std::vector<int> v = low;
+    for (int n : {40000, 40001, 40003, 65534}) v.push_back(n);
+    return v;
+  }();
+  int unit = 33;
+  for (const auto* numbers : {&low, &all}) {
+    const std::string path = dir.file("gaps" + std::to_string(unit) + ".qk");
+    Unit u(unit++);
+    start(u, path);
+    for (int n : *numbers) ASSERT_EQ(u.write("WRITE", make_glyph(n, 6, n), n), 0);
+    for (int n : *numbers) {
+      Glyph g;
+      ASSERT_EQ(u.read(n, g), 0) << n;
+      EXPECT_EQ(g, make_glyph(n, 6, n)) << n;
+    }
+    for (int n : {0, 2, 8, 11, 19, 22, 39999, 40002, 40004, 65533}) {
+      Glyph g;
+      EXPECT_EQ(u.read(n, g), 18) << n;
+    }
+  }
+}
+
 TEST_P(RecordModes, AppendTakesTheNextNumber) {
   const std::string path = dir.file("app.qk");
   Unit u(32);

@@ -390,3 +390,36 @@ TEST(ExactContours, QuickLevelsOfContoursOfSeveralRunsAreThoseOfTheSampledList) 
   }
   EXPECT_EQ(compared, 3 * 144);
 }
+
+// A small square in the bulge of a round contour beyond the box of its points (its top,
+// bottom, left or right between two curve points) lies inside the curve: the round
+// contour's reach holds its curves, for every number of curve points from 3 to 14 and
+// wherever the bulge is, and the levels are those of the sampled list.
+TEST(ExactContours, SquareInACurvesBulgeBeyondItsPointsIsNested) {
+  for (int m = 3; m <= 14; ++m) {
+    for (int side = 0; side < 4; ++side) {
+      const double r = 3000, half = 3.141592653589793 / m;
+      const double toward = 1.5707963267948966 * side;  // where the bulge is
+      Points p;
+      for (int i = 0; i <= m; ++i) {
+        const double a = toward + half + 2 * half * (i % m);
+        p.add(i == 0 ? 12 : 14, static_cast<float>(std::lround(r * std::cos(a))),
+              static_cast<float>(std::lround(r * std::sin(a))));
+      }
+      // Halfway between the points' box and the curve, on the bulge's axis.
+      const double d = r * (1 + std::cos(half)) / 2;
+      p.square(static_cast<float>(std::lround(d * std::cos(toward))) - 2,
+               static_cast<float>(std::lround(d * std::sin(toward))) - 2, 4);
+      int s1 = -1, s2 = -1;
+      const auto quick = headers(p, true, s1);
+      exact_contours::set_always_sample(true);
+      const auto sampled = headers(p, true, s2);
+      exact_contours::set_always_sample(false);
+      ASSERT_EQ(s1, 0) << m << " " << side;
+      ASSERT_EQ(quick, sampled) << m << " " << side;
+      ASSERT_EQ(quick.size(), 2u + 12u) << m << " " << side;
+      EXPECT_EQ(quick[2 + 3], 0) << m << " " << side;
+      EXPECT_EQ(quick[2 + 6 + 3], 1) << m << " " << side;
+    }
+  }
+}

@@ -439,33 +439,101 @@ static void contour_headers_into(const short* kinds, const float* x, const float
       break;
     }
     ContourScan& sc = g_scan.emplace_back();
-    float bx0 = x[i], bx1 = x[i], by0 = y[i], by1 = y[i];
-    float px = x[i], py = y[i];
+    // The contour's end (the next start point) and whether it holds a point of negative
+    // kind, eight kinds a step.
     bool negative = kinds[i] < 0;
-    double a = 0;
     int j = i + 1;
-    for (; j < n && kinds[j] != kStart; ++j) {
-      const float qx = x[j], qy = y[j];
-      bx0 = std::min(bx0, qx);
-      bx1 = std::max(bx1, qx);
-      by0 = std::min(by0, qy);
-      by1 = std::max(by1, qy);
-      negative |= kinds[j] < 0;
-      a += static_cast<double>(px) * qy - static_cast<double>(qx) * py;
-      px = qx;
-      py = qy;
+    bool found = false;  // the end found eight kinds a step
+#if defined(__SSE2__)
+    {
+      const __m128i start16 = _mm_set1_epi16(kStart), zero = _mm_setzero_si128();
+      int below = 0;
+      for (; j + 8 <= n; j += 8) {
+        const __m128i k8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kinds + j));
+        const int starts = _mm_movemask_epi8(_mm_cmpeq_epi16(k8, start16));
+        const int negatives = _mm_movemask_epi8(_mm_cmplt_epi16(k8, zero));
+        if (starts != 0) {
+          // The kinds before the first start point (two mask bits a kind).
+          const int before = __builtin_ctz(static_cast<unsigned>(starts));
+          below |= negatives & ((1 << before) - 1);
+          j += before / 2;
+          found = true;
+          break;
+        }
+        below |= negatives;
+      }
+      negative |= below != 0;
+    }
+#endif
+    if (!found)
+      for (; j < n && kinds[j] != kStart; ++j) negative |= kinds[j] < 0;
+    // Its box: min(b, q) is q < b ? q : b and max(b, q) is q > b ? q : b, point after
+    // point (four lanes a step, each taking its points so; only a zero's sign could come
+    // out otherwise, which the rounded words do not tell apart).
+    float bx0 = x[i], bx1 = x[i], by0 = y[i], by1 = y[i];
+    int q = i + 1;
+#if defined(__SSE2__)
+    if (j - q >= 8) {
+      __m128 lo_x = _mm_set1_ps(bx0), hi_x = lo_x, lo_y = _mm_set1_ps(by0), hi_y = lo_y;
+      for (; q + 4 <= j; q += 4) {
+        const __m128 qx = _mm_loadu_ps(x + q), qy = _mm_loadu_ps(y + q);
+        lo_x = _mm_min_ps(qx, lo_x), hi_x = _mm_max_ps(qx, hi_x);
+        lo_y = _mm_min_ps(qy, lo_y), hi_y = _mm_max_ps(qy, hi_y);
+      }
+      float l[4][4];
+      _mm_storeu_ps(l[0], lo_x);
+      _mm_storeu_ps(l[1], hi_x);
+      _mm_storeu_ps(l[2], lo_y);
+      _mm_storeu_ps(l[3], hi_y);
+      for (int t = 0; t < 4; ++t) {
+        bx0 = std::min(bx0, l[0][t]), bx1 = std::max(bx1, l[1][t]);
+        by0 = std::min(by0, l[2][t]), by1 = std::max(by1, l[3][t]);
+      }
+    }
+#endif
+    for (; q < j; ++q) {
+      bx0 = std::min(bx0, x[q]), bx1 = std::max(bx1, x[q]);
+      by0 = std::min(by0, y[q]), by1 = std::max(by1, y[q]);
     }
     sc.start = i;
     sc.count = j - i;
     sc.bx0 = bx0, sc.bx1 = bx1, sc.by0 = by0, sc.by1 = by1;
     sc.open = x[j - 1] != x[i] || y[j - 1] != y[i];
     // contour_orientation_'s answer: none for a single point or a contour that does not
-    // close within 0.01, else the sign of the summed cross products.
+    // close within 0.01, else the sign of the summed cross products (summed only where
+    // it is taken).
     sc.sense_known = !negative;
-    if (j - i < 2 || std::fabs(x[i] - x[j - 1]) > 0.01f || std::fabs(y[i] - y[j - 1]) > 0.01f)
+    if (j - i < 2 || std::fabs(x[i] - x[j - 1]) > 0.01f || std::fabs(y[i] - y[j - 1]) > 0.01f) {
       sc.sense = 0;
-    else
+    } else if (!negative) {
+      double a = 0;
+      int p = i + 1;
+#if defined(__SSE2__)
+      // Four cross products a step (each exact in double before its difference is
+      // rounded, as below), added in their order.
+      for (; p + 4 <= j; p += 4) {
+        const __m128 qx = _mm_loadu_ps(x + p), qy = _mm_loadu_ps(y + p);
+        const __m128 px = _mm_loadu_ps(x + p - 1), py = _mm_loadu_ps(y + p - 1);
+        const __m128d d0 = _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(px), _mm_cvtps_pd(qy)),
+                                      _mm_mul_pd(_mm_cvtps_pd(qx), _mm_cvtps_pd(py)));
+        const __m128d d1 = _mm_sub_pd(
+            _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(px, px)), _mm_cvtps_pd(_mm_movehl_ps(qy, qy))),
+            _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(qx, qx)), _mm_cvtps_pd(_mm_movehl_ps(py, py))));
+        a += _mm_cvtsd_f64(d0);
+        a += _mm_cvtsd_f64(_mm_unpackhi_pd(d0, d0));
+        a += _mm_cvtsd_f64(d1);
+        a += _mm_cvtsd_f64(_mm_unpackhi_pd(d1, d1));
+      }
+#endif
+      float px = x[p - 1], py = y[p - 1];
+      for (; p < j; ++p) {
+        const float qx = x[p], qy = y[p];
+        a += static_cast<double>(px) * qy - static_cast<double>(qx) * py;
+        px = qx;
+        py = qy;
+      }
       sc.sense = a >= 0 ? 1 : -1;
+    }
     i = j;
   }
   int m = 0;

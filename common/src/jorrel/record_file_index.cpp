@@ -71,6 +71,14 @@ bool IndexCache::build(const i16* hdr, const Layout& l) {
 }
 
 int IndexCache::find(int stored) const {
+  // Numbered from the first without gaps, the entry stands where its number says.
+  if (!by_number.empty()) {
+    const long guess = static_cast<long>(stored) - by_number.front().first;
+    if (guess >= 0 && guess < static_cast<long>(by_number.size()) &&
+        by_number[static_cast<std::size_t>(guess)].first == stored &&
+        (guess == 0 || by_number[static_cast<std::size_t>(guess) - 1].first < stored))
+      return by_number[static_cast<std::size_t>(guess)].second;
+  }
   const auto it = std::lower_bound(by_number.begin(), by_number.end(), std::pair<int, int>(stored, -1));
   return it != by_number.end() && it->first == stored ? it->second : -1;
 }

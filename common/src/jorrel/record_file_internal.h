@@ -2,6 +2,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "heptal.h"
@@ -142,6 +145,27 @@ struct IndexCache {
   void add(int stored, int slot);
 };
 
+// An allocator whose elements are left as they come when a vector grows (for storage that
+// is written whole right after it is made).
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  UnclearedAllocator() = default;
+  template <class U>
+  UnclearedAllocator(const UnclearedAllocator<U>&) {}
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
 // State of one open unit, beside the table of open streams `fp_rwsrwb`.
 struct UnitState {
   bool open = false;
@@ -157,8 +181,8 @@ struct UnitState {
   i64 held_length = 0;
   IndexCache index;
   // A read-only unit in mode b: the whole file as read once at the open (empty when
-  // the characters are read from the disk).
-  std::vector<unsigned char> image;
+  // the characters are read from the disk; not cleared before the file is read into it).
+  std::vector<unsigned char, UnclearedAllocator<unsigned char>> image;
 
   void mark(i64 from_pos, i64 to_pos);  // records of the positions changed
   bool is_dirty(int record) const {

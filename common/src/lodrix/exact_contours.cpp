@@ -6,7 +6,9 @@
 #include <memory>
 #include <new>
 #include <vector>
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -78,11 +80,79 @@ inline float chord_length(float dx, float dy) {
       std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
 
+// The reach of a contour whose points are all finite: the box of its points and of each
+// segment next to a curve point widened by its chord length plus one. (The widening is
+// never negative, so taking every point as it is besides cannot move a side; a side of
+// the widened segment is the nearer point's moved by the widening, as float sums keep their
+// order.) False, with r left as it was, when a point is not finite.
+bool finite_reach(const short* kinds, const float* x, const float* y, Range& r) {
+  const int first = r.first, last = r.last;
+  float lo_x = x[first - 1], hi_x = lo_x, lo_y = y[first - 1], hi_y = lo_y;
+  bool finite = std::isfinite(lo_x) && std::isfinite(lo_y);
+  int p = first - 1;  // the segment from point p to p + 1 (from 0)
+#if defined(__SSE2__)
+  if (last - first >= 4) {
+    __m128 vlo_x = _mm_set1_ps(lo_x), vhi_x = vlo_x, vlo_y = _mm_set1_ps(lo_y), vhi_y = vlo_y;
+    __m128 bad = _mm_setzero_ps();
+    const __m128i curve = _mm_set1_epi16(kCurve);
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (; p + 4 <= last - 1; p += 4) {
+      const __m128 ax = _mm_loadu_ps(x + p), bx = _mm_loadu_ps(x + p + 1);
+      const __m128 ay = _mm_loadu_ps(y + p), by = _mm_loadu_ps(y + p + 1);
+      const __m128i ka = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + p));
+      const __m128i kb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + p + 1));
+      const __m128i c16 = _mm_or_si128(_mm_cmpeq_epi16(ka, curve), _mm_cmpeq_epi16(kb, curve));
+      const __m128 near_curve = _mm_castsi128_ps(_mm_unpacklo_epi16(c16, c16));
+      bad = _mm_or_ps(bad, _mm_cmpunord_ps(_mm_sub_ps(bx, bx), _mm_sub_ps(by, by)));
+      // The chord length as chord_length gives it: the squares of the float differences
+      // summed in double, the root rounded once to float.
+      const __m128 dx = _mm_sub_ps(bx, ax), dy = _mm_sub_ps(by, ay);
+      const __m128d dx0 = _mm_cvtps_pd(dx), dy0 = _mm_cvtps_pd(dy);
+      const __m128d dx1 = _mm_cvtps_pd(_mm_movehl_ps(dx, dx));
+      const __m128d dy1 = _mm_cvtps_pd(_mm_movehl_ps(dy, dy));
+      const __m128d l0 = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx0, dx0), _mm_mul_pd(dy0, dy0)));
+      const __m128d l1 = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx1, dx1), _mm_mul_pd(dy1, dy1)));
+      const __m128 length = _mm_movelh_ps(_mm_cvtpd_ps(l0), _mm_cvtpd_ps(l1));
+      const __m128 w = _mm_and_ps(near_curve, _mm_add_ps(length, one));
+      vlo_x = _mm_min_ps(vlo_x, _mm_sub_ps(_mm_min_ps(ax, bx), w));
+      vhi_x = _mm_max_ps(vhi_x, _mm_add_ps(_mm_max_ps(ax, bx), w));
+      vlo_y = _mm_min_ps(vlo_y, _mm_sub_ps(_mm_min_ps(ay, by), w));
+      vhi_y = _mm_max_ps(vhi_y, _mm_add_ps(_mm_max_ps(ay, by), w));
+    }
+    if (_mm_movemask_ps(bad) != 0) return false;
+    float l[4][4];
+    _mm_storeu_ps(l[0], vlo_x);
+    _mm_storeu_ps(l[1], vhi_x);
+    _mm_storeu_ps(l[2], vlo_y);
+    _mm_storeu_ps(l[3], vhi_y);
+    for (int j = 0; j < 4; ++j) {
+      lo_x = std::min(lo_x, l[0][j]), hi_x = std::max(hi_x, l[1][j]);
+      lo_y = std::min(lo_y, l[2][j]), hi_y = std::max(hi_y, l[3][j]);
+    }
+  }
+#endif
+  for (; p < last - 1; ++p) {
+    const float ax = x[p], bx = x[p + 1], ay = y[p], by = y[p + 1];
+    finite = finite && std::isfinite(bx) && std::isfinite(by);
+    const float w = kinds[p] == kCurve || kinds[p + 1] == kCurve
+                        ? static_cast<float>(std::sqrt(static_cast<double>(bx - ax) * (bx - ax) +
+                                                       static_cast<double>(by - ay) * (by - ay))) +
+                              1
+                        : 0.0f;
+    lo_x = std::min(lo_x, std::min(ax, bx) - w), hi_x = std::max(hi_x, std::max(ax, bx) + w);
+    lo_y = std::min(lo_y, std::min(ay, by) - w), hi_y = std::max(hi_y, std::max(ay, by) + w);
+  }
+  if (!finite) return false;
+  r.x0 = lo_x, r.x1 = hi_x, r.y0 = lo_y, r.y1 = hi_y;
+  return true;
+}
+
 Range reach_of(const short* kinds, const float* x, const float* y, int first, int last) {
   Range r;
   r.first = first;
   r.last = last;
   r.closed = x[first - 1] == x[last - 1] && y[first - 1] == y[last - 1];
+  if (finite_reach(kinds, x, y, r)) return r;
   r.x0 = r.x1 = x[first - 1];
   r.y0 = r.y1 = y[first - 1];
   for (int i = first; i <= last; ++i) {
@@ -486,6 +556,7 @@ struct LevelWork {
   std::vector<signed char> apart_pairs;  // contour pairs (lower first): 0 untried, 1 apart, 2 not
   std::vector<char> needed;             // contours whose sections must be described
   std::vector<int> near;                // segments of one contour within another's box
+  std::vector<int> near_sections;       // sections of one contour within another's box
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
   std::vector<Strip> strips;
@@ -514,7 +585,7 @@ struct LevelWork {
       s.cached = -1;
       s.base = 0;
       s.strip_work = Section::kStripKnown;
-      s.strip = Strip{};
+      s.strip.known = false;  // (the rest of an unknown rectangle is never read)
       s.described = true;
       s.lone = false;
       s.point = s.run_a = s.run_b = s.first = s.last = s.first_slot = 0;
@@ -922,15 +993,19 @@ inline bool meets4(const float* a, const float* b) {
 // samples too; where those meet the other's, it is described and tried again.)
 bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
   // Only the sections of each that meet the other's box can meet one of the other's.
-  static std::vector<int> near;
-  near.clear();
-  for (int j = b.first_section; j < b.first_section + b.sections; ++j)
-    if (meets4(&w.sections[j].xlo, &a.xlo)) near.push_back(j);
-  if (near.empty()) return true;
+  if (w.near_sections.size() < static_cast<std::size_t>(b.sections))
+    w.near_sections.resize(static_cast<std::size_t>(b.sections));
+  int* const near = w.near_sections.data();
+  int nears = 0;
+  for (int j = b.first_section; j < b.first_section + b.sections; ++j) {
+    near[nears] = j;
+    nears += meets4(&w.sections[j].xlo, &a.xlo) ? 1 : 0;
+  }
+  if (nears == 0) return true;
   for (int i = a.first_section; i < a.first_section + a.sections; ++i) {
     Section& p = w.sections[i];
     if (!meets4(&p.xlo, &b.xlo)) continue;
-    for (std::size_t n = 0; n < near.size(); ++n) {
+    for (int n = 0; n < nears; ++n) {
       Section& q = w.sections[near[n]];
       if (!meets4(&q.xlo, &p.xlo) || !strips_meet(slot_strip(w, p), slot_strip(w, q))) continue;
       if (p.described && q.described) return false;
@@ -1011,7 +1086,79 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
     // quotients' whole parts is no more than the whole part of their sum, plus one for its
     // rounding).
     double lengths = 0;
-    for (int i = r.first; i < r.last; ++i) {
+    int i = r.first;
+#if defined(__SSE2__)
+    // Four segments a step, each value as the single pass below works it out (the same
+    // operations on the same operands in the same order, a lane a segment; a term that the
+    // pass leaves out for a segment beside no curve point is a zero added).
+    if (r.last - r.first >= 4) {
+      const __m128 abs_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+      const __m128 vbig = _mm_set1_ps(static_cast<float>(big));
+      const __m128d abs_d = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+      const __m128i curve16 = _mm_set1_epi16(kCurve);
+      __m128 vcb0 = _mm_set1_ps(cb0), vcb1 = _mm_set1_ps(cb1);
+      __m128 vcb2 = _mm_set1_ps(cb2), vcb3 = _mm_set1_ps(cb3);
+      __m128 far_off = _mm_setzero_ps();
+      for (; i + 4 <= r.last; i += 4) {
+        const __m128 ax = _mm_loadu_ps(x + i - 1), bx = _mm_loadu_ps(x + i);
+        const __m128 ay = _mm_loadu_ps(y + i - 1), by = _mm_loadu_ps(y + i);
+        const __m128 abx = _mm_and_ps(bx, abs_mask), aby = _mm_and_ps(by, abs_mask);
+        far_off = _mm_or_ps(far_off, _mm_or_ps(_mm_cmpnlt_ps(abx, vbig), _mm_cmpnlt_ps(aby, vbig)));
+        const __m128i ka = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k + i - 1));
+        const __m128i kb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k + i));
+        const __m128i c16 = _mm_or_si128(_mm_cmpeq_epi16(ka, curve16), _mm_cmpeq_epi16(kb, curve16));
+        const __m128i c32 = _mm_unpacklo_epi16(c16, c16);
+        // |ax| + |ay| + |bx| + |by| in float, as loose_margin sums them.
+        const __m128 sum = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_and_ps(ax, abs_mask), _mm_and_ps(ay, abs_mask)), abx), aby);
+        const __m128 lox = _mm_min_ps(ax, bx), hix = _mm_max_ps(ax, bx);
+        const __m128 loy = _mm_min_ps(ay, by), hiy = _mm_max_ps(ay, by);
+        __m128 out[2][4];
+        for (int h = 0; h < 2; ++h) {
+          auto half = [h](__m128 v) { return _mm_cvtps_pd(h == 0 ? v : _mm_movehl_ps(v, v)); };
+          const __m128d curve = _mm_castsi128_pd(h == 0 ? _mm_unpacklo_epi32(c32, c32)
+                                                        : _mm_unpackhi_epi32(c32, c32));
+          const __m128d dx = _mm_and_pd(_mm_sub_pd(half(bx), half(ax)), abs_d);
+          const __m128d dy = _mm_and_pd(_mm_sub_pd(half(by), half(ay)), abs_d);
+          const __m128d length =
+              _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+          const __m128d margin = _mm_add_pd(
+              _mm_add_pd(_mm_set1_pd(1e-3), _mm_mul_pd(_mm_set1_pd(1e-5), half(sum))),
+              _mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.005), length)));
+          const __m128d ex = _mm_add_pd(_mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.5), dy)), margin);
+          const __m128d ey = _mm_add_pd(_mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.5), dx)), margin);
+          out[h][0] = _mm_cvtpd_ps(_mm_sub_pd(half(lox), ex));
+          out[h][1] = _mm_cvtpd_ps(_mm_add_pd(half(hix), ex));
+          out[h][2] = _mm_cvtpd_ps(_mm_sub_pd(half(loy), ey));
+          out[h][3] = _mm_cvtpd_ps(_mm_add_pd(half(hiy), ey));
+          const __m128d counted = _mm_add_pd(length, _mm_and_pd(curve, length));
+          lengths += _mm_cvtsd_f64(counted);
+          lengths += _mm_cvtsd_f64(_mm_unpackhi_pd(counted, counted));
+        }
+        __m128 b0 = _mm_movelh_ps(out[0][0], out[1][0]), b1 = _mm_movelh_ps(out[0][1], out[1][1]);
+        __m128 b2 = _mm_movelh_ps(out[0][2], out[1][2]), b3 = _mm_movelh_ps(out[0][3], out[1][3]);
+        vcb0 = _mm_min_ps(b0, vcb0), vcb1 = _mm_max_ps(b1, vcb1);
+        vcb2 = _mm_min_ps(b2, vcb2), vcb3 = _mm_max_ps(b3, vcb3);
+        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+        float* b = &w.loose[4 * static_cast<std::size_t>(i - 1)];
+        _mm_storeu_ps(b, b0);
+        _mm_storeu_ps(b + 4, b1);
+        _mm_storeu_ps(b + 8, b2);
+        _mm_storeu_ps(b + 12, b3);
+      }
+      if (_mm_movemask_ps(far_off) != 0) return false;
+      float l[4][4];
+      _mm_storeu_ps(l[0], vcb0);
+      _mm_storeu_ps(l[1], vcb1);
+      _mm_storeu_ps(l[2], vcb2);
+      _mm_storeu_ps(l[3], vcb3);
+      for (int j = 0; j < 4; ++j) {
+        cb0 = std::min(cb0, l[0][j]), cb1 = std::max(cb1, l[1][j]);
+        cb2 = std::min(cb2, l[2][j]), cb3 = std::max(cb3, l[3][j]);
+      }
+    }
+#endif
+    for (; i < r.last; ++i) {
       const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
       if (!(std::fabs(bx) < big && std::fabs(by) < big)) return false;
       const double dx = std::fabs(static_cast<double>(bx) - ax);
