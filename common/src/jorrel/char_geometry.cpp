@@ -101,71 +101,6 @@ inline void normalize_two(__m128& x, __m128& y) {
   x = pick(positive, _mm_cvtpd_ps(_mm_div_pd(dx, l)), x);
   y = pick(positive, _mm_cvtpd_ps(_mm_div_pd(dy, l)), y);
 }
-
-// tangent_side_test_ lane by lane: the bend (-1, 0 or 1) and the sines s0, s1 (left as
-// they come where the tangents lie on one side of the chord, as there).
-struct SideTwo {
-  __m128 bend, s0, s1;
-};
-inline SideTwo side_test_two(__m128 cx, __m128 cy, __m128 t0x, __m128 t0y, __m128 t1x, __m128 t1y, __m128 s0,
-                             __m128 s1, __m128 min_cosine) {
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-  const __m128 x0 = _mm_sub_ps(_mm_mul_ps(cx, t0y), _mm_mul_ps(cy, t0x));
-  const __m128 x1 = _mm_sub_ps(_mm_mul_ps(cx, t1y), _mm_mul_ps(cy, t1x));
-  const __m128 oneSide = _mm_cmpgt_ps(_mm_mul_ps(x0, x1), zero);
-  const __m128 a0 = _mm_and_ps(x0, magnitude), a1 = _mm_and_ps(x1, magnitude);
-  const __m128 least = _mm_set1_ps(0.0015f);
-  const __m128 small = _mm_or_ps(_mm_cmplt_ps(a0, least), _mm_cmplt_ps(a1, least));
-  const __m128 c0 = _mm_add_ps(_mm_mul_ps(cx, t0x), _mm_mul_ps(cy, t0y));
-  const __m128 c1 = _mm_add_ps(_mm_mul_ps(cx, t1x), _mm_mul_ps(cy, t1y));
-  const __m128 steep = _mm_or_ps(_mm_cmplt_ps(c0, min_cosine), _mm_cmplt_ps(c1, min_cosine));
-  const __m128 side = pick(_mm_cmpgt_ps(x0, zero), _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
-  return {_mm_andnot_ps(_mm_or_ps(oneSide, _mm_or_ps(small, steep)), side), pick(oneSide, s0, a0),
-          pick(oneSide, s1, a1)};
-}
-
-// tangent_steps::smoothing_step lane by lane (balance_tangent_ and the second side test
-// worked out in every lane and taken where the step takes them).
-inline void smoothing_step_two(__m128 cx, __m128 cy, __m128& tx, __m128& ty, __m128& nx, __m128& ny, SideTwo& st,
-                               __m128 min_cosine) {
-  const __m128 zero = _mm_setzero_ps();
-  SideTwo cur = side_test_two(cx, cy, tx, ty, nx, ny, st.s0, st.s1, min_cosine);
-  const __m128 before = _mm_cmpneq_ps(st.bend, zero);
-  const __m128 none = _mm_cmpeq_ps(cur.bend, zero);
-  const __m128 straighten = _mm_and_ps(before, none);
-  const __m128 turns = _mm_andnot_ps(_mm_xor_ps(_mm_cmpgt_ps(cur.bend, zero), _mm_cmpgt_ps(st.bend, zero)),
-                                     _mm_andnot_ps(none, before));
-  // balance_tangent_(st.bend, st.s0, st.s1, cur.s0, cur.s1, tx, ty, done)
-  const __m128 gg = _mm_mul_ps(st.bend, _mm_set1_ps(0.7f));
-  const __m128 p = _mm_mul_ps(_mm_sub_ps(st.s0, st.s1), gg);
-  const __m128 q = _mm_mul_ps(_mm_sub_ps(cur.s0, cur.s1), gg);
-  __m128 e = _mm_mul_ps(_mm_add_ps(p, q), _mm_set1_ps(0.7f));
-  const __m128 z = _mm_mul_ps(e, gg);
-  const __m128 slight =
-      _mm_cmplt_ps(_mm_and_ps(z, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))), _mm_set1_ps(0.01f));
-  const __m128 negative = _mm_cmplt_ps(z, zero);
-  const __m128 cut = pick(negative, _mm_cmplt_ps(z, _mm_mul_ps(gg, p)), _mm_cmpgt_ps(z, _mm_mul_ps(gg, q)));
-  e = pick(cut, pick(negative, p, q), e);
-  const __m128d de = _mm_cvtps_pd(e);
-  const __m128d c = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(de, de)), _mm_setzero_pd()));
-  const __m128d dtx = _mm_cvtps_pd(tx), dty = _mm_cvtps_pd(ty);
-  const __m128 done = _mm_andnot_ps(slight, turns);
-  tx = pick(done, _mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dtx, c), _mm_mul_pd(dty, de))), tx);
-  ty = pick(done, _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dty, c), _mm_mul_pd(dtx, de))), ty);
-  const SideTwo again = side_test_two(cx, cy, tx, ty, nx, ny, cur.s0, cur.s1, min_cosine);
-  st.bend = pick(done, again.bend, cur.bend);
-  st.s0 = pick(done, again.s0, cur.s0);
-  st.s1 = pick(done, again.s1, cur.s1);
-  tx = pick(straighten, cx, tx);
-  ty = pick(straighten, cy, ty);
-  nx = pick(straighten, cx, nx);
-  ny = pick(straighten, cy, ny);
-}
-
-inline __m128 two(float a, float b) { return _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)); }
-inline float lane0(__m128 v) { return _mm_cvtss_f32(v); }
-inline float lane1(__m128 v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1))); }
 #endif
 
 // The unit tangents (rx[k], ry[k]) as floats into tx, ty and the coefficients cp[k] (or 0
@@ -260,30 +195,6 @@ ClosedWork g_closed;
     wx[k] = -tx[b - k - 1];
     wy[k] = -ty[b - k - 1];
   }
-#if defined(__SSE2__)
-  {
-    // The forward pass in lane 0, the backward one in lane 1.
-    const __m128 minimum = _mm_set1_ps(min_cosine);
-    SideTwo st = side_test_two(two(chx[0], -chx[m - 1]), two(chy[0], -chy[m - 1]), two(vx[0], wx[0]),
-                               two(vy[0], wy[0]), two(vx[1], wx[1]), two(vy[1], wy[1]), _mm_setzero_ps(),
-                               _mm_setzero_ps(), minimum);
-    __m128 px = two(vx[1], wx[1]), py = two(vy[1], wy[1]);
-    for (int k = 1; k < m; ++k) {
-      __m128 nx = two(vx[k + 1], wx[k + 1]), ny = two(vy[k + 1], wy[k + 1]);
-      smoothing_step_two(two(chx[k], -chx[m - 1 - k]), two(chy[k], -chy[m - 1 - k]), px, py, nx, ny, st, minimum);
-      vx[k] = lane0(px);
-      wx[k] = lane1(px);
-      vy[k] = lane0(py);
-      wy[k] = lane1(py);
-      px = nx;
-      py = ny;
-    }
-    vx[m] = lane0(px);
-    wx[m] = lane1(px);
-    vy[m] = lane0(py);
-    wy[m] = lane1(py);
-  }
-#else
   tangent_steps::SmoothingState fw =
       tangent_steps::smoothing_start(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], min_cosine);
   tangent_steps::SmoothingState bw = tangent_steps::smoothing_start(-chx[m - 1], -chy[m - 1], wx[0], wy[0],
@@ -293,7 +204,6 @@ ClosedWork g_closed;
     tangent_steps::smoothing_step(-chx[m - 1 - k], -chy[m - 1 - k], wx[k], wy[k], wx[k + 1], wy[k + 1], bw,
                                   min_cosine);
   }
-#endif
   int k = 0;
 #if defined(__SSE2__)
   for (; k + 2 <= m + 1; k += 2) {
