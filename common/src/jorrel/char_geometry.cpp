@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,6 +45,18 @@ std::int16_t clamp_word(double v) {
   return static_cast<std::int16_t>(v);
 }
 
+// a when c, else b, by masks on the bits (no branch).
+inline float pick_float(bool c, float a, float b) {
+  std::uint32_t ua, ub;
+  std::memcpy(&ua, &a, 4);
+  std::memcpy(&ub, &b, 4);
+  const std::uint32_t m = 0u - static_cast<std::uint32_t>(c);
+  const std::uint32_t r = (ua & m) | (ub & ~m);
+  float v;
+  std::memcpy(&v, &r, 4);
+  return v;
+}
+
 double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
 
 using tangent_steps::chord;
@@ -60,6 +74,55 @@ inline void solve_rows(int m, const double* sub, const double* diag, const doubl
   for (int k = m - 2; k >= 0; --k) {
     rx[k] -= cp[k] * rx[k + 1];
     ry[k] -= cp[k] * ry[k + 1];
+  }
+}
+
+// Loops over independent points, two points a step where SSE2 is at hand. Each lane takes
+// the very steps of the scalar code (float and double arithmetic is the same lane by lane),
+// so the results are those of the scalar loops to the bit.
+#if defined(__SSE2__)
+inline __m128 load_two(const float* p) {
+  return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
+}
+inline void store_two(float* p, __m128 v) { _mm_storel_pi(reinterpret_cast<__m64*>(p), v); }
+// a where the mask is set, else b.
+inline __m128 pick(__m128 mask, __m128 a, __m128 b) {
+  return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+// The two double masks as masks of the two low floats.
+inline __m128 low_mask(__m128d m) {
+  return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(3, 3, 2, 0)));
+}
+// normalize of the two low lanes of (x, y).
+inline void normalize_two(__m128& x, __m128& y) {
+  const __m128d dx = _mm_cvtps_pd(x), dy = _mm_cvtps_pd(y);
+  const __m128d l = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+  const __m128 positive = low_mask(_mm_cmpgt_pd(l, _mm_setzero_pd()));
+  x = pick(positive, _mm_cvtpd_ps(_mm_div_pd(dx, l)), x);
+  y = pick(positive, _mm_cvtpd_ps(_mm_div_pd(dy, l)), y);
+}
+#endif
+
+// The unit tangents (rx[k], ry[k]) as floats into tx, ty and the coefficients cp[k] (or 0
+// with no cp) into g, k = 0 .. m - 1.
+void store_tangents(int m, const double* rx, const double* ry, const double* cp, float* tx, float* ty,
+                    float* g) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 2 <= m; k += 2) {
+    __m128 vx = _mm_cvtpd_ps(_mm_loadu_pd(rx + k)), vy = _mm_cvtpd_ps(_mm_loadu_pd(ry + k));
+    normalize_two(vx, vy);
+    store_two(tx + k, vx);
+    store_two(ty + k, vy);
+    store_two(g + k, cp ? _mm_cvtpd_ps(_mm_loadu_pd(cp + k)) : _mm_setzero_ps());
+  }
+#endif
+  for (; k < m; ++k) {
+    float vx = static_cast<float>(rx[k]), vy = static_cast<float>(ry[k]);
+    normalize(vx, vy);
+    tx[k] = vx;
+    ty[k] = vy;
+    g[k] = cp ? static_cast<float>(cp[k]) : 0.0f;
   }
 }
 
@@ -141,7 +204,21 @@ ClosedWork g_closed;
     tangent_steps::smoothing_step(-chx[m - 1 - k], -chy[m - 1 - k], wx[k], wy[k], wx[k + 1], wy[k + 1], bw,
                                   min_cosine);
   }
-  for (int k = 0; k <= m; ++k) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 2 <= m + 1; k += 2) {
+    // smoothing_join of points k and k + 1 (the backward pass's tangents m - k and m - k - 1).
+    const __m128 bx = load_two(wx + m - k - 1), by = load_two(wy + m - k - 1);
+    __m128 sx = _mm_sub_ps(load_two(vx + k), _mm_shuffle_ps(bx, bx, _MM_SHUFFLE(3, 2, 0, 1)));
+    __m128 sy = _mm_sub_ps(load_two(vy + k), _mm_shuffle_ps(by, by, _MM_SHUFFLE(3, 2, 0, 1)));
+    const __m128 zero = _mm_and_ps(_mm_cmpeq_ps(sx, _mm_setzero_ps()), _mm_cmpeq_ps(sy, _mm_setzero_ps()));
+    __m128 nx = sx, ny = sy;
+    normalize_two(nx, ny);
+    store_two(tx + a + k - 1, pick(zero, _mm_setzero_ps(), nx));
+    store_two(ty + a + k - 1, pick(zero, _mm_set1_ps(1.0f), ny));
+  }
+#endif
+  for (; k <= m; ++k) {
     float sx, sy;
     tangent_steps::smoothing_join(vx[k], vy[k], wx[m - k], wy[m - k], sx, sy);
     tx[a + k - 1] = sx;
@@ -712,7 +789,20 @@ void section_end_tangent_(const int& from, const int& to, const int& first, cons
                           float* cy, float* cl) {
   int start = from;
   if (kinds[from - 1] == kTangent && first < from) start = from - 1;
-  for (int i = start; i <= to - 1; ++i) chord(x, y, i, i + 1, cx[i - 1], cy[i - 1], cl[i - 1]);
+  int i = start;
+#if defined(__SSE2__)
+  for (; i + 1 <= to - 1; i += 2) {
+    // The chords from points i and i + 1, as chord_between works them out.
+    const __m128d dx = _mm_sub_pd(_mm_cvtps_pd(load_two(x + i)), _mm_cvtps_pd(load_two(x + i - 1)));
+    const __m128d dy = _mm_sub_pd(_mm_cvtps_pd(load_two(y + i)), _mm_cvtps_pd(load_two(y + i - 1)));
+    const __m128d l = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+    const __m128 none = low_mask(_mm_cmpeq_pd(l, _mm_setzero_pd()));
+    store_two(cl + i - 1, _mm_cvtpd_ps(l));
+    store_two(cx + i - 1, pick(none, _mm_set1_ps(1.0f), _mm_cvtpd_ps(_mm_div_pd(dx, l))));
+    store_two(cy + i - 1, pick(none, _mm_setzero_ps(), _mm_cvtpd_ps(_mm_div_pd(dy, l))));
+  }
+#endif
+  for (; i <= to - 1; ++i) chord(x, y, i, i + 1, cx[i - 1], cy[i - 1], cl[i - 1]);
   if (kinds[to - 1] == kTangent && to - from >= 2) {
     const int next = (to >= last || kinds[to] < kCorner) ? first + 1 : to + 1;
     chord(x, y, to, next, cx[to - 1], cy[to - 1], cl[to - 1]);
@@ -785,13 +875,7 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
       ry[kb] = 3.0 * cy[b - 2];
     }
     solve_rows(m, sub, diag, sup, cp, rx, ry);
-    for (int k = 0; k < m; ++k) {
-      float vx = static_cast<float>(rx[k]), vy = static_cast<float>(ry[k]);
-      normalize(vx, vy);
-      tx[a + k - 1] = vx;
-      ty[a + k - 1] = vy;
-      g[a + k - 1] = static_cast<float>(cp[k]);
-    }
+    store_tangents(m, rx, ry, cp, tx + (a - 1), ty + (a - 1), g + (a - 1));
     if (kinds[b - 1] == kCorner) {
       g[b - 3] = tx[b - 1];
       g[b - 2] = ty[b - 1];
@@ -874,13 +958,7 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
       ry[k] -= fy * vx[k];
     }
   }
-  for (int k = 0; k < n; ++k) {
-    float vx = static_cast<float>(rx[k]), vy = static_cast<float>(ry[k]);
-    normalize(vx, vy);
-    tx[a + k - 1] = vx;
-    ty[a + k - 1] = vy;
-    g[a + k - 1] = 0;
-  }
+  store_tangents(n, rx, ry, nullptr, tx + (a - 1), ty + (a - 1), g + (a - 1));
   tx[b - 1] = tx[a - 1];
   ty[b - 1] = ty[a - 1];
 }
@@ -914,10 +992,11 @@ void balance_tangent_(const int& bend, const float& s0_before, const float& s1_b
   // Small turns either way are left alone (one test for both signs); a turn beyond the one
   // the side it turns to allows is cut to that one.
   if (std::fabs(z) < 0.01f) return;
+  // (Both sides worked out and picked by masks: which side and whether it cuts follow
+  // the outline, too irregularly for a branch.)
   const bool negative = z < 0;
-  const bool cut = negative ? z < gg * p : z > gg * q;
-  const float bound = negative ? p : q;
-  e = cut ? bound : e;
+  const bool cut = (negative & (z < gg * p)) | (!negative & (z > gg * q));
+  e = pick_float(cut, pick_float(negative, p, q), e);
   const double c = std::sqrt(std::max(0.0, 1.0 - static_cast<double>(e) * e));
   const float nx = static_cast<float>(tx * c - ty * static_cast<double>(e));
   const float ny = static_cast<float>(ty * c + tx * static_cast<double>(e));
