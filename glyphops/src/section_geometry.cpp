@@ -20,7 +20,7 @@ bool rounds_to(float cx, float cy, float px, float py) {
 
 // The biarc of section a -> b (tangent at a, and at b the stored arrival tangent when b is
 // a corner, else b's tangent); false for a section without a curve end or a degenerate one.
-bool section_biarc(const short* kinds, const float* x, const float* y, const float* tx,
+[[gnu::flatten]] bool section_biarc(const short* kinds, const float* x, const float* y, const float* tx,
                    const float* ty, const float* coef, int a, int b, Biarc& arc) {
   if (kinds[a - 1] != kCurve && kinds[b - 1] != kCurve) return false;
   float t2x = tx[b - 1], t2y = ty[b - 1];
@@ -525,7 +525,7 @@ void section_crossing_(const short* kinds, const float* x, const float* y,
   section_crossing_of_arcs_(kinds, x, y, i1, i2, j1, j2, a, b, xc, yc, status);
 }
 
-void section_crossing_of_arcs_(const short* kinds, const float* x, const float* y,
+[[gnu::flatten]] void section_crossing_of_arcs_(const short* kinds, const float* x, const float* y,
                                const int& i1, const int& i2, const int& j1, const int& j2,
                                const SectionArc& a, const SectionArc& b, float& xc, float& yc,
                                int& status) {
