@@ -137,8 +137,22 @@ void balance_tangent_(const int& bend, const float& s0_before, const float& s1_b
                       int& done);
 
 // Length and unit vector from point 1 to point 2; under 0.1 gives 0 and (1, 0).
-void vekto_(const float& x1, const float& y1, const float& x2, const float& y2, float& length,
-            float& ux, float& uy);
+// (Inline: the biarc fits and the closed-run tangents call it in their inner loops.)
+inline void vekto_(const float& x1, const float& y1, const float& x2, const float& y2,
+                   float& length, float& ux, float& uy) {
+  const double dx = static_cast<double>(x2) - x1;
+  const double dy = static_cast<double>(y2) - y1;
+  const double l = std::sqrt(dx * dx + dy * dy);
+  if (l < 0.1) {
+    length = 0;
+    ux = 1;
+    uy = 0;
+    return;
+  }
+  length = static_cast<float>(l);
+  ux = static_cast<float>(dx / l);
+  uy = static_cast<float>(dy / l);
+}
 
 // Smallest and largest of n floats; both 0 when n < 1.
 void weite_(const float* values, const int& n, float& min, float& max);

@@ -10,16 +10,54 @@
 // the chord data (chord_x, chord_y, chord_length).
 #pragma once
 
+#include "char_geometry.h"
 #include "offset_settings.h"
 
 // Biarc of the section P1 -> P2 with unit end tangents T1, T2: junction J, first arc
 // centre C1 and signed radius r1, second arc centre C2 and radius r2. Status 0 built,
 // 1 degenerate (S-shaped, nearly straight, a zero divisor).
-void tangent_pair_intersection_(const float& x1, const float& y1, const float& t1x,
-                                const float& t1y, const float& x2, const float& y2,
-                                const float& t2x, const float& t2y, float& jx, float& jy,
-                                float& r1, float& c1x, float& c1y, float& r2, float& c2x,
-                                float& c2y, int& status);
+// (Inline: the curve point distribution fits every chord it walks with it.)
+inline void tangent_pair_intersection_(const float& x1, const float& y1, const float& t1x,
+                                       const float& t1y, const float& x2, const float& y2,
+                                       const float& t2x, const float& t2y, float& jx, float& jy,
+                                       float& r1, float& c1x, float& c1y, float& r2, float& c2x,
+                                       float& c2y, int& status) {
+  status = 0;
+  float ax = x1, ay = y1, bx = x2, by = y2, len, ux, uy;
+  vekto_(ax, ay, bx, by, len, ux, uy);
+  float a0x = t1x, a0y = t1y, a1x = t2x, a1y = t2y;
+  float s1 = 0, s2 = 0, c1 = 0, c2 = 0;
+  int bend = 0;
+  tangent_side_test_(ux, uy, a0x, a0y, a1x, a1y, s1, s2, c1, c2, bend);
+  if (bend == 0) {
+    status = 1;
+    return;
+  }
+  const float g = s1 * (1 - c2) + s2 * (1 - c1);
+  if (g == 0) {
+    status = 1;
+    return;
+  }
+  const float e = (1 - c1) * s2 * len / g;
+  if (e == 0) {
+    status = 1;
+    return;
+  }
+  const float b = len - e;
+  if (b == 0) {
+    status = 1;
+    return;
+  }
+  const float sigma = static_cast<float>(bend);
+  r1 = sigma * b / s1;
+  r2 = sigma * e / s2;
+  c1x = x1 + r1 * -t1y;
+  c1y = y1 + r1 * t1x;
+  c2x = x2 + r2 * -t2y;
+  c2y = y2 + r2 * t2x;
+  jx = c1x + r1 * uy;
+  jy = c1y + r1 * -ux;
+}
 
 // Point and direction at the fraction s of the arc length of section i -> i + 1 of the
 // contour first .. last (s < 0 counts as 0; s > 1 extrapolates). The direction comes as

@@ -20,7 +20,7 @@ bool rounds_to(float cx, float cy, float px, float py) {
 
 // The biarc of section a -> b (tangent at a, and at b the stored arrival tangent when b is
 // a corner, else b's tangent); false for a section without a curve end or a degenerate one.
-bool section_biarc(const short* kinds, const float* x, const float* y, const float* tx,
+[[gnu::flatten]] bool section_biarc(const short* kinds, const float* x, const float* y, const float* tx,
                    const float* ty, const float* coef, int a, int b, Biarc& arc) {
   if (kinds[a - 1] != kCurve && kinds[b - 1] != kCurve) return false;
   float t2x = tx[b - 1], t2y = ty[b - 1];
@@ -35,48 +35,6 @@ bool section_biarc(const short* kinds, const float* x, const float* y, const flo
   return status == 0;
 }
 }  // namespace
-
-void tangent_pair_intersection_(const float& x1, const float& y1, const float& t1x,
-                                const float& t1y, const float& x2, const float& y2,
-                                const float& t2x, const float& t2y, float& jx, float& jy,
-                                float& r1, float& c1x, float& c1y, float& r2, float& c2x,
-                                float& c2y, int& status) {
-  status = 0;
-  float ax = x1, ay = y1, bx = x2, by = y2, len, ux, uy;
-  vekto_(ax, ay, bx, by, len, ux, uy);
-  float a0x = t1x, a0y = t1y, a1x = t2x, a1y = t2y;
-  float s1 = 0, s2 = 0, c1 = 0, c2 = 0;
-  int bend = 0;
-  tangent_side_test_(ux, uy, a0x, a0y, a1x, a1y, s1, s2, c1, c2, bend);
-  if (bend == 0) {
-    status = 1;
-    return;
-  }
-  const float g = s1 * (1 - c2) + s2 * (1 - c1);
-  if (g == 0) {
-    status = 1;
-    return;
-  }
-  const float e = (1 - c1) * s2 * len / g;
-  if (e == 0) {
-    status = 1;
-    return;
-  }
-  const float b = len - e;
-  if (b == 0) {
-    status = 1;
-    return;
-  }
-  const float sigma = static_cast<float>(bend);
-  r1 = sigma * b / s1;
-  r2 = sigma * e / s2;
-  c1x = x1 + r1 * -t1y;
-  c1y = y1 + r1 * t1x;
-  c2x = x2 + r2 * -t2y;
-  c2y = y2 + r2 * t2x;
-  jx = c1x + r1 * uy;
-  jy = c1y + r1 * -ux;
-}
 
 namespace {
 // Whether section i (from point i - 1 to point i) of the contour first .. last is drawn as
@@ -567,7 +525,7 @@ void section_crossing_(const short* kinds, const float* x, const float* y,
   section_crossing_of_arcs_(kinds, x, y, i1, i2, j1, j2, a, b, xc, yc, status);
 }
 
-void section_crossing_of_arcs_(const short* kinds, const float* x, const float* y,
+[[gnu::flatten]] void section_crossing_of_arcs_(const short* kinds, const float* x, const float* y,
                                const int& i1, const int& i2, const int& j1, const int& j2,
                                const SectionArc& a, const SectionArc& b, float& xc, float& yc,
                                int& status) {

@@ -724,22 +724,6 @@ void qk4poi_(const std::int16_t* area, const int& j, int& sense, int& level, int
   level = c[3];
 }
 
-void vekto_(const float& x1, const float& y1, const float& x2, const float& y2, float& length,
-            float& ux, float& uy) {
-  const double dx = static_cast<double>(x2) - x1;
-  const double dy = static_cast<double>(y2) - y1;
-  const double l = std::sqrt(dx * dx + dy * dy);
-  if (l < 0.1) {
-    length = 0;
-    ux = 1;
-    uy = 0;
-    return;
-  }
-  length = static_cast<float>(l);
-  ux = static_cast<float>(dx / l);
-  uy = static_cast<float>(dy / l);
-}
-
 void weite_(const float* values, const int& n, float& min, float& max) {
   if (n < 1) {
     min = max = 0;

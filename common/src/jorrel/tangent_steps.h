@@ -70,6 +70,26 @@ inline SmoothingState smoothing_start(float chx, float chy, float t0x, float t0y
   return st;
 }
 
+// tangent_side_test_ for a new start tangent t0 where the end tangent's cross product x1 and
+// cosine c1 with the chord are known (the same values the full test computes).
+inline void turned_side_test(float cx, float cy, float t0x, float t0y, float x1, float c1,
+                             float& s0, float& s1, int& bend, float min_cosine) {
+  const float x0 = cx * t0y - cy * t0x;
+  if (x0 * x1 > 0) {
+    bend = 0;
+    return;
+  }
+  bend = x0 > 0 ? -1 : 1;
+  s0 = std::fabs(x0);
+  s1 = std::fabs(x1);
+  if (s0 < 0.0015f || s1 < 0.0015f) {
+    bend = 0;
+    return;
+  }
+  const float c0 = cx * t0x + cy * t0y;
+  if (c0 < min_cosine || c1 < min_cosine) bend = 0;
+}
+
 // One step of a smoothing pass over segment k: its chord, its start tangent t (the tangent
 // as the step before left it; turned here) and its end tangent n (set to the chord where the
 // pass straightens the segment).
@@ -87,7 +107,13 @@ inline void smoothing_step(float chx, float chy, float& tx, float& ty, float& nx
     } else if ((bend > 0) == (st.bend > 0)) {
       int done = 0;
       balance_tangent_(st.bend, st.s0, st.s1, s0, s1, tx, ty, done);
-      if (done) tangent_side_test_(chx, chy, tx, ty, nx, ny, s0, s1, c0, c1, bend, min_cosine);
+      if (done) {
+        // The side test again for the turned start tangent. The end tangent's cross
+        // product and cosine are the first test's: it went through (the bend is not 0),
+        // so the cross product is the sine with the sign opposite to the start's.
+        const float x1 = bend > 0 ? s1 : -s1;
+        turned_side_test(chx, chy, tx, ty, x1, c1, s0, s1, bend, min_cosine);
+      }
     }
   }
   st.bend = bend;

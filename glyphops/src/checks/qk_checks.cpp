@@ -1611,7 +1611,7 @@ struct Extrema {
   void section_tangents(int a, int b) { t.section(r, a, b, f, l); }
   // Extreme point E between j and j + 1: status 1 an x extreme, 2 or 3 a y extreme,
   // 0 none.
-  int find(int j, float& ex, float& ey) const {
+  [[gnu::flatten]] int find(int j, float& ex, float& ey) const {
     float t0x = t.tx[j - 1], t0y = t.ty[j - 1], t1x, t1y;
     tangent_at(j + 1, t1x, t1y);
     int status = (t0x * t1x < 0 ? 1 : 0) + (t0y * t1y < 0 ? 2 : 0);
@@ -2022,14 +2022,15 @@ struct Distribution {
   }
   // The values as chord() gathers them: the chord's points, the end tangents, the chord's
   // direction.
-  static void fit_turn(const float (&v)[kChordInputs], ChordData& c, AngleMemo& angle) {
+  [[gnu::flatten]] static void fit_turn(const float (&v)[kChordInputs], ChordData& c,
+                                       AngleMemo& angle) {
     const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
     tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
     c.delta = angle(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
     c.turn_made = true;
   }
-  static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
+  [[gnu::flatten]] static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
     float jx, jy;
     int status = 1;
     tangent_pair_intersection_(v[0], v[1], v[4], v[5], v[2], v[3], v[6], v[7], jx, jy, c.r1,
@@ -2547,6 +2548,14 @@ const Check kSecond[] = {
     {2, 10, empty_contours}, {1, 7, zigzags},     {1, 3, unclosed_contours},
 };
 
+// Whether the table holds a check of the group (and code, 0 for every code).
+template <std::size_t N>
+bool has_check(const Check (&table)[N], int group, int code) {
+  for (const Check& c : table)
+    if (c.group == group && (code == 0 || c.code == code) && c.run) return true;
+  return false;
+}
+
 template <std::size_t N>
 void dispatch(const Check (&table)[N], Run& r, int group, int code) {
   // The arrays must hold every point the contour area names.
@@ -2567,6 +2576,7 @@ void run_first(int& n, short* kinds, float* x, float* y, int capacity, std::int1
                int area_capacity, std::int16_t* labels, float t1, float t2, float t3,
                float* mark_x, float* mark_y, int* mark_code, int mark_capacity, int& mark_count,
                int group, int code, int report_only, CheckSession* session) {
+  if (!has_check(kFirst, group, code)) return;  // (a call for the other dispatcher)
   Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
         t1,     t2,     t3,    0,      0,         mark_x,    mark_y,        mark_code,
         mark_capacity, mark_count, report_only != 1};
@@ -2578,6 +2588,7 @@ void run_second(int& n, short* kinds, float* x, float* y, int capacity, std::int
                 int area_capacity, std::int16_t* labels, float t1, float t2, float t3, float t4,
                 float t5, float* mark_x, float* mark_y, int* mark_code, int mark_capacity,
                 int& mark_count, int group, int code, int report_only, CheckSession* session) {
+  if (!has_check(kSecond, group, code)) return;  // (a call for the other dispatcher)
   Run r{n,      kinds,  x,     y,      capacity,  area,      area_capacity, labels,
         t1,     t2,     t3,    t4,     t5,        mark_x,    mark_y,        mark_code,
         mark_capacity, mark_count, report_only != 1};
