@@ -125,10 +125,28 @@ public:
             return;
         }
         if (!same_) return;
-        // The reference's words as bytes: the same bytes, then zeros to the word's end.
-        if (at_ + words > reference_->size() || (n > 0 && std::memcmp(reference_->data() + at_, p, n) != 0)) {
+        if (at_ + words > reference_->size()) {
             same_ = false;
             return;
+        }
+        // Word by word (memcmp would hand every comparison to the fuzzer's own hooks).
+        const uint64_t* ref = reference_->data() + at_;
+        const size_t whole = n / 8;
+        for (size_t i = 0; i < whole; ++i) {
+            uint64_t w;
+            std::memcpy(&w, p + 8 * i, 8);
+            if (ref[i] != w) {
+                same_ = false;
+                return;
+            }
+        }
+        if (whole < words) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + 8 * whole, n - 8 * whole);
+            if (ref[whole] != w) {
+                same_ = false;
+                return;
+            }
         }
         at_ += words;
     }

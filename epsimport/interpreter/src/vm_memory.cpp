@@ -19,6 +19,17 @@
 
 VM_State_Record VM_State;
 
+// The allocation routines run for every object the interpreter makes: their comparisons
+// (sizes, classes, counters) say nothing about a fuzzer's input, and under the fuzzers'
+// comparison tracing they took about a tenth of the interpreter's instructions. They are
+// kept out of the coverage instrumentation; a refusal by the ceiling still shows as
+// coverage of out_of_memory, and the callers' own handling of a refused block as theirs.
+#if defined(__clang__)
+#define VM_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define VM_NO_COVERAGE
+#endif
+
 namespace {
 
 // A private zone: the blocks it handed out, so that a free can be checked and a
@@ -36,15 +47,15 @@ struct Zone_Table {
 // The private zones of the process (with the counters of VM_State, the layer's state).
 Zone_Table vm_zone_table;
 
-Zone_Table& zone_table() { return vm_zone_table; }
+VM_NO_COVERAGE Zone_Table& zone_table() { return vm_zone_table; }
 
-Private_Zone* find_zone(VM_Zone zone) {
+VM_NO_COVERAGE Private_Zone* find_zone(VM_Zone zone) {
     auto& zones = zone_table().zones;
     auto it = zones.find(zone);
     return it == zones.end() ? nullptr : it->second.get();
 }
 
-bool within_limit(int32_t size) {
+VM_NO_COVERAGE bool within_limit(int32_t size) {
     if (VM_State.VM_Limit_Suspended > 0) {
         return static_cast<int64_t>(VM_State.VM_Used) + size <= INT32_MAX;
     }
@@ -72,9 +83,9 @@ struct Block_Cache {
 
 Block_Cache vm_block_cache;
 
-int32_t size_class(int32_t size) { return (size + 7) / 8; }
+VM_NO_COVERAGE int32_t size_class(int32_t size) { return (size + 7) / 8; }
 
-void* cached_calloc(int32_t size) {
+VM_NO_COVERAGE void* cached_calloc(int32_t size) {
     int32_t k = size_class(size);
     if (k <= Block_Cache::classes) {
         Block_Cache& cache = vm_block_cache;
@@ -89,7 +100,7 @@ void* cached_calloc(int32_t size) {
     return std::calloc(1, static_cast<size_t>(size));
 }
 
-void cached_free(int32_t size, void* block) {
+VM_NO_COVERAGE void cached_free(int32_t size, void* block) {
     int32_t k = size_class(size);
     if (k <= Block_Cache::classes) {
         Block_Cache& cache = vm_block_cache;
@@ -135,14 +146,14 @@ struct Block_Cache {
 
 Block_Cache vm_block_cache;
 
-int32_t size_class(int32_t size) { return (size + 7) / 8; }
+VM_NO_COVERAGE int32_t size_class(int32_t size) { return (size + 7) / 8; }
 
-void queue_push(Block_Queue& q, void* block) {
+VM_NO_COVERAGE void queue_push(Block_Queue& q, void* block) {
     q.blocks[(q.head + q.count) & (Block_Queue::slots - 1)] = block;
     ++q.count;
 }
 
-void* queue_pop(Block_Queue& q) {
+VM_NO_COVERAGE void* queue_pop(Block_Queue& q) {
     void* block = q.blocks[q.head];
     q.blocks[q.head] = nullptr;
     q.head = (q.head + 1) & (Block_Queue::slots - 1);
@@ -161,7 +172,7 @@ void queue_fill(Block_Queue& q, int32_t k) {
     }
 }
 
-void* cached_calloc(int32_t size) {
+VM_NO_COVERAGE void* cached_calloc(int32_t size) {
     int32_t k = size_class(size);
     if (k > Block_Cache::classes) return std::calloc(1, static_cast<size_t>(size));
     Block_Queue& q = vm_block_cache.queues[k];
@@ -180,7 +191,7 @@ void* cached_calloc(int32_t size) {
     return block;
 }
 
-void cached_free(int32_t size, void* block) {
+VM_NO_COVERAGE void cached_free(int32_t size, void* block) {
     int32_t k = size_class(size);
     if (k > Block_Cache::classes) {
         std::free(block);
@@ -221,7 +232,7 @@ void VM_Set_Limit(int32_t bytes) {
     VM_State.VM_Limit = bytes < 1 ? VM_Default_Limit : bytes;
 }
 
-void* VM_Alloc(int32_t size, VM_Zone zone) {
+VM_NO_COVERAGE void* VM_Alloc(int32_t size, VM_Zone zone) {
     if (size < 1) {
         return nullptr;
     }
@@ -253,7 +264,7 @@ void* VM_Alloc(int32_t size, VM_Zone zone) {
     return block;
 }
 
-void VM_Free(int32_t size, void* block, VM_Zone zone) {
+VM_NO_COVERAGE void VM_Free(int32_t size, void* block, VM_Zone zone) {
     if (size < 1 || block == nullptr) {
         return;
     }
