@@ -8,13 +8,18 @@
 #include <unordered_map>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/asan_interface.h>
+#define VM_SANITIZED_BLOCK_CACHE 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/asan_interface.h>
+#define VM_SANITIZED_BLOCK_CACHE 1
 #endif
+#endif
+
+#ifdef VM_SANITIZED_BLOCK_CACHE
+#include <sanitizer/asan_interface.h>
+// The size of a block the sanitizer's heap handed out (both compilers' run-times have it;
+// not every one ships the header that declares it).
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
 #endif
 
 VM_State_Record VM_State;
@@ -64,13 +69,6 @@ VM_NO_COVERAGE bool within_limit(int32_t size) {
 
 // Small blocks of the general heap given back are kept for the next request of their
 // size class (the interpreter makes and frees an object for every token).
-#if defined(__SANITIZE_ADDRESS__)
-#define VM_SANITIZED_BLOCK_CACHE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VM_SANITIZED_BLOCK_CACHE 1
-#endif
-#endif
 
 #ifndef VM_SANITIZED_BLOCK_CACHE
 
