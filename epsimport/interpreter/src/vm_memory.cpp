@@ -140,11 +140,29 @@ struct Block_Queue {
 struct Block_Cache {
     static constexpr int32_t classes = 8;  // 8, 16, ... 64 bytes
     Block_Queue queues[classes + 1];
+    // Set when the cache goes (the program ends, or the library holding it is unloaded):
+    // the waiting blocks go back to the C heap, and later blocks go there directly.
+    bool closed = false;
+    ~Block_Cache();
 };
 
 Block_Cache vm_block_cache;
 
 VM_NO_COVERAGE int32_t size_class(int32_t size) { return (size + 7) / 8; }
+
+void* queue_pop(Block_Queue& q);
+
+Block_Cache::~Block_Cache() {
+    closed = true;
+    for (int32_t k = 1; k <= classes; ++k) {
+        Block_Queue& q = queues[k];
+        while (q.count > 0) {
+            void* block = queue_pop(q);
+            ASAN_UNPOISON_MEMORY_REGION(block, static_cast<size_t>(k) * 8);
+            std::free(block);
+        }
+    }
+}
 
 VM_NO_COVERAGE void queue_push(Block_Queue& q, void* block) {
     q.blocks[(q.head + q.count) & (Block_Queue::slots - 1)] = block;
@@ -172,7 +190,7 @@ void queue_fill(Block_Queue& q, int32_t k) {
 
 VM_NO_COVERAGE void* cached_calloc(int32_t size) {
     int32_t k = size_class(size);
-    if (k > Block_Cache::classes) return std::calloc(1, static_cast<size_t>(size));
+    if (k > Block_Cache::classes || vm_block_cache.closed) return std::calloc(1, static_cast<size_t>(size));
     Block_Queue& q = vm_block_cache.queues[k];
     if (!q.started) queue_fill(q, k);
     void* block = nullptr;
@@ -203,6 +221,11 @@ VM_NO_COVERAGE void cached_free(int32_t size, void* block) {
     // A block of another size than its class's goes to the sanitizer's heap, which
     // checks it.
     if (__sanitizer_get_allocated_size(block) != static_cast<size_t>(k) * 8) {
+        std::free(block);
+        return;
+    }
+    if (vm_block_cache.closed) {
+        ASAN_UNPOISON_MEMORY_REGION(block, static_cast<size_t>(k) * 8);
         std::free(block);
         return;
     }
