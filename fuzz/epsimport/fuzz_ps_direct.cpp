@@ -17,10 +17,6 @@
 
 namespace {
 
-struct Null_Buffer : std::streambuf {
-    int overflow(int c) override { return c; }
-};
-
 constexpr PS_C_Function kFill[] = {PS_To_QK,           PS_To_QK_Union,
                                    PS_To_QK_Union_Silent, PS_To_QK_By_Colour,
                                    PS_To_QK_Union_By_Colour};
@@ -49,7 +45,7 @@ void prepare(PS_Environment* env) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Null_Buffer quiet;
+    static ps_fuzz::Discard_Buffer quiet;
     static bool once = [] {
         std::cout.rdbuf(&quiet);
         VM_Set_Limit(64 * 1024 * 1024);

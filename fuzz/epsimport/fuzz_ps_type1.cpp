@@ -23,10 +23,6 @@
 
 namespace {
 
-struct Null_Buffer : std::streambuf {
-    int overflow(int c) override { return c; }
-};
-
 struct Scratch {
     std::string folder, file;
     Scratch() {
@@ -99,7 +95,7 @@ const char* kTrailer =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Null_Buffer quiet;
+    static ps_fuzz::Discard_Buffer quiet;
     const Scratch& folder = scratch();
     static bool once = [] {
         std::cout.rdbuf(&quiet);

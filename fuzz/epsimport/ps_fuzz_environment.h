@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,34 @@
 
 namespace ps_fuzz {
 
+// The diagnostic stream of a run, thrown away: the text goes into a put area that is
+// started again whenever it is full. An error report writes a few hundred characters;
+// a stream buffer without a put area takes them one virtual call at a time.
+class Discard_Buffer : public std::streambuf {
+public:
+    Discard_Buffer() { setp(area_, area_ + sizeof area_); }
+
+protected:
+    PS_FUZZ_NO_COVERAGE int overflow(int c) override {
+        setp(area_, area_ + sizeof area_);
+        if (c != traits_type::eof()) sputc(static_cast<char>(c));
+        return traits_type::not_eof(c);
+    }
+
+private:
+    char area_[4096];
+};
+
 // The walk's record: a stream of words, compared with the start-up record as it is made.
+//
+// Objects are numbered in the order the walk first meets them. The walk after a run
+// meets, in the main, the very objects of the start-up walk (the entries of systemdict
+// and the other start-up dictionaries are put back as they were), so it first looks an
+// object up among the start-up walk's objects: while every object met so far is the one
+// the start-up walk met at that place, an object's number is its start-up number. From the
+// first object that is not on, the objects met before it keep their start-up numbers and
+// the others are numbered in the walk's own table. Either way the numbers (and so the
+// record) are those the order of meeting gives.
 class Walk {
 public:
     PS_FUZZ_NO_COVERAGE void Begin(const std::vector<uint64_t>* reference) {
@@ -57,17 +85,20 @@ public:
         at_ = 0;
         same_ = true;
         next_id_ = 1;
-        if (table_.empty()) table_.assign(1u << 13, Slot{});
-        // Entries of the last walk are told apart by their generation.
-        if (++generation_ == 0) {
-            table_.assign(table_.size(), Slot{});
-            generation_ = 1;
-        }
-        used_ = 0;
+        following_ = reference_ != nullptr && !reference_table_.empty();
+        followed_ = 0;
+        Fresh_Table();
+    }
+    // After a walk without a reference: its objects are the start-up's.
+    PS_FUZZ_NO_COVERAGE void Keep_As_Reference() {
+        reference_table_ = table_;
+        reference_generation_ = generation_;
     }
     PS_FUZZ_NO_COVERAGE bool Same() const {
         return same_ && (reference_ == nullptr || at_ == reference_->size());
     }
+    // False once the walk differs from its reference: what is left need not be walked.
+    PS_FUZZ_NO_COVERAGE bool Going() const { return same_; }
     const std::vector<uint64_t>& Words() const { return words_; }
 
     PS_FUZZ_NO_COVERAGE void Add(uint64_t w) {
@@ -82,14 +113,42 @@ public:
         }
         ++at_;
     }
+    // The count, then the bytes in words of eight (the last one filled with zeros).
     PS_FUZZ_NO_COVERAGE void Add_Bytes(const void* data, uint32_t n) {
         Add(n);
         const auto* p = static_cast<const uint8_t*>(data);
-        for (uint32_t i = 0; i < n; i += 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, p + i, n - i < 8 ? n - i : 8);
-            Add(w);
+        const size_t words = (static_cast<size_t>(n) + 7) / 8;
+        if (reference_ == nullptr) {
+            const size_t at = words_.size();
+            words_.resize(at + words, 0);
+            if (n > 0) std::memcpy(words_.data() + at, p, n);
+            return;
         }
+        if (!same_) return;
+        if (at_ + words > reference_->size()) {
+            same_ = false;
+            return;
+        }
+        // Word by word (memcmp would hand every comparison to the fuzzer's own hooks).
+        const uint64_t* ref = reference_->data() + at_;
+        const size_t whole = n / 8;
+        for (size_t i = 0; i < whole; ++i) {
+            uint64_t w;
+            std::memcpy(&w, p + 8 * i, 8);
+            if (ref[i] != w) {
+                same_ = false;
+                return;
+            }
+        }
+        if (whole < words) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + 8 * whole, n - 8 * whole);
+            if (ref[whole] != w) {
+                same_ = false;
+                return;
+            }
+        }
+        at_ += words;
     }
     PS_FUZZ_NO_COVERAGE void Add_Text(const LIB_String& s) { Add_Bytes(s.Text(), s.Length()); }
     PS_FUZZ_NO_COVERAGE void Add_Float(float f) {
@@ -100,18 +159,24 @@ public:
 
     // 0 for an object met for the first time (it gets the next number), else its number.
     PS_FUZZ_NO_COVERAGE uint32_t Seen(const void* p) {
-        if (2 * (used_ + 1) > table_.size()) Grow();
-        size_t mask = table_.size() - 1;
-        size_t i = (reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
-        for (;; i = (i + 1) & mask) {
-            Slot& s = table_[i];
-            if (s.generation != generation_) {
-                s = Slot{p, next_id_++, generation_};
-                ++used_;
+        if (following_) {
+            const uint32_t id = Find(reference_table_, reference_generation_, p);
+            if (id != 0 && id < next_id_) return id;
+            if (id == next_id_) {
+                ++next_id_;
                 return 0;
             }
-            if (s.key == p) return s.id;
+            // Another object than the start-up walk's: the objects met so far are the
+            // start-up walk's first ones, and keep their numbers.
+            following_ = false;
+            followed_ = next_id_;
+        } else if (followed_ > 1) {
+            const uint32_t id = Find(reference_table_, reference_generation_, p);
+            if (id != 0 && id < followed_) return id;
         }
+        if (uint32_t id = Find(table_, generation_, p)) return id;
+        Insert(p, next_id_++);
+        return 0;
     }
 
 private:
@@ -120,14 +185,43 @@ private:
         uint32_t id = 0;
         uint32_t generation = 0;
     };
+    PS_FUZZ_NO_COVERAGE static size_t Hash(const void* p, size_t mask) {
+        return (reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+    }
+    PS_FUZZ_NO_COVERAGE static uint32_t Find(const std::vector<Slot>& table, uint32_t generation, const void* p) {
+        if (table.empty()) return 0;
+        const size_t mask = table.size() - 1;
+        for (size_t i = Hash(p, mask);; i = (i + 1) & mask) {
+            const Slot& s = table[i];
+            if (s.generation != generation) return 0;
+            if (s.key == p) return s.id;
+        }
+    }
+    PS_FUZZ_NO_COVERAGE void Insert(const void* p, uint32_t id) {
+        if (2 * (used_ + 1) > table_.size()) Grow();
+        const size_t mask = table_.size() - 1;
+        size_t i = Hash(p, mask);
+        while (table_[i].generation == generation_) i = (i + 1) & mask;
+        table_[i] = Slot{p, id, generation_};
+        ++used_;
+    }
+    // An empty table: entries of the last walk are told apart by their generation.
+    PS_FUZZ_NO_COVERAGE void Fresh_Table() {
+        if (table_.empty()) table_.assign(1u << 13, Slot{});
+        if (++generation_ == 0) {
+            table_.assign(table_.size(), Slot{});
+            generation_ = 1;
+        }
+        used_ = 0;
+    }
     PS_FUZZ_NO_COVERAGE void Grow() {
         std::vector<Slot> old;
         old.swap(table_);
         table_.assign(old.size() * 2, Slot{});
-        size_t mask = table_.size() - 1;
+        const size_t mask = table_.size() - 1;
         for (const Slot& s : old) {
             if (s.generation != generation_) continue;
-            size_t i = (reinterpret_cast<uintptr_t>(s.key) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+            size_t i = Hash(s.key, mask);
             while (table_[i].generation == generation_) i = (i + 1) & mask;
             table_[i] = s;
         }
@@ -140,6 +234,11 @@ private:
     std::vector<Slot> table_;
     uint32_t generation_ = 0;
     size_t used_ = 0;
+    // The start-up walk's table and objects.
+    bool following_ = false;
+    uint32_t followed_ = 0;  // the first number the walk gave without the start-up's
+    std::vector<Slot> reference_table_;
+    uint32_t reference_generation_ = 0;
 };
 
 PS_FUZZ_NO_COVERAGE inline void walk_item(Walk& w, const PS_Item* it);
@@ -191,6 +290,7 @@ PS_FUZZ_NO_COVERAGE inline void walk_gstate(Walk& w, const PS_GState* g) {
 }
 
 PS_FUZZ_NO_COVERAGE inline void walk_item(Walk& w, const PS_Item* it) {
+    if (!w.Going()) return;
     if (it == nullptr) {
         w.Add(0);
         return;
@@ -470,6 +570,7 @@ private:
             std::abort();
         }
         start_ = walk_.Words();
+        walk_.Keep_As_Reference();
     }
 
     PS_FUZZ_NO_COVERAGE void Put_Back() {

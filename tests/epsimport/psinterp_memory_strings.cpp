@@ -157,6 +157,63 @@ TEST_F(VmMemory, AppendFillAndCopy) {
     EXPECT_EQ(VM_Array_Bytes(10, 8), 80);
 }
 
+// Small blocks of the general heap are kept and handed out again; under AddressSanitizer
+// the kept blocks must still report the faults the sanitizer's heap reports.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORRIN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORRIN_TEST_ASAN 1
+#endif
+#endif
+
+struct Block_Fault {
+    const char* name;
+    void (*fault)();
+};
+
+void read_after_free() {
+    auto* p = static_cast<volatile char*>(VM_Alloc(24, 0));
+    VM_Free(24, const_cast<char*>(p), 0);
+    (void)p[3];
+}
+void write_after_free_of_a_reused_size() {
+    // Blocks of the same class given back in between: the first one still waits.
+    auto* p = static_cast<volatile char*>(VM_Alloc(40, 0));
+    VM_Free(40, const_cast<char*>(p), 0);
+    for (int i = 0; i < 100; ++i) VM_Free(36, VM_Alloc(36, 0), 0);
+    p[0] = 1;
+}
+void free_twice() {
+    void* p = VM_Alloc(16, 0);
+    VM_Free(16, p, 0);
+    VM_Free(16, p, 0);
+}
+void read_past_the_bytes_asked_for() {
+    // 20 bytes asked for, 24 in the block's class.
+    auto* p = static_cast<volatile char*>(VM_Alloc(20, 0));
+    (void)p[20];
+    VM_Free(20, const_cast<char*>(p), 0);
+}
+
+TEST(VmMemoryFaults, KeptBlocksStillReportFaults) {
+#ifndef KORRIN_TEST_ASAN
+    GTEST_SKIP() << "needs AddressSanitizer";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Block_Fault faults[] = {
+        {"read after free", read_after_free},
+        {"write after free", write_after_free_of_a_reused_size},
+        {"freed twice", free_twice},
+        {"read past the size", read_past_the_bytes_asked_for},
+    };
+    for (const Block_Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        EXPECT_DEATH(f.fault(), "AddressSanitizer");
+    }
+#endif
+}
+
 class LibString : public VM_Balance_Test {};
 
 TEST_F(LibString, BlocksGrowExactly) {

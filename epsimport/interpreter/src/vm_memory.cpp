@@ -7,7 +7,33 @@
 #include <memory>
 #include <unordered_map>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VM_SANITIZED_BLOCK_CACHE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VM_SANITIZED_BLOCK_CACHE 1
+#endif
+#endif
+
+#ifdef VM_SANITIZED_BLOCK_CACHE
+#include <sanitizer/asan_interface.h>
+// The size of a block the sanitizer's heap handed out (both compilers' run-times have it;
+// not every one ships the header that declares it).
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
+#endif
+
 VM_State_Record VM_State;
+
+// The allocation routines run for every object the interpreter makes: their comparisons
+// (sizes, classes, counters) say nothing about a fuzzer's input, and under the fuzzers'
+// comparison tracing they took about a tenth of the interpreter's instructions. They are
+// kept out of the coverage instrumentation; a refusal by the ceiling still shows as
+// coverage of out_of_memory, and the callers' own handling of a refused block as theirs.
+#if defined(__clang__)
+#define VM_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define VM_NO_COVERAGE
+#endif
 
 namespace {
 
@@ -26,15 +52,15 @@ struct Zone_Table {
 // The private zones of the process (with the counters of VM_State, the layer's state).
 Zone_Table vm_zone_table;
 
-Zone_Table& zone_table() { return vm_zone_table; }
+VM_NO_COVERAGE Zone_Table& zone_table() { return vm_zone_table; }
 
-Private_Zone* find_zone(VM_Zone zone) {
+VM_NO_COVERAGE Private_Zone* find_zone(VM_Zone zone) {
     auto& zones = zone_table().zones;
     auto it = zones.find(zone);
     return it == zones.end() ? nullptr : it->second.get();
 }
 
-bool within_limit(int32_t size) {
+VM_NO_COVERAGE bool within_limit(int32_t size) {
     if (VM_State.VM_Limit_Suspended > 0) {
         return static_cast<int64_t>(VM_State.VM_Used) + size <= INT32_MAX;
     }
@@ -42,15 +68,9 @@ bool within_limit(int32_t size) {
 }
 
 // Small blocks of the general heap given back are kept for the next request of their
-// size class (the interpreter makes and frees an object for every token). The sanitizer
-// builds go to the C heap each time, so that a use after free is still found.
-#if defined(__SANITIZE_ADDRESS__)
-#define VM_NO_BLOCK_CACHE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VM_NO_BLOCK_CACHE 1
-#endif
-#endif
+// size class (the interpreter makes and frees an object for every token).
+
+#ifndef VM_SANITIZED_BLOCK_CACHE
 
 struct Block_Cache {
     static constexpr int32_t classes = 8;  // 8, 16, ... 64 bytes
@@ -61,10 +81,9 @@ struct Block_Cache {
 
 Block_Cache vm_block_cache;
 
-int32_t size_class(int32_t size) { return (size + 7) / 8; }
+VM_NO_COVERAGE int32_t size_class(int32_t size) { return (size + 7) / 8; }
 
-void* cached_calloc(int32_t size) {
-#ifndef VM_NO_BLOCK_CACHE
+VM_NO_COVERAGE void* cached_calloc(int32_t size) {
     int32_t k = size_class(size);
     if (k <= Block_Cache::classes) {
         Block_Cache& cache = vm_block_cache;
@@ -76,12 +95,10 @@ void* cached_calloc(int32_t size) {
         }
         return std::calloc(1, static_cast<size_t>(k) * 8);
     }
-#endif
     return std::calloc(1, static_cast<size_t>(size));
 }
 
-void cached_free(int32_t size, void* block) {
-#ifndef VM_NO_BLOCK_CACHE
+VM_NO_COVERAGE void cached_free(int32_t size, void* block) {
     int32_t k = size_class(size);
     if (k <= Block_Cache::classes) {
         Block_Cache& cache = vm_block_cache;
@@ -92,11 +109,138 @@ void cached_free(int32_t size, void* block) {
             return;
         }
     }
-#else
-    (void)size;
-#endif
     std::free(block);
 }
+
+#else
+
+// Under AddressSanitizer the sanitizer's own allocator (the stack of every allocation and
+// free, the quarantine) took about a quarter of the time of the interpreter's runs. The
+// blocks given back wait, poisoned, in a queue of their size class and are handed out
+// again only after many later blocks of the class were given back (oldest first, as the
+// sanitizer's quarantine does): a use after free is reported (as a use of poisoned
+// memory) for as long as the block waits, a block given back twice is reported when it
+// is given back the second time, and only the bytes asked for are addressable, so that
+// a read or write past them is still found. A block taken from the queue leaves no
+// reference there: the leak check still finds a block that is never given back.
+//
+// The queue of a class is filled when the class is first asked for. A run of a fuzz
+// target then takes no more blocks from the C heap than it gives back (the fuzzer runs a
+// leak check after every run that does).
+struct Block_Queue {
+    static constexpr int32_t slots = 1 << 15;   // blocks waiting at most
+    static constexpr int32_t delay = 1 << 12;   // blocks given back after a block, at least, before it is reused
+    static constexpr int32_t filled = 3 << 12;  // blocks waiting after the first request
+    void* blocks[slots];
+    int32_t head = 0;  // the oldest
+    int32_t count = 0;
+    bool started = false;
+};
+
+struct Block_Cache {
+    static constexpr int32_t classes = 8;  // 8, 16, ... 64 bytes
+    Block_Queue queues[classes + 1];
+    // Set when the cache goes (the program ends, or the library holding it is unloaded):
+    // the waiting blocks go back to the C heap, and later blocks go there directly.
+    bool closed = false;
+    ~Block_Cache();
+};
+
+Block_Cache vm_block_cache;
+
+VM_NO_COVERAGE int32_t size_class(int32_t size) { return (size + 7) / 8; }
+
+void* queue_pop(Block_Queue& q);
+
+Block_Cache::~Block_Cache() {
+    closed = true;
+    for (int32_t k = 1; k <= classes; ++k) {
+        Block_Queue& q = queues[k];
+        while (q.count > 0) {
+            void* block = queue_pop(q);
+            ASAN_UNPOISON_MEMORY_REGION(block, static_cast<size_t>(k) * 8);
+            std::free(block);
+        }
+    }
+}
+
+VM_NO_COVERAGE void queue_push(Block_Queue& q, void* block) {
+    q.blocks[(q.head + q.count) & (Block_Queue::slots - 1)] = block;
+    ++q.count;
+}
+
+VM_NO_COVERAGE void* queue_pop(Block_Queue& q) {
+    void* block = q.blocks[q.head];
+    q.blocks[q.head] = nullptr;
+    q.head = (q.head + 1) & (Block_Queue::slots - 1);
+    --q.count;
+    return block;
+}
+
+void queue_fill(Block_Queue& q, int32_t k) {
+    q.started = true;
+    const size_t bytes = static_cast<size_t>(k) * 8;
+    while (q.count < Block_Queue::filled) {
+        void* block = std::calloc(1, bytes);
+        if (block == nullptr) return;
+        ASAN_POISON_MEMORY_REGION(block, bytes);
+        queue_push(q, block);
+    }
+}
+
+VM_NO_COVERAGE void* cached_calloc(int32_t size) {
+    int32_t k = size_class(size);
+    if (k > Block_Cache::classes || vm_block_cache.closed) return std::calloc(1, static_cast<size_t>(size));
+    Block_Queue& q = vm_block_cache.queues[k];
+    if (!q.started) queue_fill(q, k);
+    void* block = nullptr;
+    if (q.count > Block_Queue::delay) {
+        block = queue_pop(q);
+    } else {
+        // A block of the whole class, so that any block of the class can be kept.
+        block = std::calloc(1, static_cast<size_t>(k) * 8);
+        if (block == nullptr) return nullptr;
+        ASAN_POISON_MEMORY_REGION(block, static_cast<size_t>(k) * 8);
+    }
+    ASAN_UNPOISON_MEMORY_REGION(block, static_cast<size_t>(size));
+    std::memset(block, 0, static_cast<size_t>(size));
+    return block;
+}
+
+VM_NO_COVERAGE void cached_free(int32_t size, void* block) {
+    int32_t k = size_class(size);
+    if (k > Block_Cache::classes) {
+        std::free(block);
+        return;
+    }
+    // A block that is already poisoned is given back twice: the read below is reported.
+    if (__asan_address_is_poisoned(block)) {
+        volatile const char* p = static_cast<const char*>(block);
+        (void)*p;
+    }
+    // A block of another size than its class's goes to the sanitizer's heap, which
+    // checks it.
+    if (__sanitizer_get_allocated_size(block) != static_cast<size_t>(k) * 8) {
+        std::free(block);
+        return;
+    }
+    if (vm_block_cache.closed) {
+        ASAN_UNPOISON_MEMORY_REGION(block, static_cast<size_t>(k) * 8);
+        std::free(block);
+        return;
+    }
+    ASAN_POISON_MEMORY_REGION(block, static_cast<size_t>(k) * 8);
+    Block_Queue& q = vm_block_cache.queues[k];
+    if (q.count == Block_Queue::slots) {
+        // The oldest goes back to the sanitizer's heap (and its quarantine).
+        void* oldest = queue_pop(q);
+        ASAN_UNPOISON_MEMORY_REGION(oldest, static_cast<size_t>(k) * 8);
+        std::free(oldest);
+    }
+    queue_push(q, block);
+}
+
+#endif
 
 void out_of_memory() {
     VM_Print_Usage();
@@ -109,7 +253,7 @@ void VM_Set_Limit(int32_t bytes) {
     VM_State.VM_Limit = bytes < 1 ? VM_Default_Limit : bytes;
 }
 
-void* VM_Alloc(int32_t size, VM_Zone zone) {
+VM_NO_COVERAGE void* VM_Alloc(int32_t size, VM_Zone zone) {
     if (size < 1) {
         return nullptr;
     }
@@ -141,7 +285,7 @@ void* VM_Alloc(int32_t size, VM_Zone zone) {
     return block;
 }
 
-void VM_Free(int32_t size, void* block, VM_Zone zone) {
+VM_NO_COVERAGE void VM_Free(int32_t size, void* block, VM_Zone zone) {
     if (size < 1 || block == nullptr) {
         return;
     }
