@@ -49,7 +49,6 @@ crossing in mode 11 or a contour turned against its nesting of a glyph not liste
 floor P (percent) of its corner mode or a disagreement above the ceiling W (fraction).
 Over whole fonts only the status faults fail it; the rest is measured and listed."""
 import os
-import re
 import subprocess
 import sys
 
@@ -57,6 +56,7 @@ from shapely.geometry import Polygon
 from shapely.ops import unary_union
 
 from check_contouring_font_shapely import rings
+from contouring_font_runs import read_flat as runs_read_flat
 from check_hidden_line_union_shapely import font_glyphs
 from check_hidden_line_union_shapely import senses_right
 from check_hidden_line_union_shapely import shape as nonzero_shape
@@ -198,45 +198,8 @@ def write_scaled(glyphs, order, factor, path):
             f.write("end\n")
 
 
-# The probe's section lines; the lines between them are its points ("kind x y").
-SECTION = re.compile(r"^((?:glyph|status)[ \t][^\n]*|source|result|points)[ \t]*$", re.M)
-ROWS = re.compile(r"(?:[ \t]*(?:\S+[ \t]+\S+[ \t]+\S+[ \t]*)?\n)*[ \t]*(?:\S+[ \t]+\S+[ \t]+\S+[ \t]*)?")
-
-
-def read_rows(block):
-    """The "kind x y" lines of a block of the probe's output, as (kind, x, y); lines of
-    any other form are passed over."""
-    if ROWS.fullmatch(block):
-        tokens = block.split()
-        try:
-            return list(zip(map(int, tokens[0::3]), map(float, tokens[1::3]),
-                            map(float, tokens[2::3])))
-        except ValueError:
-            pass
-    rows = []
-    for line in block.split("\n"):
-        parts = line.split()
-        if len(parts) == 3:
-            rows.append((int(parts[0]), float(parts[1]), float(parts[2])))
-    return rows
-
-
 def read_flat(text):
-    glyphs, name, part = {}, None, None
-    pieces = SECTION.split(text)
-    for i in range(1, len(pieces), 2):
-        head, block = pieces[i].split(), pieces[i + 1]
-        if head[0] == "glyph":
-            name, part = head[1], None
-            glyphs[name] = {"source": [], "result": [], "points": [], "status": 0}
-        elif head[0] == "status":
-            if name is not None:
-                glyphs[name]["status"] = int(head[1])
-        else:
-            part = head[0]
-        if name is not None and part is not None and block.strip():
-            glyphs[name][part].extend(read_rows(block))
-    return glyphs
+    return runs_read_flat(text, status=True)
 
 
 def crossing(rs):
