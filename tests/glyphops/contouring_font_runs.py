@@ -106,9 +106,9 @@ def read_flat(text, status=False):
 
 def sections(text, status):
     glyphs, name, part = {}, None, None
-    pieces = SECTION.split(text)
-    for i in range(1, len(pieces), 2):
-        head, block = pieces[i].split(), pieces[i + 1]
+    chunks = SECTION.split(text)
+    for i in range(1, len(chunks), 2):
+        head, block = chunks[i].split(), chunks[i + 1]
         if head[0] == "glyph":
             name, part = head[1], None
             glyphs[name] = {"source": [], "result": [], "points": []}
