@@ -166,6 +166,58 @@ def densify(ring, step=STEP):
     return start + (np.repeat(b, n, axis=0) - start) * t[:, None]
 
 
+def tree_of(pts):
+    """A search tree of the points, built by sliding midpoints (faster to build than the
+    median split, and its nearest points and distances are the same)."""
+    return cKDTree(pts, balanced_tree=False, compact_nodes=False)
+
+
+def arc_lengths(pts):
+    """The length of the path through the points up to each point."""
+    c = np.zeros(len(pts))
+    if len(pts) > 1:
+        np.cumsum(np.hypot(*np.diff(pts, axis=0).T), out=c[1:])
+    return c
+
+
+def farthest_nearest(tree, pts, arc=None):
+    """The largest distance of the points pts (an array) from their nearest points of the
+    tree, exactly as querying every point gives it, while querying few. The distance to a
+    fixed set changes by at most the distance moved, and that by at most the length of the
+    path through the points between (arc: arc_lengths(pts)): between two measured points
+    at distances da and db, along a path of length L, no point lies farther than
+    (da + db + L) / 2. The runs of points whose bound stays below the farthest distance
+    measured so far are left; the others are split into quarters and their new ends
+    measured, down to runs of one step."""
+    n = len(pts)
+    if n <= 256:
+        return float(tree.query(pts)[0].max())
+    if arc is None:
+        arc = arc_lengths(pts)
+    d = np.full(n, np.nan)
+    stride = 64
+    starts = np.arange(0, n - 1, stride)
+    ends = np.minimum(starts + stride, n - 1)
+    at = np.union1d(starts, ends)
+    d[at] = tree.query(pts[at])[0]
+    best = float(np.nanmax(d))
+    while True:
+        bound = (d[starts] + d[ends] + (arc[ends] - arc[starts])) * 0.5
+        keep = bound * (1 + 1e-9) + 1e-9 >= best
+        starts = starts[keep]
+        if stride == 1 or not len(starts):
+            return best
+        fine = max(1, stride // 4)
+        starts = (starts[:, None] + np.arange(0, stride, fine)[None, :]).ravel()
+        starts = starts[starts < n - 1]
+        ends = np.minimum(starts + fine, n - 1)
+        stride = fine
+        at = starts[np.isnan(d[starts])]
+        if len(at):
+            d[at] = tree.query(pts[at])[0]
+            best = max(best, float(d[at].max()))
+
+
 def sample_distance(dense_rings, samples):
     """Largest distance of the samples from the dense outline (nearest of its points,
     at most STEP apart)."""
@@ -174,15 +226,30 @@ def sample_distance(dense_rings, samples):
     pts = [r for r in dense_rings if len(r)]
     if not pts:
         return float("inf")
-    d, _ = cKDTree(np.vstack(pts)).query(np.array(samples, dtype=float))
-    return float(d.max())
+    return farthest_nearest(tree_of(np.vstack(pts)), np.array(samples, dtype=float))
+
+
+class Dense:
+    """Dense rings (at most STEP apart) as one array, with their search tree made once."""
+
+    def __init__(self, rings):
+        self.pts = np.vstack([r for r in rings if len(r)])
+        self.arc = arc_lengths(self.pts)
+        self._tree = None
+
+    @property
+    def tree(self):
+        if self._tree is None:
+            self._tree = tree_of(self.pts)
+        return self._tree
 
 
 def curve_distance(a, b):
-    """Largest distance of the dense rings a from the dense rings b, and of b from a."""
-    a = np.vstack([r for r in a if len(r)])
-    b = np.vstack([r for r in b if len(r)])
-    return float(cKDTree(b).query(a)[0].max()), float(cKDTree(a).query(b)[0].max())
+    """Largest distance of the dense rings a from the dense rings b, and of b from a (each
+    given as rings or as Dense)."""
+    a = a if isinstance(a, Dense) else Dense(a)
+    b = b if isinstance(b, Dense) else Dense(b)
+    return farthest_nearest(b.tree, a.pts, a.arc), farthest_nearest(a.tree, b.pts, b.arc)
 
 
 def band_share(region_, tol):
@@ -280,7 +347,7 @@ def main():
         src = region(pen.rings)
         ref_iou = None
         model = region([[(x, y) for x, y, _ in r] for r in g["m"]]) if g["m"] else None
-        model_dense = [densify([(x, y) for x, y, _ in r]) for r in g["m"]] if g["m"] else None
+        model_dense = Dense([densify([(x, y) for x, y, _ in r]) for r in g["m"]]) if g["m"] else None
         curve = None  # the dense rings of the font's cubics
         if max_ratio is not None and not g["m"] and g["q"] and src is not None and src.area > 0:
             ref_iou = reference_iou(gs, g, src, tol)
@@ -320,7 +387,7 @@ def main():
                     if curve is None:
                         fine = FlatPen(gs, step=0.5)
                         gs[g["name"]].draw(fine)
-                        curve = [densify(r) for r in fine.rings if len(r) > 1]
+                        curve = Dense([densify(r) for r in fine.rings if len(r) > 1])
                     away = max(curve_distance([densify(flat(c, 0.5)) for c in g[kind] if c], curve))
                     entry = near["font"]
                 else:

@@ -40,7 +40,10 @@ KORRIN_FULL_FONTS=1 runs every glyph.
 
 usage: check_contouring_fonts_shapely.py PROBE WORK_DIR FONT [--distance D] [--modes 11,10]
        [--floors 11:P,10:P] [--ceilings 11:W,10:W] [--known NAME,...] [--step N]
-       [--min-area A]
+       [--min-area A] [--glyphs DIR]
+With --glyphs DIR the fonts' QK glyphs are read from DIR/<font name>.qkg (made there by
+make_real_glyphs.py when missing; a fixture makes them once a run for the four distances
+of a font), else from WORK_DIR (made there when missing).
 On the sample the test fails on a status fault, a wholesale loss, a stray part, a
 crossing in mode 11 or a contour turned against its nesting of a glyph not listed as known, on a share within 1 % below the
 floor P (percent) of its corner mode or a disagreement above the ceiling W (fraction).
@@ -53,6 +56,8 @@ from shapely.geometry import Polygon
 from shapely.ops import unary_union
 
 from check_contouring_font_shapely import rings
+from contouring_font_runs import read_flat as runs_read_flat
+from check_hidden_line_union_shapely import font_glyphs
 from check_hidden_line_union_shapely import senses_right
 from check_hidden_line_union_shapely import shape as nonzero_shape
 
@@ -194,21 +199,7 @@ def write_scaled(glyphs, order, factor, path):
 
 
 def read_flat(text):
-    glyphs, name, part = {}, None, None
-    for line in text.split("\n"):
-        parts = line.split()
-        if not parts:
-            continue
-        if parts[0] == "glyph":
-            name, part = parts[1], None
-            glyphs[name] = {"source": [], "result": [], "points": [], "status": 0}
-        elif parts[0] == "status" and name is not None:
-            glyphs[name]["status"] = int(parts[1])
-        elif parts[0] in ("source", "result", "points"):
-            part = parts[0]
-        elif name is not None and part is not None and len(parts) == 3:
-            glyphs[name][part].append((int(parts[0]), float(parts[1]), float(parts[2])))
-    return glyphs
+    return runs_read_flat(text, status=True)
 
 
 def crossing(rs):
@@ -284,6 +275,7 @@ def main():
     full = os.environ.get("KORRIN_FULL_FONTS") == "1"
     distances = (option("--distance", None, int),) if "--distance" in args else DISTANCES
     modes = [int(m) for m in option("--modes", "11,10", str).split(",")]
+    glyphs_dir = option("--glyphs", None, str)
     if full:
         step = 1
     probe, work, fonts = args[0], args[1], args[2:]
@@ -291,9 +283,12 @@ def main():
     failures = 0
     for font in fonts:
         base = os.path.splitext(os.path.basename(font))[0]
-        raw = os.path.join(work, base + ".qkg")
-        if not os.path.exists(raw):
-            subprocess.run(["/usr/bin/python3", MAKE, font, raw], check=True)
+        if glyphs_dir is not None:
+            raw = font_glyphs(font, glyphs_dir)
+        else:
+            raw = os.path.join(work, base + ".qkg")
+            if not os.path.exists(raw):
+                subprocess.run(["/usr/bin/python3", MAKE, font, raw], check=True)
         glyphs, upm, order = read_input(raw)
         factor = BODY / upm
         sample = [n for i, n in enumerate(order)

@@ -16,6 +16,7 @@ themselves are left out.
 usage: check_hidden_line_union_shapely.py PROBE WORK_DIR FONT [--min-agree P]
                                          [--min-counters P] [--max-turned N]
                                          [--every N] [--named NAME,NAME...] [--flat]
+                                         [--glyphs DIR]
        check_hidden_line_union_shapely.py --self-test
 Fails when fewer than P % of the glyphs agree (default 99) or keep their counters
 (default 99), or when more than N results (default 0) have a contour turned against its
@@ -23,7 +24,9 @@ nesting. With --flat both sides are compared with their curves drawn (the probe 
 the glyph with its moved copy and the result along the biarcs of their GK point lists)
 instead of as the polygons of their QK points. With --every N only every N-th glyph of
 the font and the named ones are tried (KORRIN_FULL_FONTS=1 in the environment tries every
-glyph)."""
+glyph). With --glyphs DIR the font's QK glyphs are read from DIR/<font name>.qkg (made there
+by make_real_glyphs.py when missing; a fixture makes them once a run for every test of the
+font), else made into WORK_DIR."""
 import os
 import subprocess
 import sys
@@ -38,6 +41,18 @@ from check_contouring_font_shapely import rings
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAKE = os.path.join(HERE, "..", "support", "make_real_glyphs.py")
 DX = 30.0
+
+
+def font_glyphs(font, folder):
+    """The path of the font's QK glyphs (make_real_glyphs.py) in folder, made there when
+    missing: under a name of its own first, so that no reader finds half a file."""
+    path = os.path.join(folder, os.path.splitext(os.path.basename(font))[0] + ".qkg")
+    if not os.path.exists(path):
+        os.makedirs(folder, exist_ok=True)
+        part = "%s.part%d" % (path, os.getpid())
+        subprocess.run(["/usr/bin/python3", MAKE, font, part], check=True)
+        os.replace(part, path)
+    return path
 
 
 def read_glyphs(lines, header):
@@ -292,13 +307,21 @@ def main():
     flat = "--flat" in args
     if flat:
         args.remove("--flat")
+    glyphs_dir = None
+    if "--glyphs" in args:
+        i = args.index("--glyphs")
+        glyphs_dir = args[i + 1]
+        del args[i:i + 2]
     probe, work, fonts = args[0], args[1], args[2:]
     os.makedirs(work, exist_ok=True)
     failures = 0
     for font in fonts:
         base = os.path.splitext(os.path.basename(font))[0]
-        path = os.path.join(work, base + ".qkg")
-        subprocess.run(["/usr/bin/python3", MAKE, font, path], check=True)
+        if glyphs_dir is not None:
+            path = font_glyphs(font, glyphs_dir)
+        else:
+            path = os.path.join(work, base + ".qkg")
+            subprocess.run(["/usr/bin/python3", MAKE, font, path], check=True)
         with open(path) as f:
             inputs, _ = read_glyphs(f, True)
         path = sample_file(path, every, named, os.path.join(work, base + ".sample.qkg"))

@@ -1,3 +1,23 @@
+# The QK glyphs of a real font (make_real_glyphs.py, fontTools) in
+# <build>/font_glyphs/<font name>.qkg, made once a run by a test of its own (fixture
+# font_glyphs_<font name>) for every test of the font that reads them (--glyphs).
+function(korrin_font_glyphs_fixture font)
+  get_filename_component(base ${font} NAME_WE)
+  get_property(done GLOBAL PROPERTY KORRIN_FONT_GLYPHS_${base})
+  if(done)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY KORRIN_FONT_GLYPHS_${base} ON)
+  set(py $ENV{KORRIN_PYTHON})
+  if(NOT py)
+    set(py /usr/bin/python3)
+  endif()
+  add_test(NAME font_glyphs_make_${base}
+           COMMAND ${py} ${CMAKE_SOURCE_DIR}/tests/support/make_real_glyphs.py ${font}
+                   ${CMAKE_BINARY_DIR}/font_glyphs/${base}.qkg)
+  set_tests_properties(font_glyphs_make_${base} PROPERTIES LABELS outside
+                       FIXTURES_SETUP font_glyphs_${base})
+endfunction()
 # Contouring of polygons against Shapely's buffer.
 if(TARGET Corvex)
   add_executable(probe_contouring ${CMAKE_CURRENT_LIST_DIR}/probe_contouring.cpp)
@@ -102,15 +122,17 @@ if(TARGET Corvex)
         list(GET _p 1 _font)
       endif()
     endforeach()
+    korrin_font_glyphs_fixture(${_font})
+    get_filename_component(_base ${_font} NAME_WE)
     add_test(NAME corvex_contouring_${_name}_${_d}_vs_shapely
              COMMAND ${_korrin_python}
                      ${CMAKE_CURRENT_LIST_DIR}/check_contouring_fonts_shapely.py
                      $<TARGET_FILE:probe_contouring>
                      ${CMAKE_BINARY_DIR}/contouring_fonts/${_name}_${_d} ${_font}
                      --distance ${_d} --step 20 --floors ${_floors} --ceilings ${_ceilings}
-                     --known ${_known})
+                     --known ${_known} --glyphs ${CMAKE_BINARY_DIR}/font_glyphs)
     set_tests_properties(corvex_contouring_${_name}_${_d}_vs_shapely PROPERTIES
-                         LABELS outside TIMEOUT 900)
+                         LABELS outside TIMEOUT 900 FIXTURES_REQUIRED font_glyphs_${_base})
   endforeach()
 endif()
 # Whole hidden-line runs: each glyph united with a copy of itself moved by (30, 15) units
@@ -157,13 +179,16 @@ if(TARGET Corvex)
     list(GET _f 2 _agree)
     list(GET _f 3 _counters)
     list(GET _f 4 _turned)
+    korrin_font_glyphs_fixture(${_font})
+    get_filename_component(_base ${_font} NAME_WE)
     add_test(NAME corvex_hidden_line_union_${_name}_vs_shapely
              COMMAND ${_korrin_python} ${CMAKE_CURRENT_LIST_DIR}/check_hidden_line_union_shapely.py
                      $<TARGET_FILE:hidden_line_union_probe>
                      ${CMAKE_BINARY_DIR}/hidden_line_union/${_name} ${_font}
                      --min-agree ${_agree} --min-counters ${_counters} --max-turned ${_turned}
-                     --every 10 --named ${_named} --flat)
+                     --every 10 --named ${_named} --flat --glyphs ${CMAKE_BINARY_DIR}/font_glyphs)
     set_tests_properties(corvex_hidden_line_union_${_name}_vs_shapely PROPERTIES
+                         FIXTURES_REQUIRED font_glyphs_${_base}
                          LABELS outside TIMEOUT 900)
   endforeach()
 endif()
