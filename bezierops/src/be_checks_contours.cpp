@@ -423,6 +423,7 @@ void intersecting_contours(Run& r) {
   std::vector<float> px, py;
   try {
     reset_offset_settings(11);
+    if (FindingsUnused::active()) return;
     CrossingCopy w(r, false);
     if (!w.ok) return;
     const int m = w.contours();
@@ -460,6 +461,7 @@ void self_overlapping_contours(Run& r) {
   std::vector<float> px, py;
   try {
     reset_offset_settings(11);
+    if (FindingsUnused::active()) return;
     CrossingCopy w(r, true);
     if (!w.ok) return;
     const auto full = [&] { return static_cast<int>(px.size()) >= kCrossingCapacity; };
