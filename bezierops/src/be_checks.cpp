@@ -26,6 +26,14 @@ void add_problem_point_(float* problemX, float* problemY, int* problemCode,
 
 namespace mirvale::checks {
 
+namespace {
+thread_local bool g_findings_unused = false;
+}  // namespace
+
+FindingsUnused::FindingsUnused() : m_before(g_findings_unused) { g_findings_unused = true; }
+FindingsUnused::~FindingsUnused() { g_findings_unused = m_before; }
+bool FindingsUnused::active() { return g_findings_unused; }
+
 void message(const char* format, ...) {
   const MirvaleMessageProc proc = mirvale_message_proc;
   if (!proc) return;

@@ -297,11 +297,17 @@ namespace {
 
 constexpr int kCrossingCapacity = 1000;
 
-// The QK copy with the tangent data of its curve runs and a box for every section.
+// The QK copy with the tangent data of its curve runs and a box for every section. A
+// section meets many others, so its biarc and the box of every crossing it can have
+// (section_crossing_box_of_arc_) are made once, when a pair first needs them: the crossing
+// of a pair is section_crossing_'s, and a pair whose crossing boxes lie apart has none.
 struct CrossingCopy {
   std::vector<short> k;
   std::vector<float> x, y, tx, ty, g, cx, cy, cl, box;
   std::vector<std::int16_t> area;
+  mutable std::vector<SectionArc> arcs;
+  mutable std::vector<double> reach;
+  mutable std::vector<char> made;
   int n = 0;
   bool ok = false;
   CrossingCopy(const Run& r, bool without_collinear) {
@@ -347,6 +353,9 @@ struct CrossingCopy {
       b[2] = std::min(y[i - 1], y[i]) - chord;
       b[3] = std::max(y[i - 1], y[i]) + chord;
     }
+    arcs.resize(cap);
+    reach.resize(4 * cap);
+    made.assign(cap, 0);
     ok = true;
   }
   int contours() const { return (char_geometry::get_pair(area.data()) - 2) / 6; }
@@ -358,11 +367,27 @@ struct CrossingCopy {
   bool overlap(const float* a, const float* b) const {
     return !(a[1] < b[0] || b[1] < a[0] || a[3] < b[2] || b[3] < a[2]);
   }
+  // The biarc and crossing box (x0, x1, y0, y1) of section i -> i + 1.
+  const double* section(int i) const {
+    double* r = &reach[4 * static_cast<std::size_t>(i - 1)];
+    if (!made[i]) {
+      const int i2 = i + 1;
+      section_arc_(k.data(), x.data(), y.data(), tx.data(), ty.data(), g.data(), i, i2, arcs[i]);
+      section_crossing_box_of_arc_(x.data(), y.data(), i, i2, arcs[i], r[0], r[2], r[1], r[3]);
+      made[i] = 1;
+    }
+    return r;
+  }
   bool cross(int a, int b, float& px, float& py) const {
     if (!overlap(&box[4 * (a - 1)], &box[4 * (b - 1)])) return false;
+    const double* ra = section(a);
+    const double* rb = section(b);
+    // apart tested with < only: a box that is not finite is never apart
+    if (ra[1] < rb[0] || rb[1] < ra[0] || ra[3] < rb[2] || rb[3] < ra[2]) return false;
     int status = 1;
-    section_crossing_(k.data(), x.data(), y.data(), tx.data(), ty.data(), g.data(), a, a + 1, b,
-                      b + 1, px, py, status);
+    const int a2 = a + 1, b2 = b + 1;
+    section_crossing_of_arcs_(k.data(), x.data(), y.data(), a, a2, b, b2, arcs[a], arcs[b], px,
+                              py, status);
     return status == 0;
   }
   void contour_box(int f, int l, float b[4]) const {
@@ -398,6 +423,7 @@ void intersecting_contours(Run& r) {
   std::vector<float> px, py;
   try {
     reset_offset_settings(11);
+    if (FindingsUnused::active()) return;
     CrossingCopy w(r, false);
     if (!w.ok) return;
     const int m = w.contours();
@@ -435,6 +461,7 @@ void self_overlapping_contours(Run& r) {
   std::vector<float> px, py;
   try {
     reset_offset_settings(11);
+    if (FindingsUnused::active()) return;
     CrossingCopy w(r, true);
     if (!w.ok) return;
     const auto full = [&] { return static_cast<int>(px.size()) >= kCrossingCapacity; };

@@ -10,6 +10,22 @@ constexpr short kRemoved = 0, kStart = 12, kCorner = 13, kControl = 14, kSmooth 
 // Sends one message (formatted into 512 characters) to the library-wide callback.
 void message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// While one lives on a thread, the checks that only report (intersecting and
+// self-overlapping contours) look for nothing: the BE point improver holds one over its
+// silent runs, which keep no problem entry and send no message, and only look for what a
+// correction left to correct. The shared settings such a check sets it still sets.
+class FindingsUnused {
+ public:
+  FindingsUnused();
+  ~FindingsUnused();
+  FindingsUnused(const FindingsUnused&) = delete;
+  FindingsUnused& operator=(const FindingsUnused&) = delete;
+  static bool active();
+
+ private:
+  bool m_before;
+};
+
 struct Run {
   int& n;
   short* kinds;

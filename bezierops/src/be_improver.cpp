@@ -142,11 +142,13 @@ void Mirvale_ImproveBEPoints1(QKCharData* glyph, float* tolerances, int* flags,
   // What one check corrects can give another new work (a merge makes a straight section,
   // a deleted point a double point), and the guard's rounding can too: the checks run
   // again on the rounded points, silently and without problem entries, until a run
-  // changes nothing (at most 8 times), so that a second call corrects nothing.
+  // changes nothing (at most 8 times), so that a second call corrects nothing. The checks
+  // that only report have nothing to do in these runs.
   std::vector<short> k0;
   std::vector<float> x0, y0;
   {
     CallbackScope silent(nullptr);
+    mirvale::checks::FindingsUnused unused;
     for (int again = 0; again < 8; ++again) {
       for (int i = 0; i < n; ++i) {
         xs[i] = round_half_away(xs[i]);

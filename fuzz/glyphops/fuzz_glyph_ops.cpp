@@ -157,7 +157,9 @@ bool crosses_more_than(const std::vector<short>& k, const std::vector<float>& x,
 // lists of sections) is given back by the next call as it starts. A run that fills more
 // than the one before ends with more blocks made than freed, and libFuzzer then runs the
 // input again to tell a leak from a cache (an eighth of this target's time). A call on
-// one small fixed glyph after each run gives the run's storage back within the run.
+// one small fixed glyph after each run gives the run's storage back within the run. The
+// call runs no check: its start gives the storage back, and checks on the fixed glyph
+// (extreme points, the curve point distribution) cost a fifth of a run of the checks.
 void settle_checks(float* mx, float* my, int* mc) {
   static const std::vector<short> k = {12, 14, 14, 14, 13, 14, 14, 14};
   static const std::vector<float> x = {0, 290, 500, 710, 1000, 710, 500, 290};
@@ -165,8 +167,7 @@ void settle_checks(float* mx, float* my, int* mc) {
   QKCharData g;
   if (fill(g, k, x, y)) {
     float tol[6] = {1, 1, 0.25f, 1, 0.5f, 1};
-    int flags[20];
-    for (int& f : flags) f = 1;
+    int flags[20] = {};
     int marks = 0;
     Corvex_ImproveBEPoints1(&g, tol, flags, mx, my, mc, &marks, 1, quiet);
   }
@@ -190,8 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (int(k.size()) > kContourPointCap || crosses_more_than(k, x, y, kCrossingCap)))
     return 0;
   if ((op <= 1 || op == 6) && crosses_more_than(k, x, y, kCheckCrossingCap)) return 0;
+  // Hidden line runs on the glyph with its copy (a glyph object of its own), the
+  // conversion on the points themselves: neither needs the glyph object.
   QKCharData g;
-  if (!fill(g, k, x, y)) {
+  if (op != 4 && op != 5 && !fill(g, k, x, y)) {
     g.FreeArrays();
     return 0;
   }

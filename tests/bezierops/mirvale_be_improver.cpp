@@ -107,6 +107,36 @@ TEST(MirvaleBEImprover, CorrectingRunMendsAndASecondRunFindsNothingToMend) {
   }
 }
 
+// Two overlapping squares, the second clockwise (a correcting run turns it round, so the
+// checks run again silently): the crossings are reported by the first run, once each, and
+// each later call finds them again, correcting or not.
+TEST(MirvaleBEImprover, CrossingsAreReportedOnceByEachCall) {
+  const std::vector<P> squares = {{12, 0, 0},    {13, 100, 0},  {13, 100, 100}, {13, 0, 100},
+                                  {13, 0, 0},    {12, 50, 50},  {13, 50, 150},  {13, 150, 150},
+                                  {13, 150, 50}, {13, 50, 50}};
+  auto crossings = [](const Problems& p) {
+    int n = 0;
+    for (int i = 0; i < p.count; ++i) n += p.code[i] == 23 ? 1 : 0;
+    return n;
+  };
+  auto messages = [] {
+    int n = 0;
+    for (const std::string& m : g_log) n += m.rfind("two intersecting contours at", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  std::vector<int> flags(20, 0);
+  flags[10] = flags[11] = 1;  // sense of rotation, intersecting contours
+  for (const int correct : {1, 1, 0}) {
+    QKCharData g;
+    mtest::make(g, squares);
+    Problems p;
+    improve(g, flags, correct, p);
+    EXPECT_EQ(crossings(p), 2) << "correct " << correct;
+    EXPECT_EQ(messages(), 2) << "correct " << correct;
+    if (correct) EXPECT_FALSE(same(mtest::points(g), squares));  // the second square turned
+  }
+}
+
 TEST(MirvaleBEImprover, WithoutFlagsOnlySmoothAnchorsAreFoundAnew) {
   // A corner between controls meeting within 2 degrees becomes smooth, a smooth anchor
   // with a 6 degree kink a corner.
