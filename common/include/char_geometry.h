@@ -107,14 +107,13 @@ void smooth_curve_tangents_(const int& a, const int& b, const short* kinds, cons
                             const float* y, float* tx, float* ty, float* g, float* cx,
                             float* cy, float* cl, float min_cosine = kSideTestCosine);
 
-// Classifies one segment by its end tangents: bend 0 (S-shaped, nearly straight or
-// steep), +1 or -1; s0, s1 the sines, c0, c1 the cosines of the angles to the chord.
-// (Inline: it sits in the inner loops of the tangent smoothing and the scan conversion.)
-inline void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
-                               const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
-                               float& c1, int& bend, float min_cosine = kSideTestCosine) {
+// The side test from the end tangent's cross product x1 with the chord; end_cosine() gives
+// the end tangent's cosine, asked for only when the test gets that far.
+template <class EndCosine>
+inline void side_test_from_end(float cx, float cy, float t0x, float t0y, float x1,
+                               EndCosine end_cosine, float& s0, float& s1, float& c0, float& c1,
+                               int& bend, float min_cosine) {
   const float x0 = cx * t0y - cy * t0x;
-  const float x1 = cx * t1y - cy * t1x;
   if (x0 * x1 > 0) {
     bend = 0;
     return;
@@ -127,8 +126,19 @@ inline void tangent_side_test_(const float& cx, const float& cy, const float& t0
     return;
   }
   c0 = cx * t0x + cy * t0y;
-  c1 = cx * t1x + cy * t1y;
+  c1 = end_cosine();
   if (c0 < min_cosine || c1 < min_cosine) bend = 0;
+}
+
+// Classifies one segment by its end tangents: bend 0 (S-shaped, nearly straight or
+// steep), +1 or -1; s0, s1 the sines, c0, c1 the cosines of the angles to the chord.
+// (Inline: it sits in the inner loops of the tangent smoothing and the scan conversion.)
+inline void tangent_side_test_(const float& cx, const float& cy, const float& t0x, const float& t0y,
+                               const float& t1x, const float& t1y, float& s0, float& s1, float& c0,
+                               float& c1, int& bend, float min_cosine = kSideTestCosine) {
+  const float x1 = cx * t1y - cy * t1x;
+  side_test_from_end(cx, cy, t0x, t0y, x1, [&] { return cx * t1x + cy * t1y; }, s0, s1, c0, c1,
+                     bend, min_cosine);
 }
 
 // Turns the tangent between two segments that bend the same way; done 1 when turned.

@@ -74,20 +74,9 @@ inline SmoothingState smoothing_start(float chx, float chy, float t0x, float t0y
 // cosine c1 with the chord are known (the same values the full test computes).
 inline void turned_side_test(float cx, float cy, float t0x, float t0y, float x1, float c1,
                              float& s0, float& s1, int& bend, float min_cosine) {
-  const float x0 = cx * t0y - cy * t0x;
-  if (x0 * x1 > 0) {
-    bend = 0;
-    return;
-  }
-  bend = x0 > 0 ? -1 : 1;
-  s0 = std::fabs(x0);
-  s1 = std::fabs(x1);
-  if (s0 < 0.0015f || s1 < 0.0015f) {
-    bend = 0;
-    return;
-  }
-  const float c0 = cx * t0x + cy * t0y;
-  if (c0 < min_cosine || c1 < min_cosine) bend = 0;
+  float c0 = 0, end_c1 = 0;
+  side_test_from_end(cx, cy, t0x, t0y, x1, [c1] { return c1; }, s0, s1, c0, end_c1, bend,
+                     min_cosine);
 }
 
 // One step of a smoothing pass over segment k: its chord, its start tangent t (the tangent
