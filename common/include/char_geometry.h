@@ -24,6 +24,9 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace char_geometry {
 // Stores v (>= 1) as a position pair.
@@ -166,3 +169,22 @@ inline void vekto_(const float& x1, const float& y1, const float& x2, const floa
 
 // Smallest and largest of n floats; both 0 when n < 1.
 void weite_(const float* values, const int& n, float& min, float& max);
+
+#if defined(__SSE2__)
+// Takes the four lanes of a box kept four at a time (low x, high x, low y, high y) into the
+// box lo_x .. hi_y, lane after lane.
+inline void fold_box_lanes(__m128 v_lo_x, __m128 v_hi_x, __m128 v_lo_y, __m128 v_hi_y,
+                           float& lo_x, float& hi_x, float& lo_y, float& hi_y) {
+  float l[4][4];
+  _mm_storeu_ps(l[0], v_lo_x);
+  _mm_storeu_ps(l[1], v_hi_x);
+  _mm_storeu_ps(l[2], v_lo_y);
+  _mm_storeu_ps(l[3], v_hi_y);
+  for (int j = 0; j < 4; ++j) {
+    if (l[0][j] < lo_x) lo_x = l[0][j];
+    if (l[1][j] > hi_x) hi_x = l[1][j];
+    if (l[2][j] < lo_y) lo_y = l[2][j];
+    if (l[3][j] > hi_y) hi_y = l[3][j];
+  }
+}
+#endif

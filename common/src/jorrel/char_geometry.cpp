@@ -467,17 +467,7 @@ static void contour_headers_into(const short* kinds, const float* x, const float
       lo_y = _mm_min_ps(_mm_or_ps(_mm_and_ps(skip, inf), _mm_andnot_ps(skip, py)), lo_y);
       hi_y = _mm_max_ps(_mm_or_ps(_mm_and_ps(skip, minus_inf), _mm_andnot_ps(skip, py)), hi_y);
     }
-    float l[4][4];
-    _mm_storeu_ps(l[0], lo_x);
-    _mm_storeu_ps(l[1], hi_x);
-    _mm_storeu_ps(l[2], lo_y);
-    _mm_storeu_ps(l[3], hi_y);
-    for (int j = 0; j < 4; ++j) {
-      if (l[0][j] < xmin) xmin = l[0][j];
-      if (l[1][j] > xmax) xmax = l[1][j];
-      if (l[2][j] < ymin) ymin = l[2][j];
-      if (l[3][j] > ymax) ymax = l[3][j];
-    }
+    fold_box_lanes(lo_x, hi_x, lo_y, hi_y, xmin, xmax, ymin, ymax);
   }
 #endif
   for (int i = from; i < n; ++i) {
@@ -557,15 +547,7 @@ static void contour_headers_into(const short* kinds, const float* x, const float
         lo_x = _mm_min_ps(qx, lo_x), hi_x = _mm_max_ps(qx, hi_x);
         lo_y = _mm_min_ps(qy, lo_y), hi_y = _mm_max_ps(qy, hi_y);
       }
-      float l[4][4];
-      _mm_storeu_ps(l[0], lo_x);
-      _mm_storeu_ps(l[1], hi_x);
-      _mm_storeu_ps(l[2], lo_y);
-      _mm_storeu_ps(l[3], hi_y);
-      for (int t = 0; t < 4; ++t) {
-        bx0 = std::min(bx0, l[0][t]), bx1 = std::max(bx1, l[1][t]);
-        by0 = std::min(by0, l[2][t]), by1 = std::max(by1, l[3][t]);
-      }
+      fold_box_lanes(lo_x, hi_x, lo_y, hi_y, bx0, bx1, by0, by1);
     }
 #endif
     for (; q < j; ++q) {

@@ -120,15 +120,7 @@ bool finite_reach(const short* kinds, const float* x, const float* y, Range& r) 
       vhi_y = _mm_max_ps(vhi_y, _mm_add_ps(_mm_max_ps(ay, by), w));
     }
     if (_mm_movemask_ps(bad) != 0) return false;
-    float l[4][4];
-    _mm_storeu_ps(l[0], vlo_x);
-    _mm_storeu_ps(l[1], vhi_x);
-    _mm_storeu_ps(l[2], vlo_y);
-    _mm_storeu_ps(l[3], vhi_y);
-    for (int j = 0; j < 4; ++j) {
-      lo_x = std::min(lo_x, l[0][j]), hi_x = std::max(hi_x, l[1][j]);
-      lo_y = std::min(lo_y, l[2][j]), hi_y = std::max(hi_y, l[3][j]);
-    }
+    fold_box_lanes(vlo_x, vhi_x, vlo_y, vhi_y, lo_x, hi_x, lo_y, hi_y);
   }
 #endif
   for (; p < last - 1; ++p) {
@@ -1147,15 +1139,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         _mm_storeu_ps(b + 12, b3);
       }
       if (_mm_movemask_ps(far_off) != 0) return false;
-      float l[4][4];
-      _mm_storeu_ps(l[0], vcb0);
-      _mm_storeu_ps(l[1], vcb1);
-      _mm_storeu_ps(l[2], vcb2);
-      _mm_storeu_ps(l[3], vcb3);
-      for (int j = 0; j < 4; ++j) {
-        cb0 = std::min(cb0, l[0][j]), cb1 = std::max(cb1, l[1][j]);
-        cb2 = std::min(cb2, l[2][j]), cb3 = std::max(cb3, l[3][j]);
-      }
+      fold_box_lanes(vcb0, vcb1, vcb2, vcb3, cb0, cb1, cb2, cb3);
     }
 #endif
     for (; i < r.last; ++i) {
