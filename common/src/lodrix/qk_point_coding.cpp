@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "char_geometry.h"
 #include "qk_records.h"
@@ -117,7 +120,31 @@ void decode_points(const std::int16_t* __restrict words, int n, int s, int ys,
   // The kind from the signs: 14, 15 with y negative, 12 with x negative, 13 with both
   // (a word shifted right by 15 is -1 when negative, else 0), so that the loop has no
   // table look-up and goes several points a step.
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (s == 1) {
+    // Unscaled (as nearly every font is stored): four points a step, the sizes less one
+    // (and y's plus the stored ymin) exact in the floats as in the single loop.
+    const __m128i one = _mm_set1_epi32(1), fourteen = _mm_set1_epi32(14);
+    const __m128i y_shift = _mm_set1_epi32(ys - 1);
+    for (; i + 4 <= n; i += 4) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 2 * i));
+      // X0 Y0 X1 Y1 and X2 Y2 X3 Y3 widened with their signs, then the Xs and the Ys apart.
+      const __m128 lo = _mm_castsi128_ps(_mm_srai_epi32(_mm_unpacklo_epi16(w, w), 16));
+      const __m128 hi = _mm_castsi128_ps(_mm_srai_epi32(_mm_unpackhi_epi16(w, w), 16));
+      const __m128i X = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+      const __m128i Y = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1)));
+      const __m128i sx = _mm_srai_epi32(X, 31), sy = _mm_srai_epi32(Y, 31);
+      const __m128i k = _mm_sub_epi32(_mm_add_epi32(fourteen, _mm_add_epi32(sx, sx)), sy);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(kinds + i), _mm_packs_epi32(k, k));
+      const __m128i ax = _mm_sub_epi32(_mm_xor_si128(X, sx), sx);
+      const __m128i ay = _mm_sub_epi32(_mm_xor_si128(Y, sy), sy);
+      _mm_storeu_ps(x + i, _mm_cvtepi32_ps(_mm_sub_epi32(ax, one)));
+      _mm_storeu_ps(y + i, _mm_cvtepi32_ps(_mm_add_epi32(ay, y_shift)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const int X = words[2 * i], Y = words[2 * i + 1];
     kinds[i] = static_cast<short>(14 + 2 * (X >> 15) - (Y >> 15));
     x[i] = static_cast<float>((std::abs(X) - 1) * s);
