@@ -218,7 +218,7 @@ TEST(QKCoding, CapacitiesGiveStatus17) {
 
 // Point words decode by their signs alone (12 x negative, 13 both, 14 neither, 15 y
 // negative) into their sizes less one, y from the stored ymin, both times the stored
-// scale: for every count from 1 to 13 points (so that any point may be the last of a
+// scale: for every count from 1 to 20 points (so that any point may be the last of a
 // step of several), with the extreme words, unscaled and scaled.
 TEST(QKCoding, PointWordsOfEveryCountDecodeByTheirSigns) {
   const std::int16_t kWords[][2] = {{1, 1},      {-1, 1},       {1, -1},     {-1, -1},
@@ -226,7 +226,7 @@ TEST(QKCoding, PointWordsOfEveryCountDecodeByTheirSigns) {
                                     {200, -3},   {-45, 1200},   {2, 0},      {0, -9}, {31000, 17}};
   for (const int scale : {1, 3}) {
     for (const int ymin : {0, -250, 40}) {
-      for (int n = 1; n <= 13; ++n) {
+      for (int n = 1; n <= 20; ++n) {
         Entry e;
         e.h[2] = 3;
         e.h[14] = static_cast<float>(ymin);
