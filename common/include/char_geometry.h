@@ -172,19 +172,26 @@ void weite_(const float* values, const int& n, float& min, float& max);
 
 #if defined(__SSE2__)
 // Takes the four lanes of a box kept four at a time (low x, high x, low y, high y) into the
-// box lo_x .. hi_y, lane after lane.
+// box lo_x .. hi_y: each side's lanes folded together, then the box's own value kept unless
+// the lanes' goes beyond it. That is what taking the lanes one after another gives, when
+// no lane is not a number (the callers' lanes are not, or all are, like the box they
+// started from) and but for a zero's sign.
 inline void fold_box_lanes(__m128 v_lo_x, __m128 v_hi_x, __m128 v_lo_y, __m128 v_hi_y,
                            float& lo_x, float& hi_x, float& lo_y, float& hi_y) {
-  float l[4][4];
-  _mm_storeu_ps(l[0], v_lo_x);
-  _mm_storeu_ps(l[1], v_hi_x);
-  _mm_storeu_ps(l[2], v_lo_y);
-  _mm_storeu_ps(l[3], v_hi_y);
-  for (int j = 0; j < 4; ++j) {
-    if (l[0][j] < lo_x) lo_x = l[0][j];
-    if (l[1][j] > hi_x) hi_x = l[1][j];
-    if (l[2][j] < lo_y) lo_y = l[2][j];
-    if (l[3][j] > hi_y) hi_y = l[3][j];
-  }
+  const auto low = [](__m128 v, float& into) {
+    v = _mm_min_ps(v, _mm_movehl_ps(v, v));
+    v = _mm_min_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    // (min_ss gives its second operand when they are equal or either is not a number.)
+    into = _mm_cvtss_f32(_mm_min_ss(v, _mm_set_ss(into)));
+  };
+  const auto high = [](__m128 v, float& into) {
+    v = _mm_max_ps(v, _mm_movehl_ps(v, v));
+    v = _mm_max_ss(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+    into = _mm_cvtss_f32(_mm_max_ss(v, _mm_set_ss(into)));
+  };
+  low(v_lo_x, lo_x);
+  high(v_hi_x, hi_x);
+  low(v_lo_y, lo_y);
+  high(v_hi_y, hi_y);
 }
 #endif

@@ -12,6 +12,7 @@
 #include "file_access.h"
 #include "global_memory.h"
 #include "qi_file.h"
+#include "uncleared_allocator.h"
 
 class QKCharData;
 
@@ -56,13 +57,15 @@ constexpr int kPlaceholderContours = 10;
 constexpr int kTempPoints = 30000;
 constexpr int kTempPointWords = 500000;
 // The work areas of a character read or write (header floats, contour area, point
-// words, kinds, x, y), kept between calls and grown to the largest size asked for.
+// words, kinds, x, y), kept between calls and grown to the largest size asked for. Only
+// the header floats start cleared: the readers and writers fill what they hand on (and
+// every call after the first finds the words of earlier calls there anyway).
 struct WorkAreas {
   bool busy = false;
   std::vector<float> header;
-  std::vector<std::int16_t> area, point_words;
-  std::vector<short> kinds;
-  std::vector<float> x, y;
+  std::vector<std::int16_t, UnclearedAllocator<std::int16_t>> area, point_words;
+  std::vector<short, UnclearedAllocator<short>> kinds;
+  std::vector<float, UnclearedAllocator<float>> x, y;
   void fit(std::size_t area_words, bool with_point_words);
 };
 extern WorkAreas work_areas;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -94,6 +95,161 @@ TEST(ContourHeaders, ExtentIsThatOfCoordExtent) {
       EXPECT_TRUE(same(deferred.ymax, y1)) << n << " " << variant << ": " << deferred.ymax << " " << y1;
     }
   }
+}
+
+// The same for glyphs of several contours, where the extent may be taken from the
+// contours' boxes: it is still coord_extent_'s when a later contour starts at a point that
+// is not a number (its box is not a number, its other points count), when points stand
+// before the first start point or are of negative kind (far off), and with infinities.
+TEST(ContourHeaders, ExtentOfSeveralContoursIsThatOfCoordExtent) {
+  std::uint32_t seed = 41;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>(seed >> 8);
+  };
+  const char* const kCases[] = {"plain", "later start x not a number", "later start y not a number",
+                                "stray points first", "negative kind far off", "infinity"};
+  for (int c = 0; c < 6; ++c) {
+    for (int round = 0; round < 20; ++round) {
+      Points p;
+      if (c == 3)
+        for (int i = 0; i < 1 + round % 5; ++i) p.add(13, 90000.0f + i, -70000.0f - i);
+      const int contours = 2 + round % 3;
+      std::vector<int> starts;
+      for (int j = 0; j < contours; ++j) {
+        starts.push_back(p.n());
+        const int m = 2 + next() % 10;
+        for (int i = 0; i < m; ++i)
+          p.add(i == 0 ? short(12) : short(13), static_cast<float>(next() % 2001 - 1000),
+                static_cast<float>(next() % 2001 - 1000));
+      }
+      const int later = starts[1 + next() % (contours - 1)], inside = later + 1;
+      if (c == 1) p.x[later] = std::nanf(""), p.x[inside] = 50000;
+      if (c == 2) p.y[later] = std::nanf(""), p.y[inside] = -50000;
+      if (c == 4) p.k[inside] = -1, p.x[inside] = -80000, p.y[inside] = 80000;
+      if (c == 5) p.y[inside] = HUGE_VALF;
+      std::vector<std::int16_t> area(6 * 40 + 2, 0);
+      char_geometry::DeferredLevels deferred;
+      int st = 0, m = p.n();
+      char_geometry::contour_headers(p.k.data(), p.x.data(), p.y.data(), m, area.data(),
+                                     static_cast<int>(area.size()), 5, true,
+                                     char_geometry::kSaveListWords, st, deferred);
+      ASSERT_EQ(st, 0) << kCases[c] << " " << round;
+      ASSERT_TRUE(deferred.extent_known) << kCases[c] << " " << round;
+      float x0, x1, y0, y1;
+      coord_extent_(p.k.data(), p.x.data(), m, x0, x1);
+      coord_extent_(p.k.data(), p.y.data(), m, y0, y1);
+      EXPECT_EQ(deferred.xmin, x0) << kCases[c] << " " << round;
+      EXPECT_EQ(deferred.xmax, x1) << kCases[c] << " " << round;
+      EXPECT_EQ(deferred.ymin, y0) << kCases[c] << " " << round;
+      EXPECT_EQ(deferred.ymax, y1) << kCases[c] << " " << round;
+    }
+  }
+}
+
+// The contour headers with the levels left to later, once the levels are applied, are the
+// headers worked out at once, word for word (colour words of an earlier area kept, open
+// contours, points of negative kind, contours nested in others), and a list of more
+// contours than the area holds is refused either way.
+TEST(ContourHeaders, DeferredHeadersAreTheHeadersOnceTheLevelsAreApplied) {
+  std::uint32_t seed = 5;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>(seed >> 8);
+  };
+  for (int round = 0; round < 60; ++round) {
+    Points p;
+    const int contours = 1 + round % 7;
+    for (int j = 0; j < contours; ++j) {
+      const float size = static_cast<float>(2000 - 250 * j - next() % 100);
+      const float x0 = static_cast<float>(120 * j + next() % 50), y0 = static_cast<float>(110 * j);
+      if (next() % 4 == 0) {
+        // an open run of points
+        for (int i = 0; i < 2 + next() % 9; ++i)
+          p.add(i == 0 ? short(12) : short(14), x0 + static_cast<float>(next() % 500),
+                y0 + static_cast<float>(next() % 500));
+      } else {
+        p.square(x0, y0, size, next() % 2 == 0);
+      }
+      if (next() % 5 == 0) p.k[p.n() - 2] = -1;
+    }
+    if (round % 10 == 9) p.x[0] += 60000;  // scaled boxes
+    for (const int capacity : {6 * 40 + 2, 6 * 3 + 2}) {
+      std::vector<std::int16_t> at_once(static_cast<std::size_t>(capacity), 0);
+      for (int k = 0; k < 6 && 2 + 6 * k + 4 < capacity; ++k) at_once[2 + 6 * k + 4] = static_cast<std::int16_t>(k + 3);
+      at_once[1] = static_cast<std::int16_t>(std::min(capacity, 2 + 6 * (round % 6)));
+      std::vector<std::int16_t> later = at_once;
+      int st_once = -1, st_later = -1, n = p.n();
+      char_geometry::contour_headers(p.k.data(), p.x.data(), p.y.data(), n, at_once.data(), capacity, 5,
+                                     true, char_geometry::kSaveListWords, st_once);
+      char_geometry::DeferredLevels deferred;
+      char_geometry::contour_headers(p.k.data(), p.x.data(), p.y.data(), n, later.data(), capacity, 5,
+                                     true, char_geometry::kSaveListWords, st_later, deferred);
+      ASSERT_EQ(st_later, st_once) << round << " " << capacity;
+      if (st_once != 0) {
+        EXPECT_FALSE(deferred.pending) << round;
+        EXPECT_EQ(char_geometry::get_pair(later.data()), 2) << round;
+      } else {
+        deferred.apply(p.x.data(), p.y.data(), later.data());
+      }
+      EXPECT_EQ(later, at_once) << round << " " << capacity;
+    }
+  }
+}
+
+// Box words (as the level pass takes them) are the boxes rounded half away from zero and
+// held within 16 bits (a point of negative kind counts in its contour's box but not in
+// the extent, so that a box may reach beyond the limits unscaled); a box whose start is
+// not a number gives 0.
+TEST(ContourHeaders, BoxWordsRoundHalfAwayAndHoldAtTheLimits) {
+  const auto box_words = [](const Points& p) {
+    std::vector<std::int16_t> area(6 * 4 + 2, 0);
+    char_geometry::DeferredLevels deferred;
+    int st = -1, n = p.n();
+    char_geometry::contour_headers(p.k.data(), p.x.data(), p.y.data(), n, area.data(),
+                                   static_cast<int>(area.size()), 5, true,
+                                   char_geometry::kSaveListWords, st, deferred);
+    EXPECT_EQ(st, 0);
+    EXPECT_TRUE(deferred.pending);
+    // x low, x high, y low, y high of the first contour
+    return std::vector<std::int16_t>{deferred.words[3], deferred.words[4], deferred.words[6],
+                                     deferred.words[7]};
+  };
+  const struct {
+    float value;
+    std::int16_t word;
+  } kCases[] = {{0.5f, 1},         {1.5f, 2},           {2.4999998f, 2},     {0.49999997f, 0},
+                {-0.3f, 0},        {-0.5f, -1},         {-1.5f, -2},         {-2.4999998f, -2},
+                {-0.49999997f, 0}, {29999.5f, 30000},   {32767.4f, 32767},   {32767.5f, 32767},
+                {40000, 32767},    {-32768.4f, -32768}, {-32768.5f, -32768}, {-40000, -32768},
+                {HUGE_VALF, 32767}, {-HUGE_VALF, -32768}};
+  for (const auto& c : kCases) {
+    // A triangle from (0, 0) through (value, value) (of negative kind beyond the
+    // extent's scale) back to the start; unscaled, the same with value as its start.
+    const bool far = std::fabs(c.value) > 30000;
+    const int low = c.value < 0 ? 0 : 1;  // the word of the value: low or high
+    Points p;
+    p.add(12, 0, 0);
+    p.add(far ? short(-1) : short(13), c.value, c.value);
+    p.add(13, 0, 0);
+    const std::vector<std::int16_t> w = box_words(p);
+    EXPECT_EQ(w[low], c.word) << c.value;
+    EXPECT_EQ(w[2 + low], c.word) << c.value;
+    EXPECT_EQ(w[1 - low], 0) << c.value;
+    if (far) continue;
+    Points q;
+    q.add(12, c.value, c.value);
+    q.add(13, 0, 0);
+    q.add(13, c.value, c.value);
+    const std::vector<std::int16_t> v = box_words(q);
+    EXPECT_EQ(v[low], c.word) << c.value;
+    EXPECT_EQ(v[2 + low], c.word) << c.value;
+  }
+  Points p;
+  p.add(12, std::nanf(""), 5);
+  p.add(13, 100, 100);
+  p.add(13, std::nanf(""), 5);
+  EXPECT_EQ(box_words(p), (std::vector<std::int16_t>{0, 0, 5, 100}));
 }
 
 // Each contour's start, count and sense word, for contours of every length from 1 to 40

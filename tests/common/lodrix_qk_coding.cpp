@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -213,6 +214,44 @@ TEST(QKCoding, CapacitiesGiveStatus17) {
   ASSERT_EQ(e.status, 0);
   EXPECT_EQ(read(e, Coding::kQK, 9).status, 17);
   EXPECT_EQ(read(e, Coding::kQK, 10).status, 0);
+}
+
+// Point words decode by their signs alone (12 x negative, 13 both, 14 neither, 15 y
+// negative) into their sizes less one, y from the stored ymin, both times the stored
+// scale: for every count from 1 to 20 points (so that any point may be the last of a
+// step of several), with the extreme words, unscaled and scaled.
+TEST(QKCoding, PointWordsOfEveryCountDecodeByTheirSigns) {
+  const std::int16_t kWords[][2] = {{1, 1},      {-1, 1},       {1, -1},     {-1, -1},
+                                    {32767, -32767}, {-32768, 32767}, {0, 0},   {-32768, -32768},
+                                    {200, -3},   {-45, 1200},   {2, 0},      {0, -9}, {31000, 17}};
+  for (const int scale : {1, 3}) {
+    for (const int ymin : {0, -250, 40}) {
+      for (int n = 1; n <= 20; ++n) {
+        Entry e;
+        e.h[2] = 3;
+        e.h[14] = static_cast<float>(ymin);
+        e.h[16] = static_cast<float>(scale);
+        e.area = {0, 8, 0, 0, 0, 0, 0, static_cast<std::int16_t>(n)};
+        e.words.assign(static_cast<std::size_t>(2 * n + 2), 0);
+        char_geometry::put_pair(e.words.data(), 2 * n + 2);
+        for (int i = 0; i < n; ++i) {
+          e.words[2 + 2 * i] = kWords[(i + n) % 13][0];
+          e.words[3 + 2 * i] = kWords[(i + n) % 13][1];
+        }
+        const Decoded d = read(e);
+        ASSERT_EQ(d.status, 0) << n;
+        ASSERT_EQ(d.k.size(), static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+          const int X = kWords[(i + n) % 13][0], Y = kWords[(i + n) % 13][1];
+          const short kind = X < 0 ? (Y < 0 ? 13 : 12) : (Y < 0 ? 15 : 14);
+          EXPECT_EQ(d.k[i], kind) << scale << " " << n << " " << i;
+          EXPECT_EQ(d.x[i], static_cast<float>((std::abs(X) - 1) * scale)) << scale << " " << n << " " << i;
+          EXPECT_EQ(d.y[i], static_cast<float>((std::abs(Y) - 1 + ymin) * scale))
+              << scale << " " << ymin << " " << n << " " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST(QKCoding, DamagedEntriesAreRefused) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "char_geometry.h"
@@ -127,6 +129,44 @@ TEST(QKRecords, CommandsAndCapacities) {
   int first = -1;
   ASSERT_EQ(f.read(first, r, "NEXT"), 0);
   EXPECT_EQ(first, 1);  // the index is empty: one above the given number 0
+}
+
+// The record engine takes a command by its first letters in either case, the QK switch
+// decodes the points only for a read named in capitals or in small letters (trailing
+// blanks and what follows a NUL left out); an entry read under another spelling comes
+// back with its header and undecoded points, a command of fewer than three letters is
+// none (as a missing file's status).
+TEST(QKRecords, ReadCommandSpellings) {
+  record_test::TempDir dir;
+  const std::string path = dir.file("spellings.qk");
+  QKFile f(75);
+  ASSERT_EQ(f.create(path), 0);
+  QKGlyph g;
+  for (auto [k, x, y] : {std::tuple{12, 0, 0}, {13, 100, 0}, {14, 100, 100}, {13, 0, 0}}) {
+    g.k.push_back(static_cast<short>(k));
+    g.x.push_back(static_cast<float>(x));
+    g.y.push_back(static_cast<float>(y));
+  }
+  qk_file_test::make_header(g, 65);
+  ASSERT_EQ(f.write(g, 65, "WRITE"), 0);
+  const struct {
+    std::string command;
+    int status;
+    bool decoded;
+  } kCases[] = {{"READ", 0, true},          {"read", 0, true},   {"read ", 0, true},
+                {"READ    ", 0, true},      {std::string("read\0ZZ", 7), 0, true},
+                {"Read", 0, false},         {"rEAD ", 0, false}, {"REA", 0, false},
+                {"reads", 0, false},        {"RE", record_file::kFileMissing, false},
+                {"", record_file::kFileMissing, false}};
+  for (const auto& c : kCases) {
+    int number = 65;
+    QKGlyph r;
+    const int status = f.read(number, r, c.command);
+    EXPECT_EQ(status, c.status) << "'" << c.command << "'";
+    if (status != 0) continue;
+    ASSERT_EQ(r.n(), 4) << "'" << c.command << "'";
+    EXPECT_EQ(r.k[0] == 12 && r.x[1] == 100 && r.y[2] == 100, c.decoded) << "'" << c.command << "'";
+  }
 }
 
 }  // namespace

@@ -38,13 +38,6 @@ constexpr short kCorner = 13;
 constexpr short kCurve = 14;
 constexpr short kTangent = 15;
 
-std::int16_t clamp_word(double v) {
-  if (!(v == v)) return 0;
-  if (v > 32767.0) return 32767;
-  if (v < -32768.0) return -32768;
-  return static_cast<std::int16_t>(v);
-}
-
 // a when c, else b, by masks on the bits (no branch).
 inline float pick_float(bool c, float a, float b) {
   std::uint32_t ua, ub;
@@ -58,6 +51,20 @@ inline float pick_float(bool c, float a, float b) {
 }
 
 double round_away(double v) { return v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5); }
+
+// round_away(v) held within 16 bits (0 for what is not a number), without the floors:
+// the half added (as round_away adds it) and the sum cut to a whole number, which for a
+// sum of 0.5 or more below the bound is its floor; a sum at the bound or beyond is held
+// at it.
+inline std::int16_t rounded_word(double v) {
+  if (v >= 0) {
+    const double t = v + 0.5;
+    return t >= 32768.0 ? std::int16_t(32767) : static_cast<std::int16_t>(static_cast<int>(t));
+  }
+  if (!(v < 0)) return 0;  // not a number
+  const double t = -v + 0.5;
+  return t >= 32769.0 ? std::int16_t(-32768) : static_cast<std::int16_t>(-static_cast<int>(t));
+}
 
 using tangent_steps::chord;
 using tangent_steps::chord_weight;
@@ -443,53 +450,54 @@ static void contour_headers_into(const short* kinds, const float* x, const float
     std::copy(one, one + 6, area + 2);
     return;
   }
-  // Scale that keeps the rounded boxes within 16 bits.
-  // The extent of both coordinates in one pass (as coord_extent_ gives each).
+  // The extent of both coordinates in one pass (as coord_extent_ gives each), for the
+  // scale that keeps the rounded boxes within 16 bits.
   float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  if (kinds[0] >= 0) xmin = xmax = x[0], ymin = ymax = y[0];
-  int from = 1;
+  const auto extent_of_points = [&] {
+    if (kinds[0] >= 0) xmin = xmax = x[0], ymin = ymax = y[0];
+    int from = 1;
 #if defined(__SSE2__)
-  // Four points a step, each lane taking its points as the single pass below takes them
-  // (min(p, m) is p < m ? p : m, max(p, m) is p > m ? p : m; a point of negative kind is
-  // put as an infinity that is never taken), and the lanes then taken the same way. Only
-  // a zero's sign could differ from the single pass, and no caller tells the zeros apart.
-  if (n >= 9) {
-    const __m128 inf = _mm_set1_ps(HUGE_VALF), minus_inf = _mm_set1_ps(-HUGE_VALF);
-    __m128 lo_x = _mm_set1_ps(xmin), hi_x = _mm_set1_ps(xmax);
-    __m128 lo_y = _mm_set1_ps(ymin), hi_y = _mm_set1_ps(ymax);
-    for (; from + 4 <= n; from += 4) {
-      const __m128i k4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + from));
-      const __m128 skip = _mm_castsi128_ps(
-          _mm_cmplt_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(k4, k4), 16), _mm_setzero_si128()));
-      const __m128 px = _mm_loadu_ps(x + from), py = _mm_loadu_ps(y + from);
-      lo_x = _mm_min_ps(_mm_or_ps(_mm_and_ps(skip, inf), _mm_andnot_ps(skip, px)), lo_x);
-      hi_x = _mm_max_ps(_mm_or_ps(_mm_and_ps(skip, minus_inf), _mm_andnot_ps(skip, px)), hi_x);
-      lo_y = _mm_min_ps(_mm_or_ps(_mm_and_ps(skip, inf), _mm_andnot_ps(skip, py)), lo_y);
-      hi_y = _mm_max_ps(_mm_or_ps(_mm_and_ps(skip, minus_inf), _mm_andnot_ps(skip, py)), hi_y);
+    // Four points a step, each lane taking its points as the single pass below takes them
+    // (min(p, m) is p < m ? p : m, max(p, m) is p > m ? p : m; a point of negative kind is
+    // put as an infinity that is never taken), and the lanes then taken the same way. Only
+    // a zero's sign could differ from the single pass, and no caller tells the zeros apart.
+    if (n >= 9) {
+      const __m128 inf = _mm_set1_ps(HUGE_VALF), minus_inf = _mm_set1_ps(-HUGE_VALF);
+      __m128 lo_x = _mm_set1_ps(xmin), hi_x = _mm_set1_ps(xmax);
+      __m128 lo_y = _mm_set1_ps(ymin), hi_y = _mm_set1_ps(ymax);
+      for (; from + 4 <= n; from += 4) {
+        const __m128i k4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + from));
+        const __m128 skip = _mm_castsi128_ps(
+            _mm_cmplt_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(k4, k4), 16), _mm_setzero_si128()));
+        const __m128 px = _mm_loadu_ps(x + from), py = _mm_loadu_ps(y + from);
+        lo_x = _mm_min_ps(_mm_or_ps(_mm_and_ps(skip, inf), _mm_andnot_ps(skip, px)), lo_x);
+        hi_x = _mm_max_ps(_mm_or_ps(_mm_and_ps(skip, minus_inf), _mm_andnot_ps(skip, px)), hi_x);
+        lo_y = _mm_min_ps(_mm_or_ps(_mm_and_ps(skip, inf), _mm_andnot_ps(skip, py)), lo_y);
+        hi_y = _mm_max_ps(_mm_or_ps(_mm_and_ps(skip, minus_inf), _mm_andnot_ps(skip, py)), hi_y);
+      }
+      fold_box_lanes(lo_x, hi_x, lo_y, hi_y, xmin, xmax, ymin, ymax);
     }
-    fold_box_lanes(lo_x, hi_x, lo_y, hi_y, xmin, xmax, ymin, ymax);
-  }
 #endif
-  for (int i = from; i < n; ++i) {
-    if (kinds[i] < 0) continue;
-    const float px = x[i], py = y[i];
-    if (px < xmin) xmin = px;
-    if (px > xmax) xmax = px;
-    if (py < ymin) ymin = py;
-    if (py > ymax) ymax = py;
-  }
-  if (deferred) {
-    deferred->extent_known = true;
-    deferred->xmin = xmin, deferred->xmax = xmax, deferred->ymin = ymin, deferred->ymax = ymax;
-  }
-  double d = std::max({static_cast<double>(xmax), std::fabs(static_cast<double>(xmin)),
-                       static_cast<double>(ymax), std::fabs(static_cast<double>(ymin))});
-  double scale = d / 30000.0;
-  if (!(scale > 1)) scale = 1;
-
+    for (int i = from; i < n; ++i) {
+      if (kinds[i] < 0) continue;
+      const float px = x[i], py = y[i];
+      if (px < xmin) xmin = px;
+      if (px > xmax) xmax = px;
+      if (py < ymin) ymin = py;
+      if (py > ymax) ymax = py;
+    }
+  };
   int s0 = 0;
   while (s0 < n && kinds[s0] != kStart) ++s0;
+  const auto take_extent = [&] {
+    if (deferred) {
+      deferred->extent_known = true;
+      deferred->xmin = xmin, deferred->xmax = xmax, deferred->ymin = ymin, deferred->ymax = ymax;
+    }
+  };
   if (s0 >= n) {
+    extent_of_points();
+    take_extent();
     put_pair(area, 2);
     return;
   }
@@ -500,6 +508,10 @@ static void contour_headers_into(const short* kinds, const float* x, const float
   const int most = max_contours > 0 ? std::min(capacity, max_contours) : capacity;
   g_scan.clear();
   bool too_many = false;
+  // The contours' boxes taken together (from the first point on), and whether they hold
+  // every point the extent takes.
+  bool boxes_hold_all = s0 == 0;
+  float box_xmin = x[s0], box_xmax = x[s0], box_ymin = y[s0], box_ymax = y[s0];
   for (int i = s0; i < n;) {
     if (static_cast<int>(g_scan.size()) >= most) {
       too_many = true;
@@ -538,96 +550,116 @@ static void contour_headers_into(const short* kinds, const float* x, const float
     // point (four lanes a step, each taking its points so; only a zero's sign could come
     // out otherwise, which the rounded words do not tell apart).
     float bx0 = x[i], bx1 = x[i], by0 = y[i], by1 = y[i];
-    int q = i + 1;
-#if defined(__SSE2__)
-    if (j - q >= 8) {
-      __m128 lo_x = _mm_set1_ps(bx0), hi_x = lo_x, lo_y = _mm_set1_ps(by0), hi_y = lo_y;
-      for (; q + 4 <= j; q += 4) {
-        const __m128 qx = _mm_loadu_ps(x + q), qy = _mm_loadu_ps(y + q);
-        lo_x = _mm_min_ps(qx, lo_x), hi_x = _mm_max_ps(qx, hi_x);
-        lo_y = _mm_min_ps(qy, lo_y), hi_y = _mm_max_ps(qy, hi_y);
-      }
-      fold_box_lanes(lo_x, hi_x, lo_y, hi_y, bx0, bx1, by0, by1);
-    }
-#endif
-    for (; q < j; ++q) {
-      bx0 = std::min(bx0, x[q]), bx1 = std::max(bx1, x[q]);
-      by0 = std::min(by0, y[q]), by1 = std::max(by1, y[q]);
-    }
-    sc.start = i;
-    sc.count = j - i;
-    sc.bx0 = bx0, sc.bx1 = bx1, sc.by0 = by0, sc.by1 = by1;
-    sc.open = x[j - 1] != x[i] || y[j - 1] != y[i];
     // contour_orientation_'s answer: none for a single point or a contour that does not
     // close within 0.01, else the sign of the summed cross products (summed only where
-    // it is taken).
+    // it is taken, in the same pass as the box).
     sc.sense_known = !negative;
-    if (j - i < 2 || std::fabs(x[i] - x[j - 1]) > 0.01f || std::fabs(y[i] - y[j - 1]) > 0.01f) {
-      sc.sense = 0;
-    } else if (!negative) {
+    const bool closes =
+        !(j - i < 2 || std::fabs(x[i] - x[j - 1]) > 0.01f || std::fabs(y[i] - y[j - 1]) > 0.01f);
+    int q = i + 1;
+    if (closes && !negative) {
       double a = 0;
-      int p = i + 1;
 #if defined(__SSE2__)
-      // Four cross products a step (each exact in double before its difference is
-      // rounded, as below), added in their order.
-      for (; p + 4 <= j; p += 4) {
-        const __m128 qx = _mm_loadu_ps(x + p), qy = _mm_loadu_ps(y + p);
-        const __m128 px = _mm_loadu_ps(x + p - 1), py = _mm_loadu_ps(y + p - 1);
-        const __m128d d0 = _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(px), _mm_cvtps_pd(qy)),
-                                      _mm_mul_pd(_mm_cvtps_pd(qx), _mm_cvtps_pd(py)));
-        const __m128d d1 = _mm_sub_pd(
-            _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(px, px)), _mm_cvtps_pd(_mm_movehl_ps(qy, qy))),
-            _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(qx, qx)), _mm_cvtps_pd(_mm_movehl_ps(py, py))));
-        a += _mm_cvtsd_f64(d0);
-        a += _mm_cvtsd_f64(_mm_unpackhi_pd(d0, d0));
-        a += _mm_cvtsd_f64(d1);
-        a += _mm_cvtsd_f64(_mm_unpackhi_pd(d1, d1));
+      // Four points a step: their box lanes and their cross products (each exact in
+      // double before its difference is rounded, as below), added in their order.
+      if (q + 4 <= j) {
+        __m128 lo_x = _mm_set1_ps(bx0), hi_x = lo_x, lo_y = _mm_set1_ps(by0), hi_y = lo_y;
+        for (; q + 4 <= j; q += 4) {
+          const __m128 qx = _mm_loadu_ps(x + q), qy = _mm_loadu_ps(y + q);
+          const __m128 px = _mm_loadu_ps(x + q - 1), py = _mm_loadu_ps(y + q - 1);
+          lo_x = _mm_min_ps(qx, lo_x), hi_x = _mm_max_ps(qx, hi_x);
+          lo_y = _mm_min_ps(qy, lo_y), hi_y = _mm_max_ps(qy, hi_y);
+          const __m128d d0 = _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(px), _mm_cvtps_pd(qy)),
+                                        _mm_mul_pd(_mm_cvtps_pd(qx), _mm_cvtps_pd(py)));
+          const __m128d d1 = _mm_sub_pd(
+              _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(px, px)), _mm_cvtps_pd(_mm_movehl_ps(qy, qy))),
+              _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(qx, qx)), _mm_cvtps_pd(_mm_movehl_ps(py, py))));
+          a += _mm_cvtsd_f64(d0);
+          a += _mm_cvtsd_f64(_mm_unpackhi_pd(d0, d0));
+          a += _mm_cvtsd_f64(d1);
+          a += _mm_cvtsd_f64(_mm_unpackhi_pd(d1, d1));
+        }
+        fold_box_lanes(lo_x, hi_x, lo_y, hi_y, bx0, bx1, by0, by1);
       }
 #endif
-      float px = x[p - 1], py = y[p - 1];
-      for (; p < j; ++p) {
-        const float qx = x[p], qy = y[p];
+      float px = x[q - 1], py = y[q - 1];
+      for (; q < j; ++q) {
+        const float qx = x[q], qy = y[q];
+        bx0 = std::min(bx0, qx), bx1 = std::max(bx1, qx);
+        by0 = std::min(by0, qy), by1 = std::max(by1, qy);
         a += static_cast<double>(px) * qy - static_cast<double>(qx) * py;
         px = qx;
         py = qy;
       }
       sc.sense = a >= 0 ? 1 : -1;
+    } else {
+#if defined(__SSE2__)
+      if (j - q >= 8) {
+        __m128 lo_x = _mm_set1_ps(bx0), hi_x = lo_x, lo_y = _mm_set1_ps(by0), hi_y = lo_y;
+        for (; q + 4 <= j; q += 4) {
+          const __m128 qx = _mm_loadu_ps(x + q), qy = _mm_loadu_ps(y + q);
+          lo_x = _mm_min_ps(qx, lo_x), hi_x = _mm_max_ps(qx, hi_x);
+          lo_y = _mm_min_ps(qy, lo_y), hi_y = _mm_max_ps(qy, hi_y);
+        }
+        fold_box_lanes(lo_x, hi_x, lo_y, hi_y, bx0, bx1, by0, by1);
+      }
+#endif
+      for (; q < j; ++q) {
+        bx0 = std::min(bx0, x[q]), bx1 = std::max(bx1, x[q]);
+        by0 = std::min(by0, y[q]), by1 = std::max(by1, y[q]);
+      }
+      if (!closes) sc.sense = 0;
     }
+    sc.start = i;
+    sc.count = j - i;
+    sc.bx0 = bx0, sc.bx1 = bx1, sc.by0 = by0, sc.by1 = by1;
+    sc.open = x[j - 1] != x[i] || y[j - 1] != y[i];
+    // The extent as the boxes give it (see below).
+    boxes_hold_all = boxes_hold_all && !negative && bx0 == bx0 && by0 == by0;
+    if (bx0 < box_xmin) box_xmin = bx0;
+    if (bx1 > box_xmax) box_xmax = bx1;
+    if (by0 < box_ymin) box_ymin = by0;
+    if (by1 > box_ymax) box_ymax = by1;
     i = j;
   }
-  int m = 0;
-  for (const ContourScan& sc : g_scan) {
-    ++m;
-    std::int16_t* c = area + 2 + 6 * (m - 1);
-    if (keep_colours) g_colours[m - 1] = (m <= old_contours) ? c[4] : 0;
-    c[0] = static_cast<std::int16_t>(sc.count);
-    c[1] = clamp_word(round_away(sc.bx0 / scale));
-    c[2] = clamp_word(round_away(sc.bx1 / scale));
-    c[3] = sc.open ? -2 : -1;
-    c[4] = clamp_word(round_away(sc.by0 / scale));
-    c[5] = clamp_word(round_away(sc.by1 / scale));
-  }
-  if (too_many) {
-    status = 17;
-    put_pair(area, 2);
-    return;
-  }
-  put_pair(area, 6 * m + 2);
-  if (deferred) {
-    deferred->pending = true;
-    deferred->s0 = s0;
-    deferred->contours = m;
-    deferred->test_points = test_points;
-    deferred->words.assign(area, area + 6 * m + 2);
+  // The extent: with every point in a contour of points of no negative kind (and the
+  // first a start point), the contours' boxes hold the same points as the pass over the
+  // points takes, each box taken as that pass takes them (a box whose start point is not a
+  // number is not, so such a glyph goes the long way).
+  if (boxes_hold_all && !too_many) {
+    xmin = box_xmin, xmax = box_xmax, ymin = box_ymin, ymax = box_ymax;
   } else {
-    contour_levels(x, y, s0, area, m, test_points);
+    extent_of_points();
   }
-  int s = s0 + 1;
-  for (int k = 0; k < m; ++k) {
-    std::int16_t* c = area + 2 + 6 * k;
-    const int count = static_cast<std::uint16_t>(c[0]);
+  take_extent();
+  const double d = std::max({static_cast<double>(xmax), std::fabs(static_cast<double>(xmin)),
+                             static_cast<double>(ymax), std::fabs(static_cast<double>(ymin))});
+  double scale = d / 30000.0;
+  if (!(scale > 1)) scale = 1;
+  // (A value divided by a scale of 1 is the value.)
+  const bool unscaled = scale == 1;
+  // The words of contour k before the level pass: count, x box, closing (-2 open, -1
+  // closed), y box.
+  const auto level_words = [&](const ContourScan& sc, std::int16_t* c) {
+    c[0] = static_cast<std::int16_t>(sc.count);
+    if (unscaled) {
+      c[1] = rounded_word(sc.bx0);
+      c[2] = rounded_word(sc.bx1);
+      c[4] = rounded_word(sc.by0);
+      c[5] = rounded_word(sc.by1);
+    } else {
+      c[1] = rounded_word(sc.bx0 / scale);
+      c[2] = rounded_word(sc.bx1 / scale);
+      c[4] = rounded_word(sc.by0 / scale);
+      c[5] = rounded_word(sc.by1 / scale);
+    }
+    c[3] = sc.open ? -2 : -1;
+  };
+  // The words of contour k after it, with the count its first word holds: first point
+  // (as a pair), sense, level (left as it is), colour, count.
+  const auto final_words = [&](const ContourScan& sc, int count, int s, std::int16_t colour,
+                               std::int16_t* c) {
     put_pair(c, 2 * s + 1);
-    const ContourScan& sc = g_scan[static_cast<std::size_t>(k)];
     if (sc.sense_known && count == sc.count && s == sc.start + 1) {
       c[2] = sc.sense;
     } else {
@@ -638,8 +670,53 @@ static void contour_headers_into(const short* kinds, const float* x, const float
       contour_orientation_(kinds, x, y, first, last, sense, st);
       c[2] = st == 0 ? static_cast<std::int16_t>(sense) : 0;
     }
-    c[4] = keep_colours ? g_colours[k] : 0;
+    c[4] = colour;
     c[5] = static_cast<std::int16_t>(count);
+  };
+  const int m = static_cast<int>(g_scan.size());
+  if (deferred && !too_many) {
+    // The words before the level pass go to the deferred copy, those after it straight
+    // to the area (its level words as they stand before the pass).
+    deferred->pending = true;
+    deferred->s0 = s0;
+    deferred->contours = m;
+    deferred->test_points = test_points;
+    deferred->words.resize(static_cast<std::size_t>(6 * m + 2));
+    std::int16_t* words = deferred->words.data();
+    put_pair(words, 6 * m + 2);
+    int s = s0 + 1;
+    for (int k = 0; k < m; ++k) {
+      const ContourScan& sc = g_scan[static_cast<std::size_t>(k)];
+      std::int16_t* w = words + 2 + 6 * k;
+      std::int16_t* c = area + 2 + 6 * k;
+      const std::int16_t colour = keep_colours && k < old_contours ? c[4] : std::int16_t(0);
+      level_words(sc, w);
+      c[3] = w[3];
+      const int count = static_cast<std::uint16_t>(w[0]);
+      final_words(sc, count, s, colour, c);
+      s += count;
+    }
+    put_pair(area, 6 * m + 2);
+    return;
+  }
+  for (int k = 0; k < m; ++k) {
+    std::int16_t* c = area + 2 + 6 * k;
+    if (keep_colours) g_colours[k] = (k < old_contours) ? c[4] : 0;
+    level_words(g_scan[static_cast<std::size_t>(k)], c);
+  }
+  if (too_many) {
+    status = 17;
+    put_pair(area, 2);
+    return;
+  }
+  put_pair(area, 6 * m + 2);
+  contour_levels(x, y, s0, area, m, test_points);
+  int s = s0 + 1;
+  for (int k = 0; k < m; ++k) {
+    std::int16_t* c = area + 2 + 6 * k;
+    const int count = static_cast<std::uint16_t>(c[0]);
+    final_words(g_scan[static_cast<std::size_t>(k)], count, s,
+                keep_colours ? g_colours[k] : std::int16_t(0), c);
     s += count;
   }
 }

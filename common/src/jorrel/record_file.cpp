@@ -289,12 +289,16 @@ enum class Command { kRead, kNext, kPrev, kWrite, kOver, kApp, kNew, kDel, kUnkn
 
 Command parse_command(const char* text, int length) {
   if (!text || length <= 0) return Command::kUnknown;
-  std::string t(text, static_cast<std::size_t>(length));
-  const auto nul = t.find('\0');
-  if (nul != std::string::npos) t.resize(nul);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (t.size() < 3) return Command::kUnknown;
+  // The text up to a NUL, without trailing blanks; only its first five letters (the
+  // longest name) are compared, in capitals.
+  std::size_t size = 0;
+  while (size < static_cast<std::size_t>(length) && text[size] != '\0') ++size;
+  while (size > 0 && text[size - 1] == ' ') --size;
+  if (size < 3) return Command::kUnknown;
+  char t[5];
+  const std::size_t letters = std::min<std::size_t>(size, sizeof t);
+  for (std::size_t i = 0; i < letters; ++i)
+    t[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
   static const struct {
     const char* name;
     Command command;
@@ -303,8 +307,8 @@ Command parse_command(const char* text, int length) {
                {"NEW", Command::kNew},     {"DEL", Command::kDel}};
   for (const auto& n : names) {
     // Compared on as many letters as both have (at least 3, at most the name's).
-    const std::size_t len = std::min(t.size(), std::strlen(n.name));
-    if (t.compare(0, len, n.name, len) == 0) return n.command;
+    const std::size_t len = std::min(size, std::strlen(n.name));
+    if (std::memcmp(t, n.name, len) == 0) return n.command;
   }
   return Command::kUnknown;
 }

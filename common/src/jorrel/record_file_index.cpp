@@ -62,7 +62,8 @@ bool IndexCache::build(const i16* hdr, const Layout& l) {
   if (!entries_in_data(hdr, l)) return false;
   by_number.resize(static_cast<std::size_t>(l.entries));
   for (int k = 0; k < l.entries; ++k) by_number[k] = {entry_number(hdr, l, k), k};
-  std::sort(by_number.begin(), by_number.end());
+  // (A font written in the order of its numbers has its entries sorted already.)
+  if (!std::is_sorted(by_number.begin(), by_number.end())) std::sort(by_number.begin(), by_number.end());
   first_slot = first_in_file(hdr, l);
   buffer = hdr;
   lay = l;

@@ -9,6 +9,7 @@
 
 #include "heptal.h"
 #include "record_file.h"
+#include "uncleared_allocator.h"
 
 namespace record_file::detail {
 
@@ -143,27 +144,6 @@ struct IndexCache {
   // Largest character number (0 to 65534) in the index, or -1.
   int largest_real() const;
   void add(int stored, int slot);
-};
-
-// An allocator whose elements are left as they come when a vector grows (for storage that
-// is written whole right after it is made).
-template <class T>
-struct UnclearedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UnclearedAllocator<U>;
-  };
-  UnclearedAllocator() = default;
-  template <class U>
-  UnclearedAllocator(const UnclearedAllocator<U>&) {}
-  template <class U>
-  void construct(U* p) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
 };
 
 // State of one open unit, beside the table of open streams `fp_rwsrwb`.

@@ -50,6 +50,11 @@ void words_to_disk(const i16* words, i64 first_index, std::size_t n, bool swappe
 void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool swapped,
                    i16* words) {
   const bool swap = kBigEndianHost != swapped;
+  // (Unswapped, text and numbers alike keep their bytes.)
+  if (!swap) {
+    if (n) std::memmove(words, in, 2 * n);
+    return;
+  }
   // Runs of words that are all text or all numbers, each copied in one loop.
   std::size_t i = 0;
   while (i < n) {

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "exact_contours.h"
 #include "glyph_header.h"
@@ -183,7 +186,20 @@ struct BlockLock {
 // Loads the read character from the temporary areas into the glyph.
 void load_glyph(QKCharData* g, TempAreas& t) {
   const float* h = t.header;
-  for (int i = 0; i < 17; ++i) g->m_header[i] = word_of(h[i]);
+  int w = 0;
+#if defined(__SSE2__)
+  // Eight words a step: a float cut to 32 bits gives the word_of bits, since what no
+  // 32-bit number holds (and what is not a number) comes out as 0x80000000, whose low
+  // 16 bits are 0.
+  for (; w + 8 <= 17; w += 8) {
+    const __m128i a = _mm_cvttps_epi32(_mm_loadu_ps(h + w));
+    const __m128i b = _mm_cvttps_epi32(_mm_loadu_ps(h + w + 4));
+    const __m128i low = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
+                                        _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g->m_header + w), low);
+  }
+#endif
+  for (; w < 17; ++w) g->m_header[w] = word_of(h[w]);
   g->m_wAreaLenHigh = t.area[0];
   g->m_wAreaLenLow = t.area[1];
   if (g->m_header[12] != 0) {
@@ -223,7 +239,17 @@ void load_glyph(QKCharData* g, TempAreas& t) {
     const short* __restrict wk = t.kinds;
     std::memcpy(gx, wx, static_cast<std::size_t>(filled) * sizeof(float));
     std::memcpy(gy, wy, static_cast<std::size_t>(filled) * sizeof(float));
-    for (int i = 0; i < filled; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight kinds a step, those outside 12 .. 15 put as 0.
+    const __m128i eleven = _mm_set1_epi16(11), sixteen = _mm_set1_epi16(16);
+    for (; i + 8 <= filled; i += 8) {
+      const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wk + i));
+      const __m128i keep = _mm_and_si128(_mm_cmpgt_epi16(k, eleven), _mm_cmpgt_epi16(sixteen, k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(gk + i), _mm_and_si128(k, keep));
+    }
+#endif
+    for (; i < filled; ++i) {
       const short k = wk[i];
       gk[i] = static_cast<unsigned short>(k - 12) <= 3 ? k : short(0);
     }

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "char_geometry.h"
 #include "qk_records.h"
@@ -117,7 +120,37 @@ void decode_points(const std::int16_t* __restrict words, int n, int s, int ys,
   // The kind from the signs: 14, 15 with y negative, 12 with x negative, 13 with both
   // (a word shifted right by 15 is -1 when negative, else 0), so that the loop has no
   // table look-up and goes several points a step.
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (s == 1) {
+    // Unscaled (as nearly every font is stored): eight points a step. A size less one is
+    // the word less one, or for a negative word its complement (-32768 gives 32767), in
+    // 16 bits; x and y (plus the stored ymin) then exact in the floats as in the single
+    // loop.
+    const __m128i one = _mm_set1_epi16(1), fourteen = _mm_set1_epi16(14);
+    const __m128i y_min = _mm_set1_epi32(ys);
+    const auto widen_lo = [](__m128i v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); };
+    const auto widen_hi = [](__m128i v) { return _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16); };
+    for (; i + 8 <= n; i += 8) {
+      const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 2 * i));
+      const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 2 * i + 8));
+      // The Xs and the Ys of the eight points apart (each word widened with its sign).
+      const __m128i X = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(w0, 16), 16),
+                                        _mm_srai_epi32(_mm_slli_epi32(w1, 16), 16));
+      const __m128i Y = _mm_packs_epi32(_mm_srai_epi32(w0, 16), _mm_srai_epi32(w1, 16));
+      const __m128i sx = _mm_srai_epi16(X, 15), sy = _mm_srai_epi16(Y, 15);
+      const __m128i k = _mm_sub_epi16(_mm_add_epi16(fourteen, _mm_add_epi16(sx, sx)), sy);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(kinds + i), k);
+      const __m128i ax = _mm_sub_epi16(_mm_xor_si128(X, sx), _mm_add_epi16(sx, one));
+      const __m128i ay = _mm_sub_epi16(_mm_xor_si128(Y, sy), _mm_add_epi16(sy, one));
+      _mm_storeu_ps(x + i, _mm_cvtepi32_ps(widen_lo(ax)));
+      _mm_storeu_ps(x + i + 4, _mm_cvtepi32_ps(widen_hi(ax)));
+      _mm_storeu_ps(y + i, _mm_cvtepi32_ps(_mm_add_epi32(widen_lo(ay), y_min)));
+      _mm_storeu_ps(y + i + 4, _mm_cvtepi32_ps(_mm_add_epi32(widen_hi(ay), y_min)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const int X = words[2 * i], Y = words[2 * i + 1];
     kinds[i] = static_cast<short>(14 + 2 * (X >> 15) - (Y >> 15));
     x[i] = static_cast<float>((std::abs(X) - 1) * s);
