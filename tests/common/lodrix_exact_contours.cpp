@@ -423,3 +423,48 @@ TEST(ExactContours, SquareInACurvesBulgeBeyondItsPointsIsNested) {
     }
   }
 }
+
+namespace {
+
+// The section of the given length from (ox, oy) along the chord at angle `chord`, with
+// its end tangents turned by a0 and a1 from the chord (radians).
+exact_contours::SectionBoundCheck bound_case(float ox, float oy, double chord, double length,
+                                             double a0, double a1, float step) {
+  const float x1 = static_cast<float>(ox + length * std::cos(chord));
+  const float y1 = static_cast<float>(oy + length * std::sin(chord));
+  return exact_contours::check_section_bound(
+      ox, oy, x1, y1, static_cast<float>(std::cos(chord + a0)), static_cast<float>(std::sin(chord + a0)),
+      static_cast<float>(std::cos(chord + a1)), static_cast<float>(std::sin(chord + a1)), step);
+}
+
+}  // namespace
+
+// The bounds that the nesting levels take for a curve section before they need its arcs
+// hold every sample, and its later samples are those of the full description: chords in
+// every direction, end tangents from the smallest turn the side test lets through to the
+// steepest (cosine 0.1) on either side, S-shaped ones (drawn straight), short and long
+// chords near the origin and far from it.
+TEST(ExactContours, CurveSectionBoundsHoldTheirSamples) {
+  const double turns[] = {0.00151, 0.0016, 0.01, 0.2, 0.7, 1.2, 1.47, 1.4706};
+  const double lengths[] = {0.25, 37, 4000};
+  const std::pair<float, float> origins[] = {{0, 0}, {-30000, 25000}, {999000, -999000}};
+  int biarcs = 0;
+  for (const auto& [ox, oy] : origins)
+    for (const double length : lengths)
+      for (int direction = 0; direction < 360; direction += 13)
+        for (const double t0 : turns)
+          for (const double t1 : turns)
+            for (const double side : {1.0, -1.0})
+              for (const double s1 : {1.0, -1.0}) {
+                const double chord = direction * 3.14159265358979 / 180;
+                // t1 of the same sign as side turns back to the chord: a C-shaped section.
+                const auto c = bound_case(ox, oy, chord, length, side * t0, -side * s1 * t1,
+                                          static_cast<float>(length / 9));
+                ASSERT_EQ(c.outside, 0) << ox << " " << length << " " << direction << " " << t0
+                                        << " " << t1 << " " << side << " " << s1;
+                ASSERT_EQ(c.differ, 0) << ox << " " << length << " " << direction << " " << t0
+                                       << " " << t1 << " " << side << " " << s1;
+                biarcs += c.biarc ? 1 : 0;
+              }
+  EXPECT_GT(biarcs, 10000);
+}

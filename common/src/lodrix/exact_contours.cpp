@@ -411,7 +411,11 @@ struct Section {
   int bend = 0;
   int capacity = 0;
   double step = 0;
-  double c0x = 0, c0y = 0, r0 = 0, c1x = 0, c1y = 0, r1 = 0;
+  // The arcs' centres and signed radii; those of a section described for its bounds only
+  // (bound_biarc_section) are worked out from the tangents kept with it when a sample is
+  // first asked for (centre()).
+  mutable double c0x = 0, c0y = 0, r0 = 0, c1x = 0, c1y = 0, r1 = 0;
+  mutable bool centred = true;
   mutable double arc0 = 0, arc1 = 0, alpha0 = 0, alpha1 = 0;
   mutable bool counted = true;
   // The side test's sines and cosines and the radii before the bend's sign, for arcs().
@@ -448,6 +452,16 @@ struct Section {
   mutable double phi0 = 0, phic = 0;
   mutable bool angles = false;
   float t0x = 0, t0y = 0, chx = 0, chy = 0;
+  float t1x = 0, t1y = 0;  // the tangent at the next point (for centre())
+  // The centres as biarc_section works them out, from the radii before the bend's sign.
+  void centre() const {
+    if (centred) return;
+    centred = true;
+    r0 = bend < 0 ? -u0 : u0;
+    r1 = bend < 0 ? -u1 : u1;
+    c0x = x0 + r0 * -t0y, c0y = y0 + r0 * t0x;
+    c1x = x1 + r1 * -t1y, c1y = y1 + r1 * t1x;
+  }
   // A box that holds every sample and both points (its four values side by side: meets4).
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
   int base = 0;  // list position of the first point within its contour
@@ -455,10 +469,13 @@ struct Section {
   // A rectangle along its chord that holds every sample and both points, worked out when
   // a test first asks for it (section_strip): along the chord (kChordStrip) or from the
   // joints of the arcs and their reach (kArcStrip).
-  enum StripWork : unsigned char { kStripKnown, kChordStrip, kArcStrip };
+  // A section described for its bounds only has the rectangle along its chord that
+  // reaches rim beyond either end and lift_lo .. lift_hi across (kLiftStrip).
+  enum StripWork : unsigned char { kStripKnown, kChordStrip, kArcStrip, kLiftStrip };
   mutable StripWork strip_work = kStripKnown;
   mutable Strip strip;
   double j0x = 0, j0y = 0, j1x = 0, j1y = 0, turned0 = 0, turned1 = 0;
+  double lift_lo = 0, lift_hi = 0, rim = 0;
   // A section of a contour described on demand (see describe_slot) holds, until it is
   // described, its segment's points and loose box (which holds its samples too) and
   // where to find its curve run: the run's points run_a .. run_b (0: a segment of its
@@ -476,6 +493,7 @@ struct Section {
       return;
     }
     arcs();
+    centre();
     if (!angles) {
       phi0 = std::atan2(static_cast<double>(t0y), static_cast<double>(t0x));
       phic = std::atan2(static_cast<double>(chy), static_cast<double>(chx));
@@ -573,6 +591,7 @@ struct LevelWork {
       s.kind = Section::kChord;
       s.samples = s.k = s.bend = 0;
       s.counted = true;
+      s.centred = true;
       s.angles = false;
       s.cached = -1;
       s.base = 0;
@@ -662,6 +681,10 @@ const Strip& section_strip(const Section& s) {
     along(s.x0, s.y0, s.j0x, s.j0y, s.turned0);
     along(s.j1x, s.j1y, s.x1, s.y1, s.turned1);
     s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
+  } else if (s.strip_work == Section::kLiftStrip) {
+    double ux, uy, length;
+    chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, length);
+    s.strip = strip_of(s.x0, s.y0, ux, uy, -s.rim, length + s.rim, s.lift_lo, s.lift_hi);
   }
   s.strip_work = Section::kStripKnown;
   return s.strip;
@@ -699,6 +722,7 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
   s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
   s.u0 = r0, s.u1 = r1;
   s.counted = false;
+  s.centred = true;
   if (bend < 0) {
     r0 = -r0;
     r1 = -r1;
@@ -760,6 +784,78 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
   if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
 }
 
+// The biarc section from point i to i + 1 as biarc_section describes it, but for the arcs'
+// centres (left to Section::centre) and with bounds that need neither: the side test's
+// radii and sines and cosines, the tangents, and a rectangle along the chord that holds
+// every sample.
+//
+// The two arcs meet where the tangent is parallel to the chord, so the first one rises
+// from the chord to r0 (1 - c0) across it and the second falls back from r1 (1 - c1); each
+// turns by less than a right angle (both cosines are at least the side test's), so along
+// the chord the section runs forward from its first point to the next. It lies within
+// the chord's length along the chord and between the chord and the higher of the two
+// heights across it, on the side the first tangent leaves it to (the bend's sign gives
+// that side: negative to the left of the chord). Every sample lies on an arc to within
+// the rounding of its angle (an angle of at most pi + pi / 2) and of the arithmetic that
+// gives the heights from the side test's sines and cosines (which are a unit pair only to
+// within float rounding), both well within twice the rounding margin of biarc_section.
+void bound_biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
+                         const float* ty, const float* cx, const float* cy, const float* cl,
+                         float step, int capacity) {
+  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+  int bend = 0;
+  tangent_side_test_(cx[i - 1], cy[i - 1], tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1,
+                     bend);
+  if (bend == 0) return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
+  const float length = cl[i - 1];
+  const double ratio = (1.0 - c1) / (1.0 - c0);
+  const double denom = ratio * s0 + s1;
+  const double r1 = denom != 0 ? length / denom : 0;
+  const double r0 = ratio * r1;
+  // (Radii this small keep the centres finite for finite points and tangents.)
+  if (!(std::fabs(r0) < 1e30 && std::fabs(r1) < 1e30) || r0 == 0 || r1 == 0)
+    return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
+  set_chord(s, x[i - 1], y[i - 1], x[i], y[i]);
+  double ux, uy, chord;
+  chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, chord);
+  const double height = std::max(r0 * (1.0 - c0), r1 * (1.0 - c1));
+  constexpr double kMostAngle = 3.14159265358979 * 1.5;
+  const double rounding =
+      4 * (std::max(r0, r1) * 1e-5 * (1 + kMostAngle) +
+           1e-5 * (std::fabs(s.x0) + std::fabs(s.y0) + std::fabs(s.x1) + std::fabs(s.y1) +
+                   2 * height) +
+           1e-3);
+  const bool left = bend < 0;
+  const double lift_lo = (left ? 0.0 : -height) - rounding;
+  const double lift_hi = (left ? height : 0.0) + rounding;
+  // The rectangle's box: its corners about the first point.
+  const double au = -rounding, bu = chord + rounding;
+  const double ax = au * ux, ay = au * uy, bx = bu * ux, by = bu * uy;
+  const double lx = -lift_lo * uy, ly = lift_lo * ux, hx = -lift_hi * uy, hy = lift_hi * ux;
+  const double lo_x = std::min(std::min(ax, bx) + std::min(lx, hx), 0.0);
+  const double hi_x = std::max(std::max(ax, bx) + std::max(lx, hx), 0.0);
+  const double lo_y = std::min(std::min(ay, by) + std::min(ly, hy), 0.0);
+  const double hi_y = std::max(std::max(ay, by) + std::max(ly, hy), 0.0);
+  const float bx0 = static_cast<float>(s.x0 + lo_x), bx1 = static_cast<float>(s.x0 + hi_x);
+  const float by0 = static_cast<float>(s.y0 + lo_y), by1 = static_cast<float>(s.y0 + hi_y);
+  if (!finite_box(bx0, bx1, by0, by1) || !std::isfinite(rounding))
+    return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
+  s.xlo = std::min(s.xlo, bx0), s.xhi = std::max(s.xhi, bx1);
+  s.ylo = std::min(s.ylo, by0), s.yhi = std::max(s.yhi, by1);
+  s.kind = Section::kBiarc;
+  s.bend = bend;
+  s.step = static_cast<double>(step);
+  s.capacity = capacity;
+  s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
+  s.u0 = r0, s.u1 = r1;
+  s.counted = false;
+  s.centred = false;
+  s.t0x = tx[i - 1], s.t0y = ty[i - 1], s.chx = cx[i - 1], s.chy = cy[i - 1];
+  s.t1x = tx[i], s.t1y = ty[i];
+  s.lift_lo = lift_lo, s.lift_hi = lift_hi, s.rim = rounding;
+  s.strip_work = Section::kLiftStrip;
+}
+
 // The sections of contour first .. last as exact_contour_points_ goes through them
 // (tangents and kinds change as they do there). False when a value is not finite.
 bool describe_contour(short* kinds, const float* x, const float* y, float* tx, float* ty, float* g,
@@ -800,10 +896,13 @@ bool section_finite(const Section& s) {
   if (!finite_box(s.xlo, s.xhi, s.ylo, s.yhi) || !finite_box(s.x0, s.y0, s.x1, s.y1)) return false;
   // (The arcs' angles and lengths are then finite too: atan2 of finite values, times
   // finite radii.)
-  return s.kind != Section::kBiarc ||
-         (std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
-          std::isfinite(s.c1y) && std::isfinite(s.u0) && std::isfinite(s.u1) &&
-          finite_box(s.t0x, s.t0y, s.chx, s.chy));
+  if (s.kind != Section::kBiarc) return true;
+  if (!s.centred)  // (finite centres follow: bound_biarc_section keeps the radii small)
+    return std::isfinite(s.u0) && std::isfinite(s.u1) && finite_box(s.t0x, s.t0y, s.chx, s.chy) &&
+           finite_box(s.t1x, s.t1y, s.t1x, s.t1y);
+  return std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
+         std::isfinite(s.c1y) && std::isfinite(s.u0) && std::isfinite(s.u1) &&
+         finite_box(s.t0x, s.t0y, s.chx, s.chy);
 }
 
 // A section just described: its values checked, its heights kept for the ray tests.
@@ -846,7 +945,8 @@ void describe_slot(LevelWork& w, int idx) {
   curve_section_tangents_(a, b, first, last, w.k, w.x, w.y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
   for (int j = a; j <= b - 1; ++j) {
     const int at = slot0 + (j - first);
-    biarc_section(w.sections[at], j, w.x, w.y, w.tx, w.ty, w.cx, w.cy, w.cl, w.step, w.capacity);
+    bound_biarc_section(w.sections[at], j, w.x, w.y, w.tx, w.ty, w.cx, w.cy, w.cl, w.step,
+                        w.capacity);
     note_described(w, at);
   }
 }
@@ -1672,4 +1772,46 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
 
 namespace exact_contours {
 void set_always_sample(bool on) { g_always_sample = on; }
+
+SectionBoundCheck check_section_bound(float x0, float y0, float x1, float y1, float t0x,
+                                      float t0y, float t1x, float t1y, float step) {
+  const float x[2] = {x0, x1}, y[2] = {y0, y1}, tx[2] = {t0x, t1x}, ty[2] = {t0y, t1y};
+  // The chord as the tangent data hold it (section_end_tangent_).
+  float cx[2] = {1, 1}, cy[2] = {0, 0}, cl[2] = {0, 0};
+  const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
+  const double l = std::sqrt(dx * dx + dy * dy);
+  cl[0] = static_cast<float>(l);
+  if (l != 0) cx[0] = static_cast<float>(dx / l), cy[0] = static_cast<float>(dy / l);
+  const int capacity = 1 << 20;
+  Section full, bounds;
+  biarc_section(full, 1, x, y, tx, ty, cx, cy, cl, step, capacity);
+  bound_biarc_section(bounds, 1, x, y, tx, ty, cx, cy, cl, step, capacity);
+  SectionBoundCheck out;
+  out.biarc = full.kind == Section::kBiarc;
+  full.arcs();
+  bounds.arcs();
+  if (full.samples != bounds.samples || full.kind != bounds.kind) ++out.differ;
+  const Strip& strip = section_strip(bounds);
+  auto check = [&](float px, float py) {
+    ++out.samples;
+    const double ox = px - strip.cx, oy = py - strip.cy;
+    const bool in_strip = std::fabs(ox * strip.ux + oy * strip.uy) <= strip.hu &&
+                          std::fabs(oy * strip.ux - ox * strip.uy) <= strip.hn;
+    const bool in_box =
+        px >= bounds.xlo && px <= bounds.xhi && py >= bounds.ylo && py <= bounds.yhi;
+    if (!strip.known || !in_strip || !in_box) ++out.outside;
+  };
+  check(x0, y0);
+  check(x1, y1);
+  for (int j = 1; j <= full.samples; ++j) {
+    float px, py, qx, qy;
+    full.sample(j, px, py);
+    check(px, py);
+    if (j <= bounds.samples) {
+      bounds.sample(j, qx, qy);
+      if (!(px == qx && py == qy)) ++out.differ;
+    }
+  }
+  return out;
+}
 }  // namespace exact_contours
