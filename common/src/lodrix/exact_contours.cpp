@@ -476,6 +476,7 @@ struct Section {
   mutable Strip strip;
   double j0x = 0, j0y = 0, j1x = 0, j1y = 0, turned0 = 0, turned1 = 0;
   double lift_lo = 0, lift_hi = 0, rim = 0;
+  float chord = 0;  // the chord's length as the tangent data hold it
   // A section of a contour described on demand (see describe_slot) holds, until it is
   // described, its segment's points and loose box (which holds its samples too) and
   // where to find its curve run: the run's points run_a .. run_b (0: a segment of its
@@ -682,9 +683,7 @@ const Strip& section_strip(const Section& s) {
     along(s.j1x, s.j1y, s.x1, s.y1, s.turned1);
     s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
   } else if (s.strip_work == Section::kLiftStrip) {
-    double ux, uy, length;
-    chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, length);
-    s.strip = strip_of(s.x0, s.y0, ux, uy, -s.rim, length + s.rim, s.lift_lo, s.lift_hi);
+    s.strip = strip_of(s.x0, s.y0, s.chx, s.chy, -s.rim, s.chord + s.rim, s.lift_lo, s.lift_hi);
   }
   s.strip_work = Section::kStripKnown;
   return s.strip;
@@ -804,44 +803,45 @@ void bound_biarc_section(Section& s, int i, const float* x, const float* y, cons
                          float step, int capacity) {
   float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
   int bend = 0;
-  tangent_side_test_(cx[i - 1], cy[i - 1], tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1,
-                     bend);
+  const float chx = cx[i - 1], chy = cy[i - 1];
+  tangent_side_test_(chx, chy, tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1, bend);
   if (bend == 0) return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
   const float length = cl[i - 1];
   const double ratio = (1.0 - c1) / (1.0 - c0);
   const double denom = ratio * s0 + s1;
   const double r1 = denom != 0 ? length / denom : 0;
   const double r0 = ratio * r1;
-  // (Radii this small keep the centres finite for finite points and tangents.)
+  // (Radii this small keep the centres finite for finite points and tangents; a value that
+  // is not finite anywhere in the section makes one of them so.)
   if (!(std::fabs(r0) < 1e30 && std::fabs(r1) < 1e30) || r0 == 0 || r1 == 0)
     return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
-  set_chord(s, x[i - 1], y[i - 1], x[i], y[i]);
-  double ux, uy, chord;
-  chord_frame(s.x0, s.y0, s.x1, s.y1, ux, uy, chord);
+  const float px = x[i - 1], py = y[i - 1], qx = x[i], qy = y[i];
   const double height = std::max(r0 * (1.0 - c0), r1 * (1.0 - c1));
   constexpr double kMostAngle = 3.14159265358979 * 1.5;
+  // (The chord of the tangent data is the unit chord and the length of the segment to
+  // within float rounding, far inside this margin.)
   const double rounding =
       4 * (std::max(r0, r1) * 1e-5 * (1 + kMostAngle) +
-           1e-5 * (std::fabs(s.x0) + std::fabs(s.y0) + std::fabs(s.x1) + std::fabs(s.y1) +
-                   2 * height) +
+           1e-5 * (std::fabs(px) + std::fabs(py) + std::fabs(qx) + std::fabs(qy) + 2 * height) +
            1e-3);
   const bool left = bend < 0;
   const double lift_lo = (left ? 0.0 : -height) - rounding;
   const double lift_hi = (left ? height : 0.0) + rounding;
   // The rectangle's box: its corners about the first point.
-  const double au = -rounding, bu = chord + rounding;
+  const double ux = chx, uy = chy;
+  const double au = -rounding, bu = length + rounding;
   const double ax = au * ux, ay = au * uy, bx = bu * ux, by = bu * uy;
   const double lx = -lift_lo * uy, ly = lift_lo * ux, hx = -lift_hi * uy, hy = lift_hi * ux;
-  const double lo_x = std::min(std::min(ax, bx) + std::min(lx, hx), 0.0);
-  const double hi_x = std::max(std::max(ax, bx) + std::max(lx, hx), 0.0);
-  const double lo_y = std::min(std::min(ay, by) + std::min(ly, hy), 0.0);
-  const double hi_y = std::max(std::max(ay, by) + std::max(ly, hy), 0.0);
-  const float bx0 = static_cast<float>(s.x0 + lo_x), bx1 = static_cast<float>(s.x0 + hi_x);
-  const float by0 = static_cast<float>(s.y0 + lo_y), by1 = static_cast<float>(s.y0 + hi_y);
-  if (!finite_box(bx0, bx1, by0, by1) || !std::isfinite(rounding))
+  const float bx0 = static_cast<float>(px + (std::min(ax, bx) + std::min(lx, hx)));
+  const float bx1 = static_cast<float>(px + (std::max(ax, bx) + std::max(lx, hx)));
+  const float by0 = static_cast<float>(py + (std::min(ay, by) + std::min(ly, hy)));
+  const float by1 = static_cast<float>(py + (std::max(ay, by) + std::max(ly, hy)));
+  if (!finite_box(bx0, bx1, by0, by1))
     return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
-  s.xlo = std::min(s.xlo, bx0), s.xhi = std::max(s.xhi, bx1);
-  s.ylo = std::min(s.ylo, by0), s.yhi = std::max(s.yhi, by1);
+  s.x0 = px, s.y0 = py, s.x1 = qx, s.y1 = qy;
+  // (The rectangle holds both points; the box of the points is kept within it all the same.)
+  s.xlo = std::min(std::min(px, qx), bx0), s.xhi = std::max(std::max(px, qx), bx1);
+  s.ylo = std::min(std::min(py, qy), by0), s.yhi = std::max(std::max(py, qy), by1);
   s.kind = Section::kBiarc;
   s.bend = bend;
   s.step = static_cast<double>(step);
@@ -850,8 +850,9 @@ void bound_biarc_section(Section& s, int i, const float* x, const float* y, cons
   s.u0 = r0, s.u1 = r1;
   s.counted = false;
   s.centred = false;
-  s.t0x = tx[i - 1], s.t0y = ty[i - 1], s.chx = cx[i - 1], s.chy = cy[i - 1];
+  s.t0x = tx[i - 1], s.t0y = ty[i - 1], s.chx = chx, s.chy = chy;
   s.t1x = tx[i], s.t1y = ty[i];
+  s.chord = length;
   s.lift_lo = lift_lo, s.lift_hi = lift_hi, s.rim = rounding;
   s.strip_work = Section::kLiftStrip;
 }
@@ -909,7 +910,8 @@ bool section_finite(const Section& s) {
 void note_described(LevelWork& w, int idx) {
   Section& s = w.sections[idx];
   s.described = true;
-  if (!section_finite(s)) w.fall_back = true;
+  // (A section described for its bounds only is finite throughout: bound_biarc_section.)
+  if (s.centred && !section_finite(s)) w.fall_back = true;
   if (w.heights_ready) {
     w.heights[2 * idx] = s.ylo;
     w.heights[2 * idx + 1] = s.yhi;
@@ -1084,19 +1086,24 @@ inline bool meets4(const float* a, const float* b) {
 // (A section not yet described is taken by its segment's loose bounds, which hold its
 // samples too; where those meet the other's, it is described and tried again.)
 bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
-  // Only the sections of each that meet the other's box can meet one of the other's.
+  // Only the sections of each that meet both contours' boxes can meet one of the other's.
   if (w.near_sections.size() < static_cast<std::size_t>(b.sections))
     w.near_sections.resize(static_cast<std::size_t>(b.sections));
   int* const near = w.near_sections.data();
+  // (A piece of either polygon lies in its section's box and in its contour's box, so where
+  // two pieces meet, both boxes of each hold the place: it lies where the contour boxes
+  // overlap.)
+  const float both[4] = {std::max(a.xlo, b.xlo), std::min(a.xhi, b.xhi), std::max(a.ylo, b.ylo),
+                         std::min(a.yhi, b.yhi)};
   int nears = 0;
   for (int j = b.first_section; j < b.first_section + b.sections; ++j) {
     near[nears] = j;
-    nears += meets4(&w.sections[j].xlo, &a.xlo) ? 1 : 0;
+    nears += meets4(&w.sections[j].xlo, both) ? 1 : 0;
   }
   if (nears == 0) return true;
   for (int i = a.first_section; i < a.first_section + a.sections; ++i) {
     Section& p = w.sections[i];
-    if (!meets4(&p.xlo, &b.xlo)) continue;
+    if (!meets4(&p.xlo, both)) continue;
     for (int n = 0; n < nears; ++n) {
       Section& q = w.sections[near[n]];
       if (!meets4(&q.xlo, &p.xlo) || !strips_meet(slot_strip(w, p), slot_strip(w, q))) continue;
@@ -1104,7 +1111,7 @@ bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
       describe_slot(w, i);
       describe_slot(w, near[n]);
       if (w.fall_back) return true;
-      if (!meets4(&p.xlo, &b.xlo)) break;
+      if (!meets4(&p.xlo, both)) break;
       --n;
     }
   }
@@ -1180,17 +1187,21 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
     double lengths = 0;
     int i = r.first;
 #if defined(__SSE2__)
-    // Four segments a step, each value as the single pass below works it out (the same
-    // operations on the same operands in the same order, a lane a segment; a term that the
-    // pass leaves out for a segment beside no curve point is a zero added).
+    // Four segments a step in float arithmetic: each box is the single pass's box of the
+    // segment or a little wider (its margins are taken a tenth larger, far beyond the
+    // rounding of the float sums, and the bend's widening of a section next to a curve
+    // point a fiftieth larger), and each length no more than a millionth short of the
+    // pass's (the sum is taken that much larger below).
     if (r.last - r.first >= 4) {
       const __m128 abs_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
       const __m128 vbig = _mm_set1_ps(static_cast<float>(big));
-      const __m128d abs_d = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
       const __m128i curve16 = _mm_set1_epi16(kCurve);
+      const __m128 half = _mm_set1_ps(0.5f), bend = _mm_set1_ps(0.0051f);
+      const __m128 base = _mm_set1_ps(1.1e-3f), per = _mm_set1_ps(1.1e-5f);
       __m128 vcb0 = _mm_set1_ps(cb0), vcb1 = _mm_set1_ps(cb1);
       __m128 vcb2 = _mm_set1_ps(cb2), vcb3 = _mm_set1_ps(cb3);
       __m128 far_off = _mm_setzero_ps();
+      __m128d counted = _mm_setzero_pd();
       for (; i + 4 <= r.last; i += 4) {
         const __m128 ax = _mm_loadu_ps(x + i - 1), bx = _mm_loadu_ps(x + i);
         const __m128 ay = _mm_loadu_ps(y + i - 1), by = _mm_loadu_ps(y + i);
@@ -1199,36 +1210,21 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         const __m128i ka = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k + i - 1));
         const __m128i kb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k + i));
         const __m128i c16 = _mm_or_si128(_mm_cmpeq_epi16(ka, curve16), _mm_cmpeq_epi16(kb, curve16));
-        const __m128i c32 = _mm_unpacklo_epi16(c16, c16);
-        // |ax| + |ay| + |bx| + |by| in float, as loose_margin sums them.
+        const __m128 curve = _mm_castsi128_ps(_mm_unpacklo_epi16(c16, c16));
         const __m128 sum = _mm_add_ps(
             _mm_add_ps(_mm_add_ps(_mm_and_ps(ax, abs_mask), _mm_and_ps(ay, abs_mask)), abx), aby);
-        const __m128 lox = _mm_min_ps(ax, bx), hix = _mm_max_ps(ax, bx);
-        const __m128 loy = _mm_min_ps(ay, by), hiy = _mm_max_ps(ay, by);
-        __m128 out[2][4];
-        for (int h = 0; h < 2; ++h) {
-          auto half = [h](__m128 v) { return _mm_cvtps_pd(h == 0 ? v : _mm_movehl_ps(v, v)); };
-          const __m128d curve = _mm_castsi128_pd(h == 0 ? _mm_unpacklo_epi32(c32, c32)
-                                                        : _mm_unpackhi_epi32(c32, c32));
-          const __m128d dx = _mm_and_pd(_mm_sub_pd(half(bx), half(ax)), abs_d);
-          const __m128d dy = _mm_and_pd(_mm_sub_pd(half(by), half(ay)), abs_d);
-          const __m128d length =
-              _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
-          const __m128d margin = _mm_add_pd(
-              _mm_add_pd(_mm_set1_pd(1e-3), _mm_mul_pd(_mm_set1_pd(1e-5), half(sum))),
-              _mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.005), length)));
-          const __m128d ex = _mm_add_pd(_mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.5), dy)), margin);
-          const __m128d ey = _mm_add_pd(_mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.5), dx)), margin);
-          out[h][0] = _mm_cvtpd_ps(_mm_sub_pd(half(lox), ex));
-          out[h][1] = _mm_cvtpd_ps(_mm_add_pd(half(hix), ex));
-          out[h][2] = _mm_cvtpd_ps(_mm_sub_pd(half(loy), ey));
-          out[h][3] = _mm_cvtpd_ps(_mm_add_pd(half(hiy), ey));
-          const __m128d counted = _mm_add_pd(length, _mm_and_pd(curve, length));
-          lengths += _mm_cvtsd_f64(counted);
-          lengths += _mm_cvtsd_f64(_mm_unpackhi_pd(counted, counted));
-        }
-        __m128 b0 = _mm_movelh_ps(out[0][0], out[1][0]), b1 = _mm_movelh_ps(out[0][1], out[1][1]);
-        __m128 b2 = _mm_movelh_ps(out[0][2], out[1][2]), b3 = _mm_movelh_ps(out[0][3], out[1][3]);
+        const __m128 dx = _mm_and_ps(_mm_sub_ps(bx, ax), abs_mask);
+        const __m128 dy = _mm_and_ps(_mm_sub_ps(by, ay), abs_mask);
+        const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+        const __m128 margin = _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(per, sum)),
+                                         _mm_and_ps(curve, _mm_mul_ps(bend, length)));
+        const __m128 ex = _mm_add_ps(_mm_and_ps(curve, _mm_mul_ps(half, dy)), margin);
+        const __m128 ey = _mm_add_ps(_mm_and_ps(curve, _mm_mul_ps(half, dx)), margin);
+        __m128 b0 = _mm_sub_ps(_mm_min_ps(ax, bx), ex), b1 = _mm_add_ps(_mm_max_ps(ax, bx), ex);
+        __m128 b2 = _mm_sub_ps(_mm_min_ps(ay, by), ey), b3 = _mm_add_ps(_mm_max_ps(ay, by), ey);
+        const __m128 twice = _mm_add_ps(length, _mm_and_ps(curve, length));
+        counted = _mm_add_pd(counted, _mm_add_pd(_mm_cvtps_pd(twice),
+                                                 _mm_cvtps_pd(_mm_movehl_ps(twice, twice))));
         vcb0 = _mm_min_ps(b0, vcb0), vcb1 = _mm_max_ps(b1, vcb1);
         vcb2 = _mm_min_ps(b2, vcb2), vcb3 = _mm_max_ps(b3, vcb3);
         _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
@@ -1240,6 +1236,8 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       }
       if (_mm_movemask_ps(far_off) != 0) return false;
       fold_box_lanes(vcb0, vcb1, vcb2, vcb3, cb0, cb1, cb2, cb3);
+      lengths += (_mm_cvtsd_f64(counted) + _mm_cvtsd_f64(_mm_unpackhi_pd(counted, counted))) *
+                 (1 + 1e-6);
     }
 #endif
     for (; i < r.last; ++i) {
@@ -1351,16 +1349,19 @@ bool settle_against_described(int j, const short* k, const float* x, const float
       continue;
     }
     const SampledContour& cf = w.contours[f];
-    // Only j's segments that meet f's box (which holds its section boxes) can meet one.
+    // Only j's segments and f's sections that meet both contours' boxes (which hold their
+    // own) can meet one of the other's.
     const float* fbox = &cf.xlo;
+    const float both[4] = {std::max(fbox[0], jb[0]), std::min(fbox[1], jb[1]),
+                           std::max(fbox[2], jb[2]), std::min(fbox[3], jb[3])};
     w.near.clear();
     for (int q = rj.first; q < rj.last; ++q)
-      if (meets4(fbox, &w.loose[4 * (q - 1)])) w.near.push_back(q);
+      if (meets4(both, &w.loose[4 * (q - 1)])) w.near.push_back(q);
     bool apart = true;
     Section* sf = w.sections.data() + cf.first_section;
     for (int i = 0; i < cf.sections && apart && !w.near.empty(); ++i) {
       const float* box = &sf[i].xlo;
-      if (!meets4(box, jb)) continue;
+      if (!meets4(box, both)) continue;
       for (const int q : w.near)
         if (meets4(box, &w.loose[4 * (q - 1)]) &&
             strips_meet(slot_strip(w, sf[i]), loose_strip(w, k, x, y, q))) {
