@@ -66,6 +66,7 @@ inline void arc_point(float phi, double cxp, double cyp, double r, float& px, fl
 struct Range {
   int first = 0, last = 0;
   bool closed = false, involved = false;
+  bool finite = false;  // every point of the contour is finite
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   bool meets(const Range& o) const {
     return o.x1 >= x0 && x1 >= o.x0 && o.y1 >= y0 && y1 >= o.y0;
@@ -144,7 +145,10 @@ Range reach_of(const short* kinds, const float* x, const float* y, int first, in
   r.first = first;
   r.last = last;
   r.closed = x[first - 1] == x[last - 1] && y[first - 1] == y[last - 1];
-  if (finite_reach(kinds, x, y, r)) return r;
+  if (finite_reach(kinds, x, y, r)) {
+    r.finite = true;
+    return r;
+  }
   r.x0 = r.x1 = x[first - 1];
   r.y0 = r.y1 = y[first - 1];
   for (int i = first; i <= last; ++i) {
@@ -620,12 +624,17 @@ const Strip& loose_strip(LevelWork& w, const short* k, const float* x, const flo
   Strip& st = w.strips[i - 1];
   if (!w.strip_made[i - 1]) {
     w.strip_made[i - 1] = 1;
-    double ux, uy, chord;
-    chord_frame(x[i - 1], y[i - 1], x[i], y[i], ux, uy, chord);
+    const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
+    const double dx = static_cast<double>(bx) - ax, dy = static_cast<double>(by) - ay;
+    const double chord = std::sqrt(dx * dx + dy * dy);
     const bool curve = k[i - 1] == kCurve || k[i] == kCurve;
-    const double margin = loose_margin(x[i - 1], y[i - 1], x[i], y[i], curve, chord);
-    const double rim = 1.5 * margin, across = (curve ? 0.5 * chord : 0) + 1.5 * margin;
-    st = strip_of(x[i - 1], y[i - 1], ux, uy, -rim, chord + rim, -across, across);
+    const double margin = loose_margin(ax, ay, bx, by, curve, chord);
+    // (The rectangle about the chord's middle, as strip_of makes it from its first point.)
+    st.cx = 0.5 * (static_cast<double>(ax) + bx), st.cy = 0.5 * (static_cast<double>(ay) + by);
+    st.ux = chord > 0 ? dx / chord : 1.0, st.uy = chord > 0 ? dy / chord : 0.0;
+    st.hu = 0.5 * chord + 1.5 * margin;
+    st.hn = (curve ? 0.5 * chord : 0) + 1.5 * margin;
+    st.known = std::isfinite(st.cx + st.cy + st.hu);
   }
   return st;
 }
@@ -690,7 +699,7 @@ const Strip& section_strip(const Section& s) {
 }
 
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
-void biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
+[[gnu::noinline]] void biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
                    const float* ty, const float* cx, const float* cy, const float* cl, float step,
                    int capacity) {
   set_chord(s, x[i - 1], y[i - 1], x[i], y[i]);
@@ -798,9 +807,11 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
 // the rounding of its angle (an angle of at most pi + pi / 2) and of the arithmetic that
 // gives the heights from the side test's sines and cosines (which are a unit pair only to
 // within float rounding), both well within twice the rounding margin of biarc_section.
-void bound_biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
-                         const float* ty, const float* cx, const float* cy, const float* cl,
-                         float step, int capacity) {
+[[gnu::always_inline]] inline void bound_biarc_section(Section& s, int i, const float* x,
+                                                      const float* y, const float* tx,
+                                                      const float* ty, const float* cx,
+                                                      const float* cy, const float* cl,
+                                                      float step, int capacity) {
   float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
   int bend = 0;
   const float chx = cx[i - 1], chy = cy[i - 1];
@@ -812,8 +823,9 @@ void bound_biarc_section(Section& s, int i, const float* x, const float* y, cons
   const double r1 = denom != 0 ? length / denom : 0;
   const double r0 = ratio * r1;
   // (Radii this small keep the centres finite for finite points and tangents; a value that
-  // is not finite anywhere in the section makes one of them so.)
-  if (!(std::fabs(r0) < 1e30 && std::fabs(r1) < 1e30) || r0 == 0 || r1 == 0)
+  // is not finite anywhere in the section makes one of them so. Both radii are positive
+  // where the side test lets a section through: its cosines are below 1.)
+  if (!(r0 > 0 && r1 > 0 && r0 < 1e30 && r1 < 1e30))
     return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
   const float px = x[i - 1], py = y[i - 1], qx = x[i], qy = y[i];
   const double height = std::max(r0 * (1.0 - c0), r1 * (1.0 - c1));
@@ -1154,6 +1166,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   int points = 0;
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
+  if (w.near.size() < static_cast<std::size_t>(points)) w.near.resize(static_cast<std::size_t>(points));
   w.strips.resize(static_cast<std::size_t>(points));
   w.strip_made.assign(static_cast<std::size_t>(points), 0);
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
@@ -1294,15 +1307,18 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       // other's (where two segment boxes meet, both contour boxes hold the place).
       const float both[4] = {std::max(bb[0], fb[0]), std::min(bb[1], fb[1]),
                              std::max(bb[2], fb[2]), std::min(bb[3], fb[3])};
-      w.near.clear();
-      for (int q = rf.first; q < rf.last; ++q)
-        if (meets(&w.loose[4 * (q - 1)], both)) w.near.push_back(q - 1);
+      int* const near = w.near.data();
+      int nears = 0;
+      for (int q = rf.first; q < rf.last; ++q) {
+        near[nears] = q - 1;
+        nears += meets(&w.loose[4 * (q - 1)], both) ? 1 : 0;
+      }
       bool apart = true;
-      for (int i = rb.first; i < rb.last && apart && !w.near.empty(); ++i) {
+      for (int i = rb.first; i < rb.last && apart && nears > 0; ++i) {
         const float* p = &w.loose[4 * (i - 1)];
         if (!meets(p, both)) continue;
-        for (const int q : w.near)
-          if (meets(p, &w.loose[4 * q]) &&
+        for (int n = 0; n < nears; ++n)
+          if (const int q = near[n]; meets(p, &w.loose[4 * q]) &&
               strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q + 1))) {
             apart = false;
             break;
@@ -1354,16 +1370,19 @@ bool settle_against_described(int j, const short* k, const float* x, const float
     const float* fbox = &cf.xlo;
     const float both[4] = {std::max(fbox[0], jb[0]), std::min(fbox[1], jb[1]),
                            std::max(fbox[2], jb[2]), std::min(fbox[3], jb[3])};
-    w.near.clear();
-    for (int q = rj.first; q < rj.last; ++q)
-      if (meets4(both, &w.loose[4 * (q - 1)])) w.near.push_back(q);
+    int* const near = w.near.data();
+    int nears = 0;
+    for (int q = rj.first; q < rj.last; ++q) {
+      near[nears] = q;
+      nears += meets4(both, &w.loose[4 * (q - 1)]) ? 1 : 0;
+    }
     bool apart = true;
     Section* sf = w.sections.data() + cf.first_section;
-    for (int i = 0; i < cf.sections && apart && !w.near.empty(); ++i) {
+    for (int i = 0; i < cf.sections && apart && nears > 0; ++i) {
       const float* box = &sf[i].xlo;
       if (!meets4(box, both)) continue;
-      for (const int q : w.near)
-        if (meets4(box, &w.loose[4 * (q - 1)]) &&
+      for (int n = 0; n < nears; ++n)
+        if (const int q = near[n]; meets4(box, &w.loose[4 * (q - 1)]) &&
             strips_meet(slot_strip(w, sf[i]), loose_strip(w, k, x, y, q))) {
           if (!sf[i].described) {
             // Again with the section's own bounds.
@@ -1685,7 +1704,10 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
     }
     if (contours > 1) ranges[j - 1] = reach_of(kinds, x, y, first, last);
   }
-  if (contours < 2) return false;  // a contour alone is at level 0
+  if (contours < 2) {  // a contour alone is at level 0
+    area[2 + 3] = 0;
+    return true;
+  }
   // Only contours whose reach meets that of another closed contour can be nested; the
   // others keep level 0 whatever their curves do, and go into the exact list as their
   // bare points (so that the exact list keeps one contour for each contour).
@@ -1694,7 +1716,16 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
     for (int b = a + 1; b < contours; ++b)
       if (ranges[a].closed && ranges[b].closed && ranges[a].meets(ranges[b]))
         ranges[a].involved = ranges[b].involved = any = true;
-  if (!any) return false;
+  if (!any) {
+    // Every level is 0 then, as the headers' level pass finds it: a point inside a closed
+    // polygon of finite points lies within the box of its points, and no closed contour's
+    // points lie within the box of another's (which its reach holds). (A point that is not
+    // finite can make that pass count a crossing anywhere.)
+    for (const Range& r : ranges)
+      if (!r.finite) return false;
+    for (int c = 0; c < contours; ++c) area[2 + 6 * c + 3] = 0;
+    return true;
+  }
 
   // The tangents start as zeros (a run may take the one at its contour's first point
   // before any run has worked it out); the other tangent data are written before they
