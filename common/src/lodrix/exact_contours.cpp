@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -556,6 +557,50 @@ struct SampledContour {
 static_assert(offsetof(Section, yhi) == offsetof(Section, xlo) + 3 * sizeof(float));
 static_assert(offsetof(SampledContour, yhi) == offsetof(SampledContour, xlo) + 3 * sizeof(float));
 
+// Segment boxes kept side by side (all low x, all high x, all low y, all high y), with
+// their segments, so that a box is tested against four of them in one step. The room is
+// made once for a glyph (fit); past the last box the lanes of its group of four hold
+// boxes that meet nothing (not a number).
+struct NearBoxes {
+  std::vector<float> lo_x, hi_x, lo_y, hi_y;
+  std::vector<int> id;
+  int n = 0;
+  void fit(std::size_t most) {
+    const std::size_t room = most + 4;
+    if (id.size() >= room) return;
+    for (auto* v : {&lo_x, &hi_x, &lo_y, &hi_y}) v->resize(room);
+    id.resize(room);
+  }
+  // Takes the box of segment q when `in` (the slot is written either way).
+  void add_if(bool in, const float* box, int q) {
+    lo_x[n] = box[0], hi_x[n] = box[1], lo_y[n] = box[2], hi_y[n] = box[3];
+    id[n] = q;
+    n += in ? 1 : 0;
+  }
+  void close() {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    for (int l = n; l < ((n + 3) & ~3); ++l) lo_x[l] = hi_x[l] = lo_y[l] = hi_y[l] = none;
+  }
+  // Which of the four boxes from `at` (a multiple of four) meet box b, a bit each.
+  int meets(int at, const float* b) const {
+#if defined(__SSE__)
+    const __m128 m = _mm_and_ps(
+        _mm_and_ps(_mm_cmpge_ps(_mm_set1_ps(b[1]), _mm_loadu_ps(&lo_x[at])),
+                   _mm_cmpge_ps(_mm_loadu_ps(&hi_x[at]), _mm_set1_ps(b[0]))),
+        _mm_and_ps(_mm_cmpge_ps(_mm_set1_ps(b[3]), _mm_loadu_ps(&lo_y[at])),
+                   _mm_cmpge_ps(_mm_loadu_ps(&hi_y[at]), _mm_set1_ps(b[2]))));
+    return _mm_movemask_ps(m);
+#else
+    int bits = 0;
+    for (int l = 0; l < 4; ++l)
+      bits |= ((b[1] >= lo_x[at + l]) & (hi_x[at + l] >= b[0]) & (b[3] >= lo_y[at + l]) &
+               (hi_y[at + l] >= b[2]))
+              << l;
+    return bits;
+#endif
+  }
+};
+
 struct LevelWork {
   std::vector<short> kinds;          // working copy of the kinds
   std::vector<float> points, tangents;  // working x and y; the six tangent arrays
@@ -570,7 +615,7 @@ struct LevelWork {
   std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
   std::vector<signed char> apart_pairs;  // contour pairs (lower first): 0 untried, 1 apart, 2 not
   std::vector<char> needed;             // contours whose sections must be described
-  std::vector<int> near;                // segments of one contour within another's box
+  NearBoxes near;                       // segments of one contour within another's box
   std::vector<int> near_sections;       // sections of one contour within another's box
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
@@ -1166,7 +1211,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   int points = 0;
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
-  if (w.near.size() < static_cast<std::size_t>(points)) w.near.resize(static_cast<std::size_t>(points));
+  w.near.fit(static_cast<std::size_t>(points));
   w.strips.resize(static_cast<std::size_t>(points));
   w.strip_made.assign(static_cast<std::size_t>(points), 0);
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
@@ -1307,21 +1352,24 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       // other's (where two segment boxes meet, both contour boxes hold the place).
       const float both[4] = {std::max(bb[0], fb[0]), std::min(bb[1], fb[1]),
                              std::max(bb[2], fb[2]), std::min(bb[3], fb[3])};
-      int* const near = w.near.data();
-      int nears = 0;
+      NearBoxes& near = w.near;
+      near.n = 0;
       for (int q = rf.first; q < rf.last; ++q) {
-        near[nears] = q - 1;
-        nears += meets(&w.loose[4 * (q - 1)], both) ? 1 : 0;
+        const float* box = &w.loose[4 * (q - 1)];
+        near.add_if(meets(box, both), box, q);
       }
+      near.close();
       bool apart = true;
-      for (int i = rb.first; i < rb.last && apart && nears > 0; ++i) {
+      for (int i = rb.first; i < rb.last && apart && near.n > 0; ++i) {
         const float* p = &w.loose[4 * (i - 1)];
         if (!meets(p, both)) continue;
-        for (int n = 0; n < nears; ++n)
-          if (const int q = near[n]; meets(p, &w.loose[4 * q]) &&
-              strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q + 1))) {
-            apart = false;
-            break;
+        for (int at = 0; at < near.n && apart; at += 4)
+          for (int bits = near.meets(at, p); bits != 0; bits &= bits - 1) {
+            const int q = near.id[at + __builtin_ctz(static_cast<unsigned>(bits))];
+            if (strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q))) {
+              apart = false;
+              break;
+            }
           }
       }
       if (!apart) {
@@ -1370,30 +1418,34 @@ bool settle_against_described(int j, const short* k, const float* x, const float
     const float* fbox = &cf.xlo;
     const float both[4] = {std::max(fbox[0], jb[0]), std::min(fbox[1], jb[1]),
                            std::max(fbox[2], jb[2]), std::min(fbox[3], jb[3])};
-    int* const near = w.near.data();
-    int nears = 0;
+    NearBoxes& near = w.near;
+    near.n = 0;
     for (int q = rj.first; q < rj.last; ++q) {
-      near[nears] = q;
-      nears += meets4(both, &w.loose[4 * (q - 1)]) ? 1 : 0;
+      const float* qbox = &w.loose[4 * (q - 1)];
+      near.add_if(meets4(both, qbox), qbox, q);
     }
+    near.close();
     bool apart = true;
     Section* sf = w.sections.data() + cf.first_section;
-    for (int i = 0; i < cf.sections && apart && nears > 0; ++i) {
+    for (int i = 0; i < cf.sections && apart && near.n > 0; ++i) {
       const float* box = &sf[i].xlo;
       if (!meets4(box, both)) continue;
-      for (int n = 0; n < nears; ++n)
-        if (const int q = near[n]; meets4(box, &w.loose[4 * (q - 1)]) &&
-            strips_meet(slot_strip(w, sf[i]), loose_strip(w, k, x, y, q))) {
+      bool again = false;
+      for (int at = 0; at < near.n && apart && !again; at += 4)
+        for (int bits = near.meets(at, box); bits != 0; bits &= bits - 1) {
+          const int q = near.id[at + __builtin_ctz(static_cast<unsigned>(bits))];
+          if (!strips_meet(slot_strip(w, sf[i]), loose_strip(w, k, x, y, q))) continue;
           if (!sf[i].described) {
             // Again with the section's own bounds.
             describe_slot(w, cf.first_section + i);
             if (w.fall_back) return false;
-            --i;
+            again = true;
             break;
           }
           apart = false;
           break;
         }
+      if (again) --i;
     }
     if (!apart) {
       open = true;
