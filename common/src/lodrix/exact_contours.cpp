@@ -1147,9 +1147,9 @@ bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
   if (w.near_sections.size() < static_cast<std::size_t>(b.sections))
     w.near_sections.resize(static_cast<std::size_t>(b.sections));
   int* const near = w.near_sections.data();
-  // (A piece of either polygon lies in its section's box and in its contour's box, so where
-  // two pieces meet, both boxes of each hold the place: it lies where the contour boxes
-  // overlap.)
+  // (Each stretch of either polygon lies in its section's box and in its contour's box, so
+  // where two stretches meet, both boxes of each hold the place: it lies where the contour
+  // boxes overlap.)
   const float both[4] = {std::max(a.xlo, b.xlo), std::min(a.xhi, b.xhi), std::max(a.ylo, b.ylo),
                          std::min(a.yhi, b.yhi)};
   int nears = 0;
