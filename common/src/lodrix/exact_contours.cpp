@@ -615,8 +615,7 @@ struct LevelWork {
   std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
   std::vector<signed char> apart_pairs;  // contour pairs (lower first): 0 untried, 1 apart, 2 not
   std::vector<char> needed;             // contours whose sections must be described
-  NearBoxes near;                       // segments of one contour within another's box
-  std::vector<int> near_sections;       // sections of one contour within another's box
+  NearBoxes near;                       // segments or sections of one contour near another
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
   std::vector<Strip> strips;
@@ -1144,33 +1143,42 @@ inline bool meets4(const float* a, const float* b) {
 // samples too; where those meet the other's, it is described and tried again.)
 bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
   // Only the sections of each that meet both contours' boxes can meet one of the other's.
-  if (w.near_sections.size() < static_cast<std::size_t>(b.sections))
-    w.near_sections.resize(static_cast<std::size_t>(b.sections));
-  int* const near = w.near_sections.data();
   // (Each stretch of either polygon lies in its section's box and in its contour's box, so
   // where two stretches meet, both boxes of each hold the place: it lies where the contour
-  // boxes overlap.)
+  // boxes overlap.) The boxes of b's sections are kept as they are now, four side by side:
+  // a section described later holds its samples in both its boxes, so a box of p that
+  // meets none of the kept ones meets none of the new ones either.
   const float both[4] = {std::max(a.xlo, b.xlo), std::min(a.xhi, b.xhi), std::max(a.ylo, b.ylo),
                          std::min(a.yhi, b.yhi)};
-  int nears = 0;
+  NearBoxes& near = w.near;
+  near.fit(static_cast<std::size_t>(b.sections));
+  near.n = 0;
   for (int j = b.first_section; j < b.first_section + b.sections; ++j) {
-    near[nears] = j;
-    nears += meets4(&w.sections[j].xlo, both) ? 1 : 0;
+    const float* box = &w.sections[j].xlo;
+    near.add_if(meets4(box, both), box, j);
   }
-  if (nears == 0) return true;
+  near.close();
+  if (near.n == 0) return true;
   for (int i = a.first_section; i < a.first_section + a.sections; ++i) {
     Section& p = w.sections[i];
     if (!meets4(&p.xlo, both)) continue;
-    for (int n = 0; n < nears; ++n) {
-      Section& q = w.sections[near[n]];
-      if (!meets4(&q.xlo, &p.xlo) || !strips_meet(slot_strip(w, p), slot_strip(w, q))) continue;
-      if (p.described && q.described) return false;
-      describe_slot(w, i);
-      describe_slot(w, near[n]);
-      if (w.fall_back) return true;
-      if (!meets4(&p.xlo, both)) break;
-      --n;
-    }
+    bool gone = false;  // p's own bounds keep it off the other contour
+    for (int at = 0; at < near.n && !gone; at += 4)
+      for (int bits = near.meets(at, &p.xlo); bits != 0 && !gone; bits &= bits - 1) {
+        const int qi = near.id[at + __builtin_ctz(static_cast<unsigned>(bits))];
+        Section& q = w.sections[qi];
+        // The pair again with the bounds of each description.
+        while (meets4(&q.xlo, &p.xlo) && strips_meet(slot_strip(w, p), slot_strip(w, q))) {
+          if (p.described && q.described) return false;
+          describe_slot(w, i);
+          describe_slot(w, qi);
+          if (w.fall_back) return true;
+          if (!meets4(&p.xlo, both)) {
+            gone = true;
+            break;
+          }
+        }
+      }
   }
   return true;
 }
