@@ -48,4 +48,18 @@ namespace exact_contours {
 // Test switch: with it on, fkhqkgenau_ builds the sampled list and takes the levels from
 // it, as the quick path must give the same levels without building it.
 void set_always_sample(bool on);
+
+// Test aid: the curve section from (x0, y0) to (x1, y1) with the unit tangents t0 and t1 at
+// its ends, described as the nesting levels describe it in full and as they describe it
+// for its bounds only (the arcs' centres left until a sample is asked for). samples: the
+// points of the full description (its samples and both ends); outside: those of them that
+// lie outside the box or the rectangle along the chord of the bounds' description;
+// differ: samples (or sample counts) that the two descriptions give differently; biarc:
+// whether the section is drawn as a biarc.
+struct SectionBoundCheck {
+  int samples = 0, outside = 0, differ = 0;
+  bool biarc = false;
+};
+SectionBoundCheck check_section_bound(float x0, float y0, float x1, float y1, float t0x,
+                                      float t0y, float t1x, float t1y, float step);
 }  // namespace exact_contours

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "char_geometry.h"
@@ -421,5 +422,105 @@ TEST(ExactContours, SquareInACurvesBulgeBeyondItsPointsIsNested) {
       EXPECT_EQ(quick[2 + 3], 0) << m << " " << side;
       EXPECT_EQ(quick[2 + 6 + 3], 1) << m << " " << side;
     }
+  }
+}
+
+namespace {
+
+// The section of the given length from (ox, oy) along the chord at angle `chord`, with
+// its end tangents turned by a0 and a1 from the chord (radians).
+exact_contours::SectionBoundCheck bound_case(float ox, float oy, double chord, double length,
+                                             double a0, double a1, float step) {
+  const float x1 = static_cast<float>(ox + length * std::cos(chord));
+  const float y1 = static_cast<float>(oy + length * std::sin(chord));
+  return exact_contours::check_section_bound(
+      ox, oy, x1, y1, static_cast<float>(std::cos(chord + a0)), static_cast<float>(std::sin(chord + a0)),
+      static_cast<float>(std::cos(chord + a1)), static_cast<float>(std::sin(chord + a1)), step);
+}
+
+}  // namespace
+
+// The bounds that the nesting levels take for a curve section before they need its arcs
+// hold every sample, and its later samples are those of the full description: chords in
+// every direction, end tangents from the smallest turn the side test lets through to the
+// steepest (cosine 0.1) on either side, S-shaped ones (drawn straight), short and long
+// chords near the origin and far from it.
+TEST(ExactContours, CurveSectionBoundsHoldTheirSamples) {
+  const double turns[] = {0.00151, 0.0016, 0.01, 0.2, 0.7, 1.2, 1.47, 1.4706};
+  const double lengths[] = {0.25, 37, 4000};
+  const std::pair<float, float> origins[] = {{0, 0}, {-30000, 25000}, {999000, -999000}};
+  int biarcs = 0;
+  for (const auto& [ox, oy] : origins)
+    for (const double length : lengths)
+      for (int direction = 0; direction < 360; direction += 13)
+        for (const double t0 : turns)
+          for (const double t1 : turns)
+            for (const double side : {1.0, -1.0})
+              for (const double s1 : {1.0, -1.0}) {
+                const double chord = direction * 3.14159265358979 / 180;
+                // t1 of the same sign as side turns back to the chord: a C-shaped section.
+                const auto c = bound_case(ox, oy, chord, length, side * t0, -side * s1 * t1,
+                                          static_cast<float>(length / 9));
+                ASSERT_EQ(c.outside, 0) << ox << " " << length << " " << direction << " " << t0
+                                        << " " << t1 << " " << side << " " << s1;
+                ASSERT_EQ(c.differ, 0) << ox << " " << length << " " << direction << " " << t0
+                                       << " " << t1 << " " << side << " " << s1;
+                biarcs += c.biarc ? 1 : 0;
+              }
+  EXPECT_GT(biarcs, 10000);
+}
+
+// Where no two closed contours can be nested (each alone, or every pair far apart) the
+// levels are those of the points' polygons, word for word as fkhqk_ writes the headers:
+// a contour alone, closed or open; contours side by side, one of them open; a stray
+// point before the first contour; and contours with a point that is not finite, whose
+// levels the polygon test decides.
+TEST(ExactContours, ContoursThatCannotNestKeepThePolygonLevels) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto open_line = [](Points& p, float x0, float y0) {
+    p.add(12, x0, y0);
+    p.add(13, x0 + 300, y0);
+    p.add(14, x0 + 300, y0 + 300);
+    p.add(13, x0 + 600, y0 + 50);
+  };
+  std::vector<Points> cases(8);
+  cases[0].round4(1000);
+  open_line(cases[1], 0, 0);
+  cases[2].square(0, 0, 400);
+  cases[2].square(2000, 0, 400);
+  cases[2].square(0, 3000, 50);
+  cases[3].round4(500);
+  open_line(cases[3], -400, -400);  // crosses the round contour, but is open
+  cases[4].add(13, 9000, 9000);
+  cases[4].square(0, 0, 400);
+  cases[4].square(5000, 5000, 400);
+  cases[5].square(0, 0, 400);
+  cases[5].square(2000, 0, 400);
+  cases[5].y[6] = nan;
+  cases[6].square(0, 0, 400);
+  cases[6].square(2000, 0, 400);
+  cases[6].square(300, 300, 10);
+  cases[6].x[11] = inf;
+  cases[7].square(5000, 0, 400);
+  cases[7].square(0, 0, 4000);
+  cases[7].y[2] = nan;
+  // A triangle whose point before its first is not a number, beside a flat contour at the
+  // height of that first point (where the polygon test looks at the point before).
+  cases.emplace_back();
+  cases.back().add(12, 0, 100);
+  cases.back().add(13, -50, 0);
+  cases.back().add(13, -100, nan);
+  cases.back().add(13, 0, 100);
+  cases.back().add(12, 1000, 100);
+  cases.back().add(13, 2000, 100);
+  cases.back().add(13, 3000, 100);
+  cases.back().add(13, 1000, 100);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    int s1 = -1, s2 = -1;
+    const auto rough = headers(cases[c], false, s1);
+    const auto exact = headers(cases[c], true, s2);
+    ASSERT_EQ(s1, s2) << "case " << c;
+    EXPECT_EQ(exact, rough) << "case " << c;
   }
 }

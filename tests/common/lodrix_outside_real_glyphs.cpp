@@ -148,3 +148,52 @@ TEST(RealGlyphs, QKRecordRoundTripOfTheWholeFont) {
 }
 
 }  // namespace
+
+// The bounds that the nesting levels take for a curve section before they need its arcs
+// (a rectangle along the chord and its box) hold every sample of the section, and the
+// samples worked out later from the kept tangents are those of the full description: on
+// every curve section of four fonts, at their size and shrunk to a few units (where the
+// rounding margins count most).
+TEST(RealGlyphs, CurveSectionBoundsHoldTheirSamples) {
+  const std::pair<const char*, const char*> fonts[] = {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans"},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "DejaVuSerif"},
+      {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "LiberationSans-Regular"},
+      {"/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", "lmroman10-regular"}};
+  long long biarcs = 0;
+  for (const auto& [path, stem] : fonts) {
+    std::string error;
+    const std::vector<real_glyphs::Glyph> glyphs = real_glyphs::of_font(path, stem, &error);
+    ASSERT_FALSE(glyphs.empty()) << error;
+    for (const float scale : {1.0f, 0.05f, 0.011f}) {
+      for (const auto& g : glyphs) {
+        const int n = g.n();
+        if (n < 2) continue;
+        std::vector<float> x(g.x), y(g.y);
+        for (float& v : x) v = std::round(v * scale);
+        for (float& v : y) v = std::round(v * scale);
+        const auto [x0, x1] = std::minmax_element(x.begin(), x.end());
+        const auto [y0, y1] = std::minmax_element(y.begin(), y.end());
+        const float size = std::max(*x1 - *x0, *y1 - *y0);
+        if (size < 10) continue;
+        std::vector<float> t(6 * static_cast<std::size_t>(n), 0.0f);
+        float *tx = t.data(), *ty = tx + n, *gg = ty + n, *cx = gg + n, *cy = cx + n, *cl = cy + n;
+        for (int first = 1; first <= n;) {
+          int last = first;
+          while (last < n && g.kinds[last] != 12) ++last;
+          curve_tangents_(first, last, g.kinds.data(), x.data(), y.data(), tx, ty, gg, cx, cy, cl);
+          for (int i = first; i < last; ++i) {
+            if (g.kinds[i - 1] != 14 && g.kinds[i] != 14) continue;
+            const auto c = exact_contours::check_section_bound(
+                x[i - 1], y[i - 1], x[i], y[i], tx[i - 1], ty[i - 1], tx[i], ty[i], size / 100);
+            ASSERT_EQ(c.outside, 0) << stem << " " << g.name << " at " << scale << ", point " << i;
+            ASSERT_EQ(c.differ, 0) << stem << " " << g.name << " at " << scale << ", point " << i;
+            biarcs += c.biarc ? 1 : 0;
+          }
+          first = last + 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(biarcs, 100000);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -66,6 +67,7 @@ inline void arc_point(float phi, double cxp, double cyp, double r, float& px, fl
 struct Range {
   int first = 0, last = 0;
   bool closed = false, involved = false;
+  bool finite = false;  // every point of the contour is finite
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   bool meets(const Range& o) const {
     return o.x1 >= x0 && x1 >= o.x0 && o.y1 >= y0 && y1 >= o.y0;
@@ -144,7 +146,10 @@ Range reach_of(const short* kinds, const float* x, const float* y, int first, in
   r.first = first;
   r.last = last;
   r.closed = x[first - 1] == x[last - 1] && y[first - 1] == y[last - 1];
-  if (finite_reach(kinds, x, y, r)) return r;
+  if (finite_reach(kinds, x, y, r)) {
+    r.finite = true;
+    return r;
+  }
   r.x0 = r.x1 = x[first - 1];
   r.y0 = r.y1 = y[first - 1];
   for (int i = first; i <= last; ++i) {
@@ -411,7 +416,11 @@ struct Section {
   int bend = 0;
   int capacity = 0;
   double step = 0;
-  double c0x = 0, c0y = 0, r0 = 0, c1x = 0, c1y = 0, r1 = 0;
+  // The arcs' centres and signed radii; those of a section described for its bounds only
+  // (bound_biarc_section) are worked out from the tangents kept with it when a sample is
+  // first asked for (centre()).
+  mutable double c0x = 0, c0y = 0, r0 = 0, c1x = 0, c1y = 0, r1 = 0;
+  mutable bool centred = true;
   mutable double arc0 = 0, arc1 = 0, alpha0 = 0, alpha1 = 0;
   mutable bool counted = true;
   // The side test's sines and cosines and the radii before the bend's sign, for arcs().
@@ -448,6 +457,16 @@ struct Section {
   mutable double phi0 = 0, phic = 0;
   mutable bool angles = false;
   float t0x = 0, t0y = 0, chx = 0, chy = 0;
+  float t1x = 0, t1y = 0;  // the tangent at the next point (for centre())
+  // The centres as biarc_section works them out, from the radii before the bend's sign.
+  void centre() const {
+    if (centred) return;
+    centred = true;
+    r0 = bend < 0 ? -u0 : u0;
+    r1 = bend < 0 ? -u1 : u1;
+    c0x = x0 + r0 * -t0y, c0y = y0 + r0 * t0x;
+    c1x = x1 + r1 * -t1y, c1y = y1 + r1 * t1x;
+  }
   // A box that holds every sample and both points (its four values side by side: meets4).
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
   int base = 0;  // list position of the first point within its contour
@@ -455,10 +474,14 @@ struct Section {
   // A rectangle along its chord that holds every sample and both points, worked out when
   // a test first asks for it (section_strip): along the chord (kChordStrip) or from the
   // joints of the arcs and their reach (kArcStrip).
-  enum StripWork : unsigned char { kStripKnown, kChordStrip, kArcStrip };
+  // A section described for its bounds only has the rectangle along its chord that
+  // reaches rim beyond either end and lift_lo .. lift_hi across (kLiftStrip).
+  enum StripWork : unsigned char { kStripKnown, kChordStrip, kArcStrip, kLiftStrip };
   mutable StripWork strip_work = kStripKnown;
   mutable Strip strip;
   double j0x = 0, j0y = 0, j1x = 0, j1y = 0, turned0 = 0, turned1 = 0;
+  double lift_lo = 0, lift_hi = 0, rim = 0;
+  float chord = 0;  // the chord's length as the tangent data hold it
   // A section of a contour described on demand (see describe_slot) holds, until it is
   // described, its segment's points and loose box (which holds its samples too) and
   // where to find its curve run: the run's points run_a .. run_b (0: a segment of its
@@ -476,6 +499,7 @@ struct Section {
       return;
     }
     arcs();
+    centre();
     if (!angles) {
       phi0 = std::atan2(static_cast<double>(t0y), static_cast<double>(t0x));
       phic = std::atan2(static_cast<double>(chy), static_cast<double>(chx));
@@ -533,6 +557,50 @@ struct SampledContour {
 static_assert(offsetof(Section, yhi) == offsetof(Section, xlo) + 3 * sizeof(float));
 static_assert(offsetof(SampledContour, yhi) == offsetof(SampledContour, xlo) + 3 * sizeof(float));
 
+// Segment boxes kept side by side (all low x, all high x, all low y, all high y), with
+// their segments, so that a box is tested against four of them in one step. The room is
+// made once for a glyph (fit); past the last box the lanes of its group of four hold
+// boxes that meet nothing (not a number).
+struct NearBoxes {
+  std::vector<float> lo_x, hi_x, lo_y, hi_y;
+  std::vector<int> id;
+  int n = 0;
+  void fit(std::size_t most) {
+    const std::size_t room = most + 4;
+    if (id.size() >= room) return;
+    for (auto* v : {&lo_x, &hi_x, &lo_y, &hi_y}) v->resize(room);
+    id.resize(room);
+  }
+  // Takes the box of segment q when `in` (the slot is written either way).
+  void add_if(bool in, const float* box, int q) {
+    lo_x[n] = box[0], hi_x[n] = box[1], lo_y[n] = box[2], hi_y[n] = box[3];
+    id[n] = q;
+    n += in ? 1 : 0;
+  }
+  void close() {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    for (int l = n; l < ((n + 3) & ~3); ++l) lo_x[l] = hi_x[l] = lo_y[l] = hi_y[l] = none;
+  }
+  // Which of the four boxes from `at` (a multiple of four) meet box b, a bit each.
+  int meets(int at, const float* b) const {
+#if defined(__SSE__)
+    const __m128 m = _mm_and_ps(
+        _mm_and_ps(_mm_cmpge_ps(_mm_set1_ps(b[1]), _mm_loadu_ps(&lo_x[at])),
+                   _mm_cmpge_ps(_mm_loadu_ps(&hi_x[at]), _mm_set1_ps(b[0]))),
+        _mm_and_ps(_mm_cmpge_ps(_mm_set1_ps(b[3]), _mm_loadu_ps(&lo_y[at])),
+                   _mm_cmpge_ps(_mm_loadu_ps(&hi_y[at]), _mm_set1_ps(b[2]))));
+    return _mm_movemask_ps(m);
+#else
+    int bits = 0;
+    for (int l = 0; l < 4; ++l)
+      bits |= ((b[1] >= lo_x[at + l]) & (hi_x[at + l] >= b[0]) & (b[3] >= lo_y[at + l]) &
+               (hi_y[at + l] >= b[2]))
+              << l;
+    return bits;
+#endif
+  }
+};
+
 struct LevelWork {
   std::vector<short> kinds;          // working copy of the kinds
   std::vector<float> points, tangents;  // working x and y; the six tangent arrays
@@ -547,8 +615,7 @@ struct LevelWork {
   std::vector<signed char> settled;     // contour pairs: 0 open, 1 outside, 2 inside
   std::vector<signed char> apart_pairs;  // contour pairs (lower first): 0 untried, 1 apart, 2 not
   std::vector<char> needed;             // contours whose sections must be described
-  std::vector<int> near;                // segments of one contour within another's box
-  std::vector<int> near_sections;       // sections of one contour within another's box
+  NearBoxes near;                       // segments or sections of one contour near another
   // Every segment's rectangle along its chord (see settle_without_tangents): its centre,
   // its unit chord, half its length along the chord and its half width across.
   std::vector<Strip> strips;
@@ -573,6 +640,7 @@ struct LevelWork {
       s.kind = Section::kChord;
       s.samples = s.k = s.bend = 0;
       s.counted = true;
+      s.centred = true;
       s.angles = false;
       s.cached = -1;
       s.base = 0;
@@ -600,12 +668,17 @@ const Strip& loose_strip(LevelWork& w, const short* k, const float* x, const flo
   Strip& st = w.strips[i - 1];
   if (!w.strip_made[i - 1]) {
     w.strip_made[i - 1] = 1;
-    double ux, uy, chord;
-    chord_frame(x[i - 1], y[i - 1], x[i], y[i], ux, uy, chord);
+    const float ax = x[i - 1], ay = y[i - 1], bx = x[i], by = y[i];
+    const double dx = static_cast<double>(bx) - ax, dy = static_cast<double>(by) - ay;
+    const double chord = std::sqrt(dx * dx + dy * dy);
     const bool curve = k[i - 1] == kCurve || k[i] == kCurve;
-    const double margin = loose_margin(x[i - 1], y[i - 1], x[i], y[i], curve, chord);
-    const double rim = 1.5 * margin, across = (curve ? 0.5 * chord : 0) + 1.5 * margin;
-    st = strip_of(x[i - 1], y[i - 1], ux, uy, -rim, chord + rim, -across, across);
+    const double margin = loose_margin(ax, ay, bx, by, curve, chord);
+    // (The rectangle about the chord's middle, as strip_of makes it from its first point.)
+    st.cx = 0.5 * (static_cast<double>(ax) + bx), st.cy = 0.5 * (static_cast<double>(ay) + by);
+    st.ux = chord > 0 ? dx / chord : 1.0, st.uy = chord > 0 ? dy / chord : 0.0;
+    st.hu = 0.5 * chord + 1.5 * margin;
+    st.hn = (curve ? 0.5 * chord : 0) + 1.5 * margin;
+    st.known = std::isfinite(st.cx + st.cy + st.hu);
   }
   return st;
 }
@@ -662,13 +735,15 @@ const Strip& section_strip(const Section& s) {
     along(s.x0, s.y0, s.j0x, s.j0y, s.turned0);
     along(s.j1x, s.j1y, s.x1, s.y1, s.turned1);
     s.strip = strip_of(s.x0, s.y0, fux, fuy, u_lo, u_hi, n_lo, n_hi);
+  } else if (s.strip_work == Section::kLiftStrip) {
+    s.strip = strip_of(s.x0, s.y0, s.chx, s.chy, -s.rim, s.chord + s.rim, s.lift_lo, s.lift_hi);
   }
   s.strip_work = Section::kStripKnown;
   return s.strip;
 }
 
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
-void biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
+[[gnu::noinline]] void biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
                    const float* ty, const float* cx, const float* cy, const float* cl, float step,
                    int capacity) {
   set_chord(s, x[i - 1], y[i - 1], x[i], y[i]);
@@ -699,6 +774,7 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
   s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
   s.u0 = r0, s.u1 = r1;
   s.counted = false;
+  s.centred = true;
   if (bend < 0) {
     r0 = -r0;
     r1 = -r1;
@@ -760,6 +836,83 @@ void biarc_section(Section& s, int i, const float* x, const float* y, const floa
   if (on_second) arc(s.x1, s.y1, s.r1, kPi + std::fabs(s.alpha1), s.arc1);
 }
 
+// The biarc section from point i to i + 1 as biarc_section describes it, but for the arcs'
+// centres (left to Section::centre) and with bounds that need neither: the side test's
+// radii and sines and cosines, the tangents, and a rectangle along the chord that holds
+// every sample.
+//
+// The two arcs meet where the tangent is parallel to the chord, so the first one rises
+// from the chord to r0 (1 - c0) across it and the second falls back from r1 (1 - c1); each
+// turns by less than a right angle (both cosines are at least the side test's), so along
+// the chord the section runs forward from its first point to the next. It lies within
+// the chord's length along the chord and between the chord and the higher of the two
+// heights across it, on the side the first tangent leaves it to (the bend's sign gives
+// that side: negative to the left of the chord). Every sample lies on an arc to within
+// the rounding of its angle (an angle of at most pi + pi / 2) and of the arithmetic that
+// gives the heights from the side test's sines and cosines (which are a unit pair only to
+// within float rounding), both well within twice the rounding margin of biarc_section.
+[[gnu::always_inline]] inline void bound_biarc_section(Section& s, int i, const float* x,
+                                                      const float* y, const float* tx,
+                                                      const float* ty, const float* cx,
+                                                      const float* cy, const float* cl,
+                                                      float step, int capacity) {
+  float s0 = 0, s1 = 0, c0 = 0, c1 = 0;
+  int bend = 0;
+  const float chx = cx[i - 1], chy = cy[i - 1];
+  tangent_side_test_(chx, chy, tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1, bend);
+  if (bend == 0) return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
+  const float length = cl[i - 1];
+  const double ratio = (1.0 - c1) / (1.0 - c0);
+  const double denom = ratio * s0 + s1;
+  const double r1 = denom != 0 ? length / denom : 0;
+  const double r0 = ratio * r1;
+  // (Radii this small keep the centres finite for finite points and tangents; a value that
+  // is not finite anywhere in the section makes one of them so. Both radii are positive
+  // where the side test lets a section through: its cosines are below 1.)
+  if (!(r0 > 0 && r1 > 0 && r0 < 1e30 && r1 < 1e30))
+    return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
+  const float px = x[i - 1], py = y[i - 1], qx = x[i], qy = y[i];
+  const double height = std::max(r0 * (1.0 - c0), r1 * (1.0 - c1));
+  constexpr double kMostAngle = 3.14159265358979 * 1.5;
+  // (The chord of the tangent data is the unit chord and the length of the segment to
+  // within float rounding, far inside this margin.)
+  const double rounding =
+      4 * (std::max(r0, r1) * 1e-5 * (1 + kMostAngle) +
+           1e-5 * (std::fabs(px) + std::fabs(py) + std::fabs(qx) + std::fabs(qy) + 2 * height) +
+           1e-3);
+  const bool left = bend < 0;
+  const double lift_lo = (left ? 0.0 : -height) - rounding;
+  const double lift_hi = (left ? height : 0.0) + rounding;
+  // The rectangle's box: its corners about the first point.
+  const double ux = chx, uy = chy;
+  const double au = -rounding, bu = length + rounding;
+  const double ax = au * ux, ay = au * uy, bx = bu * ux, by = bu * uy;
+  const double lx = -lift_lo * uy, ly = lift_lo * ux, hx = -lift_hi * uy, hy = lift_hi * ux;
+  const float bx0 = static_cast<float>(px + (std::min(ax, bx) + std::min(lx, hx)));
+  const float bx1 = static_cast<float>(px + (std::max(ax, bx) + std::max(lx, hx)));
+  const float by0 = static_cast<float>(py + (std::min(ay, by) + std::min(ly, hy)));
+  const float by1 = static_cast<float>(py + (std::max(ay, by) + std::max(ly, hy)));
+  if (!finite_box(bx0, bx1, by0, by1))
+    return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
+  s.x0 = px, s.y0 = py, s.x1 = qx, s.y1 = qy;
+  // (The rectangle holds both points; the box of the points is kept within it all the same.)
+  s.xlo = std::min(std::min(px, qx), bx0), s.xhi = std::max(std::max(px, qx), bx1);
+  s.ylo = std::min(std::min(py, qy), by0), s.yhi = std::max(std::max(py, qy), by1);
+  s.kind = Section::kBiarc;
+  s.bend = bend;
+  s.step = static_cast<double>(step);
+  s.capacity = capacity;
+  s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
+  s.u0 = r0, s.u1 = r1;
+  s.counted = false;
+  s.centred = false;
+  s.t0x = tx[i - 1], s.t0y = ty[i - 1], s.chx = chx, s.chy = chy;
+  s.t1x = tx[i], s.t1y = ty[i];
+  s.chord = length;
+  s.lift_lo = lift_lo, s.lift_hi = lift_hi, s.rim = rounding;
+  s.strip_work = Section::kLiftStrip;
+}
+
 // The sections of contour first .. last as exact_contour_points_ goes through them
 // (tangents and kinds change as they do there). False when a value is not finite.
 bool describe_contour(short* kinds, const float* x, const float* y, float* tx, float* ty, float* g,
@@ -800,17 +953,21 @@ bool section_finite(const Section& s) {
   if (!finite_box(s.xlo, s.xhi, s.ylo, s.yhi) || !finite_box(s.x0, s.y0, s.x1, s.y1)) return false;
   // (The arcs' angles and lengths are then finite too: atan2 of finite values, times
   // finite radii.)
-  return s.kind != Section::kBiarc ||
-         (std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
-          std::isfinite(s.c1y) && std::isfinite(s.u0) && std::isfinite(s.u1) &&
-          finite_box(s.t0x, s.t0y, s.chx, s.chy));
+  if (s.kind != Section::kBiarc) return true;
+  if (!s.centred)  // (finite centres follow: bound_biarc_section keeps the radii small)
+    return std::isfinite(s.u0) && std::isfinite(s.u1) && finite_box(s.t0x, s.t0y, s.chx, s.chy) &&
+           finite_box(s.t1x, s.t1y, s.t1x, s.t1y);
+  return std::isfinite(s.c0x) && std::isfinite(s.c0y) && std::isfinite(s.c1x) &&
+         std::isfinite(s.c1y) && std::isfinite(s.u0) && std::isfinite(s.u1) &&
+         finite_box(s.t0x, s.t0y, s.chx, s.chy);
 }
 
 // A section just described: its values checked, its heights kept for the ray tests.
 void note_described(LevelWork& w, int idx) {
   Section& s = w.sections[idx];
   s.described = true;
-  if (!section_finite(s)) w.fall_back = true;
+  // (A section described for its bounds only is finite throughout: bound_biarc_section.)
+  if (s.centred && !section_finite(s)) w.fall_back = true;
   if (w.heights_ready) {
     w.heights[2 * idx] = s.ylo;
     w.heights[2 * idx + 1] = s.yhi;
@@ -846,7 +1003,8 @@ void describe_slot(LevelWork& w, int idx) {
   curve_section_tangents_(a, b, first, last, w.k, w.x, w.y, w.tx, w.ty, w.g, w.cx, w.cy, w.cl);
   for (int j = a; j <= b - 1; ++j) {
     const int at = slot0 + (j - first);
-    biarc_section(w.sections[at], j, w.x, w.y, w.tx, w.ty, w.cx, w.cy, w.cl, w.step, w.capacity);
+    bound_biarc_section(w.sections[at], j, w.x, w.y, w.tx, w.ty, w.cx, w.cy, w.cl, w.step,
+                        w.capacity);
     note_described(w, at);
   }
 }
@@ -984,29 +1142,43 @@ inline bool meets4(const float* a, const float* b) {
 // (A section not yet described is taken by its segment's loose bounds, which hold its
 // samples too; where those meet the other's, it is described and tried again.)
 bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
-  // Only the sections of each that meet the other's box can meet one of the other's.
-  if (w.near_sections.size() < static_cast<std::size_t>(b.sections))
-    w.near_sections.resize(static_cast<std::size_t>(b.sections));
-  int* const near = w.near_sections.data();
-  int nears = 0;
+  // Only the sections of each that meet both contours' boxes can meet one of the other's.
+  // (Each stretch of either polygon lies in its section's box and in its contour's box, so
+  // where two stretches meet, both boxes of each hold the place: it lies where the contour
+  // boxes overlap.) The boxes of b's sections are kept as they are now, four side by side:
+  // a section described later holds its samples in both its boxes, so a box of p that
+  // meets none of the kept ones meets none of the new ones either.
+  const float both[4] = {std::max(a.xlo, b.xlo), std::min(a.xhi, b.xhi), std::max(a.ylo, b.ylo),
+                         std::min(a.yhi, b.yhi)};
+  NearBoxes& near = w.near;
+  near.fit(static_cast<std::size_t>(b.sections));
+  near.n = 0;
   for (int j = b.first_section; j < b.first_section + b.sections; ++j) {
-    near[nears] = j;
-    nears += meets4(&w.sections[j].xlo, &a.xlo) ? 1 : 0;
+    const float* box = &w.sections[j].xlo;
+    near.add_if(meets4(box, both), box, j);
   }
-  if (nears == 0) return true;
+  near.close();
+  if (near.n == 0) return true;
   for (int i = a.first_section; i < a.first_section + a.sections; ++i) {
     Section& p = w.sections[i];
-    if (!meets4(&p.xlo, &b.xlo)) continue;
-    for (int n = 0; n < nears; ++n) {
-      Section& q = w.sections[near[n]];
-      if (!meets4(&q.xlo, &p.xlo) || !strips_meet(slot_strip(w, p), slot_strip(w, q))) continue;
-      if (p.described && q.described) return false;
-      describe_slot(w, i);
-      describe_slot(w, near[n]);
-      if (w.fall_back) return true;
-      if (!meets4(&p.xlo, &b.xlo)) break;
-      --n;
-    }
+    if (!meets4(&p.xlo, both)) continue;
+    bool gone = false;  // p's own bounds keep it off the other contour
+    for (int at = 0; at < near.n && !gone; at += 4)
+      for (int bits = near.meets(at, &p.xlo); bits != 0 && !gone; bits &= bits - 1) {
+        const int qi = near.id[at + __builtin_ctz(static_cast<unsigned>(bits))];
+        Section& q = w.sections[qi];
+        // The pair again with the bounds of each description.
+        while (meets4(&q.xlo, &p.xlo) && strips_meet(slot_strip(w, p), slot_strip(w, q))) {
+          if (p.described && q.described) return false;
+          describe_slot(w, i);
+          describe_slot(w, qi);
+          if (w.fall_back) return true;
+          if (!meets4(&p.xlo, both)) {
+            gone = true;
+            break;
+          }
+        }
+      }
   }
   return true;
 }
@@ -1047,6 +1219,7 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   int points = 0;
   for (const Range& r : ranges) points = std::max(points, r.last);
   w.loose.resize(4 * static_cast<std::size_t>(points));
+  w.near.fit(static_cast<std::size_t>(points));
   w.strips.resize(static_cast<std::size_t>(points));
   w.strip_made.assign(static_cast<std::size_t>(points), 0);
   w.loose_contours.resize(4 * static_cast<std::size_t>(contours));
@@ -1080,17 +1253,21 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
     double lengths = 0;
     int i = r.first;
 #if defined(__SSE2__)
-    // Four segments a step, each value as the single pass below works it out (the same
-    // operations on the same operands in the same order, a lane a segment; a term that the
-    // pass leaves out for a segment beside no curve point is a zero added).
+    // Four segments a step in float arithmetic: each box is the single pass's box of the
+    // segment or a little wider (its margins are taken a tenth larger, far beyond the
+    // rounding of the float sums, and the bend's widening of a section next to a curve
+    // point a fiftieth larger), and each length no more than a millionth short of the
+    // pass's (the sum is taken that much larger below).
     if (r.last - r.first >= 4) {
       const __m128 abs_mask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
       const __m128 vbig = _mm_set1_ps(static_cast<float>(big));
-      const __m128d abs_d = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
       const __m128i curve16 = _mm_set1_epi16(kCurve);
+      const __m128 half = _mm_set1_ps(0.5f), bend = _mm_set1_ps(0.0051f);
+      const __m128 base = _mm_set1_ps(1.1e-3f), per = _mm_set1_ps(1.1e-5f);
       __m128 vcb0 = _mm_set1_ps(cb0), vcb1 = _mm_set1_ps(cb1);
       __m128 vcb2 = _mm_set1_ps(cb2), vcb3 = _mm_set1_ps(cb3);
       __m128 far_off = _mm_setzero_ps();
+      __m128d counted = _mm_setzero_pd();
       for (; i + 4 <= r.last; i += 4) {
         const __m128 ax = _mm_loadu_ps(x + i - 1), bx = _mm_loadu_ps(x + i);
         const __m128 ay = _mm_loadu_ps(y + i - 1), by = _mm_loadu_ps(y + i);
@@ -1099,36 +1276,21 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
         const __m128i ka = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k + i - 1));
         const __m128i kb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k + i));
         const __m128i c16 = _mm_or_si128(_mm_cmpeq_epi16(ka, curve16), _mm_cmpeq_epi16(kb, curve16));
-        const __m128i c32 = _mm_unpacklo_epi16(c16, c16);
-        // |ax| + |ay| + |bx| + |by| in float, as loose_margin sums them.
+        const __m128 curve = _mm_castsi128_ps(_mm_unpacklo_epi16(c16, c16));
         const __m128 sum = _mm_add_ps(
             _mm_add_ps(_mm_add_ps(_mm_and_ps(ax, abs_mask), _mm_and_ps(ay, abs_mask)), abx), aby);
-        const __m128 lox = _mm_min_ps(ax, bx), hix = _mm_max_ps(ax, bx);
-        const __m128 loy = _mm_min_ps(ay, by), hiy = _mm_max_ps(ay, by);
-        __m128 out[2][4];
-        for (int h = 0; h < 2; ++h) {
-          auto half = [h](__m128 v) { return _mm_cvtps_pd(h == 0 ? v : _mm_movehl_ps(v, v)); };
-          const __m128d curve = _mm_castsi128_pd(h == 0 ? _mm_unpacklo_epi32(c32, c32)
-                                                        : _mm_unpackhi_epi32(c32, c32));
-          const __m128d dx = _mm_and_pd(_mm_sub_pd(half(bx), half(ax)), abs_d);
-          const __m128d dy = _mm_and_pd(_mm_sub_pd(half(by), half(ay)), abs_d);
-          const __m128d length =
-              _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
-          const __m128d margin = _mm_add_pd(
-              _mm_add_pd(_mm_set1_pd(1e-3), _mm_mul_pd(_mm_set1_pd(1e-5), half(sum))),
-              _mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.005), length)));
-          const __m128d ex = _mm_add_pd(_mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.5), dy)), margin);
-          const __m128d ey = _mm_add_pd(_mm_and_pd(curve, _mm_mul_pd(_mm_set1_pd(0.5), dx)), margin);
-          out[h][0] = _mm_cvtpd_ps(_mm_sub_pd(half(lox), ex));
-          out[h][1] = _mm_cvtpd_ps(_mm_add_pd(half(hix), ex));
-          out[h][2] = _mm_cvtpd_ps(_mm_sub_pd(half(loy), ey));
-          out[h][3] = _mm_cvtpd_ps(_mm_add_pd(half(hiy), ey));
-          const __m128d counted = _mm_add_pd(length, _mm_and_pd(curve, length));
-          lengths += _mm_cvtsd_f64(counted);
-          lengths += _mm_cvtsd_f64(_mm_unpackhi_pd(counted, counted));
-        }
-        __m128 b0 = _mm_movelh_ps(out[0][0], out[1][0]), b1 = _mm_movelh_ps(out[0][1], out[1][1]);
-        __m128 b2 = _mm_movelh_ps(out[0][2], out[1][2]), b3 = _mm_movelh_ps(out[0][3], out[1][3]);
+        const __m128 dx = _mm_and_ps(_mm_sub_ps(bx, ax), abs_mask);
+        const __m128 dy = _mm_and_ps(_mm_sub_ps(by, ay), abs_mask);
+        const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+        const __m128 margin = _mm_add_ps(_mm_add_ps(base, _mm_mul_ps(per, sum)),
+                                         _mm_and_ps(curve, _mm_mul_ps(bend, length)));
+        const __m128 ex = _mm_add_ps(_mm_and_ps(curve, _mm_mul_ps(half, dy)), margin);
+        const __m128 ey = _mm_add_ps(_mm_and_ps(curve, _mm_mul_ps(half, dx)), margin);
+        __m128 b0 = _mm_sub_ps(_mm_min_ps(ax, bx), ex), b1 = _mm_add_ps(_mm_max_ps(ax, bx), ex);
+        __m128 b2 = _mm_sub_ps(_mm_min_ps(ay, by), ey), b3 = _mm_add_ps(_mm_max_ps(ay, by), ey);
+        const __m128 twice = _mm_add_ps(length, _mm_and_ps(curve, length));
+        counted = _mm_add_pd(counted, _mm_add_pd(_mm_cvtps_pd(twice),
+                                                 _mm_cvtps_pd(_mm_movehl_ps(twice, twice))));
         vcb0 = _mm_min_ps(b0, vcb0), vcb1 = _mm_max_ps(b1, vcb1);
         vcb2 = _mm_min_ps(b2, vcb2), vcb3 = _mm_max_ps(b3, vcb3);
         _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
@@ -1140,6 +1302,8 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       }
       if (_mm_movemask_ps(far_off) != 0) return false;
       fold_box_lanes(vcb0, vcb1, vcb2, vcb3, cb0, cb1, cb2, cb3);
+      lengths += (_mm_cvtsd_f64(counted) + _mm_cvtsd_f64(_mm_unpackhi_pd(counted, counted))) *
+                 (1 + 1e-6);
     }
 #endif
     for (; i < r.last; ++i) {
@@ -1196,18 +1360,24 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       // other's (where two segment boxes meet, both contour boxes hold the place).
       const float both[4] = {std::max(bb[0], fb[0]), std::min(bb[1], fb[1]),
                              std::max(bb[2], fb[2]), std::min(bb[3], fb[3])};
-      w.near.clear();
-      for (int q = rf.first; q < rf.last; ++q)
-        if (meets(&w.loose[4 * (q - 1)], both)) w.near.push_back(q - 1);
+      NearBoxes& near = w.near;
+      near.n = 0;
+      for (int q = rf.first; q < rf.last; ++q) {
+        const float* box = &w.loose[4 * (q - 1)];
+        near.add_if(meets(box, both), box, q);
+      }
+      near.close();
       bool apart = true;
-      for (int i = rb.first; i < rb.last && apart && !w.near.empty(); ++i) {
+      for (int i = rb.first; i < rb.last && apart && near.n > 0; ++i) {
         const float* p = &w.loose[4 * (i - 1)];
         if (!meets(p, both)) continue;
-        for (const int q : w.near)
-          if (meets(p, &w.loose[4 * q]) &&
-              strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q + 1))) {
-            apart = false;
-            break;
+        for (int at = 0; at < near.n && apart; at += 4)
+          for (int bits = near.meets(at, p); bits != 0; bits &= bits - 1) {
+            const int q = near.id[at + __builtin_ctz(static_cast<unsigned>(bits))];
+            if (strips_meet(loose_strip(w, k, x, y, i), loose_strip(w, k, x, y, q))) {
+              apart = false;
+              break;
+            }
           }
       }
       if (!apart) {
@@ -1251,29 +1421,39 @@ bool settle_against_described(int j, const short* k, const float* x, const float
       continue;
     }
     const SampledContour& cf = w.contours[f];
-    // Only j's segments that meet f's box (which holds its section boxes) can meet one.
+    // Only j's segments and f's sections that meet both contours' boxes (which hold their
+    // own) can meet one of the other's.
     const float* fbox = &cf.xlo;
-    w.near.clear();
-    for (int q = rj.first; q < rj.last; ++q)
-      if (meets4(fbox, &w.loose[4 * (q - 1)])) w.near.push_back(q);
+    const float both[4] = {std::max(fbox[0], jb[0]), std::min(fbox[1], jb[1]),
+                           std::max(fbox[2], jb[2]), std::min(fbox[3], jb[3])};
+    NearBoxes& near = w.near;
+    near.n = 0;
+    for (int q = rj.first; q < rj.last; ++q) {
+      const float* qbox = &w.loose[4 * (q - 1)];
+      near.add_if(meets4(both, qbox), qbox, q);
+    }
+    near.close();
     bool apart = true;
     Section* sf = w.sections.data() + cf.first_section;
-    for (int i = 0; i < cf.sections && apart && !w.near.empty(); ++i) {
+    for (int i = 0; i < cf.sections && apart && near.n > 0; ++i) {
       const float* box = &sf[i].xlo;
-      if (!meets4(box, jb)) continue;
-      for (const int q : w.near)
-        if (meets4(box, &w.loose[4 * (q - 1)]) &&
-            strips_meet(slot_strip(w, sf[i]), loose_strip(w, k, x, y, q))) {
+      if (!meets4(box, both)) continue;
+      bool again = false;
+      for (int at = 0; at < near.n && apart && !again; at += 4)
+        for (int bits = near.meets(at, box); bits != 0; bits &= bits - 1) {
+          const int q = near.id[at + __builtin_ctz(static_cast<unsigned>(bits))];
+          if (!strips_meet(slot_strip(w, sf[i]), loose_strip(w, k, x, y, q))) continue;
           if (!sf[i].described) {
             // Again with the section's own bounds.
             describe_slot(w, cf.first_section + i);
             if (w.fall_back) return false;
-            --i;
+            again = true;
             break;
           }
           apart = false;
           break;
         }
+      if (again) --i;
     }
     if (!apart) {
       open = true;
@@ -1584,7 +1764,10 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
     }
     if (contours > 1) ranges[j - 1] = reach_of(kinds, x, y, first, last);
   }
-  if (contours < 2) return false;  // a contour alone is at level 0
+  if (contours < 2) {  // a contour alone is at level 0
+    area[2 + 3] = 0;
+    return true;
+  }
   // Only contours whose reach meets that of another closed contour can be nested; the
   // others keep level 0 whatever their curves do, and go into the exact list as their
   // bare points (so that the exact list keeps one contour for each contour).
@@ -1593,7 +1776,16 @@ bool exact_levels(const short* kinds, const float* x, const float* y, const int&
     for (int b = a + 1; b < contours; ++b)
       if (ranges[a].closed && ranges[b].closed && ranges[a].meets(ranges[b]))
         ranges[a].involved = ranges[b].involved = any = true;
-  if (!any) return false;
+  if (!any) {
+    // Every level is 0 then, as the headers' level pass finds it: a point inside a closed
+    // polygon of finite points lies within the box of its points, and no closed contour's
+    // points lie within the box of another's (which its reach holds). (A point that is not
+    // finite can make that pass count a crossing anywhere.)
+    for (const Range& r : ranges)
+      if (!r.finite) return false;
+    for (int c = 0; c < contours; ++c) area[2 + 6 * c + 3] = 0;
+    return true;
+  }
 
   // The tangents start as zeros (a run may take the one at its contour's first point
   // before any run has worked it out); the other tangent data are written before they
@@ -1672,4 +1864,46 @@ void fkhqkgenau_(const short* kinds, const float* x, const float* y, const int& 
 
 namespace exact_contours {
 void set_always_sample(bool on) { g_always_sample = on; }
+
+SectionBoundCheck check_section_bound(float x0, float y0, float x1, float y1, float t0x,
+                                      float t0y, float t1x, float t1y, float step) {
+  const float x[2] = {x0, x1}, y[2] = {y0, y1}, tx[2] = {t0x, t1x}, ty[2] = {t0y, t1y};
+  // The chord as the tangent data hold it (section_end_tangent_).
+  float cx[2] = {1, 1}, cy[2] = {0, 0}, cl[2] = {0, 0};
+  const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
+  const double l = std::sqrt(dx * dx + dy * dy);
+  cl[0] = static_cast<float>(l);
+  if (l != 0) cx[0] = static_cast<float>(dx / l), cy[0] = static_cast<float>(dy / l);
+  const int capacity = 1 << 20;
+  Section full, bounds;
+  biarc_section(full, 1, x, y, tx, ty, cx, cy, cl, step, capacity);
+  bound_biarc_section(bounds, 1, x, y, tx, ty, cx, cy, cl, step, capacity);
+  SectionBoundCheck out;
+  out.biarc = full.kind == Section::kBiarc;
+  full.arcs();
+  bounds.arcs();
+  if (full.samples != bounds.samples || full.kind != bounds.kind) ++out.differ;
+  const Strip& strip = section_strip(bounds);
+  auto check = [&](float px, float py) {
+    ++out.samples;
+    const double ox = px - strip.cx, oy = py - strip.cy;
+    const bool in_strip = std::fabs(ox * strip.ux + oy * strip.uy) <= strip.hu &&
+                          std::fabs(oy * strip.ux - ox * strip.uy) <= strip.hn;
+    const bool in_box =
+        px >= bounds.xlo && px <= bounds.xhi && py >= bounds.ylo && py <= bounds.yhi;
+    if (!strip.known || !in_strip || !in_box) ++out.outside;
+  };
+  check(x0, y0);
+  check(x1, y1);
+  for (int j = 1; j <= full.samples; ++j) {
+    float px, py, qx, qy;
+    full.sample(j, px, py);
+    check(px, py);
+    if (j <= bounds.samples) {
+      bounds.sample(j, qx, qy);
+      if (!(px == qx && py == qy)) ++out.differ;
+    }
+  }
+  return out;
+}
 }  // namespace exact_contours
