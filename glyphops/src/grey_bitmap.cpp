@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "char_geometry.h"
 #include "outline_toolbox.h"
@@ -175,7 +178,7 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
   const int pixelRows = rows / 4;
   // Two rows more than the bitmap: the rows above an end at the top (never summed).
   const std::size_t bytes = pixelRow * (static_cast<std::size_t>(pixelRows) + 2);
-  if (g_countChanges.size() < bytes) g_countChanges.resize(bytes);
+  if (g_countChanges.size() < bytes + 16) g_countChanges.resize(bytes + 16);
   std::uint8_t* const changes = g_countChanges.data();
   std::memset(changes, 0, bytes);
   const int scanColumns = column_index[1];
@@ -201,17 +204,35 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
   }
   // Row after row: the running counts, then their levels (count c gives c, or c - 1 from 9 on).
   std::vector<std::uint8_t>& run = g_runningCount;
-  if (run.size() < pixelRow) run.resize(pixelRow);
+  if (run.size() < pixelRow + 16) run.resize(pixelRow + 16);
   std::uint8_t* const count = run.data();
-  std::memset(count, 0, pixelRow);
+  std::memset(count, 0, pixelRow + 16);
   // Four pixels a word (a pixel row is a whole number of words): the bytes added each on
   // its own (mod 256, no carry into the next), and a count of 9 .. 16 is the one whose
   // byte reaches bit 7 when 119 is added (no byte passes 135, so none carries either).
   const std::size_t words = pixelRow / 4;
+  const std::size_t end = pixelRow * static_cast<std::size_t>(pixelRows);
   for (int r = 0; r < pixelRows; ++r) {
     const std::uint8_t* in = changes + static_cast<std::size_t>(r) * pixelRow;
     std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
-    for (std::size_t w = 0; w < words; ++w) {
+    std::size_t w = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels a step, the bytes added mod 256 each and a count above 8 taken one
+    // lower, where the steps stay within the bitmap: a step may reach past the row's end
+    // into the rows after it (whose levels are written again after it; the counts and
+    // changes have the room).
+    if (static_cast<std::size_t>(r) * pixelRow + ((pixelRow + 15) & ~std::size_t{15}) <= end) {
+      for (; 4 * w < pixelRow; w += 4) {
+        const __m128i n = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count + 4 * w)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * w)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(count + 4 * w), n);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * w),
+                         _mm_add_epi8(n, _mm_cmpgt_epi8(n, _mm_set1_epi8(8))));
+      }
+      continue;
+    }
+#endif
+    for (; w < words; ++w) {
       std::uint32_t a, b;
       std::memcpy(&a, count + 4 * w, 4);
       std::memcpy(&b, in + 4 * w, 4);
@@ -436,20 +457,21 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   header[14] = ymin;
   header[15] = ymax;
 
+  const float xRange[2] = {xmin, xmax};  // (what the scan's weite_ of x gives)
   const int cells = 4 * perEm;
   const float units = 14999.0f;
   int result[8];
   int status = 0;
   scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
                           pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
-                          parity, result, status, tangentsHeld);
+                          parity, result, status, tangentsHeld, xRange);
   if (status) {
     // Once more as the polygon through the points.
     for (int i = 0; i < n; ++i)
       if (kinds[i] != 12) kinds[i] = 13;
     scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc,
                           ps, pg, pc0, ps0, pds, crossings, crossing_capacity, column_index,
-                          column_capacity, parity, result, status);
+                          column_capacity, parity, result, status, false, xRange);
     if (status) return none(0);
   }
   // The scan keeps its columns from the first to the last with crossings.

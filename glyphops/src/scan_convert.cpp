@@ -234,33 +234,58 @@ inline void AddCrossing(int c, int r) {
   AddCrossingSlow(c, r);
 }
 
-// Adds a crossing of column c at row r. Kept: the crossing is kept aside at once, as
-// AddCrossing does while the outline is scanned whole with no count against room and no
-// stop, for a row known to be storable (a column outside the scan takes none, as there).
+// The crossings of one line or arc. Kept: each is kept aside at once, as AddCrossing does
+// while the outline is scanned whole with no count against room and no stop, for a row
+// known to be storable (a column outside the scan takes none, as there); the parity
+// counters and the rows kept aside are held at hand for the segment. Else AddCrossing.
 template <bool kKept>
-inline void Add(int c, int r) {
-  if constexpr (kKept) {
-    if (static_cast<unsigned>(c - 1) < static_cast<unsigned>(S.columns)) {
-      ++S.parity[c - 1];
-      ToggleRow(c, static_cast<std::int16_t>(r));
+struct Crossings {
+  void Add(int c, int r) { AddCrossing(c, r); }
+  void AddWithin(int c, int r) { AddCrossing(c, r); }
+  static int Row(double v) { return RoundAway(v); }
+};
+
+template <>
+struct Crossings<true> {
+  std::int16_t* parity = S.parity;
+  int* held = S.held.data();
+  std::int16_t* slots = S.slots.data();
+  int width = S.width;
+  unsigned columns = static_cast<unsigned>(S.columns);
+
+  void Add(int c, int r) {
+    if (static_cast<unsigned>(c - 1) < columns) AddWithin(c, r);
+  }
+  // For a column known to lie within the scan (1 .. S.columns): ToggleRow.
+  void AddWithin(int c, int r) {
+    ++parity[c - 1];
+    const std::int16_t row = static_cast<std::int16_t>(r);
+    int& h = held[c];
+    if (h == width - 1) {  // room for one more row before any moves
+      WidenSlots();
+      slots = S.slots.data();
+      width = S.width;
     }
-  } else {
-    AddCrossing(c, r);
+    std::int16_t* const b = slots + static_cast<std::size_t>(c) * static_cast<std::size_t>(width) + 1;
+    const int count = h;
+    int i = count;
+    while (b[i - 1] > row) {  // (b[-1] is below every row)
+      b[i] = b[i - 1];
+      --i;
+    }
+    if (b[i - 1] == row) {
+      for (int k = i - 1; k < count - 1; ++k) b[k] = b[k + 2];
+      h = count - 1;
+      return;
+    }
+    b[i] = row;
+    h = count + 1;
   }
-}
+  // RoundAway of a height kept aside (well within -1e9 .. 1e9).
+  static int Row(double v) { return v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5); }
+};
 
-// Add for a column known to lie within the scan (1 .. S.columns).
-template <bool kKept>
-inline void AddWithin(int c, int r) {
-  if constexpr (kKept) {
-    ++S.parity[c - 1];
-    ToggleRow(c, static_cast<std::int16_t>(r));
-  } else {
-    AddCrossing(c, r);
-  }
-}
-
-// Whether every crossing at a height from lo to hi can be kept aside at once (Add<true>):
+// Whether every crossing at a height from lo to hi can be kept aside at once (Crossings<true>):
 // the scan keeps crossings aside uncounted, has not stopped, and the heights lie well
 // within those whose rows can be stored (keptLow .. keptHigh, a few rows inside).
 inline bool KeptWithin(float lo, float hi) {
@@ -277,11 +302,12 @@ void LineColumns(float px, float py, float dx, float slope) {
   const int levelRow = kLevel ? RoundAway(py / step) : 0;
   int c = Trunc(px / step) + (d == -1 ? 1 : 0);
   if (float(c) * step == px) c -= d;
+  Crossings<kKept> to;
   for (int guard = 0; guard <= guards; ++guard) {
     c += d;
     const float f = float(c) * step - px;
     if ((dx - f) * float(d) <= 0) break;
-    Add<kKept>(c, kLevel ? levelRow : RoundAway((slope * f + py) / step));
+    to.Add(c, kLevel ? levelRow : to.Row((slope * f + py) / step));
     if (!kKept && S.status) break;
   }
 }
@@ -509,6 +535,7 @@ template <bool kKept>
 void ArcColumns(const float y1, const float cx, const float cy, const float r, int c0, int c1, const float ylo,
                 const float yhi) {
   const float st = S.step;
+  Crossings<kKept> to;
   for (int c = c0; c <= c1 && (kKept || !S.status); ++c) {
     const float X = float(c) * st;
     float b = r * r - (X - cx) * (X - cx);
@@ -517,13 +544,13 @@ void ArcColumns(const float y1, const float cx, const float cy, const float r, i
     const float sq = std::sqrt(b);
     const float ya = cy - sq, yb = cy + sq;
     bool any = false;
-    if (ya >= ylo && ya <= yhi) { AddWithin<kKept>(c, RoundAway(ya / st)); any = true; }
-    if (yb >= ylo && yb <= yhi) { AddWithin<kKept>(c, RoundAway(yb / st)); any = true; }
+    if (ya >= ylo && ya <= yhi) { to.AddWithin(c, to.Row(ya / st)); any = true; }
+    if (yb >= ylo && yb <= yhi) { to.AddWithin(c, to.Row(yb / st)); any = true; }
     if (!any) {
       float yy;
       if (cy > y1) yy = cy > ya ? ya : yb;
       else yy = cy >= ya ? yb : ya;
-      AddWithin<kKept>(c, RoundAway(yy / st));
+      to.AddWithin(c, to.Row(yy / st));
     }
   }
 }
@@ -597,6 +624,26 @@ void scan_curve_run_(const int& first, const int& last) {
   }
 }
 
+namespace {
+
+// Whether every one of the first `count` parity counters is odd (eight counters a step
+// where SSE2 is at hand).
+bool AllOdd(const std::int16_t* parity, int count) {
+  int c = 0;
+#if defined(__SSE2__)
+  __m128i even = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  for (; c + 8 <= count; c += 8)
+    even = _mm_or_si128(even, _mm_andnot_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(parity + c)), one));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(even, _mm_setzero_si128())) != 0xffff) return false;
+#endif
+  for (; c < count; ++c)
+    if ((parity[c] & 1) == 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void scan_contours_(const std::int16_t* area, const short* kinds, const float* x, const float* y,
                     int& status) {
   status = 0;
@@ -636,8 +683,7 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
         ++i;  // other kinds take no part
       }
     }
-    for (int c = 1; c <= S.columns; ++c)
-      if ((S.parity[c - 1] & 1) == 0) { status = 1; return; }
+    if (!AllOdd(S.parity, S.columns)) { status = 1; return; }
   }
   if (S.status) status = 1;
 }
@@ -756,7 +802,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
                            float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
                            const int& list_capacity, std::int32_t* column_index,
                            const int& column_capacity, std::int16_t* parity, int* result, int& status,
-                           bool given) {
+                           bool given, const float* x_range) {
   (void)mode;
   (void)columns_per_em2;
   status = 1;
@@ -775,7 +821,12 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
 
   std::copy_n(y, n, shifted_y);  // (shift below writes every shifted x)
   float xminP = 0, xmaxP = 0;
-  weite_(x, n, xminP, xmaxP);
+  if (x_range) {
+    xminP = x_range[0];
+    xmaxP = x_range[1];
+  } else {
+    weite_(x, n, xminP, xmaxP);
+  }
   short* k16 = const_cast<short*>(kinds);
   // Sampling lines at x' = c * step of x' = x - origin + step / 2, a vertex within
   // step / 100 of a line pushed away from it (rightward when on it).
