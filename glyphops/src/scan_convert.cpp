@@ -642,6 +642,20 @@ bool AllOdd(const std::int16_t* parity, int count) {
   return true;
 }
 
+// Whether any of the first `count` counts is odd.
+bool AnyOdd(const int* counts, int count) {
+  int c = 0;
+  unsigned odd = 0;
+#if defined(__SSE2__)
+  __m128i bits = _mm_setzero_si128();
+  for (; c + 4 <= count; c += 4)
+    bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + c)));
+  odd = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(bits, 31))));
+#endif
+  for (; c < count; ++c) odd |= static_cast<unsigned>(counts[c]) & 1u;
+  return odd != 0;
+}
+
 }  // namespace
 
 void scan_contours_(const std::int16_t* area, const short* kinds, const float* x, const float* y,
@@ -975,17 +989,29 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     // A scan that succeeds and whose kept columns and rows can be stored goes from the
     // rows kept aside straight to the final lists (as below, without writing the lists
     // of every column first).
-    bool fine = !st && !S.status;
+    // (A column holding an odd number of rows, whose parity counter 1 + h would be even,
+    // leaves the lists to the steps below.)
+    const int* const held = S.held.data();
+    bool fine = !st && !S.status && !AnyOdd(held + 1, nc);
     int first = 0, last = 0, low0 = 0, high0 = 0;
-    for (int c = 1; c <= nc && fine; ++c) {
-      const int h = S.held[static_cast<std::size_t>(c)];
-      if (h & 1) fine = false;  // its parity counter 1 + h would be even
-      if (h == 0) continue;
-      const std::int16_t* b = HeldRows(c);
-      if (!first) { first = c; low0 = b[0]; high0 = b[h - 1]; }
-      last = c;
-      low0 = std::min<int>(low0, b[0]);
-      high0 = std::max<int>(high0, b[h - 1]);
+    if (fine) {
+      first = 1;
+      while (first <= nc && held[first] == 0) ++first;
+      if (first > nc) {
+        first = 0;
+      } else {
+        last = nc;
+        while (held[last] == 0) --last;
+        low0 = HeldRows(first)[0];
+        high0 = HeldRows(first)[held[first] - 1];
+        for (int c = first + 1; c <= last; ++c) {
+          const int h = held[c];
+          if (h == 0) continue;
+          const std::int16_t* b = HeldRows(c);
+          low0 = std::min<int>(low0, b[0]);
+          high0 = std::max<int>(high0, b[h - 1]);
+        }
+      }
     }
     const int kept = last - first + 1;
     const int low = low0 + 1, high = high0 + 1;

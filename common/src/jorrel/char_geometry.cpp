@@ -133,21 +133,19 @@ struct RunWork {
   std::vector<float> f;
   std::size_t rows = 0;
   double *sub = nullptr, *diag = nullptr, *sup = nullptr, *rx = nullptr, *ry = nullptr, *cp = nullptr;
-  float *vx = nullptr, *vy = nullptr, *wx = nullptr, *wy = nullptr;
+  float *wx = nullptr, *wy = nullptr;
   void ensure(std::size_t m) {
     if (m <= rows) return;
     rows = std::max<std::size_t>(2 * m, 64);
     d.resize(6 * rows);
-    f.resize(4 * rows);
+    f.resize(2 * rows);
     sub = d.data();
     diag = sub + rows;
     sup = diag + rows;
     rx = sup + rows;
     ry = rx + rows;
     cp = ry + rows;
-    vx = f.data();
-    vy = vx + rows;
-    wx = vy + rows;
+    wx = f.data();
     wy = wx + rows;
   }
 };
@@ -185,13 +183,13 @@ ClosedWork g_closed;
   if (b < a + 2) return;
   const int m = b - a;
   g_run.ensure(static_cast<std::size_t>(m) + 1);
-  float* const vx = g_run.vx;
-  float* const vy = g_run.vy;
+  // The forward pass works on the run's tangents in place, the backward pass on a
+  // reversed, negated copy of them taken first.
+  float* const vx = tx + (a - 1);
+  float* const vy = ty + (a - 1);
   float* const wx = g_run.wx;
   float* const wy = g_run.wy;
   for (int k = 0; k <= m; ++k) {
-    vx[k] = tx[a + k - 1];
-    vy[k] = ty[a + k - 1];
     wx[k] = -tx[b - k - 1];
     wy[k] = -ty[b - k - 1];
   }
