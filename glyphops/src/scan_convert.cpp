@@ -236,8 +236,8 @@ inline void AddCrossing(int c, int r) {
 
 // The crossings of one line or arc. Kept: each is kept aside at once, as AddCrossing does
 // while the outline is scanned whole with no count against room and no stop, for a row
-// known to be storable (a column outside the scan takes none, as there); the parity
-// counters and the rows kept aside are held at hand for the segment. Else AddCrossing.
+// known to be storable (a column outside the scan takes none, as there), with the rows
+// kept aside held at hand for the segment. Else AddCrossing.
 template <bool kKept>
 struct Crossings {
   void Add(int c, int r) { AddCrossing(c, r); }
@@ -247,7 +247,6 @@ struct Crossings {
 
 template <>
 struct Crossings<true> {
-  std::int16_t* parity = S.parity;
   int* held = S.held.data();
   std::int16_t* slots = S.slots.data();
   int width = S.width;
@@ -256,9 +255,10 @@ struct Crossings<true> {
   void Add(int c, int r) {
     if (static_cast<unsigned>(c - 1) < columns) AddWithin(c, r);
   }
-  // For a column known to lie within the scan (1 .. S.columns): ToggleRow.
+  // For a column known to lie within the scan (1 .. S.columns): ToggleRow. (The column's
+  // parity counter is left as it is: once the scan is through, every column kept aside
+  // gets 1 + its rows.)
   void AddWithin(int c, int r) {
-    ++parity[c - 1];
     const std::int16_t row = static_cast<std::int16_t>(r);
     int& h = held[c];
     if (h == width - 1) {  // room for one more row before any moves
@@ -294,7 +294,8 @@ inline bool KeptWithin(float lo, float hi) {
 
 // The columns a line from (px, py) crosses. Level: the slope is zero, and the line meets
 // every column at the row of its own height (slope * f + py is py, or a zero for a zero).
-template <bool kKept, bool kLevel>
+// Within: every column the line meets lies within the scan (1 .. S.columns).
+template <bool kKept, bool kLevel, bool kWithin = false>
 void LineColumns(float px, float py, float dx, float slope) {
   const int d = dx > 0 ? 1 : -1;
   const float step = S.step;
@@ -307,9 +308,23 @@ void LineColumns(float px, float py, float dx, float slope) {
     c += d;
     const float f = float(c) * step - px;
     if ((dx - f) * float(d) <= 0) break;
-    to.Add(c, kLevel ? levelRow : to.Row((slope * f + py) / step));
+    const int row = kLevel ? levelRow : to.Row((slope * f + py) / step);
+    if constexpr (kWithin) to.AddWithin(c, row);
+    else to.Add(c, row);
     if (!kKept && S.status) break;
   }
+}
+
+// The crossings of a line from px to px + dx kept aside at once. The columns it meets lie
+// between those of its ends (their floors, give or take one for the rounding of the column
+// positions): when those lie well within the scan, no column needs the bound test.
+template <bool kLevel>
+void KeptLineColumns(float px, float py, float dx, float slope) {
+  const float step = S.step;
+  const float x = px + dx;
+  const int lo = Trunc(std::min(px, x) / step) - 2, hi = Trunc(std::max(px, x) / step) + 2;
+  if (lo >= 1 && hi <= S.columns) LineColumns<true, kLevel, true>(px, py, dx, slope);
+  else LineColumns<true, kLevel>(px, py, dx, slope);
 }
 
 // The line to (x, y) from the pen.
@@ -321,10 +336,10 @@ void LineTo(float x, float y) {
     const float slope = (y - py) / dx;
     const bool kept = KeptWithin(std::min(py, y), std::max(py, y));
     if (slope == 0) {
-      if (kept) LineColumns<true, true>(px, py, dx, slope);
+      if (kept) KeptLineColumns<true>(px, py, dx, slope);
       else LineColumns<false, true>(px, py, dx, slope);
     } else {
-      if (kept) LineColumns<true, false>(px, py, dx, slope);
+      if (kept) KeptLineColumns<false>(px, py, dx, slope);
       else LineColumns<false, false>(px, py, dx, slope);
     }
   }
@@ -697,7 +712,10 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
         ++i;  // other kinds take no part
       }
     }
-    if (!AllOdd(S.parity, S.columns)) { status = 1; return; }
+    // (While the crossings are kept aside, a column's parity counter is 1 + its rows held,
+    // give or take two for each row that left again.)
+    const bool odd = S.keepAside ? AnyOdd(S.held.data() + 1, S.columns) : !AllOdd(S.parity, S.columns);
+    if (odd) { status = 1; return; }
   }
   if (S.status) status = 1;
 }
@@ -707,7 +725,7 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
 namespace {
 
 // exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark. With
-// withY false, ymin and ymax are left as the points give them.
+// withY false only xmin and xmax are worked out (ymin and ymax are left as no points give them).
 void ExactExtent(int n, const short* kinds, const float* x, const float* y, const float* tangent_x,
                  const float* tangent_y, const float* coefficients, const float* chord_x, const float* chord_y,
                  const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark,
@@ -715,10 +733,17 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
   if (mark && S.arcs.size() < static_cast<std::size_t>(n) + 1) S.arcs.resize(static_cast<std::size_t>(n) + 1);
   // (Worked out in locals: the biarcs kept below are floats that could be the caller's.)
   float x0 = 52767, x1 = -12767, y0 = 52767, y1 = -12767;
-  for (int i = 1; i <= n; ++i) {
-    if (kinds[i - 1] < 12) continue;
-    x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
-    y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
+  if (withY) {
+    for (int i = 1; i <= n; ++i) {
+      if (kinds[i - 1] < 12) continue;
+      x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
+      y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
+    }
+  } else {
+    for (int i = 1; i <= n; ++i) {
+      if (kinds[i - 1] < 12) continue;
+      x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
+    }
   }
   // Every curve segment (one that ends in or starts from a curve point) as its biarc.
   for (int j = 1; j < n; ++j) {
