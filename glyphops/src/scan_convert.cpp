@@ -804,6 +804,57 @@ bool RunKeepsTangents(int a, int b, int start, int n, const short* kinds, const 
   return d == d;
 }
 
+// The points' x moved onto the sampling grid: x - origin + step / 2, a point within
+// step / 100 of a sampling line (a whole number of steps) pushed away from it (rightward
+// when on it). With held, by gets how far each point moved from held (exact: the
+// difference of two floats). Four points a step where SSE2 is at hand: each lane takes the
+// very operations of the loop below (RoundAway of a quotient within -+1e9 being the
+// truncation of its distance from zero plus a half); quotients beyond that go the loop's way.
+void ShiftOntoGrid(const float* x, const float* held, float* shifted, double* by, int n, float origin,
+                   float step) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 vOrigin = _mm_set1_ps(origin), vHalf = _mm_set1_ps(step / 2), vStep = _mm_set1_ps(step);
+  const __m128 vPush = _mm_set1_ps(step / 100), vSign = _mm_set1_ps(-0.0f);
+  const __m128 vLimit = _mm_set1_ps(1e9f);
+  const __m128d half = _mm_set1_pd(0.5), zero = _mm_setzero_pd();
+  for (; i + 4 <= n; i += 4) {
+    __m128 xs = _mm_add_ps(_mm_sub_ps(_mm_loadu_ps(x + i), vOrigin), vHalf);
+    const __m128 q = _mm_div_ps(xs, vStep);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(vSign, q), vLimit)) != 15) break;  // (or a NaN)
+    // RoundAway of each quotient, two doubles at a time.
+    auto round = [&](__m128d v) {
+      const __m128i up = _mm_cvttpd_epi32(_mm_add_pd(v, half));
+      const __m128i down = _mm_sub_epi32(_mm_setzero_si128(), _mm_cvttpd_epi32(_mm_add_pd(_mm_sub_pd(zero, v), half)));
+      const __m128i positive = _mm_castpd_si128(_mm_cmpge_pd(v, zero));
+      const __m128i pick = _mm_shuffle_epi32(positive, _MM_SHUFFLE(3, 3, 2, 0));
+      return _mm_or_si128(_mm_and_si128(pick, up), _mm_andnot_si128(pick, down));
+    };
+    const __m128i lo = round(_mm_cvtps_pd(q)), hi = round(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
+    const __m128 line = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi64(lo, hi)), vStep);
+    const __m128 d = _mm_sub_ps(xs, line);
+    const __m128 near = _mm_cmplt_ps(_mm_andnot_ps(vSign, d), vPush);
+    const __m128 right = _mm_cmpge_ps(d, _mm_setzero_ps());
+    const __m128 push = _mm_or_ps(_mm_and_ps(right, vPush), _mm_andnot_ps(right, _mm_xor_ps(vPush, vSign)));
+    xs = _mm_or_ps(_mm_and_ps(near, _mm_add_ps(xs, push)), _mm_andnot_ps(near, xs));
+    if (held) {
+      const __m128 h = _mm_loadu_ps(held + i);
+      _mm_storeu_pd(by + i, _mm_sub_pd(_mm_cvtps_pd(xs), _mm_cvtps_pd(h)));
+      _mm_storeu_pd(by + i + 2, _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(xs, xs)), _mm_cvtps_pd(_mm_movehl_ps(h, h))));
+    }
+    _mm_storeu_ps(shifted + i, xs);
+  }
+#endif
+  for (; i < n; ++i) {
+    float xs = x[i] - origin + step / 2;
+    const float line = float(RoundAway(xs / step)) * step;
+    const float d = xs - line;
+    if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
+    if (held) by[i] = double(xs) - double(held[i]);
+    shifted[i] = xs;
+  }
+}
+
 // process_curve_runs_ over the shifted points, skipping the runs that keep their tangent
 // data (the same runs in the same order, so every entry ends as process_curve_runs_ leaves it).
 // A run that starts on the point where the run before it ends writes that point's tangent
@@ -874,15 +925,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   const float* held = given ? x : nullptr;
   if (S.moveBy.size() < static_cast<std::size_t>(n)) S.moveBy.resize(static_cast<std::size_t>(n));
   auto shift = [&](float origin) {
-    double* const by = S.moveBy.data();
-    for (int i = 0; i < n; ++i) {
-      float xs = x[i] - origin + step / 2;
-      const float line = float(RoundAway(xs / step)) * step;
-      const float d = xs - line;
-      if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
-      if (held) by[i] = double(xs) - double(held[i]);
-      shifted_x[i] = xs;
-    }
+    ShiftOntoGrid(x, held, shifted_x, S.moveBy.data(), n, origin, step);
     if (held)
       RetakeTangents(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
                      chord_length);
