@@ -35,7 +35,7 @@ int StartOf(const short* kinds, int i) {
 }
 
 // The segment a -> b is a proper arc (its tangents lie on opposite sides of the chord).
-bool ProperArc(const short* kinds, const float* pc, const float* ps, const float* pg, const float* pc0,
+[[gnu::always_inline]] inline bool ProperArc(const short* kinds, const float* pc, const float* ps, const float* pg, const float* pc0,
                const float* ps0, int a, int b) {
   float t2x = pc[b - 1], t2y = ps[b - 1];
   if (kinds[b - 1] == 13 && b >= 3) {
@@ -303,6 +303,19 @@ void remove_close_points_(int& n, short* kinds, float* x, float* y, const float&
   const float apart = 2 * std::fabs(tolerance);
   int i = 1;
   while (i <= n - 1) {
+#if defined(__SSE2__)
+    // Four points a step that each lie apart from the next as the test below finds it
+    // (a merge changes points only from the close pair on).
+    if (i + 4 <= n) {
+      const __m128 sign = _mm_set1_ps(-0.0f), limit = _mm_set1_ps(apart);
+      const __m128 ax = _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - 1)));
+      const __m128 ay = _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(y + i), _mm_loadu_ps(y + i - 1)));
+      if (_mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(ax, limit), _mm_cmpgt_ps(ay, limit))) == 15) {
+        i += 4;
+        continue;
+      }
+    }
+#endif
     const int j = i + 1;
     if (std::fabs(x[j - 1] - x[i - 1]) > apart || std::fabs(y[j - 1] - y[i - 1]) > apart) {
       ++i;
