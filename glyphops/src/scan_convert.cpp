@@ -1085,16 +1085,23 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     const int low = low0 + 1, high = high0 + 1;
     if (fine && first && high - low + 1 <= 31990 - kept && nc - kept <= 100) {
       const int delta = 2 - low;  // up by one, then down so that the lowest is 1
+      // (The stores below go to the index, counters and list area: what they read is
+      // held here.)
+      const std::int16_t* const slots = S.slots.data();
+      const std::size_t width = static_cast<std::size_t>(S.width);
+      std::int32_t* const starts = S.index + 2;
+      std::int16_t* const list = S.list;
+      const int wide = S.capacity - 108;  // the last start that takes eight words at once
       int to = 1;
       for (int c = first; c <= last; ++c) {
         const int k = c - first + 1;
-        const int h = S.held[static_cast<std::size_t>(c)];
-        const std::int16_t* b = HeldRows(c);
-        Start(k) = to;
+        const int h = held[c];
+        const std::int16_t* b = slots + static_cast<std::size_t>(c) * width + 1;  // HeldRows(c)
+        starts[k - 1] = to;  // Start(k)
         parity[k - 1] = static_cast<std::int16_t>(1 + h);
-        std::int16_t* const into = S.list + (to - 1);
+        std::int16_t* const into = list + (to - 1);
 #if defined(__SSE2__)
-        if (h <= 8 && to + 8 + 100 <= S.capacity) {
+        if (h <= 8 && to <= wide) {
           // Eight words at once (a column's slot holds them; the list words past its end
           // are written again by the next list or cleared after the last).
           const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
@@ -1106,7 +1113,8 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
           for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
         }
         to += h;
-        L(to++) = kEnd;
+        list[to - 1] = kEnd;  // L(to)
+        ++to;
       }
       close_lists(to, first, last, low, high);
       return;
