@@ -28,7 +28,8 @@
 // gives for these kinds and the unshifted x and y: the tangent data of the shifted copy
 // are then worked out again only for the curve runs whose points the shift does not move
 // all by one and the same amount (a run's tangent data depend on the differences of its
-// points alone, so the others keep theirs to the bit).
+// points alone, so the others keep theirs to the bit). x_range, when given, holds what
+// weite_ gives for x (smallest and largest), so that the scan need not look for them.
 void scan_convert_outline_(const int& mode, const int& columns_per_em, const int& columns_per_em2,
                            const float& units, const float* header, const std::int16_t* area,
                            const short* kinds, const float* x, const float* y, float* shifted_x,
@@ -36,7 +37,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
                            float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
                            const int& list_capacity, std::int32_t* column_index,
                            const int& column_capacity, std::int16_t* parity, int* result, int& status,
-                           bool given = false);
+                           bool given = false, const float* x_range = nullptr);
 
 // Smallest and largest x and y of the outline, curve bulges included.
 void exact_extent_(const int& n, const short* kinds, const float* x, const float* y,

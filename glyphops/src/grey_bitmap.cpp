@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "char_geometry.h"
 #include "outline_toolbox.h"
@@ -32,7 +35,7 @@ int StartOf(const short* kinds, int i) {
 }
 
 // The segment a -> b is a proper arc (its tangents lie on opposite sides of the chord).
-bool ProperArc(const short* kinds, const float* pc, const float* ps, const float* pg, const float* pc0,
+[[gnu::always_inline]] inline bool ProperArc(const short* kinds, const float* pc, const float* ps, const float* pg, const float* pc0,
                const float* ps0, int a, int b) {
   float t2x = pc[b - 1], t2y = ps[b - 1];
   if (kinds[b - 1] == 13 && b >= 3) {
@@ -169,25 +172,53 @@ std::uint32_t Coverage(std::uint16_t w) {
 std::vector<std::uint8_t> g_countChanges, g_runningCount;
 std::vector<short> g_kindsBefore;  // the kinds before the flat curve points are marked
 
-void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t* column_index, int columns,
-                              int rows, int row_offset, std::uint8_t* pixels) {
-  const std::size_t pixelRow = static_cast<std::size_t>(columns / 4);
-  const int pixelRows = rows / 4;
-  // Two rows more than the bitmap: the rows above an end at the top (never summed).
-  const std::size_t bytes = pixelRow * (static_cast<std::size_t>(pixelRows) + 2);
-  if (g_countChanges.size() < bytes) g_countChanges.resize(bytes);
-  std::uint8_t* const changes = g_countChanges.data();
-  std::memset(changes, 0, bytes);
-  const int scanColumns = column_index[1];
-  const int last = std::min(columns, scanColumns);
+// The lowest and highest of the rows in the first `words` words of the list area (the
+// list ends, 32000 and up, left out); 32767 and -32768 when there are none.
+void RowRange(const std::int16_t* crossings, int words, int& lowest, int& highest) {
+  int lo = 32767, hi = -32768;
+  int i = 0;
+#if defined(__SSE2__)
+  __m128i vlo = _mm_set1_epi16(32767), vhi = _mm_set1_epi16(-32768);
+  const __m128i end = _mm_set1_epi16(32000);
+  for (; i + 8 <= words; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(crossings + i));
+    const __m128i row = _mm_cmplt_epi16(v, end);
+    vlo = _mm_min_epi16(vlo, v);  // (the ends lie above every row)
+    vhi = _mm_max_epi16(vhi, _mm_or_si128(_mm_and_si128(row, v), _mm_andnot_si128(row, _mm_set1_epi16(-32768))));
+  }
+  std::int16_t l[8], h[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(l), vlo);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(h), vhi);
+  for (int k = 0; k < 8; ++k) {
+    lo = std::min<int>(lo, l[k]);
+    hi = std::max<int>(hi, h[k]);
+  }
+#endif
+  for (; i < words; ++i) {
+    const int v = crossings[i];
+    if (v >= 32000) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  lowest = lo;
+  highest = hi;
+}
+
+// The count changes of every pair of the lists of columns 1 .. last (see below); with
+// kClip the pairs clipped to cell rows 1 .. rows (+ 1), else known to lie within them.
+template <bool kClip>
+void CountChanges(const std::int16_t* crossings, const std::int32_t* column_index, int last, int rows,
+                  int row_offset, std::size_t pixelRow, std::uint8_t* changes) {
   for (int c = 1; c <= last; ++c) {
     std::uint8_t* const column = changes + static_cast<std::size_t>((c - 1) >> 2);
-    int p = column_index[c + 1];
-    while (crossings[p - 1] != 32000 && crossings[p] != 32000) {
-      int j0 = crossings[p - 1] - row_offset, j1 = crossings[p] - row_offset;
-      p += 2;
-      if (j0 < 1) j0 = 1;
-      if (j1 > rows + 1) j1 = rows + 1;
+    const std::int16_t* q = crossings + (column_index[c + 1] - 1);
+    while (q[0] != 32000 && q[1] != 32000) {
+      int j0 = q[0] - row_offset, j1 = q[1] - row_offset;
+      q += 2;
+      if constexpr (kClip) {
+        if (j0 < 1) j0 = 1;
+        if (j1 > rows + 1) j1 = rows + 1;
+      }
       if (j1 <= j0) continue;
       // Cells u = j0 - 1 (first inside) and v = j1 - 1 (first outside again).
       const unsigned u = static_cast<unsigned>(j0 - 1), v = static_cast<unsigned>(j1 - 1);
@@ -199,19 +230,58 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
       to[pixelRow] = static_cast<std::uint8_t>(to[pixelRow] - (v & 3));
     }
   }
+}
+
+void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t* column_index, int columns,
+                              int rows, int row_offset, std::uint8_t* pixels) {
+  const std::size_t pixelRow = static_cast<std::size_t>(columns / 4);
+  const int pixelRows = rows / 4;
+  // Two rows more than the bitmap: the rows above an end at the top (never summed).
+  const std::size_t bytes = pixelRow * (static_cast<std::size_t>(pixelRows) + 2);
+  if (g_countChanges.size() < bytes + 16) g_countChanges.resize(bytes + 16);
+  std::uint8_t* const changes = g_countChanges.data();
+  std::memset(changes, 0, bytes);
+  const int scanColumns = column_index[1];
+  const int last = std::min(columns, scanColumns);
+  // Cell rows j0 = a - row_offset .. j1 = b - row_offset of every pair need no clipping to
+  // 1 .. rows + 1 when the lowest and highest rows of the lists lie within it.
+  int lowest = 0, highest = 0;
+  RowRange(crossings, column_index[0], lowest, highest);
+  if (lowest - row_offset >= 1 && highest - row_offset <= rows + 1)
+    CountChanges<false>(crossings, column_index, last, rows, row_offset, pixelRow, changes);
+  else
+    CountChanges<true>(crossings, column_index, last, rows, row_offset, pixelRow, changes);
   // Row after row: the running counts, then their levels (count c gives c, or c - 1 from 9 on).
   std::vector<std::uint8_t>& run = g_runningCount;
-  if (run.size() < pixelRow) run.resize(pixelRow);
+  if (run.size() < pixelRow + 16) run.resize(pixelRow + 16);
   std::uint8_t* const count = run.data();
-  std::memset(count, 0, pixelRow);
+  std::memset(count, 0, pixelRow + 16);
   // Four pixels a word (a pixel row is a whole number of words): the bytes added each on
   // its own (mod 256, no carry into the next), and a count of 9 .. 16 is the one whose
   // byte reaches bit 7 when 119 is added (no byte passes 135, so none carries either).
   const std::size_t words = pixelRow / 4;
+  const std::size_t end = pixelRow * static_cast<std::size_t>(pixelRows);
   for (int r = 0; r < pixelRows; ++r) {
     const std::uint8_t* in = changes + static_cast<std::size_t>(r) * pixelRow;
     std::uint8_t* out = pixels + static_cast<std::size_t>(r) * pixelRow;
-    for (std::size_t w = 0; w < words; ++w) {
+    std::size_t w = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels a step, the bytes added mod 256 each and a count above 8 taken one
+    // lower, where the steps stay within the bitmap: a step may reach past the row's end
+    // into the rows after it (whose levels are written again after it; the counts and
+    // changes have the room).
+    if (static_cast<std::size_t>(r) * pixelRow + ((pixelRow + 15) & ~std::size_t{15}) <= end) {
+      for (; 4 * w < pixelRow; w += 4) {
+        const __m128i n = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count + 4 * w)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * w)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(count + 4 * w), n);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * w),
+                         _mm_add_epi8(n, _mm_cmpgt_epi8(n, _mm_set1_epi8(8))));
+      }
+      continue;
+    }
+#endif
+    for (; w < words; ++w) {
       std::uint32_t a, b;
       std::memcpy(&a, count + 4 * w, 4);
       std::memcpy(&b, in + 4 * w, 4);
@@ -233,6 +303,19 @@ void remove_close_points_(int& n, short* kinds, float* x, float* y, const float&
   const float apart = 2 * std::fabs(tolerance);
   int i = 1;
   while (i <= n - 1) {
+#if defined(__SSE2__)
+    // Four points a step that each lie apart from the next as the test below finds it
+    // (a merge changes points only from the close pair on).
+    if (i + 4 <= n) {
+      const __m128 sign = _mm_set1_ps(-0.0f), limit = _mm_set1_ps(apart);
+      const __m128 ax = _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - 1)));
+      const __m128 ay = _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(y + i), _mm_loadu_ps(y + i - 1)));
+      if (_mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(ax, limit), _mm_cmpgt_ps(ay, limit))) == 15) {
+        i += 4;
+        continue;
+      }
+    }
+#endif
     const int j = i + 1;
     if (std::fabs(x[j - 1] - x[i - 1]) > apart || std::fabs(y[j - 1] - y[i - 1]) > apart) {
       ++i;
@@ -436,20 +519,21 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   header[14] = ymin;
   header[15] = ymax;
 
+  const float xRange[2] = {xmin, xmax};  // (what the scan's weite_ of x gives)
   const int cells = 4 * perEm;
   const float units = 14999.0f;
   int result[8];
   int status = 0;
   scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc, ps,
                           pg, pc0, ps0, pds, crossings, crossing_capacity, column_index, column_capacity,
-                          parity, result, status, tangentsHeld);
+                          parity, result, status, tangentsHeld, xRange);
   if (status) {
     // Once more as the polygon through the points.
     for (int i = 0; i < n; ++i)
       if (kinds[i] != 12) kinds[i] = 13;
     scan_convert_outline_(21, cells, cells, units, header, area, kinds, x, y, shifted_x, shifted_y, pc,
                           ps, pg, pc0, ps0, pds, crossings, crossing_capacity, column_index,
-                          column_capacity, parity, result, status);
+                          column_capacity, parity, result, status, false, xRange);
     if (status) return none(0);
   }
   // The scan keeps its columns from the first to the last with crossings.

@@ -234,33 +234,58 @@ inline void AddCrossing(int c, int r) {
   AddCrossingSlow(c, r);
 }
 
-// Adds a crossing of column c at row r. Kept: the crossing is kept aside at once, as
-// AddCrossing does while the outline is scanned whole with no count against room and no
-// stop, for a row known to be storable (a column outside the scan takes none, as there).
+// The crossings of one line or arc. Kept: each is kept aside at once, as AddCrossing does
+// while the outline is scanned whole with no count against room and no stop, for a row
+// known to be storable (a column outside the scan takes none, as there), with the rows
+// kept aside held at hand for the segment. Else AddCrossing.
 template <bool kKept>
-inline void Add(int c, int r) {
-  if constexpr (kKept) {
-    if (static_cast<unsigned>(c - 1) < static_cast<unsigned>(S.columns)) {
-      ++S.parity[c - 1];
-      ToggleRow(c, static_cast<std::int16_t>(r));
+struct Crossings {
+  void Add(int c, int r) { AddCrossing(c, r); }
+  void AddWithin(int c, int r) { AddCrossing(c, r); }
+  static int Row(double v) { return RoundAway(v); }
+};
+
+template <>
+struct Crossings<true> {
+  int* held = S.held.data();
+  std::int16_t* slots = S.slots.data();
+  int width = S.width;
+  unsigned columns = static_cast<unsigned>(S.columns);
+
+  void Add(int c, int r) {
+    if (static_cast<unsigned>(c - 1) < columns) AddWithin(c, r);
+  }
+  // For a column known to lie within the scan (1 .. S.columns): ToggleRow. (The column's
+  // parity counter is left as it is: once the scan is through, every column kept aside
+  // gets 1 + its rows.)
+  void AddWithin(int c, int r) {
+    const std::int16_t row = static_cast<std::int16_t>(r);
+    int& h = held[c];
+    if (h == width - 1) {  // room for one more row before any moves
+      WidenSlots();
+      slots = S.slots.data();
+      width = S.width;
     }
-  } else {
-    AddCrossing(c, r);
+    std::int16_t* const b = slots + static_cast<std::size_t>(c) * static_cast<std::size_t>(width) + 1;
+    const int count = h;
+    int i = count;
+    while (b[i - 1] > row) {  // (b[-1] is below every row)
+      b[i] = b[i - 1];
+      --i;
+    }
+    if (b[i - 1] == row) {
+      for (int k = i - 1; k < count - 1; ++k) b[k] = b[k + 2];
+      h = count - 1;
+      return;
+    }
+    b[i] = row;
+    h = count + 1;
   }
-}
+  // RoundAway of a height kept aside (well within -1e9 .. 1e9).
+  static int Row(double v) { return v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5); }
+};
 
-// Add for a column known to lie within the scan (1 .. S.columns).
-template <bool kKept>
-inline void AddWithin(int c, int r) {
-  if constexpr (kKept) {
-    ++S.parity[c - 1];
-    ToggleRow(c, static_cast<std::int16_t>(r));
-  } else {
-    AddCrossing(c, r);
-  }
-}
-
-// Whether every crossing at a height from lo to hi can be kept aside at once (Add<true>):
+// Whether every crossing at a height from lo to hi can be kept aside at once (Crossings<true>):
 // the scan keeps crossings aside uncounted, has not stopped, and the heights lie well
 // within those whose rows can be stored (keptLow .. keptHigh, a few rows inside).
 inline bool KeptWithin(float lo, float hi) {
@@ -269,7 +294,8 @@ inline bool KeptWithin(float lo, float hi) {
 
 // The columns a line from (px, py) crosses. Level: the slope is zero, and the line meets
 // every column at the row of its own height (slope * f + py is py, or a zero for a zero).
-template <bool kKept, bool kLevel>
+// Within: every column the line meets lies within the scan (1 .. S.columns).
+template <bool kKept, bool kLevel, bool kWithin = false>
 void LineColumns(float px, float py, float dx, float slope) {
   const int d = dx > 0 ? 1 : -1;
   const float step = S.step;
@@ -277,13 +303,28 @@ void LineColumns(float px, float py, float dx, float slope) {
   const int levelRow = kLevel ? RoundAway(py / step) : 0;
   int c = Trunc(px / step) + (d == -1 ? 1 : 0);
   if (float(c) * step == px) c -= d;
+  Crossings<kKept> to;
   for (int guard = 0; guard <= guards; ++guard) {
     c += d;
     const float f = float(c) * step - px;
     if ((dx - f) * float(d) <= 0) break;
-    Add<kKept>(c, kLevel ? levelRow : RoundAway((slope * f + py) / step));
+    const int row = kLevel ? levelRow : to.Row((slope * f + py) / step);
+    if constexpr (kWithin) to.AddWithin(c, row);
+    else to.Add(c, row);
     if (!kKept && S.status) break;
   }
+}
+
+// The crossings of a line from px to px + dx kept aside at once. The columns it meets lie
+// between those of its ends (their floors, give or take one for the rounding of the column
+// positions): when those lie well within the scan, no column needs the bound test.
+template <bool kLevel>
+void KeptLineColumns(float px, float py, float dx, float slope) {
+  const float step = S.step;
+  const float x = px + dx;
+  const int lo = Trunc(std::min(px, x) / step) - 2, hi = Trunc(std::max(px, x) / step) + 2;
+  if (lo >= 1 && hi <= S.columns) LineColumns<true, kLevel, true>(px, py, dx, slope);
+  else LineColumns<true, kLevel>(px, py, dx, slope);
 }
 
 // The line to (x, y) from the pen.
@@ -295,10 +336,10 @@ void LineTo(float x, float y) {
     const float slope = (y - py) / dx;
     const bool kept = KeptWithin(std::min(py, y), std::max(py, y));
     if (slope == 0) {
-      if (kept) LineColumns<true, true>(px, py, dx, slope);
+      if (kept) KeptLineColumns<true>(px, py, dx, slope);
       else LineColumns<false, true>(px, py, dx, slope);
     } else {
-      if (kept) LineColumns<true, false>(px, py, dx, slope);
+      if (kept) KeptLineColumns<false>(px, py, dx, slope);
       else LineColumns<false, false>(px, py, dx, slope);
     }
   }
@@ -509,6 +550,7 @@ template <bool kKept>
 void ArcColumns(const float y1, const float cx, const float cy, const float r, int c0, int c1, const float ylo,
                 const float yhi) {
   const float st = S.step;
+  Crossings<kKept> to;
   for (int c = c0; c <= c1 && (kKept || !S.status); ++c) {
     const float X = float(c) * st;
     float b = r * r - (X - cx) * (X - cx);
@@ -517,13 +559,13 @@ void ArcColumns(const float y1, const float cx, const float cy, const float r, i
     const float sq = std::sqrt(b);
     const float ya = cy - sq, yb = cy + sq;
     bool any = false;
-    if (ya >= ylo && ya <= yhi) { AddWithin<kKept>(c, RoundAway(ya / st)); any = true; }
-    if (yb >= ylo && yb <= yhi) { AddWithin<kKept>(c, RoundAway(yb / st)); any = true; }
+    if (ya >= ylo && ya <= yhi) { to.AddWithin(c, to.Row(ya / st)); any = true; }
+    if (yb >= ylo && yb <= yhi) { to.AddWithin(c, to.Row(yb / st)); any = true; }
     if (!any) {
       float yy;
       if (cy > y1) yy = cy > ya ? ya : yb;
       else yy = cy >= ya ? yb : ya;
-      AddWithin<kKept>(c, RoundAway(yy / st));
+      to.AddWithin(c, to.Row(yy / st));
     }
   }
 }
@@ -597,6 +639,40 @@ void scan_curve_run_(const int& first, const int& last) {
   }
 }
 
+namespace {
+
+// Whether every one of the first `count` parity counters is odd (eight counters a step
+// where SSE2 is at hand).
+bool AllOdd(const std::int16_t* parity, int count) {
+  int c = 0;
+#if defined(__SSE2__)
+  __m128i even = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  for (; c + 8 <= count; c += 8)
+    even = _mm_or_si128(even, _mm_andnot_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(parity + c)), one));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(even, _mm_setzero_si128())) != 0xffff) return false;
+#endif
+  for (; c < count; ++c)
+    if ((parity[c] & 1) == 0) return false;
+  return true;
+}
+
+// Whether any of the first `count` counts is odd.
+bool AnyOdd(const int* counts, int count) {
+  int c = 0;
+  unsigned odd = 0;
+#if defined(__SSE2__)
+  __m128i bits = _mm_setzero_si128();
+  for (; c + 4 <= count; c += 4)
+    bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + c)));
+  odd = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_slli_epi32(bits, 31))));
+#endif
+  for (; c < count; ++c) odd |= static_cast<unsigned>(counts[c]) & 1u;
+  return odd != 0;
+}
+
+}  // namespace
+
 void scan_contours_(const std::int16_t* area, const short* kinds, const float* x, const float* y,
                     int& status) {
   status = 0;
@@ -636,8 +712,10 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
         ++i;  // other kinds take no part
       }
     }
-    for (int c = 1; c <= S.columns; ++c)
-      if ((S.parity[c - 1] & 1) == 0) { status = 1; return; }
+    // (While the crossings are kept aside, a column's parity counter is 1 + its rows held,
+    // give or take two for each row that left again.)
+    const bool odd = S.keepAside ? AnyOdd(S.held.data() + 1, S.columns) : !AllOdd(S.parity, S.columns);
+    if (odd) { status = 1; return; }
   }
   if (S.status) status = 1;
 }
@@ -647,7 +725,7 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
 namespace {
 
 // exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark. With
-// withY false, ymin and ymax are left as the points give them.
+// withY false only xmin and xmax are worked out (ymin and ymax are left as no points give them).
 void ExactExtent(int n, const short* kinds, const float* x, const float* y, const float* tangent_x,
                  const float* tangent_y, const float* coefficients, const float* chord_x, const float* chord_y,
                  const float* chord_length, float& xmin, float& xmax, float& ymin, float& ymax, unsigned mark,
@@ -655,10 +733,17 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
   if (mark && S.arcs.size() < static_cast<std::size_t>(n) + 1) S.arcs.resize(static_cast<std::size_t>(n) + 1);
   // (Worked out in locals: the biarcs kept below are floats that could be the caller's.)
   float x0 = 52767, x1 = -12767, y0 = 52767, y1 = -12767;
-  for (int i = 1; i <= n; ++i) {
-    if (kinds[i - 1] < 12) continue;
-    x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
-    y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
+  if (withY) {
+    for (int i = 1; i <= n; ++i) {
+      if (kinds[i - 1] < 12) continue;
+      x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
+      y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
+    }
+  } else {
+    for (int i = 1; i <= n; ++i) {
+      if (kinds[i - 1] < 12) continue;
+      x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
+    }
   }
   // Every curve segment (one that ends in or starts from a curve point) as its biarc.
   for (int j = 1; j < n; ++j) {
@@ -719,6 +804,57 @@ bool RunKeepsTangents(int a, int b, int start, int n, const short* kinds, const 
   return d == d;
 }
 
+// The points' x moved onto the sampling grid: x - origin + step / 2, a point within
+// step / 100 of a sampling line (a whole number of steps) pushed away from it (rightward
+// when on it). With held, by gets how far each point moved from held (exact: the
+// difference of two floats). Four points a step where SSE2 is at hand: each lane takes the
+// very operations of the loop below (RoundAway of a quotient within -+1e9 being the
+// truncation of its distance from zero plus a half); quotients beyond that go the loop's way.
+void ShiftOntoGrid(const float* x, const float* held, float* shifted, double* by, int n, float origin,
+                   float step) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 vOrigin = _mm_set1_ps(origin), vHalf = _mm_set1_ps(step / 2), vStep = _mm_set1_ps(step);
+  const __m128 vPush = _mm_set1_ps(step / 100), vSign = _mm_set1_ps(-0.0f);
+  const __m128 vLimit = _mm_set1_ps(1e9f);
+  const __m128d half = _mm_set1_pd(0.5), zero = _mm_setzero_pd();
+  for (; i + 4 <= n; i += 4) {
+    __m128 xs = _mm_add_ps(_mm_sub_ps(_mm_loadu_ps(x + i), vOrigin), vHalf);
+    const __m128 q = _mm_div_ps(xs, vStep);
+    if (_mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(vSign, q), vLimit)) != 15) break;  // (or a NaN)
+    // RoundAway of each quotient, two doubles at a time.
+    auto round = [&](__m128d v) {
+      const __m128i up = _mm_cvttpd_epi32(_mm_add_pd(v, half));
+      const __m128i down = _mm_sub_epi32(_mm_setzero_si128(), _mm_cvttpd_epi32(_mm_add_pd(_mm_sub_pd(zero, v), half)));
+      const __m128i positive = _mm_castpd_si128(_mm_cmpge_pd(v, zero));
+      const __m128i pick = _mm_shuffle_epi32(positive, _MM_SHUFFLE(3, 3, 2, 0));
+      return _mm_or_si128(_mm_and_si128(pick, up), _mm_andnot_si128(pick, down));
+    };
+    const __m128i lo = round(_mm_cvtps_pd(q)), hi = round(_mm_cvtps_pd(_mm_movehl_ps(q, q)));
+    const __m128 line = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi64(lo, hi)), vStep);
+    const __m128 d = _mm_sub_ps(xs, line);
+    const __m128 near = _mm_cmplt_ps(_mm_andnot_ps(vSign, d), vPush);
+    const __m128 right = _mm_cmpge_ps(d, _mm_setzero_ps());
+    const __m128 push = _mm_or_ps(_mm_and_ps(right, vPush), _mm_andnot_ps(right, _mm_xor_ps(vPush, vSign)));
+    xs = _mm_or_ps(_mm_and_ps(near, _mm_add_ps(xs, push)), _mm_andnot_ps(near, xs));
+    if (held) {
+      const __m128 h = _mm_loadu_ps(held + i);
+      _mm_storeu_pd(by + i, _mm_sub_pd(_mm_cvtps_pd(xs), _mm_cvtps_pd(h)));
+      _mm_storeu_pd(by + i + 2, _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(xs, xs)), _mm_cvtps_pd(_mm_movehl_ps(h, h))));
+    }
+    _mm_storeu_ps(shifted + i, xs);
+  }
+#endif
+  for (; i < n; ++i) {
+    float xs = x[i] - origin + step / 2;
+    const float line = float(RoundAway(xs / step)) * step;
+    const float d = xs - line;
+    if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
+    if (held) by[i] = double(xs) - double(held[i]);
+    shifted[i] = xs;
+  }
+}
+
 // process_curve_runs_ over the shifted points, skipping the runs that keep their tangent
 // data (the same runs in the same order, so every entry ends as process_curve_runs_ leaves it).
 // A run that starts on the point where the run before it ends writes that point's tangent
@@ -756,7 +892,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
                            float* chord_x, float* chord_y, float* chord_length, std::int16_t* list,
                            const int& list_capacity, std::int32_t* column_index,
                            const int& column_capacity, std::int16_t* parity, int* result, int& status,
-                           bool given) {
+                           bool given, const float* x_range) {
   (void)mode;
   (void)columns_per_em2;
   status = 1;
@@ -775,7 +911,12 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
 
   std::copy_n(y, n, shifted_y);  // (shift below writes every shifted x)
   float xminP = 0, xmaxP = 0;
-  weite_(x, n, xminP, xmaxP);
+  if (x_range) {
+    xminP = x_range[0];
+    xmaxP = x_range[1];
+  } else {
+    weite_(x, n, xminP, xmaxP);
+  }
   short* k16 = const_cast<short*>(kinds);
   // Sampling lines at x' = c * step of x' = x - origin + step / 2, a vertex within
   // step / 100 of a line pushed away from it (rightward when on it).
@@ -784,15 +925,7 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   const float* held = given ? x : nullptr;
   if (S.moveBy.size() < static_cast<std::size_t>(n)) S.moveBy.resize(static_cast<std::size_t>(n));
   auto shift = [&](float origin) {
-    double* const by = S.moveBy.data();
-    for (int i = 0; i < n; ++i) {
-      float xs = x[i] - origin + step / 2;
-      const float line = float(RoundAway(xs / step)) * step;
-      const float d = xs - line;
-      if (std::fabs(d) < step / 100) xs += d >= 0 ? step / 100 : -step / 100;
-      if (held) by[i] = double(xs) - double(held[i]);
-      shifted_x[i] = xs;
-    }
+    ShiftOntoGrid(x, held, shifted_x, S.moveBy.data(), n, origin, step);
     if (held)
       RetakeTangents(n, k16, shifted_x, shifted_y, tangent_x, tangent_y, coefficients, chord_x, chord_y,
                      chord_length);
@@ -924,32 +1057,51 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
     // A scan that succeeds and whose kept columns and rows can be stored goes from the
     // rows kept aside straight to the final lists (as below, without writing the lists
     // of every column first).
-    bool fine = !st && !S.status;
+    // (A column holding an odd number of rows, whose parity counter 1 + h would be even,
+    // leaves the lists to the steps below.)
+    const int* const held = S.held.data();
+    bool fine = !st && !S.status && !AnyOdd(held + 1, nc);
     int first = 0, last = 0, low0 = 0, high0 = 0;
-    for (int c = 1; c <= nc && fine; ++c) {
-      const int h = S.held[static_cast<std::size_t>(c)];
-      if (h & 1) fine = false;  // its parity counter 1 + h would be even
-      if (h == 0) continue;
-      const std::int16_t* b = HeldRows(c);
-      if (!first) { first = c; low0 = b[0]; high0 = b[h - 1]; }
-      last = c;
-      low0 = std::min<int>(low0, b[0]);
-      high0 = std::max<int>(high0, b[h - 1]);
+    if (fine) {
+      first = 1;
+      while (first <= nc && held[first] == 0) ++first;
+      if (first > nc) {
+        first = 0;
+      } else {
+        last = nc;
+        while (held[last] == 0) --last;
+        low0 = HeldRows(first)[0];
+        high0 = HeldRows(first)[held[first] - 1];
+        for (int c = first + 1; c <= last; ++c) {
+          const int h = held[c];
+          if (h == 0) continue;
+          const std::int16_t* b = HeldRows(c);
+          low0 = std::min<int>(low0, b[0]);
+          high0 = std::max<int>(high0, b[h - 1]);
+        }
+      }
     }
     const int kept = last - first + 1;
     const int low = low0 + 1, high = high0 + 1;
     if (fine && first && high - low + 1 <= 31990 - kept && nc - kept <= 100) {
       const int delta = 2 - low;  // up by one, then down so that the lowest is 1
+      // (The stores below go to the index, counters and list area: what they read is
+      // held here.)
+      const std::int16_t* const slots = S.slots.data();
+      const std::size_t width = static_cast<std::size_t>(S.width);
+      std::int32_t* const starts = S.index + 2;
+      std::int16_t* const list = S.list;
+      const int wide = S.capacity - 108;  // the last start that takes eight words at once
       int to = 1;
       for (int c = first; c <= last; ++c) {
         const int k = c - first + 1;
-        const int h = S.held[static_cast<std::size_t>(c)];
-        const std::int16_t* b = HeldRows(c);
-        Start(k) = to;
+        const int h = held[c];
+        const std::int16_t* b = slots + static_cast<std::size_t>(c) * width + 1;  // HeldRows(c)
+        starts[k - 1] = to;  // Start(k)
         parity[k - 1] = static_cast<std::int16_t>(1 + h);
-        std::int16_t* const into = S.list + (to - 1);
+        std::int16_t* const into = list + (to - 1);
 #if defined(__SSE2__)
-        if (h <= 8 && to + 8 + 100 <= S.capacity) {
+        if (h <= 8 && to <= wide) {
           // Eight words at once (a column's slot holds them; the list words past its end
           // are written again by the next list or cleared after the last).
           const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
@@ -961,7 +1113,8 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
           for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
         }
         to += h;
-        L(to++) = kEnd;
+        list[to - 1] = kEnd;  // L(to)
+        ++to;
       }
       close_lists(to, first, last, low, high);
       return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "char_geometry.h"
@@ -613,6 +615,41 @@ TEST(SmallRoutines, VektoAndWeite) {
   weite_(v, 0, mn, mx);
   EXPECT_EQ(mn, 0);
   EXPECT_EQ(mx, 0);
+}
+
+// Lists long enough to be taken several values at a time: the first of equal smallest
+// (largest) values stays, so zeros of both signs keep the sign of the first; a NaN counts
+// only in first place; the extreme may sit in the last, odd places.
+TEST(SmallRoutines, WeiteKeepsTheFirstOfEqualValues) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    std::vector<float> v;
+    float min, max;  // (NaN: a NaN is expected)
+  };
+  const Case cases[] = {
+      {{5, 0.0f, 3, -0.0f, 8, 1, 2, 9, 4}, 0.0f, 9},
+      {{5, -0.0f, 3, 0.0f, 8, 1, 2, 9, 4}, -0.0f, 9},
+      {{-5, -0.0f, -3, 0.0f, -8, -1, -2, -9, -4}, -9, -0.0f},
+      {{-5, 0.0f, -3, -0.0f, -8, -1, -2, -9, -4}, -9, 0.0f},
+      {{nan, 1, 2, 3, 4, 5, 6, 7, 8}, nan, nan},
+      {{3, 1, nan, 7, 2, 8, 4, 6, 5}, 1, 8},
+      {{3, 1, 7, 2, 8, 4, 6, 5, 9, 10, nan}, 1, 10},
+      {{3, 1, 7, 2, 8, 4, 6, -100}, -100, 8},
+      {{3, 1, 7, 2, 8, 4, 6, 5, 9, 100, -100}, -100, 100},
+      {{3, 1, 7, 2, 8, 4, 6, 5, 9, 10, 11, 0.5f}, 0.5f, 11},
+  };
+  for (const Case& c : cases) {
+    float mn = 7, mx = 7;
+    weite_(c.v.data(), static_cast<int>(c.v.size()), mn, mx);
+    for (auto [got, want] : {std::pair{mn, c.min}, std::pair{mx, c.max}}) {
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got)) << c.v.size();
+      } else {
+        EXPECT_EQ(got, want) << c.v.size();
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << c.v.size();
+      }
+    }
+  }
 }
 
 // Tangent arrays for a point list.

@@ -140,21 +140,19 @@ struct RunWork {
   std::vector<float> f;
   std::size_t rows = 0;
   double *sub = nullptr, *diag = nullptr, *sup = nullptr, *rx = nullptr, *ry = nullptr, *cp = nullptr;
-  float *vx = nullptr, *vy = nullptr, *wx = nullptr, *wy = nullptr;
+  float *wx = nullptr, *wy = nullptr;
   void ensure(std::size_t m) {
     if (m <= rows) return;
     rows = std::max<std::size_t>(2 * m, 64);
     d.resize(6 * rows);
-    f.resize(4 * rows);
+    f.resize(2 * rows);
     sub = d.data();
     diag = sub + rows;
     sup = diag + rows;
     rx = sup + rows;
     ry = rx + rows;
     cp = ry + rows;
-    vx = f.data();
-    vy = vx + rows;
-    wx = vy + rows;
+    wx = f.data();
     wy = wx + rows;
   }
 };
@@ -192,13 +190,13 @@ ClosedWork g_closed;
   if (b < a + 2) return;
   const int m = b - a;
   g_run.ensure(static_cast<std::size_t>(m) + 1);
-  float* const vx = g_run.vx;
-  float* const vy = g_run.vy;
+  // The forward pass works on the run's tangents in place, the backward pass on a
+  // reversed, negated copy of them taken first.
+  float* const vx = tx + (a - 1);
+  float* const vy = ty + (a - 1);
   float* const wx = g_run.wx;
   float* const wy = g_run.wy;
   for (int k = 0; k <= m; ++k) {
-    vx[k] = tx[a + k - 1];
-    vy[k] = ty[a + k - 1];
     wx[k] = -tx[b - k - 1];
     wy[k] = -ty[b - k - 1];
   }
@@ -790,7 +788,41 @@ void weite_(const float* values, const int& n, float& min, float& max) {
   }
   // Selects in the order of the values (the first of equal values stays, as with ifs).
   float lo = values[0], hi = values[0];
-  for (int i = 1; i < n; ++i) {
+  int i = 1;
+#if defined(__SSE2__)
+  if (n >= 8) {
+    // Four lanes, each selecting over every fourth value as the loop below does. Equal
+    // values differ in their bits only when they are zeros of both signs, and a NaN after
+    // the first value is passed over there: with neither, the smallest and largest of the
+    // lanes are the loop's. Else the loop decides.
+    __m128 vlo = _mm_loadu_ps(values), vhi = vlo;
+    __m128 nan = _mm_cmpunord_ps(vlo, vlo);
+    int k = 4;
+    for (; k + 4 <= n; k += 4) {
+      const __m128 v = _mm_loadu_ps(values + k);
+      vlo = _mm_min_ps(v, vlo);
+      vhi = _mm_max_ps(v, vhi);
+      nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+    }
+    if (k < n) {  // the last four values (some seen already: a value twice changes nothing)
+      const __m128 v = _mm_loadu_ps(values + n - 4);
+      vlo = _mm_min_ps(v, vlo);
+      vhi = _mm_max_ps(v, vhi);
+      nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+    }
+    vlo = _mm_min_ps(vlo, _mm_shuffle_ps(vlo, vlo, _MM_SHUFFLE(1, 0, 3, 2)));
+    vlo = _mm_min_ps(vlo, _mm_shuffle_ps(vlo, vlo, _MM_SHUFFLE(2, 3, 0, 1)));
+    vhi = _mm_max_ps(vhi, _mm_shuffle_ps(vhi, vhi, _MM_SHUFFLE(1, 0, 3, 2)));
+    vhi = _mm_max_ps(vhi, _mm_shuffle_ps(vhi, vhi, _MM_SHUFFLE(2, 3, 0, 1)));
+    const float l = _mm_cvtss_f32(vlo), h = _mm_cvtss_f32(vhi);
+    if (_mm_movemask_ps(nan) == 0 && l != 0 && h != 0) {
+      min = l;
+      max = h;
+      return;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const float v = values[i];
     lo = v < lo ? v : lo;
     hi = v > hi ? v : hi;
