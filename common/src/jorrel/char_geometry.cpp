@@ -77,6 +77,20 @@ inline void solve_rows(int m, const double* sub, const double* diag, const doubl
   }
 }
 
+// solve_rows for a further right side x of the rows it solved (cp as it left them): the
+// same steps for x alone.
+inline void solve_more(int m, const double* sub, const double* diag, const double* cp, double* x) {
+  for (int k = 0; k < m; ++k) {
+    const bool first = k == 0;
+    const double p = first ? 0.0 : cp[k - 1];
+    const double s = first ? 0.0 : sub[k];
+    const double denom = diag[k] - s * p;
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    x[k] = (x[k] - (first ? 0.0 : s * x[k - 1])) * inv;
+  }
+  for (int k = m - 2; k >= 0; --k) x[k] -= cp[k] * x[k + 1];
+}
+
 // Loops over independent points, two points a step where SSE2 is at hand. Each lane takes
 // the very steps of the scalar code (float and double arithmetic is the same lane by lane),
 // so the results are those of the scalar loops to the bit.
@@ -1045,13 +1059,11 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
     diag[0] -= gamma;
     diag[n - 1] -= alpha * beta / gamma;
     double* const vx = w.vx;
-    double* const vy = w.vy;
     std::fill_n(vx, n, 0.0);
-    std::fill_n(vy, n, 0.0);
     vx[0] = gamma;
     vx[n - 1] = beta;
     solve_rows(n, sub, diag, sup, w.cp, rx, ry);
-    solve_rows(n, sub, diag, sup, w.cp, vx, vy);  // vy stays 0
+    solve_more(n, sub, diag, w.cp, vx);
     const double vq = vx[0] + alpha / gamma * vx[n - 1];
     const double fx = (rx[0] + alpha / gamma * rx[n - 1]) / (1 + vq);
     const double fy = (ry[0] + alpha / gamma * ry[n - 1]) / (1 + vq);
