@@ -298,13 +298,31 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
   float* const py = g_run.vy;
   float* const qx = g_run.wx;
   float* const qy = g_run.wy;
-  for (int k = 0; k <= m; ++k) {
+  // (four a step: the forward values k .. k + 3 beside the backward ones, read reversed
+  // from the other end and negated)
+  const auto interleave = [](const float* forward, const float* backward_end, float* out) {
+    const __m128 f = _mm_loadu_ps(forward);
+    __m128 r = _mm_loadu_ps(backward_end - 3);
+    r = _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3)), _mm_set1_ps(-0.0f));
+    _mm_storeu_ps(out, _mm_unpacklo_ps(f, r));
+    _mm_storeu_ps(out + 4, _mm_unpackhi_ps(f, r));
+  };
+  int k = 0;
+  for (; k + 3 <= m; k += 4) {
+    interleave(tx + a + k - 1, tx + b - k - 1, px + 2 * k);
+    interleave(ty + a + k - 1, ty + b - k - 1, py + 2 * k);
+  }
+  for (; k <= m; ++k) {
     px[2 * k] = tx[a + k - 1];
     py[2 * k] = ty[a + k - 1];
     px[2 * k + 1] = -tx[b - k - 1];
     py[2 * k + 1] = -ty[b - k - 1];
   }
-  for (int k = 0; k < m; ++k) {
+  for (k = 0; k + 3 <= m - 1; k += 4) {
+    interleave(chx + k, chx + m - 1 - k, qx + 2 * k);
+    interleave(chy + k, chy + m - 1 - k, qy + 2 * k);
+  }
+  for (; k < m; ++k) {
     qx[2 * k] = chx[k];
     qy[2 * k] = chy[k];
     qx[2 * k + 1] = -chx[m - 1 - k];
@@ -326,8 +344,7 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
   }
   store_two(px + 2 * m, t_x);
   store_two(py + 2 * m, t_y);
-  int k = 0;
-  for (; k + 2 <= m + 1; k += 2) {
+  for (k = 0; k + 2 <= m + 1; k += 2) {
     // smoothing_join of points k and k + 1 (the backward pass's tangents m - k and m - k - 1)
     const __m128 fx = _mm_loadu_ps(px + 2 * k), fy = _mm_loadu_ps(py + 2 * k);
     const __m128 bx = _mm_loadu_ps(px + 2 * (m - k) - 1), by = _mm_loadu_ps(py + 2 * (m - k) - 1);

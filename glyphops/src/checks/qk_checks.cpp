@@ -142,16 +142,19 @@ struct FixedWalks {
     }
     return h ^ (h >> 29);
   }
-  const Entry* find(const std::vector<std::uint32_t>& key) const {
-    const auto it = entries.find(hash(key));
+  // (h: the key's hash)
+  const Entry* find(const std::vector<std::uint32_t>& key, std::uint64_t h) const {
+    const auto it = entries.find(h);
     if (it == entries.end()) return nullptr;
     for (const Entry& e : it->second)
       if (e.key == key) return &e;
     return nullptr;
   }
-  void add(const std::vector<std::uint32_t>& key, int need, bool sentinel) {
-    if (find(key)) return;
-    entries[hash(key)].push_back(Entry{key, need, sentinel});
+  void add(const std::vector<std::uint32_t>& key, std::uint64_t h, int need, bool sentinel) {
+    std::vector<Entry>& bucket = entries[h];
+    for (const Entry& e : bucket)
+      if (e.key == key) return;
+    bucket.push_back(Entry{key, need, sentinel});
   }
 };
 
@@ -2358,6 +2361,7 @@ struct Distribution {
   // Every curve section of the contour; false when a run ended the work on it. A section
   // whose state a walk already left unchanged is left as it is.
   bool contour() {
+    std::uint64_t key_hash = 0;  // of the present section's key
     for (int i = f; i < l;) {
       if (r.k(i + 1) != kCurve) {
         ++i;
@@ -2368,7 +2372,8 @@ struct Distribution {
       while (b < l && r.k(b) == kCurve) ++b;
       if (keyed) {
         walk_key(w.key);
-        const FixedWalks::Entry* e = fixed.find(w.key);
+        key_hash = FixedWalks::hash(w.key);
+        const FixedWalks::Entry* e = fixed.find(w.key, key_hash);
         if (e && r.n + e->need < r.capacity) {
           if (e->sentinel && r.n < r.capacity) r.kinds[r.n] = 0;
           i = b;
@@ -2385,7 +2390,7 @@ struct Distribution {
         walk_key(w.key_after);
         if (w.key_after == w.key &&
             std::equal(w.labels_before.begin(), w.labels_before.end(), r.labels + a - 1))
-          fixed.add(w.key, need, sentinel);
+          fixed.add(w.key, key_hash, need, sentinel);
       }
       i = b;
     }
