@@ -438,14 +438,25 @@ void pick_intersection_candidate_(const float& ax, const float& ay, const float&
                                   float& x, float& y, int& status) {
   const double slack = offset_settings.join_margin;
   const double l1 = std::hypot(static_cast<double>(bx) - ax, static_cast<double>(by) - ay) + slack;
-  const double l2 = std::hypot(static_cast<double>(dx) - cx, static_cast<double>(dy) - cy) + slack;
-  const double L1 = l1 * l1, L2 = l2 * l2;
+  const double L1 = l1 * l1;
+  // the second piece's length only where a candidate is near enough to the first
+  double L2 = 0;
+  bool l2_made = false;
+  auto second = [&] {
+    if (!l2_made) {
+      const double l2 =
+          std::hypot(static_cast<double>(dx) - cx, static_cast<double>(dy) - cy) + slack;
+      L2 = l2 * l2;
+      l2_made = true;
+    }
+    return L2;
+  };
   auto d2 = [](double px, double py, double qx, double qy) {
     return (px - qx) * (px - qx) + (py - qy) * (py - qy);
   };
   auto near = [&](double px, double py) {
-    return d2(px, py, ax, ay) <= L1 && d2(px, py, bx, by) <= L1 && d2(px, py, cx, cy) <= L2 &&
-           d2(px, py, dx, dy) <= L2;
+    return d2(px, py, ax, ay) <= L1 && d2(px, py, bx, by) <= L1 && d2(px, py, cx, cy) <= second() &&
+           d2(px, py, dx, dy) <= second();
   };
   status = 1;
   if (near(p1x, p1y)) {
