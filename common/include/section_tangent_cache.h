@@ -16,6 +16,7 @@
 // bit takes the kept values over instead of being solved again.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,7 @@ class SectionTangentCache {
   // Forgets everything, the results kept by their inputs too (the storage stays).
   void forget() {
     valid_ = false;
-    words_.clear();
+    used_ = 0;
     solved_.clear();
     table_.clear();
     recalled_ = 0;
@@ -123,7 +124,17 @@ class SectionTangentCache {
   bool direct_key(int a, int b, int first, int last, const short* kinds, const float* x,
                   const float* y, const float* tx, const float* ty, float min_cosine,
                   Solved& e);
+  // (the first used_ words of words_; the storage past them is kept for the next results,
+  // every word written before it is read)
   std::vector<std::uint32_t> words_;
+  std::size_t used_ = 0;
+  // The kept words grown by count; the first new one.
+  std::uint32_t* more_words(std::size_t count) {
+    const std::size_t at = used_;
+    used_ += count;
+    if (used_ > words_.size()) words_.resize(std::max(used_, 2 * words_.size()));
+    return words_.data() + at;
+  }
   std::vector<Solved> solved_;
   std::vector<std::uint32_t> table_;  // index + 1 into solved_, 0 empty
   long recalled_ = 0;

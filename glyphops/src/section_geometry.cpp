@@ -438,14 +438,25 @@ void pick_intersection_candidate_(const float& ax, const float& ay, const float&
                                   float& x, float& y, int& status) {
   const double slack = offset_settings.join_margin;
   const double l1 = std::hypot(static_cast<double>(bx) - ax, static_cast<double>(by) - ay) + slack;
-  const double l2 = std::hypot(static_cast<double>(dx) - cx, static_cast<double>(dy) - cy) + slack;
-  const double L1 = l1 * l1, L2 = l2 * l2;
+  const double L1 = l1 * l1;
+  // the second piece's length only where a candidate is near enough to the first
+  double L2 = 0;
+  bool l2_made = false;
+  auto second = [&] {
+    if (!l2_made) {
+      const double l2 =
+          std::hypot(static_cast<double>(dx) - cx, static_cast<double>(dy) - cy) + slack;
+      L2 = l2 * l2;
+      l2_made = true;
+    }
+    return L2;
+  };
   auto d2 = [](double px, double py, double qx, double qy) {
     return (px - qx) * (px - qx) + (py - qy) * (py - qy);
   };
   auto near = [&](double px, double py) {
-    return d2(px, py, ax, ay) <= L1 && d2(px, py, bx, by) <= L1 && d2(px, py, cx, cy) <= L2 &&
-           d2(px, py, dx, dy) <= L2;
+    return d2(px, py, ax, ay) <= L1 && d2(px, py, bx, by) <= L1 && d2(px, py, cx, cy) <= second() &&
+           d2(px, py, dx, dy) <= second();
   };
   status = 1;
   if (near(p1x, p1y)) {
@@ -591,23 +602,20 @@ void section_crossing_(const short* kinds, const float* x, const float* y,
     }
     return;
   }
-  // Both curved: the four pairs of arcs, second arcs first.
-  struct Pair {
-    float acx, acy, ar, a0x, a0y, a1x, a1y;
-    float bcx, bcy, br, b0x, b0y, b1x, b1y;
-  };
-  const Pair pairs[4] = {
-      {a.c2x, a.c2y, a.r2, a.jx, a.jy, qx, qy, b.c2x, b.c2y, b.r2, b.jx, b.jy, sx, sy},
-      {a.c1x, a.c1y, a.r1, px, py, a.jx, a.jy, b.c2x, b.c2y, b.r2, b.jx, b.jy, sx, sy},
-      {a.c2x, a.c2y, a.r2, a.jx, a.jy, qx, qy, b.c1x, b.c1y, b.r1, rx, ry, b.jx, b.jy},
-      {a.c1x, a.c1y, a.r1, px, py, a.jx, a.jy, b.c1x, b.c1y, b.r1, rx, ry, b.jx, b.jy},
-  };
-  for (const Pair& p : pairs) {
-    circle_circle_intersection_(p.acx, p.acy, p.ar, 0, p.bcx, p.bcy, p.br, c1x, c1y, c2x, c2y,
-                                st);
+  // Both curved: the four pairs of arcs, second arcs first (each arc by its centre, radius
+  // and ends).
+  for (int k = 0; k < 4; ++k) {
+    const bool first_a = (k & 1) != 0, first_b = k >= 2;
+    const float acx = first_a ? a.c1x : a.c2x, acy = first_a ? a.c1y : a.c2y;
+    const float ar = first_a ? a.r1 : a.r2;
+    const float bcx = first_b ? b.c1x : b.c2x, bcy = first_b ? b.c1y : b.c2y;
+    const float br = first_b ? b.r1 : b.r2;
+    circle_circle_intersection_(acx, acy, ar, 0, bcx, bcy, br, c1x, c1y, c2x, c2y, st);
     if (st != 2) continue;
-    pick_intersection_candidate_(p.a0x, p.a0y, p.a1x, p.a1y, p.b0x, p.b0y, p.b1x, p.b1y, c1x,
-                                 c1y, c2x, c2y, xc, yc, status);
+    pick_intersection_candidate_(first_a ? px : a.jx, first_a ? py : a.jy, first_a ? a.jx : qx,
+                                 first_a ? a.jy : qy, first_b ? rx : b.jx, first_b ? ry : b.jy,
+                                 first_b ? b.jx : sx, first_b ? b.jy : sy, c1x, c1y, c2x, c2y, xc,
+                                 yc, status);
     if (status == 0) return;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -779,6 +780,130 @@ TEST(CurveTangents, BalanceTurnsTowardsTheFlatterSide) {
   EXPECT_EQ(done, 0);
   EXPECT_EQ(tx, 1);
   EXPECT_EQ(ty, 0);
+}
+
+// The smoothing as its passes go step by step (the side test and the balance turn one
+// segment at a time, forward and then backward over the reversed, negated tangents), to
+// hold the routine's own, faster arrangement of the same steps to.
+void smooth_step_by_step(int m, const float* chx, const float* chy, std::vector<float>& tx,
+                         std::vector<float>& ty, float min_cosine) {
+  struct State {
+    int bend = 0;
+    float s0 = 0, s1 = 0;
+  };
+  auto test = [&](float cx, float cy, float t0x, float t0y, float t1x, float t1y, State& st) {
+    float c0 = 0, c1 = 0;
+    tangent_side_test_(cx, cy, t0x, t0y, t1x, t1y, st.s0, st.s1, c0, c1, st.bend, min_cosine);
+  };
+  auto step = [&](float cx, float cy, float& t0x, float& t0y, float& t1x, float& t1y, State& st) {
+    State now = st;
+    test(cx, cy, t0x, t0y, t1x, t1y, now);
+    if (st.bend != 0) {
+      if (now.bend == 0) {
+        t0x = t1x = cx;
+        t0y = t1y = cy;
+      } else if ((now.bend > 0) == (st.bend > 0)) {
+        int done = 0;
+        balance_tangent_(st.bend, st.s0, st.s1, now.s0, now.s1, t0x, t0y, done);
+        if (done) test(cx, cy, t0x, t0y, t1x, t1y, now);
+      }
+    }
+    st = now;
+  };
+  std::vector<float> vx(tx), vy(ty), wx(m + 1), wy(m + 1);
+  for (int k = 0; k <= m; ++k) {
+    wx[k] = -tx[m - k];
+    wy[k] = -ty[m - k];
+  }
+  State fw, bw;
+  test(chx[0], chy[0], vx[0], vy[0], vx[1], vy[1], fw);
+  test(-chx[m - 1], -chy[m - 1], wx[0], wy[0], wx[1], wy[1], bw);
+  for (int k = 1; k < m; ++k) {
+    step(chx[k], chy[k], vx[k], vy[k], vx[k + 1], vy[k + 1], fw);
+    step(-chx[m - 1 - k], -chy[m - 1 - k], wx[k], wy[k], wx[k + 1], wy[k + 1], bw);
+  }
+  for (int k = 0; k <= m; ++k) {
+    float sx = vx[k] - wx[m - k], sy = vy[k] - wy[m - k];
+    if (sx == 0 && sy == 0) {
+      sx = 0;
+      sy = 1;
+    } else {
+      const double l = std::sqrt(static_cast<double>(sx) * sx + static_cast<double>(sy) * sy);
+      if (l > 0) {
+        sx = static_cast<float>(sx / l);
+        sy = static_cast<float>(sy / l);
+      }
+    }
+    tx[k] = sx;
+    ty[k] = sy;
+  }
+}
+
+// The bits of a value; every value that is not a number alike (the sign a NaN takes
+// follows the order the compiler gives the operands of a sum or product).
+std::uint32_t bits_of(float v) {
+  if (std::isnan(v)) return 0x7fc00000u;
+  std::uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+TEST(CurveTangents, SmoothingEqualsTheStepByStepPasses) {
+  // Runs of curve points between two corners, with tangents to smooth: a wave near the
+  // chords (most segments bend and their tangents are turned), S-bends, straight stretches
+  // (no sine), tangents across the chords (steep), repeated points (chords of no length)
+  // and a tangent that is not a number; runs of 3 to 41 points (both ends of the join).
+  enum Kind { kWave, kSBends, kStraight, kSteep, kRepeated, kNotANumber };
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;  // 0 .. 1
+  };
+  for (Kind kind : {kWave, kSBends, kStraight, kSteep, kRepeated, kNotANumber}) {
+    for (int points = 3; points <= 41; ++points) {
+      for (float min_cosine : {kSideTestCosine, kDisplaySideTestCosine}) {
+        Points g;
+        const int m = points - 1;
+        for (int i = 0; i < points; ++i) {
+          const float t = static_cast<float>(i);
+          float py = 0;
+          if (kind == kWave) py = std::round(300 * std::sin(t * 0.4f) + 20 * next());
+          if (kind == kSBends) py = (i % 4 < 2 ? 1.0f : -1.0f) * std::round(40 + 30 * next());
+          if (kind == kSteep) py = (i % 2) * 200.0f;
+          float px = std::round(100 * t + (kind == kStraight ? 0 : 10 * next()));
+          if (kind == kRepeated && i % 3 == 1) px = g.x.back(), py = g.y.back();
+          g.add(i == 0 ? 12 : (i == m ? 13 : 14), px, py);
+        }
+        const int a = 1, b = points;
+        std::vector<float> cx(points + 1), cy(points + 1), cl(points + 1), g0(points + 2);
+        section_end_tangent_(a, b, a, b, g.k.data(), g.x.data(), g.y.data(), cx.data(), cy.data(),
+                             cl.data());
+        // tangents: the chord's direction turned a little (kWave, kRepeated), by more
+        // (kSBends), straight along it (kStraight), across it (kSteep)
+        std::vector<float> tx(points), ty(points);
+        for (int i = 0; i < points; ++i) {
+          const int c = std::min(i, m - 1);
+          float angle = std::atan2(cy[c], cx[c]) + (next() - 0.5f) * 0.6f;
+          if (kind == kSBends) angle += (i % 2 ? 0.5f : -0.5f);
+          if (kind == kStraight) angle = std::atan2(cy[c], cx[c]);
+          if (kind == kSteep) angle += (i % 2 ? 1.5f : -1.5f);
+          tx[i] = std::cos(angle);
+          ty[i] = std::sin(angle);
+        }
+        if (kind == kNotANumber) tx[points / 2] = std::nanf("");
+        std::vector<float> expect_x(tx), expect_y(ty);
+        smooth_step_by_step(m, cx.data(), cy.data(), expect_x, expect_y, min_cosine);
+        smooth_curve_tangents_(a, b, g.k.data(), g.x.data(), g.y.data(), tx.data(), ty.data(),
+                               g0.data(), cx.data(), cy.data(), cl.data(), min_cosine);
+        for (int i = 0; i < points; ++i) {
+          ASSERT_EQ(bits_of(tx[i]), bits_of(expect_x[i]))
+              << "kind " << kind << ", " << points << " points, tangent " << i;
+          ASSERT_EQ(bits_of(ty[i]), bits_of(expect_y[i]))
+              << "kind " << kind << ", " << points << " points, tangent " << i;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

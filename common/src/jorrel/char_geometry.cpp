@@ -84,6 +84,20 @@ inline void solve_rows(int m, const double* sub, const double* diag, const doubl
   }
 }
 
+// solve_rows for a further right side x of the rows it solved (cp as it left them): the
+// same steps for x alone.
+inline void solve_more(int m, const double* sub, const double* diag, const double* cp, double* x) {
+  for (int k = 0; k < m; ++k) {
+    const bool first = k == 0;
+    const double p = first ? 0.0 : cp[k - 1];
+    const double s = first ? 0.0 : sub[k];
+    const double denom = diag[k] - s * p;
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    x[k] = (x[k] - (first ? 0.0 : s * x[k - 1])) * inv;
+  }
+  for (int k = m - 2; k >= 0; --k) x[k] -= cp[k] * x[k + 1];
+}
+
 // Loops over independent points, two points a step where SSE2 is at hand. Each lane takes
 // the very steps of the scalar code (float and double arithmetic is the same lane by lane),
 // so the results are those of the scalar loops to the bit.
@@ -182,13 +196,179 @@ struct ClosedWork {
 };
 ClosedWork g_closed;
 
+#if defined(__SSE2__)
+// The smoothing passes' steps (tangent_steps::smoothing_start and smoothing_step) on two
+// lanes at once: each lane takes the scalar step's arithmetic and comparisons, its branches
+// as masks, so that its values are the scalar pass's to the bit. Where a step's bend comes
+// out 0 its sines are left as the side test made them: the step after reads them only
+// after a bend other than 0.
+struct SmoothingLanes {
+  __m128 bend, s0, s1;  // the state after the last step: bend -1, 0 or 1, the sines
+};
+
+inline __m128 lane_abs(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))); }
+// The sign bit where the mask is set.
+inline __m128 sign_where(__m128 mask) { return _mm_and_ps(mask, _mm_set1_ps(-0.0f)); }
+
+// tangent_side_test_ of chord c with start tangent t and end tangent n: the bend, the
+// sines and the sign bit of -bend's side (set where the start's cross product is positive).
+inline void side_test_lanes(__m128 cx, __m128 cy, __m128 tx, __m128 ty, __m128 nx, __m128 ny,
+                            __m128 min_cosine, __m128& bend, __m128& s0, __m128& s1, __m128& sign) {
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 x1 = _mm_sub_ps(_mm_mul_ps(cx, ny), _mm_mul_ps(cy, nx));
+  const __m128 x0 = _mm_sub_ps(_mm_mul_ps(cx, ty), _mm_mul_ps(cy, tx));
+  const __m128 same_side = _mm_cmpgt_ps(_mm_mul_ps(x0, x1), zero);
+  s0 = lane_abs(x0);
+  s1 = lane_abs(x1);
+  const __m128 least = _mm_set1_ps(0.0015f);
+  const __m128 small = _mm_or_ps(_mm_cmplt_ps(s0, least), _mm_cmplt_ps(s1, least));
+  const __m128 c0 = _mm_add_ps(_mm_mul_ps(cx, tx), _mm_mul_ps(cy, ty));
+  const __m128 c1 = _mm_add_ps(_mm_mul_ps(cx, nx), _mm_mul_ps(cy, ny));
+  const __m128 steep = _mm_or_ps(_mm_cmplt_ps(c0, min_cosine), _mm_cmplt_ps(c1, min_cosine));
+  sign = sign_where(_mm_cmpgt_ps(x0, zero));
+  bend = _mm_andnot_ps(_mm_or_ps(same_side, _mm_or_ps(small, steep)), _mm_or_ps(_mm_set1_ps(1.0f), sign));
+}
+
+inline SmoothingLanes smoothing_start_lanes(__m128 cx, __m128 cy, __m128 tx, __m128 ty,
+                                            __m128 nx, __m128 ny, __m128 min_cosine) {
+  SmoothingLanes st;
+  __m128 sign;
+  side_test_lanes(cx, cy, tx, ty, nx, ny, min_cosine, st.bend, st.s0, st.s1, sign);
+  return st;
+}
+
+// One step over the segment with chord c: t its start tangent (turned or straightened
+// here), n its end tangent (straightened here).
+inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, __m128& nx,
+                                 __m128& ny, SmoothingLanes& st, __m128 min_cosine) {
+  const __m128 zero = _mm_setzero_ps();
+  __m128 bend, s0, s1, sign;
+  side_test_lanes(cx, cy, tx, ty, nx, ny, min_cosine, bend, s0, s1, sign);
+  const __m128 active = _mm_cmpneq_ps(st.bend, zero);
+  const __m128 straight = _mm_and_ps(active, _mm_cmpeq_ps(bend, zero));
+  const __m128 same_way = _mm_and_ps(active, _mm_cmpgt_ps(_mm_mul_ps(bend, st.bend), zero));
+  // balance_tangent_
+  const __m128 seven = _mm_set1_ps(0.7f);
+  const __m128 gg = _mm_mul_ps(st.bend, seven);
+  const __m128 p = _mm_mul_ps(_mm_sub_ps(st.s0, st.s1), gg);
+  const __m128 q = _mm_mul_ps(_mm_sub_ps(s0, s1), gg);
+  __m128 e = _mm_mul_ps(_mm_add_ps(p, q), seven);
+  const __m128 z = _mm_mul_ps(e, gg);
+  const __m128 turn = _mm_andnot_ps(_mm_cmplt_ps(lane_abs(z), _mm_set1_ps(0.01f)), same_way);
+  const __m128 negative = _mm_cmplt_ps(z, zero);
+  const __m128 cut = _mm_or_ps(_mm_and_ps(negative, _mm_cmplt_ps(z, _mm_mul_ps(gg, p))),
+                               _mm_andnot_ps(negative, _mm_cmpgt_ps(z, _mm_mul_ps(gg, q))));
+  e = pick(cut, pick(negative, p, q), e);
+  const __m128d ed = _mm_cvtps_pd(e);
+  const __m128d c = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(ed, ed)), _mm_setzero_pd()));
+  const __m128d dx = _mm_cvtps_pd(tx), dy = _mm_cvtps_pd(ty);
+  const __m128 rx = _mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dx, c), _mm_mul_pd(dy, ed)));
+  const __m128 ry = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dy, c), _mm_mul_pd(dx, ed)));
+  // The side test again for the turned start tangent (tangent_steps::turned_side_test):
+  // a turned lane bends, so its end tangent's cosine and sine passed the test already; its
+  // cross product is the sine with the sign opposite to the start's.
+  const __m128 x1 = _mm_xor_ps(s1, sign);
+  const __m128 x0 = _mm_sub_ps(_mm_mul_ps(cx, ry), _mm_mul_ps(cy, rx));
+  const __m128 r0 = lane_abs(x0);
+  const __m128 c0 = _mm_add_ps(_mm_mul_ps(cx, rx), _mm_mul_ps(cy, ry));
+  const __m128 flat = _mm_or_ps(_mm_cmpgt_ps(_mm_mul_ps(x0, x1), zero),
+                                _mm_or_ps(_mm_cmplt_ps(r0, _mm_set1_ps(0.0015f)),
+                                          _mm_cmplt_ps(c0, min_cosine)));
+  const __m128 turned_bend =
+      _mm_andnot_ps(flat, _mm_or_ps(_mm_set1_ps(1.0f), sign_where(_mm_cmpgt_ps(x0, zero))));
+  tx = pick(straight, cx, pick(turn, rx, tx));
+  ty = pick(straight, cy, pick(turn, ry, ty));
+  nx = pick(straight, cx, nx);
+  ny = pick(straight, cy, ny);
+  st.bend = pick(turn, turned_bend, bend);
+  st.s0 = pick(turn, r0, s0);
+  st.s1 = s1;
+}
+#endif
+
 // The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next):
 // a pass forward and one backward over reversed, negated copies, joined. The two passes
-// go step by step side by side (they do not depend on each other).
+// go step by step side by side (they do not depend on each other): with SSE2 in the two
+// lanes of one register.
 [[gnu::flatten]] void smooth_run(int a, int b, const short* kinds, float* tx, float* ty, float* g,
                 const float* chx, const float* chy, float min_cosine) {
   if (b < a + 2) return;
   const int m = b - a;
+#if defined(__SSE2__)
+  // room for both passes' tangents, and for the join's loads of four lanes past the last
+  g_run.ensure(2 * static_cast<std::size_t>(m) + 4);
+  // the tangents and chords of both passes, interleaved: the forward pass's tangent k at
+  // 2k, the backward pass's at 2k + 1 (and so the chords of their steps k)
+  float* const px = g_run.vx;
+  float* const py = g_run.vy;
+  float* const qx = g_run.wx;
+  float* const qy = g_run.wy;
+  // (four a step: the forward values k .. k + 3 beside the backward ones, read reversed
+  // from the other end and negated)
+  const auto interleave = [](const float* forward, const float* backward_end, float* out) {
+    const __m128 f = _mm_loadu_ps(forward);
+    __m128 r = _mm_loadu_ps(backward_end - 3);
+    r = _mm_xor_ps(_mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3)), _mm_set1_ps(-0.0f));
+    _mm_storeu_ps(out, _mm_unpacklo_ps(f, r));
+    _mm_storeu_ps(out + 4, _mm_unpackhi_ps(f, r));
+  };
+  int k = 0;
+  for (; k + 3 <= m; k += 4) {
+    interleave(tx + a + k - 1, tx + b - k - 1, px + 2 * k);
+    interleave(ty + a + k - 1, ty + b - k - 1, py + 2 * k);
+  }
+  for (; k <= m; ++k) {
+    px[2 * k] = tx[a + k - 1];
+    py[2 * k] = ty[a + k - 1];
+    px[2 * k + 1] = -tx[b - k - 1];
+    py[2 * k + 1] = -ty[b - k - 1];
+  }
+  for (k = 0; k + 3 <= m - 1; k += 4) {
+    interleave(chx + k, chx + m - 1 - k, qx + 2 * k);
+    interleave(chy + k, chy + m - 1 - k, qy + 2 * k);
+  }
+  for (; k < m; ++k) {
+    qx[2 * k] = chx[k];
+    qy[2 * k] = chy[k];
+    qx[2 * k + 1] = -chx[m - 1 - k];
+    qy[2 * k + 1] = -chy[m - 1 - k];
+  }
+  const __m128 mc = _mm_set1_ps(min_cosine);
+  __m128 t_x = load_two(px), t_y = load_two(py);
+  SmoothingLanes st = smoothing_start_lanes(load_two(qx), load_two(qy), t_x, t_y, load_two(px + 2),
+                                            load_two(py + 2), mc);
+  t_x = load_two(px + 2);
+  t_y = load_two(py + 2);
+  for (int k = 1; k < m; ++k) {
+    __m128 n_x = load_two(px + 2 * k + 2), n_y = load_two(py + 2 * k + 2);
+    smoothing_step_lanes(load_two(qx + 2 * k), load_two(qy + 2 * k), t_x, t_y, n_x, n_y, st, mc);
+    store_two(px + 2 * k, t_x);
+    store_two(py + 2 * k, t_y);
+    t_x = n_x;
+    t_y = n_y;
+  }
+  store_two(px + 2 * m, t_x);
+  store_two(py + 2 * m, t_y);
+  for (k = 0; k + 2 <= m + 1; k += 2) {
+    // smoothing_join of points k and k + 1 (the backward pass's tangents m - k and m - k - 1)
+    const __m128 fx = _mm_loadu_ps(px + 2 * k), fy = _mm_loadu_ps(py + 2 * k);
+    const __m128 bx = _mm_loadu_ps(px + 2 * (m - k) - 1), by = _mm_loadu_ps(py + 2 * (m - k) - 1);
+    __m128 sx = _mm_sub_ps(_mm_shuffle_ps(fx, fx, _MM_SHUFFLE(3, 3, 2, 0)),
+                           _mm_shuffle_ps(bx, bx, _MM_SHUFFLE(3, 3, 0, 2)));
+    __m128 sy = _mm_sub_ps(_mm_shuffle_ps(fy, fy, _MM_SHUFFLE(3, 3, 2, 0)),
+                           _mm_shuffle_ps(by, by, _MM_SHUFFLE(3, 3, 0, 2)));
+    const __m128 zero = _mm_and_ps(_mm_cmpeq_ps(sx, _mm_setzero_ps()), _mm_cmpeq_ps(sy, _mm_setzero_ps()));
+    normalize_two(sx, sy);
+    store_two(tx + a + k - 1, pick(zero, _mm_setzero_ps(), sx));
+    store_two(ty + a + k - 1, pick(zero, _mm_set1_ps(1.0f), sy));
+  }
+  for (; k <= m; ++k) {
+    float sx, sy;
+    tangent_steps::smoothing_join(px[2 * k], py[2 * k], px[2 * (m - k) + 1], py[2 * (m - k) + 1], sx, sy);
+    tx[a + k - 1] = sx;
+    ty[a + k - 1] = sy;
+  }
+#else
   g_run.ensure(static_cast<std::size_t>(m) + 1);
   // The forward pass works on the run's tangents in place, the backward pass on a
   // reversed, negated copy of them taken first.
@@ -209,26 +389,13 @@ ClosedWork g_closed;
     tangent_steps::smoothing_step(-chx[m - 1 - k], -chy[m - 1 - k], wx[k], wy[k], wx[k + 1], wy[k + 1], bw,
                                   min_cosine);
   }
-  int k = 0;
-#if defined(__SSE2__)
-  for (; k + 2 <= m + 1; k += 2) {
-    // smoothing_join of points k and k + 1 (the backward pass's tangents m - k and m - k - 1).
-    const __m128 bx = load_two(wx + m - k - 1), by = load_two(wy + m - k - 1);
-    __m128 sx = _mm_sub_ps(load_two(vx + k), _mm_shuffle_ps(bx, bx, _MM_SHUFFLE(3, 2, 0, 1)));
-    __m128 sy = _mm_sub_ps(load_two(vy + k), _mm_shuffle_ps(by, by, _MM_SHUFFLE(3, 2, 0, 1)));
-    const __m128 zero = _mm_and_ps(_mm_cmpeq_ps(sx, _mm_setzero_ps()), _mm_cmpeq_ps(sy, _mm_setzero_ps()));
-    __m128 nx = sx, ny = sy;
-    normalize_two(nx, ny);
-    store_two(tx + a + k - 1, pick(zero, _mm_setzero_ps(), nx));
-    store_two(ty + a + k - 1, pick(zero, _mm_set1_ps(1.0f), ny));
-  }
-#endif
-  for (; k <= m; ++k) {
+  for (int k = 0; k <= m; ++k) {
     float sx, sy;
     tangent_steps::smoothing_join(vx[k], vy[k], wx[m - k], wy[m - k], sx, sy);
     tx[a + k - 1] = sx;
     ty[a + k - 1] = sy;
   }
+#endif
   if (kinds[b - 1] != kCurve) {
     g[b - 3] = tx[b - 1];
     g[b - 2] = ty[b - 1];
@@ -1018,13 +1185,11 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
     diag[0] -= gamma;
     diag[n - 1] -= alpha * beta / gamma;
     double* const vx = w.vx;
-    double* const vy = w.vy;
     std::fill_n(vx, n, 0.0);
-    std::fill_n(vy, n, 0.0);
     vx[0] = gamma;
     vx[n - 1] = beta;
     solve_rows(n, sub, diag, sup, w.cp, rx, ry);
-    solve_rows(n, sub, diag, sup, w.cp, vx, vy);  // vy stays 0
+    solve_more(n, sub, diag, w.cp, vx);
     const double vq = vx[0] + alpha / gamma * vx[n - 1];
     const double fx = (rx[0] + alpha / gamma * rx[n - 1]) / (1 + vq);
     const double fy = (ry[0] + alpha / gamma * ry[n - 1]) / (1 + vq);

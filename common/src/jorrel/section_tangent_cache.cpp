@@ -477,11 +477,10 @@ bool SectionTangentCache::direct_key(int a, int b, int first, int last, const sh
       add(ty[first - 1]);
     }
   }
-  const std::size_t at = words_.size();
+  const std::size_t at = used_;
   const std::size_t points = static_cast<std::size_t>(b - a + 1);
   const std::size_t words = 4 + 2 * points + static_cast<std::size_t>(extras);
-  words_.resize(at + words);
-  std::uint32_t* k = words_.data() + at;
+  std::uint32_t* k = more_words(words);
   k[0] = static_cast<std::uint32_t>(b - a);
   k[1] = static_cast<std::uint16_t>(ka) | static_cast<std::uint32_t>(static_cast<std::uint16_t>(kb)) << 16;
   k[2] = (a > first ? 1u : 0u) | (inside ? 2u : 0u) |
@@ -514,8 +513,8 @@ bool SectionTangentCache::direct_key(int a, int b, int first, int last, const sh
 void SectionTangentCache::direct(int a, int b, int first, int last, const short* kinds,
                                  const float* x, const float* y, float* tx, float* ty, float* g,
                                  float* cx, float* cy, float* cl, float min_cosine) {
-  if (words_.size() > kMemoWords) {
-    words_.clear();
+  if (used_ > kMemoWords) {
+    used_ = 0;
     solved_.clear();
     table_.clear();
   }
@@ -531,9 +530,9 @@ void SectionTangentCache::direct(int a, int b, int first, int last, const short*
   for (; table_[slot] != 0; slot = (slot + 1) & mask) {
     const Solved& o = solved_[table_[slot] - 1];
     if (o.hash != e.hash || o.key_words != e.key_words ||
-        !std::equal(words_.begin() + e.key_at, words_.end(), words_.begin() + o.key_at))
+        !std::equal(words_.data() + e.key_at, words_.data() + used_, words_.data() + o.key_at))
       continue;
-    words_.resize(e.key_at);  // the probe's key is not kept
+    used_ = e.key_at;  // the probe's key is not kept
     const std::uint32_t* v = words_.data() + o.key_at + o.key_words;
     std::memcpy(tx + (a - 1), v, sizeof(float) * points);
     v += points;
@@ -552,9 +551,7 @@ void SectionTangentCache::direct(int a, int b, int first, int last, const short*
   }
   curve_section_tangents_(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
   // the written values after the key
-  const std::size_t out = words_.size();
-  words_.resize(out + 2 * points + e.g_count + 3 * e.chord_count);
-  std::uint32_t* v = words_.data() + out;
+  std::uint32_t* v = more_words(2 * points + e.g_count + 3 * e.chord_count);
   std::memcpy(v, tx + (a - 1), sizeof(float) * points);
   v += points;
   std::memcpy(v, ty + (a - 1), sizeof(float) * points);

@@ -52,13 +52,47 @@ void compact_points_with_labels_(int& n, short* kinds, float* x, float* y,
 
 namespace {
 
+// The text of a format whose only conversions are %d, as vsnprintf writes it; false for
+// any other conversion or a text that does not fit (the caller formats it then).
+bool format_integers(char* out, std::size_t size, const char* format, va_list args) {
+  std::size_t n = 0;
+  for (const char* p = format;; p += 2) {
+    // the text up to the next conversion (or the end) as it stands
+    const char* mark = std::strchr(p, '%');
+    const std::size_t text = mark ? static_cast<std::size_t>(mark - p) : std::strlen(p);
+    if (n + text + 1 > size) return false;
+    std::memcpy(out + n, p, text);
+    n += text;
+    if (!mark) break;
+    p = mark;
+    if (p[1] != 'd') return false;
+    const int v = va_arg(args, int);
+    // the digits from the lowest on, of the magnitude (as unsigned: INT_MIN too)
+    char digits[12];
+    int count = 0;
+    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+      digits[count++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (n + static_cast<std::size_t>(count) + (v < 0 ? 1 : 0) + 1 >= size) return false;
+    if (v < 0) out[n++] = '-';
+    while (count > 0) out[n++] = digits[--count];
+  }
+  out[n] = '\0';
+  return true;
+}
+
 void message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void message(const char* format, ...) {
   if (!p_msg_procedure) return;
   char buffer[512];
-  va_list args;
+  va_list args, copy;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_copy(copy, args);
+  if (!format_integers(buffer, sizeof buffer, format, copy))
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(copy);
   va_end(args);
   p_msg_procedure(256, buffer);
 }
@@ -108,16 +142,19 @@ struct FixedWalks {
     }
     return h ^ (h >> 29);
   }
-  const Entry* find(const std::vector<std::uint32_t>& key) const {
-    const auto it = entries.find(hash(key));
+  // (h: the key's hash)
+  const Entry* find(const std::vector<std::uint32_t>& key, std::uint64_t h) const {
+    const auto it = entries.find(h);
     if (it == entries.end()) return nullptr;
     for (const Entry& e : it->second)
       if (e.key == key) return &e;
     return nullptr;
   }
-  void add(const std::vector<std::uint32_t>& key, int need, bool sentinel) {
-    if (find(key)) return;
-    entries[hash(key)].push_back(Entry{key, need, sentinel});
+  void add(const std::vector<std::uint32_t>& key, std::uint64_t h, int need, bool sentinel) {
+    std::vector<Entry>& bucket = entries[h];
+    for (const Entry& e : bucket)
+      if (e.key == key) return;
+    bucket.push_back(Entry{key, need, sentinel});
   }
 };
 
@@ -1891,7 +1928,7 @@ class AngleMemo {
     std::memcpy(&by, &y, sizeof by);
     std::memcpy(&bx, &x, sizeof bx);
     const std::uint64_t key = std::uint64_t{by} << 32 | bx;
-    const std::size_t slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> 52);
+    const std::size_t slot = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> (64 - kSlotBits));
     if (keys_[slot] == key) return values_[slot];
     const float v = std::atan2(y, x);
     keys_[slot] = key;
@@ -1900,7 +1937,8 @@ class AngleMemo {
   }
 
  private:
-  static constexpr std::size_t kSlots = std::size_t{1} << 12;
+  static constexpr int kSlotBits = 14;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   std::vector<std::uint64_t> keys_;
   std::vector<float> values_;
 };
@@ -1913,7 +1951,7 @@ struct DistributionScratch {
   // (the chord's points, its end tangents and its direction), so that a fit whose values
   // came back after an edit elsewhere is taken over instead of made again.
   std::vector<ChordData> chords;
-  std::vector<std::array<std::uint32_t, kChordInputs>> inputs;
+  std::vector<std::array<float, kChordInputs>> inputs;  // compared to the bit
   std::vector<unsigned> stamps;
   unsigned stamp = 1;
   std::size_t stamped = 0;  // the stamps of the present call lie before this one
@@ -1989,7 +2027,8 @@ struct Distribution {
   // The chord from point j, fitted anew only when the tangents or points changed since:
   // its turn where `turn` asks for it, its biarc where `arc` does (the section's walk reads
   // the bends and turns alone, the deviation test the arcs alone).
-  ChordData chord(int j, bool arc = true, bool turn = true) {
+  // (The reference holds until the next call: a later chord may grow the storage.)
+  const ChordData& chord(int j, bool arc = true, bool turn = true) {
     const std::size_t at = static_cast<std::size_t>(j);
     if (at >= w.stamps.size()) {
       w.stamps.resize(at + 1, 0);
@@ -2004,33 +2043,27 @@ struct Distribution {
       end_tangent(j + 1, t1x, t1y);
       const float values[kChordInputs] = {r.x(j), r.y(j), r.x(j + 1), r.y(j + 1), t0x, t0y,
                                           t1x,    t1y,    t.cx[j - 1], t.cy[j - 1]};
-      std::array<std::uint32_t, kChordInputs> key;
-      std::memcpy(key.data(), values, sizeof values);
-      if (w.stamps[at] == 0 || key != w.inputs[at]) {
+      float* kept = w.inputs[at].data();
+      if (w.stamps[at] == 0 || std::memcmp(values, kept, sizeof values) != 0) {
         c = ChordData{};
-        w.inputs[at] = key;
+        std::memcpy(kept, values, sizeof values);
       }
       w.stamps[at] = w.stamp;
     }
-    if ((turn && !c.turn_made) || (arc && !c.arc_made)) {
-      float values[kChordInputs];
-      std::memcpy(values, w.inputs[at].data(), sizeof values);
-      if (turn && !c.turn_made) fit_turn(values, c, w.angle);
-      if (arc && !c.arc_made) fit_arc(values, c);
-    }
+    if (turn && !c.turn_made) fit_turn(w.inputs[at].data(), c, w.angle);
+    if (arc && !c.arc_made) fit_arc(w.inputs[at].data(), c);
     return c;
   }
   // The values as chord() gathers them: the chord's points, the end tangents, the chord's
   // direction.
-  [[gnu::flatten]] static void fit_turn(const float (&v)[kChordInputs], ChordData& c,
-                                       AngleMemo& angle) {
+  [[gnu::flatten]] static void fit_turn(const float* v, ChordData& c, AngleMemo& angle) {
     const float t0x = v[4], t0y = v[5], t1x = v[6], t1y = v[7];
     float s0, s1, k0, k1;
     tangent_side_test_(v[8], v[9], t0x, t0y, t1x, t1y, s0, s1, k0, k1, c.s);
     c.delta = angle(t0x * t1y - t0y * t1x, t0x * t1x + t0y * t1y);
     c.turn_made = true;
   }
-  [[gnu::flatten]] static void fit_arc(const float (&v)[kChordInputs], ChordData& c) {
+  [[gnu::flatten]] static void fit_arc(const float* v, ChordData& c) {
     float jx, jy;
     int status = 1;
     tangent_pair_intersection_(v[0], v[1], v[4], v[5], v[2], v[3], v[6], v[7], jx, jy, c.r1,
@@ -2114,7 +2147,7 @@ struct Distribution {
     std::size_t i = 1;
     const std::size_t last_target = targets.size() - 1;  // the end angle: point o
     for (int j = q; j < o && i < last_target; ++j) {
-      const ChordData c = chord(j);
+      const ChordData& c = chord(j);
       if (!c.biarc) return 0;
       phi += c.delta;
       float chord_angle = 0;
@@ -2151,11 +2184,11 @@ struct Distribution {
           keep = dx * dx + dy * dy > (std::fabs(R) <= Rbig ? Dmin : D);
         }
         // a point the narrow-point checks would merge with the previous one is not kept
-        keep = keep && !(std::fabs(round_half_away(px) - nx.back()) <= T2 &&
-                         std::fabs(round_half_away(py) - ny.back()) <= T2);
+        const float rx = round_half_away(px), ry = round_half_away(py);
+        keep = keep && !(std::fabs(rx - nx.back()) <= T2 && std::fabs(ry - ny.back()) <= T2);
         if (keep && std::isfinite(px) && std::isfinite(py)) {
-          nx.push_back(round_half_away(px));
-          ny.push_back(round_half_away(py));
+          nx.push_back(rx);
+          ny.push_back(ry);
           th.push_back(theta);
         }
         ++i;
@@ -2237,7 +2270,7 @@ struct Distribution {
       for (std::size_t e = 0; e < (no_test ? 0 : tried.size()); ++e) {
         const auto [k, p] = tried[e];
         const int j = q + p - 1;  // chord from new point p - 1 to new point p
-        const ChordData c = chord(j, true, false);
+        const ChordData& c = chord(j, true, false);
         float dev;
         if (c.biarc) {
           const float chx = r.x(j + 1) - r.x(j), chy = r.y(j + 1) - r.y(j);
@@ -2328,6 +2361,7 @@ struct Distribution {
   // Every curve section of the contour; false when a run ended the work on it. A section
   // whose state a walk already left unchanged is left as it is.
   bool contour() {
+    std::uint64_t key_hash = 0;  // of the present section's key
     for (int i = f; i < l;) {
       if (r.k(i + 1) != kCurve) {
         ++i;
@@ -2338,7 +2372,8 @@ struct Distribution {
       while (b < l && r.k(b) == kCurve) ++b;
       if (keyed) {
         walk_key(w.key);
-        const FixedWalks::Entry* e = fixed.find(w.key);
+        key_hash = FixedWalks::hash(w.key);
+        const FixedWalks::Entry* e = fixed.find(w.key, key_hash);
         if (e && r.n + e->need < r.capacity) {
           if (e->sentinel && r.n < r.capacity) r.kinds[r.n] = 0;
           i = b;
@@ -2355,7 +2390,7 @@ struct Distribution {
         walk_key(w.key_after);
         if (w.key_after == w.key &&
             std::equal(w.labels_before.begin(), w.labels_before.end(), r.labels + a - 1))
-          fixed.add(w.key, need, sentinel);
+          fixed.add(w.key, key_hash, need, sentinel);
       }
       i = b;
     }
@@ -2370,7 +2405,7 @@ struct Distribution {
     float sum = s != 0 ? c.delta : 0;
     for (int j = a + 1;;) {
       if (j != b) {
-        const ChordData cj = chord(j, false);
+        const ChordData& cj = chord(j, false);
         if (s * cj.s > 0) {
           sum += cj.delta;
           if (std::fabs(sum) <= 6.283185f) {
