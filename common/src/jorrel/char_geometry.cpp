@@ -154,19 +154,21 @@ struct RunWork {
   std::vector<float> f;
   std::size_t rows = 0;
   double *sub = nullptr, *diag = nullptr, *sup = nullptr, *rx = nullptr, *ry = nullptr, *cp = nullptr;
-  float *wx = nullptr, *wy = nullptr;
+  float *vx = nullptr, *vy = nullptr, *wx = nullptr, *wy = nullptr;
   void ensure(std::size_t m) {
     if (m <= rows) return;
     rows = std::max<std::size_t>(2 * m, 64);
     d.resize(6 * rows);
-    f.resize(2 * rows);
+    f.resize(4 * rows);
     sub = d.data();
     diag = sub + rows;
     sup = diag + rows;
     rx = sup + rows;
     ry = rx + rows;
     cp = ry + rows;
-    wx = f.data();
+    vx = f.data();
+    vy = vx + rows;
+    wx = vy + rows;
     wy = wx + rows;
   }
 };
