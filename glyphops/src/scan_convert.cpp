@@ -191,12 +191,10 @@ void WidenSlots() {
   S.width = to;
 }
 
-// Row r into column c's sorted rows, or out of them when it is held already. The rows
-// above it move up while the place is looked for; a row that leaves takes them back down.
-inline void ToggleRow(int c, std::int16_t row) {
-  int& h = S.held[static_cast<std::size_t>(c)];
-  if (h == S.width - 1) WidenSlots();  // room for one more row before any moves
-  std::int16_t* const b = HeldRows(c);
+// Row r into a column's sorted rows (b, h of them, with room for one more), or out of them
+// when it is held already. The rows above it move up while the place is looked for; a row
+// that leaves takes them back down.
+inline void ToggleSortedRow(std::int16_t* b, int& h, std::int16_t row) {
   const int count = h;
   int i = count;
   while (b[i - 1] > row) {  // (b[-1] is below every row)
@@ -210,6 +208,13 @@ inline void ToggleRow(int c, std::int16_t row) {
   }
   b[i] = row;
   h = count + 1;
+}
+
+// The same for column c.
+inline void ToggleRow(int c, std::int16_t row) {
+  int& h = S.held[static_cast<std::size_t>(c)];
+  if (h == S.width - 1) WidenSlots();  // room for one more row before any moves
+  ToggleSortedRow(HeldRows(c), h, row);
 }
 
 // Adds a crossing of column c at row r (add_crossing_): while a whole outline is scanned
@@ -266,20 +271,7 @@ struct Crossings<true> {
       slots = S.slots.data();
       width = S.width;
     }
-    std::int16_t* const b = slots + static_cast<std::size_t>(c) * static_cast<std::size_t>(width) + 1;
-    const int count = h;
-    int i = count;
-    while (b[i - 1] > row) {  // (b[-1] is below every row)
-      b[i] = b[i - 1];
-      --i;
-    }
-    if (b[i - 1] == row) {
-      for (int k = i - 1; k < count - 1; ++k) b[k] = b[k + 2];
-      h = count - 1;
-      return;
-    }
-    b[i] = row;
-    h = count + 1;
+    ToggleSortedRow(slots + static_cast<std::size_t>(c) * static_cast<std::size_t>(width) + 1, h, row);
   }
   // RoundAway of a height kept aside (well within -1e9 .. 1e9).
   static int Row(double v) { return v >= 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5); }

@@ -91,11 +91,8 @@ TEST(QKRecords, RandomGlyphsRoundTripInMemoryMode) { round_trip(false, 3000, 71)
 TEST(QKRecords, RandomGlyphsRoundTripInRecordMode) { round_trip(true, 3000, 72); }
 TEST(QKRecords, LargeCoordinatesRoundTripScaled) { round_trip(false, 90000, 73); }
 
-TEST(QKRecords, CommandsAndCapacities) {
-  record_test::TempDir dir;
-  const std::string path = dir.file("cmds.qk");
-  QKFile f(74);
-  ASSERT_EQ(f.create(path), 0);
+// A closed square of four points as character 65.
+QKGlyph square_glyph() {
   QKGlyph g;
   for (auto [k, x, y] : {std::tuple{12, 0, 0}, {13, 100, 0}, {14, 100, 100}, {13, 0, 0}}) {
     g.k.push_back(static_cast<short>(k));
@@ -103,6 +100,15 @@ TEST(QKRecords, CommandsAndCapacities) {
     g.y.push_back(static_cast<float>(y));
   }
   qk_file_test::make_header(g, 65);
+  return g;
+}
+
+TEST(QKRecords, CommandsAndCapacities) {
+  record_test::TempDir dir;
+  const std::string path = dir.file("cmds.qk");
+  QKFile f(74);
+  ASSERT_EQ(f.create(path), 0);
+  QKGlyph g = square_glyph();
   QKGlyph stored;
   ASSERT_EQ(f.write(g, 65, "write", &stored), 0);
   EXPECT_EQ(stored.h[0] * 2048 + stored.h[1], 17 + 8 + 10);
@@ -141,13 +147,7 @@ TEST(QKRecords, ReadCommandSpellings) {
   const std::string path = dir.file("spellings.qk");
   QKFile f(75);
   ASSERT_EQ(f.create(path), 0);
-  QKGlyph g;
-  for (auto [k, x, y] : {std::tuple{12, 0, 0}, {13, 100, 0}, {14, 100, 100}, {13, 0, 0}}) {
-    g.k.push_back(static_cast<short>(k));
-    g.x.push_back(static_cast<float>(x));
-    g.y.push_back(static_cast<float>(y));
-  }
-  qk_file_test::make_header(g, 65);
+  QKGlyph g = square_glyph();
   ASSERT_EQ(f.write(g, 65, "WRITE"), 0);
   const struct {
     std::string command;

@@ -742,6 +742,29 @@ const Strip& section_strip(const Section& s) {
   return s.strip;
 }
 
+// The radii of a biarc section's two arcs from the side test's sines and cosines and the
+// chord's length (0 where the sines give no second radius).
+inline void biarc_radii(float s0, float s1, float c0, float c1, float length, double& r0, double& r1) {
+  const double ratio = (1.0 - c1) / (1.0 - c0);
+  const double denom = ratio * s0 + s1;
+  r1 = denom != 0 ? length / denom : 0;
+  r0 = ratio * r1;
+}
+
+// What every biarc section keeps of its side test and radii (centred: its arcs' centres
+// are known).
+inline void set_biarc(Section& s, int bend, float step, int capacity, float s0, float s1, float c0,
+                      float c1, double r0, double r1, bool centred) {
+  s.kind = Section::kBiarc;
+  s.bend = bend;
+  s.step = static_cast<double>(step);
+  s.capacity = capacity;
+  s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
+  s.u0 = r0, s.u1 = r1;
+  s.counted = false;
+  s.centred = centred;
+}
+
 // The biarc section from point i to i + 1 as sample_biarc_section_ samples it.
 [[gnu::noinline]] void biarc_section(Section& s, int i, const float* x, const float* y, const float* tx,
                    const float* ty, const float* cx, const float* cy, const float* cl, float step,
@@ -754,10 +777,7 @@ const Strip& section_strip(const Section& s) {
   const float length = cl[i - 1];
   double r0 = 0, r1 = 0;
   if (bend != 0) {
-    const double ratio = (1.0 - c1) / (1.0 - c0);
-    const double denom = ratio * s0 + s1;
-    r1 = denom != 0 ? length / denom : 0;
-    r0 = ratio * r1;
+    biarc_radii(s0, s1, c0, c1, length, r0, r1);
     if (!std::isfinite(r0) || !std::isfinite(r1)) r0 = r1 = 0;
   }
   if (bend == 0 || r0 == 0 || r1 == 0) {
@@ -767,14 +787,7 @@ const Strip& section_strip(const Section& s) {
     chord_strip(s);
     return;
   }
-  s.kind = Section::kBiarc;
-  s.bend = bend;
-  s.step = static_cast<double>(step);
-  s.capacity = capacity;
-  s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
-  s.u0 = r0, s.u1 = r1;
-  s.counted = false;
-  s.centred = true;
+  set_biarc(s, bend, step, capacity, s0, s1, c0, c1, r0, r1, true);
   if (bend < 0) {
     r0 = -r0;
     r1 = -r1;
@@ -862,10 +875,8 @@ const Strip& section_strip(const Section& s) {
   tangent_side_test_(chx, chy, tx[i - 1], ty[i - 1], tx[i], ty[i], s0, s1, c0, c1, bend);
   if (bend == 0) return biarc_section(s, i, x, y, tx, ty, cx, cy, cl, step, capacity);
   const float length = cl[i - 1];
-  const double ratio = (1.0 - c1) / (1.0 - c0);
-  const double denom = ratio * s0 + s1;
-  const double r1 = denom != 0 ? length / denom : 0;
-  const double r0 = ratio * r1;
+  double r0 = 0, r1 = 0;
+  biarc_radii(s0, s1, c0, c1, length, r0, r1);
   // (Radii this small keep the centres finite for finite points and tangents; a value that
   // is not finite anywhere in the section makes one of them so. Both radii are positive
   // where the side test lets a section through: its cosines are below 1.)
@@ -898,14 +909,7 @@ const Strip& section_strip(const Section& s) {
   // (The rectangle holds both points; the box of the points is kept within it all the same.)
   s.xlo = std::min(std::min(px, qx), bx0), s.xhi = std::max(std::max(px, qx), bx1);
   s.ylo = std::min(std::min(py, qy), by0), s.yhi = std::max(std::max(py, qy), by1);
-  s.kind = Section::kBiarc;
-  s.bend = bend;
-  s.step = static_cast<double>(step);
-  s.capacity = capacity;
-  s.s0 = s0, s.s1 = s1, s.c0 = c0, s.c1 = c1;
-  s.u0 = r0, s.u1 = r1;
-  s.counted = false;
-  s.centred = false;
+  set_biarc(s, bend, step, capacity, s0, s1, c0, c1, r0, r1, false);
   s.t0x = tx[i - 1], s.t0y = ty[i - 1], s.chx = chx, s.chy = chy;
   s.t1x = tx[i], s.t1y = ty[i];
   s.chord = length;
