@@ -1143,6 +1143,27 @@ inline bool meets4(const float* a, const float* b) {
 #endif
 }
 
+// The overlap of boxes a and b (low x, high x, low y, high y), each bound taken as
+// std::max or std::min of a's and b's in that order.
+inline void box_overlap(const float* a, const float* b, float* both) {
+  both[0] = std::max(a[0], b[0]);
+  both[1] = std::min(a[1], b[1]);
+  both[2] = std::max(a[2], b[2]);
+  both[3] = std::min(a[3], b[3]);
+}
+
+// Into near, the loose boxes of segments first .. last - 1 (four words a segment from
+// point 1) that meet box b, ready for NearBoxes::meets.
+inline void gather_near_segments(NearBoxes& near, const float* loose, int first, int last,
+                                 const float* b) {
+  near.n = 0;
+  for (int q = first; q < last; ++q) {
+    const float* box = loose + 4 * (q - 1);
+    near.add_if(meets4(box, b), box, q);
+  }
+  near.close();
+}
+
 // No section box of contour a meets one of contour b: the sampled polygons, which lie in
 // their sections' boxes, are apart.
 // (A section not yet described is taken by its segment's loose bounds, which hold its
@@ -1154,8 +1175,8 @@ bool apart(LevelWork& w, const SampledContour& a, const SampledContour& b) {
   // boxes overlap.) The boxes of b's sections are kept as they are now, four side by side:
   // a section described later holds its samples in both its boxes, so a box of p that
   // meets none of the kept ones meets none of the new ones either.
-  const float both[4] = {std::max(a.xlo, b.xlo), std::min(a.xhi, b.xhi), std::max(a.ylo, b.ylo),
-                         std::min(a.yhi, b.yhi)};
+  float both[4];
+  box_overlap(&a.xlo, &b.xlo, both);
   NearBoxes& near = w.near;
   near.fit(static_cast<std::size_t>(b.sections));
   near.n = 0;
@@ -1341,7 +1362,6 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
   }
   if (total >= exact_capacity) return false;
 
-  auto meets = meets4;
   w.settled.assign(static_cast<std::size_t>(contours) * contours, 0);
   w.needed.assign(static_cast<std::size_t>(contours), 0);
   for (int b = 0; b < contours; ++b)
@@ -1358,25 +1378,20 @@ bool settle_without_tangents(const short* k, const float* x, const float* y,
       signed char& back = w.settled[static_cast<std::size_t>(f) * contours + b];
       const float* fb = &w.loose_contours[4 * f];
       const float* bb = &w.loose_contours[4 * b];
-      if (!meets(bb, fb)) {
+      if (!meets4(bb, fb)) {
         settled = back = 1;
         continue;
       }
       // Only the segments of each that meet both contours' boxes can meet one of the
       // other's (where two segment boxes meet, both contour boxes hold the place).
-      const float both[4] = {std::max(bb[0], fb[0]), std::min(bb[1], fb[1]),
-                             std::max(bb[2], fb[2]), std::min(bb[3], fb[3])};
+      float both[4];
+      box_overlap(bb, fb, both);
       NearBoxes& near = w.near;
-      near.n = 0;
-      for (int q = rf.first; q < rf.last; ++q) {
-        const float* box = &w.loose[4 * (q - 1)];
-        near.add_if(meets(box, both), box, q);
-      }
-      near.close();
+      gather_near_segments(near, w.loose.data(), rf.first, rf.last, both);
       bool apart = true;
       for (int i = rb.first; i < rb.last && apart && near.n > 0; ++i) {
         const float* p = &w.loose[4 * (i - 1)];
-        if (!meets(p, both)) continue;
+        if (!meets4(p, both)) continue;
         for (int at = 0; at < near.n && apart; at += 4)
           for (int bits = near.meets(at, p); bits != 0; bits &= bits - 1) {
             const int q = near.id[at + __builtin_ctz(static_cast<unsigned>(bits))];
@@ -1430,15 +1445,10 @@ bool settle_against_described(int j, const short* k, const float* x, const float
     // Only j's segments and f's sections that meet both contours' boxes (which hold their
     // own) can meet one of the other's.
     const float* fbox = &cf.xlo;
-    const float both[4] = {std::max(fbox[0], jb[0]), std::min(fbox[1], jb[1]),
-                           std::max(fbox[2], jb[2]), std::min(fbox[3], jb[3])};
+    float both[4];
+    box_overlap(fbox, jb, both);
     NearBoxes& near = w.near;
-    near.n = 0;
-    for (int q = rj.first; q < rj.last; ++q) {
-      const float* qbox = &w.loose[4 * (q - 1)];
-      near.add_if(meets4(both, qbox), qbox, q);
-    }
-    near.close();
+    gather_near_segments(near, w.loose.data(), rj.first, rj.last, both);
     bool apart = true;
     Section* sf = w.sections.data() + cf.first_section;
     for (int i = 0; i < cf.sections && apart && near.n > 0; ++i) {
