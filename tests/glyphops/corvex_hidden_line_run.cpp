@@ -426,6 +426,45 @@ TEST(HiddenLineRun, WholeRunUnionKeepsTheFlatArcOfANarrowCounter) {
   if (HasFailure()) dump(r.pts);
 }
 
+// DejaVu Sans Mono U+272B (a circle inside a five-pointed star, drawn the other way
+// round), united with a copy of itself moved by (30, 15): between the star's arm and the
+// copy's arm the circle cuts off a counter, one of whose sides is a walk of 78 units along
+// the circle (radius about 230). Its two curve points lie 16 and 18 units inside the walk,
+// so the rules for the ends of a walk left both out and the side came out straight, 4 units
+// inside the circle (1103 square units drawn along the curves, where Shapely's union of the
+// two glyphs, drawn along theirs, has 1313).
+TEST(HiddenLineRun, WholeRunUnionBendsAFlatWalkWhoseCurvePointsLieNearItsEnds) {
+  const std::vector<std::tuple<int, float, float>> glyph = {
+      {12, 528, 679}, {14, 490, 657}, {13, 454, 629}, {14, 424, 592}, {14, 403, 553},
+      {14, 390, 510}, {14, 386, 464}, {14, 390, 419}, {14, 403, 376}, {14, 424, 337},
+      {13, 454, 301}, {14, 490, 272}, {13, 528, 250}, {14, 571, 237}, {14, 617, 233},
+      {14, 662, 237}, {13, 705, 250}, {14, 744, 272}, {13, 779, 301}, {14, 809, 337},
+      {14, 830, 376}, {14, 843, 419}, {14, 847, 464}, {14, 843, 510}, {14, 830, 553},
+      {14, 809, 592}, {13, 779, 629}, {14, 744, 657}, {13, 705, 679}, {14, 662, 692},
+      {14, 617, 696}, {14, 571, 692}, {13, 528, 679}, {12, 616, 1070}, {13, 752, 651},
+      {13, 1192, 651}, {13, 837, 392}, {13, 973, -26}, {13, 616, 233}, {13, 260, -26},
+      {13, 396, 392}, {13, 41, 651},  {13, 481, 651}, {13, 616, 1070}};
+  QkPoints q;
+  for (float d : {0.f, 1.f})
+    for (const auto& [k, px, py] : glyph) q.add(k, px + 30 * d, py + 15 * d);
+  Result r = whole(q, 3);
+  ASSERT_EQ(r.status, 0);
+  const auto rings = qk_flatten::flat_rings(r.pts.kind, r.pts.x, r.pts.y);
+  // The counter is the ring about (409, 394), between the circle and the two arms.
+  double counter = 0;
+  int found = 0;
+  for (const auto& ring : rings) {
+    const double a = std::fabs(polygon_area2(ring)) / 2;
+    if (a < 5000 && polygon_contains(ring, 409, 394)) {
+      counter = a;
+      ++found;
+    }
+  }
+  ASSERT_EQ(found, 1);
+  EXPECT_NEAR(counter, 1313.0, 40.0);
+  if (HasFailure()) dump(r.pts);
+}
+
 // An outlined six-pointed star (DejaVu Sans Mono U+2732): the inner line's every corner
 // is an inner corner of the outer line, so no corner of it lies inside the outer line.
 // United with a copy of itself moved by (30, 15), the counter the two inner lines share

@@ -162,10 +162,61 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
     w.plain(12, it[e0].x[1], it[e0].y[1], true);
     int side = 1;
     Piece pc;
+    // The rules below leave out every vertex of a walk whose curve points all lie within
+    // 25 units of its ends (two curve points 16 and 18 units inside a walk of 78 along a
+    // flat arc): the walk is then written as a straight side between its switch points,
+    // which misses the arcs by up to their whole bend (DejaVu Sans Mono uni272B: a
+    // counter's side along a circle of radius 230, drawn 4 units inside it). In a whole
+    // run such a walk gets one curve point where its arcs lie farthest from that side,
+    // when that is more than two units (beyond the rounding and the unit by which the
+    // curves' own placement may part from them). The points are put in once the contour
+    // is known not to be written again along its arcs (below), which they would hide.
+    struct Bend {
+      int at;
+      float x, y;
+    };
+    std::vector<Bend> bends;
+    auto bend_of_straight_walk = [&](int at) {
+      const float ux = pc.bx - pc.ax, uy = pc.by - pc.ay;
+      const float L = std::sqrt(ux * ux + uy * uy);
+      if (L < 1.f) return;
+      float best = 2.f, fx = 0, fy = 0;
+      auto consider = [&](float px, float py) {
+        const float t = ((px - pc.ax) * ux + (py - pc.ay) * uy) / (L * L);
+        if (t <= 0.f || t >= 1.f) return;
+        const float off = std::fabs((px - pc.ax) * uy - (py - pc.ay) * ux) / L;
+        if (off > best) { best = off; fx = px; fy = py; }
+      };
+      walk_stretches(pc, [&](float x0, float y0, float x1, float y1, float r, float, float,
+                             bool arc, int v) {
+        if (arc) {
+          float mx, my;
+          segment_mid_point_(x0, y0, x1, y1, r, 1, mx, my);
+          consider(mx, my);
+        }
+        if (v > 0) consider(seg_x[v], seg_y[v]);
+      });
+      if (best > 2.f) bends.push_back({at, fx, fy});
+    };
+    auto put_in_bends = [&] {
+      for (auto b = bends.rbegin(); b != bends.rend() && !w.full(); ++b) {
+        if (count >= capacity) { w.status = 1; break; }
+        for (int k = count; k > b->at; --k) {
+          kinds[k] = kinds[k - 1];
+          x[k] = x[k - 1];
+          y[k] = y[k - 1];
+        }
+        ++count;
+        kinds[b->at] = 14;
+        x[b->at] = float(std::lround(b->x));
+        y[b->at] = float(std::lround(b->y));
+      }
+    };
     for (int j = j0; j <= res_end[c] && !w.full(); ++j) {
       walk_piece(c, j, side, pc);
       side = 3 - side;
       if (std::abs(it[pc.e].type[pc.s]) != 30) w.checked(13, pc.ax, pc.ay);
+      const int after_a = count;
       if (pc.mode == 0) {
         w.arc_fill(pc.ax, pc.ay, pc.bx, pc.by, pc.sigma, pc.d);
       } else if (pc.mode == 2) {
@@ -324,6 +375,7 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
         }
         (void)cn;
       }
+      if (write_fine && pc.mode == 2 && count == after_a) bend_of_straight_walk(count);
       w.checked(13, pc.bx, pc.by);
     }
     // A composed contour closes with a corner at its start.
@@ -380,7 +432,10 @@ int HiddenLineEngine::write_result_contours_(const int& capacity, int& count, st
           again = flattened_at(x, y, kinds, start, count - 1, mx, my, miss);
         });
       }
-      if (!again) continue;
+      if (!again) {
+        put_in_bends();
+        continue;
+      }
     }
     count = start;
     w.lrx = w.lry = 0x7fffffff;
