@@ -8,7 +8,10 @@ anew); its counters are kept when the result has as many holes as Shapely's unio
 wider than a unit), or when each counter of either lies within the rounding to whole units
 of a hole of the other (a sliver about a unit wide that the rounding opens or closes; see
 counters_match for the two kinds of counter finer than the unit grid, a bay behind a mouth
-under a unit wide and a hole under a unit wide, that the rounding may open or close); its
+under a unit wide and a hole under a unit wide, that the rounding may open or close). The
+count alone passes a counter kept but cut short: the lens of DejaVu Sans Mono uni267D
+between two curves that cross at a glancing angle, whose sides the result draws about a
+unit off, ends 36 units early where it is under 2 units wide (223 square units of 369). Its
 senses are right when every contour inside an even number of others runs
 counter-clockwise and every other one clockwise. Glyphs whose own polygons cross
 themselves are left out.
