@@ -151,7 +151,8 @@ if(TARGET Corvex)
   string(APPEND _named ",radical,braceright")
   # Counters that whole runs once lost: narrow counters between arcs that cross twice,
   # counters nested by their first point alone, inner lines touching their outline at
-  # every corner, counters pinched against the outline at a point.
+  # every corner, counters pinched against the outline at a point, a counter's side along
+  # a flat arc written straight (uni272B).
   string(APPEND _named ",uni2614,uni261E,uni2672,uni267C,uni267D,uni269A,uni269C,uni272B")
   string(APPEND _named ",uni272C,uni2732,braceleft,Euro,dong,ehookabove")
   # Narrow counters the rounding to whole units once closed or widened: a lens whose
