@@ -249,6 +249,21 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
   const __m128 active = _mm_cmpneq_ps(st.bend, zero);
   const __m128 straight = _mm_and_ps(active, _mm_cmpeq_ps(bend, zero));
   const __m128 same_way = _mm_and_ps(active, _mm_cmpgt_ps(_mm_mul_ps(bend, st.bend), zero));
+  // Where no lane turns (neither bends the same way as before, or the turn is too small),
+  // the picks below keep every lane's tangents and state as the side test left them.
+  const auto keep = [&] {
+    tx = pick(straight, cx, tx);
+    ty = pick(straight, cy, ty);
+    nx = pick(straight, cx, nx);
+    ny = pick(straight, cy, ny);
+    st.bend = bend;
+    st.s0 = s0;
+    st.s1 = s1;
+  };
+  if ((_mm_movemask_ps(same_way) & 3) == 0) {
+    keep();
+    return;
+  }
   // balance_tangent_
   const __m128 seven = _mm_set1_ps(0.7f);
   const __m128 gg = _mm_mul_ps(st.bend, seven);
@@ -260,6 +275,10 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
   const __m128 negative = _mm_cmplt_ps(z, zero);
   const __m128 cut = _mm_or_ps(_mm_and_ps(negative, _mm_cmplt_ps(z, _mm_mul_ps(gg, p))),
                                _mm_andnot_ps(negative, _mm_cmpgt_ps(z, _mm_mul_ps(gg, q))));
+  if ((_mm_movemask_ps(turn) & 3) == 0) {
+    keep();
+    return;
+  }
   e = pick(cut, pick(negative, p, q), e);
   const __m128d ed = _mm_cvtps_pd(e);
   const __m128d c = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(ed, ed)), _mm_setzero_pd()));
