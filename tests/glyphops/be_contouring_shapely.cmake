@@ -22,7 +22,10 @@ endif()
 # (in %) and the largest disagreements are those the BE road reaches today: the back
 # conversion fits the offset curves within 25 units of the 15000 body, which weighs most
 # against strokes that an inward offset leaves thin. The glyphs named last are those whose
-# results still have contours that cross today (any other fails the test).
+# results still have contours that cross today (any other fails the test): an arrow tip
+# that the overlap removal splits into two strands crossing along their curves (uni2192),
+# curves fitted within the tolerance across a gap narrower than twice it (cacute.sc), and a
+# contour touching itself at a point (uniA747).
 if(TARGET be_contouring_probe)
   set(_korrin_be_python $ENV{KORRIN_PYTHON})
   if(NOT _korrin_be_python)
@@ -39,19 +42,19 @@ if(TARGET be_contouring_probe)
   foreach(_case
       "LiberationSans-Regular|10|100.0,100.0|0.02|-"
       "LiberationSans-Regular|40|100.0,100.0|0.02|-"
-      "LiberationSans-Regular|-15|99.3,99.3|0.06|Aring"
+      "LiberationSans-Regular|-15|99.3,99.3|0.06|-"
       "LiberationSans-Regular|120|99.3,100.0|0.05|-"
       "LiberationSerif-Regular|10|100.0,100.0|0.02|-"
       "LiberationSerif-Regular|40|100.0,100.0|0.02|-"
-      "LiberationSerif-Regular|-15|99.3,99.3|0.06|Aring"
+      "LiberationSerif-Regular|-15|99.3,99.3|0.06|-"
       "LiberationSerif-Regular|120|100.0,100.0|0.02|-"
       "DejaVuSerif|10|99.4,100.0|0.02|-"
       "DejaVuSerif|40|100.0,100.0|0.02|-"
-      "DejaVuSerif|-15|97.4,100.0|0.03|ohorn,uni1EDE"
+      "DejaVuSerif|-15|97.4,100.0|0.03|-"
       "DejaVuSerif|120|98.9,100.0|0.02|uniA747"
-      "DejaVuSansMono|10|98.9,100.0|0.02|uniFB76,uniFE9D"
+      "DejaVuSansMono|10|98.9,100.0|0.02|-"
       "DejaVuSansMono|40|100.0,100.0|0.02|-"
-      "DejaVuSansMono|-15|97.9,99.4|0.13|ohorn"
+      "DejaVuSansMono|-15|97.9,99.4|0.13|-"
       "DejaVuSansMono|120|100.0,100.0|0.02|-"
       "texgyretermes-regular|10|97.6,100.0|0.02|-"
       "texgyretermes-regular|40|100.0,100.0|0.02|-"

@@ -129,7 +129,7 @@ def flat_rings(points):
             if len(r) >= 4]
 
 
-def measure(g, units):
+def measure(g, units, min_area=MIN_AREA):
     """The findings of one glyph: a dict, or None when its flattened outline crosses
     itself."""
     src = flat_rings(g["in"])
@@ -145,7 +145,7 @@ def measure(g, units):
         found["crossing"] = True
     if res and not senses_right(res):
         found["turned"] = True
-    ref = obeying_min_area(mitre_reference(src, units), MIN_AREA)
+    ref = obeying_min_area(mitre_reference(src, units), min_area)
     got = shape(res) if res else None
     diff = ref.area if got is None else ref.symmetric_difference(got).area
     found["off"] = diff / max(ref.area, 1.0)
@@ -200,7 +200,8 @@ def main():
     statuses, faults, offs, crossings, turned, lost, stray = {}, [], [], [], [], [], []
     for g in results:
         statuses[g["status"]] = statuses.get(g["status"], 0) + 1
-        f = measure(g, units)
+        # The clean-up's smallest area is one of the 15000 body.
+        f = measure(g, units, MIN_AREA * (body / BODY) ** 2)
         if f is None:
             continue
         if f["faults"]:
