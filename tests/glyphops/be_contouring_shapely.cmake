@@ -43,7 +43,7 @@ if(TARGET be_contouring_probe)
       "LiberationSans-Regular|10|100.0,100.0|0.02|-"
       "LiberationSans-Regular|40|100.0,100.0|0.02|-"
       "LiberationSans-Regular|-15|99.3,99.3|0.06|-"
-      "LiberationSans-Regular|120|99.3,100.0|0.05|-"
+      "LiberationSans-Regular|120|98.6,100.0|0.05|-"
       "LiberationSerif-Regular|10|100.0,100.0|0.02|-"
       "LiberationSerif-Regular|40|100.0,100.0|0.02|-"
       "LiberationSerif-Regular|-15|99.3,99.3|0.06|-"

@@ -61,7 +61,7 @@ STEPS = 32
 NAMED = {"O", "o", "e", "a", "g", "B", "R", "m", "v", "percent", "at", "ampersand",
          "sigma", "delta", "ohorn", "paragraph", "Aogonek", "oe", "leaf", "uni2423",
          "asterisk", "published", "lamed", "Aring", "uni2729", "uni272C", "uni2661",
-         "uni2704", "uni2606", "uni2328"}
+         "uni2704", "uni2606", "uni2328", "star", "Euro"}
 
 
 def be_glyphs(font, folder):
