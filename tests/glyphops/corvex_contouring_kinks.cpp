@@ -290,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Zigzags: on the lower edge the smooth points (50,0) and (45,2) make the outline double
 // back twice, once each way; they become one point at (47.5,1). Contours of 7 points
 // with the closing one are left alone. A zigzag over the start moves the start and the
-// closing point with it.
+// closing point with it. A tangent point of the pair, first or second, keeps the merged
+// point a tangent point.
 TEST(KinkLoopCut, ZigzagsOfSmoothPointsBecomeOnePoint) {
   struct Case {
     const char* name;
@@ -306,10 +307,13 @@ TEST(KinkLoopCut, ZigzagsOfSmoothPointsBecomeOnePoint) {
   seven.pop_back();
   std::vector<Pt> tangent = eight;
   tangent[1].k = 15;
+  std::vector<Pt> tangent_second = eight;
+  tangent_second[2].k = 15;
   const Case cases[] = {
       {"8 points", eight, 0, true, 2, 14},
       {"7 points", seven, 0, false, 0, 0},
       {"tangent point first", tangent, 0, true, 2, 15},
+      {"tangent point second", tangent_second, 0, true, 2, 15},
       {"over the start", eight, 1, true, 1, 14},
   };
   for (const Case& c : cases) {

@@ -351,6 +351,22 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
     return kContouringVanished;
   }
   if (rn <= 0) return 1;
+  if (active == 1 && offset_settings.overlap_mode == 1) {
+    // The one offset outline of overlaps removed must not overlap itself: where the
+    // overlap removal left contours running through each other (a horn grown out of its
+    // bowl, a ring over its letter, the two strands of an arrow's tip), the crossings of
+    // their point polygons are resolved and the ground of positive winding kept, as the
+    // QK road does with its result (several offsets may overlap on purpose).
+    rk.resize(kPoints);
+    rx.resize(kPoints);
+    ry.resize(kPoints);
+    int cst = 0;
+    remove_polygon_crossings_(kPoints, rn, rk.data(), rx.data(), ry.data(), 0, cst);
+    rk.resize(std::size_t(std::max(rn, 0)));
+    rx.resize(std::size_t(std::max(rn, 0)));
+    ry.resize(std::size_t(std::max(rn, 0)));
+    if (rn <= 0) return 1;
+  }
 
   // Containment order of the result.
   {

@@ -1091,8 +1091,10 @@ void smooth_zigzags_(int& n, short* kinds, float* x, float* y, float* tangent_x,
     unit(x[B], y[B], x[Q], y[Q], nx2, ny2);
     const float t1 = px * iy - py * ix, t2 = ix * ny2 - iy * nx2;
     if (!(ix * px + iy * py < 0 && ix * nx2 + iy * ny2 < 0 && t1 * t2 < 0)) continue;
-    // i and i + 1 become one point at their midpoint with the tangent of i.
-    const short k = short(kind(i) == 15 ? 15 : 14);
+    // i and i + 1 become one point at their midpoint with the tangent of i; a tangent
+    // point among them keeps the joint of curve and straight line (a zigzag at either
+    // end of a curve run, so that a mirrored outline comes out mirrored).
+    const short k = short(kind(i) == 15 || kind(i + 1) == 15 ? 15 : 14);
     const float mx = 0.5f * (x[A] + x[B]), my = 0.5f * (y[A] + y[B]);
     for (int j = B; j + 1 < n; ++j) {
       kinds[j] = kinds[j + 1];

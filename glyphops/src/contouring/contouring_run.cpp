@@ -591,7 +591,12 @@ void mark_loops_over_ink(int n, const float* x, const float* y, const std::vecto
   marked.assign(std::size_t(nc), 0);
   if (!(distance > 0) || in.first.empty()) return;
   const double D = distance, near = 0.5 * D, margin = 0.1 * D;
-  auto straight = [&](int i) { return in.k[std::size_t(i - 1)] == 12 || in.k[std::size_t(i - 1)] == 13; };
+  // A section is straight unless one of its ends is a curve point: between corners and
+  // tangent points (the straight sides of a bar with round ends).
+  auto straight = [&](int i) {
+    const short k = in.k[std::size_t(i - 1)];
+    return k == 12 || k == 13 || k == 15;
+  };
   auto inside_mitre_or_band = [&](std::size_t c, double px, double py) {
     const int f = in.first[c], l = in.last[c];  // l repeats f
     const int m = l - f;

@@ -1,7 +1,9 @@
 // Mirvale_Contouring over the glyphs of a BE glyph file (tests/support/make_be_glyphs.py):
-//   be_contouring_probe GLYPHS.beg DISTANCE MODE [NAME ...]
+//   be_contouring_probe [--body B] GLYPHS.beg DISTANCE MODE [NAME ...]
 // contours every named glyph (all when none is named) outward (DISTANCE > 0) or inward by
-// |DISTANCE| font units with body size 1000, and prints per glyph
+// |DISTANCE| units of the glyph file with body size B (1000 unless given: the file's units
+// are taken as 1000 an em and the core works on them scaled to its body of 15000; with the
+// glyphs already on that body, B = 15000 leaves them unscaled), and prints per glyph
 //   glyph <name> <status> <advance before> <advance after>
 //   in <k> <x> <y> ...     the BE points before
 //   out <k> <x> <y> ...    the BE points after
@@ -16,8 +18,15 @@
 #include "probe_glyph_io.h"
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: be_contouring_probe GLYPHS.beg DISTANCE MODE [NAME ...]\n");
+  float body = 1000;
+  if (argc > 2 && std::string(argv[1]) == "--body") {
+    body = std::strtof(argv[2], nullptr);
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc < 4 || !(body > 0)) {
+    std::fprintf(stderr,
+                 "usage: be_contouring_probe [--body B] GLYPHS.beg DISTANCE MODE [NAME ...]\n");
     return 2;
   }
   std::vector<be_glyphs::Glyph> glyphs;
@@ -34,7 +43,7 @@ int main(int argc, char** argv) {
     params[0] = d;
     params[6] = d < 0 ? -d : d;
     params[12] = params[13] = 1;
-    params[16] = 1000;
+    params[16] = body;
     Mirvale_Contouring(&g, params, 0, mode);
     std::printf("glyph %s %d %ld %ld\n", src.name.c_str(), int(params[19]), before,
                 long(g.m_lRightEdge - g.m_lLeftEdge));
