@@ -5,10 +5,10 @@
 // for overflow, its low bits for alignment) at nearly every array access. The coverage
 // instrumentation of this compiler gives each of those comparisons a call that records
 // its operands for the fuzzer, as it does for the program's own comparisons: those calls
-// took a third to a half of the time of most fuzz targets, and what they record
+// took about a third of the time of most fuzz targets, and what they record
 // (addresses) is of no use to the fuzzer's mutations. The checks' comparisons carry the
-// compiler's "nosanitize" mark (later compilers leave them out of the coverage by that
-// mark); this pass removes the hook call the coverage pass placed right before each such
+// compiler's "nosanitize" mark, which the coverage pass of this compiler does not heed;
+// this pass removes the hook call the coverage pass placed right before each such
 // comparison. The program's own comparisons keep their hooks, and the checks themselves
 // stay as they are.
 //
