@@ -6,15 +6,17 @@
 // sanitizers, about 11 runs a second). Every run starts from one first state: that of a
 // dialog just opened without a preference file (its dialog objects made by reading a
 // damaged file, the dialog's own way back to the defaults, and the plain values the
-// first ones) that then stored its preferences and read them back, as each run ends.
-// Bringing the dialog back to it took about half of a run, and is needed only after an
-// input the dialog took: a damaged input (most of what the fuzzer makes) leaves the
-// dialog in the first state by itself. So before each run the whole state of the dialog
-// (its values, every field of its objects, every control with its items, the folders it
-// lists: tool_dialog_state.h) is compared with the record made in the first state, as
-// the PostScript targets compare their environment, and the dialog is brought back only
-// where anything differs; the record after bringing it back must then be the first one.
-// What a run reads therefore never depends on an earlier input.
+// first ones). Bringing the dialog back to it is needed only after an input the dialog
+// took: a damaged input (most of what the fuzzer makes) leaves the dialog in the first
+// state by itself. So the whole state of the dialog (its values, every field of its
+// objects, every control with its items, the folders it lists: tool_dialog_state.h) is
+// compared with the record made in the first state, as the PostScript targets compare
+// their environment: right after the input is read (a damaged input then ends the run:
+// storing the first state and reading it back would be the same work for every such
+// input, a third of the target's time) and, after an input the dialog took, before the next
+// run, when the dialog is brought back only where anything differs; the record after
+// bringing it back must then be the first one. What a run reads therefore never depends
+// on an earlier input.
 //
 // The dialogs' own folder (the personal folder the output selector lists) is a folder
 // of the process's scratch space, so that what the runs read does not depend on the
@@ -75,8 +77,6 @@ class FuzzTool : public CGUIToolDlg {
     m_nBodySize = first.body;
     m_aExportPaths = first.paths;
     m_strPrefFile = input.c_str();
-    WritePreferences();
-    ReadPreferences();
   }
 };
 
@@ -98,9 +98,12 @@ bool InFirstState() {
   return now.Same();
 }
 
+// Whether the last check found the dialog in its first state and nothing ran since.
+bool g_knownFirst = false;
+
 // Brings the dialog to its first state, checked against the record of that state.
 void ToFirstState() {
-  if (InFirstState()) return;
+  if (g_knownFirst || InFirstState()) return;
   g_tool->restart(g_first, g_damaged, g_input);
   if (!InFirstState()) {
     std::fprintf(stderr, "the dialog brought back differs from its first state\n");
@@ -150,8 +153,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (!g_tool) return 0;
   ToFirstState();
+  g_knownFirst = false;
   if (!fuzz_support::write_file(g_input, data, size)) return 0;
   g_tool->ReadPreferences();
+  // A damaged input leaves the dialog in its first state: storing that and reading it
+  // back would run the same way for every such input, and is left out.
+  if (InFirstState()) {
+    g_knownFirst = true;
+    return 0;
+  }
   // What was read is stored and reads back.
   g_tool->WritePreferences();
   g_tool->ReadPreferences();

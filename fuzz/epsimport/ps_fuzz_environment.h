@@ -43,8 +43,12 @@
 
 #if defined(__clang__)
 #define PS_FUZZ_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+// The walk's per-word steps, inlined into the walk (a call for each word of the record
+// was a tenth of the time of a short run).
+#define PS_FUZZ_WORD_STEP __attribute__((no_sanitize("coverage"), always_inline))
 #else
 #define PS_FUZZ_NO_COVERAGE
+#define PS_FUZZ_WORD_STEP
 #endif
 
 namespace ps_fuzz {
@@ -93,6 +97,10 @@ public:
     PS_FUZZ_NO_COVERAGE void Keep_As_Reference() {
         reference_table_ = table_;
         reference_generation_ = generation_;
+        reference_objects_.assign(next_id_, nullptr);
+        for (const Slot& s : table_) {
+            if (s.generation == generation_) reference_objects_[s.id] = s.key;
+        }
     }
     PS_FUZZ_NO_COVERAGE bool Same() const {
         return same_ && (reference_ == nullptr || at_ == reference_->size());
@@ -101,7 +109,7 @@ public:
     PS_FUZZ_NO_COVERAGE bool Going() const { return same_; }
     const std::vector<uint64_t>& Words() const { return words_; }
 
-    PS_FUZZ_NO_COVERAGE void Add(uint64_t w) {
+    PS_FUZZ_WORD_STEP void Add(uint64_t w) {
         if (reference_ == nullptr) {
             words_.push_back(w);
             return;
@@ -151,7 +159,7 @@ public:
         at_ += words;
     }
     PS_FUZZ_NO_COVERAGE void Add_Text(const LIB_String& s) { Add_Bytes(s.Text(), s.Length()); }
-    PS_FUZZ_NO_COVERAGE void Add_Float(float f) {
+    PS_FUZZ_WORD_STEP void Add_Float(float f) {
         uint32_t bits;
         std::memcpy(&bits, &f, 4);
         Add(bits);
@@ -160,6 +168,12 @@ public:
     // 0 for an object met for the first time (it gets the next number), else its number.
     PS_FUZZ_NO_COVERAGE uint32_t Seen(const void* p) {
         if (following_) {
+            // Most objects are met for the first time, and where the start-up walk met
+            // them: its next object, without a look-up of the table (a cache miss each).
+            if (next_id_ < reference_objects_.size() && reference_objects_[next_id_] == p) {
+                ++next_id_;
+                return 0;
+            }
             const uint32_t id = Find(reference_table_, reference_generation_, p);
             if (id != 0 && id < next_id_) return id;
             if (id == next_id_) {
@@ -239,6 +253,7 @@ private:
     uint32_t followed_ = 0;  // the first number the walk gave without the start-up's
     std::vector<Slot> reference_table_;
     uint32_t reference_generation_ = 0;
+    std::vector<const void*> reference_objects_;  // by number
 };
 
 PS_FUZZ_NO_COVERAGE inline void walk_item(Walk& w, const PS_Item* it);

@@ -119,14 +119,25 @@ bool fill(QKCharData& g, const std::vector<short>& k, const std::vector<float>& 
   return true;
 }
 
+// The harness's own loops, kept out of the coverage instrumentation (a lambda is a
+// function of its own and needs the mark too).
+#if defined(__clang__)
+#define HARNESS_ONLY __attribute__((no_sanitize("coverage")))
+#else
+#define HARNESS_ONLY
+#endif
+
+// The side of the line a to b that point c is on (1 left, -1 right, 0 on it).
+HARNESS_ONLY int side(const float* x, const float* y, int a, int b, int c) {
+  const double v = (double(x[b]) - x[a]) * (double(y[c]) - y[a]) - (double(y[b]) - y[a]) * (double(x[c]) - x[a]);
+  return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
 // Whether the edges of the polygon (each contour from a point of kind 12 to the point
 // before the next, closed) cross one another more than cap times; touching edges do not
-// count. The harness's own loop, kept out of the coverage instrumentation.
-#if defined(__clang__)
-__attribute__((no_sanitize("coverage")))
-#endif
-bool crosses_more_than(const std::vector<short>& k, const std::vector<float>& x,
-                       const std::vector<float>& y, int cap) {
+// count.
+HARNESS_ONLY bool crosses_more_than(const std::vector<short>& k, const std::vector<float>& xs,
+                                    const std::vector<float>& ys, int cap) {
   const int n = int(k.size());
   std::vector<int> next(std::size_t(n), 0);
   for (int i = 0, first = 0; i < n; ++i) {
@@ -134,18 +145,15 @@ bool crosses_more_than(const std::vector<short>& k, const std::vector<float>& x,
     const bool last = i + 1 == n || k[std::size_t(i) + 1] == 12;
     next[std::size_t(i)] = last ? first : i + 1;
   }
-  auto side = [&](int a, int b, int c) {
-    const double v = (double(x[std::size_t(b)]) - x[std::size_t(a)]) * (double(y[std::size_t(c)]) - y[std::size_t(a)]) -
-                     (double(y[std::size_t(b)]) - y[std::size_t(a)]) * (double(x[std::size_t(c)]) - x[std::size_t(a)]);
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
-  };
+  const float* x = xs.data();
+  const float* y = ys.data();
   int crossings = 0;
   for (int i = 0; i < n; ++i) {
     const int i2 = next[std::size_t(i)];
     for (int j = i + 1; j < n; ++j) {
       const int j2 = next[std::size_t(j)];
       if (i2 == j || j2 == i || i2 == i || j2 == j) continue;
-      if (side(i, i2, j) * side(i, i2, j2) < 0 && side(j, j2, i) * side(j, j2, i2) < 0 &&
+      if (side(x, y, i, i2, j) * side(x, y, i, i2, j2) < 0 && side(x, y, j, j2, i) * side(x, y, j, j2, i2) < 0 &&
           ++crossings > cap)
         return true;
     }
