@@ -89,6 +89,9 @@ std::string diagnose_file(const char* path, const char* kind, int* bad_number = 
 // the disk. A unit open on the file keeps its bytes while it is open; bytes put under the
 // name of an open file are a new file that the next open reads.
 void put_memory_file(const std::string& name, const unsigned char* bytes, std::size_t size);
+// Holds the name in memory with no file under it (a file held under it goes): an open
+// finds none, and the file the engine creates under the name is made in memory.
+void hold_memory_name(const std::string& name);
 // The bytes of the file held under that name as they stand now; null when none is held.
 const std::vector<unsigned char>* memory_file(const std::string& name);
 void drop_memory_file(const std::string& name);

@@ -108,6 +108,19 @@ TEST(MemoryFile, CreateFailuresDiagnosisAndLifetime) {
   EXPECT_NE(record_file::diagnose_file(name.c_str(), "QK"), "");
   std::map<int, Glyph> glyphs;
   {
+    // A name held without a file: nothing to open or diagnose, until it is created.
+    record_file::hold_memory_name(name);
+    Unit u(45);
+    EXPECT_EQ(u.open(name), record_file::kFileMissing);
+    EXPECT_EQ(record_file::diagnose_file(name.c_str(), "QK"), "was not found");
+    EXPECT_EQ(record_file::memory_file(name), nullptr);
+    ASSERT_EQ(u.create(name), 0);
+    fill(u);
+    EXPECT_NE(record_file::memory_file(name), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(name));
+  }
+  record_file::put_memory_file(name, junk, sizeof junk);
+  {
     // A create empties the file held; the font written goes to memory only.
     Unit u(45), v(46);
     ASSERT_EQ(u.create(name), 0);

@@ -208,7 +208,9 @@ int load_file(UnitState& u, const Store& fd, i16* buffer, i64 buffer_length, boo
 
 int open_file(int unit, bool read_only, const std::string& path, i16* buffer,
               i64 buffer_length, char* mode) {
-  std::shared_ptr<MemoryBytes> memory = path.empty() ? nullptr : find_memory_file(path);
+  std::shared_ptr<MemoryBytes>* slot = path.empty() ? nullptr : memory_slot(path);
+  if (slot && !*slot) return kFileMissing;  // held in memory, not made yet
+  std::shared_ptr<MemoryBytes> memory = slot ? *slot : nullptr;
   if (!memory) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return kFileMissing;
@@ -237,8 +239,14 @@ int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_lengt
                 char* mode) {
   if (path.empty()) return kBadUnit;
   close_unit(unit);
-  std::shared_ptr<MemoryBytes> memory = find_memory_file(path);
-  if (memory) memory->clear();  // emptied, as a file on the disk is
+  std::shared_ptr<MemoryBytes>* slot = memory_slot(path);
+  std::shared_ptr<MemoryBytes> memory;
+  if (slot) {
+    // Emptied, as a file on the disk is; bytes a unit still holds open stay its own.
+    if (!*slot || slot->use_count() > 1) *slot = std::make_shared<MemoryBytes>();
+    (*slot)->clear();
+    memory = *slot;
+  }
   std::FILE* file = memory ? open_memory_stream(memory) : std::fopen(path.c_str(), "w+b");
   if (!file) return kBadUnit;
   fp_rwsrwb[unit] = file;

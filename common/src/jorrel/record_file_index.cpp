@@ -546,7 +546,9 @@ std::string record_file::diagnose_file(const char* path, const char* kind, int* 
   using namespace record_file::detail;
   if (bad_number) *bad_number = -1;
   if (!path) return "was not found";
-  const std::shared_ptr<MemoryBytes> memory = find_memory_file(path);
+  const std::shared_ptr<MemoryBytes>* slot = memory_slot(path);
+  if (slot && !*slot) return "was not found";  // held in memory, not made yet
+  const std::shared_ptr<MemoryBytes> memory = slot ? *slot : nullptr;
   int fd = -1;
   if (!memory) {
     struct stat st {};

@@ -110,8 +110,9 @@ void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool
                    i16* words);
 // The bytes of a file held in memory (see record_file::put_memory_file).
 using MemoryBytes = std::vector<unsigned char>;
-// The file held under that name, or null.
-std::shared_ptr<MemoryBytes> find_memory_file(const std::string& name);
+// The slot of a name held in memory (its file, null when it has none yet), or null when
+// the name is not held.
+std::shared_ptr<MemoryBytes>* memory_slot(const std::string& name);
 
 // Where the bytes of a file are: a file on the disk (its descriptor) or a file held in
 // memory.

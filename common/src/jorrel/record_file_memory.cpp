@@ -60,11 +60,11 @@ int cookie_close(void* c) {
 
 }  // namespace
 
-std::shared_ptr<MemoryBytes> find_memory_file(const std::string& name) {
+std::shared_ptr<MemoryBytes>* memory_slot(const std::string& name) {
   auto& files = memory_files();
   if (files.empty()) return nullptr;
   const auto it = files.find(name);
-  return it == files.end() ? nullptr : it->second;
+  return it == files.end() ? nullptr : &it->second;
 }
 
 std::FILE* open_memory_stream(const std::shared_ptr<MemoryBytes>& bytes) {
@@ -92,6 +92,8 @@ void put_memory_file(const std::string& name, const unsigned char* bytes, std::s
   if (!slot || slot.use_count() > 1) slot = std::make_shared<detail::MemoryBytes>();
   slot->assign(bytes, bytes + size);
 }
+
+void hold_memory_name(const std::string& name) { detail::memory_files()[name] = nullptr; }
 
 const std::vector<unsigned char>* memory_file(const std::string& name) {
   const auto it = detail::memory_files().find(name);
