@@ -36,7 +36,7 @@ Buffers& buffers() {
 }
 
 // The amount of tracing work the font asks for (black pixels of its characters); the
-// target skips fonts that would take longer than a fuzzing run allows.
+// target skips fonts of more than kMostPixels.
 long black_pixels(const std::string& path, Buffers& b) {
   // A buffer of 64 K words is enough to count (a larger font is read in the header-only
   // mode): the open clears the buffer behind the font, and the converter's own open clears
@@ -67,6 +67,12 @@ long black_pixels(const std::string& path, Buffers& b) {
   rws_(command, unit, path.c_str(), b.sc.data(), length, mode, status, static_cast<int>(path.size()));
   return total;
 }
+
+// At most 10,000 black pixels a font (a square of 100 pixels a side). The tracing time
+// grows with the pixels: in a run from the seeds one input in a hundred had more, and
+// those took 60% of the run. Smaller fonts reach every road of the tracer (holes, many
+// contours, long thin shapes whose outline outgrows the vector store).
+constexpr long kMostPixels = 10000;
 
 void read_back(const std::string& path, Buffers& b) {
   int command = record_file::kOpenReadOnly, unit = 42, length = brannoc::kQkBufferWords, status = 0;
@@ -109,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record_file::put_memory_file(sc, data, size);
   record_file::hold_memory_name(qk);  // no font yet: the converter creates it
   Buffers& b = buffers();
-  if (black_pixels(sc, b) > 3000000) return 0;
+  if (black_pixels(sc, b) > kMostPixels) return 0;
   TraceParams params;
   params.dust_limit = 2;
   params.tolerance_mode = 2;
