@@ -13,8 +13,10 @@
 // gives status 2.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace record_file {
 constexpr int kRecordWords = 2048;
@@ -79,6 +81,20 @@ void fail_writes_after(long n);
 // of the first character whose data is damaged goes to bad_number (else -1). Reads the
 // file only.
 std::string diagnose_file(const char* path, const char* kind, int* bad_number = nullptr);
+
+// Files held in memory. Under a name given to put_memory_file the engine opens, creates,
+// reads, writes, flushes and diagnoses the bytes held in this process instead of a file
+// of that name on the disk, until the name is dropped: for a font that is already in
+// memory and need not pass through the disk. The bytes are the file as it would stand on
+// the disk. A unit open on the file keeps its bytes while it is open; bytes put under the
+// name of an open file are a new file that the next open reads.
+void put_memory_file(const std::string& name, const unsigned char* bytes, std::size_t size);
+// Holds the name in memory with no file under it (a file held under it goes): an open
+// finds none, and the file the engine creates under the name is made in memory.
+void hold_memory_name(const std::string& name);
+// The bytes of the file held under that name as they stand now; null when none is held.
+const std::vector<unsigned char>* memory_file(const std::string& name);
+void drop_memory_file(const std::string& name);
 }  // namespace record_file
 
 // File command: 1 open for reading and writing, 2 create (or empty), 3 flush, 4 open

@@ -17,6 +17,7 @@
 #include "heptal.h"
 #include "kerbol.h"
 #include "qk_char_data.h"
+#include "record_file.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ constexpr std::size_t kReads = 4;
 constexpr int kSteps = 4;
 
 void font_file(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = fuzz_support::scratch_path("input.be");
-  if (!fuzz_support::write_file(path, data, size)) return;
+  static const std::string path = "fuzz-input.be";  // held in memory (see record_file.h)
+  record_file::put_memory_file(path, data, size);
 
   KorrinFileAccessParam access;
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());

@@ -15,6 +15,7 @@
 
 #include "file_access.h"
 #include "fuzz_support.h"
+#include "record_file.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "qk_char_data.h"
@@ -72,10 +73,15 @@ void setup(KorrinFileAccessParam& p, const std::string& path, bool qi, bool read
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > (1u << 18)) return 0;
   const bool qi = data[0] & 1, read_only = data[0] & 2, routine = (data[0] & 4) && !qi;
-  static const std::string qk_path = fuzz_support::scratch_path("input.qk");
+  // A QK font is held in memory (see record_file.h); a QI file is read from the disk.
+  static const std::string qk_path = "fuzz-input.qk";
   static const std::string qi_path = fuzz_support::scratch_path("input.qi");
   const std::string& path = qi ? qi_path : qk_path;
-  if (!fuzz_support::write_file(path, data + 1, size - 1)) return 0;
+  if (qi) {
+    if (!fuzz_support::write_file(path, data + 1, size - 1)) return 0;
+  } else {
+    record_file::put_memory_file(path, data + 1, size - 1);
+  }
 
   if (routine) {
     FileIORoutine io;

@@ -68,8 +68,8 @@ void decode_record(Coding coding, const std::uint8_t* data, std::size_t size) {
 }
 
 void walk_file(Coding coding, bool small, const std::uint8_t* data, std::size_t size) {
-  static const std::string path = fuzz_support::scratch_path("input.qk");
-  if (!fuzz_support::write_file(path, data, size)) return;
+  static const std::string path = "fuzz-input.qk";  // held in memory (see record_file.h)
+  record_file::put_memory_file(path, data, size);
   const char* kinds[] = {"QK", "RO", "SB"};
   const char* kind = kinds[static_cast<int>(coding)];
   static Area<std::int16_t> buffer_block(200000);

@@ -8,8 +8,8 @@
 #include "record_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = fuzz_support::scratch_path("input.qk");
-  if (!fuzz_support::write_file(path, data, size)) return 0;
+  static const std::string path = "fuzz-input.qk";  // held in memory (see record_file.h)
+  record_file::put_memory_file(path, data, size);
   int bad = -2;
   const std::string why = record_file::diagnose_file(path.c_str(), "QK", &bad);
   if (bad < -1 || bad > 65534) __builtin_trap();

@@ -1,5 +1,7 @@
 // Fuzz target: a record file of arbitrary bytes opened in both buffer modes, every
-// character walked and read, one written, one deleted, flushed and closed.
+// character walked and read, one written, one deleted, flushed and closed. The file is
+// held in memory: every road of the engine is the same for it as for a file on the disk,
+// without the system calls of a file for each input.
 #include <cstdint>
 #include <algorithm>
 #include <string>
@@ -89,14 +91,14 @@ void run(const std::string& path, int buffer_words, bool force_b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = fuzz_support::scratch_path("input.qk");
+  static const std::string path = "fuzz-input.qk";
   // Whole file in memory, header only, and a buffer small enough to fill up.
   const struct {
     int words;
     bool force_b;
   } passes[] = {{64 * 2048, false}, {64 * 2048, true}, {3 * 2048 + 100, false}};
   for (const auto& p : passes) {
-    if (!fuzz_support::write_file(path, data, size)) return 0;
+    record_file::put_memory_file(path, data, size);
     run(path, p.words, p.force_b);
   }
   return 0;

@@ -18,6 +18,7 @@
 #include "heptal.h"
 #include "sc_char_data.h"
 #include "fuzz_support.h"
+#include "record_file.h"
 #include "sc_records.h"
 
 namespace {
@@ -28,8 +29,8 @@ namespace {
 constexpr std::size_t kReads = 4;
 
 void font_file(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = fuzz_support::scratch_path("input.sc");
-  if (!fuzz_support::write_file(path, data, size)) return;
+  static const std::string path = "fuzz-input.sc";  // held in memory (see record_file.h)
+  record_file::put_memory_file(path, data, size);
 
   KorrinFileAccessParam access;
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());

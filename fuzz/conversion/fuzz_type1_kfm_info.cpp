@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "kfm_info.h"
 #include "type1_metrics.h"
 #include "type1_program.h"
@@ -36,13 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   t1::program_clear_text(in);
   t1::program_private_text(in);
 
-  char dir[] = "/tmp/fuzz-t1kfm-XXXXXX";
-  if (!::mkdtemp(dir)) return 0;
-  const std::string path = std::string(dir) + "/font.kfm";
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  // One scratch file on the memory file system, written over for each input (a folder
+  // made and removed on the disk for each took most of the run's time).
+  static const std::string path = fuzz_support::scratch_path("font.kfm");
+  if (!fuzz_support::write_file(path, data, size)) return 0;
   t1::FontInfo again;
   t1::read_kfm_font_info(path.c_str(), again, numbers, lines);
   t1::Metrics m;
@@ -52,7 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     int widths[256] = {};
     t1::build_pfm_image(m, kern, 32, 32, 32, 32, widths, 0, 0);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return 0;
 }

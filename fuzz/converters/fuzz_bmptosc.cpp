@@ -1,7 +1,8 @@
 // Fuzz target: a 1-bit bitmap in memory converted into an SC character. The input gives
 // the width and height (two bytes each) and the pixel bits; the bits buffer holds exactly
 // the rows the size asks for. Every run must end with a status and leave a readable SC
-// font when it wrote one.
+// font when it wrote one. The SC font is held in memory (see record_file.h): the record
+// engine's roads are those of a file on the disk.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,33 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ambrix.h"
 #include "record_file.h"
-#include "fuzz_support.h"
 
 namespace {
-// The target's folder, removed when the run ends.
-struct WorkDir {
-  std::string path = "/tmp";
-  WorkDir() {
-    std::string tmpl = fuzz_support::temp_base() + "/korrin-fuzz-bmp-XXXXXX";
-    if (const char* d = ::mkdtemp(tmpl.data())) path = d;
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    if (path != "/tmp") std::filesystem::remove_all(path, ec);
-  }
-};
-
-const std::string& work_dir() {
-  static const WorkDir dir;
-  return dir.path;
-}
-
 struct Areas {
   std::vector<short> header = std::vector<short>(ambrix::kBitmapBufferWords);
   std::vector<short> work = std::vector<short>(ambrix::kBitmapBufferWords);
@@ -62,14 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (stride * rows > (1u << 16)) return 0;
   std::vector<unsigned char> bits(stride * rows, 0xFF);
   if (!bits.empty()) std::memcpy(bits.data(), data + 6, std::min(bits.size(), size - 6));
-  const std::string sc = work_dir() + "/out.sc";
-  std::remove(sc.c_str());
+  static const std::string sc = "fuzz-output.sc";
+  record_file::hold_memory_name(sc);  // no font yet
   int status = -1;
   bmptosc(sc.c_str(), number, bits.empty() ? nullptr : bits.data(), &width, &height, &ppm, &ppm,
           &status, areas.header.data(), areas.work.data(), areas.index.data(),
           areas.transitions.data());
-  if (status == 0 || std::filesystem::exists(sc)) {
-    const std::string why = std::filesystem::exists(sc) ? record_file::diagnose_file(sc.c_str(), "SC") : "no font";
+  const bool written = record_file::memory_file(sc) != nullptr;
+  if (status == 0 || written) {
+    const std::string why = written ? record_file::diagnose_file(sc.c_str(), "SC") : "no font";
     if (!why.empty()) {
       std::fprintf(stderr, "SC font unreadable after status %d: %s\n", status, why.c_str());
       std::abort();

@@ -45,12 +45,13 @@ const std::string& work_dir() {
 
 // Reads every character of the BE font; aborts when the font cannot be read.
 // The work areas are made once and cleared for each font: made afresh (some 2.6 MB) they
-// cost more than the reading, the sanitizer's allocator mapping the larger ones anew.
+// cost more than the reading, the sanitizer's allocator mapping the larger ones anew. The
+// I/O buffer is not cleared here: the open fills it (the font's words, zeros behind).
 void check_font(const std::string& path) {
   static fuzz_support::Area<std::int16_t> buffer_area(1000000), area_area(30002), word_area(60002);
   static fuzz_support::Area<short> kind_area(30000);
   static fuzz_support::Area<float> x_area(30000), y_area(30000);
-  std::int16_t* buffer = buffer_area.zeroed();
+  std::int16_t* buffer = buffer_area.data();
   std::int16_t* area = area_area.zeroed();
   std::int16_t* words = word_area.zeroed();
   short* k = kind_area.zeroed();

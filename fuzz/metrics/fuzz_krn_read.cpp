@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "kern_context.h"
 #include "kern_names.h"
 #include "kern_pairs.h"
@@ -18,7 +19,8 @@ int unicode[11] = {0, 65, 86, 84, 111, 46, 0, 0, 0, 0, 0};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  class_path = "/tmp/fuzz_krn_read_classes_" + std::to_string(getpid());
+  // Both files in the process's scratch folder, removed when it ends.
+  class_path = fuzz_support::scratch_path("classes.txt");
   std::FILE* f = std::fopen(class_path.c_str(), "wb");
   if (f) {
     std::fputs("@UC = [A V T];\n@LC = [o period];\n", f);
@@ -29,11 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 16)) return 0;
-  const std::string path = "/tmp/fuzz_krn_read_" + std::to_string(getpid());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const std::string path = fuzz_support::scratch_path("pairs.krn");
+  if (!fuzz_support::write_file(path, data, size)) return 0;
   std::vector<std::int16_t> needed(11);
   KernContext c{};
   c.max_glyph = 10, c.slots = 11, c.glyph_count = 11, c.needed = needed.data();
@@ -45,6 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kern_pairs_free(pairs);
   kern_subst_free();
   name_list_free(list);
-  std::remove(path.c_str());
   return 0;
 }

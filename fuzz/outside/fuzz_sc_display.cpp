@@ -24,11 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One holder for the process: its 2 MB of runs made for every input cost more than the
   // display. The display only reads the blocks, so clearing what the last input wrote
   // leaves them as fresh ones.
+  // The line block holds the 64 entries the input can fill: the display walks as many
+  // lines as the table's count says, up to the room of the block (which it takes from
+  // the block's size), and in a block of 15,002 entries the lines past the input's were
+  // all empty, walked four times for every input. A count past the room still meets the
+  // bound.
   static SCCharData ch;
   static std::size_t lineBytesUsed = 0, runBytesUsed = 0;
+  constexpr std::size_t kTableBytes = 64 * 4;
   if (!ch.m_hRuns) {
     GetMemory(&ch.m_hRuns, SCCharData::kRunBytes);
-    GetMemory(&ch.m_hLines, SCCharData::kLineBytes);
+    GetMemory(&ch.m_hLines, kTableBytes);
   }
   std::memset(ch.m_header, 0, sizeof ch.m_header);
   const std::size_t headerBytes = sizeof ch.m_header;
@@ -38,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     // The line table takes at most its first 64 entries from the input, the run words
     // the rest.
-    const std::size_t tableBytes = std::min<std::size_t>(size, 64 * 4);
+    const std::size_t tableBytes = std::min<std::size_t>(size, kTableBytes);
     const std::size_t runBytes = std::min(size - tableBytes, SCCharData::kRunBytes);
     HandleClass lines(ch.m_hLines, 1), runs(ch.m_hRuns, 1);
     auto* lineBlock = static_cast<std::uint8_t*>(lines.Lock());

@@ -1,6 +1,7 @@
 // Fuzz target: an SC font traced into a QK font. The input is the SC font file; every run
 // must end with a status, and the QK font it leaves must read back character by
-// character.
+// character. Both fonts are held in memory (see record_file.h): the record engine's
+// roads are the same as for files on the disk.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,10 +18,6 @@
 #include "fuzz_support.h"
 
 namespace {
-
-const std::string& work_dir() {
-  return fuzz_support::scratch_folder();
-}
 
 struct Buffers {
   std::vector<std::int16_t> sc = std::vector<std::int16_t>(brannoc::kScBufferWords);
@@ -39,9 +36,12 @@ Buffers& buffers() {
 }
 
 // The amount of tracing work the font asks for (black pixels of its characters); the
-// target skips fonts that would take longer than a fuzzing run allows.
+// target skips fonts of more than kMostPixels.
 long black_pixels(const std::string& path, Buffers& b) {
-  int command = record_file::kOpenReadOnly, unit = 41, length = brannoc::kScBufferWords, status = 0;
+  // A buffer of 64 K words is enough to count (a larger font is read in the header-only
+  // mode): the open clears the buffer behind the font, and the converter's own open clears
+  // all of its million words again.
+  int command = record_file::kOpenReadOnly, unit = 41, length = 65536, status = 0;
   char mode[2] = " ";
   rws_(command, unit, path.c_str(), b.sc.data(), length, mode, status, static_cast<int>(path.size()));
   if (status) return 0;
@@ -67,6 +67,12 @@ long black_pixels(const std::string& path, Buffers& b) {
   rws_(command, unit, path.c_str(), b.sc.data(), length, mode, status, static_cast<int>(path.size()));
   return total;
 }
+
+// At most 10,000 black pixels a font (a square of 100 pixels a side). The tracing time
+// grows with the pixels: in a run from the seeds one input in a hundred had more, and
+// those took 60% of the run. Smaller fonts reach every road of the tracer (holes, many
+// contours, long thin shapes whose outline outgrows the vector store).
+constexpr long kMostPixels = 10000;
 
 void read_back(const std::string& path, Buffers& b) {
   int command = record_file::kOpenReadOnly, unit = 42, length = brannoc::kQkBufferWords, status = 0;
@@ -105,14 +111,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string sc = work_dir() + "/input.sc", qk = work_dir() + "/output.qk";
-  std::FILE* f = std::fopen(sc.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  std::remove(qk.c_str());
+  static const std::string sc = "fuzz-input.sc", qk = "fuzz-output.qk";
+  record_file::put_memory_file(sc, data, size);
+  record_file::hold_memory_name(qk);  // no font yet: the converter creates it
   Buffers& b = buffers();
-  if (black_pixels(sc, b) > 3000000) return 0;
+  if (black_pixels(sc, b) > kMostPixels) return 0;
   TraceParams params;
   params.dust_limit = 2;
   params.tolerance_mode = 2;

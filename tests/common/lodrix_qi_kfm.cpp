@@ -135,6 +135,29 @@ TEST(QiKfm, ReadingRules) {
   EXPECT_EQ(qifile_read_kfm("", 1, t), 21);
 }
 
+// Lines end with CR, LF or CR LF, and a line may be of any length (here across the
+// reader's blocks of 256 characters, and exactly one block).
+TEST(QiKfm, LineEndsOfEveryKindAndLongLines) {
+  TempDir dir;
+  const std::string path = dir / "ends.kfm";
+  std::string notice;
+  for (int i = 0; i < 613; ++i) notice += static_cast<char>('a' + i % 26);
+  const std::string name(256 - 9, 'K');  // "FontName " and the name: one block
+  WriteText(path, "StartFontMetrics 2.0\r"
+                  "FontName " + name + "\r\n"
+                  "Notice " + notice + "\n"
+                  "\r"
+                  "Weight Bold\r"
+                  "Ascender 750\r\n"
+                  "EndFontMetrics\r");
+  QI_FINF t;
+  ASSERT_EQ(qifile_read_kfm(path.c_str(), 0, t), 0);
+  EXPECT_EQ(Item(t, 20).text, name);
+  EXPECT_EQ(Item(t, 23).text, notice);
+  EXPECT_EQ(Item(t, 27).text, "Bold");
+  EXPECT_EQ(Item(t, 16).number, 750);
+}
+
 TEST(QiKfm, TTNameLinesAreNotDuplicatedByRereading) {
   TempDir dir;
   const std::string path = dir / "t.kfm";

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "nadrel_support.h"
 #include "scoped_temp_dir.h"
@@ -276,6 +278,23 @@ TEST(NadrelRead, IntoAnExistingFontReplacesOnlyItsCharacters) {
   // The font's own name and kind stay (the words after them follow the records).
   for (std::size_t i = 0; i < 50; ++i)
     EXPECT_EQ(after.header[i], before.header[i]) << "word " << i;
+}
+
+// Characters at both ends of the index and around the blocks of empty entries that the
+// scan passes over whole: every one is found, none twice.
+TEST(NadrelRead, CharactersAnywhereInTheIndexAreFound) {
+  ScopedTempDir dir;
+  const int numbers[] = {1, 63, 64, 65, 99, 101, 163, 164, 12865, 25599};
+  CustomerFile f;
+  for (int n : numbers) f.add(n, {kCmd | 0x5 | 0x8, P(12288, 20479), P(14336, 20479), P(14336, 18431)});
+  const std::string in = dir.Write("f.256", f.bytes()), be = dir / "f.be";
+  EXPECT_EQ(read_marbec(in, be), 0);
+  const auto font = read_font(be, false);
+  std::vector<int> got;
+  for (const auto& c : font.chars) got.push_back(static_cast<int>(c.h[3]));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, std::vector<int>(std::begin(numbers), std::end(numbers)));
+  EXPECT_EQ(nadrel::LastOutcome().converted, static_cast<int>(std::size(numbers)));
 }
 
 TEST(NadrelRead, MissingOrUnreadableFilesChangeNoFont) {

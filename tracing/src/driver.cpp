@@ -47,7 +47,9 @@ constexpr int kExtensionWords = 10;
 
 float round_half_away(double v) { return static_cast<float>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
 
-// The driver's working storage for one call.
+// The driver's working storage (some 200 KB), made on the first call and kept for the
+// next (a conversion runs one at a time, as the tracer's own state does); each call
+// starts from cleared areas.
 struct Storage {
   std::vector<std::int16_t> extension;
   std::vector<float> sc_header, qk_header;
@@ -55,19 +57,29 @@ struct Storage {
   std::vector<std::int16_t> contour_area;
   bool allocate() {
     try {
-      extension.assign(kExtensionWords, 0);
-      sc_header.assign(100, 0.0f);
-      qk_header.assign(100, 0.0f);
-      index.assign(kLineIndexEntries, 0);
+      cleared(extension, kExtensionWords);
+      cleared(sc_header, 100);
+      cleared(qk_header, 100);
+      cleared(index, kLineIndexEntries);
       // Room for the two empty lines the tracer adds around the scan lines.
-      counts.assign(kLineIndexEntries, 0);
-      contour_area.assign(kContourAreaWords, 0);
+      cleared(counts, kLineIndexEntries);
+      cleared(contour_area, kContourAreaWords);
     } catch (...) {
       return false;
     }
     return true;
   }
+  template <class T>
+  static void cleared(std::vector<T>& v, std::size_t n) {
+    if (v.size() != n) v.resize(n);
+    std::memset(static_cast<void*>(v.data()), 0, n * sizeof(T));
+  }
 };
+
+Storage& kept_storage() {
+  static Storage storage;
+  return storage;
+}
 
 BrannocRecordCalls& calls() {
   static BrannocRecordCalls c;
@@ -136,7 +148,7 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
     status = 5;
     return;
   }
-  Storage storage;
+  Storage& storage = kept_storage();
   if (!sc_buffer || !record_buffer || !qk_buffer || !x || !y || !kinds || !run_words ||
       !storage.allocate()) {
     status = 1;
@@ -216,7 +228,7 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
 
   for (;;) {
     int unit = brannoc::kScUnit, length = brannoc::kScBufferWords, s = 0;
-    std::fill(storage.index.begin(), storage.index.end(), 0);
+    std::memset(storage.index.data(), 0, storage.index.size() * sizeof(std::int32_t));
     rwbsc_(command, unit, number, sc_mode, sc_buffer, length, storage.sc_header.data(),
            storage.extension.data(), kExtensionWords, record_buffer, brannoc::kRecordBufferWords,
            run_words, brannoc::kRunWordCapacity, storage.index.data(), s, 5, 1);
@@ -253,7 +265,9 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
       status = 5;
       break;
     }
-    for (int k = 0; k < kMaxLines; ++k) storage.index[k] = storage.index[k + 2] - 1;
+    // The line starts counted from 0; the tracer reads those of the block's lines only.
+    std::int32_t* starts = storage.index.data();
+    for (int k = 0; k < block.lines; ++k) starts[k] = starts[k + 2] - 1;
     block.runs = run_words;
     block.line_starts = storage.index.data();
     block.line_counts = storage.counts.data();
@@ -278,7 +292,7 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
       y[i] = static_cast<float>(traced.points[i].y + y_offset);
     }
     std::vector<float>& q = storage.qk_header;
-    std::fill(q.begin(), q.end(), 0.0f);
+    std::memset(q.data(), 0, q.size() * sizeof(float));
     q[2] = 3;
     q[3] = static_cast<float>(number);
     q[5] = 12;

@@ -93,16 +93,26 @@ bool jpn(int id) { return id >= 271 && id <= 276; }
 // characters are taken without locking the stream for each.
 int next_line(std::FILE* fp, std::string& line) {
   line.clear();
+  // The characters go to the line a block at a time (one append for a line of up to 256).
+  char block[256];
+  std::size_t held = 0;
   int c;
   while ((c = getc_unlocked(fp)) != EOF) {
-    if (c == '\n') return 1;
-    if (c == '\r') {
-      const int d = getc_unlocked(fp);
-      if (d != '\n' && d != EOF) std::ungetc(d, fp);
+    if (c == '\n' || c == '\r') {
+      line.append(block, held);
+      if (c == '\r') {
+        const int d = getc_unlocked(fp);
+        if (d != '\n' && d != EOF) std::ungetc(d, fp);
+      }
       return 1;
     }
-    line.push_back(static_cast<char>(c));
+    block[held++] = static_cast<char>(c);
+    if (held == sizeof block) {
+      line.append(block, held);
+      held = 0;
+    }
   }
+  line.append(block, held);
   return line.empty() ? 0 : -1;
 }
 

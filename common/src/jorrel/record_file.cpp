@@ -33,7 +33,7 @@ bool header_record_differs(const UnitState& u, const i16* buffer, int h, int r) 
 
 // Writes records first..last of a mode-s buffer; the record of the end of data holds
 // the words up to it and zeros beyond.
-int write_buffer_records(int fd, const UnitState& u, const i16* buffer, int first, int last,
+int write_buffer_records(const Store& io, const UnitState& u, const i16* buffer, int first, int last,
                          i64 end) {
   std::vector<unsigned char> raw(static_cast<std::size_t>(last - first + 1) * kRecordBytes, 0);
   for (int r = first; r <= last; ++r) {
@@ -42,7 +42,7 @@ int write_buffer_records(int fd, const UnitState& u, const i16* buffer, int firs
     words_to_disk(buffer + start, start, static_cast<std::size_t>(n), u.swapped,
                   raw.data() + static_cast<std::size_t>(r - first) * kRecordBytes);
   }
-  return write_bytes(fd, static_cast<i64>(first - 1) * kRecordBytes, raw.data(), raw.size());
+  return write_bytes(io, static_cast<i64>(first - 1) * kRecordBytes, raw.data(), raw.size());
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
   buffer[kWordChanged + 1] = static_cast<i16>(month);
   buffer[kWordChanged + 2] = static_cast<i16>(year);
 
-  const int fd = fileno(file);
+  const Store io = unit_store(unit);
   const int h = lay.header_length;
   const int header_records = (h + kRecordWords - 1) / kRecordWords;
   const bool all = u.all_dirty || record_flush_all || !u.on_disk;
@@ -85,14 +85,14 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
         }
         int s = r;
         while (s + 1 <= to && needed(s + 1)) ++s;
-        if (write_buffer_records(fd, u, buffer, r, s, lay.end) != 0) status = kWriteError;
+        if (write_buffer_records(io, u, buffer, r, s, lay.end) != 0) status = kWriteError;
         r = s + 1;
       }
     };
     write_runs(std::max(header_records + 1, old_last + 1), last);
     write_runs(header_records + 1, std::min(last, old_last));
     for (int r = header_records; r >= 1 && status == kOk; --r)
-      if (needed(r) && write_buffer_records(fd, u, buffer, r, r, lay.end) != 0)
+      if (needed(r) && write_buffer_records(io, u, buffer, r, r, lay.end) != 0)
         status = kWriteError;
   } else {
     // Mode b: the header records only; a last one that is not full keeps the character
@@ -103,12 +103,12 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
       const i64 start = static_cast<i64>(r - 1) * kRecordWords;
       const int n = r == header_records ? static_cast<int>(h - start) : kRecordWords;
       std::memset(raw, 0, sizeof raw);
-      if (n < kRecordWords && read_bytes(fd, start * 2, kRecordBytes, raw, true) != 0) {
+      if (n < kRecordWords && read_bytes(io, start * 2, kRecordBytes, raw, true) != 0) {
         status = kReadError;
         break;
       }
       words_to_disk(buffer + start, start, static_cast<std::size_t>(n), u.swapped, raw);
-      if (write_bytes(fd, start * 2, raw, kRecordBytes) != 0) status = kWriteError;
+      if (write_bytes(io, start * 2, raw, kRecordBytes) != 0) status = kWriteError;
     }
   }
   if (status != kOk) {
@@ -149,7 +149,7 @@ std::string file_name(const char* name, int length) {
 constexpr i64 kMaxImageBytes = i64{1} << 30;
 
 // Reads the header (and in mode s the whole data) of a file just opened.
-int load_file(UnitState& u, int fd, i16* buffer, i64 buffer_length, bool force_b) {
+int load_file(UnitState& u, const Store& fd, i16* buffer, i64 buffer_length, bool force_b) {
   unsigned char raw[kRecordBytes];
   if (read_bytes(fd, 0, kRecordBytes, raw) != 0) return kReadError;
   const unsigned probe = raw[2] | (raw[3] << 8);
@@ -189,9 +189,10 @@ int load_file(UnitState& u, int fd, i16* buffer, i64 buffer_length, bool force_b
     u.mode = 'b';
     if (h > buffer_length) return kFull;
     if (read_words(kRecordWords, h) != 0) return kReadError;
-    // Read-only: the characters are read from one copy of the file taken now.
+    // Read-only: the characters are read from one copy of the file taken now (a file
+    // held in memory is read in place).
     const i64 size = file_size(fd);
-    if (u.read_only && size > 0 && size <= kMaxImageBytes) {
+    if (u.read_only && !u.memory && size > 0 && size <= kMaxImageBytes) {
       u.image.resize(static_cast<std::size_t>(size));
       if (read_bytes(fd, 0, u.image.size(), u.image.data()) != 0) u.image.clear();
     }
@@ -207,19 +208,25 @@ int load_file(UnitState& u, int fd, i16* buffer, i64 buffer_length, bool force_b
 
 int open_file(int unit, bool read_only, const std::string& path, i16* buffer,
               i64 buffer_length, char* mode) {
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return kFileMissing;
-  if (::access(path.c_str(), R_OK) != 0) return kNoAccess;
-  if (!read_only && ::access(path.c_str(), W_OK) != 0) return kNoAccess;
+  std::shared_ptr<MemoryBytes>* slot = path.empty() ? nullptr : memory_slot(path);
+  if (slot && !*slot) return kFileMissing;  // held in memory, not made yet
+  std::shared_ptr<MemoryBytes> memory = slot ? *slot : nullptr;
+  if (!memory) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return kFileMissing;
+    if (::access(path.c_str(), R_OK) != 0) return kNoAccess;
+    if (!read_only && ::access(path.c_str(), W_OK) != 0) return kNoAccess;
+  }
   const bool force_b = mode && (mode[0] == 'b' || mode[0] == 'B');
   close_unit(unit);  // a unit still in use is given up first
-  std::FILE* file = std::fopen(path.c_str(), read_only ? "rb" : "r+b");
+  std::FILE* file = memory ? open_memory_stream(memory) : std::fopen(path.c_str(), read_only ? "rb" : "r+b");
   if (!file) return kFileMissing;
   fp_rwsrwb[unit] = file;
   UnitState& u = record_units[unit];
   u.open = true;
   u.read_only = read_only;
-  const int status = load_file(u, fileno(file), buffer, buffer_length, force_b);
+  u.memory = std::move(memory);
+  const int status = load_file(u, unit_store(unit), buffer, buffer_length, force_b);
   if (status != kOk) {
     close_unit(unit);
     return status;
@@ -232,11 +239,20 @@ int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_lengt
                 char* mode) {
   if (path.empty()) return kBadUnit;
   close_unit(unit);
-  std::FILE* file = std::fopen(path.c_str(), "w+b");
+  std::shared_ptr<MemoryBytes>* slot = memory_slot(path);
+  std::shared_ptr<MemoryBytes> memory;
+  if (slot) {
+    // Emptied, as a file on the disk is; bytes a unit still holds open stay its own.
+    if (!*slot || slot->use_count() > 1) *slot = std::make_shared<MemoryBytes>();
+    (*slot)->clear();
+    memory = *slot;
+  }
+  std::FILE* file = memory ? open_memory_stream(memory) : std::fopen(path.c_str(), "w+b");
   if (!file) return kBadUnit;
   fp_rwsrwb[unit] = file;
   UnitState& u = record_units[unit];
   u.open = true;
+  u.memory = std::move(memory);
   u.mode = 's';
   clear_words(buffer, 0, buffer_length);
   if (mode) *mode = 's';
@@ -319,7 +335,7 @@ bool valid_number(int n) { return n >= 0 && n <= 65534; }
 struct Call {
   int unit;
   UnitState& u;
-  int fd;
+  Store fd;
   i16* buffer;
   i64 length;
   Layout lay;
@@ -587,7 +603,7 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
       status = kFull;
       return;
     }
-    Call c{unit, u, fileno(fp_rwsrwb[unit]), buffer, buffer_length, {}};
+    Call c{unit, u, unit_store(unit), buffer, buffer_length, {}};
     const Command cmd = parse_command(command, command_length);
     if (cmd == Command::kUnknown) {
       status = kFileMissing;

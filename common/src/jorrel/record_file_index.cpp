@@ -545,22 +545,32 @@ void compare_char_record_(int& char_number, const char* mode, const std::int16_t
 std::string record_file::diagnose_file(const char* path, const char* kind, int* bad_number) {
   using namespace record_file::detail;
   if (bad_number) *bad_number = -1;
-  struct stat st {};
-  if (!path || ::stat(path, &st) != 0) return "was not found";
-  if (S_ISDIR(st.st_mode)) return "is a folder, not a font file";
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "cannot be read (no permission)";
+  if (!path) return "was not found";
+  const std::shared_ptr<MemoryBytes>* slot = memory_slot(path);
+  if (slot && !*slot) return "was not found";  // held in memory, not made yet
+  const std::shared_ptr<MemoryBytes> memory = slot ? *slot : nullptr;
+  int fd = -1;
+  if (!memory) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return "was not found";
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a font file";
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot be read (no permission)";
+  }
   struct Closer {
     int fd;
-    ~Closer() { ::close(fd); }
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
   } closer{fd};
-  const i64 size = file_size(fd);
+  const Store store = memory ? Store::memory(memory.get()) : Store::disk(fd);
+  const i64 size = file_size(store);
   if (size == 0) return "is empty: it holds no font";
   if (size < kRecordBytes)
     return "is cut short: it is " + std::to_string(size) + " bytes long, shorter than a font header (" +
            std::to_string(kRecordBytes) + " bytes)";
   std::vector<unsigned char> raw(static_cast<std::size_t>(size));
-  if (read_bytes(fd, 0, raw.size(), raw.data()) != 0) return "cannot be read (read error)";
+  if (read_bytes(store, 0, raw.size(), raw.data()) != 0) return "cannot be read (read error)";
   const unsigned probe = raw[2] | (raw[3] << 8);
   const bool swapped = probe == 0x3700;
   if (!swapped && probe != kNameBlockLength) return "is not a font file of this system (no font header at its start)";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,11 +108,26 @@ void words_to_disk(const i16* words, i64 first_index, std::size_t n, bool swappe
                    unsigned char* out);
 void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool swapped,
                    i16* words);
+// The bytes of a file held in memory (see record_file::put_memory_file).
+using MemoryBytes = std::vector<unsigned char>;
+// The slot of a name held in memory (its file, null when it has none yet), or null when
+// the name is not held.
+std::shared_ptr<MemoryBytes>* memory_slot(const std::string& name);
+
+// Where the bytes of a file are: a file on the disk (its descriptor) or a file held in
+// memory.
+struct Store {
+  int fd = -1;
+  MemoryBytes* bytes = nullptr;
+  static Store disk(int fd) { return Store{fd, nullptr}; }
+  static Store memory(MemoryBytes* b) { return Store{-1, b}; }
+};
+
 // Raw input and output at a byte offset: 0 on success, 1 on failure. With zero_fill a
 // read that reaches the end of the file fills the rest with zeros.
-int read_bytes(int fd, i64 offset, std::size_t n, unsigned char* out, bool zero_fill = false);
-int write_bytes(int fd, i64 offset, const unsigned char* in, std::size_t n);
-i64 file_size(int fd);
+int read_bytes(const Store& s, i64 offset, std::size_t n, unsigned char* out, bool zero_fill = false);
+int write_bytes(const Store& s, i64 offset, const unsigned char* in, std::size_t n);
+i64 file_size(const Store& s);
 
 inline bool same_layout(const Layout& a, const Layout& b) {
   return a.header_length == b.header_length && a.count_word == b.count_word &&
@@ -163,6 +179,8 @@ struct UnitState {
   // A read-only unit in mode b: the whole file as read once at the open (empty when
   // the characters are read from the disk; not cleared before the file is read into it).
   std::vector<unsigned char, UnclearedAllocator<unsigned char>> image;
+  // A file held in memory: its bytes (null for a file on the disk).
+  std::shared_ptr<MemoryBytes> memory;
 
   void mark(i64 from_pos, i64 to_pos);  // records of the positions changed
   bool is_dirty(int record) const {
@@ -178,6 +196,12 @@ extern long record_writes_left;  // < 0: writes never fail
 
 // Drops the index caches of the units whose buffer holds this header.
 void forget_index(const i16* hdr);
+
+// The bytes of an open unit: its file held in memory, else its stream's file.
+Store unit_store(int unit);
+// A stream over the bytes of a file held in memory (for the unit table); null when none
+// can be made.
+std::FILE* open_memory_stream(const std::shared_ptr<MemoryBytes>& bytes);
 
 // Flush of an open unit (command 3).
 int flush_unit(int unit, i16* buffer, i64 buffer_length);

@@ -82,10 +82,21 @@ void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool
   }
 }
 
-int read_bytes(int fd, i64 offset, std::size_t n, unsigned char* out, bool zero_fill) {
+int read_bytes(const Store& s, i64 offset, std::size_t n, unsigned char* out, bool zero_fill) {
+  if (s.bytes) {
+    const std::size_t size = s.bytes->size();
+    if (offset < 0) return 1;
+    const std::size_t at = static_cast<std::size_t>(offset);
+    const std::size_t done = at >= size ? 0 : std::min(n, size - at);
+    if (done < n && !zero_fill) return 1;
+    if (done) std::memcpy(out, s.bytes->data() + at, done);
+    if (done < n) std::memset(out + done, 0, n - done);
+    record_io.bytes_read += done;
+    return 0;
+  }
   std::size_t done = 0;
   while (done < n) {
-    const ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(offset + done));
+    const ssize_t r = ::pread(s.fd, out + done, n - done, static_cast<off_t>(offset + done));
     if (r < 0) {
       if (errno == EINTR) continue;
       return 1;
@@ -101,18 +112,26 @@ int read_bytes(int fd, i64 offset, std::size_t n, unsigned char* out, bool zero_
   return 0;
 }
 
-int write_bytes(int fd, i64 offset, const unsigned char* in, std::size_t n) {
+int write_bytes(const Store& s, i64 offset, const unsigned char* in, std::size_t n) {
   if (record_writes_left == 0) return 1;
   if (record_writes_left > 0) --record_writes_left;
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::pwrite(fd, in + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return 1;
+  if (s.bytes) {
+    if (offset < 0) return 1;
+    const std::size_t at = static_cast<std::size_t>(offset);
+    // A write past the end leaves zeros between, as on the disk.
+    if (s.bytes->size() < at + n) s.bytes->resize(at + n, 0);
+    if (n) std::memcpy(s.bytes->data() + at, in, n);
+  } else {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t r = ::pwrite(s.fd, in + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return 1;
+      }
+      if (r == 0) return 1;
+      done += static_cast<std::size_t>(r);
     }
-    if (r == 0) return 1;
-    done += static_cast<std::size_t>(r);
   }
   record_io.bytes_written += n;
   record_io.records_written += (n + kRecordBytes - 1) / kRecordBytes;
@@ -120,9 +139,10 @@ int write_bytes(int fd, i64 offset, const unsigned char* in, std::size_t n) {
   return 0;
 }
 
-i64 file_size(int fd) {
+i64 file_size(const Store& s) {
+  if (s.bytes) return static_cast<i64>(s.bytes->size());
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return -1;
+  if (::fstat(s.fd, &st) != 0) return -1;
   return static_cast<i64>(st.st_size);
 }
 
@@ -151,7 +171,7 @@ void read_record_(std::FILE* file, int& record, int& n, std::int16_t* words, con
   }
   unsigned char raw[kRecordBytes];
   const i64 first = static_cast<i64>(record - 1) * kRecordWords;
-  if (read_bytes(fileno(file), first * 2, static_cast<std::size_t>(n) * 2, raw) != 0) {
+  if (read_bytes(Store::disk(fileno(file)), first * 2, static_cast<std::size_t>(n) * 2, raw) != 0) {
     status = 1;
     return;
   }
@@ -168,7 +188,7 @@ void write_record_(std::FILE* file, int& record, std::int16_t* words, const char
   unsigned char raw[kRecordBytes];
   const i64 first = static_cast<i64>(record - 1) * kRecordWords;
   words_to_disk(words, first, kRecordWords, swapped_mode(mode), raw);
-  if (write_bytes(fileno(file), first * 2, raw, kRecordBytes) != 0) status = 1;
+  if (write_bytes(Store::disk(fileno(file)), first * 2, raw, kRecordBytes) != 0) status = 1;
 }
 
 void swap_bytes_(int& n, std::int16_t* words) {

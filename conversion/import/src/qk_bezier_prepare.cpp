@@ -436,7 +436,10 @@ void insert_extreme_points(const int& contour, const int& first, int& last, int&
                            OriginalCurve* original) {
   Work w{tx, ty, g, cx, cy, cl};
   int f = first;
+  bool taken_back = false;  // a placement was taken back (the contour headers rebuilt)
   for (int pass = 1; pass <= 10; ++pass) {
+    const bool taken_back_before = taken_back;
+    bool kept = false;
     for (int component = 1; component <= 2; ++component) {
       int j = f;
       while (j < last) {
@@ -496,7 +499,11 @@ void insert_extreme_points(const int& contour, const int& first, int& last, int&
             curve_samples(from, to + 1 + (n - n_before), f, last, kinds, x, y, w, 16, after);
             held = largest_distance(before, after) <= kExtremeDrift;
           }
-          if (held) break;
+          if (held) {
+            kept = true;
+            break;
+          }
+          taken_back = true;
           if (original) original->src = kept_src;
           std::copy(keep_k.begin(), keep_k.end(), kinds + f - 1);
           std::copy(keep_x.begin(), keep_x.end(), x + f - 1);
@@ -509,6 +516,10 @@ void insert_extreme_points(const int& contour, const int& first, int& last, int&
         j += n != n_before ? 2 : 1;
       }
     }
+    // A pass that kept no placement leaves the contour as it found it, and the next one
+    // would make the same attempts again: none follows (once the contour headers stand as
+    // a placement taken back leaves them, so that the passes are the same to the word).
+    if (!kept && (taken_back_before || !taken_back)) break;
     // another pass while the run turns back in x or y at a point whose tangent is not yet
     // along an axis
     bool again = false;

@@ -28,13 +28,13 @@ int hex_value(unsigned char c) {
   return -1;
 }
 
-// The first occurrence of s in [from, to) of text, or npos.
+// The first occurrence of s in [from, to) of text, or npos. (The library's search: the
+// private part of a font is searched whole several times.)
 std::size_t find(const unsigned char* text, std::size_t from, std::size_t to, const char* s) {
   const std::size_t m = std::strlen(s);
-  if (m == 0 || to < m) return std::string::npos;
-  for (std::size_t i = from; i + m <= to; ++i)
-    if (text[i] == static_cast<unsigned char>(s[0]) && std::memcmp(text + i, s, m) == 0) return i;
-  return std::string::npos;
+  if (m == 0 || to < m || from > to - m) return std::string::npos;
+  const void* hit = ::memmem(text + from, to - from, s, m);
+  return hit ? static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - text) : std::string::npos;
 }
 // The last occurrence of s that ends before `before`.
 std::size_t rfind(const unsigned char* text, std::size_t before, const char* s) {
@@ -190,11 +190,24 @@ int unpack_pfb_segments(unsigned char* buffer, std::size_t& length) {
 }
 
 int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& newLength) {
+  // What each byte is: a digit's value, a blank, or neither (one look-up a byte: the
+  // section is most of a PFA file).
+  constexpr signed char kBlank = -2, kOther = -1;
+  static const auto kinds = [] {
+    struct Table {
+      signed char v[256];
+    } t{};
+    for (int c = 0; c < 256; ++c)
+      t.v[c] = blank(static_cast<unsigned char>(c)) ? kBlank
+                                                    : static_cast<signed char>(hex_value(static_cast<unsigned char>(c)));
+    return t;
+  }();
   std::size_t out = 0, digits = 0, zeroRun = 0, firstZero = 0;
   int high = 0;
   for (std::size_t i = 0; i < length; ++i) {
     const unsigned char c = text[i];
-    if (blank(c)) continue;
+    const int v = kinds.v[c];
+    if (v == kBlank) continue;
     // the "c" of cleartomark behind the run of zeros ends the section ("c" is a digit too)
     if (c == 'c' && zeroRun >= 512) {
       const std::size_t end = (firstZero + 1) / 2;
@@ -204,8 +217,7 @@ int decode_hex_section(unsigned char* text, std::size_t length, std::size_t& new
       newLength = end;
       return 0;
     }
-    const int v = hex_value(c);
-    if (v >= 0) {
+    if (v != kOther) {
       if (c == '0') {
         if (zeroRun == 0) firstZero = digits;
         ++zeroRun;

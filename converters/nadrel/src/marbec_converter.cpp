@@ -93,6 +93,23 @@ bool write_all(int fd, const void* bytes, std::size_t count) {
 
 void reset_outcome() { state.outcome = nadrel::Outcome(); }
 
+// The first index entry from i on that is not 0, or kIndexEntries. An index is mostly
+// empty: blocks of 64 entries are passed over with one comparison each.
+int next_entry(const std::uint8_t* index, int i) {
+  constexpr int kBlock = 64;
+  static const std::uint8_t zeros[4 * kBlock] = {};
+  while (i < nadrel::kIndexEntries) {
+    if (i % kBlock == 0 && i + kBlock <= nadrel::kIndexEntries &&
+        std::memcmp(index + 4 * i, zeros, sizeof zeros) == 0) {
+      i += kBlock;
+      continue;
+    }
+    if (nadrel::get32(index + 4 * i) != 0) return i;
+    ++i;
+  }
+  return nadrel::kIndexEntries;
+}
+
 // The text of a zero-padded 256-byte name field.
 std::string name_field(const std::uint8_t* p) {
   std::size_t n = 0;
@@ -399,9 +416,9 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
 
   // 4. The index and the characters.
   long previous = 0;
-  for (int i = 0; i < nadrel::kIndexEntries; ++i) {
-    const std::uint32_t entry = nadrel::get32(data + nadrel::kHeaderBytes + 4 * i);
-    if (entry == 0) continue;
+  const std::uint8_t* index = data + nadrel::kHeaderBytes;
+  for (int i = next_entry(index, 0); i < nadrel::kIndexEntries; i = next_entry(index, i + 1)) {
+    const std::uint32_t entry = nadrel::get32(index + 4 * i);
     const long offset = static_cast<long>(entry);
     if (offset >= size || (entry & 0x80000000u) || offset < previous ||
         offset < nadrel::kDataOffset) {
