@@ -113,15 +113,7 @@ def write_scaled(glyphs, factor, path, upm=BODY):
 def run(probe, path, units, body=BODY):
     out = subprocess.run([probe, "--body", str(body), path, str(units), "11"], check=True,
                          capture_output=True, text=True).stdout
-    glyphs, cur = [], None
-    for line in out.splitlines():
-        parts = line.split()
-        if parts[0] == "glyph":
-            cur = {"name": parts[1], "status": int(parts[2]), "in": [], "out": []}
-            glyphs.append(cur)
-        else:
-            cur[parts[0]].append((int(parts[1]), float(parts[2]), float(parts[3])))
-    return glyphs
+    return be_probe_io.read_contour_results(out)
 
 
 def flat_rings(points):

@@ -40,15 +40,7 @@ VANISHING = [("uni2423", -15)]
 def run(probe, beg, distance, name):
     out = subprocess.run([probe, beg, str(distance), "11", name], check=True,
                          capture_output=True, text=True).stdout
-    glyphs, cur = [], None
-    for line in out.splitlines():
-        parts = line.split()
-        if parts[0] == "glyph":
-            cur = {"name": parts[1], "status": int(parts[2]), "in": [], "out": []}
-            glyphs.append(cur)
-        else:
-            cur[parts[0]].append((int(parts[1]), float(parts[2]), float(parts[3])))
-    return glyphs
+    return be_probe_io.read_contour_results(out)
 
 
 def holes(shape):

@@ -23,6 +23,20 @@ def make_be_glyph_file(font, path):
     subprocess.run([PYTHON, os.path.join(SUPPORT, "make_be_glyphs.py"), font, path], check=True)
 
 
+def read_contour_results(out):
+    """The contouring probe's output: a dict a glyph (name, status and its "in" and "out"
+    points as (kind, x, y)) from its "glyph NAME STATUS" lines and the point lines after."""
+    glyphs, cur = [], None
+    for line in out.splitlines():
+        parts = line.split()
+        if parts[0] == "glyph":
+            cur = {"name": parts[1], "status": int(parts[2]), "in": [], "out": []}
+            glyphs.append(cur)
+        else:
+            cur[parts[0]].append((int(parts[1]), float(parts[2]), float(parts[3])))
+    return glyphs
+
+
 def read_points(lines, count):
     """The next count point lines "<kind> <x> <y>" of an iterator of lines."""
     pts = []
