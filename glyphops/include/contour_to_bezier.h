@@ -9,6 +9,8 @@
 // Bezier anchor and must become an anchor again. BE output kinds: 12 start anchor,
 // 15 anchor, 14 control point.
 #pragma once
+
+#include <vector>
 #include <cmath>
 #include <cstdint>
 
@@ -54,12 +56,35 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
                             const float& tolerance, short* out_kinds, float* out_x,
                             float* out_y, int* out_source, int& out_count,
                             const int& capacity);
+// The same with a tolerance of each piece (a curve run cut at inflections, extremes and
+// former anchors), read at the QK point the piece begins on (piece_tolerance[0 .. n-1];
+// nullptr: tolerance everywhere; 0 keeps the piece as its points joined by straight
+// sections); out_piece (nullptr: not wanted) receives for each BE point the QK point its
+// piece begins on, -1 for points outside curve runs. A piece's sections depend on its own
+// tolerance only, so a piece fitted again more closely leaves every other piece as it was.
+int convert_section_points_by_piece_(short* kinds, const float* x, const float* y,
+                                     const int& n, const int& contours, const int* last_index,
+                                     float* s1, float* s2, float* s3, float* s4, float* s5,
+                                     float* s6, const float& scale, const float& tolerance,
+                                     const float* piece_tolerance, short* out_kinds,
+                                     float* out_x, float* out_y, int* out_source,
+                                     int* out_piece, int& out_count, const int& capacity);
+// The pieces (as out_piece numbers them; piece[i] is read at the end anchor i of each
+// section) of the curve sections among the BE points 0 .. n-1 (a contour begins at kind
+// 12, kind 14 marks controls) that cross or touch another section of any contour, or a
+// section of their own contour other than where neighbours join, once every point is
+// divided by divisor and rounded to whole units; curves are flattened into 32 pieces. A
+// touch at a point of both outlines (two anchors on one spot) is left out: no closer fit
+// moves it. Sorted, each piece once.
+std::vector<int> crossing_curve_pieces_(int n, const short* kinds, const float* x,
+                                        const float* y, const int* piece, float divisor);
 // One contour first .. last; pos: index of the last point written (-1 before the first).
 void convert_contour_to_be_(const int& first, const int& last, const float& scale,
                             short* kinds, const float* x, const float* y, short* out_kinds,
                             float* out_x, float* out_y, const int& capacity, int& pos,
                             float* s1, float* s2, float* s3, float* s4, float* s5, float* s6,
-                            const float& tolerance, int& status, int* out_source);
+                            const float& tolerance, int& status, int* out_source,
+                            const float* piece_tolerance = nullptr, int* out_piece = nullptr);
 
 // Bend sense (+1 left, -1 right, 0 straight) of QK section i of a run ending at u.
 int section_bend_sense_(int i, int u, const short* kinds, const float* tx, const float* ty,

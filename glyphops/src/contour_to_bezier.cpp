@@ -109,15 +109,17 @@ class ContourConverter {
   ContourConverter(int first, int last, float scale, short* kinds, const short* marks,
                    const float* x, const float* y, short* ok, float* ox, float* oy, int* os,
                    int capacity, int& pos, float* tx, float* ty, float* w, float* len,
-                   float* cx, float* cy, float tol)
+                   float* cx, float* cy, float tol, const float* piece_tol, int* op)
       : first_(first), last_(last), scale_(scale), kinds_(kinds), marks_(marks), x_(x), y_(y),
-        ok_(ok), ox_(ox), oy_(oy), os_(os), capacity_(capacity), pos_(pos), tx_(tx), ty_(ty),
-        w_(w), len_(len), cx_(cx), cy_(cy), tol_(tol) {}
+        ok_(ok), ox_(ox), oy_(oy), os_(os), op_(op), capacity_(capacity), pos_(pos), tx_(tx),
+        ty_(ty), w_(w), len_(len), cx_(cx), cy_(cy), base_tol_(tol), piece_tol_(piece_tol),
+        tol_(tol) {}
 
   int run() {
     int i = first_;
     while (i <= last_) {
       if (kinds_[i] != 14) {
+        piece_ = -1;
         if (!emit(kinds_[i] == 12 ? 12 : 15, x_[i], y_[i], i)) return 17;
         ++i;
         continue;
@@ -126,6 +128,7 @@ class ContourConverter {
       int e = i;
       while (e < last_ && kinds_[e] == 14) ++e;
       if (v < first_) {  // a contour that begins with a curve point: cannot happen in QK
+        piece_ = -1;
         if (!emit(15, x_[i], y_[i], i)) return 17;
         ++i;
         continue;
@@ -146,6 +149,7 @@ class ContourConverter {
     ox_[pos_] = px * scale_;
     oy_[pos_] = py * scale_;
     os_[pos_] = source;
+    if (op_ != nullptr) op_[pos_] = piece_;
     return true;
   }
 
@@ -216,6 +220,15 @@ class ContourConverter {
         if (first_sense == 0) first_sense = sc;
       }
       const int k = c - s;
+      piece_ = s;
+      tol_ = piece_tol_ != nullptr ? piece_tol_[s] : base_tol_;
+      if (tol_ <= 0) {  // the piece as its points, joined by straight sections
+        for (int j = s + 1; j <= c; ++j)
+          if (!emit(15, x_[j], y_[j], j)) return 17;
+        after_extreme = at_extreme;
+        s = c;
+        continue;
+      }
       if (k == 1 && senses_[std::size_t(s - v)] == 0) {
         if (!emit(15, x_[c], y_[c], c)) return 17;
       } else {
@@ -428,10 +441,14 @@ class ContourConverter {
   float* ox_;
   float* oy_;
   int* os_;
+  int* op_;
   const int capacity_;
   int& pos_;
   float *tx_, *ty_, *w_, *len_, *cx_, *cy_;
-  const float tol_;
+  const float base_tol_;
+  const float* piece_tol_;
+  float tol_;
+  int piece_ = -1;
   int run_v_ = 0;
   std::vector<int> senses_;
   std::vector<char> straight_;
@@ -472,7 +489,8 @@ void convert_contour_to_be_(const int& first, const int& last, const float& scal
                             short* kinds, const float* x, const float* y, short* out_kinds,
                             float* out_x, float* out_y, const int& capacity, int& pos,
                             float* s1, float* s2, float* s3, float* s4, float* s5, float* s6,
-                            const float& tolerance, int& status, int* out_source) {
+                            const float& tolerance, int& status, int* out_source,
+                            const float* piece_tolerance, int* out_piece) {
   status = 0;
   std::vector<short> copy;
   const short* marks = kinds;
@@ -487,7 +505,8 @@ void convert_contour_to_be_(const int& first, const int& last, const float& scal
   if (kinds[last] == 10014) kinds[last] = 14;
   // Scratch: tangent x, y, weights (with the stashed end tangent), chord length, x, y.
   ContourConverter conv(first, last, scale, kinds, marks, x, y, out_kinds, out_x, out_y,
-                        out_source, capacity, pos, s1, s2, s3, s4, s5, s6, tolerance);
+                        out_source, capacity, pos, s1, s2, s3, s4, s5, s6, tolerance,
+                        piece_tolerance, out_piece);
   status = conv.run();
 }
 
@@ -497,6 +516,18 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
                             const float& tolerance, short* out_kinds, float* out_x,
                             float* out_y, int* out_source, int& out_count,
                             const int& capacity) {
+  return convert_section_points_by_piece_(kinds, x, y, n, contours, last_index, s1, s2, s3, s4,
+                                          s5, s6, scale, tolerance, nullptr, out_kinds, out_x,
+                                          out_y, out_source, nullptr, out_count, capacity);
+}
+
+int convert_section_points_by_piece_(short* kinds, const float* x, const float* y,
+                                     const int& n, const int& contours, const int* last_index,
+                                     float* s1, float* s2, float* s3, float* s4, float* s5,
+                                     float* s6, const float& scale, const float& tolerance,
+                                     const float* piece_tolerance, short* out_kinds,
+                                     float* out_x, float* out_y, int* out_source,
+                                     int* out_piece, int& out_count, const int& capacity) {
   out_count = 0;
   if (capacity < 1) return 17;
   if (n <= 0) {
@@ -504,6 +535,7 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
     out_x[0] = 0;
     out_y[0] = 0;
     out_source[0] = 0;
+    if (out_piece != nullptr) out_piece[0] = -1;
     out_count = 1;
     return 0;
   }
@@ -512,6 +544,7 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
     out_x[0] = x[0] * scale;
     out_y[0] = y[0] * scale;
     out_source[0] = 0;
+    if (out_piece != nullptr) out_piece[0] = -1;
     out_count = 1;
     return 0;
   }
@@ -522,7 +555,8 @@ int convert_section_points_(short* kinds, const float* x, const float* y, const 
     if (last >= n || last < first) break;
     if (last - first + 1 >= 4) {
       convert_contour_to_be_(first, last, scale, kinds, x, y, out_kinds, out_x, out_y, capacity,
-                             pos, s1, s2, s3, s4, s5, s6, tolerance, status, out_source);
+                             pos, s1, s2, s3, s4, s5, s6, tolerance, status, out_source,
+                             piece_tolerance, out_piece);
       if (status != 0) break;
     }
     first = last + 1;

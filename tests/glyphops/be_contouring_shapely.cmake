@@ -22,10 +22,9 @@ endif()
 # (in %) and the largest disagreements are those the BE road reaches today: the back
 # conversion fits the offset curves within 25 units of the 15000 body, which weighs most
 # against strokes that an inward offset leaves thin. The glyphs named last are those whose
-# results still have contours that cross today (any other fails the test): an arrow tip
-# that the overlap removal splits into two strands crossing along their curves (uni2192),
-# curves fitted within the tolerance across a gap narrower than twice it (cacute.sc), and a
-# contour touching itself at a point (uniA747).
+# results still have contours that cross today (any other fails the test): a contour
+# touching itself at a corner where the exact offset keeps less than a unit between two of
+# its parts (uniA747).
 if(TARGET be_contouring_probe)
   set(_korrin_be_python $ENV{KORRIN_PYTHON})
   if(NOT _korrin_be_python)
@@ -58,14 +57,14 @@ if(TARGET be_contouring_probe)
       "DejaVuSansMono|120|100.0,100.0|0.02|-"
       "texgyretermes-regular|10|97.6,100.0|0.02|-"
       "texgyretermes-regular|40|100.0,100.0|0.02|-"
-      "texgyretermes-regular|-15|84.8,98.8|0.06|cacute.sc"
+      "texgyretermes-regular|-15|84.8,98.8|0.06|-"
       "texgyretermes-regular|120|97.6,100.0|0.02|-"
       "texgyrecursor-regular|10|100.0,100.0|0.02|-"
       "texgyrecursor-regular|40|100.0,100.0|0.02|-"
       "texgyrecursor-regular|-15|59.3,100.0|0.04|-"
       "texgyrecursor-regular|120|100.0,100.0|0.02|-"
       "lmmono10-regular|10|100.0,100.0|0.02|-"
-      "lmmono10-regular|40|98.3,100.0|0.02|uni2192"
+      "lmmono10-regular|40|98.3,100.0|0.02|-"
       "lmmono10-regular|-15|70.4,100.0|0.02|-"
       "lmmono10-regular|120|98.3,100.0|0.04|-"
       )

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <cstdint>
 #include <vector>
@@ -417,6 +419,93 @@ int improper_senses(QKCharData& g) {
   int bad = 0;
   for (int i = 0; i < count; ++i) bad += code[std::size_t(i)] == 21;
   return bad;
+}
+
+// Rings of a BE result flattened (16 pieces a Bezier section) and whether two segments of
+// them, other than neighbours of one ring, cross or touch away from a point of both.
+bool rings_cross(const Points& p) {
+  struct Pt { double x, y; };
+  std::vector<std::vector<Pt>> rings;
+  for (const auto& [first, last] : ranges(p.k)) {
+    std::vector<Pt> r{{p.x[std::size_t(first)], p.y[std::size_t(first)]}};
+    for (int i = first + 1; i <= last; ++i) {
+      const std::size_t u = std::size_t(i);
+      if (p.k[u] == 14 && i + 2 <= last) {
+        const Pt a = r.back(), b{p.x[u], p.y[u]}, c{p.x[u + 1], p.y[u + 1]},
+                 d{p.x[u + 2], p.y[u + 2]};
+        for (int s = 1; s <= 16; ++s) {
+          const double t = s / 16.0, m = 1 - t;
+          r.push_back({m * m * m * a.x + 3 * m * m * t * b.x + 3 * m * t * t * c.x + t * t * t * d.x,
+                       m * m * m * a.y + 3 * m * m * t * b.y + 3 * m * t * t * c.y + t * t * t * d.y});
+        }
+        i += 2;
+      } else {
+        r.push_back({p.x[u], p.y[u]});
+      }
+    }
+    rings.push_back(r);
+  }
+  auto orient = [](Pt a, Pt b, Pt c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  auto eq = [](Pt a, Pt b) { return a.x == b.x && a.y == b.y; };
+  for (std::size_t ra = 0; ra < rings.size(); ++ra)
+    for (std::size_t rb = ra; rb < rings.size(); ++rb)
+      for (std::size_t i = 0; i + 1 < rings[ra].size(); ++i)
+        for (std::size_t j = ra == rb ? i + 2 : 0; j + 1 < rings[rb].size(); ++j) {
+          const Pt a = rings[ra][i], b = rings[ra][i + 1], c = rings[rb][j], d = rings[rb][j + 1];
+          if (eq(a, c) || eq(a, d) || eq(b, c) || eq(b, d)) continue;
+          const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a),
+                       o4 = orient(c, d, b);
+          if (o1 * o2 <= 0 && o3 * o4 <= 0 && (o1 != 0 || o2 != 0)) return true;
+        }
+  return false;
+}
+
+// Glyphs whose curves, fitted back within the tolerance, crossed another stroke of the
+// result, in 1000 units an em contoured on the 15000 body: the small capital c of TeX Gyre
+// Termes thinned by 15/1000 em (its bowl and the ball of its terminal closer than twice
+// the tolerance: closer fits of the crossing pieces mend it) and the arrow of Latin Modern
+// Mono grown by 40/1000 em (a long straight edge after a curve point bowed across the
+// strand of the tip beside it at any tolerance: the piece keeps its straight sections).
+TEST(BeContouringChecks, CurvesFittedBackCrossNoOtherStroke) {
+  struct Case {
+    const char* name;
+    float distance;  // per 1000 em
+    int advance;
+    const char* points;  // kind,x,y ...
+  };
+  const Case cases[] = {
+      {"Termes c.sc", -15, 502,
+       "12,478,78 13,462,92 14,408,44 14,359,24 15,298,24 14,256,24 14,218,36 13,188,58 "
+       "14,145,91 14,121,151 15,121,228 14,121,347 14,186,425 15,291,425 14,333,425 14,370,411 "
+       "13,399,385 14,422,363 14,433,345 13,447,301 13,468,301 13,461,456 13,442,456 "
+       "14,438,442 14,427,434 15,414,434 14,406,434 14,396,436 13,385,440 14,348,450 "
+       "14,312,456 15,276,456 14,218,456 14,158,436 15,112,402 14,56,360 14,26,296 15,26,219 "
+       "14,26,81 14,126,-9 15,275,-9 14,359,-9 14,433,22 13,478,78"},
+      {"Latin Modern Mono uni2192", 40, 525,
+       "12,495,306 14,495,328 14,461,348 13,446,371 14,433,390 14,424,411 13,419,433 "
+       "14,413,453 14,415,481 15,381,481 14,363,481 14,346,474 13,345,454 14,345,416 "
+       "14,363,374 13,382,341 15,79,341 14,58,341 14,29,339 15,29,306 14,29,275 14,57,271 "
+       "15,79,271 13,382,271 14,363,238 14,345,196 13,345,158 14,346,138 14,363,131 "
+       "15,381,131 14,415,131 14,413,159 13,419,179 14,427,216 14,447,247 13,474,274 "
+       "14,484,283 14,495,291 15,495,306"},
+  };
+  for (const Case& c : cases) {
+    BeShape s;
+    s.advance = c.advance * 15;
+    std::istringstream in(c.points);
+    std::string item;
+    while (in >> item) {
+      int k = 0, px = 0, py = 0;
+      ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d,%d", &k, &px, &py), 3) << item;
+      s.add(short(k), px * 15.0f, py * 15.0f);
+    }
+    BeRun r;
+    r.params[16] = 15000;
+    r.go(s, c.distance * 15, std::fabs(c.distance) * 15);
+    ASSERT_EQ(r.status(), 0) << c.name;
+    ASSERT_GT(r.out.k.size(), 8u) << c.name;
+    EXPECT_FALSE(rings_cross(r.out)) << c.name;
+  }
 }
 
 TEST(BeContouringChecks, ResultSensesPassTheBeChecks) {

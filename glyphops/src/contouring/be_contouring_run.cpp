@@ -24,6 +24,9 @@ constexpr int kStartList = 1000;    // contours of a start list
 constexpr int kMatrix = 90000;      // entries of the containment matrix
 constexpr float kCornerTurn = 0.0873f;  // 5 degrees: a sharper turn makes a corner anchor
 constexpr int kMaxPieceSections = 100;  // sections of a run fitted as one (102 at most)
+constexpr float kFitTolerance = 25.0f;  // of the curves fitted back, in body units
+constexpr int kRefits = 5;  // closer fits of crossing pieces (down to 1/16 of the
+                            // tolerance), then their points joined straight
 
 int area_contours(const std::int16_t* area) {
   return (char_geometry::get_pair(area) - 2) / 6;
@@ -419,12 +422,41 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
   std::vector<std::vector<float>> scratch(6, std::vector<float>(std::size_t(rn) + 4));
   std::vector<short> ok(kPoints + std::size_t(nin));
   std::vector<float> ox(kPoints + std::size_t(nin)), oy(kPoints + std::size_t(nin));
-  std::vector<int> src(kPoints);
+  std::vector<int> src(kPoints), piece(kPoints);
   int on = 0;
-  const int cst = convert_section_points_(
-      rk.data(), rx.data(), ry.data(), rn, rc, lasts.data(), scratch[0].data(),
-      scratch[1].data(), scratch[2].data(), scratch[3].data(), scratch[4].data(),
-      scratch[5].data(), 1.0f, 25.0f, ok.data(), ox.data(), oy.data(), src.data(), on, kPoints);
+  // The curves are fitted within kFitTolerance; a piece whose sections then cross or touch
+  // another section (two strokes closer than twice the tolerance, as the bowl and the ball
+  // of a thinned c) is fitted again within half its tolerance, a few times at most, every
+  // other piece staying as it was; a piece that still crosses keeps its points joined by
+  // straight sections. Fitting closer than the bound keeps within it.
+  const std::vector<short> marked(rk.begin(), rk.begin() + rn);
+  std::vector<float> piece_tol(std::size_t(rn), kFitTolerance);
+  auto convert = [&] {
+    std::copy(marked.begin(), marked.end(), rk.begin());
+    return convert_section_points_by_piece_(
+        rk.data(), rx.data(), ry.data(), rn, rc, lasts.data(), scratch[0].data(),
+        scratch[1].data(), scratch[2].data(), scratch[3].data(), scratch[4].data(),
+        scratch[5].data(), 1.0f, kFitTolerance, piece_tol.data(), ok.data(), ox.data(),
+        oy.data(), src.data(), piece.data(), on, kPoints);
+  };
+  int cst = convert();
+  for (int round = 0; cst == 0 && round < kRefits; ++round) {
+    const std::vector<int> crossing =
+        crossing_curve_pieces_(on, ok.data(), ox.data(), oy.data(), piece.data(), f);
+    if (crossing.empty()) break;
+    const std::vector<float> before = piece_tol;
+    // The last round keeps a piece still crossing as its points: the QK outline crosses
+    // nowhere, so its straight sections do not either.
+    for (int p : crossing)
+      if (p >= 0 && p < rn)
+        piece_tol[std::size_t(p)] = round + 1 < kRefits ? piece_tol[std::size_t(p)] * 0.5f : 0;
+    cst = convert();
+    if (cst != 0) {  // no room for the closer fit: the last result stands
+      piece_tol = before;
+      cst = convert();
+      break;
+    }
+  }
   if (cst == 1 || cst == 17 || cst == 19) return cst;
   if (cst != 0) return keep != 0 ? 20 : cst;
   derive_anchor_kinds_(on, ok.data(), ox.data(), oy.data(), kCornerTurn);
