@@ -10,6 +10,18 @@
 #include "tgf_records.h"
 #include "tgf_tree_walk.h"
 
+// The sampling of a run's deviation (piece_at, Evaluator, deviation) runs for every sample
+// of every refinement round, up to a hundred and sixty thousand times for one run of arcs:
+// its comparisons (sample against piece ends, the piece's kind) say nothing about the input
+// that the placement and the rounds around it do not say, and under the fuzzers' comparison
+// tracing they took about a fifth of a painted path's conversion. They are kept out of the
+// coverage instrumentation.
+#if defined(__clang__)
+#define TGF_SAMPLING __attribute__((no_sanitize("coverage")))
+#else
+#define TGF_SAMPLING
+#endif
+
 namespace {
 
 struct Piece {
@@ -74,7 +86,7 @@ std::vector<Piece> make_pieces(const std::vector<const TGF_LC_Node*>& nodes) {
 
 // The piece of arc length s: the first whose end is at least s (the last one else), found
 // from the hint on (arc lengths are evaluated in increasing order).
-size_t piece_at(const std::vector<Piece>& pieces, double s, size_t hint) {
+TGF_SAMPLING size_t piece_at(const std::vector<Piece>& pieces, double s, size_t hint) {
     size_t i = std::min(hint, pieces.size() - 1);
     while (i + 1 < pieces.size() && pieces[i].s1 < s) ++i;
     return i;
@@ -89,7 +101,7 @@ struct Evaluator {
     float dx = 0, dy = 0;  // the chord of a straight piece
     double ux = 0, uy = 0, len = 0;
 
-    explicit Evaluator(const Piece& p) : arc(p.arc != 0), s0(p.s0), r(p.r), x0(p.x0), y0(p.y0), cx(p.cx), cy(p.cy) {
+    TGF_SAMPLING explicit Evaluator(const Piece& p) : arc(p.arc != 0), s0(p.s0), r(p.r), x0(p.x0), y0(p.y0), cx(p.cx), cy(p.cy) {
         if (arc) {
             degenerate = std::fabs(p.r) <= 1e-19;
             ux = p.x0 - p.cx;
@@ -100,7 +112,7 @@ struct Evaluator {
             dy = p.y1 - p.y0;
         }
     }
-    void at(float s, double* x, double* y) const {
+    TGF_SAMPLING __attribute__((always_inline)) void at(float s, double* x, double* y) const {
         if (arc) {
             if (degenerate) {
                 *x = cx;
@@ -134,7 +146,7 @@ struct Samples {
     std::vector<Sample> list;
 };
 
-float deviation(std::vector<Piece>& source, const std::vector<Piece>& approx, float a, float b, Samples& samples) {
+TGF_SAMPLING float deviation(std::vector<Piece>& source, const std::vector<Piece>& approx, float a, float b, Samples& samples) {
     if (source.empty() || approx.empty()) return 0;
     float g = source.front().s0, o = source.back().s1;
     float l = approx.front().s0, u = approx.back().s1;
@@ -164,24 +176,34 @@ float deviation(std::vector<Piece>& source, const std::vector<Piece>& approx, fl
             si = next;
         }
     }
+    // The loop over the samples runs every round: it goes through plain pointers and
+    // writes the minimum and maximum out (std::min and std::max as they are defined, so
+    // the values are theirs), as each iterator step and each call is a call in the
+    // instrumented builds.
     float largest = 0;
     size_t ai = 0;
+    const size_t last_piece = approx.size() - 1;
     float end_of_piece = approx[0].s1;
     Evaluator e(approx[0]);
-    for (const Samples::Sample& sample : samples.list) {
-        double am = std::min<double>(u, l + w * (sample.at - g));
+    Piece* const source_pieces = source.data();
+    const double upper = u;
+    const Samples::Sample* sample = samples.list.data();
+    const Samples::Sample* const samples_end = sample + samples.list.size();
+    for (; sample != samples_end; ++sample) {
+        const double mapped = l + w * (sample->at - g);
+        const double am = mapped < upper ? mapped : upper;
         // Most samples fall on the piece of the last one.
-        if (ai + 1 < approx.size() && end_of_piece < am) {
+        if (ai < last_piece && end_of_piece < am) {
             ai = piece_at(approx, am, ai);
             end_of_piece = approx[ai].s1;
             e = Evaluator(approx[ai]);
         }
         double qx, qy;
         e.at(static_cast<float>(am), &qx, &qy);
-        float d = static_cast<float>((sample.x - qx) * (sample.x - qx) + (sample.y - qy) * (sample.y - qy));
-        float& piece_deviation = source[sample.piece].deviation;
-        piece_deviation = std::max(piece_deviation, d);
-        largest = std::max(largest, d);
+        float d = static_cast<float>((sample->x - qx) * (sample->x - qx) + (sample->y - qy) * (sample->y - qy));
+        float& piece_deviation = source_pieces[sample->piece].deviation;
+        if (piece_deviation < d) piece_deviation = d;
+        if (largest < d) largest = d;
     }
     return largest;
 }
