@@ -508,6 +508,68 @@ TEST(BeContouringChecks, CurvesFittedBackCrossNoOtherStroke) {
   }
 }
 
+// Whether two contours of a BE result meet: a point of both (rings_cross leaves such
+// points out, as a ring's neighbouring segments share them) or a crossing.
+bool rings_meet(const Points& p) {
+  const auto r = ranges(p.k);
+  for (std::size_t a = 0; a < r.size(); ++a)
+    for (std::size_t b = a + 1; b < r.size(); ++b)
+      for (int i = r[a].first; i <= r[a].second; ++i)
+        for (int j = r[b].first; j <= r[b].second; ++j)
+          if (p.x[std::size_t(i)] == p.x[std::size_t(j)] &&
+              p.y[std::size_t(i)] == p.y[std::size_t(j)])
+            return true;
+  return rings_cross(p);
+}
+
+// Glyphs whose offset, taken of the polygon that approximates their curves, made two
+// contours meet where the exact offset keeps them apart, on the 15000 body (points in its
+// units): Liberation Sans's uni20A2 thinned by 225 units, whose inner stroke and bowl the
+// exact offset keeps 2.8 units apart (curve points every 30 degrees of the bowl's turn
+// stray more than that from it; closer points along such sections mend it).
+TEST(BeContouringChecks, PolygonOfTheCurvesKeepsContoursApart) {
+  struct Case {
+    const char* name;
+    float distance;  // body units
+    int advance;
+    const char* points;  // kind,x,y ...
+  };
+  const Case cases[] = {
+      {"Liberation Sans uni20A2", -225, 10833,
+       "12,5801,9331 14,4658,9331 14,3772,8965 15,3135,8232 14,2498,7493 14,2183,6489 "
+       "15,2183,5208 14,2183,4175 14,2410,3303 15,2864,2585 14,3318,1860 14,3955,1384 "
+       "13,4775,1150 15,4775,4314 14,4775,4871 14,4761,5486 13,4731,6160 13,5977,6160 "
+       "14,6013,5259 14,6035,4724 13,6035,4541 13,6064,4541 14,6277,5222 14,6519,5684 "
+       "15,6790,5933 14,7061,6182 14,7449,6306 15,7947,6306 14,8123,6306 14,8298,6284 "
+       "13,8481,6233 13,8481,5024 14,8306,5076 14,8071,5098 15,7778,5098 14,7229,5098 "
+       "14,6812,4863 15,6526,4395 14,6240,3918 14,6094,3245 15,6094,2366 13,6094,1011 "
+       "14,7412,1077 14,8423,1794 13,9119,3149 13,10261,2578 14,9836,1692 14,9243,1011 "
+       "15,8474,549 14,7705,88 14,6812,-146 15,5793,-146 14,4753,-146 14,3853,73 "
+       "15,3098,505 14,2336,938 14,1758,1553 15,1362,2358 14,959,3157 14,762,4109 "
+       "15,762,5208 14,762,6855 14,1208,8145 15,2095,9075 14,2981,10005 14,4211,10474 "
+       "15,5786,10474 14,6885,10474 14,7800,10261 15,8540,9829 14,9280,9397 14,9822,8760 "
+       "13,10166,7917 13,8840,7478 14,8599,8079 14,8218,8540 15,7690,8855 14,7156,9170 "
+       "14,6526,9331 15,5801,9331"},
+  };
+  for (const Case& c : cases) {
+    BeShape s;
+    s.advance = c.advance;
+    std::istringstream in(c.points);
+    std::string item;
+    while (in >> item) {
+      int k = 0, px = 0, py = 0;
+      ASSERT_EQ(std::sscanf(item.c_str(), "%d,%d,%d", &k, &px, &py), 3) << item;
+      s.add(short(k), float(px), float(py));
+    }
+    BeRun r;
+    r.params[16] = 15000;
+    r.go(s, c.distance, std::fabs(c.distance));
+    ASSERT_EQ(r.status(), 0) << c.name;
+    ASSERT_EQ(ranges(r.out.k).size(), 2u) << c.name;
+    EXPECT_FALSE(rings_meet(r.out)) << c.name;
+  }
+}
+
 TEST(BeContouringChecks, ResultSensesPassTheBeChecks) {
   BeShape s;
   add_circle(s, 500, 500, 400, false);

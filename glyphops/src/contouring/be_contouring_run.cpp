@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <tuple>
 #include <vector>
 
 #include "be_contouring.h"
@@ -24,6 +25,7 @@ constexpr int kStartList = 1000;    // contours of a start list
 constexpr int kMatrix = 90000;      // entries of the containment matrix
 constexpr float kCornerTurn = 0.0873f;  // 5 degrees: a sharper turn makes a corner anchor
 constexpr int kMaxPieceSections = 100;  // sections of a run fitted as one (102 at most)
+constexpr float kQkTolerance = 1.0f;  // of the QK curves from the Bezier ones, in body units
 constexpr float kFitTolerance = 25.0f;  // of the curves fitted back, in body units
 constexpr int kRefits = 5;  // closer fits of crossing pieces (down to 1/16 of the
                             // tolerance), then their points joined straight
@@ -191,7 +193,7 @@ namespace {
 // The run on copies: the glyph's arrays are written only when it succeeds.
 int be_core(float* header, std::int16_t* area, int area_words, short* kinds, float* x,
             float* y, float body_size, float fx, float fy, const float* params, int mode,
-            int& keep) {
+            int& keep, bool fine_curves) {
   const int nin = std::max(0, int(std::lround(header[7])));
   const float body = body_size == 0 ? 15000.0f : body_size;
   const float f = 15000.0f / body;
@@ -240,13 +242,18 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
   if (st != 0) return 1;
   move_start_off_control_point_(barea.data(), bk.data(), bx.data(), by.data());
 
-  // QK approximation.
+  // QK approximation, of which the offset is taken (fine_curves: sections whose QK curve
+  // strays from them by more than kQkTolerance get points in between).
   std::vector<short> qk(kPoints);
   std::vector<float> qx(kPoints), qy(kPoints);
   int qn = 0;
   st = 0;
-  betoqk_(barea.data(), 1.0f, bk.data(), bx.data(), by.data(), qk.data(), qx.data(), qy.data(),
-          kPoints, qn, st);
+  if (fine_curves)
+    betoqk_refined_(barea.data(), 1.0f, bk.data(), bx.data(), by.data(), qk.data(), qx.data(),
+                    qy.data(), kPoints, qn, st, kQkTolerance, 0);
+  else
+    betoqk_(barea.data(), 1.0f, bk.data(), bx.data(), by.data(), qk.data(), qx.data(),
+            qy.data(), kPoints, qn, st);
   if (st != 0) return st == 17 || st == 19 ? st : 17;
   if (qn < 2) return 1;
 
@@ -513,6 +520,24 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
   return 0;
 }
 
+// Whether two contours of the BE points 0 .. n-1 (a contour begins at kind 12) have a
+// point on one spot.
+bool contours_share_a_point(int n, const short* kinds, const float* x, const float* y) {
+  std::vector<std::tuple<float, float, int>> pts;
+  int contour = -1;
+  for (int i = 0; i < n; ++i) {
+    if (kinds[i] == 12 || contour < 0) ++contour;
+    if (kinds[i] != 14) pts.emplace_back(x[i], y[i], contour);
+  }
+  std::sort(pts.begin(), pts.end());
+  for (std::size_t i = 1; i < pts.size(); ++i)
+    if (std::get<0>(pts[i]) == std::get<0>(pts[i - 1]) &&
+        std::get<1>(pts[i]) == std::get<1>(pts[i - 1]) &&
+        std::get<2>(pts[i]) != std::get<2>(pts[i - 1]))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 void contour_be_core_(float* header, std::int16_t* area, const int& area_words, short* kinds,
@@ -522,8 +547,44 @@ void contour_be_core_(float* header, std::int16_t* area, const int& area_words, 
                       int& status) {
   (void)option1, (void)option2, (void)option3;
   try {
+    // Two contours of the result that meet at a point where the exact offset keeps them a
+    // few units apart (the inner stroke and the bowl of Liberation Sans's cruzeiro sign
+    // thinned by 15/1000 em, 2.8 units apart) come from the QK approximation's curve
+    // points, every 30 degrees of a section's turn: the glyph is contoured again from a
+    // closer approximation, whose result stands where its contours do not meet.
+    const int nin = std::max(0, int(std::lround(header[7])));
+    const std::vector<float> h0(header, header + 17);
+    const std::vector<std::int16_t> a0(area, area + std::max(area_words, 0));
+    const std::vector<short> k0(kinds, kinds + nin);
+    const std::vector<float> x0(x, x + nin), y0(y, y + nin);
+    const int keep0 = keep;
     status = be_core(header, area, area_words, kinds, x, y, body_size, x_factor, y_factor,
-                     params, mode, keep);
+                     params, mode, keep, false);
+    const int on = std::max(0, int(std::lround(header[7])));
+    if (status == 0 && contours_share_a_point(on, kinds, x, y)) {
+      const std::vector<float> h1(header, header + 17);
+      const std::vector<std::int16_t> a1(area, area + std::max(area_words, 0));
+      const std::vector<short> k1(kinds, kinds + on);
+      const std::vector<float> x1(x, x + on), y1(y, y + on);
+      std::copy(h0.begin(), h0.end(), header);
+      std::copy(a0.begin(), a0.end(), area);
+      std::copy(k0.begin(), k0.end(), kinds);
+      std::copy(x0.begin(), x0.end(), x);
+      std::copy(y0.begin(), y0.end(), y);
+      int keep2 = keep0;
+      const int st2 = be_core(header, area, area_words, kinds, x, y, body_size, x_factor,
+                              y_factor, params, mode, keep2, true);
+      const int on2 = std::max(0, int(std::lround(header[7])));
+      if (st2 == 0 && !contours_share_a_point(on2, kinds, x, y)) {
+        keep = keep2;
+      } else {  // the first result stands
+        std::copy(h1.begin(), h1.end(), header);
+        std::copy(a1.begin(), a1.end(), area);
+        std::copy(k1.begin(), k1.end(), kinds);
+        std::copy(x1.begin(), x1.end(), x);
+        std::copy(y1.begin(), y1.end(), y);
+      }
+    }
   } catch (const std::bad_alloc&) {
     status = 1;
   }
