@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -110,6 +111,8 @@ void disk_to_words(const unsigned char* in, i64 first_index, std::size_t n, bool
                    i16* words);
 // The bytes of a file held in memory (see record_file::put_memory_file).
 using MemoryBytes = std::vector<unsigned char>;
+// The files held in memory by name (a name with no file yet holds null).
+extern std::map<std::string, std::shared_ptr<MemoryBytes>> memory_files;
 // The slot of a name held in memory (its file, null when it has none yet), or null when
 // the name is not held.
 std::shared_ptr<MemoryBytes>* memory_slot(const std::string& name);

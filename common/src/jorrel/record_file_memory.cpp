@@ -1,22 +1,16 @@
-// Record files held in memory: the table of names and their bytes, and the stream a unit
+// Record files held in memory: the look-up of names and their bytes, and the stream a unit
 // open on such a file keeps in the unit table (a stream over the same bytes, so that
 // whoever holds the table's stream can read and write it as a file).
 #include <stdio.h>
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 #include "record_file_internal.h"
 
 namespace record_file::detail {
 
 namespace {
-
-std::map<std::string, std::shared_ptr<MemoryBytes>>& memory_files() {
-  static std::map<std::string, std::shared_ptr<MemoryBytes>> files;
-  return files;
-}
 
 // The stream's position over the bytes it keeps.
 struct Cookie {
@@ -61,10 +55,9 @@ int cookie_close(void* c) {
 }  // namespace
 
 std::shared_ptr<MemoryBytes>* memory_slot(const std::string& name) {
-  auto& files = memory_files();
-  if (files.empty()) return nullptr;
-  const auto it = files.find(name);
-  return it == files.end() ? nullptr : &it->second;
+  if (memory_files.empty()) return nullptr;
+  const auto it = memory_files.find(name);
+  return it == memory_files.end() ? nullptr : &it->second;
 }
 
 std::FILE* open_memory_stream(const std::shared_ptr<MemoryBytes>& bytes) {
@@ -86,20 +79,20 @@ Store unit_store(int unit) {
 namespace record_file {
 
 void put_memory_file(const std::string& name, const unsigned char* bytes, std::size_t size) {
-  auto& slot = detail::memory_files()[name];
+  auto& slot = detail::memory_files[name];
   // Bytes no open unit holds are taken over in place (their room is kept for the next
   // file of the name); an open unit keeps the bytes it has.
   if (!slot || slot.use_count() > 1) slot = std::make_shared<detail::MemoryBytes>();
   slot->assign(bytes, bytes + size);
 }
 
-void hold_memory_name(const std::string& name) { detail::memory_files()[name] = nullptr; }
+void hold_memory_name(const std::string& name) { detail::memory_files[name] = nullptr; }
 
 const std::vector<unsigned char>* memory_file(const std::string& name) {
-  const auto it = detail::memory_files().find(name);
-  return it == detail::memory_files().end() ? nullptr : it->second.get();
+  const auto it = detail::memory_files.find(name);
+  return it == detail::memory_files.end() ? nullptr : it->second.get();
 }
 
-void drop_memory_file(const std::string& name) { detail::memory_files().erase(name); }
+void drop_memory_file(const std::string& name) { detail::memory_files.erase(name); }
 
 }  // namespace record_file

@@ -9,5 +9,6 @@ UnitState record_units[kMaxUnit + 1];
 IoCounters record_io;
 bool record_flush_all = false;
 long record_writes_left = -1;
+std::map<std::string, std::shared_ptr<MemoryBytes>> memory_files;
 
 }  // namespace record_file::detail

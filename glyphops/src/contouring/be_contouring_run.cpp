@@ -538,6 +538,27 @@ bool contours_share_a_point(int n, const short* kinds, const float* x, const flo
   return false;
 }
 
+int point_count(const float* header) { return std::max(0, int(std::lround(header[7]))); }
+
+// A glyph's header, contour area and points as they stand, to be put back.
+struct Snapshot {
+  std::vector<float> header;
+  std::vector<std::int16_t> area;
+  std::vector<short> kinds;
+  std::vector<float> x, y;
+  Snapshot(const float* h, const std::int16_t* a, int area_words, const short* k,
+           const float* px, const float* py)
+      : header(h, h + 17), area(a, a + std::max(area_words, 0)), kinds(k, k + point_count(h)),
+        x(px, px + point_count(h)), y(py, py + point_count(h)) {}
+  void put(float* h, std::int16_t* a, short* k, float* px, float* py) const {
+    std::copy(header.begin(), header.end(), h);
+    std::copy(area.begin(), area.end(), a);
+    std::copy(kinds.begin(), kinds.end(), k);
+    std::copy(x.begin(), x.end(), px);
+    std::copy(y.begin(), y.end(), py);
+  }
+};
+
 }  // namespace
 
 void contour_be_core_(float* header, std::int16_t* area, const int& area_words, short* kinds,
@@ -552,38 +573,20 @@ void contour_be_core_(float* header, std::int16_t* area, const int& area_words, 
     // thinned by 15/1000 em, 2.8 units apart) come from the QK approximation's curve
     // points, every 30 degrees of a section's turn: the glyph is contoured again from a
     // closer approximation, whose result stands where its contours do not meet.
-    const int nin = std::max(0, int(std::lround(header[7])));
-    const std::vector<float> h0(header, header + 17);
-    const std::vector<std::int16_t> a0(area, area + std::max(area_words, 0));
-    const std::vector<short> k0(kinds, kinds + nin);
-    const std::vector<float> x0(x, x + nin), y0(y, y + nin);
+    const Snapshot input(header, area, area_words, kinds, x, y);
     const int keep0 = keep;
     status = be_core(header, area, area_words, kinds, x, y, body_size, x_factor, y_factor,
                      params, mode, keep, false);
-    const int on = std::max(0, int(std::lround(header[7])));
-    if (status == 0 && contours_share_a_point(on, kinds, x, y)) {
-      const std::vector<float> h1(header, header + 17);
-      const std::vector<std::int16_t> a1(area, area + std::max(area_words, 0));
-      const std::vector<short> k1(kinds, kinds + on);
-      const std::vector<float> x1(x, x + on), y1(y, y + on);
-      std::copy(h0.begin(), h0.end(), header);
-      std::copy(a0.begin(), a0.end(), area);
-      std::copy(k0.begin(), k0.end(), kinds);
-      std::copy(x0.begin(), x0.end(), x);
-      std::copy(y0.begin(), y0.end(), y);
+    if (status == 0 && contours_share_a_point(point_count(header), kinds, x, y)) {
+      const Snapshot first(header, area, area_words, kinds, x, y);
+      input.put(header, area, kinds, x, y);
       int keep2 = keep0;
       const int st2 = be_core(header, area, area_words, kinds, x, y, body_size, x_factor,
                               y_factor, params, mode, keep2, true);
-      const int on2 = std::max(0, int(std::lround(header[7])));
-      if (st2 == 0 && !contours_share_a_point(on2, kinds, x, y)) {
+      if (st2 == 0 && !contours_share_a_point(point_count(header), kinds, x, y))
         keep = keep2;
-      } else {  // the first result stands
-        std::copy(h1.begin(), h1.end(), header);
-        std::copy(a1.begin(), a1.end(), area);
-        std::copy(k1.begin(), k1.end(), kinds);
-        std::copy(x1.begin(), x1.end(), x);
-        std::copy(y1.begin(), y1.end(), y);
-      }
+      else  // the first result stands
+        first.put(header, area, kinds, x, y);
     }
   } catch (const std::bad_alloc&) {
     status = 1;
