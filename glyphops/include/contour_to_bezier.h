@@ -78,6 +78,17 @@ int convert_section_points_by_piece_(short* kinds, const float* x, const float* 
 // moves it. Sorted, each piece once.
 std::vector<int> crossing_curve_pieces_(int n, const short* kinds, const float* x,
                                         const float* y, const int* piece, float divisor);
+// Where rounding the BE points 0 .. n-1 to whole units (a contour begins at kind 12, kind
+// 14 marks controls, a contour's last point may repeat its first) made a section cross or
+// touch another section of any contour, or a section of its own contour other than where
+// neighbours join (curves flattened into 32 pieces), single points of the meeting sections
+// are moved by a unit at most from where they were rounded to, a few at most, each nudge
+// the one that leaves the fewest meetings, parts the sections that met furthest (up to a
+// unit) and keeps closest to the point's exact place (exact_x, exact_y; nullptr: the
+// rounded one). True when it moved points and nothing meets any more; otherwise the
+// points stay as they are.
+bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
+                            const float* exact_x, const float* exact_y);
 // One contour first .. last; pos: index of the last point written (-1 before the first).
 void convert_contour_to_be_(const int& first, const int& last, const float& scale,
                             short* kinds, const float* x, const float* y, short* out_kinds,

@@ -190,10 +190,13 @@ void contour_pass_be_(const int& capacity, int& n, short* kinds, float* x, float
 
 namespace {
 
+bool contours_share_a_point(int n, const short* kinds, const float* x, const float* y);
+
 // The run on copies: the glyph's arrays are written only when it succeeds.
 int be_core(float* header, std::int16_t* area, int area_words, short* kinds, float* x,
             float* y, float body_size, float fx, float fy, const float* params, int mode,
-            int& keep, bool fine_curves) {
+            int& keep, bool fine_curves, bool& shared_point) {
+  shared_point = false;
   const int nin = std::max(0, int(std::lround(header[7])));
   const float body = body_size == 0 ? 15000.0f : body_size;
   const float f = 15000.0f / body;
@@ -488,10 +491,23 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
     fkhbegenau_(ok.data(), ox.data(), oy.data(), &on, oarea.data(), &ocap, &st);
 
   // Back to the glyph's scale; the advance width is kept (scaled by the x factor).
+  const int offset_points = keep != 0 ? on - nin : on;
+  std::vector<float> exact_x(std::size_t(std::max(offset_points, 0))), exact_y(exact_x.size());
   for (int i = 0; i < on; ++i) {
+    if (i < offset_points) {
+      exact_x[std::size_t(i)] = ox[std::size_t(i)] / f;
+      exact_y[std::size_t(i)] = oy[std::size_t(i)] / f;
+    }
     ox[std::size_t(i)] = round_half(ox[std::size_t(i)] / f);
     oy[std::size_t(i)] = round_half(oy[std::size_t(i)] / f);
   }
+  shared_point = contours_share_a_point(on, ok.data(), ox.data(), oy.data());
+  // Rounding can carry a point of the one offset outline onto or across a section beside
+  // it (a mitred tip within a unit of a straight edge, two strands closer than a unit):
+  // such points are nudged back by a unit.
+  if (active == 1 && offset_settings.overlap_mode == 1)
+    mend_rounded_meetings_(offset_points, ok.data(), ox.data(), oy.data(), exact_x.data(),
+                           exact_y.data());
   extents(ok.data(), ox.data(), on, xmin, xmax);
   extents(ok.data(), oy.data(), on, ymin, ymax);
   lsb = round_half(lsb / f);
@@ -572,17 +588,19 @@ void contour_be_core_(float* header, std::int16_t* area, const int& area_words, 
     // few units apart (the inner stroke and the bowl of Liberation Sans's cruzeiro sign
     // thinned by 15/1000 em, 2.8 units apart) come from the QK approximation's curve
     // points, every 30 degrees of a section's turn: the glyph is contoured again from a
-    // closer approximation, whose result stands where its contours do not meet.
+    // closer approximation, whose result stands where its contours do not meet. (Whether
+    // they met is read before the nudges of points that rounding carried too far.)
     const Snapshot input(header, area, area_words, kinds, x, y);
     const int keep0 = keep;
+    bool shared = false, shared2 = false;
     status = be_core(header, area, area_words, kinds, x, y, body_size, x_factor, y_factor,
-                     params, mode, keep, false);
-    if (status == 0 && contours_share_a_point(point_count(header), kinds, x, y)) {
+                     params, mode, keep, false, shared);
+    if (status == 0 && shared) {
       const Snapshot first(header, area, area_words, kinds, x, y);
       input.put(header, area, kinds, x, y);
       int keep2 = keep0;
       const int st2 = be_core(header, area, area_words, kinds, x, y, body_size, x_factor,
-                              y_factor, params, mode, keep2, true);
+                              y_factor, params, mode, keep2, true, shared2);
       if (st2 == 0 && !contours_share_a_point(point_count(header), kinds, x, y))
         keep = keep2;
       else  // the first result stands
