@@ -85,8 +85,9 @@ std::vector<int> crossing_curve_pieces_(int n, const short* kinds, const float* 
 // are moved by a unit at most from where they were rounded to, a few at most, each nudge
 // the one that leaves the fewest meetings, parts the sections that met furthest (up to a
 // unit) and keeps closest to the point's exact place (exact_x, exact_y; nullptr: the
-// rounded one). True when it moved points and nothing meets any more; otherwise the
-// points stay as they are.
+// rounded one). Sections that meet at their exact places too are left out (no fault of
+// the rounding). True when it moved points and nothing else meets any more; otherwise
+// the points stay as they are.
 bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
                             const float* exact_x, const float* exact_y);
 // One contour first .. last; pos: index of the last point written (-1 before the first).

@@ -181,7 +181,8 @@ struct Finding {
   std::vector<std::pair<int, int>> pairs;  // sections meeting, each pair once
 };
 
-Finding find_meetings(const Flat& fl) {
+// The meetings of sections, those of the pairs listed in `left_out` (sorted) left out.
+Finding find_meetings(const Flat& fl, const std::vector<std::pair<int, int>>& left_out) {
   Finding out;
   const auto& secs = fl.sections;
   std::vector<int> order(secs.size());
@@ -197,6 +198,9 @@ Finding find_meetings(const Flat& fl) {
       const Section& B = secs[std::size_t(order[ob])];
       if (B.x0 > A.x1) break;
       if (B.y0 > A.y1 || A.y0 > B.y1) continue;
+      const std::pair<int, int> pair(std::min(order[oa], order[ob]),
+                                     std::max(order[oa], order[ob]));
+      if (std::binary_search(left_out.begin(), left_out.end(), pair)) continue;
       const auto& rb = fl.rings[std::size_t(B.ring)];
       long hits = 0;
       for (int k = A.first; k <= A.last; ++k)
@@ -208,7 +212,7 @@ Finding find_meetings(const Flat& fl) {
         }
       if (hits > 0) {
         out.meetings += hits;
-        out.pairs.emplace_back(std::min(order[oa], order[ob]), std::max(order[oa], order[ob]));
+        out.pairs.push_back(pair);
       }
     }
   }
@@ -244,8 +248,21 @@ bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
   for (int i = 0; i < n; ++i) p[std::size_t(i)] = {double(x[i]), double(y[i])};
   const std::vector<Pt> rounded = p;
   Flat fl = flatten(kinds, p, l, true);
-  Finding found = find_meetings(fl);
+  const std::vector<std::pair<int, int>> none;
+  Finding found = find_meetings(fl, none);
   if (found.meetings == 0) return false;
+  // Sections that meet at their exact places too (a contour drawn twice, two contours
+  // meeting at a point) are no fault of the rounding: they are left as they are.
+  std::vector<std::pair<int, int>> exact_pairs;
+  if (exact_x != nullptr && exact_y != nullptr) {
+    std::vector<Pt> e(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) e[std::size_t(i)] = {double(exact_x[i]), double(exact_y[i])};
+    exact_pairs = find_meetings(flatten(kinds, e, l, false), none).pairs;
+    if (!exact_pairs.empty()) {
+      found = find_meetings(fl, exact_pairs);
+      if (found.meetings == 0) return false;
+    }
+  }
   // The section pairs that met as rounded: a nudge parting them most is taken first.
   const std::vector<std::pair<int, int>> first_pairs = found.pairs;
   auto place = [&](int i, const Pt& q) {
@@ -281,7 +298,7 @@ bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
           if (q.x == was.x && q.y == was.y) continue;
           place(i, q);
           const Flat trial = flatten(kinds, p, l, false);
-          const long m = find_meetings(trial).meetings;
+          const long m = find_meetings(trial, exact_pairs).meetings;
           if (m < best_meetings || (m == best_meetings && best_point >= 0)) {
             const double c = clearance(trial, first_pairs), o = off_exact(i, q);
             if (m < best_meetings || c > best_clear || (c == best_clear && o < best_off)) {
@@ -298,7 +315,7 @@ bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
     if (best_point < 0) break;  // no nudge of one point lessens the meetings
     place(best_point, best_place);
     fl = flatten(kinds, p, l, true);
-    found = find_meetings(fl);
+    found = find_meetings(fl, exact_pairs);
   }
   if (found.meetings > 0) return false;  // not mended: the rounded points stand
   for (int i = 0; i < n; ++i) {

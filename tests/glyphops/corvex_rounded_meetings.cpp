@@ -68,14 +68,17 @@ TEST(RoundedMeetings, TipRoundedAcrossAnEdgeMovesBack) {
 }
 
 // Outlines the mend leaves as they are: nothing meets (a square and a triangle a unit
-// apart, a circle-like curve inside a square), or no nudge of a unit parts what meets (two
-// squares overlapping by half).
+// apart, a circle-like curve inside a square), what meets meets at the exact places too
+// (a square drawn twice), or no nudge of a unit parts what meets (two squares
+// overlapping by half, their exact places not known).
 TEST(RoundedMeetings, OutlinesWithoutRoundingFaultsStay) {
   struct Case {
     const char* name;
+    bool exact_known;
     Outline o;
   };
-  std::vector<Case> cases(3);
+  std::vector<Case> cases(4);
+  for (Case& c : cases) c.exact_known = &c != &cases[3];
   cases[0].name = "apart";
   add_square(cases[0].o, 0, 0, 100, 100);
   cases[0].o.add(12, 101, 50);
@@ -91,14 +94,21 @@ TEST(RoundedMeetings, OutlinesWithoutRoundingFaultsStay) {
   cases[1].o.add(14, 5, 90);
   cases[1].o.add(14, 5, 10);
   cases[1].o.add(15, 50, 10);
-  cases[2].name = "overlapping";
+  cases[2].name = "drawn twice";
   add_square(cases[2].o, 0, 0, 100, 100);
-  add_square(cases[2].o, 50, 50, 150, 150);
+  add_square(cases[2].o, 0, 0, 100, 100);
+  cases[3].name = "overlapping";
+  add_square(cases[3].o, 0, 0, 100, 100);
+  add_square(cases[3].o, 50, 50, 150, 150);
   for (Case& c : cases) {
     const std::vector<float> x0 = c.o.x, y0 = c.o.y;
-    EXPECT_FALSE(c.o.mend()) << c.name;
-    EXPECT_EQ(c.o.x, x0) << c.name;
-    EXPECT_EQ(c.o.y, y0) << c.name;
+    Outline& o = c.o;
+    const bool moved = c.exact_known ? o.mend()
+                                     : mend_rounded_meetings_(o.n(), o.k.data(), o.x.data(),
+                                                              o.y.data(), nullptr, nullptr);
+    EXPECT_FALSE(moved) << c.name;
+    EXPECT_EQ(o.x, x0) << c.name;
+    EXPECT_EQ(o.y, y0) << c.name;
   }
 }
 
