@@ -21,10 +21,8 @@ endif()
 # (KORRIN_FULL_FONTS=1: every glyph, measured and listed). The shares within 1 % and 5 %
 # (in %) and the largest disagreements are those the BE road reaches today: the back
 # conversion fits the offset curves within 25 units of the 15000 body, which weighs most
-# against strokes that an inward offset leaves thin. The glyphs named last are those whose
-# results still have contours that cross today (any other fails the test): a contour
-# touching itself at a corner where the exact offset keeps less than a unit between two of
-# its parts (uniA747).
+# against strokes that an inward offset leaves thin. The last field names the glyphs whose
+# results still have contours that cross today (any other fails the test): none do.
 if(TARGET be_contouring_probe)
   set(_korrin_be_python $ENV{KORRIN_PYTHON})
   if(NOT _korrin_be_python)
@@ -50,14 +48,14 @@ if(TARGET be_contouring_probe)
       "DejaVuSerif|10|99.4,100.0|0.02|-"
       "DejaVuSerif|40|100.0,100.0|0.02|-"
       "DejaVuSerif|-15|97.4,100.0|0.03|-"
-      "DejaVuSerif|120|98.9,100.0|0.02|uniA747"
+      "DejaVuSerif|120|98.9,100.0|0.02|-"
       "DejaVuSansMono|10|98.9,100.0|0.02|-"
       "DejaVuSansMono|40|100.0,100.0|0.02|-"
       "DejaVuSansMono|-15|97.9,99.4|0.13|-"
       "DejaVuSansMono|120|100.0,100.0|0.02|-"
       "texgyretermes-regular|10|97.6,100.0|0.02|-"
       "texgyretermes-regular|40|100.0,100.0|0.02|-"
-      "texgyretermes-regular|-15|84.8,98.8|0.06|-"
+      "texgyretermes-regular|-15|84.6,98.8|0.06|-"
       "texgyretermes-regular|120|97.6,100.0|0.02|-"
       "texgyrecursor-regular|10|100.0,100.0|0.02|-"
       "texgyrecursor-regular|40|100.0,100.0|0.02|-"

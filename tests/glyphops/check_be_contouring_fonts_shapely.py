@@ -61,7 +61,8 @@ STEPS = 32
 NAMED = {"O", "o", "e", "a", "g", "B", "R", "m", "v", "percent", "at", "ampersand",
          "sigma", "delta", "ohorn", "paragraph", "Aogonek", "oe", "leaf", "uni2423",
          "asterisk", "published", "lamed", "Aring", "uni2729", "uni272C", "uni2661",
-         "uni2704", "uni2606", "uni2328", "star", "Euro"}
+         "uni2704", "uni2606", "uni2328", "star", "Euro", "Psi", "uni27BC", "uniF410",
+         "uni04C4", "arrowdblup", "arrowdbldown", "uniA747", "threequarters"}
 
 
 def be_glyphs(font, folder):
