@@ -203,13 +203,20 @@ Finding find_meetings(const Flat& fl, const std::vector<std::pair<int, int>>& le
       if (std::binary_search(left_out.begin(), left_out.end(), pair)) continue;
       const auto& rb = fl.rings[std::size_t(B.ring)];
       long hits = 0;
-      for (int k = A.first; k <= A.last; ++k)
+      for (int k = A.first; k <= A.last; ++k) {
+        // Segments whose boxes lie apart do not meet.
+        const Pt &a = ra[std::size_t(k)], &b = ra[std::size_t(k) + 1];
+        const double ax0 = std::min(a.x, b.x), ax1 = std::max(a.x, b.x),
+                     ay0 = std::min(a.y, b.y), ay1 = std::max(a.y, b.y);
+        if (ax1 < B.x0 || ax0 > B.x1 || ay1 < B.y0 || ay0 > B.y1) continue;
         for (int m = (ob == oa ? k + 1 : B.first); m <= B.last; ++m) {
-          if (A.ring == B.ring ? ring_segments_meet(ra, k, m)
-                               : segments_meet(ra[std::size_t(k)], ra[std::size_t(k) + 1],
-                                               rb[std::size_t(m)], rb[std::size_t(m) + 1]))
-            ++hits;
+          const Pt &c = rb[std::size_t(m)], &d = rb[std::size_t(m) + 1];
+          if (std::max(c.x, d.x) < ax0 || std::min(c.x, d.x) > ax1 ||
+              std::max(c.y, d.y) < ay0 || std::min(c.y, d.y) > ay1)
+            continue;
+          if (A.ring == B.ring ? ring_segments_meet(ra, k, m) : segments_meet(a, b, c, d)) ++hits;
         }
+      }
       if (hits > 0) {
         out.meetings += hits;
         out.pairs.push_back(pair);
