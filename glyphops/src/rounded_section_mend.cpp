@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kSteps = 32;         // straight pieces a curve section is flattened into
 constexpr int kMaxNudges = 6;      // points moved for one outline at most
+constexpr long kMaxWork = 4000000; // flattened points of all the nudges tried, at most
 constexpr double kClearance = 1;   // distance between parted sections beyond which no
                                    // nudge is preferred to another
 
@@ -281,6 +282,8 @@ bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
                ? std::hypot(q.x - exact_x[i], q.y - exact_y[i])
                : std::hypot(q.x - rounded[std::size_t(i)].x, q.y - rounded[std::size_t(i)].y);
   };
+  long size = 0, work = 0;
+  for (const auto& r : fl.rings) size += long(r.size());
   for (int nudge = 0; nudge < kMaxNudges && found.meetings > 0; ++nudge) {
     // Points of the sections that meet, each once (a contour's closing point goes with
     // its start).
@@ -303,6 +306,7 @@ bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
         for (int dx = -1; dx <= 1; ++dx) {
           const Pt q{base.x + dx, base.y + dy};
           if (q.x == was.x && q.y == was.y) continue;
+          if ((work += size) > kMaxWork) return false;  // the rounded points stand
           place(i, q);
           const Flat trial = flatten(kinds, p, l, false);
           const long m = find_meetings(trial, exact_pairs).meetings;
@@ -321,7 +325,7 @@ bool mend_rounded_meetings_(int n, const short* kinds, float* x, float* y,
     }
     if (best_point < 0) break;  // no nudge of one point lessens the meetings
     place(best_point, best_place);
-    fl = flatten(kinds, p, l, true);
+    fl = flatten(kinds, p, l, false);
     found = find_meetings(fl, exact_pairs);
   }
   if (found.meetings > 0) return false;  // not mended: the rounded points stand
