@@ -158,7 +158,8 @@ Flat flatten(const short* kinds, const std::vector<Pt>& p, Layout& l, bool recor
 
 // Segments k and m of a ring of segs segments join end to end.
 bool neighbours(int k, int m, int segs) {
-  return m == k + 1 || k == m + 1 || (segs > 2 && ((k == 0 && m == segs - 1) || (m == 0 && k == segs - 1)));
+  return m == k + 1 || k == m + 1 ||
+         (segs > 2 && ((k == 0 && m == segs - 1) || (m == 0 && k == segs - 1)));
 }
 
 // Segments k and m of one ring meet other than where they join: crossing or touching

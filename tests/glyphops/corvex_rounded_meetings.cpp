@@ -22,7 +22,9 @@ struct Outline {
     ey.push_back(exact_y);
   }
   int n() const { return int(k.size()); }
-  bool mend() { return mend_rounded_meetings_(n(), k.data(), x.data(), y.data(), ex.data(), ey.data()); }
+  bool mend() {
+    return mend_rounded_meetings_(n(), k.data(), x.data(), y.data(), ex.data(), ey.data());
+  }
 };
 
 double side(double ax, double ay, double bx, double by, double px, double py) {
