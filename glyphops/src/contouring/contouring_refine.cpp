@@ -1329,11 +1329,15 @@ std::vector<Piece> positive_boundary(const std::vector<Piece>& pieces) {
     std::vector<int> walk;
     int e = int(k0);
     const int start = kept[k0].first;
+    bool closed = false;
     while (e >= 0 && !used[std::size_t(e)]) {
       used[std::size_t(e)] = 1;
       walk.push_back(kept[std::size_t(e)].first);
       const int v = kept[std::size_t(e)].second;
-      if (v == start) break;
+      if (v == start) {
+        closed = true;
+        break;
+      }
       const double back = angle(v, kept[std::size_t(e)].first);
       int next = -1;
       double best = 0;
@@ -1347,6 +1351,11 @@ std::vector<Piece> positive_boundary(const std::vector<Piece>& pieces) {
       }
       e = next;
     }
+    // Kept pieces that bound a ground lead on from every point they reach: a walk that
+    // ends short of its start found a piece turned the wrong way (the winding test on a
+    // piece of a fiftieth of a unit, where a flat speck of the outline meets it). Its
+    // loop would close with a chord straight across the ground; no boundary is made.
+    if (!closed) return {};
     // Split where the loop passes one point twice.
     std::vector<int> stack;
     std::vector<std::vector<int>> simple;
