@@ -464,14 +464,17 @@ bool rings_cross(const Points& p) {
 // result, in 1000 units an em contoured on the 15000 body: the small capital c of TeX Gyre
 // Termes thinned by 15/1000 em (its bowl and the ball of its terminal closer than twice
 // the tolerance: closer fits of the crossing pieces mend it) and the arrow of Latin Modern
-// Mono grown by 40/1000 em (a long straight edge after a curve point bowed across the
-// strand of the tip beside it at any tolerance: the piece keeps its straight sections).
+// Mono grown by 40/1000 em (a flat speck of its offset once made the rebuild of the
+// outline cut the tip from the shaft with two chords, a slit between them, and the curve
+// fitted to the shaft's chord bowed across the tip's: the grown arrow is one contour, as
+// Shapely's buffer of it is).
 TEST(BeContouringChecks, CurvesFittedBackCrossNoOtherStroke) {
   struct Case {
     const char* name;
     float distance;  // per 1000 em
     int advance;
     const char* points;  // kind,x,y ...
+    std::size_t contours;
   };
   const Case cases[] = {
       {"Termes c.sc", -15, 502,
@@ -480,14 +483,14 @@ TEST(BeContouringChecks, CurvesFittedBackCrossNoOtherStroke) {
        "13,399,385 14,422,363 14,433,345 13,447,301 13,468,301 13,461,456 13,442,456 "
        "14,438,442 14,427,434 15,414,434 14,406,434 14,396,436 13,385,440 14,348,450 "
        "14,312,456 15,276,456 14,218,456 14,158,436 15,112,402 14,56,360 14,26,296 15,26,219 "
-       "14,26,81 14,126,-9 15,275,-9 14,359,-9 14,433,22 13,478,78"},
+       "14,26,81 14,126,-9 15,275,-9 14,359,-9 14,433,22 13,478,78", 1},
       {"Latin Modern Mono uni2192", 40, 525,
        "12,495,306 14,495,328 14,461,348 13,446,371 14,433,390 14,424,411 13,419,433 "
        "14,413,453 14,415,481 15,381,481 14,363,481 14,346,474 13,345,454 14,345,416 "
        "14,363,374 13,382,341 15,79,341 14,58,341 14,29,339 15,29,306 14,29,275 14,57,271 "
        "15,79,271 13,382,271 14,363,238 14,345,196 13,345,158 14,346,138 14,363,131 "
        "15,381,131 14,415,131 14,413,159 13,419,179 14,427,216 14,447,247 13,474,274 "
-       "14,484,283 14,495,291 15,495,306"},
+       "14,484,283 14,495,291 15,495,306", 1},
   };
   for (const Case& c : cases) {
     BeShape s;
@@ -505,6 +508,7 @@ TEST(BeContouringChecks, CurvesFittedBackCrossNoOtherStroke) {
     ASSERT_EQ(r.status(), 0) << c.name;
     ASSERT_GT(r.out.k.size(), 8u) << c.name;
     EXPECT_FALSE(rings_cross(r.out)) << c.name;
+    EXPECT_EQ(ranges(r.out.k).size(), c.contours) << c.name;
   }
 }
 

@@ -266,6 +266,40 @@ TEST(ContouringRefine, CircleGrownOverItsOwnGapIsOneOutline) {
   ASSERT_EQ(cs.size(), 2u);
 }
 
+// A flat speck that the offset leaves on its outline (three points within 1.3 units, one
+// of them on the outline's edge a fiftieth of a unit before the outline's corner, as the
+// arrow of Latin Modern Mono grown by 40/1000 em on the 15000 body leaves one) touches
+// itself, so the outline is rebuilt from its ground. The rebuild turned the piece of edge
+// between that point and the corner the wrong way, and its loops closed with chords
+// straight across the ground: the arrow's tip was cut from its shaft. The outline stays
+// as it is (the clean-up drops the speck).
+TEST(ContouringRefine, FlatSpeckOnTheOutlineLeavesItWhole) {
+  Points p;
+  p.polygon({{6900, 6500}, {6885.037f, 6567.133f}, {6868.603f, 6634.31f},
+             {6853.088f, 6692.349f}, {6840, 6750}, {5000, 6750}, {5000, 6500}});
+  p.contour(13, {6868.603f, 6634.31f}, {{13, 6868.293f, 6635.604f}, {13, 6868.608f, 6634.288f}});
+  const double area = contours(p)[0].area;
+  ASSERT_GT(area, 0);
+  int n = p.n(), st = 0;
+  p.k.resize(std::size_t(4 * n));
+  p.x.resize(std::size_t(4 * n));
+  p.y.resize(std::size_t(4 * n));
+  resolve_outline_overlaps_(4 * n, n, p.k.data(), p.x.data(), p.y.data(), st);
+  ASSERT_EQ(st, 0);
+  p.k.resize(std::size_t(n));
+  p.x.resize(std::size_t(n));
+  p.y.resize(std::size_t(n));
+  // The ground the contours enclose is the outline's (the speck, which the clean-up drops,
+  // adds nothing to it), and one contour holds it all.
+  double ground = 0, largest = 0;
+  for (const Contour& c : contours(p)) {
+    ground += c.area;
+    largest = std::max(largest, c.area);
+  }
+  EXPECT_NEAR(ground, area, 1.0);
+  EXPECT_NEAR(largest, area, 1.0);
+}
+
 TEST(ContouringKinks, ZigzagWithManySplitCornersKeepsItsBody) {
   // A zigzag stroke (the shape of an archaic koppa): shrunk by 20, the window of the loop
   // search spans nearly the whole contour; only small inverted loops may be cut.

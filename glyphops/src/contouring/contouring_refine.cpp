@@ -1329,10 +1329,12 @@ std::vector<Piece> positive_boundary(const std::vector<Piece>& pieces) {
     std::vector<int> walk;
     int e = int(k0);
     const int start = kept[k0].first;
+    int reached = start;
     while (e >= 0 && !used[std::size_t(e)]) {
       used[std::size_t(e)] = 1;
       walk.push_back(kept[std::size_t(e)].first);
       const int v = kept[std::size_t(e)].second;
+      reached = v;
       if (v == start) break;
       const double back = angle(v, kept[std::size_t(e)].first);
       int next = -1;
@@ -1347,6 +1349,16 @@ std::vector<Piece> positive_boundary(const std::vector<Piece>& pieces) {
       }
       e = next;
     }
+    // Kept pieces that bound a ground lead on from every point they reach: a walk that
+    // ends short of its start found a piece turned the wrong way (the winding test on a
+    // piece of a fiftieth of a unit, where a flat speck of the outline meets it). Its loop
+    // closes with a chord from where it ended; a chord longer than the distance within
+    // which close corners merge runs straight across the ground: no boundary is made.
+    if (reached != start &&
+        std::hypot(place[std::size_t(reached)].first - place[std::size_t(start)].first,
+                   place[std::size_t(reached)].second - place[std::size_t(start)].second) >
+            offset_settings.merge_corner_tolerance)
+      return {};
     // Split where the loop passes one point twice.
     std::vector<int> stack;
     std::vector<std::vector<int>> simple;
