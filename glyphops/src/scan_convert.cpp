@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -716,6 +717,73 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
 
 namespace {
 
+#if defined(__SSE2__)
+// The biarcs of the four segments j .. j + 3 (points j .. j + 4, j >= 2, the end tangent of
+// a corner end being its arrival tangent as EndTangent takes it): each lane takes Biarc's
+// operations in Biarc's order, its tests as masks, so a lane whose bit is set in ok holds
+// Biarc's values to the bit (the other lanes hold what the operations gave).
+struct FourArcs {
+  alignas(16) float r1[4], r2[4], c1x[4], c1y[4], c2x[4], c2y[4], jx[4], jy[4];
+  int ok = 0;
+};
+
+void BiarcFour(const short* kinds, const float* x, const float* y, const float* tx, const float* ty,
+               const float* g, const float* chx, const float* chy, const float* chl, int j, FourArcs& out) {
+  const int i = j - 1;
+  const auto pick = [](__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); };
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 x1 = _mm_loadu_ps(x + i), y1 = _mm_loadu_ps(y + i);
+  const __m128 t1x = _mm_loadu_ps(tx + i), t1y = _mm_loadu_ps(ty + i);
+  const __m128 x2 = _mm_loadu_ps(x + i + 1), y2 = _mm_loadu_ps(y + i + 1);
+  const __m128i ends = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i + 1));
+  const __m128i corner16 = _mm_cmpeq_epi16(ends, _mm_set1_epi16(13));
+  const __m128 corner = _mm_castsi128_ps(_mm_unpacklo_epi16(corner16, corner16));
+  const __m128 t2x = pick(corner, _mm_loadu_ps(g + i - 1), _mm_loadu_ps(tx + i + 1));
+  const __m128 t2y = pick(corner, _mm_loadu_ps(g + i), _mm_loadu_ps(ty + i + 1));
+  const __m128 cx = _mm_loadu_ps(chx + i), cy = _mm_loadu_ps(chy + i), cl = _mm_loadu_ps(chl + i);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  // tangent_side_test_
+  const __m128 e1 = _mm_sub_ps(_mm_mul_ps(cx, t2y), _mm_mul_ps(cy, t2x));
+  const __m128 e0 = _mm_sub_ps(_mm_mul_ps(cx, t1y), _mm_mul_ps(cy, t1x));
+  __m128 bad = _mm_cmpgt_ps(_mm_mul_ps(e0, e1), zero);
+  const __m128 s1 = _mm_andnot_ps(sign, e0), s2 = _mm_andnot_ps(sign, e1);
+  const __m128 least = _mm_set1_ps(0.0015f);
+  bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmplt_ps(s1, least), _mm_cmplt_ps(s2, least)));
+  const __m128 co1 = _mm_add_ps(_mm_mul_ps(cx, t1x), _mm_mul_ps(cy, t1y));
+  const __m128 co2 = _mm_add_ps(_mm_mul_ps(cx, t2x), _mm_mul_ps(cy, t2y));
+  const __m128 mc = _mm_set1_ps(kSideTestCosine);
+  bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmplt_ps(co1, mc), _mm_cmplt_ps(co2, mc)));
+  const __m128 flip = _mm_and_ps(_mm_cmpgt_ps(e0, zero), sign);  // bend -1: the radii change sign
+  // the radii
+  const __m128 d1 = _mm_sub_ps(one, co1);
+  bad = _mm_or_ps(bad, _mm_cmpeq_ps(d1, zero));
+  const __m128 e = _mm_div_ps(_mm_sub_ps(one, co2), d1);
+  const __m128 den = _mm_add_ps(_mm_mul_ps(e, s1), s2);
+  bad = _mm_or_ps(bad, _mm_cmpeq_ps(den, zero));
+  __m128 r2 = _mm_div_ps(cl, den);
+  __m128 r1 = _mm_mul_ps(e, r2);
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmpeq_ps(r1, zero), _mm_cmpeq_ps(r2, zero)));
+  bad = _mm_or_ps(bad, _mm_cmpnlt_ps(_mm_andnot_ps(sign, r1), inf));
+  bad = _mm_or_ps(bad, _mm_cmpnlt_ps(_mm_andnot_ps(sign, r2), inf));
+  r1 = _mm_xor_ps(r1, flip);
+  r2 = _mm_xor_ps(r2, flip);
+  const __m128 c1x = _mm_add_ps(x1, _mm_mul_ps(r1, _mm_xor_ps(t1y, sign)));
+  const __m128 c1y = _mm_add_ps(y1, _mm_mul_ps(r1, t1x));
+  const __m128 c2x = _mm_add_ps(x2, _mm_mul_ps(r2, _mm_xor_ps(t2y, sign)));
+  const __m128 c2y = _mm_add_ps(y2, _mm_mul_ps(r2, t2x));
+  _mm_store_ps(out.r1, r1);
+  _mm_store_ps(out.r2, r2);
+  _mm_store_ps(out.c1x, c1x);
+  _mm_store_ps(out.c1y, c1y);
+  _mm_store_ps(out.c2x, c2x);
+  _mm_store_ps(out.c2y, c2y);
+  _mm_store_ps(out.jx, _mm_add_ps(c1x, _mm_mul_ps(r1, cy)));
+  _mm_store_ps(out.jy, _mm_add_ps(c1y, _mm_mul_ps(r1, _mm_xor_ps(cx, sign))));
+  out.ok = ~_mm_movemask_ps(bad) & 15;
+}
+#endif
+
 // exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark. With
 // withY false only xmin and xmax are worked out (ymin and ymax are left as no points give them).
 void ExactExtent(int n, const short* kinds, const float* x, const float* y, const float* tangent_x,
@@ -737,9 +805,37 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
       x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
     }
   }
+  const auto take = [&](int j, bool ok, float r1, float r2, float c1x, float c1y, float c2x, float c2y, float jx,
+                        float jy) {
+    if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
+    if (!ok) return;
+    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, x0, x1, y0, y1, withY);
+    ArcExtent(jx, jy, x[j], y[j], c2x, c2y, r2, x0, x1, y0, y1, withY);
+  };
   // Every curve segment (one that ends in or starts from a curve point) as its biarc.
   for (int j = 1; j < n; ++j) {
     const int k = j + 1;
+#if defined(__SSE2__)
+    // Four segments at once where they all lie within the points (and the first has a
+    // corner's arrival tangent at hand), in the order of the loop.
+    if (j >= 2 && j + 3 <= n - 1) {
+      int curved = 0;
+      for (int l = 0; l < 4; ++l) {
+        const short a = kinds[j + l - 1], b = kinds[j + l];
+        curved |= (b != 12 && (a == 14 || b == 14)) << l;
+      }
+      if (curved) {
+        FourArcs f;
+        BiarcFour(kinds, x, y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length, j, f);
+        for (int l = 0; l < 4; ++l)
+          if (curved >> l & 1)
+            take(j + l, (f.ok >> l & 1) != 0, f.r1[l], f.r2[l], f.c1x[l], f.c1y[l], f.c2x[l], f.c2y[l], f.jx[l],
+                 f.jy[l]);
+      }
+      j += 3;
+      continue;
+    }
+#endif
     if (kinds[k - 1] == 12) continue;
     if (kinds[j - 1] != 14 && kinds[k - 1] != 14) continue;
     float t2x, t2y;
@@ -748,10 +844,7 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
     float r1 = 0, r2 = 0, c1x = 0, c1y = 0, c2x = 0, c2y = 0, jx = 0, jy = 0;
     const bool ok = Biarc(x[j - 1], y[j - 1], tangent_x[j - 1], tangent_y[j - 1], x[k - 1], y[k - 1], t2x, t2y,
                           chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy);
-    if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
-    if (!ok) continue;
-    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, x0, x1, y0, y1, withY);
-    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, x0, x1, y0, y1, withY);
+    take(j, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy);
   }
   xmin = x0;
   xmax = x1;
