@@ -81,6 +81,9 @@ struct ScanState {
   // How far the shift moved each point from the coordinates the tangent data were worked
   // out for (exact: the difference of two floats).
   std::vector<double> moveBy;
+  // The curve runs whose tangent data are worked out again: first and last points, the
+  // start of their contour.
+  std::vector<int> runA, runB, runFirst;
 };
 ScanState S;
 
@@ -946,6 +949,12 @@ void ShiftOntoGrid(const float* x, const float* held, float* shifted, double* by
 // and coefficient after it: when the run before is worked out again, so is this one.
 void RetakeTangents(int n, short* kinds, float* x, float* y, float* tx, float* ty, float* g, float* cx, float* cy,
                     float* cl) {
+  std::vector<int>& as = S.runA;
+  std::vector<int>& bs = S.runB;
+  std::vector<int>& firsts = S.runFirst;
+  as.clear();
+  bs.clear();
+  firsts.clear();
   int start = 1;
   int i = 1;
   int redoneTo = 0;  // the last point of the last run worked out again
@@ -960,12 +969,17 @@ void RetakeTangents(int n, short* kinds, float* x, float* y, float* tx, float* t
     while (j + 1 <= n && kinds[j] == 14) ++j;
     const int b = (j + 1 <= n && kinds[j] >= 13) ? j + 1 : j;
     if (b - a > 1 && (a <= redoneTo || !RunKeepsTangents(a, b, start, n, kinds, x, y))) {
-      int last = n;
-      curve_section_tangents_(a, b, start, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+      as.push_back(a);
+      bs.push_back(b);
+      firsts.push_back(start);
       redoneTo = b;
     }
     i = b + 1;
   }
+  // (Which runs are worked out again follows from the points and kinds alone.)
+  if (!as.empty())
+    curve_runs_tangents_(static_cast<int>(as.size()), as.data(), bs.data(), firsts.data(), n, kinds, x, y, tx, ty, g,
+                         cx, cy, cl);
 }
 
 }  // namespace
