@@ -1235,6 +1235,96 @@ void section_end_tangent_(const int& from, const int& to, const int& first, cons
 
 namespace {
 
+#if defined(__SSE2__)
+// The system of open run a .. b (m points; the rows as the scalar code below builds them)
+// built and solved row by row, x and y side by side in one register (each taking the
+// operations of solve_rows), and its tangents and coefficients stored as store_tangents
+// stores them.
+void solve_open_run(int a, int b, int first, int last, int m, const short* kinds, float* tx, float* ty, float* g,
+                    const float* cx, const float* cy, const float* cl) {
+  double* const xy = g_run.rx;  // x and y of row k at 2k and 2k + 1 (rx and ry are adjacent)
+  double* const cp = g_run.cp;
+  const auto pair = [](float u, float v) { return _mm_cvtps_pd(_mm_setr_ps(u, v, 0.0f, 0.0f)); };
+  const __m128d three = _mm_set1_pd(3.0);
+  // Row of the run's first point (its elimination step has no row before it).
+  double diag = 1, sup = 0;
+  __m128d v;
+  if (kinds[a - 1] == kTangent && a > first) {
+    v = pair(cx[a - 2], cy[a - 2]);
+  } else if (kinds[a - 1] == kCurve) {
+    v = pair(tx[a - 1], ty[a - 1]);
+  } else {
+    diag = 2;
+    sup = 1;
+    v = _mm_mul_pd(three, pair(cx[a - 1], cy[a - 1]));
+  }
+  {
+    const double denom = diag - 0.0 * 0.0;
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[0] = sup * inv;
+    v = _mm_mul_pd(_mm_sub_pd(v, _mm_setzero_pd()), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy, v);
+  }
+  double r1 = b - 1 >= a + 1 ? chord_weight(cl[a - 1]) : 0.0;
+  for (int i = a + 1; i <= b - 1; ++i) {
+    const int k = i - a;
+    const double r0 = r1;
+    r1 = chord_weight(cl[i - 1]);
+    const __m128d w = _mm_mul_pd(three, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(r0), pair(cx[i - 2], cy[i - 2])),
+                                                   _mm_mul_pd(_mm_set1_pd(r1), pair(cx[i - 1], cy[i - 1]))));
+    const double denom = 2 * (r0 + r1) - r0 * cp[k - 1];
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[k] = r1 * inv;
+    v = _mm_mul_pd(_mm_sub_pd(w, _mm_mul_pd(_mm_set1_pd(r0), v)), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy + 2 * k, v);
+  }
+  // Row of the run's last point.
+  const int kb = m - 1;
+  double sub = 0;
+  diag = 1;
+  __m128d w;
+  if (kinds[b - 1] == kTangent && b - a >= 2) {
+    w = pair(cx[b - 1], cy[b - 1]);
+  } else if (kinds[b - 1] == kCurve && b < last && kinds[b] > kStart) {
+    w = pair(tx[b - 1], ty[b - 1]);
+  } else {
+    sub = 1;
+    diag = 2;
+    w = _mm_mul_pd(three, pair(cx[b - 2], cy[b - 2]));
+  }
+  {
+    const double denom = diag - sub * cp[kb - 1];
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[kb] = 0.0 * inv;
+    v = _mm_mul_pd(_mm_sub_pd(w, _mm_mul_pd(_mm_set1_pd(sub), v)), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy + 2 * kb, v);
+  }
+  for (int k = m - 2; k >= 0; --k) {
+    v = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k), _mm_mul_pd(_mm_set1_pd(cp[k]), v));
+    _mm_storeu_pd(xy + 2 * k, v);
+  }
+  float* const ux = tx + (a - 1);
+  float* const uy = ty + (a - 1);
+  float* const ug = g + (a - 1);
+  int k = 0;
+  for (; k + 2 <= m; k += 2) {
+    const __m128d p0 = _mm_loadu_pd(xy + 2 * k), p1 = _mm_loadu_pd(xy + 2 * k + 2);
+    __m128 vx = _mm_cvtpd_ps(_mm_unpacklo_pd(p0, p1)), vy = _mm_cvtpd_ps(_mm_unpackhi_pd(p0, p1));
+    normalize_two(vx, vy);
+    store_two(ux + k, vx);
+    store_two(uy + k, vy);
+    store_two(ug + k, _mm_cvtpd_ps(_mm_loadu_pd(cp + k)));
+  }
+  for (; k < m; ++k) {
+    float vx = static_cast<float>(xy[2 * k]), vy = static_cast<float>(xy[2 * k + 1]);
+    normalize(vx, vy);
+    ux[k] = vx;
+    uy[k] = vy;
+    ug[k] = static_cast<float>(cp[k]);
+  }
+}
+#endif
+
 // curve_section_tangents_ up to the smoothing: the chords, the system and its tangents.
 void run_system(int a, int b, int first, int last, const short* kinds, const float* x, const float* y, float* tx,
                 float* ty, float* g, float* cx, float* cy, float* cl) {
@@ -1247,6 +1337,9 @@ void run_system(int a, int b, int first, int last, const short* kinds, const flo
     section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
     const int m = b - a + 1;
     g_run.ensure(static_cast<std::size_t>(m));
+#if defined(__SSE2__)
+    solve_open_run(a, b, first, last, m, kinds, tx, ty, g, cx, cy, cl);
+#else
     double* const sub = g_run.sub;
     double* const diag = g_run.diag;
     double* const sup = g_run.sup;
@@ -1300,6 +1393,7 @@ void run_system(int a, int b, int first, int last, const short* kinds, const flo
     }
     solve_rows(m, sub, diag, sup, cp, rx, ry);
     store_tangents(m, rx, ry, cp, tx + (a - 1), ty + (a - 1), g + (a - 1));
+#endif
     if (kinds[b - 1] == kCorner) {
       g[b - 3] = tx[b - 1];
       g[b - 2] = ty[b - 1];
