@@ -1325,6 +1325,81 @@ void solve_open_run(int a, int b, int first, int last, int m, const short* kinds
 }
 #endif
 
+// The cyclic system of a closed run of n >= 3 points (chord weights w.r, unit chords w.ux,
+// w.uy), its rows as closed_curve_tangents_ builds them, built and solved row by row: x and y
+// side by side in one register and the correction's right side beside them, each taking the
+// operations of the row-by-row solution (the correction's side the same denominators); the
+// tangents stored as store_tangents stores them with no coefficients.
+void closed_solve(int n, ClosedWork& w, float* tx, float* ty, float* g) {
+  const double* const r = w.r;
+  const float* const ux = w.ux;
+  const float* const uy = w.uy;
+  double* const xy = w.rx;  // x and y of row k at 2k and 2k + 1 (rx and ry are adjacent)
+  double* const cp = w.cp;
+  double* const vx = w.vx;
+  const __m128d three = _mm_set1_pd(3.0);
+  const auto pair = [](float u, float v) { return _mm_cvtps_pd(_mm_setr_ps(u, v, 0.0f, 0.0f)); };
+  const auto rhs = [&](int kp, int k) {
+    return _mm_mul_pd(three, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(r[kp]), pair(ux[kp], uy[kp])),
+                                        _mm_mul_pd(_mm_set1_pd(r[k]), pair(ux[k], uy[k]))));
+  };
+  // Border terms alpha (row 0, column n - 1) and beta (row n - 1, column 0).
+  const double alpha = r[n - 1], beta = r[n - 1];
+  const double gamma = -(2 * (r[n - 1] + r[0]));
+  double diag = 2 * (r[n - 1] + r[0]);
+  diag -= gamma;
+  double denom = diag - 0.0 * 0.0;
+  double inv = denom != 0 ? 1.0 / denom : 0.0;
+  cp[0] = r[0] * inv;
+  __m128d v = _mm_mul_pd(_mm_sub_pd(rhs(n - 1, 0), _mm_setzero_pd()), _mm_set1_pd(inv));
+  _mm_storeu_pd(xy, v);
+  double u = (gamma - 0.0) * inv;
+  vx[0] = u;
+  for (int k = 1; k < n; ++k) {
+    const double sub = r[k - 1];
+    diag = 2 * (r[k - 1] + r[k]);
+    double side = 0.0;
+    if (k == n - 1) {
+      diag -= alpha * beta / gamma;
+      side = beta;
+    }
+    denom = diag - sub * cp[k - 1];
+    inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[k] = r[k] * inv;
+    v = _mm_mul_pd(_mm_sub_pd(rhs(k - 1, k), _mm_mul_pd(_mm_set1_pd(sub), v)), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy + 2 * k, v);
+    u = (side - sub * u) * inv;
+    vx[k] = u;
+  }
+  for (int k = n - 2; k >= 0; --k) {
+    v = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k), _mm_mul_pd(_mm_set1_pd(cp[k]), v));
+    _mm_storeu_pd(xy + 2 * k, v);
+    u = vx[k] - cp[k] * u;
+    vx[k] = u;
+  }
+  const double vq = vx[0] + alpha / gamma * vx[n - 1];
+  const double fx = (xy[0] + alpha / gamma * xy[2 * (n - 1)]) / (1 + vq);
+  const double fy = (xy[1] + alpha / gamma * xy[2 * (n - 1) + 1]) / (1 + vq);
+  const __m128d f = _mm_setr_pd(fx, fy);
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const __m128d p0 = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k), _mm_mul_pd(f, _mm_set1_pd(vx[k])));
+    const __m128d p1 = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k + 2), _mm_mul_pd(f, _mm_set1_pd(vx[k + 1])));
+    __m128 sx = _mm_cvtpd_ps(_mm_unpacklo_pd(p0, p1)), sy = _mm_cvtpd_ps(_mm_unpackhi_pd(p0, p1));
+    normalize_two(sx, sy);
+    store_two(tx + k, sx);
+    store_two(ty + k, sy);
+    store_two(g + k, _mm_setzero_ps());
+  }
+  for (; k < n; ++k) {
+    float sx = static_cast<float>(xy[2 * k] - fx * vx[k]), sy = static_cast<float>(xy[2 * k + 1] - fy * vx[k]);
+    normalize(sx, sy);
+    tx[k] = sx;
+    ty[k] = sy;
+    g[k] = 0.0f;
+  }
+}
+
 // curve_section_tangents_ up to the smoothing: the chords, the system and its tangents.
 void run_system(int a, int b, int first, int last, const short* kinds, const float* x, const float* y, float* tx,
                 float* ty, float* g, float* cx, float* cy, float* cl) {
@@ -1486,8 +1561,16 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
     cl[i - 1] = len;
     r[k] = chord_weight(len);
   }
+#if defined(__SSE2__)
+  if (n >= 3) {
+    closed_solve(n, w, tx + (a - 1), ty + (a - 1), g + (a - 1));
+    tx[b - 1] = tx[a - 1];
+    ty[b - 1] = ty[a - 1];
+    return;
+  }
+#endif
   for (int k = 0; k < n; ++k) {
-    const int kp = (k + n - 1) % n;
+    const int kp = k == 0 ? n - 1 : k - 1;
     sub[k] = r[kp];
     diag[k] = 2 * (r[kp] + r[k]);
     sup[k] = r[k];
