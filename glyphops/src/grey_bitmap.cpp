@@ -209,19 +209,26 @@ void RowRange(const std::int16_t* crossings, int words, int& lowest, int& highes
 template <bool kClip>
 void CountChanges(const std::int16_t* crossings, const std::int32_t* column_index, int last, int rows,
                   int row_offset, std::size_t pixelRow, std::uint8_t* changes) {
+  const int first = row_offset + 1;  // the row of cell 0
   for (int c = 1; c <= last; ++c) {
     std::uint8_t* const column = changes + static_cast<std::size_t>((c - 1) >> 2);
     const std::int16_t* q = crossings + (column_index[c + 1] - 1);
     while (q[0] != 32000 && q[1] != 32000) {
-      int j0 = q[0] - row_offset, j1 = q[1] - row_offset;
-      q += 2;
+      unsigned u, v;  // cells u = j0 - 1 (first inside) and v = j1 - 1 (first outside again)
       if constexpr (kClip) {
+        int j0 = q[0] - row_offset, j1 = q[1] - row_offset;
+        q += 2;
         if (j0 < 1) j0 = 1;
         if (j1 > rows + 1) j1 = rows + 1;
+        if (j1 <= j0) continue;
+        u = static_cast<unsigned>(j0 - 1);
+        v = static_cast<unsigned>(j1 - 1);
+      } else {
+        // (A list's rows ascend, each once: j1 > j0.)
+        u = static_cast<unsigned>(q[0] - first);
+        v = static_cast<unsigned>(q[1] - first);
+        q += 2;
       }
-      if (j1 <= j0) continue;
-      // Cells u = j0 - 1 (first inside) and v = j1 - 1 (first outside again).
-      const unsigned u = static_cast<unsigned>(j0 - 1), v = static_cast<unsigned>(j1 - 1);
       std::uint8_t* const at = column + (u >> 2) * pixelRow;
       at[0] = static_cast<std::uint8_t>(at[0] + 4 - (u & 3));
       at[pixelRow] = static_cast<std::uint8_t>(at[pixelRow] + (u & 3));
