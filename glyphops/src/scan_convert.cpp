@@ -605,8 +605,6 @@ void scan_curve_run_(const int& first, const int& last) {
   }
   for (int j = first; j < last && !S.status; ++j) {
     const int k = j + 1;
-    float t2x, t2y;
-    EndTangent(S.kinds, S.tx, S.ty, S.g, k, k == last, t2x, t2y);
     float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
     const float xj = S.x[j - 1], yj = S.y[j - 1], xk = S.x[k - 1], yk = S.y[k - 1];
     bool ok;
@@ -619,6 +617,8 @@ void scan_curve_run_(const int& first, const int& last) {
       r1 = known->r1, r2 = known->r2, c1x = known->c1x, c1y = known->c1y;
       c2x = known->c2x, c2y = known->c2y, jx = known->jx, jy = known->jy;
     } else {
+      float t2x, t2y;
+      EndTangent(S.kinds, S.tx, S.ty, S.g, k, k == last, t2x, t2y);
       ok = Biarc(xj, yj, S.tx[j - 1], S.ty[j - 1], xk, yk, t2x, t2y, S.cx[j - 1], S.cy[j - 1], S.cl[j - 1], r1, r2,
                  c1x, c1y, c2x, c2y, jx, jy);
     }
