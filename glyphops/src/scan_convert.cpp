@@ -803,7 +803,33 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
       y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
     }
   } else {
-    for (int i = 1; i <= n; ++i) {
+    int i = 1;
+#if defined(__SSE2__)
+    // Four points a step, each lane taking the loop's choices (std::min and std::max keep
+    // what they hold unless the new value is smaller or larger, as minps and maxps with the
+    // new value first): the same extent unless zeros of both signs tie, which the shifted
+    // points the scan takes this extent of never are (they all lie well right of zero).
+    if (n >= 8) {
+      const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+      const __m128i below = _mm_set1_epi16(11);
+      __m128 lo = _mm_set1_ps(x0), hi = _mm_set1_ps(x1);
+      for (; i + 3 <= n; i += 4) {
+        const __m128i k16 = _mm_cmpgt_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i - 1)), below);
+        const __m128 point = _mm_castsi128_ps(_mm_unpacklo_epi16(k16, k16));
+        const __m128 v = _mm_loadu_ps(x + i - 1);
+        lo = _mm_min_ps(_mm_or_ps(_mm_and_ps(point, v), _mm_andnot_ps(point, inf)), lo);
+        hi = _mm_max_ps(_mm_or_ps(_mm_and_ps(point, v), _mm_andnot_ps(point, _mm_xor_ps(inf, _mm_set1_ps(-0.0f)))), hi);
+      }
+      float l[4], h[4];
+      _mm_storeu_ps(l, lo);
+      _mm_storeu_ps(h, hi);
+      for (int k = 0; k < 4; ++k) {
+        x0 = std::min(x0, l[k]);
+        x1 = std::max(x1, h[k]);
+      }
+    }
+#endif
+    for (; i <= n; ++i) {
       if (kinds[i - 1] < 12) continue;
       x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
     }
