@@ -387,6 +387,61 @@ void WriteHeld(int nc) {
   Used() = to - 1;
 }
 
+// The lowest and highest rows kept aside in columns first .. last (first and last holding
+// rows).
+[[gnu::noinline]] void HeldRowRange(int first, int last, int& low0, int& high0) {
+  const int* const held = S.held.data();
+  int lo = HeldRows(first)[0], hi = HeldRows(first)[held[first] - 1];
+  for (int c = first + 1; c <= last; ++c) {
+    const int h = held[c];
+    if (h == 0) continue;
+    const std::int16_t* b = HeldRows(c);
+    lo = std::min<int>(lo, b[0]);
+    hi = std::max<int>(hi, b[h - 1]);
+  }
+  low0 = lo;
+  high0 = hi;
+}
+
+// The rows kept aside in columns first .. last, each moved by delta, as the lists of
+// columns 1 .. last - first + 1 in column order (their parity counters 1 + their rows);
+// the position after the last list's end.
+[[gnu::noinline]] int WriteKeptLists(int first, int last, int delta, std::int16_t* parity) {
+  // (The stores below go to the index, counters and list area: what they read is held
+  // here.)
+  const int* const held = S.held.data();
+  const std::int16_t* const slots = S.slots.data();
+  const std::size_t width = static_cast<std::size_t>(S.width);
+  std::int32_t* const starts = S.index + 2;
+  std::int16_t* const list = S.list;
+  const int wide = S.capacity - 108;  // the last start that takes eight words at once
+  int to = 1;
+  for (int c = first; c <= last; ++c) {
+    const int k = c - first + 1;
+    const int h = held[c];
+    const std::int16_t* b = slots + static_cast<std::size_t>(c) * width + 1;  // HeldRows(c)
+    starts[k - 1] = to;  // Start(k)
+    parity[k - 1] = static_cast<std::int16_t>(1 + h);
+    std::int16_t* const into = list + (to - 1);
+#if defined(__SSE2__)
+    if (h <= 8 && to <= wide) {
+      // Eight words at once (a column's slot holds them; the list words past its end
+      // are written again by the next list or cleared after the last).
+      const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(into),
+                       _mm_add_epi16(rows, _mm_set1_epi16(static_cast<short>(delta))));
+    } else
+#endif
+    {
+      for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
+    }
+    to += h;
+    list[to - 1] = kEnd;  // L(to)
+    ++to;
+  }
+  return to;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- crossing store
@@ -1195,53 +1250,14 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
       } else {
         last = nc;
         while (held[last] == 0) --last;
-        low0 = HeldRows(first)[0];
-        high0 = HeldRows(first)[held[first] - 1];
-        for (int c = first + 1; c <= last; ++c) {
-          const int h = held[c];
-          if (h == 0) continue;
-          const std::int16_t* b = HeldRows(c);
-          low0 = std::min<int>(low0, b[0]);
-          high0 = std::max<int>(high0, b[h - 1]);
-        }
+        HeldRowRange(first, last, low0, high0);
       }
     }
     const int kept = last - first + 1;
     const int low = low0 + 1, high = high0 + 1;
     if (fine && first && high - low + 1 <= 31990 - kept && nc - kept <= 100) {
       const int delta = 2 - low;  // up by one, then down so that the lowest is 1
-      // (The stores below go to the index, counters and list area: what they read is
-      // held here.)
-      const std::int16_t* const slots = S.slots.data();
-      const std::size_t width = static_cast<std::size_t>(S.width);
-      std::int32_t* const starts = S.index + 2;
-      std::int16_t* const list = S.list;
-      const int wide = S.capacity - 108;  // the last start that takes eight words at once
-      int to = 1;
-      for (int c = first; c <= last; ++c) {
-        const int k = c - first + 1;
-        const int h = held[c];
-        const std::int16_t* b = slots + static_cast<std::size_t>(c) * width + 1;  // HeldRows(c)
-        starts[k - 1] = to;  // Start(k)
-        parity[k - 1] = static_cast<std::int16_t>(1 + h);
-        std::int16_t* const into = list + (to - 1);
-#if defined(__SSE2__)
-        if (h <= 8 && to <= wide) {
-          // Eight words at once (a column's slot holds them; the list words past its end
-          // are written again by the next list or cleared after the last).
-          const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(into),
-                           _mm_add_epi16(rows, _mm_set1_epi16(static_cast<short>(delta))));
-        } else
-#endif
-        {
-          for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
-        }
-        to += h;
-        list[to - 1] = kEnd;  // L(to)
-        ++to;
-      }
-      close_lists(to, first, last, low, high);
+      close_lists(WriteKeptLists(first, last, delta, parity), first, last, low, high);
       return;
     }
     WriteHeld(nc);
