@@ -174,8 +174,9 @@ std::vector<short> g_kindsBefore;  // the kinds before the flat curve points are
 
 // The count changes of every pair of the lists of columns 1 .. last (see below); with
 // kClip the pairs clipped to cell rows 1 .. rows (+ 1), else known to lie within them.
+// (A function of its own: its loops keep their values in registers.)
 template <bool kClip>
-void CountChanges(const std::int16_t* crossings, const std::int32_t* column_index, int last, int rows,
+[[gnu::noinline]] void CountChanges(const std::int16_t* crossings, const std::int32_t* column_index, int last, int rows,
                   int row_offset, std::size_t pixelRow, std::uint8_t* changes) {
   const int first = row_offset + 1;  // the row of cell 0
   for (int c = 1; c <= last; ++c) {
