@@ -101,6 +101,13 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
                              float* ty, float* g, float* cx, float* cy, float* cl,
                              float min_cosine = kSideTestCosine);
 
+// curve_section_tangents_ of the runs a[i] .. b[i] (of the contours from first[i]), i = 0 ..
+// count - 1, in that order: the same values as the calls one after the other.
+void curve_runs_tangents_(int count, const int* a, const int* b, const int* first, const int& last,
+                          const short* kinds, const float* x, const float* y, float* tx, float* ty,
+                          float* g, float* cx, float* cy, float* cl,
+                          float min_cosine = kSideTestCosine);
+
 // Tangents of a contour made only of curve points (a start, b its closing point).
 void closed_curve_tangents_(const int& a, const int& b, const float* x, const float* y,
                             float* tx, float* ty, float* g, float* cl);

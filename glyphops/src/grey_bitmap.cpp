@@ -172,56 +172,32 @@ std::uint32_t Coverage(std::uint16_t w) {
 std::vector<std::uint8_t> g_countChanges, g_runningCount;
 std::vector<short> g_kindsBefore;  // the kinds before the flat curve points are marked
 
-// The lowest and highest of the rows in the first `words` words of the list area (the
-// list ends, 32000 and up, left out); 32767 and -32768 when there are none.
-void RowRange(const std::int16_t* crossings, int words, int& lowest, int& highest) {
-  int lo = 32767, hi = -32768;
-  int i = 0;
-#if defined(__SSE2__)
-  __m128i vlo = _mm_set1_epi16(32767), vhi = _mm_set1_epi16(-32768);
-  const __m128i end = _mm_set1_epi16(32000);
-  for (; i + 8 <= words; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(crossings + i));
-    const __m128i row = _mm_cmplt_epi16(v, end);
-    vlo = _mm_min_epi16(vlo, v);  // (the ends lie above every row)
-    vhi = _mm_max_epi16(vhi, _mm_or_si128(_mm_and_si128(row, v), _mm_andnot_si128(row, _mm_set1_epi16(-32768))));
-  }
-  std::int16_t l[8], h[8];
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(l), vlo);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(h), vhi);
-  for (int k = 0; k < 8; ++k) {
-    lo = std::min<int>(lo, l[k]);
-    hi = std::max<int>(hi, h[k]);
-  }
-#endif
-  for (; i < words; ++i) {
-    const int v = crossings[i];
-    if (v >= 32000) continue;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  }
-  lowest = lo;
-  highest = hi;
-}
-
 // The count changes of every pair of the lists of columns 1 .. last (see below); with
 // kClip the pairs clipped to cell rows 1 .. rows (+ 1), else known to lie within them.
+// (A function of its own: its loops keep their values in registers.)
 template <bool kClip>
-void CountChanges(const std::int16_t* crossings, const std::int32_t* column_index, int last, int rows,
+[[gnu::noinline]] void CountChanges(const std::int16_t* crossings, const std::int32_t* column_index, int last, int rows,
                   int row_offset, std::size_t pixelRow, std::uint8_t* changes) {
+  const int first = row_offset + 1;  // the row of cell 0
   for (int c = 1; c <= last; ++c) {
     std::uint8_t* const column = changes + static_cast<std::size_t>((c - 1) >> 2);
     const std::int16_t* q = crossings + (column_index[c + 1] - 1);
     while (q[0] != 32000 && q[1] != 32000) {
-      int j0 = q[0] - row_offset, j1 = q[1] - row_offset;
-      q += 2;
+      unsigned u, v;  // cells u = j0 - 1 (first inside) and v = j1 - 1 (first outside again)
       if constexpr (kClip) {
+        int j0 = q[0] - row_offset, j1 = q[1] - row_offset;
+        q += 2;
         if (j0 < 1) j0 = 1;
         if (j1 > rows + 1) j1 = rows + 1;
+        if (j1 <= j0) continue;
+        u = static_cast<unsigned>(j0 - 1);
+        v = static_cast<unsigned>(j1 - 1);
+      } else {
+        // (A list's rows ascend, each once: j1 > j0.)
+        u = static_cast<unsigned>(q[0] - first);
+        v = static_cast<unsigned>(q[1] - first);
+        q += 2;
       }
-      if (j1 <= j0) continue;
-      // Cells u = j0 - 1 (first inside) and v = j1 - 1 (first outside again).
-      const unsigned u = static_cast<unsigned>(j0 - 1), v = static_cast<unsigned>(j1 - 1);
       std::uint8_t* const at = column + (u >> 2) * pixelRow;
       at[0] = static_cast<std::uint8_t>(at[0] + 4 - (u & 3));
       at[pixelRow] = static_cast<std::uint8_t>(at[pixelRow] + (u & 3));
@@ -232,8 +208,9 @@ void CountChanges(const std::int16_t* crossings, const std::int32_t* column_inde
   }
 }
 
+// The lists' rows run from 1 to highest (as the scan leaves them: the lowest row 1).
 void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t* column_index, int columns,
-                              int rows, int row_offset, std::uint8_t* pixels) {
+                              int rows, int row_offset, int highest, std::uint8_t* pixels) {
   const std::size_t pixelRow = static_cast<std::size_t>(columns / 4);
   const int pixelRows = rows / 4;
   // Two rows more than the bitmap: the rows above an end at the top (never summed).
@@ -245,8 +222,7 @@ void PixelLevelsFromCrossings(const std::int16_t* crossings, const std::int32_t*
   const int last = std::min(columns, scanColumns);
   // Cell rows j0 = a - row_offset .. j1 = b - row_offset of every pair need no clipping to
   // 1 .. rows + 1 when the lowest and highest rows of the lists lie within it.
-  int lowest = 0, highest = 0;
-  RowRange(crossings, column_index[0], lowest, highest);
+  const int lowest = 1;
   if (lowest - row_offset >= 1 && highest - row_offset <= rows + 1)
     CountChanges<false>(crossings, column_index, last, rows, row_offset, pixelRow, changes);
   else
@@ -548,7 +524,10 @@ int OutlineToGreyBitmapSized(float* header, std::int16_t* area, int& n, short* k
   // The counts come from the crossing lists: the cell bits are not needed (their room is
   // still required, as above).
   (void)cell_bits;
-  PixelLevelsFromCrossings(crossings, column_index, columns, static_cast<int>(rows), rowOffset, pixels);
+  // The scan shifts the rows so that the lowest is 1; its result holds the lowest row
+  // before that shift and the highest one less one.
+  const int highest = result[7] + 1 - (result[6] - 1);
+  PixelLevelsFromCrossings(crossings, column_index, columns, static_cast<int>(rows), rowOffset, highest, pixels);
   width = columns / 4;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "geometry_imports.h"
 
@@ -269,6 +270,10 @@ void drop_contour_row_(int& counter, int* order, int& count, const int& k, const
 void process_curve_runs_(const int& n, short* kinds, float* x, float* y, float* tangent_x,
                          float* tangent_y, float* coefficients, float* chord_x,
                          float* chord_y, float* chord_length) {
+  // The runs first, then their tangents in the same order (two runs at a time where that
+  // gives the same values).
+  static std::vector<int> runs;
+  runs.clear();
   int start = 1;
   int i = 1;
   while (i <= n) {
@@ -282,12 +287,25 @@ void process_curve_runs_(const int& n, short* kinds, float* x, float* y, float* 
     while (j + 1 <= n && kinds[j] == kCurve) ++j;  // j: last curve point of the run
     int b = (j + 1 <= n && kinds[j] >= kCorner) ? j + 1 : j;
     if (b - a > 1) {
-      int last = n;
-      curve_section_tangents_(a, b, start, last, kinds, x, y, tangent_x, tangent_y,
-                              coefficients, chord_x, chord_y, chord_length);
+      runs.push_back(a);
+      runs.push_back(b);
+      runs.push_back(start);
     }
     i = b + 1;
   }
+  const int count = static_cast<int>(runs.size() / 3);
+  if (count == 0) return;
+  static std::vector<int> as, bs, firsts;
+  as.resize(static_cast<std::size_t>(count));
+  bs.resize(static_cast<std::size_t>(count));
+  firsts.resize(static_cast<std::size_t>(count));
+  for (int r = 0; r < count; ++r) {
+    as[static_cast<std::size_t>(r)] = runs[3 * static_cast<std::size_t>(r)];
+    bs[static_cast<std::size_t>(r)] = runs[3 * static_cast<std::size_t>(r) + 1];
+    firsts[static_cast<std::size_t>(r)] = runs[3 * static_cast<std::size_t>(r) + 2];
+  }
+  curve_runs_tangents_(count, as.data(), bs.data(), firsts.data(), n, kinds, x, y, tangent_x, tangent_y,
+                       coefficients, chord_x, chord_y, chord_length);
 }
 
 void nearest_point_in_range_(const int& first, const int& last, const float* x,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,6 +81,9 @@ struct ScanState {
   // How far the shift moved each point from the coordinates the tangent data were worked
   // out for (exact: the difference of two floats).
   std::vector<double> moveBy;
+  // The curve runs whose tangent data are worked out again: first and last points, the
+  // start of their contour.
+  std::vector<int> runA, runB, runFirst;
 };
 ScanState S;
 
@@ -383,6 +387,61 @@ void WriteHeld(int nc) {
   Used() = to - 1;
 }
 
+// The lowest and highest rows kept aside in columns first .. last (first and last holding
+// rows).
+[[gnu::noinline]] void HeldRowRange(int first, int last, int& low0, int& high0) {
+  const int* const held = S.held.data();
+  int lo = HeldRows(first)[0], hi = HeldRows(first)[held[first] - 1];
+  for (int c = first + 1; c <= last; ++c) {
+    const int h = held[c];
+    if (h == 0) continue;
+    const std::int16_t* b = HeldRows(c);
+    lo = std::min<int>(lo, b[0]);
+    hi = std::max<int>(hi, b[h - 1]);
+  }
+  low0 = lo;
+  high0 = hi;
+}
+
+// The rows kept aside in columns first .. last, each moved by delta, as the lists of
+// columns 1 .. last - first + 1 in column order (their parity counters 1 + their rows);
+// the position after the last list's end.
+[[gnu::noinline]] int WriteKeptLists(int first, int last, int delta, std::int16_t* parity) {
+  // (The stores below go to the index, counters and list area: what they read is held
+  // here.)
+  const int* const held = S.held.data();
+  const std::int16_t* const slots = S.slots.data();
+  const std::size_t width = static_cast<std::size_t>(S.width);
+  std::int32_t* const starts = S.index + 2;
+  std::int16_t* const list = S.list;
+  const int wide = S.capacity - 108;  // the last start that takes eight words at once
+  int to = 1;
+  for (int c = first; c <= last; ++c) {
+    const int k = c - first + 1;
+    const int h = held[c];
+    const std::int16_t* b = slots + static_cast<std::size_t>(c) * width + 1;  // HeldRows(c)
+    starts[k - 1] = to;  // Start(k)
+    parity[k - 1] = static_cast<std::int16_t>(1 + h);
+    std::int16_t* const into = list + (to - 1);
+#if defined(__SSE2__)
+    if (h <= 8 && to <= wide) {
+      // Eight words at once (a column's slot holds them; the list words past its end
+      // are written again by the next list or cleared after the last).
+      const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(into),
+                       _mm_add_epi16(rows, _mm_set1_epi16(static_cast<short>(delta))));
+    } else
+#endif
+    {
+      for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
+    }
+    to += h;
+    list[to - 1] = kEnd;  // L(to)
+    ++to;
+  }
+  return to;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- crossing store
@@ -601,8 +660,6 @@ void scan_curve_run_(const int& first, const int& last) {
   }
   for (int j = first; j < last && !S.status; ++j) {
     const int k = j + 1;
-    float t2x, t2y;
-    EndTangent(S.kinds, S.tx, S.ty, S.g, k, k == last, t2x, t2y);
     float r1, r2, c1x, c1y, c2x, c2y, jx, jy;
     const float xj = S.x[j - 1], yj = S.y[j - 1], xk = S.x[k - 1], yk = S.y[k - 1];
     bool ok;
@@ -615,6 +672,8 @@ void scan_curve_run_(const int& first, const int& last) {
       r1 = known->r1, r2 = known->r2, c1x = known->c1x, c1y = known->c1y;
       c2x = known->c2x, c2y = known->c2y, jx = known->jx, jy = known->jy;
     } else {
+      float t2x, t2y;
+      EndTangent(S.kinds, S.tx, S.ty, S.g, k, k == last, t2x, t2y);
       ok = Biarc(xj, yj, S.tx[j - 1], S.ty[j - 1], xk, yk, t2x, t2y, S.cx[j - 1], S.cy[j - 1], S.cl[j - 1], r1, r2,
                  c1x, c1y, c2x, c2y, jx, jy);
     }
@@ -716,6 +775,73 @@ void scan_contours_(const std::int16_t* area, const short* kinds, const float* x
 
 namespace {
 
+#if defined(__SSE2__)
+// The biarcs of the four segments j .. j + 3 (points j .. j + 4, j >= 2, the end tangent of
+// a corner end being its arrival tangent as EndTangent takes it): each lane takes Biarc's
+// operations in Biarc's order, its tests as masks, so a lane whose bit is set in ok holds
+// Biarc's values to the bit (the other lanes hold what the operations gave).
+struct FourArcs {
+  alignas(16) float r1[4], r2[4], c1x[4], c1y[4], c2x[4], c2y[4], jx[4], jy[4];
+  int ok = 0;
+};
+
+void BiarcFour(const short* kinds, const float* x, const float* y, const float* tx, const float* ty,
+               const float* g, const float* chx, const float* chy, const float* chl, int j, FourArcs& out) {
+  const int i = j - 1;
+  const auto pick = [](__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); };
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 x1 = _mm_loadu_ps(x + i), y1 = _mm_loadu_ps(y + i);
+  const __m128 t1x = _mm_loadu_ps(tx + i), t1y = _mm_loadu_ps(ty + i);
+  const __m128 x2 = _mm_loadu_ps(x + i + 1), y2 = _mm_loadu_ps(y + i + 1);
+  const __m128i ends = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i + 1));
+  const __m128i corner16 = _mm_cmpeq_epi16(ends, _mm_set1_epi16(13));
+  const __m128 corner = _mm_castsi128_ps(_mm_unpacklo_epi16(corner16, corner16));
+  const __m128 t2x = pick(corner, _mm_loadu_ps(g + i - 1), _mm_loadu_ps(tx + i + 1));
+  const __m128 t2y = pick(corner, _mm_loadu_ps(g + i), _mm_loadu_ps(ty + i + 1));
+  const __m128 cx = _mm_loadu_ps(chx + i), cy = _mm_loadu_ps(chy + i), cl = _mm_loadu_ps(chl + i);
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  // tangent_side_test_
+  const __m128 e1 = _mm_sub_ps(_mm_mul_ps(cx, t2y), _mm_mul_ps(cy, t2x));
+  const __m128 e0 = _mm_sub_ps(_mm_mul_ps(cx, t1y), _mm_mul_ps(cy, t1x));
+  __m128 bad = _mm_cmpgt_ps(_mm_mul_ps(e0, e1), zero);
+  const __m128 s1 = _mm_andnot_ps(sign, e0), s2 = _mm_andnot_ps(sign, e1);
+  const __m128 least = _mm_set1_ps(0.0015f);
+  bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmplt_ps(s1, least), _mm_cmplt_ps(s2, least)));
+  const __m128 co1 = _mm_add_ps(_mm_mul_ps(cx, t1x), _mm_mul_ps(cy, t1y));
+  const __m128 co2 = _mm_add_ps(_mm_mul_ps(cx, t2x), _mm_mul_ps(cy, t2y));
+  const __m128 mc = _mm_set1_ps(kSideTestCosine);
+  bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmplt_ps(co1, mc), _mm_cmplt_ps(co2, mc)));
+  const __m128 flip = _mm_and_ps(_mm_cmpgt_ps(e0, zero), sign);  // bend -1: the radii change sign
+  // the radii
+  const __m128 d1 = _mm_sub_ps(one, co1);
+  bad = _mm_or_ps(bad, _mm_cmpeq_ps(d1, zero));
+  const __m128 e = _mm_div_ps(_mm_sub_ps(one, co2), d1);
+  const __m128 den = _mm_add_ps(_mm_mul_ps(e, s1), s2);
+  bad = _mm_or_ps(bad, _mm_cmpeq_ps(den, zero));
+  __m128 r2 = _mm_div_ps(cl, den);
+  __m128 r1 = _mm_mul_ps(e, r2);
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  bad = _mm_or_ps(bad, _mm_or_ps(_mm_cmpeq_ps(r1, zero), _mm_cmpeq_ps(r2, zero)));
+  bad = _mm_or_ps(bad, _mm_cmpnlt_ps(_mm_andnot_ps(sign, r1), inf));
+  bad = _mm_or_ps(bad, _mm_cmpnlt_ps(_mm_andnot_ps(sign, r2), inf));
+  r1 = _mm_xor_ps(r1, flip);
+  r2 = _mm_xor_ps(r2, flip);
+  const __m128 c1x = _mm_add_ps(x1, _mm_mul_ps(r1, _mm_xor_ps(t1y, sign)));
+  const __m128 c1y = _mm_add_ps(y1, _mm_mul_ps(r1, t1x));
+  const __m128 c2x = _mm_add_ps(x2, _mm_mul_ps(r2, _mm_xor_ps(t2y, sign)));
+  const __m128 c2y = _mm_add_ps(y2, _mm_mul_ps(r2, t2x));
+  _mm_store_ps(out.r1, r1);
+  _mm_store_ps(out.r2, r2);
+  _mm_store_ps(out.c1x, c1x);
+  _mm_store_ps(out.c1y, c1y);
+  _mm_store_ps(out.c2x, c2x);
+  _mm_store_ps(out.c2y, c2y);
+  _mm_store_ps(out.jx, _mm_add_ps(c1x, _mm_mul_ps(r1, cy)));
+  _mm_store_ps(out.jy, _mm_add_ps(c1y, _mm_mul_ps(r1, _mm_xor_ps(cx, sign))));
+  out.ok = ~_mm_movemask_ps(bad) & 15;
+}
+#endif
+
 // exact_extent_; with mark, every biarc worked out is kept in S.arcs under that mark. With
 // withY false only xmin and xmax are worked out (ymin and ymax are left as no points give them).
 void ExactExtent(int n, const short* kinds, const float* x, const float* y, const float* tangent_x,
@@ -732,14 +858,68 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
       y0 = std::min(y0, y[i - 1]); y1 = std::max(y1, y[i - 1]);
     }
   } else {
-    for (int i = 1; i <= n; ++i) {
+    int i = 1;
+#if defined(__SSE2__)
+    // Four points a step, each lane taking the loop's choices (std::min and std::max keep
+    // what they hold unless the new value is smaller or larger, as minps and maxps with the
+    // new value first): the same extent unless zeros of both signs tie, which the shifted
+    // points the scan takes this extent of never are (they all lie well right of zero).
+    if (n >= 8) {
+      const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+      const __m128i below = _mm_set1_epi16(11);
+      __m128 lo = _mm_set1_ps(x0), hi = _mm_set1_ps(x1);
+      for (; i + 3 <= n; i += 4) {
+        const __m128i k16 = _mm_cmpgt_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i - 1)), below);
+        const __m128 point = _mm_castsi128_ps(_mm_unpacklo_epi16(k16, k16));
+        const __m128 v = _mm_loadu_ps(x + i - 1);
+        lo = _mm_min_ps(_mm_or_ps(_mm_and_ps(point, v), _mm_andnot_ps(point, inf)), lo);
+        hi = _mm_max_ps(_mm_or_ps(_mm_and_ps(point, v), _mm_andnot_ps(point, _mm_xor_ps(inf, _mm_set1_ps(-0.0f)))), hi);
+      }
+      float l[4], h[4];
+      _mm_storeu_ps(l, lo);
+      _mm_storeu_ps(h, hi);
+      for (int k = 0; k < 4; ++k) {
+        x0 = std::min(x0, l[k]);
+        x1 = std::max(x1, h[k]);
+      }
+    }
+#endif
+    for (; i <= n; ++i) {
       if (kinds[i - 1] < 12) continue;
       x0 = std::min(x0, x[i - 1]); x1 = std::max(x1, x[i - 1]);
     }
   }
+  const auto take = [&](int j, bool ok, float r1, float r2, float c1x, float c1y, float c2x, float c2y, float jx,
+                        float jy) {
+    if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
+    if (!ok) return;
+    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, x0, x1, y0, y1, withY);
+    ArcExtent(jx, jy, x[j], y[j], c2x, c2y, r2, x0, x1, y0, y1, withY);
+  };
   // Every curve segment (one that ends in or starts from a curve point) as its biarc.
   for (int j = 1; j < n; ++j) {
     const int k = j + 1;
+#if defined(__SSE2__)
+    // Four segments at once where they all lie within the points (and the first has a
+    // corner's arrival tangent at hand), in the order of the loop.
+    if (j >= 2 && j + 3 <= n - 1) {
+      int curved = 0;
+      for (int l = 0; l < 4; ++l) {
+        const short a = kinds[j + l - 1], b = kinds[j + l];
+        curved |= (b != 12 && (a == 14 || b == 14)) << l;
+      }
+      if (curved) {
+        FourArcs f;
+        BiarcFour(kinds, x, y, tangent_x, tangent_y, coefficients, chord_x, chord_y, chord_length, j, f);
+        for (int l = 0; l < 4; ++l)
+          if (curved >> l & 1)
+            take(j + l, (f.ok >> l & 1) != 0, f.r1[l], f.r2[l], f.c1x[l], f.c1y[l], f.c2x[l], f.c2y[l], f.jx[l],
+                 f.jy[l]);
+      }
+      j += 3;
+      continue;
+    }
+#endif
     if (kinds[k - 1] == 12) continue;
     if (kinds[j - 1] != 14 && kinds[k - 1] != 14) continue;
     float t2x, t2y;
@@ -748,10 +928,7 @@ void ExactExtent(int n, const short* kinds, const float* x, const float* y, cons
     float r1 = 0, r2 = 0, c1x = 0, c1y = 0, c2x = 0, c2y = 0, jx = 0, jy = 0;
     const bool ok = Biarc(x[j - 1], y[j - 1], tangent_x[j - 1], tangent_y[j - 1], x[k - 1], y[k - 1], t2x, t2y,
                           chord_x[j - 1], chord_y[j - 1], chord_length[j - 1], r1, r2, c1x, c1y, c2x, c2y, jx, jy);
-    if (mark) S.arcs[static_cast<std::size_t>(j)] = {mark, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy};
-    if (!ok) continue;
-    ArcExtent(x[j - 1], y[j - 1], jx, jy, c1x, c1y, r1, x0, x1, y0, y1, withY);
-    ArcExtent(jx, jy, x[k - 1], y[k - 1], c2x, c2y, r2, x0, x1, y0, y1, withY);
+    take(j, ok, r1, r2, c1x, c1y, c2x, c2y, jx, jy);
   }
   xmin = x0;
   xmax = x1;
@@ -853,6 +1030,12 @@ void ShiftOntoGrid(const float* x, const float* held, float* shifted, double* by
 // and coefficient after it: when the run before is worked out again, so is this one.
 void RetakeTangents(int n, short* kinds, float* x, float* y, float* tx, float* ty, float* g, float* cx, float* cy,
                     float* cl) {
+  std::vector<int>& as = S.runA;
+  std::vector<int>& bs = S.runB;
+  std::vector<int>& firsts = S.runFirst;
+  as.clear();
+  bs.clear();
+  firsts.clear();
   int start = 1;
   int i = 1;
   int redoneTo = 0;  // the last point of the last run worked out again
@@ -867,12 +1050,17 @@ void RetakeTangents(int n, short* kinds, float* x, float* y, float* tx, float* t
     while (j + 1 <= n && kinds[j] == 14) ++j;
     const int b = (j + 1 <= n && kinds[j] >= 13) ? j + 1 : j;
     if (b - a > 1 && (a <= redoneTo || !RunKeepsTangents(a, b, start, n, kinds, x, y))) {
-      int last = n;
-      curve_section_tangents_(a, b, start, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+      as.push_back(a);
+      bs.push_back(b);
+      firsts.push_back(start);
       redoneTo = b;
     }
     i = b + 1;
   }
+  // (Which runs are worked out again follows from the points and kinds alone.)
+  if (!as.empty())
+    curve_runs_tangents_(static_cast<int>(as.size()), as.data(), bs.data(), firsts.data(), n, kinds, x, y, tx, ty, g,
+                         cx, cy, cl);
 }
 
 }  // namespace
@@ -1062,53 +1250,14 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
       } else {
         last = nc;
         while (held[last] == 0) --last;
-        low0 = HeldRows(first)[0];
-        high0 = HeldRows(first)[held[first] - 1];
-        for (int c = first + 1; c <= last; ++c) {
-          const int h = held[c];
-          if (h == 0) continue;
-          const std::int16_t* b = HeldRows(c);
-          low0 = std::min<int>(low0, b[0]);
-          high0 = std::max<int>(high0, b[h - 1]);
-        }
+        HeldRowRange(first, last, low0, high0);
       }
     }
     const int kept = last - first + 1;
     const int low = low0 + 1, high = high0 + 1;
     if (fine && first && high - low + 1 <= 31990 - kept && nc - kept <= 100) {
       const int delta = 2 - low;  // up by one, then down so that the lowest is 1
-      // (The stores below go to the index, counters and list area: what they read is
-      // held here.)
-      const std::int16_t* const slots = S.slots.data();
-      const std::size_t width = static_cast<std::size_t>(S.width);
-      std::int32_t* const starts = S.index + 2;
-      std::int16_t* const list = S.list;
-      const int wide = S.capacity - 108;  // the last start that takes eight words at once
-      int to = 1;
-      for (int c = first; c <= last; ++c) {
-        const int k = c - first + 1;
-        const int h = held[c];
-        const std::int16_t* b = slots + static_cast<std::size_t>(c) * width + 1;  // HeldRows(c)
-        starts[k - 1] = to;  // Start(k)
-        parity[k - 1] = static_cast<std::int16_t>(1 + h);
-        std::int16_t* const into = list + (to - 1);
-#if defined(__SSE2__)
-        if (h <= 8 && to <= wide) {
-          // Eight words at once (a column's slot holds them; the list words past its end
-          // are written again by the next list or cleared after the last).
-          const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(into),
-                           _mm_add_epi16(rows, _mm_set1_epi16(static_cast<short>(delta))));
-        } else
-#endif
-        {
-          for (int i = 0; i < h; ++i) into[i] = static_cast<std::int16_t>(b[i] + delta);
-        }
-        to += h;
-        list[to - 1] = kEnd;  // L(to)
-        ++to;
-      }
-      close_lists(to, first, last, low, high);
+      close_lists(WriteKeptLists(first, last, delta, parity), first, last, low, high);
       return;
     }
     WriteHeld(nc);

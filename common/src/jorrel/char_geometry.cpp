@@ -307,25 +307,14 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
 }
 #endif
 
-// The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next):
-// a pass forward and one backward over reversed, negated copies, joined. The two passes
-// go step by step side by side (they do not depend on each other): with SSE2 in the two
-// lanes of one register.
-[[gnu::flatten]] void smooth_run(int a, int b, const short* kinds, float* tx, float* ty, float* g,
-                const float* chx, const float* chy, float min_cosine) {
-  if (b < a + 2) return;
-  const int m = b - a;
 #if defined(__SSE2__)
-  // room for both passes' tangents, and for the join's loads of four lanes past the last
-  g_run.ensure(2 * static_cast<std::size_t>(m) + 4);
-  // the tangents and chords of both passes, interleaved: the forward pass's tangent k at
-  // 2k, the backward pass's at 2k + 1 (and so the chords of their steps k)
-  float* const px = g_run.vx;
-  float* const py = g_run.vy;
-  float* const qx = g_run.wx;
-  float* const qy = g_run.wy;
-  // (four a step: the forward values k .. k + 3 beside the backward ones, read reversed
-  // from the other end and negated)
+// The tangents and chords of both passes over run a .. b (m segments), interleaved: the
+// forward pass's tangent k at 2k, the backward pass's at 2k + 1 (and so the chords of their
+// steps k); the backward values read reversed from the other end and negated.
+void smooth_capture(int a, int b, const float* tx, const float* ty, const float* chx, const float* chy, float* px,
+                    float* py, float* qx, float* qy) {
+  const int m = b - a;
+  // (four a step: the forward values k .. k + 3 beside the backward ones)
   const auto interleave = [](const float* forward, const float* backward_end, float* out) {
     const __m128 f = _mm_loadu_ps(forward);
     __m128 r = _mm_loadu_ps(backward_end - 3);
@@ -354,23 +343,15 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
     qx[2 * k + 1] = -chx[m - 1 - k];
     qy[2 * k + 1] = -chy[m - 1 - k];
   }
-  const __m128 mc = _mm_set1_ps(min_cosine);
-  __m128 t_x = load_two(px), t_y = load_two(py);
-  SmoothingLanes st = smoothing_start_lanes(load_two(qx), load_two(qy), t_x, t_y, load_two(px + 2),
-                                            load_two(py + 2), mc);
-  t_x = load_two(px + 2);
-  t_y = load_two(py + 2);
-  for (int k = 1; k < m; ++k) {
-    __m128 n_x = load_two(px + 2 * k + 2), n_y = load_two(py + 2 * k + 2);
-    smoothing_step_lanes(load_two(qx + 2 * k), load_two(qy + 2 * k), t_x, t_y, n_x, n_y, st, mc);
-    store_two(px + 2 * k, t_x);
-    store_two(py + 2 * k, t_y);
-    t_x = n_x;
-    t_y = n_y;
-  }
-  store_two(px + 2 * m, t_x);
-  store_two(py + 2 * m, t_y);
-  for (k = 0; k + 2 <= m + 1; k += 2) {
+}
+
+// The smoothed tangents of run a .. b from both passes (smooth_capture's layout), and the
+// arrival tangent of a run that ends on no curve point into its coefficients.
+void smooth_join(int a, int b, const short* kinds, const float* px, const float* py, float* tx, float* ty,
+                 float* g) {
+  const int m = b - a;
+  int k = 0;
+  for (; k + 2 <= m + 1; k += 2) {
     // smoothing_join of points k and k + 1 (the backward pass's tangents m - k and m - k - 1)
     const __m128 fx = _mm_loadu_ps(px + 2 * k), fy = _mm_loadu_ps(py + 2 * k);
     const __m128 bx = _mm_loadu_ps(px + 2 * (m - k) - 1), by = _mm_loadu_ps(py + 2 * (m - k) - 1);
@@ -389,6 +370,46 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
     tx[a + k - 1] = sx;
     ty[a + k - 1] = sy;
   }
+  if (kinds[b - 1] != kCurve) {
+    g[b - 3] = tx[b - 1];
+    g[b - 2] = ty[b - 1];
+  }
+}
+#endif
+
+// The smoothing of run a .. b over its chords chx, chy (chord k from point a + k to the next):
+// a pass forward and one backward over reversed, negated copies, joined. The two passes
+// go step by step side by side (they do not depend on each other): with SSE2 in the two
+// lanes of one register.
+[[gnu::flatten]] void smooth_run(int a, int b, const short* kinds, float* tx, float* ty, float* g,
+                const float* chx, const float* chy, float min_cosine) {
+  if (b < a + 2) return;
+  const int m = b - a;
+#if defined(__SSE2__)
+  // room for both passes' tangents, and for the join's loads of four lanes past the last
+  g_run.ensure(2 * static_cast<std::size_t>(m) + 4);
+  float* const px = g_run.vx;
+  float* const py = g_run.vy;
+  float* const qx = g_run.wx;
+  float* const qy = g_run.wy;
+  smooth_capture(a, b, tx, ty, chx, chy, px, py, qx, qy);
+  const __m128 mc = _mm_set1_ps(min_cosine);
+  __m128 t_x = load_two(px), t_y = load_two(py);
+  SmoothingLanes st = smoothing_start_lanes(load_two(qx), load_two(qy), t_x, t_y, load_two(px + 2),
+                                            load_two(py + 2), mc);
+  t_x = load_two(px + 2);
+  t_y = load_two(py + 2);
+  for (int k = 1; k < m; ++k) {
+    __m128 n_x = load_two(px + 2 * k + 2), n_y = load_two(py + 2 * k + 2);
+    smoothing_step_lanes(load_two(qx + 2 * k), load_two(qy + 2 * k), t_x, t_y, n_x, n_y, st, mc);
+    store_two(px + 2 * k, t_x);
+    store_two(py + 2 * k, t_y);
+    t_x = n_x;
+    t_y = n_y;
+  }
+  store_two(px + 2 * m, t_x);
+  store_two(py + 2 * m, t_y);
+  smooth_join(a, b, kinds, px, py, tx, ty, g);
 #else
   g_run.ensure(static_cast<std::size_t>(m) + 1);
   // The forward pass works on the run's tangents in place, the backward pass on a
@@ -416,12 +437,152 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
     tx[a + k - 1] = sx;
     ty[a + k - 1] = sy;
   }
-#endif
   if (kinds[b - 1] != kCurve) {
     g[b - 3] = tx[b - 1];
     g[b - 2] = ty[b - 1];
   }
+#endif
 }
+
+#if defined(__SSE2__)
+// smoothing_step_lanes on four lanes (the passes of two runs): the same steps, the double
+// arithmetic of the turn on both halves.
+inline void smoothing_step_four(__m128 cx, __m128 cy, __m128& tx, __m128& ty, __m128& nx, __m128& ny,
+                                SmoothingLanes& st, __m128 min_cosine) {
+  const __m128 zero = _mm_setzero_ps();
+  __m128 bend, s0, s1, sign;
+  side_test_lanes(cx, cy, tx, ty, nx, ny, min_cosine, bend, s0, s1, sign);
+  const __m128 active = _mm_cmpneq_ps(st.bend, zero);
+  const __m128 straight = _mm_and_ps(active, _mm_cmpeq_ps(bend, zero));
+  const __m128 same_way = _mm_and_ps(active, _mm_cmpgt_ps(_mm_mul_ps(bend, st.bend), zero));
+  const auto keep = [&] {
+    tx = pick(straight, cx, tx);
+    ty = pick(straight, cy, ty);
+    nx = pick(straight, cx, nx);
+    ny = pick(straight, cy, ny);
+    st.bend = bend;
+    st.s0 = s0;
+    st.s1 = s1;
+  };
+  if (_mm_movemask_ps(same_way) == 0) {
+    keep();
+    return;
+  }
+  // balance_tangent_
+  const __m128 seven = _mm_set1_ps(0.7f);
+  const __m128 gg = _mm_mul_ps(st.bend, seven);
+  const __m128 p = _mm_mul_ps(_mm_sub_ps(st.s0, st.s1), gg);
+  const __m128 q = _mm_mul_ps(_mm_sub_ps(s0, s1), gg);
+  __m128 e = _mm_mul_ps(_mm_add_ps(p, q), seven);
+  const __m128 z = _mm_mul_ps(e, gg);
+  const __m128 turn = _mm_andnot_ps(_mm_cmplt_ps(lane_abs(z), _mm_set1_ps(0.01f)), same_way);
+  const __m128 negative = _mm_cmplt_ps(z, zero);
+  const __m128 cut = _mm_or_ps(_mm_and_ps(negative, _mm_cmplt_ps(z, _mm_mul_ps(gg, p))),
+                               _mm_andnot_ps(negative, _mm_cmpgt_ps(z, _mm_mul_ps(gg, q))));
+  if (_mm_movemask_ps(turn) == 0) {
+    keep();
+    return;
+  }
+  e = pick(cut, pick(negative, p, q), e);
+  const __m128 eh = _mm_movehl_ps(e, e), txh = _mm_movehl_ps(tx, tx), tyh = _mm_movehl_ps(ty, ty);
+  const __m128d one = _mm_set1_pd(1.0), dzero = _mm_setzero_pd();
+  const __m128d el = _mm_cvtps_pd(e), eu = _mm_cvtps_pd(eh);
+  const __m128d cl = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(el, el)), dzero));
+  const __m128d cu = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(eu, eu)), dzero));
+  const __m128d dxl = _mm_cvtps_pd(tx), dyl = _mm_cvtps_pd(ty), dxu = _mm_cvtps_pd(txh), dyu = _mm_cvtps_pd(tyh);
+  const __m128 rx = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dxl, cl), _mm_mul_pd(dyl, el))),
+                                  _mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dxu, cu), _mm_mul_pd(dyu, eu))));
+  const __m128 ry = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dyl, cl), _mm_mul_pd(dxl, el))),
+                                  _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dyu, cu), _mm_mul_pd(dxu, eu))));
+  const __m128 x1 = _mm_xor_ps(s1, sign);
+  const __m128 x0 = _mm_sub_ps(_mm_mul_ps(cx, ry), _mm_mul_ps(cy, rx));
+  const __m128 r0 = lane_abs(x0);
+  const __m128 c0 = _mm_add_ps(_mm_mul_ps(cx, rx), _mm_mul_ps(cy, ry));
+  const __m128 flat = _mm_or_ps(_mm_cmpgt_ps(_mm_mul_ps(x0, x1), zero),
+                                _mm_or_ps(_mm_cmplt_ps(r0, _mm_set1_ps(0.0015f)),
+                                          _mm_cmplt_ps(c0, min_cosine)));
+  const __m128 turned_bend =
+      _mm_andnot_ps(flat, _mm_or_ps(_mm_set1_ps(1.0f), sign_where(_mm_cmpgt_ps(x0, zero))));
+  tx = pick(straight, cx, pick(turn, rx, tx));
+  ty = pick(straight, cy, pick(turn, ry, ty));
+  nx = pick(straight, cx, nx);
+  ny = pick(straight, cy, ny);
+  st.bend = pick(turn, turned_bend, bend);
+  st.s0 = pick(turn, r0, s0);
+  st.s1 = s1;
+}
+
+// Working rows of one run's smoothing in smooth_capture's layout, for two runs smoothed
+// side by side (room for the longer run's steps and the join's loads past the last).
+struct SmoothRows {
+  std::vector<float> f;
+  std::size_t rows = 0;
+  float *px = nullptr, *py = nullptr, *qx = nullptr, *qy = nullptr;
+  void ensure(std::size_t m) {
+    if (m <= rows) return;
+    rows = std::max<std::size_t>(2 * m, 128);
+    f.assign(4 * rows, 0.0f);
+    px = f.data();
+    py = px + rows;
+    qx = py + rows;
+    qy = qx + rows;
+  }
+};
+SmoothRows g_pair[2];
+
+// The steps of both runs' passes (m0 and m1 segments, rows r0 and r1), the first run's in the
+// low lanes and the second's in the high ones. The shorter run's lanes go on with what they
+// hold after its last step (into rows past its own); its last tangents, as that step left
+// them, are put back afterwards.
+void pair_steps(SmoothRows& r0, SmoothRows& r1, int m0, int m1, float min_cosine) {
+  const int most = std::max(m0, m1), least = std::min(m0, m1);
+  const auto load = [](const float* lo, const float* hi) {
+    return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(lo)),
+                        reinterpret_cast<const __m64*>(hi));
+  };
+  const auto store = [](float* lo, float* hi, __m128 v) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(lo), v);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(hi), v);
+  };
+  float* const ax = r0.px;
+  float* const ay = r0.py;
+  float* const bx = r1.px;
+  float* const by = r1.py;
+  const float* const aqx = r0.qx;
+  const float* const aqy = r0.qy;
+  const float* const bqx = r1.qx;
+  const float* const bqy = r1.qy;
+  const __m128 mc = _mm_set1_ps(min_cosine);
+  __m128 t_x = load(ax, bx), t_y = load(ay, by);
+  SmoothingLanes st = smoothing_start_lanes(load(aqx, bqx), load(aqy, bqy), t_x, t_y, load(ax + 2, bx + 2),
+                                            load(ay + 2, by + 2), mc);
+  t_x = load(ax + 2, bx + 2);
+  t_y = load(ay + 2, by + 2);
+  __m128 end_x = t_x, end_y = t_y;  // the shorter run's last tangents
+  for (int k = 1; k < most; ++k) {
+    __m128 n_x = load(ax + 2 * k + 2, bx + 2 * k + 2), n_y = load(ay + 2 * k + 2, by + 2 * k + 2);
+    smoothing_step_four(load(aqx + 2 * k, bqx + 2 * k), load(aqy + 2 * k, bqy + 2 * k), t_x, t_y, n_x, n_y, st,
+                        mc);
+    store(ax + 2 * k, bx + 2 * k, t_x);
+    store(ay + 2 * k, by + 2 * k, t_y);
+    t_x = n_x;
+    t_y = n_y;
+    if (k == least - 1) {
+      end_x = t_x;
+      end_y = t_y;
+    }
+  }
+  store(ax + 2 * most, bx + 2 * most, t_x);
+  store(ay + 2 * most, by + 2 * most, t_y);
+  if (m0 < m1) {
+    store_two(ax + 2 * least, end_x);
+    store_two(ay + 2 * least, end_y);
+  } else if (m1 < m0) {
+    store_two(bx + 2 * least, _mm_movehl_ps(end_x, end_x));
+    store_two(by + 2 * least, _mm_movehl_ps(end_y, end_y));
+  }
+}
+#endif
 
 // Crossings that segment i (to i + 1) and vertex i add for the test point (the rules of
 // point_in_contour_).
@@ -1072,11 +1233,176 @@ void section_end_tangent_(const int& from, const int& to, const int& first, cons
   }
 }
 
-void curve_section_tangents_(const int& a, const int& b, const int& first, const int& last,
-                             const short* kinds, const float* x, const float* y, float* tx,
-                             float* ty, float* g, float* cx, float* cy, float* cl,
-                             float min_cosine) {
-  if (b <= a) return;
+namespace {
+
+#if defined(__SSE2__)
+// The system of open run a .. b (m points; the rows as the scalar code below builds them)
+// built and solved row by row, x and y side by side in one register (each taking the
+// operations of solve_rows), and its tangents and coefficients stored as store_tangents
+// stores them.
+void solve_open_run(int a, int b, int first, int last, int m, const short* kinds, float* tx, float* ty, float* g,
+                    const float* cx, const float* cy, const float* cl) {
+  double* const xy = g_run.rx;  // x and y of row k at 2k and 2k + 1 (rx and ry are adjacent)
+  double* const cp = g_run.cp;
+  const auto pair = [](float u, float v) { return _mm_cvtps_pd(_mm_setr_ps(u, v, 0.0f, 0.0f)); };
+  const __m128d three = _mm_set1_pd(3.0);
+  // Row of the run's first point (its elimination step has no row before it).
+  double diag = 1, sup = 0;
+  __m128d v;
+  if (kinds[a - 1] == kTangent && a > first) {
+    v = pair(cx[a - 2], cy[a - 2]);
+  } else if (kinds[a - 1] == kCurve) {
+    v = pair(tx[a - 1], ty[a - 1]);
+  } else {
+    diag = 2;
+    sup = 1;
+    v = _mm_mul_pd(three, pair(cx[a - 1], cy[a - 1]));
+  }
+  {
+    const double denom = diag - 0.0 * 0.0;
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[0] = sup * inv;
+    v = _mm_mul_pd(_mm_sub_pd(v, _mm_setzero_pd()), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy, v);
+  }
+  double r1 = b - 1 >= a + 1 ? chord_weight(cl[a - 1]) : 0.0;
+  for (int i = a + 1; i <= b - 1; ++i) {
+    const int k = i - a;
+    const double r0 = r1;
+    r1 = chord_weight(cl[i - 1]);
+    const __m128d w = _mm_mul_pd(three, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(r0), pair(cx[i - 2], cy[i - 2])),
+                                                   _mm_mul_pd(_mm_set1_pd(r1), pair(cx[i - 1], cy[i - 1]))));
+    const double denom = 2 * (r0 + r1) - r0 * cp[k - 1];
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[k] = r1 * inv;
+    v = _mm_mul_pd(_mm_sub_pd(w, _mm_mul_pd(_mm_set1_pd(r0), v)), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy + 2 * k, v);
+  }
+  // Row of the run's last point.
+  const int kb = m - 1;
+  double sub = 0;
+  diag = 1;
+  __m128d w;
+  if (kinds[b - 1] == kTangent && b - a >= 2) {
+    w = pair(cx[b - 1], cy[b - 1]);
+  } else if (kinds[b - 1] == kCurve && b < last && kinds[b] > kStart) {
+    w = pair(tx[b - 1], ty[b - 1]);
+  } else {
+    sub = 1;
+    diag = 2;
+    w = _mm_mul_pd(three, pair(cx[b - 2], cy[b - 2]));
+  }
+  {
+    const double denom = diag - sub * cp[kb - 1];
+    const double inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[kb] = 0.0 * inv;
+    v = _mm_mul_pd(_mm_sub_pd(w, _mm_mul_pd(_mm_set1_pd(sub), v)), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy + 2 * kb, v);
+  }
+  for (int k = m - 2; k >= 0; --k) {
+    v = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k), _mm_mul_pd(_mm_set1_pd(cp[k]), v));
+    _mm_storeu_pd(xy + 2 * k, v);
+  }
+  float* const ux = tx + (a - 1);
+  float* const uy = ty + (a - 1);
+  float* const ug = g + (a - 1);
+  int k = 0;
+  for (; k + 2 <= m; k += 2) {
+    const __m128d p0 = _mm_loadu_pd(xy + 2 * k), p1 = _mm_loadu_pd(xy + 2 * k + 2);
+    __m128 vx = _mm_cvtpd_ps(_mm_unpacklo_pd(p0, p1)), vy = _mm_cvtpd_ps(_mm_unpackhi_pd(p0, p1));
+    normalize_two(vx, vy);
+    store_two(ux + k, vx);
+    store_two(uy + k, vy);
+    store_two(ug + k, _mm_cvtpd_ps(_mm_loadu_pd(cp + k)));
+  }
+  for (; k < m; ++k) {
+    float vx = static_cast<float>(xy[2 * k]), vy = static_cast<float>(xy[2 * k + 1]);
+    normalize(vx, vy);
+    ux[k] = vx;
+    uy[k] = vy;
+    ug[k] = static_cast<float>(cp[k]);
+  }
+}
+#endif
+
+// The cyclic system of a closed run of n >= 3 points (chord weights w.r, unit chords w.ux,
+// w.uy), its rows as closed_curve_tangents_ builds them, built and solved row by row: x and y
+// side by side in one register and the correction's right side beside them, each taking the
+// operations of the row-by-row solution (the correction's side the same denominators); the
+// tangents stored as store_tangents stores them with no coefficients.
+void closed_solve(int n, ClosedWork& w, float* tx, float* ty, float* g) {
+  const double* const r = w.r;
+  const float* const ux = w.ux;
+  const float* const uy = w.uy;
+  double* const xy = w.rx;  // x and y of row k at 2k and 2k + 1 (rx and ry are adjacent)
+  double* const cp = w.cp;
+  double* const vx = w.vx;
+  const __m128d three = _mm_set1_pd(3.0);
+  const auto pair = [](float u, float v) { return _mm_cvtps_pd(_mm_setr_ps(u, v, 0.0f, 0.0f)); };
+  const auto rhs = [&](int kp, int k) {
+    return _mm_mul_pd(three, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(r[kp]), pair(ux[kp], uy[kp])),
+                                        _mm_mul_pd(_mm_set1_pd(r[k]), pair(ux[k], uy[k]))));
+  };
+  // Border terms alpha (row 0, column n - 1) and beta (row n - 1, column 0).
+  const double alpha = r[n - 1], beta = r[n - 1];
+  const double gamma = -(2 * (r[n - 1] + r[0]));
+  double diag = 2 * (r[n - 1] + r[0]);
+  diag -= gamma;
+  double denom = diag - 0.0 * 0.0;
+  double inv = denom != 0 ? 1.0 / denom : 0.0;
+  cp[0] = r[0] * inv;
+  __m128d v = _mm_mul_pd(_mm_sub_pd(rhs(n - 1, 0), _mm_setzero_pd()), _mm_set1_pd(inv));
+  _mm_storeu_pd(xy, v);
+  double u = (gamma - 0.0) * inv;
+  vx[0] = u;
+  for (int k = 1; k < n; ++k) {
+    const double sub = r[k - 1];
+    diag = 2 * (r[k - 1] + r[k]);
+    double side = 0.0;
+    if (k == n - 1) {
+      diag -= alpha * beta / gamma;
+      side = beta;
+    }
+    denom = diag - sub * cp[k - 1];
+    inv = denom != 0 ? 1.0 / denom : 0.0;
+    cp[k] = r[k] * inv;
+    v = _mm_mul_pd(_mm_sub_pd(rhs(k - 1, k), _mm_mul_pd(_mm_set1_pd(sub), v)), _mm_set1_pd(inv));
+    _mm_storeu_pd(xy + 2 * k, v);
+    u = (side - sub * u) * inv;
+    vx[k] = u;
+  }
+  for (int k = n - 2; k >= 0; --k) {
+    v = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k), _mm_mul_pd(_mm_set1_pd(cp[k]), v));
+    _mm_storeu_pd(xy + 2 * k, v);
+    u = vx[k] - cp[k] * u;
+    vx[k] = u;
+  }
+  const double vq = vx[0] + alpha / gamma * vx[n - 1];
+  const double fx = (xy[0] + alpha / gamma * xy[2 * (n - 1)]) / (1 + vq);
+  const double fy = (xy[1] + alpha / gamma * xy[2 * (n - 1) + 1]) / (1 + vq);
+  const __m128d f = _mm_setr_pd(fx, fy);
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const __m128d p0 = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k), _mm_mul_pd(f, _mm_set1_pd(vx[k])));
+    const __m128d p1 = _mm_sub_pd(_mm_loadu_pd(xy + 2 * k + 2), _mm_mul_pd(f, _mm_set1_pd(vx[k + 1])));
+    __m128 sx = _mm_cvtpd_ps(_mm_unpacklo_pd(p0, p1)), sy = _mm_cvtpd_ps(_mm_unpackhi_pd(p0, p1));
+    normalize_two(sx, sy);
+    store_two(tx + k, sx);
+    store_two(ty + k, sy);
+    store_two(g + k, _mm_setzero_ps());
+  }
+  for (; k < n; ++k) {
+    float sx = static_cast<float>(xy[2 * k] - fx * vx[k]), sy = static_cast<float>(xy[2 * k + 1] - fy * vx[k]);
+    normalize(sx, sy);
+    tx[k] = sx;
+    ty[k] = sy;
+    g[k] = 0.0f;
+  }
+}
+
+// curve_section_tangents_ up to the smoothing: the chords, the system and its tangents.
+void run_system(int a, int b, int first, int last, const short* kinds, const float* x, const float* y, float* tx,
+                float* ty, float* g, float* cx, float* cy, float* cl) {
   const bool closed = kinds[b - 1] == kCurve && kinds[a - 1] == kStart &&
                       x[a - 1] == x[b - 1] && y[a - 1] == y[b - 1];
   if (closed) {
@@ -1086,6 +1412,9 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
     section_end_tangent_(a, b, first, last, kinds, x, y, cx, cy, cl);
     const int m = b - a + 1;
     g_run.ensure(static_cast<std::size_t>(m));
+#if defined(__SSE2__)
+    solve_open_run(a, b, first, last, m, kinds, tx, ty, g, cx, cy, cl);
+#else
     double* const sub = g_run.sub;
     double* const diag = g_run.diag;
     double* const sup = g_run.sup;
@@ -1139,18 +1468,76 @@ void curve_section_tangents_(const int& a, const int& b, const int& first, const
     }
     solve_rows(m, sub, diag, sup, cp, rx, ry);
     store_tangents(m, rx, ry, cp, tx + (a - 1), ty + (a - 1), g + (a - 1));
+#endif
     if (kinds[b - 1] == kCorner) {
       g[b - 3] = tx[b - 1];
       g[b - 2] = ty[b - 1];
     }
   }
-  // The chords of the run's points (which both branches leave in cx, cy) serve the smoothing.
-  smooth_run(a, b, kinds, tx, ty, g, cx + (a - 1), cy + (a - 1), min_cosine);
+}
+
+// curve_section_tangents_ after the smoothing: a corner closing the contour on the run's
+// first point takes the contour's first tangent.
+void run_closing(int a, int b, int first, int last, const short* kinds, const float* x, const float* y, float* tx,
+                 float* ty) {
   if (kinds[b - 1] == kCorner && (b >= last || kinds[b] < kCorner) && x[b - 1] == x[a - 1] &&
       y[b - 1] == y[a - 1]) {
     tx[b - 1] = tx[first - 1];
     ty[b - 1] = ty[first - 1];
   }
+}
+
+}  // namespace
+
+void curve_section_tangents_(const int& a, const int& b, const int& first, const int& last,
+                             const short* kinds, const float* x, const float* y, float* tx,
+                             float* ty, float* g, float* cx, float* cy, float* cl,
+                             float min_cosine) {
+  if (b <= a) return;
+  run_system(a, b, first, last, kinds, x, y, tx, ty, g, cx, cy, cl);
+  // The chords of the run's points (which both branches leave in cx, cy) serve the smoothing.
+  smooth_run(a, b, kinds, tx, ty, g, cx + (a - 1), cy + (a - 1), min_cosine);
+  run_closing(a, b, first, last, kinds, x, y, tx, ty);
+}
+
+void curve_runs_tangents_(int count, const int* a, const int* b, const int* first, const int& last,
+                          const short* kinds, const float* x, const float* y, float* tx, float* ty,
+                          float* g, float* cx, float* cy, float* cl, float min_cosine) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Two runs of two segments or more at once: the second one's system, worked out before
+  // the first one's smoothing, reads none of the first one's tangents (its ends take their
+  // own chords); each run's smoothing starts from its own system's tangents, and the
+  // smoothed tangents go in in the runs' order.
+  const auto own = [&](int j) {
+    return b[j] >= a[j] + 2 && kinds[a[j] - 1] != kCurve &&
+           !(kinds[b[j] - 1] == kCurve && b[j] < last && kinds[b[j]] > kStart);
+  };
+  for (; i + 1 < count; i += 2) {
+    if (!own(i) || !own(i + 1)) {
+      curve_section_tangents_(a[i], b[i], first[i], last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
+      --i;  // the next pair starts with the run after this one
+      continue;
+    }
+    const int a0 = a[i], b0 = b[i], a1 = a[i + 1], b1 = b[i + 1];
+    const std::size_t rows = 2 * static_cast<std::size_t>(std::max(b0 - a0, b1 - a1)) + 8;
+    SmoothRows& r0 = g_pair[0];
+    SmoothRows& r1 = g_pair[1];
+    r0.ensure(rows);
+    r1.ensure(rows);
+    run_system(a0, b0, first[i], last, kinds, x, y, tx, ty, g, cx, cy, cl);
+    smooth_capture(a0, b0, tx, ty, cx + (a0 - 1), cy + (a0 - 1), r0.px, r0.py, r0.qx, r0.qy);
+    run_system(a1, b1, first[i + 1], last, kinds, x, y, tx, ty, g, cx, cy, cl);
+    smooth_capture(a1, b1, tx, ty, cx + (a1 - 1), cy + (a1 - 1), r1.px, r1.py, r1.qx, r1.qy);
+    pair_steps(r0, r1, b0 - a0, b1 - a1, min_cosine);
+    smooth_join(a0, b0, kinds, r0.px, r0.py, tx, ty, g);
+    run_closing(a0, b0, first[i], last, kinds, x, y, tx, ty);
+    smooth_join(a1, b1, kinds, r1.px, r1.py, tx, ty, g);
+    run_closing(a1, b1, first[i + 1], last, kinds, x, y, tx, ty);
+  }
+#endif
+  for (; i < count; ++i)
+    curve_section_tangents_(a[i], b[i], first[i], last, kinds, x, y, tx, ty, g, cx, cy, cl, min_cosine);
 }
 
 void closed_curve_tangents_(const int& a, const int& b, const float* x, const float* y,
@@ -1174,8 +1561,16 @@ void closed_curve_tangents_(const int& a, const int& b, const float* x, const fl
     cl[i - 1] = len;
     r[k] = chord_weight(len);
   }
+#if defined(__SSE2__)
+  if (n >= 3) {
+    closed_solve(n, w, tx + (a - 1), ty + (a - 1), g + (a - 1));
+    tx[b - 1] = tx[a - 1];
+    ty[b - 1] = ty[a - 1];
+    return;
+  }
+#endif
   for (int k = 0; k < n; ++k) {
-    const int kp = (k + n - 1) % n;
+    const int kp = k == 0 ? n - 1 : k - 1;
     sub[k] = r[kp];
     diag[k] = 2 * (r[kp] + r[k]);
     sup[k] = r[k];
