@@ -282,7 +282,10 @@ void split_polygon_crossings_(const int& capacity, int& n, short* kinds, float* 
 // coordinates are rounded to whole units when round is non-zero), the crossings are
 // resolved as above and the loops that part ground of positive winding number from the
 // rest are kept (the contours must run as their nesting asks: outer counter-clockwise,
-// holes clockwise). Contours of no area go. With round, once no crossing is left, the
+// holes clockwise). Contours of no area go. A contour held more than once (the same
+// points with the same kinds, from any start) first goes down to one copy where that keeps
+// the ground of positive winding and reads alike by the non-zero rule; copies of opposite
+// senses cancel. With round, once no crossing is left, the
 // points that touch another stretch of the outline (lie on it within half a unit) move
 // one unit away from it, where that makes no crossing (a touch that only a crossing
 // would part stays). Repeated while rounding makes new crossings (at most six times). status 1 when the capacity is too small (the points are then as
@@ -292,7 +295,8 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
 
 // The overlap removal by winding numbers: outer contours counter-clockwise, holes
 // clockwise, the ground of positive winding number is the result (all crossings
-// resolved as above, contours lying wholly in covered or in uncovered ground dropped).
+// resolved as above, contours lying wholly in covered or in uncovered ground dropped, a
+// contour held more than once kept once as above).
 // status 1 when the capacity is too small (nothing changed).
 void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, float* y,
                        int& status);

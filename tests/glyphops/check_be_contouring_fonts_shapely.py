@@ -25,7 +25,9 @@ Per distance:
   disagreement;
 - results whose flattened rings cross themselves or each other;
 - senses: results with a contour turned against its nesting (every contour inside an even
-  number of others counter-clockwise, every hole clockwise).
+  number of others counter-clockwise, every hole clockwise);
+- contours held twice: results with two contours through the same points (as the QK
+  check finds them).
 
 A sample of each font is run (every STEP-th glyph and the glyphs named in NAMED);
 KORRIN_FULL_FONTS=1 runs every glyph.
@@ -37,8 +39,9 @@ With --font-units the glyphs are contoured in the font's own units (body size = 
 em), so the result is rounded to whole font units.
 The BE glyphs of a font are read from DIR/<font name>.beg (made there when missing), else
 from WORK_DIR. On the sample the test fails on a status fault, a wholesale loss, a stray
-part, a crossing or a turned contour of a glyph not listed as known, on a share within 1 %
-below P1 or within 5 % below P5 (percent), or on a disagreement above W (fraction). Over
+part, a crossing, a turned contour or a contour held twice of a glyph not listed as known,
+on a share within 1 % below P1 or within 5 % below P5 (percent), or on a disagreement
+above W (fraction). Over
 whole fonts only the status faults fail it; the rest is measured and listed."""
 import os
 import subprocess
@@ -52,7 +55,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 import be_probe_io  # noqa: E402
 from check_contouring_fonts_shapely import (MIN_AREA, crossing, losses,  # noqa: E402
-                                            mitre_reference, obeying_min_area, shape)
+                                            mitre_reference, obeying_min_area, repeated,
+                                            shape)
 from check_hidden_line_union_shapely import senses_right  # noqa: E402
 
 BODY = 15000
@@ -62,7 +66,7 @@ NAMED = {"O", "o", "e", "a", "g", "B", "R", "m", "v", "percent", "at", "ampersan
          "sigma", "delta", "ohorn", "paragraph", "Aogonek", "oe", "leaf", "uni2423",
          "asterisk", "published", "lamed", "Aring", "uni2729", "uni272C", "uni2661",
          "uni2704", "uni2606", "uni2328", "star", "Euro", "Psi", "uni27BC", "uniF410",
-         "uni04C4", "arrowdblup", "arrowdbldown", "uniA747", "threequarters"}
+         "uni04C4", "arrowdblup", "arrowdbldown", "uniA747", "threequarters", "uni2251"}
 
 
 def be_glyphs(font, folder):
@@ -138,6 +142,8 @@ def measure(g, units, min_area=MIN_AREA):
         found["crossing"] = True
     if res and not senses_right(res):
         found["turned"] = True
+    if repeated(g["out"]):
+        found["twice"] = True
     ref = obeying_min_area(mitre_reference(src, units), min_area)
     got = shape(res) if res else None
     diff = ref.area if got is None else ref.symmetric_difference(got).area
@@ -191,6 +197,7 @@ def main():
         results = [g for part in pool.map(lambda p: run(probe, p, units, body), paths)
                    for g in part]
     statuses, faults, offs, crossings, turned, lost, stray = {}, [], [], [], [], [], []
+    twice = []
     for g in results:
         statuses[g["status"]] = statuses.get(g["status"], 0) + 1
         # The clean-up's smallest area is one of the 15000 body.
@@ -205,6 +212,8 @@ def main():
             crossings.append(f["name"])
         if f.get("turned"):
             turned.append(f["name"])
+        if f.get("twice"):
+            twice.append(f["name"])
         if f["lost"]:
             lost.append("%s(%s)" % (f["name"], ",".join(f["lost"])))
         if f["stray"]:
@@ -215,7 +224,8 @@ def main():
     share5 = 100.0 * sum(1 for w, _ in offs if w <= 0.05) / n
     above = [name for w, name in offs if w > 0.20]
     worst = offs[0][0] if offs else 0.0
-    unknown = [x for x in crossings + turned + lost + stray if x.split("(")[0] not in known]
+    unknown = [x for x in crossings + turned + lost + stray + twice
+               if x.split("(")[0] not in known]
     ok = not faults and (full or (not unknown and share1 >= floors[0] and
                                   share5 >= floors[1] and worst <= ceiling))
     print("%s %s %+d/1000 em: %d glyphs (%d measured), statuses %s; %.2f %% within 1 %% "
@@ -225,10 +235,11 @@ def main():
            share1, floors[0], share5, floors[1], len(above),
            (" (" + " ".join(above[:20]) + ")") if above else "", worst, ceiling,
            ", ".join("%s %.3f" % (nm, w) for w, nm in offs[:8])))
-    print("  lost: %s; stray: %s; %d crossing: %s; %d turned: %s; status faults: %s" %
+    print("  lost: %s; stray: %s; %d crossing: %s; %d turned: %s; %d held twice: %s; "
+          "status faults: %s" %
           (" ".join(lost) or "none", " ".join(stray) or "none", len(crossings),
            " ".join(crossings) or "none", len(turned), " ".join(turned) or "none",
-           " ".join(faults) or "none"))
+           len(twice), " ".join(twice) or "none", " ".join(faults) or "none"))
     return 0 if ok else 1
 
 

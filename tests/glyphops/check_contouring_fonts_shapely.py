@@ -33,7 +33,10 @@ Per distance and corner mode:
 - mode 11: results whose rings (the result points) cross themselves or each other;
 - senses: results with a contour turned against its nesting (every contour inside an
   even number of others runs counter-clockwise, every hole clockwise, opposite to the
-  contour around it).
+  contour around it);
+- contours held twice: results with two contours through the same points (the same
+  kinds, from any start, in either sense), as a composite that places one dot twice
+  gives them unless the overlap removal keeps one.
 
 A sample of each font is run (every STEP-th glyph and the glyphs named in NAMED);
 KORRIN_FULL_FONTS=1 runs every glyph.
@@ -45,7 +48,8 @@ With --glyphs DIR the fonts' QK glyphs are read from DIR/<font name>.qkg (made t
 make_real_glyphs.py when missing; a fixture makes them once a run for the four distances
 of a font), else from WORK_DIR (made there when missing).
 On the sample the test fails on a status fault, a wholesale loss, a stray part, a
-crossing in mode 11 or a contour turned against its nesting of a glyph not listed as known, on a share within 1 % below the
+crossing in mode 11, a contour turned against its nesting or a contour held twice of a
+glyph not listed as known, on a share within 1 % below the
 floor P (percent) of its corner mode or a disagreement above the ceiling W (fraction).
 Over whole fonts only the status faults fail it; the rest is measured and listed."""
 import os
@@ -163,7 +167,7 @@ NAMED = {"arrowleft", "arrowright", "arrowup", "arrowdown", "arrowboth", "arrowu
          "B", "R", "percent", "at", "ampersand", "v.sc", "onesuperior", "uni270F", "uni260F",
          "uni2655", "uni270C", "uni272C", "uni272D", "circleplus", "uni2070", "ohorn",
          "Aring", "lamed", "he", "uni043C", "uni2620", "uni2661", "uni2704",
-         "uni2606"}
+         "uni2606", "uni2251"}
 
 
 def read_input(path):
@@ -210,6 +214,27 @@ def crossing(rs):
         for j in range(i + 1, len(polys)):
             if polys[i].exterior.crosses(polys[j].exterior):
                 return True
+    return False
+
+
+def repeated(rows):
+    """Whether the points (kind, x, y) hold one contour twice: two contours through the
+    same points with the same kinds, from any start and in either sense. They fill the
+    same ground, so no measure of the region sees them, yet a font editor shows both."""
+    seen = set()
+    contour = []
+    for row in list(rows) + [(12, None, None)]:
+        if row[0] == 12 and contour:
+            # The closing point repeats the start with the start's own kind.
+            v = contour[1:] if len(contour) > 1 and contour[-1][1:] == contour[0][1:] else contour
+            low = min(v)
+            key = min(tuple(w[i:] + w[:i]) for w in (v, v[::-1])
+                      for i in range(len(w)) if w[i] == low)
+            if key in seen:
+                return True
+            seen.add(key)
+            contour = []
+        contour.append(row)
     return False
 
 
@@ -302,7 +327,7 @@ def main():
                                      capture_output=True, text=True, check=True).stdout
                 results = read_flat(out)
                 silent, statuses, widths, crossings, lost, stray = [], {}, [], [], [], []
-                turned = []
+                turned, twice = [], []
                 for name, g in results.items():
                     status = g["status"]
                     statuses[status] = statuses.get(status, 0) + 1
@@ -319,6 +344,8 @@ def main():
                         crossings.append(name)
                     if status == 0 and g["points"] and not senses_right(rings(g["points"])):
                         turned.append(name)
+                    if status == 0 and repeated(g["points"]):
+                        twice.append(name)
                     if status not in (0, 3):
                         continue
                     if mode % 10:
@@ -339,18 +366,19 @@ def main():
                 worst = widths[0][0] if widths else 0.0
                 min_share = floors.get(mode, 0.0)
                 max_worst = ceilings.get(mode, 1e9)
-                unknown = [n for n in crossings + lost + stray + turned
+                unknown = [n for n in crossings + lost + stray + turned + twice
                            if n.split("(")[0] not in known]
                 ok = not silent and (full or (not unknown and share >= min_share and
                                               worst <= max_worst))
                 print("%s %s %+d/1000 em mode %d: %d glyphs, statuses %s, %.2f %% within 1 %%"
                       " (floor %.2f), worst %.3f (ceiling %.3f): %s; %d crossing: %s; "
-                      "lost: %s; stray: %s; %d turned: %s%s" %
+                      "lost: %s; stray: %s; %d turned: %s; %d held twice: %s%s" %
                       ("ok  " if ok else "FAIL", base, d, mode, len(results), statuses, share,
                        min_share, worst, max_worst,
                        ", ".join("%s %.3f" % (n, w) for w, n in widths[:6]), len(crossings),
                        " ".join(crossings), " ".join(lost) or "none",
                        " ".join(stray) or "none", len(turned), " ".join(turned) or "none",
+                       len(twice), " ".join(twice) or "none",
                        ("; unchanged or empty without status: " + " ".join(silent[:10]))
                        if silent else ""))
                 sys.stdout.flush()

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "char_geometry.h"
@@ -209,6 +210,125 @@ TEST(SplitCrossings, LastGuardUnitesByWindingAndRoundsFirst) {
   n = q.n();
   remove_polygon_crossings_(q.n(), n, q.k.data(), q.x.data(), q.y.data(), 1, st);
   EXPECT_EQ(n, 5);
+}
+
+TEST(SplitCrossings, LastGuardKeepsAContourHeldTwiceOnce) {
+  // A contour held twice (a composite that places one dot twice) crosses nothing: of
+  // copies of one sense one stays where that keeps the ground, copies of opposite senses
+  // cancel; the copies are not set apart as touching strands by the rounding.
+  struct Case {
+    const char* what;
+    Points in;
+    std::vector<double> areas;  // of the contours that come back, in turn
+    bool as_before;             // the points come back as they were (without rounding)
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* what, std::vector<double> areas, bool as_before, auto build) {
+    Points p;
+    build(p);
+    cases.push_back({what, p, std::move(areas), as_before});
+  };
+  add("twice from one start", {1e6, 250000}, false, [](Points& p) {
+    p.square(0, 0, 1000);
+    p.square(0, 0, 1000);
+    p.square(2000, 0, 500);
+  });
+  add("twice from another start", {1e6, 250000}, false, [](Points& p) {
+    p.square(0, 0, 1000);
+    p.polygon({{1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}});
+    p.square(2000, 0, 500);
+  });
+  add("three times", {1e6}, false, [](Points& p) {
+    for (int i = 0; i < 3; ++i) p.square(0, 0, 1000);
+  });
+  add("opposite senses cancel", {250000}, false, [](Points& p) {
+    p.square(0, 0, 1000);
+    p.square(2000, 0, 500);
+    p.square(0, 0, 1000, true);
+  });
+  add("an outer contour and its hole twice", {1e6, -360000}, false, [](Points& p) {
+    for (int i = 0; i < 2; ++i) {
+      p.square(0, 0, 1000);
+      p.square(200, 200, 600, true);
+    }
+  });
+  // Twice, the hole would wind -1 (ink by the non-zero rule).
+  add("a hole twice", {1e6, -360000}, false, [](Points& p) {
+    p.square(0, 0, 1000);
+    p.square(200, 200, 600, true);
+    p.square(200, 200, 600, true);
+  });
+  // Over a hole that nothing covers, only the two copies make ink.
+  add("twice over an uncovered hole", {-9e6, 1e6, 1e6}, true, [](Points& p) {
+    p.square(-1000, -1000, 3000, true);
+    p.square(0, 0, 1000);
+    p.square(0, 0, 1000);
+  });
+  // A curve point where the other has a corner: another contour.
+  add("kinds differ", {1e6, 1e6}, true, [](Points& p) {
+    p.square(0, 0, 1000);
+    p.contour(13, {0, 0}, {{13, 1000, 0}, {14, 1000, 1000}, {13, 0, 1000}});
+  });
+  add("twice across another contour", {1.75e6}, false, [](Points& p) {
+    p.square(0, 0, 1000);
+    p.square(0, 0, 1000);
+    p.square(500, 500, 1000);
+  });
+  for (const Case& c : cases)
+    for (int round : {0, 1}) {
+      if (c.as_before && round == 1) continue;
+      SCOPED_TRACE(std::string(c.what) + (round ? ", rounded" : ""));
+      Points p = c.in;
+      int n = p.n(), st = -1;
+      p.k.resize(200);
+      p.x.resize(200);
+      p.y.resize(200);
+      remove_polygon_crossings_(200, n, p.k.data(), p.x.data(), p.y.data(), round, st);
+      EXPECT_EQ(st, 0);
+      p.k.resize(std::size_t(n));
+      p.x.resize(std::size_t(n));
+      p.y.resize(std::size_t(n));
+      if (c.as_before) {
+        EXPECT_EQ(p.k, c.in.k);
+        EXPECT_EQ(p.x, c.in.x);
+        EXPECT_EQ(p.y, c.in.y);
+      }
+      std::vector<double> areas;
+      for (const Contour& k : contours(p)) areas.push_back(k.area);
+      ASSERT_EQ(areas.size(), c.areas.size());
+      for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], 1);
+      EXPECT_FALSE(any_crossing(p));
+    }
+  // The first copy stays as it was (the rounding does not draw the contour in by a unit
+  // a round, as it would set two strands that touch apart).
+  Points p, once;
+  p.square(0, 0, 1000);
+  p.square(0, 0, 1000);
+  once.square(0, 0, 1000);
+  int n = p.n(), st = -1;
+  remove_polygon_crossings_(p.n(), n, p.k.data(), p.x.data(), p.y.data(), 1, st);
+  ASSERT_EQ(n, once.n());
+  EXPECT_TRUE(std::equal(once.x.begin(), once.x.end(), p.x.begin()));
+  EXPECT_TRUE(std::equal(once.y.begin(), once.y.end(), p.y.begin()));
+  // The union by winding numbers keeps one copy too.
+  Points u;
+  u.square(0, 0, 1000);
+  u.square(0, 0, 1000);
+  u.square(500, 500, 1000);
+  u.square(3000, 0, 500);
+  u.square(3000, 0, 500);
+  n = u.n();
+  u.k.resize(200);
+  u.x.resize(200);
+  u.y.resize(200);
+  unite_by_winding_(200, n, u.k.data(), u.x.data(), u.y.data(), st);
+  EXPECT_EQ(st, 0);
+  u.k.resize(std::size_t(n));
+  u.x.resize(std::size_t(n));
+  u.y.resize(std::size_t(n));
+  const auto cs = contours(u);
+  ASSERT_EQ(cs.size(), 2u);
+  EXPECT_NEAR(cs[0].area + cs[1].area, 1.75e6 + 250000, 1);
 }
 
 TEST(ContouringRefine, CShapeGrowingShutClosesAHole) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "char_geometry.h"
@@ -1404,6 +1405,154 @@ std::vector<Piece> positive_boundary(const std::vector<Piece>& pieces) {
   return loops;
 }
 
+// --- contours held twice ------------------------------------------------------------
+//
+// A glyph can hold one contour twice (a composite whose components repeat one another
+// places one dot twice): the copies neither cross nor part any ground, so no crossing
+// resolution sees them, and the outline would keep the contour twice over. Copies of
+// opposite senses cancel (no winding number changes). Of copies of one sense one stays
+// where that keeps the ground of positive winding number as it was and the result reads
+// alike by the non-zero rule there (a contour drawn twice over a hole that nothing
+// covers needs both copies to be ink).
+
+struct Vertex {
+  short k;
+  double x, y;
+  bool operator==(const Vertex&) const = default;
+};
+
+// The points of a piece in turn, without its closing point (whose kind is the start's).
+std::vector<Vertex> vertices_of(const Piece& p) {
+  std::vector<Vertex> v;
+  for (std::size_t i = 0; i + 1 < p.size(); ++i)
+    v.push_back(Vertex{short(i == 0 ? p.back().qk() : p[i].qk()), p[i].x, p[i].y});
+  return v;
+}
+
+// 1 when b runs through the points of a in turn (from any start), -1 when it runs
+// through them backwards, else 0.
+int coincidence(const std::vector<Vertex>& a, const std::vector<Vertex>& b) {
+  const std::size_t m = a.size();
+  if (m == 0 || b.size() != m) return 0;
+  for (std::size_t s = 0; s < m; ++s) {
+    if (!(b[s] == a[0])) continue;
+    bool ahead = true, back = true;
+    for (std::size_t i = 1; i < m && (ahead || back); ++i) {
+      ahead = ahead && b[(s + i) % m] == a[i];
+      back = back && b[(s + m - i) % m] == a[i];
+    }
+    if (ahead) return 1;
+    if (back) return -1;
+  }
+  return 0;
+}
+
+// Drops the copies of contours that the pieces hold more than once (see above); true when
+// one went.
+bool drop_repeated_contours(std::vector<Piece>& pieces) {
+  const std::size_t count = pieces.size();
+  std::vector<std::vector<Vertex>> v(count);
+  std::vector<std::tuple<std::size_t, double, double, std::size_t>> order;
+  for (std::size_t c = 0; c < count; ++c) {
+    v[c] = vertices_of(pieces[c]);
+    if (v[c].size() < 3) continue;
+    const Vertex lo = *std::min_element(
+        v[c].begin(), v[c].end(),
+        [](const Vertex& a, const Vertex& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    order.emplace_back(v[c].size(), lo.x, lo.y, c);
+  }
+  std::sort(order.begin(), order.end());
+  // The first piece of each set of copies, and the sense of each copy against it.
+  std::vector<std::size_t> head(count);
+  std::vector<int> sense(count, 1);
+  for (std::size_t c = 0; c < count; ++c) head[c] = c;
+  bool repeated = false;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::size_t a = std::get<3>(order[i]);
+    if (head[a] != a) continue;
+    for (std::size_t j = i + 1; j < order.size(); ++j) {
+      const std::size_t b = std::get<3>(order[j]);
+      if (std::get<0>(order[j]) != std::get<0>(order[i]) ||
+          std::get<1>(order[j]) != std::get<1>(order[i]) ||
+          std::get<2>(order[j]) != std::get<2>(order[i]))
+        break;
+      // (Of equal keys the earlier piece comes first: it heads the set and stays.)
+      const int s = head[b] == b ? coincidence(v[a], v[b]) : 0;
+      if (s == 0) continue;
+      head[b] = a;
+      sense[b] = s;
+      repeated = true;
+    }
+  }
+  if (!repeated) return false;
+  // Per set: the copies in excess of either sense cancel; of the rest, one alone.
+  std::vector<int> net(count, 0);
+  for (std::size_t c = 0; c < count; ++c) net[head[c]] += sense[c];
+  std::vector<Piece> exact, single;
+  std::vector<int> seen(count, 0);
+  for (std::size_t c = 0; c < count; ++c) {
+    const int n = net[head[c]];
+    if (n == 0 || (sense[c] > 0) != (n > 0)) continue;
+    const int k = ++seen[head[c]];
+    if (k <= std::abs(n)) exact.push_back(pieces[c]);
+    if (k == 1) single.push_back(pieces[c]);
+  }
+  // One copy alone changes the winding numbers only inside the contour: they are compared
+  // in every face of the outline, each met beside the middle of a segment or in a corner
+  // of a crossing.
+  bool alike = true;
+  if (single.size() != exact.size()) {
+    const WindingIndex was(exact), now(single);
+    auto test = [&](double px, double py) {
+      const int w0 = was.winding(px, py), w1 = now.winding(px, py);
+      if (w1 != w0 && (w1 < 0 || (w1 > 0) != (w0 > 0))) alike = false;
+    };
+    auto unit = [](const Gp& a, const Gp& b, double& ux, double& uy) {
+      const double l = std::hypot(b.x - a.x, b.y - a.y);
+      ux = l > 0 ? (b.x - a.x) / l : 0;
+      uy = l > 0 ? (b.y - a.y) / l : 0;
+      return l;
+    };
+    for (const Piece& p : pieces)
+      for (std::size_t i = 0; alike && i + 1 < p.size(); ++i) {
+        double ux, uy;
+        const double l = unit(p[i], p[i + 1], ux, uy);
+        if (l <= 0) continue;
+        const double mx = 0.5 * (p[i].x + p[i + 1].x), my = 0.5 * (p[i].y + p[i + 1].y);
+        const double e = std::min(0.01, 0.01 * l);
+        test(mx - uy * e, my + ux * e);
+        test(mx + uy * e, my - ux * e);
+      }
+    std::vector<Seg> segs;
+    std::vector<std::vector<Hit>> hits;
+    std::vector<std::pair<double, double>> points;
+    if (alike && find_crossings(pieces, segs, hits, points)) {
+      std::vector<std::vector<std::size_t>> at(points.size());
+      for (std::size_t g = 0; g < segs.size(); ++g)
+        for (const Hit& h : hits[g]) at[std::size_t(h.crossing)].push_back(g);
+      for (std::size_t q = 0; alike && q < points.size(); ++q) {
+        if (at[q].size() != 2) continue;
+        double u[2][2];
+        for (int j = 0; j < 2; ++j) {
+          const Seg& g = segs[at[q][std::size_t(j)]];
+          const Piece& p = pieces[std::size_t(g.piece)];
+          unit(p[std::size_t(g.index)], p[std::size_t(g.index) + 1], u[j][0], u[j][1]);
+        }
+        for (double a : {1.0, -1.0})
+          for (double b : {1.0, -1.0}) {
+            const double dx = a * u[0][0] + b * u[1][0], dy = a * u[0][1] + b * u[1][1];
+            const double l = std::hypot(dx, dy);
+            if (l > 0) test(points[q].first + 0.01 * dx / l, points[q].second + 0.01 * dy / l);
+          }
+      }
+    }
+  }
+  std::vector<Piece>& kept = alike ? single : exact;
+  if (kept.size() == count) return false;
+  pieces.swap(kept);
+  return true;
+}
+
 // The contours of first .. last as pieces.
 std::vector<Piece> pieces_of(const short* kinds, const float* x, const float* y, int first,
                              int last) {
@@ -1433,6 +1582,10 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
     while (first <= n && kinds[first - 1] != 12) ++first;
     if (first > n) return;
     std::vector<Piece> pieces = pieces_of(kinds, x, y, first, n);
+    // A contour held twice is no crossing (and its copies would be set apart as touching
+    // strands, or joined across a crossing into one loop running round twice): they go
+    // first.
+    const bool repeated = drop_repeated_contours(pieces);
     std::vector<Seg> segs;
     std::vector<std::vector<Hit>> hits;
     std::vector<std::pair<double, double>> points;
@@ -1468,7 +1621,7 @@ void remove_polygon_crossings_(const int& capacity, int& n, short* kinds, float*
       std::vector<Piece> kept;
       for (Piece& p : pieces)
         if (signed_area(p) != 0) kept.push_back(std::move(p));
-      if (kept.size() == pieces.size() && !touched) return;
+      if (kept.size() == pieces.size() && !touched && !repeated) return;
       int last = n;
       if (!store_pieces(kept, capacity, n, kinds, x, y, first, last)) { status = 1; return; }
       if (!touched) return;
@@ -1614,7 +1767,9 @@ void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, floa
   int first = 1;
   while (first <= n && kinds[first - 1] != 12) ++first;
   if (first > n) return;
-  std::vector<Piece> loops = smooth_crossings(pieces_of(kinds, x, y, first, n));
+  std::vector<Piece> pieces = pieces_of(kinds, x, y, first, n);
+  drop_repeated_contours(pieces);
+  std::vector<Piece> loops = smooth_crossings(pieces);
   keep_boundary_loops(loops, true);
   int last = n;
   if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) status = 1;
