@@ -11,8 +11,11 @@
 //              (qk_record_decode.h).
 // Glyphs of more than kPointCap points are left out, as in the glyph operations' target.
 // Every buffer of the bitmap is made once with a fixed size and the sizes are handed
-// over: a bitmap that would not fit them (very wide outlines at large sizes) is refused,
-// which keeps each run short. The renderer changes the points it is given (close points
+// over: an outline wider than the column index holds (3 em at 200 pixels per em) or a
+// bitmap larger than the pixel buffer is refused, which keeps each run short (outlines
+// of a few thousand columns by tens of thousands of rows took a tenth of a second a
+// run under the sanitizers); the heights go up to the largest the renderer takes, so
+// outlines taller than its rows can hold are met. The renderer changes the points it is given (close points
 // merged, flat curve points made corners), so they are copied into its buffers for each
 // run.
 #include <algorithm>
@@ -29,11 +32,11 @@ namespace {
 
 constexpr int kPointCap = 160;
 constexpr int kPointRoom = kPointCap + 4;     // the point arrays hold n + 4 entries
-constexpr int kMaxRows = 512;                 // pixel rows at most
+constexpr int kMaxRows = 32767;               // pixel rows at most (as the renderer takes)
 constexpr std::size_t kPixelBytes = 1 << 18;  // levels of the bitmap
 constexpr std::size_t kCellBytes = 1 << 19;   // the cell bits of that many levels
 constexpr int kCrossingEntries = 100000;
-constexpr int kColumnEntries = 15002;
+constexpr int kColumnEntries = 2402;          // 2400 columns: 3 em at 200 pixels per em
 constexpr float kEm = 14999.0f;  // font units of the bitmap's em
 
 }  // namespace
