@@ -11,11 +11,13 @@
 //              (qk_record_decode.h).
 // Glyphs of more than kPointCap points are left out, as in the glyph operations' target.
 // Every buffer of the bitmap is made once with a fixed size and the sizes are handed
-// over: an outline wider than the column index holds (3 em at 200 pixels per em) or a
-// bitmap larger than the pixel buffer is refused, which keeps each run short (outlines
-// of a few thousand columns by tens of thousands of rows took a tenth of a second a
-// run under the sanitizers); the heights go up to the largest the renderer takes, so
-// outlines taller than its rows can hold are met. The renderer changes the points it is given (close points
+// over: a bitmap larger than the pixel buffer, or an outline whose crossings the
+// crossing area cannot hold, is refused. The crossing area is a fifth of the renderer's
+// own: with its full size, outlines of thousands of columns by tens of thousands of rows
+// took a tenth of a second a run under the sanitizers; with a fifth the target keeps
+// near a thousand runs a second (one core), and every width of the column index is met.
+// The heights go up to the largest the renderer takes, so outlines taller than its rows
+// can hold are met. The renderer changes the points it is given (close points
 // merged, flat curve points made corners), so they are copied into its buffers for each
 // run.
 #include <algorithm>
@@ -35,8 +37,8 @@ constexpr int kPointRoom = kPointCap + 4;     // the point arrays hold n + 4 ent
 constexpr int kMaxRows = 32767;               // pixel rows at most (as the renderer takes)
 constexpr std::size_t kPixelBytes = 1 << 18;  // levels of the bitmap
 constexpr std::size_t kCellBytes = 1 << 19;   // the cell bits of that many levels
-constexpr int kCrossingEntries = 100000;
-constexpr int kColumnEntries = 2402;          // 2400 columns: 3 em at 200 pixels per em
+constexpr int kCrossingEntries = 20000;       // crossings (the renderer's own area holds 100000)
+constexpr int kColumnEntries = 15002;         // 15000 columns, as the renderer's own index
 constexpr float kEm = 14999.0f;  // font units of the bitmap's em
 
 }  // namespace
