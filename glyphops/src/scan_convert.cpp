@@ -1323,6 +1323,9 @@ void scan_convert_outline_(const int& mode, const int& columns_per_em, const int
   }
   // Drop the empty columns on both sides and shift the rows so that the lowest is 1.
   const int kept = last - first + 1;
+  // Rows that would lie beyond what can be stored after the shift: each on its own may be
+  // stored, but the outline is taller than the 16-bit rows hold.
+  if (high - (low - 1) > 31990 - kept) { S.columns = 0; return; }
   for (int c = 1; c <= kept; ++c) {
     Start(c) = Start(c + first - 1);
     parity[c - 1] = parity[c + first - 2];

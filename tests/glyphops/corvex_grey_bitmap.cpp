@@ -262,6 +262,41 @@ TEST(GreyBitmap, BitmapsCutAtTheTopAndBottomKeepTheirLevels) {
   }
 }
 
+TEST(GreyBitmap, OutlinesTallerThanTheStoredRowsGiveNoBitmap) {
+  // A bar 1000 units wide from -h to h at 200 pixels per em (800 cell rows an em of
+  // 14999 units): one of 2 x 200000 units spans about 21300 rows and is drawn; one of
+  // 2 x 400000 (about 42700 rows) has every row within the stored range, but not the
+  // span from its lowest to its highest. It gives no bitmap, whether the bitmap cuts
+  // it (8 rows) or holds its rows without cuts (12000 rows from 5350 below the base
+  // line): nothing is written beyond the bitmap.
+  struct Case {
+    float h;
+    int rows, baseline;
+    bool drawn;
+  };
+  const Case cases[] = {{200000, 8, 0, true},      {200000, 12000, 21400, true},
+                        {400000, 8, 0, false},     {400000, 12000, 21400, false},
+                        {580000, 12000, 21400, false}};
+  for (const Case& c : cases) {
+    Bitmap bm({{12, 0, -c.h}, {13, 1000, -c.h}, {13, 1000, c.h}, {13, 0, c.h}, {13, 0, -c.h}});
+    const std::size_t bytes = std::size_t(16) * 12000 + 64;
+    ASSERT_EQ(bm.Run(200, c.rows, c.baseline, bytes, 8 * bytes), 0) << c.h;
+    if (!c.drawn) {
+      EXPECT_EQ(bm.width, 0) << c.h;
+      EXPECT_EQ(bm.height, 0) << c.h;
+      EXPECT_EQ(bm.pixels[0], 0xEE) << c.h;
+      continue;
+    }
+    ASSERT_EQ(bm.width, 16) << c.h;  // 54 cell columns (13.3 pixels), rounded up to 64
+    ASSERT_EQ(bm.height, c.rows);
+    // The pixel row at the base line (y 0 .. 75 units) is full where the bar covers it.
+    const int row = (c.baseline + 1) / 4;
+    EXPECT_EQ(bm.At(0, row), 15) << c.h;
+    EXPECT_EQ(bm.At(12, row), 15) << c.h;
+    EXPECT_EQ(bm.At(15, row), 0) << c.h;
+  }
+}
+
 TEST(ScanConversion, CellBitsAreTheInsideCells) {
   // A ring, scanned small (the cell bits fit the cache) and large: every bit of the fill
   // is the answer of cell_inside_ for its cell, with the rows and columns offset.
