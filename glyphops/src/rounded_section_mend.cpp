@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contour_to_bezier.h"
+#include "segment_meet.h"
 
 namespace {
 
@@ -15,28 +16,9 @@ constexpr long kMaxWork = 4000000; // flattened points of all the nudges tried, 
 constexpr double kClearance = 1;   // distance between parted sections beyond which no
                                    // nudge is preferred to another
 
-struct Pt {
-  double x, y;
-};
-
-double orient(const Pt& a, const Pt& b, const Pt& c) {
-  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
-bool in_box(const Pt& a, const Pt& b, const Pt& p) {
-  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-         p.y <= std::max(a.y, b.y);
-}
-
-// Segments a-b and c-d have a point in common.
-bool segments_meet(const Pt& a, const Pt& b, const Pt& c, const Pt& d) {
-  const double o1 = orient(a, b, c), o2 = orient(a, b, d);
-  const double o3 = orient(c, d, a), o4 = orient(c, d, b);
-  if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
-    return true;
-  return (o1 == 0 && in_box(a, b, c)) || (o2 == 0 && in_box(a, b, d)) ||
-         (o3 == 0 && in_box(c, d, a)) || (o4 == 0 && in_box(c, d, b));
-}
+using Pt = segment_meet::Point;
+using segment_meet::orient;
+using segment_meet::segments_meet;
 
 double point_segment_distance(const Pt& p, const Pt& a, const Pt& b) {
   const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contour_to_bezier.h"
+#include "segment_meet.h"
 
 namespace {
 
@@ -17,18 +18,7 @@ struct Section {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-struct Point {
-  double x, y;
-};
-
-double orient(const Point& a, const Point& b, const Point& c) {
-  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
-bool on_segment(const Point& a, const Point& b, const Point& p) {
-  return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-         p.y <= std::max(a.y, b.y);
-}
+using Point = segment_meet::Point;
 
 bool same(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 
@@ -36,12 +26,7 @@ bool same(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 // both.
 bool meet(const Point& a, const Point& b, const Point& c, const Point& d) {
   if (same(a, c) || same(a, d) || same(b, c) || same(b, d)) return false;
-  const double o1 = orient(a, b, c), o2 = orient(a, b, d);
-  const double o3 = orient(c, d, a), o4 = orient(c, d, b);
-  if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0)))
-    return true;
-  return (o1 == 0 && on_segment(a, b, c)) || (o2 == 0 && on_segment(a, b, d)) ||
-         (o3 == 0 && on_segment(c, d, a)) || (o4 == 0 && on_segment(c, d, b));
+  return segment_meet::segments_meet(a, b, c, d);
 }
 
 }  // namespace
