@@ -103,11 +103,8 @@ Flat flatten(const short* kinds, const std::vector<Pt>& p, Layout& l, bool recor
       if (kinds[i] == 14 && i + 2 < e) {
         const Pt p0 = ring.back(), c1 = p[std::size_t(i)], c2 = p[std::size_t(i) + 1],
                  p3 = p[std::size_t(i) + 2];
-        for (int k = 1; k <= kSteps; ++k) {
-          const double t = double(k) / kSteps, u = 1 - t;
-          push({u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
-                u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y});
-        }
+        for (int k = 1; k <= kSteps; ++k)
+          push(segment_meet::cubic_point(p0, c1, c2, p3, double(k) / kSteps));
         add_section(first_seg, {i - 1, i, i + 1, i + 2});
         i += 3;
       } else {
@@ -124,17 +121,9 @@ Flat flatten(const short* kinds, const std::vector<Pt>& p, Layout& l, bool recor
     }
     fl.rings.push_back(std::move(ring));
   }
-  for (Section& s : fl.sections) {
-    const auto& r = fl.rings[std::size_t(s.ring)];
-    s.x0 = s.y0 = 1e300;
-    s.x1 = s.y1 = -1e300;
-    for (int k = s.first; k <= s.last + 1; ++k) {
-      s.x0 = std::min(s.x0, r[std::size_t(k)].x);
-      s.x1 = std::max(s.x1, r[std::size_t(k)].x);
-      s.y0 = std::min(s.y0, r[std::size_t(k)].y);
-      s.y1 = std::max(s.y1, r[std::size_t(k)].y);
-    }
-  }
+  for (Section& s : fl.sections)
+    segment_meet::span_box(fl.rings[std::size_t(s.ring)].data(), s.first, s.last + 1, s.x0, s.y0,
+                           s.x1, s.y1);
   return fl;
 }
 

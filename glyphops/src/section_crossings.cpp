@@ -65,13 +65,8 @@ std::vector<int> crossing_curve_pieces_(int n, const short* kinds, const float* 
       if (a + 3 < e && kinds[a + 1] == 14 && kinds[a + 2] == 14) {
         b = a + 3;
         const Point c1 = rounded(a + 1), c2 = rounded(a + 2), p3 = rounded(b);
-        for (int k = 1; k <= kSteps; ++k) {
-          const double t = double(k) / kSteps, u = 1 - t;
-          push({u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x +
-                             t * t * t * p3.x,
-                         u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y +
-                             t * t * t * p3.y});
-        }
+        for (int k = 1; k <= kSteps; ++k)
+          push(segment_meet::cubic_point(p0, c1, c2, p3, double(k) / kSteps));
         s.piece = piece != nullptr ? piece[b] : -1;
       } else {
         b = a + 1;
@@ -96,16 +91,8 @@ std::vector<int> crossing_curve_pieces_(int n, const short* kinds, const float* 
     // section.
     i = e;
   }
-  for (Section& s : sections) {
-    s.x0 = s.y0 = 1e30;
-    s.x1 = s.y1 = -1e30;
-    for (int k = s.first; k <= s.last + 1; ++k) {
-      s.x0 = std::min(s.x0, pts[std::size_t(k)].x);
-      s.x1 = std::max(s.x1, pts[std::size_t(k)].x);
-      s.y0 = std::min(s.y0, pts[std::size_t(k)].y);
-      s.y1 = std::max(s.y1, pts[std::size_t(k)].y);
-    }
-  }
+  for (Section& s : sections)
+    segment_meet::span_box(pts.data(), s.first, s.last + 1, s.x0, s.y0, s.x1, s.y1);
   // Neighbouring segments of one contour share their end point only.
   auto neighbours = [&](int k, int m, int contour) {
     if (m == k + 1 || k == m + 1) return true;

@@ -240,9 +240,14 @@ inline SmoothingLanes smoothing_start_lanes(__m128 cx, __m128 cy, __m128 tx, __m
 }
 
 // One step over the segment with chord c: t its start tangent (turned or straightened
-// here), n its end tangent (straightened here).
-inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, __m128& nx,
-                                 __m128& ny, SmoothingLanes& st, __m128 min_cosine) {
+// here), n its end tangent (straightened here), in the first kLanes lanes (2: the two
+// passes of one run; 4: the passes of two runs). The turn's double arithmetic takes two
+// lanes at a time.
+template <int kLanes>
+inline void smoothing_step_n(__m128 cx, __m128 cy, __m128& tx, __m128& ty, __m128& nx,
+                             __m128& ny, SmoothingLanes& st, __m128 min_cosine) {
+  static_assert(kLanes == 2 || kLanes == 4);
+  constexpr int lanes = (1 << kLanes) - 1;  // the movemask bits of the lanes worked on
   const __m128 zero = _mm_setzero_ps();
   __m128 bend, s0, s1, sign;
   side_test_lanes(cx, cy, tx, ty, nx, ny, min_cosine, bend, s0, s1, sign);
@@ -260,7 +265,7 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
     st.s0 = s0;
     st.s1 = s1;
   };
-  if ((_mm_movemask_ps(same_way) & 3) == 0) {
+  if ((_mm_movemask_ps(same_way) & lanes) == 0) {
     keep();
     return;
   }
@@ -275,16 +280,27 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
   const __m128 negative = _mm_cmplt_ps(z, zero);
   const __m128 cut = _mm_or_ps(_mm_and_ps(negative, _mm_cmplt_ps(z, _mm_mul_ps(gg, p))),
                                _mm_andnot_ps(negative, _mm_cmpgt_ps(z, _mm_mul_ps(gg, q))));
-  if ((_mm_movemask_ps(turn) & 3) == 0) {
+  if ((_mm_movemask_ps(turn) & lanes) == 0) {
     keep();
     return;
   }
   e = pick(cut, pick(negative, p, q), e);
-  const __m128d ed = _mm_cvtps_pd(e);
-  const __m128d c = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(ed, ed)), _mm_setzero_pd()));
-  const __m128d dx = _mm_cvtps_pd(tx), dy = _mm_cvtps_pd(ty);
-  const __m128 rx = _mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dx, c), _mm_mul_pd(dy, ed)));
-  const __m128 ry = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dy, c), _mm_mul_pd(dx, ed)));
+  // The turned tangent (rx, ry) of the low two lanes, and with four lanes of the high two.
+  const auto turned = [](__m128 e, __m128 tx, __m128 ty, __m128& rx, __m128& ry) {
+    const __m128d ed = _mm_cvtps_pd(e);
+    const __m128d c = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(1.0), _mm_mul_pd(ed, ed)), _mm_setzero_pd()));
+    const __m128d dx = _mm_cvtps_pd(tx), dy = _mm_cvtps_pd(ty);
+    rx = _mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dx, c), _mm_mul_pd(dy, ed)));
+    ry = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dy, c), _mm_mul_pd(dx, ed)));
+  };
+  __m128 rx, ry;
+  turned(e, tx, ty, rx, ry);
+  if constexpr (kLanes == 4) {
+    __m128 hx, hy;
+    turned(_mm_movehl_ps(e, e), _mm_movehl_ps(tx, tx), _mm_movehl_ps(ty, ty), hx, hy);
+    rx = _mm_movelh_ps(rx, hx);
+    ry = _mm_movelh_ps(ry, hy);
+  }
   // The side test again for the turned start tangent (tangent_steps::turned_side_test):
   // a turned lane bends, so its end tangent's cosine and sine passed the test already; its
   // cross product is the sine with the sign opposite to the start's.
@@ -304,6 +320,11 @@ inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, _
   st.bend = pick(turn, turned_bend, bend);
   st.s0 = pick(turn, r0, s0);
   st.s1 = s1;
+}
+
+inline void smoothing_step_lanes(__m128 cx, __m128 cy, __m128& tx, __m128& ty, __m128& nx,
+                                 __m128& ny, SmoothingLanes& st, __m128 min_cosine) {
+  smoothing_step_n<2>(cx, cy, tx, ty, nx, ny, st, min_cosine);
 }
 #endif
 
@@ -445,71 +466,10 @@ void smooth_join(int a, int b, const short* kinds, const float* px, const float*
 }
 
 #if defined(__SSE2__)
-// smoothing_step_lanes on four lanes (the passes of two runs): the same steps, the double
-// arithmetic of the turn on both halves.
+// smoothing_step_lanes on four lanes (the passes of two runs).
 inline void smoothing_step_four(__m128 cx, __m128 cy, __m128& tx, __m128& ty, __m128& nx, __m128& ny,
                                 SmoothingLanes& st, __m128 min_cosine) {
-  const __m128 zero = _mm_setzero_ps();
-  __m128 bend, s0, s1, sign;
-  side_test_lanes(cx, cy, tx, ty, nx, ny, min_cosine, bend, s0, s1, sign);
-  const __m128 active = _mm_cmpneq_ps(st.bend, zero);
-  const __m128 straight = _mm_and_ps(active, _mm_cmpeq_ps(bend, zero));
-  const __m128 same_way = _mm_and_ps(active, _mm_cmpgt_ps(_mm_mul_ps(bend, st.bend), zero));
-  const auto keep = [&] {
-    tx = pick(straight, cx, tx);
-    ty = pick(straight, cy, ty);
-    nx = pick(straight, cx, nx);
-    ny = pick(straight, cy, ny);
-    st.bend = bend;
-    st.s0 = s0;
-    st.s1 = s1;
-  };
-  if (_mm_movemask_ps(same_way) == 0) {
-    keep();
-    return;
-  }
-  // balance_tangent_
-  const __m128 seven = _mm_set1_ps(0.7f);
-  const __m128 gg = _mm_mul_ps(st.bend, seven);
-  const __m128 p = _mm_mul_ps(_mm_sub_ps(st.s0, st.s1), gg);
-  const __m128 q = _mm_mul_ps(_mm_sub_ps(s0, s1), gg);
-  __m128 e = _mm_mul_ps(_mm_add_ps(p, q), seven);
-  const __m128 z = _mm_mul_ps(e, gg);
-  const __m128 turn = _mm_andnot_ps(_mm_cmplt_ps(lane_abs(z), _mm_set1_ps(0.01f)), same_way);
-  const __m128 negative = _mm_cmplt_ps(z, zero);
-  const __m128 cut = _mm_or_ps(_mm_and_ps(negative, _mm_cmplt_ps(z, _mm_mul_ps(gg, p))),
-                               _mm_andnot_ps(negative, _mm_cmpgt_ps(z, _mm_mul_ps(gg, q))));
-  if (_mm_movemask_ps(turn) == 0) {
-    keep();
-    return;
-  }
-  e = pick(cut, pick(negative, p, q), e);
-  const __m128 eh = _mm_movehl_ps(e, e), txh = _mm_movehl_ps(tx, tx), tyh = _mm_movehl_ps(ty, ty);
-  const __m128d one = _mm_set1_pd(1.0), dzero = _mm_setzero_pd();
-  const __m128d el = _mm_cvtps_pd(e), eu = _mm_cvtps_pd(eh);
-  const __m128d cl = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(el, el)), dzero));
-  const __m128d cu = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(one, _mm_mul_pd(eu, eu)), dzero));
-  const __m128d dxl = _mm_cvtps_pd(tx), dyl = _mm_cvtps_pd(ty), dxu = _mm_cvtps_pd(txh), dyu = _mm_cvtps_pd(tyh);
-  const __m128 rx = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dxl, cl), _mm_mul_pd(dyl, el))),
-                                  _mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(dxu, cu), _mm_mul_pd(dyu, eu))));
-  const __m128 ry = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dyl, cl), _mm_mul_pd(dxl, el))),
-                                  _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(dyu, cu), _mm_mul_pd(dxu, eu))));
-  const __m128 x1 = _mm_xor_ps(s1, sign);
-  const __m128 x0 = _mm_sub_ps(_mm_mul_ps(cx, ry), _mm_mul_ps(cy, rx));
-  const __m128 r0 = lane_abs(x0);
-  const __m128 c0 = _mm_add_ps(_mm_mul_ps(cx, rx), _mm_mul_ps(cy, ry));
-  const __m128 flat = _mm_or_ps(_mm_cmpgt_ps(_mm_mul_ps(x0, x1), zero),
-                                _mm_or_ps(_mm_cmplt_ps(r0, _mm_set1_ps(0.0015f)),
-                                          _mm_cmplt_ps(c0, min_cosine)));
-  const __m128 turned_bend =
-      _mm_andnot_ps(flat, _mm_or_ps(_mm_set1_ps(1.0f), sign_where(_mm_cmpgt_ps(x0, zero))));
-  tx = pick(straight, cx, pick(turn, rx, tx));
-  ty = pick(straight, cy, pick(turn, ry, ty));
-  nx = pick(straight, cx, nx);
-  ny = pick(straight, cy, ny);
-  st.bend = pick(turn, turned_bend, bend);
-  st.s0 = pick(turn, r0, s0);
-  st.s1 = s1;
+  smoothing_step_n<4>(cx, cy, tx, ty, nx, ny, st, min_cosine);
 }
 
 // Working rows of one run's smoothing in smooth_capture's layout, for two runs smoothed
