@@ -59,9 +59,12 @@ struct AcceleratorResource {
 };
 // Tool bar buttons by command id (ID_SEPARATOR between groups); the button text is the
 // command's tool tip from the string table (the text after '\n'), or its menu text.
+// With an image size, the bitmap resource of the same id holds the buttons' images
+// (LoadToolBar loads them; buttons 7 x 6 pixels larger than their images).
 struct ToolBarResource {
   UINT id = 0;
   std::vector<UINT> buttons;
+  SIZE image{0, 0};
 };
 
 namespace platform {
@@ -72,9 +75,9 @@ void RegisterToolBar(const ToolBarResource& bar);
 const MenuResource* FindMenu(UINT id);
 const AcceleratorResource* FindAccelerators(UINT id);
 const ToolBarResource* FindToolBar(UINT id);
-// The icon of a command's tool bar button: the desktop theme's icon of that name
-// (freedesktop naming, e.g. "document-open"), else our own drawing of the letters (the
-// initials of the command's tool tip when none are given).
+// The icon of a command's tool bar button where the bar has no bitmap: the desktop
+// theme's icon of that name (freedesktop naming, e.g. "document-open"), else our own
+// drawing of the letters (the initials of the command's tool tip when none are given).
 void RegisterCommandIcon(UINT id, const char* themeName, const char* letters = nullptr);
 }  // namespace platform
 
@@ -138,7 +141,8 @@ class CToolBar : public CControlBar {
   CSize GetButtonSize() const { return m_sizeButton; }
   CSize GetImageSize() const { return m_sizeImage; }
   // The buttons' images from a bitmap resource: a strip of images of the image size,
-  // one a button in order (separators take none); its light grey shows the button.
+  // one a button in order (separators take none); its light grey shows the button. The
+  // strip is drawn at twice its size as well, for screens of device pixel ratio 2.
   BOOL LoadBitmap(UINT bitmapId);
   // The blank pixels around the buttons (left, top, right, bottom).
   void SetBorders(int left, int top, int right, int bottom);
@@ -248,8 +252,10 @@ class CFrameWnd : public CWnd {
   BOOL LoadAccelTable(UINT resourceId);
   BOOL HasAcceleratorTable() const;
 
-  // The menu bar's items (for tests): the text of a command, or empty.
+  // The menu bar's items (for tests): the text of a command, or empty; the key text
+  // shown beside it ("Ctrl+K": the key of the accelerator table that runs it).
   std::string MenuText(UINT id) const;
+  std::string MenuKeyText(UINT id) const;
   BOOL IsMenuItemEnabled(UINT id);  // after the update that opening its menu runs
 
   // Screenshot of the window as a PNG file.

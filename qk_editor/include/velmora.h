@@ -669,7 +669,8 @@ namespace velmora {
 // Registers the program's string table, menus, accelerators, tool bar and dialogs.
 void RegisterResources();
 // The tool palette's image strip (bitmap 182): 24 images of 24 x 23 pixels in the
-// palette's order.
+// palette's order; the display toolbar's (bitmap 195, 9 images of 24 x 23) and the
+// standard toolbar's (bitmap 128, 4 images of 16 x 15).
 void RegisterToolPaletteBitmap();
 // The cursors of the character editor's tools.
 void RegisterCursorResources();

@@ -378,11 +378,13 @@ void velmora::RegisterResources() {
   platform::RegisterAccelerators({IDR_VELMORTYPE, keys});
   platform::RegisterAccelerators({IDR_CHAREDITOR, keys});
   velmora::RegisterMetricsEditorResources();
-  platform::RegisterToolBar({IDR_DISPLAYBAR, {32773, 32799, 32778, 32781, 32772, 32839, 32840, 32857, 32847}});
+  platform::RegisterToolBar({IDR_DISPLAYBAR, {32773, 32799, 32778, 32781, 32772, 32839, 32840, 32857, 32847}, {24, 23}});
   platform::RegisterToolBar({IDR_TOOLPALETTE, {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 622, 610,
                                                611, 612, 613, 614, 615, 623, 616, 617, 618, 619, 620, 621}});
-  platform::RegisterToolBar({IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT}});
-  // Button icons: the desktop theme's where it has one, else our own letters.
+  platform::RegisterToolBar(
+      {IDR_MAINFRAME, {ID_FILE_NEW, ID_FILE_OPEN, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT}, {16, 15}});
+  // Button icons where a bar has no images: the desktop theme's where it has one, else
+  // our own letters.
   const std::vector<std::tuple<UINT, const char*, const char*>> icons = {
       {ID_FILE_NEW, "document-new", "N"}, {ID_FILE_OPEN, "document-open", "O"},
       {ID_FILE_PRINT, "document-print", "P"}, {ID_APP_ABOUT, "help-about", "?"},

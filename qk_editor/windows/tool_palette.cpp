@@ -1,5 +1,5 @@
-// The Tools palette: the current tool, the rows of its buttons, and the image strip of
-// its 24 buttons, drawn for this program.
+// The Tools palette: the current tool, the rows of its buttons, and the image strips of
+// its 24 buttons and of the two toolbars, drawn for this program.
 #include <cmath>
 #include <functional>
 
@@ -125,13 +125,80 @@ const std::function<void(Painter&)> kImages[24] = {
 };
 }  // namespace
 
-void velmora::RegisterToolPaletteBitmap() {
-  platform::RegisterBitmap(IDR_TOOLPALETTE, SIZE{24 * kW, kH}, [](CDC& dc) {
-    const RECT all{0, 0, 24 * kW, kH};
+namespace {
+constexpr COLORREF kGrey = RGB(128, 128, 128), kWhite = RGB(255, 255, 255), kYellow = RGB(230, 190, 40);
+
+// The display toolbar's images (bitmap 195) in its order: Reset, Marks, Fill Color,
+// Cross cursor, Grids, Vertical and Horizontal Guidelines, SetBackground Char, Display
+// color and raster.
+const std::function<void(Painter&)> kDisplayImages[9] = {
+    [](Painter& p) {  // the whole character again: a frame with its corners marked, "1:1"
+      p.Box(3, 3, 20, 19, kGrey); p.Line(8, 7, 8, 15); p.Line(7, 8, 8, 7); p.Dot(12, 9, kInk); p.Dot(12, 14, kInk);
+      p.Line(16, 7, 16, 15); p.Line(15, 8, 16, 7);
+    },
+    [](Painter& p) { p.Curve(); p.Box(2, 15, 5, 18, kRed); p.Box(10, 4, 13, 7, kRed); p.Box(19, 15, 22, 18, kRed); },
+    [](Painter& p) { p.Poly({{4, 19}, {11, 3}, {13, 3}, {20, 19}, {16, 19}, {12, 9}, {8, 19}, {4, 19}}, kBlue, true); },
+    [](Painter& p) { p.Line(12, 2, 12, 21); p.Line(2, 11, 22, 11); p.Ellipse(8, 7, 17, 16, kRed); },
+    [](Painter& p) {
+      for (int x = 3; x <= 21; x += 6) p.Line(x, 2, x, 20, kGrey);
+      for (int y = 2; y <= 20; y += 6) p.Line(3, y, 21, y, kGrey);
+      p.Dot(9, 8, kInk); p.Dot(15, 14, kInk);
+    },
+    [](Painter& p) { for (int y = 2; y <= 20; y += 4) { p.Line(7, y, 7, y + 2, kBlue); p.Line(17, y, 17, y + 2, kBlue); } },
+    [](Painter& p) { for (int x = 2; x <= 20; x += 4) { p.Line(x, 6, x + 2, 6, kBlue); p.Line(x, 16, x + 2, 16, kBlue); } },
+    [](Painter& p) {  // a grey character behind the one edited
+      p.Poly({{3, 20}, {9, 3}, {11, 3}, {17, 20}, {14, 20}, {10, 8}, {6, 20}, {3, 20}}, kGrey, true);
+      p.Poly({{10, 20}, {14, 8}, {16, 8}, {21, 20}}, kInk);
+    },
+    [](Painter& p) {  // colours and the raster
+      const COLORREF colors[4] = {kRed, kBlue, RGB(0, 150, 0), kYellow};
+      for (int i = 0; i < 4; ++i) {
+        const int x = 3 + (i % 2) * 9, y = 2 + (i / 2) * 9;
+        p.Poly({{x, y}, {x + 8, y}, {x + 8, y + 8}, {x, y + 8}}, colors[i], true);
+      }
+      p.Box(3, 2, 20, 19);
+    },
+};
+
+// The standard toolbar's images (bitmap 128, 16 x 15 each): New, Open, Print, About.
+constexpr int kSW = 16, kSH = 15;
+const std::function<void(Painter&)> kStandardImages[4] = {
+    [](Painter& p) {  // a blank page with its corner folded
+      p.Poly({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}, {3, 1}}, kWhite, true);
+      p.Poly({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}, {3, 1}});
+      p.Poly({{10, 1}, {10, 4}, {13, 4}});
+    },
+    [](Painter& p) {  // an open folder
+      p.Poly({{1, 4}, {5, 4}, {6, 3}, {10, 3}, {10, 5}, {14, 5}, {14, 13}, {1, 13}, {1, 4}}, kYellow, true);
+      p.Poly({{1, 4}, {5, 4}, {6, 3}, {10, 3}, {10, 5}, {14, 5}, {14, 13}, {1, 13}, {1, 4}});
+      p.Line(1, 13, 4, 7); p.Line(4, 7, 15, 7); p.Line(15, 7, 14, 13);
+    },
+    [](Painter& p) {  // a printer with its sheet
+      p.Poly({{4, 1}, {11, 1}, {11, 6}, {4, 6}, {4, 1}}, kWhite, true); p.Box(4, 1, 11, 6);
+      p.Poly({{1, 6}, {14, 6}, {14, 11}, {1, 11}, {1, 6}}, kGrey, true); p.Box(1, 6, 14, 11);
+      p.Box(4, 10, 11, 14); p.Dot(12, 8, RGB(0, 160, 0));
+    },
+    [](Painter& p) {  // a question mark
+      p.Line(5, 4, 7, 2); p.Line(7, 2, 10, 2); p.Line(10, 2, 11, 4); p.Line(11, 4, 11, 6); p.Line(11, 6, 8, 8);
+      p.Line(8, 8, 8, 10); p.Box(7, 12, 9, 14, kInk);
+    },
+};
+
+template <size_t N>
+void RegisterStrip(UINT id, int width, int height, const std::function<void(Painter&)> (&images)[N]) {
+  platform::RegisterBitmap(id, SIZE{static_cast<int>(N) * width, height}, [&images, width, height](CDC& dc) {
+    const RECT all{0, 0, static_cast<int>(N) * width, height};
     dc.FillSolidRect(&all, kFace);
-    for (int i = 0; i < 24; ++i) {
-      Painter p{dc, i * kW};
-      kImages[i](p);
+    for (size_t i = 0; i < N; ++i) {
+      Painter p{dc, static_cast<int>(i) * width};
+      images[i](p);
     }
   });
+}
+}  // namespace
+
+void velmora::RegisterToolPaletteBitmap() {
+  RegisterStrip(IDR_TOOLPALETTE, kW, kH, kImages);
+  RegisterStrip(IDR_DISPLAYBAR, kW, kH, kDisplayImages);
+  RegisterStrip(IDR_MAINFRAME, kSW, kSH, kStandardImages);
 }

@@ -63,12 +63,12 @@ void ClearButtonGrid(QToolBar* bar) {
     if (a->property("korrin_rows").toBool()) rows = a;
   const QList<QAction*> buttons = grid->actions();
   for (QAction* a : buttons) grid->removeAction(a);
-  if (rows) {
-    bar->removeAction(rows);
-    delete rows;  // and with it the rows of buttons
-  } else {
-    delete grid;
-  }
+  // The rows of buttons go once the running event has returned (a click on one of
+  // them may be what lays the bar out anew); until then they are out of the bar.
+  grid->setObjectName(QString());
+  grid->hide();
+  if (rows) bar->removeAction(rows);
+  DeleteAfterEvent(rows ? static_cast<QObject*>(rows) : grid);  // the action takes the rows with it
   for (QAction* a : buttons) bar->addAction(a);
 }
 
@@ -115,26 +115,39 @@ BOOL CToolBar::LoadBitmap(UINT bitmapId) {
   const auto it = g_bitmaps.find(bitmapId);
   if (!bar || it == g_bitmaps.end() || it->second.size.cx <= 0 || it->second.size.cy <= 0) return FALSE;
   m_nBitmap = bitmapId;
-  QImage strip(it->second.size.cx, it->second.size.cy, QImage::Format_RGB32);
-  strip.fill(Qt::white);
-  {
+  // The strip at its own size and at twice it (drawn anew, not enlarged: sharp on a
+  // screen of device pixel ratio 2).
+  QImage strips[2];
+  for (int scale = 1; scale <= 2; ++scale) {
+    QImage& strip = strips[scale - 1];
+    strip = QImage(it->second.size.cx * scale, it->second.size.cy * scale, QImage::Format_RGB32);
+    strip.fill(Qt::white);
     CRasterDC dc(&strip);
+    dc.SetDeviceScale(scale);
     it->second.paint(dc);
   }
-  const int w = m_sizeImage.cx > 0 ? m_sizeImage.cx : strip.height();
-  const int h = m_sizeImage.cy > 0 ? m_sizeImage.cy : strip.height();
+  const int w = m_sizeImage.cx > 0 ? m_sizeImage.cx : it->second.size.cy;
+  const int h = m_sizeImage.cy > 0 ? m_sizeImage.cy : it->second.size.cy;
   int k = 0;
   for (QAction* a : BarActions(bar)) {
     if (a->isSeparator()) continue;
-    if ((k + 1) * w > strip.width()) break;
-    QImage image = strip.copy(k * w, 0, w, h).convertToFormat(QImage::Format_ARGB32);
-    // The light grey of the strip is the button's face.
-    for (int y = 0; y < image.height(); ++y) {
-      auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x)
-        if ((row[x] & 0xFFFFFF) == 0xC0C0C0) row[x] = 0;
+    if ((k + 1) * w > it->second.size.cx) break;
+    QIcon icon;
+    for (int scale = 1; scale <= 2; ++scale) {
+      QImage image =
+          strips[scale - 1].copy(k * w * scale, 0, w * scale, h * scale).convertToFormat(QImage::Format_ARGB32);
+      // The light grey of the strip is the button's face.
+      for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+          if ((row[x] & 0xFFFFFF) == 0xC0C0C0) row[x] = 0;
+      }
+      QPixmap pm = QPixmap::fromImage(image);
+      pm.setDevicePixelRatio(scale);
+      icon.addPixmap(pm);
     }
-    a->setIcon(QIcon(QPixmap::fromImage(image)));
+    a->setIcon(icon);
+    a->setProperty(kLettersIcon, false);
     ++k;
   }
   return TRUE;

@@ -82,7 +82,14 @@ struct DispatchScope {
   DispatchScope();
   ~DispatchScope();
 };
+// Deletes the window now, or, while the toolkit delivers an event (a click on a menu
+// item, a key, a timer), hides it now and deletes it once the event has returned.
 void DeleteWindowSafely(QWidget* w);
+// TRUE while the toolkit delivers an event.
+bool InEvent();
+// Deletes a toolkit object now, or once the event being delivered has returned (when
+// the object may be the one whose handler runs, e.g. an accelerator or a menu).
+void DeleteAfterEvent(QObject* o);
 // The same for input handlers, whose window still gets the event they handle: the
 // windows deleted meanwhile go once the toolkit is back in its event loop.
 struct DeferredDeleteScope {
@@ -116,10 +123,20 @@ UINT VirtualKey(int qtKey);
 // The modifiers of the key or mouse message being handled now; false outside one.
 bool MessageModifiers(Qt::KeyboardModifiers* m);
 
+// TRUE when the desktop's icon theme has the icon named for the command's button.
+bool HasThemeIcon(UINT id);
+// The property of a button action that shows our drawing of its letters (no image).
+constexpr const char* kLettersIcon = "korrin_letters_icon";
+
 // The button actions of a tool bar, also while its buttons are shown in rows; the
 // rows go (the buttons back into the bar) with ClearButtonGrid.
 std::vector<QAction*> BarActions(QToolBar* bar);
 void ClearButtonGrid(QToolBar* bar);
+
+// With KORRIN_UI_MAP set, the program keeps the file it names up to date with the
+// screen places of its menu bar titles, the items of an open menu and its document
+// windows (for tests that drive the program with the desktop's input).
+void InstallUiMap(class QApplication* app);
 
 // A list box applies the first visible item asked for before it paints.
 void ApplyPendingTop(QWidget* w);

@@ -180,17 +180,23 @@ QString Initials(const QString& tip) {
 }
 
 QIcon CommandIcon(UINT id, const QString& tip) {
+  if (platform::ui::HasThemeIcon(id)) return QIcon::fromTheme(Q(g_commandIcons[id].first.c_str()));
   const auto it = g_commandIcons.find(id);
   const QString letters = it != g_commandIcons.end() && !it->second.second.empty() ? Q(it->second.second.c_str())
                                                                                  : Initials(tip);
-  const QIcon drawn = DrawnIcon(letters);
-  if (it != g_commandIcons.end() && !it->second.first.empty()) return QIcon::fromTheme(Q(it->second.first.c_str()), drawn);
-  return drawn;
+  return DrawnIcon(letters);
+}
+}  // namespace
+
+bool platform::ui::HasThemeIcon(UINT id) {
+  const auto it = g_commandIcons.find(id);
+  return it != g_commandIcons.end() && !it->second.first.empty() && QIcon::hasThemeIcon(Q(it->second.first.c_str()));
 }
 
+namespace {
 // Appends one button of a tool bar (a separator for ID_SEPARATOR) that sends its command
-// to the frame, and records its id. The button shows the command's icon; its text is the
-// tool tip.
+// to the frame, and records its id. The button shows the command's icon (until the bar's
+// bitmap gives it an image); its text is the tool tip.
 void AppendButton(QToolBar* bar, CFrameWnd* f, std::vector<UINT>& ids, UINT id) {
   ids.push_back(id);
   if (id == ID_SEPARATOR) {
@@ -199,6 +205,7 @@ void AppendButton(QToolBar* bar, CFrameWnd* f, std::vector<UINT>& ids, UINT id) 
   }
   const QString tip = ButtonText(id);
   QAction* a = bar->addAction(CommandIcon(id, tip), tip);
+  a->setProperty(kLettersIcon, !HasThemeIcon(id));
   a->setToolTip(tip);
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   a->setData(static_cast<uint>(id));
@@ -237,6 +244,15 @@ int QtKeyOf(UINT key, UINT flags) {
   return k;
 }
 
+// The text of the first key of the accelerator table that runs the command ("Ctrl+K"),
+// empty when the table has none.
+constexpr const char* kKeyText = "korrin_key_text";
+QString KeyText(UINT table, UINT id) {
+  if (const AcceleratorResource* acc = platform::FindAccelerators(table))
+    for (const AccelResource& e : acc->entries)
+      if (e.id == id) return QKeySequence(QtKeyOf(e.key, e.flags)).toString(QKeySequence::NativeText);
+  return {};
+}
 
 UINT MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
   UINT f = 0;
@@ -251,9 +267,12 @@ UINT MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 class FrameWindow : public QMainWindow {
  public:
   explicit FrameWindow(CFrameWnd* f) : frame(f) {}
+  // The frame is asked once the close event has returned, if it is still there then.
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (frame) QTimer::singleShot(0, this, [f = frame] { f->OnClose(); });
+    if (frame) QTimer::singleShot(0, this, [this] {
+      if (frame) frame->OnClose();
+    });
   }
   CFrameWnd* frame;
 };
@@ -263,7 +282,9 @@ class ChildWindow : public QMdiSubWindow {
   explicit ChildWindow(CMDIChildWnd* f) : frame(f) { setAttribute(Qt::WA_DeleteOnClose, false); }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (frame) QTimer::singleShot(0, this, [f = frame] { f->OnClose(); });
+    if (frame) QTimer::singleShot(0, this, [this] {
+      if (frame) frame->OnClose();
+    });
   }
   CMDIChildWnd* frame;
 };
@@ -536,6 +557,11 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
   for (UINT id : r->buttons) AppendButton(bar, m_pFrame, m_ids, id);
   m_styles.assign(m_ids.size(), 0);
   for (size_t i = 0; i < m_ids.size(); ++i) m_styles[i] = m_ids[i] == ID_SEPARATOR ? TBBS_SEPARATOR : TBBS_BUTTON;
+  // The images of the bitmap of the same id.
+  if (r->image.cx > 0 && r->image.cy > 0 && platform::HasBitmap(resourceId)) {
+    SetSizes(CSize(r->image.cx + 7, r->image.cy + 6), r->image);
+    return LoadBitmap(resourceId);
+  }
   return TRUE;
 }
 
@@ -675,10 +701,16 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
   m_impl->menuResource = resourceId;
   QMenuBar* bar = w->menuBar();
   bar->clear();
-  m_impl->menus.clear();
   for (auto& [id, a] : m_impl->actions)
     if (a && a->parent() != w) a = nullptr;
   std::erase_if(m_impl->actions, [](const auto& kv) { return kv.second == nullptr; });
+  // The menus shown before go, once the running event has returned when a command of
+  // one of them is what changes the menu bar (a menu's sub-menus go with it).
+  std::vector<QMenu*> shown;
+  for (QMenu* m : m_impl->menus)
+    if (m->parentWidget() == bar) shown.push_back(m);
+  m_impl->menus.clear();
+  for (QMenu* m : shown) DeleteAfterEvent(m);
   std::function<void(QMenu*, const std::vector<MenuItemResource>&)> fill = [&](QMenu* m,
                                                                                const std::vector<MenuItemResource>& items) {
     for (const auto& it : items) {
@@ -692,9 +724,14 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
         m->addSeparator();
         continue;
       }
-      QString text = Q(it.text.c_str());
-      text.replace('\t', "\t");
-      QAction* a = m->addAction(text.section('\t', 0, 0));
+      // The key text shown right of the item: the command's key of the accelerator table
+      // (the table fires the command; the item only names the key), else the one the
+      // menu's own text gives.
+      const QString text = Q(it.text.c_str());
+      QString key = KeyText(resourceId, it.id);
+      if (key.isEmpty()) key = text.section('\t', 1);
+      QAction* a = m->addAction(key.isEmpty() ? text.section('\t', 0, 0) : text.section('\t', 0, 0) + '\t' + key);
+      a->setProperty(kKeyText, key);
       a->setData(static_cast<uint>(it.id));
       const UINT id = it.id;
       QObject::connect(a, &QAction::triggered, m, [this, id] { ExecuteCommand(id); });
@@ -707,7 +744,12 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
         a->setEnabled(ui.m_bEnabled);
         a->setCheckable(ui.m_nCheck != 0 || a->isCheckable());
         a->setChecked(ui.m_nCheck != 0);
-        if (ui.m_bTextSet) a->setText(Q(ui.m_strText.c_str()));
+        if (ui.m_bTextSet) {
+          QString text = Q(ui.m_strText.c_str());
+          if (const QString key = a->property(kKeyText).toString(); !key.isEmpty() && !text.contains('\t'))
+            text += '\t' + key;
+          a->setText(text);
+        }
       }
     });
   };
@@ -717,7 +759,11 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
     fill(m, pop.items);
   }
   // Accelerators of the same id.
-  for (QShortcut* s : m_impl->shortcuts) delete s;
+  // Likewise the old accelerators (one of them may be running), switched off now.
+  for (QShortcut* s : m_impl->shortcuts) {
+    s->setEnabled(false);
+    DeleteAfterEvent(s);
+  }
   m_impl->shortcuts.clear();
   if (const AcceleratorResource* acc = platform::FindAccelerators(resourceId)) {
     for (const AccelResource& e : acc->entries) {
@@ -889,7 +935,12 @@ void CFrameWnd::SetMessageText(const char* text) {
 
 std::string CFrameWnd::MenuText(UINT id) const {
   auto it = m_impl->actions.find(id);
-  return it != m_impl->actions.end() && it->second ? S(it->second->text()) : std::string();
+  return it != m_impl->actions.end() && it->second ? S(it->second->text().section('\t', 0, 0)) : std::string();
+}
+
+std::string CFrameWnd::MenuKeyText(UINT id) const {
+  auto it = m_impl->actions.find(id);
+  return it != m_impl->actions.end() && it->second ? S(it->second->text().section('\t', 1)) : std::string();
 }
 
 BOOL CFrameWnd::IsMenuItemEnabled(UINT id) {

@@ -45,6 +45,8 @@ namespace {
 CWinApp* g_app = nullptr;
 QApplication* g_qapp = nullptr;
 int g_dispatchDepth = 0;
+// How deep the toolkit is in delivering events (input, timers, queued calls) now.
+int g_eventDepth = 0;
 std::vector<QPointer<QWidget>> g_pendingDeletes;
 int g_argc = 1;
 char g_arg0[] = "korrin";
@@ -288,7 +290,13 @@ DispatchScope::~DispatchScope() {
   if (--g_dispatchDepth == 0 && !g_pendingDeletes.empty()) {
     auto pending = std::move(g_pendingDeletes);
     g_pendingDeletes.clear();
-    for (auto& w : pending) delete w.data();
+    // Inside an event the toolkit's own handler (a menu's, a button's) is still on the
+    // stack and may touch its widgets after the notification: they go once it returns.
+    for (auto& w : pending) {
+      if (!w) continue;
+      if (g_eventDepth > 0) w->deleteLater();
+      else delete w.data();
+    }
   }
 }
 
@@ -312,9 +320,23 @@ void DeleteWindowSafely(QWidget* w) {
   if (g_dispatchDepth > 0) {
     w->hide();
     g_pendingDeletes.emplace_back(w);
+  } else if (g_eventDepth > 0) {
+    // A command of a menu, a tool button, an accelerator or the close box that destroys
+    // its own window: the window is hidden now and deleted once the event has returned
+    // (the menu's release handler still runs on the menu bar's menus).
+    w->hide();
+    w->deleteLater();
   } else {
     delete w;
   }
+}
+
+bool InEvent() { return g_eventDepth > 0; }
+
+void DeleteAfterEvent(QObject* o) {
+  if (!o) return;
+  if (g_eventDepth > 0) o->deleteLater();
+  else delete o;
 }
 
 }  // namespace platform::ui
@@ -1100,14 +1122,29 @@ class AppMessageFilter : public QObject {
   }
 };
 
+// The widget application of the layer: it counts how deep the toolkit is in delivering
+// events, so that a window destroyed by its own event's handler outlives that handler.
+class LayerApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* e) override {
+    ++g_eventDepth;
+    struct Leave {
+      ~Leave() { --g_eventDepth; }
+    } leave;
+    return QApplication::notify(receiver, e);
+  }
+};
+
 // The drawing layer makes the application object on demand; with windows it must be a
 // widget application, made here.
 void make_widget_application() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  g_qapp = new QApplication(g_argc, g_argv);  // lives as long as the process
+  g_qapp = new LayerApplication(g_argc, g_argv);  // lives as long as the process
   g_qapp->installEventFilter(new AppMessageFilter(g_qapp));
+  InstallUiMap(g_qapp);
 }
 const bool g_hooked = [] {
   platform::g_makeApplication = &make_widget_application;

@@ -1,0 +1,89 @@
+// The map of the program's menus for a driver outside the process (KORRIN_UI_MAP): a
+// program started with that variable keeps a text file of where its menu bar titles,
+// the items of an open menu and its document windows are on the screen, so that a test
+// can click them with the desktop's own input, as a user does.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdlib>
+
+#include "ui_internal.h"
+
+namespace {
+
+QString Plain(QString text) {
+  text = text.section('\t', 0, 0);
+  text.remove('&');
+  return text;
+}
+
+void Line(QTextStream& out, const char* kind, const QString& text, const QRect& r, bool enabled = true) {
+  out << kind << '|' << Plain(text) << '|' << r.x() << '|' << r.y() << '|' << r.width() << '|' << r.height() << '|'
+      << (enabled ? 1 : 0) << '\n';
+}
+
+// Writes the whole map anew (into a new file renamed over the old one).
+void WriteMap(const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+  QTextStream out(&file);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    if (auto* menu = qobject_cast<QMenu*>(top)) {
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible())
+          Line(out, "item", a->text(), QRect(menu->mapToGlobal(menu->actionGeometry(a).topLeft()),
+                                             menu->actionGeometry(a).size()), a->isEnabled());
+      continue;
+    }
+    for (QMenuBar* bar : top->findChildren<QMenuBar*>())
+      if (bar->isVisible())
+        for (QAction* a : bar->actions())
+          Line(out, "menubar", a->text(),
+               QRect(bar->mapToGlobal(bar->actionGeometry(a).topLeft()), bar->actionGeometry(a).size()));
+    for (QMdiSubWindow* sub : top->findChildren<QMdiSubWindow*>())
+      if (sub->isVisible())
+        Line(out, "window", sub->windowTitle(), QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()));
+  }
+  out.flush();
+  file.commit();
+}
+
+class MapWriter : public QObject {
+ public:
+  MapWriter(QObject* parent, QString path) : QObject(parent), m_path(std::move(path)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Paint:
+        if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o) || qobject_cast<QMdiSubWindow*>(o)) {
+          // Once the event has been handled: the menu has its item places then.
+          QMetaObject::invokeMethod(this, [this] { WriteMap(m_path); }, Qt::QueuedConnection);
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QString m_path;
+};
+
+}  // namespace
+
+void platform::ui::InstallUiMap(QApplication* app) {
+  const char* path = std::getenv("KORRIN_UI_MAP");
+  if (!app || !path || !*path) return;
+  app->installEventFilter(new MapWriter(app, QString::fromLocal8Bit(path)));
+}
