@@ -620,7 +620,8 @@ void CloseAllDocuments(BOOL endSession);
 void ReleaseDocTemplates();
 // Runs the idle pass of the main frame (update-UI of its commands).
 void RunIdle();
-// Process the window events for the given time.
+// Process the window events for the given time; called outside every event, it also
+// deletes the windows whose deletion waited for the event that destroyed them.
 void PumpFor(int milliseconds);
 }  // namespace platform
 

@@ -7,11 +7,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <QWidget>
 
 #include "afx_ctrl.h"
+#include "font_admin.h"
 #include "velmora_fixture.h"
 #include "velmora_fonts.h"
 
@@ -349,16 +354,118 @@ TEST_F(FrameTest, ToolbarButtonsShowIconsWithTheirTextsAsToolTips) {
     // A bar in rows (the palette) holds its buttons in the rows' widget.
     QList<QAction*> actions = tb->actions();
     for (QWidget* rows : tb->findChildren<QWidget*>("korrin_button_rows")) actions += rows->actions();
+    const QSize size = tb->iconSize();
     for (QAction* a : actions) {
       if (a->isSeparator() || a->property("korrin_rows").toBool()) continue;
       ++buttons;
-      EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+      SCOPED_TRACE(a->toolTip().toStdString());
+      EXPECT_FALSE(a->icon().isNull());
       EXPECT_FALSE(a->toolTip().isEmpty());
-      EXPECT_FALSE(a->icon().pixmap(24, 24).isNull());
+      EXPECT_FALSE(a->property("korrin_letters_icon").toBool()) << "an image, not letters";
+      // Drawn at twice the size for device pixel ratio 2, not the single image enlarged.
+      const QImage one = a->icon().pixmap(size, 1.0).toImage(), two = a->icon().pixmap(size, 2.0).toImage();
+      ASSERT_EQ(two.size(), size * 2);
+      EXPECT_NE(two, one.scaled(size * 2)) << "sharp at ratio 2";
+      int ink = 0;
+      for (int y = 0; y < two.height(); ++y)
+        for (int x = 0; x < two.width(); ++x) ink += qAlpha(two.pixel(x, y)) > 0 && (two.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+      EXPECT_GT(ink, 20) << "the image shows something";
     }
     EXPECT_GT(buttons, 0);
   }
   EXPECT_LE(WindowRect(main->m_wndToolPalette).Width(), 100) << "two columns of icons";
   Screenshot("velmora_toolbar_icons.png");
+}
+
+// File>Exit clicked in its menu: the fonts close, the window is hidden at once and goes
+// once the click has returned (the menu whose release runs the command belongs to it).
+TEST_F(FrameTest, ExitClickedInTheFileMenuClosesTheFontsAndTheWindowAfterTheClick) {
+  const std::string font = dir / "exit.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 4, 65));
+  StartWith({"/Embedding"});  // no splash window to take the first click
+  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+  platform::PumpFor(20);
+  QPointer<QWidget> window = reinterpret_cast<QWidget*>(main->m_hWnd);
+  QMenu* file = nullptr;
+  for (QAction* a : window->findChild<QMenuBar*>()->actions())
+    if (a->text() == "&File") file = a->menu();
+  ASSERT_NE(file, nullptr);
+  QAction* exit = nullptr;
+  for (QAction* a : file->actions())
+    if (a->text() == "E&xit") exit = a;
+  ASSERT_NE(exit, nullptr);
+  file->popup(window->mapToGlobal(QPoint(10, 30)));
+  platform::PumpFor(20);
+  QPointer<QMenu> menu = file;
+  // The pointer goes to the item, then the click.
+  const QPoint at = file->actionGeometry(exit).center();
+  QTest::mouseMove(file, at);
+  platform::PumpFor(10);
+  QTest::mouseClick(file, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(app->m_pMainWnd, nullptr);
+  EXPECT_TRUE(platform::DocTemplates().front()->Documents().empty()) << "the font closed";
+  ASSERT_FALSE(window.isNull()) << "the window outlives the click";
+  EXPECT_FALSE(window->isVisible());
+  platform::PumpFor(20);
+  EXPECT_TRUE(window.isNull()) << "and goes after it";
+  EXPECT_TRUE(menu.isNull());
+  main = nullptr;
+}
+
+// The menus name each command's key of the accelerator table; the key runs the command
+// once (the table runs it, the item only shows the key), and not while it is disabled.
+TEST_F(FrameTest, MenuItemsShowTheKeysOfTheAcceleratorTable) {
+  const std::string font = dir / "keys.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 4, 65));
+  Start();
+  ScriptedUi ui;
+  auto* window = reinterpret_cast<QWidget*>(main->m_hWnd);
+  window->activateWindow();
+  // No font: Metrics Editor is disabled and Ctrl+K does nothing.
+  QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+  platform::PumpFor(10);
+  EXPECT_EQ(main->MDIGetActive(), nullptr);
+  // Ctrl+O asks for one font, not two.
+  QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+  platform::PumpFor(10);
+  EXPECT_EQ(ui.fileRequests.size(), 1u);
+  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+  platform::PumpFor(20);
+  struct Case {
+    UINT id;
+    const char* text;
+    const char* key;
+  };
+  const Case cases[] = {{ID_FONT_METRICS, "&Metrics Editor", "Ctrl+K"},
+                        {ID_FILE_OPEN, "&Open...", "Ctrl+O"},
+                        {ID_EDIT_MERGE, "&Merge", "Ctrl+M"},
+                        {ID_VIEW_FONT_ADMINISTRATION, "Font &Administration", "Ctrl+U"},
+                        {ID_FILE_PRINTINGOPTION, "Printing &Option", "Ctrl+Alt+P"},
+                        {ID_FILE_SAVE_AS, "Save Font &As...", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(main->MenuText(c.id), c.text);
+    EXPECT_EQ(main->MenuKeyText(c.id), c.key);
+  }
+  // As the menu shows it: the item's text, a tab, the key.
+  QMenu* edit = nullptr;
+  for (QAction* a : window->findChild<QMenuBar*>()->actions())
+    if (a->text() == "&Edit") edit = a->menu();
+  ASSERT_NE(edit, nullptr);
+  QAction* metrics = nullptr;
+  for (QAction* a : edit->actions())
+    if (a->text().startsWith("&Metrics Editor")) metrics = a;
+  ASSERT_NE(metrics, nullptr);
+  EXPECT_EQ(metrics->text().toStdString(), "&Metrics Editor\tCtrl+K");
+  EXPECT_TRUE(metrics->shortcut().isEmpty()) << "the accelerator table alone runs it";
+  edit->popup(window->mapToGlobal(QPoint(40, 40)));
+  platform::PumpFor(30);
+  EXPECT_TRUE(edit->grab().save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/velmora_menu_keys.png")));
+  edit->hide();
+  // Ctrl+W of the table closes the font (no key of the document window's own menu
+  // stands in its way).
+  QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+  platform::PumpFor(10);
+  EXPECT_TRUE(platform::DocTemplates().front()->Documents().empty());
 }
 }  // namespace

@@ -683,7 +683,9 @@ void CPropertySheet::RemovePage(int index) {
     auto* tabs = W(m_hWnd)->findChild<QTabWidget*>();
     QWidget* holder = tabs->widget(index);
     tabs->removeTab(index);
-    delete holder;
+    // The page may be removed by one of its own controls' notifications.
+    if (holder) holder->hide();
+    DeleteAfterEvent(holder);
   }
   if (m_nActive >= GetPageCount()) m_nActive = GetPageCount() - 1;
 }

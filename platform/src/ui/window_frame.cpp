@@ -279,7 +279,15 @@ class FrameWindow : public QMainWindow {
 
 class ChildWindow : public QMdiSubWindow {
  public:
-  explicit ChildWindow(CMDIChildWnd* f) : frame(f) { setAttribute(Qt::WA_DeleteOnClose, false); }
+  explicit ChildWindow(CMDIChildWnd* f) : frame(f) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // The keys of the window's own menu are the system's for document windows (Close
+    // is Ctrl+F4): the toolkit's Close key here (Ctrl+W) would make that key of the
+    // program's accelerator table ambiguous, so that neither runs.
+    if (QMenu* menu = systemMenu())
+      for (QAction* a : menu->actions())
+        if (a->shortcut() == QKeySequence(QKeySequence::Close)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     if (frame) QTimer::singleShot(0, this, [this] {
@@ -1947,4 +1955,7 @@ void platform::PumpFor(int ms) {
   do {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
   } while (t.elapsed() < ms);
+  // Outside every event, the windows that waited for their event to return go now (an
+  // event sent straight to a widget, as a test sends it, leaves them to the next loop).
+  if (!InEvent()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -981,7 +981,7 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
     for (QAction* a : W(m_hWnd)->actions())
       if (a->property("korrin_sysmenu").toBool()) {
         W(m_hWnd)->removeAction(a);
-        delete a;
+        DeleteAfterEvent(a);  // the item may be the one whose command runs
       }
     return nullptr;
   }

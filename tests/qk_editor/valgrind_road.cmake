@@ -1,0 +1,49 @@
+# The valgrind road: the shipped program, built without the sanitizers (valgrind cannot
+# run a sanitizer build) in a tree of its own inside the test tree, started on an Xvfb
+# display under memcheck and driven with the desktop's own input (XTEST clicks on its
+# menus, the close message a window manager sends for the close box): open a font,
+# open a character editor, then File>Exit, Window>Close All windows, the editor
+# window's own Close, or the main window's close box. Screenshots go to
+# <build>/road_output. A few runs in CI, 20 of each road with KORRIN_FULL_GUI=1.
+find_program(KORRIN_VALGRIND valgrind)
+find_program(KORRIN_XVFB Xvfb)
+set(_road_py "$ENV{KORRIN_PYTHON}")
+if(NOT _road_py)
+  set(_road_py /usr/bin/python3)
+endif()
+if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
+  include(ExternalProject)
+  set(_plain ${CMAKE_BINARY_DIR}/plain)
+  set(_plain_jobs $ENV{KORRIN_JOBS})
+  if(NOT _plain_jobs)
+    set(_plain_jobs 2)
+  endif()
+  # Optimised a little, with line tables for valgrind's stacks (DWARF 4: the version
+  # valgrind 3.19 reads).
+  ExternalProject_Add(velmora_plain
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${_plain}
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -gdwarf-4 -DNDEBUG"
+               "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -gdwarf-4 -DNDEBUG" -DKORRIN_TESTS=OFF -DKORRIN_BENCH=OFF
+               -DKORRIN_FUZZ=OFF -DKORRIN_SANITIZE=OFF -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
+               -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${_plain} --target Velmora -j ${_plain_jobs}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    USES_TERMINAL_BUILD ON)
+  add_executable(make_road_font road/make_road_font.cpp)
+  target_link_libraries(make_road_font PRIVATE VelmoraLib GTest::gtest)
+  target_include_directories(make_road_font PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(make_road_font PRIVATE KORRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             KORRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_dependencies(make_road_font velmora_plain)
+  korrin_real_glyphs_fixture()
+  add_test(NAME velmora_valgrind_road
+           COMMAND ${_road_py} ${CMAKE_CURRENT_SOURCE_DIR}/road/valgrind_road.py
+                   --velmora ${_plain}/qk_editor/Velmora --make-font $<TARGET_FILE:make_road_font>
+                   --suppressions ${CMAKE_CURRENT_SOURCE_DIR}/road/qt_fontconfig.supp
+                   --out ${CMAKE_BINARY_DIR}/road_output)
+  set_tests_properties(velmora_valgrind_road PROPERTIES LABELS "outside;gui" FIXTURES_REQUIRED real_glyphs
+                       TIMEOUT 3600)
+endif()
