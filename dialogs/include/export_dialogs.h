@@ -74,6 +74,13 @@ class ZVXExport : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  // The directory field holds text that the path selector has not taken yet.
+  bool DirectoryTyped();
+  // Takes typed text as the target directory; false (with a message) when it names no
+  // folder, and the field shows the previous one again.
+  bool CommitDirectory();
 };
 
 class CExpImpConfigPage : public CPropertyPage {

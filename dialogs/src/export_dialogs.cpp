@@ -191,7 +191,7 @@ void ZVXExport::OnSelendokComboDir() {
 }
 
 void ZVXExport::OnKillfocusComboDir() {
-  if (m_pPathSelector) m_pPathSelector->OnKillFocusComboDir();
+  if (m_pPathSelector && !m_bBusy) m_pPathSelector->OnKillFocusComboDir();
 }
 
 void ZVXExport::OnClickFileList() {
@@ -230,7 +230,36 @@ void ZVXExport::OnButtonOptions() {
   UpdateWindow();
 }
 
+bool ZVXExport::DirectoryTyped() {
+  if (!m_pPathSelector || !m_DirCombo.m_hWnd) return false;
+  CString text = DlgUtil::GetComboText(m_DirCombo);
+  CString current = m_pPathSelector->CurPath();
+  DlgUtil::RmvSeparator(text);
+  DlgUtil::RmvSeparator(current);
+  return text != current;
+}
+
+bool ZVXExport::CommitDirectory() {
+  if (!DirectoryTyped()) return true;
+  const CString text = DlgUtil::GetComboText(m_DirCombo);
+  const bool valid = !text.IsEmpty() && DlgUtil::CheckPathName(text, 1, 1, 0) == 0;
+  // A folder that is not there is named, and the field goes back to the folder the
+  // export would go to.
+  const bool alerts = (m_pPathSelector->GetMode() & alert_invalid) != 0;
+  if (!alerts) m_pPathSelector->AddMode(alert_invalid, 0);
+  m_bBusy = 1;  // the message takes the focus: that loss of focus is this one
+  m_pPathSelector->OnKillFocusComboDir();
+  m_bBusy = 0;
+  if (!alerts) m_pPathSelector->RmvMode(alert_invalid, 0);
+  return valid;
+}
+
 void ZVXExport::OnOK() {
+  // Return in the target field takes the typed folder (its files are listed) and does
+  // not start the export; Start exports into the folder the field shows.
+  const CWnd* focus = CWnd::GetFocus();
+  const bool inField = focus && m_DirCombo.m_hWnd && focus->m_hWnd == m_DirCombo.m_hWnd;
+  if (!CommitDirectory() || inField) return;
   if (!UpdateData(TRUE)) return;
   if (m_pFontInfo) m_pFontInfo->UpdateNames(m_strFontName);
   if (m_pPathSelector) m_strDirectory = m_pPathSelector->SaveGetPath();

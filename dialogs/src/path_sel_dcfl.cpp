@@ -165,6 +165,8 @@ void CPathSelDCFL::OnKillFocusComboDir() {
     m_strCurPath.Empty();
   }
   Update(1);
+  // A typed directory is remembered for the filter as a chosen one is.
+  UpdateFilterPath(0);
 }
 
 void CPathSelDCFL::OnClickListFile() {

@@ -309,6 +309,8 @@ class CMDIFrameWnd : public CFrameWnd {
   void MDICascade();
   void MDITile();
   std::vector<CMDIChildWnd*> MDIChildren() const;
+  // The client rectangle of the MDI area (the room the child windows have).
+  void GetMDIClientRect(LPRECT rect) const;
   BOOL OnCmdMsg(UINT id, UINT code) override;
   BOOL OnUpdateCmd(CCmdUI* ui) override;
   CFrameWnd* GetActiveFrame() override;

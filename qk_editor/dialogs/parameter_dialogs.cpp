@@ -145,44 +145,46 @@ std::vector<DialogTemplate> Templates() {
   {
     // The "curves:" edit, its label and its unit are kept hidden.
     std::vector<ControlTemplate> c = {
-        {-1, "BUTTON", "Tolerance parameters ", WS_VISIBLE | BS_GROUPBOX, 7, 7, 281, 66},
-        Label("extrema:", 14, 20, 45), {1004, "EDIT", "", kEdit, 60, 18, 40, 14}, Label("1/100 mm", 102, 20, 40),
-        Label("channel:", 14, 37, 45), {1008, "EDIT", "", kEdit, 60, 35, 40, 14}, Label("1/100 mm", 102, 37, 40),
-        Label("double points:", 14, 54, 45), {1006, "EDIT", "", kEdit, 60, 52, 40, 14}, Label("1/100 mm", 102, 54, 40),
-        Label("peaks:", 152, 21, 45), {1009, "EDIT", "", kEdit, 198, 19, 40, 14}, Label("degrees", 240, 21, 40),
-        Label("tiny contours:", 152, 38, 45), {1010, "EDIT", "", kEdit, 198, 36, 40, 14}, Label("mm**2", 240, 38, 40),
-        Label("curves:", 152, 55, 45, 0), {1005, "EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 198, 53, 40, 14},
-        Label("1/100 mm", 240, 55, 40, 0)};
+        {-1, "BUTTON", "Tolerance parameters ", WS_VISIBLE | BS_GROUPBOX, 7, 7, 326, 66},
+        Label("extrema:", 14, 20, 58), {1004, "EDIT", "", kEdit, 74, 18, 40, 14}, Label("1/100 mm", 116, 20, 40),
+        Label("channel:", 14, 37, 58), {1008, "EDIT", "", kEdit, 74, 35, 40, 14}, Label("1/100 mm", 116, 37, 40),
+        Label("double points:", 14, 54, 58), {1006, "EDIT", "", kEdit, 74, 52, 40, 14}, Label("1/100 mm", 116, 54, 40),
+        Label("peaks:", 166, 21, 58), {1009, "EDIT", "", kEdit, 226, 19, 40, 14}, Label("degrees", 268, 21, 40),
+        Label("tiny contours:", 166, 38, 58), {1010, "EDIT", "", kEdit, 226, 36, 40, 14}, Label("mm**2", 268, 38, 40),
+        Label("curves:", 166, 55, 58, 0), {1005, "EDIT", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 226, 53, 40, 14},
+        Label("1/100 mm", 268, 55, 40, 0)};
     struct Box {
       int id;
       const char* text;
       int x, y, cx;
     };
-    const Box boxes[] = {{1107, "Display flat curves", 7, 88, 131},
-                         {1108, "Display empty contours", 7, 104, 131},
-                         {1109, "Display tiny contours", 7, 119, 131},
-                         {1110, "Display double contours", 7, 134, 131},
-                         {1111, "Display overlapping contours", 7, 149, 131},
-                         {1112, "Display self-overlapping contours", 7, 164, 131},
-                         {1113, "Display peaks", 7, 179, 131},
-                         {1114, "Display zigzags", 7, 194, 131},
-                         {1115, "Display snails", 7, 209, 131},
-                         {1116, "Re-distribute curve points", 7, 224, 131},
-                         {1117, "Re-sequence of contours", 149, 89, 145},
-                         {1118, "Close open contours", 149, 104, 131},
-                         {1119, "Set extreme points", 149, 119, 131},
-                         {1120, "Delete single start points", 149, 134, 131},
-                         {1121, "Connect aligned lines", 149, 149, 131},
-                         {1122, "Check narrow points (same label)", 149, 164, 131},
-                         {1123, "Check narrow points (different label)", 149, 179, 131},
-                         {1124, "Correct start point", 149, 194, 145},
-                         {1125, "Correct single tangent points", 149, 209, 131},
-                         {1126, "Correct sense of rotation", 149, 224, 145}};
+    const Box boxes[] = {{1107, "Display flat curves", 7, 88, 150},
+                         {1108, "Display empty contours", 7, 104, 150},
+                         {1109, "Display tiny contours", 7, 119, 150},
+                         {1110, "Display double contours", 7, 134, 150},
+                         {1111, "Display overlapping contours", 7, 149, 150},
+                         {1112, "Display self-overlapping contours", 7, 164, 150},
+                         {1113, "Display peaks", 7, 179, 150},
+                         {1114, "Display zigzags", 7, 194, 150},
+                         {1115, "Display snails", 7, 209, 150},
+                         {1116, "Re-distribute curve points", 7, 224, 150},
+                         {1117, "Re-sequence of contours", 163, 89, 170},
+                         {1118, "Close open contours", 163, 104, 170},
+                         {1119, "Set extreme points", 163, 119, 170},
+                         {1120, "Delete single start points", 163, 134, 170},
+                         {1121, "Connect aligned lines", 163, 149, 170},
+                         {1122, "Check narrow points (same label)", 163, 164, 170},
+                         {1123, "Check narrow points (different label)", 163, 179, 170},
+                         {1124, "Correct start point", 163, 194, 170},
+                         {1125, "Correct single tangent points", 163, 209, 170},
+                         {1126, "Correct sense of rotation", 163, 224, 170}};
     for (const Box& b : boxes) c.push_back({b.id, "BUTTON", b.text, kCheck, b.x, b.y, b.cx, 10});
-    c.push_back({IDC_IMPROVE_DISPLAY_ONLY, "BUTTON", "Display only", kButton, 127, 245, 50, 14});
-    c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, 191, 245, 50, 14});
-    c.push_back({IDOK, "BUTTON", "OK", kDefault, 244, 245, 50, 14});
-    t.push_back({IDD_IMPROVE_FUNCTION, "Improve Function", kDialog, 0, 0, 301, 271, c});
+    c.push_back({IDC_IMPROVE_DISPLAY_ONLY, "BUTTON", "Display only", kButton, 163, 245, 50, 14});
+    c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, 227, 245, 50, 14});
+    c.push_back({IDOK, "BUTTON", "OK", kDefault, 283, 245, 50, 14});
+    // The check boxes are as wide as their texts need (the second column's longest is
+    // "Check narrow points (different label)").
+    t.push_back({IDD_IMPROVE_FUNCTION, "Improve Function", kDialog, 0, 0, 340, 271, c});
   }
   t.push_back({IDD_ITALIC, "Italic", kDialog, 50, 50, 143, 57,
                {Label("Italic angle :", 11, 13, 55),

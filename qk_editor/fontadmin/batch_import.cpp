@@ -453,7 +453,7 @@ void FontAdminFrm::ImportFromDialog(CDataManagementDlg& dlg) {
       }
     }
     FreeBatchRunFile(list);
-    AfxMessageBox("Batch job is done.", MB_OK);
+    AfxMessageBox("Batch job is done.", MB_OK | MB_ICONINFORMATION);
   } else {
     const std::string path = dlg.m_strSourceFile.str();
     ImportSource source;

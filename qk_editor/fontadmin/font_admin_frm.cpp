@@ -12,6 +12,7 @@
 #include "font_admin.h"
 #include "heptal.h"
 #include "lodrix.h"
+#include "metrics_editor.h"
 #include "string_table.h"
 #include "velmora.h"
 
@@ -175,14 +176,20 @@ int FontAdminFrm::OnCreate() {
 
 void FontAdminFrm::InitialUpdateFrame(CDocument*, BOOL makeVisible) {
   if (makeVisible) ActivateFrame(-1);
-  // The window's centre in the main window.
-  if (CWnd* main = AfxGetMainWnd()) {
-    CRect c, r;
-    main->GetClientRect(&c);
-    GetWindowRect(&r);
-    MoveWindow(std::max(0, (c.Width() - r.Width()) / 2), std::max(0, (c.Height() - r.Height()) / 2), r.Width(),
-               r.Height());
-  }
+  // The first size: a client of 16 columns (the scroll bar and the frame beside it, as
+  // wide as this desktop draws them) and the header with 16 rows, fewer rows where the
+  // MDI area is lower (the grid then scrolls); centred in the area.
+  CRect area(0, 0, 1000, 900);
+  if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) main->GetMDIClientRect(&area);
+  else if (CWnd* w = AfxGetMainWnd()) w->GetClientRect(&area);
+  CRect outer, inner;
+  GetWindowRect(&outer);
+  GetClientRect(&inner);
+  const int dw = outer.Width() - inner.Width(), dh = outer.Height() - inner.Height();
+  const int rows = std::clamp((area.Height() - dh) / kCellHeight, 2, 17);
+  const int w = std::min(16 * kCellWidth + dw, std::max<int>(area.Width(), 90 + dw));
+  const int h = rows * kCellHeight + dh;
+  MoveWindow(std::max(0, (area.Width() - w) / 2), std::max(0, (area.Height() - h) / 2), w, h);
 }
 
 BOOL FontAdminFrm::DestroyWindow() {
@@ -516,8 +523,10 @@ void FontAdminFrm::OnViewFontAdministration() {
 void CVelmoraView::OnViewFontAdministration() {
   if (!m_pFontAdminFrm) {
     CloseCharacterWindows();
-    if (m_pMetricsFrame) {
-      CFrameWnd* metrics = m_pMetricsFrame;
+    // The metrics editor closes first; kept open (its kerning question cancelled), the
+    // command ends.
+    if (CFrameWnd* metrics = m_pMetricsFrame) {
+      if (auto* m = dynamic_cast<MetricsFrmWnd*>(metrics); m && !m->CanClose()) return;
       m_pMetricsFrame = nullptr;
       metrics->OnClose();
     }

@@ -223,6 +223,10 @@ class CVelmoraDoc : public CDocument {
   int ReadCharacterStatus(int number, QKCharData& glyph);
   // Save onto the document's own file: a read-only font asks for another name.
   void OnFileSave();
+  // A read-only font: says so and asks for another name to save the font under; TRUE
+  // when the document's font can be written now (it was not read-only, or it was saved
+  // under the name given and is open there).
+  BOOL SaveUnderAnotherName();
   // Runs the two-pass autohinting of the converter on the font (a QK font) and writes
   // the QI typeface beside it (same title, extension "qi"). The engine's messages or the
   // path written are shown; the text is also the result (empty when nothing ran).

@@ -142,7 +142,7 @@ void EndLine(std::string& out) {
 KerningData::KerningData() = default;
 
 KerningData::~KerningData() {
-  AskSave();
+  if (IsModified()) AskSave();
   Clear();
 }
 
@@ -159,6 +159,22 @@ void KerningData::Clear() {
   m_nIndexed = 0;
   m_classOf.clear();
   m_bClassesIndexed = false;
+  m_stored.clear();
+}
+
+void KerningData::KeepStored() {
+  m_stored.resize(static_cast<std::size_t>(PairCount()));
+  for (std::size_t i = 0; i < m_stored.size(); ++i) m_stored[i] = Pair(static_cast<int>(i));
+}
+
+bool KerningData::IsModified() const {
+  if (m_nFileKind != 1 && m_nFileKind != 2) return false;
+  if (static_cast<std::size_t>(PairCount()) != m_stored.size()) return true;
+  for (std::size_t i = 0; i < m_stored.size(); ++i) {
+    const KernPair now = Pair(static_cast<int>(i));
+    if (std::memcmp(&m_stored[i], &now, sizeof now) != 0) return true;
+  }
+  return false;
 }
 
 int KerningData::CloseFile() {
@@ -214,6 +230,7 @@ int KerningData::ReadAFM(const char* path) {
       m_bEndMark = true;
     }
   }
+  KeepStored();
   return 0;
 }
 
@@ -268,10 +285,12 @@ int KerningData::ReadFeatureFile(const char* path) {
   const std::size_t p = text.find("feature kern ");
   if (p == std::string::npos) {
     SetHeader(text);
+    KeepStored();
     return 0;
   }
   SetHeader(text.substr(0, p));
   ParseFeatureBlock(text, p);
+  KeepStored();
   return 0;
 }
 
@@ -424,7 +443,7 @@ int KerningData::WriteAFM(const char* path) {
     EndLine(out);
     out += "EndFontMetrics\n";
   }
-  return WriteText(path, out);
+  return Written(path, WriteText(path, out));
 }
 
 int KerningData::WriteFeatureFile(const char* path) {
@@ -461,7 +480,26 @@ int KerningData::WriteFeatureFile(const char* path) {
     }
   }
   out += m_strTrailer;
-  return WriteText(path, out);
+  return Written(path, WriteText(path, out));
+}
+
+int KerningData::Written(const char* path, int result) {
+  // Saved into its own file: the pairs are what the file holds.
+  if (result == 0 && path && m_szPath == path) KeepStored();
+  return result;
+}
+
+int KerningData::AskSaveChanges() {
+  if (!IsModified()) return IDNO;
+  const bool afm = m_nFileKind == 1;
+  const std::string question = (afm ? "Save Kerning Data to AFM file " : "Save Feature File ") + m_szPath + " ?";
+  const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer != IDYES) return answer == IDNO ? IDNO : IDCANCEL;
+  if ((afm ? WriteAFM(m_szPath.c_str()) : WriteFeatureFile(m_szPath.c_str())) != 0) {
+    AfxMessageBox("Failed to save " + m_szPath + " ! The file is left as it was.", MB_OK | MB_ICONEXCLAMATION);
+    return IDCANCEL;
+  }
+  return IDYES;
 }
 
 int KerningData::AskSave() {

@@ -37,6 +37,12 @@ class KerningData : public ChaNameMap {
   int WriteFeatureFile(const char* path);
   // Asks whether to save the open file; OK writes it (a failed write is reported).
   int AskSave();
+  // Closing the metrics editor: when the pairs differ from the file's, asks whether to
+  // save them with Yes, No and Cancel. IDYES (saved), IDNO (nothing changed, or not to
+  // be saved) or IDCANCEL (the user cancelled, or the save failed: the window stays).
+  int AskSaveChanges();
+  // The pairs differ from what the open file holds (added pairs, changed values).
+  bool IsModified() const;
   // AskSave, Clear, no file.
   int CloseFile();
   // Frees the pairs and the header text; kind and path stay.
@@ -87,6 +93,9 @@ class KerningData : public ChaNameMap {
   int AppendRecord(const char* left, const char* right, std::int32_t value);
   std::string PairLine(int index) const;
   int WriteText(const char* path, const std::string& text);
+  // The pairs as the file holds them, after a read and after a save into it.
+  void KeepStored();
+  int Written(const char* path, int result);
   void IndexPairs();
   void IndexClasses();
 
@@ -100,4 +109,5 @@ class KerningData : public ChaNameMap {
   int m_nIndexed = 0;
   std::unordered_map<std::string, std::string> m_classOf;
   bool m_bClassesIndexed = false;
+  std::vector<KernPair> m_stored;
 };

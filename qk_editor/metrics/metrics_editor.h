@@ -48,6 +48,12 @@ class MetricsFrmWnd : public CMDIChildWnd {
   int OnCreate() override;
   BOOL OnCreateClient(CCreateContext* context);
   void OnClose() override;
+  // Closes the window; with mayCancel the kerning question's Cancel keeps it open (the
+  // user's close), without it (the font goes away) the question offers OK and Cancel.
+  void Close(bool mayCancel);
+  // Changed kerning pairs are saved or dropped as the user answers; FALSE when the
+  // answer was Cancel (or the save failed): the window is to stay open.
+  BOOL CanClose();
   BOOL DestroyWindow() override;
   // Places the window in the main window's client area.
   void Place();

@@ -98,7 +98,21 @@ BOOL MetricsFrmWnd::OnCreateClient(CCreateContext* context) {
   return TRUE;
 }
 
-void MetricsFrmWnd::OnClose() {
+void MetricsFrmWnd::OnClose() { Close(true); }
+
+BOOL MetricsFrmWnd::CanClose() {
+  if (!m_pMetricsView) return TRUE;
+  // Changed kerning pairs: Yes saves them, No drops them, Cancel keeps the window open.
+  KerningData& kerning = m_pMetricsView->m_kerning;
+  if (kerning.AskSaveChanges() == IDCANCEL) return FALSE;
+  kerning.Clear();
+  kerning.m_nFileKind = -1;  // answered: its destruction asks nothing more
+  return TRUE;
+}
+
+void MetricsFrmWnd::Close(bool mayCancel) {
+  if (!mayCancel && m_pMetricsView && m_pMetricsView->m_kerning.IsModified()) m_pMetricsView->m_kerning.AskSave();
+  if (mayCancel && !CanClose()) return;
   if (m_pDocument)
     for (CView* v : m_pDocument->Views())
       if (auto* fontView = dynamic_cast<CVelmoraView*>(v); fontView && fontView->m_pMetricsFrame == this)
@@ -195,8 +209,9 @@ void MetricsFrmWnd::OnEditRedo() {
 // ------------------------------------------------------------------ the font view's toggle
 
 void CVelmoraView::OnEditMetricsEditor() {
-  if (m_pMetricsFrame) {
-    CFrameWnd* frame = m_pMetricsFrame;
+  if (CFrameWnd* frame = m_pMetricsFrame) {
+    // Kept open when its kerning question is cancelled.
+    if (auto* m = dynamic_cast<MetricsFrmWnd*>(frame); m && !m->CanClose()) return;
     m_pMetricsFrame = nullptr;
     frame->OnClose();
     return;

@@ -700,6 +700,13 @@ int CChildFrame::OnCreate() {
 
 BOOL CChildFrame::PreCreateWindow(CSize& size) {
   size = CSize(640, 480);
+  // No larger than the MDI area: the window opens wholly inside it.
+  if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) {
+    CRect area;
+    main->GetMDIClientRect(&area);
+    if (area.Width() > 0 && area.Height() > 0)
+      size = CSize(std::min<int>(size.cx, area.Width()), std::min<int>(size.cy, area.Height()));
+  }
   return TRUE;
 }
 

@@ -79,6 +79,9 @@ BOOL ViewCharEditor::SaveCharacter() { return SaveCharacterAs(static_cast<std::u
 BOOL ViewCharEditor::SaveCharacterAs(int number) {
   CVelmoraDoc* doc = GetDocument();
   if (!doc) return FALSE;
+  // A read-only font is not written to: the font is saved under another name first, and
+  // the character goes there; without one the edits stay in the editor.
+  if (!doc->SaveUnderAnotherName()) return FALSE;
   const int status = WriteCharacter(number);
   if (status != 0) {
     // The edits stay in the editor (character, changed mark and undo list): nothing is

@@ -213,12 +213,18 @@ BOOL CVelmoraDoc::OnOpenDocument(const char* path) {
 
 void CVelmoraDoc::OnFileSave() {
   if (m_bReadOnly) {
-    AfxMessageBox(std::string(m_file.m_szFileName) + " is read-only: save the font under another name.",
-                  MB_OK | MB_ICONINFORMATION);
-    OnFileSaveAs();
+    SaveUnderAnotherName();
     return;
   }
   DoFileSave();
+}
+
+BOOL CVelmoraDoc::SaveUnderAnotherName() {
+  if (!m_bReadOnly) return TRUE;
+  AfxMessageBox(std::string(m_file.m_szFileName) + " is read-only: save the font under another name.",
+                MB_OK | MB_ICONINFORMATION);
+  OnFileSaveAs();
+  return m_bReadOnly ? FALSE : TRUE;
 }
 
 BOOL CVelmoraDoc::OnSaveDocument(const char* path) {
@@ -378,10 +384,12 @@ std::string AutohintCommands() {
 
 std::string CVelmoraDoc::OnFontAutohint(bool show) {
   const std::string font = m_file.m_szFileName;
-  auto report = [&](const std::string& text) {
-    if (show) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  // A written file is news, not a warning.
+  auto report = [&](const std::string& text, bool written = false) {
+    if (show) AfxMessageBox(text, MB_OK | (written ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     return text;
   };
+  bool written = false;
   if (font.empty() || KindOf(font) == 1) return report("Autohinting needs a QK font.");
   const std::size_t dot = font.find_last_of('.');
   const std::string target = (dot == std::string::npos ? font : font.substr(0, dot)) + ".qi";
@@ -459,6 +467,7 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
       // Written beside the target and renamed over it: a failure leaves the old file.
       if (WriteText(target + ".part", qi) && std::rename((target + ".part").c_str(), target.c_str()) == 0) {
         result = "QI typeface written: " + target;
+        written = true;
       } else {
         std::remove((target + ".part").c_str());
         result = "The QI typeface cannot be written to " + target;
@@ -472,7 +481,7 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
                            "white.pa", "all.pa", "keychar.pa"})
     std::remove((work + "/" + name).c_str());
   ::rmdir(work.c_str());
-  return report(result);
+  return report(result, written);
 }
 
 namespace {
@@ -503,10 +512,12 @@ std::string Stem(const std::string& path) {
 
 std::string CVelmoraDoc::OnFontTrueType(bool show) {
   const std::string font = m_file.m_szFileName;
-  auto report = [&](const std::string& text) {
-    if (show) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  // A written file is news, not a warning.
+  auto report = [&](const std::string& text, bool written = false) {
+    if (show) AfxMessageBox(text, MB_OK | (written ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     return text;
   };
+  bool written = false;
   if (font.empty() || KindOf(font) != 1) return report("A TrueType font is made from a QI typeface.");
   const std::string stem = Stem(font);
   const std::string target = stem + ".ttf";
@@ -556,6 +567,7 @@ std::string CVelmoraDoc::OnFontTrueType(bool show) {
         result = "The TrueType font was not made:\n" + protocol + g_engine_messages;
       } else if (CopyBeside(work + "/zvxfont.ttf", target) && CopyBeside(work + "/zvxfont.n2g", stem + ".n2g")) {
         result = "TrueType font written: " + target;
+        written = true;
       } else {
         result = "The TrueType font cannot be written to " + target;
       }
@@ -567,5 +579,5 @@ std::string CVelmoraDoc::OnFontTrueType(bool show) {
        {"zvxfont.qi", "zvxfont.kfm", "zvxfont.bef", "zvxkern.afm", "zvxfont.ttf", "zvxfont.n2g", "TT Processing"})
     std::remove((work + "/" + name).c_str());
   ::rmdir(work.c_str());
-  return report(result);
+  return report(result, written);
 }

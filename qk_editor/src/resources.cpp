@@ -313,7 +313,7 @@ void velmora::RegisterResources() {
           {606, "Measurement\tAlt+S"},
           {607, "Fit Point to guide line"},
           {608, "Digitization\tAlt+Q"},
-          {609, "Set SC Backgroud\tCntr+Shift+B"},
+          {609, "Set SC Background\tCntr+Shift+B"},
           {622, "Set QK Background\tCntr+Shift+B"},
           {610, "Adjust Baseline"},
           {611, "T Disconnection"},

@@ -54,8 +54,10 @@ CVelmoraView::~CVelmoraView() {
     if (auto* m = dynamic_cast<MetricsFrmWnd*>(metrics)) {
       m->m_pFontView = nullptr;
       m->m_pDocument = nullptr;
+      m->Close(false);  // it cannot outlive its font
+    } else {
+      metrics->OnClose();
     }
-    metrics->OnClose();
   }
   for (auto& [number, cell] : m_cellsByNumber) ForgetCell(cell.get());
   if (CVelmoraApp* app = VelmoraApp(); app && app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;
@@ -265,10 +267,14 @@ void CVelmoraView::OnLButtonDown(UINT flags, CPoint p) {
 
 void CVelmoraView::OnKeyDown(UINT key, UINT, UINT) {
   if (DeleteKey(key)) return;
-  if (m_anchor < 0) return;
+  const bool moves = key == VK_RIGHT || key == VK_LEFT || key == VK_DOWN || key == VK_UP || key == VK_NEXT ||
+                     key == VK_PRIOR || key == VK_HOME || key == VK_END;
+  if (!moves || CellCount() <= 0) return;
   int i = m_anchor;
   const int page = std::max(1, VisibleRect().Height() / m_cellSize) * m_columns;
-  if (key == VK_RIGHT) ++i;
+  // Nothing selected yet (no click): the first key stands on the first cell.
+  if (i < 0) i = 0;
+  else if (key == VK_RIGHT) ++i;
   else if (key == VK_LEFT) --i;
   else if (key == VK_DOWN) i += m_columns;
   else if (key == VK_UP) i -= m_columns;
@@ -276,7 +282,6 @@ void CVelmoraView::OnKeyDown(UINT key, UINT, UINT) {
   else if (key == VK_PRIOR) i = std::max(0, i - page);
   else if (key == VK_HOME) i = 0;
   else if (key == VK_END) i = CellCount() - 1;
-  else return;
   if (i < 0 || i >= CellCount()) return;
   m_selected = {i};
   m_anchor = i;

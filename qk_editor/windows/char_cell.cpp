@@ -8,6 +8,7 @@
 #include "feylon.h"
 #include "heptal.h"
 #include "lodrix.h"
+#include "metrics_editor.h"
 #include "string_table.h"
 #include "velmora.h"
 
@@ -132,7 +133,9 @@ ViewCharEditor* velmora::OpenCharacterEditor(CVelmoraView* view, CCharCellWnd* c
   app->m_pActiveFontView = view;
   app->m_pActiveView = view;
   // An open metrics editor of the font window goes first.
+  // (kept open when its kerning question is cancelled: then no editor opens).
   if (CFrameWnd* metrics = view->m_pMetricsFrame) {
+    if (auto* m = dynamic_cast<MetricsFrmWnd*>(metrics); m && !m->CanClose()) return nullptr;
     view->m_pMetricsFrame = nullptr;
     metrics->OnClose();
   }

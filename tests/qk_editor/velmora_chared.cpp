@@ -133,6 +133,8 @@ TEST_F(CharEditorTest, DoubleClickOpensOneFrameCaptionedWithTheIndexThenTheDocum
   editor->OnSetFocus();
   EXPECT_EQ(main->GetMenuResource(), IDR_CHAREDITOR);
   EXPECT_EQ(main->MenuText(ID_TOOLS_ARROW), "Arrow");
+  EXPECT_EQ(main->MenuText(ID_TOOLS_SETSCBACKGROUND).rfind("Set SC Background", 0), 0u)
+      << main->MenuText(ID_TOOLS_SETSCBACKGROUND);
 }
 
 TEST_F(CharEditorTest, NewEditorFitsTheEmAndShowsTheArrowWithoutARotationFrame) {

@@ -25,9 +25,7 @@ struct Points {
   std::vector<float> x, y;
   bool operator==(const Points&) const = default;
 };
-inline Points Read(KorrinFileAccessParam& p, int number) {
-  QKCharData c;
-  Lodrix_GetCharKXY(&p, number, &c);
+inline Points PointsOf(const QKCharData& c) {
   Points out;
   const int n = c.PointCount();
   HandleClass k(c.m_hKinds, 1), x(c.m_hX, 1), y(c.m_hY, 1);
@@ -37,6 +35,11 @@ inline Points Read(KorrinFileAccessParam& p, int number) {
     out.y.assign(static_cast<float*>(y.Lock()), static_cast<float*>(y.Lock()) + n);
   }
   return out;
+}
+inline Points Read(KorrinFileAccessParam& p, int number) {
+  QKCharData c;
+  Lodrix_GetCharKXY(&p, number, &c);
+  return PointsOf(c);
 }
 // Every character of a font, by number.
 inline std::map<int, Points> ReadFont(const std::string& path, int kind) {

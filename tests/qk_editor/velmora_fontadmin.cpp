@@ -7,6 +7,7 @@
 #include "afx_input.h"
 #include "font_admin.h"
 #include "parameter_dialogs.h"
+#include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
 
 using namespace velmora_test;
@@ -71,6 +72,71 @@ struct FontAdminTest : VelmoraTest {
   std::string data, font;
   CVelmoraView* view = nullptr;
 };
+
+// Whether the window lies wholly inside the MDI area it opened in.
+bool InsideTheArea(const CWnd* frame) {
+  QWidget* w = velmora_test::Widget(frame);
+  return w && w->parentWidget() && w->parentWidget()->rect().contains(w->geometry());
+}
+
+// The font window and its administration window, opened from the menus, lie inside the
+// MDI area and take the keys at once (no click into them first). The administration
+// window shows its 16 columns at full width at the size it opens with: every row where
+// the area is high enough, else fewer rows and a scroll range that reaches the last.
+TEST_F(FontAdminTest, TheWindowsOpenInsideTheAreaWithSixteenColumnsAndTakeTheKeys) {
+  WriteCha(data + "quintra.cha", "KorrinNum;ANNumLat1", {"65;65"});
+  Start();
+  CSplashWnd::ReleaseSplashScreen();  // it would take the first key
+  QWidget* mainWindow = velmora_test::Widget(main);
+  for (const QSize size : {QSize(1000, 620), QSize(1400, 1100)}) {
+    SCOPED_TRACE(size.height());
+    mainWindow->resize(size);
+    platform::PumpFor(20);
+    FontAdminFrm* f = Open(font);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(InsideTheArea(view->GetParentFrame()));
+    EXPECT_TRUE(InsideTheArea(f));
+    EXPECT_EQ(f->m_nColumns, 16);
+    CRect c;
+    f->GetClientRect(&c);
+    EXPECT_EQ(c.Width(), 480);
+    int lo = -1, hi = -1;
+    f->m_pClient->GetScrollRange(SB_VERT, &lo, &hi);
+    if (f->m_nVisibleRows >= 16) {
+      EXPECT_EQ(hi, 0);
+    } else {
+      EXPECT_EQ(hi, (255 - f->m_nVisibleRows * 16) / 16 + 1) << "the scroll range reaches the last row";
+      EXPECT_GT(hi, 0);
+    }
+    Screenshot(size.height() > 1000 ? "velmora_fontadmin_default_large.png" : "velmora_fontadmin_default_small.png");
+    // The grid has the keys: Right puts the cursor on the first column (it stood on none).
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(velmora_test::Widget(f)->isAncestorOf(focus));
+    EXPECT_EQ(focus, velmora_test::Widget(f->m_pClient.get())) << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_Right);
+    EXPECT_EQ(f->m_ptCursor, CPoint(0, -1));
+    // Closed again (Ctrl+U), the font window's grid has the keys: Right stands on the
+    // first cell.
+    ASSERT_TRUE(main->ExecuteCommand(ID_VIEW_FONT_ADMINISTRATION));
+    platform::PumpFor(10);
+    view->GetParentFrame()->ActivateFrame(-1);
+    platform::PumpFor(5);
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(velmora_test::Widget(view->GetParentFrame())->isAncestorOf(focus));
+    view->m_selected.clear();
+    view->m_anchor = -1;
+    QTest::keyClick(focus, Qt::Key_Right);
+    platform::PumpFor(2);
+    EXPECT_EQ(view->m_anchor, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    platform::PumpFor(2);
+    EXPECT_EQ(view->m_anchor, 1);
+    platform::CloseAllDocuments(FALSE);
+    platform::PumpFor(10);
+  }
+}
 
 TEST_F(FontAdminTest, CtrlUOpensAndClosesTheWindowAndItSnapsToWholeCells) {
   WriteCha(data + "quintra.cha", "KorrinNum;ANNumLat1", {"65;65"});

@@ -2,6 +2,8 @@
 // glyphs: the "QKCharacter" clipboard (its bytes, paste steps, damaged blocks, two
 // fonts), the checks, the outline functions, the numeric transforms, the colours and
 // Merge Character / Set Text.
+#include <QCheckBox>
+#include <QLabel>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "editor_dialogs.h"
 #include "parameter_dialogs.h"
 #include "preferences_sheet.h"
+#include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
 #include "char_editor_functions.h"
 
@@ -490,6 +493,40 @@ TEST_F(FunctionsTest, CancelInAnyDialogChangesNothing) {
     }
     EXPECT_EQ(ed->m_CharData.m_lLeftEdge, left);
   }
+}
+
+// Functions>Improve Points: every check box and label of the dialog is as wide as its
+// text needs (none is cut off, "Check narrow points (different label)" the longest) and
+// lies inside the dialog.
+TEST_F(FunctionsTest, TheImprovePointsDialogShowsEveryCheckBoxTextWhole) {
+  std::vector<std::string> checked;
+  ScriptedDialogs dialogs;
+  dialogs.answers.push_back([&](CDialog& d) {
+    velmora_test::ShowActive(d);
+    QWidget* window = velmora_test::Widget(&d);
+    for (int id = 1107; id <= 1126; ++id) {
+      auto* box = qobject_cast<QCheckBox*>(velmora_test::Widget(d.GetDlgItem(id)));
+      if (!box) {
+        ADD_FAILURE() << "no check box " << id;
+        continue;
+      }
+      const std::string text = box->text().toStdString();
+      checked.push_back(text);
+      EXPECT_LE(box->sizeHint().width(), box->width()) << text;
+      EXPECT_TRUE(window->rect().contains(box->geometry())) << text;
+    }
+    // The labels of the tolerance fields as well.
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+    velmora_test::Shot(d, "velmora_improve_points_dialog.png");
+    d.OnCancel();
+  });
+  ASSERT_TRUE(main->ExecuteCommand(ID_FUNCTIONS_IMPROVE));
+  EXPECT_EQ(dialogs.shown, std::vector<UINT>{IDD_IMPROVE_FUNCTION});
+  EXPECT_EQ(checked.size(), 20u);
+  EXPECT_NE(std::find(checked.begin(), checked.end(), "Check narrow points (different label)"), checked.end());
 }
 
 TEST_F(FunctionsTest, ChangeCharacterHeaderSetsTheEdgesFromTheBearings) {

@@ -11,6 +11,7 @@
 #include "metrics_editor.h"
 #include "metrics_table.h"
 #include "value_edits.h"
+#include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
 
 namespace {
@@ -60,6 +61,10 @@ struct MetricsEditorTest : VelmoraTest {
     ASSERT_NE(view, nullptr);
     doc = view->GetDocument();
     if (space) { ASSERT_TRUE(doc->AddEmptyCharacter(150)); }
+    OpenMetricsWindow();
+  }
+  // Edit>Metrics Editor from the font window.
+  void OpenMetricsWindow() {
     view->SetFocus();
     ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
     platform::PumpFor(10);
@@ -156,6 +161,49 @@ TEST_F(MetricsEditorTest, CtrlKOpensAndClosesTheWindowOfTheFont) {
   view->SetFocus();
   ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
   EXPECT_NE(view->m_pMetricsFrame, nullptr);
+}
+
+// Closing the metrics window (its close box, or Ctrl+K in it) asks about the open
+// kerning file only when its pairs were changed, with Yes, No and Cancel: Cancel keeps
+// the window and the change, No closes without writing, Yes writes the file.
+TEST_F(MetricsEditorTest, ClosingAsksAboutTheKerningFileOnlyWhenItsPairsChanged) {
+  Open();
+  const std::string afm = dir / "k.afm";
+  std::ofstream(afm) << kAfm;
+  auto openAfm = [&](bool change) {
+    if (!view->m_pMetricsFrame) ASSERT_NO_FATAL_FAILURE(OpenMetricsWindow());
+    ui.fileAnswers.push_back(FileDialogAnswer{{afm}, 1});
+    form->OnAFM();
+    ASSERT_EQ(form->m_bAFMOpen, 1);
+    if (change) display->m_kerning.SetPairValue(display->m_kerning.FindPair("A", "B"), -120);
+    ui.shown.clear();
+  };
+  auto closeBox = [&] {
+    velmora_test::Widget(frame)->close();
+    platform::PumpFor(10);
+  };
+  ASSERT_NO_FATAL_FAILURE(openAfm(false));
+  closeBox();
+  EXPECT_EQ(view->m_pMetricsFrame, nullptr) << "nothing changed: closed at once";
+  EXPECT_TRUE(ui.shown.empty()) << ui.shown[0].text;
+  ASSERT_NO_FATAL_FAILURE(openAfm(true));
+  ui.answers = {IDCANCEL};
+  closeBox();
+  EXPECT_EQ(view->m_pMetricsFrame, frame) << "Cancel keeps the window";
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "Save Kerning Data to AFM file " + afm + " ?");
+  EXPECT_EQ(ui.shown[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+  EXPECT_EQ(display->m_kerning.GetKernValue("A", "B"), -120);
+  ui.answers = {IDNO};
+  EXPECT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
+  platform::PumpFor(5);
+  EXPECT_EQ(view->m_pMetricsFrame, nullptr);
+  EXPECT_EQ(Slurp(afm), kAfm) << "No writes nothing";
+  ASSERT_NO_FATAL_FAILURE(openAfm(true));
+  ui.answers = {IDYES};
+  closeBox();
+  EXPECT_EQ(view->m_pMetricsFrame, nullptr);
+  EXPECT_NE(Slurp(afm).find("KPX A B -120"), std::string::npos) << Slurp(afm);
 }
 
 TEST_F(MetricsEditorTest, UndoAndRedoExchangeTheStatesWithTheFontFile) {

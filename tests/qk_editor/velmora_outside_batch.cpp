@@ -355,6 +355,7 @@ TEST_F(BatchOutsideTest, DataManagementBetweenBodySizes) {
     ASSERT_TRUE(main->ExecuteCommand(ID_BATCH_IMPORT));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, "Batch job is done.");
+    EXPECT_EQ(ui.shown[0].type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION)) << "news, not a warning";
   }
   EXPECT_EQ(ReadFont(small, 0).at(b), src.at(b));
   EXPECT_EQ(frame->m_pFontView->CellCount(), 3);

@@ -151,6 +151,10 @@ struct SaveStepTest : VelmoraTest {
   void OpenFont(const std::string& skip = "") {
     font = dir / "dejavu-letters.qk";
     ASSERT_TRUE(MakeLetterFont(font, skip));
+    StartWithFont();
+  }
+  // The program started with the font (made already) open.
+  void StartWithFont() {
     Start();
     ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
     platform::PumpFor(20);
@@ -292,6 +296,73 @@ TEST_F(SaveStepTest, AFailedWriteIsReportedAndTheEditorKeepsItsCharacterAndState
   EXPECT_EQ(e->m_CharData.m_header[3], 'B');
   EXPECT_EQ(e->m_bModified, 1);
   EXPECT_EQ(IndexOf(600), -1);
+}
+
+// A read-only font: File>Save of an edited character says so and asks for another name
+// to save the font under. Cancelled, the edits stay in the editor; closed with "Don't
+// Save", the font window's cell shows what the file holds (the file is untouched).
+// Given a name, the font is saved there and the character goes into the new file.
+TEST_F(SaveStepTest, SavingIntoAReadOnlyFontAsksForAnotherNameAndTheCellsShowTheFile) {
+  font = dir / "readonly-letters.qk";
+  ASSERT_TRUE(MakeLetterFont(font));
+  std::filesystem::permissions(font, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const std::map<int, Points> held = ReadFont(font, 0);
+  std::ifstream original(font, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+  ASSERT_NO_FATAL_FAILURE(StartWithFont());
+  ASSERT_TRUE(doc->m_bReadOnly);
+  auto cellShows = [&](int number) {
+    CCharCellWnd* cell = view->Cell(IndexOf(number));
+    QKCharData glyph;
+    if (!cell || cell->LoadGlyph(&glyph) != 0) return Points();
+    return PointsOf(glyph);
+  };
+  ViewCharEditor* e = Edit('A');
+  ASSERT_NE(e, nullptr);
+  Change(e, 90);
+  const std::vector<float> edited = Xs(e->m_CharData);
+  {
+    ScriptedUi ui;  // the message, then the file dialog cancelled
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("read-only: save the font under another name"), std::string::npos)
+        << ui.shown[0].text;
+    EXPECT_EQ(ui.shown[0].type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(ui.fileRequests.size(), 1u) << "another name is asked for";
+  }
+  EXPECT_EQ(e->m_bModified, 1);
+  EXPECT_EQ(Xs(e->m_CharData), edited);
+  EXPECT_EQ(cellShows('A'), held.at('A'));
+  // Closed with its close box without saving: the cell is the file's character.
+  {
+    ScriptedDialogs dialogs;
+    dialogs.answers.push_back([](CDialog& d) { d.EndDialog(IDC_MESSAGE_DONT_SAVE); });
+    Widget(e->GetParentFrame())->close();
+    platform::PumpFor(10);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+  }
+  EXPECT_EQ(view->Cell(IndexOf('A'))->m_pCharFrame, nullptr);
+  EXPECT_EQ(cellShows('A'), held.at('A'));
+  Screenshot("velmora_readonly_after_dont_save.png");
+  // Saved under another name: the new file holds the edit, the old one is as it was.
+  e = Edit('A');
+  ASSERT_NE(e, nullptr);
+  Change(e, 90);
+  const std::string copy = dir / "letters-copy.qk";
+  {
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(FileDialogAnswer{{copy}, 1});
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+  }
+  EXPECT_FALSE(doc->m_bReadOnly);
+  EXPECT_EQ(std::string(doc->m_file.m_szFileName), copy);
+  EXPECT_EQ(e->m_bModified, 0);
+  const std::map<int, Points> saved = ReadFont(copy, 0);
+  ASSERT_TRUE(saved.count('A'));
+  EXPECT_NE(saved.at('A'), held.at('A'));
+  EXPECT_EQ(saved.at('B'), held.at('B'));
+  std::ifstream after(font, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
 }
 
 // ------------------------------------------------------------------ stepping
@@ -777,6 +848,99 @@ TEST_F(SaveStepTest, FileExportFontMakesATrueTypeFontOfTheOpenFont) {
   EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(log);
   const std::string accepted = ReadFile(log);
   EXPECT_EQ(accepted.find("glyph programs 0\n"), std::string::npos) << accepted;
+}
+
+// File>Export Font as a new user meets it, typing and clicking in the real dialog: the
+// Target Directory field starts at the font's own folder; a folder typed into it and
+// taken with Return lists its files and does not start the export; Start exports into
+// the folder the field shows, nothing goes into the program's data folder, and the next
+// export starts at that folder again.
+TEST_F(SaveStepTest, FileExportFontWritesIntoTheFolderTypedIntoTheTargetField) {
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Letters"));
+  const ProgramDataFolder data;
+  const std::string dataFolder = std::string(KORRIN_SOURCE_DIR) + "/conversion/data";
+  const std::string typed = dir / "typed out";
+  std::filesystem::create_directories(typed);
+  std::ofstream(typed + "/earlier.ttf") << "an earlier export";
+  std::string startedAt, afterReturn, again;
+  bool openAfterReturn = false;
+  std::vector<std::string> listed;
+  int shown = 0;
+  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    auto* e = dynamic_cast<ZVXExport*>(&d);
+    if (!e) return;
+    if (++shown == 2) {  // the next export: where the last one went
+      again = DlgUtil::GetComboText(e->m_DirCombo).str();
+      e->OnCancel();
+      return;
+    }
+    if (e->m_pFontInfo) e->m_pFontInfo->ConvParams.HintingMode = 1;  // Off: a quick run
+    ShowActive(*e);
+    startedAt = DlgUtil::GetComboText(e->m_DirCombo).str();
+    Retype(*e, IDC_EXP_DIRCOMBO, typed);
+    Key(*e, Qt::Key_Return);
+    openAfterReturn = e->m_hWnd != nullptr && e->GetResult() == 0;
+    afterReturn = DlgUtil::GetComboText(e->m_DirCombo).str();
+    for (int i = 0; i < e->m_FileList.GetItemCount(); ++i) listed.push_back(e->m_FileList.GetItemText(i, 0).str());
+    Shot(*e, "velmora_export_typed_folder.png");
+    QTest::mouseClick(Widget(e->GetDlgItem(IDOK)), Qt::LeftButton);
+    platform::PumpFor(2);
+  });
+  EXPECT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  ASSERT_EQ(shown, 1);
+  EXPECT_EQ(startedAt, dir.path) << "a first export starts beside the font";
+  EXPECT_TRUE(openAfterReturn) << "Return in the field does not start the export";
+  EXPECT_EQ(afterReturn, typed);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "earlier.ttf"), listed.end()) << "the typed folder is listed";
+  std::string text;
+  if (CLogList* listing = CLogList::m_this) {
+    std::ifstream in(listing->LogFile().str());
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (auto* window = dynamic_cast<CDialog*>(listing->GetParentWnd())) window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+  }
+  EXPECT_NE(text.find("* output directory is \"" + typed + "\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("*** error"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(typed + "/Letters.ttf")) << text;
+  EXPECT_FALSE(std::filesystem::exists(dataFolder + "/Letters.ttf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Letters.ttf"));
+  EXPECT_EQ(app->GetProfileString("FontExportParameters", "ExportDirectory", ""), typed.c_str());
+  EXPECT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(again, typed);
+  platform::SetModalDialogHook(previous);
+}
+
+// A folder typed into the field that does not exist is named in a message when it is
+// taken (Return, or Start while the field has the focus); the field goes back to the folder before it and nothing is exported. A profile
+// of an earlier run that points into the program's data folder starts at the font's folder.
+TEST_F(SaveStepTest, FileExportFontRefusesATypedFolderThatIsNotThereAndNeverStartsInTheDataFolder) {
+  ASSERT_NO_FATAL_FAILURE(OpenLetterFontForExport("Letters"));
+  const ProgramDataFolder data;
+  app->WriteProfileString("FontExportParameters", "ExportDirectory", DlgUtil::GetExePath("").str().c_str());
+  app->WriteProfileInt("FontExportParameters", "FltPathsCount", 1);
+  app->WriteProfileString("FontExportParameters", "ExportPath_1", DlgUtil::GetExePath("").str().c_str());
+  ScriptedUi ui;
+  std::string startedAt, afterStart;
+  bool open = false;
+  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
+    auto* e = dynamic_cast<ZVXExport*>(&d);
+    if (!e) return;
+    ShowActive(*e);
+    startedAt = DlgUtil::GetComboText(e->m_DirCombo).str();
+    Retype(*e, IDC_EXP_DIRCOMBO, dir / "no such folder");
+    e->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
+    open = e->m_hWnd != nullptr && e->GetResult() == 0;
+    afterStart = DlgUtil::GetComboText(e->m_DirCombo).str();
+    e->OnCancel();
+  });
+  EXPECT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
+  platform::SetModalDialogHook(previous);
+  EXPECT_EQ(startedAt, dir.path);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(afterStart, dir.path);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].text.find(dir / "no such folder"), std::string::npos) << ui.shown[0].text;
+  EXPECT_FALSE(std::filesystem::exists(dir / "Letters.ttf"));
 }
 
 // A font whose engine run fails: the engine's protocol is shown in the listing, the step

@@ -906,7 +906,15 @@ TEST_F(ShellTest, FontAutohintWritesTheQITypefaceBesideTheFont) {
   Start();
   auto* doc = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(a.c_str()));
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(doc->OnFontAutohint(false), "QI typeface written: " + (dir / "hint.qi"));
+  {
+    // Font>Autohint to QI Typeface from the menu: the path written, with the
+    // information icon (a success is no warning).
+    ScriptedUi ui;
+    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_AUTOHINT));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "QI typeface written: " + (dir / "hint.qi"));
+    EXPECT_EQ(ui.shown[0].type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION));
+  }
   QI_FILE* f = nullptr;
   int st = 0;
   qifile_command(qi::kOpenReadOnly, f, (dir / "hint.qi").c_str(), 0, st);

@@ -41,6 +41,25 @@ CString FileTitle(const CString& path) {
   DlgUtil::SplitPath(path, dir, title, ext);
   return title;
 }
+
+// The folder of a path, without its closing separator.
+CString Folder(const CString& path) {
+  CString dir, title, ext;
+  DlgUtil::SplitPath(path, dir, title, ext);
+  DlgUtil::RmvSeparator(dir);
+  return dir;
+}
+
+// An export goes where the user asked, by default beside the font, never into the
+// program's own data folder (the installation): a remembered folder that is empty, no
+// longer there, or in the data folder gives way to the font's folder.
+void KeepOutOfTheInstallation(CString& dir, const CString& fontFolder) {
+  CString data = DlgUtil::GetExePath("");
+  DlgUtil::RmvSeparator(data);
+  DlgUtil::RmvSeparator(dir);
+  const bool installed = !data.IsEmpty() && (dir == data || dir.Left(data.GetLength() + 1) == data + "/");
+  if (dir.IsEmpty() || installed || DlgUtil::CheckPathName(dir, 1, 1, 0) != 0) dir = fontFolder;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -130,11 +149,15 @@ int CZVXFormatConverter::BEQKExportFont(CString font, CLayoutSelector& selector,
   info.ReadPARFile(par);
   info.ReadKFMFile(kfm);
 
-  CString directory = DlgUtil::GetExePath("");
+  const CString fontFolder = Folder(font);
+  CString directory = fontFolder;
   int kind = 0, count = 0;
   CString* paths = nullptr;
   ReadFontExportParameters(directory, kind, paths, count);
   if (kind < 0 || kind > 3) kind = 0;
+  KeepOutOfTheInstallation(directory, fontFolder);
+  for (int i = 0; i < count; ++i)
+    if (!paths[i].IsEmpty()) KeepOutOfTheInstallation(paths[i], fontFolder);
 
   ZVXExport dlg(m_pWnd);
   dlg.m_strFontName = FileTitle(font).Left(27);

@@ -897,7 +897,12 @@ DWORD_PTR CComboBox::GetItemData(int index) const {
 
 int CComboBox::GetCurSel() const {
   QComboBox* c = combo(m_hWnd);
-  return c ? c->currentIndex() : CB_ERR;
+  if (!c) return CB_ERR;
+  // Text typed into the edit field of a drop-down combo ends the selection, as the
+  // system's combo boxes do: the field no longer shows the item.
+  const int i = c->currentIndex();
+  if (i >= 0 && c->isEditable() && c->currentText() != c->itemText(i)) return CB_ERR;
+  return i;
 }
 
 int CComboBox::SetCurSel(int index) {

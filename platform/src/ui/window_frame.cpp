@@ -1119,6 +1119,33 @@ BOOL CFrameWnd::FloatControlBar(CControlBar* bar, POINT screenPoint) {
   return TRUE;
 }
 
+namespace {
+// The window's own contents take the keyboard (its view or client), so that keys work
+// without a click into it first; a window activated by the user keeps a focus it already
+// holds (keep), one the program activates gives it to its contents.
+void FocusContents(QMdiSubWindow* sw, bool keep) {
+  if (!sw) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (keep && focus && sw->isAncestorOf(focus)) return;
+  if (QWidget* w = sw->widget(); w && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::ActiveWindowFocusReason);
+  else sw->setFocus();
+}
+
+// A window opening for the first time is moved in from an edge of the MDI area it would
+// cross: it lies wholly inside where it fits, else at the area's left or top edge (its
+// size is its own).
+void PlaceInside(QMdiArea* mdi, QMdiSubWindow* sw) {
+  if (!mdi || !sw || sw->property("korrinPlaced").toBool()) return;
+  sw->setProperty("korrinPlaced", true);
+  const QSize area = mdi->viewport()->size();
+  if (area.width() <= 0 || area.height() <= 0) return;
+  QRect g = sw->geometry();
+  g.moveLeft(std::max(0, std::min(g.left(), area.width() - g.width())));
+  g.moveTop(std::max(0, std::min(g.top(), area.height() - g.height())));
+  if (g.topLeft() != sw->geometry().topLeft()) sw->move(g.topLeft());
+}
+}  // namespace
+
 // --- MDI frame
 
 BOOL CMDIFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
@@ -1132,6 +1159,7 @@ BOOL CMDIFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent) {
     const UINT res = child && platform::FindMenu(child->m_nIDResource) ? child->m_nIDResource : m_nIDResource;
     if (res != m_impl->menuResource) BuildMenus(res);
     if (child && child->GetActiveView()) child->GetActiveView()->OnActivateView(TRUE, child->GetActiveView(), nullptr);
+    if (sw && child) FocusContents(sw, true);
   });
   return TRUE;
 }
@@ -1153,6 +1181,12 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::MDIChildren() const {
   for (QMdiSubWindow* sw : m_impl->mdi->subWindowList())
     if (auto* cw = dynamic_cast<ChildWindow*>(sw); cw && cw->frame) out.push_back(cw->frame);
   return out;
+}
+
+void CMDIFrameWnd::GetMDIClientRect(LPRECT rect) const {
+  if (!rect) return;
+  *rect = RECT{0, 0, 0, 0};
+  if (m_impl->mdi) *rect = RECT{0, 0, m_impl->mdi->viewport()->width(), m_impl->mdi->viewport()->height()};
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* child) {
@@ -1245,10 +1279,11 @@ void CMDIChildWnd::SetClientWindow(CWnd* client) {
   w->show();
 }
 
+
 void CMDIChildWnd::MDIActivate() {
   if (m_impl->child && m_pMDIFrame && m_pMDIFrame->m_impl->mdi) {
     m_pMDIFrame->m_impl->mdi->setActiveSubWindow(m_impl->child);
-    m_impl->child->setFocus();
+    FocusContents(m_impl->child, false);
   }
 }
 
@@ -1261,6 +1296,7 @@ void CMDIChildWnd::ActivateFrame(int cmdShow) {
     return;
   }
   m_impl->child->show();
+  if (m_pMDIFrame) PlaceInside(m_pMDIFrame->m_impl->mdi, m_impl->child);
   MDIActivate();
 }
 
