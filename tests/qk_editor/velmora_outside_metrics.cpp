@@ -37,7 +37,33 @@ std::string Python(const std::string& script, const std::string& dir) {
   return out;
 }
 
-struct MetricsOutside : VelmoraTest {
+// The metrics window of the active font window, opened with Edit>Metrics Editor.
+struct MetricsWindowTest : VelmoraTest {
+  void TearDown() override {
+    VelmoraTest::TearDown();
+    platform::SetDataFolder("");
+  }
+  void OpenMetricsWindow() {
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
+    platform::PumpFor(20);
+    frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
+    ASSERT_NE(frame, nullptr);
+    form = frame->m_pInputView;
+    display = frame->m_pMetricsView;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  CVelmoraView* view = nullptr;
+  MetricsFrmWnd* frame = nullptr;
+  MetricsInputWnd* form = nullptr;
+  MetricsMain* display = nullptr;
+  ScriptedUi ui;
+};
+
+struct MetricsOutside : MetricsWindowTest {
   void SetUp() override {
     VelmoraTest::SetUp();
     data = (dir / "data") + "/";
@@ -50,20 +76,8 @@ struct MetricsOutside : VelmoraTest {
     Start();
     ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
     platform::PumpFor(20);
-    view = ActiveView();
-    ASSERT_NE(view, nullptr);
-    view->SetFocus();
-    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
-    platform::PumpFor(20);
-    frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
-    ASSERT_NE(frame, nullptr);
-    form = frame->m_pInputView;
-    display = frame->m_pMetricsView;
+    OpenMetricsWindow();
     ui.answers.assign(20, IDCANCEL);
-  }
-  void TearDown() override {
-    VelmoraTest::TearDown();
-    platform::SetDataFolder("");
   }
   void SetText(const std::string& text) {
     form->m_strEditText = text.c_str();
@@ -77,11 +91,6 @@ struct MetricsOutside : VelmoraTest {
   }
   std::string data, font;
   std::map<int, const real_glyphs::Glyph*> glyphs;
-  CVelmoraView* view = nullptr;
-  MetricsFrmWnd* frame = nullptr;
-  MetricsInputWnd* form = nullptr;
-  MetricsMain* display = nullptr;
-  ScriptedUi ui;
 };
 
 TEST_F(MetricsOutside, TheNewAfmFileHasTheFontsAdvanceWidths) {
@@ -171,15 +180,11 @@ TEST_F(MetricsOutside, TheLeftHandleDraggedTenPixelsAtATenthOfTheBody) {
 
 // A real font imported through File>Import Font, its metrics window opened with
 // Edit>Metrics Editor and a line typed into the text field.
-struct MetricsImported : VelmoraTest {
+struct MetricsImported : MetricsWindowTest {
   void SetUp() override {
     VelmoraTest::SetUp();
     platform::SetDataFolder(KORRIN_SOURCE_DIR "/conversion/data/");
     ui.answers.assign(20, IDCANCEL);
-  }
-  void TearDown() override {
-    VelmoraTest::TearDown();
-    platform::SetDataFolder("");
   }
   void Import(const std::string& source, const std::string& qk) {
     if (!app) Start();
@@ -187,18 +192,9 @@ struct MetricsImported : VelmoraTest {
     ui.fileAnswers.push_back(FileDialogAnswer{{dir / qk}, 1});
     ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
     platform::PumpFor(30);
-    view = ActiveView();
-    ASSERT_NE(view, nullptr);
-    view->SetFocus();
-    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
-    platform::PumpFor(20);
-    frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
-    ASSERT_NE(frame, nullptr);
+    OpenMetricsWindow();
+    if (HasFatalFailure()) return;
     frame->MoveWindow(0, 0, 1500, 560);
-    form = frame->m_pInputView;
-    display = frame->m_pMetricsView;
-    ASSERT_NE(form, nullptr);
-    ASSERT_NE(display, nullptr);
   }
   // Types the line into the text field, key by key.
   void Type(const std::string& text) {
@@ -218,11 +214,6 @@ struct MetricsImported : VelmoraTest {
     // Every key reaches the field, capitals too: the main window's shortcuts rest meanwhile.
     ASSERT_EQ(frame->m_strText.str(), text);
   }
-  CVelmoraView* view = nullptr;
-  MetricsFrmWnd* frame = nullptr;
-  MetricsInputWnd* form = nullptr;
-  MetricsMain* display = nullptr;
-  ScriptedUi ui;
 };
 
 // The dark pixels (coverage of at least a half) of a grey image, row by row from the top.
