@@ -146,6 +146,10 @@ void ViewCharEditor::OnImportScan() {
     if (found) {
       ClearMarks(true);
       Lodrix_GetCharKXY(&access, number, &m_CharData);
+      // The traced file has a body of its own (the tracer's 15000 units to the scan's em):
+      // the character is set on the edited font's body.
+      const int traced = static_cast<std::uint16_t>(header.Word(QKFontHeader::kBodySize));
+      velmora::ScaleToBody(m_CharData, static_cast<double>(velmora::FontBodySize(doc)) / (traced ? traced : 15000));
     }
     Lodrix_CloseFont(&access);
   } else {

@@ -3,10 +3,15 @@
 #include <string>
 
 class CVelmoraDoc;
+class QKCharData;
 
 namespace velmora {
 // The font's BodySize; 15000 when the header holds 0 or there is no document.
 int FontBodySize(const CVelmoraDoc* doc);
+// The character of a font of another body set on this one: its points scaled by s about
+// the origin, its edges and side bearings with them (truncated), its total width from
+// those. Nothing changes when s is 1.
+void ScaleToBody(QKCharData& c, double s);
 // The improver's first tolerances for a body size, in the improver's order: curves,
 // extrema, double points and channel body / 1000, peaks 5, tiny contours
 // 10 (body / 15000)^2.

@@ -232,8 +232,13 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   Jorrel_CopyCharHeader(&g, header.data());
   for (int w : {8, 9, 10, 11, 12, 13}) header[static_cast<size_t>(w)] = std::trunc(header[static_cast<size_t>(w)] * f);
   for (int w : {14, 15}) header[static_cast<size_t>(w)] = std::trunc((header[static_cast<size_t>(w)] + D) * f);
-  const int inkHeight = static_cast<int>(static_cast<long long>(g.m_header[15] - g.m_header[14]) * P / B);
-  int H = std::max(6 * P / 5, inkHeight + 8);
+  // The bitmap is set on the em: its rows run upwards from `below` pixel rows under the
+  // em's bottom (room for ink that reaches under it) to the top of the ink or a fifth of
+  // the em above the em's top, whichever is higher. Every character of the line thus
+  // stands with its y = 0 on the baseline, whatever its own extents.
+  const float perUnit = static_cast<float>(P) / 15000.0f;
+  const int below = std::max(0, -static_cast<int>(std::floor(header[14] * perUnit))) + 2;
+  const int H = below + std::max(6 * P / 5, static_cast<int>(std::ceil(header[15] * perUnit)) + 2);
   RenderWork& wk = *m_pWork;
   const size_t wide = static_cast<size_t>(std::max(3 * P, 16)) + 16, high = static_cast<size_t>(H) + 4;
   auto atLeast = [](auto& v, size_t size) {
@@ -249,32 +254,25 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   std::vector<std::int16_t> area(2 + 6 * room, 0);
   std::vector<float> pc(room), ps(room), pg(room), pc0(room), ps0(room), pds(room);
   std::uint8_t red[16], green[16], blue[16];
-  int count = static_cast<int>(have), w = P, h = H, baseline = 0;
+  int count = static_cast<int>(have), w = P, h = H, cellsBelow = 4 * below;
   OutlineToGreyBitmapSized(header.data(), area.data(), count, kinds.data(), px.data(), py.data(), w, h,
                            wk.pixels.data(), wk.pixels.size(), pc.data(), ps.data(), pg.data(), pc0.data(), ps0.data(),
                            pds.data(), wk.bits.data(), wk.bits.size(), wk.crossings.data(),
                            static_cast<int>(wk.crossings.size()), wk.parity.data(), wk.columns.data(),
                            static_cast<int>(wk.columns.size()), wk.sx.data(), wk.sy.data(), red, green, blue,
-                           baseline);
+                           cellsBelow);
   if (w <= 0 || h <= 0) return advance;
-  // The ink's left column and bottom row go where the character's x min and y min lie.
-  int inkLeft = w, inkBottom = -1;
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c)
-      if (wk.pixels[static_cast<size_t>(r * w + c)] != 0) {
-        inkLeft = std::min(inkLeft, c);
-        inkBottom = std::max(inkBottom, r);
-      }
-  if (inkBottom < 0) return advance;
-  const int baseY = top + static_cast<int>(static_cast<long long>(B - D) * P / B);
-  const int bottomY = baseY - static_cast<int>(static_cast<long long>(g.m_header[14]) * P / B);
+  // The bitmap's rows come from the bottom: row `below` lies just above the em's bottom
+  // line (top + P); its first column is the ink's left, at x.
+  const int topY = top + P - h + below;
   if (Canvas* canvas = m_pCanvas) {
-    const int left = x - inkLeft, topRow = bottomY - inkBottom;
+    // The canvas's rows run from the bottom as well (it becomes a bitmap of that kind).
+    const int base = canvas->height - 1 - topY - (h - 1);
     for (int r = 0; r < h; ++r) {
-      const int cy = topRow + r;
+      const int cy = base + r;
       if (cy < 0 || cy >= canvas->height) continue;
       for (int c = 0; c < w; ++c) {
-        const int cx = left + c;
+        const int cx = x + c;
         if (cx < 0 || cx >= canvas->width) continue;
         std::uint8_t& level = canvas->levels[static_cast<size_t>(cy) * static_cast<size_t>(canvas->width) + static_cast<size_t>(cx)];
         level = std::max(level, wk.pixels[static_cast<size_t>(r * w + c)]);
@@ -285,7 +283,7 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   const std::vector<std::uint8_t> block = fontadmin::MakeGreyDib(wk.pixels.data(), w, h, red, green, blue);
   CDib dib;
   if (dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078, block.size() - 1078))
-    dib.Draw(dc, x - inkLeft, bottomY - inkBottom);
+    dib.Draw(dc, x, topY);
   return advance;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "char_editor_functions.h"
 #include "corvex_transform.h"
 #include "feylon.h"
 #include "feylon_metrics.h"
@@ -274,16 +275,7 @@ void CVelmoraView::OnPrint(CDC* dc, CPrintInfo* info) {
       if (Lodrix_GetCharKXYStatus(file, pc.nChar, &c) != 0) continue;
       // 11.3 A font of another body size is scaled to the document's.
       const double s = static_cast<double>(em) / BodyOf(*header);
-      if (s != 1.0) {
-        const float fs = static_cast<float>(s);
-        Corvex_ScaleChar(&c, fs, fs, 0, 0, 0);
-        c.m_lRightEdge = Cut(c.m_lRightEdge * s);
-        c.m_lLeftEdge = Cut(c.m_lLeftEdge * s);
-        c.m_header[9] = static_cast<std::int16_t>(Cut(c.m_header[9] * s));
-        c.m_header[11] = static_cast<std::int16_t>(Cut(c.m_header[11] * s));
-        c.m_header[8] = static_cast<std::int16_t>(static_cast<std::uint16_t>(c.m_header[10]) + c.m_header[11] +
-                                                  c.m_header[9]);
-      }
+      velmora::ScaleToBody(c, s);
       // 11.4 The character's origin at its place.
       const CPoint before = dc->SetViewportOrg(x, y);
       // 11.5 The outline starts after its left side bearing.

@@ -1,13 +1,21 @@
 // The metrics editor on DejaVu Sans made into a QK font: the new AFM file as fontTools'
 // afmLib reads it against the font's own advance widths, the line set at 128 points
 // with the kerning of Latin Modern's lmr10.afm (a screenshot in the build tree), and a
-// handle dragged at an em of a tenth of the body size.
+// handle dragged at an em of a tenth of the body size. On TeX Gyre Heros and DejaVu Sans
+// imported through File>Import Font, the typed line's glyphs against FreeType's rendering
+// of the same line at the same size and baseline.
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
+#include <QImage>
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "font_admin.h"
 #include "metrics_editor.h"
 #include "raster_dc.h"
 #include "velmora_dejavu_font.h"
@@ -29,7 +37,33 @@ std::string Python(const std::string& script, const std::string& dir) {
   return out;
 }
 
-struct MetricsOutside : VelmoraTest {
+// The metrics window of the active font window, opened with Edit>Metrics Editor.
+struct MetricsWindowTest : VelmoraTest {
+  void TearDown() override {
+    VelmoraTest::TearDown();
+    platform::SetDataFolder("");
+  }
+  void OpenMetricsWindow() {
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
+    platform::PumpFor(20);
+    frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
+    ASSERT_NE(frame, nullptr);
+    form = frame->m_pInputView;
+    display = frame->m_pMetricsView;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  CVelmoraView* view = nullptr;
+  MetricsFrmWnd* frame = nullptr;
+  MetricsInputWnd* form = nullptr;
+  MetricsMain* display = nullptr;
+  ScriptedUi ui;
+};
+
+struct MetricsOutside : MetricsWindowTest {
   void SetUp() override {
     VelmoraTest::SetUp();
     data = (dir / "data") + "/";
@@ -42,20 +76,8 @@ struct MetricsOutside : VelmoraTest {
     Start();
     ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
     platform::PumpFor(20);
-    view = ActiveView();
-    ASSERT_NE(view, nullptr);
-    view->SetFocus();
-    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
-    platform::PumpFor(20);
-    frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
-    ASSERT_NE(frame, nullptr);
-    form = frame->m_pInputView;
-    display = frame->m_pMetricsView;
+    OpenMetricsWindow();
     ui.answers.assign(20, IDCANCEL);
-  }
-  void TearDown() override {
-    VelmoraTest::TearDown();
-    platform::SetDataFolder("");
   }
   void SetText(const std::string& text) {
     form->m_strEditText = text.c_str();
@@ -69,11 +91,6 @@ struct MetricsOutside : VelmoraTest {
   }
   std::string data, font;
   std::map<int, const real_glyphs::Glyph*> glyphs;
-  CVelmoraView* view = nullptr;
-  MetricsFrmWnd* frame = nullptr;
-  MetricsInputWnd* form = nullptr;
-  MetricsMain* display = nullptr;
-  ScriptedUi ui;
 };
 
 TEST_F(MetricsOutside, TheNewAfmFileHasTheFontsAdvanceWidths) {
@@ -159,6 +176,197 @@ TEST_F(MetricsOutside, TheLeftHandleDraggedTenPixelsAtATenthOfTheBody) {
   EXPECT_EQ(static_cast<std::uint16_t>(after.m_header[8]), static_cast<std::uint16_t>(before.m_header[8]) - 100);
   EXPECT_EQ(after.m_header[11], before.m_header[11]);
   EXPECT_EQ(after.m_header[10], before.m_header[10]);
+}
+
+// A real font imported through File>Import Font, its metrics window opened with
+// Edit>Metrics Editor and a line typed into the text field.
+struct MetricsImported : MetricsWindowTest {
+  void SetUp() override {
+    VelmoraTest::SetUp();
+    platform::SetDataFolder(KORRIN_SOURCE_DIR "/conversion/data/");
+    ui.answers.assign(20, IDCANCEL);
+  }
+  void Import(const std::string& source, const std::string& qk) {
+    if (!app) Start();
+    ui.fileAnswers.push_back(FileDialogAnswer{{source}, 1});
+    ui.fileAnswers.push_back(FileDialogAnswer{{dir / qk}, 1});
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_IMPORT_FONT));
+    platform::PumpFor(30);
+    OpenMetricsWindow();
+    if (HasFatalFailure()) return;
+    frame->MoveWindow(0, 0, 1500, 560);
+  }
+  // Types the line into the text field, key by key.
+  void Type(const std::string& text) {
+    CWnd* edit = form->GetDlgItem(1075);
+    ASSERT_NE(edit, nullptr);
+    // A click into the field: the window active, the field with the focus (the click also
+    // ends the start-up's splash window, which takes the first key or click it sees).
+    QWidget* window = reinterpret_cast<QWidget*>(main->m_hWnd);
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window, 500);
+    QTest::mouseClick(reinterpret_cast<QWidget*>(edit->m_hWnd), Qt::LeftButton);
+    platform::PumpFor(5);
+    edit->SetFocus();
+    platform::PumpFor(5);
+    QTest::keyClicks(reinterpret_cast<QWidget*>(edit->m_hWnd), QString::fromStdString(text));
+    platform::PumpFor(5);
+    // Every key reaches the field, capitals too: the main window's shortcuts rest meanwhile.
+    ASSERT_EQ(frame->m_strText.str(), text);
+  }
+};
+
+// The dark pixels (coverage of at least a half) of a grey image, row by row from the top.
+struct Ink {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> dark;
+  bool at(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height && dark[static_cast<size_t>(y * width + x)];
+  }
+};
+
+struct Box {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;  // inclusive
+  void add(int x, int y) {
+    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  }
+  bool empty() const { return right < 0; }
+};
+
+// FreeType's rendering of the line: each glyph at the display's own pen position, on the
+// display's baseline, at the display's em of P pixels.
+struct FreeTypeLine {
+  Ink ink;
+  std::vector<Box> boxes;  // the glyphs' ink boxes, one a drawn character
+  std::vector<int> advances;  // FreeType's advance of each glyph, in 1/64 pixel
+};
+
+FreeTypeLine RenderWithFreeType(const std::string& path, const std::string& text, int P, int baseline,
+                                const std::vector<int>& pens, int width, int height, bool spaces) {
+  FreeTypeLine out;
+  out.ink.width = width;
+  out.ink.height = height;
+  out.ink.dark.assign(static_cast<size_t>(width * height), 0);
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) return out;
+  if (FT_New_Face(lib, path.c_str(), 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(P)) == 0) {
+    size_t drawn = 0;
+    for (unsigned char c : text) {
+      if (c == ' ' && !spaces) continue;
+      if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0 || drawn >= pens.size()) break;
+      const FT_GlyphSlot g = face->glyph;
+      const FT_Bitmap& bm = g->bitmap;
+      Box box;
+      for (unsigned r = 0; r < bm.rows; ++r)
+        for (unsigned k = 0; k < bm.width; ++k) {
+          if (bm.buffer[r * static_cast<unsigned>(bm.pitch) + k] < 128) continue;
+          const int x = pens[drawn] + g->bitmap_left + static_cast<int>(k);
+          const int y = baseline - g->bitmap_top + static_cast<int>(r);
+          box.add(x, y);
+          if (x >= 0 && y >= 0 && x < width && y < height) out.ink.dark[static_cast<size_t>(y * width + x)] = 1;
+        }
+      out.boxes.push_back(box);
+      out.advances.push_back(static_cast<int>(g->advance.x));
+      ++drawn;
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(lib);
+  return out;
+}
+
+// The line as the metrics window draws it: its dark pixels above the table.
+Ink Drawn(CRasterDC& dc, int width, int height) {
+  Ink ink;
+  ink.width = width;
+  ink.height = height;
+  ink.dark.assign(static_cast<size_t>(width * height), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) ink.dark[static_cast<size_t>(y * width + x)] = GetRValue(dc.GetPixel(x, y)) < 128;
+  return ink;
+}
+
+// Both renderings in one picture: the window's ink in blue, FreeType's in red, both purple.
+void SaveComparison(const Ink& ours, const Ink& theirs, const std::string& name) {
+  QImage im(ours.width, ours.height, QImage::Format_RGB32);
+  for (int y = 0; y < ours.height; ++y)
+    for (int x = 0; x < ours.width; ++x) {
+      const bool a = ours.at(x, y), b = theirs.at(x, y);
+      im.setPixel(x, y, a && b ? qRgb(110, 0, 140) : a ? qRgb(40, 90, 255) : b ? qRgb(255, 60, 60) : qRgb(255, 255, 255));
+    }
+  EXPECT_TRUE(im.save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/" + name)));
+}
+
+struct LineCase {
+  const char* font;
+  const char* qk;
+  const char* text;
+  const char* shot;
+};
+
+TEST_F(MetricsImported, EveryGlyphOfTheLineStandsOnTheBaselineAsFreeTypeSetsIt) {
+  const LineCase cases[] = {
+      {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf", "heros.qk", "Hogyaxp Toyota",
+       "metrics_line_heros"},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "dejavu.qk", "AVATAR Toyota", "metrics_line_dejavu"},
+  };
+  for (const LineCase& lc : cases) {
+    SCOPED_TRACE(lc.font);
+    Import(lc.font, lc.qk);
+    if (HasFatalFailure()) return;
+    Type(lc.text);
+    if (HasFatalFailure()) return;
+    CRasterDC dc(1500, 480);
+    const int P = display->GetPixelSize(&dc);
+    ASSERT_EQ(P, 170);
+    const auto line = display->WalkText(P);
+    std::string letters;
+    for (char ch : std::string(lc.text))
+      if (ch != ' ') letters += ch;
+    // A space shows where the font gives it points (the TrueType import does).
+    const bool spaces = line.size() == std::string(lc.text).size();
+    if (spaces) letters = lc.text;
+    ASSERT_EQ(line.size(), letters.size());
+    display->PaintNow(&dc);
+    CVelmoraDoc* doc = view->GetDocument();
+    const int B = fontadmin::BodySizeOf(doc->m_header.Word(QKFontHeader::kBodySize));
+    const int D = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance));
+    const int baseline = 50 + (B - D) * P / B;  // the guide line's row: the glyphs' y = 0 lies on it
+    std::vector<int> pens;
+    for (const auto& g : line) pens.push_back(g.x + g.offset);
+    const int height = 50 + P;  // the glyph area above the table
+    const FreeTypeLine ft = RenderWithFreeType(lc.font, lc.text, P, baseline, pens, 1500, height, spaces);
+    ASSERT_EQ(ft.boxes.size(), line.size());
+    const Ink ours = Drawn(dc, 1500, height);
+    SaveComparison(ours, ft.ink, std::string(lc.shot) + "_vs_freetype.png");
+    platform::PumpFor(30);
+    EXPECT_TRUE(platform::SaveWindowImage(frame->m_hWnd, (std::string(KORRIN_BINARY_DIR) + "/" + lc.shot + ".png").c_str()));
+    // Each glyph at its advance: the pens lie where FreeType's advances put them.
+    long long pen = 64LL * 50;
+    for (size_t i = 0; i < line.size(); ++i) {
+      EXPECT_NEAR(pens[i], pen / 64.0, 1.0 + static_cast<double>(i)) << letters[i];
+      pen += ft.advances[i];
+    }
+    // Each glyph's ink where FreeType's is: its box within a pixel (two at the ends of
+    // the curves, where the renderers' coverage rules differ), and the two inks overlap.
+    for (size_t i = 0; i < line.size(); ++i) {
+      const Box& want = ft.boxes[i];
+      if (want.empty()) continue;  // a space
+      Box got;
+      int both = 0, either = 0;
+      for (int y = want.top - P / 4; y <= want.bottom + P / 4; ++y)
+        for (int x = want.left; x <= want.right; ++x) {
+          if (ours.at(x, y)) got.add(x, y);
+          both += ours.at(x, y) && ft.ink.at(x, y);
+          either += ours.at(x, y) || ft.ink.at(x, y);
+        }
+      ASSERT_FALSE(got.empty()) << letters[i];
+      EXPECT_NEAR(got.bottom, want.bottom, 2) << letters[i] << " bottom";
+      EXPECT_NEAR(got.top, want.top, 2) << letters[i] << " top";
+      EXPECT_GE(both, either * 85 / 100) << letters[i];
+    }
+  }
 }
 
 }  // namespace

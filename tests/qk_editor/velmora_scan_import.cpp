@@ -76,9 +76,9 @@ struct ScanImportTest : VelmoraTest {
     VelmoraTest::TearDown();
     unsetenv("SANE_CONFIG_DIR");
   }
-  void Open(const std::string& name) {
+  void Open(const std::string& name, int body = 0) {
     font = dir / name;
-    ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 4, 64));
+    ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 4, 64, body));
     Start();
     ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
     platform::PumpFor(20);
@@ -213,6 +213,27 @@ TEST_F(ScanImportTest, TheTracingLibraryTracesTheScannedPage) {
   EXPECT_EQ(ed->m_lstUndo.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(dir / "charsTMP.QK"));
   EXPECT_TRUE(std::filesystem::exists(dir / "chars.SC"));
+}
+
+// The traced file is made on the tracer's 15000 units to the em: in a font of 2048 units
+// the scanned page comes out 2048/15000 the size it has in a font of 15000.
+TEST_F(ScanImportTest, TheTracedCharacterIsSetOnTheFontsBody) {
+  velmora::SetScanTracer(nullptr);
+  std::map<int, std::vector<double>> sizes;
+  for (int body : {15000, 2048}) {
+    Open("body" + std::to_string(body) + ".qk", body);
+    if (HasFatalFailure()) return;
+    ScriptedUi ui;
+    ed->OnImportScan();
+    const auto& h = ed->m_CharData.m_header;
+    ASSERT_GT(ed->m_CharData.PointCount(), 3) << body;
+    sizes[body] = {static_cast<double>(h[13] - h[12]), static_cast<double>(h[15] - h[14]),
+                   static_cast<double>(static_cast<std::uint16_t>(h[8])), static_cast<double>(h[14])};
+    Stop();
+  }
+  for (size_t i = 0; i < sizes[15000].size(); ++i)
+    EXPECT_NEAR(sizes[2048][i], sizes[15000][i] * 2048 / 15000, 1.5) << i;
+  EXPECT_GT(sizes[15000][1], 1000);
 }
 
 }  // namespace

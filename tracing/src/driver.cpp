@@ -214,13 +214,18 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
     x_scale = y_scale = 150000.0 / sc_buffer[60];
   }
 
-  // Font parameters of the QK font.
+  // Font parameters of the QK font. A font that has a body keeps it (its characters are
+  // drawn on it); a new one, or one without a body, gets 15000 units. The em of the scan
+  // becomes the body: the tracer works on the em of 15000 units, its characters are then
+  // set on the font's body (a factor of 1 on a body of 15000).
   std::int16_t* h = qk_buffer;
-  if (h[58] == 0 || h[60] != 0) h[60] = 15000;
-  if (h[58] == 0) h[62] = 3750;
-  if (h[59] == 0) h[59] = static_cast<std::int16_t>(h[60] * 3 / 4);
-  if (h[61] == 0) h[61] = 6950;
-  if (h[62] == 0) h[62] = static_cast<std::int16_t>(h[60] / 4);
+  const int body = static_cast<std::uint16_t>(h[60]) != 0 ? static_cast<std::uint16_t>(h[60]) : 15000;
+  h[60] = static_cast<std::int16_t>(body);
+  const double to_body = body / 15000.0;
+  if (h[58] == 0) h[62] = static_cast<std::int16_t>(body / 4);
+  if (h[59] == 0) h[59] = static_cast<std::int16_t>(body * 3 / 4);
+  if (h[61] == 0) h[61] = static_cast<std::int16_t>(6950 * body / 15000);
+  if (h[62] == 0) h[62] = static_cast<std::int16_t>(body / 4);
 
   int number = mode == 1 ? first : (mode == 2 ? first - 1 : -1);
   char command[6];
@@ -255,7 +260,7 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
       }
     }
     std::printf("typeface %s character %d \n", sc_path, number);
-    const double y_offset = storage.sc_header[14] * y_scale / 10;
+    const double y_offset = storage.sc_header[14] * y_scale / 10 * to_body;
 
     SCScanBlock block;
     block.run_words = storage.index[0];
@@ -288,8 +293,8 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
     }
     for (int i = 0; i < n; ++i) {
       kinds[i] = traced.points[i].kind;
-      x[i] = traced.points[i].x;
-      y[i] = static_cast<float>(traced.points[i].y + y_offset);
+      x[i] = static_cast<float>(traced.points[i].x * to_body);
+      y[i] = static_cast<float>(traced.points[i].y * to_body + y_offset);
     }
     std::vector<float>& q = storage.qk_header;
     std::memset(q.data(), 0, q.size() * sizeof(float));
@@ -298,9 +303,9 @@ extern "C" void convert_sc_to_qk(const char* sc_path, const char* qk_path, const
     q[5] = 12;
     q[6] = 1;
     q[7] = static_cast<float>(n);
-    q[8] = round_half_away(storage.sc_header[8] * x_scale / 10);
-    q[9] = round_half_away(storage.sc_header[9] * x_scale / 10);
-    q[11] = round_half_away(storage.sc_header[11] * x_scale / 10);
+    q[8] = round_half_away(storage.sc_header[8] * x_scale / 10 * to_body);
+    q[9] = round_half_away(storage.sc_header[9] * x_scale / 10 * to_body);
+    q[11] = round_half_away(storage.sc_header[11] * x_scale / 10 * to_body);
     q[16] = 1;
     int count = n;
     coord_extent_(kinds, x, count, q[12], q[13]);
