@@ -2,6 +2,9 @@
 // fonts. This part holds its state and life cycle, the engine's common work arrays, the
 // log functions, the shared file copies and the format evaluation.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "afx_string.h"
 
 class CWnd;
@@ -115,6 +118,8 @@ class CZVXFormatConverter {
   // result of the kerning conversion), and their removal (0).
   int CreateHOTfiles(CString directory, KFMMFCInfo* info);
   int CreateHFEATfiles(CString directory, KFMMFCInfo* info);
+  // One line with the count of kerning pairs left out of an export, then the pairs.
+  void ReportLeftOutPairs(const std::vector<std::string>& pairs);
   int DeleteHOTfiles(CString directory);
 
   // Engine steps: one engine run each, through the engine table (engine_entries.h), in

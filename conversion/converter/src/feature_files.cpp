@@ -2,6 +2,9 @@
 // directory: features.txt (the font's own feature file or the standard one), the kerning
 // feature featkern.txt and the table include files.
 #include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "format_converter.h"
 #include "hot_driver.h"
@@ -14,6 +17,16 @@ namespace {
 constexpr char kStandardFeatures[] =
     "# --- POSITIONING\n\ninclude (featkern.txt);\n\n# --- TABLE DATA\n\ninclude (feathead.txt);\n\n"
     "include (feathhea.txt);\n\ninclude (featname.txt);\n\ninclude (featos2.txt);\n";
+
+bool read_text(const CString& path, std::string& text) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return true;
+}
 
 bool write_text(const CString& path, const char* text) {
   std::FILE* f = std::fopen(path, "wb");
@@ -45,7 +58,31 @@ int CZVXFormatConverter::CreateHOTfiles(CString directory, KFMMFCInfo* info) {
   const CString spacing = GetSpacingFileName(info);
   if (spacing == "featkern.txt") return 0;
   const CString afm = directory + spacing;
-  return afm_kern_to_feature(spacing.IsEmpty() ? nullptr : afm.GetString(), directory + "featkern.txt", 1000);
+  // The kit stops at a pair naming a glyph the font lacks: only pairs of glyphs the Type 1
+  // font of the export holds (the names of its AFM) go into the feature.
+  std::string exported;
+  const bool filter = read_text(directory + "zvxfont.afm", exported);
+  const std::set<std::string> glyphs = filter ? afm_glyph_names(exported) : std::set<std::string>();
+  std::vector<std::string> leftOut;
+  const int status = afm_kern_to_feature(spacing.IsEmpty() ? nullptr : afm.GetString(), directory + "featkern.txt",
+                                         1000, filter ? &glyphs : nullptr, &leftOut);
+  ReportLeftOutPairs(leftOut);
+  return status;
+}
+
+void CZVXFormatConverter::ReportLeftOutPairs(const std::vector<std::string>& pairs) {
+  if (pairs.empty()) return;
+  WriteMessage(("* " + std::to_string(pairs.size()) + " kerning pairs left out: their glyphs are not in the exported font")
+                   .c_str(),
+               1);
+  std::string line;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    line += (line.empty() ? "  " : ", ") + pairs[i];
+    if ((i + 1) % 8 == 0 || i + 1 == pairs.size()) {
+      WriteMessage(line.c_str(), 1);
+      line.clear();
+    }
+  }
 }
 
 int CZVXFormatConverter::CreateHFEATfiles(CString directory, KFMMFCInfo* info) {

@@ -563,7 +563,9 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     int n = out;
     std::fill(w.area.begin(), w.area.end(), 0);
     int cs = 0;
-    if (n > 1) fkhqk_exact_(ok, ox, oy, n, w.area.data(), kContourWords, cs);
+    // The empty glyph's one start point is a contour of its own in a BE record (the BE
+    // writer refuses points that no contour holds); the QK record takes it as it is.
+    if (n > 1 || (n == 1 && !to_qk)) fkhqk_exact_(ok, ox, oy, n, w.area.data(), kContourWords, cs);
     else w.area[1] = 2;
     if (cs != 0) {
       log("*** warning : glyph %d left out: more contours than the contour buffer holds ***", g);
