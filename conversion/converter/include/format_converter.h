@@ -120,6 +120,9 @@ class CZVXFormatConverter {
   int CreateHFEATfiles(CString directory, KFMMFCInfo* info);
   // One line with the count of kerning pairs left out of an export, then the pairs.
   void ReportLeftOutPairs(const std::vector<std::string>& pairs);
+  // One line with the count of the font's characters that the layout table has no row
+  // for (no road exports them), then their numbers.
+  void ReportUnplacedCharacters(CString font, CString cha);
   int DeleteHOTfiles(CString directory);
 
   // Engine steps: one engine run each, through the engine table (engine_entries.h), in

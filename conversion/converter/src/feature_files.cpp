@@ -9,6 +9,7 @@
 #include "format_converter.h"
 #include "hot_driver.h"
 #include "kfm_info.h"
+#include "listing_lines.h"
 #include "string_table.h"
 #include "win_files.h"
 
@@ -75,14 +76,7 @@ void CZVXFormatConverter::ReportLeftOutPairs(const std::vector<std::string>& pai
   WriteMessage(("* " + std::to_string(pairs.size()) + " kerning pairs left out: their glyphs are not in the exported font")
                    .c_str(),
                1);
-  std::string line;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    line += (line.empty() ? "  " : ", ") + pairs[i];
-    if ((i + 1) % 8 == 0 || i + 1 == pairs.size()) {
-      WriteMessage(line.c_str(), 1);
-      line.clear();
-    }
-  }
+  for (const std::string& line : listing_lines(pairs)) WriteMessage(line.c_str(), 1);
 }
 
 int CZVXFormatConverter::CreateHFEATfiles(CString directory, KFMMFCInfo* info) {

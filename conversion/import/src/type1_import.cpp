@@ -11,6 +11,7 @@
 #include "be_records.h"
 #include "cha_list.h"
 #include "exact_contours.h"
+#include "listing_lines.h"
 #include "qk_records.h"
 #include "record_file.h"
 #include "truetype_import.h"
@@ -243,13 +244,19 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   // 7. the glyphs
   int status = 0;
   report.number(0, glyphs);
+  // Glyphs whose names the layout table lacks: kept under made-up numbers, which no
+  // export layout knows; the listing names them.
+  std::vector<std::string> unplaced;
   for (int i = 0; i < glyphs && status == 0; ++i) {
     const CharString& cs = font.glyphs[static_cast<std::size_t>(i)];
     const std::string line = std::string("Converting ") + cs.name + " ...";
     report.text(line.c_str());
     report.number(2, i);
     long number = 0;
-    if (!number_of(cha, cName, cKorrin, cs.name, number)) number = ++nextFree;
+    if (!number_of(cha, cName, cKorrin, cs.name, number)) {
+      number = ++nextFree;
+      unplaced.push_back(std::to_string(number) + " (" + cs.name + ")");
+    }
     if (number < 1 || number > kLargestNumber) {
       char t[160];
       std::snprintf(t, sizeof t, "*** error: no character number for glyph %s ***", cs.name);
@@ -343,6 +350,12 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   }
   // 8., 9.
   report.number(0, glyphs);
+  if (!unplaced.empty()) {
+    report.text(("* " + std::to_string(unplaced.size()) + " glyphs have no place in the layout table \"" +
+                 std::string(chaPath ? chaPath : "") + "\" and are kept under made-up numbers:")
+                    .c_str());
+    for (const std::string& line : listing_lines(unplaced)) report.text(line.c_str());
+  }
   report.text("Converting Finished!");
   if (target.open) {
     const int fs = target.op(record_file::kFlush);

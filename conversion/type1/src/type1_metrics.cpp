@@ -321,9 +321,11 @@ std::string build_afm_text(const Metrics& m, const KernStructure* kern,
     std::unordered_map<std::string, long> rank;
     for (std::size_t i = 0; i < chars.size(); ++i) rank.emplace(chars[i]->name, static_cast<long>(i));
     std::vector<std::pair<std::pair<long, long>, const NamedKernPair*>> kept;
+    // Without character metrics (no typeface) the pairs stay as given.
     for (const NamedKernPair& p : *named) {
       const auto l = rank.find(p.left), r = rank.find(p.right);
-      if (l != rank.end() && r != rank.end()) kept.push_back({{l->second, r->second}, &p});
+      if (chars.empty()) kept.push_back({{0, 0}, &p});
+      else if (l != rank.end() && r != rank.end()) kept.push_back({{l->second, r->second}, &p});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (!kept.empty()) {
@@ -449,6 +451,10 @@ int write_t1_companion_files(const CompanionInput& in) {
         const std::string name = tt_cha::text(cha.t, name_col, row);
         if (!name.empty()) code_of.emplace(name, key_col == 0 ? row : tt_cha::value(cha.t, key_col, row));
       }
+      // As the code-based pairs: both names in the layout table.
+      named.erase(std::remove_if(named.begin(), named.end(),
+                                 [&](const NamedKernPair& p) { return !code_of.count(p.left) || !code_of.count(p.right); }),
+                  named.end());
       int widths[256] = {};
       bool has[256] = {};
       int first = -1, last = -1, lowest = 1000, highest = 0, maximum = 0;
