@@ -74,6 +74,7 @@ class Font:
         self.width = {}   # code point -> advance / em
         self.kern = {}    # (code, code) -> value / em
         self.kern_source = "none"
+        self.underline = None  # (top of the stroke, thickness) / em
         if path.lower().endswith((".pfb", ".pfa")):
             self._type1(afm)
         else:
@@ -84,6 +85,7 @@ class Font:
         self.tt = f
         upem = f["head"].unitsPerEm
         self.upem = upem
+        self.underline = (f["post"].underlinePosition / upem, f["post"].underlineThickness / upem)
         cps = {}
         for cp, name in f.getBestCmap().items():
             self.glyph[cp] = f.getGlyphID(name)
@@ -111,6 +113,11 @@ class Font:
         self.upem = 1000
         t1 = t1Lib.T1Font(self.path)
         gs = t1.getGlyphSet()
+        info = t1["FontInfo"]
+        if "UnderlinePosition" in info:
+            # the middle of the stroke in a Type 1 font
+            t = info.get("UnderlineThickness", 0)
+            self.underline = ((info["UnderlinePosition"] + t / 2) / 1000, t / 1000)
         names = {}
         for name in gs.keys():
             cp = name_code(name)
@@ -122,6 +129,13 @@ class Font:
             names[name] = cp
         self.names = names
         if afm and os.path.exists(afm):
+            for line in open(afm, errors="replace"):
+                t = line.split()
+                if len(t) == 2 and t[0] in ("UnderlinePosition", "UnderlineThickness"):
+                    setattr(self, "afm_" + t[0], float(t[1]))
+            if hasattr(self, "afm_UnderlinePosition") and hasattr(self, "afm_UnderlineThickness"):
+                self.afm_underline = ((self.afm_UnderlinePosition + self.afm_UnderlineThickness / 2) / 1000,
+                                      self.afm_UnderlineThickness / 1000)
             # afmLib reads whole widths only; TeX's AFM files have fractions.
             for line in open(afm, errors="replace"):
                 t = line.split()
@@ -234,6 +248,12 @@ def compare(c, kind, src, out, figures):
     if src.kern_source == "kern" and (missing or off):
         c.fault(kind, "%d of %d kerning pairs missing, %d with another value: %s" % (
             len(missing), len(want), len(off), " ".join("U+%04X/U+%04X" % p for p in (missing + off)[:10])))
+    # One underline: the outputs' (the AFM's too) within 1.5 units of 1000 of the source's.
+    lines = [("", out.underline)] + ([("AFM ", out.afm_underline)] if hasattr(out, "afm_underline") else [])
+    for what, line in lines:
+        if src.underline and line and max(abs(a - b) for a, b in zip(src.underline, line)) > 0.0015:
+            c.fault(kind, "%sunderline (top, thickness) %.0f %.0f, the source's %.0f %.0f (of 1000)" % (
+                what, line[0] * 1000, line[1] * 1000, src.underline[0] * 1000, src.underline[1] * 1000))
     # Overlap of the outlines.
     ious = []
     low = []

@@ -131,13 +131,15 @@ int read_kfm_metrics(const char* kfm_path, Metrics& m) {
   m.pc_weight = static_cast<int>(std::clamp<long>(kfm_number(t, 129), -100000, 100000)) * 100;
   const long style = kfm_number(t, 67);
   m.italic = style >= 2 ? static_cast<int>(std::min<long>(style, 255)) : 0;
-  if (m.underline_width != 0) {
-    m.afm_underline_thickness = m.underline_width;
-    m.afm_underline_position = m.underline_offset - round_half(m.underline_width / 2.0);
-  } else if (kfm_has(t, 25)) {
-    // Without the Windows underline values the AFM takes those of the font program.
+  if (kfm_has(t, 25) && kfm_number(t, 25) != 0) {
+    // The values of the font program (its FontInfo), so that the AFM, the PFB and the
+    // OpenType fonts made from it give one underline.
     m.afm_underline_thickness = scaled(25);
     m.afm_underline_position = scaled(24);
+  } else if (m.underline_width != 0) {
+    // Without them, the Windows underline values (their offset is the stroke's top).
+    m.afm_underline_thickness = m.underline_width;
+    m.afm_underline_position = m.underline_offset - round_half(m.underline_width / 2.0);
   }
   m.has_cap_height = kfm_has(t, 30);
   m.has_x_height = kfm_has(t, 31);
