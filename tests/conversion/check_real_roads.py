@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # The outputs of one font's export roads against the source and the outside tools:
 #   check_real_roads.py SOURCE DIR LABEL
+#   check_real_roads.py subset SOURCE OUT TEXT [OLD=NEW ...]   a small font for a road test
 # DIR holds truetype/*.ttf, type1/*.pfb (.afm, .pfm), cff/*.otf and opentype-tt/*.ttf.
 # Each output is checked with ots-sanitize (sfnt), fontTools (every table decompiled),
 # FreeType (every glyph loads, hinted), t1lint and Ghostscript (Type 1) and afmLib (AFM).
@@ -273,7 +274,50 @@ def compare(c, kind, src, out, figures):
     return ious
 
 
+def subset(source, out, text, renames):
+    """A subset of the characters of text with their kerning (kern table and GPOS), the
+    glyph names kept; renames (OLD=NEW) then give glyphs other names."""
+    import io
+    import re
+    from fontTools import subset as ftsubset
+    options = ftsubset.Options()
+    options.glyph_names = True
+    options.notdef_outline = True
+    options.layout_features = ["kern"]
+    options.drop_tables = [t for t in options.drop_tables if t != "kern"]
+    font = ftsubset.load_font(source, options)
+    s = ftsubset.Subsetter(options)
+    s.populate(text=text)
+    s.subset(font)
+    # The subsetter drops the kern table: its pairs of the glyphs kept, made anew.
+    whole = TTFont(source)
+    if "kern" in whole:
+        from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
+        from fontTools.ttLib import newTable
+        kept = set(font.getGlyphOrder())
+        table = KernTable_format_0()
+        table.version, table.coverage, table.format, table.tupleIndex = 0, 1, 0, 0
+        table.kernTable = {p: v for t in whole["kern"].kernTables if getattr(t, "format", 0) == 0
+                           for p, v in t.kernTable.items() if p[0] in kept and p[1] in kept}
+        font["kern"] = newTable("kern")
+        font["kern"].version = 0
+        font["kern"].kernTables = [table]
+    if renames:
+        xml = io.StringIO()
+        font.saveXML(xml)
+        dump = xml.getvalue()
+        for r in renames:
+            old, new = r.split("=")
+            dump = re.sub(r'(?<=["\s])%s(?=["\s])' % re.escape(old), new, dump)
+        font = TTFont()
+        font.importXML(io.StringIO(dump))
+    font.save(out)
+
+
 def main():
+    if sys.argv[1] == "subset":
+        subset(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+        return
     source, folder, label = sys.argv[1:4]
     c = Checker(label)
     afm = None

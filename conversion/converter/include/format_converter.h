@@ -118,11 +118,12 @@ class CZVXFormatConverter {
   // result of the kerning conversion), and their removal (0).
   int CreateHOTfiles(CString directory, KFMMFCInfo* info);
   int CreateHFEATfiles(CString directory, KFMMFCInfo* info);
-  // One line with the count of kerning pairs left out of an export, then the pairs.
-  void ReportLeftOutPairs(const std::vector<std::string>& pairs);
-  // One line with the count of the font's characters that the layout table has no row
-  // for (no road exports them), then their numbers.
-  void ReportUnplacedCharacters(CString font, CString cha);
+  // Before an export: the font's characters that the layout table has no row for (no
+  // road exports them) and the kerning pairs of the spacing file (an AFM or TFM file; empty:
+  // none) whose glyphs are not
+  // exported, each a count line and the list. False (with an error line) when the table
+  // has a place for none of the font's characters.
+  bool CheckExportLayout(CString font, CString cha, CString spacing);
   int DeleteHOTfiles(CString directory);
 
   // Engine steps: one engine run each, through the engine table (engine_entries.h), in

@@ -1,6 +1,9 @@
 // The batch export of one BE or QK font: its font information, the road of its export
 // type and the kerning warning of the roads that cannot export a feature kerning file.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,20 +35,38 @@ std::vector<int> font_character_numbers(const CString& font) {
   return numbers;
 }
 
-// The Korrin numbers of the rows of a layout table.
-std::set<long> layout_numbers(const CString& cha, bool& read) {
-  std::set<long> numbers;
+// The rows of a layout table: Korrin number and PostScript name (empty when none).
+std::map<long, std::string> layout_rows(const CString& cha, bool& read) {
+  std::map<long, std::string> rows;
   CHALIST t;
   chalist_init(&t);
   read = chalist_read(cha, &t) == 0;
-  const int k = read ? chalist_find_key(t, "KorrinNum") : -1;
+  const int k = read ? chalist_find_key(t, "KorrinNum") : -1, n = read ? chalist_find_key(t, "PSName") : -1;
   const void* data = k > 0 ? chalist_column_data(t, k) : nullptr;
+  const auto* names = n > 0 ? static_cast<char* const*>(chalist_column_data(t, n)) : nullptr;
   for (std::int32_t row = 0; data && row < chalist_entry_count(t); ++row) {
-    if (chalist_value_kind(k) == CHA_SHORT) numbers.insert(static_cast<const std::int16_t*>(data)[row]);
-    else if (chalist_value_kind(k) == CHA_LONG) numbers.insert(static_cast<const std::int32_t*>(data)[row]);
+    long number = -1;
+    if (chalist_value_kind(k) == CHA_SHORT) number = static_cast<const std::int16_t*>(data)[row];
+    else if (chalist_value_kind(k) == CHA_LONG) number = static_cast<const std::int32_t*>(data)[row];
+    if (number >= 0) rows.emplace(number, names && names[row] ? names[row] : "");
   }
   chalist_free(&t);
-  return numbers;
+  return rows;
+}
+
+// The KPX pairs ("left right") of an AFM or TFM file.
+std::vector<std::string> kpx_pairs(const CString& path) {
+  std::vector<std::string> pairs;
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return pairs;
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    char key[8] = "", left[256] = "", right[256] = "";
+    if (std::sscanf(line, "%7s %255s %255s", key, left, right) == 3 && std::strcmp(key, "KPX") == 0)
+      pairs.push_back(std::string(left) + " " + right);
+  }
+  std::fclose(f);
+  return pairs;
 }
 struct Road {
   bool pfb;         // the Type 1 and OpenType CFF road, else the TrueType road
@@ -82,7 +103,9 @@ int CZVXFormatConverter::ConvertFromBEQK(CString font, CString cha, CString key,
     return 1;
   }
   const Road& road = kRoads[type];
-  ReportUnplacedCharacters(font, cha);
+  // (a feature file as spacing file carries its own kerning, not KPX lines)
+  const CString kpx = GetSpacingFileName(&info) == "featkern.txt" ? CString() : info.ConvParams.SpacingFile;
+  if (!CheckExportLayout(font, cha, kpx)) return 1;
   const int status =
       road.pfb ? ConvertBEQKtoPFB(font, cha, key, kfm, &info, road.sourceIsQK, road.openType, output, m_strTmpDir)
                : ConvertBEQKtoTTF(font, cha, key, kfm, road.sourceIsQK, road.openType, &info, output, m_strTmpDir);
@@ -93,18 +116,46 @@ int CZVXFormatConverter::ConvertFromBEQK(CString font, CString cha, CString key,
   return status;
 }
 
-void CZVXFormatConverter::ReportUnplacedCharacters(CString font, CString cha) {
+bool CZVXFormatConverter::CheckExportLayout(CString font, CString cha, CString spacing) {
   bool read = false;
-  const std::set<long> placed = layout_numbers(cha, read);
-  if (!read) return;  // the road reports the table itself
+  const std::map<long, std::string> rows = layout_rows(cha, read);
+  if (!read) return true;  // the road reports the table itself
   const std::vector<int> numbers = font_character_numbers(font);
   std::vector<std::string> left;
-  for (int n : numbers)
-    if (!placed.count(n)) left.push_back(std::to_string(n));
-  if (left.empty()) return;
-  WriteMessage(("* " + std::to_string(left.size()) + " of " + std::to_string(numbers.size()) +
-                " characters are not exported: the layout table \"" + cha.str() + "\" has no place for them")
-                   .c_str(),
-               1);
-  for (const std::string& line : listing_lines(left)) WriteMessage(line.c_str(), 1);
+  std::set<std::string> names;  // of the characters exported
+  for (int n : numbers) {
+    const auto row = rows.find(n);
+    if (row == rows.end()) left.push_back(std::to_string(n));
+    else if (!row->second.empty()) names.insert(row->second);
+  }
+  if (!numbers.empty() && left.size() == numbers.size()) {
+    WriteMessage(("*** error: the layout table \"" + cha.str() + "\" has a place for none of the " +
+                  std::to_string(numbers.size()) + " characters of the font; nothing is exported ***")
+                     .c_str(),
+                 1);
+    return false;
+  }
+  if (!left.empty()) {
+    WriteMessage(("* " + std::to_string(left.size()) + " of " + std::to_string(numbers.size()) +
+                  " characters are not exported: the layout table \"" + cha.str() + "\" has no place for them")
+                     .c_str(),
+                 1);
+    for (const std::string& line : listing_lines(left)) WriteMessage(line.c_str(), 1);
+  }
+  // Kerning pairs whose glyphs are not exported are left out by every road.
+  if (!spacing.IsEmpty()) {
+    std::vector<std::string> unknown;
+    for (const std::string& pair : kpx_pairs(spacing)) {
+      const std::size_t blank = pair.find(' ');
+      if (!names.count(pair.substr(0, blank)) || !names.count(pair.substr(blank + 1))) unknown.push_back(pair);
+    }
+    if (!unknown.empty()) {
+      WriteMessage(("* " + std::to_string(unknown.size()) + " kerning pairs of \"" + spacing.str() +
+                    "\" are left out: their glyphs are not in the exported font")
+                       .c_str(),
+                   1);
+      for (const std::string& line : listing_lines(unknown)) WriteMessage(line.c_str(), 1);
+    }
+  }
+  return true;
 }

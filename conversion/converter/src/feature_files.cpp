@@ -9,7 +9,6 @@
 #include "format_converter.h"
 #include "hot_driver.h"
 #include "kfm_info.h"
-#include "listing_lines.h"
 #include "string_table.h"
 #include "win_files.h"
 
@@ -64,19 +63,9 @@ int CZVXFormatConverter::CreateHOTfiles(CString directory, KFMMFCInfo* info) {
   std::string exported;
   const bool filter = read_text(directory + "zvxfont.afm", exported);
   const std::set<std::string> glyphs = filter ? afm_glyph_names(exported) : std::set<std::string>();
-  std::vector<std::string> leftOut;
-  const int status = afm_kern_to_feature(spacing.IsEmpty() ? nullptr : afm.GetString(), directory + "featkern.txt",
-                                         1000, filter ? &glyphs : nullptr, &leftOut);
-  ReportLeftOutPairs(leftOut);
-  return status;
-}
-
-void CZVXFormatConverter::ReportLeftOutPairs(const std::vector<std::string>& pairs) {
-  if (pairs.empty()) return;
-  WriteMessage(("* " + std::to_string(pairs.size()) + " kerning pairs left out: their glyphs are not in the exported font")
-                   .c_str(),
-               1);
-  for (const std::string& line : listing_lines(pairs)) WriteMessage(line.c_str(), 1);
+  // (the batch export has listed the pairs left out)
+  return afm_kern_to_feature(spacing.IsEmpty() ? nullptr : afm.GetString(), directory + "featkern.txt", 1000,
+                             filter ? &glyphs : nullptr);
 }
 
 int CZVXFormatConverter::CreateHFEATfiles(CString directory, KFMMFCInfo* info) {
