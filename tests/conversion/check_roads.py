@@ -37,7 +37,7 @@ def pairs(font):
             if st.Format == 1:
                 for first, ps in zip(cov, st.PairSet):
                     for r in ps.PairValueRecord:
-                        v = r.Value1.XAdvance if r.Value1 is not None else 0
+                        v = getattr(r.Value1, "XAdvance", 0) if r.Value1 is not None else 0
                         out.add((first, r.SecondGlyph, v or 0))
             elif st.Format == 2:
                 c1, c2 = st.ClassDef1.classDefs, st.ClassDef2.classDefs
@@ -47,7 +47,7 @@ def pairs(font):
                     for second in order:
                         k2 = c2.get(second, 0)
                         r = st.Class1Record[k1].Class2Record[k2]
-                        v = r.Value1.XAdvance if r.Value1 is not None else 0
+                        v = getattr(r.Value1, "XAdvance", 0) if r.Value1 is not None else 0
                         if v:
                             out.add((first, second, v))
     return out

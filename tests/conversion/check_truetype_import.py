@@ -344,7 +344,9 @@ def kfm(font_path, kfm_path, body):
     s = body / font["head"].unitsPerEm
     os2, hhea, post, head = font["OS/2"], font["hhea"], font["post"], font["head"]
     want = {
-        "Descender": rnd(os2.sTypoDescender * s), "UnderlinePosition": rnd(post.underlinePosition * s),
+        # the middle of the stroke, as AFM files give it; the post table gives its top
+        "Descender": rnd(os2.sTypoDescender * s),
+        "UnderlinePosition": rnd((post.underlinePosition - post.underlineThickness / 2) * s),
         "UnderlineThickness": rnd(post.underlineThickness * s), "Bodysize": body, "MacStyle": head.macStyle,
         "FondAscender": rnd(os2.sTypoAscender * s), "FondDescender": rnd(os2.sTypoDescender * s),
         "FondLeading": rnd(os2.sTypoLineGap * s), "PCWeight": os2.usWeightClass // 100,

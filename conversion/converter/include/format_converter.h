@@ -2,6 +2,9 @@
 // fonts. This part holds its state and life cycle, the engine's common work arrays, the
 // log functions, the shared file copies and the format evaluation.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "afx_string.h"
 
 class CWnd;
@@ -115,6 +118,12 @@ class CZVXFormatConverter {
   // result of the kerning conversion), and their removal (0).
   int CreateHOTfiles(CString directory, KFMMFCInfo* info);
   int CreateHFEATfiles(CString directory, KFMMFCInfo* info);
+  // Before an export: the font's characters that the layout table has no row for (no
+  // road exports them) and the kerning pairs of the spacing file (an AFM or TFM file; empty:
+  // none) whose glyphs are not
+  // exported, each a count line and the list. False (with an error line) when the table
+  // has a place for none of the font's characters.
+  bool CheckExportLayout(CString font, CString cha, CString spacing);
   int DeleteHOTfiles(CString directory);
 
   // Engine steps: one engine run each, through the engine table (engine_entries.h), in

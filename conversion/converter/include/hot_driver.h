@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
 using HotCallback = int (*)(int level, const char* text);
 
@@ -42,10 +44,17 @@ int convert_features_only(long conversionFlags, const char* n2gPath, const char*
 // The kerning pairs of an AFM (null: none) as a "kern" feature in the output file, the
 // values scaled to unitsPerEm (0 or less: 1000). 0; 1 the AFM cannot be opened (the
 // output is still written); 2 the output cannot be created.
-int afm_kern_to_feature(const char* afmPath, const char* outputPath, int unitsPerEm);
+// With glyphs given, only the pairs of two glyphs of that set are written (the kit stops
+// at a name the font lacks); the pairs left out go to leftOut (when given) as "left right".
+int afm_kern_to_feature(const char* afmPath, const char* outputPath, int unitsPerEm,
+                        const std::set<std::string>* glyphs = nullptr, std::vector<std::string>* leftOut = nullptr);
 // The feature text of AFM text (afmPath gives the source kind when the AFM names no
-// units per em; null afm: no kerning data).
-std::string afm_kern_feature_text(const std::string* afm, const char* afmPath, int unitsPerEm);
+// units per em; null afm: no kerning data); glyphs and leftOut as above.
+std::string afm_kern_feature_text(const std::string* afm, const char* afmPath, int unitsPerEm,
+                                  const std::set<std::string>* glyphs = nullptr,
+                                  std::vector<std::string>* leftOut = nullptr);
+// The glyph names of the character metrics ("C ... ; N name ;") of AFM text.
+std::set<std::string> afm_glyph_names(const std::string& afm);
 
 // The name-to-glyph-index table: 0 loaded; 1 no path, the file cannot be opened, or
 // out of memory (the table is then empty). Notes on names or indexes used twice go to

@@ -2,6 +2,9 @@
 // directory: features.txt (the font's own feature file or the standard one), the kerning
 // feature featkern.txt and the table include files.
 #include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "format_converter.h"
 #include "hot_driver.h"
@@ -14,6 +17,16 @@ namespace {
 constexpr char kStandardFeatures[] =
     "# --- POSITIONING\n\ninclude (featkern.txt);\n\n# --- TABLE DATA\n\ninclude (feathead.txt);\n\n"
     "include (feathhea.txt);\n\ninclude (featname.txt);\n\ninclude (featos2.txt);\n";
+
+bool read_text(const CString& path, std::string& text) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return true;
+}
 
 bool write_text(const CString& path, const char* text) {
   std::FILE* f = std::fopen(path, "wb");
@@ -45,7 +58,14 @@ int CZVXFormatConverter::CreateHOTfiles(CString directory, KFMMFCInfo* info) {
   const CString spacing = GetSpacingFileName(info);
   if (spacing == "featkern.txt") return 0;
   const CString afm = directory + spacing;
-  return afm_kern_to_feature(spacing.IsEmpty() ? nullptr : afm.GetString(), directory + "featkern.txt", 1000);
+  // The kit stops at a pair naming a glyph the font lacks: only pairs of glyphs the Type 1
+  // font of the export holds (the names of its AFM) go into the feature.
+  std::string exported;
+  const bool filter = read_text(directory + "zvxfont.afm", exported);
+  const std::set<std::string> glyphs = filter ? afm_glyph_names(exported) : std::set<std::string>();
+  // (the batch export has listed the pairs left out)
+  return afm_kern_to_feature(spacing.IsEmpty() ? nullptr : afm.GetString(), directory + "featkern.txt", 1000,
+                             filter ? &glyphs : nullptr);
 }
 
 int CZVXFormatConverter::CreateHFEATfiles(CString directory, KFMMFCInfo* info) {

@@ -282,7 +282,25 @@ const char* glyph_name_for_gid(std::uint16_t gid) {
   return it->name.c_str();
 }
 
-std::string afm_kern_feature_text(const std::string* afm, const char* afmPath, int unitsPerEm) {
+std::set<std::string> afm_glyph_names(const std::string& afm) {
+  std::set<std::string> names;
+  std::istringstream in(afm);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream t(line);
+    std::string w;
+    if (!(t >> w) || w != "C") continue;
+    while (t >> w)
+      if (w == "N") {
+        if (t >> w && w != ";") names.insert(w);
+        break;
+      }
+  }
+  return names;
+}
+
+std::string afm_kern_feature_text(const std::string* afm, const char* afmPath, int unitsPerEm,
+                                  const std::set<std::string>* glyphs, std::vector<std::string>* leftOut) {
   const int target = unitsPerEm > 0 ? unitsPerEm : 1000;
   std::vector<std::string> lines;
   if (afm) {
@@ -348,6 +366,10 @@ std::string afm_kern_feature_text(const std::string* afm, const char* afmPath, i
     const auto t = tokens(l);
     double v;
     if (t.size() < 4 || t[0] != "KPX" || t[1].size() > 255 || t[2].size() > 255 || !number(t[3], v)) continue;
+    if (glyphs && (!glyphs->count(t[1]) || !glyphs->count(t[2]))) {
+      if (leftOut) leftOut->push_back(t[1] + " " + t[2]);
+      continue;
+    }
     if (!started) {
       out = "feature kern {\n";
       started = true;
@@ -361,7 +383,8 @@ std::string afm_kern_feature_text(const std::string* afm, const char* afmPath, i
   return out;
 }
 
-int afm_kern_to_feature(const char* afmPath, const char* outputPath, int unitsPerEm) {
+int afm_kern_to_feature(const char* afmPath, const char* outputPath, int unitsPerEm,
+                        const std::set<std::string>* glyphs, std::vector<std::string>* leftOut) {
   int result = 0;
   std::string afm;
   bool have = false;
@@ -378,7 +401,7 @@ int afm_kern_to_feature(const char* afmPath, const char* outputPath, int unitsPe
   }
   std::FILE* out = outputPath ? std::fopen(outputPath, "wb") : nullptr;
   if (!out) return 2;
-  const std::string text = afm_kern_feature_text(have ? &afm : nullptr, afmPath, unitsPerEm);
+  const std::string text = afm_kern_feature_text(have ? &afm : nullptr, afmPath, unitsPerEm, glyphs, leftOut);
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   if (std::fclose(out) != 0 || !written) return 2;
   return result;

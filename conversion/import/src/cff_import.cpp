@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,17 @@
 #include "be_to_qk.h"
 #include "cff_reader.h"
 #include "cha_list.h"
+#include "cmap_reader.h"
 #include "char_geometry.h"
 #include "exact_contours.h"
 #include "glyph_header.h"
 #include "qk_records.h"
 #include "qk_to_bezier.h"
 #include "record_file.h"
+#include "sfnt_font.h"
 #include "truetype_import.h"
 #include "truetype_metrics.h"
+#include "truetype_reader.h"
 
 namespace {
 using namespace cff_import;
@@ -47,9 +51,15 @@ struct Context {
   const CffFontInfo* info = nullptr;
   CHALIST cha{};
   bool haveCha = false;
-  int cKorrin = -1, cName = -1, cCID = -1;
+  int cKorrin = -1, cName = -1, cCID = -1, cUni = -1;
   long reserve = 0, running = 0;
   bool lookup = false;
+  // The code point of each glyph by the font's own character map (0: none), and the
+  // numbers given so far: a character is placed by its code point before its name, so
+  // that a glyph whose name the table gives another code (a Greek "mu" on the micro
+  // sign's row) keeps its own character.
+  std::vector<std::uint32_t> unicode;
+  std::set<long> used;
   // the outline
   std::vector<float> x, y;
   std::vector<short> k;
@@ -383,11 +393,22 @@ long character_number(Context& c, int g, int id, std::string& name) {
     long off, len;
     const char* s = cff_string(c.reader, id, &off, &len);
     name = s ? std::string(s, static_cast<std::size_t>(std::min<long>(len, 1023))) : "(--- UNDEFINED STRING ---)";
-    if (c.lookup) {
+    const std::uint32_t code = g >= 0 && static_cast<std::size_t>(g) < c.unicode.size() ? c.unicode[g] : 0;
+    if (c.lookup && code != 0 && c.cUni >= 0) {
+      std::int16_t count = 0;
+      std::int32_t result = 0;
+      const std::int32_t key = static_cast<std::int32_t>(code);
+      chalist_lookup(c.cha, c.cUni, c.cKorrin, &key, &count, &result, 1);
+      if (count > 0 && !c.used.count(result)) {
+        number = result;
+        found = true;
+      }
+    }
+    if (c.lookup && !found) {
       std::int16_t count = 0;
       std::int32_t result = 0;
       chalist_lookup(c.cha, c.cName, c.cKorrin, name.c_str(), &count, &result, 1);
-      if (count > 0) {
+      if (count > 0 && !c.used.count(result)) {
         number = result;
         found = true;
       }
@@ -398,11 +419,11 @@ long character_number(Context& c, int g, int id, std::string& name) {
       while (reserved_number(number)) number = c.running++;
     }
   }
-  (void)g;
   if (number <= 0 || number > 32767) {
     c.say("[ERROR] Korrin %ld out of number range\n", number);
     return 0;
   }
+  c.used.insert(number);
   if (c.lookup && !found) c.say("[WARNING] \"%s\" missing in layout list, KorrinNum %ld is made up\n", name.c_str(), number);
   return number;
 }
@@ -454,6 +475,26 @@ void fill_font_header(Context& c) {
   }
 }
 
+// The code points of the glyphs through the font's 'cmap' table (format 12, else 4);
+// none when the file has no readable table.
+void read_unicode_of_glyphs(Context& c) {
+  SfntFont* font = nullptr;
+  const int rs = read_sfnt_font(&font, c.source.c_str());
+  if (!font) return;
+  const std::uint8_t* data = nullptr;
+  std::uint32_t length = 0;
+  CmapTable* cmap = nullptr;
+  if ((rs == 0 || rs == 7010 || rs == 7011 || rs == 7014) && sfnt_table_data(font, 0x636D6170u, &data, &length) &&
+      read_cmap_table(data, length, &cmap) == 0) {
+    const int glyphs = c.info ? c.info->numGlyphs : 0;
+    c.unicode.assign(static_cast<std::size_t>(std::max(glyphs, 0)), 0);
+    for (int g = 0; g < glyphs && g <= 0xFFFF; ++g)
+      c.unicode[static_cast<std::size_t>(g)] = cmap_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
+  }
+  free_cmap_table(&cmap);
+  free_sfnt_font(&font);
+}
+
 int write_glyphs(Context& c, const char* chaPath) {
   // the layout table
   chalist_init(&c.cha);
@@ -467,6 +508,8 @@ int write_glyphs(Context& c, const char* chaPath) {
   c.cKorrin = chalist_find_key(c.cha, "KorrinNum");
   c.cName = chalist_find_key(c.cha, "PSName");
   c.cCID = chalist_find_key(c.cha, "CID");
+  c.cUni = chalist_find_key(c.cha, "UNINum");
+  read_unicode_of_glyphs(c);
   const long largest = c.cKorrin >= 0 ? chalist_max_value(c.cha, c.cKorrin) : 0;
   c.running = c.reserve = largest + 1;
   if (c.info->cidKeyed) {

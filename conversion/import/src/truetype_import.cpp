@@ -18,6 +18,7 @@
 #include "corvex_frame.h"
 #include "exact_contours.h"
 #include "glyph_header.h"
+#include "listing_lines.h"
 #include "outline_toolbox.h"
 #include "qk_checks.h"
 #include "qk_records.h"
@@ -425,6 +426,9 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     return false;
   };
 
+  // Glyphs the layout table has no place for: imported under made-up numbers, which no
+  // export layout knows; the listing names them.
+  std::vector<std::string> unplaced;
   for (int g = 0; g < numGlyphs; ++g) {
     const Codes c = codes_of(t.cmap, g);
     long number = 0;
@@ -437,7 +441,13 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
           break;
         }
       }
-      if (!found) number = ++next_free;
+      if (!found) {
+        number = ++next_free;
+        char what[48];
+        if (c.uni != 0 && c.uni != 0xFFFF) std::snprintf(what, sizeof what, "%ld (U+%04lX)", number, c.uni);
+        else std::snprintf(what, sizeof what, "%ld (glyph %d)", number, g);
+        unplaced.push_back(what);
+      }
     } else {
       if (c.uni != 0 && c.uni != 0xFFFF) number = c.uni;
       else if (c.mac >= 1) number = c.mac;
@@ -563,7 +573,9 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     int n = out;
     std::fill(w.area.begin(), w.area.end(), 0);
     int cs = 0;
-    if (n > 1) fkhqk_exact_(ok, ox, oy, n, w.area.data(), kContourWords, cs);
+    // The empty glyph's one start point is a contour of its own in a BE record (the BE
+    // writer refuses points that no contour holds); the QK record takes it as it is.
+    if (n > 1 || (n == 1 && !to_qk)) fkhqk_exact_(ok, ox, oy, n, w.area.data(), kContourWords, cs);
     else w.area[1] = 2;
     if (cs != 0) {
       log("*** warning : glyph %d left out: more contours than the contour buffer holds ***", g);
@@ -584,6 +596,11 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     if (ws != 0) log("*** warning : character %ld (glyph %d) not written (status %d) ***", number, g, ws);
   }
 
+  if (!unplaced.empty()) {
+    log("* %d glyphs have no place in the layout table \"%s\" and are kept under made-up numbers:",
+        static_cast<int>(unplaced.size()), chaPath ? chaPath : "");
+    for (const std::string& line : listing_lines(unplaced)) log("%s", line.c_str());
+  }
   status = finish(0);
   if (status == 0) {
     int failed = 0;

@@ -178,6 +178,11 @@ Box box_of(const SfntFont* font, int code) {
   return b;
 }
 
+// The `post` table gives the top of the underline stroke; the metrics files give its
+// middle, as AFM files and Type 1 fonts do (the exports turn it back into the top for
+// the `post` table they write).
+double underline_middle(const PostTable& post) { return post.underlinePosition - post.underlineThickness / 2.0; }
+
 // The OS/2, hhea and head lines common to both writers, in the block's slot order
 // (slot, line).
 std::vector<std::pair<int, std::string>> common_lines(const Parsed& p, double s) {
@@ -185,7 +190,7 @@ std::vector<std::pair<int, std::string>> common_lines(const Parsed& p, double s)
   std::vector<std::pair<int, std::string>> l;
   if (p.os2) l.push_back({6, fmt("Descender %ld", sc(p.os2->sTypoDescender))});
   if (p.post) {
-    l.push_back({7, fmt("UnderlinePosition %ld", sc(p.post->underlinePosition))});
+    l.push_back({7, fmt("UnderlinePosition %ld", sc(underline_middle(*p.post)))});
     l.push_back({8, fmt("UnderlineThickness %ld", sc(p.post->underlineThickness))});
   }
   return l;
@@ -241,7 +246,7 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
   std::fprintf(f, "Ascender %ld\n", H.not_found ? two_thirds : sc(H.y1));
   if (p.os2) std::fprintf(f, "Descender %ld\n", sc(p.os2->sTypoDescender));
   if (p.post) {
-    std::fprintf(f, "UnderlinePosition %ld\n", sc(p.post->underlinePosition));
+    std::fprintf(f, "UnderlinePosition %ld\n", sc(underline_middle(*p.post)));
     std::fprintf(f, "UnderlineThickness %ld\n", sc(p.post->underlineThickness));
   }
   std::fprintf(f, "Bodysize %d\n", bodySize);
@@ -373,7 +378,7 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
   write_name_lines(p.name, 6, "FontName", f);
   if (p.post) {
     std::fprintf(f, "IsFixedPitch %s\n", p.post->isFixedPitch ? "true" : "false");
-    std::fprintf(f, "UnderlinePosition %ld\n", sc(p.post->underlinePosition));
+    std::fprintf(f, "UnderlinePosition %ld\n", sc(underline_middle(*p.post)));
     std::fprintf(f, "UnderlineThickness %ld\n", sc(p.post->underlineThickness));
   }
   if (p.head) std::fprintf(f, "Version %6.4f\n", fixed_to_double(p.head->fontRevision));

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "be_records.h"
 #include "cha_list.h"
 #include "exact_contours.h"
+#include "glyph_name_codes.h"
+#include "listing_lines.h"
 #include "qk_records.h"
 #include "record_file.h"
 #include "truetype_import.h"
@@ -50,8 +53,9 @@ int forward_level1(int level, void* data) {
   return 0;
 }
 
-// The KorrinNum of the first CHA row whose PSName is the name.
-bool number_of(const CHALIST& cha, int cName, int cKorrin, const char* name, long& number) {
+// The KorrinNum of the first CHA row whose value in column cName is the key (a name, or
+// an int32_t code for a number column).
+bool number_of(const CHALIST& cha, int cName, int cKorrin, const void* name, long& number) {
   std::int16_t count = 0;
   if (chalist_value_kind(cKorrin) == CHA_SHORT) {
     std::int16_t r = 0;
@@ -243,19 +247,34 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   // 7. the glyphs
   int status = 0;
   report.number(0, glyphs);
+  // Glyphs whose names the layout table lacks: kept under made-up numbers, which no
+  // export layout knows; the listing names them.
+  std::vector<std::string> unplaced;
+  std::set<long> used;
+  const int cUni = chalist_find_key(cha, "UNINum");
   for (int i = 0; i < glyphs && status == 0; ++i) {
     const CharString& cs = font.glyphs[static_cast<std::size_t>(i)];
     const std::string line = std::string("Converting ") + cs.name + " ...";
     report.text(line.c_str());
     report.number(2, i);
     long number = 0;
-    if (!number_of(cha, cName, cKorrin, cs.name, number)) number = ++nextFree;
+    // By name; else by the code point the name stands for (nbspace, uni00A0) on the
+    // row of that character. A number once given is not given again.
+    bool placed = number_of(cha, cName, cKorrin, cs.name, number) && !used.count(number);
+    const std::int32_t code = static_cast<std::int32_t>(glyph_name_code(cs.name));
+    if (!placed && code != 0 && cUni >= 0)
+      placed = number_of(cha, cUni, cKorrin, &code, number) && !used.count(number);
+    if (!placed) {
+      number = ++nextFree;
+      unplaced.push_back(std::to_string(number) + " (" + cs.name + ")");
+    }
     if (number < 1 || number > kLargestNumber) {
       char t[160];
       std::snprintf(t, sizeof t, "*** error: no character number for glyph %s ***", cs.name);
       report.text(t);
       continue;
     }
+    used.insert(number);
     Glyph& g = *glyph;
     reset_type1_glyph(g);
     if (interpret_charstring(i, g, font, 1) != 0) {
@@ -343,6 +362,12 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   }
   // 8., 9.
   report.number(0, glyphs);
+  if (!unplaced.empty()) {
+    report.text(("* " + std::to_string(unplaced.size()) + " glyphs have no place in the layout table \"" +
+                 std::string(chaPath ? chaPath : "") + "\" and are kept under made-up numbers:")
+                    .c_str());
+    for (const std::string& line : listing_lines(unplaced)) report.text(line.c_str());
+  }
   report.text("Converting Finished!");
   if (target.open) {
     const int fs = target.op(record_file::kFlush);

@@ -280,8 +280,15 @@ int build_post_table(QI_FILE* f, float scale, const GlyphMap& map, SfntFont* fon
   const int whole = slant / 10, tenths = slant % 10;
   h.italic_angle = -(whole * 65536 + tenths * 65536 / 10);
   if (f && f->finf.Slots() > 21) {
-    if (const QI_INFO* k = tt_kfm::key(f, 24)) h.underline_position = static_cast<std::int16_t>(tt_kfm::scaled(k->number, scale));
-    if (const QI_INFO* k = tt_kfm::key(f, 25)) h.underline_thickness = static_cast<std::int16_t>(tt_kfm::scaled(k->number, scale));
+    // The KFM gives the middle of the underline stroke (as AFM files and Type 1 fonts do);
+    // the `post` table takes its top.
+    const QI_INFO* position = tt_kfm::key(f, 24);
+    const QI_INFO* thickness = tt_kfm::key(f, 25);
+    if (position) {
+      const double top = position->number + (thickness ? thickness->number / 2.0 : 0.0);
+      h.underline_position = static_cast<std::int16_t>(tt_kfm::scaled(top, scale));
+    }
+    if (thickness) h.underline_thickness = static_cast<std::int16_t>(tt_kfm::scaled(thickness->number, scale));
     if (const QI_INFO* k = tt_kfm::key(f, 22)) h.is_fixed_pitch = tt_kfm::is_true(tt_kfm::text(k)) ? 1 : 0;
   }
   std::uint8_t* image = nullptr;

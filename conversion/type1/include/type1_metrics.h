@@ -32,6 +32,13 @@ struct KernStructure {
   int PairCount() const;
 };
 
+// A kerning pair by glyph names (value in 1000 units): the AFM names its pairs, so a pair
+// of glyphs without a code (C -1) is kept there, unlike in the code-based structure.
+struct NamedKernPair {
+  std::string left, right;
+  int value;
+};
+
 // The metrics record of a conversion.
 struct Metrics {
   std::string copyright, family_name, font_name, full_name, is_fixed_pitch, notice, version, weight;
@@ -92,9 +99,13 @@ std::vector<std::uint8_t> build_pfm_image(const Metrics& m, const KernStructure&
                                           int default_char, int break_char, const int widths[256], int average,
                                           int maximum);
 // The AFM text of a metrics record; kern_names maps the codes of the pairs to names
-// (empty names: the pair is left out). Null kern_names: no kerning data.
+// (empty names: the pair is left out). Null kern_names: no kerning data. With named
+// pairs given, those whose glyphs both have character metrics are written instead of
+// the code-based structure, in the order of the left glyph's code (C -1 last), then the
+// right's.
 std::string build_afm_text(const Metrics& m, const KernStructure* kern,
-                           const std::vector<std::pair<int, std::string>>* kern_names);
+                           const std::vector<std::pair<int, std::string>>* kern_names,
+                           const std::vector<NamedKernPair>* named = nullptr);
 
 // 0 written, 1 failed.
 int write_pfm_file(const char* path, const std::vector<std::uint8_t>& image);

@@ -131,13 +131,15 @@ int read_kfm_metrics(const char* kfm_path, Metrics& m) {
   m.pc_weight = static_cast<int>(std::clamp<long>(kfm_number(t, 129), -100000, 100000)) * 100;
   const long style = kfm_number(t, 67);
   m.italic = style >= 2 ? static_cast<int>(std::min<long>(style, 255)) : 0;
-  if (m.underline_width != 0) {
-    m.afm_underline_thickness = m.underline_width;
-    m.afm_underline_position = m.underline_offset - round_half(m.underline_width / 2.0);
-  } else if (kfm_has(t, 25)) {
-    // Without the Windows underline values the AFM takes those of the font program.
+  if (kfm_has(t, 25) && kfm_number(t, 25) != 0) {
+    // The values of the font program (its FontInfo), so that the AFM, the PFB and the
+    // OpenType fonts made from it give one underline.
     m.afm_underline_thickness = scaled(25);
     m.afm_underline_position = scaled(24);
+  } else if (m.underline_width != 0) {
+    // Without them, the Windows underline values (their offset is the stroke's top).
+    m.afm_underline_thickness = m.underline_width;
+    m.afm_underline_position = m.underline_offset - round_half(m.underline_width / 2.0);
   }
   m.has_cap_height = kfm_has(t, 30);
   m.has_x_height = kfm_has(t, 31);
@@ -269,7 +271,8 @@ std::vector<std::uint8_t> build_pfm_image(const Metrics& m, const KernStructure&
 }
 
 std::string build_afm_text(const Metrics& m, const KernStructure* kern,
-                           const std::vector<std::pair<int, std::string>>* kern_names) {
+                           const std::vector<std::pair<int, std::string>>* kern_names,
+                           const std::vector<NamedKernPair>* named) {
   std::string out = "StartFontMetrics 3.0\n";
   appendf(out, "Comment %s\n", one_line(m.copyright).c_str());
   // The comment text line by line, then the creation date as a comment.
@@ -315,7 +318,27 @@ std::string build_afm_text(const Metrics& m, const KernStructure* kern,
     appendf(out, "C %d ; WX %d ; N %s ; B %d %d %d %d ;\n", c->code, c->width, ps_name(c->name).c_str(), c->box[0],
             c->box[1], c->box[2], c->box[3]);
   out += "EndCharMetrics\n";
-  if (kern && kern_names && kern->PairCount() > 0) {
+  if (named) {
+    // The order of the character lines: by code, unencoded glyphs after the others.
+    std::unordered_map<std::string, long> rank;
+    for (std::size_t i = 0; i < chars.size(); ++i) rank.emplace(chars[i]->name, static_cast<long>(i));
+    std::vector<std::pair<std::pair<long, long>, const NamedKernPair*>> kept;
+    // Without character metrics (no typeface) the pairs stay as given.
+    for (const NamedKernPair& p : *named) {
+      const auto l = rank.find(p.left), r = rank.find(p.right);
+      if (chars.empty()) kept.push_back({{0, 0}, &p});
+      else if (l != rank.end() && r != rank.end()) kept.push_back({{l->second, r->second}, &p});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!kept.empty()) {
+      out += "StartKernData\n";
+      appendf(out, "StartKernPairs %d\n", static_cast<int>(kept.size()));
+      for (const auto& k : kept)
+        appendf(out, "KPX %s %s %d\n", ps_name(k.second->left).c_str(), ps_name(k.second->right).c_str(),
+                k.second->value);
+      out += "EndKernPairs\nEndKernData\n";
+    }
+  } else if (kern && kern_names && kern->PairCount() > 0) {
     std::unordered_map<int, std::string> name_of;
     for (const auto& [code, name] : *kern_names)
       if (!name.empty()) name_of.emplace(code, name);
@@ -374,6 +397,7 @@ int write_t1_companion_files(const CompanionInput& in) {
     }
     // 2. Kerning.
     KernStructure kern;
+    std::vector<NamedKernPair> named;
     if (in.kern_path && *in.kern_path && (in.kern_kind == 1 || in.kern_kind == 2)) {
       constexpr int kCapacity = 65535;
       std::vector<std::int32_t> left(kCapacity), right(kCapacity), values(kCapacity);
@@ -390,6 +414,13 @@ int write_t1_companion_files(const CompanionInput& in) {
         std::printf("nach sortieren: %d %d %d\n", left[std::size_t(k)], right[std::size_t(k)], values[std::size_t(k)]);
       if (count > 0 && status != 0) return 12;
       const double f = 1000.0 / (units > 0 ? units : 1000);
+      // The same pairs by name for the AFM, which also names the glyphs without a code.
+      if (std::FILE* kf = std::fopen(in.kern_path, "r")) {
+        std::string a, b;
+        int value = 0;
+        while (read_kpx_line(kf, a, b, value) == 0) named.push_back({a, b, round_half(value * f)});
+        std::fclose(kf);
+      }
       for (int k : order) {
         const int l = left[std::size_t(k)];
         if (kern.left.empty() || kern.left.back() != l) {
@@ -422,6 +453,10 @@ int write_t1_companion_files(const CompanionInput& in) {
         const std::string name = tt_cha::text(cha.t, name_col, row);
         if (!name.empty()) code_of.emplace(name, key_col == 0 ? row : tt_cha::value(cha.t, key_col, row));
       }
+      // As the code-based pairs: both names in the layout table.
+      named.erase(std::remove_if(named.begin(), named.end(),
+                                 [&](const NamedKernPair& p) { return !code_of.count(p.left) || !code_of.count(p.right); }),
+                  named.end());
       int widths[256] = {};
       bool has[256] = {};
       int first = -1, last = -1, lowest = 1000, highest = 0, maximum = 0;
@@ -515,7 +550,8 @@ int write_t1_companion_files(const CompanionInput& in) {
       names.erase(std::unique(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                   names.end());
     }
-    if (write_afm_file(in.afm_path, build_afm_text(m, with_kern ? &kern : nullptr, with_kern ? &names : nullptr)) != 0)
+    if (write_afm_file(in.afm_path, build_afm_text(m, with_kern ? &kern : nullptr, with_kern ? &names : nullptr,
+                                                   with_kern ? &named : nullptr)) != 0)
       return 21;
     return result;
   } catch (const std::bad_alloc&) {

@@ -1,0 +1,296 @@
+// Every export road run for real on real fonts: each font is imported into a QK and a BE
+// font at the import body with the standard layout (ConvertToBEQK), then exported to every
+// kind with the standard layout as File>Export Font does (ConvertFromBEQK) with the
+// installed engines: the QI hinting engine, the TrueType and Type 1 runs, makeotfexe and
+// feaLib. check_real_roads.py then checks each output with ots-sanitize, fontTools,
+// FreeType, t1lint, Ghostscript and afmLib, and compares it with the source: glyph set,
+// character map, advance widths, kerning pairs and outline overlap at 200 ppem. It prints
+// one line of figures per kind. One font per road runs by default; KORRIN_FULL_FONTS=1
+// runs every font.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "conversion_test.h"
+#include "engine_entries.h"
+#include "format_converter.h"
+#include "hot_driver.h"
+#include "installed_engines.h"
+#include "roads_test.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RoadFont {
+  const char* label;
+  const char* path;
+  int target;  // 0 BE, 1 QK
+  bool always; // in the default set
+};
+
+// The default set takes each import road once (TrueType, Type 1, OpenType CFF) and each
+// target once; the rest joins with KORRIN_FULL_FONTS=1.
+const RoadFont kFonts[] = {
+    {"LiberationSans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 0, true},
+    {"lmr10", "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb", 1, true},
+    {"TeXGyreHeros", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf", 0, true},
+    {"LiberationSans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", 1, false},
+    {"LiberationSerif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 0, false},
+    {"LiberationSerif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf", 1, false},
+    {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, false},
+    {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 1, false},
+    {"DejaVuSerif", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", 0, false},
+    {"DejaVuSerif", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", 1, false},
+    {"TeXGyreHeros", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf", 1, false},
+    {"TeXGyreTermes", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 0, false},
+    {"TeXGyreTermes", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf", 1, false},
+    {"TeXGyrePagella", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-regular.otf", 0, false},
+    {"TeXGyrePagella", "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyrepagella-regular.otf", 1, false},
+    {"lmr10", "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb", 0, false},
+    {"LatinModernRoman10", "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", 0, false},
+    {"LatinModernRoman10", "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", 1, false},
+};
+
+bool FullFonts() {
+  const char* v = std::getenv("KORRIN_FULL_FONTS");
+  return v && std::string(v) == "1";
+}
+
+std::string Python() {
+  const char* p = std::getenv("KORRIN_PYTHON");
+  return p && *p ? p : "/usr/bin/python3";
+}
+
+const char* const kKindDirs[4] = {"truetype", "type1", "cff", "opentype-tt"};
+
+// The roads of one source: the import into a QK or BE font, then the exports, each
+// into dir/<kind>/; the listing of the whole road goes to dir/listing.txt.
+struct DataFolder {
+  DataFolder() { UseDataFolder(); }
+};
+
+struct Road {
+  DataFolder data;  // before the converter, which takes its layout folder when made
+  roads_test::Log log;
+  CZVXFormatConverter c;
+  std::string dir, font;
+  Road(const std::string& folder, const std::string& title, int target)
+      : dir(folder), font(folder + "/" + title + (target == 1 ? ".qk" : ".be")) {
+    c.SetLogList(&log.log);
+    c.SetOverwrite(1);
+    fs::create_directories(dir);
+  }
+  ~Road() { c.SetLogList(nullptr); }
+  int Import(const std::string& source, int target) {
+    CString cha, key;
+    c.EvalChaLayout(cha, key, 0, c.EvalImportType(source.c_str(), target));
+    return c.ConvertToBEQK(source.c_str(), cha, 15000, target, font.c_str());
+  }
+  // The output path of the kind; cha empty: the standard layout of the kind.
+  std::string Output(int kind) const {
+    CZVXFormatConverter e;
+    return e.EvalExportPath(font.c_str(), (dir + "/" + kKindDirs[kind]).c_str(), kind).str();
+  }
+  int Export(int kind, const std::string& chaPath = "") {
+    fs::create_directories(dir + "/" + kKindDirs[kind]);
+    CString cha, key;
+    c.EvalChaLayout(cha, key, 1, c.EvalExportType(font.c_str(), kind));
+    if (!chaPath.empty()) cha = chaPath.c_str();
+    const std::string output = Output(kind);
+    c.WriteMessage(CString("+ export to \"") + output.c_str() + "\"", 1);
+    return c.ConvertFromBEQK(font.c_str(), cha, key, kind, output.c_str());
+  }
+  // Import, then every kind: the statuses in that order.
+  std::vector<int> All(const std::string& source, int target) {
+    std::vector<int> status{Import(source, target)};
+    for (int kind = 0; kind < 4 && status[0] == 0; ++kind) status.push_back(Export(kind));
+    return status;
+  }
+  std::string Listing() {
+    const std::string text = log.Text();
+    std::ofstream(dir + "/listing.txt") << text;
+    return text;
+  }
+};
+
+// check_real_roads.py on the outputs of dir: 0 when every check passed; its figures go
+// to standard output, its faults to fault.
+int Check(const std::string& source, const std::string& dir, const std::string& label, std::string& fault) {
+  const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/check_real_roads.py '" + source +
+                          "' '" + dir + "' " + label + " > '" + dir + "/check.out' 2> '" + dir + "/check.err'";
+  const int rc = std::system(cmd.c_str());
+  std::printf("%s", ReadAll(dir + "/check.out").c_str());
+  fault = ReadAll(dir + "/check.err");
+  return rc;
+}
+
+// The installed engines for the time of a test.
+struct RealEngines {
+  EngineEntries before = engine_entries();
+  RealEngines() { install_qi_truetype_engines(); }
+  ~RealEngines() { install_engine_entries(before); }
+};
+
+bool HaveKit() { return fs::exists("/usr/libexec/afdko/makeotfexe"); }
+
+void PrintTo(const RoadFont& f, std::ostream* os) { *os << f.label << (f.target ? " to QK" : " to BE"); }
+
+class RealRoads : public testing::TestWithParam<RoadFont> {};
+
+TEST_P(RealRoads, EveryKindIsValidAndKeepsTheSource) {
+  const RoadFont& f = GetParam();
+  if (!f.always && !FullFonts()) GTEST_SKIP() << "runs with KORRIN_FULL_FONTS=1";
+  if (!fs::exists(f.path)) GTEST_SKIP() << f.path << " is not installed";
+  if (!HaveKit()) GTEST_SKIP() << "afdko-bin is not installed";
+  RealEngines engines;
+  ScopedTempDir tmp;
+  const std::string label = std::string(f.label) + (f.target ? "-qk" : "-be");
+  const char* keep = std::getenv("KORRIN_ROADS_KEEP");
+  const std::string dir = keep && *keep ? std::string(keep) + "/" + label : tmp.path();
+  Road road(dir, f.label, f.target);
+  const std::vector<int> status = road.All(f.path, f.target);
+  const std::string listing = road.Listing();
+  ASSERT_EQ(status, std::vector<int>(5, 0)) << listing;
+  std::string fault;
+  EXPECT_EQ(Check(f.path, dir, label, fault), 0) << fault;
+}
+
+std::string Name(const testing::TestParamInfo<RoadFont>& p) {
+  return std::string(p.param.label) + (p.param.target ? "Qk" : "Be");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RealRoads, testing::ValuesIn(kFonts), Name);
+
+// The faults the real roads showed, each on a small font made from a packaged one (its
+// characters with their kerning), through the whole road with the real engines.
+class RealRoadMends : public testing::Test {
+ protected:
+  ScopedTempDir tmp;
+  RealEngines engines;
+  // A subset of the characters of text (UTF-8) of a packaged font; renames OLD=NEW give
+  // glyphs other names. Empty when the font or a tool is missing.
+  std::string Subset(const char* font, const std::string& text, const std::string& renames = "") {
+    if (!fs::exists(font) || !HaveKit()) return "";
+    const std::string ext = fs::path(font).extension().string();
+    const std::string out = tmp / ("source" + ext);
+    const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/check_real_roads.py subset '" +
+                            font + "' '" + out + "' '" + text + "' " + renames;
+    return std::system(cmd.c_str()) == 0 ? out : "";
+  }
+};
+
+const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kLiberationSans[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const char kTermes[] = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf";
+
+// DejaVu Sans kerns U+A740, which the standard layout has no place for: the CFF export
+// failed at the kit ("Glyph "uniA740" not in font"). Now it succeeds with the pairs of
+// the TrueType output, and the listing names the glyph and the pairs left out.
+TEST_F(RealRoadMends, CffKerningHoldsOnlyPairsOfExportedGlyphs) {
+  const std::string source = Subset(kDejaVuSans, "ACOTUWY-\u201C\u201E\uA740");
+  if (source.empty()) GTEST_SKIP() << "fonts-dejavu-core or afdko-bin is not installed";
+  Road road(tmp / "road", "DejaVuPart", 0);
+  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("(U+A740)"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("kerning pairs of"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("UNIa740 A"), std::string::npos) << listing;  // the TFM's name
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "DejaVuPart-be", fault), 0) << fault;
+}
+
+// The TrueType import into BE refused the empty glyphs (status 17): space and no-break
+// space were missing from every BE output. They reach every kind with their advances.
+TEST_F(RealRoadMends, EmptyCharactersReachEveryOutputOfTheBeRoad) {
+  const std::string source = Subset(kLiberationSans, "AV \u00A0");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "LiberationPart", 0);
+  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_EQ(listing.find("not written"), std::string::npos) << listing;
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "LiberationPart-be", fault), 0) << fault;
+  EXPECT_NE(ReadAll(tmp / "road/type1/LiberationPart.afm").find("N space ;"), std::string::npos);
+}
+
+// Greek capitals have no code in the Type 1 encoding (C -1): the AFM kept only pairs of
+// encoded glyphs. Every pair whose glyphs are in the font is kept, by name.
+TEST_F(RealRoadMends, AfmKeepsThePairsOfUnencodedGlyphs) {
+  const std::string source = Subset(kLiberationSans, "AVT\u0391\u03A4\u0398");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "LiberationGreek", 0);
+  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
+  road.Listing();
+  const std::string afm = ReadAll(tmp / "road/type1/LiberationGreek.afm");
+  EXPECT_NE(afm.find("C -1 ; WX"), std::string::npos) << afm;
+  EXPECT_NE(afm.find("KPX Alpha Tau "), std::string::npos) << afm;
+  EXPECT_NE(afm.find("KPX A V "), std::string::npos) << afm;
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "LiberationGreek-be", fault), 0) << fault;
+}
+
+// A font naming its Greek mu "mu" (as Adobe's glyph list does) and its micro sign
+// "uni00B5": the layout table gives the name "mu" to the micro sign, so the micro sign
+// took mu's outline and width. Each code keeps its own glyph.
+TEST_F(RealRoadMends, TheMicroSignKeepsItsOwnGlyph) {
+  const std::string source = Subset(kTermes, "AV\u00B5\u03BC", "mu.greek=mu");
+  if (source.empty()) GTEST_SKIP() << "fonts-texgyre or afdko-bin is not installed";
+  Road road(tmp / "road", "TermesMu", 1);
+  EXPECT_EQ(road.All(source, 1), std::vector<int>(5, 0)) << road.Listing();
+  road.Listing();
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "TermesMu-qk", fault), 0) << fault;
+}
+
+// Bad input on the road: a clear message, no partial font.
+TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
+  const std::string source = Subset(kLiberationSans, "AV");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "Nowhere", 0);
+  ASSERT_EQ(road.Import(source, 0), 0) << road.Listing();
+  const std::string cha = tmp.Write("other.cha", "Version 002.000;;\nStarttable;;\nKorrinNum;PSName;UNINum;ANNum\n"
+                                                 "9001;ghost;x2603;1\nEndtable;;\n");
+  for (int kind = 0; kind < 4; ++kind) {
+    EXPECT_EQ(road.Export(kind, cha), 1) << kind;
+    EXPECT_FALSE(fs::exists(road.Output(kind))) << kind;
+  }
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("*** error: the layout table \"" + cha + "\" has a place for none of the 3 characters"),
+            std::string::npos)
+      << listing;
+}
+
+TEST_F(RealRoadMends, KerningPairsOfUnknownNamesAreListedAndLeftOut) {
+  const std::string source = Subset(kLiberationSans, "AVT");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "Unknown", 0);
+  ASSERT_EQ(road.Import(source, 0), 0) << road.Listing();
+  // The metrics beside the font gain pairs of glyphs the font does not have.
+  { std::ofstream(tmp / "road/Unknown.tfm", std::ios::app) << "KPX nosuch A -50\nKPX A ghost -60\n"; }
+  for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(road.Export(kind), 0) << kind << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("* 2 kerning pairs of"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("  nosuch A, A ghost"), std::string::npos) << listing;
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "Unknown-be", fault), 0) << fault;
+}
+
+TEST_F(RealRoadMends, AMissingKitFailsTheCffExportWithoutAFont) {
+  const std::string source = Subset(kLiberationSans, "AV");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  Road road(tmp / "road", "NoKit", 0);
+  ASSERT_EQ(road.Import(source, 0), 0) << road.Listing();
+  set_hot_kit_program(tmp / "bin/makeotfexe");
+  const int status = road.Export(2);
+  set_hot_kit_program("");
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(fs::exists(road.Output(2)));
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("makeotfexe\" is not installed (Debian package afdko-bin)"), std::string::npos) << listing;
+  EXPECT_TRUE(fs::is_empty(tmp / "road/cff"));
+}
+}  // namespace
