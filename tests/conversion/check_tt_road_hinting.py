@@ -4,15 +4,16 @@
     check_tt_road_hinting.py HINTED UNHINTED PEER FIRST LAST [align] [distort]
 
 HINTED is our hinted export, UNHINTED the export of the same font without hints and PEER
-ttfautohint's hinting of UNHINTED. Sizes FIRST to LAST ppem. FreeType renders with its
-default interpreter (version 40); the peer's and our fonts are measured alike.
+ttfautohint's hinting of UNHINTED. FreeType renders with its default interpreter (version
+40); the peer's and our fonts are measured alike.
 
-align: mono rendering of the flat letters. At each size the bottom pixel row of
+align: mono rendering of the flat letters at 9 to 16 ppem. At each size the bottom pixel row of
     H I E T Z x v w z n m h l i is the baseline row 0, and the top rows of the cap letters
     H I E T Z, of the x-height letters x v w z and of the ascenders h l are the same
     within each group. A fault is a letter off the baseline, or a letter whose top row
     differs from the row most of its group shares (one fault for each such letter).
-distort: grey rendering of every glyph of the character map. A case (glyph, size) strays
+distort: grey rendering of every glyph of the character map at FIRST to LAST ppem. A case
+    (glyph, size) strays
     when a point of the hinted outline lies more than one pixel from the same point of the
     unhinted outline (FreeType's outlines: the hinted one as the glyph program leaves it,
     the unhinted one scaled alone).
@@ -98,8 +99,8 @@ def main():
     fh, fu, fp = freetype.Face(hinted), freetype.Face(unhinted), freetype.Face(peer)
     worse = []
     if "align" in what:
-        ours, ours_lines = alignment(fh, sizes)
-        theirs, their_lines = alignment(fp, sizes)
+        ours, ours_lines = alignment(fh, range(9, 17))
+        theirs, their_lines = alignment(fp, range(9, 17))
         print("mono alignment (ppem, faults, letters off): ours")
         print("\n".join(ours_lines))
         print("mono alignment: ttfautohint")
