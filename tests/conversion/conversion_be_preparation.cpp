@@ -110,6 +110,22 @@ TEST_F(BEPreparation, ExtremePointsUnlessIex) {
   }
 }
 
+// A smooth anchor between two Bezier sections is a curve point of the QK outline (the
+// analysis finds the extrema of curves on such points); beside a straight section it is a
+// tangent point, and corners stay corners.
+TEST_F(BEPreparation, SmoothAnchorsInsideACurveBecomeCurvePoints) {
+  BEChar c;
+  c.Add({{0, 0}, {100, 0}, {150, 0}, {200, 50}, {200, 100}, {200, 150}, {150, 200}, {100, 200}},
+        {12, 15, 14, 14, 15, 14, 14, 13}, -1, 0);
+  state->params.iex = 1;
+  ASSERT_EQ(c.Prepare(), 0);
+  ASSERT_EQ(c.qk_count, c.n);
+  const std::vector<short> kinds(c.qk_kinds.begin(), c.qk_kinds.begin() + c.qk_count);
+  EXPECT_EQ(kinds, (std::vector<short>{12, 15, 14, 14, 14, 14, 14, 13, 13}));
+  EXPECT_EQ(c.qk_x[4], 200);
+  EXPECT_EQ(c.qk_y[4], 100);
+}
+
 TEST_F(BEPreparation, ConversionFailuresGiveMessage181) {
   struct Case {
     const char* what;

@@ -28,6 +28,7 @@
 #include "stem_analysis.h"
 #include "tt_hint_fixture.h"
 #include "tt_instructions.h"
+#include "tt_programs.h"
 
 using namespace tthint_test;
 
@@ -124,6 +125,8 @@ TEST(TrueTypeHintingOutside, FontToolsDisassemblesOurPrograms) {
     free_glyph_map(map);
   }
   cases.push_back({"prep", control_value_program(), "PUSHB[] 68 SCVTCI[] SVTCA[1]"});
+  cases.push_back({"grey minimum distance", grey_minimum_distance(),
+                   "PUSHB[] 96 GETINFO[] PUSHW[] 12288 AND[] IF[] PUSHB[] 32 SMD[] EIF[]"});
   {
     std::string f = "NPUSHB[] 14 13 12 11 10 9 8 7 6 5 4 3 2 1 0";
     const char* bodies[] = {"SLOOP[] MDAP[1] ALIGNRP[]", "MDAP[1] ALIGNRP[]", "SRP1[] SRP2[] IP[]",

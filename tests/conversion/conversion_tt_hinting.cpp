@@ -376,6 +376,42 @@ TEST(TrueTypeStemAnalysis, EdgeGroupTakesEveryPointOnTheBar) {
   EXPECT_EQ(points, (std::vector<int>{0, 3, 4, 8}));
 }
 
+// A flat top a few units off a reference height: within the zone tolerance its edge is a
+// zone anchor on the nearest height (and no longer an edge group); an edge exactly on a
+// height stays an edge group.
+TEST(TrueTypeStemAnalysis, FlatEdgesNearAHeightBecomeZoneAnchors) {
+  using Pairs = std::vector<std::pair<int, int>>;
+  const struct {
+    float tolerance;
+    std::vector<std::int16_t> heights;
+    Pairs zones;  // point, height
+    Pairs edges;  // point, group
+  } cases[] = {
+      {0, {700, 0}, {}, {{1, 0}, {2, 0}, {0, 1}, {3, 1}}},
+      {5, {700, 0}, {}, {{1, 0}, {2, 0}, {0, 1}, {3, 1}}},
+      {10, {700, 0}, {{1, 0}, {2, 0}}, {{0, 1}, {3, 1}}},
+      {10, {700, 690}, {{1, 1}, {2, 1}}, {{0, 1}, {3, 1}}},
+  };
+  for (const auto& c : cases) {
+    HintOutline o = make_outline({{{100, 0}, {100, 694}, {400, 694}, {400, 0}}});
+    o.heights = c.heights;
+    o.zone_tolerance = c.tolerance;
+    Hints h;
+    h.add(1, {1}).add(1, {0});
+    o.hints = h.table.get();
+    classify_hint_points(o);
+    HintWorkLists w(o.count);
+    const HintCounts counts{0, int(c.heights.size())};
+    find_zone_anchors(o, HintAxis::y, counts, w);
+    find_edge_groups(o, HintAxis::y, w);
+    Pairs zones, edges;
+    for (int e = 0; e < w.zones.count; ++e) zones.push_back({w.zones.at(e, 0), w.zones.at(e, 2)});
+    for (int e = 0; e < w.edges.count; ++e) edges.push_back({w.edges.at(e, 0), w.edges.at(e, 1)});
+    EXPECT_EQ(zones, c.zones) << c.tolerance << " " << c.heights[1];
+    EXPECT_EQ(edges, c.edges) << c.tolerance << " " << c.heights[1];
+  }
+}
+
 TEST(TrueTypeStemAnalysis, UnreferencedStemLinkIsReported) {
   // Levels y = 0, 100 and 200; the link whose parent lies on y = 200 comes before the
   // link that selects that level, so its parent is no reference yet.

@@ -289,6 +289,23 @@ TEST(InstructionTables, PrepDropoutScanTypeAndCutIn) {
   }
 }
 
+// A hinted font's pre-program ends with the grey minimum distance; the stack holds its
+// two values also where the dropout part pushes only one.
+TEST(InstructionTables, HintedPrepEndsWithTheGreyMinimumDistance) {
+  const Bytes grey = {0xB0, 96, 0x88, 0xB8, 0x30, 0x00, 0x5A, 0x58, 0xB0, 32, 0x1A, 0x59};
+  EXPECT_EQ(Bytes(grey_minimum_distance()), grey);
+  for (int dropout : {36, 0}) {
+    Font font;
+    GlyphMap map;
+    ASSERT_EQ(build_prep_table(values({700}, {100}, 48, 48), dropout, 1, map, font.f, true), 0);
+    Bytes expected = dropout ? stream({0xB1, 48, 1, 0xB8, 0x01, 0x24, 0x18, 0x85, 0x8D, 0x1D})
+                             : stream({0xB0, 48, 0x18, 0x1D});
+    expected.insert(expected.end(), grey.begin(), grey.end());
+    EXPECT_EQ(font.bytes("prep"), expected) << dropout;
+    EXPECT_EQ(map.max_stack, dropout ? 3 : 2);
+  }
+}
+
 TEST(InstructionTables, HintSourceCvtLayout) {
   const struct {
     int heights, stems;

@@ -54,7 +54,14 @@ int convert_be_to_qk_points_(const std::int16_t* area, const float& scale, const
         const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
         px = static_cast<float>(b0 * x[a0] + b1 * x[a0 + 1] + b2 * x[a0 + 2] + b3 * x[a3]);
         py = static_cast<float>(b0 * y[a0] + b1 * y[a0 + 1] + b2 * y[a0 + 2] + b3 * y[a3]);
-      } else if (k != 12 && k != 13 && k != 15) {
+      } else if (k == 15) {
+        // A smooth anchor between two Bezier sections lies inside a curve run, as the
+        // joints of a QK curve do: the analysis then finds the curve's extrema on it (the
+        // extreme points inserted above are such anchors). Beside a straight section it
+        // stays a tangent point.
+        const int before = i > first ? i - 1 : last - 1, after = i < last ? i + 1 : first + 1;
+        if (before >= first && after <= last && kinds[before] == 14 && kinds[after] == 14) k = 14;
+      } else if (k != 12 && k != 13) {
         k = 13;
       }
       qk_kinds[qk_count] = k;

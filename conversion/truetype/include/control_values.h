@@ -20,6 +20,9 @@
 struct ControlValueRecord {
   PairList stems;
   PairList heights;
+  // Font units: a flat edge this close to a reference height is held to it (0: only an
+  // edge exactly on the height).
+  float zone_tolerance = 0;
 
   // The values behind the stems; a missing value reads as the default (single widths and
   // cut-ins 0, minimum distances 64, that is one pixel).

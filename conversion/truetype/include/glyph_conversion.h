@@ -22,4 +22,7 @@ struct HintOutline {
   HintTable* hints = nullptr;  // not owned; none for an unhinted glyph
   // The reference heights (font units), in the order of the control values 0 .. H - 1.
   std::vector<std::int16_t> heights;
+  // Font units: y edges this close to a reference height are placed on it (0: exactly on
+  // it).
+  float zone_tolerance = 0;
 };

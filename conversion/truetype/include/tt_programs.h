@@ -19,7 +19,10 @@ int add_program_table(SfntFont* font, const char (&tag)[5], const std::vector<st
 int build_cvt_table(const ControlValueRecord& cv, SfntFont* font);
 // Plain and unhinted modes: dropout control up to the threshold (capped at 255; none
 // below 1), the scan type (0 to 2) and the cut-in (the larger edge value, at least 48).
-int build_prep_table(const ControlValueRecord& cv, int dropout, int scan_type, GlyphMap& map, SfntFont* font);
+// With glyph programs (plain mode, `hinted`) a minimum distance of half a pixel follows
+// for grey and subpixel rendering (grey_minimum_distance).
+int build_prep_table(const ControlValueRecord& cv, int dropout, int scan_type, GlyphMap& map, SfntFont* font,
+                     bool hinted = false);
 // Plain mode: functions 0 to 14; function 14 places twilight point i on control value i
 // for every height.
 int build_fpgm_table(const ControlValueRecord& cv, GlyphMap& map, SfntFont* font);
@@ -38,6 +41,13 @@ int build_vtt_fpgm_table(GlyphMap& map, SfntFont* font);
 // The program bytes themselves (for the builders and the tests).
 std::vector<std::uint8_t> plain_prep_program(const ControlValueRecord& cv, int dropout, int scan_type,
                                              int& pushed);
+// The end of the pre-program of a hinted font: when the rasterizer asks for grey or
+// subpixel rendering (GETINFO 96 gives bit 12 or 13), SMD of half a pixel. The black
+// distances of the glyph programs keep their whole-pixel minimum in mono, where a
+// hairline must not drop out; in grey a hairline of a quarter pixel widened to a whole
+// one pushes the strokes beside it a pixel off their outline (the bows of s, 8 and g
+// close up). Two values on the stack at most.
+std::vector<std::uint8_t> grey_minimum_distance();
 std::vector<std::uint8_t> plain_font_program(int heights);
 
 std::vector<std::uint8_t> vtt_prep_program();

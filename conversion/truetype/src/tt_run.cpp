@@ -188,6 +188,10 @@ void generate(TTCallback callback, bool qb) {
         return;
       }
     }
+    // Flat serifs drawn a few units under or over the cap height or the x-height (Latin
+    // Modern's E and T) share the rounding of the height: within a hundredth of the em.
+    // An ascender further off keeps its own.
+    cv.zone_tolerance = static_cast<float>(p.units_per_em) / 100.0f;
     if (p.height_flag) {
       cv.heights.count = 0;
       cv.heights.first.clear();

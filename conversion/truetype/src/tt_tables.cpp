@@ -266,7 +266,7 @@ int generate_sfnt_tables(QI_FILE* f, ControlValueRecord* cv, int dropout, int sc
   else if (!no_cvt) st = build_cvt_table(values, font);
   if (st) return fail("Error %d when generating CVT table.\n", st);
   std::printf("CVT table succesful generated.\n");
-  st = source_mode ? build_vtt_prep_table(map, font) : build_prep_table(values, dropout, scan_type, map, font);
+  st = source_mode ? build_vtt_prep_table(map, font) : build_prep_table(values, dropout, scan_type, map, font, !no_cvt);
   if (st) return fail("Error %d when generating PREP table.\n", st);
   std::printf("PREP table succesful generated.\n");
   if (source_mode) st = build_vtt_fpgm_table(map, font);

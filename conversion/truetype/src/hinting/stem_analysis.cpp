@@ -348,6 +348,28 @@ int to_outline_index(const HintOutline& o, int number) {
   return i;
 }
 
+namespace {
+
+// The reference height nearest to y within the outline's zone tolerance (the first of
+// equally near ones), or -1.
+int zone_height(const HintOutline& o, const HintCounts& counts, float y) {
+  int r = -1;
+  float best = 0;
+  for (int h = 0; h < counts.heights && std::size_t(h) < o.heights.size(); ++h) {
+    const float d = std::fabs(float(o.heights[std::size_t(h)]) - y);
+    if (d <= o.zone_tolerance && (r < 0 || d < best)) r = h, best = d;
+  }
+  return r;
+}
+
+bool in_zone_anchors(const HintWorkLists& w, int number) {
+  for (int e = 0; e < w.zones.count; ++e)
+    if (w.zones.at(e, 0) == number) return true;
+  return false;
+}
+
+}  // namespace
+
 int find_zone_anchors(HintOutline& o, HintAxis axis, const HintCounts& counts,
                       HintWorkLists& w) {
   w.zones.count = 0;
@@ -361,13 +383,7 @@ int find_zone_anchors(HintOutline& o, HintAxis axis, const HintCounts& counts,
     const int p = k3.Entry(e)[0];
     if (!valid_index(o, p)) continue;
     const float c = o.y[std::size_t(p)];
-    int r = -1;
-    for (int h = 0; h < counts.heights && std::size_t(h) < o.heights.size(); ++h)
-      if (float(o.heights[std::size_t(h)]) == c) {
-        r = h;
-        break;
-      }
-    add_edge(o, axis, c, w.zones, seen, adder(w.next_number, r));
+    add_edge(o, axis, c, w.zones, seen, adder(w.next_number, zone_height(o, counts, c)));
     ++w.next_number;
   }
   const HintList& k4 = o.hints->Kind(4);
@@ -390,6 +406,21 @@ int find_zone_anchors(HintOutline& o, HintAxis axis, const HintCounts& counts,
     flag(o, q) = std::uint16_t((flag(o, q) & ~YHINT) | had);
     ++w.next_number;
   }
+  // A y edge within the zone tolerance of a reference height is anchored on that height
+  // (MIAP with the control value's cut-in) instead of being rounded by itself, so that
+  // flat tops a few units apart share their row. Exactly placed edges stay edge groups.
+  if (o.zone_tolerance > 0) {
+    const HintList& k1 = o.hints->Kind(1);
+    for (int e = 0, n = hint_list_entries(k1, 1); e < n && w.next_number < 0x7FFF; ++e) {
+      const int p = k1.Entry(e)[0];
+      if (!valid_index(o, p) || in_zone_anchors(w, to_glyph_point_number(o, p))) continue;
+      const float c = o.y[std::size_t(p)];
+      const int r = zone_height(o, counts, c);
+      if (r < 0 || float(o.heights[std::size_t(r)]) == c) continue;
+      add_edge(o, axis, c, w.zones, seen, adder(w.next_number, r));
+      ++w.next_number;
+    }
+  }
   return 0;
 }
 
@@ -404,6 +435,8 @@ int find_edge_groups(HintOutline& o, HintAxis axis, HintWorkLists& w) {
   for (int e = 0, n = hint_list_entries(edges, 1); e < n && w.next_number < 0x7FFF; ++e) {
     const int p = edges.Entry(e)[0];
     if (!valid_index(o, p)) continue;
+    // an edge that the zone anchors hold already
+    if (axis == HintAxis::y && in_zone_anchors(w, to_glyph_point_number(o, p))) continue;
     add_edge(o, axis, coord(o, axis, p), w.edges, seen, adder(w.next_number));
     ++w.next_number;
   }

@@ -126,16 +126,27 @@ int build_cvt_table(const ControlValueRecord& cv, SfntFont* font) {
   }
 }
 
-int build_prep_table(const ControlValueRecord& cv, int dropout, int scan_type, GlyphMap& map, SfntFont* font) {
+int build_prep_table(const ControlValueRecord& cv, int dropout, int scan_type, GlyphMap& map, SfntFont* font,
+                     bool hinted) {
   try {
     int pushed = 0;
-    const std::vector<std::uint8_t> program = plain_prep_program(cv, dropout, scan_type, pushed);
+    std::vector<std::uint8_t> program = plain_prep_program(cv, dropout, scan_type, pushed);
+    if (hinted) {
+      const std::vector<std::uint8_t> grey = grey_minimum_distance();
+      program.insert(program.end(), grey.begin(), grey.end());
+      pushed = std::max(pushed, 2);
+    }
     const int st = add_program_table(font, "prep", program);
     if (st == 0) map.max_stack = std::int16_t(std::max<int>(map.max_stack, pushed));
     return st;
   } catch (const std::bad_alloc&) {
     return kTrueTypeNoMemory;
   }
+}
+
+std::vector<std::uint8_t> grey_minimum_distance() {
+  constexpr std::uint8_t PUSHB1 = 0xB0, PUSHW1 = 0xB8, GETINFO = 0x88, AND = 0x5A, IF = 0x58, EIF = 0x59;
+  return {PUSHB1, 96, GETINFO, PUSHW1, 0x30, 0x00, AND, IF, PUSHB1, 32, SMD, EIF};
 }
 
 int build_fpgm_table(const ControlValueRecord& cv, GlyphMap& map, SfntFont* font) {
