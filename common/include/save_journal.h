@@ -61,12 +61,15 @@ class Journal {
   // fails (negative: none fails), counted for the journal's own writes as well.
   void attach(const std::string& font, int font_fd, long* fail_counter);
   void set_fd(int font_fd) { fd_ = font_fd; }
+  int fd() const { return fd_; }
   // Saves without a journal, once the user has been told that the folder cannot hold
   // one.
   void allow_unprotected(bool on) { unprotected_ok_ = on; }
   bool unprotected() const { return unprotected_ok_; }
 
   bool active() const { return active_; }
+  // Whether the transaction has written (or was about to write) the font.
+  bool touched() const { return touched_; }
   // A rollback that could not be done is tried again before the next write.
   bool broken() const { return broken_; }
 
@@ -104,7 +107,7 @@ class Journal {
   long* fail_ = nullptr;
   int jfd_ = -1;
   bool active_ = false, created_ = false, unsynced_ = false, synced_once_ = false;
-  bool broken_ = false, unprotected_ok_ = false, without_file_ = false;
+  bool broken_ = false, unprotected_ok_ = false, without_file_ = false, touched_ = false;
   std::uint64_t old_length_ = 0, written_ = 0;
   // The old bytes kept, by offset (sorted, not overlapping): the rollback writes them back.
   std::vector<std::pair<std::uint64_t, std::vector<unsigned char>>> saved_;

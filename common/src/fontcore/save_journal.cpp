@@ -193,7 +193,7 @@ bool Journal::count_write() {
 void Journal::end() {
   if (jfd_ >= 0) ::close(jfd_);
   jfd_ = -1;
-  active_ = created_ = unsynced_ = without_file_ = broken_ = false;
+  active_ = created_ = unsynced_ = without_file_ = broken_ = touched_ = false;
   old_length_ = written_ = 0;
   saved_.clear();
 }
@@ -289,6 +289,7 @@ int Journal::sync() {
 
 int Journal::before_write(std::uint64_t offset, std::uint64_t n) {
   if (int st = begin()) return st;
+  touched_ = true;
   if (without_file_ || font_.empty()) return 0;
   if (int st = cover(offset, offset + n)) return st;
   return sync();
@@ -302,6 +303,7 @@ int Journal::note(std::uint64_t offset, std::uint64_t n) {
 
 int Journal::before_truncate(std::uint64_t n) {
   if (int st = begin()) return st;
+  touched_ = true;
   if (without_file_ || font_.empty()) return 0;
   if (n < old_length_)
     if (int st = cover(n, old_length_)) return st;
