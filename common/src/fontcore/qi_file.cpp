@@ -942,9 +942,14 @@ int check_layout(QI_FILE& f) {
       f.chunk[kQKDT].offset = static_cast<std::uint32_t>(end(dr));
       f.file_length = f.chunk[kQKDT].offset;
     }
-    int st = write_header(f);
-    if (!st && std::fflush(f.fp) != 0) st = kWriteError;
-    return st ? kBadLayout : kOk;
+    // Written only where it differs from the disk's; where no journal can be made beside
+    // the file, the next save writes it (and reports that first).
+    build_header(f);
+    std::uint8_t disk[kHeaderBytes];
+    if (read_at(f.fp, 0, disk, kHeaderBytes) == kOk && std::memcmp(disk, f.header.data.data(), kHeaderBytes) == 0)
+      return kOk;
+    const int st = write_header(f);
+    return st == kNoJournal ? kOk : st ? kBadLayout : kOk;
   }
   int st;
   if (!data_last || !dir_before || f.char_count < 5 || f.file_length < 10000)
