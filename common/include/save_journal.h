@@ -38,9 +38,9 @@ enum class Recovery {
 // Rolls the font back from a journal beside it, if there is one. The line that says
 // what was done (empty when nothing) goes to the error stream and into `note`.
 Recovery recover(const std::string& font, std::string* note = nullptr);
-// The line of the last recovery that did something, for a program to show (empty when
-// none); taken and cleared.
-std::string take_note();
+// The line of the last recovery of that font that did something, for a program to show
+// (empty when none); taken and cleared.
+std::string take_note(const std::string& font);
 
 // Whether a journal can be made beside the font (its folder takes a new file of that
 // name); makes and removes one.

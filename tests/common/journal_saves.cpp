@@ -469,7 +469,8 @@ TEST(SaveJournal, RecoveryUndoesDropsOrLeavesAlone) {
   std::string note;
   EXPECT_EQ(save_journal::recover(font, &note), save_journal::Recovery::kRolledBack);
   EXPECT_NE(note.find("undone"), std::string::npos);
-  EXPECT_EQ(save_journal::take_note(), note);
+  EXPECT_EQ(save_journal::take_note(font), note);
+  EXPECT_EQ(save_journal::take_note(font), "") << "taken";
   const auto back = bytes_of(font);
   EXPECT_EQ(std::string(back.begin(), back.end()), "0123456789");
   EXPECT_FALSE(exists(save_journal::path_of(font)));

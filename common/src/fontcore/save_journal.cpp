@@ -20,9 +20,9 @@
 namespace save_journal {
 namespace {
 
-// The line of the last recovery, for a program to show (process-wide state of the
-// journal, declared here only).
-std::string last_recovery_note;
+// The font and the line of the last recovery, for a program to show (process-wide
+// state of the journal, declared here only).
+std::string last_recovery_font, last_recovery_note;
 
 constexpr char kMagic[8] = {'K', 'O', 'R', 'J', 'N', 'L', '0', '1'};
 constexpr std::uint64_t kCreatedFlag = 1;
@@ -67,8 +67,9 @@ void sync_folder(const std::string& path) {
   ::close(d);
 }
 
-void say(const std::string& line, std::string* note) {
+void say(const std::string& font, const std::string& line, std::string* note) {
   std::fprintf(stderr, "%s\n", line.c_str());
+  last_recovery_font = font;
   last_recovery_note = line;
   if (note) *note = line;
 }
@@ -77,9 +78,11 @@ void say(const std::string& line, std::string* note) {
 
 std::string path_of(const std::string& font) { return font + ".jnl"; }
 
-std::string take_note() {
+std::string take_note(const std::string& font) {
   std::string n;
+  if (font != last_recovery_font) return n;
   n.swap(last_recovery_note);
+  last_recovery_font.clear();
   return n;
 }
 
@@ -126,7 +129,7 @@ Recovery recover(const std::string& font, std::string* note) {
       get64(j.data() + 24) != fnv(j.data(), 24)) {
     // Cut off before the font was touched.
     drop_journal();
-    say(font + ": the journal of a save cut off before it changed the font was removed.", note);
+    say(font, font + ": the journal of a save cut off before it changed the font was removed.", note);
     return Recovery::kDiscarded;
   }
   const std::uint64_t old_length = get64(j.data() + 8);
@@ -134,7 +137,7 @@ Recovery recover(const std::string& font, std::string* note) {
   if (flags & kCreatedFlag) {
     ::unlink(font.c_str());
     drop_journal();
-    say(font + ": a font whose making was cut off was removed (it did not exist before).", note);
+    say(font, font + ": a font whose making was cut off was removed (it did not exist before).", note);
     return Recovery::kRolledBack;
   }
   const int fd = ::open(font.c_str(), O_RDWR | O_CLOEXEC);
@@ -144,7 +147,7 @@ Recovery recover(const std::string& font, std::string* note) {
       return Recovery::kDiscarded;
     }
     ::close(jfd);
-    say(font + ": a save was cut off, and the font cannot be put back as it was (" +
+    say(font, font + ": a save was cut off, and the font cannot be put back as it was (" +
             std::strerror(errno) + "); it is read as it stands.", note);
     return Recovery::kFailed;
   }
@@ -163,11 +166,11 @@ Recovery recover(const std::string& font, std::string* note) {
   ::close(fd);
   if (!ok) {
     ::close(jfd);
-    say(font + ": a save was cut off, and putting the font back failed; it is tried again at the next open.", note);
+    say(font, font + ": a save was cut off, and putting the font back failed; it is tried again at the next open.", note);
     return Recovery::kFailed;
   }
   drop_journal();
-  say(font + ": a save that was cut off has been undone; the font stands as before it (" +
+  say(font, font + ": a save that was cut off has been undone; the font stands as before it (" +
           std::to_string(restored) + " bytes put back, " + std::to_string(old_length) + " bytes long).",
       note);
   return Recovery::kRolledBack;
@@ -214,6 +217,14 @@ int Journal::begin(bool created) {
   struct stat st {};
   old_length_ = !created && fd_ >= 0 && ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   created_ = created;
+  // A journal of an earlier save still there (one that could not be undone at the open):
+  // undone now, or nothing is written over it.
+  struct stat old {};
+  if (::lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    recover(font_);
+    if (::lstat(path_.c_str(), &old) == 0) return kWriteFailed;
+    if (!created && fd_ >= 0 && ::fstat(fd_, &st) == 0) old_length_ = static_cast<std::uint64_t>(st.st_size);
+  }
   jfd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (jfd_ < 0) {
     const int e = errno;
