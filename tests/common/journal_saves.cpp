@@ -366,7 +366,7 @@ TEST_P(KilledSaves, LeaveTheOldOrTheNewFont) {
   std::printf("%s: %d kills, %d with a save undone, %d characters whole\n", name_of(kind), kills, undone, saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourKinds, KilledSaves, ::testing::Values(Kind::kQK, Kind::kBE, Kind::kSC, Kind::kQI),
+INSTANTIATE_TEST_SUITE_P(JournalKinds, KilledSaves, ::testing::Values(Kind::kQK, Kind::kBE, Kind::kSC, Kind::kQI),
                          [](const auto& info) { return std::string(name_of(info.param)); });
 
 class FullDisk : public ::testing::TestWithParam<Kind> {};
@@ -419,7 +419,7 @@ TEST_P(FullDisk, FailsTheSaveAndKeepsTheFont) {
   EXPECT_TRUE(through);
 }
 
-INSTANTIATE_TEST_SUITE_P(FourKinds, FullDisk, ::testing::Values(Kind::kQK, Kind::kBE, Kind::kSC, Kind::kQI),
+INSTANTIATE_TEST_SUITE_P(JournalKinds, FullDisk, ::testing::Values(Kind::kQK, Kind::kBE, Kind::kSC, Kind::kQI),
                          [](const auto& info) { return std::string(name_of(info.param)); });
 
 // A folder that cannot hold the journal (its name taken by a folder): the save is refused
@@ -448,6 +448,47 @@ TEST(SaveJournal, AFolderThatCannotHoldTheJournalRefusesTheSave) {
     std::string why;
     EXPECT_EQ(whole_prefix(characters(kind, path, &why)), 2) << why;
   }
+}
+
+// A record file made anew (command 2) over an existing font: the old font stands until
+// the first flush has written the new one whole, whichever write of that flush fails.
+TEST(SaveJournal, ARecordFileMadeOverAnOldOneKeepsItUntilTheNewOneIsWhole) {
+  ScopedTempDir dir;
+  const std::string path = dir / "over.qk";
+  {
+    Writer w(Kind::kQK, path);
+    for (int n = 1; n <= 5; ++n) ASSERT_EQ(w.save(n, 1), 0);
+  }
+  const auto before = bytes_of(path);
+  std::vector<std::int16_t> buffer(record_file::kStandardBufferWords);
+  int length = static_cast<int>(buffer.size()), unit = 35, st = 0;
+  char mode = ' ';
+  auto rws = [&](int command) {
+    rws_(command, unit, path.c_str(), buffer.data(), length, &mode, st, static_cast<int>(path.size()));
+    return st;
+  };
+  ASSERT_EQ(rws(record_file::kCreate), 0);
+  rws(record_file::kClose);
+  EXPECT_TRUE(bytes_of(path) == before) << "closed without a flush";
+  bool whole = false;
+  for (long cut = 0; cut < 20 && !whole; ++cut) {
+    SCOPED_TRACE("writes before the failure: " + std::to_string(cut));
+    ASSERT_EQ(rws(record_file::kCreate), 0);
+    new_file_header_(buffer.data(), path.c_str(), "QK", static_cast<int>(path.size()), 2);
+    record_file::fail_writes_after(cut);
+    whole = rws(record_file::kFlush) == 0;
+    record_file::fail_writes_after(-1);
+    rws(record_file::kClose);
+    std::string why;
+    const int now = whole_prefix(characters(Kind::kQK, path, &why));
+    if (whole) {
+      EXPECT_EQ(now, 0) << why;
+    } else {
+      EXPECT_EQ(now, 5) << why;
+      EXPECT_TRUE(bytes_of(path) == before);
+    }
+  }
+  EXPECT_TRUE(whole);
 }
 
 // The journal's own recovery: an interrupted save is undone and said so; a journal cut

@@ -130,8 +130,14 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
     for (int r = header_records; r >= 1; --r)
       if (all || header_record_differs(u, buffer, h, r)) runs.emplace_back(r, r);
   }
-  if (!runs.empty()) status = begin_writes(unit);
+  if (!runs.empty() || u.empty_at_flush) status = begin_writes(unit);
+  if (status == kOk && u.empty_at_flush) {
+    // The file made anew over an existing one is emptied now, within this save.
+    if (u.journal && u.journal->before_truncate(0) != 0) status = kWriteError;
+    else if (io.fd >= 0 && ::ftruncate(io.fd, 0) != 0) status = kWriteError;
+  }
   if (status != kOk) {
+    if (status == kWriteError) undo_writes(unit, buffer, buffer_length);
     u.all_dirty = true;
     return status;
   }
@@ -170,6 +176,7 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
     return status;
   }
   std::fill(u.dirty.begin(), u.dirty.end(), 0);
+  u.empty_at_flush = false;
   u.all_dirty = false;
   u.on_disk = true;
   u.flushed_end = lay.end;
@@ -306,29 +313,26 @@ int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_lengt
     (*slot)->clear();
     memory = *slot;
   }
-  // On the disk the emptying of an existing file is the first step of the save that
-  // the first flush ends, and a file made new goes again if that save is cut off.
+  // On the disk an existing file is emptied by the first flush, as the first step of
+  // its save (until then it stands as it was); a file made new goes again if its first
+  // save is cut off.
   std::unique_ptr<save_journal::Journal> journal;
-  int old_fd = -1;
+  bool existing = false;
   if (!memory) {
     save_journal::recover(path);
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (!exists || S_ISREG(st.st_mode)) {
       journal = std::make_unique<save_journal::Journal>();
-      old_fd = exists ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-      journal->attach(path, old_fd, &record_writes_left);
-      const int st2 = exists ? journal->before_truncate(0) : journal->begin(true);
-      if (st2 != 0 && (exists || st2 != save_journal::kNoJournal)) {
-        journal->rollback();
-        if (old_fd >= 0) ::close(old_fd);
-        return st2 == save_journal::kNoJournal ? st2 : kBadUnit;
-      }
+      journal->attach(path, -1, &record_writes_left);
+      existing = exists;
+      // (Where no journal can be made, the first flush says so.)
+      if (!exists && journal->begin(true) == save_journal::kWriteFailed) return kBadUnit;
     }
   }
-  std::FILE* file = memory ? open_memory_stream(memory) : std::fopen(path.c_str(), "w+b");
+  std::FILE* file = memory ? open_memory_stream(memory)
+                            : std::fopen(path.c_str(), existing ? "r+b" : "w+b");
   if (file && journal) journal->set_fd(fileno(file));
-  if (old_fd >= 0) ::close(old_fd);
   if (!file) {
     if (journal) journal->rollback();
     return kBadUnit;
@@ -338,6 +342,7 @@ int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_lengt
   u.open = true;
   u.memory = std::move(memory);
   u.journal = std::move(journal);
+  u.empty_at_flush = existing;
   u.mode = 's';
   clear_words(buffer, 0, buffer_length);
   if (mode) *mode = 's';

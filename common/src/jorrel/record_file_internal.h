@@ -193,6 +193,8 @@ struct UnitState {
   std::unique_ptr<save_journal::Journal> journal;
   // Saves without a journal allowed (the user was told the folder cannot hold one).
   bool unprotected_ok = false;
+  // Made anew (command 2) over an existing file: the first flush empties it.
+  bool empty_at_flush = false;
 
   void mark(i64 from_pos, i64 to_pos);  // records of the positions changed
   bool is_dirty(int record) const {
