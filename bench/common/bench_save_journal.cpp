@@ -3,7 +3,8 @@
 // without it (BM_SaveUnprotected/N: the font's folder cannot hold the journal, saves
 // allowed without one; the font is still synced at the end of the save). The time of a
 // save stays flat in N: the journal holds the bytes the save overwrites, not the font.
-// The fonts lie in $TMPDIR (default /tmp), so the syncs are those of that disk.
+// The fonts lie in $TMPDIR (default /tmp), so the syncs are those of that disk (they are
+// made on /dev/shm and copied there).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "char_geometry.h"
+#include "glyph_header.h"
 #include "file_access.h"
 #include "heptal.h"
 #include "lodrix.h"
@@ -84,8 +86,19 @@ void run(benchmark::State& state, bool qi, bool journaled) {
   }
   const std::string path = dir + (qi ? "/b.qi" : "/b.qk");
   {
-    Font f(path, qi, qi ? 2 : 1);
-    for (int n = 1; n <= count; ++n) f.save(n, 1);
+    // Made on the memory file system (where a sync costs nothing), then copied.
+    std::string made = "/dev/shm/korrin-bench-XXXXXX";
+    if (!::mkdtemp(made.data())) made = dir;
+    const std::string first = made + (qi ? "/m.qi" : "/m.qk");
+    {
+      Font f(first, qi, qi ? 2 : 1);
+      for (int n = 1; n <= count; ++n) f.save(n, 1);
+    }
+    std::error_code ec;
+    if (first != path) {
+      std::filesystem::copy_file(first, path, ec);
+      std::filesystem::remove_all(made, ec);
+    }
   }
   if (!journaled) ::mkdir(save_journal::path_of(path).c_str(), 0755);
   {

@@ -11,6 +11,8 @@
 // character costs the bytes it changes, not the font's size.
 //
 // A journal that a live save holds is locked (flock): an open beside it leaves it be.
+// KORRIN_JOURNAL_SYNC=0 in the environment leaves the syncs out (safe against a killed
+// process, not against a machine losing power).
 #pragma once
 #include <cstdint>
 #include <string>

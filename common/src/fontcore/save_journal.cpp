@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace save_journal {
@@ -27,6 +28,21 @@ std::string last_recovery_font, last_recovery_note;
 constexpr char kMagic[8] = {'K', 'O', 'R', 'J', 'N', 'L', '0', '1'};
 constexpr std::uint64_t kCreatedFlag = 1;
 constexpr std::size_t kHeadBytes = 32;
+
+// KORRIN_JOURNAL_SYNC=0 in the environment leaves out the syncs (the journal still goes
+// before the font and is removed after it): a save then survives the process being
+// killed, not the machine losing power. For runs that save many fonts many times.
+bool syncs() {
+  static const bool on = [] {
+    const char* v = std::getenv("KORRIN_JOURNAL_SYNC");
+    return !(v && std::strcmp(v, "0") == 0);
+  }();
+  return on;
+}
+int sync_file(int fd, bool data_only) {
+  if (!syncs()) return 0;
+  return data_only ? ::fdatasync(fd) : ::fsync(fd);
+}
 
 std::uint64_t fnv(const unsigned char* p, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
   for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
@@ -61,6 +77,7 @@ std::string folder_of(const std::string& path) {
 
 // The folder's entries (a new or removed file) on the disk.
 void sync_folder(const std::string& path) {
+  if (!syncs()) return;
   const int d = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return;
   ::fsync(d);
@@ -162,7 +179,7 @@ Recovery recover(const std::string& font, std::string* note) {
     pos += 24 + static_cast<std::size_t>(n);
   }
   if (ok && ::ftruncate(fd, static_cast<off_t>(old_length)) != 0) ok = false;
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && sync_file(fd, false) != 0) ok = false;
   ::close(fd);
   if (!ok) {
     ::close(jfd);
@@ -291,7 +308,7 @@ int Journal::cover(std::uint64_t from, std::uint64_t to) {
 
 int Journal::sync() {
   if (!unsynced_) return 0;
-  if (::fdatasync(jfd_) != 0) return kWriteFailed;
+  if (sync_file(jfd_, true) != 0) return kWriteFailed;
   if (!synced_once_) sync_folder(path_);
   synced_once_ = true;
   unsynced_ = false;
@@ -324,7 +341,7 @@ int Journal::before_truncate(std::uint64_t n) {
 int Journal::commit() {
   if (!active_) return 0;
   if (without_file_ || synced_once_ || created_) {
-    if (fd_ >= 0 && ::fsync(fd_) != 0) {
+    if (fd_ >= 0 && sync_file(fd_, false) != 0) {
       rollback();
       return kWriteFailed;
     }
@@ -349,7 +366,7 @@ int Journal::rollback() {
     if (!count_write() || write_all(fd_, bytes.data(), bytes.size(), at) != 0) ok = false;
   if (ok && fd_ >= 0) {
     if (!count_write() || ::ftruncate(fd_, static_cast<off_t>(old_length_)) != 0) ok = false;
-    if (ok && ::fsync(fd_) != 0) ok = false;
+    if (ok && sync_file(fd_, false) != 0) ok = false;
   }
   if (ok && created_) ::unlink(font_.c_str());
   if (!ok) {
