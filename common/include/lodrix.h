@@ -47,6 +47,11 @@ void Lodrix_SaveFont(KorrinFileAccessParam* param);
 int Lodrix_SaveFontStatus(KorrinFileAccessParam* param);
 // Saves and closes the font and frees the record's input/output buffer.
 void Lodrix_CloseFont(KorrinFileAccessParam* param);
+// Every save of an open font goes through a rollback journal beside it ("<font>.jnl");
+// where the font's folder cannot hold one, a save is refused with status 25 until the
+// user, told so, allows the open font's saves without the journal.
+constexpr int kLodrixNoJournal = 25;
+void Lodrix_AllowUnprotectedSaves(KorrinFileAccessParam* param);
 
 // Fills a font header in the record-file shape from an open QI file.
 void qifile_fill_font_header(const QI_FILE* file, QKFontHeader* header);

@@ -12,7 +12,8 @@
 // cannot grow in disk mode, 17 out of memory, 18 character not found / no next or
 // previous / record outside the data chunk, 19 character already present (new),
 // 20 layout cannot be repaired, 21 empty path, 22 opened read-only, 23 seek failed,
-// 24 bad chunk directory, 30 the caller's contour or point capacity does not fit the
+// 24 bad chunk directory, 25 the folder cannot hold the save journal (nothing
+// written), 30 the caller's contour or point capacity does not fit the
 // character (also: a glyph whose values cannot be stored), 50 no character data (read)
 // or no characters (save), 60 bad FDBL (key width neither 4 nor 2, or a header-block
 // size other than key width + 24), 61 character record inconsistent with the
@@ -20,9 +21,12 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "save_journal.h"
 
 namespace qi {
 enum Status : int {
@@ -45,6 +49,7 @@ enum Status : int {
   kReadOnly = 22,
   kSeekFailed = 23,
   kBadDirectory = 24,
+  kNoJournal = 25,
   kCapacity = 30,
   kNoData = 50,
   kBadKeyWidth = 60,
@@ -146,8 +151,12 @@ struct QI_OPTIONS {
   bool skip_access_tests = false;
   bool range_keys_as_numbers = false;
   // For tests of interrupted writes: the number of file writes that succeed before
-  // every further write fails (negative: no write fails).
+  // every further write fails (negative: no write fails); the writes of the save
+  // journal count as well.
   long writes_before_failure = -1;
+  // Saves without the journal where the folder cannot hold one (the user was told);
+  // else such a save is refused with status 25.
+  bool unprotected_saves = false;
 };
 
 // The character block read last: where it lies (valid until the next read or write of
@@ -208,6 +217,14 @@ struct QI_FILE {
   // (cut off by the next save, or at close).
   bool copy_past_end = false;
   std::uint64_t data_dirty_from = ~0ull, data_dirty_to = 0;
+
+  // Every call that writes the file is one save through the rollback journal beside it
+  // (see save_journal.h): it leaves the old or the new typeface whole. A call whose
+  // write failed has put the file back as it was before the call; its status then
+  // stays, and every later write, delete and save of the object returns it.
+  std::unique_ptr<save_journal::Journal> journal;
+  int failed = 0;
+  std::uint32_t disk_count = 0;  // characters the file on the disk holds since the last save
 
   int EntryBytes() const { return key_width + 8; }
   // Byte-order accessors of the file.

@@ -7,7 +7,8 @@
 //
 // Statuses: 0 done, 1 no access, 2 file missing or not opened, 3 read error or bad
 // entry, 4 write error, 5 bad unit or file not created, 17 buffer, capacity, header or
-// numbering exhausted, 18 character not found, 19 "NEW" of a present character.
+// numbering exhausted, 18 character not found, 19 "NEW" of a present character,
+// 25 the folder cannot hold the save journal (nothing written).
 // A file whose header blocks do not describe a record file (or whose index points
 // outside its data) is refused with status 3; an unknown command or index operation
 // gives status 2.
@@ -33,6 +34,7 @@ enum Status : int {
   kFull = 17,
   kNotFound = 18,
   kAlreadyPresent = 19,
+  kNoJournal = 25,  // the folder cannot hold the save journal
 };
 
 enum FileCommand : int {
@@ -72,7 +74,16 @@ void reset_io_counters();
 // on it writes every record as well (the file content is the same either way).
 void set_flush_writes_all(bool on);
 // Test hook: the next n writes succeed and every later one fails (n < 0: never fail).
+// The writes of the save journal count as well.
 void fail_writes_after(long n);
+
+// Saves of a unit's file go through a rollback journal beside it ("<file>.jnl", see
+// save_journal.h): a flush, with the writes of mode b since the one before, leaves the
+// old or the new file whole whatever moment it is cut off at, and a failed write puts
+// the file back as it was at the last flush. A file whose folder cannot hold the journal
+// is refused with status 25 until its saves are allowed without one (after the user has
+// been told), for the open unit.
+void allow_unprotected_saves(int unit, bool on);
 
 // Why a file cannot be opened as a record file of the given two-letter kind ("QK"), in
 // words a user reads after the file's name: empty when nothing is wrong with it. Checks

@@ -19,6 +19,7 @@
 #include "lodrix.h"
 #include "qi_file.h"
 #include "record_file.h"
+#include "save_journal.h"
 #include "velmora.h"
 
 IMPLEMENT_DYNCREATE(CVelmoraDoc, CDocument)
@@ -130,6 +131,16 @@ BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind, BOOL readOnly) {
       CloseFile();
       return FALSE;
     }
+  }
+  // A save cut off earlier that the open undid, and a folder that cannot hold the save
+  // journal: the user is told before anything is saved.
+  if (const std::string note = save_journal::take_note(path); !note.empty())
+    AfxMessageBox(note, MB_OK | MB_ICONINFORMATION);
+  if (!readOnly && !save_journal::folder_holds_journal(path)) {
+    AfxMessageBox("The folder of " + path + " cannot hold its save journal " + save_journal::path_of(path) +
+                      ": the saves of this font are not protected against an interruption.",
+                  MB_OK | MB_ICONEXCLAMATION);
+    Lodrix_AllowUnprotectedSaves(&m_file);
   }
   m_bReadOnly = readOnly;
   std::memcpy(m_file.m_szCommand, "read ", 5);

@@ -1,7 +1,10 @@
 // Saving and stepping in the character editor, the font window's commands, the
 // information bar and the views of the points, on DejaVu Sans made into a QK font (its
 // letters under their character codes); backgrounds from real QK, BE and SC fonts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -31,6 +34,7 @@
 #include "qk_editor_dialogs.h"
 #include "real_glyphs.h"
 #include "record_file.h"
+#include "save_journal.h"
 #include "sc_records.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
@@ -254,6 +258,52 @@ TEST_F(SaveStepTest, SaveShiftsTheCharacterLeftByItsXminAndTheRotationFrameWithI
   e->SetCurrentTool(ID_TOOLS_ARROW);
   platform::CloseAllDocuments(FALSE);
   EXPECT_EQ(ReadFont(font, 0).at('A').x, after);
+}
+
+// A font whose last save was cut off (its first record half overwritten, the journal
+// left beside it) opens as it stood before that save, and the user is told; a font whose
+// folder cannot hold the save journal is opened with a warning, and then saved.
+TEST_F(SaveStepTest, AnInterruptedSaveIsUndoneAtTheOpenAndAFolderWithoutTheJournalIsToldFirst) {
+  font = dir / "dejavu-letters.qk";
+  ASSERT_TRUE(MakeLetterFont(font, ""));
+  const auto before = ReadFont(font, 0);
+  {
+    const int fd = ::open(font.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    save_journal::Journal cut;
+    cut.attach(font, fd, nullptr);
+    ASSERT_EQ(cut.before_write(0, 2048), 0);
+    const std::vector<char> junk(2048, '\x5a');
+    ASSERT_EQ(::pwrite(fd, junk.data(), junk.size(), 0), 2048);
+    cut.abandon();  // the process dies here
+    ::close(fd);
+  }
+  Start();
+  {
+    ScriptedUi ui;
+    ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+    platform::PumpFor(20);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("has been undone"), std::string::npos) << ui.shown[0].text;
+    platform::CloseAllDocuments(FALSE);
+  }
+  EXPECT_EQ(ReadFont(font, 0).at('A').x, before.at('A').x);
+  ASSERT_EQ(::mkdir(save_journal::path_of(font).c_str(), 0755), 0);
+  ScriptedUi ui;
+  ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
+  platform::PumpFor(20);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].text.find("cannot hold its save journal"), std::string::npos) << ui.shown[0].text;
+  view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  doc = view->GetDocument();
+  ViewCharEditor* e = Edit('B');
+  ASSERT_NE(e, nullptr);
+  Change(e, 55);
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+  EXPECT_EQ(ui.shown.size(), 1u) << "saved without a word more";
+  platform::CloseAllDocuments(FALSE);
+  EXPECT_NE(ReadFont(font, 0).at('B').x, before.at('B').x) << "the edit is in the font";
 }
 
 TEST_F(SaveStepTest, AFailedWriteIsReportedAndTheEditorKeepsItsCharacterAndState) {

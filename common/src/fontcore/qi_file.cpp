@@ -1,11 +1,13 @@
 // The QI file library: open, create, check, update and save a chunked QI typeface.
 #include "qi_file.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -37,22 +39,39 @@ void today(std::uint8_t* p, const QI_FILE& f) {
   f.Put16(p + 4, static_cast<std::uint32_t>(tm.tm_year));
 }
 
-int seek(std::FILE* fp, std::uint64_t pos) {
-  if (pos > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return kSeekFailed;
-  return fseeko(fp, static_cast<off_t>(pos), SEEK_SET) == 0 ? kOk : kSeekFailed;
+bool beyond_offsets(std::uint64_t pos, std::size_t n) {
+  const auto most = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  return pos > most || n > most - pos;
 }
-// Every write of the library goes through here; the object's options can make writes
-// fail after a given number (tests of interrupted writes).
+// Every write of the library goes through here, straight to the descriptor (so that a
+// full disk fails the write that meets it). A write of the typeface's own file first
+// puts the bytes it overwrites into the save journal. The object's options can make
+// writes fail after a given number (tests of interrupted writes).
 int write_at(QI_FILE& f, std::FILE* fp, std::uint64_t pos, const void* data, std::size_t n) {
+  if (beyond_offsets(pos, n)) return kSeekFailed;
+  const int fd = fileno(fp);
+  if (f.journal && fd == f.journal->fd())
+    if (int st = f.journal->before_write(pos, n)) return st == save_journal::kNoJournal ? kNoJournal : kWriteError;
   if (f.options.writes_before_failure == 0) return kWriteError;
   if (f.options.writes_before_failure > 0) --f.options.writes_before_failure;
-  if (int st = seek(fp, pos)) return st;
-  if (n && std::fwrite(data, 1, n, fp) != n) return kWriteError;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  for (std::size_t done = 0; done < n;) {
+    const ssize_t r = ::pwrite(fd, p + done, n - done, static_cast<off_t>(pos + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return kWriteError;
+    done += static_cast<std::size_t>(r);
+  }
   return kOk;
 }
 int read_at(std::FILE* fp, std::uint64_t pos, void* data, std::size_t n) {
-  if (int st = seek(fp, pos)) return st;
-  if (n && std::fread(data, 1, n, fp) != n) return kReadError;
+  if (beyond_offsets(pos, n)) return kSeekFailed;
+  auto* p = static_cast<std::uint8_t*>(data);
+  for (std::size_t done = 0; done < n;) {
+    const ssize_t r = ::pread(fileno(fp), p + done, n - done, static_cast<off_t>(pos + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return kReadError;
+    done += static_cast<std::size_t>(r);
+  }
   return kOk;
 }
 std::uint64_t physical_size(std::FILE* fp) {
@@ -449,11 +468,43 @@ int write_front(QI_FILE& f) {
   return kOk;
 }
 
-void trim_file(QI_FILE& f) {
-  std::fflush(f.fp);
+int trim_file(QI_FILE& f) {
   f.copy_past_end = false;
-  if (physical_size(f.fp) > f.file_length)
-    if (ftruncate(fileno(f.fp), static_cast<off_t>(f.file_length)) != 0) { /* bytes past the length are not part of the file */ }
+  if (physical_size(f.fp) <= f.file_length) return kOk;
+  if (f.journal)
+    if (int st = f.journal->before_truncate(f.file_length)) return st == save_journal::kNoJournal ? kNoJournal : kWriteError;
+  // (Bytes past the length are not part of the file: a cut that fails leaves them.)
+  if (ftruncate(fileno(f.fp), static_cast<off_t>(f.file_length)) != 0) { /* kept */ }
+  return kOk;
+}
+
+// Starts the save of a call that writes the file (0, or 25 when the folder cannot hold
+// the journal); a call after a failed one gets that one's status.
+int begin_save(QI_FILE& f) {
+  if (f.failed) return f.failed;
+  if (!f.journal) return kOk;
+  f.journal->allow_unprotected(f.options.unprotected_saves);
+  const int st = f.journal->begin();
+  return st == save_journal::kNoJournal ? kNoJournal : st ? kWriteError : kOk;
+}
+
+// Ends the writes of a call: kept (the file synced, the journal removed) when the call
+// succeeded, else undone, and the status stays with the object.
+int finish_save(QI_FILE& f, int st) {
+  save_journal::Journal* j = f.journal.get();
+  if (!j || !(j->active() || j->broken())) return st;
+  if (!j->touched() && !j->broken()) {
+    j->commit();  // nothing written: the journal goes
+    return st;
+  }
+  if (st == kOk && j->commit() == 0) {
+    f.disk_count = f.char_count;
+    return kOk;
+  }
+  if (st == kOk) st = kWriteError;
+  j->rollback();  // when that fails too, the journal stays and the next open rolls back
+  if (!f.failed && st != kNoJournal) f.failed = st;
+  return st;
 }
 
 // Room for the directory in front of the data: its entries exactly (one zero entry in
@@ -699,6 +750,9 @@ int save_through_temp(QI_FILE& f, std::uint64_t start) {
   if (!st && dt.length) st = write_at(f, t, start, dt.data.data(), dt.length);
   if (!st && std::fflush(t) != 0) st = kWriteError;
   if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+  // The old file is not touched by this save: its journal goes before the new file
+  // takes the name (a journal left then would be rolled back over the new file).
+  if (!st && f.journal) st = f.journal->commit() ? kWriteError : kOk;
   if (!st && std::rename(temp.c_str(), f.path.c_str()) != 0) st = kCannotRename;
   if (st) {
     std::fclose(t);
@@ -707,6 +761,7 @@ int save_through_temp(QI_FILE& f, std::uint64_t start) {
   }
   std::fclose(f.fp);
   f.fp = t;
+  if (f.journal) f.journal->set_fd(fileno(t));
   f.front_on_disk = std::move(front);
   return kOk;
 }
@@ -719,7 +774,9 @@ int save_through_temp(QI_FILE& f, std::uint64_t start) {
 int save(QI_FILE& f, bool allow_empty) {
   if (f.open_type == 4) return kReadOnly;
   if (f.refuse_writes) return f.refuse_writes;
+  if (f.failed) return f.failed;
   if (f.char_count == 0 && !allow_empty) return kNoData;
+  if (int st = begin_save(f)) return st;
   fill_front_chunks(f);
   QI_CHUNK& dt = f.chunk[kQKDT];
   const QI_CHUNK& dr = f.chunk[kQKDR];
@@ -781,8 +838,7 @@ int save(QI_FILE& f, bool allow_empty) {
     f.front_on_disk.clear();
     return st;
   }
-  if (std::fflush(f.fp) != 0) return kWriteError;
-  trim_file(f);
+  if ((st = trim_file(f))) return st;
   }
   free_front_buffers(f);
   f.data_on_disk_at = f.mode == 1 ? dt.offset : ~0ull;
@@ -820,6 +876,7 @@ int rewrite_through_temp(QI_FILE& f) {
     if (!st) st = write_header(f);
     if (!st && std::fflush(t) != 0) st = kWriteError;
     if (!st && fsync(fileno(t)) != 0) st = kWriteError;
+    if (!st && f.journal) st = f.journal->commit() ? kWriteError : kOk;
   }
   if (st) {
     std::fclose(t);
@@ -838,6 +895,7 @@ int rewrite_through_temp(QI_FILE& f) {
     return kCannotRename;
   }
   std::fclose(old);
+  if (f.journal) f.journal->set_fd(fileno(t));
   free_front_buffers(f);
   return kOk;
 }
@@ -884,9 +942,14 @@ int check_layout(QI_FILE& f) {
       f.chunk[kQKDT].offset = static_cast<std::uint32_t>(end(dr));
       f.file_length = f.chunk[kQKDT].offset;
     }
-    int st = write_header(f);
-    if (!st && std::fflush(f.fp) != 0) st = kWriteError;
-    return st ? kBadLayout : kOk;
+    // Written only where it differs from the disk's; where no journal can be made beside
+    // the file, the next save writes it (and reports that first).
+    build_header(f);
+    std::uint8_t disk[kHeaderBytes];
+    if (read_at(f.fp, 0, disk, kHeaderBytes) == kOk && std::memcmp(disk, f.header.data.data(), kHeaderBytes) == 0)
+      return kOk;
+    const int st = write_header(f);
+    return st == kNoJournal ? kOk : st ? kBadLayout : kOk;
   }
   int st;
   if (!data_last || !dir_before || f.char_count < 5 || f.file_length < 10000)
@@ -935,6 +998,8 @@ bool file_exists(const std::string& p) {
 }
 
 int do_open(QI_FILE& f, int command, long memory_size) {
+  // A save of the typeface that was cut off is undone first.
+  save_journal::recover(f.path);
   if (!f.options.skip_access_tests) {
     if (!file_exists(f.path)) return kMissing;
     if (access(f.path.c_str(), R_OK) != 0) return kNotReadable;
@@ -945,6 +1010,10 @@ int do_open(QI_FILE& f, int command, long memory_size) {
   // A file open for writing is locked: a second writer is refused.
   if (command == kOpenUpdate && flock(fileno(f.fp), LOCK_EX | LOCK_NB) != 0) return kNotWritable;
   f.open_type = command == kOpenUpdate ? 1 : 4;
+  if (command == kOpenUpdate) {
+    f.journal = std::make_unique<save_journal::Journal>();
+    f.journal->attach(f.path, fileno(f.fp), &f.options.writes_before_failure);
+  }
   const std::uint64_t size = physical_size(f.fp);
   std::uint8_t start[16];
   if (size < 16) return kBadDirectory;
@@ -1058,6 +1127,7 @@ int do_open(QI_FILE& f, int command, long memory_size) {
       f.data_image.clear();
     }
   }
+  f.disk_count = f.char_count;
   if (command == kOpenUpdate) {
     // The bytes in front of the data as the disk holds them, for the saves to come (none
     // kept when the data is said to start past the end of the file).
@@ -1074,12 +1144,27 @@ int do_open(QI_FILE& f, int command, long memory_size) {
 }
 
 int do_create(QI_FILE& f, long memory_size) {
-  if (!f.options.skip_access_tests && file_exists(f.path)) return kExists;
+  save_journal::recover(f.path);
+  const bool exists = file_exists(f.path);
+  if (!f.options.skip_access_tests && exists) return kExists;
+  // Making the file is the first save: cut off, the new file goes again (or the file
+  // it replaces comes back).
+  f.journal = std::make_unique<save_journal::Journal>();
+  const int old_fd = exists ? ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  f.journal->attach(f.path, old_fd, &f.options.writes_before_failure);
+  f.journal->allow_unprotected(f.options.unprotected_saves);
+  if (const int st = exists ? f.journal->before_truncate(0) : f.journal->begin(true)) {
+    if (old_fd >= 0) ::close(old_fd);
+    f.journal->rollback();
+    return st == save_journal::kNoJournal ? kNoJournal : kWriteError;
+  }
   f.fp = std::fopen(f.path.c_str(), "w+b");
+  if (old_fd >= 0) ::close(old_fd);
   if (!f.fp) return kCannotOpen;
+  f.journal->set_fd(fileno(f.fp));
   flock(fileno(f.fp), LOCK_EX | LOCK_NB);
   f.open_type = 2;
-  f.created_here = true;
+  f.created_here = !exists;
   set_new_layout(f);
   if (memory_size > 0) {
     try {
@@ -1105,27 +1190,40 @@ bool holds_font_information(const QI_FILE& f) {
 void close_file(QI_FILE* f, bool discard) {
   if (!f) return;
   bool remove = false;
+  const bool undone = !(f->journal && f->journal->broken());  // the last failed save put back
   if (f->fp) {
     if (discard) {
       remove = f->open_type != 4;
+    } else if (f->failed) {
+      // After a failed save the file stands as the save before it left it: a new file
+      // that holds no character then is not left behind.
+      remove = f->open_type == 2 && f->disk_count == 0 && undone;
     } else if (f->char_count == 0 && (f->open_type == 1 || f->open_type == 2)) {
       // A new file that never received a character is not left behind. A file opened
       // for update whose characters were all deleted is kept when it still carries
       // font information (names, items), with its empty directory saved.
       if (f->open_type == 2 || !holds_font_information(*f)) remove = true;
-      else save(*f, true);
+      else finish_save(*f, save(*f, true));
     }
-    if (!remove && f->copy_past_end && f->front_on_disk.size() >= kHeaderBytes) {
+    if (!remove && !f->failed && f->copy_past_end && f->front_on_disk.size() >= kHeaderBytes) {
       // The copy of a record rewritten in its place lies past the file's length until
       // a save cuts it off; closing without a save cuts it off too, where the header on
       // the disk is the one in memory (its lengths name no byte past that length).
       build_header(*f);
-      if (std::memcmp(f->front_on_disk.data(), f->header.data.data(), kHeaderBytes) == 0) trim_file(*f);
+      if (std::memcmp(f->front_on_disk.data(), f->header.data.data(), kHeaderBytes) == 0)
+        finish_save(*f, trim_file(*f));
     }
     std::fclose(f->fp);
     f->fp = nullptr;
   }
-  if (remove) std::remove(f->path.c_str());
+  if (remove) {
+    std::remove(f->path.c_str());
+    // (A journal not undone names a file that is gone now.)
+    if (!undone) {
+      f->journal->abandon();
+      std::remove(save_journal::path_of(f->path).c_str());
+    }
+  }
   delete f;
 }
 
@@ -1177,6 +1275,7 @@ int write_char(QI_FILE& f, int op, long& number, float* h, std::int16_t* area, i
                std::int16_t* kinds, float* x, float* y, int point_capacity) {
   if (f.open_type == 4) return kReadOnly;
   if (f.refuse_writes) return f.refuse_writes;
+  if (f.failed) return f.failed;
   std::uint32_t key = static_cast<std::uint32_t>(number);
   if (f.key_width == 2 && op != kAppend && key > 0xFFFF) return kNotFound;
   int idx = op == kAppend ? -1 : find_key(f, key);
@@ -1247,7 +1346,8 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
   // place), the header with the grown lengths (bytes past the old data are unused),
   // the directory entry (from here on the character reads as written), and last FOHD
   // with the count (a new entry counts from here) and the widened bounds.
-  int st = kOk;
+  int st = begin_save(f);
+  if (st) return st;
   QI_CHUNK& dr = f.chunk[kQKDR];
   if (fresh) {
     const std::uint64_t need = static_cast<std::uint64_t>(dr.offset) + room_for(f, f.char_count + 1);
@@ -1303,6 +1403,9 @@ int store_record(QI_FILE& f, int op, long& number, std::uint32_t key, int idx) {
 int delete_char(QI_FILE& f, long number) {
   if (f.open_type == 4) return kReadOnly;
   if (f.refuse_writes) return f.refuse_writes;
+  if (f.failed) return f.failed;
+  if (f.mode == 0)
+    if (int st = begin_save(f)) return st;
   const int idx = find_key(f, static_cast<std::uint32_t>(number));
   if (idx < 0) return kNotFound;
   const int last = static_cast<int>(f.char_count) - 1;
@@ -1410,6 +1513,7 @@ void qifile_command(int command, QI_FILE*& file, const char* path, long memory_s
         } catch (const std::bad_alloc&) {
           st = kNoMemory;
         }
+        st = finish_save(*f, st);
       }
       if (st) {
         if (f->fp) std::fclose(f->fp);
@@ -1426,9 +1530,9 @@ void qifile_command(int command, QI_FILE*& file, const char* path, long memory_s
     case kSave:
       if (!file) return;
       try {
-        status = save(*file, false);
+        status = finish_save(*file, save(*file, false));
       } catch (const std::bad_alloc&) {
-        status = kNoMemory;
+        status = finish_save(*file, kNoMemory);
       }
       return;
     case kClose:
@@ -1459,15 +1563,15 @@ void qifile_char_op(int operation, QI_FILE*& file, long& char_number, float* hea
                            kinds, x, y, point_capacity);
         break;
       case kDelete:
-        status = delete_char(*file, char_number);
+        status = finish_save(*file, delete_char(*file, char_number));
         break;
       default:
-        status = write_char(*file, operation, char_number, header, contour_area, contour_capacity,
-                            kinds, x, y, point_capacity);
+        status = finish_save(*file, write_char(*file, operation, char_number, header, contour_area,
+                                               contour_capacity, kinds, x, y, point_capacity));
         break;
     }
   } catch (const std::bad_alloc&) {
-    status = kNoMemory;
+    status = finish_save(*file, kNoMemory);
   }
 }
 
@@ -1520,6 +1624,7 @@ int qifile_store_block(QI_FILE* file, int operation, long& number) {
   QI_FILE& f = *file;
   if (f.open_type == 4) return kReadOnly;
   if (f.refuse_writes) return f.refuse_writes;
+  if (f.failed) return f.failed;
   const std::uint32_t key = static_cast<std::uint32_t>(number);
   if (f.key_width == 2 && key > 0xFFFF) return kNotFound;
   if (f.record.size() < static_cast<std::size_t>(f.block_size) + 12) return kBadRecord;
@@ -1529,9 +1634,9 @@ int qifile_store_block(QI_FILE* file, int operation, long& number) {
   if (f.key_width == 4) f.Put32(f.record.data(), key); else f.Put16(f.record.data(), key);
   f.Put32(f.record.data() + f.key_width, static_cast<std::uint32_t>(f.record.size()));
   try {
-    return store_record(f, operation == 5 ? kWrite : operation, number, key, idx);
+    return finish_save(f, store_record(f, operation == 5 ? kWrite : operation, number, key, idx));
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return finish_save(f, kNoMemory);
   }
 }
 

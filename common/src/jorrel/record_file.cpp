@@ -1,4 +1,5 @@
 // The record-file engine: file commands (rws_) and character commands (rwb_).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,9 @@
 namespace record_file::detail {
 
 void close_unit(int unit) {
+  // Writes since the last flush are undone (a flush is what makes a state of the file);
+  // a journal that cannot be undone now stays for the next open.
+  if (auto& j = record_units[unit].journal; j && (j->active() || j->broken())) j->rollback();
   if (fp_rwsrwb[unit]) {
     std::fclose(fp_rwsrwb[unit]);
     fp_rwsrwb[unit] = nullptr;
@@ -47,6 +51,32 @@ int write_buffer_records(const Store& io, const UnitState& u, const i16* buffer,
 
 }  // namespace
 
+int begin_writes(int unit) {
+  UnitState& u = record_units[unit];
+  if (!u.journal) return kOk;
+  const int st = u.journal->begin();
+  return st == save_journal::kNoJournal ? st : st != 0 ? kWriteError : kOk;
+}
+
+void undo_writes(int unit, i16* buffer, i64 buffer_length) {
+  UnitState& u = record_units[unit];
+  if (!u.journal) return;
+  u.journal->rollback();  // when that fails too, the next write or open tries again
+  u.all_dirty = true;
+  if (u.mode != 'b' || u.disk_header.empty()) return;
+  // The header as the disk holds it again: the characters written since are gone.
+  Layout now;
+  const i64 h = parse_layout(buffer, buffer_length, true, now) ? now.header_length : 0;
+  const i64 old_h = static_cast<i64>(u.disk_header.size());
+  if (old_h > buffer_length) return;
+  std::copy(u.disk_header.begin(), u.disk_header.end(), buffer);
+  const i64 end = std::min(std::max(h, old_h), buffer_length);
+  if (end > old_h) std::memset(buffer + old_h, 0, static_cast<std::size_t>(end - old_h) * sizeof(i16));
+  u.index.valid = false;
+  u.held_position = 0;
+  u.held_length = 0;
+}
+
 int flush_unit(int unit, i16* buffer, i64 buffer_length) {
   UnitState& u = record_units[unit];
   std::FILE* file = fp_rwsrwb[unit];
@@ -65,6 +95,9 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
   const int header_records = (h + kRecordWords - 1) / kRecordWords;
   const bool all = u.all_dirty || record_flush_all || !u.on_disk;
   int status = kOk;
+  // The records to write, in the order they are written (runs of records, first and
+  // last); their old bytes go into the journal before the first of them is written.
+  std::vector<std::pair<int, int>> runs;
   if (u.mode == 's') {
     // Records past the old end first, then the changed data records, and the header
     // records last (record 1 at the very end), so that until the last write the header
@@ -77,29 +110,53 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
              (end_moved && (r == last || r == old_last)) ||
              (r <= header_records && header_record_differs(u, buffer, h, r));
     };
-    auto write_runs = [&](int from, int to) {
-      for (int r = from; r <= to && status == kOk;) {
+    auto plan_runs = [&](int from, int to) {
+      for (int r = from; r <= to;) {
         if (!needed(r)) {
           ++r;
           continue;
         }
         int s = r;
         while (s + 1 <= to && needed(s + 1)) ++s;
-        if (write_buffer_records(io, u, buffer, r, s, lay.end) != 0) status = kWriteError;
+        runs.emplace_back(r, s);
         r = s + 1;
       }
     };
-    write_runs(std::max(header_records + 1, old_last + 1), last);
-    write_runs(header_records + 1, std::min(last, old_last));
-    for (int r = header_records; r >= 1 && status == kOk; --r)
-      if (needed(r) && write_buffer_records(io, u, buffer, r, r, lay.end) != 0)
+    plan_runs(std::max(header_records + 1, old_last + 1), last);
+    plan_runs(header_records + 1, std::min(last, old_last));
+    for (int r = header_records; r >= 1; --r)
+      if (needed(r)) runs.emplace_back(r, r);
+  } else {
+    for (int r = header_records; r >= 1; --r)
+      if (all || header_record_differs(u, buffer, h, r)) runs.emplace_back(r, r);
+  }
+  if (!runs.empty() || u.empty_at_flush) status = begin_writes(unit);
+  if (status == kOk && u.empty_at_flush) {
+    // The file made anew over an existing one is emptied now, within this save.
+    if (u.journal && u.journal->before_truncate(0) != 0) status = kWriteError;
+    else if (io.fd >= 0 && ::ftruncate(io.fd, 0) != 0) status = kWriteError;
+  }
+  if (status != kOk) {
+    if (status == kWriteError) undo_writes(unit, buffer, buffer_length);
+    u.all_dirty = true;
+    return status;
+  }
+  if (u.journal)
+    for (const auto& [a, b] : runs)
+      if (u.journal->note(static_cast<std::uint64_t>(a - 1) * kRecordBytes,
+                          static_cast<std::uint64_t>(b - a + 1) * kRecordBytes) != 0)
         status = kWriteError;
+  if (status != kOk) {
+  } else if (u.mode == 's') {
+    for (const auto& [a, b] : runs)
+      if (status == kOk && write_buffer_records(io, u, buffer, a, b, lay.end) != 0) status = kWriteError;
   } else {
     // Mode b: the header records only; a last one that is not full keeps the character
     // data that shares it on the disk.
     unsigned char raw[kRecordBytes];
-    for (int r = header_records; r >= 1 && status == kOk; --r) {
-      if (!all && !header_record_differs(u, buffer, h, r)) continue;
+    for (const auto& run : runs) {
+      if (status != kOk) break;
+      const int r = run.first;
       const i64 start = static_cast<i64>(r - 1) * kRecordWords;
       const int n = r == header_records ? static_cast<int>(h - start) : kRecordWords;
       std::memset(raw, 0, sizeof raw);
@@ -111,12 +168,15 @@ int flush_unit(int unit, i16* buffer, i64 buffer_length) {
       if (write_bytes(io, start * 2, raw, kRecordBytes) != 0) status = kWriteError;
     }
   }
+  if (status == kOk && u.journal) status = u.journal->commit() == 0 ? kOk : kWriteError;
   if (status != kOk) {
+    undo_writes(unit, buffer, buffer_length);
     u.all_dirty = true;
     if (status == kWriteError && !u.on_disk) close_unit(unit);
     return status;
   }
   std::fill(u.dirty.begin(), u.dirty.end(), 0);
+  u.empty_at_flush = false;
   u.all_dirty = false;
   u.on_disk = true;
   u.flushed_end = lay.end;
@@ -211,6 +271,8 @@ int open_file(int unit, bool read_only, const std::string& path, i16* buffer,
   std::shared_ptr<MemoryBytes>* slot = path.empty() ? nullptr : memory_slot(path);
   if (slot && !*slot) return kFileMissing;  // held in memory, not made yet
   std::shared_ptr<MemoryBytes> memory = slot ? *slot : nullptr;
+  // A save of the font that was cut off is undone first.
+  if (!memory && !path.empty()) save_journal::recover(path);
   if (!memory) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return kFileMissing;
@@ -226,6 +288,10 @@ int open_file(int unit, bool read_only, const std::string& path, i16* buffer,
   u.open = true;
   u.read_only = read_only;
   u.memory = std::move(memory);
+  if (!read_only && !u.memory) {
+    u.journal = std::make_unique<save_journal::Journal>();
+    u.journal->attach(path, fileno(file), &record_writes_left);
+  }
   const int status = load_file(u, unit_store(unit), buffer, buffer_length, force_b);
   if (status != kOk) {
     close_unit(unit);
@@ -247,12 +313,36 @@ int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_lengt
     (*slot)->clear();
     memory = *slot;
   }
-  std::FILE* file = memory ? open_memory_stream(memory) : std::fopen(path.c_str(), "w+b");
-  if (!file) return kBadUnit;
+  // On the disk an existing file is emptied by the first flush, as the first step of
+  // its save (until then it stands as it was); a file made new goes again if its first
+  // save is cut off.
+  std::unique_ptr<save_journal::Journal> journal;
+  bool existing = false;
+  if (!memory) {
+    save_journal::recover(path);
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!exists || S_ISREG(st.st_mode)) {
+      journal = std::make_unique<save_journal::Journal>();
+      journal->attach(path, -1, &record_writes_left);
+      existing = exists;
+      // (Where no journal can be made, the first flush says so.)
+      if (!exists && journal->begin(true) == save_journal::kWriteFailed) return kBadUnit;
+    }
+  }
+  std::FILE* file = memory ? open_memory_stream(memory)
+                            : std::fopen(path.c_str(), existing ? "r+b" : "w+b");
+  if (file && journal) journal->set_fd(fileno(file));
+  if (!file) {
+    if (journal) journal->rollback();
+    return kBadUnit;
+  }
   fp_rwsrwb[unit] = file;
   UnitState& u = record_units[unit];
   u.open = true;
   u.memory = std::move(memory);
+  u.journal = std::move(journal);
+  u.empty_at_flush = existing;
   u.mode = 's';
   clear_words(buffer, 0, buffer_length);
   if (mode) *mode = 's';
@@ -693,10 +783,16 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
             }
           }
           if (status == kOk && k >= 0 && cmd == Command::kNew) status = kAlreadyPresent;
+          // In mode b the writes reach the file at once: they are part of the save that
+          // the next flush ends, and a failed one undoes them all.
+          const std::uint64_t writes = record_io.write_calls;
+          if (status == kOk && !c.in_memory()) status = begin_writes(unit);
           if (status == kOk && k < 0) status = c.make_room();
           if (status == kOk)
             status = c.append(stored_number(char_number), header, contour_area, cl, point_area,
                               pl, n, k < 0);
+          if (status != kOk && status != save_journal::kNoJournal && record_io.write_calls != writes)
+            undo_writes(unit, buffer, buffer_length);
         }
       }
     }

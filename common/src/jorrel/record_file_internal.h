@@ -11,6 +11,7 @@
 
 #include "heptal.h"
 #include "record_file.h"
+#include "save_journal.h"
 #include "uncleared_allocator.h"
 
 namespace record_file::detail {
@@ -119,15 +120,18 @@ std::shared_ptr<MemoryBytes>* memory_slot(const std::string& name);
 
 // Where the bytes of a file are: a file on the disk (its descriptor) or a file held in
 // memory.
+// A unit's file on the disk carries the journal that every write of it goes through.
 struct Store {
   int fd = -1;
   MemoryBytes* bytes = nullptr;
-  static Store disk(int fd) { return Store{fd, nullptr}; }
-  static Store memory(MemoryBytes* b) { return Store{-1, b}; }
+  save_journal::Journal* journal = nullptr;
+  static Store disk(int fd, save_journal::Journal* j = nullptr) { return Store{fd, nullptr, j}; }
+  static Store memory(MemoryBytes* b) { return Store{-1, b, nullptr}; }
 };
 
 // Raw input and output at a byte offset: 0 on success, 1 on failure. With zero_fill a
-// read that reaches the end of the file fills the rest with zeros.
+// read that reaches the end of the file fills the rest with zeros. A write to a unit's
+// file first puts the bytes it overwrites into the unit's journal.
 int read_bytes(const Store& s, i64 offset, std::size_t n, unsigned char* out, bool zero_fill = false);
 int write_bytes(const Store& s, i64 offset, const unsigned char* in, std::size_t n);
 i64 file_size(const Store& s);
@@ -184,6 +188,13 @@ struct UnitState {
   std::vector<unsigned char, UnclearedAllocator<unsigned char>> image;
   // A file held in memory: its bytes (null for a file on the disk).
   std::shared_ptr<MemoryBytes> memory;
+  // A file on the disk opened for writing: the rollback journal of its saves. A
+  // transaction runs from the first write after a flush to the end of the next flush.
+  std::unique_ptr<save_journal::Journal> journal;
+  // Saves without a journal allowed (the user was told the folder cannot hold one).
+  bool unprotected_ok = false;
+  // Made anew (command 2) over an existing file: the first flush empties it.
+  bool empty_at_flush = false;
 
   void mark(i64 from_pos, i64 to_pos);  // records of the positions changed
   bool is_dirty(int record) const {
@@ -208,6 +219,12 @@ std::FILE* open_memory_stream(const std::shared_ptr<MemoryBytes>& bytes);
 
 // Flush of an open unit (command 3).
 int flush_unit(int unit, i16* buffer, i64 buffer_length);
+// Starts the journal's transaction before a unit's file is written (0, 4, or
+// save_journal::kNoJournal when the folder cannot hold the journal).
+int begin_writes(int unit);
+// After a write of the unit failed: the file goes back to its last flush. In mode b the
+// header in the buffer goes back with it (the characters written since are gone).
+void undo_writes(int unit, i16* buffer, i64 buffer_length);
 void close_unit(int unit);
 inline char mode_letter(const UnitState& u) {
   const char c = u.mode == 'b' ? 'b' : 's';

@@ -113,6 +113,7 @@ int read_bytes(const Store& s, i64 offset, std::size_t n, unsigned char* out, bo
 }
 
 int write_bytes(const Store& s, i64 offset, const unsigned char* in, std::size_t n) {
+  if (s.journal && offset >= 0 && s.journal->before_write(static_cast<std::uint64_t>(offset), n) != 0) return 1;
   if (record_writes_left == 0) return 1;
   if (record_writes_left > 0) --record_writes_left;
   if (s.bytes) {
@@ -153,6 +154,12 @@ IoCounters io_counters() { return detail::record_io; }
 void reset_io_counters() { detail::record_io = IoCounters{}; }
 void set_flush_writes_all(bool on) { detail::record_flush_all = on; }
 void fail_writes_after(long n) { detail::record_writes_left = n < 0 ? -1 : n; }
+void allow_unprotected_saves(int unit, bool on) {
+  if (unit < 1 || unit > kMaxUnit) return;
+  detail::UnitState& u = detail::record_units[unit];
+  u.unprotected_ok = on;
+  if (u.journal) u.journal->allow_unprotected(on);
+}
 }  // namespace record_file
 
 using namespace record_file;

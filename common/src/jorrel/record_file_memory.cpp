@@ -71,7 +71,7 @@ std::FILE* open_memory_stream(const std::shared_ptr<MemoryBytes>& bytes) {
 Store unit_store(int unit) {
   const UnitState& u = record_units[unit];
   if (u.memory) return Store::memory(u.memory.get());
-  return Store::disk(fp_rwsrwb[unit] ? fileno(fp_rwsrwb[unit]) : -1);
+  return Store::disk(fp_rwsrwb[unit] ? fileno(fp_rwsrwb[unit]) : -1, u.journal.get());
 }
 
 }  // namespace record_file::detail

@@ -472,3 +472,11 @@ void Lodrix_CloseFont(KorrinFileAccessParam* p) {
   }
   FreeHandle(&p->m_hIOBuffer);
 }
+
+void Lodrix_AllowUnprotectedSaves(KorrinFileAccessParam* p) {
+  if (is_qi(p)) {
+    if (p->m_pQIFile) p->m_pQIFile->options.unprotected_saves = true;
+  } else {
+    record_file::allow_unprotected_saves(p->m_nUnit, true);
+  }
+}
