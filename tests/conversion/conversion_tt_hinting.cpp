@@ -208,6 +208,40 @@ TEST(TrueTypeEmitters, FullListsStopWithMarksCleared) {
   EXPECT_TRUE(marks_clear(w.zones, 1));
 }
 
+TEST(TrueTypeEmitters, StemLinkRoomCountsTheNewLoopCall) {
+  // A two-point link with a control value that opens a loop call writes seven values:
+  // function 4, count 1, reference, m - 1, control value, two points. Room for six (more
+  // than m + 3) is still too little: refused with nothing written past the list.
+  struct Case {
+    int room;
+    int status;
+  } cases[] = {{6, kArgumentListFull}, {7, 0}};
+  for (const Case& c : cases) {
+    HintWorkLists w(10);
+    w.edges.add({0, 0});
+    w.stems.add({4, 1, 1, 0, 7});
+    w.stems.add({5, 1, 1, 0, 7});
+    InstructionStreams s(100, c.room);
+    EXPECT_EQ(emit_stem_links(w, s, 0, 0), c.status) << c.room;
+    EXPECT_LE(s.argument_count, c.room);
+    EXPECT_EQ(s.overflow_status(), 0) << "the check let a write through";
+    EXPECT_TRUE(marks_clear(w.stems, 2));
+    if (c.status == 0) EXPECT_EQ(args_of(s), (std::vector<int>{4, 1, 0, 1, 7, 4, 5}));
+  }
+  // A write that reaches a full list is dropped and fails the stream.
+  InstructionStreams full(1, 1);
+  full.arg(1);
+  full.arg(2);
+  full.op(tt_op::SRP0);
+  full.op(tt_op::SRP0);
+  EXPECT_EQ(full.argument_count, 1);
+  EXPECT_EQ(full.opcode_count, 1);
+  EXPECT_EQ(full.overflow_status(), kArgumentListFull);
+  std::vector<std::uint8_t> out{1};
+  EXPECT_EQ(full.finish(100, out), kArgumentListFull);
+  EXPECT_TRUE(out.empty());
+}
+
 namespace {
 
 // A rectangle 100..400 x 0..700 and its hint table.
