@@ -82,11 +82,34 @@ bool cha_value(const CHALIST& t, int keyCode, long key, int resultCode, long& ou
   return count > 0;
 }
 
+// A zero-filled work array, cleared as one block (an element-by-element fill of the
+// megabyte I/O buffer and the point arrays took most of a small font's import).
+template <class T>
+class WorkArray {
+ public:
+  WorkArray(std::size_t n, T) : n_(n), p_(new T[n]()) {}
+  explicit WorkArray(std::size_t n) : WorkArray(n, T()) {}
+  T* data() { return p_.get(); }
+  std::size_t size() const { return n_; }
+  T& operator[](std::size_t i) { return p_[i]; }
+  void clear() { std::memset(static_cast<void*>(p_.get()), 0, n_ * sizeof(T)); }
+
+ private:
+  std::size_t n_;
+  std::unique_ptr<T[]> p_;
+};
+
 struct Work {
-  std::vector<std::int16_t> io, area, be_area, words;
-  std::vector<short> k, bk, qk;
-  std::vector<float> x, y, bx, by, qx, qy;
+  WorkArray<std::int16_t> io, area, be_area, words;
+  WorkArray<short> k, bk, qk;
+  WorkArray<float> x, y, bx, by, qx, qy;
   float h[600] = {};
+  void clear() {
+    for (auto* a : {&io, &area, &be_area, &words}) a->clear();
+    for (auto* a : {&k, &bk, &qk}) a->clear();
+    for (auto* a : {&x, &y, &bx, &by, &qx, &qy}) a->clear();
+    std::memset(h, 0, sizeof h);
+  }
   Work()
       : io(record_file::kStandardBufferWords, 0), area(kContourWords, 0), be_area(kContourWords, 0),
         words(2 + 2 * kWorkPoints, 0), k(kGlyphPoints), bk(kWorkPoints), qk(kWorkPoints),
@@ -269,14 +292,23 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   const char* kind_text = to_qk ? "qk" : "be";
   if (bodySize < 1) bodySize = 15000;
 
-  std::unique_ptr<Work> work;
+  // The work arrays (some 3 MB) are kept by the thread for its next import and cleared
+  // for each: made afresh, every page of them was faulted in again, which took a third of
+  // a small font's import.
+  thread_local std::unique_ptr<Work> kept;
+  struct Lend {
+    std::unique_ptr<Work>& home;
+    std::unique_ptr<Work> work;
+    ~Lend() { home = std::move(work); }
+  } lend{kept, std::move(kept)};
   try {
-    work = std::make_unique<Work>();
+    if (lend.work) lend.work->clear();
+    else lend.work = std::make_unique<Work>();
   } catch (const std::bad_alloc&) {
     log("*** error : not enough memory ***");
     return 50;
   }
-  Work& w = *work;
+  Work& w = *lend.work;
 
   SfntFont* font = nullptr;
   int status = read_sfnt_font(&font, ttPath ? ttPath : "");
@@ -497,7 +529,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     float* ox = w.bx.data();
     float* oy = w.by.data();
     if (out > 1) {
-      std::fill(w.be_area.begin(), w.be_area.end(), 0);
+      w.be_area.clear();
       int cs = 0;
       fkhqk_exact_(w.bk.data(), w.bx.data(), w.by.data(), out, w.be_area.data(), kContourWords, cs);
       if (cs != 0) {
@@ -561,7 +593,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
 
     // Headers, improver and the record.
     int n = out;
-    std::fill(w.area.begin(), w.area.end(), 0);
+    w.area.clear();
     int cs = 0;
     if (n > 1) fkhqk_exact_(ok, ox, oy, n, w.area.data(), kContourWords, cs);
     else w.area[1] = 2;
