@@ -290,6 +290,8 @@ void PS_Execute(PS_Environment* env) {
     }
     if (--env->Execute_Depth == 0) {
         write_error_count(env);
+        // A budget that ran out in the run's last step (a glyph of the last show).
+        if (env->Budget_Note_Pending) write_budget_note(env);
         env->Job_Interrupted = 0;
         env->End_Requested = 0;
     }
