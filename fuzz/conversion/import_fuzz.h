@@ -17,13 +17,12 @@ namespace import_fuzz {
 // error.
 inline const bool stdout_silenced = std::freopen("/dev/null", "w", stdout) != nullptr;
 
-// A CHA table of the printable ASCII letters, figures and a few signs (KorrinNum from
-// 101 on, no components but one composite, the Unicode, QuickDraw and PostScript codes and
-// the PostScript name).
+// A CHA table of a few letters, figures and signs (KorrinNum from 101 on, no components
+// but one composite, the Unicode, QuickDraw and PostScript codes and the PostScript name):
+// the characters of the seeds and some more. The imports look every glyph up in it, row by
+// row, so it is kept short.
 inline const std::string& layout_table() {
   static const std::string path = [] {
-    static const char* const figures[] = {"zero", "one", "two", "three", "four",
-                                          "five", "six", "seven", "eight", "nine"};
     std::string text = "Version 002.000;;\nStarttable;;\nKorrinNum;KorrinComp;KorrinComp;PSName;UNINum;QDNum;PSNum\n";
     auto row = [&text](int number, int comp1, int comp2, const std::string& name, int code) {
       char line[160];
@@ -33,13 +32,10 @@ inline const std::string& layout_table() {
       text += line;
     };
     int number = 101;
-    for (int c = 'A'; c <= 'Z'; ++c) row(number++, 0, 0, std::string(1, char(c)), c);
-    for (int c = 'a'; c <= 'z'; ++c) row(number++, 0, 0, std::string(1, char(c)), c);
-    for (int d = 0; d < 10; ++d) row(number++, 0, 0, figures[d], '0' + d);
+    for (const char* letter : {"A", "V", "o", "e", "n"}) row(number++, 0, 0, letter, letter[0]);
+    row(number++, 0, 0, "zero", '0');
     row(number++, 0, 0, "space", ' ');
     row(number++, 0, 0, "period", '.');
-    row(number++, 0, 0, "comma", ',');
-    row(number++, 0, 0, "hyphen", '-');
     row(number++, 0, 0, "ring", 0x02DA);
     row(number, 101, number - 1, "Aring", 0xC5);
     text += "Endtable;;\n";
