@@ -118,7 +118,7 @@ class Import_Run {
                 }
             }
         }
-        if (qk_ && FinishQK() != 0) result = EPS_IMPORT_LIMITED;
+        if (qk_ && FinishQK() != 0 && result == EPS_IMPORT_COMPLETE) result = EPS_IMPORT_LIMITED;
         Teardown();
         return result;
     }
