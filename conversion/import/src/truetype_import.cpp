@@ -17,6 +17,7 @@
 #include "cha_list.h"
 #include "corvex_frame.h"
 #include "exact_contours.h"
+#include "import_work.h"
 #include "glyph_header.h"
 #include "outline_toolbox.h"
 #include "qk_checks.h"
@@ -82,22 +83,7 @@ bool cha_value(const CHALIST& t, int keyCode, long key, int resultCode, long& ou
   return count > 0;
 }
 
-// A zero-filled work array, cleared as one block (an element-by-element fill of the
-// megabyte I/O buffer and the point arrays took most of a small font's import).
-template <class T>
-class WorkArray {
- public:
-  WorkArray(std::size_t n, T) : n_(n), p_(new T[n]()) {}
-  explicit WorkArray(std::size_t n) : WorkArray(n, T()) {}
-  T* data() { return p_.get(); }
-  std::size_t size() const { return n_; }
-  T& operator[](std::size_t i) { return p_[i]; }
-  void clear() { std::memset(static_cast<void*>(p_.get()), 0, n_ * sizeof(T)); }
-
- private:
-  std::size_t n_;
-  std::unique_ptr<T[]> p_;
-};
+using import_work::WorkArray;
 
 struct Work {
   WorkArray<std::int16_t> io, area, be_area, words;
@@ -292,23 +278,15 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   const char* kind_text = to_qk ? "qk" : "be";
   if (bodySize < 1) bodySize = 15000;
 
-  // The work arrays (some 3 MB) are kept by the thread for its next import and cleared
-  // for each: made afresh, every page of them was faulted in again, which took a third of
-  // a small font's import.
-  thread_local std::unique_ptr<Work> kept;
-  struct Lend {
-    std::unique_ptr<Work>& home;
-    std::unique_ptr<Work> work;
-    ~Lend() { home = std::move(work); }
-  } lend{kept, std::move(kept)};
+  // The work arrays (some 3 MB), kept by the thread for its next import.
+  std::unique_ptr<import_work::KeptWork<Work>> work;
   try {
-    if (lend.work) lend.work->clear();
-    else lend.work = std::make_unique<Work>();
+    work = std::make_unique<import_work::KeptWork<Work>>();
   } catch (const std::bad_alloc&) {
     log("*** error : not enough memory ***");
     return 50;
   }
-  Work& w = *lend.work;
+  Work& w = **work;
 
   SfntFont* font = nullptr;
   int status = read_sfnt_font(&font, ttPath ? ttPath : "");
