@@ -2,8 +2,13 @@
 // environment made by the interpreter's start-up (with the start-up file of the data
 // folder beside the program), and writes the diagnostic stream to standard output.
 //
-//   psrun [--files DIR] [--direct VARIANT | --render-font] file...
+//   psrun [--files DIR] [--read DIR] [--steps N] [--seconds S]
+//         [--direct VARIANT | --render-font] file...
 //
+// Each file runs as an EPS import runs it: it may read only files in its own folder (and
+// the start-up files of the data folder), and it is stopped after 100000000 steps or 20 s
+// (--steps and --seconds set other budgets, 0 lifts one); its paths are held to the
+// interpreter's path budget. --read DIR lets it read the files below DIR too.
 // deletefile and renamefile act only inside DIR (given with --files); without it they are
 // refused with invalidfileaccess.
 //
@@ -19,10 +24,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
 
+#include "eps_import.h"
 #include "ps_environment.h"
 #include "ps_error.h"
 #include "ps_font_render.h"
@@ -107,17 +114,43 @@ bool readable_file(const char* path) {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The folder of a file, as a real path with its closing '/' (empty when it cannot be made).
+std::string real_folder_of(const char* path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path, resolved) == nullptr) return std::string();
+    std::string file(resolved);
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+// A count option's value: false when it is no number of 0 or more.
+bool count_value(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == 0 && value >= 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int first = 1;
-    std::string write_folder;
+    std::string write_folder, read_folder;
     PS_C_Function direct = nullptr;
     bool render = false;
+    double steps = static_cast<double>(EPS_Default_Step_Budget);
+    double seconds = EPS_Default_Time_Budget_Ms / 1000.0;
     while (first < argc) {
         const std::string option = argv[first];
         if (option == "--files" && first + 1 < argc) {
             write_folder = argv[first + 1];
+            first += 2;
+        } else if (option == "--read" && first + 1 < argc) {
+            read_folder = argv[first + 1];
+            first += 2;
+        } else if ((option == "--steps" || option == "--seconds") && first + 1 < argc) {
+            if (!count_value(argv[first + 1], option == "--steps" ? steps : seconds)) {
+                std::cerr << "psrun: " << option << " takes a number of 0 or more" << std::endl;
+                return 2;
+            }
             first += 2;
         } else if (option == "--direct" && first + 1 < argc) {
             direct = find_variant(argv[first + 1]);
@@ -134,7 +167,8 @@ int main(int argc, char** argv) {
         }
     }
     if (argc <= first || (render && direct != nullptr)) {
-        std::cerr << "usage: psrun [--files DIR] [--direct VARIANT | --render-font] file..."
+        std::cerr << "usage: psrun [--files DIR] [--read DIR] [--steps N] [--seconds S] "
+                     "[--direct VARIANT | --render-font] file..."
                   << std::endl;
         return 2;
     }
@@ -153,6 +187,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         env->Write_Folder = LIB_String(write_folder.c_str());
+        // The confinement and budgets of an import.
+        env->File_Policy = 1;
+        env->Program_Folder = LIB_String(real_folder_of(argv[i]).c_str());
+        env->Read_Folder = LIB_String(read_folder.c_str());
+        env->Step_Budget = static_cast<int64_t>(steps);
+        env->Time_Budget_Ms = static_cast<int64_t>(seconds * 1000.0);
         if (direct != nullptr) bind_painting(env, direct, false);
         if (render) bind_painting(env, PS_To_QK, true);
         PS_Load_File(env, LIB_String(argv[i]));

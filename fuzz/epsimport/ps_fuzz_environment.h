@@ -596,6 +596,8 @@ private:
         env_->Steps_Taken = 0;
         env_->Run_Started_Ms = 0;
         env_->Budget_Exhausted = 0;
+        env_->Budget_Note_Pending = 0;
+        env_->Errors_Reported = 0;
         env_->End_Requested = 0;
         env_->Scan_Buffer = LIB_String();
         env_->Current_File_Path = LIB_String();

@@ -53,7 +53,16 @@ void ViewCharEditor::OnImportEPSFile() {
     AfxMessageBox(AfxLoadString(IDS_EPS_IMPORT_DLL_MISSING), MB_OK);
   } else {
     auto target = std::make_unique<ImportTarget>();
-    if (entry(path.c_str(), &target->glyph) != 0) AfxMessageBox("Limited", MB_OK);
+    // 1: a limit of the glyph (points, contours) cut the drawing; 2: the program was
+    // stopped by its budget, what it had drawn until then is imported.
+    const int result = entry(path.c_str(), &target->glyph);
+    if (result == 2) {
+      AfxMessageBox("The EPS program was stopped: it ran out of its time, step or path memory budget. "
+                    "Only what it drew until then is imported.",
+                    MB_OK);
+    } else if (result != 0) {
+      AfxMessageBox("Limited", MB_OK);
+    }
     QKCharData& g = target->glyph;
     if (AfxMessageBox("Scale imported data to Em square size? (Select No to keep original size)",
                       MB_YESNO) == IDYES) {

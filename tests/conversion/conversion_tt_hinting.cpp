@@ -208,6 +208,40 @@ TEST(TrueTypeEmitters, FullListsStopWithMarksCleared) {
   EXPECT_TRUE(marks_clear(w.zones, 1));
 }
 
+TEST(TrueTypeEmitters, StemLinkRoomCountsTheNewLoopCall) {
+  // A two-point link with a control value that opens a loop call writes seven values:
+  // function 4, count 1, reference, m - 1, control value, two points. Room for six (more
+  // than m + 3) is still too little: refused with nothing written past the list.
+  struct Case {
+    int room;
+    int status;
+  } cases[] = {{6, kArgumentListFull}, {7, 0}};
+  for (const Case& c : cases) {
+    HintWorkLists w(10);
+    w.edges.add({0, 0});
+    w.stems.add({4, 1, 1, 0, 7});
+    w.stems.add({5, 1, 1, 0, 7});
+    InstructionStreams s(100, c.room);
+    EXPECT_EQ(emit_stem_links(w, s, 0, 0), c.status) << c.room;
+    EXPECT_LE(s.argument_count, c.room);
+    EXPECT_EQ(s.overflow_status(), 0) << "the check let a write through";
+    EXPECT_TRUE(marks_clear(w.stems, 2));
+    if (c.status == 0) EXPECT_EQ(args_of(s), (std::vector<int>{4, 1, 0, 1, 7, 4, 5}));
+  }
+  // A write that reaches a full list is dropped and fails the stream.
+  InstructionStreams full(1, 1);
+  full.arg(1);
+  full.arg(2);
+  full.op(tt_op::SRP0);
+  full.op(tt_op::SRP0);
+  EXPECT_EQ(full.argument_count, 1);
+  EXPECT_EQ(full.opcode_count, 1);
+  EXPECT_EQ(full.overflow_status(), kArgumentListFull);
+  std::vector<std::uint8_t> out{1};
+  EXPECT_EQ(full.finish(100, out), kArgumentListFull);
+  EXPECT_TRUE(out.empty());
+}
+
 namespace {
 
 // A rectangle 100..400 x 0..700 and its hint table.
@@ -299,6 +333,33 @@ TEST(TrueTypeGlyphProgram, FullStreamsFailWithNothingKept) {
     EXPECT_EQ(entry.instruction_length, 0);
     for (std::uint16_t f : o.flags) EXPECT_EQ(f & ~POINT_KIND, 0) << "marks left";
   }
+}
+
+TEST(TrueTypeGlyphProgram, AStemLinkAtTheEndOfTheArgumentListIsRefused) {
+  // The glyph a fuzzer found (fuzz/corpus/fuzz_tt_hint_programs/stem_link_at_the_end): a
+  // box with a counter (ten outline indices, room for 200 values), 49 x distance links
+  // and 15 pair links inside the counter fill the argument list in the x pass so that the
+  // y stem link of the top points (two points with a control value, opening a loop call:
+  // seven values) finds six free. It is refused; it was written one value past the list.
+  HintOutline o = make_outline({{{0, 0}, {0, 700}, {500, 700}, {500, 0}},
+                                {{100, 100}, {400, 100}, {400, 600}, {100, 600}}});
+  o.heights = {0, 350, 700};
+  Hints h;
+  h.add(1, {0, 0, 0, 0}).add(4, {1, 0, 0, 0});
+  // Point, reference point and stem of each distance link; point and reference of each pair.
+  const char* dist =
+      "670 860 861 571 870 582 671 850 570 671 851 672 560 781 652 562 851 751 570 680 760 762 850 850 651 "
+      "762 782 782 852 652 850 650 762 680 562 571 680 870 581 860 651 681 680 652 761 570 650 761 681";
+  const char* pairs = "68 87 58 68 65 58 75 75 85 67 57 76 67 68 85";
+  for (const char* p = dist; *p; p += p[3] ? 4 : 3) h.add(10, {p[0] - '0', p[1] - '0', p[2] - '0', 0});
+  for (const char* p = pairs; *p; p += p[2] ? 3 : 2) h.add(15, {p[0] - '0', p[1] - '0', 0, 0});
+  o.hints = h.table.get();
+  GlyphEntry entry;
+  std::vector<std::uint8_t> program{1};
+  EXPECT_EQ(build_glyph_program(make_cv({0}, {80, 90, 100}, 0, 64), o, program, entry), kArgumentListFull);
+  EXPECT_TRUE(program.empty());
+  EXPECT_EQ(entry.instruction_length, 0);
+  for (std::uint16_t f : o.flags) EXPECT_EQ(f & ~POINT_KIND, 0) << "marks left";
 }
 
 // ---- Point classification and selections ----

@@ -378,7 +378,7 @@ TEST(EpsImport, HostileFilesAreConfinedAndEndWithinTheBudget) {
         Imported r = Import_File(eps, false);
         EXPECT_EQ(r.points.size(), 4u) << c.what;  // what was painted before stays
         EXPECT_NE(r.output.find(c.output), std::string::npos) << c.what << r.output;
-        EXPECT_EQ(r.result, std::string(c.output).empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(r.result, std::string(c.output).empty() ? EPS_IMPORT_COMPLETE : EPS_IMPORT_STOPPED) << c.what;
     }
     EPS_Plugin.step_budget = EPS_Default_Step_Budget;
     EXPECT_EQ(Hash_Folder(scratch.Path()), before);
@@ -392,9 +392,27 @@ TEST(EpsImport, ATimeBudgetEndsTheRun) {
     Imported r = Import_File(eps, true);
     EPS_Plugin.step_budget = EPS_Default_Step_Budget;
     EPS_Plugin.time_budget_ms = EPS_Default_Time_Budget_Ms;
-    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.result, EPS_IMPORT_STOPPED);
     EXPECT_FALSE(r.points.empty());
-    EXPECT_NE(r.output.find(">>> PS (PS_Execute) Budget exhausted"), std::string::npos);
+    EXPECT_NE(r.output.find(">>> PS (PS_Execute) Budget exhausted: the program was stopped after 0.2 s"),
+              std::string::npos);
+}
+
+// Endless path building stops at the path budget, long before the memory ceiling; what
+// was painted before is kept.
+TEST(EpsImport, APathBudgetEndsEndlessPathBuilding) {
+    Temp_Folder folder;
+    std::string eps = folder.Write(
+        "long.eps", Eps("0 0 moveto 10 0 lineto 10 10 lineto closepath fill 0 0 moveto {1 1 rlineto} loop"));
+    EPS_Plugin.path_budget = 1 << 16;
+    const int32_t before = VM_State.VM_Used;
+    Imported r = Import_File(eps, true);
+    EPS_Plugin.path_budget = PS_Default_Path_Budget;
+    EXPECT_EQ(r.result, EPS_IMPORT_STOPPED);
+    EXPECT_FALSE(r.points.empty());
+    EXPECT_NE(r.output.find("the program was stopped when its paths reached 65536 bytes"), std::string::npos)
+        << r.output.substr(r.output.size() > 400 ? r.output.size() - 400 : 0);
+    EXPECT_EQ(VM_State.VM_Used, before);
 }
 
 TEST(EpsImport, SetupShimsForCommonWriters) {

@@ -87,7 +87,7 @@ TEST(HostileEps, ProgramsEndInTheirErrorsAndTouchNothingOutsideTheirFolder) {
         EXPECT_EQ(r.output.find("found"), std::string::npos);
         if (c.error == "interrupt" || c.what.rfind("deep", 0) == 0 || c.what == "operand flood") {
             EXPECT_NE(r.output.find("Budget exhausted"), std::string::npos) << "ended by the budget";
-            EXPECT_EQ(r.result, EPS_IMPORT_LIMITED);
+            EXPECT_EQ(r.result, EPS_IMPORT_STOPPED);
         }
         EXPECT_EQ(Read_All(victim), "keep me\n");
         EXPECT_EQ(Read_All(own), "mine\n");

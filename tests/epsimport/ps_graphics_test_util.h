@@ -140,7 +140,7 @@ inline std::string Call_Operator(PS_Environment* env, const std::string& name) {
     PS_Item* error = routine(env);
     std::string text = capture.Text();
     PS_Release_Item(env, &error);
-    const std::string marker = "(Error-Dict not definded) : ";
+    const std::string marker = "(Error-Dict not defined) : ";
     size_t at = text.rfind(marker);
     if (at == std::string::npos) return "";
     std::string rest = text.substr(at + marker.size());

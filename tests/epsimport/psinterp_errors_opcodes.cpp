@@ -44,7 +44,7 @@ TEST_F(PsErrors, EmptyErrordictGivesTheDefaultHandler) {
     {
         Cout_Capture capture;
         handler = PS_Raise_Error(env, LIB_String("typecheck"));
-        EXPECT_EQ(capture.Text(), "(Error-Dict not definded) : typecheck\n");
+        EXPECT_EQ(capture.Text(), "(Error-Dict not defined) : typecheck\n");
     }
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->type, PS_TYPE_STRING);

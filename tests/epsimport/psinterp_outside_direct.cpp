@@ -139,3 +139,30 @@ TEST(PsDirectOutside, ImportFixturesCoverGhostscriptsArea) {
 }
 
 }  // namespace
+
+// psrun runs a file as an import runs it: confined to its own folder (and one named with
+// --read) and stopped by the import's budgets (or those its options set).
+TEST(PsRunConfinement, FilesOutsideTheFolderAndRunawayProgramsAreStopped) {
+    Temp_Folder own, other;
+    other.Write("secret.ps", "(read it) =\n");
+    const std::string reader = own.Write("reader.ps", "(" + other.Path() + "/secret.ps) run (after) =\n");
+    const std::string runaway = own.Write("runaway.ps", "{} loop\n");
+    const std::string psrun = "ASAN_OPTIONS=detect_leaks=1 '" + std::string(KORRIN_BINARY_DIR) + "/epsimport/psrun' ";
+    struct Case {
+        std::string options, file;
+        bool read, stopped;
+        const char* stop_line;
+    } cases[] = {
+        {"", reader, false, false, ""},
+        {"--read '" + other.Path() + "' ", reader, true, false, ""},
+        {"--steps 20000 ", runaway, false, true, "the program was stopped after 20000 steps"},
+        {"--steps 0 --seconds 0.2 ", runaway, false, true, "the program was stopped after 0.2 s"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = Command_Output(psrun + c.options + "'" + c.file + "' 2>&1");
+        EXPECT_EQ(out.find("read it") != std::string::npos, c.read) << c.options << out;
+        if (c.file == reader) EXPECT_NE(out.find("after"), std::string::npos) << out;
+        EXPECT_EQ(out.find(c.stopped ? c.stop_line : "Budget exhausted") != std::string::npos, c.stopped)
+            << c.options << out;
+    }
+}

@@ -121,9 +121,9 @@ TEST_F(PsDump, DumpOperatorsWriteBanners) {
         {"5 dumpoper", "---------- OPER >>>>>>>>>>\n 0      [L,u,1](PS_TYPE_INTEGER)5\n"
                        "<<<<<<<<<< OPER ----------\n"},
         // The handler (the text "==") prints the name of the operator.
-        {"dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not definded) : stackunderflow\n"
+        {"dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not defined) : stackunderflow\n"
                      "<<<<<<<<<< DICT ----------\n[E,u,1](PS_TYPE_NAME)dumpdict\n"},
-        {"3 dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not definded) : typecheck\n"
+        {"3 dumpdict", "---------- DICT >>>>>>>>>>\n(Error-Dict not defined) : typecheck\n"
                        "<<<<<<<<<< DICT ----------\n[E,u,1](PS_TYPE_NAME)dumpdict\n"},
     };
     for (const Case& c : cases) {

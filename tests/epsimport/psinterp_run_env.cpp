@@ -143,7 +143,7 @@ TEST_F(PsEnvironment, LoadFileOfAMissingFileSaysSo) {
     Cout_Capture capture;
     std::string missing = folder.Path() + "/none.ps";
     PS_Load_File(env, LIB_String(missing.c_str()));
-    EXPECT_EQ(capture.Text(), "(Error-Dict not definded) : ioerror\n"
+    EXPECT_EQ(capture.Text(), "(Error-Dict not defined) : ioerror\n"
                               ">>> PS (PS_Load_File) File not found : " + missing + "\n");
     PS_Free_Environment(&env);
 }

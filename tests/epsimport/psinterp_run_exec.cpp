@@ -1,4 +1,6 @@
 // The execution driver, the operator dispatch and the control operators.
+#include <cstring>
+
 #include "PS_Defin.h"
 #include "ps_error.h"
 #include "ps_file.h"
@@ -211,7 +213,7 @@ TEST_F(PsExec, ErrorPathWithoutErrordictPrintsHandlerAndName) {
     std::string out = Run_Text_Output(env, "1 nosuch 2");
     EXPECT_EQ(out,
               "%%>>> !!! No Dict !!! >>> 9 undefined\n"
-              "(Error-Dict not definded) : undefined\n"
+              "(Error-Dict not defined) : undefined\n"
               "  [L,u,1](PS_TYPE_STRING) (2,1) ==\n\n"
               "  [E,u,1](PS_TYPE_NAME)nosuch\n");
     EXPECT_EQ(Operand_Stack_Text(env), "2\n1\n");
@@ -226,7 +228,7 @@ TEST_F(PsExec, TraceShowsEveryObjectScheduled) {
     out = Run_Text_Output(env, "nosuch");
     EXPECT_EQ(out, " Scan Buffer : >nosuch< (6) :  110 111 115 117 99 104\n"
                    "E> \n[E,u,0](PS_TYPE_NAME)nosuch\n\n"
-                   "(Error-Dict not definded) : undefined\n"
+                   "(Error-Dict not defined) : undefined\n"
                    "[E,u,1](PS_TYPE_NAME)nosuch\n");
     EXPECT_EQ(env->Test_Mode, 1);
     env->Test_Mode = 0;
@@ -261,7 +263,7 @@ TEST_F(PsExec, RunawayRecursionEndsInExecstackoverflow) {
     for (const char* program : {"1 f 2", "1 g 2", "1 { { { g } loop } loop } loop 2"}) {
         PS_Clear_Oper_Stack(env);
         std::string out = Run_Text_Output(env, program);
-        EXPECT_NE(out.find("(Error-Dict not definded) : execstackoverflow"), std::string::npos)
+        EXPECT_NE(out.find("(Error-Dict not defined) : execstackoverflow"), std::string::npos)
             << program;
         EXPECT_EQ(PS_Stack_Count(env->Exec_Stack), 0) << program;
         EXPECT_EQ(env->Job_Interrupted, 0) << program;
@@ -274,12 +276,72 @@ TEST_F(PsExec, AStepBudgetInterruptsEndlessLoops) {
     env->Step_Budget = 100000;
     for (const char* program : {"{} loop", "{ {} loop } loop", "1 0 1 {} for", "1 { 1 {} repeat } loop"}) {
         std::string out = Run_Text_Output(env, program);
-        EXPECT_NE(out.find("(Error-Dict not definded) : interrupt"), std::string::npos) << program;
+        EXPECT_NE(out.find("(Error-Dict not defined) : interrupt"), std::string::npos) << program;
         EXPECT_EQ(PS_Stack_Count(env->Exec_Stack), 0) << program;
     }
     // The next job runs normally.
     EXPECT_EQ(Stack_After("3 {1} repeat"), "1 1 1");
     env->Step_Budget = 0;
+}
+
+// The job's last line names the budget that stopped it and its size.
+TEST_F(PsExec, TheBudgetThatStopsAProgramIsNamedLast) {
+    struct Case {
+        const char* program;
+        int64_t steps, ms, path_bytes;
+        uint8_t kind;
+        const char* last_line;
+    } cases[] = {
+        {"{} loop", 5000, 0, 0, PS_BUDGET_STEPS,
+         ">>> PS (PS_Execute) Budget exhausted: the program was stopped after 5000 steps"},
+        {"{} loop", 0, 50, 0, PS_BUDGET_TIME,
+         ">>> PS (PS_Execute) Budget exhausted: the program was stopped after 0.05 s ("},
+        {"0 0 moveto { 1 1 rlineto } loop", 0, 0, 4096, PS_BUDGET_PATH,
+         ">>> PS (PS_Execute) Budget exhausted: the program was stopped when its paths reached 4096 bytes"},
+    };
+    const int64_t held = env->Path_Bytes;  // the clip path
+    for (const Case& c : cases) {
+        env->Step_Budget = c.steps;
+        env->Time_Budget_Ms = c.ms;
+        env->Path_Budget = c.path_bytes;
+        env->Budget_Exhausted = 0;
+        std::string out = Run_Text_Output(env, c.program);
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        const std::string last = out.substr(out.rfind('\n') + 1);
+        EXPECT_EQ(last.compare(0, std::strlen(c.last_line), c.last_line), 0) << c.program << ": " << last;
+        EXPECT_EQ(env->Budget_Exhausted, c.kind) << c.program;
+        EXPECT_EQ(PS_Stack_Count(env->Exec_Stack), 0) << c.program;
+        // The path stopped at its budget.
+        EXPECT_LE(env->Path_Bytes, c.path_bytes > 0 ? c.path_bytes : env->Path_Bytes);
+        Run_Text_Output(env, "newpath");
+    }
+    env->Step_Budget = 0;
+    env->Time_Budget_Ms = 0;
+    env->Path_Budget = PS_Default_Path_Budget;
+    // A freed path gives its bytes back: a new one may be as long again.
+    EXPECT_EQ(env->Path_Bytes, held);
+    EXPECT_EQ(Stack_After("0 0 moveto 1 1 lineto 2 2 lineto currentpoint"), "2.0 2.0");
+}
+
+// A loop that fails on every turn writes its first errors and a count of the others, not
+// two lines for each.
+TEST_F(PsExec, ErrorsOfALoopAreWrittenUpToALimitAndCounted) {
+    std::string out = Run_Text_Output(env, "1 1 1000 { pop (a) 1 add pop pop } for");
+    size_t lines = 0, errors = 0;
+    for (size_t at = out.find("(Error-Dict not defined) : typecheck"); at != std::string::npos;
+         at = out.find("(Error-Dict not defined) : typecheck", at + 1))
+        ++errors;
+    for (char ch : out) lines += ch == '\n';
+    EXPECT_EQ(errors, size_t(PS_Error_Report_Limit));
+    EXPECT_LE(lines, size_t(2 * PS_Error_Report_Limit + 1));
+    EXPECT_NE(out.find(">>> PS (PS_Execute) 900 more errors not shown (1000 in all)"), std::string::npos) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+    // The silent errors still took the failing operator's name: the stack is as after
+    // reported ones (the operands of each failed add stay; clear emptied them).
+    EXPECT_EQ(PS_Stack_Count(env->Oper_Stack), 0);
+    // The next run counts afresh.
+    out = Run_Text_Output(env, "(a) 1 add clear");
+    EXPECT_NE(out.find("(Error-Dict not defined) : typecheck"), std::string::npos);
+    EXPECT_EQ(out.find("more errors"), std::string::npos);
 }
 
 // A path that doubles with every turn (clip prepends a copy of the path, clippath
@@ -289,7 +351,7 @@ TEST_F(PsExec, AStepBudgetInterruptsEndlessLoops) {
 TEST_F(PsExec, PathCopiesCountAgainstTheStepBudget) {
     env->Step_Budget = 20000;
     std::string out = Run_Text_Output(env, "0 0 moveto 10 10 lineto 10 0 lineto closepath {clippath clip} loop");
-    EXPECT_NE(out.find("(Error-Dict not definded) : interrupt"), std::string::npos);
+    EXPECT_NE(out.find("(Error-Dict not defined) : interrupt"), std::string::npos);
     EXPECT_EQ(PS_Stack_Count(env->Exec_Stack), 0);
     env->Step_Budget = 0;
     Run_Text_Output(env, "initclip newpath");
@@ -299,7 +361,7 @@ TEST_F(PsExec, AFullOperandStackIsEmptiedBeforeTheError) {
     std::string program;
     for (int i = 0; i < 2100; ++i) program += "1 ";
     std::string out = Run_Text_Output(env, program);
-    EXPECT_NE(out.find("(Error-Dict not definded) : stackoverflow"), std::string::npos);
+    EXPECT_NE(out.find("(Error-Dict not defined) : stackoverflow"), std::string::npos);
     EXPECT_LT(PS_Stack_Count(env->Oper_Stack), 200);
 }
 
@@ -338,7 +400,7 @@ TEST_F(PsExec, ErrorReportRunsTheHandlerAndEmptiesTheStacks) {
     EXPECT_EQ(PS_Stack_Count(env->Oper_Stack), 0);
     Cout_Capture dumped;
     Run_Text(env, "dump 4 dump true setconditionhandler");
-    EXPECT_EQ(dumped.Text(), "(Error-Dict not definded) : stackunderflow\n"
+    EXPECT_EQ(dumped.Text(), "(Error-Dict not defined) : stackunderflow\n"
                              "%%%%[ Error: stackunderflow ; OffendingCommand: dump ]\n"
                              "[L,u,1](PS_TYPE_INTEGER)4\n");
     EXPECT_EQ(env->Condition_Flag, 1);

@@ -169,6 +169,16 @@ TEST_F(FixedPluginTest, ALimitedDrawingIsMergedAndOnePointIsAnError) {
     EXPECT_EQ(ui.shown[0].text, "Limited");
     EXPECT_EQ(editor->m_CharData.PointCount(), before + 4);
   }
+  {
+    // A program stopped by its budget is not a drawing cut at the point limit: the
+    // message says it was stopped, and what it drew is merged all the same.
+    const int had = editor->m_CharData.PointCount();
+    ScriptedUi ui;
+    Import("result 2\n0 0\n100 0\n100 100\n", {IDOK, IDNO}, ui);
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_NE(ui.shown[0].text.find("The EPS program was stopped"), std::string::npos) << ui.shown[0].text;
+    EXPECT_EQ(editor->m_CharData.PointCount(), had + 4);
+  }
   const int merged = editor->m_CharData.PointCount();
   const size_t undo = editor->m_lstUndo.size();
   ScriptedUi ui;

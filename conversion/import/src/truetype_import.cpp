@@ -17,6 +17,7 @@
 #include "cha_list.h"
 #include "corvex_frame.h"
 #include "exact_contours.h"
+#include "import_work.h"
 #include "glyph_header.h"
 #include "listing_lines.h"
 #include "outline_toolbox.h"
@@ -83,11 +84,19 @@ bool cha_value(const CHALIST& t, int keyCode, long key, int resultCode, long& ou
   return count > 0;
 }
 
+using import_work::WorkArray;
+
 struct Work {
-  std::vector<std::int16_t> io, area, be_area, words;
-  std::vector<short> k, bk, qk;
-  std::vector<float> x, y, bx, by, qx, qy;
+  WorkArray<std::int16_t> io, area, be_area, words;
+  WorkArray<short> k, bk, qk;
+  WorkArray<float> x, y, bx, by, qx, qy;
   float h[600] = {};
+  void clear() {
+    for (auto* a : {&io, &area, &be_area, &words}) a->clear();
+    for (auto* a : {&k, &bk, &qk}) a->clear();
+    for (auto* a : {&x, &y, &bx, &by, &qx, &qy}) a->clear();
+    std::memset(h, 0, sizeof h);
+  }
   Work()
       : io(record_file::kStandardBufferWords, 0), area(kContourWords, 0), be_area(kContourWords, 0),
         words(2 + 2 * kWorkPoints, 0), k(kGlyphPoints), bk(kWorkPoints), qk(kWorkPoints),
@@ -270,14 +279,15 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   const char* kind_text = to_qk ? "qk" : "be";
   if (bodySize < 1) bodySize = 15000;
 
-  std::unique_ptr<Work> work;
+  // The work arrays (some 3 MB), kept by the thread for its next import.
+  std::unique_ptr<import_work::KeptWork<Work>> work;
   try {
-    work = std::make_unique<Work>();
+    work = std::make_unique<import_work::KeptWork<Work>>();
   } catch (const std::bad_alloc&) {
     log("*** error : not enough memory ***");
     return 50;
   }
-  Work& w = *work;
+  Work& w = **work;
 
   SfntFont* font = nullptr;
   int status = read_sfnt_font(&font, ttPath ? ttPath : "");
@@ -507,7 +517,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     float* ox = w.bx.data();
     float* oy = w.by.data();
     if (out > 1) {
-      std::fill(w.be_area.begin(), w.be_area.end(), 0);
+      w.be_area.clear();
       int cs = 0;
       fkhqk_exact_(w.bk.data(), w.bx.data(), w.by.data(), out, w.be_area.data(), kContourWords, cs);
       if (cs != 0) {
@@ -571,7 +581,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
 
     // Headers, improver and the record.
     int n = out;
-    std::fill(w.area.begin(), w.area.end(), 0);
+    w.area.clear();
     int cs = 0;
     // The empty glyph's one start point is a contour of its own in a BE record (the BE
     // writer refuses points that no contour holds); the QK record takes it as it is.

@@ -13,6 +13,7 @@
 #include "cha_list.h"
 #include "exact_contours.h"
 #include "glyph_name_codes.h"
+#include "import_work.h"
 #include "listing_lines.h"
 #include "qk_records.h"
 #include "record_file.h"
@@ -69,23 +70,39 @@ bool number_of(const CHALIST& cha, int cName, int cKorrin, const void* name, lon
   return count > 0;
 }
 
+using import_work::WorkArray;
+
 struct Work {
-  std::vector<std::int16_t> io, area, words;
-  std::vector<short> k;
-  std::vector<float> x, y;
-  std::vector<std::int32_t> qk;
+  WorkArray<std::int16_t> io, area, words;
+  WorkArray<short> k;
+  WorkArray<float> x, y;
+  WorkArray<std::int32_t> qk;
   QKGlyphRecord record;
   float h[600] = {};
   Work()
       : io(record_file::kStandardBufferWords, 0), area(kContourWords, 0), words(2 + 2 * kQKPoints, 0),
         k(kQKPoints), x(kQKPoints), y(kQKPoints), qk(3 * static_cast<std::size_t>(kQKPoints), 0) {
-    record.points.assign(3 * static_cast<std::size_t>(kQKPoints), 0);
+    record.points.assign(kRecordPoints, 0);
   }
+  // As a new one is; the record's points keep their block.
+  void clear() {
+    for (auto* a : {&io, &area, &words}) a->clear();
+    for (auto* a : {&x, &y}) a->clear();
+    k.clear();
+    qk.clear();
+    std::vector<std::int32_t> points = std::move(record.points);
+    record = QKGlyphRecord();
+    if (points.size() == kRecordPoints) std::memset(points.data(), 0, kRecordPoints * sizeof(std::int32_t));
+    else points.assign(kRecordPoints, 0);
+    record.points = std::move(points);
+    std::memset(h, 0, sizeof h);
+  }
+  static constexpr std::size_t kRecordPoints = 3 * static_cast<std::size_t>(kQKPoints);
 };
 
 struct Target {
   const char* path;
-  std::vector<std::int16_t>& io;
+  WorkArray<std::int16_t>& io;
   char mode = ' ';
   bool open = false;
   int op(int command) {
@@ -203,15 +220,16 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   // 4. the metrics header
   if (write_afm_header(afmPath, clear.c_str(), clear.size(), bodySize) != 0) return 9;
   // 5. storage and matrix
-  std::unique_ptr<Work> work;
+  // The work arrays (some 3 MB), kept by the thread for its next import.
+  std::unique_ptr<import_work::KeptWork<Work>> work;
   std::unique_ptr<Glyph> glyph;
   try {
-    work = std::make_unique<Work>();
+    work = std::make_unique<import_work::KeptWork<Work>>();
     glyph = std::make_unique<Glyph>();
   } catch (const std::bad_alloc&) {
     return 1;
   }
-  Work& w = *work;
+  Work& w = **work;
   double a, b, c, d, tx, ty;
   if (read_font_matrix(clear.c_str(), a, b, c, d, tx, ty) != 0) return 6;
   a *= bodySize;
@@ -305,7 +323,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
         first += n;
       }
       if (status != 0) break;
-      std::copy(w.qk.begin(), w.qk.begin() + 3 * qn, w.record.points.begin());
+      std::copy(w.qk.data(), w.qk.data() + 3 * qn, w.record.points.begin());
       finish_qk_glyph(w.record, qn, static_cast<int>(g.contourPoints.size()), static_cast<int>(number), bodySize,
                       advance);
       const int n = w.record.count;
@@ -324,7 +342,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
       for (int j = 8; j <= 15; ++j) h[j] = static_cast<float>(w.record.header[j]);
       h[16] = 1;
       int count = n, cst = 0;
-      std::fill(w.area.begin(), w.area.end(), 0);
+      w.area.clear();
       if (count > 1) fkhqk_exact_(w.k.data(), w.x.data(), w.y.data(), count, w.area.data(), kContourWords, cst);
       else w.area[1] = 2;
       if (cst != 0) {

@@ -45,14 +45,35 @@ struct InstructionStreams {
   int opcode_count = 0;
   std::vector<std::int16_t> arguments;  // capacity = size
   int argument_count = 0;
+  // Set when a write found its list full: the write was dropped and the stream is unusable
+  // (overflow_status() gives the status the builder returns).
+  bool arguments_overflowed = false;
+  bool opcodes_overflowed = false;
 
   InstructionStreams() = default;
   InstructionStreams(int opcode_capacity, int argument_capacity);
   int free_opcodes() const { return int(opcodes.size()) - opcode_count; }
   int free_arguments() const { return int(arguments.size()) - argument_count; }
-  // Unchecked writes (the emitters check room for a whole group first).
-  void op(std::uint8_t b) { opcodes[std::size_t(opcode_count++)] = b; }
-  void arg(int v) { arguments[std::size_t(argument_count++)] = static_cast<std::int16_t>(v); }
+  // The emitters check room for a whole group first; a write that still finds its list
+  // full writes nothing and marks the stream as overflowed, never past the list's end.
+  void op(std::uint8_t b) {
+    if (free_opcodes() <= 0) {
+      opcodes_overflowed = true;
+      return;
+    }
+    opcodes[std::size_t(opcode_count++)] = b;
+  }
+  void arg(int v) {
+    if (free_arguments() <= 0) {
+      arguments_overflowed = true;
+      return;
+    }
+    arguments[std::size_t(argument_count++)] = static_cast<std::int16_t>(v);
+  }
+  // 0, or 3000 / 3010 when a write was dropped.
+  int overflow_status() const {
+    return arguments_overflowed ? kArgumentListFull : opcodes_overflowed ? kOpcodeStreamFull : 0;
+  }
   // The finished stream: the pushes followed by the opcodes, within `capacity` bytes.
   int finish(int capacity, std::vector<std::uint8_t>& out) const;
 };

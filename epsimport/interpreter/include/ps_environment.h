@@ -13,6 +13,17 @@ struct TGF_Colour_Group_Node;
 using PS_Progress_Callback = void (*)(int percent, PS_File_Record* file);
 using PS_Step_Callback = void (*)();
 
+// The budgets of a host that end a job when they run out (PS_Environment::Budget_Exhausted).
+enum : uint8_t {
+    PS_BUDGET_STEPS = 1,  // Step_Budget steps (glyph charstrings count as well)
+    PS_BUDGET_TIME = 2,   // Time_Budget_Ms of wall time
+    PS_BUDGET_PATH = 3,   // Path_Budget bytes of path records
+};
+// The ceiling on path records an environment starts with (32 MiB).
+constexpr int64_t PS_Default_Path_Budget = int64_t(32) << 20;
+// Errors of one run written in full; the ones after are counted.
+constexpr int64_t PS_Error_Report_Limit = 100;
+
 struct PS_Environment {
     PS_Item* Error_Dict;
     PS_Item* System_Dict;
@@ -62,7 +73,19 @@ struct PS_Environment {
     // the steady clock, and 1 once a budget ended a run (cleared only by the host).
     int64_t Time_Budget_Ms;
     int64_t Run_Started_Ms;
-    uint8_t Budget_Exhausted;
+    uint8_t Budget_Exhausted;  // 0, or the PS_BUDGET_* kind that ended a run
+    // 1 while the line naming the budget that ends the job is still to be written (the
+    // driver writes it as the job's last line).
+    uint8_t Budget_Note_Pending;
+    // Bytes of the path records (subpaths and segments) alive, and their ceiling (set by
+    // PS_Init to PS_Default_Path_Budget; 0: none). Building past it ends the job as the
+    // other budgets do.
+    int64_t Path_Bytes;
+    int64_t Path_Budget;
+    // Errors reported with the default handler in the outermost run: the first
+    // PS_Error_Report_Limit are written, the rest only counted (the count is written when
+    // the run ends).
+    int64_t Errors_Reported;
     // Set by a host (from a callback or a bound C function) to end the whole run: the
     // driver ends the job at its next step.
     uint8_t End_Requested;
@@ -76,6 +99,9 @@ struct PS_Environment {
     uint8_t File_Policy;
     LIB_String Program_Folder;
     LIB_String Setup_Folder;
+    // A further folder whose files may be read under the policy (a host's choice; empty:
+    // none).
+    LIB_String Read_Folder;
     // The folder inside which deletefile, renamefile and files opened for writing may act;
     // empty (the default): nowhere.
     LIB_String Write_Folder;
@@ -103,5 +129,9 @@ PS_GState* PS_Get_GState(PS_Environment* env);
 // Ends the whole run from inside it (a bound C function, a step callback): the driver ends
 // the job at its next step, every nested run and loop returns.
 void PS_End_Job(PS_Environment* env);
+// Ends the whole run because a budget ran out (kind PS_BUDGET_*): the job ends at the
+// driver's next step, and its last line names the budget. The first budget that runs out
+// is the one named.
+void PS_End_Job_By_Budget(PS_Environment* env, uint8_t kind);
 // True when the file policy lets the completed path be read (always without a policy).
 bool PS_File_Allowed(PS_Environment* env, const LIB_String& path);

@@ -167,7 +167,7 @@ bool PS_File_Allowed(PS_Environment* env, const LIB_String& path) {
         }
     }
     for (const LIB_String* folder :
-         {&env->Program_Folder, &env->Setup_Folder, &env->Procset_Directory}) {
+         {&env->Program_Folder, &env->Setup_Folder, &env->Procset_Directory, &env->Read_Folder}) {
         std::string root = real_path(*folder);
         if (root.empty()) continue;
         if (root.back() != '/') root += '/';
@@ -198,6 +198,7 @@ void PS_Init(PS_Environment** variable, LIB_String setup_name, LIB_String setup_
     env->Condition_Flag = 1;
     set_identity(env->Default_Matrix);
     env->Zone = 0;
+    env->Path_Budget = PS_Default_Path_Budget;
     env->PS_GState = retained(PS_Create_GState_Item(env));
     set_empty_bbox(env);
 

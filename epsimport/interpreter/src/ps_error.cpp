@@ -36,9 +36,14 @@ PS_Item* PS_Raise_Error(PS_Environment* env, LIB_String name) {
     if (handler != nullptr) {
         return handler;
     }
-    std::cout << "(Error-Dict not definded) : ";
-    LIB_String_Write(std::cout, name) << std::endl;
-    handler = PS_Create_String_Item(env, LIB_String("=="));
+    // Past the first errors of a run (a loop that fails on every turn) the errors are only
+    // counted: the handler pops the failing operator's name as "==" does, without a word.
+    const bool shown = env == nullptr || ++env->Errors_Reported <= PS_Error_Report_Limit;
+    if (shown) {
+        std::cout << "(Error-Dict not defined) : ";
+        LIB_String_Write(std::cout, name) << std::endl;
+    }
+    handler = PS_Create_String_Item(env, LIB_String(shown ? "==" : "pop"));
     PS_Retain_Item(handler);
     return handler;
 }

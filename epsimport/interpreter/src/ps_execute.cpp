@@ -179,16 +179,54 @@ bool budget_ends_run(PS_Environment* env) {
         exhausted = steady_ms() - env->Run_Started_Ms > env->Time_Budget_Ms;
     }
     if (exhausted) {
-        env->Budget_Exhausted = 1;
-        std::cout << ">>> PS (PS_Execute) Budget exhausted" << std::endl;
+        PS_End_Job_By_Budget(env, env->Step_Budget > 0 && env->Steps_Taken > env->Step_Budget
+                                      ? PS_BUDGET_STEPS
+                                      : PS_BUDGET_TIME);
     }
     return exhausted;
+}
+
+// The line that names the budget that ended the job.
+void write_budget_note(PS_Environment* env) {
+    env->Budget_Note_Pending = 0;
+    std::cout << ">>> PS (PS_Execute) Budget exhausted: the program was stopped ";
+    switch (env->Budget_Exhausted) {
+        case PS_BUDGET_TIME:
+            std::cout << "after " << env->Time_Budget_Ms / 1000.0 << " s (" << env->Steps_Taken
+                      << " steps)";
+            break;
+        case PS_BUDGET_PATH:
+            std::cout << "when its paths reached " << env->Path_Budget << " bytes";
+            break;
+        default: std::cout << "after " << env->Step_Budget << " steps"; break;
+    }
+    std::cout << std::endl;
+}
+
+// The count of the errors a run left unwritten.
+void write_error_count(PS_Environment* env) {
+    if (env->Errors_Reported > PS_Error_Report_Limit) {
+        std::cout << ">>> PS (PS_Execute) " << env->Errors_Reported - PS_Error_Report_Limit
+                  << " more errors not shown (" << env->Errors_Reported << " in all)" << std::endl;
+    }
+    env->Errors_Reported = 0;
 }
 
 }  // namespace
 
 void PS_End_Job(PS_Environment* env) {
     if (env != nullptr) env->End_Requested = 1;
+}
+
+void PS_End_Job_By_Budget(PS_Environment* env, uint8_t kind) {
+    if (env == nullptr) return;
+    if (env->End_Requested == 0 || env->Budget_Exhausted == 0) {
+        env->Budget_Exhausted = kind;
+        env->Budget_Note_Pending = 1;
+    }
+    env->End_Requested = 1;
+    // Outside a run nobody ends the job: the line is written now.
+    if (env->Execute_Depth == 0 && env->Budget_Note_Pending) write_budget_note(env);
 }
 
 bool PS_Run_Nested(PS_Environment* env, PS_Item* item) {
@@ -209,6 +247,7 @@ void PS_Execute(PS_Environment* env) {
     }
     if (env->Execute_Depth++ == 0) {
         env->Steps_Taken = 0;
+        env->Errors_Reported = 0;
         env->Run_Started_Ms = env->Time_Budget_Ms > 0 ? steady_ms() : 0;
     }
     while (!env->Job_Interrupted && PS_Stack_Count(env->Exec_Stack) >= n) {
@@ -243,9 +282,16 @@ void PS_Execute(PS_Environment* env) {
             PS_Item* handler = PS_Raise_Error(env, "interrupt");
             report_plain(env, handler, "interrupt");
             end_job(env);
+            if (env->Budget_Note_Pending) {
+                write_error_count(env);
+                write_budget_note(env);
+            }
         }
     }
     if (--env->Execute_Depth == 0) {
+        write_error_count(env);
+        // A budget that ran out in the run's last step (a glyph of the last show).
+        if (env->Budget_Note_Pending) write_budget_note(env);
         env->Job_Interrupted = 0;
         env->End_Requested = 0;
     }

@@ -14,7 +14,9 @@ class QKCharData;
 // Results of the exports.
 enum : int {
     EPS_IMPORT_COMPLETE = 0,  // every collected contour reached the glyph
-    EPS_IMPORT_LIMITED = 1,   // a limit (points, contours, a budget, a conversion) cut it short
+    EPS_IMPORT_LIMITED = 1,   // a limit (points, contours, a conversion) cut it short
+    EPS_IMPORT_STOPPED = 2,   // a budget (steps, time, path memory) stopped the program; what
+                              // it drew until then reached the glyph
 };
 
 // Limits of one import.
@@ -41,6 +43,7 @@ struct EPS_Plugin_State {
     PS_Environment* env = nullptr;     // the interpreter of the running import
     int64_t step_budget = EPS_Default_Step_Budget;
     int64_t time_budget_ms = EPS_Default_Time_Budget_Ms;
+    int64_t path_budget = PS_Default_Path_Budget;  // bytes of path records
     EPS_Environment_Source source;     // both null: a fresh environment each import
 };
 extern EPS_Plugin_State EPS_Plugin;

@@ -78,6 +78,7 @@ void EPS_Prepare_Environment(PS_Environment* env, const std::string& eps_folder)
     PS_Release_Item(env, &dict);
     env->Step_Budget = EPS_Plugin.step_budget;
     env->Time_Budget_Ms = EPS_Plugin.time_budget_ms;
+    env->Path_Budget = EPS_Plugin.path_budget;
     env->File_Policy = 1;
     env->Program_Folder = LIB_String(eps_folder.c_str());
     env->Setup_Folder = LIB_String();
@@ -104,10 +105,10 @@ class Import_Run {
         EPS_Plugin.env = make_environment(folder_of(resolved_text));
         int result = EPS_IMPORT_COMPLETE;
         if (EPS_Plugin.env != nullptr) {
-            if (!Pyxlin_RunEPSFile(path)) result = EPS_IMPORT_LIMITED;
+            if (!Pyxlin_RunEPSFile(path)) result = EPS_IMPORT_STOPPED;
             const int emitted = qk_ ? Pyxlin_EmitAllContours(header_, areas_, pk, pfx, pfy)
                                     : Drumlo_EmitAllContours(header_, areas_, pk, pfx, pfy);
-            if (emitted != 0) result = EPS_IMPORT_LIMITED;
+            if (emitted != 0 && result == EPS_IMPORT_COMPLETE) result = EPS_IMPORT_LIMITED;
             if (!qk_) {
                 TGF_Box box{};
                 TGF_Signet_List_Bounds(EPS_Plugin.env->Colour_Groups, &box);
@@ -117,7 +118,7 @@ class Import_Run {
                 }
             }
         }
-        if (qk_ && FinishQK() != 0) result = EPS_IMPORT_LIMITED;
+        if (qk_ && FinishQK() != 0 && result == EPS_IMPORT_COMPLETE) result = EPS_IMPORT_LIMITED;
         Teardown();
         return result;
     }

@@ -51,6 +51,10 @@ InstructionStreams::InstructionStreams(int opcode_capacity, int argument_capacit
       arguments(std::size_t(std::max(argument_capacity, 0))) {}
 
 int InstructionStreams::finish(int capacity, std::vector<std::uint8_t>& out) const {
+  if (int status = overflow_status()) {
+    out.clear();
+    return status;
+  }
   out.assign(std::size_t(std::max(capacity, 0)), 0);
   int length = 0;
   int status = encode_push_list(arguments.data(), argument_count, out.data(),
@@ -271,9 +275,13 @@ int emit_stem_links(HintWorkLists& w, InstructionStreams& s, int single_width, i
     const int cvt = l.at(e, 4);
     int function = cvt >= 0 ? (t == 1 ? 4 : 5) : (t == 1 ? 6 : 7);
     if (m == 1) function += 4;
-    if (s.free_arguments() <= m + 3) return kArgumentListFull;
+    // A shared loop call's count is a 16-bit value: a full one starts the next call.
+    const bool joins = function == last_function && s.arguments[std::size_t(count_at)] < 32767;
+    // The call's own values, and the function and count of a new loop call.
+    const int values = (joins ? 0 : 2) + 1 + (m > 1 ? 1 : 0) + (cvt >= 0 ? 1 : 0) + m;
+    if (s.free_arguments() <= m + 3 || s.free_arguments() < values) return kArgumentListFull;
     if (s.free_opcodes() <= 4) return kOpcodeStreamFull;
-    if (function == last_function) {
+    if (joins) {
       ++s.arguments[std::size_t(count_at)];
     } else {
       s.arg(function);
@@ -459,7 +467,8 @@ int build_axis_instructions(HintOutline& o, HintAxis axis, const HintCounts& cou
   if (status) return status;
   find_dist_links(o, axis, counts, w);
   if (w.dist.count > 0) status = emit_dist_links(w, s, single_width, cut_in);
-  return status;
+  // A write an emitter's check let through to a full list was dropped: the pass fails.
+  return status != 0 ? status : s.overflow_status();
 }
 
 namespace {

@@ -389,9 +389,7 @@ void PS_Type1_CharString(PS_Environment* env, PS_Item* charstring, int* status) 
             // drawing cannot hide endless work inside one show.
             if ((env->Charstring_Bytes & 7) == 0 && env->Step_Budget > 0 &&
                 ++env->Steps_Taken > env->Step_Budget) {
-                env->Budget_Exhausted = 1;
-                std::cout << ">>> PS (PS_Execute) Budget exhausted" << std::endl;
-                PS_End_Job(env);
+                PS_End_Job_By_Budget(env, PS_BUDGET_STEPS);
                 break;
             }
             if (env->Charstring_Bytes > PS_T1_Glyph_Byte_Budget) {

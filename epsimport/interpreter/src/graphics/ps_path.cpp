@@ -20,12 +20,33 @@ T** end_of(T** link, T** last) {
     return link;
 }
 
+// A record of the current path, within the environment's path budget: a record past the
+// budget is not made and the job ends (an endless path would take all memory first).
+template <class T>
+T* new_path_record(PS_Environment* env) {
+    if (env != nullptr) {
+        if (env->Path_Budget > 0 && env->Path_Bytes + int64_t(sizeof(T)) > env->Path_Budget) {
+            PS_End_Job_By_Budget(env, PS_BUDGET_PATH);
+            return nullptr;
+        }
+    }
+    T* record = New_Record<T>(env);
+    if (record != nullptr && env != nullptr) env->Path_Bytes += int64_t(sizeof(T));
+    return record;
+}
+
+template <class T>
+void free_path_record(PS_Environment* env, T** place) {
+    if (*place != nullptr && env != nullptr) env->Path_Bytes -= int64_t(sizeof(T));
+    Free_Record(env, place);
+}
+
 PS_Segment* append_segment(PS_Environment* env, PS_Segment** link, int32_t kind, float x, float y) {
     // No subpath to append to (its record could not be made): nothing is added.
     if (link == nullptr) return nullptr;
     PS_Segment* last = nullptr;
     link = end_of(link, &last);
-    PS_Segment* s = New_Record<PS_Segment>(env);
+    PS_Segment* s = new_path_record<PS_Segment>(env);
     if (s == nullptr) return nullptr;
     s->x = x;
     s->y = y;
@@ -128,7 +149,7 @@ float PS_Get_Number_Value(const PS_Item* item) {
 PS_Subpath* PS_Path_New_Subpath(PS_Environment* env, PS_Subpath** link) {
     PS_Subpath* last = nullptr;
     link = end_of(link, &last);
-    PS_Subpath* sub = New_Record<PS_Subpath>(env);
+    PS_Subpath* sub = new_path_record<PS_Subpath>(env);
     if (sub == nullptr) return nullptr;
     sub->line_width = 1.0f;
     *link = sub;
@@ -175,7 +196,7 @@ PS_Segment* PS_Path_Add_Arc(PS_Environment* env, PS_Segment** link, float x, flo
 
 void PS_Free_Segment(PS_Environment* env, PS_Segment** place) {
     if (place == nullptr) return;
-    Free_Record(env, place);
+    free_path_record(env, place);
 }
 
 void PS_Free_Segment_List(PS_Environment* env, PS_Segment** place) {
@@ -183,7 +204,7 @@ void PS_Free_Segment_List(PS_Environment* env, PS_Segment** place) {
     PS_Segment* s = *place;
     while (s != nullptr) {
         PS_Segment* next = s->next;
-        Free_Record(env, &s);
+        free_path_record(env, &s);
         s = next;
     }
     *place = nullptr;
@@ -195,7 +216,7 @@ void PS_Free_Path(PS_Environment* env, PS_Subpath** place) {
     while (sub != nullptr) {
         PS_Subpath* next = sub->next;
         PS_Free_Segment_List(env, &sub->segments);
-        Free_Record(env, &sub);
+        free_path_record(env, &sub);
         sub = next;
     }
     *place = nullptr;
