@@ -1220,7 +1220,6 @@ void CMDIChildWnd::SetClientWindow(CWnd* client) {
   w->show();
 }
 
-
 void CMDIChildWnd::MDIActivate() {
   if (m_impl->child && m_pMDIFrame && m_pMDIFrame->m_impl->mdi) {
     m_pMDIFrame->m_impl->mdi->setActiveSubWindow(m_impl->child);
