@@ -1,6 +1,13 @@
 // The font export/import settings page and the Export Fonts dialog.
-#include <filesystem>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "afx_frame.h"
 #include "export_dialogs.h"
 #include "kfm_info.h"
 #include "kfm_sheets.h"
@@ -205,6 +212,43 @@ TEST_F(ExportDialogs, OneRememberedPathServesAllFourFormatsAndStartHandsBackFour
   ASSERT_EQ(d.m_nFormatPaths, 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(d.m_pFormatPaths[i], target) << i;
   EXPECT_EQ(d.m_strDirectory, target);
+  delete[] d.m_pFormatPaths;
+}
+
+// A folder typed into the Target Directory field (the field's text edited, the box still
+// standing on its old item): Return in the field takes it, lists its files and leaves
+// the dialog open; Start then hands it back as the directory and as the remembered
+// path of the chosen format.
+TEST_F(ExportDialogs, AFolderTypedIntoTheTargetFieldIsTakenByReturnAndStartHandsItBack) {
+  const std::string first = tmp.Mkdir("first"), typed = tmp.Mkdir("typed");
+  std::ofstream(typed + "/old.ttf") << "an earlier export";
+  ZVXExport d;
+  d.m_strFontPath = tmp / "Font.qk";
+  d.m_strDirectory = first;
+  bool openAfterReturn = false;
+  std::vector<std::string> listed;
+  modal.dialog = [&](CDialog& dlg) {
+    auto& e = static_cast<ZVXExport&>(dlg);
+    auto* window = reinterpret_cast<QWidget*>(e.m_hWnd);
+    window->show();
+    window->activateWindow();
+    platform::PumpFor(5);
+    e.m_DirCombo.SetFocus();
+    platform::PumpFor(2);
+    qobject_cast<QComboBox*>(reinterpret_cast<QWidget*>(e.m_DirCombo.m_hWnd))->lineEdit()->setText(typed.c_str());
+    e.SendCommandFrom(IDOK, BN_CLICKED, nullptr);  // what Return in the field sends
+    openAfterReturn = e.GetResult() == 0;
+    for (int i = 0; i < e.m_FileList.GetItemCount(); ++i) listed.push_back(e.m_FileList.GetItemText(i, 0).str());
+    e.GetDlgItem(IDOK)->SetFocus();
+    platform::PumpFor(2);
+    e.SendCommandFrom(IDOK, BN_CLICKED, nullptr);  // Start
+  };
+  ASSERT_EQ(d.DoModal(), IDOK);
+  EXPECT_TRUE(openAfterReturn);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "old.ttf"), listed.end());
+  EXPECT_EQ(d.m_strDirectory, typed);
+  ASSERT_EQ(d.m_nFormatPaths, 4);
+  EXPECT_EQ(d.m_pFormatPaths[d.m_nFormat], typed);
   delete[] d.m_pFormatPaths;
 }
 

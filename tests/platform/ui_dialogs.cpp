@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "scoped_temp_dir.h"
@@ -153,6 +156,17 @@ TEST_F(UiFixture, ComboBoxSemantics) {
   EXPECT_EQ(t, "typed");
   c.UserSelect(1);
   EXPECT_EQ(dlg.m_selendok, 1);
+  EXPECT_EQ(c.GetCurSel(), 1);
+  // Keys typed into the field change its text, not the item the box stands on: the box
+  // then has no selection (a caller reading the field takes the typed text), and
+  // typed back to the item's text it has that item again.
+  QLineEdit* field = qobject_cast<QComboBox*>(reinterpret_cast<QWidget*>(c.m_hWnd))->lineEdit();
+  ASSERT_NE(field, nullptr);
+  field->setText("Betamax");
+  EXPECT_EQ(c.GetCurSel(), CB_ERR);
+  c.GetWindowText(t);
+  EXPECT_EQ(t, "Betamax");
+  field->setText("Beta");
   EXPECT_EQ(c.GetCurSel(), 1);
   c.ResetContent();
   c.GetWindowText(t);

@@ -1279,7 +1279,6 @@ void CMDIChildWnd::SetClientWindow(CWnd* client) {
   w->show();
 }
 
-
 void CMDIChildWnd::MDIActivate() {
   if (m_impl->child && m_pMDIFrame && m_pMDIFrame->m_impl->mdi) {
     m_pMDIFrame->m_impl->mdi->setActiveSubWindow(m_impl->child);
