@@ -171,16 +171,25 @@ def numbering(font, rows, cff):
     largest = max(k for k in korrin if k is not None)
     out = {}
     if cff:
-        by_name = {}
+        # by the glyph's code point (the lowest the character map gives it), then by its
+        # name, each only while that number is free
+        by_name, by_code = {}, {}
         for r, k in zip(rows, korrin):
             if k is not None and r.get("PSName"):
                 by_name.setdefault(r["PSName"], k)
+            u = number(r.get("UNINum", "") or "")
+            if k is not None and u is not None:
+                by_code.setdefault(u, k)
+        code_of = {}
+        for code, name in font.getBestCmap().items():
+            code_of[name] = min(code, code_of.get(name, code))
         running = largest + 1
         reserve = largest + 1 + len(order) + 11
         for name in order:
-            if name in by_name:
-                k = by_name[name]
-            else:
+            k = by_code.get(code_of.get(name))
+            if k is None or k in out:
+                k = by_name.get(name)
+            if k is None or k in out:
                 if name == ".notdef":
                     k = reserve
                 else:

@@ -9,8 +9,8 @@
         closing point of kind 13 where a closed contour does not end on its start.
     check_type1_import.py outlines FONT AFM CHA DUMP BODY MAX_AREA_PERCENT ALLOWED_PERCENT [STEP]
         DUMP as for check_truetype_import.py. Characters are numbered by the PSName column
-        (KorrinNum), names outside the table counting up from the largest KorrinNum in
-        font order. The advance must be the AFM's WX * BODY / 1000 (truncated) and the
+        (KorrinNum), else by the UNINum of the code point the name stands for, names
+        outside the table counting up from the largest KorrinNum in font order. The advance must be the AFM's WX * BODY / 1000 (truncated) and the
         filled regions within MAX_AREA_PERCENT per cent of the glyph's area; exit 1 when
         more than ALLOWED_PERCENT per cent fail. With STEP only every STEP-th character.
     check_type1_import.py kfm FONT KFM BODY
@@ -125,12 +125,27 @@ def afm_widths(path):
     return widths
 
 
+def name_code(name, table_names):
+    """The code point a glyph name stands for: uniXXXX, uXXXX to uXXXXXX, or a name of
+    Adobe's glyph list with one code that the layout table does not use."""
+    import re
+    from fontTools import agl
+    if "." in name:
+        return None
+    m = re.fullmatch(r"uni([0-9A-F]{4})", name) or re.fullmatch(r"u([0-9A-F]{4,6})", name)
+    if m:
+        v = int(m.group(1), 16)
+        return v if v <= 0x10FFFF and not 0xD800 <= v <= 0xDFFF else None
+    codes = agl.LEGACY_AGL2UV.get(name)
+    return codes[0] if codes and len(codes) == 1 and name not in table_names else None
+
+
 def outlines(font_path, afm_path, cha_path, dump, body, max_area, allowed, step=1):
     font = load(font_path)
     gs = font.getGlyphSet()
     m = font.font["FontMatrix"]
     rows = read_cha(cha_path)
-    by_name = {}
+    by_name, by_code = {}, {}
     largest = 0
     for r in rows:
         k = number(r.get("KorrinNum", "") or "")
@@ -139,14 +154,21 @@ def outlines(font_path, afm_path, cha_path, dump, body, max_area, allowed, step=
         largest = max(largest, k)
         if r.get("PSName"):
             by_name.setdefault(r["PSName"], k)
+        u = r.get("UNINum", "") or ""
+        if u.startswith("x"):
+            by_code.setdefault(int(u[1:], 16), k)
     by_number = {}
     nxt = largest
     for name in font.font["CharStrings"].keys():
         if name.startswith("."):
             continue
-        if name in by_name:
-            k = by_name[name]
-        else:
+        # by name; else on the row of the code point the name stands for; a number once
+        # given is not given again
+        k = by_name.get(name)
+        if k is None or k in by_number:
+            code = name_code(name, by_name)
+            k = by_code.get(code) if code else None
+        if k is None or k in by_number:
             nxt += 1
             k = nxt
         by_number.setdefault(k, name)

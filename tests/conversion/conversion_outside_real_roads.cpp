@@ -181,6 +181,16 @@ class RealRoadMends : public testing::Test {
                             font + "' '" + out + "' '" + text + "' " + renames;
     return std::system(cmd.c_str()) == 0 ? out : "";
   }
+  // The whole road of a source to every kind, then the checks of check_real_roads.py;
+  // the listing. The outputs are in tmp/road.
+  std::string RoadAndCheck(const std::string& source, const std::string& title, int target) {
+    Road road(tmp / "road", title, target);
+    EXPECT_EQ(road.All(source, target), std::vector<int>(5, 0)) << road.Listing();
+    const std::string listing = road.Listing();
+    std::string fault;
+    EXPECT_EQ(Check(source, tmp / "road", title + (target ? "-qk" : "-be"), fault), 0) << fault;
+    return listing;
+  }
 };
 
 const char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -193,14 +203,10 @@ const char kTermes[] = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyret
 TEST_F(RealRoadMends, CffKerningHoldsOnlyPairsOfExportedGlyphs) {
   const std::string source = Subset(kDejaVuSans, "ACOTUWY-\u201C\u201E\uA740");
   if (source.empty()) GTEST_SKIP() << "fonts-dejavu-core or afdko-bin is not installed";
-  Road road(tmp / "road", "DejaVuPart", 0);
-  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
-  const std::string listing = road.Listing();
+  const std::string listing = RoadAndCheck(source, "DejaVuPart", 0);
   EXPECT_NE(listing.find("(U+A740)"), std::string::npos) << listing;
   EXPECT_NE(listing.find("kerning pairs of"), std::string::npos) << listing;
   EXPECT_NE(listing.find("UNIa740 A"), std::string::npos) << listing;  // the TFM's name
-  std::string fault;
-  EXPECT_EQ(Check(source, tmp / "road", "DejaVuPart-be", fault), 0) << fault;
 }
 
 // The TrueType import into BE refused the empty glyphs (status 17): space and no-break
@@ -208,12 +214,8 @@ TEST_F(RealRoadMends, CffKerningHoldsOnlyPairsOfExportedGlyphs) {
 TEST_F(RealRoadMends, EmptyCharactersReachEveryOutputOfTheBeRoad) {
   const std::string source = Subset(kLiberationSans, "AV \u00A0");
   if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
-  Road road(tmp / "road", "LiberationPart", 0);
-  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
-  const std::string listing = road.Listing();
+  const std::string listing = RoadAndCheck(source, "LiberationPart", 0);
   EXPECT_EQ(listing.find("not written"), std::string::npos) << listing;
-  std::string fault;
-  EXPECT_EQ(Check(source, tmp / "road", "LiberationPart-be", fault), 0) << fault;
   EXPECT_NE(ReadAll(tmp / "road/type1/LiberationPart.afm").find("N space ;"), std::string::npos);
 }
 
@@ -222,15 +224,11 @@ TEST_F(RealRoadMends, EmptyCharactersReachEveryOutputOfTheBeRoad) {
 TEST_F(RealRoadMends, AfmKeepsThePairsOfUnencodedGlyphs) {
   const std::string source = Subset(kLiberationSans, "AVT\u0391\u03A4\u0398");
   if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
-  Road road(tmp / "road", "LiberationGreek", 0);
-  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
-  road.Listing();
+  RoadAndCheck(source, "LiberationGreek", 0);
   const std::string afm = ReadAll(tmp / "road/type1/LiberationGreek.afm");
   EXPECT_NE(afm.find("C -1 ; WX"), std::string::npos) << afm;
   EXPECT_NE(afm.find("KPX Alpha Tau "), std::string::npos) << afm;
   EXPECT_NE(afm.find("KPX A V "), std::string::npos) << afm;
-  std::string fault;
-  EXPECT_EQ(Check(source, tmp / "road", "LiberationGreek-be", fault), 0) << fault;
 }
 
 // A font naming its Greek mu "mu" (as Adobe's glyph list does) and its micro sign
@@ -239,11 +237,7 @@ TEST_F(RealRoadMends, AfmKeepsThePairsOfUnencodedGlyphs) {
 TEST_F(RealRoadMends, TheMicroSignKeepsItsOwnGlyph) {
   const std::string source = Subset(kTermes, "AV\u00B5\u03BC", "mu.greek=mu");
   if (source.empty()) GTEST_SKIP() << "fonts-texgyre or afdko-bin is not installed";
-  Road road(tmp / "road", "TermesMu", 1);
-  EXPECT_EQ(road.All(source, 1), std::vector<int>(5, 0)) << road.Listing();
-  road.Listing();
-  std::string fault;
-  EXPECT_EQ(Check(source, tmp / "road", "TermesMu-qk", fault), 0) << fault;
+  RoadAndCheck(source, "TermesMu", 1);
 }
 
 // Bad input on the road: a clear message, no partial font.

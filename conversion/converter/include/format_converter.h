@@ -119,11 +119,11 @@ class CZVXFormatConverter {
   int CreateHOTfiles(CString directory, KFMMFCInfo* info);
   int CreateHFEATfiles(CString directory, KFMMFCInfo* info);
   // Before an export: the font's characters that the layout table has no row for (no
-  // road exports them) and the kerning pairs of the spacing file (an AFM or TFM file; empty:
-  // none) whose glyphs are not
-  // exported, each a count line and the list. False (with an error line) when the table
-  // has a place for none of the font's characters.
-  bool CheckExportLayout(CString font, CString cha, CString spacing);
+  // road exports them) and the kerning pairs of the spacing file (an AFM or TFM file;
+  // empty: none) whose glyphs are not exported, each a count line and the list; placed
+  // (when given) receives the number of characters the table has a row for. False (with
+  // an error line) when the table has a place for none of the font's characters.
+  bool CheckExportLayout(CString font, CString cha, CString spacing, int* placed = nullptr);
   int DeleteHOTfiles(CString directory);
 
   // Engine steps: one engine run each, through the engine table (engine_entries.h), in

@@ -68,6 +68,7 @@ std::vector<std::string> kpx_pairs(const CString& path) {
   std::fclose(f);
   return pairs;
 }
+
 struct Road {
   bool pfb;         // the Type 1 and OpenType CFF road, else the TrueType road
   int sourceIsQK;
@@ -105,18 +106,21 @@ int CZVXFormatConverter::ConvertFromBEQK(CString font, CString cha, CString key,
   const Road& road = kRoads[type];
   // (a feature file as spacing file carries its own kerning, not KPX lines)
   const CString kpx = GetSpacingFileName(&info) == "featkern.txt" ? CString() : info.ConvParams.SpacingFile;
-  if (!CheckExportLayout(font, cha, kpx)) return 1;
+  int placed = 0;
+  if (!CheckExportLayout(font, cha, kpx, &placed)) return 1;
   const int status =
       road.pfb ? ConvertBEQKtoPFB(font, cha, key, kfm, &info, road.sourceIsQK, road.openType, output, m_strTmpDir)
                : ConvertBEQKtoTTF(font, cha, key, kfm, road.sourceIsQK, road.openType, &info, output, m_strTmpDir);
 
+  if (status == 0 && !m_bCanceled && placed > 0)
+    WriteMessage(("* " + std::to_string(placed) + " characters exported to \"" + output.str() + "\"").c_str(), 1);
   if (status == 0 && !m_bCanceled && !info.ConvParams.SpacingFile.IsEmpty() &&
       GetSpacingFileName(&info) == "featkern.txt" && !road.openType)
     WriteMessage(13041);
   return status;
 }
 
-bool CZVXFormatConverter::CheckExportLayout(CString font, CString cha, CString spacing) {
+bool CZVXFormatConverter::CheckExportLayout(CString font, CString cha, CString spacing, int* placed) {
   bool read = false;
   const std::map<long, std::string> rows = layout_rows(cha, read);
   if (!read) return true;  // the road reports the table itself
@@ -128,6 +132,7 @@ bool CZVXFormatConverter::CheckExportLayout(CString font, CString cha, CString s
     if (row == rows.end()) left.push_back(std::to_string(n));
     else if (!row->second.empty()) names.insert(row->second);
   }
+  if (placed) *placed = static_cast<int>(numbers.size() - left.size());
   if (!numbers.empty() && left.size() == numbers.size()) {
     WriteMessage(("*** error: the layout table \"" + cha.str() + "\" has a place for none of the " +
                   std::to_string(numbers.size()) + " characters of the font; nothing is exported ***")

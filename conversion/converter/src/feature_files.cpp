@@ -1,15 +1,18 @@
 // The feature file of an OpenType kit run and the files it includes, in the working
 // directory: features.txt (the font's own feature file or the standard one), the kerning
 // feature featkern.txt and the table include files.
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "dialog_item.h"
 #include "format_converter.h"
 #include "hot_driver.h"
 #include "kfm_info.h"
 #include "string_table.h"
+#include "type1_program.h"
 #include "win_files.h"
 
 namespace {
@@ -19,12 +22,9 @@ constexpr char kStandardFeatures[] =
     "include (feathhea.txt);\n\ninclude (featname.txt);\n\ninclude (featos2.txt);\n";
 
 bool read_text(const CString& path, std::string& text) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
+  std::vector<std::uint8_t> data;
+  if (!DlgUtil::DoesFileExist(path) || t1::read_whole_file(path, data) != 0) return false;
+  text.assign(data.begin(), data.end());
   return true;
 }
 
