@@ -18,11 +18,13 @@
 #include "char_geometry.h"
 #include "exact_contours.h"
 #include "glyph_header.h"
+#include "output_font.h"
 #include "qk_records.h"
 #include "qk_to_bezier.h"
 #include "record_file.h"
 #include "truetype_import.h"
 #include "truetype_metrics.h"
+#include "whole_file.h"
 
 namespace {
 using namespace cff_import;
@@ -59,8 +61,9 @@ struct Context {
   int open = -1;
   bool ended = false;
   int glyphStatus = 0;
-  // the output
+  // the output: its path, and the font the record engine writes (beside it, until whole)
   std::string output;
+  std::string made;
   char mode = ' ';
   bool qk = false;
   std::vector<std::int16_t> io;
@@ -409,7 +412,7 @@ long character_number(Context& c, int g, int id, std::string& name) {
 
 int file_op(Context& c, int command) {
   int cmd = command, unit = kOutputUnit, length = static_cast<int>(c.io.size()), st = 0;
-  rws_(cmd, unit, c.output.c_str(), c.io.data(), length, &c.mode, st, static_cast<int>(c.output.size()));
+  rws_(cmd, unit, c.made.c_str(), c.io.data(), length, &c.mode, st, static_cast<int>(c.made.size()));
   return st;
 }
 
@@ -492,10 +495,13 @@ int write_glyphs(Context& c, const char* chaPath) {
   } catch (const std::bad_alloc&) {
     return 1;
   }
-  int st = file_op(c, record_file::kOpen);
+  // The characters go into a copy beside the font, which replaces it when complete.
+  OutputFont target(c.output.c_str(), true);
+  c.made = target.path();
+  int st = target.fresh() ? record_file::kFileMissing : file_op(c, record_file::kOpen);
   if (st == record_file::kFileMissing) {
     c.mode = ' ';
-    if (file_op(c, record_file::kCreate) != 0) {
+    if (!target.ok() || file_op(c, record_file::kCreate) != 0) {
       c.say("[ERROR] unable to create new %s file \"%s\"\n", kindName, c.output.c_str());
       return 13;
     }
@@ -562,6 +568,12 @@ int write_glyphs(Context& c, const char* chaPath) {
     c.say("[ERROR] unable to close %s file\n", kindName);
     if (!result) result = 15;
   }
+  // A run the reader ended early leaves the font as it was.
+  if (result == 0 && c.status < 999 && !target.commit()) {
+    c.say("[ERROR] unable to write %s file\n", kindName);
+    result = 14;
+  }
+  if (result != 0 || c.status >= 999) target.discard();
   return result;
 }
 
@@ -570,7 +582,8 @@ int write_kfm(Context& c, const char* path, int body, const char* lines) {
     c.say("[WARNING] invalid bodysize %d, using 1000 instead\n", body);
     body = 1000;
   }
-  std::FILE* f = std::fopen(path, "w");
+  whole_file::Replacement file(path ? path : "");
+  std::FILE* f = file.stream();
   if (!f) {
     c.say("[ERROR] cannot open KFM file \"%s\"\n", path);
     return 18;
@@ -610,9 +623,9 @@ int write_kfm(Context& c, const char* path, int body, const char* lines) {
   for (int i : order)
     if (*slot(i)) std::fprintf(f, "%s\n", slot(i));
   std::fprintf(f, "EndFontMetrics\n");
-  const bool ok = std::fflush(f) == 0;
-  std::fclose(f);
-  return ok ? 0 : 18;
+  if (file.commit()) return 0;
+  c.say("[ERROR] cannot write KFM file \"%s\"\n", path);
+  return 18;
 }
 
 int open_source(Context& c, const char* path) {

@@ -19,6 +19,7 @@
 #include "exact_contours.h"
 #include "glyph_header.h"
 #include "outline_toolbox.h"
+#include "output_font.h"
 #include "qk_checks.h"
 #include "qk_records.h"
 #include "record_file.h"
@@ -288,14 +289,18 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
 
   int unit = kTargetUnit, length = static_cast<int>(w.io.size()), st = 0;
   char mode = ' ';
-  const int path_length = targetPath ? static_cast<int>(std::strlen(targetPath)) : 0;
+  // The font is written as a copy beside the target that replaces it when complete.
+  OutputFont target(targetPath, true);
+  const char* made = target.path();
+  const int path_length = static_cast<int>(std::strlen(made));
   int command = record_file::kOpen;
-  rws_(command, unit, targetPath ? targetPath : "", w.io.data(), length, &mode, st, path_length);
+  if (target.fresh()) st = record_file::kFileMissing;
+  else rws_(command, unit, made, w.io.data(), length, &mode, st, path_length);
   if (st == record_file::kFileMissing) {
     command = record_file::kCreate;
     mode = ' ';
-    rws_(command, unit, targetPath ? targetPath : "", w.io.data(), length, &mode, st, path_length);
-    if (st != 0) {
+    if (target.ok()) rws_(command, unit, made, w.io.data(), length, &mode, st, path_length);
+    if (st != 0 || !target.ok()) {
       log("*** error creating new BE font file ***");
       free_sfnt_font(&font);
       return 10;
@@ -315,13 +320,15 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   auto finish = [&](int result) {
     chalist_free(&cha);
     int c = record_file::kFlush, u = kTargetUnit, s = 0, len = static_cast<int>(w.io.size());
-    rws_(c, u, targetPath, w.io.data(), len, &mode, s, path_length);
-    if (s != 0) {
+    rws_(c, u, made, w.io.data(), len, &mode, s, path_length);
+    const bool flushed = s == 0;
+    c = record_file::kClose;
+    rws_(c, u, made, w.io.data(), len, &mode, s, path_length);
+    if (!flushed || !target.commit()) {
+      target.discard();
       log("*** error : update BE file failed ***");
       if (result == 0) result = 21;
     }
-    c = record_file::kClose;
-    rws_(c, u, targetPath, w.io.data(), len, &mode, s, path_length);
     return result;
   };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cmap_reader.h"
 #include "font_names.h"
 #include "truetype_reader.h"
+#include "whole_file.h"
 
 namespace {
 long round_away(double v) { return static_cast<long>(v >= 0 ? v + 0.5 : v - 0.5); }
@@ -143,21 +145,30 @@ std::string fmt(const char* format, ...) {
   return text;
 }
 
-// Opens a metrics file, "_1" appended when the path exists.
-std::FILE* open_metrics(const char* path, const char* who, const char* what, const Log& log) {
+// Opens a metrics file, "_1" appended when the path exists. The file is written beside
+// its path and takes it when complete (close_metrics).
+std::unique_ptr<whole_file::Replacement> open_metrics(const char* path, const char* who, const char* what,
+                                                      const Log& log) {
   std::string p = path ? path : "";
   if (exists(p)) {
     const std::string q = p + "_1";
     log("%s: %s exists already, trying to create %s\n", who, p.c_str(), q.c_str());
     p = q;
   }
-  std::FILE* f = std::fopen(p.c_str(), "w+");
-  if (!f) {
+  auto file = std::make_unique<whole_file::Replacement>(p);
+  if (!file->stream()) {
     log(!std::strcmp(who, "ttf2kfm") ? "ttf2kfm: failed to open %s\n" : " ttf2tfm: failed to open %s\n", p.c_str());
     return nullptr;
   }
   log("%s: created %s file %s\n", who, what, p.c_str());
-  return f;
+  return file;
+}
+
+// Puts a complete metrics file in place; a failure is reported and flagged.
+void close_metrics(whole_file::Replacement& file, const char* who, const Log& log, int* failed) {
+  if (file.commit()) return;
+  log("%s: failed to write %s\n", who, file.target().c_str());
+  *failed = 1;
 }
 
 struct Box {
@@ -213,17 +224,18 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
   const Log log(callback, false);
   *failed = 0;
   if (bodySize < 1) bodySize = 15000;
-  std::FILE* f = open_metrics(kfmPath, "ttf2kfm", "kfm", log);
-  if (!f) {
+  const auto file = open_metrics(kfmPath, "ttf2kfm", "kfm", log);
+  if (!file) {
     *failed = 1;
     return;
   }
+  std::FILE* f = file->stream();
   std::fprintf(f, "StartFontMetrics\n");
   Parsed p;
   if (p.read(font, log, false) != 0) {
     log(">>> ERROR: during processing ! (%d) \n", p.error);
     std::fprintf(f, "EndFontMetrics\n");
-    std::fclose(f);
+    close_metrics(*file, "ttf2kfm", log, failed);
     return;
   }
   const int units = p.head && p.head->unitsPerEm >= 1 ? p.head->unitsPerEm : 2048;
@@ -327,25 +339,26 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
     std::fprintf(f, "FsType %d\n", p.os2->fsType);
   }
   std::fprintf(f, "EndFontMetrics\n");
-  std::fclose(f);
+  close_metrics(*file, "ttf2kfm", log, failed);
 }
 
 void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
              ImportMessageProc callback, int* failed) {
   const Log log(callback, false);
   *failed = 0;
-  std::FILE* f = open_metrics(tfmPath, "ttf2tfm", "tfm", log);
-  if (!f) {
+  const auto file = open_metrics(tfmPath, "ttf2tfm", "tfm", log);
+  if (!file) {
     *failed = 1;
     return;
   }
+  std::FILE* f = file->stream();
   std::fprintf(f, "StartFontMetrics 3.0\n");
   Parsed p;
   CHALIST cha;
   chalist_init(&cha);
   auto end = [&] {
     std::fprintf(f, "EndFontMetrics\n");
-    std::fclose(f);
+    close_metrics(*file, "ttf2tfm", log, failed);
     chalist_free(&cha);
   };
   if (p.read(font, log, true) != 0) {

@@ -11,6 +11,7 @@
 #include "be_records.h"
 #include "cha_list.h"
 #include "exact_contours.h"
+#include "output_font.h"
 #include "qk_records.h"
 #include "record_file.h"
 #include "truetype_import.h"
@@ -217,13 +218,14 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   tx *= bodySize;
   ty *= bodySize;
 
-  // 6. the target font
-  Target target{targetPath ? targetPath : "", w.io};
+  // 6. the target font, written as a copy beside it that replaces it when complete
+  OutputFont output(targetPath, true);
+  Target target{output.path(), w.io};
   {
-    int st = target.op(record_file::kOpen);
+    int st = output.fresh() ? record_file::kFileMissing : target.op(record_file::kOpen);
     if (st == record_file::kFileMissing) {
       target.mode = ' ';
-      st = target.op(record_file::kCreate);
+      st = output.ok() ? target.op(record_file::kCreate) : record_file::kFileMissing;
       if (st != 0) return 3;
       new_file_header_(w.io.data(), "          ", toQK ? "qk" : "be", 10, 2);
       const double s = bodySize;
@@ -348,6 +350,9 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
     const int fs = target.op(record_file::kFlush);
     if (fs != 0 && status == 0) status = 5;
     target.op(record_file::kClose);  // closed also after a failed flush: the unit is free again
+    // A run that stopped leaves the font as it was.
+    if (status == 0 && !output.commit()) status = 5;
+    if (status != 0) output.discard();
   }
   return status;
 }
