@@ -5,13 +5,13 @@
 // imported from it, TeX Gyre Heros (CFF) and Latin Modern (Type 1 PFB).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "cff_import.h"
 #include "conversion_test.h"
+#include "cut_fonts.h"
 #include "fault_child.h"
 #include "qkbe_font_converter.h"
 #include "qkbe_test.h"
@@ -66,9 +66,7 @@ class WholeOutputs : public ::testing::Test {
     sources_ = new ScopedTempDir;
     if (!have(kDejaVu)) return;
     const std::string ttf = *sources_ / "latin.ttf";
-    const std::string cut = std::string("/usr/bin/python3 -m fontTools.subset '") + kDejaVu +
-                            "' --unicodes=U+0020-017F --output-file='" + ttf + "' 2>/dev/null";
-    if (std::system(cut.c_str()) != 0) return;
+    if (!cut_fonts::latin(kDejaVu, ttf)) return;
     char qk[3] = "qk", be[3] = "be";
     tt_to_be_font(ttf.c_str(), (*sources_ / "latin.qk").c_str(), cha().c_str(), "", "", 15000, qk, nullptr);
     tt_to_be_font(Fixture("tiny.ttf").c_str(), (*sources_ / "old.be").c_str(), cha().c_str(), "", "", 1000, be,

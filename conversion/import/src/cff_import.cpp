@@ -24,6 +24,7 @@
 #include "record_file.h"
 #include "truetype_import.h"
 #include "truetype_metrics.h"
+#include "truetype_reader.h"
 #include "whole_file.h"
 
 namespace {
@@ -513,6 +514,7 @@ int write_glyphs(Context& c, const char* chaPath) {
 
   Importer imp(c);
   std::vector<std::int16_t> words;
+  int written = 0;
   for (int g = 0; g < c.info->numGlyphs; ++g) {
     const int bs = imp.build(g);
     if (c.status >= 999) break;
@@ -558,7 +560,11 @@ int write_glyphs(Context& c, const char* chaPath) {
       rwbbe_("write", unit, cn, &c.mode, "be", spare, c.io.data(), length, c.h, c.area.data(), areaCap, words.data(),
              wordCap, c.k.data(), c.x.data(), c.y.data(), cap, ws, 5, 1, 2);
     if (ws != 0) c.say("[ERROR] character not written (rws status = %ld)\n", static_cast<long>(ws));
+    else ++written;
   }
+  if (written < c.info->numGlyphs)
+    c.say("[WARNING] %d of the font's %d glyphs were written, %d not\n", written, c.info->numGlyphs,
+          c.info->numGlyphs - written);
   int result = 0;
   if (file_op(c, record_file::kFlush) != 0) {
     c.say("[ERROR] unable to write %s file\n", kindName);
@@ -684,7 +690,8 @@ int open_source(Context& c, const char* path) {
 
 int cff_to_qkbe_font(const char* sourcePath, const char* chaPath, const char* outputPath,
                      const char* kfmPath, const char* kind, int bodySize, ImportMessageProc callback) {
-  char* lines = otf_kfm_lines(sourcePath, bodySize);
+  std::string problems;
+  char* lines = otf_kfm_lines(sourcePath, bodySize, &problems);
   std::unique_ptr<Context> ctx;
   try {
     ctx = std::make_unique<Context>();
@@ -700,6 +707,15 @@ int cff_to_qkbe_font(const char* sourcePath, const char* chaPath, const char* ou
   c.path = {&c, nullptr, p_move, p_line, p_curve, p_close, p_end, nullptr, nullptr};
   int status = open_source(c, sourcePath);
   if (status == 0) {
+    // A damaged font says where: its directory and checksums, the tables the KFM lines
+    // could not be taken from.
+    for (const std::string& d : sfnt_damage_of_file(sourcePath)) c.say("[WARNING] %s\n", d.c_str());
+    for (std::size_t at = 0, end; (end = problems.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string line = problems.substr(at, end - at);
+      if (line.rfind("Warning: ", 0) == 0) line.erase(0, 9);
+      c.say("[WARNING] %s\n", line.c_str());
+    }
+    if (!lines) c.say("[WARNING] the KFM file gets none of the lines of the font's information tables\n");
     if (bodySize <= 0) {
       c.say("[WARNING] invalid bodysize %d, using 1000 instead\n", bodySize);
       bodySize = 1000;

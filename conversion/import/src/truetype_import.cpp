@@ -281,6 +281,8 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
 
   SfntFont* font = nullptr;
   int status = read_sfnt_font(&font, ttPath ? ttPath : "");
+  // A damaged font says where: its directory and the checksums of its tables.
+  for (const std::string& d : sfnt_damage_of_file(ttPath)) log("*** warning : %s ***", d.c_str());
   if (status != 0) {
     log("*** error reading TrueType font file ***");
     free_sfnt_font(&font);
@@ -432,6 +434,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     return false;
   };
 
+  int written = 0;
   for (int g = 0; g < numGlyphs; ++g) {
     const Codes c = codes_of(t.cmap, g);
     long number = 0;
@@ -589,7 +592,11 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
       rwbbe_("write", u, cn, &mode, "be", spare, w.io.data(), len, h, w.area.data(), area_cap,
              w.words.data(), word_cap, ok, ox, oy, cap, ws, 5, 1, 2);
     if (ws != 0) log("*** warning : character %ld (glyph %d) not written (status %d) ***", number, g, ws);
+    else ++written;
   }
+  if (written < numGlyphs)
+    log("*** warning : %d of the font's %d glyphs were imported, %d not ***", written, numGlyphs,
+        numGlyphs - written);
 
   status = finish(0);
   if (status == 0) {

@@ -28,20 +28,23 @@ bool exists(const std::string& path) {
 
 class Log {
  public:
-  Log(ImportMessageProc cb, bool to_stdout) : cb_(cb), stdout_(to_stdout) {}
+  // Messages to the callback, to the standard output, or gathered into a text.
+  Log(ImportMessageProc cb, bool to_stdout, std::string* into = nullptr) : cb_(cb), stdout_(to_stdout), into_(into) {}
   void operator()(const char* format, ...) const {
     char text[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (stdout_) std::fputs(text, stdout);
+    if (into_) *into_ += text;
+    else if (stdout_) std::fputs(text, stdout);
     else if (cb_) cb_(0, text);
   }
 
  private:
   ImportMessageProc cb_;
   bool stdout_;
+  std::string* into_;
 };
 
 bool matches(const NameRecord& r, int id) {
@@ -88,21 +91,23 @@ struct Parsed {
     free_cmap_table(&cmap);
   }
 
-  // 0, or the status of the first parser that failed.
+  // 0, or the status of the first parser that failed. A table that cannot be read is
+  // reported and left out as a missing one is, so the other tables' lines are written.
   int read(const SfntFont* font, const Log& log, bool kern_and_cmap) {
     const std::uint8_t* d;
     std::uint32_t n;
     struct Step {
       const char* tag;
       const char* missing;
+      const char* label;
     };
-    const Step steps[] = {{"head", "Warning: cannot get Font Header Table !!!\n"},
-                          {"OS/2", "Warning: cannot get OS/2 Table !!!\n"},
-                          {"hhea", "Warning: cannot get HHEA Table !!!\n"},
-                          {"name", "Warning: cannot get NAME Table !!!\n"},
-                          {"post", "Warning: cannot get POST Table !!!\n"},
-                          {"kern", "Warning: cannot get KERN Table !!!\n"},
-                          {"cmap", nullptr}};
+    const Step steps[] = {{"head", "Warning: cannot get Font Header Table !!!\n", "Font Header"},
+                          {"OS/2", "Warning: cannot get OS/2 Table !!!\n", "OS/2"},
+                          {"hhea", "Warning: cannot get HHEA Table !!!\n", "HHEA"},
+                          {"name", "Warning: cannot get NAME Table !!!\n", "NAME"},
+                          {"post", "Warning: cannot get POST Table !!!\n", "POST"},
+                          {"kern", "Warning: cannot get KERN Table !!!\n", "KERN"},
+                          {"cmap", nullptr, "CMAP"}};
     for (const Step& s : steps) {
       const bool late = !std::strcmp(s.tag, "kern") || !std::strcmp(s.tag, "cmap");
       if (late && !kern_and_cmap) continue;
@@ -120,7 +125,8 @@ struct Parsed {
       else if (!std::strcmp(s.tag, "kern")) st = parse_kern_table(d, n, &kern);
       else st = read_cmap_table(d, n, &cmap);
       if (st != 0) {
-        error = st;
+        if (!error) error = st;
+        log("Warning: cannot read %s Table (status %d), its lines are left out !!!\n", s.label, st);
         // a record that failed is not used
         if (!std::strcmp(s.tag, "head")) free_head_table(&head);
         else if (!std::strcmp(s.tag, "OS/2")) free_os2_table(&os2);
@@ -129,10 +135,9 @@ struct Parsed {
         else if (!std::strcmp(s.tag, "post")) free_post_table(&post);
         else if (!std::strcmp(s.tag, "kern")) free_kern_table(&kern);
         else free_cmap_table(&cmap);
-        return st;
       }
     }
-    return 0;
+    return error;
   }
 };
 
@@ -232,12 +237,7 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
   std::FILE* f = file->stream();
   std::fprintf(f, "StartFontMetrics\n");
   Parsed p;
-  if (p.read(font, log, false) != 0) {
-    log(">>> ERROR: during processing ! (%d) \n", p.error);
-    std::fprintf(f, "EndFontMetrics\n");
-    close_metrics(*file, "ttf2kfm", log, failed);
-    return;
-  }
+  p.read(font, log, false);
   const int units = p.head && p.head->unitsPerEm >= 1 ? p.head->unitsPerEm : 2048;
   const double s = static_cast<double>(bodySize) / units;
   auto sc = [&](double v) { return round_away(v * s); };
@@ -361,10 +361,7 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
     close_metrics(*file, "ttf2tfm", log, failed);
     chalist_free(&cha);
   };
-  if (p.read(font, log, true) != 0) {
-    log(">>> ERROR: during processing ! (%d) \n", p.error);
-    return end();
-  }
+  p.read(font, log, true);
   if (!cmap_find_subtable(p.cmap, 4)) {
     log("Warning: cannot find CMAP 4 Table !!!\n");
     *failed = 1;
@@ -499,21 +496,23 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
   end();
 }
 
-char* otf_kfm_lines(const char* fontPath, int bodySize) {
-  const Log log(nullptr, true);
+char* otf_kfm_lines(const char* fontPath, int bodySize, std::string* problems) {
+  const Log log(nullptr, true, problems);
   SfntFont* font = nullptr;
   const int st = read_sfnt_font(&font, fontPath ? fontPath : "");
   if (st != 0) {
     std::printf("\n>>> ERROR: Cannot read OTF File\n");
+    if (problems) {
+      const char* missing = st == 7010 ? "head" : st == 7011 ? "hhea" : st == 7014 ? "maxp" : nullptr;
+      *problems += missing ? std::string("the font's '") + missing + "' table cannot be found\n"
+                           : "cannot read the font's tables (status " + std::to_string(st) + ")\n";
+    }
     free_sfnt_font(&font);
     return nullptr;
   }
   if (bodySize < 1) bodySize = 15000;
   Parsed p;
-  if (p.read(font, log, false) != 0) {
-    free_sfnt_font(&font);
-    return nullptr;
-  }
+  p.read(font, log, false);
   auto* block = static_cast<char*>(std::calloc(truetype_metrics::kLineSlots, truetype_metrics::kSlotBytes));
   if (!block) {
     free_sfnt_font(&font);

@@ -244,6 +244,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
 
   // 7. the glyphs
   int status = 0;
+  int converted = 0;
   report.number(0, glyphs);
   for (int i = 0; i < glyphs && status == 0; ++i) {
     const CharString& cs = font.glyphs[static_cast<std::size_t>(i)];
@@ -330,6 +331,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
         break;
       }
       key_character(w.io.data(), static_cast<int>(number), ymin, ymax, true);
+      ++converted;
     } else {
       if (points > kGlyphPoints) {
         status = 1;
@@ -341,10 +343,26 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
         status = 5;
         break;
       }
+      ++converted;
     }
   }
   // 8., 9.
   report.number(0, glyphs);
+  // A font whose private part breaks off (damaged data) lists fewer characters than it
+  // declares: say so, and how many characters the font lost.
+  if (glyphs < font.declared) {
+    char t[256];
+    std::snprintf(t, sizeof t,
+                  "*** warning: the font declares %d characters, only %d could be read: its data are damaged after "
+                  "the character %s ***",
+                  font.declared, glyphs, font.glyphs.back().name);
+    report.text(t);
+  }
+  if (status == 0 && converted < glyphs) {
+    char t[160];
+    std::snprintf(t, sizeof t, "*** warning: %d of the %d characters read were converted ***", converted, glyphs);
+    report.text(t);
+  }
   report.text("Converting Finished!");
   if (target.open) {
     const int fs = target.op(record_file::kFlush);
