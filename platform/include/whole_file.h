@@ -41,8 +41,11 @@ class Replacement {
   // (or the usual rights of a new file), closes it and renames it over the target, then
   // syncs the folder. False, with the temporary file removed and the target untouched,
   // when a write failed earlier or any of these steps fails. A writer that wrote the
-  // temporary file through a path of its own closes its own handles first.
-  bool commit();
+  // temporary file through a path of its own closes its own handles first. With
+  // replace false an existing target is refused (EEXIST) and stays.
+  bool commit(bool replace = true);
+  // The rights the new file gets instead (a copy keeps those of its source).
+  void set_mode(unsigned mode) { mode_ = static_cast<int>(mode & 07777); }
   // Gives the new file up: the temporary file goes, the target stays as it was.
   void discard();
   // The system error (errno) of the first failure, 0 when none.
@@ -54,6 +57,7 @@ class Replacement {
   int fd_ = -1;
   std::FILE* stream_ = nullptr;
   int error_ = 0;
+  int mode_ = -1;
   bool committed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "cff_import.h"
 #include "conversion_test.h"
@@ -94,16 +95,17 @@ TEST_F(WholeOutputs, KillOrFullDiskLeavesTheOldFontWhole) {
     }
     ScopedTempDir tmp;
     const std::string target = tmp / "font.be";
-    // Killed when the new font has grown past the old one, and later: the target is the
-    // old font byte for byte, or (a run that had put its font in place) the new one whole.
+    // Killed as soon as the new font is begun, a while later, and when it has grown past
+    // the old one: the target is the old font byte for byte, or (a run that had put its
+    // font in place) the new one whole.
     int killed = 0;
-    for (long after : {0L, 20000L, 150000L}) {
+    const long grown = static_cast<long>(old.size()) + 2048;
+    for (const auto& [bytes, after] : {std::pair<long, long>{0, 0}, {0, 100000}, {grown, 0}, {grown, 20000}}) {
       std::ofstream(target, std::ios::binary) << old;
-      killed += fault_child::kill_while_writing([&] { road.run(in, target); }, tmp.path(),
-                                                static_cast<long>(old.size()) + 2048, after);
+      killed += fault_child::kill_while_writing([&] { road.run(in, target); }, tmp.path(), bytes, after);
       if (fault_child::bytes_of(target) != old)
         EXPECT_GT(qkbe_test::read_font(target, false).chars.size(), old_font.chars.size())
-            << "killed " << after << " us into the write: neither the old font nor a whole new one";
+            << "killed " << after << " us after " << bytes << " bytes: neither the old font nor a whole new one";
       fault_child::remove_temporaries(tmp.path());
     }
     EXPECT_GT(killed, 0) << "no run was caught while writing";

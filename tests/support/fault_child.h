@@ -46,6 +46,29 @@ inline int run(const std::function<int()>& fn, long limit = 0) {
   return result;
 }
 
+// While it lives, every write of this process past `bytes` bytes of a file fails (EFBIG),
+// as a write on a full disk does; for tests that cannot run the write in a child.
+class SizeLimit {
+ public:
+  explicit SizeLimit(long bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_signal_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~SizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, old_signal_);
+  }
+  SizeLimit(const SizeLimit&) = delete;
+  SizeLimit& operator=(const SizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  sighandler_t old_signal_ = SIG_DFL;
+};
+
 // The size of the largest file of the folder whose name starts with '.' (the temporary
 // files of the suite's writers), -1 when there is none.
 inline long temporary_size(const std::string& folder) {

@@ -2,11 +2,13 @@
 // directory: features.txt (the font's own feature file or the standard one), the kerning
 // feature featkern.txt and the table include files.
 #include <cstdio>
+#include <cstring>
 
 #include "format_converter.h"
 #include "hot_driver.h"
 #include "kfm_info.h"
 #include "string_table.h"
+#include "whole_file.h"
 #include "win_files.h"
 
 namespace {
@@ -16,10 +18,7 @@ constexpr char kStandardFeatures[] =
     "include (feathhea.txt);\n\ninclude (featname.txt);\n\ninclude (featos2.txt);\n";
 
 bool write_text(const CString& path, const char* text) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool ok = std::fputs(text, f) >= 0;
-  return std::fclose(f) == 0 && ok;
+  return whole_file::write_file(path.str(), text, std::strlen(text));
 }
 }  // namespace
 

@@ -19,8 +19,10 @@ class OutputFont {
   OutputFont(const OutputFont&) = delete;
   OutputFont& operator=(const OutputFont&) = delete;
 
-  // False when the target's folder cannot take the temporary font.
+  // False when the target's folder cannot take the temporary font; why, as a text for
+  // the log.
   bool ok() const;
+  std::string failure() const;
   // The path the record engine opens and writes.
   const char* path() const { return path_.c_str(); }
   // Whether the font at path() starts empty, to be created (there was no old font to add to).

@@ -504,6 +504,7 @@ int write_glyphs(Context& c, const char* chaPath) {
     c.mode = ' ';
     if (!target.ok() || file_op(c, record_file::kCreate) != 0) {
       c.say("[ERROR] unable to create new %s file \"%s\"\n", kindName, c.output.c_str());
+      if (!target.ok()) c.say("[ERROR] %s\n", target.failure().c_str());
       return 13;
     }
     fill_font_header(c);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "record_file.h"
 #include "whole_file.h"
 
@@ -25,6 +28,13 @@ OutputFont::OutputFont(const char* target, bool keep_old) {
 OutputFont::~OutputFont() = default;
 
 bool OutputFont::ok() const { return !path_.empty(); }
+
+std::string OutputFont::failure() const {
+  if (ok()) return {};
+  const int e = replacement_ ? replacement_->error() : ENOENT;
+  return "no temporary font can be made beside \"" + (replacement_ ? replacement_->target() : std::string()) +
+         "\" (" + std::strerror(e) + ")";
+}
 
 bool OutputFont::commit() { return !replacement_ || replacement_->commit(); }
 

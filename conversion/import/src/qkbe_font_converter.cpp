@@ -373,6 +373,7 @@ void convert_qkbe_font(const char* source, const char* output, const char* sourc
       conv.file(record_file::kCreate, kOutputUnit, made, b.out.data(), &conv.out_mode_) != 0) {
     status = 1004;
     conv.say("*** error : unable to create output font ***");
+    if (!target.ok() && callback) callback(0, ("*** " + target.failure() + " ***").c_str());
     close_source();
     delete buffers;
     return;

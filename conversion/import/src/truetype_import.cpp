@@ -304,6 +304,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     if (target.ok()) rws_(command, unit, made, w.io.data(), length, &mode, st, path_length);
     if (st != 0 || !target.ok()) {
       log("*** error creating new BE font file ***");
+      if (!target.ok()) log("*** %s ***", target.failure().c_str());
       free_sfnt_font(&font);
       return 10;
     }

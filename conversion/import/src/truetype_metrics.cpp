@@ -496,10 +496,46 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
   end();
 }
 
+namespace {
+// The tables of a damaged file that lie inside it with a tag of text, read as a font of
+// their own (a cut file keeps its information tables at the front): the directory is
+// compacted in place, so the table offsets stay valid. 0 and the font, else a status.
+int read_tables_inside(const char* path, SfntFont** font) {
+  std::vector<std::uint8_t> b;
+  if (std::FILE* f = path ? std::fopen(path, "rb") : nullptr) {
+    std::uint8_t buf[65536];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) b.insert(b.end(), buf, buf + got);
+    std::fclose(f);
+  }
+  if (b.size() < 12) return 7004;
+  const unsigned n = (unsigned(b[4]) << 8) | b[5];
+  unsigned kept = 0;
+  for (unsigned i = 0; i < n && 12 + 16 * (i + 1) <= b.size(); ++i) {
+    const std::uint8_t* e = &b[12 + 16 * i];
+    const auto u32 = [](const std::uint8_t* p) {
+      return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    };
+    const std::uint32_t offset = u32(e + 8), length = u32(e + 12);
+    bool text = true;
+    for (int k = 0; k < 4; ++k) text = text && e[k] >= 0x20 && e[k] < 0x7F;
+    if (!text || offset > b.size() || b.size() - offset < length) continue;
+    std::memmove(&b[12 + 16 * kept++], e, 16);
+  }
+  b[4] = static_cast<std::uint8_t>(kept >> 8);
+  b[5] = static_cast<std::uint8_t>(kept & 0xFF);
+  return read_sfnt_font_from_memory(font, b.data(), b.size(), path);
+}
+}  // namespace
+
 char* otf_kfm_lines(const char* fontPath, int bodySize, std::string* problems) {
   const Log log(nullptr, true, problems);
   SfntFont* font = nullptr;
-  const int st = read_sfnt_font(&font, fontPath ? fontPath : "");
+  int st = read_sfnt_font(&font, fontPath ? fontPath : "");
+  if (st == 7004 && read_tables_inside(fontPath, &font) == 0) {
+    st = 0;
+    if (problems) *problems += "the KFM lines are taken from the tables that lie inside the file\n";
+  }
   if (st != 0) {
     std::printf("\n>>> ERROR: Cannot read OTF File\n");
     if (problems) {

@@ -226,6 +226,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
     if (st == record_file::kFileMissing) {
       target.mode = ' ';
       st = output.ok() ? target.op(record_file::kCreate) : record_file::kFileMissing;
+      if (!output.ok()) report.text(("*** " + output.failure() + " ***").c_str());
       if (st != 0) return 3;
       new_file_header_(w.io.data(), "          ", toQK ? "qk" : "be", 10, 2);
       const double s = bodySize;

@@ -122,7 +122,7 @@ bool Replacement::write(const void* data, std::size_t size) {
   return false;
 }
 
-bool Replacement::commit() {
+bool Replacement::commit(bool replace) {
   if (!ok()) return false;
   if (stream_) {
     const bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
@@ -141,7 +141,9 @@ bool Replacement::commit() {
   // The rights of the file replaced, else those of a new file (mkstemp keeps it private).
   struct stat old {};
   mode_t mode;
-  if (::stat(final_.c_str(), &old) == 0) {
+  if (mode_ >= 0) {
+    mode = static_cast<mode_t>(mode_);
+  } else if (::stat(final_.c_str(), &old) == 0) {
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -155,10 +157,12 @@ bool Replacement::commit() {
     fail(errno);
     return false;
   }
-  if (::rename(temp_.c_str(), final_.c_str()) != 0) {
+  // Without replacing, link refuses an existing name in the same one step.
+  if (replace ? ::rename(temp_.c_str(), final_.c_str()) != 0 : ::link(temp_.c_str(), final_.c_str()) != 0) {
     fail(errno);
     return false;
   }
+  if (!replace) ::unlink(temp_.c_str());
   committed_ = true;
   temp_.clear();
   if (g_sync) sync_folder(folder_of(final_));
