@@ -106,6 +106,8 @@ void hold_memory_name(const std::string& name);
 // The bytes of the file held under that name as they stand now; null when none is held.
 const std::vector<unsigned char>* memory_file(const std::string& name);
 void drop_memory_file(const std::string& name);
+// Whether the engine holds the name in memory (with or without a file under it).
+bool held_in_memory(const std::string& name);
 }  // namespace record_file
 
 // File command: 1 open for reading and writing, 2 create (or empty), 3 flush, 4 open

@@ -11,6 +11,8 @@
 #include "afx_gdi.h"
 #include "font_file_services.h"
 #include "string_table.h"
+#include "whole_file.h"
+#include "win_files.h"
 
 IMPLEMENT_DYNAMIC(CGUIToolDlg, CDialog)
 
@@ -481,22 +483,18 @@ void CGUIToolDlg::WritePreferences() {
       return;
     }
     // Written beside the old file and renamed over it: a failed write keeps the old one.
-    const std::string target = m_strPrefFile.str();
-    const std::string temp = target + ".new";
+    whole_file::Replacement replacement(m_strPrefFile.str());
     {
       CFile f;
-      if (!f.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite)) return;
+      if (!replacement.ok() || !f.Open(replacement.path().c_str(), CFile::modeCreate | CFile::modeWrite)) return;
       CZVXArchive ar(&f, 0);
       Serialize(ar);
       ar.Close();
       f.Close();
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) fs::remove(temp, ec);
+    replacement.commit();
   } catch (const CException&) {
-    std::error_code ec;
-    fs::remove(m_strPrefFile.str() + ".new", ec);
+    // the replacement's temporary file went with it
   }
 }
 
@@ -1087,9 +1085,8 @@ void CGUIToolDlg::ClearTmpFiles() {
 }
 
 int CGUIToolDlg::CopyFileA(const char* from, const char* to, int failIfExists) {
-  std::error_code ec;
-  const auto options = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  if (from && to && fs::copy_file(from, to, options, ec) && !ec) return 1;
+  // Written beside the target and renamed over it: a failed copy keeps the old file.
+  if (from && to && ::CopyFile(from, to, failIfExists ? TRUE : FALSE)) return 1;
   WriteMessage(EntryText(kCopyFailedLine, from ? from : "", to ? to : ""), 1);
   return 0;
 }
@@ -1098,29 +1095,15 @@ int CGUIToolDlg::CopyTextFile(const char* from, const char* to) {
   if (!from || !to) return 0;
   std::ifstream in(from, std::ios::binary);
   if (!in) return 0;
-  const CString temp = DlgUtil::GetTempFilePath(nullptr);
-  if (temp.IsEmpty()) return 0;
-  {
-    std::ofstream out(temp.GetString(), std::ios::binary | std::ios::trunc);
-    if (!out) {
-      std::remove(temp);
-      return 0;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      out << line << '\n';
-    }
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp);
-      return 0;
-    }
+  std::string text, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line;
+    text += '\n';
   }
-  set_mac_file_type(temp, "TEXT", "ttxt");
-  std::error_code ec;
-  const bool copied = fs::copy_file(temp.str(), to, fs::copy_options::overwrite_existing, ec) && !ec;
-  std::remove(temp);
-  return copied ? 1 : 0;
+  if (in.bad()) return 0;
+  // Written beside the target and renamed over it: a failed copy keeps the old file.
+  if (!whole_file::write_file(to, text.data(), text.size())) return 0;
+  set_mac_file_type(to, "TEXT", "ttxt");
+  return 1;
 }

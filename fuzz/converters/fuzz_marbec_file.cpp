@@ -24,6 +24,7 @@
 #include "be_records.h"
 #include "nadrel.h"
 #include "record_file.h"
+#include "whole_file.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -76,7 +77,9 @@ void check_font(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The conversion's progress lines are not wanted here.
+  // The conversion's progress lines are not wanted here, nor syncing files that never
+  // outlive the process.
+  whole_file::set_sync(false);
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }

@@ -235,16 +235,11 @@ int write_kerned_truetype(SfntFont* font, const char* path, const KernPairList* 
     }
   }
   if (font->info) font->info->time = static_cast<std::uint32_t>(sarnet::kern_clock() + 2082844800LL);
-  // Written beside the target and renamed over it once whole.
-  std::string temp = std::string(path) + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return 23;
-  close(fd);
-  const int st = write_sfnt_font(font, temp.c_str());
-  if (st == 0 && std::rename(temp.c_str(), path) == 0) return 0;
-  std::remove(temp.c_str());
+  // The writer makes the font beside the target and renames it over it once whole.
+  const int st = write_sfnt_font(font, path);
+  if (st == 0) return 0;
   if (st == kSfntNoMemory) return 3;
-  if (st == 0 || st == kSfntCannotOpen || st == kSfntWriteFailed) return 23;
+  if (st == kSfntCannotOpen || st == kSfntWriteFailed) return 23;
   return 22;
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "table_files.h"
+#include "whole_file.h"
 
 namespace {
 bool ReadAll(const std::string& path, std::vector<unsigned char>& bytes) {
@@ -23,22 +24,7 @@ void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
 }
 // Writes beside the target and renames over it, so a failed write keeps the old file.
 bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return whole_file::write_file(path, bytes.data(), bytes.size());
 }
 }  // namespace
 

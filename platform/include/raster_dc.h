@@ -4,6 +4,7 @@
 #include <string>
 
 #include "afx_gdi.h"
+#include "whole_file.h"
 
 class QImage;
 class QPainter;
@@ -105,7 +106,8 @@ class CPrinterDC : public CDC {
   bool m_docStarted = false;
   int m_pagesStarted = 0;
   std::string m_path;  // the PDF file's name
-  std::string m_temp;  // where it is written until the document ends
+  // Where it is written until the document ends, renamed over the name then.
+  std::unique_ptr<whole_file::Replacement> m_file;
 };
 
 namespace platform {

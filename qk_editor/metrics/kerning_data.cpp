@@ -14,6 +14,7 @@
 
 #include "heptal.h"
 #include "ui_services.h"
+#include "whole_file.h"
 
 namespace {
 constexpr std::size_t kNameRoom = sizeof(KernPair::left) - 1;  // 19 characters
@@ -364,32 +365,7 @@ std::string KerningData::PairLine(int index) const {
 
 int KerningData::WriteText(const char* path, const std::string& text) {
   if (!path || !*path || IsReadOnly(path)) return -1;
-  struct stat st {};
-  const bool existed = ::stat(path, &st) == 0;
-  std::string temp = std::string(path) + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return -1;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  if (ok) {
-    mode_t mode = st.st_mode & 07777;
-    if (!existed) {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    ok = ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  }
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok ? 0 : -1;
+  return whole_file::write_file(path, text.data(), text.size()) ? 0 : -1;
 }
 
 int KerningData::WriteAFM(const char* path) {

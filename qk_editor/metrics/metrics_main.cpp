@@ -21,6 +21,7 @@
 #include "outline_toolbox.h"
 #include "value_edits.h"
 #include "velmora.h"
+#include "whole_file.h"
 
 extern std::uint32_t* adrtab;
 
@@ -559,24 +560,7 @@ std::string MetricsMain::NewAfmText() {
 int MetricsMain::CreateNewAFM(const std::string& path) {
   const std::string text = NewAfmText();
   // Written beside the target and renamed over it: a failed write leaves an old file.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  bool ok = fd >= 0;
-  if (ok) {
-    size_t done = 0;
-    while (ok && done < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      if (n <= 0) ok = false;
-      else done += static_cast<size_t>(n);
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-  }
-  if (!ok) {
+  if (!whole_file::write_file(path, text.data(), text.size())) {
     AfxMessageBox("Failed to create new AFM File", MB_OK);
     return 1;
   }

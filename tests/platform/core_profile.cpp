@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "afx_profile.h"
+#include "fault_child.h"
 #include "scoped_temp_dir.h"
 
 using platform::IniFile;
@@ -47,11 +48,8 @@ TEST(Profile, FailedWriteLeavesTheOldFile) {
   ProgramProfile p("RoTest");
   ASSERT_TRUE(p.WriteString("S", "K", "old"));
   const std::string before = ReadWholeFile(p.IniPath());
-  // the file beside it that the write goes through cannot be made
-  const std::string blocker = p.IniPath() + ".tmp" + std::to_string(::getpid());
-  ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
-  EXPECT_FALSE(p.WriteString("S", "K", "new"));
-  ::rmdir(blocker.c_str());
+  // the write fails part way, as on a full disk (a file size limit in a child process)
+  EXPECT_EQ(fault_child::run([&] { return p.WriteString("S", "K", "new") ? 1 : 0; }, 4), 0);
   EXPECT_EQ(ReadWholeFile(p.IniPath()), before);
   EXPECT_EQ(p.GetString("S", "K", ""), "old");
 }

@@ -11,6 +11,7 @@
 #include "afx_ctrl.h"
 #include "color_dialogs.h"
 #include "editor_dialogs.h"
+#include "fault_child.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
 
@@ -569,12 +570,11 @@ TEST_F(ColorTableTest, ChangedTablesAreWrittenByteExactAndReadBack) {
 }
 
 TEST_F(ColorTableTest, AFileThatCannotBeWrittenKeepsTheDialogAndTheOldFile) {
-  // The old file, and a folder where the new one would be written first.
+  // The old file; the first write of the new one fails part way, as on a full disk.
   const std::string path = folder + "/RasterColor.Tab";
   const std::vector<COLORREF> old(3, RGB(7, 7, 7));
   ASSERT_TRUE(velmora::WriteColorTable(path, old));
   const auto before = FileBytes(path);
-  std::filesystem::create_directories(path + ".new/in-the-way");
   ui.colorAnswers.push_back(RGB(9, 9, 9));
   bool stayed = false;
   std::vector<unsigned char> during;
@@ -583,10 +583,12 @@ TEST_F(ColorTableTest, AFileThatCannotBeWrittenKeepsTheDialogAndTheOldFile) {
     d.m_listColors.SetCurSel(2);
     d.OnNotify1_1204();
     d.OnNotify2_1204();
-    d.OnOK();
+    {
+      fault_child::SizeLimit full(1);
+      d.OnOK();
+    }
     stayed = d.GetResult() == 0 && d.m_hWnd != nullptr;
     during = FileBytes(path);
-    std::filesystem::remove_all(path + ".new");
     d.OnOK();
   });
   CEditColorTableDlg dlg;

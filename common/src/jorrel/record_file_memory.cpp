@@ -95,4 +95,6 @@ const std::vector<unsigned char>* memory_file(const std::string& name) {
 
 void drop_memory_file(const std::string& name) { detail::memory_files.erase(name); }
 
+bool held_in_memory(const std::string& name) { return detail::memory_files.count(name) > 0; }
+
 }  // namespace record_file

@@ -3,6 +3,7 @@
 // feature featkern.txt and the table include files.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "kfm_info.h"
 #include "string_table.h"
 #include "type1_program.h"
+#include "whole_file.h"
 #include "win_files.h"
 
 namespace {
@@ -29,10 +31,7 @@ bool read_text(const CString& path, std::string& text) {
 }
 
 bool write_text(const CString& path, const char* text) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool ok = std::fputs(text, f) >= 0;
-  return std::fclose(f) == 0 && ok;
+  return whole_file::write_file(path.str(), text, std::strlen(text));
 }
 }  // namespace
 

@@ -18,6 +18,7 @@
 
 #include "afx_win.h"
 #include "process_runner.h"
+#include "whole_file.h"
 
 namespace {
 constexpr char kDefaultKit[] = "/usr/libexec/afdko/makeotfexe";
@@ -399,11 +400,9 @@ int afm_kern_to_feature(const char* afmPath, const char* outputPath, int unitsPe
       result = 1;
     }
   }
-  std::FILE* out = outputPath ? std::fopen(outputPath, "wb") : nullptr;
-  if (!out) return 2;
+  if (!outputPath || !*outputPath) return 2;
   const std::string text = afm_kern_feature_text(have ? &afm : nullptr, afmPath, unitsPerEm, glyphs, leftOut);
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fclose(out) != 0 || !written) return 2;
+  if (!whole_file::write_file(outputPath, text.data(), text.size())) return 2;
   return result;
 }
 

@@ -16,14 +16,13 @@
 #include "cha_list.h"
 #include "dialog_item.h"
 #include "log_list.h"
+#include "whole_file.h"
 
 namespace {
 // The generator behind EvalUniqueID: one state for the process, the C library's
 // recurrence (values 0 to 32767).
 unsigned long g_uniqueIdState = 1;
 bool g_uniqueIdSeeded = false;
-// Written files are synced before the rename (the fuzz targets switch it off).
-bool g_syncWrites = true;
 
 int next_random() {
   g_uniqueIdState = g_uniqueIdState * 1103515245UL + 12345UL;
@@ -63,39 +62,14 @@ int round_half_away(double v) {
   return static_cast<int>(r);
 }
 
-void set_sync_writes(bool on) { g_syncWrites = on; }
-bool sync_writes() { return g_syncWrites; }
+void set_sync_writes(bool on) { whole_file::set_sync(on); }
+bool sync_writes() { return whole_file::sync(); }
 
 int write_text_file(const CString& path, const std::string& text) {
   if (path.IsEmpty()) return 1;
-  std::string folder = path.str();
-  const size_t slash = folder.rfind('/');
-  folder = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
-  std::string temp = folder + ".kfmXXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return 1;
-  bool ok = true;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok && g_syncWrites && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) {
-    std::remove(temp.c_str());
-    return 1;
-  }
-  ::chmod(temp.c_str(), 0644);
-  if (std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
-    return 2;
-  }
-  return 0;
+  whole_file::Replacement file(path.str());
+  if (!file.write(text)) return 1;
+  return file.commit() ? 0 : 2;
 }
 }  // namespace fontinfo
 

@@ -8,6 +8,7 @@
 #include "afx_file.h"
 #include "dialog_item.h"
 #include "kfm_info.h"
+#include "whole_file.h"
 
 namespace {
 const char kHeader106[] = "HVX Skelda Conversion Parameter File V 1.06";
@@ -24,15 +25,10 @@ CString* key_chars(KFMConversionParams& c, int i) {
 
 int KFMMFCInfo::WritePARFile(CString path) {
   if (path.IsEmpty()) return 1;
-  std::string folder = path.str();
-  const size_t slash = folder.rfind('/');
-  folder = slash == std::string::npos ? std::string("./") : folder.substr(0, slash + 1);
-  std::string temp = folder + ".parXXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return 1;
-  ::close(fd);
+  whole_file::Replacement replacement(path.str());
+  if (!replacement.ok()) return 1;
   try {
-    CFile file(temp.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+    CFile file(replacement.path().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
     CArchive ar(&file, CArchive::store);
     KFMConversionParams& c = ConvParams;
     ar << CString(kHeader106) << FontInfo.Bodysize << c.TTRasterSize << c.CurveTolerance << c.StemTolerance
@@ -45,15 +41,9 @@ int KFMMFCInfo::WritePARFile(CString path) {
     ar.Close();
     file.Close();
   } catch (const CException&) {
-    std::remove(temp.c_str());
-    return 1;
+    return 1;  // the temporary file goes with the replacement
   }
-  ::chmod(temp.c_str(), 0644);
-  if (std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
-    return 1;
-  }
-  return 0;
+  return replacement.commit() ? 0 : 1;
 }
 
 int KFMMFCInfo::ReadPARFile(CString path) {

@@ -5,6 +5,7 @@
 // import writes into its own KFM file.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "sfnt_font.h"
 #include "truetype_tables.h"
@@ -27,9 +28,10 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
              ImportMessageProc callback, int* failed);
 
 // The 48 prepared KFM lines of an OpenType font (slots of 256 bytes, zero-filled, one
-// line a slot without its line end), or null when the font cannot be read or a table
-// cannot be parsed. The caller frees the block with std::free.
-char* otf_kfm_lines(const char* fontPath, int bodySize);
+// line a slot without its line end), or null when the font cannot be read. A table that
+// cannot be parsed leaves its slots empty. What could not be read goes to problems (one
+// line each, with its line end) when given. The caller frees the block with std::free.
+char* otf_kfm_lines(const char* fontPath, int bodySize, std::string* problems = nullptr);
 
 // The keyword, a blank, the name and a line feed for every record of the name ID
 // (platform 3, encoding 1, language 1033; characters outside ASCII written as blanks).

@@ -12,7 +12,10 @@
 // components nested too deeply or in a loop, 7010 head missing, 7011 hhea missing, 7014
 // maxp missing, 7015 a name table of another format than 0.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cmap_reader.h"
 #include "sfnt_font.h"
@@ -97,3 +100,11 @@ bool btest(long value, long bit);
 
 // A Fixed 16.16 value: the signed high word plus the low word / 65536.
 double fixed_to_double(std::int32_t value);
+
+// What is wrong with the table directory and the tables of an sfnt file, one line a
+// fault for the conversion log (no line end): a directory that does not fit in the file,
+// a table that lies outside the file, a tag that is no text, a directory out of tag order
+// or holding a tag twice (tables behind it are not found), a table whose checksum does
+// not match its bytes. Empty for a sound file.
+std::vector<std::string> sfnt_damage(const std::uint8_t* bytes, std::size_t size);
+std::vector<std::string> sfnt_damage_of_file(const char* path);

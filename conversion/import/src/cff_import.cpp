@@ -20,6 +20,7 @@
 #include "char_geometry.h"
 #include "exact_contours.h"
 #include "glyph_header.h"
+#include "output_font.h"
 #include "qk_records.h"
 #include "qk_to_bezier.h"
 #include "record_file.h"
@@ -27,6 +28,7 @@
 #include "truetype_import.h"
 #include "truetype_metrics.h"
 #include "truetype_reader.h"
+#include "whole_file.h"
 
 namespace {
 using namespace cff_import;
@@ -69,8 +71,9 @@ struct Context {
   int open = -1;
   bool ended = false;
   int glyphStatus = 0;
-  // the output
+  // the output: its path, and the font the record engine writes (beside it, until whole)
   std::string output;
+  std::string made;
   char mode = ' ';
   bool qk = false;
   std::vector<std::int16_t> io;
@@ -430,7 +433,7 @@ long character_number(Context& c, int g, int id, std::string& name) {
 
 int file_op(Context& c, int command) {
   int cmd = command, unit = kOutputUnit, length = static_cast<int>(c.io.size()), st = 0;
-  rws_(cmd, unit, c.output.c_str(), c.io.data(), length, &c.mode, st, static_cast<int>(c.output.size()));
+  rws_(cmd, unit, c.made.c_str(), c.io.data(), length, &c.mode, st, static_cast<int>(c.made.size()));
   return st;
 }
 
@@ -535,11 +538,15 @@ int write_glyphs(Context& c, const char* chaPath) {
   } catch (const std::bad_alloc&) {
     return 1;
   }
-  int st = file_op(c, record_file::kOpen);
+  // The characters go into a copy beside the font, which replaces it when complete.
+  OutputFont target(c.output.c_str(), true);
+  c.made = target.path();
+  int st = target.fresh() ? record_file::kFileMissing : file_op(c, record_file::kOpen);
   if (st == record_file::kFileMissing) {
     c.mode = ' ';
-    if (file_op(c, record_file::kCreate) != 0) {
+    if (!target.ok() || file_op(c, record_file::kCreate) != 0) {
       c.say("[ERROR] unable to create new %s file \"%s\"\n", kindName, c.output.c_str());
+      if (!target.ok()) c.say("[ERROR] %s\n", target.failure().c_str());
       return 13;
     }
     fill_font_header(c);
@@ -550,6 +557,7 @@ int write_glyphs(Context& c, const char* chaPath) {
 
   Importer imp(c);
   std::vector<std::int16_t> words;
+  int written = 0;
   for (int g = 0; g < c.info->numGlyphs; ++g) {
     const int bs = imp.build(g);
     if (c.status >= 999) break;
@@ -595,7 +603,11 @@ int write_glyphs(Context& c, const char* chaPath) {
       rwbbe_("write", unit, cn, &c.mode, "be", spare, c.io.data(), length, c.h, c.area.data(), areaCap, words.data(),
              wordCap, c.k.data(), c.x.data(), c.y.data(), cap, ws, 5, 1, 2);
     if (ws != 0) c.say("[ERROR] character not written (rws status = %ld)\n", static_cast<long>(ws));
+    else ++written;
   }
+  if (written < c.info->numGlyphs)
+    c.say("[WARNING] %d of the font's %d glyphs were written, %d not\n", written, c.info->numGlyphs,
+          c.info->numGlyphs - written);
   int result = 0;
   if (file_op(c, record_file::kFlush) != 0) {
     c.say("[ERROR] unable to write %s file\n", kindName);
@@ -605,6 +617,12 @@ int write_glyphs(Context& c, const char* chaPath) {
     c.say("[ERROR] unable to close %s file\n", kindName);
     if (!result) result = 15;
   }
+  // A run the reader ended early leaves the font as it was.
+  if (result == 0 && c.status < 999 && !target.commit()) {
+    c.say("[ERROR] unable to write %s file\n", kindName);
+    result = 14;
+  }
+  if (result != 0 || c.status >= 999) target.discard();
   return result;
 }
 
@@ -613,7 +631,8 @@ int write_kfm(Context& c, const char* path, int body, const char* lines) {
     c.say("[WARNING] invalid bodysize %d, using 1000 instead\n", body);
     body = 1000;
   }
-  std::FILE* f = std::fopen(path, "w");
+  whole_file::Replacement file(path ? path : "");
+  std::FILE* f = file.stream();
   if (!f) {
     c.say("[ERROR] cannot open KFM file \"%s\"\n", path);
     return 18;
@@ -653,9 +672,9 @@ int write_kfm(Context& c, const char* path, int body, const char* lines) {
   for (int i : order)
     if (*slot(i)) std::fprintf(f, "%s\n", slot(i));
   std::fprintf(f, "EndFontMetrics\n");
-  const bool ok = std::fflush(f) == 0;
-  std::fclose(f);
-  return ok ? 0 : 18;
+  if (file.commit()) return 0;
+  c.say("[ERROR] cannot write KFM file \"%s\"\n", path);
+  return 18;
 }
 
 int open_source(Context& c, const char* path) {
@@ -714,7 +733,8 @@ int open_source(Context& c, const char* path) {
 
 int cff_to_qkbe_font(const char* sourcePath, const char* chaPath, const char* outputPath,
                      const char* kfmPath, const char* kind, int bodySize, ImportMessageProc callback) {
-  char* lines = otf_kfm_lines(sourcePath, bodySize);
+  std::string problems;
+  char* lines = otf_kfm_lines(sourcePath, bodySize, &problems);
   std::unique_ptr<Context> ctx;
   try {
     ctx = std::make_unique<Context>();
@@ -730,6 +750,15 @@ int cff_to_qkbe_font(const char* sourcePath, const char* chaPath, const char* ou
   c.path = {&c, nullptr, p_move, p_line, p_curve, p_close, p_end, nullptr, nullptr};
   int status = open_source(c, sourcePath);
   if (status == 0) {
+    // A damaged font says where: its directory and checksums, the tables the KFM lines
+    // could not be taken from.
+    for (const std::string& d : sfnt_damage_of_file(sourcePath)) c.say("[WARNING] %s\n", d.c_str());
+    for (std::size_t at = 0, end; (end = problems.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string line = problems.substr(at, end - at);
+      if (line.rfind("Warning: ", 0) == 0) line.erase(0, 9);
+      c.say("[WARNING] %s\n", line.c_str());
+    }
+    if (!lines) c.say("[WARNING] the KFM file gets none of the lines of the font's information tables\n");
     if (bodySize <= 0) {
       c.say("[WARNING] invalid bodysize %d, using 1000 instead\n", bodySize);
       bodySize = 1000;

@@ -17,6 +17,7 @@
 #include "glyph_header.h"
 #include "grey_bitmap.h"
 #include "offset_settings.h"
+#include "output_font.h"
 #include "outline_toolbox.h"
 #include "qk_records.h"
 #include "qk_to_bezier.h"
@@ -365,9 +366,14 @@ void convert_qkbe_font(const char* source, const char* output, const char* sourc
   }
   conv.out_mode_ = ' ';
   const std::string name = typeface_name(output);
-  if (conv.file(record_file::kCreate, kOutputUnit, output, b.out.data(), &conv.out_mode_) != 0) {
+  // The new font is made beside the old one and replaces it only when complete.
+  OutputFont target(output, false);
+  const char* made = target.path();
+  if (!target.ok() ||
+      conv.file(record_file::kCreate, kOutputUnit, made, b.out.data(), &conv.out_mode_) != 0) {
     status = 1004;
     conv.say("*** error : unable to create output font ***");
+    if (!target.ok() && callback) callback(0, ("*** " + target.failure() + " ***").c_str());
     close_source();
     delete buffers;
     return;
@@ -378,6 +384,7 @@ void convert_qkbe_font(const char* source, const char* output, const char* sourc
   reset_offset_settings(0);
 
   const char* command = writeMode == 0 ? "new  " : "write";
+  bool complete = true;
   int number = -1;
   while (true) {
     const int last = number;
@@ -386,6 +393,7 @@ void convert_qkbe_font(const char* source, const char* output, const char* sourc
     if (read != 0) {
       status = 1005;
       conv.say("*** error while reading next character after %d ***", last);
+      complete = false;
       break;
     }
     float* h = conv.header();
@@ -430,6 +438,7 @@ void convert_qkbe_font(const char* source, const char* output, const char* sourc
     if (write_status != 0) {
       status = 1009;
       conv.say("*** error when writing character %d to output font ***", number);
+      complete = false;
       break;
     }
   }
@@ -438,14 +447,24 @@ void convert_qkbe_font(const char* source, const char* output, const char* sourc
     status = 1010;
     conv.say("*** error closing input font ***");
   }
-  if (conv.file(record_file::kFlush, kOutputUnit, output, b.out.data(), &conv.out_mode_) != 0) {
+  if (conv.file(record_file::kFlush, kOutputUnit, made, b.out.data(), &conv.out_mode_) != 0) {
     status = 1011;
     conv.say("*** error writing output font ***");
-    conv.file(record_file::kClose, kOutputUnit, output, b.out.data(), &conv.out_mode_);
-  } else if (conv.file(record_file::kClose, kOutputUnit, output, b.out.data(),
+    conv.file(record_file::kClose, kOutputUnit, made, b.out.data(), &conv.out_mode_);
+    complete = false;
+  } else if (conv.file(record_file::kClose, kOutputUnit, made, b.out.data(),
                        &conv.out_mode_) != 0) {
     status = 1012;
     conv.say("*** error closing output font ***");
+    complete = false;
+  } else if (complete && !target.commit()) {
+    status = 1011;
+    conv.say("*** error writing output font ***");
+    complete = false;
+  }
+  if (!complete) {
+    target.discard();
+    conv.say("*** output font not replaced: an earlier font under its name is kept ***");
   }
   delete buffers;
 }

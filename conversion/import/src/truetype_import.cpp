@@ -21,6 +21,7 @@
 #include "glyph_header.h"
 #include "listing_lines.h"
 #include "outline_toolbox.h"
+#include "output_font.h"
 #include "qk_checks.h"
 #include "qk_records.h"
 #include "record_file.h"
@@ -291,6 +292,8 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
 
   SfntFont* font = nullptr;
   int status = read_sfnt_font(&font, ttPath ? ttPath : "");
+  // A damaged font says where: its directory and the checksums of its tables.
+  for (const std::string& d : sfnt_damage_of_file(ttPath)) log("*** warning : %s ***", d.c_str());
   if (status != 0) {
     log("*** error reading TrueType font file ***");
     free_sfnt_font(&font);
@@ -299,15 +302,20 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
 
   int unit = kTargetUnit, length = static_cast<int>(w.io.size()), st = 0;
   char mode = ' ';
-  const int path_length = targetPath ? static_cast<int>(std::strlen(targetPath)) : 0;
+  // The font is written as a copy beside the target that replaces it when complete.
+  OutputFont target(targetPath, true);
+  const char* made = target.path();
+  const int path_length = static_cast<int>(std::strlen(made));
   int command = record_file::kOpen;
-  rws_(command, unit, targetPath ? targetPath : "", w.io.data(), length, &mode, st, path_length);
+  if (target.fresh()) st = record_file::kFileMissing;
+  else rws_(command, unit, made, w.io.data(), length, &mode, st, path_length);
   if (st == record_file::kFileMissing) {
     command = record_file::kCreate;
     mode = ' ';
-    rws_(command, unit, targetPath ? targetPath : "", w.io.data(), length, &mode, st, path_length);
-    if (st != 0) {
+    if (target.ok()) rws_(command, unit, made, w.io.data(), length, &mode, st, path_length);
+    if (st != 0 || !target.ok()) {
       log("*** error creating new BE font file ***");
+      if (!target.ok()) log("*** %s ***", target.failure().c_str());
       free_sfnt_font(&font);
       return 10;
     }
@@ -326,13 +334,15 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   auto finish = [&](int result) {
     chalist_free(&cha);
     int c = record_file::kFlush, u = kTargetUnit, s = 0, len = static_cast<int>(w.io.size());
-    rws_(c, u, targetPath, w.io.data(), len, &mode, s, path_length);
-    if (s != 0) {
+    rws_(c, u, made, w.io.data(), len, &mode, s, path_length);
+    const bool flushed = s == 0;
+    c = record_file::kClose;
+    rws_(c, u, made, w.io.data(), len, &mode, s, path_length);
+    if (!flushed || !target.commit()) {
+      target.discard();
       log("*** error : update BE file failed ***");
       if (result == 0) result = 21;
     }
-    c = record_file::kClose;
-    rws_(c, u, targetPath, w.io.data(), len, &mode, s, path_length);
     return result;
   };
 
@@ -439,6 +449,7 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   // Glyphs the layout table has no place for: imported under made-up numbers, which no
   // export layout knows; the listing names them.
   std::vector<std::string> unplaced;
+  int written = 0;
   for (int g = 0; g < numGlyphs; ++g) {
     const Codes c = codes_of(t.cmap, g);
     long number = 0;
@@ -604,7 +615,11 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
       rwbbe_("write", u, cn, &mode, "be", spare, w.io.data(), len, h, w.area.data(), area_cap,
              w.words.data(), word_cap, ok, ox, oy, cap, ws, 5, 1, 2);
     if (ws != 0) log("*** warning : character %ld (glyph %d) not written (status %d) ***", number, g, ws);
+    else ++written;
   }
+  if (written < numGlyphs)
+    log("*** warning : %d of the font's %d glyphs were imported, %d not ***", written, numGlyphs,
+        numGlyphs - written);
 
   if (!unplaced.empty()) {
     log("* %d glyphs have no place in the layout table \"%s\" and are kept under made-up numbers:",

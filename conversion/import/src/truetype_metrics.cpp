@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cmap_reader.h"
 #include "font_names.h"
 #include "truetype_reader.h"
+#include "whole_file.h"
 
 namespace {
 long round_away(double v) { return static_cast<long>(v >= 0 ? v + 0.5 : v - 0.5); }
@@ -26,20 +28,23 @@ bool exists(const std::string& path) {
 
 class Log {
  public:
-  Log(ImportMessageProc cb, bool to_stdout) : cb_(cb), stdout_(to_stdout) {}
+  // Messages to the callback, to the standard output, or gathered into a text.
+  Log(ImportMessageProc cb, bool to_stdout, std::string* into = nullptr) : cb_(cb), stdout_(to_stdout), into_(into) {}
   void operator()(const char* format, ...) const {
     char text[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (stdout_) std::fputs(text, stdout);
+    if (into_) *into_ += text;
+    else if (stdout_) std::fputs(text, stdout);
     else if (cb_) cb_(0, text);
   }
 
  private:
   ImportMessageProc cb_;
   bool stdout_;
+  std::string* into_;
 };
 
 bool matches(const NameRecord& r, int id) {
@@ -86,21 +91,23 @@ struct Parsed {
     free_cmap_table(&cmap);
   }
 
-  // 0, or the status of the first parser that failed.
+  // 0, or the status of the first parser that failed. A table that cannot be read is
+  // reported and left out as a missing one is, so the other tables' lines are written.
   int read(const SfntFont* font, const Log& log, bool kern_and_cmap) {
     const std::uint8_t* d;
     std::uint32_t n;
     struct Step {
       const char* tag;
       const char* missing;
+      const char* label;
     };
-    const Step steps[] = {{"head", "Warning: cannot get Font Header Table !!!\n"},
-                          {"OS/2", "Warning: cannot get OS/2 Table !!!\n"},
-                          {"hhea", "Warning: cannot get HHEA Table !!!\n"},
-                          {"name", "Warning: cannot get NAME Table !!!\n"},
-                          {"post", "Warning: cannot get POST Table !!!\n"},
-                          {"kern", "Warning: cannot get KERN Table !!!\n"},
-                          {"cmap", nullptr}};
+    const Step steps[] = {{"head", "Warning: cannot get Font Header Table !!!\n", "Font Header"},
+                          {"OS/2", "Warning: cannot get OS/2 Table !!!\n", "OS/2"},
+                          {"hhea", "Warning: cannot get HHEA Table !!!\n", "HHEA"},
+                          {"name", "Warning: cannot get NAME Table !!!\n", "NAME"},
+                          {"post", "Warning: cannot get POST Table !!!\n", "POST"},
+                          {"kern", "Warning: cannot get KERN Table !!!\n", "KERN"},
+                          {"cmap", nullptr, "CMAP"}};
     for (const Step& s : steps) {
       const bool late = !std::strcmp(s.tag, "kern") || !std::strcmp(s.tag, "cmap");
       if (late && !kern_and_cmap) continue;
@@ -118,7 +125,8 @@ struct Parsed {
       else if (!std::strcmp(s.tag, "kern")) st = parse_kern_table(d, n, &kern);
       else st = read_cmap_table(d, n, &cmap);
       if (st != 0) {
-        error = st;
+        if (!error) error = st;
+        log("Warning: cannot read %s Table (status %d), its lines are left out !!!\n", s.label, st);
         // a record that failed is not used
         if (!std::strcmp(s.tag, "head")) free_head_table(&head);
         else if (!std::strcmp(s.tag, "OS/2")) free_os2_table(&os2);
@@ -127,10 +135,9 @@ struct Parsed {
         else if (!std::strcmp(s.tag, "post")) free_post_table(&post);
         else if (!std::strcmp(s.tag, "kern")) free_kern_table(&kern);
         else free_cmap_table(&cmap);
-        return st;
       }
     }
-    return 0;
+    return error;
   }
 };
 
@@ -143,21 +150,30 @@ std::string fmt(const char* format, ...) {
   return text;
 }
 
-// Opens a metrics file, "_1" appended when the path exists.
-std::FILE* open_metrics(const char* path, const char* who, const char* what, const Log& log) {
+// Opens a metrics file, "_1" appended when the path exists. The file is written beside
+// its path and takes it when complete (close_metrics).
+std::unique_ptr<whole_file::Replacement> open_metrics(const char* path, const char* who, const char* what,
+                                                      const Log& log) {
   std::string p = path ? path : "";
   if (exists(p)) {
     const std::string q = p + "_1";
     log("%s: %s exists already, trying to create %s\n", who, p.c_str(), q.c_str());
     p = q;
   }
-  std::FILE* f = std::fopen(p.c_str(), "w+");
-  if (!f) {
+  auto file = std::make_unique<whole_file::Replacement>(p);
+  if (!file->stream()) {
     log(!std::strcmp(who, "ttf2kfm") ? "ttf2kfm: failed to open %s\n" : " ttf2tfm: failed to open %s\n", p.c_str());
     return nullptr;
   }
   log("%s: created %s file %s\n", who, what, p.c_str());
-  return f;
+  return file;
+}
+
+// Puts a complete metrics file in place; a failure is reported and flagged.
+void close_metrics(whole_file::Replacement& file, const char* who, const Log& log, int* failed) {
+  if (file.commit()) return;
+  log("%s: failed to write %s\n", who, file.target().c_str());
+  *failed = 1;
 }
 
 struct Box {
@@ -218,19 +234,15 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
   const Log log(callback, false);
   *failed = 0;
   if (bodySize < 1) bodySize = 15000;
-  std::FILE* f = open_metrics(kfmPath, "ttf2kfm", "kfm", log);
-  if (!f) {
+  const auto file = open_metrics(kfmPath, "ttf2kfm", "kfm", log);
+  if (!file) {
     *failed = 1;
     return;
   }
+  std::FILE* f = file->stream();
   std::fprintf(f, "StartFontMetrics\n");
   Parsed p;
-  if (p.read(font, log, false) != 0) {
-    log(">>> ERROR: during processing ! (%d) \n", p.error);
-    std::fprintf(f, "EndFontMetrics\n");
-    std::fclose(f);
-    return;
-  }
+  p.read(font, log, false);
   const int units = p.head && p.head->unitsPerEm >= 1 ? p.head->unitsPerEm : 2048;
   const double s = static_cast<double>(bodySize) / units;
   auto sc = [&](double v) { return round_away(v * s); };
@@ -332,31 +344,29 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
     std::fprintf(f, "FsType %d\n", p.os2->fsType);
   }
   std::fprintf(f, "EndFontMetrics\n");
-  std::fclose(f);
+  close_metrics(*file, "ttf2kfm", log, failed);
 }
 
 void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
              ImportMessageProc callback, int* failed) {
   const Log log(callback, false);
   *failed = 0;
-  std::FILE* f = open_metrics(tfmPath, "ttf2tfm", "tfm", log);
-  if (!f) {
+  const auto file = open_metrics(tfmPath, "ttf2tfm", "tfm", log);
+  if (!file) {
     *failed = 1;
     return;
   }
+  std::FILE* f = file->stream();
   std::fprintf(f, "StartFontMetrics 3.0\n");
   Parsed p;
   CHALIST cha;
   chalist_init(&cha);
   auto end = [&] {
     std::fprintf(f, "EndFontMetrics\n");
-    std::fclose(f);
+    close_metrics(*file, "ttf2tfm", log, failed);
     chalist_free(&cha);
   };
-  if (p.read(font, log, true) != 0) {
-    log(">>> ERROR: during processing ! (%d) \n", p.error);
-    return end();
-  }
+  p.read(font, log, true);
   if (!cmap_find_subtable(p.cmap, 4)) {
     log("Warning: cannot find CMAP 4 Table !!!\n");
     *failed = 1;
@@ -491,21 +501,59 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
   end();
 }
 
-char* otf_kfm_lines(const char* fontPath, int bodySize) {
-  const Log log(nullptr, true);
+namespace {
+// The tables of a damaged file that lie inside it with a tag of text, read as a font of
+// their own (a cut file keeps its information tables at the front): the directory is
+// compacted in place, so the table offsets stay valid. 0 and the font, else a status.
+int read_tables_inside(const char* path, SfntFont** font) {
+  std::vector<std::uint8_t> b;
+  if (std::FILE* f = path ? std::fopen(path, "rb") : nullptr) {
+    std::uint8_t buf[65536];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) b.insert(b.end(), buf, buf + got);
+    std::fclose(f);
+  }
+  if (b.size() < 12) return 7004;
+  const unsigned n = (unsigned(b[4]) << 8) | b[5];
+  unsigned kept = 0;
+  for (unsigned i = 0; i < n && 12 + 16 * (i + 1) <= b.size(); ++i) {
+    const std::uint8_t* e = &b[12 + 16 * i];
+    const auto u32 = [](const std::uint8_t* p) {
+      return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    };
+    const std::uint32_t offset = u32(e + 8), length = u32(e + 12);
+    bool text = true;
+    for (int k = 0; k < 4; ++k) text = text && e[k] >= 0x20 && e[k] < 0x7F;
+    if (!text || offset > b.size() || b.size() - offset < length) continue;
+    std::memmove(&b[12 + 16 * kept++], e, 16);
+  }
+  b[4] = static_cast<std::uint8_t>(kept >> 8);
+  b[5] = static_cast<std::uint8_t>(kept & 0xFF);
+  return read_sfnt_font_from_memory(font, b.data(), b.size(), path);
+}
+}  // namespace
+
+char* otf_kfm_lines(const char* fontPath, int bodySize, std::string* problems) {
+  const Log log(nullptr, true, problems);
   SfntFont* font = nullptr;
-  const int st = read_sfnt_font(&font, fontPath ? fontPath : "");
+  int st = read_sfnt_font(&font, fontPath ? fontPath : "");
+  if (st == 7004 && read_tables_inside(fontPath, &font) == 0) {
+    st = 0;
+    if (problems) *problems += "the KFM lines are taken from the tables that lie inside the file\n";
+  }
   if (st != 0) {
     std::printf("\n>>> ERROR: Cannot read OTF File\n");
+    if (problems) {
+      const char* missing = st == 7010 ? "head" : st == 7011 ? "hhea" : st == 7014 ? "maxp" : nullptr;
+      *problems += missing ? std::string("the font's '") + missing + "' table cannot be found\n"
+                           : "cannot read the font's tables (status " + std::to_string(st) + ")\n";
+    }
     free_sfnt_font(&font);
     return nullptr;
   }
   if (bodySize < 1) bodySize = 15000;
   Parsed p;
-  if (p.read(font, log, false) != 0) {
-    free_sfnt_font(&font);
-    return nullptr;
-  }
+  p.read(font, log, false);
   auto* block = static_cast<char*>(std::calloc(truetype_metrics::kLineSlots, truetype_metrics::kSlotBytes));
   if (!block) {
     free_sfnt_font(&font);

@@ -970,3 +970,100 @@ double fixed_to_double(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint32_t>(value) >> 16) +
          (static_cast<std::uint32_t>(value) & 0xFFFF) / 65536.0;
 }
+
+namespace {
+std::uint32_t be32_at(const std::uint8_t* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+std::string tag_text(std::uint32_t tag) {
+  std::string t;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const unsigned char c = static_cast<unsigned char>(tag >> shift);
+    if (c >= 0x20 && c < 0x7F) {
+      t += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      t += hex;
+    }
+  }
+  return t;
+}
+
+// The table checksum: the sum of its big-endian 32-bit words, the last one padded with
+// zeros; head counts its checkSumAdjustment (bytes 8 to 11) as 0.
+std::uint32_t table_checksum(const std::uint8_t* data, std::uint32_t length, bool head) {
+  std::uint32_t sum = 0;
+  for (std::uint32_t i = 0; i < length; i += 4) {
+    std::uint8_t w[4] = {0, 0, 0, 0};
+    for (std::uint32_t k = 0; k < 4 && i + k < length; ++k) w[k] = data[i + k];
+    if (head && i == 8) continue;
+    sum += be32_at(w);
+  }
+  return sum;
+}
+}  // namespace
+
+std::vector<std::string> sfnt_damage(const std::uint8_t* bytes, std::size_t size) {
+  std::vector<std::string> out;
+  char line[256];
+  if (!bytes || size < 12) {
+    std::snprintf(line, sizeof line, "the file of %zu bytes is too short for an sfnt table directory", size);
+    out.push_back(line);
+    return out;
+  }
+  const unsigned n = (unsigned(bytes[4]) << 8) | bytes[5];
+  if (12 + 16ull * n > size) {
+    std::snprintf(line, sizeof line,
+                  "the table directory declares %u tables, the file of %zu bytes holds room for %zu", n, size,
+                  (size - 12) / 16);
+    out.push_back(line);
+    return out;
+  }
+  std::uint32_t previous = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    const std::uint8_t* e = bytes + 12 + 16 * i;
+    const std::uint32_t tag = be32_at(e), sum = be32_at(e + 4), offset = be32_at(e + 8), length = be32_at(e + 12);
+    const std::string name = tag_text(tag);
+    bool text = true;
+    for (int k = 0; k < 4; ++k) text = text && e[k] >= 0x20 && e[k] < 0x7F;
+    if (!text) {
+      std::snprintf(line, sizeof line, "table %u of the directory has the tag '%s', which is no text", i + 1,
+                    name.c_str());
+      out.push_back(line);
+    }
+    if (i > 0 && tag <= previous) {
+      std::snprintf(line, sizeof line, "the table directory is out of tag order at '%s' (tables behind it are not found)",
+                    name.c_str());
+      out.push_back(line);
+    }
+    previous = tag;
+    if (offset > size || size - offset < length) {
+      std::snprintf(line, sizeof line,
+                    "the table '%s' (offset %u, length %u) lies outside the file of %zu bytes", name.c_str(), offset,
+                    length, size);
+      out.push_back(line);
+      continue;
+    }
+    if (table_checksum(bytes + offset, length, tag == sfnt_tag("head")) != sum) {
+      std::snprintf(line, sizeof line, "the checksum of the table '%s' does not match its bytes (the table is damaged)",
+                    name.c_str());
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> sfnt_damage_of_file(const char* path) {
+  std::vector<std::uint8_t> bytes;
+  if (std::FILE* f = path ? std::fopen(path, "rb") : nullptr) {
+    std::uint8_t buf[65536];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
+    std::fclose(f);
+  } else {
+    return {};  // the readers say that the file cannot be opened
+  }
+  return sfnt_damage(bytes.data(), bytes.size());
+}

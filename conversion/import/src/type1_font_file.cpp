@@ -15,6 +15,7 @@
 
 #include "type1_import.h"
 #include "type1_standard_encoding.h"
+#include "whole_file.h"
 
 namespace {
 constexpr std::size_t kLargestFile = 256u << 20;  // a font file is read whole
@@ -511,7 +512,8 @@ int write_afm_header(const char* afmPath, const char* text, std::size_t length, 
   if (read_font_matrix(clear.c_str(), a, b, c, d, tx, ty) == 0 && d > 0) units = std::max(1.0, std::round(1 / d));
   const double scale = bodySize / units;
   if (!afmPath || !*afmPath) return 0;
-  std::FILE* f = std::fopen(afmPath, "w");
+  whole_file::Replacement file(afmPath);
+  std::FILE* f = file.stream();
   if (!f) return 1;
   auto value = [&](const char* key, char* out) {
     std::size_t at = 0;
@@ -549,6 +551,5 @@ int write_afm_header(const char* afmPath, const char* text, std::size_t length, 
   }
   if (value("/UniqueID", v)) std::fprintf(f, "UniqueID %s\n", v);
   std::fprintf(f, "EndFontMetrics\n");
-  const bool ok = std::fflush(f) == 0 && !std::ferror(f);
-  return std::fclose(f) == 0 && ok ? 0 : 1;
+  return file.commit() ? 0 : 1;
 }

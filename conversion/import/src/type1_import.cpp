@@ -15,6 +15,7 @@
 #include "glyph_name_codes.h"
 #include "import_work.h"
 #include "listing_lines.h"
+#include "output_font.h"
 #include "qk_records.h"
 #include "record_file.h"
 #include "truetype_import.h"
@@ -239,13 +240,15 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   tx *= bodySize;
   ty *= bodySize;
 
-  // 6. the target font
-  Target target{targetPath ? targetPath : "", w.io};
+  // 6. the target font, written as a copy beside it that replaces it when complete
+  OutputFont output(targetPath, true);
+  Target target{output.path(), w.io};
   {
-    int st = target.op(record_file::kOpen);
+    int st = output.fresh() ? record_file::kFileMissing : target.op(record_file::kOpen);
     if (st == record_file::kFileMissing) {
       target.mode = ' ';
-      st = target.op(record_file::kCreate);
+      st = output.ok() ? target.op(record_file::kCreate) : record_file::kFileMissing;
+      if (!output.ok()) report.text(("*** " + output.failure() + " ***").c_str());
       if (st != 0) return 3;
       new_file_header_(w.io.data(), "          ", toQK ? "qk" : "be", 10, 2);
       const double s = bodySize;
@@ -264,6 +267,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
 
   // 7. the glyphs
   int status = 0;
+  int converted = 0;
   report.number(0, glyphs);
   // Glyphs whose names the layout table lacks: kept under made-up numbers, which no
   // export layout knows; the listing names them.
@@ -365,6 +369,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
         break;
       }
       key_character(w.io.data(), static_cast<int>(number), ymin, ymax, true);
+      ++converted;
     } else {
       if (points > kGlyphPoints) {
         status = 1;
@@ -376,6 +381,7 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
         status = 5;
         break;
       }
+      ++converted;
     }
   }
   // 8., 9.
@@ -386,11 +392,29 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
                     .c_str());
     for (const std::string& line : listing_lines(unplaced)) report.text(line.c_str());
   }
+  // A font whose private part breaks off (damaged data) lists fewer characters than it
+  // declares: say so, and how many characters the font lost.
+  if (glyphs < font.declared && glyphs > 0) {
+    char t[256];
+    std::snprintf(t, sizeof t,
+                  "*** warning: the font declares %d characters, only %d could be read: its data are damaged after "
+                  "the character %s ***",
+                  font.declared, glyphs, font.glyphs.back().name);
+    report.text(t);
+  }
+  if (status == 0 && converted < glyphs) {
+    char t[160];
+    std::snprintf(t, sizeof t, "*** warning: %d of the %d characters read were converted ***", converted, glyphs);
+    report.text(t);
+  }
   report.text("Converting Finished!");
   if (target.open) {
     const int fs = target.op(record_file::kFlush);
     if (fs != 0 && status == 0) status = 5;
     target.op(record_file::kClose);  // closed also after a failed flush: the unit is free again
+    // A run that stopped leaves the font as it was.
+    if (status == 0 && !output.commit()) status = 5;
+    if (status != 0) output.discard();
   }
   return status;
 }

@@ -1,11 +1,11 @@
 // Name flags of a layout table and the name-to-glyph-index file.
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "cha_values.h"
 #include "glyph_map.h"
+#include "whole_file.h"
 
 int assign_glyph_names(const CHALIST& t, int index_column, int glyph_index_column, int name_column, int mac_column,
                        int& largest) {
@@ -41,8 +41,8 @@ int write_name_to_gid_file(const GlyphMap& map, const std::string& output_path) 
   const std::size_t slash = output_path.find_last_of('/');
   const bool has_dot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
   const std::string path = (has_dot ? output_path.substr(0, dot) : output_path) + ".n2g";
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "w");
+  whole_file::Replacement file(path);
+  std::FILE* f = file.stream();
   if (!f) return 7003;
   bool ok = std::fputs("C character mapping file ;;\nVersion 002.000;;\nStarttable;;\nGlyInd;PSName\n", f) >= 0;
   const std::size_t n = std::min<std::size_t>(map.records.size(),
@@ -53,10 +53,5 @@ int write_name_to_gid_file(const GlyphMap& map, const std::string& output_path) 
     ok = std::fprintf(f, "%d; %s\n", r.glyph_index, r.name.c_str()) >= 0;
   }
   ok = ok && std::fputs("Endtable;;\n", f) >= 0;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return 7003;
-  }
-  return 0;
+  return ok && file.commit() ? 0 : 7003;
 }

@@ -1,5 +1,4 @@
 // The TrueType font object: creation, table insertion and the file writer.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "sfnt_font.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -145,9 +145,9 @@ int write_sfnt_font(SfntFont* font, const char* path) {
   put32(head->data + 8, 0xB1B0AFBAu - total);
 
   // Beside the target, renamed over it once complete.
-  const std::string temp = std::string(path) + ".tmp" + std::to_string(::getpid());
+  whole_file::Replacement file(path);
   int status = kSfntOk;
-  font->file = std::fopen(temp.c_str(), "wb");
+  font->file = file.stream();
   if (!font->file) {
     status = kSfntWriteFailed;
   } else {
@@ -156,12 +156,8 @@ int write_sfnt_font(SfntFont* font, const char* path) {
       const SfntTable& t = d->tables[i];
       if (write_file_bytes(font->file, t.data, padded(t.length))) status = kSfntWriteFailed;
     }
-    if (std::fflush(font->file) != 0) status = kSfntWriteFailed;
-    if (status == kSfntOk && ::fsync(::fileno(font->file)) != 0) status = kSfntWriteFailed;
-    if (std::fclose(font->file) != 0) status = kSfntWriteFailed;
     font->file = nullptr;
-    if (status == kSfntOk && std::rename(temp.c_str(), path) != 0) status = kSfntWriteFailed;
-    if (status != kSfntOk) std::remove(temp.c_str());
+    if (status == kSfntOk && !file.commit()) status = kSfntWriteFailed;
   }
   std::free(image);
   return status;

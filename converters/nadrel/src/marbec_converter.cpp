@@ -19,6 +19,7 @@
 #include "glyph_header.h"
 #include "nadrel_state.h"
 #include "record_file.h"
+#include "whole_file.h"
 
 using nadrel::format;
 using nadrel::print;
@@ -48,47 +49,6 @@ void prepare_be() {
   cleared(be.buffer, nadrel::kBufferWords);
   cleared(be.area, nadrel::kAreaWords);
   cleared(be.point_words, 2 * nadrel::kPointCapacity + 2);
-}
-
-// A fresh name beside the target for the file being built; empty when none can be made.
-std::string temporary_beside(const std::string& target) {
-  std::string name = target + ".XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return {};
-  ::close(fd);
-  return name;
-}
-
-// The permissions of the file replaced, or those a new file gets.
-void give_usual_permissions(const std::string& part, const std::string& target) {
-  std::error_code ec;
-  fs::perms p = fs::status(target, ec).permissions();
-  if (ec || p == fs::perms::unknown) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    p = static_cast<fs::perms>(0666 & ~mask);
-  }
-  fs::permissions(part, p, ec);
-}
-
-bool put_in_place(const std::string& part, const std::string& target) {
-  give_usual_permissions(part, target);
-  std::error_code ec;
-  fs::rename(part, target, ec);
-  if (ec) std::remove(part.c_str());
-  return !ec;
-}
-
-bool write_all(int fd, const void* bytes, std::size_t count) {
-  const auto* p = static_cast<const char*>(bytes);
-  while (count > 0) {
-    const ssize_t w = ::write(fd, p, count);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    count -= static_cast<std::size_t>(w);
-  }
-  return true;
 }
 
 void reset_outcome() { state.outcome = nadrel::Outcome(); }
@@ -190,21 +150,16 @@ int WriteMarbecFile(const char* be_path, const char* customer_path, const char* 
     std::vector<std::uint8_t> index(4 * nadrel::kIndexEntries);
     for (int i = 0; i < nadrel::kIndexEntries; ++i)
       nadrel::put32(&index[4 * static_cast<std::size_t>(i)], file.index[static_cast<std::size_t>(i)]);
-    const std::string part = temporary_beside(out);
-    const int fd = part.empty() ? -1 : ::open(part.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0) {
+    whole_file::Replacement part(out);
+    if (!part.ok()) {
       print("can not creat output file", false, true);
-      if (!part.empty()) std::remove(part.c_str());
       result = 10;
     } else {
-      bool ok = write_all(fd, h, file.header.size()) && write_all(fd, index.data(), index.size()) &&
-                write_all(fd, file.data.data(), file.data.size());
-      ok = ::fsync(fd) == 0 && ok;
-      ok = ::close(fd) == 0 && ok;
-      if (!ok || !put_in_place(part, out)) {
+      const bool ok = part.write(h, file.header.size()) && part.write(index.data(), index.size()) &&
+                      part.write(file.data.data(), file.data.size());
+      if (!ok || !part.commit()) {
         if (ok) print("can not creat output file", false, true);
         else print(format("error writing output file %s", out.c_str()), false, true);
-        std::remove(part.c_str());
         result = 10;
       }
     }
@@ -395,13 +350,14 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
     status = 5;
     return finish();
   }
-  const std::string part = temporary_beside(be);
   std::error_code ec;
   const bool existed = fs::exists(be, ec);
-  int opened = part.empty() ? record_file::kFileMissing : 0;
+  // The font is updated in a copy beside it, which replaces it when whole.
+  whole_file::Replacement replacement(be, existed);
+  const std::string part = replacement.path();
+  int opened = part.empty() ? (existed ? record_file::kNoAccess : record_file::kFileMissing) : 0;
   if (opened == 0 && existed) {
-    fs::copy_file(be, part, fs::copy_options::overwrite_existing, ec);
-    opened = ec ? record_file::kNoAccess : be_command(record_file::kOpen, part);
+    opened = be_command(record_file::kOpen, part);
   } else if (opened == 0) {
     opened = be_command(record_file::kCreate, part);
     if (opened == 0) new_file_header_(state.be.buffer.data(), "output", "be", 6, 2);
@@ -409,7 +365,6 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
   if (opened != 0) {
     print(format(" error opening %s status %d", be.c_str(), opened), false, true);
     be_command(record_file::kClose, part);
-    if (!part.empty()) std::remove(part.c_str());
     status = 7;
     return finish();
   }
@@ -448,8 +403,8 @@ void ReadMarbecFile(int* status_out, const char* customer_path, const char* be_p
     print(format(" error updating output file %d", saved != 0 ? saved : closed), false, true);
     status = 8;
   }
-  if (failed || status == 8 || !put_in_place(part, be)) {
-    std::remove(part.c_str());
+  if (failed || status == 8 || !replacement.commit()) {
+    replacement.discard();
     if (status == 0) {
       print(format(" error updating output file %s", be.c_str()), false, true);
       status = 8;

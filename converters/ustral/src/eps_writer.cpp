@@ -91,13 +91,12 @@ short OpenEPSFile(int& fd, int allow_overwrite, const char* path) {
   if (!path) return 1;
   struct stat st;
   if (!allow_overwrite && ::stat(path, &st) == 0) return 20;
-  std::string temp = std::string(path) + ".XXXXXX";
-  const int h = ::mkstemp(temp.data());
-  if (h < 0) return 1;
-  ::fchmod(h, S_IRUSR | S_IWUSR);
+  auto file = std::make_shared<whole_file::Replacement>(path);
+  if (!file->ok()) return 1;
+  const int h = file->fd();
   e.fd = h;
   e.path = path;
-  e.temp_path = temp;
+  e.file = std::move(file);
   e.complete = false;
   e.body.clear();
   e.body.reserve(static_cast<std::size_t>(e.capacity));
@@ -165,24 +164,14 @@ short WriteEPSFile(const char* title, double llx, double lly, double urx, double
 short CloseEPSFile() {
   auto& e = state.eps;
   short status = 0;
-  if (e.fd >= 0) {
-    if (::close(e.fd) != 0) {
-      status = 3;
-      e.complete = false;
-    }
-    if (e.complete) {
-      if (std::rename(e.temp_path.c_str(), e.path.c_str()) != 0) {
-        status = 3;
-        std::remove(e.temp_path.c_str());
-      }
-    } else {
-      std::remove(e.temp_path.c_str());
-    }
+  if (e.file) {
+    // Synced, closed and renamed over the target when complete; else removed.
+    if (e.complete && !e.file->commit()) status = 3;
+    e.file.reset();
   }
   e.fd = -1;
   e.complete = false;
   e.path.clear();
-  e.temp_path.clear();
   e.body.clear();
   e.body.shrink_to_fit();
   state.glyph = QKInternalChar();

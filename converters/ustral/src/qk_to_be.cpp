@@ -1,14 +1,11 @@
 // QK font to BE font: every character read in turn, each contour approximated by Bezier
 // pieces, the result stored under the character's own number.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,28 +34,6 @@ int file_command(int command, int unit, const std::string& path, std::int16_t* b
   rws_(command, unit, path.c_str(), buffer, length, &mode, status,
        static_cast<int>(path.size()));
   return status;
-}
-
-// A fresh name beside the target for the font being built.
-std::string temporary_beside(const std::string& target) {
-  std::string name = target + ".XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return {};
-  ::close(fd);
-  return name;
-}
-
-// The permissions a new file gets (those of the file it replaces, when there is one).
-void give_usual_permissions(const std::string& part, const std::string& target) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::perms p = fs::status(target, ec).permissions();
-  if (ec || p == fs::perms::unknown) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    p = static_cast<fs::perms>(0666 & ~mask);
-  }
-  fs::permissions(part, p, ec);
 }
 
 // A BE record holds its points from the smallest x of all its points, control points
@@ -109,11 +84,11 @@ int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
   }
 
   // 2. The BE font, built under a temporary name; its header names the real path.
-  const std::string part = temporary_beside(be);
+  whole_file::Replacement replacement(be);
+  const std::string part = replacement.path();
   if (part.empty() ||
       file_command(record_file::kCreate, kBEUnit, part, be_io, be_mode) != 0) {
     file_command(record_file::kClose, kBEUnit, part, be_io, be_mode);
-    if (!part.empty()) std::remove(part.c_str());
     file_command(record_file::kClose, kQKUnit, qk, qk_io, qk_mode);
     show(5);
     return 1001;
@@ -184,15 +159,9 @@ int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
     status = 8;
     show(16);
   }
-  if (status == 0) {
-    std::error_code ec;
-    give_usual_permissions(part, be);
-    std::filesystem::rename(part, be, ec);
-    if (ec) {
-      status = 1005;
-      show(17);
-    }
+  if (status == 0 && !replacement.commit()) {
+    status = 1005;
+    show(17);
   }
-  if (status != 0) std::remove(part.c_str());
-  return status;
+  return status;  // a font not put in place goes with the replacement
 }

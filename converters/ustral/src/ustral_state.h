@@ -2,18 +2,21 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "error_structure.h"
 #include "module_state.h"
 #include "ustral.h"
+#include "whole_file.h"
 
 namespace ustral {
 
 struct EPSFile {
-  int fd = -1;
-  std::string path, temp_path;   // the target and the temporary file written first
+  int fd = -1;                   // the descriptor of the temporary file written first
+  std::string path;              // the target
+  std::shared_ptr<whole_file::Replacement> file;  // the temporary file, renamed over the target
   bool complete = false;         // WriteEPSFile wrote everything
   std::vector<char> body;        // bytes appended since the opening
   long capacity = 20480;         // grows by doubling, kept for the next file

@@ -1,13 +1,20 @@
 // Output files of a metrics run: written beside the target under a temporary name and
-// renamed over it once complete, so that a failed write leaves an earlier target as it was.
+// renamed over it once complete (whole_file::Replacement), so that a failed write leaves
+// an earlier target as it was.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 
+namespace whole_file {
+class Replacement;
+}
+
 struct OutputFile {
+  OutputFile();
+  ~OutputFile();
   std::FILE* file = nullptr;
-  std::string path;  // the target
-  std::string temp;  // the temporary file beside it
+  std::unique_ptr<whole_file::Replacement> replacement;
 };
 
 // Creates the temporary file beside the path (binary or text mode alike on Linux). False,

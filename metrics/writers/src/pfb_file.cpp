@@ -12,6 +12,7 @@
 
 #include "font_source.h"
 #include "type1_segments.h"
+#include "whole_file.h"
 
 namespace {
 constexpr long kBlock = 16384;
@@ -147,24 +148,11 @@ std::int16_t write_pfb(const char* path, const unsigned char* source_image, long
   } laid_guard{laid};
 
   // Written beside the target and renamed over it when complete.
-  std::string temp = std::string(path) + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return 1;
-  fchmod(fd, 0644);
-  std::FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    std::remove(temp.c_str());
-    return 1;
-  }
+  whole_file::Replacement file(path);
+  std::FILE* f = file.stream();
+  if (!f) return 1;
   static const unsigned char end_marker[2] = {0x80, 3};
   bool ok = write_segment(f, 1, image, l1) && write_segment(f, 2, image + l1, l2) &&
             write_segment(f, 1, trailer, l3) && std::fwrite(end_marker, 1, 2, f) == 2;
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
-    return 1;
-  }
-  return 0;
+  return ok && file.commit() ? 0 : 1;
 }

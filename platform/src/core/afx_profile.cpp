@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 
+#include "whole_file.h"
+
 namespace platform {
 namespace {
 
@@ -203,17 +205,8 @@ BOOL IniFile::Save() const {
   const std::string data = out.str();
   const size_t slash = m_path.rfind('/');
   if (slash != std::string::npos) make_dirs(m_path.substr(0, slash));
-  const std::string tmp = m_path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
+  if (!whole_file::write_file(m_path, data.data(), data.size())) {
     m_stamp = m_size = -2;  // forget the change: read the file again next time
-    return FALSE;
-  }
-  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!ok || !closed || std::rename(tmp.c_str(), m_path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    m_stamp = m_size = -2;  // read the file again next time
     return FALSE;
   }
   struct stat st {};

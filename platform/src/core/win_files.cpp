@@ -9,25 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "whole_file.h"
+
 namespace {
 thread_local DWORD t_lastError = 0;
 
 BOOL fail(int error) {
   t_lastError = platform::ErrorFromErrno(error);
   return FALSE;
-}
-
-bool write_all(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w <= 0) {
-      if (w < 0 && errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
 }
 }  // namespace
 
@@ -63,14 +52,10 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
       return fail(failIfExists ? EEXIST : EISDIR);
     }
   }
-  const std::string dest(to);
-  const size_t slash = dest.rfind('/');
-  std::string temp = (slash == std::string::npos ? std::string() : dest.substr(0, slash + 1)) + ".copyXXXXXX";
-  const int out = ::mkstemp(temp.data());
-  if (out < 0) {
-    const int e = errno;
+  whole_file::Replacement out(to);
+  if (!out.ok()) {
     ::close(in);
-    return fail(e);
+    return fail(out.error());
   }
   char buf[65536];
   int error = 0;
@@ -82,25 +67,16 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
       break;
     }
     if (r == 0) break;
-    if (!write_all(out, buf, static_cast<size_t>(r))) {
-      error = errno ? errno : EIO;
+    if (!out.write(buf, static_cast<size_t>(r))) {
+      error = out.error() ? out.error() : EIO;
       break;
     }
   }
   ::close(in);
-  if (!error) ::fchmod(out, st.st_mode & 07777);
-  if (::close(out) != 0 && !error) error = errno;
-  if (!error && failIfExists) {
-    // the target must still not exist: link refuses an existing name
-    if (::link(temp.c_str(), to) != 0) error = errno;
-    ::unlink(temp.c_str());
-  } else if (!error && std::rename(temp.c_str(), to) != 0) {
-    error = errno;
-  }
-  if (error) {
-    ::unlink(temp.c_str());
-    return fail(error);
-  }
+  out.set_mode(st.st_mode);
+  // The target must still not exist when failIfExists: the copy then takes a new name only.
+  if (!error && !out.commit(!failIfExists)) error = out.error() ? out.error() : EIO;
+  if (error) return fail(error);
   t_lastError = 0;
   return TRUE;
 }

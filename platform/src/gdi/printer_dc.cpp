@@ -27,20 +27,12 @@ CPrinterDC::CPrinterDC(const std::string& pdfPath, int dpi, int pageWidthMm, int
   platform::EnsureGuiApplication();
   m_path = pdfPath;
   // The temporary file in the same folder (a missing folder makes none: the job fails).
-  std::string temp = pdfPath + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd >= 0) {
-    // The permissions a newly made file gets, not the temporary file's own.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    m_temp = temp;
-  }
-  auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(m_temp.empty() ? pdfPath : m_temp));
+  m_file = std::make_unique<whole_file::Replacement>(pdfPath);
+  if (!m_file->ok()) m_file.reset();
+  auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(m_file ? m_file->path() : pdfPath));
   m_writer = writer.get();
   m_device = std::move(writer);
-  if (m_temp.empty()) {
+  if (!m_file) {
     m_ended = true;
     return;
   }
@@ -68,7 +60,7 @@ void CPrinterDC::Begin(int dpi, int pageWidthMm, int pageHeightMm) {
 
 CPrinterDC::~CPrinterDC() {
   EndDoc();
-  if (!m_temp.empty()) std::remove(m_temp.c_str());
+  m_file.reset();
 }
 
 int CPrinterDC::StartDoc(const char* documentName) {
@@ -91,8 +83,7 @@ BOOL CPrinterDC::AbortDoc() {
     m_ended = true;
     if (m_painter) m_painter->end();
   }
-  if (!m_temp.empty()) std::remove(m_temp.c_str());
-  m_temp.clear();
+  m_file.reset();  // the temporary file goes
   return TRUE;
 }
 
@@ -100,14 +91,13 @@ BOOL CPrinterDC::EndDoc() {
   if (m_ended) return m_written ? TRUE : FALSE;
   m_ended = true;
   const bool ok = m_painter->end();
-  if (m_temp.empty()) {
+  if (!m_file) {
     m_written = ok;
     return ok ? TRUE : FALSE;
   }
   // The finished file takes the place of the name.
-  m_written = ok && std::rename(m_temp.c_str(), m_path.c_str()) == 0;
-  if (!m_written) std::remove(m_temp.c_str());
-  m_temp.clear();
+  m_written = ok && m_file->commit();
+  m_file.reset();
   return m_written ? TRUE : FALSE;
 }
 

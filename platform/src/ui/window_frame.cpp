@@ -42,6 +42,7 @@
 #include "raster_dc.h"
 #include "string_table.h"
 #include "ui_internal.h"
+#include "whole_file.h"
 
 using namespace platform::ui;
 
@@ -1414,11 +1415,11 @@ BOOL CDocument::OnSaveDocument(const char* path) {
   if (!path || !*path) return FALSE;
   // Written beside the target and renamed over it: a failed write keeps the old file.
   const std::string target = path;
-  const std::string temp = target + ".saving";
+  whole_file::Replacement replacement(target);
   bool ok = false;
   try {
     CFile file;
-    if (file.Open(temp.c_str(), CFile::modeCreate | CFile::modeWrite)) {
+    if (replacement.ok() && file.Open(replacement.path().c_str(), CFile::modeCreate | CFile::modeWrite)) {
       CArchive ar(&file, CArchive::store);
       Serialize(ar);
       ar.Close();
@@ -1428,9 +1429,9 @@ BOOL CDocument::OnSaveDocument(const char* path) {
   } catch (...) {
     ok = false;
   }
-  if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) ok = replacement.commit();
   if (!ok) {
-    std::remove(temp.c_str());
+    replacement.discard();
     AfxMessageBox(std::string("The file ") + target + " could not be saved.", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }

@@ -1,0 +1,106 @@
+// Whole files written beside their target and renamed over it: the old file stays
+// byte for byte after a failed write (full disk), a kill in the middle of the write and a
+// writer that gives up; rights, links and the copy that an updating writer starts from.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "fault_child.h"
+#include "scoped_temp_dir.h"
+#include "whole_file.h"
+
+namespace {
+using fault_child::bytes_of;
+
+TEST(WholeFile, ReplacesTheTargetOnlyWhenComplete) {
+  ScopedTempDir tmp;
+  const std::string target = tmp.Write("font.kfm", "old text\n");
+  const std::string big(1 << 20, 'n');
+  struct Case {
+    const char* what;
+    std::function<int()> write;
+    bool replaced;
+  } cases[] = {
+      {"complete", [&] { return whole_file::write_file(target, big.data(), big.size()) ? 1 : 0; }, true},
+      {"full disk", [&] { return whole_file::write_file(target, big.data(), big.size()) ? 1 : 0; }, false},
+      {"given up", [&] {
+         whole_file::Replacement r(target);
+         r.write(big);
+         return 0;  // never committed
+       }, false},
+      {"stream refused by its writer", [&] {
+         return whole_file::write_file(target, [](std::FILE* f) {
+                  std::fputs("x", f);
+                  return false;
+                }) ? 1 : 0;
+       }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(whole_file::write_file(target, std::string("old text\n").data(), 9));
+    const long limit = std::string(c.what) == "full disk" ? 65536 : 0;
+    const int result = fault_child::run(c.write, limit);
+    EXPECT_EQ(result, c.replaced ? 1 : 0);
+    EXPECT_EQ(bytes_of(target), c.replaced ? big : "old text\n");
+    EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1) << "a temporary file was left";
+  }
+}
+
+TEST(WholeFile, KillDuringTheWriteLeavesTheOldFile) {
+  ScopedTempDir tmp;
+  const std::string target = tmp.Write("scan.tif", std::string(5000, 'o'));
+  const std::string old = bytes_of(target);
+  int killed = 0;
+  for (long after : {0L, 300L, 2000L}) {
+    killed += fault_child::kill_while_writing(
+        [&] {
+          whole_file::Replacement r(target);
+          for (int i = 0; i < 20000 && r.write(std::string(4096, 'n')); ++i) {
+          }
+          r.commit();
+        },
+        tmp.path(), 1, after);
+    EXPECT_EQ(bytes_of(target), old);
+    fault_child::remove_temporaries(tmp.path());
+  }
+  EXPECT_GT(killed, 0);
+}
+
+TEST(WholeFile, KeepsRightsFollowsLinksAndCopiesTheOld) {
+  ScopedTempDir tmp;
+  const std::string target = tmp.Write("a.qk", "0123456789");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  const std::string link = tmp / "link.qk";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  {
+    whole_file::Replacement r(link, true);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(bytes_of(r.path()), "0123456789");  // starts as the old file
+    EXPECT_EQ(r.path().rfind(tmp.path() + "/.", 0), 0u) << "beside the target: " << r.path();
+    std::fputs("+more", r.stream());
+    ASSERT_TRUE(r.commit());
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+  EXPECT_EQ(bytes_of(target), "0123456789+more");
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A folder that cannot take the file: nothing starts, the target stays.
+  whole_file::Replacement none(tmp / "missing/folder/x.afm");
+  EXPECT_FALSE(none.ok());
+  EXPECT_FALSE(none.write("abc"));
+  EXPECT_FALSE(none.commit());
+  EXPECT_NE(none.error(), 0);
+  // A new file gets the usual rights of a new file.
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(whole_file::write_file(tmp / "new.afm", "x", 1));
+  ::umask(mask);
+  ASSERT_EQ(::stat((tmp / "new.afm").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+}  // namespace
