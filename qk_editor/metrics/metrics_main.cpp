@@ -236,10 +236,13 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   // The bitmap is set on the em: its rows run upwards from `below` pixel rows under the
   // em's bottom (room for ink that reaches under it) to the top of the ink or a fifth of
   // the em above the em's top, whichever is higher. Every character of the line thus
-  // stands with its y = 0 on the baseline, whatever its own extents.
+  // stands with its y = 0 on the baseline, whatever its own extents. Ink farther out than
+  // an em below or than the view above is never seen, and gets no rows.
   const float perUnit = static_cast<float>(P) / 15000.0f;
-  const int below = std::max(0, -static_cast<int>(std::floor(header[14] * perUnit))) + 2;
-  const int H = below + std::max(6 * P / 5, static_cast<int>(std::ceil(header[15] * perUnit)) + 2);
+  const float lowest = std::clamp(-std::floor(header[14] * perUnit), 0.0f, static_cast<float>(P));
+  const float highest = std::clamp(std::ceil(header[15] * perUnit), 0.0f, static_cast<float>(P + std::max(top, 0)));
+  const int below = static_cast<int>(lowest) + 2;
+  const int H = below + std::max(6 * P / 5, static_cast<int>(highest) + 2);
   RenderWork& wk = *m_pWork;
   const size_t wide = static_cast<size_t>(std::max(3 * P, 16)) + 16, high = static_cast<size_t>(H) + 4;
   auto atLeast = [](auto& v, size_t size) {
