@@ -394,12 +394,17 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
   }
   // A font whose private part breaks off (damaged data) lists fewer characters than it
   // declares: say so, and how many characters the font lost.
-  if (glyphs < font.declared && glyphs > 0) {
+  if (glyphs < font.declared) {
     char t[256];
-    std::snprintf(t, sizeof t,
-                  "*** warning: the font declares %d characters, only %d could be read: its data are damaged after "
-                  "the character %s ***",
-                  font.declared, glyphs, font.glyphs.back().name);
+    if (glyphs > 0)
+      std::snprintf(t, sizeof t,
+                    "*** warning: the font declares %d characters, only %d could be read: its data are damaged after "
+                    "the character %s ***",
+                    font.declared, glyphs, font.glyphs.back().name);
+    else
+      std::snprintf(t, sizeof t,
+                    "*** warning: the font declares %d characters, none could be read: its data are damaged ***",
+                    font.declared);
     report.text(t);
   }
   if (status == 0 && converted < glyphs) {
