@@ -14,9 +14,14 @@ endif()
 if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
   include(ExternalProject)
   set(_plain ${CMAKE_BINARY_DIR}/plain)
+  # Its jobs run beside the test tree's own: half of KORRIN_JOBS (or of the cores).
   set(_plain_jobs $ENV{KORRIN_JOBS})
   if(NOT _plain_jobs)
-    set(_plain_jobs 2)
+    cmake_host_system_information(RESULT _plain_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
+  math(EXPR _plain_jobs "${_plain_jobs} / 2")
+  if(_plain_jobs LESS 1)
+    set(_plain_jobs 1)
   endif()
   # Optimised a little, with line tables for valgrind's stacks (DWARF 4: the version
   # valgrind 3.19 reads).

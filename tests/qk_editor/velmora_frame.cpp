@@ -377,6 +377,19 @@ TEST_F(FrameTest, ToolbarButtonsShowIconsWithTheirTextsAsToolTips) {
   Screenshot("velmora_toolbar_icons.png");
 }
 
+// The menu of a menu bar title, and its item of that text (the key text after it left
+// out).
+QMenu* MenuOf(QWidget* window, const char* title) {
+  for (QAction* a : window->findChild<QMenuBar*>()->actions())
+    if (a->text() == title) return a->menu();
+  return nullptr;
+}
+QAction* ItemOf(QMenu* menu, const char* text) {
+  for (QAction* a : menu->actions())
+    if (a->text().section('\t', 0, 0) == text) return a;
+  return nullptr;
+}
+
 // File>Exit clicked in its menu: the fonts close, the window is hidden at once and goes
 // once the click has returned (the menu whose release runs the command belongs to it).
 TEST_F(FrameTest, ExitClickedInTheFileMenuClosesTheFontsAndTheWindowAfterTheClick) {
@@ -386,13 +399,9 @@ TEST_F(FrameTest, ExitClickedInTheFileMenuClosesTheFontsAndTheWindowAfterTheClic
   ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
   platform::PumpFor(20);
   QPointer<QWidget> window = reinterpret_cast<QWidget*>(main->m_hWnd);
-  QMenu* file = nullptr;
-  for (QAction* a : window->findChild<QMenuBar*>()->actions())
-    if (a->text() == "&File") file = a->menu();
+  QMenu* file = MenuOf(window, "&File");
   ASSERT_NE(file, nullptr);
-  QAction* exit = nullptr;
-  for (QAction* a : file->actions())
-    if (a->text() == "E&xit") exit = a;
+  QAction* exit = ItemOf(file, "E&xit");
   ASSERT_NE(exit, nullptr);
   file->popup(window->mapToGlobal(QPoint(10, 30)));
   platform::PumpFor(20);
@@ -448,13 +457,9 @@ TEST_F(FrameTest, MenuItemsShowTheKeysOfTheAcceleratorTable) {
     EXPECT_EQ(main->MenuKeyText(c.id), c.key);
   }
   // As the menu shows it: the item's text, a tab, the key.
-  QMenu* edit = nullptr;
-  for (QAction* a : window->findChild<QMenuBar*>()->actions())
-    if (a->text() == "&Edit") edit = a->menu();
+  QMenu* edit = MenuOf(window, "&Edit");
   ASSERT_NE(edit, nullptr);
-  QAction* metrics = nullptr;
-  for (QAction* a : edit->actions())
-    if (a->text().startsWith("&Metrics Editor")) metrics = a;
+  QAction* metrics = ItemOf(edit, "&Metrics Editor");
   ASSERT_NE(metrics, nullptr);
   EXPECT_EQ(metrics->text().toStdString(), "&Metrics Editor\tCtrl+K");
   EXPECT_TRUE(metrics->shortcut().isEmpty()) << "the accelerator table alone runs it";
