@@ -13,6 +13,7 @@
 #include "value_edits.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
+#include "velmora_metrics_window.h"
 
 namespace {
 using namespace velmora_test;
@@ -38,7 +39,7 @@ std::ostream& operator<<(std::ostream& o, const Metrics& m) {
   return o << "(T " << m.tw << ", L " << m.lsb << ", R " << m.rsb << ", W " << m.width << ")";
 }
 
-struct MetricsEditorTest : VelmoraTest {
+struct MetricsEditorTest : VelmoraTest, MetricsWindowParts {
   void SetUp() override {
     VelmoraTest::SetUp();
     data = (dir / "data") + "/";
@@ -64,17 +65,7 @@ struct MetricsEditorTest : VelmoraTest {
     OpenMetricsWindow();
   }
   // Edit>Metrics Editor from the font window.
-  void OpenMetricsWindow() {
-    view->SetFocus();
-    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
-    platform::PumpFor(10);
-    frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
-    ASSERT_NE(frame, nullptr);
-    form = frame->m_pInputView;
-    display = frame->m_pMetricsView;
-    ASSERT_NE(form, nullptr);
-    ASSERT_NE(display, nullptr);
-  }
+  void OpenMetricsWindow() { OpenFrom(main, view, 10); }
   void SetText(const std::string& text) {
     form->m_strEditText = text.c_str();
     form->UpdateData(FALSE);
@@ -137,9 +128,6 @@ struct MetricsEditorTest : VelmoraTest {
   std::string data, font;
   CVelmoraView* view = nullptr;
   CVelmoraDoc* doc = nullptr;
-  MetricsFrmWnd* frame = nullptr;
-  MetricsInputWnd* form = nullptr;
-  MetricsMain* display = nullptr;
   ScriptedUi ui;
 };
 

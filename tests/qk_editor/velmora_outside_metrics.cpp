@@ -20,6 +20,7 @@
 #include "raster_dc.h"
 #include "velmora_dejavu_font.h"
 #include "velmora_fixture.h"
+#include "velmora_metrics_window.h"
 
 namespace {
 using namespace velmora_test;
@@ -38,28 +39,16 @@ std::string Python(const std::string& script, const std::string& dir) {
 }
 
 // The metrics window of the active font window, opened with Edit>Metrics Editor.
-struct MetricsWindowTest : VelmoraTest {
+struct MetricsWindowTest : VelmoraTest, MetricsWindowParts {
   void TearDown() override {
     VelmoraTest::TearDown();
     platform::SetDataFolder("");
   }
   void OpenMetricsWindow() {
     view = ActiveView();
-    ASSERT_NE(view, nullptr);
-    view->SetFocus();
-    ASSERT_TRUE(main->ExecuteCommand(ID_FONT_METRICS));
-    platform::PumpFor(20);
-    frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
-    ASSERT_NE(frame, nullptr);
-    form = frame->m_pInputView;
-    display = frame->m_pMetricsView;
-    ASSERT_NE(form, nullptr);
-    ASSERT_NE(display, nullptr);
+    OpenFrom(main, view, 20);
   }
   CVelmoraView* view = nullptr;
-  MetricsFrmWnd* frame = nullptr;
-  MetricsInputWnd* form = nullptr;
-  MetricsMain* display = nullptr;
   ScriptedUi ui;
 };
 
