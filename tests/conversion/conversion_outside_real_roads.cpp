@@ -246,6 +246,42 @@ TEST_F(RealRoadMends, TheMicroSignKeepsItsOwnGlyph) {
   EXPECT_EQ(Check(source, tmp / "road", "TermesMu-qk", fault), 0) << fault;
 }
 
+// TeX Gyre and Latin Modern kern in GPOS only: the import read a kern table and nothing
+// else, so no output kerned. The GPOS pairs reach every output (the check compares
+// them with the source's).
+TEST_F(RealRoadMends, GposKerningOfAnOpenTypeSourceReachesEveryOutput) {
+  const std::string source = Subset(kTermes, "AVTWoy.,");
+  if (source.empty()) GTEST_SKIP() << "fonts-texgyre or afdko-bin is not installed";
+  Road road(tmp / "road", "TermesKern", 0);
+  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("kerning pairs read from the GPOS table"), std::string::npos) << listing;
+  std::string text;
+  const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/check_truetype_import.py gposkern '" +
+                          source + "' '" + (tmp / "road/TermesKern.tfm") + "' > '" + (tmp / "gpos.out") + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(tmp / "gpos.out");
+  const std::string afm = ReadAll(tmp / "road/type1/TermesKern.afm");
+  EXPECT_NE(afm.find("KPX A V "), std::string::npos) << afm;
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "TermesKern-be", fault), 0) << fault;
+}
+
+// lmr10.pfb has no AFM beside it: TeX keeps it in the afm tree of the same texmf root.
+TEST_F(RealRoadMends, TheType1ImportFindsTheAfmInTheTexTree) {
+  const char* pfb = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
+  if (!fs::exists(pfb) || !fs::exists("/usr/share/texmf/fonts/afm/public/lm/lmr10.afm")) GTEST_SKIP() << "lmodern";
+  Road road(tmp / "road", "lmr10", 1);
+  ASSERT_EQ(road.Import(pfb, 1), 0) << road.Listing();
+  EXPECT_EQ(road.Export(1), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("kerning and metrics from \"/usr/share/texmf/fonts/afm/public/lm/lmr10.afm\""),
+            std::string::npos)
+      << listing;
+  EXPECT_EQ(listing.find("unable to copy AFM"), std::string::npos) << listing;
+  const std::string afm = ReadAll(tmp / "road/type1/lmr10.afm");
+  EXPECT_NE(afm.find("\nKPX A V "), std::string::npos) << afm.substr(0, 2000);
+}
+
 // Bad input on the road: a clear message, no partial font.
 TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
   const std::string source = Subset(kLiberationSans, "AV");
