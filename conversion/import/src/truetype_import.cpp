@@ -575,8 +575,10 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
     h[11] = h[8] - h[9] - h[10];
     h[12] = 0;
     h[13] = h[10];
-    h[14] = ymin;
-    h[15] = ymax;
+    // the y extents as the points are stored: rounded half away from zero (a word cut
+    // toward zero would leave a point at an exact half outside them)
+    h[14] = static_cast<float>(round_away(ymin));
+    h[15] = static_cast<float>(round_away(ymax));
     for (int i = 0; i < out; ++i) ox[i] -= xmin;
 
     // Headers, improver and the record.
