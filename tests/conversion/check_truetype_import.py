@@ -18,7 +18,7 @@
     check_truetype_import.py addkern FONT OUT     a copy with a format-0 kern table;
         prints the pairs as "KPX <left unicode> <right unicode> <value>" lines.
     check_truetype_import.py gposkern FONT TFM
-        The TFM's KPX lines (UNIxxxx names) against the pairs of the font's GPOS 'kern'
+        The TFM's KPX lines (glyph names, or UNIxxxx) against the pairs of the font's GPOS 'kern'
         feature (XAdvance of the first glyph; the first subtable of a lookup that covers
         a pair decides it, lookups add up), over the glyphs with a BMP character code.
         Prints the pair count; exit 1 on any difference.
@@ -486,12 +486,15 @@ def gposkern(font_path, tfm):
     font = TTFont(font_path)
     cmap = {u: g for u, g in font.getBestCmap().items() if u <= 0xFFFF}
     coded = set(cmap.values())
+    order = set(font.getGlyphOrder())
     want = {k: v for k, v in gpos_pairs(font).items() if k[0] in coded and k[1] in coded}
     got = {}
     for line in open(tfm, encoding="latin-1"):
         f = line.split()
         if len(f) == 4 and f[0] == "KPX":
-            key = (cmap.get(int(f[1][3:], 16)), cmap.get(int(f[2][3:], 16)))
+            # named through the layout table (PSName), or "UNIxxxx" without one
+            key = tuple(cmap.get(int(n[3:], 16)) if n.startswith("UNI") and n not in order else n
+                        for n in f[1:3])
             if key in got:
                 print("pair twice:", line.strip())
                 return 1
