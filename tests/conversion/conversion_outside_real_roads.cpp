@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,34 @@ TEST_F(RealRoadMends, TheType1ImportFindsTheAfmInTheTexTree) {
   EXPECT_EQ(listing.find("unable to copy AFM"), std::string::npos) << listing;
   const std::string afm = ReadAll(tmp / "road/type1/lmr10.afm");
   EXPECT_NE(afm.find("\nKPX A V "), std::string::npos) << afm.substr(0, 2000);
+}
+
+// The smallest outline overlap of a kind in check_real_roads.py's figures of dir.
+double IouMin(const std::string& dir, const std::string& kind) {
+  std::istringstream in(ReadAll(dir + "/check.out"));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(f), std::istream_iterator<std::string>()};
+    if (w.size() >= 9 && w[1] == kind) return std::stod(w[8]);
+  }
+  return -1;
+}
+
+// The QK road to Type 1 and CFF moved a few outlines sideways with their advance kept:
+// Latin Modern's dollar by 9 units and five by 7, whose bowls reach further left than
+// their leftmost curve point. Each outline keeps its place.
+TEST_F(RealRoadMends, QkOutlinesKeepTheirSideBearingsInType1AndCff) {
+  const std::string source = Subset("/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", "$5SOI");
+  if (source.empty()) GTEST_SKIP() << "lmodern or afdko-bin is not installed";
+  Road road(tmp / "road", "LatinModernPart", 1);
+  EXPECT_EQ(road.All(source, 1), std::vector<int>(5, 0)) << road.Listing();
+  road.Listing();
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "LatinModernPart-qk", fault), 0) << fault;
+  // The QK curve points themselves give up about one per cent of these glyphs' area (the
+  // TrueType output too); the shift cost 17 to 28 per cent.
+  for (const char* kind : {"type1", "cff", "truetype"}) EXPECT_GE(IouMin(tmp / "road", kind), 0.98) << kind;
 }
 
 // Bad input on the road: a clear message, no partial font.
