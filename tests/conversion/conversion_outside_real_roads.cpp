@@ -258,7 +258,6 @@ TEST_F(RealRoadMends, GposKerningOfAnOpenTypeSourceReachesEveryOutput) {
   EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
   const std::string listing = road.Listing();
   EXPECT_NE(listing.find("kerning pairs read from the GPOS table"), std::string::npos) << listing;
-  std::string text;
   const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/check_truetype_import.py gposkern '" +
                           source + "' '" + (tmp / "road/TermesKern.tfm") + "' > '" + (tmp / "gpos.out") + "' 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(tmp / "gpos.out");
