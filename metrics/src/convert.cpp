@@ -188,6 +188,8 @@ std::int16_t zvsub_convert_(const char* source, const char* extra, const char* t
   // 6: the KFM metrics.
   if (given(kfm_path))
     if (std::int16_t st = read_qi_kfm_metrics(kfm_path, &c.info)) return st;
+  if (kind == kSourceType1 && !tt_source)
+    if (std::int16_t st = complete_type1_metrics(&c.info)) return st;
   if (!c.info.fontName) c.info.fontName = base_name(source);
   if (!c.info.fontName) return 3;
 

@@ -277,6 +277,10 @@ void CVelmoraDoc::OnFileSaveAs() {
   req.defExt = "qk";
   req.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
   req.filters = {{"Korrin Tarsel Format (*.qk)", "*.qk;QKFN;QKFO"}, {"All files (*.*)", "*.*;****"}};
+  if (m_file.m_nContainerKind == KorrinFileAccessParam::kQIFile) {
+    req.defExt = "qi";
+    req.filters.insert(req.filters.begin(), {"Korrin QI Typeface (*.qi)", "*.qi"});
+  }
   for (;;) {
     FileDialogAnswer ans;
     if (!Ui().FileDialog(req, ans) || ans.paths.empty() || ans.paths.front().empty()) return;
@@ -292,9 +296,40 @@ void CVelmoraDoc::OnFileSaveAs() {
   }
 }
 
+namespace {
+bool CopyBeside(const std::string& from, const std::string& to);
+}  // namespace
+
 BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
   const std::string own = m_file.m_szFileName;
   const bool same = Upper(target) == Upper(own);
+  const bool typeface = m_file.m_nContainerKind == KorrinFileAccessParam::kQIFile;
+  // A QI typeface saved under a QI name stays one: saved, then copied whole, so that the
+  // copy keeps its kind (a QB typeface stays QB) and every record where the original has it.
+  if (typeface && KindOf(target) == 1) {
+    if (same) {
+      if (m_bReadOnly) return FALSE;
+      const int st = Lodrix_SaveFontStatus(&m_file);
+      if (st == 0 || st == 50) SetModifiedFlag(FALSE);
+      return st == 0 || st == 50 ? TRUE : FALSE;
+    }
+    const int st = m_bReadOnly ? 0 : Lodrix_SaveFontStatus(&m_file);
+    if ((st != 0 && st != 50) || !CopyBeside(own, target)) {
+      AfxMessageBox("Error writing output file " + target + " !", MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+    CloseFile();
+    std::string reopen = target;
+    if (!OpenFile(reopen, 1, velmora::IsReadOnlyFile(reopen) ? TRUE : FALSE)) {
+      AfxMessageBox(m_strOpenError, MB_OK | MB_ICONEXCLAMATION);
+      reopen = own;
+      if (!OpenFile(reopen, 1, velmora::IsReadOnlyFile(reopen) ? TRUE : FALSE)) return FALSE;
+    }
+    SetPathName(reopen.c_str());
+    SetModifiedFlag(FALSE);
+    UpdateAllViews(nullptr);
+    return reopen == target;
+  }
   // The copy is always written beside the target and renamed over it at the end, so a
   // failure leaves the old file (the document's own one included) as it was. Onto the
   // document's own font.qk the copy is font.eo.
@@ -322,8 +357,11 @@ BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
     return FALSE;
   }
   {
+    // The copy is a QK record file, whatever the kind word of a typeface's header says.
+    QKFontHeader header = m_header;
+    if (typeface) std::memcpy(header.m_szKind, "QK", 2);
     HandleClass buf(out.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&m_header, static_cast<short*>(buf.Lock()));
+    Jorrel_UpdateFontHeader(&header, static_cast<short*>(buf.Lock()));
   }
   for (int number : m_numbers) {
     QKCharData glyph;

@@ -295,6 +295,31 @@ TEST_P(RecordModes, AppendTakesTheNextNumber) {
   EXPECT_EQ(u.write("NEW", g, 9), 0);
 }
 
+// A character read under one number and written under another (a font saved under
+// other numbers) carries the new number in its header, for every writing command.
+TEST_P(RecordModes, AWrittenCharacterCarriesItsNumber) {
+  const std::string path = dir.file("renumbered.qk");
+  Unit u(32);
+  start(u, path);
+  const Glyph g = make_glyph(5, 10);
+  ASSERT_EQ(u.write("WRITE", g, 40), 0);
+  ASSERT_EQ(u.write("NEW", g, 41), 0);
+  ASSERT_EQ(u.write("OVER", g, 42), 0);
+  ASSERT_EQ(u.write("WRITE", g, 40000), 0);
+  for (int number : {40, 41, 42, 40000}) {
+    Glyph r;
+    ASSERT_EQ(u.read(number, r), 0) << number;
+    EXPECT_EQ(r.h[3], static_cast<float>(number));
+  }
+  // Written again unchanged but for the number: the stored header is made right.
+  Glyph stale = make_glyph(40, 10);
+  stale.h[3] = 7;
+  ASSERT_EQ(u.write("WRITE", stale, 40), 0);
+  Glyph r;
+  ASSERT_EQ(u.read(40, r), 0);
+  EXPECT_EQ(r.h[3], 40.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, RecordModes, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ModeB" : "ModeS"; });
 

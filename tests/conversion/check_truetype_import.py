@@ -17,6 +17,11 @@
     check_truetype_import.py strip FONT OUT TAG   a copy of FONT without table TAG
     check_truetype_import.py addkern FONT OUT     a copy with a format-0 kern table;
         prints the pairs as "KPX <left unicode> <right unicode> <value>" lines.
+    check_truetype_import.py gposkern FONT TFM
+        The TFM's KPX lines (glyph names, or UNIxxxx) against the pairs of the font's GPOS 'kern'
+        feature (XAdvance of the first glyph; the first subtable of a lookup that covers
+        a pair decides it, lookups add up), over the glyphs with a BMP character code.
+        Prints the pair count; exit 1 on any difference.
 """
 import sys
 from functools import reduce
@@ -437,6 +442,81 @@ def addkern(font_path, out):
     return 0
 
 
+def gpos_pairs(font):
+    gpos = font["GPOS"].table
+    wanted = sorted({i for r in gpos.FeatureList.FeatureRecord if r.FeatureTag == "kern"
+                     for i in r.Feature.LookupListIndex})
+    sums = {}
+    for index in wanted:
+        lookup = gpos.LookupList.Lookup[index]
+        decided, whole = set(), set()
+        for st in lookup.SubTable:
+            if lookup.LookupType == 9:
+                if st.ExtensionLookupType != 2:
+                    continue
+                st = st.ExtSubTable
+            elif lookup.LookupType != 2:
+                continue
+            firsts = st.Coverage.glyphs
+            if st.Format == 1:
+                for first, ps in zip(firsts, st.PairSet):
+                    for r in ps.PairValueRecord:
+                        key = (first, r.SecondGlyph)
+                        if first in whole or key in decided:
+                            continue
+                        decided.add(key)
+                        v = getattr(r.Value1, "XAdvance", 0) or 0 if r.Value1 else 0
+                        if v:
+                            sums[key] = sums.get(key, 0) + v
+            else:
+                c1 = st.ClassDef1.classDefs
+                members = {}
+                for g, c in st.ClassDef2.classDefs.items():
+                    if c:
+                        members.setdefault(c, []).append(g)
+                for first in firsts:
+                    if first in whole:
+                        continue
+                    row = st.Class1Record[c1.get(first, 0)].Class2Record
+                    for c, gs in members.items():
+                        v = getattr(row[c].Value1, "XAdvance", 0) or 0 if row[c].Value1 else 0
+                        for g in gs:
+                            key = (first, g)
+                            if key in decided:
+                                continue
+                            decided.add(key)
+                            if v:
+                                sums[key] = sums.get(key, 0) + v
+                    whole.add(first)
+    return {k: v for k, v in sums.items() if v}
+
+
+def gposkern(font_path, tfm):
+    font = TTFont(font_path)
+    cmap = {u: g for u, g in font.getBestCmap().items() if u <= 0xFFFF}
+    coded = set(cmap.values())
+    order = set(font.getGlyphOrder())
+    want = {k: v for k, v in gpos_pairs(font).items() if k[0] in coded and k[1] in coded}
+    got = {}
+    for line in open(tfm, encoding="latin-1"):
+        f = line.split()
+        if len(f) == 4 and f[0] == "KPX":
+            # named through the layout table (PSName), or "UNIxxxx" without one
+            key = tuple(cmap.get(int(n[3:], 16)) if n.startswith("UNI") and n not in order else n
+                        for n in f[1:3])
+            if key in got:
+                print("pair twice:", line.strip())
+                return 1
+            got[key] = int(f[3])
+    print("pairs", len(want), "tfm", len(got))
+    if got != want:
+        for k in sorted(set(want) | set(got), key=str)[:20]:
+            if want.get(k) != got.get(k):
+                print("differs", k, want.get(k), got.get(k))
+        return 1
+    return 0
+
+
 def main():
     cmd = sys.argv[1]
     a = sys.argv[2:]
@@ -450,6 +530,8 @@ def main():
         return strip(a[0], a[1], a[2])
     if cmd == "addkern":
         return addkern(a[0], a[1])
+    if cmd == "gposkern":
+        return gposkern(a[0], a[1])
     return 2
 
 

@@ -135,7 +135,17 @@ TEST(FormatConverter, FileCopies) {
   EXPECT_TRUE(log.Lines().empty());
 
   EXPECT_EQ(c.CopyAFM((tmp / "font.pfb").c_str(), (tmp / "out/font.qk").c_str()), 1);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"*** warning: unable to copy AFM file ***"}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"*** warning: unable to copy AFM file ***",
+                                                   "*** no AFM file found beside the font (\"" + tmp.path() +
+                                                       "/font.afm\") ***"}));
+  // TeX keeps the metrics of a Type 1 font in the afm tree of the same texmf root.
+  tmp.Write("texmf/fonts/type1/public/xx/lmx.pfb", "pfb");
+  tmp.Write("texmf/fonts/afm/public/xx/lmx.afm", "StartFontMetrics 4.1\nKPX A V -80\nEndFontMetrics\n");
+  EXPECT_EQ(c.CopyAFM((tmp / "texmf/fonts/type1/public/xx/lmx.pfb").c_str(), (tmp / "tex.qk").c_str()), 0);
+  EXPECT_EQ(ReadAll(tmp / "tex.afm"), "StartFontMetrics 4.1\nKPX A V -80\nEndFontMetrics\n");
+  tmp.Write("texmf/fonts/type1/public/xx/lmy.pfb", "pfb");
+  EXPECT_EQ(c.CopyAFM((tmp / "texmf/fonts/type1/public/xx/lmy.pfb").c_str(), (tmp / "tey.qk").c_str()), 1);
+  log.Lines();
   tmp.Write("font.afm", "StartFontMetrics 2.0\r\nEndFontMetrics");
   std::filesystem::create_directories(tmp / "out");
   EXPECT_EQ(c.CopyAFM((tmp / "font.pfb").c_str(), (tmp / "out/new.qk").c_str()), 0);

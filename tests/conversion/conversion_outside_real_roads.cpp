@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +240,69 @@ TEST_F(RealRoadMends, TheMicroSignKeepsItsOwnGlyph) {
   const std::string source = Subset(kTermes, "AV\u00B5\u03BC", "mu.greek=mu");
   if (source.empty()) GTEST_SKIP() << "fonts-texgyre or afdko-bin is not installed";
   RoadAndCheck(source, "TermesMu", 1);
+}
+
+// TeX Gyre and Latin Modern kern in GPOS only: the import read a kern table and nothing
+// else, so no output kerned. The GPOS pairs reach every output (the check compares
+// them with the source's).
+TEST_F(RealRoadMends, GposKerningOfAnOpenTypeSourceReachesEveryOutput) {
+  const std::string source = Subset(kTermes, "AVTWoy.,");
+  if (source.empty()) GTEST_SKIP() << "fonts-texgyre or afdko-bin is not installed";
+  Road road(tmp / "road", "TermesKern", 0);
+  EXPECT_EQ(road.All(source, 0), std::vector<int>(5, 0)) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("kerning pairs read from the GPOS table"), std::string::npos) << listing;
+  const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/check_truetype_import.py gposkern '" +
+                          source + "' '" + (tmp / "road/TermesKern.tfm") + "' > '" + (tmp / "gpos.out") + "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadAll(tmp / "gpos.out");
+  const std::string afm = ReadAll(tmp / "road/type1/TermesKern.afm");
+  EXPECT_NE(afm.find("KPX A V "), std::string::npos) << afm;
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "TermesKern-be", fault), 0) << fault;
+}
+
+// lmr10.pfb has no AFM beside it: TeX keeps it in the afm tree of the same texmf root.
+TEST_F(RealRoadMends, TheType1ImportFindsTheAfmInTheTexTree) {
+  const char* pfb = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
+  if (!fs::exists(pfb) || !fs::exists("/usr/share/texmf/fonts/afm/public/lm/lmr10.afm")) GTEST_SKIP() << "lmodern";
+  Road road(tmp / "road", "lmr10", 1);
+  ASSERT_EQ(road.Import(pfb, 1), 0) << road.Listing();
+  EXPECT_EQ(road.Export(1), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_NE(listing.find("kerning and metrics from \"/usr/share/texmf/fonts/afm/public/lm/lmr10.afm\""),
+            std::string::npos)
+      << listing;
+  EXPECT_EQ(listing.find("unable to copy AFM"), std::string::npos) << listing;
+  const std::string afm = ReadAll(tmp / "road/type1/lmr10.afm");
+  EXPECT_NE(afm.find("\nKPX A V "), std::string::npos) << afm.substr(0, 2000);
+}
+
+// The smallest outline overlap of a kind in check_real_roads.py's figures of dir.
+double IouMin(const std::string& dir, const std::string& kind) {
+  std::istringstream in(ReadAll(dir + "/check.out"));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    std::vector<std::string> w{std::istream_iterator<std::string>(f), std::istream_iterator<std::string>()};
+    if (w.size() >= 9 && w[1] == kind) return std::stod(w[8]);
+  }
+  return -1;
+}
+
+// The QK road to Type 1 and CFF moved a few outlines sideways with their advance kept:
+// Latin Modern's dollar by 9 units and five by 7, whose bowls reach further left than
+// their leftmost curve point. Each outline keeps its place.
+TEST_F(RealRoadMends, QkOutlinesKeepTheirSideBearingsInType1AndCff) {
+  const std::string source = Subset("/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", "$5SOI");
+  if (source.empty()) GTEST_SKIP() << "lmodern or afdko-bin is not installed";
+  Road road(tmp / "road", "LatinModernPart", 1);
+  EXPECT_EQ(road.All(source, 1), std::vector<int>(5, 0)) << road.Listing();
+  road.Listing();
+  std::string fault;
+  EXPECT_EQ(Check(source, tmp / "road", "LatinModernPart-qk", fault), 0) << fault;
+  // The QK curve points themselves give up about one per cent of these glyphs' area (the
+  // TrueType output too); the shift cost 17 to 28 per cent.
+  for (const char* kind : {"type1", "cff", "truetype"}) EXPECT_GE(IouMin(tmp / "road", kind), 0.98) << kind;
 }
 
 // Bad input on the road: a clear message, no partial font.

@@ -146,6 +146,17 @@ TEST_P(TrueTypeImportOutside, EveryCharacterMatchesFontTools) {
       }
     EXPECT_GT(restarted, 0);
   }
+  // Every point lies within its character's stored extents and carries its number: the y
+  // extents were cut toward zero where the points were rounded (a point at -937.5 stored
+  // as -938 under a ymin of -937).
+  int outside = 0, renumbered = 0;
+  for (const auto& ch : font.chars) {
+    if (static_cast<int>(ch.h[3]) != ch.number && renumbered++ < 3) ADD_FAILURE() << "character " << ch.number << ": h3 " << ch.h[3];
+    for (int i = 0; i < ch.n(); ++i)
+      if (ch.k[i] >= 0 && (ch.y[i] < ch.h[14] || ch.y[i] > ch.h[15]) && outside++ < 3)
+        ADD_FAILURE() << "character " << ch.number << ": y " << ch.y[i] << " outside " << ch.h[14] << " .. " << ch.h[15];
+  }
+  EXPECT_EQ(outside, 0);
   std::string kfm_text;
   EXPECT_EQ(run(script() + "kfm '" + c.font + "' '" + (tmp / "f.kfm") + "' " + std::to_string(c.body), &kfm_text), 0)
       << kfm_text;

@@ -16,6 +16,7 @@
 #include "cff_reader.h"
 #include "cmap_reader.h"
 #include "conversion_test.h"
+#include "gpos_kerning.h"
 #include "qkbe_test.h"
 #include "scoped_temp_dir.h"
 #include "truetype_import.h"
@@ -604,6 +605,133 @@ TEST(TrueTypeMetrics, OpenTypeLineBlock) {
   EXPECT_EQ(slot(26), slot(26).substr(0, 15) + slot(26).substr(15));
   std::free(block);
   EXPECT_EQ(otf_kfm_lines("/no/such/font.otf", 1000), nullptr);
+}
+
+// A GPOS table of three lookups: a 'kern' feature of lookup 1 (an extension holding a
+// class-pair subtable) and lookup 0 (two glyph-pair subtables), a 'mark' feature of lookup 2.
+struct GposWriter {
+  Bytes b;
+  std::size_t at() const { return b.size(); }
+  void u16(int v) {
+    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  }
+  std::size_t slot() {  // an offset filled in later
+    u16(0);
+    return at() - 2;
+  }
+  void fill(std::size_t slot, std::size_t base) { put16(b, slot, static_cast<int>(at() - base)); }
+  // A format-1 pair subtable of one first glyph: (second, advance) pairs.
+  void pairs(int first, int format1, int format2, const std::vector<std::pair<int, int>>& list) {
+    const std::size_t base = at();
+    u16(1);
+    const std::size_t cov = slot();
+    u16(format1);
+    u16(format2);
+    u16(1);
+    const std::size_t set = slot();
+    fill(cov, base);
+    u16(1), u16(1), u16(first);
+    fill(set, base);
+    u16(static_cast<int>(list.size()));
+    for (const auto& [second, adv] : list) {
+      u16(second);
+      if (format1 & 1) u16(3);  // an XPlacement before the advance
+      u16(adv);
+      if (format2) u16(11);
+    }
+  }
+};
+
+Bytes small_gpos(std::size_t* extension = nullptr) {
+  GposWriter w;
+  w.u16(1), w.u16(0), w.u16(0), w.u16(10);
+  const std::size_t lookups = w.slot();
+  w.u16(2);
+  w.u16(0x6B65), w.u16(0x726E);  // kern
+  const std::size_t kern = w.slot();
+  w.u16(0x6D61), w.u16(0x726B);  // mark
+  const std::size_t mark = w.slot();
+  w.fill(kern, 10);
+  w.u16(0), w.u16(2), w.u16(1), w.u16(0);
+  w.fill(mark, 10);
+  w.u16(0), w.u16(1), w.u16(2);
+  w.fill(lookups, 0);
+  const std::size_t list = w.at();
+  w.u16(3);
+  const std::size_t l0 = w.slot(), l1 = w.slot(), l2 = w.slot();
+  w.fill(l0, list);
+  std::size_t base = w.at();
+  w.u16(2), w.u16(0), w.u16(2);
+  const std::size_t s0 = w.slot(), s1 = w.slot();
+  w.fill(s0, base);
+  w.pairs(5, 0x0005, 0x0004, {{6, -50}, {7, 0}});
+  w.fill(s1, base);
+  w.pairs(5, 0x0004, 0, {{6, -999}, {7, -20}, {8, -30}});  // only (5, 8) is not decided yet
+  w.fill(l1, list);
+  base = w.at();
+  w.u16(9), w.u16(0), w.u16(1);
+  const std::size_t e = w.slot();
+  w.fill(e, base);
+  const std::size_t ext = w.at();
+  w.u16(1), w.u16(2), w.u16(0), w.u16(8);
+  base = w.at();
+  w.u16(2);
+  const std::size_t cov = w.slot();
+  w.u16(0x0004), w.u16(0);
+  const std::size_t cd1 = w.slot(), cd2 = w.slot();
+  w.u16(2), w.u16(3);
+  for (int v : {-7, -10, 0, 0, -40, -60}) w.u16(v);
+  w.fill(cov, base);
+  w.u16(2), w.u16(2), w.u16(5), w.u16(5), w.u16(0), w.u16(9), w.u16(9), w.u16(1);
+  w.fill(cd1, base);
+  w.u16(1), w.u16(9), w.u16(1), w.u16(1);
+  w.fill(cd2, base);
+  w.u16(2), w.u16(2), w.u16(6), w.u16(6), w.u16(1), w.u16(10), w.u16(10), w.u16(2);
+  if (extension) *extension = ext;
+  w.fill(l2, list);
+  base = w.at();
+  w.u16(2), w.u16(0), w.u16(1);
+  const std::size_t s2 = w.slot();
+  w.fill(s2, base);
+  w.pairs(5, 0x0004, 0, {{6, 1000}});
+  return w.b;
+}
+
+std::vector<std::string> pair_texts(const GposKerning& k) {
+  std::vector<std::string> out;
+  for (const GposKernPair& p : k.pairs)
+    out.push_back(std::to_string(p.left) + " " + std::to_string(p.right) + " " + std::to_string(p.value));
+  return out;
+}
+
+TEST(GposKerning, PairsOfTheKernFeature) {
+  const Bytes gpos = small_gpos();
+  const GposKerning k = read_gpos_kerning(gpos.data(), static_cast<std::uint32_t>(gpos.size()));
+  // (5, 6): -50 of lookup 0 and -10 of the class subtable; (5, 7) is 0 by the first
+  // subtable; the 'mark' lookup is not kerning; class 0 of the second glyph not listed.
+  EXPECT_EQ(pair_texts(k), (std::vector<std::string>{"5 6 -60", "5 8 -30", "9 6 -40", "9 10 -60"}));
+  EXPECT_EQ(k.damaged, 0);
+  EXPECT_EQ(k.class_zero, 1);
+  EXPECT_TRUE(read_gpos_kerning(nullptr, 0).pairs.empty());
+}
+
+TEST(GposKerning, DamagedTablesNeverReadOutside) {
+  const Bytes gpos = small_gpos();
+  // Every cut of the table: the heap copy of exactly that length lets the sanitizer see
+  // any read past its end.
+  for (std::size_t n = 0; n < gpos.size(); ++n) {
+    std::vector<std::uint8_t> cut(gpos.begin(), gpos.begin() + static_cast<std::ptrdiff_t>(n));
+    const GposKerning k = read_gpos_kerning(cut.data(), static_cast<std::uint32_t>(n));
+    EXPECT_LE(k.pairs.size(), 4u) << n;
+  }
+  // An extension pointing far outside: that lookup is counted as damaged, the other kept.
+  std::size_t ext = 0;
+  Bytes far = small_gpos(&ext);
+  put16(far, ext + 4, 0x7FFF);
+  const GposKerning k = read_gpos_kerning(far.data(), static_cast<std::uint32_t>(far.size()));
+  EXPECT_EQ(pair_texts(k), (std::vector<std::string>{"5 6 -50", "5 8 -30"}));
+  EXPECT_EQ(k.damaged, 1);
 }
 
 TEST(ImportImprove, UnknownKind) {

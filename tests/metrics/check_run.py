@@ -135,8 +135,11 @@ class ShippedAfm:
     """The shipped AFM of a Latin Modern font (its widths have fractions, which afmLib refuses)."""
 
     def __init__(self, path):
-        self._chars, self._kerning = {}, {}
+        self._chars, self._kerning, self.header = {}, {}, {}
         for line in open(path, encoding="latin-1"):
+            w = line.split()
+            if len(w) == 2 and w[0] in ("CapHeight", "XHeight", "Ascender", "Descender"):
+                self.header[w[0]] = float(w[1])
             if line.startswith("C "):
                 f = {}
                 for item in line.split(";"):
@@ -159,6 +162,12 @@ def t1(probe, cha_path, work):
     check(result == 0, "t1 result %s %s" % (result, err[-400:]))
     check(message == afm_path + ", .pfb, .pfm OK !", "t1 message %r" % message)
     ours, shipped = AFM(afm_path), ShippedAfm(LM_AFM)
+    # The heights come from the glyphs (H, x, d, p) and the face name from the family
+    # name: none of them is left 0 or undefined.
+    check("is undefined" not in err, "t1 run reports undefined names: %r" % err[-300:])
+    for key in ("CapHeight", "XHeight", "Ascender", "Descender"):
+        check(abs(getattr(ours, key) - shipped.header[key]) <= 1,
+              "AFM %s %s, the shipped AFM %s" % (key, getattr(ours, key), shipped.header[key]))
     bad_wx = bad_box = bad_code = 0
     for name, (code, wx, box) in ours._chars.items():
         if name not in shipped._chars:

@@ -257,6 +257,40 @@ TEST_F(VelmoraTest, QiTypefaceOpensAndSavesAsQkRecordFile) {
   platform::PumpFor(20);
   EXPECT_EQ(main->MDIChildren().size(), 0u);
   EXPECT_EQ(ReadFont(copy, 0), original);
+  // The QK record file's kind word (header word 49) is QK, not the typeface's.
+  std::ifstream in(copy, std::ios::binary);
+  std::string head(100, '\0');
+  in.read(head.data(), 100);
+  EXPECT_EQ(head.substr(98, 2), "QK");
+}
+
+// File>Save As of a QI typeface under a QI name: the copy is a QI typeface of the same
+// kind (a QB typeface, made from BE outlines, stays QB) whose records the QI reader finds
+// where the original has them; the document goes on in the copy.
+TEST_F(VelmoraTest, QiTypefaceSavedAsQiKeepsItsKindAndRecords) {
+  const std::string font = dir / "face.qi", copy = dir / "copy.qi";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 1, 12, 65));
+  {
+    std::fstream f(font, std::ios::in | std::ios::out | std::ios::binary);
+    f.write("QB", 2);  // a QB typeface: the same layout under another kind
+  }
+  const auto original = ReadFont(font, 1);
+  ASSERT_EQ(original.size(), 12u);
+  Start();
+  CVelmoraDoc* doc = dynamic_cast<CVelmoraDoc*>(app->OpenDocumentFile(font.c_str()));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(doc->SaveFontAs(copy));
+  EXPECT_EQ(doc->m_file.m_nContainerKind, 1);
+  EXPECT_EQ(doc->GetPathName().str(), copy);
+  EXPECT_EQ(doc->Numbers().size(), 12u);
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_CLOSE));
+  platform::PumpFor(20);
+  std::ifstream in(copy, std::ios::binary);
+  std::string head(2, '\0');
+  in.read(head.data(), 2);
+  EXPECT_EQ(head, "QB");
+  EXPECT_EQ(ReadFont(copy, 1), original);
+  EXPECT_EQ(ReadFont(font, 1), original) << "the original stays as it was";
 }
 
 TEST_F(VelmoraTest, SaveAsOntoItsOwnFileReplacesItWhole) {

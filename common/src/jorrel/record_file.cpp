@@ -769,6 +769,9 @@ void rwb_(const char* command, int& unit, int& char_number, char* mode, std::int
       } else if (cmd != Command::kApp && !valid_number(char_number)) {
         status = kFull;
       } else {
+        // A character written under a number carries that number in its header (h3),
+        // also when the caller's header still holds the number it was read under.
+        if (cmd != Command::kApp) header[3] = static_cast<float>(char_number);
         int k = cmd == Command::kApp ? -1 : c.find(stored_number(char_number));
         if (cmd == Command::kWrite && k >= 0 && c.unchanged(k, header, contour_area, point_area)) {
           // stored and unchanged: nothing is written

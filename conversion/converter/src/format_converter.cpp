@@ -196,13 +196,37 @@ int CZVXFormatConverter::CopyTextFile(const char* src, const char* dst) {
   return result;
 }
 
+static std::string tex_afm_path(const std::string& font) {
+  // TeX installs a font's metrics in the afm tree of the same texmf root:
+  // <root>/fonts/type1/<supplier>/<family>/x.pfb beside <root>/fonts/afm/<supplier>/<family>/x.afm.
+  // The font may be reached through a link from elsewhere; the tree is that of the file itself.
+  std::string real = font;
+  if (char* r = ::realpath(font.c_str(), nullptr)) {
+    real = r;
+    std::free(r);
+  }
+  const std::string tree = "/fonts/type1/";
+  const std::size_t at = real.rfind(tree);
+  const std::size_t dot = real.rfind('.');
+  if (at == std::string::npos || dot == std::string::npos || dot < at || real.find('/', dot) != std::string::npos)
+    return std::string();
+  return real.substr(0, at) + "/fonts/afm/" + real.substr(at + tree.size(), dot - at - tree.size()) + ".afm";
+}
+
 int CZVXFormatConverter::CopyAFM(CString font, CString target) {
   CString dir, title, ext, tdir, ttitle, text;
   DlgUtil::SplitPath(font, dir, title, ext);
   DlgUtil::SplitPath(target, tdir, ttitle, text);
-  if (!CopyTextFile(dir + title + ".afm", tdir + ttitle + ".afm")) {
-    WriteMessage(13028);
-    return 1;
+  const CString beside = dir + title + ".afm";
+  if (CopyTextFile(beside, tdir + ttitle + ".afm")) return 0;
+  const std::string tex = tex_afm_path(font.str());
+  if (!tex.empty() && CopyTextFile(tex.c_str(), tdir + ttitle + ".afm")) {
+    WriteMessage(CString("kerning and metrics from \"") + tex.c_str() + "\"", 1);
+    return 0;
   }
-  return 0;
+  WriteMessage(13028);
+  WriteMessage(CString("*** no AFM file found beside the font (\"") + beside +
+                   (tex.empty() ? CString("\") ***") : CString("\") nor at \"") + tex.c_str() + "\" ***"),
+               1);
+  return 1;
 }

@@ -17,6 +17,8 @@
 #include "path_selector.h"
 #include "string_table.h"
 #include "truetype_import.h"
+#include "truetype_metrics.h"
+#include "truetype_reader.h"
 #include "type1_import.h"
 #include "zvx_archive.h"
 
@@ -74,6 +76,16 @@ int CZVXFormatConverter::ConvertCFFtoBEQK(CString source, CString cha, int bodyS
   set_mac_file_type(out.c_str(), qk ? "QKFO" : "BEFO", qk ? "QKED" : "BEED");
   set_mac_file_type(k.c_str(), "TEXT", "ttxt");
   complete_kfm(output, cha, kfm);
+  // The kerning pairs go beside the font in a TFM file, as the TrueType import writes them.
+  SfntFont* font = nullptr;
+  if (read_sfnt_font(&font, src.c_str()) == 0) {
+    const std::string t = DlgUtil::ReplaceExtension(output, "tfm").str();
+    int failed = 0;
+    ttf2tfm(font, t.c_str(), c.c_str(), &CLogList::mproc, &failed);
+  } else {
+    WriteMessage(CString("*** warning: no kerning pairs read from \"") + source + "\" ***", 1);
+  }
+  free_sfnt_font(&font);
   return 0;
 }
 

@@ -562,6 +562,14 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
       w.by[0] = static_cast<float>(w.by[0] * s);
     }
     if (out > kWorkPoints) continue;
+    // The points in whole units (half away from zero), as the record keeps them: the
+    // extents below are then those of the stored points. The record writer rounds each
+    // point relative to the stored ymin, so a point at an exact half under a ymin that is
+    // not whole could land outside the extents.
+    for (int i = 0; i < out; ++i) {
+      ox[i] = static_cast<float>(round_away(ox[i]));
+      oy[i] = static_cast<float>(round_away(oy[i]));
+    }
     // The character header; x then starts at 0.
     float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     if (out > 0) {

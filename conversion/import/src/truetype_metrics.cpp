@@ -15,6 +15,7 @@
 #include "cha_list.h"
 #include "cmap_reader.h"
 #include "font_names.h"
+#include "gpos_kerning.h"
 #include "truetype_reader.h"
 #include "whole_file.h"
 
@@ -347,6 +348,41 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
   close_metrics(*file, "ttf2kfm", log, failed);
 }
 
+namespace {
+// Without a kern table the pairs come from the GPOS 'kern' feature (OpenType fonts kern
+// there), in the kern table's form; pairs of glyphs without a character code cannot be
+// named and are left out, with a line that counts them.
+template <class Name>
+void write_gpos_pairs(const SfntFont* font, const Parsed& p, std::FILE* f, const Log& log, const Name& glyph_name) {
+  const std::uint8_t* d;
+  std::uint32_t n;
+  if (!sfnt_table_data(font, sfnt_tag("GPOS"), &d, &n)) return;
+  const GposKerning k = read_gpos_kerning(d, n);
+  if (k.damaged) log("Warning: %d damaged parts of the GPOS table left out\n", k.damaged);
+  if (k.class_zero) log("Warning: %d GPOS class-0 kerning values not listed as pairs\n", k.class_zero);
+  if (k.pairs.empty()) return;
+  std::vector<std::string> lines;
+  lines.reserve(k.pairs.size());
+  std::size_t unnamed = 0;
+  for (const GposKernPair& q : k.pairs) {
+    const std::uint32_t l = cmap_format4_code_for_glyph(p.cmap, q.left);
+    const std::uint32_t r = cmap_format4_code_for_glyph(p.cmap, q.right);
+    if (l == 0 || l == 0xFFFF || r == 0 || r == 0xFFFF) {
+      ++unnamed;
+      continue;
+    }
+    lines.push_back("KPX " + glyph_name(l) + " " + glyph_name(r) + " " + std::to_string(q.value) + "\n");
+  }
+  log("%zu kerning pairs read from the GPOS table\n", lines.size());
+  if (unnamed) log("Warning: %zu GPOS kerning pairs of glyphs without a character code left out\n", unnamed);
+  std::fprintf(f, "StartKernData\n");
+  std::fprintf(f, "StartKernPairs %zu\n", lines.size());
+  for (const std::string& line : lines) std::fputs(line.c_str(), f);
+  std::fprintf(f, "EndKernPairs\n");
+  std::fprintf(f, "EndKernData\n");
+}
+}  // namespace
+
 void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
              ImportMessageProc callback, int* failed) {
   const Log log(callback, false);
@@ -497,6 +533,8 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
       std::fprintf(f, "EndKernPairs\n");
     }
     std::fprintf(f, "EndKernData\n");
+  } else {
+    write_gpos_pairs(font, p, f, log, glyph_name);
   }
   end();
 }

@@ -221,11 +221,14 @@ int read_kpx_line(std::FILE* file, std::string& left, std::string& right, int& v
     right = first_token(line, at);
     const std::string v = first_token(line, at);
     if (left.empty() || right.empty() || v.empty()) return 2;
+    // AFM numbers may be real (TeX's AFM files give fractions of a unit): rounded half
+    // away from zero.
     errno = 0;
     char* end = nullptr;
-    const long n = std::strtol(v.c_str(), &end, 10);
-    if (end == v.c_str() || *end != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) return 3;
-    value = static_cast<int>(n);
+    const double n = std::strtod(v.c_str(), &end);
+    if (end == v.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(n) || n < INT_MIN || n > INT_MAX)
+      return 3;
+    value = round_half_away(n);
     return 0;
   }
   return 1;
@@ -234,9 +237,22 @@ int read_kpx_line(std::FILE* file, std::string& left, std::string& right, int& v
 int tfm_units_from_capheight(std::FILE* file) {
   int units = 2048;
   std::string line;
+  // The import's TFM names the units of its pairs (the source font's) in a comment
+  // before the heights, which it gives in 2048ths: the comment wins.
   while (read_line(file, line)) {
     std::size_t at = 0;
-    if (first_token(line, at) != "CapHeight") continue;
+    const std::string key = first_token(line, at);
+    if (key == "Comment" && first_token(line, at) == "UnitsPerEm") {
+      char* end = nullptr;
+      const std::string v = first_token(line, at);
+      const long u = std::strtol(v.c_str(), &end, 10);
+      if (end != v.c_str() && *end == '\0' && u >= 16 && u <= 16384) {
+        units = static_cast<int>(u);
+        break;
+      }
+      continue;
+    }
+    if (key != "CapHeight") continue;
     const std::string v = first_token(line, at);
     char* end = nullptr;
     const double cap = std::strtod(v.c_str(), &end);

@@ -111,7 +111,27 @@ int prepare_qi_outline(const CharacterRecord& c, float tolerance, float scale, C
       oy[u] = clamp_coordinate(round_away(y[u]));
       osrc[u] = source[u];
     }
-    return finish_prepared(c, scale, ok, ox, oy, osrc, w);
+    const int status = finish_prepared(c, scale, ok, ox, oy, osrc, w);
+    if (status != 0 || out == 0) return status;
+    // The side bearing of a QK character is measured to its leftmost curve point; the
+    // Bezier control points of the fitted sections may lie further left (a bowl whose
+    // extreme falls between curve points). The charstring places the box of all prepared
+    // points at the side bearing, so the bearing grows by what the control points add:
+    // the outline keeps its place in the advance.
+    bool any = false;
+    float left = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::size_t u = static_cast<std::size_t>(i);
+      if (c.points.kind[u] < 0) continue;
+      const float px = clamp_coordinate(round_away(c.points.x[u] * scale));
+      if (!any || px < left) left = px;
+      any = true;
+    }
+    if (any) {
+      w.lsb += w.xmin - left;
+      w.rsb = w.advance - w.lsb - w.width;
+    }
+    return 0;
   } catch (const std::bad_alloc&) {
     return 17;
   }

@@ -11,6 +11,12 @@ struct SfntFont;
 struct CHALIST;
 struct KernPairList;
 
+// The heights and the face name a Type 1 font carries only in its glyphs and its
+// FamilyName, for those a KFM left unset: CapHeight the top of "H", XHeight the top of
+// "x", Ascender the top of "d", Descender the bottom of "p" (0 when the glyph is missing),
+// the face name the family name. 0, or 3 without memory.
+std::int16_t complete_type1_metrics(FontMetricsInfo* info);
+
 // A Type 1 source: one record per charstring, each glyph rendered at size 10. 0; 3 no
 // memory; 18 a glyph fails; 2 or 3 from the encoding vector. A null source or record: 0.
 std::int16_t build_type1_char_info(FontSource* source, FontMetricsInfo* info, const CHALIST* cha, int korrin_code,

@@ -147,6 +147,29 @@ std::int16_t build_type1_char_info(FontSource* source, FontMetricsInfo* info, co
   return 0;
 }
 
+std::int16_t complete_type1_metrics(FontMetricsInfo* info) {
+  if (!info) return 0;
+  auto glyph = [&](const char* name) -> const CharInfo* {
+    for (int i = 0; i < info->charCount && info->records; ++i)
+      if (info->records[i].psName && std::strcmp(info->records[i].psName, name) == 0) return &info->records[i];
+    return nullptr;
+  };
+  struct Height {
+    std::int16_t* field;
+    const char* name;
+    bool top;
+  };
+  for (const Height& h : {Height{&info->capHeight, "H", true}, Height{&info->xHeight, "x", true},
+                          Height{&info->ascender, "d", true}, Height{&info->descender, "p", false}})
+    if (*h.field == 0)
+      if (const CharInfo* c = glyph(h.name)) *h.field = h.top ? c->yMax : c->yMin;
+  if (!info->faceName && info->familyName) {
+    info->faceName = copy_text(info->familyName, static_cast<long>(std::strlen(info->familyName)));
+    if (!info->faceName) return 3;
+  }
+  return 0;
+}
+
 std::int16_t build_truetype_char_info(const SfntFont* font, FontMetricsInfo* info, const CHALIST* cha, int index_code,
                                       int unicode_code, int qd_code, int psname_code, int korrin_code,
                                       int encoding_code) {
