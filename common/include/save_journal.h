@@ -48,6 +48,17 @@ std::string take_note(const std::string& font);
 // name); makes and removes one.
 bool folder_holds_journal(const std::string& font);
 
+// Leaves out the syncs of every journal of the calling thread while it lives, as
+// KORRIN_JOURNAL_SYNC=0 does: for runs on working files that are removed afterwards (a
+// save then survives the process being killed, not the machine losing power).
+class UnsyncedScope {
+ public:
+  UnsyncedScope();
+  ~UnsyncedScope();
+  UnsyncedScope(const UnsyncedScope&) = delete;
+  UnsyncedScope& operator=(const UnsyncedScope&) = delete;
+};
+
 // The journal of one font open for writing: one transaction at a time, from the first
 // write after a commit to the next commit or rollback.
 class Journal {

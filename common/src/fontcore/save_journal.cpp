@@ -39,8 +39,10 @@ bool syncs() {
   }();
   return on;
 }
+// The unsynced scopes open in this thread.
+thread_local int unsynced_scopes = 0;
 int sync_file(int fd, bool data_only) {
-  if (!syncs()) return 0;
+  if (!syncs() || unsynced_scopes > 0) return 0;
   return data_only ? ::fdatasync(fd) : ::fsync(fd);
 }
 
@@ -77,7 +79,7 @@ std::string folder_of(const std::string& path) {
 
 // The folder's entries (a new or removed file) on the disk.
 void sync_folder(const std::string& path) {
-  if (!syncs()) return;
+  if (!syncs() || unsynced_scopes > 0) return;
   const int d = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return;
   ::fsync(d);
@@ -92,6 +94,9 @@ void say(const std::string& font, const std::string& line, std::string* note) {
 }
 
 }  // namespace
+
+UnsyncedScope::UnsyncedScope() { ++unsynced_scopes; }
+UnsyncedScope::~UnsyncedScope() { --unsynced_scopes; }
 
 std::string path_of(const std::string& font) { return font + ".jnl"; }
 

@@ -18,6 +18,7 @@
 #include "hot_driver.h"
 #include "kfm_info.h"
 #include "log_list.h"
+#include "save_journal.h"
 #include "string_table.h"
 #include "win_files.h"
 
@@ -145,6 +146,9 @@ struct Road {
     }
     if (status != 0) return;
     c.WriteMessage("+ autohinting process is being started", 1);
+    // The engine saves every character into the working typeface, which the road removes
+    // at the end: a sync of each save would only wait for the disk.
+    const save_journal::UnsyncedScope unsynced;
     status = sourceIsQK ? c.ConvertQKtoQI(working, info, intermediate, typeface, trueType)
                         : c.ConvertBEtoQB(working, info, intermediate, typeface, trueType);
     c.WriteMessage(status ? "*** error: autohinting process failed ***" : "- autohinting process has been finished",
