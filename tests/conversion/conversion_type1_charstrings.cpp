@@ -3,6 +3,8 @@
 // counter lists, composites and refused byte streams.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,6 +125,41 @@ TEST(Type1Charstrings, LaterContoursMoveFromTheLastPointWritten) {
   EXPECT_EQ(charstring_of(*r),
             "0 200 hsbw 0 0 rmoveto 50 vlineto 50 hlineto -50 vlineto closepath 50 hmoveto 50 50 rlineto -50 vlineto "
             "closepath endchar");
+}
+
+// A BE character at the body of 15000 scaled to 1000: the charstring puts each point at
+// the side bearing plus its distance from the leftmost point, and that sum is the point's
+// place in the advance rounded once. Rounding bearing and distance apart put the stem of
+// an accented I a unit right of the plain I's (-22.47 + 114.73 gave 93 for 92.27).
+TEST(Type1Charstrings, BePointsKeepTheirRoundedPlaceInTheAdvance) {
+  struct Case {
+    float lsb;                 // body units
+    std::vector<float> xs;     // the record's x, leftmost at 0 as the import stores them
+  } cases[] = {
+      {-337, {0, 1721, 3119, 4861}},  // circumflex reaching left of the I stem
+      {922, {0, 89, 1412, 1501}},     // comma accent left of the l stem
+      {1010, {0, 1320}},              // a plain stem
+      {-8, {0, 15, 38}},              // a bearing just left of the origin
+  };
+  const float scale = 1000.0f / 15000.0f;
+  for (const Case& c : cases) {
+    hint_test::Owned src(new_character_record(16, 64));
+    std::vector<std::array<float, 2>> pts;
+    for (std::size_t i = 0; i < c.xs.size(); ++i) pts.push_back({c.xs[i], i % 2 ? 100.0f : 0.0f});
+    hint_test::add_contour(*src, pts);
+    src->advance = 5000;
+    src->lsb = c.lsb;
+    delete src->hints;
+    src->hints = nullptr;
+    t1parts::Record w(new_character_record(16, 64), free_character_record);
+    ASSERT_EQ(prepare_qb_outline(*src, scale, *w), 0);
+    for (int i = 0; i < w->points.count; ++i) {
+      const float x = src->points.x[std::size_t(i)];
+      const double place = (c.lsb + x) * 1000.0 / 15000.0;
+      const double want = place < 0 ? -std::floor(-place + 0.5) : std::floor(place + 0.5);
+      EXPECT_EQ(w->lsb + w->points.x[std::size_t(i)] - w->xmin, want) << "lsb " << c.lsb << " x " << x;
+    }
+  }
 }
 
 TEST(Type1Charstrings, CharacterWithoutPoints) {

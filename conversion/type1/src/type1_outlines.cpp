@@ -144,10 +144,22 @@ int prepare_qb_outline(const CharacterRecord& c, float scale, CharacterRecord& w
     std::vector<std::int16_t> ok(static_cast<std::size_t>(n));
     std::vector<float> ox(static_cast<std::size_t>(n)), oy(static_cast<std::size_t>(n));
     std::vector<int> osrc(static_cast<std::size_t>(n));
+    // The charstring places a point at the rounded side bearing plus its rounded distance
+    // from the leftmost point; rounded apart, the two can put the point a unit off its
+    // place in the advance (a composite whose accent reaches left of the base moves the
+    // base's stems). Each x is therefore rounded where the point stands in the advance and
+    // kept in the record's own frame: the charstring then writes that rounded place.
+    float left = 0;
+    for (int i = 0; i < n; ++i) {
+      const float px = c.points.x[static_cast<std::size_t>(i)];
+      if (i == 0 || px < left) left = px;
+    }
+    const float bearing = c.lsb * scale;  // as the record's side bearing is scaled
+    const float frame = round_away(left * scale) - round_away(bearing);
     for (int i = 0; i < n; ++i) {
       const std::size_t u = static_cast<std::size_t>(i);
       ok[u] = c.points.kind[u];
-      ox[u] = clamp_coordinate(round_away(c.points.x[u] * scale));
+      ox[u] = clamp_coordinate(round_away(bearing + (c.points.x[u] - left) * scale) + frame);
       oy[u] = clamp_coordinate(round_away(c.points.y[u] * scale));
       osrc[u] = i;
     }
