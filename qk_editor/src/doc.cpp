@@ -21,6 +21,7 @@
 #include "record_file.h"
 #include "save_journal.h"
 #include "velmora.h"
+#include "whole_file.h"
 
 IMPLEMENT_DYNCREATE(CVelmoraDoc, CDocument)
 
@@ -446,6 +447,9 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
   const char* made = ::mkdtemp(tmpl);
   if (!made) return report("No working folder for the autohinting.");
   const std::string work = made;
+  // Every file of the run lies in the working folder and goes at its end (the typeface
+  // reaches its target as a whole, renamed over it): the saves into them need no syncs.
+  const save_journal::UnsyncedScope unsynced;
   // The engine reads a copy of the font in its working folder (archive 9999), written
   // character by character as Save As writes it.
   {
@@ -513,12 +517,11 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
     if (!protocol.empty() || qi.empty()) {
       result = "Autohinting failed:\n" + protocol;
     } else {
-      // Written beside the target and renamed over it: a failure leaves the old file.
-      if (WriteText(target + ".part", qi) && std::rename((target + ".part").c_str(), target.c_str()) == 0) {
+      // Written beside the target, synced and renamed over it: a failure leaves the old file.
+      if (whole_file::write_file(target, qi.data(), qi.size())) {
         result = "QI typeface written: " + target;
         written = true;
       } else {
-        std::remove((target + ".part").c_str());
         result = "The QI typeface cannot be written to " + target;
       }
     }

@@ -14,23 +14,25 @@ endif()
 if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
   include(ExternalProject)
   set(_plain ${CMAKE_BINARY_DIR}/plain)
-  # Its jobs run beside the test tree's own: half of KORRIN_JOBS (or of the cores).
+  # As many jobs as the test tree's own (KORRIN_JOBS, or the cores): it runs beside them at
+  # first, but mostly after them, the longest step of the build, which half of them left
+  # to crawl on a machine of two cores.
   set(_plain_jobs $ENV{KORRIN_JOBS})
   if(NOT _plain_jobs)
     cmake_host_system_information(RESULT _plain_jobs QUERY NUMBER_OF_LOGICAL_CORES)
   endif()
-  math(EXPR _plain_jobs "${_plain_jobs} / 2")
   if(_plain_jobs LESS 1)
     set(_plain_jobs 1)
   endif()
-  # Optimised a little, with line tables for valgrind's stacks (DWARF 4: the version
+  # Not optimised (the time it takes to build counts, and most of what runs is the toolkit's
+  # own code), with line tables for valgrind's stacks (DWARF 4: the version
   # valgrind 3.19 reads).
   ExternalProject_Add(velmora_plain
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${_plain}
     CMAKE_GENERATOR Ninja
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1 -gdwarf-4 -DNDEBUG"
-               "-DCMAKE_C_FLAGS_RELEASE=-O1 -g1 -gdwarf-4 -DNDEBUG" -DKORRIN_TESTS=OFF -DKORRIN_BENCH=OFF
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -g1 -gdwarf-4 -DNDEBUG"
+               "-DCMAKE_C_FLAGS_RELEASE=-O0 -g1 -gdwarf-4 -DNDEBUG" -DKORRIN_TESTS=OFF -DKORRIN_BENCH=OFF
                -DKORRIN_FUZZ=OFF -DKORRIN_SANITIZE=OFF -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
                -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${_plain} --target Velmora -j ${_plain_jobs}
