@@ -19,6 +19,7 @@
 #include "file_access.h"
 #include "print_layout.h"
 #include "qk_char_data.h"
+#include "unit_pool.h"
 #include "velmora_settings.h"
 
 // Resource ids.
@@ -50,25 +51,6 @@ constexpr UINT IDS_FILE_RASTER_MISSING = 157, IDS_CONFIRM_NEW_CHARACTER = 195, I
 class CVelmoraDoc;
 class CVelmoraView;
 class FontAdminFrm;
-
-// The table of the 100 font-file unit numbers, 0 free and 1 taken.
-class CUnitTable {
- public:
-  CUnitTable() { ClearUnits(); }
-  void ClearUnits() { for (int& u : m_units) u = 0; }
-  // The highest free slot from 99 down to 0, or -1 when every slot is taken.
-  int FindFreeUnit() const {
-    for (int u = 99; u >= 0; --u)
-      if (m_units[u] == 0) return u;
-    return -1;
-  }
-  void MarkUnitUsed(int unit) { if (unit >= 0 && unit < 100) m_units[unit] = 1; }
-  void MarkUnitFree(int unit) { if (unit >= 0 && unit < 100) m_units[unit] = 0; }
-  bool InUse(int unit) const { return unit >= 0 && unit < 100 && m_units[unit] != 0; }
-
- private:
-  int m_units[100];
-};
 
 // The document template of the editor: one document type for the two font kinds,
 // ".QK" (record file) and ".QI" (QI file).

@@ -1,0 +1,10 @@
+// The resource tables of Quintra: string table, menus, accelerators, bitmaps, cursors and
+// dialog templates, registered once at start-up.
+#pragma once
+
+namespace quintra {
+// Everything the program shows (calls RegisterDialogResources).
+void RegisterResources();
+// The templates of the editor's own dialogs.
+void RegisterDialogResources();
+}  // namespace quintra
