@@ -133,7 +133,7 @@ struct LOGFONT {
 
 class CGdiObject {
  public:
-  enum Kind { kNone, kPen, kBrush, kFont, kBitmap };
+  enum Kind { kNone, kPen, kBrush, kFont, kBitmap, kPalette };
   virtual ~CGdiObject() = default;
   Kind GetKind() const { return m_kind; }
   // True once the object has been created (its attributes are set).
@@ -208,6 +208,72 @@ namespace platform {
 void RegisterBitmap(UINT id, int width, int height, std::vector<COLORREF> pixels);
 }  // namespace platform
 constexpr DWORD SRCCOPY = 0x00CC0020, DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
+// Raster operations of the device-independent blits (S the source pixel, D the pixel
+// already there).
+constexpr DWORD SRCAND = 0x008800C6;     // S & D
+constexpr DWORD SRCPAINT = 0x00EE0086;   // S | D
+constexpr DWORD SRCINVERT = 0x00660046;  // S ^ D
+constexpr DWORD NOTSRCCOPY = 0x00330008; // ~S
+// Combines a source and a destination colour by a blit raster operation; FALSE for an
+// operation the devices do not know.
+BOOL ApplyBlitROP(DWORD rop, COLORREF s, COLORREF d, COLORREF* out);
+
+// Device-independent bitmaps: the information header, the colour table entries and
+// the whole information block (the header with room for 256 colours).
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr DWORD BI_RGB = 0;
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // > 0: rows bottom first
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+struct RGBQUAD {
+  BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
+};
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[256];
+};
+// Stretch modes.
+constexpr int BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4;
+
+// A logical palette: up to 256 colours.
+struct PALETTEENTRY {
+  BYTE peRed, peGreen, peBlue, peFlags;
+};
+struct LOGPALETTE {
+  WORD palVersion;
+  WORD palNumEntries;
+  PALETTEENTRY palPalEntry[256];
+};
+class CPalette : public CGdiObject {
+ public:
+  CPalette() : CGdiObject(kPalette) {}
+  // Takes palNumEntries colours (at most 256); FALSE for none.
+  BOOL CreatePalette(const LOGPALETTE* palette);
+  int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
+  const std::vector<PALETTEENTRY>& Entries() const { return m_entries; }
+
+ private:
+  std::vector<PALETTEENTRY> m_entries;
+};
+
+// The rows of the bitmap as a device-independent bitmap of the header's bit count (1, 4,
+// 8, 24 or 32; the width and height are the bitmap's, written into the header): rows
+// startScan to startScan + scanLines - 1 counted from the bottom, each padded to 4
+// bytes, into bits (room for them is the caller's). At 8 bits or fewer the colour
+// table gets the bitmap's first distinct colours and every pixel the nearest of them.
+// Without bits only the header is filled in (with the image size). Returns the rows
+// copied (the bitmap's height without bits), 0 when the bitmap or header cannot serve.
+int GetDIBits(CDC* dc, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info, UINT usage);
 
 // A region: a rectangle (clip regions, device coordinates), or a polygon with its fill
 // rule (ALTERNATE or WINDING) for hit tests.
@@ -299,6 +365,32 @@ class CDC {
   // Fills the rectangle (logical units) by the raster operation: DSTINVERT inverts
   // the pixels already there, BLACKNESS and WHITENESS set them.
   BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+  // Device-independent blits. The rows of a DIB lie bottom first (as its header's
+  // positive height says), each padded to 4 bytes; 1, 4 and 8 bits index the colour
+  // table, 16 bits are 5-5-5, 24 and 32 bits blue, green, red. SetDIBitsToDevice copies
+  // width by height pixels without scaling to the device point of (x, y); the source
+  // corner (xSrc, ySrc) counts ySrc from the bottom row, and the bits hold only the rows
+  // startScan to startScan + scanLines - 1. It returns the rows it drew. StretchDIBits
+  // scales the source rectangle (ySrc from the bottom row) into the logical rectangle,
+  // mirrored where its mapping turns it over, and returns the rows of the source. Both
+  // combine the pixels by the raster operation (SRCCOPY, SRCAND, SRCPAINT, SRCINVERT,
+  // NOTSRCCOPY); 0 for a header they cannot read or an unknown operation.
+  int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan, UINT scanLines,
+                        const void* bits, const BITMAPINFO* info, UINT colorUse, DWORD rop = SRCCOPY);
+  int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                    const void* bits, const BITMAPINFO* info, UINT colorUse, DWORD rop);
+  // Source pixels of a device-independent blit: width by height colours from the top
+  // row, with a flag per row (rows the caller's bits did not hold are not drawn).
+  struct BlitSource {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    std::vector<char> rowPresent;
+  };
+  int SetStretchBltMode(int mode);
+  int GetStretchBltMode() const { return m_state.stretchMode; }
+  // Palettes change nothing on these true-colour devices; the calls are noted.
+  CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+  UINT RealizePalette();
   CGdiObject* SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
   CPen* GetCurrentPen() const { return m_state.penObject; }
   CBrush* GetCurrentBrush() const { return m_state.brushObject; }
@@ -394,6 +486,11 @@ class CDC {
   virtual void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
     (void)to; (void)bitmap; (void)sx; (void)sy;
   }
+  // Puts the source scaled into the device rectangle (left..right-1, top..bottom-1),
+  // mirrored by the flags, each pixel combined by the raster operation.
+  virtual void DevStretchPixels(const RECT& to, const BlitSource& source, bool mirrorX, bool mirrorY, DWORD rop) {
+    (void)to; (void)source; (void)mirrorX; (void)mirrorY; (void)rop;
+  }
 
   // Recording: when on, every call is noted in the log.
   bool m_recording = false;
@@ -421,6 +518,8 @@ class CDC {
     CFont font;
     bool clipOn = false;
     CRect clip;
+    int stretchMode = BLACKONWHITE;
+    CPalette* paletteObject = nullptr;
   };
   void Note(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void FixIsotropic();

@@ -47,6 +47,7 @@ class CRasterDC : public CDC {
   void DevText(int x, int y, const char* text, int length) override;
   CSize DevTextExtent(const char* text, int length) const override;
   void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) override;
+  void DevStretchPixels(const RECT& to, const BlitSource& source, bool mirrorX, bool mirrorY, DWORD rop) override;
 
  private:
   struct Mask;
@@ -93,6 +94,9 @@ class CPrinterDC : public CDC {
   void DevFillRect(const RECT& r, COLORREF color) override;
   void DevText(int x, int y, const char* text, int length) override;
   void DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) override;
+  // Paper takes the source as it is whatever the raster operation (on white paper
+  // SRCAND gives the same).
+  void DevStretchPixels(const RECT& to, const BlitSource& source, bool mirrorX, bool mirrorY, DWORD rop) override;
 
  private:
   void PreparePen();

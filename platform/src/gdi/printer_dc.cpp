@@ -198,6 +198,19 @@ void CPrinterDC::DevText(int x, int y, const char* text, int length) {
   m_painter->drawText(QPoint(left, baseline), s);
 }
 
+void CPrinterDC::DevStretchPixels(const RECT& to, const BlitSource& source, bool mirrorX, bool mirrorY, DWORD rop) {
+  (void)rop;
+  if (!m_painter || source.width <= 0 || source.height <= 0) return;
+  QImage image(source.width, source.height, QImage::Format_ARGB32);
+  for (int y = 0; y < source.height; ++y)
+    for (int x = 0; x < source.width; ++x) {
+      const COLORREF c = source.pixels[static_cast<size_t>(y) * static_cast<size_t>(source.width) + static_cast<size_t>(x)];
+      image.setPixel(x, y, source.rowPresent[static_cast<size_t>(y)] ? qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) : 0u);
+    }
+  if (mirrorX || mirrorY) image = image.mirrored(mirrorX, mirrorY);
+  m_painter->drawImage(QRect(to.left, to.top, to.right - to.left, to.bottom - to.top), image);
+}
+
 void CPrinterDC::DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
   if (!m_painter) return;
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);

@@ -487,6 +487,28 @@ CSize CRasterDC::DevTextExtent(const char* text, int length) const {
   return CSize(width, fm.ascent() + fm.descent());
 }
 
+// Each device pixel takes the source pixel under its centre.
+void CRasterDC::DevStretchPixels(const RECT& to, const BlitSource& source, bool mirrorX, bool mirrorY, DWORD rop) {
+  const std::int64_t w = to.right - to.left, h = to.bottom - to.top;
+  if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
+  const int top = std::max<int>(to.top, 0), bottom = std::min<int>(to.bottom, m_image->height());
+  const int left = std::max<int>(to.left, 0), right = std::min<int>(to.right, m_image->width());
+  for (int y = top; y < bottom; ++y) {
+    std::int64_t sy = ((2 * (y - to.top) + 1) * static_cast<std::int64_t>(source.height)) / (2 * h);
+    if (mirrorY) sy = source.height - 1 - sy;
+    if (!source.rowPresent[static_cast<size_t>(sy)]) continue;
+    for (int x = left; x < right; ++x) {
+      if (!Visible(x, y)) continue;
+      std::int64_t sx = ((2 * (x - to.left) + 1) * static_cast<std::int64_t>(source.width)) / (2 * w);
+      if (mirrorX) sx = source.width - 1 - sx;
+      const COLORREF s = source.pixels[static_cast<size_t>(sy) * static_cast<size_t>(source.width) + static_cast<size_t>(sx)];
+      COLORREF out = s;
+      ApplyBlitROP(rop, s, GetPixel(x, y), &out);
+      SetPixel(x, y, out);
+    }
+  }
+}
+
 void CRasterDC::DevBitBlt(const RECT& to, const CBitmap& bitmap, int sx, int sy) {
   const std::vector<COLORREF>& px = bitmap.Pixels();
   for (int y = to.top; y < to.bottom; ++y) {
