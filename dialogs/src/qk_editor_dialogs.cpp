@@ -70,8 +70,9 @@ void QkEditorRegisterDialogResources() {
 
 BOOL CNewFileOrCharDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_list.AddString(Text(IDS_NEW_FONT_ITEM).c_str());
-  m_list.AddString(Text(IDS_NEW_CHARACTER_ITEM).c_str());
+  // Appended (not sorted in), so the list keeps this order whatever its style.
+  m_list.InsertString(-1, Text(IDS_NEW_FONT_ITEM).c_str());
+  m_list.InsertString(-1, Text(IDS_NEW_CHARACTER_ITEM).c_str());
   m_list.SetCurSel(1);
   return TRUE;
 }

@@ -273,6 +273,9 @@ class CPalette : public CGdiObject {
 // table gets the bitmap's first distinct colours and every pixel the nearest of them.
 // Without bits only the header is filled in (with the image size). Returns the rows
 // copied (the bitmap's height without bits), 0 when the bitmap or header cannot serve.
+// The colour of pixel (x, y) of a device-independent bitmap, y counted from the top row;
+// 0 outside it or for a header the blits cannot read (the bits are the caller's).
+COLORREF GetDIBPixel(const BITMAPINFO* info, const void* bits, int x, int y);
 int GetDIBits(CDC* dc, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info, UINT usage);
 
 // A region: a rectangle (clip regions, device coordinates), or a polygon with its fill

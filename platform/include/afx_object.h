@@ -67,3 +67,10 @@ class CObject {
   const CRuntimeClass class_name::class##class_name = {                                    \
       #class_name, sizeof(class_name), 0xFFFF, nullptr, RUNTIME_CLASS(base_name)};         \
   const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+// The same for a class whose base lives in a namespace (a shared class that a program's
+// class of the same name derives from).
+#define RUNTIME_CLASS_IN(name_space, class_name) (&name_space::class_name::class##class_name)
+#define IMPLEMENT_DYNAMIC_IN(class_name, base_space, base_name)                            \
+  const CRuntimeClass class_name::class##class_name = {                                    \
+      #class_name, sizeof(class_name), 0xFFFF, nullptr, RUNTIME_CLASS_IN(base_space, base_name)}; \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }

@@ -9,7 +9,7 @@
 #include "editor_dialogs.h"
 #include "velmora.h"
 
-IMPLEMENT_DYNAMIC(CColorButton, CButton)
+IMPLEMENT_DYNAMIC_IN(CColorButton, editorkit, CColorButton)
 
 namespace {
 std::string Line(const char* format, int n) {
@@ -42,43 +42,7 @@ void FillClient(CWnd& control, COLORREF color) {
 
 // ------------------------------------------------------------------ colour button
 
-CColorButton::CColorButton() { MapCommand(ID_REFLECTED, BN_CLICKED, [this] { OnClicked(); }); }
-
-// The swatch: the item filled with the colour, outlined with the device's current pen
-// from the bottom left corner round to the bottom left corner again.
-void CColorButton::DrawItem(LPDRAWITEMSTRUCT dis) {
-  if (!dis || !dis->pDC) return;
-  const CRect r(dis->rcItem);
-  CBrush brush(m_color);
-  CDC* dc = dis->pDC;
-  CBrush* old = dc->SelectObject(&brush);
-  dc->FillSolidRect(&r, m_color);
-  dc->SelectObject(old);
-  dc->MoveTo(r.left, r.bottom - 1);
-  dc->LineTo(r.left, r.top);
-  dc->LineTo(r.right - 1, r.top);
-  dc->LineTo(r.right - 1, r.bottom - 1);
-  dc->LineTo(r.left, r.bottom - 1);
-}
-
-void CColorButton::SetColor(COLORREF color) {
-  m_color = color;
-  if (m_hWnd) {
-    Invalidate(TRUE);
-    UpdateWindow();
-  }
-}
-
-BOOL CColorButton::OnClicked() {
-  if (m_bEditable != 1) {
-    AfxMessageBox(velmora::EditorText(IDS_COLOR_ZERO_FIXED), MB_OK);
-    return FALSE;
-  }
-  COLORREF chosen = m_color;
-  if (!Ui().ChooseColor(chosen)) return FALSE;
-  SetColor(chosen);
-  return TRUE;
-}
+std::string CColorButton::FixedColorText() const { return velmora::EditorText(IDS_COLOR_ZERO_FIXED); }
 
 // ------------------------------------------------------------------ colour and raster tables
 

@@ -7,6 +7,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "color_button.h"
 #include "heptal.h"
 
 constexpr UINT IDD_COLOR_INDEX = 130, IDD_EDIT_COLOR_TABLE = 187, IDD_CONTOUR_COLOR = 516;
@@ -16,19 +17,12 @@ enum : int {
   IDC_CT_SCREENS = 1205, IDC_CC_SAMPLE = 1081,
 };
 
-// A push button drawn as a swatch of its colour; a click asks for a new colour with the
-// colour dialog while it is editable (the lock flag is 1), otherwise says that the colour
-// is fixed. The button handles its own click; its owner does not see it.
-class CColorButton : public CButton {
+// The colour swatch button; a fixed colour says that index 0 cannot be changed.
+class CColorButton : public editorkit::CColorButton {
   DECLARE_DYNAMIC(CColorButton)
- public:
-  CColorButton();
-  void DrawItem(LPDRAWITEMSTRUCT dis) override;
-  // The click: TRUE when a colour was chosen.
-  BOOL OnClicked();
-  void SetColor(COLORREF color);
-  int m_bEditable = 1;
-  COLORREF m_color = 0;
+
+ protected:
+  std::string FixedColorText() const override;
 };
 
 // "Edit Color Table": the colours of the colour indices and the grey values of the

@@ -6,6 +6,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "character_header_dlg.h"
 #include "velmora_settings.h"
 
 // Templates.
@@ -21,8 +22,6 @@ enum : int {
   IDC_BG_POSITION_QK = 1115, IDC_BG_POSITION_SC = 1116, IDC_BG_POSITION_BE = 1117,
   IDC_POS_LSB = 1041, IDC_POS_RSB = 1042, IDC_POS_CENTER = 1045, IDC_POS_XMIN = 1129, IDC_POS_XMAX = 1130,
   IDC_LABEL_CORNER = 3, IDC_LABEL_CURVE = 4, IDC_LABEL_TANGENT = 5, IDC_LABEL_CANCEL = 1138,
-  IDC_HDR_TOTAL = 1125, IDC_HDR_LSB = 1126, IDC_HDR_WIDTH = 1127, IDC_HDR_RSB = 1128, IDC_HDR_XMIN = 1129,
-  IDC_HDR_XMAX = 1130, IDC_HDR_YMIN = 1131, IDC_HDR_YMAX = 1132,
   IDC_MESSAGE_TEXT = 1073, IDC_MESSAGE_SAVE = 6, IDC_MESSAGE_DONT_SAVE = 7,
 };
 
@@ -122,28 +121,10 @@ class CLabelDlg : public CDialog {
   void Choose(int label);
 };
 
-// "Character Header": total width, left and right side bearing kept consistent as the
-// focus moves from field to field; the outline's width and extents read-only.
-class CCharacterHeaderDlg : public CDialog {
+// "Character Header" on its template 156.
+class CCharacterHeaderDlg : public editorkit::CCharacterHeaderDlg {
  public:
-  explicit CCharacterHeaderDlg(CWnd* parent = nullptr);
-  void OnKillfocusEdit1126() { BearingChanged(); }
-  void OnKillfocusEdit1128() { BearingChanged(); }
-  void OnKillfocusEdit1125();
-  void OnOK() override;
-
-  int m_bClosing = 0;
-  int m_nResultTotal = 0, m_nResultRSB = 0, m_nResultLSB = 0;
-  int m_nRSB = 0, m_nLSB = 0;
-  CString m_strWidth, m_strXMax, m_strXMin, m_strYMax, m_strYMin;
-  int m_nTotalWidth = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-
- private:
-  void BearingChanged();
-  int Field(int id) const;
+  explicit CCharacterHeaderDlg(CWnd* parent = nullptr) : editorkit::CCharacterHeaderDlg(IDD_CHARACTER_HEADER, parent) {}
 };
 
 // "Message": the save question with the answers Save (6), Don't Save (7), Cancel (2).

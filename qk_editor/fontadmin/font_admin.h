@@ -12,6 +12,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_frame.h"
+#include "dib.h"
 #include "file_access.h"
 #include "qk_char_data.h"
 
@@ -104,29 +105,6 @@ int ContouringMode(int cutCorners, int removeOverlaps);
 // be read is left out (one message a call).
 void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charNumbers, int count, int* status);
 
-// A device-independent bitmap with its palette (an 8-bit image and its colour table).
-class CDib {
- public:
-  CDib() = default;
-  virtual ~CDib() = default;
-  // Takes a copy of the bitmap: the 14-byte file header, the 40-byte information header,
-  // the 1024-byte colour table and the pixel rows (file size minus bits offset bytes,
-  // at most the given count). FALSE (and an invalid bitmap) for inconsistent headers.
-  BOOL LoadFromMemory(const std::uint8_t* fileHeader, const std::uint8_t* infoHeader, const std::uint8_t* colorTable,
-                      const std::uint8_t* bits, std::size_t byteCount);
-  // Draws the bitmap at its own size with its top-left corner at (x, y).
-  virtual void Draw(CDC* dc, int x, int y);
-  BOOL IsValid() const { return m_bValid; }
-  int Width() const { return m_nWidth; }
-  int Height() const { return m_nHeight; }
-  // The colour of pixel (x, y), counted from the top left.
-  COLORREF PixelColor(int x, int y) const;
-
- private:
-  BOOL m_bValid = FALSE;
-  int m_nWidth = 0, m_nHeight = 0, m_nBits = 0;
-  std::vector<std::uint8_t> m_info, m_table, m_rows;
-};
 
 // The client window of the font administration frame: it hands its paints, input,
 // scroll bar and control notifications to the frame.

@@ -170,65 +170,6 @@ std::vector<std::uint8_t> MakeGreyDib(const std::uint8_t* pixels, int width, int
 
 }  // namespace fontadmin
 
-// ------------------------------------------------------------------ CDib
-
-namespace {
-std::uint32_t Get32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-}  // namespace
-
-BOOL CDib::LoadFromMemory(const std::uint8_t* fileHeader, const std::uint8_t* infoHeader,
-                          const std::uint8_t* colorTable, const std::uint8_t* bits, std::size_t byteCount) {
-  m_bValid = FALSE;
-  m_info.clear();
-  m_table.clear();
-  m_rows.clear();
-  if (!fileHeader || !infoHeader || !colorTable || !bits) return FALSE;
-  if (fileHeader[0] != 'B' || fileHeader[1] != 'M' || Get32(infoHeader) != 40) return FALSE;
-  const std::uint32_t size = Get32(fileHeader + 2), offset = Get32(fileHeader + 10);
-  const auto width = static_cast<std::int32_t>(Get32(infoHeader + 4));
-  const auto height = static_cast<std::int32_t>(Get32(infoHeader + 8));
-  const int bitCount = infoHeader[14] | (infoHeader[15] << 8);
-  if (size < offset || width <= 0 || height <= 0 || bitCount != 8) return FALSE;
-  const std::size_t rowBytes = (static_cast<std::size_t>(width) + 3) / 4 * 4;
-  const std::size_t need = rowBytes * static_cast<std::size_t>(height);
-  const std::size_t have = std::min<std::size_t>(size - offset, byteCount);
-  if (have < need) return FALSE;
-  m_info.assign(infoHeader, infoHeader + 40);
-  m_table.assign(colorTable, colorTable + 1024);
-  m_rows.assign(bits, bits + have);
-  m_nWidth = width;
-  m_nHeight = height;
-  m_nBits = bitCount;
-  m_bValid = TRUE;
-  return TRUE;
-}
-
-COLORREF CDib::PixelColor(int x, int y) const {
-  if (!m_bValid || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return 0;
-  const std::size_t rowBytes = (static_cast<std::size_t>(m_nWidth) + 3) / 4 * 4;
-  const std::uint8_t index = m_rows[rowBytes * static_cast<std::size_t>(m_nHeight - 1 - y) + static_cast<std::size_t>(x)];
-  const std::uint8_t* entry = m_table.data() + 4 * index;
-  return RGB(entry[2], entry[1], entry[0]);
-}
-
-void CDib::Draw(CDC* dc, int x, int y) {
-  if (!m_bValid || !dc) return;
-  std::vector<COLORREF> pixels(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight));
-  for (int r = 0; r < m_nHeight; ++r)
-    for (int c = 0; c < m_nWidth; ++c)
-      pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(c)] =
-          PixelColor(c, r);
-  CBitmap bitmap;
-  bitmap.CreateBitmap(m_nWidth, m_nHeight, pixels);
-  CDC memory;
-  memory.CreateCompatibleDC(dc);
-  memory.SelectObject(&bitmap);
-  dc->BitBlt(x, y, m_nWidth, m_nHeight, &memory, 0, 0, SRCCOPY);
-}
-
 // ------------------------------------------------------------------ code tables
 
 int FontAdminFrm::CurrentPage() const {

@@ -17,6 +17,7 @@
 #include "char_editor.h"
 #include "editor_dialogs.h"
 #include "file_access.h"
+#include "frame_dialogs.h"
 #include "print_layout.h"
 #include "qk_char_data.h"
 #include "unit_pool.h"
@@ -441,36 +442,16 @@ class CToolPaletteBar : public CToolBar {
   int m_nCurrentTool = 0;
 };
 
-// The modeless dialogs of the main frame: created once, hidden, without a parent; OK
-// and Cancel only hide them.
-class CModelessFrameDlg : public CDialog {
-  DECLARE_DYNAMIC(CModelessFrameDlg)
- public:
-  using CDialog::CDialog;
-  void OnOK() override { ShowWindow(SW_HIDE); }
-  void OnCancel() override { ShowWindow(SW_HIDE); }
-  // Creates the window from the dialog's template, hidden.
-  BOOL CreateHidden();
-};
-
 // The measurement read-out (dialog 134 "Measurment"): the current and the previous
 // measured position, their difference, distance and angle, as texts.
 constexpr UINT IDD_MEASUREMENT = 134;
-class CMeasurementDlg : public CModelessFrameDlg {
+class CMeasurementDlg : public editorkit::CMeasurementDlg {
   DECLARE_DYNAMIC(CMeasurementDlg)
  public:
-  CMeasurementDlg() : CModelessFrameDlg(IDD_MEASUREMENT) {}
-  // TRUE while the window has the visible style (writers transfer only then).
-  BOOL IsVisible() const { return IsWindowVisible(); }
+  CMeasurementDlg() : editorkit::CMeasurementDlg(IDD_MEASUREMENT) {}
   // Takes the read-out texts of a previous and a current measured position; shown at
   // once while the window is visible.
   void SetReadout(const velmora::MeasuredPoint& previous, const velmora::MeasuredPoint& current);
-  CString m_strPrevX{"0"}, m_strCurX{"0"}, m_strPrevY{"0"}, m_strCurY{"0"}, m_strDX{"0"}, m_strDY{"0"},
-      m_strPrevKind{"0"}, m_strCurKind{"0"}, m_strDistance, m_strAngle, m_strPrevContour, m_strCurContour,
-      m_strPrevNumber, m_strCurNumber;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
 };
 
 // The point list (dialog 150 "XYK"): a table of the points of the character being

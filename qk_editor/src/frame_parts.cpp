@@ -5,33 +5,8 @@
 #include "afx_ctrl.h"
 #include "velmora.h"
 
-IMPLEMENT_DYNAMIC(CModelessFrameDlg, CDialog)
-IMPLEMENT_DYNAMIC(CMeasurementDlg, CModelessFrameDlg)
+IMPLEMENT_DYNAMIC_IN(CMeasurementDlg, editorkit, CMeasurementDlg)
 IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
-
-BOOL CModelessFrameDlg::CreateHidden() {
-  if (m_hWnd) return TRUE;
-  if (!Create(GetTemplateId(), nullptr)) return FALSE;
-  ShowWindow(SW_HIDE);
-  return TRUE;
-}
-
-void CMeasurementDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, 1000, m_strPrevX);
-  DDX_Text(dx, 1007, m_strCurX);
-  DDX_Text(dx, 1006, m_strPrevY);
-  DDX_Text(dx, 1008, m_strCurY);
-  DDX_Text(dx, 1009, m_strDX);
-  DDX_Text(dx, 1010, m_strDY);
-  DDX_Text(dx, 1002, m_strPrevKind);
-  DDX_Text(dx, 1001, m_strCurKind);
-  DDX_Text(dx, 1011, m_strDistance);
-  DDX_Text(dx, 1012, m_strAngle);
-  DDX_Text(dx, 1060, m_strPrevContour);
-  DDX_Text(dx, 1059, m_strCurContour);
-  DDX_Text(dx, 1061, m_strPrevNumber);
-  DDX_Text(dx, 1058, m_strCurNumber);
-}
 
 void CMeasurementDlg::SetReadout(const velmora::MeasuredPoint& previous, const velmora::MeasuredPoint& current) {
   const velmora::MeasurementTexts t = velmora::FormatMeasurement(previous, current);

@@ -85,6 +85,14 @@ bool KnownRop(DWORD rop) {
 
 }  // namespace
 
+COLORREF GetDIBPixel(const BITMAPINFO* info, const void* bits, int x, int y) {
+  if (!ReadableHeader(info) || !bits) return 0;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (x < 0 || y < 0 || x >= h.biWidth || y >= h.biHeight) return 0;
+  const BYTE* row = static_cast<const BYTE*>(bits) + static_cast<std::size_t>(h.biHeight - 1 - y) * RowBytes(h);
+  return RowPixel(row, x, h.biBitCount, info->bmiColors, TableSize(h));
+}
+
 BOOL ApplyBlitROP(DWORD rop, COLORREF s, COLORREF d, COLORREF* out) {
   COLORREF r;
   switch (rop) {
@@ -210,7 +218,7 @@ int GetDIBits(CDC* dc, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bi
         case 8: row[x] = static_cast<BYTE>(index(c)); break;
         default: {
           BYTE* p = row + static_cast<std::size_t>(x) * static_cast<std::size_t>(depth / 8);
-          p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+          p[0] = static_cast<BYTE>(GetBValue(c)), p[1] = static_cast<BYTE>(GetGValue(c)), p[2] = static_cast<BYTE>(GetRValue(c));
         }
       }
     }
@@ -220,7 +228,7 @@ int GetDIBits(CDC* dc, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bi
     h.biClrUsed = 0;
     for (std::size_t k = 0; k < tableMax; ++k) {
       const COLORREF c = k < table.size() ? table[k] : 0;
-      info->bmiColors[k] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+      info->bmiColors[k] = RGBQUAD{static_cast<BYTE>(GetBValue(c)), static_cast<BYTE>(GetGValue(c)), static_cast<BYTE>(GetRValue(c)), 0};
     }
   }
   return copied;

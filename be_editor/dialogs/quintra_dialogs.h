@@ -1,0 +1,47 @@
+// Quintra's small dialogs: the new-document choice, the character header and the
+// measurement read-out, on Quintra's own templates.
+#pragma once
+#include "character_header_dlg.h"
+#include "frame_dialogs.h"
+#include "qk_editor_dialogs.h"
+
+namespace quintra {
+
+constexpr UINT IDD_NEW_FILE_OR_CHAR = 146, IDD_CHARACTER_HEADER = 156, IDD_MEASUREMENT = 134;
+// The entries of the new-document choice, in list order.
+constexpr UINT IDS_NEW_BE_FONT = IDS_NEW_FONT_ITEM, IDS_NEW_BE_CHARACTER = IDS_NEW_CHARACTER_ITEM;
+// The commands of the "Tools" menu, which the measurement window takes and ignores.
+constexpr UINT ID_TOOL_FIRST = 600, ID_TOOL_LAST = 623;
+
+// File>New's choice: m_nChoice 0 "New BE Font", 1 "New BE Character", -1 after Cancel.
+using CNewFileOrCharDlg = ::CNewFileOrCharDlg;
+
+// "Character Header" (template 156). The results under this editor's names.
+class CCharacterHeaderDlg : public editorkit::CCharacterHeaderDlg {
+ public:
+  explicit CCharacterHeaderDlg(CWnd* parent = nullptr) : editorkit::CCharacterHeaderDlg(IDD_CHARACTER_HEADER, parent) {}
+  int& m_bDone = m_bClosing;
+  int& m_nNewTotalWidth = m_nResultTotal;
+  int& m_nNewRSB = m_nResultRSB;
+  int& m_nNewLSB = m_nResultLSB;
+};
+
+// "Measurment " (template 134), a modeless read-out of the main frame, created hidden.
+// The Tools commands reach it and do nothing.
+class CMeasurementDlg : public editorkit::CMeasurementDlg {
+  DECLARE_DYNAMIC(CMeasurementDlg)
+ public:
+  explicit CMeasurementDlg(CWnd* mainFrame = nullptr);
+  CWnd* m_pMainFrame;
+  // The texts under this editor's names: last point, current point, difference.
+  CString& m_strLastX = m_strPrevX;
+  CString& m_strLastY = m_strPrevY;
+  CString& m_strDiffX = m_strDX;
+  CString& m_strDiffY = m_strDY;
+  CString& m_strLastKind = m_strPrevKind;
+  CString& m_strLastContour = m_strPrevContour;
+  CString& m_strLastPoint = m_strPrevNumber;
+  CString& m_strCurPoint = m_strCurNumber;
+};
+
+}  // namespace quintra
