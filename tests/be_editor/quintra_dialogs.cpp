@@ -156,9 +156,17 @@ TEST_F(QuintraDialogs, MeasurementReadOutCreatedHiddenAndFilledByItsMembers) {
   m.GetWindowText(caption);
   EXPECT_EQ(caption.str(), "Measurment ");
   const int statics[] = {1000, 1007, 1006, 1008, 1009, 1010, 1002, 1001, 1011, 1012, 1060, 1059, 1061, 1058};
-  for (int id : statics) EXPECT_EQ(Text(m, id), "0") << id;
-  // The first eight start as "0", the last six empty once exchanged.
-  m.UpdateData(FALSE);
+  // Every value reads "0" in the template; the creation's exchange leaves the last six empty.
+  const DialogTemplate* t = platform::FindDialogTemplate(quintra::IDD_MEASUREMENT);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->cx, 183);
+  EXPECT_EQ(t->cy, 74);
+  for (int id : statics) {
+    int found = 0;
+    for (const ControlTemplate& c : t->controls)
+      if (c.id == id) found += std::string(c.text) == "0";
+    EXPECT_EQ(found, 1) << id;
+  }
   for (int k = 0; k < 14; ++k) EXPECT_EQ(Text(m, statics[k]), k < 8 ? "0" : "") << statics[k];
   m.m_strLastX = "12.5";
   m.m_strCurPoint = "7";
