@@ -5,7 +5,8 @@ namespace quintra {
 
 IMPLEMENT_DYNAMIC_IN(CMeasurementDlg, editorkit, CMeasurementDlg)
 
-CMeasurementDlg::CMeasurementDlg(CWnd* mainFrame) : editorkit::CMeasurementDlg(IDD_MEASUREMENT), m_pMainFrame(mainFrame) {
+CMeasurementDlg::CMeasurementDlg(CFrameWnd* mainFrame) : editorkit::CMeasurementDlg(IDD_MEASUREMENT) {
+  m_pMainFrame = mainFrame;
   MapCommandRange(ID_TOOL_FIRST, ID_TOOL_LAST, 0, [](UINT) {});
 }
 

@@ -27,12 +27,12 @@ class CCharacterHeaderDlg : public editorkit::CCharacterHeaderDlg {
 };
 
 // "Measurment " (template 134), a modeless read-out of the main frame, created hidden.
-// The Tools commands reach it and do nothing.
+// Keys go to the main frame's accelerators first; the Tools commands reach it and do
+// nothing.
 class CMeasurementDlg : public editorkit::CMeasurementDlg {
   DECLARE_DYNAMIC(CMeasurementDlg)
  public:
-  explicit CMeasurementDlg(CWnd* mainFrame = nullptr);
-  CWnd* m_pMainFrame;
+  explicit CMeasurementDlg(CFrameWnd* mainFrame = nullptr);
   // The texts under this editor's names: last point, current point, difference.
   CString& m_strLastX = m_strPrevX;
   CString& m_strLastY = m_strPrevY;

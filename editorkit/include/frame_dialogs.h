@@ -2,6 +2,9 @@
 #pragma once
 #include "afx_dialog.h"
 
+class CFrameWnd;
+struct MSG;
+
 // The modeless dialogs of the main frame: created once, hidden, without a parent; OK
 // and Cancel only hide them.
 class CModelessFrameDlg : public CDialog {
@@ -16,6 +19,10 @@ class CModelessFrameDlg : public CDialog {
 
 namespace editorkit {
 
+// A key pressed in a window of its own (a modeless dialog) tried on the frame's
+// accelerator table, with the modifier keys held: TRUE when the table took the key.
+BOOL TranslateFrameAccelerator(const MSG* msg, CFrameWnd* frame);
+
 // The measurement read-out on the program's template: the current and the previous
 // measured point, their difference, distance and angle, as texts exchanged with the
 // statics 1000, 1007, 1006, 1008, 1009, 1010, 1002, 1001, 1011, 1012, 1060, 1059, 1061
@@ -26,6 +33,9 @@ class CMeasurementDlg : public CModelessFrameDlg {
   explicit CMeasurementDlg(UINT templateId) : CModelessFrameDlg(templateId) {}
   // TRUE while the window has the visible style (writers transfer only then).
   BOOL IsVisible() const { return IsWindowVisible(); }
+  // A key tried on the main window's accelerators first (when a main frame is given).
+  BOOL PreTranslateMessage(MSG* msg) override;
+  CFrameWnd* m_pMainFrame = nullptr;
   CString m_strPrevX{"0"}, m_strCurX{"0"}, m_strPrevY{"0"}, m_strCurY{"0"}, m_strDX{"0"}, m_strDY{"0"},
       m_strPrevKind{"0"}, m_strCurKind{"0"}, m_strDistance, m_strAngle, m_strPrevContour, m_strCurContour,
       m_strPrevNumber, m_strCurNumber;

@@ -9,6 +9,7 @@
 
 #include "char_editor.h"
 #include "data_tip.h"
+#include "frame_dialogs.h"
 #include "corvex_selection.h"
 #include "corvex_transform.h"
 #include "feylon_metrics.h"
@@ -412,14 +413,7 @@ void CEditCoordinateDlg::UpdateCharacter() {
 }
 
 BOOL CEditCoordinateDlg::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN)
-    if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
-      UINT flags = FVIRTKEY;
-      if (GetKeyState(VK_CONTROL)) flags |= FCONTROL;
-      if (GetKeyState(VK_SHIFT)) flags |= FSHIFT;
-      if (GetKeyState(VK_MENU)) flags |= FALT;
-      if (main->TranslateAccelerator(static_cast<UINT>(msg->wParam), flags)) return TRUE;
-    }
+  if (editorkit::TranslateFrameAccelerator(msg, dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))) return TRUE;
   return CDialog::PreTranslateMessage(msg);
 }
 

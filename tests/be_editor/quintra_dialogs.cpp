@@ -187,4 +187,34 @@ TEST_F(QuintraDialogs, MeasurementReadOutCreatedHiddenAndFilledByItsMembers) {
   m.DestroyWindow();
 }
 
+TEST_F(QuintraDialogs, MeasurementKeysReachTheMainFramesAccelerators) {
+  constexpr UINT kMenu = 7300, kCommand = 7301;
+  platform::RegisterMenu({kMenu, {{0, "&Edit", {{kCommand, "Co&mmand\tF2"}}}}});
+  platform::RegisterAccelerators({kMenu, {{FVIRTKEY, VK_F1 + 1, kCommand}}});
+  CWinApp app("QuintraDialogsTest");
+  int ran = 0;
+  app.MapCommand(kCommand, 0, [&] { ++ran; });
+  auto* main = new CFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(kMenu));
+  app.m_pMainWnd = main;
+  {
+    quintra::CMeasurementDlg m(main);
+    ASSERT_TRUE(m.CreateHidden());
+    m.ShowWindow(SW_SHOW);
+    QWidget* w = Widget(&m);
+    w->activateWindow();
+    platform::PumpFor(5);
+    QTest::keyClick(w, Qt::Key_F2);
+    platform::PumpFor(2);
+    EXPECT_EQ(ran, 1);
+    QTest::keyClick(w, Qt::Key_F3);  // not in the table: nothing runs
+    platform::PumpFor(2);
+    EXPECT_EQ(ran, 1);
+    m.DestroyWindow();
+  }
+  main->DestroyWindow();
+  delete main;
+  platform::PumpFor(1);
+}
+
 }  // namespace

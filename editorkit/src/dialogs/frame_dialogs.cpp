@@ -1,6 +1,9 @@
 // The main frame's modeless dialogs.
 #include "frame_dialogs.h"
 
+#include "afx_frame.h"
+#include "afx_input.h"
+
 IMPLEMENT_DYNAMIC(CModelessFrameDlg, CDialog)
 
 BOOL CModelessFrameDlg::CreateHidden() {
@@ -13,6 +16,20 @@ BOOL CModelessFrameDlg::CreateHidden() {
 namespace editorkit {
 
 IMPLEMENT_DYNAMIC(CMeasurementDlg, CModelessFrameDlg)
+
+BOOL TranslateFrameAccelerator(const MSG* msg, CFrameWnd* frame) {
+  if (!msg || !frame || msg->message != WM_KEYDOWN) return FALSE;
+  UINT flags = FVIRTKEY;
+  if (GetKeyState(VK_CONTROL)) flags |= FCONTROL;
+  if (GetKeyState(VK_SHIFT)) flags |= FSHIFT;
+  if (GetKeyState(VK_MENU)) flags |= FALT;
+  return frame->TranslateAccelerator(static_cast<UINT>(msg->wParam), flags);
+}
+
+BOOL CMeasurementDlg::PreTranslateMessage(MSG* msg) {
+  if (TranslateFrameAccelerator(msg, m_pMainFrame)) return TRUE;
+  return CModelessFrameDlg::PreTranslateMessage(msg);
+}
 
 void CMeasurementDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, 1000, m_strPrevX);
