@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "afx_gdi.h"
-#include "afx_string.h"
 
 class CFile;
 
