@@ -95,6 +95,13 @@ TEST(DibBits, BlitsOfSmallDepthsMirroredWhereTheMappingTurns) {
   EXPECT_EQ(dc.GetPixel(1, 1), g1);
   EXPECT_EQ(dc.GetPixel(2, 1), g2);
   EXPECT_EQ(dc.GetPixel(1, 2), RGB(255, 255, 255));
+  // Columns beside the bitmap are left as they were.
+  CRasterDC beside(4, 4);
+  EXPECT_EQ(beside.SetDIBitsToDevice(0, 0, 4, 1, -1, 1, 0, 2, rows, &info, DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(beside.GetPixel(0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(beside.GetPixel(1, 0), g1);
+  EXPECT_EQ(beside.GetPixel(2, 0), g2);
+  EXPECT_EQ(beside.GetPixel(3, 0), RGB(255, 255, 255));
   // The recording device notes the raster operation.
   CRecordDC record;
   record.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, rows, &info, DIB_RGB_COLORS, SRCAND);

@@ -123,11 +123,19 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
   if (colorUse != DIB_RGB_COLORS || !KnownRop(rop) || width == 0 || height == 0 || width > 1u << 16 ||
       height > 1u << 16)
     return 0;
+  if (!ReadableHeader(info)) return 0;
+  // Columns left or right of the bitmap are not drawn.
+  long left = xSrc, right = static_cast<long>(xSrc) + static_cast<long>(width);
+  left = std::max(left, 0L);
+  right = std::min<long>(right, info->bmiHeader.biWidth);
+  if (right <= left) return 0;
   BlitSource source;
-  if (!Gather(info, bits, xSrc, ySrc, static_cast<int>(width), static_cast<int>(height), startScan, scanLines, source))
+  if (!Gather(info, bits, static_cast<int>(left), ySrc, static_cast<int>(right - left), static_cast<int>(height), startScan,
+              scanLines, source))
     return 0;
   const POINT a = ToDevice(x, y);
-  const RECT to{a.x, a.y, a.x + static_cast<LONG>(width), a.y + static_cast<LONG>(height)};
+  const LONG x0 = a.x + static_cast<LONG>(left - xSrc);
+  const RECT to{x0, a.y, x0 + static_cast<LONG>(right - left), a.y + static_cast<LONG>(height)};
   DevStretchPixels(to, source, false, false, rop);
   return static_cast<int>(std::count(source.rowPresent.begin(), source.rowPresent.end(), 1));
 }
