@@ -2,6 +2,7 @@
 // measurement read-out, on Quintra's own templates.
 #pragma once
 #include "character_header_dlg.h"
+#include "color_button.h"
 #include "frame_dialogs.h"
 #include "qk_editor_dialogs.h"
 
@@ -12,6 +13,9 @@ constexpr UINT IDD_NEW_FILE_OR_CHAR = 146, IDD_CHARACTER_HEADER = 156, IDD_MEASU
 constexpr UINT IDS_NEW_BE_FONT = IDS_NEW_FONT_ITEM, IDS_NEW_BE_CHARACTER = IDS_NEW_CHARACTER_ITEM;
 // The commands of the "Tools" menu, which the measurement window takes and ignores.
 constexpr UINT ID_TOOL_FIRST = 600, ID_TOOL_LAST = 623;
+
+// The colour swatch button of the configuration sheet (every colour editable).
+using CColorButton = editorkit::CColorButton;
 
 // File>New's choice: m_nChoice 0 "New BE Font", 1 "New BE Character", -1 after Cancel.
 using CNewFileOrCharDlg = ::CNewFileOrCharDlg;
