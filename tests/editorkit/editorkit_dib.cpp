@@ -179,7 +179,7 @@ TEST(Dib, FromABitmapAndFromAResource) {
   CBitmap empty;
   CDC desktop;
   EXPECT_FALSE(dib.CreateFromBitmap(&desktop, &empty));
-  EXPECT_EQ(dib.LastError(), "could not allocate data storage\n");
+  EXPECT_EQ(dib.LastError(), "Error:the bitmap has no pixels\n");
 }
 
 TEST(Dib, FailedWriteKeepsTheOldFile) {

@@ -218,7 +218,7 @@ BOOL CDib::CreateFromBitmap(CDC* dc, CBitmap* bitmap) {
   m_strError.clear();
   BITMAP bm{};
   if (!bitmap || !bitmap->GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
-    return Fail("could not allocate data storage\n");
+    return Fail("Error:the bitmap has no pixels\n");
   const int depth = bm.bmBitsPixel <= 8 ? bm.bmBitsPixel : 24;
   const std::uint64_t rowBytes = RowBytesFor(static_cast<std::uint64_t>(bm.bmWidth), bm.bmBitsPixel <= 8 ? 8 : 24);
   const std::uint64_t storage = rowBytes * static_cast<std::uint64_t>(bm.bmHeight);
