@@ -1,99 +1,17 @@
-// The Tools palette: the current tool, the rows of its buttons, and the image strips of
-// its 24 buttons and of the two toolbars, drawn for this program.
+// The image strips of the Tools palette's 24 buttons and of the two toolbars, drawn for
+// this program.
 #include <cmath>
 #include <functional>
 
 #include "velmora.h"
 
-IMPLEMENT_DYNAMIC(CToolPaletteBar, CToolBar)
-
-CToolPaletteBar::CToolPaletteBar() { m_rcBorders = CRect(2, 2, 2, 2); }
-
-int CToolPaletteBar::SetCurrentTool(int tool) {
-  if (tool >= 0 && tool <= static_cast<int>(ID_TOOL_LAST - ID_TOOL_FIRST)) m_nCurrentTool = tool;
-  return m_nCurrentTool;
-}
-
-void CToolPaletteBar::SetColumns(int columns) {
-  if (columns < 1) columns = 1;
-  const int n = GetCount();
-  for (int i = 0; i < n; ++i) {
-    UINT style = GetButtonStyle(i);
-    if ((i + 1) % columns == 0) style |= TBBS_WRAPPED;
-    else style &= ~TBBS_WRAPPED;
-    SetButtonStyle(i, style);
-  }
-  SetBorders(m_rcBorders.left, m_rcBorders.top, m_rcBorders.right, m_rcBorders.bottom);
-  LayoutButtons();
-  Invalidate(TRUE);
-  if (m_pFrame) m_pFrame->RecalcLayout();
-}
-
-int CToolPaletteBar::GetColumns() const {
-  const int n = GetCount();
-  for (int i = 0; i < n; ++i)
-    if (GetButtonStyle(i) & TBBS_WRAPPED) return i + 1;
-  return n;
-}
-
 namespace {
 constexpr int kW = 24, kH = 23;
-constexpr COLORREF kFace = RGB(192, 192, 192), kInk = RGB(0, 0, 0), kRed = RGB(200, 0, 0), kBlue = RGB(0, 0, 160);
-
-// One image of the strip, drawn into the cell at x0.
-struct Painter {
-  CDC& dc;
-  int x0;
-  void Line(int x1, int y1, int x2, int y2, COLORREF c = kInk) {
-    CPen pen(PS_SOLID, 1, c);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x0 + x1, y1);
-    dc.LineTo(x0 + x2, y2);
-    dc.SelectObject(old);
-  }
-  void Poly(std::initializer_list<POINT> pts, COLORREF c = kInk, bool fill = false) {
-    std::vector<POINT> v;
-    for (POINT p : pts) v.push_back(POINT{x0 + p.x, p.y});
-    CPen pen(PS_SOLID, 1, c);
-    CBrush brush(c);
-    CPen* old = dc.SelectObject(&pen);
-    if (fill) {
-      CBrush* ob = dc.SelectObject(&brush);
-      dc.Polygon(v.data(), static_cast<int>(v.size()));
-      dc.SelectObject(ob);
-    } else {
-      dc.Polyline(v.data(), static_cast<int>(v.size()));
-    }
-    dc.SelectObject(old);
-  }
-  void Box(int l, int t, int r, int b, COLORREF c = kInk) { Poly({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}, c); }
-  void Dot(int x, int y, COLORREF c = kBlue) {
-    const RECT r{x0 + x - 2, y - 2, x0 + x + 2, y + 2};
-    dc.FillSolidRect(&r, c);
-  }
-  void Ellipse(int l, int t, int r, int b, COLORREF c = kInk) {
-    CPen pen(PS_SOLID, 1, c);
-    CPen* old = dc.SelectObject(&pen);
-    CGdiObject* ob = dc.SelectStockObject(NULL_BRUSH);
-    dc.Ellipse(x0 + l, t, x0 + r, b);
-    dc.SelectObject(ob);
-    dc.SelectObject(old);
-  }
-  void Curve(COLORREF c = kInk) {
-    std::vector<POINT> v;
-    for (int i = 0; i <= 12; ++i) {
-      const double t = i / 12.0;
-      v.push_back(POINT{x0 + 3 + static_cast<int>(18 * t), 17 - static_cast<int>(std::lround(12 * std::sin(t * 3.14159)))});
-    }
-    CPen pen(PS_SOLID, 1, c);
-    CPen* old = dc.SelectObject(&pen);
-    dc.Polyline(v.data(), static_cast<int>(v.size()));
-    dc.SelectObject(old);
-  }
-};
+constexpr COLORREF kInk = editorkit::kStripInk, kRed = editorkit::kStripRed, kBlue = editorkit::kStripBlue;
+using Painter = editorkit::StripPainter;
 
 // The images in the palette's order (600 to 609, 622, 610 to 615, 623, 616 to 621).
-const std::function<void(Painter&)> kImages[24] = {
+const editorkit::StripImage kImages[24] = {
     [](Painter& p) { p.Poly({{6, 3}, {6, 18}, {10, 14}, {13, 20}, {15, 19}, {12, 13}, {17, 13}, {6, 3}}, kInk, true); },
     [](Painter& p) {  // move screen: a hand with four arrows
       p.Line(12, 3, 12, 20); p.Line(3, 11, 21, 11);
@@ -131,7 +49,7 @@ constexpr COLORREF kGrey = RGB(128, 128, 128), kWhite = RGB(255, 255, 255), kYel
 // The display toolbar's images (bitmap 195) in its order: Reset, Marks, Fill Color,
 // Cross cursor, Grids, Vertical and Horizontal Guidelines, SetBackground Char, Display
 // color and raster.
-const std::function<void(Painter&)> kDisplayImages[9] = {
+const editorkit::StripImage kDisplayImages[9] = {
     [](Painter& p) {  // the whole character again: a frame with its corners marked, "1:1"
       p.Box(3, 3, 20, 19, kGrey); p.Line(8, 7, 8, 15); p.Line(7, 8, 8, 7); p.Dot(12, 9, kInk); p.Dot(12, 14, kInk);
       p.Line(16, 7, 16, 15); p.Line(15, 8, 16, 7);
@@ -162,7 +80,7 @@ const std::function<void(Painter&)> kDisplayImages[9] = {
 
 // The standard toolbar's images (bitmap 128, 16 x 15 each): New, Open, Print, About.
 constexpr int kSW = 16, kSH = 15;
-const std::function<void(Painter&)> kStandardImages[4] = {
+const editorkit::StripImage kStandardImages[4] = {
     [](Painter& p) {  // a blank page with its corner folded
       p.Poly({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}, {3, 1}}, kWhite, true);
       p.Poly({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}, {3, 1}});
@@ -184,21 +102,10 @@ const std::function<void(Painter&)> kStandardImages[4] = {
     },
 };
 
-template <size_t N>
-void RegisterStrip(UINT id, int width, int height, const std::function<void(Painter&)> (&images)[N]) {
-  platform::RegisterBitmap(id, SIZE{static_cast<int>(N) * width, height}, [&images, width, height](CDC& dc) {
-    const RECT all{0, 0, static_cast<int>(N) * width, height};
-    dc.FillSolidRect(&all, kFace);
-    for (size_t i = 0; i < N; ++i) {
-      Painter p{dc, static_cast<int>(i) * width};
-      images[i](p);
-    }
-  });
-}
 }  // namespace
 
 void velmora::RegisterToolPaletteBitmap() {
-  RegisterStrip(IDR_TOOLPALETTE, kW, kH, kImages);
-  RegisterStrip(IDR_DISPLAYBAR, kW, kH, kDisplayImages);
-  RegisterStrip(IDR_MAINFRAME, kSW, kSH, kStandardImages);
+  editorkit::RegisterStrip(IDR_TOOLPALETTE, kW, kH, kImages, 24);
+  editorkit::RegisterStrip(IDR_DISPLAYBAR, kW, kH, kDisplayImages, 9);
+  editorkit::RegisterStrip(IDR_MAINFRAME, kSW, kSH, kStandardImages, 4);
 }
