@@ -4,6 +4,8 @@
 // window's frame, which enters the main frame's list of font windows while it lives.
 #pragma once
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "afx_frame.h"
@@ -19,6 +21,10 @@ class CEditorMainFrame : public CMDIFrameWnd {
   // A palette of tool buttons: docked left once, then floating at the screen point.
   BOOL CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
                         int count, CPoint position);
+  // The bar commands show or hide their bar; the menu item carries the check mark.
+  void MapBarToggles(std::initializer_list<std::pair<UINT, CWnd*>> bars);
+  // Window>Cascade (57650) and Window>Tile (57651) run OnWindowArrange.
+  void MapArrangeCommands();
   // Enables or disables every frame of the font-frame list.
   void EnableFontFrames(BOOL enable);
   // Window>Cascade and Window>Tile: the editor's own arrangement (the font windows are

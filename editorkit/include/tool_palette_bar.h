@@ -51,6 +51,22 @@ struct StripPainter {
 };
 using StripImage = std::function<void(StripPainter&)>;
 
+// The shared pictures of the character editor's tools and of the display switches, 24 x
+// 23 pixels each.
+constexpr int kPictureWidth = 24, kPictureHeight = 23;
+enum ToolPicture {
+  kPictureArrow, kPictureMoveScreen, kPictureZoom, kPictureDeletePoint, kPictureInsertPoint, kPictureChangeLabel,
+  kPictureMeasurement, kPictureFitToGuideLine, kPictureDigitization, kPictureScrollSCBackground,
+  kPictureOwnBackground, kPictureAdjustBaseline, kPictureTDisconnection, kPictureIDisconnection,
+  kPictureShiftSmooth, kPictureRotate, kPictureScale, kPictureSenseOfRotation, kPictureCircle, kPictureRectangle,
+  kPictureTriangle, kPicturePolyline, kPictureStar, kPictureEllipsis, kToolPictureCount
+};
+const StripImage* ToolPictures();
+// Reset View, Marks, Fill, Cross cursor, Grids, vertical and horizontal guide lines,
+// background on or off, colours and raster.
+constexpr int kDisplayPictureCount = 9;
+const StripImage* DisplayPictures();
+
 // Registers bitmap id as a strip of count images of width x height on the button face.
 void RegisterStrip(UINT id, int width, int height, const StripImage* images, int count);
 }  // namespace editorkit

@@ -697,18 +697,11 @@ int CMainFrame::OnCreate() {
   DockControlBarLeftOf(&m_wndMeasureBar, &m_wndDisplayBar);
   m_wndMeasureBar.ShowWindow(SW_HIDE);
   m_wndMeasureBar.SetWindowText("Measurment");
-  MapCommand(ID_WINDOW_CASCADE, 0, [this] { OnWindowArrange(ID_WINDOW_CASCADE); });
-  MapCommand(ID_WINDOW_TILE_HORZ, 0, [this] { OnWindowArrange(ID_WINDOW_TILE_HORZ); });
-  // The bar commands show or hide their bar; the menu item carries the check mark.
-  const std::pair<UINT, CWnd*> bars[] = {{ID_VIEW_TOOLBAR, &m_wndToolBar},
-                                         {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
-                                         {ID_VIEW_DISPLAYBAR, &m_wndDisplayBar},
-                                         {ID_VIEW_TOOLPALETTE, &m_wndToolPalette},
-                                         {ID_VIEW_MEASUREBAR, &m_wndMeasureBar}};
-  for (const auto& [id, bar] : bars) {
-    CWnd* w = bar;
-    MapCommand(id, 0, [w] { w->ShowWindow(w->IsWindowVisible() ? SW_HIDE : SW_SHOW); });
-    platform::MapUpdateCommandUI(this, id, [w](CCmdUI* ui) { ui->SetCheck(w->IsWindowVisible() ? 1 : 0); });
-  }
+  MapArrangeCommands();
+  MapBarToggles({{ID_VIEW_TOOLBAR, &m_wndToolBar},
+                 {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
+                 {ID_VIEW_DISPLAYBAR, &m_wndDisplayBar},
+                 {ID_VIEW_TOOLPALETTE, &m_wndToolPalette},
+                 {ID_VIEW_MEASUREBAR, &m_wndMeasureBar}});
   return 0;
 }

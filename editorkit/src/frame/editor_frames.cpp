@@ -122,6 +122,19 @@ void CEditorMainFrame::TileCharacterFrames() {
   }
 }
 
+void CEditorMainFrame::MapBarToggles(std::initializer_list<std::pair<UINT, CWnd*>> bars) {
+  for (const auto& [id, bar] : bars) {
+    CWnd* w = bar;
+    MapCommand(id, 0, [w] { w->ShowWindow(w->IsWindowVisible() ? SW_HIDE : SW_SHOW); });
+    platform::MapUpdateCommandUI(this, id, [w](CCmdUI* ui) { ui->SetCheck(w->IsWindowVisible() ? 1 : 0); });
+  }
+}
+
+void CEditorMainFrame::MapArrangeCommands() {
+  MapCommand(ID_WINDOW_CASCADE, 0, [this] { OnWindowArrange(ID_WINDOW_CASCADE); });
+  MapCommand(ID_WINDOW_TILE_HORZ, 0, [this] { OnWindowArrange(ID_WINDOW_TILE_HORZ); });
+}
+
 void CEditorMainFrame::EnableFontFrames(BOOL enable) {
   for (CFrameWnd* f : m_fontFrameList) f->EnableWindow(enable);
 }
