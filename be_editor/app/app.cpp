@@ -100,12 +100,13 @@ CQuintraApp::CQuintraApp() : CWinApp("Quintra"), m_pUnitPool(new CUnitPool) {
 CQuintraApp::~CQuintraApp() {
   CSplashWnd::ReleaseSplashScreen();
   platform::CloseAllDocuments(TRUE);
-  if (m_pMainWnd) {
-    CWnd* w = m_pMainWnd;
-    w->DestroyWindow();
+  // The main frame object outlives its window when the program was closed by the user.
+  if (CWnd* w = m_pMainFrame) {
+    if (w->m_hWnd) w->DestroyWindow();
     delete w;
-    m_pMainWnd = nullptr;
   }
+  m_pMainFrame = nullptr;
+  m_pMainWnd = nullptr;
   platform::ReleaseDocTemplates();
   m_pDocTemplate = nullptr;
   platform::ForgetUpdateHandlers(this);
@@ -129,7 +130,7 @@ BOOL CQuintraApp::InitInstanceWith(int argc, const char* const* argv) {
     delete main;
     return FALSE;
   }
-  m_pMainWnd = main;
+  m_pMainWnd = m_pMainFrame = main;
   main->DragAcceptFiles(TRUE);
   if (!ProcessShellCommand(cmd)) return FALSE;
   main->ActivateFrame(SW_SHOWMAXIMIZED);

@@ -1,11 +1,13 @@
 // Quintra's main frame and the frame of a font window.
 #include <algorithm>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "afx_dialog.h"
 #include "quintra_app.h"
 #include "quintra_frames.h"
-#include "raster_dc.h"
 #include "splash_wnd.h"
 #include "string_table.h"
 
@@ -20,10 +22,12 @@ constexpr UINT kFunctionButtons[8] = {32773, 32799, 32778, 32781, 32772, 32839, 
 constexpr UINT kToolButtons[26] = {600, 601, 602, 603, 604, 605, 606, 607, 608, 621, 622, 609, 610,
                                    611, 612, 613, 614, 623, 630, 627, 615, 616, 617, 618, 619, 620};
 
+// The clock's texts in English, whatever the desktop's language.
 std::string Format(const char* format, const std::tm& t) {
-  char text[128];
-  const size_t n = std::strftime(text, sizeof text, format, &t);
-  return std::string(text, n);
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << std::put_time(&t, format);
+  return out.str();
 }
 }  // namespace
 
@@ -107,11 +111,7 @@ BOOL CMainFrame::CreateToolPalette(const char* title, CToolPaletteBar* bar, UINT
 
 void CMainFrame::SetClockPane(CCmdUI* ui, int pane, const std::string& text) {
   // The pane as wide as its text in the status bar's font.
-  CRasterDC dc(1, 1);
-  CFont* font = m_wndStatusBar.GetFont();
-  CFont* old = font ? dc.SelectObject(font) : nullptr;
-  const CSize extent = dc.GetTextExtent(text);
-  if (old) dc.SelectObject(old);
+  const CSize extent = m_wndStatusBar.GetTextExtent(text);
   UINT id = 0, style = 0;
   int width = 0;
   m_wndStatusBar.GetPaneInfo(pane, id, style, width);
@@ -153,6 +153,8 @@ BOOL CChildFrame::PreCreateWindow(CSize& size) {
 
 int CChildFrame::OnCreate() {
   if (CFontFrame::OnCreate() == -1) return -1;
+  // At the top left corner of the MDI area.
+  MoveWindow(0, 0, m_initialSize.cx, m_initialSize.cy);
   if (auto* main = dynamic_cast<CMainFrame*>(GetMDIFrame())) main->m_wndCharInfoBar.UpdateCharInfo();
   return 0;
 }

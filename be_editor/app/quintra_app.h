@@ -67,6 +67,7 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   std::vector<CFrameWnd*> m_charFrameList;
   CView* m_pActiveFontView = nullptr;
   int m_nFontsOpened = 0;
+  CWnd* m_pMainFrame = nullptr;  // the main frame object, owned
   CDocTemplate* m_pDocTemplate = nullptr;  // none yet: BE fonts do not open as documents
   quintra::QuintraModel m_model;           // installed while the application lives
 };

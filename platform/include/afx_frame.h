@@ -197,6 +197,9 @@ class CStatusBar : public CControlBar {
   void SetPaneInfo(int index, UINT id, UINT style, int width);
   int CommandToIndex(UINT id) const;
   int GetCount() const { return static_cast<int>(m_ids.size()); }
+  // The size of a text in the bar's font (what a device of the bar with its font
+  // selected measures).
+  CSize GetTextExtent(const std::string& text) const;
   std::vector<UINT> m_ids;
 };
 

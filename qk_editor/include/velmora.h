@@ -564,6 +564,10 @@ class CSelectCharacterDlg : public CModelessFrameDlg {
 };
 
 namespace velmora {
+// The splash picture (bitmap 26634) and its size.
+constexpr UINT kSplashBitmap = 26634;
+using editorkit::kSplashHeight;
+using editorkit::kSplashWidth;
 // Registers the splash picture and the Tip of the Day's bulb (bitmap 102).
 void RegisterStartupPictures();
 }  // namespace velmora

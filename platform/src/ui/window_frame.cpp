@@ -655,6 +655,13 @@ void CStatusBar::SetPaneInfo(int index, UINT id, UINT, int width) {
   if (index > 0) label->setMinimumWidth(std::max(0, width) + 8);
 }
 
+CSize CStatusBar::GetTextExtent(const std::string& text) const {
+  QWidget* sb = W(m_hWnd);
+  if (!sb) return CSize(0, 0);
+  const QFontMetrics metrics(sb->font());
+  return CSize(metrics.horizontalAdvance(Q(text.c_str())), metrics.height());
+}
+
 int CStatusBar::CommandToIndex(UINT id) const {
   for (size_t i = 0; i < m_ids.size(); ++i)
     if (m_ids[i] == id) return static_cast<int>(i);
