@@ -41,11 +41,6 @@ std::vector<CFrameWnd*> quintra::QuintraModel::CharacterFrames() const {
   return app ? app->m_charFrameList : std::vector<CFrameWnd*>{};
 }
 
-bool quintra::QuintraModel::HasCharacterFrames() const {
-  CQuintraApp* app = QuintraApp();
-  return app && !app->m_charFrameList.empty();
-}
-
 // No character editor exists yet: there is never an active character to show.
 bool quintra::QuintraModel::ActiveCharacterInfo(std::array<int, 10>&) const { return false; }
 

@@ -75,10 +75,7 @@ int CMainFrame::OnCreate() {
   if (platform::FindMenu(IDR_CHAREDITOR)) m_nEditorMenu = IDR_CHAREDITOR;
   if (platform::FindMenu(IDR_QUINTRATYPE)) m_nFontMenu = IDR_QUINTRATYPE;
   // The measurement bar, right of the function toolbar, hidden.
-  if (!m_wndMeasureBar.Create(this, IDD_MEASURE_BAR, CBRS_TOP, ID_VIEW_MEASUREBAR)) return -1;
-  DockControlBarLeftOf(&m_wndMeasureBar, &m_wndFunctionBar);
-  m_wndMeasureBar.ShowWindow(SW_HIDE);
-  m_wndMeasureBar.SetWindowText("Measurment");
+  if (!CreateMeasureBar(&m_wndMeasureBar, IDD_MEASURE_BAR, ID_VIEW_MEASUREBAR, &m_wndFunctionBar)) return -1;
   MapArrangeCommands();
   MapBarToggles({{ID_VIEW_TOOLBAR, &m_wndToolBar},
                  {ID_VIEW_STATUS_BAR, &m_wndStatusBar},

@@ -23,7 +23,6 @@ class QuintraModel : public editorkit::FontModel {
   UINT TipCommand() const override;
   UINT SplashBitmap() const override;
   editorkit::SplashTexts Splash() const override;
-  bool HasCharacterFrames() const override;
   bool ActiveCharacterInfo(std::array<int, 10>& values) const override;
   void PaintCharacterPreview(CWnd* preview, CDC* dc) const override;
 };
@@ -60,13 +59,13 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   CUnitPool* m_pUnitPool = nullptr;
   // The shell command being carried out (while a print from the shell runs).
   quintra::CommandLine* m_pCmdInfo = nullptr;
-  // Window tracking.
-  CView* m_pActiveView = nullptr;
-  CView* m_pActiveCharEditor = nullptr;
-  CFrameWnd* m_pCurrentCharFrame = nullptr;
+  // The windows: the view that last had the focus (a font view or a character
+  // editor), the character editor activated last and the font view focused last.
+  CView *m_pActiveView = nullptr, *m_pActiveCharEditor = nullptr, *m_pActiveFontView = nullptr;
+  // The open character editor frames in the order they were opened, and the last.
   std::vector<CFrameWnd*> m_charFrameList;
-  CView* m_pActiveFontView = nullptr;
-  int m_nFontsOpened = 0;
+  CFrameWnd* m_pCurrentCharFrame = nullptr;
+  int m_nFontsOpened = 0;  // raised by each open, never lowered
   CWnd* m_pMainFrame = nullptr;  // the main frame object, owned
   CDocTemplate* m_pDocTemplate = nullptr;  // none yet: BE fonts do not open as documents
   quintra::QuintraModel m_model;           // installed while the application lives

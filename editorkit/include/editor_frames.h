@@ -21,6 +21,9 @@ class CEditorMainFrame : public CMDIFrameWnd {
   // A palette of tool buttons: docked left once, then floating at the screen point.
   BOOL CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
                         int count, CPoint position);
+  // The measurement bar: a dialog bar of the template docked right of another bar,
+  // hidden, captioned "Measurment".
+  BOOL CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT id, CControlBar* rightOf);
   // The bar commands show or hide their bar; the menu item carries the check mark.
   void MapBarToggles(std::initializer_list<std::pair<UINT, CWnd*>> bars);
   // Window>Cascade (57650) and Window>Tile (57651) run OnWindowArrange.

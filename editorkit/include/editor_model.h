@@ -61,7 +61,7 @@ class FontModel {
   // --- the character information bar: the values L, CW, R, TW, C, P, XMin, XMax, YMin
   // and YMax of the character in the active editor; FALSE when there is none (the
   // fields are left as they are). The preview draws that character into the device.
-  virtual bool HasCharacterFrames() const = 0;
+  bool HasCharacterFrames() const { return !CharacterFrames().empty(); }
   virtual bool ActiveCharacterInfo(std::array<int, 10>& values) const = 0;
   virtual void PaintCharacterPreview(CWnd* preview, CDC* dc) const = 0;
 };

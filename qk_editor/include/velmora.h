@@ -96,7 +96,6 @@ class VelmoraModel : public editorkit::FontModel {
   UINT TipCommand() const override { return ID_TIP_OF_THE_DAY; }
   UINT SplashBitmap() const override { return 26634; }
   editorkit::SplashTexts Splash() const override;
-  bool HasCharacterFrames() const override;
   bool ActiveCharacterInfo(std::array<int, 10>& values) const override;
   void PaintCharacterPreview(CWnd* preview, CDC* dc) const override;
 };

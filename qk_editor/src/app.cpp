@@ -693,10 +693,7 @@ int CMainFrame::OnCreate() {
   if (!m_dlgXYK.m_hWnd && !m_dlgXYK.CreateHidden()) return -1;
   m_wndCharInfoBar.ShowWindow(SW_HIDE);
   if (!m_dlgSelectCharacter.m_hWnd && !m_dlgSelectCharacter.CreateHidden()) return -1;
-  if (!m_wndMeasureBar.Create(this, IDD_MEASURE_BAR, CBRS_TOP, ID_VIEW_MEASUREBAR)) return -1;
-  DockControlBarLeftOf(&m_wndMeasureBar, &m_wndDisplayBar);
-  m_wndMeasureBar.ShowWindow(SW_HIDE);
-  m_wndMeasureBar.SetWindowText("Measurment");
+  if (!CreateMeasureBar(&m_wndMeasureBar, IDD_MEASURE_BAR, ID_VIEW_MEASUREBAR, &m_wndDisplayBar)) return -1;
   MapArrangeCommands();
   MapBarToggles({{ID_VIEW_TOOLBAR, &m_wndToolBar},
                  {ID_VIEW_STATUS_BAR, &m_wndStatusBar},

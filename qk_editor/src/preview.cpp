@@ -13,11 +13,6 @@ std::vector<CFrameWnd*> velmora::VelmoraModel::CharacterFrames() const {
   return app ? app->m_charEditorList : std::vector<CFrameWnd*>{};
 }
 
-bool velmora::VelmoraModel::HasCharacterFrames() const {
-  CVelmoraApp* app = VelmoraApp();
-  return app && !app->m_charEditorList.empty();
-}
-
 bool velmora::VelmoraModel::ActiveCharacterInfo(std::array<int, 10>& values) const {
   CVelmoraApp* app = VelmoraApp();
   CView* active = app ? app->m_pActiveCharEditor : nullptr;

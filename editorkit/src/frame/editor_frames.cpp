@@ -122,6 +122,14 @@ void CEditorMainFrame::TileCharacterFrames() {
   }
 }
 
+BOOL CEditorMainFrame::CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT id, CControlBar* rightOf) {
+  if (!bar || !bar->Create(this, templateId, CBRS_TOP, id)) return FALSE;
+  DockControlBarLeftOf(bar, rightOf);
+  bar->ShowWindow(SW_HIDE);
+  bar->SetWindowText("Measurment");
+  return TRUE;
+}
+
 void CEditorMainFrame::MapBarToggles(std::initializer_list<std::pair<UINT, CWnd*>> bars) {
   for (const auto& [id, bar] : bars) {
     CWnd* w = bar;

@@ -18,7 +18,7 @@ COLORREF Cube(COLORREF c, int x, int y) {
   return RGB(level(GetRValue(c)), level(GetGValue(c)), level(GetBValue(c)));
 }
 
-// A QK-style letter: the outline of an "a"-like bowl with its stem, its points marked
+// A letter: the outline of an "a"-like bowl with its stem, its points marked
 // in the editor's point colours (start red, corner green, curve blue, tangent cyan).
 void DrawGlyph(CDC& dc, int ox, int oy, int size) {
   auto P = [&](double x, double y) { return POINT{ox + static_cast<int>(std::lround(x * size)), oy - static_cast<int>(std::lround(y * size))}; };
@@ -84,11 +84,8 @@ void editorkit::RegisterSplashPicture() {
     // The em square of the letter.
     CPen frame(PS_SOLID, 1, RGB(120, 140, 220));
     CPen* old = dc.SelectObject(&frame);
-    dc.MoveTo(40, 30);
-    dc.LineTo(220, 30);
-    dc.LineTo(220, 210);
-    dc.LineTo(40, 210);
-    dc.LineTo(40, 30);
+    const POINT square[] = {{40, 30}, {220, 30}, {220, 210}, {40, 210}, {40, 30}};
+    dc.Polyline(square, 5);
     dc.SelectObject(old);
     DrawGlyph(dc, 40, 186, 180);
     dc.SetBkMode(TRANSPARENT);
