@@ -76,12 +76,7 @@ int CMainFrame::OnCreate() {
   if (platform::FindMenu(IDR_QUINTRATYPE)) m_nFontMenu = IDR_QUINTRATYPE;
   // The measurement bar, right of the function toolbar, hidden.
   if (!CreateMeasureBar(&m_wndMeasureBar, IDD_MEASURE_BAR, ID_VIEW_MEASUREBAR, &m_wndFunctionBar)) return -1;
-  MapArrangeCommands();
-  MapBarToggles({{ID_VIEW_TOOLBAR, &m_wndToolBar},
-                 {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
-                 {ID_VIEW_FUNCTIONBAR, &m_wndFunctionBar},
-                 {ID_VIEW_TOOLPALETTE, &m_wndToolPalette},
-                 {ID_VIEW_MEASUREBAR, &m_wndMeasureBar}});
+  MapFrameCommands(ID_VIEW_FUNCTIONBAR, &m_wndFunctionBar, ID_VIEW_TOOLPALETTE, ID_VIEW_MEASUREBAR);
   platform::MapUpdateCommandUI(this, ID_INDICATOR_DATE, [this](CCmdUI* ui) { OnUpdateCommand111(ui); });
   platform::MapUpdateCommandUI(this, ID_INDICATOR_TIME, [this](CCmdUI* ui) { OnUpdateCommand112(ui); });
   return 0;

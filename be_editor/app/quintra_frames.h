@@ -57,13 +57,8 @@ class CMainFrame : public CEditorMainFrame {
 
   UINT m_nFontMenu = 0;    // menu 129, loaded at creation
   UINT m_nEditorMenu = 0;  // menu 141
-  CCharInfoBar m_wndCharInfoBar;
   int m_nDatePane = 5, m_nTimePane = 6;
-  CDialogBar m_wndMeasureBar;
-  CToolPaletteBar m_wndToolPalette;
-  CToolBar m_wndFunctionBar;
-  CStatusBar m_wndStatusBar;
-  CToolBar m_wndToolBar;
+  CToolBar m_wndFunctionBar;  // the eight display switches
 
  private:
   void SetClockPane(CCmdUI* ui, int pane, const std::string& text);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "afx_frame.h"
-
-class CToolPaletteBar;
+#include "char_info_bar.h"
+#include "tool_palette_bar.h"
 
 class CEditorMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CEditorMainFrame)
@@ -24,10 +24,12 @@ class CEditorMainFrame : public CMDIFrameWnd {
   // The measurement bar: a dialog bar of the template docked right of another bar,
   // hidden, captioned "Measurment".
   BOOL CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT id, CControlBar* rightOf);
-  // The bar commands show or hide their bar; the menu item carries the check mark.
+  // The frame's commands: Window>Cascade (57650) and Window>Tile (57651) run
+  // OnWindowArrange; the bar commands (the main toolbar's and the status bar's, the
+  // display bar's, the palette's and the measurement bar's ids) show or hide their bar,
+  // the menu item carrying the check mark.
+  void MapFrameCommands(UINT displayBarId, CToolBar* displayBar, UINT paletteId, UINT measureBarId);
   void MapBarToggles(std::initializer_list<std::pair<UINT, CWnd*>> bars);
-  // Window>Cascade (57650) and Window>Tile (57651) run OnWindowArrange.
-  void MapArrangeCommands();
   // Enables or disables every frame of the font-frame list.
   void EnableFontFrames(BOOL enable);
   // Window>Cascade and Window>Tile: the editor's own arrangement (the font windows are
@@ -46,6 +48,12 @@ class CEditorMainFrame : public CMDIFrameWnd {
 
   std::vector<CFrameWnd*> m_fontFrameList;
   CWnd* m_pArrangeFocus = nullptr;  // the focus window while an arrangement runs
+  // The bars both editors have.
+  CCharInfoBar m_wndCharInfoBar;
+  CToolPaletteBar m_wndToolPalette;
+  CDialogBar m_wndMeasureBar;
+  CStatusBar m_wndStatusBar;
+  CToolBar m_wndToolBar;
 };
 
 // The frame of a font window.

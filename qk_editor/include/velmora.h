@@ -585,13 +585,8 @@ class CMainFrame : public CEditorMainFrame {
 
   CSelectCharacterDlg m_dlgSelectCharacter;
   CMeasurementDlg m_dlgMeasurement;
-  CCharInfoBar m_wndCharInfoBar;
   CXYKDlg m_dlgXYK;
-  CToolPaletteBar m_wndToolPalette;
   CToolBar m_wndDisplayBar;
-  CDialogBar m_wndMeasureBar;
-  CStatusBar m_wndStatusBar;
-  CToolBar m_wndToolBar;
 };
 
 namespace velmora {

@@ -694,11 +694,6 @@ int CMainFrame::OnCreate() {
   m_wndCharInfoBar.ShowWindow(SW_HIDE);
   if (!m_dlgSelectCharacter.m_hWnd && !m_dlgSelectCharacter.CreateHidden()) return -1;
   if (!CreateMeasureBar(&m_wndMeasureBar, IDD_MEASURE_BAR, ID_VIEW_MEASUREBAR, &m_wndDisplayBar)) return -1;
-  MapArrangeCommands();
-  MapBarToggles({{ID_VIEW_TOOLBAR, &m_wndToolBar},
-                 {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
-                 {ID_VIEW_DISPLAYBAR, &m_wndDisplayBar},
-                 {ID_VIEW_TOOLPALETTE, &m_wndToolPalette},
-                 {ID_VIEW_MEASUREBAR, &m_wndMeasureBar}});
+  MapFrameCommands(ID_VIEW_DISPLAYBAR, &m_wndDisplayBar, ID_VIEW_TOOLPALETTE, ID_VIEW_MEASUREBAR);
   return 0;
 }

@@ -138,9 +138,14 @@ void CEditorMainFrame::MapBarToggles(std::initializer_list<std::pair<UINT, CWnd*
   }
 }
 
-void CEditorMainFrame::MapArrangeCommands() {
+void CEditorMainFrame::MapFrameCommands(UINT displayBarId, CToolBar* displayBar, UINT paletteId, UINT measureBarId) {
   MapCommand(ID_WINDOW_CASCADE, 0, [this] { OnWindowArrange(ID_WINDOW_CASCADE); });
   MapCommand(ID_WINDOW_TILE_HORZ, 0, [this] { OnWindowArrange(ID_WINDOW_TILE_HORZ); });
+  MapBarToggles({{ID_VIEW_TOOLBAR, &m_wndToolBar},
+                 {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
+                 {displayBarId, displayBar},
+                 {paletteId, &m_wndToolPalette},
+                 {measureBarId, &m_wndMeasureBar}});
 }
 
 void CEditorMainFrame::EnableFontFrames(BOOL enable) {
