@@ -4,15 +4,16 @@
 #pragma once
 #include "afx_frame.h"
 
-constexpr UINT IDD_CHAR_INFO_BAR = 118, ID_VIEW_CHARINFO = 59399;
-constexpr int IDC_CHARINFO_PREVIEW = 1001;
-
 // The preview of the active character editor's character, as the program draws it.
 class CCharPreviewWnd : public CWnd {
   DECLARE_DYNAMIC(CCharPreviewWnd)
  public:
   void OnPaint(CDC* dc) override;
 };
+
+// The bar's template and id, and its preview frame (a static control of the template).
+constexpr UINT IDD_CHAR_INFO_BAR = 118, ID_VIEW_CHARINFO = 59399;
+constexpr int IDC_CHARINFO_PREVIEW = 1001;
 
 class CCharInfoBar : public CDialogBar {
   DECLARE_DYNAMIC(CCharInfoBar)
