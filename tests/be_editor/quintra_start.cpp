@@ -118,6 +118,8 @@ TEST_F(QuintraStart, PlainStartShowsTheMaximisedFrameWithItsBarsAndTheClockInThe
     EXPECT_EQ(m->m_nFontMenu, quintra::IDR_QUINTRATYPE);
     EXPECT_EQ(m->m_nEditorMenu, quintra::IDR_CHAREDITOR);
     Screenshot("quintra_start.png");
+    const std::string palettePicture = std::string(KORRIN_BINARY_DIR) + "/quintra_tools_palette.png";
+    EXPECT_TRUE(platform::SaveWindowImage(m->m_wndToolPalette.m_hWnd, palettePicture.c_str()));
   });
   // View>Status Bar from its menu: seven panes, the clock at the given time.
   d.Then([&] {
@@ -140,6 +142,7 @@ TEST_F(QuintraStart, PlainStartShowsTheMaximisedFrameWithItsBarsAndTheClockInThe
                           {LocalTime(2026, 9, 30, 11, 59, 59), "Wednesday, September 30, 2026 ", "11:59 59 AM "}};
     auto* bar = qobject_cast<QStatusBar*>(Widget(m->m_wndStatusBar));
     ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 7) << "the clock's panes replace the five of the start";
     int lastDateWidth = -1;
     for (const Case& c : cases) {
       m->m_localTime = [t = c.time] { return t; };
@@ -158,6 +161,13 @@ TEST_F(QuintraStart, PlainStartShowsTheMaximisedFrameWithItsBarsAndTheClockInThe
         EXPECT_NEAR(width, label->fontMetrics().horizontalAdvance(label->text()), 2) << c.date;
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text().trimmed()));
       }
+      // The date ends before the time begins.
+      platform::PumpFor(20);
+      auto* date = bar->findChild<QLabel*>("pane5");
+      auto* clock = bar->findChild<QLabel*>("pane6");
+      EXPECT_LE(date->geometry().left() + date->fontMetrics().horizontalAdvance(date->text().trimmed()),
+                clock->geometry().left())
+          << c.date;
       UINT id = 0, style = 0;
       int width = 0;
       m->m_wndStatusBar.GetPaneInfo(5, id, style, width);

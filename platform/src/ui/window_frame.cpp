@@ -607,6 +607,12 @@ BOOL CStatusBar::Create(CFrameWnd* parent) {
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
   auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
   if (!sb || count < 0) return FALSE;
+  // The panes set before go: the new indicators replace them.
+  for (int i = 0; i < static_cast<int>(m_ids.size()); ++i)
+    if (auto* old = sb->findChild<QLabel*>(QString("pane%1").arg(i))) {
+      sb->removeWidget(old);
+      delete old;
+    }
   m_ids.assign(ids, ids + count);
   for (int i = 0; i < count; ++i) {
     auto* label = new QLabel(sb);
