@@ -1,7 +1,5 @@
 // The application: start-up, settings, the document template and its commands.
-
 #include <algorithm>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>

@@ -13,6 +13,21 @@
 #include "scoped_temp_dir.h"
 #include "ui_services.h"
 
+// A document and view standing in for the BE font's, made through a template.
+class StandInDoc : public CDocument {
+  DECLARE_DYNCREATE(StandInDoc)
+ public:
+  bool cancel = false;  // the user cancels its close
+  BOOL SaveModified() override { return cancel ? FALSE : TRUE; }
+};
+IMPLEMENT_DYNCREATE(StandInDoc, CDocument)
+class StandInView : public CView {
+  DECLARE_DYNCREATE(StandInView)
+ public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(StandInView, CView)
+
 namespace {
 
 struct QuintraFrames : ::testing::Test {
@@ -109,6 +124,30 @@ TEST_F(QuintraFrames, FontWindowIsTheNarrowStripAndLeavesTheListWhenItCloses) {
   EXPECT_TRUE(main->m_fontFrameList.empty());
   EXPECT_FALSE(main->m_wndCharInfoBar.IsWindowVisible());
   EXPECT_EQ(app->m_pCurrentCharFrame, nullptr);
+}
+
+// Closing the program closes the fonts one by one; a cancel in the second keeps the
+// program running with the second open. The fonts' windows, made by the template, are
+// font-window strips in the main frame's list.
+TEST_F(QuintraFrames, CloseWalksTheFontsAndACancelKeepsTheProgramAndTheRestOpen) {
+  auto* t = new CDocTemplate(quintra::IDR_QUINTRATYPE, RUNTIME_CLASS(StandInDoc), &quintra::CChildFrame::classCChildFrame,
+                             RUNTIME_CLASS(StandInView));
+  platform::AddDocTemplate(t);
+  ASSERT_NE(t->OpenDocumentFile(nullptr), nullptr);
+  ASSERT_NE(t->OpenDocumentFile(nullptr), nullptr);
+  platform::PumpFor(10);
+  ASSERT_EQ(t->Documents().size(), 2u);
+  EXPECT_EQ(main->m_fontFrameList.size(), 2u);
+  auto* second = dynamic_cast<StandInDoc*>(t->Documents()[1]);
+  ASSERT_NE(second, nullptr);
+  second->cancel = true;
+  main->OnClose();
+  platform::PumpFor(10);
+  ASSERT_EQ(t->Documents().size(), 1u);
+  EXPECT_EQ(t->Documents()[0], second);
+  EXPECT_EQ(app->m_pMainWnd, main) << "the program goes on";
+  EXPECT_EQ(main->m_fontFrameList.size(), 1u);
+  second->cancel = false;
 }
 
 // The shell's verbs as command-line options.
