@@ -1,5 +1,20 @@
-// The application object of the BE editor.
+// The application object of the BE editor: start-up, the shell's commands, the probe
+// before a font opens, the exit.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "afx_dialog.h"
+#include "open_probe.h"
 #include "quintra_app.h"
+#include "quintra_frames.h"
+#include "quintra_resources.h"
+#include "run_program.h"
+#include "splash_wnd.h"
+#include "string_table.h"
+#include "ui_services.h"
+
+IMPLEMENT_DYNAMIC(CQuintraApp, CWinApp)
 
 namespace {
 CQuintraApp* g_quintra = nullptr;
@@ -7,11 +22,172 @@ CQuintraApp* g_quintra = nullptr;
 
 CQuintraApp* QuintraApp() { return g_quintra; }
 
-CQuintraApp::CQuintraApp() : CWinApp("Quintra"), m_pUnitPool(new CUnitPool) { g_quintra = this; }
+// ------------------------------------------------------------------ the model
+
+int quintra::QuintraModel::ToolCount() const { return kToolCount; }
+UINT quintra::QuintraModel::ResetViewCommand() const { return ID_RESET_VIEW; }
+UINT quintra::QuintraModel::HelpMenuString() const { return IDS_HELP_MENU; }
+UINT quintra::QuintraModel::TipMenuString() const { return IDS_TIP_MENU_ITEM; }
+UINT quintra::QuintraModel::TipCommand() const { return ID_TIP_OF_THE_DAY; }
+UINT quintra::QuintraModel::SplashBitmap() const { return IDB_SPLASH; }
+
+editorkit::SplashTexts quintra::QuintraModel::Splash() const {
+  return {"Quintra", "BE font editor", "Version 1.0.0", "HVX Quintra - Korrin type-production suite",
+          "Copyright (C) Korrin. All rights reserved."};
+}
+
+std::vector<CFrameWnd*> quintra::QuintraModel::CharacterFrames() const {
+  CQuintraApp* app = QuintraApp();
+  return app ? app->m_charFrameList : std::vector<CFrameWnd*>{};
+}
+
+// No character editor exists yet: there is never an active character to show.
+bool quintra::QuintraModel::ActiveCharacterInfo(std::array<int, 10>&) const { return false; }
+
+void quintra::QuintraModel::PaintCharacterPreview(CWnd* preview, CDC* dc) const {
+  CRect client;
+  preview->GetClientRect(&client);
+  dc->FillSolidRect(&client, RGB(255, 255, 255));
+}
+
+// ------------------------------------------------------------------ command line
+
+void quintra::ParseCommandLine(int argc, const char* const* argv, CommandLine& info) {
+  // "/pt file printer driver port" is the print verb with the printer named: the
+  // platform's parse sees "/p file", the three names are kept here.
+  std::vector<const char*> pass;
+  std::vector<std::string> names;
+  bool printTo = false;
+  int files = 0;
+  for (int i = 0; i < argc; ++i) {
+    const char* a = argv && argv[i] ? argv[i] : "";
+    const bool option = i > 0 && (a[0] == '/' || a[0] == '-');
+    if (option && (std::strcmp(a + 1, "pt") == 0 || std::strcmp(a + 1, "PT") == 0)) {
+      printTo = true;
+      pass.push_back("/p");
+      continue;
+    }
+    if (printTo && i > 0 && !option && files++ > 0) {
+      if (names.size() < 3) names.emplace_back(a);
+      continue;
+    }
+    pass.push_back(a);
+  }
+  platform::ParseCommandLine(static_cast<int>(pass.size()), pass.data(), info);
+  info.m_bPrintTo = printTo && info.m_nShellCommand == platform::CommandLineInfo::FilePrint;
+  if (!info.m_bPrintTo) return;
+  names.resize(3);
+  info.m_strPrinterName = names[0];
+  info.m_strDriverName = names[1];
+  info.m_strPortName = names[2];
+}
+
+// ------------------------------------------------------------------ application
+
+CQuintraApp::CQuintraApp() : CWinApp("Quintra"), m_pUnitPool(new CUnitPool) {
+  g_quintra = this;
+  editorkit::InstallModel(&m_model);
+  MapCommand(ID_APP_EXIT, 0, [this] {
+    if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd)) f->OnClose();
+  });
+}
 
 CQuintraApp::~CQuintraApp() {
+  CSplashWnd::ReleaseSplashScreen();
+  platform::CloseAllDocuments(TRUE);
+  // The main frame object outlives its window when the program was closed by the user.
+  if (CWnd* w = m_pMainFrame) {
+    if (w->m_hWnd) w->DestroyWindow();
+    delete w;
+  }
+  m_pMainFrame = nullptr;
+  m_pMainWnd = nullptr;
+  platform::ReleaseDocTemplates();
+  m_pDocTemplate = nullptr;
+  platform::ForgetUpdateHandlers(this);
   delete m_pUnitPool;
+  m_pUnitPool = nullptr;
+  if (editorkit::CurrentModel() == &m_model) editorkit::InstallModel(nullptr);
   if (g_quintra == this) g_quintra = nullptr;
 }
 
-int quintra::RunProgram(int, char**) { return 0; }
+BOOL CQuintraApp::InitInstanceWith(int argc, const char* const* argv) {
+  platform::EnsureGuiApplication();
+  quintra::RegisterResources();
+  // The splash window unless the program runs embedded.
+  quintra::CommandLine cmd;
+  quintra::ParseCommandLine(argc, argv, cmd);
+  CSplashWnd::EnableSplashScreen(cmd.m_bShowSplash ? TRUE : FALSE);
+  // BE fonts do not open as documents yet: no document template is registered, and
+  // the framework's document manager opens nothing.
+  auto* main = new quintra::CMainFrame;
+  if (!main->LoadFrame(quintra::IDR_MAINFRAME)) {
+    delete main;
+    return FALSE;
+  }
+  m_pMainWnd = m_pMainFrame = main;
+  main->DragAcceptFiles(TRUE);
+  if (!ProcessShellCommand(cmd)) return FALSE;
+  main->ActivateFrame(SW_SHOWMAXIMIZED);
+  main->UpdateWindow();
+  CSplashWnd::PlaceOverOwner();
+  LoadSettings();
+  return TRUE;
+}
+
+BOOL CQuintraApp::ProcessShellCommand(quintra::CommandLine& cmd) {
+  auto* main = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+  switch (cmd.m_nShellCommand) {
+    case platform::CommandLineInfo::FileNew:
+      return main != nullptr;
+    case platform::CommandLineInfo::FileOpen:
+      // A font that cannot be opened has its message shown (in the shown main window)
+      // and the program goes on.
+      if (main) {
+        main->ActivateFrame(SW_SHOWMAXIMIZED);
+        CSplashWnd::PlaceOverOwner();
+      }
+      OpenDocumentFile(cmd.m_strFileName.c_str());
+      return TRUE;
+    case platform::CommandLineInfo::FilePrint: {
+      // Printing from the shell: the font opened with the main window hidden, printed
+      // without a dialog, and the run ends (no setting is read, none is written).
+      if (main) main->ShowWindow(SW_HIDE);
+      m_pCmdInfo = &cmd;
+      if (OpenDocumentFile(cmd.m_strFileName.c_str()) && main) main->ExecuteCommand(ID_FILE_PRINT_DIRECT);
+      m_pCmdInfo = nullptr;
+      return FALSE;
+    }
+    default:
+      return TRUE;
+  }
+}
+
+CDocument* CQuintraApp::OpenDocumentFile(const char* path) {
+  if (!path || !*path) return nullptr;
+  if (editorkit::ProbeForWriting(path) == editorkit::WriteProbe::Missing) {
+    AfxMessageBox(AfxLoadString(quintra::IDS_FILE_DOES_NOT_EXIST), MB_OK);
+    return nullptr;
+  }
+  // A file that is there (or refused for another reason) goes to the document manager.
+  return platform::OpenDocumentFile(path);
+}
+
+BOOL CQuintraApp::PreTranslateMessage(MSG* msg) {
+  if (CSplashWnd::PreTranslateAppMessage(msg)) return TRUE;
+  return CWinApp::PreTranslateMessage(msg);
+}
+
+int CQuintraApp::ExitInstance() {
+  CSplashWnd::ReleaseSplashScreen();
+  // Writes only what was read: a run that ended before the settings were read leaves
+  // the profile as it was.
+  SaveSettings();
+  return CWinApp::ExitInstance();
+}
+
+int quintra::RunProgram(int argc, char** argv) {
+  return editorkit::RunProgram(
+      argc, argv, [] { return std::make_unique<CQuintraApp>(); },
+      [](CWinApp& app, int count, char** args) { return static_cast<CQuintraApp&>(app).InitInstanceWith(count, args); });
+}

@@ -1,15 +1,74 @@
 // Quintra, the BE editor: the application object and the state its windows share.
 #pragma once
-#include "afx_win.h"
+#include <string>
+#include <vector>
+
+#include "afx_frame.h"
+#include "editor_model.h"
 #include "quintra_settings.h"
 #include "unit_pool.h"
 
+namespace quintra {
+// What the shared windows ask of the BE editor.
+class QuintraModel : public editorkit::FontModel {
+ public:
+  std::string ProgramName() const override { return "Quintra"; }
+  int ToolCount() const override;
+  std::vector<CFrameWnd*> CharacterFrames() const override;
+  const char* FontViewClass() const override { return "CQuintraView"; }
+  const char* CharEditorClass() const override { return "ViewCharEditor"; }
+  UINT ResetViewCommand() const override;
+  UINT HelpMenuString() const override;
+  UINT TipMenuString() const override;
+  UINT TipCommand() const override;
+  UINT SplashBitmap() const override;
+  editorkit::SplashTexts Splash() const override;
+  bool ActiveCharacterInfo(std::array<int, 10>& values) const override;
+  void PaintCharacterPreview(CWnd* preview, CDC* dc) const override;
+};
+
+// The command line: the platform's, with the shell's print-to verb ("/pt file printer
+// driver port") besides its print verb ("/p file").
+struct CommandLine : platform::CommandLineInfo {
+  bool m_bPrintTo = false;
+  std::string m_strPrinterName, m_strDriverName, m_strPortName;
+};
+void ParseCommandLine(int argc, const char* const* argv, CommandLine& info);
+}  // namespace quintra
+
 class CQuintraApp : public CWinApp, public quintra::AppSettings {
+  DECLARE_DYNAMIC(CQuintraApp)
  public:
   CQuintraApp();
   ~CQuintraApp() override;
 
+  // Start-up with a command line: resources, main frame, the shell command, settings.
+  // FALSE when the main frame cannot be made or the shell command ends the run.
+  BOOL InitInstanceWith(int argc, const char* const* argv);
+  BOOL InitInstance() override { return InitInstanceWith(0, nullptr); }
+  // Acts on the parsed command line: nonzero lets the run go on.
+  BOOL ProcessShellCommand(quintra::CommandLine& cmd);
+  // The only way documents are opened: a file that is not there is refused with "This
+  // File does not exist!"; any other goes to the framework's document manager.
+  CDocument* OpenDocumentFile(const char* path);
+  // The splash window sees every message first.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Writes the settings back (only what was read) and frees what the run held.
+  int ExitInstance() override;
+
   CUnitPool* m_pUnitPool = nullptr;
+  // The shell command being carried out (while a print from the shell runs).
+  quintra::CommandLine* m_pCmdInfo = nullptr;
+  // The windows: the view that last had the focus (a font view or a character
+  // editor), the character editor activated last and the font view focused last.
+  CView *m_pActiveView = nullptr, *m_pActiveCharEditor = nullptr, *m_pActiveFontView = nullptr;
+  // The open character editor frames in the order they were opened, and the last.
+  std::vector<CFrameWnd*> m_charFrameList;
+  CFrameWnd* m_pCurrentCharFrame = nullptr;
+  int m_nFontsOpened = 0;  // raised by each open, never lowered
+  CWnd* m_pMainFrame = nullptr;  // the main frame object, owned
+  CDocTemplate* m_pDocTemplate = nullptr;  // none yet: BE fonts do not open as documents
+  quintra::QuintraModel m_model;           // installed while the application lives
 };
 
 CQuintraApp* QuintraApp();

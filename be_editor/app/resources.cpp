@@ -1,4 +1,259 @@
-// The program's resource tables.
-#include "quintra_resources.h"
+// The program's resource tables: strings, menus 128, 129 and 141, accelerator table 128,
+// the main toolbar, the pictures of the function toolbar (bitmap 195) and of the Tools
+// palette (bitmap 186), the splash picture, the bars' templates and the tools' cursors.
+#include <tuple>
+#include <vector>
 
-void quintra::RegisterResources() { RegisterDialogResources(); }
+#include "afx_dialog.h"
+#include "char_info_bar.h"
+#include "editor_cursors.h"
+#include "quintra_frames.h"
+#include "quintra_resources.h"
+#include "splash_wnd.h"
+#include "string_table.h"
+#include "tool_palette_bar.h"
+
+namespace {
+using namespace quintra;
+using editorkit::StripImage;
+using editorkit::StripPainter;
+constexpr COLORREF kInk = editorkit::kStripInk, kRed = editorkit::kStripRed, kBlue = editorkit::kStripBlue;
+
+// The tools of the BE editor, in the palette's order, with their texts.
+struct Tool {
+  UINT id;
+  const char* text;
+};
+constexpr Tool kTools[26] = {
+    {600, "Arrow"},          {601, "Move screen"},      {602, "Zoom"},
+    {603, "Delete Point"},   {604, "Insert Point"},     {605, "Change Label"},
+    {606, "Measurement"},    {607, "Shift Smooth"},     {608, "Shift Outline"},
+    {621, "Scale/Shift SC background"}, {622, "Scale/Shift BE background"}, {609, "Adjust Baseline"},
+    {610, "Pen Tool"},       {611, "I Disconnection"},  {612, "Reorder Contour"},
+    {613, "Rotate"},         {614, "Scale"},            {623, "Change Sense of Rotation"},
+    {630, "T Disconnection"}, {627, "Fit point to guide line"}, {615, "Circle"},
+    {616, "Rectangle"},      {617, "Tri-Edge"},         {618, "Polyline"},
+    {619, "Star"},           {620, "Ellipsis"}};
+
+// The palette's pictures: the shared ones, and the BE editor's own for the tools the QK
+// editor has not (the pen, the outline shift and the contour order).
+StripImage ToolPicture(UINT id) {
+  using namespace editorkit;
+  const StripImage* shared = ToolPictures();
+  switch (id) {
+    case 600: return shared[kPictureArrow];
+    case 601: return shared[kPictureMoveScreen];
+    case 602: return shared[kPictureZoom];
+    case 603: return shared[kPictureDeletePoint];
+    case 604: return shared[kPictureInsertPoint];
+    case 605: return shared[kPictureChangeLabel];
+    case 606: return shared[kPictureMeasurement];
+    case 607: return shared[kPictureShiftSmooth];
+    case 621: return shared[kPictureScrollSCBackground];
+    case 622: return shared[kPictureOwnBackground];
+    case 609: return shared[kPictureAdjustBaseline];
+    case 611: return shared[kPictureIDisconnection];
+    case 613: return shared[kPictureRotate];
+    case 614: return shared[kPictureScale];
+    case 623: return shared[kPictureSenseOfRotation];
+    case 630: return shared[kPictureTDisconnection];
+    case 627: return shared[kPictureFitToGuideLine];
+    case 615: return shared[kPictureCircle];
+    case 616: return shared[kPictureRectangle];
+    case 617: return shared[kPictureTriangle];
+    case 618: return shared[kPicturePolyline];
+    case 619: return shared[kPictureStar];
+    case 620: return shared[kPictureEllipsis];
+    case 608:  // the outline moved: a contour and its shifted copy
+      return [](StripPainter& p) {
+        p.Poly({{3, 17}, {8, 5}, {13, 17}, {3, 17}});
+        p.Poly({{10, 19}, {15, 7}, {20, 19}, {10, 19}}, kRed);
+        p.Line(14, 3, 20, 3, kRed);
+        p.Poly({{18, 1}, {20, 3}, {18, 5}}, kRed);
+      };
+    case 610:  // the pen: its nib over a curve with an anchor and two control points
+      return [](StripPainter& p) {
+        p.Curve();
+        p.Dot(3, 17);
+        p.Dot(21, 17);
+        p.Line(3, 17, 7, 6, kBlue);
+        p.Poly({{14, 2}, {19, 7}, {12, 14}, {10, 12}, {14, 2}}, kInk, true);
+        p.Line(12, 14, 9, 17, kRed);
+      };
+    case 612:  // the contours numbered anew: two boxes with an arrow between them
+      return [](StripPainter& p) {
+        p.Box(2, 4, 9, 11);
+        p.Box(14, 12, 21, 19);
+        p.Line(9, 8, 17, 8, kRed);
+        p.Line(17, 8, 17, 12, kRed);
+        p.Poly({{15, 10}, {17, 12}, {19, 10}}, kRed);
+        p.Dot(2, 4);
+        p.Dot(14, 12);
+      };
+    default:
+      return [](StripPainter&) {};
+  }
+}
+
+void RegisterPictures() {
+  std::vector<StripImage> tools;
+  for (const Tool& t : kTools) tools.push_back(ToolPicture(t.id));
+  editorkit::RegisterStrip(IDB_TOOLPALETTE, editorkit::kPictureWidth, editorkit::kPictureHeight, tools.data(),
+                           static_cast<int>(tools.size()));
+  // The function toolbar's eight display switches are the first eight shared pictures.
+  editorkit::RegisterStrip(IDB_FUNCTIONBAR, editorkit::kPictureWidth, editorkit::kPictureHeight,
+                           editorkit::DisplayPictures(), 8);
+  editorkit::RegisterSplashPicture();
+}
+
+void RegisterStringTable() {
+  std::vector<std::pair<UINT, std::string>> strings = {
+      {IDR_MAINFRAME, "Quintra"},
+      {IDR_QUINTRATYPE,
+       "\nQuintra\nQuintra\nQuintra Files (*.be)\n.BE\nQuintra.Document\nQuintra Document\nBEFO\nBE File"},
+      {IDS_APP_TITLE, "Quintra"},
+      {IDS_FILE_DOES_NOT_EXIST, "This File does not exist!"},
+      {IDS_HELP_MENU, "&Help"},
+      {IDS_TIP_MENU_ITEM, "Ti&p of the Day..."},
+      {ID_TIP_OF_THE_DAY, "Show a tip of the day\nTip of the Day"},
+      {AFX_IDS_IDLEMESSAGE, "Ready"},
+      {ID_INDICATOR_POSITION, "Current Mouse Position"},
+      {ID_INDICATOR_CAPS, "CAP"},
+      {ID_INDICATOR_NUM, "NUM"},
+      {ID_INDICATOR_SCRL, "SCRL"},
+      {ID_INDICATOR_DATE, " "},
+      {ID_INDICATOR_TIME, " "},
+      {ID_FILE_NEW, "Create a new font or character\nNew"},
+      {ID_FILE_OPEN, "Open an existing font\nOpen"},
+      {ID_FILE_SAVE, "Save the font\nSave"},
+      {0xE123, "Cut the selection\nCut"},
+      {0xE122, "Copy the selection\nCopy"},
+      {0xE125, "Insert the clipboard's contents\nPaste"},
+      {ID_FILE_PRINT, "Print the font\nPrint"},
+      {ID_APP_ABOUT, "Display program information\nAbout"},
+      {ID_CONTEXT_HELP, "Display help for clicked buttons, menus and windows\nHelp"},
+      {32773, "Show the whole character\nReset View"},
+      {32799, "Show or hide the point marks\nMarks"},
+      {32778, "Show the character filled\nFill"},
+      {32781, "Show or hide the cross cursor\nCross cursor"},
+      {32772, "Show or hide the grids\nGrids"},
+      {32839, "Show or hide the vertical guide lines\nVertical guide lines"},
+      {32840, "Show or hide the horizontal guide lines\nHorizontal guide lines"},
+      {32857, "Show or hide the background\nBackground on/off"},
+  };
+  for (const Tool& t : kTools) strings.push_back({t.id, std::string(t.text) + "\n" + t.text});
+  platform::RegisterStrings(strings);
+  platform::SetAppTitle("Quintra");
+}
+
+// The items of the menus (the commands of later windows are there, disabled while no
+// window handles them).
+MenuItemResource FileMenu(bool font) {
+  std::vector<MenuItemResource> items = {{ID_FILE_NEW, "&New...\tCtrl+N"}, {ID_FILE_OPEN, "&Open...\tCtrl+O"}};
+  if (font) {
+    items.push_back({ID_FILE_CLOSE, "&Close"});
+    items.push_back({ID_FILE_SAVE, "&Save\tCtrl+S"});
+    items.push_back({32836, "Save Font &As..."});
+    items.push_back({});
+    items.push_back({ID_FILE_PRINT, "&Print...\tCtrl+P"});
+    items.push_back({ID_FILE_PRINT_PREVIEW, "Print Pre&view"});
+  }
+  items.push_back({32806, "&Import Font..."});
+  items.push_back({32871, "P&references..."});
+  items.push_back({ID_FILE_PRINT_SETUP, "P&rint Setup..."});
+  items.push_back({});
+  items.push_back({ID_APP_EXIT, "E&xit"});
+  return {0, "&File", items};
+}
+MenuItemResource ViewMenu(bool editor) {
+  std::vector<MenuItemResource> items = {{ID_VIEW_TOOLBAR, "&Toolbar"}, {ID_VIEW_STATUS_BAR, "&Status Bar"}};
+  if (editor) {
+    items.push_back({ID_VIEW_FUNCTIONBAR, "&Display Function Bar"});
+    items.push_back({ID_VIEW_TOOLPALETTE, "&Function Tool Bar"});
+  }
+  return {0, "&View", items};
+}
+MenuItemResource WindowMenu() {
+  return {0, "&Window",
+          {{ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE_HORZ, "&Tile\tCtrl+J"}, {ID_WINDOW_ARRANGE_ICONS, "&Arrange Icons"}}};
+}
+MenuItemResource HelpMenu() {
+  return {0, "&Help", {{ID_HELP_TOPICS, "&Help Topics"}, {}, {ID_APP_ABOUT, "&About Quintra..."}}};
+}
+
+void RegisterMenus() {
+  platform::RegisterMenu({IDR_MAINFRAME, {FileMenu(false), ViewMenu(false), HelpMenu()}});
+  platform::RegisterMenu(
+      {IDR_QUINTRATYPE,
+       {FileMenu(true),
+        {0, "&Edit", {{0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"}, {0xE125, "&Paste\tCtrl+V"}, {}, {194, "Font &Header..."}}},
+        ViewMenu(false),
+        WindowMenu(),
+        HelpMenu()}});
+  std::vector<MenuItemResource> tools;
+  for (const Tool& t : kTools) tools.push_back({t.id, t.text});
+  platform::RegisterMenu(
+      {IDR_CHAREDITOR,
+       {FileMenu(true),
+        {0, "&Edit",
+         {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
+          {0xE125, "&Paste\tCtrl+V"}}},
+        ViewMenu(true),
+        {0, "&Display",
+         {{32773, "&Reset View\tCtrl+R"}, {32799, "&Marks\tCtrl+M"}, {32778, "&Fill\tCtrl+F"}, {32772, "&Grids\tCtrl+G"},
+          {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}}},
+        {0, "&Tools", tools},
+        WindowMenu(),
+        HelpMenu()}});
+}
+
+void RegisterAcceleratorTable() {
+  const UINT V = FVIRTKEY, C = FCONTROL, S = FSHIFT, A = FALT;
+  constexpr UINT VK_F6 = 0x75;
+  platform::RegisterAccelerators(
+      {IDR_MAINFRAME,
+       {{V | S, '1', 603},        {V | S, '2', 604},        {V | S, '3', 605},        {V | C, 'A', 32771},
+        {V | A, 'A', 600},        {V | C, 'B', 125},        {V | A, 'B', 32857},      {V | C | S, 'B', 32856},
+        {V | C, 'C', 57634},      {V | C | A, 'C', 32794},  {V | C, 'D', 126},        {V | A, 'D', 32780},
+        {V | C | S, 'D', 32790},  {V | C, 'E', 32852},      {V | C, 'F', 32778},      {V | C | S, 'F', 194},
+        {V | C, 'G', 32772},      {V | C, 'H', 32801},      {V | S, 'H', 32840},      {V, 'I', 32804},
+        {V | C, 'I', 32779},      {V | C | S, 'I', 32823},  {V | C, 'J', 57651},      {V | C, 'K', 32791},
+        {V | C | S, 'L', 32837},  {V | C, 'M', 32799},      {V | C | S, 'M', 32820},  {V | C, 'N', 57600},
+        {V | C, 'O', 57601},      {V | C | S, 'O', 32868},  {V | C, 'P', 57607},      {V | C | A, 'P', 32849},
+        {V | C | S, 'P', 57606},  {V | C, 'Q', 57665},      {V | A, 'Q', 610},        {V | C, 'R', 32773},
+        {V | C | A, 'R', 32795},  {V | C | S, 'R', 32824},  {V | C, 'S', 57603},      {V | C | S, 'S', 32836},
+        {V | C, 'T', 32850},      {V | C, 'U', 32785},      {V | C, 'V', 57637},      {V | A, 'V', 32866},
+        {V | C | A, 'V', 32796},  {V | S, 'V', 32839},      {V | C | S, 'V', 57637},  {V, VK_DELETE, 32838},
+        {V, VK_F6, 57680},        {V | S, VK_F6, 57681},    {V | C, VK_INSERT, 57634}, {V | S, VK_INSERT, 57637},
+        {V | C, VK_LEFT, 32777},  {V | C, VK_RIGHT, 32776}, {V | C, 'W', 57602},      {V | A, 'W', 614},
+        {V | C, 'X', 57635},      {V | A, 'X', 607},        {V | C, 'Y', 57644},      {V | C, 'Z', 57643},
+        {V | A, 'Z', 613},        {V | C | S, 'Z', 32822},  {0, 'e', 602},            {0, 's', 606},
+        {0, 'w', 601}}});
+}
+
+void RegisterBars() {
+  platform::RegisterToolBar({IDR_MAINFRAME,
+                             {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, 0xE123, 0xE122, 0xE125,
+                              ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP}});
+  // The main toolbar's buttons show the desktop theme's icons (our letters without one).
+  const std::vector<std::tuple<UINT, const char*, const char*>> icons = {
+      {ID_FILE_NEW, "document-new", "N"},   {ID_FILE_OPEN, "document-open", "O"}, {ID_FILE_SAVE, "document-save", "S"},
+      {0xE123, "edit-cut", "X"},            {0xE122, "edit-copy", "C"},           {0xE125, "edit-paste", "V"},
+      {ID_FILE_PRINT, "document-print", "P"}, {ID_APP_ABOUT, "help-about", "?"},  {ID_CONTEXT_HELP, "help-contextual", "?>"}};
+  for (const auto& [id, theme, letters] : icons) platform::RegisterCommandIcon(id, theme, letters);
+  // The measurement bar (dialog bar 157) and the character information bar (118).
+  platform::RegisterDialogTemplates(
+      {{IDD_MEASURE_BAR, "Measurment", WS_CHILD, 0, 0, 330, 12, {{1087, "STATIC", "Measurment", WS_VISIBLE, 2, 2, 326, 8}}}});
+  editorkit::RegisterCharInfoBarResources();
+}
+}  // namespace
+
+void quintra::RegisterResources() {
+  RegisterStringTable();
+  RegisterMenus();
+  RegisterAcceleratorTable();
+  RegisterBars();
+  RegisterPictures();
+  editorkit::RegisterEditorCursors();
+  RegisterDialogResources();
+}

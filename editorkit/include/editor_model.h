@@ -3,7 +3,15 @@
 // the model the program installs at start-up. The hooks grow as more of the framework
 // is shared.
 #pragma once
+#include <array>
 #include <string>
+#include <vector>
+
+#include "wintypes.h"
+
+class CDC;
+class CFrameWnd;
+class CWnd;
 
 namespace editorkit {
 
@@ -13,11 +21,49 @@ class FontHost {
   virtual ~FontHost() = default;
 };
 
+// The pictures of the start-up window: the program's name and the lines below it.
+struct SplashTexts {
+  std::string name;     // large, beside the letter
+  std::string what;     // what the program is
+  std::string version;  // "Version ..."
+  std::string suite;    // the line under the rule
+  std::string legal;    // the rights notice
+};
+
 class FontModel {
  public:
   virtual ~FontModel() = default;
   // The program's name: window titles, the profile's file name, messages.
   virtual std::string ProgramName() const = 0;
+
+  // --- the Tools palette: its tools are indexes 0 to ToolCount() - 1.
+  virtual int ToolCount() const = 0;
+
+  // --- the windows the main frame arranges.
+  // The open character editor frames, in the order they were opened.
+  virtual std::vector<CFrameWnd*> CharacterFrames() const = 0;
+  // The run-time class names of the font view and of the character editor view.
+  virtual const char* FontViewClass() const = 0;
+  virtual const char* CharEditorClass() const = 0;
+  // The command that shows a window's character whole again after it was moved.
+  virtual UINT ResetViewCommand() const = 0;
+
+  // --- the menu bar's Help menu: its text (string id), the Tip of the Day item's text
+  // (string id) and command.
+  virtual UINT HelpMenuString() const = 0;
+  virtual UINT TipMenuString() const = 0;
+  virtual UINT TipCommand() const = 0;
+
+  // --- the start-up window: its bitmap and texts.
+  virtual UINT SplashBitmap() const = 0;
+  virtual SplashTexts Splash() const = 0;
+
+  // --- the character information bar: the values L, CW, R, TW, C, P, XMin, XMax, YMin
+  // and YMax of the character in the active editor; FALSE when there is none (the
+  // fields are left as they are). The preview draws that character into the device.
+  bool HasCharacterFrames() const { return !CharacterFrames().empty(); }
+  virtual bool ActiveCharacterInfo(std::array<int, 10>& values) const = 0;
+  virtual void PaintCharacterPreview(CWnd* preview, CDC* dc) const = 0;
 };
 
 // The model of the running program (none before it installs one).

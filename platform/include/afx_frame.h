@@ -197,6 +197,9 @@ class CStatusBar : public CControlBar {
   void SetPaneInfo(int index, UINT id, UINT style, int width);
   int CommandToIndex(UINT id) const;
   int GetCount() const { return static_cast<int>(m_ids.size()); }
+  // The size of a text in the bar's font (what a device of the bar with its font
+  // selected measures).
+  CSize GetTextExtent(const std::string& text) const;
   std::vector<UINT> m_ids;
 };
 
@@ -222,7 +225,9 @@ class CFrameWnd : public CWnd {
   // An accelerator key of the frame's table: runs its command when enabled. TRUE when
   // the key belongs to the table (whether or not the command ran).
   BOOL TranslateAccelerator(UINT key, UINT flags);
-  // Update-UI of every menu item, tool bar button and accelerator (the idle pass).
+  // Update-UI of every menu item, tool bar button and accelerator (the idle pass), and
+  // of the status bar's panes: a pane whose id has an update handler shows the text the
+  // handler sets.
   void UpdateAllCommands();
   // The state an update pass gives the command.
   CCmdUI QueryCommand(UINT id);
@@ -245,6 +250,20 @@ class CFrameWnd : public CWnd {
   void SetMenuResource(UINT resourceId);
   UINT GetMenuResource() const;
   void SetMessageText(const char* text);
+
+  // WM_INITMENU: the user opens the menu bar (any of its menus); runs before the
+  // update pass of the menu that opens, so items inserted here are updated with it.
+  virtual void OnInitMenu() {}
+  // The menu bar's menus by position: their count and texts, the texts of their items
+  // (empty for a separator), an item inserted at a position (id 0 or no text: a
+  // separator; position -1 or past the end appends), a pop-up appended to the bar. The
+  // bar is built again from its resource when the frame's menu changes.
+  int GetMenuBarCount() const;
+  std::string GetMenuBarText(int index) const;
+  int GetMenuItemCount(int popup) const;
+  std::string GetMenuItemText(int popup, int position) const;
+  BOOL InsertMenuItem(int popup, int position, UINT id, const char* text);
+  BOOL AppendMenuPopup(const char* text, const std::vector<MenuItemResource>& items);
 
   // The frame's accelerator table: destroyed, its keys do nothing (they reach the window
   // with the focus); loaded again from the table of that id.
@@ -296,6 +315,7 @@ class CFrameWnd : public CWnd {
   std::unique_ptr<Impl> m_impl;
   CView* m_pActiveView = nullptr;
   void BuildMenus(UINT resourceId);
+  void FillMenu(class QMenu* menu, const std::vector<MenuItemResource>& items, bool top);
 };
 
 class CMDIChildWnd;

@@ -427,7 +427,7 @@ class CWinApp : public CCmdTarget {
 
 // System metrics (the toolkit's style and screen).
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
-              SM_CXEDGE = 45, SM_CYEDGE = 46;
+              SM_CYSIZE = 31, SM_CXEDGE = 45, SM_CYEDGE = 46;
 int GetSystemMetrics(int index);
 
 CWinApp* AfxGetApp();

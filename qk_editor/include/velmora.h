@@ -13,6 +13,9 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_frame.h"
+#include "char_info_bar.h"
+#include "editor_frames.h"
+#include "editor_model.h"
 #include "big_scroll_view.h"
 #include "char_editor.h"
 #include "editor_dialogs.h"
@@ -20,6 +23,9 @@
 #include "frame_dialogs.h"
 #include "print_layout.h"
 #include "qk_char_data.h"
+#include "open_probe.h"
+#include "splash_wnd.h"
+#include "tool_palette_bar.h"
 #include "unit_pool.h"
 #include "velmora_settings.h"
 
@@ -75,6 +81,26 @@ class CAboutDlg : public CDialog {
   CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
   BOOL OnInitDialog() override;
 };
+
+namespace velmora {
+// What the shared windows ask of the QK editor.
+class VelmoraModel : public editorkit::FontModel {
+ public:
+  std::string ProgramName() const override;
+  int ToolCount() const override;
+  std::vector<CFrameWnd*> CharacterFrames() const override;
+  const char* FontViewClass() const override { return "CVelmoraView"; }
+  const char* CharEditorClass() const override { return "ViewCharEditor"; }
+  UINT ResetViewCommand() const override { return 32773; }
+  UINT HelpMenuString() const override { return IDS_HELP_MENU; }
+  UINT TipMenuString() const override { return IDS_TIP_MENU_ITEM; }
+  UINT TipCommand() const override { return ID_TIP_OF_THE_DAY; }
+  UINT SplashBitmap() const override { return 26634; }
+  editorkit::SplashTexts Splash() const override;
+  bool ActiveCharacterInfo(std::array<int, 10>& values) const override;
+  void PaintCharacterPreview(CWnd* preview, CDC* dc) const override;
+};
+}  // namespace velmora
 
 class CVelmoraApp : public CWinApp {
   DECLARE_DYNAMIC(CVelmoraApp)
@@ -159,6 +185,7 @@ class CVelmoraApp : public CWinApp {
   CVelmoraDocTemplate* m_pDocTemplate = nullptr;
   std::string m_strRegistryKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL";
   CUnitTable* m_pUnitTable = nullptr;
+  velmora::VelmoraModel m_model;  // installed while the application lives
 
  private:
   std::vector<COLORREF> m_colorStore;
@@ -376,33 +403,7 @@ class CVelmoraView : public CScrollView {
   bool m_bCellsRebuilt = false;  // since the last layout
 };
 
-// The preview of the active character editor's character, filled, the font's em
-// square filling the window, in the preview colours of the colour block.
-class CCharPreviewWnd : public CWnd {
-  DECLARE_DYNAMIC(CCharPreviewWnd)
- public:
-  void OnPaint(CDC* dc) override;
-};
-
-// The character information bar (docked right, hidden at start) with the preview.
-constexpr UINT IDD_CHAR_INFO_BAR = 118, ID_VIEW_CHARINFO = 59399;
-constexpr int IDC_CHARINFO_PREVIEW = 1001;
-class CCharInfoBar : public CDialogBar {
-  DECLARE_DYNAMIC(CCharInfoBar)
- public:
-  // Creates the preview window in the bar's preview frame.
-  BOOL CreatePreview();
-  // The ten value fields from the active editor's character; all empty while no editor
-  // is open.
-  void UpdateInfo();
-  // The text of a value field (1006 L, 1015 CW, 1035 R, 1017 TW, 1002 C, 1037 P, 1019
-  // XMin, 1021 XMax, 1023 YMin, 1025 YMax).
-  CString FieldText(int id);
-  CCharPreviewWnd m_wndPreview;
-};
 namespace velmora {
-// Template 118 of the bar.
-void RegisterCharInfoBarResources();
 // The Font Header dialog on the document's header: on OK the values go into the header
 // and the open font's header record, and the document is marked modified. TRUE on OK.
 bool EditFontHeader(CVelmoraDoc* doc, CWnd* parent);
@@ -410,37 +411,19 @@ bool EditFontHeader(CVelmoraDoc* doc, CWnd* parent);
 std::array<int, 10> CharInfoValues(const QKCharData& glyph);
 }  // namespace velmora
 
-class CChildFrame : public CMDIChildWnd {
+// The font window's frame: it enters the main frame's list of font windows while it
+// lives.
+class CChildFrame : public CFontFrame {
   DECLARE_DYNCREATE(CChildFrame)
  public:
-  ~CChildFrame() override;
   BOOL PreCreateWindow(CSize& size) override;
-  // The font window enters the main frame's list of font windows.
-  int OnCreate() override;
   // The character frames of the font ask their save question first; a Cancel keeps
   // every window open.
   void OnClose() override;
 };
 
-// The "Tools" palette: the 24 tools of the character editor (commands 600 to 623); it
-// holds the current tool, which the editor views ask at every event.
+// The "Tools" palette's commands: the 24 tools of the character editor (600 to 623).
 constexpr UINT ID_TOOL_FIRST = 600, ID_TOOL_LAST = 623;
-class CToolPaletteBar : public CToolBar {
-  DECLARE_DYNAMIC(CToolPaletteBar)
- public:
-  // The arrow tool current, 2 pixels of border on every side.
-  CToolPaletteBar();
-  // Records the current tool (0 to 23; others leave it as it is) and returns it.
-  int SetCurrentTool(int tool);
-  int GetCurrentTool() const { return m_nCurrentTool; }
-  // Lays the buttons out in rows of the given number (at least 1): every button whose
-  // position is a multiple of it ends a row; the frame takes the new shape at once.
-  void SetColumns(int columns);
-  // The row length the wrap flags give (the position of the first wrapped button).
-  int GetColumns() const;
-
-  int m_nCurrentTool = 0;
-};
 
 // The measurement read-out (dialog 134 "Measurment"): the current and the previous
 // measured position, their difference, distance and angle, as texts.
@@ -563,38 +546,11 @@ class CSelectCharacterDlg : public CModelessFrameDlg {
 namespace velmora {
 // The splash picture (bitmap 26634) and its size.
 constexpr UINT kSplashBitmap = 26634;
-constexpr int kSplashWidth = 381, kSplashHeight = 319;
+using editorkit::kSplashHeight;
+using editorkit::kSplashWidth;
 // Registers the splash picture and the Tip of the Day's bulb (bitmap 102).
 void RegisterStartupPictures();
 }  // namespace velmora
-
-// The splash window: shown over the main frame at start (unless the command line runs
-// the program embedded), hidden by the first key or mouse-button message, which it
-// takes.
-class CSplashWnd : public CWnd {
-  DECLARE_DYNAMIC(CSplashWnd)
- public:
-  static void EnableSplashScreen(BOOL enable = TRUE);
-  static void ShowSplashScreen(CWnd* parent = nullptr);
-  // TRUE when the splash window took the message.
-  static BOOL PreTranslateAppMessage(MSG* msg);
-  static CSplashWnd* Current() { return c_pSplashWnd; }
-  static BOOL IsEnabled() { return c_bShowSplashWnd; }
-  // Destroys a splash window (at the end of the program).
-  static void ReleaseSplashScreen();
-  // Centres the splash window on its owner again and raises it (once the frame has its
-  // place on the screen).
-  static void PlaceOverOwner();
-  BOOL Create(CWnd* parent);
-  void HideSplashScreen();
-  void OnPaint(CDC* dc) override;
-
- private:
-  static BOOL c_bShowSplashWnd;
-  static CSplashWnd* c_pSplashWnd;
-  CWnd* m_pParent = nullptr;
-  CBitmap m_bitmap;  // the splash picture
-};
 
 // Bar identifiers (the command of the same number shows or hides the bar).
 constexpr UINT ID_VIEW_DISPLAYBAR = 59396, ID_VIEW_TOOLPALETTE = 59397, ID_INDICATOR_POSITION = 32861,
@@ -603,33 +559,15 @@ constexpr UINT ID_VIEW_DISPLAYBAR = 59396, ID_VIEW_TOOLPALETTE = 59397, ID_INDIC
                ID_VIEW_BAR_NONE = 59398;
 constexpr int IDC_MEASURE_TEXT = 1087;
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CEditorMainFrame {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   int OnCreate() override;
-  // Docks bar beside leftOf: into leftOf's rectangle moved 1 pixel to the right, on the
-  // side where leftOf is docked.
-  void DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf);
-  // A palette of tool buttons: docked left once, then floating at the screen point.
-  BOOL CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
-                        int count, CPoint position);
-  // Window>Cascade and Window>Tile: the editor's own arrangement (the font windows are
-  // left out of the system's; a font view with the focus cascades the font windows).
-  BOOL OnWindowArrange(UINT command);
-  void ArrangeAfterCascade();
-  void TileCharacterFrames();
 
-  std::vector<CFrameWnd*> m_fontFrameList;
-  CWnd* m_pArrangeFocus = nullptr;  // the focus window while an arrangement runs
   CSelectCharacterDlg m_dlgSelectCharacter;
   CMeasurementDlg m_dlgMeasurement;
-  CCharInfoBar m_wndCharInfoBar;
   CXYKDlg m_dlgXYK;
-  CToolPaletteBar m_wndToolPalette;
   CToolBar m_wndDisplayBar;
-  CDialogBar m_wndMeasureBar;
-  CStatusBar m_wndStatusBar;
-  CToolBar m_wndToolBar;
 };
 
 namespace velmora {
@@ -647,11 +585,9 @@ void MakeEmptyGlyph(QKCharData& glyph, int number, int size);
 // The shipped program: installs the desktop's dialogs and message boxes (the Qt UI
 // services), starts the application with the command line and runs it to its end.
 int RunProgram(int argc, char** argv);
-// Why a font file cannot be opened, as the message shown to the user; empty when
-// nothing stands against opening it (read-only files included).
-std::string OpenProblem(const std::string& path);
-// TRUE when the file is there but must not be written (no write permission, or no
-// write bit set for anyone).
-bool IsReadOnlyFile(const std::string& path);
+// Why a font file cannot be opened, and whether it may only be read (the editors' shared
+// checks).
+using editorkit::IsReadOnlyFile;
+using editorkit::OpenProblem;
 // Lays a QK record file of the given characters (simple box glyphs) at path.
 }  // namespace velmora

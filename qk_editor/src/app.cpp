@@ -1,11 +1,5 @@
 // The application: start-up, settings, the document template and its commands.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +16,7 @@
 #include "font_file_choice.h"
 #include "preferences_sheet.h"
 #include "qk_editor_dialogs.h"
+#include "run_program.h"
 #include "velmora.h"
 
 IMPLEMENT_DYNAMIC(CVelmoraApp, CWinApp)
@@ -139,6 +134,7 @@ CUnitTable& UnitTable() {
 
 CVelmoraApp::CVelmoraApp() : CWinApp("Velmora") {
   g_velmora = this;
+  editorkit::InstallModel(&m_model);
   m_pUnitTable = new CUnitTable;
   // Unit 0 names no file; 15 (File New) and 30 (the Save As target) are the fixed
   // units of single commands, so no document takes them.
@@ -176,6 +172,7 @@ CVelmoraApp::~CVelmoraApp() {
   m_pUnitTable = nullptr;
   // The printer and paper of Print Setup last while the program runs.
   platform::ClearPrinterDefaults();
+  if (editorkit::CurrentModel() == &m_model) editorkit::InstallModel(nullptr);
   if (g_velmora == this) g_velmora = nullptr;
 }
 
@@ -457,53 +454,18 @@ CDocument* CVelmoraApp::OpenDocumentFile(const char* path) {
     return nullptr;
   }
   if (!velmora::IsReadOnlyFile(path)) {
-    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-      AfxMessageBox(std::string("Access to ") + path + " was denied.", MB_OK | MB_ICONEXCLAMATION);
-      return nullptr;
-    }
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    if (locked) {
-      AfxMessageBox(std::string("Sharing violation while accessing ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
+    if (const std::string problem = editorkit::WriteLockProblem(path); !problem.empty()) {
+      AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
       return nullptr;
     }
   }
   return platform::OpenDocumentFile(path);
 }
 
-std::string velmora::OpenProblem(const std::string& path) {
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
-    if (errno == EACCES) return "Access to " + path + " was denied.";
-    return path + " was not found.";
-  }
-  if (S_ISDIR(st.st_mode)) return path + " is a folder, not a font file.";
-  if (!S_ISREG(st.st_mode)) return path + " is not a regular file: it holds no font.";
-  if (::access(path.c_str(), R_OK) != 0 || (st.st_mode & 0444) == 0)
-    return "You have no permission to read " + path + ".";
-  return {};
-}
-
-bool velmora::IsReadOnlyFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
-}
-
 int velmora::RunProgram(int argc, char** argv) {
-  platform::EnsureGuiApplication();
-  // The desktop's message boxes and file dialogs: every question is shown and answered
-  // by the user.
-  platform::InstallQtUi();
-  int code = 1;
-  {
-    CVelmoraApp app;
-    if (app.InitInstanceWith(argc, argv)) code = app.Run();
-    else app.ExitInstance();
-  }
-  SetUiServices(nullptr);
-  return code;
+  return editorkit::RunProgram(
+      argc, argv, [] { return std::make_unique<CVelmoraApp>(); },
+      [](CWinApp& app, int count, char** args) { return static_cast<CVelmoraApp&>(app).InitInstanceWith(count, args); });
 }
 
 void CVelmoraApp::OnFileOpen() {
@@ -686,17 +648,8 @@ CDocTemplate::Confidence CVelmoraDocTemplate::MatchDocType(const char* path, CDo
 
 // ------------------------------------------------------------------ frames
 
-IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
-
-CChildFrame::~CChildFrame() {
-  if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) std::erase(main->m_fontFrameList, this);
-}
-
-int CChildFrame::OnCreate() {
-  if (auto* main = dynamic_cast<CMainFrame*>(GetMDIFrame())) main->m_fontFrameList.push_back(this);
-  return 0;
-}
+IMPLEMENT_DYNCREATE(CChildFrame, CFontFrame)
+IMPLEMENT_DYNCREATE(CMainFrame, CEditorMainFrame)
 
 BOOL CChildFrame::PreCreateWindow(CSize& size) {
   size = CSize(640, 480);
@@ -738,130 +691,7 @@ int CMainFrame::OnCreate() {
   if (!m_dlgXYK.m_hWnd && !m_dlgXYK.CreateHidden()) return -1;
   m_wndCharInfoBar.ShowWindow(SW_HIDE);
   if (!m_dlgSelectCharacter.m_hWnd && !m_dlgSelectCharacter.CreateHidden()) return -1;
-  if (!m_wndMeasureBar.Create(this, IDD_MEASURE_BAR, CBRS_TOP, ID_VIEW_MEASUREBAR)) return -1;
-  DockControlBarLeftOf(&m_wndMeasureBar, &m_wndDisplayBar);
-  m_wndMeasureBar.ShowWindow(SW_HIDE);
-  m_wndMeasureBar.SetWindowText("Measurment");
-  MapCommand(ID_WINDOW_CASCADE, 0, [this] { OnWindowArrange(ID_WINDOW_CASCADE); });
-  MapCommand(ID_WINDOW_TILE_HORZ, 0, [this] { OnWindowArrange(ID_WINDOW_TILE_HORZ); });
-  // The bar commands show or hide their bar; the menu item carries the check mark.
-  const std::pair<UINT, CWnd*> bars[] = {{ID_VIEW_TOOLBAR, &m_wndToolBar},
-                                         {ID_VIEW_STATUS_BAR, &m_wndStatusBar},
-                                         {ID_VIEW_DISPLAYBAR, &m_wndDisplayBar},
-                                         {ID_VIEW_TOOLPALETTE, &m_wndToolPalette},
-                                         {ID_VIEW_MEASUREBAR, &m_wndMeasureBar}};
-  for (const auto& [id, bar] : bars) {
-    CWnd* w = bar;
-    MapCommand(id, 0, [w] { w->ShowWindow(w->IsWindowVisible() ? SW_HIDE : SW_SHOW); });
-    platform::MapUpdateCommandUI(this, id, [w](CCmdUI* ui) { ui->SetCheck(w->IsWindowVisible() ? 1 : 0); });
-  }
+  if (!CreateMeasureBar(&m_wndMeasureBar, IDD_MEASURE_BAR, ID_VIEW_MEASUREBAR, &m_wndDisplayBar)) return -1;
+  MapFrameCommands(ID_VIEW_DISPLAYBAR, &m_wndDisplayBar, ID_VIEW_TOOLPALETTE, ID_VIEW_MEASUREBAR);
   return 0;
-}
-
-void CMainFrame::DockControlBarLeftOf(CControlBar* bar, CControlBar* leftOf) {
-  RecalcLayout();
-  CRect rect;
-  leftOf->GetWindowRect(&rect);
-  rect.OffsetRect(1, 0);
-  const DWORD style = GetBarDockSide(leftOf);
-  const DWORD side = (style & CBRS_TOP)      ? CBRS_TOP
-                     : (style & CBRS_BOTTOM) ? CBRS_BOTTOM
-                     : (style & CBRS_LEFT)   ? CBRS_LEFT
-                     : (style & CBRS_RIGHT)  ? CBRS_RIGHT
-                                             : 0;
-  // A floating leftOf gives no side: the bar then goes to the top.
-  DockControlBar(bar, side ? side : CBRS_TOP, side ? &rect : nullptr);
-}
-
-BOOL CMainFrame::CreatePaletteBar(const char* title, CToolPaletteBar* bar, UINT id, UINT bitmap, const UINT* buttons,
-                                  int count, CPoint position) {
-  if (!bar || !bar->CreateEx(this, id, CBRS_LEFT) || !bar->SetButtons(buttons, count)) return FALSE;
-  bar->SetSizes(CSize(31, 29), CSize(24, 23));
-  if (!bar->LoadBitmap(bitmap)) return FALSE;
-  bar->SetColumns(2);
-  bar->SetWindowText(title);
-  bar->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
-  DockControlBar(bar, CBRS_LEFT);
-  return FloatControlBar(bar, position);
-}
-
-namespace {
-CRect Placement(const CWnd* w) {
-  WINDOWPLACEMENT p;
-  w->GetWindowPlacement(&p);
-  return CRect(p.rcNormalPosition);
-}
-}  // namespace
-
-BOOL CMainFrame::OnWindowArrange(UINT command) {
-  if (command != ID_WINDOW_CASCADE && command != ID_WINDOW_TILE_HORZ) return FALSE;
-  // The window with the focus decides the cascade; it is taken before the font windows
-  // are disabled (which takes the focus from them).
-  m_pArrangeFocus = CWnd::GetFocus();
-  for (CFrameWnd* f : m_fontFrameList) f->EnableWindow(FALSE);
-  if (command == ID_WINDOW_CASCADE) {
-    // The system's cascade over the windows that are not disabled (the character editors).
-    const int step = GetSystemMetrics(SM_CYCAPTION);
-    int k = 0;
-    for (CMDIChildWnd* child : MDIChildren()) {
-      if (!child->IsWindowEnabled()) continue;
-      const CRect r = Placement(child);
-      child->MoveWindow(k * step, k * step, r.Width(), r.Height());
-      ++k;
-    }
-    ArrangeAfterCascade();
-  } else {
-    TileCharacterFrames();
-  }
-  for (CFrameWnd* f : m_fontFrameList) f->EnableWindow(TRUE);
-  if (m_pArrangeFocus && m_pArrangeFocus->m_hWnd) m_pArrangeFocus->SetFocus();
-  m_pArrangeFocus = nullptr;
-  return TRUE;
-}
-
-void CMainFrame::ArrangeAfterCascade() {
-  CWnd* focus = m_pArrangeFocus ? m_pArrangeFocus : CWnd::GetFocus();
-  const char* kind = focus ? focus->GetRuntimeClass()->m_lpszClassName : "";
-  CVelmoraApp* app = VelmoraApp();
-  const int dx = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE);
-  if (app && std::strcmp(kind, "ViewCharEditor") == 0) {
-    for (CFrameWnd* f : app->m_charEditorList) {
-      const CRect r = Placement(f);
-      f->MoveWindow(r.left + dx + 130, r.top, r.Width(), r.Height());
-      f->OnCmdMsg(32773, 0);
-    }
-  } else if (app && std::strcmp(kind, "CVelmoraView") == 0) {
-    // The font windows from the top left corner, one caption lower and one scroll bar
-    // to the right each.
-    int x = 0, y = 0;
-    for (CDocTemplate* t : platform::DocTemplates())
-      for (CDocument* d : t->Documents()) {
-        if (d->Views().empty() || !d->Views().front()->GetParentFrame()) continue;
-        CFrameWnd* f = d->Views().front()->GetParentFrame();
-        const CRect r = Placement(f);
-        f->MoveWindow(x, y, r.Width(), r.Height());
-        f->OnCmdMsg(32773, 0);
-        x += dx;
-        y += GetSystemMetrics(SM_CYCAPTION);
-      }
-  }
-}
-
-void CMainFrame::TileCharacterFrames() {
-  CVelmoraApp* app = VelmoraApp();
-  if (!app) return;
-  const int n = static_cast<int>(app->m_charEditorList.size());
-  int c = 0;
-  while (c * c < n) ++c;
-  if (c == 0) return;
-  CRect client;
-  GetClientRect(&client);
-  const int w = (client.Width() - 160) / c, h = (client.Height() - 30) / ((n - 1) / c + 1);
-  const int dx = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE);
-  for (int i = 0; i < n; ++i) {
-    CFrameWnd* f = app->m_charEditorList[static_cast<size_t>(i)];
-    f->ShowWindow(SW_RESTORE);
-    f->MoveWindow(130 + (i % c) * w + dx, (i / c) * h, w, h);
-    f->OnCmdMsg(32773, 0);
-  }
 }

@@ -90,10 +90,8 @@ BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind, BOOL readOnly) {
   m_file.m_nCommandCode = readOnly ? 4 : 1;
   if (kind == 0 && !readOnly) {
     // A record file is held locked for writing while the document lives.
-    m_lockFd = ::open(path.c_str(), O_RDWR);
-    if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
-      if (m_lockFd >= 0) ::close(m_lockFd);
-      m_lockFd = -1;
+    m_lockFd = editorkit::LockForWriting(path);
+    if (m_lockFd < 0) {
       m_strOpenError = "Sharing violation while accessing " + path + ".";
       return FALSE;
     }
@@ -190,11 +188,7 @@ BOOL CVelmoraDoc::AddEmptyCharacter(int number) {
 void CVelmoraDoc::CloseFile() {
   if (m_file.m_hIOBuffer) Lodrix_CloseFont(&m_file);
   FreeHandle(&m_hIndex);
-  if (m_lockFd >= 0) {
-    ::flock(m_lockFd, LOCK_UN);
-    ::close(m_lockFd);
-    m_lockFd = -1;
-  }
+  editorkit::ReleaseWriteLock(m_lockFd);
 }
 
 BOOL CVelmoraDoc::OnOpenDocument(const char* path) {

@@ -1,25 +1,35 @@
-// The character preview window: the character of the active editor.
+// Velmora's editor model: what the shared windows ask of the QK editor, and the
+// preview of the active editor's character.
 #include <cstring>
 
 #include "feylon.h"
 #include "velmora.h"
 
-IMPLEMENT_DYNAMIC(CCharPreviewWnd, CWnd)
-IMPLEMENT_DYNAMIC(CCharInfoBar, CDialogBar)
+std::string velmora::VelmoraModel::ProgramName() const { return "Velmora"; }
+int velmora::VelmoraModel::ToolCount() const { return static_cast<int>(ID_TOOL_LAST - ID_TOOL_FIRST) + 1; }
 
-
-BOOL CCharInfoBar::CreatePreview() {
-  CWnd* frame = GetDlgItem(IDC_CHARINFO_PREVIEW);
-  if (!frame) return FALSE;
-  CRect r;
-  frame->GetClientRect(&r);
-  return m_wndPreview.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(1, 1, r.Width() - 1, r.Height() - 1), frame, 0);
+std::vector<CFrameWnd*> velmora::VelmoraModel::CharacterFrames() const {
+  CVelmoraApp* app = VelmoraApp();
+  return app ? app->m_charEditorList : std::vector<CFrameWnd*>{};
 }
 
-void CCharPreviewWnd::OnPaint(CDC* dc) {
+bool velmora::VelmoraModel::ActiveCharacterInfo(std::array<int, 10>& values) const {
+  CVelmoraApp* app = VelmoraApp();
+  CView* active = app ? app->m_pActiveCharEditor : nullptr;
+  if (!active || std::strcmp(active->GetRuntimeClass()->m_lpszClassName, "ViewCharEditor") != 0) return false;
+  values = velmora::CharInfoValues(static_cast<ViewCharEditor*>(active)->m_CharData);
+  return true;
+}
+
+editorkit::SplashTexts velmora::VelmoraModel::Splash() const {
+  return {"Velmora", "QK font editor", "Version 2.7.0", "HVX Velmora - Korrin type-production suite",
+          "Copyright (C) Korrin. All rights reserved."};
+}
+
+void velmora::VelmoraModel::PaintCharacterPreview(CWnd* preview, CDC* dc) const {
   CVelmoraApp* app = VelmoraApp();
   CRect client;
-  GetClientRect(&client);
+  preview->GetClientRect(&client);
   if (!app) return;
   dc->FillSolidRect(&client, app->m_colors.PreviewCharBKColor);
   CView* active = app->m_pActiveCharEditor;

@@ -122,7 +122,7 @@ void velmora::RegisterResources() {
         {{IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 180, 8},
          {IDC_ABOUT_NOTICE, "STATIC", "", WS_VISIBLE, 40, 25, 180, 8},
          {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 48, 50, 14}}}});
-  velmora::RegisterCharInfoBarResources();
+  editorkit::RegisterCharInfoBarResources();
   // The main frame's modeless dialogs and the Measurment bar.
   {
     std::vector<ControlTemplate> m = {

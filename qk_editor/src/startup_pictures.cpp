@@ -1,6 +1,6 @@
-// The pictures of the start-up windows: the splash picture (bitmap 26634, 381 x 319, of
-// at most 256 colours) and the bulb of the Tip of the Day (bitmap 102, 40 x 53, of the
-// 16 standard colours), drawn once when the resources are registered.
+// The pictures of the start-up windows: the splash picture (the editors' shared one) and
+// the bulb of the Tip of the Day (bitmap 102, 40 x 53, of the 16 standard colours), drawn
+// once when the resources are registered.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -16,22 +16,6 @@ constexpr COLORREF kPalette16[16] = {
     RGB(0, 128, 128), RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),   RGB(255, 255, 0),
     RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
 
-// A colour of the 6 x 6 x 6 cube (216 colours), ordered-dithered by its place so that
-// gradients keep their look.
-COLORREF Cube(COLORREF c, int x, int y) {
-  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  const int threshold = kBayer[y & 3][x & 3] * 51 / 16;
-  auto level = [threshold](int v) { return std::min(5, (v + threshold) / 51) * 51; };
-  return RGB(level(GetRValue(c)), level(GetGValue(c)), level(GetBValue(c)));
-}
-
-std::vector<COLORREF> Pixels(CRasterDC& dc, int w, int h, COLORREF (*reduce)(COLORREF, int, int)) {
-  std::vector<COLORREF> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = reduce(dc.GetPixel(x, y), x, y);
-  return px;
-}
-
 COLORREF Nearest16(COLORREF c, int, int) {
   int best = 0;
   long bestDistance = -1;
@@ -44,44 +28,6 @@ COLORREF Nearest16(COLORREF c, int, int) {
   return kPalette16[best];
 }
 
-// A QK-style letter: the outline of an "a"-like bowl with its stem, its points marked
-// in the editor's point colours (start red, corner green, curve blue, tangent cyan).
-void DrawGlyph(CDC& dc, int ox, int oy, int size) {
-  auto P = [&](double x, double y) { return POINT{ox + static_cast<int>(std::lround(x * size)), oy - static_cast<int>(std::lround(y * size))}; };
-  std::vector<POINT> bowl;
-  for (int i = 0; i <= 48; ++i) {
-    const double a = 2 * 3.14159265358979 * i / 48;
-    bowl.push_back(P(0.42 + 0.30 * std::cos(a), 0.34 + 0.34 * std::sin(a)));
-  }
-  std::vector<POINT> inner;
-  for (int i = 0; i <= 48; ++i) {
-    const double a = 2 * 3.14159265358979 * i / 48;
-    inner.push_back(P(0.44 + 0.17 * std::cos(a), 0.34 + 0.22 * std::sin(a)));
-  }
-  const POINT stem[] = {P(0.66, 0.0), P(0.80, 0.0), P(0.80, 0.74), P(0.66, 0.74), P(0.66, 0.0)};
-  CBrush fill(RGB(250, 236, 190));
-  CPen outline(PS_SOLID, 2, RGB(20, 20, 60));
-  CBrush* oldBrush = dc.SelectObject(&fill);
-  CPen* oldPen = dc.SelectObject(&outline);
-  dc.Polygon(bowl.data(), static_cast<int>(bowl.size()));
-  dc.Polygon(stem, 5);
-  CBrush hole(RGB(24, 40, 110));
-  dc.SelectObject(&hole);
-  dc.Polygon(inner.data(), static_cast<int>(inner.size()));
-  dc.SelectObject(oldBrush);
-  dc.SelectObject(oldPen);
-  struct Mark {
-    POINT p;
-    COLORREF c;
-  };
-  const Mark marks[] = {{P(0.66, 0.0), RGB(255, 0, 0)},  {P(0.80, 0.0), RGB(0, 255, 0)},  {P(0.80, 0.74), RGB(0, 255, 0)},
-                        {P(0.66, 0.74), RGB(0, 255, 0)}, {P(0.12, 0.34), RGB(0, 0, 255)}, {P(0.42, 0.68), RGB(0, 0, 255)},
-                        {P(0.42, 0.0), RGB(0, 255, 255)}, {P(0.27, 0.34), RGB(0, 0, 255)}};
-  for (const Mark& m : marks) {
-    const RECT r{m.p.x - 3, m.p.y - 3, m.p.x + 4, m.p.y + 4};
-    dc.FillSolidRect(&r, m.c);
-  }
-}
 }  // namespace
 
 void velmora::RegisterStartupPictures() {
@@ -89,49 +35,7 @@ void velmora::RegisterStartupPictures() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  {
-    constexpr int w = kSplashWidth, h = kSplashHeight;
-    CRasterDC dc(w, h);
-    // A night-blue field darkening downwards, a light rule, the letter and the names.
-    for (int y = 0; y < h; ++y) {
-      const RECT row{0, y, w, y + 1};
-      const int t = 150 - y * 110 / h;
-      dc.FillSolidRect(&row, RGB(t / 5, t / 3, t));
-    }
-    const RECT rule{20, 236, w - 20, 238};
-    dc.FillSolidRect(&rule, RGB(250, 236, 190));
-    // The em square of the letter.
-    CPen frame(PS_SOLID, 1, RGB(120, 140, 220));
-    CPen* old = dc.SelectObject(&frame);
-    dc.MoveTo(40, 30);
-    dc.LineTo(220, 30);
-    dc.LineTo(220, 210);
-    dc.LineTo(40, 210);
-    dc.LineTo(40, 30);
-    dc.SelectObject(old);
-    DrawGlyph(dc, 40, 186, 180);
-    dc.SetBkMode(TRANSPARENT);
-    CFont big, small;
-    big.CreatePointFont(200, "Arial", &dc);
-    small.CreatePointFont(90, "Arial", &dc);
-    CFont* oldFont = dc.SelectObject(&big);
-    dc.SetTextColor(RGB(255, 255, 255));
-    RECT name{230, 80, w - 10, 120};
-    dc.DrawText("Velmora", -1, &name, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-    dc.SelectObject(&small);
-    dc.SetTextColor(RGB(250, 236, 190));
-    RECT what{230, 122, w - 10, 140};
-    dc.DrawText("QK font editor", -1, &what, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-    RECT version{230, 142, w - 10, 160};
-    dc.DrawText("Version 2.7.0", -1, &version, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
-    dc.SetTextColor(RGB(255, 255, 255));
-    RECT suite{20, 248, w - 20, 272};
-    dc.DrawText("HVX Velmora - Korrin type-production suite", -1, &suite, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-    RECT legal{20, 276, w - 20, 296};
-    dc.DrawText("Copyright (C) Korrin. All rights reserved.", -1, &legal, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-    dc.SelectObject(oldFont);
-    platform::RegisterBitmap(kSplashBitmap, w, h, Pixels(dc, w, h, Cube));
-  }
+  editorkit::RegisterSplashPicture();
   {
     constexpr int w = 40, h = 53;
     CRasterDC dc(w, h);
@@ -160,6 +64,6 @@ void velmora::RegisterStartupPictures() {
     dc.LineTo(24, 30);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
-    platform::RegisterBitmap(IDB_TIP_BULB, w, h, Pixels(dc, w, h, Nearest16));
+    platform::RegisterBitmap(IDB_TIP_BULB, w, h, editorkit::PicturePixels(dc, w, h, Nearest16));
   }
 }

@@ -1,56 +1,10 @@
-// The character information bar of the main window: the metrics of the character in
-// the active editor (side bearings, widths, contours, points and bounding box) and the
-// preview; its template.
+// The values of the character information bar: the metrics of the character in the
+// active editor (side bearings, widths, contours, points and bounding box).
 #include <cstdio>
 #include <cstring>
 
 #include "char_editor.h"
 #include "velmora.h"
-
-namespace {
-constexpr int kValueFields[10] = {1006, 1015, 1035, 1017, 1002, 1037, 1019, 1021, 1023, 1025};
-constexpr const char* kCaptions[10] = {"L", "CW", "R", "TW", "C", "P", "XMin", "XMax", "YMin", "YMax"};
-}  // namespace
-
-void velmora::RegisterCharInfoBarResources() {
-  std::vector<ControlTemplate> c = {{0, "BUTTON", "Preview", WS_VISIBLE | BS_GROUPBOX, 2, 2, 86, 92},
-                                    {IDC_CHARINFO_PREVIEW, "STATIC", "", WS_VISIBLE | WS_BORDER, 7, 12, 76, 76},
-                                    {0, "BUTTON", "Char Info:", WS_VISIBLE | BS_GROUPBOX, 2, 96, 86, 96}};
-  for (int i = 0; i < 10; ++i) {
-    const int column = i % 2, row = i / 2;
-    const int x = 6 + column * 42, y = 108 + row * 16;
-    c.push_back({0, "STATIC", kCaptions[i], WS_VISIBLE, x, y, 16, 8});
-    c.push_back({kValueFields[i], "STATIC", "", WS_VISIBLE, x + 17, y, 22, 8});
-  }
-  platform::RegisterDialogTemplates({{IDD_CHAR_INFO_BAR, "CharInfo", WS_CHILD, 0, 0, 90, 196, c}});
-}
-
-void CCharInfoBar::UpdateInfo() {
-  CVelmoraApp* app = VelmoraApp();
-  if (!app || !m_hWnd) return;
-  if (app->m_charEditorList.empty()) {
-    for (int id : kValueFields)
-      if (CWnd* field = GetDlgItem(id)) field->SetWindowText("");
-    Invalidate();
-    return;
-  }
-  CView* active = app->m_pActiveCharEditor;
-  if (!active || std::strcmp(active->GetRuntimeClass()->m_lpszClassName, "ViewCharEditor") != 0) return;
-  const QKCharData& g = static_cast<ViewCharEditor*>(active)->m_CharData;
-  const std::array<int, 10> values = velmora::CharInfoValues(g);
-  char text[16];
-  for (int i = 0; i < 10; ++i) {
-    std::snprintf(text, sizeof text, "%d", values[static_cast<size_t>(i)]);
-    if (CWnd* field = GetDlgItem(kValueFields[i])) field->SetWindowText(text);
-  }
-  Invalidate();
-}
-
-CString CCharInfoBar::FieldText(int id) {
-  CString text;
-  if (CWnd* field = GetDlgItem(id)) field->GetWindowText(text);
-  return text;
-}
 
 std::array<int, 10> velmora::CharInfoValues(const QKCharData& g) {
   const auto& h = g.m_header;

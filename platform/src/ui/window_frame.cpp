@@ -607,6 +607,12 @@ BOOL CStatusBar::Create(CFrameWnd* parent) {
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
   auto* sb = qobject_cast<QStatusBar*>(W(m_hWnd));
   if (!sb || count < 0) return FALSE;
+  // The panes set before go: the new indicators replace them.
+  for (int i = 0; i < static_cast<int>(m_ids.size()); ++i)
+    if (auto* old = sb->findChild<QLabel*>(QString("pane%1").arg(i))) {
+      sb->removeWidget(old);
+      delete old;
+    }
   m_ids.assign(ids, ids + count);
   for (int i = 0; i < count; ++i) {
     auto* label = new QLabel(sb);
@@ -653,6 +659,13 @@ void CStatusBar::SetPaneInfo(int index, UINT id, UINT, int width) {
   if (!label) return;
   if (index >= 0 && index < static_cast<int>(m_ids.size())) m_ids[static_cast<size_t>(index)] = id;
   if (index > 0) label->setMinimumWidth(std::max(0, width) + 8);
+}
+
+CSize CStatusBar::GetTextExtent(const std::string& text) const {
+  QWidget* sb = W(m_hWnd);
+  if (!sb) return CSize(0, 0);
+  const QFontMetrics metrics(sb->font());
+  return CSize(metrics.horizontalAdvance(Q(text.c_str())), metrics.height());
 }
 
 int CStatusBar::CommandToIndex(UINT id) const {
@@ -720,52 +733,10 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
     if (m->parentWidget() == bar) shown.push_back(m);
   m_impl->menus.clear();
   for (QMenu* m : shown) DeleteAfterEvent(m);
-  std::function<void(QMenu*, const std::vector<MenuItemResource>&)> fill = [&](QMenu* m,
-                                                                               const std::vector<MenuItemResource>& items) {
-    for (const auto& it : items) {
-      if (!it.items.empty()) {
-        QMenu* sub = m->addMenu(Q(it.text.c_str()));
-        m_impl->menus.push_back(sub);
-        fill(sub, it.items);
-        continue;
-      }
-      if (it.id == 0) {
-        m->addSeparator();
-        continue;
-      }
-      // The key text shown right of the item: the command's key of the accelerator table
-      // (the table fires the command; the item only names the key), else the one the
-      // menu's own text gives.
-      const QString text = Q(it.text.c_str());
-      QString key = KeyText(resourceId, it.id);
-      if (key.isEmpty()) key = text.section('\t', 1);
-      QAction* a = m->addAction(key.isEmpty() ? text.section('\t', 0, 0) : text.section('\t', 0, 0) + '\t' + key);
-      a->setProperty(kKeyText, key);
-      a->setData(static_cast<uint>(it.id));
-      const UINT id = it.id;
-      QObject::connect(a, &QAction::triggered, m, [this, id] { ExecuteCommand(id); });
-      m_impl->actions[id] = a;
-    }
-    QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
-      for (QAction* a : m->actions()) {
-        if (a->isSeparator() || a->menu()) continue;
-        const CCmdUI ui = QueryCommand(a->data().toUInt());
-        a->setEnabled(ui.m_bEnabled);
-        a->setCheckable(ui.m_nCheck != 0 || a->isCheckable());
-        a->setChecked(ui.m_nCheck != 0);
-        if (ui.m_bTextSet) {
-          QString text = Q(ui.m_strText.c_str());
-          if (const QString key = a->property(kKeyText).toString(); !key.isEmpty() && !text.contains('\t'))
-            text += '\t' + key;
-          a->setText(text);
-        }
-      }
-    });
-  };
   for (const auto& pop : menu->popups) {
     QMenu* m = bar->addMenu(Q(pop.text.c_str()));
     m_impl->menus.push_back(m);
-    fill(m, pop.items);
+    FillMenu(m, pop.items, true);
   }
   // Accelerators of the same id.
   // Likewise the old accelerators (one of them may be running), switched off now.
@@ -784,6 +755,107 @@ void CFrameWnd::BuildMenus(UINT resourceId) {
       m_impl->shortcuts.push_back(s);
     }
   }
+}
+
+// One menu's items and its update pass; a menu of the bar first tells the frame that
+// the menu bar is in use (WM_INITMENU).
+void CFrameWnd::FillMenu(QMenu* m, const std::vector<MenuItemResource>& items, bool top) {
+  if (top) QObject::connect(m, &QMenu::aboutToShow, m, [this] { OnInitMenu(); });
+  const UINT resourceId = m_impl->menuResource;
+  for (const auto& it : items) {
+    if (!it.items.empty()) {
+      QMenu* sub = m->addMenu(Q(it.text.c_str()));
+      m_impl->menus.push_back(sub);
+      FillMenu(sub, it.items, false);
+      continue;
+    }
+    if (it.id == 0) {
+      m->addSeparator();
+      continue;
+    }
+    // The key text shown right of the item: the command's key of the accelerator table
+    // (the table fires the command; the item only names the key), else the one the
+    // menu's own text gives.
+    const QString text = Q(it.text.c_str());
+    QString key = KeyText(resourceId, it.id);
+    if (key.isEmpty()) key = text.section('\t', 1);
+    QAction* a = m->addAction(key.isEmpty() ? text.section('\t', 0, 0) : text.section('\t', 0, 0) + '\t' + key);
+    a->setProperty(kKeyText, key);
+    a->setData(static_cast<uint>(it.id));
+    const UINT id = it.id;
+    QObject::connect(a, &QAction::triggered, m, [this, id] { ExecuteCommand(id); });
+    m_impl->actions[id] = a;
+  }
+  QObject::connect(m, &QMenu::aboutToShow, m, [this, m] {
+    for (QAction* a : m->actions()) {
+      if (a->isSeparator() || a->menu()) continue;
+      const CCmdUI ui = QueryCommand(a->data().toUInt());
+      a->setEnabled(ui.m_bEnabled);
+      a->setCheckable(ui.m_nCheck != 0 || a->isCheckable());
+      a->setChecked(ui.m_nCheck != 0);
+      if (ui.m_bTextSet) {
+        QString text = Q(ui.m_strText.c_str());
+        if (const QString key = a->property(kKeyText).toString(); !key.isEmpty() && !text.contains('\t'))
+          text += '\t' + key;
+        a->setText(text);
+      }
+    }
+  });
+}
+
+namespace {
+QMenu* BarMenu(QMainWindow* w, int index) {
+  if (!w || index < 0) return nullptr;
+  const QList<QAction*> acts = w->menuBar()->actions();
+  return index < acts.size() ? acts[index]->menu() : nullptr;
+}
+}  // namespace
+
+int CFrameWnd::GetMenuBarCount() const { return m_impl->main ? static_cast<int>(m_impl->main->menuBar()->actions().size()) : 0; }
+
+std::string CFrameWnd::GetMenuBarText(int index) const {
+  QMenu* m = BarMenu(m_impl->main, index);
+  return m ? S(m->title()) : std::string();
+}
+
+int CFrameWnd::GetMenuItemCount(int popup) const {
+  QMenu* m = BarMenu(m_impl->main, popup);
+  return m ? static_cast<int>(m->actions().size()) : -1;
+}
+
+std::string CFrameWnd::GetMenuItemText(int popup, int position) const {
+  QMenu* m = BarMenu(m_impl->main, popup);
+  if (!m || position < 0 || position >= m->actions().size()) return {};
+  QAction* a = m->actions()[position];
+  return a->isSeparator() ? std::string() : S(a->text().section('\t', 0, 0));
+}
+
+BOOL CFrameWnd::InsertMenuItem(int popup, int position, UINT id, const char* text) {
+  QMenu* m = BarMenu(m_impl->main, popup);
+  if (!m) return FALSE;
+  const QList<QAction*> acts = m->actions();
+  QAction* before = position >= 0 && position < acts.size() ? acts[position] : nullptr;
+  if (id == 0 || !text || !*text) {
+    m->insertSeparator(before);
+    return TRUE;
+  }
+  const QString key = KeyText(m_impl->menuResource, id);
+  const QString label = Q(text).section('\t', 0, 0);
+  auto* a = new QAction(key.isEmpty() ? label : label + '\t' + key, m);
+  a->setProperty(kKeyText, key);
+  a->setData(static_cast<uint>(id));
+  QObject::connect(a, &QAction::triggered, m, [this, id] { ExecuteCommand(id); });
+  m->insertAction(before, a);
+  m_impl->actions[id] = a;
+  return TRUE;
+}
+
+BOOL CFrameWnd::AppendMenuPopup(const char* text, const std::vector<MenuItemResource>& items) {
+  if (!m_impl->main || !text) return FALSE;
+  QMenu* m = m_impl->main->menuBar()->addMenu(Q(text));
+  m_impl->menus.push_back(m);
+  FillMenu(m, items, true);
+  return TRUE;
 }
 
 void CFrameWnd::OnClose() {
@@ -875,6 +947,12 @@ BOOL CFrameWnd::TranslateAccelerator(UINT key, UINT flags) {
 void CFrameWnd::UpdateAllCommands() {
   for (auto& [id, a] : m_impl->actions)
     if (a) a->setEnabled(QueryCommand(id).m_bEnabled);
+  if (m_pStatusBar)
+    for (int i = 1; i < m_pStatusBar->GetCount(); ++i) {
+      CCmdUI ui;
+      ui.m_nID = m_pStatusBar->m_ids[static_cast<size_t>(i)];
+      if (OnUpdateCmd(&ui) && ui.m_bTextSet) m_pStatusBar->SetPaneText(i, ui.m_strText.c_str());
+    }
   for (CToolBar* tb : m_toolBars) {
     auto* bar = qobject_cast<QToolBar*>(W(tb->m_hWnd));
     if (!bar) continue;

@@ -849,6 +849,8 @@ int GetSystemMetrics(int index) {
     case SM_CXVSCROLL:
     case SM_CYHSCROLL: return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
     case SM_CYCAPTION: return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+    // The height of a caption-bar button.
+    case SM_CYSIZE: return style ? std::max(1, style->pixelMetric(QStyle::PM_TitleBarButtonSize)) : 18;
     case SM_CXEDGE:
     case SM_CYEDGE: return 2;
     default: return 0;

@@ -51,7 +51,7 @@ struct Timer {
   std::uintptr_t id = 0;
   UINT elapse = 1;
   std::uint64_t due = 0;  // on the test clock
-  QTimer* real = nullptr;
+  QPointer<QTimer> real;  // a child of the widget: gone with it
 };
 std::vector<std::unique_ptr<Timer>> g_timers;
 

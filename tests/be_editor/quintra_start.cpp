@@ -1,0 +1,252 @@
+// Quintra through its shipped start-up (the Qt UI services on the offscreen platform):
+// the main frame as a plain start shows it, the status-bar clock, the Help menu's tip
+// item, the shell's commands on the command line, and screenshots of the frame.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QWidget>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "quintra_app.h"
+#include "quintra_frames.h"
+#include "real_ui_driver.h"
+#include "scoped_temp_dir.h"
+
+namespace {
+using namespace real_ui;
+
+quintra::CMainFrame* Main() {
+  return QuintraApp() ? dynamic_cast<quintra::CMainFrame*>(QuintraApp()->m_pMainWnd) : nullptr;
+}
+QWidget* Widget(const CWnd& w) { return reinterpret_cast<QWidget*>(w.m_hWnd); }
+QMenu* MenuOf(QWidget* window, const char* title) {
+  for (QAction* a : window->findChild<QMenuBar*>()->actions())
+    if (a->text() == title) return a->menu();
+  return nullptr;
+}
+CRect WindowRect(const CWnd& w) {
+  CRect r;
+  w.GetWindowRect(&r);
+  return r;
+}
+// A local time as the clock reads it (the week day follows from the date).
+std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
+  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = second;
+  t.tm_isdst = -1;
+  std::mktime(&t);
+  return t;
+}
+
+struct QuintraStart : ::testing::Test {
+  void SetUp() override { platform::EnsureGuiApplication(); }
+  // The shipped start-up path with the given arguments, the driver running its script
+  // once the main frame is up and no message is waiting.
+  int RunShipped(std::vector<std::string> args, Driver& driver) {
+    args.insert(args.begin(), "Quintra");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    driver.ready = [] { return Main() && Main()->IsWindowVisible() && !platform::ModalWindowActive(); };
+    driver.Start();
+    return quintra::RunProgram(static_cast<int>(argv.size()), argv.data());
+  }
+  static void Quit() {
+    if (quintra::CMainFrame* m = Main()) m->OnClose();
+  }
+  static void Screenshot(const char* name) {
+    platform::PumpFor(30);
+    const std::string path = std::string(KORRIN_BINARY_DIR) + "/" + name;
+    EXPECT_TRUE(Main()->SaveScreenshot(path.c_str()));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+  }
+  ScopedConfigHome home;
+};
+
+TEST_F(QuintraStart, PlainStartShowsTheMaximisedFrameWithItsBarsAndTheClockInTheStatusBar) {
+  Driver d;
+  d.Then([&] {
+    quintra::CMainFrame* m = Main();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(Widget(*m)->isMaximized());
+    EXPECT_EQ(m->GetMenuResource(), quintra::IDR_MAINFRAME);
+    EXPECT_EQ(m->GetActiveDocument(), nullptr) << "a plain start opens no font";
+    EXPECT_EQ(m->MenuText(ID_FILE_OPEN), "&Open...");
+    // Both toolbars at the top, the function toolbar right of the main one.
+    EXPECT_TRUE(m->m_wndToolBar.IsWindowVisible());
+    EXPECT_TRUE(m->m_wndFunctionBar.IsWindowVisible());
+    EXPECT_EQ(m->GetBarDockSide(&m->m_wndFunctionBar), CBRS_TOP);
+    EXPECT_EQ(WindowRect(m->m_wndFunctionBar).top, WindowRect(m->m_wndToolBar).top);
+    EXPECT_GE(WindowRect(m->m_wndFunctionBar).left, WindowRect(m->m_wndToolBar).right);
+    ASSERT_EQ(m->m_wndToolBar.GetCount(), 11);
+    EXPECT_EQ(m->m_wndToolBar.GetItemID(10), quintra::ID_CONTEXT_HELP);
+    ASSERT_EQ(m->m_wndFunctionBar.GetCount(), 8);
+    EXPECT_EQ(m->m_wndFunctionBar.GetItemID(7), 32857u);
+    EXPECT_EQ(m->m_wndFunctionBar.GetButtonSize(), CSize(31, 29));
+    EXPECT_EQ(m->m_wndFunctionBar.GetImageSize(), CSize(24, 23));
+    // The palette floats in two columns near the upper right corner of the screen.
+    EXPECT_TRUE(m->IsBarFloating(&m->m_wndToolPalette));
+    EXPECT_TRUE(m->m_wndToolPalette.IsWindowVisible());
+    EXPECT_EQ(m->m_wndToolPalette.GetColumns(), 2);
+    ASSERT_EQ(m->m_wndToolPalette.GetCount(), 26);
+    EXPECT_EQ(m->m_wndToolPalette.GetItemID(18), 630u);
+    EXPECT_EQ(m->m_wndToolPalette.GetItemID(25), 620u);
+    const CRect palette = WindowRect(m->m_wndToolPalette);
+    EXPECT_EQ(palette.left, GetSystemMetrics(SM_CXSCREEN) - 100);
+    EXPECT_EQ(palette.top, GetSystemMetrics(SM_CYSCREEN) / 8);
+    CString title;
+    m->m_wndToolPalette.GetWindowText(title);
+    EXPECT_EQ(title.str(), "Tools");
+    // The tools are indexes 0 to 30.
+    EXPECT_EQ(m->m_wndToolPalette.SetCurrentTool(30), 30);
+    EXPECT_EQ(m->m_wndToolPalette.SetCurrentTool(31), 30);
+    m->m_wndToolPalette.SetCurrentTool(0);
+    // The three bars hidden; the measurement bar carries its caption.
+    EXPECT_FALSE(m->m_wndStatusBar.IsWindowVisible());
+    EXPECT_FALSE(m->m_wndMeasureBar.IsWindowVisible());
+    EXPECT_FALSE(m->m_wndCharInfoBar.IsWindowVisible());
+    m->m_wndMeasureBar.GetWindowText(title);
+    EXPECT_EQ(title.str(), "Measurment");
+    EXPECT_EQ(m->m_nFontMenu, quintra::IDR_QUINTRATYPE);
+    EXPECT_EQ(m->m_nEditorMenu, quintra::IDR_CHAREDITOR);
+    Screenshot("quintra_start.png");
+    const std::string palettePicture = std::string(KORRIN_BINARY_DIR) + "/quintra_tools_palette.png";
+    EXPECT_TRUE(platform::SaveWindowImage(m->m_wndToolPalette.m_hWnd, palettePicture.c_str()));
+  });
+  // View>Status Bar from its menu: seven panes, the clock at the given time.
+  d.Then([&] {
+    quintra::CMainFrame* m = Main();
+    QMenu* view = MenuOf(Widget(*m), "&View");
+    ASSERT_NE(view, nullptr);
+    for (QAction* a : view->actions())
+      if (a->text().section('\t', 0, 0) == "&Status Bar") a->trigger();
+    EXPECT_TRUE(m->m_wndStatusBar.IsWindowVisible());
+    ASSERT_EQ(m->m_wndStatusBar.GetCount(), 7);
+    const std::vector<UINT> ids(m->m_wndStatusBar.m_ids.begin(), m->m_wndStatusBar.m_ids.end());
+    EXPECT_EQ(ids, (std::vector<UINT>{0, 164, 0xE701, 0xE702, 0xE703, 111, 112}));
+    struct Case {
+      std::tm time;
+      const char* date;
+      const char* clock;
+    };
+    const Case cases[] = {{LocalTime(2026, 12, 13, 15, 7, 42), "Sunday, December 13, 2026 ", "03:07 42 PM "},
+                          {LocalTime(2027, 5, 4, 0, 5, 9), "Tuesday, May 04, 2027 ", "12:05 09 AM "},
+                          {LocalTime(2026, 9, 30, 11, 59, 59), "Wednesday, September 30, 2026 ", "11:59 59 AM "}};
+    auto* bar = qobject_cast<QStatusBar*>(Widget(m->m_wndStatusBar));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->findChildren<QLabel*>().size(), 7) << "the clock's panes replace the five of the start";
+    int lastDateWidth = -1;
+    for (const Case& c : cases) {
+      m->m_localTime = [t = c.time] { return t; };
+      platform::PumpFor(300);  // the clock's timer wakes the idle pass
+      m->UpdateAllCommands();
+      EXPECT_EQ(m->m_wndStatusBar.GetPaneText(5).str(), c.date);
+      EXPECT_EQ(m->m_wndStatusBar.GetPaneText(6).str(), c.clock);
+      // Each pane as wide as its text in the bar's font.
+      for (int pane : {5, 6}) {
+        auto* label = bar->findChild<QLabel*>(QString("pane%1").arg(pane));
+        ASSERT_NE(label, nullptr);
+        UINT id = 0, style = 0;
+        int width = 0;
+        m->m_wndStatusBar.GetPaneInfo(pane, id, style, width);
+        EXPECT_EQ(id, pane == 5 ? 111u : 112u);
+        EXPECT_NEAR(width, label->fontMetrics().horizontalAdvance(label->text()), 2) << c.date;
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text().trimmed()));
+      }
+      // The date ends before the time begins.
+      platform::PumpFor(20);
+      auto* date = bar->findChild<QLabel*>("pane5");
+      auto* clock = bar->findChild<QLabel*>("pane6");
+      EXPECT_LE(date->geometry().left() + date->fontMetrics().horizontalAdvance(date->text().trimmed()),
+                clock->geometry().left())
+          << c.date;
+      UINT id = 0, style = 0;
+      int width = 0;
+      m->m_wndStatusBar.GetPaneInfo(5, id, style, width);
+      if (lastDateWidth >= 0) EXPECT_NE(width, lastDateWidth) << "the date pane follows its text";
+      lastDateWidth = width;
+    }
+    m->m_localTime = [t = cases[0].time] { return t; };
+    m->UpdateAllCommands();
+    Screenshot("quintra_status_bar.png");
+  });
+  // The Help menu, opened ten times (and another menu between), starts with the tip
+  // item and a separator once.
+  d.Then([&] {
+    quintra::CMainFrame* m = Main();
+    QMenu* help = MenuOf(Widget(*m), "&Help");
+    QMenu* file = MenuOf(Widget(*m), "&File");
+    ASSERT_NE(help, nullptr);
+    for (int i = 0; i < 10; ++i) {
+      for (QMenu* menu : {file, help}) {
+        menu->popup(Widget(*m)->mapToGlobal(QPoint(10, 10)));
+        platform::PumpFor(5);
+        menu->hide();
+      }
+    }
+    const QList<QAction*> items = help->actions();
+    ASSERT_GE(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), "Ti&p of the Day...");
+    EXPECT_EQ(items[0]->data().toUInt(), quintra::ID_TIP_OF_THE_DAY);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items.size(), 5) << "tip, separator, Help Topics, separator, About";
+    EXPECT_EQ(m->GetMenuItemText(2, 0), "Ti&p of the Day...");
+  });
+  d.Then([] { Quit(); });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+}
+
+// A font named on the command line that is not there: the message, and the program
+// goes on with its main frame.
+TEST_F(QuintraStart, MissingCommandLinePathShowsItsMessageAndTheProgramGoesOn) {
+  const std::string missing = home.path() + "/fonts/none.be";
+  Driver d;
+  d.Answer_(PressKey(Qt::Key_Return));
+  bool shown = false;
+  d.Then([&] {
+    shown = Main() && Main()->IsWindowVisible() && Widget(*Main())->isMaximized();
+    Screenshot("quintra_missing_font.png");
+    Quit();
+  });
+  EXPECT_EQ(RunShipped({missing}, d), 0);
+  ASSERT_EQ(d.seen.size(), 1u);
+  EXPECT_EQ(d.seen[0].kind, "message");
+  EXPECT_EQ(d.seen[0].text, "This File does not exist!");
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(d.unexpected);
+}
+
+// A print from the shell ends the run before the settings are read: the profile stays
+// as it was, byte for byte (a missing font still has its message).
+TEST_F(QuintraStart, ShellPrintEndsTheRunAndLeavesTheProfileAsItWas) {
+  ScopedTempDir fonts;
+  const std::string font = fonts.Write("font.be", "BE font stand-in");
+  const std::string profile = home.korrin() + "Quintra.ini";
+  const std::string stored = "[GuideLines]\nGridSteps=123\n[COLOR]\nGrids=255\n";
+  struct Case {
+    std::vector<std::string> args;
+    bool missing;
+  };
+  const Case cases[] = {{{"/p", font}, false},
+                        {{"/pt", font, "Printer", "driver", "port"}, false},
+                        {{"/p", fonts / "none.be"}, true}};
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(home.korrin());
+    { std::ofstream(profile, std::ios::binary) << stored; }
+    Driver d;
+    if (c.missing) d.Answer_(PressKey(Qt::Key_Return));
+    EXPECT_EQ(RunShipped(c.args, d), 1) << c.args[0];
+    EXPECT_EQ(ReadWholeFile(profile), stored) << c.args[0];
+    EXPECT_EQ(d.seen.size(), c.missing ? 1u : 0u);
+    if (c.missing && !d.seen.empty()) EXPECT_EQ(d.seen[0].text, "This File does not exist!");
+  }
+}
+
+}  // namespace
