@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "heptal.h"
+#include "settings_table.h"
 #include "table_files.h"
 #include "wintypes.h"
 
@@ -97,11 +98,7 @@ struct VelmoraBackgrounds {
   int CurrentFormat = 0;
 };
 
-// A program-wide list of guide lines: a movable block of 32-bit positions in font
-// units (null while the list never held a line) and the number of lines.
-struct GuideLineList {
-  HGLOBAL m_hLines = nullptr;
-  int m_nCount = 0;
-};
+// A program-wide list of guide lines (the settings engine's).
+using GuideLineList = editorkit::GuideLineList;
 
 // The colour and raster table files: table_files.h (shared with the EPS export).
