@@ -16,12 +16,12 @@ AppSettings::~AppSettings() { FreeSettings(); }
 template <class Use>
 void AppSettings::WithProfile(Use use) {
   if (auto* app = dynamic_cast<CWinApp*>(this)) {
-    AppProfileAccess profile(*app);
+    ProfileAccess profile(*app);
     use(profile);
     return;
   }
   platform::ProgramProfile own("Quintra");
-  NamedProfileAccess profile(own);
+  ProfileAccess profile(own);
   use(profile);
 }
 
@@ -115,16 +115,13 @@ SettingsTable AppSettings::Rows() {
       RealSetting("GuideLines", "fZoomFactor", s.fZoomFactor, 2.0).Factory(2.0, &f.fZoomFactor),
       IntSetting("Settings", "PolygonConer", s.PolygonConer, 4).Factory(4, &f.PolygonConer),
       IntSetting("Settings", "StarCorners", s.StarCorners, 5).Factory(5, &f.StarCorners),
-      // The background characters: a file name only when it exists (and fits); its
-      // number is written with it.
-      TextSetting("Backgrounds", "QKBackgroundFileName", m_QKBackground.FileName, BackgroundEntry::kNameSize),
-      IntSetting("Backgrounds", "QKBackgroundCharNum", m_QKBackground.CharNum, 0).WrittenWith(m_QKBackground.FileName),
-      TextSetting("Backgrounds", "BEBackgroundFileName", m_BEBackground.FileName, BackgroundEntry::kNameSize),
-      IntSetting("Backgrounds", "BEBackgroundCharNum", m_BEBackground.CharNum, 0).WrittenWith(m_BEBackground.FileName),
-      TextSetting("Backgrounds", "SCBackgroundFileName", m_SCBackground.FileName, BackgroundEntry::kNameSize),
-      IntSetting("Backgrounds", "SCBackgroundCharNum", m_SCBackground.CharNum, 0).WrittenWith(m_SCBackground.FileName),
-      IntSetting("Backgrounds", "CurrentFormat", m_nCurrentFormat, 3),
   };
+  // The background characters: a file name only when it exists (and fits).
+  for (SettingRow& r : BackgroundSettings({m_QKBackground.FileName, BackgroundEntry::kNameSize, m_QKBackground.CharNum},
+                                          {m_BEBackground.FileName, BackgroundEntry::kNameSize, m_BEBackground.CharNum},
+                                          {m_SCBackground.FileName, BackgroundEntry::kNameSize, m_SCBackground.CharNum},
+                                          m_nCurrentFormat, 3))
+    rows.push_back(r);
   std::vector<const char*> written = {
       "XMinMax", "YMinMax", "BaseLine", "CrossCursor", "Frame15000", "SideBearing", "Grids", "FillDisplay",
       "PointSelCol", "OutlineColor", "Fit To Guide Line", "BackgroundSC", "BackgroundQK", "StartColor",
@@ -136,9 +133,9 @@ SettingsTable AppSettings::Rows() {
       "TotalHorzGuideLine", "TotalVertGuideLine", "TextHeight", "PrintCharNumber", "PrintInHex", "PrintFillMode",
       "PrintMarks", "PrintBoundingBox", "PrintEMSquare", "PrintLSBRSB", "UseVerticalSetting", "SecondRectangle",
       "CharSize", "SeveralCharSize", "LineSpacing", "CharSpacing", "SecondRectPercent", "iSensitiveOfSelection",
-      "fZoomFactor", "QKBackgroundFileName", "QKBackgroundCharNum", "BEBackgroundFileName", "BEBackgroundCharNum",
-      "SCBackgroundFileName", "SCBackgroundCharNum", "CurrentFormat",
+      "fZoomFactor",
   };
+  for (const char* key : BackgroundKeys()) written.push_back(key);
   return SettingsTable(std::move(rows), std::move(written));
 }
 

@@ -27,43 +27,22 @@ struct GuideLineList {
   int m_nCount = 0;
 };
 
-// Where the settings are kept: the application's profile, or a profile of that name.
+// Where the settings are kept: the application's profile, or a program's profile.
 class ProfileAccess {
  public:
-  virtual ~ProfileAccess() = default;
-  virtual int GetInt(const char* section, const char* key, int def) = 0;
-  virtual std::string GetString(const char* section, const char* key, const char* def) = 0;
-  virtual void WriteInt(const char* section, const char* key, int value) = 0;
-  virtual void WriteString(const char* section, const char* key, const char* value) = 0;
+  explicit ProfileAccess(CWinApp& app) : m_app(&app) {}
+  explicit ProfileAccess(platform::ProgramProfile& profile) : m_profile(&profile) {}
+  int GetInt(const char* section, const char* key, int def);
+  std::string GetString(const char* section, const char* key, const char* def);
+  void WriteInt(const char* section, const char* key, int value);
+  void WriteString(const char* section, const char* key, const char* value);
   // Between Hold and Release the file is read once and written once (at Release).
-  virtual void Hold() {}
-  virtual void Release() {}
-};
-class AppProfileAccess : public ProfileAccess {
- public:
-  explicit AppProfileAccess(CWinApp& app) : m_app(app) {}
-  int GetInt(const char* section, const char* key, int def) override;
-  std::string GetString(const char* section, const char* key, const char* def) override;
-  void WriteInt(const char* section, const char* key, int value) override;
-  void WriteString(const char* section, const char* key, const char* value) override;
-  void Hold() override;
-  void Release() override;
+  void Hold();
+  void Release();
 
  private:
-  CWinApp& m_app;
-};
-class NamedProfileAccess : public ProfileAccess {
- public:
-  explicit NamedProfileAccess(platform::ProgramProfile& profile) : m_profile(profile) {}
-  int GetInt(const char* section, const char* key, int def) override;
-  std::string GetString(const char* section, const char* key, const char* def) override;
-  void WriteInt(const char* section, const char* key, int value) override;
-  void WriteString(const char* section, const char* key, const char* value) override;
-  void Hold() override;
-  void Release() override;
-
- private:
-  platform::ProgramProfile& m_profile;
+  CWinApp* m_app = nullptr;
+  platform::ProgramProfile* m_profile = nullptr;
 };
 
 enum class SettingKind {
@@ -119,6 +98,19 @@ SettingRow TextSetting(const char* section, const char* key, char* buffer, std::
 SettingRow GuideSetting(const char* section, const char* totalKey, const char* format, GuideLineList& list);
 SettingRow FixedSetting(std::int32_t& member, double value);
 SettingRow FixedSetting(COLORREF& member, double value);
+
+// The background characters of both editors (section "Backgrounds"): for each of the
+// QK, BE and SC entries its file name (taken only when it exists, written only when not
+// empty) and its character number (written with the name), then the format chosen last.
+struct BackgroundFields {
+  char* file;
+  std::size_t size;
+  std::int32_t& number;
+};
+std::vector<SettingRow> BackgroundSettings(BackgroundFields qk, BackgroundFields be, BackgroundFields sc,
+                                           std::int32_t& currentFormat, double formatMissing);
+// Their keys, in writing order.
+std::vector<const char*> BackgroundKeys();
 
 class SettingsTable {
  public:

@@ -242,19 +242,15 @@ editorkit::SettingsTable CVelmoraApp::SettingsRows() {
       ColorSetting("COLOR", "MeasureCursorColor", s.MeasureCursorColor, 0x0000FF)
           .Factory(0x1C58FF, &f.MeasureCursorColor),
       IntSetting("GuideLines", "MeasureCursor", s.MeasureCursor, d.MeasureCursor).Factory(1, &f.MeasureCursor),
-      // A background file is taken only when it exists and fits its field; its number
-      // is written with it.
-      TextSetting("Backgrounds", "QKBackgroundFileName", b.QKFileName, sizeof b.QKFileName),
-      IntSetting("Backgrounds", "QKBackgroundCharNum", b.QKCharNum, 0).WrittenWith(b.QKFileName),
-      TextSetting("Backgrounds", "BEBackgroundFileName", b.BEFileName, sizeof b.BEFileName),
-      IntSetting("Backgrounds", "BEBackgroundCharNum", b.BECharNum, 0).WrittenWith(b.BEFileName),
-      TextSetting("Backgrounds", "SCBackgroundFileName", b.SCFileName, sizeof b.SCFileName),
-      IntSetting("Backgrounds", "SCBackgroundCharNum", b.SCCharNum, 0).WrittenWith(b.SCFileName),
-      IntSetting("Backgrounds", "CurrentFormat", b.CurrentFormat, 0),
       // Guide lines: a block of total positions when the total is above 0.
       GuideSetting("GuideLines", "TotalHorzGuideLine", "HorzGuideLine%d", m_horzGuideLines).ClampCount(),
       GuideSetting("GuideLines", "TotalVertGuideLine", "VertGuideLine%d", m_vertGuideLines).ClampCount(),
   };
+  // The background characters, read before the guide lines.
+  const std::vector<SettingRow> backgrounds =
+      BackgroundSettings({b.QKFileName, sizeof b.QKFileName, b.QKCharNum}, {b.BEFileName, sizeof b.BEFileName, b.BECharNum},
+                         {b.SCFileName, sizeof b.SCFileName, b.SCCharNum}, b.CurrentFormat, 0);
+  rows.insert(rows.end() - 2, backgrounds.begin(), backgrounds.end());
   std::vector<const char*> written = {
       "XMinMax", "YMinMax", "BaseLine", "CrossCursor", "Frame15000", "SideBearing", "Grids", "FillDisplay",
       "Fit To Guide Line", "BackgroundSC", "BackgroundQK", "PointSelCol", "OutlineColor", "StartColor",
@@ -266,9 +262,9 @@ editorkit::SettingsTable CVelmoraApp::SettingsRows() {
       "TotalHorzGuideLine", "TotalVertGuideLine", "CharSize", "SeveralCharSize", "LineSpacing", "CharSpacing",
       "SecondRectPercent", "TextHeight", "UseVerticalSetting", "PrintFillMode", "PrintMarks", "PrintBoundingBox",
       "PrintEMSquare", "PrintLSBRSB", "SecondRectangle", "PrintInHex", "PrintCharNumber", "iSensitiveOfSelection",
-      "fZoomFactor", "QKBackgroundFileName", "QKBackgroundCharNum", "BEBackgroundFileName", "BEBackgroundCharNum",
-      "SCBackgroundFileName", "SCBackgroundCharNum", "CurrentFormat",
+      "fZoomFactor",
   };
+  for (const char* key : BackgroundKeys()) written.push_back(key);
   return SettingsTable(std::move(rows), std::move(written));
 }
 
@@ -277,7 +273,7 @@ void CVelmoraApp::LoadSettings() {
   m_colors = VelmoraColors{};
   m_print = VelmoraPrintOptions{};
   m_backgrounds = VelmoraBackgrounds{};
-  editorkit::AppProfileAccess profile(*this);
+  editorkit::ProfileAccess profile(*this);
   SettingsRows().Read(profile);
   for (const char* name : {"InstallationDir", "ArchiveDialog", "CharListPath"}) {
     const bool archive = std::strcmp(name, "ArchiveDialog") == 0;
@@ -289,7 +285,7 @@ void CVelmoraApp::LoadSettings() {
 }
 
 void CVelmoraApp::SaveSettings() {
-  editorkit::AppProfileAccess profile(*this);
+  editorkit::ProfileAccess profile(*this);
   SettingsRows().Write(profile);
 }
 

@@ -45,7 +45,7 @@ struct Small {
 struct SettingsEngine : ::testing::Test {
   ScopedConfigHome home;
   platform::ProgramProfile profile{"Small"};
-  NamedProfileAccess access{profile};
+  ProfileAccess access{profile};
   std::string Ini() const { return home.korrin() + "Small.ini"; }
   void WriteIni(const std::string& text) {
     std::filesystem::create_directories(home.korrin());

@@ -14,35 +14,36 @@
 
 namespace editorkit {
 
-int AppProfileAccess::GetInt(const char* section, const char* key, int def) {
-  return static_cast<int>(m_app.GetProfileInt(section, key, def));
+int ProfileAccess::GetInt(const char* section, const char* key, int def) {
+  return m_app ? static_cast<int>(m_app->GetProfileInt(section, key, def)) : m_profile->GetInt(section, key, def);
 }
-std::string AppProfileAccess::GetString(const char* section, const char* key, const char* def) {
-  return m_app.GetProfileString(section, key, def).str();
+std::string ProfileAccess::GetString(const char* section, const char* key, const char* def) {
+  return m_app ? m_app->GetProfileString(section, key, def).str() : m_profile->GetString(section, key, def);
 }
-void AppProfileAccess::WriteInt(const char* section, const char* key, int value) {
-  m_app.WriteProfileInt(section, key, value);
+void ProfileAccess::WriteInt(const char* section, const char* key, int value) {
+  if (m_app)
+    m_app->WriteProfileInt(section, key, value);
+  else
+    m_profile->WriteInt(section, key, value);
 }
-void AppProfileAccess::WriteString(const char* section, const char* key, const char* value) {
-  m_app.WriteProfileString(section, key, value);
+void ProfileAccess::WriteString(const char* section, const char* key, const char* value) {
+  if (m_app)
+    m_app->WriteProfileString(section, key, value);
+  else
+    m_profile->WriteString(section, key, value);
 }
-void AppProfileAccess::Hold() { m_app.HoldProfile(); }
-void AppProfileAccess::Release() { m_app.ReleaseProfile(); }
-
-int NamedProfileAccess::GetInt(const char* section, const char* key, int def) {
-  return m_profile.GetInt(section, key, def);
+void ProfileAccess::Hold() {
+  if (m_app)
+    m_app->HoldProfile();
+  else
+    m_profile->Hold();
 }
-std::string NamedProfileAccess::GetString(const char* section, const char* key, const char* def) {
-  return m_profile.GetString(section, key, def);
+void ProfileAccess::Release() {
+  if (m_app)
+    m_app->ReleaseProfile();
+  else
+    m_profile->Release();
 }
-void NamedProfileAccess::WriteInt(const char* section, const char* key, int value) {
-  m_profile.WriteInt(section, key, value);
-}
-void NamedProfileAccess::WriteString(const char* section, const char* key, const char* value) {
-  m_profile.WriteString(section, key, value);
-}
-void NamedProfileAccess::Hold() { m_profile.Hold(); }
-void NamedProfileAccess::Release() { m_profile.Release(); }
 
 namespace {
 SettingRow Row(const char* section, const char* key, SettingKind kind, void* member, double missing) {
@@ -97,6 +98,22 @@ SettingRow FixedSetting(std::int32_t& member, double value) {
 }
 SettingRow FixedSetting(COLORREF& member, double value) {
   return Row(nullptr, nullptr, SettingKind::Fixed, &member, value);
+}
+
+std::vector<SettingRow> BackgroundSettings(BackgroundFields qk, BackgroundFields be, BackgroundFields sc,
+                                           std::int32_t& currentFormat, double formatMissing) {
+  return {TextSetting("Backgrounds", "QKBackgroundFileName", qk.file, qk.size),
+          IntSetting("Backgrounds", "QKBackgroundCharNum", qk.number, 0).WrittenWith(qk.file),
+          TextSetting("Backgrounds", "BEBackgroundFileName", be.file, be.size),
+          IntSetting("Backgrounds", "BEBackgroundCharNum", be.number, 0).WrittenWith(be.file),
+          TextSetting("Backgrounds", "SCBackgroundFileName", sc.file, sc.size),
+          IntSetting("Backgrounds", "SCBackgroundCharNum", sc.number, 0).WrittenWith(sc.file),
+          IntSetting("Backgrounds", "CurrentFormat", currentFormat, formatMissing)};
+}
+
+std::vector<const char*> BackgroundKeys() {
+  return {"QKBackgroundFileName", "QKBackgroundCharNum", "BEBackgroundFileName", "BEBackgroundCharNum",
+          "SCBackgroundFileName", "SCBackgroundCharNum", "CurrentFormat"};
 }
 
 SettingsTable::SettingsTable(std::vector<SettingRow> rows, std::vector<const char*> writeOrder)
