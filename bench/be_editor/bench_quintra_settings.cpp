@@ -1,5 +1,6 @@
 // Quintra's settings: reading and writing a profile with 1000 guide lines in each list
-// (aim: under 5 ms each way).
+// (aim: under 5 ms each way). A write is one file written beside the profile, synced and
+// renamed over it.
 #include <benchmark/benchmark.h>
 
 #include "afx_profile.h"
@@ -7,6 +8,7 @@
 #include "quintra_app.h"
 #include "scoped_temp_dir.h"
 #include "ui_services.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -53,6 +55,15 @@ void BM_WriteProfile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteProfile)->Unit(benchmark::kMillisecond);
+
+// The same without syncing the file and its folder to the disk: what the writing itself
+// costs (the synced figure above depends on the disk).
+void BM_WriteProfileUnsynced(benchmark::State& state) {
+  whole_file::set_sync(false);
+  BM_WriteProfile(state);
+  whole_file::set_sync(true);
+}
+BENCHMARK(BM_WriteProfileUnsynced)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

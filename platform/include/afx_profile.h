@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "wintypes.h"
@@ -38,12 +39,14 @@ class IniFile {
   // the old file then left as it was).
   void Hold();
   BOOL Release();
+  bool Held() const { return m_hold > 0; }
 
  private:
   struct Entry {
     std::string key, value;  // an empty key keeps a comment or blank line as it was
   };
   struct Section {
+    Section(std::string n = {}, std::vector<Entry> e = {}) : name(std::move(n)), entries(std::move(e)) {}
     std::string name;
     std::vector<Entry> entries;
     // The first entry of each key (lower case), built when first looked up.

@@ -318,6 +318,8 @@ std::string ProgramProfile::RegistryKey(const char* section) const {
 }
 
 IniFile& ProgramProfile::Ini() const {
+  // While held, the file of the hold (the configuration folder is not looked up again).
+  if (m_ini && m_ini->Held()) return *m_ini;
   const std::string path = IniPath();
   if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
   return *m_ini;
@@ -337,9 +339,7 @@ std::string ProgramProfile::GetString(const char* section, const char* key, cons
     if (UsesRegistry()) {
       v = Registry::GetString(RegistryKey(section), key);
     } else {
-      const std::string path = IniPath();
-      if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
-      v = m_ini->Get(section, key);
+      v = Ini().Get(section, key);
     }
   }
   return v ? *v : std::string(def ? def : "");
@@ -351,9 +351,7 @@ int ProgramProfile::GetInt(const char* section, const char* key, int def) const 
   if (UsesRegistry()) {
     v = Registry::GetString(RegistryKey(section), key);
   } else {
-    const std::string path = IniPath();
-    if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
-    v = m_ini->Get(section, key);
+    v = Ini().Get(section, key);
   }
   return v ? ParseProfileInt(*v) : def;
 }
@@ -365,9 +363,7 @@ BOOL ProgramProfile::WriteString(const char* section, const char* key, const cha
     if (!value) return Registry::DeleteValue(RegistryKey(section), key);
     return Registry::SetString(RegistryKey(section), key, value);
   }
-  const std::string path = IniPath();
-  if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
-  return m_ini->Set(section, key, value);
+  return Ini().Set(section, key, value);
 }
 
 BOOL ProgramProfile::WriteInt(const char* section, const char* key, int value) {
