@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <fstream>
 
 #include "afx_profile.h"
@@ -123,6 +124,30 @@ TEST_F(SettingsEngine, StoredTextsReadAsTheirKind) {
     EXPECT_FLOAT_EQ(s.angle, c.angle);
     EXPECT_FLOAT_EQ(u.angle, c.unsignedAngle);
     EXPECT_EQ(s.flag, c.flag);
+  }
+}
+
+TEST_F(SettingsEngine, AnglesAreStoredAsTheirIntegerPartWithinTheStoredRange) {
+  struct Case {
+    float angle;
+    bool asUnsigned;
+    const char* stored;
+  } cases[] = {
+      {30.7f, false, "30"},
+      {-30.7f, false, "-30"},
+      {2147483647.0f, false, "2147483647"},  // the float is 2^31: held at the end
+      {-1e30f, false, "-2147483648"},
+      {4294967266.0f, true, "-1"},  // an unsigned read of -30 (2^32 as a float): held at the end
+      {1e30f, true, "-1"},
+      {std::numeric_limits<float>::infinity(), false, "2147483647"},
+      {std::numeric_limits<float>::quiet_NaN(), true, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Small s;
+    s.angle = c.angle;
+    s.Rows(false, c.asUnsigned).Write(access);
+    EXPECT_EQ(platform::IniFile(Ini()).Get("G", "Angle").value_or(""), c.stored);
   }
 }
 

@@ -59,7 +59,7 @@ TEST(Profile, HeldReadsAndWritesGoToTheFileOnce) {
   ScopedConfigHome home;
   ProgramProfile p("HoldTest");
   std::filesystem::create_directories(home.korrin());
-  std::ofstream(p.IniPath()) << "[S]\nKey=first\nKEY=second\n\n[T]\nA=1\n";
+  std::ofstream(p.IniPath()) << "[S]\nKey=first\nKEY=second\n\n[T]\nA=1\n=[kept as it is\n";
   p.Hold();
   EXPECT_EQ(p.GetString("s", "key", ""), "first");  // the first of two entries
   EXPECT_TRUE(p.WriteString("S", "Key", nullptr));   // deletes the first
@@ -72,7 +72,7 @@ TEST(Profile, HeldReadsAndWritesGoToTheFileOnce) {
   std::ofstream(p.IniPath(), std::ios::app) << "B=2\n";
   EXPECT_EQ(p.GetInt("T", "B", -1), -1);
   EXPECT_TRUE(p.Release());
-  EXPECT_EQ(ReadWholeFile(p.IniPath()), "[S]\nKEY=second\nNew=5\n\n[T]\nA=1\n");
+  EXPECT_EQ(ReadWholeFile(p.IniPath()), "[S]\nKEY=second\nNew=5\n\n[T]\nA=1\n=[kept as it is\n");
   // A write at the end of a hold that fails leaves the old file.
   const std::string before = ReadWholeFile(p.IniPath());
   EXPECT_EQ(fault_child::run(

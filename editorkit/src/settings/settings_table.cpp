@@ -3,6 +3,7 @@
 #include "settings_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,15 @@ void Assign(const SettingRow& row, void* where, double value) {
     RealOf(where) = static_cast<float>(value);
   else
     IntOf(where) = static_cast<std::int32_t>(static_cast<std::int64_t>(value));
+}
+// The integer part of a real, cut toward zero, as the profile stores it: a value past
+// the range of the stored integer (an unsigned one read back from a negative entry, an
+// infinity) is held at the range's end, not converted out of range; no number is 0.
+int StoredInt(float value, bool asUnsigned) {
+  const double t = std::trunc(static_cast<double>(value));
+  if (std::isnan(t)) return 0;
+  if (asUnsigned && t >= 0) return static_cast<int>(static_cast<std::uint32_t>(std::min(t, 4294967295.0)));
+  return static_cast<int>(std::clamp(t, -2147483648.0, 2147483647.0));
 }
 double ValueOf(const SettingRow& row, void* where) {
   return IsReal(row.kind) ? static_cast<double>(RealOf(where)) : static_cast<double>(IntOf(where));
@@ -187,8 +197,7 @@ void SettingsTable::WriteRow(ProfileAccess& profile, const SettingRow& row) cons
       profile.WriteInt(row.section, row.key, IntOf(row.member));
       break;
     case SettingKind::IntReal:
-      // The integer part, cut toward zero.
-      profile.WriteInt(row.section, row.key, static_cast<int>(RealOf(row.member)));
+      profile.WriteInt(row.section, row.key, StoredInt(RealOf(row.member), row.asUnsigned));
       break;
     case SettingKind::Real:
       profile.WriteString(row.section, row.key, RealText(RealOf(row.member)).c_str());

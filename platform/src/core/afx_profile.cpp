@@ -113,7 +113,8 @@ void IniFile::Reload() const {
       continue;
     }
     const size_t eq = line.find('=');
-    if (t.empty() || t.front() == ';' || eq == std::string::npos) {
+    // a line without a key ("=value") is kept as it is, like a comment
+    if (t.empty() || t.front() == ';' || eq == std::string::npos || trim(line.substr(0, eq)).empty()) {
       m_sections.back().entries.push_back({"", line});
       continue;
     }
