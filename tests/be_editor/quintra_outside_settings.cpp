@@ -1,22 +1,10 @@
 // Quintra's profile read back by Python's configparser (strict: a key written twice or
 // a broken line fails the read).
-#include <cstdio>
-
+#include "process_runner.h"
 #include "quintra_settings_fixture.h"
 
 namespace {
 using namespace quintra_test;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 using QuintraProfileOutside = SettingsTest;
 
@@ -52,8 +40,9 @@ print(c['PrintOptions']['LineSpacing'], g['iDisconnectorOverlap'], g['IsBaseLine
       ','.join(lines), c['Backgrounds']['BEBackgroundFileName'], c['Backgrounds']['BEBackgroundCharNum'],
       c['Backgrounds']['CurrentFormat'], len(c.sections()))
 )");
-  EXPECT_EQ(Output("python3 " + script + " " + Ini() + " 2>&1"),
-            "15.000000 100 1 1 16711680 12632256 30 2.000000 -100,0,15000 " + be + " 66 3 5\n");
+  const std::string out = data / "out.txt";
+  ASSERT_EQ(platform::RunProcess({{"/usr/bin/python3", script, Ini()}, "", out, ""}), 0) << ReadWholeFile(out);
+  EXPECT_EQ(ReadWholeFile(out), "15.000000 100 1 1 16711680 12632256 30 2.000000 -100,0,15000 " + be + " 66 3 5\n");
 }
 
 }  // namespace
