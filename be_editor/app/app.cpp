@@ -183,6 +183,7 @@ int CQuintraApp::ExitInstance() {
   // Writes only what was read: a run that ended before the settings were read leaves
   // the profile as it was.
   SaveSettings();
+  FreeSettings();
   return CWinApp::ExitInstance();
 }
 

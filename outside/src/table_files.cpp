@@ -1,4 +1,5 @@
 // The colour and raster table files of the filled display (little-endian binary).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,13 +29,23 @@ bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) 
 }
 }  // namespace
 
-bool velmora::ReadColorTable(const std::string& path, std::vector<COLORREF>& colors) {
+velmora::ColorTableRead velmora::ReadColorTableKeepingCount(const std::string& path, std::vector<COLORREF>& colors,
+                                                             std::uint64_t most) {
   std::vector<unsigned char> b;
-  if (!ReadAll(path, b) || b.size() < 4) return false;
+  if (!ReadAll(path, b) || b.size() < 4) return ColorTableRead::kMissing;
   const std::uint64_t n = U32(b.data());
-  if (n > (b.size() - 4) / 4) return false;  // shorter than its count announces
-  colors.resize(static_cast<std::size_t>(n));
-  for (std::size_t k = 0; k < n; ++k) colors[k] = U32(b.data() + 4 + 4 * k);
+  const std::uint64_t held = (b.size() - 4) / 4;
+  if (n > held && n > most) return ColorTableRead::kTooLarge;
+  colors.assign(static_cast<std::size_t>(n), 0x000000);
+  for (std::size_t k = 0; k < std::min(n, held); ++k) colors[k] = U32(b.data() + 4 + 4 * k);
+  return n > held ? ColorTableRead::kShort : ColorTableRead::kRead;
+}
+
+bool velmora::ReadColorTable(const std::string& path, std::vector<COLORREF>& colors) {
+  // A file shorter than its count announces is refused (the table untouched).
+  std::vector<COLORREF> read;
+  if (ReadColorTableKeepingCount(path, read, 0) != ColorTableRead::kRead) return false;
+  colors = std::move(read);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "wintypes.h"
@@ -32,15 +34,27 @@ class IniFile {
   BOOL AddSection(const std::string& section);
   std::vector<std::string> Sections() const;
   std::vector<std::string> Keys(const std::string& section) const;
+  // Between Hold and Release (they nest) the file is read once and changes are kept
+  // in memory; the last Release writes them in one go (FALSE when that write fails,
+  // the old file then left as it was).
+  void Hold();
+  BOOL Release();
+  bool Held() const { return m_hold > 0; }
 
  private:
   struct Entry {
     std::string key, value;  // an empty key keeps a comment or blank line as it was
   };
   struct Section {
+    Section(std::string n = {}, std::vector<Entry> e = {}) : name(std::move(n)), entries(std::move(e)) {}
     std::string name;
     std::vector<Entry> entries;
+    // The first entry of each key (lower case), built when first looked up.
+    mutable std::unordered_map<std::string, size_t> index;
+    mutable bool indexed = false;
   };
+  // The position of the key's first entry in the section, or -1.
+  static std::ptrdiff_t FindEntry(const Section& s, const std::string& key);
   void Reload() const;
   BOOL Save() const;
   Section* FindSection(const std::string& name) const;
@@ -49,6 +63,8 @@ class IniFile {
   mutable std::vector<Section> m_sections;
   mutable std::int64_t m_stamp = -2;  // modification time and size of what we read
   mutable std::int64_t m_size = -2;
+  int m_hold = 0;
+  mutable bool m_dirty = false;
 };
 
 // The registry stand-in: "registry.ini" in the configuration folder; a section per key
@@ -77,6 +93,9 @@ class ProgramProfile {
   const std::string& ProgramName() const { return m_name; }
   std::string IniPath() const;
   BOOL UsesRegistry() const { return !m_company.empty(); }
+  // Reads and writes of many keys: the INI file read once and written once (IniFile).
+  void Hold();
+  BOOL Release();
 
   std::string GetString(const char* section, const char* key, const char* def) const;
   int GetInt(const char* section, const char* key, int def) const;
@@ -85,6 +104,7 @@ class ProgramProfile {
 
  private:
   std::string RegistryKey(const char* section) const;
+  platform::IniFile& Ini() const;
   std::string m_name, m_company;
   mutable std::optional<IniFile> m_ini;
 };

@@ -411,6 +411,10 @@ class CWinApp : public CCmdTarget {
   BOOL WriteProfileString(const char* section, const char* entry, const char* value);
   BOOL WriteProfileInt(const char* section, const char* entry, int value);
   CString ProfilePath() const;
+  // Many profile reads and writes in a row: the file read once and written once, at
+  // the last ReleaseProfile (FALSE when that write fails).
+  void HoldProfile();
+  BOOL ReleaseProfile();
   // The program's icon resource of that id (null when there is none).
   HICON LoadIcon(UINT id) const;
 

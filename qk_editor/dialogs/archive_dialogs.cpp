@@ -17,8 +17,6 @@ constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kDefault = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 
-std::string Machine(const std::string& key) { return "HKEY_LOCAL_MACHINE\\" + key; }
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -74,36 +72,6 @@ void velmora::RegisterArchiveDialogResources() {
          {IDC_ARCHIVE_NUMBER, "EDIT", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 70, 28, 40, 12},
          {IDOK, "BUTTON", "OK", kDefault, 105, 50, 50, 14},
          {IDCANCEL, "BUTTON", "Cancel", kButton, 163, 50, 50, 14}}}});
-}
-
-// ------------------------------------------------------------------ registry
-
-int CRegistryAccess::EnumValueNames(const std::string& key, std::vector<std::string>& names) const {
-  if (!platform::Registry::KeyExists(Machine(key))) return 0;
-  for (const std::string& n : platform::Registry::ValueNames(Machine(key)))
-    if (n.size() <= 255) names.push_back(n);
-  return 1;
-}
-
-int CRegistryAccess::ReadString(const std::string& key, const std::string& valueName, std::string& result) const {
-  result.clear();
-  if (!platform::Registry::KeyExists(Machine(key))) return 0;
-  for (const std::string& n : platform::Registry::ValueNames(Machine(key))) {
-    if (n != valueName) continue;
-    const auto v = platform::Registry::GetString(Machine(key), n);
-    if (v && !v->empty()) result = *v;
-    return 1;
-  }
-  return 0;
-}
-
-int CRegistryAccess::WriteString(const std::string& key, const std::string& valueName, const std::string& value) const {
-  if (!platform::Registry::KeyExists(Machine(key))) return 0;
-  return platform::Registry::SetString(Machine(key), valueName, value) ? 1 : 0;
-}
-
-int CRegistryAccess::CreateKey(const std::string& key) const {
-  return platform::Registry::CreateKey(Machine(key)) ? 1 : 0;
 }
 
 CArchiveRegistry::CArchiveRegistry() {

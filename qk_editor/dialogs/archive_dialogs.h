@@ -8,6 +8,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "registry_access.h"
 
 constexpr UINT IDD_DEFINE_ARCHIVE_NUMBER = 171, IDD_SAVE_TO_ARCHIVE = 173, IDD_OPEN_FROM_ARCHIVE = 515;
 constexpr UINT IDS_SELECT_DIRECTORY = 148, IDS_ARCHIVE_TAKEN = 149, IDS_REPLACE_FONT = 150, IDS_NO_FILE_SELECTED = 151,
@@ -21,16 +22,6 @@ constexpr const char* kArchivesKey = "SOFTWARE\\(Korrin)++\\TARSEL\\ARCHIVES";
 namespace velmora {
 void RegisterArchiveDialogResources();
 }
-
-// String values under HKEY_LOCAL_MACHINE; every call opens the key, works and closes
-// it. Results 1 success, 0 failure.
-class CRegistryAccess {
- public:
-  int EnumValueNames(const std::string& key, std::vector<std::string>& names) const;
-  int ReadString(const std::string& key, const std::string& valueName, std::string& result) const;
-  int WriteString(const std::string& key, const std::string& valueName, const std::string& value) const;
-  int CreateKey(const std::string& key) const;
-};
 
 // The archive names of the registry, read once when made.
 class CArchiveRegistry {

@@ -24,6 +24,7 @@
 #include "print_layout.h"
 #include "qk_char_data.h"
 #include "open_probe.h"
+#include "raster_tables.h"
 #include "splash_wnd.h"
 #include "tool_palette_bar.h"
 #include "unit_pool.h"
@@ -102,7 +103,7 @@ class VelmoraModel : public editorkit::FontModel {
 };
 }  // namespace velmora
 
-class CVelmoraApp : public CWinApp {
+class CVelmoraApp : public CWinApp, public editorkit::RasterTables {
   DECLARE_DYNAMIC(CVelmoraApp)
  public:
   CVelmoraApp();
@@ -118,8 +119,6 @@ class CVelmoraApp : public CWinApp {
 
   void LoadSettings();
   void SaveSettings();
-  void LoadRasterTables();
-  void SaveRasterTables();
   void SetFactoryDefaults();
   void ResetPrintOptions();
   BOOL IsArchiveDialogEnabled() const { return m_bArchiveDialog; }
@@ -178,19 +177,17 @@ class CVelmoraApp : public CWinApp {
   BOOL m_bSettingsRead = FALSE;
   BOOL m_bArchiveDialog = FALSE;
   std::string m_strChaPath;
-  std::string m_strColorTablePath, m_strRasterTablePath;
-  ColorTable m_colorTable{0, nullptr};
-  std::uint16_t m_nFixedRasters = velmora::kFixedRasters;
-  RasterTable m_rasterTable{0, nullptr, nullptr};
   CVelmoraDocTemplate* m_pDocTemplate = nullptr;
   std::string m_strRegistryKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL";
   CUnitTable* m_pUnitTable = nullptr;
   velmora::VelmoraModel m_model;  // installed while the application lives
 
+ protected:
+  void ReportRasterTableMissing(const std::string& path) override;
+
  private:
-  std::vector<COLORREF> m_colorStore;
-  std::vector<BYTE> m_fixedRasterStore, m_extraRasterStore;
-  bool m_bTablesLoaded = false;
+  // The rows of the settings: every key Velmora reads and writes, in its order.
+  editorkit::SettingsTable SettingsRows();
 };
 
 CVelmoraApp* VelmoraApp();

@@ -9,27 +9,14 @@
 #include <vector>
 
 #include "heptal.h"
+#include "settings_blocks.h"
+#include "settings_table.h"
 #include "table_files.h"
 #include "wintypes.h"
 
 // The display settings block, in its stored order (40 32-bit words).
-struct VelmoraSettings {
-  std::int32_t IsXMinMaxSet = 0;
-  COLORREF XMinMax = 0x000000;
-  std::int32_t IsYMinMaxSet = 0;
-  COLORREF YMinMax = 0x000000;
-  std::int32_t IsBaseLineSet = 0;
-  COLORREF BaseLine = 0x000000;
-  std::int32_t IsFrame15000Set = 0;
-  COLORREF Frame15000 = 0xFF0000;
-  std::int32_t IsSideBearingSet = 0;
-  COLORREF SideBearing = 0x0000FF;
-  std::int32_t IsGridsSet = 0;
-  COLORREF Grids = 0x0000C0;
-  std::int32_t IsFillDisplaySet = 0;
-  COLORREF FillDisplay = 0x0000C0;
-  std::int32_t IsCrossCursorSet = 0;
-  COLORREF CrossCursor = 0x000000;
+struct VelmoraSettings : editorkit::DisplayPairs {
+  VelmoraSettings() { Frame15000 = 0xFF0000, SideBearing = 0x0000FF, Grids = 0x0000C0, FillDisplay = 0x0000C0; }
   // Two (flag, colour) pairs without a profile key: (0, 0xFF0000) at every start.
   std::int32_t IsExtra1Set = 0;
   COLORREF Extra1 = 0xFF0000;
@@ -58,31 +45,23 @@ struct VelmoraSettings {
 };
 static_assert(sizeof(VelmoraSettings) == 40 * 4, "the display settings block is 40 words");
 
-// The colour block, in its stored order.
-struct VelmoraColors {
-  COLORREF PointSelCol = 0x0000C0;
-  COLORREF OutlineColor = 0x000000;
-  COLORREF FitToGuideLine = 0x0000C0;  // key "Fit To Guide Line"
-  COLORREF BackgroundSC = 0x0000FF;
-  COLORREF BackgroundQK = 0x00FFFF;
-  COLORREF StartColor = 0x0000FF;
-  COLORREF CornerColor = 0x00FF00;
-  COLORREF TangentColor = 0xFFFF00;
-  COLORREF CurveColor = 0xFF0000;
-  COLORREF OverlapColor = 0x0000C0;
-  COLORREF PreviewCharBKColor = 0xFFFFFF;
-  COLORREF colPreviewCharTxt = 0x000000;
+// The colour block; its values when a profile key is missing.
+struct VelmoraColors : editorkit::ColorBlock {
+  VelmoraColors() {
+    PointSelCol = 0x0000C0, OutlineColor = 0x000000, FitToGuideLine = 0x0000C0, BackgroundSC = 0x0000FF;
+    BackgroundQK = 0x00FFFF, StartColor = 0x0000FF, CornerColor = 0x00FF00, TangentColor = 0xFFFF00;
+    CurveColor = 0xFF0000, OverlapColor = 0x0000C0, PreviewCharBKColor = 0xFFFFFF, colPreviewCharTxt = 0x000000;
+  }
   bool operator==(const VelmoraColors&) const = default;
 };
 static_assert(sizeof(VelmoraColors) == 12 * 4, "the colour block is 12 colours");
 
-// Section "PrintOptions".
-struct VelmoraPrintOptions {
-  float CharSize = 150.0f, SeveralCharSize = 30.0f, LineSpacing = 3.0f, CharSpacing = 0.0f;
-  int UseVerticalSetting = 0, PrintFillMode = 0, PrintMarks = 0, PrintBoundingBox = 0, PrintEMSquare = 0,
-      PrintLSBRSB = 1, SecondRectangle = 0;
-  float SecondRectPercent = 90.0f, TextHeight = 0.0f;
-  int PrintInHex = 0, PrintCharNumber = 0;
+// Section "PrintOptions"; its values when a profile key is missing.
+struct VelmoraPrintOptions : editorkit::PrintOptions {
+  VelmoraPrintOptions() {
+    CharSize = 150.0f, SeveralCharSize = 30.0f, LineSpacing = 3.0f, CharSpacing = 0.0f;
+    PrintLSBRSB = 1, SecondRectPercent = 90.0f, TextHeight = 0.0f;
+  }
   bool operator==(const VelmoraPrintOptions&) const = default;
 };
 
@@ -97,11 +76,7 @@ struct VelmoraBackgrounds {
   int CurrentFormat = 0;
 };
 
-// A program-wide list of guide lines: a movable block of 32-bit positions in font
-// units (null while the list never held a line) and the number of lines.
-struct GuideLineList {
-  HGLOBAL m_hLines = nullptr;
-  int m_nCount = 0;
-};
+// A program-wide list of guide lines (the settings engine's).
+using GuideLineList = editorkit::GuideLineList;
 
 // The colour and raster table files: table_files.h (shared with the EPS export).

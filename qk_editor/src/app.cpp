@@ -25,105 +25,10 @@ namespace {
 CVelmoraApp* g_velmora = nullptr;
 CUnitTable g_units;
 
-// The flag and colour pairs of sections "GuideLines" and "COLOR", in reading order.
-struct Pair {
-  const char* colorKey;
-  COLORREF VelmoraSettings::*color;
-  const char* flagKey;
-  std::int32_t VelmoraSettings::*flag;
-};
-constexpr Pair kPairs[] = {
-    {"XMinMax", &VelmoraSettings::XMinMax, "IsXMinMaxSet", &VelmoraSettings::IsXMinMaxSet},
-    {"YMinMax", &VelmoraSettings::YMinMax, "IsYMinMaxSet", &VelmoraSettings::IsYMinMaxSet},
-    {"BaseLine", &VelmoraSettings::BaseLine, "IsBaseLineSet", &VelmoraSettings::IsBaseLineSet},
-    {"CrossCursor", &VelmoraSettings::CrossCursor, "IsCrossCursorSet", &VelmoraSettings::IsCrossCursorSet},
-    {"Frame15000", &VelmoraSettings::Frame15000, "IsFrame15000Set", &VelmoraSettings::IsFrame15000Set},
-    {"SideBearing", &VelmoraSettings::SideBearing, "IsSideBearingSet", &VelmoraSettings::IsSideBearingSet},
-    {"Grids", &VelmoraSettings::Grids, "IsGridsSet", &VelmoraSettings::IsGridsSet},
-    {"FillDisplay", &VelmoraSettings::FillDisplay, "IsFillDisplaySet", &VelmoraSettings::IsFillDisplaySet},
-    {"LSBRSBGuideLine", &VelmoraSettings::LSBRSBGuideLine, "IsLSBRSBGuideLineSet",
-     &VelmoraSettings::IsLSBRSBGuideLineSet},
-};
-struct IntKey {
-  const char* section;
-  const char* key;
-  std::int32_t VelmoraSettings::*member;
-};
-// Read after the pairs, before the colours of the colour block.
-constexpr IntKey kInts[] = {
-    {"GuideLines", "IsMarksSet", &VelmoraSettings::IsMarksSet},
-    {"GuideLines", "GridSteps", &VelmoraSettings::GridSteps},
-    {"GuideLines", "DisplayFrameSize", &VelmoraSettings::DisplayFrameSize},
-    {"GuideLines", "IsShiftVGuideLineSet", &VelmoraSettings::IsShiftVGuideLineSet},
-    {"GuideLines", "ShiftStep", &VelmoraSettings::ShiftStep},
-    {"GuideLines", "iDisconnectorOverlap", &VelmoraSettings::iDisconnectorOverlap},
-};
-struct ColorKey {
-  const char* key;
-  COLORREF VelmoraColors::*member;
-};
-constexpr ColorKey kColors[] = {
-    {"Fit To Guide Line", &VelmoraColors::FitToGuideLine}, {"BackgroundSC", &VelmoraColors::BackgroundSC},
-    {"BackgroundQK", &VelmoraColors::BackgroundQK},        {"PointSelCol", &VelmoraColors::PointSelCol},
-    {"OutlineColor", &VelmoraColors::OutlineColor},        {"StartColor", &VelmoraColors::StartColor},
-    {"CornerColor", &VelmoraColors::CornerColor},          {"CurveColor", &VelmoraColors::CurveColor},
-    {"TangentColor", &VelmoraColors::TangentColor},        {"OverlapColor", &VelmoraColors::OverlapColor},
-    {"PreviewCharBKColor", &VelmoraColors::PreviewCharBKColor},
-    {"colPreviewCharTxt", &VelmoraColors::colPreviewCharTxt},
-};
-struct PrintFloat {
-  const char* key;
-  float VelmoraPrintOptions::*member;
-};
-struct PrintInt {
-  const char* key;
-  int VelmoraPrintOptions::*member;
-};
-constexpr PrintFloat kPrintFloats[] = {
-    {"CharSize", &VelmoraPrintOptions::CharSize},       {"SeveralCharSize", &VelmoraPrintOptions::SeveralCharSize},
-    {"LineSpacing", &VelmoraPrintOptions::LineSpacing}, {"CharSpacing", &VelmoraPrintOptions::CharSpacing},
-    {"SecondRectPercent", &VelmoraPrintOptions::SecondRectPercent},
-    {"TextHeight", &VelmoraPrintOptions::TextHeight},
-};
-constexpr PrintInt kPrintInts[] = {
-    {"UseVerticalSetting", &VelmoraPrintOptions::UseVerticalSetting},
-    {"PrintFillMode", &VelmoraPrintOptions::PrintFillMode},
-    {"PrintMarks", &VelmoraPrintOptions::PrintMarks},
-    {"PrintBoundingBox", &VelmoraPrintOptions::PrintBoundingBox},
-    {"PrintEMSquare", &VelmoraPrintOptions::PrintEMSquare},
-    {"PrintLSBRSB", &VelmoraPrintOptions::PrintLSBRSB},
-    {"SecondRectangle", &VelmoraPrintOptions::SecondRectangle},
-    {"PrintInHex", &VelmoraPrintOptions::PrintInHex},
-    {"PrintCharNumber", &VelmoraPrintOptions::PrintCharNumber},
-};
-struct Background {
-  const char* fileKey;
-  const char* numberKey;
-  char (VelmoraBackgrounds::*file)[256];
-  int VelmoraBackgrounds::*number;
-};
-constexpr Background kBackgrounds[] = {
-    {"QKBackgroundFileName", "QKBackgroundCharNum", &VelmoraBackgrounds::QKFileName, &VelmoraBackgrounds::QKCharNum},
-    {"BEBackgroundFileName", "BEBackgroundCharNum", &VelmoraBackgrounds::BEFileName, &VelmoraBackgrounds::BECharNum},
-    {"SCBackgroundFileName", "SCBackgroundCharNum", &VelmoraBackgrounds::SCFileName, &VelmoraBackgrounds::SCCharNum},
-};
-
-std::string FloatText(float v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
-  return text;
-}
-float TextFloat(const CString& text) { return static_cast<float>(std::atof(text.GetString())); }
-
 // The folder "beside the program" that the program writes (the configuration folder),
 // and the data folder installed beside the binary, read when the first has no file.
 std::string ProgramFile(const char* name) { return platform::ConfigFolder() + name; }
 std::string DataFile(const char* name) { return platform::ExeFolder() + "../share/tarsel/" + name; }
-std::string ReadablePath(const std::string& written, const char* name) {
-  if (std::filesystem::exists(written)) return written;
-  const std::string data = DataFile(name);
-  return std::filesystem::exists(data) ? data : written;
-}
 }  // namespace
 
 CVelmoraApp* VelmoraApp() { return g_velmora; }
@@ -139,6 +44,10 @@ CVelmoraApp::CVelmoraApp() : CWinApp("Velmora") {
   // Unit 0 names no file; 15 (File New) and 30 (the Save As target) are the fixed
   // units of single commands, so no document takes them.
   for (int fixed : {0, 15, 30}) m_pUnitTable->MarkUnitUsed(fixed);
+  // The tables are kept in the configuration folder; the data folder's are read until
+  // then.
+  m_strColorTableData = DataFile("RasterColor.Tab");
+  m_strRasterTableData = DataFile("Raster.Tab");
   MapCommand(ID_FILE_NEW, 0, [this] { OnFileNew(); });
   MapCommand(ID_FILE_OPEN, 0, [this] { OnFileOpen(); });
   MapCommand(ID_FILE_IMPORT_FONT, 0, [this] { OnFileImportFont(); });
@@ -231,9 +140,129 @@ int CVelmoraApp::ExitInstance() {
   FreeHandle(&m_horzGuideLines.m_hLines);
   FreeHandle(&m_vertGuideLines.m_hLines);
   m_horzGuideLines.m_nCount = m_vertGuideLines.m_nCount = 0;
-  if (m_bTablesLoaded) SaveRasterTables();
+  SaveRasterTables();
   m_bSettingsRead = FALSE;
   return 0;
+}
+
+editorkit::SettingsTable CVelmoraApp::SettingsRows() {
+  using namespace editorkit;
+  static const VelmoraSettings d{};
+  static const VelmoraColors dc{};
+  static const VelmoraPrintOptions dp{};
+  VelmoraSettings& s = m_settings;
+  VelmoraSettings& f = m_factory;
+  VelmoraColors& c = m_colors;
+  VelmoraColors& fc = m_factoryColors;
+  VelmoraPrintOptions& p = m_print;
+  VelmoraBackgrounds& b = m_backgrounds;
+  std::vector<SettingRow> rows = {
+      // The flag and colour pairs of sections "GuideLines" and "COLOR".
+      ColorSetting("COLOR", "XMinMax", s.XMinMax, d.XMinMax).Factory(0x000000, &f.XMinMax),
+      IntSetting("GuideLines", "IsXMinMaxSet", s.IsXMinMaxSet, d.IsXMinMaxSet).Factory(0, &f.IsXMinMaxSet),
+      ColorSetting("COLOR", "YMinMax", s.YMinMax, d.YMinMax).Factory(0x000000, &f.YMinMax),
+      IntSetting("GuideLines", "IsYMinMaxSet", s.IsYMinMaxSet, d.IsYMinMaxSet).Factory(0, &f.IsYMinMaxSet),
+      ColorSetting("COLOR", "BaseLine", s.BaseLine, d.BaseLine).Factory(0x000000, &f.BaseLine),
+      IntSetting("GuideLines", "IsBaseLineSet", s.IsBaseLineSet, d.IsBaseLineSet).Factory(1, &f.IsBaseLineSet),
+      ColorSetting("COLOR", "CrossCursor", s.CrossCursor, d.CrossCursor).Factory(0x330080, &f.CrossCursor),
+      IntSetting("GuideLines", "IsCrossCursorSet", s.IsCrossCursorSet, d.IsCrossCursorSet)
+          .Factory(0, &f.IsCrossCursorSet),
+      ColorSetting("COLOR", "Frame15000", s.Frame15000, d.Frame15000).Factory(0x8C0500, &f.Frame15000),
+      IntSetting("GuideLines", "IsFrame15000Set", s.IsFrame15000Set, d.IsFrame15000Set).Factory(1, &f.IsFrame15000Set),
+      ColorSetting("COLOR", "SideBearing", s.SideBearing, d.SideBearing).Factory(0x1C58FF, &f.SideBearing),
+      IntSetting("GuideLines", "IsSideBearingSet", s.IsSideBearingSet, d.IsSideBearingSet)
+          .Factory(0, &f.IsSideBearingSet),
+      ColorSetting("COLOR", "Grids", s.Grids, d.Grids).Factory(0xCCCCCC, &f.Grids),
+      IntSetting("GuideLines", "IsGridsSet", s.IsGridsSet, d.IsGridsSet).Factory(0, &f.IsGridsSet),
+      ColorSetting("COLOR", "FillDisplay", s.FillDisplay, d.FillDisplay).Factory(0x000000, &f.FillDisplay),
+      IntSetting("GuideLines", "IsFillDisplaySet", s.IsFillDisplaySet, d.IsFillDisplaySet)
+          .Factory(0, &f.IsFillDisplaySet),
+      ColorSetting("COLOR", "LSBRSBGuideLine", s.LSBRSBGuideLine, d.LSBRSBGuideLine)
+          .Factory(0x1C58FF, &f.LSBRSBGuideLine),
+      IntSetting("GuideLines", "IsLSBRSBGuideLineSet", s.IsLSBRSBGuideLineSet, d.IsLSBRSBGuideLineSet)
+          .Factory(1, &f.IsLSBRSBGuideLineSet),
+      IntSetting("GuideLines", "IsMarksSet", s.IsMarksSet, d.IsMarksSet).Factory(0, &f.IsMarksSet),
+      IntSetting("GuideLines", "GridSteps", s.GridSteps, d.GridSteps).Factory(300, &f.GridSteps),
+      IntSetting("GuideLines", "DisplayFrameSize", s.DisplayFrameSize, d.DisplayFrameSize)
+          .Factory(15000, &f.DisplayFrameSize),
+      IntSetting("GuideLines", "IsShiftVGuideLineSet", s.IsShiftVGuideLineSet, d.IsShiftVGuideLineSet)
+          .Factory(1, &f.IsShiftVGuideLineSet),
+      IntSetting("GuideLines", "ShiftStep", s.ShiftStep, d.ShiftStep).Factory(15, &f.ShiftStep),
+      IntSetting("GuideLines", "iDisconnectorOverlap", s.iDisconnectorOverlap, d.iDisconnectorOverlap)
+          .Factory(100, &f.iDisconnectorOverlap),
+      // The angle is kept as a float and stored as an int (fraction cut off).
+      IntRealSetting("GuideLines", "GuideLineAngle", s.GuideLineAngle, 0).Factory(0.0, &f.GuideLineAngle),
+      // The colour block.
+      ColorSetting("COLOR", "Fit To Guide Line", c.FitToGuideLine, dc.FitToGuideLine)
+          .Factory(0xC0C0C0, &fc.FitToGuideLine),
+      ColorSetting("COLOR", "BackgroundSC", c.BackgroundSC, dc.BackgroundSC).Factory(0x806633, &fc.BackgroundSC),
+      ColorSetting("COLOR", "BackgroundQK", c.BackgroundQK, dc.BackgroundQK).Factory(0x806633, &fc.BackgroundQK),
+      ColorSetting("COLOR", "PointSelCol", c.PointSelCol, dc.PointSelCol).Factory(0x7612BF, &fc.PointSelCol),
+      ColorSetting("COLOR", "OutlineColor", c.OutlineColor, dc.OutlineColor).Factory(0x000000, &fc.OutlineColor),
+      ColorSetting("COLOR", "StartColor", c.StartColor, dc.StartColor).Factory(0x1C58FF, &fc.StartColor),
+      ColorSetting("COLOR", "CornerColor", c.CornerColor, dc.CornerColor).Factory(0x330080, &fc.CornerColor),
+      ColorSetting("COLOR", "CurveColor", c.CurveColor, dc.CurveColor).Factory(0x8C0500, &fc.CurveColor),
+      ColorSetting("COLOR", "TangentColor", c.TangentColor, dc.TangentColor).Factory(0x1C58FF, &fc.TangentColor),
+      ColorSetting("COLOR", "OverlapColor", c.OverlapColor, dc.OverlapColor).Factory(0xC0C0C0, &fc.OverlapColor),
+      ColorSetting("COLOR", "PreviewCharBKColor", c.PreviewCharBKColor, dc.PreviewCharBKColor)
+          .Factory(0xFFFFFF, &fc.PreviewCharBKColor),
+      ColorSetting("COLOR", "colPreviewCharTxt", c.colPreviewCharTxt, dc.colPreviewCharTxt)
+          .Factory(0x000000, &fc.colPreviewCharTxt),
+      // Two pairs without a key: (0, 0xFF0000) at every start.
+      FixedSetting(s.IsExtra1Set, 0).Factory(0, &f.IsExtra1Set),
+      FixedSetting(s.Extra1, 0xFF0000).Factory(0, &f.Extra1),
+      FixedSetting(s.IsExtra2Set, 0).Factory(0, &f.IsExtra2Set),
+      FixedSetting(s.Extra2, 0xFF0000).Factory(0, &f.Extra2),
+      IntSetting("GuideLines", "IsPopup", s.IsPopup, d.IsPopup).Factory(0, &f.IsPopup),
+      IntSetting("GuideLines", "UsePreview", s.UsePreview, d.UsePreview).Factory(0, &f.UsePreview),
+      // Section "PrintOptions".
+      RealSetting("PrintOptions", "CharSize", p.CharSize, dp.CharSize),
+      RealSetting("PrintOptions", "SeveralCharSize", p.SeveralCharSize, dp.SeveralCharSize),
+      RealSetting("PrintOptions", "LineSpacing", p.LineSpacing, dp.LineSpacing),
+      RealSetting("PrintOptions", "CharSpacing", p.CharSpacing, dp.CharSpacing),
+      RealSetting("PrintOptions", "SecondRectPercent", p.SecondRectPercent, dp.SecondRectPercent),
+      RealSetting("PrintOptions", "TextHeight", p.TextHeight, dp.TextHeight),
+      IntSetting("PrintOptions", "UseVerticalSetting", p.UseVerticalSetting, dp.UseVerticalSetting),
+      IntSetting("PrintOptions", "PrintFillMode", p.PrintFillMode, dp.PrintFillMode),
+      IntSetting("PrintOptions", "PrintMarks", p.PrintMarks, dp.PrintMarks),
+      IntSetting("PrintOptions", "PrintBoundingBox", p.PrintBoundingBox, dp.PrintBoundingBox),
+      IntSetting("PrintOptions", "PrintEMSquare", p.PrintEMSquare, dp.PrintEMSquare),
+      IntSetting("PrintOptions", "PrintLSBRSB", p.PrintLSBRSB, dp.PrintLSBRSB),
+      IntSetting("PrintOptions", "SecondRectangle", p.SecondRectangle, dp.SecondRectangle),
+      IntSetting("PrintOptions", "PrintInHex", p.PrintInHex, dp.PrintInHex),
+      IntSetting("PrintOptions", "PrintCharNumber", p.PrintCharNumber, dp.PrintCharNumber),
+      RealSetting("GuideLines", "iSensitiveOfSelection", s.iSensitiveOfSelection, 10.0)
+          .Factory(10.0, &f.iSensitiveOfSelection),
+      RealSetting("GuideLines", "fZoomFactor", s.fZoomFactor, 2.0).Factory(0.0, &f.fZoomFactor),
+      IntSetting("Settings", "PolygonConer", s.PolygonConer, d.PolygonConer).Factory(4, &f.PolygonConer),
+      IntSetting("Settings", "StarCorners", s.StarCorners, d.StarCorners).Factory(5, &f.StarCorners),
+      ColorSetting("COLOR", "MeasureCursorColor", s.MeasureCursorColor, 0x0000FF)
+          .Factory(0x1C58FF, &f.MeasureCursorColor),
+      IntSetting("GuideLines", "MeasureCursor", s.MeasureCursor, d.MeasureCursor).Factory(1, &f.MeasureCursor),
+      // Guide lines: a block of total positions when the total is above 0.
+      GuideSetting("GuideLines", "TotalHorzGuideLine", "HorzGuideLine%d", m_horzGuideLines).ClampCount(),
+      GuideSetting("GuideLines", "TotalVertGuideLine", "VertGuideLine%d", m_vertGuideLines).ClampCount(),
+  };
+  // The background characters, read before the guide lines.
+  const std::vector<SettingRow> backgrounds =
+      BackgroundSettings({b.QKFileName, sizeof b.QKFileName, b.QKCharNum}, {b.BEFileName, sizeof b.BEFileName, b.BECharNum},
+                         {b.SCFileName, sizeof b.SCFileName, b.SCCharNum}, b.CurrentFormat, 0);
+  rows.insert(rows.end() - 2, backgrounds.begin(), backgrounds.end());
+  std::vector<const char*> written = {
+      "XMinMax", "YMinMax", "BaseLine", "CrossCursor", "Frame15000", "SideBearing", "Grids", "FillDisplay",
+      "Fit To Guide Line", "BackgroundSC", "BackgroundQK", "PointSelCol", "OutlineColor", "StartColor",
+      "CornerColor", "CurveColor", "TangentColor", "OverlapColor", "PreviewCharBKColor", "colPreviewCharTxt",
+      "LSBRSBGuideLine", "IsXMinMaxSet", "IsYMinMaxSet", "IsBaseLineSet", "IsCrossCursorSet", "IsFrame15000Set",
+      "IsSideBearingSet", "IsGridsSet", "IsFillDisplaySet", "IsLSBRSBGuideLineSet", "IsMarksSet",
+      "IsShiftVGuideLineSet", "GridSteps", "DisplayFrameSize", "ShiftStep", "iDisconnectorOverlap",
+      "GuideLineAngle", "PolygonConer", "StarCorners", "MeasureCursorColor", "MeasureCursor",
+      "TotalHorzGuideLine", "TotalVertGuideLine", "CharSize", "SeveralCharSize", "LineSpacing", "CharSpacing",
+      "SecondRectPercent", "TextHeight", "UseVerticalSetting", "PrintFillMode", "PrintMarks", "PrintBoundingBox",
+      "PrintEMSquare", "PrintLSBRSB", "SecondRectangle", "PrintInHex", "PrintCharNumber", "iSensitiveOfSelection",
+      "fZoomFactor",
+  };
+  for (const char* key : BackgroundKeys()) written.push_back(key);
+  return SettingsTable(std::move(rows), std::move(written));
 }
 
 void CVelmoraApp::LoadSettings() {
@@ -241,61 +270,8 @@ void CVelmoraApp::LoadSettings() {
   m_colors = VelmoraColors{};
   m_print = VelmoraPrintOptions{};
   m_backgrounds = VelmoraBackgrounds{};
-  const VelmoraSettings d{};
-  const VelmoraColors dc{};
-  const VelmoraPrintOptions dp{};
-  auto getInt = [this](const char* section, const char* key, int def) {
-    return static_cast<int>(GetProfileInt(section, key, def));
-  };
-  for (const Pair& p : kPairs) {
-    m_settings.*p.color = static_cast<COLORREF>(getInt("COLOR", p.colorKey, static_cast<int>(d.*p.color)));
-    m_settings.*p.flag = getInt("GuideLines", p.flagKey, d.*p.flag);
-  }
-  for (const IntKey& k : kInts) m_settings.*k.member = getInt(k.section, k.key, d.*k.member);
-  m_settings.GuideLineAngle = static_cast<float>(getInt("GuideLines", "GuideLineAngle", 0));
-  for (const ColorKey& c : kColors)
-    m_colors.*c.member = static_cast<COLORREF>(getInt("COLOR", c.key, static_cast<int>(dc.*c.member)));
-  m_settings.IsExtra1Set = 0;
-  m_settings.Extra1 = 0xFF0000;
-  m_settings.IsExtra2Set = 0;
-  m_settings.Extra2 = 0xFF0000;
-  m_settings.IsPopup = getInt("GuideLines", "IsPopup", d.IsPopup);
-  m_settings.UsePreview = getInt("GuideLines", "UsePreview", d.UsePreview);
-  for (const PrintFloat& f : kPrintFloats)
-    m_print.*f.member = TextFloat(GetProfileString("PrintOptions", f.key, FloatText(dp.*f.member).c_str()));
-  for (const PrintInt& i : kPrintInts) m_print.*i.member = getInt("PrintOptions", i.key, dp.*i.member);
-  m_settings.iSensitiveOfSelection = TextFloat(GetProfileString("GuideLines", "iSensitiveOfSelection", "10.0"));
-  m_settings.fZoomFactor = TextFloat(GetProfileString("GuideLines", "fZoomFactor", "2.0"));
-  m_settings.PolygonConer = getInt("Settings", "PolygonConer", d.PolygonConer);
-  m_settings.StarCorners = getInt("Settings", "StarCorners", d.StarCorners);
-  m_settings.MeasureCursorColor = static_cast<COLORREF>(getInt("COLOR", "MeasureCursorColor", 0x0000FF));
-  m_settings.MeasureCursor = getInt("GuideLines", "MeasureCursor", d.MeasureCursor);
-  // A background file is taken only when it exists and fits its field.
-  for (const Background& b : kBackgrounds) {
-    const CString name = GetProfileString("Backgrounds", b.fileKey, "");
-    char* field = m_backgrounds.*b.file;
-    field[0] = '\0';
-    if (!name.IsEmpty() && name.GetLength() < 256 && std::filesystem::exists(name.str()))
-      std::snprintf(field, 256, "%s", name.GetString());
-    m_backgrounds.*b.number = getInt("Backgrounds", b.numberKey, 0);
-  }
-  m_backgrounds.CurrentFormat = getInt("Backgrounds", "CurrentFormat", 0);
-  // Guide lines: a block of total positions when the total is above 0.
-  auto readGuides = [&](const char* total, const char* format, HGLOBAL& block, int& count) {
-    FreeHandle(&block);
-    count = std::clamp(getInt("GuideLines", total, 0), 0, 100000);
-    if (count == 0) return;
-    GetMemory(&block, static_cast<SIZE_T>(count) * 4);
-    HandleClass lock(block, 1);
-    auto* pos = static_cast<std::int32_t*>(lock.Lock());
-    for (int n = 0; n < count; ++n) {
-      char key[48];
-      std::snprintf(key, sizeof key, format, n);
-      pos[n] = getInt("GuideLines", key, 0);
-    }
-  };
-  readGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_horzGuideLines.m_hLines, m_horzGuideLines.m_nCount);
-  readGuides("TotalVertGuideLine", "VertGuideLine%d", m_vertGuideLines.m_hLines, m_vertGuideLines.m_nCount);
+  editorkit::ProfileAccess profile(*this);
+  SettingsRows().Read(profile);
   for (const char* name : {"InstallationDir", "ArchiveDialog", "CharListPath"}) {
     const bool archive = std::strcmp(name, "ArchiveDialog") == 0;
     const auto v = platform::Registry::GetString(m_strRegistryKey, name);
@@ -306,71 +282,14 @@ void CVelmoraApp::LoadSettings() {
 }
 
 void CVelmoraApp::SaveSettings() {
-  auto putInt = [this](const char* section, const char* key, long long v) {
-    WriteProfileInt(section, key, static_cast<int>(v));
-  };
-  for (const Pair& p : kPairs)
-    if (std::strcmp(p.colorKey, "LSBRSBGuideLine") != 0) putInt("COLOR", p.colorKey, m_settings.*p.color);
-  for (const ColorKey& c : kColors) putInt("COLOR", c.key, m_colors.*c.member);
-  putInt("COLOR", "LSBRSBGuideLine", m_settings.LSBRSBGuideLine);
-  for (const Pair& p : kPairs) putInt("GuideLines", p.flagKey, m_settings.*p.flag);
-  putInt("GuideLines", "IsMarksSet", m_settings.IsMarksSet);
-  putInt("GuideLines", "IsShiftVGuideLineSet", m_settings.IsShiftVGuideLineSet);
-  putInt("GuideLines", "GridSteps", m_settings.GridSteps);
-  putInt("GuideLines", "DisplayFrameSize", m_settings.DisplayFrameSize);
-  putInt("GuideLines", "ShiftStep", m_settings.ShiftStep);
-  putInt("GuideLines", "iDisconnectorOverlap", m_settings.iDisconnectorOverlap);
-  // The angle is kept as a float and stored as an int (fraction cut off).
-  putInt("GuideLines", "GuideLineAngle", static_cast<int>(m_settings.GuideLineAngle));
-  putInt("Settings", "PolygonConer", m_settings.PolygonConer);
-  putInt("Settings", "StarCorners", m_settings.StarCorners);
-  putInt("COLOR", "MeasureCursorColor", m_settings.MeasureCursorColor);
-  putInt("GuideLines", "MeasureCursor", m_settings.MeasureCursor);
-  auto writeGuides = [&](const char* total, const char* format, HGLOBAL block, int count) {
-    putInt("GuideLines", total, count);
-    if (count <= 0 || !block) return;
-    HandleClass lock(block, 1);
-    const auto* pos = static_cast<const std::int32_t*>(lock.Lock());
-    const int room = static_cast<int>(GlobalSize(block) / 4);
-    for (int n = 0; n < std::min(count, room); ++n) {
-      char key[48];
-      std::snprintf(key, sizeof key, format, n);
-      putInt("GuideLines", key, pos[n]);
-    }
-  };
-  writeGuides("TotalHorzGuideLine", "HorzGuideLine%d", m_horzGuideLines.m_hLines, m_horzGuideLines.m_nCount);
-  writeGuides("TotalVertGuideLine", "VertGuideLine%d", m_vertGuideLines.m_hLines, m_vertGuideLines.m_nCount);
-  for (const PrintFloat& f : kPrintFloats)
-    WriteProfileString("PrintOptions", f.key, FloatText(m_print.*f.member).c_str());
-  for (const PrintInt& i : kPrintInts) putInt("PrintOptions", i.key, m_print.*i.member);
-  WriteProfileString("GuideLines", "iSensitiveOfSelection", FloatText(m_settings.iSensitiveOfSelection).c_str());
-  WriteProfileString("GuideLines", "fZoomFactor", FloatText(m_settings.fZoomFactor).c_str());
-  for (const Background& b : kBackgrounds) {
-    const char* field = m_backgrounds.*b.file;
-    if (!field[0]) continue;
-    WriteProfileString("Backgrounds", b.fileKey, field);
-    putInt("Backgrounds", b.numberKey, m_backgrounds.*b.number);
-  }
-  putInt("Backgrounds", "CurrentFormat", m_backgrounds.CurrentFormat);
+  editorkit::ProfileAccess profile(*this);
+  SettingsRows().Write(profile);
 }
 
 void CVelmoraApp::SetFactoryDefaults() {
-  VelmoraSettings f{};
-  f.IsExtra1Set = 0, f.Extra1 = 0, f.IsExtra2Set = 0, f.Extra2 = 0;
-  f.XMinMax = 0x000000, f.YMinMax = 0x000000, f.BaseLine = 0x000000, f.CrossCursor = 0x330080;
-  f.Frame15000 = 0x8C0500, f.SideBearing = 0x1C58FF, f.Grids = 0xCCCCCC, f.FillDisplay = 0x000000;
-  f.LSBRSBGuideLine = 0x1C58FF, f.MeasureCursorColor = 0x1C58FF;
-  f.IsXMinMaxSet = 0, f.IsYMinMaxSet = 0, f.IsBaseLineSet = 1, f.IsCrossCursorSet = 0, f.IsFrame15000Set = 1;
-  f.IsSideBearingSet = 0, f.IsGridsSet = 0, f.IsFillDisplaySet = 0, f.IsLSBRSBGuideLineSet = 1, f.IsMarksSet = 0;
-  f.GridSteps = 300, f.DisplayFrameSize = 15000, f.IsShiftVGuideLineSet = 1, f.ShiftStep = 15;
-  f.iDisconnectorOverlap = 100, f.GuideLineAngle = 0.0f, f.IsPopup = 0, f.UsePreview = 0;
-  f.iSensitiveOfSelection = 10.0f, f.fZoomFactor = 0.0f, f.MeasureCursor = 1, f.PolygonConer = 4, f.StarCorners = 5;
-  m_factory = f;
-  VelmoraColors c{};
-  c.PointSelCol = 0x7612BF, c.OutlineColor = 0x000000, c.FitToGuideLine = 0xC0C0C0, c.BackgroundSC = 0x806633;
-  c.BackgroundQK = 0x806633, c.StartColor = 0x1C58FF, c.CornerColor = 0x330080, c.TangentColor = 0x1C58FF;
-  c.CurveColor = 0x8C0500, c.OverlapColor = 0xC0C0C0, c.PreviewCharBKColor = 0xFFFFFF, c.colPreviewCharTxt = 0x000000;
-  m_factoryColors = c;
+  m_factory = VelmoraSettings{};
+  m_factoryColors = VelmoraColors{};
+  SettingsRows().FillFactory();
 }
 
 void CVelmoraApp::ResetPrintOptions() {
@@ -380,46 +299,8 @@ void CVelmoraApp::ResetPrintOptions() {
   m_print.PrintCharNumber = keep;
 }
 
-void CVelmoraApp::LoadRasterTables() {
-  // The colour table: 256 black entries when the file is missing or unreadable.
-  m_colorStore.clear();
-  if (!velmora::ReadColorTable(ReadablePath(m_strColorTablePath, "RasterColor.Tab"), m_colorStore))
-    m_colorStore.assign(256, 0x000000);
-  m_colorTable.count = static_cast<int>(m_colorStore.size());
-  m_colorTable.colors = m_colorStore.empty() ? nullptr : m_colorStore.data();
-  pColTable = &m_colorTable;
-  // The raster table: no records (and a message) when the file is missing or unreadable.
-  m_nFixedRasters = velmora::kFixedRasters;
-  int extra = 0;
-  m_fixedRasterStore.clear();
-  m_extraRasterStore.clear();
-  if (!velmora::ReadRasterTable(ReadablePath(m_strRasterTablePath, "Raster.Tab"), m_fixedRasterStore,
-                                m_extraRasterStore, extra)) {
-    m_fixedRasterStore.clear();
-    m_extraRasterStore.clear();
-    extra = 0;
-    AfxMessageBox(AfxLoadString(IDS_FILE_RASTER_MISSING) + "\r\n" + m_strRasterTablePath, MB_OK | MB_ICONEXCLAMATION);
-  }
-  m_rasterTable.extraCount = extra;
-  m_rasterTable.fixedRecords = m_fixedRasterStore.empty() ? nullptr : m_fixedRasterStore.data();
-  m_rasterTable.extraRecords = m_extraRasterStore.empty() ? nullptr : m_extraRasterStore.data();
-  pRasterFile = &m_rasterTable;
-  m_bTablesLoaded = true;
-}
-
-void CVelmoraApp::SaveRasterTables() {
-  // A table that cannot be written leaves the old file as it was (written beside it
-  // and renamed over it).
-  if (!m_colorStore.empty()) velmora::WriteColorTable(m_strColorTablePath, m_colorStore);
-  m_colorStore.clear();
-  m_colorTable = ColorTable{0, nullptr};
-  m_nFixedRasters = velmora::kFixedRasters;
-  if (!m_fixedRasterStore.empty())
-    velmora::WriteRasterTable(m_strRasterTablePath, m_fixedRasterStore, m_extraRasterStore, m_rasterTable.extraCount);
-  m_fixedRasterStore.clear();
-  m_extraRasterStore.clear();
-  m_rasterTable = RasterTable{0, nullptr, nullptr};
-  m_bTablesLoaded = false;
+void CVelmoraApp::ReportRasterTableMissing(const std::string& path) {
+  AfxMessageBox(AfxLoadString(IDS_FILE_RASTER_MISSING) + "\r\n" + path, MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::string CVelmoraApp::GetCharListPath() {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "afx_profile.h"
@@ -52,6 +53,37 @@ TEST(Profile, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(fault_child::run([&] { return p.WriteString("S", "K", "new") ? 1 : 0; }, 4), 0);
   EXPECT_EQ(ReadWholeFile(p.IniPath()), before);
   EXPECT_EQ(p.GetString("S", "K", ""), "old");
+}
+
+TEST(Profile, HeldReadsAndWritesGoToTheFileOnce) {
+  ScopedConfigHome home;
+  ProgramProfile p("HoldTest");
+  std::filesystem::create_directories(home.korrin());
+  std::ofstream(p.IniPath()) << "[S]\nKey=first\nKEY=second\n\n[T]\nA=1\n=[kept as it is\n";
+  p.Hold();
+  EXPECT_EQ(p.GetString("s", "key", ""), "first");  // the first of two entries
+  EXPECT_TRUE(p.WriteString("S", "Key", nullptr));   // deletes the first
+  EXPECT_EQ(p.GetString("S", "Key", ""), "second");
+  EXPECT_TRUE(p.WriteString("S", "New", "n"));
+  EXPECT_TRUE(p.WriteInt("s", "new", 5));
+  EXPECT_EQ(p.GetInt("S", "NEW", 0), 5);
+  // Changes by someone else are not seen while held; the hold's own are written at
+  // its end.
+  std::ofstream(p.IniPath(), std::ios::app) << "B=2\n";
+  EXPECT_EQ(p.GetInt("T", "B", -1), -1);
+  EXPECT_TRUE(p.Release());
+  EXPECT_EQ(ReadWholeFile(p.IniPath()), "[S]\nKEY=second\nNew=5\n\n[T]\nA=1\n=[kept as it is\n");
+  // A write at the end of a hold that fails leaves the old file.
+  const std::string before = ReadWholeFile(p.IniPath());
+  EXPECT_EQ(fault_child::run(
+                [&] {
+                  p.Hold();
+                  p.WriteString("T", "Long", std::string(100000, 'x').c_str());
+                  return p.Release() ? 1 : 0;
+                },
+                4),
+            0);
+  EXPECT_EQ(ReadWholeFile(p.IniPath()), before);
 }
 
 TEST(Profile, RegistryStandIn) {

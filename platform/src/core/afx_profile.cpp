@@ -25,6 +25,11 @@ bool same_name(const std::string& a, const std::string& b) {
   return true;
 }
 
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 std::string trim(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -84,6 +89,7 @@ int ParseProfileInt(const std::string& text) {
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 
 void IniFile::Reload() const {
+  if (m_hold > 0 && m_stamp != -2) return;  // held: what was read, with the changes made
   struct stat st {};
   std::int64_t stamp = -1, size = -1;
   if (::stat(m_path.c_str(), &st) == 0) {
@@ -107,7 +113,8 @@ void IniFile::Reload() const {
       continue;
     }
     const size_t eq = line.find('=');
-    if (t.empty() || t.front() == ';' || eq == std::string::npos) {
+    // a line without a key ("=value") is kept as it is, like a comment
+    if (t.empty() || t.front() == ';' || eq == std::string::npos || trim(line.substr(0, eq)).empty()) {
       m_sections.back().entries.push_back({"", line});
       continue;
     }
@@ -121,18 +128,27 @@ IniFile::Section* IniFile::FindSection(const std::string& name) const {
   return nullptr;
 }
 
+std::ptrdiff_t IniFile::FindEntry(const Section& s, const std::string& key) {
+  if (!s.indexed) {
+    s.index.clear();
+    for (size_t i = 0; i < s.entries.size(); ++i)
+      if (!s.entries[i].key.empty()) s.index.emplace(lower(s.entries[i].key), i);
+    s.indexed = true;
+  }
+  const auto it = s.index.find(lower(key));
+  return it == s.index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+}
+
 std::optional<std::string> IniFile::Get(const std::string& section, const std::string& key) const {
   Reload();
   const Section* s = FindSection(section);
   if (!s) return std::nullopt;
-  for (const Entry& e : s->entries) {
-    if (e.key.empty() || !same_name(e.key, key)) continue;
-    std::string v = e.value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-      v = v.substr(1, v.size() - 2);
-    return v;
-  }
-  return std::nullopt;
+  const std::ptrdiff_t at = FindEntry(*s, key);
+  if (at < 0) return std::nullopt;
+  std::string v = s->entries[static_cast<size_t>(at)].value;
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
+  return v;
 }
 
 std::vector<std::string> IniFile::Sections() const {
@@ -166,19 +182,23 @@ BOOL IniFile::Set(const std::string& section, const char* key, const char* value
     m_sections.push_back({section, {}});
     s = &m_sections.back();
   }
-  for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
-    if (it->key.empty() || !same_name(it->key, k)) continue;
-    if (value)
-      it->value = one_line(value);
-    else
-      s->entries.erase(it);
+  if (const std::ptrdiff_t at = FindEntry(*s, k); at >= 0) {
+    if (value) {
+      s->entries[static_cast<size_t>(at)].value = one_line(value);
+    } else {
+      s->entries.erase(s->entries.begin() + at);
+      s->indexed = false;
+    }
     return Save();
   }
   if (!value) return TRUE;
-  // new entries go after the last entry, before trailing blank lines
+  // new entries go after the last entry, before trailing blank lines (which hold no
+  // key, so the index stays right)
   auto pos = s->entries.end();
   while (pos != s->entries.begin() && (pos - 1)->key.empty() && trim((pos - 1)->value).empty()) --pos;
+  const size_t at = static_cast<size_t>(pos - s->entries.begin());
   s->entries.insert(pos, {k, one_line(value)});
+  if (s->indexed) s->index.emplace(lower(k), at);
   return Save();
 }
 
@@ -190,7 +210,22 @@ BOOL IniFile::AddSection(const std::string& section) {
   return Save();
 }
 
+void IniFile::Hold() {
+  Reload();
+  ++m_hold;
+}
+
+BOOL IniFile::Release() {
+  if (m_hold == 0 || --m_hold > 0 || !m_dirty) return TRUE;
+  m_dirty = false;
+  return Save();
+}
+
 BOOL IniFile::Save() const {
+  if (m_hold > 0) {
+    m_dirty = true;
+    return TRUE;
+  }
   std::ostringstream out;
   for (size_t i = 0; i < m_sections.size(); ++i) {
     const Section& s = m_sections[i];
@@ -283,15 +318,29 @@ std::string ProgramProfile::RegistryKey(const char* section) const {
   return "HKEY_CURRENT_USER\\Software\\" + m_company + "\\" + m_name + "\\" + (section ? section : "");
 }
 
+IniFile& ProgramProfile::Ini() const {
+  // While held, the file of the hold (the configuration folder is not looked up again).
+  if (m_ini && m_ini->Held()) return *m_ini;
+  const std::string path = IniPath();
+  if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
+  return *m_ini;
+}
+
+void ProgramProfile::Hold() {
+  if (!UsesRegistry()) Ini().Hold();
+}
+
+BOOL ProgramProfile::Release() {
+  return UsesRegistry() || !m_ini ? TRUE : m_ini->Release();
+}
+
 std::string ProgramProfile::GetString(const char* section, const char* key, const char* def) const {
   std::optional<std::string> v;
   if (section && key) {
     if (UsesRegistry()) {
       v = Registry::GetString(RegistryKey(section), key);
     } else {
-      const std::string path = IniPath();
-      if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
-      v = m_ini->Get(section, key);
+      v = Ini().Get(section, key);
     }
   }
   return v ? *v : std::string(def ? def : "");
@@ -303,9 +352,7 @@ int ProgramProfile::GetInt(const char* section, const char* key, int def) const 
   if (UsesRegistry()) {
     v = Registry::GetString(RegistryKey(section), key);
   } else {
-    const std::string path = IniPath();
-    if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
-    v = m_ini->Get(section, key);
+    v = Ini().Get(section, key);
   }
   return v ? ParseProfileInt(*v) : def;
 }
@@ -317,9 +364,7 @@ BOOL ProgramProfile::WriteString(const char* section, const char* key, const cha
     if (!value) return Registry::DeleteValue(RegistryKey(section), key);
     return Registry::SetString(RegistryKey(section), key, value);
   }
-  const std::string path = IniPath();
-  if (!m_ini || m_ini->Path() != path) m_ini.emplace(path);
-  return m_ini->Set(section, key, value);
+  return Ini().Set(section, key, value);
 }
 
 BOOL ProgramProfile::WriteInt(const char* section, const char* key, int value) {

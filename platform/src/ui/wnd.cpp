@@ -1202,6 +1202,8 @@ BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
 }
 
 CString CWinApp::ProfilePath() const { return m_profile->IniPath(); }
+void CWinApp::HoldProfile() { m_profile->Hold(); }
+BOOL CWinApp::ReleaseProfile() { return m_profile->Release(); }
 
 CWinApp* AfxGetApp() { return g_app; }
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
