@@ -332,6 +332,20 @@ TEST_F(RealRoadMends, AccentedLettersKeepTheirBaseOutlineInType1AndCff) {
   }
 }
 
+// DejaVu Serif's epsilon reaches furthest left with an off-curve point of a bowl: the
+// record's side bearing is the place of its leftmost point, which lies right of it, and
+// the TrueType glyph put its leftmost point there, a unit right of the source on both
+// roads (the hinting run then added a unit more on the BE road, fitting stems from the
+// leftmost curve point). Each outline keeps its place in the advance.
+TEST_F(RealRoadMends, BowlsReachingLeftOfTheirPointsKeepTheirPlaceInTrueType) {
+  const std::string source = Subset("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "\u03B5\u03ADo");
+  if (source.empty()) GTEST_SKIP() << "fonts-dejavu-core or afdko-bin is not installed";
+  for (int target : {0, 1}) {
+    RoadAndCheck(source, "DejaVuEpsilon", target);
+    for (const char* kind : {"truetype", "opentype-tt"}) EXPECT_GE(IouMin(tmp / "road", kind), 0.99) << kind << target;
+  }
+}
+
 // Bad input on the road: a clear message, no partial font.
 TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
   const std::string source = Subset(kLiberationSans, "AV");

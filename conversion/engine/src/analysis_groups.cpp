@@ -217,7 +217,7 @@ namespace {
 // so that its grid is the grid of the advance.
 struct AdvanceFrame {
   bool shifted = false;
-  double shift = 0, bearing = 0, advance = 0;  // bearing: the whole grid steps of the side bearing
+  double shift = 0, bearing = 0, advance = 0;  // bearing: the place of x 0 in whole grid steps
 
   AdvanceFrame(AnalysisOutline& o, AnalysisParameters& a) {
     const double p = a.PixelSizeX;
@@ -225,8 +225,11 @@ struct AdvanceFrame {
         o.point_count <= 1)
       return;
     double* m = o.metrics;  // advance, lsb, width, rsb, xmin, xmax, ymin, ymax
-    bearing = p * round_half_away(m[1] / p);
-    shift = m[1] - bearing;
+    // The side bearing is the place of xmin (for BE points the leftmost point of their
+    // curves, which need not be x 0); origin: the place of x 0.
+    const double origin = m[1] - m[4];
+    bearing = p * round_half_away(origin / p);
+    shift = origin - bearing;
     advance = m[0];
     shifted = true;
     if (shift == 0) return;
