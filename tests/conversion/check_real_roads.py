@@ -2,6 +2,8 @@
 # The outputs of one font's export roads against the source and the outside tools:
 #   check_real_roads.py SOURCE DIR LABEL
 #   check_real_roads.py subset SOURCE OUT TEXT [OLD=NEW ...]   a small font for a road test
+#   check_real_roads.py parts OUTPUT BASE NAME ...   each glyph NAME holds the contours of
+#       glyph BASE of the output (font file or Type 1) unmoved: prints the glyphs that do not
 # DIR holds truetype/*.ttf, type1/*.pfb (.afm, .pfm), cff/*.otf and opentype-tt/*.ttf.
 # Each output is checked with ots-sanitize (sfnt), fontTools (every table decompiled),
 # FreeType (every glyph loads, hinted), t1lint and Ghostscript (Type 1) and afmLib (AFM).
@@ -314,10 +316,47 @@ def subset(source, out, text, renames):
     font.save(out)
 
 
+def contours(glyphs, name):
+    """The contours of a glyph, each the set of its points (composites drawn out)."""
+    from fontTools.pens.recordingPen import DecomposingRecordingPen
+    pen = DecomposingRecordingPen(glyphs)
+    glyphs[name].draw(pen)
+    found, points = [], []
+    for op, args in pen.value:
+        if op == "moveTo" and points:
+            found.append(frozenset(points))
+            points = []
+        points.extend((round(x, 3), round(y, 3)) for x, y in args)
+    if points:
+        found.append(frozenset(points))
+    return found
+
+
+def parts(path, base, names):
+    """1 when a glyph of names lacks one of base's contours at its place."""
+    if path.lower().endswith((".pfb", ".pfa")):
+        glyphs = t1Lib.T1Font(path).getGlyphSet()
+    else:
+        glyphs = TTFont(path).getGlyphSet()
+    want = contours(glyphs, base)
+    bad = 0
+    for name in names:
+        have = contours(glyphs, name)
+        lost = [c for c in want if c not in have]
+        if lost:
+            bad = 1
+            near = [sorted(c)[:4] for c in have if len(c) == len(lost[0])]
+            print("%s lacks %d of the %d contours of %s: %s; it has %s" % (
+                name, len(lost), len(want), base, sorted(lost[0])[:4], near[:2]))
+    return bad
+
+
 def main():
     if sys.argv[1] == "subset":
         subset(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
         return
+    if sys.argv[1] == "parts":
+        sys.exit(parts(sys.argv[2], sys.argv[3], sys.argv[4:]))
     source, folder, label = sys.argv[1:4]
     c = Checker(label)
     afm = None

@@ -305,6 +305,47 @@ TEST_F(RealRoadMends, QkOutlinesKeepTheirSideBearingsInType1AndCff) {
   for (const char* kind : {"type1", "cff", "truetype"}) EXPECT_GE(IouMin(tmp / "road", kind), 0.98) << kind;
 }
 
+// check_real_roads.py parts: every glyph of names holds the contours of base unmoved in
+// the output; the glyphs that do not go to fault.
+bool SameParts(const std::string& output, const std::string& base, const std::string& names, std::string& fault) {
+  const std::string out = fs::path(output).parent_path() / "parts.out";
+  const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/check_real_roads.py parts '" +
+                          output + "' " + base + " " + names + " > '" + out + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  fault = ReadAll(out);
+  return rc == 0;
+}
+
+// The hinting run fitted stems to the grid of the Type 1 em from the outline's leftmost
+// point, whose place in the advance is not on that grid: an accent reaching left of its
+// base (Icircumflex, Ibreve of Liberation Sans) moved the base's stem a unit right of the
+// plain letter's in the Type 1 and CFF outputs. Every accented I keeps the I's outline.
+TEST_F(RealRoadMends, AccentedLettersKeepTheirBaseOutlineInType1AndCff) {
+  const std::string source = Subset(kLiberationSans, "I\u00CC\u00CD\u00CE\u00CF\u012CH");
+  if (source.empty()) GTEST_SKIP() << "fonts-liberation2 or afdko-bin is not installed";
+  RoadAndCheck(source, "LiberationI", 0);
+  Road road(tmp / "road", "LiberationI", 0);
+  for (int kind : {1, 2, 0}) {
+    std::string fault;
+    EXPECT_TRUE(SameParts(road.Output(kind), "I", "Igrave Iacute Icircumflex Idieresis Ibreve", fault))
+        << kKindDirs[kind] << ": " << fault;
+  }
+}
+
+// DejaVu Serif's epsilon reaches furthest left with an off-curve point of a bowl: the
+// record's side bearing is the place of its leftmost point, which lies right of it, and
+// the TrueType glyph put its leftmost point there, a unit right of the source on both
+// roads (the hinting run then added a unit more on the BE road, fitting stems from the
+// leftmost curve point). Each outline keeps its place in the advance.
+TEST_F(RealRoadMends, BowlsReachingLeftOfTheirPointsKeepTheirPlaceInTrueType) {
+  const std::string source = Subset("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "\u03B5\u03ADo");
+  if (source.empty()) GTEST_SKIP() << "fonts-dejavu-core or afdko-bin is not installed";
+  for (int target : {0, 1}) {
+    RoadAndCheck(source, "DejaVuEpsilon", target);
+    for (const char* kind : {"truetype", "opentype-tt"}) EXPECT_GE(IouMin(tmp / "road", kind), 0.99) << kind << target;
+  }
+}
+
 // Bad input on the road: a clear message, no partial font.
 TEST_F(RealRoadMends, ALayoutTableWithAPlaceForNoCharacterExportsNothing) {
   const std::string source = Subset(kLiberationSans, "AV");

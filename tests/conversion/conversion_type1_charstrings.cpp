@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine_qi_data.h"
@@ -127,11 +129,14 @@ TEST(Type1Charstrings, LaterContoursMoveFromTheLastPointWritten) {
             "closepath endchar");
 }
 
-// A BE character at the body of 15000 scaled to 1000: the charstring puts each point at
-// the side bearing plus its distance from the leftmost point, and that sum is the point's
+// A character at the body of 15000 scaled to 1000: the charstring puts each point at the
+// side bearing plus its distance from the leftmost point, and that sum is the point's
 // place in the advance rounded once. Rounding bearing and distance apart put the stem of
-// an accented I a unit right of the plain I's (-22.47 + 114.73 gave 93 for 92.27).
-TEST(Type1Charstrings, BePointsKeepTheirRoundedPlaceInTheAdvance) {
+// an accented I a unit right of the plain I's (-22.47 + 114.73 gave 93 for 92.27). The
+// points of each case (corner points along the bottom, back along the top) come out of the preparation as the
+// places of the points put in, whatever their order.
+using Preparation = int (*)(const CharacterRecord&, float, CharacterRecord&);
+void ExpectPlacesInTheAdvance(Preparation prepare) {
   struct Case {
     float lsb;                 // body units
     std::vector<float> xs;     // the record's x, leftmost at 0 as the import stores them
@@ -145,21 +150,34 @@ TEST(Type1Charstrings, BePointsKeepTheirRoundedPlaceInTheAdvance) {
   for (const Case& c : cases) {
     hint_test::Owned src(new_character_record(16, 64));
     std::vector<std::array<float, 2>> pts;
-    for (std::size_t i = 0; i < c.xs.size(); ++i) pts.push_back({c.xs[i], i % 2 ? 100.0f : 0.0f});
+    for (float x : c.xs) pts.push_back({x, 0.0f});
+    for (auto x = c.xs.rbegin(); x != c.xs.rend(); ++x) pts.push_back({*x, 100.0f});
     hint_test::add_contour(*src, pts);
     src->advance = 5000;
     src->lsb = c.lsb;
     delete src->hints;
     src->hints = nullptr;
     t1parts::Record w(new_character_record(16, 64), free_character_record);
-    ASSERT_EQ(prepare_qb_outline(*src, scale, *w), 0);
-    for (int i = 0; i < w->points.count; ++i) {
-      const float x = src->points.x[std::size_t(i)];
-      const double place = (c.lsb + x) * 1000.0 / 15000.0;
-      const double want = place < 0 ? -std::floor(-place + 0.5) : std::floor(place + 0.5);
-      EXPECT_EQ(w->lsb + w->points.x[std::size_t(i)] - w->xmin, want) << "lsb " << c.lsb << " x " << x;
+    ASSERT_EQ(prepare(*src, scale, *w), 0);
+    std::set<std::pair<double, double>> want, got;
+    for (int i = 0; i < src->points.count; ++i) {
+      const double place = (c.lsb + src->points.x[std::size_t(i)]) * 1000.0 / 15000.0;
+      want.insert({place < 0 ? -std::floor(-place + 0.5) : std::floor(place + 0.5),
+                   std::round(src->points.y[std::size_t(i)] * scale)});
     }
+    for (int i = 0; i < w->points.count; ++i)
+      got.insert({w->lsb + w->points.x[std::size_t(i)] - w->xmin, w->points.y[std::size_t(i)]});
+    EXPECT_EQ(got, want) << "lsb " << c.lsb;
   }
+}
+
+TEST(Type1Charstrings, BePointsKeepTheirRoundedPlaceInTheAdvance) { ExpectPlacesInTheAdvance(prepare_qb_outline); }
+
+// The same for QK points, which the preparation first turns into Bezier sections.
+TEST(Type1Charstrings, QkPointsKeepTheirRoundedPlaceInTheAdvance) {
+  ExpectPlacesInTheAdvance([](const CharacterRecord& c, float scale, CharacterRecord& w) {
+    return prepare_qi_outline(c, 4.0f, scale, w);
+  });
 }
 
 TEST(Type1Charstrings, CharacterWithoutPoints) {

@@ -208,8 +208,57 @@ int new_analysis_segment_lists(const OutlineCounts& counts, GroupLists& g, const
 
 namespace {
 
+// The fitting puts stems on the grid of the target em, in the outline's own frame, which
+// starts at x 0 where the side bearing ends. When the advance is kept, the side bearing
+// keeps its fraction of a grid step, and a stem fitted in that frame lands between the
+// output's whole units: the output then rounds the stem's place and width (an accented
+// letter whose accent reaches further left than its base kept the base's stem a unit right
+// of the plain letter's). The analysis therefore sees the outline shifted by that fraction,
+// so that its grid is the grid of the advance.
+struct AdvanceFrame {
+  bool shifted = false;
+  double shift = 0, bearing = 0, advance = 0;  // bearing: the place of x 0 in whole grid steps
+
+  AdvanceFrame(AnalysisOutline& o, AnalysisParameters& a) {
+    const double p = a.PixelSizeX;
+    if (!(a.ProgramFunct & runbit::kFitting) || !(a.ProgramFunct & runbit::kKeepAdvance) || !(p > 0) ||
+        o.point_count <= 1)
+      return;
+    double* m = o.metrics;  // advance, lsb, width, rsb, xmin, xmax, ymin, ymax
+    // The side bearing is the place of xmin (for BE points the leftmost point of their
+    // curves, which need not be x 0); origin: the place of x 0.
+    const double origin = m[1] - m[4];
+    bearing = p * round_half_away(origin / p);
+    shift = origin - bearing;
+    advance = m[0];
+    shifted = true;
+    if (shift == 0) return;
+    for (int i = 0; i < o.point_count; ++i) o.x[static_cast<std::size_t>(i)] += shift;
+    m[4] += shift;
+    m[5] += shift;
+    a.XBorder += shift;
+  }
+
+  // Back into the frame from the leftmost point, with the side bearing that keeps every
+  // point where the analysis left it in the advance.
+  void Restore(AnalysisOutline& o) const {
+    if (!shifted) return;
+    double lo = 0, hi = 0;
+    segment_bounds(o.x.data(), o.point_count, lo, hi);
+    for (int i = 0; i < o.point_count; ++i) o.x[static_cast<std::size_t>(i)] -= lo;
+    double* m = o.metrics;
+    m[0] = advance;
+    m[1] = bearing + lo;
+    m[2] = hi - lo;
+    m[3] = advance - m[1] - m[2];
+    m[4] = 0;
+    m[5] = hi - lo;
+  }
+};
+
 int analyse(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables,
             AnalysisParameters& a, OutlineCounts& counts, bool start_points) {
+  const AdvanceFrame frame(o, a);
   std::array<int, 7> before{};
   for (std::size_t k = 0; k < lists.size(); ++k) before[k] = lists[k].count;
   counts = OutlineCounts{};
@@ -253,7 +302,8 @@ int analyse(AnalysisOutline& o, std::array<StemList, 7>& lists, std::array<StemT
     round_contour_starts(o, a);
     update_character_metrics(o, a);
   }
-  if (st == 0) {
+  frame.Restore(o);
+  if (st == 0 && !frame.shifted) {
     const double xmin = o.metrics[4];
     if (xmin != 0) {
       for (int i = 0; i < o.point_count; ++i) o.x[static_cast<std::size_t>(i)] -= xmin;

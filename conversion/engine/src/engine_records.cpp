@@ -273,6 +273,18 @@ int copy_be_points_to_character(CharacterRecord& r, const AnalysisOutline& o, st
       r.xmin = std::min(r.xmin, x[i]), r.xmax = std::max(r.xmax, x[i]);
       r.ymin = std::min(r.ymin, y[i]), r.ymax = std::max(r.ymax, y[i]);
     }
+    // The analysis keeps its frame from the leftmost curve point, and a Bezier control
+    // point of a bowl may lie left of it. The record keeps the frame of a BE character:
+    // x from 0 at its leftmost point, the side bearing that point's place in the advance.
+    if (r.xmin != 0) {
+      const float shift = r.xmin;
+      for (int i = 0; i < n; ++i) r.points.x[static_cast<std::size_t>(i)] -= shift;
+      r.lsb += shift;
+      r.xmin = 0;
+      r.xmax -= shift;
+      r.width = r.xmax;
+      r.rsb = r.advance - r.lsb - r.width;
+    }
   }
   return 0;
 }

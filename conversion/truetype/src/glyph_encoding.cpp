@@ -220,6 +220,19 @@ int place_component(const CharacterRecord& base, const CharacterRecord& componen
 
 namespace {
 
+// The scaled x of a record's leftmost point (of kind 0 or more; 0 without points).
+double record_left(const CharacterRecord& c, float scale) {
+  bool any = false;
+  double m = 0;
+  for (int i = 0; i < c.points.count; ++i) {
+    if (c.points.kind[std::size_t(i)] < 0) continue;
+    const double px = static_cast<double>(c.points.x[std::size_t(i)]) * scale;
+    if (!any || px < m) m = px;
+    any = true;
+  }
+  return m;
+}
+
 int build_outline(bool qb, const CharacterRecord& c, float parameter, float scale, CharacterRecord& w,
                   std::vector<int>& index_map) {
   try {
@@ -252,6 +265,16 @@ int build_outline(bool qb, const CharacterRecord& c, float parameter, float scal
                                             panelry::SectionConverter::kQuadratics);
     }
     if (st != 0) return 17;
+    // The record's side bearing is the place of its leftmost point; the off-curve points
+    // of the quadratic outline may lie further left (a bowl whose extreme falls between
+    // the record's points). Each x is rounded once where it stands in the advance (the
+    // bearing plus its distance from that leftmost point) and kept in the record's frame;
+    // the glyph's bearing then follows its own leftmost point, so that the outline keeps
+    // its place in the advance.
+    const double left = record_left(c, scale);
+    const double bearing = static_cast<double>(c.lsb) * scale;
+    const int frame = round_half_away(left) - round_half_away(bearing);
+    auto place = [&](float v) { return round_half_away(bearing + v - left) + frame; };
     // Rounded points, every contour beginning with its start point and closed by a
     // repeat of it; contours of fewer than three points are left out.
     std::vector<short> ok;
@@ -260,7 +283,7 @@ int build_outline(bool qb, const CharacterRecord& c, float parameter, float scal
     if (out <= 1) {
       for (int i = 0; i < out; ++i) {
         ok.push_back(12);
-        ox.push_back(static_cast<float>(round_half_away(x[std::size_t(i)])));
+        ox.push_back(static_cast<float>(place(x[std::size_t(i)])));
         oy.push_back(static_cast<float>(round_half_away(y[std::size_t(i)])));
         osrc.push_back(source[std::size_t(i)]);
       }
@@ -269,7 +292,7 @@ int build_outline(bool qb, const CharacterRecord& c, float parameter, float scal
         int j = i + 1;
         while (j < out && k[std::size_t(j)] != 12) ++j;
         int last = j - 1;
-        auto rx = [&](int p) { return round_half_away(x[std::size_t(p)]); };
+        auto rx = [&](int p) { return place(x[std::size_t(p)]); };
         auto ry = [&](int p) { return round_half_away(y[std::size_t(p)]); };
         while (last > i && rx(last) == rx(i) && ry(last) == ry(i) && k[std::size_t(last)] != 14) --last;
         // The closing point stands for the source's own closing point, so that hints on
@@ -326,7 +349,8 @@ int build_outline(bool qb, const CharacterRecord& c, float parameter, float scal
     }
     w.number = c.number;
     w.advance = static_cast<float>(round_half_away(c.advance * scale));
-    w.lsb = static_cast<float>(round_half_away(c.lsb * scale));
+    w.lsb = static_cast<float>(round_half_away(bearing));
+    if (size > 0) w.lsb += xmin - static_cast<float>(round_half_away(left));
     w.width = static_cast<float>(round_half_away(xmax - xmin));
     w.rsb = w.advance - w.lsb - w.width;
     w.xmin = xmin, w.xmax = xmax, w.ymin = ymin, w.ymax = ymax;
@@ -507,14 +531,6 @@ void unindex_from(GlyphMap& map, std::int32_t position) {
 
 void clear_record(GlyphRecord& r) { r = GlyphRecord{}; }
 
-// The smallest x of a character's points in font units (0 without points).
-int source_xmin(const CharacterRecord* c, float scale) {
-  if (!c || c->points.count <= 0) return 0;
-  float m = c->points.x[0];
-  for (int i = 1; i < c->points.count; ++i) m = std::min(m, c->points.x[std::size_t(i)]);
-  return round_half_away(m * scale);
-}
-
 int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, float scale, CharacterRecord& work,
                   const ControlValueRecord* cv, const GlyphCodes& codes, bool source_mode, GlyphMap& map,
                   bool* composite_out) {
@@ -602,7 +618,6 @@ int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, fl
       std::vector<std::uint8_t> d;
       d.reserve(10 + 8 * std::size_t(count));
       const int lsb = round_half_away(ch.lsb * scale);
-      const int base_xmin = source_xmin(&ch, scale);
       rec.char_number = static_cast<std::int32_t>(ch.number);
       rec.advance = clamp16(round_half_away(ch.advance * scale));
       rec.lsb = clamp16(lsb);
@@ -614,10 +629,13 @@ int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, fl
         const std::int32_t at = refs[std::size_t(k)];
         const std::int32_t slot = (to_notdef && at >= position) ? at + 1 : at;
         const GlyphRecord& cr = map.records[std::size_t(slot)];
-        // The simple glyphs are moved so that their outline begins at their left side
-        // bearing; the offset carries both moves.
-        const int xo = round_half_away(areas.x_offsets[std::size_t(k)] * scale) + (lsb - base_xmin) -
-                       (cr.lsb - source_xmin(comp_of[std::size_t(k)], scale));
+        // The offset carries the component from where its record's frame stands in its
+        // own glyph (the side bearing is the place of the leftmost point) to where the
+        // composite's frame puts it, rounded once.
+        const CharacterRecord& cc = *comp_of[std::size_t(k)];
+        const int xo = round_half_away(static_cast<double>(areas.x_offsets[std::size_t(k)]) * scale +
+                                       (ch.lsb * scale - record_left(ch, scale)) -
+                                       (cc.lsb * scale - record_left(cc, scale)));
         const int yo = round_half_away(areas.y_offsets[std::size_t(k)] * scale);
         Box b;
         if (cr.contours > 0 || cr.components > 0) {
@@ -640,8 +658,11 @@ int convert_glyph(bool qb, GlyphLoadAreas& areas, int count, float parameter, fl
           body.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(yo)));
         }
       }
-      if (box.xmin > box.xmax) box = Box{0, 0, 0, 0};
+      const bool outlined = box.xmin <= box.xmax;
+      if (!outlined) box = Box{0, 0, 0, 0};
       rec.xmin = clamp16(std::lround(box.xmin));
+      // The bearing is the leftmost point of the placed components, as for a simple glyph.
+      if (outlined) rec.lsb = rec.xmin;
       rec.ymin = clamp16(std::lround(box.ymin));
       rec.xmax = clamp16(std::lround(box.xmax));
       rec.ymax = clamp16(std::lround(box.ymax));

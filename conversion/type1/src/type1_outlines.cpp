@@ -101,34 +101,38 @@ int prepare_qi_outline(const CharacterRecord& c, float tolerance, float scale, C
         y.data(), source.data(), out, capacity, 2, panelry::SectionConverter::kBeziers);
     if (st != 0) return 17;
     out = std::clamp(out, 0, capacity);
+    // The side bearing of a QK character is measured to its leftmost curve point; the
+    // Bezier control points of the fitted sections may lie further left (a bowl whose
+    // extreme falls between curve points). The charstring places the box of all prepared
+    // points at the side bearing, so the bearing grows by what the control points add:
+    // the outline keeps its place in the advance. As for BE points, each x is rounded
+    // once where it stands in the advance (the bearing plus its distance from the leftmost
+    // curve point) and kept in the record's own frame.
+    bool any = false;
+    float left = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::size_t u = static_cast<std::size_t>(i);
+      if (c.points.kind[u] < 0) continue;
+      const float px = c.points.x[u] * scale;
+      if (!any || px < left) left = px;
+      any = true;
+    }
+    const float bearing = c.lsb * scale;
+    const float frame = round_away(left) - round_away(bearing);
     std::vector<std::int16_t> ok(static_cast<std::size_t>(out));
     std::vector<float> ox(static_cast<std::size_t>(out)), oy(static_cast<std::size_t>(out));
     std::vector<int> osrc(static_cast<std::size_t>(out));
     for (int i = 0; i < out; ++i) {
       const std::size_t u = static_cast<std::size_t>(i);
       ok[u] = k[u];
-      ox[u] = clamp_coordinate(round_away(x[u]));
+      ox[u] = clamp_coordinate(round_away(bearing + x[u] - left) + frame);
       oy[u] = clamp_coordinate(round_away(y[u]));
       osrc[u] = source[u];
     }
     const int status = finish_prepared(c, scale, ok, ox, oy, osrc, w);
     if (status != 0 || out == 0) return status;
-    // The side bearing of a QK character is measured to its leftmost curve point; the
-    // Bezier control points of the fitted sections may lie further left (a bowl whose
-    // extreme falls between curve points). The charstring places the box of all prepared
-    // points at the side bearing, so the bearing grows by what the control points add:
-    // the outline keeps its place in the advance.
-    bool any = false;
-    float left = 0;
-    for (int i = 0; i < n; ++i) {
-      const std::size_t u = static_cast<std::size_t>(i);
-      if (c.points.kind[u] < 0) continue;
-      const float px = clamp_coordinate(round_away(c.points.x[u] * scale));
-      if (!any || px < left) left = px;
-      any = true;
-    }
     if (any) {
-      w.lsb += w.xmin - left;
+      w.lsb += w.xmin - clamp_coordinate(round_away(left));
       w.rsb = w.advance - w.lsb - w.width;
     }
     return 0;
