@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,11 +43,35 @@ std::string final_path(const std::string& path) {
   return resolved;
 }
 
+std::string name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void sync_folder(const std::string& folder) {
   const int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return;
   ::fsync(d);  // not every file system syncs a folder; the rename stands either way
   ::close(d);
+}
+
+// Removes a folder of plain files (what a file set's writers left in it) and the folder.
+void remove_folder(const std::string& folder) {
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(d);
+  }
+  ::rmdir(folder.c_str());
+}
+
+bool sync_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
 }
 }  // namespace
 
@@ -176,6 +201,63 @@ void Replacement::discard() {
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+}
+
+FileSet::FileSet(const std::string& first_target) {
+  if (first_target.empty()) {
+    error_ = ENOENT;
+    return;
+  }
+  const std::string final = final_path(first_target);
+  std::string folder = folder_of(final) + "/." + name_of(final) + ".set.XXXXXX";
+  if (!::mkdtemp(folder.data())) {
+    error_ = errno;
+    return;
+  }
+  folder_ = folder;
+}
+
+FileSet::~FileSet() { discard(); }
+
+std::string FileSet::staged(const std::string& target) const {
+  return ok() ? folder_ + "/" + name_of(final_path(target)) : std::string();
+}
+
+bool FileSet::commit(const std::vector<std::string>& targets,
+                     const std::function<bool(const std::string&)>& remove_absent) {
+  if (!ok()) return false;
+  // Every file of the set reaches the disk before the first one replaces its target.
+  std::vector<bool> made(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    struct stat st {};
+    made[i] = ::stat(staged(targets[i]).c_str(), &st) == 0;
+    if (made[i] && g_sync && !sync_file(staged(targets[i]))) {
+      error_ = errno ? errno : EIO;
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const std::string final = final_path(targets[i]);
+    if (made[i]) {
+      // The new file keeps the rights of the one it replaces.
+      struct stat old {};
+      if (::stat(final.c_str(), &old) == 0) ::chmod(staged(targets[i]).c_str(), old.st_mode & 07777);
+      if (::rename(staged(targets[i]).c_str(), final.c_str()) != 0) {
+        error_ = errno;
+        return false;
+      }
+    } else if (remove_absent && remove_absent(targets[i])) {
+      ::unlink(final.c_str());
+    }
+  }
+  if (g_sync) sync_folder(folder_of(final_path(targets.empty() ? folder_ : targets.front())));
+  discard();
+  return true;
+}
+
+void FileSet::discard() {
+  if (!folder_.empty()) remove_folder(folder_);
+  folder_.clear();
 }
 
 bool write_file(const std::string& path, const void* data, std::size_t size) {
