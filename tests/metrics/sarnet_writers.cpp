@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afm_writer.h"
@@ -77,6 +78,21 @@ KernPairList* Pairs(int capacity, const std::vector<std::tuple<int, int, int>>& 
         if (a == l->left[r] && b == l->right[r][k]) l->values[r][k] = v;
   }
   return l;
+}
+
+// A name list of (Korrin number, name) entries.
+NameList* Names(const std::vector<std::pair<int, const char*>>& entries) {
+  NameList* names = name_list_new(static_cast<int>(entries.size()) + 1);
+  for (const auto& [number, name] : entries) name_list_add(names, number, name);
+  return names;
+}
+// The pair names of a KPX text, read without its notes on the standard output.
+PairNameList* QuietPairNames(const char* krn) {
+  PairNameList* p = nullptr;
+  testing::internal::CaptureStdout();
+  read_pair_name_text(krn, std::strlen(krn), &p);
+  testing::internal::GetCapturedStdout();
+  return p;
 }
 
 class AfmWriter : public ::testing::Test {
@@ -475,14 +491,8 @@ TEST_F(FeatureFile, WithoutSubstitutionTheBlockStandsAlone) {
   ASSERT_EQ(0, copy_class_file(classes.c_str(), fea.c_str()));
   EXPECT_EQ("", Read(fea));
   KernPairList* l = Pairs(200, {{101, 102, -12}});
-  NameList* names = name_list_new(2);
-  name_list_add(names, 101, "A");
-  name_list_add(names, 102, "B");
-  const char* krn = "KPX A B 0\n";
-  PairNameList* p = nullptr;
-  testing::internal::CaptureStdout();
-  read_pair_name_text(krn, std::strlen(krn), &p);
-  testing::internal::GetCapturedStdout();
+  NameList* names = Names({{101, "A"}, {102, "B"}});
+  PairNameList* p = QuietPairNames("KPX A B 0\n");
   const std::string fresh = dir.Write("n.fea", "older\n");
   ASSERT_EQ(0, write_kern_feature_file(fresh.c_str(), nullptr, l, p, names, nullptr, false));
   EXPECT_EQ("feature kern {\npos A B -12;\n} kern;\n", Read(fresh));
@@ -528,15 +538,8 @@ TEST(OutputFiles, AFullDiskKeepsTheOldFile) {
   i.info.faceName = strdup("Test Face");
   i.Records({{65, "A", 700}, {66, "B", 600}, {97, "a", 500}});
   KernPairList* pairs = Pairs(400, {{65, 66, -30}, {66, 97, -12}});
-  NameList* names = name_list_new(8);
-  name_list_add(names, 65, "A");
-  name_list_add(names, 66, "B");
-  name_list_add(names, 97, "a");
-  const char* krn = "KPX A B 0\nKPX B a 0\n";
-  PairNameList* pair_names = nullptr;
-  testing::internal::CaptureStdout();
-  read_pair_name_text(krn, std::strlen(krn), &pair_names);
-  testing::internal::GetCapturedStdout();
+  NameList* names = Names({{65, "A"}, {66, "B"}, {97, "a"}});
+  PairNameList* pair_names = QuietPairNames("KPX A B 0\nKPX B a 0\n");
   const std::string program = "%!PS-AdobeFont-1.0: T\ncurrentfile eexec\r\n" + std::string(300, '\x9c') + "\n" +
                               std::string(512, '0') + "\ncleartomark\n";
   struct Writer {

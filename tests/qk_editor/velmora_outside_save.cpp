@@ -357,10 +357,8 @@ TEST_F(SaveStepTest, AFailedWriteLeavesTheCellsShowingWhatTheFontHolds) {
   ASSERT_TRUE(held.count('B') && held.count('C'));
   ScriptedUi ui;
   auto cellShows = [&](int number) {
-    CCharCellWnd* cell = view->Cell(IndexOf(number));
-    QKCharData glyph;
-    if (!cell || cell->LoadGlyph(&glyph) != 0) return Points();
-    return PointsOf(glyph);
+    QKCharData shown;
+    return view->Cell(IndexOf(number))->LoadGlyph(&shown) == 0 ? PointsOf(shown) : Points();
   };
   ViewCharEditor* b = Edit('B');
   ASSERT_NE(b, nullptr);
