@@ -103,4 +103,48 @@ TEST(WholeFile, KeepsRightsFollowsLinksAndCopiesTheOld) {
   ASSERT_EQ(::stat((tmp / "new.afm").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
+
+// A set of files made together: nothing of it reaches the targets until it is committed
+// (a set given up leaves them and nothing of its own); then each file made replaces its
+// target (keeping the target's rights and links), the targets the set did not make go
+// where the caller says so, and the hidden folder goes.
+TEST(WholeFile, ASetReplacesItsTargetsTogether) {
+  ScopedTempDir tmp;
+  const std::string real = tmp.Write("real.be", "old font"), font = tmp / "font.be";
+  ASSERT_EQ(::symlink(real.c_str(), font.c_str()), 0);
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  const std::string kfm = tmp.Write("font.kfm", "old kfm"), tfm = tmp.Write("font.tfm", "old tfm"),
+                    par = tmp.Write("font.par", "old par");
+  auto make = [&](whole_file::FileSet& set) {
+    EXPECT_TRUE(set.ok());
+    EXPECT_TRUE(whole_file::write_file(set.staged(font), "new font", 8));
+    EXPECT_TRUE(whole_file::write_file(set.staged(kfm), "new kfm", 7));
+    EXPECT_EQ(set.staged(kfm).rfind(tmp.path() + "/.", 0), 0u) << set.staged(kfm);
+  };
+  {
+    whole_file::FileSet given_up(font);
+    make(given_up);
+  }
+  EXPECT_EQ(bytes_of(real), "old font");
+  EXPECT_EQ(bytes_of(kfm), "old kfm");
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1);
+  whole_file::FileSet set(font);
+  make(set);
+  ASSERT_TRUE(set.commit({kfm, tfm, par, font}, [&](const std::string& t) { return t == tfm; }));
+  EXPECT_EQ(bytes_of(real), "new font");
+  struct stat st {};
+  ASSERT_EQ(::lstat(font.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(bytes_of(kfm), "new kfm");
+  EXPECT_NE(::access(tfm.c_str(), F_OK), 0) << "a target the set did not make, removed";
+  EXPECT_EQ(bytes_of(par), "old par") << "a target the set did not make, kept";
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1);
+  // A folder that cannot take the set: nothing starts.
+  whole_file::FileSet none(tmp / "missing/font.be");
+  EXPECT_FALSE(none.ok());
+  EXPECT_NE(none.error(), 0);
+  EXPECT_FALSE(none.commit({tmp / "missing/font.be"}));
+}
 }  // namespace
