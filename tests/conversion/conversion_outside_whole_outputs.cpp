@@ -8,8 +8,10 @@
 
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cff_import.h"
 #include "conversion_test.h"
@@ -123,8 +125,8 @@ TEST_F(WholeOutputs, KillOrFullDiskLeavesTheOldFontWhole) {
 }
 
 // File>Import Font's batch entry over an existing set (the font, its KFM and TFM files
-// from an earlier import, an AFM and a PAR file): each road is killed at moments while it
-// runs, its writes fail past a little more than the old font, and it is given its source
+// from an earlier import, an AFM and a PAR file): each road is killed (-9) at moments while
+// it runs, its writes fail past a little more than the old font, and it is given its source
 // cut short. Every file of the set is then the old one byte for byte or the one the
 // uncut run makes; once the new font is in place, so is the rest of the new set (the
 // font is put in place last); a failed run changes no file of the set and leaves nothing.
@@ -196,8 +198,12 @@ TEST_F(WholeOutputs, ImportOverAnExistingSetKeepsItWhole) {
     };
     int killed = 0;
     const long grown = static_cast<long>(old[0].size()) + 2048;
-    for (const auto& [bytes, after] :
-         {std::pair<long, long>{0, 0}, {0, 100000}, {grown, 0}, {grown, 20000}, {grown, 200000}, {0, 600000}}) {
+    // Fixed moments (as it begins, past the old font's size) and a few random ones over the
+    // whole run (seeded: the same each time).
+    std::vector<std::pair<long, long>> moments = {{0, 0}, {0, 100000}, {grown, 0}, {grown, 20000}, {grown, 200000}};
+    std::mt19937 random(105 + road.target);
+    for (int k = 0; k < 4; ++k) moments.emplace_back(0, std::uniform_int_distribution<long>(0, 1500000)(random));
+    for (const auto& [bytes, after] : moments) {
       restore();
       killed += fault_child::kill_while_writing([&] { importer.run(source, road.target, font); }, tmp.path(), bytes,
                                                 after);
