@@ -68,7 +68,8 @@ class Replacement {
 // the whole set is complete, each is synced and renamed over its target, and the targets
 // the set did not make are removed. Until then, and after any failure, every target
 // stays as it was. The renames come one after another: a process that dies between two
-// of them leaves some targets new and the others old, but every one of them whole.
+// of them leaves some targets new and the others old, but every one of them whole. The
+// folder of a set that a dead process left is removed by the next set of that target.
 class FileSet {
  public:
   // The folder is made beside the first target; ok() is false when it cannot be.
@@ -94,6 +95,7 @@ class FileSet {
  private:
   std::string folder_;
   int error_ = 0;
+  int lock_ = -1;  // the folder's lock while the set lives
 };
 
 // Writes the bytes (or what fill writes into the stream; fill answers false to give the

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "fault_child.h"
@@ -146,5 +148,41 @@ TEST(WholeFile, ASetReplacesItsTargetsTogether) {
   EXPECT_FALSE(none.ok());
   EXPECT_NE(none.error(), 0);
   EXPECT_FALSE(none.commit({tmp / "missing/font.be"}));
+}
+
+// The folder of a set whose process died (here: one that ends without giving it up) is
+// removed by the next set of the same target; that of a live set stays.
+TEST(WholeFile, ASetLeftByADeadProcessIsRemovedByTheNext) {
+  ScopedTempDir tmp;
+  const std::string font = tmp.Write("font.be", "old font");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    auto* left = new whole_file::FileSet(font);
+    whole_file::write_file(left->staged(font), "half", 4);
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  auto sets = [&] {  // the hidden folders beside the font
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+      n += e.is_directory() && e.path().filename().string()[0] == '.';
+    return n;
+  };
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), 4) << "the dead process's set is there";
+  EXPECT_EQ(sets(), 1);
+  {
+    whole_file::FileSet live(font);
+    ASSERT_TRUE(live.ok());
+    ASSERT_TRUE(whole_file::write_file(live.staged(font), "live set", 8));
+    EXPECT_EQ(sets(), 1) << "the dead one went, the live one is there";
+    whole_file::FileSet next(font);
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(sets(), 2) << "the live one stays";
+    EXPECT_EQ(fault_child::temporary_size(tmp.path()), 8);
+  }
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1);
+  EXPECT_EQ(bytes_of(font), "old font");
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,18 +204,53 @@ void Replacement::discard() {
   temp_.clear();
 }
 
+namespace {
+// The set folders beside a target that no live set holds (left by a process that died):
+// each is locked before it goes, so that a live one is never touched.
+void remove_stale_sets(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::string(e->d_name).rfind(prefix, 0) == 0) names.push_back(e->d_name);
+    ::closedir(d);
+  }
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) remove_folder(path);
+    ::close(fd);
+  }
+}
+}  // namespace
+
 FileSet::FileSet(const std::string& first_target) {
   if (first_target.empty()) {
     error_ = ENOENT;
     return;
   }
   const std::string final = final_path(first_target);
-  std::string folder = folder_of(final) + "/." + name_of(final) + ".set.XXXXXX";
-  if (!::mkdtemp(folder.data())) {
-    error_ = errno;
-    return;
+  const std::string prefix = "." + name_of(final) + ".set.";
+  remove_stale_sets(folder_of(final), prefix);
+  // Held locked while the set lives; a folder that a clean-up took between its making
+  // and its lock is made again.
+  for (int attempt = 0; attempt < 3 && folder_.empty(); ++attempt) {
+    std::string folder = folder_of(final) + "/" + prefix + "XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+      error_ = errno;
+      return;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      folder_ = folder;
+      lock_ = fd;
+    } else {
+      error_ = fd < 0 ? errno : EAGAIN;
+      if (fd >= 0) ::close(fd);
+    }
   }
-  folder_ = folder;
+  if (ok()) error_ = 0;
 }
 
 FileSet::~FileSet() { discard(); }
@@ -258,6 +294,8 @@ bool FileSet::commit(const std::vector<std::string>& targets,
 void FileSet::discard() {
   if (!folder_.empty()) remove_folder(folder_);
   folder_.clear();
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
 }
 
 bool write_file(const std::string& path, const void* data, std::size_t size) {
