@@ -52,6 +52,12 @@ void Lodrix_CloseFont(KorrinFileAccessParam* param);
 // user, told so, allows the open font's saves without the journal.
 constexpr int kLodrixNoJournal = 25;
 void Lodrix_AllowUnprotectedSaves(KorrinFileAccessParam* param);
+// Drops what the font's buffer holds beyond its file (a character whose write or save
+// failed, which reads would otherwise give until the font is opened again): the buffer
+// is read again from the file as it stands on the disk (a QI typeface is opened again
+// with the record's command code) and the header filled anew; saves allowed without the
+// journal stay allowed. The status of that read (also in the record's status field).
+int Lodrix_DropBuffer(KorrinFileAccessParam* param, QKFontHeader* header);
 
 // Fills a font header in the record-file shape from an open QI file.
 void qifile_fill_font_header(const QI_FILE* file, QKFontHeader* header);

@@ -85,6 +85,13 @@ void fail_writes_after(long n);
 // been told), for the open unit.
 void allow_unprotected_saves(int unit, bool on);
 
+// Reads the open unit's file into the buffer again, as it stands on the disk, dropping
+// what the buffer holds beyond it (writes since the last flush, or those of a flush that
+// failed, are undone on the disk first). The unit stays open on the same file, in the
+// same mode. 0, or the open's statuses (the unit is then closed); status 2 for a unit
+// that is not open or whose file holds nothing yet.
+int reload_unit(int unit, std::int16_t* buffer, int buffer_length);
+
 // Why a file cannot be opened as a record file of the given two-letter kind ("QK"), in
 // words a user reads after the file's name: empty when nothing is wrong with it. Checks
 // the header, the index and every character's data (its parts must add up to its

@@ -22,6 +22,7 @@
 #include "path_selector.h"
 #include "raster_dc.h"
 #include "string_table.h"
+#include "win_files.h"
 
 namespace {
 constexpr int kMaxPath = 260;
@@ -64,35 +65,6 @@ std::string home_dir() {
   std::string s = h && *h ? h : "/";
   while (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
-}
-
-// Copies a file over another: written beside the target and renamed over it, so a
-// failed copy leaves the old target as it was.
-bool copy_file(const char* from, const char* to) {
-  std::FILE* in = std::fopen(from, "rb");
-  if (!in) return false;
-  const std::string tmp = std::string(to) + ".part" + std::to_string(::getpid());
-  std::FILE* out = std::fopen(tmp.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
-    return false;
-  }
-  char buf[65536];
-  bool ok = true;
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-    if (std::fwrite(buf, 1, n, out) != n) {
-      ok = false;
-      break;
-    }
-  ok = ok && !std::ferror(in);
-  std::fclose(in);
-  ok = (std::fclose(out) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), to) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
 }
 
 DlgUtil g_dlgUtil;  // fills the drive table when the library is loaded
@@ -773,7 +745,8 @@ void DlgUtil::EndMessage(CListBox& list, int& overflow, std::ofstream*& stream, 
 
 void DlgUtil::SaveMessage(const char* newPath, const char* logPath) {
   if (!logPath || !*logPath || !newPath || !*newPath) return;
-  copy_file(logPath, newPath);
+  // Written beside the target and renamed over it: a failed copy leaves the old one.
+  CopyFile(logPath, newPath, FALSE);
 }
 
 void DlgUtil::DoSaveMsgDlg(const char* logPath) {

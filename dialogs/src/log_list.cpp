@@ -6,6 +6,7 @@
 
 #include "font_file_services.h"
 #include "path_selector.h"
+#include "whole_file.h"
 
 CLogList* CLogList::m_this = nullptr;
 
@@ -183,22 +184,24 @@ void put_escaped(std::FILE* out, int c) {
 }  // namespace
 
 int write_listing_page(const char* logPath, const char* pagePath, const char* title) {
-  std::FILE* out = pagePath && *pagePath ? std::fopen(pagePath, "w") : nullptr;
-  if (!out) return 1;
-  std::fputs("<html><head><title>", out);
-  for (const char* p = title ? title : ""; *p; ++p) put_escaped(out, static_cast<unsigned char>(*p));
-  std::fputs("</title></head><body><pre>\n", out);
-  std::FILE* in = logPath && *logPath ? std::fopen(logPath, "rb") : nullptr;
-  if (!in) {
-    std::fputs("Listing not available!\n", out);
-  } else {
-    int c;
-    while ((c = std::fgetc(in)) != EOF) put_escaped(out, c);
-    std::fclose(in);
-  }
-  std::fputs("</pre></body></html>\n", out);
-  std::fclose(out);
-  return 0;
+  if (!pagePath || !*pagePath) return 1;
+  // Written beside the page and renamed over it when complete: an older page stays whole.
+  const bool written = whole_file::write_file(pagePath, [&](std::FILE* out) {
+    std::fputs("<html><head><title>", out);
+    for (const char* p = title ? title : ""; *p; ++p) put_escaped(out, static_cast<unsigned char>(*p));
+    std::fputs("</title></head><body><pre>\n", out);
+    std::FILE* in = logPath && *logPath ? std::fopen(logPath, "rb") : nullptr;
+    if (!in) {
+      std::fputs("Listing not available!\n", out);
+    } else {
+      int c;
+      while ((c = std::fgetc(in)) != EOF) put_escaped(out, c);
+      std::fclose(in);
+    }
+    std::fputs("</pre></body></html>\n", out);
+    return std::ferror(out) == 0;
+  });
+  return written ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------------------

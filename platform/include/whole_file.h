@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace whole_file {
 
@@ -59,6 +60,42 @@ class Replacement {
   int error_ = 0;
   int mode_ = -1;
   bool committed_ = false;
+};
+
+// A set of files made together (a font and the metrics files beside it). Each file of
+// the set is written under its target's own name in a hidden folder beside the targets
+// (so that files named after one another, such as "x.kfm" after "x.be", stay so); when
+// the whole set is complete, each is synced and renamed over its target, and the targets
+// the set did not make are removed. Until then, and after any failure, every target
+// stays as it was. The renames come one after another: a process that dies between two
+// of them leaves some targets new and the others old, but every one of them whole. The
+// folder of a set that a dead process left is removed by the next set of that target.
+class FileSet {
+ public:
+  // The folder is made beside the first target; ok() is false when it cannot be.
+  explicit FileSet(const std::string& first_target);
+  // Removes the folder and what it holds unless committed.
+  ~FileSet();
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+
+  bool ok() const { return !folder_.empty(); }
+  int error() const { return error_; }
+  // The path the set's file for that target is written at.
+  std::string staged(const std::string& target) const;
+  // Puts the set in place: every target whose staged file exists gets it (in the order
+  // given, so that the one the others describe comes last), the other targets are
+  // removed when `remove_absent` says so. False when a staged file cannot be synced or
+  // renamed (the targets not reached yet stay as they were).
+  bool commit(const std::vector<std::string>& targets,
+              const std::function<bool(const std::string&)>& remove_absent = nullptr);
+  // Gives the set up: the folder goes, the targets stay.
+  void discard();
+
+ private:
+  std::string folder_;
+  int error_ = 0;
+  int lock_ = -1;  // the folder's lock while the set lives
 };
 
 // Writes the bytes (or what fill writes into the stream; fill answers false to give the

@@ -220,6 +220,10 @@ class CVelmoraDoc : public CDocument {
   int HasCharacter(int number) const;
   // Reads the character index again after characters were added or deleted.
   void RefreshIndex();
+  // After a write that failed: the font library's buffer is read again from the file,
+  // so that the cells show what the font holds, and the index with it; the views are
+  // redrawn. FALSE when the font could not be opened again.
+  BOOL DropBuffer();
   // Writes an empty character (the body size as its width) as number n, replacing a
   // character n, and reads the index again. TRUE when n is then in the font.
   BOOL AddEmptyCharacter(int number);

@@ -90,6 +90,10 @@ BOOL ViewCharEditor::SaveCharacterAs(int number) {
     std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.",
                   number, doc->m_file.m_szFileName, status);
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    // What the failed write left in the font library's buffer goes: the cells show the
+    // character the font holds.
+    doc->DropBuffer();
+    if (m_pCharCell) m_pCharCell->Invalidate(TRUE);
     return FALSE;
   }
   doc->RefreshIndex();

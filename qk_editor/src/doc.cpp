@@ -171,6 +171,15 @@ void CVelmoraDoc::RefreshIndex() {
   ReadIndex();
 }
 
+BOOL CVelmoraDoc::DropBuffer() {
+  if (!m_file.m_hIOBuffer && !m_file.m_pQIFile) return FALSE;
+  const int status = Lodrix_DropBuffer(&m_file, &m_header);
+  std::memcpy(m_file.m_szCommand, "read ", 5);
+  if (status == 0) ReadIndex();
+  UpdateAllViews(nullptr);
+  return status == 0;
+}
+
 BOOL CVelmoraDoc::AddEmptyCharacter(int number) {
   if (number < 0 || number > 65534 || (!m_file.m_hIOBuffer && !m_file.m_pQIFile)) return FALSE;
   QKCharData glyph;

@@ -150,6 +150,18 @@ class Writer {
   ~Writer() { close(); }
   int status() const { return status_; }
   QI_FILE* qi() const { return param_.m_pQIFile; }
+  // Lodrix's fonts: the buffer read again from the file; the status.
+  int drop_buffer() { return Lodrix_DropBuffer(&param_, &header_); }
+  // The height of character n as read now (-1 when it does not read).
+  int height(int n) {
+    QKCharData g;
+    std::memcpy(param_.m_szCommand, "read ", 5);
+    if (Lodrix_GetCharKXYStatus(&param_, n, &g) != 0 || !box_of(g, n)) return -1;
+    HandleClass vy(g.m_hY, 1);
+    const auto* y = static_cast<const float*>(vy.Lock());
+    const auto [y0, y1] = std::minmax_element(y, y + g.m_header[7]);
+    return static_cast<int>(*y1 - *y0);
+  }
 
   // Writes the character and saves the font: the first failing status.
   int save(int n, int v) {
@@ -421,6 +433,40 @@ TEST_P(FullDisk, FailsTheSaveAndKeepsTheFont) {
 
 INSTANTIATE_TEST_SUITE_P(JournalKinds, FullDisk, ::testing::Values(Kind::kQK, Kind::kBE, Kind::kSC, Kind::kQI),
                          [](const auto& info) { return std::string(name_of(info.param)); });
+
+// A character whose write fails on a full disk is dropped from the font library's buffer
+// (QK record files and QI typefaces): reads give the character the font holds, the index
+// has no character the font lacks, and a later save that goes through does not carry the
+// failed one into the file.
+TEST(SaveJournal, ADroppedBufferForgetsAFailedWrite) {
+  for (const Kind kind : {Kind::kQK, Kind::kQI}) {
+    SCOPED_TRACE(name_of(kind));
+    ScopedTempDir dir;
+    const std::string path = dir / (std::string("drop") + extension(kind));
+    {
+      Writer w(kind, path);
+      ASSERT_EQ(w.status(), 0);
+      for (int n = 1; n <= 19; ++n) ASSERT_EQ(w.save(n, 1), 0);
+    }
+    Writer w(kind, path);
+    ASSERT_EQ(w.status(), 0);
+    for (const int n : {5, 20}) {  // a character the font holds, and a new one
+      if (kind == Kind::kQI) w.qi()->options.writes_before_failure = 0;
+      else record_file::fail_writes_after(0);
+      EXPECT_NE(w.save(n, 2), 0);
+      record_file::fail_writes_after(-1);
+      ASSERT_EQ(w.drop_buffer(), 0);
+      EXPECT_EQ(w.height(n), n == 5 ? height_of(1) : -1);
+    }
+    ASSERT_EQ(w.save(6, 3), 0);
+    w.close();
+    std::string why;
+    EXPECT_EQ(whole_prefix(characters(kind, path, &why)), 19) << why;
+    Writer again(kind, path);
+    EXPECT_EQ(again.height(5), height_of(1));
+    EXPECT_EQ(again.height(6), height_of(3));
+  }
+}
 
 // A folder that cannot hold the journal (its name taken by a folder): the save is refused
 // with status 25 and the font stays as it was, until saves without the journal are

@@ -1,12 +1,14 @@
-// The converter's batch and background imports: stale outputs removed before, failed
-// outputs after (the PAR file stays), an output that is its own source refused, the source's
-// AFM beside it kept, the Type 1 statuses as messages, unsupported sources, and the
-// background import's listing and message box.
+// The converter's batch and background imports: stale outputs removed when the new set is
+// in place, the old set kept whole by a failed import, an output that is its own source
+// refused, the source's AFM beside it kept, the Type 1 statuses as messages, unsupported
+// sources, and the background import's listing and message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afx_win.h"
@@ -68,7 +70,7 @@ struct ImportFrontEnd : ::testing::Test {
 bool exists(const std::string& p) { return std::filesystem::exists(p); }
 void touch(const std::string& p) { write_file(p, std::string("old\n")); }
 
-TEST_F(ImportFrontEnd, StaleOutputsGoFirstAndAFailureLeavesNone) {
+TEST_F(ImportFrontEnd, StaleOutputsGoAndAFailureKeepsTheOldSet) {
   const std::string src = MakeFont("X.pfb"), out = tmp / "out.qk";
   for (const char* e : {".qk", ".afm", ".tfm", ".kfm", ".par"}) touch(tmp / (std::string("out") + e));
   ASSERT_EQ(converter.ConvertToBEQK(src.c_str(), cha().c_str(), 15000, 1, out.c_str()), 0);
@@ -78,11 +80,31 @@ TEST_F(ImportFrontEnd, StaleOutputsGoFirstAndAFailureLeavesNone) {
   const std::string kfm = ReadAll(tmp / "out.kfm");
   EXPECT_NE(kfm.find("FontName KorrinTest"), std::string::npos) << kfm;
   EXPECT_NE(kfm.find("Bodysize 15000"), std::string::npos);
-  // a failed import (no layout table) removes its outputs; a PAR file made meanwhile stays
+  // a failed import (no layout table, a source that is no font) over that set keeps every
+  // file of it byte for byte, and leaves nothing of its own
   touch(tmp / "out.par");
-  EXPECT_EQ(converter.ConvertToBEQK(src.c_str(), (tmp / "none.cha").c_str(), 15000, 1, out.c_str()), 8);
+  write_file(tmp / "bad.pfb", std::string("%!PS-AdobeFont-1.0: nothing\n"));
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) before.emplace_back(e.path(), ReadAll(e.path()));
+  struct Failure {
+    std::string source, cha;
+    int status;
+  };
+  for (const Failure& f : {Failure{src, tmp / "none.cha", 8}, Failure{tmp / "bad.pfb", cha(), 6}}) {
+    SCOPED_TRACE(f.source);
+    EXPECT_EQ(converter.ConvertToBEQK(f.source.c_str(), f.cha.c_str(), 15000, 1, out.c_str()), f.status);
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path())) {
+      ++files;
+      const auto kept = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == e.path(); });
+      EXPECT_TRUE(kept != before.end() && kept->second == ReadAll(e.path())) << e.path() << " is new or changed";
+    }
+    EXPECT_EQ(files, before.size());
+  }
   EXPECT_TRUE(Logged("*** conversion error: open CHA file failed ***"));
-  for (const char* e : {".qk", ".afm", ".tfm", ".kfm"}) EXPECT_FALSE(exists(tmp / (std::string("out") + e))) << e;
+  // without an old set, a failed import leaves no file
+  EXPECT_EQ(converter.ConvertToBEQK(src.c_str(), (tmp / "none.cha").c_str(), 15000, 1, (tmp / "new.qk").c_str()), 8);
+  for (const char* e : {".qk", ".afm", ".tfm", ".kfm"}) EXPECT_FALSE(exists(tmp / (std::string("new") + e))) << e;
   // unsupported sources touch nothing
   touch(tmp / "keep.qk");
   touch(tmp / "keep.kfm");

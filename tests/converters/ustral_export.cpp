@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fault_child.h"
 #include "ui_services.h"
 #include "ustral_support.h"
 
@@ -361,6 +362,30 @@ TEST_F(Driver, ExistingFileIsRefusedAndTheRunGoesOn) {
   EXPECT_EQ(ui.shown[0].text, "QK->EPS: EPS file alreay exists - not superseeded");
   EXPECT_EQ(read_file(kept), "keep");
   EXPECT_TRUE(fs::exists(dir / "x_00066.eps"));
+}
+
+// An EPS file that replaces an older one (with and without its TIFF preview) whose
+// writes fail as on a full disk: the run says so (a message; the file's failure is not
+// a status of the run), the old file stays byte for byte and no temporary file is left;
+// given room, the same run replaces it.
+TEST_F(Driver, AFullDiskKeepsTheOldFile) {
+  write_font(font, {{65, square()}});
+  for (const Params& params : {Params(), Params().preview(72), Params().preview(72, true)}) {
+    const std::string old = dir.Write("one.eps", std::string(64, 'o'));
+    ScriptedUi ui;
+    const int told = fault_child::run(
+        [&] {
+          const int status = export_font(font, 1, 0, 65, 0, 1, dir / "one", params);
+          return status != 0 || ui.shown.size() == 1 ? 1 : 0;
+        },
+        128);
+    EXPECT_EQ(told, 1) << "the failure was not told";
+    EXPECT_EQ(read_file(old), std::string(64, 'o'));
+    EXPECT_EQ(fault_child::temporary_size(dir.path()), -1);
+    EXPECT_EQ(export_font(font, 1, 0, 65, 0, 1, dir / "one", params), 0);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_NE(read_file(old).find("%%EOF"), std::string::npos);
+  }
 }
 
 TEST_F(Driver, StatusesAndTheirTexts) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "dialog_item.h"
+#include "fault_child.h"
 #include "log_list.h"
 #include "panelry_host.h"
 #include "string_table.h"
@@ -123,6 +125,37 @@ TEST_F(LogList, WithoutControlsSaveViewAndHtmlEscapes) {
   EXPECT_EQ(write_listing_page("/nonexistent/log", (tmp / "p.htm").c_str(), "T"), 0);
   EXPECT_NE(ReadWholeFile(tmp / "p.htm").find("Listing not available!\n"), std::string::npos);
   EXPECT_EQ(write_listing_page("/nonexistent/log", "/nonexistent/dir/p.htm", "T"), 1);
+}
+
+// The listing's page and its saved copy over older files, with writes that fail as on a
+// full disk: the older files stay byte for byte and no temporary file is left.
+TEST_F(LogList, AFullDiskKeepsTheOldPageAndCopy) {
+  const std::string log = tmp / "log.txt", page = tmp / "p.htm", copy = tmp / "copy.txt";
+  {
+    std::FILE* f = std::fopen(log.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 200; ++i) std::fputs("a line of the listing < and >\n", f);
+    std::fclose(f);
+  }
+  const std::string old(40, 'o');
+  for (const std::string& path : {page, copy}) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(old.c_str(), f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(fault_child::run([&] { return write_listing_page(log.c_str(), page.c_str(), "T"); }, 512), 1);
+  fault_child::run([&] {
+    DlgUtil::SaveMessage(copy.c_str(), log.c_str());
+    return 0;
+  }, 512);
+  EXPECT_EQ(ReadWholeFile(page), old);
+  EXPECT_EQ(ReadWholeFile(copy), old);
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1);
+  EXPECT_EQ(write_listing_page(log.c_str(), page.c_str(), "T"), 0);
+  DlgUtil::SaveMessage(copy.c_str(), log.c_str());
+  EXPECT_EQ(ReadWholeFile(copy), ReadWholeFile(log));
+  EXPECT_NE(ReadWholeFile(page).find("a line of the listing &lt; and &gt;\n</pre>"), std::string::npos);
 }
 
 TEST_F(LogList, FullListBoxIsClearedAndTheOverflowReported) {

@@ -8,17 +8,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afm_writer.h"
+#include "fault_child.h"
 #include "feature_kern.h"
 #include "font_metrics_info.h"
 #include "kern_names.h"
 #include "kern_pairs.h"
 #include "kern_truetype.h"
 #include "pair_names.h"
+#include "pfb_file.h"
 #include "pfm_writer.h"
 #include "sarnet_state.h"
 #include "scoped_temp_dir.h"
@@ -74,6 +78,21 @@ KernPairList* Pairs(int capacity, const std::vector<std::tuple<int, int, int>>& 
         if (a == l->left[r] && b == l->right[r][k]) l->values[r][k] = v;
   }
   return l;
+}
+
+// A name list of (Korrin number, name) entries.
+NameList* Names(const std::vector<std::pair<int, const char*>>& entries) {
+  NameList* names = name_list_new(static_cast<int>(entries.size()) + 1);
+  for (const auto& [number, name] : entries) name_list_add(names, number, name);
+  return names;
+}
+// The pair names of a KPX text, read without its notes on the standard output.
+PairNameList* QuietPairNames(const char* krn) {
+  PairNameList* p = nullptr;
+  testing::internal::CaptureStdout();
+  read_pair_name_text(krn, std::strlen(krn), &p);
+  testing::internal::GetCapturedStdout();
+  return p;
 }
 
 class AfmWriter : public ::testing::Test {
@@ -472,14 +491,8 @@ TEST_F(FeatureFile, WithoutSubstitutionTheBlockStandsAlone) {
   ASSERT_EQ(0, copy_class_file(classes.c_str(), fea.c_str()));
   EXPECT_EQ("", Read(fea));
   KernPairList* l = Pairs(200, {{101, 102, -12}});
-  NameList* names = name_list_new(2);
-  name_list_add(names, 101, "A");
-  name_list_add(names, 102, "B");
-  const char* krn = "KPX A B 0\n";
-  PairNameList* p = nullptr;
-  testing::internal::CaptureStdout();
-  read_pair_name_text(krn, std::strlen(krn), &p);
-  testing::internal::GetCapturedStdout();
+  NameList* names = Names({{101, "A"}, {102, "B"}});
+  PairNameList* p = QuietPairNames("KPX A B 0\n");
   const std::string fresh = dir.Write("n.fea", "older\n");
   ASSERT_EQ(0, write_kern_feature_file(fresh.c_str(), nullptr, l, p, names, nullptr, false));
   EXPECT_EQ("feature kern {\npos A B -12;\n} kern;\n", Read(fresh));
@@ -512,5 +525,58 @@ TEST(FindKernValue, Lookups) {
   EXPECT_EQ(0, v);
   EXPECT_EQ(1, find_kern_value(nullptr, 3, 4, &v));
   kern_pairs_free(l);
+}
+
+// Every output of a run over an older file whose writes fail as on a full disk: the
+// writer says so, the older file stays byte for byte and no temporary file is left; given
+// room, the same writer replaces it.
+TEST(OutputFiles, AFullDiskKeepsTheOldFile) {
+  ScopedTempDir dir;
+  sarnet::kern_clock = FixedClock;
+  Info i;
+  i.info.fontName = strdup("Test-Regular");
+  i.info.faceName = strdup("Test Face");
+  i.Records({{65, "A", 700}, {66, "B", 600}, {97, "a", 500}});
+  KernPairList* pairs = Pairs(400, {{65, 66, -30}, {66, 97, -12}});
+  NameList* names = Names({{65, "A"}, {66, "B"}, {97, "a"}});
+  PairNameList* pair_names = QuietPairNames("KPX A B 0\nKPX B a 0\n");
+  const std::string program = "%!PS-AdobeFont-1.0: T\ncurrentfile eexec\r\n" + std::string(300, '\x9c') + "\n" +
+                              std::string(512, '0') + "\ncleartomark\n";
+  struct Writer {
+    const char* name;
+    std::function<int(const std::string&)> write;
+  };
+  const Writer writers[] = {
+      {"t1.afm", [&](const std::string& p) { return write_afm_type1(p.c_str(), &i.info, pairs); }},
+      {"qi.afm", [&](const std::string& p) { return write_afm_qi(p.c_str(), &i.info, pairs, names, 1000); }},
+      {"t.pfm", [&](const std::string& p) { return write_pfm(p.c_str(), &i.info, pairs); }},
+      {"t.pfb",
+       [&](const std::string& p) {
+         return write_pfb(p.c_str(), reinterpret_cast<const unsigned char*>(program.data()),
+                          static_cast<long>(program.size()));
+       }},
+      {"t.fea",
+       [&](const std::string& p) {
+         return write_kern_feature_file(p.c_str(), &i.info, pairs, pair_names, names, nullptr, false);
+       }},
+  };
+  const std::string old(40, 'o');
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    const std::string path = dir.Write(w.name, old);
+    testing::internal::CaptureStdout();
+    EXPECT_NE(fault_child::run([&] { return w.write(path); }, 16), 0) << "a failed write reported as success";
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(fault_child::temporary_size(dir.path()), -1) << "a temporary file was left";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(w.write(path), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(Read(path).size(), 16u);
+  }
+  free_pair_name_list(&pair_names);
+  kern_pairs_free(pairs);
+  name_list_free(names);
+  sarnet::reset_state();
 }
 }  // namespace

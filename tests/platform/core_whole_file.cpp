@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "fault_child.h"
@@ -102,5 +104,85 @@ TEST(WholeFile, KeepsRightsFollowsLinksAndCopiesTheOld) {
   ::umask(mask);
   ASSERT_EQ(::stat((tmp / "new.afm").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A set of files made together: nothing of it reaches the targets until it is committed
+// (a set given up leaves them and nothing of its own); then each file made replaces its
+// target (keeping the target's rights and links), the targets the set did not make go
+// where the caller says so, and the hidden folder goes.
+TEST(WholeFile, ASetReplacesItsTargetsTogether) {
+  ScopedTempDir tmp;
+  const std::string real = tmp.Write("real.be", "old font"), font = tmp / "font.be";
+  ASSERT_EQ(::symlink(real.c_str(), font.c_str()), 0);
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  const std::string kfm = tmp.Write("font.kfm", "old kfm"), tfm = tmp.Write("font.tfm", "old tfm"),
+                    par = tmp.Write("font.par", "old par");
+  auto make = [&](whole_file::FileSet& set) {
+    EXPECT_TRUE(set.ok());
+    EXPECT_TRUE(whole_file::write_file(set.staged(font), "new font", 8));
+    EXPECT_TRUE(whole_file::write_file(set.staged(kfm), "new kfm", 7));
+    EXPECT_EQ(set.staged(kfm).rfind(tmp.path() + "/.", 0), 0u) << set.staged(kfm);
+  };
+  {
+    whole_file::FileSet given_up(font);
+    make(given_up);
+  }
+  EXPECT_EQ(bytes_of(real), "old font");
+  EXPECT_EQ(bytes_of(kfm), "old kfm");
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1);
+  whole_file::FileSet set(font);
+  make(set);
+  ASSERT_TRUE(set.commit({kfm, tfm, par, font}, [&](const std::string& t) { return t == tfm; }));
+  EXPECT_EQ(bytes_of(real), "new font");
+  struct stat st {};
+  ASSERT_EQ(::lstat(font.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(bytes_of(kfm), "new kfm");
+  EXPECT_NE(::access(tfm.c_str(), F_OK), 0) << "a target the set did not make, removed";
+  EXPECT_EQ(bytes_of(par), "old par") << "a target the set did not make, kept";
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1);
+  // A folder that cannot take the set: nothing starts.
+  whole_file::FileSet none(tmp / "missing/font.be");
+  EXPECT_FALSE(none.ok());
+  EXPECT_NE(none.error(), 0);
+  EXPECT_FALSE(none.commit({tmp / "missing/font.be"}));
+}
+
+// The folder of a set whose process died (here: one that ends without giving it up) is
+// removed by the next set of the same target; that of a live set stays.
+TEST(WholeFile, ASetLeftByADeadProcessIsRemovedByTheNext) {
+  ScopedTempDir tmp;
+  const std::string font = tmp.Write("font.be", "old font");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    auto* left = new whole_file::FileSet(font);
+    whole_file::write_file(left->staged(font), "half", 4);
+    ::_exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  auto sets = [&] {  // the hidden folders beside the font
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+      n += e.is_directory() && e.path().filename().string()[0] == '.';
+    return n;
+  };
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), 4) << "the dead process's set is there";
+  EXPECT_EQ(sets(), 1);
+  {
+    whole_file::FileSet live(font);
+    ASSERT_TRUE(live.ok());
+    ASSERT_TRUE(whole_file::write_file(live.staged(font), "live set", 8));
+    EXPECT_EQ(sets(), 1) << "the dead one went, the live one is there";
+    whole_file::FileSet next(font);
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(sets(), 2) << "the live one stays";
+    EXPECT_EQ(fault_child::temporary_size(tmp.path()), 8);
+  }
+  EXPECT_EQ(fault_child::temporary_size(tmp.path()), -1);
+  EXPECT_EQ(bytes_of(font), "old font");
 }
 }  // namespace

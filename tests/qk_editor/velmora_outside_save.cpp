@@ -348,6 +348,39 @@ TEST_F(SaveStepTest, AFailedWriteIsReportedAndTheEditorKeepsItsCharacterAndState
   EXPECT_EQ(IndexOf(600), -1);
 }
 
+// A write the file refuses leaves nothing of the character behind in the font library:
+// the font window's cell shows what the font holds, and the next save that succeeds (of
+// another character) does not carry the refused one into the file.
+TEST_F(SaveStepTest, AFailedWriteLeavesTheCellsShowingWhatTheFontHolds) {
+  OpenFont();
+  const std::map<int, Points> held = ReadFont(font, 0);
+  ASSERT_TRUE(held.count('B') && held.count('C'));
+  ScriptedUi ui;
+  auto cellShows = [&](int number) {
+    QKCharData shown;
+    return view->Cell(IndexOf(number))->LoadGlyph(&shown) == 0 ? PointsOf(shown) : Points();
+  };
+  ViewCharEditor* b = Edit('B');
+  ASSERT_NE(b, nullptr);
+  Change(b, 55);
+  {
+    FailingWrites failing(doc, font);
+    ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+  }
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(b->m_bModified, 1) << "the edit stays in the editor";
+  EXPECT_EQ(cellShows('B'), held.at('B'));
+  ViewCharEditor* c = Edit('C');
+  ASSERT_NE(c, nullptr);
+  Change(c, 40);
+  ASSERT_TRUE(main->ExecuteCommand(ID_FILE_SAVE));
+  EXPECT_EQ(c->m_bModified, 0);
+  const std::map<int, Points> after = ReadFont(font, 0);
+  EXPECT_EQ(after.at('B'), held.at('B')) << "the refused character reached the file with a later save";
+  EXPECT_NE(after.at('C'), held.at('C'));
+  EXPECT_EQ(cellShows('B'), held.at('B'));
+}
+
 // A read-only font: File>Save of an edited character says so and asks for another name
 // to save the font under. Cancelled, the edits stay in the editor; closed with "Don't
 // Save", the font window's cell shows what the file holds (the file is untouched).

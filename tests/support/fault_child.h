@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -70,14 +71,22 @@ class SizeLimit {
 };
 
 // The size of the largest file of the folder whose name starts with '.' (the temporary
-// files of the suite's writers), -1 when there is none.
-inline long temporary_size(const std::string& folder) {
+// files of the suite's writers; for a folder of that name, such as the one a set of files
+// is made in, the largest file in it), -1 when there is none.
+inline long temporary_size(const std::string& folder, bool inside = false) {
   long largest = -1;
   if (DIR* d = ::opendir(folder.c_str())) {
     while (const dirent* e = ::readdir(d)) {
-      if (e->d_name[0] != '.' || !std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+      if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+      if (!inside && e->d_name[0] != '.') continue;
+      const std::string path = folder + "/" + e->d_name;
       struct stat st {};
-      if (::stat((folder + "/" + e->d_name).c_str(), &st) == 0) largest = std::max(largest, static_cast<long>(st.st_size));
+      if (::stat(path.c_str(), &st) != 0) continue;
+      if (S_ISDIR(st.st_mode)) {
+        if (!inside) largest = std::max(largest, temporary_size(path, true));
+      } else {
+        largest = std::max(largest, static_cast<long>(st.st_size));
+      }
     }
     ::closedir(d);
   }
@@ -113,7 +122,8 @@ inline std::string bytes_of(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Removes the temporary files a killed child left in the folder; how many there were.
+// Removes the temporary files (and the folders of them) a killed child left in the
+// folder; how many there were.
 inline int remove_temporaries(const std::string& folder) {
   int n = 0;
   std::vector<std::string> names;
@@ -122,7 +132,22 @@ inline int remove_temporaries(const std::string& folder) {
       if (e->d_name[0] == '.' && std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
     ::closedir(d);
   }
-  for (const auto& name : names) n += ::unlink((folder + "/" + name).c_str()) == 0;
+  for (const auto& name : names) {
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::vector<std::string> inside;
+      if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* e = ::readdir(d))
+          if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) inside.push_back(path + "/" + e->d_name);
+        ::closedir(d);
+      }
+      for (const auto& f : inside) ::unlink(f.c_str());
+      n += ::rmdir(path.c_str()) == 0;
+    } else {
+      n += ::unlink(path.c_str()) == 0;
+    }
+  }
   return n;
 }
 

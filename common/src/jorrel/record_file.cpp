@@ -301,6 +301,25 @@ int open_file(int unit, bool read_only, const std::string& path, i16* buffer,
   return kOk;
 }
 
+int reload_file(int unit, i16* buffer, i64 buffer_length) {
+  UnitState& u = record_units[unit];
+  if (!u.open || !fp_rwsrwb[unit] || !u.on_disk || u.empty_at_flush) return kFileMissing;
+  if (u.journal && (u.journal->active() || u.journal->broken())) u.journal->rollback();
+  // The state of the file as an open finds it; what belongs to the open itself stays.
+  UnitState fresh;
+  fresh.open = true;
+  fresh.read_only = u.read_only;
+  fresh.memory = std::move(u.memory);
+  fresh.journal = std::move(u.journal);
+  fresh.unprotected_ok = u.unprotected_ok;
+  const bool force_b = u.mode == 'b';
+  u = std::move(fresh);
+  forget_index(buffer);
+  const int status = load_file(u, unit_store(unit), buffer, buffer_length, force_b);
+  if (status != kOk) close_unit(unit);
+  return status;
+}
+
 int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_length,
                 char* mode) {
   if (path.empty()) return kBadUnit;
@@ -350,6 +369,18 @@ int create_file(int unit, const std::string& path, i16* buffer, i64 buffer_lengt
 }
 
 }  // namespace
+
+namespace record_file {
+int reload_unit(int unit, std::int16_t* buffer, int buffer_length) {
+  if (unit < 1 || unit > kMaxUnit) return kBadUnit;
+  if (!buffer || buffer_length < kRecordWords) return kFull;
+  try {
+    return reload_file(unit, buffer, buffer_length);
+  } catch (const std::bad_alloc&) {
+    return kFull;
+  }
+}
+}  // namespace record_file
 
 void rws_(int& command, int& unit, const char* name, std::int16_t* buffer, int& buffer_length,
           char* mode, int& status, int name_length) {

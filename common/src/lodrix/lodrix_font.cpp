@@ -480,3 +480,23 @@ void Lodrix_AllowUnprotectedSaves(KorrinFileAccessParam* p) {
     record_file::allow_unprotected_saves(p->m_nUnit, true);
   }
 }
+
+int Lodrix_DropBuffer(KorrinFileAccessParam* p, QKFontHeader* h) {
+  if (is_qi(p)) {
+    const bool unprotected = p->m_pQIFile && p->m_pQIFile->options.unprotected_saves;
+    // Closed without a save: the file holds what the last save left; opened again.
+    if (p->m_pQIFile) qi_command(p, qi::kClose);
+    if (qi_current_file == p->m_pQIFile) qi_current_file = nullptr;
+    p->m_pQIFile = nullptr;
+    open_font(p, h, false);
+    if (p->m_nStatus == 0 && unprotected) Lodrix_AllowUnprotectedSaves(p);
+    return p->m_nStatus;
+  }
+  IOBuffer buf(p);
+  p->m_nStatus = record_file::reload_unit(p->m_nUnit, buf.words, p->m_nBufferLength);
+  if (p->m_nStatus == 0) {
+    file_access::ClearFontHeaderNames(*h);
+    file_access::FillFontHeader(buf.words, *h);
+  }
+  return p->m_nStatus;
+}

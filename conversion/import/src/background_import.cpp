@@ -1,8 +1,10 @@
 // The background import of the editors: a foreign font converted into a temporary BE font
 // that the Background dialog then reads like any BE font.
+#include <cstdio>
 #include <string>
 
 #include "afx_win.h"
+#include "dialog_item.h"
 #include "format_converter.h"
 #include "log_list.h"
 #include "string_table.h"
@@ -27,6 +29,14 @@ int CZVXFormatConverter::BEImportBackgroundFont(CString source, CString output, 
     WriteMessage(pattern(13053, source, output), 1);
   }
   const int status = ConvertToBEQK(source, cha, static_cast<int>(bodySize), 0, output);
+  // The temporary font is the editor's own working file: after a failed conversion none
+  // is left (nor its metrics files), so that no earlier background passes for the new
+  // one. (Status 1 also refuses a source of no known kind or one that is the output
+  // itself; that refusal touches nothing.)
+  if (status != 0 && status != 1)
+    for (const CString& f : {output, DlgUtil::ReplaceExtension(output, "afm"), DlgUtil::ReplaceExtension(output, "tfm"),
+                             DlgUtil::ReplaceExtension(output, "kfm")})
+      std::remove(f.GetString());
   if (dialog) {
     WriteMessage(pattern(13054, source, output), 1);
     m_pLogList->End();

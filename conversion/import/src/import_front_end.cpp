@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "afx_win.h"
 #include "cff_import.h"
@@ -15,11 +18,13 @@
 #include "kfm_info.h"
 #include "log_list.h"
 #include "path_selector.h"
+#include "record_file.h"
 #include "string_table.h"
 #include "truetype_import.h"
 #include "truetype_metrics.h"
 #include "truetype_reader.h"
 #include "type1_import.h"
+#include "whole_file.h"
 #include "zvx_archive.h"
 
 namespace {
@@ -124,46 +129,61 @@ int CZVXFormatConverter::ConvertToBEQK(CString source, CString cha, int bodySize
     return 1;
   }
   const std::string src = source.str();
-  // An output that is the source itself would be removed before it is read, and the
-  // source's own metrics beside it must stay.
+  // An output that is the source itself would replace the font being read.
   if (same_file(src, output.str())) {
     WriteMessage(CString("*** error: the output font is the source font \"") + source + "\" ***", 1);
     return 1;
   }
   const CString sourceAfm = DlgUtil::ReplaceExtension(source, "afm");
-  auto removable = [&](const CString& f) {
-    const std::string p = f.str();
-    return exists(p) && !same_file(p, src) && !same_file(p, sourceAfm.str());
-  };
-  for (const CString& f : {output, afm, tfm, kfm, par}) {
-    if (!removable(f)) continue;
-    if (std::remove(f.str().c_str()) != 0) break;
+  // Never removed or replaced: the source and its own metrics beside it.
+  auto removable = [&](const std::string& p) { return exists(p) && !same_file(p, src) && !same_file(p, sourceAfm.str()); };
+  // The new font and its metrics files are made as a set beside the old ones, which stay
+  // whole until the new set is complete and then give way to it (the stale metrics files
+  // of the old font go); a failed or cut-off run leaves the old set as it was. A font the
+  // record engine holds in memory is written where it is.
+  std::unique_ptr<whole_file::FileSet> set;
+  if (!record_file::held_in_memory(output.str())) {
+    set = std::make_unique<whole_file::FileSet>(output.str());
+    if (!set->ok()) {
+      WriteMessage(CString("*** error: no new font can be made beside \"") + output + "\" (" +
+                       std::strerror(set->error()) + ") ***",
+                   1);
+      return 3;
+    }
   }
+  const CString out = set ? CString(set->staged(output.str()).c_str()) : output;
+  const CString outTfm = DlgUtil::ReplaceExtension(out, "tfm"), outKfm = DlgUtil::ReplaceExtension(out, "kfm");
   int status = 1;
   const bool qk = target == 1;
   switch (type) {
-    case 0: status = ConvertBEtoBE(source, bodySize, output); break;
-    case 1: status = ConvertQKtoBE(source, bodySize, output); break;
-    case 7: status = ConvertBEtoQK(source, bodySize, output); break;
-    case 8: status = ConvertQKtoQK(source, bodySize, output); break;
+    case 0: status = ConvertBEtoBE(source, bodySize, out); break;
+    case 1: status = ConvertQKtoBE(source, bodySize, out); break;
+    case 7: status = ConvertBEtoQK(source, bodySize, out); break;
+    case 8: status = ConvertQKtoQK(source, bodySize, out); break;
     case 2: case 9: case 3: case 10: {
       // the Macintosh step (3, 10) has nothing to do on this platform
-      status = ConvertPFBtoBEQK(source, cha, bodySize, output, qk ? "qk" : "be", kfm);
-      if (status == 0 && !same_file(sourceAfm.str(), afm.str())) CopyAFM(source, output);
+      status = ConvertPFBtoBEQK(source, cha, bodySize, out, qk ? "qk" : "be", outKfm);
+      if (status == 0 && !same_file(sourceAfm.str(), afm.str())) CopyAFM(source, out);
       break;
     }
     case 4: case 11: case 5: case 12:
-      status = ConvertTTtoBEQK(source, output, cha, kfm, tfm, bodySize, qk ? 1 : 0);
+      status = ConvertTTtoBEQK(source, out, cha, outKfm, outTfm, bodySize, qk ? 1 : 0);
       break;
     case 6: case 13:
-      status = ConvertCFFtoBEQK(source, cha, bodySize, output, qk ? "qk" : "be", kfm);
+      status = ConvertCFFtoBEQK(source, cha, bodySize, out, qk ? "qk" : "be", outKfm);
       break;
     default: break;
   }
-  if (status != 0)
-    for (const CString& f : {output, afm, tfm, kfm})
-      if (removable(f)) std::remove(f.str().c_str());
-  return status;
+  if (status != 0 || !set) return status;
+  // The metrics first, the font they describe last.
+  const std::vector<std::string> targets = {afm.str(), tfm.str(), kfm.str(), par.str(), output.str()};
+  if (!set->commit(targets, removable)) {
+    WriteMessage(CString("*** error: the new font could not replace \"") + output + "\" (" +
+                     std::strerror(set->error()) + ") ***",
+                 1);
+    return 3;
+  }
+  return 0;
 }
 
 CString CZVXFormatConverter::BEQKImportFont(int target, CString title) {

@@ -17,6 +17,7 @@
 #include "font_names.h"
 #include "gpos_kerning.h"
 #include "truetype_reader.h"
+#include "type1_program.h"
 #include "whole_file.h"
 
 namespace {
@@ -545,12 +546,7 @@ namespace {
 // compacted in place, so the table offsets stay valid. 0 and the font, else a status.
 int read_tables_inside(const char* path, SfntFont** font) {
   std::vector<std::uint8_t> b;
-  if (std::FILE* f = path ? std::fopen(path, "rb") : nullptr) {
-    std::uint8_t buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) b.insert(b.end(), buf, buf + got);
-    std::fclose(f);
-  }
+  t1::read_whole_file(path, b, true);
   if (b.size() < 12) return 7004;
   const unsigned n = (unsigned(b[4]) << 8) | b[5];
   unsigned kept = 0;

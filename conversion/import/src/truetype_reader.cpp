@@ -7,6 +7,8 @@
 #include <ctime>
 #include <vector>
 
+#include "type1_program.h"
+
 namespace {
 // A bounded big-endian cursor over one table: reads past the end give 0 and set `bad`.
 class Bytes {
@@ -1057,13 +1059,6 @@ std::vector<std::string> sfnt_damage(const std::uint8_t* bytes, std::size_t size
 
 std::vector<std::string> sfnt_damage_of_file(const char* path) {
   std::vector<std::uint8_t> bytes;
-  if (std::FILE* f = path ? std::fopen(path, "rb") : nullptr) {
-    std::uint8_t buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
-    std::fclose(f);
-  } else {
-    return {};  // the readers say that the file cannot be opened
-  }
+  if (t1::read_whole_file(path, bytes, true) != 0) return {};  // the readers say why it cannot be read
   return sfnt_damage(bytes.data(), bytes.size());
 }

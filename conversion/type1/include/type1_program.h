@@ -138,8 +138,8 @@ int write_pfb_file(const char* pfb_path, const std::uint8_t* data, std::size_t l
 // The PFB image of a font program (result as write_pfb_file; no file written).
 int build_pfb_image(const std::uint8_t* data, std::size_t length, std::vector<std::uint8_t>& out);
 // Reads a file into one buffer: 0; 1 cannot open, 2 cannot stat, 3 no memory, 9 short
-// read (the messages go to standard error).
-int read_whole_file(const char* path, std::vector<std::uint8_t>& data);
+// read (the messages go to standard error unless quiet, for callers that say it their way).
+int read_whole_file(const char* path, std::vector<std::uint8_t>& data, bool quiet = false);
 // The first occurrence of a byte string in the data, or null.
 const std::uint8_t* find_bytes(const std::uint8_t* data, const char* text, std::size_t data_length,
                                std::size_t text_length);

@@ -513,24 +513,24 @@ int write_pfb_file(const char* pfb_path, const std::uint8_t* data, std::size_t l
   return fontinfo::write_text_file(CString(pfb_path), bytes) == 0 ? 0 : 1;
 }
 
-int read_whole_file(const char* path, std::vector<std::uint8_t>& data) {
+int read_whole_file(const char* path, std::vector<std::uint8_t>& data, bool quiet) {
   data.clear();
   const char* name = path ? path : "";
   std::FILE* f = std::fopen(name, "rb");
   if (!f) {
-    std::fprintf(stderr, ">>> ERROR: Cannot open %s\n", name);
+    if (!quiet) std::fprintf(stderr, ">>> ERROR: Cannot open %s\n", name);
     return 1;
   }
   struct stat st{};
   if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fprintf(stderr, ">>> ERROR: Cannot stat %s\n", name);
+    if (!quiet) std::fprintf(stderr, ">>> ERROR: Cannot stat %s\n", name);
     std::fclose(f);
     return 2;
   }
   try {
     data.resize(static_cast<std::size_t>(st.st_size));
   } catch (...) {
-    std::fprintf(stderr, ">>> ERROR: Cannot malloc for %s\n", name);
+    if (!quiet) std::fprintf(stderr, ">>> ERROR: Cannot malloc for %s\n", name);
     std::fclose(f);
     return 3;
   }

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,11 +44,35 @@ std::string final_path(const std::string& path) {
   return resolved;
 }
 
+std::string name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void sync_folder(const std::string& folder) {
   const int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return;
   ::fsync(d);  // not every file system syncs a folder; the rename stands either way
   ::close(d);
+}
+
+// Removes a folder of plain files (what a file set's writers left in it) and the folder.
+void remove_folder(const std::string& folder) {
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(d);
+  }
+  ::rmdir(folder.c_str());
+}
+
+bool sync_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
 }
 }  // namespace
 
@@ -176,6 +202,100 @@ void Replacement::discard() {
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+}
+
+namespace {
+// The set folders beside a target that no live set holds (left by a process that died):
+// each is locked before it goes, so that a live one is never touched.
+void remove_stale_sets(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::string(e->d_name).rfind(prefix, 0) == 0) names.push_back(e->d_name);
+    ::closedir(d);
+  }
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) remove_folder(path);
+    ::close(fd);
+  }
+}
+}  // namespace
+
+FileSet::FileSet(const std::string& first_target) {
+  if (first_target.empty()) {
+    error_ = ENOENT;
+    return;
+  }
+  const std::string final = final_path(first_target);
+  const std::string prefix = "." + name_of(final) + ".set.";
+  remove_stale_sets(folder_of(final), prefix);
+  // Held locked while the set lives; a folder that a clean-up took between its making
+  // and its lock is made again.
+  for (int attempt = 0; attempt < 3 && folder_.empty(); ++attempt) {
+    std::string folder = folder_of(final) + "/" + prefix + "XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+      error_ = errno;
+      return;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      folder_ = folder;
+      lock_ = fd;
+    } else {
+      error_ = fd < 0 ? errno : EAGAIN;
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  if (ok()) error_ = 0;
+}
+
+FileSet::~FileSet() { discard(); }
+
+std::string FileSet::staged(const std::string& target) const {
+  return ok() ? folder_ + "/" + name_of(final_path(target)) : std::string();
+}
+
+bool FileSet::commit(const std::vector<std::string>& targets,
+                     const std::function<bool(const std::string&)>& remove_absent) {
+  if (!ok()) return false;
+  // Every file of the set reaches the disk before the first one replaces its target.
+  std::vector<bool> made(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    struct stat st {};
+    made[i] = ::stat(staged(targets[i]).c_str(), &st) == 0;
+    if (made[i] && g_sync && !sync_file(staged(targets[i]))) {
+      error_ = errno ? errno : EIO;
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const std::string final = final_path(targets[i]);
+    if (made[i]) {
+      // The new file keeps the rights of the one it replaces.
+      struct stat old {};
+      if (::stat(final.c_str(), &old) == 0) ::chmod(staged(targets[i]).c_str(), old.st_mode & 07777);
+      if (::rename(staged(targets[i]).c_str(), final.c_str()) != 0) {
+        error_ = errno;
+        return false;
+      }
+    } else if (remove_absent && remove_absent(targets[i])) {
+      ::unlink(final.c_str());
+    }
+  }
+  if (g_sync) sync_folder(folder_of(final_path(targets.empty() ? folder_ : targets.front())));
+  discard();
+  return true;
+}
+
+void FileSet::discard() {
+  if (!folder_.empty()) remove_folder(folder_);
+  folder_.clear();
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
 }
 
 bool write_file(const std::string& path, const void* data, std::size_t size) {
