@@ -326,11 +326,14 @@ def compare(c, kind, src, out, figures):
 
 def subset(source, out, text, renames):
     """A subset of the characters of text with their kerning (kern table and GPOS), the
-    glyph names kept; renames (OLD=NEW) then give glyphs other names."""
+    glyph names kept; renames (OLD=NEW) then give glyphs other names; "retain-gids" keeps
+    the glyph numbers of the source (and so its character map's segments)."""
     import io
     import re
     from fontTools import subset as ftsubset
     options = ftsubset.Options()
+    options.retain_gids = "retain-gids" in renames
+    renames = [r for r in renames if r != "retain-gids"]
     options.glyph_names = True
     options.notdef_outline = True
     options.layout_features = ["kern"]
@@ -367,6 +370,15 @@ def subset(source, out, text, renames):
 def main():
     if sys.argv[1] == "subset":
         subset(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+        return
+    if sys.argv[1] == "kern":
+        # the kerning pairs of a TrueType or OpenType font by glyph name, one a line
+        f = TTFont(sys.argv[2])
+        pairs = dict(gpos_pairs(f))
+        for t in (f["kern"].kernTables if "kern" in f else []):
+            pairs.update(getattr(t, "kernTable", {}))
+        for (l, r), v in sorted(pairs.items()):
+            print(l, r, v)
         return
     source, folder, label = sys.argv[1:4]
     c = Checker(label)

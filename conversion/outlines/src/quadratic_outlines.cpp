@@ -187,17 +187,21 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
                          const float* sx, const float* sy, const float* stx, const float* sty,
                          const int* source, short* out_kinds, float* out_x, float* out_y,
                          int* out_source, int& out_count, const int& capacity,
-                         const CurveModel* model) {
+                         const CurveModel* model, bool keep_turns) {
   Out out{out_kinds, out_x, out_y, out_source, out_count, capacity, scale};
   const int N = count - 1;
-  // A source point where the curve turns in x or in y (an extremum among the samples) ends
-  // a piece: it stays an on-curve point of its own, which the hints of the glyph hold on
-  // its zone or stem; a piece across it would leave the hint without its point.
+  // A source point that lies further out in x or in y than the source points on either side
+  // of it (the lowest point of a rounded v, the leftmost of a bowl) ends a piece: it stays
+  // an on-curve point of its own, which the hints of the glyph hold on its zone or stem; a
+  // piece across it would leave the hint without its point.
   auto kept = [&](int i) {
-    if (!source || source[i] < 0 || i <= 0 || i >= N) return false;
+    if (!keep_turns || !source || source[i] < 0 || i <= 0 || i >= N) return false;
+    int before = i - 1, after = i + 1;
+    while (before > 0 && source[before] < 0) --before;
+    while (after < N && source[after] < 0) ++after;
     auto turns = [&](const float* v) {
-      const float d0 = v[i] - v[i - 1], d1 = v[i + 1] - v[i];
-      return (d0 > 0 && d1 <= 0) || (d0 < 0 && d1 >= 0) || (d0 >= 0 && d1 < 0) || (d0 <= 0 && d1 > 0);
+      const float d0 = v[i] - v[before], d1 = v[after] - v[i];
+      return (d0 > 0 && d1 < 0) || (d0 < 0 && d1 > 0);
     };
     return turns(sx) || turns(sy);
   };
@@ -319,7 +323,7 @@ void convert_qk_contour(const int& first, const int& last, const float& scale,
       [&](const qk_section_walk::Section&, const qk_section_walk::Samples& p) {
         return fit_quadratic_pieces(p.count, scale, tolerance, p.x, p.y, p.tx, p.ty, p.source,
                                     out_kinds, out_x, out_y, out_source, out_count, capacity,
-                                    &p.model);
+                                    &p.model, true);
       });
 }
 
