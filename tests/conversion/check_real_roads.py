@@ -342,6 +342,10 @@ def subset(source, out, text, renames):
     s = ftsubset.Subsetter(options)
     s.populate(text=text)
     s.subset(font)
+    if options.retain_gids:
+        # the emptied places keep their names, which the import would take for characters
+        mapped = set(font.getBestCmap().values()) | {".notdef"}
+        renames = renames + ["%s=gap%d" % (n, i) for i, n in enumerate(font.getGlyphOrder()) if n not in mapped]
     # The subsetter drops the kern table: its pairs of the glyphs kept, made anew.
     whole = TTFont(source)
     if "kern" in whole:
