@@ -26,8 +26,6 @@ from fontTools.pens.basePen import NullPen
 from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-from check_roads import pairs as gpos_pairs  # noqa: E402
 
 CHA = os.path.join(HERE, "..", "..", "conversion", "data", "korrinotf.cha")
 PPEM = 200
@@ -67,6 +65,58 @@ def name_code(name):
     return ord(u) if len(u) == 1 else None
 
 
+def gpos_pairs(font):
+    """The pair kerning a shaper applies from the GPOS 'kern' features: (left, right) ->
+    the first glyph's horizontal advance change. Within a lookup the first subtable that
+    takes a pair decides it (a format-1 subtable takes the pairs it lists, a format-2
+    subtable every pair of a first glyph it covers, class 0 included); the values of
+    several lookups add up."""
+    if "GPOS" not in font:
+        return {}
+    table = font["GPOS"].table
+    if not table.FeatureList or not table.LookupList:
+        return {}
+    indices = sorted({i for r in table.FeatureList.FeatureRecord if r.FeatureTag == "kern"
+                      for i in r.Feature.LookupListIndex})
+    order = font.getGlyphOrder()
+    total = {}
+
+    def advance(value):
+        return (getattr(value, "XAdvance", 0) or 0) if value is not None else 0
+
+    for index in indices:
+        lookup = table.LookupList.Lookup[index]
+        subtables = lookup.SubTable
+        if lookup.LookupType == 9:
+            subtables = [s.ExtSubTable for s in subtables if s.ExtensionLookupType == 2]
+        elif lookup.LookupType != 2:
+            continue
+        decided, whole = set(), set()
+        for st in subtables:
+            if st.Format == 1:
+                for first, ps in zip(st.Coverage.glyphs, st.PairSet):
+                    if first in whole:
+                        continue
+                    for r in ps.PairValueRecord:
+                        if (first, r.SecondGlyph) in decided:
+                            continue
+                        decided.add((first, r.SecondGlyph))
+                        total[(first, r.SecondGlyph)] = total.get((first, r.SecondGlyph), 0) + advance(r.Value1)
+            elif st.Format == 2:
+                c1, c2 = st.ClassDef1.classDefs, st.ClassDef2.classDefs
+                for first in st.Coverage.glyphs:
+                    if first in whole:
+                        continue
+                    row = st.Class1Record[c1.get(first, 0)].Class2Record
+                    for second in order:
+                        if (first, second) not in decided:
+                            v = advance(row[c2.get(second, 0)].Value1)
+                            if v:
+                                total[(first, second)] = total.get((first, second), 0) + v
+                    whole.add(first)
+    return {p: v for p, v in total.items() if v}
+
+
 class Font:
     """Characters by code point: glyph (FreeType index), advance in em, kerning in em."""
 
@@ -103,7 +153,7 @@ class Font:
             self.kern_source = "kern"
         gpos = gpos_pairs(f)
         if gpos:
-            for l, r, v in gpos:
+            for (l, r), v in gpos.items():
                 raw.setdefault((l, r), v)
             if self.kern_source == "none":
                 self.kern_source = "GPOS"
@@ -248,7 +298,7 @@ def compare(c, kind, src, out, figures):
     want = {p: v for p, v in src.kern.items() if v != 0 and p[0] in out_cps and p[1] in out_cps}
     missing = [p for p in want if p not in out.kern]
     off = [p for p in want if p in out.kern and abs(want[p] - out.kern[p]) * out.upem > 1.01]
-    if src.kern_source == "kern" and (missing or off):
+    if missing or off:
         c.fault(kind, "%d of %d kerning pairs missing, %d with another value: %s" % (
             len(missing), len(want), len(off), " ".join("U+%04X/U+%04X" % p for p in (missing + off)[:10])))
     # One underline: the outputs' (the AFM's too) within 1.5 units of 1000 of the source's.
@@ -278,11 +328,14 @@ def compare(c, kind, src, out, figures):
 
 def subset(source, out, text, renames):
     """A subset of the characters of text with their kerning (kern table and GPOS), the
-    glyph names kept; renames (OLD=NEW) then give glyphs other names."""
+    glyph names kept; renames (OLD=NEW) then give glyphs other names; "retain-gids" keeps
+    the glyph numbers of the source (and so its character map's segments)."""
     import io
     import re
     from fontTools import subset as ftsubset
     options = ftsubset.Options()
+    options.retain_gids = "retain-gids" in renames
+    renames = [r for r in renames if r != "retain-gids"]
     options.glyph_names = True
     options.notdef_outline = True
     options.layout_features = ["kern"]
@@ -291,6 +344,10 @@ def subset(source, out, text, renames):
     s = ftsubset.Subsetter(options)
     s.populate(text=text)
     s.subset(font)
+    if options.retain_gids:
+        # the emptied places keep their names, which the import would take for characters
+        mapped = set(font.getBestCmap().values()) | {".notdef"}
+        renames = renames + ["%s=gap%d" % (n, i) for i, n in enumerate(font.getGlyphOrder()) if n not in mapped]
     # The subsetter drops the kern table: its pairs of the glyphs kept, made anew.
     whole = TTFont(source)
     if "kern" in whole:
@@ -357,6 +414,15 @@ def main():
         return
     if sys.argv[1] == "parts":
         sys.exit(parts(sys.argv[2], sys.argv[3], sys.argv[4:]))
+    if sys.argv[1] == "kern":
+        # the kerning pairs of a TrueType or OpenType font by glyph name, one a line
+        f = TTFont(sys.argv[2])
+        pairs = dict(gpos_pairs(f))
+        for t in (f["kern"].kernTables if "kern" in f else []):
+            pairs.update(getattr(t, "kernTable", {}))
+        for (l, r), v in sorted(pairs.items()):
+            print(l, r, v)
+        return
     source, folder, label = sys.argv[1:4]
     c = Checker(label)
     afm = None

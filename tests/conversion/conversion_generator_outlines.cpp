@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "bezier_approximation.h"
@@ -442,6 +443,38 @@ TEST(GeneratorOutlines, PiecesKeepToTheCurveBetweenTheirSamples) {
       EXPECT_LE(farthest(ours, curve, 1.02), 1.02);
       EXPECT_LE(farthest(curve, ours, 1.02), 1.02);
     }
+  }
+}
+
+TEST(GeneratorOutlines, QuadraticPiecesEndAtTheExtremaOfTheCurvePoints) {
+  // The rounded bottom of a v: a run of curve points whose lowest point has no level
+  // tangent (its neighbours lie unevenly), so no section ends there. A piece of the
+  // quadratic fit could reach across it; the hints hold that point on the baseline zone,
+  // so it stays an on-curve point of its own (and the leftmost and rightmost points of
+  // an uneven bowl likewise).
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> run;  // curve points between two corners
+    int extremum;                                // the run's point that must stay
+    float tolerance;
+  } cases[] = {
+      {"v bottom", {{-40, 100}, {-12, 12}, {0, 0}, {16, 10}, {50, 110}}, 2, 2},
+      {"v bottom, flatter", {{-60, 90}, {-20, 14}, {-4, 1}, {0, 0}, {30, 8}, {80, 100}}, 3, 3},
+      {"bowl left", {{100, -300}, {20, -160}, {0, -40}, {4, 60}, {50, 200}}, 2, 3},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    Outline o;
+    o.add(12, -200, 300);
+    for (const auto& [x, y] : cs.run) o.add(14, x, y);
+    o.add(13, 200, 300);
+    o.add(13, -200, 300);
+    const Converted c = convert(Kind::kQuadratic, o, cs.tolerance);
+    ASSERT_EQ(c.status, 0);
+    std::vector<int> on;
+    for (int i = 0; i < c.count; ++i)
+      if (c.k[std::size_t(i)] != 14) on.push_back(c.src[std::size_t(i)]);
+    EXPECT_NE(std::find(on.begin(), on.end(), cs.extremum + 1), on.end()) << testing::PrintToString(on);
   }
 }
 

@@ -261,6 +261,50 @@ TEST_F(RealRoadMends, GposKerningOfAnOpenTypeSourceReachesEveryOutput) {
   EXPECT_EQ(Check(source, tmp / "road", "TermesKern-be", fault), 0) << fault;
 }
 
+// TeX Gyre Heros maps U+0116 and U+0117 by a cmap segment of delta 0 (their glyph numbers
+// are their codes): the import found no code for these glyphs, and their 59 kerning pairs
+// were lost. The subset keeps the glyph numbers and so the segment; the check finds every
+// source pair in every output.
+TEST_F(RealRoadMends, GlyphsOfAnIdentityCmapSegmentKeepTheirKerning) {
+  const std::string source = Subset("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf",
+                                    "E\u0117TVWYe.,", "retain-gids");
+  if (source.empty()) GTEST_SKIP() << "fonts-texgyre or afdko-bin is not installed";
+  RoadAndCheck(source, "HerosPart", 0);
+  const std::string tfm = ReadAll(tmp / "road/HerosPart.tfm");
+  EXPECT_NE(tfm.find("KPX T edotaccent "), std::string::npos) << tfm;
+  EXPECT_NE(ReadAll(tmp / "road/type1/HerosPart.afm").find("KPX T edotaccent "), std::string::npos);
+}
+
+// A Type 1 glyph whose name the layout table lacks takes the row of its code point
+// (Latin Modern's Tcommaaccent becomes uni0162): the pairs of the AFM kept the font's name,
+// which no exported glyph has, and every road left them out (400 of lmr10's pairs). The
+// AFM's fractions (-83.333) were rounded before the scaling to 2048 units: -170, not -171.
+TEST_F(RealRoadMends, Type1GlyphsPlacedByCodeKeepTheirKerning) {
+  const char* lmr10 = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
+  if (!fs::exists(lmr10) || std::system("t1asm --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "lmodern, t1utils";
+  const std::string cmd = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/make_type1_seeds.py " + lmr10 +
+                          " '" + tmp.path() + "' A T Tcommaaccent > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string pfb = tmp / "lmr10-A-T-Tcommaaccent.pfb";
+  tmp.Write("lmr10-A-T-Tcommaaccent.afm",
+            "StartFontMetrics 2.0\nFontName LMRoman10-Regular\nStartKernData\nStartKernPairs 3\n"
+            "KPX A T -83.333\nKPX A Tcommaaccent -83.333\nKPX Tcommaaccent A -83.333\nEndKernPairs\n"
+            "EndKernData\nEndFontMetrics\n");
+  Road road(tmp / "road", "Seed", 0);
+  ASSERT_EQ(road.Import(pfb, 0), 0) << road.Listing();
+  EXPECT_EQ(road.Export(0), 0) << road.Listing();
+  EXPECT_EQ(road.Export(1), 0) << road.Listing();
+  const std::string listing = road.Listing();
+  EXPECT_EQ(listing.find("are left out"), std::string::npos) << listing;
+  const std::string afm = ReadAll(tmp / "road/type1/Seed.afm");
+  for (const char* pair : {"KPX A T -83", "KPX A uni0162 -83", "KPX uni0162 A -83"})
+    EXPECT_NE(afm.find(pair), std::string::npos) << pair << "\n" << afm;
+  const std::string kern = Python() + " " + KORRIN_SOURCE_DIR + "/tests/conversion/check_real_roads.py kern '" +
+                           road.Output(0) + "' > '" + (tmp / "kern.txt") + "' 2>&1";
+  ASSERT_EQ(std::system(kern.c_str()), 0) << ReadAll(tmp / "kern.txt");
+  EXPECT_EQ(ReadAll(tmp / "kern.txt"), "A T -171\nA uni0162 -171\nuni0162 A -171\n");
+}
+
 // lmr10.pfb has no AFM beside it: TeX keeps it in the afm tree of the same texmf root.
 TEST_F(RealRoadMends, TheType1ImportFindsTheAfmInTheTexTree) {
   const char* pfb = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";

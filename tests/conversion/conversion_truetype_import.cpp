@@ -238,6 +238,66 @@ TEST(CmapReader, LooksUpBothWays) {
   free_cmap_table(&cmap);
 }
 
+// A cmap table with one format-4 subtable of the given segments (start, end, delta, and
+// the glyphs of a segment that maps through the glyph index array; none: by its delta).
+struct Segment {
+  std::uint16_t start, end, delta;
+  std::vector<std::uint16_t> glyphs;
+};
+
+Bytes format4_cmap(std::vector<Segment> segments) {
+  segments.push_back({0xFFFF, 0xFFFF, 1, {}});
+  const std::size_t n = segments.size();
+  std::vector<std::uint16_t> w{4, 0, 0, std::uint16_t(2 * n), 0, 0, 0};
+  for (const Segment& s : segments) w.push_back(s.end);
+  w.push_back(0);
+  for (const Segment& s : segments) w.push_back(s.start);
+  for (const Segment& s : segments) w.push_back(s.delta);
+  std::vector<std::uint16_t> array;
+  for (std::size_t i = 0; i < n; ++i) {
+    // the offset from this idRangeOffset word to the segment's first glyph
+    w.push_back(segments[i].glyphs.empty() ? 0 : std::uint16_t(2 * (n - i + array.size())));
+    array.insert(array.end(), segments[i].glyphs.begin(), segments[i].glyphs.end());
+  }
+  w.insert(w.end(), array.begin(), array.end());
+  w[1] = std::uint16_t(2 * w.size());
+  Bytes b{0, 0, 0, 1, 0, 3, 0, 1, 0, 0, 0, 12};
+  for (std::uint16_t v : w) b.insert(b.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+  return b;
+}
+
+// Glyph to code both ways through segments of each kind: a segment whose delta is 0 maps
+// each code to the glyph of the same number (TeX Gyre Heros maps U+0116 and U+0117 so),
+// and a segment that maps through the glyph index array adds its delta to the array's
+// values. A glyph may have several codes.
+TEST(CmapReader, EveryKindOfSegmentMapsBack) {
+  const Bytes cmap_bytes = format4_cmap({{0x2D, 0x2D, 0, {3}},                    // hyphen -> 3
+                                         {0x41, 0x42, std::uint16_t(-0x40), {}},  // A B -> 1 2
+                                         {0xAD, 0xAD, 0, {3}},                    // soft hyphen -> 3
+                                         {0x116, 0x117, 0, {}},                   // identity
+                                         {0x391, 0x392, 2, {4, 0}}});             // Alpha -> 6, Beta none
+  CmapTable* cmap = nullptr;
+  ASSERT_EQ(read_cmap_table(cmap_bytes.data(), std::uint32_t(cmap_bytes.size()), &cmap), 0);
+  const struct {
+    std::uint32_t code;
+    std::uint16_t glyph;
+  } forward[] = {{0x41, 1}, {0x42, 2}, {0x116, 0x116}, {0x117, 0x117}, {0x2D, 3}, {0xAD, 3}, {0x391, 6}, {0x392, 0}};
+  for (const auto& f : forward) EXPECT_EQ(cmap_format4_glyph_index(cmap, f.code), f.glyph) << std::hex << f.code;
+  const struct {
+    std::uint16_t glyph;
+    std::uint32_t code;
+  } back[] = {{1, 0x41}, {2, 0x42}, {0x117, 0x117}, {3, 0x2D}, {6, 0x391}, {4, 0}, {5, 0}};
+  for (const auto& b : back) EXPECT_EQ(cmap_format4_code_for_glyph(cmap, b.glyph), b.code) << b.glyph;
+  const auto codes = cmap_format4_codes_by_glyph(cmap, 0x200);
+  ASSERT_EQ(codes.size(), 0x200u);
+  EXPECT_EQ(codes[3], (std::vector<std::uint32_t>{0x2D, 0xAD}));
+  EXPECT_EQ(codes[0x116], (std::vector<std::uint32_t>{0x116}));
+  EXPECT_EQ(codes[6], (std::vector<std::uint32_t>{0x391}));
+  EXPECT_TRUE(codes[0].empty());
+  EXPECT_TRUE(codes[4].empty());
+  free_cmap_table(&cmap);
+}
+
 struct Outline {
   int status = 0;
   std::vector<short> k;

@@ -473,6 +473,44 @@ TEST(TrueTypeStemAnalysis, FlatEdgesNearAHeightBecomeZoneAnchors) {
   }
 }
 
+// A height measured in the font (the ascender, which the engine's zones lack) has no
+// hint that names its points: a flat top exactly on it and a pointed top near it (the
+// slanted serif of an l, also one the engine fixed in y) are held to it, unless a stem
+// link places the point; the engine's own heights keep their rule.
+TEST(TrueTypeStemAnalysis, TopsAtAMeasuredHeightBecomeZoneAnchors) {
+  using Pairs = std::vector<std::pair<int, int>>;
+  const struct {
+    const char* what;
+    int measured;        // the first measured height
+    int peak_kind;       // 0 none, 14 fixed in y, 4 the child of a stem link
+    Pairs zones;         // point, height
+  } cases[] = {
+      {"measured", 1, 0, {{6, 1}, {7, 1}, {2, 1}}},
+      {"fixed in y", 1, 14, {{6, 1}, {7, 1}, {2, 1}}},
+      {"stem link child", 1, 4, {{6, 1}, {7, 1}}},
+      {"engine heights only", 2, 0, {}},
+  };
+  for (const auto& c : cases) {
+    HintOutline o = make_outline({{{100, 0}, {100, 600}, {150, 690}, {200, 680}, {200, 0}},
+                                  {{300, 0}, {300, 692}, {400, 692}, {400, 0}}});
+    o.heights = {0, 692};
+    o.zone_tolerance = 10;
+    o.measured_heights = c.measured;
+    Hints h;
+    h.add(1, {7});
+    if (c.peak_kind == 14) h.add(14, {2, 1});
+    if (c.peak_kind == 4) h.add(4, {2, 0, 0});
+    o.hints = h.table.get();
+    classify_hint_points(o);
+    HintWorkLists w(o.count);
+    const HintCounts counts{1, 2};
+    find_zone_anchors(o, HintAxis::y, counts, w);
+    Pairs zones;
+    for (int e = 0; e < w.zones.count; ++e) zones.push_back({w.zones.at(e, 0), w.zones.at(e, 2)});
+    EXPECT_EQ(zones, c.zones) << c.what;
+  }
+}
+
 TEST(TrueTypeStemAnalysis, UnreferencedStemLinkIsReported) {
   // Levels y = 0, 100 and 200; the link whose parent lies on y = 200 comes before the
   // link that selects that level, so its parent is no reference yet.

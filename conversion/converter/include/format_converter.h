@@ -2,6 +2,7 @@
 // fonts. This part holds its state and life cycle, the engine's common work arrays, the
 // log functions, the shared file copies and the format evaluation.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,12 @@ class CZVXFormatConverter {
   // Non-zero on success; on failure logs 13025 and leaves last error 1.
   int CopyFileA(const char* src, const char* dst, int failIfExists);
   // Copies a text file with uniform line ends and a final line end; non-zero on success.
-  int CopyTextFile(const char* src, const char* dst);
+  // rename (when given) may change each line before it is written.
+  int CopyTextFile(const char* src, const char* dst, void (*rename)(CString&, const void*) = nullptr,
+                   const void* data = nullptr);
   // The AFM beside the source font to the AFM path beside the target: 0 copied, 1 failed.
+  // The glyph names of its character metrics and kerning pairs are those the characters
+  // took in the import of the font (see m_type1Renames).
   int CopyAFM(CString font, CString target);
 
   int EvalFontFormat(CString path);
@@ -199,6 +204,8 @@ class CZVXFormatConverter {
   int m_bCanceled = 0;
   int m_bOverwrite = 0;
   int m_bSkipDialog = 0;
+  // The glyphs of the last Type 1 import that took another name: glyph name -> name.
+  std::map<std::string, std::string> m_type1Renames;
   int m_nCommonDataStatus = 1;
   bool m_bHoldsCommonData = false;
 };

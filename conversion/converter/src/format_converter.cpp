@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <locale.h>
 
@@ -168,7 +171,8 @@ int CZVXFormatConverter::CopyFileA(const char* src, const char* dst, int failIfE
   return ok;
 }
 
-int CZVXFormatConverter::CopyTextFile(const char* src, const char* dst) {
+int CZVXFormatConverter::CopyTextFile(const char* src, const char* dst, void (*rename)(CString&, const void*),
+                                      const void* data) {
   const CString temp = DlgUtil::GetTempFilePath(nullptr);
   CFile in;
   if (!src || !in.Open(src, CFile::modeRead | CFile::typeText)) return 0;
@@ -182,6 +186,7 @@ int CZVXFormatConverter::CopyTextFile(const char* src, const char* dst) {
     }
     CString line;
     while (DlgUtil::ReadString(&in, &line)) {
+      if (rename) rename(line, data);
       out.WriteString(line);
       out.WriteString("\n");
     }
@@ -213,14 +218,41 @@ static std::string tex_afm_path(const std::string& font) {
   return real.substr(0, at) + "/fonts/afm/" + real.substr(at + tree.size(), dot - at - tree.size()) + ".afm";
 }
 
+// An AFM line with the glyph names of renames (name -> new name) replaced: the name after
+// "N" of a character metrics line, both names of a KPX line.
+static void rename_afm_line(CString& line, const void* data) {
+  const auto& renames = *static_cast<const std::map<std::string, std::string>*>(data);
+  if (renames.empty()) return;
+  std::string text = line.str();
+  std::vector<std::pair<std::size_t, std::size_t>> names;  // start, length
+  auto word = [&](std::size_t from) {
+    const std::size_t b = text.find_first_not_of(" \t", from);
+    if (b == std::string::npos) return std::make_pair(text.size(), std::size_t(0));
+    const std::size_t e = text.find_first_of(" \t;", b);
+    return std::make_pair(b, (e == std::string::npos ? text.size() : e) - b);
+  };
+  if (text.compare(0, 4, "KPX ") == 0) {
+    const auto l = word(3);
+    names = {l, word(l.first + l.second)};
+  } else if (text.compare(0, 2, "C ") == 0) {
+    const std::size_t at = text.find("; N ");
+    if (at != std::string::npos) names = {word(at + 3)};
+  }
+  for (auto n = names.rbegin(); n != names.rend(); ++n) {
+    const auto found = renames.find(text.substr(n->first, n->second));
+    if (found != renames.end()) text.replace(n->first, n->second, found->second);
+  }
+  line = text.c_str();
+}
+
 int CZVXFormatConverter::CopyAFM(CString font, CString target) {
   CString dir, title, ext, tdir, ttitle, text;
   DlgUtil::SplitPath(font, dir, title, ext);
   DlgUtil::SplitPath(target, tdir, ttitle, text);
   const CString beside = dir + title + ".afm";
-  if (CopyTextFile(beside, tdir + ttitle + ".afm")) return 0;
+  if (CopyTextFile(beside, tdir + ttitle + ".afm", rename_afm_line, &m_type1Renames)) return 0;
   const std::string tex = tex_afm_path(font.str());
-  if (!tex.empty() && CopyTextFile(tex.c_str(), tdir + ttitle + ".afm")) {
+  if (!tex.empty() && CopyTextFile(tex.c_str(), tdir + ttitle + ".afm", rename_afm_line, &m_type1Renames)) {
     WriteMessage(CString("kerning and metrics from \"") + tex.c_str() + "\"", 1);
     return 0;
   }

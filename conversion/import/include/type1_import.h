@@ -26,6 +26,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -164,10 +165,15 @@ int find_in_buffer(const char* text, const char* string, std::size_t& position);
 std::string date_text(char separator);
 
 // ---- the import ----
+// renamed (when given) receives the glyphs placed through their code point on a layout
+// row of another name: glyph name -> the row's name, the name the character has from then
+// on (metrics naming the glyph must name it so).
 int import_type1_font(const char* fontPath, const char* targetPath, const char* chaPath, const char* afmPath,
-                      int bodySize, char* kind, int (*callback)(int level, void* data));
+                      int bodySize, char* kind, int (*callback)(int level, void* data),
+                      std::map<std::string, std::string>* renamed = nullptr);
 int import_type1_font_logged(const char* fontPath, const char* targetPath, const char* chaPath,
-                             const char* afmPath, int bodySize, char* kind, ImportMessageProc callback);
+                             const char* afmPath, int bodySize, char* kind, ImportMessageProc callback,
+                             std::map<std::string, std::string>* renamed = nullptr);
 // One BE character (points x, y, kind; count points) with its advance wx in font units
 // scaled already to the body: 0, 19 already present, or the record file's status.
 int write_type1_be_char(const std::int32_t* points, int count, int characterNumber, double advance,

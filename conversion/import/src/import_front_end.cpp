@@ -99,7 +99,8 @@ int CZVXFormatConverter::ConvertPFBtoBEQK(CString source, CString cha, int bodyS
   char k[3] = {kind.GetLength() > 0 ? kind[0] : 'b', kind.GetLength() > 1 ? kind[1] : 'e', 0};
   const std::string src = source.str(), out = output.str(), c = cha.str(), m = kfm.str();
   const int status =
-      import_type1_font_logged(src.c_str(), out.c_str(), c.c_str(), m.c_str(), bodySize, k, &CLogList::mproc);
+      import_type1_font_logged(src.c_str(), out.c_str(), c.c_str(), m.c_str(), bodySize, k, &CLogList::mproc,
+                               &m_type1Renames);
   if (status != 0) {
     UINT id = 13019;
     switch (status) {

@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,9 +352,44 @@ void ttf2kfm(const SfntFont* font, const char* kfmPath, int bodySize, ImportMess
 }
 
 namespace {
+// The KPX lines of glyph pairs: a glyph stands for every character code the format-4
+// subtable gives it (hyphen and soft hyphen share one glyph), so a pair gives a line for
+// each pair of the names of those codes; a name is written once. A glyph without a code
+// cannot be named: such pairs are counted and left out, or (the kern table's way) named
+// as code 0.
+template <class Name>
+class PairNames {
+ public:
+  PairNames(const CmapTable* cmap, const Name& glyph_name, bool code_zero)
+      : codes_(cmap_format4_codes_by_glyph(cmap, 0x10000)), glyph_name_(glyph_name), code_zero_(code_zero) {}
+  // False when either glyph has no code.
+  bool lines(std::uint16_t left, std::uint16_t right, int value, std::vector<std::string>& out) {
+    const std::vector<std::string>&l = names(left), &r = names(right);
+    if (l.empty() || r.empty()) return false;
+    for (const std::string& a : l)
+      for (const std::string& b : r) out.push_back("KPX " + a + " " + b + " " + std::to_string(value) + "\n");
+    return true;
+  }
+
+ private:
+  const std::vector<std::string>& names(std::uint16_t glyph) {
+    auto [it, fresh] = names_.try_emplace(glyph);
+    if (fresh)
+      for (std::uint32_t code : codes_[glyph]) {
+        std::string n = glyph_name_(code);
+        if (std::find(it->second.begin(), it->second.end(), n) == it->second.end()) it->second.push_back(std::move(n));
+      }
+    if (fresh && it->second.empty() && code_zero_) it->second.push_back(glyph_name_(0));
+    return it->second;
+  }
+  std::vector<std::vector<std::uint32_t>> codes_;
+  const Name& glyph_name_;
+  bool code_zero_;
+  std::map<std::uint16_t, std::vector<std::string>> names_;
+};
+
 // Without a kern table the pairs come from the GPOS 'kern' feature (OpenType fonts kern
-// there), in the kern table's form; pairs of glyphs without a character code cannot be
-// named and are left out, with a line that counts them.
+// there), in the kern table's form.
 template <class Name>
 void write_gpos_pairs(const SfntFont* font, const Parsed& p, std::FILE* f, const Log& log, const Name& glyph_name) {
   const std::uint8_t* d;
@@ -365,15 +402,9 @@ void write_gpos_pairs(const SfntFont* font, const Parsed& p, std::FILE* f, const
   std::vector<std::string> lines;
   lines.reserve(k.pairs.size());
   std::size_t unnamed = 0;
-  for (const GposKernPair& q : k.pairs) {
-    const std::uint32_t l = cmap_format4_code_for_glyph(p.cmap, q.left);
-    const std::uint32_t r = cmap_format4_code_for_glyph(p.cmap, q.right);
-    if (l == 0 || l == 0xFFFF || r == 0 || r == 0xFFFF) {
-      ++unnamed;
-      continue;
-    }
-    lines.push_back("KPX " + glyph_name(l) + " " + glyph_name(r) + " " + std::to_string(q.value) + "\n");
-  }
+  PairNames<Name> names(p.cmap, glyph_name, false);
+  for (const GposKernPair& q : k.pairs)
+    if (!names.lines(q.left, q.right, q.value, lines)) ++unnamed;
   log("%zu kerning pairs read from the GPOS table\n", lines.size());
   if (unnamed) log("Warning: %zu GPOS kerning pairs of glyphs without a character code left out\n", unnamed);
   std::fprintf(f, "StartKernData\n");
@@ -516,6 +547,7 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
   }
 
   if (p.kern) {
+    PairNames<decltype(glyph_name)> names(p.cmap, glyph_name, true);
     std::fprintf(f, "StartKernData\n");
     for (std::uint32_t i = 0; i < p.kern->nTables; ++i) {
       const KernSubtable& k = p.kern->subtables[i];
@@ -524,13 +556,13 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
         continue;
       }
       const std::uint32_t pairs = k.nWords >= 4 ? k.body[0] : 0;
-      std::fprintf(f, "StartKernPairs %u\n", pairs);
+      std::vector<std::string> lines;
       for (std::uint32_t q = 0; q < pairs; ++q) {
         const std::uint16_t* t = k.body + 4 + 3 * q;
-        const std::uint32_t l = cmap_format4_code_for_glyph(p.cmap, t[0]);
-        const std::uint32_t r = cmap_format4_code_for_glyph(p.cmap, t[1]);
-        std::fprintf(f, "KPX %s %s %d\n", glyph_name(l).c_str(), glyph_name(r).c_str(), static_cast<std::int16_t>(t[2]));
+        names.lines(t[0], t[1], static_cast<std::int16_t>(t[2]), lines);
       }
+      std::fprintf(f, "StartKernPairs %zu\n", lines.size());
+      for (const std::string& line : lines) std::fputs(line.c_str(), f);
       std::fprintf(f, "EndKernPairs\n");
     }
     std::fprintf(f, "EndKernData\n");

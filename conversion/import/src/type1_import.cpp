@@ -187,7 +187,9 @@ int write_type1_be_char(const std::int32_t* points, int count, int characterNumb
 }
 
 int import_type1_font(const char* fontPath, const char* targetPath, const char* chaPath, const char* afmPath,
-                      int bodySize, char* kind, int (*callback)(int level, void* data)) {
+                      int bodySize, char* kind, int (*callback)(int level, void* data),
+                      std::map<std::string, std::string>* renamed) {
+  if (renamed) renamed->clear();
   const Report report{callback};
   if (kind && !(std::strncmp(kind, "qk", 2) == 0 || std::strncmp(kind, "be", 2) == 0)) std::strcpy(kind, "be");
   const bool toQK = kind && std::strncmp(kind, "qk", 2) == 0;
@@ -284,8 +286,13 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
     // row of that character. A number once given is not given again.
     bool placed = number_of(cha, cName, cKorrin, cs.name, number) && !used.count(number);
     const std::int32_t code = static_cast<std::int32_t>(glyph_name_code(cs.name));
-    if (!placed && code != 0 && cUni >= 0)
+    if (!placed && code != 0 && cUni >= 0) {
       placed = number_of(cha, cUni, cKorrin, &code, number) && !used.count(number);
+      std::int16_t count = 0;
+      const char* row = nullptr;
+      if (placed && renamed) chalist_lookup(cha, cUni, cName, &code, &count, &row, 1);
+      if (count > 0 && row && *row && std::strcmp(row, cs.name) != 0) (*renamed)[cs.name] = row;
+    }
     if (!placed) {
       number = ++nextFree;
       unplaced.push_back(std::to_string(number) + " (" + cs.name + ")");
@@ -425,10 +432,12 @@ int import_type1_font(const char* fontPath, const char* targetPath, const char* 
 }
 
 int import_type1_font_logged(const char* fontPath, const char* targetPath, const char* chaPath,
-                             const char* afmPath, int bodySize, char* kind, ImportMessageProc callback) {
+                             const char* afmPath, int bodySize, char* kind, ImportMessageProc callback,
+                             std::map<std::string, std::string>* renamed) {
   const ImportMessageProc saved = g_logged_callback;
   g_logged_callback = callback;
-  const int status = import_type1_font(fontPath, targetPath, chaPath, afmPath, bodySize, kind, &forward_level1);
+  const int status =
+      import_type1_font(fontPath, targetPath, chaPath, afmPath, bodySize, kind, &forward_level1, renamed);
   g_logged_callback = saved;
   return status;
 }

@@ -32,12 +32,13 @@ void convert_be_outline(const short* kinds, const float* x, const float* y, cons
 // by quadratic pieces and appends them. Returns 0 or 17. With the model of the curve the
 // samples lie on, a piece is kept only when it also lies within the tolerance of the model
 // between its samples (else it is shortened; a piece of one sample step is then fitted to
-// the model's points of that step).
+// the model's points of that step). With keep_turns, a sample of a source point where the
+// samples turn in x or in y (an extremum) ends a piece: the point stays on the outline.
 int fit_quadratic_pieces(const int& count, const float& scale, const float& tolerance,
                          const float* sx, const float* sy, const float* stx, const float* sty,
                          const int* source, short* out_kinds, float* out_x, float* out_y,
                          int* out_source, int& out_count, const int& capacity,
-                         const CurveModel* model = nullptr);
+                         const CurveModel* model = nullptr, bool keep_turns = false);
 
 // Error measures of the conic strategy, for the samples 0 .. n-1 relative to sample 0
 // with the control point (cx, cy) and the chord (dx, dy): the largest |F| / |grad F| of

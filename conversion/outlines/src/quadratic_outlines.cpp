@@ -187,16 +187,36 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
                          const float* sx, const float* sy, const float* stx, const float* sty,
                          const int* source, short* out_kinds, float* out_x, float* out_y,
                          int* out_source, int& out_count, const int& capacity,
-                         const CurveModel* model) {
+                         const CurveModel* model, bool keep_turns) {
   Out out{out_kinds, out_x, out_y, out_source, out_count, capacity, scale};
   const int N = count - 1;
-  int s = 0, e = N, k = 1;
+  // A source point that lies further out in x or in y than the source points on either side
+  // of it (the lowest point of a rounded v, the leftmost of a bowl) ends a piece: it stays
+  // an on-curve point of its own, which the hints of the glyph hold on its zone or stem; a
+  // piece across it would leave the hint without its point.
+  auto kept = [&](int i) {
+    if (!keep_turns || !source || source[i] < 0 || i <= 0 || i >= N) return false;
+    int before = i - 1, after = i + 1;
+    while (before > 0 && source[before] < 0) --before;
+    while (after < N && source[after] < 0) ++after;
+    auto turns = [&](const float* v) {
+      const float d0 = v[i] - v[before], d1 = v[after] - v[i];
+      return (d0 > 0 && d1 < 0) || (d0 < 0 && d1 > 0);
+    };
+    return turns(sx) || turns(sy);
+  };
+  auto limit = [&](int from) {
+    int i = from + 1;
+    while (i < N && !kept(i)) ++i;
+    return i;
+  };
+  int s = 0, L = limit(0), e = L, k = 1;
   auto end_piece = [&](int n_off, const double* ox, const double* oy) {
     for (int i = 0; i < n_off; ++i)
       if (!out.put(14, ox[i], oy[i], -1)) return false;
     if (!out.put(15, sx[e], sy[e], source ? source[e] : -1)) return false;
     s = e;
-    e = N;
+    e = L = limit(s);
     k = 1;
     return true;
   };
@@ -221,7 +241,7 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
   };
   auto shorten = [&]() {
     ++k;
-    int next = s + int(std::lround(double(N - s) / k));
+    int next = s + int(std::lround(double(L - s) / k));
     if (k - 1 >= e || next >= e) next = e - 1;
     if (next <= s) next = s + 1;
     e = next;
@@ -246,7 +266,7 @@ int fit_quadratic_pieces(const int& count, const float& scale, const float& tole
                                  out_y, out_source, out_count, capacity) != 0)
           return 17;
         s = e;
-        e = N;
+        e = L = limit(s);
         k = 1;
         continue;
       }
@@ -303,7 +323,7 @@ void convert_qk_contour(const int& first, const int& last, const float& scale,
       [&](const qk_section_walk::Section&, const qk_section_walk::Samples& p) {
         return fit_quadratic_pieces(p.count, scale, tolerance, p.x, p.y, p.tx, p.ty, p.source,
                                     out_kinds, out_x, out_y, out_source, out_count, capacity,
-                                    &p.model);
+                                    &p.model, true);
       });
 }
 

@@ -7,6 +7,7 @@
 // look-ups check every index against the subtable's data.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct CmapSubtable {
   std::uint16_t platformID, encodingID;
@@ -40,6 +41,9 @@ std::uint32_t cmap_format0_code_for_glyph(const CmapTable* cmap, std::uint16_t g
 std::uint32_t cmap_format2_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph);
 std::uint32_t cmap_format4_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph);
 std::uint32_t cmap_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph);
+// Every code of each glyph 0 .. glyphs-1 in the first format-4 subtable, ascending (a
+// glyph may stand for several characters: hyphen and soft hyphen, Omega and ohm).
+std::vector<std::vector<std::uint32_t>> cmap_format4_codes_by_glyph(const CmapTable* cmap, std::uint32_t glyphs);
 
 // The first subtable of a format, or null.
 const CmapSubtable* cmap_find_subtable(const CmapTable* cmap, int format);

@@ -23,6 +23,9 @@ struct ControlValueRecord {
   // Font units: a flat edge this close to a reference height is held to it (0: only an
   // edge exactly on the height).
   float zone_tolerance = 0;
+  // The index of the first height measured in the font rather than given by an engine
+  // zone (add_ascender_height); the heights before it are the engine's.
+  int measured_heights = 0x7FFF;
 
   // The values behind the stems; a missing value reads as the default (single widths and
   // cut-ins 0, minimum distances 64, that is one pixel).
@@ -68,3 +71,9 @@ int compute_cvt_values(QI_FILE* font, CharacterRecord& work, float scale, int ho
 int set_cvt_entries(const PairList& stems, const PairList& heights, float scale, int horizontal_stem,
                     int vertical_stem, int horizontal_edge, int vertical_edge, int horizontal_base,
                     int vertical_base, ControlValueRecord& cv);
+
+// The engine's zones have no ascender: the height of the flat tops of b d h k l (the top
+// most of them share) is appended to the heights, unless a height lies within the zone
+// tolerance of it already, so that these tops keep one row at every size. Sets
+// cv.measured_heights. 0, or 17.
+int add_ascender_height(QI_FILE* font, CharacterRecord& work, float scale, ControlValueRecord& cv);

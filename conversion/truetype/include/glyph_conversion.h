@@ -25,4 +25,7 @@ struct HintOutline {
   // Font units: y edges this close to a reference height are placed on it (0: exactly on
   // it).
   float zone_tolerance = 0;
+  // The heights from the first on that no engine zone gave (measured in the font): no
+  // hint places a point on them, so edges exactly on them are held to them as well.
+  int measured_heights = 0x7FFF;
 };

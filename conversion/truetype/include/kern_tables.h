@@ -40,11 +40,14 @@ int build_kern_table_from_metrics(int kind, const char* metrics_path, const char
 // KPX record (reading ends there); 6 no layout table given; 10 a column missing.
 void afmtfmgetkern(const char* cha_path, const char* key_column, int kind, const char* metrics_path,
                    std::int32_t* left, std::int32_t* right, std::int32_t* values, int capacity, int& count,
-                   int& units_per_em, int& status);
+                   int& units_per_em, int& status, double* exact = nullptr);
 
 // One KPX line of the file: 0 a pair, 1 end of file, 2 a field missing, 3 a value that is
-// not a number. Lines of other keywords are passed over.
-int read_kpx_line(std::FILE* file, std::string& left, std::string& right, int& value);
+// not a number. Lines of other keywords are passed over. value is rounded half away from
+// zero; exact (when given) receives the value as written (AFM values may have fractions,
+// which a scaled value keeps: its rounding comes once, after the scaling).
+int read_kpx_line(std::FILE* file, std::string& left, std::string& right, int& value, double* exact = nullptr);
+// exact (afmtfmgetkern, when given): capacity values as written, beside values.
 // The units per em of a TFM file from its CapHeight line (2048 without one); the file is
 // read again from its start afterwards.
 int tfm_units_from_capheight(std::FILE* file);

@@ -408,6 +408,7 @@ int encode_simple_glyph(const ControlValueRecord* cv, CharacterRecord& w, bool s
       const int h = std::clamp<int>(cv->heights.count, 0, static_cast<int>(cv->heights.first.size()));
       o.heights.assign(cv->heights.first.begin(), cv->heights.first.begin() + h);
       o.zone_tolerance = cv->zone_tolerance;
+      o.measured_heights = cv->measured_heights;
       const int st = source_mode ? build_glyph_source(*cv, o, r) : build_glyph_program(*cv, o, program, r);
       if (st != 0) return st;
       if (source_mode) {

@@ -192,9 +192,10 @@ int build_kern_table_from_metrics(int kind, const char* metrics_path, const char
   try {
     constexpr int kCapacity = 65535;
     std::vector<std::int32_t> left(kCapacity), right(kCapacity), values(kCapacity);
+    std::vector<double> exact(kCapacity);
     int count = 0, file_units = 1000, status = 0;
     afmtfmgetkern(cha_path, "UNINum", kind, metrics_path, left.data(), right.data(), values.data(), kCapacity, count,
-                  file_units, status);
+                  file_units, status, exact.data());
     if (status != 0 || file_units <= 0) return 0;
     const double s = double(units) / double(file_units);
     std::vector<SfntKernPair> pairs;
@@ -204,7 +205,7 @@ int build_kern_table_from_metrics(int kind, const char* metrics_path, const char
       const int a = cmap_format4_glyph_index(cmap, std::uint32_t(left[std::size_t(i)]));
       const int b = cmap_format4_glyph_index(cmap, std::uint32_t(right[std::size_t(i)]));
       if (a == 0 || b == 0) continue;
-      keep(pairs, a, b, round_half_away(values[std::size_t(i)] * s), threshold);
+      keep(pairs, a, b, round_half_away(exact[std::size_t(i)] * s), threshold);
     }
     return add_kern(version, pairs, font);
   } catch (const std::bad_alloc&) {
@@ -212,7 +213,7 @@ int build_kern_table_from_metrics(int kind, const char* metrics_path, const char
   }
 }
 
-int read_kpx_line(std::FILE* file, std::string& left, std::string& right, int& value) {
+int read_kpx_line(std::FILE* file, std::string& left, std::string& right, int& value, double* exact) {
   std::string line;
   while (read_line(file, line)) {
     std::size_t at = 0;
@@ -229,6 +230,7 @@ int read_kpx_line(std::FILE* file, std::string& left, std::string& right, int& v
     if (end == v.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(n) || n < INT_MIN || n > INT_MAX)
       return 3;
     value = round_half_away(n);
+    if (exact) *exact = n;
     return 0;
   }
   return 1;
@@ -267,7 +269,7 @@ int tfm_units_from_capheight(std::FILE* file) {
 
 void afmtfmgetkern(const char* cha_path, const char* key_column, int kind, const char* metrics_path,
                    std::int32_t* left, std::int32_t* right, std::int32_t* values, int capacity, int& count,
-                   int& units_per_em, int& status) {
+                   int& units_per_em, int& status, double* exact) {
   count = 0;
   units_per_em = 1000;
   status = 0;
@@ -336,7 +338,8 @@ void afmtfmgetkern(const char* cha_path, const char* key_column, int kind, const
     }
     std::string a, b;
     int value = 0, st = 0;
-    while ((st = read_kpx_line(f, a, b, value)) == 0) {
+    double real = 0;
+    while ((st = read_kpx_line(f, a, b, value, &real)) == 0) {
       const auto l = code_of.find(a);
       if (l == code_of.end()) continue;
       const auto r = code_of.find(b);
@@ -344,6 +347,7 @@ void afmtfmgetkern(const char* cha_path, const char* key_column, int kind, const
       left[count] = static_cast<std::int32_t>(l->second);
       right[count] = static_cast<std::int32_t>(r->second);
       values[count] = value;
+      if (exact) exact[count] = real;
       ++count;
     }
     if (st != 1) {

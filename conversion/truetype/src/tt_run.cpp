@@ -192,6 +192,10 @@ void generate(TTCallback callback, bool qb) {
     // Modern's E and T) share the rounding of the height: within a hundredth of the em.
     // An ascender further off keeps its own.
     cv.zone_tolerance = static_cast<float>(p.units_per_em) / 100.0f;
+    if (!p.source_mode && !p.height_flag && hinted && add_ascender_height(font, reader, scale, cv) != 0) {
+      print_sfnt_file_error(17, p.output_path.c_str());
+      return;
+    }
     if (p.height_flag) {
       cv.heights.count = 0;
       cv.heights.first.clear();

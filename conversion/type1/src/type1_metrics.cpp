@@ -401,9 +401,10 @@ int write_t1_companion_files(const CompanionInput& in) {
     if (in.kern_path && *in.kern_path && (in.kern_kind == 1 || in.kern_kind == 2)) {
       constexpr int kCapacity = 65535;
       std::vector<std::int32_t> left(kCapacity), right(kCapacity), values(kCapacity);
+      std::vector<double> exact(kCapacity);
       int count = 0, units = 1000, status = 0;
       afmtfmgetkern(in.cha_path, in.key_column, in.kern_kind, in.kern_path, left.data(), right.data(), values.data(),
-                    kCapacity, count, units, status);
+                    kCapacity, count, units, status, exact.data());
       std::vector<int> order(static_cast<std::size_t>(count));
       std::iota(order.begin(), order.end(), 0);
       std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -418,7 +419,8 @@ int write_t1_companion_files(const CompanionInput& in) {
       if (std::FILE* kf = std::fopen(in.kern_path, "r")) {
         std::string a, b;
         int value = 0;
-        while (read_kpx_line(kf, a, b, value) == 0) named.push_back({a, b, round_half(value * f)});
+        double real = 0;
+        while (read_kpx_line(kf, a, b, value, &real) == 0) named.push_back({a, b, round_half(real * f)});
         std::fclose(kf);
       }
       for (int k : order) {
@@ -429,7 +431,7 @@ int write_t1_companion_files(const CompanionInput& in) {
           kern.values.emplace_back();
         }
         kern.right.back().push_back(right[std::size_t(k)]);
-        kern.values.back().push_back(round_half(values[std::size_t(k)] * f));
+        kern.values.back().push_back(round_half(exact[std::size_t(k)] * f));
       }
     }
     // 3. The PFM, with the character metrics.

@@ -1,6 +1,7 @@
 // The character map reader and the release functions of the parsed TrueType tables.
 #include "cmap_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,14 @@ struct Format4 {
   std::uint16_t delta(std::uint32_t i) const { return w[5 + 2 * seg + i]; }
   std::uint16_t range(std::uint32_t i) const { return w[5 + 3 * seg + i]; }
   std::uint32_t range_index(std::uint32_t i) const { return 5 + 3 * seg + i; }
+  // The glyph of a code of segment i (0 when the glyph index array has none for it).
+  std::uint16_t glyph(std::uint32_t i, std::uint32_t code) const {
+    if (range(i) == 0) return static_cast<std::uint16_t>(code + delta(i));
+    const std::uint64_t pos = range_index(i) + range(i) / 2 + (code - start(i));
+    if (pos >= count) return 0;
+    const std::uint16_t v = w[pos];
+    return v == 0 ? 0 : static_cast<std::uint16_t>(v + delta(i));
+  }
 };
 }  // namespace
 
@@ -161,14 +170,8 @@ std::uint16_t cmap_format2_glyph_index(const CmapTable* cmap, std::uint32_t code
 std::uint16_t cmap_format4_glyph_index(const CmapTable* cmap, std::uint32_t code) {
   const Format4 f(cmap_find_subtable(cmap, 4));
   if (!f.ok || code > 0xFFFF) return 0;
-  for (std::uint32_t i = 0; i < f.seg; ++i) {
-    if (f.start(i) > code || code > f.end(i)) continue;
-    if (f.range(i) == 0) return static_cast<std::uint16_t>(code + f.delta(i));
-    const std::uint64_t pos = f.range_index(i) + f.range(i) / 2 + (code - f.start(i));
-    if (pos >= f.count) return 0;
-    const std::uint16_t v = f.w[pos];
-    return v == 0 ? 0 : static_cast<std::uint16_t>(v + f.delta(i));
-  }
+  for (std::uint32_t i = 0; i < f.seg; ++i)
+    if (f.start(i) <= code && code <= f.end(i)) return f.glyph(i, code);
   return 0;
 }
 
@@ -220,25 +223,36 @@ std::uint32_t cmap_format2_code_for_glyph(const CmapTable* cmap, std::uint16_t g
 std::uint32_t cmap_format4_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
   const Format4 f(cmap_find_subtable(cmap, 4));
   if (!f.ok) return 0;
+  // First the segments that map by their delta alone (a delta of 0 maps each code to the
+  // glyph of the same number), then those that map through the glyph index array, whose
+  // values take the segment's delta too.
   for (std::uint32_t i = 0; i < f.seg; ++i) {
-    if (f.delta(i) == 0) continue;
+    if (f.range(i) != 0) continue;
     const std::uint16_t c = static_cast<std::uint16_t>(glyph - f.delta(i));
     if (f.start(i) <= c && c <= f.end(i)) return c;
   }
-  const std::uint32_t array = 5 + 4 * f.seg;
-  for (std::uint32_t pos = array; pos < f.count; ++pos) {
-    if (f.w[pos] != glyph) continue;
-    const std::uint32_t n = pos - array;
-    for (std::uint32_t j = 0; j < f.seg; ++j) {
-      if (f.range(j) == 0) continue;
-      const std::int64_t s = static_cast<std::int64_t>(j) + f.range(j) / 2 - f.seg;
-      const std::int64_t e = s + (f.end(j) - f.start(j));
-      if (s <= static_cast<std::int64_t>(n) && static_cast<std::int64_t>(n) <= e)
-        return static_cast<std::uint32_t>(n + f.start(j) - s);
-    }
-    return 0;
+  for (std::uint32_t i = 0; i < f.seg; ++i) {
+    if (f.range(i) == 0) continue;
+    for (std::uint32_t c = f.start(i); c <= f.end(i); ++c)
+      if (f.glyph(i, c) == glyph) return c;
   }
   return 0;
+}
+
+std::vector<std::vector<std::uint32_t>> cmap_format4_codes_by_glyph(const CmapTable* cmap, std::uint32_t glyphs) {
+  std::vector<std::vector<std::uint32_t>> codes(glyphs);
+  const Format4 f(cmap_find_subtable(cmap, 4));
+  if (!f.ok) return codes;
+  std::vector<bool> seen(0x10000);  // a code that two segments claim is the first one's
+  for (std::uint32_t i = 0; i < f.seg; ++i)
+    for (std::uint32_t c = f.start(i); c <= f.end(i) && c < 0xFFFF; ++c) {
+      if (seen[c]) continue;
+      seen[c] = true;
+      const std::uint16_t g = f.glyph(i, c);
+      if (g != 0 && g < glyphs) codes[g].push_back(c);
+    }
+  for (auto& list : codes) std::sort(list.begin(), list.end());
+  return codes;
 }
 
 std::uint32_t cmap_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -18,6 +19,20 @@ std::int16_t scaled(double value, float scale) {
   const double v = value * static_cast<double>(scale);
   const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
   return static_cast<std::int16_t>(std::clamp(r, -32768.0, 32767.0));
+}
+
+// The highest and lowest point of a character of the typeface, scaled; false when the
+// typeface lacks it or it has no points.
+bool character_extent(QI_FILE* font, CharacterRecord& work, long number, float scale, int& top, int& bottom) {
+  if (qi_character_io(1, font, work, number) != 0 || work.points.count <= 0) return false;
+  float t = work.points.y[0], b = work.points.y[0];
+  for (int i = 1; i < work.points.count; ++i) {
+    t = std::max(t, work.points.y[std::size_t(i)]);
+    b = std::min(b, work.points.y[std::size_t(i)]);
+  }
+  top = scaled(t, scale);
+  bottom = scaled(b, scale);
+  return true;
 }
 
 // A range of code points, every `step`th value from `first` to `last`.
@@ -197,13 +212,8 @@ int compute_cvt_values(QI_FILE* font, CharacterRecord& work, float scale, int ho
     height(12, 2);
     height(14, 3);
     auto measure = [&](long number, auto&& use) {
-      if (qi_character_io(1, font, work, number) != 0 || work.points.count <= 0) return;
-      float top = work.points.y[0], bottom = work.points.y[0];
-      for (int i = 1; i < work.points.count; ++i) {
-        top = std::max(top, work.points.y[std::size_t(i)]);
-        bottom = std::min(bottom, work.points.y[std::size_t(i)]);
-      }
-      use(int(scaled(top, scale)), int(scaled(bottom, scale)));
+      int top = 0, bottom = 0;
+      if (character_extent(font, work, number, scale, top, bottom)) use(top, bottom);
     };
     auto& h = cv.heights.first;
     auto set = [&](std::size_t slot, int v) { h[slot] = static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
@@ -260,6 +270,37 @@ int set_cvt_entries(const PairList& stems, const PairList& heights, float scale,
       cv.heights.first[std::size_t(i)] = scaled(heights.first[std::size_t(i)], scale);
       cv.heights.second[std::size_t(i)] = heights.second[std::size_t(i)];
     }
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return 17;
+  }
+}
+
+int add_ascender_height(QI_FILE* font, CharacterRecord& work, float scale, ControlValueRecord& cv) {
+  if (!font) return 0;
+  try {
+    // b d h k l in the standard layout
+    std::vector<int> tops;
+    for (long number : {302L, 304L, 308L, 311L, 312L}) {
+      int top = 0, bottom = 0;
+      if (character_extent(font, work, number, scale, top, bottom)) tops.push_back(top);
+    }
+    if (tops.empty()) return 0;
+    int best = tops[0], most = 0;
+    for (int t : tops) {
+      const int n = int(std::count(tops.begin(), tops.end(), t));
+      if (n > most || (n == most && t < best)) best = t, most = n;
+    }
+    const int h = std::clamp<int>(cv.heights.count, 0, int(cv.heights.first.size()));
+    for (int i = 0; i < h; ++i)
+      if (std::abs(cv.heights.first[std::size_t(i)] - best) <= cv.zone_tolerance) return 0;
+    cv.heights.first.resize(std::size_t(h));
+    cv.heights.second.resize(std::size_t(h));
+    cv.heights.first.push_back(static_cast<std::int16_t>(best));
+    cv.heights.second.push_back(-1);
+    cv.heights.count = h + 1;
+    cv.heights.capacity = h + 1;
+    cv.measured_heights = h;
     return 0;
   } catch (const std::bad_alloc&) {
     return 17;

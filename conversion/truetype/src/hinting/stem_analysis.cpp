@@ -416,9 +416,40 @@ int find_zone_anchors(HintOutline& o, HintAxis axis, const HintCounts& counts,
       if (!valid_index(o, p) || in_zone_anchors(w, to_glyph_point_number(o, p))) continue;
       const float c = o.y[std::size_t(p)];
       const int r = zone_height(o, counts, c);
-      if (r < 0 || float(o.heights[std::size_t(r)]) == c) continue;
+      if (r < 0 || (float(o.heights[std::size_t(r)]) == c && r < o.measured_heights)) continue;
       add_edge(o, axis, c, w.zones, seen, adder(w.next_number, r));
       ++w.next_number;
+    }
+    // A measured height has no engine zone whose points the hints name: the pointed tops
+    // near it (an on-curve point above both its neighbours, such as the slanted top serif
+    // of l) are held to it too, unless a stem link moves them.
+    if (o.measured_heights < counts.heights) {
+      const HintList& k4 = o.hints->Kind(4);
+      auto linked = [&](int i) {
+        for (int e = 0, n = hint_list_entries(k4, 3); e < n; ++e)
+          if (k4.Entry(e)[0] == i) return true;
+        return false;
+      };
+      for_each_contour(o, [&](int first, int closing) {
+        if (closing - first < 3) return;
+        for (int i = first; i < closing && w.next_number < 0x7FFF; ++i) {
+          const int before = i == first ? closing - 1 : i - 1, after = i + 1 == closing ? first : i + 1;
+          const float c = o.y[std::size_t(i)];
+          if ((flag(o, i) & 0xF) == 14 || c < o.y[std::size_t(before)] || c < o.y[std::size_t(after)] ||
+              (c == o.y[std::size_t(before)] && c == o.y[std::size_t(after)]))
+            continue;
+          const int r = zone_height(o, counts, c);
+          const int number = to_glyph_point_number(o, i);
+          if (r < o.measured_heights || linked(i) || in_zone_anchors(w, number)) continue;
+          // (a point the engine fixed in y becomes the anchor itself: the later passes
+          // place it from its own position)
+          const std::uint16_t f = flag(o, i);
+          if (point_on_edge(o, axis, i, c)) add_edge(o, axis, c, w.zones, seen, adder(w.next_number, r));
+          else if ((f & YFIXED) && !(f & (MARKED | PAIR_FIRST | PAIR_SECOND)) && seen.take(number))
+            w.zones.add({number, w.next_number, r});
+          ++w.next_number;
+        }
+      });
     }
   }
   return 0;
