@@ -157,11 +157,20 @@ struct Importer {
 
 void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-// The bytes of the font and of each metrics file beside it ("" for a missing one).
+// The bytes of the font and of each metrics file beside it ("" for a missing one). A KFM
+// made anew draws a new unique id (the generator is seeded by the time and the process),
+// so its "UniqueID" line is compared without the number.
 std::vector<std::string> set_of(const std::string& font) {
   std::vector<std::string> bytes = {fault_child::bytes_of(font)};
   const std::string base = font.substr(0, font.rfind('.'));
-  for (const char* e : kSet) bytes.push_back(fault_child::bytes_of(base + e));
+  for (const char* e : kSet) {
+    std::string b = fault_child::bytes_of(base + e);
+    if (std::string(e) == ".kfm") {
+      const std::size_t at = b.find("\nUniqueID ");
+      if (at != std::string::npos) b.erase(at + 10, b.find('\n', at + 1) - (at + 10));
+    }
+    bytes.push_back(b);
+  }
   return bytes;
 }
 
