@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "feylon.h"
+#include "lodrix.h"
 #include "velmora.h"
 
 std::string velmora::VelmoraModel::ProgramName() const { return "Velmora"; }
@@ -45,3 +46,13 @@ void velmora::VelmoraModel::PaintCharacterPreview(CWnd* preview, CDC* dc) const 
   dc->SetViewportOrg(0, client.Height());
   Feylon_DisplayCharacter(dc, &editor->m_CharData, kDisplayFilled, app->m_colors.colPreviewCharTxt);
 }
+
+void velmora::VelmoraModel::ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  Lodrix_GetCharKXY(file, number, glyph);
+}
+
+void velmora::VelmoraModel::DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const {
+  Feylon_DisplayCharacter(dc, glyph, kDisplayOutline, color);
+}
+
+std::string velmora::VelmoraModel::MessageText(UINT id) const { return velmora::EditorText(id); }
