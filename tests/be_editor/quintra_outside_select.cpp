@@ -55,24 +55,39 @@ int RedCount(const CWnd& w) {
 struct QuintraChooser : ::testing::Test {
   void SetUp() override {
     platform::EnsureGuiApplication();
+    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
     std::string error;
     const auto& glyphs = be_glyphs::heros(&error);
     ASSERT_GE(glyphs.size(), 60u) << error;
-    std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", (fonts / "heros.be").c_str());
-    access.m_nCommandCode = 1;
+    const std::string path = fonts / "heros.be";
+    {
+      // Letters of the font under numbers out of order.
+      KorrinFileAccessParam writer;
+      std::snprintf(writer.m_szFileName, sizeof writer.m_szFileName, "%s", path.c_str());
+      writer.m_nCommandCode = 1;
+      writer.m_nUnit = 98;
+      writer.AllocIOBuffer();
+      QKFontHeader created{};
+      Kerbol_OpenFont(&writer, &created);
+      ASSERT_EQ(writer.m_nStatus, 0);
+      for (std::size_t i = 0; i < kNumbers.size(); ++i) {
+        QKCharData g;
+        be_glyphs::to_char_data(glyphs[40 + i], g);
+        g.m_header[3] = static_cast<std::int16_t>(kNumbers[i]);
+        int written = -1, flushed = -1;
+        Kerbol_SaveCharKXY_New(1, &writer, kNumbers[i], &g, &written, &flushed);
+        ASSERT_EQ(written, 0);
+      }
+      Kerbol_SaveFont(&writer);
+      Kerbol_CloseFont(&writer);
+    }
+    // Opened again as a font view would have it.
+    std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
+    access.m_nCommandCode = 4;
     access.m_nUnit = 99;
     access.AllocIOBuffer();
-    Kerbol_OpenFont(&access, &header);
+    Kerbol_OpenExistingFont(&access, &header);
     ASSERT_EQ(access.m_nStatus, 0);
-    // Letters of the font under numbers out of order.
-    for (std::size_t i = 0; i < kNumbers.size(); ++i) {
-      QKCharData g;
-      be_glyphs::to_char_data(glyphs[40 + i], g);
-      g.m_header[3] = static_cast<std::int16_t>(kNumbers[i]);
-      int written = -1, flushed = -1;
-      Kerbol_SaveCharKXY_New(1, &access, kNumbers[i], &g, &written, &flushed);
-      ASSERT_EQ(written, 0);
-    }
     Kerbol_GetRecIndex(&access, &header, &index);
     ASSERT_NE(index, nullptr);
     HandleClass lock(index, 1);
@@ -82,6 +97,7 @@ struct QuintraChooser : ::testing::Test {
     ASSERT_EQ(order.size(), kNumbers.size());
   }
   void TearDown() override {
+    platform::SetDataFolder("");
     Kerbol_CloseFont(&access);
     FreeHandle(&index);
   }

@@ -48,7 +48,12 @@ std::tm LocalTime(int year, int month, int day, int hour, int minute, int second
 }
 
 struct QuintraStart : ::testing::Test {
-  void SetUp() override { platform::EnsureGuiApplication(); }
+  // The program folder's tables as the build lays them beside the programs.
+  void SetUp() override {
+    platform::EnsureGuiApplication();
+    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
+  }
+  void TearDown() override { platform::SetDataFolder(""); }
   // The shipped start-up path with the given arguments, the driver running its script
   // once the main frame is up and no message is waiting.
   int RunShipped(std::vector<std::string> args, Driver& driver) {

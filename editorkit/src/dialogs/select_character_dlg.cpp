@@ -7,6 +7,7 @@
 
 #include "afx_gdi.h"
 #include "editor_model.h"
+#include "em_square_map.h"
 #include "heptal.h"
 #include "string_table.h"
 
@@ -124,10 +125,7 @@ void CSelectCharacterDlg::DrawPreview() {
   if (m_pView && m_pView->FontBodySize() > 0) body = m_pView->FontBodySize();
   if (body == 0) body = 15000;
   const int saved = dc->SaveDC();
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(body, body);
-  dc->SetViewportExt(r.Width(), -r.Height());
-  dc->SetViewportOrg(0, r.Height());
+  editorkit::MapEmSquare(dc, r, body);
   CPen red(PS_SOLID, 0, RGB(255, 0, 0));
   CPen* old = dc->SelectObject(&red);
   model->DrawCharacterOutline(dc, &m_previewChar, RGB(255, 0, 0));
