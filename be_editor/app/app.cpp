@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "afx_dialog.h"
+#include "kerbol.h"
 #include "open_probe.h"
 #include "quintra_app.h"
 #include "quintra_frames.h"
@@ -12,6 +13,7 @@
 #include "run_program.h"
 #include "splash_wnd.h"
 #include "string_table.h"
+#include "tamrix.h"
 #include "ui_services.h"
 
 IMPLEMENT_DYNAMIC(CQuintraApp, CWinApp)
@@ -49,6 +51,17 @@ void quintra::QuintraModel::PaintCharacterPreview(CWnd* preview, CDC* dc) const 
   preview->GetClientRect(&client);
   dc->FillSolidRect(&client, RGB(255, 255, 255));
 }
+
+// The chooser reads BE characters through Kerbol and draws them through Tamrix.
+void quintra::QuintraModel::ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  Kerbol_GetCharKXY(file, number, glyph);
+}
+
+void quintra::QuintraModel::DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const {
+  Tamrix_DisplayCharacter(dc, glyph, 1, color);
+}
+
+std::string quintra::QuintraModel::MessageText(UINT id) const { return AfxLoadString(id); }
 
 // ------------------------------------------------------------------ command line
 

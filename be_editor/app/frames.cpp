@@ -70,7 +70,11 @@ int CMainFrame::OnCreate() {
   if (!m_wndCharInfoBar.Create(this, IDD_CHAR_INFO_BAR, CBRS_RIGHT, ID_VIEW_CHARINFO) ||
       !m_wndCharInfoBar.CreatePreview())
     return -1;
+  // The measurement read-out, a hidden window of the frame; the hidden character
+  // chooser without a parent.
+  if (!m_dlgMeasurement.m_hWnd && !m_dlgMeasurement.CreateHidden(this)) return -1;
   m_wndCharInfoBar.ShowWindow(SW_HIDE);
+  if (!m_dlgSelectCharacter.m_hWnd && !m_dlgSelectCharacter.CreateHidden()) return -1;
   // The menus the font window and the character editor put on the menu bar.
   if (platform::FindMenu(IDR_CHAREDITOR)) m_nEditorMenu = IDR_CHAREDITOR;
   if (platform::FindMenu(IDR_QUINTRATYPE)) m_nFontMenu = IDR_QUINTRATYPE;

@@ -25,6 +25,9 @@ class QuintraModel : public editorkit::FontModel {
   editorkit::SplashTexts Splash() const override;
   bool ActiveCharacterInfo(std::array<int, 10>& values) const override;
   void PaintCharacterPreview(CWnd* preview, CDC* dc) const override;
+  void ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
+  void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const override;
+  std::string MessageText(UINT id) const override;
 };
 
 // The command line: the platform's, with the shell's print-to verb ("/pt file printer

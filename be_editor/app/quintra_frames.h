@@ -6,6 +6,8 @@
 
 #include "char_info_bar.h"
 #include "editor_frames.h"
+#include "quintra_dialogs.h"
+#include "select_character_dlg.h"
 #include "tool_palette_bar.h"
 
 namespace quintra {
@@ -23,8 +25,7 @@ constexpr UINT ID_VIEW_MEASUREBAR = 163, ID_VIEW_FUNCTIONBAR = 59396, ID_VIEW_TO
 constexpr UINT ID_TIP_OF_THE_DAY = 104, IDS_TIP_MENU_ITEM = 105, IDS_HELP_MENU = 109, ID_RESET_VIEW = 32773,
                ID_CONTEXT_HELP = 57669, ID_HELP_TOPICS = 57667, ID_WINDOW_ARRANGE_ICONS = 57649,
                IDS_FILE_DOES_NOT_EXIST = 61446, IDS_APP_TITLE = 57344;
-// The tools: command 600 + index, index 0 to 30.
-constexpr UINT ID_TOOL_FIRST = 600;
+// The tools: command ID_TOOL_FIRST + index, index 0 to 30.
 constexpr int kToolCount = 31;
 // The splash picture.
 constexpr UINT IDB_SPLASH = 26634;
@@ -55,6 +56,10 @@ class CMainFrame : public CEditorMainFrame {
   // The local time the clock shows (the system's; tests give their own).
   std::function<std::tm()> m_localTime;
 
+  // The modeless dialogs, created hidden with the frame: the character chooser
+  // (without a parent) and the measurement read-out (owned by the frame).
+  CSelectCharacterDlg m_dlgSelectCharacter{IDD_SELECT_CHARACTER, IDS_CHARACTER_NOT_FOUND};
+  CMeasurementDlg m_dlgMeasurement{this};
   UINT m_nFontMenu = 0;    // menu 129, loaded at creation
   UINT m_nEditorMenu = 0;  // menu 141
   int m_nDatePane = 5, m_nTimePane = 6;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quintra_dialogs.h"
+#include "select_character_dlg.h"
 #include "quintra_resources.h"
 #include "string_table.h"
 
@@ -69,11 +70,13 @@ std::vector<DialogTemplate> Templates() {
         {IDCANCEL, "BUTTON", "Cancel", kButton, 130, 106, 50, 14}}},
       // Popup with a caption, hidden until shown.
       {quintra::IDD_MEASUREMENT, "Measurment ", WS_POPUP | WS_CAPTION, 0, 0, 183, 74, MeasurementControls()},
+      editorkit::SelectCharacterTemplate(quintra::IDD_SELECT_CHARACTER, "BE Number"),
   };
 }
 }  // namespace
 
 void quintra::RegisterDialogResources() {
   platform::RegisterDialogTemplates(Templates());
-  platform::RegisterStrings({{IDS_NEW_BE_FONT, "New BE Font"}, {IDS_NEW_BE_CHARACTER, "New BE Character"}});
+  platform::RegisterStrings({{IDS_NEW_BE_FONT, "New BE Font"}, {IDS_NEW_BE_CHARACTER, "New BE Character"},
+                            {quintra::IDS_CHARACTER_NOT_FOUND, "The selected character cannot be found !"}});
 }

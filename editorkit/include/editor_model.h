@@ -12,6 +12,8 @@
 class CDC;
 class CFrameWnd;
 class CWnd;
+class KorrinFileAccessParam;
+class QKCharData;
 
 namespace editorkit {
 
@@ -19,6 +21,13 @@ namespace editorkit {
 class FontHost {
  public:
   virtual ~FontHost() = default;
+  // --- the font view: its cells, one per index position.
+  virtual bool HasFontWindow() const = 0;
+  virtual int CellCount() const = 0;
+  // Selects the cell of the index position alone and scrolls it into the window.
+  virtual void SelectCell(int index) = 0;
+  // The body size of the font (0 when it has none).
+  virtual int FontBodySize() const = 0;
 };
 
 // The pictures of the start-up window: the program's name and the lines below it.
@@ -64,6 +73,13 @@ class FontModel {
   bool HasCharacterFrames() const { return !CharacterFrames().empty(); }
   virtual bool ActiveCharacterInfo(std::array<int, 10>& values) const = 0;
   virtual void PaintCharacterPreview(CWnd* preview, CDC* dc) const = 0;
+
+  // --- the character chooser: a character read from the open font file through the
+  // program's file library, drawn as an outline in the colour through its display
+  // library (the device mapped to the body size); the texts of its messages.
+  virtual void ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const = 0;
+  virtual void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const = 0;
+  virtual std::string MessageText(UINT id) const = 0;
 };
 
 // The model of the running program (none before it installs one).

@@ -13,8 +13,9 @@ class CModelessFrameDlg : public CDialog {
   using CDialog::CDialog;
   void OnOK() override { ShowWindow(SW_HIDE); }
   void OnCancel() override { ShowWindow(SW_HIDE); }
-  // Creates the window from the dialog's template, hidden.
-  BOOL CreateHidden();
+  // Creates the window from the dialog's template, hidden (owned by the parent when
+  // one is given).
+  BOOL CreateHidden(CWnd* parent = nullptr);
 };
 
 namespace editorkit {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "editor_dialogs.h"
+#include "em_square_map.h"
 #include "feylon.h"
 #include "font_file_choice.h"
 #include "lodrix.h"
@@ -184,10 +185,7 @@ void CMergeCharacterDlg::DrawPreview() {
     if (body == 0) body = 15000;
     const int saved = dc->SaveDC();
     dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
-    dc->SetMapMode(MM_ISOTROPIC);
-    dc->SetWindowExt(body, body);
-    dc->SetViewportExt(r.Width(), -r.Height());
-    dc->SetViewportOrg(0, r.Height());
+    editorkit::MapEmSquare(dc, r, body);
     CPen red(PS_SOLID, 0, RGB(255, 0, 0));
     CPen* old = dc->SelectObject(&red);
     Feylon_DisplayCharacter(dc, &m_sourceChar, kDisplayOutline, RGB(255, 0, 0));

@@ -25,6 +25,7 @@
 #include "qk_char_data.h"
 #include "open_probe.h"
 #include "raster_tables.h"
+#include "select_character_dlg.h"
 #include "splash_wnd.h"
 #include "tool_palette_bar.h"
 #include "unit_pool.h"
@@ -100,6 +101,9 @@ class VelmoraModel : public editorkit::FontModel {
   editorkit::SplashTexts Splash() const override;
   bool ActiveCharacterInfo(std::array<int, 10>& values) const override;
   void PaintCharacterPreview(CWnd* preview, CDC* dc) const override;
+  void ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
+  void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const override;
+  std::string MessageText(UINT id) const override;
 };
 }  // namespace velmora
 
@@ -278,7 +282,7 @@ class CVelmoraDoc : public CDocument {
 // The font view: one cell per character, in index order, rows of cells. It scrolls in
 // MM_TEXT over the whole font (the platform's scroll range holds any font), starting at
 // the first character.
-class CVelmoraView : public CScrollView {
+class CVelmoraView : public CScrollView, public editorkit::FontHost {
   DECLARE_DYNCREATE(CVelmoraView)
  public:
   CVelmoraView();
@@ -345,7 +349,11 @@ class CVelmoraView : public CScrollView {
   void CloseCharacterFrame(ViewCharFrame* frame);
   void MapFontCommands();
 
-  int CellCount() const { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
+  int CellCount() const override { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
+  // What the character chooser asks of the font view.
+  bool HasFontWindow() const override { return m_hWnd != nullptr; }
+  void SelectCell(int index) override;
+  int FontBodySize() const override;
   // The cell under a client point, or -1.
   int CellAt(CPoint p) const;
   CRect CellRect(int index) const;  // in view (whole-font) pixels, border included
@@ -505,44 +513,9 @@ class CXYKDlg : public CModelessFrameDlg {
   void DoDataExchange(CDataExchange* dx) override;
 };
 
-// The character chooser (dialog 139 "Select Character"): the numbers of the font in
-// list 1000 in index order, the number typed or picked in edit 1030, the character
-// drawn in the preview frame 1037; OK opens the character through its cell.
+// The character chooser on dialog 139 "Select Character"; OK opens the character
+// through its cell.
 constexpr UINT IDD_SELECT_CHARACTER = 139, ID_FILE_SELECT_CHARACTER = 32834, IDS_CHARACTER_NOT_FOUND = 166;
-constexpr int IDC_SELECT_LIST = 1000, IDC_SELECT_NUMBER = 1030, IDC_SELECT_PREVIEW = 1037;
-class CSelectCharacterDlg : public CModelessFrameDlg {
-  DECLARE_DYNAMIC(CSelectCharacterDlg)
- public:
-  using CDialog::OnPaint;  // the window layer's paint of a device stays reachable
-  CSelectCharacterDlg();
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  // Fills the list with the character numbers of the font of the view, in index order,
-  // and shows the first.
-  void FillCharacterList(HGLOBAL* indexHandle, QKFontHeader header, KorrinFileAccessParam* fileAccess,
-                         CVelmoraView* view);
-  void OnSelchangeList1000();
-  void OnChangeEdit1030();
-  void OnPaint() { DrawPreview(); }
-  void DrawPreview();
-
-  CVelmoraView* m_pView = nullptr;
-  HGLOBAL* m_phCharIndex = nullptr;
-  QKCharData m_previewChar;
-  KorrinFileAccessParam* m_pFileAccess = nullptr;
-  CStatic m_wndPreview;  // static 1037
-  CListBox m_listChars;  // list 1000
-  int m_nCharNumber = 0;
-  QKFontHeader m_header{};
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-
- private:
-  int NumberAt(int line) const;
-  void ShowLine(int line, bool writeEdit);
-  bool m_bFilling = false;
-};
 
 namespace velmora {
 // The splash picture (bitmap 26634) and its size.
@@ -565,7 +538,7 @@ class CMainFrame : public CEditorMainFrame {
  public:
   int OnCreate() override;
 
-  CSelectCharacterDlg m_dlgSelectCharacter;
+  CSelectCharacterDlg m_dlgSelectCharacter{IDD_SELECT_CHARACTER, IDS_CHARACTER_NOT_FOUND};
   CMeasurementDlg m_dlgMeasurement;
   CXYKDlg m_dlgXYK;
   CToolBar m_wndDisplayBar;

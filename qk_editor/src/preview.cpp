@@ -2,7 +2,9 @@
 // preview of the active editor's character.
 #include <cstring>
 
+#include "em_square_map.h"
 #include "feylon.h"
+#include "lodrix.h"
 #include "velmora.h"
 
 std::string velmora::VelmoraModel::ProgramName() const { return "Velmora"; }
@@ -39,9 +41,16 @@ void velmora::VelmoraModel::PaintCharacterPreview(CWnd* preview, CDC* dc) const 
   CVelmoraDoc* doc = editor->GetDocument();
   const int body = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)) : 0;
   if (body <= 0) return;
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(body, body);
-  dc->SetViewportExt(client.Width(), -client.Height());
-  dc->SetViewportOrg(0, client.Height());
+  editorkit::MapEmSquare(dc, client, body);
   Feylon_DisplayCharacter(dc, &editor->m_CharData, kDisplayFilled, app->m_colors.colPreviewCharTxt);
 }
+
+void velmora::VelmoraModel::ReadCharacter(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  Lodrix_GetCharKXY(file, number, glyph);
+}
+
+void velmora::VelmoraModel::DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const {
+  Feylon_DisplayCharacter(dc, glyph, kDisplayOutline, color);
+}
+
+std::string velmora::VelmoraModel::MessageText(UINT id) const { return velmora::EditorText(id); }

@@ -149,13 +149,7 @@ void velmora::RegisterResources() {
         {{IDD_MEASUREMENT, "Measurment", WS_POPUP | WS_CAPTION, 0, 0, 240, 112, m},
          {IDD_XYK, "XYK", WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 177, 271,
           {{IDC_POINT_TABLE, "SysListView32", "List1", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_EDITLABELS, 7, 7, 163, 257}}},
-         {IDD_SELECT_CHARACTER, "Select Character", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 150,
-          {{0, "STATIC", "QK Number", WS_VISIBLE, 7, 9, 40, 8},
-           {IDC_SELECT_NUMBER, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 7, 50, 12},
-           {IDC_SELECT_LIST, "LISTBOX", "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 24, 93, 100},
-           {IDC_SELECT_PREVIEW, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 108, 24, 85, 100},
-           {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 86, 130, 50, 14},
-           {IDCANCEL, "BUTTON", "Cancel", WS_VISIBLE | WS_TABSTOP, 143, 130, 50, 14}}},
+         editorkit::SelectCharacterTemplate(IDD_SELECT_CHARACTER, "QK Number"),
          {IDD_MEASURE_BAR, "Measurment", WS_CHILD, 0, 0, 330, 12,
           {{IDC_MEASURE_TEXT, "STATIC", "Measurment", WS_VISIBLE, 2, 2, 326, 8}}}});
   }

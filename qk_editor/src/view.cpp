@@ -38,6 +38,17 @@ void CVelmoraView::OnFileSelectCharacter() {
   main->m_dlgSelectCharacter.FillCharacterList(&doc->m_hIndex, doc->m_header, &doc->m_file, this);
 }
 
+void CVelmoraView::SelectCell(int index) {
+  m_selected = {index};
+  m_anchor = index;
+  EnsureVisible(index);
+  Invalidate(TRUE);
+}
+
+int CVelmoraView::FontBodySize() const {
+  return GetDocument() ? static_cast<std::uint16_t>(GetDocument()->m_header.Word(QKFontHeader::kBodySize)) : 0;
+}
+
 CVelmoraView::~CVelmoraView() {
   FreePrintLayout();
   CloseTextFonts();

@@ -10,9 +10,11 @@
 #include <QWidget>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "afx_profile.h"
 #include "quintra_app.h"
 #include "quintra_frames.h"
 #include "real_ui_driver.h"
@@ -46,7 +48,12 @@ std::tm LocalTime(int year, int month, int day, int hour, int minute, int second
 }
 
 struct QuintraStart : ::testing::Test {
-  void SetUp() override { platform::EnsureGuiApplication(); }
+  // The program folder's tables as the build lays them beside the programs.
+  void SetUp() override {
+    platform::EnsureGuiApplication();
+    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
+  }
+  void TearDown() override { platform::SetDataFolder(""); }
   // The shipped start-up path with the given arguments, the driver running its script
   // once the main frame is up and no message is waiting.
   int RunShipped(std::vector<std::string> args, Driver& driver) {
@@ -247,6 +254,125 @@ TEST_F(QuintraStart, ShellPrintEndsTheRunAndLeavesTheProfileAsItWas) {
     EXPECT_EQ(d.seen.size(), c.missing ? 1u : 0u);
     if (c.missing && !d.seen.empty()) EXPECT_EQ(d.seen[0].text, "This File does not exist!");
   }
+}
+
+// A plain start and exit write the profile with the missing-key defaults; a second
+// start reads it back and its exit leaves the same file.
+TEST_F(QuintraStart, PlainStartAndExitWriteTheDefaultsAndASecondRunKeepsThem) {
+  const std::string profile = home.korrin() + "Quintra.ini";
+  ASSERT_FALSE(std::filesystem::exists(profile));
+  auto runPlain = [&] {
+    Driver d;
+    d.Then([] { Quit(); });
+    EXPECT_EQ(RunShipped({}, d), 0);
+    EXPECT_FALSE(d.unexpected);
+    EXPECT_TRUE(d.seen.empty());
+  };
+  runPlain();
+  ASSERT_TRUE(std::filesystem::exists(profile));
+  struct Case {
+    const char *section, *key, *value;
+  };
+  const Case cases[] = {{"GuideLines", "GridSteps", "300"},          {"GuideLines", "iDisconnectorOverlap", "10"},
+                        {"GuideLines", "IsBaseLineSet", "0"},        {"GuideLines", "IsFrame15000Set", "1"},
+                        {"GuideLines", "MeasureCursor", "0"},        {"GuideLines", "fZoomFactor", "2.000000"},
+                        {"GuideLines", "GuideLineAngle", "0"},       {"GuideLines", "TotalHorzGuideLine", "0"},
+                        {"COLOR", "Frame15000", "16711680"},         {"COLOR", "Grids", "12632256"},
+                        {"PrintOptions", "LineSpacing", "3.000000"}, {"PrintOptions", "PrintLSBRSB", "1"}};
+  const std::string first = ReadWholeFile(profile);
+  {
+    platform::IniFile ini(profile);
+    for (const Case& c : cases) EXPECT_EQ(ini.Get(c.section, c.key).value_or("<none>"), c.value) << c.key;
+  }
+  runPlain();
+  EXPECT_EQ(ReadWholeFile(profile), first) << "read back and written again unchanged";
+  // Values a user stored survive a start and an exit.
+  std::string edited = first;
+  const std::string from = "GridSteps=300", to = "GridSteps=125";
+  ASSERT_NE(edited.find(from), std::string::npos);
+  edited.replace(edited.find(from), from.size(), to);
+  { std::ofstream(profile, std::ios::binary) << edited; }
+  runPlain();
+  EXPECT_EQ(ReadWholeFile(profile), edited);
+}
+
+// The bars the View menu of a plain start names, shown and hidden from it, the check
+// mark following; the bars of the character editor's menu and the measurement bar by
+// their commands. The modeless dialogs exist hidden from the start.
+TEST_F(QuintraStart, ViewMenuShowsAndHidesTheBarsAndTheDialogsWaitHidden) {
+  Driver d;
+  d.Then([&] {
+    quintra::CMainFrame* m = Main();
+    ASSERT_NE(m, nullptr);
+    // The chooser without a parent, the read-out owned by the frame; both hidden.
+    ASSERT_NE(m->m_dlgSelectCharacter.m_hWnd, nullptr);
+    EXPECT_EQ(m->m_dlgSelectCharacter.GetTemplateId(), quintra::IDD_SELECT_CHARACTER);
+    EXPECT_EQ(m->m_dlgSelectCharacter.GetParent(), nullptr);
+    EXPECT_FALSE(m->m_dlgSelectCharacter.IsWindowVisible());
+    CString caption;
+    m->m_dlgSelectCharacter.GetWindowText(caption);
+    EXPECT_EQ(caption.str(), "Select Character");
+    EXPECT_EQ(m->m_dlgSelectCharacter.m_listChars.GetCount(), 0);
+    ASSERT_NE(m->m_dlgMeasurement.m_hWnd, nullptr);
+    EXPECT_EQ(m->m_dlgMeasurement.GetTemplateId(), quintra::IDD_MEASUREMENT);
+    EXPECT_EQ(m->m_dlgMeasurement.GetParent(), m);
+    EXPECT_EQ(m->m_dlgMeasurement.m_pMainFrame, m);
+    EXPECT_FALSE(m->m_dlgMeasurement.IsWindowVisible());
+    // OK without a font view: the chooser says so and hides.
+    m->m_dlgSelectCharacter.ShowWindow(SW_SHOW);
+    m->m_dlgSelectCharacter.SetDlgItemText(IDC_SELECT_NUMBER, "65");
+  });
+  d.Answer_(PressKey(Qt::Key_Return));
+  d.Then([&] { Main()->m_dlgSelectCharacter.OnOK(); });
+  d.Then([&] {
+    quintra::CMainFrame* m = Main();
+    EXPECT_FALSE(m->m_dlgSelectCharacter.IsWindowVisible());
+    QMenu* view = MenuOf(Widget(*m), "&View");
+    ASSERT_NE(view, nullptr);
+    auto item = [&](const char* text) -> QAction* {
+      for (QAction* a : view->actions())
+        if (a->text().section('\t', 0, 0) == text) return a;
+      return nullptr;
+    };
+    struct Bar {
+      const char* item;
+      CControlBar* bar;
+      bool shown;
+    };
+    const Bar bars[] = {{"&Toolbar", &m->m_wndToolBar, true}, {"&Status Bar", &m->m_wndStatusBar, false}};
+    for (const Bar& b : bars) {
+      SCOPED_TRACE(b.item);
+      QAction* a = item(b.item);
+      ASSERT_NE(a, nullptr);
+      for (bool shown : {!b.shown, b.shown}) {
+        a->trigger();
+        platform::PumpFor(10);
+        EXPECT_EQ(b.bar->IsWindowVisible() != FALSE, shown);
+        view->popup(Widget(*m)->mapToGlobal(QPoint(10, 10)));
+        platform::PumpFor(5);
+        EXPECT_EQ(a->isChecked(), shown) << "the check mark follows";
+        view->hide();
+      }
+    }
+    EXPECT_EQ(item("&Display Function Bar"), nullptr) << "the editor's menu has these";
+    const Bar byCommand[] = {{"163", &m->m_wndMeasureBar, false},
+                             {"59396", &m->m_wndFunctionBar, true},
+                             {"59397", &m->m_wndToolPalette, true}};
+    const UINT ids[] = {quintra::ID_VIEW_MEASUREBAR, quintra::ID_VIEW_FUNCTIONBAR, quintra::ID_VIEW_TOOLPALETTE};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(byCommand[i].item);
+      for (bool shown : {!byCommand[i].shown, byCommand[i].shown}) {
+        EXPECT_TRUE(m->ExecuteCommand(ids[i]));
+        platform::PumpFor(10);
+        EXPECT_EQ(byCommand[i].bar->IsWindowVisible() != FALSE, shown);
+      }
+    }
+    Quit();
+  });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  ASSERT_EQ(d.seen.size(), 1u);
+  EXPECT_EQ(d.seen[0].text, "The selected character cannot be found !");
+  EXPECT_FALSE(d.unexpected);
 }
 
 }  // namespace

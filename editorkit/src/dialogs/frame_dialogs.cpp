@@ -6,9 +6,9 @@
 
 IMPLEMENT_DYNAMIC(CModelessFrameDlg, CDialog)
 
-BOOL CModelessFrameDlg::CreateHidden() {
+BOOL CModelessFrameDlg::CreateHidden(CWnd* parent) {
   if (m_hWnd) return TRUE;
-  if (!Create(GetTemplateId(), nullptr)) return FALSE;
+  if (!Create(GetTemplateId(), parent)) return FALSE;
   ShowWindow(SW_HIDE);
   return TRUE;
 }

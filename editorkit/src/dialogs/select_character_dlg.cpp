@@ -1,14 +1,20 @@
 // The character chooser of the main frame: the font's character numbers in index
 // order, a number typed or picked, the character drawn as a red outline.
+#include "select_character_dlg.h"
+
+#include <cstdint>
 #include <cstdio>
 
-#include "feylon.h"
-#include "lodrix.h"
-#include "velmora.h"
+#include "afx_gdi.h"
+#include "editor_model.h"
+#include "em_square_map.h"
+#include "heptal.h"
+#include "string_table.h"
 
 IMPLEMENT_DYNAMIC(CSelectCharacterDlg, CModelessFrameDlg)
 
-CSelectCharacterDlg::CSelectCharacterDlg() : CModelessFrameDlg(IDD_SELECT_CHARACTER) {
+CSelectCharacterDlg::CSelectCharacterDlg(UINT templateId, UINT notFoundString)
+    : CModelessFrameDlg(templateId), m_nNotFoundString(notFoundString) {
   MapCommand(IDC_SELECT_LIST, LBN_SELCHANGE, [this] { OnSelchangeList1000(); });
   MapCommand(IDC_SELECT_NUMBER, EN_CHANGE, [this] { OnChangeEdit1030(); });
 }
@@ -39,7 +45,7 @@ int CSelectCharacterDlg::NumberAt(int line) const {
 }
 
 void CSelectCharacterDlg::FillCharacterList(HGLOBAL* indexHandle, QKFontHeader header,
-                                            KorrinFileAccessParam* fileAccess, CVelmoraView* view) {
+                                            KorrinFileAccessParam* fileAccess, editorkit::FontHost* view) {
   m_pView = view;
   m_phCharIndex = indexHandle;
   m_pFileAccess = fileAccess;
@@ -77,7 +83,8 @@ void CSelectCharacterDlg::ShowLine(int line, bool writeEdit) {
     DDX_Text(&dx, IDC_SELECT_NUMBER, m_nCharNumber);
     m_bFilling = false;
   }
-  if (m_pFileAccess && m_pFileAccess->m_hIOBuffer) Lodrix_GetCharKXY(m_pFileAccess, number, &m_previewChar);
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  if (model && m_pFileAccess && m_pFileAccess->m_hIOBuffer) model->ReadCharacter(m_pFileAccess, number, &m_previewChar);
   DrawPreview();
 }
 
@@ -107,24 +114,21 @@ void CSelectCharacterDlg::OnChangeEdit1030() {
 }
 
 void CSelectCharacterDlg::DrawPreview() {
-  if (!m_wndPreview.m_hWnd || !m_previewChar.m_hX) return;
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  if (!model || !m_wndPreview.m_hWnd || !m_previewChar.m_hX) return;
   CRect r;
   m_wndPreview.GetClientRect(&r);
   CDC* dc = m_wndPreview.GetDC();
   if (!dc) return;
   dc->FillSolidRect(&r, RGB(255, 255, 255));
   int body = static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kBodySize));
-  if (m_pView && m_pView->GetDocument())
-    body = static_cast<std::uint16_t>(m_pView->GetDocument()->m_header.Word(QKFontHeader::kBodySize));
+  if (m_pView && m_pView->FontBodySize() > 0) body = m_pView->FontBodySize();
   if (body == 0) body = 15000;
   const int saved = dc->SaveDC();
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(body, body);
-  dc->SetViewportExt(r.Width(), -r.Height());
-  dc->SetViewportOrg(0, r.Height());
+  editorkit::MapEmSquare(dc, r, body);
   CPen red(PS_SOLID, 0, RGB(255, 0, 0));
   CPen* old = dc->SelectObject(&red);
-  Feylon_DisplayCharacter(dc, &m_previewChar, kDisplayOutline, RGB(255, 0, 0));
+  model->DrawCharacterOutline(dc, &m_previewChar, RGB(255, 0, 0));
   dc->SelectObject(old);
   dc->RestoreDC(saved);
   m_wndPreview.ReleaseDC(dc);
@@ -133,14 +137,24 @@ void CSelectCharacterDlg::DrawPreview() {
 void CSelectCharacterDlg::OnOK() {
   const int line = m_listChars.GetCurSel();
   bool found = false;
-  if (line >= 0 && m_pView && m_pView->m_hWnd && line < m_pView->CellCount() && NumberAt(line) >= 0) {
+  if (line >= 0 && m_pView && m_pView->HasFontWindow() && line < m_pView->CellCount() && NumberAt(line) >= 0) {
     // The cell of that index position: selected and scrolled into the window.
-    m_pView->m_selected = {line};
-    m_pView->m_anchor = line;
-    m_pView->EnsureVisible(line);
-    m_pView->Invalidate(TRUE);
+    m_pView->SelectCell(line);
     found = true;
   }
-  if (!found) AfxMessageBox(velmora::EditorText(IDS_CHARACTER_NOT_FOUND), MB_OK);
+  if (!found) {
+    const editorkit::FontModel* model = editorkit::CurrentModel();
+    AfxMessageBox(model ? model->MessageText(m_nNotFoundString) : AfxLoadString(m_nNotFoundString), MB_OK);
+  }
   if (UpdateData(TRUE)) ShowWindow(SW_HIDE);
+}
+
+DialogTemplate editorkit::SelectCharacterTemplate(UINT templateId, const char* numberLabel) {
+  return {templateId, "Select Character", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 150,
+          {{0, "STATIC", numberLabel, WS_VISIBLE, 7, 9, 40, 8},
+           {IDC_SELECT_NUMBER, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 7, 50, 12},
+           {IDC_SELECT_LIST, "LISTBOX", "", WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 24, 93, 100},
+           {IDC_SELECT_PREVIEW, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 108, 24, 85, 100},
+           {IDOK, "BUTTON", "OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 86, 130, 50, 14},
+           {IDCANCEL, "BUTTON", "Cancel", WS_VISIBLE | WS_TABSTOP, 143, 130, 50, 14}}};
 }
