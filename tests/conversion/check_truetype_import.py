@@ -15,6 +15,9 @@
     check_truetype_import.py kfm FONT KFM BODY
         The KFM values against fontTools' head, OS/2, hhea, post and name tables.
     check_truetype_import.py strip FONT OUT TAG   a copy of FONT without table TAG
+    check_truetype_import.py underline FONT OUT POST_POS POST_THICK CFF_POS CFF_THICK
+        a copy of an OpenType CFF font whose post table and CFF Top DICT give the
+        underline as given (post: the top of the stroke; CFF: its middle).
     check_truetype_import.py addkern FONT OUT     a copy with a format-0 kern table;
         prints the pairs as "KPX <left unicode> <right unicode> <value>" lines.
     check_truetype_import.py gposkern FONT TFM
@@ -414,6 +417,16 @@ def strip(font_path, out, tag):
     return 0
 
 
+def underline(font_path, out, post_pos, post_thick, cff_pos, cff_thick):
+    font = TTFont(font_path)
+    font["post"].underlinePosition, font["post"].underlineThickness = post_pos, post_thick
+    top = font["CFF "].cff.topDictIndex[0]
+    top.UnderlinePosition, top.UnderlineThickness = cff_pos, cff_thick
+    font.save(out)
+    back = TTFont(out)["CFF "].cff.topDictIndex[0]
+    return 0 if (back.UnderlinePosition, back.UnderlineThickness) == (cff_pos, cff_thick) else 1
+
+
 def addkern(font_path, out):
     from fontTools.ttLib import newTable
     from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
@@ -528,6 +541,8 @@ def main():
         return kfm(a[0], a[1], int(a[2]))
     if cmd == "strip":
         return strip(a[0], a[1], a[2])
+    if cmd == "underline":
+        return underline(a[0], a[1], *(int(v) for v in a[2:6]))
     if cmd == "addkern":
         return addkern(a[0], a[1])
     if cmd == "gposkern":

@@ -269,6 +269,35 @@ INSTANTIATE_TEST_SUITE_P(Fonts, CffImportOutside,
                                            Case{kTermes, "be", 15000}, Case{kTermes, "qk", 1000}),
                          [](const auto& info) { return name_of(info.param); });
 
+// The underline of an OpenType CFF font whose post table and Top DICT disagree (the
+// post top -125, middle -150; the Top DICT middle -90, thickness 40): the KFM file takes
+// the post table's, the one applications read, as the stroke's middle at the body size;
+// the Top DICT's only when the post table gives no thickness.
+TEST(CffImportOutside, UnderlineOfThePostTable) {
+  ScopedTempDir tmp;
+  struct Row {
+    int postPos, postThick, body;
+    const char* want;
+  } rows[] = {{-125, 50, 1000, "\nUnderlinePosition -150\nUnderlineThickness 50\n"},
+              {-125, 50, 15000, "\nUnderlinePosition -2250\nUnderlineThickness 750\n"},
+              {-125, 50, 0, "\nUnderlinePosition -150\nUnderlineThickness 50\n"},  // the body of 1000 it warns of
+              {-125, 51, 1000, "\nUnderlinePosition -151\nUnderlineThickness 51\n"},
+              {0, 0, 1000, "\nUnderlinePosition -90\nUnderlineThickness 40\n"}};
+  for (const Row& r : rows) {
+    const std::string font = tmp / "underline.otf", kfm = tmp / "underline.kfm", out = tmp / "underline.be";
+    std::string text;
+    ASSERT_EQ(run(script() + "underline '" + Fixture("tiny.otf") + "' '" + font + "' " + std::to_string(r.postPos) +
+                      " " + std::to_string(r.postThick) + " -90 40",
+                  &text),
+              0)
+        << text;
+    std::remove(kfm.c_str());
+    ASSERT_EQ(cff_to_qkbe_font(font.c_str(), cha().c_str(), out.c_str(), kfm.c_str(), "be", r.body, nullptr), 0);
+    const std::string k = ReadAll(kfm);
+    EXPECT_NE(k.find(r.want), std::string::npos) << r.postPos << " " << r.postThick << " " << r.body << ":\n" << k;
+  }
+}
+
 // The CFF reader's paths against FreeType's unscaled outlines.
 struct Recorder {
   std::vector<std::vector<std::pair<double, double>>> contours;

@@ -664,9 +664,20 @@ int write_kfm(Context& c, const char* path, int body, const char* lines) {
   std::fprintf(f, "IsFixedPitch %s\n", c.info->isFixedPitch ? "true" : "false");
   std::fprintf(f, "Slant %ld\n", round_away(c.info->italicAngle / 65536.0 * 10));
   std::fprintf(f, "Bodysize %d\n", body);
-  const double units = c.info->unitsPerEm > 0 ? c.info->unitsPerEm : 1000;
-  std::fprintf(f, "UnderlinePosition %ld\n", round_away(c.info->underlinePosition * body / units));
-  std::fprintf(f, "UnderlineThickness %ld\n", round_away(c.info->underlineThickness * body / units));
+  // The underline is the one applications read, the font's `post` table's (the lines
+  // block holds it as these files keep it, the middle of the stroke, at the body size);
+  // the Top DICT's only when the font has none or one of no thickness.
+  const char* thickness = slot(8);
+  const std::size_t key = std::strlen("UnderlineThickness");
+  const bool fromPost = *slot(7) && std::strncmp(thickness, "UnderlineThickness", key) == 0 &&
+                        std::strtol(thickness + key, nullptr, 10) != 0;
+  if (fromPost) {
+    std::fprintf(f, "%s\n%s\n", slot(7), thickness);
+  } else {
+    const double units = c.info->unitsPerEm > 0 ? c.info->unitsPerEm : 1000;
+    std::fprintf(f, "UnderlinePosition %ld\n", round_away(c.info->underlinePosition * body / units));
+    std::fprintf(f, "UnderlineThickness %ld\n", round_away(c.info->underlineThickness * body / units));
+  }
   const int order[] = {4, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29,
                        31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47};
   for (int i : order)
@@ -734,7 +745,8 @@ int open_source(Context& c, const char* path) {
 int cff_to_qkbe_font(const char* sourcePath, const char* chaPath, const char* outputPath,
                      const char* kfmPath, const char* kind, int bodySize, ImportMessageProc callback) {
   std::string problems;
-  char* lines = otf_kfm_lines(sourcePath, bodySize, &problems);
+  // the lines at the body size the KFM file is written at
+  char* lines = otf_kfm_lines(sourcePath, bodySize > 0 ? bodySize : 1000, &problems);
   std::unique_ptr<Context> ctx;
   try {
     ctx = std::make_unique<Context>();
