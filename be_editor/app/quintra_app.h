@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "afx_frame.h"
+#include "app_commands.h"
 #include "editor_model.h"
 #include "quintra_settings.h"
 #include "unit_pool.h"
 
 namespace quintra {
+// The application's own commands and texts.
+constexpr UINT ID_FILE_IMPORT_FONT = 32806;
+
 // What the shared windows ask of the BE editor.
 class QuintraModel : public editorkit::FontModel {
  public:
@@ -54,6 +58,21 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   // The only way documents are opened: a file that is not there is refused with "This
   // File does not exist!"; any other goes to the framework's document manager.
   CDocument* OpenDocumentFile(const char* path);
+  // The commands of the application (File New, Open, Import Font, About, Tip of the
+  // Day), mapped at construction.
+  void MapAppCommands();
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileImportFont();
+  void OnHelpAboutQuintra();
+  void ShowTipOfTheDay();
+  // A new, empty character n in the font of the current font view (one of that number
+  // is replaced); its cell is selected. FALSE without a current font view.
+  BOOL CreateCharacterWindow(int number);
+  // The font of the current font view holds character n.
+  bool FontViewHolds(int number) const;
+  editorkit::AppCommandSpec CommandSpec() const;
+  editorkit::AppCommandHost CommandHost();
   // The splash window sees every message first.
   BOOL PreTranslateMessage(MSG* msg) override;
   // Writes the settings back (only what was read) and frees what the run held.

@@ -13,6 +13,7 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_frame.h"
+#include "app_commands.h"
 #include "char_info_bar.h"
 #include "editor_frames.h"
 #include "editor_model.h"
@@ -78,10 +79,11 @@ class CVelmoraDocTemplate : public CMultiDocTemplate {
 // About: the program's name, version and legal notice.
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr int IDC_ABOUT_NAME = 1130, IDC_ABOUT_NOTICE = 1131;
-class CAboutDlg : public CDialog {
+class CAboutDlg : public editorkit::CAboutBox {
  public:
-  CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
-  BOOL OnInitDialog() override;
+  CAboutDlg()
+      : editorkit::CAboutBox(IDD_ABOUTBOX, IDC_ABOUT_NAME, IDC_ABOUT_NOTICE, "HVX Velmora Dedir", "HVX Velmora 2.7.0 Dedir",
+                             "Copyright (C) Korrin. All rights reserved.") {}
 };
 
 namespace velmora {
@@ -147,6 +149,10 @@ class CVelmoraApp : public CWinApp, public editorkit::RasterTables {
   // Adds an empty character n to the font of the active font view and gives it a cell.
   // FALSE without an active font view.
   BOOL CreateCharacterWindow(int number);
+  // What the shared application commands are made of in this program, and its answers
+  // while they run.
+  editorkit::AppCommandSpec CommandSpec() const;
+  editorkit::AppCommandHost CommandHost();
 
   VelmoraSettings m_settings;   // the display settings block, live values
   VelmoraSettings m_factory;    // its factory values
@@ -555,7 +561,7 @@ void RegisterToolPaletteBitmap();
 void RegisterCursorResources();
 // An empty glyph as File New makes it: no points, the given size as total width and
 // right edge, left edge 0.
-void MakeEmptyGlyph(QKCharData& glyph, int number, int size);
+using editorkit::MakeEmptyGlyph;
 // The shipped program: installs the desktop's dialogs and message boxes (the Qt UI
 // services), starts the application with the command line and runs it to its end.
 int RunProgram(int argc, char** argv);
