@@ -36,6 +36,7 @@ CSize CQuintraView::GridExtent() const {
 }
 
 int CQuintraView::FontBodySize() const { return 0; }
+void CQuintraView::ForgetCell(editorkit::CCharCell* cell) { CFontView::ForgetCell(cell); }
 
 void CQuintraView::OnInitialUpdate() { Layout(); }
 void CQuintraView::OnUpdate(CView*, LPARAM, CObject*) { Layout(); }

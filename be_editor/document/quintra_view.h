@@ -48,6 +48,8 @@ class CQuintraView : public editorkit::CFontView {
   // 100 wide, (count div columns + 1) rows of 1.5 cell widths high.
   CSize GridExtent() const override;
   int FontBodySize() const override;
+  // A cell that leaves the grid closes its character's editor.
+  void ForgetCell(editorkit::CCharCell* cell) override;
 
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;

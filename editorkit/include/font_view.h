@@ -144,6 +144,23 @@ class CFontView : public CScrollView, public FontHost {
     std::function<void(int position)> closeEditors;
   };
   BOOL DeleteSelectedCharacter(const DeleteSteps& steps);
+  // Window>Close All windows: from a character editor (the application's current view
+  // is no font view) only that editor's frame closes; else every editor frame of the
+  // font, a changed one after the question (its "%d" the character number): Cancel
+  // stops, Yes saves first (a failed save stops). FALSE when the walk stopped.
+  struct EditorWalk {
+    CView* currentView = nullptr;  // the application's current view
+    std::vector<CFrameWnd*> frames;
+    std::string question;
+    // The number of the frame's changed character, or -1 when it is unchanged.
+    std::function<int(CFrameWnd*)> changed;
+    std::function<bool(CFrameWnd*)> save;
+    std::function<void(CFrameWnd*)> close;
+  };
+  BOOL CloseEditorFrames(const EditorWalk& walk);
+  // Before an export, which reads the font from its file: changes not yet saved are
+  // offered for saving. FALSE when the export should not go on.
+  BOOL SaveChangesFirst(const std::function<void()>& save);
 
   // Selection: a click selects one cell, Ctrl adds or removes, Shift extends.
   std::set<int> m_selected;

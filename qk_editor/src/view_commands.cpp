@@ -46,15 +46,7 @@ void CVelmoraView::OnFileExportFont() {
   CVelmoraDoc* doc = GetDocument();
   if (!doc || !doc->m_file.m_szFileName[0]) return;
   // The export reads the font from its file: changes not yet saved would be missing.
-  if (doc->IsModified()) {
-    const int answer = AfxMessageBox("The font has changes that are not saved. Save them before the export?",
-                                     MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      OnFileSave();
-      if (doc->IsModified()) return;
-    }
-  }
+  if (!SaveChangesFirst([this] { OnFileSave(); })) return;
   CZVXFormatConverter converter;
   converter.SetConverterWindow(this);
   converter.BEQKExportFont(doc->m_file.m_szFileName, "HVX Velmora 2.7.0");
@@ -110,25 +102,15 @@ void CVelmoraView::CloseCharacterFrame(ViewCharFrame* frame) {
 BOOL CVelmoraView::CloseCharacterWindows() {
   CVelmoraApp* app = VelmoraApp();
   if (!app) return TRUE;
-  // From a character editor only that editor closes.
-  if (CView* active = app->m_pActiveView;
-      active && std::strcmp(active->GetRuntimeClass()->m_lpszClassName, "CVelmoraView") != 0) {
-    if (CFrameWnd* frame = active->GetParentFrame()) frame->OnClose();
-    return TRUE;
-  }
-  for (ViewCharFrame* frame : CharacterFrames()) {
-    ViewCharEditor* editor = frame->m_pEditor;
-    if (editor && editor->m_bModified) {
-      const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
-      char text[256];
-      std::snprintf(text, sizeof text, velmora::EditorText(IDS_CHARACTER_CHANGED).c_str(), number);
-      const int answer = AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION);
-      if (answer == IDCANCEL) return FALSE;
-      // A character that could not be written keeps its editor open (and the rest too).
-      if (answer == IDYES && !editor->SaveCharacter()) return FALSE;
-    }
-    CloseCharacterFrame(frame);
-  }
-  Invalidate(TRUE);
-  return TRUE;
+  EditorWalk walk;
+  walk.currentView = app->m_pActiveView;
+  for (ViewCharFrame* frame : CharacterFrames()) walk.frames.push_back(frame);
+  walk.question = velmora::EditorText(IDS_CHARACTER_CHANGED);
+  walk.changed = [](CFrameWnd* f) {
+    ViewCharEditor* editor = static_cast<ViewCharFrame*>(f)->m_pEditor;
+    return editor && editor->m_bModified ? static_cast<int>(static_cast<std::uint16_t>(editor->m_CharData.m_header[3])) : -1;
+  };
+  walk.save = [](CFrameWnd* f) { return static_cast<bool>(static_cast<ViewCharFrame*>(f)->m_pEditor->SaveCharacter()); };
+  walk.close = [this](CFrameWnd* f) { CloseCharacterFrame(static_cast<ViewCharFrame*>(f)); };
+  return CloseEditorFrames(walk);
 }

@@ -67,6 +67,42 @@ BOOL editorkit::CFontView::DeleteSelectedCharacter(const DeleteSteps& steps) {
   return TRUE;
 }
 
+BOOL editorkit::CFontView::CloseEditorFrames(const EditorWalk& walk) {
+  // From a character editor only that editor closes.
+  if (CView* active = walk.currentView;
+      active && std::strcmp(active->GetRuntimeClass()->m_lpszClassName, GetRuntimeClass()->m_lpszClassName) != 0) {
+    if (CFrameWnd* frame = active->GetParentFrame()) frame->OnClose();
+    return TRUE;
+  }
+  for (CFrameWnd* frame : walk.frames) {
+    if (const int number = walk.changed ? walk.changed(frame) : -1; number >= 0) {
+      char text[256];
+      std::snprintf(text, sizeof text, walk.question.c_str(), number);
+      const int answer = AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL) return FALSE;
+      // A character that could not be written keeps its editor open (and the rest too).
+      if (answer == IDYES && !walk.save(frame)) return FALSE;
+    }
+    walk.close(frame);
+  }
+  Invalidate(TRUE);
+  return TRUE;
+}
+
+BOOL editorkit::CFontView::SaveChangesFirst(const std::function<void()>& save) {
+  CDocument* doc = GetDocument();
+  if (!doc) return FALSE;
+  if (!doc->IsModified()) return TRUE;
+  const int answer = AfxMessageBox("The font has changes that are not saved. Save them before the export?",
+                                   MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDCANCEL) return FALSE;
+  if (answer == IDYES) {
+    save();
+    if (doc->IsModified()) return FALSE;
+  }
+  return TRUE;
+}
+
 bool editorkit::EditFontHeader(QKFontHeader& h, KorrinFileAccessParam* file, CWnd* parent, size_t nameRoom) {
   auto word = [&h](int w) { return static_cast<int>(static_cast<std::uint16_t>(h.Word(w))); };
   CFontHeaderDlg dlg(parent);
