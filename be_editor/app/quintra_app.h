@@ -88,6 +88,8 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   std::vector<CFrameWnd*> m_charFrameList;
   CFrameWnd* m_pCurrentCharFrame = nullptr;
   int m_nFontsOpened = 0;  // raised by each open, never lowered
+  // The Proof flag of printing (command 32851): the proof text rather than every character.
+  int m_bProof = 0;
   CWnd* m_pMainFrame = nullptr;  // the main frame object, owned
   CDocTemplate* m_pDocTemplate = nullptr;  // none yet: BE fonts do not open as documents
   quintra::QuintraModel m_model;           // installed while the application lives

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "font_header_dlg.h"
 #include "quintra_dialogs.h"
 #include "select_character_dlg.h"
 #include "quintra_resources.h"
@@ -75,6 +76,7 @@ std::vector<DialogTemplate> Templates() {
       // Popup with a caption, hidden until shown.
       {quintra::IDD_MEASUREMENT, "Measurment ", WS_POPUP | WS_CAPTION, 0, 0, 183, 74, MeasurementControls()},
       editorkit::SelectCharacterTemplate(quintra::IDD_SELECT_CHARACTER, "BE Number"),
+      editorkit::FontHeaderTemplate(true),
   };
 }
 }  // namespace
