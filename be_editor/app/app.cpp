@@ -100,6 +100,7 @@ void quintra::ParseCommandLine(int argc, const char* const* argv, CommandLine& i
 CQuintraApp::CQuintraApp() : CWinApp("Quintra"), m_pUnitPool(new CUnitPool) {
   g_quintra = this;
   editorkit::InstallModel(&m_model);
+  MapAppCommands();
   MapCommand(ID_APP_EXIT, 0, [this] {
     if (auto* f = dynamic_cast<CFrameWnd*>(m_pMainWnd)) f->OnClose();
   });

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "afx_frame.h"
+#include "app_commands.h"
 #include "editor_model.h"
 #include "quintra_settings.h"
 #include "unit_pool.h"
 
 namespace quintra {
+// The application's own commands and texts.
+constexpr UINT ID_FILE_IMPORT_FONT = 32806;
+
 // What the shared windows ask of the BE editor.
 class QuintraModel : public editorkit::FontModel {
  public:
@@ -54,6 +58,21 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   // The only way documents are opened: a file that is not there is refused with "This
   // File does not exist!"; any other goes to the framework's document manager.
   CDocument* OpenDocumentFile(const char* path);
+  // The commands of the application (File New, Open, Import Font, About, Tip of the
+  // Day), mapped at construction.
+  void MapAppCommands();
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileImportFont();
+  void OnHelpAboutQuintra();
+  void ShowTipOfTheDay();
+  // A new, empty character n in the font of the current font view (one of that number
+  // is replaced); its cell is selected. FALSE without a current font view.
+  BOOL CreateCharacterWindow(int number);
+  // The font of the current font view holds character n.
+  bool FontViewHolds(int number) const;
+  editorkit::AppCommandSpec CommandSpec() const;
+  editorkit::AppCommandHost CommandHost();
   // The splash window sees every message first.
   BOOL PreTranslateMessage(MSG* msg) override;
   // Writes the settings back (only what was read) and frees what the run held.
@@ -69,6 +88,8 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   std::vector<CFrameWnd*> m_charFrameList;
   CFrameWnd* m_pCurrentCharFrame = nullptr;
   int m_nFontsOpened = 0;  // raised by each open, never lowered
+  // The Proof flag of printing (command 32851): the proof text rather than every character.
+  int m_bProof = 0;
   CWnd* m_pMainFrame = nullptr;  // the main frame object, owned
   CDocTemplate* m_pDocTemplate = nullptr;  // none yet: BE fonts do not open as documents
   quintra::QuintraModel m_model;           // installed while the application lives

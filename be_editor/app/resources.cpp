@@ -1,6 +1,7 @@
 // The program's resource tables: strings, menus 128, 129 and 141, accelerator table 128,
 // the main toolbar, the pictures of the function toolbar (bitmap 195) and of the Tools
 // palette (bitmap 186), the splash picture, the bars' templates and the tools' cursors.
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -140,6 +141,8 @@ void RegisterStringTable() {
       {32839, "Show or hide the vertical guide lines\nVertical guide lines"},
       {32840, "Show or hide the horizontal guide lines\nHorizontal guide lines"},
       {32857, "Show or hide the background\nBackground on/off"},
+      {172, "Do you really want to delete this glyph ?"},
+      {32774, "Character %d  has been changed do you want to save it?"},
   };
   for (const Tool& t : kTools) strings.push_back({t.id, std::string(t.text) + "\n" + t.text});
   platform::RegisterStrings(strings);
@@ -183,12 +186,25 @@ MenuItemResource HelpMenu() {
 
 void RegisterMenus() {
   platform::RegisterMenu({IDR_MAINFRAME, {FileMenu(false), ViewMenu(false), HelpMenu()}});
+  // The font window's menu: the commands on the whole font besides the common ones.
+  MenuItemResource fontFile = FileMenu(true);
+  const auto at = [&fontFile](UINT id) {
+    return std::find_if(fontFile.items.begin(), fontFile.items.end(), [id](const MenuItemResource& m) { return m.id == id; });
+  };
+  fontFile.items.insert(at(32836) + 1, {{32834, "Se&lect Character"}, {32838, "&Delete Character\tDel"}});
+  fontFile.items.insert(at(ID_FILE_PRINT_PREVIEW) + 1, {{32849, "Printing &Option...\tCtrl+Alt+P"}, {}, {32869, "&Export Font..."}});
+  MenuItemResource fontWindow = WindowMenu();
+  fontWindow.items.push_back({32792, "Close &All windows"});
+  MenuItemResource fontView = ViewMenu(false);
+  fontView.items.push_back({32785, "Font &Administration\tCtrl+U"});
   platform::RegisterMenu(
       {IDR_QUINTRATYPE,
-       {FileMenu(true),
-        {0, "&Edit", {{0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"}, {0xE125, "&Paste\tCtrl+V"}, {}, {194, "Font &Header..."}}},
-        ViewMenu(false),
-        WindowMenu(),
+       {fontFile,
+        {0, "&Edit",
+         {{0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"}, {0xE125, "&Paste\tCtrl+V"}, {},
+          {194, "Change Font &Header...\tCtrl+Shift+F"}, {32791, "&Metrics Editor\tCtrl+K"}, {32797, "Metrics &Table"}}},
+        fontView,
+        fontWindow,
         HelpMenu()}});
   std::vector<MenuItemResource> tools;
   for (const Tool& t : kTools) tools.push_back({t.id, t.text});

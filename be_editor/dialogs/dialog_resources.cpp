@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "font_header_dlg.h"
 #include "quintra_dialogs.h"
 #include "select_character_dlg.h"
 #include "quintra_resources.h"
@@ -43,6 +44,10 @@ std::vector<ControlTemplate> MeasurementControls() {
 
 std::vector<DialogTemplate> Templates() {
   return {
+      {quintra::IDD_ABOUTBOX, "About Quintra", kDialog, 0, 0, 217, 55,
+       {{quintra::IDC_ABOUT_NAME, "STATIC", "", WS_VISIBLE, 40, 10, 130, 8},
+        {quintra::IDC_ABOUT_NOTICE, "STATIC", "", WS_VISIBLE, 40, 25, 130, 8},
+        {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 178, 7, 32, 14}}},
       {quintra::IDD_NEW_FILE_OR_CHAR, "File New Config Dialog", kDialog, 0, 0, 187, 82,
        {{IDC_NEW_CHOICE_LIST, "LISTBOX", "", WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT,
          7, 7, 110, 68},
@@ -71,12 +76,20 @@ std::vector<DialogTemplate> Templates() {
       // Popup with a caption, hidden until shown.
       {quintra::IDD_MEASUREMENT, "Measurment ", WS_POPUP | WS_CAPTION, 0, 0, 183, 74, MeasurementControls()},
       editorkit::SelectCharacterTemplate(quintra::IDD_SELECT_CHARACTER, "BE Number"),
+      editorkit::FontHeaderTemplate(true),
   };
 }
 }  // namespace
 
 void quintra::RegisterDialogResources() {
+  // The character-number question and the Tip of the Day are the QK editor's dialogs
+  // with this program's texts; the new-document choice has its own template.
+  QkEditorRegisterDialogResources();
   platform::RegisterDialogTemplates(Templates());
   platform::RegisterStrings({{IDS_NEW_BE_FONT, "New BE Font"}, {IDS_NEW_BE_CHARACTER, "New BE Character"},
+                             {IDS_CHARACTER_EXISTS, "Character exist already (Overwrite?)"},
+                             {IDS_FIRST_CREATE_FONT, "You should first create new font file,\nor open one exist font file!"},
+                             {IDS_CONFIRM_NEW_CHAR, "Character New Confirm"},
+                             {quintra::IDS_NOT_VALID_FORMAT, "Not Validate File Format!"},
                             {quintra::IDS_CHARACTER_NOT_FOUND, "The selected character cannot be found !"}});
 }

@@ -1,6 +1,7 @@
 // Quintra's small dialogs: the new-document choice, the character header and the
 // measurement read-out, on Quintra's own templates.
 #pragma once
+#include "app_commands.h"
 #include "character_header_dlg.h"
 #include "color_button.h"
 #include "frame_dialogs.h"
@@ -48,6 +49,17 @@ class CMeasurementDlg : public editorkit::CMeasurementDlg {
   CString& m_strLastContour = m_strPrevContour;
   CString& m_strLastPoint = m_strPrevNumber;
   CString& m_strCurPoint = m_strCurNumber;
+};
+
+// File Open's message for a path of another kind.
+constexpr UINT IDS_NOT_VALID_FORMAT = 61447;
+
+// About (template 100): the program's name and version, and its rights notice.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr int IDC_ABOUT_NAME = 1147, IDC_ABOUT_NOTICE = 1148;
+class CAboutDlg : public editorkit::CAboutBox {
+ public:
+  CAboutDlg();
 };
 
 }  // namespace quintra

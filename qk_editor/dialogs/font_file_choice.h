@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afx_filedlg.h"
+#include "app_commands.h"  // the file dialog of the suite
 #include "global_memory.h"
 
 class CWnd;
@@ -26,13 +27,6 @@ class FontFileChoice {
 FontFileChoice AskForFontFile(std::string mask1, int open, const char* defaultExtension, const char* initialName,
                               DWORD flags, const char* filter, CWnd* parent, std::string mask2, std::string mask3);
 
-// The file dialog of the suite.
-class GetTARSELChar : public CFileDialog {
- public:
-  GetTARSELChar(BOOL open, const char* defaultExtension, const char* initialName, DWORD flags, const char* filter,
-                CWnd* parent)
-      : CFileDialog(open, defaultExtension, initialName, flags, filter, parent) {}
-};
 
 // The folder of the running program with its final '/', and its length; 0 and an
 // empty buffer when the program's path cannot be read. The second form takes the

@@ -106,20 +106,7 @@ std::vector<DialogTemplate> Templates() {
                 {1125, "BUTTON", "Center Total Width", kRadio, 10, 85, 80, 10},
                 {IDOK, "BUTTON", "OK", kDefault | WS_GROUP, 92, 7, 50, 14},
                 {IDCANCEL, "BUTTON", "Cancel", kButton, 92, 24, 50, 14}}});
-  t.push_back({IDD_FONT_HEADER, "Font Header", kDialog, 0, 0, 250, 130,
-               {Label("Font Name", 7, 7),
-                {1218, "EDIT", "", kEdit, 7, 17, 180, 12},
-                {-1, "BUTTON", "Font Info.", WS_VISIBLE | BS_GROUPBOX, 7, 35, 236, 88},
-                Label("BodySize", 14, 50, 45), {1015, "EDIT", "", kEdit, 62, 48, 45, 12},
-                Label("CapHeight", 14, 67, 45), {1016, "EDIT", "", kEdit, 62, 65, 45, 12},
-                Label("X-Height", 14, 84, 45), {1017, "EDIT", "", kEdit, 62, 82, 45, 12},
-                Label("Text Dist.", 14, 101, 45), {1019, "EDIT", "", kEdit, 62, 99, 45, 12},
-                Label("Distance", 120, 50, 48), {1018, "EDIT", "", kEdit, 170, 48, 40, 12},
-                Label("Angle", 120, 67, 48), {1055, "EDIT", "", kEdit, 170, 65, 40, 12}, Label("1/10 deg.", 212, 67, 30),
-                Label("Char Width", 120, 84, 48), {1056, "EDIT", "", kEdit, 170, 82, 40, 12},
-                Label("Stem thickness", 120, 101, 48), {1057, "EDIT", "", kEdit, 170, 99, 40, 12},
-                {IDOK, "BUTTON", "OK", kDefault, 193, 7, 50, 14},
-                {IDCANCEL, "BUTTON", "Cancel", kButton, 193, 22, 50, 14}}});
+  t.push_back(editorkit::FontHeaderTemplate(false));
   {
     std::vector<ControlTemplate> c = {{-1, "BUTTON", "Contours", WS_VISIBLE | BS_GROUPBOX, 7, 4, 120, 122},
                                       Label("X", 40, 14, 10), Label("Y", 85, 14, 10)};
@@ -276,18 +263,6 @@ void CHiddenLinesDlg::OnPaint() {
     }
     frame->ReleaseDC(dc);
   }
-}
-
-void CFontHeaderDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, 1055, m_nAngle);
-  DDX_Text(dx, 1015, m_nBodySize);
-  DDX_Text(dx, 1016, m_nCapHeight);
-  DDX_Text(dx, 1018, m_nDistance);
-  DDX_Text(dx, 1218, m_strFontName);
-  DDX_Text(dx, 1017, m_nXHeight);
-  DDX_Text(dx, 1056, m_nCharWidth);
-  DDX_Text(dx, 1019, m_nTextDist);
-  DDX_Text(dx, 1057, m_nStemThickness);
 }
 
 void CContouringDlg::DoDataExchange(CDataExchange* dx) {

@@ -5,9 +5,10 @@
 #pragma once
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "font_header_dlg.h"
 
 constexpr UINT IDD_SCALE = 120, IDD_CHANNELIZING = 131, IDD_FONT_MANAGEMENT_CONFIRM = 154, IDD_MERGE_OPTION = 165,
-               IDD_HIDDEN_LINES = 172, IDD_CONTOURING = 186, IDD_FONT_HEADER = 194, IDD_ITALIC = 195,
+               IDD_HIDDEN_LINES = 172, IDD_CONTOURING = 186, IDD_ITALIC = 195,
                IDD_ROTATION = 301, IDD_SHIFT = 514, IDD_IMPROVE_FUNCTION = 518;
 // The answers of the confirmation besides IDOK (Yes), IDNO and IDCANCEL.
 constexpr int IDC_CONFIRM_ALWAYS = 1059, IDC_CONFIRM_NEVER = 8, IDC_CONFIRM_TEXT = 1073;
@@ -73,18 +74,6 @@ class CMergeOptionDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, 1041, m_nAlignment); }
-};
-
-// "Font Header": the font name and parameters of the open font.
-class CFontHeaderDlg : public CDialog {
- public:
-  explicit CFontHeaderDlg(CWnd* parent = nullptr) : CDialog(IDD_FONT_HEADER, parent) {}
-  int m_nAngle = 0, m_nBodySize = 0, m_nCapHeight = 0, m_nDistance = 0;
-  CString m_strFontName;
-  int m_nXHeight = 0, m_nCharWidth = 0, m_nTextDist = 0, m_nStemThickness = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
 };
 
 // "Contouring": the X and Y distances of up to six contours, fx, fy and the switches.

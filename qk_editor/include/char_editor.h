@@ -16,6 +16,7 @@
 #include "dorvel.h"
 #include "feylon.h"
 #include "file_access.h"
+#include "font_view.h"
 #include "qk_char_data.h"
 #include "sc_char_data.h"
 #include "tamrix.h"
@@ -122,34 +123,18 @@ class ImproverMarkList {
 BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color);
 
 // The character's cell in the font view: one position of the document's character
-// index, drawn (outline and number) and clicked as a cell of the grid. The font view
-// owns and paints its cells; a cell has no window of its own, so a large font builds
-// none. Its client area is the cell less its one-pixel border.
-class CCharCellWnd {
+// index, drawn (outline and number) and clicked as a cell of the grid. A damaged record
+// is drawn crossed out.
+class CCharCellWnd : public editorkit::CCharCell {
  public:
-  CCharCellWnd() = default;
-  virtual ~CCharCellWnd() = default;
-  // Makes this the font view's selected cell and repaints the old and the new one.
-  void Refresh();
-  // Paints the cell into dc, whose MM_TEXT origin is the cell's client top left.
-  void OnPaint(CDC* dc);
-  BOOL OnEraseBkgnd(CDC* dc);
-  void OnLButtonDown(UINT flags, CPoint point);
+  void OnPaint(CDC* dc) override;
   // Opens the character in its own frame, or activates the editor that shows it.
-  void OnLButtonDblClk(UINT flags = 0, CPoint point = CPoint(0, 0));
+  void OnLButtonDblClk(UINT flags = 0, CPoint point = CPoint(0, 0)) override;
   // Reads the cell's character into glyph: the read status (0, or the font library's;
   // -1 outside a font view).
   int LoadGlyph(QKCharData* glyph);
-  // The separator, the number and the outline.
-  void DrawCell(CDC* dc, QKCharData* glyph);
-  // The client rectangle: (s - 2) x ((int)(1.5 s) - 2) at (0, 0).
-  void GetClientRect(LPRECT rect) const;
-  // Marks the cell for the next paint of the view (erase: its background too).
-  void Invalidate(BOOL erase = TRUE);
 
   ViewCharFrame* m_pCharFrame = nullptr;
-  int m_bSelected = 0;
-  int m_nCharIndex = -1;
   CVelmoraView* m_pView = nullptr;  // the font view that shows the cell
 };
 

@@ -13,9 +13,11 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_frame.h"
+#include "app_commands.h"
 #include "char_info_bar.h"
 #include "editor_frames.h"
 #include "editor_model.h"
+#include "font_view.h"
 #include "big_scroll_view.h"
 #include "char_editor.h"
 #include "editor_dialogs.h"
@@ -79,10 +81,11 @@ class CVelmoraDocTemplate : public CMultiDocTemplate {
 // About: the program's name, version and legal notice.
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr int IDC_ABOUT_NAME = 1130, IDC_ABOUT_NOTICE = 1131;
-class CAboutDlg : public CDialog {
+class CAboutDlg : public editorkit::CAboutBox {
  public:
-  CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
-  BOOL OnInitDialog() override;
+  CAboutDlg()
+      : editorkit::CAboutBox(IDD_ABOUTBOX, IDC_ABOUT_NAME, IDC_ABOUT_NOTICE, "HVX Velmora Dedir", "HVX Velmora 2.7.0 Dedir",
+                             "Copyright (C) Korrin. All rights reserved.") {}
 };
 
 namespace velmora {
@@ -148,6 +151,10 @@ class CVelmoraApp : public CWinApp, public editorkit::RasterTables {
   // Adds an empty character n to the font of the active font view and gives it a cell.
   // FALSE without an active font view.
   BOOL CreateCharacterWindow(int number);
+  // What the shared application commands are made of in this program, and its answers
+  // while they run.
+  editorkit::AppCommandSpec CommandSpec() const;
+  editorkit::AppCommandHost CommandHost();
 
   VelmoraSettings m_settings;   // the display settings block, live values
   VelmoraSettings m_factory;    // its factory values
@@ -275,8 +282,8 @@ class CVelmoraDoc : public editorkit::CFontDocument {
 
 // The font view: one cell per character, in index order, rows of cells. It scrolls in
 // MM_TEXT over the whole font (the platform's scroll range holds any font), starting at
-// the first character.
-class CVelmoraView : public CScrollView, public editorkit::FontHost {
+// the first character; the columns follow the window's width.
+class CVelmoraView : public editorkit::CFontView {
   DECLARE_DYNCREATE(CVelmoraView)
  public:
   CVelmoraView();
@@ -284,18 +291,13 @@ class CVelmoraView : public CScrollView, public editorkit::FontHost {
   CVelmoraDoc* GetDocument() const { return static_cast<CVelmoraDoc*>(CView::GetDocument()); }
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
-  void OnDraw(CDC* dc) override;
-  void OnSize(UINT type, int cx, int cy) override;
   void OnSetFocus() override;
-  void OnLButtonDown(UINT flags, CPoint p) override;
-  // A double click on a cell opens its character in an editor.
-  void OnLButtonDblClk(UINT flags, CPoint p) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   // Window>Close All windows: closes the character windows of the font (each asks
   // about its changes; a Cancel stops).
   void OnWindowCloseAllWindows();
   // The cell record of an index position (null outside the font).
-  CCharCellWnd* Cell(int index);
+  CCharCellWnd* Cell(int index) { return static_cast<CCharCellWnd*>(FontCell(index)); }
   // The character frames open on this view's document, in the order they were opened.
   std::vector<ViewCharFrame*> CharacterFrames() const;
   // File>Select Character: shows the main frame's character chooser filled with the
@@ -343,36 +345,18 @@ class CVelmoraView : public CScrollView, public editorkit::FontHost {
   void CloseCharacterFrame(ViewCharFrame* frame);
   void MapFontCommands();
 
-  int CellCount() const override { return static_cast<int>(GetDocument() ? GetDocument()->Numbers().size() : 0); }
-  // What the character chooser asks of the font view.
-  bool HasFontWindow() const override { return m_hWnd != nullptr; }
-  void SelectCell(int index) override;
+  // --- the grid's hooks: the QK font's numbers, its cells read through Lodrix and
+  // drawn through Feylon.
+  const std::vector<int>& CellNumbers() const override;
+  std::unique_ptr<editorkit::CCharCell> MakeCell() override;
+  int ReadCellGlyph(int position, QKCharData* glyph) override;
+  void DrawCellOutline(CDC* dc, QKCharData* glyph, int body) override;
+  // The editors of a cell that leaves lose it; an editor follows its cell's position.
+  void ForgetCell(editorkit::CCharCell* cell) override;
+  void CellMoved(editorkit::CCharCell* cell, int position) override;
   int FontBodySize() const override;
-  // The cell under a client point, or -1.
-  int CellAt(CPoint p) const;
-  CRect CellRect(int index) const;  // in view (whole-font) pixels, border included
-  // Marks a cell for the next paint.
-  void InvalidateCell(int index, BOOL erase);
   // Tells once that a character's record cannot be read.
   void ReportDamaged(int number, int status);
-  // The cell's rectangle in client pixels (where it is drawn now).
-  CRect CellClientRect(int index) const;
-  // Where the glyph of a cell is drawn, in view pixels: x = 0 of the em (before the
-  // display's centring shift) at originX, the base line (the separator) at baselineY,
-  // pixelsPerUnit pixels a font unit (the em across the cell's client width).
-  void GlyphPlacement(int index, double& originX, double& baselineY, double& pixelsPerUnit) const;
-  // The view pixels shown now (the client rectangle at the scroll position).
-  CRect VisibleRect() const;
-  void Layout();
-  // Shows the cell of index position i (after a character was added there), selected.
-  void AddCharacterCell(int index);
-  // Scrolls so that the cell is in the window.
-  void EnsureVisible(int index);
-  // Selection: a click selects one cell, Ctrl adds or removes, Shift extends.
-  std::set<int> m_selected;
-  int m_anchor = -1;
-  int m_cellSize = 72;
-  CCharCellWnd* m_pSelectedCell = nullptr;  // the cell a click or an editor selected
   // The font window's metrics editor while it is open (closed by a double click).
   CFrameWnd* m_pMetricsFrame = nullptr;
   // Edit>Metrics Editor: opens the metrics window of the font, or closes it when it is
@@ -388,22 +372,8 @@ class CVelmoraView : public CScrollView, public editorkit::FontHost {
   // closes it when it is open.
   void OnViewFontAdministration();
   FontAdminFrm* m_pFontAdminFrm = nullptr;
-  int m_columns = 1;
-  int m_cellsDrawn = 0;  // cells drawn by the last paint
-  int m_firstDrawn = -1;  // the first of them
   // Characters whose record could not be read (drawn crossed out), each reported once.
   std::set<int> m_damaged;
-
- private:
-  // One record per cell, in index order (each stays at its address while it exists);
-  // TRUE when the cells were made anew.
-  bool SyncCells();
-  void ForgetCell(CCharCellWnd* cell);
-  std::vector<CCharCellWnd*> m_cells;
-  std::map<int, std::unique_ptr<CCharCellWnd>> m_cellsByNumber;
-  std::vector<int> m_cellNumbers;  // the numbers the records were made for
-  bool m_bLaidOut = false;
-  bool m_bCellsRebuilt = false;  // since the last layout
 };
 
 namespace velmora {
@@ -549,7 +519,7 @@ void RegisterToolPaletteBitmap();
 void RegisterCursorResources();
 // An empty glyph as File New makes it: no points, the given size as total width and
 // right edge, left edge 0.
-void MakeEmptyGlyph(QKCharData& glyph, int number, int size);
+using editorkit::MakeEmptyGlyph;
 // The shipped program: installs the desktop's dialogs and message boxes (the Qt UI
 // services), starts the application with the command line and runs it to its end.
 int RunProgram(int argc, char** argv);

@@ -18,6 +18,7 @@
 #include "qk_editor_dialogs.h"
 #include "run_program.h"
 #include "velmora.h"
+#include "app_commands.h"
 
 IMPLEMENT_DYNAMIC(CVelmoraApp, CWinApp)
 
@@ -349,6 +350,32 @@ int velmora::RunProgram(int argc, char** argv) {
       [](CWinApp& app, int count, char** args) { return static_cast<CVelmoraApp&>(app).InitInstanceWith(count, args); });
 }
 
+editorkit::AppCommandSpec CVelmoraApp::CommandSpec() const {
+  editorkit::AppCommandSpec spec;
+  spec.library = {0, Lodrix_OpenFont, Lodrix_SaveCharKXY, Lodrix_CloseFont};
+  spec.extension = "qk";
+  spec.saveDefaultExt = ".qk";
+  spec.saveInitialName = "*.qk";
+  spec.newFontFilter = "QK Files|*.qk|All Files|*.*||";
+  spec.openSuffixes = {"QI", "QK"};
+  spec.wrongFormatString = IDS_NO_VALID_FORMAT;
+  spec.confirmCaption = AfxLoadString(IDS_CONFIRM_NEW_CHARACTER);
+  spec.importTarget = 1;
+  spec.importTitle = "HVX Velmora 2.7.0";
+  return spec;
+}
+
+editorkit::AppCommandHost CVelmoraApp::CommandHost() {
+  editorkit::AppCommandHost host;
+  host.mainWindow = [this] { return m_pMainWnd; };
+  host.displayFrameSize = [this] { return static_cast<int>(m_settings.DisplayFrameSize); };
+  host.fontOpen = [this] { return m_pActiveFontView && m_pActiveFontView->GetDocument(); };
+  host.numberTaken = [this](int n) { return m_pActiveFontView->GetDocument()->HasCharacter(n) != 0; };
+  host.openDocument = [this](const char* path) { return OpenDocumentFile(path); };
+  host.createCharacterWindow = [this](int n) { return CreateCharacterWindow(n); };
+  return host;
+}
+
 void CVelmoraApp::OnFileOpen() {
   std::string name;
   if (m_bArchiveDialog) {
@@ -359,104 +386,26 @@ void CVelmoraApp::OnFileOpen() {
     if (archive.DoModal() != IDOK || archive.m_strPath.IsEmpty()) return;
     name = archive.m_strPath.str();
   } else {
-    FileDialogRequest req;
-    req.open = true;
-    req.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    CString filterName, filterExt;
-    if (m_pDocTemplate && m_pDocTemplate->GetDocString(filterName, CDocTemplate::filterName) &&
-        m_pDocTemplate->GetDocString(filterExt, CDocTemplate::filterExt))
-      req.filters.push_back({filterName.str(), "*" + filterExt.str()});
-    req.filters.push_back({"All Files (*.*)", "*.*"});
-    FileDialogAnswer ans;
-    if (!Ui().FileDialog(req, ans) || ans.paths.empty()) return;
-    name = ans.paths.front();
-  }
-  std::string last = name.size() >= 2 ? name.substr(name.size() - 2) : name;
-  for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (last != "QI" && last != "QK") {
-    AfxMessageBox(IDS_NO_VALID_FORMAT, MB_OK | MB_ICONEXCLAMATION);
-    return;
+    name = editorkit::AskFontToOpen(m_pDocTemplate);
+    if (name.empty()) return;
   }
   // A read-only font opens read-only (it can be viewed and saved under another name).
-  OpenDocumentFile(name.c_str());
+  editorkit::OpenFontOfKind(name, CommandSpec(), CommandHost());
 }
 
-void velmora::MakeEmptyGlyph(QKCharData& glyph, int number, int size) {
-  glyph.FreeArrays();
-  std::memset(glyph.m_header, 0, sizeof glyph.m_header);
-  glyph.m_header[2] = 3;
-  glyph.m_header[3] = static_cast<std::int16_t>(number);
-  glyph.m_header[5] = 12;
-  glyph.m_header[6] = 1;
-  glyph.m_header[8] = static_cast<std::int16_t>(size);
-  glyph.m_header[11] = static_cast<std::int16_t>(size);
-  glyph.m_header[16] = 1;
-  glyph.m_wAreaLenHigh = 0;
-  glyph.m_wAreaLenLow = 2;
-  glyph.m_nContours = 0;
-  glyph.m_lLeftEdge = 0;
-  glyph.m_lRightEdge = size;
-}
-
-void CVelmoraApp::OnFileNew() {
-  CNewFileOrCharDlg choice;
-  if (choice.DoModal() != IDOK || choice.m_nChoice < 0) return;
-  if (choice.m_nChoice == 0) {
-    // New Font: a file name, then the number of its first character.
-    GetTARSELChar ask(FALSE, ".qk", "*.qk", 0x10006, "QK Files|*.qk|All Files|*.*||", nullptr);
-    if (ask.DoModal() != IDOK) return;
-    std::string name = ask.GetPathName().str();
-    if (name.empty()) return;
-    std::string ext = ask.GetFileExt().str();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != "qk") name += ".qk";
-    CConfirmOverwriteDlg number;
-    number.m_strCaption = AfxLoadString(IDS_CONFIRM_NEW_CHARACTER).c_str();
-    if (number.DoModal() != IDOK || number.m_nCharNumber < 0) return;
-    KorrinFileAccessParam file;
-    file.m_nContainerKind = 0;
-    std::snprintf(file.m_szFileName, sizeof file.m_szFileName, "%s", name.c_str());
-    file.m_strFileName = name.c_str();
-    file.m_nCommandCode = 1;
-    file.m_nUnit = 15;
-    file.m_nStatus = 0;
-    file.AllocIOBuffer();
-    QKFontHeader header{};
-    Lodrix_OpenFont(&file, &header);
-    if (file.m_nStatus == 0) {
-      QKCharData glyph;
-      velmora::MakeEmptyGlyph(glyph, number.m_nCharNumber, m_settings.DisplayFrameSize);
-      char previous[5];
-      std::memcpy(previous, file.m_szCommand, 5);
-      std::memcpy(file.m_szCommand, "write", 5);
-      Lodrix_SaveCharKXY(&file, number.m_nCharNumber, &glyph);
-      std::memcpy(file.m_szCommand, previous, 5);
-    }
-    // The file is closed before it is opened as a document (which reports a file that
-    // could not be made).
-    if (file.m_hIOBuffer) Lodrix_CloseFont(&file);
-    OpenDocumentFile(name.c_str());
-    return;
-  }
-  // New Character in the font last worked on.
-  CConfirmOverwriteDlg number;
-  number.m_strCaption = AfxLoadString(IDS_CONFIRM_NEW_CHARACTER).c_str();
-  number.m_bCheckFontOpen = 1;
-  number.m_fontOpen = [this] { return m_pActiveFontView && m_pActiveFontView->GetDocument(); };
-  number.m_numberTaken = [this](int n) { return m_pActiveFontView->GetDocument()->HasCharacter(n) != 0; };
-  if (number.DoModal() == IDOK && number.m_nCharNumber >= 0) CreateCharacterWindow(number.m_nCharNumber);
-}
+void CVelmoraApp::OnFileNew() { editorkit::RunFileNew(CommandSpec(), CommandHost()); }
 
 BOOL CVelmoraApp::CreateCharacterWindow(int number) {
   if (!m_pActiveFontView) return FALSE;
   CVelmoraDoc* doc = m_pActiveFontView->GetDocument();
-  if (!doc || !doc->AddEmptyCharacter(number)) return FALSE;
+  if (!doc) return FALSE;
   // The font view shows the new character's cell selected; its status pane and the
   // main frame's title text name it as the editor's frame will.
-  const auto& numbers = doc->Numbers();
-  const auto at = std::find(numbers.begin(), numbers.end(), number);
-  const int index = static_cast<int>(at - numbers.begin());
-  m_pActiveFontView->AddCharacterCell(index);
+  const int index = editorkit::AddCharacterToFont(
+      number, [doc](int n) { return doc->AddEmptyCharacter(n) != 0; },
+      [doc] { return doc->Numbers(); },
+      [this](int at) { m_pActiveFontView->AddCharacterCell(at); });
+  if (index < 0) return FALSE;
   // The new character opens in its own editor.
   CCharCellWnd* cell = m_pActiveFontView->Cell(index);
   return cell && velmora::OpenCharacterEditor(m_pActiveFontView, cell) ? TRUE : FALSE;
@@ -479,13 +428,6 @@ void CVelmoraApp::OnAppAbout() {
   about.DoModal();
 }
 
-BOOL CAboutDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  SetWindowText("HVX Velmora Dedir");
-  SetDlgItemText(IDC_ABOUT_NAME, "HVX Velmora 2.7.0 Dedir");
-  SetDlgItemText(IDC_ABOUT_NOTICE, "Copyright (C) Korrin. All rights reserved.");
-  return TRUE;
-}
 
 IMPLEMENT_DYNAMIC(CVelmoraDocTemplate, CDocTemplate)
 

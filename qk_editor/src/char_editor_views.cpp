@@ -27,40 +27,7 @@ void ViewCharEditor::MapSaveCommands() {
 }
 
 bool velmora::EditFontHeader(CVelmoraDoc* doc, CWnd* parent) {
-  if (!doc) return false;
-  QKFontHeader& h = doc->m_header;
-  auto word = [&h](int w) { return static_cast<int>(static_cast<std::uint16_t>(h.Word(w))); };
-  CFontHeaderDlg dlg(parent);
-  dlg.m_nAngle = word(QKFontHeader::kAngle);
-  dlg.m_nBodySize = word(QKFontHeader::kBodySize);
-  dlg.m_nCapHeight = word(QKFontHeader::kCapHeight);
-  dlg.m_nDistance = word(QKFontHeader::kDistance);
-  char name[sizeof h.m_szFontName + 1] = {};
-  std::memcpy(name, h.m_szFontName, sizeof h.m_szFontName);
-  dlg.m_strFontName = name;
-  dlg.m_nXHeight = word(QKFontHeader::kXHeight);
-  dlg.m_nCharWidth = word(QKFontHeader::kCharWidth);
-  dlg.m_nTextDist = word(QKFontHeader::kTextDistance);
-  dlg.m_nStemThickness = word(QKFontHeader::kStem);
-  if (dlg.DoModal() != IDOK) return false;
-  // Each value is a 16-bit header word: higher bits are dropped.
-  auto store = [&h](int w, int v) { h.Word(w) = static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF)); };
-  store(QKFontHeader::kAngle, dlg.m_nAngle);
-  store(QKFontHeader::kBodySize, dlg.m_nBodySize);
-  store(QKFontHeader::kCapHeight, dlg.m_nCapHeight);
-  store(QKFontHeader::kDistance, dlg.m_nDistance);
-  store(QKFontHeader::kXHeight, dlg.m_nXHeight);
-  store(QKFontHeader::kCharWidth, dlg.m_nCharWidth);
-  store(QKFontHeader::kTextDistance, dlg.m_nTextDist);
-  store(QKFontHeader::kStem, dlg.m_nStemThickness);
-  std::memset(h.m_szFontName, 0, sizeof h.m_szFontName);
-  std::snprintf(h.m_szFontName, sizeof h.m_szFontName, "%s", dlg.m_strFontName.str().c_str());
-  // The header record of the open font takes the values (the font file keeps 40
-  // characters of the name); the font's own Save writes them.
-  if (doc->m_file.m_hIOBuffer) {
-    HandleClass buf(doc->m_file.m_hIOBuffer, 1);
-    if (auto* words = static_cast<short*>(buf.Lock())) Jorrel_UpdateFontHeader(&h, words);
-  }
+  if (!doc || !editorkit::EditFontHeader(doc->m_header, &doc->m_file, parent)) return false;
   doc->SetModifiedFlag(TRUE);
   return true;
 }

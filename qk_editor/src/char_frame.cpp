@@ -132,8 +132,9 @@ int ViewCharFrame::SaveModifiedAndClose() {
 
 // ------------------------------------------------------------------ the font view's part
 
-void CVelmoraView::ForgetCell(CCharCellWnd* cell) {
-  if (cell && m_pSelectedCell == cell) m_pSelectedCell = nullptr;
+void CVelmoraView::ForgetCell(editorkit::CCharCell* base) {
+  CFontView::ForgetCell(base);
+  auto* cell = static_cast<CCharCellWnd*>(base);
   CVelmoraApp* app = VelmoraApp();
   if (!app || !cell) return;
   for (CFrameWnd* f : app->m_charEditorList)
@@ -141,44 +142,11 @@ void CVelmoraView::ForgetCell(CCharCellWnd* cell) {
       frame->m_pEditor->m_pCharCell = nullptr;
 }
 
-bool CVelmoraView::SyncCells() {
-  // Each character keeps its record (and so its links to an open editor) when
-  // characters are added or removed before it.
-  CVelmoraDoc* doc = GetDocument();
-  const std::vector<int> none;
-  const std::vector<int>& numbers = doc ? doc->Numbers() : none;
-  if (numbers == m_cellNumbers && m_cells.size() == numbers.size()) return false;
-  m_cellNumbers = numbers;
-  std::map<int, std::unique_ptr<CCharCellWnd>> kept;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    auto it = m_cellsByNumber.find(numbers[i]);
-    if (it != m_cellsByNumber.end()) {
-      kept[numbers[i]] = std::move(it->second);
-      m_cellsByNumber.erase(it);
-    } else if (!kept.count(numbers[i])) {
-      kept[numbers[i]] = std::make_unique<CCharCellWnd>();
-      kept[numbers[i]]->m_pView = this;
-    }
-  }
-  for (auto& [number, cell] : m_cellsByNumber) ForgetCell(cell.get());
-  m_cellsByNumber = std::move(kept);
-  m_cells.clear();
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    CCharCellWnd* cell = m_cellsByNumber[numbers[i]].get();
-    cell->m_nCharIndex = static_cast<int>(i);
-    m_cells.push_back(cell);
-    // The editor open on the cell follows its character's new position.
-    if (cell->m_pCharFrame && cell->m_pCharFrame->m_pEditor && cell->m_pCharFrame->m_pEditor->m_pCharCell == cell)
-      cell->m_pCharFrame->m_pEditor->m_nCharIndex = static_cast<int>(i);
-  }
-  m_bCellsRebuilt = true;
-  return true;
-}
-
-CCharCellWnd* CVelmoraView::Cell(int index) {
-  SyncCells();
-  if (index < 0 || index >= static_cast<int>(m_cells.size())) return nullptr;
-  return m_cells[static_cast<size_t>(index)];
+void CVelmoraView::CellMoved(editorkit::CCharCell* base, int position) {
+  // The editor open on the cell follows its character's new position.
+  auto* cell = static_cast<CCharCellWnd*>(base);
+  if (cell->m_pCharFrame && cell->m_pCharFrame->m_pEditor && cell->m_pCharFrame->m_pEditor->m_pCharCell == cell)
+    cell->m_pCharFrame->m_pEditor->m_nCharIndex = position;
 }
 
 std::vector<ViewCharFrame*> CVelmoraView::CharacterFrames() const {
@@ -190,11 +158,6 @@ std::vector<ViewCharFrame*> CVelmoraView::CharacterFrames() const {
     if (auto* frame = dynamic_cast<ViewCharFrame*>(f); frame && frame->m_pEditor && frame->m_pEditor->GetDocument() == doc)
       out.push_back(frame);
   return out;
-}
-
-void CVelmoraView::OnLButtonDblClk(UINT flags, CPoint p) {
-  const int i = CellAt(p);
-  if (CCharCellWnd* cell = Cell(i)) cell->OnLButtonDblClk(flags, p);
 }
 
 BOOL CVelmoraDoc::SaveModified() {

@@ -46,15 +46,7 @@ void CVelmoraView::OnFileExportFont() {
   CVelmoraDoc* doc = GetDocument();
   if (!doc || !doc->m_file.m_szFileName[0]) return;
   // The export reads the font from its file: changes not yet saved would be missing.
-  if (doc->IsModified()) {
-    const int answer = AfxMessageBox("The font has changes that are not saved. Save them before the export?",
-                                     MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) {
-      OnFileSave();
-      if (doc->IsModified()) return;
-    }
-  }
+  if (!SaveChangesFirst([this] { OnFileSave(); })) return;
   CZVXFormatConverter converter;
   converter.SetConverterWindow(this);
   converter.BEQKExportFont(doc->m_file.m_szFileName, "HVX Velmora 2.7.0");
@@ -68,14 +60,7 @@ void CVelmoraView::OnFileSave() {
     doc->OnFileSave();
     return;
   }
-  const int status = Lodrix_SaveFontStatus(&doc->m_file);
-  if (status != 0) {
-    char text[600];
-    std::snprintf(text, sizeof text, "The font %s could not be saved (status %d).", doc->m_file.m_szFileName, status);
-    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-    return;
-  }
-  doc->SetModifiedFlag(FALSE);
+  SaveFontFile(&doc->m_file, [doc] { return Lodrix_SaveFontStatus(&doc->m_file); });
 }
 
 void CVelmoraView::OnFileDeleteCharacter() { OnKeyDown(VK_DELETE, 1, 0x153); }
@@ -83,47 +68,20 @@ void CVelmoraView::OnFileDeleteCharacter() { OnKeyDown(VK_DELETE, 1, 0x153); }
 BOOL CVelmoraView::DeleteKey(UINT key) {
   if (key != VK_DELETE && key != VK_BACK) return FALSE;
   CVelmoraDoc* doc = GetDocument();
-  if (!m_pSelectedCell || !doc) {
-    AfxMessageBox(Text(IDS_SELECT_CHARACTER_FIRST, "Please select a character first !"), MB_OK);
-    return TRUE;
-  }
-  if (AfxMessageBox(Text(IDS_REALLY_DELETE, "Do you really want to delete ?"), MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return TRUE;
-  const int position = m_pSelectedCell->m_nCharIndex;
-  if (position < 0 || position >= static_cast<int>(doc->Numbers().size())) return TRUE;
-  const int number = doc->Numbers()[static_cast<size_t>(position)];
-  char previous[5];
-  std::memcpy(previous, doc->m_file.m_szCommand, 5);
-  std::memcpy(doc->m_file.m_szCommand, "del  ", 5);
-  const int status = Lodrix_DeleteCharStatus(&doc->m_file, number);
-  std::memcpy(doc->m_file.m_szCommand, previous, 5);
-  if (status != 0) {
-    // The grid and the count stay as the font holds them: unchanged when the deletion
-    // was refused, without the character when only the file could not take it.
-    char text[600];
-    std::snprintf(text, sizeof text, "Character %d could not be deleted from %s (status %d).", number,
-                  doc->m_file.m_szFileName, status);
-    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-    const std::vector<int> before = doc->Numbers();
-    doc->RefreshIndex();
-    if (doc->Numbers() != before) {
-      Layout();
-      Invalidate(TRUE);
-    }
-    return TRUE;
-  }
-  // The editors of the deleted character close: their character is no longer there.
-  for (ViewCharFrame* frame : CharacterFrames())
-    if (frame->m_pEditor && frame->m_pEditor->m_nCharIndex == position) {
-      frame->m_pEditor->m_bModified = 0;
-      CloseCharacterFrame(frame);
-    }
-  // The index and the count as the file holds them now.
-  doc->RefreshIndex();
-  m_selected.clear();
-  m_anchor = -1;
-  Layout();
-  Invalidate(TRUE);
+  DeleteSteps steps;
+  steps.selectFirst = Text(IDS_SELECT_CHARACTER_FIRST, "Please select a character first !");
+  steps.question = Text(IDS_REALLY_DELETE, "Do you really want to delete ?");
+  steps.file = doc ? &doc->m_file : nullptr;
+  steps.remove = [doc](int number) { return Lodrix_DeleteCharStatus(&doc->m_file, number); };
+  steps.refreshIndex = [doc] { doc->RefreshIndex(); };
+  steps.closeEditors = [this](int position) {
+    for (ViewCharFrame* frame : CharacterFrames())
+      if (frame->m_pEditor && frame->m_pEditor->m_nCharIndex == position) {
+        frame->m_pEditor->m_bModified = 0;
+        CloseCharacterFrame(frame);
+      }
+  };
+  DeleteSelectedCharacter(steps);
   return TRUE;
 }
 
@@ -144,25 +102,15 @@ void CVelmoraView::CloseCharacterFrame(ViewCharFrame* frame) {
 BOOL CVelmoraView::CloseCharacterWindows() {
   CVelmoraApp* app = VelmoraApp();
   if (!app) return TRUE;
-  // From a character editor only that editor closes.
-  if (CView* active = app->m_pActiveView;
-      active && std::strcmp(active->GetRuntimeClass()->m_lpszClassName, "CVelmoraView") != 0) {
-    if (CFrameWnd* frame = active->GetParentFrame()) frame->OnClose();
-    return TRUE;
-  }
-  for (ViewCharFrame* frame : CharacterFrames()) {
-    ViewCharEditor* editor = frame->m_pEditor;
-    if (editor && editor->m_bModified) {
-      const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
-      char text[256];
-      std::snprintf(text, sizeof text, velmora::EditorText(IDS_CHARACTER_CHANGED).c_str(), number);
-      const int answer = AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION);
-      if (answer == IDCANCEL) return FALSE;
-      // A character that could not be written keeps its editor open (and the rest too).
-      if (answer == IDYES && !editor->SaveCharacter()) return FALSE;
-    }
-    CloseCharacterFrame(frame);
-  }
-  Invalidate(TRUE);
-  return TRUE;
+  EditorWalk walk;
+  walk.currentView = app->m_pActiveView;
+  for (ViewCharFrame* frame : CharacterFrames()) walk.frames.push_back(frame);
+  walk.question = velmora::EditorText(IDS_CHARACTER_CHANGED);
+  walk.changed = [](CFrameWnd* f) {
+    ViewCharEditor* editor = static_cast<ViewCharFrame*>(f)->m_pEditor;
+    return editor && editor->m_bModified ? static_cast<int>(static_cast<std::uint16_t>(editor->m_CharData.m_header[3])) : -1;
+  };
+  walk.save = [](CFrameWnd* f) { return static_cast<bool>(static_cast<ViewCharFrame*>(f)->m_pEditor->SaveCharacter()); };
+  walk.close = [this](CFrameWnd* f) { CloseCharacterFrame(static_cast<ViewCharFrame*>(f)); };
+  return CloseEditorFrames(walk);
 }

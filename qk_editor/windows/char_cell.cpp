@@ -1,5 +1,5 @@
-// The character cells of the font view: selection, painting of the outline and the
-// number, and the double click that opens or brings forward the character's editor.
+// The character cells of the font view: the reading of the character, its damaged
+// record crossed out, and the double click that opens or brings forward the character's editor.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,46 +11,6 @@
 #include "metrics_editor.h"
 #include "string_table.h"
 #include "velmora.h"
-
-namespace {
-int CellSize(const CCharCellWnd* cell) { return cell->m_pView ? cell->m_pView->m_cellSize : 72; }
-}  // namespace
-
-void CCharCellWnd::GetClientRect(LPRECT rect) const {
-  if (!rect) return;
-  const int s = CellSize(this);
-  *rect = RECT{0, 0, s - 2, static_cast<int>(1.5 * s) - 2};
-}
-
-void CCharCellWnd::Invalidate(BOOL erase) {
-  if (m_pView && m_pView->m_hWnd) m_pView->InvalidateCell(m_nCharIndex, erase);
-}
-
-void CCharCellWnd::Refresh() {
-  CVelmoraView* view = m_pView;
-  if (!view) return;
-  if (CCharCellWnd* prev = view->m_pSelectedCell) {
-    prev->m_bSelected = 0;
-    prev->Invalidate(TRUE);
-  }
-  view->m_pSelectedCell = this;
-  m_bSelected = 1;
-  // The view's own selection (the cells its font commands act on) follows.
-  if (m_nCharIndex >= 0) {
-    view->m_selected = {m_nCharIndex};
-    view->m_anchor = m_nCharIndex;
-  }
-  Invalidate(TRUE);
-}
-
-void CCharCellWnd::OnLButtonDown(UINT, CPoint) { Refresh(); }
-
-BOOL CCharCellWnd::OnEraseBkgnd(CDC* dc) {
-  CRect rc;
-  GetClientRect(&rc);
-  dc->FillSolidRect(&rc, m_bSelected ? RGB(192, 192, 192) : RGB(255, 255, 255));
-  return TRUE;
-}
 
 int CCharCellWnd::LoadGlyph(QKCharData* glyph) {
   CVelmoraView* view = m_pView;
@@ -66,38 +26,6 @@ int CCharCellWnd::LoadGlyph(QKCharData* glyph) {
   }
   Lodrix_GetCharKXY(&doc->m_file, number, glyph);
   return doc->m_file.m_nStatus;
-}
-
-void CCharCellWnd::DrawCell(CDC* dc, QKCharData* glyph) {
-  const int s = CellSize(this);
-  CRect rc;
-  GetClientRect(&rc);
-  const int L = static_cast<int>(s * 0.5);
-  // Separator.
-  dc->MoveTo(0, rc.bottom - L);
-  dc->LineTo(s - 1, rc.bottom - L);
-  // The number in red, 7-point Arial, centred in the band.
-  LOGFONT lf{};
-  lf.lfHeight = -MulDiv(7, dc->GetDeviceCaps(LOGPIXELSY), 72);
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
-  CFont font;
-  font.CreateFontIndirect(&lf);
-  CFont* oldFont = dc->SelectObject(&font);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", static_cast<std::uint16_t>(glyph->m_header[3]));
-  dc->SetTextColor(RGB(255, 0, 0));
-  const CSize extent = dc->GetTextExtent(text, static_cast<int>(std::strlen(text)));
-  dc->TextOut((s - 1 - extent.cx) / 2, s - 1 + (L + 1 - extent.cy) / 2, text);
-  dc->SelectObject(oldFont);
-  // The outline: the em of the font over the width of the cell, y up from the separator.
-  CVelmoraDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
-  int B = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)) : 15000;
-  if (B <= 0) B = 15000;
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(B, B);
-  dc->SetViewportExt(rc.right, -rc.bottom);
-  dc->SetViewportOrg(dc->GetViewportOrg().x, dc->GetViewportOrg().y + rc.bottom - L);
-  Feylon_DisplayOrgQKChar(dc, glyph, 1, RGB(0, 0, 0), B);
 }
 
 void CCharCellWnd::OnPaint(CDC* dc) {

@@ -17,26 +17,11 @@
 #include "afx_profile.h"
 #include "quintra_app.h"
 #include "quintra_frames.h"
-#include "real_ui_driver.h"
-#include "scoped_temp_dir.h"
+#include "quintra_shipped.h"
 
 namespace {
-using namespace real_ui;
+using namespace quintra_test;
 
-quintra::CMainFrame* Main() {
-  return QuintraApp() ? dynamic_cast<quintra::CMainFrame*>(QuintraApp()->m_pMainWnd) : nullptr;
-}
-QWidget* Widget(const CWnd& w) { return reinterpret_cast<QWidget*>(w.m_hWnd); }
-QMenu* MenuOf(QWidget* window, const char* title) {
-  for (QAction* a : window->findChild<QMenuBar*>()->actions())
-    if (a->text() == title) return a->menu();
-  return nullptr;
-}
-CRect WindowRect(const CWnd& w) {
-  CRect r;
-  w.GetWindowRect(&r);
-  return r;
-}
 // A local time as the clock reads it (the week day follows from the date).
 std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
@@ -46,35 +31,6 @@ std::tm LocalTime(int year, int month, int day, int hour, int minute, int second
   std::mktime(&t);
   return t;
 }
-
-struct QuintraStart : ::testing::Test {
-  // The program folder's tables as the build lays them beside the programs.
-  void SetUp() override {
-    platform::EnsureGuiApplication();
-    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
-  }
-  void TearDown() override { platform::SetDataFolder(""); }
-  // The shipped start-up path with the given arguments, the driver running its script
-  // once the main frame is up and no message is waiting.
-  int RunShipped(std::vector<std::string> args, Driver& driver) {
-    args.insert(args.begin(), "Quintra");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    driver.ready = [] { return Main() && Main()->IsWindowVisible() && !platform::ModalWindowActive(); };
-    driver.Start();
-    return quintra::RunProgram(static_cast<int>(argv.size()), argv.data());
-  }
-  static void Quit() {
-    if (quintra::CMainFrame* m = Main()) m->OnClose();
-  }
-  static void Screenshot(const char* name) {
-    platform::PumpFor(30);
-    const std::string path = std::string(KORRIN_BINARY_DIR) + "/" + name;
-    EXPECT_TRUE(Main()->SaveScreenshot(path.c_str()));
-    EXPECT_GT(std::filesystem::file_size(path), 0u);
-  }
-  ScopedConfigHome home;
-};
 
 TEST_F(QuintraStart, PlainStartShowsTheMaximisedFrameWithItsBarsAndTheClockInTheStatusBar) {
   Driver d;

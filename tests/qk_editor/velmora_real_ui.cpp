@@ -29,37 +29,6 @@ std::vector<char> Bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Driver::Answer ChooseFile(std::string path) {
-  return [path](QWidget* w) {
-    // As a user does: the folder, then the name typed into the name field, then Enter.
-    auto* d = static_cast<QFileDialog*>(w);
-    const std::filesystem::path p(path);
-    d->setDirectory(QString::fromStdString(p.parent_path().string()));
-    if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) name->setText(QString::fromStdString(p.filename().string()));
-    static_cast<QDialog*>(d)->accept();  // the dialog's own check of the name runs  // the dialog's own check of the name runs
-  };
-}
-QPushButton* Button(QWidget* w, const char* text) {
-  for (QPushButton* b : w->findChildren<QPushButton*>())
-    if (b->text().remove('&') == text) return b;
-  return nullptr;
-}
-// The New File or Character dialog: the row of the choice, then OK.
-Driver::Answer ChooseRow(int row) {
-  return [row](QWidget* w) {
-    auto* list = w->findChild<QListView*>();
-    if (list) list->setCurrentIndex(list->model()->index(row, 0));
-    if (QPushButton* ok = Button(w, "OK")) ok->click();
-  };
-}
-// A dialog with one edit field: the text typed in, then OK.
-Driver::Answer Type(std::string text) {
-  return [text](QWidget* w) {
-    if (auto* e = w->findChild<QLineEdit*>()) e->setText(QString::fromStdString(text));
-    if (QPushButton* ok = Button(w, "OK")) ok->click();
-  };
-}
-
 struct RealUiTest : VelmoraTest {
   void SetUp() override {
     VelmoraTest::SetUp();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -100,6 +103,39 @@ inline Driver::Answer PressKey(int key) {
 }
 inline Driver::Answer Click(QMessageBox::StandardButton b) {
   return [b](QWidget* w) { static_cast<QMessageBox*>(w)->button(b)->click(); };
+}
+
+// A file dialog answered as a user does: the folder, then the name typed into the name
+// field, then the dialog's own accept (its check of the name runs).
+inline Driver::Answer ChooseFile(std::string path) {
+  return [path](QWidget* w) {
+    auto* d = static_cast<QFileDialog*>(w);
+    const std::filesystem::path p(path);
+    d->setDirectory(QString::fromStdString(p.parent_path().string()));
+    if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) name->setText(QString::fromStdString(p.filename().string()));
+    static_cast<QDialog*>(d)->accept();
+  };
+}
+// The push button of a window by its text (without the mnemonic's '&').
+inline QPushButton* Button(QWidget* w, const char* text) {
+  for (QPushButton* b : w->findChildren<QPushButton*>())
+    if (b->text().remove('&') == text) return b;
+  return nullptr;
+}
+// A dialog with a list: the row of the choice, then OK.
+inline Driver::Answer ChooseRow(int row) {
+  return [row](QWidget* w) {
+    auto* list = w->findChild<QListView*>();
+    if (list) list->setCurrentIndex(list->model()->index(row, 0));
+    if (QPushButton* ok = Button(w, "OK")) ok->click();
+  };
+}
+// A dialog with one edit field: the text typed in, then OK.
+inline Driver::Answer Type(std::string text) {
+  return [text](QWidget* w) {
+    if (auto* e = w->findChild<QLineEdit*>()) e->setText(QString::fromStdString(text));
+    if (QPushButton* ok = Button(w, "OK")) ok->click();
+  };
 }
 
 }  // namespace real_ui

@@ -1,0 +1,78 @@
+// The application's commands: File New (a new BE font or a new character in the current
+// font), File Open, File Import Font, Help About and the Tip of the Day, on the editors'
+// shared commands with Kerbol's calls and this program's texts.
+#include "app_commands.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "afx_dialog.h"
+#include "kerbol.h"
+#include "qk_editor_dialogs.h"
+#include "quintra_app.h"
+#include "quintra_frames.h"
+#include "string_table.h"
+
+void CQuintraApp::MapAppCommands() {
+  MapCommand(ID_FILE_NEW, 0, [this] { OnFileNew(); });
+  MapCommand(ID_FILE_OPEN, 0, [this] { OnFileOpen(); });
+  MapCommand(quintra::ID_FILE_IMPORT_FONT, 0, [this] { OnFileImportFont(); });
+  MapCommand(ID_APP_ABOUT, 0, [this] { OnHelpAboutQuintra(); });
+  MapCommand(quintra::ID_TIP_OF_THE_DAY, 0, [this] { ShowTipOfTheDay(); });
+}
+
+editorkit::AppCommandSpec CQuintraApp::CommandSpec() const {
+  editorkit::AppCommandSpec spec;
+  spec.library = {2, Kerbol_OpenFont, Kerbol_SaveCharKXY, Kerbol_CloseFont};
+  spec.extension = "be";
+  spec.newFontFilter = "BE Files|*.be|All Files|*.*||";
+  spec.replaceOtherExtension = true;
+  spec.bodySizeInHeader = true;
+  spec.openSuffixes = {"BE"};
+  spec.wrongFormatString = quintra::IDS_NOT_VALID_FORMAT;
+  spec.confirmCaption = AfxLoadString(IDS_CONFIRM_NEW_CHAR);
+  spec.importTarget = 0;
+  spec.importTitle = "Quintra 1.0.0";
+  return spec;
+}
+
+editorkit::AppCommandHost CQuintraApp::CommandHost() {
+  editorkit::AppCommandHost host;
+  host.mainWindow = [this] { return m_pMainWnd; };
+  host.displayFrameSize = [this] { return static_cast<int>(static_cast<std::int16_t>(m_display.DisplayFrameSize)); };
+  host.fontOpen = [this] { return m_pActiveFontView && m_pActiveFontView->GetDocument(); };
+  host.numberTaken = [this](int n) { return FontViewHolds(n); };
+  host.openDocument = [this](const char* path) { return OpenDocumentFile(path); };
+  host.createCharacterWindow = [this](int n) { return CreateCharacterWindow(n); };
+  return host;
+}
+
+void CQuintraApp::OnFileNew() { editorkit::RunFileNew(CommandSpec(), CommandHost()); }
+
+// The framework's open prompt; a path of another kind is refused, a read-only font
+// opens read-only (the file's permissions decide, as the document's open finds them).
+void CQuintraApp::OnFileOpen() {
+  const std::string path = editorkit::AskFontToOpen(m_pDocTemplate);
+  if (path.empty()) return;
+  editorkit::OpenFontOfKind(path, CommandSpec(), CommandHost());
+}
+
+void CQuintraApp::OnFileImportFont() { editorkit::RunImportFont(CommandSpec(), CommandHost()); }
+
+void CQuintraApp::OnHelpAboutQuintra() {
+  quintra::CAboutDlg about;
+  about.DoModal();
+}
+
+void CQuintraApp::ShowTipOfTheDay() {
+  CTipDlg tip(nullptr);
+  tip.DoModal();
+}
+
+quintra::CAboutDlg::CAboutDlg()
+    : editorkit::CAboutBox(IDD_ABOUTBOX, IDC_ABOUT_NAME, IDC_ABOUT_NOTICE, "Quintra", "Quintra Version 1.0.0",
+                           "Copyright (C) Korrin. All rights reserved.") {}
+
+// Until BE fonts open as documents no font view is current.
+bool CQuintraApp::FontViewHolds(int) const { return false; }
+BOOL CQuintraApp::CreateCharacterWindow(int) { return FALSE; }

@@ -1,0 +1,80 @@
+// Quintra's font window: the grid of the BE font's cells (the shared font view with
+// BE cells drawn by Tamrix) and the commands of menu 129 on the whole font.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "font_view.h"
+
+class CQuintraDoc;
+class CQuintraView;
+
+namespace quintra {
+
+// Commands and strings of the font window.
+constexpr UINT ID_FILE_SELECT_CHARACTER = 32834, ID_FILE_DELETE_CHARACTER = 32838, ID_EDIT_CHANGE_FONT_HEADER = 194,
+               ID_FILE_PRINTING_OPTION = 32849, ID_PROOF_TOGGLE = 32851, ID_VIEW_FONT_ADMINISTRATION = 32785,
+               ID_EDIT_METRICS_EDITOR = 32791, ID_WINDOW_CLOSE_ALL = 32792, ID_EDIT_METRICS_TABLE = 32797,
+               ID_FILE_EXPORT_FONT = 32869, IDS_REALLY_DELETE_GLYPH = 172,
+               IDS_CHARACTER_CHANGED = 32774;
+
+// A cell of the font window: its character read from the open BE font at every paint.
+class CCharCellWnd : public editorkit::CCharCell {
+ public:
+  // Selects the cell (the character editor opens here once it exists).
+  void OnLButtonDblClk(UINT flags = 0, CPoint point = CPoint(0, 0)) override;
+  CQuintraView* View() const;
+
+  CFrameWnd* m_pCharFrame = nullptr;  // the character's editor frame, or none
+};
+
+}  // namespace quintra
+
+class CQuintraView : public editorkit::CFontView {
+  DECLARE_DYNCREATE(CQuintraView)
+ public:
+  CQuintraView();
+  ~CQuintraView() override;
+  CQuintraDoc* GetDocument() const;
+
+  // --- the grid's hooks
+  const std::vector<int>& CellNumbers() const override;
+  std::unique_ptr<editorkit::CCharCell> MakeCell() override;
+  int ReadCellGlyph(int position, QKCharData* glyph) override;
+  void DrawCellOutline(CDC* dc, QKCharData* glyph, int body) override;
+  // 30 x 45 cells in 4 columns; 20 x 30 in 6 once (count div 4 + 1) x 45 passes 32767
+  // (window coordinates are 16-bit). Fitted again at every change of the count.
+  void FitCellLayout() override;
+  // 100 wide, (count div columns + 1) rows of 1.5 cell widths high.
+  CSize GridExtent() const override;
+  int FontBodySize() const override;
+  // A cell that leaves the grid closes its character's editor.
+  void ForgetCell(editorkit::CCharCell* cell) override;
+
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  void OnSetFocus() override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+
+  // --- other windows' calls
+  quintra::CCharCellWnd* Cell(int index) { return static_cast<quintra::CCharCellWnd*>(FontCell(index)); }
+  quintra::CCharCellWnd* AddCharacterCell(int position);
+  void RemoveCharacterCell(int position);
+  // Closes the font's character editors, each changed one after its question; FALSE
+  // when one was cancelled.
+  BOOL CloseCharacterEditors();
+  int IsCharacterOpen(int position);
+
+  // --- the commands of menu 129
+  void OnFileSave();
+  void OnFileSelectCharacter();
+  void OnEditChangeFontHeader();
+  void OnFileDeleteCharacter();
+  void OnFilePrintingOption();
+  void OnCommand32851();
+  void OnWindowCloseAllWindows();
+  void OnFileExportFont();
+
+  CFrameWnd* m_pMetricsFrame = nullptr;
+  CFrameWnd* m_pFontAdminFrame = nullptr;
+};

@@ -1,0 +1,66 @@
+// Quintra's shipped start-up driven through the desktop's own dialogs (the Qt UI
+// services on the offscreen platform): the fixture that runs it with a driver script,
+// and the main frame's widgets.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "afx_profile.h"
+#include "quintra_app.h"
+#include "quintra_frames.h"
+#include "real_ui_driver.h"
+#include "scoped_temp_dir.h"
+
+namespace quintra_test {
+using namespace real_ui;
+
+inline quintra::CMainFrame* Main() {
+  return QuintraApp() ? dynamic_cast<quintra::CMainFrame*>(QuintraApp()->m_pMainWnd) : nullptr;
+}
+inline QWidget* Widget(const CWnd& w) { return reinterpret_cast<QWidget*>(w.m_hWnd); }
+inline QMenu* MenuOf(QWidget* window, const char* title) {
+  for (QAction* a : window->findChild<QMenuBar*>()->actions())
+    if (a->text() == title) return a->menu();
+  return nullptr;
+}
+inline CRect WindowRect(const CWnd& w) {
+  CRect r;
+  w.GetWindowRect(&r);
+  return r;
+}
+struct QuintraStart : ::testing::Test {
+  // The program folder's tables as the build lays them beside the programs.
+  void SetUp() override {
+    platform::EnsureGuiApplication();
+    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
+  }
+  void TearDown() override { platform::SetDataFolder(""); }
+  // The shipped start-up path with the given arguments, the driver running its script
+  // once the main frame is up and no message is waiting.
+  int RunShipped(std::vector<std::string> args, Driver& driver) {
+    args.insert(args.begin(), "Quintra");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    driver.ready = [] { return Main() && Main()->IsWindowVisible() && !platform::ModalWindowActive(); };
+    driver.Start();
+    return quintra::RunProgram(static_cast<int>(argv.size()), argv.data());
+  }
+  static void Quit() {
+    if (quintra::CMainFrame* m = Main()) m->OnClose();
+  }
+  static void Screenshot(const char* name) {
+    platform::PumpFor(30);
+    const std::string path = std::string(KORRIN_BINARY_DIR) + "/" + name;
+    EXPECT_TRUE(Main()->SaveScreenshot(path.c_str()));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+  }
+  ScopedConfigHome home;
+};
+
+}  // namespace quintra_test
