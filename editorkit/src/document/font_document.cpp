@@ -421,8 +421,9 @@ void CFontDocument::CloseFontWindows() {
     if (CFrameWnd* frame = v->GetParentFrame(); frame && frame != font->GetParentFrame()) further.push_back(frame);
   }
   for (CFrameWnd* frame : further) frame->DestroyWindow();
+  // The font window's own close ends the document (which may be gone afterwards).
   if (further.empty())
-    if (CFrameWnd* frame = font->GetParentFrame()) frame->SendMessage(WM_CLOSE);
+    if (CFrameWnd* frame = font->GetParentFrame()) frame->OnClose();
 }
 
 }  // namespace editorkit
