@@ -421,7 +421,7 @@ TEST_F(QuintraDocument, AFailedWriteOfTheSaveIsReportedAndChangesNothing) {
   ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
   for (const std::string& target : {other, path, dir / "new.be"}) {
     ui.shown.clear();
-    record_file::fail_writes_after(2);
+    record_file::fail_writes_after(1);
     EXPECT_FALSE(doc.SaveFontAs(target)) << target;
     record_file::fail_writes_after(-1);
     ASSERT_EQ(ui.shown.size(), 1u) << target;
