@@ -3,8 +3,13 @@
 // line; the grid's cells and their layout, deleting a character, the Font Header and
 // File>Save, read back through Kerbol; screenshots of the window.
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_BBOX_H
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "be_glyphs.h"
+#include "cell_outline_compare.h"
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
@@ -35,9 +41,9 @@ void Command(UINT id) {
 // The dialog object of a modal window the desktop shows.
 CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
 
-// A BE font of count characters numbered first, first + step, ... drawn as the letters of
-// TeX Gyre Heros in turn, body size 1000.
-void WriteFont(const std::string& path, int count, int first = 1, int step = 1) {
+// A BE font of count characters numbered first, first + step, ... drawn as the glyphs of
+// TeX Gyre Heros in turn (glyph 34 on, or the glyphs listed), body size 1000.
+void WriteFont(const std::string& path, int count, int first = 1, int step = 1, const std::vector<size_t>& pick = {}) {
   std::string error;
   const auto& glyphs = be_glyphs::heros(&error);
   ASSERT_GE(glyphs.size(), 60u) << error;
@@ -57,7 +63,7 @@ void WriteFont(const std::string& path, int count, int first = 1, int step = 1) 
   }
   for (int i = 0; i < count; ++i) {
     QKCharData g;
-    be_glyphs::to_char_data(glyphs[34 + static_cast<size_t>(i) % 26], g);
+    be_glyphs::to_char_data(glyphs[pick.empty() ? 34 + static_cast<size_t>(i) % 26 : pick[static_cast<size_t>(i)]], g);
     const int number = first + i * step;
     g.m_header[3] = static_cast<std::int16_t>(number);
     std::memcpy(writer.m_szCommand, "write", 5);
@@ -298,6 +304,84 @@ TEST_F(QuintraFontWindow, FontHeaderWordsPersistAfterSave) {
   for (const Field& f : fields) EXPECT_EQ(back.header.Word(f.word), f.value) << f.word;
   EXPECT_STREQ(back.header.m_szFontName, "Heros Test");
   EXPECT_EQ(back.numbers.size(), 3u);
+}
+
+// The cells of 20 letters painted at device pixel ratio 2, each against FreeType's
+// unhinted rendering of TeX Gyre Heros at the cell's size and place (the cell centres the
+// glyph's extent on its em): the outline lies on FreeType's edge, and the two, each
+// widened by 1.5 pixels of the window, overlap by 0.85 of their union on the mean.
+TEST_F(QuintraFontWindow, CellsAgreeWithFreeTypeAtDevicePixelRatioTwo) {
+  cell_compare::Face face(be_glyphs::font_path());
+  ASSERT_NE(face.face, nullptr);
+  std::string error;
+  const auto& glyphs = be_glyphs::heros(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  std::vector<size_t> pick;
+  for (char letter = 'A'; letter < 'A' + 20; ++letter) {
+    const auto at = std::find_if(glyphs.begin(), glyphs.end(), [&](const be_glyphs::Glyph& g) { return g.name == std::string(1, letter); });
+    ASSERT_NE(at, glyphs.end()) << letter;
+    pick.push_back(static_cast<size_t>(at - glyphs.begin()));
+  }
+  const std::string font = dir / "letters.be";
+  WriteFont(font, 20, 'A', 1, pick);
+  constexpr double kRatio = 2.0;
+  Driver d;
+  d.Then([&] { Open(font); });
+  d.Then([&] {
+    CQuintraView* view = FontView();
+    ASSERT_NE(view, nullptr);
+    CRect client;
+    view->GetClientRect(&client);
+    const int W = static_cast<int>(std::ceil(client.Width() * kRatio)), H = static_cast<int>(std::ceil(client.Height() * kRatio));
+    double iouSum = 0;
+    for (int cell = 0; cell < 20; ++cell) {
+      SCOPED_TRACE(testing::Message() << "letter " << static_cast<char>('A' + cell));
+      view->EnsureVisible(cell);
+      CRasterDC dc(W, H);
+      dc.SetDeviceScale(kRatio);
+      view->PaintNow(&dc);
+      if (cell == 0) EXPECT_TRUE(dc.Image().save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/quintra_cells_ratio2.png")));
+      double ox, by, ppu;
+      view->GlyphPlacement(cell, ox, by, ppu);
+      const CPoint scroll = view->GetScrollPosition();
+      const CRect r = view->CellRect(cell);
+      cell_compare::CellPlace place;
+      place.left = static_cast<int>(std::ceil((r.left + 1 - scroll.x) * kRatio));
+      place.top = static_cast<int>(std::ceil((r.top + 1 - scroll.y) * kRatio));
+      place.w = static_cast<int>(std::floor((r.right - 1 - scroll.x) * kRatio)) - place.left;
+      place.h = static_cast<int>(std::floor((r.bottom - 1 - scroll.y) * kRatio)) - place.top;
+      place.sepTop = static_cast<int>(std::floor((by - scroll.y) * kRatio)) - 1;
+      place.sepBottom = static_cast<int>(std::ceil((by + 1 - scroll.y) * kRatio)) + 1;
+      // FreeType's outline in font units: its extent centred on the em as the cell does.
+      const FT_UInt index = static_cast<FT_UInt>(glyphs[pick[static_cast<size_t>(cell)]].index);
+      ASSERT_EQ(FT_Load_Glyph(face.face, index, FT_LOAD_NO_SCALE), 0);
+      FT_BBox box;
+      FT_Outline_Get_BBox(&face.face->glyph->outline, &box);
+      const int body = view->CellBody();
+      const double shift = (body - static_cast<double>(box.xMax - box.xMin)) / 2.0 - static_cast<double>(box.xMin);
+      place.devX = (ox - scroll.x + shift * ppu) * kRatio;
+      place.devY = (by - scroll.y) * kRatio;
+      place.ppem = static_cast<int>(std::lround(ppu * face.face->units_per_EM * kRatio));
+      place.near = 3;  // 1.5 pixels of the window
+      place.iou = true;
+      const cell_compare::Agreement a = cell_compare::Compare(dc, place, face.face, index);
+      ASSERT_TRUE(a.rendered);
+      ASSERT_GT(a.ink, 0);
+      if (std::getenv("KORRIN_CELL_TRACE"))
+        std::fprintf(stderr, "%c iou %.3f on edge %.3f covered %.3f ours (%.2f, %.2f) theirs (%.2f, %.2f)\n", 'A' + cell,
+                     a.iou, static_cast<double>(a.inkOnEdge) / a.ink, static_cast<double>(a.edgeCovered) / std::max(1, a.edge),
+                     a.ourX, a.ourY, a.edgeX, a.edgeY);
+      EXPECT_GE(a.iou, 0.8);
+      EXPECT_GE(static_cast<double>(a.inkOnEdge) / a.ink, 0.85) << "outline off the edge";
+      EXPECT_GE(static_cast<double>(a.edgeCovered) / std::max(1, a.edge), 0.85) << "edge without outline";
+      iouSum += a.iou;
+    }
+    EXPECT_GE(iouSum / 20, 0.85) << "the mean intersection over union of the 20 cells";
+    Quit();
+  });
+  EXPECT_EQ(Run(d), 0);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_TRUE(d.seen.empty());
 }
 
 }  // namespace
