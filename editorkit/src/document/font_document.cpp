@@ -16,6 +16,7 @@
 #include "qi_file.h"
 #include "qk_char_data.h"
 #include "record_file.h"
+#include "save_journal.h"
 
 namespace editorkit {
 
@@ -345,6 +346,7 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
   if (!failure.empty()) {
     m_library.CloseUnwritten(&out);
     std::remove(copy.c_str());
+    std::remove(save_journal::path_of(copy).c_str());
     Report(failure + " The font was not saved.", MB_ICONEXCLAMATION);
     return FALSE;
   }
@@ -367,7 +369,7 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
   SetPathName(reopen.c_str());
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, kHintIndexChanged);
-  return reopen == target;
+  return renamed && reopen == target ? TRUE : FALSE;
 }
 
 // ------------------------------------------------------------------ close walk
@@ -419,8 +421,9 @@ void CFontDocument::CloseFontWindows() {
     if (CFrameWnd* frame = v->GetParentFrame(); frame && frame != font->GetParentFrame()) further.push_back(frame);
   }
   for (CFrameWnd* frame : further) frame->DestroyWindow();
+  // The font window's own close ends the document (which may be gone afterwards).
   if (further.empty())
-    if (CFrameWnd* frame = font->GetParentFrame()) frame->SendMessage(WM_CLOSE);
+    if (CFrameWnd* frame = font->GetParentFrame()) frame->OnClose();
 }
 
 }  // namespace editorkit
