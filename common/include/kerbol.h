@@ -52,6 +52,14 @@ void Kerbol_CloseFont(KorrinFileAccessParam* access);
 // Deletes the character ("del  ") and flushes.
 void Kerbol_DeleteChar(KorrinFileAccessParam* access, int number, QKCharData* glyph);
 
+// The same four steps with their status: 0 done, else the record engine's status (of
+// the write, or of the flush after it). A missing character reads as the placeholder
+// with status 0.
+int Kerbol_GetCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph);
+int Kerbol_SaveCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph);
+int Kerbol_DeleteCharStatus(KorrinFileAccessParam* access, int number);
+int Kerbol_SaveFontStatus(KorrinFileAccessParam* access);
+
 // The BE file class. The destructor flushes and closes the file that this object opened
 // (through OpenFont or NewFont) and leaves any other file alone.
 class Kerbol : public FileIORoutine {

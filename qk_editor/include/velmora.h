@@ -22,6 +22,7 @@
 #include "char_editor.h"
 #include "editor_dialogs.h"
 #include "file_access.h"
+#include "font_document.h"
 #include "frame_dialogs.h"
 #include "print_layout.h"
 #include "qk_char_data.h"
@@ -208,7 +209,31 @@ CUnitTable& UnitTable();
 
 
 
-class CVelmoraDoc : public CDocument {
+namespace velmora {
+// Lodrix's steps on a QK record file or a QI typeface.
+class LodrixLibrary : public editorkit::RecordFontLibrary {
+ public:
+  const char* FormatName() const override { return "QK"; }
+  // A name ending in "QI" (any case) is a QI typeface, any other a record file.
+  int ContainerKind(const std::string& path) const override;
+  int CopyKind() const override { return KorrinFileAccessParam::kRecordFileQK; }
+  void Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const override;
+  void Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const override;
+  int Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
+  int Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
+  int Delete(KorrinFileAccessParam* file, int number) const override;
+  int Flush(KorrinFileAccessParam* file) const override;
+  void Close(KorrinFileAccessParam* file) const override;
+  int Reload(KorrinFileAccessParam* file, QKFontHeader* header) const override;
+  // Only a record file is held locked for writing.
+  bool LocksFile(int kind) const override { return kind == KorrinFileAccessParam::kRecordFileQK; }
+  std::string OpenFailure(const std::string& path, int kind, int status) const override;
+  std::string Damage(const std::string& path, int kind) const override;
+};
+const LodrixLibrary& Lodrix();
+}  // namespace velmora
+
+class CVelmoraDoc : public editorkit::CFontDocument {
   DECLARE_DYNCREATE(CVelmoraDoc)
  public:
   CVelmoraDoc();
@@ -217,32 +242,15 @@ class CVelmoraDoc : public CDocument {
   // The framework's save of the document's own file: the font is saved in place by the
   // font library (never rewritten through an archive, so it is never emptied).
   BOOL OnSaveDocument(const char* path) override;
-  void OnCloseDocument() override;
   // The character frames of the font ask their save question first (a Cancel stops the
   // close and clears m_bContinueClose), then the font's own question.
   BOOL SaveModified() override;
   // Save As through a reorganised copy: every character of the index written into a
-  // new QK record file; onto the document's own file the copy is renamed over it.
-  BOOL SaveFontAs(const std::string& target);
+  // new QK record file; onto the document's own file the copy is renamed over it. A QI
+  // typeface saved under a QI name is copied whole.
+  BOOL SaveFontAs(const std::string& target) override;
   void OnFileSaveAs();
 
-  // The character numbers of the index, ascending.
-  const std::vector<int>& Numbers() const { return m_numbers; }
-  int HasCharacter(int number) const;
-  // Reads the character index again after characters were added or deleted.
-  void RefreshIndex();
-  // After a write that failed: the font library's buffer is read again from the file,
-  // so that the cells show what the font holds, and the index with it; the views are
-  // redrawn. FALSE when the font could not be opened again.
-  BOOL DropBuffer();
-  // Writes an empty character (the body size as its width) as number n, replacing a
-  // character n, and reads the index again. TRUE when n is then in the font.
-  BOOL AddEmptyCharacter(int number);
-  // Reads character number into the glyph (FALSE when it is not in the font).
-  BOOL ReadCharacter(int number, QKCharData& glyph);
-  // The same with the read status: 0, or the font library's status; -1 when the
-  // character is not in the font.
-  int ReadCharacterStatus(int number, QKCharData& glyph);
   // Save onto the document's own file: a read-only font asks for another name.
   void OnFileSave();
   // A read-only font: says so and asks for another name to save the font under; TRUE
@@ -255,18 +263,6 @@ class CVelmoraDoc : public CDocument {
   std::string OnFontAutohint(bool show = true);
   std::string OnFontTrueType(bool show = true);
 
-  KorrinFileAccessParam m_file;
-  QKFontHeader m_header{};
-  HGLOBAL m_hIndex = nullptr;
-  int m_nChars = 0;
-  CSize m_sizeDocument{150000, 150000};
-  int m_nUnit = 0;
-  int m_lockFd = -1;  // holds the exclusive lock of a QK record file
-  // The font file cannot be written (its permissions): it is shown, never written.
-  BOOL m_bReadOnly = FALSE;
-  // Cleared when the user cancels the save question of a character frame: a close of
-  // the document or of the program that asked then stops.
-  int m_bContinueClose = 1;
   // The last values of the Contouring dialog for this font: the six X distances, the six
   // Y distances, fx, fy, then "Cut Corners", "With Original Contour", "Remove Overlaps"
   // and "Keep Base Line" as 0.0 or 1.0 (two spare values follow).
@@ -277,13 +273,11 @@ class CVelmoraDoc : public CDocument {
   float m_improveTolerances[6] = {15, 15, 15, 15, 5, 10};
   int m_improveChecks[20] = {};
 
- private:
-  // Opens the font; on failure the message that names the cause is in m_strOpenError.
-  BOOL OpenFile(const std::string& path, int kind, BOOL readOnly = FALSE);
-  std::string m_strOpenError;
-  void ReadIndex();
-  void CloseFile();
-  std::vector<int> m_numbers;
+ protected:
+  void MakeEmptyCharacter(QKCharData& glyph, int number, int bodySize) override;
+  void OnFontOpened() override;
+  void OnFileOpened(const std::string& path, BOOL readOnly) override;
+  QKFontHeader CopyHeader() const override;
 };
 
 // The font view: one cell per character, in index order, rows of cells. It scrolls in

@@ -23,7 +23,8 @@
 #include "velmora.h"
 #include "whole_file.h"
 
-IMPLEMENT_DYNCREATE(CVelmoraDoc, CDocument)
+using editorkit::CFontDocument;
+IMPLEMENT_DYNCREATE(CVelmoraDoc, CFontDocument)
 
 namespace {
 std::string Upper(std::string s) {
@@ -32,35 +33,6 @@ std::string Upper(std::string s) {
 }
 int KindOf(const std::string& path) {
   return Upper(path.size() >= 2 ? path.substr(path.size() - 2) : path) == "QI" ? 1 : 0;
-}
-}  // namespace
-
-CVelmoraDoc::CVelmoraDoc() {
-  m_nUnit = UnitTable().FindFreeUnit();
-  if (m_nUnit >= 0) UnitTable().MarkUnitUsed(m_nUnit);
-  MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
-  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
-  MapCommand(ID_FONT_AUTOHINT, 0, [this] { OnFontAutohint(); });
-  MapCommand(ID_FONT_TRUETYPE, 0, [this] { OnFontTrueType(); });
-}
-
-CVelmoraDoc::~CVelmoraDoc() {
-  CloseFile();
-  if (m_nUnit > 0) UnitTable().MarkUnitFree(m_nUnit);
-}
-
-namespace {
-// The font library's open statuses in words.
-std::string StatusText(int status) {
-  switch (status) {
-    case 1: return "no access";
-    case 2: return "file missing or not opened";
-    case 3: return "read error or damaged data";
-    case 4: return "write error";
-    case 5: return "bad unit or open failed";
-    case 17: return "buffer or index full";
-    default: return "error";
-  }
 }
 std::string QiStatusText(int status) {
   switch (status) {
@@ -77,60 +49,74 @@ std::string QiStatusText(int status) {
 }
 }  // namespace
 
-BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind, BOOL readOnly) {
-  CloseFile();
-  m_strOpenError.clear();
-  m_file = KorrinFileAccessParam();
-  std::memset(&m_header, 0, sizeof m_header);
-  m_file.m_nContainerKind = kind;
-  std::snprintf(m_file.m_szFileName, sizeof m_file.m_szFileName, "%s", path.c_str());
-  m_file.m_strFileName = path.c_str();
-  m_file.m_nUnit = m_nUnit;
-  // A read-only font is opened for reading only: nothing is ever written to it.
-  m_file.m_nCommandCode = readOnly ? 4 : 1;
-  if (kind == 0 && !readOnly) {
-    // A record file is held locked for writing while the document lives.
-    m_lockFd = editorkit::LockForWriting(path);
-    if (m_lockFd < 0) {
-      m_strOpenError = "Sharing violation while accessing " + path + ".";
-      return FALSE;
-    }
-  }
-  m_file.AllocIOBuffer();
-  // An existing font only: the document never makes a file or a header.
-  Lodrix_OpenExistingFont(&m_file, &m_header);
-  if (m_file.m_nStatus != 0) {
-    const int status = m_file.m_nStatus;
-    std::string why;
-    if (kind == 0) {
-      why = record_file::diagnose_file(path.c_str(), "QK");
-      if (why.empty()) why = "cannot be opened as a QK font";
-      m_strOpenError = path + " " + why + ". It is not a QK font file that can be opened (status " +
-                       std::to_string(status) + ": " + StatusText(status) + ").";
-    } else {
-      struct stat st {};
-      const bool empty = ::stat(path.c_str(), &st) == 0 && st.st_size == 0;
-      m_strOpenError = path + (empty ? " is empty: it holds no font." : " is not a QI typeface that can be opened") +
-                       (empty ? "" : " (status " + std::to_string(status) + ": " + QiStatusText(status) + ").");
-    }
-    // Nothing was opened: the buffer goes without a flush, the file stays as it was.
-    FreeHandle(&m_file.m_hIOBuffer);
-    CloseFile();
-    return FALSE;
-  }
-  // A record file the engine took may still hold damaged characters or be a font of
-  // another kind: refused before anything is shown of it (and nothing is written).
-  if (kind == 0) {
-    if (const std::string why = record_file::diagnose_file(path.c_str(), "QK"); !why.empty()) {
-      m_strOpenError = path + " " + why + ". It cannot be opened.";
-      // Closed without a flush: not a word of it is written.
-      int command = record_file::kClose, unit = m_file.m_nUnit, status = 0, length = 0;
-      rws_(command, unit, m_file.m_szFileName, nullptr, length, &m_file.m_cMode, status, 0);
-      FreeHandle(&m_file.m_hIOBuffer);
-      CloseFile();
-      return FALSE;
-    }
-  }
+// ------------------------------------------------------------------ Lodrix
+
+int velmora::LodrixLibrary::ContainerKind(const std::string& path) const { return KindOf(path); }
+
+void velmora::LodrixLibrary::Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const {
+  if (create)
+    Lodrix_OpenFont(file, header);
+  else
+    Lodrix_OpenExistingFont(file, header);
+}
+
+void velmora::LodrixLibrary::Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const {
+  Lodrix_GetRecIndex(file, header, index);
+}
+
+int velmora::LodrixLibrary::Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  const int status = Lodrix_GetCharKXYStatus(file, number, glyph);
+  // A character missing from a record file reads as the placeholder.
+  return status == record_file::kNotFound ? 0 : status;
+}
+
+int velmora::LodrixLibrary::Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  int write = 0, flush = 0;
+  Lodrix_SaveCharKXY_New(0, file, number, glyph, &write, &flush);
+  return write != 0 ? write : flush;
+}
+
+int velmora::LodrixLibrary::Delete(KorrinFileAccessParam* file, int number) const {
+  return Lodrix_DeleteCharStatus(file, number);
+}
+
+int velmora::LodrixLibrary::Flush(KorrinFileAccessParam* file) const { return Lodrix_SaveFontStatus(file); }
+
+void velmora::LodrixLibrary::Close(KorrinFileAccessParam* file) const { Lodrix_CloseFont(file); }
+
+int velmora::LodrixLibrary::Reload(KorrinFileAccessParam* file, QKFontHeader* header) const {
+  return Lodrix_DropBuffer(file, header);
+}
+
+std::string velmora::LodrixLibrary::OpenFailure(const std::string& path, int kind, int status) const {
+  if (kind != KorrinFileAccessParam::kQIFile) return RecordFontLibrary::OpenFailure(path, kind, status);
+  struct stat st {};
+  const bool empty = ::stat(path.c_str(), &st) == 0 && st.st_size == 0;
+  return path + (empty ? " is empty: it holds no font." : " is not a QI typeface that can be opened") +
+         (empty ? "" : " (status " + std::to_string(status) + ": " + QiStatusText(status) + ").");
+}
+
+std::string velmora::LodrixLibrary::Damage(const std::string& path, int kind) const {
+  return kind == KorrinFileAccessParam::kQIFile ? std::string() : RecordFontLibrary::Damage(path, kind);
+}
+
+const velmora::LodrixLibrary& velmora::Lodrix() {
+  static const LodrixLibrary library;
+  return library;
+}
+
+// ------------------------------------------------------------------ document
+
+CVelmoraDoc::CVelmoraDoc() : CFontDocument(velmora::Lodrix(), UnitTable()) {
+  MapCommand(ID_FILE_SAVE_AS, 0, [this] { OnFileSaveAs(); });
+  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
+  MapCommand(ID_FONT_AUTOHINT, 0, [this] { OnFontAutohint(); });
+  MapCommand(ID_FONT_TRUETYPE, 0, [this] { OnFontTrueType(); });
+}
+
+CVelmoraDoc::~CVelmoraDoc() = default;
+
+void CVelmoraDoc::OnFileOpened(const std::string& path, BOOL readOnly) {
   // A save cut off earlier that the open undid, and a folder that cannot hold the save
   // journal: the user is told before anything is saved.
   if (const std::string note = save_journal::take_note(path); !note.empty())
@@ -141,89 +127,28 @@ BOOL CVelmoraDoc::OpenFile(const std::string& path, int kind, BOOL readOnly) {
                   MB_OK | MB_ICONEXCLAMATION);
     Lodrix_AllowUnprotectedSaves(&m_file);
   }
-  m_bReadOnly = readOnly;
-  std::memcpy(m_file.m_szCommand, "read ", 5);
-  ReadIndex();
-  return TRUE;
 }
 
-void CVelmoraDoc::ReadIndex() {
-  Lodrix_GetRecIndex(&m_file, &m_header, &m_hIndex);
-  m_nChars = static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kCharCount));
-  m_numbers.clear();
-  if (m_hIndex && m_nChars > 0) {
-    const int room = static_cast<int>(GlobalSize(m_hIndex) / 6);
-    HandleClass lock(m_hIndex, 1);
-    const auto* w = static_cast<const std::int16_t*>(lock.Lock());
-    for (int i = 0; i < std::min(m_nChars, room); ++i) m_numbers.push_back(static_cast<std::uint16_t>(w[3 * i]));
-  }
+void CVelmoraDoc::MakeEmptyCharacter(QKCharData& glyph, int number, int bodySize) {
+  velmora::MakeEmptyGlyph(glyph, number, bodySize);
 }
 
-void CVelmoraDoc::RefreshIndex() {
-  if (!m_file.m_hIOBuffer && !m_file.m_pQIFile) return;
-  // The character count as the file holds it after the last write.
-  if (m_file.m_nContainerKind == 1) {
-    if (m_file.m_pQIFile) m_header.Word(QKFontHeader::kCharCount) = static_cast<std::int16_t>(m_file.m_pQIFile->char_count);
-  } else {
-    HandleClass buf(m_file.m_hIOBuffer, 1);
-    if (const auto* words = static_cast<const std::int16_t*>(buf.Lock())) file_access::FillFontHeader(words, m_header);
-  }
-  ReadIndex();
+QKFontHeader CVelmoraDoc::CopyHeader() const {
+  // The copy is a QK record file, whatever the kind word of a typeface's header says.
+  QKFontHeader header = m_header;
+  if (m_file.m_nContainerKind == KorrinFileAccessParam::kQIFile) std::memcpy(header.m_szKind, "QK", 2);
+  return header;
 }
 
-BOOL CVelmoraDoc::DropBuffer() {
-  if (!m_file.m_hIOBuffer && !m_file.m_pQIFile) return FALSE;
-  const int status = Lodrix_DropBuffer(&m_file, &m_header);
-  std::memcpy(m_file.m_szCommand, "read ", 5);
-  if (status == 0) ReadIndex();
-  UpdateAllViews(nullptr);
-  return status == 0;
-}
+BOOL CVelmoraDoc::OnOpenDocument(const char* path) { return CFontDocument::OnOpenDocument(path); }
 
-BOOL CVelmoraDoc::AddEmptyCharacter(int number) {
-  if (number < 0 || number > 65534 || (!m_file.m_hIOBuffer && !m_file.m_pQIFile)) return FALSE;
-  QKCharData glyph;
-  velmora::MakeEmptyGlyph(glyph, number, static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kBodySize)));
-  char previous[5];
-  std::memcpy(previous, m_file.m_szCommand, 5);
-  std::memcpy(m_file.m_szCommand, "write", 5);
-  Lodrix_SaveCharKXY(&m_file, number, &glyph);
-  std::memcpy(m_file.m_szCommand, previous, 5);
-  RefreshIndex();
-  UpdateAllViews(nullptr);
-  return HasCharacter(number);
-}
-
-void CVelmoraDoc::CloseFile() {
-  if (m_file.m_hIOBuffer) Lodrix_CloseFont(&m_file);
-  FreeHandle(&m_hIndex);
-  editorkit::ReleaseWriteLock(m_lockFd);
-}
-
-BOOL CVelmoraDoc::OnOpenDocument(const char* path) {
-  if (!path) return FALSE;
-  DeleteContents();
-  // Every open font holds a unit number of its own; with all taken it cannot open.
-  if (m_nUnit <= 0) {
-    AfxMessageBox(std::string("Too many fonts are open to open ") + path + ".", MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  if (const std::string problem = velmora::OpenProblem(path); !problem.empty()) {
-    AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  if (!OpenFile(path, KindOf(path), velmora::IsReadOnlyFile(path) ? TRUE : FALSE)) {
-    AfxMessageBox(m_strOpenError, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
+void CVelmoraDoc::OnFontOpened() {
   const int body = m_header.Word(QKFontHeader::kBodySize);
   m_sizeDocument = CSize(body * 10, body * 10);
   if (CVelmoraApp* app = VelmoraApp()) {
     ++app->m_nFontsOpened;
     app->m_settings.DisplayFrameSize = body;
   }
-  SetModifiedFlag(FALSE);
-  return TRUE;
 }
 
 void CVelmoraDoc::OnFileSave() {
@@ -252,26 +177,6 @@ BOOL CVelmoraDoc::OnSaveDocument(const char* path) {
     return TRUE;
   }
   return SaveFontAs(path);
-}
-
-void CVelmoraDoc::OnCloseDocument() {
-  CloseFile();
-  CDocument::OnCloseDocument();
-}
-
-int CVelmoraDoc::ReadCharacterStatus(int number, QKCharData& glyph) {
-  if (!HasCharacter(number) || (!m_file.m_hIOBuffer && !m_file.m_pQIFile)) return -1;
-  return Lodrix_GetCharKXYStatus(&m_file, number, &glyph);
-}
-
-int CVelmoraDoc::HasCharacter(int number) const {
-  return std::find(m_numbers.begin(), m_numbers.end(), number) != m_numbers.end() ? 1 : 0;
-}
-
-BOOL CVelmoraDoc::ReadCharacter(int number, QKCharData& glyph) {
-  if (!HasCharacter(number) || !m_file.m_hIOBuffer) return FALSE;
-  Lodrix_GetCharKXY(&m_file, number, &glyph);
-  return TRUE;
 }
 
 void CVelmoraDoc::OnFileSaveAs() {
@@ -307,10 +212,9 @@ bool CopyBeside(const std::string& from, const std::string& to);
 BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
   const std::string own = m_file.m_szFileName;
   const bool same = Upper(target) == Upper(own);
-  const bool typeface = m_file.m_nContainerKind == KorrinFileAccessParam::kQIFile;
   // A QI typeface saved under a QI name stays one: saved, then copied whole, so that the
   // copy keeps its kind (a QB typeface stays QB) and every record where the original has it.
-  if (typeface && KindOf(target) == 1) {
+  if (m_file.m_nContainerKind == KorrinFileAccessParam::kQIFile && KindOf(target) == 1) {
     if (same) {
       if (m_bReadOnly) return FALSE;
       const int st = Lodrix_SaveFontStatus(&m_file);
@@ -334,67 +238,7 @@ BOOL CVelmoraDoc::SaveFontAs(const std::string& target) {
     UpdateAllViews(nullptr);
     return reopen == target;
   }
-  // The copy is always written beside the target and renamed over it at the end, so a
-  // failure leaves the old file (the document's own one included) as it was. Onto the
-  // document's own font.qk the copy is font.eo.
-  std::string copy;
-  const std::string up = Upper(target);
-  if (up.size() >= 3 && (up.ends_with(".QK") || up.ends_with(".BE")))
-    copy = target.substr(0, target.size() - 2) + "eo";
-  else
-    copy = target + ".eo";
-  if (!same) copy += "~";
-  std::remove(copy.c_str());
-  KorrinFileAccessParam out;
-  out.m_nContainerKind = 0;
-  out.m_nCommandCode = 1;
-  out.m_nUnit = 30;
-  out.m_nStatus = 0;
-  std::snprintf(out.m_szFileName, sizeof out.m_szFileName, "%s", copy.c_str());
-  out.AllocIOBuffer();
-  QKFontHeader outHeader{};
-  Lodrix_OpenFont(&out, &outHeader);
-  if (out.m_nStatus != 0) {
-    if (out.m_hIOBuffer) Lodrix_CloseFont(&out);
-    std::remove(copy.c_str());
-    AfxMessageBox("Error opening output file !", MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  {
-    // The copy is a QK record file, whatever the kind word of a typeface's header says.
-    QKFontHeader header = m_header;
-    if (typeface) std::memcpy(header.m_szKind, "QK", 2);
-    HandleClass buf(out.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&header, static_cast<short*>(buf.Lock()));
-  }
-  for (int number : m_numbers) {
-    QKCharData glyph;
-    Lodrix_GetCharKXY(&m_file, number, &glyph);
-    std::memcpy(out.m_szCommand, "write", 5);
-    Lodrix_SaveCharKXY(&out, number, &glyph);
-    std::memcpy(out.m_szCommand, "read ", 5);
-  }
-  Lodrix_SaveFont(&out);
-  Lodrix_CloseFont(&out);
-  CloseFile();
-  // One rename replaces the target: there is no moment without a whole font file.
-  std::string reopen = target;
-  bool renamed = true;
-  if (std::rename(copy.c_str(), target.c_str()) != 0) {
-    renamed = false;
-    AfxMessageBox(" Error : Could not rename reorganization file : " + copy + "\r\n", MB_OK | MB_ICONEXCLAMATION);
-    std::remove(copy.c_str());
-    reopen = own;
-  }
-  const int kind = renamed ? 0 : KindOf(own);
-  if (!OpenFile(reopen, kind, velmora::IsReadOnlyFile(reopen) ? TRUE : FALSE)) {
-    AfxMessageBox(m_strOpenError, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-  }
-  SetPathName(reopen.c_str());
-  SetModifiedFlag(FALSE);
-  UpdateAllViews(nullptr);
-  return reopen == target;
+  return CFontDocument::SaveFontAs(target);
 }
 
 namespace {

@@ -253,3 +253,28 @@ void Kerbol_DeleteChar(KorrinFileAccessParam* access, int number, QKCharData* gl
   kerbol_internal::write_char(access, "del  ", number, glyph, write_status, flush_status);
   kerbol_internal::set_command(access, "read ");
 }
+
+int Kerbol_GetCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
+  return kerbol_internal::read_char(access, number, glyph);
+}
+
+int Kerbol_SaveCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
+  int write_status = 0, flush_status = 0;
+  kerbol_internal::write_char(access, "write", number, glyph, write_status, flush_status);
+  kerbol_internal::set_command(access, "read ");
+  return write_status != 0 ? write_status : flush_status;
+}
+
+int Kerbol_DeleteCharStatus(KorrinFileAccessParam* access, int number) {
+  QKCharData scratch;
+  int write_status = 0, flush_status = 0;
+  kerbol_internal::write_char(access, "del  ", number, &scratch, write_status, flush_status);
+  kerbol_internal::set_command(access, "read ");
+  return write_status != 0 ? write_status : flush_status;
+}
+
+int Kerbol_SaveFontStatus(KorrinFileAccessParam* access) {
+  if (!access->m_hIOBuffer) return record_file::kFull;
+  HandleClass io(access->m_hIOBuffer, 1);
+  return file_command(access, record_file::kFlush, static_cast<std::int16_t*>(io.Lock()));
+}

@@ -1,0 +1,135 @@
+// The BE font document: Kerbol's steps on the file, the open with the font's values,
+// Save Font As through the save dialog, and File>Close.
+#include "quintra_doc.h"
+
+#include <cstring>
+
+#include "afx_file.h"
+#include "heptal.h"
+#include "kerbol.h"
+#include "path_selector.h"
+#include "qk_char_data.h"
+#include "quintra_app.h"
+#include "record_file.h"
+
+// ------------------------------------------------------------------ Kerbol
+
+void quintra::KerbolLibrary::Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const {
+  if (create)
+    Kerbol_OpenFont(file, header);
+  else
+    Kerbol_OpenExistingFont(file, header);
+}
+
+void quintra::KerbolLibrary::Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const {
+  Kerbol_GetRecIndex(file, header, index);
+}
+
+int quintra::KerbolLibrary::Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  return Kerbol_GetCharKXYStatus(file, number, glyph);
+}
+
+int quintra::KerbolLibrary::Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  return Kerbol_SaveCharKXYStatus(file, number, glyph);
+}
+
+int quintra::KerbolLibrary::Delete(KorrinFileAccessParam* file, int number) const {
+  return Kerbol_DeleteCharStatus(file, number);
+}
+
+int quintra::KerbolLibrary::Flush(KorrinFileAccessParam* file) const { return Kerbol_SaveFontStatus(file); }
+
+void quintra::KerbolLibrary::Close(KorrinFileAccessParam* file) const { Kerbol_CloseFont(file); }
+
+int quintra::KerbolLibrary::Reload(KorrinFileAccessParam* file, QKFontHeader* header) const {
+  if (!file->m_hIOBuffer) return record_file::kFileMissing;
+  int status = 0;
+  {
+    HandleClass io(file->m_hIOBuffer, 1);
+    auto* buffer = static_cast<std::int16_t*>(io.Lock());
+    status = record_file::reload_unit(file->m_nUnit, buffer, file->m_nBufferLength);
+    if (status == 0) file_access::FillFontHeader(buffer, *header);
+  }
+  file->m_nStatus = status;
+  return status;
+}
+
+const quintra::KerbolLibrary& quintra::Kerbol() {
+  static const KerbolLibrary library;
+  return library;
+}
+
+// ------------------------------------------------------------------ document
+
+using editorkit::CFontDocument;
+IMPLEMENT_DYNCREATE(CQuintraDoc, CFontDocument)
+
+namespace {
+// The unit pool of the running program (a pool of the document's own without one).
+CUnitPool& Units() {
+  if (CQuintraApp* app = QuintraApp(); app && app->m_pUnitPool) return *app->m_pUnitPool;
+  static CUnitPool alone;
+  return alone;
+}
+}  // namespace
+
+CQuintraDoc::CQuintraDoc() : CFontDocument(quintra::Kerbol(), Units()) {
+  m_sizeDocument = CSize(2000, 2000);
+  MapCommand(quintra::ID_FILE_CLOSE_FONT, 0, [this] { OnFileClose(); });
+  MapCommand(quintra::ID_FILE_SAVE_FONT_AS, 0, [this] { OnFileSaveFontAs(); });
+  MapCommand(quintra::ID_FILE_SAVE_CHARACTER_AS, 0, [this] { OnFileSaveFontAs(); });
+}
+
+CQuintraDoc::~CQuintraDoc() = default;
+
+BOOL CQuintraDoc::OnOpenDocument(const char* path) {
+  if (!path) return FALSE;
+  m_strFilePath = path;
+  return CFontDocument::OnOpenDocument(path);
+}
+
+void CQuintraDoc::Serialize(CArchive& ar) {
+  if (ar.IsLoading() && ar.GetFile()) m_strFilePath = ar.GetFile()->GetFilePath().str();
+}
+
+void CQuintraDoc::OnFontOpened() {
+  const int body = static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kBodySize));
+  m_sizeDocument = CSize(body * 10, body * 10);
+  m_improve.tolerances[0] = static_cast<float>(body) / 100.0f;
+  if (CQuintraApp* app = QuintraApp()) {
+    ++app->m_nFontsOpened;
+    app->m_display.DisplayFrameSize = body;
+  }
+}
+
+void CQuintraDoc::MakeEmptyCharacter(QKCharData& glyph, int number, int bodySize) {
+  // No points: a start point's kind, the number, the body size as width and RSB.
+  glyph.FreeArrays();
+  std::memset(glyph.m_header, 0, sizeof glyph.m_header);
+  const std::int16_t words[][2] = {{2, 3}, {5, 12}, {6, 1}, {16, 1}};
+  for (const auto& [word, value] : words) glyph.m_header[word] = value;
+  glyph.m_header[3] = static_cast<std::int16_t>(number);
+  glyph.m_header[8] = glyph.m_header[11] = static_cast<std::int16_t>(bodySize);
+  glyph.m_wAreaLenHigh = 0;
+  glyph.m_wAreaLenLow = 2;
+  glyph.m_nContours = 0;
+  glyph.m_lLeftEdge = 0;
+  glyph.m_lRightEdge = bodySize;
+}
+
+void CQuintraDoc::OnFileSaveFontAs() {
+  CString dir = GetPathName();
+  CString defExt = ".be";
+  CString patterns[2] = {"*.be;BEFO", "*.*;****"};
+  CString names[2] = {"Korrin Bezier Format (*.be)", "All files (*.*)"};
+  CPathSelStandard selector(nullptr, 0, &dir, 0, 2, patterns, names, &defExt);
+  const CString target = selector.SaveGetPath();
+  if (target.IsEmpty()) return;
+  SaveFontAs(target.str());
+}
+
+void CQuintraDoc::OnFileClose() {
+  m_bCloseAccepted = 1;
+  if (!m_bCloseAll) m_bCloseAll = 1;
+  CloseFontWindows();
+}
