@@ -2,6 +2,8 @@
 // Kerbol and drawn through Tamrix, and the commands of menu 129 on the whole font.
 #include "quintra_view.h"
 
+#include "tamrix.h"
+
 using editorkit::CFontView;
 IMPLEMENT_DYNCREATE(CQuintraView, CFontView)
 
@@ -24,7 +26,9 @@ std::unique_ptr<editorkit::CCharCell> CQuintraView::MakeCell() { return std::mak
 
 int CQuintraView::ReadCellGlyph(int, QKCharData*) { return -1; }
 
-void CQuintraView::DrawCellOutline(CDC*, QKCharData*, int) {}
+void CQuintraView::DrawCellOutline(CDC* dc, QKCharData* glyph, int body) {
+  Tamrix_DisplayOrgBeChar(dc, glyph, 1, 0.0f, body);
+}
 
 void CQuintraView::FitCellLayout() {
   m_cellSize = 30;
