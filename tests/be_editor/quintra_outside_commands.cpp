@@ -100,8 +100,8 @@ TEST_F(QuintraStart, ImportFontTakesAQkFontAndABeFontOfAnotherBody) {
   ASSERT_EQ(bodyThousand.bodySize, 1000);
   const std::string fromQk = dir / "from_qk.be", fromBe = dir / "from_be.be";
   Driver d;
-  for (const auto& [from, to] : {std::pair{qk, fromQk}, std::pair{smallBe, fromBe}}) {
-    d.Then([&, from, to] {
+  for (const auto& road : {std::pair{qk, fromQk}, std::pair{smallBe, fromBe}}) {
+    d.Then([&, from = road.first, to = road.second] {
       d.Answer_(ChooseFile(from));
       d.Answer_(ChooseFile(to));
       Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
