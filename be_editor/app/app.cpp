@@ -8,6 +8,8 @@
 #include "kerbol.h"
 #include "open_probe.h"
 #include "quintra_app.h"
+#include "quintra_doc.h"
+#include "quintra_view.h"
 #include "quintra_frames.h"
 #include "quintra_resources.h"
 #include "run_program.h"
@@ -132,8 +134,10 @@ BOOL CQuintraApp::InitInstanceWith(int argc, const char* const* argv) {
   quintra::CommandLine cmd;
   quintra::ParseCommandLine(argc, argv, cmd);
   CSplashWnd::EnableSplashScreen(cmd.m_bShowSplash ? TRUE : FALSE);
-  // BE fonts do not open as documents yet: no document template is registered, and
-  // the framework's document manager opens nothing.
+  // One document type: a BE font (".be") in a font window of cells.
+  m_pDocTemplate = new CMultiDocTemplate(quintra::IDR_QUINTRATYPE, RUNTIME_CLASS(CQuintraDoc),
+                                         RUNTIME_CLASS_IN(quintra, CChildFrame), RUNTIME_CLASS(CQuintraView));
+  platform::AddDocTemplate(m_pDocTemplate);
   auto* main = new quintra::CMainFrame;
   if (!main->LoadFrame(quintra::IDR_MAINFRAME)) {
     delete main;

@@ -96,7 +96,7 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   // The Proof flag of printing (command 32851): the proof text rather than every character.
   int m_bProof = 0;
   CWnd* m_pMainFrame = nullptr;  // the main frame object, owned
-  CDocTemplate* m_pDocTemplate = nullptr;  // none yet: BE fonts do not open as documents
+  CDocTemplate* m_pDocTemplate = nullptr;  // the BE font's, owned by the framework
   quintra::QuintraModel m_model;           // installed while the application lives
 };
 

@@ -30,8 +30,6 @@ const KerbolLibrary& Kerbol();
 
 // Commands of the document.
 constexpr UINT ID_FILE_CLOSE_FONT = 57602, ID_FILE_SAVE_FONT_AS = 57604, ID_FILE_SAVE_CHARACTER_AS = 32836;
-// The question of a changed character when its font closes.
-constexpr UINT IDS_CHARACTER_CHANGED = 32774;
 
 // The values of the Contouring dialog for one font: the X and Y distances of contours
 // 1 to 6, the factors, and the four switches as 0.0 or 1.0.

@@ -194,8 +194,12 @@ TEST_F(QuintraFrames, OnlyAMissingFileStopsTheOpenProbe) {
   const std::string font = fonts.Write("ro.be", "x");
   std::filesystem::permissions(font, std::filesystem::perms::owner_read);
   ScriptedUi ui;
-  EXPECT_EQ(app->OpenDocumentFile(font.c_str()), nullptr) << "no document class yet";
-  EXPECT_TRUE(ui.shown.empty()) << "a read-only font is not refused by the probe";
+  // The probe lets it pass: the document then refuses what is no BE font.
+  EXPECT_EQ(app->OpenDocumentFile(font.c_str()), nullptr);
+  ASSERT_EQ(ui.shown.size(), 1u) << "a read-only font is not refused by the probe";
+  EXPECT_NE(ui.shown[0].text, "This File does not exist!");
+  EXPECT_NE(ui.shown[0].text.find(font), std::string::npos) << ui.shown[0].text;
+  ui.shown.clear();
   EXPECT_EQ(app->OpenDocumentFile((fonts / "none.be").c_str()), nullptr);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].text, "This File does not exist!");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "afx_profile.h"
+#include "be_fonts.h"
 #include "quintra_app.h"
 #include "quintra_frames.h"
 #include "quintra_shipped.h"
@@ -190,7 +191,8 @@ TEST_F(QuintraStart, MissingCommandLinePathShowsItsMessageAndTheProgramGoesOn) {
 // as it was, byte for byte (a missing font still has its message).
 TEST_F(QuintraStart, ShellPrintEndsTheRunAndLeavesTheProfileAsItWas) {
   ScopedTempDir fonts;
-  const std::string font = fonts.Write("font.be", "BE font stand-in");
+  const std::string font = fonts / "font.be";
+  ASSERT_TRUE(be_fonts::Make(font, be_fonts::Shapes({65, 66})));
   const std::string profile = home.korrin() + "Quintra.ini";
   const std::string stored = "[GuideLines]\nGridSteps=123\n[COLOR]\nGrids=255\n";
   struct Case {

@@ -16,6 +16,7 @@
 #include "qi_file.h"
 #include "qk_char_data.h"
 #include "record_file.h"
+#include "save_journal.h"
 
 namespace editorkit {
 
@@ -345,6 +346,7 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
   if (!failure.empty()) {
     m_library.CloseUnwritten(&out);
     std::remove(copy.c_str());
+    std::remove(save_journal::path_of(copy).c_str());
     Report(failure + " The font was not saved.", MB_ICONEXCLAMATION);
     return FALSE;
   }
@@ -367,7 +369,7 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
   SetPathName(reopen.c_str());
   SetModifiedFlag(FALSE);
   UpdateAllViews(nullptr, kHintIndexChanged);
-  return reopen == target;
+  return renamed && reopen == target ? TRUE : FALSE;
 }
 
 // ------------------------------------------------------------------ close walk
