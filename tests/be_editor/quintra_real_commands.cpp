@@ -7,49 +7,11 @@
 #include <cstring>
 #include <fstream>
 
-#include "kerbol.h"
+#include "be_font_reader.h"
 #include "quintra_shipped.h"
 
 namespace {
 using namespace quintra_test;
-
-// Body size and character headers of a BE font as Kerbol reads it back.
-struct BeRead {
-  int status = -1, bodySize = 0;
-  std::vector<int> numbers;
-  std::vector<std::array<std::int16_t, 17>> headers;
-};
-BeRead ReadBe(const std::string& path) {
-  BeRead r;
-  KorrinFileAccessParam a;
-  a.m_nContainerKind = 2;
-  std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", path.c_str());
-  a.m_nCommandCode = 4;
-  a.m_nUnit = 41;
-  a.AllocIOBuffer();
-  QKFontHeader h{};
-  Kerbol_OpenExistingFont(&a, &h);
-  r.status = a.m_nStatus;
-  if (r.status != 0) return r;
-  r.bodySize = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
-  HGLOBAL index = nullptr;
-  Kerbol_GetRecIndex(&a, &h, &index);
-  {
-    HandleClass lock(index, 1);
-    const auto* w = static_cast<const std::uint16_t*>(lock.Lock());
-    for (int i = 0; w && i < static_cast<std::uint16_t>(h.Word(QKFontHeader::kCharCount)); ++i) r.numbers.push_back(w[3 * i]);
-  }
-  FreeHandle(&index);
-  for (int n : r.numbers) {
-    QKCharData g;
-    Kerbol_GetCharKXY(&a, n, &g);
-    std::array<std::int16_t, 17> words{};
-    std::memcpy(words.data(), g.m_header, sizeof words);
-    r.headers.push_back(words);
-  }
-  Kerbol_CloseFont(&a);
-  return r;
-}
 
 std::string Dialog(const Driver& d, size_t i) { return i < d.seen.size() ? d.seen[i].kind + ":" + d.seen[i].text : ""; }
 
@@ -78,12 +40,12 @@ TEST_F(QuintraStart, FileNewMakesBeFontsByTheNameRuleWithTheDisplayFrameSize) {
     EXPECT_EQ(Dialog(d, 3 * i + 2), "dialog:Character New Confirm");
   }
   for (const Case& c : cases) {
-    const BeRead f = ReadBe(dir / c.written);
+    const be_font::Font f = be_font::Read(dir / c.written);
     ASSERT_EQ(f.status, 0) << c.written;
     EXPECT_EQ(f.bodySize, 15000) << "DisplayFrameSize";
     ASSERT_EQ(f.numbers, std::vector<int>{65}) << c.written;
-    EXPECT_EQ(f.headers[0][8], 15000) << "total width";
-    EXPECT_EQ(f.headers[0][11], 15000) << "right side bearing";
+    EXPECT_EQ(f.chars[0].header[8], 15000) << "total width";
+    EXPECT_EQ(f.chars[0].header[11], 15000) << "right side bearing";
     if (c.typed + ".be" != c.written) EXPECT_FALSE(std::filesystem::exists(dir / (c.typed + ".be"))) << c.typed;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "b/sample.txt"));
