@@ -11,11 +11,13 @@
 #include <cmath>
 #include <cstring>
 #include <cstdint>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "be_fonts.h"
 #include "be_glyphs.h"
 #include "cell_outline_compare.h"
 #include "kerbol.h"
@@ -47,59 +49,14 @@ void WriteFont(const std::string& path, int count, int first = 1, int step = 1, 
   std::string error;
   const auto& glyphs = be_glyphs::heros(&error);
   ASSERT_GE(glyphs.size(), 60u) << error;
-  KorrinFileAccessParam writer;
-  std::snprintf(writer.m_szFileName, sizeof writer.m_szFileName, "%s", path.c_str());
-  writer.m_nCommandCode = 1;
-  writer.m_nUnit = 97;
-  writer.AllocIOBuffer();
-  QKFontHeader header{};
-  Kerbol_OpenFont(&writer, &header);
-  ASSERT_EQ(writer.m_nStatus, 0);
-  header.Word(QKFontHeader::kBodySize) = 1000;
-  header.Word(QKFontHeader::kDistance) = 210;
-  {
-    HandleClass buf(writer.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&header, static_cast<short*>(buf.Lock()));
-  }
+  std::map<int, be_fonts::Char> chars;
   for (int i = 0; i < count; ++i) {
-    QKCharData g;
-    be_glyphs::to_char_data(glyphs[pick.empty() ? 34 + static_cast<size_t>(i) % 26 : pick[static_cast<size_t>(i)]], g);
-    const int number = first + i * step;
-    g.m_header[3] = static_cast<std::int16_t>(number);
-    std::memcpy(writer.m_szCommand, "write", 5);
-    Kerbol_SaveCharKXY(&writer, number, &g);
-    ASSERT_EQ(writer.m_nStatus, 0) << number;
+    const be_glyphs::Glyph& g = glyphs[pick.empty() ? 34 + static_cast<size_t>(i) % 26 : pick[static_cast<size_t>(i)]];
+    be_fonts::Char& c = chars[first + i * step];
+    c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
   }
-  Kerbol_SaveFont(&writer);
-  Kerbol_CloseFont(&writer);
+  ASSERT_TRUE(be_fonts::Make(path, chars, {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}}));
 }
-
-// The font as Kerbol reads it back: its header and its character numbers.
-struct ReadBack {
-  explicit ReadBack(const std::string& path) {
-    KorrinFileAccessParam p;
-    std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
-    p.m_nCommandCode = 4;
-    p.m_nUnit = 96;
-    p.AllocIOBuffer();
-    Kerbol_OpenExistingFont(&p, &header);
-    status = p.m_nStatus;
-    if (status != 0) return;
-    HGLOBAL index = nullptr;
-    Kerbol_GetRecIndex(&p, &header, &index);
-    if (index) {
-      HandleClass lock(index, 1);
-      const auto* words = static_cast<const std::uint16_t*>(lock.Lock());
-      for (int i = 0; i < static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)); ++i)
-        numbers.push_back(words[3 * i]);
-    }
-    Kerbol_CloseFont(&p);
-    FreeHandle(&index);
-  }
-  QKFontHeader header{};
-  int status = -1;
-  std::vector<int> numbers;
-};
 
 struct QuintraFontWindow : ::testing::Test {
   void SetUp() override {
@@ -115,17 +72,11 @@ struct QuintraFontWindow : ::testing::Test {
     d.Start();
     return quintra::RunProgram(1, argv);
   }
-  // Opens the font in its font window through the program's document template.
+  // Opens the font in its font window as File>Open does.
   static void Open(const std::string& font) {
     CQuintraApp* app = QuintraApp();
     ASSERT_NE(app, nullptr);
-    CDocTemplate* t = app->m_pDocTemplate;
-    if (!t) {
-      t = new CDocTemplate(quintra::IDR_QUINTRATYPE, RUNTIME_CLASS(CQuintraDoc), &quintra::CChildFrame::classCChildFrame,
-                           RUNTIME_CLASS(CQuintraView));
-      platform::AddDocTemplate(t);
-    }
-    ASSERT_NE(t->OpenDocumentFile(font.c_str()), nullptr);
+    ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
     platform::PumpFor(20);
     ASSERT_NE(FontView(), nullptr);
   }
@@ -247,7 +198,7 @@ TEST_F(QuintraFontWindow, DeletingAMiddleCharacterRenumbersTheCells) {
   EXPECT_EQ(d.seen[0].text, "Do you really want to delete this glyph ?");
   EXPECT_EQ(d.seen[1].text, "Do you really want to delete this glyph ?");
   EXPECT_EQ(d.seen[2].text, "Please select one character first!");
-  const ReadBack back(font);
+  const be_fonts::Font back = be_fonts::Read(font);
   ASSERT_EQ(back.status, 0);
   EXPECT_EQ(back.numbers, (std::vector<int>{10, 20, 40, 50}));
 }
@@ -299,7 +250,7 @@ TEST_F(QuintraFontWindow, FontHeaderWordsPersistAfterSave) {
   ASSERT_EQ(d.seen.size(), 3u);
   EXPECT_EQ(d.seen[0].text, "Font Header");
   EXPECT_NE(d.seen[1].text.find("too long"), std::string::npos) << d.seen[1].text;
-  const ReadBack back(font);
+  const be_fonts::Font back = be_fonts::Read(font);
   ASSERT_EQ(back.status, 0);
   for (const Field& f : fields) EXPECT_EQ(back.header.Word(f.word), f.value) << f.word;
   EXPECT_STREQ(back.header.m_szFontName, "Heros Test");
