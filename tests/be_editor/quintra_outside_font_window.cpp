@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -328,6 +329,55 @@ TEST_F(QuintraFontWindow, CellsAgreeWithFreeTypeAtDevicePixelRatioTwo) {
       iouSum += a.iou;
     }
     EXPECT_GE(iouSum / 20, 0.85) << "the mean intersection over union of the 20 cells";
+    Quit();
+  });
+  EXPECT_EQ(Run(d), 0);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_TRUE(d.seen.empty());
+}
+
+// The font window's commands in the main frame's update pass: those of the window on
+// (the Proof toggle with its check mark), those of windows not built yet off; File>
+// Select Character lists the font in the main frame's chooser.
+TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
+  const std::string font = dir / "menu.be";
+  WriteFont(font, 6, 100, 3);
+  Driver d;
+  d.Then([&] { Open(font); });
+  d.Then([&] {
+    quintra::CMainFrame* main = Main();
+    struct Item {
+      UINT id;
+      BOOL enabled;
+    };
+    const Item items[] = {{ID_FILE_SAVE, TRUE},
+                          {quintra::ID_FILE_SELECT_CHARACTER, TRUE},
+                          {quintra::ID_FILE_DELETE_CHARACTER, TRUE},
+                          {quintra::ID_EDIT_CHANGE_FONT_HEADER, TRUE},
+                          {quintra::ID_WINDOW_CLOSE_ALL, TRUE},
+                          {quintra::ID_FILE_EXPORT_FONT, TRUE},
+                          {quintra::ID_PROOF_TOGGLE, TRUE},
+                          {quintra::ID_VIEW_FONT_ADMINISTRATION, FALSE},
+                          {quintra::ID_EDIT_METRICS_EDITOR, FALSE},
+                          {quintra::ID_EDIT_METRICS_TABLE, FALSE}};
+    for (const Item& item : items) EXPECT_EQ(main->QueryCommand(item.id).m_bEnabled, item.enabled) << item.id;
+    EXPECT_EQ(main->QueryCommand(quintra::ID_PROOF_TOGGLE).m_nCheck, 0);
+    Command(quintra::ID_PROOF_TOGGLE);
+    EXPECT_EQ(QuintraApp()->m_bProof, 1);
+    EXPECT_EQ(main->QueryCommand(quintra::ID_PROOF_TOGGLE).m_nCheck, 1);
+    Command(quintra::ID_PROOF_TOGGLE);
+    EXPECT_EQ(main->QueryCommand(quintra::ID_PROOF_TOGGLE).m_nCheck, 0);
+    // The chooser lists the index: 100, 103, ... 115.
+    Command(quintra::ID_FILE_SELECT_CHARACTER);
+    CSelectCharacterDlg& chooser = main->m_dlgSelectCharacter;
+    EXPECT_TRUE(chooser.IsWindowVisible());
+    ASSERT_EQ(chooser.m_listChars.GetCount(), 6);
+    CString line;
+    chooser.m_listChars.GetText(5, line);
+    EXPECT_EQ(line.str(), "115");
+    chooser.SetDlgItemText(IDC_SELECT_NUMBER, "109");
+    chooser.OnOK();
+    EXPECT_EQ(FontView()->m_selected, std::set<int>{3}) << "the cell of 109";
     Quit();
   });
   EXPECT_EQ(Run(d), 0);
