@@ -204,6 +204,33 @@ TEST_F(QuintraFontWindow, DeletingAMiddleCharacterRenumbersTheCells) {
   EXPECT_EQ(back.numbers, (std::vector<int>{10, 20, 40, 50}));
 }
 
+// Deleting the only character leaves an empty grid one row of cells high.
+TEST_F(QuintraFontWindow, DeletingTheOnlyCharacterLeavesAnEmptyGrid) {
+  const std::string font = dir / "one.be";
+  WriteFont(font, 1, 65);
+  Driver d;
+  d.Then([&] { Open(font); });
+  d.Then([&] {
+    ClickCell(FontView(), 0);
+    Command(quintra::ID_FILE_DELETE_CHARACTER);
+  });
+  d.Answer_(Click(QMessageBox::Yes));
+  d.Then([&] {
+    CQuintraView* view = FontView();
+    EXPECT_EQ(view->CellCount(), 0);
+    EXPECT_EQ(view->FontCell(0), nullptr);
+    EXPECT_EQ(view->m_pSelectedCell, nullptr);
+    EXPECT_EQ(view->GetTotalSize(), CSize(100, 45));
+    Quit();
+  });
+  EXPECT_EQ(Run(d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 1u);
+  const be_fonts::Font back = be_fonts::Read(font);
+  ASSERT_EQ(back.status, 0);
+  EXPECT_TRUE(back.numbers.empty());
+}
+
 // Edit>Change Font Header: the values of words 59 to 67 and the name go into the header
 // and, after File>Save, into the file; a name longer than the header's field is refused
 // and the dialog comes back.
