@@ -8,10 +8,10 @@
 #include <string>
 
 #include "be_fonts.h"
+#include "font_view_paint.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
 #include "quintra_view.h"
-#include "raster_dc.h"
 #include "scoped_temp_dir.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -55,11 +55,7 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
       state.SkipWithError("the font did not open");
       break;
     }
-    CRect client;
-    view->GetClientRect(&client);
-    CRasterDC dc(std::max<int>(1, client.Width()), std::max<int>(1, client.Height()));
-    view->PaintNow(&dc);
-    benchmark::DoNotOptimize(view->m_cellsDrawn);
+    benchmark::DoNotOptimize(font_view_paint::PaintScreen(view));
     state.PauseTiming();
     doc->OnCloseDocument();
     platform::PumpFor(1);
@@ -78,18 +74,7 @@ void BM_ScrollThroughAllCells(benchmark::State& state) {
     state.SkipWithError("the font did not open");
     return;
   }
-  CRect client;
-  view->GetClientRect(&client);
-  for (auto _ : state) {
-    int cells = 0;
-    for (int y = 0; y <= view->GetTotalSize().cy; y += std::max<int>(1, client.Height())) {
-      view->ScrollToPosition(CPoint(0, y));
-      CRasterDC dc(std::max<int>(1, client.Width()), std::max<int>(1, client.Height()));
-      view->PaintNow(&dc);
-      cells += view->m_cellsDrawn;
-    }
-    benchmark::DoNotOptimize(cells);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(font_view_paint::PaintEveryScreen(view));
 }
 BENCHMARK(BM_ScrollThroughAllCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 

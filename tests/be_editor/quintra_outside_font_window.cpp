@@ -26,15 +26,14 @@
 #include "quintra_doc.h"
 #include "quintra_frames.h"
 #include "quintra_view.h"
+#include "quintra_shipped.h"
 #include "real_ui_driver.h"
 #include "scoped_temp_dir.h"
 
 namespace {
 using namespace real_ui;
+using quintra_test::Main;
 
-quintra::CMainFrame* Main() {
-  return QuintraApp() ? dynamic_cast<quintra::CMainFrame*>(QuintraApp()->m_pMainWnd) : nullptr;
-}
 CQuintraView* FontView() {
   return QuintraApp() ? dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView) : nullptr;
 }
@@ -59,20 +58,9 @@ void WriteFont(const std::string& path, int count, int first = 1, int step = 1, 
   ASSERT_TRUE(be_fonts::Make(path, chars, {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}}));
 }
 
-struct QuintraFontWindow : ::testing::Test {
-  void SetUp() override {
-    platform::EnsureGuiApplication();
-    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
-  }
-  void TearDown() override { platform::SetDataFolder(""); }
+struct QuintraFontWindow : quintra_test::QuintraStart {
   // The shipped start-up; the script's first step opens the font (Open).
-  int Run(Driver& d) {
-    std::string name = "Quintra";
-    char* argv[] = {name.data()};
-    d.ready = [] { return Main() && Main()->IsWindowVisible() && !platform::ModalWindowActive(); };
-    d.Start();
-    return quintra::RunProgram(1, argv);
-  }
+  int Run(Driver& d) { return RunShipped({}, d); }
   // Opens the font in its font window as File>Open does.
   static void Open(const std::string& font) {
     CQuintraApp* app = QuintraApp();
@@ -80,14 +68,6 @@ struct QuintraFontWindow : ::testing::Test {
     ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
     platform::PumpFor(20);
     ASSERT_NE(FontView(), nullptr);
-  }
-  static void Quit() {
-    if (quintra::CMainFrame* m = Main()) m->OnClose();
-  }
-  static void Screenshot(const char* name) {
-    platform::PumpFor(30);
-    const std::string path = std::string(KORRIN_BINARY_DIR) + "/" + name;
-    EXPECT_TRUE(Main()->SaveScreenshot(path.c_str()));
   }
   // Clicks the cell at an index position (scrolled into the window first).
   static void ClickCell(CQuintraView* view, int position) {
@@ -101,7 +81,6 @@ struct QuintraFontWindow : ::testing::Test {
     ASSERT_EQ(view->CellCount(), static_cast<int>(numbers.size()));
     for (int i = 0; i < view->CellCount(); ++i) ASSERT_EQ(view->Cell(i)->m_nCharIndex, i);
   }
-  ScopedConfigHome home;
   ScopedTempDir dir;
 };
 
