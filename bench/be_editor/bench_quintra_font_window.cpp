@@ -48,19 +48,12 @@ struct Program {
 void BM_OpenAndFirstPaint(benchmark::State& state) {
   Setup& s = Shared();
   Program p;
-  for (auto _ : state) {
-    CDocument* doc = p.app.OpenDocumentFile(s.font.c_str());
-    CQuintraView* view = p.View();
-    if (!doc || !view || view->CellCount() != 5000) {
-      state.SkipWithError("the font did not open");
-      break;
-    }
-    benchmark::DoNotOptimize(font_view_paint::PaintScreen(view));
-    state.PauseTiming();
-    doc->OnCloseDocument();
-    platform::PumpFor(1);
-    state.ResumeTiming();
-  }
+  font_view_paint::OpenAndPaintFirstScreen(
+      state, [&] { return p.app.OpenDocumentFile(s.font.c_str()); },
+      [&]() -> editorkit::CFontView* {
+        CQuintraView* view = p.View();
+        return view && view->CellCount() == 5000 ? view : nullptr;
+      });
 }
 BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 

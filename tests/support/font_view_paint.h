@@ -1,7 +1,11 @@
 // A font view painted as the screen shows it, for benchmarks: the window's first screen,
-// or every screen of the grid from the top to the end, each scrolled to and painted.
+// or every screen of the grid from the top to the end, each scrolled to and painted; and
+// the timed open of a font to its first painted screen.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <functional>
 
 #include "font_view.h"
 #include "raster_dc.h"
@@ -27,6 +31,25 @@ inline int PaintEveryScreen(editorkit::CFontView* view) {
     cells += PaintScreen(view);
   }
   return cells;
+}
+
+// Each iteration opens the font and paints its first screen (timed), then closes it.
+// open gives the document, view its font view after the open (null: not opened).
+inline void OpenAndPaintFirstScreen(benchmark::State& state, const std::function<CDocument*()>& open,
+                                    const std::function<editorkit::CFontView*()>& view) {
+  for (auto _ : state) {
+    CDocument* doc = open();
+    editorkit::CFontView* v = doc ? view() : nullptr;
+    if (!v) {
+      state.SkipWithError("the font did not open");
+      break;
+    }
+    benchmark::DoNotOptimize(PaintScreen(v));
+    state.PauseTiming();
+    doc->OnCloseDocument();
+    platform::PumpFor(1);
+    state.ResumeTiming();
+  }
 }
 
 }  // namespace font_view_paint
