@@ -135,7 +135,8 @@ TEST_F(QuintraFontWindow, CellsSwitchToSmallOnesPastTheSixteenBitHeight) {
 }
 
 // Deleting the middle character of five: after the question the font lacks it, every
-// later cell moves up one place, and no cell is selected; No keeps the font.
+// later cell moves up one place, and no cell is selected; No keeps the font, and so do
+// no selection and an open character.
 TEST_F(QuintraFontWindow, DeletingAMiddleCharacterRenumbersTheCells) {
   const std::string font = dir / "five.be";
   WriteFont(font, 5, 10, 10);
@@ -169,12 +170,26 @@ TEST_F(QuintraFontWindow, DeletingAMiddleCharacterRenumbersTheCells) {
   });
   d.Answer_(PressKey(Qt::Key_Return));
   d.Then([&] {
-    EXPECT_EQ(FontView()->CellCount(), 4);
+    CQuintraView* view = FontView();
+    EXPECT_EQ(view->CellCount(), 4);
+    // A cell whose character is open in an editor (its frame noted) is not deleted.
+    ClickCell(view, 1);
+    view->Cell(1)->m_pCharFrame = Main();
+    EXPECT_EQ(view->IsCharacterOpen(1), 1);
+    view->OnKeyDown(VK_DELETE, 1, 0);
+  });
+  d.Answer_(PressKey(Qt::Key_Return));
+  d.Then([&] {
+    CQuintraView* view = FontView();
+    view->Cell(1)->m_pCharFrame = nullptr;
+    EXPECT_EQ(view->GetDocument()->Numbers(), (std::vector<int>{10, 20, 40, 50}));
+    EXPECT_EQ(view->m_pSelectedCell, view->Cell(1));
     Quit();
   });
   EXPECT_EQ(Run(d), 0);
   EXPECT_FALSE(d.unexpected);
-  ASSERT_EQ(d.seen.size(), 3u);
+  ASSERT_EQ(d.seen.size(), 4u);
+  EXPECT_EQ(d.seen[3].text, "Close the character first!");
   EXPECT_EQ(d.seen[0].text, "Do you really want to delete this glyph ?");
   EXPECT_EQ(d.seen[1].text, "Do you really want to delete this glyph ?");
   EXPECT_EQ(d.seen[2].text, "Please select one character first!");
