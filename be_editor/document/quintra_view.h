@@ -15,7 +15,7 @@ namespace quintra {
 constexpr UINT ID_FILE_SELECT_CHARACTER = 32834, ID_FILE_DELETE_CHARACTER = 32838, ID_EDIT_CHANGE_FONT_HEADER = 194,
                ID_FILE_PRINTING_OPTION = 32849, ID_PROOF_TOGGLE = 32851, ID_VIEW_FONT_ADMINISTRATION = 32785,
                ID_EDIT_METRICS_EDITOR = 32791, ID_WINDOW_CLOSE_ALL = 32792, ID_EDIT_METRICS_TABLE = 32797,
-               ID_FILE_EXPORT_FONT = 32869, IDS_REALLY_DELETE_GLYPH = 172;
+               ID_FILE_EXPORT_FONT = 32869, IDS_REALLY_DELETE_GLYPH = 172, IDS_CHARACTER_CHANGED = 32774;
 
 // A cell of the font window: its character read from the open BE font at every paint.
 class CCharCellWnd : public editorkit::CCharCell {

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <set>
 
-#include "be_font_reader.h"
+#include "app_commands.h"
+#include "be_fonts.h"
+#include "quintra_view.h"
 #include "quintra_shipped.h"
 
 namespace {
@@ -40,12 +43,13 @@ TEST_F(QuintraStart, FileNewMakesBeFontsByTheNameRuleWithTheDisplayFrameSize) {
     EXPECT_EQ(Dialog(d, 3 * i + 2), "dialog:Character New Confirm");
   }
   for (const Case& c : cases) {
-    const be_font::Font f = be_font::Read(dir / c.written);
+    const be_fonts::Font f = be_fonts::Read(dir / c.written);
     ASSERT_EQ(f.status, 0) << c.written;
-    EXPECT_EQ(f.bodySize, 15000) << "DisplayFrameSize";
+    EXPECT_EQ(f.header.Word(QKFontHeader::kBodySize), 15000) << "DisplayFrameSize";
     ASSERT_EQ(f.numbers, std::vector<int>{65}) << c.written;
-    EXPECT_EQ(f.chars[0].header[8], 15000) << "total width";
-    EXPECT_EQ(f.chars[0].header[11], 15000) << "right side bearing";
+    ASSERT_EQ(f.chars.count(65), 1u);
+    EXPECT_EQ(f.chars.at(65).header[8], 15000) << "total width";
+    EXPECT_EQ(f.chars.at(65).header[11], 15000) << "right side bearing";
     if (c.typed + ".be" != c.written) EXPECT_FALSE(std::filesystem::exists(dir / (c.typed + ".be"))) << c.typed;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "b/sample.txt"));
@@ -101,6 +105,50 @@ TEST_F(QuintraStart, HelpAboutAndTheTipOfTheDayShowTheirDialogs) {
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Quintra Version 1.0.0"), labels.end());
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Copyright (C) Korrin. All rights reserved."), labels.end());
   EXPECT_EQ(Dialog(d, d.seen.size() - 1), "dialog:Tip of the Day");
+}
+
+// New BE Character in an open font: a new number adds one cell, shown selected; a number
+// the font holds asks first, and Yes replaces that character, which keeps its one cell.
+TEST_F(QuintraStart, NewCharacterInAFontAddsOneCellAndANumberItHoldsKeepsItsCell) {
+  ScopedTempDir dir;
+  const std::string font = dir / "three.be";
+  editorkit::AppCommandSpec spec;
+  spec.library = {2, Kerbol_OpenFont, Kerbol_SaveCharKXY, Kerbol_CloseFont};
+  spec.bodySizeInHeader = true;
+  for (int n : {65, 66, 67}) ASSERT_TRUE(editorkit::WriteNewFont(font, n, 15000, spec));
+  Driver d;
+  int cellsAtStart = -1, cellsAfterNew = -1, cellsAfterReplace = -1;
+  std::set<int> selectedAfterNew;
+  auto view = [] { return dynamic_cast<CQuintraView*>(Main()->GetActiveView()); };
+  d.Then([&] {
+    if (view()) cellsAtStart = view()->CellCount();
+    d.Answer_(PressKey(Qt::Key_Return));  // New BE Character
+    d.Answer_(Type("68"));
+    Main()->ExecuteCommand(ID_FILE_NEW);
+  });
+  d.Then([&] {
+    if (!view()) return;
+    cellsAfterNew = view()->CellCount();
+    selectedAfterNew = view()->m_selected;
+    d.Answer_(PressKey(Qt::Key_Return));
+    d.Answer_(Type("66"));
+    d.Answer_(Click(QMessageBox::Yes));  // Overwrite?
+    Main()->ExecuteCommand(ID_FILE_NEW);
+  });
+  d.Then([&] {
+    if (view()) cellsAfterReplace = view()->CellCount();
+    Screenshot("quintra_new_character.png");
+    Quit();
+  });
+  RunShipped({font}, d);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_EQ(cellsAtStart, 3);
+  EXPECT_EQ(cellsAfterNew, 4);
+  EXPECT_EQ(selectedAfterNew, std::set<int>{3}) << "the new character's cell";
+  EXPECT_EQ(cellsAfterReplace, 4) << "the replaced character keeps its one cell";
+  ASSERT_EQ(d.seen.size(), 5u);
+  EXPECT_EQ(Dialog(d, 4), "message:Character exist already (Overwrite?)");
+  EXPECT_EQ(be_fonts::Read(font).numbers, (std::vector<int>{65, 66, 67, 68}));
 }
 
 }  // namespace
