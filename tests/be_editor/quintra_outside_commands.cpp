@@ -34,15 +34,25 @@ TEST_F(QuintraStart, ImportFontOfTexGyreHerosMakesTheBeFontAndOpensIt) {
   ScopedTempDir dir;
   const std::string be = dir / "heros.be";
   Driver d;
+  std::string openedPath;
+  int cells = -1;
   d.Then([&] {
     d.Answer_(ChooseFile(kHeros));
     d.Answer_(ChooseFile(be));
     Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
   });
-  d.Then([&] { Quit(); });
+  d.Then([&] {
+    if (auto* view = dynamic_cast<CQuintraView*>(Main()->GetActiveView())) {
+      if (view->CView::GetDocument()) openedPath = view->CView::GetDocument()->GetPathName().str();
+      cells = view->CellCount();
+    }
+    Quit();
+  });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
   const be_fonts::Font f = be_fonts::Read(be);
+  EXPECT_EQ(openedPath, be) << "the new BE font opens";
+  EXPECT_EQ(cells, static_cast<int>(f.numbers.size())) << "a cell for each character";
   ASSERT_EQ(f.status, 0);
   EXPECT_EQ(BodyOf(f), 15000);
   EXPECT_GT(f.numbers.size(), 200u);

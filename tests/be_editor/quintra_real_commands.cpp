@@ -10,6 +10,7 @@
 
 #include "app_commands.h"
 #include "be_fonts.h"
+#include "font_document.h"
 #include "quintra_view.h"
 #include "quintra_shipped.h"
 
@@ -27,6 +28,8 @@ TEST_F(QuintraStart, FileNewMakesBeFontsByTheNameRuleWithTheDisplayFrameSize) {
                                    {"c/sample.BE", "c/sample.BE"}};
   for (const Case& c : cases) std::filesystem::create_directories(std::filesystem::path(dir / c.typed).parent_path());
   Driver d;
+  std::vector<std::string> opened;  // the font window's document after each File>New
+  std::vector<int> cells;
   for (const Case& c : cases) {
     d.Then([&, c] {
       d.Answer_(ChooseRow(0));                // New BE Font
@@ -34,10 +37,20 @@ TEST_F(QuintraStart, FileNewMakesBeFontsByTheNameRuleWithTheDisplayFrameSize) {
       d.Answer_(Type("65"));                  // its first character
       Main()->ExecuteCommand(ID_FILE_NEW);
     });
+    d.Then([&] {
+      auto* view = dynamic_cast<CQuintraView*>(Main()->GetActiveView());
+      opened.push_back(view && view->CView::GetDocument() ? view->CView::GetDocument()->GetPathName().str() : "");
+      cells.push_back(view ? view->CellCount() : -1);
+    });
   }
   d.Then([&] { Quit(); });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(opened.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(opened[i], dir / cases[i].written) << "the new font opens in its font window";
+    EXPECT_EQ(cells[i], 1) << "the empty character's one cell";
+  }
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(Dialog(d, 3 * i), "dialog:File New Config Dialog");
     EXPECT_EQ(Dialog(d, 3 * i + 2), "dialog:Character New Confirm");
@@ -149,6 +162,44 @@ TEST_F(QuintraStart, NewCharacterInAFontAddsOneCellAndANumberItHoldsKeepsItsCell
   ASSERT_EQ(d.seen.size(), 5u);
   EXPECT_EQ(Dialog(d, 4), "message:Character exist already (Overwrite?)");
   EXPECT_EQ(be_fonts::Read(font).numbers, (std::vector<int>{65, 66, 67, 68}));
+}
+
+// File>Open decides by the file's permissions: a read-only font opens read-only (it is
+// not refused for its attributes), and a font of a name in capitals opens.
+TEST_F(QuintraStart, OpenTakesReadOnlyFontsReadOnlyAndNamesInAnyCase) {
+  ScopedTempDir dir;
+  const std::string upper = dir / "FONT.BE", locked = dir / "locked.be";
+  editorkit::AppCommandSpec spec;
+  spec.library = {2, Kerbol_OpenFont, Kerbol_SaveCharKXY, Kerbol_CloseFont};
+  for (const std::string& f : {upper, locked}) ASSERT_TRUE(editorkit::WriteNewFont(f, 65, 15000, spec));
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  Driver d;
+  struct Opened {
+    std::string path;
+    int readOnly = -1;
+  };
+  std::vector<Opened> opened;
+  for (const std::string& f : {upper, locked}) {
+    d.Then([&, f] {
+      d.Answer_(ChooseFile(f));
+      Main()->ExecuteCommand(ID_FILE_OPEN);
+    });
+    d.Then([&] {
+      auto* view = dynamic_cast<CQuintraView*>(Main()->GetActiveView());
+      auto* doc = view ? dynamic_cast<editorkit::CFontDocument*>(view->CView::GetDocument()) : nullptr;
+      opened.push_back(doc ? Opened{doc->GetPathName().str(), doc->m_bReadOnly ? 1 : 0} : Opened{});
+    });
+  }
+  d.Then([&] { Quit(); });
+  RunShipped({}, d);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(d.unexpected);
+  for (const Seen& s : d.seen) EXPECT_EQ(s.kind, "file") << s.text;
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].path, upper);
+  EXPECT_EQ(opened[0].readOnly, 0);
+  EXPECT_EQ(opened[1].path, locked);
+  EXPECT_EQ(opened[1].readOnly, 1) << "a read-only font opens read-only";
 }
 
 }  // namespace
