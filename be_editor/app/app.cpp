@@ -153,6 +153,12 @@ BOOL CQuintraApp::InitInstanceWith(int argc, const char* const* argv) {
   main->UpdateWindow();
   CSplashWnd::PlaceOverOwner();
   LoadSettings();
+  // A font the command line opened keeps its body size as the display frame size
+  // (reading the profile would replace it).
+  if (m_pDocTemplate)
+    for (CDocument* d : m_pDocTemplate->Documents())
+      if (auto* doc = dynamic_cast<CQuintraDoc*>(d))
+        m_display.DisplayFrameSize = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize));
   return TRUE;
 }
 

@@ -11,52 +11,14 @@
 #include "path_selector.h"
 #include "qk_char_data.h"
 #include "quintra_app.h"
-#include "record_file.h"
 
 // ------------------------------------------------------------------ Kerbol
 
-void quintra::KerbolLibrary::Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const {
-  if (create)
-    Kerbol_OpenFont(file, header);
-  else
-    Kerbol_OpenExistingFont(file, header);
-}
-
-void quintra::KerbolLibrary::Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const {
-  Kerbol_GetRecIndex(file, header, index);
-}
-
-int quintra::KerbolLibrary::Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
-  return Kerbol_GetCharKXYStatus(file, number, glyph);
-}
-
-int quintra::KerbolLibrary::Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
-  return Kerbol_SaveCharKXYStatus(file, number, glyph);
-}
-
-int quintra::KerbolLibrary::Delete(KorrinFileAccessParam* file, int number) const {
-  return Kerbol_DeleteCharStatus(file, number);
-}
-
-int quintra::KerbolLibrary::Flush(KorrinFileAccessParam* file) const { return Kerbol_SaveFontStatus(file); }
-
-void quintra::KerbolLibrary::Close(KorrinFileAccessParam* file) const { Kerbol_CloseFont(file); }
-
-int quintra::KerbolLibrary::Reload(KorrinFileAccessParam* file, QKFontHeader* header) const {
-  if (!file->m_hIOBuffer) return record_file::kFileMissing;
-  int status = 0;
-  {
-    HandleClass io(file->m_hIOBuffer, 1);
-    auto* buffer = static_cast<std::int16_t*>(io.Lock());
-    status = record_file::reload_unit(file->m_nUnit, buffer, file->m_nBufferLength);
-    if (status == 0) file_access::FillFontHeader(buffer, *header);
-  }
-  file->m_nStatus = status;
-  return status;
-}
-
-const quintra::KerbolLibrary& quintra::Kerbol() {
-  static const KerbolLibrary library;
+const editorkit::RecordFontLibrary& quintra::Kerbol() {
+  static const editorkit::RecordFontLibrary library(
+      "BE", KorrinFileAccessParam::kRecordFileBE,
+      {Kerbol_OpenFont, Kerbol_OpenExistingFont, Kerbol_GetRecIndex, Kerbol_GetCharKXYStatus, Kerbol_SaveCharKXYStatus,
+       Kerbol_DeleteCharStatus, Kerbol_SaveFontStatus, Kerbol_CloseFont});
   return library;
 }
 

@@ -12,21 +12,7 @@ class CView;
 namespace quintra {
 
 // Kerbol's steps on a BE font file.
-class KerbolLibrary : public editorkit::RecordFontLibrary {
- public:
-  const char* FormatName() const override { return "BE"; }
-  int ContainerKind(const std::string&) const override { return KorrinFileAccessParam::kRecordFileBE; }
-  int CopyKind() const override { return KorrinFileAccessParam::kRecordFileBE; }
-  void Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const override;
-  void Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const override;
-  int Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
-  int Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
-  int Delete(KorrinFileAccessParam* file, int number) const override;
-  int Flush(KorrinFileAccessParam* file) const override;
-  void Close(KorrinFileAccessParam* file) const override;
-  int Reload(KorrinFileAccessParam* file, QKFontHeader* header) const override;
-};
-const KerbolLibrary& Kerbol();
+const editorkit::RecordFontLibrary& Kerbol();
 
 // Commands of the document.
 constexpr UINT ID_FILE_CLOSE_FONT = 57602, ID_FILE_SAVE_FONT_AS = 57604, ID_FILE_SAVE_CHARACTER_AS = 32836;

@@ -58,16 +58,47 @@ class FontFileLibrary {
   virtual std::string StatusText(int status) const = 0;
 };
 
-// The steps every record-file library shares: the write lock, the engine's statuses in
-// words, the diagnosis of a file that cannot be opened or shown, the close that writes
-// nothing.
+// The plain functions of a record-file library (Lodrix's or Kerbol's), each with its
+// status where the step can fail.
+struct RecordFileSteps {
+  void (*open)(KorrinFileAccessParam*, QKFontHeader*);          // a missing file is made
+  void (*openExisting)(KorrinFileAccessParam*, QKFontHeader*);  // never makes a file
+  void (*index)(KorrinFileAccessParam*, QKFontHeader*, HGLOBAL*);
+  int (*read)(KorrinFileAccessParam*, int, QKCharData*);
+  int (*save)(KorrinFileAccessParam*, int, QKCharData*);
+  int (*remove)(KorrinFileAccessParam*, int);
+  int (*flush)(KorrinFileAccessParam*);
+  void (*close)(KorrinFileAccessParam*);
+};
+
+// A library of record files of one kind on its plain functions, with what every record
+// file shares: the write lock, the engine's statuses in words, the diagnosis of a file
+// that cannot be opened or shown, the close that writes nothing, the reload.
 class RecordFontLibrary : public FontFileLibrary {
  public:
+  RecordFontLibrary(const char* format, int kind, const RecordFileSteps& steps)
+      : m_format(format), m_kind(kind), m_steps(steps) {}
+  const char* FormatName() const override { return m_format; }
+  int ContainerKind(const std::string&) const override { return m_kind; }
+  int CopyKind() const override { return m_kind; }
+  void Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const override;
+  void Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const override;
+  int Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
+  int Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
+  int Delete(KorrinFileAccessParam* file, int number) const override;
+  int Flush(KorrinFileAccessParam* file) const override;
+  void Close(KorrinFileAccessParam* file) const override;
   void CloseUnwritten(KorrinFileAccessParam* file) const override;
+  int Reload(KorrinFileAccessParam* file, QKFontHeader* header) const override;
   bool LocksFile(int) const override { return true; }
   std::string OpenFailure(const std::string& path, int kind, int status) const override;
   std::string Damage(const std::string& path, int kind) const override;
   std::string StatusText(int status) const override;
+
+ private:
+  const char* m_format;
+  int m_kind;
+  RecordFileSteps m_steps;
 };
 
 // The hint of UpdateAllViews after the document's file was opened anew (Save Font As,

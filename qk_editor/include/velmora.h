@@ -213,17 +213,9 @@ namespace velmora {
 // Lodrix's steps on a QK record file or a QI typeface.
 class LodrixLibrary : public editorkit::RecordFontLibrary {
  public:
-  const char* FormatName() const override { return "QK"; }
+  LodrixLibrary();
   // A name ending in "QI" (any case) is a QI typeface, any other a record file.
   int ContainerKind(const std::string& path) const override;
-  int CopyKind() const override { return KorrinFileAccessParam::kRecordFileQK; }
-  void Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const override;
-  void Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const override;
-  int Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
-  int Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
-  int Delete(KorrinFileAccessParam* file, int number) const override;
-  int Flush(KorrinFileAccessParam* file) const override;
-  void Close(KorrinFileAccessParam* file) const override;
   int Reload(KorrinFileAccessParam* file, QKFontHeader* header) const override;
   // Only a record file is held locked for writing.
   bool LocksFile(int kind) const override { return kind == KorrinFileAccessParam::kRecordFileQK; }

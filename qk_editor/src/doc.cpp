@@ -51,38 +51,25 @@ std::string QiStatusText(int status) {
 
 // ------------------------------------------------------------------ Lodrix
 
-int velmora::LodrixLibrary::ContainerKind(const std::string& path) const { return KindOf(path); }
-
-void velmora::LodrixLibrary::Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const {
-  if (create)
-    Lodrix_OpenFont(file, header);
-  else
-    Lodrix_OpenExistingFont(file, header);
-}
-
-void velmora::LodrixLibrary::Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const {
-  Lodrix_GetRecIndex(file, header, index);
-}
-
-int velmora::LodrixLibrary::Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+namespace {
+// A character missing from a record file reads as the placeholder.
+int ReadLodrix(KorrinFileAccessParam* file, int number, QKCharData* glyph) {
   const int status = Lodrix_GetCharKXYStatus(file, number, glyph);
-  // A character missing from a record file reads as the placeholder.
   return status == record_file::kNotFound ? 0 : status;
 }
-
-int velmora::LodrixLibrary::Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+int SaveLodrix(KorrinFileAccessParam* file, int number, QKCharData* glyph) {
   int write = 0, flush = 0;
   Lodrix_SaveCharKXY_New(0, file, number, glyph, &write, &flush);
   return write != 0 ? write : flush;
 }
+}  // namespace
 
-int velmora::LodrixLibrary::Delete(KorrinFileAccessParam* file, int number) const {
-  return Lodrix_DeleteCharStatus(file, number);
-}
+velmora::LodrixLibrary::LodrixLibrary()
+    : RecordFontLibrary("QK", KorrinFileAccessParam::kRecordFileQK,
+                        {Lodrix_OpenFont, Lodrix_OpenExistingFont, Lodrix_GetRecIndex, ReadLodrix, SaveLodrix,
+                         Lodrix_DeleteCharStatus, Lodrix_SaveFontStatus, Lodrix_CloseFont}) {}
 
-int velmora::LodrixLibrary::Flush(KorrinFileAccessParam* file) const { return Lodrix_SaveFontStatus(file); }
-
-void velmora::LodrixLibrary::Close(KorrinFileAccessParam* file) const { Lodrix_CloseFont(file); }
+int velmora::LodrixLibrary::ContainerKind(const std::string& path) const { return KindOf(path); }
 
 int velmora::LodrixLibrary::Reload(KorrinFileAccessParam* file, QKFontHeader* header) const {
   return Lodrix_DropBuffer(file, header);

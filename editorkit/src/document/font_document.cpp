@@ -59,6 +59,35 @@ bool Exists(const std::string& path) {
 
 // ------------------------------------------------------------------ record files
 
+void RecordFontLibrary::Open(KorrinFileAccessParam* file, QKFontHeader* header, bool create) const {
+  (create ? m_steps.open : m_steps.openExisting)(file, header);
+}
+void RecordFontLibrary::Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const {
+  m_steps.index(file, header, index);
+}
+int RecordFontLibrary::Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  return m_steps.read(file, number, glyph);
+}
+int RecordFontLibrary::Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  return m_steps.save(file, number, glyph);
+}
+int RecordFontLibrary::Delete(KorrinFileAccessParam* file, int number) const { return m_steps.remove(file, number); }
+int RecordFontLibrary::Flush(KorrinFileAccessParam* file) const { return m_steps.flush(file); }
+void RecordFontLibrary::Close(KorrinFileAccessParam* file) const { m_steps.close(file); }
+
+int RecordFontLibrary::Reload(KorrinFileAccessParam* file, QKFontHeader* header) const {
+  if (!file->m_hIOBuffer) return record_file::kFileMissing;
+  int status = 0;
+  {
+    HandleClass io(file->m_hIOBuffer, 1);
+    auto* buffer = static_cast<std::int16_t*>(io.Lock());
+    status = record_file::reload_unit(file->m_nUnit, buffer, file->m_nBufferLength);
+    if (status == 0) file_access::FillFontHeader(buffer, *header);
+  }
+  file->m_nStatus = status;
+  return status;
+}
+
 void RecordFontLibrary::CloseUnwritten(KorrinFileAccessParam* file) const {
   int command = record_file::kClose, unit = file->m_nUnit, status = 0, length = 0;
   rws_(command, unit, file->m_szFileName, nullptr, length, &file->m_cMode, status, 0);
@@ -421,8 +450,9 @@ void CFontDocument::CloseFontWindows() {
     if (CFrameWnd* frame = v->GetParentFrame(); frame && frame != font->GetParentFrame()) further.push_back(frame);
   }
   for (CFrameWnd* frame : further) frame->DestroyWindow();
+  // The font window's own close ends the document (which may be gone afterwards).
   if (further.empty())
-    if (CFrameWnd* frame = font->GetParentFrame()) frame->SendMessage(WM_CLOSE);
+    if (CFrameWnd* frame = font->GetParentFrame()) frame->OnClose();
 }
 
 }  // namespace editorkit
