@@ -3,15 +3,24 @@
 // line; the grid's cells and their layout, deleting a character, the Font Header and
 // File>Save, read back through Kerbol; screenshots of the window.
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_BBOX_H
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "be_fonts.h"
 #include "be_glyphs.h"
+#include "cell_outline_compare.h"
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
@@ -35,65 +44,20 @@ void Command(UINT id) {
 // The dialog object of a modal window the desktop shows.
 CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
 
-// A BE font of count characters numbered first, first + step, ... drawn as the letters of
-// TeX Gyre Heros in turn, body size 1000.
-void WriteFont(const std::string& path, int count, int first = 1, int step = 1) {
+// A BE font of count characters numbered first, first + step, ... drawn as the glyphs of
+// TeX Gyre Heros in turn (glyph 34 on, or the glyphs listed), body size 1000.
+void WriteFont(const std::string& path, int count, int first = 1, int step = 1, const std::vector<size_t>& pick = {}) {
   std::string error;
   const auto& glyphs = be_glyphs::heros(&error);
   ASSERT_GE(glyphs.size(), 60u) << error;
-  KorrinFileAccessParam writer;
-  std::snprintf(writer.m_szFileName, sizeof writer.m_szFileName, "%s", path.c_str());
-  writer.m_nCommandCode = 1;
-  writer.m_nUnit = 97;
-  writer.AllocIOBuffer();
-  QKFontHeader header{};
-  Kerbol_OpenFont(&writer, &header);
-  ASSERT_EQ(writer.m_nStatus, 0);
-  header.Word(QKFontHeader::kBodySize) = 1000;
-  header.Word(QKFontHeader::kDistance) = 210;
-  {
-    HandleClass buf(writer.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&header, static_cast<short*>(buf.Lock()));
-  }
+  std::map<int, be_fonts::Char> chars;
   for (int i = 0; i < count; ++i) {
-    QKCharData g;
-    be_glyphs::to_char_data(glyphs[34 + static_cast<size_t>(i) % 26], g);
-    const int number = first + i * step;
-    g.m_header[3] = static_cast<std::int16_t>(number);
-    std::memcpy(writer.m_szCommand, "write", 5);
-    Kerbol_SaveCharKXY(&writer, number, &g);
-    ASSERT_EQ(writer.m_nStatus, 0) << number;
+    const be_glyphs::Glyph& g = glyphs[pick.empty() ? 34 + static_cast<size_t>(i) % 26 : pick[static_cast<size_t>(i)]];
+    be_fonts::Char& c = chars[first + i * step];
+    c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
   }
-  Kerbol_SaveFont(&writer);
-  Kerbol_CloseFont(&writer);
+  ASSERT_TRUE(be_fonts::Make(path, chars, {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}}));
 }
-
-// The font as Kerbol reads it back: its header and its character numbers.
-struct ReadBack {
-  explicit ReadBack(const std::string& path) {
-    KorrinFileAccessParam p;
-    std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
-    p.m_nCommandCode = 4;
-    p.m_nUnit = 96;
-    p.AllocIOBuffer();
-    Kerbol_OpenExistingFont(&p, &header);
-    status = p.m_nStatus;
-    if (status != 0) return;
-    HGLOBAL index = nullptr;
-    Kerbol_GetRecIndex(&p, &header, &index);
-    if (index) {
-      HandleClass lock(index, 1);
-      const auto* words = static_cast<const std::uint16_t*>(lock.Lock());
-      for (int i = 0; i < static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)); ++i)
-        numbers.push_back(words[3 * i]);
-    }
-    Kerbol_CloseFont(&p);
-    FreeHandle(&index);
-  }
-  QKFontHeader header{};
-  int status = -1;
-  std::vector<int> numbers;
-};
 
 struct QuintraFontWindow : ::testing::Test {
   void SetUp() override {
@@ -109,17 +73,11 @@ struct QuintraFontWindow : ::testing::Test {
     d.Start();
     return quintra::RunProgram(1, argv);
   }
-  // Opens the font in its font window through the program's document template.
+  // Opens the font in its font window as File>Open does.
   static void Open(const std::string& font) {
     CQuintraApp* app = QuintraApp();
     ASSERT_NE(app, nullptr);
-    CDocTemplate* t = app->m_pDocTemplate;
-    if (!t) {
-      t = new CDocTemplate(quintra::IDR_QUINTRATYPE, RUNTIME_CLASS(CQuintraDoc), &quintra::CChildFrame::classCChildFrame,
-                           RUNTIME_CLASS(CQuintraView));
-      platform::AddDocTemplate(t);
-    }
-    ASSERT_NE(t->OpenDocumentFile(font.c_str()), nullptr);
+    ASSERT_NE(app->OpenDocumentFile(font.c_str()), nullptr);
     platform::PumpFor(20);
     ASSERT_NE(FontView(), nullptr);
   }
@@ -241,9 +199,36 @@ TEST_F(QuintraFontWindow, DeletingAMiddleCharacterRenumbersTheCells) {
   EXPECT_EQ(d.seen[0].text, "Do you really want to delete this glyph ?");
   EXPECT_EQ(d.seen[1].text, "Do you really want to delete this glyph ?");
   EXPECT_EQ(d.seen[2].text, "Please select one character first!");
-  const ReadBack back(font);
+  const be_fonts::Font back = be_fonts::Read(font);
   ASSERT_EQ(back.status, 0);
   EXPECT_EQ(back.numbers, (std::vector<int>{10, 20, 40, 50}));
+}
+
+// Deleting the only character leaves an empty grid one row of cells high.
+TEST_F(QuintraFontWindow, DeletingTheOnlyCharacterLeavesAnEmptyGrid) {
+  const std::string font = dir / "one.be";
+  WriteFont(font, 1, 65);
+  Driver d;
+  d.Then([&] { Open(font); });
+  d.Then([&] {
+    ClickCell(FontView(), 0);
+    Command(quintra::ID_FILE_DELETE_CHARACTER);
+  });
+  d.Answer_(Click(QMessageBox::Yes));
+  d.Then([&] {
+    CQuintraView* view = FontView();
+    EXPECT_EQ(view->CellCount(), 0);
+    EXPECT_EQ(view->FontCell(0), nullptr);
+    EXPECT_EQ(view->m_pSelectedCell, nullptr);
+    EXPECT_EQ(view->GetTotalSize(), CSize(100, 45));
+    Quit();
+  });
+  EXPECT_EQ(Run(d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 1u);
+  const be_fonts::Font back = be_fonts::Read(font);
+  ASSERT_EQ(back.status, 0);
+  EXPECT_TRUE(back.numbers.empty());
 }
 
 // Edit>Change Font Header: the values of words 59 to 67 and the name go into the header
@@ -293,11 +278,138 @@ TEST_F(QuintraFontWindow, FontHeaderWordsPersistAfterSave) {
   ASSERT_EQ(d.seen.size(), 3u);
   EXPECT_EQ(d.seen[0].text, "Font Header");
   EXPECT_NE(d.seen[1].text.find("too long"), std::string::npos) << d.seen[1].text;
-  const ReadBack back(font);
+  const be_fonts::Font back = be_fonts::Read(font);
   ASSERT_EQ(back.status, 0);
   for (const Field& f : fields) EXPECT_EQ(back.header.Word(f.word), f.value) << f.word;
   EXPECT_STREQ(back.header.m_szFontName, "Heros Test");
   EXPECT_EQ(back.numbers.size(), 3u);
+}
+
+// The cells of 20 letters painted at device pixel ratio 2, each against FreeType's
+// unhinted rendering of TeX Gyre Heros at the cell's size and place (the cell centres the
+// glyph's extent on its em): the outline lies on FreeType's edge, and the two, each
+// widened by 1.5 pixels of the window, overlap by 0.85 of their union on the mean.
+TEST_F(QuintraFontWindow, CellsAgreeWithFreeTypeAtDevicePixelRatioTwo) {
+  cell_compare::Face face(be_glyphs::font_path());
+  ASSERT_NE(face.face, nullptr);
+  std::string error;
+  const auto& glyphs = be_glyphs::heros(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  std::vector<size_t> pick;
+  for (char letter = 'A'; letter < 'A' + 20; ++letter) {
+    const auto at = std::find_if(glyphs.begin(), glyphs.end(), [&](const be_glyphs::Glyph& g) { return g.name == std::string(1, letter); });
+    ASSERT_NE(at, glyphs.end()) << letter;
+    pick.push_back(static_cast<size_t>(at - glyphs.begin()));
+  }
+  const std::string font = dir / "letters.be";
+  WriteFont(font, 20, 'A', 1, pick);
+  constexpr double kRatio = 2.0;
+  Driver d;
+  d.Then([&] { Open(font); });
+  d.Then([&] {
+    CQuintraView* view = FontView();
+    ASSERT_NE(view, nullptr);
+    CRect client;
+    view->GetClientRect(&client);
+    const int W = static_cast<int>(std::ceil(client.Width() * kRatio)), H = static_cast<int>(std::ceil(client.Height() * kRatio));
+    double iouSum = 0;
+    for (int cell = 0; cell < 20; ++cell) {
+      SCOPED_TRACE(testing::Message() << "letter " << static_cast<char>('A' + cell));
+      view->EnsureVisible(cell);
+      CRasterDC dc(W, H);
+      dc.SetDeviceScale(kRatio);
+      view->PaintNow(&dc);
+      if (cell == 0) EXPECT_TRUE(dc.Image().save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/quintra_cells_ratio2.png")));
+      double ox, by, ppu;
+      view->GlyphPlacement(cell, ox, by, ppu);
+      const CPoint scroll = view->GetScrollPosition();
+      const CRect r = view->CellRect(cell);
+      cell_compare::CellPlace place;
+      place.left = static_cast<int>(std::ceil((r.left + 1 - scroll.x) * kRatio));
+      place.top = static_cast<int>(std::ceil((r.top + 1 - scroll.y) * kRatio));
+      place.w = static_cast<int>(std::floor((r.right - 1 - scroll.x) * kRatio)) - place.left;
+      place.h = static_cast<int>(std::floor((r.bottom - 1 - scroll.y) * kRatio)) - place.top;
+      place.sepTop = static_cast<int>(std::floor((by - scroll.y) * kRatio)) - 1;
+      place.sepBottom = static_cast<int>(std::ceil((by + 1 - scroll.y) * kRatio)) + 1;
+      // FreeType's outline in font units: its extent centred on the em as the cell does.
+      const FT_UInt index = static_cast<FT_UInt>(glyphs[pick[static_cast<size_t>(cell)]].index);
+      ASSERT_EQ(FT_Load_Glyph(face.face, index, FT_LOAD_NO_SCALE), 0);
+      FT_BBox box;
+      FT_Outline_Get_BBox(&face.face->glyph->outline, &box);
+      const int body = view->CellBody();
+      const double shift = (body - static_cast<double>(box.xMax - box.xMin)) / 2.0 - static_cast<double>(box.xMin);
+      place.devX = (ox - scroll.x + shift * ppu) * kRatio;
+      place.devY = (by - scroll.y) * kRatio;
+      place.ppem = static_cast<int>(std::lround(ppu * face.face->units_per_EM * kRatio));
+      place.near = 3;  // 1.5 pixels of the window
+      place.iou = true;
+      const cell_compare::Agreement a = cell_compare::Compare(dc, place, face.face, index);
+      ASSERT_TRUE(a.rendered);
+      ASSERT_GT(a.ink, 0);
+      if (std::getenv("KORRIN_CELL_TRACE"))
+        std::fprintf(stderr, "%c iou %.3f on edge %.3f covered %.3f ours (%.2f, %.2f) theirs (%.2f, %.2f)\n", 'A' + cell,
+                     a.iou, static_cast<double>(a.inkOnEdge) / a.ink, static_cast<double>(a.edgeCovered) / std::max(1, a.edge),
+                     a.ourX, a.ourY, a.edgeX, a.edgeY);
+      EXPECT_GE(a.iou, 0.8);
+      EXPECT_GE(static_cast<double>(a.inkOnEdge) / a.ink, 0.85) << "outline off the edge";
+      EXPECT_GE(static_cast<double>(a.edgeCovered) / std::max(1, a.edge), 0.85) << "edge without outline";
+      iouSum += a.iou;
+    }
+    EXPECT_GE(iouSum / 20, 0.85) << "the mean intersection over union of the 20 cells";
+    Quit();
+  });
+  EXPECT_EQ(Run(d), 0);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_TRUE(d.seen.empty());
+}
+
+// The font window's commands in the main frame's update pass: those of the window on
+// (the Proof toggle with its check mark), those of windows not built yet off; File>
+// Select Character lists the font in the main frame's chooser.
+TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
+  const std::string font = dir / "menu.be";
+  WriteFont(font, 6, 100, 3);
+  Driver d;
+  d.Then([&] { Open(font); });
+  d.Then([&] {
+    quintra::CMainFrame* main = Main();
+    struct Item {
+      UINT id;
+      BOOL enabled;
+    };
+    const Item items[] = {{ID_FILE_SAVE, TRUE},
+                          {quintra::ID_FILE_SELECT_CHARACTER, TRUE},
+                          {quintra::ID_FILE_DELETE_CHARACTER, TRUE},
+                          {quintra::ID_EDIT_CHANGE_FONT_HEADER, TRUE},
+                          {quintra::ID_WINDOW_CLOSE_ALL, TRUE},
+                          {quintra::ID_FILE_EXPORT_FONT, TRUE},
+                          {quintra::ID_PROOF_TOGGLE, TRUE},
+                          {quintra::ID_VIEW_FONT_ADMINISTRATION, FALSE},
+                          {quintra::ID_EDIT_METRICS_EDITOR, FALSE},
+                          {quintra::ID_EDIT_METRICS_TABLE, FALSE}};
+    for (const Item& item : items) EXPECT_EQ(main->QueryCommand(item.id).m_bEnabled, item.enabled) << item.id;
+    EXPECT_EQ(main->QueryCommand(quintra::ID_PROOF_TOGGLE).m_nCheck, 0);
+    Command(quintra::ID_PROOF_TOGGLE);
+    EXPECT_EQ(QuintraApp()->m_bProof, 1);
+    EXPECT_EQ(main->QueryCommand(quintra::ID_PROOF_TOGGLE).m_nCheck, 1);
+    Command(quintra::ID_PROOF_TOGGLE);
+    EXPECT_EQ(main->QueryCommand(quintra::ID_PROOF_TOGGLE).m_nCheck, 0);
+    // The chooser lists the index: 100, 103, ... 115.
+    Command(quintra::ID_FILE_SELECT_CHARACTER);
+    CSelectCharacterDlg& chooser = main->m_dlgSelectCharacter;
+    EXPECT_TRUE(chooser.IsWindowVisible());
+    ASSERT_EQ(chooser.m_listChars.GetCount(), 6);
+    CString line;
+    chooser.m_listChars.GetText(5, line);
+    EXPECT_EQ(line.str(), "115");
+    chooser.SetDlgItemText(IDC_SELECT_NUMBER, "109");
+    chooser.OnOK();
+    EXPECT_EQ(FontView()->m_selected, std::set<int>{3}) << "the cell of 109";
+    Quit();
+  });
+  EXPECT_EQ(Run(d), 0);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_TRUE(d.seen.empty());
 }
 
 }  // namespace
