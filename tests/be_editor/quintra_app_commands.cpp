@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app_commands.h"
-#include "be_font_reader.h"
+#include "be_fonts.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "qk_char_data.h"
@@ -59,16 +59,17 @@ TEST_F(QuintraCommands, TheNewFontHoldsTheEmptyCharacterAtTheDisplayFrameSize) {
   for (int size : {15000, 1000, 24000}) {
     const std::string path = dir / ("new" + std::to_string(size) + ".be");
     ASSERT_TRUE(editorkit::WriteNewFont(path, 65, size, spec)) << size;
-    const be_font::Font f = be_font::Read(path);
+    const be_fonts::Font f = be_fonts::Read(path);
     ASSERT_EQ(f.status, 0) << size;
-    EXPECT_EQ(f.bodySize, size) << "the header's body size";
+    EXPECT_EQ(static_cast<std::uint16_t>(f.header.Word(QKFontHeader::kBodySize)), size) << "the header's body size";
     ASSERT_EQ(f.numbers, std::vector<int>{65});
-    const auto& h = f.chars[0].header;
+    ASSERT_EQ(f.chars.count(65), 1u);
+    const auto& h = f.chars.at(65).header;
     EXPECT_EQ(h[3], 65);
     EXPECT_EQ(static_cast<std::uint16_t>(h[8]), size) << "total width";
     EXPECT_EQ(static_cast<std::uint16_t>(h[11]), size) << "right side bearing";
     EXPECT_EQ(h[9], 0) << "left side bearing";
-    EXPECT_EQ(f.chars[0].points, 0);
+    EXPECT_EQ(f.chars.at(65).n(), 0);
   }
 }
 
@@ -79,7 +80,7 @@ TEST_F(QuintraCommands, ANewFontOverAnExistingOneKeepsItsOtherCharacters) {
   ASSERT_TRUE(editorkit::WriteNewFont(path, 66, 15000, spec));
   ASSERT_TRUE(editorkit::WriteNewFont(path, 67, 15000, spec));
   ASSERT_TRUE(editorkit::WriteNewFont(path, 66, 15000, spec)) << "the same number is replaced";
-  const be_font::Font f = be_font::Read(path);
+  const be_fonts::Font f = be_fonts::Read(path);
   ASSERT_EQ(f.status, 0);
   EXPECT_EQ(f.numbers, (std::vector<int>{66, 67}));
 }
