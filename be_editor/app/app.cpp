@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "afx_dialog.h"
+#include "installed_engines.h"
 #include "kerbol.h"
 #include "open_probe.h"
 #include "quintra_app.h"
@@ -130,6 +131,8 @@ CQuintraApp::~CQuintraApp() {
 BOOL CQuintraApp::InitInstanceWith(int argc, const char* const* argv) {
   platform::EnsureGuiApplication();
   quintra::RegisterResources();
+  // Export Font runs the QI hinting engine (its BE road), the TrueType and Type 1 runs.
+  install_qi_truetype_engines();
   // The splash window unless the program runs embedded.
   quintra::CommandLine cmd;
   quintra::ParseCommandLine(argc, argv, cmd);

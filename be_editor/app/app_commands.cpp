@@ -10,6 +10,8 @@
 #include "kerbol.h"
 #include "qk_editor_dialogs.h"
 #include "quintra_app.h"
+#include "font_document.h"
+#include "quintra_view.h"
 #include "quintra_frames.h"
 #include "string_table.h"
 
@@ -40,7 +42,7 @@ editorkit::AppCommandHost CQuintraApp::CommandHost() {
   editorkit::AppCommandHost host;
   host.mainWindow = [this] { return m_pMainWnd; };
   host.displayFrameSize = [this] { return static_cast<int>(static_cast<std::int16_t>(m_display.DisplayFrameSize)); };
-  host.fontOpen = [this] { return m_pActiveFontView && m_pActiveFontView->GetDocument(); };
+  host.fontOpen = [this] { return FontViewDocument() != nullptr; };
   host.numberTaken = [this](int n) { return FontViewHolds(n); };
   host.openDocument = [this](const char* path) { return OpenDocumentFile(path); };
   host.createCharacterWindow = [this](int n) { return CreateCharacterWindow(n); };
@@ -73,6 +75,26 @@ quintra::CAboutDlg::CAboutDlg()
     : editorkit::CAboutBox(IDD_ABOUTBOX, IDC_ABOUT_NAME, IDC_ABOUT_NOTICE, "Quintra", "Quintra Version 1.0.0",
                            "Copyright (C) Korrin. All rights reserved.") {}
 
-// Until BE fonts open as documents no font view is current.
-bool CQuintraApp::FontViewHolds(int) const { return false; }
-BOOL CQuintraApp::CreateCharacterWindow(int) { return FALSE; }
+editorkit::CFontDocument* CQuintraApp::FontViewDocument() const {
+  return m_pActiveFontView ? dynamic_cast<editorkit::CFontDocument*>(m_pActiveFontView->CView::GetDocument()) : nullptr;
+}
+
+bool CQuintraApp::FontViewHolds(int number) const {
+  const editorkit::CFontDocument* doc = FontViewDocument();
+  return doc && doc->HasCharacter(number) != 0;
+}
+
+BOOL CQuintraApp::CreateCharacterWindow(int number) {
+  auto* view = dynamic_cast<CQuintraView*>(m_pActiveFontView);
+  editorkit::CFontDocument* doc = FontViewDocument();
+  if (!view || !doc) return FALSE;
+  // A character of that number is replaced and keeps its one cell; a new one gets the
+  // cell of its index position. Until the character editor exists the cell is shown
+  // selected in place of an editor frame.
+  const int index = editorkit::AddCharacterToFont(
+      number, [doc](int n) { return doc->AddEmptyCharacter(n) != 0; }, [doc] { return doc->Numbers(); },
+      [view](int at) { view->AddCharacterCell(at); });
+  if (index < 0) return FALSE;
+  view->Invalidate(TRUE);
+  return TRUE;
+}

@@ -9,6 +9,10 @@
 #include "quintra_settings.h"
 #include "unit_pool.h"
 
+namespace editorkit {
+class CFontDocument;
+}
+
 namespace quintra {
 // The application's own commands and texts.
 constexpr UINT ID_FILE_IMPORT_FONT = 32806;
@@ -69,7 +73,8 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   // A new, empty character n in the font of the current font view (one of that number
   // is replaced); its cell is selected. FALSE without a current font view.
   BOOL CreateCharacterWindow(int number);
-  // The font of the current font view holds character n.
+  // The font of the current font view, and whether it holds character n.
+  editorkit::CFontDocument* FontViewDocument() const;
   bool FontViewHolds(int number) const;
   editorkit::AppCommandSpec CommandSpec() const;
   editorkit::AppCommandHost CommandHost();

@@ -8,6 +8,7 @@
 #include "afx_dialog.h"
 #include "char_info_bar.h"
 #include "editor_cursors.h"
+#include "panelry_resources.h"
 #include "quintra_frames.h"
 #include "quintra_resources.h"
 #include "splash_wnd.h"
@@ -265,6 +266,9 @@ void RegisterBars() {
 }  // namespace
 
 void quintra::RegisterResources() {
+  // The converter front end's dialogs and texts (Import and Export Font, their
+  // listings), under this program's own.
+  PanelryRegisterResources();
   RegisterStringTable();
   RegisterMenus();
   RegisterAcceleratorTable();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "afx_file.h"
+#include "app_commands.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "path_selector.h"
@@ -65,18 +66,8 @@ void CQuintraDoc::OnFontOpened() {
 }
 
 void CQuintraDoc::MakeEmptyCharacter(QKCharData& glyph, int number, int bodySize) {
-  // No points: a start point's kind, the number, the body size as width and RSB.
-  glyph.FreeArrays();
-  std::memset(glyph.m_header, 0, sizeof glyph.m_header);
-  const std::int16_t words[][2] = {{2, 3}, {5, 12}, {6, 1}, {16, 1}};
-  for (const auto& [word, value] : words) glyph.m_header[word] = value;
-  glyph.m_header[3] = static_cast<std::int16_t>(number);
-  glyph.m_header[8] = glyph.m_header[11] = static_cast<std::int16_t>(bodySize);
-  glyph.m_wAreaLenHigh = 0;
-  glyph.m_wAreaLenLow = 2;
-  glyph.m_nContours = 0;
-  glyph.m_lLeftEdge = 0;
-  glyph.m_lRightEdge = bodySize;
+  // The empty character of File New: the body size as width and RSB.
+  editorkit::MakeEmptyGlyph(glyph, number, bodySize);
 }
 
 void CQuintraDoc::OnFileSaveFontAs() {

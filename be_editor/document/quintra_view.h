@@ -15,8 +15,7 @@ namespace quintra {
 constexpr UINT ID_FILE_SELECT_CHARACTER = 32834, ID_FILE_DELETE_CHARACTER = 32838, ID_EDIT_CHANGE_FONT_HEADER = 194,
                ID_FILE_PRINTING_OPTION = 32849, ID_PROOF_TOGGLE = 32851, ID_VIEW_FONT_ADMINISTRATION = 32785,
                ID_EDIT_METRICS_EDITOR = 32791, ID_WINDOW_CLOSE_ALL = 32792, ID_EDIT_METRICS_TABLE = 32797,
-               ID_FILE_EXPORT_FONT = 32869, IDS_REALLY_DELETE_GLYPH = 172,
-               IDS_CHARACTER_CHANGED = 32774;
+               ID_FILE_EXPORT_FONT = 32869, IDS_REALLY_DELETE_GLYPH = 172, IDS_CHARACTER_CHANGED = 32774;
 
 // A cell of the font window: its character read from the open BE font at every paint.
 class CCharCellWnd : public editorkit::CCharCell {
@@ -37,17 +36,14 @@ class CQuintraView : public editorkit::CFontView {
   ~CQuintraView() override;
   CQuintraDoc* GetDocument() const;
 
-  // --- the grid's hooks
-  const std::vector<int>& CellNumbers() const override;
+  // --- the grid's hooks: the cells read through Kerbol (the document's library)
   std::unique_ptr<editorkit::CCharCell> MakeCell() override;
-  int ReadCellGlyph(int position, QKCharData* glyph) override;
   void DrawCellOutline(CDC* dc, QKCharData* glyph, int body) override;
   // 30 x 45 cells in 4 columns; 20 x 30 in 6 once (count div 4 + 1) x 45 passes 32767
   // (window coordinates are 16-bit). Fitted again at every change of the count.
   void FitCellLayout() override;
   // 100 wide, (count div columns + 1) rows of 1.5 cell widths high.
   CSize GridExtent() const override;
-  int FontBodySize() const override;
   // A cell that leaves the grid closes its character's editor.
   void ForgetCell(editorkit::CCharCell* cell) override;
 

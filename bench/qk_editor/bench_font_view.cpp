@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "font_view_paint.h"
 #include "raster_dc.h"
 #include "velmora.h"
 #include "velmora_fonts.h"
@@ -59,18 +60,7 @@ void BM_ScrollThroughAllCells(benchmark::State& state) {
   app.OpenDocumentFile(s.font.c_str());
   platform::PumpFor(20);
   auto* view = dynamic_cast<CVelmoraView*>(main->GetActiveView());
-  CRect client;
-  view->GetClientRect(&client);
-  for (auto _ : state) {
-    int cells = 0;
-    for (int y = 0; y <= view->GetTotalSize().cy; y += std::max<int>(1, client.Height())) {
-      view->ScrollToPosition(CPoint(0, y));
-      CRasterDC dc(client.Width(), client.Height());
-      view->PaintNow(&dc);
-      cells += view->m_cellsDrawn;
-    }
-    benchmark::DoNotOptimize(cells);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(font_view_paint::PaintEveryScreen(view));
 }
 BENCHMARK(BM_ScrollThroughAllCells)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -22,6 +22,7 @@ struct QKFontHeader;
 
 namespace editorkit {
 
+class CFontDocument;
 class CFontView;
 
 // One cell of the grid: an index position of the font. It has no window of its own (a
@@ -63,14 +64,17 @@ class CFontView : public CScrollView, public FontHost {
   CFontView();
   ~CFontView() override;
 
+  // The view's font document (null while it has none).
+  CFontDocument* FontDocument() const;
+
   // --- what the program gives the grid
-  // The character numbers of the font's index, in index order.
-  virtual const std::vector<int>& CellNumbers() const = 0;
+  // The character numbers of the font's index, in index order (the document's).
+  virtual const std::vector<int>& CellNumbers() const;
   // A new cell record of the program's kind.
   virtual std::unique_ptr<CCharCell> MakeCell() = 0;
-  // Reads the character at an index position into glyph: 0, the library's status, or
-  // -1 when there is no such position.
-  virtual int ReadCellGlyph(int position, QKCharData* glyph) = 0;
+  // Reads the character at an index position into glyph through the document's file
+  // library: 0, the library's status, or -1 when there is no such position.
+  virtual int ReadCellGlyph(int position, QKCharData* glyph);
   // Draws the glyph's outline into the cell's isotropic mapping of the em (body units).
   virtual void DrawCellOutline(CDC* dc, QKCharData* glyph, int body) = 0;
   // Fits cell size and columns to the font and the window before every layout. By
@@ -88,6 +92,8 @@ class CFontView : public CScrollView, public FontHost {
   int CellCount() const override { return static_cast<int>(CellNumbers().size()); }
   bool HasFontWindow() const override { return m_hWnd != nullptr; }
   void SelectCell(int index) override;
+  // The document's body size (0 when it has none).
+  int FontBodySize() const override;
 
   // --- the grid
   // The body size the cells map onto their width (15000 for a font without one).

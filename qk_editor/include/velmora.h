@@ -337,16 +337,14 @@ class CVelmoraView : public editorkit::CFontView {
   void CloseCharacterFrame(ViewCharFrame* frame);
   void MapFontCommands();
 
-  // --- the grid's hooks: the QK font's numbers, its cells read through Lodrix and
-  // drawn through Feylon.
-  const std::vector<int>& CellNumbers() const override;
+  // --- the grid's hooks: the QK font's cells read through Lodrix and drawn through
+  // Feylon.
   std::unique_ptr<editorkit::CCharCell> MakeCell() override;
   int ReadCellGlyph(int position, QKCharData* glyph) override;
   void DrawCellOutline(CDC* dc, QKCharData* glyph, int body) override;
   // The editors of a cell that leaves lose it; an editor follows its cell's position.
   void ForgetCell(editorkit::CCharCell* cell) override;
   void CellMoved(editorkit::CCharCell* cell, int position) override;
-  int FontBodySize() const override;
   // Tells once that a character's record cannot be read.
   void ReportDamaged(int number, int status);
   // The font window's metrics editor while it is open (closed by a double click).

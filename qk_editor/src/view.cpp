@@ -31,10 +31,6 @@ void CVelmoraView::OnFileSelectCharacter() {
   main->m_dlgSelectCharacter.FillCharacterList(&doc->m_hIndex, doc->m_header, &doc->m_file, this);
 }
 
-int CVelmoraView::FontBodySize() const {
-  return GetDocument() ? static_cast<std::uint16_t>(GetDocument()->m_header.Word(QKFontHeader::kBodySize)) : 0;
-}
-
 CVelmoraView::~CVelmoraView() {
   FreePrintLayout();
   CloseTextFonts();
@@ -94,11 +90,6 @@ void CVelmoraView::OnKeyDown(UINT key, UINT, UINT) {
 }
 
 // ------------------------------------------------------------------ the grid's hooks
-
-const std::vector<int>& CVelmoraView::CellNumbers() const {
-  static const std::vector<int> none;
-  return GetDocument() ? GetDocument()->Numbers() : none;
-}
 
 std::unique_ptr<editorkit::CCharCell> CVelmoraView::MakeCell() {
   auto cell = std::make_unique<CCharCellWnd>();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app_commands.h"
+#include "be_fonts.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "qk_char_data.h"
@@ -20,49 +21,6 @@
 #include "string_table.h"
 
 namespace {
-
-// Header and character headers of a BE font as Kerbol reads it.
-struct BeFont {
-  int status = -1;
-  int bodySize = 0;
-  std::map<int, std::array<std::int16_t, 17>> chars;
-  std::map<int, int> points;
-};
-BeFont ReadBe(const std::string& path) {
-  BeFont f;
-  KorrinFileAccessParam a;
-  a.m_nContainerKind = 2;
-  std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", path.c_str());
-  a.m_nCommandCode = 4;
-  a.m_nUnit = 40;
-  a.AllocIOBuffer();
-  QKFontHeader h{};
-  Kerbol_OpenExistingFont(&a, &h);
-  f.status = a.m_nStatus;
-  if (f.status != 0) return f;
-  f.bodySize = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
-  HGLOBAL index = nullptr;
-  Kerbol_GetRecIndex(&a, &h, &index);
-  const int n = static_cast<std::uint16_t>(h.Word(QKFontHeader::kCharCount));
-  std::vector<int> numbers;
-  {
-    HandleClass lock(index, 1);
-    const auto* w = static_cast<const std::uint16_t*>(lock.Lock());
-    for (int i = 0; w && i < n; ++i) numbers.push_back(w[3 * i]);
-  }
-  FreeHandle(&index);
-  for (int number : numbers) {
-    QKCharData g;
-    std::memcpy(a.m_szCommand, "read ", 5);
-    Kerbol_GetCharKXY(&a, number, &g);
-    std::array<std::int16_t, 17> words{};
-    std::memcpy(words.data(), g.m_header, sizeof words);
-    f.chars[number] = words;
-    f.points[number] = g.PointCount();
-  }
-  Kerbol_CloseFont(&a);
-  return f;
-}
 
 struct QuintraCommands : ::testing::Test {
   void SetUp() override {
@@ -101,17 +59,17 @@ TEST_F(QuintraCommands, TheNewFontHoldsTheEmptyCharacterAtTheDisplayFrameSize) {
   for (int size : {15000, 1000, 24000}) {
     const std::string path = dir / ("new" + std::to_string(size) + ".be");
     ASSERT_TRUE(editorkit::WriteNewFont(path, 65, size, spec)) << size;
-    const BeFont f = ReadBe(path);
+    const be_fonts::Font f = be_fonts::Read(path);
     ASSERT_EQ(f.status, 0) << size;
-    EXPECT_EQ(f.bodySize, size) << "the header's body size";
-    ASSERT_EQ(f.chars.size(), 1u);
-    ASSERT_TRUE(f.chars.count(65));
-    const auto& h = f.chars.at(65);
+    EXPECT_EQ(static_cast<std::uint16_t>(f.header.Word(QKFontHeader::kBodySize)), size) << "the header's body size";
+    ASSERT_EQ(f.numbers, std::vector<int>{65});
+    ASSERT_EQ(f.chars.count(65), 1u);
+    const auto& h = f.chars.at(65).header;
     EXPECT_EQ(h[3], 65);
     EXPECT_EQ(static_cast<std::uint16_t>(h[8]), size) << "total width";
     EXPECT_EQ(static_cast<std::uint16_t>(h[11]), size) << "right side bearing";
     EXPECT_EQ(h[9], 0) << "left side bearing";
-    EXPECT_EQ(f.points.at(65), 0);
+    EXPECT_EQ(f.chars.at(65).n(), 0);
   }
 }
 
@@ -122,10 +80,9 @@ TEST_F(QuintraCommands, ANewFontOverAnExistingOneKeepsItsOtherCharacters) {
   ASSERT_TRUE(editorkit::WriteNewFont(path, 66, 15000, spec));
   ASSERT_TRUE(editorkit::WriteNewFont(path, 67, 15000, spec));
   ASSERT_TRUE(editorkit::WriteNewFont(path, 66, 15000, spec)) << "the same number is replaced";
-  const BeFont f = ReadBe(path);
+  const be_fonts::Font f = be_fonts::Read(path);
   ASSERT_EQ(f.status, 0);
-  EXPECT_EQ(f.chars.size(), 2u);
-  EXPECT_TRUE(f.chars.count(66) && f.chars.count(67));
+  EXPECT_EQ(f.numbers, (std::vector<int>{66, 67}));
 }
 
 TEST_F(QuintraCommands, ANewFontThatCannotBeMadeIsNotWrittenAndLeavesNoFile) {

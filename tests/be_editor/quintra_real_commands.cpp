@@ -6,50 +6,16 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <set>
 
-#include "kerbol.h"
+#include "app_commands.h"
+#include "be_fonts.h"
+#include "font_document.h"
+#include "quintra_view.h"
 #include "quintra_shipped.h"
 
 namespace {
 using namespace quintra_test;
-
-// Body size and character headers of a BE font as Kerbol reads it back.
-struct BeRead {
-  int status = -1, bodySize = 0;
-  std::vector<int> numbers;
-  std::vector<std::array<std::int16_t, 17>> headers;
-};
-BeRead ReadBe(const std::string& path) {
-  BeRead r;
-  KorrinFileAccessParam a;
-  a.m_nContainerKind = 2;
-  std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", path.c_str());
-  a.m_nCommandCode = 4;
-  a.m_nUnit = 41;
-  a.AllocIOBuffer();
-  QKFontHeader h{};
-  Kerbol_OpenExistingFont(&a, &h);
-  r.status = a.m_nStatus;
-  if (r.status != 0) return r;
-  r.bodySize = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
-  HGLOBAL index = nullptr;
-  Kerbol_GetRecIndex(&a, &h, &index);
-  {
-    HandleClass lock(index, 1);
-    const auto* w = static_cast<const std::uint16_t*>(lock.Lock());
-    for (int i = 0; w && i < static_cast<std::uint16_t>(h.Word(QKFontHeader::kCharCount)); ++i) r.numbers.push_back(w[3 * i]);
-  }
-  FreeHandle(&index);
-  for (int n : r.numbers) {
-    QKCharData g;
-    Kerbol_GetCharKXY(&a, n, &g);
-    std::array<std::int16_t, 17> words{};
-    std::memcpy(words.data(), g.m_header, sizeof words);
-    r.headers.push_back(words);
-  }
-  Kerbol_CloseFont(&a);
-  return r;
-}
 
 std::string Dialog(const Driver& d, size_t i) { return i < d.seen.size() ? d.seen[i].kind + ":" + d.seen[i].text : ""; }
 
@@ -62,6 +28,8 @@ TEST_F(QuintraStart, FileNewMakesBeFontsByTheNameRuleWithTheDisplayFrameSize) {
                                    {"c/sample.BE", "c/sample.BE"}};
   for (const Case& c : cases) std::filesystem::create_directories(std::filesystem::path(dir / c.typed).parent_path());
   Driver d;
+  std::vector<std::string> opened;  // the font window's document after each File>New
+  std::vector<int> cells;
   for (const Case& c : cases) {
     d.Then([&, c] {
       d.Answer_(ChooseRow(0));                // New BE Font
@@ -69,21 +37,32 @@ TEST_F(QuintraStart, FileNewMakesBeFontsByTheNameRuleWithTheDisplayFrameSize) {
       d.Answer_(Type("65"));                  // its first character
       Main()->ExecuteCommand(ID_FILE_NEW);
     });
+    d.Then([&] {
+      auto* view = dynamic_cast<CQuintraView*>(Main()->GetActiveView());
+      opened.push_back(view && view->CView::GetDocument() ? view->CView::GetDocument()->GetPathName().str() : "");
+      cells.push_back(view ? view->CellCount() : -1);
+    });
   }
   d.Then([&] { Quit(); });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(opened.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(opened[i], dir / cases[i].written) << "the new font opens in its font window";
+    EXPECT_EQ(cells[i], 1) << "the empty character's one cell";
+  }
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(Dialog(d, 3 * i), "dialog:File New Config Dialog");
     EXPECT_EQ(Dialog(d, 3 * i + 2), "dialog:Character New Confirm");
   }
   for (const Case& c : cases) {
-    const BeRead f = ReadBe(dir / c.written);
+    const be_fonts::Font f = be_fonts::Read(dir / c.written);
     ASSERT_EQ(f.status, 0) << c.written;
-    EXPECT_EQ(f.bodySize, 15000) << "DisplayFrameSize";
+    EXPECT_EQ(f.header.Word(QKFontHeader::kBodySize), 15000) << "DisplayFrameSize";
     ASSERT_EQ(f.numbers, std::vector<int>{65}) << c.written;
-    EXPECT_EQ(f.headers[0][8], 15000) << "total width";
-    EXPECT_EQ(f.headers[0][11], 15000) << "right side bearing";
+    ASSERT_EQ(f.chars.count(65), 1u);
+    EXPECT_EQ(f.chars.at(65).header[8], 15000) << "total width";
+    EXPECT_EQ(f.chars.at(65).header[11], 15000) << "right side bearing";
     if (c.typed + ".be" != c.written) EXPECT_FALSE(std::filesystem::exists(dir / (c.typed + ".be"))) << c.typed;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "b/sample.txt"));
@@ -120,6 +99,11 @@ TEST_F(QuintraStart, HelpAboutAndTheTipOfTheDayShowTheirDialogs) {
   Driver d;
   std::vector<std::string> labels;
   d.Then([&] {
+    // The application's commands are there without a font; Preferences waits for the
+    // configuration sheet.
+    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, quintra::ID_FILE_IMPORT_FONT, ID_APP_ABOUT})
+      EXPECT_TRUE(Main()->IsMenuItemEnabled(id)) << id;
+    EXPECT_FALSE(Main()->IsMenuItemEnabled(32871));
     d.Answer_([&](QWidget* w) {
       for (QLabel* l : w->findChildren<QLabel*>())
         if (!l->text().isEmpty()) labels.push_back(l->text().toStdString());
@@ -139,6 +123,88 @@ TEST_F(QuintraStart, HelpAboutAndTheTipOfTheDayShowTheirDialogs) {
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Quintra Version 1.0.0"), labels.end());
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Copyright (C) Korrin. All rights reserved."), labels.end());
   EXPECT_EQ(Dialog(d, d.seen.size() - 1), "dialog:Tip of the Day");
+}
+
+// New BE Character in an open font: a new number adds one cell, shown selected; a number
+// the font holds asks first, and Yes replaces that character, which keeps its one cell.
+TEST_F(QuintraStart, NewCharacterInAFontAddsOneCellAndANumberItHoldsKeepsItsCell) {
+  ScopedTempDir dir;
+  const std::string font = dir / "three.be";
+  editorkit::AppCommandSpec spec;
+  spec.library = {2, Kerbol_OpenFont, Kerbol_SaveCharKXY, Kerbol_CloseFont};
+  spec.bodySizeInHeader = true;
+  for (int n : {65, 66, 67}) ASSERT_TRUE(editorkit::WriteNewFont(font, n, 15000, spec));
+  Driver d;
+  int cellsAtStart = -1, cellsAfterNew = -1, cellsAfterReplace = -1;
+  std::set<int> selectedAfterNew;
+  auto view = [] { return dynamic_cast<CQuintraView*>(Main()->GetActiveView()); };
+  d.Then([&] {
+    if (view()) cellsAtStart = view()->CellCount();
+    d.Answer_(PressKey(Qt::Key_Return));  // New BE Character
+    d.Answer_(Type("68"));
+    Main()->ExecuteCommand(ID_FILE_NEW);
+  });
+  d.Then([&] {
+    if (!view()) return;
+    cellsAfterNew = view()->CellCount();
+    selectedAfterNew = view()->m_selected;
+    d.Answer_(PressKey(Qt::Key_Return));
+    d.Answer_(Type("66"));
+    d.Answer_(Click(QMessageBox::Yes));  // Overwrite?
+    Main()->ExecuteCommand(ID_FILE_NEW);
+  });
+  d.Then([&] {
+    if (view()) cellsAfterReplace = view()->CellCount();
+    Screenshot("quintra_new_character.png");
+    Quit();
+  });
+  RunShipped({font}, d);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_EQ(cellsAtStart, 3);
+  EXPECT_EQ(cellsAfterNew, 4);
+  EXPECT_EQ(selectedAfterNew, std::set<int>{3}) << "the new character's cell";
+  EXPECT_EQ(cellsAfterReplace, 4) << "the replaced character keeps its one cell";
+  ASSERT_EQ(d.seen.size(), 5u);
+  EXPECT_EQ(Dialog(d, 4), "message:Character exist already (Overwrite?)");
+  EXPECT_EQ(be_fonts::Read(font).numbers, (std::vector<int>{65, 66, 67, 68}));
+}
+
+// File>Open decides by the file's permissions: a read-only font opens read-only (it is
+// not refused for its attributes), and a font of a name in capitals opens.
+TEST_F(QuintraStart, OpenTakesReadOnlyFontsReadOnlyAndNamesInAnyCase) {
+  ScopedTempDir dir;
+  const std::string upper = dir / "FONT.BE", locked = dir / "locked.be";
+  editorkit::AppCommandSpec spec;
+  spec.library = {2, Kerbol_OpenFont, Kerbol_SaveCharKXY, Kerbol_CloseFont};
+  for (const std::string& f : {upper, locked}) ASSERT_TRUE(editorkit::WriteNewFont(f, 65, 15000, spec));
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  Driver d;
+  struct Opened {
+    std::string path;
+    int readOnly = -1;
+  };
+  std::vector<Opened> opened;
+  for (const std::string& f : {upper, locked}) {
+    d.Then([&, f] {
+      d.Answer_(ChooseFile(f));
+      Main()->ExecuteCommand(ID_FILE_OPEN);
+    });
+    d.Then([&] {
+      auto* view = dynamic_cast<CQuintraView*>(Main()->GetActiveView());
+      auto* doc = view ? dynamic_cast<editorkit::CFontDocument*>(view->CView::GetDocument()) : nullptr;
+      opened.push_back(doc ? Opened{doc->GetPathName().str(), doc->m_bReadOnly ? 1 : 0} : Opened{});
+    });
+  }
+  d.Then([&] { Quit(); });
+  RunShipped({}, d);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(d.unexpected);
+  for (const Seen& s : d.seen) EXPECT_EQ(s.kind, "file") << s.text;
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].path, upper);
+  EXPECT_EQ(opened[0].readOnly, 0);
+  EXPECT_EQ(opened[1].path, locked);
+  EXPECT_EQ(opened[1].readOnly, 1) << "a read-only font opens read-only";
 }
 
 }  // namespace

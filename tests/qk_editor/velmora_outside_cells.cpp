@@ -12,23 +12,14 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "cell_outline_compare.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"
 
 namespace {
 using namespace velmora_test;
 
-struct Face {
-  FT_Library lib = nullptr;
-  FT_Face face = nullptr;
-  explicit Face(const std::string& path) {
-    if (FT_Init_FreeType(&lib) == 0 && FT_New_Face(lib, path.c_str(), 0, &face) != 0) face = nullptr;
-  }
-  ~Face() {
-    if (face) FT_Done_Face(face);
-    if (lib) FT_Done_FreeType(lib);
-  }
-};
+using cell_compare::Face;
 
 // A QK font of every glyph of the font (character number = glyph index + 1), with the
 // font's em as its body size and its descender as its distance.
@@ -101,16 +92,6 @@ struct CellsTest : VelmoraTest {
       const int bottom = static_cast<int>(std::floor((r.bottom - 1 - scroll.y) * ratio));
       const int sepTop = static_cast<int>(std::floor((by - scroll.y) * ratio)) - 1;
       const int sepBottom = static_cast<int>(std::ceil((by + 1 - scroll.y) * ratio)) + 1;
-      const int w = right - left, h = bottom - top;
-      // Our outline: the dark grey pixels (the red number left out).
-      std::vector<char> ours(static_cast<size_t>(w * h), 0);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          if (top + y >= sepTop && top + y <= sepBottom) continue;
-          const COLORREF c = dc.GetPixel(left + x, top + y);
-          const int R = GetRValue(c), G = GetGValue(c), B = GetBValue(c);
-          if (G < 128 && std::abs(R - G) < 40 && std::abs(B - G) < 40) ours[static_cast<size_t>(y * w + x)] = 1;
-        }
       // FreeType: the same em in device pixels; the display centres the glyph's width
       // on half the em.
       QKCharData glyph;
@@ -119,65 +100,15 @@ struct CellsTest : VelmoraTest {
       const int shift = em / 2 - (glyph.m_header[13] - glyph.m_header[12]) / 2;
       const double devX = (ox - scroll.x + shift * ppu) * ratio, devY = (by - scroll.y) * ratio;
       const int ppem = static_cast<int>(std::lround(ppu * face.face->units_per_EM * ratio));
-      ASSERT_EQ(FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(ppem)), 0);
-      ASSERT_EQ(FT_Load_Glyph(face.face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
-      const double fx = devX - std::floor(devX), fy = devY - std::floor(devY);
-      FT_Outline_Translate(&face.face->glyph->outline, static_cast<FT_Pos>(std::lround(fx * 64)),
-                           -static_cast<FT_Pos>(std::lround(fy * 64)));
-      ASSERT_EQ(FT_Render_Glyph(face.face->glyph, FT_RENDER_MODE_NORMAL), 0);
-      const FT_Bitmap& bm = face.face->glyph->bitmap;
-      std::vector<float> cov(static_cast<size_t>(w * h), 0.0f);
-      const int bx = static_cast<int>(std::floor(devX)) + face.face->glyph->bitmap_left - left;
-      const int byTop = static_cast<int>(std::floor(devY)) - face.face->glyph->bitmap_top - top;
-      for (unsigned j = 0; j < bm.rows; ++j)
-        for (unsigned i = 0; i < bm.width; ++i) {
-          const int x = bx + static_cast<int>(i), y = byTop + static_cast<int>(j);
-          if (x >= 0 && y >= 0 && x < w && y < h)
-            cov[static_cast<size_t>(y * w + x)] = bm.buffer[j * static_cast<unsigned>(bm.pitch) + i] / 255.0f;
-        }
-      // FreeType's edge: pixels that are partly covered or border on the other side.
-      auto cv = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : cov[static_cast<size_t>(y * w + x)]; };
-      std::vector<char> edge(static_cast<size_t>(w * h), 0);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const float c = cv(x, y);
-          const bool in = c >= 0.5f;
-          bool e = c > 0.05f && c < 0.95f;
-          for (int dy = -1; dy <= 1 && !e; ++dy)
-            for (int dx = -1; dx <= 1 && !e; ++dx) e = (cv(x + dx, y + dy) >= 0.5f) != in;
-          edge[static_cast<size_t>(y * w + x)] = e;
-        }
-      auto near = [&](const std::vector<char>& m, int x, int y, int d) {
-        for (int dy = -d; dy <= d; ++dy)
-          for (int dx = -d; dx <= d; ++dx) {
-            const int X = x + dx, Y = y + dy;
-            if (X >= 0 && Y >= 0 && X < w && Y < h && m[static_cast<size_t>(Y * w + X)]) return true;
-          }
-        return false;
-      };
-      const int d = static_cast<int>(std::ceil(3.0 * ratio));
-      int inkCount = 0, inkOnEdge = 0, edgeCount = 0, edgeCovered = 0;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          if (top + y >= sepTop && top + y <= sepBottom) continue;
-          if (ours[static_cast<size_t>(y * w + x)]) {
-            ++inkCount;
-            if (near(edge, x, y, d)) ++inkOnEdge;
-          }
-          if (edge[static_cast<size_t>(y * w + x)] && cv(x, y) > 0.05f) {
-            ++edgeCount;
-            if (near(ours, x, y, d)) ++edgeCovered;
-          }
-        }
-      if (std::getenv("KORRIN_CELL_TRACE")) {
-        double ax = 0, ay = 0, an = 0, ex = 0, ey = 0, en = 0;
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) {
-            if (ours[static_cast<size_t>(y * w + x)]) ax += x, ay += y, ++an;
-            if (edge[static_cast<size_t>(y * w + x)] && cv(x, y) > 0.05f) ex += x, ey += y, ++en;
-          }
-        std::fprintf(stderr, "%c %.1f ours (%.2f, %.2f) theirs (%.2f, %.2f)\n", letter, ratio, ax / an, ay / an, ex / en, ey / en);
-      }
+      cell_compare::CellPlace place;
+      place.left = left, place.top = top, place.w = right - left, place.h = bottom - top;
+      place.sepTop = sepTop, place.sepBottom = sepBottom, place.devX = devX, place.devY = devY, place.ppem = ppem;
+      place.near = static_cast<int>(std::ceil(3.0 * ratio));
+      const cell_compare::Agreement a = cell_compare::Compare(dc, place, face.face, index);
+      ASSERT_TRUE(a.rendered) << letter;
+      const int inkCount = a.ink, inkOnEdge = a.inkOnEdge, edgeCount = a.edge, edgeCovered = a.edgeCovered;
+      if (std::getenv("KORRIN_CELL_TRACE"))
+        std::fprintf(stderr, "%c %.1f ours (%.2f, %.2f) theirs (%.2f, %.2f)\n", letter, ratio, a.ourX, a.ourY, a.edgeX, a.edgeY);
       ASSERT_GT(inkCount, 0) << letter;
       EXPECT_GE(static_cast<double>(inkOnEdge) / inkCount, 0.85) << letter << " at ratio " << ratio << ": outline off the edge";
       EXPECT_GE(static_cast<double>(edgeCovered) / std::max(1, edgeCount), 0.8) << letter << " at ratio " << ratio

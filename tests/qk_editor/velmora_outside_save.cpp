@@ -38,9 +38,12 @@
 #include "sc_records.h"
 #include "velmora_dialog_driver.h"
 #include "velmora_fixture.h"
+#include "export_font_driver.h"
 
 namespace {
 using namespace velmora_test;
+using export_font::ExportRun;
+using export_font::ExportThroughTheMenu;
 
 constexpr int kUpem = 2048;
 
@@ -810,44 +813,6 @@ struct ProgramDataFolder {
   ProgramDataFolder() { platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/"); }
   ~ProgramDataFolder() { platform::SetDataFolder(""); }
 };
-
-// File>Export Font of the open font with the dialog answered: the format of the dialog's
-// list (0 TrueType, 1 Type 1, 2 OpenType CFF), hinting On in the font information the
-// dialog edits; the listing's text and its window.
-struct ExportRun {
-  std::string text;
-  std::string out;
-  CDialog* window = nullptr;
-};
-ExportRun ExportThroughTheMenu(CMainFrame* main, CVelmoraApp* app, const std::string& dir,
-                               const std::string& title, int format = 0) {
-  ExportRun run;
-  run.out = dir + "/exported";
-  std::filesystem::create_directories(run.out);
-  app->WriteProfileString("FontExportParameters", "ExportDirectory", run.out.c_str());
-  int shown = 0;
-  const auto previous = platform::SetModalDialogHook([&](CDialog& d) {
-    auto* e = dynamic_cast<ZVXExport*>(&d);
-    if (!e) return;
-    ++shown;
-    EXPECT_EQ(e->m_strFontName, title.c_str());
-    if (e->m_pFontInfo) e->m_pFontInfo->ConvParams.HintingMode = 0;
-    e->m_FormatCombo.UserSelect(format);
-    e->OnOK();
-  });
-  EXPECT_TRUE(main->ExecuteCommand(ID_FILE_EXPORTFONT));
-  platform::SetModalDialogHook(previous);
-  EXPECT_EQ(shown, 1);
-  CLogList* listing = CLogList::m_this;
-  if (!listing) {
-    ADD_FAILURE() << "no listing";
-    return run;
-  }
-  std::ifstream in(listing->LogFile().str());
-  run.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  run.window = dynamic_cast<CDialog*>(listing->GetParentWnd());
-  return run;
-}
 
 // The lines of a listing between a step's start and its end (both must be there, in order).
 bool StepLogged(const std::string& text, const std::string& started, const std::string& finished) {

@@ -9,6 +9,7 @@
 
 #include "afx_gdi.h"
 #include "file_access.h"
+#include "font_document.h"
 #include "qk_char_data.h"
 
 namespace editorkit {
@@ -107,6 +108,27 @@ void CCharCell::DrawCell(CDC* dc, QKCharData* glyph) {
 CFontView::CFontView() { m_bCenter = FALSE; }
 
 CFontView::~CFontView() = default;
+
+CFontDocument* CFontView::FontDocument() const { return dynamic_cast<CFontDocument*>(GetDocument()); }
+
+const std::vector<int>& CFontView::CellNumbers() const {
+  static const std::vector<int> none;
+  const CFontDocument* doc = FontDocument();
+  return doc ? doc->Numbers() : none;
+}
+
+// Every paint reads the character again from the open font.
+int CFontView::ReadCellGlyph(int position, QKCharData* glyph) {
+  CFontDocument* doc = FontDocument();
+  const std::vector<int>& numbers = CellNumbers();
+  if (!doc || !glyph || position < 0 || position >= static_cast<int>(numbers.size())) return -1;
+  return doc->Library().Read(&doc->m_file, numbers[static_cast<size_t>(position)], glyph);
+}
+
+int CFontView::FontBodySize() const {
+  const CFontDocument* doc = FontDocument();
+  return doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)) : 0;
+}
 
 void CFontView::ForgetAllCells() {
   for (auto& [number, cell] : m_cellsByNumber) ForgetCell(cell.get());
