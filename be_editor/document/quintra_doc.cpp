@@ -2,9 +2,9 @@
 // Save Font As through the save dialog, and File>Close.
 #include "quintra_doc.h"
 
-#include <cstring>
 
 #include "afx_file.h"
+#include "app_commands.h"
 #include "app_commands.h"
 #include "heptal.h"
 #include "kerbol.h"
@@ -66,7 +66,6 @@ void CQuintraDoc::OnFontOpened() {
 }
 
 void CQuintraDoc::MakeEmptyCharacter(QKCharData& glyph, int number, int bodySize) {
-  // The empty character of File New: the body size as width and RSB.
   editorkit::MakeEmptyGlyph(glyph, number, bodySize);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app_commands.h"
 #include "be_fonts.h"
 #include "open_probe.h"
 #include "quintra_app.h"
@@ -505,6 +506,80 @@ TEST_F(QuintraDocument, TheFontWindowsCellsFollowTheIndexAfterSaveFontAs) {
   }
   EXPECT_EQ(std::set<int>(doc->Numbers().begin(), doc->Numbers().end()), (std::set<int>{60, 65, 66, 70, 71}));
   EXPECT_TRUE(ui.shown.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Kerbol's steps with one of them giving a status for character 66: the read, the
+// write of the copy, or the flush of the copy.
+int g_failingStep = 0;
+int g_failStatus = 0;
+int ReadFailing(KorrinFileAccessParam* a, int n, QKCharData* g) {
+  return g_failingStep == 1 && n == 66 ? g_failStatus : Kerbol_GetCharKXYStatus(a, n, g);
+}
+int WriteFailing(KorrinFileAccessParam* a, int n, QKCharData* g) {
+  return g_failingStep == 2 && n == 66 ? g_failStatus : Kerbol_WriteCharKXYStatus(a, n, g);
+}
+int SaveFailing(KorrinFileAccessParam* a, int n, QKCharData* g) {
+  return g_failingStep == 2 && n == 66 ? g_failStatus : Kerbol_SaveCharKXYStatus(a, n, g);
+}
+int FlushFailing(KorrinFileAccessParam* a) {
+  const int status = Kerbol_SaveFontStatus(a);
+  return g_failingStep == 3 && a->m_nUnit == 30 ? g_failStatus : status;
+}
+const editorkit::RecordFontLibrary& FailingKerbol() {
+  static const editorkit::RecordFontLibrary library(
+      "BE", KorrinFileAccessParam::kRecordFileBE,
+      {Kerbol_OpenFont, Kerbol_OpenExistingFont, Kerbol_GetRecIndex, ReadFailing, SaveFailing, WriteFailing,
+       Kerbol_DeleteCharStatus, FlushFailing, Kerbol_CloseFont});
+  return library;
+}
+class FailingDoc : public editorkit::CFontDocument {
+ public:
+  FailingDoc() : CFontDocument(FailingKerbol(), *QuintraApp()->m_pUnitPool) { m_bAutoDelete = FALSE; }
+
+ protected:
+  void MakeEmptyCharacter(QKCharData& glyph, int number, int size) override {
+    editorkit::MakeEmptyGlyph(glyph, number, size);
+  }
+};
+
+// A status of any step (a record that cannot be read, a character the copy cannot take
+// as the full buffer's 17, a flush that fails) is reported: the target, the folder and
+// the document stay as they were.
+TEST_F(QuintraDocument, EveryStatusOfTheSaveIsReadAndLeavesEverythingAsItWas) {
+  const std::string path = Font("font.be", {65, 66, 67});
+  const std::string other = Font("other.be", {70});
+  const std::string bytes = Bytes(path), otherBytes = Bytes(other);
+  struct Case {
+    int step, status;
+    const char* says;
+  };
+  const Case cases[] = {{1, 3, "Character 66 cannot be read from "},
+                        {2, 17, "Character 66 cannot be written to "},
+                        {3, 4, " cannot be written (status 4: write error)."}};
+  for (const Case& c : cases) {
+    for (const std::string& target : {other, path, dir / "new.be"}) {
+      FailingDoc doc;
+      ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+      g_failingStep = c.step;
+      g_failStatus = c.status;
+      ui.shown.clear();
+      EXPECT_FALSE(doc.SaveFontAs(target)) << c.step << " " << target;
+      g_failingStep = 0;
+      ASSERT_EQ(ui.shown.size(), 1u);
+      const std::string& text = ui.shown[0].text;
+      EXPECT_NE(text.find(c.says), std::string::npos) << text;
+      EXPECT_NE(text.find("(status " + std::to_string(c.status)), std::string::npos) << text;
+      EXPECT_EQ(Bytes(path), bytes);
+      EXPECT_EQ(Bytes(other), otherBytes);
+      EXPECT_EQ(Files(dir.path()), (std::vector<std::string>{"font.be", "other.be"})) << c.step << " " << target;
+      EXPECT_EQ(std::string(doc.m_file.m_szFileName), path);
+      EXPECT_EQ(doc.Numbers(), (std::vector<int>{65, 66, 67}));
+    }
+  }
 }
 
 }  // namespace
