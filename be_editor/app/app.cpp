@@ -101,6 +101,9 @@ void quintra::ParseCommandLine(int argc, const char* const* argv, CommandLine& i
 // ------------------------------------------------------------------ application
 
 CQuintraApp::CQuintraApp() : CWinApp("Quintra"), m_pUnitPool(new CUnitPool) {
+  // Unit 0 names no file; 15 (File New, the merge dialog), 18 (background fonts) and 30
+  // (the Save As target) are the fixed units of single commands: no document takes them.
+  for (int fixed : {0, 15, 18, 30}) m_pUnitPool->Take(fixed);
   g_quintra = this;
   editorkit::InstallModel(&m_model);
   MapAppCommands();

@@ -126,6 +126,15 @@ TEST_F(QuintraDocument, ConstructionGivesTheDialogDefaultsAndTheHighestFreeUnit)
     EXPECT_EQ(second.m_nUnit, 98) << "two documents never share a unit";
   }
   EXPECT_FALSE(app->m_pUnitPool->InUse(98)) << "the unit goes back with the document";
+  // The fixed units of single commands are never a document's.
+  std::vector<std::unique_ptr<TestDoc>> docs;
+  std::set<int> taken;
+  for (int i = 0; i < 96; ++i) {
+    docs.push_back(std::make_unique<TestDoc>());
+    taken.insert(docs.back()->m_nUnit);
+  }
+  for (int fixed : {0, 15, 18, 30}) EXPECT_EQ(taken.count(fixed), 0u) << fixed;
+  EXPECT_LE(docs.back()->m_nUnit, 0) << "none left: every open is refused";
 }
 
 TEST_F(QuintraDocument, OpenTakesTheFontsValuesIntoTheDocumentAndTheApplication) {
