@@ -18,7 +18,7 @@ const editorkit::RecordFontLibrary& quintra::Kerbol() {
   static const editorkit::RecordFontLibrary library(
       "BE", KorrinFileAccessParam::kRecordFileBE,
       {Kerbol_OpenFont, Kerbol_OpenExistingFont, Kerbol_GetRecIndex, Kerbol_GetCharKXYStatus, Kerbol_SaveCharKXYStatus,
-       Kerbol_DeleteCharStatus, Kerbol_SaveFontStatus, Kerbol_CloseFont});
+       Kerbol_WriteCharKXYStatus, Kerbol_DeleteCharStatus, Kerbol_SaveFontStatus, Kerbol_CloseFont});
   return library;
 }
 

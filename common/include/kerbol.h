@@ -59,6 +59,9 @@ int Kerbol_GetCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharDat
 int Kerbol_SaveCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph);
 int Kerbol_DeleteCharStatus(KorrinFileAccessParam* access, int number);
 int Kerbol_SaveFontStatus(KorrinFileAccessParam* access);
+// Writes the glyph as the character into the buffer without the flush (a file written
+// whole and flushed once at its end, such as a copy); the write's status.
+int Kerbol_WriteCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph);
 
 // The BE file class. The destructor flushes and closes the file that this object opened
 // (through OpenFont or NewFont) and leaves any other file alone.

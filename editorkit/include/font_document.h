@@ -38,6 +38,9 @@ class FontFileLibrary {
   virtual int Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const = 0;
   // Writes the glyph as that character (replacing one of the same number).
   virtual int Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const = 0;
+  // The same into the buffer only, for a file that is flushed once when it is written
+  // whole (Save As's copy).
+  virtual int Write(KorrinFileAccessParam* file, int number, QKCharData* glyph) const = 0;
   virtual int Delete(KorrinFileAccessParam* file, int number) const = 0;
   // Writes the changed records of the buffer to the file.
   virtual int Flush(KorrinFileAccessParam* file) const = 0;
@@ -66,6 +69,8 @@ struct RecordFileSteps {
   void (*index)(KorrinFileAccessParam*, QKFontHeader*, HGLOBAL*);
   int (*read)(KorrinFileAccessParam*, int, QKCharData*);
   int (*save)(KorrinFileAccessParam*, int, QKCharData*);
+  // Into the buffer only, flushed later (null: the save, flushed at once).
+  int (*write)(KorrinFileAccessParam*, int, QKCharData*);
   int (*remove)(KorrinFileAccessParam*, int);
   int (*flush)(KorrinFileAccessParam*);
   void (*close)(KorrinFileAccessParam*);
@@ -85,6 +90,7 @@ class RecordFontLibrary : public FontFileLibrary {
   void Index(KorrinFileAccessParam* file, QKFontHeader* header, HGLOBAL* index) const override;
   int Read(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
   int Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
+  int Write(KorrinFileAccessParam* file, int number, QKCharData* glyph) const override;
   int Delete(KorrinFileAccessParam* file, int number) const override;
   int Flush(KorrinFileAccessParam* file) const override;
   void Close(KorrinFileAccessParam* file) const override;

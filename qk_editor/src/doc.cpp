@@ -67,7 +67,7 @@ int SaveLodrix(KorrinFileAccessParam* file, int number, QKCharData* glyph) {
 velmora::LodrixLibrary::LodrixLibrary()
     : RecordFontLibrary("QK", KorrinFileAccessParam::kRecordFileQK,
                         {Lodrix_OpenFont, Lodrix_OpenExistingFont, Lodrix_GetRecIndex, ReadLodrix, SaveLodrix,
-                         Lodrix_DeleteCharStatus, Lodrix_SaveFontStatus, Lodrix_CloseFont}) {}
+                         nullptr, Lodrix_DeleteCharStatus, Lodrix_SaveFontStatus, Lodrix_CloseFont}) {}
 
 int velmora::LodrixLibrary::ContainerKind(const std::string& path) const { return KindOf(path); }
 

@@ -18,6 +18,7 @@
 #include "open_probe.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
+#include "quintra_view.h"
 #include "record_file.h"
 #include "scoped_temp_dir.h"
 #include "ui_services.h"
@@ -421,7 +422,7 @@ TEST_F(QuintraDocument, AFailedWriteOfTheSaveIsReportedAndChangesNothing) {
   ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
   for (const std::string& target : {other, path, dir / "new.be"}) {
     ui.shown.clear();
-    record_file::fail_writes_after(2);
+    record_file::fail_writes_after(1);
     EXPECT_FALSE(doc.SaveFontAs(target)) << target;
     record_file::fail_writes_after(-1);
     ASSERT_EQ(ui.shown.size(), 1u) << target;
@@ -477,6 +478,32 @@ TEST_F(QuintraDocument, TheSaveFontAsCommandAsksWithTheBEFilters) {
   EXPECT_TRUE(doc->OnCmdMsg(quintra::ID_FILE_SAVE_CHARACTER_AS, 0));
   EXPECT_EQ(ui.fileRequests.size(), 2u);
   EXPECT_EQ(doc->GetPathName().str(), target + ".be");
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// After Save Font As into another font the font window's cells are those of the font
+// now open: one per character of its index, in index order.
+TEST_F(QuintraDocument, TheFontWindowsCellsFollowTheIndexAfterSaveFontAs) {
+  const std::string path = Font("font.be", {65, 66});
+  const std::string other = Font("other.be", {60, 66, 70, 71});
+  CQuintraDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->Views().empty());
+  auto* view = dynamic_cast<CQuintraView*>(doc->Views()[0]);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->CellCount(), 2);
+  EXPECT_TRUE(doc->SaveFontAs(other));
+  EXPECT_EQ(view->CellCount(), 5);
+  EXPECT_EQ(view->CellNumbers(), doc->Numbers());
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_NE(view->Cell(i), nullptr) << i;
+    EXPECT_EQ(view->Cell(i)->m_nCharIndex, i);
+  }
+  EXPECT_EQ(std::set<int>(doc->Numbers().begin(), doc->Numbers().end()), (std::set<int>{60, 65, 66, 70, 71}));
   EXPECT_TRUE(ui.shown.empty());
 }
 

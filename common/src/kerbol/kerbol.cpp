@@ -132,7 +132,7 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
 // Writes (or deletes, with "del  ") the glyph as the character and flushes. The statuses
 // of the record command and of the flush come back separately.
 void write_char(KorrinFileAccessParam* a, const char* command, int number, QKCharData* glyph,
-                int& write_status, int& flush_status) {
+                int& write_status, int& flush_status, bool flush) {
   write_status = flush_status = record_file::kFull;
   if (!a->m_hIOBuffer || !glyph) return;
   set_command(a, command);
@@ -172,7 +172,7 @@ void write_char(KorrinFileAccessParam* a, const char* command, int number, QKCha
            kinds ? kinds : &no_kind, x ? x : &no_coordinate, y ? y : &no_coordinate, capacity,
            write_status, 5, 1, 2);
   }
-  flush_status = file_command(a, record_file::kFlush, buffer);
+  flush_status = flush ? file_command(a, record_file::kFlush, buffer) : 0;
 }
 
 }  // namespace kerbol_internal
@@ -277,4 +277,11 @@ int Kerbol_SaveFontStatus(KorrinFileAccessParam* access) {
   if (!access->m_hIOBuffer) return record_file::kFull;
   HandleClass io(access->m_hIOBuffer, 1);
   return file_command(access, record_file::kFlush, static_cast<std::int16_t*>(io.Lock()));
+}
+
+int Kerbol_WriteCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
+  int write_status = 0, flush_status = 0;
+  kerbol_internal::write_char(access, "write", number, glyph, write_status, flush_status, false);
+  kerbol_internal::set_command(access, "read ");
+  return write_status;
 }

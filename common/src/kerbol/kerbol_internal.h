@@ -19,6 +19,6 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph);
 // Writes (or, with "del  ", deletes) the glyph as the character and flushes; the statuses
 // of the record command and of the flush come back separately.
 void write_char(KorrinFileAccessParam* a, const char* command, int number, QKCharData* glyph,
-                int& write_status, int& flush_status);
+                int& write_status, int& flush_status, bool flush = true);
 
 }  // namespace kerbol_internal

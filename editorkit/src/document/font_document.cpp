@@ -2,13 +2,16 @@
 // the close walk of the font's windows.
 #include "font_document.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "editor_model.h"
 #include "heptal.h"
@@ -51,6 +54,14 @@ bool CopyBytes(const std::string& from, const std::string& to) {
   return !ec;
 }
 
+// Puts the file's bytes on the disk.
+bool SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -70,6 +81,9 @@ int RecordFontLibrary::Read(KorrinFileAccessParam* file, int number, QKCharData*
 }
 int RecordFontLibrary::Save(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
   return m_steps.save(file, number, glyph);
+}
+int RecordFontLibrary::Write(KorrinFileAccessParam* file, int number, QKCharData* glyph) const {
+  return (m_steps.write ? m_steps.write : m_steps.save)(file, number, glyph);
 }
 int RecordFontLibrary::Delete(KorrinFileAccessParam* file, int number) const { return m_steps.remove(file, number); }
 int RecordFontLibrary::Flush(KorrinFileAccessParam* file) const { return m_steps.flush(file); }
@@ -348,8 +362,11 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
     Jorrel_UpdateFontHeader(&header, static_cast<short*>(buf.Lock()));
   }
   // Every status is read: a character that cannot be read or written (a full index, a
-  // full disk) ends the save, the copy goes and the document stays as it was.
+  // full disk) ends the save, the copy goes and the document stays as it was. The copy
+  // is a working file until it is renamed: its saves need no syncs of their own, it is
+  // synced whole before the rename.
   std::string failure;
+  std::optional<save_journal::UnsyncedScope> unsynced(std::in_place);
   for (int number : m_numbers) {
     QKCharData glyph;
     if (const int st = m_library.Read(&m_file, number, &glyph); st != 0) {
@@ -360,7 +377,9 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
     int st = 0;
     {
       CommandScope write(out, "write");
-      st = m_library.Save(&out, number, &glyph);
+      st = m_library.Write(&out, number, &glyph);
+      // A buffer that holds no more: flushed, and the character written with its flush.
+      if (st != 0 && m_library.Flush(&out) == 0) st = m_library.Save(&out, number, &glyph);
     }
     if (st != 0) {
       failure = "Character " + std::to_string(number) + " cannot be written to " + copy + " (status " +
@@ -372,6 +391,7 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
     if (const int st = m_library.Flush(&out); st != 0)
       failure = copy + " cannot be written (status " + std::to_string(st) + ": " + m_library.StatusText(st) + ").";
   }
+  unsynced.reset();
   if (!failure.empty()) {
     m_library.CloseUnwritten(&out);
     std::remove(copy.c_str());
@@ -380,6 +400,11 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
     return FALSE;
   }
   m_library.Close(&out);
+  if (!SyncFile(copy)) {
+    std::remove(copy.c_str());
+    Report(copy + " cannot be written to the disk. The font was not saved.", MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   CloseFile();
   // One rename replaces the target: there is no moment without a whole font file.
   std::string reopen = target;
