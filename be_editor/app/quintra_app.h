@@ -6,6 +6,7 @@
 #include "afx_frame.h"
 #include "app_commands.h"
 #include "editor_model.h"
+#include "printing_dialogs.h"
 #include "quintra_settings.h"
 #include "unit_pool.h"
 
@@ -95,6 +96,8 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   int m_nFontsOpened = 0;  // raised by each open, never lowered
   // The Proof flag of printing (command 32851): the proof text rather than every character.
   int m_bProof = 0;
+  // The proof text of the font window's printing: kept while the program runs.
+  editorkit::ProofText m_proof;
   CWnd* m_pMainFrame = nullptr;  // the main frame object, owned
   CDocTemplate* m_pDocTemplate = nullptr;  // the BE font's, owned by the framework
   quintra::QuintraModel m_model;           // installed while the application lives

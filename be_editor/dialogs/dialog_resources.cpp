@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "font_header_dlg.h"
+#include "printing_dialogs.h"
 #include "quintra_dialogs.h"
 #include "select_character_dlg.h"
 #include "quintra_resources.h"
@@ -86,6 +87,8 @@ void quintra::RegisterDialogResources() {
   // with this program's texts; the new-document choice has its own template.
   QkEditorRegisterDialogResources();
   platform::RegisterDialogTemplates(Templates());
+  // The Printing Options of the font window (template 122) and its proof text dialog.
+  editorkit::RegisterPrintingDialogResources(122);
   platform::RegisterStrings({{IDS_NEW_BE_FONT, "New BE Font"}, {IDS_NEW_BE_CHARACTER, "New BE Character"},
                              {IDS_CHARACTER_EXISTS, "Character exist already (Overwrite?)"},
                              {IDS_FIRST_CREATE_FONT, "You should first create new font file,\nor open one exist font file!"},

@@ -8,6 +8,7 @@
 #include "afx_input.h"
 #include "format_converter.h"
 #include "kerbol.h"
+#include "printing_dialogs.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
 #include "quintra_frames.h"
@@ -57,6 +58,7 @@ CQuintraView::CQuintraView() {
   MapCommand(quintra::ID_FILE_SELECT_CHARACTER, 0, [this] { OnFileSelectCharacter(); });
   MapCommand(quintra::ID_FILE_DELETE_CHARACTER, 0, [this] { OnFileDeleteCharacter(); });
   MapCommand(quintra::ID_EDIT_CHANGE_FONT_HEADER, 0, [this] { OnEditChangeFontHeader(); });
+  MapCommand(quintra::ID_FILE_PRINTING_OPTION, 0, [this] { OnFilePrintingOption(); });
   MapCommand(quintra::ID_PROOF_TOGGLE, 0, [this] { OnCommand32851(); });
   platform::MapUpdateCommandUI(this, quintra::ID_PROOF_TOGGLE, [](CCmdUI* ui) {
     CQuintraApp* app = QuintraApp();
@@ -210,7 +212,12 @@ void CQuintraView::OnEditChangeFontHeader() {
 
 void CQuintraView::OnFileDeleteCharacter() { OnKeyDown(VK_DELETE, 1, 0x153); }
 
-void CQuintraView::OnFilePrintingOption() {}
+void CQuintraView::OnFilePrintingOption() {
+  CQuintraApp* app = QuintraApp();
+  if (!app || !editorkit::EditFontPrintOptions(this, app->m_print, app->m_proof, quintra::IDD_PRINTING_OPTIONS_BE)) return;
+  // Set Text prints the proof text; All characters every character.
+  app->m_bProof = app->m_proof.printChoice == 1 ? 1 : 0;
+}
 
 void CQuintraView::OnCommand32851() {
   if (CQuintraApp* app = QuintraApp()) app->m_bProof = app->m_bProof ? 0 : 1;

@@ -25,6 +25,7 @@
 #include "font_document.h"
 #include "frame_dialogs.h"
 #include "print_layout.h"
+#include "printing_dialogs.h"
 #include "qk_char_data.h"
 #include "open_probe.h"
 #include "raster_tables.h"
@@ -162,16 +163,8 @@ class CVelmoraApp : public CWinApp, public editorkit::RasterTables {
   VelmoraColors m_factoryColors;
   VelmoraPrintOptions m_print;
   // The font view's proof text settings: kept while the program runs, never stored.
-  struct ProofText {
-    int printChoice = 0;  // 0 all characters, 1 the proof text
-    int textMode = 1;     // 0 proper text, 1 character numbers
-    int lineMode = 0;
-    int textSource = 1;   // 0 text file, 1 edited text
-    CString text;
-    std::unique_ptr<CString> filePath;
-    std::unique_ptr<CStringArray> fonts;
-    std::vector<std::int32_t> entries;  // character numbers, -1 a line break
-  } m_proof;
+  using ProofText = editorkit::ProofText;
+  ProofText m_proof;
   VelmoraBackgrounds m_backgrounds;
   GuideLineList m_horzGuideLines;  // y positions
   GuideLineList m_vertGuideLines;  // x positions

@@ -375,6 +375,7 @@ TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
                           {quintra::ID_FILE_SELECT_CHARACTER, TRUE},
                           {quintra::ID_FILE_DELETE_CHARACTER, TRUE},
                           {quintra::ID_EDIT_CHANGE_FONT_HEADER, TRUE},
+                          {quintra::ID_FILE_PRINTING_OPTION, TRUE},
                           {quintra::ID_WINDOW_CLOSE_ALL, TRUE},
                           {quintra::ID_FILE_EXPORT_FONT, TRUE},
                           {quintra::ID_PROOF_TOGGLE, TRUE},
@@ -404,6 +405,48 @@ TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
   EXPECT_EQ(Run(d), 0);
   EXPECT_FALSE(d.unexpected);
   EXPECT_TRUE(d.seen.empty());
+}
+
+// File>Printing Option on the application's print options: the values come back on OK;
+// Set Text (a proof text of character numbers given) sets the Proof flag, All
+// characters clears it.
+TEST_F(QuintraFontWindow, PrintingOptionEditsThePrintOptionsAndTheProofFlag) {
+  const std::string font = dir / "print.be";
+  WriteFont(font, 2);
+  struct Case {
+    const char* size;
+    int choice;  // the radio group: 0 All characters, 1 Set Text
+    float expectedSize;
+    int proof;
+  };
+  const Case cases[] = {{"12.5", 1, 12.5f, 1}, {"8", 0, 8.0f, 0}};
+  Driver d;
+  d.Then([&] {
+    Open(font);
+    QuintraApp()->m_proof.entries = {65, 66, -1, 65};
+  });
+  for (const Case& c : cases) {
+    d.Then([&] { Command(quintra::ID_FILE_PRINTING_OPTION); });
+    d.Answer_([&](QWidget* w) {
+      CDialog* dlg = DialogOf(w);
+      ASSERT_NE(dlg, nullptr);
+      dlg->SetDlgItemText(1002, c.size);
+      dlg->CheckDlgButton(1102, c.choice == 0 ? 1 : 0);
+      dlg->CheckDlgButton(1073, c.choice == 1 ? 1 : 0);
+      dlg->OnOK();
+    });
+    d.Then([&] {
+      EXPECT_FLOAT_EQ(QuintraApp()->m_print.SeveralCharSize, c.expectedSize);
+      EXPECT_EQ(QuintraApp()->m_proof.printChoice, c.choice);
+      EXPECT_EQ(QuintraApp()->m_bProof, c.proof);
+      EXPECT_EQ(QuintraApp()->m_proof.entries, (std::vector<std::int32_t>{65, 66, -1, 65}));
+    });
+  }
+  d.Then([] { Quit(); });
+  EXPECT_EQ(Run(d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 2u);
+  EXPECT_EQ(d.seen[0].text, "Printing Options");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The printing options dialog, and the templates and strings of it and of the proof
 // text dialog.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "dialog_styles.h"
+#include "editor_model.h"
+#include "settings_blocks.h"
 #include "printing_dialogs.h"
 #include "string_table.h"
 
@@ -77,14 +80,29 @@ const std::vector<std::pair<UINT, std::string>>& Strings() {
 }
 }  // namespace
 
-void velmora::RegisterPrintingDialogResources() {
-  platform::RegisterDialogTemplates(Templates());
-  platform::RegisterStrings(Strings());
+std::string editorkit::PrintingDialogText(UINT id) {
+  std::string s = AfxLoadString(id);
+  if (s.empty())
+    if (const FontModel* model = CurrentModel()) s = model->MessageText(id);
+  if (!s.empty()) return s;
+  for (const auto& [sid, text] : Strings())
+    if (sid == id) return text;
+  return {};
+}
+
+void editorkit::RegisterPrintingDialogResources(UINT optionsTemplate) {
+  std::vector<DialogTemplate> templates = Templates();
+  for (DialogTemplate& t : templates)
+    if (t.id == IDD_PRINTING_OPTIONS) t.id = optionsTemplate;
+  platform::RegisterDialogTemplates(templates);
+  std::vector<std::pair<UINT, std::string>> strings = Strings();
+  std::erase_if(strings, [](const auto& s) { return s.first == IDS_FILE_DOES_NOT_EXIST && !AfxLoadString(s.first).empty(); });
+  platform::RegisterStrings(strings);
 }
 
 // ------------------------------------------------------------------ dialog
 
-CPrintingOptionsDlg::CPrintingOptionsDlg(CWnd* parent) : CDialog(IDD_PRINTING_OPTIONS, parent) {
+CPrintingOptionsDlg::CPrintingOptionsDlg(CWnd* parent, UINT templateId) : CDialog(templateId, parent) {
   MapCommand(IDC_PO_TEXT_OPTIONS, BN_CLICKED, [this] { OnTextOptions(); });
 }
 
@@ -169,4 +187,63 @@ void CPrintingOptionsDlg::OnTextOptions() {
   m_bOwnsProofFonts = true;
   m_nEntryCount = text.m_nEntryCount;
   ++m_nTextOptionsAccepted;
+}
+
+// ------------------------------------------------------------------ the font view's command
+
+bool editorkit::EditFontPrintOptions(CWnd* parent, PrintOptions& p, ProofText& proof, UINT templateId) {
+  CPrintingOptionsDlg dlg(parent, templateId);
+  dlg.m_bFilled = p.PrintFillMode;
+  dlg.m_bDigitizingMarks = p.PrintMarks;
+  dlg.m_bBoundingBox = p.PrintBoundingBox;
+  dlg.m_bEMSquare = p.PrintEMSquare;
+  dlg.m_bBaselineSidebearings = p.PrintLSBRSB;
+  dlg.m_bSecondSquare = p.SecondRectangle;
+  dlg.m_fSecondSquarePercent = p.SecondRectPercent;
+  dlg.m_fCharSize = p.SeveralCharSize;
+  dlg.m_fCharSpacing = p.CharSpacing;
+  dlg.m_fLineSpacing = p.LineSpacing;
+  dlg.m_bVertical = p.UseVerticalSetting;
+  dlg.m_bHexadecimal = p.PrintInHex;
+  dlg.m_fNumbersBelowBaseline = p.TextHeight;
+  dlg.m_bDisplayNumbers = p.PrintCharNumber;
+  dlg.m_nPrintChoice = proof.printChoice;
+  dlg.m_nTextMode = proof.textMode;
+  dlg.m_bLineMode = proof.lineMode;
+  dlg.m_nTextSource = proof.textSource;
+  dlg.m_strText = proof.text;
+  dlg.m_pFilePath = proof.filePath.get();
+  dlg.m_pProofFonts = proof.fonts.get();
+  // The dialog works on a copy of the stored list in a buffer of full size.
+  std::vector<std::int32_t> buffer(kProofEntryRoom, 0);
+  const size_t stored = std::min(proof.entries.size(), buffer.size());
+  std::copy_n(proof.entries.begin(), stored, buffer.begin());
+  dlg.m_pEntries = buffer.data();
+  dlg.m_nEntryCount = static_cast<int>(stored);
+  if (dlg.DoModal() != IDOK) return false;
+  p.PrintFillMode = dlg.m_bFilled;
+  p.PrintMarks = dlg.m_bDigitizingMarks;
+  p.PrintBoundingBox = dlg.m_bBoundingBox;
+  p.PrintEMSquare = dlg.m_bEMSquare;
+  p.PrintLSBRSB = dlg.m_bBaselineSidebearings;
+  p.SecondRectangle = dlg.m_bSecondSquare;
+  p.SecondRectPercent = dlg.m_fSecondSquarePercent;
+  p.SeveralCharSize = dlg.m_fCharSize;
+  p.CharSpacing = dlg.m_fCharSpacing;
+  p.LineSpacing = dlg.m_fLineSpacing;
+  p.UseVerticalSetting = dlg.m_bVertical;
+  p.PrintInHex = dlg.m_bHexadecimal;
+  p.TextHeight = dlg.m_fNumbersBelowBaseline;
+  p.PrintCharNumber = dlg.m_bDisplayNumbers;
+  proof.printChoice = dlg.m_nPrintChoice;
+  proof.textMode = dlg.m_nTextMode;
+  proof.lineMode = dlg.m_bLineMode;
+  proof.textSource = dlg.m_nTextSource;
+  proof.text = dlg.m_strText;
+  const int count = std::clamp(dlg.m_nEntryCount, 0, kProofEntryRoom);
+  proof.entries.assign(buffer.begin(), buffer.begin() + count);
+  // The path string and font array the dialog made are the application's now.
+  if (dlg.m_pFilePath != proof.filePath.get()) proof.filePath.reset(dlg.m_pFilePath);
+  if (dlg.m_pProofFonts != proof.fonts.get()) proof.fonts.reset(dlg.m_pProofFonts);
+  return true;
 }

@@ -11,14 +11,14 @@
 #include "afx_filedlg.h"
 #include "afx_frame.h"
 #include "cha_list.h"
-#include "editor_dialogs.h"
 #include "printing_dialogs.h"
 
 IMPLEMENT_DYNAMIC(CProofFontList, CListBox)
 
+
 // ------------------------------------------------------------------ conversions
 
-bool velmora::ProofNumbersFromText(const char* text, int length, std::int32_t* entries, int room, int& count) {
+bool editorkit::ProofNumbersFromText(const char* text, int length, std::int32_t* entries, int room, int& count) {
   char digits[kMaxNumberDigits + 1];
   int collected = 0;
   auto append = [&](std::int32_t v) {
@@ -50,7 +50,7 @@ bool velmora::ProofNumbersFromText(const char* text, int length, std::int32_t* e
   return true;
 }
 
-velmora::ProofCharMap velmora::MakeProofCharMap(const CHALIST& table) {
+editorkit::ProofCharMap editorkit::MakeProofCharMap(const CHALIST& table) {
   ProofCharMap map;
   map.korrin.fill(-1);
   const int key = chalist_find_key(table, "ANNumLat1");
@@ -68,7 +68,7 @@ velmora::ProofCharMap velmora::MakeProofCharMap(const CHALIST& table) {
   return map;
 }
 
-void velmora::ProofEntriesFromProperText(const char* text, int length, const ProofCharMap& map, std::int32_t* entries,
+void editorkit::ProofEntriesFromProperText(const char* text, int length, const ProofCharMap& map, std::int32_t* entries,
                                          int room, int& count) {
   const int n = std::min(length, kProofTextBuffer - 1);
   for (int j = 0; j < n && count < room; ++j) {
@@ -119,7 +119,7 @@ void CTextDlg::UpdateControls() {
   for (int id : {IDC_PT_TEXT_FILE, IDC_PT_EDIT_TEXT, IDC_PT_REMOVE_FONT, IDC_PT_FONTS, IDC_PT_PROPER_TEXT,
                  IDC_PT_KORRIN_NUMBERS, IDC_PT_LINE_MODE})
     enable(id, true);
-  enable(IDC_PT_ADD_FONT, m_listFonts.GetCount() < velmora::kMaxProofFonts);
+  enable(IDC_PT_ADD_FONT, m_listFonts.GetCount() < editorkit::kMaxProofFonts);
   const bool fromFile = m_nTextSource == 0;
   const bool edited = m_nTextSource == 1;
   enable(IDC_PT_FILE_PATH, fromFile);
@@ -158,7 +158,7 @@ void CTextDlg::OnAddFont() {
   if (!fonts) return;
   UpdateData(TRUE);
   // The button is disabled at five fonts; a list at its limit takes no more.
-  if (m_listFonts.GetCount() < velmora::kMaxProofFonts) AddFontsToList(*fonts);
+  if (m_listFonts.GetCount() < editorkit::kMaxProofFonts) AddFontsToList(*fonts);
   UpdateData(FALSE);
   UpdateControls();
 }
@@ -205,37 +205,37 @@ void CTextDlg::StoreProofFonts() {
 }
 
 void CTextDlg::Append(std::int32_t entry) {
-  if (m_pEntries && m_nEntryCount < velmora::kProofEntryRoom) m_pEntries[m_nEntryCount++] = entry;
+  if (m_pEntries && m_nEntryCount < editorkit::kProofEntryRoom) m_pEntries[m_nEntryCount++] = entry;
 }
 
 BOOL CTextDlg::ConvertText() {
   if (!UpdateData(TRUE)) return FALSE;
   m_nEntryCount = 0;
-  std::vector<char> buffer(velmora::kProofTextBuffer, '\0');
+  std::vector<char> buffer(editorkit::kProofTextBuffer, '\0');
   int length = 0;
   if (m_nTextSource == 0) {
     std::FILE* f = std::fopen(m_strFilePath, "rb");
     if (!f) {
-      AfxMessageBox(velmora::EditorText(IDS_FILE_DOES_NOT_EXIST) + " \"" + m_strFilePath.str() + "\"", MB_OK);
+      AfxMessageBox(editorkit::PrintingDialogText(IDS_FILE_DOES_NOT_EXIST) + " \"" + m_strFilePath.str() + "\"", MB_OK);
       return FALSE;
     }
     // At most 31,999 bytes, up to the first NUL.
     int c = 0;
-    while (length < velmora::kProofTextBuffer - 1 && (c = std::fgetc(f)) != EOF && c != 0)
+    while (length < editorkit::kProofTextBuffer - 1 && (c = std::fgetc(f)) != EOF && c != 0)
       buffer[static_cast<size_t>(length++)] = static_cast<char>(c);
     std::fclose(f);
   } else {
-    length = std::min(m_strText.GetLength(), velmora::kProofTextBuffer - 1);
+    length = std::min(m_strText.GetLength(), editorkit::kProofTextBuffer - 1);
     std::memcpy(buffer.data(), m_strText.GetString(), static_cast<size_t>(length));
   }
   if (length == 0) {
-    AfxMessageBox(velmora::EditorText(IDS_NO_PROOF_TEXT), MB_OK);
+    AfxMessageBox(editorkit::PrintingDialogText(IDS_NO_PROOF_TEXT), MB_OK);
     return FALSE;
   }
   if (!m_pEntries) return FALSE;
   if (m_nTextMode == 1) {
-    if (!velmora::ProofNumbersFromText(buffer.data(), length, m_pEntries, velmora::kProofEntryRoom, m_nEntryCount)) {
-      AfxMessageBox(velmora::EditorText(IDS_ILLEGAL_TEXT_INPUT), MB_OK);
+    if (!editorkit::ProofNumbersFromText(buffer.data(), length, m_pEntries, editorkit::kProofEntryRoom, m_nEntryCount)) {
+      AfxMessageBox(editorkit::PrintingDialogText(IDS_ILLEGAL_TEXT_INPUT), MB_OK);
       return FALSE;
     }
     return TRUE;
@@ -254,7 +254,7 @@ BOOL CTextDlg::ConvertText() {
     chalist_free(&table);
     chalist_init(&table);
   }
-  const velmora::ProofCharMap map = velmora::MakeProofCharMap(table);
+  const editorkit::ProofCharMap map = editorkit::MakeProofCharMap(table);
   chalist_free(&table);
   if (!map.hasKey) {
     AfxMessageBox("Cannot find column QDNumLat1/ANNumLat1 in character mapping file " + cha + " ", MB_OK);
@@ -262,7 +262,7 @@ BOOL CTextDlg::ConvertText() {
   if (!map.hasResult) {
     AfxMessageBox("Cannot find column KorrinNum in character mapping file " + cha + " ", MB_OK);
   }
-  velmora::ProofEntriesFromProperText(buffer.data(), length, map, m_pEntries, velmora::kProofEntryRoom, m_nEntryCount);
+  editorkit::ProofEntriesFromProperText(buffer.data(), length, map, m_pEntries, editorkit::kProofEntryRoom, m_nEntryCount);
   return TRUE;
 }
 

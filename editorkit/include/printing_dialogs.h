@@ -1,11 +1,13 @@
-// The print options of the QK editor: the dialog "Printing Options" of the font view and
+// The print options of the editors: the dialog "Printing Options" of the font view and
 // the character editor, and the dialog "Text" in which the font view's proof text is
 // typed or named and turned into the proof entry list (the character numbers to print,
 // -1 for a line break), with up to five proof fonts.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "afx_coll.h"
 #include "afx_ctrl.h"
@@ -15,6 +17,9 @@ struct CHALIST;
 
 // Templates.
 constexpr UINT IDD_PRINTING_OPTIONS = 151, IDD_PROOF_TEXT = 152;
+namespace editorkit {
+struct PrintOptions;
+}  // namespace editorkit
 // Strings.
 constexpr UINT IDS_NO_PROOF_TEXT = 110, IDS_ILLEGAL_TEXT_INPUT = 116, IDS_FILE_DOES_NOT_EXIST = 61446;
 // Controls of the proof text dialog.
@@ -32,9 +37,12 @@ enum : int {
   IDC_PO_TEXT_OPTIONS = 1058,
 };
 
-namespace velmora {
-// Registers the two templates and their strings.
-void RegisterPrintingDialogResources();
+namespace editorkit {
+// Registers the two templates (the printing options' under the program's id) and their
+// strings; the text of a missing file only when the program has none of its own.
+void RegisterPrintingDialogResources(UINT optionsTemplate = IDD_PRINTING_OPTIONS);
+// The dialogs' messages: the program's string, else its model's text, else their own.
+std::string PrintingDialogText(UINT id);
 
 // The proof text's limits: a text buffer of 32,000 bytes (at most 31,999 characters are
 // converted), room for 32,000 entries, five proof fonts, five digits a number.
@@ -58,6 +66,38 @@ ProofCharMap MakeProofCharMap(const CHALIST& table);
 // character the map lacks give nothing.
 void ProofEntriesFromProperText(const char* text, int length, const ProofCharMap& map, std::int32_t* entries,
                                 int room, int& count);
+}  // namespace editorkit
+
+namespace editorkit {
+// The font view's proof text settings: kept while the program runs, never stored.
+struct ProofText {
+  int printChoice = 0;  // 0 all characters, 1 the proof text
+  int textMode = 1;     // 0 proper text, 1 character numbers
+  int lineMode = 0;
+  int textSource = 1;   // 0 text file, 1 edited text
+  CString text;
+  std::unique_ptr<CString> filePath;
+  std::unique_ptr<CStringArray> fonts;
+  std::vector<std::int32_t> entries;  // character numbers, -1 a line break
+};
+// File>Printing Option of a font view: the Printing Options dialog (its template the
+// program's) on the print options and the proof text; on OK every value goes back, a
+// path string or font list the dialog made replaces the old one. TRUE on OK.
+bool EditFontPrintOptions(CWnd* parent, PrintOptions& options, ProofText& proof,
+                          UINT templateId = IDD_PRINTING_OPTIONS);
+}  // namespace editorkit
+
+// What Velmora calls them.
+namespace velmora {
+using editorkit::kMaxNumberDigits;
+using editorkit::kMaxProofFonts;
+using editorkit::kProofEntryRoom;
+using editorkit::kProofTextBuffer;
+using editorkit::MakeProofCharMap;
+using editorkit::ProofCharMap;
+using editorkit::ProofEntriesFromProperText;
+using editorkit::ProofNumbersFromText;
+using editorkit::RegisterPrintingDialogResources;
 }  // namespace velmora
 
 // A list box that tells its dialog about Delete and Backspace (the list's keys reported
@@ -118,7 +158,7 @@ class CTextDlg : public CDialog {
 // (character mode) only its upper part.
 class CPrintingOptionsDlg : public CDialog {
  public:
-  explicit CPrintingOptionsDlg(CWnd* parent = nullptr);
+  explicit CPrintingOptionsDlg(CWnd* parent = nullptr, UINT templateId = IDD_PRINTING_OPTIONS);
   // Ended otherwise than with OK: the path string and font array it made go.
   ~CPrintingOptionsDlg() override;
   BOOL OnInitDialog() override;
