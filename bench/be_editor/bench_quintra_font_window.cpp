@@ -1,16 +1,14 @@
 // Quintra's font window on a 5000-character BE font: the open to the first painted
-// screen of cells (aim: under 300 ms), a scroll through every cell with each screen
-// painted (aim: under 1 s), and Save Font As of the font (aim: under 500 ms).
+// screen of cells (aim: under 300 ms) and a scroll through every cell with each screen
+// painted (aim: under 1 s). Save Font As is timed with the document's benchmarks.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "be_fonts.h"
 #include "font_view_paint.h"
 #include "quintra_app.h"
-#include "quintra_doc.h"
 #include "quintra_view.h"
 #include "scoped_temp_dir.h"
 
@@ -71,27 +69,6 @@ void BM_ScrollThroughAllCells(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollThroughAllCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SaveFontAs(benchmark::State& state) {
-  Setup& s = Shared();
-  Program p;
-  // A copy of its own, so that the shared font stays as it was.
-  const std::string font = s.dir / "save.be";
-  std::filesystem::copy_file(s.font, font, std::filesystem::copy_options::overwrite_existing);
-  auto* doc = dynamic_cast<CQuintraDoc*>(p.app.OpenDocumentFile(font.c_str()));
-  if (!doc) {
-    state.SkipWithError("the font did not open");
-    return;
-  }
-  int i = 0;
-  for (auto _ : state) {
-    const std::string target = s.dir / ("saved" + std::to_string(i++) + ".be");
-    if (!doc->SaveFontAs(target)) {
-      state.SkipWithError("Save Font As failed");
-      break;
-    }
-  }
-}
-BENCHMARK(BM_SaveFontAs)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 BENCHMARK_MAIN();
