@@ -1,0 +1,169 @@
+// The stem module on real glyphs: QK fonts imported by the converter at em 1000 from TeX
+// Gyre Heros and Termes, scaled to the module's 15000-unit em, prepared by the engine's own
+// outline steps; the curve, curve-to-straight and diagonal pairs against the widths Shapely
+// measures on the glyph's drawn outline (check_stem_widths.py).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis_steps.h"
+#include "qkbe_display.h"
+#include "qkbe_test.h"
+#include "real_glyphs.h"
+#include "scoped_temp_dir.h"
+#include "stem_sections.h"
+#include "cff_import.h"
+
+namespace {
+
+bool have(const char* path) { return std::ifstream(path).good(); }
+
+int run(const std::string& cmd, std::string* out) {
+  std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  std::string text;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p)) text += buf;
+  const int st = ::pclose(p);
+  *out = text;
+  return WEXITSTATUS(st);
+}
+
+constexpr double kScale = 15.0;  // em 1000 to the module's 15000
+
+// A character in the module's records, every contour turned clockwise (flag 8 on those
+// turned), one contour group, classified by the engine.
+struct Prepared {
+  StemOutline outline;
+  StemSectionRecord sections;
+  StemPairWork pairs;
+  StemEdgeWork edges;
+  StemResult result;
+  StemParameters params;
+  TangentWork work;
+  int status = -1;
+};
+
+void prepare(const qkbe_test::Char& c, Prepared& p) {
+  const int n = c.n();
+  std::vector<std::int16_t> kinds(c.k.begin(), c.k.end()), levels, zeros;
+  std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = static_cast<float>(c.x[i] * kScale),
+                              y[static_cast<std::size_t>(i)] = static_cast<float>(c.y[i] * kScale);
+  const int contours = c.area.size() >= 2 ? (2048 * c.area[0] + c.area[1] - 2) / 6 : 0;
+  for (int k = 0; k < contours; ++k) {
+    levels.push_back(c.area[static_cast<std::size_t>(2 + 6 * k + 3)]);
+    zeros.push_back(0);
+  }
+  p.status = alloc_stem_outline_(p.outline, n) | alloc_stem_section_record_(p.sections, n) |
+             alloc_stem_pair_work_(p.pairs, n) | alloc_stem_edge_work_(p.edges, n) |
+             alloc_stem_result_(p.result, n) | alloc_stem_arrays_(p.work, n);
+  if (p.status != 0) return;
+  p.status = init_stem_work_records_(p.outline, p.sections, p.pairs, p.edges, p.result, p.params, n, kinds.data(),
+                                     x.data(), y.data(), levels.data(), zeros.data());
+  if (p.status != 0) return;
+  StemOutline& o = p.outline;
+  resolve_tangent_points(o);
+  for (int k = 0; k < o.contour_count; ++k) {
+    const auto [first, last] = contour_point_range(o.last_point.data(), k);
+    double area = 0;
+    for (int i = first; i < last; ++i) area += o.x[i] * o.y[i + 1] - o.x[i + 1] * o.y[i];
+    if (area > 0) {
+      reverse_contour_points(first, last, o);
+      o.contour_flags[k] |= stemcontour::kReversed;
+    }
+  }
+  o.group_count = o.contour_count > 0 ? 1 : 0;
+  if (o.group_count) o.group_last[0] = o.contour_count - 1;
+  OutlineCounts counts;
+  mark_curve_extrema(o, p.params, counts);
+  mark_edge_directions(o, counts, p.params);
+  p.status = analyse_section_stems(o, p.work, p.sections);
+  if (p.status == 0) p.status = find_diagonal_stems(o, p.work, p.pairs);
+}
+
+// The points of the outline from a to b (along the contour, in index order).
+void put_points(std::ostream& out, const StemOutline& o, int a, int b) {
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  out << " " << (hi - lo + 1);
+  for (int i = lo; i <= hi; ++i) out << " " << o.x[i] << " " << o.y[i];
+}
+
+void dump_pairs(std::ostream& out, const char* kind, const StemPairList& l, const StemOutline& o, bool width) {
+  for (int k = 0; k < l.count; ++k) {
+    out << "pair " << kind << " " << (width ? l.width[k] : 0.0);
+    for (int j = 0; j < 8; ++j) out << " " << l.coords[8 * k + j];
+    put_points(out, o, l.a_start[k], l.a_end[k]);
+    put_points(out, o, l.b_of_start[k], l.b_of_end[k]);
+    out << "\n";
+  }
+}
+
+struct FontCase {
+  const char* path;
+  const char* name;
+};
+
+class StemRealGlyphs : public ::testing::TestWithParam<FontCase> {};
+
+TEST_P(StemRealGlyphs, PairsMatchShapely) {
+  const FontCase fc = GetParam();
+  if (!have(fc.path)) GTEST_SKIP() << fc.path << " is not installed";
+  ScopedTempDir tmp;
+  const std::string font = tmp / "font.qk", dump = tmp / "stems.txt";
+  const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
+  ASSERT_EQ(cff_to_qkbe_font(fc.path, cha.c_str(), font.c_str(), (tmp / "font.kfm").c_str(), "qk", 1000,
+                             &qkbe_test::Log::proc),
+            0);
+  const qkbe_test::Font f = qkbe_test::read_font(font, true);
+  ASSERT_EQ(f.status, 0);
+  const std::map<int, const char*> wanted = {
+      {115, "O"}, {315, "o"}, {103, "C"}, {104, "D"}, {314, "n"}, {308, "h"}, {302, "b"}, {304, "d"},
+      {122, "V"}, {123, "W"}, {322, "v"}, {323, "w"}, {324, "x"}, {101, "A"}, {114, "N"}};
+  std::ofstream out(dump);
+  int seen = 0;
+  for (const auto& c : f.chars) {
+    const auto it = wanted.find(c.number);
+    if (it == wanted.end()) continue;
+    ++seen;
+    Prepared p;
+    prepare(c, p);
+    ASSERT_EQ(p.status, 0) << it->second;
+    out << "char " << it->second << "\n";
+    for (const auto& poly : qkbe_test::qk_polygons(c)) {
+      out << "poly " << poly.size();
+      for (const auto& v : poly) out << " " << v.first * kScale << " " << v.second * kScale;
+      out << "\n";
+    }
+    dump_pairs(out, "curve", p.sections.curve_pairs, p.outline, true);
+    dump_pairs(out, "horizontal", p.sections.horizontal_pairs, p.outline, true);
+    dump_pairs(out, "vertical", p.sections.vertical_pairs, p.outline, true);
+    dump_pairs(out, "slanted", p.sections.slanted_pairs, p.outline, true);
+    dump_pairs(out, "diagonal", p.pairs.pairs, p.outline, false);
+  }
+  out.close();
+  EXPECT_EQ(seen, static_cast<int>(wanted.size()));
+  std::string text;
+  const int st = run(std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/checkerapp/check_stem_widths.py " +
+                         dump,
+                     &text);
+  EXPECT_EQ(st, 0) << text;
+  std::printf("%s", text.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, StemRealGlyphs,
+                         ::testing::Values(FontCase{"/usr/share/texmf/fonts/opentype/public/tex-gyre/"
+                                                    "texgyreheros-regular.otf",
+                                                    "heros"},
+                                           FontCase{"/usr/share/texmf/fonts/opentype/public/tex-gyre/"
+                                                    "texgyretermes-regular.otf",
+                                                    "termes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
