@@ -107,7 +107,8 @@ def main():
                 if not inside(ink, s, q):
                     joins_ok = False
             if not joins_ok and p["kind"] == "curve":
-                failures.append(f"{name}: a curve pair's joining segments leave the ink")
+                failures.append(f"{name}: a curve pair's joining segments leave the ink"
+                                f" (A {p['a'][0]} .. {p['a'][-1]}, B {p['b'][0]} .. {p['b'][-1]})")
             elif not joins_ok:
                 mixed_leaving += 1
             if p["kind"] == "curve" and name in BOWLS:

@@ -1,5 +1,5 @@
 // The stem module on real glyphs: QK fonts imported by the converter at em 1000 from TeX
-// Gyre Heros and Termes, scaled to the module's 15000-unit em, prepared by the engine's own
+// Gyre Heros and Termes and Latin Modern lmr10 and lmss10, scaled to the module's 15000-unit em, prepared by the engine's own
 // outline steps; the curve, curve-to-straight and diagonal pairs against the widths Shapely
 // measures on the glyph's drawn outline (check_stem_widths.py).
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "scoped_temp_dir.h"
 #include "stem_sections.h"
 #include "cff_import.h"
+#include "type1_import.h"
 
 namespace {
 
@@ -118,9 +119,16 @@ TEST_P(StemRealGlyphs, PairsMatchShapely) {
   ScopedTempDir tmp;
   const std::string font = tmp / "font.qk", dump = tmp / "stems.txt";
   const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
-  ASSERT_EQ(cff_to_qkbe_font(fc.path, cha.c_str(), font.c_str(), (tmp / "font.kfm").c_str(), "qk", 1000,
-                             &qkbe_test::Log::proc),
-            0);
+  const std::string path = fc.path;
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".pfb") {
+    char kind[3] = "qk";
+    ASSERT_EQ(import_type1_font_logged(fc.path, font.c_str(), cha.c_str(), "", 1000, kind, &qkbe_test::Log::proc),
+              0);
+  } else {
+    ASSERT_EQ(cff_to_qkbe_font(fc.path, cha.c_str(), font.c_str(), (tmp / "font.kfm").c_str(), "qk", 1000,
+                               &qkbe_test::Log::proc),
+              0);
+  }
   const qkbe_test::Font f = qkbe_test::read_font(font, true);
   ASSERT_EQ(f.status, 0);
   const std::map<int, const char*> wanted = {
@@ -163,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Fonts, StemRealGlyphs,
                                                     "heros"},
                                            FontCase{"/usr/share/texmf/fonts/opentype/public/tex-gyre/"
                                                     "texgyretermes-regular.otf",
-                                                    "termes"}),
+                                                    "termes"},
+                                           FontCase{"/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb", "lmr10"},
+                                           FontCase{"/usr/share/texmf/fonts/type1/public/lm/lmss10.pfb", "lmss10"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

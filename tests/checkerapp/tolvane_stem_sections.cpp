@@ -269,6 +269,26 @@ TEST(StemSections, SharedPairTests) {
     const SectionSide B = side(300, 500 - 500 * d.bdir, 300, 500 + 500 * d.bdir, d.cb, d.sb);
     EXPECT_EQ(section_directions_pass(A, B), d.pass) << d.sa << " " << d.sb << " " << d.bdir;
   }
+  // Side (B's distances from A's line, positive on A's left): a contour of sign +1 keeps
+  // a partner on its right, one of sign -1 on its left; a partner straddling A's line counts
+  // on the side where the larger part of it lies; 19.208's test looks at B's start only.
+  struct Side {
+    int sa, sb, cb;
+    double hb0, hb1;
+    bool both, pass;
+  } sides[] = {
+      {1, 1, 0, -300, -300, true, true},   {1, 1, 0, 300, 300, true, false},
+      {1, 1, 0, -12, 2300, true, false},   {1, 1, 0, 12, -2300, true, true},
+      {1, 1, 0, -12, 2300, false, true},   {1, 1, 0, 12, -2300, false, false},
+      {-1, -1, 0, 300, 300, true, true},   {-1, -1, 0, -300, -300, true, false},
+      {-1, -1, 1, -300, -300, true, false}, {-1, -1, 1, 300, 300, true, true},
+      {1, -1, 1, 300, 300, true, false},   {-1, 1, 1, -300, -300, true, false},
+  };
+  for (const auto& c : sides) {
+    const SectionSide A = side(0, 1000, 0, 0, 0, c.sa);
+    const SectionSide B = side(300, 0, 300, 1000, c.cb, c.sb);
+    EXPECT_EQ(section_side_pass(A, B, c.hb0, c.hb1, c.both), c.pass) << c.sa << c.sb << c.cb << " " << c.hb0;
+  }
   // Overlap: a shorter chord overlapping the longer by exactly a third passes, less fails.
   double limit = 0;
   const SectionSide L = side(0, 0, 0, 3000, 0, 1);

@@ -77,8 +77,11 @@ bool section_directions_pass(const SectionSide& A, const SectionSide& B) {
 }
 
 bool section_side_pass(const SectionSide& A, const SectionSide& B, double hb0, double hb1, bool both_ends) {
-  const bool all_positive = hb0 > 0 && (!both_ends || hb1 > 0);
-  const bool all_negative = hb0 < 0 && (!both_ends || hb1 < 0);
+  // With both ends, B also counts as on a side when it straddles A's line with the larger
+  // part there (their mean): such a B faces A across white at a vertex of the contour.
+  const double mean = 0.5 * (hb0 + hb1);
+  const bool all_positive = both_ends ? (hb0 > 0 && hb1 > 0) || mean > 0 : hb0 > 0;
+  const bool all_negative = both_ends ? (hb0 < 0 && hb1 < 0) || mean < 0 : hb0 < 0;
   if (A.contour != B.contour && A.sign == -1 && B.sign == -1) return !all_negative;
   return A.sign == 1 ? !all_positive : !all_negative;
 }
