@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -106,6 +108,18 @@ void dump_pairs(std::ostream& out, const char* kind, const StemPairList& l, cons
   }
 }
 
+// Imports a CFF or Type 1 font as a QK font at em 1000.
+bool import_qk(const std::string& path, const std::string& target, const std::string& kfm) {
+  const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
+  if (path.size() > 4 && path.substr(path.size() - 4) == ".pfb") {
+    char kind[3] = "qk";
+    return import_type1_font_logged(path.c_str(), target.c_str(), cha.c_str(), "", 1000, kind,
+                                    &qkbe_test::Log::proc) == 0;
+  }
+  return cff_to_qkbe_font(path.c_str(), cha.c_str(), target.c_str(), kfm.c_str(), "qk", 1000,
+                          &qkbe_test::Log::proc) == 0;
+}
+
 struct FontCase {
   const char* path;
   const char* name;
@@ -118,17 +132,7 @@ TEST_P(StemRealGlyphs, PairsMatchShapely) {
   if (!have(fc.path)) GTEST_SKIP() << fc.path << " is not installed";
   ScopedTempDir tmp;
   const std::string font = tmp / "font.qk", dump = tmp / "stems.txt";
-  const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
-  const std::string path = fc.path;
-  if (path.size() > 4 && path.substr(path.size() - 4) == ".pfb") {
-    char kind[3] = "qk";
-    ASSERT_EQ(import_type1_font_logged(fc.path, font.c_str(), cha.c_str(), "", 1000, kind, &qkbe_test::Log::proc),
-              0);
-  } else {
-    ASSERT_EQ(cff_to_qkbe_font(fc.path, cha.c_str(), font.c_str(), (tmp / "font.kfm").c_str(), "qk", 1000,
-                               &qkbe_test::Log::proc),
-              0);
-  }
+  ASSERT_TRUE(import_qk(fc.path, font, tmp / "font.kfm"));
   const qkbe_test::Font f = qkbe_test::read_font(font, true);
   ASSERT_EQ(f.status, 0);
   const std::map<int, const char*> wanted = {
@@ -175,5 +179,41 @@ INSTANTIATE_TEST_SUITE_P(Fonts, StemRealGlyphs,
                                            FontCase{"/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb", "lmr10"},
                                            FontCase{"/usr/share/texmf/fonts/type1/public/lm/lmss10.pfb", "lmss10"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every glyph of the TeX Gyre and Latin Modern fonts (every twenty-fifth font; all 125 with
+// KORRIN_FULL_FONTS=1) runs through the section pass and the diagonal stems cleanly.
+TEST(StemRealGlyphs, EveryGlyphOfTheLibraryFonts) {
+  std::vector<std::string> fonts;
+  for (const char* dir : {"/usr/share/texmf/fonts/opentype/public/tex-gyre", "/usr/share/texmf/fonts/type1/public/lm"}) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+      const std::string p = e.path().string();
+      if (p.ends_with(".otf") || p.ends_with(".pfb")) fonts.push_back(p);
+    }
+  }
+  std::sort(fonts.begin(), fonts.end());
+  if (fonts.empty()) GTEST_SKIP() << "no TeX Gyre or Latin Modern fonts";
+  const char* full = std::getenv("KORRIN_FULL_FONTS");
+  const std::size_t step = full && std::string(full) == "1" ? 1 : 25;
+  int glyphs = 0, pairs = 0;
+  for (std::size_t i = 0; i < fonts.size(); i += step) {
+    ScopedTempDir tmp;
+    if (!import_qk(fonts[i], tmp / "font.qk", tmp / "font.kfm")) {
+      ADD_FAILURE() << fonts[i] << " was not imported";
+      continue;
+    }
+    const qkbe_test::Font f = qkbe_test::read_font(tmp / "font.qk", true);
+    ASSERT_EQ(f.status, 0) << fonts[i];
+    for (const auto& c : f.chars) {
+      Prepared p;
+      prepare(c, p);
+      EXPECT_EQ(p.status, 0) << fonts[i] << " " << c.number;
+      ++glyphs;
+      pairs += p.sections.curve_pairs.count + p.pairs.pairs.count;
+    }
+  }
+  std::printf("%d glyphs of %zu fonts, %d curve and diagonal pairs\n", glyphs, (fonts.size() + step - 1) / step,
+              pairs);
+}
 
 }  // namespace
