@@ -82,3 +82,25 @@ inline FixtureContour circle(double cx, double cy, double r, int n, double start
   c.back().y = c.front().y;
   return c;
 }
+
+// A grid of rings (outer radius 1000, inner 800, both clockwise), each circle of n points,
+// the points moved by up to `jitter` units (a fixed pattern, as a trace's steps): with
+// 10 x 10 rings of 152-point circles a glyph of 30,400 points.
+inline void ring_grid(int rows, int cols, int n, double jitter, std::vector<FixtureContour>& contours,
+                      std::vector<int>& levels) {
+  contours.clear();
+  levels.clear();
+  unsigned seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0 - 0.5) * 2 * jitter;
+  };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      for (double radius : {1000.0, 800.0}) {
+        FixtureContour ring = circle(2500.0 * c, 2500.0 * r, radius, n);
+        for (std::size_t i = 1; i + 1 < ring.size(); ++i) ring[i].x += next(), ring[i].y += next();
+        contours.push_back(ring);
+        levels.push_back(radius == 1000.0 ? 0 : 1);
+      }
+}

@@ -376,4 +376,27 @@ TEST(StemSections, LongSectionsAreRefused) {
   EXPECT_EQ(g.sections.curve_pairs.count, 4);
 }
 
+TEST(StemSections, GlyphOfThirtyThousandPoints) {
+  std::vector<FixtureContour> contours;
+  std::vector<int> levels;
+  ring_grid(10, 10, 152, 0.0, contours, levels);
+  StemFixture f;
+  f.load(contours, levels);
+  ASSERT_GT(f.outline.point_count, 30000);
+  f.classify();
+  ASSERT_EQ(analyse_section_stems(f.outline, f.work, f.sections), 0);
+  ASSERT_EQ(find_diagonal_stems(f.outline, f.work, f.pairs), 0);
+  // Four quarters a ring, each paired across its own ring only.
+  const StemPairList& p = f.sections.curve_pairs;
+  EXPECT_EQ(p.count, 400);
+  for (int k = 0; k < p.count; ++k) EXPECT_NEAR(p.width[k], 200, 1) << k;
+  // The same glyph as a trace's steps leave it: clean, whatever it pairs.
+  ring_grid(10, 10, 152, 3.0, contours, levels);
+  StemFixture g;
+  g.load(contours, levels);
+  g.classify();
+  EXPECT_EQ(analyse_section_stems(g.outline, g.work, g.sections), 0);
+  EXPECT_EQ(find_diagonal_stems(g.outline, g.work, g.pairs), 0);
+}
+
 }  // namespace
