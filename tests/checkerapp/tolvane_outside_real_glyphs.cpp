@@ -18,7 +18,9 @@
 #include "qkbe_display.h"
 #include "qkbe_test.h"
 #include "real_glyphs.h"
+#include "run_command.h"
 #include "scoped_temp_dir.h"
+#include "stem_real_glyphs.h"
 #include "stem_sections.h"
 #include "cff_import.h"
 #include "type1_import.h"
@@ -27,68 +29,14 @@ namespace {
 
 bool have(const char* path) { return std::ifstream(path).good(); }
 
-int run(const std::string& cmd, std::string* out) {
-  std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) text += buf;
-  const int st = ::pclose(p);
-  *out = text;
-  return WEXITSTATUS(st);
-}
-
 constexpr double kScale = 15.0;  // em 1000 to the module's 15000
 
-// A character in the module's records, every contour turned clockwise (flag 8 on those
-// turned), one contour group, classified by the engine.
-struct Prepared {
-  StemOutline outline;
-  StemSectionRecord sections;
-  StemPairWork pairs;
-  StemEdgeWork edges;
-  StemResult result;
-  StemParameters params;
-  TangentWork work;
-  int status = -1;
-};
-
-void prepare(const qkbe_test::Char& c, Prepared& p) {
-  const int n = c.n();
-  std::vector<std::int16_t> kinds(c.k.begin(), c.k.end()), levels, zeros;
-  std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = static_cast<float>(c.x[i] * kScale),
-                              y[static_cast<std::size_t>(i)] = static_cast<float>(c.y[i] * kScale);
-  const int contours = c.area.size() >= 2 ? (2048 * c.area[0] + c.area[1] - 2) / 6 : 0;
-  for (int k = 0; k < contours; ++k) {
-    levels.push_back(c.area[static_cast<std::size_t>(2 + 6 * k + 3)]);
-    zeros.push_back(0);
-  }
-  p.status = alloc_stem_outline_(p.outline, n) | alloc_stem_section_record_(p.sections, n) |
-             alloc_stem_pair_work_(p.pairs, n) | alloc_stem_edge_work_(p.edges, n) |
-             alloc_stem_result_(p.result, n) | alloc_stem_arrays_(p.work, n);
+// The section pass and the diagonal stems of a character.
+void prepare(const qkbe_test::Char& c, StemFixture& p) {
+  prepare_qk_char(c, p, kScale);
   if (p.status != 0) return;
-  p.status = init_stem_work_records_(p.outline, p.sections, p.pairs, p.edges, p.result, p.params, n, kinds.data(),
-                                     x.data(), y.data(), levels.data(), zeros.data());
-  if (p.status != 0) return;
-  StemOutline& o = p.outline;
-  resolve_tangent_points(o);
-  for (int k = 0; k < o.contour_count; ++k) {
-    const auto [first, last] = contour_point_range(o.last_point.data(), k);
-    double area = 0;
-    for (int i = first; i < last; ++i) area += o.x[i] * o.y[i + 1] - o.x[i + 1] * o.y[i];
-    if (area > 0) {
-      reverse_contour_points(first, last, o);
-      o.contour_flags[k] |= stemcontour::kReversed;
-    }
-  }
-  o.group_count = o.contour_count > 0 ? 1 : 0;
-  if (o.group_count) o.group_last[0] = o.contour_count - 1;
-  OutlineCounts counts;
-  mark_curve_extrema(o, p.params, counts);
-  mark_edge_directions(o, counts, p.params);
-  p.status = analyse_section_stems(o, p.work, p.sections);
-  if (p.status == 0) p.status = find_diagonal_stems(o, p.work, p.pairs);
+  p.status = analyse_section_stems(p.outline, p.work, p.sections);
+  if (p.status == 0) p.status = find_diagonal_stems(p.outline, p.work, p.pairs);
 }
 
 // The points of the outline from a to b (along the contour, in index order).
@@ -144,7 +92,7 @@ TEST_P(StemRealGlyphs, PairsMatchShapely) {
     const auto it = wanted.find(c.number);
     if (it == wanted.end()) continue;
     ++seen;
-    Prepared p;
+    StemFixture p;
     prepare(c, p);
     ASSERT_EQ(p.status, 0) << it->second;
     out << "char " << it->second << "\n";
@@ -162,7 +110,7 @@ TEST_P(StemRealGlyphs, PairsMatchShapely) {
   out.close();
   EXPECT_EQ(seen, static_cast<int>(wanted.size()));
   std::string text;
-  const int st = run(std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/checkerapp/check_stem_widths.py " +
+  const int st = run_command(std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/checkerapp/check_stem_widths.py " +
                          dump,
                      &text);
   EXPECT_EQ(st, 0) << text;
@@ -205,7 +153,7 @@ TEST(StemRealGlyphs, EveryGlyphOfTheLibraryFonts) {
     const qkbe_test::Font f = qkbe_test::read_font(tmp / "font.qk", true);
     ASSERT_EQ(f.status, 0) << fonts[i];
     for (const auto& c : f.chars) {
-      Prepared p;
+      StemFixture p;
       prepare(c, p);
       EXPECT_EQ(p.status, 0) << fonts[i] << " " << c.number;
       ++glyphs;

@@ -62,3 +62,17 @@ bool section_side_pass(const SectionSide& A, const SectionSide& B, double hb0, d
 bool section_overlap_pass(const SectionSide& A, const SectionSide& B, bool a_onto_b, double& overlap_limit);
 // Whether A's start goes with B's end (and A's end with B's start).
 bool section_ends_crossed(const SectionSide& A, const SectionSide& B);
+
+// The tests that select a facing pair, in order: lengths (not 0, ratio at most twice the
+// maximum when it is above 0), chord angle, sides of the lines (one_side_by_length: only
+// the shorter section must lie on one side of the longer one's line), distances, direction,
+// side (side_both_ends or B's start only) and overlap (A projected onto B when A's chord is
+// not the longer).
+struct FacingTests {
+  double max_length_ratio;
+  double max_pair_angle;
+  bool one_side_by_length;
+  bool side_both_ends;
+};
+bool facing_sections_pass(const SectionSide& A, const SectionSide& B, const FacingTests& t, double& near_limit,
+                          double& overlap_limit);

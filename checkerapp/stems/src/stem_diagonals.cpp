@@ -79,15 +79,8 @@ int pair_diagonal_segments(StemOutline& o, const TangentWork& w, StemPairWork& p
         const int bs = p.segment_start[sz(j)], be = p.segment_end[sz(j)];
         const SectionSide B = segment_side(o, bs, be);
         if (B.chord < p.min_segment_length) continue;
-        if (section_pair_angle(A, B) > p.max_pair_angle) continue;
-        p.near_limit = (A.chord + B.chord) * 0.66;
-        double ha0, ha1, hb0, hb1;
-        section_distances(A, B, ha0, ha1, hb0, hb1);
-        if (!(ha0 * ha1 > 0) || !(hb0 * hb1 > 0)) continue;
-        if (std::fabs(ha0) < 0.5 || std::fabs(ha1) < 0.5) continue;
-        if (std::min({std::fabs(ha0), std::fabs(ha1), std::fabs(hb0), std::fabs(hb1)}) > p.near_limit) continue;
-        if (!section_directions_pass(A, B) || !section_side_pass(A, B, hb0, hb1, false)) continue;
-        if (!section_overlap_pass(A, B, A.chord <= B.chord, p.overlap_limit)) continue;
+        if (!facing_sections_pass(A, B, {0.0, p.max_pair_angle, false, false}, p.near_limit, p.overlap_limit))
+          continue;
         const bool crossed = section_ends_crossed(A, B);
         const int p0 = crossed ? be : bs, p1 = crossed ? bs : be;
         int crossings = 0;

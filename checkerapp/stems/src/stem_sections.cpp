@@ -102,6 +102,28 @@ bool section_ends_crossed(const SectionSide& A, const SectionSide& B) {
   return d1 > d2 || d3 < d4;
 }
 
+bool facing_sections_pass(const SectionSide& A, const SectionSide& B, const FacingTests& t, double& near_limit,
+                          double& overlap_limit) {
+  const double a = A.length, b = B.length;
+  if (a == 0 || b == 0) return false;
+  if (t.max_length_ratio > 0 && std::max(a, b) / std::min(a, b) > 2 * t.max_length_ratio) return false;
+  if (section_pair_angle(A, B) > t.max_pair_angle) return false;
+  near_limit = (a + b) * 0.66;
+  double ha0, ha1, hb0, hb1;
+  section_distances(A, B, ha0, ha1, hb0, hb1);
+  if (t.one_side_by_length) {
+    if (b >= a ? !(ha0 * ha1 > 0) : !(hb0 * hb1 > 0)) return false;
+    if (ha0 * ha1 == 0 || hb0 * hb1 == 0) return false;
+  } else if (!(ha0 * ha1 > 0) || !(hb0 * hb1 > 0)) {
+    return false;
+  }
+  if (std::fabs(ha0) < 0.5 || std::fabs(ha1) < 0.5) return false;
+  if (std::min({std::fabs(ha0), std::fabs(ha1), std::fabs(hb0), std::fabs(hb1)}) > near_limit) return false;
+  if (!section_directions_pass(A, B)) return false;
+  if (!section_side_pass(A, B, hb0, hb1, t.side_both_ends)) return false;
+  return section_overlap_pass(A, B, A.chord <= B.chord, overlap_limit);
+}
+
 int mark_curve_inflections(StemOutline& o, TangentWork& w) {
   if (w.capacity < o.point_count && alloc_stem_arrays_(w, o.point_count) != 0) return kStemOutOfMemory;
   for (int c = 0; c < o.contour_count; ++c) {
@@ -328,20 +350,9 @@ int pair_curve_sections(const StemOutline& o, TangentWork& w, StemSectionRecord&
           s.curve_unusable[sz(j)] = 1;
           continue;
         }
-        const double a = A.length, b = B.length;
-        if (a == 0 || b == 0) continue;
-        if (std::max(a, b) / std::min(a, b) > 2 * s.max_length_ratio) continue;
-        if (section_pair_angle(A, B) > s.max_pair_angle) continue;
-        s.near_limit = (a + b) * 0.66;
-        double ha0, ha1, hb0, hb1;
-        section_distances(A, B, ha0, ha1, hb0, hb1);
-        if (b >= a ? !(ha0 * ha1 > 0) : !(hb0 * hb1 > 0)) continue;
-        if (ha0 * ha1 == 0 || hb0 * hb1 == 0) continue;
-        if (std::fabs(ha0) < 0.5 || std::fabs(ha1) < 0.5) continue;
-        if (std::min({std::fabs(ha0), std::fabs(ha1), std::fabs(hb0), std::fabs(hb1)}) > s.near_limit) continue;
-        if (!section_directions_pass(A, B)) continue;
-        if (!section_side_pass(A, B, hb0, hb1, true)) continue;
-        if (!section_overlap_pass(A, B, A.chord <= B.chord, s.overlap_limit)) continue;
+        if (!facing_sections_pass(A, B, {s.max_length_ratio, s.max_pair_angle, true, true}, s.near_limit,
+                                  s.overlap_limit))
+          continue;
         int p0, p1, width;
         const int st = match_and_measure(o, w, A, B, s.curve_start[sz(i)], s.curve_end[sz(i)], s.curve_start[sz(j)],
                                          s.curve_end[sz(j)], p0, p1, width, &copy);
@@ -379,19 +390,9 @@ int pair_curve_with_straight(const StemOutline& o, TangentWork& w, StemSectionRe
           s.straight_unusable[sz(j)] = 1;
           continue;
         }
-        const double a = A.length, b = B.length;
-        if (a == 0 || b == 0) continue;
-        if (std::max(a, b) / std::min(a, b) > 2 * s.max_length_ratio) continue;
-        if (section_pair_angle(A, B) > s.max_pair_angle) continue;
-        s.near_limit = (a + b) * 0.66;
-        double ha0, ha1, hb0, hb1;
-        section_distances(A, B, ha0, ha1, hb0, hb1);
-        if (!(ha0 * ha1 > 0) || !(hb0 * hb1 > 0)) continue;
-        if (std::fabs(ha0) < 0.5 || std::fabs(ha1) < 0.5) continue;
-        if (std::min({std::fabs(ha0), std::fabs(ha1), std::fabs(hb0), std::fabs(hb1)}) > s.near_limit) continue;
-        if (!section_directions_pass(A, B)) continue;
-        if (!section_side_pass(A, B, hb0, hb1, false)) continue;
-        if (!section_overlap_pass(A, B, B.chord >= A.chord, s.overlap_limit)) continue;
+        if (!facing_sections_pass(A, B, {s.max_length_ratio, s.max_pair_angle, false, false}, s.near_limit,
+                                  s.overlap_limit))
+          continue;
         int p0, p1, width;
         const int st = match_and_measure(o, w, A, B, s.curve_start[sz(i)], s.curve_end[sz(i)],
                                          s.straight_start[sz(j)], s.straight_end[sz(j)], p0, p1, width, &copy);
