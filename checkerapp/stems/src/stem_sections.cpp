@@ -29,6 +29,22 @@ std::pair<int, int> group_contours(const StemOutline& o, int g) {
 
 double slope_of(double dx, double dy) { return dx == 0 ? 57.29 : dy / dx; }
 
+// Resets the marks of section k (of contour c) and stores its chord's unit direction and
+// slope; the chord length.
+double measure_chord(const StemOutline& o, int a, int e, int k, int c, std::vector<std::int32_t>& unusable,
+                     std::vector<std::int32_t>& used, std::vector<std::int32_t>& contour, std::vector<double>& dx,
+                     std::vector<double>& dy, std::vector<double>& slope) {
+  put(unusable, k, 0);
+  put(used, k, 0);
+  put(contour, k, c);
+  double len, ux, uy;
+  segment_direction_d(o.x[sz(a)], o.y[sz(a)], o.x[sz(e)], o.y[sz(e)], len, ux, uy);
+  put(dx, k, ux);
+  put(dy, k, uy);
+  put(slope, k, slope_of(ux, uy));
+  return len;
+}
+
 SectionSide side_of(const StemOutline& o, int s, int e, double length) {
   SectionSide r{};
   r.x0 = o.x[sz(s)], r.y0 = o.y[sz(s)], r.x1 = o.x[sz(e)], r.y1 = o.y[sz(e)];
@@ -234,14 +250,8 @@ int measure_curve_sections(const StemOutline& o, TangentWork& w, StemSectionReco
   const auto& store = w.arrays[kTangentWork];
   for_each_contour_section(o, s.curve_per_contour, s.curve_count, [&](int k, int c) {
     const int a = s.curve_start[sz(k)], e = s.curve_end[sz(k)];
-    put(s.curve_unusable, k, 0);
-    put(s.curve_used, k, 0);
-    put(s.curve_contour, k, c);
-    double len, ux, uy;
-    segment_direction_d(o.x[sz(a)], o.y[sz(a)], o.x[sz(e)], o.y[sz(e)], len, ux, uy);
-    put(s.curve_dx, k, ux);
-    put(s.curve_dy, k, uy);
-    put(s.curve_slope, k, slope_of(ux, uy));
+    measure_chord(o, a, e, k, c, s.curve_unusable, s.curve_used, s.curve_contour, s.curve_dx, s.curve_dy,
+                  s.curve_slope);
     const auto [first, last] = contour_point_range(o.last_point.data(), c);
     fit_curve_segment(o, a, e, first, last, w);
     double t1x = tx[sz(e)], t1y = ty[sz(e)];
@@ -281,15 +291,9 @@ int measure_curve_sections(const StemOutline& o, TangentWork& w, StemSectionReco
 
 int measure_straight_sections(const StemOutline& o, StemSectionRecord& s) {
   for_each_contour_section(o, s.straight_per_contour, s.straight_count, [&](int k, int c) {
-    const int a = s.straight_start[sz(k)], e = s.straight_end[sz(k)];
-    put(s.straight_unusable, k, 0);
-    put(s.straight_used, k, 0);
-    put(s.straight_contour, k, c);
-    double len, ux, uy;
-    segment_direction_d(o.x[sz(a)], o.y[sz(a)], o.x[sz(e)], o.y[sz(e)], len, ux, uy);
-    put(s.straight_dx, k, ux);
-    put(s.straight_dy, k, uy);
-    put(s.straight_slope, k, slope_of(ux, uy));
+    const double len = measure_chord(o, s.straight_start[sz(k)], s.straight_end[sz(k)], k, c, s.straight_unusable,
+                                     s.straight_used, s.straight_contour, s.straight_dx, s.straight_dy,
+                                     s.straight_slope);
     put(s.straight_length, k, std::fabs(len));
     if (std::fabs(len) < s.min_section_length) s.straight_unusable[sz(k)] = 1;
   });
