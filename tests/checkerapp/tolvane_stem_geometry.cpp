@@ -150,4 +150,22 @@ TEST(StemGeometry, TangentAnglesOfSections) {
   EXPECT_EQ(t.turn, 0);
 }
 
+TEST(StemGeometry, SegmentCrossingsOfACircle) {
+  // A segment across a circle crosses it twice wherever it runs, near the start point too;
+  // one that ends inside crosses it once, one outside its box not at all.
+  Copied g({circle(0, 0, 1000, 16)}, {0});
+  struct Case {
+    float px, py, qx, qy;
+  } cases[] = {
+      {-2000, 0.5f, 2000, 3}, {-2000, 700, 2000, 650}, {-2000, -930, 2000, -900}, {990, -500, 995, 500},
+      {1500, -20, 0, 20},     {0, 0, 0.3f, 1500},      {0, 0, 10, 10},            {3000, 3000, 4000, 2000},
+      {-1500, 0, 1500, 0},
+  };
+  const int expected[] = {2, 2, 2, 2, 1, 1, 0, 0, 2};
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    EXPECT_EQ(segment_outline_crossings(g.copy, c.px, c.py, c.qx, c.qy), expected[k]) << k;
+  }
+}
+
 }  // namespace

@@ -22,6 +22,8 @@ struct StemFloatOutline {
   // The box of every contour, widened by its longest chord so that its curves lie inside
   // it: x0, y0, x1, y1 a contour.
   std::vector<float> box;
+  // The box of every section i -> i + 1 (at entry i - 1), widened by its chord.
+  std::vector<float> section_box;
   // Crossing scratch.
   std::vector<int> hit_sections;
   std::vector<float> hit_x, hit_y;

@@ -61,6 +61,7 @@ int fill_stem_float_outline(const StemOutline& o, const TangentWork& w, StemFloa
     f.first.assign(sz(m), 0);
     f.last.assign(sz(m), 0);
     f.box.assign(4 * sz(m), 0.0f);
+    f.section_box.assign(4 * sz(n), 0.0f);
   } catch (const std::bad_alloc&) {
     return kStemOutOfMemory;
   }
@@ -89,6 +90,12 @@ int fill_stem_float_outline(const StemOutline& o, const TangentWork& w, StemFloa
         f.work[4][sz(i)] = uy;
         f.work[5][sz(i)] = len;
         longest = std::max(longest, len);
+        float* b = &f.section_box[4 * sz(i)];
+        const float g = len + 1.0f;
+        b[0] = std::min(px, f.x[sz(i + 1)]) - g;
+        b[1] = std::min(py, f.y[sz(i + 1)]) - g;
+        b[2] = std::max(px, f.x[sz(i + 1)]) + g;
+        b[3] = std::max(py, f.y[sz(i + 1)]) + g;
       }
     }
     const float g = longest + 1.0f;
@@ -129,12 +136,11 @@ int segment_outline_crossings(StemFloatOutline& f, float px, float py, float qx,
   float x0, x1, y0, y1;
   range(px, qx, x0, x1);
   range(py, qy, y0, y1);
-  int total = 0;
-  for (int c = 0; c < f.contours; ++c) {
-    const float* b = &f.box[4 * sz(c)];
-    if (b[0] > x1 || b[2] < x0 || b[1] > y1 || b[3] < y0) continue;
-    const int first = f.first[sz(c)], last = f.last[sz(c)];
-    const int capacity = 2 * (last - first + 2) + 4;
+  auto apart = [&](const float* b) { return b[0] > x1 || b[2] < x0 || b[1] > y1 || b[3] < y0; };
+  // Crossings of the sections from..to - 1 (counted from 1); with a sacrificial section in
+  // front (whose point kind the call replaces) its crossings are dropped.
+  auto crossings_of = [&](int from, int to, int dropped) {
+    const int capacity = 2 * (to - from + 2) + 4;
     if (f.hit_sections.size() < sz(capacity)) {
       f.hit_sections.resize(sz(capacity));
       f.hit_x.resize(sz(capacity));
@@ -142,11 +148,34 @@ int segment_outline_crossings(StemFloatOutline& f, float px, float py, float qx,
     }
     int count = 0, status = 0;
     intersect_line_with_contour_(f.kinds.data(), f.x.data(), f.y.data(), f.work[0].data(), f.work[1].data(),
-                                 f.work[2].data(), first, last, px, py, qx, qy, f.hit_sections.data(),
-                                 f.hit_x.data(), f.hit_y.data(), capacity, count, status);
-    if (status != 0) continue;
+                                 f.work[2].data(), from, to, px, py, qx, qy, f.hit_sections.data(), f.hit_x.data(),
+                                 f.hit_y.data(), capacity, count, status);
+    if (status != 0) return 0;
     clip_points_to_box_(f.hit_sections.data(), f.hit_x.data(), f.hit_y.data(), 0, count, x0, y0, x1, y1);
-    total += count;
+    int kept = 0;
+    for (int r = 0; r < count; ++r) kept += f.hit_sections[sz(r)] != dropped ? 1 : 0;
+    return kept;
+  };
+  int total = 0;
+  for (int c = 0; c < f.contours; ++c) {
+    if (apart(&f.box[4 * sz(c)])) continue;
+    const int first = f.first[sz(c)], last = f.last[sz(c)];
+    // Runs of sections whose boxes meet the segment's; a run from the contour's first
+    // section takes the whole contour (its start point stands for the closing point).
+    for (int i = first; i < last;) {
+      if (apart(&f.section_box[4 * sz(i - 1)])) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j + 1 < last && !apart(&f.section_box[4 * sz(j)])) ++j;
+      if (i == first) {
+        total += crossings_of(first, last, 0);
+        break;
+      }
+      total += crossings_of(i - 1, j + 1, i - 1);
+      i = j + 1;
+    }
   }
   return total;
 }
