@@ -24,6 +24,9 @@ struct StemFloatOutline {
   std::vector<float> box;
   // The box of every section i -> i + 1 (at entry i - 1), widened by its chord.
   std::vector<float> section_box;
+  // Set by callers that only ask whether any crossing is there: the counts stop at the
+  // first segment that crosses.
+  bool first_crossing_only = false;
   // Crossing scratch.
   std::vector<int> hit_sections;
   std::vector<float> hit_x, hit_y;

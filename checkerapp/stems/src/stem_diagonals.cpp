@@ -68,6 +68,7 @@ int pair_diagonal_segments(StemOutline& o, const TangentWork& w, StemPairWork& p
     copy = &local;
     if (int st = fill_stem_float_outline(o, w, local); st != 0) return st;
   }
+  copy->first_crossing_only = true;  // a crossing drops the pair
   int offset = 0;
   for (int g = 0; g < o.group_count; ++g) {
     const int count = p.group_segments[sz(g)];

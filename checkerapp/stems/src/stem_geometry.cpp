@@ -137,8 +137,8 @@ int segment_outline_crossings(StemFloatOutline& f, float px, float py, float qx,
   range(px, qx, x0, x1);
   range(py, qy, y0, y1);
   auto apart = [&](const float* b) { return b[0] > x1 || b[2] < x0 || b[1] > y1 || b[3] < y0; };
-  // Crossings of the sections from..to - 1 (counted from 1); with a sacrificial section in
-  // front (whose point kind the call replaces) its crossings are dropped.
+  // Crossings of the sections from..to - 1 (counted from 1) but those of the sacrificial
+  // section `dropped` (the call replaces the kind of its range's first point).
   auto crossings_of = [&](int from, int to, int dropped) {
     const int capacity = 2 * (to - from + 2) + 4;
     if (f.hit_sections.size() < sz(capacity)) {
@@ -160,8 +160,7 @@ int segment_outline_crossings(StemFloatOutline& f, float px, float py, float qx,
   for (int c = 0; c < f.contours; ++c) {
     if (apart(&f.box[4 * sz(c)])) continue;
     const int first = f.first[sz(c)], last = f.last[sz(c)];
-    // Runs of sections whose boxes meet the segment's; a run from the contour's first
-    // section takes the whole contour (its start point stands for the closing point).
+    // Runs of sections whose boxes meet the segment's.
     for (int i = first; i < last;) {
       if (apart(&f.section_box[4 * sz(i - 1)])) {
         ++i;
@@ -170,8 +169,21 @@ int segment_outline_crossings(StemFloatOutline& f, float px, float py, float qx,
       int j = i;
       while (j + 1 < last && !apart(&f.section_box[4 * sz(j)])) ++j;
       if (i == first) {
-        total += crossings_of(first, last, 0);
-        break;
+        // With the closing section in play too the whole contour is taken, so that a
+        // crossing at the start point counts once.
+        if (j + 2 > last || !apart(&f.section_box[4 * sz(last - 2)])) {
+          total += crossings_of(first, last, 0);
+          break;
+        }
+        // The call gives the start point the kind of the range's last point: a sacrificial
+        // section behind the run ends at a point that stands in for the closing point.
+        short& stand_in = f.kinds[sz(j + 1)];
+        const short kept = stand_in;
+        stand_in = f.kinds[sz(last - 1)];
+        total += crossings_of(first, j + 2, j + 1);
+        stand_in = kept;
+        i = j + 1;
+        continue;
       }
       total += crossings_of(i - 1, j + 1, i - 1);
       i = j + 1;
@@ -190,6 +202,7 @@ void straight_stem_crossings(StemFloatOutline& f, const int& a, const int& b, in
     const float py = f.y[sz(a - 1)] + t * (f.y[sz(b - 1)] - f.y[sz(a - 1)]);
     const float qx = f.x[sz(c - 1)] + t * (f.x[sz(d - 1)] - f.x[sz(c - 1)]);
     const float qy = f.y[sz(c - 1)] + t * (f.y[sz(d - 1)] - f.y[sz(c - 1)]);
+    if (f.first_crossing_only && crossings > 0) break;
     crossings += segment_outline_crossings(f, px, py, qx, qy);
   }
 }
@@ -345,7 +358,8 @@ int curved_stem_width(StemFloatOutline& f, const int& a, const int& b, int c, in
       if (dist < best) best = dist, at = j;
     }
     total += best;
-    crossings += segment_outline_crossings(f, sx[sz(k)], sy[sz(k)], lx[sz(at)], ly[sz(at)]);
+    if (!f.first_crossing_only || crossings == 0)
+      crossings += segment_outline_crossings(f, sx[sz(k)], sy[sz(k)], lx[sz(at)], ly[sz(at)]);
   }
   width = static_cast<int>(std::lround(total / n));
   return 0;

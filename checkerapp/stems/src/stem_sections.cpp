@@ -337,6 +337,7 @@ int pair_curve_sections(const StemOutline& o, TangentWork& w, StemSectionRecord&
   s.curve_pairs.clear();
   StemFloatOutline copy;
   if (int st = fill_stem_float_outline(o, w, copy); st != 0) return st;
+  copy.first_crossing_only = true;  // a crossing drops the pair
   int offset = 0;
   for (int g = 0; g < o.group_count; ++g) {
     const int count = s.curve_per_group[sz(g)];
@@ -376,6 +377,7 @@ int pair_curve_with_straight(const StemOutline& o, TangentWork& w, StemSectionRe
   for (StemPairList* l : {&s.horizontal_pairs, &s.vertical_pairs, &s.slanted_pairs}) l->clear();
   StemFloatOutline copy;
   if (int st = fill_stem_float_outline(o, w, copy); st != 0) return st;
+  copy.first_crossing_only = true;  // a crossing drops the pair
   int curve_offset = 0, straight_offset = 0;
   for (int g = 0; g < o.group_count; ++g) {
     const int curves = s.curve_per_group[sz(g)], straights = s.straight_per_group[sz(g)];
