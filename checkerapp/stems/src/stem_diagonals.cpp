@@ -71,7 +71,7 @@ int pair_diagonal_segments(StemOutline& o, const TangentWork& w, StemPairWork& p
   copy->first_crossing_only = true;  // a crossing drops the pair
   int offset = 0;
   for (int g = 0; g < o.group_count; ++g) {
-    const int count = p.group_segments[sz(g)];
+    const int count = sz(g) < p.group_segments.size() ? p.group_segments[sz(g)] : 0;
     for (int i = offset; i < offset + count; ++i) {
       const int as = p.segment_start[sz(i)], ae = p.segment_end[sz(i)];
       const SectionSide A = segment_side(o, as, ae);

@@ -279,8 +279,9 @@ void resample_edges(const StemFloatOutline& f, const int (&e1)[2], const int (&e
     xs[0] = f.x[sz(lo - 1)], ys[0] = f.y[sz(lo - 1)];
     xs[sz(u + 1)] = f.x[sz(hi - 1)], ys[sz(u + 1)] = f.y[sz(hi - 1)];
     const int sections = hi - lo;
+    auto length_of = [&](int k) { return sz(k) < lengths.size() ? lengths[sz(k)] : 0.0f; };
     float total = 0;
-    for (int k = 0; k < sections; ++k) total += lengths[sz(k)];
+    for (int k = 0; k < sections; ++k) total += length_of(k);
     for (int k = 1; k <= u; ++k) {
       const float target = static_cast<float>(k) / static_cast<float>(u + 1);
       if (sections == 0) {
@@ -290,11 +291,11 @@ void resample_edges(const StemFloatOutline& f, const int (&e1)[2], const int (&e
       float before = 0;
       int s = 0;
       for (; s < sections - 1; ++s) {
-        const float reach = total > 0 ? (before + lengths[sz(s)]) / total : static_cast<float>(s + 1) / sections;
+        const float reach = total > 0 ? (before + length_of(s)) / total : static_cast<float>(s + 1) / sections;
         if (reach >= target) break;
-        before += lengths[sz(s)];
+        before += length_of(s);
       }
-      const float piece = lengths[sz(s)];
+      const float piece = length_of(s);
       float frac = 1.0f;
       if (piece > 0 && total > 0) frac = std::clamp((target * total - before) / piece, 0.0f, 1.0f);
       const int i = lo + s;

@@ -60,7 +60,7 @@ template <class F>
 void for_each_contour_section(const StemOutline& o, const std::vector<std::int32_t>& per_contour, int total, F&& f) {
   int k = 0;
   for (int c = 0; c < o.contour_count && k < total; ++c)
-    for (int n = 0; n < per_contour[sz(c)] && k < total; ++n) f(k++, c);
+    for (int n = 0; sz(c) < per_contour.size() && n < per_contour[sz(c)] && k < total; ++n) f(k++, c);
 }
 
 int ensure_copy(const StemOutline& o, const TangentWork& w, StemFloatOutline*& copy, StemFloatOutline& local) {
@@ -340,7 +340,7 @@ int pair_curve_sections(const StemOutline& o, TangentWork& w, StemSectionRecord&
   copy.first_crossing_only = true;  // a crossing drops the pair
   int offset = 0;
   for (int g = 0; g < o.group_count; ++g) {
-    const int count = s.curve_per_group[sz(g)];
+    const int count = sz(g) < s.curve_per_group.size() ? s.curve_per_group[sz(g)] : 0;
     for (int i = offset; i < offset + count; ++i) {
       if (s.curve_unusable[sz(i)] || s.curve_used[sz(i)]) continue;
       const SectionSide A = side_of(o, s.curve_start[sz(i)], s.curve_end[sz(i)], std::fabs(s.curve_arc[sz(i)]));
@@ -380,7 +380,8 @@ int pair_curve_with_straight(const StemOutline& o, TangentWork& w, StemSectionRe
   copy.first_crossing_only = true;  // a crossing drops the pair
   int curve_offset = 0, straight_offset = 0;
   for (int g = 0; g < o.group_count; ++g) {
-    const int curves = s.curve_per_group[sz(g)], straights = s.straight_per_group[sz(g)];
+    const int curves = sz(g) < s.curve_per_group.size() ? s.curve_per_group[sz(g)] : 0;
+    const int straights = sz(g) < s.straight_per_group.size() ? s.straight_per_group[sz(g)] : 0;
     for (int i = curve_offset; i < curve_offset + curves; ++i) {
       if (s.curve_unusable[sz(i)] || s.curve_used[sz(i)]) continue;
       const SectionSide A = side_of(o, s.curve_start[sz(i)], s.curve_end[sz(i)], std::fabs(s.curve_arc[sz(i)]));
