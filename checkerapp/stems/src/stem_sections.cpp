@@ -317,6 +317,20 @@ int append_section_pair(const StemOutline& o, StemPairList& list, int a0, int a1
   return list.append(a0, a1, b0, b1, xy, w);
 }
 
+// Section k of a list as a pairing side: false when it is unusable or used, or shorter
+// than the minimum section length (it is then marked unusable).
+bool usable_section(const StemOutline& o, const std::vector<std::int32_t>& start, const std::vector<std::int32_t>& end,
+                    std::vector<std::int32_t>& unusable, const std::vector<std::int32_t>& used,
+                    const std::vector<double>& length, int k, double min_length, SectionSide& side) {
+  if (unusable[sz(k)] || used[sz(k)]) return false;
+  side = side_of(o, start[sz(k)], end[sz(k)], std::fabs(length[sz(k)]));
+  if (side.length < min_length) {
+    unusable[sz(k)] = 1;
+    return false;
+  }
+  return true;
+}
+
 // Matches A's ends with B's and measures the pair: 0 with the width (keep), 1 drop, or
 // the status that ends the pass.
 int match_and_measure(const StemOutline& o, const TangentWork& w, const SectionSide& A, const SectionSide& B,
@@ -342,19 +356,15 @@ int pair_curve_sections(const StemOutline& o, TangentWork& w, StemSectionRecord&
   for (int g = 0; g < o.group_count; ++g) {
     const int count = sz(g) < s.curve_per_group.size() ? s.curve_per_group[sz(g)] : 0;
     for (int i = offset; i < offset + count; ++i) {
-      if (s.curve_unusable[sz(i)] || s.curve_used[sz(i)]) continue;
-      const SectionSide A = side_of(o, s.curve_start[sz(i)], s.curve_end[sz(i)], std::fabs(s.curve_arc[sz(i)]));
-      if (A.length < s.min_section_length) {
-        s.curve_unusable[sz(i)] = 1;
+      SectionSide A;
+      if (!usable_section(o, s.curve_start, s.curve_end, s.curve_unusable, s.curve_used, s.curve_arc, i,
+                          s.min_section_length, A))
         continue;
-      }
       for (int j = i + 1; j < offset + count; ++j) {
-        if (s.curve_unusable[sz(j)] || s.curve_used[sz(j)]) continue;
-        const SectionSide B = side_of(o, s.curve_start[sz(j)], s.curve_end[sz(j)], std::fabs(s.curve_arc[sz(j)]));
-        if (B.length < s.min_section_length) {
-          s.curve_unusable[sz(j)] = 1;
+        SectionSide B;
+        if (!usable_section(o, s.curve_start, s.curve_end, s.curve_unusable, s.curve_used, s.curve_arc, j,
+                            s.min_section_length, B))
           continue;
-        }
         if (!facing_sections_pass(A, B, {s.max_length_ratio, s.max_pair_angle, true, true}, s.near_limit,
                                   s.overlap_limit))
           continue;
@@ -383,20 +393,15 @@ int pair_curve_with_straight(const StemOutline& o, TangentWork& w, StemSectionRe
     const int curves = sz(g) < s.curve_per_group.size() ? s.curve_per_group[sz(g)] : 0;
     const int straights = sz(g) < s.straight_per_group.size() ? s.straight_per_group[sz(g)] : 0;
     for (int i = curve_offset; i < curve_offset + curves; ++i) {
-      if (s.curve_unusable[sz(i)] || s.curve_used[sz(i)]) continue;
-      const SectionSide A = side_of(o, s.curve_start[sz(i)], s.curve_end[sz(i)], std::fabs(s.curve_arc[sz(i)]));
-      if (A.length < s.min_section_length) {
-        s.curve_unusable[sz(i)] = 1;
+      SectionSide A;
+      if (!usable_section(o, s.curve_start, s.curve_end, s.curve_unusable, s.curve_used, s.curve_arc, i,
+                          s.min_section_length, A))
         continue;
-      }
       for (int j = straight_offset; j < straight_offset + straights; ++j) {
-        if (s.straight_unusable[sz(j)] || s.straight_used[sz(j)]) continue;
-        const SectionSide B =
-            side_of(o, s.straight_start[sz(j)], s.straight_end[sz(j)], std::fabs(s.straight_length[sz(j)]));
-        if (B.length < s.min_section_length) {
-          s.straight_unusable[sz(j)] = 1;
+        SectionSide B;
+        if (!usable_section(o, s.straight_start, s.straight_end, s.straight_unusable, s.straight_used,
+                            s.straight_length, j, s.min_section_length, B))
           continue;
-        }
         if (!facing_sections_pass(A, B, {s.max_length_ratio, s.max_pair_angle, false, false}, s.near_limit,
                                   s.overlap_limit))
           continue;
