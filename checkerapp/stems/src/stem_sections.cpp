@@ -173,34 +173,50 @@ int collect_excluded_points(const StemOutline& o, StemSectionRecord& s) {
   return 0;
 }
 
-int build_curve_sections(const StemOutline& o, StemSectionRecord& s) {
-  collect_excluded_points(o, s);
-  int index = -1;
+namespace {
+
+// Visits every contour of every group in order; f(first, last) adds the contour's sections
+// and returns how many; their counts per contour and per group are stored.
+template <class F>
+void count_contour_sections(const StemOutline& o, std::vector<std::int32_t>& per_contour,
+                            std::vector<std::int32_t>& per_group, F&& f) {
   for (int g = 0; g < o.group_count; ++g) {
     const auto [c0, c1] = group_contours(o, g);
     int in_group = 0;
     for (int c = c0; c <= c1; ++c) {
       const auto [first, last] = contour_point_range(o.last_point.data(), c);
-      int in_contour = 0;
-      auto open = [&](int start) {
-        ++index, ++in_contour, ++in_group;
-        put(s.curve_start, index, start);
-        put(s.curve_end, index, start);
-      };
-      for (int j = first + 1; j <= last - 1; ++j) {
-        if (!curve_point(o, j - 1) && curve_point(o, j)) open(j - 1);
-        // A cut mark counts inside a curve run only: there the run's section is open.
-        if (curve_point(o, j) && index >= 0 && has(o, j, stembit::kSectionCuts)) {
-          s.curve_end[sz(index)] = j;
-          open(j);
-        }
-        if (curve_point(o, j) && index >= 0 && (!curve_point(o, j + 1) || j + 1 == last))
-          s.curve_end[sz(index)] = j + 1;
-      }
-      put(s.curve_per_contour, c, in_contour);
+      const int n = f(first, last);
+      put(per_contour, c, n);
+      in_group += n;
     }
-    put(s.curve_per_group, g, in_group);
+    put(per_group, g, in_group);
   }
+}
+
+}  // namespace
+
+int build_curve_sections(const StemOutline& o, StemSectionRecord& s) {
+  collect_excluded_points(o, s);
+  int index = -1;
+  count_contour_sections(o, s.curve_per_contour, s.curve_per_group, [&](int first, int last) {
+    int in_contour = 0;
+    auto open = [&](int start) {
+      ++index, ++in_contour;
+      put(s.curve_start, index, start);
+      put(s.curve_end, index, start);
+    };
+    for (int j = first + 1; j <= last - 1; ++j) {
+      if (!curve_point(o, j - 1) && curve_point(o, j)) open(j - 1);
+      // A cut mark counts inside a curve run only: there the run's section is open.
+      if (curve_point(o, j) && index >= 0 && has(o, j, stembit::kSectionCuts)) {
+        s.curve_end[sz(index)] = j;
+        open(j);
+      }
+      if (curve_point(o, j) && index >= 0 && (!curve_point(o, j + 1) || j + 1 == last))
+        s.curve_end[sz(index)] = j + 1;
+    }
+    return in_contour;
+  });
   s.curve_count = index + 1;
   return 0;
 }
@@ -213,27 +229,20 @@ int build_straight_sections(const StemOutline& o, StemSectionRecord& s) {
     if (p >= 0 && p < o.point_count) excluded[sz(p)] = 1;
   }
   int index = -1;
-  for (int g = 0; g < o.group_count; ++g) {
-    const auto [c0, c1] = group_contours(o, g);
-    int in_group = 0;
-    for (int c = c0; c <= c1; ++c) {
-      const auto [first, last] = contour_point_range(o.last_point.data(), c);
-      int in_contour = 0;
-      for (int i = first; i < last; ++i) {
-        const int p = i == first ? last : i;
-        auto free_point = [&](int flags_of, int index_of) {
-          return !has(o, flags_of, pointbit::kCurve) && !excluded[sz(index_of)] &&
-                 !has(o, flags_of, stembit::kStemEdges);
-        };
-        if (!free_point(p, i) || !free_point(i + 1, i + 1)) continue;
-        ++index, ++in_contour, ++in_group;
-        put(s.straight_start, index, i);
-        put(s.straight_end, index, i + 1);
-      }
-      put(s.straight_per_contour, c, in_contour);
+  count_contour_sections(o, s.straight_per_contour, s.straight_per_group, [&](int first, int last) {
+    int in_contour = 0;
+    auto free_point = [&](int flags_of, int index_of) {
+      return !has(o, flags_of, pointbit::kCurve) && !excluded[sz(index_of)] && !has(o, flags_of, stembit::kStemEdges);
+    };
+    for (int i = first; i < last; ++i) {
+      // The start point takes the flags of the closing point.
+      if (!free_point(i == first ? last : i, i) || !free_point(i + 1, i + 1)) continue;
+      ++index, ++in_contour;
+      put(s.straight_start, index, i);
+      put(s.straight_end, index, i + 1);
     }
-    put(s.straight_per_group, g, in_group);
-  }
+    return in_contour;
+  });
   s.straight_count = index + 1;
   return 0;
 }
