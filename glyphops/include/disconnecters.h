@@ -107,6 +107,12 @@ void intersect_line_with_contour_(short* kinds, const float* x, const float* y,
                                   int* sections, float* xs, float* ys, const int& capacity,
                                   int& count, int& status);
 
+// Keeps of the points xs, ys [from, count) those inside the box (x0, y0) .. (x1, y1),
+// edges included, moving them to the front; count becomes from plus the number kept.
+// A box with x0 > x1 or y0 > y1 keeps nothing.
+void clip_points_to_box_(int* sections, float* xs, float* ys, const int& from, int& count,
+                         const float& x0, const float& y0, const float& x1, const float& y1);
+
 // The overlap stage on a cut outline (arrays counted from 1, capacity slots): the pair
 // of cut points (kind 113) on the side of u with flag 0 gets a two-point tab reaching d
 // across the cut to the other pair's contour; every 113 of the pairs becomes 13. Codes:

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "cff_import.h"
 #include "cff_reader.h"
 #include "cha_list.h"
@@ -48,16 +49,7 @@ bool have(const char* path) { return std::ifstream(path).good(); }
 std::string script() { return std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/conversion/check_truetype_import.py "; }
 
 // Runs a command; its exit status and what it printed.
-int run(const std::string& cmd, std::string* out = nullptr) {
-  std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) text += buf;
-  const int st = ::pclose(p);
-  if (out) *out = text;
-  return WEXITSTATUS(st);
-}
+int run(const std::string& cmd, std::string* out = nullptr) { return run_command(cmd, out); }
 
 using Polys = std::vector<std::vector<std::pair<double, double>>>;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "real_glyphs.h"
 #include "scoped_temp_dir.h"
 #include "type1_charstring_test.h"
@@ -26,16 +27,7 @@ namespace {
 
 using Record = t1parts::Record;
 
-int run(const std::string& cmd, std::string* out = nullptr) {
-  std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) text += buf;
-  const int st = ::pclose(p);
-  if (out) *out = text;
-  return WEXITSTATUS(st);
-}
+int run(const std::string& cmd, std::string* out = nullptr) { return run_command(cmd, out); }
 
 Record prepare_qi(const CharacterRecord& c, float scale) {
   Record r(new_character_record(64, 64), free_character_record);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "conversion_test.h"
 #include "qkbe_display.h"
 #include "qkbe_test.h"
@@ -29,16 +30,7 @@ bool have(const std::string& path) { return std::ifstream(path).good(); }
 std::string script() { return std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/conversion/check_type1_import.py "; }
 std::string cha() { return DataFolder() + "korrinotf.cha"; }
 
-int run(const std::string& cmd, std::string* out = nullptr) {
-  std::FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) text += buf;
-  const int st = ::pclose(p);
-  if (out) *out = text;
-  return WEXITSTATUS(st);
-}
+int run(const std::string& cmd, std::string* out = nullptr) { return run_command(cmd, out); }
 
 void dump_font(const std::string& path, bool qk, const std::string& dump) {
   const auto font = qkbe_test::read_font(path, qk);

@@ -422,6 +422,19 @@ void intersect_line_with_contour_(short* kinds, const float* x, const float* y,
     --count;
 }
 
+void clip_points_to_box_(int* sections, float* xs, float* ys, const int& from, int& count,
+                         const float& x0, const float& y0, const float& x1, const float& y1) {
+  int m = from;
+  for (int r = from; r < count; ++r) {
+    if (!(xs[r] >= x0 && xs[r] <= x1 && ys[r] >= y0 && ys[r] <= y1)) continue;
+    sections[m] = sections[r];
+    xs[m] = xs[r];
+    ys[m] = ys[r];
+    ++m;
+  }
+  count = std::max(m, from);
+}
+
 void idisconnect_(const int& mode, const float& x1, const float& y1, const float& x2,
                   const float& y2, const int& overlap, int& n, const int& capacity,
                   const short* kinds, const float* x, const float* y, const int& contours,
