@@ -15,6 +15,7 @@
 #include "char_editor_scan.h"
 #include "global_memory.h"
 #include "heptal.h"
+#include "locked_blocks.h"
 #include "lodrix.h"
 #include "lumbra.h"
 #include "velmora.h"
@@ -43,39 +44,7 @@ std::string TracedFilePath(const std::string& fontPath) { return Base(fontPath) 
 
 namespace {
 
-// Zero-filled movable blocks, locked while the object lives, freed with it.
-class WorkBlocks {
- public:
-  explicit WorkBlocks(std::initializer_list<SIZE_T> sizes) {
-    for (SIZE_T n : sizes) {
-      HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);
-      m_blocks.push_back(h);
-      m_pointers.push_back(h ? GlobalLock(h) : nullptr);
-    }
-  }
-  ~WorkBlocks() {
-    for (HGLOBAL h : m_blocks) {
-      if (!h) continue;
-      GlobalUnlock(h);
-      GlobalFree(h);
-    }
-  }
-  WorkBlocks(const WorkBlocks&) = delete;
-  WorkBlocks& operator=(const WorkBlocks&) = delete;
-  bool ok() const {
-    for (void* p : m_pointers)
-      if (!p) return false;
-    return true;
-  }
-  template <typename T>
-  T* at(std::size_t i) const {
-    return static_cast<T*>(m_pointers[i]);
-  }
-
- private:
-  std::vector<HGLOBAL> m_blocks;
-  std::vector<void*> m_pointers;
-};
+using WorkBlocks = heptal::LockedBlocks;
 
 }  // namespace
 

@@ -16,6 +16,11 @@ void ostrel::RegisterResources() {
       {IDS_APPLY, "Apply"},
       {IDS_CONVERT, "Convert"},
       {IDS_TRACING, "Tracing"},
+      {IDS_PARAMETER_FILE_MISSING, "File %s can not be found"},
+      {IDS_PARAMETER_FILE_UNWRITTEN, "File %s can not be written: the tracing parameter sets were not stored"},
+      {IDS_CONVERSION_INCOMPLETE, "Not every step of the conversion succeeded.\n\nMade: %1\nFailed: %2"},
+      {IDS_NOTHING_MADE, "nothing"},
+      {IDS_EPS_FILES, "EPS files"},
   });
   const DWORD radio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
   platform::RegisterDialogTemplates(
