@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "brannoc.h"
 #include "ostrel.h"
 #include "scoped_temp_dir.h"
 #include "ui_services.h"

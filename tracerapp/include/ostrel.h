@@ -9,8 +9,8 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_file.h"
+#include "afx_slider.h"
 #include "afx_win.h"
-#include "brannoc.h"
 #include "locked_blocks.h"
 
 // Resources.
@@ -21,6 +21,21 @@ constexpr UINT IDS_INPUT_OPTIONS = 113, IDS_OUTPUT_OPTIONS = 114;
 constexpr UINT IDS_QK_FORMAT = 117, IDS_EPS_FORMAT = 118, IDS_BE_FORMAT = 140;
 constexpr UINT IDS_PARAMETER_FILE_MISSING = 160, IDS_PARAMETER_FILE_UNWRITTEN = 161;
 constexpr UINT IDS_CONVERSION_INCOMPLETE = 162, IDS_NOTHING_MADE = 163, IDS_EPS_FILES = 164;
+constexpr UINT IDD_SCTOQK = 114, IDS_SETTINGS_CAPTION = 114;
+constexpr UINT IDS_PARAMETER_NAME = 120, IDS_DUST = 121, IDS_ONE_TO_ONE = 122, IDS_SMALL = 123, IDS_BIG = 124,
+               IDS_TOLERANCE = 125, IDS_ELEMENT_LENGTH = 126, IDS_RADIUS = 127, IDS_ANGLE = 128,
+               IDS_MIN_RADIUS = 129, IDS_MODIFY = 136, IDS_DELETE_SET = 165;
+// Dialog 114.
+constexpr int IDC_SET_NAME = 1019, IDC_SET_LIST = 1018, IDC_SET_ADD = 1025, IDC_SET_DELETE = 1051;
+constexpr int IDC_MODE_AUTOMATIC = 1027, IDC_MODE_CONTOUR = 1028, IDC_MODE_FIXED = 1029;
+constexpr int IDC_DUST = 1022, IDC_ONE_TO_ONE = 1024;
+constexpr int IDC_SLIDER_FIRST = 1043, IDC_SLIDER_LAST = 1050;  // Tolerance, Length, Radius, Angle: Small, then Big
+constexpr int IDC_FIXED_TOLERANCE = 1033, IDC_FIXED_RADIUS = 1034, IDC_FIXED_LENGTH = 1035, IDC_FIXED_ANGLE = 1036;
+constexpr int IDC_SEL_SINGLE = 1055, IDC_SEL_ALL = 1057, IDC_SEL_GROUP = 1058, IDC_SEL_NUMBER = 1056,
+              IDC_SEL_FROM = 1059, IDC_SEL_TO = 1060, IDC_OVERWRITE = 1061, IDC_DELETE_TIFF = 1017;
+constexpr int IDC_SIZE_ORIGINAL = 1003, IDC_SIZE_SCALE = 1004, IDC_EPS_HEIGHT = 1007, IDC_EPS_WIDTH = 1008;
+constexpr int IDC_PREVIEW = 1052, IDC_PREVIEW_DPI = 1053, IDC_NO_COMPRESSION = 1012, IDC_PACKBITS = 1013,
+              IDC_ONE_EPS_FILE = 1062, IDC_TRANSPARENT = 1072;
 constexpr UINT IDS_EXIT = 135, IDS_APPLY = 137, IDS_CONVERT = 151, IDS_TRACING = 152;
 constexpr int IDC_OUTPUT_LIST = 1003, IDC_CAPTION_INPUT = 1007, IDC_CAPTION_OUTPUT = 1008;
 constexpr int IDC_INPUT_SCANNER = 1010, IDC_INPUT_TIFF = 1011, IDC_INPUT_SC = 1012, IDC_INPUT_QK = 1013;
@@ -44,6 +59,8 @@ class MEParameter : public CObject {
   float DustLimit = 0;
   float AngleSmall = 0, ElementLengthSmall = 0, RadiusSmall = 0, ToleranceSmall = 0;
 };
+
+struct TraceParams;
 
 namespace ostrel {
 void RegisterResources();
@@ -131,11 +148,63 @@ class ZQPPTiff : public CPropertyPage {
   bool IsOutputChecked(UINT textId);
 };
 
+// A track bar of the settings page: dragging its thumb marks the page modified.
+class CPageSlider : public CSliderCtrl {
+  DECLARE_DYNAMIC(CPageSlider)
+ public:
+  void OnLButtonDown(UINT flags, CPoint p) override;
+  void OnMouseMove(UINT flags, CPoint p) override;
+  void OnLButtonUp(UINT flags, CPoint p) override;
+  bool m_bDragging = false;
+};
+
+// The tracing settings page: the named parameter sets, the current set and the run
+// settings. Its values reach the application object through Add and Apply only.
+class SCtoQK : public CPropertyPage {
+  DECLARE_DYNAMIC(SCtoQK)
+ public:
+  SCtoQK();
+  BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
+  BOOL OnApply() override;
+  void OnHScroll(UINT code, UINT pos, CWnd* bar) override;
+  void ShowModeControls();
+  void LoadSelectedSet();
+  void OnAdd();
+  void OnDelete();
+  // The slider ranges (minimum, maximum, tick frequency) of 1043 to 1050.
+  static void SliderRange(int id, int& minimum, int& maximum, int& ticks);
+
+  // The page's copy of a set (its sixteen values) and of the run settings.
+  MEParameter m_values;
+  int m_nSelection = 1;  // 0 Single, 1 All Glyphs, 2 Group
+  int m_nSingle = 0, m_nFrom = 0, m_nTo = 0;
+  int m_bOverwrite = 1, m_bDeleteTiff = 0;
+  int m_nSizeMode = 0;
+  float m_fHeight = 0, m_fWidth = 0, m_fDpi = 0;
+  int m_bPreview = 0, m_nCompression = 0, m_bOneFile = 0, m_bTransparent = 0;
+  CListBox m_listSets;
+  CPageSlider m_sliders[8];
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  float* SliderValue(int index);
+  void Show();
+  void Changed();
+  bool m_bShowing = false;
+};
+
 class CZQParameterSheet : public CPropertySheet {
   DECLARE_DYNAMIC(CZQParameterSheet)
  public:
   CZQParameterSheet();
+  // Cancel and Help hidden, OK as "Exit", Apply as "Apply".
+  BOOL OnInitDialog() override;
   ZQPPTiff m_pageTiff;
+  // (The tracer's entry point bears the page's name: the class is named as one.)
+  class SCtoQK m_pageSettings;
 };
 
 class COstrelApp : public CWinApp {

@@ -9,6 +9,7 @@
 
 #include "ambrix.h"
 #include "locked_blocks.h"
+#include "brannoc.h"
 #include "ostrel.h"
 #include "string_table.h"
 #include "ustral.h"
@@ -245,4 +246,14 @@ void ZQPPTiff::ReportRun(const std::vector<std::string>& made, const std::vector
 
 CZQParameterSheet::CZQParameterSheet() : CPropertySheet(AfxLoadString(IDS_SHEET_CAPTION).c_str()) {
   AddPage(&m_pageTiff);
+  AddPage(&m_pageSettings);
+}
+
+BOOL CZQParameterSheet::OnInitDialog() {
+  CPropertySheet::OnInitDialog();
+  if (CWnd* b = GetDlgItem(IDCANCEL)) b->ShowWindow(SW_HIDE);
+  if (CWnd* b = GetDlgItem(IDOK)) b->SetWindowText(AfxLoadString(IDS_EXIT).c_str());
+  if (CWnd* b = GetDlgItem(IDHELP)) b->ShowWindow(SW_HIDE);
+  if (CWnd* b = GetDlgItem(ID_APPLY_NOW)) b->SetWindowText(AfxLoadString(IDS_APPLY).c_str());
+  return TRUE;
 }

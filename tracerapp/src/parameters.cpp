@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "brannoc.h"
 #include "ostrel.h"
 
 IMPLEMENT_DYNCREATE(MEParameter, CObject)

@@ -276,6 +276,11 @@ class ListPresses : public QObject {
 };
 }  // namespace
 
+namespace platform::ui {
+// The track bar (slider.cpp).
+QWidget* CreateTrackBar(QWidget* parent, DWORD style);
+}  // namespace platform::ui
+
 QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, const char* text, DWORD style,
                                      int x, int y, int cx, int cy) {
   const std::string k = cls ? cls : "STATIC";
@@ -388,6 +393,9 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
       w->setVisible(style & WS_VISIBLE);
       return w;
     }
+  } else if (EqualNoCase(k, "msctls_trackbar32")) {
+    kind = "msctls_trackbar32";
+    w = CreateTrackBar(parent, style);
   } else if (EqualNoCase(k, "SysListView32")) {
     kind = "SysListView32";
     auto* t = new QTreeWidget(parent);
