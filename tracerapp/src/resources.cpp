@@ -110,7 +110,7 @@ void ostrel::RegisterResources() {
   });
   const DWORD radio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
   platform::RegisterDialogTemplates(
-      {{IDD_ZQPPTIFF, "HVX Ostrel", WS_CHILD | WS_CAPTION, 0, 0, 250, 170,
+      {{IDD_ZQPPTIFF, "HVX Ostrel", WS_CHILD | WS_CAPTION, 0, 0, 335, 250,
         {{0, "BUTTON", "Input Options", WS_VISIBLE | BS_GROUPBOX, 7, 7, 110, 110},
          {IDC_INPUT_SCANNER, "BUTTON", "Scanner", radio | WS_GROUP | WS_DISABLED, 15, 20, 90, 16},
          {IDC_INPUT_TIFF, "BUTTON", "TIFF", radio, 15, 40, 90, 16},
