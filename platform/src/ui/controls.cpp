@@ -276,11 +276,6 @@ class ListPresses : public QObject {
 };
 }  // namespace
 
-namespace platform::ui {
-// The track bar (slider.cpp).
-QWidget* CreateTrackBar(QWidget* parent, DWORD style);
-}  // namespace platform::ui
-
 QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, const char* text, DWORD style,
                                      int x, int y, int cx, int cy) {
   const std::string k = cls ? cls : "STATIC";

@@ -40,17 +40,9 @@ QWidget* CreateTrackBar(QWidget* parent, DWORD style) {
   s->setRange(0, 100);
   s->setPageStep(20);
   QObject::connect(s, &QAbstractSlider::actionTriggered, s, [s](int action) {
-    UINT code = 0;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepSub: code = TB_LINEUP; break;
-      case QAbstractSlider::SliderSingleStepAdd: code = TB_LINEDOWN; break;
-      case QAbstractSlider::SliderPageStepSub: code = TB_PAGEUP; break;
-      case QAbstractSlider::SliderPageStepAdd: code = TB_PAGEDOWN; break;
-      case QAbstractSlider::SliderToMinimum: code = TB_TOP; break;
-      case QAbstractSlider::SliderToMaximum: code = TB_BOTTOM; break;
-      case QAbstractSlider::SliderMove: code = TB_THUMBTRACK; break;
-      default: return;
-    }
+    // The track bar's codes are the scroll bar's.
+    const UINT code = ScrollCodeOfAction(action);
+    if (code == kNoScrollCode) return;
     ToParent(s, code);
     if (code != TB_THUMBTRACK) ToParent(s, TB_ENDTRACK);
   });
