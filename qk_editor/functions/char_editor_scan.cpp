@@ -51,11 +51,9 @@ using WorkBlocks = heptal::LockedBlocks;
 void ViewCharEditor::OnImportSelectScanner() { SelectScanner(reinterpret_cast<HWND>(m_hWnd)); }
 
 int ViewCharEditor::ScanToSC(const std::string& scPath, int characterNumber) {
-  WorkBlocks b({2000000, 2000000, 15002 * sizeof(std::int32_t), 1000000 * sizeof(std::int16_t)});
+  WorkBlocks b({2000000, 2000000});
   if (!b.ok()) return -1;
-  int status = 0;
-  return ScanPicture(scPath, &status, reinterpret_cast<HWND>(m_hWnd), characterNumber, std::string(), b.at<void>(0),
-                     b.at<void>(1), b.at<void>(2), b.at<void>(3));
+  return lumbra::ScanToSC(scPath, characterNumber, reinterpret_cast<HWND>(m_hWnd), b[0], b[1]);
 }
 
 int ViewCharEditor::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const void* params, int mode,

@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "heptal.h"
-#include "kerbol.h"
+#include "ostrel_fonts.h"
 #include "ostrel.h"
 #include "qk_char_data.h"
 #include "scoped_temp_dir.h"
@@ -42,35 +41,6 @@ std::vector<std::string> texts(const ScriptedUi& ui) {
   std::vector<std::string> out;
   for (const auto& s : ui.shown) out.push_back(s.text);
   return out;
-}
-
-// The numbers of the characters Kerbol reads from a BE font with points.
-std::vector<int> be_characters(const std::string& path) {
-  std::vector<int> read;
-  KorrinFileAccessParam access;
-  std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
-  access.m_nCommandCode = 4;
-  access.m_nUnit = 98;
-  access.AllocIOBuffer();
-  QKFontHeader header{};
-  Kerbol_OpenExistingFont(&access, &header);
-  if (access.m_nStatus != 0) return read;
-  HGLOBAL index = nullptr;
-  Kerbol_GetRecIndex(&access, &header, &index);
-  std::vector<int> numbers;
-  if (index) {
-    HandleClass lock(index, 1);
-    const auto* words = static_cast<const std::uint16_t*>(lock.Lock());
-    for (int i = 0; i < static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)); ++i)
-      numbers.push_back(words[3 * i]);
-  }
-  for (int n : numbers) {
-    QKCharData g;
-    if (Kerbol_GetCharKXYStatus(&access, n, &g) == 0 && g.PointCount() > 0) read.push_back(n);
-  }
-  Kerbol_CloseFont(&access);
-  FreeHandle(&index);
-  return read;
 }
 
 struct OstrelRoad : ::testing::Test {
@@ -118,7 +88,7 @@ TEST_F(OstrelRoad, TiffScansBecomeQkEpsAndBeThatDrawTheGlyph) {
                                 (dir / (c + ".png")) + " " + KORRIN_BINARY_DIR + "/ostrel_iou_" + c + ".png");
     EXPECT_GE(std::atof(iou.c_str()), 0.97) << c << ": " << iou;
     std::printf("%s: IoU %s", c.c_str(), iou.c_str());
-    EXPECT_EQ(be_characters(dir / (c + ".be")), std::vector<int>{101}) << c;
+    EXPECT_EQ(ostrel_test::be_characters(dir / (c + ".be")), std::vector<int>{101}) << c;
   }
 }
 
@@ -131,7 +101,7 @@ TEST_F(OstrelRoad, ThreeScansBecomeCharacters101To103OfOneFont) {
     Convert(page);
   });
   EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
-  EXPECT_EQ(be_characters(dir / "termes.be"), (std::vector<int>{101, 102, 103}));
+  EXPECT_EQ(ostrel_test::be_characters(dir / "termes.be"), (std::vector<int>{101, 102, 103}));
 }
 
 TEST_F(OstrelRoad, ThePreviewIsATiffThatTiffinfoReads) {

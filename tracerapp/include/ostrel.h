@@ -127,7 +127,9 @@ class ZQPPTiff : public CPropertyPage {
   void FillOutputList();
   void OnOutputListClick();
   void OnConvert();
-  // The steps of the road, each on the run's work areas A to G.
+  // The steps of the road, each on the run's work areas A to G. The scan goes into the
+  // character logoNumber of the SC font (result 0 when it did).
+  int ScanToSC(const std::string& scPath, unsigned short logoNumber, const heptal::LockedBlocks& areas);
   int ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const TraceParams& block,
                     int selection, int overwrite, int first, int last, const heptal::LockedBlocks& areas);
   int ConvertQKtoEPS(const std::string& qkPath, const std::string& epsBase, const float* block, int selection,

@@ -9,6 +9,7 @@
 
 #include "ambrix.h"
 #include "locked_blocks.h"
+#include "lumbra.h"
 #include "brannoc.h"
 #include "ostrel.h"
 #include "string_table.h"
@@ -34,6 +35,20 @@ bool ends_nocase(const std::string& text, const std::string& end) {
     if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) !=
         std::tolower(static_cast<unsigned char>(end[i])))
       return false;
+  return true;
+}
+
+// Asks for a font: an open dialog, or the save dialog of a font to be made (no test file
+// created). False when cancelled.
+bool AskFont(bool open, const char* ext, const char* filter, const char* pattern, std::string& path) {
+  FileDialogRequest request;
+  request.open = open;
+  request.defExt = ext;
+  request.filters = {{filter, pattern}, {"All Files (*.*)", "*.*"}};
+  request.flags = OFN_HIDEREADONLY | kNoTestFileCreate;
+  FileDialogAnswer answer;
+  if (!Ui().FileDialog(request, answer) || answer.paths.empty()) return false;
+  path = answer.paths.front();
   return true;
 }
 
@@ -67,6 +82,7 @@ ZQPPTiff::ZQPPTiff() : CPropertyPage(IDD_ZQPPTIFF) {
   MapCommandRange(IDC_INPUT_SCANNER, IDC_INPUT_QK, BN_CLICKED, [this](UINT id) { OnInputKind(id); });
   MapCommand(IDC_OUTPUT_LIST, LBN_SELCHANGE, [this] { OnOutputListClick(); });
   MapCommand(IDC_CONVERT, BN_CLICKED, [this] { OnConvert(); });
+  MapCommand(IDC_SELECT_SCANNER, BN_CLICKED, [this] { SelectScanner(reinterpret_cast<HWND>(m_hWnd)); });
 }
 
 void ZQPPTiff::DoDataExchange(CDataExchange* dx) {
@@ -125,6 +141,10 @@ int ZQPPTiff::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath
   return status;
 }
 
+int ZQPPTiff::ScanToSC(const std::string& scPath, unsigned short logoNumber, const heptal::LockedBlocks& areas) {
+  return lumbra::ScanToSC(scPath, logoNumber, reinterpret_cast<HWND>(m_hWnd), areas[kAreaE], areas[kAreaF]);
+}
+
 int ZQPPTiff::ConvertQKtoEPS(const std::string& qkPath, const std::string& epsBase, const float* block, int selection,
                              int oneFile, int first, int last, int overwrite, const heptal::LockedBlocks& areas) {
   return ustral::RunQKtoEPS(&qktoeps_interface, qkPath.c_str(), epsBase.c_str(), block, selection, oneFile, first,
@@ -154,10 +174,22 @@ void ZQPPTiff::OnConvert() {
   const heptal::LockedBlocks areas({600000, kPointBytes, kPointBytes, kKindBytes, kScratchBytes, kScratchBytes, 31200});
   if (!areas.ok()) return;
   UpdateData(TRUE);
-  std::string scPath;
+  std::string scPath, qkPath;
   // What the road made and what failed, for the box at its end.
   std::vector<std::string> made, failed;
-  if (m_nInputKind == 1) {
+  // The EPS step's characters: the run settings', or the scanned character.
+  int epsSelection = settings.epsSelection, epsOneFile = settings.epsOneFile, epsFirst = settings.epsFirst,
+      epsLast = settings.epsLast, epsOverwrite = settings.epsOverwrite;
+  if (m_nInputKind == 0) {
+    std::string name;
+    if (!AskFont(false, "sc", "SC Files (*.sc)", "*.sc", name)) return;
+    scPath = ostrel::ScPathOfName(name);
+    // The scanner library shows its own messages; a scan that did not end in the font
+    // ends the run.
+    if (ScanToSC(scPath, settings.logoNumber, areas) != 0) return;
+    made.push_back(file_name(scPath));
+    epsSelection = 1, epsOneFile = 0, epsFirst = epsLast = settings.logoNumber, epsOverwrite = 0;
+  } else if (m_nInputKind == 1) {
     FileDialogRequest open;
     open.open = true;
     open.defExt = "tif";
@@ -165,16 +197,10 @@ void ZQPPTiff::OnConvert() {
     open.flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_EXPLORER;
     FileDialogAnswer files;
     if (!Ui().FileDialog(open, files) || files.paths.empty()) return;
-    const bool several = files.paths.size() >= 2;
-    if (several) {
-      FileDialogRequest save;
-      save.open = false;
-      save.defExt = "sc";
-      save.filters = {{"SC Files (*.sc)", "*.sc"}, {"All Files (*.*)", "*.*"}};
-      save.flags = OFN_HIDEREADONLY | kNoTestFileCreate;
-      FileDialogAnswer font;
-      if (!Ui().FileDialog(save, font) || font.paths.empty()) return;
-      scPath = ostrel::ScPathOfName(font.paths.front());
+    if (files.paths.size() >= 2) {
+      std::string name;
+      if (!AskFont(false, "sc", "SC Files (*.sc)", "*.sc", name)) return;
+      scPath = ostrel::ScPathOfName(name);
     } else {
       scPath = ostrel::ScPathOfTiff(files.paths.front());
     }
@@ -191,38 +217,33 @@ void ZQPPTiff::OnConvert() {
     }
     if (failed.size() < files.paths.size()) made.push_back(file_name(scPath));
   } else if (m_nInputKind == 2) {
-    FileDialogRequest open;
-    open.open = true;
-    open.defExt = "sc";
-    open.filters = {{"SC Files (*.sc)", "*.sc"}, {"All Files (*.*)", "*.*"}};
-    open.flags = OFN_HIDEREADONLY | kNoTestFileCreate;
-    FileDialogAnswer font;
-    if (!Ui().FileDialog(open, font) || font.paths.empty()) return;
-    scPath = font.paths.front();
+    if (!AskFont(true, "sc", "SC Files (*.sc)", "*.sc", scPath)) return;
   } else {
-    return;  // no scanner on this system
+    if (!AskFont(true, "qk", "QK Files (*.QK)", "*.QK", qkPath)) return;
   }
   Invalidate(TRUE);
   // The tracing runs for every output: the others are made from the QK font.
   const bool eps = IsOutputChecked(IDS_EPS_FORMAT), be = IsOutputChecked(IDS_BE_FORMAT);
-  const std::string qkPath = ostrel::QkPathOfSc(scPath);
+  const std::string base = ostrel::BaseName(m_nInputKind == 3 ? qkPath : scPath);
   bool traced = true;
-  if (IsOutputChecked(IDS_QK_FORMAT) || eps || be) {
-    const int status = ConvertSCtoQK(scPath, qkPath, block, settings.traceSelection, settings.traceOverwrite,
-                                     settings.traceFirst, settings.traceLast, areas);
-    // 11 only warns that existing characters were kept.
-    traced = status == 0 || status == kTraceKeptExisting;
-    (traced ? made : failed).push_back(file_name(qkPath));
+  if (m_nInputKind != 3) {
+    qkPath = base + ".qk";
+    if (IsOutputChecked(IDS_QK_FORMAT) || eps || be) {
+      const int status = ConvertSCtoQK(scPath, qkPath, block, settings.traceSelection, settings.traceOverwrite,
+                                       settings.traceFirst, settings.traceLast, areas);
+      // 11 only warns that existing characters were kept.
+      traced = status == 0 || status == kTraceKeptExisting;
+      (traced ? made : failed).push_back(file_name(qkPath));
+    }
   }
   if (eps) {
-    const std::string base = ostrel::BaseName(scPath);
-    const int status = traced ? ConvertQKtoEPS(qkPath, base, epsBlock, settings.epsSelection, settings.epsOneFile,
-                                               settings.epsFirst, settings.epsLast, settings.epsOverwrite, areas)
-                              : -1;
+    const int status =
+        traced ? ConvertQKtoEPS(qkPath, base, epsBlock, epsSelection, epsOneFile, epsFirst, epsLast, epsOverwrite, areas)
+               : -1;
     (status == 0 ? made : failed).push_back(AfxLoadString(IDS_EPS_FILES) + " " + file_name(base));
   }
   if (be) {
-    const std::string bePath = ostrel::BePathOfSc(scPath);
+    const std::string bePath = base + ".be";
     const bool ok = traced && ConvertQKtoBE(qkPath, bePath, areas) == 0;
     (ok ? made : failed).push_back(file_name(bePath));
   }
