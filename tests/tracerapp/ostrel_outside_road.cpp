@@ -12,22 +12,12 @@
 #include "ostrel_fonts.h"
 #include "ostrel.h"
 #include "qk_char_data.h"
+#include "command_output.h"
 #include "scoped_temp_dir.h"
 #include "ui_services.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 const std::string kScript = std::string(KORRIN_SOURCE_DIR) + "/tests/tracerapp/termes_glyphs.py";
 
@@ -45,7 +35,7 @@ std::vector<std::string> texts(const ScriptedUi& ui) {
 
 struct OstrelRoad : ::testing::Test {
   void SetUp() override {
-    run("/usr/bin/python3 " + kScript + " render " + dir.path() + " a g O R");
+    CommandOutput("/usr/bin/python3 " + kScript + " render " + dir.path() + " a g O R");
     for (const char* c : {"a", "g", "O", "R"}) ASSERT_TRUE(fs::exists(dir / (std::string(c) + ".tif"))) << c;
   }
   // Runs the sheet as the program does; `drive` works the main page once it is up, then
@@ -84,7 +74,7 @@ TEST_F(OstrelRoad, TiffScansBecomeQkEpsAndBeThatDrawTheGlyph) {
     });
     EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"})) << c;
     for (const char* ext : {".sc", ".qk", ".be", ".eps"}) EXPECT_TRUE(fs::exists(dir / (c + ext))) << c << ext;
-    const std::string iou = run("/usr/bin/python3 " + kScript + " iou " + (dir / (c + ".eps")) + " " +
+    const std::string iou = CommandOutput("/usr/bin/python3 " + kScript + " iou " + (dir / (c + ".eps")) + " " +
                                 (dir / (c + ".png")) + " " + KORRIN_BINARY_DIR + "/ostrel_iou_" + c + ".png");
     EXPECT_GE(std::atof(iou.c_str()), 0.97) << c << ": " << iou;
     std::printf("%s: IoU %s", c.c_str(), iou.c_str());
@@ -116,13 +106,13 @@ TEST_F(OstrelRoad, ThePreviewIsATiffThatTiffinfoReads) {
   });
   EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
   const std::string eps = dir / "R.eps", preview = dir / "preview.tif";
-  run("epstool --extract-preview " + eps + " " + preview);
+  CommandOutput("epstool --extract-preview " + eps + " " + preview);
   ASSERT_TRUE(fs::exists(preview));
-  const std::string info = run("tiffinfo " + preview);
+  const std::string info = CommandOutput("tiffinfo " + preview);
   EXPECT_NE(info.find("PackBits"), std::string::npos) << info;
   EXPECT_NE(info.find("300"), std::string::npos) << info;
   // The PostScript inside still draws the letter.
-  const std::string iou = run("/usr/bin/python3 " + kScript + " iou " + eps + " " + (dir / "R.png"));
+  const std::string iou = CommandOutput("/usr/bin/python3 " + kScript + " iou " + eps + " " + (dir / "R.png"));
   EXPECT_GE(std::atof(iou.c_str()), 0.97) << iou;
 }
 

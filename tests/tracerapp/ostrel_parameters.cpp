@@ -11,6 +11,7 @@
 
 #include "brannoc.h"
 #include "ostrel.h"
+#include "command_output.h"
 #include "scoped_temp_dir.h"
 #include "ui_services.h"
 
@@ -80,17 +81,6 @@ ostrel::ParameterSets owned(const std::vector<MEParameter>& sets) {
 
 void write_bytes(const std::string& path, const Bytes& b) { std::ofstream(path, std::ios::binary) << b; }
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
 std::vector<MEParameter> table() {
   return {make_set("", 0), make_set("Automatic", 20), make_set(std::string(300, 'n'), 40), make_set("Fine", 61)};
 }
@@ -146,7 +136,7 @@ else:
     print(parse(open(sys.argv[2], 'rb').read()))
 )PY";
   write_bytes(dir / "par.py", script);
-  run("python3 " + (dir / "par.py") + " write " + (dir / "in.par"));
+  CommandOutput("/usr/bin/python3 " + (dir / "par.py") + " write " + (dir / "in.par"));
   ostrel::ParameterSets sets;
   MEParameter current;
   ASSERT_TRUE(ostrel::ReadParameterSets(dir / "in.par", sets, &current));
@@ -159,7 +149,7 @@ else:
 
   ASSERT_TRUE(ostrel::WriteParameterSets(dir / "out.par", sets));
   EXPECT_EQ(ReadWholeFile(dir / "out.par"), ReadWholeFile(dir / "in.par"));
-  EXPECT_EQ(run("python3 " + (dir / "par.py") + " read " + (dir / "out.par")),
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 " + (dir / "par.py") + " read " + (dir / "out.par")),
             "([(0, '', 1.0, 14.5), (2, 'Automatic', 21.0, 34.5), (1, '" + std::string(300, 'n') +
                 "', 41.0, 54.5)], True)\n");
 }

@@ -122,6 +122,17 @@ TEST_F(OstrelSettings, AddDeleteAndApplyEditTheSetsAndTheRunSettings) {
   ScriptedUi ui;
   Run([&](COstrelApp& app, SCtoQK& page) {
     auto name = [&](const char* text) { page.SetDlgItemText(IDC_SET_NAME, text); };
+    // The trace and export ranges and the logo number Apply stored.
+    auto expect_range = [&](int selection, int first, int last, int logo) {
+      const ostrel::RunSettings& r = app.m_settings;
+      EXPECT_EQ(r.traceSelection, selection);
+      EXPECT_EQ(r.traceFirst, first);
+      EXPECT_EQ(r.traceLast, last);
+      EXPECT_EQ(r.logoNumber, logo);
+      EXPECT_EQ(r.epsSelection, selection);
+      EXPECT_EQ(r.epsFirst, first);
+      EXPECT_EQ(r.epsLast, last);
+    };
     struct Step {
       const char* what;
       std::function<void()> act;
@@ -209,15 +220,9 @@ TEST_F(OstrelSettings, AddDeleteAndApplyEditTheSetsAndTheRunSettings) {
            app.m_pSheet->PressButton(PSBTN_APPLYNOW);
          },
          [&] {
-           const ostrel::RunSettings& r = app.m_settings;
-           EXPECT_EQ(r.traceSelection, 1);
-           EXPECT_EQ(r.traceFirst, 65);
-           EXPECT_EQ(r.traceLast, 65);
-           EXPECT_EQ(r.logoNumber, 65);
-           EXPECT_EQ(r.epsSelection, 1);
-           EXPECT_EQ(r.epsFirst, 65);
-           EXPECT_FLOAT_EQ(r.epsWidth, 100.0f) << "the first Apply keeps the EPS sizes";
-           EXPECT_FLOAT_EQ(r.previewDpi, 100.0f);
+           expect_range(1, 65, 65, 65);
+           EXPECT_FLOAT_EQ(app.m_settings.epsWidth, 100.0f) << "the first Apply keeps the EPS sizes";
+           EXPECT_FLOAT_EQ(app.m_settings.previewDpi, 100.0f);
          }},
         {"Apply with All Glyphs sets the logo number back to 101 and the range to 1 to 1",
          [&] {
@@ -227,13 +232,9 @@ TEST_F(OstrelSettings, AddDeleteAndApplyEditTheSetsAndTheRunSettings) {
            app.m_pSheet->PressButton(PSBTN_APPLYNOW);
          },
          [&] {
-           const ostrel::RunSettings& r = app.m_settings;
-           EXPECT_EQ(r.traceSelection, 0);
-           EXPECT_EQ(r.traceFirst, 1);
-           EXPECT_EQ(r.traceLast, 1);
-           EXPECT_EQ(r.logoNumber, 101);
-           EXPECT_FLOAT_EQ(r.epsPreview, 1.0f);
-           EXPECT_FLOAT_EQ(r.previewDpi, 300.0f);
+           expect_range(0, 1, 1, 101);
+           EXPECT_FLOAT_EQ(app.m_settings.epsPreview, 1.0f);
+           EXPECT_FLOAT_EQ(app.m_settings.previewDpi, 300.0f);
          }},
         {"Apply with Group, and no set selected, still stores the run settings",
          [&] {
@@ -243,14 +244,7 @@ TEST_F(OstrelSettings, AddDeleteAndApplyEditTheSetsAndTheRunSettings) {
            page.SetDlgItemText(IDC_SEL_TO, "90");
            app.m_pSheet->PressButton(PSBTN_APPLYNOW);
          },
-         [&] {
-           const ostrel::RunSettings& r = app.m_settings;
-           EXPECT_EQ(r.traceSelection, 2);
-           EXPECT_EQ(r.traceFirst, 33);
-           EXPECT_EQ(r.traceLast, 90);
-           EXPECT_EQ(r.logoNumber, 101);
-           EXPECT_EQ(r.epsLast, 90);
-         }},
+         [&] { expect_range(2, 33, 90, 101); }},
     };
     for (Step& s : steps) {
       SCOPED_TRACE(s.what);
