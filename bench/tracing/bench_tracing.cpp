@@ -13,8 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include <potracelib.h>
-
+#include "glyph_page.h"
 #include "scan_block.h"
 #include "sc_scans.h"
 #include "tracer.h"
@@ -29,41 +28,9 @@ std::vector<sc_scans::Glyph> glyphs() {
   return g;
 }
 
-// The glyphs set on an A4 page at 600 dpi (4961 x 7016 pixels), ten to a row.
-sc_scans::Bitmap page() {
-  sc_scans::Bitmap p(4961, 7016);
-  int x = 100, y = 7016 - 900;
-  int col = 0;
-  for (const auto& g : glyphs()) {
-    for (int gy = 0; gy < g.bitmap.h; ++gy)
-      for (int gx = 0; gx < g.bitmap.w; ++gx)
-        if (g.bitmap.at(gx, gy)) p.set(x + gx, y + gy);
-    x += 470;
-    if (++col == 10) {
-      col = 0;
-      x = 100;
-      y -= 950;
-    }
-  }
-  return p;
-}
+sc_scans::Bitmap page() { return glyph_page::page_of(glyphs()); }
 
-struct Quiet {
-  Quiet() {
-    std::fflush(stdout);
-    saved = dup(1);
-    if (std::FILE* f = std::fopen("/dev/null", "w")) {
-      dup2(fileno(f), 1);
-      std::fclose(f);
-    }
-  }
-  ~Quiet() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-  int saved;
-};
+using glyph_page::Quiet;
 
 void BM_ScanLinesOfAPage(benchmark::State& state) {
   const sc_scans::Bitmap p = page();
@@ -181,29 +148,9 @@ BENCHMARK(BM_PageTracedWithCurves)->Unit(benchmark::kMillisecond);
 
 // potrace on the same page (-z black -t 2).
 void BM_PotraceOfThePage(benchmark::State& state) {
-  const sc_scans::Bitmap p = page();
-  constexpr int kBits = 8 * sizeof(potrace_word);
-  const int dy = (p.w + kBits - 1) / kBits;
-  std::vector<potrace_word> map(static_cast<std::size_t>(dy) * p.h, 0);
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x)
-      if (p.at(x, y))
-        map[static_cast<std::size_t>(y) * dy + x / kBits] |= potrace_word{1} << (kBits - 1 - x % kBits);
-  potrace_bitmap_t bm;
-  bm.w = p.w;
-  bm.h = p.h;
-  bm.dy = dy;
-  bm.map = map.data();
-  potrace_param_t* param = potrace_param_default();
-  param->turdsize = 2;
-  param->turnpolicy = POTRACE_TURNPOLICY_BLACK;
-  for (auto _ : state) {
-    potrace_state_t* st = potrace_trace(param, &bm);
-    benchmark::DoNotOptimize(st);
-    if (!st || st->status != POTRACE_STATUS_OK) state.SkipWithError("potrace failed");
-    potrace_state_free(st);
-  }
-  potrace_param_free(param);
+  const glyph_page::Potrace potrace(page());
+  for (auto _ : state)
+    if (!potrace.Trace()) state.SkipWithError("potrace failed");
 }
 BENCHMARK(BM_PotraceOfThePage)->Unit(benchmark::kMillisecond);
 

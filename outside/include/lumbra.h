@@ -21,6 +21,11 @@ int ScanPicture(const std::string& path, int* status, HWND owner, int characterN
                 void* buffer1, void* buffer2, void* buffer3, void* buffer4);
 
 namespace lumbra {
+// ScanPicture into character `number` of the SC font at scPath with the caller's two
+// record-file areas (2,000,000 bytes each), the scan-line index and the transition array
+// zero-filled for the call: ScanPicture's result, -1 when the arrays cannot be had.
+int ScanToSC(const std::string& scPath, int number, HWND owner, void* io, void* points);
+
 // The scanner chosen (a SANE device name); empty: the first one found.
 const std::string& ChosenScanner();
 void ChooseScanner(const std::string& device);

@@ -12,10 +12,12 @@
 #include "corvex_merge.h"
 #include "font_admin.h"
 #include "global_memory.h"
+#include "locked_blocks.h"
 #include "lodrix.h"
 #include "parameter_dialogs.h"
 #include "text_lines.h"
 #include "ustral.h"
+#include "ustral_run.h"
 #include "velmora.h"
 
 namespace {
@@ -31,31 +33,7 @@ void ReadOrEmpty(KorrinFileAccessParam& file, int number, QKCharData& glyph) {
   if (Lodrix_GetCharKXYStatus(&file, number, &glyph) != 0) glyph.FreeArrays();
 }
 
-// Movable, zero-filled, locked blocks, freed with the object.
-class LockedBlocks {
- public:
-  explicit LockedBlocks(std::initializer_list<SIZE_T> sizes) {
-    for (SIZE_T size : sizes) {
-      HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-      m_handles.push_back(h);
-      m_pointers.push_back(h ? GlobalLock(h) : nullptr);
-    }
-  }
-  ~LockedBlocks() {
-    for (HGLOBAL h : m_handles)
-      if (h) {
-        GlobalUnlock(h);
-        GlobalFree(h);
-      }
-  }
-  LockedBlocks(const LockedBlocks&) = delete;
-  LockedBlocks& operator=(const LockedBlocks&) = delete;
-  void* operator[](std::size_t i) const { return m_pointers[i]; }
-
- private:
-  std::vector<HGLOBAL> m_handles;
-  std::vector<void*> m_pointers;
-};
+using heptal::LockedBlocks;
 }  // namespace
 
 QKtoEPSEntry velmora::SetQKtoEPSEntry(QKtoEPSEntry entry) {
@@ -211,16 +189,6 @@ void FontAdminFrm::OnBatchEPSOutput() {
 
 int FontAdminFrm::RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile,
                             int first, int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds) {
-  QKtoEPSEntry entry = velmora::GetQKtoEPSEntry();
-  if (!entry) return -1;
-  // The export keeps its own copies of both paths for the call.
-  std::string font = fontPath ? fontPath : "", base = outputBase ? outputBase : "";
-  const LockedBlocks work({kPointBlock, kPointBlock, kPointBlock, kPointBlock, kPointBlock, kPointBlock, kPointBlock,
-                           kPointBlock, kPointBlock, kKindBlock});
-  int status = 0;
-  entry(font.data(), selection, oneFile, first, last, overwrite, base.data(), params,
-        static_cast<std::int16_t*>(io), static_cast<std::int16_t*>(points), static_cast<float*>(x),
-        static_cast<float*>(y), static_cast<short*>(kinds), work[0], work[1], work[2], work[3], work[4], work[5],
-        work[6], work[7], work[8], work[9], 0, &status);
-  return status;
+  return ustral::RunQKtoEPS(velmora::GetQKtoEPSEntry(), fontPath, outputBase, params, selection, oneFile, first,
+                            last, overwrite, io, points, x, y, kinds);
 }

@@ -15,6 +15,7 @@
 #include "char_editor_scan.h"
 #include "global_memory.h"
 #include "heptal.h"
+#include "locked_blocks.h"
 #include "lodrix.h"
 #include "lumbra.h"
 #include "velmora.h"
@@ -43,50 +44,16 @@ std::string TracedFilePath(const std::string& fontPath) { return Base(fontPath) 
 
 namespace {
 
-// Zero-filled movable blocks, locked while the object lives, freed with it.
-class WorkBlocks {
- public:
-  explicit WorkBlocks(std::initializer_list<SIZE_T> sizes) {
-    for (SIZE_T n : sizes) {
-      HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, n);
-      m_blocks.push_back(h);
-      m_pointers.push_back(h ? GlobalLock(h) : nullptr);
-    }
-  }
-  ~WorkBlocks() {
-    for (HGLOBAL h : m_blocks) {
-      if (!h) continue;
-      GlobalUnlock(h);
-      GlobalFree(h);
-    }
-  }
-  WorkBlocks(const WorkBlocks&) = delete;
-  WorkBlocks& operator=(const WorkBlocks&) = delete;
-  bool ok() const {
-    for (void* p : m_pointers)
-      if (!p) return false;
-    return true;
-  }
-  template <typename T>
-  T* at(std::size_t i) const {
-    return static_cast<T*>(m_pointers[i]);
-  }
-
- private:
-  std::vector<HGLOBAL> m_blocks;
-  std::vector<void*> m_pointers;
-};
+using WorkBlocks = heptal::LockedBlocks;
 
 }  // namespace
 
 void ViewCharEditor::OnImportSelectScanner() { SelectScanner(reinterpret_cast<HWND>(m_hWnd)); }
 
 int ViewCharEditor::ScanToSC(const std::string& scPath, int characterNumber) {
-  WorkBlocks b({2000000, 2000000, 15002 * sizeof(std::int32_t), 1000000 * sizeof(std::int16_t)});
+  WorkBlocks b({2000000, 2000000});
   if (!b.ok()) return -1;
-  int status = 0;
-  return ScanPicture(scPath, &status, reinterpret_cast<HWND>(m_hWnd), characterNumber, std::string(), b.at<void>(0),
-                     b.at<void>(1), b.at<void>(2), b.at<void>(3));
+  return lumbra::ScanToSC(scPath, characterNumber, reinterpret_cast<HWND>(m_hWnd), b[0], b[1]);
 }
 
 int ViewCharEditor::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const void* params, int mode,

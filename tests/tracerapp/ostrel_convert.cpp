@@ -86,7 +86,7 @@ TEST(OstrelConvert, StartUpPathTracesSeveralTiffScansIntoOneFont) {
     ASSERT_NE(app.m_pSheet, nullptr);
     ZQPPTiff& page = app.m_pSheet->m_pageTiff;
     EXPECT_EQ(page.m_nInputKind, 1);
-    ASSERT_EQ(page.m_listOutput.GetCount(), 2);
+    ASSERT_EQ(page.m_listOutput.GetCount(), 3);
     convert_was_off = !page.GetDlgItem(IDC_CONVERT)->IsWindowEnabled();
     page.m_listOutput.SetSel(0, TRUE);
     page.OnOutputListClick();
@@ -105,8 +105,11 @@ TEST(OstrelConvert, StartUpPathTracesSeveralTiffScansIntoOneFont) {
   EXPECT_TRUE(ui.fileRequests[0].flags & OFN_ALLOWMULTISELECT);
   EXPECT_EQ(ui.fileRequests[0].filters[0].first, "TIFF Files (*.tif)");
   EXPECT_FALSE(ui.fileRequests[1].open);
-  // The failing second scan shows its status; the third is converted all the same.
-  EXPECT_EQ(texts(ui), (std::vector<std::string>{"Wrong version in TIFF file !", "conversion done successfully"}));
+  // The failing second scan shows its status; the third is converted all the same, and the
+  // end of the run names what was made and what failed.
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"Wrong version in TIFF file !",
+                                                 "Not every step of the conversion succeeded.\n\n"
+                                                 "Made: scans.sc, scans.qk\nFailed: bad.tif"}));
   {
     ScFont sc(dir / "scans.sc");
     EXPECT_EQ(sc.numbers(), (std::vector<int>{101, 103}));
@@ -132,14 +135,27 @@ TEST(OstrelConvert, OneTiffFileNamesTheFontsAfterIt) {
   EXPECT_EQ(ostrel::ScPathOfTiff("/scan/a.tif"), "/scan/a.sc");
   EXPECT_EQ(ostrel::ScPathOfTiff("/scan/page"), "/scan/page.sc");
   EXPECT_EQ(ostrel::QkPathOfSc("/scan/a.sc"), "/scan/a.qk");
-  // A failing single file shows no converter message; the tracer then finds no SC font.
+  // Names by the real extension, whatever its length or case.
+  const std::pair<const char*, const char*> names[] = {
+      {"/scan/a.tiff", "/scan/a.sc"}, {"/scan/A.TIF", "/scan/A.sc"}, {"/scan.d/page", "/scan.d/page.sc"},
+      {"/scan/.tif", "/scan/.tif.sc"}, {"/scan/tif.a.tif", "/scan/tif.a.sc"}};
+  for (const auto& [tiff, sc] : names) EXPECT_EQ(ostrel::ScPathOfTiff(tiff), sc) << tiff;
+  const std::pair<const char*, const char*> typed[] = {
+      {"/f/scans", "/f/scans.sc"}, {"/f/x.SC", "/f/x.SC"}, {"/f/my.scans", "/f/my.scans.sc"}, {"/f/.sc", "/f/.sc.sc"}};
+  for (const auto& [name, sc] : typed) EXPECT_EQ(ostrel::ScPathOfName(name), sc) << name;
+  EXPECT_EQ(ostrel::BePathOfSc("/f/a.b.sc"), "/f/a.b.be");
+  const std::string longPath = "/" + std::string(300, 'd') + "/a.sc";
+  EXPECT_EQ(ostrel::QkPathOfSc(longPath), longPath.substr(0, longPath.size() - 3) + ".qk");
+  // A failing single file shows the converter's message too, and the end of the run
+  // names it.
   ScriptedUi quiet;
   write_file(dir / "broken.tif", {'M', 'M', 0, 42, 0, 0, 0, 4});
   quiet.fileAnswers.push_back(answer({dir / "broken.tif"}));
   press(s.page(), IDC_CONVERT);
-  ASSERT_FALSE(quiet.shown.empty());
-  EXPECT_EQ(quiet.shown.back().text, "conversion done successfully");
-  for (const auto& m : quiet.shown) EXPECT_EQ(m.text.find("TIFF file"), std::string::npos) << m.text;
+  ASSERT_GE(quiet.shown.size(), 2u);
+  EXPECT_NE(quiet.shown.front().text.find("TIFF"), std::string::npos) << quiet.shown.front().text;
+  EXPECT_NE(quiet.shown.back().text.find("Failed: broken.tif, broken.qk"), std::string::npos)
+      << quiet.shown.back().text;
   // Cancel ends the run without a message.
   ScriptedUi cancelled;
   press(s.page(), IDC_CONVERT);
@@ -179,11 +195,11 @@ TEST(OstrelConvert, BEFormatTracesAndExportsTheBEFont) {
   Sheet s;
   s.page().CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
   press(s.page(), IDC_INPUT_SC);
-  ASSERT_EQ(s.page().m_listOutput.GetCount(), 2);
+  ASSERT_EQ(s.page().m_listOutput.GetCount(), 3);
   CString item;
-  s.page().m_listOutput.GetText(1, item);
+  s.page().m_listOutput.GetText(2, item);
   EXPECT_EQ(std::string(item), "BE Format");
-  s.page().m_listOutput.SetSel(1, TRUE);
+  s.page().m_listOutput.SetSel(2, TRUE);
   s.page().OnOutputListClick();
   EXPECT_TRUE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());
   ui.fileAnswers.push_back(answer({dir / "font.sc"}));

@@ -16,6 +16,7 @@
 
 #include "ostrel.h"
 #include "qk_record_file.h"
+#include "command_output.h"
 #include "scoped_temp_dir.h"
 #include "traced_font.h"
 #include "ui_services.h"
@@ -27,17 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 // What the source font says of a glyph, in its own units.
 struct SourceGlyph {
@@ -66,7 +56,7 @@ std::map<char, SourceGlyph> render_scans(const fs::path& dir, const std::string&
                            "    im.point(lambda v: 255 if v >= 128 else 0).convert('1').save(\n"
                            "        '%s/%s.tif' % (out, c), compression='packbits', dpi=(dpi, dpi))\n"
                            "    print(c, g.yMax, adv, upem)\n";
-  const std::string out = run("/usr/bin/python3 " + script.string() + " " + kDejaVu + " " + dir.string() + " " +
+  const std::string out = CommandOutput("/usr/bin/python3 " + script.string() + " " + kDejaVu + " " + dir.string() + " " +
                               letters + " " + std::to_string(em) + " " + std::to_string(dpi));
   std::map<char, SourceGlyph> glyphs;
   std::istringstream in(out);

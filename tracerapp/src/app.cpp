@@ -1,16 +1,39 @@
-// The application object: the run settings and the current tracing parameter set; the
-// sheet is the program's only window and the program ends when it is closed.
+// The application object: the tracing parameter sets (read at start, stored at exit), the
+// current set and the run settings; the sheet is the program's only window and the
+// program ends when it is closed.
+#include <filesystem>
+
+#include "afx_profile.h"
 #include "ostrel.h"
+#include "string_table.h"
 #include "ui_services.h"
 
 IMPLEMENT_DYNAMIC(COstrelApp, CWinApp)
 
-COstrelApp::COstrelApp() : CWinApp("Ostrel") {}
+namespace {
+void ReportFile(UINT id, const std::string& path) {
+  std::string text = AfxLoadString(id);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, path);
+  AfxMessageBox(text, MB_OK);
+}
+}  // namespace
+
+std::string COstrelApp::ParameterFilePath() { return platform::ConfigFolder() + "convert.par"; }
+
+COstrelApp::COstrelApp() : CWinApp("Ostrel") {
+  ostrel::RegisterResources();
+  m_strParamPath = ParameterFilePath();
+  // A first start has no parameter file yet (it is made at exit): only a file that is
+  // there and cannot be read whole is reported.
+  if (!ostrel::ReadParameterSets(m_strParamPath, m_sets, &m_currentSet) && std::filesystem::exists(m_strParamPath))
+    ReportFile(IDS_PARAMETER_FILE_MISSING, m_strParamPath);
+  m_settings = ostrel::RunSettings();
+}
 
 COstrelApp* OstrelApp() { return dynamic_cast<COstrelApp*>(AfxGetApp()); }
 
 BOOL COstrelApp::InitInstance() {
-  ostrel::RegisterResources();
   CZQParameterSheet sheet;
   m_pSheet = &sheet;
   m_pMainWnd = &sheet;
@@ -18,6 +41,12 @@ BOOL COstrelApp::InitInstance() {
   m_pMainWnd = nullptr;
   m_pSheet = nullptr;
   return FALSE;
+}
+
+int COstrelApp::ExitInstance() {
+  if (!ostrel::WriteParameterSets(m_strParamPath, m_sets)) ReportFile(IDS_PARAMETER_FILE_UNWRITTEN, m_strParamPath);
+  m_sets.clear();
+  return CWinApp::ExitInstance();
 }
 
 int ostrel::RunProgram(int, char**) {

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "ambrix.h"
+#include "locked_blocks.h"
+#include "lumbra.h"
+#include "brannoc.h"
 #include "ostrel.h"
 #include "string_table.h"
 #include "ustral.h"
+#include "ustral_run.h"
 #include "ui_services.h"
 
 IMPLEMENT_DYNAMIC(COutputCheckList, CListBox)
@@ -19,36 +23,66 @@ IMPLEMENT_DYNAMIC(CZQParameterSheet, CPropertySheet)
 
 namespace {
 constexpr DWORD kNoTestFileCreate = 0x00010000;
+// The work areas of one run (A to G) and the blocks the steps add for their calls.
+constexpr SIZE_T kScratchBytes = 2000000, kPointBytes = 120000, kKindBytes = 60000;
+enum { kAreaA, kAreaB, kAreaC, kAreaD, kAreaE, kAreaF, kAreaG };
+// The tracer's status that only warns: existing QK characters were kept.
+constexpr int kTraceKeptExisting = 11;
 
-bool contains_nocase(const std::string& text, const std::string& part) {
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  return lower(text).find(lower(part)) != std::string::npos;
+bool ends_nocase(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) !=
+        std::tolower(static_cast<unsigned char>(end[i])))
+      return false;
+  return true;
+}
+
+// Asks for a font: an open dialog, or the save dialog of a font to be made (no test file
+// created). False when cancelled.
+bool AskFont(bool open, const char* ext, const char* filter, const char* pattern, std::string& path) {
+  FileDialogRequest request;
+  request.open = open;
+  request.defExt = ext;
+  request.filters = {{filter, pattern}, {"All Files (*.*)", "*.*"}};
+  request.flags = OFN_HIDEREADONLY | kNoTestFileCreate;
+  FileDialogAnswer answer;
+  if (!Ui().FileDialog(request, answer) || answer.paths.empty()) return false;
+  path = answer.paths.front();
+  return true;
+}
+
+std::string file_name(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 }  // namespace
 
-std::string ostrel::ScPathOfTiff(const std::string& tiffPath) {
-  std::string p = contains_nocase(tiffPath, ".tif") ? tiffPath : tiffPath + ".tif";
-  p.resize(p.size() - 4);
-  return p + ".sc";
+std::string ostrel::BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\:");
+  const size_t dot = path.rfind('.');
+  const size_t name = slash == std::string::npos ? 0 : slash + 1;
+  // A leading dot (".profile") names the file; it is no extension.
+  if (dot == std::string::npos || dot <= name) return path;
+  return path.substr(0, dot);
 }
 
-std::string ostrel::QkPathOfSc(const std::string& scPath) {
-  const std::string base = scPath.size() >= 3 ? scPath.substr(0, scPath.size() - 3) : std::string();
-  return base + ".qk";
+std::string ostrel::ScPathOfTiff(const std::string& tiffPath) { return BaseName(tiffPath) + ".sc"; }
+
+std::string ostrel::ScPathOfName(const std::string& name) {
+  const bool has = name.size() > 3 && ends_nocase(name, ".sc") && name.find_last_of("/\\:") + 1 < name.size() - 3;
+  return has ? name : name + ".sc";
 }
 
-std::string ostrel::BePathOfSc(const std::string& scPath) {
-  const std::string base = scPath.size() >= 3 ? scPath.substr(0, scPath.size() - 3) : std::string();
-  return base + ".be";
-}
+std::string ostrel::QkPathOfSc(const std::string& scPath) { return BaseName(scPath) + ".qk"; }
+
+std::string ostrel::BePathOfSc(const std::string& scPath) { return BaseName(scPath) + ".be"; }
 
 ZQPPTiff::ZQPPTiff() : CPropertyPage(IDD_ZQPPTIFF) {
   MapCommandRange(IDC_INPUT_SCANNER, IDC_INPUT_QK, BN_CLICKED, [this](UINT id) { OnInputKind(id); });
   MapCommand(IDC_OUTPUT_LIST, LBN_SELCHANGE, [this] { OnOutputListClick(); });
   MapCommand(IDC_CONVERT, BN_CLICKED, [this] { OnConvert(); });
+  MapCommand(IDC_SELECT_SCANNER, BN_CLICKED, [this] { SelectScanner(reinterpret_cast<HWND>(m_hWnd)); });
 }
 
 void ZQPPTiff::DoDataExchange(CDataExchange* dx) {
@@ -77,8 +111,8 @@ void ZQPPTiff::OnInputKind(UINT id) {
 void ZQPPTiff::FillOutputList() {
   UpdateData(FALSE);
   m_listOutput.ResetContent();
-  // The EPS output is not part of this program.
   if (m_nInputKind != 3) m_listOutput.AddString(AfxLoadString(IDS_QK_FORMAT).c_str());
+  m_listOutput.AddString(AfxLoadString(IDS_EPS_FORMAT).c_str());
   m_listOutput.AddString(AfxLoadString(IDS_BE_FORMAT).c_str());
   SetDlgItemText(IDC_CONVERT, AfxLoadString(m_nInputKind == 3 ? IDS_CONVERT : IDS_TRACING).c_str());
   OnOutputListClick();
@@ -96,38 +130,66 @@ bool ZQPPTiff::IsOutputChecked(UINT textId) {
 }
 
 int ZQPPTiff::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const TraceParams& block,
-                            int selection, int overwrite, int first, int last) {
-  // The work areas of the tracer, zero-filled, for this call.
-  std::vector<std::int16_t> record(brannoc::kScBufferWords), points(brannoc::kRecordBufferWords),
-      work(brannoc::kQkBufferWords), kinds(brannoc::kPointCapacity), scratch(brannoc::kRunWordCapacity);
-  std::vector<float> x(brannoc::kPointCapacity), y(brannoc::kPointCapacity);
+                            int selection, int overwrite, int first, int last, const heptal::LockedBlocks& areas) {
+  const heptal::LockedBlocks scratch({kScratchBytes});
+  if (!scratch.ok()) return 1;
   int status = 0;
-  SCtoQK(scPath.c_str(), qkPath.c_str(), "Tracer", selection, overwrite, first, last, &block, record.data(),
-         points.data(), work.data(), x.data(), y.data(), kinds.data(), scratch.data(), &status);
+  SCtoQK(scPath.c_str(), qkPath.c_str(), "Tracer", selection, overwrite, first, last, &block,
+         areas.at<std::int16_t>(kAreaE), areas.at<std::int16_t>(kAreaF), areas.at<std::int16_t>(kAreaA),
+         areas.at<float>(kAreaB), areas.at<float>(kAreaC), areas.at<std::int16_t>(kAreaD),
+         scratch.at<std::int16_t>(0), &status);
   return status;
 }
 
-int ZQPPTiff::ConvertQKtoBE(const std::string& qkPath, const std::string& bePath) {
-  // The work areas of the export, zero-filled, for this call: the record and point
-  // buffers of both fonts, the coordinates and kinds of the QK and the BE character, the
-  // approximation's six scratch arrays and its source indices.
-  std::vector<std::int16_t> qkRecord(1000000), qkPoints(1000000), beRecord(1000000), bePoints(1000000);
-  std::vector<float> x(30000), y(30000), bx(30000), by(30000);
-  std::vector<short> kinds(30000), bkinds(30000);
-  std::vector<std::vector<float>> work(6, std::vector<float>(30000));
-  std::vector<int> source(30000);
-  return QKtoBE(qkPath.c_str(), bePath.c_str(), qkRecord.data(), qkPoints.data(), x.data(), y.data(), kinds.data(),
-                beRecord.data(), bePoints.data(), work[0].data(), work[1].data(), work[2].data(), work[3].data(),
-                work[4].data(), work[5].data(), source.data(), bx.data(), by.data(), bkinds.data());
+int ZQPPTiff::ScanToSC(const std::string& scPath, unsigned short logoNumber, const heptal::LockedBlocks& areas) {
+  return lumbra::ScanToSC(scPath, logoNumber, reinterpret_cast<HWND>(m_hWnd), areas[kAreaE], areas[kAreaF]);
+}
+
+int ZQPPTiff::ConvertQKtoEPS(const std::string& qkPath, const std::string& epsBase, const float* block, int selection,
+                             int oneFile, int first, int last, int overwrite, const heptal::LockedBlocks& areas) {
+  return ustral::RunQKtoEPS(&qktoeps_interface, qkPath.c_str(), epsBase.c_str(), block, selection, oneFile, first,
+                            last, overwrite, areas[kAreaE], areas[kAreaF], areas[kAreaB], areas[kAreaC],
+                            areas[kAreaD]);
+}
+
+int ZQPPTiff::ConvertQKtoBE(const std::string& qkPath, const std::string& bePath, const heptal::LockedBlocks& areas) {
+  // The BE font's record and point buffers, the approximation's six scratch arrays, its
+  // source indices and the BE character's coordinates and kinds, for this call.
+  const heptal::LockedBlocks w({kScratchBytes, kScratchBytes, kPointBytes, kPointBytes, kPointBytes, kPointBytes,
+                                kPointBytes, kPointBytes, kPointBytes, kPointBytes, kPointBytes, kKindBytes});
+  if (!w.ok()) return 1;
+  return QKtoBE(qkPath.c_str(), bePath.c_str(), areas.at<std::int16_t>(kAreaE), areas.at<std::int16_t>(kAreaF),
+                areas.at<float>(kAreaB), areas.at<float>(kAreaC), areas.at<short>(kAreaD), w.at<std::int16_t>(0),
+                w.at<std::int16_t>(1), w[2], w[3], w[4], w[5], w[6], w[7], w.at<int>(8), w.at<float>(9),
+                w.at<float>(10), w.at<short>(11));
 }
 
 void ZQPPTiff::OnConvert() {
   COstrelApp* app = OstrelApp();
   const ostrel::RunSettings settings = app ? app->m_settings : ostrel::RunSettings();
-  TraceParams block = app ? app->m_currentSet : TraceParams();
+  const TraceParams block = ostrel::TraceBlockOf(app ? app->m_currentSet : MEParameter());
+  const float epsBlock[10] = {settings.epsWidth, settings.epsHeight, settings.previewDpi, settings.epsSizeMode,
+                              settings.epsPreview, settings.epsCompression,
+                              static_cast<float>(settings.epsTransparent)};
+  const heptal::LockedBlocks areas({600000, kPointBytes, kPointBytes, kKindBytes, kScratchBytes, kScratchBytes, 31200});
+  if (!areas.ok()) return;
   UpdateData(TRUE);
-  std::string scPath;
-  if (m_nInputKind == 1) {
+  std::string scPath, qkPath;
+  // What the road made and what failed, for the box at its end.
+  std::vector<std::string> made, failed;
+  // The EPS step's characters: the run settings', or the scanned character.
+  int epsSelection = settings.epsSelection, epsOneFile = settings.epsOneFile, epsFirst = settings.epsFirst,
+      epsLast = settings.epsLast, epsOverwrite = settings.epsOverwrite;
+  if (m_nInputKind == 0) {
+    std::string name;
+    if (!AskFont(false, "sc", "SC Files (*.sc)", "*.sc", name)) return;
+    scPath = ostrel::ScPathOfName(name);
+    // The scanner library shows its own messages; a scan that did not end in the font
+    // ends the run.
+    if (ScanToSC(scPath, settings.logoNumber, areas) != 0) return;
+    made.push_back(file_name(scPath));
+    epsSelection = 1, epsOneFile = 0, epsFirst = epsLast = settings.logoNumber, epsOverwrite = 0;
+  } else if (m_nInputKind == 1) {
     FileDialogRequest open;
     open.open = true;
     open.defExt = "tif";
@@ -135,48 +197,84 @@ void ZQPPTiff::OnConvert() {
     open.flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_EXPLORER;
     FileDialogAnswer files;
     if (!Ui().FileDialog(open, files) || files.paths.empty()) return;
-    const bool several = files.paths.size() >= 2;
-    if (several) {
-      FileDialogRequest save;
-      save.open = false;
-      save.defExt = "sc";
-      save.filters = {{"SC Files (*.sc)", "*.sc"}, {"All Files (*.*)", "*.*"}};
-      save.flags = OFN_HIDEREADONLY | kNoTestFileCreate;
-      FileDialogAnswer font;
-      if (!Ui().FileDialog(save, font) || font.paths.empty()) return;
-      scPath = font.paths.front();
-      if (!contains_nocase(scPath, ".sc")) scPath += ".sc";
+    if (files.paths.size() >= 2) {
+      std::string name;
+      if (!AskFont(false, "sc", "SC Files (*.sc)", "*.sc", name)) return;
+      scPath = ostrel::ScPathOfName(name);
     } else {
       scPath = ostrel::ScPathOfTiff(files.paths.front());
     }
     int number = 101;
     for (const std::string& tiff : files.paths) {
       const short status = TiffToScan(tiff.c_str(), scPath.c_str(), number++);
-      if (status != 0 && several) Display_Tiff_To_Scan_Error_Status(status);
-      if (status == 0 && settings.deleteTiff == 1) ziodelete(tiff.c_str());
+      if (status != 0) {
+        // One failing file is reported as several are: the user learns why it failed.
+        Display_Tiff_To_Scan_Error_Status(status);
+        failed.push_back(file_name(tiff));
+        continue;
+      }
+      if (settings.deleteTiff == 1) ziodelete(tiff.c_str());
     }
+    if (failed.size() < files.paths.size()) made.push_back(file_name(scPath));
   } else if (m_nInputKind == 2) {
-    FileDialogRequest open;
-    open.open = true;
-    open.defExt = "sc";
-    open.filters = {{"SC Files (*.sc)", "*.sc"}, {"All Files (*.*)", "*.*"}};
-    open.flags = OFN_HIDEREADONLY | kNoTestFileCreate;
-    FileDialogAnswer font;
-    if (!Ui().FileDialog(open, font) || font.paths.empty()) return;
-    scPath = font.paths.front();
+    if (!AskFont(true, "sc", "SC Files (*.sc)", "*.sc", scPath)) return;
   } else {
-    return;  // no scanner on this system
+    if (!AskFont(true, "qk", "QK Files (*.QK)", "*.QK", qkPath)) return;
   }
   Invalidate(TRUE);
   // The tracing runs for every output: the others are made from the QK font.
-  const bool be = IsOutputChecked(IDS_BE_FORMAT);
-  if (IsOutputChecked(IDS_QK_FORMAT) || be)
-    ConvertSCtoQK(scPath, ostrel::QkPathOfSc(scPath), block, settings.traceSelection, settings.traceOverwrite,
-                  settings.traceFirst, settings.traceLast);
-  if (be) ConvertQKtoBE(ostrel::QkPathOfSc(scPath), ostrel::BePathOfSc(scPath));
-  AfxMessageBox(IDS_CONVERSION_DONE, MB_OK);
+  const bool eps = IsOutputChecked(IDS_EPS_FORMAT), be = IsOutputChecked(IDS_BE_FORMAT);
+  const std::string base = ostrel::BaseName(m_nInputKind == 3 ? qkPath : scPath);
+  bool traced = true;
+  if (m_nInputKind != 3) {
+    qkPath = base + ".qk";
+    if (IsOutputChecked(IDS_QK_FORMAT) || eps || be) {
+      const int status = ConvertSCtoQK(scPath, qkPath, block, settings.traceSelection, settings.traceOverwrite,
+                                       settings.traceFirst, settings.traceLast, areas);
+      // 11 only warns that existing characters were kept.
+      traced = status == 0 || status == kTraceKeptExisting;
+      (traced ? made : failed).push_back(file_name(qkPath));
+    }
+  }
+  if (eps) {
+    const int status =
+        traced ? ConvertQKtoEPS(qkPath, base, epsBlock, epsSelection, epsOneFile, epsFirst, epsLast, epsOverwrite, areas)
+               : -1;
+    (status == 0 ? made : failed).push_back(AfxLoadString(IDS_EPS_FILES) + " " + file_name(base));
+  }
+  if (be) {
+    const std::string bePath = base + ".be";
+    const bool ok = traced && ConvertQKtoBE(qkPath, bePath, areas) == 0;
+    (ok ? made : failed).push_back(file_name(bePath));
+  }
+  ReportRun(made, failed);
+}
+
+void ZQPPTiff::ReportRun(const std::vector<std::string>& made, const std::vector<std::string>& failed) {
+  if (failed.empty()) {
+    AfxMessageBox(IDS_CONVERSION_DONE, MB_OK);
+    return;
+  }
+  auto join = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text.empty() ? AfxLoadString(IDS_NOTHING_MADE) : text;
+  };
+  CString text;
+  AfxFormatString2(text, IDS_CONVERSION_INCOMPLETE, join(made).c_str(), join(failed).c_str());
+  AfxMessageBox(std::string(text), MB_OK | MB_ICONEXCLAMATION);
 }
 
 CZQParameterSheet::CZQParameterSheet() : CPropertySheet(AfxLoadString(IDS_SHEET_CAPTION).c_str()) {
   AddPage(&m_pageTiff);
+  AddPage(&m_pageSettings);
+}
+
+BOOL CZQParameterSheet::OnInitDialog() {
+  CPropertySheet::OnInitDialog();
+  if (CWnd* b = GetDlgItem(IDCANCEL)) b->ShowWindow(SW_HIDE);
+  if (CWnd* b = GetDlgItem(IDOK)) b->SetWindowText(AfxLoadString(IDS_EXIT).c_str());
+  if (CWnd* b = GetDlgItem(IDHELP)) b->ShowWindow(SW_HIDE);
+  if (CWnd* b = GetDlgItem(ID_APPLY_NOW)) b->SetWindowText(AfxLoadString(IDS_APPLY).c_str());
+  return TRUE;
 }

@@ -1,6 +1,79 @@
 // The program's resource tables: strings and the main page's template.
 #include "ostrel.h"
+#include "afx_dialog.h"
+#include "afx_slider.h"
 #include "string_table.h"
+
+namespace {
+// Dialog 114: the parameter sets, their values and the run settings.
+std::vector<ControlTemplate> SettingsControls() {
+  const DWORD v = WS_VISIBLE, tab = WS_VISIBLE | WS_TABSTOP;
+  const DWORD radio = tab | BS_AUTORADIOBUTTON, check = tab | BS_AUTOCHECKBOX, edit = tab | WS_BORDER | ES_AUTOHSCROLL;
+  const DWORD group = v | BS_GROUPBOX, slider = tab | TBS_AUTOTICKS;
+  std::vector<ControlTemplate> c = {
+      {1020, "STATIC", "Parameter Name", v, 7, 7, 60, 10},
+      {IDC_SET_NAME, "EDIT", "", edit | WS_GROUP, 70, 5, 90, 12},
+      {IDC_SET_LIST, "LISTBOX", "", tab | WS_BORDER | LBS_SORT | LBS_NOTIFY, 7, 22, 110, 50},
+      {IDC_SET_ADD, "BUTTON", "Add", tab, 122, 22, 38, 14},
+      {IDC_SET_DELETE, "BUTTON", "Delete", tab, 122, 40, 38, 14},
+      {IDC_MODE_AUTOMATIC, "BUTTON", "Automatic", radio | WS_GROUP, 170, 5, 80, 12},
+      {IDC_MODE_CONTOUR, "BUTTON", "Acoording to Contour", radio, 170, 18, 100, 12},
+      {IDC_MODE_FIXED, "BUTTON", "Fixed", radio, 170, 31, 80, 12},
+      {0, "BUTTON", "Limits for Dust cleaning and 1:1 Conversion", group | WS_GROUP, 7, 76, 155, 42},
+      {1021, "STATIC", "Dust", v, 12, 89, 45, 10},
+      {IDC_DUST, "EDIT", "", edit, 60, 87, 40, 12},
+      {0, "STATIC", "pixel", v, 104, 89, 25, 10},
+      {1023, "STATIC", "1:1 Conversion", v, 12, 103, 45, 10},
+      {IDC_ONE_TO_ONE, "EDIT", "", edit, 60, 101, 40, 12},
+      {0, "STATIC", "pixel", v, 104, 103, 25, 10},
+      {0, "BUTTON", "Parameters", group, 167, 46, 162, 100},
+      {1037, "STATIC", "Small", v, 220, 57, 50, 10},
+      {1038, "STATIC", "Big", v, 275, 57, 50, 10},
+      {1039, "STATIC", "Tolerance", v, 172, 71, 45, 10},
+      {1040, "STATIC", "Element Length", v, 172, 89, 45, 10},
+      {1041, "STATIC", "Radius", v, 172, 107, 45, 10},
+      {1042, "STATIC", "Angle", v, 172, 125, 45, 10},
+      {1026, "STATIC", "Tolerance", v, 172, 71, 50, 10},
+      {IDC_FIXED_TOLERANCE, "EDIT", "", edit, 230, 69, 45, 12},
+      {1030, "STATIC", "Min. Radius", v, 172, 89, 50, 10},
+      {IDC_FIXED_RADIUS, "EDIT", "", edit, 230, 87, 45, 12},
+      {1031, "STATIC", "Element Length", v, 172, 107, 50, 10},
+      {IDC_FIXED_LENGTH, "EDIT", "", edit, 230, 105, 45, 12},
+      {1032, "STATIC", "Angle", v, 172, 125, 50, 10},
+      {IDC_FIXED_ANGLE, "EDIT", "", edit, 230, 123, 45, 12},
+      {0, "BUTTON", "Character/Logo Selection", group, 7, 122, 155, 70},
+      {IDC_SEL_SINGLE, "BUTTON", "Single", radio | WS_GROUP, 12, 134, 50, 12},
+      {IDC_SEL_ALL, "BUTTON", "All Glyphs", radio, 12, 147, 50, 12},
+      {IDC_SEL_GROUP, "BUTTON", "Group", radio, 12, 160, 50, 12},
+      {IDC_SEL_NUMBER, "EDIT", "", edit | WS_GROUP, 65, 133, 40, 12},
+      {0, "STATIC", "from", v, 65, 162, 18, 10},
+      {IDC_SEL_FROM, "EDIT", "", edit, 84, 160, 30, 12},
+      {0, "STATIC", "to", v, 117, 162, 10, 10},
+      {IDC_SEL_TO, "EDIT", "", edit, 128, 160, 30, 12},
+      {IDC_OVERWRITE, "BUTTON", "Allow Overwrite", check, 12, 175, 65, 12},
+      {IDC_DELETE_TIFF, "BUTTON", "Delete Tiff File after Conv.", check, 78, 175, 82, 12},
+      {0, "BUTTON", "Size of Character/Logo", group | WS_GROUP, 167, 150, 162, 42},
+      {IDC_SIZE_ORIGINAL, "BUTTON", "Original size", radio | WS_GROUP, 172, 161, 60, 12},
+      {IDC_SIZE_SCALE, "BUTTON", "Scale", radio, 172, 175, 60, 12},
+      {0, "STATIC", "Height (mm)  :", v | WS_GROUP, 235, 162, 50, 10},
+      {IDC_EPS_HEIGHT, "EDIT", "", edit, 287, 160, 36, 12},
+      {0, "STATIC", "Width (mm) :", v, 235, 176, 50, 10},
+      {IDC_EPS_WIDTH, "EDIT", "", edit, 287, 174, 36, 12},
+      {0, "BUTTON", "EPS output options", group, 7, 196, 322, 46},
+      {IDC_PREVIEW, "BUTTON", "Include TIFF preview", check, 12, 208, 85, 12},
+      {0, "STATIC", "resolution (dpi):", v, 98, 209, 55, 10},
+      {IDC_PREVIEW_DPI, "EDIT", "", edit, 153, 207, 36, 12},
+      {IDC_NO_COMPRESSION, "BUTTON", "No compression", radio | WS_GROUP, 195, 207, 62, 12},
+      {IDC_PACKBITS, "BUTTON", "PackBits", radio, 195, 222, 62, 12},
+      {IDC_ONE_EPS_FILE, "BUTTON", "Convert all into one EPS File", check | WS_GROUP, 12, 224, 120, 12},
+      {IDC_TRANSPARENT, "BUTTON", "Transparent", check, 262, 207, 60, 12},
+  };
+  // The sliders: Tolerance, Element Length, Radius and Angle, Small then Big.
+  for (int i = 0; i < 8; ++i)
+    c.push_back({IDC_SLIDER_FIRST + i, kTrackBarClass, "", slider, i < 4 ? 218 : 273, 69 + 18 * (i % 4), 52, 14});
+  return c;
+}
+}  // namespace
 
 void ostrel::RegisterResources() {
   platform::SetAppTitle("Ostrel");
@@ -16,20 +89,39 @@ void ostrel::RegisterResources() {
       {IDS_APPLY, "Apply"},
       {IDS_CONVERT, "Convert"},
       {IDS_TRACING, "Tracing"},
+      {IDS_PARAMETER_FILE_MISSING, "File %s can not be found"},
+      {IDS_PARAMETER_FILE_UNWRITTEN, "File %s can not be written: the tracing parameter sets were not stored"},
+      {IDS_CONVERSION_INCOMPLETE, "Not every step of the conversion succeeded.\n\nMade: %1\nFailed: %2"},
+      {IDS_NOTHING_MADE, "nothing"},
+      {IDS_EPS_FILES, "EPS files"},
+      {IDS_SETTINGS_CAPTION, "Settings"},
+      {IDS_PARAMETER_NAME, "Parameter Name"},
+      {IDS_DUST, "Dust"},
+      {IDS_ONE_TO_ONE, "1:1 Conversion"},
+      {IDS_SMALL, "Small"},
+      {IDS_BIG, "Big"},
+      {IDS_TOLERANCE, "Tolerance"},
+      {IDS_ELEMENT_LENGTH, "Element Length"},
+      {IDS_RADIUS, "Radius"},
+      {IDS_ANGLE, "Angle"},
+      {IDS_MIN_RADIUS, "Min. Radius"},
+      {IDS_MODIFY, "Modify?"},
+      {IDS_DELETE_SET, "Delete the parameter set \"%s\"?"},
   });
   const DWORD radio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
   platform::RegisterDialogTemplates(
-      {{IDD_ZQPPTIFF, "HVX Ostrel", WS_CHILD | WS_CAPTION, 0, 0, 250, 170,
+      {{IDD_ZQPPTIFF, "HVX Ostrel", WS_CHILD | WS_CAPTION, 0, 0, 335, 250,
         {{0, "BUTTON", "Input Options", WS_VISIBLE | BS_GROUPBOX, 7, 7, 110, 110},
-         {IDC_INPUT_SCANNER, "BUTTON", "Scanner", radio | WS_GROUP | WS_DISABLED, 15, 20, 90, 16},
+         {IDC_INPUT_SCANNER, "BUTTON", "Scanner", radio | WS_GROUP, 15, 20, 90, 16},
          {IDC_INPUT_TIFF, "BUTTON", "TIFF", radio, 15, 40, 90, 16},
          {IDC_INPUT_SC, "BUTTON", "SC format", radio, 15, 60, 90, 16},
-         {IDC_INPUT_QK, "BUTTON", "QK format", (radio & ~WS_VISIBLE) | WS_DISABLED, 15, 80, 90, 16},
-         {IDC_SELECT_SCANNER, "BUTTON", "Select Scanner", WS_VISIBLE | WS_TABSTOP | WS_DISABLED, 15, 122, 90, 16},
+         {IDC_INPUT_QK, "BUTTON", "QK format", radio, 15, 80, 90, 16},
+         {IDC_SELECT_SCANNER, "BUTTON", "Select Scanner", WS_VISIBLE | WS_TABSTOP | WS_GROUP, 15, 122, 90, 16},
          {0, "BUTTON", "Output Options", WS_VISIBLE | BS_GROUPBOX, 125, 7, 118, 110},
          {IDC_OUTPUT_LIST, "LISTBOX", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_MULTIPLESEL,
           133, 20, 102, 88},
          {IDC_CONVERT, "BUTTON", "Tracing", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 160, 122, 75, 16},
          {IDC_CAPTION_INPUT, "STATIC", "", 0, 7, 145, 110, 10},
-         {IDC_CAPTION_OUTPUT, "STATIC", "", 0, 125, 145, 118, 10}}}});
+         {IDC_CAPTION_OUTPUT, "STATIC", "", 0, 125, 145, 118, 10}}},
+       {IDD_SCTOQK, "Settings", WS_CHILD | WS_CAPTION, 0, 0, 335, 250, SettingsControls()}});
 }

@@ -388,6 +388,9 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
       w->setVisible(style & WS_VISIBLE);
       return w;
     }
+  } else if (EqualNoCase(k, "msctls_trackbar32")) {
+    kind = "msctls_trackbar32";
+    w = CreateTrackBar(parent, style);
   } else if (EqualNoCase(k, "SysListView32")) {
     kind = "SysListView32";
     auto* t = new QTreeWidget(parent);

@@ -70,6 +70,13 @@ void NoteKey(int qtKey, bool down);
 // The window whose cursor handler runs now (SetCursor applies to it); null after.
 void SetCursorWindow(QWidget* w);
 
+// The scroll code (SB_*, the track bar's TB_* alike) of a slider action, kNoScrollCode
+// for an action without one.
+constexpr UINT kNoScrollCode = ~0u;
+UINT ScrollCodeOfAction(int action);
+// The track bar control (slider.cpp).
+QWidget* CreateTrackBar(QWidget* parent, DWORD style);
+
 // The nearest window above w that has an object (the dialog or page of a control).
 CWnd* ParentObject(QWidget* w);
 // Sends a control's notification to its parent object (WM_COMMAND form).

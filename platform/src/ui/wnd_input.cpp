@@ -193,6 +193,19 @@ void DeliverKillFocus(QWidget* w, Qt::FocusReason reason) {
   c->bound->OnKillFocus(next);
 }
 
+UINT ScrollCodeOfAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return kNoScrollCode;
+  }
+}
+
 QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical) {
   auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, w);
   bar->setObjectName(vertical ? "korrin_vscroll" : "korrin_hscroll");
@@ -201,17 +214,8 @@ QScrollBar* AddOwnScrollBar(QWidget* w, bool vertical) {
   auto command = [w, bar, vertical](int action) {
     WndCore* c = Core(w);
     if (!c || !c->bound) return;
-    UINT code = 0;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-      case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-      case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-      case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-      default: return;
-    }
+    const UINT code = ScrollCodeOfAction(action);
+    if (code == kNoScrollCode) return;
     const int pos = bar->sliderPosition();
     // The window decides the new position: the bar's own move is taken back first.
     {
