@@ -2,13 +2,13 @@
 // TeX Gyre Heros, Latin Modern Roman 10), beside fontTools building a TrueType font from
 // the same source font in a child python run (tt_peer.py; a CFF font's cubics made
 // quadratic by cu2qu). The glyphs are read and the typeface written outside the timed
-// loop; each iteration times the run and then the peer, and the counters give the ratio
-// of the sums (aim: 1.5) and the stored points of the run's font beside the source font's
-// (aim: 1.3).
+// loop; each iteration times the run and then the peer (processor times of each), and
+// the counters give the ratio of the sums (aim: 1.5) and the stored points of the run's
+// font beside the source font's (aim: 1.3).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -27,7 +27,14 @@
 namespace {
 
 using engine_run_bench::Folder;
-using Clock = std::chrono::steady_clock;
+
+// Processor time of the calling thread: the run and its peer are each timed by their own
+// processor time, which a machine busy with other work disturbs less than the clock.
+double processor_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 struct Source {
   const char* path;
@@ -123,9 +130,9 @@ void BM_TrueTypeRunRealFont(benchmark::State& s) {
     {
       engine_run_bench::EngineRun engine(s, f.dir);
       engine.once("TT Processing", "tt.bef", [&](std::nullptr_t) {
-        const auto start = Clock::now();
+        const double start = processor_seconds();
         run_qi_to_truetype(nullptr);
-        run = std::chrono::duration<double>(Clock::now() - start).count();
+        run = processor_seconds() - start;
       });
     }
     double peer_seconds = 0, a = 0, b = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The peer of the TrueType run benchmark: fontTools builds a TrueType font from the
 outlines of a source font (a CFF font's cubics made quadratic by cu2qu within `max_err`
-font units) and reports the seconds it took; with a second font it also counts the
+font units) and reports the processor seconds it took; with a second font it also counts the
 stored outline points of both fonts, composites taken apart.
 
     tt_peer.py SOURCE OUTPUT MAX_ERR [OURS]
@@ -61,9 +61,9 @@ def points(path, max_err):
 
 def main():
     source, output, max_err = sys.argv[1], sys.argv[2], float(sys.argv[3])
-    start = time.perf_counter()
+    start = time.process_time()
     build(source, output, max_err)
-    print("seconds %.6f" % (time.perf_counter() - start))
+    print("seconds %.6f" % (time.process_time() - start))
     if len(sys.argv) > 4:
         print("points %d %d" % (points(source, max_err), points(sys.argv[4], max_err)))
 

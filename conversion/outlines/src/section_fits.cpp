@@ -369,16 +369,24 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
   auto result = [&] { return float(std::sqrt(worst2)); };
   // Every model point from the piece: Newton steps from where the last point was nearest,
   // the full search only when those do not come within the limit.
-  double t[kMostCubics];
+  // The steps start where the last point's nearest point moves on to, as far again as it
+  // moved from the point before.
+  double t[kMostCubics], step[kMostCubics];
   std::vector<Cubic> piece;
   for (int i = 0; i < cubics; ++i) {
     piece.emplace_back(p + 8 * i);
     t[i] = 0;
+    step[i] = 0;
   }
   for (int k = a; k <= b; ++k) {
     double best = 1e300;
-    for (int i = 0; i < cubics && best > limit2; ++i)
-      best = std::min(best, piece[std::size_t(i)].from2(mx[k], my[k], t[i], limit2));
+    for (int i = 0; i < cubics && best > limit2; ++i) {
+      const double before = t[i];
+      double from = std::clamp(t[i] + step[i], 0.0, 1.0);
+      best = std::min(best, piece[std::size_t(i)].from2(mx[k], my[k], from, limit2));
+      t[i] = from;
+      step[i] = from - before;
+    }
     if (best > limit2)
       for (int i = 0; i < cubics; ++i)
         best = std::min(best, piece[std::size_t(i)].nearest2(mx[k], my[k], t[i]));
