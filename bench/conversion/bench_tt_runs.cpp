@@ -53,10 +53,7 @@ void character(CharacterRecord& r, const real_glyphs::Glyph& g, double scale, lo
   const int n = g.n();
   int contours = 0;
   for (int i = 0; i < n; ++i) contours += g.kinds[std::size_t(i)] == 12;
-  grow_point_arrays(r.points, std::uint32_t(n));
-  grow_contour_arrays(r.contours, std::uint32_t(contours));
-  r.points.count = n;
-  r.contours.count = contours;
+  size_character_arrays(r, contours, n);
   int c = 0;
   for (int i = 0; i < n; ++i) {
     r.points.kind[std::size_t(i)] = g.kinds[std::size_t(i)];
