@@ -1,79 +1,165 @@
-// The TrueType run (unhinted) over QI typefaces of 3,000 and 20,000 characters, each
-// listed in the layout table once with its own code and name, every tenth one also as a
-// composite of two others.
+// The unhinted TrueType run over QI typefaces of the glyphs of real fonts (DejaVu Sans,
+// TeX Gyre Heros, Latin Modern Roman 10), beside fontTools building a TrueType font from
+// the same source font in a child python run (tt_peer.py; a CFF font's cubics made
+// quadratic by cu2qu). The glyphs are read and the typeface written outside the timed
+// loop; each iteration times the run and then the peer (processor times of each), and
+// the counters give the ratio of the sums (aim: 1.5) and the stored points of the run's
+// font beside the source font's (aim: 1.3).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "engine_run_bench.h"
 #include "engine_qi_data.h"
 #include "engine_records.h"
+#include "engine_run_bench.h"
 #include "qi_file.h"
+#include "real_glyphs.h"
 #include "tt_run.h"
 
 namespace {
 
 using engine_run_bench::Folder;
 
-// A character of two rectangles (a bar and a dot), shifted by its number.
-void character(CharacterRecord& r, long number) {
-  const float d = static_cast<float>(number % 97);
-  const float boxes[2][4] = {{0, 0, 1500 + d, 9000}, {3000, 10000 + d, 4500, 11500}};
-  grow_point_arrays(r.points, 10);
-  grow_contour_arrays(r.contours, 2);
-  r.points.count = 10;
-  r.contours.count = 2;
-  int at = 0;
-  for (int c = 0; c < 2; ++c) {
-    const float* b = boxes[c];
-    const float xs[5] = {b[0], b[2], b[2], b[0], b[0]}, ys[5] = {b[1], b[1], b[3], b[3], b[1]};
-    for (int i = 0; i < 5; ++i, ++at) {
-      r.points.kind[std::size_t(at)] = i == 0 ? 12 : 13;
-      r.points.x[std::size_t(at)] = xs[i];
-      r.points.y[std::size_t(at)] = ys[i];
-    }
-    r.contours.last_point[std::size_t(c)] = at - 1;
-  }
-  r.number = static_cast<std::uint32_t>(number);
-  r.advance = 5000;
-  r.lsb = 0;
+// Processor time of the calling thread: the run and its peer are each timed by their own
+// processor time, which a machine busy with other work disturbs less than the clock.
+double processor_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-void BM_TrueTypeRun(benchmark::State& s) {
-  const long n = s.range(0);
-  Folder f("bench-ttruns");
+struct Source {
+  const char* path;
+  double units_per_em;
+};
+const Source kSources[] = {
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 2048},
+    {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf", 1000},
+    {"/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf", 1000},
+};
+
+constexpr double kBody = 15000;
+
+// The glyph's points at the typeface's body, contours begun by their start points.
+void character(CharacterRecord& r, const real_glyphs::Glyph& g, double scale, long number) {
+  const int n = g.n();
+  int contours = 0;
+  for (int i = 0; i < n; ++i) contours += g.kinds[std::size_t(i)] == 12;
+  size_character_arrays(r, contours, n);
+  int c = 0;
+  for (int i = 0; i < n; ++i) {
+    r.points.kind[std::size_t(i)] = g.kinds[std::size_t(i)];
+    r.points.x[std::size_t(i)] = float(std::lround(g.x[std::size_t(i)] * scale));
+    r.points.y[std::size_t(i)] = float(std::lround(g.y[std::size_t(i)] * scale));
+    if (i + 1 == n || g.kinds[std::size_t(i + 1)] == 12) r.contours.last_point[std::size_t(c++)] = i;
+  }
+  r.number = static_cast<std::uint32_t>(number);
+  r.advance = float(std::lround(g.advance * scale));
+  r.lsb = float(std::lround(g.lsb * scale));
+}
+
+// Writes the typeface, its metrics and layout table; the number of characters.
+long make_typeface(const Folder& f, const Source& src) {
+  const auto& glyphs = real_glyphs::of_font(src.path);
+  const double scale = kBody / src.units_per_em;
   QI_FILE* qi = nullptr;
   int st = 0;
   qifile_command(qi::kCreate, qi, (f.dir + "/font.qi").c_str(), 0, st);
-  for (long k = 1; k <= n && st == 0; ++k) {
+  long n = 0;
+  std::ofstream cha(f.dir + "/font.cha");
+  cha << "Version 002.000;;\nStarttable;;\nKorrinNum;KorrinComp;KorrinComp;PSName;UNINum\n";
+  for (const auto& g : glyphs) {
+    if (g.n() == 0 || st != 0) continue;
     CharacterRecord r;
-    character(r, k);
-    long number = k;
+    long number = ++n;
+    character(r, g, scale, number);
     st = qi_character_io(4, qi, r, number);
+    cha << n << ";;;g" << n << ";" << (0xE000 + n) << "\n";
   }
+  cha << "Endtable;;\n";
   qifile_command(qi::kSave, qi, (f.dir + "/font.qi").c_str(), 0, st);
   qifile_command(qi::kClose, qi, (f.dir + "/font.qi").c_str(), 0, st);
   std::ofstream(f.dir + "/font.kfm") << "StartFontMetrics 2.0\nFontFamilyName Bench\nSubfamilyName Regular\n"
                                         "EndFontMetrics\n";
-  {
-    std::ofstream cha(f.dir + "/font.cha");
-    cha << "Version 002.000;;\nStarttable;;\nKorrinNum;KorrinComp;KorrinComp;PSName;UNINum\n";
-    for (long k = 1; k <= n; ++k) {
-      cha << k << ";";
-      if (k % 10 == 0 && k > 2) cha << k - 1 << ";" << k - 2;
-      else cha << ";";
-      cha << ";g" << k << ";" << (0xE000 + k) << "\n";
-    }
-    cha << "Endtable;;\n";
-  }
   std::ofstream(f.dir + "/tt.bef") << "arc 9999,9999,9999\ntyp font.qi,font,font\nfli 1\nsgr 2048\nrun\nend\n";
-  engine_run_bench::time_engine_run(s, f.dir, "TT Processing", "tt.bef", run_qi_to_truetype);
-  if (!std::ifstream(f.dir + "/font.ttf").good()) s.SkipWithError("no font written");
+  return st == 0 ? n : 0;
 }
-BENCHMARK(BM_TrueTypeRun)->Arg(3000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peer's own seconds (and, with `ours`, the points of both fonts) from its output.
+bool run_peer(const Source& src, const Folder& f, const std::string& ours, double& seconds, double& source_points,
+              double& our_points) {
+  const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/bench/conversion/tt_peer.py '" +
+                          src.path + "' '" + f.dir + "/peer.ttf' 1 " + (ours.empty() ? "" : "'" + ours + "'");
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return false;
+  char line[256];
+  bool ok = false;
+  while (std::fgets(line, sizeof line, p)) {
+    if (std::sscanf(line, "seconds %lf", &seconds) == 1) ok = true;
+    std::sscanf(line, "points %lf %lf", &source_points, &our_points);
+  }
+  return ::pclose(p) == 0 && ok;
+}
+
+void BM_TrueTypeRunRealFont(benchmark::State& s) {
+  const Source& src = kSources[s.range(0)];
+  if (!std::filesystem::exists(src.path)) {
+    s.SkipWithError("font not installed");
+    return;
+  }
+  Folder f("bench-ttruns");
+  const long n = make_typeface(f, src);
+  if (n == 0) {
+    s.SkipWithError("no typeface made");
+    return;
+  }
+  double ours = 0, peer = 0;
+  for (auto _ : s) {
+    double run = 0;
+    {
+      engine_run_bench::EngineRun engine(s, f.dir);
+      engine.once("TT Processing", "tt.bef", [&](std::nullptr_t) {
+        const double start = processor_seconds();
+        run_qi_to_truetype(nullptr);
+        run = processor_seconds() - start;
+      });
+    }
+    double peer_seconds = 0, a = 0, b = 0;
+    if (!run_peer(src, f, "", peer_seconds, a, b)) {
+      s.SkipWithError("the fontTools peer failed");
+      return;
+    }
+    s.SetIterationTime(run);
+    ours += run;
+    peer += peer_seconds;
+  }
+  double source_points = 0, our_points = 0, unused = 0;
+  if (!run_peer(src, f, f.dir + "/font.ttf", unused, source_points, our_points)) {
+    s.SkipWithError("no font written");
+    return;
+  }
+  if (const char* keep = std::getenv("KORRIN_KEEP_TT"))  // the run's font, to compare it afterwards
+    std::filesystem::copy_file(f.dir + "/font.ttf", std::string(keep) + "/tt-run-" + std::to_string(s.range(0)) + ".ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+  s.counters["characters"] = double(n);
+  s.counters["ms_a_char"] = 1000 * ours / double(s.iterations()) / double(n);
+  s.counters["peer_s"] = peer / double(s.iterations());
+  s.counters["ratio"] = peer > 0 ? ours / peer : 0;
+  s.counters["points_ratio"] = source_points > 0 ? our_points / source_points : 0;
+}
+BENCHMARK(BM_TrueTypeRunRealFont)
+    ->ArgName("dejavu_heros_lmr10")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

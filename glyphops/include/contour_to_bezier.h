@@ -149,18 +149,12 @@ void sample_section(const Biarc& b, float x0, float y0, float t0x, float t0y, fl
   const float c2x = x1 + rb * -t1y, c2y = y1 + rb * t1x;
   for (int o = 1; o < parts; ++o) {
     const float d = float(o) * L / float(parts);
-    float a, px, py;
-    if (d <= la && la > 0) {
-      a = a0 + float(b.sense) * (d / la) * b.fa;
-      angle_to_pi_range_(a);
-      px = c1x + ra * std::sin(a);
-      py = c1y - ra * std::cos(a);
-    } else {
-      a = ac + float(b.sense) * (lb > 0 ? (d - la) / lb : 0.f) * b.fb;
-      angle_to_pi_range_(a);
-      px = c2x + rb * std::sin(a);
-      py = c2y - rb * std::cos(a);
-    }
-    put(px, py, std::cos(a), std::sin(a));
+    const bool first = d <= la && la > 0;
+    float a = first ? a0 + float(b.sense) * (d / la) * b.fa
+                    : ac + float(b.sense) * (lb > 0 ? (d - la) / lb : 0.f) * b.fb;
+    angle_to_pi_range_(a);
+    const float sa = std::sin(a), ca = std::cos(a);
+    if (first) put(c1x + ra * sa, c1y - ra * ca, ca, sa);
+    else put(c2x + rb * sa, c2y - rb * ca, ca, sa);
   }
 }

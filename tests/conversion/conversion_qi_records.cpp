@@ -45,6 +45,25 @@ QI_FILE memory_file(bool big_endian, int key_width, int version) {
   return f;
 }
 
+TEST(QIRecords, ArraysSizedForTheirCountsKeepWhatTheyHold) {
+  CharacterRecord r;
+  ASSERT_EQ(size_character_arrays(r, 2, 7), 0);
+  EXPECT_EQ(r.contours.count, 2);
+  EXPECT_EQ(r.points.count, 7);
+  EXPECT_GE(r.points.capacity, 7u);
+  EXPECT_GE(r.contours.capacity, 2u);
+  r.points.x[6] = 42;
+  ASSERT_EQ(size_character_arrays(r, 3, 300), 0);  // larger: the entries stay
+  EXPECT_EQ(r.points.x[6], 42);
+  EXPECT_GE(r.points.capacity, 300u);
+  ASSERT_EQ(size_character_arrays(r, 1, 3), 0);  // smaller: only the counts
+  EXPECT_EQ(r.points.count, 3);
+  EXPECT_GE(r.points.capacity, 300u);
+  EXPECT_EQ(size_character_arrays(r, -1, 3), 17);
+  EXPECT_EQ(size_character_arrays(r, 1, -3), 17);
+  EXPECT_EQ(r.points.count, 3);  // a refused size leaves the record as it was
+}
+
 TEST(QIRecords, HintListsGrowInStepsOfEight) {
   std::unique_ptr<HintTable> t(new_hint_table());
   HintList& l = t->Kind(4);

@@ -172,11 +172,7 @@ TEST(SfntWriter, FileStatusTexts) {
 
 // A square outline of n points per side in the work record.
 void square(CharacterRecord& w, int contours, int points_each, float size) {
-  const int n = contours * (points_each + 1);
-  grow_point_arrays(w.points, std::uint32_t(n));
-  grow_contour_arrays(w.contours, std::uint32_t(contours));
-  w.points.count = n;
-  w.contours.count = contours;
+  size_character_arrays(w, contours, contours * (points_each + 1));
   int at = 0;
   for (int c = 0; c < contours; ++c) {
     for (int i = 0; i <= points_each; ++i, ++at) {

@@ -88,6 +88,9 @@ void free_character_tables(CharacterRecord& record);
 
 int grow_contour_arrays(ContourArrays& contours, std::uint32_t n);
 int grow_point_arrays(PointArrays& points, std::uint32_t n);
+// Arrays for `contours` contours and `points` points, both counts set to them (the
+// entries are not touched); kNoMemory when memory runs out or a count is negative.
+int size_character_arrays(CharacterRecord& record, int contours, int points);
 HintTable* new_hint_table();
 // The size of one entry of a hint kind: 2, 4, 6 or 8 bytes; 1 outside 1..26.
 int hint_entry_bytes(int kind);

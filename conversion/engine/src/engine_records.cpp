@@ -85,6 +85,16 @@ int grow_point_arrays(PointArrays& p, std::uint32_t n) {
   return 0;
 }
 
+int size_character_arrays(CharacterRecord& r, int contours, int points) {
+  if (contours < 0 || points < 0) return kNoMemory;
+  if (grow_contour_arrays(r.contours, std::uint32_t(contours)) != 0 ||
+      grow_point_arrays(r.points, std::uint32_t(points)) != 0)
+    return kNoMemory;
+  r.contours.count = contours;
+  r.points.count = points;
+  return 0;
+}
+
 int hint_entry_bytes(int kind) {
   switch (kind) {
     case 1: case 2: case 6: case 7: case 13: case 20: case 21: return 2;

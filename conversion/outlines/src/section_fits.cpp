@@ -43,12 +43,17 @@ void cubic_at(const float* p, double t, double& x, double& y) {
   y = b0 * p[1] + b1 * p[3] + b2 * p[5] + b3 * p[7];
 }
 
-double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
+// The square of the distance of (px, py) from the segment a b.
+double segment_distance2(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
   double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0;
   t = std::clamp(t, 0.0, 1.0);
   const double qx = ax + t * dx - px, qy = ay + t * dy - py;
-  return std::sqrt(qx * qx + qy * qy);
+  return qx * qx + qy * qy;
+}
+
+double segment_distance(double px, double py, double ax, double ay, double bx, double by) {
+  return std::sqrt(segment_distance2(px, py, ax, ay, bx, by));
 }
 
 // Chord-length parameters of the samples.
@@ -306,10 +311,10 @@ struct Cubic {
     cx = 3 * (p[2] - p[0]);
     cy = 3 * (p[3] - p[1]);
   }
-  // Distance of (X, Y) from the point of the section nearest to it that Newton steps on
-  // (B(t) - P) . B'(t) = 0 reach from t (t is left there): never less than the true
-  // distance.
-  double from(double X, double Y, double& t) const {
+  // Square of the distance of (X, Y) from the point of the section nearest to it that
+  // Newton steps on (B(t) - P) . B'(t) = 0 reach from t (t is left there): never less
+  // than the true distance. The steps stop at the first point within `near` (a square).
+  double from2(double X, double Y, double& t, double near = -1) const {
     double best = 1e300, at = t;
     for (int it = 0; it < 8; ++it) {
       double qx, qy;
@@ -320,6 +325,7 @@ struct Cubic {
         best = d;
         at = t;
       }
+      if (d <= near) break;
       const double dx = (ax * t + bx) * t + cx, dy = (ay * t + by) * t + cy;
       const double ddx = 2 * ax * t + bx, ddy = 2 * ay * t + by;
       const double f = ex * dx + ey * dy, fp = dx * dx + dy * dy + ex * ddx + ey * ddy;
@@ -329,10 +335,11 @@ struct Cubic {
       t = next;
     }
     t = at;
-    return std::sqrt(best);
+    return best;
   }
-  // The true distance: Newton steps from the nearest of 24 points along the section.
-  double nearest(double X, double Y, double& t) const {
+  // The square of the true distance: Newton steps from the nearest of 24 points along the
+  // section.
+  double nearest2(double X, double Y, double& t) const {
     constexpr int kSteps = 24;
     double best = 1e300;
     for (int i = 0; i <= kSteps; ++i) {
@@ -344,7 +351,7 @@ struct Cubic {
         t = double(i) / kSteps;
       }
     }
-    return from(X, Y, t);
+    return from2(X, Y, t);
   }
 };
 
@@ -356,29 +363,60 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
   if (a < 0 || b >= model.count() || b < a || cubics < 1 || cubics > kMostCubics) return 0;
   const float* mx = model.x.data();
   const float* my = model.y.data();
-  double worst = 0;
+  // Squares of the distances throughout: only their order and the limit's matter.
+  const double limit2 = double(limit) * limit;
+  double worst2 = 0;
+  auto result = [&] { return float(std::sqrt(worst2)); };
   // Every model point from the piece: Newton steps from where the last point was nearest,
   // the full search only when those do not come within the limit.
-  double t[kMostCubics];
+  // The steps start where the last point's nearest point moves on to, as far again as it
+  // moved from the point before.
+  double t[kMostCubics], step[kMostCubics];
   std::vector<Cubic> piece;
   for (int i = 0; i < cubics; ++i) {
     piece.emplace_back(p + 8 * i);
     t[i] = 0;
+    step[i] = 0;
   }
   for (int k = a; k <= b; ++k) {
     double best = 1e300;
-    for (int i = 0; i < cubics; ++i) best = std::min(best, piece[std::size_t(i)].from(mx[k], my[k], t[i]));
-    if (best > limit)
+    for (int i = 0; i < cubics && best > limit2; ++i) {
+      const double before = t[i];
+      double from = std::clamp(t[i] + step[i], 0.0, 1.0);
+      best = std::min(best, piece[std::size_t(i)].from2(mx[k], my[k], from, limit2));
+      t[i] = from;
+      step[i] = from - before;
+    }
+    if (best > limit2)
       for (int i = 0; i < cubics; ++i)
-        best = std::min(best, piece[std::size_t(i)].nearest(mx[k], my[k], t[i]));
-    worst = std::max(worst, best);
-    if (worst > limit) return float(worst);
+        best = std::min(best, piece[std::size_t(i)].nearest2(mx[k], my[k], t[i]));
+    worst2 = std::max(worst2, best);
+    if (worst2 > limit2) return result();
   }
   // The piece from the model's polyline: the segments near the last nearest one first,
   // all of them only when those are not within the limit.
-  auto point_distance = [&](int j, double X, double Y) {
-    return j < b ? segment_distance(X, Y, mx[j], my[j], mx[j + 1], my[j + 1])
-                 : std::hypot(X - mx[j], Y - my[j]);
+  auto point_distance2 = [&](int j, double X, double Y) {
+    if (j < b) return segment_distance2(X, Y, mx[j], my[j], mx[j + 1], my[j + 1]);
+    const double dx = X - mx[j], dy = Y - my[j];
+    return dx * dx + dy * dy;
+  };
+  // Whether the point lies within the limit of segment j (of the last model point when j
+  // is b), without a division.
+  auto within = [&](int j, double X, double Y) {
+    const double ex = X - mx[j], ey = Y - my[j];
+    if (j < b) {
+      const double dx = double(mx[j + 1]) - mx[j], dy = double(my[j + 1]) - my[j];
+      const double along = ex * dx + ey * dy, l2 = dx * dx + dy * dy;
+      if (along > 0 && along < l2) {
+        const double across = ex * dy - ey * dx;
+        return across * across <= limit2 * l2;
+      }
+      if (along >= l2 && l2 > 0) {
+        const double fx = X - mx[j + 1], fy = Y - my[j + 1];
+        return fx * fx + fy * fy <= limit2;
+      }
+    }
+    return ex * ex + ey * ey <= limit2;
   };
   const double spacing = limit > 0 ? double(limit) : 1.0;
   for (int i = 0; i < cubics; ++i) {
@@ -392,35 +430,30 @@ float piece_model_error_(const CurveModel& model, const int& a, const int& b,
     for (int s = 0; s <= K; ++s) {
       double X, Y;
       cubic_at(q, double(s) / K, X, Y);
-      // Within the limit of the segment that was nearest last: the point is settled (only
-      // whether a point lies past the limit of every segment decides the answer).
-      double best = point_distance(j, X, Y);
-      if (best <= limit) {
-        worst = std::max(worst, best);
+      // Within the limit of the segment that was nearest last, or of one near it: the
+      // point is settled (only whether a point lies past the limit of every segment
+      // decides the answer).
+      if (within(j, X, Y)) continue;
+      const int last = std::max(a, b - 1);
+      int found = -1;
+      for (int o = j + 1; o <= std::min(last, j + 4) && found < 0; ++o)
+        if (within(o, X, Y)) found = o;
+      for (int o = j - 1; o >= std::max(a, j - 4) && found < 0; --o)
+        if (within(o, X, Y)) found = o;
+      for (int o = a; o <= last && found < 0; ++o)
+        if (within(o, X, Y)) found = o;
+      if (found >= 0) {
+        j = found;
         continue;
       }
-      int at = j;
-      for (int o = std::max(a, j - 4); o <= std::min(std::max(a, b - 1), j + 4); ++o) {
-        const double d = point_distance(o, X, Y);
-        if (d < best) {
-          best = d;
-          at = o;
-        }
-      }
-      if (best > limit)
-        for (int o = a; o <= std::max(a, b - 1); ++o) {
-          const double d = point_distance(o, X, Y);
-          if (d < best) {
-            best = d;
-            at = o;
-          }
-        }
-      j = at;
-      worst = std::max(worst, best);
-      if (worst > limit) return float(worst);
+      // Past the limit of every segment: the distance from the nearest.
+      double best = 1e300;
+      for (int o = a; o <= last; ++o) best = std::min(best, point_distance2(o, X, Y));
+      worst2 = std::max(worst2, best);
+      return result();
     }
   }
-  return float(worst);
+  return result();
 }
 
 float bezier_sample_error_(const int& n, const float* x, const float* y, const float& p0x,
