@@ -1,8 +1,8 @@
 // A BE font read and saved without edits keeps every point: two TeX Gyre fonts imported
-// into BE (whose import marks anchors that turn by little as smooth, also after a straight
-// line), then every character read with the font-file functions, saved back into the same
-// file, read again and compared kind by kind and coordinate by coordinate; and the kinds
-// read are the kinds the import wrote.
+// into BE (whose import marks anchors that turn by less than 10 degrees as smooth), then
+// every character read with the font-file functions, saved back into the same file, read
+// again and compared kind by kind and coordinate by coordinate; and the kinds read are the
+// kinds the import wrote.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,7 +79,7 @@ TEST_P(BeReadSaveOutside, ReadingAndSavingChangesNoPoint) {
   ASSERT_EQ(written.status, 0);
   ASSERT_GT(written.chars.size(), 300u);
 
-  int smooth_after_anchor = 0, kinds_changed_by_read = 0, points = 0;
+  int smooth = 0, kinds_changed_by_read = 0, points = 0;
   std::vector<Points> first;
   {
     OpenFont font(be);
@@ -88,7 +88,7 @@ TEST_P(BeReadSaveOutside, ReadingAndSavingChangesNoPoint) {
       ASSERT_EQ(p.k.size(), c.k.size()) << c.number;
       for (size_t i = 0; i < p.k.size(); ++i) {
         kinds_changed_by_read += p.k[i] != c.k[i];
-        smooth_after_anchor += i > 0 && c.k[i] == 15 && c.k[i - 1] != 14;
+        smooth += c.k[i] == 15;
       }
       points += static_cast<int>(p.k.size());
       // Saved back as read, without an edit.
@@ -101,8 +101,8 @@ TEST_P(BeReadSaveOutside, ReadingAndSavingChangesNoPoint) {
     }
     Kerbol_SaveFont(&font.access);
   }
-  // The import's smooth anchors after straight lines reach the record and come back.
-  EXPECT_GT(smooth_after_anchor, 50);
+  // The import's smooth anchors reach the record and come back as they are.
+  EXPECT_GT(smooth, 1000);
   EXPECT_EQ(kinds_changed_by_read, 0) << "of " << points << " points";
 
   OpenFont font(be);

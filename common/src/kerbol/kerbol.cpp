@@ -107,8 +107,8 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
   Jorrel_UpdateCharHeader(glyph, header);
   Jorrel_UpdateContourHeader(glyph, contours);
 
-  // Points with the kinds the record holds; the angle test below only adds smooth anchors
-  // where a stored corner continues straight into a curve.
+  // Points with the kinds the record holds: the record keeps every kind, so a read
+  // decides nothing anew and a read and save without edits changes no point.
   const SIZE_T np = static_cast<SIZE_T>(p);
   GetMemory(&glyph->m_hKinds, np * sizeof(short));
   GetMemory(&glyph->m_hX, np * sizeof(float));
@@ -122,7 +122,6 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
     std::memcpy(glyph_x, x, np * sizeof(float));
     std::memcpy(glyph_y, y, np * sizeof(float));
     std::memcpy(glyph_kinds, kinds, np * sizeof(short));
-    autofindsa_(glyph_kinds, glyph_x, glyph_y, contours);
   }
   pk = glyph_kinds;
   pfx = glyph_x;

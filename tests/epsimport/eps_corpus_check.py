@@ -1,0 +1,254 @@
+#!/usr/bin/python3
+"""EPS drawings written by other tools, imported through both plug-ins, against Ghostscript.
+
+The corpus is made here: drawings set by cairo (its EPS surface, and its PDF surface turned
+into EPS by poppler's pdftops at Level 1 and Level 2), a PostScript page of cairo's
+bounded by ps2eps, and a cairo EPS whose bounding box epstool recomputed. Each file is
+rendered by Ghostscript (every colour counts as ink) at 1000 pixels on the longer side of
+its bounding box; the glyph `epsimport --be` gives is filled with the non-zero winding rule
+(so the senses of its contours decide its holes) and the QK glyph of `epsimport --qk` with
+the even-odd rule, both placed on the ink's lower left corner, and the ink's IoU must reach
+0.97 on both roads. Files with features the import leaves out (text in Type 42 fonts) must
+end with a result other than 0 and a report on stderr that names them.
+Usage: eps_corpus_check.py <epsimport tool> <scratch folder>
+"""
+import math
+import os
+import subprocess
+import sys
+
+import cairo
+import numpy
+from PIL import Image
+
+K = 2540.0 / 72.0
+SIDE = 1000
+
+
+def draw_ring(cr):
+    # One path, both circles running the same way, filled even-odd: a ring.
+    cr.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    cr.arc(150, 150, 120, 0, 2 * math.pi)
+    cr.close_path()
+    cr.new_sub_path()
+    cr.arc(150, 150, 60, 0, 2 * math.pi)
+    cr.close_path()
+    cr.set_source_rgb(0, 0, 0)
+    cr.fill()
+
+
+def draw_shapes(cr):
+    cr.set_source_rgb(0.8, 0.1, 0.1)
+    cr.rectangle(20, 20, 100, 60)
+    cr.fill()
+    cr.set_source_rgb(0.1, 0.2, 0.9)
+    cr.move_to(150, 280)
+    cr.curve_to(180, 120, 260, 120, 290, 280)
+    cr.curve_to(240, 250, 200, 250, 150, 280)
+    cr.close_path()
+    cr.fill()
+    cr.save()
+    cr.translate(80, 200)
+    cr.rotate(0.4)
+    cr.scale(1.5, 0.8)
+    cr.set_source_rgb(0.9, 0.8, 0.0)  # yellow: ink as every other colour
+    cr.arc(0, 0, 40, 0, 2 * math.pi)
+    cr.fill()
+    cr.restore()
+    # A frame with a square hole, even-odd.
+    cr.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    cr.set_source_rgb(0.1, 0.6, 0.2)
+    cr.rectangle(170, 20, 110, 90)
+    cr.rectangle(190, 40, 70, 50)
+    cr.fill()
+
+
+def draw_text(cr):
+    cr.set_source_rgb(0, 0, 0)
+    cr.select_font_face("DejaVu Serif")
+    cr.set_font_size(48)
+    cr.move_to(20, 80)
+    cr.show_text("Hamburg")
+
+
+def cairo_eps(path, draw, size=(300, 300)):
+    surface = cairo.PSSurface(path, *size)
+    surface.set_eps(True)
+    draw(cairo.Context(surface))
+    surface.finish()
+
+
+def cairo_pdf(path, draw, size=(300, 300)):
+    surface = cairo.PDFSurface(path, *size)
+    draw(cairo.Context(surface))
+    surface.finish()
+
+
+def cairo_ps(path, draw, size=(300, 300)):
+    surface = cairo.PSSurface(path, *size)
+    draw(cairo.Context(surface))
+    surface.finish()
+
+
+def make_corpus(scratch):
+    """(name, file, left out: what the report must name, or None)"""
+    scratch = os.path.abspath(scratch)
+    os.makedirs(scratch, exist_ok=True)
+    at = lambda name: os.path.join(scratch, name)
+    files = []
+    for name, draw in (("ring", draw_ring), ("shapes", draw_shapes)):
+        cairo_eps(at(f"cairo_{name}.eps"), draw)
+        files.append((f"cairo_{name}", at(f"cairo_{name}.eps"), None))
+        cairo_pdf(at(f"{name}.pdf"), draw)
+        subprocess.run(["pdftops", "-level1", "-eps", at(f"{name}.pdf"), at(f"pdftops1_{name}.eps")], check=True)
+        files.append((f"pdftops1_{name}", at(f"pdftops1_{name}.eps"), None))
+        subprocess.run(["pdftops", "-eps", at(f"{name}.pdf"), at(f"pdftops2_{name}.eps")], check=True)
+        files.append((f"pdftops2_{name}", at(f"pdftops2_{name}.eps"), None))
+    cairo_ps(at("page_shapes.ps"), draw_shapes)
+    subprocess.run(["ps2eps", "-f", "-q", at("page_shapes.ps")], check=True, cwd=scratch)
+    files.append(("ps2eps_shapes", at("page_shapes.eps"), None))
+    cairo_eps(at("loose_ring.eps"), draw_ring, size=(500, 500))
+    subprocess.run(["epstool", "--quiet", "--copy", "--bbox", at("loose_ring.eps"), at("epstool_ring.eps")],
+                   check=True, capture_output=True)
+    files.append(("epstool_ring", at("epstool_ring.eps"), None))
+    # Text: cairo embeds DejaVu Serif as a Type 42 font, and pdftops keeps it one.
+    cairo_eps(at("cairo_text.eps"), draw_text, size=(300, 120))
+    files.append(("cairo_text", at("cairo_text.eps"), "Type 42"))
+    cairo_pdf(at("text.pdf"), draw_text, size=(300, 120))
+    subprocess.run(["pdftops", "-level1", "-eps", at("text.pdf"), at("pdftops1_text.eps")], check=True)
+    files.append(("pdftops1_text", at("pdftops1_text.eps"), "Type 42"))
+    return files
+
+
+def bounding_box(path):
+    with open(path, "rb") as f:
+        for raw in f:
+            line = raw.decode("latin-1")
+            if line.startswith("%%BoundingBox:") and "atend" not in line:
+                return [float(v) for v in line.split()[1:5]]
+    raise ValueError(f"{path}: no bounding box")
+
+
+def ghostscript_ink(path, scratch):
+    llx, lly, urx, ury = bounding_box(path)
+    res = SIDE * 72.0 / max(urx - llx, ury - lly)
+    png = os.path.join(scratch, os.path.basename(path) + ".png")
+    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
+                    f"-r{res:.6f}", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", f"-sOutputFile={png}", path],
+                   check=True, capture_output=True)
+    rgb = numpy.asarray(Image.open(png).convert("RGB"))
+    return rgb.min(axis=2) < 250, res
+
+
+def run_import(tool, path, mode):
+    run = subprocess.run([tool, mode, path], capture_output=True, text=True)
+    lines = run.stdout.splitlines()
+    result = int(next(l for l in lines if l.startswith("result")).split()[1])
+    start = next(i for i, l in enumerate(lines) if l.startswith("header")) + 1
+    pts = []
+    for l in lines[start:]:
+        k, x, y = l.split()
+        pts.append((int(k), float(x), float(y)))
+    return run.returncode, result, pts, run.stderr
+
+
+def contours(points):
+    out = []
+    for k, x, y in points:
+        if k == 12 or not out:
+            out.append([])
+        out[-1].append((k, x, y))
+    return out
+
+
+def be_outline(points):
+    """Polygons of the BE contours, their Bezier pieces flattened."""
+    polys = []
+    for c in contours(points):
+        poly = [(c[0][1], c[0][2])]
+        i = 1
+        while i < len(c):
+            if c[i][0] == 14 and i + 2 < len(c) and c[i + 1][0] == 14:
+                (x0, y0), (x1, y1), (x2, y2), (x3, y3) = poly[-1], c[i][1:], c[i + 1][1:], c[i + 2][1:]
+                for s in range(1, 33):
+                    t = s / 32.0
+                    u = 1 - t
+                    poly.append((u ** 3 * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t ** 3 * x3,
+                                 u ** 3 * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t ** 3 * y3))
+                i += 3
+            else:
+                poly.append(c[i][1:])
+                i += 1
+        polys.append(poly)
+    return polys
+
+
+def qk_outline(points):
+    """Polygons through the QK contours' points (curve points lie on the outline)."""
+    return [[(x, y) for _, x, y in c] for c in contours(points)]
+
+
+def render(polys, ink_shape, res, ink_min, winding):
+    """Our outline, in hundredths of a millimetre, placed with its lower left corner on the
+    lower left corner of Ghostscript's ink, as a mask of the same size."""
+    h, w = ink_shape
+    xs = [x for p in polys for x, _ in p]
+    ys = [y for p in polys for _, y in p]
+    surface = cairo.ImageSurface(cairo.FORMAT_A8, w, h)
+    if not xs:
+        return numpy.zeros(ink_shape, dtype=bool)
+    cr = cairo.Context(surface)
+    cr.set_antialias(cairo.ANTIALIAS_NONE)
+    cr.set_fill_rule(cairo.FILL_RULE_WINDING if winding else cairo.FILL_RULE_EVEN_ODD)
+    scale = res / 72.0 / K
+    px0, py0 = ink_min  # pixel column of the ink's left side, pixel row of its bottom
+    for p in polys:
+        for j, (x, y) in enumerate(p):
+            u = px0 + (x - min(xs)) * scale
+            v = py0 + 1 - (y - min(ys)) * scale
+            (cr.move_to if j == 0 else cr.line_to)(u, v)
+        cr.close_path()
+    cr.fill()
+    surface.flush()
+    stride = surface.get_stride()
+    data = numpy.frombuffer(surface.get_data(), dtype=numpy.uint8).reshape(h, stride)[:, :w]
+    return data > 127
+
+
+def iou(a, b):
+    union = numpy.logical_or(a, b).sum()
+    return 1.0 if union == 0 else numpy.logical_and(a, b).sum() / union
+
+
+def main():
+    tool, scratch = sys.argv[1], sys.argv[2]
+    problems = []
+    for name, path, left_out in make_corpus(scratch):
+        for mode in ("--be", "--qk"):
+            code, result, pts, report = run_import(tool, path, mode)
+            if left_out is not None:
+                if code == 0 or result == 0 or left_out not in report:
+                    problems.append(f"{name} {mode}: exit {code}, result {result}, no word of "
+                                    f"'{left_out}' in: {report!r}")
+                else:
+                    print(f"{name} {mode}: left out, reported: {report.splitlines()[0]}")
+                continue
+            ink, res = ghostscript_ink(path, scratch)
+            rows = numpy.nonzero(ink.any(axis=1))[0]
+            cols = numpy.nonzero(ink.any(axis=0))[0]
+            polys = be_outline(pts) if mode == "--be" else qk_outline(pts)
+            ours = render(polys, ink.shape, res, (cols[0], rows[-1]), winding=mode == "--be")
+            value = iou(ink, ours)
+            print(f"{name} {mode}: result {result}, {len(pts)} points, IoU {value:.4f}")
+            if code != 0 or result != 0:
+                problems.append(f"{name} {mode}: exit {code}, result {result}: {report!r}")
+            if value < 0.97:
+                problems.append(f"{name} {mode}: IoU {value:.4f} below 0.97")
+    for p in problems:
+        print(p)
+    print(f"{len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
