@@ -233,3 +233,8 @@ void rwbbe_pack_(const char* command, std::int16_t* point_area, const int& point
     decode(point_area, point_capacity, header, contour_area, contour_capacity, kinds, x, y,
            capacity, status);
 }
+
+void be_corners_after_lines_(short* kinds, int n) {
+  for (int i = 0; kinds != nullptr && i < n; ++i)
+    if (kinds[i] == 15 && (i == 0 || kinds[i - 1] != 14)) kinds[i] = 13;
+}
