@@ -22,6 +22,8 @@ import cairo
 import numpy
 from PIL import Image
 
+from eps_import_check import contours, finish, parse_points
+
 K = 2540.0 / 72.0
 SIDE = 1000
 
@@ -39,15 +41,16 @@ def draw_ring(cr):
 
 
 def draw_shapes(cr):
-    cr.set_source_rgb(0.8, 0.1, 0.1)
-    cr.rectangle(20, 20, 100, 60)
-    cr.fill()
-    cr.set_source_rgb(0.1, 0.2, 0.9)
-    cr.move_to(150, 280)
-    cr.curve_to(180, 120, 260, 120, 290, 280)
-    cr.curve_to(240, 250, 200, 250, 150, 280)
-    cr.close_path()
-    cr.fill()
+    # A red rectangle, then a blue lens of two Bezier curves.
+    for colour, start, pieces in (((0.8, 0.1, 0.1), (20, 20), [(120, 20), (120, 80), (20, 80)]),
+                                  ((0.1, 0.2, 0.9), (150, 280),
+                                   [(180, 120, 260, 120, 290, 280), (240, 250, 200, 250, 150, 280)])):
+        cr.set_source_rgb(*colour)
+        cr.move_to(*start)
+        for piece in pieces:
+            (cr.line_to if len(piece) == 2 else cr.curve_to)(*piece)
+        cr.close_path()
+        cr.fill()
     cr.save()
     cr.translate(80, 200)
     cr.rotate(0.4)
@@ -166,24 +169,10 @@ def ghostscript_ink(path, scratch):
 
 
 def run_import(tool, path, mode):
+    """Exit status, result, points and the report on stderr of one import."""
     run = subprocess.run([tool, mode, path], capture_output=True, text=True)
-    lines = run.stdout.splitlines()
-    result = int(next(l for l in lines if l.startswith("result")).split()[1])
-    start = next(i for i, l in enumerate(lines) if l.startswith("header")) + 1
-    pts = []
-    for l in lines[start:]:
-        k, x, y = l.split()
-        pts.append((int(k), float(x), float(y)))
+    result, pts = parse_points(run.stdout)
     return run.returncode, result, pts, run.stderr
-
-
-def contours(points):
-    out = []
-    for k, x, y in points:
-        if k == 12 or not out:
-            out.append([])
-        out[-1].append((k, x, y))
-    return out
 
 
 def be_outline(points):
@@ -247,7 +236,8 @@ def iou(a, b):
 def main():
     tool, scratch = sys.argv[1], sys.argv[2]
     problems = []
-    for name, path, left_out in make_corpus(scratch):
+    corpus = make_corpus(scratch)
+    for name, path, left_out in corpus:
         ink = None
         for mode in ("--be", "--qk"):
             code, result, pts, report = run_import(tool, path, mode)
@@ -276,10 +266,7 @@ def main():
             least = 0.90 if "_page_" in name else 0.97
             if value < least:
                 problems.append(f"{name} {mode}: IoU {value:.4f} below {least}")
-    for p in problems:
-        print(p)
-    print(f"{len(problems)} problems")
-    return 1 if problems else 0
+    return finish(problems, f"{len(corpus)} files")
 
 
 if __name__ == "__main__":
