@@ -31,6 +31,10 @@ void rwbbe_(const char* command, int& unit, int& char_number, char* mode, const 
             float* x, float* y, int& capacity, int& status, int command_length, int mode_length,
             int kind_length);
 
+// Kinds from an outline whose tangent points are on-curve points without a joint of
+// their own (the QK road's): a smooth anchor (15) that no control point precedes joins a
+// straight section and becomes a corner (13). The record keeps whatever kinds it is given.
+void be_corners_after_lines_(short* kinds, int n);
 // Encodes the point arrays into the point area for "write", "new  ", "over " and "app  "
 // (any case); decodes the point area into the arrays for every other command.
 void rwbbe_pack_(const char* command, std::int16_t* point_area, const int& point_capacity,

@@ -4,8 +4,10 @@
 //   epsimport --qk|--be file.eps
 //
 // Output: "result N", "points N contours N", the header words, then one line a point
-// ("kind x y"). Exit status 0 when the import ran (whatever its result), 2 on bad usage or a
-// plug-in that cannot be loaded.
+// ("kind x y"). The plug-in's report (the PostScript errors the drawing met, a budget or
+// limit that cut it, what was kept) goes to stderr. Exit status 0 when the import was
+// complete, 1 when its result was not 0, 2 on bad usage or a plug-in that cannot be
+// loaded.
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +18,7 @@
 namespace {
 
 using Import = int (*)(const char*, QKCharData*);
+using Report = const char* (*)();
 
 int usage() {
     std::fprintf(stderr, "usage: epsimport --qk|--be file.eps\n");
@@ -41,8 +44,11 @@ int main(int argc, char** argv) {
         FreeLibrary(module);
         return 2;
     }
+    auto report = reinterpret_cast<Report>(
+        GetProcAddress(module, qk ? "Pyxlin_EPSReport" : "Drumlo_EPSReport"));
     auto* glyph = new QKCharData;
     const int result = import(argv[2], glyph);
+    if (report != nullptr && report() != nullptr) std::fputs(report(), stderr);
     FreeLibrary(module);
     std::fflush(stdout);
     const int n = glyph->PointCount();
@@ -60,5 +66,5 @@ int main(int argc, char** argv) {
     }
     glyph->FreeArrays();
     delete glyph;
-    return 0;
+    return result == 0 ? 0 : 1;
 }

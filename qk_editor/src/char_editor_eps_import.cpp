@@ -2,6 +2,7 @@
 // plug-in, loaded for this one command, optionally scaled to the em square and merged
 // into the edited character as new, selected contours.
 #include <memory>
+#include <string>
 
 #include "char_editor.h"
 #include "corvex_merge.h"
@@ -15,6 +16,10 @@
 namespace {
 
 using EpsImportEntry = int (*)(const char*, QKCharData*);
+using EpsReportEntry = const char* (*)();
+// The plug-ins' result for a drawing that gave the glyph no contour: the empty glyph's
+// own message below says so.
+constexpr int kImportKeptNothing = 4;
 
 // The import target, its arrays released when the command ends.
 struct ImportTarget {
@@ -56,11 +61,18 @@ void ViewCharEditor::OnImportEPSFile() {
     // 1: a limit of the glyph (points, contours) cut the drawing; 2: the program was
     // stopped by its budget, what it had drawn until then is imported.
     const int result = entry(path.c_str(), &target->glyph);
-    if (result == 2) {
+    // A plug-in that reports says what the drawing met (PostScript errors, a budget, a
+    // limit) and what was kept; its lines replace the plain result messages. A drawing
+    // that only painted nothing gets the plain error below.
+    auto report_entry = reinterpret_cast<EpsReportEntry>(GetProcAddress(module, "Pyxlin_EPSReport"));
+    const std::string report = report_entry != nullptr && report_entry() != nullptr ? report_entry() : "";
+    if (!report.empty() && report.rfind("EPS import: kept ", 0) != 0) {
+      AfxMessageBox(std::string("The EPS drawing was not imported whole:\n") + report, MB_OK);
+    } else if (result == 2) {
       AfxMessageBox("The EPS program was stopped: it ran out of its time, step or path memory budget. "
                     "Only what it drew until then is imported.",
                     MB_OK);
-    } else if (result != 0) {
+    } else if (result != 0 && result != kImportKeptNothing) {
       AfxMessageBox("Limited", MB_OK);
     }
     QKCharData& g = target->glyph;

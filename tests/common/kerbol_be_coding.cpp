@@ -104,7 +104,7 @@ TEST(BeCoding, RecordWordsAsTheLayoutGivesThem) {
       101, 71,      // control point
       101, -121,    // smooth anchor after a control point
       -101, -321,   // corner anchor
-      -1, -321,     // smooth anchor after a corner: stored as a corner
+      1, -321,      // smooth anchor after a corner: kept smooth
       -1, -21,      // closing corner
       -21, 1,       // start of the triangle
       -31, -1,      // corner
@@ -131,8 +131,8 @@ TEST(BeCoding, ReadsBackShiftedToXminZero) {
   EXPECT_EQ(d.header[16], 1);
   EXPECT_EQ(d.header[9], 30);
   EXPECT_EQ(d.header[11], 70);
-  // The smooth anchor after a corner comes back as a corner; the other keeps its kind.
-  EXPECT_EQ(d.glyph.kinds, (std::vector<short>{12, 14, 14, 15, 13, 13, 13, 12, 13, 13}));
+  // Every anchor keeps its kind, the smooth anchor after a corner as well.
+  EXPECT_EQ(d.glyph.kinds, g.kinds);
   for (std::size_t i = 0; i < g.x.size(); ++i) {
     EXPECT_EQ(d.glyph.x[i], g.x[i] - 100) << i;
     EXPECT_EQ(d.glyph.y[i], g.y[i]) << i;
@@ -208,8 +208,7 @@ TEST(BeCoding, KindsSurviveEveryScale) {
     ASSERT_EQ(d.status, 0);
     const float s = e.header[16];
     for (int i = 0; i < n; ++i) {
-      short expected = g.kinds[i];
-      if (expected == 15 && (i == 0 || g.kinds[i - 1] != 14)) expected = 13;
+      const short expected = g.kinds[i];
       ASSERT_EQ(d.glyph.kinds[i], expected) << "round " << round << " point " << i;
       ASSERT_NEAR(d.glyph.y[i], g.y[i], 1.5 * s + 1) << "round " << round << " point " << i;
     }

@@ -174,7 +174,8 @@ TEST(KerbolFile, RecordIsByteExactOnDisk) {
       // contour area: two entries (first X word, sense, nesting, 0, points)
       0, 14, 0, 3, 1, 0, 0, 7, 0, 17, 1, 0, 0, 3,
       // point area: |X| = x - 100 + 1, |Y| = y + 20 + 1, the kind in the signs
-      0, 22, -1, 21, 51, 21, 101, 71, 101, -121, -101, -321, -1, -321, -1, -21,
+      // (the smooth anchor after the corner stored smooth: positive X, negative Y)
+      0, 22, -1, 21, 51, 21, 101, 71, 101, -121, -101, -321, 1, -321, -1, -21,
       -21, 1, -31, -1, -21, -1};
   EXPECT_EQ(entry, expected);
 }
@@ -196,9 +197,8 @@ TEST(KerbolFile, WrittenGlyphReadsBackShiftedWithItsBearings) {
     EXPECT_EQ(p.x[i], original.x[i] - 100) << i;
     EXPECT_EQ(p.y[i], original.y[i]) << i;
   }
-  // Point 6 was smooth after a corner: stored as a corner, and with no control point
-  // beside it the angle test leaves it a corner. Point 4 is smooth again.
-  EXPECT_EQ(p.kinds, (std::vector<short>{12, 14, 14, 15, 13, 13, 13, 12, 13, 13}));
+  // Every point keeps the kind it was written with, the smooth anchor after a corner too.
+  EXPECT_EQ(p.kinds, original.kinds);
   EXPECT_EQ(back.m_header[9], 30);
   EXPECT_EQ(back.m_header[11], 70);
   EXPECT_EQ(back.m_header[8], 200);
@@ -208,12 +208,13 @@ TEST(KerbolFile, WrittenGlyphReadsBackShiftedWithItsBearings) {
   EXPECT_EQ(back.m_nContours, 2);
 }
 
-TEST(KerbolFile, SmoothAnchorComesBackOnlyThroughTheAngleTest) {
+TEST(KerbolFile, AnchorsKeepTheKindsTheyWereWrittenWith) {
   ScopedTempDir dir;
   BeFont font(dir / "font.be");
   font.open();
-  // Anchor 4 is smooth between a straight line and a curve (stored as a corner, as it
-  // follows an anchor); anchor 7 is smooth where the tangents bend by 30 degrees.
+  // Anchor 4 is smooth between a straight line and a curve; anchor 7 is marked smooth
+  // where the tangents bend by 30 degrees; anchor 2 is a corner where a straight line
+  // runs on into a curve.
   const Points original{{12, 13, 13, 15, 14, 14, 15, 14, 14, 13},
                         {0, 0, 100, 200, 300, 400, 400, 458, 350, 0},
                         {0, 100, 100, 100, 100, 100, 200, 300, 400, 0}};
@@ -223,8 +224,9 @@ TEST(KerbolFile, SmoothAnchorComesBackOnlyThroughTheAngleTest) {
   QKCharData back;
   Kerbol_GetCharKXY(&font.access, 1, &back);
   const Points p = points_of(back);
-  EXPECT_EQ(p.kinds[3], 15);  // straight into the curve: smooth again
-  EXPECT_EQ(p.kinds[6], 13);  // a real corner stays a corner
+  EXPECT_EQ(p.kinds[3], 15);  // kept smooth
+  EXPECT_EQ(p.kinds[6], 15);  // kept as it was marked, whatever its angle
+  EXPECT_EQ(p.kinds[2], 13);  // a corner beside anchors only stays a corner
 }
 
 TEST(KerbolFile, NewFlagOnAnExistingCharacterGives19) {

@@ -28,18 +28,10 @@ Extent x_extent(const be_glyphs::Glyph& g) {
   return e;
 }
 
-// The kind an anchor must read back with: smooth where an adjacent control point makes the
-// tangents meet within 5 degrees (the closing point stands for the start point's joint),
-// else a corner. -1 where the measured angle lies too close to 5 degrees to tell.
-int expected_kind(const be_glyphs::Glyph& g, int i, int first, int last) {
-  const short k = g.kinds[i];
-  if (k == 12 || k == 14) return k;
-  const int next = i == last ? first + 1 : i + 1;
-  const bool beside_control = g.kinds[i - 1] == 14 || g.kinds[next] == 14;
-  if (!beside_control) return 13;
-  const double d = g.degrees[i];
-  if (d > 4.9 && d < 5.1) return -1;
-  return d < 5.0 ? 15 : 13;
+// The kind a point must read back with: the kind it was written with, smooth anchors
+// after straight sections and anchors whose tangents turn by some degrees included.
+int expected_kind(const be_glyphs::Glyph& g, int i, int /*first*/, int /*last*/) {
+  return g.kinds[i];
 }
 
 class BeFontFile {
@@ -111,14 +103,13 @@ TEST(KerbolRealFont, HerosRoundTripsThroughABeFont) {
         while (last + 1 < n && src.kinds[last + 1] != 12) ++last;
       }
       const int want = expected_kind(src, i, first, last);
-      if (want < 0) continue;
       ASSERT_EQ(kinds[i], want) << "point " << i << " at " << src.degrees[i] << " degrees";
       if (want == 13 || want == 15) ++anchors;
       if (want == 15) ++smooth;
       if (src.kinds[i] == 15 && want == 15) ++smooth_in_font;
     }
   }
-  // The font is mostly smooth curves: the smooth anchors came back.
+  // The font is mostly smooth curves: every smooth anchor came back.
   EXPECT_GT(anchors, 10000);
   EXPECT_GT(smooth, 4000);
   EXPECT_GT(smooth_in_font, 4000);

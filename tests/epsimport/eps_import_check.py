@@ -122,7 +122,11 @@ def ghostscript_paths(path):
 
 
 def import_points(tool, path, mode):
-    out = subprocess.run([tool, mode, path], capture_output=True, text=True, check=True).stdout
+    return parse_points(subprocess.run([tool, mode, path], capture_output=True, text=True, check=True).stdout)
+
+
+def parse_points(out):
+    """The result and the points (kind, x, y) the epsimport tool printed."""
     lines = out.splitlines()
     result = int(next(l for l in lines if l.startswith("result")).split()[1])
     start = next(i for i, l in enumerate(lines) if l.startswith("header")) + 1
@@ -234,9 +238,14 @@ def main():
     problems = []
     for name, path in files.items():
         problems += check(tool, name, path)
+    return finish(problems, f"{len(files)} fixtures")
+
+
+def finish(problems, what):
+    """Prints the problems and the count; the exit status (1 when there were any)."""
     for p in problems:
         print(p)
-    print(f"{len(files)} fixtures, {len(problems)} problems")
+    print(f"{what}, {len(problems)} problems")
     return 1 if problems else 0
 
 

@@ -202,7 +202,8 @@ TEST(EpsImport, EmptyAndMissingFilesGiveAnEmptyGlyph) {
          {folder.Write("empty.eps", Eps("1 2 add pop")), folder.Path() + "/missing.eps"}) {
         for (bool qk : {true, false}) {
             Imported r = Import_File(path, qk);
-            EXPECT_EQ(r.result, 0) << path;
+            // A glyph that received nothing is never reported as complete.
+            EXPECT_EQ(r.result, EPS_IMPORT_NOTHING) << path;
             EXPECT_TRUE(r.points.empty()) << path;
         }
     }
@@ -360,15 +361,18 @@ TEST(EpsImport, HostileFilesAreConfinedAndEndWithinTheBudget) {
         const char* what;
         std::string body;
         const char* output;
+        int result;  // every error or budget says so in the result
     } cases[] = {
-        {"endless loop", "{} loop", ">>> PS (PS_Execute) Budget exhausted"},
-        {"endless recursion", "/x {x} def x", ""},
-        {"huge array", "100000000 array pop 2000000000 array", ""},
-        {"delete", "(" + scratch.Path() + "/victim.PS) deletefile", ""},
-        {"rename", "(" + scratch.Path() + "/victim.PS) (" + scratch.Path() + "/moved.PS) renamefile", ""},
-        {"read outside", "(/etc/passwd) (r) file 100 string readstring", ""},
-        {"write", "(" + scratch.Path() + "/other.txt) (w) file", ""},
-        {"status outside", "(/etc/passwd) status { 0 0 moveto 9 0 lineto 9 9 lineto fill } if", ""},
+        {"endless loop", "{} loop", ">>> PS (PS_Execute) Budget exhausted", EPS_IMPORT_STOPPED},
+        {"endless recursion", "/x {x} def x", "", EPS_IMPORT_ERRORS},
+        {"huge array", "100000000 array pop 2000000000 array", "", EPS_IMPORT_ERRORS},
+        {"delete", "(" + scratch.Path() + "/victim.PS) deletefile", "", EPS_IMPORT_ERRORS},
+        {"rename", "(" + scratch.Path() + "/victim.PS) (" + scratch.Path() + "/moved.PS) renamefile", "",
+         EPS_IMPORT_ERRORS},
+        {"read outside", "(/etc/passwd) (r) file 100 string readstring", "", EPS_IMPORT_ERRORS},
+        {"write", "(" + scratch.Path() + "/other.txt) (w) file", "", EPS_IMPORT_ERRORS},
+        {"status outside", "(/etc/passwd) status { 0 0 moveto 9 0 lineto 9 9 lineto fill } if", "",
+         EPS_IMPORT_COMPLETE},
     };
     const std::string before = Hash_Folder(scratch.Path());
     EPS_Plugin.step_budget = 2000000;
@@ -378,7 +382,7 @@ TEST(EpsImport, HostileFilesAreConfinedAndEndWithinTheBudget) {
         Imported r = Import_File(eps, false);
         EXPECT_EQ(r.points.size(), 4u) << c.what;  // what was painted before stays
         EXPECT_NE(r.output.find(c.output), std::string::npos) << c.what << r.output;
-        EXPECT_EQ(r.result, std::string(c.output).empty() ? EPS_IMPORT_COMPLETE : EPS_IMPORT_STOPPED) << c.what;
+        EXPECT_EQ(r.result, c.result) << c.what;
     }
     EPS_Plugin.step_budget = EPS_Default_Step_Budget;
     EXPECT_EQ(Hash_Folder(scratch.Path()), before);
@@ -422,7 +426,10 @@ TEST(EpsImport, SetupShimsForCommonWriters) {
                          "10 10 100 50 rectfill [200 10 50 50 300 10 50 50] rectfill "
                          "0 0 500 500 rectclip currentpoint"));
     Imported r = Import_File(eps, false);
-    EXPECT_EQ(r.result, 0);
+    // The currentpoint after the clip's newpath is the one error of the file.
+    EXPECT_EQ(r.result, EPS_IMPORT_ERRORS);
+    EXPECT_NE(std::string(EPS_Import_Report()).find("error nocurrentpoint in currentpoint"), std::string::npos)
+        << EPS_Import_Report();
     EXPECT_EQ(r.points.size(), 15u) << r.output;
     EXPECT_EQ(r.contours, 3);
     EXPECT_NE(r.output.find("nocurrentpoint"), std::string::npos) << r.output;

@@ -76,8 +76,9 @@ TEST_F(PsArrays, ErrorsLeaveTheOperandsAsTheyWere) {
         {"[1] 1 2 { put } stopped", "true 2 1 [1]"},
         {"(a) 0 256 { put } stopped", "true 256 0 (a)"},
         {"(a) 0 (b) { put } stopped", "true (b) 0 (a)"},
-        {"1 dict dup /a 1 put dup /b 2 put dup /c 3 put /d 4 { put } stopped",
-         "true 4 /d -dict-"},
+        // A full dictionary grows: the fourth put is no error.
+        {"1 dict dup /a 1 put dup /b 2 put dup /c 3 put dup /d 4 { put } stopped exch length",
+         "4 false"},
         {"(abcd) 4 () { putinterval } stopped", "true () 4 (abcd)"},
         {"(abcd) 3 (xy) { putinterval } stopped", "true (xy) 3 (abcd)"},
         {"(abcd) 0 [1] { putinterval } stopped", "true [1] 0 (abcd)"},
@@ -111,10 +112,19 @@ TEST_F(PsDicts, Operators) {
     for (const Program_Case& c : cases) EXPECT_EQ(Stack_After(c.program), c.stack) << c.program;
 }
 
-TEST_F(PsDicts, CapacityIsTheNextPrimeAndFullMeansFull) {
+TEST_F(PsDicts, CapacityIsTheNextPrimeAndAFullDictionaryGrows) {
     EXPECT_EQ(Stack_After("4 dict dup begin 1 1 5 { 0 def } for end length"), "5");
-    EXPECT_EQ(Stack_After("4 dict begin 1 1 5 { 0 def } for { 6 0 def } stopped end"), "true 0 6");
+    // def, put and store past the room: the dictionary grows to the next prime above twice
+    // its room and keeps every entry.
+    EXPECT_EQ(Stack_After("4 dict begin 1 1 5 { 0 def } for { 6 0 def } stopped end"), "false");
     EXPECT_EQ(Stack_After("4 dict begin 1 1 5 { 0 def } for 5 1 def currentdict 5 get end"), "1");
+    EXPECT_EQ(Stack_After("4 dict dup begin 1 1 6 { dup def } for end dup maxlength exch length"), "6 11");
+    EXPECT_EQ(Stack_After("2 dict dup begin 1 1 200 { dup 10 mul def } for end "
+                          "dup length exch dup 1 get exch dup 77 get exch 200 get"),
+              "2000 770 10 200");
+    EXPECT_EQ(Stack_After("1 dict begin /x 1 def /y 2 def /z 3 def /z 4 store /w 5 store "
+                          "currentdict length end"),
+              "4");
 }
 
 TEST_F(PsDicts, ErrorsLeaveTheOperandsAsTheyWere) {
@@ -128,7 +138,7 @@ TEST_F(PsDicts, ErrorsLeaveTheOperandsAsTheyWere) {
         {"/k { def } stopped", "true /k"},
         {"[1] 2 { def } stopped", "true 2 [1]"},
         {"/nosuch { load } stopped", "true /nosuch"},
-        {"1 dict begin /a 1 def /b 1 def /c 1 def /d 1 { def } stopped end", "true 1 /d"},
+        {"1 dict begin /a 1 def /b 1 def /c 1 def /d 1 { def } stopped currentdict length end", "4 false"},
         {"1 { known } stopped", "true 1"},
         {"1 array { dictstack } stopped", "true [null]"},
         {"10 array readonly { dictstack } stopped", "true [null null null null null null null null null null]"},

@@ -202,3 +202,34 @@ TEST_F(FixedPluginTest, APlugInWithoutTheEntryPointIsNotAvailable) {
 }
 
 }  // namespace
+
+namespace {
+using namespace velmora_test;
+
+// A drawing that meets PostScript errors is imported with what it drew, and the message
+// names the errors, their operators and what was kept.
+TEST_F(EpsImportTest, ErrorsOfTheDrawingAreNamedInTheMessage) {
+  Open();
+  platform::SetModuleFolder(KORRIN_BINARY_DIR "/share/tarsel");
+  std::ofstream(eps) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 300 300\n"
+                        "10 10 moveto 154 10 lineto 154 82 lineto 10 82 lineto closepath fill\n"
+                        "/DeviceRGB setcolourspace (x) 1 add\n";
+  const int before = editor->m_CharData.PointCount();
+  ScriptedUi ui;
+  FileDialogAnswer chosen;
+  chosen.paths = {eps};
+  ui.fileAnswers.push_back(chosen);
+  ui.answers = {IDOK, IDNO};
+  testing::internal::CaptureStdout();
+  editor->OnImportEPSFile();
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0].text,
+            "The EPS drawing was not imported whole:\n"
+            "EPS import: PostScript error undefined in setcolourspace\n"
+            "EPS import: PostScript error typecheck in add\n"
+            "EPS import: kept 1 painted paths, 1 contours\n");
+  EXPECT_EQ(editor->m_CharData.PointCount(), before + 5);
+}
+
+}  // namespace

@@ -104,12 +104,9 @@ void encode(std::int16_t* point_area, int point_capacity, float* h, std::int16_t
     switch (kind) {
       case 12: negx = true; break;
       case 13: negx = negy = true; break;
-      case 15:
-        if (k > 1 && kinds[k - 2] == 14)
-          negy = true;
-        else
-          negx = negy = true;
-        break;
+      // Every smooth anchor keeps its kind, whatever point comes before it: the reader
+      // takes a positive X with a negative Y as a smooth anchor in any position.
+      case 15: negy = true; break;
       default: break;  // 14, and anything else, as a control point
     }
     point_area[2 * k] = static_cast<std::int16_t>(negx ? -mx : mx);
@@ -235,4 +232,9 @@ void rwbbe_pack_(const char* command, std::int16_t* point_area, const int& point
   else
     decode(point_area, point_capacity, header, contour_area, contour_capacity, kinds, x, y,
            capacity, status);
+}
+
+void be_corners_after_lines_(short* kinds, int n) {
+  for (int i = 0; kinds != nullptr && i < n; ++i)
+    if (kinds[i] == 15 && (i == 0 || kinds[i - 1] != 14)) kinds[i] = 13;
 }

@@ -107,7 +107,8 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
   Jorrel_UpdateCharHeader(glyph, header);
   Jorrel_UpdateContourHeader(glyph, contours);
 
-  // Points: smooth anchors are decided anew by the angle test below.
+  // Points with the kinds the record holds: the record keeps every kind, so a read
+  // decides nothing anew and a read and save without edits changes no point.
   const SIZE_T np = static_cast<SIZE_T>(p);
   GetMemory(&glyph->m_hKinds, np * sizeof(short));
   GetMemory(&glyph->m_hX, np * sizeof(float));
@@ -120,8 +121,7 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
   if (p > 0) {
     std::memcpy(glyph_x, x, np * sizeof(float));
     std::memcpy(glyph_y, y, np * sizeof(float));
-    for (int i = 0; i < p; ++i) glyph_kinds[i] = kinds[i] == 15 ? 13 : kinds[i];
-    autofindsa_(glyph_kinds, glyph_x, glyph_y, contours);
+    std::memcpy(glyph_kinds, kinds, np * sizeof(short));
   }
   pk = glyph_kinds;
   pfx = glyph_x;

@@ -96,6 +96,9 @@ void be_char_record_code_(bool write, const char* coding, int codingLength, int 
       k[i + 1] = kControl;
       i += 1;
     }
+    // A QK tangent point is smooth where a curve arrives at it; after a straight section
+    // it joins as a corner.
+    be_corners_after_lines_(k.data(), p);
   } else {
     for (int i = 0; i < p; ++i)
       if (k[i] == kControl) k[i] = -1;  // ratios are no coordinates: left out of the extents

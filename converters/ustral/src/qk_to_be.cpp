@@ -131,6 +131,8 @@ int QKtoBE(const char* qk_path, const char* be_path, std::int16_t* qk_io,
       count = std::clamp(count, 0, kPointCapacity);
     }
     header[7] = static_cast<float>(count);
+    // The approximation marks its anchors as QK tangent points: smooth only after a curve.
+    be_corners_after_lines_(bkinds, count);
     keep_origin(header, bkinds, bx, count);
     int st = 0;
     fkhqk_exact_(bkinds, bx, by, count, be_area.data(), kAreaWords, st);

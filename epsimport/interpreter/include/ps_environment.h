@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "lib_string.h"
 #include "ps_font.h"
@@ -23,6 +25,16 @@ enum : uint8_t {
 constexpr int64_t PS_Default_Path_Budget = int64_t(32) << 20;
 // Errors of one run written in full; the ones after are counted.
 constexpr int64_t PS_Error_Report_Limit = 100;
+// Distinct error and command pairs a run keeps for its host's report.
+constexpr std::size_t PS_Error_Note_Limit = 8;
+
+// One kind of error a program met outside any stopped context: the error's name, the
+// command that raised it and how often it did.
+struct PS_Error_Note {
+    std::string error;
+    std::string command;
+    int64_t count = 0;
+};
 
 struct PS_Environment {
     PS_Item* Error_Dict;
@@ -86,6 +98,12 @@ struct PS_Environment {
     // PS_Error_Report_Limit are written, the rest only counted (the count is written when
     // the run ends).
     int64_t Errors_Reported;
+    // The name of the error raised last, and the errors that reached a handler outside a
+    // stopped context since the host last cleared them (PS_Clear_Error_Notes): their
+    // count and the first PS_Error_Note_Limit distinct error and command pairs.
+    std::string Raised_Error;
+    int64_t Errors_Met;
+    std::vector<PS_Error_Note> Error_Notes;
     // Set by a host (from a callback or a bound C function) to end the whole run: the
     // driver ends the job at its next step.
     uint8_t End_Requested;
@@ -133,5 +151,7 @@ void PS_End_Job(PS_Environment* env);
 // driver's next step, and its last line names the budget. The first budget that runs out
 // is the one named.
 void PS_End_Job_By_Budget(PS_Environment* env, uint8_t kind);
+// Forgets the errors the environment noted (Errors_Met, Error_Notes).
+void PS_Clear_Error_Notes(PS_Environment* env);
 // True when the file policy lets the completed path be read (always without a policy).
 bool PS_File_Allowed(PS_Environment* env, const LIB_String& path);

@@ -21,6 +21,9 @@ PS_Item* PS_Function_currentfont(PS_Environment* env);
 PS_Item* PS_Function_FontDirectory(PS_Environment* env);
 // Null for a usable font dictionary, else the error object of invalidfont.
 PS_Item* PS_Check_Font(PS_Environment* env, PS_Item* font);
+// Raises invalidfont for a font the interpreter cannot draw; the error a host reports
+// names a Type 42 font (type: the font's FontType entry, null when it has none).
+PS_Item* PS_Raise_Font_Error(PS_Environment* env, const PS_Item* type);
 // The extension of the font outline files that .findfont runs from the current directory.
 constexpr const char* PS_Font_Outline_Extension = ".XDPS$OUTLINE";
 // The file .findfont runs for a font name: "<name>.XDPS$OUTLINE" in the process's current

@@ -106,6 +106,10 @@ PS_Item* PS_Dict_Get(PS_Item* dict, const char* key_text);
 PS_Item* PS_Dict_Get_Key(PS_Item* dict, const PS_Item* key);
 PS_Item* PS_Dict_Get_Item(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item** result);
 PS_Item* PS_Dict_Put(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item* value);
+// The put of the program's own operators (def, put, store): a full dictionary grows to
+// about twice its room instead of raising dictfull, as real prologs expect of their
+// dictionaries (their sizes are counted for the writer's own interpreter).
+PS_Item* PS_Dict_Put_Growing(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item* value);
 PS_Item* PS_Dict_Put_Text(PS_Environment* env, PS_Item* dict, const LIB_String& key_text,
                           PS_Item* value);
 PS_Item* PS_Dict_Remove(PS_Environment* env, PS_Item* dict, PS_Item* key);

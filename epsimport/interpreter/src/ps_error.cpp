@@ -32,6 +32,9 @@ int PS_Is_Error_Name(const LIB_String& name) {
 PS_Item* PS_Raise_Error(PS_Environment* env, LIB_String name) {
     // An error must be reportable even when the program has used up its memory.
     VM_Limit_Exemption exemption;
+    if (env != nullptr) {
+        env->Raised_Error.assign(name.Text() == nullptr ? "" : name.Text(), name.Length());
+    }
     PS_Item* handler = PS_Dict_Get(env == nullptr ? nullptr : env->Error_Dict, name);
     if (handler != nullptr) {
         return handler;

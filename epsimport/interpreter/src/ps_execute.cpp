@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "PS_Defin.h"
 #include "ps_environment.h"
@@ -94,6 +95,8 @@ const char* step_name(PS_Item* top, Step_Name_Text& keep) {
     return nullptr;
 }
 
+void note_error(PS_Environment* env, const std::string& command);
+
 // Raises the overflow that a refused push left behind.
 void raise_pending_overflow(PS_Environment* env, const char* overflow, const char* name,
                             const LIB_String& name_text) {
@@ -103,6 +106,8 @@ void raise_pending_overflow(PS_Environment* env, const char* overflow, const cha
                                                   : LIB_String(overflow);
     if (LIB_String::Compare(LIB_String(overflow), "execstackoverflow") == 0) {
         // Runaway recursion: reported as without errordict, and the job ends.
+        note_error(env, std::string(offending.Text() == nullptr ? "" : offending.Text(),
+                                    offending.Length()));
         PS_Item* item = PS_Create_Name_Item(env, offending);
         PS_Dump_Item(handler, 3);
         PS_Dump_Item(item, 3);
@@ -439,10 +444,50 @@ void PS_Execute_Or_Push(PS_Item* item, PS_Environment* env) {
     }
 }
 
+namespace {
+
+// The text of the command an error handler finds on top of the operand stack.
+std::string offending_command(PS_Environment* env) {
+    const PS_Item* top = PS_Peek_Oper_Stack(env, 1);
+    if (top == nullptr) return std::string();
+    if (top->type == PS_TYPE_OpCode) {
+        const char* name = PS_Opcode_Name(top->value.opcode);
+        return name == nullptr ? std::string() : std::string(name);
+    }
+    if (top->type == PS_TYPE_NAME && top->value.name != nullptr &&
+        top->value.name->Text() != nullptr) {
+        return std::string(top->value.name->Text(), top->value.name->Length());
+    }
+    return std::string();
+}
+
+// Notes an error that reached a handler outside a stopped context, for the host.
+void note_error(PS_Environment* env, const std::string& command) {
+    ++env->Errors_Met;
+    for (PS_Error_Note& note : env->Error_Notes) {
+        if (note.error == env->Raised_Error && note.command == command) {
+            ++note.count;
+            return;
+        }
+    }
+    if (env->Error_Notes.size() < PS_Error_Note_Limit) {
+        env->Error_Notes.push_back(PS_Error_Note{env->Raised_Error, command, 1});
+    }
+}
+
+}  // namespace
+
+void PS_Clear_Error_Notes(PS_Environment* env) {
+    if (env == nullptr) return;
+    env->Errors_Met = 0;
+    env->Error_Notes.clear();
+}
+
 void PS_Handle_Error(PS_Environment* env, PS_Item* handler) {
     if (handler == nullptr) {
         return;
     }
+    if (!env->Stopped_Active) note_error(env, offending_command(env));
     if (env->Stopped_Active) {
         PS_Item* name = PS_Pop_Oper_Stack(env);
         PS_Release_Item(env, &name);

@@ -397,6 +397,62 @@ PS_Item* PS_Dict_Put(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item* 
     return nullptr;
 }
 
+namespace {
+
+// Gives the body room for about twice its entries, every entry placed anew; false when
+// the memory is short (the body stays as it was).
+bool grow(PS_Environment* env, PS_Dict_Body* body) {
+    if (body->capacity >= INT32_MAX / 4) return false;
+    const int32_t cap = PS_Dict_Capacity_For(2 * body->capacity + 1);
+    const int32_t ref_bytes = cap < 0 ? -1 : VM_Array_Bytes(cap, sizeof(void*));
+    const int32_t hash_bytes = cap < 0 ? -1 : VM_Array_Bytes(cap, sizeof(uint32_t));
+    if (ref_bytes < 0 || hash_bytes < 0) return false;
+    VM_Zone zone = PS_Zone(env);
+    auto* keys = static_cast<PS_Item**>(VM_Alloc(ref_bytes, zone));
+    auto* values = static_cast<PS_Item**>(VM_Alloc(ref_bytes, zone));
+    auto* texts = static_cast<LIB_String**>(VM_Alloc(ref_bytes, zone));
+    auto* hashes = static_cast<uint32_t*>(VM_Alloc(hash_bytes, zone));
+    if (keys == nullptr || values == nullptr || texts == nullptr || hashes == nullptr) {
+        VM_Free(ref_bytes, keys, zone);
+        VM_Free(ref_bytes, values, zone);
+        VM_Free(ref_bytes, texts, zone);
+        VM_Free(hash_bytes, hashes, zone);
+        return false;
+    }
+    for (int32_t i = 0; i < body->capacity; ++i) {
+        if (body->keys[i] == nullptr) continue;
+        int32_t slot = static_cast<int32_t>(body->key_hashes[i] % static_cast<uint32_t>(cap));
+        while (keys[slot] != nullptr) slot = slot + 1 == cap ? 0 : slot + 1;
+        keys[slot] = body->keys[i];
+        values[slot] = body->values[i];
+        texts[slot] = body->key_texts[i];
+        hashes[slot] = body->key_hashes[i];
+    }
+    const int32_t old_refs = VM_Array_Bytes(body->capacity, sizeof(void*));
+    VM_Free(old_refs, body->keys, zone);
+    VM_Free(old_refs, body->values, zone);
+    VM_Free(old_refs, body->key_texts, zone);
+    VM_Free(VM_Array_Bytes(body->capacity, sizeof(uint32_t)), body->key_hashes, zone);
+    body->keys = keys;
+    body->values = values;
+    body->key_texts = texts;
+    body->key_hashes = hashes;
+    body->capacity = cap;
+    ++PS_Dict_Generation;
+    return true;
+}
+
+}  // namespace
+
+PS_Item* PS_Dict_Put_Growing(PS_Environment* env, PS_Item* dict, PS_Item* key, PS_Item* value) {
+    PS_Dict_Body* body = dict_body(dict);
+    if (body != nullptr && key != nullptr && value != nullptr && is_key_type(key) &&
+        body->count >= body->capacity && find_key(body, key) < 0 && !grow(env, body)) {
+        return PS_Raise_Error(env, "VMerror");
+    }
+    return PS_Dict_Put(env, dict, key, value);
+}
+
 PS_Item* PS_Dict_Put_Text(PS_Environment* env, PS_Item* dict, const LIB_String& key_text,
                           PS_Item* value) {
     PS_Item* key = PS_Create_Literal_Name_Item(env, key_text);
@@ -455,7 +511,7 @@ PS_Item* PS_Define_In_Current_Dict(PS_Environment* env, PS_Item* key, PS_Item* v
     if (current == nullptr) {
         return PS_Raise_Error(env, "dictstackunderflow");
     }
-    return PS_Dict_Put(env, current, key, value);
+    return PS_Dict_Put_Growing(env, current, key, value);
 }
 
 void PS_Lookup_Dict_Stack(PS_Environment* env, PS_Item* key, PS_Item** dict, int32_t* slot) {

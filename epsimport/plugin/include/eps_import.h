@@ -17,6 +17,10 @@ enum : int {
     EPS_IMPORT_LIMITED = 1,   // a limit (points, contours, a conversion) cut it short
     EPS_IMPORT_STOPPED = 2,   // a budget (steps, time, path memory) stopped the program; what
                               // it drew until then reached the glyph
+    EPS_IMPORT_ERRORS = 3,    // the program met PostScript errors (an undefined operator, a
+                              // full dictionary, a font it cannot read); what it drew reached
+                              // the glyph
+    EPS_IMPORT_NOTHING = 4,   // the glyph received no contour
 };
 
 // Limits of one import.
@@ -45,6 +49,10 @@ struct EPS_Plugin_State {
     int64_t time_budget_ms = EPS_Default_Time_Budget_Ms;
     int64_t path_budget = PS_Default_Path_Budget;  // bytes of path records
     EPS_Environment_Source source;     // both null: a fresh environment each import
+    // The last import's report for the user, one line each: the errors the program met
+    // (name, command, how often), a budget that stopped it, a limit that cut the glyph, and
+    // how many paths and contours were kept. Empty after a run without a fault.
+    std::string report;
 };
 extern EPS_Plugin_State EPS_Plugin;
 
@@ -54,6 +62,9 @@ std::string EPS_Setup_Folder();
 // an import: the painting operators bound to the paint hook, the budgets, the program's
 // file access confined to the EPS file's folder.
 void EPS_Prepare_Environment(PS_Environment* env, const std::string& eps_folder);
+
+// The report of the last import (EPS_Plugin_State::report), for the plug-ins' exports.
+const char* EPS_Import_Report();
 
 // The two imports (the plug-ins' exports call them).
 int Pyxlin_EPSQK_Import(const char* path, QKCharData* ch);
@@ -76,6 +87,14 @@ int Drumlo_EmitAllContours(float* header, int16_t* contourHeaders, int16_t* kind
                            float* ys);
 int Drumlo_EmitContourTree(float* header, int16_t* contourHeaders, int16_t* kinds, float* xs,
                            float* ys, TGF_Contour* first);
+// Senses from nesting (the BE road): every point contour that runs as its parent does is
+// reversed, so that holes run against their outline (parent_sense: +1 counter-clockwise,
+// -1 clockwise, 0 for the top level, which keeps its senses).
+void EPS_Orient_By_Nesting(TGF_Contour* first, int parent_sense);
+// Signed area of a point contour (its Bezier pieces flattened): > 0 counter-clockwise.
+double EPS_Point_Contour_Area(const TGF_Point_Triple* records, int32_t count);
+// Reverses a closed point contour in place; its start and closing point stay.
+void EPS_Reverse_Point_Contour(TGF_Point_Triple* records, int32_t count);
 // The start values of the temporary header.
 void Pyxlin_InitCharHeader(float* header);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "be_to_qk.h"
@@ -104,10 +105,12 @@ class Import_Run {
         }
         EPS_Plugin.env = make_environment(folder_of(resolved_text));
         int result = EPS_IMPORT_COMPLETE;
+        bool limited = false;
         if (EPS_Plugin.env != nullptr) {
             if (!Pyxlin_RunEPSFile(path)) result = EPS_IMPORT_STOPPED;
             const int emitted = qk_ ? Pyxlin_EmitAllContours(header_, areas_, pk, pfx, pfy)
                                     : Drumlo_EmitAllContours(header_, areas_, pk, pfx, pfy);
+            limited = emitted != 0;
             if (emitted != 0 && result == EPS_IMPORT_COMPLETE) result = EPS_IMPORT_LIMITED;
             if (!qk_) {
                 TGF_Box box{};
@@ -118,7 +121,11 @@ class Import_Run {
                 }
             }
         }
-        if (qk_ && FinishQK() != 0 && result == EPS_IMPORT_COMPLETE) result = EPS_IMPORT_LIMITED;
+        if (qk_ && FinishQK() != 0) {
+            limited = true;
+            if (result == EPS_IMPORT_COMPLETE) result = EPS_IMPORT_LIMITED;
+        }
+        result = Report(result, limited);
         Teardown();
         return result;
     }
@@ -252,6 +259,51 @@ class Import_Run {
         return result;
     }
 
+    // The report of the run (EPS_Plugin.report) and the result it gives: a budget that
+    // stopped the run, then a limit that cut the glyph, then errors; a glyph without
+    // contours that none of the first two explains gives EPS_IMPORT_NOTHING.
+    int Report(int result, bool limited) {
+        std::string& out = EPS_Plugin.report;
+        out.clear();
+        PS_Environment* env = EPS_Plugin.env;
+        if (env == nullptr) {
+            out = "EPS import: the PostScript interpreter could not be started\n";
+            return EPS_IMPORT_NOTHING;
+        }
+        int64_t listed = 0;
+        for (const PS_Error_Note& note : env->Error_Notes) {
+            out += "EPS import: PostScript error " + note.error;
+            if (!note.command.empty()) out += " in " + note.command;
+            if (note.count > 1) out += " (" + std::to_string(note.count) + " times)";
+            out += "\n";
+            listed += note.count;
+        }
+        if (env->Errors_Met > listed) {
+            out += "EPS import: " + std::to_string(env->Errors_Met) + " PostScript errors in all\n";
+        }
+        if (env->Budget_Exhausted != 0) {
+            const char* which = env->Budget_Exhausted == PS_BUDGET_TIME   ? "time"
+                                : env->Budget_Exhausted == PS_BUDGET_PATH ? "path memory"
+                                                                          : "step";
+            out += std::string("EPS import: the program was stopped by its ") + which +
+                   " budget\n";
+        }
+        if (limited) out += "EPS import: the glyph's point or contour limit cut the drawing\n";
+        const int points = static_cast<int>(header_[7]);
+        int contours = 0;
+        for (int i = 0; i < points; ++i) contours += pk[i] == 12;
+        if (env->Errors_Met > 0 && result == EPS_IMPORT_COMPLETE) result = EPS_IMPORT_ERRORS;
+        if (contours == 0 && (result == EPS_IMPORT_COMPLETE || result == EPS_IMPORT_ERRORS)) {
+            result = EPS_IMPORT_NOTHING;
+        }
+        if (!out.empty() || contours == 0) {
+            out += "EPS import: kept " + std::to_string(env->Paint_Count) + " painted paths, " +
+                   std::to_string(contours) + " contours" +
+                   (contours == 0 ? ": the drawing gave no outline" : "") + "\n";
+        }
+        return result;
+    }
+
     void Teardown() {
         release_groups(EPS_Plugin.env);
         PS_Device_Release();
@@ -307,6 +359,7 @@ class Import_Run {
 
 int import(const char* path, QKCharData* ch, bool qk) {
     PS_Hook = PS_Hook_State{};
+    EPS_Plugin.report.clear();
     if (EPS_Plugin.env != nullptr) PS_Free_Environment(&EPS_Plugin.env);
     if (ch == nullptr) return EPS_IMPORT_LIMITED;
     Import_Run run(ch, qk);
@@ -340,6 +393,8 @@ int emit_all(float* header, int16_t* areas, int16_t* kinds, float* xs, float* ys
 
 }  // namespace
 
+const char* EPS_Import_Report() { return EPS_Plugin.report.c_str(); }
+
 std::string EPS_Run_Program_Text(const std::string& resolved_path) {
     std::string text = "/tmpuser 200 dict def tmpuser begin (";
     for (char c : resolved_path) {
@@ -370,6 +425,7 @@ bool Pyxlin_RunEPSFile(const char* path) {
     PS_Environment* env = EPS_Plugin.env;
     if (env == nullptr) return true;
     release_groups(env);
+    PS_Clear_Error_Notes(env);
     LIB_String resolved;
     std::string text = path == nullptr ? std::string() : std::string(path);
     if (PS_Resolve_File_Path(resolved, LIB_String(text.c_str()), LIB_String())) {
@@ -438,6 +494,13 @@ int Drumlo_EmitContourTree(float* header, int16_t* areas, int16_t* kinds, float*
 
 int Drumlo_EmitAllContours(float* header, int16_t* areas, int16_t* kinds, float* xs,
                            float* ys) {
+    // Bezier points reach the glyph as they are: their senses come from the nesting here,
+    // as the QK road's conversion gives them from it.
+    if (PS_Environment* env = EPS_Plugin.env) {
+        for (TGF_Colour_Group_Node* node = env->Colour_Groups; node != nullptr; node = node->next) {
+            if (node->group != nullptr) EPS_Orient_By_Nesting(node->group->root, 0);
+        }
+    }
     return emit_all(header, areas, kinds, xs, ys);
 }
 

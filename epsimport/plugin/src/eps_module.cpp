@@ -24,10 +24,17 @@ extern "C" __attribute__((visibility("default"))) int Pyxlin_EPSQK(const char* p
     keep_module_path();
     return Pyxlin_EPSQK_Import(path, ch);
 }
+// The report of the last import: lines naming what went wrong, empty when nothing did.
+extern "C" __attribute__((visibility("default"))) const char* Pyxlin_EPSReport() {
+    return EPS_Import_Report();
+}
 #elif defined(KORRIN_EPS_MODULE_DRUMLO)
 extern "C" __attribute__((visibility("default"))) int Drumlo_EPSBE(const char* path,
                                                                    QKCharData* ch) {
     keep_module_path();
     return Drumlo_EPSBE_Import(path, ch);
+}
+extern "C" __attribute__((visibility("default"))) const char* Drumlo_EPSReport() {
+    return EPS_Import_Report();
 }
 #endif

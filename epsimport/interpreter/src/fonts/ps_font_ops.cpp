@@ -155,9 +155,21 @@ PS_Item* PS_Check_Font(PS_Environment* env, PS_Item* font) {
         build = PS_Dict_Get(font, "BuildChar");
         ok = build != nullptr;
     }
+    PS_Item* error = ok ? nullptr : PS_Raise_Font_Error(env, type);
     release(env, type, matrix, encoding);
     release(env, box, build);
-    return ok ? nullptr : PS_Raise_Error(env, "invalidfont");
+    return error;
+}
+
+PS_Item* PS_Raise_Font_Error(PS_Environment* env, const PS_Item* type) {
+    PS_Item* handler = PS_Raise_Error(env, "invalidfont");
+    // The interpreter draws Type 1 and Type 3 glyphs; a host's report says which font it
+    // could not draw.
+    if (env != nullptr && type != nullptr && type->type == PS_TYPE_INTEGER &&
+        type->value.integer == 42) {
+        env->Raised_Error += " (a Type 42 font: TrueType glyphs are not drawn)";
+    }
+    return handler;
 }
 
 PS_Item* PS_Function_definefont(PS_Environment* env) {

@@ -94,9 +94,10 @@ PS_Item* PS_Show_Font_Info(PS_Environment* env, PS_Item* font, Font_Info& info) 
             info.len_iv = PS_T1_Font_Len_IV(env, font);
         }
     }
+    PS_Item* error = ok ? nullptr : PS_Raise_Font_Error(env, type);
     release(env, matrix, type, encoding);
     PS_Release_Item(env, &box);
-    return ok ? nullptr : PS_Raise_Error(env, "invalidfont");
+    return error;
 }
 
 float PS_Show_Kerning(const Font_Info& info, int previous, int code) {

@@ -158,7 +158,7 @@ PS_Item* PS_Function_put(PS_Environment* env) {
     PS_Item* key = PS_Peek_Oper_Stack(env, 2);
     PS_Item* container = PS_Peek_Oper_Stack(env, 3);
     if (container->type == PS_TYPE_DICT) {
-        if (PS_Item* error = PS_Dict_Put(env, container, key, value)) return error;
+        if (PS_Item* error = PS_Dict_Put_Growing(env, container, key, value)) return error;
     } else {
         if (key->type != PS_TYPE_INTEGER) return PS_Raise_Error(env, "typecheck");
         int64_t i = key->value.integer;

@@ -81,7 +81,7 @@ PS_Item* PS_Function_store(PS_Environment* env) {
     PS_Item* key = PS_Peek_Oper_Stack(env, 2);
     PS_Item* where = nullptr;
     PS_Lookup_Dict_Stack(env, key, &where, nullptr);
-    PS_Item* error = where != nullptr ? PS_Dict_Put(env, where, key, value)
+    PS_Item* error = where != nullptr ? PS_Dict_Put_Growing(env, where, key, value)
                                       : PS_Define_In_Current_Dict(env, key, value);
     if (error != nullptr) return error;
     release(env, PS_Pop_Oper_Stack(env));
