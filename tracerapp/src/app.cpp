@@ -3,8 +3,10 @@
 // program ends when it is closed.
 #include <filesystem>
 
+#include "afx_frame.h"
 #include "afx_profile.h"
 #include "ostrel.h"
+#include "splash_wnd.h"
 #include "string_table.h"
 #include "ui_services.h"
 
@@ -34,13 +36,21 @@ COstrelApp::COstrelApp() : CWinApp("Ostrel") {
 COstrelApp* OstrelApp() { return dynamic_cast<COstrelApp*>(AfxGetApp()); }
 
 BOOL COstrelApp::InitInstance() {
+  SetFontInfoDefaults();
+  CSplashWnd::EnableSplashScreen(m_bShowSplash ? TRUE : FALSE);
   CZQParameterSheet sheet;
   m_pSheet = &sheet;
   m_pMainWnd = &sheet;
   sheet.DoModal();
   m_pMainWnd = nullptr;
   m_pSheet = nullptr;
+  CSplashWnd::ReleaseSplashScreen();
   return FALSE;
+}
+
+BOOL COstrelApp::PreTranslateMessage(MSG* msg) {
+  if (CSplashWnd::PreTranslateAppMessage(msg)) return TRUE;
+  return CWinApp::PreTranslateMessage(msg);
 }
 
 int COstrelApp::ExitInstance() {
@@ -49,11 +59,14 @@ int COstrelApp::ExitInstance() {
   return CWinApp::ExitInstance();
 }
 
-int ostrel::RunProgram(int, char**) {
+int ostrel::RunProgram(int argc, char** argv) {
   platform::EnsureGuiApplication();
   platform::InstallQtUi();
   {
     COstrelApp app;
+    platform::CommandLineInfo cmd;
+    platform::ParseCommandLine(argc, argv, cmd);
+    app.m_bShowSplash = cmd.m_bShowSplash;
     if (app.InitInstance()) app.Run();
     app.ExitInstance();
   }
