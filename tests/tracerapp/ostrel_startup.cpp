@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
 
+#include "afx_frame.h"
 #include "ostrel.h"
 #include "qk_editor_dialogs.h"
 #include "scoped_temp_dir.h"
@@ -53,6 +55,11 @@ TEST_F(OstrelStartup, TheSplashCoversTheSheetAndTheFirstClickOnlyTakesItAway) {
     ASSERT_NE(splash, nullptr) << "the sheet shows the splash window as it opens";
     EXPECT_TRUE(splash->IsWindowVisible());
     EXPECT_EQ(Widget(*splash)->size(), QSize(editorkit::kSplashWidth, editorkit::kSplashHeight));
+    platform::PumpFor(20);  // the sheet's first paint centres it on the placed sheet
+    QWidget* sheetWidget = Widget(*app.m_pSheet);
+    const QPoint centre = Widget(*splash)->geometry().center();
+    EXPECT_LE(std::abs(centre.x() - sheetWidget->geometry().center().x()), 20);
+    EXPECT_LE(std::abs(centre.y() - sheetWidget->geometry().center().y()), 20);
     // What the user sees: the sheet with the splash picture over it.
     QWidget* sheet = Widget(*app.m_pSheet);
     QPixmap shot = sheet->grab();

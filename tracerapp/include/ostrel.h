@@ -227,6 +227,8 @@ class CZQParameterSheet : public CPropertySheet {
   // sheet; a minimise box, and "Minimize" and "Ti&p of the Day..." in the system menu.
   BOOL OnInitDialog() override;
   void OnSysCommand(UINT id, LPARAM lParam) override;
+  // Whether the splash window was centred on the sheet once the sheet had its place.
+  bool m_bSplashPlaced = false;
   // The Tip of the Day ("tips.txt" of the current folder), modal.
   void OnTipOfTheDay();
   ZQPPTiff m_pageTiff;
