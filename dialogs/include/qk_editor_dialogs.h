@@ -69,7 +69,8 @@ class CConfirmOverwriteDlg : public CDialog {
 // ';'), the next position and the file's time stamp kept in the profile section "Tip".
 class CTipDlg : public CDialog {
  public:
-  explicit CTipDlg(CWnd* parent = nullptr, const char* tipsFile = "tips.txt");
+  // noTipText is the tip shown when a whole pass through the file finds no tip line.
+  explicit CTipDlg(CWnd* parent = nullptr, const char* tipsFile = "tips.txt", const char* noTipText = "");
   ~CTipDlg() override;
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -89,4 +90,5 @@ class CTipDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   std::FILE* m_file = nullptr;
+  CString m_strNoTip;
 };

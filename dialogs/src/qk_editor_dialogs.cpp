@@ -130,7 +130,8 @@ void CConfirmOverwriteDlg::OnOK() {
 
 // ------------------------------------------------------------------ Tip of the Day
 
-CTipDlg::CTipDlg(CWnd* parent, const char* tipsFile) : CDialog(IDD_TIP_OF_THE_DAY, parent) {
+CTipDlg::CTipDlg(CWnd* parent, const char* tipsFile, const char* noTipText)
+    : CDialog(IDD_TIP_OF_THE_DAY, parent), m_strNoTip(noTipText ? noTipText : "") {
   CWinApp* app = AfxGetApp();
   m_bStartup = TRUE;
   if (!app) return;
@@ -173,12 +174,15 @@ void CTipDlg::GetNextTipString(CString& text) {
   text = "";
   if (!m_file) return;
   // Comment lines start with a blank, a tab, a line feed or ';'. A file without a
-  // single tip line is read round once and gives an empty tip.
+  // single tip line is read round once and gives the no-tip text.
   char line[1000];
   bool wrapped = false;
   for (;;) {
     if (!std::fgets(line, sizeof line, m_file)) {
-      if (wrapped) return;
+      if (wrapped) {
+        text = m_strNoTip;
+        return;
+      }
       wrapped = true;
       if (std::fseek(m_file, 0, SEEK_SET) != 0) {
         AfxMessageBox(Text(IDS_TIPS_FILE_TROUBLE), MB_OK);

@@ -14,6 +14,10 @@ namespace editorkit {
 constexpr int kSplashWidth = 381, kSplashHeight = 319;
 // Registers the running program's splash picture (its model's bitmap and texts).
 void RegisterSplashPicture();
+struct SplashTexts;
+// Registers a splash picture with these texts as bitmap id (for a program without a
+// font model).
+void RegisterSplashPicture(UINT id, const SplashTexts& texts);
 // The pixels of a drawn picture, each reduced to the picture's colours by reduce (the
 // pixel's colour and place).
 std::vector<COLORREF> PicturePixels(CRasterDC& dc, int w, int h, COLORREF (*reduce)(COLORREF, int, int));
@@ -31,6 +35,13 @@ class CSplashWnd : public CWnd {
   static BOOL PreTranslateAppMessage(MSG* msg);
   static CSplashWnd* Current() { return c_pSplashWnd; }
   static BOOL IsEnabled() { return c_bShowSplashWnd; }
+  // The bitmap resource the splash window shows; 0 (at first) takes the running font
+  // model's.
+  static void SetSplashBitmap(UINT id) { c_nBitmap = id; }
+  // The owner is itself a modal window (a program whose main window is a modal sheet):
+  // the first key or click then goes to the splash window even though a modal window
+  // is active.
+  static void SetOwnerModal(BOOL modal) { c_bOwnerModal = modal; }
   // Destroys a splash window (at the end of the program).
   static void ReleaseSplashScreen();
   // Centres the splash window on its owner again and raises it (once the frame has its
@@ -43,6 +54,8 @@ class CSplashWnd : public CWnd {
  private:
   static BOOL c_bShowSplashWnd;
   static CSplashWnd* c_pSplashWnd;
+  static UINT c_nBitmap;
+  static BOOL c_bOwnerModal;
   CWnd* m_pParent = nullptr;
   CBitmap m_bitmap;  // the splash picture
 };

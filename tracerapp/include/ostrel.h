@@ -11,6 +11,8 @@
 #include "afx_file.h"
 #include "afx_slider.h"
 #include "afx_win.h"
+#include "gradient_text.h"
+#include "kfm_info.h"
 #include "locked_blocks.h"
 
 // Resources.
@@ -21,7 +23,7 @@ constexpr UINT IDS_INPUT_OPTIONS = 113, IDS_OUTPUT_OPTIONS = 114;
 constexpr UINT IDS_QK_FORMAT = 117, IDS_EPS_FORMAT = 118, IDS_BE_FORMAT = 140;
 constexpr UINT IDS_PARAMETER_FILE_MISSING = 160, IDS_PARAMETER_FILE_UNWRITTEN = 161;
 constexpr UINT IDS_CONVERSION_INCOMPLETE = 162, IDS_NOTHING_MADE = 163, IDS_EPS_FILES = 164;
-constexpr UINT IDD_SCTOQK = 114, IDS_SETTINGS_CAPTION = 114;
+constexpr UINT IDD_SCTOQK = 114;
 constexpr UINT IDS_PARAMETER_NAME = 120, IDS_DUST = 121, IDS_ONE_TO_ONE = 122, IDS_SMALL = 123, IDS_BIG = 124,
                IDS_TOLERANCE = 125, IDS_ELEMENT_LENGTH = 126, IDS_RADIUS = 127, IDS_ANGLE = 128,
                IDS_MIN_RADIUS = 129, IDS_MODIFY = 136, IDS_DELETE_SET = 165;
@@ -40,6 +42,9 @@ constexpr UINT IDS_EXIT = 135, IDS_APPLY = 137, IDS_CONVERT = 151, IDS_TRACING =
 constexpr int IDC_OUTPUT_LIST = 1003, IDC_CAPTION_INPUT = 1007, IDC_CAPTION_OUTPUT = 1008;
 constexpr int IDC_INPUT_SCANNER = 1010, IDC_INPUT_TIFF = 1011, IDC_INPUT_SC = 1012, IDC_INPUT_QK = 1013;
 constexpr int IDC_CONVERT = 1014, IDC_SELECT_SCANNER = 1054;
+// The splash picture, the Tip of the Day command of the sheet's system menu and its texts.
+constexpr UINT IDB_OSTREL_SPLASH = 145, ID_TIP_OF_THE_DAY = 105;
+constexpr UINT IDS_TIP_OF_THE_DAY = 105, IDS_MINIMIZE = 166;
 
 // One named tracing parameter set, as the settings page edits it and "convert.par" stores
 // it: sixteen values in this order (the archive's int32, float and string forms).
@@ -82,6 +87,20 @@ bool WriteParameterSets(const std::string& path, const ParameterSets& sets);
 TraceParams TraceBlockOf(const MEParameter& set);
 // The program: the desktop's dialogs, the application object, the sheet; the exit code.
 int RunProgram(int argc, char** argv);
+
+// The font information the program starts with: the wizard's record and the TrueType
+// step's values.
+inline constexpr const char* kMakerNotice = "Copyright (c) Korrin type-production suite";
+inline constexpr const char* kVendorCode = "KOR";
+struct FontInfoDefaults {
+  KFMFontInfo info;
+  KFMConversionParams conversion;
+  CString jpnFamilyName, jpnSubfamilyName, jpnTrueTypeID, jpnVersion, jpnCopyright;
+  CString message;  // the spacing table's message text
+  CString ttFontName, chaFile;
+  int fileNameAsFontName = 0;
+};
+void SetFontInfoDefaults(FontInfoDefaults& d);
 
 // The run settings the Convert road reads.
 struct RunSettings {
@@ -142,6 +161,8 @@ class ZQPPTiff : public CPropertyPage {
   // 0 Scanner, 1 TIFF, 2 SC format, 3 QK format.
   int m_nInputKind = 1;
   COutputCheckList m_listOutput;
+  // The two gradient captions (1007 and 1008).
+  CGradientText m_captionInput, m_captionOutput;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -202,8 +223,14 @@ class CZQParameterSheet : public CPropertySheet {
   DECLARE_DYNAMIC(CZQParameterSheet)
  public:
   CZQParameterSheet();
-  // Cancel and Help hidden, OK as "Exit", Apply as "Apply".
+  // Cancel and Help hidden, OK as "Exit", Apply as "Apply"; the splash window over the
+  // sheet; a minimise box, and "Minimize" and "Ti&p of the Day..." in the system menu.
   BOOL OnInitDialog() override;
+  void OnSysCommand(UINT id, LPARAM lParam) override;
+  // Whether the splash window was centred on the sheet once the sheet had its place.
+  bool m_bSplashPlaced = false;
+  // The Tip of the Day ("tips.txt" of the current folder), modal.
+  void OnTipOfTheDay();
   ZQPPTiff m_pageTiff;
   // (The tracer's entry point bears the page's name: the class is named as one.)
   class SCtoQK m_pageSettings;
@@ -214,6 +241,8 @@ class COstrelApp : public CWinApp {
  public:
   COstrelApp();
   BOOL InitInstance() override;
+  // The splash window sees every message first.
+  BOOL PreTranslateMessage(MSG* msg) override;
   // Stores the parameter sets and frees them.
   int ExitInstance() override;
   // The parameter file: "convert.par" in the configuration folder.
@@ -224,7 +253,11 @@ class COstrelApp : public CWinApp {
   std::string m_strParamPath;
   ostrel::ParameterSets m_sets;
   ostrel::RunSettings m_settings;
+  ostrel::FontInfoDefaults m_fontInfo;
+  void SetFontInfoDefaults() { ostrel::SetFontInfoDefaults(m_fontInfo); }
   CZQParameterSheet* m_pSheet = nullptr;
+  // The command line's show-splash flag (off when the program runs embedded).
+  bool m_bShowSplash = true;
 };
 
 COstrelApp* OstrelApp();

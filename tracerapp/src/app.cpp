@@ -3,8 +3,10 @@
 // program ends when it is closed.
 #include <filesystem>
 
+#include "afx_frame.h"
 #include "afx_profile.h"
 #include "ostrel.h"
+#include "splash_wnd.h"
 #include "string_table.h"
 #include "ui_services.h"
 
@@ -34,13 +36,26 @@ COstrelApp::COstrelApp() : CWinApp("Ostrel") {
 COstrelApp* OstrelApp() { return dynamic_cast<COstrelApp*>(AfxGetApp()); }
 
 BOOL COstrelApp::InitInstance() {
+  SetFontInfoDefaults();
+  CSplashWnd::EnableSplashScreen(m_bShowSplash ? TRUE : FALSE);
   CZQParameterSheet sheet;
   m_pSheet = &sheet;
   m_pMainWnd = &sheet;
   sheet.DoModal();
   m_pMainWnd = nullptr;
   m_pSheet = nullptr;
+  CSplashWnd::ReleaseSplashScreen();
   return FALSE;
+}
+
+BOOL COstrelApp::PreTranslateMessage(MSG* msg) {
+  // The sheet's first paint: it has its size and place, so the splash is centred on it.
+  if (msg && msg->message == WM_PAINT && m_pSheet && !m_pSheet->m_bSplashPlaced && msg->hwnd == m_pSheet->m_hWnd) {
+    m_pSheet->m_bSplashPlaced = true;
+    CSplashWnd::PlaceOverOwner();
+  }
+  if (CSplashWnd::PreTranslateAppMessage(msg)) return TRUE;
+  return CWinApp::PreTranslateMessage(msg);
 }
 
 int COstrelApp::ExitInstance() {
@@ -49,11 +64,14 @@ int COstrelApp::ExitInstance() {
   return CWinApp::ExitInstance();
 }
 
-int ostrel::RunProgram(int, char**) {
+int ostrel::RunProgram(int argc, char** argv) {
   platform::EnsureGuiApplication();
   platform::InstallQtUi();
   {
     COstrelApp app;
+    platform::CommandLineInfo cmd;
+    platform::ParseCommandLine(argc, argv, cmd);
+    app.m_bShowSplash = cmd.m_bShowSplash;
     if (app.InitInstance()) app.Run();
     app.ExitInstance();
   }

@@ -12,6 +12,8 @@
 #include "lumbra.h"
 #include "brannoc.h"
 #include "ostrel.h"
+#include "qk_editor_dialogs.h"
+#include "splash_wnd.h"
 #include "string_table.h"
 #include "ustral.h"
 #include "ustral_run.h"
@@ -23,6 +25,8 @@ IMPLEMENT_DYNAMIC(CZQParameterSheet, CPropertySheet)
 
 namespace {
 constexpr DWORD kNoTestFileCreate = 0x00010000;
+// The minimise box of a top-level window's title bar.
+constexpr DWORD kMinimizeBox = 0x00020000;
 // The work areas of one run (A to G) and the blocks the steps add for their calls.
 constexpr SIZE_T kScratchBytes = 2000000, kPointBytes = 120000, kKindBytes = 60000;
 enum { kAreaA, kAreaB, kAreaC, kAreaD, kAreaE, kAreaF, kAreaG };
@@ -87,6 +91,8 @@ ZQPPTiff::ZQPPTiff() : CPropertyPage(IDD_ZQPPTIFF) {
 
 void ZQPPTiff::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_OUTPUT_LIST, m_listOutput);
+  DDX_Control(dx, IDC_CAPTION_OUTPUT, m_captionOutput);
+  DDX_Control(dx, IDC_CAPTION_INPUT, m_captionInput);
   DDX_Radio(dx, IDC_INPUT_SCANNER, m_nInputKind);
 }
 
@@ -97,8 +103,11 @@ BOOL ZQPPTiff::OnInitDialog() {
 }
 
 BOOL ZQPPTiff::OnSetActive() {
-  SetDlgItemText(IDC_CAPTION_INPUT, AfxLoadString(IDS_INPUT_OPTIONS).c_str());
-  SetDlgItemText(IDC_CAPTION_OUTPUT, AfxLoadString(IDS_OUTPUT_OPTIONS).c_str());
+  // Both captions stay hidden, as the template has them.
+  m_captionInput.SetCaption(AfxLoadString(IDS_INPUT_OPTIONS).c_str(), 0, "Arial", 16, 0x00FF00, 0x000000, 0xC69E00,
+                            0x8D311D);
+  m_captionOutput.SetCaption(AfxLoadString(IDS_OUTPUT_OPTIONS).c_str(), 0, "Arial", 16, 0x00FF00, 0x000000,
+                             0xC69E00, 0x8D311D);
   return CPropertyPage::OnSetActive();
 }
 
@@ -276,5 +285,25 @@ BOOL CZQParameterSheet::OnInitDialog() {
   if (CWnd* b = GetDlgItem(IDOK)) b->SetWindowText(AfxLoadString(IDS_EXIT).c_str());
   if (CWnd* b = GetDlgItem(IDHELP)) b->ShowWindow(SW_HIDE);
   if (CWnd* b = GetDlgItem(ID_APPLY_NOW)) b->SetWindowText(AfxLoadString(IDS_APPLY).c_str());
+  CSplashWnd::SetSplashBitmap(IDB_OSTREL_SPLASH);
+  CSplashWnd::SetOwnerModal(TRUE);  // the sheet is the program's modal main window
+  CSplashWnd::ShowSplashScreen(this);
+  ModifyStyle(0, kMinimizeBox);
+  if (CMenu* menu = GetSystemMenu(FALSE)) {
+    menu->AppendMenu(MF_STRING, SC_MINIMIZE, AfxLoadString(IDS_MINIMIZE).c_str());
+    menu->AppendMenu(MF_STRING, ID_TIP_OF_THE_DAY, AfxLoadString(IDS_TIP_OF_THE_DAY).c_str());
+  }
   return TRUE;
+}
+
+void CZQParameterSheet::OnSysCommand(UINT id, LPARAM lParam) {
+  if (id == ID_TIP_OF_THE_DAY) OnTipOfTheDay();
+  else CPropertySheet::OnSysCommand(id, lParam);
+}
+
+void CZQParameterSheet::OnTipOfTheDay() {
+  // A file without one tip line shows the missing-file text instead of reading for ever.
+  const std::string noTip = AfxLoadString(IDS_TIPS_FILE_MISSING);
+  CTipDlg dlg(this, "tips.txt", noTip.c_str());
+  dlg.DoModal();
 }

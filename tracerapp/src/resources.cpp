@@ -3,6 +3,9 @@
 #include "afx_dialog.h"
 #include "afx_slider.h"
 #include "string_table.h"
+#include "editor_model.h"
+#include "qk_editor_dialogs.h"
+#include "splash_wnd.h"
 
 namespace {
 // Dialog 114: the parameter sets, their values and the run settings.
@@ -94,7 +97,6 @@ void ostrel::RegisterResources() {
       {IDS_CONVERSION_INCOMPLETE, "Not every step of the conversion succeeded.\n\nMade: %1\nFailed: %2"},
       {IDS_NOTHING_MADE, "nothing"},
       {IDS_EPS_FILES, "EPS files"},
-      {IDS_SETTINGS_CAPTION, "Settings"},
       {IDS_PARAMETER_NAME, "Parameter Name"},
       {IDS_DUST, "Dust"},
       {IDS_ONE_TO_ONE, "1:1 Conversion"},
@@ -107,7 +109,13 @@ void ostrel::RegisterResources() {
       {IDS_MIN_RADIUS, "Min. Radius"},
       {IDS_MODIFY, "Modify?"},
       {IDS_DELETE_SET, "Delete the parameter set \"%s\"?"},
+      {IDS_TIP_OF_THE_DAY, "Ti&p of the Day..."},
+      {IDS_MINIMIZE, "Minimize"},
   });
+  // The Tip of the Day's template and texts; the splash picture with Ostrel's texts.
+  QkEditorRegisterDialogResources();
+  editorkit::RegisterSplashPicture(IDB_OSTREL_SPLASH, {"Ostrel", "Scan tracing", "Version 1.0",
+                                                       "Korrin type-production suite", "All rights reserved"});
   const DWORD radio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
   platform::RegisterDialogTemplates(
       {{IDD_ZQPPTIFF, "HVX Ostrel", WS_CHILD | WS_CAPTION, 0, 0, 335, 250,

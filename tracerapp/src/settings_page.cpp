@@ -34,7 +34,7 @@ void CPageSlider::OnMouseMove(UINT, CPoint) {
 
 void CPageSlider::OnLButtonUp(UINT, CPoint) { m_bDragging = false; }
 
-SCtoQK::SCtoQK() : CPropertyPage(IDD_SCTOQK, IDS_SETTINGS_CAPTION) {
+SCtoQK::SCtoQK() : CPropertyPage(IDD_SCTOQK) {  // the tab shows the template's caption
   MapCommandRange(IDC_MODE_AUTOMATIC, IDC_MODE_FIXED, BN_CLICKED, [this](UINT) {
     UpdateData(TRUE);
     ShowModeControls();

@@ -67,11 +67,12 @@ std::vector<COLORREF> editorkit::PicturePixels(CRasterDC& dc, int w, int h, COLO
 
 
 void editorkit::RegisterSplashPicture() {
-  const FontModel* model = CurrentModel();
-  if (!model) return;
+  if (const FontModel* model = CurrentModel()) RegisterSplashPicture(model->SplashBitmap(), model->Splash());
+}
+
+void editorkit::RegisterSplashPicture(UINT id, const SplashTexts& t) {
   {
     constexpr int w = kSplashWidth, h = kSplashHeight;
-    const SplashTexts t = model->Splash();
     CRasterDC dc(w, h);
     // A night-blue field darkening downwards, a light rule, the letter and the names.
     for (int y = 0; y < h; ++y) {
@@ -108,6 +109,6 @@ void editorkit::RegisterSplashPicture() {
     RECT legal{20, 276, w - 20, 296};
     dc.DrawText(t.legal.c_str(), -1, &legal, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
     dc.SelectObject(oldFont);
-    platform::RegisterBitmap(model->SplashBitmap(), w, h, PicturePixels(dc, w, h, Cube));
+    platform::RegisterBitmap(id, w, h, PicturePixels(dc, w, h, Cube));
   }
 }

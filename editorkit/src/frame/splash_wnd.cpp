@@ -1,6 +1,8 @@
 // The splash window of the editors.
 #include "splash_wnd.h"
 
+#include <string>
+
 #include "editor_model.h"
 #include "ui_services.h"
 
@@ -8,6 +10,8 @@ IMPLEMENT_DYNAMIC(CSplashWnd, CWnd)
 
 BOOL CSplashWnd::c_bShowSplashWnd = FALSE;
 CSplashWnd* CSplashWnd::c_pSplashWnd = nullptr;
+UINT CSplashWnd::c_nBitmap = 0;
+BOOL CSplashWnd::c_bOwnerModal = FALSE;
 
 void CSplashWnd::EnableSplashScreen(BOOL enable) { c_bShowSplashWnd = enable; }
 
@@ -33,9 +37,12 @@ void CSplashWnd::PlaceOverOwner() {
 BOOL CSplashWnd::Create(CWnd* parent) {
   m_pParent = parent;
   const editorkit::FontModel* model = editorkit::CurrentModel();
-  if (!model || !m_bitmap.LoadBitmap(model->SplashBitmap())) return FALSE;
+  const UINT bitmap = c_nBitmap ? c_nBitmap : model ? model->SplashBitmap() : 0;
+  if (!bitmap || !m_bitmap.LoadBitmap(bitmap)) return FALSE;
+  const char* app = AfxGetAppName();
+  const std::string title = model ? model->ProgramName() : app ? app : "";
   // A pop-up of the picture's size owned by the frame: above it, centred on it.
-  return CWnd::Create("SplashWindow", model->ProgramName().c_str(), WS_POPUP | WS_VISIBLE, RECT{0, 0, m_bitmap.Width(), m_bitmap.Height()},
+  return CWnd::Create("SplashWindow", title.c_str(), WS_POPUP | WS_VISIBLE, RECT{0, 0, m_bitmap.Width(), m_bitmap.Height()},
                       parent, 0);
 }
 
@@ -65,7 +72,7 @@ BOOL CSplashWnd::PreTranslateAppMessage(MSG* msg) {
                      msg->message == WM_NCRBUTTONDOWN || msg->message == WM_NCMBUTTONDOWN;
   // A dialog or message box in front has the user's attention: the splash goes and
   // the key or click reaches the dialog (it is never taken by a window out of sight).
-  if (input && platform::ModalWindowActive()) {
+  if (input && !c_bOwnerModal && platform::ModalWindowActive()) {
     splash->HideSplashScreen();
     return FALSE;
   }
