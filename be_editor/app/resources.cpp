@@ -144,6 +144,7 @@ void RegisterStringTable() {
       {32857, "Show or hide the background\nBackground on/off"},
       {172, "Do you really want to delete this glyph ?"},
       {32774, "Character %d  has been changed do you want to save it?"},
+      {139, "Do you want to reload the original data?"},
   };
   for (const Tool& t : kTools) strings.push_back({t.id, std::string(t.text) + "\n" + t.text});
   platform::RegisterStrings(strings);

@@ -216,8 +216,7 @@ void ViewCharEditor::StepCharacter(bool next) {
     }
     m_bModified = 0;
   }
-  m_lstUndo.clear();
-  m_nUndoPos = 0;
+  ClearUndo();
   ClearMarks(true);
   if (!GetParent()) return;
   auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame());
@@ -327,8 +326,7 @@ int ViewCharEditor::FollowBackgrounds(int number) {
 
 void ViewCharEditor::OnEditUndoCharEditing() {
   if (AfxMessageBox(AfxLoadString(IDS_RELOAD_ORIGINAL), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  m_lstUndo.clear();
-  m_nUndoPos = 0;
+  ClearUndo();
   ClearMarks(false);
   m_CharData.FreeArrays();
   LoadCharacter(m_nCharIndex);
