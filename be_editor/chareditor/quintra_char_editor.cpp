@@ -6,12 +6,14 @@
 #include <cstdio>
 
 #include "app_commands.h"
+#include "editor_frames.h"
 #include "editor_geometry.h"
 #include "guide_line_store.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
+#include "quintra_view.h"
 #include "string_table.h"
 
 namespace quintra {
@@ -37,6 +39,16 @@ ViewCharEditor::ViewCharEditor() {
 }
 
 ViewCharEditor::~ViewCharEditor() {
+  // The cell forgets its editor and is shown unselected.
+  if (m_pCellWnd) {
+    m_pCellWnd->m_pCharFrame = nullptr;
+    m_pCellWnd->m_bSelected = 0;
+    m_pCellWnd->Invalidate(TRUE);
+  }
+  if (CQuintraApp* app = QuintraApp()) {
+    if (app->m_pActiveCharEditor == this) app->m_pActiveCharEditor = nullptr;
+    if (app->m_pActiveView == this) app->m_pActiveView = nullptr;
+  }
   ClearUndo();
   delete m_pDisplay;
   m_pDisplay = nullptr;
@@ -54,6 +66,40 @@ int ViewCharEditor::BodySize() const {
 int ViewCharEditor::Distance() const {
   const CQuintraDoc* doc = GetDocument();
   return doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance)) : 0;
+}
+
+void ViewCharEditor::OnInitialUpdate() {
+  CBigScrollView::OnInitialUpdate();
+  FitTotalToWindow(m_sizeBigTotal.cx, m_sizeBigTotal.cy);
+  SetZoom(editorkit::FirstZoom(m_pDisplay->m_live.zoom, m_sizeBigTotal.cx, BodySize()));
+  m_fPasteStep = static_cast<float>(BodySize()) * 0.02f;
+  // The Arrow tool (the first of the palette).
+  if (auto* main = dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd())) main->m_wndToolPalette.SetCurrentTool(0);
+}
+
+void ViewCharEditor::ResetView() {
+  OnInitialUpdate();
+  m_pDisplay->m_live.originX = editorkit::OriginXFor(m_fAreaSize, BodySize(), m_CharData.m_header[9]);
+}
+
+void ViewCharEditor::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  CBigScrollView::OnPrepareDC(dc, info);
+  editorkit::PrepareEditorDC(*this, dc, *m_pDisplay);
+}
+
+void ViewCharEditor::OnDraw(CDC* dc) {
+  CQuintraDoc* doc = GetDocument();
+  if (!doc) return;
+  if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) {
+    frame->m_strTitle =
+        editorkit::EditorCaption(doc->GetTitle().str(), static_cast<std::uint16_t>(m_CharData.m_header[3])).c_str();
+    frame->SendMessage(WM_SETTEXT, 0, 0);
+  }
+  if (dc->IsPrinting()) return;
+  // Filled without an outline stroke, so that the black is the character's area.
+  CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
+  m_pDisplay->DisplayBECharacter(dc, &m_CharData, 0, RGB(0, 0, 0));
+  dc->SelectObject(oldPen);
 }
 
 void ViewCharEditor::OnUpdate(CView*, LPARAM, CObject*) {
@@ -83,25 +129,15 @@ void ViewCharEditor::SetZoom(int zoom) {
 int ViewCharEditor::LoadCharacter(int index) {
   m_nCharIndex = index;
   CQuintraDoc* doc = GetDocument();
-  if (!doc || !doc->m_hIndex || index < 0 || index >= doc->m_nChars ||
-      static_cast<SIZE_T>(3 * index + 1) * 2 > GlobalSize(doc->m_hIndex))
-    return -1;
-  int number = 0;
-  {
-    HandleClass lock(doc->m_hIndex, 1);
-    number = static_cast<std::uint16_t>(static_cast<const std::int16_t*>(lock.Lock())[3 * index]);
-  }
+  const int number = doc ? doc->IndexNumber(index) : -1;
+  if (number < 0) return -1;
   const int status = Kerbol_GetCharKXYStatus(&doc->m_file, number, &m_CharData);
   if (status != 0) {
     // Shown empty under the index's own number (a later save never writes another
     // character over it), and the user is told why.
     m_CharData.FreeArrays();
     editorkit::MakeEmptyGlyph(m_CharData, number, BodySize());
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "Character %d of %s cannot be read (status %d). An empty character is shown in its place.", number,
-                  doc->m_file.m_szFileName, status);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(doc->UnreadableCharacterText(number, status).c_str(), MB_OK | MB_ICONEXCLAMATION);
   }
   return status;
 }

@@ -5,7 +5,17 @@
 #include "display_routine.h"
 #include "wintypes.h"
 
+class CBigScrollView;
+
 namespace editorkit {
+
+// Hands a prepared view's scroll state to its display: the zoom in force, the scroll
+// offsets of the window into the full area, and the visible rectangle (a margin of two
+// device pixels round it) as the clip of the drawing.
+void PrepareDisplay(const CBigScrollView& view, DisplayRoutine& display);
+// The editor's part of preparing a device after the view's: a printer gets the
+// isotropic mode, a screen the display's transform of the view.
+void PrepareEditorDC(const CBigScrollView& view, CDC* dc, DisplayRoutine& display);
 
 // The origins and the maximum zoom when a view first shows a font: the body centred in
 // an area of the given size, the baseline the distance above (the y origin).
@@ -14,6 +24,8 @@ void FirstOrigins(DisplayParams& t, float area, int bodySize, int distance);
 int OriginXFor(float area, int bodySize, int lsb);
 // The zoom a request gives: at least the minimum, at most the maximum once known.
 int ClampedZoom(const DisplayParams& t, int zoom);
+// The zoom of a first update: 1.2 em of the body fill the fitted width.
+int FirstZoom(int zoom, int fittedWidth, int bodySize);
 // The scroll sizes (total and page, both axes alike) of the area at a zoom.
 struct ZoomScroll {
   int total = 0;

@@ -13,6 +13,7 @@
 #include "afx_input.h"
 #include "afx_tracker.h"
 #include "big_scroll_view.h"
+#include "char_editor_frame.h"
 #include "char_undo_list.h"
 #include "dorvel.h"
 #include "editor_geometry.h"
@@ -589,29 +590,22 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
 };
 
 // The frame of one character editor, placed right of the font window.
-class ViewCharFrame : public CMDIChildWnd {
+class ViewCharFrame : public editorkit::CCharEditorFrame {
   DECLARE_DYNCREATE(ViewCharFrame)
  public:
   ViewCharFrame() = default;
   ~ViewCharFrame() override;
   // Creates the frame as a child of the main window with its editor view.
   BOOL Create(const char* windowName = nullptr);
-  BOOL PreCreateWindow(CSize& size) override;
   int OnCreate() override;
-  // The caption is always m_strTitle.
-  CString TitleHook(const char* proposed) override;
-  void OnClose() override;
-  // The save question and the save, then the frame closes: 0 when the user chose
-  // Cancel or the character could not be saved (nothing closed), 1 after closing.
-  int SaveModifiedAndClose();
   void OnSetFocusFrame();
   ViewCharEditor* m_pEditor = nullptr;
-  CString m_strTitle;
 
- private:
-  // The question and the save; FALSE when the frame must stay open.
-  BOOL AskAndSave(CWnd* parent);
-  void Place();
+ protected:
+  BOOL AskAndSave(CWnd* parent) override;
+  editorkit::CFontDocument* EditorDocument() const override;
+  std::vector<CFrameWnd*>* FrameList() const override;
+  void SetCurrentFrame(CFrameWnd* frame) override;
 };
 
 namespace velmora {

@@ -125,8 +125,7 @@ void ViewCharEditor::ResetDisplay() {
   OnUpdate(nullptr, 0, nullptr);
   FitTotalToWindow(m_sizeBigTotal.cx, m_sizeBigTotal.cy);
   const int body = BodySizeOf(GetDocument());
-  const int width = static_cast<int>(static_cast<double>(body) * 1.2);
-  SetZoom(MulDiv(m_pDisplay->m_live.zoom, m_sizeBigTotal.cx, width > 0 ? width : 1));
+  SetZoom(editorkit::FirstZoom(m_pDisplay->m_live.zoom, m_sizeBigTotal.cx, body));
   m_fPasteStep = static_cast<float>(body) * 0.02f;
 }
 
@@ -149,24 +148,7 @@ void ViewCharEditor::OnUpdate(CView*, LPARAM hint, CObject*) {
 
 void ViewCharEditor::OnPrepareDC(CDC* dc, CPrintInfo* info) {
   CBigScrollView::OnPrepareDC(dc, info);
-  if (dc->IsPrinting()) {
-    dc->SetMapMode(MM_ISOTROPIC);
-    return;
-  }
-  DisplayParams& t = m_pDisplay->m_live;
-  t.drawZoom = t.zoom;
-  // The transform's screen units are the units of this DC: the full area less the
-  // offset of the window into it.
-  t.scrollX = m_ptBigOffset.x;
-  t.scrollY = m_sizeBigTotal.cy + m_ptBigOffset.y;
-  CRect visible;
-  GetVisibleRect(visible);
-  visible.OffsetRect(-m_ptBigOffset.x, -m_ptBigOffset.y);
-  const int margin = std::max(1, m_nLogPerPixel) * 2;
-  visible.left -= margin, visible.right += margin;
-  visible.top -= margin, visible.bottom += margin;  // y up: top above bottom
-  if (visible.top < visible.bottom) std::swap(visible.top, visible.bottom);
-  m_pDisplay->m_clip = CClipRegion(visible);
+  editorkit::PrepareEditorDC(*this, dc, *m_pDisplay);
 }
 
 void ViewCharEditor::SetZoom(int zoom) {
@@ -277,13 +259,7 @@ void MoveScreenTracker::OnChangedRect(const CRect& old) {
 
 void ViewCharEditor::LoadCharacter(int index) {
   CVelmoraDoc* doc = GetDocument();
-  if (doc && doc->m_hIndex && index >= 0 && index < doc->m_nChars &&
-      static_cast<SIZE_T>(3 * index + 1) * 2 <= GlobalSize(doc->m_hIndex)) {
-    int number = 0;
-    {
-      HandleClass lock(doc->m_hIndex, 1);
-      number = static_cast<std::uint16_t>(static_cast<const std::int16_t*>(lock.Lock())[3 * index]);
-    }
+  if (const int number = doc ? doc->IndexNumber(index) : -1; number >= 0) {
     const int status = Lodrix_GetCharKXYStatus(&doc->m_file, number, &m_CharData);
     if (status != 0) {
       // A character that cannot be read is shown empty under its own number (never as
@@ -291,11 +267,7 @@ void ViewCharEditor::LoadCharacter(int index) {
       m_CharData.FreeArrays();
       const CVelmoraApp* app = VelmoraApp();
       velmora::MakeEmptyGlyph(m_CharData, number, app ? app->m_settings.DisplayFrameSize : BodySizeOf(doc));
-      char text[512];
-      std::snprintf(text, sizeof text,
-                    "Character %d of %s cannot be read (status %d). An empty character is shown in its place.",
-                    number, doc->m_file.m_szFileName, status);
-      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(doc->UnreadableCharacterText(number, status).c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
   }
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) frame->m_pEditor = this;

@@ -86,10 +86,7 @@ BOOL ViewCharEditor::SaveCharacterAs(int number) {
   if (status != 0) {
     // The edits stay in the editor (character, changed mark and undo list): nothing is
     // re-read from a file that did not take them.
-    char text[640];
-    std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.",
-                  number, doc->m_file.m_szFileName, status);
-    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    AfxMessageBox(doc->UnwrittenCharacterText(number, status).c_str(), MB_OK | MB_ICONSTOP);
     // What the failed write left in the font library's buffer goes: the cells show the
     // character the font holds.
     doc->DropBuffer();

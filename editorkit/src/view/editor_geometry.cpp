@@ -5,8 +5,34 @@
 #include <cmath>
 
 #include "afx_types.h"
+#include "big_scroll_view.h"
 
 namespace editorkit {
+
+void PrepareDisplay(const CBigScrollView& view, DisplayRoutine& display) {
+  DisplayParams& t = display.m_live;
+  t.drawZoom = t.zoom;
+  // The transform's screen units are the units of this DC: the full area less the
+  // offset of the window into it.
+  t.scrollX = view.m_ptBigOffset.x;
+  t.scrollY = view.m_sizeBigTotal.cy + view.m_ptBigOffset.y;
+  CRect visible;
+  view.GetVisibleRect(visible);
+  visible.OffsetRect(-view.m_ptBigOffset.x, -view.m_ptBigOffset.y);
+  const int margin = std::max(1, view.m_nLogPerPixel) * 2;
+  visible.left -= margin, visible.right += margin;
+  visible.top -= margin, visible.bottom += margin;  // y up: top above bottom
+  if (visible.top < visible.bottom) std::swap(visible.top, visible.bottom);
+  display.m_clip = CClipRegion(visible);
+}
+
+void PrepareEditorDC(const CBigScrollView& view, CDC* dc, DisplayRoutine& display) {
+  if (dc->IsPrinting()) {
+    dc->SetMapMode(MM_ISOTROPIC);
+    return;
+  }
+  PrepareDisplay(view, display);
+}
 
 void FirstOrigins(DisplayParams& t, float area, int bodySize, int distance) {
   t.originX = static_cast<int>((area - bodySize) / 2);
@@ -20,6 +46,11 @@ int ClampedZoom(const DisplayParams& t, int zoom) {
   zoom = std::max(zoom, t.minZoom);
   if (t.maxZoom >= 0) zoom = std::min(zoom, t.maxZoom);
   return zoom;
+}
+
+int FirstZoom(int zoom, int fittedWidth, int bodySize) {
+  const int width = static_cast<int>(static_cast<double>(bodySize) * 1.2);
+  return MulDiv(zoom, fittedWidth, width > 0 ? width : 1);
 }
 
 ZoomScroll ZoomScrollSizes(float area, int zoom) {
