@@ -13,6 +13,7 @@
 #include "be_fonts.h"
 #include "cell_outline_compare.h"
 #include "be_glyphs.h"
+#include "heptal.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
@@ -146,6 +147,7 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
     const size_t frames = QuintraApp()->m_charFrameList.size();
     EXPECT_EQ(DoubleClick(97), a) << "the open frame is activated";
     EXPECT_EQ(QuintraApp()->m_charFrameList.size(), frames);
+    const std::size_t live = platform::LiveGlobalBlocks();
     quintra::ViewCharEditor* g = DoubleClick(103);
     ASSERT_NE(g, nullptr);
     EXPECT_NE(g, a);
@@ -156,9 +158,13 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
     EXPECT_EQ(quintra_test::WindowRect(*FrameOf(g)).left, quintra_test::WindowRect(*frame).left);
     Screenshot("quintra_char_editors.png");
     // An unchanged editor closes without a question.
+    g->SaveUndoState();
+    g->OnEditUndo();
+    g->m_bModified = 0;
     FrameOf(g)->OnClose();
     platform::PumpFor(10);
     EXPECT_EQ(QuintraApp()->m_charFrameList.size(), frames);
+    EXPECT_EQ(platform::LiveGlobalBlocks(), live) << "the editor's character and undo copies are freed";
     EXPECT_EQ(QuintraApp()->m_pCurrentCharFrame, frame);
     // A changed one asks; Cancel keeps it and stops the font's closing.
     a->SaveUndoState();
