@@ -214,7 +214,7 @@ void RegisterMenus() {
       {IDR_CHAREDITOR,
        {FileMenu(true),
         {0, "&Edit",
-         {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
+         {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {32826, "Undo Char Editing"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
           {0xE125, "&Paste\tCtrl+V"}}},
         ViewMenu(true),
         {0, "&Display",

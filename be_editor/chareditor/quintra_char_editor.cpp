@@ -36,6 +36,11 @@ ViewCharEditor::ViewCharEditor() {
   DisplayParams& t = m_pDisplay->m_live;
   t.originX = 0, t.originY = 0, t.zoom = 1000, t.drawZoom = 1000, t.minZoom = 1, t.maxZoom = -1;
   editorkit::ResetRotateFrame(m_afRotFrame);
+  MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
+  MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });
+  MapCommand(ID_EDIT_UNDO_CHAR_EDITING, 0, [this] { OnEditUndoCharEditing(); });
+  platform::MapUpdateCommandUI(this, ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(CanUndo()); });
+  platform::MapUpdateCommandUI(this, ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(CanRedo()); });
 }
 
 ViewCharEditor::~ViewCharEditor() {

@@ -166,10 +166,21 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
     EXPECT_EQ(QuintraApp()->m_charFrameList.size(), frames);
     EXPECT_EQ(platform::LiveGlobalBlocks(), live) << "the editor's character and undo copies are freed";
     EXPECT_EQ(QuintraApp()->m_pCurrentCharFrame, frame);
-    // A changed one asks; Cancel keeps it and stops the font's closing.
+    // Edit>Undo and Redo from the editor's menu; Undo Char Editing asks first.
+    const std::int16_t lsb = a->m_CharData.m_header[9];
     a->SaveUndoState();
+    a->m_CharData.m_header[9] = static_cast<std::int16_t>(lsb + 40);
+    auto command = [&](UINT id) { FrameOf(a)->SendMessage(WM_COMMAND, id, 0); };
+    command(quintra::ID_EDIT_UNDO);
+    EXPECT_EQ(a->m_CharData.m_header[9], lsb);
+    command(quintra::ID_EDIT_REDO);
+    EXPECT_EQ(a->m_CharData.m_header[9], lsb + 40);
+    command(quintra::ID_EDIT_UNDO_CHAR_EDITING);  // answered No
+    EXPECT_EQ(a->m_CharData.m_header[9], lsb + 40) << "No keeps the edits";
+    // A changed one asks; Cancel keeps it and stops the font's closing.
     FrameOf(a)->OnClose();
   });
+  d.Answer_(Click(QMessageBox::No));
   d.Answer_(Click(QMessageBox::Cancel));
   d.Then([&] {
     quintra::ViewCharEditor* a = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
@@ -197,10 +208,11 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
   });
   EXPECT_EQ(RunShipped({}, d), 0);
   EXPECT_FALSE(d.unexpected);
-  ASSERT_EQ(d.seen.size(), 4u);
-  EXPECT_EQ(d.seen[0].text, "Character 97  has been changed do you want to save it?");
+  ASSERT_EQ(d.seen.size(), 5u);
+  EXPECT_EQ(d.seen[0].text, "Do you want to reload the original data?");
   EXPECT_EQ(d.seen[1].text, "Character 97  has been changed do you want to save it?");
-  EXPECT_NE(d.seen[2].text.find("could not be written"), std::string::npos) << d.seen[2].text;
+  EXPECT_EQ(d.seen[2].text, "Character 97  has been changed do you want to save it?");
+  EXPECT_NE(d.seen[3].text.find("could not be written"), std::string::npos) << d.seen[3].text;
 }
 
 TEST_F(QuintraCharEditorWindow, TheFilledCharactersAgreeWithFreeType) {
