@@ -11,19 +11,16 @@
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
+#include "quintra_embedded.h"
 #include "scoped_temp_dir.h"
 #include "ui_services.h"
 
 namespace {
 
-struct QuintraCharEditor : ::testing::Test {
+struct QuintraCharEditor : quintra_test::EmbeddedApp {
   void SetUp() override {
-    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
-    app = std::make_unique<CQuintraApp>();
-    const char* argv[] = {"Quintra", "/Embedding"};
-    ASSERT_TRUE(app->InitInstanceWith(2, argv));
-    platform::PumpFor(10);
-    ui.shown.clear();
+    EmbeddedApp::SetUp();
+    if (HasFatalFailure()) return;
     const std::string path = dir / "heros.be";
     ASSERT_TRUE(be_fonts::Make(path, be_fonts::Shapes({97, 103}, 15000),
                                {{QKFontHeader::kBodySize, 15000}, {QKFontHeader::kDistance, 3000}}));
@@ -35,17 +32,11 @@ struct QuintraCharEditor : ::testing::Test {
   void TearDown() override {
     if (doc && view) doc->RemoveView(view.get());
     view.reset();
-    platform::CloseAllDocuments(TRUE);
-    app->ExitInstance();
-    app.reset();
-    platform::PumpFor(1);
-    platform::SetDataFolder("");
+    EmbeddedApp::TearDown();
   }
   const DisplayParams& T() const { return view->m_pDisplay->m_live; }
 
-  std::unique_ptr<CQuintraApp> app;
   ScopedTempDir dir;
-  ScriptedUi ui;
   CQuintraDoc* doc = nullptr;
   std::unique_ptr<quintra::ViewCharEditor> view;
 };
