@@ -31,10 +31,8 @@ void ViewCharEditor::OnDraw(CDC* pDC) {
   if (!doc) return;
   // 1. The caption: the document's title, "--" and the character number.
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) {
-    char number[48];
-    const unsigned n = static_cast<std::uint16_t>(m_CharData.m_header[3]);
-    std::snprintf(number, sizeof number, "%u (0x%X)", n, n);
-    frame->m_strTitle = (doc->GetTitle().str() + "--" + number).c_str();
+    const int n = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+    frame->m_strTitle = editorkit::EditorCaption(doc->GetTitle().str(), n).c_str();
     frame->SendMessage(WM_SETTEXT, 0, 0);
   }
   // 2. The cross cursor (inverting, on the window).
