@@ -219,7 +219,9 @@ void RegisterMenus() {
         ViewMenu(true),
         {0, "&Display",
          {{32773, "&Reset View\tCtrl+R"}, {32799, "&Marks\tCtrl+M"}, {32778, "&Fill\tCtrl+F"}, {32772, "&Grids\tCtrl+G"},
-          {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}}},
+          {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}, {},
+          {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
+          {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},
         WindowMenu(),
         HelpMenu()}});

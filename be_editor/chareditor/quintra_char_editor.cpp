@@ -8,9 +8,11 @@
 #include "app_commands.h"
 #include "editor_frames.h"
 #include "editor_geometry.h"
+#include "editor_layers.h"
 #include "guide_line_store.h"
 #include "heptal.h"
 #include "kerbol.h"
+#include "mirvale_headers.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
 #include "quintra_view.h"
@@ -36,11 +38,47 @@ ViewCharEditor::ViewCharEditor() {
   DisplayParams& t = m_pDisplay->m_live;
   t.originX = 0, t.originY = 0, t.zoom = 1000, t.drawZoom = 1000, t.minZoom = 1, t.maxZoom = -1;
   editorkit::ResetRotateFrame(m_afRotFrame);
+  if (CQuintraApp* app = QuintraApp()) m_bEMSquare = app->m_display.IsFrame15000Set;
   MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
   MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });
   MapCommand(ID_EDIT_UNDO_CHAR_EDITING, 0, [this] { OnEditUndoCharEditing(); });
   platform::MapUpdateCommandUI(this, ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(CanUndo()); });
   platform::MapUpdateCommandUI(this, ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(CanRedo()); });
+  // The display switches: the guide lines (greyed while their list is empty), the em
+  // square, the second em square of the print options and the point numbers.
+  const auto toggle = [this](UINT id, int* flag) {
+    MapCommand(id, 0, [this, flag] {
+      *flag = !*flag;
+      Invalidate(TRUE);
+    });
+  };
+  toggle(ID_DISPLAY_HORZ_GUIDELINES, &m_bHorzGuideLines);
+  toggle(ID_DISPLAY_VERT_GUIDELINES, &m_bVertGuideLines);
+  toggle(ID_DISPLAY_EMSQUARE, &m_bEMSquare);
+  MapCommand(ID_DISPLAY_DIGITIZING_NUMBER, 0, [this] {
+    Invalidate(TRUE);
+    m_bDigitizingNumbers = !m_bDigitizingNumbers;
+  });
+  MapCommand(ID_DISPLAY_SECOND_EMSQUARE, 0, [this] {
+    if (CQuintraApp* app = QuintraApp()) app->m_print.SecondRectangle = !app->m_print.SecondRectangle;
+    Invalidate(TRUE);
+  });
+  platform::MapUpdateCommandUI(this, ID_DISPLAY_HORZ_GUIDELINES, [this](CCmdUI* ui) {
+    const GuideLineList* list = Horizontal();
+    ui->Enable(list && list->m_hLines != nullptr);
+    ui->SetCheck(m_bHorzGuideLines);
+  });
+  platform::MapUpdateCommandUI(this, ID_DISPLAY_VERT_GUIDELINES, [this](CCmdUI* ui) {
+    const GuideLineList* list = Vertical();
+    ui->Enable(list && list->m_hLines != nullptr);
+    ui->SetCheck(m_bVertGuideLines);
+  });
+  platform::MapUpdateCommandUI(this, ID_DISPLAY_DIGITIZING_NUMBER,
+                               [this](CCmdUI* ui) { ui->SetCheck(m_bDigitizingNumbers); });
+  platform::MapUpdateCommandUI(this, ID_DISPLAY_SECOND_EMSQUARE, [](CCmdUI* ui) {
+    const CQuintraApp* app = QuintraApp();
+    ui->SetCheck(app && app->m_print.SecondRectangle);
+  });
 }
 
 ViewCharEditor::~ViewCharEditor() {
@@ -100,11 +138,106 @@ void ViewCharEditor::OnDraw(CDC* dc) {
         editorkit::EditorCaption(doc->GetTitle().str(), static_cast<std::uint16_t>(m_CharData.m_header[3])).c_str();
     frame->SendMessage(WM_SETTEXT, 0, 0);
   }
+  CQuintraApp* app = QuintraApp();
+  if (app && app->m_display.IsCrossCursorSet && m_ptCursor.x != 32000 && m_hWnd) {
+    if (CDC* client = GetDC()) {
+      CRect r;
+      GetClientRect(&r);
+      editorkit::DrawCrossLines(client, r, m_ptCursor, app->m_display.CrossCursor);
+      ReleaseDC(client);
+    }
+  }
   if (dc->IsPrinting()) return;
-  // Filled without an outline stroke, so that the black is the character's area.
-  CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
-  m_pDisplay->DisplayBECharacter(dc, &m_CharData, 0, RGB(0, 0, 0));
-  dc->SelectObject(oldPen);
+  CRect client;
+  GetClientRect(&client);
+  dc->DPtoLP(&client);
+  DrawGuides(dc, client);
+  // The character filled without an outline stroke, so that the fill is its area.
+  Mirvale_Fill_Contour_Header(&m_CharData);
+  {
+    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
+    m_pDisplay->DisplayBECharacter(dc, &m_CharData, 0, app ? app->m_display.FillDisplay : RGB(0, 0, 0));
+    dc->SelectObject(oldPen);
+  }
+  const BOOL marks = app && app->m_display.IsMarksSet;
+  if (marks) {
+    const ColorBlock& c = app->m_colors;
+    m_pDisplay->ShowBeCharMarks(dc, &m_CharData, c.StartColor, c.CornerColor, c.CurveColor, c.TangentColor, 10, 1.0f,
+                                app->m_display.MarkSize, app->m_display.HideControlPoints);
+  }
+  m_pDisplay->DrawSelectedChar(dc, &m_CharData, app ? app->m_colors.PointSelCol : RGB(255, 0, 0));
+  editorkit::DrawXorBand(*m_pDisplay, dc, &m_rcBand);
+  if (HasRotationFrame()) {
+    editorkit::DrawRotateFrame(*m_pDisplay, dc, m_afRotFrame, m_fRotCenterX, m_fRotCenterY, m_fRotAngle);
+    editorkit::DrawRotateCentre(*m_pDisplay, dc, m_fRotCenterX, m_fRotCenterY);
+  }
+  DrawOpenContourMarks(dc, marks);
+  if (m_bDigitizingNumbers) m_pDisplay->DisplayDigitizingNumber(dc, &m_CharData);
+}
+
+void ViewCharEditor::DrawGuides(CDC* dc, CRect) {
+  CQuintraApp* app = QuintraApp();
+  if (!app) return;
+  const DisplayBlock& s = app->m_display;
+  const DisplayParams& t = m_pDisplay->m_live;
+  CRect r(-t.originX, static_cast<int>(m_fAreaSize - static_cast<float>(t.originY)),
+          static_cast<int>(m_fAreaSize - static_cast<float>(t.originX)), -t.originY);
+  EditorDisplay& d = *m_pDisplay;
+  if (s.IsXMinMaxSet) {
+    d.DisplayXMinMax(dc, &m_CharData, s.XMinMax, r);
+    d.DisplayYMinMax(dc, &m_CharData, s.XMinMax, r);
+  }
+  if (s.IsGridsSet == 1) d.DisplayGrids(dc, &m_CharData, s.Grids, r, s.GridSteps);
+  if (s.IsBaseLineSet == 1) d.DisplayBaseLine(dc, s.BaseLine, r);
+  if (s.IsSideBearingSet == 1) d.DisplayLSBRSB(dc, &m_CharData, s.SideBearing, 1.0f);
+  if (s.IsLSBRSBGuideLineSet == 1) {
+    long range[2] = {r.bottom, r.top};
+    d.DisplayLRSBLine(dc, s.GuideLineAngle, &m_CharData, s.LSBRSBGuideLine, 0.0f, range);
+  }
+  long size = s.DisplayFrameSize;
+  if (m_bEMSquare == 1) d.DisplayFrame(dc, &m_CharData, s.Frame15000, Distance(), &size, 1.0f);
+  if (app->m_print.SecondRectangle && app->m_print.SecondRectPercent != 0)
+    d.DisplayFrame(dc, &m_CharData, s.YMinMax, Distance(), &size, app->m_print.SecondRectPercent / 100.0f);
+  const COLORREF fit = app->m_colors.FitToGuideLine;
+  if (m_bVertGuideLines == 1 && app->m_vertGuideLines.m_hLines)
+    d.VertGuideLines(dc, s.GuideLineAngle, app->m_vertGuideLines.m_hLines, app->m_vertGuideLines.m_nCount, fit, r,
+                     s.IsShiftVGuideLineSet, &m_CharData);
+  if (m_bHorzGuideLines == 1 && app->m_horzGuideLines.m_hLines)
+    d.HorzGuideLines(dc, s.GuideLineAngle, app->m_horzGuideLines.m_hLines, app->m_horzGuideLines.m_nCount, fit, r);
+}
+
+void ViewCharEditor::DrawOpenContourMarks(CDC* dc, BOOL marksShown) {
+  const int n = m_CharData.PointCount();
+  if (n == 0 || !m_CharData.m_hKinds || !m_CharData.m_hX || !m_CharData.m_hY) return;
+  // The editor's own arrays, locked here and read only as far as they are held.
+  HandleClass hk(m_CharData.m_hKinds, 1), hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1);
+  const auto* kinds = static_cast<const std::int16_t*>(hk.Lock());
+  const auto* x = static_cast<const float*>(hx.Lock());
+  const auto* y = static_cast<const float*>(hy.Lock());
+  const int held = static_cast<int>(std::min({GlobalSize(m_CharData.m_hKinds) / 2, GlobalSize(m_CharData.m_hX) / 4,
+                                              GlobalSize(m_CharData.m_hY) / 4}));
+  const int count = std::min(n, held);
+  if (!kinds || !x || !y || count == 0) return;
+  int start = -1;
+  for (int i = count - 1; i >= 0 && start < 0; --i)
+    if (kinds[i] == 12) start = i;
+  if (start < 0) return;
+  const int last = count - 1;
+  const bool open = x[last] != x[start] || y[last] != y[start] || kinds[last] == 12;
+  if (!open) return;
+  if (marksShown) {
+    if (count == 1) m_pDisplay->DrawBEStartDigitizerMark(dc, x[0], y[0]);
+    return;
+  }
+  for (int i = start; i < count; ++i) {
+    switch (kinds[i]) {
+      case 12: m_pDisplay->DrawBEStartDigitizerMark(dc, x[i], y[i]); break;
+      case 13: m_pDisplay->DrawBECorner(dc, x[i], y[i]); break;
+      case 14: m_pDisplay->DrawBECurve(dc, x[i], y[i]); break;
+      case 15: m_pDisplay->DrawBETangent(dc, x[i], y[i]); break;
+      default: break;
+    }
+  }
 }
 
 void ViewCharEditor::OnUpdate(CView*, LPARAM, CObject*) {

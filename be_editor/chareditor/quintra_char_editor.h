@@ -2,6 +2,8 @@
 // one shared transform (BE, QK and SC drawing), the drawing area and zoom, the rotate
 // frame, the undo history and the guide lines of the program.
 #pragma once
+#include <cfloat>
+
 #include "big_scroll_view.h"
 #include "char_editor_frame.h"
 #include "char_undo_list.h"
@@ -19,7 +21,9 @@ class CCharCellWnd;
 
 // Commands and strings of the character editor.
 constexpr UINT ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644, ID_EDIT_UNDO_CHAR_EDITING = 32826,
-               IDS_RELOAD_ORIGINAL = 139, IDS_SAVE_CHARACTER_FAILED = 32775;
+               IDS_RELOAD_ORIGINAL = 139, IDS_SAVE_CHARACTER_FAILED = 32775, ID_DISPLAY_HORZ_GUIDELINES = 32840,
+               ID_DISPLAY_VERT_GUIDELINES = 32839, ID_DISPLAY_EMSQUARE = 126, ID_DISPLAY_SECOND_EMSQUARE = 32790,
+               ID_DISPLAY_DIGITIZING_NUMBER = 32780;
 
 // The display object of an editor: the BE, SC and QK display classes over one transform.
 class EditorDisplay : public Tamrix, public Dorvel, public Feylon {
@@ -36,8 +40,18 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   CQuintraDoc* GetDocument() const;
   // The display takes the view's scroll state; a printer gets the isotropic mode.
   void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
-  // The caption of the frame follows the character, which is drawn filled.
+  // The caption of the frame follows the character; then the guide layer, the filled
+  // character, its point marks and selection, the rubber band, the rotate frame, the
+  // marks of an open contour and the point numbers.
   void OnDraw(CDC* dc) override;
+  // The guide layer over the whole drawing area: extent lines, grid, base line, side
+  // bearings, their slanted guide lines, the em square and the second one, the
+  // program's vertical and horizontal guide lines.
+  void DrawGuides(CDC* dc, CRect area);
+  // The marks of the last contour while it is still open (the pen tool's); with the
+  // point marks shown, only a lone start point gets its mark.
+  void DrawOpenContourMarks(CDC* dc, BOOL marksShown);
+  BOOL HasRotationFrame() const { return m_afRotFrame[0] != FLT_MAX; }
   // The editor with the focus is the application's current one (and its frame).
   void OnSetFocus() override;
 
@@ -86,6 +100,11 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   float m_afRotFrame[8];
   float m_fRotCenterX = 0, m_fRotCenterY = 0, m_fRotAngle = 0;
   float m_fPasteStep = 0;
+  CRect m_rcBand{0, 0, 0, 0};        // the rubber band in glyph units, null when none
+  CPoint m_ptCursor{32000, 32000};   // the cross cursor in device pixels
+  int m_bDigitizingNumbers = 0;
+  int m_bHorzGuideLines = 0, m_bVertGuideLines = 0;
+  int m_bEMSquare = 1;               // the editor's own copy of the em-square switch
 
  private:
   int VerticalGuideShift() const;

@@ -6,7 +6,12 @@
 #include <memory>
 #include <string>
 
+#include <QImage>
+
 #include "be_fonts.h"
+#include "editor_geometry.h"
+#include "editor_layers.h"
+#include "raster_dc.h"
 #include "heptal.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
@@ -122,5 +127,55 @@ TEST_F(QuintraCharEditor, GuideLinesFollowTheLeftSideBearingWhenSet) {
   view->DeleteVertGuideLine(line);
   EXPECT_EQ(app->m_vertGuideLines.m_nCount, count - 1);
 }
+
+
+// The editor's drawing into a raster of its own, prepared as the window's device.
+QImage Painted(quintra::ViewCharEditor* view) {
+  CRasterDC dc(400, 400);
+  view->OnPrepareDC(&dc);
+  view->OnDraw(&dc);
+  return dc.Image().copy();
+}
+
+TEST_F(QuintraCharEditor, InvertingLayersDrawnTwiceLeaveTheRasterAsItWas) {
+  view->OnUpdate(nullptr, 0, nullptr);
+  ASSERT_EQ(view->LoadCharacter(0), 0);
+  view->SetZoom(40);
+  const QImage plain = Painted(view.get());
+  // The rotate frame about the character's box, turned once by a pending angle, and the
+  // rubber band over its lower half.
+  CRasterDC dc(400, 400);
+  view->OnPrepareDC(&dc);
+  // Placed about the middle of the raster, 100 pixels each way.
+  quintra::EditorDisplay& d = *view->m_pDisplay;
+  CPoint mid(200, 200);
+  dc.DPtoLP(&mid);
+  const float cx = d.LogX(mid.x), cy = d.LogY(mid.y), a = d.GetScreenPixelToLog(&dc, 100);
+  float* f = view->m_afRotFrame;
+  f[0] = f[2] = cx - a, f[4] = f[6] = cx + a, f[1] = f[7] = cy - a, f[3] = f[5] = cy + a;
+  view->m_fRotCenterX = cx, view->m_fRotCenterY = cy;
+  view->m_fRotAngle = 30;
+  view->m_rcBand = CRect(static_cast<int>(cx - a / 2), static_cast<int>(cy + a / 2), static_cast<int>(cx + a / 2),
+                         static_cast<int>(cy - a / 2));
+  view->OnDraw(&dc);
+  EXPECT_EQ(view->m_fRotAngle, 0.0f);
+  EXPECT_NE(dc.Image(), plain) << "the frame and the band are visible";
+  const float turned = f[0];
+  // The next paint draws the frame where it is (the angle was used up).
+  EXPECT_EQ(Painted(view.get()), dc.Image());
+  EXPECT_EQ(f[0], turned);
+  // The same layers again over the painting take them away, and so does a cross cursor
+  // drawn twice.
+  editorkit::DrawXorBand(d, &dc, &view->m_rcBand);
+  editorkit::DrawRotateFrame(d, &dc, f, view->m_fRotCenterX, view->m_fRotCenterY, view->m_fRotAngle);
+  editorkit::DrawRotateCentre(d, &dc, view->m_fRotCenterX, view->m_fRotCenterY);
+  for (int k = 0; k < 2; ++k) editorkit::DrawCrossLines(&dc, CRect(0, 0, 400, 400), CPoint(120, 80), RGB(0, 0, 255));
+  EXPECT_EQ(dc.Image(), plain);
+  // Without the frame and the band the paint is the plain one again.
+  editorkit::ResetRotateFrame(f);
+  view->m_rcBand = CRect(0, 0, 0, 0);
+  EXPECT_EQ(Painted(view.get()), plain);
+}
+
 
 }  // namespace

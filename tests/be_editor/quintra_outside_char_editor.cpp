@@ -4,6 +4,8 @@
 // and the save question of a changed editor when it closes; screenshots.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QMessageBox>
 #include <cmath>
 #include <map>
@@ -224,12 +226,77 @@ TEST_F(QuintraCharEditorWindow, TheFilledCharactersAgreeWithFreeType) {
     for (int code : {97, 103, 64}) {
       quintra::ViewCharEditor* e = DoubleClick(code);
       ASSERT_NE(e, nullptr) << code;
+      // The fill alone: the guide layer stays off for the measurement.
+      quintra::DisplayBlock& s = QuintraApp()->m_display;
+      s.IsXMinMaxSet = s.IsGridsSet = s.IsBaseLineSet = s.IsSideBearingSet = s.IsLSBRSBGuideLineSet = 0;
+      QuintraApp()->m_print.SecondRectangle = 0;
+      e->m_bEMSquare = 0;
       int ink = 0;
       const double iou = FillAgreement(e, code, &ink);
       EXPECT_GT(ink, 2000) << code;
       EXPECT_GE(iou, 0.98) << code;
       if (code == 97) Screenshot("quintra_char_editor_a.png");
     }
+    Quit();
+  });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+}
+
+
+TEST_F(QuintraCharEditorWindow, TheDisplaySwitchesToggleAndCarryTheirMarks) {
+  Driver d;
+  d.Then([&] {
+    WriteFont(dir / "heros.be");
+    Open(dir / "heros.be");
+  });
+  d.Then([&] {
+    quintra::ViewCharEditor* a = DoubleClick(103);
+    quintra::ViewCharFrame* frame = FrameOf(a);
+    ASSERT_NE(frame, nullptr);
+    auto command = [&](UINT id) { frame->SendMessage(WM_COMMAND, id, 0); };
+    auto state = [&](UINT id) { return frame->QueryCommand(id); };
+    EXPECT_EQ(a->m_bEMSquare, QuintraApp()->m_display.IsFrame15000Set) << "the editor's copy of the setting";
+    // The guide-line items are greyed until their list holds a line.
+    auto clear = [] {
+      editorkit::GuideLineList& list = QuintraApp()->m_horzGuideLines;
+      if (list.m_hLines) GlobalFree(list.m_hLines);
+      list.m_hLines = nullptr, list.m_nCount = 0;
+    };
+    clear();
+    EXPECT_FALSE(state(quintra::ID_DISPLAY_HORZ_GUIDELINES).m_bEnabled);
+    ASSERT_EQ(a->AddHorzGuideLine(700), 0);
+    EXPECT_TRUE(state(quintra::ID_DISPLAY_HORZ_GUIDELINES).m_bEnabled);
+    struct Switch {
+      UINT id;
+      std::function<int()> value;
+    };
+    const std::vector<Switch> switches = {
+        {quintra::ID_DISPLAY_HORZ_GUIDELINES, [&] { return a->m_bHorzGuideLines; }},
+        {quintra::ID_DISPLAY_DIGITIZING_NUMBER, [&] { return a->m_bDigitizingNumbers; }},
+        {quintra::ID_DISPLAY_SECOND_EMSQUARE, [&] { return static_cast<int>(QuintraApp()->m_print.SecondRectangle); }},
+    };
+    for (const Switch& s : switches) {
+      const int before = s.value();
+      EXPECT_EQ(state(s.id).m_nCheck, before) << s.id;
+      command(s.id);
+      EXPECT_EQ(s.value(), !before) << s.id;
+      EXPECT_EQ(state(s.id).m_nCheck, !before) << s.id;
+      command(s.id);
+      EXPECT_EQ(s.value(), before) << s.id;
+    }
+    const int em = a->m_bEMSquare;
+    command(quintra::ID_DISPLAY_EMSQUARE);
+    EXPECT_EQ(a->m_bEMSquare, !em);
+    // The switched-on layers are painted.
+    a->m_bHorzGuideLines = 1, a->m_bDigitizingNumbers = 1;
+    a->Invalidate(TRUE);
+    platform::PumpFor(10);
+    Screenshot("quintra_char_editor_switches.png");
+    a->m_bModified = 0;
+    frame->OnClose();
+    platform::PumpFor(10);
+    clear();
     Quit();
   });
   EXPECT_EQ(RunShipped({}, d), 0);
