@@ -178,4 +178,33 @@ TEST_F(QuintraCharEditor, InvertingLayersDrawnTwiceLeaveTheRasterAsItWas) {
 }
 
 
+
+TEST_F(QuintraCharEditor, OnlyAnOpenLastContourGetsItsMarksAndOnlyWhilePointMarksAreOff) {
+  view->OnUpdate(nullptr, 0, nullptr);
+  ASSERT_EQ(view->LoadCharacter(0), 0);
+  auto marks = [&](BOOL marksShown) {
+    CRecordDC dc;
+    view->OnPrepareDC(&dc);
+    dc.ClearCalls();
+    view->DrawOpenContourMarks(&dc, marksShown);
+    return dc.Calls().size();
+  };
+  EXPECT_EQ(marks(FALSE), 0u) << "the loaded contours are closed";
+  // The last point moved off its contour's start: the pen's contour is still open.
+  const int n = view->m_CharData.PointCount();
+  ASSERT_GT(n, 1);
+  {
+    HandleClass hx(view->m_CharData.m_hX, 1);
+    auto* x = static_cast<float*>(hx.Lock());
+    ASSERT_NE(x, nullptr);
+    x[n - 1] += 50;
+  }
+  EXPECT_GT(marks(FALSE), 0u);
+  EXPECT_EQ(marks(TRUE), 0u) << "the point marks show it already";
+  // A point count beyond the arrays held reads no further than they go.
+  view->m_CharData.m_header[7] = static_cast<std::int16_t>(n + 1000);
+  EXPECT_GT(marks(FALSE), 0u);
+  view->m_CharData.m_header[7] = static_cast<std::int16_t>(n);
+}
+
 }  // namespace
