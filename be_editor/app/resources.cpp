@@ -144,6 +144,7 @@ void RegisterStringTable() {
       {32857, "Show or hide the background\nBackground on/off"},
       {172, "Do you really want to delete this glyph ?"},
       {32774, "Character %d  has been changed do you want to save it?"},
+      {139, "Do you want to reload the original data?"},
   };
   for (const Tool& t : kTools) strings.push_back({t.id, std::string(t.text) + "\n" + t.text});
   platform::RegisterStrings(strings);
@@ -213,12 +214,14 @@ void RegisterMenus() {
       {IDR_CHAREDITOR,
        {FileMenu(true),
         {0, "&Edit",
-         {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
+         {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {32826, "Undo Char Editing"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
           {0xE125, "&Paste\tCtrl+V"}}},
         ViewMenu(true),
         {0, "&Display",
          {{32773, "&Reset View\tCtrl+R"}, {32799, "&Marks\tCtrl+M"}, {32778, "&Fill\tCtrl+F"}, {32772, "&Grids\tCtrl+G"},
-          {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}}},
+          {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}, {},
+          {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
+          {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},
         WindowMenu(),
         HelpMenu()}});

@@ -2,6 +2,7 @@
 // Save Font As through the save dialog, and File>Close.
 #include "quintra_doc.h"
 
+#include <algorithm>
 
 #include "afx_file.h"
 #include "app_commands.h"
@@ -11,6 +12,7 @@
 #include "path_selector.h"
 #include "qk_char_data.h"
 #include "quintra_app.h"
+#include "quintra_char_editor.h"
 
 // ------------------------------------------------------------------ Kerbol
 
@@ -78,6 +80,30 @@ void CQuintraDoc::OnFileSaveFontAs() {
   const CString target = selector.SaveGetPath();
   if (target.IsEmpty()) return;
   SaveFontAs(target.str());
+}
+
+void CQuintraDoc::OnCloseDocument() {
+  std::vector<CFrameWnd*> editors;
+  for (CView* v : Views())
+    if (dynamic_cast<quintra::ViewCharEditor*>(v))
+      if (CFrameWnd* frame = v->GetParentFrame(); frame && std::find(editors.begin(), editors.end(), frame) == editors.end())
+        editors.push_back(frame);
+  for (CFrameWnd* frame : editors) frame->DestroyWindow();
+  CFontDocument::OnCloseDocument();
+}
+
+bool CQuintraDoc::EditorChanged(CView* editor) const {
+  auto* e = dynamic_cast<quintra::ViewCharEditor*>(editor);
+  return e && e->m_bModified;
+}
+
+int CQuintraDoc::EditorCharacter(CView* editor) const {
+  auto* e = dynamic_cast<quintra::ViewCharEditor*>(editor);
+  return e ? static_cast<std::uint16_t>(e->m_CharData.m_header[3]) : 0;
+}
+
+bool CQuintraDoc::SaveEditor(CView* editor) {
+  return quintra::SaveCharacter(dynamic_cast<quintra::ViewCharEditor*>(editor)) != FALSE;
 }
 
 void CQuintraDoc::OnFileClose() {

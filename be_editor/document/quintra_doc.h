@@ -49,6 +49,8 @@ class CQuintraDoc : public editorkit::CFontDocument {
   // is ever written through it.
   void Serialize(CArchive& ar) override;
   BOOL OnOpenDocument(const char* path) override;
+  // The font's character editors close first (their cells still there), then the font.
+  void OnCloseDocument() override;
   // File>Save Font As (and Save Character As in the font window): the target from the
   // save dialog, then SaveFontAs.
   void OnFileSaveFontAs();
@@ -70,4 +72,8 @@ class CQuintraDoc : public editorkit::CFontDocument {
   void MakeEmptyCharacter(QKCharData& glyph, int number, int bodySize) override;
   void OnFontOpened() override;
   bool KeepsTargetCharacters() const override { return true; }
+  // The character editors' part of File>Close.
+  bool EditorChanged(CView* editor) const override;
+  int EditorCharacter(CView* editor) const override;
+  bool SaveEditor(CView* editor) override;
 };

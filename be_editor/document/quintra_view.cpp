@@ -2,6 +2,8 @@
 // Kerbol and drawn through Tamrix, and the commands of menu 129 on the whole font.
 #include "quintra_view.h"
 
+#include "quintra_char_editor.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +12,7 @@
 #include "kerbol.h"
 #include "printing_dialogs.h"
 #include "quintra_app.h"
+#include "quintra_char_editor.h"
 #include "quintra_doc.h"
 #include "quintra_frames.h"
 #include "string_table.h"
@@ -42,11 +45,8 @@ void quintra::CCharCellWnd::OnLButtonDblClk(UINT, CPoint) {
     view->m_pMetricsFrame = nullptr;
     metrics->OnClose();
   }
-  if (CFrameWnd* frame = m_pCharFrame) {
-    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame)) child->MDIActivate();
-    return;
-  }
   Refresh();
+  quintra::OpenCharacterEditor(view, this);
 }
 
 // ------------------------------------------------------------------ the view
@@ -123,6 +123,7 @@ void CQuintraView::ForgetCell(editorkit::CCharCell* base) {
   if (CFrameWnd* frame = cell->m_pCharFrame) {
     cell->m_pCharFrame = nullptr;
     cell->m_bSelected = 0;
+    if (auto* editor = dynamic_cast<quintra::ViewCharEditor*>(frame->GetActiveView())) editor->m_pCellWnd = nullptr;
     frame->OnClose();
   }
 }
@@ -177,8 +178,13 @@ BOOL CQuintraView::CloseCharacterEditors() {
   for (CFrameWnd* frame : app->m_charFrameList)
     if (CView* v = frame->GetActiveView(); v && v->GetDocument() == doc) walk.frames.push_back(frame);
   walk.question = Text(quintra::IDS_CHARACTER_CHANGED, "Character %d  has been changed do you want to save it?");
-  walk.changed = [](CFrameWnd*) { return -1; };
-  walk.save = [](CFrameWnd*) { return true; };
+  auto editorOf = [](CFrameWnd* frame) { return dynamic_cast<quintra::ViewCharEditor*>(frame->GetActiveView()); };
+  walk.changed = [editorOf](CFrameWnd* frame) {
+    quintra::ViewCharEditor* editor = editorOf(frame);
+    return editor && editor->m_bModified ? static_cast<std::uint16_t>(editor->m_CharData.m_header[3]) : -1;
+  };
+  // A character that could not be written keeps its frame and stops the closing.
+  walk.save = [editorOf](CFrameWnd* frame) { return quintra::SaveCharacter(editorOf(frame)) != FALSE; };
   walk.close = [app](CFrameWnd* frame) {
     std::erase(app->m_charFrameList, frame);
     app->m_pCurrentCharFrame = app->m_charFrameList.empty() ? nullptr : app->m_charFrameList.front();

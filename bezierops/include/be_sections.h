@@ -34,6 +34,8 @@ void be_nearest_section_all_(int* n, short* kinds, float* x, float* y, float* px
 void be_nearest_section_(int* contour, int* n, short* kinds, float* x, float* y, float* px,
                          float* py, float* t, int* section, float* distance, int* status);
 
+// The point at parameter t of the cubic section x[i..i+3], y[i..i+3] (i from 0).
+void bezfun_(float* x, float* y, int* i, float* t, float* px, float* py);
 // Parameter of the foot of P on the cubic (bisection on the tangential offset); normal and
 // tangential are the offsets of the last evaluation.
 void nearest_bezier_param_(float* px, float* py, float* x0, float* y0, float* x1, float* y1,

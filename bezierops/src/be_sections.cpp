@@ -75,6 +75,15 @@ void open_gap(T* a, int n, int from, int by) {
 
 }  // namespace
 
+void bezfun_(float* x, float* y, int* i, float* t, float* px, float* py) {
+  const float tt = *t, u = 1 - tt;
+  const float* sx = x + *i;
+  const float* sy = y + *i;
+  const float b0 = u * u * u, b1 = 3 * tt * u * u, b2 = 3 * u * tt * tt, b3 = tt * tt * tt;
+  *px = b0 * sx[0] + b1 * sx[1] + b2 * sx[2] + b3 * sx[3];
+  *py = b0 * sy[0] + b1 * sy[1] + b2 * sy[2] + b3 * sy[3];
+}
+
 int bezier_point_offsets_(float* x0, float* x1, float* x2, float* x3, float* y0, float* y1,
                           float* y2, float* y3, float* px, float* py, float* t, float* normal,
                           float* tangential) {
@@ -94,9 +103,10 @@ int bezier_point_offsets_(float* x0, float* x1, float* x2, float* x3, float* y0,
   }
   dx /= len;
   dy /= len;
-  const float b0 = u * u * u, b1 = 3 * tt * u * u, b2 = 3 * u * tt * tt, b3 = tt * tt * tt;
-  const float bx = b0 * *x0 + b1 * *x1 + b2 * *x2 + b3 * *x3;
-  const float by = b0 * *y0 + b1 * *y1 + b2 * *y2 + b3 * *y3;
+  float xs[4] = {*x0, *x1, *x2, *x3}, ys[4] = {*y0, *y1, *y2, *y3};
+  int first = 0;
+  float bx = 0, by = 0;
+  bezfun_(xs, ys, &first, t, &bx, &by);
   const float rx = *px - bx, ry = *py - by;
   *normal = dx * ry - dy * rx;
   *tangential = dx * rx + dy * ry;

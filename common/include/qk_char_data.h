@@ -32,8 +32,10 @@ class QKCharData : public CObject {
   void Init();
   // Makes this glyph an independent deep copy of the source; returns this glyph.
   QKCharData& CopyFrom(const QKCharData& source);
-  // Releases all five arrays and empties the glyph.
+  // Releases all five arrays and empties the glyph (the auxiliary list stays).
   void FreeArrays();
+  // Releases the auxiliary list; its count becomes 0.
+  void FreeAuxiliary();
 
   int PointCount() const { return static_cast<std::uint16_t>(m_header[7]); }
   int AreaLength() const { return m_wAreaLenHigh * 2048 + m_wAreaLenLow; }
@@ -50,4 +52,10 @@ class QKCharData : public CObject {
   HGLOBAL m_hY;                     // float a point
   HGLOBAL m_hSelect;                // int a point, 1 selected
   std::int32_t m_nContours;         // (contour-area length - 2) / 6
+  // The auxiliary entry list: a word and two four-byte values an entry. Only the BE
+  // editor's glyphs may carry one; it is kept, copied and freed, never interpreted.
+  HGLOBAL m_hAuxEntries;            // int16 an entry
+  HGLOBAL m_hAuxValues1;            // four bytes an entry
+  HGLOBAL m_hAuxValues2;            // four bytes an entry
+  std::int32_t m_nAuxCount;         // 0 = none
 };

@@ -144,6 +144,12 @@ class CFontDocument : public CDocument {
   // The same with the read status: 0, or the library's status; -1 when the character
   // is not in the font.
   int ReadCharacterStatus(int number, QKCharData& glyph);
+  // The character number at a position of the index; -1 for a position outside it.
+  int IndexNumber(int position) const;
+  // What the user is told when a character of the font cannot be read.
+  std::string UnreadableCharacterText(int number, int status) const;
+  // What the user is told when a character could not be written into the font.
+  std::string UnwrittenCharacterText(int number, int status) const;
   // Writes the glyph as character number ("write" for the call); the status.
   int WriteCharacter(int number, QKCharData& glyph);
   // Deletes character number from the file and reads the index again; the status.
@@ -203,7 +209,9 @@ class CFontDocument : public CDocument {
   // its frame.
   virtual bool EditorChanged(CView* editor) const;
   virtual int EditorCharacter(CView* editor) const;
-  virtual void SaveEditor(CView* editor);
+  // Saves the editor's character; false when it could not be written (the user was
+  // told, the editor keeps its edits and the closing stops).
+  virtual bool SaveEditor(CView* editor);
   virtual void CloseEditor(CView* editor);
 
   // Opens the font; on failure the message that names the cause is in m_strOpenError.

@@ -13,7 +13,10 @@
 #include "afx_input.h"
 #include "afx_tracker.h"
 #include "big_scroll_view.h"
+#include "char_editor_frame.h"
+#include "char_undo_list.h"
 #include "dorvel.h"
+#include "editor_geometry.h"
 #include "feylon.h"
 #include "file_access.h"
 #include "font_view.h"
@@ -120,7 +123,7 @@ class ImproverMarkList {
 
 // The variant (0 ellipse, 1 rectangle) and colour an improver mark code draws with;
 // FALSE for codes outside 0 to 33, which draw nothing.
-BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color);
+using editorkit::ImproverMarkStyle;
 
 // The character's cell in the font view: one position of the document's character
 // index, drawn (outline and number) and clicked as a cell of the grid. A damaged record
@@ -148,7 +151,7 @@ class MoveScreenTracker : public CRectTracker {
   ViewCharEditor* m_pView;
 };
 
-class ViewCharEditor : public CBigScrollView {
+class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   DECLARE_DYNCREATE(ViewCharEditor)
  public:
   ViewCharEditor();
@@ -189,6 +192,7 @@ class ViewCharEditor : public CBigScrollView {
   int FindNearestVertGuideLine(float x, float* distance);
   int GetHorzGuideLine(int i);
   int GetVertGuideLine(int i);
+  int VerticalGuideShift() const;
   int SetHorzGuideLine(int i, float y);
   int SetVertGuideLine(int i, float x);
   int AddHorzGuideLine(int y);
@@ -239,14 +243,12 @@ class ViewCharEditor : public CBigScrollView {
   // Reads the character at an index position of the document's character index.
   void LoadCharacter(int index);
   // Stores a copy of the character before a change and marks it changed.
-  void SaveUndoState();
+  void SaveUndoState() override;
   void OnImportEPSFile();
   // File>Printing Option: the print settings of a single character.
   void OnFilePrintingOption();
   void OnEditUndo();
   void OnEditRedo();
-  BOOL CanUndo() const;
-  BOOL CanRedo() const;
   // Writes the character under its own number; FALSE (with a message) when the font
   // file could not be written.
   BOOL SaveCharacter();
@@ -453,9 +455,6 @@ class ViewCharEditor : public CBigScrollView {
   HCURSOR m_hcurDigitizer = nullptr, m_hcurZoomOut = nullptr, m_hcurZoomIn = nullptr, m_hcurMoveHand = nullptr,
           m_hcurEmpty = nullptr;
   QKCharData m_CharData;
-  int m_nUndoPos = 0;
-  std::deque<std::unique_ptr<QKCharData>> m_lstUndo;  // oldest first, at most 50
-  static constexpr int kUndoLimit = 50;
 
   // The copies of the application's settings and colours, and the names of the fields
   // the editor uses.
@@ -591,29 +590,22 @@ class ViewCharEditor : public CBigScrollView {
 };
 
 // The frame of one character editor, placed right of the font window.
-class ViewCharFrame : public CMDIChildWnd {
+class ViewCharFrame : public editorkit::CCharEditorFrame {
   DECLARE_DYNCREATE(ViewCharFrame)
  public:
   ViewCharFrame() = default;
   ~ViewCharFrame() override;
   // Creates the frame as a child of the main window with its editor view.
   BOOL Create(const char* windowName = nullptr);
-  BOOL PreCreateWindow(CSize& size) override;
   int OnCreate() override;
-  // The caption is always m_strTitle.
-  CString TitleHook(const char* proposed) override;
-  void OnClose() override;
-  // The save question and the save, then the frame closes: 0 when the user chose
-  // Cancel or the character could not be saved (nothing closed), 1 after closing.
-  int SaveModifiedAndClose();
   void OnSetFocusFrame();
   ViewCharEditor* m_pEditor = nullptr;
-  CString m_strTitle;
 
- private:
-  // The question and the save; FALSE when the frame must stay open.
-  BOOL AskAndSave(CWnd* parent);
-  void Place();
+ protected:
+  BOOL AskAndSave(CWnd* parent) override;
+  editorkit::CFontDocument* EditorDocument() const override;
+  std::vector<CFrameWnd*>* FrameList() const override;
+  void SetCurrentFrame(CFrameWnd* frame) override;
 };
 
 namespace velmora {

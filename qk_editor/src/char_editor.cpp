@@ -50,22 +50,6 @@ BOOL ImproverMarkList::Add(float x, float y, int code) {
   return TRUE;
 }
 
-BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color) {
-  static const COLORREF colors[34] = {
-      RGB(0, 0, 255),     RGB(0, 0, 255),     RGB(0, 255, 0),     RGB(0, 255, 0),     RGB(128, 128, 0),
-      RGB(128, 128, 0),   RGB(128, 64, 0),    RGB(128, 64, 0),    RGB(255, 128, 255), RGB(255, 128, 255),
-      RGB(0, 128, 64),    RGB(0, 128, 64),    RGB(0, 0, 160),     RGB(0, 0, 160),     RGB(0, 255, 128),
-      RGB(0, 255, 128),   RGB(180, 0, 0),     RGB(180, 0, 0),     RGB(130, 130, 130), RGB(130, 130, 130),
-      RGB(255, 128, 0),   RGB(255, 128, 0),   RGB(255, 0, 0),     RGB(128, 0, 128),   RGB(128, 0, 100),
-      RGB(128, 0, 100),   RGB(192, 192, 192), RGB(192, 192, 192), RGB(255, 128, 0),   RGB(0, 128, 128),
-      RGB(255, 255, 0),   RGB(255, 128, 128), RGB(255, 30, 30),   RGB(255, 30, 30)};
-  if (code < 0 || code > 33) return FALSE;
-  // Odd codes draw rectangles, and so do the even codes 22, 28 and 30.
-  variant = (code % 2 == 1 || code == 22 || code == 28 || code == 30) ? 1 : 0;
-  color = colors[code];
-  return TRUE;
-}
-
 // ------------------------------------------------------------------ construction
 
 ViewCharEditor::ViewCharEditor() {
@@ -141,8 +125,7 @@ void ViewCharEditor::ResetDisplay() {
   OnUpdate(nullptr, 0, nullptr);
   FitTotalToWindow(m_sizeBigTotal.cx, m_sizeBigTotal.cy);
   const int body = BodySizeOf(GetDocument());
-  const int width = static_cast<int>(static_cast<double>(body) * 1.2);
-  SetZoom(MulDiv(m_pDisplay->m_live.zoom, m_sizeBigTotal.cx, width > 0 ? width : 1));
+  SetZoom(editorkit::FirstZoom(m_pDisplay->m_live.zoom, m_sizeBigTotal.cx, body));
   m_fPasteStep = static_cast<float>(body) * 0.02f;
 }
 
@@ -154,11 +137,9 @@ void ViewCharEditor::OnUpdate(CView*, LPARAM hint, CObject*) {
   DisplayParams& t = m_pDisplay->m_live;
   if (t.maxZoom == -1) {
     m_fDocWidth = static_cast<float>(doc->m_sizeDocument.cx);
-    t.originX = static_cast<int>((m_fDocWidth - body) / 2);
-    t.originY = static_cast<int>((m_fDocWidth - body) / 2 + DistanceOf(doc));
-    t.maxZoom = static_cast<int>(2147483648.0 / m_fDocWidth);
+    editorkit::FirstOrigins(t, m_fDocWidth, body, DistanceOf(doc));
   } else {
-    t.originX = static_cast<int>((m_fDocWidth - body) / 2 + m_CharData.m_header[9]);
+    t.originX = editorkit::OriginXFor(m_fDocWidth, body, m_CharData.m_header[9]);
   }
   SetZoom(1000);
   (void)hint;
@@ -167,35 +148,16 @@ void ViewCharEditor::OnUpdate(CView*, LPARAM hint, CObject*) {
 
 void ViewCharEditor::OnPrepareDC(CDC* dc, CPrintInfo* info) {
   CBigScrollView::OnPrepareDC(dc, info);
-  if (dc->IsPrinting()) {
-    dc->SetMapMode(MM_ISOTROPIC);
-    return;
-  }
-  DisplayParams& t = m_pDisplay->m_live;
-  t.drawZoom = t.zoom;
-  // The transform's screen units are the units of this DC: the full area less the
-  // offset of the window into it.
-  t.scrollX = m_ptBigOffset.x;
-  t.scrollY = m_sizeBigTotal.cy + m_ptBigOffset.y;
-  CRect visible;
-  GetVisibleRect(visible);
-  visible.OffsetRect(-m_ptBigOffset.x, -m_ptBigOffset.y);
-  const int margin = std::max(1, m_nLogPerPixel) * 2;
-  visible.left -= margin, visible.right += margin;
-  visible.top -= margin, visible.bottom += margin;  // y up: top above bottom
-  if (visible.top < visible.bottom) std::swap(visible.top, visible.bottom);
-  m_pDisplay->m_clip = CClipRegion(visible);
+  editorkit::PrepareEditorDC(*this, dc, *m_pDisplay);
 }
 
 void ViewCharEditor::SetZoom(int zoom) {
   DisplayParams& t = m_pDisplay->m_live;
-  zoom = std::max(zoom, t.minZoom);
-  if (t.maxZoom >= 0) zoom = std::min(zoom, t.maxZoom);
+  zoom = editorkit::ClampedZoom(t, zoom);
   if (zoom == t.zoom) return;
   t.zoom = zoom;
-  const int total = MulDiv(static_cast<int>(m_fDocWidth), zoom, 1000);
-  const int page = zoom ? (total / zoom) * 10 : 0;
-  SetScrollSizes(MM_LOMETRIC, CSize(total, total), CSize(page, page));
+  const editorkit::ZoomScroll sizes = editorkit::ZoomScrollSizes(m_fDocWidth, zoom);
+  SetScrollSizes(MM_LOMETRIC, CSize(sizes.total, sizes.total), CSize(sizes.page, sizes.page));
 }
 
 void ViewCharEditor::ScrollToScaled(int x, int y, float factor) {
@@ -253,24 +215,10 @@ int ViewCharEditor::IsNearRotationCenter(float x, float y) {
              : 0;
 }
 
-void ViewCharEditor::ResetSelFrame() {
-  float* f = m_ptRotateFrame;
-  f[0] = f[6] = FLT_MAX;          // x of corners 0 and 3
-  f[1] = f[3] = FLT_MAX;          // y of corners 0 and 1
-  f[2] = f[4] = -FLT_MAX;         // x of corners 1 and 2
-  f[5] = f[7] = -FLT_MAX;         // y of corners 2 and 3
-}
+void ViewCharEditor::ResetSelFrame() { editorkit::ResetRotateFrame(m_ptRotateFrame); }
 
 void ViewCharEditor::ExtendSelFrame(float x1, float y1, float x2, float y2) {
-  float* f = m_ptRotateFrame;
-  if (x1 < f[0]) f[0] = x1;
-  if (x1 < f[6]) f[6] = x1;
-  if (x2 > f[2]) f[2] = x2;
-  if (x2 > f[4]) f[4] = x2;
-  if (y1 < f[1]) f[1] = y1;
-  if (y1 < f[3]) f[3] = y1;
-  if (y2 > f[5]) f[5] = y2;
-  if (y2 > f[7]) f[7] = y2;
+  editorkit::ExtendRotateFrame(m_ptRotateFrame, x1, y1, x2, y2);
 }
 
 int ViewCharEditor::IsInSelFrame(float x, float y) {
@@ -311,13 +259,7 @@ void MoveScreenTracker::OnChangedRect(const CRect& old) {
 
 void ViewCharEditor::LoadCharacter(int index) {
   CVelmoraDoc* doc = GetDocument();
-  if (doc && doc->m_hIndex && index >= 0 && index < doc->m_nChars &&
-      static_cast<SIZE_T>(3 * index + 1) * 2 <= GlobalSize(doc->m_hIndex)) {
-    int number = 0;
-    {
-      HandleClass lock(doc->m_hIndex, 1);
-      number = static_cast<std::uint16_t>(static_cast<const std::int16_t*>(lock.Lock())[3 * index]);
-    }
+  if (const int number = doc ? doc->IndexNumber(index) : -1; number >= 0) {
     const int status = Lodrix_GetCharKXYStatus(&doc->m_file, number, &m_CharData);
     if (status != 0) {
       // A character that cannot be read is shown empty under its own number (never as
@@ -325,11 +267,7 @@ void ViewCharEditor::LoadCharacter(int index) {
       m_CharData.FreeArrays();
       const CVelmoraApp* app = VelmoraApp();
       velmora::MakeEmptyGlyph(m_CharData, number, app ? app->m_settings.DisplayFrameSize : BodySizeOf(doc));
-      char text[512];
-      std::snprintf(text, sizeof text,
-                    "Character %d of %s cannot be read (status %d). An empty character is shown in its place.",
-                    number, doc->m_file.m_szFileName, status);
-      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(doc->UnreadableCharacterText(number, status).c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
   }
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) frame->m_pEditor = this;
@@ -337,33 +275,12 @@ void ViewCharEditor::LoadCharacter(int index) {
 }
 
 void ViewCharEditor::SaveUndoState() {
-  if (static_cast<int>(m_lstUndo.size()) >= kUndoLimit) {
-    m_lstUndo.pop_front();
-    --m_nUndoPos;
-  }
-  auto state = std::make_unique<QKCharData>();
-  std::memcpy(m_CharData.m_editorState, m_ptRotateFrame, sizeof m_ptRotateFrame);
-  state->CopyFrom(m_CharData);
-  m_lstUndo.push_back(std::move(state));
-  m_nUndoPos = static_cast<int>(m_lstUndo.size());
+  PushUndoCopy(m_CharData, m_ptRotateFrame);
   m_bModified = 1;
 }
 
-BOOL ViewCharEditor::CanUndo() const { return !m_lstUndo.empty() && m_nUndoPos > 0; }
-
-BOOL ViewCharEditor::CanRedo() const {
-  return !m_lstUndo.empty() && m_nUndoPos < kUndoLimit && m_nUndoPos + 1 < static_cast<int>(m_lstUndo.size());
-}
-
 void ViewCharEditor::OnEditUndo() {
-  if (m_nUndoPos > 0 && m_nUndoPos <= static_cast<int>(m_lstUndo.size())) {
-    if (m_nUndoPos == static_cast<int>(m_lstUndo.size())) {
-      SaveUndoState();
-      --m_nUndoPos;
-    }
-    --m_nUndoPos;
-    m_CharData.CopyFrom(*m_lstUndo[static_cast<size_t>(m_nUndoPos)]);
-    std::memcpy(m_ptRotateFrame, m_CharData.m_editorState, sizeof m_ptRotateFrame);
+  if (StepBack(m_CharData, m_ptRotateFrame)) {
     if (m_bSelfOverlap || m_hOverlapX || m_hOverlapY) {
       m_bSelfOverlap = 0;
       FreeHandle(&m_hOverlapX);
@@ -377,10 +294,7 @@ void ViewCharEditor::OnEditUndo() {
 }
 
 void ViewCharEditor::OnEditRedo() {
-  if (!(m_nUndoPos < kUndoLimit && m_nUndoPos + 1 < static_cast<int>(m_lstUndo.size()))) return;
-  ++m_nUndoPos;
-  m_CharData.CopyFrom(*m_lstUndo[static_cast<size_t>(m_nUndoPos)]);
-  std::memcpy(m_ptRotateFrame, m_CharData.m_editorState, sizeof m_ptRotateFrame);
+  if (!StepForward(m_CharData, m_ptRotateFrame)) return;
   Invalidate(TRUE);
   UpdateCoordinateList();
 }

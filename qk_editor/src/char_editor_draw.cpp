@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "char_editor.h"
+#include "editor_layers.h"
 #include "heptal.h"
 #include "tablet_digitizer.h"
 #include "velmora.h"
@@ -31,10 +32,8 @@ void ViewCharEditor::OnDraw(CDC* pDC) {
   if (!doc) return;
   // 1. The caption: the document's title, "--" and the character number.
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) {
-    char number[48];
-    const unsigned n = static_cast<std::uint16_t>(m_CharData.m_header[3]);
-    std::snprintf(number, sizeof number, "%u (0x%X)", n, n);
-    frame->m_strTitle = (doc->GetTitle().str() + "--" + number).c_str();
+    const int n = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+    frame->m_strTitle = editorkit::EditorCaption(doc->GetTitle().str(), n).c_str();
     frame->SendMessage(WM_SETTEXT, 0, 0);
   }
   // 2. The cross cursor (inverting, on the window).
@@ -190,63 +189,17 @@ void ViewCharEditor::DrawGuides(CDC* pDC, CRect) {
                                m_colFitToGuideLine, r);
 }
 
-void ViewCharEditor::DrawRubberBand(CDC* pDC, const RECT* rect) {
-  if (!pDC || !rect) return;
-  const CRect r(*rect);
-  if (r.IsRectNull()) return;  // no rubber band
-  CPen pen(PS_DOT, 0, RGB(0, 0, 0));
-  CBrush hollow;
-  hollow.CreateHollowBrush();
-  CPen* oldPen = pDC->SelectObject(&pen);
-  CBrush* oldBrush = pDC->SelectObject(&hollow);
-  pDC->SetROP2(R2_XORPEN);
-  m_pDisplay->DrawClipRect(pDC, r);
-  pDC->SelectObject(oldPen);
-  pDC->SelectObject(oldBrush);
-  pDC->SetROP2(R2_COPYPEN);
-}
+void ViewCharEditor::DrawRubberBand(CDC* pDC, const RECT* rect) { editorkit::DrawXorBand(*m_pDisplay, pDC, rect); }
 
 void ViewCharEditor::DrawCrossCursor(CDC* dc, CPoint at, COLORREF color) {
   if (!dc || at.x == 32000) return;
   CRect client;
   GetClientRect(&client);
-  const int saved = dc->SaveDC();
-  dc->SetMapMode(MM_TEXT);
-  dc->SetWindowOrg(0, 0);
-  dc->SetViewportOrg(0, 0);
-  CPen pen(PS_SOLID, 0, color);
-  CPen* old = dc->SelectObject(&pen);
-  dc->SetROP2(R2_NOTXORPEN);
-  dc->MoveTo(client.left, at.y);
-  dc->LineTo(client.right, at.y);
-  dc->MoveTo(at.x, client.top);
-  dc->LineTo(at.x, client.bottom);
-  dc->SelectObject(old);
-  dc->RestoreDC(saved);
+  editorkit::DrawCrossLines(dc, client, at, color);
 }
 
 void ViewCharEditor::DrawRotationFrame(CDC* dc) {
-  if (!dc) return;
-  const double t = -m_fRotateAngle * 3.1415927 / 180.0;
-  const float cx = m_fRotateCentreX, cy = m_fRotateCentreY;
-  if (m_fRotateAngle != 0) {
-    for (int i = 0; i < 4; ++i) {
-      const float x = m_ptRotateFrame[2 * i], y = m_ptRotateFrame[2 * i + 1];
-      m_ptRotateFrame[2 * i] = static_cast<float>(cx + (x - cx) * std::cos(t) - (y - cy) * std::sin(t));
-      m_ptRotateFrame[2 * i + 1] = static_cast<float>(cy + (y - cy) * std::cos(t) + (x - cx) * std::sin(t));
-    }
-  }
-  CPen pen(PS_SOLID, 0, RGB(255, 0, 0));
-  CPen* old = dc->SelectObject(&pen);
-  const int rop = dc->SetROP2(R2_NOTXORPEN);
-  const float* f = m_ptRotateFrame;
-  // (xmin, ymin) -> (xmin, ymax) -> (xmax, ymax) -> (xmax, ymin) -> back.
-  const int order[5] = {0, 3, 2, 1, 0};
-  for (int k = 0; k < 4; ++k)
-    m_pDisplay->DrawClipLine(dc, f[2 * order[k]], f[2 * order[k] + 1], f[2 * order[k + 1]], f[2 * order[k + 1] + 1]);
-  dc->SetROP2(rop);
-  dc->SelectObject(old);
-  m_fRotateAngle = 0;
+  editorkit::DrawRotateFrame(*m_pDisplay, dc, m_ptRotateFrame, m_fRotateCentreX, m_fRotateCentreY, m_fRotateAngle);
 }
 
 void ViewCharEditor::DrawRotationFrame() {
@@ -258,20 +211,7 @@ void ViewCharEditor::DrawRotationFrame() {
 }
 
 void ViewCharEditor::DrawCenterMark(CDC* dc) {
-  if (!dc) return;
-  const float r = m_pDisplay->GetScreenPixelToLog(dc, 10);
-  const float cx = m_fRotateCentreX, cy = m_fRotateCentreY;
-  CBrush brush(RGB(200, 170, 250));
-  CPen pen(PS_SOLID, 0, dc->GetBkColor());
-  CBrush* oldBrush = dc->SelectObject(&brush);
-  CPen* oldPen = dc->SelectObject(&pen);
-  const int rop = dc->SetROP2(R2_NOTXORPEN);
-  m_pDisplay->DrawClipEllipse(dc, cx - r, cy - r, cx + r, cy + r);
-  dc->SelectObject(oldPen);
-  m_pDisplay->DrawClipLine(dc, cx - r, cy, cx + r, cy);
-  m_pDisplay->DrawClipLine(dc, cx, cy - r, cx, cy + r);
-  dc->SelectObject(oldBrush);
-  dc->SetROP2(rop);
+  editorkit::DrawRotateCentre(*m_pDisplay, dc, m_fRotateCentreX, m_fRotateCentreY);
 }
 
 void ViewCharEditor::DrawCenterMark() {

@@ -86,10 +86,7 @@ BOOL ViewCharEditor::SaveCharacterAs(int number) {
   if (status != 0) {
     // The edits stay in the editor (character, changed mark and undo list): nothing is
     // re-read from a file that did not take them.
-    char text[640];
-    std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.",
-                  number, doc->m_file.m_szFileName, status);
-    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    AfxMessageBox(doc->UnwrittenCharacterText(number, status).c_str(), MB_OK | MB_ICONSTOP);
     // What the failed write left in the font library's buffer goes: the cells show the
     // character the font holds.
     doc->DropBuffer();
@@ -216,8 +213,7 @@ void ViewCharEditor::StepCharacter(bool next) {
     }
     m_bModified = 0;
   }
-  m_lstUndo.clear();
-  m_nUndoPos = 0;
+  ClearUndo();
   ClearMarks(true);
   if (!GetParent()) return;
   auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame());
@@ -327,8 +323,7 @@ int ViewCharEditor::FollowBackgrounds(int number) {
 
 void ViewCharEditor::OnEditUndoCharEditing() {
   if (AfxMessageBox(AfxLoadString(IDS_RELOAD_ORIGINAL), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  m_lstUndo.clear();
-  m_nUndoPos = 0;
+  ClearUndo();
   ClearMarks(false);
   m_CharData.FreeArrays();
   LoadCharacter(m_nCharIndex);

@@ -26,66 +26,20 @@ ViewCharFrame::~ViewCharFrame() {
   if (CVelmoraApp* app = VelmoraApp()) {
     // A frame closed by its document (or the program) leaves the list too.
     std::erase(app->m_charEditorList, static_cast<CFrameWnd*>(this));
-    if (app->m_pCurrentCharFrame == this) {
-      app->m_pCurrentCharFrame = app->m_charEditorList.empty() ? nullptr : app->m_charEditorList.back();
-      auto* last = dynamic_cast<ViewCharFrame*>(app->m_pCurrentCharFrame);
-      app->m_pActiveCharEditor = last ? last->m_pEditor : nullptr;
-    }
+    if (app->m_pCurrentCharFrame == this) SetCurrentFrame(app->m_charEditorList.empty() ? nullptr : app->m_charEditorList.back());
   }
   if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.UpdateInfo();
 }
 
-BOOL ViewCharFrame::Create(const char* windowName) {
-  if (!LoadFrame(IDR_CHAREDITOR, WS_CHILD | WS_VISIBLE, AfxGetMainWnd())) return FALSE;
-  Place();
-  if (windowName) m_strTitle = windowName;
-  return TRUE;
-}
-
-BOOL ViewCharFrame::PreCreateWindow(CSize& size) {
-  CMainFrame* main = MainFrame();
-  CRect r(0, 0, 1000, 700);
-  if (main) main->GetClientRect(&r);
-  const int x = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE) + 130;
-  int cx = r.Width() - x;
-  if (main && main->m_wndCharInfoBar.m_hWnd && main->m_wndCharInfoBar.IsWindowVisible()) {
-    CRect bar;
-    main->m_wndCharInfoBar.GetWindowRect(&bar);
-    cx -= bar.Width();
-  }
-  int status = 0;
-  if (main && main->m_wndStatusBar.m_hWnd && main->m_wndStatusBar.IsWindowVisible()) {
-    CRect s;
-    main->m_wndStatusBar.GetClientRect(&s);
-    status = s.Height();
-  }
-  const int cy = r.Height() - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYHSCROLL) - status;
-  size = CSize(std::max(200, cx), std::max(150, cy));
-  return TRUE;
-}
-
-void ViewCharFrame::Place() {
-  const int x = GetSystemMetrics(SM_CXVSCROLL) + GetSystemMetrics(SM_CXEDGE) + 130;
-  MoveWindow(x, 0, m_initialSize.cx, m_initialSize.cy);
-}
+BOOL ViewCharFrame::Create(const char* windowName) { return CreateEditorFrame(IDR_CHAREDITOR, windowName); }
 
 int ViewCharFrame::OnCreate() {
   CVelmoraApp* app = VelmoraApp();
-  CCreateContext context;
-  context.m_pNewViewClass = RUNTIME_CLASS(ViewCharEditor);
-  context.m_pCurrentDoc = app && app->m_pActiveFontView ? app->m_pActiveFontView->GetDocument() : nullptr;
-  if (CWnd* view = CreateView(&context, AFX_IDW_PANE_FIRST)) {
-    view->ShowWindow(SW_SHOW);
-    auto* editor = static_cast<ViewCharEditor*>(view);
-    editor->OnInitialUpdate();
-    SetActiveView(editor);
-    m_pEditor = editor;
-  }
+  CDocument* doc = app && app->m_pActiveFontView ? app->m_pActiveFontView->GetDocument() : nullptr;
+  if (CView* view = CreateEditorView(RUNTIME_CLASS(ViewCharEditor), doc)) m_pEditor = static_cast<ViewCharEditor*>(view);
   if (app) app->m_charEditorList.push_back(this);
   return 0;
 }
-
-CString ViewCharFrame::TitleHook(const char*) { return m_strTitle; }
 
 void ViewCharFrame::OnSetFocusFrame() {
   if (CVelmoraApp* app = VelmoraApp()) {
@@ -106,28 +60,19 @@ BOOL ViewCharFrame::AskAndSave(CWnd* parent) {
   return TRUE;
 }
 
-void ViewCharFrame::OnClose() {
-  CVelmoraDoc* doc = m_pEditor ? m_pEditor->GetDocument() : nullptr;
-  if (!AskAndSave(AfxGetMainWnd())) {
-    if (doc) doc->m_bContinueClose = 0;
-    return;
-  }
+editorkit::CFontDocument* ViewCharFrame::EditorDocument() const { return m_pEditor ? m_pEditor->GetDocument() : nullptr; }
+
+std::vector<CFrameWnd*>* ViewCharFrame::FrameList() const {
   CVelmoraApp* app = VelmoraApp();
-  const bool listed = app && std::find(app->m_charEditorList.begin(), app->m_charEditorList.end(),
-                                       static_cast<CFrameWnd*>(this)) != app->m_charEditorList.end();
-  if (app) std::erase(app->m_charEditorList, static_cast<CFrameWnd*>(this));
-  if (app && listed) {
-    app->m_pCurrentCharFrame = app->m_charEditorList.empty() ? nullptr : app->m_charEditorList.back();
-    auto* last = dynamic_cast<ViewCharFrame*>(app->m_pCurrentCharFrame);
-    app->m_pActiveCharEditor = last ? last->m_pEditor : nullptr;
-  }
-  DestroyWindow();  // the frame and its editor go
+  return app ? &app->m_charEditorList : nullptr;
 }
 
-int ViewCharFrame::SaveModifiedAndClose() {
-  if (!AskAndSave(nullptr)) return 0;
-  DestroyWindow();
-  return 1;
+void ViewCharFrame::SetCurrentFrame(CFrameWnd* frame) {
+  CVelmoraApp* app = VelmoraApp();
+  if (!app) return;
+  app->m_pCurrentCharFrame = frame;
+  auto* last = dynamic_cast<ViewCharFrame*>(frame);
+  app->m_pActiveCharEditor = last ? last->m_pEditor : nullptr;
 }
 
 // ------------------------------------------------------------------ the font view's part

@@ -19,6 +19,7 @@
 #include "open_probe.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
+#include "quintra_embedded.h"
 #include "quintra_view.h"
 #include "record_file.h"
 #include "scoped_temp_dir.h"
@@ -64,23 +65,10 @@ class TestDoc : public CQuintraDoc {
   }
 };
 
-struct QuintraDocument : ::testing::Test {
-  void SetUp() override {
-    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
-    app = std::make_unique<CQuintraApp>();
-    const char* argv[] = {"Quintra", "/Embedding"};
-    ASSERT_TRUE(app->InitInstanceWith(2, argv));
-    platform::PumpFor(10);
-    for (const auto& m : ui.shown) ADD_FAILURE() << "at start-up: " << m.text;
-    ui.shown.clear();
-  }
+struct QuintraDocument : quintra_test::EmbeddedApp {
   void TearDown() override {
     record_file::fail_writes_after(-1);
-    platform::CloseAllDocuments(TRUE);
-    app->ExitInstance();
-    app.reset();
-    platform::PumpFor(1);
-    platform::SetDataFolder("");
+    EmbeddedApp::TearDown();
   }
   // A font of the numbers in the test's folder.
   std::string Font(const std::string& name, const std::vector<int>& numbers, int body = 1000,
@@ -93,9 +81,7 @@ struct QuintraDocument : ::testing::Test {
   }
   CQuintraDoc* Open(const std::string& path) { return dynamic_cast<CQuintraDoc*>(app->OpenDocumentFile(path.c_str())); }
 
-  std::unique_ptr<CQuintraApp> app;
   ScopedTempDir dir;
-  ScriptedUi ui;
 };
 
 TEST_F(QuintraDocument, ConstructionGivesTheDialogDefaultsAndTheHighestFreeUnit) {

@@ -285,3 +285,19 @@ TEST(MirvaleGlyphSections, ToggolPointAndNoSectionNearby) {
   expect_points(mtest::points(g), {{12, 0, 0}, {13, 100, 0}, {13, 0, 0}});
   EXPECT_EQ(g.m_nContours, 1);
 }
+
+TEST(BezierSection, PointAtParameterCountsFromTheGivenAnchor) {
+  // Two points before the section: the section is (0,0) (0,1) (1,1) (1,0).
+  float x[6] = {9, 9, 0, 0, 1, 1}, y[6] = {9, 9, 0, 1, 1, 0};
+  struct Case {
+    float t, px, py;
+  };
+  const Case cases[] = {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.75f}, {0.25f, 0.15625f, 0.5625f}};
+  for (const Case& c : cases) {
+    int i = 2;
+    float t = c.t, px = -1, py = -1;
+    bezfun_(x, y, &i, &t, &px, &py);
+    EXPECT_FLOAT_EQ(px, c.px) << c.t;
+    EXPECT_FLOAT_EQ(py, c.py) << c.t;
+  }
+}

@@ -214,4 +214,73 @@ TEST(GlyphObject, DestructionFreesEveryArray) {
   EXPECT_EQ(platform::LiveGlobalBlocks(), live);
 }
 
+// Gives the glyph an auxiliary list of n entries: entry i holds i, 10 i and 100 i.
+void fill_aux(QKCharData& g, int n) {
+  GetMemory(&g.m_hAuxEntries, n * 2);
+  GetMemory(&g.m_hAuxValues1, n * 4);
+  GetMemory(&g.m_hAuxValues2, n * 4);
+  HandleClass e(g.m_hAuxEntries, 1), v1(g.m_hAuxValues1, 1), v2(g.m_hAuxValues2, 1);
+  for (int i = 0; i < n; ++i) {
+    static_cast<std::int16_t*>(e.Lock())[i] = static_cast<std::int16_t>(i);
+    static_cast<std::int32_t*>(v1.Lock())[i] = 10 * i;
+    static_cast<std::int32_t*>(v2.Lock())[i] = 100 * i;
+  }
+  g.m_nAuxCount = n;
+}
+
+std::vector<std::int32_t> aux_of(QKCharData& g) {
+  std::vector<std::int32_t> out;
+  if (g.m_nAuxCount <= 0) return out;
+  HandleClass e(g.m_hAuxEntries, 1), v1(g.m_hAuxValues1, 1), v2(g.m_hAuxValues2, 1);
+  for (int i = 0; i < g.m_nAuxCount; ++i) {
+    out.push_back(static_cast<std::int16_t*>(e.Lock())[i]);
+    out.push_back(static_cast<std::int32_t*>(v1.Lock())[i]);
+    out.push_back(static_cast<std::int32_t*>(v2.Lock())[i]);
+  }
+  return out;
+}
+
+TEST(GlyphObject, AuxiliaryListIsCopiedOnlyFromASourceThatHasOne) {
+  const std::size_t live = platform::LiveGlobalBlocks();
+  {
+    QKCharData plain, withAux, target;
+    EXPECT_EQ(plain.m_nAuxCount, 0);
+    EXPECT_EQ(plain.m_hAuxEntries, nullptr);
+    fill(withAux, {1, 2}, {3, 4}, {12, 13});
+    fill_aux(withAux, 3);
+    target.CopyFrom(withAux);
+    EXPECT_EQ(target.m_nAuxCount, 3);
+    EXPECT_EQ(aux_of(target), aux_of(withAux));
+    EXPECT_NE(target.m_hAuxEntries, withAux.m_hAuxEntries);
+    EXPECT_EQ(GlobalSize(target.m_hAuxValues2), 12u);
+    // A source without entries leaves the target's list as it was.
+    fill(plain, {5}, {6}, {12});
+    target.CopyFrom(plain);
+    EXPECT_EQ(target.PointCount(), 1);
+    EXPECT_EQ(aux_of(target), aux_of(withAux));
+    // A source with a shorter list replaces it.
+    QKCharData shorter;
+    fill_aux(shorter, 1);
+    target.CopyFrom(shorter);
+    EXPECT_EQ(aux_of(target), (std::vector<std::int32_t>{0, 0, 0}));
+  }
+  EXPECT_EQ(platform::LiveGlobalBlocks(), live) << "the destructor frees the auxiliary blocks";
+}
+
+TEST(GlyphObject, EmptyCopyKeepsTheFrameAreaAndExactArrays) {
+  QKCharData source, target;
+  for (int i = 0; i < 32; ++i) source.m_editorState[i] = static_cast<unsigned char>(i + 1);
+  target.CopyFrom(source);
+  EXPECT_EQ(std::memcmp(target.m_editorState, source.m_editorState, 32), 0);
+  EXPECT_EQ(target.PointCount(), 0);
+  // Arrays longer than the point count are cut to it.
+  QKCharData grown;
+  fill(grown, {1, 2, 3, 4}, {1, 2, 3, 4}, {12, 13, 13, 13});
+  grown.m_header[7] = 2;
+  target.CopyFrom(grown);
+  EXPECT_EQ(GlobalSize(target.m_hX), 8u);
+  EXPECT_EQ(GlobalSize(target.m_hKinds), 4u);
+  EXPECT_EQ(GlobalSize(target.m_hSelect), 8u);
+}
+
 }  // namespace

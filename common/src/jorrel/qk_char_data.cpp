@@ -15,6 +15,8 @@ void QKCharData::Init() {
   m_wAreaLenLow = 0;
   m_hContours = m_hKinds = m_hX = m_hY = m_hSelect = nullptr;
   m_nContours = 0;
+  m_hAuxEntries = m_hAuxValues1 = m_hAuxValues2 = nullptr;
+  m_nAuxCount = 0;
 }
 
 void QKCharData::FreeArrays() {
@@ -25,7 +27,17 @@ void QKCharData::FreeArrays() {
   FreeHandle(&m_hSelect);
 }
 
-QKCharData::~QKCharData() { FreeArrays(); }
+void QKCharData::FreeAuxiliary() {
+  FreeHandle(&m_hAuxEntries);
+  FreeHandle(&m_hAuxValues1);
+  FreeHandle(&m_hAuxValues2);
+  m_nAuxCount = 0;
+}
+
+QKCharData::~QKCharData() {
+  FreeArrays();
+  FreeAuxiliary();
+}
 
 namespace {
 void copy_block(HGLOBAL* target, HGLOBAL source, SIZE_T bytes) {
@@ -40,7 +52,21 @@ void copy_block(HGLOBAL* target, HGLOBAL source, SIZE_T bytes) {
 QKCharData& QKCharData::CopyFrom(const QKCharData& source) {
   if (&source == this) return *this;  // a copy onto itself changes nothing
   FreeArrays();
+  // The auxiliary list is replaced only by a source that has one.
+  HGLOBAL aux[3] = {m_hAuxEntries, m_hAuxValues1, m_hAuxValues2};
+  std::int32_t auxCount = m_nAuxCount;
+  if (source.m_nAuxCount > 0) {
+    FreeAuxiliary();
+    const SIZE_T n = static_cast<SIZE_T>(source.m_nAuxCount);
+    aux[0] = aux[1] = aux[2] = nullptr;
+    copy_block(&aux[0], source.m_hAuxEntries, n * 2);
+    copy_block(&aux[1], source.m_hAuxValues1, n * 4);
+    copy_block(&aux[2], source.m_hAuxValues2, n * 4);
+    auxCount = source.m_nAuxCount;
+  }
   Init();
+  m_hAuxEntries = aux[0], m_hAuxValues1 = aux[1], m_hAuxValues2 = aux[2];
+  m_nAuxCount = auxCount;
   std::memcpy(m_header, source.m_header, sizeof m_header);
   m_wAreaLenHigh = source.m_wAreaLenHigh;
   m_wAreaLenLow = source.m_wAreaLenLow;

@@ -281,6 +281,28 @@ int CFontDocument::ReadCharacterStatus(int number, QKCharData& glyph) {
   return m_library.Read(&m_file, number, &glyph);
 }
 
+int CFontDocument::IndexNumber(int position) const {
+  if (!m_hIndex || position < 0 || position >= m_nChars ||
+      static_cast<SIZE_T>(3 * position + 1) * 2 > GlobalSize(m_hIndex))
+    return -1;
+  HandleClass lock(m_hIndex, 1);
+  return static_cast<std::uint16_t>(static_cast<const std::int16_t*>(lock.Lock())[3 * position]);
+}
+
+std::string CFontDocument::UnreadableCharacterText(int number, int status) const {
+  char text[512 + sizeof m_file.m_szFileName];
+  std::snprintf(text, sizeof text, "Character %d of %s cannot be read (status %d). An empty character is shown in its place.",
+                number, m_file.m_szFileName, status);
+  return text;
+}
+
+std::string CFontDocument::UnwrittenCharacterText(int number, int status) const {
+  char text[512 + sizeof m_file.m_szFileName];
+  std::snprintf(text, sizeof text, "Character %d could not be written into %s (status %d). It was not saved.", number,
+                m_file.m_szFileName, status);
+  return text;
+}
+
 int CFontDocument::HasCharacter(int number) const {
   return std::find(m_numbers.begin(), m_numbers.end(), number) != m_numbers.end() ? 1 : 0;
 }
@@ -430,7 +452,7 @@ BOOL CFontDocument::SaveFontAs(const std::string& target) {
 
 bool CFontDocument::EditorChanged(CView*) const { return false; }
 int CFontDocument::EditorCharacter(CView*) const { return 0; }
-void CFontDocument::SaveEditor(CView*) {}
+bool CFontDocument::SaveEditor(CView*) { return true; }
 void CFontDocument::CloseEditor(CView* editor) {
   if (CFrameWnd* frame = editor ? editor->GetParentFrame() : nullptr) frame->DestroyWindow();
 }
@@ -467,7 +489,10 @@ void CFontDocument::CloseFontWindows() {
           m_bContinueClose = 0;
           return;
         }
-        if (answer == IDYES) SaveEditor(v);
+        if (answer == IDYES && !SaveEditor(v)) {
+          m_bContinueClose = 0;
+          return;
+        }
       }
       CloseEditor(v);
       continue;
