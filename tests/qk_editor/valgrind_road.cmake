@@ -17,8 +17,13 @@ if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
   # As many jobs as the test tree's own (KORRIN_JOBS, or the cores): it runs beside them at
   # first, but mostly after them, the longest step of the build, which half of them left
   # to crawl on a machine of two cores.
+  # The cores this process may run on (nproc follows the affinity mask a CI runner or
+  # taskset sets; the host's count would oversubscribe a pinned build).
   set(_plain_jobs $ENV{KORRIN_JOBS})
   if(NOT _plain_jobs)
+    execute_process(COMMAND nproc OUTPUT_VARIABLE _plain_jobs OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT _plain_jobs MATCHES "^[0-9]+$")
     cmake_host_system_information(RESULT _plain_jobs QUERY NUMBER_OF_LOGICAL_CORES)
   endif()
   if(_plain_jobs LESS 1)
