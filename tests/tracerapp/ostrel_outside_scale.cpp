@@ -21,8 +21,10 @@
 #include "traced_font.h"
 #include "ui_services.h"
 
-// fontconfig keeps its caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+// fontconfig keeps its caches for the life of the process; SANE's test scanner drops its
+// picture buffer when a scan is cancelled before its reader has finished (this program's
+// scanner tests cancel scans).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libsane\n"; }
 
 namespace {
 namespace fs = std::filesystem;
