@@ -96,7 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QKCharData glyph;
     const int result = (data[0] & 1) != 0 ? Pyxlin_EPSQK_Import(file.c_str(), &glyph)
                                           : Drumlo_EPSBE_Import(file.c_str(), &glyph);
-    if (result != EPS_IMPORT_COMPLETE && result != EPS_IMPORT_LIMITED && result != EPS_IMPORT_STOPPED) std::abort();
+    if (result < EPS_IMPORT_COMPLETE || result > EPS_IMPORT_NOTHING) std::abort();
+    // An import that kept nothing never reports a complete glyph.
+    if (result == EPS_IMPORT_COMPLETE && glyph.PointCount() == 0) std::abort();
     if (glyph.PointCount() >= EPS_Max_Points) std::abort();
     glyph.FreeArrays();
     if (VM_State.VM_Used != before) std::abort();
