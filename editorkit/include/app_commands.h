@@ -91,7 +91,7 @@ void RunFileNew(const AppCommandSpec& spec, const AppCommandHost& host);
 // File Open's question (the template's filter and "All Files"): the path, or "" when
 // cancelled.
 std::string AskFontToOpen(CDocTemplate* tmpl);
-// True when the path names a font of the program (the suffix rule of the spec).
+// True when the path names a font of the program (by the suffix its command description gives).
 bool HasFontSuffix(const std::string& path, const AppCommandSpec& spec);
 // Opens the path when it is of the program's kind; otherwise shows the wrong-format
 // message. Either way the program's own open decides about permissions and locks.
