@@ -44,6 +44,24 @@ TEST(Profile, IniSemantics) {
   EXPECT_NE(ReadWholeFile(p.IniPath()).find("; comment"), std::string::npos);
 }
 
+// A file written back by the profile reads and writes again to the same bytes, whatever
+// line ends another editor left: runs of carriage returns, a last line without its end.
+TEST(Profile, WrittenBackFileIsStable) {
+  ScopedConfigHome home;
+  ProgramProfile p("StableTest");
+  {
+    std::ofstream(p.IniPath(), std::ios::binary)
+        << "note\r\r\r\n[S]\r\r\nK=1\r\r\nlone\r\r";
+  }
+  ASSERT_TRUE(p.WriteString("S", "New", "v"));
+  const std::string once = ReadWholeFile(p.IniPath());
+  EXPECT_EQ(once, "note\n[S]\nK=1\nlone\nNew=v\n");
+  EXPECT_EQ(p.GetString("S", "K", ""), "1");
+  ASSERT_TRUE(p.WriteString("S", "New", "w"));
+  ASSERT_TRUE(p.WriteString("S", "New", "v"));
+  EXPECT_EQ(ReadWholeFile(p.IniPath()), once);
+}
+
 TEST(Profile, FailedWriteLeavesTheOldFile) {
   ScopedConfigHome home;
   ProgramProfile p("RoTest");

@@ -105,7 +105,8 @@ void IniFile::Reload() const {
   m_sections.push_back({"", {}});  // lines before the first section
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // every carriage return at the end goes: a line written back then reads the same
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string t = trim(line);
     if (!t.empty() && t.front() == '[') {
       const size_t close = t.find(']');
