@@ -55,6 +55,8 @@ class CRasterDC : public CDC {
   void LineMask(Mask& m, int x0, int y0, int x1, int y1, const DevicePen& pen, bool styled);
   void ApplyMask(const Mask& m, const DevicePen& pen, const DeviceBrush& brush);
   bool Visible(int x, int y) const;
+  // The part of r in the image and the clip rectangle; false when none is.
+  bool VisibleSpan(const RECT& r, int* l, int* t, int* rr, int* b) const;
 
   std::unique_ptr<QImage> m_own;
   QImage* m_image;

@@ -262,13 +262,26 @@ void CRasterDC::LineMask(Mask& m, int x0, int y0, int x1, int y1, const DevicePe
 }
 
 void CRasterDC::ApplyMask(const Mask& m, const DevicePen& pen, const DeviceBrush& brush) {
+  int l, t, rr, b;
+  if (!VisibleSpan(RECT{m.x0, m.y0, m.x0 + m.w, m.y0 + m.h}, &l, &t, &rr, &b)) return;
   const COLORREF bk = GetBkColor();
-  for (int y = 0; y < m.h; ++y) {
-    for (int x = 0; x < m.w; ++x) {
-      const unsigned char c = m.v[static_cast<std::size_t>(y) * m.w + x];
-      if (c == 2) Plot(m.x0 + x, m.y0 + y, pen.color);
-      else if (c == 3) Plot(m.x0 + x, m.y0 + y, bk);
-      else if (c == 1 && brush.style != BS_NULL) Plot(m.x0 + x, m.y0 + y, brush.color);
+  const int rop = GetROP2();
+  const bool fill = brush.style != BS_NULL;
+  for (int y = t; y < b; ++y) {
+    const unsigned char* row = m.v.data() + static_cast<std::size_t>(y - m.y0) * m.w;
+    QRgb* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+    for (int x = l; x < rr; ++x) {
+      COLORREF color;
+      switch (row[x - m.x0]) {
+        case 2: color = pen.color; break;
+        case 3: color = bk; break;
+        case 1:
+          if (!fill) continue;
+          color = brush.color;
+          break;
+        default: continue;
+      }
+      line[x] = ToQRgb(ApplyROP2(rop, color, FromQRgb(line[x])));
     }
   }
 }
@@ -410,21 +423,38 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
   ApplyMask(m, pen, brush);
 }
 
+// The rectangle's pixels that lie in the image and the clip, as [l, r) x [t, b).
+bool CRasterDC::VisibleSpan(const RECT& r, int* l, int* t, int* rr, int* b) const {
+  *l = std::max<int>(r.left, 0);
+  *t = std::max<int>(r.top, 0);
+  *rr = std::min<int>(r.right, m_image->width());
+  *b = std::min<int>(r.bottom, m_image->height());
+  if (HasClip()) {
+    const CRect c = ClipRect();
+    *l = std::max<int>(*l, c.left);
+    *t = std::max<int>(*t, c.top);
+    *rr = std::min<int>(*rr, c.right);
+    *b = std::min<int>(*b, c.bottom);
+  }
+  return *l < *rr && *t < *b;
+}
+
 void CRasterDC::DevFillRect(const RECT& r, COLORREF color) {
-  const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
-  const int rr = std::min<int>(r.right, m_image->width()), b = std::min<int>(r.bottom, m_image->height());
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < rr; ++x)
-      if (Visible(x, y)) reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = ToQRgb(color);
+  int l, t, rr, b;
+  if (!VisibleSpan(r, &l, &t, &rr, &b)) return;
+  const QRgb value = ToQRgb(color);
+  for (int y = t; y < b; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+    std::fill(line + l, line + rr, value);
+  }
 }
 
 void CRasterDC::DevInvertRect(const RECT& r) {
-  const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
-  const int rr = std::min<int>(r.right, m_image->width()), b = std::min<int>(r.bottom, m_image->height());
+  int l, t, rr, b;
+  if (!VisibleSpan(r, &l, &t, &rr, &b)) return;
   for (int y = t; y < b; ++y) {
     auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
-    for (int x = l; x < rr; ++x)
-      if (Visible(x, y)) line[x] = 0xFF000000u | (~line[x] & 0xFFFFFFu);
+    for (int x = l; x < rr; ++x) line[x] = 0xFF000000u | (~line[x] & 0xFFFFFFu);
   }
 }
 
