@@ -117,32 +117,46 @@ bool plain_integer(const char* text, long long* value) {
     return true;
 }
 
-// Reads the file on top of the execution stack as PS_File_Read_Char_Top does, straight from
-// its content while it is read plain (not through eexec) and has bytes left; anything else
-// goes to PS_File_Read_Char_Top.
-struct Top_File_Reader {
-    int operator()(PS_Environment* env) const {
-        const PS_Item* top = PS_Stack_Peek(env->Exec_Stack, 1);
-        if (top != nullptr && top->type == PS_TYPE_FILE && top->value.file != nullptr) {
-            const PS_File_Record* r = top->value.file;
-            PS_Input_Stream* in = r->input;
-            if (in != nullptr && !r->eexec_active && in->position < in->size) {
-                return PS_Map_Plain_Byte(in->data[in->position++]);
-            }
-        }
-        return PS_File_Read_Char_Top(env);
+// Reads the file on top of the execution stack as PS_File_Read_Char_Top does: straight from
+// the content of the stream it took when made, while that file is read plain (not through
+// eexec) and has bytes left; anything else goes to PS_File_Read_Char_Top, after which (the
+// file may have been closed) it takes the stream again. Code that may run other PostScript
+// meanwhile (the structuring comments) calls Resync afterwards.
+class Top_File_Reader {
+public:
+    explicit Top_File_Reader(PS_Environment* env) { Resync(env); }
+
+    int operator()(PS_Environment* env) {
+        if (in_ != nullptr && in_->position < in_->size) return PS_Map_Plain_Byte(in_->data[in_->position++]);
+        const int c = PS_File_Read_Char_Top(env);
+        Resync(env);
+        return c;
     }
+
+    void Resync(PS_Environment* env) {
+        in_ = nullptr;
+        const PS_Item* top = PS_Stack_Peek(env->Exec_Stack, 1);
+        if (top != nullptr && top->type == PS_TYPE_FILE && top->value.file != nullptr &&
+            !top->value.file->eexec_active) {
+            in_ = top->value.file->input;
+        }
+    }
+
+private:
+    PS_Input_Stream* in_ = nullptr;
 };
 
 PS_Reader as_function(PS_Reader reader) { return reader; }
-PS_Reader as_function(Top_File_Reader) { return PS_File_Read_Char_Top; }
+PS_Reader as_function(const Top_File_Reader&) { return PS_File_Read_Char_Top; }
+void resync(PS_Reader, PS_Environment*) {}
+void resync(Top_File_Reader& reader, PS_Environment* env) { reader.Resync(env); }
 
 std::string text_of(const LIB_String& s) {
     return std::string(s.Text() == nullptr ? "" : s.Text(), s.Length());
 }
 
 template <class Reader>
-void read_to_delimiter(PS_Environment* env, Token_Text& text, int* c, Reader reader) {
+void read_to_delimiter(PS_Environment* env, Token_Text& text, int* c, Reader& reader) {
     while (!is_delimiter(*c)) {
         text.put(*c);
         *c = reader(env);
@@ -150,7 +164,7 @@ void read_to_delimiter(PS_Environment* env, Token_Text& text, int* c, Reader rea
 }
 
 template <class Reader>
-PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, Reader reader) {
+PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     int16_t type = PS_TYPE_INTEGER;
     bool radix = false;
     do {
@@ -207,7 +221,7 @@ PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, Reader rea
 }
 
 template <class Reader>
-PS_Item* scan_string(PS_Environment* env, Token_Text& buffer, int* c, Reader reader) {
+PS_Item* scan_string(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     int depth = 0;
     do {
         if (*c == '(') {
@@ -254,7 +268,7 @@ PS_Item* scan_string(PS_Environment* env, Token_Text& buffer, int* c, Reader rea
 }
 
 template <class Reader>
-PS_Item* scan_hex_string(PS_Environment* env, Token_Text& buffer, int* c, Reader reader) {
+PS_Item* scan_hex_string(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     auto next_digit = [&]() {
         do {
             *c = reader(env);
@@ -277,7 +291,7 @@ PS_Item* scan_hex_string(PS_Environment* env, Token_Text& buffer, int* c, Reader
 }
 
 template <class Reader>
-PS_Item* scan_literal_name(PS_Environment* env, Token_Text& buffer, int* c, Reader reader) {
+PS_Item* scan_literal_name(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     *c = reader(env);
     bool immediate = false;
     if (*c == '/') {
@@ -299,11 +313,12 @@ PS_Item* scan_literal_name(PS_Environment* env, Token_Text& buffer, int* c, Read
 }
 
 template <class Reader>
-void scan_comments(PS_Environment* env, int* c, Reader reader) {
+void scan_comments(PS_Environment* env, int* c, Reader& reader) {
     do {
         *c = reader(env);
         if (env->DSC_Enabled == 1 && *c == '%') {
             PS_Handle_DSC_Comment(env, c, as_function(reader));
+            resync(reader, env);
         } else {
             while (*c != END && *c != 10 && *c != 13) *c = reader(env);
         }
@@ -341,7 +356,7 @@ int32_t PS_Scan_Radix_Number(const LIB_String& text, int16_t* type) {
 namespace {
 
 template <class Reader>
-void scan_token(PS_Environment* env, int* current, PS_Item** token, Reader reader) {
+void scan_token(PS_Environment* env, int* current, PS_Item** token, Reader& reader) {
     *token = nullptr;
     env->Scan_Buffer.SetLength(0);
     int& c = *current;
@@ -383,8 +398,9 @@ void scan_token(PS_Environment* env, int* current, PS_Item** token, Reader reade
 }  // namespace
 
 void PS_Scan_Token(PS_Environment* env, int* current, PS_Item** token, PS_Reader reader) {
-    if (reader == PS_File_Read_Char_Top) {
-        scan_token(env, current, token, Top_File_Reader{});
+    if (reader == PS_File_Read_Char_Top && env != nullptr) {
+        Top_File_Reader top(env);
+        scan_token(env, current, token, top);
     } else {
         scan_token(env, current, token, reader);
     }
