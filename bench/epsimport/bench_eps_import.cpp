@@ -6,6 +6,8 @@
 // import's time over Ghostscript's (aim: at most 2 at every size, growing linearly).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -97,11 +99,21 @@ std::string Triangles(int count, bool many) {
     return file;
 }
 
-double Seconds_Since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor seconds of this process, and of its waited-for children.
+double Own_Cpu_Seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+double Children_Cpu_Seconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// Ghostscript's median wall time on its null device for a file (five runs, kept per file).
+// Ghostscript's median processor time (user and system) on its null device for a file,
+// five runs, kept per file; processor times keep the ratio fair on a busy machine.
 double Ghostscript_Null_Seconds(const std::string& file) {
     static std::map<std::string, double> kept;
     auto found = kept.find(file);
@@ -109,9 +121,9 @@ double Ghostscript_Null_Seconds(const std::string& file) {
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Children_Cpu_Seconds();
         if (std::system(command.c_str()) != 0) return kept[file] = -1;
-        runs.push_back(Seconds_Since(start));
+        runs.push_back(Children_Cpu_Seconds() - start);
     }
     std::sort(runs.begin(), runs.end());
     return kept[file] = runs[runs.size() / 2];
@@ -152,13 +164,14 @@ void Ghostscript(benchmark::State& state, const std::string& file) {
 
 }  // namespace
 
-// Both imports of a triangle drawing, timed beside Ghostscript's null device on it.
+// Both imports of a triangle drawing, timed beside Ghostscript's null device on it (the
+// ratio of processor times, each the median of its runs).
 void Triangle_Import(benchmark::State& state, bool qk, bool many) {
     const std::string file = Triangles(static_cast<int>(state.range(0)), many);
     const double gs = Ghostscript_Null_Seconds(file);
     std::vector<double> runs;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Own_Cpu_Seconds();
         EPS_Plugin.module_path = std::string(KORRIN_BINARY_DIR) + "/share/tarsel/Pyxlin.so";
         std::streambuf* old = std::cout.rdbuf(nullptr);
         QKCharData glyph;
@@ -168,7 +181,7 @@ void Triangle_Import(benchmark::State& state, bool qk, bool many) {
         state.counters["result"] = r;
         glyph.FreeArrays();
         std::cout.rdbuf(old);
-        runs.push_back(Seconds_Since(start));
+        runs.push_back(Own_Cpu_Seconds() - start);
     }
     std::sort(runs.begin(), runs.end());
     if (!runs.empty() && gs > 0) {
