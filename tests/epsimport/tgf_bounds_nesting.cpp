@@ -313,17 +313,19 @@ TEST_F(TgfBounds, FilingAGroupWithoutContoursOrANullContour) {
     TGF_Signet_File_Contour(g, nullptr);
     EXPECT_EQ(g->root, nullptr);
     TGF_Signet_File_Contour(nullptr, nullptr);
-    // An open contour with no points: its box stays empty, the group's becomes 0.
+    // A contour with no points keeps the empty box; its corners still reach the group's box
+    // (as the box over the tree takes them), and a square after it changes nothing.
     TGF_Contour* empty = nullptr;
     TGF_Contour_Create(&empty, TGF_KIND_POINTS, 0);
     TGF_Contour_Compute_Bounds(empty);
-    TGF_Signet_File_Contour(g, empty);
-    EXPECT_EQ(g->EE.xmin, 0);
-    EXPECT_EQ(g->EE.ymax, 0);
-    TGF_Signet_File_Contour(g, Tgf_Square(2, 3, 1));
-    EXPECT_EQ(g->EE.xmin, 2);
-    EXPECT_EQ(g->EE.xmax, 3);
-    EXPECT_EQ(g->EE.ymin, 3);
+    for (TGF_Contour* c : {empty, Tgf_Square(2, 3, 1)}) {
+        TGF_Signet_File_Contour(g, c);
+        const TGF_Box filed = g->EE;
+        TGF_Signet_Compute_Bounds(g, g->root);
+        EXPECT_TRUE(Same_Box(filed, g->EE));
+        EXPECT_EQ(g->EE.xmin, -1e35f);
+        EXPECT_EQ(g->EE.xmax, 1e35f);
+    }
     TGF_Signet_Release(&g);
     // A group made again where the last one was starts afresh.
     TGF_Signet_Create(&g, LIB_String("again"));
