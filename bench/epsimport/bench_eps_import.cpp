@@ -6,8 +6,6 @@
 // import's time over Ghostscript's (aim: at most 2 at every size, growing linearly).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cpu_times.h"
 #include "eps_import.h"
 #include "qk_char_data.h"
 
@@ -99,19 +98,6 @@ std::string Triangles(int count, bool many) {
     return file;
 }
 
-// Processor seconds of this process, and of its waited-for children.
-double Own_Cpu_Seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-double Children_Cpu_Seconds() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
 // Ghostscript's median processor time (user and system) on its null device for a file,
 // five runs, kept per file; processor times keep the ratio fair on a busy machine.
 double Ghostscript_Null_Seconds(const std::string& file) {
@@ -121,9 +107,9 @@ double Ghostscript_Null_Seconds(const std::string& file) {
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
-        const double start = Children_Cpu_Seconds();
+        const double start = Bench_Children_Cpu_Seconds();
         if (std::system(command.c_str()) != 0) return kept[file] = -1;
-        runs.push_back(Children_Cpu_Seconds() - start);
+        runs.push_back(Bench_Children_Cpu_Seconds() - start);
     }
     std::sort(runs.begin(), runs.end());
     return kept[file] = runs[runs.size() / 2];
@@ -171,7 +157,7 @@ void Triangle_Import(benchmark::State& state, bool qk, bool many) {
     const double gs = Ghostscript_Null_Seconds(file);
     std::vector<double> runs;
     for (auto _ : state) {
-        const double start = Own_Cpu_Seconds();
+        const double start = Bench_Own_Cpu_Seconds();
         EPS_Plugin.module_path = std::string(KORRIN_BINARY_DIR) + "/share/tarsel/Pyxlin.so";
         std::streambuf* old = std::cout.rdbuf(nullptr);
         QKCharData glyph;
@@ -181,7 +167,7 @@ void Triangle_Import(benchmark::State& state, bool qk, bool many) {
         state.counters["result"] = r;
         glyph.FreeArrays();
         std::cout.rdbuf(old);
-        runs.push_back(Own_Cpu_Seconds() - start);
+        runs.push_back(Bench_Own_Cpu_Seconds() - start);
     }
     std::sort(runs.begin(), runs.end());
     if (!runs.empty() && gs > 0) {

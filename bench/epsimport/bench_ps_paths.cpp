@@ -6,8 +6,6 @@
 // built by the path operators under 50 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include <streambuf>
 #include <string>
 
+#include "cpu_times.h"
 #include "ps_environment.h"
 #include "ps_execute.h"
 #include "ps_gstate.h"
@@ -96,19 +95,6 @@ struct Scratch {
     ~Scratch() { std::remove(path.c_str()); }
 };
 
-double own_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double children_cpu_seconds() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
 // Ghostscript's processor time on a file less that on an empty one (medians of five runs);
 // negative when it is not installed.
 double ghostscript_cpu_seconds(const std::string& path) {
@@ -117,9 +103,9 @@ double ghostscript_cpu_seconds(const std::string& path) {
     auto median = [](const std::string& p) {
         std::vector<double> runs;
         for (int i = 0; i < 5; ++i) {
-            const double start = children_cpu_seconds();
+            const double start = Bench_Children_Cpu_Seconds();
             if (std::system(("gs -q -dNODISPLAY -dBATCH -dNOPAUSE '" + p + "' >/dev/null 2>&1").c_str()) != 0) return -1.0;
-            runs.push_back(children_cpu_seconds() - start);
+            runs.push_back(Bench_Children_Cpu_Seconds() - start);
         }
         std::sort(runs.begin(), runs.end());
         return runs[2];
@@ -133,7 +119,7 @@ void BM_Segments_Under_Rotation(benchmark::State& state) {
     const double gs = ghostscript_cpu_seconds(file.path);
     std::vector<double> runs;
     for (auto _ : state) {
-        const double began = own_cpu_seconds();
+        const double began = Bench_Own_Cpu_Seconds();
         PS_Environment* env = start();
         painted_segments = 0;
         {
@@ -141,7 +127,7 @@ void BM_Segments_Under_Rotation(benchmark::State& state) {
             PS_Load_File(env, LIB_String(file.path.c_str()));
         }
         benchmark::DoNotOptimize(painted_segments);
-        runs.push_back(own_cpu_seconds() - began);
+        runs.push_back(Bench_Own_Cpu_Seconds() - began);
         state.PauseTiming();
         PS_Free_Environment(&env);
         state.ResumeTiming();
