@@ -1,17 +1,24 @@
 // The EPS import of a generated drawing of 10,000 lines and curves (1,000 contours nested
 // in 50 colours), through both entry points, beside Ghostscript rendering the same file
 // to a 72 dpi PNG. Aim: under 0.5 s an import, within 2x Ghostscript's time.
+// Cairo drawings of 500 to 50,000 painted triangles, in one colour and each in its own,
+// beside Ghostscript running the same file on its null device: the "vs_gs" counter is the
+// import's time over Ghostscript's (aim: at most 2 at every size, growing linearly).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "cpu_times.h"
 #include "eps_import.h"
 #include "qk_char_data.h"
 
@@ -78,6 +85,36 @@ std::string Map() {
     return path;
 }
 
+// A cairo drawing of count triangles, in one colour or in many.
+std::string Triangles(int count, bool many) {
+    static std::map<std::pair<int, bool>, std::string> paths;
+    auto found = paths.find({count, many});
+    if (found != paths.end()) return found->second;
+    const std::string file = Folder() + "/triangles-" + std::to_string(count) + (many ? "-many" : "-one") + ".eps";
+    const std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/bench/epsimport/triangles_drawing.py '" +
+                                file + "' " + std::to_string(count) + (many ? " many" : " one");
+    if (std::system(command.c_str()) != 0) std::cerr << "triangle drawing not written" << std::endl;
+    paths[{count, many}] = file;
+    return file;
+}
+
+// Ghostscript's median processor time (user and system) on its null device for a file,
+// five runs, kept per file; processor times keep the ratio fair on a busy machine.
+double Ghostscript_Null_Seconds(const std::string& file) {
+    static std::map<std::string, double> kept;
+    auto found = kept.find(file);
+    if (found != kept.end()) return found->second;
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        const double start = Bench_Children_Cpu_Seconds();
+        if (std::system(command.c_str()) != 0) return kept[file] = -1;
+        runs.push_back(Bench_Children_Cpu_Seconds() - start);
+    }
+    std::sort(runs.begin(), runs.end());
+    return kept[file] = runs[runs.size() / 2];
+}
+
 void Import(benchmark::State& state, bool qk, const std::string& file) {
     EPS_Plugin.module_path = std::string(KORRIN_BINARY_DIR) + "/share/tarsel/Pyxlin.so";
     std::streambuf* old = std::cout.rdbuf(nullptr);
@@ -113,6 +150,37 @@ void Ghostscript(benchmark::State& state, const std::string& file) {
 
 }  // namespace
 
+// Both imports of a triangle drawing, timed beside Ghostscript's null device on it (the
+// ratio of processor times, each the median of its runs).
+void Triangle_Import(benchmark::State& state, bool qk, bool many) {
+    const std::string file = Triangles(static_cast<int>(state.range(0)), many);
+    const double gs = Ghostscript_Null_Seconds(file);
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const double start = Bench_Own_Cpu_Seconds();
+        EPS_Plugin.module_path = std::string(KORRIN_BINARY_DIR) + "/share/tarsel/Pyxlin.so";
+        std::streambuf* old = std::cout.rdbuf(nullptr);
+        QKCharData glyph;
+        const int r = qk ? Pyxlin_EPSQK_Import(file.c_str(), &glyph) : Drumlo_EPSBE_Import(file.c_str(), &glyph);
+        benchmark::DoNotOptimize(r);
+        state.counters["points"] = glyph.PointCount();
+        state.counters["result"] = r;
+        glyph.FreeArrays();
+        std::cout.rdbuf(old);
+        runs.push_back(Bench_Own_Cpu_Seconds() - start);
+    }
+    std::sort(runs.begin(), runs.end());
+    if (!runs.empty() && gs > 0) {
+        state.counters["gs_ms"] = gs * 1000;
+        state.counters["vs_gs"] = runs[runs.size() / 2] / gs;
+    }
+}
+
+void BM_PyxlinTrianglesOneColour(benchmark::State& state) { Triangle_Import(state, true, false); }
+void BM_PyxlinTrianglesManyColours(benchmark::State& state) { Triangle_Import(state, true, true); }
+void BM_DrumloTrianglesOneColour(benchmark::State& state) { Triangle_Import(state, false, false); }
+void BM_DrumloTrianglesManyColours(benchmark::State& state) { Triangle_Import(state, false, true); }
+
 BENCHMARK(BM_PyxlinNestedDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrumloNestedDrawing)->Unit(benchmark::kMillisecond);
 void BM_GhostscriptNestedDrawing(benchmark::State& state) { Ghostscript(state, Drawing()); }
@@ -122,3 +190,7 @@ BENCHMARK(BM_GhostscriptNestedDrawing)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_PyxlinMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrumloMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GhostscriptMap)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PyxlinTrianglesOneColour)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PyxlinTrianglesManyColours)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrumloTrianglesOneColour)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrumloTrianglesManyColours)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);

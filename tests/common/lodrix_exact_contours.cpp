@@ -524,3 +524,40 @@ TEST(ExactContours, ContoursThatCannotNestKeepThePolygonLevels) {
     EXPECT_EQ(exact, rough) << "case " << c;
   }
 }
+
+namespace {
+
+TEST(ContourLevels, ManyContoursOfAGridWithAWideBarAndAFrame) {
+  // Enough contours for the levels to be found through the contours' x boxes: a frame
+  // round everything, a wide bar below the grid, and a grid of squares, each with a square
+  // inside and every third with a third level.
+  Points p;
+  std::vector<int> want;
+  p.square(-100, -400, 10000);
+  want.push_back(0);
+  for (int i = 0; i < 81; ++i) {
+    const float x = static_cast<float>(i % 9) * 1000, y = static_cast<float>(i / 9) * 1000;
+    p.square(x, y, 800);
+    want.push_back(1);
+    p.square(x + 100, y + 100, 500);
+    want.push_back(2);
+    if (i % 3 == 0) {
+      p.square(x + 200, y + 200, 100);
+      want.push_back(3);
+    }
+  }
+  p.add(12, -50, -300);  // the bar: 9000 wide and 200 high, below the grid
+  p.add(13, 8950, -300);
+  p.add(13, 8950, -100);
+  p.add(13, -50, -100);
+  p.add(13, -50, -300);
+  want.push_back(1);
+  std::vector<std::int16_t> area(6 * want.size() + 2, 0);
+  int n = p.n(), cap = static_cast<int>(area.size()), status = -1;
+  fkhqk_(p.k.data(), p.x.data(), p.y.data(), n, area.data(), cap, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(char_geometry::get_pair(area.data()), static_cast<int>(area.size()));
+  for (size_t c = 0; c < want.size(); ++c) EXPECT_EQ(area[2 + 6 * c + 3], want[c]) << "contour " << c;
+}
+
+}  // namespace

@@ -3,6 +3,15 @@
 #include "ps_file.h"
 #include "ps_run_util.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The source of the scanner in these tests.
@@ -105,6 +114,74 @@ TEST_F(PsScanner, CommentsEndTheCallAtTheFirstLineThatIsNoComment) {
     PS_Scan_Token(env, &c, &token, read_source);
     EXPECT_EQ(token, nullptr);
     EXPECT_EQ(c, 'x');
+}
+
+TEST_F(PsScanner, NumbersHaveTheValuesOfTheCLibrary) {
+    // Each text read from a string and from a file gives the value that strtoll or strtod
+    // gives it (a real held as a float, an integer beyond 32 bits as a real).
+    std::vector<std::string> texts = {
+        "0", "-0", "+0", "7", "-2147483648", "2147483647", "2147483648", "999999999999999999",
+        "0000000000000000000000012", "99999999999999999999", "0.1", "-0.0", "+.5", "5.", "-.",
+        "0.30000000000000004", "123456789012345.6", "12345678901234.56", "1.00000000000000000001",
+        ".0000000000000000000000001", "0.0000000000000000000001", "3.4028235e38", "1e39", "-1E-3",
+        "16777217", "16777217.0", "0.000000059604644775390625", "1.5e", "2.5.5", "100000000000000000000000.0"};
+    std::mt19937 random(11);
+    for (int i = 0; i < 400; ++i) {
+        std::string t = (random() % 4 == 0) ? "-" : "";
+        const int whole = static_cast<int>(random() % 9), fraction = static_cast<int>(random() % 12);
+        for (int k = 0; k < whole; ++k) t += static_cast<char>('0' + random() % 10);
+        t += '.';
+        for (int k = 0; k <= fraction; ++k) t += static_cast<char>('0' + random() % 10);
+        texts.push_back(t);
+    }
+    auto expected = [](const std::string& t) {
+        const bool real = t.find_first_of(".eE") != std::string::npos;
+        errno = 0;
+        const long long wide = std::strtoll(t.c_str(), nullptr, 10);
+        if (!real && errno != ERANGE && wide >= INT32_MIN && wide <= INT32_MAX) {
+            return "I:" + std::to_string(wide);
+        }
+        const float f = static_cast<float>(std::atof(t.c_str()));
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        return "R:" + std::to_string(bits);
+    };
+    auto found = [](const PS_Item* item) {
+        if (item == nullptr) return std::string("none");
+        if (item->type == PS_TYPE_INTEGER) return "I:" + std::to_string(item->value.integer);
+        if (item->type != PS_TYPE_REAL) return std::string("other");
+        uint32_t bits = 0;
+        std::memcpy(&bits, &item->value.real, sizeof bits);
+        return "R:" + std::to_string(bits);
+    };
+    for (const std::string& t : texts) {
+        if (t == "1.5e" || t == "2.5.5") continue;  // names of the file road (see below)
+        source_text = t;
+        source_at = 0;
+        int c = ' ';
+        PS_Item* token = nullptr;
+        PS_Scan_Token(env, &c, &token, read_source);
+        EXPECT_EQ(found(token), expected(t)) << t;
+        if (token != nullptr && token->ref_count == 0) PS_Free_Item(env, &token);
+    }
+    // The file road, in runs of 100 numbers left on the operand stack.
+    for (size_t from = 0; from < texts.size(); from += 100) {
+        std::vector<std::string> run;
+        std::string text;
+        for (size_t i = from; i < texts.size() && i < from + 100; ++i) {
+            if (texts[i] == "1.5e" || texts[i] == "2.5.5") continue;
+            run.push_back(texts[i]);
+            text += texts[i] + (i % 3 == 0 ? "\n" : " ");
+        }
+        const std::string path = folder.Path() + "/numbers.ps";
+        std::ofstream(path, std::ios::binary) << text;
+        PS_Load_File(env, LIB_String(path.c_str()));
+        for (size_t i = run.size(); i-- > 0;) {
+            PS_Item* item = PS_Pop_Oper_Stack(env);
+            EXPECT_EQ(found(item), expected(run[i])) << run[i];
+            PS_Release_Item(env, &item);
+        }
+    }
 }
 
 TEST_F(PsScanner, RadixNumbers) {

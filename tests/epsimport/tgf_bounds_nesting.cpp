@@ -1,6 +1,10 @@
 // Boxes of contours and groups, and nesting by containment.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "tgf_bounds.h"
@@ -225,3 +229,150 @@ TEST_F(TgfBounds, TwentyThousandDotsOfOneColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tree as text: each contour's box and depth, depth first.
+std::string Tree_Text(const TGF_Contour* c, int depth = 0) {
+    std::string out;
+    for (; c != nullptr; c = c->next) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%d:%g,%g,%g,%g;", depth, c->bounds.xmin, c->bounds.xmax,
+                      c->bounds.ymin, c->bounds.ymax);
+        out += line;
+        out += Tree_Text(c->first_inner, depth + 1);
+    }
+    return out;
+}
+
+bool Same_Box(const TGF_Box& a, const TGF_Box& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST_F(TgfBounds, FilingGivesTheTreeAndBoxOfInsertionWithARecomputedBox) {
+    // Each drawing is filed into one group contour by contour and inserted into another with
+    // the box computed again over the whole tree: after every contour both agree.
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Drawing {
+        const char* name;
+        std::vector<std::vector<std::pair<float, float>>> contours;  // squares as (x, y), (s, 0)
+    };
+    std::vector<Drawing> drawings;
+    Drawing grid{"disjoint squares, many of a level", {}};
+    for (int i = 0; i < 300; ++i) grid.contours.push_back({{float(i % 20) * 3, float(i / 20) * 3}, {1, 0}});
+    drawings.push_back(grid);
+    Drawing nested{"squares in squares, a container after its contents", {}};
+    for (int i = 0; i < 120; ++i) {
+        const float x = float(i % 10) * 40, y = float(i / 10) * 40;
+        nested.contours.push_back({{x + 10, y + 10}, {5, 0}});
+        nested.contours.push_back({{x + 12, y + 12}, {1, 0}});
+        if (i % 3 == 0) nested.contours.push_back({{x, y}, {30, 0}});
+    }
+    nested.contours.push_back({{-10, -10}, {1000, 0}});  // takes the whole first level inside
+    drawings.push_back(nested);
+    Drawing overlapping{"overlapping squares", {}};
+    for (int i = 0; i < 200; ++i) overlapping.contours.push_back({{float(i % 13) * 2.5f, float(i % 17) * 1.5f}, {4, 0}});
+    drawings.push_back(overlapping);
+    Drawing signed_zero{"zero and infinite coordinates", {{{-0.0f, 0}, {1, 0}}, {{inf, 2}, {1, 0}}, {{0, -0.0f}, {1, 0}}}};
+    drawings.push_back(signed_zero);
+
+    for (const Drawing& d : drawings) {
+        TGF_Signet* filed = nullptr;
+        TGF_Signet* inserted = nullptr;
+        TGF_Signet_Create(&filed, LIB_String("filed"));
+        TGF_Signet_Create(&inserted, LIB_String("inserted"));
+        size_t n = 0;
+        for (const auto& c : d.contours) {
+            const float x = c[0].first, y = c[0].second, s = c[1].first;
+            TGF_Signet_File_Contour(filed, Tgf_Square(x, y, s));
+            inserted->root = TGF_Contour_Insert(inserted->root, Tgf_Square(x, y, s));
+            TGF_Signet_Compute_Bounds(inserted, inserted->root);
+            ++n;
+            if (n % 7 == 0) {
+                // A contour freed elsewhere, and a box changed from outside: the filing starts
+                // again from the tree.
+                TGF_Contour* other = Tgf_Square(0, 0, 1);
+                TGF_Contour_Free(&other, 0);
+            }
+            if (n % 11 == 0) filed->EE.xmax += 1;
+        }
+        EXPECT_EQ(Tree_Text(filed->root), Tree_Text(inserted->root)) << d.name;
+        const TGF_Box& a = filed->EE;
+        const TGF_Box& b = inserted->EE;
+        EXPECT_TRUE(a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax)
+            << d.name << ": " << a.xmin << " " << a.xmax << " " << a.ymin << " " << a.ymax;
+        if (std::string(d.name) != "zero and infinite coordinates") EXPECT_TRUE(Same_Box(a, b)) << d.name;
+        TGF_Signet_Release(&filed);
+        TGF_Signet_Release(&inserted);
+    }
+}
+
+TEST_F(TgfBounds, FilingAGroupWithoutContoursOrANullContour) {
+    TGF_Signet* g = nullptr;
+    TGF_Signet_Create(&g, LIB_String("g"));
+    TGF_Signet_File_Contour(g, nullptr);
+    EXPECT_EQ(g->root, nullptr);
+    TGF_Signet_File_Contour(nullptr, nullptr);
+    // A contour with no points keeps the empty box; its corners still reach the group's box
+    // (as the box over the tree takes them), and a square after it changes nothing.
+    TGF_Contour* empty = nullptr;
+    TGF_Contour_Create(&empty, TGF_KIND_POINTS, 0);
+    TGF_Contour_Compute_Bounds(empty);
+    for (TGF_Contour* c : {empty, Tgf_Square(2, 3, 1)}) {
+        TGF_Signet_File_Contour(g, c);
+        const TGF_Box filed = g->EE;
+        TGF_Signet_Compute_Bounds(g, g->root);
+        EXPECT_TRUE(Same_Box(filed, g->EE));
+        EXPECT_EQ(g->EE.xmin, -1e35f);
+        EXPECT_EQ(g->EE.xmax, 1e35f);
+    }
+    TGF_Signet_Release(&g);
+    // A group made again where the last one was starts afresh.
+    TGF_Signet_Create(&g, LIB_String("again"));
+    TGF_Signet_File_Contour(g, Tgf_Square(-5, -5, 1));
+    EXPECT_EQ(g->EE.xmax, -4);
+    TGF_Signet_Release(&g);
+}
+
+TEST_F(TgfBounds, ColourGroupsByKey) {
+    TGF_Colour_Group_Node* list = nullptr;
+    TGF_Colour_Group_Node** end = nullptr;
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 5, &end), nullptr);
+    EXPECT_EQ(end, &list);
+    auto append = [&](int32_t key) {
+        TGF_Colour_Group_Node** link = nullptr;
+        TGF_Colour_Group_Of(&list, key, &link);
+        auto* node = static_cast<TGF_Colour_Group_Node*>(VM_Alloc(sizeof(TGF_Colour_Group_Node), 0));
+        TGF_Signet_Create(&node->group, LIB_String("Color"));
+        node->group->colour_key = key;
+        *link = node;
+        return node->group;
+    };
+    // Nodes appended after the first look-up are found; of two with one key, the first.
+    TGF_Signet* red = append(0xFF);
+    std::vector<TGF_Signet*> many;
+    for (int32_t k = 0; k < 1000; ++k) many.push_back(append(0x10000 + k));
+    TGF_Signet* second_red = append(0xFF);
+    EXPECT_NE(second_red, red);
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0xFF), red);
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0x10000 + 999), many.back());
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0x10000 + 500), many[500]);
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 7), nullptr);
+    // A node's group taken away (released by its holder): the look-up walks the list again.
+    TGF_Signet_Release(&list->group);
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0xFF), second_red);
+    // A node put at the front by other means.
+    auto* front = static_cast<TGF_Colour_Group_Node*>(VM_Alloc(sizeof(TGF_Colour_Group_Node), 0));
+    TGF_Signet_Create(&front->group, LIB_String("Color"));
+    front->group->colour_key = 0xFF;
+    front->next = list;
+    list = front;
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0xFF), front->group);
+    // A freed list is found empty, and a list made again is indexed afresh.
+    TGF_Signet_Ref_List_Free(&list, 0);
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0xFF), nullptr);
+    TGF_Signet* blue = append(0xFF0000);
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0xFF0000), blue);
+    EXPECT_EQ(TGF_Colour_Group_Of(&list, 0xFF), nullptr);
+    TGF_Signet_Ref_List_Free(&list, 0);
+}

@@ -627,6 +627,55 @@ std::vector<YRange> g_yrange;
 std::vector<char> g_yrange_made;
 constexpr int kBandedFrom = 48;  // contours of this many points and more are banded
 
+// The closed contours whose x boxes may meet a given x box: sorted by their left edge, the
+// few much wider than the rest kept apart, so that a contour of a large drawing is tested
+// only against the contours near it. A contour's level counts the contours that hold it,
+// whatever the order they are tested in.
+struct XBoxIndex {
+  std::vector<int> order;  // contours of ordinary width by left edge
+  std::vector<int> wide;   // the others, in contour order
+  int widest = 0;          // the widest ordinary width
+
+  void build(const std::int16_t* area, int contours) {
+    order.clear();
+    wide.clear();
+    std::vector<int> widths;
+    for (int f = 0; f < contours; ++f) {
+      const std::int16_t* cf = area + 2 + 6 * f;
+      if (cf[3] != -2) widths.push_back(cf[2] - cf[1]);
+    }
+    if (widths.empty()) return;
+    std::vector<int> sorted = widths;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int limit = std::max(8 * std::max(sorted[sorted.size() / 2], 1), 64);
+    widest = 0;
+    for (int f = 0; f < contours; ++f) {
+      const std::int16_t* cf = area + 2 + 6 * f;
+      if (cf[3] == -2) continue;
+      const int w = cf[2] - cf[1];
+      if (w > limit) {
+        wide.push_back(f);
+      } else {
+        order.push_back(f);
+        widest = std::max(widest, w);
+      }
+    }
+    std::sort(order.begin(), order.end(), [area](int a, int b) {
+      const int la = area[2 + 6 * a + 1], lb = area[2 + 6 * b + 1];
+      return la != lb ? la < lb : a < b;
+    });
+  }
+  // The contours of ordinary width whose left edge lies in [x0 - widest, x1], then the wide.
+  template <class F>
+  void visit(const std::int16_t* area, int x0, int x1, F&& f) const {
+    const int from = x0 - widest;
+    auto first = std::lower_bound(order.begin(), order.end(), from,
+                                  [area](int c, int v) { return area[2 + 6 * c + 1] < v; });
+    for (auto it = first; it != order.end() && area[2 + 6 * *it + 1] <= x1; ++it) f(*it);
+    for (int c : wide) f(c);
+  }
+};
+
 }  // namespace
 
 namespace char_geometry {
@@ -646,6 +695,10 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
     g_firsts[k] = s;
     s += static_cast<std::uint16_t>(area[2 + 6 * k]);
   }
+  // Many contours: each is tested only against those whose x boxes may meet its own.
+  const bool indexed = contours >= 64;
+  static XBoxIndex index;
+  if (indexed) index.build(area, contours);
   for (int b = 0; b < contours; ++b) {
     std::int16_t* cb = area + 2 + 6 * b;
     if (cb[3] == -2) continue;
@@ -653,11 +706,11 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
     const int m = std::min(c - 1, test_points);
     const int half = m / 2;
     int level = 0;
-    for (int f = 0; f < contours && m > 0; ++f) {
-      if (f == b) continue;
+    auto against = [&](int f) {
+      if (f == b) return;
       const std::int16_t* cf = area + 2 + 6 * f;
-      if (cf[3] == -2) continue;
-      if (!(cf[2] >= cb[1] && cb[2] >= cf[1] && cf[5] >= cb[4] && cb[5] >= cf[4])) continue;
+      if (cf[3] == -2) return;
+      if (!(cf[2] >= cb[1] && cb[2] >= cf[1] && cf[5] >= cb[4] && cb[5] >= cf[4])) return;
       const int ff = g_firsts[f];
       const int fl = ff + static_cast<std::uint16_t>(cf[0]) - 1;
       const bool banded = fl - ff + 1 >= kBandedFrom;
@@ -693,6 +746,12 @@ void contour_levels(const float* x, const float* y, int s0, std::int16_t* area, 
         if (inside > half || inside + (m - k) <= half) break;  // decided
       }
       if (inside > half) ++level;
+    };
+    if (m <= 0) {
+    } else if (indexed) {
+      index.visit(area, cb[1], cb[2], against);
+    } else {
+      for (int f = 0; f < contours; ++f) against(f);
     }
     cb[3] = static_cast<std::int16_t>(level);
   }

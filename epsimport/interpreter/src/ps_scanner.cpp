@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -68,18 +69,102 @@ struct Token_Text {
     }
 };
 
+// The value of a plain decimal ([sign] digits [. digits], 15 significant digits or fewer),
+// exactly as strtod gives it: the digits make an integer below 2^53 and a power of ten up to
+// 10^22 is exact, so one correctly rounded division gives the correctly rounded value.
+// False for any other text (strtod then reads it).
+bool plain_decimal(const char* text, double* value) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    uint64_t m = 0;
+    int digits = 0, significant = 0, fraction = -1;
+    for (;; ++p) {
+        if (is_digit(*p)) {
+            ++digits;
+            if (fraction >= 0) ++fraction;
+            if (m != 0 || *p != '0') ++significant;
+            if (significant > 15) return false;
+            m = m * 10 + static_cast<uint64_t>(*p - '0');
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    if (*p != '\0' || digits == 0 || fraction > 22) return false;
+    const double v = static_cast<double>(m) / powers[fraction < 0 ? 0 : fraction];
+    *value = negative ? -v : v;
+    return true;
+}
+
+// [sign] digits of 18 or fewer, as strtoll gives them; false for any other text.
+bool plain_integer(const char* text, long long* value) {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long long v = 0;
+    int digits = 0;
+    for (; is_digit(*p); ++p) {
+        if (++digits > 18) return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (*p != '\0' || digits == 0) return false;
+    *value = negative ? -v : v;
+    return true;
+}
+
+// Reads the file on top of the execution stack as PS_File_Read_Char_Top does: straight from
+// the content of the stream it took when made, while that file is read plain (not through
+// eexec) and has bytes left; anything else goes to PS_File_Read_Char_Top, after which (the
+// file may have been closed) it takes the stream again. Code that may run other PostScript
+// meanwhile (the structuring comments) calls Resync afterwards.
+class Top_File_Reader {
+public:
+    explicit Top_File_Reader(PS_Environment* env) { Resync(env); }
+
+    int operator()(PS_Environment* env) {
+        if (in_ != nullptr && in_->position < in_->size) return PS_Map_Plain_Byte(in_->data[in_->position++]);
+        const int c = PS_File_Read_Char_Top(env);
+        Resync(env);
+        return c;
+    }
+
+    void Resync(PS_Environment* env) {
+        in_ = nullptr;
+        const PS_Item* top = PS_Stack_Peek(env->Exec_Stack, 1);
+        if (top != nullptr && top->type == PS_TYPE_FILE && top->value.file != nullptr &&
+            !top->value.file->eexec_active) {
+            in_ = top->value.file->input;
+        }
+    }
+
+private:
+    PS_Input_Stream* in_ = nullptr;
+};
+
+PS_Reader as_function(PS_Reader reader) { return reader; }
+PS_Reader as_function(const Top_File_Reader&) { return PS_File_Read_Char_Top; }
+void resync(PS_Reader, PS_Environment*) {}
+void resync(Top_File_Reader& reader, PS_Environment* env) { reader.Resync(env); }
+
 std::string text_of(const LIB_String& s) {
     return std::string(s.Text() == nullptr ? "" : s.Text(), s.Length());
 }
 
-void read_to_delimiter(PS_Environment* env, Token_Text& text, int* c, PS_Reader reader) {
+template <class Reader>
+void read_to_delimiter(PS_Environment* env, Token_Text& text, int* c, Reader& reader) {
     while (!is_delimiter(*c)) {
         text.put(*c);
         *c = reader(env);
     }
 }
 
-PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader reader) {
+template <class Reader>
+PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     int16_t type = PS_TYPE_INTEGER;
     bool radix = false;
     do {
@@ -111,7 +196,8 @@ PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader 
             value = PS_Scan_Radix_Number(buffer.out, &type);
         } else {
             errno = 0;
-            long long wide = std::strtoll(text, nullptr, 10);
+            long long wide = 0;
+            if (!plain_integer(text, &wide)) wide = std::strtoll(text, nullptr, 10);
             if (errno == ERANGE || wide > INT32_MAX || wide < INT32_MIN) {
                 // Beyond 32 bits the value is kept as a real.
                 buffer.flush();
@@ -124,7 +210,9 @@ PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader 
         return PS_Create_Name_Item(env, buffer.out);
     }
     if (type == PS_TYPE_REAL) {
-        float value = static_cast<float>(std::atof(text));
+        double wide = 0;
+        if (!plain_decimal(text, &wide)) wide = std::atof(text);
+        const float value = static_cast<float>(wide);
         buffer.flush();
         return PS_Create_Real_Item(env, value);
     }
@@ -132,7 +220,8 @@ PS_Item* scan_number(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader 
     return PS_Create_Name_Item(env, buffer.out);
 }
 
-PS_Item* scan_string(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader reader) {
+template <class Reader>
+PS_Item* scan_string(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     int depth = 0;
     do {
         if (*c == '(') {
@@ -178,7 +267,8 @@ PS_Item* scan_string(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader 
     return PS_Create_String_Item(env, buffer.out);
 }
 
-PS_Item* scan_hex_string(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader reader) {
+template <class Reader>
+PS_Item* scan_hex_string(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     auto next_digit = [&]() {
         do {
             *c = reader(env);
@@ -200,7 +290,8 @@ PS_Item* scan_hex_string(PS_Environment* env, Token_Text& buffer, int* c, PS_Rea
     return token;
 }
 
-PS_Item* scan_literal_name(PS_Environment* env, Token_Text& buffer, int* c, PS_Reader reader) {
+template <class Reader>
+PS_Item* scan_literal_name(PS_Environment* env, Token_Text& buffer, int* c, Reader& reader) {
     *c = reader(env);
     bool immediate = false;
     if (*c == '/') {
@@ -221,11 +312,13 @@ PS_Item* scan_literal_name(PS_Environment* env, Token_Text& buffer, int* c, PS_R
     return PS_Create_Literal_Name_Item(env, env->Scan_Buffer);
 }
 
-void scan_comments(PS_Environment* env, int* c, PS_Reader reader) {
+template <class Reader>
+void scan_comments(PS_Environment* env, int* c, Reader& reader) {
     do {
         *c = reader(env);
         if (env->DSC_Enabled == 1 && *c == '%') {
-            PS_Handle_DSC_Comment(env, c, reader);
+            PS_Handle_DSC_Comment(env, c, as_function(reader));
+            resync(reader, env);
         } else {
             while (*c != END && *c != 10 && *c != 13) *c = reader(env);
         }
@@ -260,7 +353,10 @@ int32_t PS_Scan_Radix_Number(const LIB_String& text, int16_t* type) {
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-void PS_Scan_Token(PS_Environment* env, int* current, PS_Item** token, PS_Reader reader) {
+namespace {
+
+template <class Reader>
+void scan_token(PS_Environment* env, int* current, PS_Item** token, Reader& reader) {
     *token = nullptr;
     env->Scan_Buffer.SetLength(0);
     int& c = *current;
@@ -296,5 +392,16 @@ void PS_Scan_Token(PS_Environment* env, int* current, PS_Item** token, PS_Reader
             std::cout << " " << static_cast<int>(static_cast<signed char>(b.Text()[i]));
         }
         std::cout << std::endl;
+    }
+}
+
+}  // namespace
+
+void PS_Scan_Token(PS_Environment* env, int* current, PS_Item** token, PS_Reader reader) {
+    if (reader == PS_File_Read_Char_Top && env != nullptr) {
+        Top_File_Reader top(env);
+        scan_token(env, current, token, top);
+    } else {
+        scan_token(env, current, token, reader);
     }
 }

@@ -322,12 +322,8 @@ void PS_To_BE(PS_Environment* env, PS_Segment* first, TGF_Signet* group, TGF_Con
 TGF_Signet* PS_Add_Contour_To_Colour_Group(PS_Environment* env) {
     PS_GState* g = PS_Get_GState(env);
     const int32_t key = g == nullptr ? 0 : PS_Colour_Key(g->Red, g->Green, g->Blue);
-    TGF_Colour_Group_Node** link = &env->Colour_Groups;
-    for (; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->group != nullptr && (*link)->group->colour_key == key) {
-            return (*link)->group;
-        }
-    }
+    TGF_Colour_Group_Node** link = nullptr;
+    if (TGF_Signet* group = TGF_Colour_Group_Of(&env->Colour_Groups, key, &link)) return group;
     auto* node = static_cast<TGF_Colour_Group_Node*>(
         VM_Alloc(static_cast<int32_t>(sizeof(TGF_Colour_Group_Node)), 0));
     if (node == nullptr) return nullptr;
@@ -343,8 +339,7 @@ TGF_Signet* PS_Add_Contour_To_Colour_Group(PS_Environment* env) {
 
 void PS_BE_Group_Insert(TGF_Signet* group, TGF_Contour* contour) {
     if (group == nullptr || contour == nullptr) return;
-    group->root = TGF_Contour_Insert(group->root, contour);
-    TGF_Signet_Compute_Bounds(group, group->root);
+    TGF_Signet_File_Contour(group, contour);
     group->BB = group->EE;
     group->LSB = group->LMin = group->EE.xmin;
     group->RSB = group->RMax = group->EE.xmax;

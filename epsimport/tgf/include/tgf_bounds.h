@@ -71,3 +71,21 @@ TGF_Contour* TGF_Contour_Insert(TGF_Contour* first, TGF_Contour* c);
 // Inserts every contour of the second tree, one by one, into the first.
 TGF_Contour* TGF_Contour_Tree_Insert(TGF_Contour* first, TGF_Contour* other);
 void TGF_Signet_Renest(TGF_Signet* group);
+
+// Files a contour (with whatever is chained after it) in a group's tree and gives the group
+// the EE box that TGF_Signet_Compute_Bounds would: the box grows by the new contours, and the
+// nesting's tables of the group's levels are kept from one filing to the next, so that
+// filing n contours one by one takes time linear in n where their boxes lie apart. What is
+// kept is dropped when a contour is freed, the group is released, or its root or EE box was
+// changed by other means since the last filing.
+void TGF_Signet_File_Contour(TGF_Signet* group, TGF_Contour* contour);
+// Drops what TGF_Signet_File_Contour keeps of a group (TGF_Signet_Release calls it).
+void TGF_Signet_Forget_Filing(const TGF_Signet* group);
+
+// The first group of a colour-group list whose colour key is key, or null; end (when given)
+// receives the link at the list's end, where a new node goes. The list is indexed by its
+// colour keys on the first look-up and the index follows nodes appended at its end.
+// TGF_Signet_Ref_List_Free drops the index of the list it frees.
+TGF_Signet* TGF_Colour_Group_Of(TGF_Colour_Group_Node** list, int32_t key,
+                                TGF_Colour_Group_Node*** end = nullptr);
+void TGF_Colour_Group_Index_Forget(TGF_Colour_Group_Node* const* list);

@@ -66,13 +66,20 @@ extern const int TGF_Ray_Table[9][9];
 class TGF_Ring_Test_Scope {
 public:
     TGF_Ring_Test_Scope();
+    // Lends tables kept by the caller (TGF_Ring_Tests_Create) when no scope lives: what the
+    // tests and the nesting keep in them stays there for the caller's next scope.
+    explicit TGF_Ring_Test_Scope(TGF_Ring_Tests* kept);
     ~TGF_Ring_Test_Scope();
     TGF_Ring_Test_Scope(const TGF_Ring_Test_Scope&) = delete;
     TGF_Ring_Test_Scope& operator=(const TGF_Ring_Test_Scope&) = delete;
 
 private:
     TGF_Ring_Tests* owned_;
+    TGF_Ring_Tests* lent_ = nullptr;
 };
+
+TGF_Ring_Tests* TGF_Ring_Tests_Create();
+void TGF_Ring_Tests_Free(TGF_Ring_Tests* tests);
 
 // The live ring-test scope's slot for the nesting's own tables (empty until the nesting
 // fills it), or null when no scope lives.

@@ -144,6 +144,9 @@ void TGF_Contour_Free_Tree(TGF_Contour** head, VM_Zone zone);
 void TGF_Contour_Free_Tree_Root(TGF_Contour* contour, VM_Zone zone);
 void TGF_Signet_Release(TGF_Signet** group);
 void TGF_Signet_Ref_List_Free(TGF_Colour_Group_Node** list, VM_Zone zone);
+// Contours freed since the kit was loaded (a group with its own zone that is dropped with
+// contours counts once): what is kept about contours between calls is valid while it stays.
+uint64_t TGF_Contour_Frees();
 
 // Element constructors.
 TGF_LC_Node* TGF_LC_Node_Create(VM_Zone zone, int32_t type, float x, float y, float radius);

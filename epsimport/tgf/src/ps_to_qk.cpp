@@ -438,10 +438,8 @@ TGF_Signet* PS_To_QK_Take_Group(PS_Environment* env) {
 TGF_Signet* PS_QK_Colour_Group(PS_Environment* env) {
     PS_GState* g = PS_Get_GState(env);
     const int32_t key = g == nullptr ? 0 : current_colour_key(g);
-    TGF_Colour_Group_Node** link = &env->Colour_Groups;
-    for (; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->group != nullptr && (*link)->group->colour_key == key) return (*link)->group;
-    }
+    TGF_Colour_Group_Node** link = nullptr;
+    if (TGF_Signet* group = TGF_Colour_Group_Of(&env->Colour_Groups, key, &link)) return group;
     // A zeroed node from the default zone, as the list's release gives it back.
     auto* node = static_cast<TGF_Colour_Group_Node*>(
         VM_Alloc(static_cast<int32_t>(sizeof(TGF_Colour_Group_Node)), 0));
@@ -458,8 +456,7 @@ TGF_Signet* PS_QK_Colour_Group(PS_Environment* env) {
 
 void PS_QK_Group_Insert(TGF_Signet* group, TGF_Contour* contour) {
     if (group == nullptr || contour == nullptr) return;
-    group->root = TGF_Contour_Insert(group->root, contour);
-    TGF_Signet_Compute_Bounds(group, group->root);
+    TGF_Signet_File_Contour(group, contour);
     copy_bounds_to_metrics(group);
 }
 

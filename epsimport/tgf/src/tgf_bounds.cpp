@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -270,15 +271,30 @@ void TGF_Contour_Tree_Compute_Bounds(TGF_Contour* first) {
     walk_tree(first, [](TGF_Contour* c, int) { TGF_Contour_Compute_Bounds(c); });
 }
 
+namespace {
+
+// The box of every contour of a tree, empty components left empty.
+TGF_Box tree_box(const TGF_Contour* first) {
+    TGF_Box box;
+    TGF_Bounds_Reset(&box);
+    walk_tree(first, [&box](const TGF_Contour* c, int) { extend_box(&box, c->bounds); });
+    return box;
+}
+
+// A group's EE box from its tree's box: components still empty become 0.
+TGF_Box settled_group_box(TGF_Box box) {
+    if (box.xmin == empty_low) box.xmin = 0;
+    if (box.xmax == empty_high) box.xmax = 0;
+    if (box.ymin == empty_low) box.ymin = 0;
+    if (box.ymax == empty_high) box.ymax = 0;
+    return box;
+}
+
+}  // namespace
+
 void TGF_Signet_Compute_Bounds(TGF_Signet* group, const TGF_Contour* first) {
     if (group == nullptr) return;
-    TGF_Box& ee = group->EE;
-    TGF_Bounds_Reset(&ee);
-    walk_tree(first, [&ee](const TGF_Contour* c, int) { extend_box(&ee, c->bounds); });
-    if (ee.xmin == empty_low) ee.xmin = 0;
-    if (ee.xmax == empty_high) ee.xmax = 0;
-    if (ee.ymin == empty_low) ee.ymin = 0;
-    if (ee.ymax == empty_high) ee.ymax = 0;
+    group->EE = settled_group_box(tree_box(first));
 }
 
 void TGF_Signet_Update_Bounds(TGF_Signet* group) {
@@ -638,4 +654,124 @@ TGF_Contour* TGF_Contour_Tree_Insert(TGF_Contour* first, TGF_Contour* other) {
 void TGF_Signet_Renest(TGF_Signet* group) {
     if (group == nullptr) return;
     group->root = TGF_Contour_Tree_Insert(nullptr, group->root);
+}
+
+namespace {
+
+struct Ring_Tests_Deleter {
+    void operator()(TGF_Ring_Tests* tests) const { TGF_Ring_Tests_Free(tests); }
+};
+
+// What the filing keeps of one group: the nesting's tables, the tree's box with its empty
+// components as they are, and the group's root and EE box as the last filing left them.
+struct Group_Filing {
+    std::unique_ptr<TGF_Ring_Tests, Ring_Tests_Deleter> tests;
+    uint64_t frees = 0;
+    const TGF_Contour* root = nullptr;
+    TGF_Box ee{};
+    TGF_Box tree{};
+    bool valid = false;
+};
+
+std::unordered_map<const TGF_Signet*, Group_Filing>& group_filings() {
+    static std::unordered_map<const TGF_Signet*, Group_Filing> filings;
+    return filings;
+}
+
+bool same_box(const TGF_Box& a, const TGF_Box& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+void TGF_Signet_File_Contour(TGF_Signet* group, TGF_Contour* contour) {
+    if (group == nullptr || contour == nullptr) return;
+    Group_Filing& kept = group_filings()[group];
+    if (!kept.valid || kept.frees != TGF_Contour_Frees() || kept.root != group->root ||
+        !same_box(kept.ee, group->EE)) {
+        kept.tests.reset();
+        kept.valid = false;
+    }
+    // The new contours' corners, before the nesting links them into the tree.
+    TGF_Box added;
+    TGF_Bounds_Reset(&added);
+    for (const TGF_Contour* c = contour; c != nullptr; c = c->next) extend_box(&added, c->bounds);
+    // A group's first contour needs no tables: most groups of a drawing hold one or two.
+    if (kept.tests == nullptr && group->root != nullptr) kept.tests.reset(TGF_Ring_Tests_Create());
+    {
+        TGF_Ring_Test_Scope lent(kept.tests.get());
+        group->root = TGF_Contour_Insert(group->root, contour);
+    }
+    if (kept.valid) {
+        extend_box(&kept.tree, added);
+    } else {
+        kept.tree = tree_box(group->root);
+    }
+    group->EE = settled_group_box(kept.tree);
+    kept.frees = TGF_Contour_Frees();
+    kept.root = group->root;
+    kept.ee = group->EE;
+    kept.valid = true;
+}
+
+void TGF_Signet_Forget_Filing(const TGF_Signet* group) {
+    if (group == nullptr) return;
+    auto& filings = group_filings();
+    if (!filings.empty()) filings.erase(group);
+}
+
+namespace {
+
+// A colour-group list's groups by colour key (the first group of each key), with the list's
+// head and the last node taken in.
+struct Colour_Index {
+    const TGF_Colour_Group_Node* head = nullptr;
+    TGF_Colour_Group_Node* last = nullptr;
+    std::unordered_map<int32_t, const TGF_Colour_Group_Node*> first_of_key;
+
+    void Take(TGF_Colour_Group_Node* from) {
+        for (TGF_Colour_Group_Node* n = from; n != nullptr; n = n->next) {
+            if (n->group != nullptr) first_of_key.emplace(n->group->colour_key, n);
+            last = n;
+        }
+    }
+    void Rebuild(TGF_Colour_Group_Node* list) {
+        *this = Colour_Index{};
+        head = list;
+        Take(list);
+    }
+};
+
+std::unordered_map<const void*, Colour_Index>& colour_indexes() {
+    static std::unordered_map<const void*, Colour_Index> indexes;
+    return indexes;
+}
+
+}  // namespace
+
+TGF_Signet* TGF_Colour_Group_Of(TGF_Colour_Group_Node** list, int32_t key, TGF_Colour_Group_Node*** end) {
+    if (end != nullptr) *end = list;
+    if (list == nullptr) return nullptr;
+    if (*list == nullptr) {
+        TGF_Colour_Group_Index_Forget(list);
+        return nullptr;
+    }
+    Colour_Index& index = colour_indexes()[list];
+    if (index.head != *list) {
+        index.Rebuild(*list);
+    } else if (index.last != nullptr && index.last->next != nullptr) {
+        index.Take(index.last->next);
+    }
+    auto found = index.first_of_key.find(key);
+    if (found != index.first_of_key.end() &&
+        (found->second->group == nullptr || found->second->group->colour_key != key)) {
+        // A node's group changed since it was taken in: look again from the head.
+        index.Rebuild(*list);
+        found = index.first_of_key.find(key);
+    }
+    if (end != nullptr) *end = &index.last->next;
+    return found != index.first_of_key.end() ? found->second->group : nullptr;
+}
+
+void TGF_Colour_Group_Index_Forget(TGF_Colour_Group_Node* const* list) {
+    auto& indexes = colour_indexes();
+    if (!indexes.empty()) indexes.erase(list);
 }

@@ -497,7 +497,15 @@ TGF_Ring_Test_Scope::TGF_Ring_Test_Scope() : owned_(nullptr) {
     if (TGF_State.Ring_Tests == nullptr) TGF_State.Ring_Tests = owned_ = new TGF_Ring_Tests;
 }
 
+TGF_Ring_Test_Scope::TGF_Ring_Test_Scope(TGF_Ring_Tests* kept) : owned_(nullptr) {
+    if (TGF_State.Ring_Tests == nullptr && kept != nullptr) TGF_State.Ring_Tests = lent_ = kept;
+}
+
+TGF_Ring_Tests* TGF_Ring_Tests_Create() { return new TGF_Ring_Tests; }
+void TGF_Ring_Tests_Free(TGF_Ring_Tests* tests) { delete tests; }
+
 TGF_Ring_Test_Scope::~TGF_Ring_Test_Scope() {
+    if (lent_ != nullptr && TGF_State.Ring_Tests == lent_) TGF_State.Ring_Tests = nullptr;
     if (owned_ == nullptr) return;
     if (TGF_State.Ring_Tests == owned_) TGF_State.Ring_Tests = nullptr;
     delete owned_;

@@ -164,10 +164,17 @@ void TGF_Font_Table_Free(TGF_Font_Table** table) {
     zfree(*table, 0);
 }
 
+namespace {
+uint64_t contour_frees = 0;
+}  // namespace
+
+uint64_t TGF_Contour_Frees() { return contour_frees; }
+
 void TGF_Contour_Free(TGF_Contour** contour, VM_Zone zone) {
     if (contour == nullptr || *contour == nullptr) {
         return;
     }
+    ++contour_frees;
     free_elements(*contour, zone);
     zfree(*contour, zone);
 }
@@ -205,6 +212,9 @@ void TGF_Signet_Release(TGF_Signet** group) {
     }
     TGF_Signet* g = *group;
     if (--g->ref_count < 1) {
+        // The contours of a group with its own zone go with the zone.
+        if (g->root != nullptr) ++contour_frees;
+        TGF_Signet_Forget_Filing(g);
         if (VM_Zone_Is_Default(g)) {
             TGF_Contour_Free_Tree(&g->root, 0);
             g->~TGF_Signet();
@@ -218,6 +228,7 @@ void TGF_Signet_Ref_List_Free(TGF_Colour_Group_Node** list, VM_Zone zone) {
     if (list == nullptr) {
         return;
     }
+    TGF_Colour_Group_Index_Forget(list);
     TGF_Colour_Group_Node* node = *list;
     while (node != nullptr) {
         TGF_Colour_Group_Node* next = node->next;
