@@ -15,6 +15,7 @@
 #include "big_scroll_view.h"
 #include "char_editor_frame.h"
 #include "char_undo_list.h"
+#include "check_marks.h"
 #include "dorvel.h"
 #include "editor_geometry.h"
 #include "feylon.h"
@@ -105,21 +106,8 @@ struct SCBackgroundRecord {
   std::int16_t m_header[79] = {};
 };
 
-// The marks that Improve Points found: x, y and a code each, at most 1000.
-class ImproverMarkList {
- public:
-  ImproverMarkList();
-  ~ImproverMarkList();
-  ImproverMarkList(const ImproverMarkList&) = delete;
-  ImproverMarkList& operator=(const ImproverMarkList&) = delete;
-  // Appends a mark while there is room; FALSE when the list is full.
-  BOOL Add(float x, float y, int code);
-  HGLOBAL m_hMarkX = nullptr;
-  HGLOBAL m_hMarkY = nullptr;
-  HGLOBAL m_hMarkCode = nullptr;
-  int m_nCapacity = 1000;
-  int m_nCount = 0;
-};
+// The marks that Improve Points found, drawn by the editor.
+using ImproverMarkList = CheckMarkList;
 
 // The variant (0 ellipse, 1 rectangle) and colour an improver mark code draws with;
 // FALSE for codes outside 0 to 33, which draw nothing.
