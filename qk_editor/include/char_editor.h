@@ -17,6 +17,7 @@
 #include "char_undo_list.h"
 #include "check_marks.h"
 #include "dorvel.h"
+#include "editor_backgrounds.h"
 #include "editor_geometry.h"
 #include "feylon.h"
 #include "file_access.h"
@@ -79,32 +80,9 @@ class CharDisplay : public Tamrix, public Dorvel, public Feylon {
   ~CharDisplay() override = default;
 };
 
-// A QK or BE background character (empty until a background is defined).
-struct OutlineBackgroundRecord {
-  int m_nMode = 0;
-  int m_bShown = 0;
-  int m_bMarks = 0;
-  float m_fXOffset = 0, m_fYOffset = 0;
-  float m_fXScale = 1.0f, m_fYScale = 1.0f;
-  float m_fRotation = 0;
-  int m_nBodySize = 15000;
-  std::string m_strFontPath;
-  QKCharData m_glyph;
-  QKFontHeader m_header{};
-};
-
-// The SC background character.
-struct SCBackgroundRecord {
-  int m_nMode = 0;
-  int m_bShown = 0;
-  int m_bFlag = 0;
-  float m_fXOffset = 0, m_fYOffset = 0;
-  float m_fXScale = 1.0f, m_fYScale = 1.0f;
-  float m_fRotation = 0;
-  std::string m_strFontPath;
-  SCCharData m_glyph;
-  std::int16_t m_header[79] = {};
-};
+// The background characters (empty until a background is defined).
+using OutlineBackgroundRecord = editorkit::OutlineBackgroundRecord;
+using SCBackgroundRecord = editorkit::SCBackgroundRecord;
 
 // The marks that Improve Points found, drawn by the editor.
 using ImproverMarkList = CheckMarkList;

@@ -168,11 +168,8 @@ void ViewCharEditor::ScrollByDevice(int dx, int dy) {
 }
 
 CPoint ViewCharEditor::ClientToGlyph(int x, int y) {
-  const CPoint logical = DeviceToLogical(CPoint(x, y));
   CVelmoraDoc* doc = GetDocument();
-  const int gx = m_pDisplay->PosX(logical.x);
-  const double gy = (static_cast<double>(m_pDisplay->PosY(logical.y)) + BodySizeOf(doc)) - 2.0 * DistanceOf(doc);
-  return CPoint(gx, static_cast<int>(gy));
+  return editorkit::ClientToGlyph(*this, *m_pDisplay, CPoint(x, y), BodySizeOf(doc), DistanceOf(doc));
 }
 
 CRect ViewCharEditor::ClientRectToGlyph(CRect client) {
