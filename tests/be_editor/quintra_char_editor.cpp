@@ -3,6 +3,7 @@
 // characters and the program's guide lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 
 #include "be_fonts.h"
 #include "check_marks.h"
+#include "dorvel.h"
+#include "sc_records.h"
 #include "display_switches.h"
 #include "editor_backgrounds.h"
 #include "editor_geometry.h"
@@ -273,6 +276,7 @@ struct QuintraLayers : QuintraCharEditor {
     if (HasFatalFailure()) return;
     view->OnUpdate(nullptr, 0, nullptr);
     ASSERT_EQ(view->LoadCharacter(0), 0);
+    view->SetZoom(40);  // the character in the raster
     editorkit::ColorBlock& c = app->m_colors;
     c.StartColor = RGB(1, 2, 3), c.CornerColor = RGB(1, 2, 4), c.CurveColor = RGB(1, 2, 5), c.TangentColor = RGB(1, 2, 6);
     c.BackgroundQK = RGB(7, 8, 9), c.PointSelCol = RGB(13, 14, 15);
@@ -383,6 +387,48 @@ TEST_F(QuintraLayers, OutlineBackgroundsAreAlignedAndScaledOnce) {
   EXPECT_FLOAT_EQ(firstX(bg.m_glyph), before * 2.0f);
   Paint();
   EXPECT_EQ(bg.m_glyph.m_header[9], 600) << "scaled once";
+}
+
+// An SC background with offsets 0, scales 1 and the font's body lands on the glyph
+// coordinates: its first column at x minimum - 1 (its middle), its runs from y minimum - 1.
+TEST_F(QuintraLayers, AScanBackgroundLandsOnTheGlyphCoordinates) {
+  editorkit::SCBackgroundRecord& sc = view->m_bgSC;
+  SCCharData& c = sc.m_glyph;
+  GetMemory(&c.m_hRuns, SCCharData::kRunBytes);
+  GetMemory(&c.m_hLines, SCCharData::kLineBytes);
+  {
+    HandleClass hr(c.m_hRuns, 1), hl(c.m_hLines, 1);
+    auto* R = static_cast<std::int16_t*>(hr.Lock());
+    auto* I = static_cast<std::int32_t*>(hl.Lock());
+    const std::int16_t runs[] = {1, 3000, sc_records::kTerminator};
+    std::copy(std::begin(runs), std::end(runs), R);
+    I[0] = 3, I[1] = 1, I[2] = 1, I[3] = 3;  // one line of one run
+  }
+  c.m_header[12] = 2001, c.m_header[14] = 1001;  // x and y minimum, counted from 1
+  sc.m_header[60] = 15000;                       // the font's body
+  sc.m_nMode = 10, sc.m_bShown = 1;
+  const auto runs = dorvel::PlacedRuns(&c, 0, 0, 1, 1, 15000, 0, 15000, 0);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_FLOAT_EQ(runs[0].x1, 2000.5f);
+  EXPECT_FLOAT_EQ(runs[0].y1, 1000.0f);
+  EXPECT_FLOAT_EQ(runs[0].y2, 3999.0f);
+  app->m_colors.BackgroundSC = RGB(20, 21, 22);
+  // A view without a window sees nothing: the clip is opened to the whole raster.
+  CRecordDC dc(400, 400);
+  view->OnPrepareDC(&dc);
+  view->m_pDisplay->m_clip = CClipRegion(CRect(-100000, 100000, 100000, -100000));
+  dc.ClearCalls();
+  view->OnDraw(&dc);
+  const std::string log = dc.Text();
+  const size_t at = log.find("rgb(20,21,22)");
+  ASSERT_NE(at, std::string::npos) << "the scan is drawn in its colour";
+  const quintra::EditorDisplay& d = *view->m_pDisplay;
+  char move[64], line[64];
+  std::snprintf(move, sizeof move, "MoveTo(%d,%d)", d.xPos(runs[0].x1), d.yPos(runs[0].y1));
+  std::snprintf(line, sizeof line, "LineTo(%d,%d)", d.xPos(runs[0].x2), d.yPos(runs[0].y2));
+  EXPECT_NE(log.find(move), std::string::npos) << move << "\n" << log.substr(at, 300);
+  EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_EQ(sc.m_nMode, 10) << "the scan itself is never changed";
 }
 
 // Reorder Contour: the contour moves to the end, as an edit that Undo takes back.
