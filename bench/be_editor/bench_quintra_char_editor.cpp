@@ -107,36 +107,43 @@ struct Program {
 
 void BM_RepaintEditor2000PointsAllLayers(benchmark::State& state) {
   Program p;
-  if (!p.doc) {
-    state.SkipWithError("no font");
+  CQuintraView* view = p.View();
+  quintra::ViewCharEditor* editor = view && view->Cell(0) ? quintra::OpenCharacterEditor(view, view->Cell(0)) : nullptr;
+  if (!editor) {
+    state.SkipWithError("no editor");
     return;
   }
-  quintra::ViewCharEditor editor;
-  p.doc->AddView(&editor);
-  editor.OnUpdate(nullptr, 0, nullptr);
-  MakeCharacter(editor.m_CharData, 2002, 500, 400, 380);
+  // The editor's window as large as the raster, the character filling it.
+  if (CFrameWnd* frame = editor->GetParentFrame()) frame->MoveWindow(0, 0, 1300, 1000);
+  platform::PumpFor(10);
+  MakeCharacter(editor->m_CharData, 2002, 500, 400, 380);
   {
-    HandleClass hs(editor.m_CharData.m_hSelect, 1);
+    HandleClass hs(editor->m_CharData.m_hSelect, 1);
     auto* sel = static_cast<int*>(hs.Lock());
     for (int i = 0; i < 2002; i += 7) sel[i] = 1;
   }
-  quintra::DisplayBlock& s = editor.m_settings;
+  quintra::DisplayBlock& s = editor->m_settings;
   s.IsFillDisplaySet = 1, s.IsMarksSet = 1, s.IsGridsSet = 1, s.GridSteps = 100;
-  editor.m_nDisplayMode = 0;
-  editor.m_bgBE.m_glyph.CopyFrom(editor.m_CharData);
-  editor.m_bgBE.m_bShown = 1, editor.m_bgBE.m_nMode = 10;
-  for (int y : {100, 500, 700}) editor.AddHorzGuideLine(y);
-  for (int x : {0, 250, 500}) editor.AddVertGuideLine(x);
-  editor.m_bHorzGuideLines = editor.m_bVertGuideLines = 1;
-  editor.SetZoom(1000);
+  editor->m_nDisplayMode = 0;
+  editor->m_bgBE.m_glyph.CopyFrom(editor->m_CharData);
+  editor->m_bgBE.m_bShown = 1, editor->m_bgBE.m_nMode = 10;
+  for (int y : {100, 500, 700}) editor->AddHorzGuideLine(y);
+  for (int x : {0, 250, 500}) editor->AddVertGuideLine(x);
+  editor->m_bHorzGuideLines = editor->m_bVertGuideLines = 1;
+  CRect client;
+  editor->GetClientRect(&client);
+  state.counters["width"] = client.Width();
+  state.counters["height"] = client.Height();
   CRasterDC dc(1280, 960);
   for (auto _ : state) {
     dc.PatBlt(0, 0, 1280, 960, WHITENESS);
-    editor.OnPrepareDC(&dc);
-    editor.OnDraw(&dc);
+    editor->OnPrepareDC(&dc);
+    editor->OnDraw(&dc);
     benchmark::DoNotOptimize(dc.GetPixel(640, 480));
   }
-  p.doc->RemoveView(&editor);
+  editor->m_bModified = 0;
+  if (CFrameWnd* frame = editor->GetParentFrame()) frame->OnClose();
+  platform::PumpFor(5);
 }
 BENCHMARK(BM_RepaintEditor2000PointsAllLayers)->Unit(benchmark::kMillisecond);
 

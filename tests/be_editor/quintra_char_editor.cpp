@@ -71,6 +71,7 @@ TEST_F(QuintraCharEditor, TheFontGivesAreaOriginsAndZoomLimits) {
   EXPECT_EQ(T().zoom, 14316);
   view->SetZoom(2000);
   EXPECT_EQ(view->GetTotalSize().cx, 300000);
+  EXPECT_EQ(editorkit::ZoomScrollSizes(view->m_fAreaSize, 2000).page, 1500);
 }
 
 TEST_F(QuintraCharEditor, AWideCharacterGrowsTheAreaAndIsCentred) {

@@ -410,6 +410,9 @@ TEST_F(QuintraCharEditorWindow, GuideLinesAndDoubleClicksFromTheEditor) {
     ASSERT_GT(points, 2);
     a->OnLButtonDblClk(0, at);
     EXPECT_EQ(Contour(a, 0).selected, points) << "the whole contour";
+    a->Invalidate(TRUE);
+    platform::PumpFor(10);
+    Screenshot("quintra_char_editor_contour.png");
     EXPECT_EQ(a->m_bSkipBand, 1);
     a->OnLButtonDblClk(0, at);
     EXPECT_EQ(Contour(a, 0).selected, 0) << "a second double click deselects it";
