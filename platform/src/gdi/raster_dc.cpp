@@ -263,12 +263,32 @@ void CRasterDC::LineMask(Mask& m, int x0, int y0, int x1, int y1, const DevicePe
 
 void CRasterDC::ApplyMask(const Mask& m, const DevicePen& pen, const DeviceBrush& brush) {
   const COLORREF bk = GetBkColor();
+  const int rop = GetROP2();
+  // The pixels that may change: the image, within the clip (as Plot has it); a row's
+  // pixels are reached through one scan line.
+  int left = 0, top = 0, right = m_image->width(), bottom = m_image->height();
+  if (HasClip()) {
+    const CRect c = ClipRect();
+    left = std::max(left, static_cast<int>(c.left)), top = std::max(top, static_cast<int>(c.top));
+    right = std::min(right, static_cast<int>(c.right)), bottom = std::min(bottom, static_cast<int>(c.bottom));
+  }
   for (int y = 0; y < m.h; ++y) {
+    const int py = m.y0 + y;
+    if (py < top || py >= bottom) continue;
+    const unsigned char* row = &m.v[static_cast<std::size_t>(y) * m.w];
+    QRgb* line = nullptr;
     for (int x = 0; x < m.w; ++x) {
-      const unsigned char c = m.v[static_cast<std::size_t>(y) * m.w + x];
-      if (c == 2) Plot(m.x0 + x, m.y0 + y, pen.color);
-      else if (c == 3) Plot(m.x0 + x, m.y0 + y, bk);
-      else if (c == 1 && brush.style != BS_NULL) Plot(m.x0 + x, m.y0 + y, brush.color);
+      const unsigned char c = row[x];
+      COLORREF color = 0;
+      if (c == 2) color = pen.color;
+      else if (c == 3) color = bk;
+      else if (c == 1 && brush.style != BS_NULL) color = brush.color;
+      else continue;
+      const int px = m.x0 + x;
+      if (px < left || px >= right) continue;
+      if (!line) line = reinterpret_cast<QRgb*>(m_image->scanLine(py));
+      QRgb* p = line + px;
+      *p = ToQRgb(ApplyROP2(rop, color, FromQRgb(*p)));
     }
   }
 }
@@ -364,10 +384,16 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
   // Fill: pixel centres inside by the fill mode.
   if (brush.style != BS_NULL) {
     const bool winding = GetPolyFillMode() == WINDING;
-    std::vector<std::pair<double, int>> xs;
-    for (int y = box.top; y < box.bottom; ++y) {
-      const double sy = y + 0.5;
-      xs.clear();
+    // The edges by their lower y; a scan line looks only at the edges it crosses (the
+    // active ones), so a fill costs the edges once plus the crossings.
+    struct Edge {
+      POINT a, c;
+      double ylo, yhi;
+      int dir;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(total);
+    {
       std::size_t at = 0;
       for (int k = 0; k < polygons; ++k) {
         const int n = counts[k];
@@ -376,12 +402,25 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
           const POINT& c = points[at + (i + 1) % n];
           if (a.y == c.y) continue;
           const bool up = c.y < a.y;
-          const double ylo = up ? c.y : a.y, yhi = up ? a.y : c.y;
-          if (sy < ylo || sy >= yhi) continue;
-          const double x = a.x + (sy - a.y) * double(c.x - a.x) / double(c.y - a.y);
-          xs.emplace_back(x, up ? -1 : 1);
+          edges.push_back({a, c, double(up ? c.y : a.y), double(up ? a.y : c.y), up ? -1 : 1});
         }
         at += static_cast<std::size_t>(n);
+      }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.ylo < r.ylo; });
+    std::vector<const Edge*> active;
+    std::size_t next = 0;
+    std::vector<std::pair<double, int>> xs;
+    for (int y = box.top; y < box.bottom; ++y) {
+      const double sy = y + 0.5;
+      xs.clear();
+      while (next < edges.size() && edges[next].ylo <= sy) active.push_back(&edges[next++]);
+      std::erase_if(active, [sy](const Edge* e) { return sy >= e->yhi; });
+      for (const Edge* e : active) {
+        const POINT& a = e->a;
+        const POINT& c = e->c;
+        const double x = a.x + (sy - a.y) * double(c.x - a.x) / double(c.y - a.y);
+        xs.emplace_back(x, e->dir);
       }
       std::sort(xs.begin(), xs.end());
       int wind = 0;
@@ -411,11 +450,18 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
 }
 
 void CRasterDC::DevFillRect(const RECT& r, COLORREF color) {
-  const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
-  const int rr = std::min<int>(r.right, m_image->width()), b = std::min<int>(r.bottom, m_image->height());
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < rr; ++x)
-      if (Visible(x, y)) reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = ToQRgb(color);
+  // The rectangle within the image and the clip (the pixels Visible lets through).
+  int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
+  int rr = std::min<int>(r.right, m_image->width()), b = std::min<int>(r.bottom, m_image->height());
+  if (HasClip()) {
+    const CRect c = ClipRect();
+    l = std::max<int>(l, c.left), t = std::max<int>(t, c.top), rr = std::min<int>(rr, c.right), b = std::min<int>(b, c.bottom);
+  }
+  const QRgb value = ToQRgb(color);
+  for (int y = t; y < b; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
+    std::fill(line + l, line + std::max(l, rr), value);
+  }
 }
 
 void CRasterDC::DevInvertRect(const RECT& r) {
