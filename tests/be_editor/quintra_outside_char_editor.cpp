@@ -16,6 +16,7 @@
 #include "be_fonts.h"
 #include "cell_outline_compare.h"
 #include "be_glyphs.h"
+#include "corvex_selection.h"
 #include "heptal.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
@@ -428,6 +429,14 @@ TEST_F(QuintraCharEditorWindow, GuideLinesAndDoubleClicksFromTheEditor) {
     EXPECT_EQ(a->m_bModified, 1);
     Main()->ExecuteCommand(quintra::ID_EDIT_UNDO);
     EXPECT_EQ(Contour(a, 0).points, points);
+    // With the Scale tool and nothing selected, a paint selects every point.
+    Corvex_DeSelectAllPoints(&a->m_CharData);
+    Main()->m_wndToolPalette.SetCurrentTool(quintra::ID_TOOL_SCALE - quintra::ID_TOOL_ARROW);
+    a->Invalidate(TRUE);
+    platform::PumpFor(10);
+    EXPECT_EQ(Contour(a, 0).selected, points);
+    EXPECT_EQ(Contour(a, 1).selected, Contour(a, 1).points);
+    EXPECT_FALSE(a->m_tracker.m_rect.IsRectEmpty()) << "the tracker round the character";
     Main()->m_wndToolPalette.SetCurrentTool(0);
     a->m_bModified = 0;
     FrameOf(a)->OnClose();
