@@ -10,6 +10,7 @@
 #include "kerbol.h"
 #include "qk_editor_dialogs.h"
 #include "quintra_app.h"
+#include "quintra_char_editor.h"
 #include "font_document.h"
 #include "quintra_view.h"
 #include "quintra_frames.h"
@@ -89,12 +90,12 @@ BOOL CQuintraApp::CreateCharacterWindow(int number) {
   editorkit::CFontDocument* doc = FontViewDocument();
   if (!view || !doc) return FALSE;
   // A character of that number is replaced and keeps its one cell; a new one gets the
-  // cell of its index position. Until the character editor exists the cell is shown
-  // selected in place of an editor frame.
+  // cell of its index position. The character opens in an editor of its own.
   const int index = editorkit::AddCharacterToFont(
       number, [doc](int n) { return doc->AddEmptyCharacter(n) != 0; }, [doc] { return doc->Numbers(); },
       [view](int at) { view->AddCharacterCell(at); });
   if (index < 0) return FALSE;
   view->Invalidate(TRUE);
-  return TRUE;
+  quintra::CCharCellWnd* cell = view->Cell(index);
+  return cell && quintra::OpenCharacterEditor(view, cell) ? TRUE : FALSE;
 }

@@ -4,8 +4,15 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app_commands.h"
+#include "contour_clicks.h"
+#include "corvex_point_edits.h"
+#include "corvex_selection.h"
+#include "display_switches.h"
+#include "be_delete.h"
+#include "corvex_find.h"
 #include "editor_frames.h"
 #include "editor_geometry.h"
 #include "editor_layers.h"
@@ -14,6 +21,7 @@
 #include "kerbol.h"
 #include "mirvale_headers.h"
 #include "quintra_app.h"
+#include "quintra_dialogs.h"
 #include "quintra_doc.h"
 #include "quintra_view.h"
 #include "string_table.h"
@@ -26,6 +34,17 @@ namespace {
 GuideLineList* Horizontal() {
   CQuintraApp* app = QuintraApp();
   return app ? &app->m_horzGuideLines : nullptr;
+}
+// The contours of a glyph: its start points.
+int ContourCount(const QKCharData& glyph) {
+  const int n = glyph.PointCount();
+  if (n <= 0 || !glyph.m_hKinds) return 0;
+  HandleClass hk(glyph.m_hKinds, 1);
+  const auto* k = static_cast<const std::int16_t*>(hk.Lock());
+  const int held = static_cast<int>(GlobalSize(glyph.m_hKinds) / 2);
+  int count = 0;
+  for (int i = 0; k && i < n && i < held; ++i) count += k[i] == 12;
+  return count;
 }
 GuideLineList* Vertical() {
   CQuintraApp* app = QuintraApp();
@@ -44,41 +63,33 @@ ViewCharEditor::ViewCharEditor() {
   MapCommand(ID_EDIT_UNDO_CHAR_EDITING, 0, [this] { OnEditUndoCharEditing(); });
   platform::MapUpdateCommandUI(this, ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(CanUndo()); });
   platform::MapUpdateCommandUI(this, ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(CanRedo()); });
-  // The display switches: the guide lines (greyed while their list is empty), the em
-  // square, the second em square of the print options and the point numbers.
-  const auto toggle = [this](UINT id, int* flag) {
-    MapCommand(id, 0, [this, flag] {
-      *flag = !*flag;
-      Invalidate(TRUE);
-    });
-  };
-  toggle(ID_DISPLAY_HORZ_GUIDELINES, &m_bHorzGuideLines);
-  toggle(ID_DISPLAY_VERT_GUIDELINES, &m_bVertGuideLines);
-  toggle(ID_DISPLAY_EMSQUARE, &m_bEMSquare);
-  MapCommand(ID_DISPLAY_DIGITIZING_NUMBER, 0, [this] {
-    Invalidate(TRUE);
-    m_bDigitizingNumbers = !m_bDigitizingNumbers;
-  });
+  // The display switches of the editor's copy of the settings: marks, fill, grids, the
+  // em square and the point numbers; the guide lines (greyed while their list is empty);
+  // the second em square of the print options.
+  if (CQuintraApp* app = QuintraApp()) m_settings = app->m_display;
+  m_nDisplayMode = m_settings.IsFillDisplaySet ? 0 : 1;
+  editorkit::MapDisplaySwitches(this,
+                                {{ID_DISPLAY_MARKS, &m_settings.IsMarksSet},
+                                 {ID_DISPLAY_FILL, &m_settings.IsFillDisplaySet},
+                                 {ID_DISPLAY_GRIDS, &m_settings.IsGridsSet},
+                                 {ID_DISPLAY_EMSQUARE, &m_bEMSquare, false},
+                                 {ID_DISPLAY_DIGITIZING_NUMBER, &m_bDigitizingNumbers}},
+                                [this](UINT id) {
+                                  if (id == ID_DISPLAY_FILL) m_nDisplayMode = m_settings.IsFillDisplaySet ? 0 : 1;
+                                });
+  editorkit::MapGuideLineSwitch(this, ID_DISPLAY_HORZ_GUIDELINES, &m_bHorzGuideLines, [] { return Horizontal(); });
+  editorkit::MapGuideLineSwitch(this, ID_DISPLAY_VERT_GUIDELINES, &m_bVertGuideLines, [] { return Vertical(); });
   MapCommand(ID_DISPLAY_SECOND_EMSQUARE, 0, [this] {
     if (CQuintraApp* app = QuintraApp()) app->m_print.SecondRectangle = !app->m_print.SecondRectangle;
     Invalidate(TRUE);
   });
-  platform::MapUpdateCommandUI(this, ID_DISPLAY_HORZ_GUIDELINES, [this](CCmdUI* ui) {
-    const GuideLineList* list = Horizontal();
-    ui->Enable(list && list->m_hLines != nullptr);
-    ui->SetCheck(m_bHorzGuideLines);
-  });
-  platform::MapUpdateCommandUI(this, ID_DISPLAY_VERT_GUIDELINES, [this](CCmdUI* ui) {
-    const GuideLineList* list = Vertical();
-    ui->Enable(list && list->m_hLines != nullptr);
-    ui->SetCheck(m_bVertGuideLines);
-  });
-  platform::MapUpdateCommandUI(this, ID_DISPLAY_DIGITIZING_NUMBER,
-                               [this](CCmdUI* ui) { ui->SetCheck(m_bDigitizingNumbers); });
   platform::MapUpdateCommandUI(this, ID_DISPLAY_SECOND_EMSQUARE, [](CCmdUI* ui) {
     const CQuintraApp* app = QuintraApp();
     ui->SetCheck(app && app->m_print.SecondRectangle);
   });
+  MapCommand(ID_VIEW_VH_GUIDE_LINES, 0, [this] { OnViewVHGuideLines(); });
+  // Edit Coordinates waits for the coordinate list: shown, but disabled.
+  platform::MapUpdateCommandUI(this, ID_VIEW_EDIT_COORDINATE, [](CCmdUI* ui) { ui->Enable(FALSE); });
 }
 
 ViewCharEditor::~ViewCharEditor() {
@@ -133,17 +144,19 @@ void ViewCharEditor::OnPrepareDC(CDC* dc, CPrintInfo* info) {
 void ViewCharEditor::OnDraw(CDC* dc) {
   CQuintraDoc* doc = GetDocument();
   if (!doc) return;
+  // The caption follows the character.
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) {
     frame->m_strTitle =
         editorkit::EditorCaption(doc->GetTitle().str(), static_cast<std::uint16_t>(m_CharData.m_header[3])).c_str();
     frame->SendMessage(WM_SETTEXT, 0, 0);
   }
   CQuintraApp* app = QuintraApp();
-  if (app && app->m_display.IsCrossCursorSet && m_ptCursor.x != 32000 && m_hWnd) {
+  const DisplayBlock& s = m_settings;
+  if (s.IsCrossCursorSet && m_ptCursor.x != 32000 && m_hWnd) {
     if (CDC* client = GetDC()) {
       CRect r;
       GetClientRect(&r);
-      editorkit::DrawCrossLines(client, r, m_ptCursor, app->m_display.CrossCursor);
+      editorkit::DrawCrossLines(client, r, m_ptCursor, s.CrossCursor);
       ReleaseDC(client);
     }
   }
@@ -152,33 +165,80 @@ void ViewCharEditor::OnDraw(CDC* dc) {
   GetClientRect(&client);
   dc->DPtoLP(&client);
   DrawGuides(dc, client);
-  // The character filled without an outline stroke, so that the fill is its area.
+  const ColorBlock colors = app ? app->m_colors : ColorBlock{};
+  // The backgrounds: the scan, the QK and the BE outline (in the QK colour).
+  {
+    editorkit::BackgroundStyle style;
+    style.scan = colors.BackgroundSC, style.outline = colors.BackgroundQK;
+    style.start = colors.StartColor, style.qkCorner = colors.BackgroundQK, style.corner = colors.CornerColor;
+    style.curve = colors.CurveColor, style.tangent = colors.TangentColor;
+    style.beMarkSize = s.MarkSize, style.beHideControlPoints = s.HideControlPoints;
+    style.mode = m_nDisplayMode;
+    editorkit::DrawBackgrounds(*m_pDisplay, dc, m_bgSC, m_bgQK, m_bgBE, m_CharData, BodySize(), style);
+  }
+  // The character: filled without an outline stroke, so that the fill is its area; in
+  // outline mode the stroke in the outline colour.
   Mirvale_Fill_Contour_Header(&m_CharData);
   {
-    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
-    m_pDisplay->DisplayBECharacter(dc, &m_CharData, 0, app ? app->m_display.FillDisplay : RGB(0, 0, 0));
+    CPen outline(PS_SOLID, 0, colors.OutlineColor);
+    CGdiObject* oldPen = m_nDisplayMode == 0 ? dc->SelectStockObject(NULL_PEN) : dc->SelectObject(&outline);
+    m_pDisplay->DisplayBECharacter(dc, &m_CharData, m_nDisplayMode, s.FillDisplay);
     dc->SelectObject(oldPen);
   }
-  const BOOL marks = app && app->m_display.IsMarksSet;
-  if (marks) {
-    const ColorBlock& c = app->m_colors;
-    m_pDisplay->ShowBeCharMarks(dc, &m_CharData, c.StartColor, c.CornerColor, c.CurveColor, c.TangentColor, 10, 1.0f,
-                                app->m_display.MarkSize, app->m_display.HideControlPoints);
-  }
-  m_pDisplay->DrawSelectedChar(dc, &m_CharData, app ? app->m_colors.PointSelCol : RGB(255, 0, 0));
+  const BOOL marks = s.IsMarksSet != 0;
+  if (marks)
+    m_pDisplay->ShowBeCharMarks(dc, &m_CharData, colors.StartColor, colors.CornerColor, colors.CurveColor,
+                                colors.TangentColor, 10, 1.0f, s.MarkSize, s.HideControlPoints);
+  m_pDisplay->DrawSelectedChar(dc, &m_CharData, app ? colors.PointSelCol : RGB(255, 0, 0));
   editorkit::DrawXorBand(*m_pDisplay, dc, &m_rcBand);
   if (HasRotationFrame()) {
     editorkit::DrawRotateFrame(*m_pDisplay, dc, m_afRotFrame, m_fRotCenterX, m_fRotCenterY, m_fRotAngle);
     editorkit::DrawRotateCentre(*m_pDisplay, dc, m_fRotCenterX, m_fRotCenterY);
   }
+  DrawTracker(dc);
   DrawOpenContourMarks(dc, marks);
   if (m_bDigitizingNumbers) m_pDisplay->DisplayDigitizingNumber(dc, &m_CharData);
+  editorkit::DrawImproverMarks(*m_pDisplay, dc, m_pImproverMarks);
+}
+
+void ViewCharEditor::DrawTracker(CDC* dc) {
+  int tool = GetCurrentTool();
+  if (tool == ID_TOOL_MOVE_SCREEN && m_nKeyDown == 32) tool = m_nReturnTool;
+  if (tool != ID_TOOL_SCALE && tool != ID_TOOL_SC_BACKGROUND && tool != ID_TOOL_BE_BACKGROUND) return;
+  if (m_tracker.m_rect.IsRectEmpty() && tool != ID_TOOL_SCALE) return;
+  float box[4] = {0, 0, 0, 0};  // left, top, right, bottom in glyph units
+  if (tool == ID_TOOL_SCALE) {
+    if (m_CharData.PointCount() <= 0) return;
+    if (Corvex_HasSelectedPoint(&m_CharData)) {
+      float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+      Corvex_FindSelectionXYMinMax(&m_CharData, &xmin, &xmax, &ymin, &ymax);
+      box[0] = xmin, box[1] = ymax, box[2] = xmax, box[3] = ymin;
+    } else {
+      // Nothing selected: the Scale tool takes the whole character.
+      Corvex_SelectAllPoints(&m_CharData);
+      const CQuintraApp* app = QuintraApp();
+      m_pDisplay->DrawSelectedChar(dc, &m_CharData, app ? app->m_colors.PointSelCol : RGB(255, 0, 0));
+      const std::int16_t* h = m_CharData.m_header;
+      box[0] = h[12], box[1] = h[15], box[2] = h[13], box[3] = h[14];
+    }
+  } else if (tool == ID_TOOL_SC_BACKGROUND) {
+    if (!m_bgSC.m_glyph.HoldsCharacter()) return;
+    editorkit::ScanBackgroundBox(m_bgSC, BodySize(), box);
+  } else {
+    const std::int16_t* h = m_bgBE.m_bShown ? m_bgBE.m_glyph.m_header : m_bgQK.m_glyph.m_header;
+    box[0] = h[12], box[1] = h[15], box[2] = h[13], box[3] = h[14];
+  }
+  CRect r(m_pDisplay->xPos(box[0]), m_pDisplay->yPos(box[1]), m_pDisplay->xPos(box[2]), m_pDisplay->yPos(box[3]));
+  dc->LPtoDP(&r);
+  r.NormalizeRect();
+  m_tracker.m_rect = r;
+  m_tracker.Draw(dc);
 }
 
 void ViewCharEditor::DrawGuides(CDC* dc, CRect) {
   CQuintraApp* app = QuintraApp();
   if (!app) return;
-  const DisplayBlock& s = app->m_display;
+  const DisplayBlock& s = m_settings;
   const DisplayParams& t = m_pDisplay->m_live;
   CRect r(-t.originX, static_cast<int>(m_fAreaSize - static_cast<float>(t.originY)),
           static_cast<int>(m_fAreaSize - static_cast<float>(t.originX)), -t.originY);
@@ -367,5 +427,76 @@ int ViewCharEditor::AddVertGuideLine(int x) { return editorkit::AddGuideLine(Ver
 void ViewCharEditor::DeleteHorzGuideLine(int i) { editorkit::DeleteGuideLine(Horizontal(), i); }
 
 void ViewCharEditor::DeleteVertGuideLine(int i) { editorkit::DeleteGuideLine(Vertical(), i); }
+
+int ViewCharEditor::GetCurrentTool() const {
+  auto* main = dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd());
+  return ID_TOOL_ARROW + (main ? main->m_wndToolPalette.GetCurrentTool() : 0);
+}
+
+CPoint ViewCharEditor::ClientToGlyph(CPoint client) const {
+  return editorkit::ClientToGlyph(*this, *m_pDisplay, client, BodySize(), Distance());
+}
+
+void ViewCharEditor::OnLButtonDblClk(UINT, CPoint point) {
+  const int tool = GetCurrentTool();
+  if (tool != ID_TOOL_ARROW && tool != ID_TOOL_REORDER_CONTOUR) return;
+  m_bSkipBand = 1;
+  if (m_CharData.PointCount() <= 0) return;
+  const CPoint p = ClientToGlyph(point);
+  const CQuintraApp* app = QuintraApp();
+  const COLORREF selection = app ? app->m_colors.PointSelCol : RGB(255, 0, 0);
+  CDC* dc = m_hWnd ? GetDC() : nullptr;
+  if (dc) OnPrepareDC(dc);
+  if (tool == ID_TOOL_ARROW) {
+    editorkit::ToggleContourAt(*m_pDisplay, dc, m_CharData, static_cast<float>(p.x), static_cast<float>(p.y),
+                               selection);
+  } else if (MoveContourToEnd(editorkit::ContourAt(m_CharData, static_cast<float>(p.x), static_cast<float>(p.y)))) {
+    const int last = ContourCount(m_CharData) - 1;
+    if (dc) m_pDisplay->DrawSelectedContour(dc, &m_CharData, last, selection);
+  }
+  if (dc) ReleaseDC(dc);
+}
+
+BOOL ViewCharEditor::MoveContourToEnd(int contour) {
+  const int contours = ContourCount(m_CharData);
+  if (contour < 0 || contour >= contours) return FALSE;
+  // An edit of the character: the state before it can be had back.
+  SaveUndoState();
+  Corvex_DeSelectAllPoints(&m_CharData);
+  Corvex_SelectContour(&m_CharData, contour);
+  std::vector<short> kinds;
+  std::vector<float> xs, ys;
+  {
+    const int n = m_CharData.PointCount();
+    HandleClass hk(m_CharData.m_hKinds, 1), hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1), hs(m_CharData.m_hSelect, 1);
+    const auto* k = static_cast<const std::int16_t*>(hk.Lock());
+    const auto* x = static_cast<const float*>(hx.Lock());
+    const auto* y = static_cast<const float*>(hy.Lock());
+    const auto* sel = static_cast<const int*>(hs.Lock());
+    for (int i = 0; k && x && y && sel && i < n; ++i)
+      if (sel[i]) kinds.push_back(k[i]), xs.push_back(x[i]), ys.push_back(y[i]);
+  }
+  if (kinds.empty()) return FALSE;
+  // The copy goes to the end, then the contour itself is deleted.
+  Corvex_AddContour(&m_CharData, kinds.data(), xs.data(), ys.data(), static_cast<int>(kinds.size()));
+  int mode = 0;
+  Mirvale_DeletePoints(&m_CharData, &mode);
+  Corvex_DeSelectAllPoints(&m_CharData);
+  Corvex_SelectContour(&m_CharData, contours - 1);
+  Invalidate(TRUE);
+  return TRUE;
+}
+
+void ViewCharEditor::OnViewVHGuideLines() {
+  CQuintraDoc* doc = GetDocument();
+  CQuintraApp* app = QuintraApp();
+  if (!doc || !app) return;
+  editorkit::AddFontGuideLines(&app->m_horzGuideLines, doc->m_header.Word(QKFontHeader::kCapHeight),
+                               doc->m_header.Word(QKFontHeader::kXHeight), Distance());
+  CGuideLinesDlg dlg(this);
+  dlg.m_pHorzLines = &app->m_horzGuideLines;
+  dlg.m_pVertLines = &app->m_vertGuideLines;
+  if (dlg.DoModal() == IDOK) Invalidate(TRUE);
+}
 
 }  // namespace quintra

@@ -7,10 +7,14 @@
 #include "big_scroll_view.h"
 #include "char_editor_frame.h"
 #include "char_undo_list.h"
+#include "check_marks.h"
+#include "editor_backgrounds.h"
 #include "dorvel.h"
 #include "feylon.h"
 #include "qk_char_data.h"
+#include "quintra_settings.h"
 #include "tamrix.h"
+#include "afx_tracker.h"
 
 class CQuintraDoc;
 class CQuintraView;
@@ -23,7 +27,11 @@ class CCharCellWnd;
 constexpr UINT ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644, ID_EDIT_UNDO_CHAR_EDITING = 32826,
                IDS_RELOAD_ORIGINAL = 139, IDS_SAVE_CHARACTER_FAILED = 32775, ID_DISPLAY_HORZ_GUIDELINES = 32840,
                ID_DISPLAY_VERT_GUIDELINES = 32839, ID_DISPLAY_EMSQUARE = 126, ID_DISPLAY_SECOND_EMSQUARE = 32790,
-               ID_DISPLAY_DIGITIZING_NUMBER = 32780;
+               ID_DISPLAY_DIGITIZING_NUMBER = 32780, ID_DISPLAY_MARKS = 32799, ID_DISPLAY_FILL = 32778,
+               ID_DISPLAY_GRIDS = 32772, ID_VIEW_VH_GUIDE_LINES = 32837, ID_VIEW_EDIT_COORDINATE = 32852;
+// The tools the drawing and the double click look at.
+constexpr int ID_TOOL_ARROW = 600, ID_TOOL_MOVE_SCREEN = 601, ID_TOOL_REORDER_CONTOUR = 612, ID_TOOL_SCALE = 614,
+              ID_TOOL_SC_BACKGROUND = 621, ID_TOOL_BE_BACKGROUND = 622;
 
 // The display object of an editor: the BE, SC and QK display classes over one transform.
 class EditorDisplay : public Tamrix, public Dorvel, public Feylon {
@@ -51,9 +59,25 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The marks of the last contour while it is still open (the pen tool's); with the
   // point marks shown, only a lone start point gets its mark.
   void DrawOpenContourMarks(CDC* dc, BOOL marksShown);
+  // The tracker of the Scale and background tools (with nothing selected the Scale tool
+  // selects every point and shows them selected).
+  void DrawTracker(CDC* dc);
   BOOL HasRotationFrame() const { return m_afRotFrame[0] != FLT_MAX; }
   // The editor with the focus is the application's current one (and its frame).
   void OnSetFocus() override;
+
+  // A double click: the Arrow tool selects the contour under the cursor whole (or
+  // deselects it when it was), Reorder Contour moves it to the end of the contours.
+  void OnLButtonDblClk(UINT flags = 0, CPoint point = CPoint(0, 0)) override;
+  // Reorder Contour on a contour (from 0): an undoable edit; FALSE for no such contour.
+  BOOL MoveContourToEnd(int contour);
+  // A client point in glyph units.
+  CPoint ClientToGlyph(CPoint client) const;
+  // The tool of the palette (600 the Arrow).
+  int GetCurrentTool() const;
+  // View>V/H Guide Lines: the font's cap height, x-height and descender depth join the
+  // horizontal lines, then the dialog edits both lists.
+  void OnViewVHGuideLines();
 
   // The first update: the area, 1.2 em of the body filling the window, the Arrow tool.
   void OnInitialUpdate() override;
@@ -105,6 +129,18 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   int m_bDigitizingNumbers = 0;
   int m_bHorzGuideLines = 0, m_bVertGuideLines = 0;
   int m_bEMSquare = 1;               // the editor's own copy of the em-square switch
+  // The editor's copy of the display settings (switches and colours) and the display
+  // mode they give: 0 filled, 1 outline.
+  DisplayBlock m_settings;
+  int m_nDisplayMode = 0;
+  int m_bSkipBand = 0;  // set by a double click: the next Arrow release only clears it
+  // The background characters.
+  editorkit::SCBackgroundRecord m_bgSC;
+  editorkit::OutlineBackgroundRecord m_bgQK, m_bgBE;
+  // The marks of Functions>Improve Points, drawn while set.
+  CheckMarkList* m_pImproverMarks = nullptr;
+  CRectTracker m_tracker;
+  int m_nKeyDown = 0, m_nReturnTool = 0;  // the held key, the tool the space bar left
 
  private:
   int VerticalGuideShift() const;

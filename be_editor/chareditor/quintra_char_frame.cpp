@@ -33,6 +33,9 @@ int ViewCharFrame::OnCreate() {
 
 void ViewCharEditor::OnSetFocus() {
   if (CQuintraApp* app = QuintraApp()) app->m_pActiveView = this;
+  // The editor's menu (141) is the main menu while it has the focus.
+  if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); main && main->m_nEditorMenu)
+    main->SetMenuResource(main->m_nEditorMenu);
   if (auto* frame = dynamic_cast<ViewCharFrame*>(GetParentFrame())) frame->OnSetFocusFrame();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "font_header_dlg.h"
+#include "guide_lines_dlg.h"
 #include "printing_dialogs.h"
 #include "quintra_dialogs.h"
 #include "select_character_dlg.h"
@@ -78,6 +79,7 @@ std::vector<DialogTemplate> Templates() {
       {quintra::IDD_MEASUREMENT, "Measurment ", WS_POPUP | WS_CAPTION, 0, 0, 183, 74, MeasurementControls()},
       editorkit::SelectCharacterTemplate(quintra::IDD_SELECT_CHARACTER, "BE Number"),
       editorkit::FontHeaderTemplate(true),
+      editorkit::GuideLinesTemplate(quintra::IDD_GUIDE_LINES, "Set Vertical and/or horizontal Guide Lines"),
   };
 }
 }  // namespace

@@ -5,13 +5,14 @@
 #include "character_header_dlg.h"
 #include "color_button.h"
 #include "frame_dialogs.h"
+#include "guide_lines_dlg.h"
 #include "qk_editor_dialogs.h"
 
 namespace quintra {
 
 // The dialogs' templates, and the chooser's text when its OK finds no cell.
 constexpr UINT IDD_NEW_FILE_OR_CHAR = 146, IDD_CHARACTER_HEADER = 156, IDD_MEASUREMENT = 134,
-               IDD_SELECT_CHARACTER = 139, IDS_CHARACTER_NOT_FOUND = 166;
+               IDD_SELECT_CHARACTER = 139, IDS_CHARACTER_NOT_FOUND = 166, IDD_GUIDE_LINES = 147;
 // The entries of the new-document choice, in list order.
 constexpr UINT IDS_NEW_BE_FONT = IDS_NEW_FONT_ITEM, IDS_NEW_BE_CHARACTER = IDS_NEW_CHARACTER_ITEM;
 // The commands of the "Tools" menu, which the measurement window takes and ignores.
@@ -49,6 +50,12 @@ class CMeasurementDlg : public editorkit::CMeasurementDlg {
   CString& m_strLastContour = m_strPrevContour;
   CString& m_strLastPoint = m_strPrevNumber;
   CString& m_strCurPoint = m_strCurNumber;
+};
+
+// "Set Vertical and/or horizontal Guide Lines" (template 147).
+class CGuideLinesDlg : public editorkit::CGuideLinesDlg {
+ public:
+  explicit CGuideLinesDlg(CWnd* parent = nullptr) : editorkit::CGuideLinesDlg(IDD_GUIDE_LINES, parent) {}
 };
 
 // File Open's message for a path of another kind.

@@ -1,14 +1,25 @@
 // Quintra's character editor: an undo copy of a 30000-point character (aim: under
-// 1 ms) and the filled drawing of a 2000-point character into 1280 x 960 pixels
-// (aim: the whole repaint under 8 ms, 120 frames a second), with the raster device's
-// erase of the background measured apart.
+// 1 ms), the filled drawing of a 2000-point character into 1280 x 960 pixels and the
+// editor's whole repaint of it with marks, selection, grid, guide lines and a BE
+// background (aim: under 8 ms, 120 frames a second), with the raster device's erase of
+// the background measured apart; a double click on a cell to the first painted editor
+// (aim: under 30 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
+#include "be_fonts.h"
 #include "heptal.h"
+#include "quintra_app.h"
+#include "quintra_doc.h"
+#include "quintra_view.h"
+#include "scoped_temp_dir.h"
 #include "quintra_char_editor.h"
 #include "raster_dc.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 
@@ -73,6 +84,91 @@ void BM_EraseBackground(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EraseBackground)->Unit(benchmark::kMillisecond);
+
+// The running program with a BE font of two characters open.
+struct Program {
+  ScopedConfigHome home;
+  ScopedTempDir dir;
+  CQuintraApp app;
+  CQuintraDoc* doc = nullptr;
+  Program() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::EnsureGuiApplication();
+    const std::string font = dir / "two.be";
+    be_fonts::Make(font, be_fonts::Shapes({97, 103}, 1000), {{QKFontHeader::kBodySize, 1000}});
+    const char* argv[] = {"Quintra"};
+    app.InitInstanceWith(1, argv);
+    doc = dynamic_cast<CQuintraDoc*>(app.OpenDocumentFile(font.c_str()));
+    platform::PumpFor(20);
+  }
+  ~Program() { app.ExitInstance(); }
+  CQuintraView* View() const { return dynamic_cast<CQuintraView*>(app.m_pActiveFontView); }
+};
+
+void BM_RepaintEditor2000PointsAllLayers(benchmark::State& state) {
+  Program p;
+  CQuintraView* view = p.View();
+  quintra::ViewCharEditor* editor = view && view->Cell(0) ? quintra::OpenCharacterEditor(view, view->Cell(0)) : nullptr;
+  if (!editor) {
+    state.SkipWithError("no editor");
+    return;
+  }
+  // The editor's window as large as the raster, the character filling it.
+  if (CFrameWnd* frame = editor->GetParentFrame()) frame->MoveWindow(0, 0, 1300, 1000);
+  platform::PumpFor(10);
+  MakeCharacter(editor->m_CharData, 2002, 500, 400, 380);
+  {
+    HandleClass hs(editor->m_CharData.m_hSelect, 1);
+    auto* sel = static_cast<int*>(hs.Lock());
+    for (int i = 0; i < 2002; i += 7) sel[i] = 1;
+  }
+  quintra::DisplayBlock& s = editor->m_settings;
+  s.IsFillDisplaySet = 1, s.IsMarksSet = 1, s.IsGridsSet = 1, s.GridSteps = 100;
+  editor->m_nDisplayMode = 0;
+  editor->m_bgBE.m_glyph.CopyFrom(editor->m_CharData);
+  editor->m_bgBE.m_bShown = 1, editor->m_bgBE.m_nMode = 10;
+  for (int y : {100, 500, 700}) editor->AddHorzGuideLine(y);
+  for (int x : {0, 250, 500}) editor->AddVertGuideLine(x);
+  editor->m_bHorzGuideLines = editor->m_bVertGuideLines = 1;
+  CRect client;
+  editor->GetClientRect(&client);
+  state.counters["width"] = client.Width();
+  state.counters["height"] = client.Height();
+  CRasterDC dc(1280, 960);
+  // The erase before a paint is the device's (BM_EraseBackground).
+  for (auto _ : state) {
+    editor->OnPrepareDC(&dc);
+    editor->OnDraw(&dc);
+    benchmark::DoNotOptimize(dc.GetPixel(640, 480));
+  }
+  editor->m_bModified = 0;
+  if (CFrameWnd* frame = editor->GetParentFrame()) frame->OnClose();
+  platform::PumpFor(5);
+}
+BENCHMARK(BM_RepaintEditor2000PointsAllLayers)->Unit(benchmark::kMillisecond);
+
+void BM_DoubleClickToFirstPaintedEditor(benchmark::State& state) {
+  Program p;
+  CQuintraView* view = p.View();
+  if (!view || !view->Cell(0)) {
+    state.SkipWithError("no font window");
+    return;
+  }
+  for (auto _ : state) {
+    quintra::ViewCharEditor* editor = quintra::OpenCharacterEditor(view, view->Cell(0));
+    if (!editor) {
+      state.SkipWithError("no editor");
+      return;
+    }
+    editor->UpdateWindow();
+    state.PauseTiming();
+    editor->m_bModified = 0;
+    if (CFrameWnd* frame = editor->GetParentFrame()) frame->OnClose();
+    platform::PumpFor(5);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DoubleClickToFirstPaintedEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

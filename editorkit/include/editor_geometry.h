@@ -51,4 +51,9 @@ FitResult FitExtent(float area, float xmin, float ymin, float xmax, float ymax);
 // colour. FALSE for a code without a mark.
 BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color);
 
+// A point of the view's client area in glyph units: the logical point of the scroll
+// view through the display's transform, the y counted from the body's foot.
+CPoint ClientToGlyph(const CBigScrollView& view, const DisplayRoutine& display, CPoint client, int bodySize,
+                     int distance);
+
 }  // namespace editorkit

@@ -29,16 +29,7 @@ const std::vector<std::pair<UINT, std::string>>& Strings() {
 
 std::vector<DialogTemplate> Templates() {
   std::vector<DialogTemplate> t;
-  t.push_back({IDD_GUIDE_LINES, "V/H Guide Lines", kDialog, 0, 0, 210, 150,
-               {{-1, "STATIC", "Vertical lines", WS_VISIBLE, 7, 7, 60, 8},
-                {IDC_GUIDE_VERT, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_SORT, 7, 18, 62, 120},
-                {-1, "STATIC", "Horizontal lines", WS_VISIBLE, 77, 7, 60, 8},
-                {IDC_GUIDE_HORZ, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_SORT, 77, 18, 62, 120},
-                {IDC_GUIDE_OK, "BUTTON", "OK", kButton, 150, 7, 50, 14},
-                {IDCANCEL, "BUTTON", "Cancel", kButton, 150, 24, 50, 14},
-                {IDC_GUIDE_CLEAR_ALL, "BUTTON", "Clear All", kButton, 150, 48, 50, 14},
-                // Takes the Enter key; never shown.
-                {IDOK, "BUTTON", "NOSENCE", WS_TABSTOP | BS_DEFPUSHBUTTON, 150, 126, 50, 14}}});
+  t.push_back(editorkit::GuideLinesTemplate(IDD_GUIDE_LINES, "V/H Guide Lines"));
   t.push_back({IDD_MESSAGE, "Message", kDialog, 0, 0, 254, 73,
                {{IDC_MESSAGE_TEXT, "STATIC", "", WS_VISIBLE, 7, 13, 240, 17},
                 {IDC_MESSAGE_SAVE, "BUTTON", "Save", kButton | BS_DEFPUSHBUTTON, 20, 52, 50, 14},

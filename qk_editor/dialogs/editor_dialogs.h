@@ -7,6 +7,7 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "character_header_dlg.h"
+#include "guide_lines_dlg.h"
 #include "velmora_settings.h"
 
 // Templates.
@@ -17,7 +18,6 @@ constexpr UINT IDS_KIND_START = 131, IDS_KIND_CORNER = 132, IDS_KIND_CURVE = 133
                IDS_DEFINE_BACKGROUND_FIRST = 171, IDS_CHARACTER_CHANGED = 32774;
 // Controls.
 enum : int {
-  IDC_GUIDE_HORZ = 1053, IDC_GUIDE_VERT = 1060, IDC_GUIDE_OK = 1062, IDC_GUIDE_CLEAR_ALL = 1146,
   IDC_BG_QK = 1108, IDC_BG_SC = 1109, IDC_BG_BE = 1110, IDC_BG_QK_MARKS = 1111, IDC_BG_BE_MARKS = 1112,
   IDC_BG_POSITION_QK = 1115, IDC_BG_POSITION_SC = 1116, IDC_BG_POSITION_BE = 1117,
   IDC_POS_LSB = 1041, IDC_POS_RSB = 1042, IDC_POS_CENTER = 1045, IDC_POS_XMIN = 1129, IDC_POS_XMAX = 1130,
@@ -33,39 +33,10 @@ void RegisterEditorDialogResources();
 std::string EditorText(UINT id);
 }  // namespace velmora
 
-// "V/H Guide Lines": the program's vertical and horizontal guide lines in two combo
-// boxes. Enter adds the typed value to the combo that had the focus last, emptying the
-// field of a just-selected line removes that line, Clear All empties both lists at once,
-// OK writes the combos back into the lists.
-class CGuideLinesDlg : public CDialog {
+// "V/H Guide Lines" on Velmora's template.
+class CGuideLinesDlg : public editorkit::CGuideLinesDlg {
  public:
-  explicit CGuideLinesDlg(CWnd* parent = nullptr);
-  BOOL OnInitDialog() override;
-  void OnOK() override;  // button 1062: store both lists and close
-  void OnEnter();        // the hidden default button: add the typed value
-  void OnClearAll();
-  void OnSetfocusCombo1053() { m_nFocusCombo = IDC_GUIDE_HORZ; }
-  void OnSetfocusCombo1060() { m_nFocusCombo = IDC_GUIDE_VERT; }
-  void OnSelchangeCombo1053();
-  void OnSelchangeCombo1060();
-  void OnEditchangeCombo1053();
-  void OnEditchangeCombo1060();
-
-  GuideLineList* m_pHorzLines = nullptr;
-  GuideLineList* m_pVertLines = nullptr;
-  int m_nHorzSel = 0, m_nVertSel = 0;
-  int m_bHorzEdited = 1, m_bVertEdited = 1;
-  CComboBox m_comboVert, m_comboHorz;
-  CString m_strVert, m_strHorz;
-  int m_nFocusCombo = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-
- private:
-  void AddTyped(CComboBox& combo, CString& text);
-  void EditChange(CComboBox& combo, CString& text, int& edited, int selected);
-  static void StoreList(CComboBox& combo, GuideLineList* list);
+  explicit CGuideLinesDlg(CWnd* parent = nullptr) : editorkit::CGuideLinesDlg(IDD_GUIDE_LINES, parent) {}
 };
 
 // "Background Position": how a background is aligned horizontally with the character:

@@ -15,7 +15,9 @@
 #include "big_scroll_view.h"
 #include "char_editor_frame.h"
 #include "char_undo_list.h"
+#include "check_marks.h"
 #include "dorvel.h"
+#include "editor_backgrounds.h"
 #include "editor_geometry.h"
 #include "feylon.h"
 #include "file_access.h"
@@ -78,48 +80,12 @@ class CharDisplay : public Tamrix, public Dorvel, public Feylon {
   ~CharDisplay() override = default;
 };
 
-// A QK or BE background character (empty until a background is defined).
-struct OutlineBackgroundRecord {
-  int m_nMode = 0;
-  int m_bShown = 0;
-  int m_bMarks = 0;
-  float m_fXOffset = 0, m_fYOffset = 0;
-  float m_fXScale = 1.0f, m_fYScale = 1.0f;
-  float m_fRotation = 0;
-  int m_nBodySize = 15000;
-  std::string m_strFontPath;
-  QKCharData m_glyph;
-  QKFontHeader m_header{};
-};
+// The background characters (empty until a background is defined).
+using OutlineBackgroundRecord = editorkit::OutlineBackgroundRecord;
+using SCBackgroundRecord = editorkit::SCBackgroundRecord;
 
-// The SC background character.
-struct SCBackgroundRecord {
-  int m_nMode = 0;
-  int m_bShown = 0;
-  int m_bFlag = 0;
-  float m_fXOffset = 0, m_fYOffset = 0;
-  float m_fXScale = 1.0f, m_fYScale = 1.0f;
-  float m_fRotation = 0;
-  std::string m_strFontPath;
-  SCCharData m_glyph;
-  std::int16_t m_header[79] = {};
-};
-
-// The marks that Improve Points found: x, y and a code each, at most 1000.
-class ImproverMarkList {
- public:
-  ImproverMarkList();
-  ~ImproverMarkList();
-  ImproverMarkList(const ImproverMarkList&) = delete;
-  ImproverMarkList& operator=(const ImproverMarkList&) = delete;
-  // Appends a mark while there is room; FALSE when the list is full.
-  BOOL Add(float x, float y, int code);
-  HGLOBAL m_hMarkX = nullptr;
-  HGLOBAL m_hMarkY = nullptr;
-  HGLOBAL m_hMarkCode = nullptr;
-  int m_nCapacity = 1000;
-  int m_nCount = 0;
-};
+// The marks that Improve Points found, drawn by the editor.
+using ImproverMarkList = CheckMarkList;
 
 // The variant (0 ellipse, 1 rectangle) and colour an improver mark code draws with;
 // FALSE for codes outside 0 to 33, which draw nothing.

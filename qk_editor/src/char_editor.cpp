@@ -26,30 +26,6 @@ int DistanceOf(const CVelmoraDoc* doc) {
 }
 }  // namespace
 
-// ------------------------------------------------------------------ improver marks
-
-ImproverMarkList::ImproverMarkList() {
-  GetMemory(&m_hMarkX, static_cast<SIZE_T>(m_nCapacity) * 4);
-  GetMemory(&m_hMarkY, static_cast<SIZE_T>(m_nCapacity) * 4);
-  GetMemory(&m_hMarkCode, static_cast<SIZE_T>(m_nCapacity) * 4);
-}
-
-ImproverMarkList::~ImproverMarkList() {
-  FreeHandle(&m_hMarkX);
-  FreeHandle(&m_hMarkY);
-  FreeHandle(&m_hMarkCode);
-}
-
-BOOL ImproverMarkList::Add(float x, float y, int code) {
-  if (m_nCount >= m_nCapacity) return FALSE;
-  HandleClass hx(m_hMarkX, 1), hy(m_hMarkY, 1), hc(m_hMarkCode, 1);
-  static_cast<float*>(hx.Lock())[m_nCount] = x;
-  static_cast<float*>(hy.Lock())[m_nCount] = y;
-  static_cast<std::int32_t*>(hc.Lock())[m_nCount] = code;
-  ++m_nCount;
-  return TRUE;
-}
-
 // ------------------------------------------------------------------ construction
 
 ViewCharEditor::ViewCharEditor() {
@@ -192,11 +168,8 @@ void ViewCharEditor::ScrollByDevice(int dx, int dy) {
 }
 
 CPoint ViewCharEditor::ClientToGlyph(int x, int y) {
-  const CPoint logical = DeviceToLogical(CPoint(x, y));
   CVelmoraDoc* doc = GetDocument();
-  const int gx = m_pDisplay->PosX(logical.x);
-  const double gy = (static_cast<double>(m_pDisplay->PosY(logical.y)) + BodySizeOf(doc)) - 2.0 * DistanceOf(doc);
-  return CPoint(gx, static_cast<int>(gy));
+  return editorkit::ClientToGlyph(*this, *m_pDisplay, CPoint(x, y), BodySizeOf(doc), DistanceOf(doc));
 }
 
 CRect ViewCharEditor::ClientRectToGlyph(CRect client) {

@@ -14,6 +14,7 @@
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
 #include "corvex_transform.h"
+#include "editor_backgrounds.h"
 #include "editor_dialogs.h"
 #include "velmora.h"
 
@@ -25,54 +26,6 @@ int BodyOf(const QKFontHeader& h) { return BodyOf(static_cast<std::uint16_t>(h.W
 
 // The half size in pixels of the point marks of a BE background.
 constexpr long kBackgroundMarkSize = 3;
-
-// Selects a solid pen for its lifetime.
-class PenScope {
- public:
-  PenScope(CDC* dc, COLORREF c) : m_dc(dc), m_pen(PS_SOLID, 0, c) { m_old = dc->SelectObject(&m_pen); }
-  ~PenScope() { m_dc->SelectObject(m_old); }
-  PenScope(const PenScope&) = delete;
-  PenScope& operator=(const PenScope&) = delete;
-
- private:
-  CDC* m_dc;
-  CPen m_pen;
-  CPen* m_old;
-};
-
-// The shift that aligns an outline background b with the edited character c by a mode
-// (0 LSB / LSB, 1 RSB / RSB, 2 Center, 3 XMin, 4 XMax; any other mode 0).
-int OutlineShift(int mode, const std::int16_t* b, const std::int16_t* c) {
-  const int lsbB = b[9], rsbB = b[11], xminB = b[12], xmaxB = b[13];
-  const int lsbE = c[9], rsbE = c[11], xminE = c[12], xmaxE = c[13];
-  double d = 0;
-  switch (mode) {
-    case 0: d = (xminB - lsbB) - (xminE - lsbE); break;
-    case 1: d = (rsbB + xmaxB) - (rsbE + xmaxE); break;
-    case 2: d = (xminB + xmaxB) / 2.0 - (xminE + xmaxE) / 2.0; break;
-    case 3: d = xminB - xminE; break;
-    case 4: d = xmaxB - xmaxE; break;
-    default: return 0;
-  }
-  return static_cast<int>(std::trunc(d));
-}
-
-// The same for a scan b (its x minimum counted from 1) whose values are first brought
-// to the document's body by r.
-int ScanShift(int mode, const std::int16_t* b, const std::int16_t* c, float r) {
-  const float lsbB = b[9], rsbB = b[11], xminB = b[12], xmaxB = b[13];
-  const float lsbE = c[9], rsbE = c[11], xminE = c[12], xmaxE = c[13];
-  float d = 0;
-  switch (mode) {
-    case 0: d = ((xminB - 1) - lsbB) * r - (xminE - lsbE); break;
-    case 1: d = (rsbB + xmaxB) * r - (rsbE + xmaxE); break;
-    case 2: d = ((xminB - 1 + xmaxB) / 2) * r - (xminE + xmaxE) / 2; break;
-    case 3: d = (xminB - 1) * r - xminE; break;
-    case 4: d = xmaxB * r - xmaxE; break;
-    default: return 0;
-  }
-  return static_cast<int>(std::trunc(d));
-}
 
 // Copies a file name into a remembered field of 256 characters; a longer one is not
 // kept (never cut).
@@ -210,69 +163,29 @@ int ViewCharEditor::SCBackgroundShift() {
   const int docBody = doc ? BodyOf(doc->m_header) : 15000;
   const int scBody = BodyOf(static_cast<std::uint16_t>(m_bgSC.m_header[60]));
   const float r = static_cast<float>(static_cast<double>(docBody) / static_cast<double>(scBody));
-  return ScanShift(m_bgSC.m_nMode, m_bgSC.m_glyph.m_header, m_CharData.m_header, r);
+  return editorkit::ScanBackgroundShift(m_bgSC.m_nMode, m_bgSC.m_glyph.m_header, m_CharData.m_header, r);
 }
 
 void ViewCharEditor::SettleOutlineBackground(OutlineBackgroundRecord& bg) {
-  QKCharData& g = bg.m_glyph;
-  if (bg.m_fXScale != 1.0f || bg.m_fYScale != 1.0f) {
-    Corvex_ScaleChar(&g, bg.m_fXScale, bg.m_fYScale, 0, 0, 0);
-    g.m_header[9] = static_cast<std::int16_t>(static_cast<int>(g.m_header[9] * bg.m_fXScale));
-    g.m_header[11] = static_cast<std::int16_t>(static_cast<int>(g.m_header[11] * bg.m_fXScale));
-    bg.m_fXScale = bg.m_fYScale = 1.0f;
-  }
-  if (bg.m_nMode >= 0 && bg.m_nMode < 10) {
-    const int d = OutlineShift(bg.m_nMode, g.m_header, m_CharData.m_header);
-    if (d != 0) Corvex_ShiftChar(&g, static_cast<float>(-d), 0);
-    bg.m_nMode += 10;
-  }
+  editorkit::SettleOutlineBackground(bg, m_CharData);
 }
 
 void ViewCharEditor::DrawBackgrounds(CDC* dc) {
-  if (!dc || dc->IsPrinting()) return;
   CVelmoraDoc* doc = GetDocument();
-  const int docBody = doc ? BodyOf(doc->m_header) : 15000;
-  // The scan: aligned anew at every paint, its record never changed.
-  if (m_bgSC.m_bShown && m_bgSC.m_glyph.HoldsCharacter()) {
-    const int scBody = BodyOf(static_cast<std::uint16_t>(m_bgSC.m_header[60]));
-    const int d = SCBackgroundShift();
-    m_pDisplay->DisplaySCCharacter(dc, &m_bgSC.m_glyph, m_colBackgroundSC, m_bgSC.m_fXOffset, m_bgSC.m_fYOffset,
-                                   m_bgSC.m_fXScale, m_bgSC.m_fYScale, static_cast<float>(scBody), m_bgSC.m_fRotation,
-                                   static_cast<float>(docBody), static_cast<float>(-d));
-  }
-  // The outlines: a pending scale and the alignment are applied to the held glyph once.
-  if (m_bgQK.m_bShown && m_bgQK.m_glyph.PointCount() > 0) {
-    SettleOutlineBackground(m_bgQK);
-    {
-      PenScope pen(dc, m_colBackgroundQK);
-      m_pDisplay->DisplayQKCharacter(dc, &m_bgQK.m_glyph, m_DisplayMode, m_colBackgroundQK);
-    }
-    if (m_bgQK.m_bMarks)
-      m_pDisplay->ShowQKCharMarks(dc, &m_bgQK.m_glyph, m_colStart, m_colCorner, m_colCurve, m_colTangent, 10, 1.0f);
-  }
-  if (m_bgBE.m_bShown && m_bgBE.m_glyph.PointCount() > 0) {
-    SettleOutlineBackground(m_bgBE);
-    {
-      PenScope pen(dc, m_colBackgroundQK);
-      m_pDisplay->DisplayBECharacter(dc, &m_bgBE.m_glyph, m_DisplayMode, m_colBackgroundQK);
-    }
-    if (m_bgBE.m_bMarks)
-      m_pDisplay->ShowBeCharMarks(dc, &m_bgBE.m_glyph, m_colStart, m_colCorner, m_colCurve, m_colTangent, 10, 1.0f,
-                                  kBackgroundMarkSize, 0);
-  }
+  editorkit::BackgroundStyle style;
+  style.scan = m_colBackgroundSC, style.outline = m_colBackgroundQK;
+  style.start = m_colStart, style.qkCorner = style.corner = m_colCorner, style.curve = m_colCurve;
+  style.tangent = m_colTangent;
+  style.beMarkSize = kBackgroundMarkSize, style.beHideControlPoints = 0;
+  style.mode = m_DisplayMode;
+  editorkit::DrawBackgrounds(*m_pDisplay, dc, m_bgSC, m_bgQK, m_bgBE, m_CharData, doc ? BodyOf(doc->m_header) : 15000,
+                             style);
 }
 
 // The tracker box of the SC background in character units (left, top, right, bottom).
 void ViewCharEditor::SCBackgroundBox(float box[4]) {
   CVelmoraDoc* doc = GetDocument();
-  const int docBody = doc ? BodyOf(doc->m_header) : 15000;
-  const int scBody = BodyOf(static_cast<std::uint16_t>(m_bgSC.m_header[60]));
-  const float r = static_cast<float>(static_cast<double>(docBody) / static_cast<double>(scBody));
-  const std::int16_t* h = m_bgSC.m_glyph.m_header;
-  box[0] = (h[12] - 1) * m_bgSC.m_fXScale * r + m_bgSC.m_fXOffset;
-  box[1] = (h[14] - 1) * m_bgSC.m_fYScale * r + m_bgSC.m_fYOffset;
-  box[2] = h[13] * m_bgSC.m_fXScale * r + m_bgSC.m_fXOffset;
-  box[3] = h[15] * m_bgSC.m_fYScale * r + m_bgSC.m_fYOffset;
+  editorkit::ScanBackgroundBox(m_bgSC, doc ? BodyOf(doc->m_header) : 15000, box);
 }
 
 // ------------------------------------------------------------------ tools

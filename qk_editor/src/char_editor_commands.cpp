@@ -1,6 +1,7 @@
 // The command table of the character editor: the tools, the display switches, undo and
 // redo, saving the character; the update rules that enable and check them.
 #include "char_editor.h"
+#include "display_switches.h"
 #include "velmora.h"
 
 namespace {
@@ -14,46 +15,22 @@ void ViewCharEditor::MapCommands() {
   // The tablet's pen packets.
   MapMessage(WT_PACKET, [this](WPARAM w, LPARAM l) { return OnTabletPacket(w, l); });
   // Display switches of the editor's own copy of the settings.
-  struct Switch {
-    UINT id;
-    int* flag;
-  };
-  const Switch switches[] = {{ID_DISPLAY_GRIDS, &m_IsGridsSet},
-                             {ID_DISPLAY_MARKS, &m_IsMarksSet},
-                             {ID_DISPLAY_EMSQUARE, &m_IsFrame15000Set},
-                             {ID_DISPLAY_DIGITIZINGNUMBER, &m_bDigitizingNumber}};
-  for (const Switch& s : switches) {
-    int* flag = s.flag;
-    MapCommand(s.id, 0, [this, flag] {
-      *flag = *flag ? 0 : 1;
-      Invalidate(TRUE);
-    });
-    if (s.id != ID_DISPLAY_EMSQUARE) platform::MapUpdateCommandUI(this, s.id, [flag](CCmdUI* ui) { ui->SetCheck(*flag ? 1 : 0); });
-  }
+  editorkit::MapDisplaySwitches(this, {{ID_DISPLAY_GRIDS, &m_IsGridsSet},
+                                       {ID_DISPLAY_MARKS, &m_IsMarksSet},
+                                       {ID_DISPLAY_EMSQUARE, &m_IsFrame15000Set, false},
+                                       {ID_DISPLAY_DIGITIZINGNUMBER, &m_bDigitizingNumber}});
   // Cross cursor, fill, reset, backgrounds, the second em square, the guide line
   // setting, Close All windows and the numeric Shift Smooth (char_editor_keys.cpp).
   MapDisplaySwitches();
   // The guide lines: only while the program holds a list of them.
-  struct Guides {
-    UINT id;
-    int* flag;
-    bool horizontal;
-  };
-  for (const Guides& g : {Guides{ID_DISPLAY_HORZGUIDE, &m_IsHorzGuideLineSet, true},
-                          Guides{ID_DISPLAY_VERTGUIDE, &m_IsVertGuideLineSet, false}}) {
-    int* flag = g.flag;
-    const bool horizontal = g.horizontal;
-    MapCommand(g.id, 0, [this, flag] {
-      *flag = *flag ? 0 : 1;
-      Invalidate(TRUE);
-    });
-    platform::MapUpdateCommandUI(this, g.id, [flag, horizontal](CCmdUI* ui) {
-      CVelmoraApp* app = VelmoraApp();
-      const HGLOBAL list = app ? (horizontal ? app->m_horzGuideLines.m_hLines : app->m_vertGuideLines.m_hLines) : nullptr;
-      ui->Enable(list != nullptr);
-      if (list) ui->SetCheck(*flag ? 1 : 0);
-    });
-  }
+  editorkit::MapGuideLineSwitch(this, ID_DISPLAY_HORZGUIDE, &m_IsHorzGuideLineSet, [] {
+    CVelmoraApp* app = VelmoraApp();
+    return app ? &app->m_horzGuideLines : nullptr;
+  });
+  editorkit::MapGuideLineSwitch(this, ID_DISPLAY_VERTGUIDE, &m_IsVertGuideLineSet, [] {
+    CVelmoraApp* app = VelmoraApp();
+    return app ? &app->m_vertGuideLines : nullptr;
+  });
   platform::MapUpdateCommandUI(this, ID_GUIDELINE_SETTING, [this](CCmdUI* ui) {
     ui->Enable(platform::HasCommandHandler(this, ID_GUIDELINE_SETTING));
   });

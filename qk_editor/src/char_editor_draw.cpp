@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "char_editor.h"
+#include "contour_clicks.h"
 #include "editor_layers.h"
 #include "heptal.h"
 #include "tablet_digitizer.h"
@@ -55,20 +56,7 @@ void ViewCharEditor::OnDraw(CDC* pDC) {
   // 6. The display mode of the character.
   const DisplayMode mode = m_bColorRaster ? kDisplayNesting : m_DisplayMode;
   // 9. The marks of Improve Points.
-  if (m_pImproverMarks && m_pImproverMarks->m_nCount > 0) {
-    const float size = static_cast<float>(static_cast<int>(m_pDisplay->GetScreenPixelToLog(pDC, 6)));
-    HandleClass hx(m_pImproverMarks->m_hMarkX, 1), hy(m_pImproverMarks->m_hMarkY, 1),
-        hc(m_pImproverMarks->m_hMarkCode, 1);
-    const auto* xs = static_cast<const float*>(hx.Lock());
-    const auto* ys = static_cast<const float*>(hy.Lock());
-    const auto* codes = static_cast<const std::int32_t*>(hc.Lock());
-    const int n = std::min(m_pImproverMarks->m_nCount, m_pImproverMarks->m_nCapacity);
-    for (int i = 0; xs && ys && codes && i < n; ++i) {
-      int variant = 0;
-      COLORREF color = 0;
-      if (ImproverMarkStyle(codes[i], variant, color)) m_pDisplay->ImproverMarks(pDC, xs[i], ys[i], variant, 0, size, color);
-    }
-  }
+  editorkit::DrawImproverMarks(*m_pDisplay, pDC, m_pImproverMarks);
   // 10. The character and its point marks.
   {
     PenScope pen(pDC, PS_SOLID, m_colOutline);

@@ -10,6 +10,7 @@
 
 #include "char_editor.h"
 #include "char_editor_gesture.h"
+#include "contour_clicks.h"
 #include "corvex_find.h"
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
@@ -365,23 +366,9 @@ void ViewCharEditor::OnLButtonDblClk(UINT, CPoint point) {
   m_bAfterDoubleClick = 1;
   if (m_CharData.PointCount() <= 0) return;
   const CPoint P = ClientToChar(point);
-  int contour = 0, index = 0;
-  Corvex_FindQKPointFromContour(&m_CharData, static_cast<float>(P.x), static_cast<float>(P.y), &contour, &index);
-  if (contour < 1) return;
   EventDC dc(this);
-  const int c = contour - 1;
-  // A partly selected contour is deselected first, so the toggle selects it whole; a
-  // wholly selected one is toggled off; an unselected one on.
-  const bool any = Corvex_HasSelectedPointInContour(&m_CharData, c) != 0;
-  const bool whole = Corvex_IsContourSelected(&m_CharData, c) != 0;
-  if (any && !whole) {
-    m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, c, m_colPointSel);
-    Corvex_DeSelectContour(&m_CharData, c);
-  } else if (whole) {
-    m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, c, m_colPointSel);
-  }
-  Corvex_ToggolSelectPointsOfContour(&m_CharData, c);
-  m_pDisplay->DrawSelectedContour(dc.get(), &m_CharData, c, m_colPointSel);
+  editorkit::ToggleContourAt(*m_pDisplay, dc.get(), m_CharData, static_cast<float>(P.x), static_cast<float>(P.y),
+                             m_colPointSel);
 }
 
 // ------------------------------------------------------------------ selection tools

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "char_editor.h"
+#include "display_switches.h"
 #include "editor_dialogs.h"
 #include "heptal.h"
 #include "parameter_dialogs.h"
@@ -48,12 +49,9 @@ void ViewCharEditor::OnViewVHGuideLines() {
   if (!doc || !app) return;
   // The font's CapHeight, X-Height and minus its Distance first (the store refuses a
   // position it holds already).
-  const int cap = doc->m_header.Word(QKFontHeader::kCapHeight);
-  const int xHeight = doc->m_header.Word(QKFontHeader::kXHeight);
-  const int distance = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance));
-  if (cap != 0) AddHorzGuideLine(cap);
-  if (xHeight != 0) AddHorzGuideLine(xHeight);
-  if (distance != 0) AddHorzGuideLine(-distance);
+  editorkit::AddFontGuideLines(&app->m_horzGuideLines, doc->m_header.Word(QKFontHeader::kCapHeight),
+                               doc->m_header.Word(QKFontHeader::kXHeight),
+                               static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance)));
   CGuideLinesDlg dlg(this);
   dlg.m_pHorzLines = &app->m_horzGuideLines;
   dlg.m_pVertLines = &app->m_vertGuideLines;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QMessageBox>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "be_fonts.h"
 #include "cell_outline_compare.h"
 #include "be_glyphs.h"
+#include "corvex_selection.h"
 #include "heptal.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
@@ -226,11 +228,16 @@ TEST_F(QuintraCharEditorWindow, TheFilledCharactersAgreeWithFreeType) {
     for (int code : {97, 103, 64}) {
       quintra::ViewCharEditor* e = DoubleClick(code);
       ASSERT_NE(e, nullptr) << code;
-      // The fill alone: the guide layer stays off for the measurement.
-      quintra::DisplayBlock& s = QuintraApp()->m_display;
+      // The fill alone: the editor's guide layer and marks stay off for the measurement,
+      // Fill switched on from the menu.
+      quintra::DisplayBlock& s = e->m_settings;
       s.IsXMinMaxSet = s.IsGridsSet = s.IsBaseLineSet = s.IsSideBearingSet = s.IsLSBRSBGuideLineSet = 0;
+      s.IsMarksSet = 0;
       QuintraApp()->m_print.SecondRectangle = 0;
       e->m_bEMSquare = 0;
+      if (!s.IsFillDisplaySet) Main()->ExecuteCommand(quintra::ID_DISPLAY_FILL);
+      EXPECT_EQ(s.IsFillDisplaySet, 1) << code;
+      EXPECT_EQ(e->m_nDisplayMode, 0) << code;
       int ink = 0;
       const double iou = FillAgreement(e, code, &ink);
       EXPECT_GT(ink, 2000) << code;
@@ -275,6 +282,9 @@ TEST_F(QuintraCharEditorWindow, TheDisplaySwitchesToggleAndCarryTheirMarks) {
         {quintra::ID_DISPLAY_HORZ_GUIDELINES, [&] { return a->m_bHorzGuideLines; }},
         {quintra::ID_DISPLAY_DIGITIZING_NUMBER, [&] { return a->m_bDigitizingNumbers; }},
         {quintra::ID_DISPLAY_SECOND_EMSQUARE, [&] { return static_cast<int>(QuintraApp()->m_print.SecondRectangle); }},
+        {quintra::ID_DISPLAY_MARKS, [&] { return a->m_settings.IsMarksSet; }},
+        {quintra::ID_DISPLAY_FILL, [&] { return a->m_settings.IsFillDisplaySet; }},
+        {quintra::ID_DISPLAY_GRIDS, [&] { return a->m_settings.IsGridsSet; }},
     };
     for (const Switch& s : switches) {
       const int before = s.value();
@@ -288,6 +298,16 @@ TEST_F(QuintraCharEditorWindow, TheDisplaySwitchesToggleAndCarryTheirMarks) {
     const int em = a->m_bEMSquare;
     command(quintra::ID_DISPLAY_EMSQUARE);
     EXPECT_EQ(a->m_bEMSquare, !em);
+    // The menu bar is the editor's (141): its items are there, Edit Coordinates greyed.
+    EXPECT_EQ(Main()->MenuText(quintra::ID_DISPLAY_MARKS).empty(), false);
+    EXPECT_FALSE(Main()->MenuText(quintra::ID_VIEW_VH_GUIDE_LINES).empty());
+    EXPECT_FALSE(state(quintra::ID_VIEW_EDIT_COORDINATE).m_bEnabled);
+    // Fill off gives the outline mode, on the filled one.
+    const int fill = a->m_settings.IsFillDisplaySet;
+    command(quintra::ID_DISPLAY_FILL);
+    EXPECT_EQ(a->m_nDisplayMode, fill ? 1 : 0);
+    command(quintra::ID_DISPLAY_FILL);
+    EXPECT_EQ(a->m_nDisplayMode, fill ? 0 : 1);
     // The switched-on layers are painted.
     a->m_bHorzGuideLines = 1, a->m_bDigitizingNumbers = 1;
     a->Invalidate(TRUE);
@@ -301,6 +321,166 @@ TEST_F(QuintraCharEditorWindow, TheDisplaySwitchesToggleAndCarryTheirMarks) {
   });
   EXPECT_EQ(RunShipped({}, d), 0);
   EXPECT_FALSE(d.unexpected);
+}
+
+// The glyph point nearest a glyph position, as a client point of the editor.
+CPoint ClientPointAt(quintra::ViewCharEditor* e, float x, float y) {
+  CRect r;
+  e->GetClientRect(&r);
+  CPoint best(0, 0);
+  double bestD = 1e30;
+  for (int py = 0; py < r.Height(); ++py)
+    for (int px = 0; px < r.Width(); ++px) {
+      const CPoint g = e->ClientToGlyph(CPoint(px, py));
+      const double d = std::hypot(g.x - x, g.y - y);
+      if (d < bestD) bestD = d, best = CPoint(px, py);
+    }
+  return best;
+}
+
+// The points of a contour (from 0) of the edited character, and how many are selected.
+struct ContourState {
+  int points = 0, selected = 0;
+};
+ContourState Contour(quintra::ViewCharEditor* e, int contour) {
+  ContourState s;
+  QKCharData& g = e->m_CharData;
+  HandleClass hk(g.m_hKinds, 1), hs(g.m_hSelect, 1);
+  const auto* k = static_cast<const std::int16_t*>(hk.Lock());
+  const auto* sel = static_cast<const int*>(hs.Lock());
+  int c = -1;
+  for (int i = 0; k && i < g.PointCount(); ++i) {
+    if (k[i] == 12) ++c;
+    if (c != contour) continue;
+    ++s.points;
+    s.selected += sel && sel[i] ? 1 : 0;
+  }
+  return s;
+}
+
+// V/H Guide Lines from the editor's menu: the font's x-height and descender depth join
+// the horizontal lines (no cap line for a cap height of 0) before the dialog opens, and
+// OK keeps the lists. A double click of the Arrow tool selects a partly selected contour
+// whole and a second deselects it; one of Reorder Contour moves the contour to the end
+// as an edit that Undo takes back.
+TEST_F(QuintraCharEditorWindow, GuideLinesAndDoubleClicksFromTheEditor) {
+  const std::string font = dir / "heros.be";
+  WriteFont(font);
+  Driver d;
+  quintra::ViewCharEditor* a = nullptr;
+  std::vector<int> lines;
+  d.Then([&] {
+    Open(font);
+    CQuintraDoc* doc = FontView()->GetDocument();
+    // Cap height 0, x-height 520.
+    doc->m_header.Word(QKFontHeader::kCapHeight) = 0;
+    doc->m_header.Word(QKFontHeader::kXHeight) = 520;
+    editorkit::GuideLineList& list = QuintraApp()->m_horzGuideLines;
+    if (list.m_hLines) GlobalFree(list.m_hLines);
+    list.m_hLines = nullptr, list.m_nCount = 0;
+  });
+  d.Then([&] {
+    a = DoubleClick(97);
+    ASSERT_NE(a, nullptr);
+    Main()->ExecuteCommand(quintra::ID_VIEW_VH_GUIDE_LINES);
+  });
+  d.Answer_([](QWidget* w) {
+    if (QPushButton* ok = Button(w, "OK")) ok->click();
+  });
+  d.Then([&] {
+    const editorkit::GuideLineList& list = QuintraApp()->m_horzGuideLines;
+    if (list.m_hLines) {
+      HandleClass h(list.m_hLines, 1);
+      const auto* p = static_cast<const std::int32_t*>(h.Lock());
+      lines.assign(p, p + list.m_nCount);
+    }
+    std::sort(lines.begin(), lines.end());
+    // The Arrow tool's double click on the first contour.
+    ASSERT_NE(a, nullptr);
+    Main()->m_wndToolPalette.SetCurrentTool(0);
+    QKCharData& g = a->m_CharData;
+    float x0 = 0, y0 = 0;
+    {
+      HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hs(g.m_hSelect, 1);
+      x0 = static_cast<const float*>(hx.Lock())[0], y0 = static_cast<const float*>(hy.Lock())[0];
+      auto* sel = static_cast<int*>(hs.Lock());
+      sel[0] = sel[1] = 1;  // two points of the contour
+    }
+    const CPoint at = ClientPointAt(a, x0, y0);
+    const int points = Contour(a, 0).points;
+    ASSERT_GT(points, 2);
+    a->OnLButtonDblClk(0, at);
+    EXPECT_EQ(Contour(a, 0).selected, points) << "the whole contour";
+    a->Invalidate(TRUE);
+    platform::PumpFor(10);
+    Screenshot("quintra_char_editor_contour.png");
+    EXPECT_EQ(a->m_bSkipBand, 1);
+    a->OnLButtonDblClk(0, at);
+    EXPECT_EQ(Contour(a, 0).selected, 0) << "a second double click deselects it";
+    EXPECT_EQ(a->m_bModified, 0) << "selecting is no edit";
+    // Reorder Contour: the first contour becomes the last one.
+    const int contours = 2;
+    const int second = Contour(a, 1).points;
+    Main()->m_wndToolPalette.SetCurrentTool(quintra::ID_TOOL_REORDER_CONTOUR - quintra::ID_TOOL_ARROW);
+    a->OnLButtonDblClk(0, at);
+    EXPECT_EQ(Contour(a, 0).points, second);
+    EXPECT_EQ(Contour(a, contours - 1).points, points);
+    EXPECT_EQ(Contour(a, contours - 1).selected, points) << "the moved contour is selected";
+    EXPECT_EQ(a->m_bModified, 1);
+    Main()->ExecuteCommand(quintra::ID_EDIT_UNDO);
+    EXPECT_EQ(Contour(a, 0).points, points);
+    // With the Scale tool and nothing selected, a paint selects every point.
+    Corvex_DeSelectAllPoints(&a->m_CharData);
+    Main()->m_wndToolPalette.SetCurrentTool(quintra::ID_TOOL_SCALE - quintra::ID_TOOL_ARROW);
+    a->Invalidate(TRUE);
+    platform::PumpFor(10);
+    EXPECT_EQ(Contour(a, 0).selected, points);
+    EXPECT_EQ(Contour(a, 1).selected, Contour(a, 1).points);
+    EXPECT_FALSE(a->m_tracker.m_rect.IsRectEmpty()) << "the tracker round the character";
+    Main()->m_wndToolPalette.SetCurrentTool(0);
+    a->m_bModified = 0;
+    FrameOf(a)->OnClose();
+    platform::PumpFor(10);
+    Quit();
+  });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_GE(d.seen.size(), 1u);
+  EXPECT_EQ(d.seen[0].kind + ":" + d.seen[0].text, "dialog:Set Vertical and/or horizontal Guide Lines");
+  EXPECT_EQ(lines, (std::vector<int>{-210, 520})) << "x-height and descender, no cap line";
+}
+
+// File>Close of a font with two changed editors asks for each; Cancel at the second
+// keeps that editor and the font open.
+TEST_F(QuintraCharEditorWindow, ClosingAFontAsksForEachChangedEditor) {
+  const std::string font = dir / "heros.be";
+  WriteFont(font);
+  Driver d;
+  d.Then([&] { Open(font); });
+  d.Then([&] {
+    for (int code : {97, 103}) {
+      quintra::ViewCharEditor* e = DoubleClick(code);
+      ASSERT_NE(e, nullptr);
+      e->SaveUndoState();
+    }
+    Main()->ExecuteCommand(quintra::ID_FILE_CLOSE_FONT);
+  });
+  d.Answer_(Click(QMessageBox::No));
+  d.Answer_(Click(QMessageBox::Cancel));
+  d.Then([&] {
+    EXPECT_NE(FontView(), nullptr) << "the font stays open";
+    EXPECT_EQ(QuintraApp()->m_charFrameList.size(), 1u) << "the editor answered No closed";
+    for (CFrameWnd* f : QuintraApp()->m_charFrameList)
+      if (auto* frame = dynamic_cast<quintra::ViewCharFrame*>(f); frame && frame->m_pEditorView) {
+        frame->m_pEditorView->m_bModified = 0;
+      }
+    Quit();
+  });
+  EXPECT_EQ(RunShipped({}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 2u);
+  EXPECT_NE(d.seen[0].text.find("has been changed"), std::string::npos);
+  EXPECT_NE(d.seen[1].text.find("has been changed"), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "app_commands.h"
 #include "be_fonts.h"
 #include "font_document.h"
+#include "quintra_app.h"
+#include "quintra_char_editor.h"
 #include "quintra_view.h"
 #include "quintra_shipped.h"
 
@@ -135,9 +137,10 @@ TEST_F(QuintraStart, NewCharacterInAFontAddsOneCellAndANumberItHoldsKeepsItsCell
   spec.bodySizeInHeader = true;
   for (int n : {65, 66, 67}) ASSERT_TRUE(editorkit::WriteNewFont(font, n, 15000, spec));
   Driver d;
-  int cellsAtStart = -1, cellsAfterNew = -1, cellsAfterReplace = -1;
+  int cellsAtStart = -1, cellsAfterNew = -1, cellsAfterReplace = -1, newEditorNumber = -1;
   std::set<int> selectedAfterNew;
-  auto view = [] { return dynamic_cast<CQuintraView*>(Main()->GetActiveView()); };
+  // The font window (the new character's editor takes the focus).
+  auto view = [] { return dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView); };
   d.Then([&] {
     if (view()) cellsAtStart = view()->CellCount();
     d.Answer_(PressKey(Qt::Key_Return));  // New BE Character
@@ -148,6 +151,8 @@ TEST_F(QuintraStart, NewCharacterInAFontAddsOneCellAndANumberItHoldsKeepsItsCell
     if (!view()) return;
     cellsAfterNew = view()->CellCount();
     selectedAfterNew = view()->m_selected;
+    auto* editor = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
+    newEditorNumber = editor ? static_cast<std::uint16_t>(editor->m_CharData.m_header[3]) : -1;
     d.Answer_(PressKey(Qt::Key_Return));
     d.Answer_(Type("66"));
     d.Answer_(Click(QMessageBox::Yes));  // Overwrite?
@@ -163,6 +168,7 @@ TEST_F(QuintraStart, NewCharacterInAFontAddsOneCellAndANumberItHoldsKeepsItsCell
   EXPECT_EQ(cellsAtStart, 3);
   EXPECT_EQ(cellsAfterNew, 4);
   EXPECT_EQ(selectedAfterNew, std::set<int>{3}) << "the new character's cell";
+  EXPECT_EQ(newEditorNumber, 68) << "the new character opens in an editor";
   EXPECT_EQ(cellsAfterReplace, 4) << "the replaced character keeps its one cell";
   ASSERT_EQ(d.seen.size(), 5u);
   EXPECT_EQ(Dialog(d, 4), "message:Character exist already (Overwrite?)");

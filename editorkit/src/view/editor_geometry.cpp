@@ -105,3 +105,11 @@ BOOL ImproverMarkStyle(int code, int& variant, COLORREF& color) {
 }
 
 }  // namespace editorkit
+
+CPoint editorkit::ClientToGlyph(const CBigScrollView& view, const DisplayRoutine& display, CPoint client, int bodySize,
+                                int distance) {
+  const CPoint logical = view.DeviceToLogical(client);
+  const int gx = display.PosX(logical.x);
+  const double gy = (static_cast<double>(display.PosY(logical.y)) + bodySize) - 2.0 * distance;
+  return CPoint(gx, static_cast<int>(gy));
+}

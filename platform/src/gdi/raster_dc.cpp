@@ -377,10 +377,16 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
   // Fill: pixel centres inside by the fill mode.
   if (brush.style != BS_NULL) {
     const bool winding = GetPolyFillMode() == WINDING;
-    std::vector<std::pair<double, int>> xs;
-    for (int y = box.top; y < box.bottom; ++y) {
-      const double sy = y + 0.5;
-      xs.clear();
+    // The edges by their lower y; a scan line looks only at the edges it crosses (the
+    // active ones), so a fill costs the edges once plus the crossings.
+    struct Edge {
+      POINT a, c;
+      double ylo, yhi;
+      int dir;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(total);
+    {
       std::size_t at = 0;
       for (int k = 0; k < polygons; ++k) {
         const int n = counts[k];
@@ -389,12 +395,25 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
           const POINT& c = points[at + (i + 1) % n];
           if (a.y == c.y) continue;
           const bool up = c.y < a.y;
-          const double ylo = up ? c.y : a.y, yhi = up ? a.y : c.y;
-          if (sy < ylo || sy >= yhi) continue;
-          const double x = a.x + (sy - a.y) * double(c.x - a.x) / double(c.y - a.y);
-          xs.emplace_back(x, up ? -1 : 1);
+          edges.push_back({a, c, double(up ? c.y : a.y), double(up ? a.y : c.y), up ? -1 : 1});
         }
         at += static_cast<std::size_t>(n);
+      }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.ylo < r.ylo; });
+    std::vector<const Edge*> active;
+    std::size_t next = 0;
+    std::vector<std::pair<double, int>> xs;
+    for (int y = box.top; y < box.bottom; ++y) {
+      const double sy = y + 0.5;
+      xs.clear();
+      while (next < edges.size() && edges[next].ylo <= sy) active.push_back(&edges[next++]);
+      std::erase_if(active, [sy](const Edge* e) { return sy >= e->yhi; });
+      for (const Edge* e : active) {
+        const POINT& a = e->a;
+        const POINT& c = e->c;
+        const double x = a.x + (sy - a.y) * double(c.x - a.x) / double(c.y - a.y);
+        xs.emplace_back(x, e->dir);
       }
       std::sort(xs.begin(), xs.end());
       int wind = 0;
