@@ -91,9 +91,9 @@ bool line_cross(float a1x, float a1y, float a2x, float a2y, float b1x, float b1y
 constexpr int kTrimBackSections = 10;
 constexpr int kTrimAheadSections = 4;
 constexpr float kTrimStep = 5.0f;
-// Longest mitre, in pen widths from the unmoved corner (a turn of more than about 168
+// Longest mitre, in pen widths from the unmoved corner (a turn of more than about 151
 // degrees); a longer spike is cut off square there.
-constexpr double kMitreLimit = 10.0;
+constexpr double kMitreLimit = 4.0;
 
 // Walks back from the corner (the last entry of out, at the incoming offset point) over
 // the sections already offset and looks for the crossing of the outgoing offset line
