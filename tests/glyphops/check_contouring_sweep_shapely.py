@@ -25,6 +25,7 @@ usage: check_contouring_sweep_shapely.py QK_PROBE BE_PROBE WORK_DIR FONT
        [--roads qk,be] [--distances 10,40,80,120] [--modes 11,10] [--step N]
        [--names A,B,...] [--glyphs DIR] [--be-glyphs DIR] [--jobs N]
 With --names only the named glyphs are run. The test fails on any fault of the sample."""
+import argparse
 import os
 import subprocess
 import sys
@@ -57,13 +58,13 @@ NAMED = {"ltshade", "shade", "dkshade", "hookabovecomb", "uni0309", "uni0309.cap
 
 
 def result_faults(src, res, units, empty):
-    """(faults, excess) of one glyph: the flattened source rings, the result rings, the
-    distance, whether the result is empty. excess: the largest share of a result part
-    outside the reference."""
+    """(faults, excess, cover) of one glyph: the flattened source rings, the result rings,
+    the distance, whether the result is empty. excess: the largest share of a result part
+    outside the reference; cover: the share of the round buffer the result covers."""
     if not src or any(not Polygon(r).is_valid for r in src):
         return None
     if empty or not res:
-        return ["empty"], 1.0
+        return ["empty"], 1.0, 0.0
     ref = mitre_reference(src, units, MITRE_LIMIT).buffer(0.5, join_style=2,
                                                           mitre_limit=MITRE_LIMIT)
     got = shape(res)
@@ -73,7 +74,11 @@ def result_faults(src, res, units, empty):
             continue
         worst = max(worst, p.difference(ref).area / p.area)
     faults = ["%.0f %% outside" % (100 * worst)] if worst > OUTSIDE else []
-    return faults, worst
+    # Measured, not judged: the share of the round buffer (inside the mitred one) that the
+    # result covers.
+    round_ref = shape(src).buffer(units)
+    cover = got.intersection(round_ref).area / max(round_ref.area, 1.0)
+    return faults, worst, cover
 
 
 def qk_runs(probe, glyphs, upm, sample, work, base, units, mode):
@@ -108,27 +113,27 @@ def be_runs(probe, paths, units, mode, jobs):
 
 
 def main():
-    args = sys.argv[1:]
-
-    def option(flag, default, kind=str):
-        if flag in args:
-            i = args.index(flag)
-            value = kind(args[i + 1])
-            del args[i:i + 2]
-            return value
-        return default
-
-    roads = option("--roads", "qk,be").split(",")
-    distances = [int(d) for d in option("--distances", "10,40,80,120").split(",")]
-    modes = [int(m) for m in option("--modes", "11,10").split(",")]
-    step = option("--step", 20, int)
-    names = set(option("--names", "").split(",")) - {""}
-    glyphs_dir = option("--glyphs", None)
-    be_dir = option("--be-glyphs", None)
-    jobs = option("--jobs", 4, int)
-    if os.environ.get("KORRIN_FULL_FONTS") == "1":
-        step = 1
-    qk_probe, be_probe, work, font = args[:4]
+    parser = argparse.ArgumentParser(description="Outward contouring against Shapely")
+    parser.add_argument("qk_probe")
+    parser.add_argument("be_probe")
+    parser.add_argument("work")
+    parser.add_argument("font")
+    parser.add_argument("--roads", default="qk,be")
+    parser.add_argument("--distances", default="10,40,80,120")
+    parser.add_argument("--modes", default="11,10")
+    parser.add_argument("--step", type=int, default=20)
+    parser.add_argument("--names", default="")
+    parser.add_argument("--glyphs")
+    parser.add_argument("--be-glyphs")
+    parser.add_argument("--jobs", type=int, default=4)
+    a = parser.parse_args()
+    roads = a.roads.split(",")
+    distances = [int(d) for d in a.distances.split(",")]
+    modes = [int(m) for m in a.modes.split(",")]
+    step = 1 if os.environ.get("KORRIN_FULL_FONTS") == "1" else a.step
+    names = set(a.names.split(",")) - {""}
+    glyphs_dir, be_dir, jobs = a.glyphs, a.be_glyphs, a.jobs
+    qk_probe, be_probe, work, font = a.qk_probe, a.be_probe, a.work, a.font
     os.makedirs(work, exist_ok=True)
     base = os.path.splitext(os.path.basename(font))[0]
 
@@ -164,17 +169,19 @@ def main():
                     found = []
                 else:
                     found = be_runs(be_probe, paths, units, mode, jobs)
-                bad = [(n, st, fl) for n, st, fl, _ in found if fl]
+                bad = [(n, st, fl) for n, st, fl, _, _ in found if fl]
+                least = sorted(found, key=lambda f: f[4])[:4]
                 found.sort(key=lambda f: -f[3])
                 ok = not bad
                 failures += 0 if ok else 1
                 print("%s %s %s %+d/1000 em mode %d: %d glyphs, %d faults%s; largest share "
-                      "outside: %s" %
+                      "outside: %s; least share of the round buffer covered: %s" %
                       ("ok  " if ok else "FAIL", base, road.upper(), d, mode, len(found),
                        len(bad),
                        (" (" + " ".join("%s[status %d: %s]" % (n, st, ", ".join(fl))
                                         for n, st, fl in bad[:30]) + ")") if bad else "",
-                       ", ".join("%s %.3f" % (f[0], f[3]) for f in found[:6])))
+                       ", ".join("%s %.3f" % (f[0], f[3]) for f in found[:6]),
+                       ", ".join("%s %.3f" % (f[0], f[4]) for f in least)))
                 sys.stdout.flush()
     return 1 if failures else 0
 
