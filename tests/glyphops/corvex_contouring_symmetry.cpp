@@ -23,8 +23,9 @@ using Ring = std::vector<std::pair<double, double>>;
 struct Shape {
   const char* name;
   std::vector<std::tuple<short, float, float>> points;  // one closed contour, no closing point
-  // Only from its corners: a contour that starts on a curve point is drawn with that
-  // point ending its curve run, so the drawn outline itself is no longer symmetric.
+  // Only from its corners and its points on the axis: a contour that starts on a curve
+  // point elsewhere is drawn with that point ending its curve run, so the drawn outline
+  // itself is no longer symmetric.
   bool corner_starts_only = false;
 };
 
@@ -130,7 +131,8 @@ Ring main_ring(const Points& p) {
 
 }  // namespace
 
-// Every start point (every corner of a shape with curves), corner modes 1 (mitre), 0 (round) and 2 (bevel), by 40, 80 and 120
+// Every start point (of a shape with curves, every corner and every point on its axis),
+// corner modes 1 (mitre), 0 (round) and 2 (bevel), by 40, 80 and 120
 // per 1000 em of the 15000 body: the mirror image of every one of 64 points along the
 // result lies within a unit of the result, and every point of the result lies within
 // four pen widths (and a unit) of the outline.
@@ -141,7 +143,9 @@ TEST(ContouringSymmetry, MirrorSymmetricOutlinesStayMirrorSymmetricFromEveryStar
     for (float d : {600.f, 1200.f, 1800.f}) {
       for (int mode : {11, 10, 12}) {
         for (std::size_t r = 0; r < s.points.size(); ++r) {
-          if (s.corner_starts_only && std::get<0>(s.points[r]) != 13) continue;
+          if (s.corner_starts_only && std::get<0>(s.points[r]) != 13 &&
+              std::get<1>(s.points[r]) != 0)
+            continue;
           SCOPED_TRACE(std::string(s.name) + " by " + std::to_string(int(d)) + " in mode " +
                        std::to_string(mode) + " from point " + std::to_string(r));
           const Points out = contoured(started_at(s, r), d, mode);
