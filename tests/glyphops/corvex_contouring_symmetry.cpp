@@ -178,39 +178,44 @@ TEST(ContouringSymmetry, MitreOfASharpTipIsCutAtFourPenWidths) {
   EXPECT_NEAR(top, 4000 + 4 * 1200, 2.0);
 }
 
-// A block of small square counters in one outline (a dark shade: an outer contour whose
-// edges are notched by the squares, with rows of square holes) grown far beyond the
-// counters' size keeps its outline: the holes vanish, the grown block stays.
+// A dark shade block: one outline whose edges are notched by a checkerboard of small
+// squares (750 units) and 55 square counters inside, grown by 1800 (120/1000 em): the
+// counters vanish, the notches fill, and the grown block stays (its offsets run along
+// each other where the notches close, and the winding union of them once found no
+// ground at all: an empty result, status 3).
 TEST(ContouringSymmetry, AShadeBlockGrownFarKeepsItsOutline) {
   Points p;
-  const float cell = 750, size = 9000;
-  // Outer contour, counter-clockwise, its left and right edges notched every other cell.
-  std::vector<std::pair<float, float>> outer = {{0, 0}, {size, 0}};
-  for (float y = cell; y + cell < size; y += 2 * cell) {
-    outer.push_back({size, y});
-    outer.push_back({size - cell, y});
-    outer.push_back({size - cell, y + cell});
-    outer.push_back({size, y + cell});
-  }
-  outer.push_back({size, size});
-  outer.push_back({0, size});
-  for (float y = size - 2 * cell; y > 0; y -= 2 * cell) {
-    outer.push_back({0, y + cell});
-    outer.push_back({cell, y + cell});
-    outer.push_back({cell, y});
-    outer.push_back({0, y});
-  }
-  p.polygon(outer);
-  // Square holes, clockwise, in a checkerboard.
-  for (float y0 = 2 * cell; y0 + cell < size - cell; y0 += cell)
-    for (float x0 = 2 * cell; x0 + cell < size - cell; x0 += cell)
-      if (int((x0 + y0) / cell) % 2 == 0) p.square(x0, y0, cell / 2, true);
+  p.polygon({{9009, -4504}, {0, -4504},     {0, -2380},     {747, -2380},   {747, -1670},
+             {0, -1670},    {0, 454},       {747, 454},     {747, 1165},    {0, 1165},
+             {0, 3296},     {747, 3296},    {747, 3999},    {0, 3999},      {0, 6116},
+             {747, 6116},   {747, 6833},    {0, 6833},      {0, 8950},      {747, 8950},
+             {747, 9668},   {0, 9668},      {0, 11785},     {747, 11785},   {747, 12488},
+             {1501, 12488}, {1501, 11785},  {2249, 11785},  {2249, 12488},  {3003, 12488},
+             {3003, 11785}, {3750, 11785},  {3750, 12488},  {4504, 12488},  {4504, 11785},
+             {5251, 11785}, {5251, 12488},  {6006, 12488},  {6006, 11785},  {6753, 11785},
+             {6753, 12488}, {7507, 12488},  {7507, 11785},  {8254, 11785},  {8254, 12488},
+             {9009, 12488}, {9009, 11074},  {8254, 11074},  {8254, 10356},  {9009, 10356},
+             {9009, 8240},  {8254, 8240},   {8254, 7537},   {9009, 7537},   {9009, 5405},
+             {8254, 5405},  {8254, 4702},   {9009, 4702},   {9009, 2571},   {8254, 2571},
+             {8254, 1868},  {9009, 1868},   {9009, -264},   {8254, -264},   {8254, -952},
+             {9009, -952},  {9009, -3083},  {8254, -3083},  {8254, -3787},  {9009, -3787}});
+  // Rows of counters, from the top down; every other row starts half a period on.
+  const float rows[][2] = {{10356, 11074}, {8950, 9668},  {7537, 8240}, {6116, 6833},
+                           {4702, 5405},   {3296, 3999},  {1868, 2571}, {454, 1165},
+                           {-952, -264},   {-2380, -1670}, {-3787, -3083}};
+  for (int r = 0; r < 11; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const float x0 = (r % 2 ? 1501 : 747) + 1501.5f * c, w = r % 2 ? 748 : 754;
+      const float y0 = rows[r][0], y1 = rows[r][1];
+      p.polygon({{x0, y0}, {x0 + w, y0}, {x0 + w, y1}, {x0, y1}});
+    }
   for (int mode : {11, 10}) {
     SCOPED_TRACE(mode);
     const Points out = contoured(p, 1800, mode);
     ASSERT_GT(out.n(), 4);
     const Ring ring = main_ring(out);
-    const double d = 1800;
-    EXPECT_GT(std::fabs(area(ring)), 0.98 * (size * size + 4 * size * d + M_PI * d * d));
+    // The round buffer of the block's box (9009 x 16992) at the least.
+    const double w = 9009, h = 16992, d = 1800;
+    EXPECT_GT(std::fabs(area(ring)), 0.98 * (w * h + 2 * (w + h) * d + M_PI * d * d));
   }
 }
