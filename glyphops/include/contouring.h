@@ -314,7 +314,7 @@ void resolve_outline_overlaps_(const int& capacity, int& n, short* kinds, float*
 // outline doubles back (turning by more than about 154 degrees) with a side no longer
 // than hair, the points that repeat their predecessor, and the tips of spurs of no width
 // of any length (the outline runs out to a point and back along the same line): tips of
-// no width that an offset would turn into spikes of ten pen widths. Start points stay,
+// no width that an offset would turn into spikes of four pen widths. Start points stay,
 // unless the start is the tip of such a spur (the contour then starts behind it, a
 // corner); a contour keeps at least four points besides its closing point; open contours
 // stay as they are.

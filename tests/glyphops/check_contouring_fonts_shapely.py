@@ -116,11 +116,12 @@ def touching_contours(rs):
     return by_level
 
 
-def mitre_reference(rs, units):
-    """Shapely's mitre buffer (limit 10) of the glyph; where its contours touch without
+def mitre_reference(rs, units, limit=4):
+    """Shapely's mitre buffer (a mitre cut square at limit times the distance from its
+    corner, as the contouring cuts it) of the glyph; where its contours touch without
     overlapping (touching_contours), the buffers of its contours: the outer ones grown,
     less the holes shrunk, with the islands in them grown ..."""
-    style = dict(join_style=2, mitre_limit=10)
+    style = dict(join_style=2, mitre_limit=limit)
     split = touching_contours(rs) if not all_clear(rs) else None
     if split is None:
         return shape(rs).buffer(units, **style)

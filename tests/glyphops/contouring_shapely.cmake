@@ -193,3 +193,35 @@ if(TARGET Corvex)
                          LABELS outside TIMEOUT 900)
   endforeach()
 endif()
+# Outward contouring at large distances on both roads (check_contouring_sweep_shapely.py):
+# DejaVu Sans Mono and TeX Gyre Termes grown by +10, +40, +80 and +120 per 1000 em in
+# modes 11 and 10, QK and BE: no empty result, no part of a result more than 5 % outside
+# Shapely's mitre buffer with a mitre limit of 4. Every 20th glyph and the named ones
+# (KORRIN_FULL_FONTS=1: every glyph). Liberation Mono's shade blocks, whose grown notches
+# once left nothing, run on their own.
+if(TARGET be_contouring_probe AND TARGET probe_contouring)
+  foreach(_case
+      "DejaVuSansMono|/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf|"
+      "texgyretermes-regular|/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyretermes-regular.otf|"
+      "LiberationMono-shades|/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf|ltshade,shade,dkshade")
+    string(REPLACE "|" ";" _f "${_case}")
+    list(GET _f 0 _name)
+    list(GET _f 1 _font)
+    list(GET _f 2 _names)
+    set(_extra)
+    if(_names)
+      set(_extra --names ${_names})
+    endif()
+    korrin_font_glyphs_fixture(${_font})
+    get_filename_component(_base ${_font} NAME_WE)
+    add_test(NAME corvex_contouring_sweep_${_name}_vs_shapely
+             COMMAND ${_korrin_python}
+                     ${CMAKE_CURRENT_LIST_DIR}/check_contouring_sweep_shapely.py
+                     $<TARGET_FILE:probe_contouring> $<TARGET_FILE:be_contouring_probe>
+                     ${CMAKE_BINARY_DIR}/contouring_sweep/${_name} ${_font}
+                     --glyphs ${CMAKE_BINARY_DIR}/font_glyphs
+                     --be-glyphs ${CMAKE_BINARY_DIR}/be_glyphs --jobs 2 ${_extra})
+    set_tests_properties(corvex_contouring_sweep_${_name}_vs_shapely PROPERTIES
+                         LABELS outside TIMEOUT 900 FIXTURES_REQUIRED font_glyphs_${_base})
+  endforeach()
+endif()

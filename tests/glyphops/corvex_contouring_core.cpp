@@ -118,11 +118,11 @@ TEST(ContouringCorners, BevelCutsTheSpikeOfASharpTurn) {
   // A thin triangle: its tip turns by about 170 degrees.
   Points p;
   p.polygon({{0, 0}, {2000, 100}, {0, 200}});
-  // Its mitre would reach 1000 units beyond the tip; corner mode 1 cuts it square at ten
-  // pen widths (500), corner mode 2 bevels it close to the tip.
+  // Its mitre would reach 1000 units beyond the tip; corner mode 1 cuts it square at four
+  // pen widths (200), corner mode 2 bevels it close to the tip.
   const Points mitre = run(p, {0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 1);
   const Points bevel = run(p, {0.5f, 0, 0, 0, 0, 0, 0.5f}, 0, 2);
-  EXPECT_NEAR(box_of(mitre).x1, 2500, 2);
+  EXPECT_NEAR(box_of(mitre).x1, 2200, 2);
   EXPECT_LT(box_of(bevel).x1, 2100);
   EXPECT_EQ(bevel.n(), mitre.n());  // both cut the tip into two corners
 }
@@ -254,14 +254,14 @@ TEST(ContouringStatus, VanishedRefusedAndDone) {
   }
 }
 
-TEST(ContouringCorners, MitreOfAHairSpikeStaysWithinTenPenWidths) {
+TEST(ContouringCorners, MitreOfAHairSpikeStaysWithinFourPenWidths) {
   // A spike 0.1 unit wide and 1000 long: its mitre point lay millions of units away.
   Points p;
   p.polygon({{0, 0}, {1000, 0}, {1000, 500}, {1000.1f, 1500}, {1000.2f, 500}, {2000, 500},
              {2000, 1000}, {0, 1000}});
   const Points out = run(p, {0.4f, 0, 0, 0, 0, 0, 0.4f}, 0, 1);
   const Box b = box_of(out);
-  EXPECT_LT(b.y1, 1500 + 10 * 40 + 1);
+  EXPECT_LT(b.y1, 1500 + 4 * 40 + 1);
   EXPECT_GE(b.y1, 1500);
   EXPECT_LT(b.x1, 2000 + 41);
 }
@@ -798,7 +798,7 @@ float off_line(float px, float py, float ox, float oy, float ux, float uy) {
 TEST(ContouringCorners, OvershootBackIsTrimmedAtTheCrossing) {
   const Points p = overshoot_triangle(10, 30);
   // The two far corners of this thin triangle turn by 170 degrees: their mitres are cut
-  // square at ten pen widths, two corners each.
+  // square at four pen widths, two corners each.
   ASSERT_EQ(p.n(), 7);
   EXPECT_EQ(p.k, (std::vector<short>{12, 13, 13, 13, 13, 13, 13}));
   int at = 0;
@@ -819,17 +819,22 @@ TEST(ContouringCorners, OvershootBackIsTrimmedAtTheCrossing) {
 // section, and a second corner is put there.
 TEST(ContouringCorners, OvershootAheadIsTrimmedBeforeTheCrossing) {
   const Points p = overshoot_triangle(100, 110);
-  ASSERT_EQ(p.n(), 5);
-  EXPECT_EQ(p.k, (std::vector<short>{12, 13, 13, 13, 13}));
+  // The two far corners turn by 170 degrees: their mitres are cut square at four pen
+  // widths, two corners each.
+  ASSERT_EQ(p.n(), 7);
+  EXPECT_EQ(p.k, (std::vector<short>{12, 13, 13, 13, 13, 13, 13}));
+  int at = 0;
+  while (at < p.n() && std::hypot(p.x[at], p.y[at]) > 100) ++at;
+  ASSERT_LT(at + 1, p.n());
   const float ix = float(std::cos(M_PI * 100 / 180)), iy = float(std::sin(M_PI * 100 / 180));
   const float ox = float(std::cos(M_PI * 110 / 180)), oy = float(std::sin(M_PI * 110 / 180));
   float pix = 0, piy = 0, pox = 0, poy = 0;
   shift_along_normal_(pix, piy, ix, iy, -1.f);
   shift_along_normal_(pox, poy, ox, oy, -1.f);
-  EXPECT_EQ(p.x[1], p.x[2]);
-  EXPECT_EQ(p.y[1], p.y[2]);
-  EXPECT_LT(off_line(p.x[1], p.y[1], pox, poy, ox, oy), 0.05f);
-  EXPECT_LT(off_line(p.x[1] + 5 * ox, p.y[1] + 5 * oy, pix, piy, ix, iy), 0.05f);
+  EXPECT_EQ(p.x[at], p.x[at + 1]);
+  EXPECT_EQ(p.y[at], p.y[at + 1]);
+  EXPECT_LT(off_line(p.x[at], p.y[at], pox, poy, ox, oy), 0.05f);
+  EXPECT_LT(off_line(p.x[at] + 5 * ox, p.y[at] + 5 * oy, pix, piy, ix, iy), 0.05f);
 }
 
 // The tangents of a whole point list go contour by contour: the run that ends at the

@@ -276,7 +276,7 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
   const float left_edge = (xmin - lsb) * fx, right_edge = (xmax + rsb) * fx;
   // Where the outline doubles back on a hair's length (a Bezier section of no length
   // followed by a step back of one font unit draws it) the offset would grow a spike of
-  // ten pen widths, across the opening of a letter, where the outline has none.
+  // four pen widths, across the opening of a letter, where the outline has none.
   drop_hair_reversals_(qk.data(), qx.data(), qy.data(), qn, 20.0f);
 
   // Contours grouped by nesting.

@@ -91,9 +91,9 @@ bool line_cross(float a1x, float a1y, float a2x, float a2y, float b1x, float b1y
 constexpr int kTrimBackSections = 10;
 constexpr int kTrimAheadSections = 4;
 constexpr float kTrimStep = 5.0f;
-// Longest mitre, in pen widths from the unmoved corner (a turn of more than about 168
+// Longest mitre, in pen widths from the unmoved corner (a turn of more than about 151
 // degrees); a longer spike is cut off square there.
-constexpr double kMitreLimit = 10.0;
+constexpr double kMitreLimit = 4.0;
 
 // Walks back from the corner (the last entry of out, at the incoming offset point) over
 // the sections already offset and looks for the crossing of the outgoing offset line
@@ -640,6 +640,19 @@ void offset_points(const int& capacity, int& n, short* kinds, float* x, float* y
   Ring in = load_ring(kinds, x, y, w1, w2, first, last);
   const int m = int(in.size());
   if (m < 2) return;
+  // A contour that starts on a smooth point has its curve run solved as two, one ending
+  // at the closing point and one leaving the start: the start then has two tangents, and
+  // moving it along the leaving one alone would tilt the offset there (and a symmetric
+  // outline, started on its axis, would grow lopsided). It moves along their mean.
+  if (in[0].k != 13) {
+    const double ux = double(w1[first - 1]) + w1[last - 1];
+    const double uy = double(w2[first - 1]) + w2[last - 1];
+    const double len = std::hypot(ux, uy);
+    if (len > 1e-6 && (w1[last - 1] != 0 || w2[last - 1] != 0)) {
+      in[0].tx = float(ux / len);
+      in[0].ty = float(uy / len);
+    }
+  }
   // Arrival tangent at a corner that ends a curve run.
   std::vector<float> ax(m), ay(m);
   for (int i = 0; i < m; ++i) {

@@ -1771,6 +1771,10 @@ void unite_by_winding_(const int& capacity, int& n, short* kinds, float* x, floa
   drop_repeated_contours(pieces);
   std::vector<Piece> loops = smooth_crossings(pieces);
   keep_boundary_loops(loops, true);
+  // Where the loops between the crossings lost all ground (strands that run along each
+  // other give every loop the same winding on both sides), the boundary is built from
+  // the edges themselves.
+  if (loops.empty()) loops = positive_boundary(pieces);
   int last = n;
   if (!store_pieces(loops, capacity, n, kinds, x, y, first, last)) status = 1;
 }

@@ -919,6 +919,24 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
     drop_small_pieces(kinds, x, y, n, 100.0f, source);
   }
   const int om = offset_settings.overlap_mode;
+  // An outward offset of an outline with ground of its own never vanishes: should the
+  // overlap removal below leave nothing of it, the offset contours themselves are the
+  // result (they may overlap one another; filled by their winding they cover the grown
+  // ground).
+  const bool grows = offset_settings.offset_side > 0 &&
+                     std::find(input.sign.begin(), input.sign.end(), 1) != input.sign.end();
+  const std::vector<short> offset_k(grows ? kinds : kinds + n, kinds + n);
+  const std::vector<float> offset_x(grows ? x : x + n, x + n), offset_y(grows ? y : y + n, y + n);
+  auto keep_offsets = [&]() {
+    if (!grows || offset_k.empty()) return false;
+    n = int(offset_k.size());
+    std::copy(offset_k.begin(), offset_k.end(), kinds);
+    std::copy(offset_x.begin(), offset_x.end(), x);
+    std::copy(offset_y.begin(), offset_y.end(), y);
+    status = 0;
+    header[7] = float(n);
+    return true;
+  };
   if (n > 0 && (om == 1 || om >= 4)) {
     // First points of the offset contours, taken from the result (contours vanish, split,
     // or go in the small-contour removal). Their parity comes from their senses: the pass
@@ -951,6 +969,7 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
     group_holes_after_outers(n, kinds, x, y, lv, fp, orphan, source, holder);
     drop_orphan_holes(n, kinds, x, y, lv, fp, orphan, source);
     const int nc = int(fp.size());
+    if (n <= 0 && keep_offsets()) return;
     if (n <= 0) { header[7] = 0; status = 1; return; }
     float ext[6] = {0, 0, 0, 0, 0, 0};
     const std::vector<short> keep_k(kinds, kinds + n);
@@ -978,10 +997,12 @@ void contour_pass(short* kinds, float* x, float* y, const int& free_capacity, fl
         orient_by_level(kinds, x, y, n, a2.data(), int(a2.size()));
       }
     }
+    if (n <= 0 && keep_offsets()) return;
     if (status != 0 || n <= 0) { header[7] = float(std::max(n, 0)); if (n <= 0) status = 1; return; }
     std::vector<int> list(1000);
     finish_contour_result_(n, kinds, x, y, 1000, list.data(), st);
   }
+  if (n <= 0 && keep_offsets()) return;
   if (n <= 0) status = 1;
   header[7] = float(std::max(n, 0));
 }
