@@ -39,11 +39,7 @@ std::vector<DialogTemplate> Templates() {
                 {IDC_GUIDE_CLEAR_ALL, "BUTTON", "Clear All", kButton, 150, 48, 50, 14},
                 // Takes the Enter key; never shown.
                 {IDOK, "BUTTON", "NOSENCE", WS_TABSTOP | BS_DEFPUSHBUTTON, 150, 126, 50, 14}}});
-  t.push_back({IDD_MESSAGE, "Message", kDialog, 0, 0, 254, 73,
-               {{IDC_MESSAGE_TEXT, "STATIC", "", WS_VISIBLE, 7, 13, 240, 17},
-                {IDC_MESSAGE_SAVE, "BUTTON", "Save", kButton | BS_DEFPUSHBUTTON, 20, 52, 50, 14},
-                {IDC_MESSAGE_DONT_SAVE, "BUTTON", "Don't Save", kButton, 97, 52, 50, 14},
-                {IDCANCEL, "BUTTON", "Cancel", kButton, 174, 52, 50, 14}}});
+  t.push_back(editorkit::MessageTemplate(IDD_MESSAGE));
   t.push_back({IDD_CHARACTER_HEADER, "Character Header", kDialog, 0, 0, 186, 126,
                {{-1, "BUTTON", "CharHeader:", WS_VISIBLE | BS_GROUPBOX, 7, 4, 118, 115},
                 {-1, "STATIC", "Total Width:", WS_VISIBLE, 14, 18, 45, 8},
