@@ -1,35 +1,33 @@
 #include "eps_output_dlg.h"
 
+#include "dialog_styles.h"
+
 namespace editorkit {
 namespace {
-constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kDefault = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
-constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
-constexpr DWORD kFirstRadio = kRadio | WS_GROUP | WS_TABSTOP;
-constexpr DWORD kBox = WS_VISIBLE | BS_GROUPBOX;
+using namespace dialog_styles;
+// The template keeps the system font of its frame.
+constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kDefault = kButton | BS_DEFPUSHBUTTON;
+constexpr DWORD kFirstRadio = kRadioFirst;
+constexpr DWORD kBox = kGroup;
 
-ControlTemplate Label(const char* text, int x, int y, int cx, int cy = 8) {
-  return {-1, "STATIC", text, WS_VISIBLE, x, y, cx, cy};
-}
+ControlTemplate Text(const char* text, int x, int y, int cx, int cy = 8) { return {-1, "STATIC", text, WS_VISIBLE, x, y, cx, cy}; }
 }  // namespace
 
 DialogTemplate EpsOutputTemplate(UINT templateId, const char* caption) {
-  return {templateId, caption, kDialog, 0, 0, 275, 191,
+  return {templateId, caption, kModal, 0, 0, 275, 191,
         {{IDOK, "BUTTON", "OK", kDefault, 219, 14, 50, 14},
          {IDCANCEL, "BUTTON", "Cancel", kButton, 219, 33, 50, 14},
          {-1, "BUTTON", "Bounding Box Output Size", kBox, 7, 5, 94, 107},
          {IDC_EPS_ORIGINAL_SIZE, "BUTTON", "Original glyph size", kFirstRadio, 19, 20, 71, 11},
          {IDC_EPS_NUMERICAL, "BUTTON", "Numerical input", kRadio, 19, 37, 75, 11},
-         Label("Height (mm)  :", 19, 53, 39, 9),
+         Text("Height (mm)  :", 19, 53, 39, 9),
          {IDC_EPS_HEIGHT, "EDIT", "", kEdit | WS_GROUP, 61, 50, 33, 15},
-         Label("Width (mm):", 19, 73, 38, 9),
+         Text("Width (mm):", 19, 73, 38, 9),
          {IDC_EPS_WIDTH, "EDIT", "", kEdit, 61, 70, 33, 15},
          {-1, "BUTTON", "Screen Preview", kBox, 110, 5, 106, 107},
          {IDC_EPS_WITH_TIFF, "BUTTON", "With TIFF:", kCheck, 122, 23, 46, 11},
-         Label("Resolution (dpi):", 119, 41, 48, 9),
+         Text("Resolution (dpi):", 119, 41, 48, 9),
          {IDC_EPS_RESOLUTION, "EDIT", "", kEdit, 170, 37, 35, 15},
          {IDC_EPS_NO_COMPRESSION, "BUTTON", "No compression", kFirstRadio, 121, 52, 73, 11},
          {IDC_EPS_PACKBITS, "BUTTON", "PackBits", kRadio, 121, 66, 75, 11},
@@ -41,9 +39,9 @@ DialogTemplate EpsOutputTemplate(UINT templateId, const char* caption) {
          {IDC_EPS_ALL, "BUTTON", "All", kRadio, 15, 144, 23, 10},
          {IDC_EPS_GROUP, "BUTTON", "Group", kRadio, 15, 161, 35, 10},
          {IDC_EPS_SINGLE_NUMBER, "EDIT", "", kEdit | WS_GROUP, 53, 129, 24, 14},
-         Label("from", 55, 151, 14),
+         Text("from", 55, 151, 14),
          {IDC_EPS_GROUP_FROM, "EDIT", "", kEdit, 51, 159, 28, 14},
-         Label("to", 85, 151, 8),
+         Text("to", 85, 151, 8),
          {IDC_EPS_GROUP_TO, "EDIT", "", kEdit, 81, 159, 28, 14},
          {IDC_EPS_ONE_FILE, "BUTTON", "Put all selected glyphs into ONE EPS file", kCheck, 124, 127, 140, 15}}};
 }
