@@ -1,0 +1,108 @@
+// Quintra's character-info bar on a 2000-point BE character: the update of its ten
+// values with the preview's filled repaint in its em square (the editor calls it on
+// every edit; aim: under 1 ms), and the data tip's arming on a mouse move (aim: under
+// 5 us).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "data_tip.h"
+#include "heptal.h"
+#include "quintra_app.h"
+#include "quintra_char_editor.h"
+#include "quintra_frames.h"
+#include "raster_dc.h"
+#include "scoped_temp_dir.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+
+// One contour of n points on a circle: corner anchors with a Bezier section after
+// every third.
+void MakeCharacter(QKCharData& g, int n, float cx, float cy, float r) {
+  g.FreeArrays();
+  g.m_header[7] = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
+  GetMemory(&g.m_hX, static_cast<SIZE_T>(n) * 4);
+  GetMemory(&g.m_hY, static_cast<SIZE_T>(n) * 4);
+  GetMemory(&g.m_hKinds, static_cast<SIZE_T>(n) * 2);
+  GetMemory(&g.m_hSelect, static_cast<SIZE_T>(n) * 4);
+  GetMemory(&g.m_hContours, 12);
+  HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hk(g.m_hKinds, 1), hc(g.m_hContours, 1);
+  auto* x = static_cast<float*>(hx.Lock());
+  auto* y = static_cast<float*>(hy.Lock());
+  auto* k = static_cast<std::int16_t*>(hk.Lock());
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * 3.14159265358979 * i / (n - 1);
+    x[i] = static_cast<float>(cx + r * std::cos(a));
+    y[i] = static_cast<float>(cy + r * std::sin(a));
+    k[i] = i == 0 ? 12 : ((i % 3 == 0 || i == n - 1) ? 13 : 14);
+  }
+  auto* c = static_cast<std::int16_t*>(hc.Lock());
+  c[0] = 0, c[1] = 0, c[2] = 1, c[3] = 0, c[4] = 0, c[5] = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
+  g.m_nContours = 1;
+  g.m_header[12] = static_cast<std::int16_t>(cx - r), g.m_header[13] = static_cast<std::int16_t>(cx + r);
+  g.m_header[14] = static_cast<std::int16_t>(cy - r), g.m_header[15] = static_cast<std::int16_t>(cy + r);
+}
+
+struct Program {
+  ScopedConfigHome home;
+  CQuintraApp app;
+  Program() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::EnsureGuiApplication();
+    const char* argv[] = {"Quintra"};
+    app.InitInstanceWith(1, argv);
+  }
+  ~Program() { app.ExitInstance(); }
+  quintra::CMainFrame* Main() const { return dynamic_cast<quintra::CMainFrame*>(app.m_pMainWnd); }
+};
+
+void BM_UpdateCharInfoWithPreview2000Points(benchmark::State& state) {
+  Program p;
+  quintra::CMainFrame* main = p.Main();
+  if (!main) {
+    state.SkipWithError("no main frame");
+    return;
+  }
+  quintra::ViewCharEditor editor;  // no document: the body size counts as 15000
+  MakeCharacter(editor.m_CharData, 2002, 7500, 6000, 5000);
+  p.app.m_pActiveCharEditor = &editor;
+  p.app.m_charFrameList.push_back(main);  // an editor counts as open
+  CCharInfoBar& bar = main->m_wndCharInfoBar;
+  CRect client;
+  bar.m_wndPreview.GetClientRect(&client);
+  CRasterDC dc(std::max(1, client.Width()), std::max(1, client.Height()));
+  for (auto _ : state) {
+    bar.UpdateCharInfo();
+    bar.m_wndPreview.OnPaint(&dc);
+    benchmark::DoNotOptimize(dc.GetPixel(client.Width() / 2, client.Height() / 2));
+  }
+  state.counters["P"] = std::atof(bar.FieldText(1037).str().c_str());
+  p.app.m_charFrameList.clear();
+  p.app.m_pActiveCharEditor = nullptr;
+}
+BENCHMARK(BM_UpdateCharInfoWithPreview2000Points)->Unit(benchmark::kMicrosecond);
+
+void BM_DataTipSetTip(benchmark::State& state) {
+  Program p;
+  quintra::CMainFrame* main = p.Main();
+  TFXDataTip tip;
+  if (!main || !tip.Create(main)) {
+    state.SkipWithError("no data tip");
+    return;
+  }
+  tip.On(TRUE);
+  int i = 0;
+  for (auto _ : state) {
+    tip.SetTip(CPoint(10 + (i++ & 63), 20), "x 120  y 340");  // a new point every move
+  }
+  tip.Hide();
+}
+BENCHMARK(BM_DataTipSetTip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
