@@ -75,16 +75,18 @@ void BM_UpdateCharInfoWithPreview2000Points(benchmark::State& state) {
   CRect client;
   bar.m_wndPreview.GetClientRect(&client);
   CRasterDC dc(std::max(1, client.Width()), std::max(1, client.Height()));
+  const int part = static_cast<int>(state.range(0));  // 0 both, 1 the values, 2 the repaint
   for (auto _ : state) {
-    bar.UpdateCharInfo();
-    bar.m_wndPreview.OnPaint(&dc);
+    if (part != 2) bar.UpdateCharInfo();
+    if (part != 1) bar.m_wndPreview.OnPaint(&dc);
     benchmark::DoNotOptimize(dc.GetPixel(client.Width() / 2, client.Height() / 2));
   }
+  state.counters["px"] = client.Width();
   state.counters["P"] = std::atof(bar.FieldText(1037).str().c_str());
   p.app.m_charFrameList.clear();
   p.app.m_pActiveCharEditor = nullptr;
 }
-BENCHMARK(BM_UpdateCharInfoWithPreview2000Points)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateCharInfoWithPreview2000Points)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_DataTipSetTip(benchmark::State& state) {
   Program p;

@@ -361,28 +361,31 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
                   static_cast<int>(std::min<long long>(maxy + pad + 1, H)));
   if (box.IsRectEmpty()) return;
   Mask m(box.left, box.top, box.right, box.bottom);
-  // Fill: pixel centres inside by the fill mode.
+  // Fill: pixel centres inside by the fill mode. Each edge gives its crossings to the
+  // rows whose centres it spans (rows ylo to yhi - 1), so a row only sees its own edges.
   if (brush.style != BS_NULL) {
     const bool winding = GetPolyFillMode() == WINDING;
-    std::vector<std::pair<double, int>> xs;
-    for (int y = box.top; y < box.bottom; ++y) {
-      const double sy = y + 0.5;
-      xs.clear();
-      std::size_t at = 0;
-      for (int k = 0; k < polygons; ++k) {
-        const int n = counts[k];
-        for (int i = 0; i < n; ++i) {
-          const POINT& a = points[at + i];
-          const POINT& c = points[at + (i + 1) % n];
-          if (a.y == c.y) continue;
-          const bool up = c.y < a.y;
-          const double ylo = up ? c.y : a.y, yhi = up ? a.y : c.y;
-          if (sy < ylo || sy >= yhi) continue;
+    std::vector<std::vector<std::pair<double, int>>> rows(static_cast<std::size_t>(box.Height()));
+    std::size_t at = 0;
+    for (int k = 0; k < polygons; ++k) {
+      const int n = counts[k];
+      for (int i = 0; i < n; ++i) {
+        const POINT& a = points[at + i];
+        const POINT& c = points[at + (i + 1) % n];
+        if (a.y == c.y) continue;
+        const bool up = c.y < a.y;
+        const long long ylo = up ? c.y : a.y, yhi = up ? a.y : c.y;
+        const long long first = std::max<long long>(ylo, box.top), last = std::min<long long>(yhi - 1, box.bottom - 1);
+        for (long long y = first; y <= last; ++y) {
+          const double sy = static_cast<double>(y) + 0.5;
           const double x = a.x + (sy - a.y) * double(c.x - a.x) / double(c.y - a.y);
-          xs.emplace_back(x, up ? -1 : 1);
+          rows[static_cast<std::size_t>(y - box.top)].emplace_back(x, up ? -1 : 1);
         }
-        at += static_cast<std::size_t>(n);
       }
+      at += static_cast<std::size_t>(n);
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+      std::vector<std::pair<double, int>>& xs = rows[static_cast<std::size_t>(y - box.top)];
       std::sort(xs.begin(), xs.end());
       int wind = 0;
       for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
