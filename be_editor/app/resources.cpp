@@ -175,6 +175,7 @@ MenuItemResource ViewMenu(bool editor) {
   if (editor) {
     items.push_back({ID_VIEW_FUNCTIONBAR, "&Display Function Bar"});
     items.push_back({ID_VIEW_TOOLPALETTE, "&Function Tool Bar"});
+    items.push_back({ID_VIEW_CHARINFO, "&CharInfo"});
   }
   return {0, "&View", items};
 }

@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include "../qk_editor/velmora_dialog_driver.h"
+#include "afx_frame.h"
 #include "be_small_dialogs.h"
 #include "contour_templates.h"
+#include "enter_combo_box.h"
 #include "parameter_dialogs.h"
 #include "program_helpers.h"
 #include "quintra_resources.h"
@@ -187,14 +189,19 @@ class PointListHost : public CDialog {
   static constexpr UINT kTemplate = 9143;
   PointListHost() : CDialog(kTemplate) {}
   quintra::CPointListCtrl m_list;
+  CEnterComboBox m_combo;
 
  protected:
-  void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, 1, m_list); }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, 1, m_list);
+    DDX_Control(dx, 2, m_combo);
+  }
 };
 
-TEST_F(SmallDialogs, PointListToggleCheckFlipsTheStateImage) {
+TEST_F(SmallDialogs, PointListChecksAndTheCommittingComboBox) {
   platform::RegisterDialogTemplates({{PointListHost::kTemplate, "Points", WS_POPUP | WS_CAPTION, 0, 0, 120, 80,
-                                      {{1, "SysListView32", "", WS_VISIBLE | LVS_REPORT, 2, 2, 110, 70}}}});
+                                      {{1, "SysListView32", "", WS_VISIBLE | LVS_REPORT, 2, 2, 110, 50},
+                                       {2, "COMBOBOX", "", WS_VISIBLE | CBS_DROPDOWN, 2, 55, 110, 60}}}});
   PointListHost host;
   ASSERT_TRUE(host.Create(PointListHost::kTemplate));
   quintra::CPointListCtrl& list = host.m_list;
@@ -209,6 +216,22 @@ TEST_F(SmallDialogs, PointListToggleCheckFlipsTheStateImage) {
   EXPECT_EQ(list.GetItemState(0, 0xF000), 0x1000u);
   EXPECT_EQ(list.IsChecked(0), 0);
   EXPECT_EQ(list.IsChecked(1), 0);
+
+  // Enter in the committing combo box: a listed value in other letters is chosen, a
+  // new one added; the commit hook runs each time.
+  CEnterComboBox& combo = host.m_combo;
+  for (const char* s : {"Arial", "Times"}) combo.AddString(s);
+  int commits = 0;
+  combo.m_onCommit = [&] { ++commits; };
+  combo.SetWindowText("times");
+  MSG enter{combo.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+  combo.PreTranslateMessage(&enter);
+  EXPECT_EQ(combo.GetCount(), 2);
+  EXPECT_EQ(combo.GetCurSel(), combo.FindStringExact(-1, "Times"));
+  combo.SetWindowText("Courier");
+  combo.PreTranslateMessage(&enter);
+  EXPECT_EQ(combo.GetCount(), 3);
+  EXPECT_EQ(commits, 2);
   host.DestroyWindow();
 }
 
