@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "data_tip.h"
+#include "../support/be_circle_char.h"
 #include "heptal.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
@@ -19,33 +20,6 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-
-// One contour of n points on a circle: corner anchors with a Bezier section after
-// every third.
-void MakeCharacter(QKCharData& g, int n, float cx, float cy, float r) {
-  g.FreeArrays();
-  g.m_header[7] = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
-  GetMemory(&g.m_hX, static_cast<SIZE_T>(n) * 4);
-  GetMemory(&g.m_hY, static_cast<SIZE_T>(n) * 4);
-  GetMemory(&g.m_hKinds, static_cast<SIZE_T>(n) * 2);
-  GetMemory(&g.m_hSelect, static_cast<SIZE_T>(n) * 4);
-  GetMemory(&g.m_hContours, 12);
-  HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hk(g.m_hKinds, 1), hc(g.m_hContours, 1);
-  auto* x = static_cast<float*>(hx.Lock());
-  auto* y = static_cast<float*>(hy.Lock());
-  auto* k = static_cast<std::int16_t*>(hk.Lock());
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * 3.14159265358979 * i / (n - 1);
-    x[i] = static_cast<float>(cx + r * std::cos(a));
-    y[i] = static_cast<float>(cy + r * std::sin(a));
-    k[i] = i == 0 ? 12 : ((i % 3 == 0 || i == n - 1) ? 13 : 14);
-  }
-  auto* c = static_cast<std::int16_t*>(hc.Lock());
-  c[0] = 0, c[1] = 0, c[2] = 1, c[3] = 0, c[4] = 0, c[5] = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
-  g.m_nContours = 1;
-  g.m_header[12] = static_cast<std::int16_t>(cx - r), g.m_header[13] = static_cast<std::int16_t>(cx + r);
-  g.m_header[14] = static_cast<std::int16_t>(cy - r), g.m_header[15] = static_cast<std::int16_t>(cy + r);
-}
 
 struct Program {
   ScopedConfigHome home;
@@ -68,7 +42,7 @@ void BM_UpdateCharInfoWithPreview2000Points(benchmark::State& state) {
     return;
   }
   quintra::ViewCharEditor editor;  // no document: the body size counts as 15000
-  MakeCharacter(editor.m_CharData, 2002, 7500, 6000, 5000);
+  bench_chars::MakeCircleCharacter(editor.m_CharData, 2002, 7500, 6000, 5000);
   p.app.m_pActiveCharEditor = &editor;
   p.app.m_charFrameList.push_back(main);  // an editor counts as open
   CCharInfoBar& bar = main->m_wndCharInfoBar;

@@ -27,20 +27,7 @@ constexpr int kFields[10] = {1006, 1015, 1035, 1017, 1002, 1037, 1019, 1021, 102
 
 CQuintraView* FontView() { return QuintraApp() ? dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView) : nullptr; }
 
-quintra::ViewCharEditor* DoubleClick(int number) {
-  CQuintraView* view = FontView();
-  if (!view) return nullptr;
-  const std::vector<int>& numbers = view->GetDocument()->Numbers();
-  for (int i = 0; i < static_cast<int>(numbers.size()); ++i)
-    if (numbers[static_cast<size_t>(i)] == number) {
-      view->EnsureVisible(i);
-      const CRect r = view->CellClientRect(i);
-      view->OnLButtonDblClk(0, CPoint(r.left + 5, r.top + 5));
-      platform::PumpFor(20);
-      return dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
-    }
-  return nullptr;
-}
+quintra::ViewCharEditor* DoubleClick(int number) { return DoubleClickCell(FontView(), number); }
 
 TEST_F(QuintraStart, CharInfoShowsTheActiveCharacterAndBlanksWhenTheLastEditorCloses) {
   ScopedTempDir dir;

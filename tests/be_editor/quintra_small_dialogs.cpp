@@ -21,6 +21,7 @@
 #include "enter_combo_box.h"
 #include "parameter_dialogs.h"
 #include "program_helpers.h"
+#include "quintra_dialog_fixture.h"
 #include "quintra_resources.h"
 #include "scoped_temp_dir.h"
 #include "ui_services.h"
@@ -34,18 +35,7 @@ void Press(CDialog& d, int id) {
   b->click();
 }
 
-struct SmallDialogs : ::testing::Test {
-  void SetUp() override {
-    quintra::RegisterResources();
-    previous = platform::SetModalDialogHook([this](CDialog& d) {
-      shown.push_back(d.GetTemplateId());
-      if (answer) answer(d);
-    });
-  }
-  void TearDown() override { platform::SetModalDialogHook(previous); }
-  std::function<void(CDialog&)> answer;
-  std::vector<UINT> shown;
-  platform::ModalDialogHook previous;
+struct SmallDialogs : quintra_test::ModalDialogTest {
   ScriptedUi ui;
 };
 
@@ -145,9 +135,7 @@ TEST_F(SmallDialogs, SaveQuestionAnswersSaveDontSaveAndCancel) {
     std::string text;
     answer = [&](CDialog& d) {
       ShowActive(d);
-      CString s;
-      d.GetDlgItemText(editorkit::IDC_MESSAGE_TEXT, s);
-      text = s.str();
+      text = Text(d, editorkit::IDC_MESSAGE_TEXT);
       c.act(d);
     };
     quintra::CMessageDlg dlg;

@@ -343,6 +343,19 @@ void CRasterDC::DevEllipse(const RECT& rc) {
   ApplyMask(m, pen, brush);
 }
 
+namespace {
+// Every edge of the polygons in order, each polygon closed by its last edge.
+template <class Edge>
+void ForEachPolygonEdge(const POINT* points, const int* counts, int polygons, Edge edge) {
+  std::size_t at = 0;
+  for (int k = 0; k < polygons; ++k) {
+    const int n = counts[k];
+    for (int i = 0; i < n; ++i) edge(points[at + i], points[at + (i + 1) % n]);
+    at += static_cast<std::size_t>(n);
+  }
+}
+}  // namespace
+
 void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons) {
   const DevicePen pen = CurrentDevicePen();
   const DeviceBrush brush = CurrentDeviceBrush();
@@ -366,24 +379,17 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
   if (brush.style != BS_NULL) {
     const bool winding = GetPolyFillMode() == WINDING;
     std::vector<std::vector<std::pair<double, int>>> rows(static_cast<std::size_t>(box.Height()));
-    std::size_t at = 0;
-    for (int k = 0; k < polygons; ++k) {
-      const int n = counts[k];
-      for (int i = 0; i < n; ++i) {
-        const POINT& a = points[at + i];
-        const POINT& c = points[at + (i + 1) % n];
-        if (a.y == c.y) continue;
-        const bool up = c.y < a.y;
-        const long long ylo = up ? c.y : a.y, yhi = up ? a.y : c.y;
-        const long long first = std::max<long long>(ylo, box.top), last = std::min<long long>(yhi - 1, box.bottom - 1);
-        for (long long y = first; y <= last; ++y) {
-          const double sy = static_cast<double>(y) + 0.5;
-          const double x = a.x + (sy - a.y) * double(c.x - a.x) / double(c.y - a.y);
-          rows[static_cast<std::size_t>(y - box.top)].emplace_back(x, up ? -1 : 1);
-        }
+    ForEachPolygonEdge(points, counts, polygons, [&](const POINT& a, const POINT& c) {
+      if (a.y == c.y) return;
+      const bool up = c.y < a.y;
+      const long long ylo = up ? c.y : a.y, yhi = up ? a.y : c.y;
+      const long long first = std::max<long long>(ylo, box.top), last = std::min<long long>(yhi - 1, box.bottom - 1);
+      for (long long y = first; y <= last; ++y) {
+        const double sy = static_cast<double>(y) + 0.5;
+        const double x = a.x + (sy - a.y) * double(c.x - a.x) / double(c.y - a.y);
+        rows[static_cast<std::size_t>(y - box.top)].emplace_back(x, up ? -1 : 1);
       }
-      at += static_cast<std::size_t>(n);
-    }
+    });
     for (int y = box.top; y < box.bottom; ++y) {
       std::vector<std::pair<double, int>>& xs = rows[static_cast<std::size_t>(y - box.top)];
       std::sort(xs.begin(), xs.end());
@@ -398,18 +404,10 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
       }
     }
   }
-  if (pen.style != PS_NULL) {
-    std::size_t at = 0;
-    for (int k = 0; k < polygons; ++k) {
-      const int n = counts[k];
-      for (int i = 0; i < n; ++i) {
-        const POINT& a = points[at + i];
-        const POINT& c = points[at + (i + 1) % n];
-        LineMask(m, a.x, a.y, c.x, c.y, pen, pen.width <= 1 && pen.style != PS_SOLID);
-      }
-      at += static_cast<std::size_t>(n);
-    }
-  }
+  if (pen.style != PS_NULL)
+    ForEachPolygonEdge(points, counts, polygons, [&](const POINT& a, const POINT& c) {
+      LineMask(m, a.x, a.y, c.x, c.y, pen, pen.width <= 1 && pen.style != PS_SOLID);
+    });
   ApplyMask(m, pen, brush);
 }
 
