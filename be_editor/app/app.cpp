@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "afx_dialog.h"
+#include "char_info_bar.h"
+#include "em_square_map.h"
 #include "installed_engines.h"
 #include "kerbol.h"
 #include "open_probe.h"
 #include "quintra_app.h"
+#include "quintra_char_editor.h"
 #include "quintra_doc.h"
 #include "quintra_view.h"
 #include "quintra_frames.h"
@@ -46,13 +49,37 @@ std::vector<CFrameWnd*> quintra::QuintraModel::CharacterFrames() const {
   return app ? app->m_charFrameList : std::vector<CFrameWnd*>{};
 }
 
-// No character editor exists yet: there is never an active character to show.
-bool quintra::QuintraModel::ActiveCharacterInfo(std::array<int, 10>&) const { return false; }
+namespace {
+// The character editor that has the focus, or none.
+quintra::ViewCharEditor* ActiveEditor() {
+  CQuintraApp* app = QuintraApp();
+  return app ? dynamic_cast<quintra::ViewCharEditor*>(app->m_pActiveCharEditor) : nullptr;
+}
+}  // namespace
 
+bool quintra::QuintraModel::ActiveCharacterInfo(std::array<int, 10>& values) const {
+  const ViewCharEditor* editor = ActiveEditor();
+  if (!editor) return false;
+  values = editorkit::CharInfoValues(editor->m_CharData);
+  return true;
+}
+
+// The active character filled in its em square; a body size of 0 counts as 15000, as
+// the font library reads such a header.
 void quintra::QuintraModel::PaintCharacterPreview(CWnd* preview, CDC* dc) const {
+  CQuintraApp* app = QuintraApp();
   CRect client;
   preview->GetClientRect(&client);
-  dc->FillSolidRect(&client, RGB(255, 255, 255));
+  dc->FillSolidRect(&client, app ? app->m_colors.PreviewCharBKColor : RGB(255, 255, 255));
+  ViewCharEditor* editor = ActiveEditor();
+  if (!app || !editor) return;
+  const int body = editor->BodySize();
+  const int saved = dc->SaveDC();
+  editorkit::MapEmSquare(dc, client, body);
+  CGdiObject* brush = dc->SelectStockObject(HOLLOW_BRUSH);
+  Tamrix_DisplayCharacter(dc, &editor->m_CharData, 0, app->m_colors.colPreviewCharTxt);
+  if (brush) dc->SelectObject(brush);
+  dc->RestoreDC(saved);
 }
 
 // The chooser reads BE characters through Kerbol and draws them through Tamrix.

@@ -81,6 +81,14 @@ int CMainFrame::OnCreate() {
   // The measurement bar, right of the function toolbar, hidden.
   if (!CreateMeasureBar(&m_wndMeasureBar, IDD_MEASURE_BAR, ID_VIEW_MEASUREBAR, &m_wndFunctionBar)) return -1;
   MapFrameCommands(ID_VIEW_FUNCTIONBAR, &m_wndFunctionBar, ID_VIEW_TOOLPALETTE, ID_VIEW_MEASUREBAR);
+  // View>CharInfo shows or hides the character information bar.
+  MapCommand(ID_VIEW_CHARINFO, 0, [this] {
+    m_wndCharInfoBar.ShowWindow(m_wndCharInfoBar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    m_wndCharInfoBar.UpdateCharInfo();
+  });
+  platform::MapUpdateCommandUI(this, ID_VIEW_CHARINFO, [this](CCmdUI* ui) {
+    ui->SetCheck(m_wndCharInfoBar.m_hWnd && m_wndCharInfoBar.IsWindowVisible() ? 1 : 0);
+  });
   platform::MapUpdateCommandUI(this, ID_INDICATOR_DATE, [this](CCmdUI* ui) { OnUpdateCommand111(ui); });
   platform::MapUpdateCommandUI(this, ID_INDICATOR_TIME, [this](CCmdUI* ui) { OnUpdateCommand112(ui); });
   return 0;
@@ -168,3 +176,8 @@ void CChildFrame::OnClose() {
 }
 
 }  // namespace quintra
+
+void quintra::RefreshCharInfo() {
+  if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); main && main->m_wndCharInfoBar.m_hWnd)
+    main->m_wndCharInfoBar.UpdateCharInfo();
+}

@@ -80,4 +80,8 @@ class CChildFrame : public CFontFrame {
   void OnClose() override;
 };
 
+// The character information bar of the main frame after the active character or its
+// editor changed.
+void RefreshCharInfo();
+
 }  // namespace quintra

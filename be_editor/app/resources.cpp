@@ -175,6 +175,7 @@ MenuItemResource ViewMenu(bool editor) {
   if (editor) {
     items.push_back({ID_VIEW_FUNCTIONBAR, "&Display Function Bar"});
     items.push_back({ID_VIEW_TOOLPALETTE, "&Function Tool Bar"});
+    items.push_back({ID_VIEW_CHARINFO, "&CharInfo"});
     items.push_back({});
     items.push_back({32837, "V/H &Guide Lines\tCtrl+Shift+L"});
     items.push_back({32852, "&Edit Coordinates\tCtrl+E"});

@@ -44,6 +44,7 @@ void ViewCharFrame::OnSetFocusFrame() {
     app->m_pCurrentCharFrame = this;
     app->m_pActiveCharEditor = m_pEditorView;
   }
+  RefreshCharInfo();
 }
 
 BOOL ViewCharFrame::AskAndSave(CWnd* parent) { return AskSaveCharacter(m_pEditorView, parent) != IDCANCEL; }
@@ -63,6 +64,7 @@ void ViewCharFrame::SetCurrentFrame(CFrameWnd* frame) {
   app->m_pCurrentCharFrame = frame;
   auto* last = dynamic_cast<ViewCharFrame*>(frame);
   app->m_pActiveCharEditor = last ? last->m_pEditorView : nullptr;
+  RefreshCharInfo();
 }
 
 BOOL SaveCharacter(ViewCharEditor* editor) {

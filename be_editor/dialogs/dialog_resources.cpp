@@ -6,6 +6,7 @@
 #include "font_header_dlg.h"
 #include "guide_lines_dlg.h"
 #include "printing_dialogs.h"
+#include "be_small_dialogs.h"
 #include "quintra_dialogs.h"
 #include "select_character_dlg.h"
 #include "quintra_resources.h"
@@ -88,6 +89,9 @@ void quintra::RegisterDialogResources() {
   // The character-number question and the Tip of the Day are the QK editor's dialogs
   // with this program's texts; the new-document choice has its own template.
   QkEditorRegisterDialogResources();
+  // The shared parameter dialogs first: this program's font header template (with its
+  // units) replaces theirs.
+  quintra::RegisterSmallDialogResources();
   platform::RegisterDialogTemplates(Templates());
   // The Printing Options of the font window (template 122) and its proof text dialog.
   editorkit::RegisterPrintingDialogResources(122);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../support/be_circle_char.h"
 #include "be_fonts.h"
 #include "heptal.h"
 #include "quintra_app.h"
@@ -23,34 +24,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-// One contour of n points on a circle of radius r round (cx, cy): corner anchors with
-// a Bezier section (two control points) after every fourth.
-void MakeCharacter(QKCharData& g, int n, float cx, float cy, float r) {
-  g.FreeArrays();
-  g.m_header[7] = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
-  GetMemory(&g.m_hX, static_cast<SIZE_T>(n) * 4);
-  GetMemory(&g.m_hY, static_cast<SIZE_T>(n) * 4);
-  GetMemory(&g.m_hKinds, static_cast<SIZE_T>(n) * 2);
-  GetMemory(&g.m_hSelect, static_cast<SIZE_T>(n) * 4);
-  GetMemory(&g.m_hContours, 12);
-  HandleClass hx(g.m_hX, 1), hy(g.m_hY, 1), hk(g.m_hKinds, 1), hc(g.m_hContours, 1);
-  auto* x = static_cast<float*>(hx.Lock());
-  auto* y = static_cast<float*>(hy.Lock());
-  auto* k = static_cast<std::int16_t*>(hk.Lock());
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * 3.14159265358979 * i / (n - 1);
-    x[i] = static_cast<float>(cx + r * std::cos(a));
-    y[i] = static_cast<float>(cy + r * std::sin(a));
-    k[i] = i == 0 ? 12 : ((i % 3 == 0 || i == n - 1) ? 13 : 14);
-  }
-  auto* c = static_cast<std::int16_t*>(hc.Lock());
-  c[0] = 0, c[1] = 0, c[2] = 1, c[3] = 0, c[4] = 0, c[5] = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
-  g.m_nContours = 1;
-}
-
 void BM_SaveUndoState30000Points(benchmark::State& state) {
   quintra::ViewCharEditor editor;
-  MakeCharacter(editor.m_CharData, 30000, 5000, 5000, 4000);
+  bench_chars::MakeCircleCharacter(editor.m_CharData, 30000, 5000, 5000, 4000);
   for (auto _ : state) editor.SaveUndoState();  // past 50 copies the oldest goes each time
   state.counters["copies"] = static_cast<double>(editor.m_lstUndo.size());
 }
@@ -59,7 +35,7 @@ BENCHMARK(BM_SaveUndoState30000Points)->Unit(benchmark::kMicrosecond);
 void BM_RepaintFilled2000Points(benchmark::State& state) {
   quintra::EditorDisplay display;
   QKCharData glyph;
-  MakeCharacter(glyph, 2002, 500, 400, 380);
+  bench_chars::MakeCircleCharacter(glyph, 2002, 500, 400, 380);
   DisplayParams& t = display.m_live;
   t.originX = 100, t.originY = 100, t.zoom = t.drawZoom = 1000, t.scrollX = 0, t.scrollY = 960;
   t.minZoom = 1, t.maxZoom = 100000;
@@ -116,7 +92,7 @@ void BM_RepaintEditor2000PointsAllLayers(benchmark::State& state) {
   // The editor's window as large as the raster, the character filling it.
   if (CFrameWnd* frame = editor->GetParentFrame()) frame->MoveWindow(0, 0, 1300, 1000);
   platform::PumpFor(10);
-  MakeCharacter(editor->m_CharData, 2002, 500, 400, 380);
+  bench_chars::MakeCircleCharacter(editor->m_CharData, 2002, 500, 400, 380);
   {
     HandleClass hs(editor->m_CharData.m_hSelect, 1);
     auto* sel = static_cast<int*>(hs.Lock());

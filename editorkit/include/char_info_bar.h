@@ -2,6 +2,8 @@
 // right, hidden at start): the metrics of the character in the active editor and a
 // bordered preview of it, both from the running program's model.
 #pragma once
+#include <array>
+
 #include "afx_frame.h"
 
 // The preview of the active character editor's character, as the program draws it.
@@ -30,7 +32,13 @@ class CCharInfoBar : public CDialogBar {
   CCharPreviewWnd m_wndPreview;
 };
 
+class QKCharData;
+
 namespace editorkit {
+// L, CW, R, TW, C, P, XMin, XMax, YMin, YMax of a character: the side bearings from
+// its edges and bounding box, the widths, the contours from its contour-area length,
+// the points and the bounding box.
+std::array<int, 10> CharInfoValues(const QKCharData& glyph);
 // Template 118 of the bar.
 void RegisterCharInfoBarResources();
 }  // namespace editorkit

@@ -30,11 +30,7 @@ const std::vector<std::pair<UINT, std::string>>& Strings() {
 std::vector<DialogTemplate> Templates() {
   std::vector<DialogTemplate> t;
   t.push_back(editorkit::GuideLinesTemplate(IDD_GUIDE_LINES, "V/H Guide Lines"));
-  t.push_back({IDD_MESSAGE, "Message", kDialog, 0, 0, 254, 73,
-               {{IDC_MESSAGE_TEXT, "STATIC", "", WS_VISIBLE, 7, 13, 240, 17},
-                {IDC_MESSAGE_SAVE, "BUTTON", "Save", kButton | BS_DEFPUSHBUTTON, 20, 52, 50, 14},
-                {IDC_MESSAGE_DONT_SAVE, "BUTTON", "Don't Save", kButton, 97, 52, 50, 14},
-                {IDCANCEL, "BUTTON", "Cancel", kButton, 174, 52, 50, 14}}});
+  t.push_back(editorkit::MessageTemplate(IDD_MESSAGE));
   t.push_back({IDD_CHARACTER_HEADER, "Character Header", kDialog, 0, 0, 186, 126,
                {{-1, "BUTTON", "CharHeader:", WS_VISIBLE | BS_GROUPBOX, 7, 4, 118, 115},
                 {-1, "STATIC", "Total Width:", WS_VISIBLE, 14, 18, 45, 8},

@@ -96,11 +96,6 @@ void CLabelDlg::Choose(int label) {
 
 // ------------------------------------------------------------------ save question
 
-CMessageDlg::CMessageDlg(CWnd* parent) : CDialog(IDD_MESSAGE, parent) {
-  MapCommand(IDC_MESSAGE_SAVE, BN_CLICKED, [this] { EndDialog(IDC_MESSAGE_SAVE); });
-  MapCommand(IDC_MESSAGE_DONT_SAVE, BN_CLICKED, [this] { EndDialog(IDC_MESSAGE_DONT_SAVE); });
-}
-
 int velmora::AskSaveCharacter(int number, CWnd* parent) {
   CMessageDlg ask(parent);
   const std::string format = EditorText(IDS_CHARACTER_CHANGED);

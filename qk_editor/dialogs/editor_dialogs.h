@@ -8,6 +8,7 @@
 #include "afx_dialog.h"
 #include "character_header_dlg.h"
 #include "guide_lines_dlg.h"
+#include "message_dlg.h"
 #include "velmora_settings.h"
 
 // Templates.
@@ -99,13 +100,9 @@ class CCharacterHeaderDlg : public editorkit::CCharacterHeaderDlg {
 };
 
 // "Message": the save question with the answers Save (6), Don't Save (7), Cancel (2).
-class CMessageDlg : public CDialog {
+class CMessageDlg : public editorkit::CMessageDlg {
  public:
-  explicit CMessageDlg(CWnd* parent = nullptr);
-  CString m_strMessage;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_MESSAGE_TEXT, m_strMessage); }
+  explicit CMessageDlg(CWnd* parent = nullptr) : editorkit::CMessageDlg(IDD_MESSAGE, parent) {}
 };
 
 namespace velmora {

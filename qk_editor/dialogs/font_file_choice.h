@@ -7,6 +7,7 @@
 #include "afx_filedlg.h"
 #include "app_commands.h"  // the file dialog of the suite
 #include "global_memory.h"
+#include "program_helpers.h"  // the program's folder, movable blocks, print layout
 
 class CWnd;
 
@@ -28,32 +29,3 @@ FontFileChoice AskForFontFile(std::string mask1, int open, const char* defaultEx
                               DWORD flags, const char* filter, CWnd* parent, std::string mask2, std::string mask3);
 
 
-// The folder of the running program with its final '/', and its length; 0 and an
-// empty buffer when the program's path cannot be read. The second form takes the
-// program's path.
-int GetModuleDirectory(char* buffer, int size);
-int GetModuleDirectoryOf(const char* modulePath, char* buffer, int size);
-
-// Movable zero-filled blocks (1 byte for size 0).
-int AllocMovableBlock(HGLOBAL* handle, SIZE_T size);
-void FreeMovableBlock(HGLOBAL* handle);
-void* AllocLockedBlock(SIZE_T size);
-// Frees a block by its locked address (nothing for null or an address no block has).
-void FreeLockedBlock(void** address);
-
-// The font view's print layout: groups of items, each item with a block of its own.
-struct PrintLayoutItem {
-  int nValue1 = 0, nValue2 = 0;
-  void* pBlock = nullptr;
-};
-struct PrintLayoutGroup {
-  int nItems = 0, nValue = 0;
-  PrintLayoutItem* pItems = nullptr;
-};
-struct PrintLayoutTable {
-  int nGroups = 0, nValue = 0;
-  PrintLayoutGroup* pGroups = nullptr;
-};
-// Frees every item block, every group's item array and the group array (heap blocks
-// of malloc), setting each pointer to null.
-void FreePrintLayout(PrintLayoutTable& table);

@@ -18,6 +18,7 @@
 
 #include "afx_checklist.h"
 #include "afx_dialog.h"
+#include "eps_output_dlg.h"
 
 constexpr UINT IDD_QKTOEPS = 161, IDD_REPLACE_COMPOSITE = 180, IDD_MERGE_COMPOSITES = 522;
 // Commands of the Batch menu.
@@ -33,14 +34,6 @@ enum : int {
 };
 // Controls of "Replace Composite Char".
 enum : int { IDC_RC_LIST = 1142, IDC_RC_BROWSE = 1143, IDC_RC_CHECK_ALL = 1144 };
-// Controls of "QKtoEPS".
-enum : int {
-  IDC_EPS_ORIGINAL_SIZE = 1003, IDC_EPS_NUMERICAL = 1004, IDC_EPS_HEIGHT = 1007, IDC_EPS_WIDTH = 1008,
-  IDC_EPS_NO_COMPRESSION = 1012, IDC_EPS_PACKBITS = 1013, IDC_EPS_WITH_TIFF = 1017, IDC_EPS_RESOLUTION = 1018,
-  IDC_EPS_SINGLE = 1055, IDC_EPS_SINGLE_NUMBER = 1056, IDC_EPS_ALL = 1057, IDC_EPS_GROUP = 1058,
-  IDC_EPS_GROUP_FROM = 1059, IDC_EPS_GROUP_TO = 1060, IDC_EPS_OVERWRITE = 1061, IDC_EPS_ONE_FILE = 1062,
-  IDC_EPS_TRANSPARENT = 1134,
-};
 
 namespace velmora {
 void RegisterCompositeDialogResources();
@@ -124,26 +117,10 @@ class CReplaceCompositeDlg : public CDialog {
 
 // ------------------------------------------------------------------ QKtoEPS
 
-class CQKtoEPSDlg : public CDialog {
+// "QKtoEPS" (template 161).
+class CQKtoEPSDlg : public editorkit::CEpsOutputDlg {
  public:
-  explicit CQKtoEPSDlg(CWnd* parent = nullptr);
-
-  int m_nSizeMode = 0;       // 0 original glyph size, 1 numerical input
-  int m_nCompression = 0;    // 0 none, 1 PackBits
-  float m_fHeight = 200.0f;  // mm
-  float m_fWidth = 300.0f;   // mm
-  int m_bWithTiff = 0;
-  UINT m_nResolution = 300;  // dpi
-  UINT m_nGroupFrom = 101;
-  int m_bAllowOverwrite = 0;
-  UINT m_nSingle = 101;
-  int m_nSelection = 0;      // 0 single, 1 all, 2 group
-  int m_bOneFile = 0;
-  UINT m_nGroupTo = 101;
-  int m_bTransparent = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
+  explicit CQKtoEPSDlg(CWnd* parent = nullptr) : editorkit::CEpsOutputDlg(IDD_QKTOEPS, parent) {}
 };
 
 // ------------------------------------------------------------------ the EPS export entry

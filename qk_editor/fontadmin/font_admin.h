@@ -12,6 +12,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_frame.h"
+#include "program_helpers.h"
 #include "dib.h"
 #include "file_access.h"
 #include "qk_char_data.h"
@@ -38,8 +39,8 @@ constexpr UINT IDC_CHA_FILE_BUTTON = 9888, IDC_CODE_PAGE_LIST = 7888, IDC_NUMBER
 
 namespace fontadmin {
 // Texts of the number display list, the digit lists and the label tables.
-extern const char* const g_strNumberDisplay[5];
-extern const char* const g_strHexDigit[16];
+inline constexpr const auto& g_strNumberDisplay = editorkit::kNumberDisplayNames;
+inline constexpr const auto& g_strHexDigit = editorkit::kHexDigitTexts;
 const char* AnsiLabel(int code);       // the label of a code of code page 1252
 const char* QuickDrawLabel(int code);  // the label of a Mac OS Roman code
 // The code-page name of a CHA column key, or the key of a code-page name (the last match

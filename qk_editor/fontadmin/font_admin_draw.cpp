@@ -18,10 +18,6 @@
 
 namespace fontadmin {
 
-const char* const g_strNumberDisplay[5] = {"HEX", "Korrin", "ANSI", "QUICKDRAW", "DECIMAL"};
-const char* const g_strHexDigit[16] = {"0", "1", "2", "3", "4", "5", "6", "7",
-                                       "8", "9", "A", "B", "C", "D", "E", "F"};
-
 namespace {
 // The code-page name table: CHA column key and code-page name.
 const char* const kCodePages[23][2] = {

@@ -364,7 +364,7 @@ namespace velmora {
 // and the open font's header record, and the document is marked modified. TRUE on OK.
 bool EditFontHeader(CVelmoraDoc* doc, CWnd* parent);
 // L, CW, R, TW, C, P, XMin, XMax, YMin, YMax of a character.
-std::array<int, 10> CharInfoValues(const QKCharData& glyph);
+using editorkit::CharInfoValues;
 }  // namespace velmora
 
 // The font window's frame: it enters the main frame's list of font windows while it

@@ -12,6 +12,7 @@
 
 #include "afx_ctrl.h"
 #include "afx_frame.h"
+#include "enter_combo_box.h"
 #include "kerning_data.h"
 #include "qk_char_data.h"
 
@@ -85,16 +86,6 @@ class MetricsFrmWnd : public CMDIChildWnd {
  private:
   // Reads, exchanges, writes and reads back one character (the undo commands).
   void SwapWithFile(int index, bool undo);
-};
-
-// The size combo: Enter takes a typed size as if it had been chosen from the list.
-class CCommitComboBox : public CComboBox {
-  DECLARE_DYNAMIC(CCommitComboBox)
- public:
-  BOOL PreTranslateMessage(MSG* msg) override;
-  // What Enter does: the typed text chosen (added to the list when it is not in it),
-  // then the parent's close-up handler of the size combo.
-  void Commit();
 };
 
 class MetricsInputWnd : public CFormView {

@@ -5,38 +5,15 @@
 #include "velmora.h"
 
 IMPLEMENT_DYNCREATE(MetricsInputWnd, CFormView)
-IMPLEMENT_DYNAMIC(CCommitComboBox, CComboBox)
 
 namespace {
 const char* const kSizes[] = {"10", "12", "14", "18", "20", "24", "48", "64", "72", "96", "128", "256"};
 }
 
-// ------------------------------------------------------------------ the size combo
-
-BOOL CCommitComboBox::PreTranslateMessage(MSG* msg) {
-  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) Commit();
-  return CComboBox::PreTranslateMessage(msg);
-}
-
-void CCommitComboBox::Commit() {
-  CString text;
-  GetWindowText(text);
-  const int found = FindStringExact(-1, text.str().c_str());
-  if (found == CB_ERR) {
-    const int added = AddString(text.str().c_str());
-    if (added >= 0) SetCurSel(added);
-  } else {
-    SetCurSel(found);
-  }
-  if (auto* form = dynamic_cast<MetricsInputWnd*>(CWnd::FromHandlePermanent(GetParent() ? GetParent()->m_hWnd : nullptr)))
-    form->OnCloseupCombo1069();
-  else if (CWnd* parent = GetParent())
-    parent->SendCommandFrom(IDC_METRICS_SIZE, CBN_CLOSEUP, m_hWnd);
-}
-
 // ------------------------------------------------------------------ the form
 
 MetricsInputWnd::MetricsInputWnd() : CFormView(IDD_METRICS_INPUT) {
+  m_cbSize.m_onCommit = [this] { OnCloseupCombo1069(); };
   MapCommand(IDC_METRICS_TEXT, EN_CHANGE, [this] { OnChangeEdit1075(); });
   MapCommand(IDC_METRICS_TEXT, EN_SETFOCUS, [this] { OnSetfocusEdit1075(); });
   MapCommand(IDC_METRICS_TEXT, EN_KILLFOCUS, [this] { OnKillfocusEdit1075(); });

@@ -343,3 +343,14 @@ void ViewCharEditor::ScalingPress(Gesture& g) {
   Corvex_ScaleShiftSelection(&m_CharData, sx, sy, dx, dy, o.left, o.top, o.right, o.bottom);
   Invalidate(TRUE);
 }
+
+// ------------------------------------------------------------------ the data tip
+
+void ViewCharEditor::CreateDataTip() {
+  if (m_pDataTip) return;
+  m_pDataTip = new TFXDataTip;
+  if (!m_pDataTip->Create(this)) {
+    delete m_pDataTip;
+    m_pDataTip = nullptr;
+  }
+}

@@ -109,7 +109,7 @@ void velmora::RegisterResources() {
   RegisterPreferencesResources();
   QkEditorRegisterDialogResources();
   velmora::RegisterEditorDialogResources();
-  velmora::RegisterParameterDialogResources();
+  editorkit::RegisterParameterDialogResources();
   velmora::RegisterArchiveDialogResources();
   velmora::RegisterMergeTextDialogResources();
   velmora::RegisterStartupPictures();

@@ -20,7 +20,6 @@
 
 IMPLEMENT_DYNCREATE(XYEditWindow, CWnd)
 IMPLEMENT_DYNAMIC(CNumberEdit, CEdit)
-IMPLEMENT_DYNAMIC(CEditCoordinateDlg, CDialog)
 
 int velmora::RoundCoordinate(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
 
@@ -347,54 +346,19 @@ void CNumberEdit::PostNcDestroy() {
 
 // ------------------------------------------------------------------ the panel
 
-CEditCoordinateDlg::~CEditCoordinateDlg() {
-  if (m_pCoordWnd) {
-    if (m_pCoordWnd->m_hWnd) m_pCoordWnd->DestroyWindow();
-    delete m_pCoordWnd;
-  }
-}
+IMPLEMENT_DYNAMIC_IN(CEditCoordinateDlg, editorkit, CEditCoordinateDlg)
 
-void CEditCoordinateDlg::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_COORDINATE_PATH, m_strTitleLine); }
-
-BOOL CEditCoordinateDlg::CreateHidden() {
-  if (m_hWnd) return TRUE;
-  if (!Create(IDD_EDIT_COORDINATE, nullptr)) return FALSE;
-  ShowWindow(SW_HIDE);
-  // At the right edge of the main window, 300 pixels wide, below its status bar.
-  if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
-    CRect client;
-    main->GetClientRect(&client);
-    CRect status(0, 0, 0, 0);
-    if (main->m_wndStatusBar.m_hWnd) main->m_wndStatusBar.GetClientRect(&status);
-    const int S = status.Height();
-    POINT at{client.Width() - 300, S};
-    main->ClientToScreen(&at);
-    const int height = client.Height() - S - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYHSCROLL);
-    MoveWindow(at.x, at.y, 300, std::max(100, height));
-  }
-  return TRUE;
-}
-
-BOOL CEditCoordinateDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  m_pCoordWnd = new XYEditWindow;
-  CRect r;
-  GetClientRect(&r);
-  r.top = 38;
-  if (!m_pCoordWnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL, r, this,
-                           0)) {
-    delete m_pCoordWnd;
-    m_pCoordWnd = nullptr;
-  }
-  return TRUE;
-}
-
-void CEditCoordinateDlg::OnSize(UINT, int, int) {
-  if (!m_pCoordWnd || !m_pCoordWnd->m_hWnd) return;
-  CRect r;
-  GetClientRect(&r);
-  r.top = 38;
-  m_pCoordWnd->MoveWindow(&r, TRUE);
+CEditCoordinateDlg::CEditCoordinateDlg() : editorkit::CEditCoordinateDlg(IDD_EDIT_COORDINATE) {
+  // The panel makes the editor's list window and deletes it.
+  m_makeList = [this](editorkit::CEditCoordinateDlg* panel, const CRect& area, DWORD style) -> CWnd* {
+    auto* list = new XYEditWindow;
+    if (!list->Create(nullptr, nullptr, style, area, panel, 0)) {
+      delete list;
+      return nullptr;
+    }
+    m_pCoordWnd = list;
+    return list;
+  };
 }
 
 void CEditCoordinateDlg::SetTitle() {
@@ -412,16 +376,14 @@ void CEditCoordinateDlg::UpdateCharacter() {
   if (m_pCoordWnd) m_pCoordWnd->DrawList();
 }
 
-BOOL CEditCoordinateDlg::PreTranslateMessage(MSG* msg) {
-  if (editorkit::TranslateFrameAccelerator(msg, dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))) return TRUE;
-  return CDialog::PreTranslateMessage(msg);
-}
 
 // ------------------------------------------------------------------ the editor's commands
 
 void ViewCharEditor::OnViewEditCoordinate() {
   if (!m_pEditCoordinateDlg) {
     m_pEditCoordinateDlg = new CEditCoordinateDlg;
+    m_pEditCoordinateDlg->m_onEditCoordinates = [this] { OnViewEditCoordinate(); };
+    m_pEditCoordinateDlg->m_onUndo = [this] { OnEditUndo(); };
     if (!m_pEditCoordinateDlg->CreateHidden()) {
       delete m_pEditCoordinateDlg;
       m_pEditCoordinateDlg = nullptr;

@@ -5,13 +5,14 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_gdi.h"
+#include "coordinate_panel.h"
 #include "qk_char_data.h"
 
 class ViewCharEditor;
 class CNumberEdit;
 
 constexpr UINT IDD_EDIT_COORDINATE = 153, IDS_CHAR_TITLE = 27;
-constexpr int IDC_COORDINATE_PATH = 1040, IDC_NUMBER_EDIT = 20000;
+constexpr int IDC_COORDINATE_PATH = editorkit::IDC_COORDINATE_CAPTION, IDC_NUMBER_EDIT = 20000;
 
 // The list of the points of one glyph, a line a point from the scroll position on.
 class XYEditWindow : public CWnd {
@@ -77,33 +78,18 @@ class CNumberEdit : public CEdit {
   XYEditWindow* m_pList = nullptr;  // the list that opened the box
 };
 
-// The modeless Edit Coordinate panel (template 153) with its list below 38 pixels.
-class CEditCoordinateDlg : public CDialog {
+// The modeless Edit Coordinate panel (template 153) with the editor's point list.
+class CEditCoordinateDlg : public editorkit::CEditCoordinateDlg {
   DECLARE_DYNAMIC(CEditCoordinateDlg)
  public:
-  CEditCoordinateDlg() : CDialog(IDD_EDIT_COORDINATE) {}
-  ~CEditCoordinateDlg() override;
-  // Creates the window hidden, without a parent, and places it at the right edge of
-  // the main window below its status bar.
-  BOOL CreateHidden();
-  BOOL OnInitDialog() override;
-  void OnSize(UINT type, int cx, int cy) override;
+  CEditCoordinateDlg();
   // Shown or hidden: the title for the current character.
   void OnShowWindow(BOOL show);
   // The title for the current character, then the list redrawn.
   void UpdateCharacter();
-  // Enter neither closes the panel nor changes anything; nor does Escape.
-  void OnOK() override {}
-  void OnCancel() override {}
-  // The main window's accelerators work while the panel has the focus.
-  BOOL PreTranslateMessage(MSG* msg) override;
   void SetTitle();
 
   XYEditWindow* m_pCoordWnd = nullptr;
-  CString m_strTitleLine;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
 };
 
 namespace velmora {

@@ -7,30 +7,14 @@
 
 #include "../qk_editor/velmora_dialog_driver.h"
 #include "afx_ctrl.h"
+#include "quintra_dialog_fixture.h"
 #include "quintra_dialogs.h"
 #include "quintra_resources.h"
 
 namespace {
 using namespace velmora_test;
 
-struct QuintraDialogs : ::testing::Test {
-  void SetUp() override {
-    quintra::RegisterResources();
-    previous = platform::SetModalDialogHook([this](CDialog& d) {
-      shown.push_back(d.GetTemplateId());
-      if (answer) answer(d);
-    });
-  }
-  void TearDown() override { platform::SetModalDialogHook(previous); }
-  std::string Text(CDialog& d, int id) {
-    CString s;
-    d.GetDlgItemText(id, s);
-    return s.str();
-  }
-  std::function<void(CDialog&)> answer;
-  std::vector<UINT> shown;
-  platform::ModalDialogHook previous;
-};
+using QuintraDialogs = quintra_test::ModalDialogTest;
 
 // Width 500, LSB 50, RSB 50, total 600, as the editor fills the dialog.
 void Fill(quintra::CCharacterHeaderDlg& dlg) {

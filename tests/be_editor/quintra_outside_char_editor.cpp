@@ -114,19 +114,7 @@ struct QuintraCharEditorWindow : quintra_test::QuintraStart {
     ASSERT_NE(FontView(), nullptr);
   }
   // Double-clicks the cell of a character number.
-  static quintra::ViewCharEditor* DoubleClick(int number) {
-    CQuintraView* view = FontView();
-    const std::vector<int>& numbers = view->GetDocument()->Numbers();
-    for (int i = 0; i < static_cast<int>(numbers.size()); ++i)
-      if (numbers[static_cast<size_t>(i)] == number) {
-        view->EnsureVisible(i);
-        const CRect r = view->CellClientRect(i);
-        view->OnLButtonDblClk(0, CPoint(r.left + 5, r.top + 5));
-        platform::PumpFor(20);
-        return dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
-      }
-    return nullptr;
-  }
+  static quintra::ViewCharEditor* DoubleClick(int number) { return quintra_test::DoubleClickCell(FontView(), number); }
   static quintra::ViewCharFrame* FrameOf(quintra::ViewCharEditor* e) {
     return e ? dynamic_cast<quintra::ViewCharFrame*>(e->GetParentFrame()) : nullptr;
   }

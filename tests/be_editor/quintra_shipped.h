@@ -13,7 +13,10 @@
 
 #include "afx_profile.h"
 #include "quintra_app.h"
+#include "quintra_char_editor.h"
+#include "quintra_doc.h"
 #include "quintra_frames.h"
+#include "quintra_view.h"
 #include "real_ui_driver.h"
 #include "scoped_temp_dir.h"
 
@@ -33,6 +36,21 @@ inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);
   return r;
+}
+// Double-clicks the font window's cell of a character number, as a user opens its
+// editor; the editor then active, or null.
+inline quintra::ViewCharEditor* DoubleClickCell(CQuintraView* view, int number) {
+  if (!view) return nullptr;
+  const std::vector<int>& numbers = view->GetDocument()->Numbers();
+  for (int i = 0; i < static_cast<int>(numbers.size()); ++i)
+    if (numbers[static_cast<size_t>(i)] == number) {
+      view->EnsureVisible(i);
+      const CRect r = view->CellClientRect(i);
+      view->OnLButtonDblClk(0, CPoint(r.left + 5, r.top + 5));
+      platform::PumpFor(20);
+      return dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
+    }
+  return nullptr;
 }
 struct QuintraStart : ::testing::Test {
   // The program folder's tables as the build lays them beside the programs.

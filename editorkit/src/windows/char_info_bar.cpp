@@ -6,6 +6,7 @@
 
 #include "afx_dialog.h"
 #include "editor_model.h"
+#include "qk_char_data.h"
 
 IMPLEMENT_DYNAMIC(CCharPreviewWnd, CWnd)
 IMPLEMENT_DYNAMIC(CCharInfoBar, CDialogBar)
@@ -63,4 +64,18 @@ BOOL CCharInfoBar::CreatePreview() {
 
 void CCharPreviewWnd::OnPaint(CDC* dc) {
   if (const editorkit::FontModel* model = editorkit::CurrentModel()) model->PaintCharacterPreview(this, dc);
+}
+
+std::array<int, 10> editorkit::CharInfoValues(const QKCharData& g) {
+  const auto& h = g.m_header;
+  return {h[12] - g.m_lLeftEdge,
+          h[10],
+          g.m_lRightEdge - h[13],
+          h[8],
+          (g.m_wAreaLenHigh * 2048 + g.m_wAreaLenLow - 2) / 6,
+          static_cast<std::uint16_t>(h[7]),
+          h[12],
+          h[13],
+          h[14],
+          h[15]};
 }

@@ -356,6 +356,19 @@ void CRasterDC::DevEllipse(const RECT& rc) {
   ApplyMask(m, pen, brush);
 }
 
+namespace {
+// Every edge of the polygons in order, each polygon closed by its last edge.
+template <class Edge>
+void ForEachPolygonEdge(const POINT* points, const int* counts, int polygons, Edge edge) {
+  std::size_t at = 0;
+  for (int k = 0; k < polygons; ++k) {
+    const int n = counts[k];
+    for (int i = 0; i < n; ++i) edge(points[at + i], points[at + (i + 1) % n]);
+    at += static_cast<std::size_t>(n);
+  }
+}
+}  // namespace
+
 void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons) {
   const DevicePen pen = CurrentDevicePen();
   const DeviceBrush brush = CurrentDeviceBrush();
@@ -386,20 +399,11 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
     };
     std::vector<Edge> edges;
     edges.reserve(total);
-    {
-      std::size_t at = 0;
-      for (int k = 0; k < polygons; ++k) {
-        const int n = counts[k];
-        for (int i = 0; i < n; ++i) {
-          const POINT& a = points[at + i];
-          const POINT& c = points[at + (i + 1) % n];
-          if (a.y == c.y) continue;
-          const bool up = c.y < a.y;
-          edges.push_back({a, c, double(up ? c.y : a.y), double(up ? a.y : c.y), up ? -1 : 1});
-        }
-        at += static_cast<std::size_t>(n);
-      }
-    }
+    ForEachPolygonEdge(points, counts, polygons, [&](const POINT& a, const POINT& c) {
+      if (a.y == c.y) return;
+      const bool up = c.y < a.y;
+      edges.push_back({a, c, double(up ? c.y : a.y), double(up ? a.y : c.y), up ? -1 : 1});
+    });
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.ylo < r.ylo; });
     std::vector<const Edge*> active;
     std::size_t next = 0;
@@ -427,18 +431,10 @@ void CRasterDC::DevPolygons(const POINT* points, const int* counts, int polygons
       }
     }
   }
-  if (pen.style != PS_NULL) {
-    std::size_t at = 0;
-    for (int k = 0; k < polygons; ++k) {
-      const int n = counts[k];
-      for (int i = 0; i < n; ++i) {
-        const POINT& a = points[at + i];
-        const POINT& c = points[at + (i + 1) % n];
-        LineMask(m, a.x, a.y, c.x, c.y, pen, pen.width <= 1 && pen.style != PS_SOLID);
-      }
-      at += static_cast<std::size_t>(n);
-    }
-  }
+  if (pen.style != PS_NULL)
+    ForEachPolygonEdge(points, counts, polygons, [&](const POINT& a, const POINT& c) {
+      LineMask(m, a.x, a.y, c.x, c.y, pen, pen.width <= 1 && pen.style != PS_SOLID);
+    });
   ApplyMask(m, pen, brush);
 }
 

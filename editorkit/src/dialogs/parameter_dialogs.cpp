@@ -204,7 +204,7 @@ std::vector<DialogTemplate> Templates() {
 }
 }  // namespace
 
-void velmora::RegisterParameterDialogResources() {
+void editorkit::RegisterParameterDialogResources() {
   platform::RegisterDialogTemplates(Templates());
   RegisterPictures();
 }

@@ -25,6 +25,7 @@ class TFXDataTip : public CWnd {
   void OnLButtonDown(UINT flags, CPoint point) override;
   // Shows the tip at its origin now.
   void Display();
+  void Show() { Display(); }
   // The tip shown at the moment, or none.
   static TFXDataTip* Current() { return c_pCurrentTip; }
 

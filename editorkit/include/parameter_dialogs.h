@@ -19,7 +19,8 @@ constexpr UINT IDB_HIDDEN_UNION = 173, IDB_HIDDEN_INTERSECTION = 174, IDB_HIDDEN
 constexpr int IDC_HIDDEN_UNION = 1175, IDC_HIDDEN_FRAME_UNION = 1068, IDC_HIDDEN_FRAME_INTERSECTION = 1065,
               IDC_HIDDEN_FRAME_1_MINUS_2 = 1066, IDC_HIDDEN_FRAME_2_MINUS_1 = 1067;
 
-namespace velmora {
+namespace editorkit {
+// The templates of the dialogs below and the hidden-line pictures.
 void RegisterParameterDialogResources();
 }
 

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "char_editor.h"
-
 #include "raster_dc.h"
 
 IMPLEMENT_DYNAMIC(TFXDataTip, CWnd)
@@ -131,15 +129,4 @@ BOOL TFXDataTip::PreTranslateMessage(MSG* msg) {
       break;
   }
   return CWnd::PreTranslateMessage(msg);
-}
-
-// ------------------------------------------------------------------ in the editor
-
-void ViewCharEditor::CreateDataTip() {
-  if (m_pDataTip) return;
-  m_pDataTip = new TFXDataTip;
-  if (!m_pDataTip->Create(this)) {
-    delete m_pDataTip;
-    m_pDataTip = nullptr;
-  }
 }
