@@ -47,6 +47,14 @@ const FontLibrary kLodrix{Lodrix_OpenExistingFont, Lodrix_OpenFont,     Lodrix_G
 
 CString Text(UINT id) { return CString(AfxLoadString(id)); }
 
+// A listing text with the character number for "%ld" and the path for "%1" (the path is
+// never read as a format).
+CString CharLine(UINT id, int number, const CString& path) {
+  std::string text = AfxLoadString(id);
+  if (const size_t at = text.find("%ld"); at != std::string::npos) text.replace(at, 3, std::to_string(number));
+  return AfxFormatText(text.c_str(), path.GetString());
+}
+
 // The characters of the font's index, ascending.
 std::vector<int> CharacterNumbers(const FontLibrary& lib, KorrinFileAccessParam& access, QKFontHeader& header) {
   std::vector<int> numbers;
@@ -190,9 +198,7 @@ void CTolvaneDlg::CheckFont(bool qk, CString input, CString working, CString out
   for (const int number : numbers) {
     const int status = lib.read(&in, number, &glyph);
     if (status != 0 || static_cast<std::uint16_t>(glyph.m_header[3]) != number) {
-      CString text;
-      text.Format(Text(tolvane::IDS_CHAR_UNREADABLE).GetString(), static_cast<long>(number));
-      WriteMessage(AfxFormatText(text.GetString(), input.GetString()), 1);
+      WriteMessage(CharLine(tolvane::IDS_CHAR_UNREADABLE, number, input), 1);
       *result = status != 0 ? status : 18;
       m_bCheckFailedInside = true;
       break;
@@ -237,9 +243,7 @@ void CTolvaneDlg::CheckFont(bool qk, CString input, CString working, CString out
     }
     if (correct) {
       if (const int saved = lib.write(&work, number, &glyph); saved != 0) {
-        CString text;
-        text.Format(Text(tolvane::IDS_CHAR_UNSAVED).GetString(), static_cast<long>(number));
-        WriteMessage(AfxFormatText(text.GetString(), output.GetString()), 1);
+        WriteMessage(CharLine(tolvane::IDS_CHAR_UNSAVED, number, output), 1);
         *result = saved;
         m_bCheckFailedInside = true;
         break;
