@@ -11,6 +11,9 @@
 #include "lodrix.h"
 #include "tolvane_fixture.h"
 
+// Fontconfig keeps caches that the leak checker cannot see through.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 using namespace tolvane_test;
 

@@ -18,6 +18,7 @@
 #include "afx_frame.h"
 #include "be_fonts.h"
 #include "format_converter.h"
+#include "lodrix.h"
 #include "scoped_temp_dir.h"
 #include "splash_wnd.h"
 #include "tolvane.h"

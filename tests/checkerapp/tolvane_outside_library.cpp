@@ -1,0 +1,149 @@
+// Tolvane over a library of real fonts: TeX Gyre (OpenType CFF) and Latin Modern (Type 1)
+// imported by the format converter into a BE and a QK library at em 1000, every BE font
+// checked and corrected with the extreme-point insertion, every QK font with the
+// defaults, on the main dialog; the listing saved through its dialog; the targets read
+// back, checked again and exported by the converter (OpenType CFF from BE, TrueType from
+// QK) beside exports of the sources, compared by fontTools and FreeType. Every 20th font
+// of the library by default; KORRIN_FULL_FONTS=1 takes them all.
+#include <cstdlib>
+
+#include "tolvane_fixture.h"
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+using namespace tolvane_test;
+
+std::vector<std::string> LibraryFonts() {
+  std::vector<std::string> all;
+  for (const char* dir : {"/usr/share/texmf/fonts/opentype/public/tex-gyre", "/usr/share/texmf/fonts/type1/public/lm"}) {
+    std::vector<std::string> fonts;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+      const std::string ext = e.path().extension().string();
+      if (ext == ".otf" || ext == ".pfb") fonts.push_back(e.path().string());
+    }
+    std::sort(fonts.begin(), fonts.end());
+    all.insert(all.end(), fonts.begin(), fonts.end());
+  }
+  const char* full = std::getenv("KORRIN_FULL_FONTS");
+  if (full && std::string(full) == "1") return all;
+  std::vector<std::string> some;
+  for (size_t i = 0; i < all.size(); i += 20) some.push_back(all[i]);
+  return some;
+}
+
+struct Library : Fixture {
+  // The import of every library font into the folder (target 0 BE, 1 QK).
+  std::vector<std::string> Import(const std::string& dir, int target) {
+    std::vector<std::string> made;
+    CZVXFormatConverter c;
+    for (const std::string& font : LibraryFonts()) {
+      const std::string out = dir + "/" + fs::path(font).stem().string() + (target == 0 ? ".be" : ".qk");
+      CString cha, key;
+      c.EvalChaLayout(cha, key, 0, c.EvalImportType(font.c_str(), target));
+      EXPECT_EQ(c.ConvertToBEQK(font.c_str(), cha, 1000, target, out.c_str()), 0) << font;
+      if (fs::exists(out)) made.push_back(out);
+    }
+    return made;
+  }
+  // The exports of the fonts of a folder into another (kind 2 OpenType CFF, 0 TrueType).
+  std::vector<std::string> Export(const std::vector<std::string>& fonts, const std::string& dir, int kind) {
+    std::vector<std::string> out;
+    CZVXFormatConverter c;
+    fs::create_directories(dir);
+    for (const std::string& font : fonts) {
+      CString cha, key;
+      c.EvalChaLayout(cha, key, 1, c.EvalExportType(font.c_str(), kind));
+      const std::string path = dir + "/" + fs::path(font).stem().string() + (kind == 2 ? ".otf" : ".ttf");
+      EXPECT_EQ(c.ConvertFromBEQK(font.c_str(), cha, key, kind, path.c_str()), 0) << font;
+      out.push_back(path);
+    }
+    return out;
+  }
+  int Characters(const std::string& font, bool qk) {
+    if (!qk) return static_cast<int>(be_fonts::Read(font).numbers.size());
+    KorrinFileAccessParam a;
+    std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", font.c_str());
+    a.m_nCommandCode = 4;
+    a.AllocIOBuffer();
+    QKFontHeader h{};
+    Lodrix_OpenExistingFont(&a, &h);
+    const int n = a.m_nStatus == 0 ? static_cast<std::uint16_t>(h.Word(QKFontHeader::kCharCount)) : -1;
+    if (a.m_nStatus == 0) Lodrix_CloseFont(&a);
+    return n;
+  }
+  void Road(bool qk) {
+    const std::string lib = tmp.Mkdir(qk ? "lib_qk" : "lib_be");
+    const std::vector<std::string> fonts = Import(lib, qk ? 1 : 0);
+    ASSERT_FALSE(fonts.empty()) << "fonts-texgyre and lmodern";
+    const std::string listing = tmp / "listing.txt";
+    Run([&](CTolvaneDlg& d) {
+      if (!qk) d.m_beOptions.SetInt("CheckExtremInsert", 1);
+      Folders(lib, target, qk ? 1 : 0);
+      SelectSources();
+      ASSERT_TRUE(Click(IDOK));
+      ui.fileAnswers.push_back(FileDialogAnswer{{listing}, 1});
+      ASSERT_TRUE(Click(tolvane::IDC_SAVE_LISTING));
+    });
+    const std::string saved = Bytes(listing);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < saved.size();) {
+      const size_t nl = saved.find('\n', at);
+      lines.push_back(saved.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+      if (nl == std::string::npos) break;
+      at = nl + 1;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("HVX Tolvane 2.7.0 : ", 0), 0u) << lines[0];
+    EXPECT_NE(std::find(lines.begin(), lines.end(), qk ? "* QK contour parameters:" : "* BE contour parameters:"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "End of batch processing."), lines.end());
+    // Per font: its start line, the em-square line, one line a character the source holds.
+    for (const std::string& font : fonts) {
+      const auto start = std::find(lines.begin(), lines.end(), "+ checking font file \"" + font + "\"");
+      ASSERT_NE(start, lines.end()) << font;
+      EXPECT_EQ(*(start + 2), "* em-square is 1000, metrics data refer to this value");
+      const auto end = std::find(start, lines.end(),
+                                 "- checking/correcting of font file \"" + font + "\" has been finished");
+      ASSERT_NE(end, lines.end()) << font;
+      const auto chars = std::count_if(start, end, [](const std::string& l) { return l.rfind("Processing Character ", 0) == 0; });
+      EXPECT_EQ(chars, Characters(font, qk)) << font;
+      EXPECT_EQ(std::count_if(start, end, [](const std::string& l) { return l.rfind("*** error", 0) == 0; }), 0) << font;
+    }
+    ASSERT_EQ(Files(target).size(), fonts.size());
+    std::vector<std::string> targets;
+    for (const std::string& font : fonts) {
+      const std::string t = target + "/" + fs::path(font).filename().string();
+      targets.push_back(t);
+      EXPECT_EQ(Characters(t, qk), Characters(font, qk)) << t;
+    }
+    // A second check of the corrected fonts finds nothing to correct.
+    const std::string second = tmp.Mkdir(qk ? "second_qk" : "second_be");
+    Run([&](CTolvaneDlg& d) {
+      if (!qk) d.m_beOptions.SetInt("CheckExtremInsert", 1);
+      Folders(target, second, qk ? 1 : 0);
+      SelectSources();
+      ASSERT_TRUE(Click(tolvane::IDC_CHECK));
+      int findings = 0;
+      for (const auto& l : Listing())
+        findings += l.rfind("Processing Character", 0) != 0 && l.rfind("+ ", 0) != 0 && l.rfind("- ", 0) != 0 &&
+                    l.rfind("* ", 0) != 0 && l.rfind("  and", 0) != 0 && l.rfind("HVX", 0) != 0 &&
+                    l.rfind("End of", 0) != 0 && l.rfind("Batch", 0) != 0;
+      EXPECT_EQ(findings, 0);
+    });
+    EXPECT_TRUE(Files(second).empty());
+    // Exported: the targets against the sources.
+    const int kind = qk ? 0 : 2;
+    const auto fromSources = Export(fonts, tmp / (qk ? "export_src_qk" : "export_src_be"), kind);
+    const auto fromTargets = Export(targets, tmp / (qk ? "export_tgt_qk" : "export_tgt_be"), kind);
+    std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/checkerapp/check_tolvane_exports.py";
+    if (!qk) cmd += " --bounds";
+    for (size_t i = 0; i < fonts.size(); ++i) cmd += " '" + fromSources[i] + "' '" + fromTargets[i] + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+};
+
+TEST_F(Library, BEFontsCorrectedWithTheirExtremePoints) { Road(false); }
+TEST_F(Library, QKFontsCorrectedWithTheDefaults) { Road(true); }
+}  // namespace
