@@ -74,14 +74,9 @@ BOOL CZVXBaseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CZVXBaseDlg::OnCancel() {
-  if (m_bBusy) {
-    InterruptProcess();
-    return;
-  }
   // A control that holds no valid value keeps the dialog open and the profile as it is.
-  if (!UpdateData(TRUE)) return;
-  WritePreferences();
-  CDialog::OnCancel();
+  if (!m_bBusy && !UpdateData(TRUE)) return;
+  CGUIToolDlg::OnCancel();
 }
 
 int CZVXBaseDlg::InitLoop() {
