@@ -122,6 +122,10 @@ void CTolvaneDlg::CheckFont(bool qk, CString input, CString working, CString out
                             int* result) {
   *result = 0;
   m_bCheckFailedInside = false;
+  // The working font is written without syncs of its journal: it reaches the output only
+  // whole, copied beside the output and renamed over it, so a crash leaves the output as
+  // it was and at worst a working file in the temporary folder.
+  const save_journal::UnsyncedScope unsynced;
   const FontLibrary& lib = qk ? kLodrix : kKerbol;
   tolvane::CheckOptionSet& options = qk ? m_qkOptions : m_beOptions;
   GlyphNames names(cha);

@@ -176,12 +176,7 @@ int CTolvaneDlg::ProcessFile() {
   int result = 0;
   const int correct = m_bCorrectingBatch;
   const CString working = WorkingFile();
-  {
-    // The working font is written without syncs: it reaches the output only whole,
-    // copied beside it and renamed over it.
-    const save_journal::UnsyncedScope unsynced;
-    CheckFont(QKInForce(), m_strInput, working, m_strOutput, m_strLayoutFile, correct, &result);
-  }
+  CheckFont(QKInForce(), m_strInput, working, m_strOutput, m_strLayoutFile, correct, &result);
   if (result != 0) {
     if (!m_bCheckFailedInside) WriteMessage(CString(AfxLoadString(IDS_CANNOT_OPEN)), 1);
   } else if (correct) {
