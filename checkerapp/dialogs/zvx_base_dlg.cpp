@@ -57,7 +57,10 @@ CZVXBaseDlg::CZVXBaseDlg(UINT templateId, CWnd* parent) : CGUIToolDlg(templateId
 BOOL CZVXBaseDlg::OnInitDialog() {
   m_nIDs[kAboutMenuText - 1] = m_nAboutMenuId;
   m_nIDs[kAboutTemplate - 1] = m_nAboutDlgId;
-  return CGUIToolDlg::OnInitDialog();
+  const BOOL result = CGUIToolDlg::OnInitDialog();
+  m_converter.SetConverterWindow(this);
+  m_converter.SetLogList(m_pLogList.get());
+  return result;
 }
 
 BOOL CZVXBaseDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 // (BuildImportPaths), the rule that a check without corrections needs no output, the
 // em-square of the selected fonts and the guide lines of a font.
 #pragma once
+#include "format_converter.h"
 #include "gui_tool_dlg.h"
 
 struct QKFontHeader;
@@ -55,9 +56,15 @@ class CZVXBaseDlg : public CGUIToolDlg {
   // header. 1 when all three characters were read, 0 otherwise. qk picks the library.
   int GetGuideLines(KorrinFileAccessParam* access, QKFontHeader* header, float* values, int* count, int n,
                     int qk = 0);
+  // The font kind of a file by its contents and name, as the format converter tells it
+  // (1 BE, 2 QK, ...).
+  int EvalFontFormat(CString path) override { return m_converter.EvalFontFormat(path); }
   // A double click on a file list: the selector's own step; a BE or QK font that it
   // left selected opens in its program.
   void OpenSelectedFont(CPathSelector* selector) { DoDblClickOnDirBox(selector); }
+
+  // The dialog's format converter, writing into the dialog's listing.
+  CZVXFormatConverter m_converter;
 
   // --- state of a batch
   int m_bCheckOnly = 1;

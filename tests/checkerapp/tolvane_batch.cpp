@@ -335,3 +335,65 @@ TEST_F(Batch, SplashAndScreenshot) {
   EXPECT_EQ(CSplashWnd::Current(), nullptr);
 }
 }  // namespace
+
+namespace {
+using namespace tolvane_test;
+struct Guides : Fixture {};
+
+// The guide lines come from 'H', 'x' and 'p' where the font holds them, by the read's
+// own word: a character missing from the font counts as missing (the placeholder a plain
+// read gives for it would pass for the character).
+TEST_F(Guides, MissingReferenceCharactersFallBackToTheHeader) {
+  const std::string all = BEFont("all.be", {108, 316, 324});
+  const std::string noP = BEFont("nop.be", {108, 324});
+  const auto shape = be_fonts::Shape(108);
+  const float hTop = *std::max_element(shape.y.begin(), shape.y.end());
+  struct Case {
+    std::string font;
+    int n, count, ok;
+    std::vector<float> values;
+  };
+  const Case cases[] = {
+      {all, 4, 4, 1, {}},
+      {noP, 4, 4, 0, {0, hTop, -1, -200}},
+      {noP, 2, 2, 0, {0, hTop}},
+  };
+  CTolvaneDlg d;
+  for (const Case& c : cases) {
+    KorrinFileAccessParam a;
+    std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", c.font.c_str());
+    a.m_nCommandCode = 4;
+    a.AllocIOBuffer();
+    QKFontHeader h{};
+    Kerbol_OpenExistingFont(&a, &h);
+    ASSERT_EQ(a.m_nStatus, 0);
+    float values[4] = {-9, -9, -9, -9};
+    int count = 0;
+    EXPECT_EQ(d.GetGuideLines(&a, &h, values, &count, c.n), c.ok) << c.font << " " << c.n;
+    EXPECT_EQ(count, c.count);
+    for (size_t i = 0; i < c.values.size(); ++i)
+      if (c.values[i] != -1) EXPECT_NEAR(values[i], c.values[i], 1.0) << c.font << " value " << i;
+    Kerbol_CloseFont(&a);
+  }
+}
+
+TEST_F(Guides, TheNoteAppearsOnlyWhenAReferenceCharacterIsMissing) {
+  BEFont("all.be", {108, 316, 324});
+  BEFont("nop.be", {108, 324});
+  Run([&](CTolvaneDlg& d) {
+    d.m_beOptions.SetInt("CheckStemWidth", 1);
+    Folders(source, target);
+    SelectSources();
+    ASSERT_TRUE(Click(tolvane::IDC_CHECK));
+    const auto l = Listing();
+    const auto note = std::find(l.begin(), l.end(),
+                                "*** note: using font header guidelines instead of missing 'H', 'x', and/or 'p' data ***");
+    ASSERT_NE(note, l.end());
+    EXPECT_EQ(std::count(l.begin(), l.end(), *note), 1);
+    const auto nop = std::find(l.begin(), l.end(), "+ checking font file \"" + source + "/nop.be\" without correcting");
+    ASSERT_NE(nop, l.end());
+    EXPECT_LT(nop, note) << "the note belongs to the font without 'p'";
+    EXPECT_TRUE(Listed("- Horizontal stem width: 0.00"));
+  });
+}
+}  // namespace
