@@ -256,24 +256,23 @@ void CTolvaneDlg::OnClickListTargetFile() {
 
 void CTolvaneDlg::OnDblclkListTargetFile() { OpenSelectedFont(m_pOutputSelector.get()); }
 
-void CTolvaneDlg::OnButtonSourceBrowse() {
-  if (!m_pInput) return;
+// A folder browser is a modal step: the dialog's controls are disabled while it is up.
+void CTolvaneDlg::Browse(CPathSelector* selector) {
+  if (!selector) return;
   m_bBusy = 1;
   UpdateControls();
-  m_pInput->OnButtonBrowse();
+  selector->OnButtonBrowse();
   m_bBusy = 0;
   UpdateControls();
+}
+
+void CTolvaneDlg::OnButtonSourceBrowse() {
+  if (!m_pInput) return;
+  Browse(m_pInput.get());
   SyncTargetSelector();
 }
 
-void CTolvaneDlg::OnButtonTargetBrowse() {
-  if (!m_pOutputSelector) return;
-  m_bBusy = 1;
-  UpdateControls();
-  m_pOutputSelector->OnButtonBrowse();
-  m_bBusy = 0;
-  UpdateControls();
-}
+void CTolvaneDlg::OnButtonTargetBrowse() { Browse(m_pOutputSelector.get()); }
 
 void CTolvaneDlg::OnSelendokComboFormat() {
   if (m_pOutputSelector) m_pOutputSelector->OnSelendokComboFlt();

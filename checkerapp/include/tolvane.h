@@ -98,6 +98,7 @@ class CTolvaneDlg : public CZVXBaseDlg {
 
  private:
   void RunFromButton(int buttonId, int checkOnly);
+  void Browse(CPathSelector* selector);
   void CheckFont(bool qk, CString input, CString working, CString output, CString cha, int correct, int* result);
 };
 

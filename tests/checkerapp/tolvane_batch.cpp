@@ -397,3 +397,39 @@ TEST_F(Guides, TheNoteAppearsOnlyWhenAReferenceCharacterIsMissing) {
   });
 }
 }  // namespace
+
+namespace {
+using namespace tolvane_test;
+struct Browsing : Fixture {};
+
+// A folder browser disables the dialog while it is up; the source browser's folder
+// becomes the source list and the target follows the selection.
+TEST_F(Browsing, TheBrowsersDisableTheDialogWhileTheyAreUp) {
+  BEFont("a.be");
+  struct Watch : ScriptedUi {
+    std::function<void()> during;
+    bool BrowseForFolder(const std::string& title, std::string& path) override {
+      if (during) during();
+      return ScriptedUi::BrowseForFolder(title, path);
+    }
+  } watch;
+  Run([&](CTolvaneDlg& d) {
+    std::vector<bool> enabled;
+    watch.during = [&] {
+      for (int id : {tolvane::IDC_FORMAT, tolvane::IDC_SOURCE_LIST, tolvane::IDC_TARGET_DIR, IDCANCEL, IDOK})
+        enabled.push_back(Enabled(id));
+    };
+    watch.folderAnswers.push_back(source);
+    ASSERT_TRUE(Click(tolvane::IDC_SOURCE_BROWSE));
+    EXPECT_EQ(enabled, std::vector<bool>(5, false));
+    EXPECT_TRUE(Enabled(tolvane::IDC_FORMAT));
+    EXPECT_EQ(SourceFonts(), 1) << "the source list shows the folder chosen";
+    enabled.clear();
+    watch.folderAnswers.push_back(std::nullopt);  // the target browser cancelled
+    ASSERT_TRUE(Click(tolvane::IDC_TARGET_BROWSE));
+    EXPECT_EQ(enabled, std::vector<bool>(5, false));
+    EXPECT_TRUE(Enabled(tolvane::IDC_TARGET_DIR));
+    (void)d;
+  });
+}
+}  // namespace
