@@ -9,6 +9,7 @@
 #include "cha_list.h"
 #include "check_marks.h"
 #include "file_access.h"
+#include "font_file_services.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "lodrix.h"
@@ -104,6 +105,11 @@ bool SetPath(KorrinFileAccessParam& access, const CString& path) {
   return true;
 }
 }  // namespace
+
+void CTolvaneDlg::SetFileTypeCreator(const CString& path, const char* type, const char* creator) {
+  // Macintosh file tags: this system has none, the helper does nothing.
+  set_mac_file_type(path.GetString(), type, creator);
+}
 
 void CTolvaneDlg::CheckBEFont(CString input, CString working, CString output, CString cha, int correct, int* result) {
   CheckFont(false, input, working, output, cha, correct, result);
@@ -264,7 +270,6 @@ void CTolvaneDlg::CheckFont(bool qk, CString input, CString working, CString out
       }
     }
     lib.close(&work);
-    // The file type and creator of the corrected font ("BEFO"/"BEED", "QKFO"/"QKED")
-    // mean nothing on this system.
+    if (*result == 0) SetFileTypeCreator(working, qk ? "QKFO" : "BEFO", qk ? "QKED" : "BEED");
   }
 }

@@ -75,6 +75,8 @@ class CTolvaneDlg : public CZVXBaseDlg {
   // --- the check of one font (input, working file, output, CHA file, correct, result)
   void CheckBEFont(CString input, CString working, CString output, CString cha, int correct, int* result);
   void CheckQKFont(CString input, CString working, CString output, CString cha, int correct, int* result);
+  // The file type and creator of a font file (Macintosh tags).
+  static void SetFileTypeCreator(const CString& path, const char* type, const char* creator);
   // The stem and serif check of one character (reports only; the stem module is not
   // part of this program yet).
   void CheckStemsOfChar(QKCharData* glyph, int outlineModel, float emSquare, float* guides, int guideCount,
