@@ -56,6 +56,10 @@ void Kerbol_DeleteChar(KorrinFileAccessParam* access, int number, QKCharData* gl
 // the write, or of the flush after it). A missing character reads as the placeholder
 // with status 0.
 int Kerbol_GetCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph);
+// As Kerbol_GetCharKXYStatus, but a character the file does not hold is status 18 (as
+// Lodrix_GetCharKXYStatus gives it) and leaves the glyph as it was: a check of a whole
+// font tells a missing or unreadable character from a read one.
+int Kerbol_GetCharKXYExact(KorrinFileAccessParam* access, int number, QKCharData* glyph);
 int Kerbol_SaveCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph);
 int Kerbol_DeleteCharStatus(KorrinFileAccessParam* access, int number);
 int Kerbol_SaveFontStatus(KorrinFileAccessParam* access);

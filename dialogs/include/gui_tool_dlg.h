@@ -180,8 +180,10 @@ class CGUIToolDlg : public CDialog {
   std::unique_ptr<CFileFltCombo> m_pInputFilter, m_pInputFilterB, m_pOutputFilter;
   std::unique_ptr<CLayoutSelector> m_pLayoutSelector;
   std::unique_ptr<CCodeRangeSelCombo> m_pCodeRangeSelector;
-  CPathColMemory* m_pCurInput = nullptr;
-  std::unique_ptr<CPathColMemory> m_pInput, m_pInputB;
+  CPathSelector* m_pCurInput = nullptr;
+  // The input selectors: in-memory collections unless the derived dialog sets its own up
+  // (a directory and file list) before InitFontSelector.
+  std::unique_ptr<CPathSelector> m_pInput, m_pInputB;
   std::unique_ptr<CPathSelDCFL> m_pOutputSelector;
   std::unique_ptr<CPathSelStandard> m_pStdInput, m_pStdInputB, m_pStdOutput;
   std::vector<CString> m_aMessages;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
@@ -13,7 +14,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 enum { kTmpl = 50001, kPage1 = 50002, kPage2 = 50003 };
 enum { IDC_EDIT = 100, IDC_LIST = 101, IDC_SORTED = 102, IDC_COMBO = 103, IDC_DROPLIST = 104,
-       IDC_VIEW = 105, IDC_CHECK = 106, IDC_NUM = 107, IDC_REAL = 108, IDC_BTN = 109 };
+       IDC_VIEW = 105, IDC_CHECK = 106, IDC_NUM = 107, IDC_REAL = 108, IDC_BTN = 109, IDC_MEMO = 110 };
 
 void RegisterTemplates() {
   platform::RegisterDialogTemplates({
@@ -28,6 +29,7 @@ void RegisterTemplates() {
         {IDC_NUM, "EDIT", "", WS_VISIBLE, 70, 165, 40, 12},
         {IDC_REAL, "EDIT", "", WS_VISIBLE, 115, 165, 40, 12},
         {IDC_BTN, "BUTTON", "Go", WS_VISIBLE, 160, 165, 40, 12},
+        {IDC_MEMO, "EDIT", "", WS_VISIBLE | ES_MULTILINE | WS_VSCROLL, 215, 5, 80, 60},
         {IDOK, "BUTTON", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON, 200, 180, 40, 14},
         {IDCANCEL, "BUTTON", "Cancel", WS_VISIBLE, 250, 180, 40, 14}}},
       {kPage1, "First", WS_CHILD, 0, 0, 200, 100, {{IDC_NUM, "EDIT", "", WS_VISIBLE, 5, 5, 40, 12}}},
@@ -53,6 +55,7 @@ class TestDialog : public CDialog {
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     MapCommand(IDC_EDIT, EN_CHANGE, [this] { ++m_changes; });
+    MapCommand(IDC_MEMO, EN_CHANGE, [this] { ++m_memoChanges; });
     MapCommand(IDC_BTN, BN_CLICKED, [this] { ++m_clicks; });
     MapCommand(IDC_COMBO, CBN_SELENDOK, [this] { ++m_selendok; });
     MapNotify(IDC_VIEW, NM_DBLCLK, [this](NMHDR*, LRESULT*) { ++m_dblclk; });
@@ -62,7 +65,7 @@ class TestDialog : public CDialog {
   CListBox m_list, m_sorted;
   CComboBox m_combo, m_droplist;
   CListCtrl m_view;
-  int m_check = 1, m_num = 5, m_changes = 0, m_clicks = 0, m_selendok = 0, m_dblclk = 0;
+  int m_check = 1, m_num = 5, m_changes = 0, m_clicks = 0, m_selendok = 0, m_dblclk = 0, m_memoChanges = 0;
   double m_real = 2.5;
 };
 
@@ -88,6 +91,24 @@ TEST_F(UiFixture, BoundAndUnboundControls) {
   EXPECT_TRUE(dlg.GetDlgItem(IDC_BTN)->IsKindOf(RUNTIME_CLASS(CButton)));
   b.Click();
   EXPECT_EQ(dlg.m_clicks, 1);
+}
+
+TEST_F(UiFixture, MultiLineEditNotifiesOnlyWhatTheUserTypes) {
+  // As the system's: a program write to a multi-line edit sends no EN_CHANGE, so a
+  // handler of the notification may rebuild the text without calling itself again.
+  CWnd* memo = dlg.GetDlgItem(IDC_MEMO);
+  ASSERT_NE(memo, nullptr);
+  memo->SetWindowText("one\r\ntwo");
+  memo->SetWindowText("one\r\ntwo");
+  memo->SetWindowText("three");
+  EXPECT_EQ(dlg.m_memoChanges, 0);
+  CString t;
+  memo->GetWindowText(t);
+  EXPECT_EQ(t, "three");
+  auto* e = qobject_cast<QPlainTextEdit*>(reinterpret_cast<QWidget*>(memo->m_hWnd));
+  ASSERT_NE(e, nullptr);
+  e->insertPlainText("x");  // the user's typing
+  EXPECT_EQ(dlg.m_memoChanges, 1);
 }
 
 TEST_F(UiFixture, EditNotifiesProgramWrites) {

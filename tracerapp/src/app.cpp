@@ -6,6 +6,7 @@
 #include "afx_frame.h"
 #include "afx_profile.h"
 #include "ostrel.h"
+#include "program_start.h"
 #include "splash_wnd.h"
 #include "string_table.h"
 #include "ui_services.h"
@@ -65,16 +66,9 @@ int COstrelApp::ExitInstance() {
 }
 
 int ostrel::RunProgram(int argc, char** argv) {
-  platform::EnsureGuiApplication();
-  platform::InstallQtUi();
-  {
-    COstrelApp app;
-    platform::CommandLineInfo cmd;
-    platform::ParseCommandLine(argc, argv, cmd);
-    app.m_bShowSplash = cmd.m_bShowSplash;
-    if (app.InitInstance()) app.Run();
-    app.ExitInstance();
-  }
-  SetUiServices(nullptr);
-  return 0;
+  return editorkit::RunModalProgram(argc, argv, [](const platform::CommandLineInfo& cmd) {
+    auto app = std::make_unique<COstrelApp>();
+    app->m_bShowSplash = cmd.m_bShowSplash;
+    return std::unique_ptr<CWinApp>(std::move(app));
+  });
 }

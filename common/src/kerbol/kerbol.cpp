@@ -69,7 +69,7 @@ int points_held(HGLOBAL h, SIZE_T bytes_a_point) {
 
 namespace kerbol_internal {
 
-int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
+int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph, bool placeholder) {
   if (!a->m_hIOBuffer || !glyph) return record_file::kFull;
   HandleClass io(a->m_hIOBuffer, 1);
   auto* buffer = static_cast<std::int16_t*>(io.Lock());
@@ -90,7 +90,7 @@ int read_char(KorrinFileAccessParam* a, int number, QKCharData* glyph) {
   rwbbe_(a->m_szCommand, a->m_nUnit, n, &a->m_cMode, "BE", spare, buffer, length,
          header, contours, contour_capacity, w.points.data(), point_capacity, kinds, x, y,
          capacity, status, 5, 1, 2);
-  if (status == record_file::kNotFound) {
+  if (status == record_file::kNotFound && placeholder) {
     // The placeholder, as large as the font's body.
     const int body = buffer[60];
     default_be_char_(kinds, x, y, contours, contour_capacity, header, body);
@@ -256,6 +256,10 @@ void Kerbol_DeleteChar(KorrinFileAccessParam* access, int number, QKCharData* gl
 
 int Kerbol_GetCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
   return kerbol_internal::read_char(access, number, glyph);
+}
+
+int Kerbol_GetCharKXYExact(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
+  return kerbol_internal::read_char(access, number, glyph, false);
 }
 
 int Kerbol_SaveCharKXYStatus(KorrinFileAccessParam* access, int number, QKCharData* glyph) {

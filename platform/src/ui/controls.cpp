@@ -322,7 +322,11 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
       e->setReadOnly(style & ES_READONLY);
       e->setLineWrapMode((style & WS_HSCROLL) || (style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
                                                                            : QPlainTextEdit::WidgetWidth);
-      QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] { NotifyParent(e, EN_CHANGE); });
+      // A program write (SetWindowText) marks the control while it runs: a multi-line
+      // edit notifies only what the user types, as the system's does.
+      QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
+        if (!e->property(kProgramWriteProperty).toBool()) NotifyParent(e, EN_CHANGE);
+      });
       w = e;
     } else {
       auto* e = new QLineEdit(Q(text), parent);

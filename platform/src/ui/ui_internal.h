@@ -82,6 +82,8 @@ CWnd* ParentObject(QWidget* w);
 // Sends a control's notification to its parent object (WM_COMMAND form).
 void NotifyParent(QWidget* control, UINT code);
 void NotifyParentNm(QWidget* control, UINT code);
+// The property a control carries while the program writes its text (no notification).
+inline constexpr const char* kProgramWriteProperty = "korrinProgramWrite";
 
 // Deleting a window from inside one of its own notifications is put off until the
 // notification has returned.

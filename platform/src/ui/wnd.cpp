@@ -540,12 +540,15 @@ void CWnd::SetWindowText(const char* text) {
       e->setText(t);  // textChanged sends EN_CHANGE
     }
   } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+    // A multi-line edit sends no EN_CHANGE for a program write (a handler of the
+    // notification that writes the text again would otherwise run without end).
     QString v = t;
     v.replace("\r\n", "\n");
-    if (pe->toPlainText() == v)
-      NotifyParent(w, EN_CHANGE);
-    else
+    if (pe->toPlainText() != v) {
+      pe->setProperty(kProgramWriteProperty, true);
       pe->setPlainText(v);
+      pe->setProperty(kProgramWriteProperty, false);
+    }
   } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     QString v = t;
     b->setText(v);

@@ -1,0 +1,283 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "save_journal.h"
+#include "splash_wnd.h"
+#include "string_table.h"
+#include "tolvane.h"
+#include "zvx_archive.h"
+
+IMPLEMENT_DYNAMIC(CTolvaneDlg, CZVXBaseDlg)
+
+using namespace tolvane;
+
+CTolvaneDlg::CTolvaneDlg(CWnd* parent) : CZVXBaseDlg(IDD_TOLVANE, parent) {
+  m_nAboutMenuId = 138;
+  const std::pair<int, int> targets[] = {{kOutDirCombo, IDC_TARGET_DIR},
+                                         {kOutFileList, IDC_TARGET_LIST},
+                                         {kOutFileEdit, IDC_TARGET_FILE},
+                                         {kOutputFilterCombo, IDC_FORMAT}};
+  for (const auto& [entry, id] : targets) m_nIDs[entry - 1] = id;
+  m_bInputDirPerFilter = m_bOutputDirPerFilter = 1;
+}
+
+CTolvaneDlg::~CTolvaneDlg() = default;
+
+void CTolvaneDlg::DoDataExchange(CDataExchange* dx) {
+  CZVXBaseDlg::DoDataExchange(dx);
+  DDX_Control(dx, IDC_FORMAT, m_comboFormat);
+  DDX_Control(dx, IDC_SOURCE_FILE, m_editSourceFile);
+  DDX_Control(dx, IDC_TARGET_FILE, m_editTargetFile);
+  DDX_Control(dx, IDC_SOURCE_DIR, m_comboSourceDir);
+  DDX_Control(dx, IDC_SOURCE_LIST, m_listSource);
+  DDX_Control(dx, IDC_TARGET_DIR, m_comboTargetDir);
+  DDX_Control(dx, IDC_TARGET_LIST, m_listTarget);
+  DDX_Text(dx, IDC_SELECTED_OPTIONS, m_strSelectedOptions);
+}
+
+BOOL CTolvaneDlg::OnInitDialog() {
+  CZVXBaseDlg::OnInitDialog();  // the dialog objects and the settings of the profile
+  MapCommand(IDC_SOURCE_DIR, CBN_SELENDOK, [this] { OnSelendokComboSourceDir(); });
+  MapNotify(IDC_SOURCE_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListSourceFile(); if (r) *r = 0; });
+  MapNotify(IDC_SOURCE_LIST, NM_DBLCLK, [this](NMHDR*, LRESULT* r) { OnDblclkListSourceFile(); if (r) *r = 0; });
+  MapCommand(IDC_TARGET_DIR, CBN_SELENDOK, [this] { OnSelendokComboTargetDir(); });
+  MapNotify(IDC_TARGET_LIST, NM_CLICK, [this](NMHDR*, LRESULT* r) { OnClickListTargetFile(); if (r) *r = 0; });
+  MapNotify(IDC_TARGET_LIST, NM_DBLCLK, [this](NMHDR*, LRESULT* r) { OnDblclkListTargetFile(); if (r) *r = 0; });
+  MapCommand(IDC_SOURCE_BROWSE, BN_CLICKED, [this] { OnButtonSourceBrowse(); });
+  MapCommand(IDC_TARGET_BROWSE, BN_CLICKED, [this] { OnButtonTargetBrowse(); });
+  MapCommand(IDC_OPTIONS, BN_CLICKED, [this] { OnOptions(); });
+  MapCommand(IDC_SELECTED_OPTIONS, EN_CHANGE, [this] { OnChangeSelectedOptions(); });
+  MapCommand(IDC_CHECK, BN_CLICKED, [this] { OnCheck(); });
+  MapCommand(IDC_TARGET_FILE, EN_KILLFOCUS, [this] { OnKillFocusTargetFile(); });
+  MapCommand(IDC_FORMAT, CBN_SELENDOK, [this] { OnSelendokComboFormat(); });
+  ShowSelectedChecks();
+  UpdateData(FALSE);
+  SyncTargetSelector();
+  UpdateControls();
+  CSplashWnd::SetSplashBitmap(IDB_TOLVANE_SPLASH);
+  CSplashWnd::SetOwnerModal(TRUE);  // the dialog is the program's modal main window
+  CSplashWnd::ShowSplashScreen(this);
+  return TRUE;
+}
+
+HBRUSH CTolvaneDlg::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) {
+  HBRUSH brush = CZVXBaseDlg::OnCtlColor(dc, control, ctlColor);
+  const int id = control ? control->GetDlgCtrlID() : 0;
+  if (id == IDC_SOURCE_GROUP || id == IDC_TARGET_GROUP) dc->SetTextColor(RGB(0, 0, 128));
+  if (id == IDC_OPTIONS_GROUP) dc->SetTextColor(RGB(255, 0, 0));
+  return brush;
+}
+
+// ---------------------------------------------------------------------------------------
+// The run buttons
+
+void CTolvaneDlg::RunFromButton(int buttonId, int checkOnly) {
+  // While a batch runs the button that started it asks whether to cancel; the batch
+  // keeps the mode it started in whatever the answer.
+  if (m_bBusy) {
+    InterruptProcess();
+    return;
+  }
+  m_bCheckOnly = checkOnly;
+  if (UpdateData(TRUE)) {
+    m_nRunButtonId = buttonId;
+    ApplyZVXLoop();
+    m_nRunButtonId = -1;
+  }
+  m_bCheckOnly = 1;
+}
+
+void CTolvaneDlg::OnOK() { RunFromButton(IDOK, 0); }
+void CTolvaneDlg::OnCheck() { RunFromButton(IDC_CHECK, 1); }
+
+CString CTolvaneDlg::EmSquareText(int emSize) const {
+  if (emSize > 0) {
+    CString text;
+    text.Format("%d", emSize);
+    return text;
+  }
+  return CString(AfxLoadString(emSize == 0 ? IDS_VARIOUS : IDS_UNKNOWN));
+}
+
+void CTolvaneDlg::OnOptions() {
+  m_bBusy = 1;
+  UpdateControls();
+  const int em = GetCommonEmSize(m_pInput.get());
+  if (QKInForce()) EditQKOptions(em);
+  else EditBEOptions(em);
+  m_bBusy = 0;
+  UpdateControls();
+}
+
+// The options dialogs come with their own work; until then "Options ..." stays disabled
+// and the sets change only through the profile.
+void CTolvaneDlg::EditBEOptions(int) {}
+void CTolvaneDlg::EditQKOptions(int) {}
+
+bool CTolvaneDlg::QKInForce() const { return m_pOutputFilter && m_pOutputFilter->GetFltIndex() == 2; }
+
+void CTolvaneDlg::ShowSelectedChecks() {
+  m_strSelectedOptions = OptionsInForce().Summary();
+  UpdateData(FALSE);
+}
+
+// ---------------------------------------------------------------------------------------
+// The tool dialog's steps
+
+void CTolvaneDlg::Serialize(CZVXArchive& ar) {
+  CZVXBaseDlg::Serialize(ar);
+  m_beOptions.Serialize(ar);
+  m_qkOptions.Serialize(ar);
+}
+
+void CTolvaneDlg::InitFontFilter() {
+  FillFontFilterStandard();
+  // "Basic Format": BE fonts (index 1) or QK fonts (index 2).
+  m_fltOutput.patterns.resize(2);
+  m_fltOutput.names.resize(2);
+  m_fltOutput.index = 0;
+  CZVXBaseDlg::InitFontFilter();
+}
+
+void CTolvaneDlg::InitFontSelector() {
+  if (!m_pInput) {
+    CString dir = m_strPersonalDir;
+    DlgUtil::RmvSeparator(dir);
+    m_pInput = std::make_unique<CPathSelDCFL>(this, IDC_SOURCE_DIR, IDC_SOURCE_LIST, IDC_SOURCE_FILE,
+                                              multi_file | show_drives | list_subdirs | path_per_filter, &dir,
+                                              m_pOutputFilter.get(), nullptr);
+  }
+  CZVXBaseDlg::InitFontSelector();
+}
+
+void CTolvaneDlg::InitApplicationNames() {
+  m_strToolName = kProgramName;
+  m_strVersion = kVersion;
+  m_strTitle = kProgramName;
+  m_strAbout = CString(kProgramName) + " " + kVersion;
+}
+
+int CTolvaneDlg::InitLoop() {
+  m_bCorrectingBatch = m_bCheckOnly ? 0 : 1;
+  const int status = CZVXBaseDlg::InitLoop();
+  if (status != 0) return status;
+  for (const std::string& line : OptionsInForce().Listing()) WriteMessage(CString(line), 1);
+  return 0;
+}
+
+void CTolvaneDlg::SetLogMessages() {
+  CZVXBaseDlg::SetLogMessages();
+  m_nIDs[kBeforeFileLine - 1] = m_bCheckOnly ? 200 : 199;
+  m_nIDs[kAfterFileLine - 1] = 201;
+  m_nIDs[kLayoutFileLine - 1] = m_nIDs[kEncodingKeyLine - 1] = m_nIDs[kStandardLayoutLine - 1] = -1;
+}
+
+int CTolvaneDlg::ProcessFile() {
+  int result = 0;
+  const int correct = m_bCorrectingBatch;
+  const CString working = WorkingFile();
+  CheckFont(QKInForce(), m_strInput, working, m_strOutput, m_strLayoutFile, correct, &result);
+  if (result != 0) {
+    if (!m_bCheckFailedInside) WriteMessage(CString(AfxLoadString(IDS_CANNOT_OPEN)), 1);
+  } else if (correct) {
+    if (HeldByWriter(m_strOutput)) {
+      WriteMessage(EntryText(kCopyFailedLine, working, m_strOutput), 1);
+      result = 999;
+    } else if (!CopyFileA(working, m_strOutput, FALSE)) {
+      result = 999;
+    }
+  }
+  if (!working.IsEmpty()) {
+    std::remove(working.GetString());
+    std::remove(save_journal::path_of(working.str()).c_str());
+  }
+  return result;
+}
+
+void CTolvaneDlg::UpdateControls() {
+  const bool busy = m_bBusy != 0;
+  if (!busy) ResetCancelButton();
+  CZVXBaseDlg::UpdateControls();
+  const bool run = !busy && m_pInput && m_pInput->LoopCount() > 0;
+  for (int id : {IDOK, IDC_CHECK})
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(run ? TRUE : FALSE);
+  for (int id : {IDC_SOURCE_DIR, IDC_SOURCE_BROWSE, IDC_SOURCE_LIST, IDC_SOURCE_FILE, IDC_TARGET_DIR,
+                 IDC_TARGET_BROWSE, IDC_TARGET_LIST, IDC_TARGET_FILE, IDC_SELECTED_OPTIONS, IDC_FORMAT})
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(busy ? FALSE : TRUE);
+  if (CWnd* w = GetDlgItem(IDC_OPTIONS)) w->EnableWindow(FALSE);
+  if (busy) SetUpCancelButton();
+}
+
+void CTolvaneDlg::SyncTargetSelector() {
+  CString title, ext;
+  if (m_pInput && m_pOutputSelector) {
+    const int n = m_pInput->LoopCount();
+    if (n > 1) {
+      m_pOutputSelector->AddMode(multi_file, 1);
+    } else {
+      m_pOutputSelector->RmvMode(multi_file, 1);
+      if (n == 1) {
+        m_strInput = m_pInput->OpenGetPath();
+        CString dir;
+        DlgUtil::SplitPath(m_strInput, dir, title, ext);
+      }
+    }
+  }
+  if (CWnd* edit = GetDlgItem(IDC_TARGET_FILE)) edit->SetWindowText(title + ext);
+}
+
+// ---------------------------------------------------------------------------------------
+// Selectors and the format
+
+void CTolvaneDlg::OnSelendokComboSourceDir() {
+  if (!m_pInput) return;
+  m_pInput->OnSelendokComboDir();
+  SyncTargetSelector();
+}
+
+void CTolvaneDlg::OnClickListSourceFile() {
+  if (!m_pInput) return;
+  m_pInput->OnClickListFile();
+  SyncTargetSelector();
+  UpdateControls();
+}
+
+void CTolvaneDlg::OnDblclkListSourceFile() { OpenSelectedFont(m_pInput.get()); }
+
+void CTolvaneDlg::OnSelendokComboTargetDir() {
+  if (m_pOutputSelector) m_pOutputSelector->OnSelendokComboDir();
+}
+
+void CTolvaneDlg::OnClickListTargetFile() {
+  if (!m_pOutputSelector) return;
+  m_pOutputSelector->OnClickListFile();
+  UpdateControls();
+}
+
+void CTolvaneDlg::OnDblclkListTargetFile() { OpenSelectedFont(m_pOutputSelector.get()); }
+
+// A folder browser is a modal step: the dialog's controls are disabled while it is up.
+void CTolvaneDlg::Browse(CPathSelector* selector) {
+  if (!selector) return;
+  m_bBusy = 1;
+  UpdateControls();
+  selector->OnButtonBrowse();
+  m_bBusy = 0;
+  UpdateControls();
+}
+
+void CTolvaneDlg::OnButtonSourceBrowse() {
+  if (!m_pInput) return;
+  Browse(m_pInput.get());
+  SyncTargetSelector();
+}
+
+void CTolvaneDlg::OnButtonTargetBrowse() { Browse(m_pOutputSelector.get()); }
+
+void CTolvaneDlg::OnSelendokComboFormat() {
+  if (m_pOutputSelector) m_pOutputSelector->OnSelendokComboFlt();
+  if (m_pInput) m_pInput->OnSelendokComboFlt();
+  SyncTargetSelector();
+  ShowSelectedChecks();
+  UpdateControls();
+}

@@ -1,0 +1,435 @@
+// Tolvane's batch on its main dialog: check and correct of BE and QK fonts into the
+// target folder, check only, bad fonts in a batch, cancelling, the listing saved through
+// its dialog, and the dialog's controls at start.
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QPixmap>
+
+#include "lodrix.h"
+#include "tolvane_fixture.h"
+
+// Fontconfig keeps caches that the leak checker cannot see through.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+namespace {
+using namespace tolvane_test;
+
+// The font-level lines and the check findings between a font's start and end lines.
+std::vector<std::string> Findings(const std::vector<std::string>& listing) {
+  std::vector<std::string> out;
+  bool inFont = false;
+  for (const std::string& l : listing) {
+    if (l.rfind("+ ", 0) == 0 || l.rfind("  and writing", 0) == 0) {
+      inFont = true;
+      continue;
+    }
+    if (l.rfind("- checking/correcting", 0) == 0) {
+      inFont = false;
+      continue;
+    }
+    if (inFont && l.rfind("Processing Character", 0) != 0 && l.rfind("* em-square is", 0) != 0) out.push_back(l);
+  }
+  return out;
+}
+
+struct Batch : Fixture {};
+
+TEST_F(Batch, TheDialogAtStart) {
+  BEFont("a.be");
+  BEFont("b.be");
+  Run([&](CTolvaneDlg& d) {
+    CString caption;
+    d.GetWindowText(caption);
+    EXPECT_EQ(caption.str(), "HVX Tolvane");
+    Folders(source, target);
+    SelectSources({});
+    d.m_listSource.SetItemState(-1, 0, LVIS_SELECTED);
+    d.SendNotifyFrom(tolvane::IDC_SOURCE_LIST, NM_CLICK, d.m_listSource.m_hWnd);
+    EXPECT_FALSE(Enabled(IDOK));
+    EXPECT_FALSE(Enabled(tolvane::IDC_CHECK));
+    EXPECT_FALSE(Enabled(tolvane::IDC_OPTIONS)) << "the options dialogs come later";
+    SelectSources({"a.be"});
+    EXPECT_TRUE(Enabled(IDOK));
+    EXPECT_TRUE(Enabled(tolvane::IDC_CHECK));
+    CString name;
+    d.m_editTargetFile.GetWindowText(name);
+    EXPECT_EQ(name.str(), "a.be");
+    EXPECT_FALSE(d.m_pOutputSelector->GetMode() & multi_file);
+    SelectSources();
+    d.m_editTargetFile.GetWindowText(name);
+    EXPECT_EQ(name.str(), "");
+    EXPECT_TRUE(d.m_pOutputSelector->GetMode() & multi_file) << "two fonts go to a folder";
+    // The summary of the set in force, rebuilt when the format changes.
+    CString text;
+    d.GetDlgItem(tolvane::IDC_SELECTED_OPTIONS)->GetWindowText(text);
+    EXPECT_EQ(text.str().rfind("* BE contour parameters:\r\n", 0), 0u);
+    Folders(source, target, 1);
+    d.GetDlgItem(tolvane::IDC_SELECTED_OPTIONS)->GetWindowText(text);
+    EXPECT_EQ(text.str().rfind("* QK contour parameters:\r\n", 0), 0u);
+    EXPECT_TRUE(d.QKInForce());
+    EXPECT_EQ(SourceFonts(), 0) << "the source list shows the fonts of the format";
+    // Enter starts "Check and Correct" and never closes the dialog.
+    d.SendCommandFrom(IDOK, BN_CLICKED, d.GetDlgItem(IDOK)->m_hWnd);
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_EQ(d.EmSquareText(1000).str(), "1000");
+    EXPECT_EQ(d.EmSquareText(0).str(), "various");
+    EXPECT_EQ(d.EmSquareText(-1).str(), "unknown");
+  });
+}
+
+TEST_F(Batch, CommonEmSizeOfTheSelection) {
+  const std::string a = BEFont("a.be"), b = BEFont("b.be");
+  const std::string c = source + "/c.be";
+  ASSERT_TRUE(be_fonts::Make(c, be_fonts::Shapes({108}), {{QKFontHeader::kBodySize, 2048}}));
+  Run([&](CTolvaneDlg& d) {
+    Folders(source, target);
+    SelectSources({"a.be", "b.be"});
+    EXPECT_EQ(d.GetCommonEmSize(d.m_pInput.get()), 1000);
+    SelectSources();
+    EXPECT_EQ(d.GetCommonEmSize(d.m_pInput.get()), 0);
+    SelectSources({"a.be"});
+    fs::remove(a);
+    EXPECT_EQ(d.GetCommonEmSize(d.m_pInput.get()), -1);
+    SelectSources({"zzz"});
+    EXPECT_EQ(d.GetCommonEmSize(d.m_pInput.get()), -1);
+  });
+}
+
+TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
+  for (const char* name : {"a.be", "b.be", "c.be"}) BEFont(name, {108, 130, 316, 324});
+  const auto before = be_fonts::Read(source + "/b.be");
+  const std::string listing = tmp / "listing.txt";
+  Run([&](CTolvaneDlg& d) {
+    d.m_beOptions.SetInt("CheckExtremInsert", 1);
+    Folders(source, target);
+    SelectSources();
+    ASSERT_TRUE(Click(IDOK));
+    const auto l = Listing();
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l[0].rfind("HVX Tolvane 2.7.0 : ", 0), 0u) << l[0];
+    EXPECT_EQ(l[1], "Batch processing is being started.");
+    EXPECT_EQ(l[2], "* BE tolerance values [metrics in em-square units]:");
+    EXPECT_TRUE(Listed("- Extrem points (insert)"));
+    EXPECT_TRUE(Listed("+ checking font file \"" + source + "/b.be\""));
+    EXPECT_TRUE(Listed("  and writing corrections to \"" + target + "/b.be\""));
+    EXPECT_EQ(CountListed("* em-square is 1000, metrics data refer to this value"), 3);
+    EXPECT_EQ(CountListed("Processing Character "), 12);
+    EXPECT_TRUE(Listed("Processing Character 108 (H)")) << "names from the standard layout table";
+    EXPECT_EQ(CountListed("- checking/correcting of font file "), 3);
+    EXPECT_EQ(l[l.size() - 2], "End of batch processing.");
+    EXPECT_EQ(CountListed("*** error"), 0);
+    // The listing saved through its dialog.
+    ui.fileAnswers.push_back(FileDialogAnswer{{listing}, 1});
+    ASSERT_TRUE(Click(tolvane::IDC_SAVE_LISTING));
+    EXPECT_EQ(d.m_bCheckOnly, 1) << "set again after the run";
+  });
+  std::string saved = Bytes(listing);
+  EXPECT_NE(saved.find("HVX Tolvane 2.7.0 : "), std::string::npos);
+  EXPECT_NE(saved.find("Processing Character 324 (x)"), std::string::npos);
+  EXPECT_NE(saved.find("End of batch processing."), std::string::npos);
+  EXPECT_EQ(Files(target), (std::vector<std::string>{"a.be", "b.be", "c.be"}));
+  const auto after = be_fonts::Read(target + "/b.be");
+  ASSERT_EQ(after.status, 0);
+  EXPECT_EQ(after.numbers, before.numbers);
+  for (int w = QKFontHeader::kCapHeight; w <= QKFontHeader::kCharWidth; ++w)
+    EXPECT_EQ(after.header.Word(w), before.header.Word(w)) << w;
+  EXPECT_STREQ(after.header.m_szFontName, "b.be");
+  // The corrected fonts checked again: nothing left to find.
+  const std::string second = tmp.Mkdir("second");
+  Run([&](CTolvaneDlg&) {
+    Folders(target, second);
+    SelectSources();
+    ASSERT_TRUE(Click(tolvane::IDC_CHECK));
+    EXPECT_EQ(Findings(Listing()), std::vector<std::string>{});
+    EXPECT_TRUE(Listed("+ checking font file \"" + target + "/a.be\" without correcting"));
+  });
+  EXPECT_TRUE(Files(second).empty());
+}
+
+TEST_F(Batch, CheckOnlyLeavesTheSourcesAsTheyWereAndWritesNothing) {
+  std::vector<std::string> paths;
+  for (const char* name : {"a.be", "b.be"}) paths.push_back(BEFont(name));
+  std::vector<std::string> bytes;
+  std::vector<struct timespec> times;
+  for (const auto& p : paths) {
+    bytes.push_back(Bytes(p));
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    times.push_back(st.st_mtim);
+  }
+  ::sleep(1);
+  Run([&](CTolvaneDlg& d) {
+    d.m_beOptions.SetInt("CheckExtremInsert", 1);
+    d.m_beOptions.SetInt("CheckDoublePoints", 1);
+    Folders(source, target);
+    SelectSources();
+    ASSERT_TRUE(Click(tolvane::IDC_CHECK));
+    EXPECT_EQ(CountListed("Processing Character "), 6);
+    EXPECT_EQ(CountListed("corrected by adding"), 0);
+  });
+  for (size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(Bytes(paths[i]), bytes[i]);
+    struct stat st {};
+    ::stat(paths[i].c_str(), &st);
+    EXPECT_EQ(st.st_mtim.tv_sec, times[i].tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, times[i].tv_nsec);
+  }
+  EXPECT_TRUE(Files(target).empty());
+  EXPECT_EQ(Files(source), (std::vector<std::string>{"a.be", "b.be"}));
+}
+
+TEST_F(Batch, BadFontsInABatchAreListedAndTheBatchGoesOn) {
+  BEFont("a_good.be");
+  const std::string cut = BEFont("b_cut.be", {108, 130, 200, 316, 324});
+  const std::string whole = Bytes(cut);
+  { std::ofstream(cut, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2); }
+  std::string garbage(4096, '\x5a');
+  { std::ofstream(source + "/c_garbage.be", std::ios::binary) << garbage; }
+  { std::ofstream(source + "/x.be", std::ios::binary); }
+  const std::string gone = BEFont("d_gone.be");
+  const std::string damaged = BEFont("e_damaged.be", {108, 130, 200, 316, 324});
+  {
+    std::string b = Bytes(damaged);
+    for (size_t i = b.size() - 2048; i < b.size() - 1024; ++i) b[i] = '\xff';
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << b;
+  }
+  BEFont("f_good.be");
+  std::map<std::string, std::string> sources;
+  for (const auto& n : Files(source)) sources[n] = Bytes(source + "/" + n);
+  std::vector<std::string> temps;
+  Run([&](CTolvaneDlg& d) {
+    for (const CString& t : d.m_strTmpFiles) temps.push_back(t.str());
+    Folders(source, target);
+    SelectSources();
+    fs::remove(gone);
+    sources.erase("d_gone.be");
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_TRUE(Listed("*** error: input file \"" + gone + "\" not found ***"));
+    EXPECT_GE(CountListed("*** error: unable to open input/output file ***"), 2) << "garbage header, empty file";
+    EXPECT_GE(CountListed("*** error : processing failed ***"), 4);
+    EXPECT_TRUE(Listed("- checking/correcting of font file \"" + source + "/f_good.be\" has been finished"));
+    EXPECT_TRUE(Listed("*** error: character 108 of font file \"" + damaged + "\" cannot be read ***"));
+  });
+  EXPECT_EQ(Files(target), (std::vector<std::string>{"a_good.be", "f_good.be"}))
+      << "no partial font replaces a target";
+  for (const auto& [name, content] : sources) EXPECT_EQ(Bytes(source + "/" + name), content) << name;
+  for (const auto& t : temps) EXPECT_FALSE(fs::exists(t)) << t;
+}
+
+TEST_F(Batch, ATargetThatCannotBeReplacedKeepsItsOldFont) {
+  BEFont("a.be");
+  BEFont("b.be");
+  // A target folder that takes no new file, and a target another writer holds.
+  const std::string locked = tmp.Mkdir("locked");
+  ::chmod(locked.c_str(), 0555);
+  const bool root = ::access((locked + "/.").c_str(), W_OK) == 0;
+  Run([&](CTolvaneDlg&) {
+    Folders(source, locked);
+    SelectSources();
+    ASSERT_TRUE(Click(IDOK));
+    if (!root) {
+      EXPECT_EQ(CountListed("*** error: unable to copy file "), 2);
+      EXPECT_EQ(CountListed("*** error : processing failed ***"), 2);
+    }
+  });
+  ::chmod(locked.c_str(), 0755);
+  if (!root) EXPECT_TRUE(Files(locked).empty());
+  const std::string held = target + "/a.be";
+  { std::ofstream(held) << "old"; }
+  const int fd = ::open(held.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ui.answers = {IDYES};  // overwrite the existing target (and any that follow)
+  Run([&](CTolvaneDlg&) {
+    Folders(source, target);
+    SelectSources();
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_EQ(CountListed("*** error: unable to copy file "), 1);
+  });
+  ::close(fd);
+  EXPECT_EQ(Bytes(held), "old");
+  EXPECT_EQ(be_fonts::Read(target + "/b.be").status, 0);
+}
+
+TEST_F(Batch, QKFontsAreCheckedAndCorrectedThroughLodrix) {
+  QKFont("a.qk", {108, 130, 324});
+  QKFont("b.qk", {200, 316});
+  Run([&](CTolvaneDlg& d) {
+    d.m_qkOptions.SetInt("CheckExtremPoints", 1);
+    Folders(source, target, 1);
+    SelectSources();
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_EQ(CountListed("Processing Character "), 5);
+    EXPECT_TRUE(Listed("* QK tolerance values [metrics in em-square units]:"));
+    EXPECT_TRUE(Listed("- Extrem points"));
+    EXPECT_EQ(CountListed("*** error"), 0);
+  });
+  EXPECT_EQ(Files(target), (std::vector<std::string>{"a.qk", "b.qk"}));
+  KorrinFileAccessParam a;
+  std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", (target + "/b.qk").c_str());
+  a.m_nCommandCode = 4;
+  a.AllocIOBuffer();
+  QKFontHeader h{};
+  Lodrix_OpenExistingFont(&a, &h);
+  ASSERT_EQ(a.m_nStatus, 0);
+  EXPECT_EQ(h.Word(QKFontHeader::kCharCount), 2);
+  EXPECT_STREQ(h.m_szFontName, "b.qk");
+  Lodrix_CloseFont(&a);
+  const std::string second = tmp.Mkdir("second");
+  Run([&](CTolvaneDlg& d) {
+    d.m_qkOptions.SetInt("CheckExtremPoints", 1);
+    Folders(target, second, 1);
+    SelectSources();
+    ASSERT_TRUE(Click(tolvane::IDC_CHECK));
+    EXPECT_EQ(Findings(Listing()), std::vector<std::string>{});
+  });
+}
+
+TEST_F(Batch, DecliningToCancelKeepsTheBatchCorrecting) {
+  for (const char* name : {"a.be", "b.be", "c.be"}) BEFont(name);
+  for (const int answer : {IDNO, IDYES}) {
+    fs::remove_all(target);
+    fs::create_directories(target);
+    ui.answers = {answer};
+    ui.shown.clear();
+    Run([&](CTolvaneDlg& d) {
+      Folders(source, target);
+      SelectSources();
+      // The click on the run button, now "Cancel ...", comes with the first pump.
+      QTimer::singleShot(0, [&] {
+        EXPECT_EQ(CString(Widget(d.GetDlgItem(IDOK))->property("text").toString().toStdString().c_str()).str(),
+                  "Cancel ...");
+        Click(IDOK);
+      });
+      ASSERT_TRUE(Click(IDOK));
+      CString caption;
+      d.GetDlgItem(IDOK)->GetWindowText(caption);
+      EXPECT_EQ(caption.str(), "Check and Correct");
+    });
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Cancel batch processing?  [2 of 3 items left]");
+    if (answer == IDNO)
+      EXPECT_EQ(Files(target), (std::vector<std::string>{"a.be", "b.be", "c.be"})) << "every font corrected";
+    else
+      EXPECT_EQ(Files(target), (std::vector<std::string>{"a.be"})) << "the first font is finished";
+  }
+}
+
+TEST_F(Batch, SplashAndScreenshot) {
+  BEFont("a.be");
+  Run(
+      [&](CTolvaneDlg& d) {
+        CSplashWnd* splash = CSplashWnd::Current();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_TRUE(splash->IsWindowVisible());
+        Folders(source, target);
+        SelectSources();
+        Click(tolvane::IDC_CHECK);
+        QPixmap shot = Widget(&d)->grab();
+        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/tolvane_dialog.png")));
+      },
+      true);
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+}
+}  // namespace
+
+namespace {
+using namespace tolvane_test;
+struct Guides : Fixture {};
+
+// The guide lines come from 'H', 'x' and 'p' where the font holds them, by the read's
+// own word: a character missing from the font counts as missing (the placeholder a plain
+// read gives for it would pass for the character).
+TEST_F(Guides, MissingReferenceCharactersFallBackToTheHeader) {
+  const std::string all = BEFont("all.be", {108, 316, 324});
+  const std::string noP = BEFont("nop.be", {108, 324});
+  const auto shape = be_fonts::Shape(108);
+  const float hTop = *std::max_element(shape.y.begin(), shape.y.end());
+  struct Case {
+    std::string font;
+    int n, count, ok;
+    std::vector<float> values;
+  };
+  const Case cases[] = {
+      {all, 4, 4, 1, {}},
+      {noP, 4, 4, 0, {0, hTop, -1, -200}},
+      {noP, 2, 2, 0, {0, hTop}},
+  };
+  CTolvaneDlg d;
+  for (const Case& c : cases) {
+    KorrinFileAccessParam a;
+    std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", c.font.c_str());
+    a.m_nCommandCode = 4;
+    a.AllocIOBuffer();
+    QKFontHeader h{};
+    Kerbol_OpenExistingFont(&a, &h);
+    ASSERT_EQ(a.m_nStatus, 0);
+    float values[4] = {-9, -9, -9, -9};
+    int count = 0;
+    EXPECT_EQ(d.GetGuideLines(&a, &h, values, &count, c.n), c.ok) << c.font << " " << c.n;
+    EXPECT_EQ(count, c.count);
+    for (size_t i = 0; i < c.values.size(); ++i)
+      if (c.values[i] != -1) EXPECT_NEAR(values[i], c.values[i], 1.0) << c.font << " value " << i;
+    Kerbol_CloseFont(&a);
+  }
+}
+
+TEST_F(Guides, TheNoteAppearsOnlyWhenAReferenceCharacterIsMissing) {
+  BEFont("all.be", {108, 316, 324});
+  BEFont("nop.be", {108, 324});
+  Run([&](CTolvaneDlg& d) {
+    d.m_beOptions.SetInt("CheckStemWidth", 1);
+    Folders(source, target);
+    SelectSources();
+    ASSERT_TRUE(Click(tolvane::IDC_CHECK));
+    const auto l = Listing();
+    const auto note = std::find(l.begin(), l.end(),
+                                "*** note: using font header guidelines instead of missing 'H', 'x', and/or 'p' data ***");
+    ASSERT_NE(note, l.end());
+    EXPECT_EQ(std::count(l.begin(), l.end(), *note), 1);
+    const auto nop = std::find(l.begin(), l.end(), "+ checking font file \"" + source + "/nop.be\" without correcting");
+    ASSERT_NE(nop, l.end());
+    EXPECT_LT(nop, note) << "the note belongs to the font without 'p'";
+    EXPECT_TRUE(Listed("- Horizontal stem width: 0.00"));
+  });
+}
+}  // namespace
+
+namespace {
+using namespace tolvane_test;
+struct Browsing : Fixture {};
+
+// A folder browser disables the dialog while it is up; the source browser's folder
+// becomes the source list and the target follows the selection.
+TEST_F(Browsing, TheBrowsersDisableTheDialogWhileTheyAreUp) {
+  BEFont("a.be");
+  struct Watch : ScriptedUi {
+    std::function<void()> during;
+    bool BrowseForFolder(const std::string& title, std::string& path) override {
+      if (during) during();
+      return ScriptedUi::BrowseForFolder(title, path);
+    }
+  } watch;
+  Run([&](CTolvaneDlg& d) {
+    std::vector<bool> enabled;
+    watch.during = [&] {
+      for (int id : {tolvane::IDC_FORMAT, tolvane::IDC_SOURCE_LIST, tolvane::IDC_TARGET_DIR, IDCANCEL, IDOK})
+        enabled.push_back(Enabled(id));
+    };
+    watch.folderAnswers.push_back(source);
+    ASSERT_TRUE(Click(tolvane::IDC_SOURCE_BROWSE));
+    EXPECT_EQ(enabled, std::vector<bool>(5, false));
+    EXPECT_TRUE(Enabled(tolvane::IDC_FORMAT));
+    EXPECT_EQ(SourceFonts(), 1) << "the source list shows the folder chosen";
+    enabled.clear();
+    watch.folderAnswers.push_back(std::nullopt);  // the target browser cancelled
+    ASSERT_TRUE(Click(tolvane::IDC_TARGET_BROWSE));
+    EXPECT_EQ(enabled, std::vector<bool>(5, false));
+    EXPECT_TRUE(Enabled(tolvane::IDC_TARGET_DIR));
+    (void)d;
+  });
+}
+}  // namespace
