@@ -1,7 +1,7 @@
 // The program's resource tables: strings and the main page's template.
 #include "ostrel.h"
 #include "afx_dialog.h"
-#include "afx_frame.h"
+#include "raster_dc.h"
 #include "afx_slider.h"
 #include "string_table.h"
 #include "editor_model.h"
@@ -81,7 +81,8 @@ std::vector<ControlTemplate> SettingsControls() {
 // traced around them.
 void RegisterBackground() {
   constexpr int w = 220, h = 96;
-  platform::RegisterBitmap(IDB_OSTREL_BACKGROUND, SIZE{w, h}, [](CDC& dc) {
+  CRasterDC dc(w, h);
+  {
     for (int y = 0; y < h; ++y) {
       const RECT row{0, y, w, y + 1};
       const int t = 238 - y * 40 / h;
@@ -112,7 +113,9 @@ void RegisterBackground() {
     dc.LineTo(122, 48);
     dc.LineTo(114, 54);
     dc.SelectObject(oldPen);
-  });
+  }
+  platform::RegisterBitmap(IDB_OSTREL_BACKGROUND, w, h,
+                           editorkit::PicturePixels(dc, w, h, [](COLORREF c, int, int) { return c; }));
 }
 }  // namespace
 
