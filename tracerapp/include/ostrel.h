@@ -51,10 +51,10 @@ constexpr UINT IDS_TIP_OF_THE_DAY = 105, IDS_MINIMIZE = 166;
 
 // One named tracing parameter set, as the settings page edits it and "convert.par" stores
 // it: sixteen values in this order (the archive's int32, float and string forms).
+// Serialisable under schema 2 and creatable by its class name.
 class MEParameter : public CObject {
-  DECLARE_DYNCREATE(MEParameter)
+  DECLARE_SERIAL(MEParameter)
  public:
-  static constexpr UINT kSchema = 2;
   void Serialize(CArchive& ar) override;
   void CopyFrom(const MEParameter& other);
   bool operator==(const MEParameter& other) const;

@@ -167,14 +167,10 @@ bool ZQPPTiff::IsOutputChecked(UINT textId) {
 
 int ZQPPTiff::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const TraceParams& block,
                             int selection, int overwrite, int first, int last, const heptal::LockedBlocks& areas) {
-  const heptal::LockedBlocks scratch({kScratchBytes});
-  if (!scratch.ok()) return 1;
-  int status = 0;
-  SCtoQK(scPath.c_str(), qkPath.c_str(), "Tracer", selection, overwrite, first, last, &block,
-         areas.at<std::int16_t>(kAreaE), areas.at<std::int16_t>(kAreaF), areas.at<std::int16_t>(kAreaA),
-         areas.at<float>(kAreaB), areas.at<float>(kAreaC), areas.at<std::int16_t>(kAreaD),
-         scratch.at<std::int16_t>(0), &status);
-  return status;
+  const brannoc::TraceAreas run{areas.at<std::int16_t>(kAreaE), areas.at<std::int16_t>(kAreaF),
+                                areas.at<std::int16_t>(kAreaA), areas.at<float>(kAreaB),
+                                areas.at<float>(kAreaC),        areas.at<std::int16_t>(kAreaD)};
+  return brannoc::ConvertSCtoQK(scPath.c_str(), qkPath.c_str(), block, selection, overwrite, first, last, run);
 }
 
 int ZQPPTiff::ScanToSC(const std::string& scPath, unsigned short logoNumber, const heptal::LockedBlocks& areas) {
