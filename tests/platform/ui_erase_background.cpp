@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QWidget>
+#include <memory>
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
@@ -90,10 +91,19 @@ QRgb CentreOf(const QImage& image, CWnd& dlg, int id) {
 
 QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-TEST(EraseBackground, ThePictureShowsBehindTheNullBrushControlsOnly) {
+// The test dialog, made with or without its picture.
+std::unique_ptr<PictureDialog> Open(bool picture) {
   Register();
-  PictureDialog d;
-  ASSERT_TRUE(d.Create(kEraseTmpl));
+  auto d = std::make_unique<PictureDialog>();
+  d->withPicture = picture;
+  if (!d->Create(kEraseTmpl)) return nullptr;
+  return d;
+}
+
+TEST(EraseBackground, ThePictureShowsBehindTheNullBrushControlsOnly) {
+  const auto dlg = Open(true);
+  ASSERT_NE(dlg, nullptr);
+  PictureDialog& d = *dlg;
   const QImage image = W(&d)->grab().toImage();
   EXPECT_GE(d.erases, 1);
   // The dialog's own area and the clear static show the picture; the solid static its
@@ -106,10 +116,9 @@ TEST(EraseBackground, ThePictureShowsBehindTheNullBrushControlsOnly) {
 }
 
 TEST(EraseBackground, AWindowThatLeavesTheEraseKeepsTheToolkitsBackground) {
-  Register();
-  PictureDialog d;
-  d.withPicture = false;
-  ASSERT_TRUE(d.Create(kEraseTmpl));
+  const auto dlg = Open(false);
+  ASSERT_NE(dlg, nullptr);
+  PictureDialog& d = *dlg;
   QWidget* w = W(&d);
   const QImage image = w->grab().toImage();
   EXPECT_GE(d.erases, 1);
@@ -118,10 +127,9 @@ TEST(EraseBackground, AWindowThatLeavesTheEraseKeepsTheToolkitsBackground) {
 }
 
 TEST(PushLikeRadio, ARadioGroupDrawnAsPushButtons) {
-  Register();
-  PictureDialog d;
-  d.withPicture = false;
-  ASSERT_TRUE(d.Create(kEraseTmpl));
+  const auto dlg = Open(false);
+  ASSERT_NE(dlg, nullptr);
+  PictureDialog& d = *dlg;
   // Radio buttons in their group's logic: DDX, exclusive checks, BN_CLICKED.
   auto* two = qobject_cast<QRadioButton*>(W(d.GetDlgItem(IDC_R2)));
   ASSERT_NE(two, nullptr);
@@ -142,9 +150,9 @@ TEST(PushLikeRadio, ARadioGroupDrawnAsPushButtons) {
 }
 
 TEST(ChildNotify, AWindowSeesItsChildrensNotificationsFirst) {
-  Register();
-  PictureDialog d;
-  ASSERT_TRUE(d.Create(kEraseTmpl));
+  const auto dlg = Open(true);
+  ASSERT_NE(dlg, nullptr);
+  PictureDialog& d = *dlg;
   qobject_cast<QAbstractButton*>(W(d.GetDlgItem(IDC_GO)))->click();
   ASSERT_FALSE(d.notices.empty());
   EXPECT_EQ(d.notices.back().message, WM_COMMAND);

@@ -107,11 +107,9 @@ void RegisterBackground() {
     // The arrow from the scan to the outline.
     CPen arrow(PS_SOLID, 2, RGB(60, 60, 80));
     dc.SelectObject(&arrow);
-    dc.MoveTo(92, 48);
-    dc.LineTo(122, 48);
-    dc.MoveTo(114, 42);
-    dc.LineTo(122, 48);
-    dc.LineTo(114, 54);
+    const POINT shaft[] = {{92, 48}, {122, 48}}, head[] = {{114, 42}, {122, 48}, {114, 54}};
+    dc.Polyline(shaft, 2);
+    dc.Polyline(head, 3);
     dc.SelectObject(oldPen);
   }
   platform::RegisterBitmap(IDB_OSTREL_BACKGROUND, w, h,

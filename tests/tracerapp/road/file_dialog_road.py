@@ -15,53 +15,18 @@ Screenshots go to the output folder.
 """
 import argparse
 import os
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 from PIL import ImageGrab
-from Xlib import X, XK, display
-from Xlib.ext import xtest
+from Xlib import XK, display
 
-
-class RoadError(Exception):
-    pass
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    deadline = time.time() + 30
-    while time.time() < deadline and not number.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    if not number.strip():
-        proc.kill()
-        raise RoadError("Xvfb did not start")
-    return proc, ":" + number.decode().strip()
-
-
-def read_map(path):
-    entries = []
-    try:
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                parts = line.rstrip("\n").split("|")
-                if len(parts) == 7:
-                    kind, text, x, y, w, h, enabled = parts
-                    entries.append((kind, text, int(x), int(y), int(w), int(h), enabled == "1"))
-    except OSError:
-        pass
-    return entries
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_road import (  # noqa: E402
+    DesktopInput, RoadError, centre, close_up, missing,
+    program_env, read_map, start_xvfb, stop, wait_for_end)
 
 
 class Road:
@@ -72,41 +37,15 @@ class Road:
         self.map = os.path.join(work, "ui_map.txt")
         self.log = os.path.join(work, "program.log")
         self.d = display.Display(disp_name)
+        self.input = DesktopInput(self.d)
+        self.key = self.input.key
+        self.type_text = self.input.type_text
         self.proc = None
 
     # --- input and screenshots
-    def move(self, x, y):
-        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
-        self.d.sync()
-        time.sleep(0.3)
-
     def click(self, x, y):
-        self.move(x, y)
-        xtest.fake_input(self.d, X.ButtonPress, 1)
-        self.d.sync()
-        time.sleep(0.05)
-        xtest.fake_input(self.d, X.ButtonRelease, 1)
-        self.d.sync()
+        self.input.click(x, y)
         time.sleep(0.3)
-
-    def key(self, keysym):
-        code = self.d.keysym_to_keycode(keysym)
-        if not code:
-            raise RoadError(f"no key for keysym {keysym:#x}")
-        shift = self.d.keycode_to_keysym(code, 0) != keysym
-        shift_code = self.d.keysym_to_keycode(XK.XK_Shift_L)
-        if shift:
-            xtest.fake_input(self.d, X.KeyPress, shift_code)
-        xtest.fake_input(self.d, X.KeyPress, code)
-        xtest.fake_input(self.d, X.KeyRelease, code)
-        if shift:
-            xtest.fake_input(self.d, X.KeyRelease, shift_code)
-        self.d.sync()
-        time.sleep(0.03)
-
-    def type_text(self, text):
-        for ch in text:
-            self.key(ord(ch))  # the keysyms of Latin-1 characters are their codes
 
     def shot(self, step):
         ImageGrab.grab(xdisplay=self.disp_name).save(os.path.join(self.args.out, f"ostrel-road-{step}.png"))
@@ -123,22 +62,11 @@ class Road:
             time.sleep(0.25)
         raise RoadError(f"timed out waiting for {what}")
 
-    @staticmethod
-    def centre(e):
-        return e[2] + e[4] // 2, e[3] + e[5] // 2
-
     # --- the run
     def run(self):
-        env = dict(os.environ)
-        home = os.path.join(self.dir, "home")
-        os.makedirs(home, exist_ok=True)
-        env.update({"DISPLAY": self.disp_name, "QT_QPA_PLATFORM": "xcb", "HOME": home,
-                    "XDG_CONFIG_HOME": os.path.join(home, ".config"), "KORRIN_UI_MAP": self.map,
-                    "QT_XCB_GL_INTEGRATION": "none", "QT_ACCESSIBILITY": "0", "NO_AT_BRIDGE": "1",
-                    # The leak check belongs to the unit tests; here the toolkit's caches
-                    # stay to the end.
-                    "ASAN_OPTIONS": "detect_leaks=0"})
-        env.pop("WAYLAND_DISPLAY", None)
+        env = program_env(self.disp_name, self.dir, self.map)
+        # The leak check belongs to the unit tests; here the toolkit's caches stay to the end.
+        env["ASAN_OPTIONS"] = "detect_leaks=0"
         with open(self.log, "w") as log:
             self.proc = subprocess.Popen([self.args.ostrel], cwd=self.dir, env=env, stdout=log,
                                          stderr=subprocess.STDOUT)
@@ -150,15 +78,15 @@ class Road:
             # sheet's empty middle.
             self.click(sheet[2] + sheet[4] // 2, sheet[3] + sheet[5] * 3 // 5)
             time.sleep(1.0)
-            self.click(*self.centre(self.wait_for("the TIFF input", "button", "TIFF")))
-            self.click(*self.centre(self.wait_for("the QK output", "listitem", "QK Format")))
+            self.click(*centre(self.wait_for("the TIFF input", "button", "TIFF")))
+            self.click(*centre(self.wait_for("the QK output", "listitem", "QK Format")))
             tracing = self.wait_for("Tracing enabled", "button", "Tracing", enabled=True)
             self.shot("outputs")
-            self.click(*self.centre(tracing))
+            self.click(*centre(tracing))
             # The toolkit's own open-file dialog: the path typed into its file-name field.
             field = self.wait_for("the file dialog's file name field", "edit", "fileNameEdit")
             time.sleep(1.0)
-            self.click(*self.centre(field))
+            self.click(*centre(field))
             self.type_text(self.args.tiff)
             # The display server hands the keys over in order: Return comes after the
             # whole path whatever the program's pace; the wait is for the screenshot.
@@ -168,19 +96,11 @@ class Road:
             self.wait_for("the end of the road", "text", "conversion done successfully", timeout=300)
             time.sleep(1.0)
             self.shot("done")
-            self.click(*self.centre(self.wait_for("the message box's OK", "button", "OK")))
-            self.click(*self.centre(self.wait_for("Exit", "button", "Exit")))
-            try:
-                self.proc.wait(timeout=120)
-            except subprocess.TimeoutExpired:
-                raise RoadError("the program did not end")
-            if self.proc.returncode != 0:
-                raise RoadError(f"the program ended with status {self.proc.returncode}")
+            self.click(*centre(self.wait_for("the message box's OK", "button", "OK")))
+            self.click(*centre(self.wait_for("Exit", "button", "Exit")))
+            wait_for_end(self.proc, 120)
         finally:
-            if self.proc.poll() is None:
-                self.shot("stuck")
-                self.proc.send_signal(signal.SIGKILL)
-                self.proc.wait()
+            stop(self.proc, self.shot)
         for name in ("a.sc", "a.qk"):
             path = os.path.join(self.dir, name)
             if not os.path.isfile(path) or os.path.getsize(path) == 0:
@@ -193,11 +113,9 @@ def main():
     ap.add_argument("--glyphs", required=True, help="the script that renders the TIFF scans")
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
-    if not shutil.which("Xvfb"):
-        print("Xvfb is missing", file=sys.stderr)
-        return 1
-    if not os.access(args.ostrel, os.X_OK):
-        print(f"no program at {args.ostrel}", file=sys.stderr)
+    lacking = missing(["Xvfb"], args.ostrel)
+    if lacking:
+        print(lacking, file=sys.stderr)
         return 1
     os.makedirs(args.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="ostrel-road-")
@@ -220,12 +138,7 @@ def main():
         print(open(os.path.join(work, "ui_map.txt"), errors="replace").read()[-3000:]
               if os.path.exists(os.path.join(work, "ui_map.txt")) else "no map")
     finally:
-        xvfb.terminate()
-        xvfb.wait()
-    if ok:
-        shutil.rmtree(work, ignore_errors=True)
-    else:
-        print(f"the run is kept in {work}")
+        close_up(xvfb, work, not ok)
     print(f"screenshots in {args.out}")
     return 0 if ok else 1
 
