@@ -57,6 +57,18 @@ class CObject {
   const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
   static const CRuntimeClassRegistration register_##class_name(RUNTIME_CLASS(class_name));
 
+// A serialisable class: created by name, with the schema number of its stored form in
+// its run-time class (a reader compares it to decide how to read an object).
+#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+
+#define IMPLEMENT_SERIAL(class_name, base_name, schema)                                     \
+  CObject* class_name::CreateObject() { return new class_name; }                            \
+  const CRuntimeClass class_name::class##class_name = {                                     \
+      #class_name, sizeof(class_name), (schema), &class_name::CreateObject,                 \
+      RUNTIME_CLASS(base_name)};                                                            \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
+  static const CRuntimeClassRegistration register_##class_name(RUNTIME_CLASS(class_name));
+
 // Run-time class information without creation by name (abstract or window classes).
 #define DECLARE_DYNAMIC(class_name)                      \
  public:                                                 \

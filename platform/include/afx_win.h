@@ -45,6 +45,10 @@ constexpr DWORD DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, DS_CENTER = 0x800;
 constexpr DWORD BS_PUSHBUTTON = 0, BS_DEFPUSHBUTTON = 1, BS_CHECKBOX = 2, BS_AUTOCHECKBOX = 3,
                 BS_RADIOBUTTON = 4, BS_3STATE = 5, BS_AUTO3STATE = 6, BS_GROUPBOX = 7,
                 BS_AUTORADIOBUTTON = 9, BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF;
+// A check box or radio button drawn as a push button that stays pressed while checked.
+constexpr DWORD BS_PUSHLIKE = 0x1000;
+// The minimise box of a top-level window's title bar (the bit is WS_GROUP's on a control).
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 // Edits.
 constexpr DWORD ES_LEFT = 0, ES_CENTER = 1, ES_RIGHT = 2, ES_MULTILINE = 4, ES_UPPERCASE = 8,
@@ -75,6 +79,9 @@ constexpr UINT CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCU
                CBN_SELENDOK = 9, CBN_SELENDCANCEL = 10;
 constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
                NM_RCLICK = static_cast<UINT>(-5), LVN_ITEMCHANGED = static_cast<UINT>(-101);
+// A property sheet's tab control changed the page (the sheet's children notify it).
+constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
+constexpr int AFX_IDC_TAB_CONTROL = 0x3020;
 struct NMHDR {
   HWND hwndFrom;
   std::uintptr_t idFrom;
@@ -261,6 +268,17 @@ class CWnd : public CCmdTarget {
   // for the background, or null for the default one). Asked once the dialog or page
   // is initialised.
   virtual HBRUSH OnCtlColor(class CDC* dc, CWnd* control, UINT ctlColor);
+  // Erases the background of a dialog or property page before its controls are drawn:
+  // the device covers the client area and holds the window's background colour (the
+  // normal erase). TRUE shows what was drawn on it; FALSE (the default) keeps the
+  // toolkit's own background. A control whose OnCtlColor answer is the null brush is
+  // drawn without a background of its own, over this one.
+  virtual BOOL OnEraseBkgnd(class CDC* dc);
+  // A notification that one of the window's children sends it (WM_COMMAND with the
+  // control's id and code, or WM_NOTIFY with its NMHDR in lParam; a property sheet's
+  // tab control sends TCN_SELCHANGE after the page changed), before the window handles
+  // it. TRUE takes it (*result is the answer); the default takes none.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // A command of the window's system menu.
   virtual void OnSysCommand(UINT id, LPARAM lParam);
   // The window's system menu (the title bar's menu; offered on the window's context
@@ -433,6 +451,9 @@ class CWinApp : public CCmdTarget {
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
               SM_CYSIZE = 31, SM_CXEDGE = 45, SM_CYEDGE = 46;
 int GetSystemMetrics(int index);
+// The window class of a window ("BUTTON", "EDIT", "msctls_trackbar32", "#32770", ...),
+// cut to fit maxCount bytes with its terminator; the characters copied (0 for no window).
+int GetClassName(HWND hwnd, char* name, int maxCount);
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();

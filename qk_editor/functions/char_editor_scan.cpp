@@ -58,14 +58,8 @@ int ViewCharEditor::ScanToSC(const std::string& scPath, int characterNumber) {
 
 int ViewCharEditor::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const void* params, int mode,
                                   int overwrite, int firstChar, int lastChar) {
-  WorkBlocks b({2000000, 2000000, 600000, 120000, 120000, 60000, 2000000});
-  if (!b.ok()) return 1;
-  int status = 0;
-  velmora::GetScanTracer()(scPath.c_str(), qkPath.c_str(), "Tracer", mode, overwrite, firstChar, lastChar,
-                           static_cast<const TraceParams*>(params), b.at<std::int16_t>(0), b.at<std::int16_t>(1),
-                           b.at<std::int16_t>(2), b.at<float>(3), b.at<float>(4), b.at<std::int16_t>(5),
-                           b.at<std::int16_t>(6), &status);
-  return status;
+  return brannoc::ConvertSCtoQK(scPath.c_str(), qkPath.c_str(), *static_cast<const TraceParams*>(params), mode,
+                                overwrite, firstChar, lastChar, velmora::GetScanTracer());
 }
 
 void ViewCharEditor::OnImportScan() {

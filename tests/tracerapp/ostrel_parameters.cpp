@@ -101,6 +101,14 @@ TEST(OstrelParameters, TheFileIsTheCountAndTheRecordsByteForByte) {
   for (size_t i = 0; i < sets.size(); ++i) EXPECT_TRUE(*back[i] == sets[i]) << i;
   EXPECT_TRUE(current == sets[1]);
 
+  // The class is serialisable under schema 2 and made by its name; the records carry
+  // neither.
+  EXPECT_EQ(RUNTIME_CLASS(MEParameter)->m_wSchema, 2u);
+  std::unique_ptr<CObject> made(CRuntimeClass::CreateObject("MEParameter"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(MEParameter)));
+  EXPECT_EQ(ReadWholeFile(dir / "convert.par").find("MEParameter"), std::string::npos);
+
   // A shorter list over a longer file: the file is rewritten from its start.
   ASSERT_TRUE(ostrel::WriteParameterSets(dir / "convert.par", owned({sets[3]})));
   EXPECT_EQ(ReadWholeFile(dir / "convert.par"), golden({sets[3]}));

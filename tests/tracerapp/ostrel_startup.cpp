@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QAbstractButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -130,5 +132,53 @@ TEST_F(OstrelStartup, TheSystemMenuMinimisesAndOpensTheTipOfTheDay) {
     });
   }
   std::filesystem::current_path(before);
+}
+}  // namespace
+
+namespace {
+// The main page as the user sees it: the background picture at the page's bottom left,
+// behind the input buttons (push buttons of one radio group); Exit only on the first
+// page, the tab bar switching pages; a minimise box.
+TEST_F(OstrelStartup, TheMainPageShowsItsPictureAndPushLikeInputButtons) {
+  Run([](COstrelApp& app) {
+    CZQParameterSheet& sheet = *app.m_pSheet;
+    ZQPPTiff& page = sheet.m_pageTiff;
+    ASSERT_TRUE(page.m_dibBackground.IsValid());
+    EXPECT_EQ(page.m_nPlacement, 3);
+    QWidget* pw = Widget(page);
+    const QImage image = pw->grab().toImage();
+    const int left = 10, top = pw->height() - 10 - page.m_dibBackground.Height();
+    int same = 0, tried = 0;
+    for (int y = 0; y < page.m_dibBackground.Height(); y += 7)
+      for (int x = 0; x < page.m_dibBackground.Width(); x += 7) {
+        const COLORREF c = page.m_dibBackground.PixelColor(x, y);
+        ++tried;
+        same += image.pixel(left + x, top + y) == qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+      }
+    EXPECT_EQ(same, tried) << "the picture, 10 pixels from the page's left and bottom edges";
+    // Above the picture the page keeps its own background.
+    EXPECT_NE(image.pixel(left + 2, top - 3), image.pixel(left + 2, top + 2));
+    // The input kinds: push-like radio buttons, one checked, the click switching them.
+    const auto style = [&](int id) { return static_cast<DWORD>(page.GetDlgItem(id)->GetStyle()); };
+    for (int id = IDC_INPUT_SCANNER; id <= IDC_INPUT_QK; ++id) EXPECT_TRUE(style(id) & BS_PUSHLIKE) << id;
+    auto* sc = qobject_cast<QAbstractButton*>(Widget(*page.GetDlgItem(IDC_INPUT_SC)));
+    ASSERT_NE(sc, nullptr);
+    sc->click();
+    EXPECT_EQ(page.m_nInputKind, 2);
+    EXPECT_TRUE(sc->isChecked());
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Widget(*page.GetDlgItem(IDC_INPUT_TIFF)))->isChecked());
+    EXPECT_TRUE(Widget(sheet)->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const std::string shot = std::string(KORRIN_BINARY_DIR) + "/ostrel_main_page_background.png";
+    EXPECT_TRUE(Widget(sheet)->grab().save(QString::fromStdString(shot)));
+    // The tab bar changes the page; Exit is there on the first page only.
+    auto* tabs = Widget(sheet)->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(sheet.GetDlgItem(IDOK)->IsWindowVisible());
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_FALSE(sheet.GetDlgItem(IDOK)->IsWindowVisible());
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(sheet.GetDlgItem(IDOK)->IsWindowVisible());
+  });
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "afx_file.h"
 #include "afx_slider.h"
 #include "afx_win.h"
+#include "dib.h"
 #include "gradient_text.h"
 #include "kfm_info.h"
 #include "locked_blocks.h"
@@ -44,14 +45,16 @@ constexpr int IDC_INPUT_SCANNER = 1010, IDC_INPUT_TIFF = 1011, IDC_INPUT_SC = 10
 constexpr int IDC_CONVERT = 1014, IDC_SELECT_SCANNER = 1054;
 // The splash picture, the Tip of the Day command of the sheet's system menu and its texts.
 constexpr UINT IDB_OSTREL_SPLASH = 145, ID_TIP_OF_THE_DAY = 105;
+// The main page's background picture.
+constexpr UINT IDB_OSTREL_BACKGROUND = 146;
 constexpr UINT IDS_TIP_OF_THE_DAY = 105, IDS_MINIMIZE = 166;
 
 // One named tracing parameter set, as the settings page edits it and "convert.par" stores
 // it: sixteen values in this order (the archive's int32, float and string forms).
+// Serialisable under schema 2 and creatable by its class name.
 class MEParameter : public CObject {
-  DECLARE_DYNCREATE(MEParameter)
+  DECLARE_SERIAL(MEParameter)
  public:
-  static constexpr UINT kSchema = 2;
   void Serialize(CArchive& ar) override;
   void CopyFrom(const MEParameter& other);
   bool operator==(const MEParameter& other) const;
@@ -157,6 +160,14 @@ class ZQPPTiff : public CPropertyPage {
   // The end of a run: "conversion done successfully" when nothing failed, else a box
   // naming what was made and what failed.
   void ReportRun(const std::vector<std::string>& made, const std::vector<std::string>& failed);
+  // With the background picture: the page's normal erase, then the picture 10 pixels
+  // from its left and bottom edges (placement 3); the buttons, radio buttons, group
+  // boxes and track bars are then drawn without a background of their own.
+  BOOL OnEraseBkgnd(CDC* dc) override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) override;
+  CDib m_dibBackground;
+  int m_nPlacement = 0;
+  HBRUSH m_hBrush = nullptr;
 
   // 0 Scanner, 1 TIFF, 2 SC format, 3 QK format.
   int m_nInputKind = 1;
@@ -227,6 +238,8 @@ class CZQParameterSheet : public CPropertySheet {
   // sheet; a minimise box, and "Minimize" and "Ti&p of the Day..." in the system menu.
   BOOL OnInitDialog() override;
   void OnSysCommand(UINT id, LPARAM lParam) override;
+  // Exit is shown while the first page is active and hidden on the others.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // Whether the splash window was centred on the sheet once the sheet had its place.
   bool m_bSplashPlaced = false;
   // The Tip of the Day ("tips.txt" of the current folder), modal.

@@ -25,8 +25,6 @@ IMPLEMENT_DYNAMIC(CZQParameterSheet, CPropertySheet)
 
 namespace {
 constexpr DWORD kNoTestFileCreate = 0x00010000;
-// The minimise box of a top-level window's title bar.
-constexpr DWORD kMinimizeBox = 0x00020000;
 // The work areas of one run (A to G) and the blocks the steps add for their calls.
 constexpr SIZE_T kScratchBytes = 2000000, kPointBytes = 120000, kKindBytes = 60000;
 enum { kAreaA, kAreaB, kAreaC, kAreaD, kAreaE, kAreaF, kAreaG };
@@ -98,8 +96,37 @@ void ZQPPTiff::DoDataExchange(CDataExchange* dx) {
 
 BOOL ZQPPTiff::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  m_nPlacement = 0;
+  m_hBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  if (m_dibBackground.LoadBitmapResource(IDB_OSTREL_BACKGROUND)) m_nPlacement = 3;
   FillOutputList();
   return TRUE;
+}
+
+BOOL ZQPPTiff::OnEraseBkgnd(CDC* dc) {
+  if (!m_dibBackground.IsValid()) return CPropertyPage::OnEraseBkgnd(dc);
+  // The device already holds the page's own background (the normal erase).
+  CRect client;
+  GetClientRect(&client);
+  if (m_nPlacement == 3)
+    m_dibBackground.Draw(dc, client.left + 10, client.bottom - 10 - m_dibBackground.Height());
+  else
+    m_dibBackground.Draw(dc, client.left, client.top);
+  return TRUE;
+}
+
+HBRUSH ZQPPTiff::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) {
+  if (m_dibBackground.IsValid() && control) {
+    char cls[32] = {};
+    ::GetClassName(control->m_hWnd, cls, sizeof cls);
+    const bool trackBar = std::string(cls) == kTrackBarClass;
+    const bool button = std::string(cls) == "BUTTON" || ctlColor == CTLCOLOR_BTN;
+    if (button || trackBar) {
+      dc->SetBkMode(TRANSPARENT);
+      return m_hBrush;
+    }
+  }
+  return CPropertyPage::OnCtlColor(dc, control, ctlColor);
 }
 
 BOOL ZQPPTiff::OnSetActive() {
@@ -140,14 +167,10 @@ bool ZQPPTiff::IsOutputChecked(UINT textId) {
 
 int ZQPPTiff::ConvertSCtoQK(const std::string& scPath, const std::string& qkPath, const TraceParams& block,
                             int selection, int overwrite, int first, int last, const heptal::LockedBlocks& areas) {
-  const heptal::LockedBlocks scratch({kScratchBytes});
-  if (!scratch.ok()) return 1;
-  int status = 0;
-  SCtoQK(scPath.c_str(), qkPath.c_str(), "Tracer", selection, overwrite, first, last, &block,
-         areas.at<std::int16_t>(kAreaE), areas.at<std::int16_t>(kAreaF), areas.at<std::int16_t>(kAreaA),
-         areas.at<float>(kAreaB), areas.at<float>(kAreaC), areas.at<std::int16_t>(kAreaD),
-         scratch.at<std::int16_t>(0), &status);
-  return status;
+  const brannoc::TraceAreas run{areas.at<std::int16_t>(kAreaE), areas.at<std::int16_t>(kAreaF),
+                                areas.at<std::int16_t>(kAreaA), areas.at<float>(kAreaB),
+                                areas.at<float>(kAreaC),        areas.at<std::int16_t>(kAreaD)};
+  return brannoc::ConvertSCtoQK(scPath.c_str(), qkPath.c_str(), block, selection, overwrite, first, last, run);
 }
 
 int ZQPPTiff::ScanToSC(const std::string& scPath, unsigned short logoNumber, const heptal::LockedBlocks& areas) {
@@ -288,12 +311,17 @@ BOOL CZQParameterSheet::OnInitDialog() {
   CSplashWnd::SetSplashBitmap(IDB_OSTREL_SPLASH);
   CSplashWnd::SetOwnerModal(TRUE);  // the sheet is the program's modal main window
   CSplashWnd::ShowSplashScreen(this);
-  ModifyStyle(0, kMinimizeBox);
+  ModifyStyle(0, WS_MINIMIZEBOX);
   if (CMenu* menu = GetSystemMenu(FALSE)) {
     menu->AppendMenu(MF_STRING, SC_MINIMIZE, AfxLoadString(IDS_MINIMIZE).c_str());
     menu->AppendMenu(MF_STRING, ID_TIP_OF_THE_DAY, AfxLoadString(IDS_TIP_OF_THE_DAY).c_str());
   }
   return TRUE;
+}
+
+BOOL CZQParameterSheet::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (CWnd* exit = GetDlgItem(IDOK)) exit->ShowWindow(GetActiveIndex() == 0 ? SW_SHOW : SW_HIDE);
+  return CPropertySheet::OnChildNotify(message, wParam, lParam, result);
 }
 
 void CZQParameterSheet::OnSysCommand(UINT id, LPARAM lParam) {

@@ -7,7 +7,7 @@
 #include "brannoc.h"
 #include "ostrel.h"
 
-IMPLEMENT_DYNCREATE(MEParameter, CObject)
+IMPLEMENT_SERIAL(MEParameter, CObject, 2)
 
 void MEParameter::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -66,7 +66,9 @@ bool ostrel::ReadParameterSets(const std::string& path, ParameterSets& sets, MEP
     // Each record is read before it joins the list, so a count larger than the file
     // ends at the file's end with the sets read so far.
     for (int i = 0; whole && i < count; ++i) {
-      auto set = std::make_unique<MEParameter>();
+      // The record carries no class name: each set is made from the class and reads
+      // its own values.
+      std::unique_ptr<MEParameter> set(static_cast<MEParameter*>(RUNTIME_CLASS(MEParameter)->CreateObject()));
       set->Serialize(ar);
       if (current && std::string(set->Name) == kAutomaticSet) current->CopyFrom(*set);
       sets.push_back(std::move(set));

@@ -1,6 +1,7 @@
 // The program's resource tables: strings and the main page's template.
 #include "ostrel.h"
 #include "afx_dialog.h"
+#include "raster_dc.h"
 #include "afx_slider.h"
 #include "string_table.h"
 #include "editor_model.h"
@@ -76,6 +77,44 @@ std::vector<ControlTemplate> SettingsControls() {
     c.push_back({IDC_SLIDER_FIRST + i, kTrackBarClass, "", slider, i < 4 ? 218 : 273, 69 + 18 * (i % 4), 52, 14});
   return c;
 }
+// Bitmap 146, the main page's background: a scanned letter, its pixels and the outline
+// traced around them.
+void RegisterBackground() {
+  constexpr int w = 220, h = 96;
+  CRasterDC dc(w, h);
+  {
+    for (int y = 0; y < h; ++y) {
+      const RECT row{0, y, w, y + 1};
+      const int t = 238 - y * 40 / h;
+      dc.FillSolidRect(&row, RGB(t, t, 255 - (255 - t) / 3));
+    }
+    // The scan: a coarse "O" of grey pixels on the left.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 14; ++x) {
+        const double dx = (x - 6.5) / 6.5, dy = (y - 7.5) / 7.5, r = dx * dx + dy * dy;
+        if (r > 1.0 || r < 0.35) continue;
+        const RECT cell{12 + x * 5, 8 + y * 5, 12 + x * 5 + 4, 8 + y * 5 + 4};
+        dc.FillSolidRect(&cell, RGB(96, 96, 112));
+      }
+    // The traced outline on the right: two ellipses drawn with a red pen.
+    CPen pen(PS_SOLID, 3, RGB(200, 30, 30));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+    dc.Ellipse(130, 8, 200, 88);
+    dc.Ellipse(148, 28, 182, 68);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    // The arrow from the scan to the outline.
+    CPen arrow(PS_SOLID, 2, RGB(60, 60, 80));
+    dc.SelectObject(&arrow);
+    const POINT shaft[] = {{92, 48}, {122, 48}}, head[] = {{114, 42}, {122, 48}, {114, 54}};
+    dc.Polyline(shaft, 2);
+    dc.Polyline(head, 3);
+    dc.SelectObject(oldPen);
+  }
+  platform::RegisterBitmap(IDB_OSTREL_BACKGROUND, w, h,
+                           editorkit::PicturePixels(dc, w, h, [](COLORREF c, int, int) { return c; }));
+}
 }  // namespace
 
 void ostrel::RegisterResources() {
@@ -116,7 +155,8 @@ void ostrel::RegisterResources() {
   QkEditorRegisterDialogResources();
   editorkit::RegisterSplashPicture(IDB_OSTREL_SPLASH, {"Ostrel", "Scan tracing", "Version 1.0",
                                                        "Korrin type-production suite", "All rights reserved"});
-  const DWORD radio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+  RegisterBackground();
+  const DWORD radio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | BS_PUSHLIKE;
   platform::RegisterDialogTemplates(
       {{IDD_ZQPPTIFF, "HVX Ostrel", WS_CHILD | WS_CAPTION, 0, 0, 335, 250,
         {{0, "BUTTON", "Input Options", WS_VISIBLE | BS_GROUPBOX, 7, 7, 110, 110},

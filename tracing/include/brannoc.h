@@ -59,6 +59,33 @@ extern "C" void SCtoQK(const char* sc_path, const char* qk_path, const char* typ
                        std::int16_t* qk_buffer, float* x, float* y, std::int16_t* kinds,
                        std::int16_t* run_words, int* status);
 
+namespace brannoc {
+// A tracer with SCtoQK's arguments (tests give one that writes a known QK font).
+using Tracer = void (*)(const char* sc_path, const char* qk_path, const char* typeface, int mode, int overwrite,
+                        int first, int last, const TraceParams* params, std::int16_t* sc_buffer,
+                        std::int16_t* record_buffer, std::int16_t* qk_buffer, float* x, float* y,
+                        std::int16_t* kinds, std::int16_t* run_words, int* status);
+// The work areas of one tracing run, the caller's: the record-file buffer and the packed
+// points of the open font (1,000,000 words each), the tracer's work area (600,000
+// bytes), the x and y coordinates (30,000 floats each) and the point kinds (30,000).
+struct TraceAreas {
+  std::int16_t* records;
+  std::int16_t* points;
+  std::int16_t* work;
+  float* x;
+  float* y;
+  std::int16_t* kinds;
+};
+// Traces the SC font at scPath into the QK font at qkPath under the caller tag "Tracer"
+// (the tracer shows its own messages), with a zero-filled block of 2,000,000 bytes of
+// run words for the call: the tracer's status, 1 when the block cannot be had.
+int ConvertSCtoQK(const char* scPath, const char* qkPath, const TraceParams& params, int selection, int overwrite,
+                  int first, int last, const TraceAreas& areas, Tracer tracer = &SCtoQK);
+// The same with areas of its own, made for the call.
+int ConvertSCtoQK(const char* scPath, const char* qkPath, const TraceParams& params, int selection, int overwrite,
+                  int first, int last, Tracer tracer = &SCtoQK);
+}  // namespace brannoc
+
 // The message text of a status (string 1 + status of the library's table), empty for 0
 // and above 11.
 const char* brannoc_status_text(int status);

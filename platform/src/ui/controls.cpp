@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -203,6 +205,34 @@ class OwnerDrawButton : public QPushButton {
 }  // namespace
 
 namespace {
+// A push-like radio button (BS_PUSHLIKE): a radio button in its group's logic, drawn as
+// a push button that stays pressed while it is checked.
+class PushLikeRadio : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+  QSize sizeHint() const override {
+    QStyleOptionButton o;
+    o.initFrom(this);
+    o.text = text();
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, o.text);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &o, text, this);
+  }
+
+ protected:
+  bool hitButton(const QPoint& p) const override { return rect().contains(p); }
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton o;
+    o.initFrom(this);
+    o.text = text();
+    o.features = QStyleOptionButton::None;
+    if (isChecked()) o.state |= QStyle::State_On | QStyle::State_Sunken;
+    else o.state |= QStyle::State_Raised;
+    if (isDown()) o.state |= QStyle::State_Sunken;
+    p.drawControl(QStyle::CE_PushButton, o);
+  }
+};
+
 // A combo box that tells its parent when its list closes up (CBN_CLOSEUP).
 class SystemCombo : public QComboBox {
  public:
@@ -296,7 +326,7 @@ QWidget* platform::ui::CreateControl(QWidget* parent, int id, const char* cls, c
         NotifyParent(b, BN_CLICKED);
       });
     } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-      auto* b = new QRadioButton(Q(text), parent);
+      auto* b = (style & BS_PUSHLIKE) ? new PushLikeRadio(Q(text), parent) : new QRadioButton(Q(text), parent);
       b->setAutoExclusive(type == BS_AUTORADIOBUTTON);
       w = b;
       QObject::connect(b, &QRadioButton::clicked, b, [b](bool) { NotifyParent(b, BN_CLICKED); });
@@ -458,6 +488,12 @@ void platform::ui::ApplyStyle(WndCore* c, DWORD old) {
                         : (s & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                 : QAbstractItemView::SingleSelection);
   if ((s ^ old) & WS_VISIBLE) c->widget->setVisible(s & WS_VISIBLE);
+  // A top-level window's minimise box (the bit means WS_GROUP on a control).
+  if (c->widget->isWindow() && ((s ^ old) & WS_MINIMIZEBOX)) {
+    const bool shown = c->widget->isVisible();
+    c->widget->setWindowFlag(Qt::WindowMinimizeButtonHint, (s & WS_MINIMIZEBOX) != 0);
+    if (shown) c->widget->show();  // changing the flags hides a window
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -33,11 +33,23 @@ std::map<UINT, DialogTemplate>& templates() {
   return table;
 }
 
+// The window of a child dialog (a property page): its object erases its background.
+class DialogPane : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { EraseBackground(this); }
+};
+
 // The top-level window of a dialog: Escape and the title bar's close button go to
 // OnCancel, Enter to the default button, as the system's dialog manager does.
 class DialogWindow : public QDialog {
  public:
   explicit DialogWindow(QWidget* parent) : QDialog(parent) {}
+  void paintEvent(QPaintEvent* e) override {
+    if (!EraseBackground(this)) QDialog::paintEvent(e);
+  }
   void reject() override {
     if (CWnd* w = CWnd::FromHandlePermanent(H(this))) {
       DispatchScope scope;
@@ -445,7 +457,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool child) {
   if (!t || m_hWnd) return FALSE;
   platform::EnsureGuiApplication();
   QWidget* parentWidget = parent ? W(parent->m_hWnd) : nullptr;
-  QWidget* w = child ? new QWidget(parentWidget) : new DialogWindow(parentWidget);
+  QWidget* w = child ? static_cast<QWidget*>(new DialogPane(parentWidget)) : new DialogWindow(parentWidget);
   new WndCore(w, 0, "#32770", t->style);
   Bind(this, w);
   m_bOwnsWindow = TRUE;
@@ -732,6 +744,10 @@ BOOL CPropertySheet::SetActivePage(int index) {
     const QSignalBlocker block(tabs);
     tabs->setCurrentIndex(index);
   }
+  // The tab control tells the sheet that the page changed.
+  NMHDR hdr{H(tabs), static_cast<std::uintptr_t>(AFX_IDC_TAB_CONTROL), TCN_SELCHANGE};
+  LRESULT result = 0;
+  OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(AFX_IDC_TAB_CONTROL), reinterpret_cast<LPARAM>(&hdr), &result);
   return TRUE;
 }
 

@@ -109,6 +109,9 @@ struct DeferredDeleteScope {
 // Asks the dialog (or page) for the colours of each of its controls (OnCtlColor) and
 // gives the controls the text colours it chose.
 void ApplyControlColors(CWnd* dialog);
+// Paints the background of a dialog or page through its object's OnEraseBkgnd; false
+// when the object left it to the toolkit.
+bool EraseBackground(QWidget* w);
 
 // Applies changed style bits to the widget (read-only edits, selection modes).
 void ApplyStyle(WndCore* core, DWORD oldStyle);

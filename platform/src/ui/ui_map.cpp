@@ -1,10 +1,16 @@
 // The map of the program's menus for a driver outside the process (KORRIN_UI_MAP): a
 // program started with that variable keeps a text file of where its menu bar titles,
 // the items of an open menu and its document windows are on the screen, so that a test
-// can click them with the desktop's own input, as a user does.
+// can click them with the desktop's own input, as a user does. The other windows on the
+// screen (dialogs, property sheets, message boxes, file dialogs) are listed too, with
+// their buttons, the rows of their lists, their edit fields (by object name) and texts.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +48,30 @@ void WriteMap(const QString& path) {
                                              menu->actionGeometry(a).size()), a->isEnabled());
       continue;
     }
+    // A window of its own (not the frame's main window): its title, buttons, list rows
+    // and texts.
+    if (!top->findChild<QMenuBar*>()) {
+      Line(out, "top", top->windowTitle(), QRect(top->mapToGlobal(QPoint(0, 0)), top->size()), top->isEnabled());
+      for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(top) && b->isVisible())
+          Line(out, "button", b->text(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), b->isEnabled());
+      for (QListView* v : top->findChildren<QListView*>()) {
+        if (!v->isVisible() || !v->model()) continue;
+        for (int row = 0; row < v->model()->rowCount(v->rootIndex()); ++row) {
+          const QModelIndex i = v->model()->index(row, 0, v->rootIndex());
+          const QRect r = v->visualRect(i);
+          if (r.isEmpty() || !v->viewport()->rect().intersects(r)) continue;
+          Line(out, "listitem", i.data().toString(),
+               QRect(v->viewport()->mapToGlobal(r.topLeft()), r.size()), v->isEnabled());
+        }
+      }
+      for (QLineEdit* e : top->findChildren<QLineEdit*>())
+        if (e->isVisible())
+          Line(out, "edit", e->objectName(), QRect(e->mapToGlobal(QPoint(0, 0)), e->size()), e->isEnabled());
+      for (QLabel* l : top->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty())
+          Line(out, "text", QString(l->text()).replace('\n', ' '), QRect(l->mapToGlobal(QPoint(0, 0)), l->size()));
+    }
     for (QMenuBar* bar : top->findChildren<QMenuBar*>())
       if (bar->isVisible())
         for (QAction* a : bar->actions())
@@ -65,9 +95,19 @@ class MapWriter : public QObject {
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::Paint:
-        if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o) || qobject_cast<QMdiSubWindow*>(o)) {
-          // Once the event has been handled: the menu has its item places then.
-          QMetaObject::invokeMethod(this, [this] { WriteMap(m_path); }, Qt::QueuedConnection);
+        if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o) || qobject_cast<QMdiSubWindow*>(o) ||
+            (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())) {
+          // Once the event has been handled: the menu has its item places then (one
+          // writing for the events of one turn of the event loop).
+          if (m_pending) break;
+          m_pending = true;
+          QMetaObject::invokeMethod(
+              this,
+              [this] {
+                m_pending = false;
+                WriteMap(m_path);
+              },
+              Qt::QueuedConnection);
         }
         break;
       default:
@@ -78,6 +118,7 @@ class MapWriter : public QObject {
 
  private:
   QString m_path;
+  bool m_pending = false;
 };
 
 }  // namespace

@@ -266,7 +266,12 @@ void ApplyControlColors(CWnd* dialog) {
       for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         pal.setColor(role, q);
     }
-    if (brush && brush->m_style == BS_SOLID) {
+    if (brush && brush->m_style == BS_NULL) {
+      // The null brush: no background of the control's own, the parent's shows through.
+      w->setAutoFillBackground(false);
+      pal.setColor(QPalette::Window, Qt::transparent);
+      w->setAttribute(Qt::WA_NoSystemBackground, true);
+    } else if (brush && brush->m_style == BS_SOLID) {
       const QColor q(GetRValue(brush->m_color), GetGValue(brush->m_color), GetBValue(brush->m_color));
       pal.setColor(QPalette::Window, q);
       pal.setColor(QPalette::Base, q);
@@ -1047,13 +1052,50 @@ BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text) {
 }
 
 void CWnd::SendCommandFrom(int id, UINT code, HWND from) {
-  OnCommand(MAKEWPARAM(static_cast<unsigned>(id), code), reinterpret_cast<LPARAM>(from));
+  const WPARAM wParam = MAKEWPARAM(static_cast<unsigned>(id), code);
+  LRESULT result = 0;
+  // A child control's notification is shown to the window first.
+  if (from && OnChildNotify(WM_COMMAND, wParam, reinterpret_cast<LPARAM>(from), &result)) return;
+  OnCommand(wParam, reinterpret_cast<LPARAM>(from));
 }
 
 void CWnd::SendNotifyFrom(int id, UINT code, HWND from) {
   NMHDR hdr{from, static_cast<std::uintptr_t>(id), code};
   LRESULT result = 0;
+  if (from && OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&hdr), &result)) return;
   OnNotify(static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&hdr), &result);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+int GetClassName(HWND hwnd, char* name, int maxCount) {
+  WndCore* c = Core(hwnd);
+  if (!name || maxCount <= 0) return 0;
+  name[0] = '\0';
+  if (!c) return 0;
+  const int n = std::min<int>(maxCount - 1, static_cast<int>(c->windowClass.size()));
+  std::memcpy(name, c->windowClass.data(), static_cast<size_t>(n));
+  name[n] = '\0';
+  return n;
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC*) { return FALSE; }
+
+bool platform::ui::EraseBackground(QWidget* w) {
+  WndCore* c = Core(w);
+  if (!c || !c->bound || w->width() <= 0 || w->height() <= 0) return false;
+  QImage image(w->size(), QImage::Format_RGB32);
+  image.fill(w->palette().color(w->backgroundRole()));
+  BOOL erased = FALSE;
+  {
+    DispatchScope scope;
+    CRasterDC dc(&image);
+    erased = c->bound->OnEraseBkgnd(&dc);
+  }
+  if (!erased) return false;
+  QPainter p(w);
+  p.drawImage(0, 0, image);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

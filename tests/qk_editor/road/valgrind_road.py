@@ -18,7 +18,6 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -27,47 +26,14 @@ import xml.etree.ElementTree as ET
 
 from PIL import ImageGrab
 from Xlib import X, display, protocol
-from Xlib.ext import xtest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_road import (  # noqa: E402
+    DesktopInput, RoadError, close_up, missing, program_env,
+    read_map, start_xvfb, stop, wait_for_end)
 
 ROADS = ["exit", "closeall", "winclose", "closebox"]
 BAD_KINDS = ("InvalidRead", "InvalidWrite", "InvalidFree", "MismatchedFree", "InvalidJump", "ClientCheck")
-
-
-class RoadError(Exception):
-    pass
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    deadline = time.time() + 30
-    while time.time() < deadline and not number.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    if not number.strip():
-        proc.kill()
-        raise RoadError("Xvfb did not start")
-    return proc, ":" + number.decode().strip()
-
-
-def read_map(path):
-    entries = []
-    try:
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                parts = line.rstrip("\n").split("|")
-                if len(parts) == 7:
-                    kind, text, x, y, w, h, enabled = parts
-                    entries.append((kind, text, int(x), int(y), int(w), int(h), enabled == "1"))
-    except OSError:
-        pass
-    return entries
 
 
 class Road:
@@ -81,24 +47,13 @@ class Road:
         self.xml = os.path.join(run_dir, "memcheck.xml")
         self.log = os.path.join(run_dir, "program.log")
         self.d = display.Display(disp_name)
+        self.input = DesktopInput(self.d)
         self.proc = None
         self.font_title = None
 
     # --- input and screenshots
-    def move(self, x, y):
-        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
-        self.d.sync()
-        time.sleep(0.3)
-
     def click(self, x, y, button=1, double=False):
-        self.move(x, y)
-        for _ in range(2 if double else 1):
-            xtest.fake_input(self.d, X.ButtonPress, button)
-            self.d.sync()
-            time.sleep(0.05)
-            xtest.fake_input(self.d, X.ButtonRelease, button)
-            self.d.sync()
-            time.sleep(0.08)
+        self.input.click(x, y, button, double)
 
     def shot(self, step):
         if self.number == 0:  # the first run of each road
@@ -175,13 +130,7 @@ class Road:
 
     # --- one run
     def run(self):
-        env = dict(os.environ)
-        home = os.path.join(self.dir, "home")
-        os.makedirs(home, exist_ok=True)
-        env.update({"DISPLAY": self.disp_name, "QT_QPA_PLATFORM": "xcb", "HOME": home,
-                    "XDG_CONFIG_HOME": os.path.join(home, ".config"), "KORRIN_UI_MAP": self.map,
-                    "QT_XCB_GL_INTEGRATION": "none", "QT_ACCESSIBILITY": "0", "NO_AT_BRIDGE": "1"})
-        env.pop("WAYLAND_DISPLAY", None)
+        env = program_env(self.disp_name, self.dir, self.map)
         cmd = ["valgrind", "--tool=memcheck", "--xml=yes", f"--xml-file={self.xml}", "--leak-check=no",
                "--num-callers=40", "--error-limit=no", f"--suppressions={self.args.suppressions}",
                self.args.velmora, self.args.font]
@@ -221,17 +170,9 @@ class Road:
                 self.choose("File", "Exit")
             elif self.name == "closebox":
                 self.send_close()
-            try:
-                self.proc.wait(timeout=300)
-            except subprocess.TimeoutExpired:
-                raise RoadError("the program did not end")
-            if self.proc.returncode != 0:
-                raise RoadError(f"the program ended with status {self.proc.returncode}")
+            wait_for_end(self.proc, 300)
         finally:
-            if self.proc.poll() is None:
-                self.shot("stuck")
-                self.proc.send_signal(signal.SIGKILL)
-                self.proc.wait()
+            stop(self.proc, self.shot)
         return self.errors()
 
     def errors(self):
@@ -264,12 +205,9 @@ def main():
     ap.add_argument("--roads", default=",".join(ROADS))
     args = ap.parse_args()
     runs = args.runs or (20 if os.environ.get("KORRIN_FULL_GUI") == "1" else 1)
-    for tool in ("valgrind", "Xvfb"):
-        if not shutil.which(tool):
-            print(f"{tool} is missing", file=sys.stderr)
-            return 1
-    if not os.access(args.velmora, os.X_OK):
-        print(f"no program at {args.velmora}", file=sys.stderr)
+    lacking = missing(["valgrind", "Xvfb"], args.velmora)
+    if lacking:
+        print(lacking, file=sys.stderr)
         return 1
     os.makedirs(args.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="velmora-road-")
@@ -303,12 +241,7 @@ def main():
                     failures += 1
                     shutil.copy(os.path.join(run_dir, "memcheck.xml"), os.path.join(args.out, f"{name}-{n}-memcheck.xml"))
     finally:
-        xvfb.terminate()
-        xvfb.wait()
-        if failures == 0:
-            shutil.rmtree(work, ignore_errors=True)
-        else:
-            print(f"the runs are kept in {work}")
+        close_up(xvfb, work, failures != 0)
     print(f"{failures} failed runs; screenshots in {args.out}")
     return 1 if failures else 0
 

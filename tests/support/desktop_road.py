@@ -1,0 +1,146 @@
+"""What the roads that drive a program on an Xvfb display share: the display server, the
+map of the program's windows (KORRIN_UI_MAP) and the desktop's own input (XTEST)."""
+import os
+import shutil
+import subprocess
+import time
+
+from Xlib import X, XK
+from Xlib.ext import xtest
+
+
+class RoadError(Exception):
+    pass
+
+
+def start_xvfb():
+    """An Xvfb server of 1280 x 1024 pixels: the process and its display name."""
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
+                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    deadline = time.time() + 30
+    while time.time() < deadline and not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    if not number.strip():
+        proc.kill()
+        raise RoadError("Xvfb did not start")
+    return proc, ":" + number.decode().strip()
+
+
+def read_map(path):
+    """The program's map: (kind, text, x, y, width, height, enabled) for each entry."""
+    entries = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                parts = line.rstrip("\n").split("|")
+                if len(parts) == 7:
+                    kind, text, x, y, w, h, enabled = parts
+                    entries.append((kind, text, int(x), int(y), int(w), int(h), enabled == "1"))
+    except OSError:
+        pass
+    return entries
+
+
+def centre(e):
+    return e[2] + e[4] // 2, e[3] + e[5] // 2
+
+
+class DesktopInput:
+    """Pointer and keys of the display d, as the server's own input."""
+
+    def __init__(self, d):
+        self.d = d
+
+    def move(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
+        self.d.sync()
+        time.sleep(0.3)
+
+    def click(self, x, y, button=1, double=False):
+        self.move(x, y)
+        for _ in range(2 if double else 1):
+            xtest.fake_input(self.d, X.ButtonPress, button)
+            self.d.sync()
+            time.sleep(0.05)
+            xtest.fake_input(self.d, X.ButtonRelease, button)
+            self.d.sync()
+            time.sleep(0.08)
+
+    def key(self, keysym):
+        code = self.d.keysym_to_keycode(keysym)
+        if not code:
+            raise RoadError(f"no key for keysym {keysym:#x}")
+        shift = self.d.keycode_to_keysym(code, 0) != keysym
+        shift_code = self.d.keysym_to_keycode(XK.XK_Shift_L)
+        if shift:
+            xtest.fake_input(self.d, X.KeyPress, shift_code)
+        xtest.fake_input(self.d, X.KeyPress, code)
+        xtest.fake_input(self.d, X.KeyRelease, code)
+        if shift:
+            xtest.fake_input(self.d, X.KeyRelease, shift_code)
+        self.d.sync()
+        time.sleep(0.03)
+
+    def type_text(self, text):
+        for ch in text:
+            self.key(ord(ch))  # the keysyms of Latin-1 characters are their codes
+
+
+def program_env(disp_name, run_dir, map_path):
+    """The environment of a program on the display: a home folder of its own in run_dir
+    and its map at map_path."""
+    env = dict(os.environ)
+    home = os.path.join(run_dir, "home")
+    os.makedirs(home, exist_ok=True)
+    env.update({"DISPLAY": disp_name, "QT_QPA_PLATFORM": "xcb", "HOME": home,
+                "XDG_CONFIG_HOME": os.path.join(home, ".config"), "KORRIN_UI_MAP": map_path,
+                "QT_XCB_GL_INTEGRATION": "none", "QT_ACCESSIBILITY": "0", "NO_AT_BRIDGE": "1"})
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def wait_for_end(proc, timeout):
+    """The program must end by itself with status 0."""
+    try:
+        proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise RoadError("the program did not end")
+    if proc.returncode != 0:
+        raise RoadError(f"the program ended with status {proc.returncode}")
+
+
+def stop(proc, shot):
+    """A program still running after its road: a screenshot, then it is killed."""
+    if proc.poll() is None:
+        shot("stuck")
+        proc.kill()
+        proc.wait()
+
+
+def close_up(xvfb, work, failed):
+    """The end of the roads: the display server stopped; the work folder removed, or kept
+    (and named) when a run failed."""
+    xvfb.terminate()
+    xvfb.wait()
+    if failed:
+        print(f"the runs are kept in {work}")
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def missing(tools, program):
+    """What a road lacks: the first tool not on the path or a program that cannot run,
+    as its message; empty when nothing is missing."""
+    for tool in tools:
+        if not shutil.which(tool):
+            return f"{tool} is missing"
+    if not os.access(program, os.X_OK):
+        return f"no program at {program}"
+    return ""
