@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "be_small_dialogs.h"
 #include "char_editor_frame.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
@@ -83,12 +84,15 @@ BOOL SaveCharacter(ViewCharEditor* editor) {
   return TRUE;
 }
 
-int AskSaveCharacter(ViewCharEditor* editor, CWnd*) {
+int AskSaveCharacter(ViewCharEditor* editor, CWnd* parent) {
   if (!editor || !editor->m_bModified) return 0;
   const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
   char text[256];
   std::snprintf(text, sizeof text, AfxLoadString(IDS_CHARACTER_CHANGED).c_str(), number);
-  const int answer = AfxMessageBox(text, MB_YESNOCANCEL);
+  // Save, Don't Save and Cancel answer IDYES, IDNO and IDCANCEL.
+  CMessageDlg ask(parent);
+  ask.m_strMessage = text;
+  const int answer = static_cast<int>(ask.DoModal());
   if (answer == IDYES && !SaveCharacter(editor)) return IDCANCEL;
   return answer;
 }

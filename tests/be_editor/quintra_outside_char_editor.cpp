@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,15 @@
 
 namespace {
 using namespace real_ui;
+
+// The editor's save question (the Message dialog): its text kept, then the button of that
+// text pressed.
+Driver::Answer Choose(const char* button, std::vector<std::string>* asked) {
+  return [button, asked](QWidget* w) {
+    if (auto* label = w->findChild<QLabel*>()) asked->push_back(label->text().toStdString());
+    if (QPushButton* b = Button(w, button)) b->click();
+  };
+}
 using quintra_test::Main;
 
 CQuintraView* FontView() {
@@ -125,6 +135,7 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
   const std::string font = dir / "heros.be";
   WriteFont(font);
   Driver d;
+  std::vector<std::string> asked;  // the texts of the save questions
   d.Then([&] { Open(font); });
   d.Then([&] {
     quintra::ViewCharEditor* a = DoubleClick(97);
@@ -173,7 +184,7 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
     FrameOf(a)->OnClose();
   });
   d.Answer_(Click(QMessageBox::No));
-  d.Answer_(Click(QMessageBox::Cancel));
+  d.Answer_(Choose("Cancel", &asked));
   d.Then([&] {
     quintra::ViewCharEditor* a = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
     ASSERT_NE(a, nullptr);
@@ -183,7 +194,7 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
     a->GetDocument()->m_bReadOnly = TRUE;
     FrameOf(a)->OnClose();
   });
-  d.Answer_(Click(QMessageBox::Yes));
+  d.Answer_(Choose("Save", &asked));
   d.Answer_(PressKey(Qt::Key_Return));
   d.Then([&] {
     quintra::ViewCharEditor* a = dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
@@ -192,7 +203,7 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
     a->GetDocument()->m_bReadOnly = FALSE;
     FrameOf(a)->OnClose();
   });
-  d.Answer_(Click(QMessageBox::No));
+  d.Answer_(Choose("Don't Save", &asked));
   d.Then([&] {
     EXPECT_TRUE(QuintraApp()->m_charFrameList.empty());
     EXPECT_EQ(QuintraApp()->m_pCurrentCharFrame, nullptr);
@@ -202,9 +213,12 @@ TEST_F(QuintraCharEditorWindow, ADoubleClickOpensTheCharacterAndASecondActivates
   EXPECT_FALSE(d.unexpected);
   ASSERT_EQ(d.seen.size(), 5u);
   EXPECT_EQ(d.seen[0].text, "Do you want to reload the original data?");
-  EXPECT_EQ(d.seen[1].text, "Character 97  has been changed do you want to save it?");
-  EXPECT_EQ(d.seen[2].text, "Character 97  has been changed do you want to save it?");
+  EXPECT_EQ(d.seen[1].text, "Message");
+  EXPECT_EQ(d.seen[2].text, "Message");
   EXPECT_NE(d.seen[3].text.find("could not be written"), std::string::npos) << d.seen[3].text;
+  EXPECT_EQ(d.seen[4].text, "Message");
+  ASSERT_EQ(asked.size(), 3u);
+  for (const std::string& text : asked) EXPECT_EQ(text, "Character 97  has been changed do you want to save it?");
 }
 
 TEST_F(QuintraCharEditorWindow, TheFilledCharactersAgreeWithFreeType) {
