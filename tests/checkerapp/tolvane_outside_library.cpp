@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine_entries.h"
+#include "installed_engines.h"
 #include "qk_flatten.h"
 #include "tolvane_fixture.h"
 
@@ -91,6 +93,8 @@ struct Library : Fixture {
   std::vector<std::string> Export(const std::vector<std::string>& fonts, const std::string& dir, int kind) {
     std::vector<std::string> out;
     CWinApp app{"TolvaneExport"};  // the export roads read their settings from a profile
+    const EngineEntries engines = engine_entries();
+    install_qi_truetype_engines();
     CLogList log;
     log.Begin();
     CZVXFormatConverter c;
@@ -108,6 +112,7 @@ struct Library : Fixture {
     if (std::find(out.begin(), out.end(), std::string()) != out.end())
       std::fprintf(stderr, "%s\n", Bytes(log.LogFile().str()).c_str());
     c.SetLogList(nullptr);
+    install_engine_entries(engines);
     return out;
   }
   // Every character of a font as rings, read by its library; for BE fonts also the
@@ -283,6 +288,14 @@ struct Library : Fixture {
     // Exported: the targets against the sources.
     const int kind = qk ? 0 : 2;
     const auto fromSources = Export(fonts, tmp / (qk ? "export_src_qk" : "export_src_be"), kind);
+    // The export reads the metrics and parameter files beside a font: the targets take the
+    // sources' (Tolvane writes the fonts only).
+    for (size_t i = 0; i < fonts.size(); ++i)
+      for (const char* ext : {".kfm", ".par"}) {
+        const fs::path from = fs::path(fonts[i]).replace_extension(ext);
+        std::error_code ec;
+        if (fs::exists(from)) fs::copy_file(from, fs::path(targets[i]).replace_extension(ext), fs::copy_options::overwrite_existing, ec);
+      }
     const auto fromTargets = Export(targets, tmp / (qk ? "export_tgt_qk" : "export_tgt_be"), kind);
     std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/checkerapp/check_tolvane_exports.py";
     if (!qk) cmd += " --bounds";
