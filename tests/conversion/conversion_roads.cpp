@@ -181,6 +181,22 @@ TEST(EngineSteps, FailedStagesOfEveryRoad) {
   }
 }
 
+// A font without its metrics file beside it fails the export with a line saying so.
+TEST(EngineSteps, AMissingMetricsFileIsSaid) {
+  UseDataFolder();
+  for (bool qk : {true, false}) {
+    Export x(qk);
+    Stubs s;
+    Succeed(s, qk);
+    std::filesystem::remove(x.kfm);
+    EXPECT_NE(x.Run(0, x.out + "a.ttf"), 0);
+    EXPECT_FALSE(std::filesystem::exists(x.out + "a.ttf"));
+    const std::string text = x.log.Text();
+    EXPECT_TRUE(Has(text, x.kfm)) << text;
+    EXPECT_FALSE(s.hint.run) << "no step runs without the metrics";
+  }
+}
+
 TEST(EngineSteps, AnEmptyEngineTableFailsTheStep) {
   UseDataFolder();
   Export x(true);

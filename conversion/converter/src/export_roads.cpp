@@ -126,8 +126,11 @@ struct Road {
     }
     if (status == 0) {
       SetLastError(0);
-      if (!c.CopyTextFile(kfm, "./zvxfont.kfm"))
+      if (!c.CopyTextFile(kfm, "./zvxfont.kfm")) {
+        // A font without its metrics file beside it: said, as a failed copy is.
+        c.WriteMessage(AfxFormatText(AfxLoadString(13025).c_str(), kfm.GetString(), "./zvxfont.kfm"), 1);
         status = copy_status();
+      }
       else
         SetFileAttributes("./zvxfont.kfm", FILE_ATTRIBUTE_NORMAL);
     }
