@@ -87,12 +87,8 @@ BOOL SaveCharacter(ViewCharEditor* editor) {
 int AskSaveCharacter(ViewCharEditor* editor, CWnd* parent) {
   if (!editor || !editor->m_bModified) return 0;
   const int number = static_cast<std::uint16_t>(editor->m_CharData.m_header[3]);
-  char text[256];
-  std::snprintf(text, sizeof text, AfxLoadString(IDS_CHARACTER_CHANGED).c_str(), number);
-  // Save, Don't Save and Cancel answer IDYES, IDNO and IDCANCEL.
   CMessageDlg ask(parent);
-  ask.m_strMessage = text;
-  const int answer = static_cast<int>(ask.DoModal());
+  const int answer = editorkit::AskSaveCharacter(ask, AfxLoadString(IDS_CHARACTER_CHANGED), number);
   if (answer == IDYES && !SaveCharacter(editor)) return IDCANCEL;
   return answer;
 }

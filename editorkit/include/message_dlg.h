@@ -2,6 +2,8 @@
 // answers "Save" 6, "Don't Save" 7 and "Cancel" 2 (also the close box and Escape). Each
 // program gives its own template id.
 #pragma once
+#include <string>
+
 #include "afx_dialog.h"
 
 namespace editorkit {
@@ -16,6 +18,10 @@ class CMessageDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_MESSAGE_TEXT, m_strMessage); }
 };
+
+// Asks the save question of changed character `number` in the program's dialog: the
+// format's "%d" is the number. IDYES (Save), IDNO (Don't Save) or IDCANCEL.
+int AskSaveCharacter(CMessageDlg& ask, const std::string& format, int number);
 
 // The dialog's template under the given id.
 DialogTemplate MessageTemplate(UINT templateId);

@@ -98,11 +98,7 @@ void CLabelDlg::Choose(int label) {
 
 int velmora::AskSaveCharacter(int number, CWnd* parent) {
   CMessageDlg ask(parent);
-  const std::string format = EditorText(IDS_CHARACTER_CHANGED);
-  char text[256];
-  std::snprintf(text, sizeof text, format.c_str(), number);
-  ask.m_strMessage = text;
-  return static_cast<int>(ask.DoModal());
+  return editorkit::AskSaveCharacter(ask, EditorText(IDS_CHARACTER_CHANGED), number);
 }
 
 // ------------------------------------------------------------------ measurement read-out

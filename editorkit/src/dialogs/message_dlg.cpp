@@ -1,10 +1,19 @@
 #include "message_dlg.h"
 
+#include <cstdio>
+
 namespace editorkit {
 
 CMessageDlg::CMessageDlg(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {
   MapCommand(IDC_MESSAGE_SAVE, BN_CLICKED, [this] { EndDialog(IDC_MESSAGE_SAVE); });
   MapCommand(IDC_MESSAGE_DONT_SAVE, BN_CLICKED, [this] { EndDialog(IDC_MESSAGE_DONT_SAVE); });
+}
+
+int AskSaveCharacter(CMessageDlg& ask, const std::string& format, int number) {
+  char text[256];
+  std::snprintf(text, sizeof text, format.c_str(), number);
+  ask.m_strMessage = text;
+  return static_cast<int>(ask.DoModal());
 }
 
 DialogTemplate MessageTemplate(UINT templateId) {
