@@ -288,6 +288,11 @@ TEST(CmapReader, EveryKindOfSegmentMapsBack) {
     std::uint32_t code;
   } back[] = {{1, 0x41}, {2, 0x42}, {0x117, 0x117}, {3, 0x2D}, {6, 0x391}, {4, 0}, {5, 0}};
   for (const auto& b : back) EXPECT_EQ(cmap_format4_code_for_glyph(cmap, b.glyph), b.code) << b.glyph;
+  // All glyphs at once give what each gives alone.
+  const std::vector<std::uint32_t> all = cmap_format4_codes_for_glyphs(cmap);
+  ASSERT_EQ(all.size(), 0x10000u);
+  for (std::uint32_t g = 0; g < 0x10000; ++g)
+    ASSERT_EQ(all[g], cmap_format4_code_for_glyph(cmap, static_cast<std::uint16_t>(g))) << g;
   const auto codes = cmap_format4_codes_by_glyph(cmap, 0x200);
   ASSERT_EQ(codes.size(), 0x200u);
   EXPECT_EQ(codes[3], (std::vector<std::uint32_t>{0x2D, 0xAD}));

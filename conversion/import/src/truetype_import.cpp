@@ -133,10 +133,11 @@ struct Codes {
   long mac = 0, uni = 0, sjis = 0;
 };
 
-Codes codes_of(const CmapTable* cmap, int g) {
+// uni4: the format-4 code of every glyph (cmap_format4_codes_for_glyphs).
+Codes codes_of(const CmapTable* cmap, const std::vector<std::uint32_t>& uni4, int g) {
   Codes c;
   c.mac = cmap_format0_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
-  c.uni = cmap_format4_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
+  c.uni = uni4[static_cast<std::uint16_t>(g)];
   c.sjis = cmap_format2_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
   return c;
 }
@@ -450,15 +451,16 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   // export layout knows; the listing names them.
   std::vector<std::string> unplaced;
   int written = 0;
+  const std::vector<std::uint32_t> uni4 = cmap_format4_codes_for_glyphs(t.cmap);
   for (int g = 0; g < numGlyphs; ++g) {
-    const Codes c = codes_of(t.cmap, g);
+    const Codes c = codes_of(t.cmap, uni4, g);
     long number = 0;
     if (have_cha) {
       bool found = number_through(c, cKorrin, number);
       if (!found && cV >= 0) {
         for (std::int32_t p = 0; p < t.pairs && !found; ++p) {
           if (t.substitute[p] != g) continue;
-          found = number_through(codes_of(t.cmap, t.base[p]), cV, number);
+          found = number_through(codes_of(t.cmap, uni4, t.base[p]), cV, number);
           break;
         }
       }

@@ -239,6 +239,27 @@ std::uint32_t cmap_format4_code_for_glyph(const CmapTable* cmap, std::uint16_t g
   return 0;
 }
 
+std::vector<std::uint32_t> cmap_format4_codes_for_glyphs(const CmapTable* cmap) {
+  std::vector<std::uint32_t> codes(0x10000, 0);
+  const Format4 f(cmap_find_subtable(cmap, 4));
+  if (!f.ok) return codes;
+  // The search of cmap_format4_code_for_glyph: a glyph takes the first code found, first
+  // in the segments that map by their delta, then in those that map through the array.
+  std::vector<bool> found(0x10000, false);
+  auto take = [&](std::uint16_t g, std::uint32_t c) {
+    if (found[g]) return;
+    found[g] = true;
+    codes[g] = c;
+  };
+  for (std::uint32_t i = 0; i < f.seg; ++i)
+    if (f.range(i) == 0)
+      for (std::uint32_t c = f.start(i); c <= f.end(i); ++c) take(static_cast<std::uint16_t>(c + f.delta(i)), c);
+  for (std::uint32_t i = 0; i < f.seg; ++i)
+    if (f.range(i) != 0)
+      for (std::uint32_t c = f.start(i); c <= f.end(i); ++c) take(f.glyph(i, c), c);
+  return codes;
+}
+
 std::vector<std::vector<std::uint32_t>> cmap_format4_codes_by_glyph(const CmapTable* cmap, std::uint32_t glyphs) {
   std::vector<std::vector<std::uint32_t>> codes(glyphs);
   const Format4 f(cmap_find_subtable(cmap, 4));
