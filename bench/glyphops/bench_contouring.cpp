@@ -115,7 +115,7 @@ void BM_CurvedContour(benchmark::State& state) {
     contour(g, in);
   }
 }
-BENCHMARK(BM_CurvedContour)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurvedContour)->Arg(50)->Arg(500)->Arg(5000)->Arg(9000)->Unit(benchmark::kMillisecond);
 
 void BM_CorneredContour(benchmark::State& state) {
   const auto g = cogs(int(state.range(0)));
@@ -217,7 +217,7 @@ void BM_ClipperCurvedContour(benchmark::State& state) {
   }
   state.counters["drawn_points"] = double(points);
 }
-BENCHMARK(BM_ClipperCurvedContour)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperCurvedContour)->Arg(50)->Arg(500)->Arg(5000)->Arg(9000)->Unit(benchmark::kMillisecond);
 
 void BM_ClipperCorneredContour(benchmark::State& state) {
   const auto in = drawn(cogs(int(state.range(0))));
