@@ -118,12 +118,12 @@ struct Fixture : ::testing::Test {
                                "fixture"));
     return path;
   }
-  std::string QKFont(const std::string& name, std::vector<int> numbers = {108, 130, 324}) {
+  std::string QKFont(const std::string& name, std::vector<int> numbers = {108, 130, 324}, int em = 1000) {
     const std::string be = tmp.Mkdir("be") + "/" + name + ".be";
     EXPECT_TRUE(be_fonts::Make(be, be_fonts::Shapes(numbers), {{QKFontHeader::kBodySize, 1000}}));
     const std::string path = source + "/" + name;
     CZVXFormatConverter converter;
-    EXPECT_EQ(converter.ConvertBEtoQK(be.c_str(), 1000, path.c_str()), 0);
+    EXPECT_EQ(converter.ConvertBEtoQK(be.c_str(), em, path.c_str()), 0);
     return path;
   }
 
@@ -136,6 +136,17 @@ struct Fixture : ::testing::Test {
       n += t.size() > 3 && (t.ends_with(".be") || t.ends_with(".qk"));
     }
     return n;
+  }
+  // Selects the named files of the target list as a user does.
+  void SelectTargets(const std::vector<std::string>& names) {
+    CListCtrl& list = dlg->m_listTarget;
+    dlg->m_pOutputSelector->Update(0);
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const std::string text = list.GetItemText(i, 0).str();
+      if (std::find(names.begin(), names.end(), text) != names.end()) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    dlg->SendNotifyFrom(tolvane::IDC_TARGET_LIST, NM_CLICK, list.m_hWnd);
   }
   ScopedConfigHome home;
   ScopedTempDir tmp;
