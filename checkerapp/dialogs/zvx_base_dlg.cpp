@@ -232,12 +232,7 @@ int CZVXBaseDlg::ProcessFile() {
 
   BuildExportPaths(nullptr, 0);
   KFMMFCInfo info(15000);
-  info.KFMFile = m_strKfmPath;
-  info.PARFile = m_strParPath;
-  info.UpdateFontData(m_strInput, m_strLayoutFile);
-  info.UpdateSpacingFile(m_strInput);
-  info.ReadKFMFile(m_strKfmPath);
-  info.ReadPARFile(m_strParPath);
+  info.LoadFontAndCompanions(m_strInput, m_strLayoutFile, m_strKfmPath, m_strParPath, true);
 
   ZVXExport dialog(nullptr);
   CString dir, title, ext;

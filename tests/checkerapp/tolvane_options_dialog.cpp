@@ -9,29 +9,14 @@
 #include <deque>
 
 #include "options_dlg.h"
+#include "scripted_dialogs.h"
 #include "tolvane_fixture.h"
 
 
 namespace {
 using namespace tolvane_test;
 
-// Answers the modal dialogs in order, each by a function of the dialog; one without an
-// answer is cancelled.
-struct Dialogs {
-  Dialogs() {
-    previous = platform::SetModalDialogHook([this](CDialog& d) {
-      shown.push_back(d.GetTemplateId());
-      if (answers.empty()) return d.EndDialog(IDCANCEL);
-      auto a = std::move(answers.front());
-      answers.pop_front();
-      a(d);
-    });
-  }
-  ~Dialogs() { platform::SetModalDialogHook(previous); }
-  std::deque<std::function<void(CDialog&)>> answers;
-  std::vector<UINT> shown;
-  platform::ModalDialogHook previous;
-};
+using Dialogs = test_support::ScriptedDialogs;
 
 std::string Text(CDialog& d, int id) {
   CString t;

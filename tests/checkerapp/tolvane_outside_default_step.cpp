@@ -11,6 +11,7 @@
 #include "export_dialogs.h"
 #include "installed_engines.h"
 #include "kfm_info.h"
+#include "run_command.h"
 #include "tolvane_fixture.h"
 
 namespace {
@@ -53,16 +54,7 @@ class StepTool : public CZVXBaseDlg {
     ApplyZVXLoop();
     m_bExport = 0;
   }
-  std::vector<std::string> Log() {
-    std::vector<std::string> out;
-    CListBox* lb = m_pLogList ? m_pLogList->ListBox() : nullptr;
-    for (int i = 0; lb && i < lb->GetCount(); ++i) {
-      CString t;
-      lb->GetText(i, t);
-      out.push_back(t.str());
-    }
-    return out;
-  }
+  std::vector<std::string> Log() { return LogLines(m_pLogList.get()); }
   bool Logged(const std::string& line) {
     const auto l = Log();
     return std::find(l.begin(), l.end(), line) != l.end();
@@ -92,30 +84,6 @@ struct ExportDialogs {
   std::vector<std::string> names;
   platform::ModalDialogHook previous;
 };
-
-int Shell(const std::string& command, std::string& out) {
-  out.clear();
-  std::string cmd = command + " 2>&1";
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  return ::pclose(p);
-}
-
-int QKCharacters(const std::string& font) {
-  KorrinFileAccessParam a;
-  std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", font.c_str());
-  a.m_nCommandCode = 4;
-  a.AllocIOBuffer();
-  QKFontHeader h{};
-  Lodrix_OpenExistingFont(&a, &h);
-  if (a.m_nStatus != 0) return -1;
-  const int n = static_cast<std::uint16_t>(h.Word(QKFontHeader::kCharCount));
-  Lodrix_CloseFont(&a);
-  return n;
-}
 
 const char* kHeros = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf";
 const char* kLmr10 = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
@@ -160,7 +128,7 @@ TEST_F(DefaultStep, ImportsReadBackAndExportsPassTheOutsideTools) {
   const auto beFonts = Import(0, be);
   const auto qkFonts = Import(1, qk);
   for (const std::string& f : beFonts) EXPECT_GT(be_fonts::Read(f).numbers.size(), 50u) << f;
-  for (const std::string& f : qkFonts) EXPECT_GT(QKCharacters(f), 50) << f;
+  for (const std::string& f : qkFonts) EXPECT_GT(QKCharacterCount(f), 50) << f;
   // The BE heros and the QK lmr10 to each format; the export dialog's skip switch, set
   // for the first font, holds for the second.
   const struct {
@@ -200,9 +168,9 @@ TEST_F(DefaultStep, ImportsReadBackAndExportsPassTheOutsideTools) {
   for (const std::string& path : made) {
     std::string out;
     if (path.ends_with(".pfb")) {
-      EXPECT_EQ(Shell("t1lint '" + path + "'", out), 0) << path << ": " << out;
+      EXPECT_EQ(run_command("t1lint '" + path + "'", &out), 0) << path << ": " << out;
     } else {
-      EXPECT_EQ(Shell("ots-sanitize '" + path + "'", out), 0) << path << ": " << out;
+      EXPECT_EQ(run_command("ots-sanitize '" + path + "'", &out), 0) << path << ": " << out;
     }
     pyfonts += " '" + path + "'";
   }
@@ -216,7 +184,7 @@ TEST_F(DefaultStep, ImportsReadBackAndExportsPassTheOutsideTools) {
       "    for i in range(face.num_glyphs): face.load_glyph(i, freetype.FT_LOAD_NO_SCALE)\n";
   const std::string file = tmp.Write("load.py", script);
   std::string out;
-  EXPECT_EQ(Shell("/usr/bin/python3 '" + file + "'" + pyfonts, out), 0) << out;
+  EXPECT_EQ(run_command("/usr/bin/python3 '" + file + "'" + pyfonts, &out), 0) << out;
 }
 
 // Quit in the export dialog ends the batch after that file; a 40-character title is
@@ -344,7 +312,7 @@ TEST_F(DefaultStep, TheCheckOnlyGuardFailsTheFile) {
   t->m_bCheckOnly = 0;
   t->Import();
   EXPECT_EQ(t->m_nLastResult, 0) << t->LogText();
-  EXPECT_EQ(QKCharacters(out + "/a.qk"), 1);
+  EXPECT_EQ(QKCharacterCount(out + "/a.qk"), 1);
 }
 
 }  // namespace

@@ -152,15 +152,8 @@ int CZVXFormatConverter::BEQKExportFont(CString font, CLayoutSelector& selector,
   const CString kfm = DlgUtil::ReplaceExtension(font, "kfm");
   CString chaPath = selector.GetChaPath();
 
-  // The font's information as the files beside it and the font itself give it; files
-  // that are missing or cannot be read leave the values of the earlier steps.
   KFMMFCInfo info(15000);
-  info.PARFile = par;
-  info.KFMFile = kfm;
-  info.UpdateFontData(font, chaPath);
-  info.UpdateSpacingFile(font);
-  info.ReadPARFile(par);
-  info.ReadKFMFile(kfm);
+  info.LoadFontAndCompanions(font, chaPath, kfm, par);
 
   const CString fontFolder = Folder(font);
   CString directory = fontFolder;
