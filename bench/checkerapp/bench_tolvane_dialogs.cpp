@@ -6,7 +6,6 @@
 //    question, 1,500 listing lines, the lists read again): aim under 1 s.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <filesystem>
 #include <fstream>
 #include <string>
