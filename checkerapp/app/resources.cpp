@@ -3,6 +3,7 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "editor_model.h"
+#include "options_dlg.h"
 #include "panelry_resources.h"
 #include "splash_wnd.h"
 #include "string_table.h"
@@ -51,6 +52,11 @@ void tolvane::RegisterResources() {
       {200, "+ checking font file \"%1\" without correcting"},
       {201, "- checking/correcting of font file \"%1\" has been finished"},
       {IDS_EM_SQUARE_LINE, "* em-square is %d, metrics data refer to this value"},
+      {205, "+ file \"%1\" has been successfully deleted"},
+      {206, "*** error: an attempt to delete font file \"%1\" has failed ***"},
+      {207, "You are about to delete all font files selected in the target directory, including suplementary files "
+            "such as '.tfm', '.kfm', '.par'... Are you sure you want to do that?"},
+      {208, "Delete font file \"%1\" and related files ('.kfm','.tfm','.par') ?"},
       {211, "Sorry, at least two of the source and target files are actually the same file \"%1\". The requested "
             "operation can only be performed with different files."},
       {212, "*** error: at least two source/target files are the same \"%1\" ***"},
@@ -59,6 +65,7 @@ void tolvane::RegisterResources() {
       {230, "*** error : processing failed ***"},
       {244, "Sorry, the requested operation can only be performed with input files of the same font format."},
       {245, "*** error: input files differ in font format ***"},
+      {254, "* export format is \"%1\""},
       {255, "%1 : %2"},
       {256, "Cancel ..."},
       {IDS_CANNOT_OPEN, "*** error: unable to open input/output file ***"},
@@ -66,6 +73,7 @@ void tolvane::RegisterResources() {
       {IDS_CHAR_UNSAVED, "*** error: character %ld of font file \"%1\" cannot be saved ***"},
       {IDS_FONT_UNSAVED, "*** error: font file \"%1\" cannot be saved ***"},
   });
+  RegisterOptionsDialogs();
   editorkit::RegisterSplashPicture(IDB_TOLVANE_SPLASH, {"Tolvane", "Batch font checking", "Version 2.7.0",
                                                         "Korrin type-production suite", "All rights reserved"});
   const DWORD v = WS_VISIBLE, tab = WS_VISIBLE | WS_TABSTOP, group = WS_VISIBLE | BS_GROUPBOX;

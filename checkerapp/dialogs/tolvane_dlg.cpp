@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "options_dlg.h"
 #include "save_journal.h"
 #include "splash_wnd.h"
 #include "string_table.h"
@@ -109,10 +110,25 @@ void CTolvaneDlg::OnOptions() {
   UpdateControls();
 }
 
-// The options dialogs come with their own work; until then "Options ..." stays disabled
-// and the sets change only through the profile.
-void CTolvaneDlg::EditBEOptions(int) {}
-void CTolvaneDlg::EditQKOptions(int) {}
+// The options dialog edits a copy of the set; only OK copies it back, every field (the
+// two serif directions, which have no control, included) and rebuilds the summary.
+void CTolvaneDlg::EditOptions(COptionsDlg& dialog, CheckOptionSet& options, int emSize) {
+  dialog.m_strEmText = EmSquareText(emSize);
+  dialog.m_options = options;
+  if (dialog.DoModal() != IDOK) return;
+  options = dialog.m_options;
+  ShowSelectedChecks();
+}
+
+void CTolvaneDlg::EditBEOptions(int emSize) {
+  CBEOptionsDlg dialog(nullptr);
+  EditOptions(dialog, m_beOptions, emSize);
+}
+
+void CTolvaneDlg::EditQKOptions(int emSize) {
+  CQKOptionsDlg dialog(nullptr);
+  EditOptions(dialog, m_qkOptions, emSize);
+}
 
 bool CTolvaneDlg::QKInForce() const { return m_pOutputFilter && m_pOutputFilter->GetFltIndex() == 2; }
 
@@ -204,7 +220,7 @@ void CTolvaneDlg::UpdateControls() {
   for (int id : {IDC_SOURCE_DIR, IDC_SOURCE_BROWSE, IDC_SOURCE_LIST, IDC_SOURCE_FILE, IDC_TARGET_DIR,
                  IDC_TARGET_BROWSE, IDC_TARGET_LIST, IDC_TARGET_FILE, IDC_SELECTED_OPTIONS, IDC_FORMAT})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(busy ? FALSE : TRUE);
-  if (CWnd* w = GetDlgItem(IDC_OPTIONS)) w->EnableWindow(FALSE);
+  if (CWnd* w = GetDlgItem(IDC_OPTIONS)) w->EnableWindow(busy ? FALSE : TRUE);
   if (busy) SetUpCancelButton();
 }
 

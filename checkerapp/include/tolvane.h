@@ -71,6 +71,7 @@ class CTolvaneDlg : public CZVXBaseDlg {
   CString EmSquareText(int emSize) const;
   void EditBEOptions(int emSize);
   void EditQKOptions(int emSize);
+  void EditOptions(class COptionsDlg& dialog, tolvane::CheckOptionSet& options, int emSize);
 
   // --- the check of one font (input, working file, output, CHA file, correct, result)
   void CheckBEFont(CString input, CString working, CString output, CString cha, int correct, int* result);

@@ -92,7 +92,13 @@ class CGUIToolDlg : public CDialog {
   void OnDropFiles(HDROP drop) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor) override;
   void OnButtonAbout();
+  // Deletes the files selected in the output selector after a question (one for several
+  // files, one per file for a single file), each with its companions, and lists every
+  // file deleted; a font that cannot be deleted is listed and the rest go on.
   void OnButtonDeleteFiles();
+  // The companion files that go with a target font when it is deleted, in the order of
+  // deletion (none in the base). The font is asked before it is deleted.
+  virtual std::vector<CString> CompanionFiles(const CString& path);
   void OnButtonBrowseCha();
   void OnButtonClearCha();
   void OnButtonRemoveCha();

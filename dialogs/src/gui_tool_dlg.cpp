@@ -921,30 +921,45 @@ void CGUIToolDlg::OnButtonAbout() {
   m_bBusy = 0;
 }
 
+std::vector<CString> CGUIToolDlg::CompanionFiles(const CString&) { return {}; }
+
 void CGUIToolDlg::OnButtonDeleteFiles() {
   if (!m_pOutputSelector) return;
   const int n = m_pOutputSelector->LoopCount();
   if (n < 1) return;
   m_bBusy = 1;
+  EnDaControls();
   BeginMessage();
   bool canceled = false;
   if (n >= 2) {
     canceled = AfxMessageBox(EntryText(kAskDeleteFiles).str(), MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL;
+    if (!canceled) UpdateWindow();
   }
   for (m_pOutputSelector->LoopStart(); !canceled && m_pOutputSelector->LoopRun(); m_pOutputSelector->LoopNext()) {
     const CString path = m_pOutputSelector->LoopGetPath();
-    if (n == 1 && AfxMessageBox(EntryText(kAskDeleteFile, path).str(), MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) {
-      canceled = true;
-      break;
+    if (n == 1) {
+      if (AfxMessageBox(EntryText(kAskDeleteFile, path).str(), MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) {
+        canceled = true;
+        break;
+      }
+      UpdateWindow();
     }
+    // The font itself reports either way; a companion only when it was there to go.
+    const std::vector<CString> companions = CompanionFiles(path);
     const CString line = std::remove(path) == 0 ? EntryText(kDeletedLine, path) : EntryText(kDeleteFailedLine, path);
     if (!line.IsEmpty()) WriteMessage(line, 1);
+    for (const CString& companion : companions) {
+      if (std::remove(companion) != 0) continue;
+      const CString deleted = EntryText(kDeletedLine, companion);
+      if (!deleted.IsEmpty()) WriteMessage(deleted, 1);
+    }
   }
   if (!canceled) {
     m_pOutputSelector->OnButtonRemove(1, nullptr, 1);
     m_pOutputSelector->Update(0);
     if (m_pInput) m_pInput->Update(0);
     if (m_pInputB) m_pInputB->Update(0);
+    EnDaControls();
   }
   EndMessage();
   m_bBusy = 0;

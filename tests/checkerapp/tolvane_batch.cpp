@@ -50,7 +50,7 @@ TEST_F(Batch, TheDialogAtStart) {
     d.SendNotifyFrom(tolvane::IDC_SOURCE_LIST, NM_CLICK, d.m_listSource.m_hWnd);
     EXPECT_FALSE(Enabled(IDOK));
     EXPECT_FALSE(Enabled(tolvane::IDC_CHECK));
-    EXPECT_FALSE(Enabled(tolvane::IDC_OPTIONS)) << "the options dialogs come later";
+    EXPECT_TRUE(Enabled(tolvane::IDC_OPTIONS)) << "the options need no selection";
     SelectSources({"a.be"});
     EXPECT_TRUE(Enabled(IDOK));
     EXPECT_TRUE(Enabled(tolvane::IDC_CHECK));

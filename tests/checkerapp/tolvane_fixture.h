@@ -29,6 +29,32 @@ namespace fs = std::filesystem;
 
 inline QWidget* Widget(CWnd* w) { return w ? reinterpret_cast<QWidget*>(w->m_hWnd) : nullptr; }
 
+// The lines of a result listing.
+inline std::vector<std::string> LogLines(CLogList* log) {
+  std::vector<std::string> out;
+  CListBox* lb = log ? log->ListBox() : nullptr;
+  for (int i = 0; lb && i < lb->GetCount(); ++i) {
+    CString t;
+    lb->GetText(i, t);
+    out.push_back(t.str());
+  }
+  return out;
+}
+
+// The number of characters of a QK font by its header, -1 when it cannot be opened.
+inline int QKCharacterCount(const std::string& font) {
+  KorrinFileAccessParam a;
+  std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", font.c_str());
+  a.m_nCommandCode = 4;
+  a.AllocIOBuffer();
+  QKFontHeader h{};
+  Lodrix_OpenExistingFont(&a, &h);
+  if (a.m_nStatus != 0) return -1;
+  const int n = static_cast<std::uint16_t>(h.Word(QKFontHeader::kCharCount));
+  Lodrix_CloseFont(&a);
+  return n;
+}
+
 struct Fixture : ::testing::Test {
   void SetUp() override {
     platform::EnsureGuiApplication();
@@ -78,16 +104,7 @@ struct Fixture : ::testing::Test {
     }
     dlg->SendNotifyFrom(tolvane::IDC_SOURCE_LIST, NM_CLICK, list.m_hWnd);
   }
-  std::vector<std::string> Listing() {
-    std::vector<std::string> out;
-    CListBox* lb = dlg->m_pLogList ? dlg->m_pLogList->ListBox() : nullptr;
-    for (int i = 0; lb && i < lb->GetCount(); ++i) {
-      CString t;
-      lb->GetText(i, t);
-      out.push_back(t.str());
-    }
-    return out;
-  }
+  std::vector<std::string> Listing() { return LogLines(dlg->m_pLogList.get()); }
   bool Listed(const std::string& line) {
     const auto l = Listing();
     return std::find(l.begin(), l.end(), line) != l.end();
@@ -118,12 +135,12 @@ struct Fixture : ::testing::Test {
                                "fixture"));
     return path;
   }
-  std::string QKFont(const std::string& name, std::vector<int> numbers = {108, 130, 324}) {
+  std::string QKFont(const std::string& name, std::vector<int> numbers = {108, 130, 324}, int em = 1000) {
     const std::string be = tmp.Mkdir("be") + "/" + name + ".be";
     EXPECT_TRUE(be_fonts::Make(be, be_fonts::Shapes(numbers), {{QKFontHeader::kBodySize, 1000}}));
     const std::string path = source + "/" + name;
     CZVXFormatConverter converter;
-    EXPECT_EQ(converter.ConvertBEtoQK(be.c_str(), 1000, path.c_str()), 0);
+    EXPECT_EQ(converter.ConvertBEtoQK(be.c_str(), em, path.c_str()), 0);
     return path;
   }
 
@@ -136,6 +153,17 @@ struct Fixture : ::testing::Test {
       n += t.size() > 3 && (t.ends_with(".be") || t.ends_with(".qk"));
     }
     return n;
+  }
+  // Selects the named files of the target list as a user does.
+  void SelectTargets(const std::vector<std::string>& names) {
+    CListCtrl& list = dlg->m_listTarget;
+    dlg->m_pOutputSelector->Update(0);
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const std::string text = list.GetItemText(i, 0).str();
+      if (std::find(names.begin(), names.end(), text) != names.end()) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    dlg->SendNotifyFrom(tolvane::IDC_TARGET_LIST, NM_CLICK, list.m_hWnd);
   }
   ScopedConfigHome home;
   ScopedTempDir tmp;

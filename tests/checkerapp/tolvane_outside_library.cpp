@@ -170,15 +170,7 @@ struct Library : Fixture {
   }
   int Characters(const std::string& font, bool qk) {
     if (!qk) return static_cast<int>(be_fonts::Read(font).numbers.size());
-    KorrinFileAccessParam a;
-    std::snprintf(a.m_szFileName, sizeof a.m_szFileName, "%s", font.c_str());
-    a.m_nCommandCode = 4;
-    a.AllocIOBuffer();
-    QKFontHeader h{};
-    Lodrix_OpenExistingFont(&a, &h);
-    const int n = a.m_nStatus == 0 ? static_cast<std::uint16_t>(h.Word(QKFontHeader::kCharCount)) : -1;
-    if (a.m_nStatus == 0) Lodrix_CloseFont(&a);
-    return n;
+    return QKCharacterCount(font);
   }
   void Road(bool qk) {
     const std::string lib = tmp.Mkdir(qk ? "lib_qk" : "lib_be");

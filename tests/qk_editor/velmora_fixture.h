@@ -14,6 +14,7 @@
 #include "afx_dialog.h"
 #include "afx_profile.h"
 #include "raster_dc.h"
+#include "scripted_dialogs.h"
 #include "velmora.h"
 #include "velmora_fonts.h"
 
@@ -103,21 +104,5 @@ struct VelmoraTest : ::testing::Test {
 }  // namespace velmora_test
 
 namespace velmora_test {
-// Answers the modal dialogs in order, each by a function of the dialog; a dialog
-// without an answer is cancelled. Records the template of every dialog shown.
-struct ScriptedDialogs {
-  ScriptedDialogs() {
-    previous = platform::SetModalDialogHook([this](CDialog& d) {
-      shown.push_back(d.GetTemplateId());
-      if (answers.empty()) return;
-      auto a = std::move(answers.front());
-      answers.pop_front();
-      a(d);
-    });
-  }
-  ~ScriptedDialogs() { platform::SetModalDialogHook(previous); }
-  std::deque<std::function<void(CDialog&)>> answers;
-  std::vector<UINT> shown;
-  platform::ModalDialogHook previous;
-};
+using test_support::ScriptedDialogs;
 }  // namespace velmora_test

@@ -166,6 +166,13 @@ class CZVXFormatConverter {
   // quits the dialog. The first form keeps the layout choice in the profile section
   // "FontExpImpConfig"; the second takes the caller's selector and flag.
   int BEQKExportFont(CString font, CString appId);
+  // The name of an export format in the listing ("TrueType Format" ... ; "UNKNOWN" for a
+  // number outside 0 to 3).
+  static const char* ExportFormatName(int kind);
+  // The checks of a layout table before an export, their messages in the log list: the
+  // file can be read; then the key and INDEX columns, the "KorrinNum" column and the
+  // "PSName" values (none empty, none twice), all three run. 0 all pass, 1 otherwise.
+  int CheckExportLayoutTable(CString cha, CString key);
   int BEQKExportFont(CString font, CLayoutSelector& selector, int& standardLayout, CString appId);
 
   // The program profile's export and import settings. A key that is missing keeps the

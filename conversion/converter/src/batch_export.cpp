@@ -90,13 +90,7 @@ int CZVXFormatConverter::ConvertFromBEQK(CString font, CString cha, CString key,
   const CString kfm = DlgUtil::ReplaceExtension(font, "kfm");
 
   KFMMFCInfo info(15000);
-  info.PARFile = par;
-  info.KFMFile = kfm;
-  // Missing or unreadable files leave the values of the earlier steps.
-  info.UpdateFontData(font, cha);
-  info.UpdateSpacingFile(font);
-  info.ReadPARFile(par);
-  info.ReadKFMFile(kfm);
+  info.LoadFontAndCompanions(font, cha, kfm, par);
 
   if (type < 0 || type > 7) {
     WriteMessage(13024);

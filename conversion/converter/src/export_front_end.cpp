@@ -25,16 +25,6 @@ CString text(UINT id, const char* a1 = nullptr) {
   return AfxFormatText(pattern.c_str(), a1 ? a1 : "", nullptr);
 }
 
-const char* FormatName(int kind) {
-  switch (kind) {
-    case 0: return "TrueType Format";
-    case 1: return "PostScript Type 1 Format";
-    case 2: return "OpenType (CFF)";
-    case 3: return "OpenType (TT outlines)";
-    default: return "UNKNOWN";
-  }
-}
-
 // The file title of a path (no folder, no extension).
 CString FileTitle(const CString& path) {
   CString dir, title, ext;
@@ -112,6 +102,29 @@ void CZVXFormatConverter::ReadFontImportParameters(CString& cha, CString& key, i
 // ---------------------------------------------------------------------------------------
 // The interactive export
 
+const char* CZVXFormatConverter::ExportFormatName(int kind) {
+  switch (kind) {
+    case 0: return "TrueType Format";
+    case 1: return "PostScript Type 1 Format";
+    case 2: return "OpenType (CFF)";
+    case 3: return "OpenType (TT outlines)";
+    default: return "UNKNOWN";
+  }
+}
+
+int CZVXFormatConverter::CheckExportLayoutTable(CString cha, CString key) {
+  const ChaMessageProc report = [](int level, char* line) { return CLogList::mproc(level, line); };
+  if (chalist_check(cha, key, report, 1) != 0) return 1;
+  int status = 0;
+  const struct {
+    const char* key;
+    int flags;
+  } checks[] = {{key.GetString(), 2}, {"KorrinNum", 2}, {"PSName", 12}};
+  for (const auto& c : checks)
+    if (chalist_check(cha, c.key, report, c.flags) != 0) status = 1;
+  return status;
+}
+
 int CZVXFormatConverter::BEQKExportFont(CString font, CString appId) {
   CString cha, key;
   int standardLayout = 1;
@@ -139,15 +152,8 @@ int CZVXFormatConverter::BEQKExportFont(CString font, CLayoutSelector& selector,
   const CString kfm = DlgUtil::ReplaceExtension(font, "kfm");
   CString chaPath = selector.GetChaPath();
 
-  // The font's information as the files beside it and the font itself give it; files
-  // that are missing or cannot be read leave the values of the earlier steps.
   KFMMFCInfo info(15000);
-  info.PARFile = par;
-  info.KFMFile = kfm;
-  info.UpdateFontData(font, chaPath);
-  info.UpdateSpacingFile(font);
-  info.ReadPARFile(par);
-  info.ReadKFMFile(kfm);
+  info.LoadFontAndCompanions(font, chaPath, kfm, par);
 
   const CString fontFolder = Folder(font);
   CString directory = fontFolder;
@@ -205,20 +211,9 @@ int CZVXFormatConverter::BEQKExportFont(CString font, CLayoutSelector& selector,
   // The files beside the font hold what the dialog showed and edited.
   info.WriteKFMFile(kfm);
   info.WritePARFile(par);
-  WriteMessage(text(13048, FormatName(kind)), 1);
+  WriteMessage(text(13048, ExportFormatName(kind)), 1);
 
-  const ChaMessageProc report = [](int level, char* line) { return CLogList::mproc(level, line); };
-  int status = 0;
-  if (chalist_check(chaPath, key, report, 1) != 0) {
-    status = 1;
-  } else {
-    const struct {
-      const char* key;
-      int flags;
-    } checks[] = {{key.GetString(), 2}, {"KorrinNum", 2}, {"PSName", 12}};
-    for (const auto& c : checks)
-      if (chalist_check(chaPath, c.key, report, c.flags) != 0) status = 1;
-  }
+  int status = CheckExportLayoutTable(chaPath, key);
   if (status == 0) status = ConvertFromBEQK(font, chaPath, key, kind, EvalExportPath(font, directory, kind));
   if (status != 0) {
     CString line;

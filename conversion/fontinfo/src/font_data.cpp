@@ -275,3 +275,13 @@ void KFMMFCInfo::UpdateSpacingFile(CString fontPath) {
   }
   s = candidate;
 }
+
+void KFMMFCInfo::LoadFontAndCompanions(CString fontPath, CString layoutPath, CString kfm, CString par, bool kfmFirst) {
+  PARFile = par;
+  KFMFile = kfm;
+  UpdateFontData(fontPath, layoutPath);
+  UpdateSpacingFile(fontPath);
+  if (kfmFirst) ReadKFMFile(kfm);
+  ReadPARFile(par);
+  if (!kfmFirst) ReadKFMFile(kfm);
+}

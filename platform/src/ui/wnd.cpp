@@ -257,8 +257,18 @@ void ApplyControlColors(CWnd* dialog) {
     }
     CRecordDC dc;
     const COLORREF before = dc.GetTextColor();
+    CFont* const fontBefore = dc.GetCurrentFont();
     HBRUSH brush = dialog->OnCtlColor(&dc, CWnd::FromHandle(H(w)), kind);
     const COLORREF text = dc.GetTextColor();
+    CFont* const font = dc.GetCurrentFont();
+    if (font && font != fontBefore) {
+      // A font selected for the control's text: its weight, slant and face.
+      QFont f = w->font();
+      f.setBold(font->m_lf.lfWeight >= FW_BOLD);
+      f.setItalic(font->m_lf.lfItalic != 0);
+      if (font->m_lf.lfFaceName[0]) f.setFamily(QString::fromUtf8(font->m_lf.lfFaceName));
+      w->setFont(f);
+    }
     if (text == before && !brush) continue;
     QPalette pal = w->palette();
     if (text != before) {
