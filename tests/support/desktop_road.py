@@ -63,8 +63,14 @@ class DesktopInput:
         self.d.sync()
         time.sleep(0.3)
 
-    def click(self, x, y, button=1, double=False):
+    def click(self, x, y, button=1, double=False, modifier=None):
+        """A click (or a double click) at x, y; modifier is the keysym of a key held
+        down meanwhile (XK.XK_Shift_L for a shift-click)."""
         self.move(x, y)
+        held = self.d.keysym_to_keycode(modifier) if modifier else 0
+        if held:
+            xtest.fake_input(self.d, X.KeyPress, held)
+            self.d.sync()
         for _ in range(2 if double else 1):
             xtest.fake_input(self.d, X.ButtonPress, button)
             self.d.sync()
@@ -72,6 +78,9 @@ class DesktopInput:
             xtest.fake_input(self.d, X.ButtonRelease, button)
             self.d.sync()
             time.sleep(0.08)
+        if held:
+            xtest.fake_input(self.d, X.KeyRelease, held)
+            self.d.sync()
 
     def key(self, keysym):
         code = self.d.keysym_to_keycode(keysym)
@@ -85,6 +94,16 @@ class DesktopInput:
         xtest.fake_input(self.d, X.KeyRelease, code)
         if shift:
             xtest.fake_input(self.d, X.KeyRelease, shift_code)
+        self.d.sync()
+        time.sleep(0.03)
+
+    def chord(self, modifier, keysym):
+        """A key typed with a modifier held (XK.XK_Control_L and XK.XK_a: select all)."""
+        held = self.d.keysym_to_keycode(modifier)
+        xtest.fake_input(self.d, X.KeyPress, held)
+        self.d.sync()
+        self.key(keysym)
+        xtest.fake_input(self.d, X.KeyRelease, held)
         self.d.sync()
         time.sleep(0.03)
 

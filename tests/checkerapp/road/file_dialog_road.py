@@ -1,0 +1,231 @@
+#!/usr/bin/python3
+"""Tolvane on an Xvfb display, driven with the desktop's own input: the toolkit's own
+folder and file dialogs answered with typed keys.
+
+Three Latin Modern fonts are imported as BE fonts into a source folder (make_road_fonts,
+the format converter at em 1000); the target folder is empty. The first click takes the
+splash window away. The "..." button of the source folder opens the toolkit's folder
+dialog: its file-name field is clicked and the folder's path typed into it, key by key,
+ended by Return; the same for the target folder. The fonts are selected in the source
+list (a click on the first, a shift-click on the last) and "Check and Correct" pressed;
+when the batch has ended, "Save Listing ..." opens the toolkit's save dialog, whose
+field gets the listing's path typed (its proposed name selected and typed over), and
+Quit ends the program, which must end by itself with status 0. The listing must hold
+the program's title line, each font's start and end lines, its em-square line and its
+"Processing Character" lines; the target folder the three fonts, the sources unchanged.
+The program reports where its windows, buttons, list rows and fields are
+(KORRIN_UI_MAP); the clicks and keys are XTEST input of the display server, so they take
+the toolkit's real paths. Screenshots go to the output folder.
+"""
+import argparse
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import ImageGrab
+from Xlib import XK, display
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from desktop_road import (  # noqa: E402
+    DesktopInput, RoadError, centre, close_up, missing,
+    program_env, read_map, start_xvfb, stop, wait_for_end)
+
+FONTS = ["/usr/share/texmf/fonts/type1/public/lm/" + name for name in ("lmb10.pfb", "lmr10.pfb", "lmss10.pfb")]
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class Road:
+    def __init__(self, args, disp_name, work):
+        self.args = args
+        self.disp_name = disp_name
+        self.dir = work
+        self.source = os.path.join(work, "source")
+        self.target = os.path.join(work, "target")
+        self.listing = os.path.join(work, "road-listing.txt")
+        self.map = os.path.join(work, "ui_map.txt")
+        self.log = os.path.join(work, "program.log")
+        self.d = display.Display(disp_name)
+        self.input = DesktopInput(self.d)
+        self.key = self.input.key
+        self.type_text = self.input.type_text
+        self.proc = None
+
+    # --- input and screenshots
+    def click(self, x, y, modifier=None):
+        self.input.click(x, y, modifier=modifier)
+        time.sleep(0.3)
+
+    def shot(self, step):
+        ImageGrab.grab(xdisplay=self.disp_name).save(os.path.join(self.args.out, f"tolvane-road-{step}.png"))
+
+    # --- the program's map
+    def entries(self, kind, test, enabled=None):
+        return [e for e in read_map(self.map)
+                if e[0] == kind and test(e[1]) and (enabled is None or e[6] == enabled)]
+
+    def wait_until(self, what, found, timeout=120):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise RoadError(f"the program ended (status {self.proc.returncode}) while waiting for {what}")
+            result = found()
+            if result:
+                return result
+            time.sleep(0.25)
+        raise RoadError(f"timed out waiting for {what}")
+
+    def wait_for(self, what, kind, text, timeout=120, enabled=None):
+        return self.wait_until(what, lambda: self.entries(kind, lambda t: t == text, enabled), timeout)[0]
+
+    def fonts_listed(self):
+        rows = self.entries("listitem", lambda t: t.endswith(".be"))
+        return rows if len(rows) == len(FONTS) else None
+
+    def answer_dialog(self, what, path, replace=False):
+        """Types path into the file-name field of the toolkit's dialog now open, and Return."""
+        field = self.wait_for(f"the {what} dialog's file name field", "edit", "fileNameEdit")
+        time.sleep(1.0)
+        self.click(*centre(field))
+        if replace:
+            self.input.chord(XK.XK_Control_L, XK.XK_a)
+        self.type_text(path)
+        # The display server hands the keys over in order: Return comes after the whole
+        # path whatever the program's pace; the wait is for the screenshot.
+        time.sleep(1.5)
+        self.shot(what.replace(" ", "-"))
+        self.key(XK.XK_Return)
+        self.wait_until(f"the {what} dialog to close", lambda: not self.entries("edit", lambda t: t == "fileNameEdit"),
+                        timeout=30)
+
+    # --- the run
+    def run(self):
+        env = program_env(self.disp_name, self.dir, self.map)
+        # The leak check belongs to the unit tests; here the toolkit's caches stay to the end.
+        env["ASAN_OPTIONS"] = "detect_leaks=0"
+        with open(self.log, "w") as log:
+            self.proc = subprocess.Popen([self.args.tolvane], cwd=self.dir, env=env, stdout=log,
+                                         stderr=subprocess.STDOUT)
+        try:
+            dlg = self.wait_until("the main dialog", lambda: self.entries("top", lambda t: t.startswith("HVX Tolvane")))[0]
+            time.sleep(2.0)
+            self.shot("start")
+            # The splash window goes with the first click, which it takes: one on the
+            # dialog's picture in its lower right corner.
+            self.click(dlg[2] + dlg[4] * 72 // 100, dlg[3] + dlg[5] * 92 // 100)
+            time.sleep(1.0)
+            browse = sorted(self.wait_until("the two folder buttons",
+                                            lambda: len(self.entries("button", lambda t: t == "...", True)) == 2 and
+                                            self.entries("button", lambda t: t == "...", True)))
+            self.click(*centre(browse[0]))
+            self.answer_dialog("source folder", self.source)
+            rows = self.wait_until("the source fonts in the list", self.fonts_listed, timeout=60)
+            browse = sorted(self.wait_until("the two folder buttons again",
+                                            lambda: len(self.entries("button", lambda t: t == "...", True)) == 2 and
+                                            self.entries("button", lambda t: t == "...", True)))
+            self.click(*centre(browse[1]))
+            self.answer_dialog("target folder", self.target)
+            rows = sorted(self.wait_until("the source fonts in the list", self.fonts_listed, timeout=60),
+                          key=lambda e: e[3])
+            self.click(*centre(rows[0]))
+            self.click(*centre(rows[-1]), modifier=XK.XK_Shift_L)
+            run = self.wait_for("Check and Correct enabled", "button", "Check and Correct", enabled=True)
+            self.shot("selected")
+            self.click(*centre(run))
+            # The batch: the button reads "Cancel ..." while it runs; at its end the
+            # listing can be saved.
+            self.wait_until("the batch's end", lambda: len(os.listdir(self.target)) == len(FONTS) and
+                            not self.entries("button", lambda t: t == "Cancel ...") and
+                            self.entries("button", lambda t: t == "Save Listing ...", True), timeout=600)
+            time.sleep(1.0)
+            self.shot("done")
+            self.click(*centre(self.wait_for("Save Listing", "button", "Save Listing ...", enabled=True)))
+            self.answer_dialog("save listing", self.listing, replace=True)
+            self.wait_until("the saved listing", lambda: os.path.isfile(self.listing), timeout=30)
+            self.click(*centre(self.wait_for("Quit", "button", "Quit", enabled=True)))
+            wait_for_end(self.proc, 120)
+        finally:
+            stop(self.proc, self.shot)
+        self.check()
+
+    def check(self):
+        names = sorted(os.path.splitext(os.path.basename(f))[0] + ".be" for f in FONTS)
+        if sorted(os.listdir(self.target)) != names:
+            raise RoadError(f"the target folder holds {sorted(os.listdir(self.target))}, not {names}")
+        for name in names:
+            if os.path.getsize(os.path.join(self.target, name)) == 0:
+                raise RoadError(f"the corrected {name} is empty")
+            if digest(os.path.join(self.source, name)) != self.sources[name]:
+                raise RoadError(f"the source {name} was changed")
+        lines = open(self.listing, encoding="latin-1").read().splitlines()
+        if not lines or not lines[0].startswith("HVX Tolvane 2.7.0 : "):
+            raise RoadError(f"the listing does not start with the title line: {lines[:1]}")
+        for line in ("Batch processing is being started.", "End of batch processing."):
+            if line not in lines:
+                raise RoadError(f"the listing lacks \"{line}\"")
+        for name in names:
+            for line in (f"+ checking font file \"{self.source}/{name}\"",
+                         f"  and writing corrections to \"{self.target}/{name}\"",
+                         f"- checking/correcting of font file \"{self.source}/{name}\" has been finished"):
+                if line not in lines:
+                    raise RoadError(f"the listing lacks \"{line}\"")
+        if sum(line == "* em-square is 1000, metrics data refer to this value" for line in lines) != len(names):
+            raise RoadError("the listing lacks an em-square line a font")
+        chars = sum(line.startswith("Processing Character ") for line in lines)
+        if chars < 100 * len(names):
+            raise RoadError(f"the listing has only {chars} \"Processing Character\" lines")
+        if any("*** error" in line for line in lines):
+            raise RoadError("the listing reports an error")
+        print(f"{len(lines)} listing lines, {chars} characters processed")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tolvane", required=True)
+    ap.add_argument("--make-fonts", required=True, help="the program that imports the road's fonts")
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+    args.tolvane, args.make_fonts = os.path.abspath(args.tolvane), os.path.abspath(args.make_fonts)
+    lacking = missing(["Xvfb"], args.tolvane)
+    if not lacking and not all(os.path.isfile(f) for f in FONTS):
+        lacking = "the Latin Modern fonts are missing (fonts-lmodern)"
+    if lacking:
+        print(lacking, file=sys.stderr)
+        return 1
+    os.makedirs(args.out, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="tolvane-road-")
+    os.makedirs(os.path.join(work, "source"))
+    os.makedirs(os.path.join(work, "target"))
+    if subprocess.call([args.make_fonts, os.path.join(work, "source")] + FONTS) != 0:
+        print("the road's fonts could not be made", file=sys.stderr)
+        return 1
+    xvfb, disp_name = start_xvfb()
+    ok = False
+    try:
+        started = time.time()
+        road = Road(args, disp_name, work)
+        road.sources = {name: digest(os.path.join(road.source, name)) for name in os.listdir(road.source)}
+        road.run()
+        ok = True
+        print(f"file dialog road: {time.time() - started:.0f} s")
+    except RoadError as e:
+        print(f"file dialog road: FAILED: {e}")
+        log = os.path.join(work, "program.log")
+        if os.path.exists(log):
+            print(open(log, errors="replace").read()[-3000:])
+        print(open(os.path.join(work, "ui_map.txt"), errors="replace").read()[-3000:]
+              if os.path.exists(os.path.join(work, "ui_map.txt")) else "no map")
+    finally:
+        close_up(xvfb, work, not ok)
+    print(f"screenshots in {args.out}")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
