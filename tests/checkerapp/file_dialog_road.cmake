@@ -2,11 +2,7 @@
 # desktop's own input (XTEST clicks and keys): the source and target folders chosen in
 # the toolkit's own folder dialogs and the listing saved through its file dialog, the
 # paths typed key by key. Screenshots go to <build>/road_output.
-find_program(KORRIN_XVFB Xvfb)
-set(_tolvane_road_py "$ENV{KORRIN_PYTHON}")
-if(NOT _tolvane_road_py)
-  set(_tolvane_road_py /usr/bin/python3)
-endif()
+korrin_road_tools(_tolvane_road_py)
 if(KORRIN_XVFB AND TARGET Tolvane)
   add_executable(make_tolvane_road_fonts road/make_road_fonts.cpp)
   target_link_libraries(make_tolvane_road_fonts PRIVATE TolvaneLib)

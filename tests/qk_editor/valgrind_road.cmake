@@ -6,11 +6,7 @@
 # window's own Close, or the main window's close box. Screenshots go to
 # <build>/road_output. A few runs in CI, 20 of each road with KORRIN_FULL_GUI=1.
 find_program(KORRIN_VALGRIND valgrind)
-find_program(KORRIN_XVFB Xvfb)
-set(_road_py "$ENV{KORRIN_PYTHON}")
-if(NOT _road_py)
-  set(_road_py /usr/bin/python3)
-endif()
+korrin_road_tools(_road_py)
 if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
   include(ExternalProject)
   set(_plain ${CMAKE_BINARY_DIR}/plain)

@@ -25,13 +25,11 @@ import sys
 import tempfile
 import time
 
-from PIL import ImageGrab
-from Xlib import XK, display
+from Xlib import XK
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_road import (  # noqa: E402
-    DesktopInput, RoadError, centre, close_up, missing,
-    program_env, read_map, start_xvfb, stop, wait_for_end)
+    ProgramRoad, RoadError, centre, missing, run_on_display, stop, wait_for_end)
 
 FONTS = ["/usr/share/texmf/fonts/type1/public/lm/" + name for name in ("lmb10.pfb", "lmr10.pfb", "lmss10.pfb")]
 
@@ -41,48 +39,14 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-class Road:
-    def __init__(self, args, disp_name, work):
+class Road(ProgramRoad):
+    def __init__(self, args, disp_name, work, sources):
+        super().__init__(disp_name, work, args.out, "tolvane-road")
         self.args = args
-        self.disp_name = disp_name
-        self.dir = work
         self.source = os.path.join(work, "source")
         self.target = os.path.join(work, "target")
         self.listing = os.path.join(work, "road-listing.txt")
-        self.map = os.path.join(work, "ui_map.txt")
-        self.log = os.path.join(work, "program.log")
-        self.d = display.Display(disp_name)
-        self.input = DesktopInput(self.d)
-        self.key = self.input.key
-        self.type_text = self.input.type_text
-        self.proc = None
-
-    # --- input and screenshots
-    def click(self, x, y, modifier=None):
-        self.input.click(x, y, modifier=modifier)
-        time.sleep(0.3)
-
-    def shot(self, step):
-        ImageGrab.grab(xdisplay=self.disp_name).save(os.path.join(self.args.out, f"tolvane-road-{step}.png"))
-
-    # --- the program's map
-    def entries(self, kind, test, enabled=None):
-        return [e for e in read_map(self.map)
-                if e[0] == kind and test(e[1]) and (enabled is None or e[6] == enabled)]
-
-    def wait_until(self, what, found, timeout=120):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.proc.poll() is not None:
-                raise RoadError(f"the program ended (status {self.proc.returncode}) while waiting for {what}")
-            result = found()
-            if result:
-                return result
-            time.sleep(0.25)
-        raise RoadError(f"timed out waiting for {what}")
-
-    def wait_for(self, what, kind, text, timeout=120, enabled=None):
-        return self.wait_until(what, lambda: self.entries(kind, lambda t: t == text, enabled), timeout)[0]
+        self.sources = sources  # the digests of the source folder's files
 
     def fonts_listed(self):
         rows = self.entries("listitem", lambda t: t.endswith(".be"))
@@ -106,12 +70,7 @@ class Road:
 
     # --- the run
     def run(self):
-        env = program_env(self.disp_name, self.dir, self.map)
-        # The leak check belongs to the unit tests; here the toolkit's caches stay to the end.
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
-        with open(self.log, "w") as log:
-            self.proc = subprocess.Popen([self.args.tolvane], cwd=self.dir, env=env, stdout=log,
-                                         stderr=subprocess.STDOUT)
+        self.start(self.args.tolvane)
         try:
             dlg = self.wait_until("the main dialog", lambda: self.entries("top", lambda t: t.startswith("HVX Tolvane")))[0]
             time.sleep(2.0)
@@ -186,10 +145,10 @@ class Road:
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--tolvane", required=True)
-    ap.add_argument("--make-fonts", required=True, help="the program that imports the road's fonts")
-    ap.add_argument("--out", required=True)
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for flag, text in (("--tolvane", "the program"), ("--make-fonts", "the program that imports the road's fonts"),
+                       ("--out", "the folder of the screenshots")):
+        ap.add_argument(flag, required=True, help=text)
     args = ap.parse_args()
     args.tolvane, args.make_fonts = os.path.abspath(args.tolvane), os.path.abspath(args.make_fonts)
     lacking = missing(["Xvfb"], args.tolvane)
@@ -205,24 +164,9 @@ def main():
     if subprocess.call([args.make_fonts, os.path.join(work, "source")] + FONTS) != 0:
         print("the road's fonts could not be made", file=sys.stderr)
         return 1
-    xvfb, disp_name = start_xvfb()
-    ok = False
-    try:
-        started = time.time()
-        road = Road(args, disp_name, work)
-        road.sources = {name: digest(os.path.join(road.source, name)) for name in os.listdir(road.source)}
-        road.run()
-        ok = True
-        print(f"file dialog road: {time.time() - started:.0f} s")
-    except RoadError as e:
-        print(f"file dialog road: FAILED: {e}")
-        log = os.path.join(work, "program.log")
-        if os.path.exists(log):
-            print(open(log, errors="replace").read()[-3000:])
-        print(open(os.path.join(work, "ui_map.txt"), errors="replace").read()[-3000:]
-              if os.path.exists(os.path.join(work, "ui_map.txt")) else "no map")
-    finally:
-        close_up(xvfb, work, not ok)
+    source = os.path.join(work, "source")
+    sources = {name: digest(os.path.join(source, name)) for name in os.listdir(source)}
+    ok = run_on_display("file dialog road", work, lambda disp_name: Road(args, disp_name, work, sources))
     print(f"screenshots in {args.out}")
     return 0 if ok else 1
 
