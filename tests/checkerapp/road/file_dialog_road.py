@@ -12,7 +12,8 @@ when the batch has ended, "Save Listing ..." opens the toolkit's save dialog, wh
 field gets the listing's path typed (its proposed name selected and typed over), and
 Quit ends the program, which must end by itself with status 0. The listing must hold
 the program's title line, each font's start and end lines, its em-square line and its
-"Processing Character" lines; the target folder the three fonts, the sources unchanged.
+"Processing Character" lines; the target folder the three fonts, which Kerbol reads with
+their sources' character numbers and header values; the sources unchanged.
 The program reports where its windows, buttons, list rows and fields are
 (KORRIN_UI_MAP); the clicks and keys are XTEST input of the display server, so they take
 the toolkit's real paths. Screenshots go to the output folder.
@@ -122,6 +123,10 @@ class Road(ProgramRoad):
                 raise RoadError(f"the corrected {name} is empty")
             if digest(os.path.join(self.source, name)) != self.sources[name]:
                 raise RoadError(f"the source {name} was changed")
+        # Kerbol reads each target with its source's numbers and header values.
+        pairs = [path for name in names for path in (os.path.join(self.source, name), os.path.join(self.target, name))]
+        if subprocess.call([self.args.make_fonts, "--compare"] + pairs) != 0:
+            raise RoadError("a corrected font does not read back as its source")
         lines = open(self.listing, encoding="latin-1").read().splitlines()
         if not lines or not lines[0].startswith("HVX Tolvane 2.7.0 : "):
             raise RoadError(f"the listing does not start with the title line: {lines[:1]}")
