@@ -11,9 +11,10 @@ list (a click on the first, a shift-click on the last) and "Check and Correct" p
 when the batch has ended, "Save Listing ..." opens the toolkit's save dialog, whose
 field gets the listing's path typed (its proposed name selected and typed over), and
 Quit ends the program, which must end by itself with status 0. The listing must hold
-the program's title line, each font's start and end lines, its em-square line and its
-"Processing Character" lines; the target folder the three fonts, which Kerbol reads with
-their sources' character numbers and header values; the sources unchanged.
+the program's title line, each font's start and end lines, its em-square line and a
+"Processing Character" line for each of its characters; the target folder the three
+fonts, which Kerbol reads with their sources' character numbers and header values; the
+sources unchanged.
 The program reports where its windows, buttons, list rows and fields are
 (KORRIN_UI_MAP); the clicks and keys are XTEST input of the display server, so they take
 the toolkit's real paths. Screenshots go to the output folder.
@@ -125,8 +126,11 @@ class Road(ProgramRoad):
                 raise RoadError(f"the source {name} was changed")
         # Kerbol reads each target with its source's numbers and header values.
         pairs = [path for name in names for path in (os.path.join(self.source, name), os.path.join(self.target, name))]
-        if subprocess.call([self.args.make_fonts, "--compare"] + pairs) != 0:
-            raise RoadError("a corrected font does not read back as its source")
+        compared = subprocess.run([self.args.make_fonts, "--compare"] + pairs, capture_output=True, text=True)
+        if compared.returncode != 0:
+            raise RoadError(f"a corrected font does not read back as its source: {compared.stderr}")
+        counts = {os.path.basename(line.split(": ")[0]): int(line.split(": ")[1].split()[0])
+                  for line in compared.stdout.splitlines()}
         lines = open(self.listing, encoding="latin-1").read().splitlines()
         if not lines or not lines[0].startswith("HVX Tolvane 2.7.0 : "):
             raise RoadError(f"the listing does not start with the title line: {lines[:1]}")
@@ -141,9 +145,14 @@ class Road(ProgramRoad):
                     raise RoadError(f"the listing lacks \"{line}\"")
         if sum(line == "* em-square is 1000, metrics data refer to this value" for line in lines) != len(names):
             raise RoadError("the listing lacks an em-square line a font")
+        # One "Processing Character" line for each character of the font.
+        for name in names:
+            first = lines.index(f"+ checking font file \"{self.source}/{name}\"")
+            last = lines.index(f"- checking/correcting of font file \"{self.source}/{name}\" has been finished")
+            listed = sum(line.startswith("Processing Character ") for line in lines[first:last])
+            if listed != counts.get(name):
+                raise RoadError(f"{name}: {listed} \"Processing Character\" lines for {counts.get(name)} characters")
         chars = sum(line.startswith("Processing Character ") for line in lines)
-        if chars < 100 * len(names):
-            raise RoadError(f"the listing has only {chars} \"Processing Character\" lines")
         if any("*** error" in line for line in lines):
             raise RoadError("the listing reports an error")
         print(f"{len(lines)} listing lines, {chars} characters processed")
