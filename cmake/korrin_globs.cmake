@@ -80,3 +80,14 @@ function(korrin_probe_check test)
            COMMAND /usr/bin/python3 ${K_SCRIPT} $<TARGET_FILE:${K_PROBE}> ${K_ARGS})
   set_tests_properties(${test} PROPERTIES LABELS outside TIMEOUT ${K_TIMEOUT})
 endfunction()
+
+# korrin_road_tools(<var>): what the roads that drive a program on a display need: the
+# display server (KORRIN_XVFB) and, in <var>, the python that runs them (KORRIN_PYTHON
+# from the environment, else the system's, which has python-xlib and PIL).
+macro(korrin_road_tools var)
+  find_program(KORRIN_XVFB Xvfb)
+  set(${var} "$ENV{KORRIN_PYTHON}")
+  if(NOT ${var})
+    set(${var} /usr/bin/python3)
+  endif()
+endmacro()

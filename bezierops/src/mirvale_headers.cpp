@@ -105,7 +105,10 @@ void fkhbegenau_(short* kinds, float* x, float* y, int* n, short* area, int* cap
 
   Polygon poly(150L * *n);
   const int cap2 = 6 * c + 12;
-  std::unique_ptr<std::int16_t[]> area2(new (std::nothrow) std::int16_t[static_cast<std::size_t>(cap2)]);
+  // The polygon's headers start from an empty area: the header pass reads the length
+  // words it is given (to keep the colours of the contours it held), so they must not be
+  // whatever the fresh block held.
+  std::unique_ptr<std::int16_t[]> area2(new (std::nothrow) std::int16_t[static_cast<std::size_t>(cap2)]());
   if (!poly.ok() || !area2) {
     std::fputs("info: fkhbegenau giving up (malloc failed), using standard result \n", stdout);
     return;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QPixmap>
+#include <cmath>
+#include <tuple>
 
 #include "lodrix.h"
 #include "tolvane_fixture.h"
@@ -147,6 +149,55 @@ TEST_F(Batch, CheckAndCorrectWritesEveryFontAndASecondCheckFindsNothing) {
     EXPECT_TRUE(Listed("+ checking font file \"" + target + "/a.be\" without correcting"));
   });
   EXPECT_TRUE(Files(second).empty());
+}
+
+// The corrections work within their tolerances (3 units by default), so a corrected
+// outline may differ from its source by those few units: the aligned-line check deletes
+// a corner 2 units off the line between its neighbours (a thin bar loses 4.8 % of its
+// area), and the extreme-point insertion leaves an extreme whose end anchor lies within
+// half the tolerance of its tangent (the control point stays 4.5 units above the top).
+TEST_F(Batch, CorrectionsStayWithinTheirTolerances) {
+  be_fonts::Char bar, arch;
+  for (const auto& [k, x, y] : std::vector<std::tuple<short, float, float>>{
+           {12, 0, 0}, {13, 400, 0}, {13, 400, 20}, {13, 200, 22}, {13, 0, 20}, {13, 0, 0}}) {
+    bar.kinds.push_back(k), bar.x.push_back(x), bar.y.push_back(y);
+  }
+  for (const auto& [k, x, y] : std::vector<std::tuple<short, float, float>>{
+           {12, 0, 0}, {14, 0, 80}, {14, 80, 110}, {13, 100, 105}, {13, 100, 0}, {13, 0, 0}}) {
+    arch.kinds.push_back(k), arch.x.push_back(x), arch.y.push_back(y);
+  }
+  ASSERT_TRUE(be_fonts::Make(source + "/t.be", {{108, bar}, {130, arch}}, {{QKFontHeader::kBodySize, 1000}}));
+  Run([&](CTolvaneDlg& d) {
+    d.m_beOptions.SetInt("CheckExtremInsert", 1);
+    Folders(source, target);
+    SelectSources();
+    ASSERT_TRUE(Click(IDOK));
+    EXPECT_EQ(CountListed("aligned straights removed deleting dig "), 1);
+  });
+  const auto after = be_fonts::Read(target + "/t.be");
+  ASSERT_EQ(after.status, 0);
+  ASSERT_EQ(after.chars.count(108), 1u);
+  ASSERT_EQ(after.chars.count(130), 1u);
+  // The bar: the corner off the line is gone, with the triangle it made.
+  const be_fonts::Char& b = after.chars.at(108);
+  auto area = [](const be_fonts::Char& c) {
+    double a = 0;
+    for (int i = 0; i + 1 < c.n(); ++i) a += c.x[i] * c.y[i + 1] - c.x[i + 1] * c.y[i];
+    return std::fabs(a) / 2;
+  };
+  EXPECT_EQ(b.n(), bar.n() - 1);
+  EXPECT_DOUBLE_EQ(area(bar), 8400);
+  EXPECT_DOUBLE_EQ(area(b), 8000);
+  // The arch: no point inserted; its top control point stays above the outline's top.
+  const be_fonts::Char& a = after.chars.at(130);
+  EXPECT_EQ(a.n(), arch.n());
+  double top = 0;
+  for (int s = 0; s <= 1000; ++s) {
+    const double t = s / 1000.0, u = 1 - t;
+    top = std::max(top, u * u * u * a.y[0] + 3 * u * u * t * a.y[1] + 3 * u * t * t * a.y[2] + t * t * t * a.y[3]);
+  }
+  const float controlTop = *std::max_element(a.y.begin(), a.y.end());
+  EXPECT_NEAR(controlTop - top, 4.47, 0.01);
 }
 
 TEST_F(Batch, CheckOnlyLeavesTheSourcesAsTheyWereAndWritesNothing) {

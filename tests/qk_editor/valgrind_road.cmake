@@ -4,13 +4,10 @@
 # menus, the close message a window manager sends for the close box): open a font,
 # open a character editor, then File>Exit, Window>Close All windows, the editor
 # window's own Close, or the main window's close box. Screenshots go to
-# <build>/road_output. A few runs in CI, 20 of each road with KORRIN_FULL_GUI=1.
+# <build>/road_output. A few runs in CI, 20 of each road with KORRIN_FULL_GUI=1. The same
+# plain tree runs the BE contour headers under memcheck.
 find_program(KORRIN_VALGRIND valgrind)
-find_program(KORRIN_XVFB Xvfb)
-set(_road_py "$ENV{KORRIN_PYTHON}")
-if(NOT _road_py)
-  set(_road_py /usr/bin/python3)
-endif()
+korrin_road_tools(_road_py)
 if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
   include(ExternalProject)
   set(_plain ${CMAKE_BINARY_DIR}/plain)
@@ -37,10 +34,10 @@ if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
     BINARY_DIR ${_plain}
     CMAKE_GENERATOR Ninja
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -g1 -gdwarf-4 -DNDEBUG"
-               "-DCMAKE_C_FLAGS_RELEASE=-O0 -g1 -gdwarf-4 -DNDEBUG" -DKORRIN_TESTS=OFF -DKORRIN_BENCH=OFF
+               "-DCMAKE_C_FLAGS_RELEASE=-O0 -g1 -gdwarf-4 -DNDEBUG" -DKORRIN_TESTS=ON -DKORRIN_BENCH=OFF
                -DKORRIN_FUZZ=OFF -DKORRIN_SANITIZE=OFF -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
                -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${_plain} --target Velmora -j ${_plain_jobs}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${_plain} --target Velmora mirvale_levels_probe -j ${_plain_jobs}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON)
@@ -58,4 +55,14 @@ if(KORRIN_VALGRIND AND KORRIN_XVFB AND KORRIN_SANITIZE AND TARGET VelmoraLib)
                    --out ${CMAKE_BINARY_DIR}/road_output)
   set_tests_properties(velmora_valgrind_road PROPERTIES LABELS "outside;gui" FIXTURES_REQUIRED real_glyphs
                        TIMEOUT 3600)
+  # The BE contour headers under memcheck, in the same plain tree: every glyph of TeX Gyre
+  # Heros through Mirvale_Fill_Contour_Header (the BE editor's painting) without a use of
+  # an uninitialised word.
+  set(_heros_glyphs ${CMAKE_CURRENT_BINARY_DIR}/mirvale_valgrind_heros.beg)
+  add_test(NAME mirvale_headers_valgrind
+           COMMAND /bin/sh -c "/usr/bin/python3 \"$1\" \"$2\" \"$3\" && \"$4\" --error-exitcode=1 --track-origins=yes -q \"$5\" \"$3\" > /dev/null"
+                   mirvale_headers_valgrind ${CMAKE_SOURCE_DIR}/tests/support/make_be_glyphs.py
+                   /usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreheros-regular.otf ${_heros_glyphs}
+                   ${KORRIN_VALGRIND} ${_plain}/tests/bezierops/mirvale_levels_probe)
+  set_tests_properties(mirvale_headers_valgrind PROPERTIES LABELS outside TIMEOUT 900)
 endif()

@@ -5,7 +5,8 @@ import shutil
 import subprocess
 import time
 
-from Xlib import X, XK
+from PIL import ImageGrab
+from Xlib import X, XK, display
 from Xlib.ext import xtest
 
 
@@ -63,8 +64,14 @@ class DesktopInput:
         self.d.sync()
         time.sleep(0.3)
 
-    def click(self, x, y, button=1, double=False):
+    def click(self, x, y, button=1, double=False, modifier=None):
+        """A click (or a double click) at x, y; modifier is the keysym of a key held
+        down meanwhile (XK.XK_Shift_L for a shift-click)."""
         self.move(x, y)
+        held = self.d.keysym_to_keycode(modifier) if modifier else 0
+        if held:
+            xtest.fake_input(self.d, X.KeyPress, held)
+            self.d.sync()
         for _ in range(2 if double else 1):
             xtest.fake_input(self.d, X.ButtonPress, button)
             self.d.sync()
@@ -72,6 +79,9 @@ class DesktopInput:
             xtest.fake_input(self.d, X.ButtonRelease, button)
             self.d.sync()
             time.sleep(0.08)
+        if held:
+            xtest.fake_input(self.d, X.KeyRelease, held)
+            self.d.sync()
 
     def key(self, keysym):
         code = self.d.keysym_to_keycode(keysym)
@@ -85,6 +95,16 @@ class DesktopInput:
         xtest.fake_input(self.d, X.KeyRelease, code)
         if shift:
             xtest.fake_input(self.d, X.KeyRelease, shift_code)
+        self.d.sync()
+        time.sleep(0.03)
+
+    def chord(self, modifier, keysym):
+        """A key typed with a modifier held (XK.XK_Control_L and XK.XK_a: select all)."""
+        held = self.d.keysym_to_keycode(modifier)
+        xtest.fake_input(self.d, X.KeyPress, held)
+        self.d.sync()
+        self.key(keysym)
+        xtest.fake_input(self.d, X.KeyRelease, held)
         self.d.sync()
         time.sleep(0.03)
 
@@ -144,3 +164,82 @@ def missing(tools, program):
     if not os.access(program, os.X_OK):
         return f"no program at {program}"
     return ""
+
+
+class ProgramRoad:
+    """One run of a program on the display disp_name, started in run_dir: its map and log
+    there, the display's input, screenshots into shots named <prefix>-<step>.png. A road
+    sets self.proc when it starts the program and adds run()."""
+
+    def __init__(self, disp_name, run_dir, shots, prefix):
+        self.disp_name = disp_name
+        self.dir = run_dir
+        self.shots = shots
+        self.prefix = prefix
+        self.map = os.path.join(run_dir, "ui_map.txt")
+        self.log = os.path.join(run_dir, "program.log")
+        self.d = display.Display(disp_name)
+        self.input = DesktopInput(self.d)
+        self.key = self.input.key
+        self.type_text = self.input.type_text
+        self.proc = None
+
+    def start(self, program):
+        """Starts the program in the run folder, its output into the log."""
+        env = program_env(self.disp_name, self.dir, self.map)
+        # The leak check belongs to the unit tests; here the toolkit's caches stay to the end.
+        env["ASAN_OPTIONS"] = "detect_leaks=0"
+        with open(self.log, "w") as log:
+            self.proc = subprocess.Popen([program], cwd=self.dir, env=env, stdout=log, stderr=subprocess.STDOUT)
+
+    def click(self, x, y, modifier=None):
+        self.input.click(x, y, modifier=modifier)
+        time.sleep(0.3)
+
+    def shot(self, step):
+        ImageGrab.grab(xdisplay=self.disp_name).save(os.path.join(self.shots, f"{self.prefix}-{step}.png"))
+
+    def wait_until(self, what, found, timeout=120):
+        """found() polled until it gives something, which is returned; the program must
+        not end meanwhile."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise RoadError(f"the program ended (status {self.proc.returncode}) while waiting for {what}")
+            result = found()
+            if result:
+                return result
+            time.sleep(0.25)
+        raise RoadError(f"timed out waiting for {what}")
+
+    def entries(self, kind, test, enabled=None):
+        """The map's entries of a kind whose text passes test (and of that enabled state)."""
+        return [e for e in read_map(self.map)
+                if e[0] == kind and test(e[1]) and (enabled is None or e[6] == enabled)]
+
+    def wait_for(self, what, kind, text, timeout=120, enabled=None):
+        return self.wait_until(what, lambda: self.entries(kind, lambda t: t == text, enabled), timeout)[0]
+
+
+def run_on_display(label, work, make_road):
+    """A road on an Xvfb display of its own: make_road(display name) gives the road,
+    whose run() raises RoadError on a fault. Prints the time or the fault with the ends of
+    the program's log and map (kept in work, which is removed after a good run); True
+    when the road went through."""
+    xvfb, disp_name = start_xvfb()
+    ok = False
+    try:
+        started = time.time()
+        make_road(disp_name).run()
+        ok = True
+        print(f"{label}: {time.time() - started:.0f} s")
+    except RoadError as e:
+        print(f"{label}: FAILED: {e}")
+        log = os.path.join(work, "program.log")
+        if os.path.exists(log):
+            print(open(log, errors="replace").read()[-3000:])
+        ui_map = os.path.join(work, "ui_map.txt")
+        print(open(ui_map, errors="replace").read()[-3000:] if os.path.exists(ui_map) else "no map")
+    finally:
+        close_up(xvfb, work, not ok)
+    return ok

@@ -1,11 +1,7 @@
 # The file dialog road: the program on an Xvfb display, driven with the desktop's own
 # input (XTEST clicks and keys): a TIFF scan traced into a QK font, its path typed into
 # the toolkit's own file dialog. Screenshots go to <build>/road_output.
-find_program(KORRIN_XVFB Xvfb)
-set(_ostrel_road_py "$ENV{KORRIN_PYTHON}")
-if(NOT _ostrel_road_py)
-  set(_ostrel_road_py /usr/bin/python3)
-endif()
+korrin_road_tools(_ostrel_road_py)
 if(KORRIN_XVFB AND TARGET Ostrel)
   add_test(NAME ostrel_file_dialog_road
            COMMAND ${_ostrel_road_py} ${CMAKE_CURRENT_SOURCE_DIR}/road/file_dialog_road.py

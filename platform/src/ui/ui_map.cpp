@@ -3,7 +3,8 @@
 // the items of an open menu and its document windows are on the screen, so that a test
 // can click them with the desktop's own input, as a user does. The other windows on the
 // screen (dialogs, property sheets, message boxes, file dialogs) are listed too, with
-// their buttons, the rows of their lists, their edit fields (by object name) and texts.
+// their buttons, the rows of their lists (list views, and the top rows of tree views
+// such as the dialogs' file lists), their edit fields (by object name) and texts.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTreeView>
 
 #include <cstdlib>
 
@@ -55,8 +57,8 @@ void WriteMap(const QString& path) {
       for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
         if (b->isVisibleTo(top) && b->isVisible())
           Line(out, "button", b->text(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), b->isEnabled());
-      for (QListView* v : top->findChildren<QListView*>()) {
-        if (!v->isVisible() || !v->model()) continue;
+      auto rows = [&](QAbstractItemView* v) {
+        if (!v->isVisible() || !v->model()) return;
         for (int row = 0; row < v->model()->rowCount(v->rootIndex()); ++row) {
           const QModelIndex i = v->model()->index(row, 0, v->rootIndex());
           const QRect r = v->visualRect(i);
@@ -64,7 +66,9 @@ void WriteMap(const QString& path) {
           Line(out, "listitem", i.data().toString(),
                QRect(v->viewport()->mapToGlobal(r.topLeft()), r.size()), v->isEnabled());
         }
-      }
+      };
+      for (QListView* v : top->findChildren<QListView*>()) rows(v);
+      for (QTreeView* v : top->findChildren<QTreeView*>()) rows(v);
       for (QLineEdit* e : top->findChildren<QLineEdit*>())
         if (e->isVisible())
           Line(out, "edit", e->objectName(), QRect(e->mapToGlobal(QPoint(0, 0)), e->size()), e->isEnabled());
@@ -95,8 +99,10 @@ class MapWriter : public QObject {
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::Paint:
+        // Any widget's painting: a control's new text, state or rows show in the map
+        // too (a button's caption during a batch, a list filled after a folder dialog).
         if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o) || qobject_cast<QMdiSubWindow*>(o) ||
-            (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())) {
+            (o->isWidgetType() && (e->type() == QEvent::Paint || static_cast<QWidget*>(o)->isWindow()))) {
           // Once the event has been handled: the menu has its item places then (one
           // writing for the events of one turn of the event loop).
           if (m_pending) break;

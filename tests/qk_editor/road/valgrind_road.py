@@ -25,30 +25,24 @@ import time
 import xml.etree.ElementTree as ET
 
 from PIL import ImageGrab
-from Xlib import X, display, protocol
+from Xlib import X, protocol
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_road import (  # noqa: E402
-    DesktopInput, RoadError, close_up, missing, program_env,
+    ProgramRoad, RoadError, close_up, missing, program_env,
     read_map, start_xvfb, stop, wait_for_end)
 
 ROADS = ["exit", "closeall", "winclose", "closebox"]
 BAD_KINDS = ("InvalidRead", "InvalidWrite", "InvalidFree", "MismatchedFree", "InvalidJump", "ClientCheck")
 
 
-class Road:
+class Road(ProgramRoad):
     def __init__(self, args, disp_name, run_dir, name, number):
+        super().__init__(disp_name, run_dir, args.out, name)
         self.args = args
-        self.disp_name = disp_name
-        self.dir = run_dir
         self.name = name
         self.number = number
-        self.map = os.path.join(run_dir, "ui_map.txt")
         self.xml = os.path.join(run_dir, "memcheck.xml")
-        self.log = os.path.join(run_dir, "program.log")
-        self.d = display.Display(disp_name)
-        self.input = DesktopInput(self.d)
-        self.proc = None
         self.font_title = None
 
     # --- input and screenshots

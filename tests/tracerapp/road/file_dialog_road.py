@@ -20,56 +20,21 @@ import sys
 import tempfile
 import time
 
-from PIL import ImageGrab
-from Xlib import XK, display
+from Xlib import XK
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from desktop_road import (  # noqa: E402
-    DesktopInput, RoadError, centre, close_up, missing,
-    program_env, read_map, start_xvfb, stop, wait_for_end)
+    ProgramRoad, RoadError, centre, missing, run_on_display, stop, wait_for_end)
 
 
-class Road:
+class Road(ProgramRoad):
     def __init__(self, args, disp_name, work):
+        super().__init__(disp_name, work, args.out, "ostrel-road")
         self.args = args
-        self.disp_name = disp_name
-        self.dir = work
-        self.map = os.path.join(work, "ui_map.txt")
-        self.log = os.path.join(work, "program.log")
-        self.d = display.Display(disp_name)
-        self.input = DesktopInput(self.d)
-        self.key = self.input.key
-        self.type_text = self.input.type_text
-        self.proc = None
-
-    # --- input and screenshots
-    def click(self, x, y):
-        self.input.click(x, y)
-        time.sleep(0.3)
-
-    def shot(self, step):
-        ImageGrab.grab(xdisplay=self.disp_name).save(os.path.join(self.args.out, f"ostrel-road-{step}.png"))
-
-    # --- the program's map
-    def wait_for(self, what, kind, text, timeout=120, enabled=None):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.proc.poll() is not None:
-                raise RoadError(f"the program ended (status {self.proc.returncode}) while waiting for {what}")
-            for e in read_map(self.map):
-                if e[0] == kind and e[1] == text and (enabled is None or e[6] == enabled):
-                    return e
-            time.sleep(0.25)
-        raise RoadError(f"timed out waiting for {what}")
 
     # --- the run
     def run(self):
-        env = program_env(self.disp_name, self.dir, self.map)
-        # The leak check belongs to the unit tests; here the toolkit's caches stay to the end.
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
-        with open(self.log, "w") as log:
-            self.proc = subprocess.Popen([self.args.ostrel], cwd=self.dir, env=env, stdout=log,
-                                         stderr=subprocess.STDOUT)
+        self.start(self.args.ostrel)
         try:
             sheet = self.wait_for("the sheet", "top", "HVX Ostrel ")
             time.sleep(2.0)
@@ -123,22 +88,7 @@ def main():
         print("the scan could not be rendered", file=sys.stderr)
         return 1
     args.tiff = os.path.join(work, "a.tif")
-    xvfb, disp_name = start_xvfb()
-    ok = False
-    try:
-        started = time.time()
-        Road(args, disp_name, work).run()
-        ok = True
-        print(f"file dialog road: {time.time() - started:.0f} s")
-    except RoadError as e:
-        print(f"file dialog road: FAILED: {e}")
-        log = os.path.join(work, "program.log")
-        if os.path.exists(log):
-            print(open(log, errors="replace").read()[-3000:])
-        print(open(os.path.join(work, "ui_map.txt"), errors="replace").read()[-3000:]
-              if os.path.exists(os.path.join(work, "ui_map.txt")) else "no map")
-    finally:
-        close_up(xvfb, work, not ok)
+    ok = run_on_display("file dialog road", work, lambda disp_name: Road(args, disp_name, work))
     print(f"screenshots in {args.out}")
     return 0 if ok else 1
 
