@@ -460,6 +460,9 @@ CWnd* AfxGetMainWnd();
 const char* AfxGetAppName();
 // Runs the pending window events (the programs' "pump messages" between batch items).
 void AfxPumpMessages();
+// Runs the pending window events as AfxPumpMessages does and tells whether the Escape
+// key was typed in any window of the program meanwhile (that key press is then taken).
+bool AfxPumpMessagesWatchingEscape();
 
 namespace platform {
 // The folder of the running program with a trailing '/'.

@@ -195,10 +195,12 @@ TEST(OstrelConvert, BEFormatTracesAndExportsTheBEFont) {
   Sheet s;
   s.page().CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
   press(s.page(), IDC_INPUT_SC);
-  ASSERT_EQ(s.page().m_listOutput.GetCount(), 3);
+  ASSERT_EQ(s.page().m_listOutput.GetCount(), 4);
   CString item;
   s.page().m_listOutput.GetText(2, item);
   EXPECT_EQ(std::string(item), "BE Format");
+  s.page().m_listOutput.GetText(3, item);
+  EXPECT_EQ(std::string(item), "TrueType Format");
   s.page().m_listOutput.SetSel(2, TRUE);
   s.page().OnOutputListClick();
   EXPECT_TRUE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());

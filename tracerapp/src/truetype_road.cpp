@@ -1,0 +1,173 @@
+// The TrueType output of the Convert road: the traced QK font through the hinting
+// engine into a QI font, its KFM file, and the TrueType generator; all in a private
+// working folder, the font then copied beside the QK font.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine_command_files.h"
+#include "engine_commands.h"
+#include "engine_messages.h"
+#include "engine_runs.h"
+#include "engine_state.h"
+#include "kfm_info.h"
+#include "ostrel.h"
+#include "ostrel_progress.h"
+#include "ostrel_truetype.h"
+#include "tt_run.h"
+
+namespace {
+// The progress window the running engine writes its messages into, and the last
+// message (for the report of a failed step).
+CProgressWindow* g_progress = nullptr;
+std::string g_lastMessage;
+
+int ShowEngineMessage(int, const char* text) {
+  g_lastMessage = text ? text : "";
+  while (!g_lastMessage.empty() && (g_lastMessage.back() == '\n' || g_lastMessage.back() == ' '))
+    g_lastMessage.pop_back();
+  if (g_progress) {
+    g_progress->SetText("%s", g_lastMessage.c_str());
+    g_progress->PeekAndPump(TRUE);
+  }
+  return 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::FILE* f = std::fopen(from.c_str(), "rb");
+  if (!f) return false;
+  std::string bytes;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+  const std::string part = to + ".part";
+  std::FILE* o = std::fopen(part.c_str(), "wb");
+  bool ok = o && std::fwrite(bytes.data(), 1, bytes.size(), o) == bytes.size();
+  if (o) ok = std::fclose(o) == 0 && ok;
+  if (!ok || std::rename(part.c_str(), to.c_str()) != 0) {
+    std::remove(part.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// The name the engine reads the font under: the QK file's own stem when the engine's
+// typeface field holds it, else a fixed one (the font's names come from the original).
+std::string WorkingStem(const std::string& stem) {
+  bool plain = !stem.empty() && stem.size() <= 10;
+  for (char c : stem) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+  return plain ? stem : std::string("ostrel");
+}
+}  // namespace
+
+std::string ostrel::ChaFileOf(const std::string& chosen) {
+  if (!chosen.empty()) return chosen;
+  const std::string winuni = platform::DataFolder() + "winuni.cha";
+  if (FileExists(winuni)) return winuni;
+  return platform::DataFolder() + "quintra.cha";
+}
+
+int ZQPPTiff::ConvertQKtoTTF(const std::string& qkPath, std::string& ttfPath, std::string& message) {
+  COstrelApp* app = OstrelApp();
+  ostrel::FontInfoDefaults fallback;
+  if (!app) ostrel::SetFontInfoDefaults(fallback);
+  ostrel::FontInfoDefaults& info = app ? app->m_fontInfo : fallback;
+  const ostrel::QkNames names = ostrel::NamesOfQk(qkPath);
+  ttfPath = names.base + ".ttf";
+  auto fail = [&](UINT id, const std::string& detail) {
+    CString text;
+    AfxFormatString2(text, id, names.name.c_str(), detail.c_str());
+    message = std::string(text);
+    return 1;
+  };
+  // One run block of the engine's own state for the whole step; the engine keeps its
+  // own buffers.
+  const auto state = std::make_unique<EngineState>();
+  CEngineCommandFiles files("ostrel-truetype", &ostrel::TrueTypeGroupFiles());
+  if (!files.Ok()) return fail(IDS_TT_NO_FOLDER, "");
+  const std::string stem = WorkingStem(names.stem);
+  const std::string workQk = files.Path(stem + ".qk");
+  if (!CopyFile(qkPath, workQk)) return fail(IDS_TT_NO_QK, qkPath);
+  const std::string bef = ostrel::WriteQkToQiCommandFile(workQk, info);
+  if (bef.empty()) return fail(IDS_TT_NO_FOLDER, "");
+  if (!files.Enter()) return fail(IDS_TT_NO_FOLDER, "");
+  struct EngineScope {
+    ~EngineScope() {
+      g_progress = nullptr;
+      select_engine(nullptr);
+    }
+  } engineScope;
+
+  // The QK font into a QI font.
+  std::string qiPath;
+  {
+    CProgressWindow progress(this, "processing qk->qi", FALSE);
+    progress.SetText("QI Progress");
+    g_progress = &progress;
+    g_lastMessage.clear();
+    files.StartEngine(state.get(), "QI Processing", bef, "", {true, false});
+    std::vector<char> out(4096, '\0');
+    std::fflush(stdout);
+    qi1(&ShowEngineMessage, out.data());
+    close_protocol_file_();
+    std::fflush(stdout);
+    g_progress = nullptr;
+    if (progress.m_bCancelled) return fail(IDS_TT_CANCELLED, "");
+    qiPath = files.Path(stem + ".qi");
+    if (!FileExists(qiPath)) {
+      const std::string protocol = files.Read("QI Processing");
+      return fail(IDS_TT_NO_QI, !g_lastMessage.empty() ? g_lastMessage : protocol);
+    }
+  }
+  std::remove(bef.c_str());
+
+  // The KFM file: the metrics of the key characters, the PANOSE digits, then the font
+  // information of the wizard.
+  {
+    KFMMFCInfo kfm;
+    kfm.UpdateFontData(workQk.c_str(), ostrel::ChaFileOf(std::string(info.chaFile)).c_str());
+    std::string panose;
+    long digits[10] = {};
+    if (ostrel::ReadPanoseFile(qiPath, panose, digits) == 0)
+      for (int i = 0; i < 10; ++i) kfm.FontInfo.Panose[i] = static_cast<int>(digits[i]);
+    if (kfm.WriteKFMFile(files.Path(stem + ".kfm").c_str()) != 0) return fail(IDS_TT_NO_KFM, "");
+  }
+  std::string kfmPath;
+  if (ostrel::WriteKfmFile(workQk, info, kfmPath, &names.stem) != 0) return fail(IDS_TT_NO_KFM, "");
+  const std::string ttBef = ostrel::WriteQiToTtCommandFile(workQk, info);
+  if (ttBef.empty()) return fail(IDS_TT_NO_FOLDER, "");
+
+  // The QI font into the TrueType font.
+  {
+    CProgressWindow progress(this, "processing qi->ttf", FALSE);
+    progress.SetText("TT Progress");
+    g_progress = &progress;
+    g_lastMessage.clear();
+    files.StartEngine(state.get(), "TT Processing", ttBef, ostrel::ChaFileOf(std::string(info.chaFile)), {});
+    std::fflush(stdout);
+    run_qi_to_truetype(&ShowEngineMessage);
+    std::fflush(stdout);
+    g_progress = nullptr;
+    if (progress.m_bCancelled) return fail(IDS_TT_CANCELLED, "");
+  }
+  files.Leave();
+  // The next run takes its names again from the page or the file name.
+  info.info.FontFamilyName = "";
+  info.info.SubfamilyName = "";
+  info.info.FontName = "";
+  const std::string made = files.Path(stem + ".ttf");
+  if (!FileExists(made)) {
+    const std::string protocol = files.Read("TT Processing");
+    return fail(IDS_TT_NO_TTF, !protocol.empty() ? protocol : g_lastMessage);
+  }
+  if (!CopyFile(made, ttfPath)) return fail(IDS_TT_NOT_WRITTEN, ttfPath);
+  return 0;
+}
