@@ -50,7 +50,8 @@ constexpr UINT IDB_OSTREL_BACKGROUND = 146;
 constexpr UINT IDS_TIP_OF_THE_DAY = 105, IDS_MINIMIZE = 166;
 // The TrueType output and the messages of its step (%1 the QK font, %2 the detail).
 constexpr UINT IDS_TT_FORMAT = 167, IDS_TT_NO_FOLDER = 170, IDS_TT_NO_QK = 171, IDS_TT_NO_QI = 172,
-               IDS_TT_NO_KFM = 173, IDS_TT_NO_TTF = 174, IDS_TT_NOT_WRITTEN = 175, IDS_TT_CANCELLED = 176;
+               IDS_TT_NO_KFM = 173, IDS_TT_NO_TTF = 174, IDS_TT_NOT_WRITTEN = 175, IDS_TT_CANCELLED = 176,
+               IDS_TT_NO_CHA = 177;
 
 // One named tracing parameter set, as the settings page edits it and "convert.par" stores
 // it: sixteen values in this order (the archive's int32, float and string forms).

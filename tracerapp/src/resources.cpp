@@ -157,6 +157,7 @@ void ostrel::RegisterResources() {
       {IDS_TT_NO_KFM, "TrueType output of %1: the KFM file cannot be written.%2"},
       {IDS_TT_NO_TTF, "TrueType output of %1: the TrueType generator made no font.\n%2"},
       {IDS_TT_NOT_WRITTEN, "TrueType output of %1: the font cannot be written to %2."},
+      {IDS_TT_NO_CHA, "TrueType output of %1: the character layout file %2 cannot be read."},
       {IDS_TT_CANCELLED, "TrueType output of %1: cancelled.%2"},
   });
   // The Tip of the Day's template and texts; the splash picture with Ostrel's texts.

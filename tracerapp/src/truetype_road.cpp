@@ -145,13 +145,17 @@ int ZQPPTiff::ConvertQKtoTTF(const std::string& qkPath, std::string& ttfPath, st
   const std::string ttBef = ostrel::WriteQiToTtCommandFile(workQk, info);
   if (ttBef.empty()) return fail(IDS_TT_NO_FOLDER, "");
 
+  // The layout file is read from the working folder: the generator's file fields are
+  // narrower than a path may be.
+  const std::string cha = ostrel::ChaFileOf(std::string(info.chaFile));
+  if (!CopyFile(cha, files.Path("layout.cha"))) return fail(IDS_TT_NO_CHA, cha);
   // The QI font into the TrueType font.
   {
     CProgressWindow progress(this, "processing qi->ttf", FALSE);
     progress.SetText("TT Progress");
     g_progress = &progress;
     g_lastMessage.clear();
-    files.StartEngine(state.get(), "TT Processing", ttBef, ostrel::ChaFileOf(std::string(info.chaFile)), {});
+    files.StartEngine(state.get(), "TT Processing", ttBef, "layout.cha", {});
     std::fflush(stdout);
     run_qi_to_truetype(&ShowEngineMessage);
     std::fflush(stdout);

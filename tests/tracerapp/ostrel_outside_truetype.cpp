@@ -1,0 +1,209 @@
+// Ostrel's TrueType output on real glyphs: 70 TeX Gyre Termes glyphs scanned at 600 dpi
+// into an SC font under quintra.cha's numbers, traced and turned into a TrueType font
+// through the sheet's Convert. ots-sanitize takes the font, FreeType draws every glyph
+// like Termes's own, fontTools reads its character map and names; nothing of the run is
+// left behind, also when a step fails.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "ambrix.h"
+#include "command_output.h"
+#include "ostrel.h"
+#include "scoped_temp_dir.h"
+#include "ui_services.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::string kScript = std::string(KORRIN_SOURCE_DIR) + "/tests/tracerapp/termes_glyphs.py";
+
+struct Glyph {
+  std::string name;  // the scan's file name (uXXXX for a character that names no file)
+  int number;        // quintra.cha's number
+  int code;          // its Unicode value
+};
+
+std::vector<Glyph> glyphs() {
+  std::vector<Glyph> g;
+  for (int i = 0; i < 26; ++i) g.push_back({std::string(1, char('A' + i)), 101 + i, 'A' + i});
+  for (int i = 0; i < 26; ++i) g.push_back({std::string(1, char('a' + i)), 301 + i, 'a' + i});
+  for (int i = 0; i < 10; ++i) g.push_back({std::string(1, char('0' + i)), 510 + i, '0' + i});
+  for (const Glyph& x : std::vector<Glyph>{{"u0023", 1104, 0x23}, {"u0024", 1105, 0x24}, {"u0025", 1106, 0x25},
+                                           {"u0026", 1107, 0x26}, {"u002B", 1112, 0x2B}, {"u003D", 1120, 0x3D},
+                                           {"u003F", 1122, 0x3F}, {"u0040", 1123, 0x40}})
+    g.push_back(x);
+  return g;
+}
+
+FileDialogAnswer answer(std::vector<std::string> paths) {
+  FileDialogAnswer a;
+  a.paths = std::move(paths);
+  return a;
+}
+
+std::vector<std::string> texts(const ScriptedUi& ui) {
+  std::vector<std::string> out;
+  for (const auto& s : ui.shown) out.push_back(s.text);
+  return out;
+}
+
+// The working folders of the TrueType step left in a folder.
+std::vector<std::string> working_folders(const fs::path& p) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(p))
+    if (e.path().filename().string().rfind("ostrel-truetype", 0) == 0) out.push_back(e.path().string());
+  return out;
+}
+
+// The entries of a folder.
+std::vector<std::string> entries(const fs::path& p) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(p)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct OstrelTrueType : ::testing::Test {
+  void SetUp() override {
+    // The run's working folders are made here, so that the test sees each one go.
+    ::setenv("TMPDIR", work.path().c_str(), 1);
+    platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  }
+  void TearDown() override {
+    ::unsetenv("TMPDIR");
+    platform::SetDataFolder("");
+  }
+  // Scans the glyphs into font.sc of the folder.
+  void Scan(const std::vector<Glyph>& gs) {
+    std::string names;
+    for (const Glyph& g : gs) names += " " + g.name;
+    CommandOutput("/usr/bin/python3 " + kScript + " render " + dir.path() + names);
+    for (const Glyph& g : gs) {
+      const std::string tif = dir / (g.name + ".tif");
+      ASSERT_TRUE(fs::exists(tif)) << g.name;
+      ASSERT_EQ(TiffToScan(tif.c_str(), (dir / "font.sc").c_str(), g.number), 0) << g.name;
+      fs::remove(tif);
+    }
+  }
+  // The sheet as the program runs it: SC input, the outputs checked, Convert, Exit.
+  void Convert(std::initializer_list<const char*> outputs) {
+    COstrelApp app;
+    QTimer::singleShot(0, [&] {
+      ASSERT_NE(app.m_pSheet, nullptr);
+      ZQPPTiff& page = app.m_pSheet->m_pageTiff;
+      page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_SC), BN_CLICKED), 0);
+      for (const char* item : outputs) {
+        const int i = page.m_listOutput.FindStringExact(-1, item);
+        ASSERT_GE(i, 0) << item;
+        page.m_listOutput.SetSel(i, TRUE);
+      }
+      page.OnOutputListClick();
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_CONVERT), BN_CLICKED), 0);
+      app.m_pSheet->PressButton(PSBTN_OK);
+    });
+    EXPECT_FALSE(app.InitInstance());
+  }
+  ScopedConfigHome home;
+  ScopedTempDir dir, work;
+};
+
+TEST_F(OstrelTrueType, TracedTermesBecomesATrueTypeFontThatDrawsLikeTermes) {
+  const std::vector<Glyph> gs = glyphs();
+  ASSERT_EQ(gs.size(), 70u);
+  Scan(gs);
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  Convert({"QK Format", "TrueType Format"});
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+  const std::string ttf = dir / "font.ttf";
+  ASSERT_TRUE(fs::exists(ttf));
+  // Nothing of the run beside the font or in the working folders.
+  for (const std::string& e : entries(dir.path())) {
+    const std::string ext = fs::path(e).extension().string();
+    EXPECT_TRUE(ext == ".png" || ext == ".sc" || ext == ".qk" || ext == ".ttf") << e;
+  }
+  EXPECT_TRUE(working_folders(work.path()).empty());
+  const std::string ots = CommandOutput("ots-sanitize " + ttf + "; echo status=$?");
+  EXPECT_NE(ots.find("status=0"), std::string::npos) << ots;
+  // Every glyph drawn by FreeType as Termes draws it.
+  std::string items;
+  for (const Glyph& g : gs) items += " " + g.name + "=" + std::to_string(g.code);
+  std::istringstream out(CommandOutput("/usr/bin/python3 " + kScript + " ttf " + ttf + " " + dir.path() + items));
+  int seen = 0;
+  double lowest = 1.0;
+  for (std::string name, value; out >> name >> value; ++seen) {
+    EXPECT_GE(std::atof(value.c_str()), 0.95) << name << " " << value;
+    lowest = std::min(lowest, std::atof(value.c_str()));
+  }
+  EXPECT_EQ(seen, 70);
+  std::printf("lowest IoU of the 70 glyphs: %.4f\n", lowest);
+  // The character map holds quintra.cha's codes, the names follow the file name, and a
+  // KFM file without PCLT keys makes no PCLT table.
+  const std::string py =
+      "from fontTools.ttLib import TTFont; f = TTFont('" + ttf +
+      "'); cmap = f.getBestCmap(); print(' '.join(str(c) for c in sorted(cmap))); "
+      "n = f['name']; print(n.getDebugName(1)); print(n.getDebugName(2)); print('PCLT' in f)";
+  std::istringstream info(CommandOutput("/usr/bin/python3 -c \"" + py + "\""));
+  std::string codes, family, subfamily, pclt;
+  std::getline(info, codes);
+  std::getline(info, family);
+  std::getline(info, subfamily);
+  std::getline(info, pclt);
+  std::set<int> mapped;
+  std::istringstream cs(codes);
+  for (int c; cs >> c;) mapped.insert(c);
+  for (const Glyph& g : gs) EXPECT_EQ(mapped.count(g.code), 1u) << g.name << ": " << codes;
+  EXPECT_EQ(family, "font");
+  EXPECT_EQ(subfamily, "Regular");
+  EXPECT_EQ(pclt, "False");
+}
+
+// Bad input: the step that failed is named, no TrueType font is made and no file of the
+// run is left.
+TEST_F(OstrelTrueType, BadInputNamesTheStepAndLeavesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(OstrelTrueType&)> prepare;
+    const char* message;  // the start of the step's message
+  };
+  const Case cases[] = {
+      {"a damaged QK font", [](OstrelTrueType& t) {
+         std::ofstream(t.dir / "font.qk", std::ios::binary) << std::string(3000, 'x');
+       }, "TrueType output of font.qk: the hinting engine made no QI font."},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& e : entries(dir.path())) fs::remove_all(dir / e);
+    c.prepare(*this);
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(answer({dir / "font.qk"}));
+    COstrelApp app;
+    QTimer::singleShot(0, [&] {
+      ZQPPTiff& page = app.m_pSheet->m_pageTiff;
+      page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_QK);
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_QK), BN_CLICKED), 0);
+      const int i = page.m_listOutput.FindStringExact(-1, "TrueType Format");
+      ASSERT_GE(i, 0);
+      page.m_listOutput.SetSel(i, TRUE);
+      page.OnOutputListClick();
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_CONVERT), BN_CLICKED), 0);
+      app.m_pSheet->PressButton(PSBTN_OK);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    const auto shown = texts(ui);
+    ASSERT_EQ(shown.size(), 2u) << c.what;
+    EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << c.what << ": " << shown[0];
+    EXPECT_NE(shown[1].find("Failed: font.ttf"), std::string::npos) << c.what << ": " << shown[1];
+    EXPECT_FALSE(fs::exists(dir / "font.ttf")) << c.what;
+    EXPECT_TRUE(working_folders(work.path()).empty()) << c.what;
+  }
+}
+}  // namespace
