@@ -232,6 +232,8 @@ TEST(OstrelProgress, TitleShowsThePercentage) {
 // the text line takes the engines' messages, Escape typed while it pumps cancels, and
 // it comes back where it was closed.
 #include <QCoreApplication>
+#include <QTimer>
+#include <functional>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -282,5 +284,140 @@ TEST(OstrelProgress, WindowTitleTextEscapeAndPlace) {
   CProgressWindow none;
   EXPECT_EQ(none.SetPos(40), 0);
   EXPECT_EQ(none.StepIt(), 0);
+}
+}  // namespace
+
+// The font information wizard: its page order, the wizard buttons of each page, the
+// checks of the first two pages, the family subclasses, the Macintosh page, Finish and
+// Cancel; and the QK->TTF page's check when it is left.
+#include "afx_ctrl.h"
+#include "ostrel_kfm_wizard.h"
+#include "ui_services.h"
+
+namespace {
+std::vector<std::string> shown(const ScriptedUi& ui) {
+  std::vector<std::string> out;
+  for (const auto& s : ui.shown) out.push_back(s.text);
+  return out;
+}
+
+struct Wizard : ::testing::Test {
+  void SetUp() override { ostrel::RegisterResources(); }
+  // Runs the wizard on the record; drive works the sheet once it is up.
+  bool Run(ostrel::FontInfoDefaults& record, const std::function<void(ostrel::KFMSheets&)>& drive) {
+    auto previous = platform::SetModalSheetHook([&](CPropertySheet& s) { drive(static_cast<ostrel::KFMSheets&>(s)); });
+    const bool finished = ostrel::RunKfmWizard(record);
+    platform::SetModalSheetHook(previous);
+    return finished;
+  }
+  ScopedConfigHome home;
+};
+
+TEST_F(Wizard, PagesInOrderWithTheirChecksAndFinish) {
+  ScriptedUi ui;
+  ostrel::FontInfoDefaults record = defaults();
+  record.info.TrueTypeID = "";
+  record.info.FamilyClass[0] = 8;
+  record.info.FamilyClass[1] = 3;
+  const bool finished = Run(record, [&](ostrel::KFMSheets& s) {
+    std::vector<UINT> order;
+    EXPECT_EQ(s.GetActivePage(), &s.m_common);
+    EXPECT_EQ(s.GetWizardButtons(), PSWIZB_NEXT);
+    EXPECT_FALSE(s.PressButton(PSBTN_BACK));
+    s.PressButton(PSBTN_NEXT);  // no font name: message 148, the page stays
+    EXPECT_EQ(s.GetActivePage(), &s.m_common);
+    s.m_common.SetDlgItemText(1065, "Termes Traced");
+    s.m_common.SetDlgItemText(1017, "20000");
+    s.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(s.GetActivePage(), &s.m_names);
+    EXPECT_EQ(s.GetWizardButtons(), PSWIZB_BACK | PSWIZB_NEXT);
+    s.m_names.SetDlgItemText(1002, "");
+    s.PressButton(PSBTN_NEXT);  // message 149
+    s.m_names.SetDlgItemText(1002, "Termes");
+    s.PressButton(PSBTN_NEXT);  // message 150
+    EXPECT_EQ(s.GetActivePage(), &s.m_names);
+    s.m_names.SetDlgItemText(1007, "0002");
+    s.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(s.GetActivePage(), &s.m_os2);
+    CComboBox* subclass = &s.m_os2.m_comboSubclass;
+    EXPECT_EQ(subclass->GetCount(), 16);
+    EXPECT_EQ(subclass->GetCurSel(), 3);  // the record's subclass is shown
+    s.m_os2.m_comboClass.UserSelect(1);
+    EXPECT_EQ(subclass->GetCurSel(), 0);
+    CString text;
+    subclass->GetLBText(0, text);
+    EXPECT_EQ(std::string(text), "00: No Classification");
+    s.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(s.GetActivePage(), &s.m_metrics);
+    s.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(s.GetActivePage(), &s.m_spacing);
+    EXPECT_EQ(s.GetWizardButtons(), PSWIZB_BACK | PSWIZB_FINISH);
+    EXPECT_FALSE(s.PressButton(PSBTN_NEXT));
+    s.m_spacing.SetDlgItemText(1076, "12.5");
+    EXPECT_TRUE(s.PressButton(PSBTN_FINISH));
+  });
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(shown(ui), (std::vector<std::string>{"Fontname missing!", "Font-family name missing",
+                                                  "TrueType ID Missing"}));
+  EXPECT_EQ(std::string(record.info.FontName), "Termes Traced");
+  EXPECT_EQ(record.info.Bodysize, 20000);
+  EXPECT_EQ(std::string(record.info.FontFamilyName), "Termes");
+  EXPECT_EQ(std::string(record.info.TrueTypeID), "0002");
+  EXPECT_EQ(record.info.FamilyClass[0], 1);
+  EXPECT_EQ(record.info.FamilyClass[1], 0);
+  EXPECT_FLOAT_EQ(record.conversion.StemTolerance, 12.5f);
+}
+
+TEST_F(Wizard, CancelKeepsEveryValueAndTheMacintoshPage) {
+  ScriptedUi ui;
+  ostrel::FontInfoDefaults record = defaults();
+  record.info.FontName = "Kept";
+  record.info.FontFamilyName = "Kept";
+  const ostrel::FontInfoDefaults before = record;
+  const bool finished = Run(record, [&](ostrel::KFMSheets& s) {
+    s.m_common.SetDlgItemText(1009, "009.000");
+    s.m_common.SendCommandFrom(IDC_KFM_FOR_MAC, BN_CLICKED, s.m_common.GetDlgItem(IDC_KFM_FOR_MAC)->m_hWnd);
+    EXPECT_EQ(s.GetActivePage(), &s.m_mac);
+    s.m_mac.SetDlgItemText(1150, "Changed");
+    s.PressButton(PSBTN_BACK);
+    EXPECT_EQ(s.GetActivePage(), &s.m_common);
+    s.m_common.SendCommandFrom(IDC_KFM_FOR_MAC, BN_CLICKED, s.m_common.GetDlgItem(IDC_KFM_FOR_MAC)->m_hWnd);
+    s.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(s.GetActivePage(), &s.m_names);
+    s.m_names.SetDlgItemText(1041, "1");
+    s.PressButton(PSBTN_CANCEL);
+  });
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(shown(ui).empty());
+  EXPECT_EQ(std::string(record.info.Version), std::string(before.info.Version));
+  EXPECT_EQ(std::string(record.info.FondName), std::string(before.info.FondName));
+  EXPECT_EQ(record.info.AscenderHHEA, before.info.AscenderHHEA);
+}
+
+// The QK->TTF page is the sheet's third; leaving it with "Font Name" and no name shows
+// message 139 and keeps it; a name goes into the font information.
+TEST(OstrelTrueTypePage, LeavingNeedsAFontNameWhenItIsChosen) {
+  ScopedConfigHome home;
+  ScriptedUi ui;
+  COstrelApp app;
+  QTimer::singleShot(0, [&] {
+    CZQParameterSheet& s = *app.m_pSheet;
+    ASSERT_EQ(s.GetPageCount(), 3);
+    ASSERT_TRUE(s.SetActivePage(2));
+    CString caption = s.m_pageTrueType.GetCaption();
+    EXPECT_EQ(std::string(caption), "QK->TTF");
+    s.m_pageTrueType.CheckRadioButton(IDC_NAME_BY_FILE, IDC_NAME_BY_FONT, IDC_NAME_BY_FONT);
+    s.m_pageTrueType.SetDlgItemText(IDC_TT_FONT_NAME, "");
+    EXPECT_FALSE(s.SetActivePage(0));
+    EXPECT_EQ(s.GetActiveIndex(), 2);
+    s.m_pageTrueType.SetDlgItemText(IDC_TT_FONT_NAME, "Termes Traced");
+    EXPECT_TRUE(s.SetActivePage(0));
+    s.PressButton(PSBTN_OK);
+  });
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(shown(ui), (std::vector<std::string>{
+                           "Please define FontName if you don't want to use the default fontname"}));
+  EXPECT_EQ(app.m_fontInfo.fileNameAsFontName, 1);
+  EXPECT_EQ(std::string(app.m_fontInfo.info.FontName), "Termes Traced");
 }
 }  // namespace

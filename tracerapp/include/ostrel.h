@@ -237,6 +237,25 @@ class SCtoQK : public CPropertyPage {
   bool m_bShowing = false;
 };
 
+// The settings page of the TrueType output.
+class QKtoTTF : public CPropertyPage {
+  DECLARE_DYNAMIC(QKtoTTF)
+ public:
+  QKtoTTF();
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnChooseCha();
+  void OnOptions();
+  int m_nNaming = 0;  // 0 the file name, 1 the font name below
+  CString m_strChaFile;
+  CString m_strFontName;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};
+
 class CZQParameterSheet : public CPropertySheet {
   DECLARE_DYNAMIC(CZQParameterSheet)
  public:
@@ -254,6 +273,7 @@ class CZQParameterSheet : public CPropertySheet {
   ZQPPTiff m_pageTiff;
   // (The tracer's entry point bears the page's name: the class is named as one.)
   class SCtoQK m_pageSettings;
+  QKtoTTF m_pageTrueType;
 };
 
 class COstrelApp : public CWinApp {

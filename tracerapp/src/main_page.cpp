@@ -308,6 +308,7 @@ void ZQPPTiff::ReportRun(const std::vector<std::string>& made, const std::vector
 CZQParameterSheet::CZQParameterSheet() : CPropertySheet(AfxLoadString(IDS_SHEET_CAPTION).c_str()) {
   AddPage(&m_pageTiff);
   AddPage(&m_pageSettings);
+  AddPage(&m_pageTrueType);
 }
 
 BOOL CZQParameterSheet::OnInitDialog() {

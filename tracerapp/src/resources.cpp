@@ -1,5 +1,6 @@
 // The program's resource tables: strings and the main page's template.
 #include "ostrel.h"
+#include "ostrel_kfm_wizard.h"
 #include "afx_dialog.h"
 #include "raster_dc.h"
 #include "afx_slider.h"
@@ -119,6 +120,7 @@ void RegisterBackground() {
 
 void ostrel::RegisterResources() {
   platform::SetAppTitle("Ostrel");
+  RegisterTrueTypeResources();
   platform::RegisterStrings({
       {IDS_CONVERSION_DONE, "conversion done successfully"},
       {IDS_SHEET_CAPTION, "HVX Ostrel "},
