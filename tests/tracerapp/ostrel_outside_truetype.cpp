@@ -5,6 +5,17 @@
 // left behind, also when a step fails.
 #include <gtest/gtest.h>
 
+// The engine's headers before Qt's, whose "slots" would hide a member of the engine state.
+#include "engine_command_files.h"
+#include "engine_commands.h"
+#include "engine_qi_data.h"
+#include "engine_records.h"
+#include "engine_state.h"
+#include "ostrel_truetype.h"
+#include "qi_file.h"
+
+#include <map>
+
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -205,5 +216,62 @@ TEST_F(OstrelTrueType, BadInputNamesTheStepAndLeavesNothing) {
     EXPECT_FALSE(fs::exists(dir / "font.ttf")) << c.what;
     EXPECT_TRUE(working_folders(work.path()).empty()) << c.what;
   }
+}
+}  // namespace
+
+// The QI run of the step with its diagonal-stem step: V, W and A carry hints of kind 22,
+// each pairing two slanted sides of the letter (both sides run from a point to its end
+// point across x and y).
+
+namespace {
+int quiet(int, const char*) { return 0; }
+
+TEST_F(OstrelTrueType, DiagonalSidesOfVWAndAArePairedInTheQiFont) {
+  const std::vector<Glyph> gs = {{"V", 122, 'V'}, {"W", 123, 'W'}, {"A", 101, 'A'}, {"H", 108, 'H'}};
+  Scan(gs);
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  Convert({"QK Format"});
+  ASSERT_TRUE(fs::exists(dir / "font.qk"));
+  ostrel::FontInfoDefaults info;
+  ostrel::SetFontInfoDefaults(info);
+  std::map<int, int> diagonal;
+  {
+    CEngineCommandFiles files("ostrel-truetype", &ostrel::TrueTypeGroupFiles());
+    ASSERT_TRUE(files.Ok());
+    fs::copy_file(dir / "font.qk", files.Path("font.qk"));
+    const std::string bef = ostrel::WriteQkToQiCommandFile(files.Path("font.qk"), info);
+    ASSERT_TRUE(files.Enter());
+    EngineState state;
+    std::string qi;
+    ASSERT_TRUE(ostrel::RunQkToQi(files, state, bef, &quiet, qi)) << files.Read("QI Processing");
+    select_engine(nullptr);
+    files.Leave();
+    EXPECT_EQ(qi, files.Path("font.qi"));
+    QI_FILE* f = nullptr;
+    int st = 0;
+    qifile_command(qi::kOpenReadOnly, f, qi.c_str(), 0, st);
+    ASSERT_EQ(st, 0);
+    for (const Glyph& g : gs) {
+      CharacterRecord r;
+      long k = g.number;
+      ASSERT_EQ(qi_character_io(1, f, r, k), 0) << g.name;
+      ASSERT_NE(r.hints, nullptr);
+      const HintList& l = r.hints->Kind(ostrel::kDiagonalHintKind);
+      for (int e = 0; e < l.count; ++e) {
+        const std::int16_t* w = l.Entry(e);
+        ASSERT_LT(w[0], w[1]) << g.name;
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(w[i] >= 0 && w[i] < r.points.count) << g.name;
+        auto slanted = [&](int a, int b) {
+          return std::abs(r.points.x[a] - r.points.x[b]) > 1 && std::abs(r.points.y[a] - r.points.y[b]) > 1;
+        };
+        EXPECT_TRUE(slanted(w[0], w[2]) && slanted(w[1], w[3])) << g.name << " pair " << e;
+      }
+      diagonal[g.number] = l.count;
+    }
+    qifile_command(qi::kClose, f, "", 0, st);
+  }
+  for (int number : {122, 123, 101}) EXPECT_GT(diagonal[number], 0) << number;
+  EXPECT_EQ(diagonal[108], 0);  // H has no slanted sides
 }
 }  // namespace

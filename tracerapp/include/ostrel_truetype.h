@@ -7,6 +7,10 @@
 
 #include "engine_command_files.h"
 
+struct AnalysisOutline;
+struct CharacterRecord;
+struct EngineState;
+
 namespace ostrel {
 struct FontInfoDefaults;
 
@@ -58,6 +62,18 @@ int WriteKfmFile(const std::string& qkPath, FontInfoDefaults& info, std::string&
 // The character layout file of the TrueType step: the chosen one, else "winuni.cha" of
 // the data folder when it is there, else the data folder's "quintra.cha".
 std::string ChaFileOf(const std::string& chosen);
+
+// The diagonal-stem step of the QI runs (the engine's character hook): the diagonal
+// pairs of the character as hints of kind 22, its curve, horizontal, vertical and
+// slanted curve-to-straight pairs as kinds 23 to 26. 0, or the module's status.
+inline constexpr int kDiagonalHintKind = 22;
+int RecognizeDiagonalStems(AnalysisOutline& outline, CharacterRecord& record, void* context);
+
+// The QK-to-QI run of the step in its working folder (the current directory) on the
+// engine state given, with the diagonal-stem step: true when the engine wrote the QI
+// font, whose path goes into qiPath.
+bool RunQkToQi(CEngineCommandFiles& files, EngineState& state, const std::string& commandFile,
+               int (*messages)(int, const char*), std::string& qiPath);
 
 // The progress window's title for a percentage: "Progress [50%]".
 std::string ProgressTitle(const std::string& title, int percent);

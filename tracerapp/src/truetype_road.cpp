@@ -68,6 +68,24 @@ std::string WorkingStem(const std::string& stem) {
 }
 }  // namespace
 
+bool ostrel::RunQkToQi(CEngineCommandFiles& files, EngineState& state, const std::string& commandFile,
+                       int (*messages)(int, const char*), std::string& qiPath) {
+  files.StartEngine(&state, "QI Processing", commandFile, "", {true, false});
+  state.character_hook = &ostrel::RecognizeDiagonalStems;
+  std::vector<char> out(4096, '\0');
+  std::fflush(stdout);
+  qi1(messages, out.data());
+  close_protocol_file_();
+  std::fflush(stdout);
+  state.character_hook = nullptr;
+  // The engine names the typeface it wrote relative to the working folder.
+  std::string written(out.data());
+  while (!written.empty() && written.back() == ' ') written.pop_back();
+  if (written.rfind("./", 0) == 0) written.erase(0, 2);
+  qiPath = written.empty() ? std::string() : written[0] == '/' ? written : files.Path(written);
+  return !qiPath.empty() && FileExists(qiPath);
+}
+
 std::string ostrel::ChaFileOf(const std::string& chosen) {
   if (!chosen.empty()) return chosen;
   const std::string winuni = platform::DataFolder() + "winuni.cha";
@@ -113,16 +131,10 @@ int ZQPPTiff::ConvertQKtoTTF(const std::string& qkPath, std::string& ttfPath, st
     progress.SetText("QI Progress");
     g_progress = &progress;
     g_lastMessage.clear();
-    files.StartEngine(state.get(), "QI Processing", bef, "", {true, false});
-    std::vector<char> out(4096, '\0');
-    std::fflush(stdout);
-    qi1(&ShowEngineMessage, out.data());
-    close_protocol_file_();
-    std::fflush(stdout);
+    const bool made = ostrel::RunQkToQi(files, *state, bef, &ShowEngineMessage, qiPath);
     g_progress = nullptr;
     if (progress.m_bCancelled) return fail(IDS_TT_CANCELLED, "");
-    qiPath = files.Path(stem + ".qi");
-    if (!FileExists(qiPath)) {
+    if (!made) {
       const std::string protocol = files.Read("QI Processing");
       return fail(IDS_TT_NO_QI, !g_lastMessage.empty() ? g_lastMessage : protocol);
     }
