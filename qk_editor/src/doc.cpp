@@ -248,12 +248,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 std::string ReadText(const std::string& path) {
   std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
+  whole_file::read_file(path, text);
   return text;
 }
 
@@ -354,21 +349,7 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
 namespace {
 // Copies a file through a temporary file beside the target renamed over it: false when
 // it cannot be read or written (the old target is then as it was).
-bool CopyBeside(const std::string& from, const std::string& to) {
-  std::FILE* f = std::fopen(from.c_str(), "rb");
-  if (!f) return false;
-  std::string bytes;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
-  const std::string part = to + ".part";
-  if (!WriteText(part, bytes) || std::rename(part.c_str(), to.c_str()) != 0) {
-    std::remove(part.c_str());
-    return false;
-  }
-  return true;
-}
+bool CopyBeside(const std::string& from, const std::string& to) { return whole_file::copy_file(from, to); }
 
 std::string Stem(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

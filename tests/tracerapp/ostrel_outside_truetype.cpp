@@ -26,9 +26,12 @@
 #include <sstream>
 
 #include "ambrix.h"
+#include "lodrix.h"
+#include "qk_char_data.h"
 #include "command_output.h"
 #include "ostrel.h"
 #include "scoped_temp_dir.h"
+#include "ostrel_sheet_answers.h"
 #include "ui_services.h"
 
 namespace {
@@ -54,17 +57,9 @@ std::vector<Glyph> glyphs() {
   return g;
 }
 
-FileDialogAnswer answer(std::vector<std::string> paths) {
-  FileDialogAnswer a;
-  a.paths = std::move(paths);
-  return a;
-}
+using ostrel_test::answer;
 
-std::vector<std::string> texts(const ScriptedUi& ui) {
-  std::vector<std::string> out;
-  for (const auto& s : ui.shown) out.push_back(s.text);
-  return out;
-}
+using ostrel_test::texts;
 
 // The working folders of the TrueType step left in a folder.
 std::vector<std::string> working_folders(const fs::path& p) {
@@ -105,10 +100,11 @@ struct OstrelTrueType : ::testing::Test {
     }
   }
   // The sheet as the program runs it: SC input, the outputs checked, Convert, Exit.
-  void Convert(std::initializer_list<const char*> outputs) {
+  void Convert(std::initializer_list<const char*> outputs, const std::string& chaFile = "") {
     COstrelApp app;
     QTimer::singleShot(0, [&] {
       ASSERT_NE(app.m_pSheet, nullptr);
+      if (!chaFile.empty()) app.m_fontInfo.chaFile = chaFile.c_str();
       ZQPPTiff& page = app.m_pSheet->m_pageTiff;
       page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
       page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_SC), BN_CLICKED), 0);
@@ -178,18 +174,38 @@ TEST_F(OstrelTrueType, TracedTermesBecomesATrueTypeFontThatDrawsLikeTermes) {
   EXPECT_EQ(pclt, "False");
 }
 
+// A QK font without characters, as the record engine makes a new one.
+void write_empty_qk(const std::string& path) {
+  KorrinFileAccessParam out;
+  out.m_nContainerKind = 0;
+  out.m_nCommandCode = 1;
+  out.m_nUnit = 30;
+  out.m_nStatus = 0;
+  std::snprintf(out.m_szFileName, sizeof out.m_szFileName, "%s", path.c_str());
+  out.AllocIOBuffer();
+  QKFontHeader header{};
+  Lodrix_OpenFont(&out, &header);
+  ASSERT_EQ(out.m_nStatus, 0);
+  Lodrix_SaveFont(&out);
+  Lodrix_CloseFont(&out);
+}
+
 // Bad input: the step that failed is named, no TrueType font is made and no file of the
 // run is left.
 TEST_F(OstrelTrueType, BadInputNamesTheStepAndLeavesNothing) {
   struct Case {
     const char* what;
     std::function<void(OstrelTrueType&)> prepare;
+    std::function<void(COstrelApp&)> settings;
     const char* message;  // the start of the step's message
   };
+  const auto none = [](COstrelApp&) {};
   const Case cases[] = {
-      {"a damaged QK font", [](OstrelTrueType& t) {
-         std::ofstream(t.dir / "font.qk", std::ios::binary) << std::string(3000, 'x');
-       }, "TrueType output of font.qk: the hinting engine made no QI font."},
+      {"a damaged QK font",
+       [](OstrelTrueType& t) { std::ofstream(t.dir / "font.qk", std::ios::binary) << std::string(3000, 'x'); }, none,
+       "TrueType output of font.qk: the hinting engine made no QI font."},
+      {"no characters", [](OstrelTrueType& t) { write_empty_qk(t.dir / "font.qk"); }, none,
+       "TrueType output of font.qk: the hinting engine made no QI font."},
   };
   for (const Case& c : cases) {
     for (const std::string& e : entries(dir.path())) fs::remove_all(dir / e);
@@ -198,6 +214,7 @@ TEST_F(OstrelTrueType, BadInputNamesTheStepAndLeavesNothing) {
     ui.fileAnswers.push_back(answer({dir / "font.qk"}));
     COstrelApp app;
     QTimer::singleShot(0, [&] {
+      c.settings(app);
       ZQPPTiff& page = app.m_pSheet->m_pageTiff;
       page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_QK);
       page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_QK), BN_CLICKED), 0);
@@ -215,6 +232,38 @@ TEST_F(OstrelTrueType, BadInputNamesTheStepAndLeavesNothing) {
     EXPECT_NE(shown[1].find("Failed: font.ttf"), std::string::npos) << c.what << ": " << shown[1];
     EXPECT_FALSE(fs::exists(dir / "font.ttf")) << c.what;
     EXPECT_TRUE(working_folders(work.path()).empty()) << c.what;
+  }
+}
+
+// A font of one character is made; a TrueType font that cannot be written beside the QK
+// font is reported (the old one, here a folder of that name, stays); a layout table that
+// is not there is reported.
+TEST_F(OstrelTrueType, OneCharacterATargetThatCannotBeWrittenAndNoLayoutTable) {
+  Scan({{"A", 101, 'A'}});
+  for (const int stage : {0, 1, 2}) {
+    const bool blocked = stage == 1;
+    if (blocked) fs::create_directory(dir / "font.ttf");
+    if (stage == 2) fs::remove(dir / "font.ttf");
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+    Convert({"QK Format", "TrueType Format"}, stage == 2 ? "/nonexistent/winuni.cha" : "");
+    const auto shown = texts(ui);
+    if (stage == 2) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[0], "TrueType output of font.qk: the character layout file /nonexistent/winuni.cha cannot be read.");
+      EXPECT_FALSE(fs::exists(dir / "font.ttf"));
+    } else if (!blocked) {
+      EXPECT_EQ(shown, (std::vector<std::string>{"conversion done successfully"}));
+      const std::string ots = CommandOutput("ots-sanitize " + (dir / "font.ttf") + "; echo status=$?");
+      EXPECT_NE(ots.find("status=0"), std::string::npos) << ots;
+      fs::remove(dir / "font.ttf");
+    } else {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[0].rfind("TrueType output of font.qk: the font cannot be written to ", 0), 0u) << shown[0];
+      EXPECT_TRUE(fs::is_directory(dir / "font.ttf"));
+    }
+    EXPECT_TRUE(working_folders(work.path()).empty());
+    for (const std::string& e : entries(dir.path())) EXPECT_EQ(e.find(".part"), std::string::npos) << e;
   }
 }
 }  // namespace

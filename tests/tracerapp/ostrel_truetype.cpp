@@ -292,14 +292,11 @@ TEST(OstrelProgress, WindowTitleTextEscapeAndPlace) {
 // Cancel; and the QK->TTF page's check when it is left.
 #include "afx_ctrl.h"
 #include "ostrel_kfm_wizard.h"
+#include "ostrel_sheet_answers.h"
 #include "ui_services.h"
 
 namespace {
-std::vector<std::string> shown(const ScriptedUi& ui) {
-  std::vector<std::string> out;
-  for (const auto& s : ui.shown) out.push_back(s.text);
-  return out;
-}
+std::vector<std::string> shown(const ScriptedUi& ui) { return ostrel_test::texts(ui); }
 
 struct Wizard : ::testing::Test {
   void SetUp() override { ostrel::RegisterResources(); }

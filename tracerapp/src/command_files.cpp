@@ -5,6 +5,7 @@
 
 #include "ostrel.h"
 #include "ostrel_truetype.h"
+#include "whole_file.h"
 
 namespace {
 std::string Format(const char* format, ...) {
@@ -17,15 +18,7 @@ std::string Format(const char* format, ...) {
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {
-  const std::string part = path + ".part";
-  std::FILE* f = std::fopen(part.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
-    std::remove(part.c_str());
-    return false;
-  }
-  return true;
+  return whole_file::write_file(path, text.data(), text.size());
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "ostrel.h"
 #include "ostrel_truetype.h"
+#include "whole_file.h"
 
 namespace {
 std::string Num(long v) {
@@ -36,13 +37,8 @@ int ostrel::WriteKfmFile(const std::string& qkPath, FontInfoDefaults& d, std::st
   QkNames n = NamesOfQk(qkPath);
   if (fontStem) n.stem = *fontStem;
   const std::string path = n.base + ".kfm";
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return 2;
   std::string text;
-  char buf[4096];
-  std::size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, got);
-  std::fclose(in);
+  if (!whole_file::read_file(path, text)) return 2;
 
   KFMFontInfo& f = d.info;
   // Naming: after the QK file, or after the font name of the page.
@@ -138,14 +134,7 @@ int ostrel::WriteKfmFile(const std::string& qkPath, FontInfoDefaults& d, std::st
   out += "EndFontMetrics\n";
 
   // Beside the old file, renamed over it: a failed write leaves the old one.
-  const std::string part = path + ".part";
-  std::FILE* o = std::fopen(part.c_str(), "wb");
-  bool ok = o && std::fwrite(out.data(), 1, out.size(), o) == out.size();
-  if (o) ok = std::fclose(o) == 0 && ok;
-  if (!ok || std::rename(part.c_str(), path.c_str()) != 0) {
-    std::remove(part.c_str());
-    return 5;
-  }
+  if (!whole_file::write_file(path, out.data(), out.size())) return 5;
   kfmPath = path;
   return 0;
 }

@@ -1,6 +1,8 @@
 // The font information wizard and the QK->TTF page of the TrueType output.
 #include "ostrel_kfm_wizard.h"
 
+#include <cstdio>
+
 #include "afx_ctrl.h"
 #include "kfm_sheets.h"
 #include "ostrel_truetype.h"
@@ -339,8 +341,20 @@ void RegisterTrueTypeResources() {
 
 // ------------------------------------------------------------------ the QK->TTF page
 
+namespace {
+// "winuni.cha" of the data folder when it is there, else empty (the step then takes the
+// data folder's standard layout).
+CString DefaultChaFile() {
+  const std::string winuni = platform::DataFolder() + "winuni.cha";
+  std::FILE* f = std::fopen(winuni.c_str(), "rb");
+  if (!f) return CString();
+  std::fclose(f);
+  return CString(winuni.c_str());
+}
+}  // namespace
+
 QKtoTTF::QKtoTTF() : CPropertyPage(IDD_QKTOTTF) {
-  m_strChaFile = ostrel::ChaFileOf("").c_str();
+  m_strChaFile = DefaultChaFile();
   if (COstrelApp* app = OstrelApp()) {
     app->m_fontInfo.chaFile = m_strChaFile;
     m_nNaming = app->m_fontInfo.fileNameAsFontName;

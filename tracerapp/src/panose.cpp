@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ostrel_truetype.h"
+#include "whole_file.h"
 
 const char* const ostrel::kPanoseKeywords[kPanoseMeasurements + 10] = {
     "AAcTall",  "ACap",      "ArmAHi",     "ArmALo",   "ArmCurv",    "ASerL",  "ASerR",    "CapH",
@@ -254,13 +255,8 @@ int ostrel::ReadPanoseFile(const std::string& qiPath, std::string& text, long di
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (::access(path.c_str(), R_OK) != 0) return 8;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return 5;
     std::string content;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
-    std::fclose(f);
+    if (!whole_file::read_file(path, content)) return 5;
     std::int32_t m[kPanoseMeasurements];
     for (std::int32_t& v : m) v = kPanoseNotGiven;
     for (std::int32_t& v : d) v = kPanoseNotGiven;

@@ -17,6 +17,7 @@
 #include "ostrel_progress.h"
 #include "ostrel_truetype.h"
 #include "tt_run.h"
+#include "whole_file.h"
 
 namespace {
 // The progress window the running engine writes its messages into, and the last
@@ -35,24 +36,7 @@ int ShowEngineMessage(int, const char* text) {
   return 0;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-  std::FILE* f = std::fopen(from.c_str(), "rb");
-  if (!f) return false;
-  std::string bytes;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
-  const std::string part = to + ".part";
-  std::FILE* o = std::fopen(part.c_str(), "wb");
-  bool ok = o && std::fwrite(bytes.data(), 1, bytes.size(), o) == bytes.size();
-  if (o) ok = std::fclose(o) == 0 && ok;
-  if (!ok || std::rename(part.c_str(), to.c_str()) != 0) {
-    std::remove(part.c_str());
-    return false;
-  }
-  return true;
-}
+bool CopyFile(const std::string& from, const std::string& to) { return whole_file::copy_file(from, to); }
 
 bool FileExists(const std::string& path) {
   struct stat st {};

@@ -16,6 +16,12 @@ struct StemCharacter {
   TangentWork work;
 };
 
+// Resolves the tangent points and turns every contour that runs counter-clockwise round
+// (marking it stemcontour::kReversed): the module walks its contours clockwise.
+void orient_stem_contours(StemOutline& o);
+// The engine's point classes: curve extrema and straight edge directions.
+void classify_stem_points(StemOutline& o, const StemParameters& a);
+
 // Loads n points (kinds 12 to 15, in the 15000-unit em) with the nesting level of each
 // contour; capacity sizes the pair records (-1: n). 0, or the status of the failed step
 // (1004 when memory runs out, 1 when the points do not start with a start point).

@@ -23,8 +23,13 @@ int load_stem_character(StemCharacter& c, int n, const std::int16_t* kinds, cons
   StemOutline& o = c.outline;
   o.group_count = o.contour_count > 0 ? 1 : 0;
   if (o.group_count) o.group_last[0] = o.contour_count - 1;
+  orient_stem_contours(o);
+  classify_stem_points(o, c.params);
+  return 0;
+}
+
+void orient_stem_contours(StemOutline& o) {
   resolve_tangent_points(o);
-  // The module walks every contour clockwise: the others are turned round and marked.
   for (int k = 0; k < o.contour_count; ++k) {
     const auto [first, last] = contour_point_range(o.last_point.data(), k);
     double area = 0;
@@ -34,8 +39,10 @@ int load_stem_character(StemCharacter& c, int n, const std::int16_t* kinds, cons
       o.contour_flags[k] |= stemcontour::kReversed;
     }
   }
+}
+
+void classify_stem_points(StemOutline& o, const StemParameters& a) {
   OutlineCounts counts;
-  mark_curve_extrema(o, c.params, counts);
-  mark_edge_directions(o, counts, c.params);
-  return 0;
+  mark_curve_extrema(o, a, counts);
+  mark_edge_directions(o, counts, a);
 }

@@ -12,6 +12,7 @@
 #include "engine_commands.h"
 #include "engine_common.h"
 #include "engine_state.h"
+#include "whole_file.h"
 
 const char* const CEngineCommandFiles::kGroupFileNames[6] = {"groups.da", "measure.bf", "white.bf",
                                                              "all.bf",    "keychar.bf", "prep.bf"};
@@ -59,13 +60,7 @@ bool CEngineCommandFiles::Write(const std::string& name, const std::string& text
 
 std::string CEngineCommandFiles::Read(const std::string& name) const {
   std::string text;
-  if (m_folder.empty()) return text;
-  std::FILE* f = std::fopen(Path(name).c_str(), "rb");
-  if (!f) return text;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
+  if (!m_folder.empty()) whole_file::read_file(Path(name), text);
   return text;
 }
 
