@@ -114,8 +114,11 @@ BENCHMARK(BM_WholeRoadOfTheTermesPage)->Unit(benchmark::kMillisecond);
 // The TrueType output of a traced font of 70 Termes glyphs under quintra.cha's numbers:
 // the whole step, two engine runs, the KFM file and the generator (aim: under 3 s), and
 // the diagonal-stem step of its QI run alone (aim: under 1 ms a glyph).
+#include "engine_analysis.h"
+#include "engine_commands.h"
 #include "engine_qi_data.h"
 #include "engine_records.h"
+#include "engine_state.h"
 #include "ostrel_truetype.h"
 #include "qi_file.h"
 #include "sc_scans.h"
@@ -126,7 +129,6 @@ struct TracedFont {
     char tmpl[] = "/tmp/korrin-bench-ostrel-XXXXXX";
     dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
     std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::vector<int> numbers;
     for (int i = 0; i < 26; ++i) numbers.push_back(101 + i);
     for (int i = 0; i < 26; ++i) numbers.push_back(301 + i);
     for (int i = 0; i < 10; ++i) numbers.push_back(510 + i);
@@ -141,10 +143,11 @@ struct TracedFont {
     ZQPPTiff page;
     const heptal::LockedBlocks areas({600000, 120000, 120000, 60000, 2000000, 2000000, 31200});
     glyph_page::Quiet quiet;
-    ok = ok && page.ConvertSCtoQK(sc, qk, ostrel::TraceBlockOf(MEParameter()), 1, 1, 101, 101, areas) == 0;
+    ok = ok && page.ConvertSCtoQK(sc, qk, ostrel::TraceBlockOf(MEParameter()), 0, 1, 101, 101, areas) == 0;
   }
   ~TracedFont() { std::filesystem::remove_all(dir); }
   std::string dir, qk;
+  std::vector<int> numbers;
   bool ok = false;
 };
 
@@ -191,7 +194,8 @@ void BM_DiagonalStemsOfTheTracedFont(benchmark::State& state) {
     QI_FILE* f = nullptr;
     int st = 0;
     qifile_command(qi::kOpenReadOnly, f, qi.c_str(), 0, st);
-    for (long n = 1; st == 0 && n < 2000; ++n) {
+    for (const int n : font.numbers) {
+      if (st != 0) break;
       auto r = std::make_unique<CharacterRecord>();
       long k = n;
       if (qi_character_io(1, f, *r, k) == 0 && r->points.count > 0) records.push_back(std::move(r));
