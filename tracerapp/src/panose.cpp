@@ -34,6 +34,13 @@ enum D { FamilyKind, SerifStyle, Weight, Proportion, Contrast, StrokeVariation, 
 constexpr int kNoFit = 1;
 
 bool Given(std::int32_t v) { return v != kPanoseNotGiven; }
+// A derived value back in the 32-bit range, never the not-given mark.
+std::int32_t Clamp(double v) {
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483647.0) return -2147483647;
+  const auto r = static_cast<std::int32_t>(v);
+  return r == kPanoseNotGiven ? r + 1 : r;
+}
 // A value that a ratio divides by or is taken from: given and at least 1.
 bool Usable(std::int32_t v) { return Given(v) && v >= 1; }
 
@@ -54,7 +61,7 @@ int ProportionOf(const std::int32_t* m) {
   if (r >= 1.27) return 6;
   if (r < 0.9) return 7;
   if (r < 0.92) return 5;
-  const double s = static_cast<double>(m[EWid] + m[SWid]) / (m[OWid] + m[HWid]);
+  const double s = (static_cast<double>(m[EWid]) + m[SWid]) / (static_cast<double>(m[OWid]) + m[HWid]);
   if (s < 0.7) return 2;
   if (s < 0.83) return 3;
   if (s <= 0.91) return 4;
@@ -84,7 +91,8 @@ int StrokeVariationOf(const std::int32_t* m, int contrast) {
     if (!Usable(m[k])) return kNoFit;
   const double slant = Given(m[Slant]) ? m[Slant] : 0.0;
   // The stress: the angle of the line through the two thinnest points, less the slant.
-  const double stress = std::fabs(std::atan2(static_cast<double>(m[StressUp] - m[StressLo]), 100.0) * 57.29578 - slant);
+  const double stress =
+      std::fabs(std::atan2(static_cast<double>(m[StressUp]) - m[StressLo], 100.0) * 57.29578 - slant);
   const double speed = (static_cast<double>(m[InRad]) / m[InMid] + static_cast<double>(m[OutRad]) / m[OutMid]) / 2;
   if (speed < 0.3) return 9;                      // instant, vertical
   if (speed < 0.6) return stress < 10 ? 7 : 8;   // rapid: vertical, horizontal
@@ -100,8 +108,8 @@ int SerifStyleOf(const std::int32_t* m) {
     if (!Given(m[k])) return kNoFit;
   const double stem = m[WstemI];
   // No serifs: the sans forms, by the flare of the stem ends and the rounding of the tips.
-  if (m[SerTall] < 1 || m[SerWidL] + m[SerWidR] < 1) {
-    if (Given(m[EOut]) && Given(m[EWid]) && m[EWid] >= 1 && static_cast<double>(m[EOut]) / m[EWid] > 1.05)
+  if (m[SerTall] < 1 || static_cast<double>(m[SerWidL]) + m[SerWidR] < 1) {
+    if (Given(m[EOut]) && m[EWid] >= 1 && static_cast<double>(m[EOut]) / m[EWid] > 1.05)
       return 14;  // flared
     if (Usable(m[UTipRad]) && m[UTipRad] >= stem * 0.4) return 15;  // rounded
     if (Given(m[StemCor]) && m[StemCor] > 0) return 13;             // perpendicular sans
@@ -122,8 +130,8 @@ int ArmStyleOf(const std::int32_t* m, int serifStyle) {
   for (int k : {ArmAHi, ArmALo, ArmCurv, CapH, CutPitch})
     if (!Given(m[k])) return kNoFit;
   if (!Usable(m[CapH])) return kNoFit;
-  const bool straight = std::abs(m[ArmCurv]) * 50 < m[CapH];
-  const int pitch = std::abs(m[CutPitch]);
+  const bool straight = std::fabs(static_cast<double>(m[ArmCurv])) * 50 < m[CapH];
+  const double pitch = std::fabs(static_cast<double>(m[CutPitch]));
   // Termination of the arms by the pitch of their cut; serifed arms end in a single serif.
   int termination;
   if (serifStyle >= 2 && serifStyle <= 10) termination = 3;  // single serif
@@ -131,7 +139,8 @@ int ArmStyleOf(const std::int32_t* m, int serifStyle) {
   else if (pitch < 27) termination = 1;                      // wedge
   else termination = 2;                                       // vertical
   // Single serifs become double ones where the cut counts show two.
-  if (termination == 3 && Given(m[CutCountHi]) && Given(m[CutCountLo]) && m[CutCountHi] + m[CutCountLo] > 2)
+  if (termination == 3 && Given(m[CutCountHi]) && Given(m[CutCountLo]) &&
+      static_cast<double>(m[CutCountHi]) + m[CutCountLo] > 2)
     termination = 4;
   return (straight ? 2 : 7) + termination;
 }
@@ -139,7 +148,7 @@ int ArmStyleOf(const std::int32_t* m, int serifStyle) {
 int LetterformOf(const std::int32_t* m) {
   for (int k : {CentDist, OTall, OutMid, OutRad})
     if (!Usable(m[k])) return kNoFit;
-  const bool oblique = Given(m[Slant]) && std::abs(m[Slant]) > 5;
+  const bool oblique = Given(m[Slant]) && std::fabs(static_cast<double>(m[Slant])) > 5;
   // Roundness of the bowl: the outer radius against half the height of the O.
   const double r = static_cast<double>(m[OutRad]) * 2 / m[OTall];
   int form;
@@ -168,7 +177,7 @@ int MidlineOf(const std::int32_t* m) {
   // The apex of the A: serifed, pointed (narrower than half a stem) or trimmed.
   int apex;
   if ((Given(m[ASerL]) && m[ASerL] > 0) || (Given(m[ASerR]) && m[ASerR] > 0)) apex = 2;
-  else if (m[ACap] * 2 < m[WstemE]) apex = 1;
+  else if (static_cast<double>(m[ACap]) * 2 < m[WstemE]) apex = 1;
   else apex = 0;
   return 2 + line * 3 + apex;
 }
@@ -194,7 +203,7 @@ bool ParseLine(const std::string& line, std::string& keyword, long& number) {
     const bool signedDigit =
         (c == '+' || c == '-') && i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
     if (std::isdigit(c) || signedDigit) {
-      number = std::atol(line.c_str() + i);
+      number = std::strtol(line.c_str() + i, nullptr, 10);  // as atol, saturating
       return true;
     }
     if (std::isgraph(c)) keyword += static_cast<char>(c);
@@ -229,9 +238,9 @@ void ostrel::ClassifyPanose(std::int32_t m[kPanoseMeasurements], std::int32_t d[
   if (!Given(m[Wstem])) m[Wstem] = Given(m[WstemE]) ? m[WstemE] : m[WstemI];
   if (!Given(m[WstemE])) m[WstemE] = m[Wstem];
   if (!Given(m[WstemI])) m[WstemI] = m[Wstem];
-  if (Given(m[Slant])) m[Slant] = 90 - m[Slant];
+  if (Given(m[Slant])) m[Slant] = Clamp(90.0 - m[Slant]);
   for (int k : {ArmCurv, CutPitch, SerOff})
-    if (Given(m[k])) m[k] = std::abs(m[k]);
+    if (Given(m[k])) m[k] = Clamp(std::fabs(static_cast<double>(m[k])));
   if (!Given(m[AAcTall])) m[AAcTall] = m[CapH];
   if (!Given(d[SerifStyle])) d[SerifStyle] = SerifStyleOf(m);
   if (!Given(d[Weight])) d[Weight] = WeightOf(m);
