@@ -324,3 +324,39 @@ TEST_F(OstrelTrueType, DiagonalSidesOfVWAndAArePairedInTheQiFont) {
   EXPECT_EQ(diagonal[108], 0);  // H has no slanted sides
 }
 }  // namespace
+
+// Escape typed while the engine runs cancels the step: the box says so, no font is made
+// and the working folder goes.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+TEST_F(OstrelTrueType, EscapeCancelsTheStep) {
+  Scan({{"A", 101, 'A'}});
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  COstrelApp app;
+  QTimer::singleShot(0, [&] {
+    ZQPPTiff& page = app.m_pSheet->m_pageTiff;
+    page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
+    page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_SC), BN_CLICKED), 0);
+    for (const char* item : {"QK Format", "TrueType Format"})
+      page.m_listOutput.SetSel(page.m_listOutput.FindStringExact(-1, item), TRUE);
+    page.OnOutputListClick();
+    // The key waits until the engine's first message pumps the events.
+    QCoreApplication::postEvent(reinterpret_cast<QWidget*>(page.m_hWnd),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_CONVERT), BN_CLICKED), 0);
+    app.m_pSheet->PressButton(PSBTN_OK);
+  });
+  EXPECT_FALSE(app.InitInstance());
+  const auto shown = texts(ui);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "TrueType output of font.qk: cancelled.");
+  EXPECT_NE(shown[1].find("Failed: font.ttf"), std::string::npos) << shown[1];
+  EXPECT_FALSE(fs::exists(dir / "font.ttf"));
+  EXPECT_TRUE(fs::exists(dir / "font.qk"));
+  EXPECT_TRUE(working_folders(work.path()).empty());
+}
+}  // namespace
