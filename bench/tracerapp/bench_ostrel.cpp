@@ -110,3 +110,115 @@ BENCHMARK(BM_RoadTracingOfTheTermesPage)->Unit(benchmark::kMillisecond);
 void BM_WholeRoadOfTheTermesPage(benchmark::State& state) { Road(state, true); }
 BENCHMARK(BM_WholeRoadOfTheTermesPage)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+// The TrueType output of a traced font of 70 Termes glyphs under quintra.cha's numbers:
+// the whole step, two engine runs, the KFM file and the generator (aim: under 3 s), and
+// the diagonal-stem step of its QI run alone (aim: under 1 ms a glyph).
+#include "engine_analysis.h"
+#include "engine_commands.h"
+#include "engine_qi_data.h"
+#include "engine_records.h"
+#include "engine_state.h"
+#include "ostrel_truetype.h"
+#include "qi_file.h"
+#include "sc_scans.h"
+
+namespace {
+struct TracedFont {
+  TracedFont() {
+    char tmpl[] = "/tmp/korrin-bench-ostrel-XXXXXX";
+    dir = ::mkdtemp(tmpl) ? tmpl : "/tmp";
+    std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int i = 0; i < 26; ++i) numbers.push_back(101 + i);
+    for (int i = 0; i < 26; ++i) numbers.push_back(301 + i);
+    for (int i = 0; i < 10; ++i) numbers.push_back(510 + i);
+    text += "#$%&+=?@";
+    for (int n : {1104, 1105, 1106, 1107, 1112, 1120, 1122, 1123}) numbers.push_back(n);
+    std::vector<sc_scans::Glyph> glyphs = sc_scans::render(kTermes, 600, text, 20);
+    for (std::size_t i = 0; i < glyphs.size() && i < numbers.size(); ++i) glyphs[i].number = numbers[i];
+    const std::string sc = dir + "/font.sc";
+    qk = dir + "/font.qk";
+    ok = glyphs.size() == 70 && sc_scans::write_sc_font(sc, glyphs);
+    ostrel::RegisterResources();
+    ZQPPTiff page;
+    const heptal::LockedBlocks areas({600000, 120000, 120000, 60000, 2000000, 2000000, 31200});
+    glyph_page::Quiet quiet;
+    ok = ok && page.ConvertSCtoQK(sc, qk, ostrel::TraceBlockOf(MEParameter()), 0, 1, 101, 101, areas) == 0;
+  }
+  ~TracedFont() { std::filesystem::remove_all(dir); }
+  std::string dir, qk;
+  std::vector<int> numbers;
+  bool ok = false;
+};
+
+const TracedFont& traced_font() {
+  static const TracedFont font;
+  return font;
+}
+
+void BM_TrueTypeOfTheTracedFont(benchmark::State& state) {
+  const TracedFont& font = traced_font();
+  if (!font.ok) state.SkipWithError("no traced font");
+  platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  ScriptedUi ui;
+  ZQPPTiff page;
+  glyph_page::Quiet quiet;
+  for (auto _ : state) {
+    std::string ttf, message;
+    if (page.ConvertQKtoTTF(font.qk, ttf, message) != 0) state.SkipWithError(message.c_str());
+  }
+}
+BENCHMARK(BM_TrueTypeOfTheTracedFont)->Unit(benchmark::kMillisecond);
+
+// The characters of the QI run (made once), each step on a fresh record copy.
+void BM_DiagonalStemsOfTheTracedFont(benchmark::State& state) {
+  const TracedFont& font = traced_font();
+  if (!font.ok) state.SkipWithError("no traced font");
+  ostrel::FontInfoDefaults info;
+  ostrel::SetFontInfoDefaults(info);
+  std::vector<std::unique_ptr<CharacterRecord>> records;
+  {
+    CEngineCommandFiles files("ostrel-bench", &ostrel::TrueTypeGroupFiles());
+    std::filesystem::copy_file(font.qk, files.Path("font.qk"));
+    const std::string bef = ostrel::WriteQkToQiCommandFile(files.Path("font.qk"), info);
+    files.Enter();
+    EngineState engine;
+    std::string qi;
+    glyph_page::Quiet quiet;
+    if (!ostrel::RunQkToQi(files, engine, bef, [](int, const char*) { return 0; }, qi)) {
+      state.SkipWithError("no QI font");
+      return;
+    }
+    select_engine(nullptr);
+    files.Leave();
+    QI_FILE* f = nullptr;
+    int st = 0;
+    qifile_command(qi::kOpenReadOnly, f, qi.c_str(), 0, st);
+    for (const int n : font.numbers) {
+      if (st != 0) break;
+      auto r = std::make_unique<CharacterRecord>();
+      long k = n;
+      if (qi_character_io(1, f, *r, k) == 0 && r->points.count > 0) records.push_back(std::move(r));
+    }
+    if (st == 0) qifile_command(qi::kClose, f, "", 0, st);
+  }
+  if (records.size() != 70) state.SkipWithError("not 70 characters");
+  std::vector<AnalysisOutline> outlines(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    outlines[i].contour_count = records[i]->contours.count;
+    outlines[i].nesting = records[i]->contours.nesting;
+  }
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      CharacterRecord& r = *records[i];
+      for (int k = 0; k < 5; ++k) r.hints->Kind(ostrel::kDiagonalHintKind + k).count = 0;
+      if (ostrel::RecognizeDiagonalStems(outlines[i], r, nullptr) != 0) state.SkipWithError("step failed");
+    }
+  }
+  state.counters["glyphs"] = static_cast<double>(records.size());
+  state.counters["per_glyph_us"] = benchmark::Counter(static_cast<double>(records.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DiagonalStemsOfTheTracedFont)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -151,6 +151,11 @@ class CPropertyPage : public CDialog {
   void OnCancel() override {}
   virtual BOOL OnApply() { OnOK(); return TRUE; }
   virtual void OnReset() { OnCancel(); }
+  // A wizard's buttons on this page: Back and Next answer 0 for the neighbouring page,
+  // -1 to stay, or the template id of the page to show; Finish answers FALSE to stay.
+  virtual LRESULT OnWizardBack() { return 0; }
+  virtual LRESULT OnWizardNext() { return 0; }
+  virtual BOOL OnWizardFinish() { return OnKillActive(); }
   // A changed page enables the sheet's Apply button (disabled while no page changed).
   void SetModified(BOOL changed = TRUE);
   BOOL IsModified() const { return m_bModified; }
@@ -166,6 +171,9 @@ class CPropertyPage : public CDialog {
 
 // The sheet's buttons: OK (IDOK), Cancel (IDCANCEL) and Apply, found with GetDlgItem.
 constexpr int ID_APPLY_NOW = 0x3021;
+// The buttons of a sheet in wizard mode, and the flags of SetWizardButtons.
+constexpr int ID_WIZBACK = 0x3023, ID_WIZNEXT = 0x3024, ID_WIZFINISH = 0x3025;
+constexpr DWORD PSWIZB_BACK = 0x1, PSWIZB_NEXT = 0x2, PSWIZB_FINISH = 0x4, PSWIZB_DISABLEDFINISH = 0x8;
 
 class CPropertySheet : public CWnd {
   DECLARE_DYNAMIC(CPropertySheet)
@@ -199,6 +207,14 @@ class CPropertySheet : public CWnd {
   void UpdateApplyButton();
   // The sheet offers a Help button (IDHELP) only when this is set before it is shown.
   BOOL m_bHasHelp = FALSE;
+  // Wizard mode (set before the sheet is shown): no tabs; Back, Next or Finish and
+  // Cancel; DoModal answers ID_WIZFINISH when Finish ended it.
+  void SetWizardMode() { m_bWizard = true; }
+  bool IsWizardMode() const { return m_bWizard; }
+  // Which wizard buttons the active page offers: Back enabled with PSWIZB_BACK; Finish
+  // in place of Next with PSWIZB_FINISH (disabled with PSWIZB_DISABLEDFINISH).
+  void SetWizardButtons(DWORD flags);
+  DWORD GetWizardButtons() const { return m_dwWizardButtons; }
 
  protected:
   BOOL Build(CWnd* parent);
@@ -208,4 +224,6 @@ class CPropertySheet : public CWnd {
   int m_nActive = 0;
   int m_nResult = 0;
   bool m_bModal = false;
+  bool m_bWizard = false;
+  DWORD m_dwWizardButtons = PSWIZB_NEXT;
 };

@@ -68,7 +68,7 @@ constexpr DWORD LVS_ICON = 0, LVS_REPORT = 1, LVS_SMALLICON = 2, LVS_LIST = 3, L
                 LVS_SORTDESCENDING = 0x20, LVS_EDITLABELS = 0x200, LVS_OWNERDRAWFIXED = 0x400,
                 LVS_NOCOLUMNHEADER = 0x4000;
 // Static controls.
-constexpr DWORD SS_LEFT = 0, SS_CENTER = 1, SS_RIGHT = 2, SS_BLACKFRAME = 7;
+constexpr DWORD SS_LEFT = 0, SS_CENTER = 1, SS_RIGHT = 2, SS_BLACKFRAME = 7, SS_NOPREFIX = 0x80;
 
 // Notification codes (WM_COMMAND high word; WM_NOTIFY codes as UINT).
 constexpr UINT BN_CLICKED = 0, BN_DOUBLECLICKED = 5;
@@ -460,6 +460,9 @@ CWnd* AfxGetMainWnd();
 const char* AfxGetAppName();
 // Runs the pending window events (the programs' "pump messages" between batch items).
 void AfxPumpMessages();
+// Runs the pending window events as AfxPumpMessages does and tells whether the Escape
+// key was typed in any window of the program meanwhile (that key press is then taken).
+bool AfxPumpMessagesWatchingEscape();
 
 namespace platform {
 // The folder of the running program with a trailing '/'.

@@ -103,6 +103,11 @@ class FileSet {
 // as it was.
 bool write_file(const std::string& path, const void* data, std::size_t size);
 bool write_file(const std::string& path, const std::function<bool(std::FILE*)>& fill);
+// The bytes of a whole file: false (and bytes empty) when it cannot be read.
+bool read_file(const std::string& path, std::string& bytes);
+// Copies a file as a whole onto the target through a Replacement: false when the source
+// cannot be read or the target not written (the old target is then as it was).
+bool copy_file(const std::string& from, const std::string& to);
 
 // Whether files are synced to the disk before they replace the old ones (on by default;
 // the fuzz targets turn it off, their files never outlive the process).

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine_command_files.h"
 #include "engine_commands.h"
 #include "engine_common.h"
 #include "engine_messages.h"
@@ -247,12 +248,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 std::string ReadText(const std::string& path) {
   std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
+  whole_file::read_file(path, text);
   return text;
 }
 
@@ -277,12 +273,20 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
   if (font.empty() || KindOf(font) == 1) return report("Autohinting needs a QK font.");
   const std::size_t dot = font.find_last_of('.');
   const std::string target = (dot == std::string::npos ? font : font.substr(0, dot)) + ".qi";
-  char tmpl[] = "/tmp/velmora-autohint-XXXXXX";
-  const char* made = ::mkdtemp(tmpl);
-  if (!made) return report("No working folder for the autohinting.");
-  const std::string work = made;
-  // Every file of the run lies in the working folder and goes at its end (the typeface
-  // reaches its target as a whole, renamed over it): the saves into them need no syncs.
+  // Every file of the run lies in a private working folder and goes at its end (the
+  // typeface reaches its target as a whole, renamed over it): the saves into them need
+  // no syncs.
+  const EngineGroupFiles groups{
+      "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\ntyp ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n",
+      "chi\nchg 101,126\nchg 304,326\nchg 1701,1794\nend\n",
+      "chi\nchs 313\nend\n",
+      "chi\ncha\nend\n",
+      "chi\nchs 72,120,112\nend\n",
+      "hvx\nxsm 1.200,30.000\nysm 1.200,30.000\nxcm 1.200,30.000\nycm 1.200,30.000\nslm 1.200,30.000\n"
+      "xbm 150.000,200.000\nybm 150.000,200.000\nend\n"};
+  CEngineCommandFiles files("velmora-autohint", &groups);
+  if (!files.Ok()) return report("No working folder for the autohinting.");
+  const std::string work = files.Folder().substr(0, files.Folder().size() - 1);
   const save_journal::UnsyncedScope unsynced;
   // The engine reads a copy of the font in its working folder (archive 9999), written
   // character by character as Save As writes it.
@@ -298,7 +302,6 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
     Lodrix_OpenFont(&out, &outHeader);
     if (out.m_nStatus != 0) {
       if (out.m_hIOBuffer) Lodrix_CloseFont(&out);
-      ::rmdir(work.c_str());
       return report("No working copy of the font for the autohinting.");
     }
     {
@@ -315,37 +318,15 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
     Lodrix_SaveFont(&out);
     Lodrix_CloseFont(&out);
   }
-  WriteText(work + "/groups.da", "typ ,measure.bf,\nrun\ntyp ,white.bf,\nrun\ntyp ,all.bf,\nrun\ntyp ,keychar.bf,\nrun\nend\n");
-  WriteText(work + "/measure.bf", "chi\nchg 101,126\nchg 304,326\nchg 1701,1794\nend\n");
-  WriteText(work + "/white.bf", "chi\nchs 313\nend\n");
-  WriteText(work + "/all.bf", "chi\ncha\nend\n");
-  WriteText(work + "/keychar.bf", "chi\nchs 72,120,112\nend\n");
-  WriteText(work + "/prep.bf",
-            "hvx\nxsm 1.200,30.000\nysm 1.200,30.000\nxcm 1.200,30.000\nycm 1.200,30.000\nslm 1.200,30.000\n"
-            "xbm 150.000,200.000\nybm 150.000,200.000\nend\n");
-  WriteText(work + "/zvxfont.bef", AutohintCommands());
-  char old[4096] = "";
-  if (!::getcwd(old, sizeof old)) old[0] = 0;
+  files.Write("zvxfont.bef", AutohintCommands());
   std::string result;
-  if (::chdir(work.c_str()) == 0) {
-    EngineState& e = engine_state;
-    select_engine(nullptr);
-    init_engine_units_();
-    init_command_table_();
-    init_engine_list_limit_();
-    init_qk_point_capacity_();
-    init_be_point_capacity_();
-    e.protocol.directory = work;
-    e.block.title = std::string("QI Processing") + '\0';
-    e.block.title.resize(80, ' ');
-    e.block.second_input.clear();
-    e.block.command_file = work + "/zvxfont.bef";
-    e.block.device = " ";
+  if (files.Enter()) {
+    files.StartEngine(nullptr, "QI Processing", work + "/zvxfont.bef", "", {true, true});
     g_engine_messages.clear();
     std::vector<char> out(4096, '\0');
     qi1(&CollectEngineMessage, out.data());
     close_protocol_file_();
-    if (old[0] && ::chdir(old) != 0) std::perror("chdir");
+    files.Leave();
     const std::string protocol = ReadText(work + "/QI Processing");
     const std::string qi = ReadText(work + "/zvxfont.qi");
     if (!protocol.empty() || qi.empty()) {
@@ -362,32 +343,13 @@ std::string CVelmoraDoc::OnFontAutohint(bool show) {
   } else {
     result = "No working folder for the autohinting.";
   }
-  for (const char* name : {"zvxfont.qk", "zvxfont.qi", "zvxfont.st", "groups.da", "measure.bf", "white.bf",
-                           "all.bf", "keychar.bf", "prep.bf", "zvxfont.bef", "QI Processing", "measure.pa",
-                           "white.pa", "all.pa", "keychar.pa"})
-    std::remove((work + "/" + name).c_str());
-  ::rmdir(work.c_str());
   return report(result, written);
 }
 
 namespace {
 // Copies a file through a temporary file beside the target renamed over it: false when
 // it cannot be read or written (the old target is then as it was).
-bool CopyBeside(const std::string& from, const std::string& to) {
-  std::FILE* f = std::fopen(from.c_str(), "rb");
-  if (!f) return false;
-  std::string bytes;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
-  const std::string part = to + ".part";
-  if (!WriteText(part, bytes) || std::rename(part.c_str(), to.c_str()) != 0) {
-    std::remove(part.c_str());
-    return false;
-  }
-  return true;
-}
+bool CopyBeside(const std::string& from, const std::string& to) { return whole_file::copy_file(from, to); }
 
 std::string Stem(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -407,10 +369,9 @@ std::string CVelmoraDoc::OnFontTrueType(bool show) {
   if (font.empty() || KindOf(font) != 1) return report("A TrueType font is made from a QI typeface.");
   const std::string stem = Stem(font);
   const std::string target = stem + ".ttf";
-  char tmpl[] = "/tmp/velmora-truetype-XXXXXX";
-  const char* made = ::mkdtemp(tmpl);
-  if (!made) return report("No working folder for the TrueType font.");
-  const std::string work = made;
+  CEngineCommandFiles files("velmora-truetype", nullptr);
+  if (!files.Ok()) return report("No working folder for the TrueType font.");
+  const std::string work = files.Folder().substr(0, files.Folder().size() - 1);
   std::string result;
   if (!CopyBeside(font, work + "/zvxfont.qi")) {
     result = "The QI typeface cannot be read: " + font;
@@ -429,25 +390,13 @@ std::string CVelmoraDoc::OnFontTrueType(bool show) {
     WriteText(work + "/zvxfont.bef", std::string("arc 9999,9999,9999\ntyp zvxfont.qi,") +
                                          (kerning ? "zvxkern.af,zvxfont.mt" : "zvxfont,zvxfont") +
                                          "\nfli 0\nsgr 2048\ncut QDNum\nrun\nend\n");
-    char old[4096] = "";
-    if (!::getcwd(old, sizeof old)) old[0] = 0;
-    if (::chdir(work.c_str()) == 0) {
-      EngineState& e = engine_state;
-      select_engine(nullptr);
-      init_engine_units_();
-      init_command_table_();
-      init_engine_list_limit_();
-      e.protocol.directory = work;
-      e.block.title = std::string("TT Processing") + '\0';
-      e.block.title.resize(80, ' ');
-      e.block.second_input = platform::DataFolder() + "quintra.cha";
-      e.block.command_file = work + "/zvxfont.bef";
-      e.block.device = " ";
+    if (files.Enter()) {
+      files.StartEngine(nullptr, "TT Processing", work + "/zvxfont.bef", platform::DataFolder() + "quintra.cha", {});
       g_engine_messages.clear();
       std::fflush(stdout);
       run_qi_to_truetype(&CollectEngineMessage);
       std::fflush(stdout);
-      if (old[0] && ::chdir(old) != 0) std::perror("chdir");
+      files.Leave();
       const std::string protocol = ReadText(work + "/TT Processing");
       if (!protocol.empty() || ReadText(work + "/zvxfont.ttf").empty()) {
         result = "The TrueType font was not made:\n" + protocol + g_engine_messages;
@@ -461,9 +410,5 @@ std::string CVelmoraDoc::OnFontTrueType(bool show) {
       result = "No working folder for the TrueType font.";
     }
   }
-  for (const char* name :
-       {"zvxfont.qi", "zvxfont.kfm", "zvxfont.bef", "zvxkern.afm", "zvxfont.ttf", "zvxfont.n2g", "TT Processing"})
-    std::remove((work + "/" + name).c_str());
-  ::rmdir(work.c_str());
   return report(result, written);
 }

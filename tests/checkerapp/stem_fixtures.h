@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis_steps.h"
+#include "stem_character.h"
 #include "stem_records.h"
 #include "stem_sections.h"
 
@@ -15,14 +16,7 @@ struct FixturePoint {
 };
 using FixtureContour = std::vector<FixturePoint>;
 
-struct StemFixture {
-  StemOutline outline;
-  StemSectionRecord sections;
-  StemPairWork pairs;
-  StemEdgeWork edges;
-  StemResult result;
-  StemParameters params;
-  TangentWork work;
+struct StemFixture : StemCharacter {
   std::vector<std::int16_t> kinds;
   std::vector<float> x, y;
   std::vector<std::int16_t> levels, zeros;
@@ -53,11 +47,7 @@ struct StemFixture {
     if (outline.group_count) outline.group_last[0] = outline.contour_count - 1;
   }
   // The engine's own point classification: curve extrema and straight edge directions.
-  void classify() {
-    OutlineCounts counts;
-    mark_curve_extrema(outline, params, counts);
-    mark_edge_directions(outline, counts, params);
-  }
+  void classify() { classify_stem_points(outline, params); }
   std::uint32_t& flag(int i) { return reinterpret_cast<std::uint32_t&>(outline.info[static_cast<std::size_t>(i)]); }
 };
 

@@ -18,16 +18,6 @@ inline void prepare_qk_char(const qkbe_test::Char& c, StemFixture& f, double sca
   for (int k = 0; k < count; ++k) levels.push_back(c.area[static_cast<std::size_t>(2 + 6 * k + 3)]);
   f.load(contours, levels);
   if (f.status != 0) return;
-  StemOutline& o = f.outline;
-  resolve_tangent_points(o);
-  for (int k = 0; k < o.contour_count; ++k) {
-    const auto [first, last] = contour_point_range(o.last_point.data(), k);
-    double area = 0;
-    for (int i = first; i < last; ++i) area += o.x[i] * o.y[i + 1] - o.x[i + 1] * o.y[i];
-    if (area > 0) {
-      reverse_contour_points(first, last, o);
-      o.contour_flags[k] |= stemcontour::kReversed;
-    }
-  }
+  orient_stem_contours(f.outline);
   f.classify();
 }

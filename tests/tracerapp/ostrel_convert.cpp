@@ -14,6 +14,7 @@
 #include "qkbe_test.h"
 #include "scoped_temp_dir.h"
 #include "traced_font.h"
+#include "ostrel_sheet_answers.h"
 #include "ui_services.h"
 
 // fontconfig keeps its caches for the life of the process.
@@ -37,20 +38,12 @@ std::string write_tiff(const ScopedTempDir& dir, const std::string& name, const 
   return path;
 }
 
-FileDialogAnswer answer(std::vector<std::string> paths) {
-  FileDialogAnswer a;
-  a.paths = std::move(paths);
-  return a;
-}
+using ostrel_test::answer;
 
 // Presses Convert as the user would.
 void press(CWnd& page, int id) { page.OnCommand(MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), 0); }
 
-std::vector<std::string> texts(const ScriptedUi& ui) {
-  std::vector<std::string> out;
-  for (const auto& s : ui.shown) out.push_back(s.text);
-  return out;
-}
+using ostrel_test::texts;
 
 struct Sheet {
   COstrelApp app;
@@ -86,7 +79,7 @@ TEST(OstrelConvert, StartUpPathTracesSeveralTiffScansIntoOneFont) {
     ASSERT_NE(app.m_pSheet, nullptr);
     ZQPPTiff& page = app.m_pSheet->m_pageTiff;
     EXPECT_EQ(page.m_nInputKind, 1);
-    ASSERT_EQ(page.m_listOutput.GetCount(), 3);
+    ASSERT_EQ(page.m_listOutput.GetCount(), 4);
     convert_was_off = !page.GetDlgItem(IDC_CONVERT)->IsWindowEnabled();
     page.m_listOutput.SetSel(0, TRUE);
     page.OnOutputListClick();
@@ -195,10 +188,12 @@ TEST(OstrelConvert, BEFormatTracesAndExportsTheBEFont) {
   Sheet s;
   s.page().CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
   press(s.page(), IDC_INPUT_SC);
-  ASSERT_EQ(s.page().m_listOutput.GetCount(), 3);
+  ASSERT_EQ(s.page().m_listOutput.GetCount(), 4);
   CString item;
   s.page().m_listOutput.GetText(2, item);
   EXPECT_EQ(std::string(item), "BE Format");
+  s.page().m_listOutput.GetText(3, item);
+  EXPECT_EQ(std::string(item), "TrueType Format");
   s.page().m_listOutput.SetSel(2, TRUE);
   s.page().OnOutputListClick();
   EXPECT_TRUE(s.page().GetDlgItem(IDC_CONVERT)->IsWindowEnabled());

@@ -135,7 +135,7 @@ TEST_F(OstrelInputs, AQkFontBecomesTheEpsFilesOfTheRangeAndTheBeFont) {
   ScriptedUi ui;
   ui.fileAnswers.push_back(answer(qk));
   Sheet(3, {"EPS Format", "BE Format"}, [&](COstrelApp& app, ZQPPTiff& page) {
-    EXPECT_EQ(page.m_listOutput.GetCount(), 2);
+    EXPECT_EQ(page.m_listOutput.GetCount(), 3);
     CString text;
     page.GetDlgItem(IDC_CONVERT)->GetWindowText(text);
     EXPECT_EQ(std::string(text), "Convert");

@@ -14,6 +14,7 @@
 #include "qk_char_data.h"
 #include "command_output.h"
 #include "scoped_temp_dir.h"
+#include "ostrel_sheet_answers.h"
 #include "ui_services.h"
 
 namespace {
@@ -21,17 +22,9 @@ namespace fs = std::filesystem;
 
 const std::string kScript = std::string(KORRIN_SOURCE_DIR) + "/tests/tracerapp/termes_glyphs.py";
 
-FileDialogAnswer answer(std::vector<std::string> paths) {
-  FileDialogAnswer a;
-  a.paths = std::move(paths);
-  return a;
-}
+using ostrel_test::answer;
 
-std::vector<std::string> texts(const ScriptedUi& ui) {
-  std::vector<std::string> out;
-  for (const auto& s : ui.shown) out.push_back(s.text);
-  return out;
-}
+using ostrel_test::texts;
 
 struct OstrelRoad : ::testing::Test {
   void SetUp() override {

@@ -19,6 +19,7 @@
 #include "command_output.h"
 #include "scoped_temp_dir.h"
 #include "traced_font.h"
+#include "ostrel_sheet_answers.h"
 #include "ui_services.h"
 
 // fontconfig keeps its caches for the life of the process; SANE's test scanner drops its
@@ -69,11 +70,7 @@ std::map<char, SourceGlyph> render_scans(const fs::path& dir, const std::string&
   return glyphs;
 }
 
-FileDialogAnswer answer(std::vector<std::string> paths) {
-  FileDialogAnswer a;
-  a.paths = std::move(paths);
-  return a;
-}
+using ostrel_test::answer;
 
 // The scans of the letters traced through the main page: TIFF input, "QK Format"
 // checked, the files chosen in one dialog and the SC font named in the next.

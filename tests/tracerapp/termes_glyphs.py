@@ -3,6 +3,9 @@ scans, and an EPS drawing compared with FreeType's rendering through Ghostscript
 
   termes_glyphs.py render OUTDIR a g O R   # OUTDIR/<name>.tif (1-bit, 600 dpi) and <name>.png
   termes_glyphs.py iou EPS REF.png [OVERLAY.png]   # prints the intersection over union
+  termes_glyphs.py ttf FONT.ttf REFDIR name=code ...   # "name IoU" of each glyph of a TrueType font
+
+A name of the form uXXXX stands for the character of that hexadecimal code.
 """
 import subprocess
 import sys
@@ -16,7 +19,12 @@ DPI = 600
 POINTS = 144  # a two-inch body: 1,200 pixels to the em
 
 
+def char_of(name):
+    return chr(int(name[1:], 16)) if len(name) == 5 and name[0] == "u" else name
+
+
 def render(char):
+    char = char_of(char)
     face = freetype.Face(FONT)
     face.set_char_size(POINTS * 64, 0, DPI, DPI)
     face.load_char(char, freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO)
@@ -71,6 +79,30 @@ def main():
             img = render(name)
             img.save(f"{out}/{name}.tif", dpi=(DPI, DPI), compression="raw")
             img.save(f"{out}/{name}.png")
+    elif sys.argv[1] == "ttf":
+        # Each glyph of the font drawn by FreeType at about the scan's size, both cropped
+        # to their ink and compared at the scan's size.
+        face = freetype.Face(sys.argv[2])
+        for item in sys.argv[4:]:
+            name, code = item.split("=")
+            ref = Image.open(f"{sys.argv[3]}/{name}.png")
+            rb = ink_box(ref)
+            if face.get_char_index(int(code)) == 0:
+                print(f"{name} missing")
+                continue
+            face.set_pixel_sizes(0, 1200)
+            face.load_char(int(code), freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO | freetype.FT_LOAD_NO_HINTING)
+            bm = face.glyph.bitmap
+            if bm.width == 0 or bm.rows == 0:
+                print(f"{name} 0.0")
+                continue
+            glyph = Image.frombytes("1", (bm.width, bm.rows), bytes(bm.buffer), "raw", "1;I", bm.pitch)
+            img = Image.new("1", (bm.width + 8, bm.rows + 8), 1)
+            img.paste(glyph, (4, 4))
+            db = ink_box(img)
+            r = ref.crop(rb)
+            d = img.crop(db).resize(r.size, Image.NEAREST)
+            print(f"{name} {best_iou(r, d)[0]:.4f}")
     elif sys.argv[1] == "iou":
         eps, ref = sys.argv[2], Image.open(sys.argv[3])
         rb = ink_box(ref)

@@ -48,6 +48,10 @@ constexpr UINT IDB_OSTREL_SPLASH = 145, ID_TIP_OF_THE_DAY = 105;
 // The main page's background picture.
 constexpr UINT IDB_OSTREL_BACKGROUND = 146;
 constexpr UINT IDS_TIP_OF_THE_DAY = 105, IDS_MINIMIZE = 166;
+// The TrueType output and the messages of its step (%1 the QK font, %2 the detail).
+constexpr UINT IDS_TT_FORMAT = 167, IDS_TT_NO_FOLDER = 170, IDS_TT_NO_QK = 171, IDS_TT_NO_QI = 172,
+               IDS_TT_NO_KFM = 173, IDS_TT_NO_TTF = 174, IDS_TT_NOT_WRITTEN = 175, IDS_TT_CANCELLED = 176,
+               IDS_TT_NO_CHA = 177;
 
 // One named tracing parameter set, as the settings page edits it and "convert.par" stores
 // it: sixteen values in this order (the archive's int32, float and string forms).
@@ -157,6 +161,9 @@ class ZQPPTiff : public CPropertyPage {
   int ConvertQKtoEPS(const std::string& qkPath, const std::string& epsBase, const float* block, int selection,
                      int oneFile, int first, int last, int overwrite, const heptal::LockedBlocks& areas);
   int ConvertQKtoBE(const std::string& qkPath, const std::string& bePath, const heptal::LockedBlocks& areas);
+  // The TrueType font of a QK font, beside it (<base>.ttf, its path in ttfPath): 0 made;
+  // otherwise message names the step that failed, and no file of the run is left.
+  int ConvertQKtoTTF(const std::string& qkPath, std::string& ttfPath, std::string& message);
   // The end of a run: "conversion done successfully" when nothing failed, else a box
   // naming what was made and what failed.
   void ReportRun(const std::vector<std::string>& made, const std::vector<std::string>& failed);
@@ -230,6 +237,25 @@ class SCtoQK : public CPropertyPage {
   bool m_bShowing = false;
 };
 
+// The settings page of the TrueType output.
+class QKtoTTF : public CPropertyPage {
+  DECLARE_DYNAMIC(QKtoTTF)
+ public:
+  QKtoTTF();
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnChooseCha();
+  void OnOptions();
+  int m_nNaming = 0;  // 0 the file name, 1 the font name below
+  CString m_strChaFile;
+  CString m_strFontName;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+};
+
 class CZQParameterSheet : public CPropertySheet {
   DECLARE_DYNAMIC(CZQParameterSheet)
  public:
@@ -247,6 +273,7 @@ class CZQParameterSheet : public CPropertySheet {
   ZQPPTiff m_pageTiff;
   // (The tracer's entry point bears the page's name: the class is named as one.)
   class SCtoQK m_pageSettings;
+  QKtoTTF m_pageTrueType;
 };
 
 class COstrelApp : public CWinApp {

@@ -150,6 +150,7 @@ void ZQPPTiff::FillOutputList() {
   if (m_nInputKind != 3) m_listOutput.AddString(AfxLoadString(IDS_QK_FORMAT).c_str());
   m_listOutput.AddString(AfxLoadString(IDS_EPS_FORMAT).c_str());
   m_listOutput.AddString(AfxLoadString(IDS_BE_FORMAT).c_str());
+  m_listOutput.AddString(AfxLoadString(IDS_TT_FORMAT).c_str());
   SetDlgItemText(IDC_CONVERT, AfxLoadString(m_nInputKind == 3 ? IDS_CONVERT : IDS_TRACING).c_str());
   OnOutputListClick();
 }
@@ -255,12 +256,13 @@ void ZQPPTiff::OnConvert() {
   }
   Invalidate(TRUE);
   // The tracing runs for every output: the others are made from the QK font.
-  const bool eps = IsOutputChecked(IDS_EPS_FORMAT), be = IsOutputChecked(IDS_BE_FORMAT);
+  const bool eps = IsOutputChecked(IDS_EPS_FORMAT), be = IsOutputChecked(IDS_BE_FORMAT),
+             tt = IsOutputChecked(IDS_TT_FORMAT);
   const std::string base = ostrel::BaseName(m_nInputKind == 3 ? qkPath : scPath);
   bool traced = true;
   if (m_nInputKind != 3) {
     qkPath = base + ".qk";
-    if (IsOutputChecked(IDS_QK_FORMAT) || eps || be) {
+    if (IsOutputChecked(IDS_QK_FORMAT) || eps || be || tt) {
       const int status = ConvertSCtoQK(scPath, qkPath, block, settings.traceSelection, settings.traceOverwrite,
                                        settings.traceFirst, settings.traceLast, areas);
       // 11 only warns that existing characters were kept.
@@ -278,6 +280,12 @@ void ZQPPTiff::OnConvert() {
     const std::string bePath = base + ".be";
     const bool ok = traced && ConvertQKtoBE(qkPath, bePath, areas) == 0;
     (ok ? made : failed).push_back(file_name(bePath));
+  }
+  if (tt) {
+    std::string ttfPath = base + ".ttf", message;
+    const bool ok = traced && ConvertQKtoTTF(qkPath, ttfPath, message) == 0;
+    if (!ok && !message.empty()) AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    (ok ? made : failed).push_back(file_name(ttfPath));
   }
   ReportRun(made, failed);
 }
@@ -300,6 +308,7 @@ void ZQPPTiff::ReportRun(const std::vector<std::string>& made, const std::vector
 CZQParameterSheet::CZQParameterSheet() : CPropertySheet(AfxLoadString(IDS_SHEET_CAPTION).c_str()) {
   AddPage(&m_pageTiff);
   AddPage(&m_pageSettings);
+  AddPage(&m_pageTrueType);
 }
 
 BOOL CZQParameterSheet::OnInitDialog() {

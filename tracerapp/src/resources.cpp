@@ -1,5 +1,6 @@
 // The program's resource tables: strings and the main page's template.
 #include "ostrel.h"
+#include "ostrel_kfm_wizard.h"
 #include "afx_dialog.h"
 #include "raster_dc.h"
 #include "afx_slider.h"
@@ -119,6 +120,7 @@ void RegisterBackground() {
 
 void ostrel::RegisterResources() {
   platform::SetAppTitle("Ostrel");
+  RegisterTrueTypeResources();
   platform::RegisterStrings({
       {IDS_CONVERSION_DONE, "conversion done successfully"},
       {IDS_SHEET_CAPTION, "HVX Ostrel "},
@@ -150,6 +152,15 @@ void ostrel::RegisterResources() {
       {IDS_DELETE_SET, "Delete the parameter set \"%s\"?"},
       {IDS_TIP_OF_THE_DAY, "Ti&p of the Day..."},
       {IDS_MINIMIZE, "Minimize"},
+      {IDS_TT_FORMAT, "TrueType Format"},
+      {IDS_TT_NO_FOLDER, "TrueType output of %1: no working folder for the run (%2)."},
+      {IDS_TT_NO_QK, "TrueType output of %1: the QK font cannot be read (%2)."},
+      {IDS_TT_NO_QI, "TrueType output of %1: the hinting engine made no QI font.\n%2"},
+      {IDS_TT_NO_KFM, "TrueType output of %1: the KFM file cannot be written.%2"},
+      {IDS_TT_NO_TTF, "TrueType output of %1: the TrueType generator made no font.\n%2"},
+      {IDS_TT_NOT_WRITTEN, "TrueType output of %1: the font cannot be written to %2."},
+      {IDS_TT_NO_CHA, "TrueType output of %1: the character layout file %2 cannot be read."},
+      {IDS_TT_CANCELLED, "TrueType output of %1: cancelled.%2"},
   });
   // The Tip of the Day's template and texts; the splash picture with Ostrel's texts.
   QkEditorRegisterDialogResources();

@@ -204,8 +204,17 @@ struct EngineRunRecord {
   const std::string* target = nullptr;
 };
 
+struct AnalysisOutline;
+struct CharacterRecord;
+// A step of a program's own over each hinted character of a QI run: after the character's
+// hints were collected and before it is written. A status other than 0 keeps the character
+// out of the typeface and ends the run block.
+using EngineCharacterHook = int (*)(AnalysisOutline& outline, CharacterRecord& record, void* context);
+
 struct EngineState {
   EngineBlock block;
+  EngineCharacterHook character_hook = nullptr;  // none: the engine's own steps only
+  void* character_hook_context = nullptr;
   EngineUnits units;
   CommandReaderState reader;
   CommandArguments args;

@@ -457,6 +457,15 @@ int Run::CharacterLoop() {
         free_character_outline(o);
         return 1004;
       }
+      if (hinted && engine().character_hook) {
+        const int hs = engine().character_hook(o, *r, engine().character_hook_context);
+        if (hs != 0) {
+          SendStatus(2016, "Error in diagonal-stem recognition !", number_);
+          free_character_record(r);
+          free_character_outline(o);
+          return hs;
+        }
+      }
       long stored = number_;
       int st = qi_character_io(3, qi_target_, *r, stored);
       const int contours = r->contours.count, points = r->points.count;

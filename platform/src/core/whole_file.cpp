@@ -310,3 +310,21 @@ bool write_file(const std::string& path, const std::function<bool(std::FILE*)>& 
 }
 
 }  // namespace whole_file
+
+bool whole_file::read_file(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+bool whole_file::copy_file(const std::string& from, const std::string& to) {
+  std::string bytes;
+  return read_file(from, bytes) && write_file(to, bytes.data(), bytes.size());
+}

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -767,6 +768,19 @@ BOOL CPropertySheet::Build(CWnd* parent) {
                                        QDialogButtonBox::Help,
                                    w);
   lay->addWidget(box);
+  if (m_bWizard) {
+    // A wizard: the pages follow each other without tabs; Back, Next, Finish, Cancel.
+    tabs->tabBar()->hide();
+    box->button(QDialogButtonBox::Ok)->hide();
+    box->button(QDialogButtonBox::Apply)->hide();
+    const std::pair<const char*, int> wizard[] = {{"< &Back", ID_WIZBACK}, {"&Next >", ID_WIZNEXT}, {"Finish", ID_WIZFINISH}};
+    for (const auto& [text, id] : wizard) {
+      auto* b = box->addButton(Q(text), QDialogButtonBox::ActionRole);
+      new WndCore(b, id, "BUTTON", WS_CHILD | WS_VISIBLE);
+      const int button = id == ID_WIZBACK ? PSBTN_BACK : id == ID_WIZNEXT ? PSBTN_NEXT : PSBTN_FINISH;
+      QObject::connect(b, &QPushButton::clicked, w, [this, button] { PressButton(button); });
+    }
+  }
   QObject::connect(box->button(QDialogButtonBox::Ok), &QPushButton::clicked, w, [this] { PressButton(PSBTN_OK); });
   QObject::connect(box->button(QDialogButtonBox::Cancel), &QPushButton::clicked, w, [this] { PressButton(PSBTN_CANCEL); });
   QObject::connect(box->button(QDialogButtonBox::Apply), &QPushButton::clicked, w, [this] { PressButton(PSBTN_APPLYNOW); });
@@ -797,7 +811,23 @@ BOOL CPropertySheet::Build(CWnd* parent) {
     OnInitDialog();
   }
   UpdateApplyButton();
+  if (m_bWizard) SetWizardButtons(m_dwWizardButtons);
   return TRUE;
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+  m_dwWizardButtons = flags;
+  if (!m_hWnd || !m_bWizard) return;
+  const bool finish = (flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+  if (CWnd* b = GetDlgItem(ID_WIZBACK)) b->EnableWindow((flags & PSWIZB_BACK) != 0);
+  if (CWnd* b = GetDlgItem(ID_WIZNEXT)) {
+    b->ShowWindow(finish ? SW_HIDE : SW_SHOW);
+    b->EnableWindow((flags & PSWIZB_NEXT) != 0);
+  }
+  if (CWnd* b = GetDlgItem(ID_WIZFINISH)) {
+    b->ShowWindow(finish ? SW_SHOW : SW_HIDE);
+    b->EnableWindow((flags & PSWIZB_FINISH) != 0);
+  }
 }
 
 BOOL CPropertySheet::Create(CWnd* parent) {
@@ -847,6 +877,23 @@ BOOL CPropertySheet::PressButton(int button) {
       for (CPropertyPage* p : m_pages)
         if (p->m_hWnd) p->OnReset();
       EndDialog(IDCANCEL);
+      return TRUE;
+    case PSBTN_BACK:
+    case PSBTN_NEXT: {
+      if (!m_bWizard || !cur) return FALSE;
+      const bool back = button == PSBTN_BACK;
+      if (back ? !(m_dwWizardButtons & PSWIZB_BACK) : !(m_dwWizardButtons & PSWIZB_NEXT)) return FALSE;
+      const LRESULT to = back ? cur->OnWizardBack() : cur->OnWizardNext();
+      if (to == -1 || !m_hWnd) return FALSE;
+      if (to == 0) return SetActivePage(m_nActive + (back ? -1 : 1));
+      for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[static_cast<size_t>(i)]->GetTemplateId() == static_cast<UINT>(to)) return SetActivePage(i);
+      return FALSE;
+    }
+    case PSBTN_FINISH:
+      if (!m_bWizard || !cur || !(m_dwWizardButtons & PSWIZB_FINISH)) return FALSE;
+      if (!cur->OnWizardFinish()) return FALSE;
+      EndDialog(ID_WIZFINISH);
       return TRUE;
     default:
       return FALSE;

@@ -1267,3 +1267,28 @@ const char* AfxGetAppName() { return g_app ? g_app->m_pszAppName : ""; }
 void AfxPumpMessages() {
   if (QApplication::instance()) QApplication::processEvents();
 }
+
+namespace {
+// Takes the Escape presses of every window while it is installed.
+class EscapeWatch : public QObject {
+ public:
+  bool typed = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      typed = true;
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+}  // namespace
+
+bool AfxPumpMessagesWatchingEscape() {
+  QCoreApplication* app = QApplication::instance();
+  if (!app) return false;
+  EscapeWatch watch;
+  app->installEventFilter(&watch);
+  QApplication::processEvents();
+  app->removeEventFilter(&watch);
+  return watch.typed;
+}

@@ -1,0 +1,362 @@
+// Ostrel's TrueType output on real glyphs: 70 TeX Gyre Termes glyphs scanned at 600 dpi
+// into an SC font under quintra.cha's numbers, traced and turned into a TrueType font
+// through the sheet's Convert. ots-sanitize takes the font, FreeType draws every glyph
+// like Termes's own, fontTools reads its character map and names; nothing of the run is
+// left behind, also when a step fails.
+#include <gtest/gtest.h>
+
+// The engine's headers before Qt's, whose "slots" would hide a member of the engine state.
+#include "engine_command_files.h"
+#include "engine_commands.h"
+#include "engine_qi_data.h"
+#include "engine_records.h"
+#include "engine_state.h"
+#include "ostrel_truetype.h"
+#include "qi_file.h"
+
+#include <map>
+
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "ambrix.h"
+#include "lodrix.h"
+#include "qk_char_data.h"
+#include "command_output.h"
+#include "ostrel.h"
+#include "scoped_temp_dir.h"
+#include "ostrel_sheet_answers.h"
+#include "ui_services.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::string kScript = std::string(KORRIN_SOURCE_DIR) + "/tests/tracerapp/termes_glyphs.py";
+
+struct Glyph {
+  std::string name;  // the scan's file name (uXXXX for a character that names no file)
+  int number;        // quintra.cha's number
+  int code;          // its Unicode value
+};
+
+std::vector<Glyph> glyphs() {
+  std::vector<Glyph> g;
+  for (int i = 0; i < 26; ++i) g.push_back({std::string(1, char('A' + i)), 101 + i, 'A' + i});
+  for (int i = 0; i < 26; ++i) g.push_back({std::string(1, char('a' + i)), 301 + i, 'a' + i});
+  for (int i = 0; i < 10; ++i) g.push_back({std::string(1, char('0' + i)), 510 + i, '0' + i});
+  for (const Glyph& x : std::vector<Glyph>{{"u0023", 1104, 0x23}, {"u0024", 1105, 0x24}, {"u0025", 1106, 0x25},
+                                           {"u0026", 1107, 0x26}, {"u002B", 1112, 0x2B}, {"u003D", 1120, 0x3D},
+                                           {"u003F", 1122, 0x3F}, {"u0040", 1123, 0x40}})
+    g.push_back(x);
+  return g;
+}
+
+using ostrel_test::answer;
+
+using ostrel_test::texts;
+
+// The working folders of the TrueType step left in a folder.
+std::vector<std::string> working_folders(const fs::path& p) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(p))
+    if (e.path().filename().string().rfind("ostrel-truetype", 0) == 0) out.push_back(e.path().string());
+  return out;
+}
+
+// The entries of a folder.
+std::vector<std::string> entries(const fs::path& p) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(p)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct OstrelTrueType : ::testing::Test {
+  void SetUp() override {
+    // The run's working folders are made here, so that the test sees each one go.
+    ::setenv("TMPDIR", work.path().c_str(), 1);
+    platform::SetDataFolder(std::string(KORRIN_SOURCE_DIR) + "/conversion/data/");
+  }
+  void TearDown() override {
+    ::unsetenv("TMPDIR");
+    platform::SetDataFolder("");
+  }
+  // Scans the glyphs into font.sc of the folder.
+  void Scan(const std::vector<Glyph>& gs) {
+    std::string names;
+    for (const Glyph& g : gs) names += " " + g.name;
+    CommandOutput("/usr/bin/python3 " + kScript + " render " + dir.path() + names);
+    for (const Glyph& g : gs) {
+      const std::string tif = dir / (g.name + ".tif");
+      ASSERT_TRUE(fs::exists(tif)) << g.name;
+      ASSERT_EQ(TiffToScan(tif.c_str(), (dir / "font.sc").c_str(), g.number), 0) << g.name;
+      fs::remove(tif);
+    }
+  }
+  // The sheet as the program runs it: SC input, the outputs checked, Convert, Exit.
+  void Convert(std::initializer_list<const char*> outputs, const std::string& chaFile = "") {
+    COstrelApp app;
+    QTimer::singleShot(0, [&] {
+      ASSERT_NE(app.m_pSheet, nullptr);
+      if (!chaFile.empty()) app.m_fontInfo.chaFile = chaFile.c_str();
+      ZQPPTiff& page = app.m_pSheet->m_pageTiff;
+      page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_SC), BN_CLICKED), 0);
+      for (const char* item : outputs) {
+        const int i = page.m_listOutput.FindStringExact(-1, item);
+        ASSERT_GE(i, 0) << item;
+        page.m_listOutput.SetSel(i, TRUE);
+      }
+      page.OnOutputListClick();
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_CONVERT), BN_CLICKED), 0);
+      app.m_pSheet->PressButton(PSBTN_OK);
+    });
+    EXPECT_FALSE(app.InitInstance());
+  }
+  ScopedConfigHome home;
+  ScopedTempDir dir, work;
+};
+
+TEST_F(OstrelTrueType, TracedTermesBecomesATrueTypeFontThatDrawsLikeTermes) {
+  const std::vector<Glyph> gs = glyphs();
+  ASSERT_EQ(gs.size(), 70u);
+  Scan(gs);
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  Convert({"QK Format", "TrueType Format"});
+  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+  const std::string ttf = dir / "font.ttf";
+  ASSERT_TRUE(fs::exists(ttf));
+  // Nothing of the run beside the font or in the working folders.
+  for (const std::string& e : entries(dir.path())) {
+    const std::string ext = fs::path(e).extension().string();
+    EXPECT_TRUE(ext == ".png" || ext == ".sc" || ext == ".qk" || ext == ".ttf") << e;
+  }
+  EXPECT_TRUE(working_folders(work.path()).empty());
+  const std::string ots = CommandOutput("ots-sanitize " + ttf + "; echo status=$?");
+  EXPECT_NE(ots.find("status=0"), std::string::npos) << ots;
+  // Every glyph drawn by FreeType as Termes draws it.
+  std::string items;
+  for (const Glyph& g : gs) items += " " + g.name + "=" + std::to_string(g.code);
+  std::istringstream out(CommandOutput("/usr/bin/python3 " + kScript + " ttf " + ttf + " " + dir.path() + items));
+  int seen = 0;
+  double lowest = 1.0;
+  for (std::string name, value; out >> name >> value; ++seen) {
+    EXPECT_GE(std::atof(value.c_str()), 0.95) << name << " " << value;
+    lowest = std::min(lowest, std::atof(value.c_str()));
+  }
+  EXPECT_EQ(seen, 70);
+  std::printf("lowest IoU of the 70 glyphs: %.4f\n", lowest);
+  // The character map holds quintra.cha's codes, the names follow the file name, and a
+  // KFM file without PCLT keys makes no PCLT table.
+  const std::string py =
+      "from fontTools.ttLib import TTFont; f = TTFont('" + ttf +
+      "'); cmap = f.getBestCmap(); print(' '.join(str(c) for c in sorted(cmap))); "
+      "n = f['name']; print(n.getDebugName(1)); print(n.getDebugName(2)); print('PCLT' in f)";
+  std::istringstream info(CommandOutput("/usr/bin/python3 -c \"" + py + "\""));
+  std::string codes, family, subfamily, pclt;
+  std::getline(info, codes);
+  std::getline(info, family);
+  std::getline(info, subfamily);
+  std::getline(info, pclt);
+  std::set<int> mapped;
+  std::istringstream cs(codes);
+  for (int c; cs >> c;) mapped.insert(c);
+  for (const Glyph& g : gs) EXPECT_EQ(mapped.count(g.code), 1u) << g.name << ": " << codes;
+  EXPECT_EQ(family, "font");
+  EXPECT_EQ(subfamily, "Regular");
+  EXPECT_EQ(pclt, "False");
+}
+
+// A QK font without characters, as the record engine makes a new one.
+void write_empty_qk(const std::string& path) {
+  KorrinFileAccessParam out;
+  out.m_nContainerKind = 0;
+  out.m_nCommandCode = 1;
+  out.m_nUnit = 30;
+  out.m_nStatus = 0;
+  std::snprintf(out.m_szFileName, sizeof out.m_szFileName, "%s", path.c_str());
+  out.AllocIOBuffer();
+  QKFontHeader header{};
+  Lodrix_OpenFont(&out, &header);
+  ASSERT_EQ(out.m_nStatus, 0);
+  Lodrix_SaveFont(&out);
+  Lodrix_CloseFont(&out);
+}
+
+// Bad input: the step that failed is named, no TrueType font is made and no file of the
+// run is left.
+TEST_F(OstrelTrueType, BadInputNamesTheStepAndLeavesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(OstrelTrueType&)> prepare;
+    std::function<void(COstrelApp&)> settings;
+    const char* message;  // the start of the step's message
+  };
+  const auto none = [](COstrelApp&) {};
+  const Case cases[] = {
+      {"a damaged QK font",
+       [](OstrelTrueType& t) { std::ofstream(t.dir / "font.qk", std::ios::binary) << std::string(3000, 'x'); }, none,
+       "TrueType output of font.qk: the hinting engine made no QI font."},
+      {"no characters", [](OstrelTrueType& t) { write_empty_qk(t.dir / "font.qk"); }, none,
+       "TrueType output of font.qk: the hinting engine made no QI font."},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& e : entries(dir.path())) fs::remove_all(dir / e);
+    c.prepare(*this);
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(answer({dir / "font.qk"}));
+    COstrelApp app;
+    QTimer::singleShot(0, [&] {
+      c.settings(app);
+      ZQPPTiff& page = app.m_pSheet->m_pageTiff;
+      page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_QK);
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_QK), BN_CLICKED), 0);
+      const int i = page.m_listOutput.FindStringExact(-1, "TrueType Format");
+      ASSERT_GE(i, 0);
+      page.m_listOutput.SetSel(i, TRUE);
+      page.OnOutputListClick();
+      page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_CONVERT), BN_CLICKED), 0);
+      app.m_pSheet->PressButton(PSBTN_OK);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    const auto shown = texts(ui);
+    ASSERT_EQ(shown.size(), 2u) << c.what;
+    EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << c.what << ": " << shown[0];
+    EXPECT_NE(shown[1].find("Failed: font.ttf"), std::string::npos) << c.what << ": " << shown[1];
+    EXPECT_FALSE(fs::exists(dir / "font.ttf")) << c.what;
+    EXPECT_TRUE(working_folders(work.path()).empty()) << c.what;
+  }
+}
+
+// A font of one character is made; a TrueType font that cannot be written beside the QK
+// font is reported (the old one, here a folder of that name, stays); a layout table that
+// is not there is reported.
+TEST_F(OstrelTrueType, OneCharacterATargetThatCannotBeWrittenAndNoLayoutTable) {
+  Scan({{"A", 101, 'A'}});
+  for (const int stage : {0, 1, 2}) {
+    const bool blocked = stage == 1;
+    if (blocked) fs::create_directory(dir / "font.ttf");
+    if (stage == 2) fs::remove(dir / "font.ttf");
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+    Convert({"QK Format", "TrueType Format"}, stage == 2 ? "/nonexistent/winuni.cha" : "");
+    const auto shown = texts(ui);
+    if (stage == 2) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[0], "TrueType output of font.qk: the character layout file /nonexistent/winuni.cha cannot be read.");
+      EXPECT_FALSE(fs::exists(dir / "font.ttf"));
+    } else if (!blocked) {
+      EXPECT_EQ(shown, (std::vector<std::string>{"conversion done successfully"}));
+      const std::string ots = CommandOutput("ots-sanitize " + (dir / "font.ttf") + "; echo status=$?");
+      EXPECT_NE(ots.find("status=0"), std::string::npos) << ots;
+      fs::remove(dir / "font.ttf");
+    } else {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[0].rfind("TrueType output of font.qk: the font cannot be written to ", 0), 0u) << shown[0];
+      EXPECT_TRUE(fs::is_directory(dir / "font.ttf"));
+    }
+    EXPECT_TRUE(working_folders(work.path()).empty());
+    for (const std::string& e : entries(dir.path())) EXPECT_EQ(e.find(".part"), std::string::npos) << e;
+  }
+}
+}  // namespace
+
+// The QI run of the step with its diagonal-stem step: V, W and A carry hints of kind 22,
+// each pairing two slanted sides of the letter (both sides run from a point to its end
+// point across x and y).
+
+namespace {
+int quiet(int, const char*) { return 0; }
+
+TEST_F(OstrelTrueType, DiagonalSidesOfVWAndAArePairedInTheQiFont) {
+  const std::vector<Glyph> gs = {{"V", 122, 'V'}, {"W", 123, 'W'}, {"A", 101, 'A'}, {"H", 108, 'H'}};
+  Scan(gs);
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  Convert({"QK Format"});
+  ASSERT_TRUE(fs::exists(dir / "font.qk"));
+  ostrel::FontInfoDefaults info;
+  ostrel::SetFontInfoDefaults(info);
+  std::map<int, int> diagonal;
+  {
+    CEngineCommandFiles files("ostrel-truetype", &ostrel::TrueTypeGroupFiles());
+    ASSERT_TRUE(files.Ok());
+    fs::copy_file(dir / "font.qk", files.Path("font.qk"));
+    const std::string bef = ostrel::WriteQkToQiCommandFile(files.Path("font.qk"), info);
+    ASSERT_TRUE(files.Enter());
+    EngineState state;
+    std::string qi;
+    ASSERT_TRUE(ostrel::RunQkToQi(files, state, bef, &quiet, qi)) << files.Read("QI Processing");
+    select_engine(nullptr);
+    files.Leave();
+    EXPECT_EQ(qi, files.Path("font.qi"));
+    QI_FILE* f = nullptr;
+    int st = 0;
+    qifile_command(qi::kOpenReadOnly, f, qi.c_str(), 0, st);
+    ASSERT_EQ(st, 0);
+    for (const Glyph& g : gs) {
+      CharacterRecord r;
+      long k = g.number;
+      ASSERT_EQ(qi_character_io(1, f, r, k), 0) << g.name;
+      ASSERT_NE(r.hints, nullptr);
+      const HintList& l = r.hints->Kind(ostrel::kDiagonalHintKind);
+      for (int e = 0; e < l.count; ++e) {
+        const std::int16_t* w = l.Entry(e);
+        ASSERT_LT(w[0], w[1]) << g.name;
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(w[i] >= 0 && w[i] < r.points.count) << g.name;
+        auto slanted = [&](int a, int b) {
+          return std::abs(r.points.x[a] - r.points.x[b]) > 1 && std::abs(r.points.y[a] - r.points.y[b]) > 1;
+        };
+        EXPECT_TRUE(slanted(w[0], w[2]) && slanted(w[1], w[3])) << g.name << " pair " << e;
+      }
+      diagonal[g.number] = l.count;
+    }
+    qifile_command(qi::kClose, f, "", 0, st);
+  }
+  for (int number : {122, 123, 101}) EXPECT_GT(diagonal[number], 0) << number;
+  EXPECT_EQ(diagonal[108], 0);  // H has no slanted sides
+}
+}  // namespace
+
+// Escape typed while the engine runs cancels the step: the box says so, no font is made
+// and the working folder goes.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+TEST_F(OstrelTrueType, EscapeCancelsTheStep) {
+  Scan({{"A", 101, 'A'}});
+  ScriptedUi ui;
+  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+  COstrelApp app;
+  QTimer::singleShot(0, [&] {
+    ZQPPTiff& page = app.m_pSheet->m_pageTiff;
+    page.CheckRadioButton(IDC_INPUT_SCANNER, IDC_INPUT_QK, IDC_INPUT_SC);
+    page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_INPUT_SC), BN_CLICKED), 0);
+    for (const char* item : {"QK Format", "TrueType Format"})
+      page.m_listOutput.SetSel(page.m_listOutput.FindStringExact(-1, item), TRUE);
+    page.OnOutputListClick();
+    // The key waits until the engine's first message pumps the events.
+    QCoreApplication::postEvent(reinterpret_cast<QWidget*>(page.m_hWnd),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    page.OnCommand(MAKEWPARAM(static_cast<unsigned>(IDC_CONVERT), BN_CLICKED), 0);
+    app.m_pSheet->PressButton(PSBTN_OK);
+  });
+  EXPECT_FALSE(app.InitInstance());
+  const auto shown = texts(ui);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "TrueType output of font.qk: cancelled.");
+  EXPECT_NE(shown[1].find("Failed: font.ttf"), std::string::npos) << shown[1];
+  EXPECT_FALSE(fs::exists(dir / "font.ttf"));
+  EXPECT_TRUE(fs::exists(dir / "font.qk"));
+  EXPECT_TRUE(working_folders(work.path()).empty());
+}
+}  // namespace
