@@ -3,7 +3,9 @@
 
 The corpus is made here: drawings set by cairo (its EPS surface, and its PDF surface turned
 into EPS by poppler's pdftops at Level 1 and Level 2), a PostScript page of cairo's
-bounded by ps2eps, and a cairo EPS whose bounding box epstool recomputed. Each file is
+bounded by ps2eps, a cairo EPS whose bounding box epstool recomputed and, where pdfTeX
+is installed, a page of Latin Modern text set by pdfTeX and turned into Level-1 EPS by
+pdftops. Each file is
 rendered by Ghostscript (every colour counts as ink) at 1000 pixels on the longer side of
 its bounding box; the glyph `epsimport --be` gives is filled with the non-zero winding rule
 (so the senses of its contours decide its holes) and the QK glyph of `epsimport --qk` with
@@ -15,6 +17,7 @@ Usage: eps_corpus_check.py <epsimport tool> <scratch folder>
 """
 import math
 import os
+import shutil
 import subprocess
 import sys
 
@@ -107,6 +110,34 @@ def cairo_ps(path, draw, size=(300, 300)):
     surface.finish()
 
 
+# Plain TeX needs no format here: the page is set by pdfTeX's initial form, its fonts
+# found in the Latin Modern folders.
+TEX_PAGE = r"""\catcode`\{=1 \catcode`\}=2
+\pdfoutput=1 \pdfpagewidth=320bp \pdfpageheight=250bp
+\pdfhorigin=14bp \pdfvorigin=14bp \parindent=0pt \parfillskip=0pt plus 1fil
+\pdfmapfile{=lm-ec.map}
+\font\rm=ec-lmr10 at 40pt \font\it=ec-lmri10 at 40pt \font\bf=ec-lmbx10 at 40pt
+\baselineskip=46pt \tolerance=10000 \hsize=292bp
+\shipout\vbox{\rm Typefaces are {\it measured,} {\bf drawn} and spaced: Hamburg 0123.\par}
+\end
+"""
+LM = "/usr/share/texmf/fonts"
+
+
+def tex_page(scratch):
+    """The PDF of TEX_PAGE, or None where pdfTeX or the Latin Modern fonts are missing."""
+    if shutil.which("pdftex") is None or not os.path.exists(f"{LM}/type1/public/lm/lmr10.pfb"):
+        print("pdftex or Latin Modern missing: no TeX page")
+        return None
+    with open(os.path.join(scratch, "page_tex.tex"), "w") as f:
+        f.write(TEX_PAGE)
+    env = dict(os.environ, TFMFONTS=f"{LM}/tfm/public/lm", T1FONTS=f"{LM}/type1/public/lm",
+               TEXFONTMAPS=f"{LM}/map/dvips/lm", ENCFONTS=f"{LM}/enc/dvips/lm")
+    subprocess.run(["pdftex", "-ini", "-interaction=nonstopmode", "./page_tex.tex"], cwd=scratch,
+                   env=env, check=True, capture_output=True, timeout=60)
+    return os.path.join(scratch, "page_tex.pdf")
+
+
 def make_corpus(scratch):
     """(name, file, left out: what the report must name, or None)"""
     scratch = os.path.abspath(scratch)
@@ -135,6 +166,12 @@ def make_corpus(scratch):
             out = at(f"pdftops{level}_page_{tag}.eps")
             subprocess.run(["pdftops", *option, "-eps", at(f"page_{tag}.pdf"), out], check=True)
             files.append((f"pdftops{level}_page_{tag}", out, None))
+    # A page of a small TeX document (Latin Modern, pdfTeX's Type 1 fonts) through pdftops.
+    tex = tex_page(scratch)
+    if tex is not None:
+        out = at("pdftops1_page_tex.eps")
+        subprocess.run(["pdftops", "-level1", "-eps", tex, out], check=True)
+        files.append(("pdftops1_page_tex", out, None))
     # Text: cairo embeds DejaVu Serif as a Type 42 font, and pdftops keeps it one.
     cairo_eps(at("cairo_text.eps"), draw_text, size=(300, 120))
     files.append(("cairo_text", at("cairo_text.eps"), "Type 42"))

@@ -404,6 +404,77 @@ TEST(BeContouringRun, RaiseByTheLargestYDistance) {
   for (std::size_t i = 0; i < a.out.y.size(); ++i) EXPECT_EQ(b.out.y[i], a.out.y[i] + 5);
 }
 
+// The points of the Bezier sections of a BE point list, 32 steps a section.
+std::vector<std::pair<double, double>> flattened(const Points& p, int first, int last) {
+  std::vector<std::pair<double, double>> out{{p.x[std::size_t(first)], p.y[std::size_t(first)]}};
+  for (int i = first + 1; i <= last; ++i) {
+    const std::size_t a = std::size_t(i);
+    if (p.k[a] != 14 || i + 2 > last) {
+      out.emplace_back(p.x[a], p.y[a]);
+      continue;
+    }
+    const double x0 = out.back().first, y0 = out.back().second;
+    for (int s = 1; s <= 32; ++s) {
+      const double t = s / 32.0, u = 1 - t;
+      out.emplace_back(u * u * u * x0 + 3 * u * u * t * p.x[a] + 3 * u * t * t * p.x[a + 1] +
+                           t * t * t * p.x[a + 2],
+                       u * u * u * y0 + 3 * u * u * t * p.y[a] + 3 * u * t * t * p.y[a + 1] +
+                           t * t * t * p.y[a + 2]);
+    }
+    i += 2;
+  }
+  return out;
+}
+
+double distance_to_polyline(double px, double py, const std::vector<std::pair<double, double>>& l) {
+  double best = 1e30;
+  for (std::size_t i = 1; i < l.size(); ++i) {
+    const double ax = l[i - 1].first, ay = l[i - 1].second;
+    const double dx = l[i].first - ax, dy = l[i].second - ay;
+    const double len = dx * dx + dy * dy;
+    const double t = len > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(px - ax - t * dx, py - ay - t * dy));
+  }
+  return best;
+}
+
+// The stem of DejaVu Sans Mono's warning sign (U+26A0) on the 15000 body: each side one
+// long, nearly straight section that turns sharply into the round bottom. Grown by
+// 10/1000 em, the long sides keep their distance within the back fit's tolerance (a QK
+// approximation with one curve along each side strayed 50 units from it, and the grown
+// side with it).
+TEST(BeContouringRun, ALongNearlyStraightSideKeepsItsDistance) {
+  BeShape s;
+  const float pts[][3] = {{12, 4563, 5654}, {14, 4834, 5654}, {14, 4966, 5537}, {13, 4966, 5303},
+                          {14, 4783, 3171}, {14, 4651, 2109}, {15, 4563, 2109}, {14, 4482, 2109},
+                          {14, 4351, 3186}, {13, 4160, 5347}, {14, 4248, 5552}, {14, 4380, 5654},
+                          {15, 4563, 5654}};
+  for (const auto& p : pts) s.add(short(p[0]), p[1], p[2]);
+  s.advance = 9031;
+  Points in;
+  in.k = s.kinds;
+  in.x = s.x;
+  in.y = s.y;
+  const auto source = flattened(in, 0, s.n() - 1);
+  for (int mode : {11, 10}) {
+    BeRun r;
+    r.params[16] = 15000;
+    r.go(s, 150, 150, mode);
+    ASSERT_EQ(r.status(), 0) << mode;
+    const auto rr = ranges(r.out.k);
+    ASSERT_EQ(rr.size(), 1u) << mode;
+    double nearest = 1e30, farthest = 0;
+    for (const auto& [px, py] : flattened(r.out, rr[0].first, rr[0].second)) {
+      if (py < 2600 || py > 4900) continue;  // the sides, away from the turns
+      const double d = distance_to_polyline(px, py, source);
+      nearest = std::min(nearest, d);
+      farthest = std::max(farthest, d);
+    }
+    EXPECT_GT(nearest, 150 - 25) << mode;
+    EXPECT_LT(farthest, 150 + 25) << mode;
+  }
+}
+
 // --- agreement with the BE checks -----------------------------------------------------
 
 // Problems that the BE checks' sense-of-rotation check (report only) finds in the glyph.

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <fstream>
 
+#include "char_editor.h"
+#include "dynamic_library.h"
 #include "real_ui_driver.h"
 #include "velmora_fixture.h"
 
@@ -293,4 +295,111 @@ TEST_F(RealUiTest, BadFilesEachSayWhatIsWrongAndStayAsTheyWere) {
   EXPECT_TRUE(readOnlyAskedForName);
   std::filesystem::permissions(dir / "nopermission.qk", std::filesystem::perms::owner_all);
   for (const auto& [p, bytes] : before) EXPECT_EQ(Bytes(p), bytes) << p << " changed on disk";
+}
+
+namespace {
+// What `epsimport` writes on stderr for the drawing: the lines the import reports.
+std::string ImportToolReport(const std::string& eps) {
+  const std::string command = std::string(KORRIN_BINARY_DIR "/epsimport/epsimport --qk '") + eps + "' 2>&1 >/dev/null";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+}  // namespace
+
+// File>Import>EPS file of a character editor, from the shipped start, with the desktop's
+// dialogs: a drawing that met PostScript errors (an undefined operator, a font that is not
+// there, a Type 42 font) shows the lines `epsimport` reports for it, naming the errors,
+// their operators and what was kept; a drawing of nothing but Type 42 text says so too and
+// ends with the import error.
+TEST_F(RealUiTest, EpsImportShowsTheLinesTheImportReports) {
+  const std::string font = dir / "eps.qk";
+  ASSERT_TRUE(velmora_fonts::MakeFont(font, 0, 40, 33));
+  const std::string square = "10 10 moveto 154 10 lineto 154 82 lineto 10 82 lineto closepath fill\n";
+  const std::string type42 =
+      "11 dict begin /FontType 42 def /FontMatrix [1 0 0 1 0 0] def /FontName /T42 def /PaintType 0 def "
+      "/FontBBox [0 0 1 1] def /Encoding StandardEncoding def /CharStrings 1 dict dup /.notdef 0 put def "
+      "/sfnts [<0001000000000000>] def FontName currentdict end definefont pop\n"
+      "/T42 findfont 20 scalefont setfont 20 100 moveto (Hi) show\n";
+  struct Case {
+    std::string name, body, named;
+    bool keptNothing;
+  };
+  const std::vector<Case> cases = {
+      {"undefined.eps", square + "/DeviceRGB setcolourspace\n", "undefined in setcolourspace", false},
+      {"nofont.eps", square + "/NoSuchFont findfont 20 scalefont setfont 20 100 moveto (Hi) show\n",
+       "ioerror in findfont", false},
+      {"type42.eps", square + type42, "Type 42", false},
+      {"type42only.eps", type42, "Type 42", true},
+  };
+  for (const Case& c : cases)
+    std::ofstream(dir / c.name) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 300 300\n" << c.body;
+  platform::SetModuleFolder(KORRIN_BINARY_DIR "/share/tarsel");
+  Driver d;
+  CFrameWnd* editor = nullptr;
+  ViewCharEditor* view = nullptr;
+  std::vector<std::size_t> shownFrom;
+  d.Then([&] {
+    ASSERT_NE(VelmoraApp()->OpenDocumentFile(font.c_str()), nullptr);
+    auto* fontView = dynamic_cast<CVelmoraView*>(Main()->GetActiveView());
+    ASSERT_NE(fontView, nullptr);
+    const auto& n = fontView->GetDocument()->Numbers();
+    const int index = static_cast<int>(std::find(n.begin(), n.end(), 65) - n.begin());
+    fontView->EnsureVisible(index);
+    fontView->OnLButtonDblClk(0, fontView->CellClientRect(index).CenterPoint());
+    CCharCellWnd* cell = fontView->Cell(index);
+    ASSERT_TRUE(cell && cell->m_pCharFrame);
+    editor = cell->m_pCharFrame;
+    view = cell->m_pCharFrame->m_pEditor;
+  });
+  auto no = [](QWidget* w) {
+    if (QPushButton* b = Button(w, "No")) b->click();
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir / c.name;
+    d.Then([&, path, kept = !c.keptNothing] {
+      ASSERT_NE(editor, nullptr);
+      d.Answer_(ChooseFile(path));
+      d.Answer_(PressKey(Qt::Key_Return));  // what the drawing met
+      d.Answer_(no);                        // not scaled to the em square
+      if (!kept) d.Answer_(PressKey(Qt::Key_Return));  // nothing to merge
+      shownFrom.push_back(d.seen.size());
+      EXPECT_TRUE(editor->ExecuteCommand(ID_IMPORT_EPS));
+    });
+  }
+  d.Then([&] {
+    // The merged squares changed the character: closing asks, and they are not saved.
+    d.Answer_([](QWidget* w) {
+      if (QPushButton* b = Button(w, "Don't Save")) b->click();
+    });
+    Quit();
+  });
+  testing::internal::CaptureStdout();  // the interpreter's own error lines
+  EXPECT_EQ(RunShipped({"Velmora"}, d), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(d.unexpected) << "a window appeared that the script did not expect";
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(shownFrom.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const std::size_t at = shownFrom[i];
+    ASSERT_LT(at + 2, d.seen.size()) << c.name;
+    EXPECT_EQ(d.seen[at].kind, "file") << c.name;
+    const std::string report = ImportToolReport(dir / c.name);
+    EXPECT_NE(report.find(c.named), std::string::npos) << c.name << ": " << report;
+    EXPECT_EQ(d.seen[at + 1].text, "The EPS drawing was not imported whole:\n" + report) << c.name;
+    EXPECT_EQ(d.seen[at + 2].text, "Scale imported data to Em square size? (Select No to keep original size)");
+    if (c.keptNothing) {
+      EXPECT_NE(report.find("kept 0 painted paths, 0 contours: the drawing gave no outline"), std::string::npos)
+          << report;
+      ASSERT_LT(at + 3, d.seen.size());
+      EXPECT_EQ(d.seen[at + 3].text, "Error during  EPS Import");
+    }
+  }
+  platform::SetModuleFolder(nullptr);
 }

@@ -27,6 +27,11 @@ constexpr float kCornerTurn = 0.0873f;  // 5 degrees: a sharper turn makes a cor
 constexpr int kMaxPieceSections = 100;  // sections of a run fitted as one (102 at most)
 constexpr float kQkTolerance = 1.0f;  // of the QK curves from the Bezier ones, in body units
 constexpr float kFitTolerance = 25.0f;  // of the curves fitted back, in body units
+// The first run's QK curves stray no farther from their sections than the curves fitted
+// back may stray from the offset: the 30 degree points alone leave a long, nearly
+// straight side that ends in a sharp turn (the stem of DejaVu Sans Mono's warning sign)
+// with one curve along it, 50 units off.
+constexpr float kQkCoarseTolerance = kFitTolerance;
 constexpr int kRefits = 5;  // closer fits of crossing pieces (down to 1/16 of the
                             // tolerance), then their points joined straight
 
@@ -245,18 +250,15 @@ int be_core(float* header, std::int16_t* area, int area_words, short* kinds, flo
   if (st != 0) return 1;
   move_start_off_control_point_(barea.data(), bk.data(), bx.data(), by.data());
 
-  // QK approximation, of which the offset is taken (fine_curves: sections whose QK curve
-  // strays from them by more than kQkTolerance get points in between).
+  // QK approximation, of which the offset is taken: sections whose QK curve strays from
+  // them by more than kQkCoarseTolerance (fine_curves: kQkTolerance) get points in between.
   std::vector<short> qk(kPoints);
   std::vector<float> qx(kPoints), qy(kPoints);
   int qn = 0;
   st = 0;
-  if (fine_curves)
-    betoqk_refined_(barea.data(), 1.0f, bk.data(), bx.data(), by.data(), qk.data(), qx.data(),
-                    qy.data(), kPoints, qn, st, kQkTolerance, 0);
-  else
-    betoqk_(barea.data(), 1.0f, bk.data(), bx.data(), by.data(), qk.data(), qx.data(),
-            qy.data(), kPoints, qn, st);
+  betoqk_refined_(barea.data(), 1.0f, bk.data(), bx.data(), by.data(), qk.data(), qx.data(),
+                  qy.data(), kPoints, qn, st, fine_curves ? kQkTolerance : kQkCoarseTolerance,
+                  0);
   if (st != 0) return st == 17 || st == 19 ? st : 17;
   if (qn < 2) return 1;
 
@@ -587,8 +589,9 @@ void contour_be_core_(float* header, std::int16_t* area, const int& area_words, 
     // Two contours of the result that meet at a point where the exact offset keeps them a
     // few units apart (the inner stroke and the bowl of Liberation Sans's cruzeiro sign
     // thinned by 15/1000 em, 2.8 units apart) come from the QK approximation's curve
-    // points, every 30 degrees of a section's turn: the glyph is contoured again from a
-    // closer approximation, whose result stands where its contours do not meet. (Whether
+    // points, every 30 degrees of a section's turn and within the back fit's tolerance
+    // of it: the glyph is contoured again from an approximation within a unit,
+    // whose result stands where its contours do not meet. (Whether
     // they met is read before the nudges of points that rounding carried too far.)
     const Snapshot input(header, area, area_words, kinds, x, y);
     const int keep0 = keep;
