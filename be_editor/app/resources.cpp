@@ -145,6 +145,8 @@ void RegisterStringTable() {
       {172, "Do you really want to delete this glyph ?"},
       {32774, "Character %d  has been changed do you want to save it?"},
       {139, "Do you want to reload the original data?"},
+      {137, "Please Set the BE Background first"},
+      {138, "Please Set the SC Background first"},
   };
   for (const Tool& t : kTools) strings.push_back({t.id, std::string(t.text) + "\n" + t.text});
   platform::RegisterStrings(strings);
@@ -219,11 +221,12 @@ void RegisterMenus() {
        {FileMenu(true),
         {0, "&Edit",
          {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {32826, "Undo Char Editing"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
-          {0xE125, "&Paste\tCtrl+V"}}},
+          {0xE125, "&Paste\tCtrl+V"}, {}, {32771, "Select &all points\tCtrl+A"},
+          {32779, "Change Character &Header...\tCtrl+I"}}},
         ViewMenu(true),
         {0, "&Display",
          {{32773, "&Reset View\tCtrl+R"}, {32799, "&Marks\tCtrl+M"}, {32778, "&Fill\tCtrl+F"}, {32772, "&Grids\tCtrl+G"},
-          {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}, {},
+          {32781, "&Cross cursor"}, {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}, {},
           {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
           {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},
