@@ -126,11 +126,14 @@ void ViewCharEditor::ReadHitAndPartner(int point) {
 }
 
 CPoint ViewCharEditor::GlyphToClient(float x, float y) {
-  CScreenDC dc(MM_TEXT);
-  OnPrepareDC(&dc);
-  POINT p{m_pDisplay->xPos(x), m_pDisplay->yPos(y + 2.0f * static_cast<float>(Distance()) -
-                                                 static_cast<float>(BodySize()))};
-  dc.LPtoDP(&p, 1);
+  // The conversion to glyph units is affine in each axis: two samples invert it, and the
+  // pixels around the estimate pick the one that reads back nearest.
+  constexpr int kSpan = 4096;
+  const CPoint g0 = ClientToGlyph(CPoint(0, 0)), g1 = ClientToGlyph(CPoint(kSpan, kSpan));
+  const double sx = g1.x != g0.x ? static_cast<double>(kSpan) / (g1.x - g0.x) : 0.0;
+  const double sy = g1.y != g0.y ? static_cast<double>(kSpan) / (g1.y - g0.y) : 0.0;
+  const CPoint p(static_cast<int>(std::lround((x - static_cast<float>(g0.x)) * sx)),
+                 static_cast<int>(std::lround((y - static_cast<float>(g0.y)) * sy)));
   CPoint best(p);
   double bestError = 1e300;
   for (int dy = -2; dy <= 2; ++dy)
