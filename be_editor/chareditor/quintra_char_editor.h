@@ -165,6 +165,8 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The section of the outline nearest to (x, y): its first point (-1 none) in
   // m_nSectionIndex, the curve parameter in the second word of m_afSectionWork.
   int FindSection(float x, float y);
+  // The curved section there (its first point), or -1 after telling the user why not.
+  int CurvedSectionAt(float x, float y);
   // --- commands and keys
   void OnToolCommand(UINT command);
   void OnUpdateTool(CCmdUI* ui);

@@ -134,16 +134,7 @@ CPoint ViewCharEditor::GlyphToClient(float x, float y) {
   const double sy = g1.y != g0.y ? static_cast<double>(kSpan) / (g1.y - g0.y) : 0.0;
   const CPoint p(static_cast<int>(std::lround((x - static_cast<float>(g0.x)) * sx)),
                  static_cast<int>(std::lround((y - static_cast<float>(g0.y)) * sy)));
-  CPoint best(p);
-  double bestError = 1e300;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) {
-      const CPoint q(p.x + dx, p.y + dy);
-      const CPoint c = ClientToGlyph(q);
-      const double e = std::fabs(c.x - x) + std::fabs(c.y - y);
-      if (e < bestError) bestError = e, best = q;
-    }
-  return best;
+  return editorkit::NearestClientPixel(p, [this](CPoint q) { return ClientToGlyph(q); }, x, y);
 }
 
 // ------------------------------------------------------------------ the frame
@@ -397,16 +388,22 @@ int ViewCharEditor::FindSection(float x, float y) {
   return m_nSectionIndex;
 }
 
-void ViewCharEditor::ArmSectionDrag(Event& e) {
-  const int s = FindSection(e.x(), e.y());
+int ViewCharEditor::CurvedSectionAt(float x, float y) {
+  const int s = FindSection(x, y);
   if (s < 0) {
     AfxMessageBox("Please select bezier curve section", MB_OK);
-    return;
+    return -1;
   }
   if (KindAt(m_CharData, s + 1) != 14 || s + 3 >= m_CharData.PointCount()) {
     AfxMessageBox("Please click on curved bezier section", MB_OK);
-    return;
+    return -1;
   }
+  return s;
+}
+
+void ViewCharEditor::ArmSectionDrag(Event& e) {
+  const int s = CurvedSectionAt(e.x(), e.y());
+  if (s < 0) return;
   Corvex_GetQKPoint(&m_CharData, &m_fPartnerX, &m_fPartnerY, &m_nPartnerKind, s + 2);
   Corvex_GetQKPoint(&m_CharData, &m_fRefX, &m_fRefY, &m_nRefKind, s + 1);
   m_nHitPoint = s;

@@ -53,6 +53,20 @@ void SetPosition(QKCharData& c, int i, float x, float y) {
   Corvex_SetQKPoint(&c, &x, &y, &k, i);
 }
 
+// The pen's drawing: not-xor, the grey of new sections selected, the start-mark colour
+// of handle lines at hand; all restored at the end of the step.
+COLORREF StartMarkColor() {
+  const CQuintraApp* app = QuintraApp();
+  return app ? app->m_colors.StartColor : RGB(0, 0, 255);
+}
+struct PenInk {
+  explicit PenInk(CDC* dc)
+      : rop(dc, R2_NOTXORPEN), grey(PS_SOLID, 0, kPreviewGrey), handle(PS_SOLID, 0, StartMarkColor()), pick(dc, &grey) {}
+  RopScope rop;
+  CPen grey, handle;
+  SelectScope pick;
+};
+
 void Append(QKCharData& c, short kind, float x, float y) {
   Corvex_InsertPoints(&c, &kind, &x, &y, c.PointCount(), 1);
 }
@@ -61,11 +75,8 @@ void Append(QKCharData& c, short kind, float x, float y) {
 // ------------------------------------------------------------------ the pen: press
 
 void ViewCharEditor::PenPress(Event& e) {
-  const CQuintraApp* app = QuintraApp();
-  const COLORREF startColor = app ? app->m_colors.StartColor : RGB(0, 0, 255);
-  RopScope rop(e.dc, R2_NOTXORPEN);
-  CPen grey(PS_SOLID, 0, kPreviewGrey), handlePen(PS_SOLID, 0, startColor);
-  SelectScope pick(e.dc, &grey);
+  PenInk ink(e.dc);
+  CPen &grey = ink.grey, &handlePen = ink.handle;
   const float px = e.x(), py = e.y();
   int n = m_CharData.PointCount();
   // A press at the last smooth anchor whose outgoing handle ends the list removes the
@@ -126,11 +137,8 @@ void ViewCharEditor::PenPress(Event& e) {
 void ViewCharEditor::PenMove(Event& e) {
   const int n = m_CharData.PointCount();
   if (n <= 0) return;
-  const CQuintraApp* app = QuintraApp();
-  const COLORREF startColor = app ? app->m_colors.StartColor : RGB(0, 0, 255);
-  RopScope rop(e.dc, R2_NOTXORPEN);
-  CPen grey(PS_SOLID, 0, kPreviewGrey), handlePen(PS_SOLID, 0, startColor);
-  SelectScope pick(e.dc, &grey);
+  PenInk ink(e.dc);
+  CPen &grey = ink.grey, &handlePen = ink.handle;
   const CPoint Dg = ClientToGlyph(m_ptDown);
   const float dx = static_cast<float>(Dg.x), dy = static_cast<float>(Dg.y);
   const float mx = e.x(), my = e.y();
@@ -332,11 +340,8 @@ void ViewCharEditor::PenMove(Event& e) {
 void ViewCharEditor::PenRelease(Event& e) {
   const int n = m_CharData.PointCount();
   if (n <= 0) return;
-  const CQuintraApp* app = QuintraApp();
-  const COLORREF startColor = app ? app->m_colors.StartColor : RGB(0, 0, 255);
-  RopScope rop(e.dc, R2_NOTXORPEN);
-  CPen grey(PS_SOLID, 0, kPreviewGrey), handlePen(PS_SOLID, 0, startColor);
-  SelectScope pick(e.dc, &grey);
+  PenInk ink(e.dc);
+  CPen &grey = ink.grey, &handlePen = ink.handle;
   const short last = KindAt(m_CharData, n - 1);
   float lx = 0, ly = 0;
   PointAt(m_CharData, n - 1, lx, ly);
@@ -391,15 +396,8 @@ void ViewCharEditor::PenRelease(Event& e) {
 
 void ViewCharEditor::ShiftOutlinePress(Event& e) {
   SetCapture();
-  const int s = FindSection(e.x(), e.y());
-  if (s < 0) {
-    AfxMessageBox("Please select bezier curve section", MB_OK);
-    return;
-  }
-  if (KindAt(m_CharData, s + 1) != 14 || s + 3 >= m_CharData.PointCount()) {
-    AfxMessageBox("Please click on curved bezier section", MB_OK);
-    return;
-  }
+  const int s = CurvedSectionAt(e.x(), e.y());
+  if (s < 0) return;
   float* w = m_afSectionWork;
   PointAt(m_CharData, s, w[0], w[1]);
   PointAt(m_CharData, s + 1, w[2], w[3]);

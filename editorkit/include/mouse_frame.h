@@ -102,6 +102,10 @@ bool ArrowNudge(UINT key, int step, int& dx, int& dy);
 bool ZoomAboutPoint(CBigScrollView& view, DisplayParams& live, const std::function<void(int)>& setZoom,
                     CPoint logical, float factor, bool out);
 
+// The client pixel around an estimate (two pixels each way) whose glyph point, by the
+// view's own conversion, lies nearest to (x, y).
+CPoint NearestClientPixel(CPoint estimate, const std::function<CPoint(CPoint)>& toGlyph, float x, float y);
+
 // One point of a glyph (kind 0 and the origin outside the point list or its arrays).
 short KindAt(const QKCharData& glyph, int i);
 void PointAt(const QKCharData& glyph, int i, float& x, float& y);

@@ -64,16 +64,7 @@ CPoint ViewCharEditor::CharToClient(float x, float y) {
   POINT p{m_pDisplay->xPos(x), m_pDisplay->yPos(y)};
   dc.LPtoDP(&p, 1);
   // The nearest client pixel that the editor reads back as the position.
-  CPoint best(p);
-  double bestError = 1e300;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) {
-      const CPoint q(p.x + dx, p.y + dy);
-      const CPoint c = ClientToChar(q);
-      const double e = std::fabs(c.x - x) + std::fabs(c.y - y);
-      if (e < bestError) bestError = e, best = q;
-    }
-  return best;
+  return editorkit::NearestClientPixel(CPoint(p), [this](CPoint q) { return ClientToChar(q); }, x, y);
 }
 
 void ViewCharEditor::UpdateHitTolerance(CDC* dc) {

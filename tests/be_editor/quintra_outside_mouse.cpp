@@ -92,25 +92,31 @@ int FirstLine(const GlyphPoints& p) {
 }
 
 struct QuintraMouse : quintra_test::QuintraStart {
-  // Opens the font and the editor of a character.
-  quintra::ViewCharEditor* OpenEditor(const std::string& font, int code) {
-    if (!QuintraApp()->OpenDocumentFile(font.c_str())) return nullptr;
-    platform::PumpFor(20);
-    quintra::ViewCharEditor* e = quintra_test::DoubleClickCell(FontView(), code);
-    return e;
+  // Runs the shipped start-up on the Heros font, opens the editor of a character by a
+  // double click on its cell and hands it to the body; the program then quits.
+  void RunOn(int code, const std::function<void(Gestures&)>& body) {
+    const std::string font = dir / "heros.be";
+    WriteFont(font);
+    if (HasFatalFailure()) return;
+    Driver d;
+    d.Then([&] {
+      Gestures g;
+      if (QuintraApp()->OpenDocumentFile(font.c_str())) {
+        platform::PumpFor(20);
+        g.ed = quintra_test::DoubleClickCell(FontView(), code);
+      }
+      g.main = Main();
+      if (g.ed) body(g);
+      else ADD_FAILURE() << "no editor of " << code;
+      Quit();
+    });
+    EXPECT_EQ(RunShipped({}, d), 0);
   }
   ScopedTempDir dir;
 };
 
 TEST_F(QuintraMouse, ArrowGesturesGiveTheirKindsPositionsSelectionsAndUndoCopies) {
-  const std::string font = dir / "heros.be";
-  WriteFont(font);
-  Driver d;
-  d.Then([&] {
-    Gestures g;
-    g.ed = OpenEditor(font, 'o');
-    ASSERT_NE(g.ed, nullptr);
-    g.main = Main();
+  RunOn('o', [&](Gestures& g) {
     g.Tool(quintra::ID_TOOL_ARROW);
     const GlyphPoints o = g.P();
     const int n = static_cast<int>(o.k.size());
@@ -309,20 +315,11 @@ TEST_F(QuintraMouse, ArrowGesturesGiveTheirKindsPositionsSelectionsAndUndoCopies
     g.Key('D');
     EXPECT_EQ(g.ed->m_pDisplay->m_live.zoom, zoom);
     quintra_test::QuintraStart::Screenshot("quintra_mouse_arrow.png");
-    Quit();
   });
-  EXPECT_EQ(RunShipped({}, d), 0);
 }
 
 TEST_F(QuintraMouse, SideBearingsHandlesAndShiftSmooth) {
-  const std::string font = dir / "heros.be";
-  WriteFont(font);
-  Driver d;
-  d.Then([&] {
-    Gestures g;
-    g.ed = OpenEditor(font, 'o');
-    ASSERT_NE(g.ed, nullptr);
-    g.main = Main();
+  RunOn('o', [&](Gestures& g) {
     g.Tool(quintra::ID_TOOL_ARROW);
     // The left edge line: a press alone takes no copy; dragged right it lowers the LSB
     // and the total width, with one copy.
@@ -391,20 +388,11 @@ TEST_F(QuintraMouse, SideBearingsHandlesAndShiftSmooth) {
       }
     }
     quintra_test::QuintraStart::Screenshot("quintra_mouse_shift_smooth.png");
-    Quit();
   });
-  EXPECT_EQ(RunShipped({}, d), 0);
 }
 
 TEST_F(QuintraMouse, DeleteInsertPenAndBadInput) {
-  const std::string font = dir / "heros.be";
-  WriteFont(font);
-  Driver d;
-  d.Then([&] {
-    Gestures g;
-    g.ed = OpenEditor(font, 'o');
-    ASSERT_NE(g.ed, nullptr);
-    g.main = Main();
+  RunOn('o', [&](Gestures& g) {
     const GlyphPoints o = g.P();
     const int n = static_cast<int>(o.k.size());
     // Delete Point takes the other selected points along.
@@ -450,20 +438,11 @@ TEST_F(QuintraMouse, DeleteInsertPenAndBadInput) {
     }
     EXPECT_EQ(g.P(), before);
     EXPECT_EQ(g.Undos(), 0);
-    Quit();
   });
-  EXPECT_EQ(RunShipped({}, d), 0);
 }
 
 TEST_F(QuintraMouse, EmptyCharacterPenSequencesToolsAndReadouts) {
-  const std::string font = dir / "heros.be";
-  WriteFont(font);
-  Driver d;
-  d.Then([&] {
-    Gestures g;
-    g.ed = OpenEditor(font, 32);
-    ASSERT_NE(g.ed, nullptr);
-    g.main = Main();
+  RunOn(32, [&](Gestures& g) {
     ASSERT_EQ(g.ed->m_CharData.PointCount(), 0);
     for (int tool : {quintra::ID_TOOL_DELETE_POINT, quintra::ID_TOOL_INSERT_POINT, quintra::ID_TOOL_ARROW,
                      quintra::ID_TOOL_SHIFT_SMOOTH}) {
@@ -552,9 +531,7 @@ TEST_F(QuintraMouse, EmptyCharacterPenSequencesToolsAndReadouts) {
     g.flags = 0;
     EXPECT_EQ(std::string(g.ed->m_strPointTip.str()), "");
     quintra_test::QuintraStart::Screenshot("quintra_mouse_pen.png");
-    Quit();
   });
-  EXPECT_EQ(RunShipped({}, d), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "mouse_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -94,6 +95,19 @@ bool ZoomAboutPoint(CBigScrollView& view, DisplayParams& t, const std::function<
   view.CenterOnPoint(MulDiv(q.x, t.zoom, 1000), MulDiv(q.y, t.zoom, 1000));
   view.Invalidate(TRUE);
   return true;
+}
+
+CPoint NearestClientPixel(CPoint p, const std::function<CPoint(CPoint)>& toGlyph, float x, float y) {
+  CPoint best(p);
+  double bestError = 1e300;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const CPoint q(p.x + dx, p.y + dy);
+      const CPoint c = toGlyph(q);
+      const double e = std::fabs(c.x - x) + std::fabs(c.y - y);
+      if (e < bestError) bestError = e, best = q;
+    }
+  return best;
 }
 
 short KindAt(const QKCharData& glyph, int i) {
