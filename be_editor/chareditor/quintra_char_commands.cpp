@@ -90,7 +90,9 @@ void ViewCharEditor::OnToolCommand(UINT id) {
       if (!Corvex_HasContourSelected(&m_CharData)) Corvex_SelectAllPoints(&m_CharData);
       float left = FLT_MAX, bottom = FLT_MAX, right = -FLT_MAX, top = -FLT_MAX;
       bool any = false;
-      for (int c = 0; c < m_CharData.m_nContours; ++c) {
+      int contours = 0;
+      for (int i = 0; i < m_CharData.PointCount(); ++i) contours += editorkit::KindAt(m_CharData, i) == 12;
+      for (int c = 0; c < contours; ++c) {
         if (!Corvex_IsContourSelected(&m_CharData, c)) continue;
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         Corvex_FindContourXYMinMax(&m_CharData, c, &x0, &x1, &y0, &y1);

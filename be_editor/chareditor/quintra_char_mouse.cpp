@@ -321,14 +321,7 @@ void ViewCharEditor::StraightenHandles(Event& e) {
   PointAt(m_CharData, control, cx, cy);
   const bool horizontal = std::fabs(cx - ax) > std::fabs(cy - ay);
   const short anchorKind = KindAt(m_CharData, anchor);
-  auto align = [&](int i) {
-    float x = 0, y = 0;
-    short k = 14;
-    Corvex_GetQKPoint(&m_CharData, &x, &y, &k, i);
-    if (horizontal) y = ay;
-    else x = ax;
-    Corvex_SetQKPoint(&m_CharData, &x, &y, &k, i);
-  };
+  auto align = [&](int i) { editorkit::SetPointCoordinate(m_CharData, i, !horizontal, horizontal ? ay : ax); };
   if (anchorKind == 15 && beyond >= 0 && beyond < n && KindAt(m_CharData, beyond) == 14) {
     align(control);
     align(beyond);

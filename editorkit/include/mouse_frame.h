@@ -109,5 +109,7 @@ CPoint NearestClientPixel(CPoint estimate, const std::function<CPoint(CPoint)>& 
 // One point of a glyph (kind 0 and the origin outside the point list or its arrays).
 short KindAt(const QKCharData& glyph, int i);
 void PointAt(const QKCharData& glyph, int i, float& x, float& y);
+// Sets one coordinate of a point (x when onX, else y), its kind and the other kept.
+void SetPointCoordinate(QKCharData& glyph, int i, bool onX, float value);
 
 }  // namespace editorkit

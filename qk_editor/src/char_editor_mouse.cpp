@@ -564,14 +564,7 @@ void ViewCharEditor::FitPointPress(Gesture& g) {
       int startContour = contour;
       if (Corvex_IsStartPoint(&m_CharData, &startContour, point)) {
         const int end = Corvex_FindEndPoint(&m_CharData, startContour);
-        if (end != -1) {
-          float ex = 0, ey = 0;
-          short ek = 0;
-          Corvex_GetQKPoint(&m_CharData, &ex, &ey, &ek, end);
-          if (vertical) ex = x;
-          else ey = y;
-          Corvex_SetQKPoint(&m_CharData, &ex, &ey, &ek, end);
-        }
+        if (end != -1) editorkit::SetPointCoordinate(m_CharData, end, vertical, vertical ? x : y);
       }
       RedrawContour(g.dc, contour);
     }

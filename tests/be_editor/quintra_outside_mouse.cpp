@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "be_fonts.h"
+#include "../qk_editor/velmora_dialog_driver.h"
 #include "be_glyphs.h"
+#include "character_header_dlg.h"
 #include "corvex_selection.h"
 #include "heptal.h"
 #include "mirvale_points.h"
@@ -63,19 +65,19 @@ struct Gestures : mouse_driver::DriverBase<quintra::ViewCharEditor, quintra::CMa
   }
 };
 
-// Heros' "o", "l", "a" and "e" under their codes, body 1000, and an empty character 32.
+// Heros' "o", "l", "a", "e" and "B" under their codes, body 1000, and an empty character 32.
 void WriteFont(const std::string& path) {
   std::string error;
   const auto& glyphs = be_glyphs::heros(&error);
   ASSERT_FALSE(glyphs.empty()) << error;
   std::map<int, be_fonts::Char> chars;
   for (const be_glyphs::Glyph& g : glyphs) {
-    if (g.name.size() != 1 || std::string("olae").find(g.name[0]) == std::string::npos) continue;
+    if (g.name.size() != 1 || std::string("olaeB").find(g.name[0]) == std::string::npos) continue;
     be_fonts::Char& c = chars[g.name[0]];
     c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
   }
   chars[32].advance = 278;
-  ASSERT_EQ(chars.size(), 5u);
+  ASSERT_EQ(chars.size(), 6u);
   ASSERT_TRUE(be_fonts::Make(path, chars, {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}}));
 }
 
@@ -534,4 +536,124 @@ TEST_F(QuintraMouse, EmptyCharacterPenSequencesToolsAndReadouts) {
   });
 }
 
+TEST_F(QuintraMouse, StraightSectionsTangentsAndShiftTies) {
+  RunOn('l', [&](Gestures& g) {
+    g.Tool(quintra::ID_TOOL_ARROW);
+    const GlyphPoints l = g.P();
+    const int n = static_cast<int>(l.k.size());
+    const int s = FirstLine(l);
+    ASSERT_GE(s, 0);
+    const size_t a = static_cast<size_t>(s), b = a + 1;
+    // Ctrl+Alt a little beside a straight section: a corner at the foot, one point more.
+    const float mx = (l.x[a] + l.x[b]) / 2, my = (l.y[a] + l.y[b]) / 2;
+    const bool vertical = std::fabs(l.x[a] - l.x[b]) < std::fabs(l.y[a] - l.y[b]);
+    g.flags = MK_CONTROL;
+    g.Alt(true);
+    g.Click(g.At(mx + (vertical ? 4.0f : 0.0f), my + (vertical ? 0.0f : 4.0f)));
+    g.Alt(false);
+    g.flags = 0;
+    GlyphPoints p = g.P();
+    ASSERT_EQ(static_cast<int>(p.k.size()), n + 1);
+    EXPECT_EQ(p.k[b], 13);
+    if (vertical) EXPECT_NEAR(p.x[b], l.x[a], 0.5f) << "on the line, not at the click";
+    else EXPECT_NEAR(p.y[b], l.y[a], 0.5f);
+
+    // Shift ties of a point drag go horizontal: a 45-degree drag keeps the point's y.
+    g.Reload();
+    const int pt = s + 1;
+    const CPoint from = g.AtPoint(pt);
+    // A pixel whose glyph offset from the point is exactly diagonal.
+    const CPoint start(static_cast<int>(l.x[static_cast<size_t>(pt)]), static_cast<int>(l.y[static_cast<size_t>(pt)]));
+    CPoint to = g.At(static_cast<float>(start.x + 40), static_cast<float>(start.y + 40));
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const CPoint c = g.ed->ClientToGlyph(CPoint(to.x + dx, to.y + dy));
+        if (c.x - start.x == c.y - start.y && c.x > start.x) to = CPoint(to.x + dx, to.y + dy), dx = dy = 4;
+      }
+    const CPoint target = g.ed->ClientToGlyph(to);
+    ASSERT_EQ(target.x - start.x, target.y - start.y);
+    g.Press(from);
+    g.flags = MK_SHIFT;  // held from the first move on
+    g.Move(to);
+    g.Release(to);
+    g.flags = 0;
+    p = g.P();
+    EXPECT_EQ(p.y[static_cast<size_t>(pt)], l.y[static_cast<size_t>(pt)]) << "Shift tie is horizontal";
+    EXPECT_GT(p.x[static_cast<size_t>(pt)], l.x[static_cast<size_t>(pt)]);
+  });
+  RunOn('o', [&](Gestures& g) {
+    // Shift on a selected smooth anchor deselects it and still drags it along its
+    // tangent (the line through it and its incoming control point).
+    g.Tool(quintra::ID_TOOL_ARROW);
+    const GlyphPoints o = g.P();
+    int a = -1;
+    for (size_t i = 1; i + 1 < o.k.size(); ++i)
+      if (o.k[i] == 15 && o.k[i - 1] == 14) { a = static_cast<int>(i); break; }
+    ASSERT_GE(a, 0);
+    const size_t ai = static_cast<size_t>(a);
+    g.Click(g.AtPoint(a));
+    g.flags = MK_SHIFT;
+    const CPoint from = g.AtPoint(a);
+    g.Press(from);
+    EXPECT_TRUE(Selected(g.ed->m_CharData).empty() || Selected(g.ed->m_CharData) != std::vector<int>{a});
+    g.Move(CPoint(from.x + 15, from.y + 25));
+    g.Release(CPoint(from.x + 15, from.y + 25));
+    g.flags = 0;
+    const GlyphPoints p = g.P();
+    const double ux = o.x[ai] - o.x[ai - 1], uy = o.y[ai] - o.y[ai - 1];
+    const double vx = p.x[ai] - o.x[ai - 1], vy = p.y[ai] - o.y[ai - 1];
+    EXPECT_TRUE(p.x[ai] != o.x[ai] || p.y[ai] != o.y[ai]) << "the anchor moved";
+    EXPECT_LT(std::fabs(ux * vy - uy * vx) / std::hypot(ux, uy), 1.5) << "along its tangent";
+    EXPECT_EQ(g.Undos(), 1);
+
+    // Change Character Header (Ctrl+I) sets the LSB, RSB and total width, with one copy.
+    g.Reload();
+    const std::int16_t xmin = g.ed->m_CharData.m_header[12], xmax = g.ed->m_CharData.m_header[13];
+    platform::ModalDialogHook previous = platform::SetModalDialogHook([](CDialog& d) {
+      velmora_test::ShowActive(d);
+      velmora_test::Retype(d, IDC_HDR_LSB, "70");
+      velmora_test::Key(d, Qt::Key_Tab);
+      velmora_test::Retype(d, IDC_HDR_RSB, "40");
+      velmora_test::Key(d, Qt::Key_Tab);
+      velmora_test::Key(d, Qt::Key_Return);
+    });
+    g.main->SendMessage(WM_COMMAND, quintra::ID_EDIT_CHANGE_CHARACTER_HEADER, 0);
+    platform::SetModalDialogHook(previous);
+    EXPECT_EQ(g.ed->m_CharData.m_lLeftEdge, xmin - 70);
+    EXPECT_EQ(g.ed->m_CharData.m_lRightEdge, xmax + 40);
+    EXPECT_EQ(g.ed->m_CharData.m_header[8], (xmax - xmin) + 110);
+    EXPECT_EQ(g.Undos(), 1);
+  });
+  RunOn('B', [&](Gestures& g) {
+    // Reorder Contour: a double click on the first of three contours makes it the third.
+    const GlyphPoints b = g.P();
+    ASSERT_EQ(std::count(b.k.begin(), b.k.end(), 12), 3);
+    g.Tool(quintra::ID_TOOL_REORDER_CONTOUR);
+    const CPoint at = g.AtPoint(1);
+    g.ed->OnLButtonDown(MK_LBUTTON, at);
+    g.ed->OnLButtonUp(0, at);
+    g.ed->OnLButtonDblClk(MK_LBUTTON, at);
+    g.ed->OnLButtonUp(0, at);
+    const GlyphPoints p = g.P();
+    ASSERT_EQ(p.k.size(), b.k.size());
+    size_t len = 1;
+    while (len < b.k.size() && b.k[len] != 12) ++len;
+    const size_t tail = p.x.size() - len;
+    EXPECT_EQ(std::vector<float>(p.x.begin() + static_cast<long>(tail), p.x.end()),
+              std::vector<float>(b.x.begin(), b.x.begin() + static_cast<long>(len)))
+        << "the first contour is now the third";
+    // The pen: Shift on a press at 45 degrees from the last point gives a vertical section.
+    g.Tool(quintra::ID_TOOL_PEN);
+    g.Reload();
+    g.Click(g.At(-300, -300));
+    g.flags = MK_SHIFT;
+    g.Click(g.At(-200, -200));
+    g.flags = 0;
+    const GlyphPoints q = g.P();
+    EXPECT_EQ(q.k.back(), 13);
+    EXPECT_EQ(q.x.back(), q.x[q.x.size() - 2]) << "a tie in the pen is vertical";
+  });
+}
+
 }  // namespace
+

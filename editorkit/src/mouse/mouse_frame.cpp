@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "afx_input.h"
+#include "corvex_point_edits.h"
 #include "display_routine.h"
 #include "editor_frames.h"
 #include "heptal.h"
@@ -126,6 +127,15 @@ void PointAt(const QKCharData& glyph, int i, float& x, float& y) {
   const auto* xs = static_cast<const float*>(hx.Lock());
   const auto* ys = static_cast<const float*>(hy.Lock());
   if (xs && ys) x = xs[i], y = ys[i];
+}
+
+void SetPointCoordinate(QKCharData& glyph, int i, bool onX, float value) {
+  if (i < 0 || i >= glyph.PointCount()) return;
+  float x = 0, y = 0;
+  short kind = 0;
+  Corvex_GetQKPoint(&glyph, &x, &y, &kind, i);
+  (onX ? x : y) = value;
+  Corvex_SetQKPoint(&glyph, &x, &y, &kind, i);
 }
 
 }  // namespace editorkit
