@@ -470,6 +470,15 @@ TEST_F(QuintraMouse, EmptyCharacterPenSequencesToolsAndReadouts) {
     ASSERT_EQ(p.k, (std::vector<short>{12, 14, 14, 15, 14}));
     EXPECT_NEAR(p.x[2] + p.x[4], 2 * p.x[3], 1.0f) << "the incoming handle mirrors the outgoing";
     EXPECT_NEAR(p.y[2] + p.y[4], 2 * p.y[3], 1.0f);
+    // A press at the smooth anchor whose outgoing handle ends the list drops the handle
+    // and makes the anchor a corner: an edit with its undo copy.
+    const int undos = g.Undos();
+    g.Click(g.AtPoint(3));
+    EXPECT_EQ(g.P().k, (std::vector<short>{12, 14, 14, 13}));
+    EXPECT_EQ(g.Undos(), undos + 1);
+    g.ed->OnEditUndo();
+    EXPECT_EQ(g.P().k, (std::vector<short>{12, 14, 14, 15, 14})) << "undone";
+    g.ed->OnEditRedo();
     g.Move(g.At(700, 100), false);
     g.Click(g.At(700, 100));
     p = g.P();
@@ -514,6 +523,20 @@ TEST_F(QuintraMouse, EmptyCharacterPenSequencesToolsAndReadouts) {
     EXPECT_TRUE(enabled("Delete Point"));
     EXPECT_FALSE(enabled("Rotate")) << "its press comes with the rotate tool";
     tools->hide();
+
+    // The tools' keys of the accelerator table, as the frame translates them.
+    struct Shortcut {
+      UINT key, mods;
+      int tool;
+    };
+    for (const Shortcut& k : {Shortcut{'A', FALT, quintra::ID_TOOL_ARROW}, Shortcut{'Q', FALT, quintra::ID_TOOL_PEN},
+                              Shortcut{'X', FALT, quintra::ID_TOOL_SHIFT_SMOOTH},
+                              Shortcut{'1', FSHIFT, quintra::ID_TOOL_DELETE_POINT},
+                              Shortcut{'2', FSHIFT, quintra::ID_TOOL_INSERT_POINT},
+                              Shortcut{'3', FSHIFT, quintra::ID_TOOL_CHANGE_LABEL}}) {
+      EXPECT_TRUE(Main()->TranslateAccelerator(k.key, FVIRTKEY | k.mods)) << k.tool;
+      EXPECT_EQ(g.ed->GetCurrentTool(), k.tool) << k.tool;
+    }
 
     // The status pane and the tip: "X = %ld Y = %ld " and the nearest point, never with
     // Shift or the pen.

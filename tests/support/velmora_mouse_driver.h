@@ -5,7 +5,7 @@
 
 #include "char_editor.h"
 #include "mouse_driver.h"
-#include "velmora_fixture.h"
+#include "../qk_editor/velmora_fixture.h"
 
 namespace velmora_mouse {
 
