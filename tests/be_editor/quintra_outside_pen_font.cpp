@@ -102,13 +102,16 @@ TEST_F(QuintraPenFont, AnODrawnWithThePenIsSavedAndExportedToOpenTypeCff) {
     kinds = mouse_driver::PointsOf(g.ed->m_CharData).k;
     quintra_test::QuintraStart::Screenshot("quintra_pen_o.png");
     // Closing the editor asks whether to save the changed character.
+    d.Answer_([&](QWidget* w) {
+      if (auto* label = w->findChild<QLabel*>()) asked.push_back(label->text().toStdString());
+      if (QPushButton* b = Button(w, "Save")) b->click();
+    });
     g.ed->GetParentFrame()->OnClose();
   });
-  d.Answer_([&](QWidget* w) {
-    if (auto* label = w->findChild<QLabel*>()) asked.push_back(label->text().toStdString());
-    if (QPushButton* b = Button(w, "Save")) b->click();
-  });
   d.Then([&] {
+    // File>Save in the font window writes the font out before the export reads it.
+    EXPECT_TRUE(Main()->ExecuteCommand(ID_FILE_SAVE));
+    platform::PumpFor(10);
     const export_font::ExportRun run =
         export_font::ExportThroughTheMenu(Main(), QuintraApp(), dir.path(), "TeXGyreHeros-Regular", 2);
     if (run.window) run.window->SendCommandFrom(IDOK, BN_CLICKED, nullptr);
@@ -127,7 +130,10 @@ TEST_F(QuintraPenFont, AnODrawnWithThePenIsSavedAndExportedToOpenTypeCff) {
   const std::string ots = RunTool("ots-sanitize " + otf);
   EXPECT_EQ(ots.substr(0, 3), "ok\n") << ots;
   const std::string script = std::string(KORRIN_SOURCE_DIR) + "/tests/be_editor/check_pen_o.py";
-  const std::string shapes = RunTool("/usr/bin/python3 " + script + " " + otf + " 120");
+  // The circles' areas in the exported font's units (the em of 1000).
+  const double outer = 3.14159265 * 250 * 250, inner = 3.14159265 * 140 * 140;
+  const std::string shapes =
+      RunTool("/usr/bin/python3 " + script + " " + otf + " " + std::to_string(outer) + " " + std::to_string(inner));
   EXPECT_EQ(shapes.substr(0, 3), "ok\n") << shapes;
   std::printf("%s", shapes.c_str());
 }
