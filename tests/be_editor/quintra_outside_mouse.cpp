@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../bench/support/be_circle_char.h"
 #include "be_fonts.h"
 #include "../qk_editor/velmora_dialog_driver.h"
 #include "be_glyphs.h"
@@ -390,6 +391,50 @@ TEST_F(QuintraMouse, SideBearingsHandlesAndShiftSmooth) {
       }
     }
     quintra_test::QuintraStart::Screenshot("quintra_mouse_shift_smooth.png");
+
+    // Shift Outline pushes a curve section through the mouse: its anchors stay, its
+    // handles keep their directions, one copy for the drag.
+    g.Reload();
+    g.Tool(quintra::ID_TOOL_SHIFT_OUTLINE);
+    const GlyphPoints before = g.P();
+    const int c = FirstCurve(before);
+    ASSERT_GE(c, 0);
+    const size_t ci = static_cast<size_t>(c);
+    const float mx = (before.x[ci] + 3 * before.x[ci + 1] + 3 * before.x[ci + 2] + before.x[ci + 3]) / 8;
+    const float my = (before.y[ci] + 3 * before.y[ci + 1] + 3 * before.y[ci + 2] + before.y[ci + 3]) / 8;
+    const float ox = mx - 500, oy = my - 350;  // towards the middle of the "o"
+    const float len = std::hypot(ox, oy);
+    g.Drag(g.At(mx, my), g.At(mx - 20 * ox / len, my - 20 * oy / len), 3);
+    const GlyphPoints after = g.P();
+    EXPECT_EQ(g.Undos(), 1);
+    EXPECT_EQ(after.x[ci], before.x[ci]);
+    EXPECT_EQ(after.y[ci + 3], before.y[ci + 3]);
+    auto direction = [](const GlyphPoints& r, size_t a, size_t b) { return std::atan2(r.y[b] - r.y[a], r.x[b] - r.x[a]); };
+    EXPECT_NEAR(direction(after, ci, ci + 1), direction(before, ci, ci + 1), 0.01);
+    EXPECT_NEAR(direction(after, ci + 3, ci + 2), direction(before, ci + 3, ci + 2), 0.01);
+
+    // Change Label: a release on a smooth anchor with Control makes it a corner; with
+    // Shift on an anchor it becomes the contour's start point.
+    g.Reload();
+    g.Tool(quintra::ID_TOOL_CHANGE_LABEL);
+    p = g.P();
+    int smooth = -1;
+    for (size_t i = 1; i < p.k.size(); ++i)
+      if (p.k[i] == 15) { smooth = static_cast<int>(i); break; }
+    ASSERT_GE(smooth, 0);
+    g.flags = MK_CONTROL;
+    g.Click(g.AtPoint(smooth));
+    g.flags = 0;
+    EXPECT_EQ(g.P().k[static_cast<size_t>(smooth)], 13);
+    const float sx = p.x[static_cast<size_t>(smooth)], sy = p.y[static_cast<size_t>(smooth)];
+    g.flags = MK_SHIFT;
+    g.Click(g.AtPoint(smooth));
+    g.flags = 0;
+    p = g.P();
+    EXPECT_EQ(p.k[0], 12);
+    EXPECT_EQ(p.x[0], sx);
+    EXPECT_EQ(p.y[0], sy);
+    EXPECT_EQ(g.Undos(), 2);
   });
 }
 
@@ -440,6 +485,21 @@ TEST_F(QuintraMouse, DeleteInsertPenAndBadInput) {
     }
     EXPECT_EQ(g.P(), before);
     EXPECT_EQ(g.Undos(), 0);
+
+    // A character of 30000 points (one contour round the "o"): every tool's gestures run
+    // through without a fault and leave a consistent point list.
+    bench_chars::MakeCircleCharacter(g.ed->m_CharData, 30000, 300, 300, 250);
+    ASSERT_EQ(g.ed->m_CharData.PointCount(), 30000);
+    for (UINT tool : {quintra::ID_TOOL_ARROW, quintra::ID_TOOL_SHIFT_SMOOTH, quintra::ID_TOOL_DELETE_POINT,
+                      quintra::ID_TOOL_INSERT_POINT, quintra::ID_TOOL_PEN}) {
+      g.Tool(tool);
+      g.Move(g.AtPoint(5), false);
+      g.Drag(g.AtPoint(5), g.At(400, 300), 2);
+      const int n = g.ed->m_CharData.PointCount();
+      EXPECT_GT(n, 29000) << tool;
+      EXPECT_LE(n, 65535) << tool;
+    }
+    g.Tool(quintra::ID_TOOL_ARROW);
   });
 }
 
@@ -550,6 +610,18 @@ TEST_F(QuintraMouse, EmptyCharacterPenSequencesToolsAndReadouts) {
               "X = " + std::to_string(at.x) + " Y = " + std::to_string(at.y) + " ");
     EXPECT_GT(width, 0);
     EXPECT_EQ(std::string(g.ed->m_strPointTip.str()).substr(0, 12), "C=  1 P=   1");
+    // The tip shows once the mouse has rested; a press hides it.
+    ASSERT_NE(g.ed->m_pDataTip, nullptr);
+    CPoint screen = g.At(110, 95);
+    g.ed->ClientToScreen(&screen);
+    platform::SetTestCursorPos(screen);  // the cursor rests where the tip was armed
+    platform::PumpFor(400);
+    platform::ClearTestCursorPos();
+    EXPECT_EQ(TFXDataTip::Current(), g.ed->m_pDataTip);
+    EXPECT_EQ(std::string(g.ed->m_pDataTip->m_tipText.str()), std::string(g.ed->m_strPointTip.str()));
+    g.Press(g.At(110, 95));
+    EXPECT_EQ(TFXDataTip::Current(), nullptr);
+    g.Release(g.At(110, 95));
     g.ed->m_strPointTip = "";
     g.flags = MK_SHIFT;
     g.Move(g.At(120, 95), false);
