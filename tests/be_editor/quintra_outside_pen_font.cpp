@@ -1,5 +1,5 @@
 // An "o" drawn with Quintra's Pen Tool through the shipped start-up: Heros imported from
-// the menu, its "x" emptied, two closed contours drawn with pulled-out handles, saved
+// the menu, its character 120 (the "T" of the import's numbering) emptied, two closed contours drawn with pulled-out handles, saved
 // through the editor's close question, the font exported to OpenType CFF; the OpenType
 // Sanitizer passes it, FreeType renders the ring and Shapely finds both contours valid
 // with the hole inside the outer one.
@@ -87,7 +87,7 @@ TEST_F(QuintraPenFont, AnODrawnWithThePenIsSavedAndExportedToOpenTypeCff) {
   d.Then([&] {
     auto* view = dynamic_cast<CQuintraView*>(Main()->GetActiveView());
     Pen g;
-    g.ed = quintra_test::DoubleClickCell(view, 'x');
+    g.ed = quintra_test::DoubleClickCell(view, 120);
     g.main = Main();
     ASSERT_NE(g.ed, nullptr);
     // Edit>Select all points, then Backspace: the character is empty.
