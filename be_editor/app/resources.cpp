@@ -145,6 +145,8 @@ void RegisterStringTable() {
       {172, "Do you really want to delete this glyph ?"},
       {32774, "Character %d  has been changed do you want to save it?"},
       {139, "Do you want to reload the original data?"},
+      {137, "Please Set the BE Background first"},
+      {138, "Please Set the SC Background first"},
   };
   for (const Tool& t : kTools) strings.push_back({t.id, std::string(t.text) + "\n" + t.text});
   platform::RegisterStrings(strings);
@@ -219,11 +221,12 @@ void RegisterMenus() {
        {FileMenu(true),
         {0, "&Edit",
          {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {32826, "Undo Char Editing"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
-          {0xE125, "&Paste\tCtrl+V"}}},
+          {0xE125, "&Paste\tCtrl+V"}, {}, {32771, "Select &all points\tCtrl+A"},
+          {32779, "Change Character &Header...\tCtrl+I"}}},
         ViewMenu(true),
         {0, "&Display",
          {{32773, "&Reset View\tCtrl+R"}, {32799, "&Marks\tCtrl+M"}, {32778, "&Fill\tCtrl+F"}, {32772, "&Grids\tCtrl+G"},
-          {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}, {},
+          {32781, "&Cross cursor"}, {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}, {},
           {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
           {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},
@@ -234,9 +237,9 @@ void RegisterMenus() {
 void RegisterAcceleratorTable() {
   const UINT V = FVIRTKEY, C = FCONTROL, S = FSHIFT, A = FALT;
   constexpr UINT VK_F6 = 0x75;
-  platform::RegisterAccelerators(
-      {IDR_MAINFRAME,
-       {{V | S, '1', 603},        {V | S, '2', 604},        {V | S, '3', 605},        {V | C, 'A', 32771},
+  // One table for the main window, the font windows and the character editors.
+  const std::vector<AccelResource> keys = {
+       {V | S, '1', 603},        {V | S, '2', 604},        {V | S, '3', 605},        {V | C, 'A', 32771},
         {V | A, 'A', 600},        {V | C, 'B', 125},        {V | A, 'B', 32857},      {V | C | S, 'B', 32856},
         {V | C, 'C', 57634},      {V | C | A, 'C', 32794},  {V | C, 'D', 126},        {V | A, 'D', 32780},
         {V | C | S, 'D', 32790},  {V | C, 'E', 32852},      {V | C, 'F', 32778},      {V | C | S, 'F', 194},
@@ -252,7 +255,8 @@ void RegisterAcceleratorTable() {
         {V | C, VK_LEFT, 32777},  {V | C, VK_RIGHT, 32776}, {V | C, 'W', 57602},      {V | A, 'W', 614},
         {V | C, 'X', 57635},      {V | A, 'X', 607},        {V | C, 'Y', 57644},      {V | C, 'Z', 57643},
         {V | A, 'Z', 613},        {V | C | S, 'Z', 32822},  {0, 'e', 602},            {0, 's', 606},
-        {0, 'w', 601}}});
+        {0, 'w', 601}};
+  for (UINT menu : {IDR_MAINFRAME, IDR_QUINTRATYPE, IDR_CHAREDITOR}) platform::RegisterAccelerators({menu, keys});
 }
 
 void RegisterBars() {

@@ -90,6 +90,9 @@ ViewCharEditor::ViewCharEditor() {
   MapCommand(ID_VIEW_VH_GUIDE_LINES, 0, [this] { OnViewVHGuideLines(); });
   // Edit Coordinates waits for the coordinate list: shown, but disabled.
   platform::MapUpdateCommandUI(this, ID_VIEW_EDIT_COORDINATE, [](CCmdUI* ui) { ui->Enable(FALSE); });
+  // The tools, the cross cursor, Reset View, Select all points, Change Character Header.
+  MapEditingCommands();
+  m_fPickRadius = m_settings.iSensitiveOfSelection > 0 ? m_settings.iSensitiveOfSelection : 10.0f;
 }
 
 ViewCharEditor::~ViewCharEditor() {
@@ -104,6 +107,12 @@ ViewCharEditor::~ViewCharEditor() {
     if (app->m_pActiveView == this) app->m_pActiveView = nullptr;
   }
   ClearUndo();
+  if (m_pDataTip) {
+    m_pDataTip->Hide();
+    if (m_pDataTip->m_hWnd) m_pDataTip->DestroyWindow();
+    delete m_pDataTip;
+    m_pDataTip = nullptr;
+  }
   delete m_pDisplay;
   m_pDisplay = nullptr;
 }

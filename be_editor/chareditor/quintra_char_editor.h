@@ -15,6 +15,8 @@
 #include "quintra_settings.h"
 #include "tamrix.h"
 #include "afx_tracker.h"
+#include "data_tip.h"
+#include "mouse_frame.h"
 
 class CQuintraDoc;
 class CQuintraView;
@@ -30,8 +32,18 @@ constexpr UINT ID_EDIT_UNDO = 57643, ID_EDIT_REDO = 57644, ID_EDIT_UNDO_CHAR_EDI
                ID_DISPLAY_DIGITIZING_NUMBER = 32780, ID_DISPLAY_MARKS = 32799, ID_DISPLAY_FILL = 32778,
                ID_DISPLAY_GRIDS = 32772, ID_VIEW_VH_GUIDE_LINES = 32837, ID_VIEW_EDIT_COORDINATE = 32852;
 // The tools the drawing and the double click look at.
-constexpr int ID_TOOL_ARROW = 600, ID_TOOL_MOVE_SCREEN = 601, ID_TOOL_REORDER_CONTOUR = 612, ID_TOOL_SCALE = 614,
-              ID_TOOL_SC_BACKGROUND = 621, ID_TOOL_BE_BACKGROUND = 622;
+constexpr int ID_TOOL_ARROW = 600, ID_TOOL_MOVE_SCREEN = 601, ID_TOOL_ZOOM = 602, ID_TOOL_DELETE_POINT = 603,
+              ID_TOOL_INSERT_POINT = 604, ID_TOOL_CHANGE_LABEL = 605, ID_TOOL_MEASUREMENT = 606,
+              ID_TOOL_SHIFT_SMOOTH = 607, ID_TOOL_SHIFT_OUTLINE = 608, ID_TOOL_ADJUST_BASELINE = 609,
+              ID_TOOL_PEN = 610, ID_TOOL_I_DISCONNECTION = 611, ID_TOOL_REORDER_CONTOUR = 612, ID_TOOL_ROTATE = 613,
+              ID_TOOL_SCALE = 614, ID_TOOL_SC_BACKGROUND = 621, ID_TOOL_BE_BACKGROUND = 622,
+              ID_TOOL_FIT_TO_GUIDE_LINE = 627, ID_TOOL_T_DISCONNECTION = 630, ID_TOOL_LAST_COMMAND = 630;
+// Commands of the editor's menus and their texts.
+constexpr UINT ID_DISPLAY_CROSS_CURSOR = 32781, ID_DISPLAY_CROSS_CURSOR_BAR = 32783, ID_DISPLAY_RESET = 32773,
+               ID_EDIT_SELECT_ALL_POINTS = 32771, ID_EDIT_CHANGE_CHARACTER_HEADER = 32779,
+               IDS_SET_BE_BACKGROUND_FIRST = 137, IDS_SET_SC_BACKGROUND_FIRST = 138;
+// The pen tool's grey of live outlines.
+constexpr COLORREF kPreviewGrey = RGB(0x5C, 0x5C, 0x5C);
 
 // The display object of an editor: the BE, SC and QK display classes over one transform.
 class EditorDisplay : public Tamrix, public Dorvel, public Feylon {
@@ -142,7 +154,95 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   CRectTracker m_tracker;
   int m_nKeyDown = 0, m_nReturnTool = 0;  // the held key, the tool the space bar left
 
+  // --- the mouse engine: presses, moves and releases dispatched on the current tool
+  struct Event;
+  int OnCreate() override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  // The nearest client pixel whose glyph point is (x, y).
+  CPoint GlyphToClient(float x, float y);
+  // The section of the outline nearest to (x, y): its first point (-1 none) in
+  // m_nSectionIndex, the curve parameter in the second word of m_afSectionWork.
+  int FindSection(float x, float y);
+  // The curved section there (its first point), or -1 after telling the user why not.
+  int CurvedSectionAt(float x, float y);
+  // --- commands and keys
+  void OnToolCommand(UINT command);
+  void OnUpdateTool(CCmdUI* ui);
+  void OnSelectAllPoints();
+  void OnChangeCharacterHeader();
+  void OnCrossCursor();
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+  void DrawCrossCursor(CDC* dc, int x, int y, COLORREF color);
+  void EraseCrossCursor();
+
+  // Drag state shared by press, move and release.
+  int m_bButtonDown = 0, m_bFirstRotStep = 0, m_bShiftAtDown = 0;
+  CPoint m_ptDown{0, 0}, m_ptLast{0, 0}, m_ptMove{0, 0};
+  CPoint m_ptPenHandle{0, 0};  // glyph units
+  float m_fPickRadius = 10.0f, m_fPickTolerance = 0.0f;
+  int m_nPickRadius = 10;
+  float m_fRefX = 0, m_fRefY = 0, m_fPartnerX = 0, m_fPartnerY = 0;
+  short m_nRefKind = 0, m_nPartnerKind = 0;
+  int m_nMetricLine = -1, m_nHitPoint = -1;
+  int m_bDragPoint = 0, m_bDragSection = 0, m_bTangential = 0, m_bUndoSaved = 0;
+  // The pen tool and the outline shift.
+  int m_bPenHandle = 0, m_bPenFirstDrag = 0, m_bOverStart = 0, m_bOverLast = 0, m_bShiftOutline = 0;
+  int m_nSectionIndex = -1;
+  float m_afSectionWork[7] = {0, 0, 0, 0, 0, 0, 0};
+  // Pending point pairs and selected guide lines of the two-point and guide-line tools.
+  int m_nDiscFirst = -1, m_nDiscSecond = -1, m_nSelHorzGuide = -1, m_nSelVertGuide = -1;
+  // The point tip: shown while the switch is on, 200 ms after the mouse rests.
+  TFXDataTip* m_pDataTip = nullptr;
+  int m_bDataTip = 1;
+  CString m_strPointTip;
+  // The last mouse position (client pixels) for the zoom keys.
+  CPoint m_ptMouse{0, 0};
+  bool m_bMeasureBarShown = false;
+
  private:
+  using Step = void (ViewCharEditor::*)(Event&);
+  struct ToolSteps {
+    int tool;
+    Step press, move, release;
+  };
+  static const ToolSteps* StepsOf(int tool);
+  void MapEditingCommands();
+  Event MakeEvent(UINT flags, CPoint point, CDC* dc);
+  void UpdatePickTolerance(CDC* dc);
+  void ReadHitAndPartner(int point);
+  COLORREF SelectionColor() const;
+  void EraseContour(CDC* dc, int contour);
+  void EraseSelection(CDC* dc, int lastArgument = 0);
+  void ShowReadouts(Event& e, int nearestContour, int nearestPoint);
+  // Arrow and Shift Smooth.
+  void ArrowPress(Event& e);
+  void StraightenHandles(Event& e);
+  void SelectRange(Event& e, int point);
+  void SelectSectionAt(Event& e);
+  void ArmSectionDrag(Event& e);
+  void ArrowMove(Event& e);
+  void PointDrag(Event& e);
+  void SectionDrag(Event& e);
+  void MetricLineDrag(Event& e);
+  void SmoothDrag(Event& e);
+  void BandMove(Event& e);
+  void ArrowRelease(Event& e);
+  // Delete Point, Insert Point, Change Label.
+  void DeletePointPress(Event& e);
+  void InsertPointPress(Event& e);
+  void ChangeLabelRelease(Event& e);
+  // Pen Tool and Shift Outline.
+  void PenPress(Event& e);
+  void PenMove(Event& e);
+  void PenRelease(Event& e);
+  void ShiftOutlinePress(Event& e);
+  void ShiftOutlineMove(Event& e);
+  void ShiftOutlineRelease(Event& e);
+  void ZoomAbout(CPoint client, bool in);
+
   int VerticalGuideShift() const;
 };
 

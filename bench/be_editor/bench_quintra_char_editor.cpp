@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../support/be_circle_char.h"
+#include "../support/quintra_program.h"
 #include "be_fonts.h"
 #include "heptal.h"
 #include "quintra_app.h"
@@ -61,25 +62,7 @@ void BM_EraseBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_EraseBackground)->Unit(benchmark::kMillisecond);
 
-// The running program with a BE font of two characters open.
-struct Program {
-  ScopedConfigHome home;
-  ScopedTempDir dir;
-  CQuintraApp app;
-  CQuintraDoc* doc = nullptr;
-  Program() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::EnsureGuiApplication();
-    const std::string font = dir / "two.be";
-    be_fonts::Make(font, be_fonts::Shapes({97, 103}, 1000), {{QKFontHeader::kBodySize, 1000}});
-    const char* argv[] = {"Quintra"};
-    app.InitInstanceWith(1, argv);
-    doc = dynamic_cast<CQuintraDoc*>(app.OpenDocumentFile(font.c_str()));
-    platform::PumpFor(20);
-  }
-  ~Program() { app.ExitInstance(); }
-  CQuintraView* View() const { return dynamic_cast<CQuintraView*>(app.m_pActiveFontView); }
-};
+using bench_quintra::Program;
 
 void BM_RepaintEditor2000PointsAllLayers(benchmark::State& state) {
   Program p;

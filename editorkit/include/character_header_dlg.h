@@ -3,6 +3,9 @@
 // extents are shown read-only.
 #pragma once
 #include "afx_dialog.h"
+#include <functional>
+
+class QKCharData;
 
 enum : int {
   IDC_HDR_TOTAL = 1125, IDC_HDR_LSB = 1126, IDC_HDR_WIDTH = 1127, IDC_HDR_RSB = 1128, IDC_HDR_XMIN = 1129,
@@ -38,5 +41,10 @@ class CCharacterHeaderDlg : public CDialog {
   void BearingChanged();
   int Field(int id) const;
 };
+
+// Edit>Change Character Header on a glyph: the dialog shows its extents, width, side
+// bearings and total; after OK saveUndo runs, then the edges and the total take the new
+// values. False after Cancel (nothing changed).
+bool ChangeCharacterHeader(CCharacterHeaderDlg& dlg, QKCharData& glyph, const std::function<void()>& saveUndo);
 
 }  // namespace editorkit

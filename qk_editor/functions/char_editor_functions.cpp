@@ -219,20 +219,7 @@ void ViewCharEditor::OnMirrorTopBottom() {
 
 void ViewCharEditor::OnEditChangeCharacterHeader() {
   CCharacterHeaderDlg dlg(this);
-  const std::int16_t* h = m_CharData.m_header;
-  dlg.m_strXMin.Format("%d", h[12]);
-  dlg.m_strYMin.Format("%d", h[14]);
-  dlg.m_strXMax.Format("%d", h[13]);
-  dlg.m_strYMax.Format("%d", h[15]);
-  dlg.m_nLSB = h[12] - m_CharData.m_lLeftEdge;
-  dlg.m_nRSB = m_CharData.m_lRightEdge - h[13];
-  dlg.m_strWidth.Format("%d", static_cast<std::uint16_t>(h[10]));
-  dlg.m_nTotalWidth = static_cast<std::uint16_t>(h[8]);
-  if (dlg.DoModal() != IDOK) return;
-  SaveUndoState();
-  m_CharData.m_lLeftEdge = m_CharData.m_header[12] - dlg.m_nResultLSB;
-  m_CharData.m_lRightEdge = m_CharData.m_header[13] + dlg.m_nResultRSB;
-  m_CharData.m_header[8] = static_cast<std::int16_t>(dlg.m_nResultTotal & 0xFFFF);
+  if (!editorkit::ChangeCharacterHeader(dlg, m_CharData, [this] { SaveUndoState(); })) return;
   Invalidate(TRUE);
   UpdateCharInfo();
 }

@@ -9,6 +9,7 @@
 #include "corvex_selection.h"
 #include "corvex_transform.h"
 #include "guide_line_setting_dlg.h"
+#include "mouse_frame.h"
 #include "parameter_dialogs.h"
 #include "velmora.h"
 
@@ -20,15 +21,8 @@ CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 bool Held(int key) { return GetKeyState(key) < 0; }
 
-bool IsArrow(UINT key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
-
-// The nudge of an arrow key in font units (y up), times 10 with Shift and 50 with Shift
-// and Tab.
-void ArrowStep(UINT key, int step, int& dx, int& dy) {
-  if (Held(VK_SHIFT)) step *= Held(VK_TAB) ? 50 : 10;
-  dx = key == VK_LEFT ? -step : key == VK_RIGHT ? step : 0;
-  dy = key == VK_UP ? step : key == VK_DOWN ? -step : 0;
-}
+bool IsArrow(UINT key) { return editorkit::IsArrowKey(key); }
+void ArrowStep(UINT key, int step, int& dx, int& dy) { editorkit::ArrowNudge(key, step, dx, dy); }
 
 // A typed value as a whole number of font units (toward zero).
 int Truncated(float v) {

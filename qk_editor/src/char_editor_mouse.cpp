@@ -18,6 +18,7 @@
 #include "data_tip.h"
 #include "editor_dialogs.h"
 #include "heptal.h"
+#include "mouse_frame.h"
 #include "raster_dc.h"
 #include "string_table.h"
 #include "tablet_digitizer.h"
@@ -27,67 +28,15 @@ namespace {
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 
-// Alt as the full keyboard state gives it.
-bool AltInKeyboardState() {
-  BYTE keys[256];
-  return GetKeyboardState(keys) && (keys[VK_MENU] & 0x80) != 0;
-}
+using editorkit::AltInKeyboardState;
+using editorkit::EventDC;
+using editorkit::KindAt;
+using editorkit::PointAt;
+using editorkit::RopScope;
 
 bool IsSelectionTool(int tool) {
   return tool == static_cast<int>(ID_TOOLS_ARROW) || tool == static_cast<int>(ID_TOOLS_CHANGELABEL) ||
          tool == static_cast<int>(ID_TOOLS_SHIFTSMOOTH);
-}
-
-// A device context of the view, prepared as for drawing, for one event.
-class EventDC {
- public:
-  explicit EventDC(ViewCharEditor* view) : m_view(view) {
-    m_dc = view->m_hWnd ? view->GetDC() : nullptr;
-    if (!m_dc) {
-      m_own = std::make_unique<CScreenDC>(MM_TEXT);
-      m_dc = m_own.get();
-    }
-    view->OnPrepareDC(m_dc);
-  }
-  ~EventDC() {
-    if (!m_own && m_dc) m_view->ReleaseDC(m_dc);
-  }
-  EventDC(const EventDC&) = delete;
-  EventDC& operator=(const EventDC&) = delete;
-  CDC* operator->() const { return m_dc; }
-  CDC* get() const { return m_dc; }
-
- private:
-  ViewCharEditor* m_view;
-  CDC* m_dc;
-  std::unique_ptr<CDC> m_own;
-};
-
-// Sets a raster operation for its lifetime.
-class RopScope {
- public:
-  RopScope(CDC* dc, int rop) : m_dc(dc), m_old(dc->SetROP2(rop)) {}
-  ~RopScope() { m_dc->SetROP2(m_old); }
-  RopScope(const RopScope&) = delete;
-  RopScope& operator=(const RopScope&) = delete;
-
- private:
-  CDC* m_dc;
-  int m_old;
-};
-
-short KindAt(QKCharData& c, int i) {
-  if (i < 0 || i >= c.PointCount() || !c.m_hKinds) return 0;
-  HandleClass k(c.m_hKinds, 1);
-  return static_cast<const short*>(k.Lock())[i];
-}
-
-void PointAt(QKCharData& c, int i, float& x, float& y) {
-  x = y = 0;
-  if (i < 0 || i >= c.PointCount()) return;
-  HandleClass hx(c.m_hX, 1), hy(c.m_hY, 1);
-  x = static_cast<const float*>(hx.Lock())[i];
-  y = static_cast<const float*>(hy.Lock())[i];
 }
 
 // A client point as a device point of the prepared DC's logical units.
@@ -115,16 +64,7 @@ CPoint ViewCharEditor::CharToClient(float x, float y) {
   POINT p{m_pDisplay->xPos(x), m_pDisplay->yPos(y)};
   dc.LPtoDP(&p, 1);
   // The nearest client pixel that the editor reads back as the position.
-  CPoint best(p);
-  double bestError = 1e300;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) {
-      const CPoint q(p.x + dx, p.y + dy);
-      const CPoint c = ClientToChar(q);
-      const double e = std::fabs(c.x - x) + std::fabs(c.y - y);
-      if (e < bestError) bestError = e, best = q;
-    }
-  return best;
+  return editorkit::NearestClientPixel(CPoint(p), [this](CPoint q) { return ClientToChar(q); }, x, y);
 }
 
 void ViewCharEditor::UpdateHitTolerance(CDC* dc) {
@@ -146,22 +86,7 @@ CString ViewCharEditor::PositionText(CPoint p) const {
   return CString(text);
 }
 
-void ViewCharEditor::ShowStatusText(const char* text) {
-  CMainFrame* main = MainFrame();
-  if (!main || !main->m_wndStatusBar.m_hWnd) return;
-  CStatusBar& bar = main->m_wndStatusBar;
-  // The pane as wide as its text in the bar's font.
-  CRasterDC measure(1, 1);
-  if (CFont* font = reinterpret_cast<CFont*>(bar.SendMessage(WM_GETFONT))) measure.SelectObject(font);
-  const CSize extent = measure.GetTextExtent(text, static_cast<int>(std::strlen(text)));
-  UINT id = 0, style = 0;
-  int width = 0;
-  bar.GetPaneInfo(1, id, style, width);
-  bar.SetPaneInfo(1, id, style, extent.cx);
-  bar.SetPaneText(1, text);
-  bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-  bar.UpdateWindow();
-}
+void ViewCharEditor::ShowStatusText(const char* text) { editorkit::ShowStatusPane(MainFrame(), text); }
 
 void ViewCharEditor::MousePositionReadout(Gesture& g) {
   // The point tip.
@@ -175,13 +100,8 @@ void ViewCharEditor::MousePositionReadout(Gesture& g) {
       PointAt(m_CharData, point, x, y);
       const double dx = g.P.x - x, dy = g.P.y - y;
       const double d = std::sqrt(dx * dx + dy * dy);
-      char text[128];
-      if (d <= m_fHitTolerance)
-        std::snprintf(text, sizeof text, "C=%3d P=%4d x=%6.1f,y=%6.1f", contour + 1, point + 1, static_cast<double>(x),
-                      static_cast<double>(y));
-      else
-        std::snprintf(text, sizeof text, "%s", AfxLoadString(IDS_TOO_FAR_FROM_POINT).c_str());
-      m_strPointTip = text;
+      m_strPointTip = d <= m_fHitTolerance ? editorkit::PointTipText(contour + 1, point + 1, x, y).c_str()
+                                           : AfxLoadString(IDS_TOO_FAR_FROM_POINT).c_str();
       m_bPointTipArmed = 1;
       if (m_pDataTip) {
         m_pDataTip->SetTip(g.point, m_strPointTip);
@@ -644,14 +564,7 @@ void ViewCharEditor::FitPointPress(Gesture& g) {
       int startContour = contour;
       if (Corvex_IsStartPoint(&m_CharData, &startContour, point)) {
         const int end = Corvex_FindEndPoint(&m_CharData, startContour);
-        if (end != -1) {
-          float ex = 0, ey = 0;
-          short ek = 0;
-          Corvex_GetQKPoint(&m_CharData, &ex, &ey, &ek, end);
-          if (vertical) ex = x;
-          else ey = y;
-          Corvex_SetQKPoint(&m_CharData, &ex, &ey, &ek, end);
-        }
+        if (end != -1) editorkit::SetPointCoordinate(m_CharData, end, vertical, vertical ? x : y);
       }
       RedrawContour(g.dc, contour);
     }

@@ -13,20 +13,11 @@
 #include "disconnecters.h"
 #include "guide_line_setting_dlg.h"
 #include "string_table.h"
+#include "mouse_frame.h"
 #include "velmora.h"
 
 namespace {
-class RopScope {
- public:
-  RopScope(CDC* dc, int rop) : m_dc(dc), m_old(dc->SetROP2(rop)) {}
-  ~RopScope() { m_dc->SetROP2(m_old); }
-  RopScope(const RopScope&) = delete;
-  RopScope& operator=(const RopScope&) = delete;
-
- private:
-  CDC* m_dc;
-  int m_old;
-};
+using editorkit::RopScope;
 
 constexpr float kPi = 3.1415927f;
 float Radians(float degrees) { return degrees * (kPi / 180.0f); }

@@ -14,22 +14,13 @@
 #include "data_tip.h"
 #include "editor_dialogs.h"
 #include "string_table.h"
+#include "mouse_frame.h"
 #include "velmora.h"
 
 namespace {
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
-class RopScope {
- public:
-  RopScope(CDC* dc, int rop) : m_dc(dc), m_old(dc->SetROP2(rop)) {}
-  ~RopScope() { m_dc->SetROP2(m_old); }
-  RopScope(const RopScope&) = delete;
-  RopScope& operator=(const RopScope&) = delete;
-
- private:
-  CDC* m_dc;
-  int m_old;
-};
+using editorkit::RopScope;
 
 // The name of a point kind in the read-out ("" for a free position).
 std::string KindName(int kind) {
@@ -56,16 +47,7 @@ float ViewCharEditor::ZoomFactor() const {
 }
 
 BOOL ViewCharEditor::ZoomAbout(CPoint logical, float factor, BOOL out) {
-  DisplayParams& t = m_pDisplay->m_live;
-  const int z0 = t.zoom > 0 ? t.zoom : 1;
-  CPoint q(MulDiv(logical.x, 1000, z0), MulDiv(logical.y, 1000, z0));
-  const double wanted = out ? z0 / static_cast<double>(factor) : z0 * static_cast<double>(factor);
-  const int z = static_cast<int>(std::min(wanted, 2147483647.0));
-  SetZoom(z);
-  if (t.zoom == z0) return FALSE;
-  CenterOnPoint(MulDiv(q.x, t.zoom, 1000), MulDiv(q.y, t.zoom, 1000));
-  Invalidate(TRUE);
-  return TRUE;
+  return editorkit::ZoomAboutPoint(*this, m_pDisplay->m_live, [this](int z) { SetZoom(z); }, logical, factor, out);
 }
 
 void ViewCharEditor::ZoomMove(Gesture& g) {

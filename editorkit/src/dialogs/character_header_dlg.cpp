@@ -1,6 +1,8 @@
 // The character header dialog.
 #include "character_header_dlg.h"
 
+#include "qk_char_data.h"
+
 #include <cstdio>
 
 namespace editorkit {
@@ -77,6 +79,24 @@ void CCharacterHeaderDlg::OnOK() {
   SetDlgItemInt(IDC_HDR_RSB, static_cast<UINT>(rsb), TRUE);
   CDialog::OnOK();
   if (GetResult() != IDOK) m_bClosing = 0;  // refused by the exchange: the dialog runs on
+}
+
+bool ChangeCharacterHeader(CCharacterHeaderDlg& dlg, QKCharData& glyph, const std::function<void()>& saveUndo) {
+  const std::int16_t* h = glyph.m_header;
+  dlg.m_strXMin.Format("%d", h[12]);
+  dlg.m_strYMin.Format("%d", h[14]);
+  dlg.m_strXMax.Format("%d", h[13]);
+  dlg.m_strYMax.Format("%d", h[15]);
+  dlg.m_nLSB = h[12] - glyph.m_lLeftEdge;
+  dlg.m_nRSB = glyph.m_lRightEdge - h[13];
+  dlg.m_strWidth.Format("%d", static_cast<std::uint16_t>(h[10]));
+  dlg.m_nTotalWidth = static_cast<std::uint16_t>(h[8]);
+  if (dlg.DoModal() != IDOK) return false;
+  saveUndo();
+  glyph.m_lLeftEdge = glyph.m_header[12] - dlg.m_nResultLSB;
+  glyph.m_lRightEdge = glyph.m_header[13] + dlg.m_nResultRSB;
+  glyph.m_header[8] = static_cast<std::int16_t>(dlg.m_nResultTotal & 0xFFFF);
+  return true;
 }
 
 }  // namespace editorkit

@@ -1,18 +1,17 @@
-// Scripted mouse gestures on a character editor: presses, moves and releases at
-// character positions (turned into the client pixels that show them), tools chosen
-// through the program's commands, modifiers through the flags and the key state, and
-// the character's points read back.
+// Scripted mouse gestures on a character editor of either program: presses, moves and
+// releases at client pixels, tools chosen through the program's commands, modifiers
+// through the flags and the key state, and the character's points read back.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "afx_frame.h"
 #include "afx_input.h"
-#include "char_editor.h"
 #include "heptal.h"
-#include "velmora_fixture.h"
+#include "qk_char_data.h"
 
-namespace velmora_mouse {
+namespace mouse_driver {
 
 struct GlyphPoints {
   std::vector<short> k;
@@ -41,15 +40,17 @@ inline std::vector<int> Selected(QKCharData& c) {
   return out;
 }
 
-// Drives one editor.
-struct Driver {
-  ViewCharEditor* ed = nullptr;
-  CMainFrame* main = nullptr;
+// Drives one editor view of type Editor inside the main frame Main.
+template <class Editor, class Main>
+struct DriverBase {
+  Editor* ed = nullptr;
+  Main* main = nullptr;
   UINT flags = 0;  // MK_SHIFT / MK_CONTROL held
 
-  void Tool(UINT command) { ASSERT_TRUE(main->ExecuteCommand(command)) << command; main->UpdateAllCommands(); }
-  CPoint At(float x, float y) { return ed->CharToClient(x, y); }
-  CPoint Char(CPoint client) { return ed->ClientToChar(client); }
+  void Tool(UINT command) {
+    ASSERT_TRUE(main->ExecuteCommand(command)) << command;
+    main->UpdateAllCommands();
+  }
   void Alt(bool down) { platform::SetKeyDown(VK_MENU, down); }
   void Press(CPoint p) { ed->OnLButtonDown(flags | MK_LBUTTON, p); }
   void Move(CPoint p, bool button = true) { ed->OnMouseMove(flags | (button ? MK_LBUTTON : 0), p); }
@@ -61,17 +62,10 @@ struct Driver {
   // A drag in steps from a to b.
   void Drag(CPoint a, CPoint b, int steps = 4) {
     Press(a);
-    for (int i = 1; i <= steps; ++i)
-      Move(CPoint(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps));
+    for (int i = 1; i <= steps; ++i) Move(CPoint(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps));
     Release(b);
   }
   int Undos() const { return static_cast<int>(ed->m_lstUndo.size()); }
-  // The pixel tolerance in character units.
-  float Tolerance() {
-    CScreenDC dc(MM_TEXT);
-    ed->OnPrepareDC(&dc);
-    return ed->m_pDisplay->GetScreenPixelToLog(&dc, static_cast<int>(ed->m_fSensitiveOfSelection));
-  }
 };
 
-}  // namespace velmora_mouse
+}  // namespace mouse_driver

@@ -1,0 +1,278 @@
+// The commands and keys of Quintra's character editor: the tools with their set-ups and
+// the housekeeping of a tool change, the cross cursor, Select all points, Change
+// Character Header, the deletion, zoom and nudge keys and the temporary Move screen.
+#include <algorithm>
+
+#include "afx_input.h"
+#include <cfloat>
+
+#include "be_delete.h"
+#include "character_header_dlg.h"
+#include "corvex_find.h"
+#include "corvex_selection.h"
+#include "editor_frames.h"
+#include "editor_geometry.h"
+#include "editor_layers.h"
+#include "mirvale_moves.h"
+#include "mirvale_points.h"
+#include "parameter_dialogs.h"
+#include "quintra_app.h"
+#include "quintra_char_editor.h"
+#include "quintra_char_mouse.h"
+#include "quintra_dialogs.h"
+#include "string_table.h"
+
+namespace quintra {
+
+namespace {
+CEditorMainFrame* MainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
+
+void RefreshCharInfo() {
+  if (CEditorMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd)
+    main->m_wndCharInfoBar.m_wndPreview.Invalidate();
+}
+
+void ChooseTool(int command) {
+  if (CEditorMainFrame* main = MainFrame()) main->m_wndToolPalette.SetCurrentTool(command - ID_TOOL_ARROW);
+}
+
+// The tools whose presses work in this editor; the others stay disabled.
+bool ToolAvailable(int command) {
+  switch (command) {
+    case ID_TOOL_ARROW:
+    case ID_TOOL_DELETE_POINT:
+    case ID_TOOL_INSERT_POINT:
+    case ID_TOOL_CHANGE_LABEL:
+    case ID_TOOL_SHIFT_SMOOTH:
+    case ID_TOOL_SHIFT_OUTLINE:
+    case ID_TOOL_PEN:
+    case ID_TOOL_REORDER_CONTOUR: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+void ViewCharEditor::MapEditingCommands() {
+  MapCommandRange(ID_TOOL_ARROW, ID_TOOL_LAST_COMMAND, 0, [this](UINT id) { OnToolCommand(id); });
+  platform::MapUpdateCommandUIRange(this, ID_TOOL_ARROW, ID_TOOL_LAST_COMMAND, [this](CCmdUI* ui) { OnUpdateTool(ui); });
+  MapCommand(ID_DISPLAY_CROSS_CURSOR, 0, [this] { OnCrossCursor(); });
+  for (UINT id : {ID_DISPLAY_CROSS_CURSOR, ID_DISPLAY_CROSS_CURSOR_BAR})
+    platform::MapUpdateCommandUI(this, id, [this](CCmdUI* ui) { ui->SetCheck(m_settings.IsCrossCursorSet ? 1 : 0); });
+  MapCommand(ID_DISPLAY_RESET, 0, [this] {
+    ResetView();
+    Invalidate(TRUE);
+  });
+  MapCommand(ID_EDIT_SELECT_ALL_POINTS, 0, [this] { OnSelectAllPoints(); });
+  MapCommand(ID_EDIT_CHANGE_CHARACTER_HEADER, 0, [this] { OnChangeCharacterHeader(); });
+}
+
+// ------------------------------------------------------------------ tools
+
+void ViewCharEditor::OnToolCommand(UINT id) {
+  const int command = static_cast<int>(id);
+  if (command < ID_TOOL_ARROW || command > ID_TOOL_LAST_COMMAND) return;
+  switch (command) {
+    case ID_TOOL_ARROW:
+    case ID_TOOL_REORDER_CONTOUR:
+      ChooseTool(command);
+      m_bButtonDown = 0;
+      return;
+    case ID_TOOL_ADJUST_BASELINE:
+    case ID_TOOL_I_DISCONNECTION:
+    case ID_TOOL_T_DISCONNECTION:
+      ChooseTool(command);
+      m_nDiscFirst = m_nDiscSecond = -1;
+      return;
+    case ID_TOOL_ROTATE: {
+      ChooseTool(command);
+      editorkit::ResetRotateFrame(m_afRotFrame);
+      if (m_CharData.PointCount() <= 0) return;
+      if (!Corvex_HasContourSelected(&m_CharData)) Corvex_SelectAllPoints(&m_CharData);
+      float left = FLT_MAX, bottom = FLT_MAX, right = -FLT_MAX, top = -FLT_MAX;
+      bool any = false;
+      int contours = 0;
+      for (int i = 0; i < m_CharData.PointCount(); ++i) contours += editorkit::KindAt(m_CharData, i) == 12;
+      for (int c = 0; c < contours; ++c) {
+        if (!Corvex_IsContourSelected(&m_CharData, c)) continue;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        Corvex_FindContourXYMinMax(&m_CharData, c, &x0, &x1, &y0, &y1);
+        left = std::min(left, x0), right = std::max(right, x1), bottom = std::min(bottom, y0), top = std::max(top, y1);
+        any = true;
+      }
+      if (any) {
+        const float frame[8] = {left, bottom, right, bottom, right, top, left, top};
+        std::copy(frame, frame + 8, m_afRotFrame);
+        m_fRotCenterX = (left + right) / 2;
+        m_fRotCenterY = (bottom + top) / 2;
+      }
+      Invalidate(TRUE);
+      return;
+    }
+    case ID_TOOL_SC_BACKGROUND:
+      if (!m_bgSC.m_glyph.HoldsCharacter()) {
+        AfxMessageBox(AfxLoadString(IDS_SET_SC_BACKGROUND_FIRST), MB_OK);
+        return;
+      }
+      ChooseTool(command);
+      Invalidate(TRUE);
+      return;
+    case ID_TOOL_BE_BACKGROUND:
+      if (!m_bgQK.m_glyph.m_hX && !m_bgBE.m_glyph.m_hX) {
+        AfxMessageBox(AfxLoadString(IDS_SET_BE_BACKGROUND_FIRST), MB_OK);
+        return;
+      }
+      ChooseTool(command);
+      if (QKCharData* g = m_bgQK.m_bShown ? &m_bgQK.m_glyph : m_bgBE.m_bShown ? &m_bgBE.m_glyph : nullptr)
+        Corvex_SelectAllPoints(g);
+      Invalidate(TRUE);
+      return;
+    case ID_TOOL_FIT_TO_GUIDE_LINE:
+      ChooseTool(command);
+      if (!m_bHorzGuideLines) SendMessage(WM_COMMAND, ID_DISPLAY_HORZ_GUIDELINES, 0);
+      if (!m_bVertGuideLines) SendMessage(WM_COMMAND, ID_DISPLAY_VERT_GUIDELINES, 0);
+      return;
+    default: ChooseTool(command); return;
+  }
+}
+
+void ViewCharEditor::OnUpdateTool(CCmdUI* ui) {
+  const int tool = GetCurrentTool();
+  ui->Enable(ToolAvailable(static_cast<int>(ui->m_nID)));
+  ui->SetCheck(static_cast<int>(ui->m_nID) == tool ? 1 : 0);
+  // The rotate frame belongs to the Rotate tool.
+  if (tool != ID_TOOL_ROTATE && HasRotationFrame()) {
+    editorkit::ResetRotateFrame(m_afRotFrame);
+    Corvex_DeSelectAllPoints(&m_CharData);
+    Invalidate(TRUE);
+  }
+  // The tracker belongs to Scale and the background tools (and stays over a temporary
+  // Move screen).
+  if (tool != ID_TOOL_SCALE && tool != ID_TOOL_SC_BACKGROUND && tool != ID_TOOL_BE_BACKGROUND && m_nKeyDown != 32 &&
+      !m_tracker.m_rect.IsRectEmpty()) {
+    m_tracker.m_rect.SetRectEmpty();
+    Invalidate(TRUE);
+  }
+}
+
+// ------------------------------------------------------------------ cross cursor
+
+void ViewCharEditor::DrawCrossCursor(CDC* dc, int x, int y, COLORREF color) {
+  CRect client;
+  GetClientRect(&client);
+  editorkit::DrawCrossLines(dc, client, CPoint(x, y), color);
+}
+
+void ViewCharEditor::EraseCrossCursor() {
+  if (!m_settings.IsCrossCursorSet) return;
+  if (m_ptCursor.x != 32000 && m_hWnd)
+    if (CDC* dc = GetDC()) {
+      DrawCrossCursor(dc, m_ptCursor.x, m_ptCursor.y, m_settings.CrossCursor);
+      ReleaseDC(dc);
+    }
+  m_ptCursor = CPoint(32000, 32000);
+}
+
+void ViewCharEditor::OnCrossCursor() {
+  if (m_settings.IsCrossCursorSet) {
+    EraseCrossCursor();
+    m_settings.IsCrossCursorSet = 0;
+  } else {
+    m_settings.IsCrossCursorSet = 1;
+    m_ptCursor = CPoint(32000, 32000);
+  }
+}
+
+// ------------------------------------------------------------------ Edit commands
+
+void ViewCharEditor::OnSelectAllPoints() {
+  Corvex_SelectAllPoints(&m_CharData);
+  if (GetCurrentTool() == ID_TOOL_ROTATE) OnToolCommand(ID_TOOL_ROTATE);
+  else Invalidate(TRUE);
+}
+
+void ViewCharEditor::OnChangeCharacterHeader() {
+  CCharacterHeaderDlg dlg(this);
+  if (!editorkit::ChangeCharacterHeader(dlg, m_CharData, [this] { SaveUndoState(); })) return;
+  Invalidate(TRUE);
+  RefreshCharInfo();
+}
+
+// ------------------------------------------------------------------ keys
+
+void ViewCharEditor::ZoomAbout(CPoint client, bool in) {
+  const float f = m_settings.fZoomFactor;
+  const float factor = (f >= 1.0f && f <= 10.0f) ? f : 2.0f;
+  editorkit::ZoomAboutPoint(*this, m_pDisplay->m_live, [this](int z) { SetZoom(z); }, DeviceToLogical(client),
+                            factor, !in);
+}
+
+void ViewCharEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  m_nKeyDown = static_cast<int>(key);
+  if ((key == VK_BACK || key == VK_DELETE) && m_CharData.PointCount() > 0 && Corvex_HasSelectedPoint(&m_CharData)) {
+    SaveUndoState();
+    int mode = 0;
+    Mirvale_DeletePoints(&m_CharData, &mode);
+    Corvex_DeSelectAllPoints(&m_CharData);
+    m_nHitPoint = -1;
+    Invalidate(TRUE);
+    RefreshCharInfo();
+  }
+  if (key == 'U' || key == 'D') ZoomAbout(m_ptMouse, key == 'U');
+  const int tool = GetCurrentTool();
+  int dx = 0, dy = 0;
+  const int step = m_settings.ShiftStep > 0 ? m_settings.ShiftStep : 15;
+  if ((tool == ID_TOOL_ARROW || tool == ID_TOOL_SHIFT_SMOOTH) && editorkit::ArrowNudge(key, step, dx, dy)) {
+    int single = -1;
+    const int count = m_CharData.PointCount() > 0 ? Mirvale_GetTotalSelectedPoints(&m_CharData, &single) : 0;
+    if (count > 0) {
+      editorkit::EventDC dc(this);
+      EraseSelection(dc.get());
+      SaveUndoState();
+      if (tool == ID_TOOL_ARROW) {
+        Mirvale_ShiftSelectedPoints(&m_CharData, dx, dy);
+      } else if (count > 1) {
+        Mirvale_CheckBESel(&m_CharData);
+        Mirvale_ShiftSelectedPointsSmooth(&m_CharData, dx, dy);
+      } else {
+        Mirvale_ShiftSelectedSmooth(&m_CharData, dx, dy, single);
+      }
+      EraseSelection(dc.get());
+      if (tool == ID_TOOL_SHIFT_SMOOTH) Invalidate(TRUE);
+    }
+  } else if (tool == ID_TOOL_SC_BACKGROUND && key == VK_SHIFT) {
+    CRotationDlg dlg(this);
+    if (dlg.DoModal() == IDOK) {
+      m_bgSC.m_fRotation = dlg.m_angle;
+      Invalidate(TRUE);
+    }
+  }
+  if ((key == VK_SPACE || key == 'M') && tool != ID_TOOL_MOVE_SCREEN) {
+    m_nReturnTool = tool;
+    ChooseTool(ID_TOOL_MOVE_SCREEN);
+  }
+  CBigScrollView::OnKeyDown(key, repeat, flags);
+}
+
+void ViewCharEditor::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+  if ((key == VK_BACK || key == VK_DELETE) && m_CharData.PointCount() > 0 && Corvex_HasSelectedPoint(&m_CharData)) {
+    SaveUndoState();
+    int mode = 0;
+    Mirvale_DeletePoints(&m_CharData, &mode);
+    Corvex_DeSelectAllPoints(&m_CharData);
+    Invalidate(TRUE);
+    RefreshCharInfo();
+  }
+  const int tool = GetCurrentTool();
+  if (tool == ID_TOOL_ARROW && editorkit::IsArrowKey(key)) {
+    Invalidate(TRUE);
+    RefreshCharInfo();
+  }
+  m_nKeyDown = 0;
+  if ((key == VK_SPACE || key == 'M') && tool == ID_TOOL_MOVE_SCREEN) {
+    const int back = m_nReturnTool >= ID_TOOL_ARROW && m_nReturnTool <= 623 ? m_nReturnTool : ID_TOOL_ARROW;
+    ChooseTool(back);
+  }
+  CBigScrollView::OnKeyUp(key, repeat, flags);
+}
+
+}  // namespace quintra
