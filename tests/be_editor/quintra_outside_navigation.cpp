@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,8 +21,10 @@
 #include "be_fonts.h"
 #include "be_glyphs.h"
 #include "char_navigation.h"
+#include "corvex_point_edits.h"
 #include "corvex_selection.h"
 #include "kerbol.h"
+#include "mirvale_moves.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
@@ -77,6 +81,32 @@ int StoredLSB(const std::string& path, int number) {
   return lsb;
 }
 
+// The distance of a glyph's first two points.
+double FirstStep(QKCharData& g) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  short k = 0;
+  Corvex_GetQKPoint(&g, &x0, &y0, &k, 0);
+  Corvex_GetQKPoint(&g, &x1, &y1, &k, 1);
+  return std::hypot(x1 - x0, y1 - y0);
+}
+double FirstStep(const std::string& path, int number) {
+  KorrinFileAccessParam access;
+  access.m_nContainerKind = 2;
+  std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
+  access.m_strFileName = path.c_str();
+  access.m_nUnit = 19;
+  access.m_nCommandCode = 4;
+  std::memcpy(access.m_szCommand, "read ", 5);
+  access.AllocIOBuffer();
+  QKFontHeader header{};
+  Kerbol_OpenFont(&access, &header);
+  QKCharData glyph;
+  if (access.m_nStatus == 0) Kerbol_GetCharKXY(&access, number, &glyph);
+  const double step = glyph.m_hX ? FirstStep(glyph) : -1;
+  Kerbol_CloseFont(&access);
+  return step;
+}
+
 Driver::Answer Choose(const char* button, std::vector<std::string>* asked) {
   return [button, asked](QWidget* w) {
     if (auto* label = w->findChild<QLabel*>()) asked->push_back(label->text().toStdString());
@@ -124,7 +154,11 @@ struct QuintraNavigation : quintra_test::QuintraStart {
   static quintra::ViewCharEditor* DoubleClick(int number) { return quintra_test::DoubleClickCell(FontView(), number); }
   static void Command(UINT id) { Main()->ExecuteCommand(id); }
   static void Change(quintra::ViewCharEditor* e) {
+    // Every point 40 units right (the stored left side bearing follows the outline).
     e->SaveUndoState();
+    Corvex_SelectAllPoints(&e->m_CharData);
+    Mirvale_ShiftSelectedPoints(&e->m_CharData, 40, 0);
+    Corvex_DeSelectAllPoints(&e->m_CharData);
     e->m_CharData.m_header[9] = static_cast<std::int16_t>(e->m_CharData.m_header[9] + 40);
   }
   ScopedTempDir dir;
@@ -228,9 +262,11 @@ TEST_F(QuintraNavigation, NextAndPreviousKeepOrDropTheEditsAndTheBackgroundFollo
     EXPECT_EQ(a->m_pCellWnd->m_bSelected, 1);
     // The background followed from the other font, scaled from its body of 1000.
     EXPECT_EQ(a->m_bgBE.m_glyph.m_header[3], 103);
-    EXPECT_FLOAT_EQ(a->m_bgBE.m_fXScale, 15.0f);
-    EXPECT_FLOAT_EQ(a->m_bgBE.m_fYScale, 15.0f);
-    EXPECT_EQ(a->m_bgBE.m_nMode, 2);
+    // (its scale is applied at the paint: the distance of its first two points is 15
+    // times the one in its font)
+    EXPECT_FLOAT_EQ(a->m_bgBE.m_fXScale, 1.0f);
+    EXPECT_EQ(a->m_bgBE.m_nMode, 12) << "aligned again at the paint";
+    EXPECT_NEAR(FirstStep(a->m_bgBE.m_glyph), 15.0 * FirstStep(other, 103), 0.1);
     EXPECT_TRUE(Corvex_HasSelectedPoint(&a->m_bgBE.m_glyph));
     Screenshot("quintra_next_character.png");
     // Previous twice: at 64 the other font has no such character, the old one stays.
@@ -239,7 +275,10 @@ TEST_F(QuintraNavigation, NextAndPreviousKeepOrDropTheEditsAndTheBackgroundFollo
     Command(quintra::ID_EDIT_PREVIOUS_CHARACTER);
     EXPECT_EQ(a->m_CharData.m_header[3], 64);
     EXPECT_EQ(a->m_bgBE.m_glyph.m_header[3], 97) << "a number missing there keeps the old background";
-    // A missing background font: one message, the background kept.
+    // Onto the background's own number nothing is read; a missing background font on
+    // the next one: one message, the background kept.
+    Command(quintra::ID_EDIT_NEXT_CHARACTER);
+    EXPECT_EQ(a->m_CharData.m_header[3], 97);
     a->m_bgBE.m_strFontPath = dir / "missing.be";
     Command(quintra::ID_EDIT_NEXT_CHARACTER);
   });
@@ -247,20 +286,18 @@ TEST_F(QuintraNavigation, NextAndPreviousKeepOrDropTheEditsAndTheBackgroundFollo
   d.Then([&] {
     quintra::ViewCharEditor* a = Active();
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->m_CharData.m_header[3], 97);
+    EXPECT_EQ(a->m_CharData.m_header[3], 103);
     EXPECT_EQ(a->m_bgBE.m_glyph.m_header[3], 97);
-    // A changed character saved on Next: File>Save greyed before the change.
-    CCmdUI ui;
-    ui.m_nID = ID_FILE_SAVE;
+    // A changed character saved on Previous.
     Change(a);
     lsbSaved = a->m_CharData.m_header[9];
-    Command(quintra::ID_EDIT_NEXT_CHARACTER);
+    Command(quintra::ID_EDIT_PREVIOUS_CHARACTER);
   });
   d.Answer_(Choose("Save", &asked));
   d.Then([&] {
     quintra::ViewCharEditor* a = Active();
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->m_CharData.m_header[3], 103);
+    EXPECT_EQ(a->m_CharData.m_header[3], 97);
     EXPECT_EQ(a->m_bModified, 0);
     // File>Save of a changed character from the menu.
     Change(a);
@@ -272,10 +309,11 @@ TEST_F(QuintraNavigation, NextAndPreviousKeepOrDropTheEditsAndTheBackgroundFollo
   EXPECT_EQ(RunShipped({}, d), 0);
   EXPECT_FALSE(d.unexpected);
   ASSERT_EQ(asked.size(), 3u);
-  for (const std::string& text : asked) EXPECT_EQ(text, "Character 97  has been changed do you want to save it?");
-  EXPECT_EQ(StoredLSB(font, 97), lsbSaved) << "Save on Next wrote the character";
-  std::string error;
-  EXPECT_NE(StoredLSB(font, 103), -99999);
+  EXPECT_EQ(asked[0], "Character 97  has been changed do you want to save it?");
+  EXPECT_EQ(asked[1], asked[0]);
+  EXPECT_EQ(asked[2], "Character 103  has been changed do you want to save it?");
+  EXPECT_EQ(StoredLSB(font, 103), lsbSaved) << "Save on Previous wrote the character";
+  EXPECT_NE(StoredLSB(font, 97), -99999);
 }
 
 TEST_F(QuintraNavigation, SaveCharacterAsAddsACellAndRefusesWhatItMustNot) {
@@ -333,9 +371,9 @@ TEST_F(QuintraNavigation, SaveCharacterAsAddsACellAndRefusesWhatItMustNot) {
     ASSERT_TRUE(a->GetDocument()->ReadCharacter(103, g));
     EXPECT_NE(g.m_header[9], a->m_CharData.m_header[9]) << "the open character was not overwritten";
     EXPECT_EQ(a->GetDocument()->FlushFont(), 0);
+    a->m_bModified = 0;
     Quit();
   });
-  d.Answer_(Choose("Don't Save", nullptr));
   EXPECT_EQ(RunShipped({}, d), 0);
   ASSERT_GE(d.seen.size(), 6u);
   EXPECT_EQ(d.seen[0].text, "Character Save as Confirm");

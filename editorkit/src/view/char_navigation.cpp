@@ -68,7 +68,8 @@ int FollowBackgrounds(SCBackgroundRecord& sc, OutlineBackgroundRecord& qk, Outli
   if (be.m_bShown && static_cast<std::uint16_t>(be.m_glyph.m_header[3]) != number) {
     BackgroundFont f(be.m_strFontPath, 2);
     QKFontHeader header{};
-    if (f.PathFits(be.m_strFontPath)) Kerbol_OpenFont(&f.access, &header);
+    // A background font is only read: a missing one is never made.
+    if (f.PathFits(be.m_strFontPath)) Kerbol_OpenExistingFont(&f.access, &header);
     else f.access.m_nStatus = -1;
     if (f.access.m_nStatus == 0) {
       HGLOBAL index = nullptr;
