@@ -12,43 +12,9 @@ import subprocess
 import sys
 import tempfile
 
-from fontTools.pens.basePen import BasePen
+from check_font_areas import FlatPen
 from fontTools.ttLib import TTFont
 from PIL import Image, ImageChops, ImageDraw
-
-
-class FlatPen(BasePen):
-    def __init__(self, glyphs):
-        super().__init__(glyphs)
-        self.contours, self.cur = [], []
-
-    def _moveTo(self, p):
-        self.cur = [p]
-
-    def _lineTo(self, p):
-        self.cur.append(p)
-
-    def _curveToOne(self, a, b, c):
-        p0 = self.cur[-1]
-        for i in range(1, 33):
-            t = i / 32.0
-            u = 1 - t
-            self.cur.append((u**3 * p0[0] + 3 * u * u * t * a[0] + 3 * u * t * t * b[0] + t**3 * c[0],
-                             u**3 * p0[1] + 3 * u * u * t * a[1] + 3 * u * t * t * b[1] + t**3 * c[1]))
-
-    def _qCurveToOne(self, a, b):
-        p0 = self.cur[-1]
-        for i in range(1, 33):
-            t = i / 32.0
-            u = 1 - t
-            self.cur.append((u * u * p0[0] + 2 * u * t * a[0] + t * t * b[0], u * u * p0[1] + 2 * u * t * a[1] + t * t * b[1]))
-
-    def _closePath(self):
-        if len(self.cur) > 2:
-            self.contours.append(self.cur)
-        self.cur = []
-
-    _endPath = _closePath
 
 
 def main():

@@ -45,24 +45,13 @@ quintra::ViewCharEditor* Active() {
   return QuintraApp() ? dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor) : nullptr;
 }
 
-// A BE font of Heros glyphs under their codes with the given body size.
 void WriteFont(const std::string& path, const std::map<std::string, int>& wanted, int body) {
-  std::string error;
-  const auto& glyphs = be_glyphs::heros(&error);
-  ASSERT_FALSE(glyphs.empty()) << error;
-  std::map<int, be_fonts::Char> chars;
-  for (const be_glyphs::Glyph& g : glyphs) {
-    auto it = wanted.find(g.name);
-    if (it == wanted.end()) continue;
-    be_fonts::Char& c = chars[it->second];
-    c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
-  }
-  ASSERT_EQ(chars.size(), wanted.size());
-  ASSERT_TRUE(be_fonts::Make(path, chars, {{QKFontHeader::kBodySize, body}, {QKFontHeader::kDistance, 210}}));
+  quintra_test::WriteHerosFont(path, wanted, body);
 }
 
-// A character read from a BE font file by Kerbol alone: its left side bearing, or -99999.
-int StoredLSB(const std::string& path, int number) {
+// A character read from a BE font file by Kerbol alone (read-only, on its own unit);
+// FALSE when the font or the character could not be read.
+bool ReadStored(const std::string& path, int number, QKCharData& glyph) {
   KorrinFileAccessParam access;
   access.m_nContainerKind = 2;
   std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
@@ -72,15 +61,18 @@ int StoredLSB(const std::string& path, int number) {
   std::memcpy(access.m_szCommand, "read ", 5);
   access.AllocIOBuffer();
   QKFontHeader header{};
-  Kerbol_OpenFont(&access, &header);
-  if (access.m_nStatus != 0) return -99999;
-  QKCharData glyph;
+  Kerbol_OpenExistingFont(&access, &header);
+  if (access.m_nStatus != 0) return false;
   Kerbol_GetCharKXY(&access, number, &glyph);
-  const int lsb = access.m_nStatus == 0 && glyph.m_hX ? glyph.m_header[9] : -99999;
+  const bool read = access.m_nStatus == 0 && glyph.m_hX;
   Kerbol_CloseFont(&access);
-  return lsb;
+  return read;
 }
-
+// Its left side bearing, or -99999.
+int StoredLSB(const std::string& path, int number) {
+  QKCharData glyph;
+  return ReadStored(path, number, glyph) ? glyph.m_header[9] : -99999;
+}
 // The distance of a glyph's first two points.
 double FirstStep(QKCharData& g) {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -90,21 +82,8 @@ double FirstStep(QKCharData& g) {
   return std::hypot(x1 - x0, y1 - y0);
 }
 double FirstStep(const std::string& path, int number) {
-  KorrinFileAccessParam access;
-  access.m_nContainerKind = 2;
-  std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
-  access.m_strFileName = path.c_str();
-  access.m_nUnit = 19;
-  access.m_nCommandCode = 4;
-  std::memcpy(access.m_szCommand, "read ", 5);
-  access.AllocIOBuffer();
-  QKFontHeader header{};
-  Kerbol_OpenFont(&access, &header);
   QKCharData glyph;
-  if (access.m_nStatus == 0) Kerbol_GetCharKXY(&access, number, &glyph);
-  const double step = glyph.m_hX ? FirstStep(glyph) : -1;
-  Kerbol_CloseFont(&access);
-  return step;
+  return ReadStored(path, number, glyph) ? FirstStep(glyph) : -1;
 }
 
 Driver::Answer Choose(const char* button, std::vector<std::string>* asked) {
@@ -146,11 +125,7 @@ int RunPython(const std::string& args, std::string& output) {
 }
 
 struct QuintraNavigation : quintra_test::QuintraStart {
-  static void Open(const std::string& font) {
-    ASSERT_NE(QuintraApp()->OpenDocumentFile(font.c_str()), nullptr);
-    platform::PumpFor(20);
-    ASSERT_NE(FontView(), nullptr);
-  }
+  static void Open(const std::string& font) { quintra_test::OpenFont(font); }
   static quintra::ViewCharEditor* DoubleClick(int number) { return quintra_test::DoubleClickCell(FontView(), number); }
   static void Command(UINT id) { Main()->ExecuteCommand(id); }
   static void Change(quintra::ViewCharEditor* e) {
