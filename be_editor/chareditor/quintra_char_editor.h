@@ -256,6 +256,8 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
  public:
   // --- stepping and saving (File>Save, Save Character As, Next and Previous Character)
   void MapSaveCommands();
+  // The editor leaves its document's list of editors.
+  void OnDestroy() override;
   // Next (Previous) Character: the editor on the target comes to the front; otherwise
   // the changed character is asked about, the undo list emptied and the character at
   // the target read, the backgrounds following it.

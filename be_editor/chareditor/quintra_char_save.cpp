@@ -82,6 +82,11 @@ void ViewCharEditor::MapSaveCommands() {
   MapCommand(ID_EXPORT_EPS_FILE, 0, [this] { OnExportEPSFile(); });
 }
 
+void ViewCharEditor::OnDestroy() {
+  CBigScrollView::OnDestroy();
+  if (CQuintraDoc* doc = GetDocument()) std::erase(doc->m_editorList, static_cast<CView*>(this));
+}
+
 void ViewCharEditor::StepCharacter(bool next) {
   CQuintraDoc* doc = GetDocument();
   if (!doc || m_nCharIndex < 0) return;
