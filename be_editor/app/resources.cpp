@@ -145,6 +145,10 @@ void RegisterStringTable() {
       {172, "Do you really want to delete this glyph ?"},
       {32774, "Character %d  has been changed do you want to save it?"},
       {139, "Do you want to reload the original data?"},
+      {131, "Start"},
+      {132, "Anchor"},
+      {133, "Control"},
+      {134, "S-Anchor"},
       {137, "Please Set the BE Background first"},
       {138, "Please Set the SC Background first"},
   };
@@ -216,13 +220,21 @@ void RegisterMenus() {
         HelpMenu()}});
   std::vector<MenuItemResource> tools;
   for (const Tool& t : kTools) tools.push_back({t.id, t.text});
+  // The editor's File menu: its character saved under another number, exported as EPS.
+  MenuItemResource editorFile = FileMenu(true);
+  for (MenuItemResource& item : editorFile.items)
+    if (item.id == 32836) item.text = "Save &Character As...\tCtrl+Shift+S";
+  editorFile.items.insert(std::find_if(editorFile.items.begin(), editorFile.items.end(),
+                                       [](const MenuItemResource& m) { return m.id == ID_FILE_PRINT; }),
+                          {{0, "&Export", {{32855, "&EPS File"}}}, {}});
   platform::RegisterMenu(
       {IDR_CHAREDITOR,
-       {FileMenu(true),
+       {editorFile,
         {0, "&Edit",
          {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {32826, "Undo Char Editing"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
           {0xE125, "&Paste\tCtrl+V"}, {}, {32771, "Select &all points\tCtrl+A"},
-          {32779, "Change Character &Header...\tCtrl+I"}}},
+          {32779, "Change Character &Header...\tCtrl+I"}, {},
+          {32776, "&Next Character\tCtrl+Right"}, {32777, "&Previous Character\tCtrl+Left"}}},
         ViewMenu(true),
         {0, "&Display",
          {{32773, "&Reset View\tCtrl+R"}, {32799, "&Marks\tCtrl+M"}, {32778, "&Fill\tCtrl+F"}, {32772, "&Grids\tCtrl+G"},
@@ -230,6 +242,7 @@ void RegisterMenus() {
           {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
           {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},
+        {0, "F&unctions", {{0, "&Numeric", {{32868, "&Shift\tCntr+Shift+O"}}}}},
         WindowMenu(),
         HelpMenu()}});
 }

@@ -92,6 +92,7 @@ ViewCharEditor::ViewCharEditor() {
   platform::MapUpdateCommandUI(this, ID_VIEW_EDIT_COORDINATE, [](CCmdUI* ui) { ui->Enable(FALSE); });
   // The tools, the cross cursor, Reset View, Select all points, Change Character Header.
   MapEditingCommands();
+  MapSaveCommands();
   m_fPickRadius = m_settings.iSensitiveOfSelection > 0 ? m_settings.iSensitiveOfSelection : 10.0f;
 }
 

@@ -16,6 +16,7 @@
 #include "tamrix.h"
 #include "afx_tracker.h"
 #include "data_tip.h"
+#include "eps_output_dlg.h"
 #include "mouse_frame.h"
 
 class CQuintraDoc;
@@ -42,6 +43,13 @@ constexpr int ID_TOOL_ARROW = 600, ID_TOOL_MOVE_SCREEN = 601, ID_TOOL_ZOOM = 602
 constexpr UINT ID_DISPLAY_CROSS_CURSOR = 32781, ID_DISPLAY_CROSS_CURSOR_BAR = 32783, ID_DISPLAY_RESET = 32773,
                ID_EDIT_SELECT_ALL_POINTS = 32771, ID_EDIT_CHANGE_CHARACTER_HEADER = 32779,
                IDS_SET_BE_BACKGROUND_FIRST = 137, IDS_SET_SC_BACKGROUND_FIRST = 138;
+// Stepping, saving and the other editor commands; the measurement bar's text and the
+// names of the measured point kinds.
+constexpr UINT ID_EDIT_NEXT_CHARACTER = 32776, ID_EDIT_PREVIOUS_CHARACTER = 32777,
+               ID_FILE_SAVE_CHARACTER_AS_EDITOR = 32836, ID_NUMERIC_SHIFT_SMOOTH = 32868, ID_EXPORT_EPS_FILE = 32855,
+               ID_FUNCTIONS_SET_TEXT = 32843, IDS_MEASURE_START = 131, IDS_MEASURE_ANCHOR = 132,
+               IDS_MEASURE_CONTROL = 133, IDS_MEASURE_S_ANCHOR = 134;
+constexpr int IDC_MEASURE_TEXT = 1087;
 // The pen tool's grey of live outlines.
 constexpr COLORREF kPreviewGrey = RGB(0x5C, 0x5C, 0x5C);
 
@@ -244,6 +252,33 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void ZoomAbout(CPoint client, bool in);
 
   int VerticalGuideShift() const;
+
+ public:
+  // --- stepping and saving (File>Save, Save Character As, Next and Previous Character)
+  void MapSaveCommands();
+  // The editor leaves its document's list of editors.
+  void OnDestroy() override;
+  // Next (Previous) Character: the editor on the target comes to the front; otherwise
+  // the changed character is asked about, the undo list emptied and the character at
+  // the target read, the backgrounds following it.
+  void StepCharacter(bool next);
+  // Shows the character at an index position, its cell the selected one.
+  void GoToCharacter(int position);
+  // Writes the character under another number (a number another editor shows is
+  // refused: that editor would later save over it).
+  void OnFileSaveCharacterAs();
+  // --- the measurement read-out, the numeric smooth shift, the EPS export
+  std::string MeasurementText() const;
+  void ShowMeasurement();
+  void OnNumericShiftSmooth();
+  void OnExportEPSFile();
+  // The character as an EPS file with the dialog's options; 0, 20 when the file exists
+  // and may not be overwritten, 1 when none was written.
+  int WriteEPSFile(const std::string& path, const editorkit::CEpsOutputDlg& options);
+  // The latest measured point and the one before it (-1, -1 when unset), with their
+  // point kinds (-1 off the outline).
+  float m_fMeasStartX = -1.0f, m_fMeasStartY = -1.0f, m_fMeasPrevX = -1.0f, m_fMeasPrevY = -1.0f;
+  short m_nMeasStartKind = -1, m_nMeasPrevKind = -1;
 };
 
 // The frame of one character editor, right of the font window.

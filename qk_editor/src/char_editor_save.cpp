@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "char_editor.h"
+#include "char_navigation.h"
 #include "corvex_selection.h"
 #include "editor_dialogs.h"
 #include "gorsel.h"
@@ -24,35 +25,6 @@ int BodySize(const QKFontHeader& h) {
   return b == 0 ? 15000 : b;
 }
 
-// The position of a character number in an index of n entries (-1 when it is not there).
-int FindInIndex(HGLOBAL index, int count, int number) {
-  if (!index || count <= 0) return -1;
-  const int room = static_cast<int>(GlobalSize(index) / 6);
-  HandleClass lock(index, 1);
-  const auto* w = static_cast<const std::uint16_t*>(lock.Lock());
-  for (int i = 0; w && i < std::min(count, room); ++i)
-    if (w[3 * i] == number) return i;
-  return -1;
-}
-
-bool HasUpperQI(const std::string& path) {
-  return path.find(".QI") != std::string::npos || path.find(".qi") != std::string::npos;
-}
-
-// A background font opened read-only on unit 18 for one look-up.
-struct BackgroundFont {
-  KorrinFileAccessParam access;
-  explicit BackgroundFont(const std::string& path, int kind) {
-    access.m_nContainerKind = kind;
-    std::snprintf(access.m_szFileName, sizeof access.m_szFileName, "%s", path.c_str());
-    access.m_strFileName = path.c_str();
-    access.m_nUnit = 18;
-    access.m_nCommandCode = 4;
-    std::memcpy(access.m_szCommand, "read ", 5);
-    access.m_nStatus = 0;
-    access.AllocIOBuffer();
-  }
-};
 }  // namespace
 
 void ViewCharEditor::UpdateCharInfo() {
@@ -148,7 +120,7 @@ void ViewCharEditor::OnFileSaveCharacterAs() {
   CVelmoraApp* app = VelmoraApp();
   CVelmoraView* view = app ? app->m_pActiveFontView : nullptr;
   if (!dlg.m_bOverwrite && view && view->GetDocument() == doc) {
-    int index = FindInIndex(doc->m_hIndex, doc->m_nChars, n);
+    int index = editorkit::FindInIndex(doc->m_hIndex, doc->m_nChars, n);
     if (index < 0) index = doc->m_nChars;
     view->AddCharacterCell(index);
     CCharCellWnd* cell = view->Cell(index);
@@ -193,9 +165,7 @@ void ViewCharEditor::ClearMarks(bool improverToo) {
 void ViewCharEditor::StepCharacter(bool next) {
   CVelmoraDoc* doc = GetDocument();
   if (!doc || m_nCharIndex < 0) return;
-  int target = m_nCharIndex;
-  if (next && m_nCharIndex < doc->m_nChars - 1) target = m_nCharIndex + 1;
-  if (!next && m_nCharIndex > 0) target = m_nCharIndex - 1;
+  const int target = editorkit::StepTarget(m_nCharIndex, doc->m_nChars, next);
   // An editor already on the target (this one at either end) comes to the front.
   for (CView* v : doc->Views()) {
     if (std::strcmp(v->GetRuntimeClass()->m_lpszClassName, "ViewCharEditor") != 0) continue;
@@ -247,78 +217,7 @@ void ViewCharEditor::OnEditPreviousCharacter() { StepCharacter(false); }
 
 int ViewCharEditor::FollowBackgrounds(int number) {
   CVelmoraDoc* doc = GetDocument();
-  const float body = static_cast<float>(doc ? BodySize(doc->m_header) : 15000);
-  int taken = 0;
-  // The BE background.
-  if (m_bgBE.m_bShown && static_cast<std::uint16_t>(m_bgBE.m_glyph.m_header[3]) != number) {
-    BackgroundFont f(m_bgBE.m_strFontPath, 2);
-    QKFontHeader header{};
-    Kerbol_OpenFont(&f.access, &header);
-    if (f.access.m_nStatus == 0) {
-      HGLOBAL index = nullptr;
-      Kerbol_GetRecIndex(&f.access, &header, &index);
-      const int at = FindInIndex(index, static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)), number);
-      FreeHandle(&index);
-      if (at >= 0) {
-        QKCharData glyph;
-        Kerbol_GetCharKXY(&f.access, number, &glyph);
-        if (f.access.m_nStatus == 0 && glyph.m_hX) {
-          m_bgBE.m_glyph.CopyFrom(glyph);
-          m_bgBE.m_fXScale = m_bgBE.m_fYScale = body / static_cast<float>(BodySize(header));
-          Corvex_SelectAllPoints(&m_bgBE.m_glyph);
-          ++taken;
-        }
-      }
-    }
-    if (f.access.m_hIOBuffer) Kerbol_CloseFont(&f.access);
-  }
-  if (m_bgBE.m_bShown && m_bgBE.m_nMode >= 10) m_bgBE.m_nMode -= 10;
-  // The SC background.
-  if (m_bgSC.m_bShown && static_cast<std::uint16_t>(m_bgSC.m_glyph.m_header[3]) != number) {
-    BackgroundFont f(m_bgSC.m_strFontPath, 0);
-    SCFontHeader header{};
-    Gorsel_OpenFont(&f.access, header);
-    if (f.access.m_nStatus == 0) {
-      HGLOBAL index = nullptr;
-      Gorsel_GetRecIndex(&f.access, header, &index);
-      const int at = FindInIndex(index, static_cast<std::uint16_t>(header[58]), number);
-      FreeHandle(&index);
-      if (at >= 0) {
-        SCCharData scan;
-        Gorsel_GetChar(&f.access, number, &scan);
-        if (scan.HoldsCharacter() && static_cast<std::uint16_t>(scan.m_header[3]) == number) {
-          m_bgSC.m_glyph.FreeBlocks();
-          m_bgSC.m_glyph.CopyFrom(scan);
-          ++taken;
-        }
-      }
-    }
-    if (f.access.m_hIOBuffer) Gorsel_CloseFont(&f.access);
-  }
-  // The QK background (a QK record file or a QI typeface).
-  if (m_bgQK.m_bShown && static_cast<std::uint16_t>(m_bgQK.m_glyph.m_header[3]) != number) {
-    BackgroundFont f(m_bgQK.m_strFontPath, HasUpperQI(m_bgQK.m_strFontPath) ? 1 : 0);
-    QKFontHeader header{};
-    Lodrix_OpenExistingFont(&f.access, &header);
-    if (f.access.m_nStatus == 0) {
-      HGLOBAL index = nullptr;
-      Lodrix_GetRecIndex(&f.access, &header, &index);
-      const int at = FindInIndex(index, static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount)), number);
-      FreeHandle(&index);
-      if (at >= 0) {
-        QKCharData glyph;
-        if (Lodrix_GetCharKXYStatus(&f.access, number, &glyph) == 0) {
-          m_bgQK.m_glyph.CopyFrom(glyph);
-          m_bgQK.m_fXScale = m_bgQK.m_fYScale = body / static_cast<float>(BodySize(header));
-          Corvex_SelectAllPoints(&m_bgQK.m_glyph);
-          ++taken;
-        }
-      }
-      Lodrix_CloseFont(&f.access);
-    }
-  }
-  if (m_bgQK.m_bShown && m_bgQK.m_nMode >= 10) m_bgQK.m_nMode -= 10;
-  return taken;
+  return editorkit::FollowBackgrounds(m_bgSC, m_bgQK, m_bgBE, number, doc ? BodySize(doc->m_header) : 15000);
 }
 
 void ViewCharEditor::OnEditUndoCharEditing() {

@@ -7,6 +7,7 @@
 
 #include "char_editor.h"
 #include "char_editor_gesture.h"
+#include "char_navigation.h"
 #include "corvex_find.h"
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
@@ -97,40 +98,9 @@ void ViewCharEditor::MoveScreenPress(Gesture& g) {
 // ------------------------------------------------------------------ measurement
 
 CString ViewCharEditor::MeasurementText() const {
-  char text[400];
-  const double x1 = m_fMeasurePrevX, y1 = m_fMeasurePrevY, x2 = m_fMeasureX, y2 = m_fMeasureY;
-  const std::string n2 = KindName(m_nMeasureKind);
-  if (m_fMeasurePrevX == -1.0f && m_fMeasurePrevY == -1.0f) {
-    if (!n2.empty()) std::snprintf(text, sizeof text, "%s  x: %6.0f  y: %6.0f", n2.c_str(), x2, y2);
-    else std::snprintf(text, sizeof text, "x: %6.0f  y: %6.0f", x2, y2);
-    return CString(text);
-  }
-  const float dxf = m_fMeasureX - m_fMeasurePrevX, dyf = m_fMeasureY - m_fMeasurePrevY;
-  const double dx = dxf, dy = dyf;
-  const double distance = std::sqrt(dxf * dxf + dyf * dyf);
-  const double angle = std::atan2(dy, dx) * kDegrees;
-  const std::string n1 = KindName(m_nMeasurePrevKind);
-  if (n1.empty() && n2.empty())
-    std::snprintf(text, sizeof text,
-                  "x: %6.0f y: %6.0f  | x:%6.0f y: %6.0f  | distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
-                  "Angle:%6.2f",
-                  x1, y1, x2, y2, distance, dx, dy, angle);
-  else if (n1.empty())
-    std::snprintf(text, sizeof text,
-                  "x:%6.0f y:%6.0f  |  %s x:%6.0f y:%6.0f  | distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
-                  "Angle:%8.2f",
-                  x1, y1, n2.c_str(), x2, y2, distance, dx, dy, angle);
-  else if (n2.empty())
-    std::snprintf(text, sizeof text,
-                  "%s x:%6.0f y:%6.0f  |  x:%6.0f y:%6.0f  |  distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
-                  "Angle:%8.2f",
-                  n1.c_str(), x1, y1, x2, y2, distance, dx, dy, angle);
-  else
-    std::snprintf(text, sizeof text,
-                  "%s x:%6.0f y:%6.0f  |  %s x:%6.0f y:%6.0f  |  distance:%8.2f  horizontal:%8.2f  vertical:%8.2f  "
-                  "Angle:%8.2f",
-                  n1.c_str(), x1, y1, n2.c_str(), x2, y2, distance, dx, dy, angle);
-  return CString(text);
+  return CString(editorkit::MeasurementText({m_fMeasurePrevX, m_fMeasurePrevY, KindName(m_nMeasurePrevKind)},
+                                            {m_fMeasureX, m_fMeasureY, KindName(m_nMeasureKind)})
+                     .c_str());
 }
 
 void ViewCharEditor::ShowMeasurement() {

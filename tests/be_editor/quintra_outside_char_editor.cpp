@@ -46,21 +46,7 @@ CQuintraView* FontView() {
 }
 
 // A BE font of Heros' "a", "g" and "at" under their character codes, body 1000.
-void WriteFont(const std::string& path) {
-  std::string error;
-  const auto& glyphs = be_glyphs::heros(&error);
-  ASSERT_FALSE(glyphs.empty()) << error;
-  const std::map<std::string, int> wanted = {{"a", 97}, {"g", 103}, {"at", 64}};
-  std::map<int, be_fonts::Char> chars;
-  for (const be_glyphs::Glyph& g : glyphs) {
-    auto it = wanted.find(g.name);
-    if (it == wanted.end()) continue;
-    be_fonts::Char& c = chars[it->second];
-    c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
-  }
-  ASSERT_EQ(chars.size(), 3u);
-  ASSERT_TRUE(be_fonts::Make(path, chars, {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kDistance, 210}}));
-}
+void WriteFont(const std::string& path) { quintra_test::WriteHerosFont(path, {{"a", 97}, {"g", 103}, {"at", 64}}, 1000); }
 
 // The editor's fill against FreeType's unhinted rendering of the same Heros glyph at the
 // editor's scale and place: the intersection over union of the pixels at least half
@@ -118,11 +104,7 @@ double FillAgreement(quintra::ViewCharEditor* editor, int code, int* ink) {
 }
 
 struct QuintraCharEditorWindow : quintra_test::QuintraStart {
-  static void Open(const std::string& font) {
-    ASSERT_NE(QuintraApp()->OpenDocumentFile(font.c_str()), nullptr);
-    platform::PumpFor(20);
-    ASSERT_NE(FontView(), nullptr);
-  }
+  static void Open(const std::string& font) { quintra_test::OpenFont(font); }
   // Double-clicks the cell of a character number.
   static quintra::ViewCharEditor* DoubleClick(int number) { return quintra_test::DoubleClickCell(FontView(), number); }
   static quintra::ViewCharFrame* FrameOf(quintra::ViewCharEditor* e) {

@@ -8,10 +8,13 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "afx_profile.h"
+#include "be_fonts.h"
+#include "be_glyphs.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_doc.h"
@@ -51,6 +54,28 @@ inline quintra::ViewCharEditor* DoubleClickCell(CQuintraView* view, int number) 
       return dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor);
     }
   return nullptr;
+}
+// A BE font of TeX Gyre Heros glyphs (by glyph name) under the given codes, with its body
+// size and a Distance of 210.
+inline void WriteHerosFont(const std::string& path, const std::map<std::string, int>& wanted, int body) {
+  std::string error;
+  const auto& glyphs = be_glyphs::heros(&error);
+  ASSERT_FALSE(glyphs.empty()) << error;
+  std::map<int, be_fonts::Char> chars;
+  for (const be_glyphs::Glyph& g : glyphs) {
+    auto it = wanted.find(g.name);
+    if (it == wanted.end()) continue;
+    be_fonts::Char& c = chars[it->second];
+    c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
+  }
+  ASSERT_EQ(chars.size(), wanted.size());
+  ASSERT_TRUE(be_fonts::Make(path, chars, {{QKFontHeader::kBodySize, body}, {QKFontHeader::kDistance, 210}}));
+}
+// Opens a BE font as File>Open does with its path; the font window is then active.
+inline void OpenFont(const std::string& font) {
+  ASSERT_NE(QuintraApp()->OpenDocumentFile(font.c_str()), nullptr);
+  platform::PumpFor(20);
+  ASSERT_NE(QuintraApp()->m_pActiveFontView, nullptr);
 }
 struct QuintraStart : ::testing::Test {
   // The program folder's tables as the build lays them beside the programs.

@@ -1,0 +1,43 @@
+// Moving a character editor through its font and what follows it there: the position a
+// step goes to, the background characters that follow the new character from their
+// own fonts, and the measurement read-out of the Measurement tool.
+#pragma once
+#include <string>
+
+#include "editor_backgrounds.h"
+
+class KorrinFileAccessParam;
+
+namespace editorkit {
+
+// The position Next (Previous) goes to from `position` in an index of `count` entries:
+// one further, or the position itself at the last (first) one.
+int StepTarget(int position, int count, bool next);
+
+// The position of a character number among the first `count` entries of an index of
+// 6-byte entries (-1 when it is not there, or the index is missing).
+int FindInIndex(HGLOBAL index, int count, int number);
+
+// The backgrounds follow the editor's new character `number`, the BE, the SC and the QK
+// (or QI) one in this order: each shown background whose character has another number
+// is read from its own font (opened read-only on unit 18) when that font holds the
+// number; an outline background then takes the scale fontBody / its font's body and has
+// all its points selected. A font that cannot be read or lacks the number leaves the
+// background as it was. A shown outline background is aligned again to the character.
+// The number of backgrounds taken; `failed` (when given) gets the paths of the fonts
+// that could not be opened.
+int FollowBackgrounds(SCBackgroundRecord& sc, OutlineBackgroundRecord& qk, OutlineBackgroundRecord& be, int number,
+                      int fontBody, std::string* failed = nullptr);
+
+// One measured point: its position and the name of its point kind (empty when it is
+// not an outline point or its kind has no name).
+struct MeasuredPlace {
+  float x = -1.0f, y = -1.0f;
+  std::string name;
+};
+// The measurement bar's text of the latest measured point alone (the one before unset,
+// both its values -1) or of the point before and the latest one with their distance,
+// horizontal and vertical offsets and angle in degrees.
+std::string MeasurementText(const MeasuredPlace& previous, const MeasuredPlace& latest);
+
+}  // namespace editorkit
