@@ -182,17 +182,38 @@ def make_corpus(scratch):
 
 
 def bounding_box(path):
+    """The box Ghostscript crops the page to: the high-resolution bounding box where the
+    file has one (epstool writes one a point inside its whole-point box), else the box."""
+    boxes = {}
     with open(path, "rb") as f:
         for raw in f:
             line = raw.decode("latin-1")
-            if line.startswith("%%BoundingBox:") and "atend" not in line:
-                return [float(v) for v in line.split()[1:5]]
+            for key in ("%%BoundingBox:", "%%HiResBoundingBox:"):
+                if line.startswith(key) and "atend" not in line and key not in boxes:
+                    boxes[key] = [float(v) for v in line.split()[1:5]]
+            if line.startswith("%%EndComments"):
+                break
+    for key in ("%%HiResBoundingBox:", "%%BoundingBox:"):
+        if key in boxes:
+            return boxes[key]
     raise ValueError(f"{path}: no bounding box")
+
+
+def ink_corner(path):
+    """The lower left corner of the drawing's ink in points, as Ghostscript's bbox device
+    measures it (at 4000 dpi, far finer than the comparison's pixels)."""
+    run = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", path],
+                         check=True, capture_output=True, text=True)
+    for line in run.stderr.splitlines():
+        if line.startswith("%%HiResBoundingBox:"):
+            return [float(v) for v in line.split()[1:3]]
+    raise ValueError(f"{path}: Ghostscript measured no ink")
 
 
 def ghostscript_ink(path, scratch):
     """Ghostscript's ink at SIDE pixels on the longer side: rendered at 4 times that and
-    each pixel inked when most of its 16 subpixels are, as ours is by its coverage."""
+    each pixel inked when most of its 16 subpixels are, as ours is by its coverage. Also
+    the resolution and where the ink's lower left corner lies, in pixels to a fraction."""
     llx, lly, urx, ury = bounding_box(path)
     res = SIDE * 72.0 / max(urx - llx, ury - lly)
     png = os.path.join(scratch, os.path.basename(path) + ".png")
@@ -202,7 +223,11 @@ def ghostscript_ink(path, scratch):
     fine = numpy.asarray(Image.open(png).convert("RGB")).min(axis=2) < 250
     h, w = fine.shape[0] // 4, fine.shape[1] // 4
     coverage = fine[:4 * h, :4 * w].reshape(h, 4, w, 4).mean(axis=(1, 3))
-    return coverage >= 0.5, res
+    # Ghostscript's device space runs down from the top of its page of whole pixels, the
+    # bounding box's lower left corner on its bottom left.
+    x0, y0 = ink_corner(path)
+    corner = ((x0 - llx) * res / 72.0, fine.shape[0] / 4.0 - (y0 - lly) * res / 72.0)
+    return coverage >= 0.5, res, corner
 
 
 def run_import(tool, path, mode):
@@ -239,9 +264,10 @@ def qk_outline(points):
     return [[(x, y) for _, x, y in c] for c in contours(points)]
 
 
-def render(polys, ink_shape, res, ink_min, winding):
+def render(polys, ink_shape, res, corner, winding):
     """Our outline, in hundredths of a millimetre, placed with its lower left corner on the
-    lower left corner of Ghostscript's ink, as a mask of the same size."""
+    lower left corner of Ghostscript's ink (in pixels, to a fraction of one), as a mask of
+    the same size."""
     h, w = ink_shape
     xs = [x for p in polys for x, _ in p]
     ys = [y for p in polys for _, y in p]
@@ -251,11 +277,12 @@ def render(polys, ink_shape, res, ink_min, winding):
     cr = cairo.Context(surface)  # antialiased: a pixel is ink when most of it is covered
     cr.set_fill_rule(cairo.FILL_RULE_WINDING if winding else cairo.FILL_RULE_EVEN_ODD)
     scale = res / 72.0 / K
-    px0, py0 = ink_min  # pixel column of the ink's left side, pixel row of its bottom
+    u0, v0 = corner
+    x0, y0 = min(xs), min(ys)
     for p in polys:
         for j, (x, y) in enumerate(p):
-            u = px0 + (x - min(xs)) * scale
-            v = py0 + 1 - (y - min(ys)) * scale
+            u = u0 + (x - x0) * scale
+            v = v0 - (y - y0) * scale
             (cr.move_to if j == 0 else cr.line_to)(u, v)
         cr.close_path()
     cr.fill()
@@ -286,13 +313,12 @@ def main():
                     print(f"{name} {mode}: left out, reported: {report.splitlines()[0]}")
                 continue
             if ink is None:
-                ink, res = ghostscript_ink(path, scratch)
-            rows = numpy.nonzero(ink.any(axis=1))[0]
-            cols = numpy.nonzero(ink.any(axis=0))[0]
+                ink, res, corner = ghostscript_ink(path, scratch)
             polys = be_outline(pts) if mode == "--be" else qk_outline(pts)
             # The import moves the drawing to its own origin: ours is placed on the ink's
-            # lower left corner.
-            ours = render(polys, ink.shape, res, (cols[0], rows[-1]), mode == "--be")
+            # lower left corner, not on the nearest whole pixel, where it would lie up to
+            # half a pixel off along every edge.
+            ours = render(polys, ink.shape, res, corner, mode == "--be")
             value = iou(ink, ours)
             print(f"{name} {mode}: result {result}, {len(pts)} points, IoU {value:.4f}")
             if code != 0 or result != 0:
