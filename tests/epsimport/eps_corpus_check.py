@@ -9,11 +9,12 @@ pdftops. Each file is
 rendered by Ghostscript (every colour counts as ink) at 1000 pixels on the longer side of
 its bounding box; the glyph `epsimport --be` gives is filled with the non-zero winding rule
 (so the senses of its contours decide its holes) and the QK glyph of `epsimport --qk` with
-the even-odd rule, both placed on the ink's lower left corner, and the ink's IoU must reach
-0.97 on both roads (0.90 for pages of small text, which Ghostscript hints to its pixel
-grid). Files with features the import leaves out (text in Type 42 fonts) must
-end with a result other than 0 and a report on stderr that names them.
-Usage: eps_corpus_check.py <epsimport tool> <scratch folder>
+the even-odd rule (its curves drawn as the outline engine draws them, by qk_flat_probe),
+both placed on the ink's lower left corner as Ghostscript's bbox device measures it, and
+the ink's IoU must reach 0.97 on both roads (0.94 for cairo's pages of small text, which
+Ghostscript hints to its pixel grid). Files with features the import leaves out (text in
+Type 42 fonts) must end with a result other than 0 and a report on stderr that names them.
+Usage: eps_corpus_check.py <epsimport tool> <scratch folder> [<qk_flat_probe>]
 """
 import math
 import os
@@ -259,9 +260,20 @@ def be_outline(points):
     return polys
 
 
-def qk_outline(points):
-    """Polygons through the QK contours' points (curve points lie on the outline)."""
-    return [[(x, y) for _, x, y in c] for c in contours(points)]
+def qk_outline(points, probe):
+    """Polygons of the QK contours, drawn along their curves by the outline engine (the
+    probe); without a probe, through their points (curve points lie on the outline)."""
+    if probe is None:
+        return [[(x, y) for _, x, y in c] for c in contours(points)]
+    run = subprocess.run([probe], input="".join(f"{k} {x} {y}\n" for k, x, y in points),
+                         capture_output=True, text=True, check=True)
+    polys = []
+    for line in run.stdout.splitlines():
+        kind, x, y = line.split()
+        if kind == "12" or not polys:
+            polys.append([])
+        polys[-1].append((float(x), float(y)))
+    return polys
 
 
 def render(polys, ink_shape, res, corner, winding):
@@ -299,6 +311,7 @@ def iou(a, b):
 
 def main():
     tool, scratch = sys.argv[1], sys.argv[2]
+    probe = sys.argv[3] if len(sys.argv) > 3 else None
     problems = []
     corpus = make_corpus(scratch)
     for name, path, left_out in corpus:
@@ -314,7 +327,7 @@ def main():
                 continue
             if ink is None:
                 ink, res, corner = ghostscript_ink(path, scratch)
-            polys = be_outline(pts) if mode == "--be" else qk_outline(pts)
+            polys = be_outline(pts) if mode == "--be" else qk_outline(pts, probe)
             # The import moves the drawing to its own origin: ours is placed on the ink's
             # lower left corner, not on the nearest whole pixel, where it would lie up to
             # half a pixel off along every edge.
@@ -323,10 +336,10 @@ def main():
             print(f"{name} {mode}: result {result}, {len(pts)} points, IoU {value:.4f}")
             if code != 0 or result != 0:
                 problems.append(f"{name} {mode}: exit {code}, result {result}: {report!r}")
-            # Pages of small text: Ghostscript draws Type 1 glyphs hinted to its pixel grid,
-            # which inks a few per cent more along every edge of stems 6 pixels wide; the
-            # outlines themselves agree (every glyph is there, in place).
-            least = 0.90 if "_page_" in name else 0.97
+            # Cairo's pages of small text (stems 3 to 4 pixels wide): Ghostscript draws Type 1
+            # glyphs hinted to its pixel grid, which moves their edges by a share of a pixel;
+            # the outlines themselves agree (every glyph is there, in place).
+            least = 0.94 if name.endswith(("_page_lm", "_page_termes")) else 0.97
             if value < least:
                 problems.append(f"{name} {mode}: IoU {value:.4f} below {least}")
     return finish(problems, f"{len(corpus)} files")
