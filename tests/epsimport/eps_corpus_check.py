@@ -336,7 +336,7 @@ def main():
             print(f"{name} {mode}: result {result}, {len(pts)} points, IoU {value:.4f}")
             if code != 0 or result != 0:
                 problems.append(f"{name} {mode}: exit {code}, result {result}: {report!r}")
-            # Cairo's pages of small text (stems 3 to 4 pixels wide): Ghostscript draws Type 1
+            # Cairo's pages of small text (stems 5 to 7 pixels wide): Ghostscript draws Type 1
             # glyphs hinted to its pixel grid, which moves their edges by a share of a pixel;
             # the outlines themselves agree (every glyph is there, in place).
             least = 0.94 if name.endswith(("_page_lm", "_page_termes")) else 0.97
