@@ -9,11 +9,12 @@ pdftops. Each file is
 rendered by Ghostscript (every colour counts as ink) at 1000 pixels on the longer side of
 its bounding box; the glyph `epsimport --be` gives is filled with the non-zero winding rule
 (so the senses of its contours decide its holes) and the QK glyph of `epsimport --qk` with
-the even-odd rule, both placed on the ink's lower left corner, and the ink's IoU must reach
-0.97 on both roads (0.90 for pages of small text, which Ghostscript hints to its pixel
-grid). Files with features the import leaves out (text in Type 42 fonts) must
-end with a result other than 0 and a report on stderr that names them.
-Usage: eps_corpus_check.py <epsimport tool> <scratch folder>
+the even-odd rule (its curves drawn as the outline engine draws them, by qk_flat_probe),
+both placed on the ink's lower left corner as Ghostscript's bbox device measures it, and
+the ink's IoU must reach 0.97 on both roads (0.94 for cairo's pages of small text, which
+Ghostscript hints to its pixel grid). Files with features the import leaves out (text in
+Type 42 fonts) must end with a result other than 0 and a report on stderr that names them.
+Usage: eps_corpus_check.py <epsimport tool> <scratch folder> [<qk_flat_probe>]
 """
 import math
 import os
@@ -182,17 +183,38 @@ def make_corpus(scratch):
 
 
 def bounding_box(path):
+    """The box Ghostscript crops the page to: the high-resolution bounding box where the
+    file has one (epstool writes one a point inside its whole-point box), else the box."""
+    boxes = {}
     with open(path, "rb") as f:
         for raw in f:
             line = raw.decode("latin-1")
-            if line.startswith("%%BoundingBox:") and "atend" not in line:
-                return [float(v) for v in line.split()[1:5]]
+            for key in ("%%BoundingBox:", "%%HiResBoundingBox:"):
+                if line.startswith(key) and "atend" not in line and key not in boxes:
+                    boxes[key] = [float(v) for v in line.split()[1:5]]
+            if line.startswith("%%EndComments"):
+                break
+    for key in ("%%HiResBoundingBox:", "%%BoundingBox:"):
+        if key in boxes:
+            return boxes[key]
     raise ValueError(f"{path}: no bounding box")
+
+
+def ink_corner(path):
+    """The lower left corner of the drawing's ink in points, as Ghostscript's bbox device
+    measures it (at 4000 dpi, far finer than the comparison's pixels)."""
+    run = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", path],
+                         check=True, capture_output=True, text=True)
+    for line in run.stderr.splitlines():
+        if line.startswith("%%HiResBoundingBox:"):
+            return [float(v) for v in line.split()[1:3]]
+    raise ValueError(f"{path}: Ghostscript measured no ink")
 
 
 def ghostscript_ink(path, scratch):
     """Ghostscript's ink at SIDE pixels on the longer side: rendered at 4 times that and
-    each pixel inked when most of its 16 subpixels are, as ours is by its coverage."""
+    each pixel inked when most of its 16 subpixels are, as ours is by its coverage. Also
+    the resolution and where the ink's lower left corner lies, in pixels to a fraction."""
     llx, lly, urx, ury = bounding_box(path)
     res = SIDE * 72.0 / max(urx - llx, ury - lly)
     png = os.path.join(scratch, os.path.basename(path) + ".png")
@@ -202,7 +224,11 @@ def ghostscript_ink(path, scratch):
     fine = numpy.asarray(Image.open(png).convert("RGB")).min(axis=2) < 250
     h, w = fine.shape[0] // 4, fine.shape[1] // 4
     coverage = fine[:4 * h, :4 * w].reshape(h, 4, w, 4).mean(axis=(1, 3))
-    return coverage >= 0.5, res
+    # Ghostscript's device space runs down from the top of its page of whole pixels, the
+    # bounding box's lower left corner on its bottom left.
+    x0, y0 = ink_corner(path)
+    corner = ((x0 - llx) * res / 72.0, fine.shape[0] / 4.0 - (y0 - lly) * res / 72.0)
+    return coverage >= 0.5, res, corner
 
 
 def run_import(tool, path, mode):
@@ -234,14 +260,26 @@ def be_outline(points):
     return polys
 
 
-def qk_outline(points):
-    """Polygons through the QK contours' points (curve points lie on the outline)."""
-    return [[(x, y) for _, x, y in c] for c in contours(points)]
+def qk_outline(points, probe):
+    """Polygons of the QK contours, drawn along their curves by the outline engine (the
+    probe); without a probe, through their points (curve points lie on the outline)."""
+    if probe is None:
+        return [[(x, y) for _, x, y in c] for c in contours(points)]
+    run = subprocess.run([probe], input="".join(f"{k} {x} {y}\n" for k, x, y in points),
+                         capture_output=True, text=True, check=True)
+    polys = []
+    for line in run.stdout.splitlines():
+        kind, x, y = line.split()
+        if kind == "12" or not polys:
+            polys.append([])
+        polys[-1].append((float(x), float(y)))
+    return polys
 
 
-def render(polys, ink_shape, res, ink_min, winding):
+def render(polys, ink_shape, res, corner, winding):
     """Our outline, in hundredths of a millimetre, placed with its lower left corner on the
-    lower left corner of Ghostscript's ink, as a mask of the same size."""
+    lower left corner of Ghostscript's ink (in pixels, to a fraction of one), as a mask of
+    the same size."""
     h, w = ink_shape
     xs = [x for p in polys for x, _ in p]
     ys = [y for p in polys for _, y in p]
@@ -251,11 +289,12 @@ def render(polys, ink_shape, res, ink_min, winding):
     cr = cairo.Context(surface)  # antialiased: a pixel is ink when most of it is covered
     cr.set_fill_rule(cairo.FILL_RULE_WINDING if winding else cairo.FILL_RULE_EVEN_ODD)
     scale = res / 72.0 / K
-    px0, py0 = ink_min  # pixel column of the ink's left side, pixel row of its bottom
+    u0, v0 = corner
+    x0, y0 = min(xs), min(ys)
     for p in polys:
         for j, (x, y) in enumerate(p):
-            u = px0 + (x - min(xs)) * scale
-            v = py0 + 1 - (y - min(ys)) * scale
+            u = u0 + (x - x0) * scale
+            v = v0 - (y - y0) * scale
             (cr.move_to if j == 0 else cr.line_to)(u, v)
         cr.close_path()
     cr.fill()
@@ -272,6 +311,7 @@ def iou(a, b):
 
 def main():
     tool, scratch = sys.argv[1], sys.argv[2]
+    probe = sys.argv[3] if len(sys.argv) > 3 else None
     problems = []
     corpus = make_corpus(scratch)
     for name, path, left_out in corpus:
@@ -286,21 +326,20 @@ def main():
                     print(f"{name} {mode}: left out, reported: {report.splitlines()[0]}")
                 continue
             if ink is None:
-                ink, res = ghostscript_ink(path, scratch)
-            rows = numpy.nonzero(ink.any(axis=1))[0]
-            cols = numpy.nonzero(ink.any(axis=0))[0]
-            polys = be_outline(pts) if mode == "--be" else qk_outline(pts)
+                ink, res, corner = ghostscript_ink(path, scratch)
+            polys = be_outline(pts) if mode == "--be" else qk_outline(pts, probe)
             # The import moves the drawing to its own origin: ours is placed on the ink's
-            # lower left corner.
-            ours = render(polys, ink.shape, res, (cols[0], rows[-1]), mode == "--be")
+            # lower left corner, not on the nearest whole pixel, where it would lie up to
+            # half a pixel off along every edge.
+            ours = render(polys, ink.shape, res, corner, mode == "--be")
             value = iou(ink, ours)
             print(f"{name} {mode}: result {result}, {len(pts)} points, IoU {value:.4f}")
             if code != 0 or result != 0:
                 problems.append(f"{name} {mode}: exit {code}, result {result}: {report!r}")
-            # Pages of small text: Ghostscript draws Type 1 glyphs hinted to its pixel grid,
-            # which inks a few per cent more along every edge of stems 6 pixels wide; the
-            # outlines themselves agree (every glyph is there, in place).
-            least = 0.90 if "_page_" in name else 0.97
+            # Cairo's pages of small text (stems 5 to 7 pixels wide): Ghostscript draws Type 1
+            # glyphs hinted to its pixel grid, which moves their edges by a share of a pixel;
+            # the outlines themselves agree (every glyph is there, in place).
+            least = 0.94 if name.endswith(("_page_lm", "_page_termes")) else 0.97
             if value < least:
                 problems.append(f"{name} {mode}: IoU {value:.4f} below {least}")
     return finish(problems, f"{len(corpus)} files")
