@@ -59,6 +59,21 @@ const ViewCharEditor::ToolSteps* ViewCharEditor::StepsOf(int tool) {
       {ID_TOOL_SHIFT_OUTLINE, &ViewCharEditor::ShiftOutlinePress, &ViewCharEditor::ShiftOutlineMove,
        &ViewCharEditor::ShiftOutlineRelease},
       {ID_TOOL_PEN, &ViewCharEditor::PenPress, &ViewCharEditor::PenMove, &ViewCharEditor::PenRelease},
+      {ID_TOOL_ZOOM, nullptr, &ViewCharEditor::ZoomMove, &ViewCharEditor::ZoomRelease},
+      {ID_TOOL_CIRCLE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_RECTANGLE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_TRI_EDGE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_POLYLINE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_STAR, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_ELLIPSIS, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_CHANGE_SENSE, nullptr, nullptr, &ViewCharEditor::ChangeSenseRelease},
+      {ID_TOOL_MEASUREMENT, &ViewCharEditor::MeasurePress, &ViewCharEditor::MeasureMove,
+       &ViewCharEditor::MeasureRelease},
+      {ID_TOOL_ROTATE, &ViewCharEditor::RotatePress, &ViewCharEditor::RotateMove, &ViewCharEditor::RotateRelease},
+      {ID_TOOL_ADJUST_BASELINE, &ViewCharEditor::TwoPointPress, nullptr, nullptr},
+      {ID_TOOL_T_DISCONNECTION, &ViewCharEditor::TwoPointPress, nullptr, nullptr},
+      {ID_TOOL_I_DISCONNECTION, &ViewCharEditor::TwoPointPress, &ViewCharEditor::IDisconnectMove,
+       &ViewCharEditor::IDisconnectRelease},
   };
   for (const ToolSteps& s : kTable)
     if (s.tool == tool) return &s;

@@ -13,6 +13,7 @@
 #include "corvex_transform.h"
 #include "data_tip.h"
 #include "editor_dialogs.h"
+#include "editor_shapes.h"
 #include "string_table.h"
 #include "mouse_frame.h"
 #include "velmora.h"
@@ -43,7 +44,7 @@ float ViewCharEditor::ZoomFactor() const {
   const float f = app ? app->m_settings.fZoomFactor : m_settings.fZoomFactor;
   // The Parameters page accepts 1.0 to 10.0; the factory value 0 and unreadable
   // profile texts step by the default.
-  return (f >= 1.0f && f <= 10.0f) ? f : 2.0f;
+  return editorkit::ClampedZoomFactor(f);
 }
 
 BOOL ViewCharEditor::ZoomAbout(CPoint logical, float factor, BOOL out) {
@@ -60,27 +61,8 @@ void ViewCharEditor::ZoomRelease(Gesture& g) {
     DrawRubberBand(g.dc, &m_rcRubberBand);
     m_rcRubberBand.SetRectEmpty();
   }
-  CRect r(m_ptPress.x, m_ptPress.y, g.point.x, g.point.y);
-  r.NormalizeRect();
-  const CPoint a = DeviceToLogical(CPoint(r.left, r.top)), b = DeviceToLogical(CPoint(r.right, r.bottom));
-  const int w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
-  if (r.Width() < 8 * m_nLogPerPixel || w == 0) {
-    ZoomAbout(DeviceToLogical(g.point), ZoomFactor(), g.shift);
-    return;
-  }
-  // The rectangle fills the visible width, or its height where that limits.
-  DisplayParams& t = m_pDisplay->m_live;
-  const int z0 = t.zoom > 0 ? t.zoom : 1;
-  const CPoint c(MulDiv((a.x + b.x) / 2, 1000, z0), MulDiv((a.y + b.y) / 2, 1000, z0));
-  CRect visible;
-  GetVisibleRect(visible);
-  const int W = visible.Width(), H = std::abs(visible.Height());
-  const int z = (h != 0 && MulDiv(h, W, w) > H) ? MulDiv(z0, H, h) : MulDiv(z0, W, w);
-  SetZoom(z);
-  if (t.zoom != z0) {
-    CenterOnPoint(MulDiv(c.x, t.zoom, 1000), MulDiv(c.y, t.zoom, 1000));
-    Invalidate(TRUE);
-  }
+  editorkit::ZoomByBand(*this, m_pDisplay->m_live, [this](int z) { SetZoom(z); }, m_ptPress, g.point, ZoomFactor(),
+                        g.shift);
 }
 
 // ------------------------------------------------------------------ move screen
@@ -286,8 +268,10 @@ void ViewCharEditor::RotateMove(Gesture& g) {
     m_bFirstMoveAfterPress = 0;
     DrawRotationFrame(g.dc);
     m_fRotateAngle = static_cast<float>((previous - current) * kDegrees);
+    // Each step turns the points the drag started from by its whole angle.
+    if (!m_rotationCopy.Taken()) m_rotationCopy.Take(m_CharData);
+    m_rotationCopy.Turn(m_CharData, m_nRotateContours, m_fRotateAngle, cx, cy);
     for (int c : m_nRotateContours) {
-      Corvex_RotateContourWithAxis(&m_CharData, c, m_fRotateAngle, cx, cy);
       m_pDisplay->DisplayQKContour(g.dc, &m_CharData, c, m_DisplayMode, m_colFillDisplay, RGB(92, 92, 92));
     }
   }
@@ -304,6 +288,7 @@ void ViewCharEditor::RotateRelease(Gesture&) {
     }
   }
   m_bUndoSavedInDrag = 0;
+  m_rotationCopy.Clear();
 }
 
 // ------------------------------------------------------------------ scaling

@@ -1,0 +1,473 @@
+// The area and geometry tools of Quintra's character editor: Zoom by click or band, the
+// six shape tools (Circle, Rectangle, Tri-Edge, Polyline, Star, Ellipsis) that add a
+// closed BE contour, Change Sense of Rotation, Measurement with its snapping to points,
+// curves and lines, Rotate (centre, frame and the contours it turns), and the two-point
+// tools: Adjust Baseline and the I and T disconnections.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "afx_input.h"
+#include "be_disconnectors.h"
+#include "be_sections.h"
+#include "contour_templates.h"
+#include "corvex_find.h"
+#include "corvex_point_edits.h"
+#include "corvex_selection.h"
+#include "corvex_transform.h"
+#include "editor_frames.h"
+#include "editor_geometry.h"
+#include "editor_layers.h"
+#include "heptal.h"
+#include "mirvale_moves.h"
+#include "mirvale_points.h"
+#include "quintra_app.h"
+#include "quintra_char_editor.h"
+#include "quintra_char_mouse.h"
+
+namespace quintra {
+
+using editorkit::KindAt;
+using editorkit::PointAt;
+using editorkit::RopScope;
+using editorkit::ShapePoint;
+
+namespace {
+constexpr double kDegrees = 57.2957795;
+
+CEditorMainFrame* MainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
+
+void RefreshCharInfo() {
+  if (CEditorMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd)
+    main->m_wndCharInfoBar.m_wndPreview.Invalidate();
+}
+
+int ContourCount(const QKCharData& glyph) {
+  int n = 0;
+  for (int i = 0; i < glyph.PointCount(); ++i) n += KindAt(glyph, i) == 12;
+  return n;
+}
+
+bool IsSet(float x, float y) { return x != -1.0f && y != -1.0f; }
+}  // namespace
+
+// ------------------------------------------------------------------ zoom
+
+void ViewCharEditor::ZoomMove(Event& e) { BandMove(e); }
+
+void ViewCharEditor::ZoomRelease(Event& e) {
+  editorkit::DrawXorBand(*m_pDisplay, e.dc, &m_rcBand);
+  m_rcBand.SetRectEmpty();
+  editorkit::ZoomByBand(*this, m_pDisplay->m_live, [this](int z) { SetZoom(z); }, m_ptDown, e.point,
+                        editorkit::ClampedZoomFactor(m_settings.fZoomFactor), e.keys.shift);
+}
+
+// ------------------------------------------------------------------ shapes
+
+std::vector<ShapePoint> ViewCharEditor::ShapeOutline(int tool, CPoint end, bool glyph) {
+  // The tri-edge and the star are laid out in client pixels (y downwards), the polygon
+  // in glyph units; the result is in glyph units when glyph is set, else client pixels.
+  auto toGlyph = [this](ShapePoint p) {
+    const CPoint g = ClientToGlyph(CPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
+    return ShapePoint{static_cast<float>(g.x), static_cast<float>(g.y)};
+  };
+  const ShapePoint down{static_cast<float>(m_ptDown.x), static_cast<float>(m_ptDown.y)};
+  std::vector<ShapePoint> line;
+  if (tool == ID_TOOL_TRI_EDGE) {
+    line = editorkit::TriEdgePoints(down, {static_cast<float>(end.x), static_cast<float>(end.y)});
+  } else if (tool == ID_TOOL_STAR) {
+    line = editorkit::StarPoints(down, static_cast<float>(std::abs(end.y - m_ptDown.y)),
+                                 static_cast<float>(std::abs(end.x - m_ptDown.x)), m_settings.StarCorners);
+  } else if (tool == ID_TOOL_POLYLINE) {
+    const CPoint c = ClientToGlyph(m_ptDown), l = ClientToGlyph(end);
+    line = editorkit::PolygonPoints({static_cast<float>(c.x), static_cast<float>(c.y)}, static_cast<float>(l.x - c.x),
+                                    static_cast<float>(l.y - c.y), m_settings.PolygonConer);
+    if (!glyph)
+      for (ShapePoint& p : line) {
+        const CPoint q = GlyphToClient(p.x, p.y);
+        p = {static_cast<float>(q.x), static_cast<float>(q.y)};
+      }
+    return line;
+  }
+  if (glyph)
+    for (ShapePoint& p : line) p = toGlyph(p);
+  return line;
+}
+
+void ViewCharEditor::DrawShapePreview(CDC* dc, int tool, CPoint end) {
+  if (end == m_ptDown) return;  // nothing was drawn for an empty drag
+  if (tool == ID_TOOL_CIRCLE || tool == ID_TOOL_RECTANGLE || tool == ID_TOOL_ELLIPSIS) {
+    CRect r(m_ptDown.x, m_ptDown.y, end.x, end.y);
+    r.NormalizeRect();
+    const CPoint lb = ClientToGlyph(CPoint(r.left, r.bottom)), rt = ClientToGlyph(CPoint(r.right, r.top));
+    const float l = static_cast<float>(lb.x), b = static_cast<float>(lb.y), rr = static_cast<float>(rt.x),
+                t = static_cast<float>(rt.y);
+    if (tool == ID_TOOL_RECTANGLE) m_pDisplay->DrawClipRect(dc, l, t, rr, b);
+    else m_pDisplay->DrawClipEllipse(dc, l, t, rr, b);
+    return;
+  }
+  const std::vector<ShapePoint> line = ShapeOutline(tool, end, true);
+  for (size_t i = 1; i < line.size(); ++i)
+    m_pDisplay->DrawClipLine(dc, line[i - 1].x, line[i - 1].y, line[i].x, line[i].y);
+}
+
+void ViewCharEditor::ShapeMove(Event& e) {
+  if (!m_bButtonDown) return;
+  RopScope rop(e.dc, R2_NOTXORPEN);
+  DrawShapePreview(e.dc, e.tool, m_ptLast);
+  const CPoint end = e.tool == ID_TOOL_CIRCLE ? editorkit::CircleDragEnd(m_ptDown, e.point) : e.point;
+  DrawShapePreview(e.dc, e.tool, end);
+  m_ptLast = end;
+}
+
+void ViewCharEditor::ShapeRelease(Event& e) {
+  if (m_ptLast == m_ptDown) return;
+  std::vector<short> kinds;
+  std::vector<float> xs, ys;
+  CRect r(m_ptDown.x, m_ptDown.y, m_ptLast.x, m_ptLast.y);
+  r.NormalizeRect();
+  const CPoint lb = ClientToGlyph(CPoint(r.left, r.bottom)), rt = ClientToGlyph(CPoint(r.right, r.top));
+  const float left = static_cast<float>(lb.x), bottom = static_cast<float>(lb.y), right = static_cast<float>(rt.x),
+              top = static_cast<float>(rt.y);
+  const int tool = e.tool;
+  if (tool == ID_TOOL_CIRCLE || tool == ID_TOOL_ELLIPSIS) {
+    const float cx = (left + right) / 2, cy = (bottom + top) / 2;
+    const float rx = std::fabs(right - left) / 2, ry = std::fabs(top - bottom) / 2;
+    const int capacity = tool == ID_TOOL_CIRCLE ? kCirclePoints : kEllipsePoints;
+    std::vector<std::int16_t> k(static_cast<size_t>(capacity));
+    xs.resize(static_cast<size_t>(capacity));
+    ys.resize(static_cast<size_t>(capacity));
+    int count = 0;
+    if (tool == ID_TOOL_CIRCLE) MakeCircleContour(&cx, &cy, &ry, k.data(), xs.data(), ys.data(), &count);
+    else MakeEllipseContour(&cx, &cy, &rx, &ry, k.data(), xs.data(), ys.data(), &count);
+    if (count <= 0 || count > capacity) return;
+    kinds.assign(k.begin(), k.begin() + count);
+    xs.resize(static_cast<size_t>(count));
+    ys.resize(static_cast<size_t>(count));
+  } else if (tool == ID_TOOL_RECTANGLE) {
+    kinds = {12, 13, 13, 13, 13};
+    xs = {left, right, right, left, left};
+    ys = {top, top, bottom, bottom, top};
+  } else {
+    const std::vector<ShapePoint> line = ShapeOutline(tool, m_ptLast, true);
+    if (line.size() < 4) return;  // too few corners: nothing to add
+    for (size_t i = 0; i < line.size(); ++i) {
+      kinds.push_back(i == 0 ? 12 : 13);
+      xs.push_back(line[i].x);
+      ys.push_back(line[i].y);
+    }
+    xs.back() = xs.front(), ys.back() = ys.front();
+  }
+  SaveUndoState();
+  if (tool != ID_TOOL_CIRCLE && tool != ID_TOOL_RECTANGLE) {
+    RopScope rop(e.dc, R2_NOTXORPEN);
+    DrawShapePreview(e.dc, tool, m_ptLast);
+  }
+  Corvex_AddContour(&m_CharData, kinds.data(), xs.data(), ys.data(), static_cast<int>(kinds.size()));
+  m_bModified = 1;
+  Invalidate(TRUE);
+}
+
+// ------------------------------------------------------------------ Change Sense of Rotation
+
+void ViewCharEditor::ChangeSenseRelease(Event& e) {
+  int contour = 0, point = 0;
+  if (m_CharData.PointCount() <= 0 ||
+      !Corvex_IsClickOnPoint(&m_fPickTolerance, &m_CharData, e.x(), e.y(), &contour, &point))
+    return;
+  SaveUndoState();
+  EraseContour(e.dc, contour);
+  Corvex_ChangeSenseOfRotation(&m_CharData, contour);
+  EraseContour(e.dc, contour);
+  m_bModified = 1;
+  if (m_nDisplayMode == 0) Invalidate(TRUE);
+}
+
+// ------------------------------------------------------------------ measurement
+
+void ViewCharEditor::MeasurePress(Event& e) {
+  float sx = e.x(), sy = e.y();
+  short kind = -1;
+  int contour = 0, point = 0;
+  const int n = m_CharData.PointCount();
+  if (n > 0 && Corvex_IsClickOnPoint(&m_fPickTolerance, &m_CharData, sx, sy, &contour, &point)) {
+    Corvex_GetQKPoint(&m_CharData, &sx, &sy, &kind, point);
+  } else if (n > 0) {
+    // The snap of the last move decides whether the press keeps to the outline.
+    const int s = FindSection(e.x(), e.y());
+    float fx = 0, fy = 0;
+    bool found = false;
+    auto foot = [&] {
+      float ax = 0, ay = 0, bx = 0, by = 0, d = 0, ux = 0, uy = 0;
+      int where = 0;
+      float px = e.x(), py = e.y();
+      PointAt(m_CharData, s, ax, ay);
+      PointAt(m_CharData, s + 1, bx, by);
+      abstax1_(px, py, ax, ay, bx, by, d, ux, uy, fx, fy, where);
+      m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
+      return std::isfinite(fx) && std::isfinite(fy) && m_fMeasCurveDist <= m_fPickTolerance;
+    };
+    if (m_bMeasOnCurve) {
+      if (s < 0) {
+        m_bMeasOnCurve = 0;
+      } else if (!m_bMeasSnapped) {
+        if (KindAt(m_CharData, s + 1) == 14 && s + 3 < n) {
+          HandleClass hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1);
+          int i = s;
+          float t = m_afSectionWork[1];
+          bezfun_(static_cast<float*>(hx.Lock()), static_cast<float*>(hy.Lock()), &i, &t, &fx, &fy);
+          m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
+          found = m_fMeasCurveDist <= m_fPickTolerance;
+        } else if (s + 1 < n && foot()) {
+          m_bMeasSnapped = 1;
+          found = true;
+        }
+      }
+    } else if (m_bMeasSnapped && s >= 0 && s + 1 < n) {
+      found = foot();
+    }
+    if (found) sx = fx, sy = fy;
+  }
+  if (IsSet(m_fMeasStartX, m_fMeasStartY)) {
+    m_fMeasPrevX = m_fMeasStartX, m_fMeasPrevY = m_fMeasStartY;
+    m_nMeasPrevKind = m_nMeasStartKind;
+  }
+  m_fMeasStartX = sx, m_fMeasStartY = sy;
+  m_nMeasStartKind = kind;
+  m_fMeasEndX = m_fMeasStartX, m_fMeasEndY = m_fMeasStartY;
+  RefreshCharInfo();
+}
+
+void ViewCharEditor::MeasureMove(Event& e) {
+  RopScope rop(e.dc, R2_NOTXORPEN);
+  const bool drawn = m_bButtonDown && IsSet(m_fMeasEndX, m_fMeasEndY) && IsSet(m_fMeasStartX, m_fMeasStartY);
+  if (drawn) m_pDisplay->DrawClipLine(e.dc, m_fMeasStartX, m_fMeasStartY, m_fMeasEndX, m_fMeasEndY);
+  // The end snaps to a point, else to the nearest curve or line within the tolerance.
+  float ex = -1.0f, ey = -1.0f;
+  const int n = m_CharData.PointCount();
+  int contour = 0, point = 0;
+  m_bMeasSnapped = 0;
+  if (n > 0 && Corvex_IsClickOnPoint(&m_fPickTolerance, &m_CharData, e.x(), e.y(), &contour, &point)) {
+    m_bMeasSnapped = 1;
+    PointAt(m_CharData, point, ex, ey);
+  }
+  const int s = n > 0 ? FindSection(e.x(), e.y()) : -1;
+  if (s < 0) {
+    m_bMeasOnCurve = 0;
+  } else if (!m_bMeasSnapped) {
+    float fx = 0, fy = 0;
+    if (KindAt(m_CharData, s + 1) == 14 && s + 3 < n) {
+      HandleClass hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1);
+      int i = s;
+      float t = m_afSectionWork[1];
+      bezfun_(static_cast<float*>(hx.Lock()), static_cast<float*>(hy.Lock()), &i, &t, &fx, &fy);
+      m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
+      m_bMeasSnapped = m_bMeasOnCurve = m_fMeasCurveDist <= m_fPickTolerance;
+      if (m_bMeasSnapped) ex = fx, ey = fy;
+    } else if (s + 1 < n) {
+      float ax = 0, ay = 0, bx = 0, by = 0, d = 0, ux = 0, uy = 0;
+      int where = 0;
+      float px = e.x(), py = e.y();
+      PointAt(m_CharData, s, ax, ay);
+      PointAt(m_CharData, s + 1, bx, by);
+      abstax1_(px, py, ax, ay, bx, by, d, ux, uy, fx, fy, where);
+      m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
+      if (std::isfinite(fx) && std::isfinite(fy) && m_fMeasCurveDist <= m_fPickTolerance) {
+        m_bMeasSnapped = 1;
+        ex = fx, ey = fy;
+      }
+      m_bMeasOnCurve = 0;
+    }
+  }
+  if (!m_bButtonDown || !IsSet(m_fMeasStartX, m_fMeasStartY)) return;
+  const float sx = m_fMeasStartX, sy = m_fMeasStartY;
+  if (!m_bMeasOnCurve && !IsSet(ex, ey)) ex = e.x(), ey = e.y();
+  if (e.keys.shift) {
+    if (std::fabs(ex - sx) > std::fabs(ey - sy)) ey = sy;
+    else ex = sx;
+  }
+  m_pDisplay->DrawClipLine(e.dc, sx, sy, ex, ey);
+  m_fMeasEndX = ex, m_fMeasEndY = ey;
+  const double dx = static_cast<double>(ex) - sx, dy = static_cast<double>(ey) - sy;
+  const double distance = std::sqrt(dx * dx + dy * dy);
+  char tip[32];
+  std::snprintf(tip, sizeof tip, "%6.0f", distance);
+  if (m_pDataTip) {
+    m_pDataTip->SetTip(e.point, tip);
+    m_pDataTip->On(TRUE);
+  }
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "x:%6.0f  |  y:%6.0f  |  x:%6.0f |  y:%6.0f  |  distance:%8.2f | horizontal:%8.2f  |  vertical:%8.2f  |  "
+                "Angle:%8.2f",
+                static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(ex), static_cast<double>(ey),
+                distance, dx, dy, std::atan2(sy - static_cast<double>(ey), sx - static_cast<double>(ex)) * kDegrees);
+  m_strMeasureLine = text;
+}
+
+void ViewCharEditor::MeasureRelease(Event&) {
+  m_fMeasEndX = m_fMeasEndY = -1.0f;
+  if (m_pDataTip) m_pDataTip->Hide();
+  Invalidate(TRUE);
+}
+
+// ------------------------------------------------------------------ rotate
+
+void ViewCharEditor::RotatePress(Event& e) {
+  SetCapture();
+  m_rotationCopy.Clear();
+  if (editorkit::NearRotationCentre(*m_pDisplay, e.dc, m_fRotCenterX, m_fRotCenterY, e.x(), e.y())) {
+    m_bMoveCenter = 1;
+    return;
+  }
+  int contour = 0, point = 0;
+  const bool hit = m_CharData.PointCount() > 0 &&
+                   Corvex_IsClickOnPoint(&m_fPickTolerance, &m_CharData, e.x(), e.y(), &contour, &point);
+  if (!hit) {
+    if (HasRotationFrame() && editorkit::InRotationFrame(*m_pDisplay, m_afRotFrame, e.x(), e.y())) m_bRotating = 1;
+    return;
+  }
+  const COLORREF color = SelectionColor();
+  m_pDisplay->DrawSelectedChar(e.dc, &m_CharData, color);
+  int c = 0;
+  Corvex_FindContour(&m_CharData, point, &c);
+  Corvex_ToggolSelectPointsOfContour(&m_CharData, c);
+  m_anRotContours.clear();
+  editorkit::ResetRotateFrame(m_afRotFrame);
+  const int contours = ContourCount(m_CharData);
+  for (int i = 0; i < contours; ++i) {
+    if (!Corvex_IsContourSelected(&m_CharData, i)) continue;
+    m_pDisplay->DrawSelectedContour(e.dc, &m_CharData, i, color);
+    m_anRotContours.push_back(i);
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    Corvex_FindContourXYMinMax(&m_CharData, i, &x0, &x1, &y0, &y1);
+    editorkit::ExtendRotateFrame(m_afRotFrame, x0, y0, x1, y1);
+  }
+  if (HasRotationFrame()) {
+    m_fRotCenterX = (m_afRotFrame[0] + m_afRotFrame[2]) / 2;
+    m_fRotCenterY = (m_afRotFrame[3] + m_afRotFrame[7]) / 2;
+  }
+  m_nHitPoint = point;
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::RotateMove(Event& e) {
+  if (!m_bButtonDown) return;
+  const CPoint L = ClientToGlyph(m_ptLast);
+  if (m_bMoveCenter) {
+    editorkit::DrawRotateCentre(*m_pDisplay, e.dc, m_fRotCenterX, m_fRotCenterY);
+    m_fRotCenterX += static_cast<float>(e.P.x - L.x);
+    m_fRotCenterY += static_cast<float>(e.P.y - L.y);
+    editorkit::DrawRotateCentre(*m_pDisplay, e.dc, m_fRotCenterX, m_fRotCenterY);
+    m_ptLast = e.point;
+    return;
+  }
+  if (!HasRotationFrame() || !m_bRotating) return;
+  if (!m_bUndoSaved) {
+    SaveUndoState();
+    m_bUndoSaved = 1;
+  }
+  const double a1 = std::atan2(e.y() - static_cast<double>(m_fRotCenterY), e.x() - static_cast<double>(m_fRotCenterX));
+  const double a0 = std::atan2(L.y - static_cast<double>(m_fRotCenterY), L.x - static_cast<double>(m_fRotCenterX));
+  const COLORREF fill = m_settings.FillDisplay;
+  {
+    RopScope rop(e.dc, R2_NOTXORPEN);
+    for (int c : m_anRotContours) {
+      if (m_bFirstRotStep) m_pDisplay->DrawSelectedContour(e.dc, &m_CharData, c, SelectionColor());
+      m_pDisplay->DisplayBEContour(e.dc, &m_CharData, c, m_nDisplayMode, fill, kPreviewGrey);
+    }
+    m_bFirstRotStep = 0;
+    m_fRotAngle = 0;
+    editorkit::DrawRotateFrame(*m_pDisplay, e.dc, m_afRotFrame, m_fRotCenterX, m_fRotCenterY, m_fRotAngle);
+    m_fRotAngle = static_cast<float>((a0 - a1) * kDegrees);
+    // Every step turns the contours as the drag found them by the whole angle.
+    if (!m_rotationCopy.Taken()) m_rotationCopy.Take(m_CharData);
+    m_rotationCopy.Turn(m_CharData, m_anRotContours, m_fRotAngle, static_cast<int>(m_fRotCenterX),
+                        static_cast<int>(m_fRotCenterY));
+    for (int c : m_anRotContours) m_pDisplay->DisplayBEContour(e.dc, &m_CharData, c, m_nDisplayMode, fill, kPreviewGrey);
+  }
+  editorkit::DrawRotateFrame(*m_pDisplay, e.dc, m_afRotFrame, m_fRotCenterX, m_fRotCenterY, m_fRotAngle);
+  m_ptLast = e.point;
+}
+
+void ViewCharEditor::RotateRelease(Event&) {
+  if (HasRotationFrame() && m_bRotating && m_ptDown != m_ptLast) {
+    m_bModified = 1;
+    m_bUndoSaved = 0;
+    Invalidate(TRUE);
+  }
+  m_bMoveCenter = m_bRotating = 0;
+  m_bUndoSaved = 0;
+  m_rotationCopy.Clear();
+}
+
+// ------------------------------------------------------------------ Adjust Baseline, I and T Disconnection
+
+void ViewCharEditor::TwoPointPress(Event& e) {
+  m_bPairDone = 0;
+  if (e.tool != ID_TOOL_ADJUST_BASELINE) SetCapture();
+  int contour = 0, point = 0;
+  if (m_CharData.PointCount() <= 0 ||
+      !Corvex_IsClickOnPoint(&m_fPickTolerance, &m_CharData, e.x(), e.y(), &contour, &point))
+    return;
+  Corvex_SelectPoint(&m_CharData, point);
+  m_pDisplay->DrawSelectedPoint(e.dc, &m_CharData, point, SelectionColor());
+  if (m_nDiscFirst == -1) {
+    m_nDiscFirst = point;
+    return;
+  }
+  Corvex_DeSelectAllPoints(&m_CharData);
+  SaveUndoState();
+  m_nDiscSecond = point;
+  if (e.tool == ID_TOOL_ADJUST_BASELINE) {
+    Corvex_AdjustBaseLine(&m_CharData, m_nDiscFirst, m_nDiscSecond);
+  } else {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    PointAt(m_CharData, m_nDiscFirst, x1, y1);
+    PointAt(m_CharData, m_nDiscSecond, x2, y2);
+    int mode = 3, width = m_settings.iDisconnectorOverlap;
+    if (e.tool == ID_TOOL_T_DISCONNECTION) Mirvale_TDisconnector(&m_CharData, &mode, &x1, &y1, &x2, &y2, &width);
+    else Mirvale_IDisconnector(&m_CharData, &mode, &x1, &y1, &x2, &y2, &width);
+  }
+  m_bModified = 1;
+  m_bPairDone = 1;
+  m_nDiscFirst = m_nDiscSecond = -1;
+  Invalidate(TRUE);
+}
+
+void ViewCharEditor::IDisconnectMove(Event& e) {
+  if (!m_bButtonDown || m_bPairDone) return;
+  RopScope rop(e.dc, R2_NOTXORPEN);
+  const CPoint a = ClientToGlyph(m_ptDown);
+  auto line = [&] {
+    if (m_ptLast == m_ptDown) return;
+    const CPoint b = ClientToGlyph(m_ptLast);
+    m_pDisplay->DrawClipLine(e.dc, static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
+                             static_cast<float>(b.y));
+  };
+  line();
+  m_ptLast = e.point;
+  line();
+}
+
+void ViewCharEditor::IDisconnectRelease(Event&) {
+  if (m_bPairDone) {
+    m_bPairDone = 0;
+    return;
+  }
+  if (m_nDiscFirst != m_nDiscSecond) return;  // a point pair is pending
+  m_nDiscSecond = -1;
+  if (m_ptDown != m_ptLast) {
+    SaveUndoState();
+    const CPoint a = ClientToGlyph(m_ptDown), b = ClientToGlyph(m_ptLast);
+    float x1 = static_cast<float>(a.x), y1 = static_cast<float>(a.y), x2 = static_cast<float>(b.x),
+          y2 = static_cast<float>(b.y);
+    int mode = 1, width = m_settings.iDisconnectorOverlap;
+    Mirvale_IDisconnector(&m_CharData, &mode, &x1, &y1, &x2, &y2, &width);
+    m_bModified = 1;
+  }
+  m_nDiscFirst = m_nDiscSecond = -1;
+  Invalidate(TRUE);
+}
+
+}  // namespace quintra
