@@ -59,7 +59,10 @@ bool ToolAvailable(int command) {
     case ID_TOOL_POLYLINE:
     case ID_TOOL_STAR:
     case ID_TOOL_ELLIPSIS:
-    case ID_TOOL_CHANGE_SENSE: return true;
+    case ID_TOOL_CHANGE_SENSE:
+    case ID_TOOL_SCALE:
+    case ID_TOOL_SC_BACKGROUND:
+    case ID_TOOL_BE_BACKGROUND: return true;
     default: return false;
   }
 }

@@ -273,6 +273,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void RotateMove(Event& e);
   void RotateRelease(Event& e);
   void TwoPointPress(Event& e);
+  void TrackerPress(Event& e);
   void IDisconnectMove(Event& e);
   void IDisconnectRelease(Event& e);
 

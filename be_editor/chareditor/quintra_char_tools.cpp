@@ -401,6 +401,47 @@ void ViewCharEditor::RotateRelease(Event&) {
   m_rotationCopy.Clear();
 }
 
+// ------------------------------------------------------------------ Scale and the background trackers
+
+void ViewCharEditor::TrackerPress(Event& e) {
+  editorkit::TrackedScaleShift t;
+  const bool tracking = editorkit::TrackScaleShift(
+      m_tracker, this, e.point,
+      [this](CRect r) {
+        const CPoint lb = ClientToGlyph(CPoint(r.left, r.bottom)), rt = ClientToGlyph(CPoint(r.right, r.top));
+        return CRect(lb.x, rt.y, rt.x, lb.y);
+      },
+      true, t);
+  if (!tracking) return;
+  QKCharData* background = m_bgQK.m_bShown ? &m_bgQK.m_glyph : &m_bgBE.m_glyph;
+  if (!t.changed) {
+    if (e.tool == ID_TOOL_SCALE) return;
+    // A press that changes nothing ends the background tool.
+    m_tracker.m_rect.SetRectEmpty();
+    if (e.tool == ID_TOOL_BE_BACKGROUND) Corvex_DeSelectAllPoints(background);
+    if (CEditorMainFrame* main = MainFrame()) main->m_wndToolPalette.SetCurrentTool(0);
+    Invalidate(TRUE);
+    return;
+  }
+  if (e.tool == ID_TOOL_SCALE) {
+    SaveUndoState();
+    Corvex_ScaleShiftSelection(&m_CharData, t.sx, t.sy, t.dx, t.dy, t.before.left, t.before.top, t.before.right,
+                               t.before.bottom);
+    m_bModified = 1;
+  } else if (e.tool == ID_TOOL_SC_BACKGROUND) {
+    m_bgSC.m_fXOffset += t.dx;
+    m_bgSC.m_fYOffset += t.dy;
+    m_bgSC.m_fXScale *= t.sx;
+    m_bgSC.m_fYScale *= t.sy;
+  } else {
+    editorkit::OutlineBackgroundRecord& bg = m_bgQK.m_bShown ? m_bgQK : m_bgBE;
+    Corvex_ScaleShiftSelection(&bg.m_glyph, t.sx, t.sy, t.dx, t.dy, t.before.left, t.before.top, t.before.right,
+                               t.before.bottom);
+    if (bg.m_nMode < 10) bg.m_nMode += 10;  // placed by hand: not placed again
+  }
+  Invalidate(TRUE);
+}
+
 // ------------------------------------------------------------------ Adjust Baseline, I and T Disconnection
 
 void ViewCharEditor::TwoPointPress(Event& e) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "afx_gdi.h"
+#include "afx_tracker.h"
 #include "big_scroll_view.h"
 #include "display_routine.h"
 #include "qk_char_data.h"
@@ -42,6 +43,20 @@ std::vector<ShapePoint> PolygonPoints(ShapePoint centre, float dx, float dy, int
 // outer corner at k x 360 / points degrees and an inner one half a step on, then the
 // first again (2 x points + 1); nothing below 3 points or above 360.
 std::vector<ShapePoint> StarPoints(ShapePoint centre, float outer, float inner, int points);
+
+// The tracker step of the Scale and background tools: nothing while the tracker's
+// rectangle is empty (false, changed clear); otherwise the press is tracked and, when the
+// rectangle changed, the scales (new over old size in client pixels) and the shift of
+// its left and bottom sides in glyph units are given with the old rectangle in glyph
+// units (toGlyph converts a client rectangle: bottom the lower y). With trueRect the
+// rectangles are the tracker's true ones (with its border), else its own.
+struct TrackedScaleShift {
+  bool changed = false;
+  float sx = 1, sy = 1, dx = 0, dy = 0;
+  CRect before;  // glyph units
+};
+bool TrackScaleShift(CRectTracker& tracker, CWnd* window, CPoint point, const std::function<CRect(CRect)>& toGlyph,
+                     bool trueRect, TrackedScaleShift& out);
 
 // The rotate tool's tests in glyph units: within 10 screen pixels of the centre in both
 // x and y (bounds included); inside the frame's quadrilateral in client pixels (winding).

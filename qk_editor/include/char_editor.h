@@ -508,6 +508,8 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void DeletePointPress(Gesture& g);
   void InsertPointPress(Gesture& g);
   void FitPointPress(Gesture& g);
+  // The tracker step of the background tools (false while the tracker is empty).
+  bool TrackBackground(Gesture& g, editorkit::TrackedScaleShift& t);
   void DigitizePress(Gesture& g);
   void DigitizeMove(Gesture& g);
   void UpdateHitTolerance(CDC* dc);

@@ -294,20 +294,15 @@ void ViewCharEditor::RotateRelease(Gesture&) {
 // ------------------------------------------------------------------ scaling
 
 void ViewCharEditor::ScalingPress(Gesture& g) {
-  if (m_tracker.m_rect.IsRectEmpty()) return;
-  CRect before;
-  m_tracker.GetTrueRect(&before);
-  if (!m_tracker.Track(this, g.point, FALSE, nullptr)) return;
-  CRect after;
-  m_tracker.GetTrueRect(&after);
-  if (after == before) return;
+  editorkit::TrackedScaleShift t;
+  if (!editorkit::TrackScaleShift(
+          m_tracker, this, g.point, [this](CRect r) { return ClientRectToChar(r.left, r.top, r.right, r.bottom); },
+          true, t) ||
+      !t.changed)
+    return;
   SaveUndoState();
-  const float sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
-  const float sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
-  const CRect o = ClientRectToChar(before.left, before.top, before.right, before.bottom);
-  const CRect n = ClientRectToChar(after.left, after.top, after.right, after.bottom);
-  const float dx = static_cast<float>(n.left - o.left), dy = static_cast<float>(n.bottom - o.bottom);
-  Corvex_ScaleShiftSelection(&m_CharData, sx, sy, dx, dy, o.left, o.top, o.right, o.bottom);
+  Corvex_ScaleShiftSelection(&m_CharData, t.sx, t.sy, t.dx, t.dy, t.before.left, t.before.top, t.before.right,
+                             t.before.bottom);
   Invalidate(TRUE);
 }
 

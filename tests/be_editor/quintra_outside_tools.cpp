@@ -231,6 +231,20 @@ TEST_F(QuintraTools, ZoomByClickShiftAndBand) {
   });
 }
 
+TEST_F(QuintraTools, ScaleWithAnEmptyTrackerChangesNothing) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_SCALE);
+    h.ed->m_tracker.m_rect.SetRectEmpty();
+    const GlyphPoints before = h.P();
+    h.Click(h.AtPoint(3));
+    h.Drag(h.AtPoint(3), h.AtPoint(8), 3);
+    EXPECT_EQ(h.P().x, before.x);
+    EXPECT_EQ(h.P().y, before.y);
+    EXPECT_EQ(h.Undos(), 0);
+    EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_SCALE);
+  });
+}
+
 TEST_F(QuintraTools, MeasurementSnapsToPointsAndReadsTheLine) {
   RunOn(32, [&](Hand& h) {
     short kinds[4] = {12, 13, 13, 13};

@@ -76,6 +76,29 @@ std::vector<ShapePoint> StarPoints(ShapePoint c, float outer, float inner, int p
   return out;
 }
 
+bool TrackScaleShift(CRectTracker& tracker, CWnd* window, CPoint point, const std::function<CRect(CRect)>& toGlyph,
+                     bool trueRect, TrackedScaleShift& out) {
+  out = TrackedScaleShift{};
+  if (tracker.m_rect.IsRectEmpty()) return false;
+  CRect before, after;
+  auto read = [&](CRect& r) {
+    if (trueRect) tracker.GetTrueRect(&r);
+    else r = tracker.m_rect;
+  };
+  read(before);
+  const BOOL tracked = tracker.Track(window, point, FALSE, nullptr);
+  read(after);
+  if (!tracked || after == before) return true;
+  out.changed = true;
+  out.sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
+  out.sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
+  out.before = toGlyph(before);
+  const CRect n = toGlyph(after);
+  out.dx = static_cast<float>(n.left - out.before.left);
+  out.dy = static_cast<float>(n.bottom - out.before.bottom);
+  return true;
+}
+
 bool NearRotationCentre(DisplayRoutine& display, CDC* dc, float cx, float cy, float x, float y) {
   const float t = display.GetScreenPixelToLog(dc, 10);
   return cx - t <= x && x <= cx + t && cy - t <= y && y <= cy + t;
