@@ -62,7 +62,8 @@ bool ToolAvailable(int command) {
     case ID_TOOL_CHANGE_SENSE:
     case ID_TOOL_SCALE:
     case ID_TOOL_SC_BACKGROUND:
-    case ID_TOOL_BE_BACKGROUND: return true;
+    case ID_TOOL_BE_BACKGROUND:
+    case ID_TOOL_FIT_TO_GUIDE_LINE: return true;
     default: return false;
   }
 }

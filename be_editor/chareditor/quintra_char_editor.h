@@ -122,6 +122,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   int FindNearestHorzGuideLine(float y, float* distance);
   int FindNearestVertGuideLine(float x, float* distance);
   int GetVertGuideLine(int i);
+  int GetHorzGuideLine(int i);
   int SetVertGuideLine(int i, float x);
   int AddHorzGuideLine(int y);
   int AddVertGuideLine(int x);
@@ -274,6 +275,11 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void RotateRelease(Event& e);
   void TwoPointPress(Event& e);
   void TrackerPress(Event& e);
+  void FitPointPress(Event& e);
+  // Fits a point to a guide line on one axis (x for a vertical line), its handles and a
+  // smooth anchor following; the guide-line tool's variant also moves a start point's
+  // closing point after the handles, the Arrow's before them.
+  void FitPointToGuide(int point, bool onX, float g, bool arrowVariant);
   void IDisconnectMove(Event& e);
   void IDisconnectRelease(Event& e);
 

@@ -10,6 +10,8 @@
 #include "afx_input.h"
 #include "be_disconnectors.h"
 #include "be_sections.h"
+#include "char_geometry.h"
+#include "glyph_header.h"
 #include "contour_templates.h"
 #include "corvex_find.h"
 #include "corvex_point_edits.h"
@@ -438,6 +440,117 @@ void ViewCharEditor::TrackerPress(Event& e) {
     Corvex_ScaleShiftSelection(&bg.m_glyph, t.sx, t.sy, t.dx, t.dy, t.before.left, t.before.top, t.before.right,
                                t.before.bottom);
     if (bg.m_nMode < 10) bg.m_nMode += 10;  // placed by hand: not placed again
+  }
+  Invalidate(TRUE);
+}
+
+// ------------------------------------------------------------------ Fit point to guideline
+
+void ViewCharEditor::FitPointToGuide(int p, bool onX, float g, bool arrowVariant) {
+  const int n = m_CharData.PointCount();
+  if (p < 0 || p >= n) return;
+  float px = 0, py = 0;
+  PointAt(m_CharData, p, px, py);
+  SaveUndoState();
+  const float delta = g - (onX ? px : py);
+  editorkit::SetPointCoordinate(m_CharData, p, onX, g);
+  int first = 0, last = 0;
+  Mirvale_FindStartEndIndex(&m_CharData, p, &first, &last);
+  const short kind = KindAt(m_CharData, p);
+  const short closingKind = p == first ? KindAt(m_CharData, last) : static_cast<short>(0);
+  if (arrowVariant && p == first && last != first) editorkit::SetPointCoordinate(m_CharData, last, onX, g);
+  if (kind == 15 || (p == first && closingKind == 15)) {
+    QKUpdateClass guard(&m_CharData);
+    int before = -1, after = -1;
+    Mirvale_NextIndex(first, last, -1, p, &before);
+    Mirvale_NextIndex(first, last, +1, p, &after);
+    if (before >= 0 && after >= 0 && before < n && after < n && KindAt(m_CharData, before) == 14 &&
+        KindAt(m_CharData, after) == 14) {
+      for (int i : {before, after}) {
+        float x = 0, y = 0;
+        PointAt(m_CharData, i, x, y);
+        editorkit::SetPointCoordinate(m_CharData, i, onX, (onX ? x : y) + delta);
+      }
+    } else {
+      HandleClass hk(m_CharData.m_hKinds, 1), hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1);
+      auto* k = static_cast<short*>(hk.Lock());
+      auto* x = static_cast<float*>(hx.Lock());
+      auto* y = static_cast<float*>(hy.Lock());
+      if (k && x && y) {
+        int index = p + 1, f = first + 1, l = last + 1, corner = 0, status = 0;
+        smoothanchor_(k, x, y, index, f, l, corner, status);
+      }
+    }
+  } else if (kind == 14) {
+    int anchor = -1, beyond = -1;
+    if (Mirvale_FindAnchorControlIndices(&m_CharData, p, &anchor, &beyond) == 0 && anchor >= 0 && anchor < n &&
+        KindAt(m_CharData, anchor) == 15 && beyond >= 0 && beyond < n) {
+      float ax = 0, ay = 0, cx = 0, cy = 0, ox = 0, oy = 0;
+      PointAt(m_CharData, anchor, ax, ay);
+      PointAt(m_CharData, p, cx, cy);
+      PointAt(m_CharData, beyond, ox, oy);
+      if (KindAt(m_CharData, beyond) == 14) {
+        float length = 0, ux = 1, uy = 0, l = 0, vx = 1, vy = 0;
+        vekto_(ax, ay, cx, cy, length, ux, uy);
+        vekto_(ax, ay, ox, oy, l, vx, vy);
+        float nx = ax - ux * l, ny = ay - uy * l;
+        short k14 = 14;
+        Corvex_SetQKPoint(&m_CharData, &nx, &ny, &k14, beyond);
+      } else if (KindAt(m_CharData, beyond) == 13) {
+        int af = 0, al = 0;
+        Mirvale_FindStartEndIndex(&m_CharData, anchor, &af, &al);
+        HandleClass hk(m_CharData.m_hKinds, 1), hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1);
+        auto* k = static_cast<short*>(hk.Lock());
+        auto* x = static_cast<float*>(hx.Lock());
+        auto* y = static_cast<float*>(hy.Lock());
+        if (k && x && y && !Mirvale_is_smooth_anchor(k, x, y, af, al, anchor)) k[anchor] = 13;
+      }
+    }
+  }
+  if (!arrowVariant && p == first && last != first) editorkit::SetPointCoordinate(m_CharData, last, onX, g);
+  m_bModified = 1;
+}
+
+void ViewCharEditor::FitPointPress(Event& e) {
+  if (e.keys.alt) {
+    float dh = 0, dv = 0;
+    const int h = FindNearestHorzGuideLine(e.y(), &dh), v = FindNearestVertGuideLine(e.x(), &dv);
+    const int nearer = editorkit::NearerGuideLine(h, dh, v, dv);
+    if (nearer == 0) {
+      AfxMessageBox("No Guideline found", MB_OK);
+    } else if (e.keys.ctrl) {
+      (nearer == 1 ? m_nSelHorzGuide : m_nSelVertGuide) = nearer == 1 ? h : v;
+    } else if (nearer == 1) {
+      DeleteHorzGuideLine(h);
+      m_nSelHorzGuide = -1;
+    } else {
+      DeleteVertGuideLine(v);
+      m_nSelVertGuide = -1;
+    }
+    Invalidate(TRUE);
+    return;
+  }
+  int contour = 0, point = 0;
+  if (m_CharData.PointCount() <= 0 ||
+      !Corvex_IsClickOnPoint(&m_fPickTolerance, &m_CharData, e.x(), e.y(), &contour, &point))
+    return;
+  float px = 0, py = 0;
+  PointAt(m_CharData, point, px, py);
+  float distance = 0;
+  if (e.keys.ctrl && e.keys.shift) {
+    const int h = FindNearestHorzGuideLine(py, &distance);
+    if (h < 0) return;
+    FitPointToGuide(point, false, static_cast<float>(GetHorzGuideLine(h)), false);
+  } else if (e.keys.ctrl) {
+    const int i = AddHorzGuideLine(static_cast<int>(py));
+    if (i >= 0) m_nSelHorzGuide = i;
+  } else if (e.keys.shift) {
+    const int v = FindNearestVertGuideLine(px, &distance);
+    if (v < 0) return;
+    FitPointToGuide(point, true, static_cast<float>(GetVertGuideLine(v)), false);
+  } else {
+    const int i = AddVertGuideLine(static_cast<int>(px));
+    if (i >= 0) m_nSelVertGuide = i;
   }
   Invalidate(TRUE);
 }

@@ -58,6 +58,11 @@ struct TrackedScaleShift {
 bool TrackScaleShift(CRectTracker& tracker, CWnd* window, CPoint point, const std::function<CRect(CRect)>& toGlyph,
                      bool trueRect, TrackedScaleShift& out);
 
+// The guide line a fit or a pick uses of the nearest horizontal (h, distance dh) and
+// vertical one (v, dv), -1 for none: 1 the horizontal one (also at a tie), 2 the
+// vertical one, 0 none at all.
+int NearerGuideLine(int h, float dh, int v, float dv);
+
 // The rotate tool's tests in glyph units: within 10 screen pixels of the centre in both
 // x and y (bounds included); inside the frame's quadrilateral in client pixels (winding).
 bool NearRotationCentre(DisplayRoutine& display, CDC* dc, float cx, float cy, float x, float y);

@@ -245,6 +245,71 @@ TEST_F(QuintraTools, ScaleWithAnEmptyTrackerChangesNothing) {
   });
 }
 
+TEST_F(QuintraTools, FitPointToGuideLines) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_FIT_TO_GUIDE_LINE);
+    ViewCharEditor* ed = h.ed;
+    const GlyphPoints o = h.P();
+    int a = -1;
+    for (size_t i = 1; i + 1 < o.k.size(); ++i)
+      if (o.k[i] == 15 && o.k[i - 1] == 14 && o.k[i + 1] == 14) {
+        a = static_cast<int>(i);
+        break;
+      }
+    ASSERT_GE(a, 0);
+    const size_t u = static_cast<size_t>(a);
+    // A plain press on a point adds a vertical line at its x, once.
+    float d = 0;
+    h.Click(h.AtPoint(a));
+    const int v = ed->FindNearestVertGuideLine(o.x[u], &d);
+    ASSERT_GE(v, 0);
+    EXPECT_EQ(ed->GetVertGuideLine(v), static_cast<int>(o.x[u]));
+    EXPECT_EQ(ed->m_nSelVertGuide, v);
+    const int before = ed->GetVertGuideLine(v);
+    h.Click(h.AtPoint(a));
+    EXPECT_EQ(ed->FindNearestVertGuideLine(o.x[u], &d), v);
+    EXPECT_EQ(ed->GetVertGuideLine(v), before);
+    // Alt deletes the nearest line.
+    h.Alt(true);
+    h.Click(h.At(o.x[u], o.y[u] + 300));
+    h.Alt(false);
+    EXPECT_NE(ed->FindNearestVertGuideLine(o.x[u], &d) == v && d < 1, true);
+    // Shift fits a smooth anchor's x to the nearest vertical line; its handles travel.
+    const int line = static_cast<int>(o.x[u]) + 7;
+    ed->AddVertGuideLine(line);
+    h.flags = MK_SHIFT;
+    h.Click(h.AtPoint(a));
+    h.flags = 0;
+    GlyphPoints p = h.P();
+    const float delta = p.x[u] - o.x[u];
+    EXPECT_NEAR(p.x[u], static_cast<float>(line), 0.5f);
+    EXPECT_NEAR(p.x[u - 1] - o.x[u - 1], delta, 1);
+    EXPECT_NEAR(p.x[u + 1] - o.x[u + 1], delta, 1);
+    EXPECT_EQ(h.Undos(), 1);
+    // Control and Shift fit its y to the nearest horizontal line; Alt with Control picks
+    // the horizontal line at a tie.
+    const int hy = static_cast<int>(o.y[u]) - 5;
+    const int hl = ed->AddHorzGuideLine(hy);
+    ASSERT_GE(hl, 0);
+    h.flags = MK_CONTROL | MK_SHIFT;
+    h.Click(h.AtPoint(a));
+    h.flags = 0;
+    EXPECT_NEAR(h.P().y[u], static_cast<float>(hy), 0.5f);
+    const CPoint tie = h.At(static_cast<float>(line) - 100, static_cast<float>(hy) + 30);
+    const CPoint g = ed->ClientToGlyph(tie);
+    ed->m_nSelHorzGuide = ed->m_nSelVertGuide = -1;
+    const int vl = ed->AddVertGuideLine(g.x - (g.y - hy));
+    h.flags = MK_CONTROL;
+    h.Alt(true);
+    h.Click(tie);
+    h.Alt(false);
+    h.flags = 0;
+    EXPECT_EQ(ed->m_nSelHorzGuide, hl);
+    EXPECT_EQ(ed->m_nSelVertGuide, -1);
+    (void)vl;
+  });
+}
+
 TEST_F(QuintraTools, MeasurementSnapsToPointsAndReadsTheLine) {
   RunOn(32, [&](Hand& h) {
     short kinds[4] = {12, 13, 13, 13};

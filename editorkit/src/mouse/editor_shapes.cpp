@@ -99,6 +99,12 @@ bool TrackScaleShift(CRectTracker& tracker, CWnd* window, CPoint point, const st
   return true;
 }
 
+int NearerGuideLine(int h, float dh, int v, float dv) {
+  if (h >= 0 && v >= 0) return dv < dh ? 2 : 1;
+  if (h >= 0) return 1;
+  return v >= 0 ? 2 : 0;
+}
+
 bool NearRotationCentre(DisplayRoutine& display, CDC* dc, float cx, float cy, float x, float y) {
   const float t = display.GetScreenPixelToLog(dc, 10);
   return cx - t <= x && x <= cx + t && cy - t <= y && y <= cy + t;
