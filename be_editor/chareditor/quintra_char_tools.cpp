@@ -3,6 +3,7 @@
 // closed BE contour, Change Sense of Rotation, Measurement with its snapping to points,
 // curves and lines, Rotate (centre, frame and the contours it turns), and the two-point
 // tools: Adjust Baseline and the I and T disconnections.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,25 @@ int ContourCount(const QKCharData& glyph) {
 }
 
 bool IsSet(float x, float y) { return x != -1.0f && y != -1.0f; }
+
+// The foot of (px, py) on the line through points s and s + 1, and its distance (the
+// largest float when the foot is not finite).
+float FootOnLine(QKCharData& glyph, int s, float px, float py, float& fx, float& fy) {
+  float ax = 0, ay = 0, bx = 0, by = 0, d = 0, ux = 0, uy = 0;
+  int where = 0;
+  PointAt(glyph, s, ax, ay);
+  PointAt(glyph, s + 1, bx, by);
+  abstax1_(px, py, ax, ay, bx, by, d, ux, uy, fx, fy, where);
+  return std::isfinite(fx) && std::isfinite(fy) ? std::hypot(fx - px, fy - py) : FLT_MAX;
+}
+
+// The curved section s at the parameter t, and its distance from (px, py).
+float OnCurve(QKCharData& glyph, int s, float t, float px, float py, float& fx, float& fy) {
+  HandleClass hx(glyph.m_hX, 1), hy(glyph.m_hY, 1);
+  int i = s;
+  bezfun_(static_cast<float*>(hx.Lock()), static_cast<float*>(hy.Lock()), &i, &t, &fx, &fy);
+  return std::hypot(fx - px, fy - py);
+}
 }  // namespace
 
 // ------------------------------------------------------------------ zoom
@@ -200,25 +220,15 @@ void ViewCharEditor::MeasurePress(Event& e) {
     float fx = 0, fy = 0;
     bool found = false;
     auto foot = [&] {
-      float ax = 0, ay = 0, bx = 0, by = 0, d = 0, ux = 0, uy = 0;
-      int where = 0;
-      float px = e.x(), py = e.y();
-      PointAt(m_CharData, s, ax, ay);
-      PointAt(m_CharData, s + 1, bx, by);
-      abstax1_(px, py, ax, ay, bx, by, d, ux, uy, fx, fy, where);
-      m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
-      return std::isfinite(fx) && std::isfinite(fy) && m_fMeasCurveDist <= m_fPickTolerance;
+      m_fMeasCurveDist = FootOnLine(m_CharData, s, e.x(), e.y(), fx, fy);
+      return m_fMeasCurveDist <= m_fPickTolerance;
     };
     if (m_bMeasOnCurve) {
       if (s < 0) {
         m_bMeasOnCurve = 0;
       } else if (!m_bMeasSnapped) {
         if (KindAt(m_CharData, s + 1) == 14 && s + 3 < n) {
-          HandleClass hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1);
-          int i = s;
-          float t = m_afSectionWork[1];
-          bezfun_(static_cast<float*>(hx.Lock()), static_cast<float*>(hy.Lock()), &i, &t, &fx, &fy);
-          m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
+          m_fMeasCurveDist = OnCurve(m_CharData, s, m_afSectionWork[1], e.x(), e.y(), fx, fy);
           found = m_fMeasCurveDist <= m_fPickTolerance;
         } else if (s + 1 < n && foot()) {
           m_bMeasSnapped = 1;
@@ -259,22 +269,12 @@ void ViewCharEditor::MeasureMove(Event& e) {
   } else if (!m_bMeasSnapped) {
     float fx = 0, fy = 0;
     if (KindAt(m_CharData, s + 1) == 14 && s + 3 < n) {
-      HandleClass hx(m_CharData.m_hX, 1), hy(m_CharData.m_hY, 1);
-      int i = s;
-      float t = m_afSectionWork[1];
-      bezfun_(static_cast<float*>(hx.Lock()), static_cast<float*>(hy.Lock()), &i, &t, &fx, &fy);
-      m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
+      m_fMeasCurveDist = OnCurve(m_CharData, s, m_afSectionWork[1], e.x(), e.y(), fx, fy);
       m_bMeasSnapped = m_bMeasOnCurve = m_fMeasCurveDist <= m_fPickTolerance;
       if (m_bMeasSnapped) ex = fx, ey = fy;
     } else if (s + 1 < n) {
-      float ax = 0, ay = 0, bx = 0, by = 0, d = 0, ux = 0, uy = 0;
-      int where = 0;
-      float px = e.x(), py = e.y();
-      PointAt(m_CharData, s, ax, ay);
-      PointAt(m_CharData, s + 1, bx, by);
-      abstax1_(px, py, ax, ay, bx, by, d, ux, uy, fx, fy, where);
-      m_fMeasCurveDist = std::hypot(fx - e.x(), fy - e.y());
-      if (std::isfinite(fx) && std::isfinite(fy) && m_fMeasCurveDist <= m_fPickTolerance) {
+      m_fMeasCurveDist = FootOnLine(m_CharData, s, e.x(), e.y(), fx, fy);
+      if (m_fMeasCurveDist <= m_fPickTolerance) {
         m_bMeasSnapped = 1;
         ex = fx, ey = fy;
       }
@@ -290,21 +290,13 @@ void ViewCharEditor::MeasureMove(Event& e) {
   }
   m_pDisplay->DrawClipLine(e.dc, sx, sy, ex, ey);
   m_fMeasEndX = ex, m_fMeasEndY = ey;
-  const double dx = static_cast<double>(ex) - sx, dy = static_cast<double>(ey) - sy;
-  const double distance = std::sqrt(dx * dx + dy * dy);
-  char tip[32];
-  std::snprintf(tip, sizeof tip, "%6.0f", distance);
+  const editorkit::MeasureLine line = editorkit::MeasureLineReadout(
+      sx, sy, ex, ey, std::atan2(sy - static_cast<double>(ey), sx - static_cast<double>(ex)) * kDegrees);
   if (m_pDataTip) {
-    m_pDataTip->SetTip(e.point, tip);
+    m_pDataTip->SetTip(e.point, line.tip.c_str());
     m_pDataTip->On(TRUE);
   }
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "x:%6.0f  |  y:%6.0f  |  x:%6.0f |  y:%6.0f  |  distance:%8.2f | horizontal:%8.2f  |  vertical:%8.2f  |  "
-                "Angle:%8.2f",
-                static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(ex), static_cast<double>(ey),
-                distance, dx, dy, std::atan2(sy - static_cast<double>(ey), sx - static_cast<double>(ex)) * kDegrees);
-  m_strMeasureLine = text;
+  m_strMeasureLine = line.text.c_str();
 }
 
 void ViewCharEditor::MeasureRelease(Event&) {

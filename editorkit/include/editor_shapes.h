@@ -3,6 +3,7 @@
 // shape tools (the circle's square, the tri-edge, the regular polygon and the star).
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "afx_gdi.h"
@@ -57,6 +58,13 @@ struct TrackedScaleShift {
 };
 bool TrackScaleShift(CRectTracker& tracker, CWnd* window, CPoint point, const std::function<CRect(CRect)>& toGlyph,
                      bool trueRect, TrackedScaleShift& out);
+
+// The read-out of a measuring line from S to E with its angle in degrees: the distance
+// for the data tip ("%6.0f") and the line of the measurement bar.
+struct MeasureLine {
+  std::string tip, text;
+};
+MeasureLine MeasureLineReadout(float sx, float sy, float ex, float ey, double angle);
 
 // The guide line a fit or a pick uses of the nearest horizontal (h, distance dh) and
 // vertical one (v, dv), -1 for none: 1 the horizontal one (also at a tie), 2 the

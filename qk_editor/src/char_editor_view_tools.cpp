@@ -168,19 +168,13 @@ void ViewCharEditor::MeasureMove(Gesture& g) {
   m_pDisplay->DrawClipLine(g.dc, sx, sy, ex, ey);
   m_fMeasureEndX = ex, m_fMeasureEndY = ey;
   const double dx = ex - sx, dy = ey - sy;
-  const double distance = std::sqrt(dx * dx + dy * dy);
-  char tip[32];
-  std::snprintf(tip, sizeof tip, "%6.0f", distance);
+  const editorkit::MeasureLine readout =
+      editorkit::MeasureLineReadout(sx, sy, ex, ey, std::atan2(dy, dx) * kDegrees);
   if (m_pDataTip) {
-    m_pDataTip->SetTip(g.point, tip);
+    m_pDataTip->SetTip(g.point, readout.tip.c_str());
     m_pDataTip->On(TRUE);
   }
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "x:%6.0f  |  y:%6.0f  |  x:%6.0f |  y:%6.0f  |  distance:%8.2f | horizontal:%8.2f  |  vertical:%8.2f  |  "
-                "Angle:%8.2f",
-                static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(ex), static_cast<double>(ey),
-                distance, dx, dy, std::atan2(dy, dx) * kDegrees);
+  const char* text = readout.text.c_str();
   CMainFrame* main = MainFrame();
   if (main && main->m_wndMeasureBar.m_hWnd) main->m_wndMeasureBar.SetDlgItemText(IDC_MEASURE_TEXT, text);
 }

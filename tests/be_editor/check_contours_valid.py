@@ -9,30 +9,18 @@ import sys
 
 from shapely.geometry import Polygon
 
+sys.path.insert(0, __import__("os").path.dirname(__file__))
+from check_contour_area import flatten  # noqa: E402
+
 STEPS = 32
 
 
 def rings(pts):
-    out, ring = [], None
-    i = 0
-    while i < len(pts):
-        k, x, y = pts[i]
-        if k == 12 or ring is None:
-            ring = [(x, y)]
-            out.append(ring)
-            i += 1
-            continue
-        if k == 14 and i + 2 < len(pts) and pts[i + 1][0] == 14:
-            p0, p1, p2, p3 = ring[-1], pts[i][1:], pts[i + 1][1:], pts[i + 2][1:]
-            for s in range(1, STEPS + 1):
-                t = s / STEPS
-                u = 1 - t
-                ring.append(tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
-                                  for a, b, c, d in zip(p0, p1, p2, p3)))
-            i += 3
-            continue
-        ring.append((x, y))
-        i += 1
+    out, start = [], 0
+    for i in range(1, len(pts) + 1):
+        if i == len(pts) or pts[i][0] == 12:
+            out.append(flatten(pts[start:i], STEPS))
+            start = i
     return out
 
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "afx_gdi.h"
@@ -97,6 +98,19 @@ bool TrackScaleShift(CRectTracker& tracker, CWnd* window, CPoint point, const st
   out.dx = static_cast<float>(n.left - out.before.left);
   out.dy = static_cast<float>(n.bottom - out.before.bottom);
   return true;
+}
+
+MeasureLine MeasureLineReadout(float sx, float sy, float ex, float ey, double angle) {
+  const double dx = static_cast<double>(ex) - sx, dy = static_cast<double>(ey) - sy;
+  const double distance = std::sqrt(dx * dx + dy * dy);
+  char tip[32], text[400];
+  std::snprintf(tip, sizeof tip, "%6.0f", distance);
+  std::snprintf(text, sizeof text,
+                "x:%6.0f  |  y:%6.0f  |  x:%6.0f |  y:%6.0f  |  distance:%8.2f | horizontal:%8.2f  |  vertical:%8.2f  |  "
+                "Angle:%8.2f",
+                static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(ex), static_cast<double>(ey),
+                distance, dx, dy, angle);
+  return {tip, text};
 }
 
 int NearerGuideLine(int h, float dh, int v, float dv) {
