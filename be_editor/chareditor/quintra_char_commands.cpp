@@ -46,7 +46,24 @@ bool ToolAvailable(int command) {
     case ID_TOOL_SHIFT_SMOOTH:
     case ID_TOOL_SHIFT_OUTLINE:
     case ID_TOOL_PEN:
-    case ID_TOOL_REORDER_CONTOUR: return true;
+    case ID_TOOL_REORDER_CONTOUR:
+    case ID_TOOL_ZOOM:
+    case ID_TOOL_MEASUREMENT:
+    case ID_TOOL_ADJUST_BASELINE:
+    case ID_TOOL_I_DISCONNECTION:
+    case ID_TOOL_T_DISCONNECTION:
+    case ID_TOOL_ROTATE:
+    case ID_TOOL_CIRCLE:
+    case ID_TOOL_RECTANGLE:
+    case ID_TOOL_TRI_EDGE:
+    case ID_TOOL_POLYLINE:
+    case ID_TOOL_STAR:
+    case ID_TOOL_ELLIPSIS:
+    case ID_TOOL_CHANGE_SENSE:
+    case ID_TOOL_SCALE:
+    case ID_TOOL_SC_BACKGROUND:
+    case ID_TOOL_BE_BACKGROUND:
+    case ID_TOOL_FIT_TO_GUIDE_LINE: return true;
     default: return false;
   }
 }
@@ -86,6 +103,7 @@ void ViewCharEditor::OnToolCommand(UINT id) {
     case ID_TOOL_ROTATE: {
       ChooseTool(command);
       editorkit::ResetRotateFrame(m_afRotFrame);
+      m_anRotContours.clear();
       if (m_CharData.PointCount() <= 0) return;
       if (!Corvex_HasContourSelected(&m_CharData)) Corvex_SelectAllPoints(&m_CharData);
       float left = FLT_MAX, bottom = FLT_MAX, right = -FLT_MAX, top = -FLT_MAX;
@@ -98,6 +116,7 @@ void ViewCharEditor::OnToolCommand(UINT id) {
         Corvex_FindContourXYMinMax(&m_CharData, c, &x0, &x1, &y0, &y1);
         left = std::min(left, x0), right = std::max(right, x1), bottom = std::min(bottom, y0), top = std::max(top, y1);
         any = true;
+        m_anRotContours.push_back(c);
       }
       if (any) {
         const float frame[8] = {left, bottom, right, bottom, right, top, left, top};
@@ -200,10 +219,8 @@ void ViewCharEditor::OnChangeCharacterHeader() {
 // ------------------------------------------------------------------ keys
 
 void ViewCharEditor::ZoomAbout(CPoint client, bool in) {
-  const float f = m_settings.fZoomFactor;
-  const float factor = (f >= 1.0f && f <= 10.0f) ? f : 2.0f;
   editorkit::ZoomAboutPoint(*this, m_pDisplay->m_live, [this](int z) { SetZoom(z); }, DeviceToLogical(client),
-                            factor, !in);
+                            editorkit::ClampedZoomFactor(m_settings.fZoomFactor), !in);
 }
 
 void ViewCharEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {

@@ -424,6 +424,8 @@ int ViewCharEditor::FindNearestVertGuideLine(float x, float* distance) {
   return editorkit::NearestGuideLine(Vertical(), x, VerticalGuideShift(), distance);
 }
 
+int ViewCharEditor::GetHorzGuideLine(int i) { return editorkit::GuideLinePosition(Horizontal(), i, 0); }
+
 int ViewCharEditor::GetVertGuideLine(int i) { return editorkit::GuideLinePosition(Vertical(), i, VerticalGuideShift()); }
 
 int ViewCharEditor::SetVertGuideLine(int i, float x) {

@@ -18,6 +18,8 @@
 #include "data_tip.h"
 #include "eps_output_dlg.h"
 #include "mouse_frame.h"
+#include "editor_shapes.h"
+#include <vector>
 
 class CQuintraDoc;
 class CQuintraView;
@@ -38,7 +40,9 @@ constexpr int ID_TOOL_ARROW = 600, ID_TOOL_MOVE_SCREEN = 601, ID_TOOL_ZOOM = 602
               ID_TOOL_SHIFT_SMOOTH = 607, ID_TOOL_SHIFT_OUTLINE = 608, ID_TOOL_ADJUST_BASELINE = 609,
               ID_TOOL_PEN = 610, ID_TOOL_I_DISCONNECTION = 611, ID_TOOL_REORDER_CONTOUR = 612, ID_TOOL_ROTATE = 613,
               ID_TOOL_SCALE = 614, ID_TOOL_SC_BACKGROUND = 621, ID_TOOL_BE_BACKGROUND = 622,
-              ID_TOOL_FIT_TO_GUIDE_LINE = 627, ID_TOOL_T_DISCONNECTION = 630, ID_TOOL_LAST_COMMAND = 630;
+              ID_TOOL_FIT_TO_GUIDE_LINE = 627, ID_TOOL_T_DISCONNECTION = 630, ID_TOOL_LAST_COMMAND = 630,
+              ID_TOOL_CIRCLE = 615, ID_TOOL_RECTANGLE = 616, ID_TOOL_TRI_EDGE = 617, ID_TOOL_POLYLINE = 618,
+              ID_TOOL_STAR = 619, ID_TOOL_ELLIPSIS = 620, ID_TOOL_CHANGE_SENSE = 623;
 // Commands of the editor's menus and their texts.
 constexpr UINT ID_DISPLAY_CROSS_CURSOR = 32781, ID_DISPLAY_CROSS_CURSOR_BAR = 32783, ID_DISPLAY_RESET = 32773,
                ID_EDIT_SELECT_ALL_POINTS = 32771, ID_EDIT_CHANGE_CHARACTER_HEADER = 32779,
@@ -126,6 +130,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   int FindNearestHorzGuideLine(float y, float* distance);
   int FindNearestVertGuideLine(float x, float* distance);
   int GetVertGuideLine(int i);
+  int GetHorzGuideLine(int i);
   int SetVertGuideLine(int i, float x);
   int AddHorzGuideLine(int y);
   int AddVertGuideLine(int x);
@@ -209,6 +214,18 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The last mouse position (client pixels) for the zoom keys.
   CPoint m_ptMouse{0, 0};
   bool m_bMeasureBarShown = false;
+  // Measurement: the newest measuring point and the one before it (-1.0, -1.0 unset,
+  // kind -1 for no outline point), the end of the line drawn last and the snap state.
+  float m_fMeasStartX = -1.0f, m_fMeasStartY = -1.0f, m_fMeasPrevX = -1.0f, m_fMeasPrevY = -1.0f;
+  float m_fMeasEndX = -1.0f, m_fMeasEndY = -1.0f, m_fMeasCurveDist = 0;
+  short m_nMeasStartKind = -1, m_nMeasPrevKind = -1;
+  int m_bMeasSnapped = 0, m_bMeasOnCurve = 0;
+  CString m_strMeasureLine;  // the read-out of the line being measured
+  // Rotate: the contours the frame holds, a centre move or a rotation armed by the press.
+  std::vector<int> m_anRotContours;
+  int m_bMoveCenter = 0, m_bRotating = 0;
+  int m_bPairDone = 0;  // the press completed a point pair: its release cuts no line
+  editorkit::RotationCopy m_rotationCopy;
 
  private:
   using Step = void (ViewCharEditor::*)(Event&);
@@ -250,6 +267,29 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void ShiftOutlineMove(Event& e);
   void ShiftOutlineRelease(Event& e);
   void ZoomAbout(CPoint client, bool in);
+  // Zoom, the shapes, Change Sense, Measurement, Rotate and the two-point tools.
+  void ZoomMove(Event& e);
+  void ZoomRelease(Event& e);
+  void ShapeMove(Event& e);
+  void ShapeRelease(Event& e);
+  std::vector<editorkit::ShapePoint> ShapeOutline(int tool, CPoint end, bool glyph);
+  void DrawShapePreview(CDC* dc, int tool, CPoint end);
+  void ChangeSenseRelease(Event& e);
+  void MeasurePress(Event& e);
+  void MeasureMove(Event& e);
+  void MeasureRelease(Event& e);
+  void RotatePress(Event& e);
+  void RotateMove(Event& e);
+  void RotateRelease(Event& e);
+  void TwoPointPress(Event& e);
+  void TrackerPress(Event& e);
+  void FitPointPress(Event& e);
+  // Fits a point to a guide line on one axis (x for a vertical line), its handles and a
+  // smooth anchor following; the guide-line tool's variant also moves a start point's
+  // closing point after the handles, the Arrow's before them.
+  void FitPointToGuide(int point, bool onX, float g, bool arrowVariant);
+  void IDisconnectMove(Event& e);
+  void IDisconnectRelease(Event& e);
 
   int VerticalGuideShift() const;
 

@@ -59,6 +59,25 @@ const ViewCharEditor::ToolSteps* ViewCharEditor::StepsOf(int tool) {
       {ID_TOOL_SHIFT_OUTLINE, &ViewCharEditor::ShiftOutlinePress, &ViewCharEditor::ShiftOutlineMove,
        &ViewCharEditor::ShiftOutlineRelease},
       {ID_TOOL_PEN, &ViewCharEditor::PenPress, &ViewCharEditor::PenMove, &ViewCharEditor::PenRelease},
+      {ID_TOOL_ZOOM, nullptr, &ViewCharEditor::ZoomMove, &ViewCharEditor::ZoomRelease},
+      {ID_TOOL_CIRCLE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_RECTANGLE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_TRI_EDGE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_POLYLINE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_STAR, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_ELLIPSIS, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
+      {ID_TOOL_CHANGE_SENSE, nullptr, nullptr, &ViewCharEditor::ChangeSenseRelease},
+      {ID_TOOL_MEASUREMENT, &ViewCharEditor::MeasurePress, &ViewCharEditor::MeasureMove,
+       &ViewCharEditor::MeasureRelease},
+      {ID_TOOL_ROTATE, &ViewCharEditor::RotatePress, &ViewCharEditor::RotateMove, &ViewCharEditor::RotateRelease},
+      {ID_TOOL_ADJUST_BASELINE, &ViewCharEditor::TwoPointPress, nullptr, nullptr},
+      {ID_TOOL_SCALE, &ViewCharEditor::TrackerPress, nullptr, nullptr},
+      {ID_TOOL_FIT_TO_GUIDE_LINE, &ViewCharEditor::FitPointPress, nullptr, nullptr},
+      {ID_TOOL_SC_BACKGROUND, &ViewCharEditor::TrackerPress, nullptr, nullptr},
+      {ID_TOOL_BE_BACKGROUND, &ViewCharEditor::TrackerPress, nullptr, nullptr},
+      {ID_TOOL_T_DISCONNECTION, &ViewCharEditor::TwoPointPress, nullptr, nullptr},
+      {ID_TOOL_I_DISCONNECTION, &ViewCharEditor::TwoPointPress, &ViewCharEditor::IDisconnectMove,
+       &ViewCharEditor::IDisconnectRelease},
   };
   for (const ToolSteps& s : kTable)
     if (s.tool == tool) return &s;
@@ -258,7 +277,20 @@ void ViewCharEditor::ArrowPress(Event& e) {
       Invalidate(TRUE);
     }
   } else if (ctrl && shift) {
-    // The fit of a point to a guide line: it comes with the guide-line tool's fit.
+    // The point fits the nearer guide line (the horizontal one at a tie).
+    int contour = 0, point = 0;
+    if (n > 0 && Corvex_IsClickOnPoint(&m_fPickTolerance, &m_CharData, x, y, &contour, &point)) {
+      float dh = 0, dv = 0;
+      const int h = FindNearestHorzGuideLine(y, &dh), v = FindNearestVertGuideLine(x, &dv);
+      const int nearer = editorkit::NearerGuideLine(h, dh, v, dv);
+      if (nearer == 0) {
+        AfxMessageBox("No Guideline found", MB_OK);
+      } else {
+        FitPointToGuide(point, nearer == 2,
+                        static_cast<float>(nearer == 2 ? GetVertGuideLine(v) : GetHorzGuideLine(h)), true);
+        Invalidate(TRUE);
+      }
+    }
   } else if (alt && shift) {
     StraightenHandles(e);
   } else if (alt) {

@@ -19,6 +19,7 @@
 #include "dorvel.h"
 #include "editor_backgrounds.h"
 #include "editor_geometry.h"
+#include "editor_shapes.h"
 #include "feylon.h"
 #include "file_access.h"
 #include "font_view.h"
@@ -392,6 +393,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   int m_bPasteInPlace = 0;
   float m_fRotateAngle = 0;
   std::vector<int> m_nRotateContours;  // grows with the picked contours
+  editorkit::RotationCopy m_rotationCopy;  // the points a rotation drag started from
   int m_nRotateContourCount = 0;
   CharDisplay* m_pDisplay = nullptr;
   int m_nPrevToolCmd = ID_TOOLS_ARROW;
@@ -506,6 +508,8 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void DeletePointPress(Gesture& g);
   void InsertPointPress(Gesture& g);
   void FitPointPress(Gesture& g);
+  // The tracker step of the background tools (false while the tracker is empty).
+  bool TrackBackground(Gesture& g, editorkit::TrackedScaleShift& t);
   void DigitizePress(Gesture& g);
   void DigitizeMove(Gesture& g);
   void UpdateHitTolerance(CDC* dc);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "char_editor.h"
+#include "editor_shapes.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "tablet_digitizer.h"
@@ -181,11 +182,7 @@ CRect ViewCharEditor::ClientRectToGlyph(CRect client) {
 int ViewCharEditor::IsNearRotationCenter(float x, float y) {
   CScreenDC dc(MM_LOMETRIC);
   OnPrepareDC(&dc);
-  const float t = m_pDisplay->GetScreenPixelToLog(&dc, 10);
-  return (m_fRotateCentreX - t <= x && x <= m_fRotateCentreX + t && m_fRotateCentreY - t <= y &&
-          y <= m_fRotateCentreY + t)
-             ? 1
-             : 0;
+  return editorkit::NearRotationCentre(*m_pDisplay, &dc, m_fRotateCentreX, m_fRotateCentreY, x, y) ? 1 : 0;
 }
 
 void ViewCharEditor::ResetSelFrame() { editorkit::ResetRotateFrame(m_ptRotateFrame); }
@@ -195,14 +192,7 @@ void ViewCharEditor::ExtendSelFrame(float x1, float y1, float x2, float y2) {
 }
 
 int ViewCharEditor::IsInSelFrame(float x, float y) {
-  POINT corners[4];
-  for (int i = 0; i < 4; ++i)
-    corners[i] = POINT{m_pDisplay->xPos(m_ptRotateFrame[2 * i]), m_pDisplay->yPos(m_ptRotateFrame[2 * i + 1])};
-  CRgn region;
-  region.CreatePolygonRgn(corners, 4, WINDING);
-  const int inside = region.PtInRegion(m_pDisplay->xPos(x), m_pDisplay->yPos(y)) ? 1 : 0;
-  region.DeleteObject();
-  return inside;
+  return editorkit::InRotationFrame(*m_pDisplay, m_ptRotateFrame, x, y) ? 1 : 0;
 }
 
 // ------------------------------------------------------------------ tools

@@ -8,6 +8,7 @@
 
 #include "background_dlg.h"
 #include "char_editor.h"
+#include "editor_shapes.h"
 #include "char_editor_gesture.h"
 #include "corvex_find.h"
 #include "corvex_merge.h"
@@ -191,48 +192,42 @@ void ViewCharEditor::SCBackgroundBox(float box[4]) {
 // ------------------------------------------------------------------ tools
 
 void ViewCharEditor::SetSCBackgroundPress(Gesture& g) {
-  if (m_tracker.m_rect.IsRectEmpty()) return;
-  const CRect before = m_tracker.m_rect;
-  const BOOL changed = m_tracker.Track(this, g.point, FALSE, nullptr);
-  const CRect after = m_tracker.m_rect;
-  if (!changed || after == before) {
+  editorkit::TrackedScaleShift t;
+  if (!TrackBackground(g, t)) return;
+  if (!t.changed) {
     m_tracker.m_rect.SetRectEmpty();
     SetCurrentTool(ID_TOOLS_ARROW);
     Invalidate(TRUE);
     return;
   }
-  const float sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
-  const float sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
-  const CRect o = ClientRectToChar(before.left, before.top, before.right, before.bottom);
-  const CRect n = ClientRectToChar(after.left, after.top, after.right, after.bottom);
-  m_bgSC.m_fXOffset += static_cast<float>(n.left - o.left);
-  m_bgSC.m_fYOffset += static_cast<float>(n.bottom - o.bottom);
-  m_bgSC.m_fXScale *= sx;
-  m_bgSC.m_fYScale *= sy;
+  m_bgSC.m_fXOffset += t.dx;
+  m_bgSC.m_fYOffset += t.dy;
+  m_bgSC.m_fXScale *= t.sx;
+  m_bgSC.m_fYScale *= t.sy;
   Invalidate(TRUE);
 }
 
 void ViewCharEditor::SetQKBackgroundPress(Gesture& g) {
-  if (m_tracker.m_rect.IsRectEmpty()) return;
   OutlineBackgroundRecord& bg = m_bgQK.m_bShown ? m_bgQK : m_bgBE;
-  const CRect before = m_tracker.m_rect;
-  const BOOL changed = m_tracker.Track(this, g.point, FALSE, nullptr);
-  const CRect after = m_tracker.m_rect;
-  if (!changed || after == before) {
+  editorkit::TrackedScaleShift t;
+  if (!TrackBackground(g, t)) return;
+  if (!t.changed) {
     m_tracker.m_rect.SetRectEmpty();
     Corvex_DeSelectAllPoints(&bg.m_glyph);
     SetCurrentTool(ID_TOOLS_ARROW);
     Invalidate(TRUE);
     return;
   }
-  const float sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
-  const float sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
-  const CRect o = ClientRectToChar(before.left, before.top, before.right, before.bottom);
-  const CRect n = ClientRectToChar(after.left, after.top, after.right, after.bottom);
-  Corvex_ScaleShiftSelection(&bg.m_glyph, sx, sy, static_cast<float>(n.left - o.left),
-                             static_cast<float>(n.bottom - o.bottom), o.left, o.top, o.right, o.bottom);
+  Corvex_ScaleShiftSelection(&bg.m_glyph, t.sx, t.sy, t.dx, t.dy, t.before.left, t.before.top, t.before.right,
+                             t.before.bottom);
   if (bg.m_nMode < 10) bg.m_nMode += 10;  // moved by hand: not aligned again
   Invalidate(TRUE);
+}
+
+bool ViewCharEditor::TrackBackground(Gesture& g, editorkit::TrackedScaleShift& t) {
+  return editorkit::TrackScaleShift(
+      m_tracker, this, g.point, [this](CRect r) { return ClientRectToChar(r.left, r.top, r.right, r.bottom); }, false,
+      t);
 }
 
 void ViewCharEditor::AdjustBaselinePress(Gesture& g) {

@@ -573,15 +573,13 @@ void ViewCharEditor::FitPointPress(Gesture& g) {
   float dh = 0, dv = 0;
   const int h = FindNearestHorzGuideLine(py, &dh);
   const int v = FindNearestVertGuideLine(px, &dv);
-  bool horizontal;
-  if (h >= 0 && v >= 0) horizontal = dh <= dv;
-  else if (h >= 0) horizontal = true;
-  else if (v >= 0) horizontal = false;
-  else {
+  const int nearer = editorkit::NearerGuideLine(h, dh, v, dv);
+  if (nearer == 0) {
     AfxMessageBox("No Guideline found", MB_OK);
     Invalidate(TRUE);
     return;
   }
+  const bool horizontal = nearer == 1;
   if (!g.ctrl) {
     if (horizontal) DeleteHorzGuideLine(h), m_nSelHGuide = -1;
     else DeleteVertGuideLine(v), m_nSelVGuide = -1;

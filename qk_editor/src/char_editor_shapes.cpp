@@ -11,6 +11,7 @@
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
 #include "disconnecters.h"
+#include "editor_shapes.h"
 #include "guide_line_setting_dlg.h"
 #include "string_table.h"
 #include "mouse_frame.h"
@@ -154,45 +155,25 @@ void ViewCharEditor::IDisconnectRelease(Gesture& g) {
 
 CPoint ViewCharEditor::ShapeEnd(int tool, CPoint point) const {
   if (tool != static_cast<int>(ID_TOOLS_CIRCLE)) return point;
-  // The circle's end lies on the square of the larger drag.
-  const int dx = point.x - m_ptPress.x, dy = point.y - m_ptPress.y;
-  if (std::abs(dy) < std::abs(dx))
-    return CPoint(point.x, m_ptPress.y < point.y ? m_ptPress.y + std::abs(dx) : m_ptPress.y - std::abs(dx));
-  return CPoint(m_ptPress.x < point.x ? m_ptPress.x + std::abs(dy) : m_ptPress.x - std::abs(dy), point.y);
+  return editorkit::CircleDragEnd(m_ptPress, point);
 }
 
 std::vector<CPoint> ViewCharEditor::ShapePolyline(int tool, CPoint end) const {
-  const CPoint p = m_ptPress;
-  std::vector<CPoint> out;
+  const editorkit::ShapePoint p{static_cast<float>(m_ptPress.x), static_cast<float>(m_ptPress.y)};
+  std::vector<editorkit::ShapePoint> line;
   if (tool == static_cast<int>(ID_TOOLS_TRIANGLE)) {
-    out = {p, end, CPoint(p.x - (end.x - p.x), end.y), p};
+    line = editorkit::TriEdgePoints(p, {static_cast<float>(end.x), static_cast<float>(end.y)});
   } else if (tool == static_cast<int>(ID_TOOLS_POLYLINE)) {
-    const int n = m_nPolygonCorners;
-    if (n < 3 || n > 360) return out;
-    const float step = static_cast<float>(360 / n);
-    const float dx = static_cast<float>(end.x - p.x), dy = static_cast<float>(end.y - p.y);
-    for (int i = 0; i < n; ++i) {
-      const float a = Radians(static_cast<float>(i) * step);
-      out.emplace_back(static_cast<int>(static_cast<float>(p.x) + std::sin(a) * dx),
-                       static_cast<int>(static_cast<float>(p.y) + std::cos(a) * dy));
-    }
-    out.push_back(out.front());
+    line = editorkit::PolygonPoints(p, static_cast<float>(end.x - m_ptPress.x), static_cast<float>(end.y - m_ptPress.y),
+                                    m_nPolygonCorners);
   } else if (tool == static_cast<int>(ID_TOOLS_STAR)) {
-    const int n = m_nStarPoints;
-    if (n < 2 || n > 360) return out;
-    const float step = static_cast<float>(360 / n);
-    CRect r(p.x, p.y, end.x, end.y);
+    CRect r(m_ptPress.x, m_ptPress.y, end.x, end.y);
     r.NormalizeRect();
-    const float outer = static_cast<float>(std::abs(r.Height())), inner = static_cast<float>(std::abs(r.Width()));
-    for (int k = 0; k <= n && static_cast<int>(out.size()) < 2 * n + 1; ++k) {
-      const float a = Radians(static_cast<float>(k) * step), b = Radians(static_cast<float>(k) * step + step / 2);
-      out.emplace_back(static_cast<int>(static_cast<float>(p.x) + std::sin(a) * outer),
-                       static_cast<int>(static_cast<float>(p.y) + std::cos(a) * outer));
-      if (static_cast<int>(out.size()) < 2 * n + 1)
-        out.emplace_back(static_cast<int>(static_cast<float>(p.x) + std::sin(b) * inner),
-                         static_cast<int>(static_cast<float>(p.y) + std::cos(b) * inner));
-    }
+    line = editorkit::StarPoints(p, static_cast<float>(std::abs(r.Height())), static_cast<float>(std::abs(r.Width())),
+                                 m_nStarPoints);
   }
+  std::vector<CPoint> out;
+  for (const editorkit::ShapePoint& q : line) out.emplace_back(static_cast<int>(q.x), static_cast<int>(q.y));
   return out;
 }
 
@@ -260,16 +241,12 @@ void ViewCharEditor::ShapeRelease(Gesture& g) {
                 b = static_cast<float>(c.bottom);
     add(12, l, t), add(13, rr, t), add(13, rr, b), add(13, l, b), add(13, l, t);
   } else if (tool == static_cast<int>(ID_TOOLS_POLYLINE)) {
-    const int n = m_nPolygonCorners;
-    if (n < 3 || n > 360) return;
-    const float step = static_cast<float>(360 / n);
     const CPoint p = ClientToChar(m_ptPress), e = ClientToChar(m_ptLast);
-    const float dx = static_cast<float>(e.x - p.x), dy = static_cast<float>(e.y - p.y);
-    for (int i = 0; i < n; ++i) {
-      const float a = Radians(static_cast<float>(i) * step);
-      add(i == 0 ? 12 : 13, std::sin(a) * dx + static_cast<float>(p.x), std::cos(a) * dy + static_cast<float>(p.y));
-    }
-    add(13, xs.front(), ys.front());
+    const std::vector<editorkit::ShapePoint> corners =
+        editorkit::PolygonPoints({static_cast<float>(p.x), static_cast<float>(p.y)}, static_cast<float>(e.x - p.x),
+                                 static_cast<float>(e.y - p.y), m_nPolygonCorners);
+    if (corners.empty()) return;
+    for (size_t i = 0; i < corners.size(); ++i) add(i == 0 ? 12 : 13, corners[i].x, corners[i].y);
   } else {
     const std::vector<CPoint> line = ShapePolyline(tool, m_ptLast);
     if (line.empty()) return;

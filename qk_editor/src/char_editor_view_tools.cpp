@@ -14,6 +14,7 @@
 #include "corvex_transform.h"
 #include "data_tip.h"
 #include "editor_dialogs.h"
+#include "editor_shapes.h"
 #include "string_table.h"
 #include "mouse_frame.h"
 #include "velmora.h"
@@ -44,7 +45,7 @@ float ViewCharEditor::ZoomFactor() const {
   const float f = app ? app->m_settings.fZoomFactor : m_settings.fZoomFactor;
   // The Parameters page accepts 1.0 to 10.0; the factory value 0 and unreadable
   // profile texts step by the default.
-  return (f >= 1.0f && f <= 10.0f) ? f : 2.0f;
+  return editorkit::ClampedZoomFactor(f);
 }
 
 BOOL ViewCharEditor::ZoomAbout(CPoint logical, float factor, BOOL out) {
@@ -61,27 +62,8 @@ void ViewCharEditor::ZoomRelease(Gesture& g) {
     DrawRubberBand(g.dc, &m_rcRubberBand);
     m_rcRubberBand.SetRectEmpty();
   }
-  CRect r(m_ptPress.x, m_ptPress.y, g.point.x, g.point.y);
-  r.NormalizeRect();
-  const CPoint a = DeviceToLogical(CPoint(r.left, r.top)), b = DeviceToLogical(CPoint(r.right, r.bottom));
-  const int w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
-  if (r.Width() < 8 * m_nLogPerPixel || w == 0) {
-    ZoomAbout(DeviceToLogical(g.point), ZoomFactor(), g.shift);
-    return;
-  }
-  // The rectangle fills the visible width, or its height where that limits.
-  DisplayParams& t = m_pDisplay->m_live;
-  const int z0 = t.zoom > 0 ? t.zoom : 1;
-  const CPoint c(MulDiv((a.x + b.x) / 2, 1000, z0), MulDiv((a.y + b.y) / 2, 1000, z0));
-  CRect visible;
-  GetVisibleRect(visible);
-  const int W = visible.Width(), H = std::abs(visible.Height());
-  const int z = (h != 0 && MulDiv(h, W, w) > H) ? MulDiv(z0, H, h) : MulDiv(z0, W, w);
-  SetZoom(z);
-  if (t.zoom != z0) {
-    CenterOnPoint(MulDiv(c.x, t.zoom, 1000), MulDiv(c.y, t.zoom, 1000));
-    Invalidate(TRUE);
-  }
+  editorkit::ZoomByBand(*this, m_pDisplay->m_live, [this](int z) { SetZoom(z); }, m_ptPress, g.point, ZoomFactor(),
+                        g.shift);
 }
 
 // ------------------------------------------------------------------ move screen
@@ -156,19 +138,13 @@ void ViewCharEditor::MeasureMove(Gesture& g) {
   m_pDisplay->DrawClipLine(g.dc, sx, sy, ex, ey);
   m_fMeasureEndX = ex, m_fMeasureEndY = ey;
   const double dx = ex - sx, dy = ey - sy;
-  const double distance = std::sqrt(dx * dx + dy * dy);
-  char tip[32];
-  std::snprintf(tip, sizeof tip, "%6.0f", distance);
+  const editorkit::MeasureLine readout =
+      editorkit::MeasureLineReadout(sx, sy, ex, ey, std::atan2(dy, dx) * kDegrees);
   if (m_pDataTip) {
-    m_pDataTip->SetTip(g.point, tip);
+    m_pDataTip->SetTip(g.point, readout.tip.c_str());
     m_pDataTip->On(TRUE);
   }
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "x:%6.0f  |  y:%6.0f  |  x:%6.0f |  y:%6.0f  |  distance:%8.2f | horizontal:%8.2f  |  vertical:%8.2f  |  "
-                "Angle:%8.2f",
-                static_cast<double>(sx), static_cast<double>(sy), static_cast<double>(ex), static_cast<double>(ey),
-                distance, dx, dy, std::atan2(dy, dx) * kDegrees);
+  const char* text = readout.text.c_str();
   CMainFrame* main = MainFrame();
   if (main && main->m_wndMeasureBar.m_hWnd) main->m_wndMeasureBar.SetDlgItemText(IDC_MEASURE_TEXT, text);
 }
@@ -256,8 +232,10 @@ void ViewCharEditor::RotateMove(Gesture& g) {
     m_bFirstMoveAfterPress = 0;
     DrawRotationFrame(g.dc);
     m_fRotateAngle = static_cast<float>((previous - current) * kDegrees);
+    // Each step turns the points the drag started from by its whole angle.
+    if (!m_rotationCopy.Taken()) m_rotationCopy.Take(m_CharData);
+    m_rotationCopy.Turn(m_CharData, m_nRotateContours, m_fRotateAngle, cx, cy);
     for (int c : m_nRotateContours) {
-      Corvex_RotateContourWithAxis(&m_CharData, c, m_fRotateAngle, cx, cy);
       m_pDisplay->DisplayQKContour(g.dc, &m_CharData, c, m_DisplayMode, m_colFillDisplay, RGB(92, 92, 92));
     }
   }
@@ -274,25 +252,21 @@ void ViewCharEditor::RotateRelease(Gesture&) {
     }
   }
   m_bUndoSavedInDrag = 0;
+  m_rotationCopy.Clear();
 }
 
 // ------------------------------------------------------------------ scaling
 
 void ViewCharEditor::ScalingPress(Gesture& g) {
-  if (m_tracker.m_rect.IsRectEmpty()) return;
-  CRect before;
-  m_tracker.GetTrueRect(&before);
-  if (!m_tracker.Track(this, g.point, FALSE, nullptr)) return;
-  CRect after;
-  m_tracker.GetTrueRect(&after);
-  if (after == before) return;
+  editorkit::TrackedScaleShift t;
+  if (!editorkit::TrackScaleShift(
+          m_tracker, this, g.point, [this](CRect r) { return ClientRectToChar(r.left, r.top, r.right, r.bottom); },
+          true, t) ||
+      !t.changed)
+    return;
   SaveUndoState();
-  const float sx = before.Width() != 0 ? static_cast<float>(after.Width()) / static_cast<float>(before.Width()) : 1.0f;
-  const float sy = before.Height() != 0 ? static_cast<float>(after.Height()) / static_cast<float>(before.Height()) : 1.0f;
-  const CRect o = ClientRectToChar(before.left, before.top, before.right, before.bottom);
-  const CRect n = ClientRectToChar(after.left, after.top, after.right, after.bottom);
-  const float dx = static_cast<float>(n.left - o.left), dy = static_cast<float>(n.bottom - o.bottom);
-  Corvex_ScaleShiftSelection(&m_CharData, sx, sy, dx, dy, o.left, o.top, o.right, o.bottom);
+  Corvex_ScaleShiftSelection(&m_CharData, t.sx, t.sy, t.dx, t.dy, t.before.left, t.before.top, t.before.right,
+                             t.before.bottom);
   Invalidate(TRUE);
 }
 

@@ -581,7 +581,7 @@ TEST_F(QuintraMouse, EmptyCharacterPenSequencesToolsAndReadouts) {
       return false;
     };
     EXPECT_TRUE(enabled("Delete Point"));
-    EXPECT_FALSE(enabled("Rotate")) << "its press comes with the rotate tool";
+    EXPECT_TRUE(enabled("Rotate")) << "its press, moves and release are built";
     tools->hide();
 
     // The tools' keys of the accelerator table, as the frame translates them.
