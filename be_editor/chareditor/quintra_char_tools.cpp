@@ -247,6 +247,7 @@ void ViewCharEditor::MeasurePress(Event& e) {
   m_fMeasStartX = sx, m_fMeasStartY = sy;
   m_nMeasStartKind = kind;
   m_fMeasEndX = m_fMeasStartX, m_fMeasEndY = m_fMeasStartY;
+  ShowMeasurement();
   RefreshCharInfo();
 }
 
