@@ -315,10 +315,6 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The character as an EPS file with the dialog's options; 0, 20 when the file exists
   // and may not be overwritten, 1 when none was written.
   int WriteEPSFile(const std::string& path, const editorkit::CEpsOutputDlg& options);
-  // The latest measured point and the one before it (-1, -1 when unset), with their
-  // point kinds (-1 off the outline).
-  float m_fMeasStartX = -1.0f, m_fMeasStartY = -1.0f, m_fMeasPrevX = -1.0f, m_fMeasPrevY = -1.0f;
-  short m_nMeasStartKind = -1, m_nMeasPrevKind = -1;
 };
 
 // The frame of one character editor, right of the font window.
