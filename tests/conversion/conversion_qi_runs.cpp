@@ -288,8 +288,8 @@ TEST_F(QIRuns, RangeSelectionJumpsAndEnds) {
   EXPECT_EQ(verdict, 0);
 }
 
-TEST_F(QIRuns, KeyCharactersFillTheHeader) {
-  // A QI source without cap height: the key character's maximum y fills it.
+// A QI source "src.qi" of three characters (65 to 67) whose header has no cap height.
+void MakeSourceWithoutCapHeight(const ScopedTempDir& dir) {
   ASSERT_TRUE(velmora_fonts::MakeFont(dir / "src.qi", 1, 3, 65));
   QI_FILE* f = nullptr;
   int st = 0;
@@ -298,6 +298,11 @@ TEST_F(QIRuns, KeyCharactersFillTheHeader) {
   f->metrics.cap_height = 0;
   qifile_command(qi::kSave, f, (dir / "src.qi").c_str(), 0, st);
   qifile_command(qi::kClose, f, (dir / "src.qi").c_str(), 0, st);
+}
+
+TEST_F(QIRuns, KeyCharactersFillTheHeader) {
+  // A QI source without cap height: the key character's maximum y fills it.
+  ASSERT_NO_FATAL_FAILURE(MakeSourceWithoutCapHeight(dir));
   dir.Write("keychar.bf", "chi\nchs 66,67,68\nend\n");
   dir.Write("all.pa", "l\nhvx\nend\n");
   EXPECT_EQ(Qi1("arc 9999,9999,9999\ntyp src.qi,groups.da,out.qi\nchs 3\nppa 24\nrun\nend\n"), 0);
@@ -312,14 +317,7 @@ TEST_F(QIRuns, KeyCharactersFillTheHeader) {
 // ends the call: the later commands are read without running, or, with the run option
 // of the tracing program, not read at all.
 TEST_F(QIRuns, EndAfterAFatalErrorLeavesTheRestUnread) {
-  ASSERT_TRUE(velmora_fonts::MakeFont(dir / "src.qi", 1, 3, 65));
-  QI_FILE* f = nullptr;
-  int st = 0;
-  qifile_command(qi::kOpenUpdate, f, (dir / "src.qi").c_str(), 0, st);
-  ASSERT_EQ(st, 0);
-  f->metrics.cap_height = 0;
-  qifile_command(qi::kSave, f, (dir / "src.qi").c_str(), 0, st);
-  qifile_command(qi::kClose, f, (dir / "src.qi").c_str(), 0, st);
+  ASSERT_NO_FATAL_FAILURE(MakeSourceWithoutCapHeight(dir));
   dir.Write("keychar.bf", "chi\nchs 66,67\nend\n");
   dir.Write("all.pa", "l\nhvx\nend\n");
   const std::string commands =

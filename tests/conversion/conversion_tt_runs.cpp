@@ -709,22 +709,30 @@ TEST_F(TTCommands, MissingLayoutAndColumnsStopTheRun) {
   qifile_command(qi::kClose, f, (dir / "korrin.qi").c_str(), 0, st);
   ASSERT_TRUE(std::ifstream(dir / "korrin.qi").good());
   const std::string commands = Base("fli 1\n");
+  // The tracing program's run looks for its codes in QDNum and UNINum as well.
   const struct {
     const char* cha;
     const char* printed;
+    bool tracing = false;
+    const char* absent = "";
   } cases[] = {
       {"", "missing character layout file\n"},
       {"Version 002.000;;\nStarttable;;\nPSName;QDNum\nA;65\nEndtable;;\n",
        "Coloumn KorrinNum is missing in file ./t.cha.\nColoumn UNINum is missing in file ./t.cha.\n"},
+      {"Version 002.000;;\nStarttable;;\nPSName;QDNum\nA;65\nEndtable;;\n",
+       "Coloumn KorrinNum is missing in file ./t.cha.\n", true, "QDNum"},
+      {"Version 002.000;;\nStarttable;;\nKorrinNum;PSName\n101;A\nEndtable;;\n",
+       "Coloumn QDNum is missing in file ./t.cha.\nColoumn UNINum is missing in file ./t.cha.\n", true, "KorrinNum"},
   };
   for (const auto& c : cases) {
     state->block.second_input = *c.cha ? "./t.cha" : "";
     if (*c.cha) dir.Write("t.cha", c.cha);
     state->block.command_file = dir.Write("tt.bef", commands);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run_qi_to_truetype(nullptr), 0);
+    EXPECT_EQ(c.tracing ? run_truetype_commands(nullptr, tracing_tt_options()) : run_qi_to_truetype(nullptr), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    if (*c.absent) EXPECT_EQ(printed.find(std::string("Coloumn ") + c.absent), std::string::npos) << printed;
     EXPECT_FALSE(std::ifstream(dir / "korrin.ttf").good());
   }
   ASSERT_EQ(::chdir(old), 0);

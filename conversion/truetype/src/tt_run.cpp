@@ -146,11 +146,14 @@ void generate(TTCallback callback, const TTRunOptions& options) {
   if (options.code_columns_with_qdnum) {
     second_col = mac_col == uni_col ? -1 : mac_col;
     mac_col = chalist_find_key(t, "QDNum");
-    if (code_col < 0 || (mac_col < 0 && second_col < 0 && uni_col < 0)) {
+    const bool no_codes = mac_col < 0 && second_col < 0 && uni_col < 0;
+    if (code_col < 0 || no_codes) {
       if (code_col < 0) std::printf("Coloumn %s is missing in file %s.\n", p.code_column.c_str(), p.cha_path.c_str());
-      if (code_col >= 0 || (mac_col < 0 && second_col < 0 && uni_col < 0)) {
-        if (mac_col < 0) std::printf("Coloumn QDNum is missing in file %s.\n", p.cha_path.c_str());
-        if (uni_col < 0) std::printf("Coloumn UNINum is missing in file %s.\n", p.cha_path.c_str());
+      if (no_codes) {
+        std::printf("Coloumn QDNum is missing in file %s.\n", p.cha_path.c_str());
+        if (p.mac_column != "UNINum")
+          std::printf("Coloumn %s is missing in file %s.\n", p.mac_column.c_str(), p.cha_path.c_str());
+        std::printf("Coloumn UNINum is missing in file %s.\n", p.cha_path.c_str());
       }
       return;
     }
