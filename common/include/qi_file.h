@@ -109,6 +109,9 @@ struct QI_INFO {
 // The item table, indexed by id - 1.
 struct QI_FINF {
   std::vector<QI_INFO> items;
+  // The table was read in the tracing program's key set (QI_OPTIONS::extended_keys): its
+  // writers print the keys 286 to 307 it holds too.
+  bool extended_keys = false;
   int Slots() const { return static_cast<int>(items.size()); }
   // Grows the table to at least n slots (ids 1..n); false when memory runs out.
   bool Grow(int n);
@@ -150,6 +153,10 @@ struct QI_CHUNK {
 struct QI_OPTIONS {
   bool skip_access_tests = false;
   bool range_keys_as_numbers = false;
+  // The tracing program's key set: the range keys and the further keys 292 to 307
+  // (PCLT_Fontnumber to PCLT_Serifstyle, Default_Char, Break_Char, MaxContext,
+  // AscenderVHEA, DescenderVHEA, LineGapVHEA) read from a KFM text, with their kinds.
+  bool extended_keys = false;
   // For tests of interrupted writes: the number of file writes that succeed before
   // every further write fails (negative: no write fails); the writes of the save
   // journal count as well.
@@ -288,6 +295,9 @@ int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTI
 // The keyword and value kind of the range keys 286 to 291 (numbers when the options say
 // so), or null for another id.
 const QI_ITEM_NAME* qifile_range_item_name(int id);
+// The keyword and kind of the keys 286 to 307 of the tracing program's set, or null.
+// The writers print those keys the table holds after the others.
+const QI_ITEM_NAME* qifile_extended_item_name(int id);
 int qifile_write_kfm(const QI_FINF& items, int replace, const char* path);
 int qifile_print_keys(const QI_FINF& items, std::FILE* stream);
 // Sets one item: the number for a number id, the text (its strlen bytes) otherwise.

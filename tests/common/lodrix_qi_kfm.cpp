@@ -286,3 +286,47 @@ TEST(QiKfm, CompanionOfAQiFileAndSetKey) {
   EXPECT_NE(printed.find("FontName Read-Back\n"), std::string::npos) << "padding is not printed";
   qifile_command(qi::kClose, f, "", 0, st);
 }
+
+// The tracing program's key set: the keys 286 to 307 read with their kinds only when the
+// options ask for them; a rewrite prints them after the others and replaces their lines.
+TEST(QiKfm, ExtendedKeysBehindTheirOption) {
+  TempDir dir;
+  const std::string path = dir / "x.kfm";
+  WriteText(path,
+            "StartFontMetrics\nAscender 700\nPCLT_Style 1\nPCLT_Typeface Korrin Sans\nUnicoderange_0 3\n"
+            "LineGapVHEA 90\nEndFontMetrics\n");
+  QI_FINF plain, ranges, extended;
+  ASSERT_EQ(qifile_read_kfm(path.c_str(), 0, plain), 0);
+  EXPECT_EQ(Item(plain, 293).length, 0);
+  EXPECT_EQ(Item(plain, 286).length, 0);
+  QI_OPTIONS o;
+  o.range_keys_as_numbers = true;
+  ASSERT_EQ(qifile_read_kfm(path.c_str(), 0, ranges, o), 0);
+  EXPECT_EQ(Item(ranges, 286).number, 3);
+  EXPECT_EQ(Item(ranges, 293).length, 0);
+  o = QI_OPTIONS{};
+  o.extended_keys = true;
+  ASSERT_EQ(qifile_read_kfm(path.c_str(), 0, extended, o), 0);
+  EXPECT_EQ(Item(extended, 286).number, 3);
+  EXPECT_EQ(Item(extended, 293).kind, qi::kNumber);
+  EXPECT_EQ(Item(extended, 293).number, 1);
+  EXPECT_EQ(Item(extended, 295).kind, qi::kText);
+  EXPECT_EQ(Item(extended, 295).text, "Korrin Sans");
+  EXPECT_EQ(Item(extended, 307).number, 90);
+  EXPECT_EQ(qifile_range_item_name(293), nullptr);
+  EXPECT_STREQ(qifile_extended_item_name(298)->keyword, "PCLT_Filename");
+  EXPECT_EQ(qifile_extended_item_name(308), nullptr);
+  EXPECT_EQ(Printed(extended),
+            "Ascender 700\nUnicoderange_0 3\nPCLT_Style 1\nPCLT_Typeface Korrin Sans\nLineGapVHEA 90\n");
+  // Merged over the file: each key once, the table's value in place of the old line; the
+  // keys the plain table does not hold stay as the file's own lines.
+  extended.items[292].number = 2;
+  ASSERT_EQ(qifile_write_kfm(extended, 1, path.c_str()), 0);
+  EXPECT_EQ(ReadText(path),
+            "StartFontMetrics\nAscender 700\nUnicoderange_0 3\nPCLT_Style 2\nPCLT_Typeface Korrin Sans\n"
+            "LineGapVHEA 90\nEndFontMetrics\n");
+  ASSERT_EQ(qifile_write_kfm(plain, 1, path.c_str()), 0);
+  EXPECT_EQ(ReadText(path),
+            "StartFontMetrics\nAscender 700\nUnicoderange_0 3\nPCLT_Style 2\nPCLT_Typeface Korrin Sans\n"
+            "LineGapVHEA 90\nEndFontMetrics\n");
+}

@@ -229,7 +229,9 @@ class QBRuns : public EngineTest {
 
   // The QB typeface as a TrueType font (qbtt), checked by ots-sanitize, fontTools and
   // FreeType, its 64-ppem rasters against those of the font it was made from.
-  void ConvertAndCheck(const std::string& family, const std::string& reference) {
+  // With the tracing program's options the typeface is "font.QB", a QB typeface by its
+  // extension alone.
+  void ConvertAndCheck(const std::string& family, const std::string& reference, bool by_extension = false) {
     QI_FILE info;
     const struct {
       int id;
@@ -244,10 +246,13 @@ class QBRuns : public EngineTest {
     SetTitle("TT Processing");
     reset_protocol_paging_();
     state->block.second_input = std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha";
-    state->block.command_file =
-        dir.Write("tt.bef", "arc 9999,9999,9999\ntyp font.qb,font,font\nfli 1\nsgr 1000\ncut QDNum\nrun\nend\n");
+    const std::string source = by_extension ? "font.QB" : "font.qb";
+    if (by_extension) ASSERT_EQ(std::rename((dir / "font.qb").c_str(), (dir / source).c_str()), 0);
+    std::remove((dir / "font.ttf").c_str());
+    state->block.command_file = dir.Write(
+        "tt.bef", "arc 9999,9999,9999\ntyp " + source + ",font,font\nfli 1\nsgr 1000\ncut QDNum\nrun\nend\n");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run_qb_to_truetype(&collect), 0);
+    EXPECT_EQ(by_extension ? run_truetype_commands(&collect, tracing_tt_options()) : run_qb_to_truetype(&collect), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_NE(printed.find("successful completion."), std::string::npos) << printed;
     dir.Write("expect.txt", "");
@@ -274,6 +279,7 @@ TEST_F(QBRuns, HerosBecomesAQBTypefaceWithControlPointsAndHints) {
   EXPECT_GT(Check(), 0);
   ConvertAndCheck("TeX Gyre Heros", be_glyphs::font_path());
   EXPECT_EQ(std::count(g_texts.begin(), g_texts.end(), std::string("Unable to process this format")), 0);
+  ConvertAndCheck("TeX Gyre Heros", be_glyphs::font_path(), true);
 }
 
 // The QB typeface of TeX Gyre Heros as a Type 1 font with counter control: t1utils and

@@ -45,14 +45,14 @@ class TTRunsDejaVu : public DejaVuQiTest {
     DejaVuQiTest::TearDown();
   }
   // Runs a TrueType command file with the layout table; the standard output.
-  std::string RunTT(const std::string& commands, const std::string& cha) {
+  std::string RunTT(const std::string& commands, const std::string& cha, const TTRunOptions* options = nullptr) {
     SetTitle("TT Processing");
     reset_protocol_paging_();
     state->block.second_input = cha;
     state->block.command_file = dir.Write("tt.bef", commands);
     g_messages.clear();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run_qi_to_truetype(&collect), 0);
+    EXPECT_EQ(options ? run_truetype_commands(&collect, *options) : run_qi_to_truetype(&collect), 0);
     return testing::internal::GetCapturedStdout();
   }
   static std::string Commands(const std::string& extra = "") {
@@ -242,4 +242,48 @@ TEST_F(TTRunsDejaVu, ACharacterTheSourceLacksIsReportedAndTheRunGoesOn) {
   EXPECT_NE(printed.find("successful completion."), std::string::npos) << printed;
 }
 
+}  // namespace
+
+namespace {
+// The tracing program's run makes a PCLT table only from PCLT keys of the KFM file: its
+// pitch and heights from the font's own glyphs (checked by fontTools beside ots-sanitize),
+// its typeface from the family name unless a key gives one, the character complement
+// only from both of its keys.
+TEST_F(TTRunsDejaVu, APcltTableOnlyFromPcltKeys) {
+  const std::string cha = std::string(KORRIN_TEST_DATA) + "/conversion/latin.cha";
+  const std::string kfm = slurp_file(dir / "zvxfont.kfm");
+  const std::size_t end = kfm.find("EndFontMetrics");
+  ASSERT_NE(end, std::string::npos);
+  const std::string commands =
+      "arc 9999,9999,9999\ntyp zvxfont.qi,zvxfont,zvxfont\nfli 1\nsgr 2048\ncut UNINum\nrun\nend\n";
+  const struct {
+    const char* keys;
+    const char* fields;  // what check_pclt.py prints
+  } cases[] = {
+      {"", "no PCLT\n"},
+      {"PCLT_Style 1\n",
+       "version 0x00010000\nfontNumber 0\nstyle 1\ntypeFamily 0\ntypeface [DejaVu Test_____]\n"
+       "characterComplement ffffffff3fffffff\nfileName [______]\nstrokeWeight 0\nwidthType 0\nserifStyle 0\n"},
+      {"PCLT_Fontnumber 2147483649\nPCLT_CharComp_0 7\nPCLT_Typeface Dejavu Test Sans Serif\n"
+       "PCLT_Filename DJVTST01\nPCLT_Strokeweight 259\nPCLT_Widthtype -2\nPCLT_Serifstyle 64\nPCLT_Typefamily 4148\n",
+       "version 0x00010000\nfontNumber 2147483649\nstyle 0\ntypeFamily 4148\ntypeface [Dejavu Test Sans]\n"
+       "characterComplement ffffffff3fffffff\nfileName [DJVTST]\nstrokeWeight 3\nwidthType -2\nserifStyle 64\n"},
+      {"PCLT_CharComp_0 4294967295\nPCLT_CharComp_1 16\nPCLT_Typeface Short\n",
+       "version 0x00010000\nfontNumber 0\nstyle 0\ntypeFamily 0\ntypeface [Short           ]\n"
+       "characterComplement ffffffff00000010\nfileName [______]\nstrokeWeight 0\nwidthType 0\nserifStyle 0\n"},
+  };
+  const TTRunOptions options = tracing_tt_options();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    dir.Write("zvxfont.kfm", kfm.substr(0, end) + c.keys + kfm.substr(end));
+    std::remove((dir / "zvxfont.ttf").c_str());
+    const std::string printed = RunTT(commands, cha, &options);
+    ASSERT_NE(printed.find("successful completion."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("created PCLT Table.") != std::string::npos, *c.keys != 0) << printed;
+    const std::string cmd = std::string("/usr/bin/python3 ") + KORRIN_SOURCE_DIR + "/tests/conversion/check_pclt.py " +
+                            (dir / "zvxfont.ttf") + " > " + (dir / "pclt.log") + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp_file(dir / "pclt.log");
+    EXPECT_EQ(slurp_file(dir / "pclt.log"), c.fields);
+  }
+}
 }  // namespace

@@ -288,8 +288,8 @@ TEST_F(QIRuns, RangeSelectionJumpsAndEnds) {
   EXPECT_EQ(verdict, 0);
 }
 
-TEST_F(QIRuns, KeyCharactersFillTheHeader) {
-  // A QI source without cap height: the key character's maximum y fills it.
+// A QI source "src.qi" of three characters (65 to 67) whose header has no cap height.
+void MakeSourceWithoutCapHeight(const ScopedTempDir& dir) {
   ASSERT_TRUE(velmora_fonts::MakeFont(dir / "src.qi", 1, 3, 65));
   QI_FILE* f = nullptr;
   int st = 0;
@@ -298,6 +298,11 @@ TEST_F(QIRuns, KeyCharactersFillTheHeader) {
   f->metrics.cap_height = 0;
   qifile_command(qi::kSave, f, (dir / "src.qi").c_str(), 0, st);
   qifile_command(qi::kClose, f, (dir / "src.qi").c_str(), 0, st);
+}
+
+TEST_F(QIRuns, KeyCharactersFillTheHeader) {
+  // A QI source without cap height: the key character's maximum y fills it.
+  ASSERT_NO_FATAL_FAILURE(MakeSourceWithoutCapHeight(dir));
   dir.Write("keychar.bf", "chi\nchs 66,67,68\nend\n");
   dir.Write("all.pa", "l\nhvx\nend\n");
   EXPECT_EQ(Qi1("arc 9999,9999,9999\ntyp src.qi,groups.da,out.qi\nchs 3\nppa 24\nrun\nend\n"), 0);
@@ -306,6 +311,29 @@ TEST_F(QIRuns, KeyCharactersFillTheHeader) {
   EXPECT_NE(protocol.find("Capheight in QI fontheader is filled with Ymax of specified key character"),
             std::string::npos);
   EXPECT_EQ(engine_files().SourceHeader()[QKFontHeader::kCapHeight], 9049);  // the largest y of character 66
+}
+
+// A fatal error (a wrong number of key characters for a header without cap height)
+// ends the call: the later commands are read without running, or, with the run option
+// of the tracing program, not read at all.
+TEST_F(QIRuns, EndAfterAFatalErrorLeavesTheRestUnread) {
+  ASSERT_NO_FATAL_FAILURE(MakeSourceWithoutCapHeight(dir));
+  dir.Write("keychar.bf", "chi\nchs 66,67\nend\n");
+  dir.Write("all.pa", "l\nhvx\nend\n");
+  const std::string commands =
+      "arc 9999,9999,9999\ntyp src.qi,groups.da,out.qi\nchs 3\nppa 24\nrun\n"
+      "typ src.qi,groups.da,two.qi\nrun\nend\n";
+  for (const bool end_at_once : {false, true}) {
+    SCOPED_TRACE(end_at_once);
+    state->end_after_fatal_error = end_at_once;
+    EXPECT_EQ(Qi1(commands), 0);
+    const std::string protocol = Protocol();
+    EXPECT_NE(protocol.find("Wrong number of key characters specified"), std::string::npos) << protocol;
+    // The second block's typefaces were read only when the call read on.
+    EXPECT_EQ(engine().slots[2].name.find("two") == std::string::npos, end_at_once) << engine().slots[2].name;
+    EXPECT_FALSE(std::ifstream(dir / "two.qi").good());
+    EXPECT_EQ(engine().reader.command_stream, nullptr);
+  }
 }
 
 TEST_F(QIRuns, NoBodySizeStopsTheCall) {

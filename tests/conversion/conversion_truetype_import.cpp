@@ -103,6 +103,46 @@ TEST(TrueTypeReader, ReadsTheTablesAndTheSummary) {
   EXPECT_EQ(head, nullptr);
 }
 
+// A glyph's metrics by its character code: box, advance, side bearings and the negated
+// contour count; a code without a glyph and a missing hmtx give missing 1, a missing head
+// only short offsets (the font has them).
+TEST(TrueTypeReader, GlyphMetricsOfACharacterCode) {
+  const struct {
+    std::uint32_t code;
+    GlyphMetrics m;
+    int missing;
+  } cases[] = {{65, {50, 550, 0, 700, 600, 50, 50, -1}, 0},
+               {79, {50, 650, 0, 700, 700, 50, 50, -2}, 0},
+               {95, {0, 500, -150, -100, 500, 0, 0, -1}, 0},
+               {32, {}, 1}};
+  for (const bool without_head : {false, true}) {
+    Font font(tiny_ttf());
+    ASSERT_EQ(font.status, 0);
+    if (without_head) remove_sfnt_table(font.f, sfnt_tag("head"), true);
+    for (const auto& c : cases) {
+      GlyphMetrics m;
+      int missing = -1;
+      testing::internal::CaptureStdout();
+      get_glyph_metrics(font.f, c.code, &m, &missing);
+      const std::string printed = testing::internal::GetCapturedStdout();
+      EXPECT_EQ(printed.find("Font Header") != std::string::npos, without_head) << printed;
+      EXPECT_EQ(missing, c.missing) << c.code;
+      EXPECT_EQ(std::vector<int>({m.xMin, m.xMax, m.yMin, m.yMax, m.advance, m.rsb, m.lsb, m.other}),
+                std::vector<int>({c.m.xMin, c.m.xMax, c.m.yMin, c.m.yMax, c.m.advance, c.m.rsb, c.m.lsb, c.m.other}))
+          << c.code;
+    }
+  }
+  Font font(tiny_ttf());
+  remove_sfnt_table(font.f, sfnt_tag("hmtx"), true);
+  GlyphMetrics m;
+  int missing = -1;
+  testing::internal::CaptureStdout();
+  get_glyph_metrics(font.f, 65, &m, &missing);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning: cannot get horizontal metrics  Table !!!\n");
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(m.xMax, 0);
+}
+
 TEST(TrueTypeReader, MissingHeadHheaMaxpKeepTheObject) {
   const Bytes head(54, 0), hhea(36, 0), maxp(6, 0);
   const struct {

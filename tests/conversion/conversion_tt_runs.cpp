@@ -14,6 +14,7 @@
 #include "glyph_encoding.h"
 #include "hint_source.h"
 #include "name_chars.h"
+#include "pclt_table.h"
 #include "qi_file.h"
 #include "sfnt_font.h"
 #include "truetype_subtables.h"
@@ -708,25 +709,145 @@ TEST_F(TTCommands, MissingLayoutAndColumnsStopTheRun) {
   qifile_command(qi::kClose, f, (dir / "korrin.qi").c_str(), 0, st);
   ASSERT_TRUE(std::ifstream(dir / "korrin.qi").good());
   const std::string commands = Base("fli 1\n");
+  // The tracing program's run looks for its codes in QDNum and UNINum as well.
   const struct {
     const char* cha;
     const char* printed;
+    bool tracing = false;
+    const char* absent = "";
   } cases[] = {
       {"", "missing character layout file\n"},
       {"Version 002.000;;\nStarttable;;\nPSName;QDNum\nA;65\nEndtable;;\n",
        "Coloumn KorrinNum is missing in file ./t.cha.\nColoumn UNINum is missing in file ./t.cha.\n"},
+      {"Version 002.000;;\nStarttable;;\nPSName;QDNum\nA;65\nEndtable;;\n",
+       "Coloumn KorrinNum is missing in file ./t.cha.\n", true, "QDNum"},
+      {"Version 002.000;;\nStarttable;;\nKorrinNum;PSName\n101;A\nEndtable;;\n",
+       "Coloumn QDNum is missing in file ./t.cha.\nColoumn UNINum is missing in file ./t.cha.\n", true, "KorrinNum"},
   };
   for (const auto& c : cases) {
     state->block.second_input = *c.cha ? "./t.cha" : "";
     if (*c.cha) dir.Write("t.cha", c.cha);
     state->block.command_file = dir.Write("tt.bef", commands);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run_qi_to_truetype(nullptr), 0);
+    EXPECT_EQ(c.tracing ? run_truetype_commands(nullptr, tracing_tt_options()) : run_qi_to_truetype(nullptr), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+    if (*c.absent) EXPECT_EQ(printed.find(std::string("Coloumn ") + c.absent), std::string::npos) << printed;
     EXPECT_FALSE(std::ifstream(dir / "korrin.ttf").good());
   }
   ASSERT_EQ(::chdir(old), 0);
+}
+
+}  // namespace
+
+namespace {
+TEST(TTRunPaths, SplitPathByTheSeparatorKind) {
+  const struct {
+    int kind;
+    const char* path;
+    const char* folder;
+    const char* name;
+    const char* extension;
+  } cases[] = {
+      {0, "/fonts/termes.qb", "/fonts/", "termes", ".qb"},
+      {0, "termes", "", "termes", ""},
+      {0, "/a.b/termes", "/a.b/", "termes", ""},
+      {0, "/fonts/", "/fonts/", "", ""},
+      {0, "x.tar.qi", "", "x.tar", ".qi"},
+      {0, ".", ".", "", ""},
+      {0, "..", "..", "", ""},
+      {1, "C:\\fonts\\Termes.QB", "C:\\fonts\\", "Termes", ".QB"},
+      {1, "/fonts/termes.qi", "", "/fonts/termes", ".qi"},
+      {2, "Disk:Fonts:termes.qi", "Disk:Fonts:", "termes", ".qi"},
+      {0, "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string folder = "?", name = "?", extension = "?";
+    split_path(c.kind, c.path, folder, name, extension);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+    EXPECT_EQ(extension, c.extension) << c.path;
+  }
+}
+
+QI_FINF pclt_keys(const std::vector<std::pair<int, long>>& numbers, const std::vector<std::pair<int, std::string>>& texts) {
+  QI_FINF t;
+  t.Grow(310);
+  for (const auto& [id, v] : numbers) {
+    QI_INFO& it = t.items[std::size_t(id - 1)];
+    it.id = static_cast<std::int16_t>(id);
+    it.kind = qi::kNumber;
+    it.number = static_cast<std::int32_t>(v);
+    it.length = 4;
+  }
+  for (const auto& [id, v] : texts) {
+    QI_INFO& it = t.items[std::size_t(id - 1)];
+    it.id = static_cast<std::int16_t>(id);
+    it.kind = qi::kText;
+    it.text = v;
+    it.length = static_cast<std::uint16_t>(v.size());
+  }
+  return t;
+}
+
+// A PCLT table on a font whose glyph tables are not there: the lookups print their
+// warnings and leave pitch and heights 0; the typeface comes from the names with the
+// style's suffix; a second table replaces the first; no PCLT key makes no table.
+TEST(PcltTable, FieldsFromTheNamesAndTheKeys) {
+  const struct {
+    const char* subfamily;
+    const char* typeface;
+  } cases[] = {{"Bold", "Korrin Sans Bd"}, {"Bolditalic", "Korrin Sans BdIt"}, {"Italic", "Korrin Sans It"},
+               {"Regular", "Korrin Sans"}, {"bold", "Korrin Sans"}};
+  for (const auto& c : cases) {
+    Record rec;
+    rec.key(269, "Korrin Sans Serif").key(270, c.subfamily).key(20, "KorrinSans");
+    Font font;
+    cmap_font(font, {{3, 1}}, {0x41});
+    ASSERT_EQ(build_name_table(&rec.f, font.f, "ENG"), 0);
+    std::string family, subfamily;
+    int missing = -1;
+    ASSERT_EQ(get_font_names(font.f, family, subfamily, missing), 0);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(family, "Korrin Sans Serif");
+    EXPECT_EQ(subfamily, c.subfamily);
+    EXPECT_EQ(make_pclt_table(font.f, pclt_keys({}, {})), 0);
+    EXPECT_EQ(font.table("PCLT"), nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(make_pclt_table(font.f, pclt_keys({{293, 5}, {296, 1}}, {})), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Warning: cannot get MAXP Table !!!\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\ncreated PCLT Table.\n"), std::string::npos) << printed;
+    const SfntTable* t = font.table("PCLT");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->length, 54u);
+    EXPECT_EQ(be32(t->data), 0x00010000u);
+    EXPECT_EQ(be16(t->data + 8), 0);    // pitch
+    EXPECT_EQ(be16(t->data + 12), 5);   // style
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t->data + 20), 16),
+              std::string(c.typeface) + std::string(16 - std::strlen(c.typeface), '\0'));
+    // CharComp_0 alone leaves the complement.
+    EXPECT_EQ(be32(t->data + 36), 0xFFFFFFFFu);
+    EXPECT_EQ(be32(t->data + 40), 0x3FFFFFFFu);
+    ASSERT_EQ(make_pclt_table(font.f, pclt_keys({{296, 1}, {297, 2}, {299, 0x1FF}}, {{298, "ABCDEFGH"}})), 0);
+    t = font.table("PCLT");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(be32(t->data + 36), 1u);
+    EXPECT_EQ(be32(t->data + 40), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t->data + 44), 6), "ABCDEF");
+    EXPECT_EQ(t->data[50], 0xFF);
+    EXPECT_EQ(tags(font.f), "PCLT,cmap,name,");
+  }
+  // Without a name table: no typeface.
+  Font bare;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(make_pclt_table(bare.f, pclt_keys({{301, 3}}, {})), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Warning: cannot get name Table !!!"), std::string::npos);
+  EXPECT_EQ(bare.table("PCLT")->data[20], 0);
+  EXPECT_EQ(bare.table("PCLT")->data[52], 3);
+  EXPECT_EQ(remove_sfnt_table(bare.f, sfnt_tag("PCLT"), true), 1);
+  EXPECT_EQ(remove_sfnt_table(bare.f, sfnt_tag("PCLT"), true), 0);
+  EXPECT_EQ(bare.f->directory->numTables, 0);
 }
 
 }  // namespace

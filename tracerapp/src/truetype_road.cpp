@@ -56,6 +56,7 @@ bool ostrel::RunQkToQi(CEngineCommandFiles& files, EngineState& state, const std
                        int (*messages)(int, const char*), std::string& qiPath) {
   files.StartEngine(&state, "QI Processing", commandFile, "", {true, false});
   state.character_hook = &ostrel::RecognizeDiagonalStems;
+  state.end_after_fatal_error = true;
   std::vector<char> out(4096, '\0');
   std::fflush(stdout);
   qi1(messages, out.data());
@@ -128,6 +129,10 @@ int ZQPPTiff::ConvertQKtoTTF(const std::string& qkPath, std::string& ttfPath, st
   // The KFM file: the metrics of the key characters, the PANOSE digits, then the font
   // information of the wizard.
   {
+    // A KFM file the user keeps beside the QK font (with its PCLT keys, say) is merged:
+    // its lines of keys the derivation does not make stay.
+    const std::string kept = names.base + ".kfm";
+    if (FileExists(kept) && !CopyFile(kept, files.Path(stem + ".kfm"))) return fail(IDS_TT_NO_KFM, "");
     KFMMFCInfo kfm;
     kfm.UpdateFontData(workQk.c_str(), ostrel::ChaFileOf(std::string(info.chaFile)).c_str());
     std::string panose;
@@ -153,7 +158,7 @@ int ZQPPTiff::ConvertQKtoTTF(const std::string& qkPath, std::string& ttfPath, st
     g_lastMessage.clear();
     files.StartEngine(state.get(), "TT Processing", ttBef, "layout.cha", {});
     std::fflush(stdout);
-    run_qi_to_truetype(&ShowEngineMessage);
+    run_truetype_commands(&ShowEngineMessage, tracing_tt_options());
     std::fflush(stdout);
     g_progress = nullptr;
     if (progress.m_bCancelled) return fail(IDS_TT_CANCELLED, "");

@@ -46,12 +46,24 @@ const std::vector<QI_ITEM_NAME> kNames = {
     {"GaspRange", 282, kText}, {"TTBase", 284, kText}, {"TTName", 285, kLines},
 };
 
-// The range keys, read as numbers only by the users that ask for them.
+// The keys after TTName that only some users read: the range keys 286 to 291 (as
+// numbers when the options say so), and with them the tracing program's further keys
+// 292 to 307 (the PCLT fields, the default and break characters, the largest context and
+// the vertical header's metrics).
 const QI_ITEM_NAME kRangeNames[] = {
     {"Unicoderange_0", 286, kNumber}, {"Unicoderange_1", 287, kNumber},
     {"Unicoderange_2", 288, kNumber}, {"Unicoderange_3", 289, kNumber},
     {"Codepagerange_0", 290, kNumber}, {"Codepagerange_1", 291, kNumber},
+    {"PCLT_Fontnumber", 292, kNumber}, {"PCLT_Style", 293, kNumber},
+    {"PCLT_Typefamily", 294, kNumber}, {"PCLT_Typeface", 295, kText},
+    {"PCLT_CharComp_0", 296, kNumber}, {"PCLT_CharComp_1", 297, kNumber},
+    {"PCLT_Filename", 298, kText}, {"PCLT_Strokeweight", 299, kNumber},
+    {"PCLT_Widthtype", 300, kNumber}, {"PCLT_Serifstyle", 301, kNumber},
+    {"Default_Char", 302, kNumber}, {"Break_Char", 303, kNumber},
+    {"MaxContext", 304, kNumber}, {"AscenderVHEA", 305, kNumber},
+    {"DescenderVHEA", 306, kNumber}, {"LineGapVHEA", 307, kNumber},
 };
+constexpr int kLastRangeKey = 291;
 
 constexpr std::size_t kMaxText = 65528;  // the longest value an item can store
 
@@ -64,11 +76,12 @@ KeywordMap keyword_map(const Names& names) {
   return m;
 }
 
-const QI_ITEM_NAME* by_keyword(std::string_view k, bool range_keys) {
+const QI_ITEM_NAME* by_keyword(std::string_view k, bool range_keys, bool extended_keys = false) {
   static const KeywordMap names = keyword_map(kNames), ranges = keyword_map(kRangeNames);
   if (auto it = names.find(k); it != names.end()) return it->second;
-  if (range_keys)
-    if (auto it = ranges.find(k); it != ranges.end()) return it->second;
+  if (range_keys || extended_keys)
+    if (auto it = ranges.find(k); it != ranges.end())
+      if (extended_keys || it->second->id <= kLastRangeKey) return it->second;
   return nullptr;
 }
 
@@ -203,6 +216,12 @@ std::int16_t qifile_item_kind(int id) {
 
 const QI_ITEM_NAME* qifile_range_item_name(int id) {
   for (const QI_ITEM_NAME& n : kRangeNames)
+    if (n.id == id && id <= kLastRangeKey) return &n;
+  return nullptr;
+}
+
+const QI_ITEM_NAME* qifile_extended_item_name(int id) {
+  for (const QI_ITEM_NAME& n : kRangeNames)
     if (n.id == id) return &n;
   return nullptr;
 }
@@ -218,6 +237,7 @@ int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTI
   std::FILE* fp = std::fopen(path, "rb");
   if (!fp) return kCannotOpen;
   int status = kOk;
+  if (options.extended_keys) items.extended_keys = true;
   bool in_section = false, comment_seen = false;
   std::string raw, value;
   raw.reserve(256);
@@ -242,7 +262,7 @@ int qifile_read_kfm(const char* path, int replace, QI_FINF& items, const QI_OPTI
         continue;
       }
       if (!in_section || valueText.empty()) continue;
-      const QI_ITEM_NAME* name = by_keyword(key, options.range_keys_as_numbers);
+      const QI_ITEM_NAME* name = by_keyword(key, options.range_keys_as_numbers, options.extended_keys);
       if (!name) continue;
       value.assign(valueText);
       if (!items.Grow(std::max(name->id, kInfoSlots))) {
@@ -331,6 +351,21 @@ int qifile_print_keys(const QI_FINF& items, std::FILE* stream) {
     }
     if (r < 0) return kWriteError;
   }
+  // The keys after TTName of a table read in the tracing program's set follow in their order.
+  for (const QI_ITEM_NAME& n : kRangeNames) {
+    if (!items.extended_keys) break;
+    const QI_INFO* it = items.Find(n.id);
+    if (!it || it->length <= 0) continue;
+    if (it->kind == kNumber) {
+      if (std::fprintf(stream, "%s %ld\n", n.keyword, static_cast<long>(it->number)) < 0) return kWriteError;
+    } else {
+      std::size_t e = it->text.size();
+      while (e > 0 && it->text[e - 1] == '\0') --e;
+      if (std::fprintf(stream, "%s ", n.keyword) < 0 || std::fwrite(it->text.data(), 1, e, stream) != e ||
+          std::fputc('\n', stream) == EOF)
+        return kWriteError;
+    }
+  }
   return std::ferror(stream) ? kWriteError : kOk;
 }
 
@@ -382,7 +417,11 @@ int qifile_write_kfm(const QI_FINF& items, int replace, const char* path) {
             const std::string_view line = trimmed(raw);
             std::string_view key, value;
             split(line, key, value);
-            if (line.size() >= 5 && !by_keyword(key, false)) foreign.push_back(raw);
+            // A line of a key after TTName that the table holds is replaced by it.
+            const QI_ITEM_NAME* later = by_keyword(key, false, true);
+            const bool replaced = items.extended_keys && later && later->id > 285 && items.Find(later->id) &&
+                                  items.Find(later->id)->length > 0;
+            if (line.size() >= 5 && !replaced && (!later || later->id > 285)) foreign.push_back(raw);
           }
         } else {
           after.push_back(raw);

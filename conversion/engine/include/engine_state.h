@@ -215,6 +215,9 @@ struct EngineState {
   EngineBlock block;
   EngineCharacterHook character_hook = nullptr;  // none: the engine's own steps only
   void* character_hook_context = nullptr;
+  // A run call that met a fatal error ends there (the protocol file closed, the rest of
+  // the command file unread); else it reads the rest of the commands without running.
+  bool end_after_fatal_error = false;
   EngineUnits units;
   CommandReaderState reader;
   CommandArguments args;

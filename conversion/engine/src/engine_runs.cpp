@@ -130,6 +130,12 @@ int Run::Call() {
       close_protocol_file_();
       return return_status_;
     }
+    if (call_failed_ && e.end_after_fatal_error) {
+      if (e.reader.command_stream) std::fclose(e.reader.command_stream);
+      e.reader.command_stream = nullptr;
+      e.reader.from_file = false;
+      break;
+    }
   }
   close_protocol_file_();
   return 0;

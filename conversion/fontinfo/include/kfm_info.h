@@ -202,6 +202,8 @@ class KFMMFCInfo {
 // The KFM text of a file into a key table: 0 done, 21 empty path, 2 missing, 8 not
 // readable, 5 open failed, 17 out of memory, 3 last line without line end.
 int read_kfm_file(const char* path, int overwrite, QI_FINF* table);
+// The same with the key set of the options.
+int read_kfm_file(const char* path, int overwrite, QI_FINF* table, const QI_OPTIONS& options);
 // Reads (command 4) or writes (command 3) the KFM companion of a QI file.
 int kfm_file_io(int* command, int* overwrite, QI_FILE* file);
 // A TTName entry: name ID, platform, encoding, language, "text", optional ";" and

@@ -127,10 +127,14 @@ int parse_ttname_entry(const char* entry, int* nameId, int* platformId, int* enc
 }
 
 int read_kfm_file(const char* path, int overwrite, QI_FINF* table) {
+  return read_kfm_file(path, overwrite, table, QI_OPTIONS{});
+}
+
+int read_kfm_file(const char* path, int overwrite, QI_FINF* table, const QI_OPTIONS& options) {
   if (!table) return qi::kNoMemory;
   struct stat st {};
   if (path && *path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return qi::kNotReadable;
-  return qifile_read_kfm(path, overwrite, *table);
+  return qifile_read_kfm(path, overwrite, *table, options);
 }
 
 int kfm_file_io(int* command, int* overwrite, QI_FILE* file) {

@@ -71,6 +71,14 @@ int get_glyph_location(const SfntFont* font, int glyph, int numGlyphs, int index
 // 1 when the font has no such subtable or a table is missing or damaged.
 void get_char_glyph_box(const SfntFont* font, std::uint32_t code, int* xMin, int* xMax, int* yMin,
                         int* yMax, int* not_found);
+// The same with the glyph's advance and side bearings from hhea and hmtx (rsb = advance
+// + xMin - xMax - lsb) and its negated contour count; missing 1 (every value 0) when a
+// table is missing (its warning printed; head's absence only means short offsets) or the
+// code has no glyph. An empty glyph has its advance and lsb with a box of zeros.
+struct GlyphMetrics {
+  int xMin = 0, xMax = 0, yMin = 0, yMax = 0, advance = 0, rsb = 0, lsb = 0, other = 0;
+};
+void get_glyph_metrics(const SfntFont* font, std::uint32_t code, GlyphMetrics* metrics, int* missing);
 
 // What a glyph outline is read from.
 struct GlyphSource {

@@ -685,19 +685,27 @@ int glyph_source_of(const SfntFont* font, GlyphSource* s) {
   return 0;
 }
 
-void get_char_glyph_box(const SfntFont* font, std::uint32_t code, int* xMin, int* xMax, int* yMin,
-                        int* yMax, int* not_found) {
-  *xMin = *xMax = *yMin = *yMax = 0;
+namespace {
+// The glyph of a code through the format-4 cmap subtable: its box, and with `advances`
+// its advance and side bearings from hhea and hmtx (the lookup then also goes on without
+// head, with short offsets). The counts of a font still being built stand in its info
+// block until it is written.
+void glyph_metrics_of(const SfntFont* font, std::uint32_t code, bool advances, GlyphMetrics* m, int* not_found) {
+  *m = GlyphMetrics{};
   *not_found = 1;
   const std::uint8_t* data;
   std::uint32_t len;
   MaxpTable* maxp = nullptr;
   HeadTable* head = nullptr;
+  HheaTable* hhea = nullptr;
+  HmtxTable* hmtx = nullptr;
   CmapTable* cmap = nullptr;
   int status = 0;
   auto done = [&] {
     free_maxp_table(&maxp);
     free_head_table(&head);
+    free_hhea_table(&hhea);
+    free_hmtx_table(&hmtx);
     free_cmap_table(&cmap);
   };
   if (!sfnt_table_data(font, sfnt_tag("maxp"), &data, &len)) {
@@ -708,13 +716,33 @@ void get_char_glyph_box(const SfntFont* font, std::uint32_t code, int* xMin, int
     std::printf(">>> ERROR: during processing ! (%d) \n\n", status);
     return done();
   }
+  int glyphs = maxp->numGlyphs;
+  if (advances && font->info && font->info->numGlyphs) glyphs = font->info->numGlyphs;
+  const std::uint8_t* hmtx_data = nullptr;
+  std::uint32_t hmtx_len = 0;
+  if (advances) {
+    if (!sfnt_table_data(font, sfnt_tag("hhea"), &data, &len)) {
+      std::printf("Warning: cannot get horizontal header Table !!!\n");
+      return done();
+    }
+    if ((status = parse_hhea_table(data, len, &hhea)) != 0) {
+      std::printf(">>> ERROR: during processing ! (%d) \n\n", status);
+      return done();
+    }
+    if (!sfnt_table_data(font, sfnt_tag("hmtx"), &hmtx_data, &hmtx_len)) {
+      std::printf("Warning: cannot get horizontal metrics  Table !!!\n");
+      return done();
+    }
+  }
+  int location_format = 0;
   if (!sfnt_table_data(font, sfnt_tag("head"), &data, &len)) {
     std::printf("Warning: cannot get Font Header Table !!!\n");
-    return done();
-  }
-  if ((status = parse_head_table(data, len, &head)) != 0) {
+    if (!advances) return done();
+  } else if ((status = parse_head_table(data, len, &head)) != 0) {
     std::printf(">>> ERROR: during processing ! (%d) \n\n", status);
     return done();
+  } else {
+    location_format = head->indexToLocFormat;
   }
   const std::uint8_t *glyf, *loca;
   std::uint32_t glyf_len, loca_len;
@@ -732,18 +760,49 @@ void get_char_glyph_box(const SfntFont* font, std::uint32_t code, int* xMin, int
     return done();
   }
   if (!cmap_find_subtable(cmap, 4)) return done();
-  const int g = cmap_format4_glyph_index(cmap, code);
   std::uint32_t a, e;
-  if (get_glyph_location(font, g, maxp->numGlyphs, head->indexToLocFormat, &a, &e) < 0) return done();
+  const int g = get_glyph_location(font, cmap_format4_glyph_index(cmap, code), glyphs, location_format, &a, &e);
+  if (g < 0) return done();
+  if (advances) {
+    // The missing glyph is no glyph of the code.
+    if (g == 0) return done();
+    int metrics = hhea->numberOfHMetrics;
+    if (font->info && font->info->numberOfHMetrics) metrics = font->info->numberOfHMetrics;
+    if ((status = parse_hmtx_table(hmtx_data, hmtx_len, glyphs, metrics, &hmtx)) != 0) {
+      std::printf(">>> ERROR: during processing ! (%d) \n\n", status);
+      return done();
+    }
+    if (g < 0 || g >= hmtx->numGlyphs) return done();
+    m->advance = hmtx->metrics[g].advanceWidth;
+    m->lsb = hmtx->metrics[g].lsb;
+  }
   *not_found = 0;
-  if (a == e) return done();
-  Bytes b(glyf + a, e - a);
-  if (!b.has(0, 10)) return done();
-  *xMin = b.s16(2);
-  *yMin = b.s16(4);
-  *xMax = b.s16(6);
-  *yMax = b.s16(8);
+  if (a != e) {
+    Bytes b(glyf + a, e - a);
+    if (!b.has(0, 10)) return done();
+    m->other = -b.s16(0);
+    m->xMin = b.s16(2);
+    m->yMin = b.s16(4);
+    m->xMax = b.s16(6);
+    m->yMax = b.s16(8);
+  }
+  m->rsb = m->advance + m->xMin - m->xMax - m->lsb;
   done();
+}
+}  // namespace
+
+void get_char_glyph_box(const SfntFont* font, std::uint32_t code, int* xMin, int* xMax, int* yMin,
+                        int* yMax, int* not_found) {
+  GlyphMetrics m;
+  glyph_metrics_of(font, code, false, &m, not_found);
+  *xMin = m.xMin;
+  *xMax = m.xMax;
+  *yMin = m.yMin;
+  *yMax = m.yMax;
+}
+
+void get_glyph_metrics(const SfntFont* font, std::uint32_t code, GlyphMetrics* metrics, int* missing) {
+  glyph_metrics_of(font, code, true, metrics, missing);
 }
 
 namespace {

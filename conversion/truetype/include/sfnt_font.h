@@ -73,6 +73,10 @@ int find_sfnt_table(const SfntFont* font, std::uint32_t tag, SfntTable** record)
 // caller still owns the data.
 int add_sfnt_table(SfntFont* font, const SfntTable* table);
 
+// Takes the table of the tag out of the directory; its data is freed when free_data is
+// set, else the caller has it. 1 when there was one, 0 when not.
+int remove_sfnt_table(SfntFont* font, std::uint32_t tag, bool free_data);
+
 // Writes the font to the path: the info block's counts into hhea and maxp, its time as
 // head's modified date, the directory with its search fields and checksums, and head's
 // checksum adjustment. 0; 7002 no memory; 7005 the file cannot be created or written (also

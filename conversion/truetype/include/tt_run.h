@@ -9,6 +9,7 @@
 #include "engine_state.h"
 
 struct QI_FILE;
+struct QI_OPTIONS;
 
 // The parameters of one run, as read_tt_run_parameters gives them.
 struct TTRunParameters {
@@ -111,13 +112,41 @@ void cmd_group31_(int& command, const CommandArguments& args);
 // The message callback of a run (level, text); may be null.
 using TTCallback = int (*)(int level, const char* text);
 
+// How a run differs from the plain QI run (tt1): the tracing program's run takes a QB
+// typeface by its extension, reads its KFM file as typeface 2 with the extension "kfm"
+// (in the extended key set), finds its codes in the QDNum and UNINum columns beside the
+// second code column, makes kerning only from the spacing tables, and adds a PCLT table
+// when the KFM file holds PCLT keys.
+struct TTRunOptions {
+  bool qb_input = false;              // every glyph through the QB converter
+  bool qb_by_extension = false;       // QB when typeface 1 ends in ".qb" (any case)
+  bool metrics_from_typeface2 = false;
+  bool code_columns_with_qdnum = false;
+  bool kerning_from_spacing_only = false;
+  bool pclt_table = false;
+};
+// The options of the tracing program's run.
+TTRunOptions tracing_tt_options();
+
 // Reads the TrueType command file of the engine block and runs tt1 (qbtt) on "run".
 int run_qi_to_truetype(TTCallback callback);
 int run_qb_to_truetype(TTCallback callback);
+// The command file of the engine block run with the options given.
+int run_truetype_commands(TTCallback callback, const TTRunOptions& options);
 // The generation itself; its outcome is the output font and the ".n2g" file.
 void tt1(TTCallback callback, void* unused);
 void qbtt(TTCallback callback, void* unused);
+void tt(TTCallback callback, const TTRunOptions& options);
+
+// A path into its folder (up to and including the last separator), name and extension
+// (from the last '.' after the folder, with the dot); separators: 0 '/', 1 '\\', 2 ':'.
+// "." and ".." go whole into the folder.
+void split_path(int separator_kind, const std::string& path, std::string& folder, std::string& name,
+                std::string& extension);
 
 // Opens the source typeface read-only with its KFM metrics: 0, the QI file status, or 17.
 // A missing or unreadable metrics file gives 0 (the run goes on without metrics).
 int open_qi_font_with_metrics(const char* source_path, const char* metrics_path, QI_FILE** font);
+// The same, the KFM file read with the options' key set.
+int open_qi_font_with_metrics(const char* source_path, const char* metrics_path, QI_FILE** font,
+                              const QI_OPTIONS& kfm_options);

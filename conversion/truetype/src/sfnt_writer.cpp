@@ -82,6 +82,17 @@ int add_sfnt_table(SfntFont* font, const SfntTable* table) {
   return kSfntOk;
 }
 
+int remove_sfnt_table(SfntFont* font, std::uint32_t tag, bool free_data) {
+  SfntTable* at = nullptr;
+  if (!font || !font->directory || !find_sfnt_table(font, tag, &at)) return 0;
+  SfntDirectory* d = font->directory;
+  if (free_data) std::free(at->data);
+  const std::size_t place = static_cast<std::size_t>(at - d->tables);
+  std::memmove(d->tables + place, d->tables + place + 1, (d->numTables - place - 1) * sizeof(SfntTable));
+  --d->numTables;
+  return 1;
+}
+
 int write_file_bytes(std::FILE* file, const void* bytes, std::size_t length) {
   if (length == 0) return 0;
   if (!file || !bytes) return 1;

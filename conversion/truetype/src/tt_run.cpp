@@ -16,6 +16,7 @@
 #include "kern_tables.h"
 #include "vertical_tables.h"
 #include "kfm_info.h"
+#include "pclt_table.h"
 #include "qi_file.h"
 #include "tt_run.h"
 #include "tt_tables.h"
@@ -35,16 +36,15 @@ void tell(TTCallback callback, const char* format, ...) {
   callback(0, g_callback_text);
 }
 
-int run_commands(TTCallback callback, bool qb) {
+void generate(TTCallback callback, const TTRunOptions& options);
+
+int run_commands(TTCallback callback, const TTRunOptions& options) {
   engine_noop_();
   reset_protocol_paging_();
   reset_tt_parameters_();
   int status = 1;
   read_tt_commands_(status);
-  if (status >= 0) {
-    if (qb) qbtt(callback, nullptr);
-    else tt1(callback, nullptr);
-  }
+  if (status >= 0) generate(callback, options);
   EngineState& e = engine();
   if (e.reader.command_stream) std::fclose(e.reader.command_stream);
   e.reader.command_stream = nullptr;
@@ -80,18 +80,24 @@ struct FontHolder {
   ~FontHolder() { free_sfnt_font(&font); }
 };
 
-void generate(TTCallback callback, bool qb) {
+bool is_qb_extension(const std::string& path) {
+  std::string folder, name, extension;
+  split_path(0, path, folder, name, extension);
+  return extension == ".qb" || extension == ".QB" || extension == ".qB" || extension == ".Qb";
+}
+
+void generate(TTCallback callback, const TTRunOptions& options) {
   // 1. Parameters.
   TTRunParameters p;
   read_tt_run_parameters(p);
   if (p.status != 0) return;
-  // 2. The metrics path.
-  std::string metrics = p.source_path;
+  const bool qb = options.qb_input || (options.qb_by_extension && is_qb_extension(p.source_path));
+  // 2. The metrics path: beside the source, or typeface 2 with the extension "kfm".
+  std::string metrics;
   {
-    const std::size_t dot = metrics.find_last_of('.');
-    const std::size_t slash = metrics.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) metrics.resize(dot);
-    metrics += ".kfm";
+    std::string folder, name, extension;
+    split_path(0, options.metrics_from_typeface2 ? p.kern_path : p.source_path, folder, name, extension);
+    metrics = folder + name + ".kfm";
   }
   // 3. The kerning file: 1 AFM, 2 TFM, by the first letter of its extension.
   int kern_kind = 0;
@@ -114,7 +120,9 @@ void generate(TTCallback callback, bool qb) {
   // 5. The source font.
   QiFont source;
   source.path = p.source_path;
-  if (int st = open_qi_font_with_metrics(p.source_path.c_str(), metrics.c_str(), &source.file)) {
+  QI_OPTIONS kfm_options;
+  kfm_options.extended_keys = options.metrics_from_typeface2;
+  if (int st = open_qi_font_with_metrics(p.source_path.c_str(), metrics.c_str(), &source.file, kfm_options)) {
     print_sfnt_file_error(st, p.source_path.c_str());
     return;
   }
@@ -130,9 +138,26 @@ void generate(TTCallback callback, bool qb) {
   const CHALIST& t = cha.table;
   // 7. Columns.
   const int code_col = chalist_find_key(t, p.code_column.c_str());
-  const int mac_col = chalist_find_key(t, p.mac_column.c_str());
+  int mac_col = chalist_find_key(t, p.mac_column.c_str());
   const int uni_col = chalist_find_key(t, "UNINum");
-  if (code_col < 0 || (mac_col < 0 && uni_col < 0)) {
+  // The tracing program's codes: Macintosh codes from QDNum, Unicode from UNINum, and the
+  // second code column beside them unless it is the UNINum column.
+  int second_col = -1;
+  if (options.code_columns_with_qdnum) {
+    second_col = mac_col == uni_col ? -1 : mac_col;
+    mac_col = chalist_find_key(t, "QDNum");
+    const bool no_codes = mac_col < 0 && second_col < 0 && uni_col < 0;
+    if (code_col < 0 || no_codes) {
+      if (code_col < 0) std::printf("Coloumn %s is missing in file %s.\n", p.code_column.c_str(), p.cha_path.c_str());
+      if (no_codes) {
+        std::printf("Coloumn QDNum is missing in file %s.\n", p.cha_path.c_str());
+        if (p.mac_column != "UNINum")
+          std::printf("Coloumn %s is missing in file %s.\n", p.mac_column.c_str(), p.cha_path.c_str());
+        std::printf("Coloumn UNINum is missing in file %s.\n", p.cha_path.c_str());
+      }
+      return;
+    }
+  } else if (code_col < 0 || (mac_col < 0 && uni_col < 0)) {
     if (code_col < 0) std::printf("Coloumn %s is missing in file %s.\n", p.code_column.c_str(), p.cha_path.c_str());
     if (mac_col < 0) std::printf("Coloumn %s is missing in file %s.\n", p.mac_column.c_str(), p.cha_path.c_str());
     if (uni_col < 0) std::printf("Coloumn UNINum is missing in file %s.\n", p.cha_path.c_str());
@@ -276,6 +301,7 @@ void generate(TTCallback callback, bool qb) {
       codes.variant = variant_col > 0 ? std::max<long>(tt_cha::value(t, variant_col, row), 0) : 0;
       codes.mac_code = mac_col >= 0 ? static_cast<std::int32_t>(tt_cha::mac_code(t, mac_col, row)) : -1;
       codes.unicode = uni_col >= 0 ? static_cast<std::int32_t>(tt_cha::value(t, uni_col, row)) : -1;
+      if (second_col >= 0) codes.second_code = static_cast<std::int32_t>(tt_cha::value(t, second_col, row));
       codes.requested_index = index_col > 0 ? static_cast<std::int32_t>(tt_cha::value(t, index_col, row)) : -1;
       codes.name = name_col > 0 ? tt_cha::text(t, name_col, row) : std::string();
       convert(number, n, codes);
@@ -312,12 +338,19 @@ void generate(TTCallback callback, bool qb) {
     int st = 0;
     if (p.kern_source != 0) {
       st = build_kern_table(0, p.kern_limit, scale, map, out.font, tt_commands().kerning);
-    } else if (kern_kind != 0) {
+    } else if (kern_kind != 0 && !options.kerning_from_spacing_only) {
       st = build_kern_table_from_metrics(kern_kind, p.kern_path.c_str(), p.cha_path.c_str(), 0, p.kern_limit,
                                          out.font);
     }
     if (st != 0) {
       std::printf("Error %d when generating KERN table.\n", st);
+      return;
+    }
+  }
+  // The printer's font header, from the PCLT keys of the KFM file.
+  if (options.pclt_table) {
+    if (const int st = make_pclt_table(out.font, font->finf)) {
+      std::printf("Error %d when generating PCLT table.\n", st);
       return;
     }
   }
@@ -336,13 +369,18 @@ void generate(TTCallback callback, bool qb) {
 }  // namespace
 
 int open_qi_font_with_metrics(const char* source_path, const char* metrics_path, QI_FILE** font) {
+  return open_qi_font_with_metrics(source_path, metrics_path, font, QI_OPTIONS{});
+}
+
+int open_qi_font_with_metrics(const char* source_path, const char* metrics_path, QI_FILE** font,
+                              const QI_OPTIONS& kfm_options) {
   if (!font) return 17;
   *font = nullptr;
   QI_FILE* f = nullptr;
   int st = 0;
   qifile_command(qi::kOpenReadOnly, f, source_path ? source_path : "", 60000, st);
   if (st != 0 || !f) return st ? st : 17;
-  const int ks = read_kfm_file(metrics_path, 1, &f->finf);
+  const int ks = read_kfm_file(metrics_path, 1, &f->finf, kfm_options);
   if (ks == 17) {
     int cs = 0;
     qifile_command(qi::kClose, f, source_path, 0, cs);
@@ -352,8 +390,47 @@ int open_qi_font_with_metrics(const char* source_path, const char* metrics_path,
   return 0;
 }
 
-int run_qi_to_truetype(TTCallback callback) { return run_commands(callback, false); }
-int run_qb_to_truetype(TTCallback callback) { return run_commands(callback, true); }
+TTRunOptions tracing_tt_options() {
+  TTRunOptions o;
+  o.qb_by_extension = true;
+  o.metrics_from_typeface2 = true;
+  o.code_columns_with_qdnum = true;
+  o.kerning_from_spacing_only = true;
+  o.pclt_table = true;
+  return o;
+}
 
-void tt1(TTCallback callback, void*) { generate(callback, false); }
-void qbtt(TTCallback callback, void*) { generate(callback, true); }
+void split_path(int separator_kind, const std::string& path, std::string& folder, std::string& name,
+                std::string& extension) {
+  folder.clear();
+  name.clear();
+  extension.clear();
+  if (path == "." || path == "..") {
+    folder = path;
+    return;
+  }
+  const char separator = separator_kind == 1 ? '\\' : separator_kind == 2 ? ':' : '/';
+  const std::size_t slash = path.find_last_of(separator);
+  const std::size_t rest = slash == std::string::npos ? 0 : slash + 1;
+  folder = path.substr(0, rest);
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t end = dot != std::string::npos && dot >= rest ? dot : path.size();
+  name = path.substr(rest, end - rest);
+  extension = path.substr(end);
+}
+
+int run_qi_to_truetype(TTCallback callback) { return run_commands(callback, TTRunOptions{}); }
+int run_qb_to_truetype(TTCallback callback) {
+  TTRunOptions o;
+  o.qb_input = true;
+  return run_commands(callback, o);
+}
+int run_truetype_commands(TTCallback callback, const TTRunOptions& options) { return run_commands(callback, options); }
+
+void tt1(TTCallback callback, void*) { generate(callback, TTRunOptions{}); }
+void qbtt(TTCallback callback, void*) {
+  TTRunOptions o;
+  o.qb_input = true;
+  generate(callback, o);
+}
+void tt(TTCallback callback, const TTRunOptions& options) { generate(callback, options); }
