@@ -25,15 +25,9 @@
 namespace quintra {
 
 namespace {
-CEditorMainFrame* MainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
-
-void RefreshCharInfo() {
-  if (CEditorMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd)
-    main->m_wndCharInfoBar.m_wndPreview.Invalidate();
-}
 
 void ChooseTool(int command) {
-  if (CEditorMainFrame* main = MainFrame()) main->m_wndToolPalette.SetCurrentTool(command - ID_TOOL_ARROW);
+  if (CEditorMainFrame* main = EditorMainFrame()) main->m_wndToolPalette.SetCurrentTool(command - ID_TOOL_ARROW);
 }
 
 // The tools whose presses work in this editor; the others stay disabled.
@@ -213,7 +207,7 @@ void ViewCharEditor::OnChangeCharacterHeader() {
   CCharacterHeaderDlg dlg(this);
   if (!editorkit::ChangeCharacterHeader(dlg, m_CharData, [this] { SaveUndoState(); })) return;
   Invalidate(TRUE);
-  RefreshCharInfo();
+  RefreshCharInfoPreview();
 }
 
 // ------------------------------------------------------------------ keys
@@ -232,7 +226,7 @@ void ViewCharEditor::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     Corvex_DeSelectAllPoints(&m_CharData);
     m_nHitPoint = -1;
     Invalidate(TRUE);
-    RefreshCharInfo();
+    RefreshCharInfoPreview();
   }
   if (key == 'U' || key == 'D') ZoomAbout(m_ptMouse, key == 'U');
   const int tool = GetCurrentTool();
@@ -277,12 +271,12 @@ void ViewCharEditor::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     Mirvale_DeletePoints(&m_CharData, &mode);
     Corvex_DeSelectAllPoints(&m_CharData);
     Invalidate(TRUE);
-    RefreshCharInfo();
+    RefreshCharInfoPreview();
   }
   const int tool = GetCurrentTool();
   if (tool == ID_TOOL_ARROW && editorkit::IsArrowKey(key)) {
     Invalidate(TRUE);
-    RefreshCharInfo();
+    RefreshCharInfoPreview();
   }
   m_nKeyDown = 0;
   if ((key == VK_SPACE || key == 'M') && tool == ID_TOOL_MOVE_SCREEN) {

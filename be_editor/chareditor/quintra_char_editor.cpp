@@ -52,6 +52,13 @@ GuideLineList* Vertical() {
 }
 }  // namespace
 
+CEditorMainFrame* EditorMainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
+
+void RefreshCharInfoPreview() {
+  if (CEditorMainFrame* main = EditorMainFrame(); main && main->m_wndCharInfoBar.m_hWnd)
+    main->m_wndCharInfoBar.m_wndPreview.Invalidate();
+}
+
 ViewCharEditor::ViewCharEditor() {
   m_pDisplay = new EditorDisplay;
   DisplayParams& t = m_pDisplay->m_live;

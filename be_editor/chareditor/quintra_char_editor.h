@@ -64,6 +64,11 @@ class EditorDisplay : public Tamrix, public Dorvel, public Feylon {
   ~EditorDisplay() override = default;
 };
 
+// The program's main frame (null before it exists), and a repaint of its char-info bar's
+// preview after the edited character changed.
+CEditorMainFrame* EditorMainFrame();
+void RefreshCharInfoPreview();
+
 class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   DECLARE_DYNCREATE(ViewCharEditor)
  public:

@@ -29,8 +29,6 @@ using editorkit::PointAt;
 using editorkit::RopScope;
 
 namespace {
-CEditorMainFrame* MainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
-
 // The section-select keys: X, F9 and the key 0xBF.
 bool SectionKeyHeld() {
   return editorkit::KeyInKeyboardState(0x58) || editorkit::KeyInKeyboardState(0x78) ||
@@ -39,10 +37,6 @@ bool SectionKeyHeld() {
 
 bool IsArrowTool(int tool) { return tool == ID_TOOL_ARROW || tool == ID_TOOL_SHIFT_SMOOTH; }
 
-void RefreshCharInfo() {
-  if (CEditorMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd)
-    main->m_wndCharInfoBar.m_wndPreview.Invalidate();
-}
 }  // namespace
 
 // ------------------------------------------------------------------ the tables
@@ -238,7 +232,7 @@ void ViewCharEditor::ShowReadouts(Event& e, int contour, int point) {
   } else if (m_pDataTip) {
     m_pDataTip->Hide();
   }
-  editorkit::ShowStatusPane(MainFrame(), editorkit::PositionReadout(e.P.x, e.P.y).c_str());
+  editorkit::ShowStatusPane(EditorMainFrame(), editorkit::PositionReadout(e.P.x, e.P.y).c_str());
 }
 
 void ViewCharEditor::OnLButtonUp(UINT flags, CPoint point) {
@@ -257,7 +251,7 @@ void ViewCharEditor::OnLButtonUp(UINT flags, CPoint point) {
     }
     ::ReleaseCapture();
   }
-  RefreshCharInfo();
+  RefreshCharInfoPreview();
   if (m_bDigitizingNumbers) Invalidate(TRUE);
 }
 

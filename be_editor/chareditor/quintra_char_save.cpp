@@ -29,10 +29,8 @@
 namespace quintra {
 
 namespace {
-CEditorMainFrame* MainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
-
 void RefreshCharInfo() {
-  if (CEditorMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) {
+  if (CEditorMainFrame* main = EditorMainFrame(); main && main->m_wndCharInfoBar.m_hWnd) {
     main->m_wndCharInfoBar.UpdateCharInfo();
     main->m_wndCharInfoBar.m_wndPreview.Invalidate();
   }
@@ -211,7 +209,7 @@ std::string ViewCharEditor::MeasurementText() const {
 }
 
 void ViewCharEditor::ShowMeasurement() {
-  CEditorMainFrame* main = MainFrame();
+  CEditorMainFrame* main = EditorMainFrame();
   if (main && main->m_wndMeasureBar.m_hWnd)
     main->m_wndMeasureBar.SetDlgItemText(IDC_MEASURE_TEXT, MeasurementText().c_str());
 }

@@ -38,12 +38,6 @@ using editorkit::ShapePoint;
 namespace {
 constexpr double kDegrees = 57.2957795;
 
-CEditorMainFrame* MainFrame() { return dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd()); }
-
-void RefreshCharInfo() {
-  if (CEditorMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd)
-    main->m_wndCharInfoBar.m_wndPreview.Invalidate();
-}
 
 int ContourCount(const QKCharData& glyph) {
   int n = 0;
@@ -248,7 +242,7 @@ void ViewCharEditor::MeasurePress(Event& e) {
   m_nMeasStartKind = kind;
   m_fMeasEndX = m_fMeasStartX, m_fMeasEndY = m_fMeasStartY;
   ShowMeasurement();
-  RefreshCharInfo();
+  RefreshCharInfoPreview();
 }
 
 void ViewCharEditor::MeasureMove(Event& e) {
@@ -414,7 +408,7 @@ void ViewCharEditor::TrackerPress(Event& e) {
     // A press that changes nothing ends the background tool.
     m_tracker.m_rect.SetRectEmpty();
     if (e.tool == ID_TOOL_BE_BACKGROUND) Corvex_DeSelectAllPoints(background);
-    if (CEditorMainFrame* main = MainFrame()) main->m_wndToolPalette.SetCurrentTool(0);
+    if (CEditorMainFrame* main = EditorMainFrame()) main->m_wndToolPalette.SetCurrentTool(0);
     Invalidate(TRUE);
     return;
   }
