@@ -20,6 +20,7 @@
 #include "glyph_map.h"
 #include "name_chars.h"
 #include "scoped_temp_dir.h"
+#include "truetype_reader.h"
 #include "truetype_subtables.h"
 #include "truetype_test_fonts.h"
 #include "vertical_tables.h"
@@ -118,6 +119,30 @@ TEST(TrueTypeTablesOutside, ShiftJisFormat2) {
   const std::string font = tmp / "sjis-tables.ttf";
   truetype_test::build_font(map, count, reg, expect, truetype_test::dejavu_path(), tmp.path(), font);
   truetype_test::check_freetype(font, expect);
+
+  // Our own reader of the same font: the codes of all glyphs at once are those each glyph
+  // finds alone, and they lead back to the glyph.
+  SfntFont* sfnt = nullptr;
+  ASSERT_EQ(read_sfnt_font(&sfnt, font.c_str()), 0);
+  const std::uint8_t* data = nullptr;
+  std::uint32_t length = 0;
+  ASSERT_TRUE(sfnt_table_data(sfnt, 0x636D6170u, &data, &length));
+  CmapTable* cmap = nullptr;
+  ASSERT_EQ(read_cmap_table(data, length, &cmap), 0);
+  const std::vector<std::uint32_t> all = cmap_format2_codes_for_glyphs(cmap);
+  int mapped = 0;
+  for (int g = 0; g < count; ++g) {
+    ASSERT_EQ(all[g], cmap_format2_code_for_glyph(cmap, std::uint16_t(g))) << g;
+    if (all[g] == 0) continue;
+    ++mapped;
+    EXPECT_EQ(cmap_format2_glyph_index(cmap, all[g]), g) << std::hex << all[g];
+  }
+  EXPECT_GT(mapped, 6900);
+  const std::vector<std::uint32_t> unicode = cmap_codes_for_glyphs(cmap, std::uint32_t(count));
+  ASSERT_EQ(unicode.size(), std::size_t(count));
+  for (int g = 0; g < count; ++g) ASSERT_EQ(unicode[g], cmap_code_for_glyph(cmap, std::uint16_t(g))) << g;
+  free_cmap_table(&cmap);
+  free_sfnt_font(&sfnt);
 }
 
 TEST(TrueTypeTablesOutside, CodePagesEqualPythonsCodecs) {

@@ -491,8 +491,8 @@ void read_unicode_of_glyphs(Context& c) {
       read_cmap_table(data, length, &cmap) == 0) {
     const int glyphs = c.info ? c.info->numGlyphs : 0;
     c.unicode.assign(static_cast<std::size_t>(std::max(glyphs, 0)), 0);
-    for (int g = 0; g < glyphs && g <= 0xFFFF; ++g)
-      c.unicode[static_cast<std::size_t>(g)] = cmap_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
+    const std::vector<std::uint32_t> codes = cmap_codes_for_glyphs(cmap, static_cast<std::uint32_t>(std::max(glyphs, 0)));
+    std::copy(codes.begin(), codes.end(), c.unicode.begin());
   }
   free_cmap_table(&cmap);
   free_sfnt_font(&font);

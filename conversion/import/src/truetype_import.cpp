@@ -133,14 +133,20 @@ struct Codes {
   long mac = 0, uni = 0, sjis = 0;
 };
 
-// uni4: the format-4 code of every glyph (cmap_format4_codes_for_glyphs).
-Codes codes_of(const CmapTable* cmap, const std::vector<std::uint32_t>& uni4, int g) {
-  Codes c;
-  c.mac = cmap_format0_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
-  c.uni = uni4[static_cast<std::uint16_t>(g)];
-  c.sjis = cmap_format2_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
-  return c;
-}
+// The Mac, Unicode and Shift-JIS codes of every glyph, each map walked once for all.
+struct GlyphCodes {
+  std::vector<std::uint32_t> uni4, sjis;
+  const CmapTable* cmap;
+  explicit GlyphCodes(const CmapTable* m)
+      : uni4(cmap_format4_codes_for_glyphs(m)), sjis(cmap_format2_codes_for_glyphs(m)), cmap(m) {}
+  Codes of(int g) const {
+    Codes c;
+    c.mac = cmap_format0_code_for_glyph(cmap, static_cast<std::uint16_t>(g));
+    c.uni = uni4[static_cast<std::uint16_t>(g)];
+    c.sjis = sjis[static_cast<std::uint16_t>(g)];
+    return c;
+  }
+};
 }  // namespace
 
 void quadratic_to_be_(const short* kinds, const float* x, const float* y, const int& n,
@@ -451,16 +457,16 @@ int tt_to_be_font(const char* ttPath, const char* targetPath, const char* chaPat
   // export layout knows; the listing names them.
   std::vector<std::string> unplaced;
   int written = 0;
-  const std::vector<std::uint32_t> uni4 = cmap_format4_codes_for_glyphs(t.cmap);
+  const GlyphCodes codes(t.cmap);
   for (int g = 0; g < numGlyphs; ++g) {
-    const Codes c = codes_of(t.cmap, uni4, g);
+    const Codes c = codes.of(g);
     long number = 0;
     if (have_cha) {
       bool found = number_through(c, cKorrin, number);
       if (!found && cV >= 0) {
         for (std::int32_t p = 0; p < t.pairs && !found; ++p) {
           if (t.substitute[p] != g) continue;
-          found = number_through(codes_of(t.cmap, uni4, t.base[p]), cV, number);
+          found = number_through(codes.of(t.base[p]), cV, number);
           break;
         }
       }

@@ -516,10 +516,13 @@ void ttf2tfm(const SfntFont* font, const char* tfmPath, const char* chaPath,
       if (parse_hmtx_table(d, len, maxp->numGlyphs, p.hhea->numberOfHMetrics, &hmtx) != 0) free_hmtx_table(&hmtx);
     if (ok && p.head) {
       const int ng = maxp->numGlyphs;
+      // One walk of the character map for all glyphs: a search per glyph costs the glyph
+      // count times the map's codes, minutes on a map of many long segments.
+      const std::vector<std::uint32_t> all = cmap_format4_codes_for_glyphs(p.cmap);
       std::vector<std::uint32_t> uni(ng);
       int count = 0;
       for (int g = 0; g < ng; ++g) {
-        uni[g] = cmap_format4_code_for_glyph(p.cmap, static_cast<std::uint16_t>(g));
+        uni[g] = all[static_cast<std::uint16_t>(g)];
         if (uni[g] != 0 && uni[g] != 0xFFFF) ++count;
       }
       std::fprintf(f, "StartCharMetrics %d \n", count);

@@ -39,11 +39,15 @@ std::uint16_t cmap_glyph_index(const CmapTable* cmap, std::uint32_t code);
 // Glyph to code (0 when none).
 std::uint32_t cmap_format0_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph);
 std::uint32_t cmap_format2_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph);
+// cmap_format2_code_for_glyph of every glyph 0 .. 65535 at once.
+std::vector<std::uint32_t> cmap_format2_codes_for_glyphs(const CmapTable* cmap);
 std::uint32_t cmap_format4_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph);
 // cmap_format4_code_for_glyph of every glyph 0 .. 65535 at once, in one walk of the
 // subtable's segments (a font's every glyph asked one by one walks them once each).
 std::vector<std::uint32_t> cmap_format4_codes_for_glyphs(const CmapTable* cmap);
 std::uint32_t cmap_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph);
+// cmap_code_for_glyph of glyphs 0 .. glyphs-1 (at most 65536) with one walk of format 4.
+std::vector<std::uint32_t> cmap_codes_for_glyphs(const CmapTable* cmap, std::uint32_t glyphs);
 // Every code of each glyph 0 .. glyphs-1 in the first format-4 subtable, ascending (a
 // glyph may stand for several characters: hyphen and soft hyphen, Omega and ohm).
 std::vector<std::vector<std::uint32_t>> cmap_format4_codes_by_glyph(const CmapTable* cmap, std::uint32_t glyphs);

@@ -196,12 +196,17 @@ std::uint32_t cmap_format0_code_for_glyph(const CmapTable* cmap, std::uint16_t g
   return 0;
 }
 
-std::uint32_t cmap_format2_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
-  const CmapSubtable* s = cmap_find_subtable(cmap, 2);
-  if (!s || s->count < 256) return 0;
+namespace {
+// The codes of the first format-2 subtable in its search order (subheader by subheader,
+// each entry in turn), with the glyph each maps to; `visit` returns true to stop.
+template <typename Visit>
+void walk_format2(const CmapSubtable* s, Visit visit) {
   const std::uint16_t* w = words(s);
   std::uint32_t largest = 0;
   for (int b = 0; b < 256; ++b) largest = w[b] / 8 > largest ? w[b] / 8 : largest;
+  // The first high byte that names each subheader (none for those no byte names).
+  std::vector<int> high(largest + 1, -1);
+  for (int b = 255; b >= 0; --b) high[w[b] / 8] = b;
   for (std::uint32_t k = 0; k <= largest; ++k) {
     std::uint16_t first, count, delta;
     std::uint32_t at;
@@ -209,15 +214,35 @@ std::uint32_t cmap_format2_code_for_glyph(const CmapTable* cmap, std::uint16_t g
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::uint64_t pos = static_cast<std::uint64_t>(at) + i;
       if (pos >= s->count) break;
-      if (static_cast<std::uint16_t>(w[pos] + delta) != glyph) continue;
-      int high = -1;
-      for (int b = 0; b < 256 && high < 0; ++b)
-        if (w[b] / 8 == k) high = b;
-      const std::uint32_t code = (high > 0 ? static_cast<std::uint32_t>(high) << 8 : 0) + first + i;
-      if (code != 0) return code;
+      const std::uint32_t code = (high[k] > 0 ? static_cast<std::uint32_t>(high[k]) << 8 : 0) + first + i;
+      // An entry of 0 maps to no glyph, whatever the subheader's delta.
+      if (code != 0 && w[pos] != 0 && visit(static_cast<std::uint16_t>(w[pos] + delta), code)) return;
     }
   }
-  return 0;
+}
+}  // namespace
+
+std::uint32_t cmap_format2_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
+  const CmapSubtable* s = cmap_find_subtable(cmap, 2);
+  if (!s || s->count < 256) return 0;
+  std::uint32_t found = 0;
+  walk_format2(s, [&](std::uint16_t g, std::uint32_t code) {
+    if (g != glyph) return false;
+    found = code;
+    return true;
+  });
+  return found;
+}
+
+std::vector<std::uint32_t> cmap_format2_codes_for_glyphs(const CmapTable* cmap) {
+  std::vector<std::uint32_t> codes(0x10000, 0);
+  const CmapSubtable* s = cmap_find_subtable(cmap, 2);
+  if (!s || s->count < 256) return codes;
+  walk_format2(s, [&](std::uint16_t g, std::uint32_t code) {
+    if (codes[g] == 0) codes[g] = code;
+    return false;
+  });
+  return codes;
 }
 
 std::uint32_t cmap_format4_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
@@ -276,9 +301,9 @@ std::vector<std::vector<std::uint32_t>> cmap_format4_codes_by_glyph(const CmapTa
   return codes;
 }
 
-std::uint32_t cmap_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
-  const std::uint32_t c4 = cmap_format4_code_for_glyph(cmap, glyph);
-  const CmapSubtable* s = cmap_find_subtable(cmap, 12);
+namespace {
+// The format-12 code of a glyph given its format-4 one (c4), as cmap_code_for_glyph has it.
+std::uint32_t through_format12(const CmapSubtable* s, std::uint16_t glyph, std::uint32_t c4) {
   if (!s) return c4;
   const auto* g = static_cast<const std::uint32_t*>(s->data);
   for (std::uint32_t i = 0; i < s->nGroups; ++i) {
@@ -291,6 +316,20 @@ std::uint32_t cmap_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
     }
   }
   return 0;
+}
+}  // namespace
+
+std::uint32_t cmap_code_for_glyph(const CmapTable* cmap, std::uint16_t glyph) {
+  return through_format12(cmap_find_subtable(cmap, 12), glyph, cmap_format4_code_for_glyph(cmap, glyph));
+}
+
+std::vector<std::uint32_t> cmap_codes_for_glyphs(const CmapTable* cmap, std::uint32_t glyphs) {
+  glyphs = std::min<std::uint32_t>(glyphs, 0x10000);
+  const std::vector<std::uint32_t> c4 = cmap_format4_codes_for_glyphs(cmap);
+  const CmapSubtable* s12 = cmap_find_subtable(cmap, 12);
+  std::vector<std::uint32_t> codes(glyphs);
+  for (std::uint32_t g = 0; g < glyphs; ++g) codes[g] = through_format12(s12, static_cast<std::uint16_t>(g), c4[g]);
+  return codes;
 }
 
 void free_cmap_table(CmapTable** cmap) {
