@@ -6,13 +6,13 @@ into EPS by poppler's pdftops at Level 1 and Level 2), a PostScript page of cair
 bounded by ps2eps, a cairo EPS whose bounding box epstool recomputed and, where pdfTeX
 is installed, a page of Latin Modern text set by pdfTeX and turned into Level-1 EPS by
 pdftops. Each file is
-rendered by Ghostscript (every colour counts as ink) at 1000 pixels on the longer side of
-its bounding box; the glyph `epsimport --be` gives is filled with the non-zero winding rule
+rendered by Ghostscript (every colour counts as ink; text drawn from the glyph outlines
+Ghostscript takes from its fonts) at 1000 pixels on the longer side of its bounding box;
+the glyph `epsimport --be` gives is filled with the non-zero winding rule
 (so the senses of its contours decide its holes) and the QK glyph of `epsimport --qk` with
 the even-odd rule (its curves drawn as the outline engine draws them, by qk_flat_probe),
 both placed on the ink's lower left corner as Ghostscript's bbox device measures it, and
-the ink's IoU must reach 0.97 on both roads (0.94 for cairo's pages of small text, which
-Ghostscript hints to its pixel grid). Files with features the import leaves out (text in
+the ink's IoU must reach 0.97 on both roads. Files with features the import leaves out (text in
 Type 42 fonts) must end with a result other than 0 and a report on stderr that names them.
 Usage: eps_corpus_check.py <epsimport tool> <scratch folder> [<qk_flat_probe>]
 """
@@ -211,24 +211,68 @@ def ink_corner(path):
     raise ValueError(f"{path}: Ghostscript measured no ink")
 
 
+def has_fonts(path):
+    """Whether the file brings fonts of its own (pdftops writes each as a font resource)."""
+    with open(path, "rb") as f:
+        return b"%%BeginResource: font" in f.read()
+
+
+def outlined(path, scratch):
+    """The drawing with its text turned into paths by Ghostscript itself (eps2write takes each
+    glyph's outline from the font as it draws it), on the original's bounding box.
+
+    Ghostscript draws a glyph as a bitmap its font rasteriser made for a whole device pixel
+    and fitted to the grid: each glyph lies up to half a subpixel off its place, and its
+    stems a share of a subpixel wider or narrower, one glyph this way and the next that way,
+    which for small text costs more than the outlines differ (cairo's pages: IoU 0.96 of
+    Ghostscript's glyphs against its own outlines at the subpixels). The outlines filled as
+    paths are the page Ghostscript reads, drawn to the same rule as every other drawing.
+    eps2write places each outline on its own device grid: at 7200 dpi, a hundredth of a
+    point, below the outline's own unit (its default 720 dpi moves glyphs by up to half a
+    subpixel again)."""
+    out = os.path.join(scratch, os.path.basename(path) + ".outlined.eps")
+    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=eps2write", "-dNoOutputFonts", "-r7200",
+                    f"-sOutputFile={out}", path], check=True, capture_output=True)
+    keys = (b"%%BoundingBox:", b"%%HiResBoundingBox:")
+    with open(path, "rb") as f:
+        header = f.read().split(b"%%EndComments")[0]
+    boxes = [line for line in header.splitlines() if line.startswith(keys) and b"atend" not in line]
+    with open(out, "rb") as f:
+        lines = [line for line in f.read().split(b"\n") if not line.startswith(keys)]
+    with open(out, "wb") as f:
+        f.write(b"\n".join(lines[:1] + boxes + lines[1:]))
+    return out
+
+
+# Subpixels per pixel along each side: an odd number, so that a pixel an edge halves is
+# ink as often as not (with 4 by 4 a pixel of 8 inked subpixels of 16 counts as ink, and
+# every edge of small text moves out by an eighth of a pixel).
+FINE = 5
+
+
 def ghostscript_ink(path, scratch):
-    """Ghostscript's ink at SIDE pixels on the longer side: rendered at 4 times that and
-    each pixel inked when most of its 16 subpixels are, as ours is by its coverage. Also
-    the resolution and where the ink's lower left corner lies, in pixels to a fraction."""
+    """Ghostscript's ink at SIDE pixels on the longer side: rendered at FINE times that,
+    each subpixel inked where its centre is inside (no fill adjustment, which would ink any
+    subpixel the outline touches) and each pixel inked when most of its subpixels are, as
+    ours is by its coverage. Also the resolution and where the ink's lower left corner lies,
+    in pixels to a fraction."""
     llx, lly, urx, ury = bounding_box(path)
     res = SIDE * 72.0 / max(urx - llx, ury - lly)
+    if has_fonts(path):
+        path = outlined(path, scratch)
     png = os.path.join(scratch, os.path.basename(path) + ".png")
     subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m",
-                    f"-r{4 * res:.6f}", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", f"-sOutputFile={png}",
-                    path], check=True, capture_output=True)
+                    f"-r{FINE * res:.6f}", "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", f"-sOutputFile={png}",
+                    "-c", "0 0 .setfilladjust2", "-f", path], check=True, capture_output=True)
+    # Every colour is ink: without antialiasing a subpixel is either white or its colour.
     fine = numpy.asarray(Image.open(png).convert("RGB")).min(axis=2) < 250
-    h, w = fine.shape[0] // 4, fine.shape[1] // 4
-    coverage = fine[:4 * h, :4 * w].reshape(h, 4, w, 4).mean(axis=(1, 3))
+    h, w = fine.shape[0] // FINE, fine.shape[1] // FINE
+    coverage = fine[:FINE * h, :FINE * w].reshape(h, FINE, w, FINE).mean(axis=(1, 3))
     # Ghostscript's device space runs down from the top of its page of whole pixels, the
     # bounding box's lower left corner on its bottom left.
     x0, y0 = ink_corner(path)
-    corner = ((x0 - llx) * res / 72.0, fine.shape[0] / 4.0 - (y0 - lly) * res / 72.0)
-    return coverage >= 0.5, res, corner
+    corner = ((x0 - llx) * res / 72.0, fine.shape[0] / FINE - (y0 - lly) * res / 72.0)
+    return coverage > 0.5, res, corner
 
 
 def run_import(tool, path, mode):
@@ -336,12 +380,8 @@ def main():
             print(f"{name} {mode}: result {result}, {len(pts)} points, IoU {value:.4f}")
             if code != 0 or result != 0:
                 problems.append(f"{name} {mode}: exit {code}, result {result}: {report!r}")
-            # Cairo's pages of small text (stems 5 to 7 pixels wide): Ghostscript draws Type 1
-            # glyphs hinted to its pixel grid, which moves their edges by a share of a pixel;
-            # the outlines themselves agree (every glyph is there, in place).
-            least = 0.94 if name.endswith(("_page_lm", "_page_termes")) else 0.97
-            if value < least:
-                problems.append(f"{name} {mode}: IoU {value:.4f} below {least}")
+            if value < 0.97:
+                problems.append(f"{name} {mode}: IoU {value:.4f} below 0.97")
     return finish(problems, f"{len(corpus)} files")
 
 
