@@ -34,6 +34,7 @@ void ChooseTool(int command) {
 bool ToolAvailable(int command) {
   switch (command) {
     case ID_TOOL_ARROW:
+    case ID_TOOL_MOVE_SCREEN:
     case ID_TOOL_DELETE_POINT:
     case ID_TOOL_INSERT_POINT:
     case ID_TOOL_CHANGE_LABEL:

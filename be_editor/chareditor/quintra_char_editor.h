@@ -272,6 +272,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void ShiftOutlineMove(Event& e);
   void ShiftOutlineRelease(Event& e);
   void ZoomAbout(CPoint client, bool in);
+  void MoveScreenPress(Event& e);
   // Zoom, the shapes, Change Sense, Measurement, Rotate and the two-point tools.
   void ZoomMove(Event& e);
   void ZoomRelease(Event& e);
@@ -320,6 +321,10 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The character as an EPS file with the dialog's options; 0, 20 when the file exists
   // and may not be overwritten, 1 when none was written.
   int WriteEPSFile(const std::string& path, const editorkit::CEpsOutputDlg& options);
+  // Functions>Set Text: a text of a BE font's characters added to the character (an
+  // undo state first); the editor keeps the text for the next time.
+  void OnFunctionsSetText();
+  CString m_strSetText;
 };
 
 // The frame of one character editor, right of the font window.

@@ -9,7 +9,6 @@
 namespace velmora {
 namespace {
 MergeCharacterDialog g_mergeDialog;
-SetTextDialog g_setTextDialog;
 }  // namespace
 
 MergeCharacterDialog SetMergeCharacterDialog(MergeCharacterDialog dialog) {
@@ -17,13 +16,7 @@ MergeCharacterDialog SetMergeCharacterDialog(MergeCharacterDialog dialog) {
   g_mergeDialog = std::move(dialog);
   return previous;
 }
-SetTextDialog SetSetTextDialog(SetTextDialog dialog) {
-  SetTextDialog previous = std::move(g_setTextDialog);
-  g_setTextDialog = std::move(dialog);
-  return previous;
-}
 const MergeCharacterDialog& GetMergeCharacterDialog() { return g_mergeDialog; }
-const SetTextDialog& GetSetTextDialog() { return g_setTextDialog; }
 }  // namespace velmora
 
 void ViewCharEditor::OnFunctionsMergeCharacter() {
@@ -47,17 +40,10 @@ void ViewCharEditor::OnFunctionsSetText() {
   if (CVelmoraApp* app = VelmoraApp()) start.chaFile = app->GetCharListPath();
   start.text = m_strSetText.str();
   dialog(this, start, [this](const velmora::SetTextChoice& c) {
-    if (!m_CharData.m_hX || !c.work || !c.font) return;
-    m_strSetText = c.text.c_str();
-    CWaitCursor wait;
-    if (CVelmoraApp* app = VelmoraApp()) app->SetCharListPath(c.chaFile);
-    QKCharData copy;
-    copy.CopyFrom(*c.work);
-    std::vector<short> numbers(c.numbers.begin(), c.numbers.end());
-    Corvex_SetText(&m_CharData, c.work, c.font, &copy, numbers.data(), static_cast<short>(numbers.size()),
-                   c.direction, c.fitting, static_cast<int>(c.x * 100), static_cast<int>(c.y * 100), c.height,
-                   c.length * 100, c.spacing * 100);
-    copy.FreeArrays();
+    editorkit::ApplySetText(m_CharData, c, Corvex_SetText, [&] {
+      m_strSetText = c.text.c_str();
+      if (CVelmoraApp* app = VelmoraApp()) app->SetCharListPath(c.chaFile);
+    });
   });
   Invalidate(TRUE);
   UpdateCoordinateList();
