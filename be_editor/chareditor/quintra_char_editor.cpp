@@ -64,6 +64,8 @@ ViewCharEditor::ViewCharEditor() {
   DisplayParams& t = m_pDisplay->m_live;
   t.originX = 0, t.originY = 0, t.zoom = 1000, t.drawZoom = 1000, t.minZoom = 1, t.maxZoom = -1;
   editorkit::ResetRotateFrame(m_afRotFrame);
+  // The Scale and background tracker: its corners and sides scale what it frames.
+  m_tracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
   if (CQuintraApp* app = QuintraApp()) m_bEMSquare = app->m_display.IsFrame15000Set;
   MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
   MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });

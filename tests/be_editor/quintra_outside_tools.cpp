@@ -496,3 +496,99 @@ TEST_F(QuintraTools, AdjustBaselineAndDisconnectionsOfAnH) {
 }
 
 }  // namespace
+
+TEST_F(QuintraTools, ScaleDragMapsTheSelectionAsItsFrameChanges) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_SCALE);
+    // The first paint frames the whole character (nothing selected: all points).
+    h.ed->Invalidate(TRUE);
+    platform::PumpFor(30);
+    const CRect before = h.ed->m_tracker.m_rect;
+    ASSERT_FALSE(before.IsRectEmpty());
+    const GlyphPoints p0 = h.P();
+    const CPoint lb = h.ed->ClientToGlyph(CPoint(before.left, before.bottom));
+    struct Case {
+      const char* what;
+      CPoint grab;    // a handle, or the middle
+      CPoint offset;  // pixels
+    };
+    const Case cases[] = {
+        {"bottom-right corner 40 right, 30 down", CPoint(before.right - 2, before.bottom - 2), CPoint(40, 30)},
+        {"the middle 25 left, 15 up", before.CenterPoint(), CPoint(-25, -15)},
+    };
+    for (const Case& c : cases) {
+      h.Fresh();
+      h.ed->Invalidate(TRUE);
+      platform::PumpFor(30);
+      const CRect from = h.ed->m_tracker.m_rect;
+      ASSERT_EQ(from, before) << c.what;
+      const CPoint to(c.grab.x + c.offset.x, c.grab.y + c.offset.y);
+      platform::ScriptTrackerMoves({CPoint(c.grab.x + c.offset.x / 2, c.grab.y + c.offset.y / 2), to});
+      h.Press(c.grab);
+      h.Release(to);
+      // The frame after the drag: a corner moves its two sides, the middle all four.
+      CRect after = from;
+      if (c.grab == before.CenterPoint()) after.OffsetRect(c.offset.x, c.offset.y);
+      else after.right += c.offset.x, after.bottom += c.offset.y;
+      const CPoint nlb = h.ed->ClientToGlyph(CPoint(after.left, after.bottom));
+      const double fx = static_cast<double>(after.Width()) / from.Width();
+      const double fy = static_cast<double>(after.Height()) / from.Height();
+      // x' = (x - left) fx + left + dx and y' = (y - bottom) fy + bottom + dy, the
+      // frame's left and bottom moving by dx and dy.
+      const GlyphPoints p1 = h.P();
+      ASSERT_EQ(p1.x.size(), p0.x.size()) << c.what;
+      for (size_t i = 0; i < p0.x.size(); ++i) {
+        EXPECT_NEAR(p1.x[i], (p0.x[i] - lb.x) * fx + nlb.x, 1.5) << c.what << " " << i;
+        EXPECT_NEAR(p1.y[i], (p0.y[i] - lb.y) * fy + nlb.y, 1.5) << c.what << " " << i;
+      }
+      EXPECT_EQ(h.Undos(), 1) << c.what;
+      EXPECT_EQ(h.ed->m_bModified, 1) << c.what;
+      EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_SCALE) << c.what;
+    }
+    for (const Ring& ring : Shapely(h.P(), dir / "scaled.txt")) EXPECT_TRUE(ring.valid);
+  });
+}
+
+TEST_F(QuintraTools, MoveScreenDragsThePictureAndSpaceHoldsIt) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_MOVE_SCREEN);
+    EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_MOVE_SCREEN);
+    const GlyphPoints before = h.P();
+    const int zoom = h.ed->m_pDisplay->m_live.zoom;
+    const CPoint p(200, 200), end(p.x + 30, p.y + 25);
+    const CPoint under = h.ed->ClientToGlyph(p);
+    const int pixel = std::abs(h.ed->ClientToGlyph(CPoint(p.x + 10, p.y)).x - under.x) / 10 + 1;
+    // The band grows by 40 across and 25 down, then shrinks back by 10 across.
+    platform::ScriptTrackerMoves({CPoint(p.x + 20, p.y + 10), CPoint(p.x + 40, p.y + 25), end});
+    h.Press(p);
+    h.Release(end);
+    EXPECT_EQ(h.ed->m_bButtonDown, 0);
+    EXPECT_EQ(h.ed->m_pDisplay->m_live.zoom, zoom);
+    // What was under the press is under the end; the character is untouched.
+    const CPoint now = h.ed->ClientToGlyph(end);
+    EXPECT_LE(std::abs(now.x - under.x), 2 * pixel + 1);
+    EXPECT_LE(std::abs(now.y - under.y), 2 * pixel + 1);
+    EXPECT_EQ(h.P().x, before.x);
+    EXPECT_EQ(h.Undos(), 0);
+
+    // Space (or M) held gives Move screen and its release the tool before; from Fit point
+    // to guideline the release comes back to the Arrow.
+    struct Case {
+      UINT tool;
+      UINT key;
+      UINT back;
+    };
+    for (const Case& c : {Case{quintra::ID_TOOL_ZOOM, VK_SPACE, quintra::ID_TOOL_ZOOM},
+                          Case{quintra::ID_TOOL_ROTATE, 'M', quintra::ID_TOOL_ROTATE},
+                          Case{quintra::ID_TOOL_FIT_TO_GUIDE_LINE, VK_SPACE, quintra::ID_TOOL_ARROW}}) {
+      h.Tool(c.tool);
+      h.ed->OnKeyDown(c.key, 1, 0);
+      EXPECT_EQ(h.ed->GetCurrentTool(), static_cast<int>(quintra::ID_TOOL_MOVE_SCREEN)) << c.tool;
+      h.ed->OnKeyUp(c.key, 1, 0);
+      EXPECT_EQ(h.ed->GetCurrentTool(), static_cast<int>(c.back)) << c.tool;
+    }
+    // The palette's Move screen is enabled in the editor.
+    h.main->UpdateAllCommands();
+    EXPECT_TRUE(h.main->QueryCommand(quintra::ID_TOOL_MOVE_SCREEN).m_bEnabled);
+  });
+}
