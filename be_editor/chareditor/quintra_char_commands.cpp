@@ -153,6 +153,20 @@ void ViewCharEditor::OnUpdateTool(CCmdUI* ui) {
   const int tool = GetCurrentTool();
   ui->Enable(ToolAvailable(static_cast<int>(ui->m_nID)));
   ui->SetCheck(static_cast<int>(ui->m_nID) == tool ? 1 : 0);
+  // The measurement bar belongs to the Measurement tool; the cross cursor goes with it.
+  const bool measuring = tool == ID_TOOL_MEASUREMENT;
+  if (measuring && m_settings.IsCrossCursorSet) {
+    EraseCrossCursor();
+    m_settings.IsCrossCursorSet = 0;
+  }
+  CEditorMainFrame* main = EditorMainFrame();
+  if (main && main->MeasureBarFollowsTool(measuring)) {
+    m_ptCursor = CPoint(32000, 32000);
+    m_fMeasStartX = m_fMeasStartY = m_fMeasPrevX = m_fMeasPrevY = -1.0f;
+    m_nMeasStartKind = m_nMeasPrevKind = -1;
+    m_bMeasOnCurve = 0;
+    m_fMeasCurveDist = -1.0f;
+  }
   // The rotate frame belongs to the Rotate tool.
   if (tool != ID_TOOL_ROTATE && HasRotationFrame()) {
     editorkit::ResetRotateFrame(m_afRotFrame);

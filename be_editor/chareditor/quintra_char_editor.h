@@ -218,7 +218,6 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   CString m_strPointTip;
   // The last mouse position (client pixels) for the zoom keys.
   CPoint m_ptMouse{0, 0};
-  bool m_bMeasureBarShown = false;
   // Measurement: the newest measuring point and the one before it (-1.0, -1.0 unset,
   // kind -1 for no outline point), the end of the line drawn last and the snap state.
   float m_fMeasStartX = -1.0f, m_fMeasStartY = -1.0f, m_fMeasPrevX = -1.0f, m_fMeasPrevY = -1.0f;

@@ -592,3 +592,26 @@ TEST_F(QuintraTools, MoveScreenDragsThePictureAndSpaceHoldsIt) {
     EXPECT_TRUE(h.main->QueryCommand(quintra::ID_TOOL_MOVE_SCREEN).m_bEnabled);
   });
 }
+
+TEST_F(QuintraTools, TheMeasurementBarComesAndGoesWithItsTool) {
+  RunOn('o', [&](Hand& h) {
+    CDialogBar& bar = h.main->m_wndMeasureBar;
+    ASSERT_TRUE(bar.m_hWnd);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    h.Tool(quintra::ID_TOOL_MEASUREMENT);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    h.Click(h.AtPoint(0));
+    h.Click(h.AtPoint(3));
+    CString text;
+    bar.GetDlgItemText(quintra::IDC_MEASURE_TEXT, text);
+    EXPECT_NE(text.str().find("distance:"), std::string::npos) << text.str();
+    // Another tool: the bar hides with its caption text and the points are forgotten.
+    h.Tool(quintra::ID_TOOL_ARROW);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    bar.GetDlgItemText(quintra::IDC_MEASURE_TEXT, text);
+    EXPECT_EQ(text.str(), "Measurment");
+    EXPECT_EQ(h.ed->m_fMeasStartX, -1.0f);
+    EXPECT_EQ(h.ed->m_fMeasPrevX, -1.0f);
+    EXPECT_EQ(h.ed->m_nMeasStartKind, -1);
+  });
+}
