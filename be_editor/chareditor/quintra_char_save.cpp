@@ -302,19 +302,17 @@ void ViewCharEditor::OnExportEPSFile() {
 // ------------------------------------------------------------------ Set Text
 
 void ViewCharEditor::OnFunctionsSetText() {
-  const editorkit::SetTextDialog& dialog = editorkit::GetSetTextDialog();
-  if (!dialog) return;
+  if (!editorkit::GetSetTextDialog()) return;
   SaveUndoState();
   editorkit::SetTextStart start;
   if (CQuintraDoc* doc = GetDocument()) start.qkFile = doc->GetPathName().str();
   if (CQuintraApp* app = QuintraApp()) start.chaFile = app->GetCharListPath();
   start.text = m_strSetText.str();
-  const bool set = dialog(this, start, [this](const editorkit::SetTextChoice& c) {
-    editorkit::ApplySetText(m_CharData, c, Mirvale_SetText, [&] {
-      m_strSetText = c.text.c_str();
-      if (CQuintraApp* app = QuintraApp()) app->SetCharListPath(c.chaFile);
-    });
-  });
+  const bool set = editorkit::SetTextFromDialog(this, start, m_CharData, Mirvale_SetText,
+                                                [this](const editorkit::SetTextChoice& c) {
+                                                  m_strSetText = c.text.c_str();
+                                                  if (CQuintraApp* app = QuintraApp()) app->SetCharListPath(c.chaFile);
+                                                });
   if (!set) return;
   Invalidate(TRUE);
   RefreshCharInfoPreview();

@@ -34,24 +34,11 @@ editorkit::CFontDocument* CurrentFont() {
 }
 
 const editorkit::SettingTextFonts& BEFonts() {
-  static const editorkit::SettingTextFonts fonts = [] {
-    editorkit::SettingTextFonts f;
-    f.endings = {"BE"};
-    f.containerKind = BEKind;
-    f.pattern = "*.be";
-    f.defaultExt = "*.be";
-    f.filter = "BE Files|*.be|All Files|*.*||";
-    f.askFile = AskForReadFile;
-    f.textLimit = kSetTextLimit;
-    f.notInFont = IDS_CHAR_NOT_IN_SOURCE_FONT;
-    f.text = AfxLoadString;
-    f.open = OpenBEFont;
-    f.close = Kerbol_CloseFont;
-    f.readIndex = Kerbol_GetRecIndex;
-    f.readChar = Kerbol_GetCharKXY;
-    f.document = CurrentFont;
-    return f;
-  }();
+  static const editorkit::SettingTextFonts fonts{
+      .endings = {"BE"}, .containerKind = BEKind, .pattern = "*.be", .defaultExt = "*.be",
+      .filter = "BE Files|*.be|All Files|*.*||", .askFile = AskForReadFile, .textLimit = kSetTextLimit,
+      .notInFont = IDS_CHAR_NOT_IN_SOURCE_FONT, .text = AfxLoadString, .open = OpenBEFont, .close = Kerbol_CloseFont,
+      .readIndex = Kerbol_GetRecIndex, .readChar = Kerbol_GetCharKXY, .document = CurrentFont};
   return fonts;
 }
 

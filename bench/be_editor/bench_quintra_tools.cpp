@@ -16,12 +16,13 @@
 #include "be_fonts.h"
 #include "be_glyphs.h"
 #include "char_navigation.h"
-#include "eps_output_dlg.h"
+#include "be_small_dialogs.h"
 #include "heptal.h"
 #include "lodrix.h"
 #include "quintra_char_editor.h"
 #include "quintra_frames.h"
 #include "sc_scans.h"
+#include "qk_new_font.h"
 #include "small_glyph.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -30,24 +31,8 @@ namespace {
 
 using bench_quintra::Program;
 
-// The editor of the font's first character, its window 1300 x 1000; with n > 0 a circle
-// character of n points fills it; the tool chosen.
-quintra::ViewCharEditor* Editor(Program& p, int n, int tool) {
-  CQuintraView* view = p.View();
-  quintra::ViewCharEditor* editor = view && view->Cell(0) ? quintra::OpenCharacterEditor(view, view->Cell(0)) : nullptr;
-  if (!editor) return nullptr;
-  if (CFrameWnd* frame = editor->GetParentFrame()) frame->MoveWindow(0, 0, 1300, 1000);
-  platform::PumpFor(10);
-  if (n > 0) bench_chars::MakeCircleCharacter(editor->m_CharData, n, 500, 400, 380);
-  if (auto* main = dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd())) main->m_wndToolPalette.SetCurrentTool(tool - 600);
-  return editor;
-}
-
-void Close(quintra::ViewCharEditor* editor) {
-  editor->m_bModified = 0;
-  if (CFrameWnd* frame = editor->GetParentFrame()) frame->OnClose();
-  platform::PumpFor(5);
-}
+quintra::ViewCharEditor* Editor(Program& p, int n, int tool) { return bench_quintra::OpenEditor(p, n, tool); }
+void Close(quintra::ViewCharEditor* editor) { bench_quintra::CloseEditor(editor); }
 
 // An SC font of characters 97 and 103: filled rectangles of 600 x 700 pixels with holes.
 bool WriteScanFont(const std::string& path) {
@@ -66,20 +51,8 @@ bool WriteScanFont(const std::string& path) {
 
 // A QK font of body 1000 with characters 97 and 103: a polygon of 200 corners each.
 bool WriteQKFont(const std::string& path) {
-  KorrinFileAccessParam p;
-  p.m_nContainerKind = KorrinFileAccessParam::kRecordFileQK;
-  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
-  p.m_nCommandCode = 1;
-  p.m_nUnit = 20;
-  p.AllocIOBuffer();
-  QKFontHeader h{};
-  Lodrix_OpenFont(&p, &h);
-  if (p.m_nStatus != 0) return false;
-  h.Word(QKFontHeader::kBodySize) = 1000;
-  {
-    HandleClass buf(p.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
-  }
+  std::vector<QKCharData> glyphs(2);
+  std::vector<std::pair<int, QKCharData*>> chars;
   for (int number : {97, 103}) {
     std::vector<SmallPoint> ring;
     for (int i = 0; i <= 200; ++i) {
@@ -87,16 +60,13 @@ bool WriteQKFont(const std::string& path) {
       ring.push_back({static_cast<float>(300 + 250 * std::cos(a)), static_cast<float>(350 + 300 * std::sin(a)),
                       static_cast<short>(i == 0 ? 12 : 13), 0});
     }
-    QKCharData c;
+    QKCharData& c = glyphs[chars.size()];
     FillSmallGlyph(c, {ring});
     c.m_header[3] = static_cast<std::int16_t>(number);
     c.m_header[8] = 600;
-    std::memcpy(p.m_szCommand, "write", 5);
-    Lodrix_SaveCharKXY(&p, number, &c);
+    chars.emplace_back(number, &c);
   }
-  Lodrix_SaveFont(&p);
-  Lodrix_CloseFont(&p);
-  return true;
+  return qk_new_font::Write(path, 1000, 210, chars);
 }
 
 void BM_NextCharacterThreeBackgrounds(benchmark::State& state) {
@@ -109,9 +79,9 @@ void BM_NextCharacterThreeBackgrounds(benchmark::State& state) {
   if (!e) return state.SkipWithError("no editor");
   e->m_bgBE.m_strFontPath = be, e->m_bgQK.m_strFontPath = qk, e->m_bgSC.m_strFontPath = sc;
   e->m_bgBE.m_bShown = e->m_bgQK.m_bShown = e->m_bgSC.m_bShown = 1;
-  bool failed = false;
+  std::string failed;
   editorkit::FollowBackgrounds(e->m_bgSC, e->m_bgQK, e->m_bgBE, 97, e->BodySize(), &failed);
-  if (failed || !e->m_bgBE.m_glyph.m_hX || !e->m_bgQK.m_glyph.m_hX || !e->m_bgSC.m_glyph.HoldsCharacter())
+  if (!failed.empty() || !e->m_bgBE.m_glyph.m_hX || !e->m_bgQK.m_glyph.m_hX || !e->m_bgSC.m_glyph.HoldsCharacter())
     return state.SkipWithError("the backgrounds were not read");
   bool next = true;
   for (auto _ : state) {
@@ -176,7 +146,7 @@ void BM_EpsExportWithTiffPreview(benchmark::State& state) {
   quintra::ViewCharEditor* e = Editor(p, 0, quintra::ID_TOOL_ARROW);
   if (!e) return state.SkipWithError("no editor");
   be_glyphs::to_char_data(*a, e->m_CharData);
-  editorkit::CEpsOutputDlg options;
+  quintra::CBEtoEPSDlg options(nullptr);
   options.m_bSingleMode = 1;
   options.m_bWithTiff = 1;
   options.m_nResolution = 300;

@@ -184,4 +184,10 @@ using SetTextFunction = int (*)(QKCharData*, QKCharData*, KorrinFileAccessParam*
 bool ApplySetText(QKCharData& glyph, const SetTextChoice& choice, SetTextFunction setText,
                   const std::function<void()>& confirmed);
 
+// Functions>Set Text of an editor: the installed dialog from the start's fields; after
+// OK keep hears the confirmed values (the editor keeps its text and the layout path)
+// and the text is set into the glyph with setText. Whether the dialog ended with OK.
+bool SetTextFromDialog(CWnd* parent, const SetTextStart& start, QKCharData& glyph, SetTextFunction setText,
+                       const std::function<void(const SetTextChoice&)>& keep);
+
 }  // namespace editorkit

@@ -75,25 +75,12 @@ int QKKind(const std::string& ending) { return ending == "QI" ? 1 : 0; }
 editorkit::CFontDocument* DocumentOf() { return velmora::CurrentFontDocument(); }
 
 const editorkit::SettingTextFonts& QKFonts() {
-  static const editorkit::SettingTextFonts fonts = [] {
-    editorkit::SettingTextFonts f;
-    f.endings = {"QI", "QK"};
-    f.containerKind = QKKind;
-    f.pattern = "*.qk";
-    f.defaultExt = "*.QK";
-    f.filter = "QK Files|*.qk|All Files|*.*||";
-    f.otherPattern = "*.qi";
-    f.askFile = AskForReadFile;
-    f.textLimit = velmora::kSetTextLimit;
-    f.notInFont = IDS_CHAR_NOT_IN_FONT;
-    f.text = velmora::EditorText;
-    f.open = velmora::OpenSourceFont;
-    f.close = Lodrix_CloseFont;
-    f.readIndex = Lodrix_GetRecIndex;
-    f.readChar = Lodrix_GetCharKXY;
-    f.document = DocumentOf;
-    return f;
-  }();
+  static const editorkit::SettingTextFonts fonts{
+      .endings = {"QI", "QK"}, .containerKind = QKKind, .pattern = "*.qk", .defaultExt = "*.QK",
+      .filter = "QK Files|*.qk|All Files|*.*||", .otherPattern = "*.qi", .askFile = AskForReadFile,
+      .textLimit = velmora::kSetTextLimit, .notInFont = IDS_CHAR_NOT_IN_FONT, .text = velmora::EditorText,
+      .open = velmora::OpenSourceFont, .close = Lodrix_CloseFont, .readIndex = Lodrix_GetRecIndex,
+      .readChar = Lodrix_GetCharKXY, .document = DocumentOf};
   return fonts;
 }
 }  // namespace

@@ -32,18 +32,15 @@ void ViewCharEditor::OnFunctionsMergeCharacter() {
 }
 
 void ViewCharEditor::OnFunctionsSetText() {
-  const velmora::SetTextDialog& dialog = velmora::GetSetTextDialog();
-  if (!dialog) return;
+  if (!velmora::GetSetTextDialog()) return;
   SaveUndoState();
   velmora::SetTextStart start;
   if (CVelmoraDoc* doc = GetDocument()) start.qkFile = doc->GetPathName().str();
   if (CVelmoraApp* app = VelmoraApp()) start.chaFile = app->GetCharListPath();
   start.text = m_strSetText.str();
-  dialog(this, start, [this](const velmora::SetTextChoice& c) {
-    editorkit::ApplySetText(m_CharData, c, Corvex_SetText, [&] {
-      m_strSetText = c.text.c_str();
-      if (CVelmoraApp* app = VelmoraApp()) app->SetCharListPath(c.chaFile);
-    });
+  editorkit::SetTextFromDialog(this, start, m_CharData, Corvex_SetText, [this](const velmora::SetTextChoice& c) {
+    m_strSetText = c.text.c_str();
+    if (CVelmoraApp* app = VelmoraApp()) app->SetCharListPath(c.chaFile);
   });
   Invalidate(TRUE);
   UpdateCoordinateList();

@@ -388,4 +388,11 @@ bool ApplySetText(QKCharData& glyph, const SetTextChoice& c, SetTextFunction set
   return true;
 }
 
+bool SetTextFromDialog(CWnd* parent, const SetTextStart& start, QKCharData& glyph, SetTextFunction setText,
+                       const std::function<void(const SetTextChoice&)>& keep) {
+  const SetTextDialog& dialog = GetSetTextDialog();
+  if (!dialog) return false;
+  return dialog(parent, start, [&](const SetTextChoice& c) { ApplySetText(glyph, c, setText, [&] { keep(c); }); });
+}
+
 }  // namespace editorkit
