@@ -89,7 +89,11 @@ void BM_NextCharacterThreeBackgrounds(benchmark::State& state) {
     next = !next;
     e->UpdateWindow();
   }
-  state.counters["backgrounds read"] = e->m_bgBE.m_glyph.m_hX && e->m_bgQK.m_glyph.m_hX ? 3 : 0;
+  // The three backgrounds show the editor's character after the last step.
+  const int number = e->m_CharData.m_header[3];
+  state.counters["backgrounds following"] = (e->m_bgBE.m_glyph.m_header[3] == number) +
+                                            (e->m_bgQK.m_glyph.m_header[3] == number) +
+                                            (static_cast<int>(e->m_bgSC.m_glyph.m_header[3]) == number);
   Close(e);
 }
 BENCHMARK(BM_NextCharacterThreeBackgrounds)->Unit(benchmark::kMillisecond);
