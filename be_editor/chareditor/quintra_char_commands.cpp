@@ -128,7 +128,7 @@ void ViewCharEditor::OnToolCommand(UINT id) {
         return;
       }
       ChooseTool(command);
-      Invalidate(TRUE);
+      FrameBackground(command);
       return;
     case ID_TOOL_BE_BACKGROUND:
       if (!m_bgQK.m_glyph.m_hX && !m_bgBE.m_glyph.m_hX) {
@@ -138,7 +138,7 @@ void ViewCharEditor::OnToolCommand(UINT id) {
       ChooseTool(command);
       if (QKCharData* g = m_bgQK.m_bShown ? &m_bgQK.m_glyph : m_bgBE.m_bShown ? &m_bgBE.m_glyph : nullptr)
         Corvex_SelectAllPoints(g);
-      Invalidate(TRUE);
+      FrameBackground(command);
       return;
     case ID_TOOL_FIT_TO_GUIDE_LINE:
       ChooseTool(command);
@@ -147,6 +147,15 @@ void ViewCharEditor::OnToolCommand(UINT id) {
       return;
     default: ChooseTool(command); return;
   }
+}
+
+void ViewCharEditor::FrameBackground(int tool) {
+  // The set-up frames the background at once: the paint only draws a framed tracker.
+  if (m_pDisplay && m_hWnd) {
+    editorkit::EventDC dc(this);
+    if (!FrameTracker(dc.get(), tool)) m_tracker.m_rect.SetRectEmpty();
+  }
+  Invalidate(TRUE);
 }
 
 void ViewCharEditor::OnUpdateTool(CCmdUI* ui) {

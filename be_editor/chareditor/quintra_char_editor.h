@@ -91,6 +91,10 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The tracker of the Scale and background tools (with nothing selected the Scale tool
   // selects every point and shows them selected).
   void DrawTracker(CDC* dc);
+  // The tracker's rectangle (device pixels) round what the tool acts on: the selection
+  // or the character (Scale), the SC or the shown QK or BE background; FALSE when there
+  // is nothing to frame.
+  bool FrameTracker(CDC* dc, int tool);
   BOOL HasRotationFrame() const { return m_afRotFrame[0] != FLT_MAX; }
   // The editor with the focus is the application's current one (and its frame).
   void OnSetFocus() override;
@@ -188,6 +192,8 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // --- commands and keys
   void OnToolCommand(UINT command);
   void OnUpdateTool(CCmdUI* ui);
+  // The set-up of the SC or QK/BE background tool: its tracker framed, a repaint.
+  void FrameBackground(int tool);
   void OnSelectAllPoints();
   void OnChangeCharacterHeader();
   void OnCrossCursor();

@@ -615,3 +615,56 @@ TEST_F(QuintraTools, TheMeasurementBarComesAndGoesWithItsTool) {
     EXPECT_EQ(h.ed->m_nMeasStartKind, -1);
   });
 }
+
+// With a QK and a BE background shown the tool 622 frames and moves the QK one; a press
+// outside its frame ends the tool.
+TEST_F(QuintraTools, BackgroundTrackerMovesTheQKBackgroundAndAPressOutsideEndsIt) {
+  RunOn('H', [&](Hand& h) {
+    ASSERT_TRUE(h.ed->GetDocument()->ReadCharacter('o', h.ed->m_bgQK.m_glyph));
+    ASSERT_TRUE(h.ed->GetDocument()->ReadCharacter('H', h.ed->m_bgBE.m_glyph));
+    h.ed->m_bgQK.m_bShown = h.ed->m_bgBE.m_bShown = 1;
+    h.ed->m_bgQK.m_nMode = h.ed->m_bgBE.m_nMode = 10;  // placed where they are
+    const GlyphPoints qk0 = PointsOf(h.ed->m_bgQK.m_glyph), be0 = PointsOf(h.ed->m_bgBE.m_glyph);
+    h.Tool(quintra::ID_TOOL_BE_BACKGROUND);
+    EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_BE_BACKGROUND);
+    EXPECT_EQ(mouse_driver::Selected(h.ed->m_bgQK.m_glyph).size(), qk0.k.size()) << "the QK character selected";
+    // The set-up frames it at once, as the paint does.
+    const CRect setUp = h.ed->m_tracker.m_rect;
+    EXPECT_FALSE(setUp.IsRectEmpty());
+    h.ed->Invalidate(TRUE);
+    platform::PumpFor(30);
+    const CRect frame = h.ed->m_tracker.m_rect;
+    ASSERT_FALSE(frame.IsRectEmpty());
+    EXPECT_EQ(frame, setUp);
+    // The frame has the QK character's extents (not the larger BE "H"'s).
+    const std::int16_t* hq = h.ed->m_bgQK.m_glyph.m_header;
+    const CPoint lb = h.At(hq[12], hq[14]), rt = h.At(hq[13], hq[15]);
+    EXPECT_NEAR(frame.Width(), rt.x - lb.x, 2);
+    EXPECT_NEAR(frame.Height(), lb.y - rt.y, 2);
+    // The middle dragged 30 right and 20 up moves the QK background by as much.
+    const CPoint from = frame.CenterPoint(), to(from.x + 30, from.y - 20);
+    const CPoint g0 = h.ed->ClientToGlyph(from), g1 = h.ed->ClientToGlyph(to);
+    platform::ScriptTrackerMoves({CPoint(from.x + 15, from.y - 10), to});
+    h.Press(from);
+    h.Release(to);
+    const GlyphPoints qk1 = PointsOf(h.ed->m_bgQK.m_glyph), be1 = PointsOf(h.ed->m_bgBE.m_glyph);
+    ASSERT_EQ(qk1.x.size(), qk0.x.size());
+    for (size_t i = 0; i < qk0.x.size(); ++i) {
+      EXPECT_NEAR(qk1.x[i] - qk0.x[i], g1.x - g0.x, 2) << i;
+      EXPECT_NEAR(qk1.y[i] - qk0.y[i], g1.y - g0.y, 2) << i;
+    }
+    EXPECT_EQ(be1.x, be0.x) << "the BE background stays";
+    EXPECT_GE(h.ed->m_bgQK.m_nMode, 10) << "placed by hand";
+    EXPECT_EQ(h.Undos(), 0) << "the character is not edited";
+    // A press outside the frame: the tracker goes, the QK points are deselected, the
+    // Arrow is the tool.
+    h.ed->Invalidate(TRUE);
+    platform::PumpFor(30);
+    const CRect now = h.ed->m_tracker.m_rect;
+    h.Click(CPoint(now.right + 40, now.top - 40 > 5 ? now.top - 40 : now.bottom + 40));
+    h.main->UpdateAllCommands();
+    EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_ARROW);
+    EXPECT_TRUE(h.ed->m_tracker.m_rect.IsRectEmpty());
+    EXPECT_TRUE(mouse_driver::Selected(h.ed->m_bgQK.m_glyph).empty());
+  });
+}
