@@ -636,6 +636,7 @@ TEST_F(QuintraTools, BackgroundTrackerMovesTheQKBackgroundAndAPressOutsideEndsIt
     const CRect frame = h.ed->m_tracker.m_rect;
     ASSERT_FALSE(frame.IsRectEmpty());
     EXPECT_EQ(frame, setUp);
+    Screenshot("quintra_background_tracker.png");
     // The frame has the QK character's extents (not the larger BE "H"'s).
     const std::int16_t* hq = h.ed->m_bgQK.m_glyph.m_header;
     const CPoint lb = h.At(hq[12], hq[14]), rt = h.At(hq[13], hq[15]);
