@@ -233,7 +233,7 @@ void RegisterMenus() {
         {0, "&Edit",
          {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {32826, "Undo Char Editing"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
           {0xE125, "&Paste\tCtrl+V"}, {}, {32771, "Select &all points\tCtrl+A"},
-          {32779, "Change Character &Header...\tCtrl+I"}, {},
+          {32779, "Change Character &Header...\tCtrl+I"}, {194, "Change &Font Header...\tCtrl+Shift+F"}, {},
           {32776, "&Next Character\tCtrl+Right"}, {32777, "&Previous Character\tCtrl+Left"}}},
         ViewMenu(true),
         {0, "&Display",
@@ -242,7 +242,7 @@ void RegisterMenus() {
           {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
           {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},
-        {0, "F&unctions", {{0, "&Numeric", {{32868, "&Shift\tCntr+Shift+O"}}}}},
+        {0, "F&unctions", {{0, "&Numeric", {{32868, "&Shift\tCntr+Shift+O"}}}, {32843, "Set &Text"}}},
         WindowMenu(),
         HelpMenu()}});
 }

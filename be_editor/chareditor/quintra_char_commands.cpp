@@ -34,6 +34,7 @@ void ChooseTool(int command) {
 bool ToolAvailable(int command) {
   switch (command) {
     case ID_TOOL_ARROW:
+    case ID_TOOL_MOVE_SCREEN:
     case ID_TOOL_DELETE_POINT:
     case ID_TOOL_INSERT_POINT:
     case ID_TOOL_CHANGE_LABEL:
@@ -127,7 +128,7 @@ void ViewCharEditor::OnToolCommand(UINT id) {
         return;
       }
       ChooseTool(command);
-      Invalidate(TRUE);
+      FrameBackground(command);
       return;
     case ID_TOOL_BE_BACKGROUND:
       if (!m_bgQK.m_glyph.m_hX && !m_bgBE.m_glyph.m_hX) {
@@ -137,7 +138,7 @@ void ViewCharEditor::OnToolCommand(UINT id) {
       ChooseTool(command);
       if (QKCharData* g = m_bgQK.m_bShown ? &m_bgQK.m_glyph : m_bgBE.m_bShown ? &m_bgBE.m_glyph : nullptr)
         Corvex_SelectAllPoints(g);
-      Invalidate(TRUE);
+      FrameBackground(command);
       return;
     case ID_TOOL_FIT_TO_GUIDE_LINE:
       ChooseTool(command);
@@ -148,10 +149,33 @@ void ViewCharEditor::OnToolCommand(UINT id) {
   }
 }
 
+void ViewCharEditor::FrameBackground(int tool) {
+  // The set-up frames the background at once: the paint only draws a framed tracker.
+  if (m_pDisplay && m_hWnd) {
+    editorkit::EventDC dc(this);
+    if (!FrameTracker(dc.get(), tool)) m_tracker.m_rect.SetRectEmpty();
+  }
+  Invalidate(TRUE);
+}
+
 void ViewCharEditor::OnUpdateTool(CCmdUI* ui) {
   const int tool = GetCurrentTool();
   ui->Enable(ToolAvailable(static_cast<int>(ui->m_nID)));
   ui->SetCheck(static_cast<int>(ui->m_nID) == tool ? 1 : 0);
+  // The measurement bar belongs to the Measurement tool; the cross cursor goes with it.
+  const bool measuring = tool == ID_TOOL_MEASUREMENT;
+  if (measuring && m_settings.IsCrossCursorSet) {
+    EraseCrossCursor();
+    m_settings.IsCrossCursorSet = 0;
+  }
+  CEditorMainFrame* main = EditorMainFrame();
+  if (main && main->MeasureBarFollowsTool(measuring)) {
+    m_ptCursor = CPoint(32000, 32000);
+    m_fMeasStartX = m_fMeasStartY = m_fMeasPrevX = m_fMeasPrevY = -1.0f;
+    m_nMeasStartKind = m_nMeasPrevKind = -1;
+    m_bMeasOnCurve = 0;
+    m_fMeasCurveDist = -1.0f;
+  }
   // The rotate frame belongs to the Rotate tool.
   if (tool != ID_TOOL_ROTATE && HasRotationFrame()) {
     editorkit::ResetRotateFrame(m_afRotFrame);

@@ -64,6 +64,8 @@ ViewCharEditor::ViewCharEditor() {
   DisplayParams& t = m_pDisplay->m_live;
   t.originX = 0, t.originY = 0, t.zoom = 1000, t.drawZoom = 1000, t.minZoom = 1, t.maxZoom = -1;
   editorkit::ResetRotateFrame(m_afRotFrame);
+  // The Scale and background tracker: its corners and sides scale what it frames.
+  m_tracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
   if (CQuintraApp* app = QuintraApp()) m_bEMSquare = app->m_display.IsFrame15000Set;
   MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
   MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });
@@ -223,9 +225,13 @@ void ViewCharEditor::DrawTracker(CDC* dc) {
   if (tool == ID_TOOL_MOVE_SCREEN && m_nKeyDown == 32) tool = m_nReturnTool;
   if (tool != ID_TOOL_SCALE && tool != ID_TOOL_SC_BACKGROUND && tool != ID_TOOL_BE_BACKGROUND) return;
   if (m_tracker.m_rect.IsRectEmpty() && tool != ID_TOOL_SCALE) return;
+  if (FrameTracker(dc, tool)) m_tracker.Draw(dc);
+}
+
+bool ViewCharEditor::FrameTracker(CDC* dc, int tool) {
   float box[4] = {0, 0, 0, 0};  // left, top, right, bottom in glyph units
   if (tool == ID_TOOL_SCALE) {
-    if (m_CharData.PointCount() <= 0) return;
+    if (m_CharData.PointCount() <= 0) return false;
     if (Corvex_HasSelectedPoint(&m_CharData)) {
       float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
       Corvex_FindSelectionXYMinMax(&m_CharData, &xmin, &xmax, &ymin, &ymax);
@@ -239,17 +245,20 @@ void ViewCharEditor::DrawTracker(CDC* dc) {
       box[0] = h[12], box[1] = h[15], box[2] = h[13], box[3] = h[14];
     }
   } else if (tool == ID_TOOL_SC_BACKGROUND) {
-    if (!m_bgSC.m_glyph.HoldsCharacter()) return;
+    if (!m_bgSC.m_glyph.HoldsCharacter()) return false;
     editorkit::ScanBackgroundBox(m_bgSC, BodySize(), box);
   } else {
-    const std::int16_t* h = m_bgBE.m_bShown ? m_bgBE.m_glyph.m_header : m_bgQK.m_glyph.m_header;
+    // The QK background first, as the tracker's press moves it.
+    const editorkit::OutlineBackgroundRecord* bg = m_bgQK.m_bShown ? &m_bgQK : m_bgBE.m_bShown ? &m_bgBE : nullptr;
+    if (!bg || !bg->m_glyph.m_hX) return false;
+    const std::int16_t* h = bg->m_glyph.m_header;
     box[0] = h[12], box[1] = h[15], box[2] = h[13], box[3] = h[14];
   }
   CRect r(m_pDisplay->xPos(box[0]), m_pDisplay->yPos(box[1]), m_pDisplay->xPos(box[2]), m_pDisplay->yPos(box[3]));
   dc->LPtoDP(&r);
   r.NormalizeRect();
   m_tracker.m_rect = r;
-  m_tracker.Draw(dc);
+  return true;
 }
 
 void ViewCharEditor::DrawGuides(CDC* dc, CRect) {

@@ -91,6 +91,10 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The tracker of the Scale and background tools (with nothing selected the Scale tool
   // selects every point and shows them selected).
   void DrawTracker(CDC* dc);
+  // The tracker's rectangle (device pixels) round what the tool acts on: the selection
+  // or the character (Scale), the SC or the shown QK or BE background; FALSE when there
+  // is nothing to frame.
+  bool FrameTracker(CDC* dc, int tool);
   BOOL HasRotationFrame() const { return m_afRotFrame[0] != FLT_MAX; }
   // The editor with the focus is the application's current one (and its frame).
   void OnSetFocus() override;
@@ -188,6 +192,8 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // --- commands and keys
   void OnToolCommand(UINT command);
   void OnUpdateTool(CCmdUI* ui);
+  // The set-up of the SC or QK/BE background tool: its tracker framed, a repaint.
+  void FrameBackground(int tool);
   void OnSelectAllPoints();
   void OnChangeCharacterHeader();
   void OnCrossCursor();
@@ -218,7 +224,6 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   CString m_strPointTip;
   // The last mouse position (client pixels) for the zoom keys.
   CPoint m_ptMouse{0, 0};
-  bool m_bMeasureBarShown = false;
   // Measurement: the newest measuring point and the one before it (-1.0, -1.0 unset,
   // kind -1 for no outline point), the end of the line drawn last and the snap state.
   float m_fMeasStartX = -1.0f, m_fMeasStartY = -1.0f, m_fMeasPrevX = -1.0f, m_fMeasPrevY = -1.0f;
@@ -272,6 +277,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void ShiftOutlineMove(Event& e);
   void ShiftOutlineRelease(Event& e);
   void ZoomAbout(CPoint client, bool in);
+  void MoveScreenPress(Event& e);
   // Zoom, the shapes, Change Sense, Measurement, Rotate and the two-point tools.
   void ZoomMove(Event& e);
   void ZoomRelease(Event& e);
@@ -320,6 +326,10 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The character as an EPS file with the dialog's options; 0, 20 when the file exists
   // and may not be overwritten, 1 when none was written.
   int WriteEPSFile(const std::string& path, const editorkit::CEpsOutputDlg& options);
+  // Functions>Set Text: a text of a BE font's characters added to the character (an
+  // undo state first); the editor keeps the text for the next time.
+  void OnFunctionsSetText();
+  CString m_strSetText;
 };
 
 // The frame of one character editor, right of the font window.

@@ -53,6 +53,7 @@ const ViewCharEditor::ToolSteps* ViewCharEditor::StepsOf(int tool) {
       {ID_TOOL_SHIFT_OUTLINE, &ViewCharEditor::ShiftOutlinePress, &ViewCharEditor::ShiftOutlineMove,
        &ViewCharEditor::ShiftOutlineRelease},
       {ID_TOOL_PEN, &ViewCharEditor::PenPress, &ViewCharEditor::PenMove, &ViewCharEditor::PenRelease},
+      {ID_TOOL_MOVE_SCREEN, &ViewCharEditor::MoveScreenPress, nullptr, nullptr},
       {ID_TOOL_ZOOM, nullptr, &ViewCharEditor::ZoomMove, &ViewCharEditor::ZoomRelease},
       {ID_TOOL_CIRCLE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},
       {ID_TOOL_RECTANGLE, nullptr, &ViewCharEditor::ShapeMove, &ViewCharEditor::ShapeRelease},

@@ -1,7 +1,8 @@
 // Stepping Quintra's character editor through its font and saving its character: File>
 // Save and Save Character As, Next and Previous Character with the backgrounds that
 // follow, the move to an index position; the measurement read-out, the numeric shift
-// with smooth anchors and File>Export>EPS File.
+// with smooth anchors, File>Export>EPS File, Functions>Set Text and Edit>Change Font
+// Header.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "kerbol.h"
 #include "mirvale_moves.h"
 #include "parameter_dialogs.h"
+#include "be_text.h"
+#include "setting_text_dlg.h"
 #include "qk_editor_dialogs.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
@@ -78,6 +81,12 @@ void ViewCharEditor::MapSaveCommands() {
   MapCommand(ID_FILE_SAVE_CHARACTER_AS_EDITOR, 0, [this] { OnFileSaveCharacterAs(); });
   MapCommand(ID_NUMERIC_SHIFT_SMOOTH, 0, [this] { OnNumericShiftSmooth(); });
   MapCommand(ID_EXPORT_EPS_FILE, 0, [this] { OnExportEPSFile(); });
+  MapCommand(ID_FUNCTIONS_SET_TEXT, 0, [this] { OnFunctionsSetText(); });
+  platform::MapUpdateCommandUI(this, ID_FUNCTIONS_SET_TEXT,
+                               [](CCmdUI* ui) { ui->Enable(static_cast<bool>(editorkit::GetSetTextDialog())); });
+  MapCommand(ID_EDIT_CHANGE_FONT_HEADER, 0, [this] {
+    if (ChangeFontHeader(GetDocument(), this)) Invalidate(TRUE);
+  });
 }
 
 void ViewCharEditor::OnDestroy() {
@@ -288,6 +297,25 @@ void ViewCharEditor::OnExportEPSFile() {
                   MB_OK | MB_ICONSTOP);
   else if (status != 0)
     AfxMessageBox(("The EPS file " + path + " could not be written.").c_str(), MB_OK | MB_ICONSTOP);
+}
+
+// ------------------------------------------------------------------ Set Text
+
+void ViewCharEditor::OnFunctionsSetText() {
+  if (!editorkit::GetSetTextDialog()) return;
+  SaveUndoState();
+  editorkit::SetTextStart start;
+  if (CQuintraDoc* doc = GetDocument()) start.qkFile = doc->GetPathName().str();
+  if (CQuintraApp* app = QuintraApp()) start.chaFile = app->GetCharListPath();
+  start.text = m_strSetText.str();
+  const bool set = editorkit::SetTextFromDialog(this, start, m_CharData, Mirvale_SetText,
+                                                [this](const editorkit::SetTextChoice& c) {
+                                                  m_strSetText = c.text.c_str();
+                                                  if (CQuintraApp* app = QuintraApp()) app->SetCharListPath(c.chaFile);
+                                                });
+  if (!set) return;
+  Invalidate(TRUE);
+  RefreshCharInfoPreview();
 }
 
 }  // namespace quintra

@@ -24,6 +24,7 @@
 #include "heptal.h"
 #include "mirvale_moves.h"
 #include "mirvale_points.h"
+#include "move_screen_tracker.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
 #include "quintra_char_mouse.h"
@@ -68,6 +69,11 @@ float OnCurve(QKCharData& glyph, int s, float t, float px, float py, float& fx, 
 }  // namespace
 
 // ------------------------------------------------------------------ zoom
+
+void ViewCharEditor::MoveScreenPress(Event& e) {
+  editorkit::MoveScreen(this, *m_pDisplay, e.point);
+  m_bButtonDown = 0;
+}
 
 void ViewCharEditor::ZoomMove(Event& e) { BandMove(e); }
 

@@ -209,12 +209,15 @@ void CQuintraView::OnFileSelectCharacter() {
   main->m_dlgSelectCharacter.FillCharacterList(&doc->m_hIndex, doc->m_header, &doc->m_file, this);
 }
 
-void CQuintraView::OnEditChangeFontHeader() {
-  CQuintraDoc* doc = GetDocument();
+BOOL quintra::ChangeFontHeader(CQuintraDoc* doc, CWnd* parent) {
   // The header's name field as the font file keeps it: a longer name is refused.
   constexpr size_t kNameRoom = 40;
-  if (doc && editorkit::EditFontHeader(doc->m_header, &doc->m_file, this, kNameRoom)) doc->SetModifiedFlag(TRUE);
+  if (!doc || !editorkit::EditFontHeader(doc->m_header, &doc->m_file, parent, kNameRoom)) return FALSE;
+  doc->SetModifiedFlag(TRUE);
+  return TRUE;
 }
+
+void CQuintraView::OnEditChangeFontHeader() { quintra::ChangeFontHeader(GetDocument(), this); }
 
 void CQuintraView::OnFileDeleteCharacter() { OnKeyDown(VK_DELETE, 1, 0x153); }
 

@@ -27,6 +27,10 @@ class CCharCellWnd : public editorkit::CCharCell {
   CFrameWnd* m_pCharFrame = nullptr;  // the character's editor frame, or none
 };
 
+// Edit>Change Font Header of the font window and the character editors: the font's
+// header in its dialog; TRUE after OK (the document is then modified).
+BOOL ChangeFontHeader(CQuintraDoc* doc, CWnd* parent);
+
 }  // namespace quintra
 
 class CQuintraView : public editorkit::CFontView {

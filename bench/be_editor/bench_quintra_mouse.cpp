@@ -18,24 +18,8 @@ namespace {
 
 using bench_quintra::Program;
 
-// The editor of the font's first character, its window 1300 x 1000, with a circle
-// character of n points filling it; the tool chosen.
-quintra::ViewCharEditor* Editor(Program& p, int n, int tool) {
-  CQuintraView* view = p.View();
-  quintra::ViewCharEditor* editor = view && view->Cell(0) ? quintra::OpenCharacterEditor(view, view->Cell(0)) : nullptr;
-  if (!editor) return nullptr;
-  if (CFrameWnd* frame = editor->GetParentFrame()) frame->MoveWindow(0, 0, 1300, 1000);
-  platform::PumpFor(10);
-  if (n > 0) bench_chars::MakeCircleCharacter(editor->m_CharData, n, 500, 400, 380);
-  if (auto* main = dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd())) main->m_wndToolPalette.SetCurrentTool(tool - 600);
-  return editor;
-}
-
-void Close(quintra::ViewCharEditor* editor) {
-  editor->m_bModified = 0;
-  if (CFrameWnd* frame = editor->GetParentFrame()) frame->OnClose();
-  platform::PumpFor(5);
-}
+quintra::ViewCharEditor* Editor(Program& p, int n, int tool) { return bench_quintra::OpenEditor(p, n, tool); }
+void Close(quintra::ViewCharEditor* editor) { bench_quintra::CloseEditor(editor); }
 
 float X(QKCharData& c, int i) {
   HandleClass h(c.m_hX, 1);

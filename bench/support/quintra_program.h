@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "be_circle_char.h"
 #include "be_fonts.h"
+#include "editor_frames.h"
+#include "quintra_char_editor.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
 #include "quintra_view.h"
@@ -30,5 +33,25 @@ struct Program {
   ~Program() { app.ExitInstance(); }
   CQuintraView* View() const { return dynamic_cast<CQuintraView*>(app.m_pActiveFontView); }
 };
+
+// The editor of the font's first character, its window 1300 x 1000; with n > 0 a circle
+// character of n points fills it; the tool chosen.
+inline quintra::ViewCharEditor* OpenEditor(Program& p, int n, int tool) {
+  CQuintraView* view = p.View();
+  quintra::ViewCharEditor* editor = view && view->Cell(0) ? quintra::OpenCharacterEditor(view, view->Cell(0)) : nullptr;
+  if (!editor) return nullptr;
+  if (CFrameWnd* frame = editor->GetParentFrame()) frame->MoveWindow(0, 0, 1300, 1000);
+  platform::PumpFor(10);
+  if (n > 0) bench_chars::MakeCircleCharacter(editor->m_CharData, n, 500, 400, 380);
+  if (auto* main = dynamic_cast<CEditorMainFrame*>(AfxGetMainWnd())) main->m_wndToolPalette.SetCurrentTool(tool - 600);
+  return editor;
+}
+
+// Closes the editor without its save question.
+inline void CloseEditor(quintra::ViewCharEditor* editor) {
+  editor->m_bModified = 0;
+  if (CFrameWnd* frame = editor->GetParentFrame()) frame->OnClose();
+  platform::PumpFor(5);
+}
 
 }  // namespace bench_quintra

@@ -21,6 +21,8 @@ class CBigScrollView : public CScrollView {
   // Makes (x, y) of the full area the top-left corner of the window.
   void ScrollToPosition(int x, int y);
   void ScrollToPosition(POINT p) { ScrollToPosition(p.x, p.y); }
+  // Scrolls by a distance in device pixels: the picture moves with it.
+  void ScrollByDevice(int dx, int dy);
   // Makes (x, y) of the full area the centre of the window.
   void CenterOnPoint(int x, int y);
   CSize GetCenteringOffset() const;

@@ -24,6 +24,11 @@ class CEditorMainFrame : public CMDIFrameWnd {
   // The measurement bar: a dialog bar of the template docked right of another bar,
   // hidden, captioned "Measurment".
   BOOL CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT id, CControlBar* rightOf);
+  // The measurement bar belongs to the Measurement tool: shown once while it is the
+  // current tool, hidden with "Measurment" in its field 1087 when another tool follows
+  // (one flag for every editor of the program). TRUE when it was just hidden: the
+  // editor then forgets its measuring points.
+  BOOL MeasureBarFollowsTool(bool measuring);
   // The frame's commands: Window>Cascade (57650) and Window>Tile (57651) run
   // OnWindowArrange; the bar commands (the main toolbar's and the status bar's, the
   // display bar's, the palette's and the measurement bar's ids) show or hide their bar,

@@ -22,25 +22,10 @@ CVelmoraDoc* velmora::CurrentFontDocument() {
 }
 
 std::string velmora::OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) {
-  const std::string path = access.m_szFileName;
   // A record file that is no QK font (a BE or SC font, damaged data) is not opened.
-  if (access.m_nContainerKind == 0) {
-    std::string why = record_file::diagnose_file(path.c_str(), "QK");
-    if (!why.empty()) return path + " " + why + ". It cannot be read as a QK font.";
-  }
-  access.m_nCommandCode = 4;
-  if (!access.m_hIOBuffer) access.AllocIOBuffer();
-  std::memset(&header, 0, sizeof header);
-  Lodrix_OpenExistingFont(&access, &header);
-  if (access.m_nStatus != 0) {
-    const int status = access.m_nStatus;
-    FreeHandle(&access.m_hIOBuffer);
-    return path + " cannot be opened as a " + (access.m_nContainerKind == 1 ? "QI typeface" : "QK font") +
-           " (status " + std::to_string(status) + ").";
-  }
-  std::memcpy(access.m_szCommand, "read ", 5);
-  Lodrix_GetRecIndex(&access, &header, index);
-  return {};
+  return editorkit::OpenSourceFont(access, header, index, "QK",
+                                   access.m_nContainerKind == 1 ? "QI typeface" : "QK font", Lodrix_OpenExistingFont,
+                                   Lodrix_GetRecIndex);
 }
 
 namespace {

@@ -9,7 +9,6 @@
 namespace velmora {
 namespace {
 MergeCharacterDialog g_mergeDialog;
-SetTextDialog g_setTextDialog;
 }  // namespace
 
 MergeCharacterDialog SetMergeCharacterDialog(MergeCharacterDialog dialog) {
@@ -17,13 +16,7 @@ MergeCharacterDialog SetMergeCharacterDialog(MergeCharacterDialog dialog) {
   g_mergeDialog = std::move(dialog);
   return previous;
 }
-SetTextDialog SetSetTextDialog(SetTextDialog dialog) {
-  SetTextDialog previous = std::move(g_setTextDialog);
-  g_setTextDialog = std::move(dialog);
-  return previous;
-}
 const MergeCharacterDialog& GetMergeCharacterDialog() { return g_mergeDialog; }
-const SetTextDialog& GetSetTextDialog() { return g_setTextDialog; }
 }  // namespace velmora
 
 void ViewCharEditor::OnFunctionsMergeCharacter() {
@@ -39,25 +32,15 @@ void ViewCharEditor::OnFunctionsMergeCharacter() {
 }
 
 void ViewCharEditor::OnFunctionsSetText() {
-  const velmora::SetTextDialog& dialog = velmora::GetSetTextDialog();
-  if (!dialog) return;
+  if (!velmora::GetSetTextDialog()) return;
   SaveUndoState();
   velmora::SetTextStart start;
   if (CVelmoraDoc* doc = GetDocument()) start.qkFile = doc->GetPathName().str();
   if (CVelmoraApp* app = VelmoraApp()) start.chaFile = app->GetCharListPath();
   start.text = m_strSetText.str();
-  dialog(this, start, [this](const velmora::SetTextChoice& c) {
-    if (!m_CharData.m_hX || !c.work || !c.font) return;
+  editorkit::SetTextFromDialog(this, start, m_CharData, Corvex_SetText, [this](const velmora::SetTextChoice& c) {
     m_strSetText = c.text.c_str();
-    CWaitCursor wait;
     if (CVelmoraApp* app = VelmoraApp()) app->SetCharListPath(c.chaFile);
-    QKCharData copy;
-    copy.CopyFrom(*c.work);
-    std::vector<short> numbers(c.numbers.begin(), c.numbers.end());
-    Corvex_SetText(&m_CharData, c.work, c.font, &copy, numbers.data(), static_cast<short>(numbers.size()),
-                   c.direction, c.fitting, static_cast<int>(c.x * 100), static_cast<int>(c.y * 100), c.height,
-                   c.length * 100, c.spacing * 100);
-    copy.FreeArrays();
   });
   Invalidate(TRUE);
   UpdateCoordinateList();

@@ -23,6 +23,7 @@
 #include "feylon.h"
 #include "file_access.h"
 #include "font_view.h"
+#include "move_screen_tracker.h"
 #include "qk_char_data.h"
 #include "sc_char_data.h"
 #include "tamrix.h"
@@ -108,15 +109,7 @@ class CCharCellWnd : public editorkit::CCharCell {
   CVelmoraView* m_pView = nullptr;  // the font view that shows the cell
 };
 
-// The tracker of the Move screen tool: draws nothing, scrolls the view by the change of
-// its size.
-class MoveScreenTracker : public CRectTracker {
- public:
-  explicit MoveScreenTracker(ViewCharEditor* view);
-  void DrawTrackerRect(LPCRECT rect, CWnd* clipTo, CDC* dc, CWnd* wnd) override;
-  void OnChangedRect(const CRect& old) override;
-  ViewCharEditor* m_pView;
-};
+using editorkit::MoveScreenTracker;
 
 class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   DECLARE_DYNCREATE(ViewCharEditor)
@@ -196,7 +189,6 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void ResetDisplay();
   void ScrollToScaled(int x, int y, float factor);
   void ResetScrollSizes();
-  void ScrollByDevice(int dx, int dy);
   void ScrollBy(int dx, int dy) { ScrollByDevice(dx, dy); }
   CPoint ClientToGlyph(int x, int y);
   CRect ClientRectToGlyph(CRect client);

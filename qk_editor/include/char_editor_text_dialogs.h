@@ -11,6 +11,7 @@
 
 #include "file_access.h"
 #include "qk_char_data.h"
+#include "setting_text_dlg.h"
 
 class CWnd;
 
@@ -26,30 +27,15 @@ struct MergeCharacterChoice {
 using MergeCharacterDialog =
     std::function<bool(CWnd* parent, const std::function<void(const MergeCharacterChoice&)>& apply)>;
 
-// "Setting Text": the fields it opens with, and the values confirmed.
-struct SetTextStart {
-  std::string qkFile, chaFile, text;
-};
-struct SetTextChoice {
-  std::string text;                   // as typed
-  std::vector<std::int16_t> numbers;  // its character numbers
-  std::string chaFile;
-  KorrinFileAccessParam* font = nullptr;  // the chosen font, open for reading
-  QKCharData* work = nullptr;             // the dialog's working character
-  int direction = 0;                      // 0 left to right .. 3 bottom to top
-  int fitting = 0;                        // 0 by height, 1 by length
-  float height = 0;                       // mm
-  float length = 0;                       // mm
-  float x = 0, y = 0;                     // mm
-  float spacing = 0;                      // mm
-};
-using SetTextDialog = std::function<bool(CWnd* parent, const SetTextStart& start,
-                                         const std::function<void(const SetTextChoice&)>& apply)>;
+// "Setting Text": the fields it opens with, the values confirmed and its runner.
+using editorkit::SetTextChoice;
+using editorkit::SetTextDialog;
+using editorkit::SetTextStart;
+using editorkit::GetSetTextDialog;
+using editorkit::SetSetTextDialog;
 
-// Installs (or with an empty function removes) the runners; the previous one is returned.
+// Installs (or with an empty function removes) the runner; the previous one is returned.
 MergeCharacterDialog SetMergeCharacterDialog(MergeCharacterDialog dialog);
-SetTextDialog SetSetTextDialog(SetTextDialog dialog);
 const MergeCharacterDialog& GetMergeCharacterDialog();
-const SetTextDialog& GetSetTextDialog();
 
 }  // namespace velmora

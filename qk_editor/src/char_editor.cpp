@@ -153,21 +153,6 @@ void ViewCharEditor::ResetScrollSizes() {
   SetScrollSizes(MM_TEXT, total, CSize(client.Width() / 2, client.Height() / 2));
 }
 
-void ViewCharEditor::ScrollByDevice(int dx, int dy) {
-  CRect visible;
-  GetVisibleRect(visible);
-  CPoint position(visible.left, visible.top);
-  POINT d{dx, dy};
-  if (BaseMode() != MM_TEXT && BaseMode() != 0) {
-    CScreenDC dc(BaseMode());
-    POINT o{0, 0};
-    dc.DPtoLP(&o, 1);
-    dc.DPtoLP(&d, 1);
-    d.x -= o.x, d.y -= o.y;
-  }
-  ScrollToPosition(position.x - d.x, position.y - d.y);
-}
-
 CPoint ViewCharEditor::ClientToGlyph(int x, int y) {
   CVelmoraDoc* doc = GetDocument();
   return editorkit::ClientToGlyph(*this, *m_pDisplay, CPoint(x, y), BodySizeOf(doc), DistanceOf(doc));
@@ -207,15 +192,6 @@ void ViewCharEditor::SetCurrentTool(UINT command) {
   if (CMainFrame* main = MainFrame()) main->m_wndToolPalette.SetCurrentTool(static_cast<int>(command - ID_TOOL_FIRST));
   if (command == ID_TOOLS_ARROW) m_bButtonDown = 0;
   if (command >= 610 && command <= 612) m_nFirstPick = m_nSecondPick = -1;
-}
-
-MoveScreenTracker::MoveScreenTracker(ViewCharEditor* view) : m_pView(view) { m_sizeMin = CSize(1, 1); }
-
-void MoveScreenTracker::DrawTrackerRect(LPCRECT, CWnd*, CDC*, CWnd*) {}
-
-void MoveScreenTracker::OnChangedRect(const CRect& old) {
-  const int dx = m_rect.Width() - old.Width(), dy = m_rect.Height() - old.Height();
-  if (m_pView) m_pView->ScrollBy(dx, dy);
 }
 
 // ------------------------------------------------------------------ the character

@@ -14,9 +14,6 @@
 namespace {
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
-// The measurement bar is shown by the Measurement tool (one flag for every editor).
-bool g_measureBarShown = false;
-
 int BodySizeOf(const CVelmoraDoc* doc) {
   if (!doc) return 15000;
   const int b = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize));
@@ -144,14 +141,12 @@ void ViewCharEditor::OnUpdateToolsArrow(CCmdUI* ui) {
   if (ui) ui->SetCheck(static_cast<int>(ui->m_nID) == tool ? 1 : 0);
   CMainFrame* main = MainFrame();
   // The measurement bar belongs to the Measurement tool.
-  if (tool == static_cast<int>(ID_TOOLS_MEASUREMENT)) {
+  const bool measuring = tool == static_cast<int>(ID_TOOLS_MEASUREMENT);
+  if (measuring) {
     EraseCrossCursor();
     m_IsCrossCursorSet = 0;
-    if (!g_measureBarShown) {
-      g_measureBarShown = true;
-      if (main && main->m_wndMeasureBar.m_hWnd) main->m_wndMeasureBar.ShowWindow(SW_SHOW);
-    }
-  } else if (g_measureBarShown) {
+  }
+  if (main && main->MeasureBarFollowsTool(measuring)) {
     if (m_ptCross.x != 32000 && m_hWnd) {
       if (CDC* dc = GetDC()) {
         DrawCrossCursor(dc, m_ptCross, m_colMeasureCursor);
@@ -159,13 +154,8 @@ void ViewCharEditor::OnUpdateToolsArrow(CCmdUI* ui) {
       }
     }
     m_ptCross = CPoint(32000, 32000);
-    if (main && main->m_wndMeasureBar.m_hWnd) {
-      main->m_wndMeasureBar.ShowWindow(SW_HIDE);
-      main->m_wndMeasureBar.SetDlgItemText(IDC_MEASURE_TEXT, "Measurment");
-    }
     m_fMeasureX = m_fMeasureY = m_fMeasurePrevX = m_fMeasurePrevY = -1.0f;
     m_nMeasureKind = m_nMeasurePrevKind = -1;
-    g_measureBarShown = false;
   }
   // The rotation frame belongs to the Rotate tool.
   if (tool != static_cast<int>(ID_TOOLS_ROTATE) && HasRotationFrame()) {

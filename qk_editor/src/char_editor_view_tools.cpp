@@ -69,12 +69,8 @@ void ViewCharEditor::ZoomRelease(Gesture& g) {
 // ------------------------------------------------------------------ move screen
 
 void ViewCharEditor::MoveScreenPress(Gesture& g) {
-  m_pDisplay->SaveParams();
-  MoveScreenTracker tracker(this);
-  tracker.TrackRubberBand(this, g.point, TRUE);
-  Invalidate(TRUE);
+  editorkit::MoveScreen(this, *m_pDisplay, g.point);
   m_bButtonDown = 0;
-  m_pDisplay->RestoreParams();
 }
 
 // ------------------------------------------------------------------ measurement

@@ -496,3 +496,176 @@ TEST_F(QuintraTools, AdjustBaselineAndDisconnectionsOfAnH) {
 }
 
 }  // namespace
+
+TEST_F(QuintraTools, ScaleDragMapsTheSelectionAsItsFrameChanges) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_SCALE);
+    // The first paint frames the whole character (nothing selected: all points).
+    h.ed->Invalidate(TRUE);
+    platform::PumpFor(30);
+    const CRect before = h.ed->m_tracker.m_rect;
+    ASSERT_FALSE(before.IsRectEmpty());
+    const GlyphPoints p0 = h.P();
+    const CPoint lb = h.ed->ClientToGlyph(CPoint(before.left, before.bottom));
+    struct Case {
+      const char* what;
+      CPoint grab;    // a handle, or the middle
+      CPoint offset;  // pixels
+    };
+    const Case cases[] = {
+        {"bottom-right corner 40 right, 30 down", CPoint(before.right - 2, before.bottom - 2), CPoint(40, 30)},
+        {"the middle 25 left, 15 up", before.CenterPoint(), CPoint(-25, -15)},
+    };
+    for (const Case& c : cases) {
+      h.Fresh();
+      h.ed->Invalidate(TRUE);
+      platform::PumpFor(30);
+      const CRect from = h.ed->m_tracker.m_rect;
+      ASSERT_EQ(from, before) << c.what;
+      const CPoint to(c.grab.x + c.offset.x, c.grab.y + c.offset.y);
+      platform::ScriptTrackerMoves({CPoint(c.grab.x + c.offset.x / 2, c.grab.y + c.offset.y / 2), to});
+      h.Press(c.grab);
+      h.Release(to);
+      // The frame after the drag: a corner moves its two sides, the middle all four.
+      CRect after = from;
+      if (c.grab == before.CenterPoint()) after.OffsetRect(c.offset.x, c.offset.y);
+      else after.right += c.offset.x, after.bottom += c.offset.y;
+      const CPoint nlb = h.ed->ClientToGlyph(CPoint(after.left, after.bottom));
+      const double fx = static_cast<double>(after.Width()) / from.Width();
+      const double fy = static_cast<double>(after.Height()) / from.Height();
+      // x' = (x - left) fx + left + dx and y' = (y - bottom) fy + bottom + dy, the
+      // frame's left and bottom moving by dx and dy.
+      const GlyphPoints p1 = h.P();
+      ASSERT_EQ(p1.x.size(), p0.x.size()) << c.what;
+      for (size_t i = 0; i < p0.x.size(); ++i) {
+        EXPECT_NEAR(p1.x[i], (p0.x[i] - lb.x) * fx + nlb.x, 1.5) << c.what << " " << i;
+        EXPECT_NEAR(p1.y[i], (p0.y[i] - lb.y) * fy + nlb.y, 1.5) << c.what << " " << i;
+      }
+      EXPECT_EQ(h.Undos(), 1) << c.what;
+      EXPECT_EQ(h.ed->m_bModified, 1) << c.what;
+      EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_SCALE) << c.what;
+    }
+    for (const Ring& ring : Shapely(h.P(), dir / "scaled.txt")) EXPECT_TRUE(ring.valid);
+  });
+}
+
+TEST_F(QuintraTools, MoveScreenDragsThePictureAndSpaceHoldsIt) {
+  RunOn('o', [&](Hand& h) {
+    h.Tool(quintra::ID_TOOL_MOVE_SCREEN);
+    EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_MOVE_SCREEN);
+    const GlyphPoints before = h.P();
+    const int zoom = h.ed->m_pDisplay->m_live.zoom;
+    const CPoint p(200, 200), end(p.x + 30, p.y + 25);
+    const CPoint under = h.ed->ClientToGlyph(p);
+    const int pixel = std::abs(h.ed->ClientToGlyph(CPoint(p.x + 10, p.y)).x - under.x) / 10 + 1;
+    // The band grows by 40 across and 25 down, then shrinks back by 10 across.
+    platform::ScriptTrackerMoves({CPoint(p.x + 20, p.y + 10), CPoint(p.x + 40, p.y + 25), end});
+    h.Press(p);
+    h.Release(end);
+    EXPECT_EQ(h.ed->m_bButtonDown, 0);
+    EXPECT_EQ(h.ed->m_pDisplay->m_live.zoom, zoom);
+    // What was under the press is under the end; the character is untouched.
+    const CPoint now = h.ed->ClientToGlyph(end);
+    EXPECT_LE(std::abs(now.x - under.x), 2 * pixel + 1);
+    EXPECT_LE(std::abs(now.y - under.y), 2 * pixel + 1);
+    EXPECT_EQ(h.P().x, before.x);
+    EXPECT_EQ(h.Undos(), 0);
+
+    // Space (or M) held gives Move screen and its release the tool before; from Fit point
+    // to guideline the release comes back to the Arrow.
+    struct Case {
+      UINT tool;
+      UINT key;
+      UINT back;
+    };
+    for (const Case& c : {Case{quintra::ID_TOOL_ZOOM, VK_SPACE, quintra::ID_TOOL_ZOOM},
+                          Case{quintra::ID_TOOL_ROTATE, 'M', quintra::ID_TOOL_ROTATE},
+                          Case{quintra::ID_TOOL_FIT_TO_GUIDE_LINE, VK_SPACE, quintra::ID_TOOL_ARROW}}) {
+      h.Tool(c.tool);
+      h.ed->OnKeyDown(c.key, 1, 0);
+      EXPECT_EQ(h.ed->GetCurrentTool(), static_cast<int>(quintra::ID_TOOL_MOVE_SCREEN)) << c.tool;
+      h.ed->OnKeyUp(c.key, 1, 0);
+      EXPECT_EQ(h.ed->GetCurrentTool(), static_cast<int>(c.back)) << c.tool;
+    }
+    // The palette's Move screen is enabled in the editor.
+    h.main->UpdateAllCommands();
+    EXPECT_TRUE(h.main->QueryCommand(quintra::ID_TOOL_MOVE_SCREEN).m_bEnabled);
+  });
+}
+
+TEST_F(QuintraTools, TheMeasurementBarComesAndGoesWithItsTool) {
+  RunOn('o', [&](Hand& h) {
+    CDialogBar& bar = h.main->m_wndMeasureBar;
+    ASSERT_TRUE(bar.m_hWnd);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    h.Tool(quintra::ID_TOOL_MEASUREMENT);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    h.Click(h.AtPoint(0));
+    h.Click(h.AtPoint(3));
+    CString text;
+    bar.GetDlgItemText(quintra::IDC_MEASURE_TEXT, text);
+    EXPECT_NE(text.str().find("distance:"), std::string::npos) << text.str();
+    // Another tool: the bar hides with its caption text and the points are forgotten.
+    h.Tool(quintra::ID_TOOL_ARROW);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    bar.GetDlgItemText(quintra::IDC_MEASURE_TEXT, text);
+    EXPECT_EQ(text.str(), "Measurment");
+    EXPECT_EQ(h.ed->m_fMeasStartX, -1.0f);
+    EXPECT_EQ(h.ed->m_fMeasPrevX, -1.0f);
+    EXPECT_EQ(h.ed->m_nMeasStartKind, -1);
+  });
+}
+
+// With a QK and a BE background shown the tool 622 frames and moves the QK one; a press
+// outside its frame ends the tool.
+TEST_F(QuintraTools, BackgroundTrackerMovesTheQKBackgroundAndAPressOutsideEndsIt) {
+  RunOn('H', [&](Hand& h) {
+    ASSERT_TRUE(h.ed->GetDocument()->ReadCharacter('o', h.ed->m_bgQK.m_glyph));
+    ASSERT_TRUE(h.ed->GetDocument()->ReadCharacter('H', h.ed->m_bgBE.m_glyph));
+    h.ed->m_bgQK.m_bShown = h.ed->m_bgBE.m_bShown = 1;
+    h.ed->m_bgQK.m_nMode = h.ed->m_bgBE.m_nMode = 10;  // placed where they are
+    const GlyphPoints qk0 = PointsOf(h.ed->m_bgQK.m_glyph), be0 = PointsOf(h.ed->m_bgBE.m_glyph);
+    h.Tool(quintra::ID_TOOL_BE_BACKGROUND);
+    EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_BE_BACKGROUND);
+    EXPECT_EQ(mouse_driver::Selected(h.ed->m_bgQK.m_glyph).size(), qk0.k.size()) << "the QK character selected";
+    // The set-up frames it at once, as the paint does.
+    const CRect setUp = h.ed->m_tracker.m_rect;
+    EXPECT_FALSE(setUp.IsRectEmpty());
+    h.ed->Invalidate(TRUE);
+    platform::PumpFor(30);
+    const CRect frame = h.ed->m_tracker.m_rect;
+    ASSERT_FALSE(frame.IsRectEmpty());
+    EXPECT_EQ(frame, setUp);
+    Screenshot("quintra_background_tracker.png");
+    // The frame has the QK character's extents (not the larger BE "H"'s).
+    const std::int16_t* hq = h.ed->m_bgQK.m_glyph.m_header;
+    const CPoint lb = h.At(hq[12], hq[14]), rt = h.At(hq[13], hq[15]);
+    EXPECT_NEAR(frame.Width(), rt.x - lb.x, 2);
+    EXPECT_NEAR(frame.Height(), lb.y - rt.y, 2);
+    // The middle dragged 30 right and 20 up moves the QK background by as much.
+    const CPoint from = frame.CenterPoint(), to(from.x + 30, from.y - 20);
+    const CPoint g0 = h.ed->ClientToGlyph(from), g1 = h.ed->ClientToGlyph(to);
+    platform::ScriptTrackerMoves({CPoint(from.x + 15, from.y - 10), to});
+    h.Press(from);
+    h.Release(to);
+    const GlyphPoints qk1 = PointsOf(h.ed->m_bgQK.m_glyph), be1 = PointsOf(h.ed->m_bgBE.m_glyph);
+    ASSERT_EQ(qk1.x.size(), qk0.x.size());
+    for (size_t i = 0; i < qk0.x.size(); ++i) {
+      EXPECT_NEAR(qk1.x[i] - qk0.x[i], g1.x - g0.x, 2) << i;
+      EXPECT_NEAR(qk1.y[i] - qk0.y[i], g1.y - g0.y, 2) << i;
+    }
+    EXPECT_EQ(be1.x, be0.x) << "the BE background stays";
+    EXPECT_GE(h.ed->m_bgQK.m_nMode, 10) << "placed by hand";
+    EXPECT_EQ(h.Undos(), 0) << "the character is not edited";
+    // A press outside the frame: the tracker goes, the QK points are deselected, the
+    // Arrow is the tool.
+    h.ed->Invalidate(TRUE);
+    platform::PumpFor(30);
+    const CRect now = h.ed->m_tracker.m_rect;
+    h.Click(CPoint(now.right + 40, now.top - 40 > 5 ? now.top - 40 : now.bottom + 40));
+    h.main->UpdateAllCommands();
+    EXPECT_EQ(h.ed->GetCurrentTool(), quintra::ID_TOOL_ARROW);
+    EXPECT_TRUE(h.ed->m_tracker.m_rect.IsRectEmpty());
+    EXPECT_TRUE(mouse_driver::Selected(h.ed->m_bgQK.m_glyph).empty());
+  });
+}

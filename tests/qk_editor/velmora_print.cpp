@@ -10,6 +10,7 @@
 
 #include "char_editor.h"
 #include "corvex_transform.h"
+#include "qk_new_font.h"
 #include "velmora_fixture.h"
 
 namespace {
@@ -18,34 +19,18 @@ using namespace velmora_test;
 // A font of the numbered test glyphs at a body size, the glyphs scaled to it (the
 // glyphs are drawn for body 15000).
 bool MakeBodyFont(const std::string& path, int body, int count, int first) {
-  KorrinFileAccessParam p;
-  std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", path.c_str());
-  p.m_nCommandCode = 1;
-  p.m_nUnit = 20;
-  p.AllocIOBuffer();
-  QKFontHeader h{};
-  Lodrix_OpenFont(&p, &h);
-  if (p.m_nStatus != 0) return false;
-  h.Word(QKFontHeader::kBodySize) = static_cast<std::int16_t>(body);
-  h.Word(QKFontHeader::kDistance) = static_cast<std::int16_t>(body / 4);
-  {
-    HandleClass buf(p.m_hIOBuffer, 1);
-    Jorrel_UpdateFontHeader(&h, static_cast<short*>(buf.Lock()));
-  }
   const float f = body / 15000.0f;
+  std::vector<QKCharData> glyphs(static_cast<size_t>(count));
+  std::vector<std::pair<int, QKCharData*>> chars;
   for (int i = 0; i < count; ++i) {
     qitest::Glyph g = qitest::NumberedGlyph(first + i);
     for (float& v : g.x) v = std::round(v * f);
     for (float& v : g.y) v = std::round(v * f);
     g.Finish(std::round(11000 * f), std::round(1000 * f));
-    QKCharData c;
-    velmora_fonts::Fill(c, g);
-    std::memcpy(p.m_szCommand, "write", 5);
-    Lodrix_SaveCharKXY(&p, first + i, &c);
+    velmora_fonts::Fill(glyphs[static_cast<size_t>(i)], g);
+    chars.emplace_back(first + i, &glyphs[static_cast<size_t>(i)]);
   }
-  Lodrix_SaveFont(&p);
-  Lodrix_CloseFont(&p);
-  return true;
+  return qk_new_font::Write(path, body, body / 4, chars);
 }
 
 // The vertical extents (top, bottom) of the bands of ink inside the page's frame,

@@ -130,6 +130,24 @@ BOOL CEditorMainFrame::CreateMeasureBar(CDialogBar* bar, UINT templateId, UINT i
   return TRUE;
 }
 
+BOOL CEditorMainFrame::MeasureBarFollowsTool(bool measuring) {
+  static bool shown = false;
+  if (measuring) {
+    if (!shown) {
+      shown = true;
+      if (m_wndMeasureBar.m_hWnd) m_wndMeasureBar.ShowWindow(SW_SHOW);
+    }
+    return FALSE;
+  }
+  if (!shown) return FALSE;
+  shown = false;
+  if (m_wndMeasureBar.m_hWnd) {
+    m_wndMeasureBar.ShowWindow(SW_HIDE);
+    m_wndMeasureBar.SetDlgItemText(1087, "Measurment");
+  }
+  return TRUE;
+}
+
 void CEditorMainFrame::MapBarToggles(std::initializer_list<std::pair<UINT, CWnd*>> bars) {
   for (const auto& [id, bar] : bars) {
     CWnd* w = bar;

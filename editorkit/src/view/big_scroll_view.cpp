@@ -109,6 +109,20 @@ void CBigScrollView::CenterOnPoint(int x, int y) {
   SaveCenter();
 }
 
+void CBigScrollView::ScrollByDevice(int dx, int dy) {
+  CRect visible;
+  GetVisibleRect(visible);
+  POINT d{dx, dy};
+  if (Metric()) {
+    CScreenDC dc(BaseMode());
+    POINT o{0, 0};
+    dc.DPtoLP(&o, 1);
+    dc.DPtoLP(&d, 1);
+    d.x -= o.x, d.y -= o.y;
+  }
+  ScrollToPosition(visible.left - d.x, visible.top - d.y);
+}
+
 void CBigScrollView::ScrollToPosition(int x, int y) {
   CRect r;
   GetVisibleRect(r);
