@@ -455,6 +455,8 @@ TEST_F(QuintraEdit, EpsImportThroughDrumloMatchesGhostscript) {
     WriteDrawing(eps);
     QKCharData& c = ed->m_CharData;
     const int n0 = c.PointCount();
+    // The module as it lies beside the shipped program.
+    platform::SetModuleFolder(KORRIN_BINARY_DIR "/share/tarsel");
     for (int round = 0; round < 2; ++round) {
       d.Answer_(real_ui::ChooseFile(eps));
       d.Answer_(real_ui::Click(QMessageBox::Yes));
@@ -480,6 +482,7 @@ TEST_F(QuintraEdit, EpsImportThroughDrumloMatchesGhostscript) {
                                    &output);
     EXPECT_EQ(status, 0) << output;
     Screenshot("quintra_eps_import.png");
+    platform::SetModuleFolder(nullptr);
     // Each import is one undo step.
     ASSERT_TRUE(Menu("Edit", "Undo"));
     EXPECT_EQ(c.PointCount(), n1);
@@ -494,18 +497,15 @@ TEST_F(QuintraEdit, EpsImportWithoutThePluginOrWithBadFiles) {
     const GlyphPoints before = PointsOf(c);
     const std::string eps = dir / "drawing.eps";
     WriteDrawing(eps);
-    // Without the module anywhere the program looks.
+    // Without the module where the program looks (the test program's folder has none).
     const std::filesystem::path empty = dir / "no-plugins";
     std::filesystem::create_directories(empty);
     platform::SetModuleFolder(empty.c_str());
-    platform::SetDataFolder(empty.string() + "/");
     d.Answer_(real_ui::ChooseFile(eps));
     d.Answer_(real_ui::Click(QMessageBox::Ok));
-    const bool chosen = Menu("File", "EPS file");
+    ASSERT_TRUE(Menu("File", "EPS file"));
     platform::PumpFor(30);
-    platform::SetDataFolder(std::string(KORRIN_BINARY_DIR) + "/share/tarsel/");
-    platform::SetModuleFolder(nullptr);
-    ASSERT_TRUE(chosen);
+    platform::SetModuleFolder(KORRIN_BINARY_DIR "/share/tarsel");
     EXPECT_EQ(Messages(d), std::vector<std::string>{"Cannot load dynamic link library drumlo.dll"});
     EXPECT_EQ(PointsOf(c), before);
     EXPECT_FALSE(ed->CanUndo()) << "no undo step";
@@ -550,6 +550,7 @@ TEST_F(QuintraEdit, EpsImportWithoutThePluginOrWithBadFiles) {
     }
     // The answers left over answer nothing more.
     current = eps;
+    platform::SetModuleFolder(nullptr);
   });
 }
 
