@@ -22,6 +22,16 @@ void Remember(BackgroundEntry& entry, const CString& name) {
   if (static_cast<std::size_t>(name.GetLength()) < BackgroundEntry::kNameSize)
     std::snprintf(entry.FileName, sizeof entry.FileName, "%s", name.GetString());
 }
+// The remembered background of a format (QK's for QI too), null for another format.
+BackgroundEntry* RememberedBackground(CQuintraApp& app, int format) {
+  switch (format) {
+    case kBgQK:
+    case kBgQI: return &app.m_QKBackground;
+    case kBgSC: return &app.m_SCBackground;
+    case kBgBE: return &app.m_BEBackground;
+    default: return nullptr;
+  }
+}
 }  // namespace
 
 void ViewCharEditor::MapBackgroundCommands() {
@@ -39,45 +49,24 @@ void ViewCharEditor::MapBackgroundCommands() {
 
 void ViewCharEditor::OnViewDefineBackgroundChar() {
   CQuintraApp* app = QuintraApp();
-  QKCharData outline;
-  SCCharData scan;
-  QKFontHeader outlineHeader{};
-  std::int16_t scHeader[79] = {};
-  CBackgroundDlg dlg(nullptr);
-  dlg.m_pTempFontPath = &m_strTempFont;
-  dlg.m_pnModeSC = &m_bgSC.m_nMode;
-  dlg.m_pnModeQK = &m_bgQK.m_nMode;
-  dlg.m_pnModeBE = &m_bgBE.m_nMode;
-  dlg.m_pSCChar = &scan;
-  dlg.m_pQKChar = &outline;
-  dlg.m_pQKHeader = &outlineHeader;
-  dlg.m_pSCHeader = scHeader;
-  dlg.m_nFormat = app ? app->m_nCurrentFormat : 3;
-  dlg.m_remembered = [app](int format) {
-    CBackgroundDlg::Remembered r;
-    if (!app) return r;
-    BackgroundEntry* e = format == kBgSC ? &app->m_SCBackground
-                         : format == kBgBE ? &app->m_BEBackground
-                         : format == kBgQK || format == kBgQI ? &app->m_QKBackground
-                                                              : nullptr;
-    if (e) r = {e->FileName, sizeof e->FileName, &e->CharNum};
-    return r;
-  };
-  dlg.m_activeFontPath = [this] {
-    CQuintraDoc* doc = GetDocument();
-    return doc ? doc->GetPathName() : CString();
-  };
-  if (dlg.DoModal() != IDOK) return;
   editorkit::BackgroundLayers layers{m_bgSC, m_bgQK, m_bgBE, m_nActiveBackground, m_bSCWithMain};
-  if (editorkit::TakeChosenBackground(layers, dlg.m_nFormat, outline, outlineHeader, scan, scHeader,
-                                      dlg.m_strBackgroundPath.str(), BodySize()) &&
-      app) {
-    Remember(dlg.m_nFormat == kBgBE ? app->m_BEBackground
-             : dlg.m_nFormat == kBgSC ? app->m_SCBackground
-                                      : app->m_QKBackground,
-             dlg.m_strFileName);
-  }
-  if (app) app->m_nCurrentFormat = dlg.m_nFormat;
+  CString fileName;
+  const int format = editorkit::ChooseBackground(
+      layers, &m_strTempFont, app ? app->m_nCurrentFormat : 3, BodySize(), fileName, [this, app](CBackgroundDlg& dlg) {
+        dlg.m_remembered = [app](int kind) {
+          CBackgroundDlg::Remembered r;
+          if (BackgroundEntry* e = app ? RememberedBackground(*app, kind) : nullptr)
+            r = {e->FileName, sizeof e->FileName, &e->CharNum};
+          return r;
+        };
+        dlg.m_activeFontPath = [this] {
+          CQuintraDoc* doc = GetDocument();
+          return doc ? doc->GetPathName() : CString();
+        };
+      });
+  if (format < 0) return;
+  if (BackgroundEntry* e = app ? RememberedBackground(*app, format) : nullptr) Remember(*e, fileName);
+  if (app) app->m_nCurrentFormat = format;
   OnViewSetBackgroundChar();
 }
 

@@ -14,6 +14,7 @@
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
 #include "editor_frames.h"
+#include "glyph_header.h"
 #include "heptal.h"
 #include "quintra_char_editor.h"
 
@@ -94,6 +95,11 @@ void ViewCharEditor::SerializeSelection(CArchive& ar, int cut) {
   }
   const float offset = m_bNoPasteOffset ? 0.0f : static_cast<float>(m_nPasteCount) * m_fPasteStep;
   const float lsb = static_cast<float>(editorkit::LeftSideBearing(m_CharData));
+  // A character that never held a contour gets the empty contour area first.
+  if (m_CharData.AreaLength() < 2) {
+    std::int16_t empty[2] = {0, 2};
+    Jorrel_UpdateContourHeader(&m_CharData, empty);
+  }
   for (editorkit::ClipboardContour& c : contours) {
     const int m = static_cast<int>(c.kinds.size());
     for (int i = 0; i < m; ++i) {

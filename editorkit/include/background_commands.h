@@ -3,11 +3,14 @@
 // Background chars On/Off switch of the active kind (0 QK, 1 BE, 2 SC).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "editor_backgrounds.h"
 
 class CWnd;
+class CBackgroundDlg;
+class CString;
 
 namespace editorkit {
 
@@ -27,6 +30,13 @@ struct BackgroundLayers {
 bool TakeChosenBackground(BackgroundLayers& layers, int format, const QKCharData& outline,
                           const QKFontHeader& outlineHeader, const SCCharData& scan, const std::int16_t* scHeader,
                           const std::string& path, int documentBody);
+
+// Select Background: the Background dialog (template 129) over the records, starting
+// on a format, converting foreign fonts into the editor's temporary font (*tempFont,
+// made on first use); prepare may set its hooks. On OK the choice is taken (above) and
+// the chosen format returned with the dialog's file name in fileName; -1 on Cancel.
+int ChooseBackground(BackgroundLayers& layers, CString* tempFont, int format, int documentBody, CString& fileName,
+                     const std::function<void(CBackgroundDlg&)>& prepare = {});
 
 // The Show background dialog over the records (its Position buttons write their modes
 // at once). On OK the shown and marks flags, the SC-with-main switch and the active kind

@@ -31,6 +31,9 @@ int WriteSelectedContours(CArchive& ar, QKCharData& glyph);
 // negative or the counts ask for more bytes than the block holds.
 bool ReadClipboardContours(CArchive& ar, std::uint64_t size, std::vector<ClipboardContour>& out);
 
+// The same for a block given as bytes (as the clipboard hands them out).
+bool ReadClipboardBytes(const void* data, std::size_t size, std::vector<ClipboardContour>& out);
+
 // A closed BE contour: a start anchor (12), then sections of either one anchor (13 or
 // 15: a line) or two control points (14) and an anchor (a cubic), the last anchor on
 // the start's position. Coordinates must be finite.

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "afx_memfile.h"
 #include "clipboard_contours.h"
 #include "corvex_point_edits.h"
+#include "glyph_header.h"
 
 namespace {
 // The rule, said plainly: a start, then anchors each with none or two control points
@@ -35,28 +35,16 @@ bool Closed(const editorkit::ClipboardContour& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!block) return 0;
-  if (size > 0) {
-    std::memcpy(GlobalLock(block), data, size);
-    GlobalUnlock(block);
-  }
   std::vector<editorkit::ClipboardContour> contours;
-  bool ok = false;
-  {
-    CSharedFile file;
-    file.SetHandle(block, FALSE, FALSE);
-    CArchive ar(&file, CArchive::load, 4096);
-    ok = editorkit::ReadClipboardContours(ar, file.GetLength(), contours);
-    ar.Close();
-    file.Detach();
-  }
-  GlobalFree(block);
+  const bool ok = editorkit::ReadClipboardBytes(data, size, contours);
   if (!ok) {
     if (!contours.empty()) std::abort();
     return 0;
   }
+  // A character as the editor holds it: an empty contour area.
   QKCharData glyph;
+  std::int16_t empty[2] = {0, 2};
+  Jorrel_UpdateContourHeader(&glyph, empty);
   std::size_t points = 0;
   for (editorkit::ClipboardContour& c : contours) {
     const bool be = editorkit::IsBEContour(c);

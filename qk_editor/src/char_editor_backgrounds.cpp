@@ -48,32 +48,19 @@ void ViewCharEditor::MapBackgroundCommands() {
 
 void ViewCharEditor::OnViewDefineBackgroundChar() {
   CVelmoraApp* app = VelmoraApp();
-  QKCharData qk;
-  SCCharData sc;
-  QKFontHeader qkHeader{};
-  std::int16_t scHeader[79] = {};
-  CBackgroundDlg dlg(nullptr);
-  dlg.m_pTempFontPath = &m_strTempFont;
-  dlg.m_pnModeSC = &m_bgSC.m_nMode;
-  dlg.m_pnModeQK = &m_bgQK.m_nMode;
-  dlg.m_pnModeBE = &m_bgBE.m_nMode;
-  dlg.m_pSCChar = &sc;
-  dlg.m_pQKChar = &qk;
-  dlg.m_pQKHeader = &qkHeader;
-  dlg.m_pSCHeader = scHeader;
-  dlg.m_nFormat = app ? app->m_backgrounds.CurrentFormat : 0;
-  if (dlg.DoModal() != IDOK) return;
   CVelmoraDoc* doc = GetDocument();
   editorkit::BackgroundLayers layers{m_bgSC, m_bgQK, m_bgBE, m_nCurrentBackground, m_bSCWithOther};
-  if (editorkit::TakeChosenBackground(layers, dlg.m_nFormat, qk, qkHeader, sc, scHeader, dlg.m_strBackgroundPath.str(),
-                                      doc ? BodyOf(doc->m_header) : 15000) &&
-      app) {
-    Remember(dlg.m_nFormat == kBgBE   ? app->m_backgrounds.BEFileName
-             : dlg.m_nFormat == kBgSC ? app->m_backgrounds.SCFileName
-                                      : app->m_backgrounds.QKFileName,
-             dlg.m_strFileName);
+  CString fileName;
+  const int format = editorkit::ChooseBackground(layers, &m_strTempFont, app ? app->m_backgrounds.CurrentFormat : 0,
+                                                 doc ? BodyOf(doc->m_header) : 15000, fileName);
+  if (format < 0) return;
+  if (app && format >= kBgQK && format <= kBgBE) {
+    Remember(format == kBgBE   ? app->m_backgrounds.BEFileName
+             : format == kBgSC ? app->m_backgrounds.SCFileName
+                               : app->m_backgrounds.QKFileName,
+             fileName);
   }
-  if (app) app->m_backgrounds.CurrentFormat = dlg.m_nFormat;
+  if (app) app->m_backgrounds.CurrentFormat = format;
   OnViewSetBackgroundChar();
 }
 

@@ -10,10 +10,11 @@ import subprocess
 import sys
 import tempfile
 
-from PIL import Image, ImageChops, ImageDraw
+from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(__file__))
 from check_contour_area import flatten  # noqa: E402
+from check_eps_fill import ink_iou  # noqa: E402
 
 
 def main():
@@ -37,17 +38,7 @@ def main():
         sys.exit("Ghostscript drew nothing")
     ink = ink.crop(box)
     w, h = ink.size
-    xs = [p[0] for r in rings for p in r]
-    ys = [p[1] for r in rings for p in r]
-    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
-    ours = Image.new("1", (w, h), 0)
-    for r in rings:
-        mask = Image.new("1", (w, h), 0)
-        ImageDraw.Draw(mask).polygon([((x - x0) / (x1 - x0) * w, h - (y - y0) / (y1 - y0) * h) for x, y in r], fill=1)
-        ours = ImageChops.logical_xor(ours, mask)
-    both = ImageChops.logical_and(ours, ink).histogram()[255]
-    either = ImageChops.logical_or(ours, ink).histogram()[255]
-    iou = both / either if either else 0.0
+    iou = ink_iou(ink, rings)
     print("iou %.4f (%d x %d pixels)" % (iou, w, h))
     sys.exit(0 if iou >= limit else 1)
 

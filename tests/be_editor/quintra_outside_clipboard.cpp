@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -295,6 +296,90 @@ TEST_F(QuintraEdit, ForeignAndDamagedBlocksAreRefusedWithMessage114) {
     ASSERT_TRUE(Menu("Edit", "Paste"));
     EXPECT_EQ(PointsOf(c).k.size(), before.k.size() + 5) << "the good block pastes";
   });
+}
+
+// One side of the exchange between two programs, run by the test below in a process of
+// its own on the X display it started (skipped when run alone): Copy writes the block it
+// put on the clipboard, Paste the contour it pasted, moved back by the paste offset and
+// brought to the same side bearing, as a block of the same form.
+std::string RoleFolder() {
+  const char* where = std::getenv("KORRIN_QUINTRA_CLIPBOARD_DIR");
+  return where ? where : "";
+}
+bool WaitForFile(const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 20 && !std::filesystem::exists(path); ++i) platform::PumpFor(50);
+  return std::filesystem::exists(path);
+}
+
+TEST_F(QuintraEdit, RoleCopy) {
+  const std::string folder = RoleFolder();
+  if (folder.empty()) GTEST_SKIP() << "run by ContoursTravelBetweenTwoProgramsOnOneDisplay";
+  RunOn('o', 1000, [&](ViewCharEditor* ed, Driver&) {
+    Corvex_SelectContour(&ed->m_CharData, 1);
+    ASSERT_TRUE(Menu("Edit", "Copy"));
+    platform::PumpFor(100);
+    const std::vector<std::uint8_t> bytes = ClipboardBytes(kBeMime);
+    std::ofstream(folder + "/copied.part", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                   static_cast<std::streamsize>(bytes.size()));
+    std::filesystem::rename(folder + "/copied.part", folder + "/copied");
+    // The data stays on offer while this program runs.
+    EXPECT_TRUE(WaitForFile(folder + "/pasted", 60));
+  });
+}
+
+TEST_F(QuintraEdit, RolePaste) {
+  const std::string folder = RoleFolder();
+  if (folder.empty()) GTEST_SKIP() << "run by ContoursTravelBetweenTwoProgramsOnOneDisplay";
+  ASSERT_TRUE(WaitForFile(folder + "/copied", 60));
+  RunOn('H', 1000, [&](ViewCharEditor* ed, Driver&) {
+    QKCharData& c = ed->m_CharData;
+    const int n = c.PointCount();
+    platform::PumpFor(100);
+    EXPECT_TRUE(Menu("Edit", "Paste")) << "the other program's contours are offered";
+    const GlyphPoints p = PointsOf(c);
+    const float lsb = c.m_header[9], step = 1000 * 0.02f;
+    std::vector<std::uint8_t> back;
+    Put<std::int32_t>(back, 1);
+    Put<std::int32_t>(back, static_cast<std::int32_t>(p.k.size()) - n);
+    for (size_t i = static_cast<size_t>(n); i < p.k.size(); ++i) {
+      Put<float>(back, p.x[i] + lsb - step);
+      Put<float>(back, p.y[i] - step);
+      Put<std::int16_t>(back, p.k[i]);
+    }
+    std::ofstream(folder + "/pasted.part", std::ios::binary).write(reinterpret_cast<const char*>(back.data()),
+                                                                   static_cast<std::streamsize>(back.size()));
+    std::filesystem::rename(folder + "/pasted.part", folder + "/pasted");
+  });
+}
+
+TEST(QuintraTwoPrograms, ContoursTravelBetweenTwoProgramsOnOneDisplay) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  ScopedTempDir dir;
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  // Both programs on one X server of their own; the desktop platform's libraries keep
+  // blocks to the end, so they run without the leak check.
+  const std::string run = std::string("KORRIN_QUINTRA_CLIPBOARD_DIR=") + dir.path() +
+                          " QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 " + self;
+  const std::string command = "xvfb-run -a -s '-nolisten tcp -screen 0 1280x1024x24' sh -c '" + run +
+                              " --gtest_filter=QuintraEdit.RoleCopy > " + dir.path() + "/copy.log 2>&1 & " + run +
+                              " --gtest_filter=QuintraEdit.RolePaste > " + dir.path() + "/paste.log 2>&1; p=$?; wait $!; " +
+                              "c=$?; exit $((p + c))'";
+  std::string output;
+  const int status = run_command(command, &output);
+  std::string logs;
+  for (const char* log : {"/copy.log", "/paste.log"}) {
+    std::ifstream in(dir.path() + log);
+    logs += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  EXPECT_EQ(status, 0) << output << logs;
+  std::ifstream a(dir / "copied", std::ios::binary), b(dir / "pasted", std::ios::binary);
+  const std::string copied((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+  const std::string pasted((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+  ASSERT_GT(copied.size(), 8u) << logs;
+  EXPECT_EQ(pasted, copied) << "the contour as copied, one offset away";
 }
 
 // ------------------------------------------------------------------ backgrounds

@@ -127,6 +127,27 @@ bool IsBEContour(const ClipboardContour& c) {
 
 namespace editorkit {
 
+bool ReadClipboardBytes(const void* data, std::size_t size, std::vector<ClipboardContour>& out) {
+  out.clear();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return false;
+  if (size > 0) {
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+  }
+  bool ok = false;
+  {
+    CSharedFile file;
+    file.SetHandle(block, FALSE, FALSE);
+    CArchive ar(&file, CArchive::load, 4096);
+    ok = ReadClipboardContours(ar, file.GetLength(), out);
+    ar.Close();
+    file.Detach();
+  }
+  GlobalFree(block);
+  return ok;
+}
+
 void PutContoursOnClipboard(CWnd* owner, UINT format, UINT openFailed, const std::function<void(CArchive&)>& write) {
   CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, 4096);
   HGLOBAL block = nullptr;

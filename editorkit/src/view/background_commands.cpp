@@ -34,6 +34,30 @@ bool TakeChosenBackground(BackgroundLayers& layers, int format, const QKCharData
   }
 }
 
+int ChooseBackground(BackgroundLayers& layers, CString* tempFont, int format, int documentBody, CString& fileName,
+                     const std::function<void(CBackgroundDlg&)>& prepare) {
+  QKCharData outline;
+  SCCharData scan;
+  QKFontHeader outlineHeader{};
+  std::int16_t scHeader[79] = {};
+  CBackgroundDlg dlg(nullptr);
+  dlg.m_pTempFontPath = tempFont;
+  dlg.m_pnModeSC = &layers.sc.m_nMode;
+  dlg.m_pnModeQK = &layers.qk.m_nMode;
+  dlg.m_pnModeBE = &layers.be.m_nMode;
+  dlg.m_pSCChar = &scan;
+  dlg.m_pQKChar = &outline;
+  dlg.m_pQKHeader = &outlineHeader;
+  dlg.m_pSCHeader = scHeader;
+  dlg.m_nFormat = format;
+  if (prepare) prepare(dlg);
+  if (dlg.DoModal() != IDOK) return -1;
+  TakeChosenBackground(layers, dlg.m_nFormat, outline, outlineHeader, scan, scHeader, dlg.m_strBackgroundPath.str(),
+                       documentBody);
+  fileName = dlg.m_strFileName;
+  return dlg.m_nFormat;
+}
+
 bool RunShowBackground(BackgroundLayers& layers, CWnd* parent, bool positionsAlwaysEnabled) {
   CShowBackgroundDlg dlg(parent);
   dlg.m_pnPositionSC = &layers.sc.m_nMode;
