@@ -566,6 +566,7 @@ TEST_F(QuintraEdit, EpsImportThroughDrumloMatchesGhostscript) {
                                        " --limit 0.98",
                                    &output);
     EXPECT_EQ(status, 0) << output;
+    RecordProperty("ghostscript", output);
     Screenshot("quintra_eps_import.png");
     platform::SetModuleFolder(nullptr);
     // Each import is one undo step.
