@@ -143,6 +143,9 @@ void RegisterStringTable() {
       {32840, "Show or hide the horizontal guide lines\nHorizontal guide lines"},
       {32857, "Show or hide the background\nBackground on/off"},
       {172, "Do you really want to delete this glyph ?"},
+      {113, "Failed to open Clipboard!"},
+      {114, "Failed to get Clipboard data!"},
+      {171, "Background character has not  been defined. Define the background char first."},
       {32774, "Character %d  has been changed do you want to save it?"},
       {139, "Do you want to reload the original data?"},
       {131, "Start"},
@@ -188,6 +191,14 @@ MenuItemResource ViewMenu(bool editor) {
   }
   return {0, "&View", items};
 }
+// The editor's View menu: the background characters' choice and display besides.
+MenuItemResource EditorViewMenu() {
+  MenuItemResource view = ViewMenu(true);
+  view.items.push_back({});
+  view.items.push_back({32856, "Select &Background\tCtrl+Shift+B"});
+  view.items.push_back({32857, "Background &on/off\tAlt+B"});
+  return view;
+}
 MenuItemResource WindowMenu() {
   return {0, "&Window",
           {{ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE_HORZ, "&Tile\tCtrl+J"}, {ID_WINDOW_ARRANGE_ICONS, "&Arrange Icons"}}};
@@ -226,19 +237,22 @@ void RegisterMenus() {
     if (item.id == 32836) item.text = "Save &Character As...\tCtrl+Shift+S";
   editorFile.items.insert(std::find_if(editorFile.items.begin(), editorFile.items.end(),
                                        [](const MenuItemResource& m) { return m.id == ID_FILE_PRINT; }),
-                          {{0, "&Export", {{32855, "&EPS File"}}}, {}});
+                          {{0, "&Import", {{32813, "&EPS file"}}}, {0, "&Export", {{32855, "&EPS File"}}}, {}});
   platform::RegisterMenu(
       {IDR_CHAREDITOR,
        {editorFile,
         {0, "&Edit",
          {{0xE12B, "&Undo\tCtrl+Z"}, {0xE12C, "&Redo\tCtrl+Y"}, {32826, "Undo Char Editing"}, {}, {0xE123, "Cu&t\tCtrl+X"}, {0xE122, "&Copy\tCtrl+C"},
-          {0xE125, "&Paste\tCtrl+V"}, {}, {32771, "Select &all points\tCtrl+A"},
+          {0xE125, "&Paste\tCtrl+V"}, {}, {32794, "Copy &into Background\tCtrl+Alt+C"},
+          {32796, "Paste &from Background\tCtrl+Alt+V"}, {32795, "R&eplace by Background\tCtrl+Alt+R"}, {},
+          {32771, "Select &all points\tCtrl+A"},
           {32779, "Change Character &Header...\tCtrl+I"}, {194, "Change &Font Header...\tCtrl+Shift+F"}, {},
           {32776, "&Next Character\tCtrl+Right"}, {32777, "&Previous Character\tCtrl+Left"}}},
-        ViewMenu(true),
+        EditorViewMenu(),
         {0, "&Display",
          {{32773, "&Reset View\tCtrl+R"}, {32799, "&Marks\tCtrl+M"}, {32778, "&Fill\tCtrl+F"}, {32772, "&Grids\tCtrl+G"},
-          {32781, "&Cross cursor"}, {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"}, {},
+          {32781, "&Cross cursor"}, {32839, "&Vertical Guide Lines"}, {32840, "&Horizontal Guide Lines"}, {32857, "&Background on/off"},
+          {125, "Background &chars On/Off\tCtrl+B"}, {},
           {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
           {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},

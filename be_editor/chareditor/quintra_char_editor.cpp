@@ -102,6 +102,9 @@ ViewCharEditor::ViewCharEditor() {
   // The tools, the cross cursor, Reset View, Select all points, Change Character Header.
   MapEditingCommands();
   MapSaveCommands();
+  MapClipboardCommands();
+  MapEpsImportCommand();
+  MapBackgroundCommands();
   m_fPickRadius = m_settings.iSensitiveOfSelection > 0 ? m_settings.iSensitiveOfSelection : 10.0f;
 }
 
@@ -125,6 +128,7 @@ ViewCharEditor::~ViewCharEditor() {
   }
   delete m_pDisplay;
   m_pDisplay = nullptr;
+  RemoveTemporaryBackgroundFont();
 }
 
 CQuintraDoc* ViewCharEditor::GetDocument() const { return dynamic_cast<CQuintraDoc*>(CView::GetDocument()); }

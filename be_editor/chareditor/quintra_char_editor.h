@@ -54,6 +54,13 @@ constexpr UINT ID_EDIT_NEXT_CHARACTER = 32776, ID_EDIT_PREVIOUS_CHARACTER = 3277
                ID_FUNCTIONS_SET_TEXT = 32843, IDS_MEASURE_START = 131, IDS_MEASURE_ANCHOR = 132,
                IDS_MEASURE_CONTROL = 133, IDS_MEASURE_S_ANCHOR = 134;
 constexpr int IDC_MEASURE_TEXT = 1087;
+// The clipboard's commands and messages.
+constexpr UINT ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637, IDS_CLIPBOARD_OPEN_FAILED = 113,
+               IDS_CLIPBOARD_NO_DATA = 114, ID_IMPORT_EPS_FILE = 32813;
+// The background commands.
+constexpr UINT ID_VIEW_DEFINE_BACKGROUND = 32856, ID_VIEW_SET_BACKGROUND = 32857, ID_DISPLAY_BACKGROUND_CHARS = 125,
+               ID_EDIT_COPY_INTO_BACKGROUND = 32794, ID_EDIT_PASTE_FROM_BACKGROUND = 32796,
+               ID_EDIT_REPLACE_BY_BACKGROUND = 32795;
 // The pen tool's grey of live outlines.
 constexpr COLORREF kPreviewGrey = RGB(0x5C, 0x5C, 0x5C);
 
@@ -330,6 +337,33 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // undo state first); the editor keeps the text for the next time.
   void OnFunctionsSetText();
   CString m_strSetText;
+  // --- Edit>Copy, Cut and Paste of whole contours through the desktop clipboard
+  void MapClipboardCommands();
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  // Writes the selected contours (cut: then deletes the selected points), or reads a
+  // block and adds its contours, selected, one paste offset further each time.
+  void SerializeSelection(CArchive& ar, int cut);
+  UINT m_cfCharacter = 0;
+  int m_nPasteCount = 0, m_bNoPasteOffset = 0;
+  // --- File>Import>EPS file through the Drumlo plug-in
+  void MapEpsImportCommand();
+  void OnImportEPSFile();
+  // --- the background characters: Select Background, Background on/off, Background
+  // chars On/Off, Copy into, Paste from and Replace by Background
+  void MapBackgroundCommands();
+  void OnViewDefineBackgroundChar();
+  void OnViewSetBackgroundChar();
+  void OnDisplayBackgroundCharsOnOff();
+  void OnEditCopyIntoBackground();
+  void OnEditPasteFromBackground();
+  void OnEditReplaceByBackground();
+  // Deletes the font the Background dialog converted for this editor.
+  void RemoveTemporaryBackgroundFont();
+  int m_nActiveBackground = 2;  // 0 QK, 1 BE, 2 SC
+  int m_bSCWithMain = 0;
+  CString m_strTempFont;
 };
 
 // The frame of one character editor, right of the font window.

@@ -14,6 +14,12 @@ constexpr UINT GMEM_DDESHARE = 0x2000, GMEM_SHARE = 0x2000;
 
 // The format number of a name (the same name gives the same number); 0 for an empty name.
 UINT RegisterClipboardFormat(const char* name);
+namespace platform {
+// A format of one data model under a shared format name: its MIME type carries the model
+// ("application/x-korrin-" model "-" name), so that programs writing the same name for
+// different data never read each other's. The same model and name give the same number.
+UINT RegisterModelClipboardFormat(const char* model, const char* name);
+}  // namespace platform
 // The MIME type of a registered format ("" for an unknown one).
 std::string ClipboardFormatMimeType(UINT format);
 BOOL OpenClipboard(CWnd* owner);

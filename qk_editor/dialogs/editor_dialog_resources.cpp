@@ -5,11 +5,11 @@
 #include "color_dialogs.h"
 #include "editor_dialogs.h"
 #include "string_table.h"
+#include "velmora.h"
 
 namespace {
 constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
 
@@ -51,26 +51,6 @@ std::vector<DialogTemplate> Templates() {
                 {IDC_HDR_YMAX, "STATIC", "", WS_VISIBLE, 62, 111 - 2, 55, 8},
                 {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 130, 7, 50, 14},
                 {IDCANCEL, "BUTTON", "Cancel", kButton, 130, 24, 50, 14}}});
-  t.push_back({IDD_SHOW_BACKGROUND, "Show background", kDialog, 0, 0, 210, 100,
-               {{IDC_BG_QK, "BUTTON", "QK/QI background", kCheck, 10, 10, 90, 10},
-                {IDC_BG_QK_MARKS, "BUTTON", "Show QK/QI Marks", kCheck, 20, 23, 90, 10},
-                {IDC_BG_POSITION_QK, "BUTTON", "Position QK", kButton, 115, 9, 55, 14},
-                {IDC_BG_SC, "BUTTON", "SC background", kCheck, 10, 40, 90, 10},
-                {IDC_BG_POSITION_SC, "BUTTON", "Position SC", kButton, 115, 38, 55, 14},
-                {IDC_BG_BE, "BUTTON", "BE background", kCheck, 10, 57, 90, 10},
-                {IDC_BG_BE_MARKS, "BUTTON", "Show BE Marks", kCheck, 20, 70, 90, 10},
-                {IDC_BG_POSITION_BE, "BUTTON", "Position BE", kButton, 115, 56, 55, 14},
-                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 40, 82, 50, 14},
-                {IDCANCEL, "BUTTON", "Cancel", kButton, 110, 82, 50, 14}}});
-  t.push_back({IDD_BACKGROUND_POSITION, "Background Position", kDialog, 0, 0, 150, 100,
-               {{-1, "BUTTON", "Setting", WS_VISIBLE | BS_GROUPBOX, 7, 4, 80, 88},
-                {IDC_POS_LSB, "BUTTON", "LSB / LSB", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 14, 16, 65, 10},
-                {IDC_POS_RSB, "BUTTON", "RSB / RSB", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 31, 65, 10},
-                {IDC_POS_CENTER, "BUTTON", "Center", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 46, 65, 10},
-                {IDC_POS_XMIN, "BUTTON", "XMin", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 61, 65, 10},
-                {IDC_POS_XMAX, "BUTTON", "XMax", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 76, 65, 10},
-                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON | WS_GROUP, 94, 7, 50, 14},
-                {IDCANCEL, "BUTTON", "Cancel", kButton, 94, 24, 50, 14}}});
   t.push_back({IDD_LABEL, "Label", kDialog, 0, 0, 64, 91,
                {{IDC_LABEL_CORNER, "BUTTON", "Corner", kButton, 7, 7, 50, 14},
                 {IDC_LABEL_CURVE, "BUTTON", "Curve", kButton, 7, 24, 50, 14},
@@ -135,6 +115,30 @@ std::string velmora::EditorText(UINT id) {
 }
 
 void velmora::RegisterEditorDialogResources() {
+  // The Background dialog remembers its files in the application's settings and starts
+  // a QK choice from the font window in front.
+  CBackgroundDlg::SetProgramHooks(
+      [](int format) {
+        CBackgroundDlg::Remembered r;
+        CVelmoraApp* app = VelmoraApp();
+        if (!app) return r;
+        VelmoraBackgrounds& b = app->m_backgrounds;
+        switch (format) {
+          case kBgQK:
+          case kBgQI: r = {b.QKFileName, sizeof b.QKFileName, &b.QKCharNum}; break;
+          case kBgSC: r = {b.SCFileName, sizeof b.SCFileName, &b.SCCharNum}; break;
+          case kBgBE: r = {b.BEFileName, sizeof b.BEFileName, &b.BECharNum}; break;
+          default: break;
+        }
+        return r;
+      },
+      [] {
+        CString path;
+        CVelmoraApp* app = VelmoraApp();
+        if (app && app->m_pActiveFontView && app->m_pActiveFontView->GetDocument())
+          path = app->m_pActiveFontView->GetDocument()->GetPathName();
+        return path;
+      });
   platform::RegisterDialogTemplates(Templates());
   platform::RegisterStrings(Strings());
 }

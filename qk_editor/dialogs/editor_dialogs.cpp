@@ -22,57 +22,6 @@ std::string Int(int v) {
 }  // namespace
 
 
-// ------------------------------------------------------------------ backgrounds
-
-CShowBackgroundDlg::CShowBackgroundDlg(CWnd* parent) : CDialog(IDD_SHOW_BACKGROUND, parent) {
-  MapCommand(IDC_BG_QK, BN_CLICKED, [this] { OnQKQIBackground(); });
-  MapCommand(IDC_BG_BE, BN_CLICKED, [this] { OnBEBackground(); });
-  MapCommand(IDC_BG_POSITION_QK, BN_CLICKED, [this] { OnPositionQK(); });
-  MapCommand(IDC_BG_POSITION_SC, BN_CLICKED, [this] { OnPositionSC(); });
-  MapCommand(IDC_BG_POSITION_BE, BN_CLICKED, [this] { OnPositionBE(); });
-}
-
-void CShowBackgroundDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Check(dx, IDC_BG_BE, m_bShowBE);
-  DDX_Check(dx, IDC_BG_QK, m_bShowQK);
-  DDX_Check(dx, IDC_BG_SC, m_bShowSC);
-  DDX_Check(dx, IDC_BG_BE_MARKS, m_bShowBEMarks);
-  DDX_Check(dx, IDC_BG_QK_MARKS, m_bShowQKMarks);
-}
-
-BOOL CShowBackgroundDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  auto disable = [this](std::initializer_list<int> ids) {
-    for (int id : ids)
-      if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
-  };
-  if (!m_bHaveSC) disable({IDC_BG_SC, IDC_BG_POSITION_SC});
-  if (!m_bHaveQK) disable({IDC_BG_QK, IDC_BG_QK_MARKS, IDC_BG_POSITION_QK});
-  if (!m_bHaveBE) disable({IDC_BG_BE, IDC_BG_BE_MARKS, IDC_BG_POSITION_BE});
-  if (!m_bHaveSC && !m_bHaveQK && !m_bHaveBE) {
-    AfxMessageBox(velmora::EditorText(IDS_DEFINE_BACKGROUND_FIRST), MB_OK);
-    EndDialog(IDCANCEL);
-    return TRUE;
-  }
-  if (IsDlgButtonChecked(IDC_BG_BE) && IsDlgButtonChecked(IDC_BG_QK)) CheckDlgButton(IDC_BG_QK, 0);
-  return TRUE;
-}
-
-void CShowBackgroundDlg::OnQKQIBackground() {
-  if (IsDlgButtonChecked(IDC_BG_BE) && IsDlgButtonChecked(IDC_BG_QK)) CheckDlgButton(IDC_BG_BE, 0);
-}
-
-void CShowBackgroundDlg::OnBEBackground() {
-  if (IsDlgButtonChecked(IDC_BG_BE) && IsDlgButtonChecked(IDC_BG_QK)) CheckDlgButton(IDC_BG_QK, 0);
-}
-
-void CShowBackgroundDlg::RunPosition(int* mode) {
-  if (!mode) return;
-  CBackgroundPositionDlg position;
-  position.m_nPosition = *mode >= 10 ? *mode - 10 : *mode;
-  if (position.DoModal() == IDOK) *mode = position.m_nPosition;
-}
-
 // ------------------------------------------------------------------ point label
 
 CLabelDlg::CLabelDlg(CWnd* parent) : CDialog(IDD_LABEL, parent) {

@@ -6,22 +6,19 @@
 
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
+#include "background_dlg.h"
 #include "character_header_dlg.h"
 #include "guide_lines_dlg.h"
 #include "message_dlg.h"
 #include "velmora_settings.h"
 
 // Templates.
-constexpr UINT IDD_GUIDE_LINES = 147, IDD_MESSAGE = 148, IDD_CHARACTER_HEADER = 156, IDD_SHOW_BACKGROUND = 162,
-               IDD_BACKGROUND_POSITION = 166, IDD_LABEL = 183;
+constexpr UINT IDD_GUIDE_LINES = 147, IDD_MESSAGE = 148, IDD_CHARACTER_HEADER = 156, IDD_LABEL = 183;
 // Strings.
 constexpr UINT IDS_KIND_START = 131, IDS_KIND_CORNER = 132, IDS_KIND_CURVE = 133, IDS_KIND_TANGENT = 134,
-               IDS_DEFINE_BACKGROUND_FIRST = 171, IDS_CHARACTER_CHANGED = 32774;
+               IDS_CHARACTER_CHANGED = 32774;
 // Controls.
 enum : int {
-  IDC_BG_QK = 1108, IDC_BG_SC = 1109, IDC_BG_BE = 1110, IDC_BG_QK_MARKS = 1111, IDC_BG_BE_MARKS = 1112,
-  IDC_BG_POSITION_QK = 1115, IDC_BG_POSITION_SC = 1116, IDC_BG_POSITION_BE = 1117,
-  IDC_POS_LSB = 1041, IDC_POS_RSB = 1042, IDC_POS_CENTER = 1045, IDC_POS_XMIN = 1129, IDC_POS_XMAX = 1130,
   IDC_LABEL_CORNER = 3, IDC_LABEL_CURVE = 4, IDC_LABEL_TANGENT = 5, IDC_LABEL_CANCEL = 1138,
   IDC_MESSAGE_TEXT = 1073, IDC_MESSAGE_SAVE = 6, IDC_MESSAGE_DONT_SAVE = 7,
 };
@@ -38,43 +35,6 @@ std::string EditorText(UINT id);
 class CGuideLinesDlg : public editorkit::CGuideLinesDlg {
  public:
   explicit CGuideLinesDlg(CWnd* parent = nullptr) : editorkit::CGuideLinesDlg(IDD_GUIDE_LINES, parent) {}
-};
-
-// "Background Position": how a background is aligned horizontally with the character:
-// 0 "LSB / LSB", 1 "RSB / RSB", 2 "Center", 3 "XMin", 4 "XMax".
-class CBackgroundPositionDlg : public CDialog {
- public:
-  explicit CBackgroundPositionDlg(CWnd* parent = nullptr) : CDialog(IDD_BACKGROUND_POSITION, parent) {}
-  int m_nPosition = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, IDC_POS_LSB, m_nPosition); }
-};
-
-// "Show background": which of the defined backgrounds are shown (a QK and a BE one
-// never together) and with which marks; the Position buttons write the chosen
-// alignment into the caller's records at once.
-class CShowBackgroundDlg : public CDialog {
- public:
-  explicit CShowBackgroundDlg(CWnd* parent = nullptr);
-  BOOL OnInitDialog() override;
-  void OnQKQIBackground();
-  void OnBEBackground();
-  void OnPositionQK() { RunPosition(m_pnPositionQK); }
-  void OnPositionSC() { RunPosition(m_pnPositionSC); }
-  void OnPositionBE() { RunPosition(m_pnPositionBE); }
-
-  int* m_pnPositionSC = nullptr;
-  int* m_pnPositionQK = nullptr;
-  int* m_pnPositionBE = nullptr;
-  int m_bHaveSC = 0, m_bHaveQK = 0, m_bHaveBE = 0;
-  int m_bShowBE = 0, m_bShowQK = 0, m_bShowSC = 0, m_bShowBEMarks = 0, m_bShowQKMarks = 0;
-
- protected:
-  void DoDataExchange(CDataExchange* dx) override;
-
- private:
-  void RunPosition(int* mode);
 };
 
 // "Label": the kind a selected point is given, 13 corner, 14 curve, 15 tangent, or 0;

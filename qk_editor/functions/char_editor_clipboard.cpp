@@ -34,25 +34,8 @@ void ViewCharEditor::OnEditSelectAllPoints() {
 }
 
 void ViewCharEditor::CopyToClipboard(int cut) {
-  CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, 4096);
-  HGLOBAL block = nullptr;
-  try {
-    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-    SerializeSelection(ar, cut);
-    ar.Flush();
-    ar.Close();
-    block = file.Detach();
-  } catch (const CException&) {
-    block = nullptr;
-  }
-  if (!block) return;
-  if (!OpenClipboard(this)) {
-    AfxMessageBox(IDS_CLIPBOARD_OPEN_FAILED, MB_OK);
-    GlobalFree(block);
-    return;
-  }
-  SetClipboardData(m_cfCharacter, block);
-  CloseClipboard();
+  editorkit::PutContoursOnClipboard(this, m_cfCharacter, IDS_CLIPBOARD_OPEN_FAILED,
+                                    [this, cut](CArchive& ar) { SerializeSelection(ar, cut); });
 }
 
 void ViewCharEditor::OnEditCopy() {
@@ -66,23 +49,8 @@ void ViewCharEditor::OnEditCut() {
 }
 
 void ViewCharEditor::OnEditPaste() {
-  if (!OpenClipboard(this)) {
-    AfxMessageBox(IDS_CLIPBOARD_OPEN_FAILED, MB_OK);
-  } else if (HGLOBAL h = GetClipboardData(m_cfCharacter); !h) {
-    AfxMessageBox(IDS_CLIPBOARD_NO_DATA, MB_OK);
-    CloseClipboard();
-  } else {
-    CSharedFile file;
-    file.SetHandle(h, FALSE, FALSE);
-    try {
-      CArchive ar(&file, CArchive::load, 4096);
-      SerializeSelection(ar, 0);
-      ar.Close();
-    } catch (const CException&) {
-    }
-    file.Detach();
-    CloseClipboard();
-  }
+  editorkit::ReadContoursFromClipboard(this, m_cfCharacter, IDS_CLIPBOARD_OPEN_FAILED, IDS_CLIPBOARD_NO_DATA,
+                                       [this](CArchive& ar) { SerializeSelection(ar, 0); });
   if (CMainFrame* main = MainFrame(); main && main->m_wndCharInfoBar.m_hWnd) main->m_wndCharInfoBar.UpdateInfo();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "background_commands.h"
 #include "background_dlg.h"
 #include "char_editor.h"
 #include "editor_shapes.h"
@@ -47,79 +48,32 @@ void ViewCharEditor::MapBackgroundCommands() {
 
 void ViewCharEditor::OnViewDefineBackgroundChar() {
   CVelmoraApp* app = VelmoraApp();
-  QKCharData qk;
-  SCCharData sc;
-  QKFontHeader qkHeader{};
-  std::int16_t scHeader[79] = {};
-  CBackgroundDlg dlg(nullptr);
-  dlg.m_pTempFontPath = &m_strTempFont;
-  dlg.m_pnModeSC = &m_bgSC.m_nMode;
-  dlg.m_pnModeQK = &m_bgQK.m_nMode;
-  dlg.m_pnModeBE = &m_bgBE.m_nMode;
-  dlg.m_pSCChar = &sc;
-  dlg.m_pQKChar = &qk;
-  dlg.m_pQKHeader = &qkHeader;
-  dlg.m_pSCHeader = scHeader;
-  dlg.m_nFormat = app ? app->m_backgrounds.CurrentFormat : 0;
-  if (dlg.DoModal() != IDOK) return;
   CVelmoraDoc* doc = GetDocument();
-  const float body = static_cast<float>(doc ? BodyOf(doc->m_header) : 15000);
-  switch (dlg.m_nFormat) {
-    case kBgQK:
-    case kBgQI:
-    case kBgBE: {
-      OutlineBackgroundRecord& bg = dlg.m_nFormat == kBgBE ? m_bgBE : m_bgQK;
-      if (bg.m_nMode >= 10) bg.m_nMode -= 10;  // the new character is aligned again
-      bg.m_header = qkHeader;
-      bg.m_glyph.CopyFrom(qk);
-      bg.m_fXScale = bg.m_fYScale = body / static_cast<float>(BodyOf(qkHeader));
-      bg.m_strFontPath = dlg.m_strBackgroundPath.str();
-      bg.m_bShown = 1;
-      if (app) Remember(dlg.m_nFormat == kBgBE ? app->m_backgrounds.BEFileName : app->m_backgrounds.QKFileName,
-                        dlg.m_strFileName);
-      break;
-    }
-    case kBgSC:
-      std::memcpy(m_bgSC.m_header, scHeader, sizeof m_bgSC.m_header);
-      m_bgSC.m_glyph.CopyFrom(sc);
-      m_bgSC.m_strFontPath = dlg.m_strBackgroundPath.str();
-      m_bgSC.m_bShown = 1;
-      if (app) Remember(app->m_backgrounds.SCFileName, dlg.m_strFileName);
-      break;
-    default: break;
+  editorkit::BackgroundLayers layers{m_bgSC, m_bgQK, m_bgBE, m_nCurrentBackground, m_bSCWithOther};
+  CString fileName;
+  const int format = editorkit::ChooseBackground(layers, &m_strTempFont, app ? app->m_backgrounds.CurrentFormat : 0,
+                                                 doc ? BodyOf(doc->m_header) : 15000, fileName);
+  if (format < 0) return;
+  if (app && format >= kBgQK && format <= kBgBE) {
+    Remember(format == kBgBE   ? app->m_backgrounds.BEFileName
+             : format == kBgSC ? app->m_backgrounds.SCFileName
+                               : app->m_backgrounds.QKFileName,
+             fileName);
   }
-  if (app) app->m_backgrounds.CurrentFormat = dlg.m_nFormat;
+  if (app) app->m_backgrounds.CurrentFormat = format;
   OnViewSetBackgroundChar();
 }
 
 void ViewCharEditor::OnViewSetBackgroundChar() {
-  CShowBackgroundDlg dlg(this);
-  dlg.m_pnPositionSC = &m_bgSC.m_nMode;
-  dlg.m_pnPositionQK = &m_bgQK.m_nMode;
-  dlg.m_pnPositionBE = &m_bgBE.m_nMode;
-  dlg.m_bHaveQK = m_bgQK.m_glyph.PointCount() > 0 ? 1 : 0;
-  dlg.m_bHaveSC = m_bgSC.m_glyph.HoldsCharacter() ? 1 : 0;
-  dlg.m_bHaveBE = m_bgBE.m_glyph.PointCount() > 0 ? 1 : 0;
-  dlg.m_bShowQK = dlg.m_bHaveQK && m_bgQK.m_bShown == 1;
-  dlg.m_bShowSC = dlg.m_bHaveSC && m_bgSC.m_bShown == 1;
-  dlg.m_bShowBE = dlg.m_bHaveBE && m_bgBE.m_bShown == 1;
-  dlg.m_bShowQKMarks = m_bgQK.m_bMarks;
-  dlg.m_bShowBEMarks = m_bgBE.m_bMarks;
-  if (dlg.DoModal() != IDOK) {
+  editorkit::BackgroundLayers layers{m_bgSC, m_bgQK, m_bgBE, m_nCurrentBackground, m_bSCWithOther};
+  if (!editorkit::RunShowBackground(layers, this, false)) {
     Invalidate(TRUE);  // a position chosen in the dialog holds all the same
     return;
   }
-  m_bgBE.m_bShown = dlg.m_bShowBE;
-  m_bgQK.m_bShown = dlg.m_bShowQK;
-  m_bgSC.m_bShown = dlg.m_bShowSC;
-  m_bSCWithOther = dlg.m_bShowSC;
-  m_bgQK.m_bMarks = dlg.m_bShowQKMarks;
-  m_bgBE.m_bMarks = dlg.m_bShowBEMarks;
   if (!m_bgBE.m_bShown && !m_bgQK.m_bShown && !m_bgSC.m_bShown) {
     m_tracker.m_rect.SetRectEmpty();
     SetCurrentTool(ID_TOOLS_ARROW);
   }
-  m_nCurrentBackground = m_bgBE.m_bShown ? 1 : (m_bgQK.m_bShown ? 0 : 2);
   Invalidate(TRUE);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "background_commands.h"
 #include "char_editor.h"
 #include "corvex_point_edits.h"
 #include "corvex_selection.h"
@@ -249,20 +250,8 @@ void ViewCharEditor::OnDisplayReset() {
 }
 
 void ViewCharEditor::OnDisplayBackgroundCharsOnOff() {
-  const bool scHolds = m_bgSC.m_glyph.m_header[3] > 0;
-  if (m_nCurrentBackground != 0 && m_nCurrentBackground != 1) {
-    if (m_bgSC.m_bShown) m_bgSC.m_bShown = 0;
-    else if (scHolds) m_bgSC.m_bShown = 1;
-  } else {
-    OutlineBackgroundRecord& bg = m_nCurrentBackground == 0 ? m_bgQK : m_bgBE;
-    m_bgSC.m_bShown = 0;
-    if (bg.m_bShown) {
-      bg.m_bShown = 0;
-    } else if (bg.m_glyph.m_header[3] > 0) {
-      bg.m_bShown = 1;
-      if (scHolds && m_bSCWithOther) m_bgSC.m_bShown = 1;
-    }
-  }
+  editorkit::BackgroundLayers layers{m_bgSC, m_bgQK, m_bgBE, m_nCurrentBackground, m_bSCWithOther};
+  editorkit::ToggleActiveBackground(layers);
   Invalidate(TRUE);
 }
 

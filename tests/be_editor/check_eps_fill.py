@@ -17,6 +17,23 @@ from fontTools.ttLib import TTFont
 from PIL import Image, ImageChops, ImageDraw
 
 
+def ink_iou(ink, contours):
+    """The intersection over union of an ink image cut to its ink and the contours (lists
+    of x, y) filled even-odd, scaled to the same box."""
+    w, h = ink.size
+    xs = [p[0] for c in contours for p in c]
+    ys = [p[1] for c in contours for p in c]
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    ref = Image.new("1", (w, h), 0)
+    for c in contours:
+        mask = Image.new("1", (w, h), 0)
+        ImageDraw.Draw(mask).polygon([((x - x0) / (x1 - x0) * w, h - (y - y0) / (y1 - y0) * h) for x, y in c], fill=1)
+        ref = ImageChops.logical_xor(ref, mask)
+    both = ImageChops.logical_and(ref, ink).histogram()[255]
+    either = ImageChops.logical_or(ref, ink).histogram()[255]
+    return both / either if either else 0.0
+
+
 def main():
     args = sys.argv[1:]
     eps, font, name = args[0], args[1], args[2]
@@ -59,17 +76,7 @@ def main():
     glyphs = TTFont(font).getGlyphSet()
     pen = FlatPen(glyphs)
     glyphs[name].draw(pen)
-    xs = [p[0] for c in pen.contours for p in c]
-    ys = [p[1] for c in pen.contours for p in c]
-    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
-    ref = Image.new("1", (w, h), 0)
-    for c in pen.contours:
-        mask = Image.new("1", (w, h), 0)
-        ImageDraw.Draw(mask).polygon([((x - x0) / (x1 - x0) * w, h - (y - y0) / (y1 - y0) * h) for x, y in c], fill=1)
-        ref = ImageChops.logical_xor(ref, mask)
-    both = ImageChops.logical_and(ref, ink).histogram()[255]
-    either = ImageChops.logical_or(ref, ink).histogram()[255]
-    iou = both / either if either else 0.0
+    iou = ink_iou(ink, pen.contours)
     print("iou %.4f (%d x %d pixels)" % (iou, w, h))
     sys.exit(0 if iou >= limit else 1)
 

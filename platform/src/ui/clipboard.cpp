@@ -34,10 +34,9 @@ void FreeHandedOut() {
 }
 }  // namespace
 
-UINT RegisterClipboardFormat(const char* name) {
-  if (!name || !*name) return 0;
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+namespace {
+// The format of a lower-case key (a model's prefix and '-' included).
+UINT FormatOfKey(const std::string& key) {
   if (auto it = g_clipboard.byName.find(key); it != g_clipboard.byName.end()) return it->second;
   std::string mime = "application/x-korrin-";
   for (char c : key) mime += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
@@ -45,6 +44,22 @@ UINT RegisterClipboardFormat(const char* name) {
   const UINT format = 0xC000 + static_cast<UINT>(g_clipboard.mimeTypes.size() - 1);
   g_clipboard.byName[key] = format;
   return format;
+}
+std::string Lower(std::string key) {
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return key;
+}
+}  // namespace
+
+UINT RegisterClipboardFormat(const char* name) {
+  if (!name || !*name) return 0;
+  return FormatOfKey(Lower(name));
+}
+
+UINT platform::RegisterModelClipboardFormat(const char* model, const char* name) {
+  if (!name || !*name) return 0;
+  if (!model || !*model) return RegisterClipboardFormat(name);
+  return FormatOfKey(Lower(std::string(model) + "-" + name));
 }
 
 std::string ClipboardFormatMimeType(UINT format) {

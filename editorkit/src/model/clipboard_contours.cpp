@@ -1,16 +1,17 @@
 // The "QKCharacter" clipboard data: written from the selected contours of a character,
 // read back with every count checked against the block's size (the data may come from
 // another program).
-#include "character_clipboard.h"
+#include "clipboard_contours.h"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "corvex_selection.h"
 #include "heptal.h"
 
-namespace velmora {
+namespace editorkit {
 
 // The points are taken apart in the machine's own order, which must be the format's.
 static_assert(std::endian::native == std::endian::little);
@@ -94,4 +95,103 @@ bool ReadClipboardContours(CArchive& ar, std::uint64_t size, std::vector<Clipboa
   return true;
 }
 
-}  // namespace velmora
+bool IsBEContour(const ClipboardContour& c) {
+  const std::size_t m = c.kinds.size();
+  if (m < 2 || c.x.size() != m || c.y.size() != m || c.kinds[0] != 12) return false;
+  for (std::size_t i = 0; i < m; ++i)
+    if (!std::isfinite(c.x[i]) || !std::isfinite(c.y[i])) return false;
+  std::size_t i = 1;
+  while (i < m) {
+    const short k = c.kinds[i];
+    if (k == 14) {
+      // A cubic: two control points and the anchor they lead to.
+      if (i + 2 >= m || c.kinds[i + 1] != 14 || (c.kinds[i + 2] != 13 && c.kinds[i + 2] != 15)) return false;
+      i += 3;
+    } else if (k == 13 || k == 15) {
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return c.x[m - 1] == c.x[0] && c.y[m - 1] == c.y[0];
+}
+
+}  // namespace editorkit
+
+// ------------------------------------------------------------------ the desktop clipboard
+
+#include "afx_clipboard.h"
+#include "afx_memfile.h"
+#include "afx_win.h"
+#include "ui_services.h"
+
+namespace editorkit {
+
+bool ReadClipboardBytes(const void* data, std::size_t size, std::vector<ClipboardContour>& out) {
+  out.clear();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return false;
+  if (size > 0) {
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+  }
+  bool ok = false;
+  {
+    CSharedFile file;
+    file.SetHandle(block, FALSE, FALSE);
+    CArchive ar(&file, CArchive::load, 4096);
+    ok = ReadClipboardContours(ar, file.GetLength(), out);
+    ar.Close();
+    file.Detach();
+  }
+  GlobalFree(block);
+  return ok;
+}
+
+void PutContoursOnClipboard(CWnd* owner, UINT format, UINT openFailed, const std::function<void(CArchive&)>& write) {
+  CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, 4096);
+  HGLOBAL block = nullptr;
+  try {
+    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
+    write(ar);
+    ar.Flush();
+    ar.Close();
+    block = file.Detach();
+  } catch (const CException&) {
+    block = nullptr;
+  }
+  if (!block) return;
+  if (!OpenClipboard(owner)) {
+    AfxMessageBox(openFailed, MB_OK);
+    GlobalFree(block);
+    return;
+  }
+  SetClipboardData(format, block);
+  CloseClipboard();
+}
+
+void ReadContoursFromClipboard(CWnd* owner, UINT format, UINT openFailed, UINT noData,
+                               const std::function<void(CArchive&)>& read) {
+  if (!OpenClipboard(owner)) {
+    AfxMessageBox(openFailed, MB_OK);
+    return;
+  }
+  HGLOBAL h = GetClipboardData(format);
+  if (!h) {
+    AfxMessageBox(noData, MB_OK);
+    CloseClipboard();
+    return;
+  }
+  CSharedFile file;
+  file.SetHandle(h, FALSE, FALSE);
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    read(ar);
+    ar.Close();
+  } catch (const CException&) {
+  }
+  file.Detach();
+  CloseClipboard();
+}
+
+}  // namespace editorkit

@@ -7,7 +7,6 @@
 
 #include "dialog_item.h"
 #include "dorvel.h"
-#include "editor_dialogs.h"
 #include "feylon.h"
 #include "format_converter.h"
 #include "gorsel.h"
@@ -17,16 +16,18 @@
 #include "path_selector.h"
 #include "string_table.h"
 #include "tamrix.h"
-#include "velmora.h"
+#include "ui_services.h"
 
 namespace {
 constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 
 const std::vector<std::pair<UINT, std::string>>& Strings() {
   static const std::vector<std::pair<UINT, std::string>> table = {
       {IDS_DIFFERENT_BACKGROUND_FORMAT, "Different Background Format ?"},
       {IDS_UNKNOWN_FONT_FORMAT, "Unknown Font Format !"},
+      {IDS_DEFINE_BACKGROUND_FIRST, "Background character has not  been defined. Define the background char first."},
   };
   return table;
 }
@@ -61,23 +62,12 @@ constexpr Filter kFilters[] = {
 };
 constexpr int kFilterCount = static_cast<int>(sizeof kFilters / sizeof kFilters[0]);
 
-// The application's remembered file of a format (QK for QK and QI), with its number.
-char* RememberedFile(int format, int** number) {
-  CVelmoraApp* app = VelmoraApp();
-  if (!app) return nullptr;
-  VelmoraBackgrounds& b = app->m_backgrounds;
-  switch (format) {
-    case kBgQK:
-    case kBgQI: *number = &b.QKCharNum; return b.QKFileName;
-    case kBgSC: *number = &b.SCCharNum; return b.SCFileName;
-    case kBgBE: *number = &b.BECharNum; return b.BEFileName;
-    default: return nullptr;
-  }
-}
 }  // namespace
 
-void velmora::RegisterBackgroundDialogResources() {
-  platform::RegisterStrings(Strings());
+void editorkit::RegisterBackgroundDialogResources() {
+  // The program's own texts of these ids stay.
+  for (const auto& [id, text] : Strings())
+    if (AfxLoadString(id).empty()) platform::RegisterStrings({{id, text}});
   platform::RegisterDialogTemplates(
       {{IDD_BACKGROUND, "Background", kDialog, 0, 0, 262, 170,
         {{-1, "STATIC", "File Format", WS_VISIBLE, 7, 7, 50, 8},
@@ -90,11 +80,48 @@ void velmora::RegisterBackgroundDialogResources() {
          {IDC_BG_PREVIEW, "STATIC", "", WS_VISIBLE | SS_BLACKFRAME, 75, 37, 120, 125},
          {IDC_BG_POSITION, "BUTTON", "Position", kButton, 203, 110, 50, 14},
          {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 203, 37, 50, 14},
-         {IDCANCEL, "BUTTON", "Cancel", kButton, 203, 54, 50, 14}}}});
+         {IDCANCEL, "BUTTON", "Cancel", kButton, 203, 54, 50, 14}}},
+       {IDD_SHOW_BACKGROUND, "Show background", kDialog, 0, 0, 210, 100,
+               {{IDC_BG_QK, "BUTTON", "QK/QI background", kCheck, 10, 10, 90, 10},
+                {IDC_BG_QK_MARKS, "BUTTON", "Show QK/QI Marks", kCheck, 20, 23, 90, 10},
+                {IDC_BG_POSITION_QK, "BUTTON", "Position QK", kButton, 115, 9, 55, 14},
+                {IDC_BG_SC, "BUTTON", "SC background", kCheck, 10, 40, 90, 10},
+                {IDC_BG_POSITION_SC, "BUTTON", "Position SC", kButton, 115, 38, 55, 14},
+                {IDC_BG_BE, "BUTTON", "BE background", kCheck, 10, 57, 90, 10},
+                {IDC_BG_BE_MARKS, "BUTTON", "Show BE Marks", kCheck, 20, 70, 90, 10},
+                {IDC_BG_POSITION_BE, "BUTTON", "Position BE", kButton, 115, 56, 55, 14},
+                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 40, 82, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 110, 82, 50, 14}}},
+       {IDD_BACKGROUND_POSITION, "Background Position", kDialog, 0, 0, 150, 100,
+               {{-1, "BUTTON", "Setting", WS_VISIBLE | BS_GROUPBOX, 7, 4, 80, 88},
+                {IDC_POS_LSB, "BUTTON", "LSB / LSB", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 14, 16, 65, 10},
+                {IDC_POS_RSB, "BUTTON", "RSB / RSB", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 31, 65, 10},
+                {IDC_POS_CENTER, "BUTTON", "Center", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 46, 65, 10},
+                {IDC_POS_XMIN, "BUTTON", "XMin", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 61, 65, 10},
+                {IDC_POS_XMAX, "BUTTON", "XMax", WS_VISIBLE | BS_AUTORADIOBUTTON, 14, 76, 65, 10},
+                {IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON | WS_GROUP, 94, 7, 50, 14},
+                {IDCANCEL, "BUTTON", "Cancel", kButton, 94, 24, 50, 14}}}});
 }
 
-CBackgroundDlg::CBackgroundDlg(CWnd* parent) : CDialog(IDD_BACKGROUND, parent) {
-  if (!platform::FindDialogTemplate(IDD_BACKGROUND)) velmora::RegisterBackgroundDialogResources();
+namespace {
+struct ProgramHooks {
+  std::function<CBackgroundDlg::Remembered(int)> remembered;
+  std::function<CString()> activeFontPath;
+};
+ProgramHooks& Hooks() {
+  static ProgramHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void CBackgroundDlg::SetProgramHooks(std::function<Remembered(int format)> remembered,
+                                     std::function<CString()> activeFontPath) {
+  Hooks() = {std::move(remembered), std::move(activeFontPath)};
+}
+
+CBackgroundDlg::CBackgroundDlg(CWnd* parent)
+    : CDialog(IDD_BACKGROUND, parent), m_remembered(Hooks().remembered), m_activeFontPath(Hooks().activeFontPath) {
+  if (!platform::FindDialogTemplate(IDD_BACKGROUND)) editorkit::RegisterBackgroundDialogResources();
   MapCommand(IDC_BG_BROWSE, BN_CLICKED, [this] { OnButton1002(); });
   MapCommand(IDC_BG_CHARLIST, LBN_SELCHANGE, [this] { OnSelchangeList1003(); });
   MapCommand(IDC_BG_FORMAT, CBN_CLOSEUP, [this] { OnCloseupCombo1000(); });
@@ -152,13 +179,11 @@ void CBackgroundDlg::Refresh() {
 int CBackgroundDlg::LoadFormat(int format) {
   if (format < 0 || format > 3) format = 0;
   CString path;
-  int* number = nullptr;
-  if (const char* remembered = RememberedFile(format, &number)) path = remembered;
-  if ((format == kBgQK || format == kBgQI) && path.IsEmpty()) {
-    CVelmoraApp* app = VelmoraApp();
-    if (app && app->m_pActiveFontView && app->m_pActiveFontView->GetDocument())
-      path = app->m_pActiveFontView->GetDocument()->GetPathName();
+  if (m_remembered) {
+    const Remembered r = m_remembered(format);
+    if (r.file) path = r.file;
   }
+  if ((format == kBgQK || format == kBgQI) && path.IsEmpty() && m_activeFontPath) path = m_activeFontPath();
   if (m_comboFormat.m_hWnd) m_comboFormat.SetCurSel(format);
   m_nFormat = format;
   return OpenBackgroundFile(path);
@@ -283,11 +308,12 @@ void CBackgroundDlg::LoadCharacter(int format, int number, int remember) {
     default: return;
   }
   if (remember) {
-    int* remembered = nullptr;
-    if (char* file = RememberedFile(format, &remembered)) {
+    const Remembered r = m_remembered ? m_remembered(format) : Remembered{};
+    if (r.file && r.size > 0) {
       // A name longer than the remembered field is not kept (it is never cut).
-      if (m_strFileName.GetLength() < 256) std::snprintf(file, 256, "%s", m_strFileName.GetString());
-      *remembered = number;
+      if (static_cast<std::size_t>(m_strFileName.GetLength()) < r.size)
+        std::snprintf(r.file, r.size, "%s", m_strFileName.GetString());
+      if (r.number) *r.number = number;
     }
   }
 }
@@ -416,3 +442,66 @@ void CBackgroundDlg::OnCancel() {
   CloseBackgroundFont(0);
   CDialog::OnCancel();
 }
+
+// ------------------------------------------------------------------ backgrounds
+
+CBackgroundPositionDlg::CBackgroundPositionDlg(CWnd* parent) : CDialog(IDD_BACKGROUND_POSITION, parent) {
+  if (!platform::FindDialogTemplate(IDD_BACKGROUND_POSITION)) editorkit::RegisterBackgroundDialogResources();
+}
+
+CShowBackgroundDlg::CShowBackgroundDlg(CWnd* parent) : CDialog(IDD_SHOW_BACKGROUND, parent) {
+  if (!platform::FindDialogTemplate(IDD_SHOW_BACKGROUND)) editorkit::RegisterBackgroundDialogResources();
+  MapCommand(IDC_BG_QK, BN_CLICKED, [this] { OnQKQIBackground(); });
+  MapCommand(IDC_BG_BE, BN_CLICKED, [this] { OnBEBackground(); });
+  MapCommand(IDC_BG_POSITION_QK, BN_CLICKED, [this] { OnPositionQK(); });
+  MapCommand(IDC_BG_POSITION_SC, BN_CLICKED, [this] { OnPositionSC(); });
+  MapCommand(IDC_BG_POSITION_BE, BN_CLICKED, [this] { OnPositionBE(); });
+}
+
+void CShowBackgroundDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Check(dx, IDC_BG_BE, m_bShowBE);
+  DDX_Check(dx, IDC_BG_QK, m_bShowQK);
+  DDX_Check(dx, IDC_BG_SC, m_bShowSC);
+  DDX_Check(dx, IDC_BG_BE_MARKS, m_bShowBEMarks);
+  DDX_Check(dx, IDC_BG_QK_MARKS, m_bShowQKMarks);
+}
+
+BOOL CShowBackgroundDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  auto disable = [this](std::initializer_list<int> ids) {
+    for (int id : ids)
+      if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
+  };
+  const bool positions = !m_bPositionsAlwaysEnabled;
+  if (!m_bHaveSC) disable({IDC_BG_SC});
+  if (!m_bHaveQK) disable({IDC_BG_QK, IDC_BG_QK_MARKS});
+  if (!m_bHaveBE) disable({IDC_BG_BE, IDC_BG_BE_MARKS});
+  if (positions && !m_bHaveSC) disable({IDC_BG_POSITION_SC});
+  if (positions && !m_bHaveQK) disable({IDC_BG_POSITION_QK});
+  if (positions && !m_bHaveBE) disable({IDC_BG_POSITION_BE});
+  if (!m_bHaveSC && !m_bHaveQK && !m_bHaveBE) {
+    std::string text = AfxLoadString(IDS_DEFINE_BACKGROUND_FIRST);
+    if (text.empty()) text = "Background character has not  been defined. Define the background char first.";
+    AfxMessageBox(text, MB_OK);
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  if (IsDlgButtonChecked(IDC_BG_BE) && IsDlgButtonChecked(IDC_BG_QK)) CheckDlgButton(IDC_BG_QK, 0);
+  return TRUE;
+}
+
+void CShowBackgroundDlg::OnQKQIBackground() {
+  if (IsDlgButtonChecked(IDC_BG_BE) && IsDlgButtonChecked(IDC_BG_QK)) CheckDlgButton(IDC_BG_BE, 0);
+}
+
+void CShowBackgroundDlg::OnBEBackground() {
+  if (IsDlgButtonChecked(IDC_BG_BE) && IsDlgButtonChecked(IDC_BG_QK)) CheckDlgButton(IDC_BG_QK, 0);
+}
+
+void CShowBackgroundDlg::RunPosition(int* mode) {
+  if (!mode) return;
+  CBackgroundPositionDlg position;
+  position.m_nPosition = *mode >= 10 ? *mode - 10 : *mode;
+  if (position.DoModal() == IDOK) *mode = position.m_nPosition;
+}
+

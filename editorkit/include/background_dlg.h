@@ -4,6 +4,7 @@
 // the caller's holders; on return they hold the last character shown (after Cancel
 // too), and the format, background path and file name tell what was chosen.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -13,12 +14,56 @@
 #include "qk_char_data.h"
 #include "sc_char_data.h"
 
-constexpr UINT IDD_BACKGROUND = 129;
+constexpr UINT IDD_BACKGROUND = 129, IDD_SHOW_BACKGROUND = 162, IDD_BACKGROUND_POSITION = 166;
+constexpr UINT IDS_DEFINE_BACKGROUND_FIRST = 171;
 constexpr UINT IDS_DIFFERENT_BACKGROUND_FORMAT = 170, IDS_UNKNOWN_FONT_FORMAT = 177,
                IDS_CANT_TELL_FONT_FORMAT = 13060;
 enum : int {
   IDC_BG_FORMAT = 1000, IDC_BG_FILENAME = 1001, IDC_BG_BROWSE = 1002, IDC_BG_CHARLIST = 1003,
   IDC_BG_PREVIEW = 1037, IDC_BG_POSITION = 1113,
+  IDC_BG_QK = 1108, IDC_BG_SC = 1109, IDC_BG_BE = 1110, IDC_BG_QK_MARKS = 1111, IDC_BG_BE_MARKS = 1112,
+  IDC_BG_POSITION_QK = 1115, IDC_BG_POSITION_SC = 1116, IDC_BG_POSITION_BE = 1117,
+  IDC_POS_LSB = 1041, IDC_POS_RSB = 1042, IDC_POS_CENTER = 1045, IDC_POS_XMIN = 1129, IDC_POS_XMAX = 1130,
+};
+
+// "Background Position": how a background is aligned horizontally with the character:
+// 0 "LSB / LSB", 1 "RSB / RSB", 2 "Center", 3 "XMin", 4 "XMax".
+class CBackgroundPositionDlg : public CDialog {
+ public:
+  explicit CBackgroundPositionDlg(CWnd* parent = nullptr);
+  int m_nPosition = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, IDC_POS_LSB, m_nPosition); }
+};
+
+// "Show background": which of the defined backgrounds are shown (a QK and a BE one
+// never together) and with which marks; the Position buttons write the chosen
+// alignment into the caller's records at once. With no background defined at all the
+// dialog shows string 171 and ends as cancelled.
+class CShowBackgroundDlg : public CDialog {
+ public:
+  explicit CShowBackgroundDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
+  void OnQKQIBackground();
+  void OnBEBackground();
+  void OnPositionQK() { RunPosition(m_pnPositionQK); }
+  void OnPositionSC() { RunPosition(m_pnPositionSC); }
+  void OnPositionBE() { RunPosition(m_pnPositionBE); }
+
+  int* m_pnPositionSC = nullptr;
+  int* m_pnPositionQK = nullptr;
+  int* m_pnPositionBE = nullptr;
+  int m_bHaveSC = 0, m_bHaveQK = 0, m_bHaveBE = 0;
+  int m_bShowBE = 0, m_bShowQK = 0, m_bShowSC = 0, m_bShowBEMarks = 0, m_bShowQKMarks = 0;
+  // The Position button of a layer without a character stays enabled too.
+  int m_bPositionsAlwaysEnabled = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+ private:
+  void RunPosition(int* mode);
 };
 
 // Format indices of the "File Format" combo box; 4 is no background format.
@@ -75,6 +120,21 @@ class CBackgroundDlg : public CDialog {
   CListBox m_listChars;
   CString m_strFileName;
 
+  // The program's remembered background file of a format (QK's for QI too): a field of
+  // size characters, and the character number remembered with it.
+  struct Remembered {
+    char* file = nullptr;
+    std::size_t size = 0;
+    int* number = nullptr;
+  };
+  std::function<Remembered(int format)> m_remembered;
+  // The font of the font window in front, where a QK or QI choice starts without a
+  // remembered file.
+  std::function<CString()> m_activeFontPath;
+  // The program's own hooks, which every new dialog starts with.
+  static void SetProgramHooks(std::function<Remembered(int format)> remembered,
+                              std::function<CString()> activeFontPath);
+
   // The conversion of a foreign font into the BE file target (0 success); the format
   // converter's background import unless a test replaces it.
   std::function<int(const CString& source, const CString& target)> m_convert;
@@ -90,7 +150,8 @@ class CBackgroundDlg : public CDialog {
   int PreviewBody() const;
 };
 
-// "Background" and its strings in the program's resources.
-namespace velmora {
+// "Background", "Show background", "Background Position" and their strings in the
+// program's resources.
+namespace editorkit {
 void RegisterBackgroundDialogResources();
 }
