@@ -119,6 +119,12 @@ class Road(ProgramRoad):
         if len(drawn) != 2 or float(drawn[1]) < 0.95:
             raise RoadError(f"FreeType does not draw a.ttf's a as Termes: {drawn}")
         print(f"a.ttf's a against Termes: IoU {drawn[1]}")
+        # Named after the file (the page's first choice): family "a", subfamily "Regular".
+        names = subprocess.run([sys.executable, "-c", "import sys; from fontTools.ttLib import TTFont; "
+                                "n = TTFont(sys.argv[1])['name']; print(n.getDebugName(1), n.getDebugName(2))", ttf],
+                               capture_output=True, text=True).stdout.strip()
+        if names != "a Regular":
+            raise RoadError(f"a.ttf's names are not the file's: {names!r}")
         left = [e for e in os.listdir(self.dir)
                 if not re.fullmatch(r"a\.(tif|png|sc|qk|ttf)|ui_map\.txt|program\.log|home", e)]
         if left:
