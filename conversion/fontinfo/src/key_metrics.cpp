@@ -279,18 +279,14 @@ int compute_font_metrics_(QkFontReader& font, QI_FILE& record, const KeyMetricsR
   put_text(kVersion, "001.005", true);
   put_text(kPanose, texts.panose.empty() ? std::string("0 0 0 0 0 0 0 0 0 0") : texts.panose, true);
   put_text(kVendID, texts.vendor, true);
-  if (const QI_INFO* name = record.finf.Find(kFontName); name && name->length > 0) {
-    std::string fontName = name->text.substr(0, std::min<size_t>(name->length, name->text.size()));
-    while (!fontName.empty() && fontName.back() == '\0') fontName.pop_back();
+  long length = 0;
+  std::string fontName, panose;
+  if (qifile_get_key(&record, kFontName, &length, &fontName) == 0)
     put_text(kTrueTypeID, "Korrin:" + fontName + ":" + year, true);
-  }
 
   // From here on the keys the table holds stay.
-  bool decorative = false;
-  if (const QI_INFO* p = record.finf.Find(kPanose); p && p->length > 0) {
-    const std::string digits = p->text.substr(0, std::min<size_t>(p->length, p->text.size()));
-    decorative = std::strtol(digits.c_str(), nullptr, 10) == 5;
-  }
+  const bool decorative = qifile_get_key(&record, kPanose, &length, &panose) == 0 &&
+                          std::strtol(panose.c_str(), nullptr, 10) == 5;
   put_text(kPitchAndFamily, decorative ? "Decorative" : "Dontcare", false);
   put(kFamilyClassKey, decorative ? 12L * 65536 : 0, false);
   put(kAscender, cap, false);
@@ -303,9 +299,9 @@ int compute_font_metrics_(QkFontReader& font, QI_FILE& record, const KeyMetricsR
     put(kUnderlineWidth, thickness, false);
   }
   // The double underline and the strike-out follow the underline the table now holds.
-  const QI_INFO* p = record.finf.Find(kUnderlinePosition);
-  const QI_INFO* t = record.finf.Find(kUnderlineThickness);
-  const int position = p && p->length > 0 ? p->number : 0, thickness = t && t->length > 0 ? t->number : 0;
+  long position = 0, thickness = 0;
+  qifile_get_key(&record, kUnderlinePosition, &position, nullptr);
+  qifile_get_key(&record, kUnderlineThickness, &thickness, nullptr);
   put(kDoubleUpperUnderlineOffset, position, false);
   put(kDoubleLowerUnderlineOffset, position - 3 * thickness, false);
   put(kDoubleUpperUnderlineWidth, thickness, false);
