@@ -180,6 +180,18 @@ TEST(OstrelKfmMetrics, CompanionKeysKeptOrReplaced) {
   EXPECT_EQ(keys.at("TrueTypeID"), "Korrin:Sample-Serif:2026");
 }
 
+// The PANOSE digits of the measurement file beside the QI font: a first digit of 5
+// (decorative) makes the pitch and family "Decorative" and the family class 12.
+TEST(OstrelKfmMetrics, PanoseDigitsAndTheDecorativeFamily) {
+  ScopedTempDir dir;
+  const std::string qk = QkFont(dir, {0, 15000, 0, 0, 0}, {});
+  dir.Write("abcd.pnr", "FamilyKind 5\nWeight 6\n");
+  const auto keys = Keys(Derived(dir, qk));
+  EXPECT_EQ(keys.at("Panose"), " 5  1  6  1  1  1  1  1  1  1");  // the digits as the file reader gives them
+  EXPECT_EQ(keys.at("PitchAndFamily"), "Decorative");
+  EXPECT_EQ(keys.at("FamilyClass"), "12 0");
+}
+
 // The file the generator reads: the derived keys, rewritten with the font information,
 // hold every key once and end in one "EndFontMetrics".
 TEST(OstrelKfmMetrics, RewrittenFileHoldsEachKeyOnce) {
