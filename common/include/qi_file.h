@@ -303,6 +303,10 @@ int qifile_print_keys(const QI_FINF& items, std::FILE* stream);
 // Sets one item: the number for a number id, the text (its strlen bytes) otherwise.
 // 19 when the item holds a value and replace is zero; 17 when the table cannot grow.
 int qifile_set_key(QI_FILE* file, int id, long number, const char* text, int replace);
+// Reads one item: a text item's bytes (without trailing zero padding) into text and
+// their count into length, a number item's value into length. 0, or 18 when the item is
+// absent or holds no value. text may be null for a number item.
+int qifile_get_key(const QI_FILE* file, int id, long* length, std::string* text);
 
 // Pieces of the record layout, exposed for the tools that inspect QI files.
 namespace qi {

@@ -287,6 +287,33 @@ TEST(QiKfm, CompanionOfAQiFileAndSetKey) {
   qifile_command(qi::kClose, f, "", 0, st);
 }
 
+// Reading one item back: a text without its zero padding and its length, a number in
+// the length; 18 for an item that is absent, empty, or beyond the table.
+TEST(QiKfm, GetKeyGivesTextsAndNumbers) {
+  QI_FILE f;
+  ASSERT_EQ(qifile_set_key(&f, 20, 0, "Korrin-Regular", 1), 0);
+  ASSERT_EQ(qifile_set_key(&f, 16, -812, nullptr, 1), 0);
+  ASSERT_EQ(qifile_set_key(&f, 18, 0, "", 1), 0);
+  f.finf.Find(23)->text = std::string("Padded", 6) + std::string(4, '\0');
+  f.finf.Find(23)->length = 10;
+  f.finf.Find(23)->kind = qifile_item_kind(23);
+  struct Case {
+    int id;
+    int status;
+    long length;
+    const char* text;
+  } cases[] = {{20, 0, 14, "Korrin-Regular"}, {16, 0, -812, ""}, {23, 0, 6, "Padded"},
+               {18, 18, 0, ""},               {30, 18, 0, ""},    {5000, 18, 0, ""}};
+  for (const Case& c : cases) {
+    long length = 0;
+    std::string text;
+    EXPECT_EQ(qifile_get_key(&f, c.id, &length, &text), c.status) << c.id;
+    EXPECT_EQ(length, c.length) << c.id;
+    EXPECT_EQ(text, c.text) << c.id;
+  }
+  EXPECT_EQ(qifile_get_key(nullptr, 20, nullptr, nullptr), 18);
+}
+
 // The tracing program's key set: the keys 286 to 307 read with their kinds only when the
 // options ask for them; a rewrite prints them after the others and replaces their lines.
 TEST(QiKfm, ExtendedKeysBehindTheirOption) {

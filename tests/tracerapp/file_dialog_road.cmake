@@ -9,3 +9,12 @@ if(KORRIN_XVFB AND TARGET Ostrel)
                    --out ${CMAKE_BINARY_DIR}/road_output)
   set_tests_properties(ostrel_file_dialog_road PROPERTIES LABELS "outside;gui" TIMEOUT 900)
 endif()
+# The same road on to a TrueType font: the QK->TTF tab's Options wizard answered page by
+# page with typed keys, then a.ttf checked with ots-sanitize and FreeType.
+if(KORRIN_XVFB AND TARGET Ostrel)
+  add_test(NAME ostrel_truetype_road
+           COMMAND ${_ostrel_road_py} ${CMAKE_CURRENT_SOURCE_DIR}/road/file_dialog_road.py
+                   --ostrel $<TARGET_FILE:Ostrel> --glyphs ${CMAKE_CURRENT_SOURCE_DIR}/termes_glyphs.py
+                   --out ${CMAKE_BINARY_DIR}/road_output --truetype)
+  set_tests_properties(ostrel_truetype_road PROPERTIES LABELS "outside;gui" TIMEOUT 900)
+endif()

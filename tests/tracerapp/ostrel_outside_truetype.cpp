@@ -119,6 +119,20 @@ struct OstrelTrueType : ::testing::Test {
     });
     EXPECT_FALSE(app.InitInstance());
   }
+  // The scanned font.sc traced into font.qk and font.ttf: the TrueType font's path, empty
+  // when the run failed; the font passes ots-sanitize and no working folder is left.
+  std::string TracedTrueType() {
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(answer({dir / "font.sc"}));
+    Convert({"QK Format", "TrueType Format"});
+    EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
+    EXPECT_TRUE(working_folders(work.path()).empty());
+    const std::string ttf = dir / "font.ttf";
+    if (!fs::exists(ttf)) return "";
+    const std::string ots = CommandOutput("ots-sanitize " + ttf + "; echo status=$?");
+    EXPECT_NE(ots.find("status=0"), std::string::npos) << ots;
+    return ttf;
+  }
   ScopedConfigHome home;
   ScopedTempDir dir, work;
 };
@@ -127,20 +141,13 @@ TEST_F(OstrelTrueType, TracedTermesBecomesATrueTypeFontThatDrawsLikeTermes) {
   const std::vector<Glyph> gs = glyphs();
   ASSERT_EQ(gs.size(), 70u);
   Scan(gs);
-  ScriptedUi ui;
-  ui.fileAnswers.push_back(answer({dir / "font.sc"}));
-  Convert({"QK Format", "TrueType Format"});
-  EXPECT_EQ(texts(ui), (std::vector<std::string>{"conversion done successfully"}));
-  const std::string ttf = dir / "font.ttf";
-  ASSERT_TRUE(fs::exists(ttf));
+  const std::string ttf = TracedTrueType();
+  ASSERT_FALSE(ttf.empty());
   // Nothing of the run beside the font or in the working folders.
   for (const std::string& e : entries(dir.path())) {
     const std::string ext = fs::path(e).extension().string();
     EXPECT_TRUE(ext == ".png" || ext == ".sc" || ext == ".qk" || ext == ".ttf") << e;
   }
-  EXPECT_TRUE(working_folders(work.path()).empty());
-  const std::string ots = CommandOutput("ots-sanitize " + ttf + "; echo status=$?");
-  EXPECT_NE(ots.find("status=0"), std::string::npos) << ots;
   // Every glyph drawn by FreeType as Termes draws it.
   std::string items;
   for (const Glyph& g : gs) items += " " + g.name + "=" + std::to_string(g.code);
@@ -232,6 +239,8 @@ TEST_F(OstrelTrueType, BadInputNamesTheStepAndLeavesNothing) {
     EXPECT_NE(shown[1].find("Failed: font.ttf"), std::string::npos) << c.what << ": " << shown[1];
     EXPECT_FALSE(fs::exists(dir / "font.ttf")) << c.what;
     EXPECT_TRUE(working_folders(work.path()).empty()) << c.what;
+    // No command, KFM or QI file of the run beside the QK font either.
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"font.qk"})) << c.what;
   }
 }
 
@@ -265,6 +274,26 @@ TEST_F(OstrelTrueType, OneCharacterATargetThatCannotBeWrittenAndNoLayoutTable) {
     EXPECT_TRUE(working_folders(work.path()).empty());
     for (const std::string& e : entries(dir.path())) EXPECT_EQ(e.find(".part"), std::string::npos) << e;
   }
+}
+
+// A KFM file of the user's beside the QK font with PCLT keys: the font gets a PCLT table
+// of those values, and the user's file stays as it was.
+TEST_F(OstrelTrueType, PcltKeysOfTheUsersKfmFileMakeAPcltTable) {
+  Scan({{"A", 101, 'A'}});
+  const std::string kfm = "StartFontMetrics\nPCLT_Fontnumber 1234\nPCLT_Typefamily 4101\nPCLT_Strokeweight 1\n"
+                          "PCLT_Typeface Road\nEndFontMetrics\n";
+  std::ofstream(dir / "font.kfm", std::ios::binary) << kfm;
+  const std::string ttf = TracedTrueType();
+  ASSERT_FALSE(ttf.empty());
+  // fontTools keeps the table's bytes: font number, type family, stroke weight, typeface.
+  const std::string py = "import struct; from fontTools.ttLib import TTFont; d = TTFont('" + ttf +
+                         "').getTableData('PCLT'); print(len(d), struct.unpack('>I', d[4:8])[0], "
+                         "struct.unpack('>H', d[14:16])[0], struct.unpack('b', d[50:51])[0], d[20:36].replace(bytes(1), bytes(0)).rstrip())";
+  std::string shown = CommandOutput("/usr/bin/python3 -c \"" + py + "\"");
+  while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
+  EXPECT_EQ(shown, "54 1234 4101 1 b'Road'");
+  std::ifstream in(dir / "font.kfm", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kfm);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 // progress window's title.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine_command_files.h"
@@ -10,6 +11,7 @@
 struct AnalysisOutline;
 struct CharacterRecord;
 struct EngineState;
+struct QI_FILE;
 
 namespace ostrel {
 struct FontInfoDefaults;
@@ -49,6 +51,20 @@ void ReadPnrValues(const std::string& text, std::int32_t measurements[kPanoseMea
                    std::int32_t digits[10]);
 // Fills every digit that is still not given from the measurements.
 void ClassifyPanose(std::int32_t measurements[kPanoseMeasurements], std::int32_t digits[10]);
+
+// The key table of a traced font's QI font (its path kept in the record, its key set
+// the tracing program's): made by new_kfm_record, 0 done, 17 out of memory, 21 empty
+// path.
+int new_kfm_record(const std::string& qiPath, std::unique_ptr<QI_FILE>& record);
+// The KFM key table of the QI font made from the QK font: the companion KFM file beside
+// the QI font (when there is one), then the metrics of the QK font's header and key
+// characters, the notices, the PANOSE digits of the measurement file and the vendor.
+// The status goes into `status`: 0, the QK font's open status, the record's, the
+// companion's read status (other than missing) or the derivation's.
+void build_kfm_record(const std::string& qkPath, const std::string& qiPath, std::unique_ptr<QI_FILE>& record,
+                      int& status, int year = 0);
+// The copyright text of the derived notices (its year becomes the current one).
+inline constexpr const char* kDerivedNotice = "Copyright (c) 0000 Korrin type-production suite";
 
 // Rewrites <base>.kfm with the font information: the keys the record holds replace the
 // file's lines of the same keyword (each key once), the names follow the naming choice,

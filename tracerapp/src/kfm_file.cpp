@@ -1,10 +1,14 @@
 // The KFM file of a traced font rewritten with the font information of the TrueType
 // step: the values the user gave replace the derived ones, each key once.
 #include <cstdio>
+#include <ctime>
+#include <new>
 #include <set>
 #include <vector>
 
+#include "key_metrics.h"
 #include "ostrel.h"
+#include "qi_file.h"
 #include "ostrel_truetype.h"
 #include "whole_file.h"
 
@@ -31,6 +35,56 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 }  // namespace
+
+int ostrel::new_kfm_record(const std::string& qiPath, std::unique_ptr<QI_FILE>& record) {
+  record.reset();
+  if (qiPath.empty()) return qi::kEmptyPath;
+  try {
+    record = std::make_unique<QI_FILE>();
+    record->path = qiPath;
+  } catch (const std::bad_alloc&) {
+    record.reset();
+    return qi::kNoMemory;
+  }
+  record->options.extended_keys = true;
+  record->finf.extended_keys = true;
+  return 0;
+}
+
+void ostrel::build_kfm_record(const std::string& qkPath, const std::string& qiPath, std::unique_ptr<QI_FILE>& record,
+                              int& status, int year) {
+  constexpr int kFontUnit = 17;
+  status = 0;
+  fontinfo::QkFontReader font(qkPath.c_str(), kFontUnit);
+  if (!font.open()) {
+    status = qi::kCannotOpen;
+    return;
+  }
+  status = new_kfm_record(qiPath, record);
+  if (status != 0) return;
+  // A KFM file beside the QI font gives the keys the derivation does not make.
+  const int read = qifile_kfm_io(4, 1, record.get());
+  if (read != 0 && read != qi::kMissing) {
+    status = read;
+    return;
+  }
+  if (year <= 0) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    year = local.tm_year + 1900;
+  }
+  fontinfo::KeyMetricsTexts texts;
+  texts.copyright = kDerivedNotice;
+  texts.vendor = kVendorCode;
+  texts.year = year;
+  long digits[10] = {};
+  ReadPanoseFile(qiPath, texts.panose, digits);
+  fontinfo::KeyMetricsRun run;
+  run.rules = fontinfo::KeyMetricsRules::kTracedFont;
+  run.texts = &texts;
+  status = fontinfo::compute_font_metrics_(font, *record, run);
+}
 
 int ostrel::WriteKfmFile(const std::string& qkPath, FontInfoDefaults& d, std::string& kfmPath,
                          const std::string* fontStem) {

@@ -13,6 +13,7 @@
 #include "engine_runs.h"
 #include "engine_state.h"
 #include "kfm_info.h"
+#include "qi_file.h"
 #include "ostrel.h"
 #include "ostrel_progress.h"
 #include "ostrel_truetype.h"
@@ -133,13 +134,15 @@ int ZQPPTiff::ConvertQKtoTTF(const std::string& qkPath, std::string& ttfPath, st
     // its lines of keys the derivation does not make stay.
     const std::string kept = names.base + ".kfm";
     if (FileExists(kept) && !CopyFile(kept, files.Path(stem + ".kfm"))) return fail(IDS_TT_NO_KFM, "");
-    KFMMFCInfo kfm;
-    kfm.UpdateFontData(workQk.c_str(), ostrel::ChaFileOf(std::string(info.chaFile)).c_str());
-    std::string panose;
-    long digits[10] = {};
-    if (ostrel::ReadPanoseFile(qiPath, panose, digits) == 0)
-      for (int i = 0; i < 10; ++i) kfm.FontInfo.Panose[i] = static_cast<int>(digits[i]);
-    if (kfm.WriteKFMFile(files.Path(stem + ".kfm").c_str()) != 0) return fail(IDS_TT_NO_KFM, "");
+    // The key table of the new QI font, written beside it (<stem>.kfm is the QK font's
+    // <base>.kfm in the working folder); its statuses leave fewer keys, never a failed step.
+    std::unique_ptr<QI_FILE> record;
+    int status = 0;
+    ostrel::build_kfm_record(workQk, qiPath, record, status);
+    if (status != 0) std::fprintf(stderr, "ostrel: the KFM metrics of %s are incomplete (status %d)\n",
+                                  names.name.c_str(), status);
+    if (!record || qifile_write_kfm(record->finf, 1, files.Path(stem + ".kfm").c_str()) != 0)
+      return fail(IDS_TT_NO_KFM, "");
   }
   std::string kfmPath;
   if (ostrel::WriteKfmFile(workQk, info, kfmPath, &names.stem) != 0) return fail(IDS_TT_NO_KFM, "");

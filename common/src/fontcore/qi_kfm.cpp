@@ -492,3 +492,19 @@ int qifile_set_key(QI_FILE* file, int id, long number, const char* text, int rep
   }
   return kOk;
 }
+
+int qifile_get_key(const QI_FILE* file, int id, long* length, std::string* text) {
+  if (!file) return kNotFound;
+  const QI_INFO* it = file->finf.Find(id);
+  if (!it || it->length == 0) return kNotFound;
+  if (it->kind == kNumber) {
+    if (length) *length = it->number;
+    return kOk;
+  }
+  std::size_t n = std::min<std::size_t>(it->length, it->text.size());
+  while (n > 0 && it->text[n - 1] == '\0') --n;
+  if (n == 0) return kNotFound;
+  if (length) *length = static_cast<long>(n);
+  if (text) text->assign(it->text, 0, n);
+  return kOk;
+}

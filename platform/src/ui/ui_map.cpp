@@ -4,7 +4,8 @@
 // can click them with the desktop's own input, as a user does. The other windows on the
 // screen (dialogs, property sheets, message boxes, file dialogs) are listed too, with
 // their buttons, the rows of their lists (list views, and the top rows of tree views
-// such as the dialogs' file lists), their edit fields (by object name) and texts.
+// such as the dialogs' file lists), their edit fields (by object name, or "id" and the
+// control id for the fields of our own dialogs), their tabs and texts.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QTabBar>
 #include <QTextStream>
 #include <QTreeView>
 
@@ -70,8 +72,16 @@ void WriteMap(const QString& path) {
       for (QListView* v : top->findChildren<QListView*>()) rows(v);
       for (QTreeView* v : top->findChildren<QTreeView*>()) rows(v);
       for (QLineEdit* e : top->findChildren<QLineEdit*>())
-        if (e->isVisible())
-          Line(out, "edit", e->objectName(), QRect(e->mapToGlobal(QPoint(0, 0)), e->size()), e->isEnabled());
+        if (e->isVisible()) {
+          QString name = e->objectName();
+          if (const platform::ui::WndCore* c = platform::ui::Core(e); name.isEmpty() && c && c->id) name = QString("id%1").arg(c->id);
+          Line(out, "edit", name, QRect(e->mapToGlobal(QPoint(0, 0)), e->size()), e->isEnabled());
+        }
+      for (QTabBar* bar : top->findChildren<QTabBar*>())
+        if (bar->isVisible())
+          for (int i = 0; i < bar->count(); ++i)
+            Line(out, "tab", bar->tabText(i),
+                 QRect(bar->mapToGlobal(bar->tabRect(i).topLeft()), bar->tabRect(i).size()), bar->isTabEnabled(i));
       for (QLabel* l : top->findChildren<QLabel*>())
         if (l->isVisible() && !l->text().isEmpty())
           Line(out, "text", QString(l->text()).replace('\n', ' '), QRect(l->mapToGlobal(QPoint(0, 0)), l->size()));

@@ -12,9 +12,16 @@ program, which must end by itself with status 0 and leave both fonts behind. The
 reports where its windows, buttons, list rows and fields are (KORRIN_UI_MAP); the clicks
 and keys are XTEST input of the display server, so they take the toolkit's real paths.
 Screenshots go to the output folder.
+
+With --truetype the road makes a TrueType font of the scan too: the sheet's "QK->TTF" tab,
+its "Options" button and the font information wizard page by page (a font name typed on
+the first page, a family name on the second, Finish on the last), then "TrueType Format"
+checked beside "QK Format". a.ttf must stand beside a.qk, pass ots-sanitize and draw the
+glyph (the font's first character, in the capital A's place) as Termes does in FreeType; no file of the run may be left beside them.
 """
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -29,7 +36,7 @@ from desktop_road import (  # noqa: E402
 
 class Road(ProgramRoad):
     def __init__(self, args, disp_name, work):
-        super().__init__(disp_name, work, args.out, "ostrel-road")
+        super().__init__(disp_name, work, args.out, "ostrel-truetype-road" if args.truetype else "ostrel-road")
         self.args = args
 
     # --- the run
@@ -44,7 +51,11 @@ class Road(ProgramRoad):
             self.click(sheet[2] + sheet[4] // 2, sheet[3] + sheet[5] * 3 // 5)
             time.sleep(1.0)
             self.click(*centre(self.wait_for("the TIFF input", "button", "TIFF")))
+            if self.args.truetype:
+                self.font_information()
             self.click(*centre(self.wait_for("the QK output", "listitem", "QK Format")))
+            if self.args.truetype:
+                self.click(*centre(self.wait_for("the TrueType output", "listitem", "TrueType Format")))
             tracing = self.wait_for("Tracing enabled", "button", "Tracing", enabled=True)
             self.shot("outputs")
             self.click(*centre(tracing))
@@ -66,10 +77,58 @@ class Road(ProgramRoad):
             wait_for_end(self.proc, 120)
         finally:
             stop(self.proc, self.shot)
-        for name in ("a.sc", "a.qk"):
+        for name in ("a.sc", "a.qk") + (("a.ttf",) if self.args.truetype else ()):
             path = os.path.join(self.dir, name)
             if not os.path.isfile(path) or os.path.getsize(path) == 0:
                 raise RoadError(f"{name} was not made")
+        if self.args.truetype:
+            self.check_truetype()
+
+    def font_information(self):
+        """The QK->TTF tab, its Options and the wizard's pages; back on the first tab."""
+        self.click(*centre(self.wait_for("the QK->TTF tab", "tab", "QK->TTF")))
+        self.click(*centre(self.wait_for("the Options button", "button", "Options")))
+        for page, field, text in ((1, "id1065", "RoadSerif"), (2, "id1002", "Road Serif")):
+            box = self.wait_for(f"the wizard's field {field}", "edit", field)
+            time.sleep(0.5)
+            self.click(*centre(box))
+            self.input.chord(XK.XK_Control_L, XK.XK_a)
+            self.type_text(text)
+            self.shot(f"wizard-{page}")
+            self.click(*centre(self.wait_for("Next", "button", "Next >", enabled=True)))
+        for page in (3, 4):
+            self.wait_until(f"wizard page {page}", lambda: not self.entries("edit", lambda t: t == "id1002"))
+            time.sleep(0.5)
+            self.click(*centre(self.wait_for("Next", "button", "Next >", enabled=True)))
+        finish = self.wait_for("Finish", "button", "Finish", enabled=True)
+        self.shot("wizard-last")
+        self.click(*centre(finish))
+        self.wait_until("the wizard's end", lambda: not self.entries("button", lambda t: t == "Finish"))
+        self.click(*centre(self.wait_for("the first tab", "tab", "HVX Ostrel")))
+        time.sleep(0.5)
+
+    def check_truetype(self):
+        ttf = os.path.join(self.dir, "a.ttf")
+        ots = subprocess.run(["ots-sanitize", ttf], capture_output=True, text=True)
+        if ots.returncode != 0:
+            raise RoadError(f"ots-sanitize refused a.ttf: {ots.stdout}{ots.stderr}")
+        # The scan is the font's first character, 101 of the maker's numbering: the
+        # capital A's place (code 65) in the character map.
+        drawn = subprocess.run([sys.executable, self.args.glyphs, "ttf", ttf, self.dir, "a=65"],
+                               capture_output=True, text=True).stdout.split()
+        if len(drawn) != 2 or float(drawn[1]) < 0.95:
+            raise RoadError(f"FreeType does not draw a.ttf's a as Termes: {drawn}")
+        print(f"a.ttf's a against Termes: IoU {drawn[1]}")
+        # Named after the file (the page's first choice): family "a", subfamily "Regular".
+        names = subprocess.run([sys.executable, "-c", "import sys; from fontTools.ttLib import TTFont; "
+                                "n = TTFont(sys.argv[1])['name']; print(n.getDebugName(1), n.getDebugName(2))", ttf],
+                               capture_output=True, text=True).stdout.strip()
+        if names != "a Regular":
+            raise RoadError(f"a.ttf's names are not the file's: {names!r}")
+        left = [e for e in os.listdir(self.dir)
+                if not re.fullmatch(r"a\.(tif|png|sc|qk|ttf)|ui_map\.txt|program\.log|home", e)]
+        if left:
+            raise RoadError(f"files of the run left beside the fonts: {left}")
 
 
 def main():
@@ -77,6 +136,7 @@ def main():
     ap.add_argument("--ostrel", required=True)
     ap.add_argument("--glyphs", required=True, help="the script that renders the TIFF scans")
     ap.add_argument("--out", required=True)
+    ap.add_argument("--truetype", action="store_true", help="a TrueType font too, through the wizard")
     args = ap.parse_args()
     lacking = missing(["Xvfb"], args.ostrel)
     if lacking:
@@ -88,7 +148,8 @@ def main():
         print("the scan could not be rendered", file=sys.stderr)
         return 1
     args.tiff = os.path.join(work, "a.tif")
-    ok = run_on_display("file dialog road", work, lambda disp_name: Road(args, disp_name, work))
+    label = "TrueType road" if args.truetype else "file dialog road"
+    ok = run_on_display(label, work, lambda disp_name: Road(args, disp_name, work))
     print(f"screenshots in {args.out}")
     return 0 if ok else 1
 
