@@ -100,6 +100,7 @@ ViewCharEditor::ViewCharEditor() {
   // The tools, the cross cursor, Reset View, Select all points, Change Character Header.
   MapEditingCommands();
   MapSaveCommands();
+  MapFunctionCommands();
   m_fPickRadius = m_settings.iSensitiveOfSelection > 0 ? m_settings.iSensitiveOfSelection : 10.0f;
 }
 

@@ -6,6 +6,7 @@
 
 #include "big_scroll_view.h"
 #include "char_editor_frame.h"
+#include "char_functions.h"
 #include "char_undo_list.h"
 #include "check_marks.h"
 #include "editor_backgrounds.h"
@@ -320,6 +321,21 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The character as an EPS file with the dialog's options; 0, 20 when the file exists
   // and may not be overwritten, 1 when none was written.
   int WriteEPSFile(const std::string& path, const editorkit::CEpsOutputDlg& options);
+
+  // --- the Functions menu: the BE point improver, contouring, hidden lines, mirrors,
+  // numeric shift, rotation and scaling, merging in another character
+  void MapFunctionCommands();
+  editorkit::EditedCharacter Edited();
+  void OnFunctionsImprovePoints();
+  void OnBatchContouring();
+  void OnBatchHiddenLine();
+  void OnLeftRight();
+  void OnTopBottom();
+  void OnNumericShift();
+  void OnBatchRotate();
+  void OnBatchScale();
+  void OnFunctionsMergeCharacter();
+  int m_bImproverMarks = 0;  // marks of a "Display only" run shown; the next run removes them
 };
 
 // The frame of one character editor, right of the font window.

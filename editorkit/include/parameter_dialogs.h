@@ -107,7 +107,11 @@ class CImproveFunctionDlg : public CDialog {
   int m_bChecks[20] = {};
 
  protected:
+  // A program's own template with its twenty check boxes in the order of m_bChecks (the
+  // six tolerance fields are 1004 to 1010 in every form).
+  CImproveFunctionDlg(UINT templateId, const int* checkIds, CWnd* parent);
   void DoDataExchange(CDataExchange* dx) override;
+  const int* m_pCheckIds = kCheckIds;
 };
 
 // "Italic": the slant angle, -359 to 359 degrees.

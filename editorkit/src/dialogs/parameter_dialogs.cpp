@@ -278,7 +278,10 @@ void CContouringDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, 1133, m_bKeepBaseLine);
 }
 
-CImproveFunctionDlg::CImproveFunctionDlg(CWnd* parent) : CDialog(IDD_IMPROVE_FUNCTION, parent) {
+CImproveFunctionDlg::CImproveFunctionDlg(CWnd* parent) : CImproveFunctionDlg(IDD_IMPROVE_FUNCTION, kCheckIds, parent) {}
+
+CImproveFunctionDlg::CImproveFunctionDlg(UINT templateId, const int* checkIds, CWnd* parent)
+    : CDialog(templateId, parent), m_pCheckIds(checkIds) {
   MapCommand(IDC_IMPROVE_DISPLAY_ONLY, BN_CLICKED, [this] { OnDisplayOnly(); });
 }
 
@@ -289,7 +292,7 @@ void CImproveFunctionDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, 1008, m_fChannel);
   DDX_Text(dx, 1010, m_fTinyContours);
   DDX_Text(dx, 1009, m_fPeaks);
-  for (int i = 0; i < 20; ++i) DDX_Check(dx, kCheckIds[i], m_bChecks[i]);
+  for (int i = 0; i < 20; ++i) DDX_Check(dx, m_pCheckIds[i], m_bChecks[i]);
 }
 
 void CImproveFunctionDlg::OnDisplayOnly() {
