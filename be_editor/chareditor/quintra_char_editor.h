@@ -325,6 +325,10 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // --- the Functions menu: the BE point improver, contouring, hidden lines, mirrors,
   // numeric shift, rotation and scaling, merging in another character
   void MapFunctionCommands();
+  // File>Save: the character written under its number and read back as the font holds
+  // it, its backgrounds placed again and its cell repainted; a failed write is shown
+  // and the edits and the changed mark stay.
+  void OnFileSave();
   editorkit::EditedCharacter Edited();
   void OnFunctionsImprovePoints();
   void OnBatchContouring();
