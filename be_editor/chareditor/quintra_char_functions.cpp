@@ -10,8 +10,10 @@
 #include "be_extrema.h"
 #include "be_function_dialogs.h"
 #include "be_hidden_line.h"
+#include "be_merge_character_dlg.h"
 #include "char_functions.h"
 #include "check_marks.h"
+#include "corvex_merge.h"
 #include "corvex_selection.h"
 #include "heptal.h"
 #include "mirvale_contouring.h"
@@ -27,7 +29,7 @@ editorkit::NumericValues s_numeric;
 
 constexpr UINT ID_FUNCTIONS_IMPROVE_POINTS = 32804, ID_FUNCTIONS_CONTOURING = 32802, ID_FUNCTIONS_HIDDEN_LINE = 32801,
                ID_MIRROR_LEFT_RIGHT = 32818, ID_MIRROR_TOP_BOTTOM = 32814, ID_NUMERIC_SHIFT = 32820,
-               ID_NUMERIC_ROTATE = 32824, ID_NUMERIC_SCALE = 32822;
+               ID_NUMERIC_ROTATE = 32824, ID_NUMERIC_SCALE = 32822, ID_FUNCTIONS_MERGE_CHARACTER = 32828;
 
 // The BE improver: missing extremes are inserted first when asked for, then the checks
 // run (and correct when fix is 1).
@@ -55,6 +57,7 @@ void ViewCharEditor::MapFunctionCommands() {
       {ID_NUMERIC_SHIFT, &ViewCharEditor::OnNumericShift},
       {ID_NUMERIC_ROTATE, &ViewCharEditor::OnBatchRotate},
       {ID_NUMERIC_SCALE, &ViewCharEditor::OnBatchScale},
+      {ID_FUNCTIONS_MERGE_CHARACTER, &ViewCharEditor::OnFunctionsMergeCharacter},
   };
   for (const Command& c : kCommands) {
     auto handler = c.handler;
@@ -200,6 +203,19 @@ void ViewCharEditor::OnBatchRotate() {
 void ViewCharEditor::OnBatchScale() {
   CScaleDlg dlg(this);
   editorkit::RunScale(dlg, s_numeric, Edited());
+}
+
+void ViewCharEditor::OnFunctionsMergeCharacter() {
+  // The undo copy comes first: a cancelled merge leaves it (and the changed mark).
+  SaveUndoState();
+  CMergeCharacterDlg dlg;
+  if (dlg.DoModal() != IDOK) return;
+  if (!m_CharData.m_hX) return;
+  Corvex_MergeChar(&m_CharData, &dlg.m_sourceChar, dlg.m_fX, dlg.m_fY, dlg.m_fYOffset, dlg.m_nMergeMode + 1,
+                   dlg.m_bKeepWidth);
+  FitCharacterInView();
+  Invalidate(TRUE);
+  RefreshCharInfoPreview();
 }
 
 }  // namespace quintra

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "be_merge_character_dlg.h"
+
 namespace quintra {
 
 namespace {
@@ -114,6 +116,8 @@ float* CContouringDlg::DistY(int i) {
   return y[i];
 }
 
-void RegisterFunctionDialogResources() { platform::RegisterDialogTemplates({ImproveTemplate(), ContouringTemplate()}); }
+void RegisterFunctionDialogResources() {
+  platform::RegisterDialogTemplates({ImproveTemplate(), ContouringTemplate(), MergeCharacterTemplate()});
+}
 
 }  // namespace quintra

@@ -36,8 +36,8 @@ class CContouringDlg : public ::CContouringDlg {
   float* DistY(int i);
 };
 
-// Registered after the shared parameter dialogs: this program's "Contouring" replaces
-// theirs.
+// These and "Merge Character", registered after the shared parameter dialogs: this
+// program's "Contouring" replaces theirs.
 void RegisterFunctionDialogResources();
 
 }  // namespace quintra
