@@ -71,48 +71,33 @@ void ViewCharEditor::MapFunctionCommands() {
 }
 
 editorkit::EditedCharacter ViewCharEditor::Edited() {
-  editorkit::EditedCharacter c;
-  c.glyph = &m_CharData;
-  c.bodySize = BodySize();
-  c.saveUndo = [this] { SaveUndoState(); };
-  c.changed = [this] {
-    Invalidate(TRUE);
-    RefreshCharInfoPreview();
-  };
-  return c;
+  auto changed = [this] { Invalidate(TRUE), RefreshCharInfoPreview(); };
+  return {&m_CharData, BodySize(), [this] { SaveUndoState(); }, changed};
 }
 
 void ViewCharEditor::OnFunctionsImprovePoints() {
-  if (m_bImproverMarks) {
-    // The marks of the last "Display only" go; nothing else happens.
-    m_bImproverMarks = 0;
-    delete m_pImproverMarks;
-    m_pImproverMarks = nullptr;
+  // The marks of the last "Display only" go; nothing else happens.
+  if (editorkit::RemoveImproverMarks(m_pImproverMarks, m_bImproverMarks)) {
     Invalidate(TRUE);
     return;
   }
   CQuintraDoc* doc = GetDocument();
   CImproveFunctionDlg dlg(this);
   // The tolerances always start from the font's body size; the checks are the font's.
-  float start[6];
-  editorkit::ImproverStartValues(BodySize(), start);
-  dlg.m_fCurves = start[0];
-  dlg.m_fExtrema = start[1];
-  dlg.m_fDoublePoints = start[2];
-  dlg.m_fChannel = start[3];
-  dlg.m_fPeaks = start[4];
-  dlg.m_fTinyContours = start[5];
+  float tolerances[6];
+  editorkit::ImproverStartValues(BodySize(), tolerances);
+  dlg.SetToleranceBlock(tolerances);
   if (doc) std::copy(doc->m_improve.checks, doc->m_improve.checks + 20, dlg.m_bChecks);
   const INT_PTR answer = dlg.DoModal();
   if (answer != IDOK && answer != IDC_IMPROVE_DISPLAY_ONLY) return;
+  dlg.GetToleranceBlock(tolerances);
   if (doc) {
-    const float kept[6] = {dlg.m_fExtrema, dlg.m_fCurves, dlg.m_fDoublePoints,
-                           dlg.m_fChannel, dlg.m_fPeaks,  dlg.m_fTinyContours};
-    std::copy(kept, kept + 6, doc->m_improve.tolerances);
+    // The font keeps extrema before curves.
+    float* kept = doc->m_improve.tolerances;
+    std::copy(tolerances, tolerances + 6, kept);
+    std::swap(kept[0], kept[1]);
     std::copy(dlg.m_bChecks, dlg.m_bChecks + 20, doc->m_improve.checks);
   }
-  const float tolerances[6] = {dlg.m_fCurves, dlg.m_fExtrema, dlg.m_fDoublePoints,
-                               dlg.m_fChannel, dlg.m_fPeaks,  dlg.m_fTinyContours};
   int checks[20];
   dlg.ToCheckBlock(checks);
   const bool correct = answer == IDOK;
@@ -190,20 +175,11 @@ void ViewCharEditor::OnLeftRight() { editorkit::MirrorCharacter(Edited(), true);
 
 void ViewCharEditor::OnTopBottom() { editorkit::MirrorCharacter(Edited(), false); }
 
-void ViewCharEditor::OnNumericShift() {
-  CShiftDlg dlg(this);
-  editorkit::RunShift(dlg, s_numeric, Edited());
-}
+void ViewCharEditor::OnNumericShift() { editorkit::RunShift(this, s_numeric, Edited()); }
 
-void ViewCharEditor::OnBatchRotate() {
-  CRotationDlg dlg(this);
-  editorkit::RunRotate(dlg, s_numeric, Edited());
-}
+void ViewCharEditor::OnBatchRotate() { editorkit::RunRotate(this, s_numeric, Edited()); }
 
-void ViewCharEditor::OnBatchScale() {
-  CScaleDlg dlg(this);
-  editorkit::RunScale(dlg, s_numeric, Edited());
-}
+void ViewCharEditor::OnBatchScale() { editorkit::RunScale(this, s_numeric, Edited()); }
 
 void ViewCharEditor::OnFunctionsMergeCharacter() {
   // The undo copy comes first: a cancelled merge leaves it (and the changed mark).

@@ -1,22 +1,23 @@
 #include "be_merge_character_dlg.h"
 
-#include <cstring>
-
 #include "font_document.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
 #include "quintra_view.h"
-#include "record_file.h"
 #include "tamrix.h"
 
 namespace quintra {
 
 using namespace editorkit;
 
+namespace {
+const MergeFontSteps kKerbolSteps = {Kerbol_OpenExistingFont, Kerbol_GetRecIndex, Kerbol_GetCharKXY, Kerbol_CloseFont};
+}  // namespace
+
 CMergeCharacterDlg::CMergeCharacterDlg(CWnd* parent)
-    : editorkit::CMergeCharacterDlg(IDD_BE_MERGE_CHARACTER, Kerbol_CloseFont, parent) {}
+    : editorkit::CMergeCharacterDlg(IDD_BE_MERGE_CHARACTER, kKerbolSteps, parent) {}
 
 CFontDocument* CMergeCharacterDlg::CurrentFont() const {
   CQuintraApp* app = QuintraApp();
@@ -25,32 +26,8 @@ CFontDocument* CMergeCharacterDlg::CurrentFont() const {
 }
 
 std::string CMergeCharacterDlg::OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) {
-  const std::string path = access.m_szFileName;
-  if (std::string why = record_file::diagnose_file(path.c_str(), "BE"); !why.empty()) {
-    FreeHandle(&access.m_hIOBuffer);
-    return path + " " + why + ". It cannot be read as a BE font.";
-  }
-  access.m_nCommandCode = 4;
   access.m_nContainerKind = KorrinFileAccessParam::kRecordFileBE;
-  if (!access.m_hIOBuffer) access.AllocIOBuffer();
-  std::memset(&header, 0, sizeof header);
-  Kerbol_OpenExistingFont(&access, &header);
-  if (access.m_nStatus != 0) {
-    const int status = access.m_nStatus;
-    FreeHandle(&access.m_hIOBuffer);
-    return path + " cannot be opened as a BE font (status " + std::to_string(status) + ").";
-  }
-  std::memcpy(access.m_szCommand, "read ", 5);
-  Kerbol_GetRecIndex(&access, &header, index);
-  return {};
-}
-
-void CMergeCharacterDlg::ReadIndex(KorrinFileAccessParam* access, QKFontHeader* header, HGLOBAL* index) {
-  Kerbol_GetRecIndex(access, header, index);
-}
-
-void CMergeCharacterDlg::ReadCharacter(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
-  Kerbol_GetCharKXY(access, number, glyph);
+  return OpenFontForReading(access, header, index, kKerbolSteps, "BE", "BE font");
 }
 
 FontFileChoice CMergeCharacterDlg::AskSourceFile() {

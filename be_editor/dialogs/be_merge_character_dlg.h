@@ -13,14 +13,12 @@ class CMergeCharacterDlg : public editorkit::CMergeCharacterDlg {
   explicit CMergeCharacterDlg(CWnd* parent = nullptr);
 
  protected:
-  editorkit::CFontDocument* CurrentFont() const override;
   // A file that is not a BE font (another record file, a QI typeface, damaged data) is
   // refused with the cause; a BE font opens for reading only, never made.
   std::string OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) override;
-  void ReadIndex(KorrinFileAccessParam* access, QKFontHeader* header, HGLOBAL* index) override;
-  void ReadCharacter(KorrinFileAccessParam* access, int number, QKCharData* glyph) override;
-  FontFileChoice AskSourceFile() override;
+  editorkit::CFontDocument* CurrentFont() const override;
   void DrawSourceCharacter(CDC* dc) override;
+  FontFileChoice AskSourceFile() override;
   std::string NumberNotFoundText() const override;
 };
 

@@ -7,10 +7,7 @@
 #include <functional>
 
 class CheckMarkList;
-class CItalicDlg;
-class CRotationDlg;
-class CScaleDlg;
-class CShiftDlg;
+class CWnd;
 class QKCharData;
 
 namespace editorkit {
@@ -50,10 +47,10 @@ void MirrorCharacter(const EditedCharacter& c, bool leftRight);
 // was confirmed. Italic slants the wholly selected contours when a point is selected,
 // else the character. Shift and Rotate take no undo copy and change nothing for a
 // displacement of 0, 0 or an angle of 0; Scaling none for 100 % and 100 %.
-void RunItalic(CItalicDlg& dlg, NumericValues& last, const EditedCharacter& c);
-void RunShift(CShiftDlg& dlg, NumericValues& last, const EditedCharacter& c);
-void RunRotate(CRotationDlg& dlg, NumericValues& last, const EditedCharacter& c);
-void RunScale(CScaleDlg& dlg, NumericValues& last, const EditedCharacter& c);
+void RunItalic(CWnd* parent, NumericValues& last, const EditedCharacter& c);
+void RunShift(CWnd* parent, NumericValues& last, const EditedCharacter& c);
+void RunRotate(CWnd* parent, NumericValues& last, const EditedCharacter& c);
+void RunScale(CWnd* parent, NumericValues& last, const EditedCharacter& c);
 
 // One pass of a point improver over a character: (glyph, tolerances, checks, mark x,
 // mark y, mark code, count, correct).
@@ -61,6 +58,9 @@ using ImproverPass = std::function<void(QKCharData*, float*, int*, float*, float
 // Runs the pass into a new mark list. Correcting works on the character itself (the
 // caller took its undo copy) and returns null; showing only works on a copy, leaves the
 // character as it was and returns the marks found.
+// The first step of Improve Points while the marks of a "Display only" run are shown:
+// they go (the flag cleared) and TRUE is returned; FALSE when there are none.
+bool RemoveImproverMarks(CheckMarkList*& marks, int& shown);
 CheckMarkList* RunImproverPass(QKCharData& glyph, const float tolerances[6], const int checks[20], bool correct,
                                const ImproverPass& pass);
 

@@ -31,10 +31,25 @@ enum : int {
 // The unit of the dialog's own font record.
 constexpr int kMergeSourceUnit = 15;
 
+// A font library's steps on a font read by the dialog.
+struct MergeFontSteps {
+  void (*openExisting)(KorrinFileAccessParam*, QKFontHeader*);  // never makes a file
+  void (*index)(KorrinFileAccessParam*, QKFontHeader*, HGLOBAL*);
+  void (*read)(KorrinFileAccessParam*, int, QKCharData*);
+  void (*close)(KorrinFileAccessParam*);
+};
+
+// Opens the font named in the record (its file name set) for reading only and reads
+// its header and index into a new handle: empty when it is open, else the message that
+// names the cause, the record closed and its buffer freed. recordKind ("QK", "BE"): a
+// file that is no record file of that kind is refused before it is opened (null: no
+// such test); name: what it is read as ("BE font").
+std::string OpenFontForReading(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index,
+                               const MergeFontSteps& steps, const char* recordKind, const std::string& name);
+
 class CMergeCharacterDlg : public CDialog {
  public:
-  // closeFont: the program's library's close of a font record.
-  CMergeCharacterDlg(UINT templateId, void (*closeFont)(KorrinFileAccessParam*), CWnd* parent);
+  CMergeCharacterDlg(UINT templateId, const MergeFontSteps& steps, CWnd* parent);
   ~CMergeCharacterDlg() override;
   BOOL OnInitDialog() override;
   void OnButton1035();
@@ -73,9 +88,6 @@ class CMergeCharacterDlg : public CDialog {
   // its header and index: empty when open, else the message that names the cause (the
   // record closed and its buffer freed).
   virtual std::string OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) = 0;
-  // The index of an open font and a character of it.
-  virtual void ReadIndex(KorrinFileAccessParam* access, QKFontHeader* header, HGLOBAL* index) = 0;
-  virtual void ReadCharacter(KorrinFileAccessParam* access, int number, QKCharData* glyph) = 0;
   // The question for another font ("...").
   virtual FontFileChoice AskSourceFile() = 0;
   // The selected character in outline mode, red, on the preview's mapping.
@@ -86,7 +98,7 @@ class CMergeCharacterDlg : public CDialog {
   virtual int ContainerKindOf(const std::string&) const { return 0; }
 
  private:
-  void (*m_pfnCloseFont)(KorrinFileAccessParam*);
+  const MergeFontSteps& m_steps;
   // The list of the index's numbers (each line's item data its index position), the
   // first selected and read.
   void FillList();

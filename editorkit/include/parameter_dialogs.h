@@ -105,6 +105,10 @@ class CImproveFunctionDlg : public CDialog {
                                         1123, 1124, 1125, 1126, 1107, 1108, 1109, 1110, 1111, 1112};
   float m_fCurves = 0, m_fDoublePoints = 0, m_fExtrema = 0, m_fChannel = 0, m_fTinyContours = 0, m_fPeaks = 0;
   int m_bChecks[20] = {};
+  // The six tolerances in the improver's block order: curves, extrema, double points,
+  // channel (inflection), peaks, tiny contours (loops).
+  void SetToleranceBlock(const float block[6]);
+  void GetToleranceBlock(float block[6]) const;
 
  protected:
   // A program's own template with its twenty check boxes in the order of m_bChecks (the

@@ -20,26 +20,16 @@ CVelmoraDoc* velmora::CurrentFontDocument() {
   return app->m_pActiveFontView->GetDocument();
 }
 
+namespace {
+const editorkit::MergeFontSteps kLodrixSteps = {Lodrix_OpenExistingFont, Lodrix_GetRecIndex, Lodrix_GetCharKXY,
+                                                Lodrix_CloseFont};
+}  // namespace
+
 std::string velmora::OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) {
-  const std::string path = access.m_szFileName;
   // A record file that is no QK font (a BE or SC font, damaged data) is not opened.
-  if (access.m_nContainerKind == 0) {
-    std::string why = record_file::diagnose_file(path.c_str(), "QK");
-    if (!why.empty()) return path + " " + why + ". It cannot be read as a QK font.";
-  }
-  access.m_nCommandCode = 4;
-  if (!access.m_hIOBuffer) access.AllocIOBuffer();
-  std::memset(&header, 0, sizeof header);
-  Lodrix_OpenExistingFont(&access, &header);
-  if (access.m_nStatus != 0) {
-    const int status = access.m_nStatus;
-    FreeHandle(&access.m_hIOBuffer);
-    return path + " cannot be opened as a " + (access.m_nContainerKind == 1 ? "QI typeface" : "QK font") +
-           " (status " + std::to_string(status) + ").";
-  }
-  std::memcpy(access.m_szCommand, "read ", 5);
-  Lodrix_GetRecIndex(&access, &header, index);
-  return {};
+  const bool typeface = access.m_nContainerKind == 1;
+  return editorkit::OpenFontForReading(access, header, index, kLodrixSteps, typeface ? nullptr : "QK",
+                                       typeface ? "QI typeface" : "QK font");
 }
 
 namespace {
@@ -51,20 +41,12 @@ bool EndsWithQI(const std::string& path) {
 }  // namespace
 
 CMergeCharacterDlg::CMergeCharacterDlg(CWnd* parent)
-    : editorkit::CMergeCharacterDlg(IDD_MERGE_CHARACTER, Lodrix_CloseFont, parent) {}
+    : editorkit::CMergeCharacterDlg(IDD_MERGE_CHARACTER, kLodrixSteps, parent) {}
 
 editorkit::CFontDocument* CMergeCharacterDlg::CurrentFont() const { return velmora::CurrentFontDocument(); }
 
 std::string CMergeCharacterDlg::OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) {
   return velmora::OpenSourceFont(access, header, index);
-}
-
-void CMergeCharacterDlg::ReadIndex(KorrinFileAccessParam* access, QKFontHeader* header, HGLOBAL* index) {
-  Lodrix_GetRecIndex(access, header, index);
-}
-
-void CMergeCharacterDlg::ReadCharacter(KorrinFileAccessParam* access, int number, QKCharData* glyph) {
-  Lodrix_GetCharKXY(access, number, glyph);
 }
 
 FontFileChoice CMergeCharacterDlg::AskSourceFile() {

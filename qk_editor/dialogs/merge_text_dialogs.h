@@ -74,8 +74,6 @@ class CMergeCharacterDlg : public editorkit::CMergeCharacterDlg {
  protected:
   editorkit::CFontDocument* CurrentFont() const override;
   std::string OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) override;
-  void ReadIndex(KorrinFileAccessParam* access, QKFontHeader* header, HGLOBAL* index) override;
-  void ReadCharacter(KorrinFileAccessParam* access, int number, QKCharData* glyph) override;
   FontFileChoice AskSourceFile() override;
   void DrawSourceCharacter(CDC* dc) override;
   std::string NumberNotFoundText() const override;

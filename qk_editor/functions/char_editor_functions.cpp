@@ -49,10 +49,7 @@ int SwitchOfCheckBox(int id) { return id - 1107; }
 // ------------------------------------------------------------------ Improve Points
 
 void ViewCharEditor::OnFunctionsImprovePoints() {
-  if (m_bImproverMarksShown) {
-    m_bImproverMarksShown = 0;
-    delete m_pImproverMarks;
-    m_pImproverMarks = nullptr;
+  if (editorkit::RemoveImproverMarks(m_pImproverMarks, m_bImproverMarksShown)) {
     Invalidate(TRUE);
     return;
   }
@@ -60,20 +57,15 @@ void ViewCharEditor::OnFunctionsImprovePoints() {
   CImproveFunctionDlg dlg(this);
   float start[6];
   velmora::ImproverStartValues(velmora::FontBodySize(doc), start);
-  dlg.m_fCurves = start[0];
-  dlg.m_fExtrema = start[1];
-  dlg.m_fDoublePoints = start[2];
-  dlg.m_fChannel = start[3];
-  dlg.m_fPeaks = start[4];
-  dlg.m_fTinyContours = start[5];
+  dlg.SetToleranceBlock(start);
   for (int j = 0; j < 20; ++j) {
     const int s = SwitchOfCheckBox(CImproveFunctionDlg::kCheckIds[j]);
     dlg.m_bChecks[j] = doc && s >= 0 && s < 20 ? doc->m_improveChecks[s] : 0;
   }
   const INT_PTR answer = dlg.DoModal();
   if (answer != IDOK && answer != IDC_IMPROVE_DISPLAY_ONLY) return;
-  float tolerances[6] = {dlg.m_fCurves,   dlg.m_fExtrema, dlg.m_fDoublePoints,
-                         dlg.m_fChannel,  dlg.m_fPeaks,   dlg.m_fTinyContours};
+  float tolerances[6];
+  dlg.GetToleranceBlock(tolerances);
   int checks[20] = {};
   for (int j = 0; j < 20; ++j) {
     const int s = SwitchOfCheckBox(CImproveFunctionDlg::kCheckIds[j]);

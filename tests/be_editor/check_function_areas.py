@@ -14,42 +14,20 @@ import sys
 from shapely.geometry import Polygon
 from shapely.ops import unary_union
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import be_probe_io  # noqa: E402
+
 STEPS = 32
 
 
 def contours(path):
-    pts = []
     with open(path) as f:
-        for line in f:
-            k, x, y = line.split()
-            pts.append((int(k), float(x), float(y)))
-    out, cur = [], []
-    for p in pts:
-        if p[0] == 12 and cur:
-            out.append(cur)
-            cur = []
-        cur.append(p)
-    if cur:
-        out.append(cur)
-    return out
+        pts = [(int(k), float(x), float(y)) for k, x, y in (line.split() for line in f)]
+    return be_probe_io.contours_of(pts)
 
 
-def flatten(pts):
-    ring = [pts[0][1:]]
-    i = 1
-    while i < len(pts):
-        if pts[i][0] == 14 and i + 2 < len(pts) and pts[i + 1][0] == 14:
-            p0, p1, p2, p3 = ring[-1], pts[i][1:], pts[i + 1][1:], pts[i + 2][1:]
-            for s in range(1, STEPS + 1):
-                t = s / STEPS
-                u = 1 - t
-                ring.append(tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
-                                  for a, b, c, d in zip(p0, p1, p2, p3)))
-            i += 3
-        else:
-            ring.append(pts[i][1:])
-            i += 1
-    return Polygon(ring).buffer(0)
+def flatten(contour):
+    return Polygon(be_probe_io.flatten(contour, STEPS)).buffer(0)
 
 
 def even_odd(path):

@@ -6,11 +6,35 @@
 #include "em_square_map.h"
 #include "font_document.h"
 #include "heptal.h"
+#include "record_file.h"
 
 namespace editorkit {
 
-CMergeCharacterDlg::CMergeCharacterDlg(UINT templateId, void (*closeFont)(KorrinFileAccessParam*), CWnd* parent)
-    : CDialog(templateId, parent), m_pfnCloseFont(closeFont) {
+std::string OpenFontForReading(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index,
+                               const MergeFontSteps& steps, const char* recordKind, const std::string& name) {
+  const std::string path = access.m_szFileName;
+  if (recordKind) {
+    if (std::string why = record_file::diagnose_file(path.c_str(), recordKind); !why.empty()) {
+      FreeHandle(&access.m_hIOBuffer);
+      return path + " " + why + ". It cannot be read as a " + name + ".";
+    }
+  }
+  access.m_nCommandCode = 4;
+  if (!access.m_hIOBuffer) access.AllocIOBuffer();
+  std::memset(&header, 0, sizeof header);
+  steps.openExisting(&access, &header);
+  if (access.m_nStatus != 0) {
+    const int status = access.m_nStatus;
+    FreeHandle(&access.m_hIOBuffer);
+    return path + " cannot be opened as a " + name + " (status " + std::to_string(status) + ").";
+  }
+  std::memcpy(access.m_szCommand, "read ", 5);
+  steps.index(&access, &header, index);
+  return {};
+}
+
+CMergeCharacterDlg::CMergeCharacterDlg(UINT templateId, const MergeFontSteps& steps, CWnd* parent)
+    : CDialog(templateId, parent), m_steps(steps) {
   m_fileAccess.m_nUnit = kMergeSourceUnit;
   m_fileAccess.m_nCommandCode = 4;
   MapCommand(IDC_MC_BROWSE, BN_CLICKED, [this] { OnButton1035(); });
@@ -48,7 +72,7 @@ KorrinFileAccessParam* CMergeCharacterDlg::GetFileAccess() {
 }
 
 void CMergeCharacterDlg::CloseOwnFont() {
-  if (m_fileAccess.m_hIOBuffer && m_pfnCloseFont) m_pfnCloseFont(&m_fileAccess);
+  if (m_fileAccess.m_hIOBuffer) m_steps.close(&m_fileAccess);
 }
 
 int CMergeCharacterDlg::NumberOfLine(int line) const {
@@ -85,7 +109,7 @@ bool CMergeCharacterDlg::TakeTypeface(const std::string& path) {
   if (doc && path == doc->GetPathName().str()) {
     // The open font: its own record and header, never a second open.
     m_fontHeader = doc->m_header;
-    ReadIndex(&doc->m_file, &m_fontHeader, &m_hCharIndex);
+    m_steps.index(&doc->m_file, &m_fontHeader, &m_hCharIndex);
     return true;
   }
   m_fileAccess.m_nContainerKind = ContainerKindOf(path);
@@ -109,7 +133,7 @@ BOOL CMergeCharacterDlg::OnInitDialog() {
   if (CFontDocument* doc = CurrentFont()) {
     m_strSourceFile = doc->GetPathName();
     m_fontHeader = doc->m_header;
-    ReadIndex(GetFileAccess(), &m_fontHeader, &m_hCharIndex);
+    m_steps.index(GetFileAccess(), &m_fontHeader, &m_hCharIndex);
   }
   std::memcpy(m_fileAccess.m_szCommand, "read ", 5);
   FillList();
@@ -126,7 +150,7 @@ void CMergeCharacterDlg::OnSelchangeList1039() {
   m_nSourceChar = number;
   UpdateData(FALSE);
   KorrinFileAccessParam* access = GetFileAccess();
-  if (access->m_hIOBuffer) ReadCharacter(access, m_nSourceChar, &m_sourceChar);
+  if (access->m_hIOBuffer) m_steps.read(access, m_nSourceChar, &m_sourceChar);
   DrawPreview();
 }
 

@@ -295,6 +295,16 @@ void CImproveFunctionDlg::DoDataExchange(CDataExchange* dx) {
   for (int i = 0; i < 20; ++i) DDX_Check(dx, m_pCheckIds[i], m_bChecks[i]);
 }
 
+void CImproveFunctionDlg::SetToleranceBlock(const float block[6]) {
+  m_fCurves = block[0], m_fExtrema = block[1], m_fDoublePoints = block[2];
+  m_fChannel = block[3], m_fPeaks = block[4], m_fTinyContours = block[5];
+}
+
+void CImproveFunctionDlg::GetToleranceBlock(float block[6]) const {
+  block[0] = m_fCurves, block[1] = m_fExtrema, block[2] = m_fDoublePoints;
+  block[3] = m_fChannel, block[4] = m_fPeaks, block[5] = m_fTinyContours;
+}
+
 void CImproveFunctionDlg::OnDisplayOnly() {
   if (!UpdateData(TRUE)) return;  // a refused field keeps the dialog open
   EndDialog(IDC_IMPROVE_DISPLAY_ONLY);

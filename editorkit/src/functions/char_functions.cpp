@@ -47,8 +47,9 @@ void MirrorCharacter(const EditedCharacter& c, bool leftRight) {
   Changed(c);
 }
 
-void RunItalic(CItalicDlg& dlg, NumericValues& last, const EditedCharacter& c) {
+void RunItalic(CWnd* parent, NumericValues& last, const EditedCharacter& c) {
   if (!c.glyph) return;
+  CItalicDlg dlg(parent);
   dlg.m_fAngle = last.italicAngle;
   if (dlg.DoModal() != IDOK) return;
   SaveUndo(c);
@@ -65,8 +66,9 @@ void RunItalic(CItalicDlg& dlg, NumericValues& last, const EditedCharacter& c) {
   Changed(c);
 }
 
-void RunShift(CShiftDlg& dlg, NumericValues& last, const EditedCharacter& c) {
+void RunShift(CWnd* parent, NumericValues& last, const EditedCharacter& c) {
   if (!c.glyph) return;
+  CShiftDlg dlg(parent);
   dlg.m_xShift = static_cast<float>(last.shiftX);
   dlg.m_yShift = static_cast<float>(last.shiftY);
   if (dlg.DoModal() != IDOK) return;
@@ -82,8 +84,9 @@ void RunShift(CShiftDlg& dlg, NumericValues& last, const EditedCharacter& c) {
   Changed(c);
 }
 
-void RunRotate(CRotationDlg& dlg, NumericValues& last, const EditedCharacter& c) {
+void RunRotate(CWnd* parent, NumericValues& last, const EditedCharacter& c) {
   if (!c.glyph) return;
+  CRotationDlg dlg(parent);
   dlg.m_angle = last.rotationAngle;
   if (dlg.DoModal() != IDOK) return;
   last.rotationAngle = dlg.m_angle;
@@ -96,8 +99,9 @@ void RunRotate(CRotationDlg& dlg, NumericValues& last, const EditedCharacter& c)
   Changed(c);
 }
 
-void RunScale(CScaleDlg& dlg, NumericValues& last, const EditedCharacter& c) {
+void RunScale(CWnd* parent, NumericValues& last, const EditedCharacter& c) {
   if (!c.glyph) return;
+  CScaleDlg dlg(parent);
   dlg.m_xFactor = last.scaleX;
   dlg.m_yFactor = last.scaleY;
   dlg.m_scaleOrigin = last.scaleOrigin;
@@ -135,6 +139,14 @@ void RunScale(CScaleDlg& dlg, NumericValues& last, const EditedCharacter& c) {
     Corvex_ScaleChar(g, fx, fy, cx, cy, dlg.m_bScaleSidebearings);
   }
   Changed(c);
+}
+
+bool RemoveImproverMarks(CheckMarkList*& marks, int& shown) {
+  if (!shown) return false;
+  shown = 0;
+  delete marks;
+  marks = nullptr;
+  return true;
 }
 
 CheckMarkList* RunImproverPass(QKCharData& glyph, const float tolerances[6], const int checks[20], bool correct,
