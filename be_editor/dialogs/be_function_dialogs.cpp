@@ -53,26 +53,8 @@ DialogTemplate ImproveTemplate() {
 }
 
 DialogTemplate ContouringTemplate() {
-  std::vector<ControlTemplate> c = {{-1, "BUTTON", "Contours [BE units]", WS_VISIBLE | BS_GROUPBOX, 7, 7, 120, 124},
-                                    Text("X", 44, 18, 10), Text("Y", 90, 18, 10)};
-  static const char* const rows[6] = {"1.", "2.", "3.", "4.", "5.", "6."};
-  for (int n = 0; n < 6; ++n) {
-    const int y = 30 + n * 16;
-    c.push_back(Text(rows[n], 14, y + 2, 12));
-    c.push_back({1181 + n, "EDIT", "", kEdit, 28, y, 42, 12});
-    c.push_back({1191 + n, "EDIT", "", kEdit, 76, y, 42, 12});
-  }
-  c.push_back(Text("fx", 14, 141, 12));
-  c.push_back({1189, "EDIT", "", kEdit, 28, 139, 42, 12});
-  c.push_back(Text("fy", 14, 157, 12));
-  c.push_back({1190, "EDIT", "", kEdit, 28, 155, 42, 12});
-  c.push_back({1188, "BUTTON", "Cut Corners", kCheck, 10, 174, 110, 10});
-  c.push_back({1187, "BUTTON", "With Original Contour", kCheck, 10, 186, 110, 10});
-  c.push_back({1094, "BUTTON", "Remove Overlaps", kCheck, 10, 198, 110, 10});
-  c.push_back({1133, "BUTTON", "Keep Base Line", kCheck, 120, 198, 66, 10});
-  c.push_back({IDOK, "BUTTON", "OK", kButton | BS_DEFPUSHBUTTON, 134, 7, 50, 14});
-  c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, 134, 24, 50, 14});
-  return {IDD_BE_CONTOURING, "Contouring", kDialog, 0, 0, 190, 215, c};
+  return editorkit::ContouringTemplate(IDD_BE_CONTOURING, {"Contours [BE units]", 190, 215, CRect(7, 7, 127, 131), 18, 30,
+                                                           28, 76, 42, 14, 28, 139, 10, 174, 10, 110, 134, 7, 50, false});
 }
 }  // namespace
 

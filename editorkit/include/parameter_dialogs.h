@@ -22,6 +22,22 @@ constexpr int IDC_HIDDEN_UNION = 1175, IDC_HIDDEN_FRAME_UNION = 1068, IDC_HIDDEN
 namespace editorkit {
 // The templates of the dialogs below and the hidden-line pictures.
 void RegisterParameterDialogResources();
+
+// Where a program's "Contouring" template puts its parts (dialog units): the group box
+// of the six rows of X and Y distances with its caption, the fx and fy fields, the four
+// check boxes one under the other, OK and Cancel (beside each other or one under the
+// other).
+struct ContouringLayout {
+  const char* caption;
+  int cx, cy;              // the dialog
+  CRect group;             // left, top, right, bottom
+  int headingY, firstRowY, xEditX, yEditX, editCx;
+  int factorLabelX, factorEditX, factorY;  // fy 16 units under fx
+  int boxX, boxY, boxStep, boxCx;
+  int buttonX, buttonY, buttonCx;
+  bool buttonsSideBySide;
+};
+DialogTemplate ContouringTemplate(UINT templateId, const ContouringLayout& layout);
 }
 
 // "Font Management - Confirmation Dialog": Yes 1, Always 1059, No 7, Never 8, Cancel 2.
