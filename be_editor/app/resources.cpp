@@ -256,7 +256,14 @@ void RegisterMenus() {
           {126, "&EM Square on/off\tCtrl+D"}, {32790, "&second EM Square On/Off\tCtrl+Shift+D"},
           {32780, "&Digitizing Number\tAlt+D"}}},
         {0, "&Tools", tools},
-        {0, "F&unctions", {{0, "&Numeric", {{32868, "&Shift\tCntr+Shift+O"}}}, {32843, "Set &Text"}}},
+        {0, "F&unctions",
+         {{32804, "&Improve Points\tI"}, {32802, "&Contouring"}, {32801, "&Hidden Line\tCtrl+H"},
+          {32805, "Channe&lizing"},
+          {0, "&Mirror", {{32818, "&Left <-> Right"}, {32814, "&Top <-> Bottom"}}},
+          {0, "&Numeric",
+           {{32823, "&Italic\tCtrl+Shift+I"}, {32820, "S&hift\tCtrl+Shift+M"}, {32824, "&Rotate\tCtrl+Shift+R"},
+            {32822, "S&caling\tCtrl+Shift+Z"}, {32868, "&Shift\tCntr+Shift+O"}}},
+          {}, {32828, "Merge C&haracter"}, {32843, "Set &Text"}}},
         WindowMenu(),
         HelpMenu()}});
 }

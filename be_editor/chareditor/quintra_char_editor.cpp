@@ -105,6 +105,7 @@ ViewCharEditor::ViewCharEditor() {
   MapClipboardCommands();
   MapEpsImportCommand();
   MapBackgroundCommands();
+  MapFunctionCommands();
   m_fPickRadius = m_settings.iSensitiveOfSelection > 0 ? m_settings.iSensitiveOfSelection : 10.0f;
 }
 

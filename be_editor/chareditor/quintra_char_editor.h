@@ -6,6 +6,7 @@
 
 #include "big_scroll_view.h"
 #include "char_editor_frame.h"
+#include "char_functions.h"
 #include "char_undo_list.h"
 #include "check_marks.h"
 #include "editor_backgrounds.h"
@@ -364,6 +365,25 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   int m_nActiveBackground = 2;  // 0 QK, 1 BE, 2 SC
   int m_bSCWithMain = 0;
   CString m_strTempFont;
+
+  // --- the Functions menu: the BE point improver, contouring, hidden lines, mirrors,
+  // numeric shift, rotation and scaling, merging in another character
+  void MapFunctionCommands();
+  // File>Save: the character written under its number and read back as the font holds
+  // it, its backgrounds placed again and its cell repainted; a failed write is shown
+  // and the edits and the changed mark stay.
+  void OnFileSave();
+  editorkit::EditedCharacter Edited();
+  void OnFunctionsImprovePoints();
+  void OnBatchContouring();
+  void OnBatchHiddenLine();
+  void OnLeftRight();
+  void OnTopBottom();
+  void OnNumericShift();
+  void OnBatchRotate();
+  void OnBatchScale();
+  void OnFunctionsMergeCharacter();
+  int m_bImproverMarks = 0;  // marks of a "Display only" run shown; the next run removes them
 };
 
 // The frame of one character editor, right of the font window.

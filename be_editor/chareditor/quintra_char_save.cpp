@@ -72,9 +72,7 @@ ViewCharEditor* OtherEditorOn(CQuintraDoc* doc, const ViewCharEditor* self, int 
 }  // namespace
 
 void ViewCharEditor::MapSaveCommands() {
-  MapCommand(ID_FILE_SAVE, 0, [this] {
-    if (m_bModified && SaveCharacter(this)) RefreshCharInfo();
-  });
+  MapCommand(ID_FILE_SAVE, 0, [this] { OnFileSave(); });
   platform::MapUpdateCommandUI(this, ID_FILE_SAVE, [this](CCmdUI* ui) { ui->Enable(m_bModified != 0); });
   MapCommand(ID_EDIT_NEXT_CHARACTER, 0, [this] { StepCharacter(true); });
   MapCommand(ID_EDIT_PREVIOUS_CHARACTER, 0, [this] { StepCharacter(false); });
@@ -87,6 +85,30 @@ void ViewCharEditor::MapSaveCommands() {
   MapCommand(ID_EDIT_CHANGE_FONT_HEADER, 0, [this] {
     if (ChangeFontHeader(GetDocument(), this)) Invalidate(TRUE);
   });
+}
+
+void ViewCharEditor::OnFileSave() {
+  CQuintraDoc* doc = GetDocument();
+  if (!m_bModified || !doc) return;
+  const int number = static_cast<std::uint16_t>(m_CharData.m_header[3]);
+  // A write the font did not take is shown; the edits, the undo list and the changed
+  // mark stay, and nothing is read back from the file.
+  if (!SaveCharacter(this)) {
+    doc->DropBuffer();
+    return;
+  }
+  QKCharData stored;
+  if (doc->ReadCharacter(number, stored)) {
+    m_CharData.FreeArrays();
+    m_CharData.CopyFrom(stored);
+    stored.FreeArrays();
+  }
+  editorkit::RefreshBackgroundsAfterSave(m_bgSC, m_bgQK, m_bgBE, m_bgBE, m_CharData, doc->m_file.m_szFileName);
+  m_bModified = 0;
+  Invalidate(TRUE);
+  // The font window's cell repaints from the file.
+  if (m_pCellWnd) m_pCellWnd->Invalidate(TRUE);
+  RefreshCharInfo();
 }
 
 void ViewCharEditor::OnDestroy() {

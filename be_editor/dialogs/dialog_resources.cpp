@@ -7,6 +7,7 @@
 #include "guide_lines_dlg.h"
 #include "printing_dialogs.h"
 #include "be_small_dialogs.h"
+#include "be_function_dialogs.h"
 #include "quintra_dialogs.h"
 #include "quintra_setting_text.h"
 #include "select_character_dlg.h"
@@ -93,6 +94,7 @@ void quintra::RegisterDialogResources() {
   // The shared parameter dialogs first: this program's font header template (with its
   // units) replaces theirs.
   quintra::RegisterSmallDialogResources();
+  quintra::RegisterFunctionDialogResources();
   platform::RegisterDialogTemplates(Templates());
   // The Printing Options of the font window (template 122) and its proof text dialog.
   editorkit::RegisterPrintingDialogResources(122);

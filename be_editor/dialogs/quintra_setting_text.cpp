@@ -3,6 +3,7 @@
 #include <string>
 
 #include "afx_filedlg.h"
+#include "be_merge_character_dlg.h"
 #include "font_document.h"
 #include "kerbol.h"
 #include "quintra_app.h"
@@ -22,10 +23,6 @@ bool AskForReadFile(CWnd* parent, const char*, const char* defaultExt, const cha
 
 int BEKind(const std::string&) { return KorrinFileAccessParam::kRecordFileBE; }
 
-std::string OpenBEFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) {
-  return editorkit::OpenSourceFont(access, header, index, "BE", "BE font", Kerbol_OpenExistingFont,
-                                   Kerbol_GetRecIndex);
-}
 
 editorkit::CFontDocument* CurrentFont() {
   CQuintraApp* app = QuintraApp();
@@ -37,7 +34,7 @@ const editorkit::SettingTextFonts& BEFonts() {
   static const editorkit::SettingTextFonts fonts{
       .endings = {"BE"}, .containerKind = BEKind, .pattern = "*.be", .defaultExt = "*.be",
       .filter = "BE Files|*.be|All Files|*.*||", .askFile = AskForReadFile, .textLimit = kSetTextLimit,
-      .notInFont = IDS_CHAR_NOT_IN_SOURCE_FONT, .text = AfxLoadString, .open = OpenBEFont, .close = Kerbol_CloseFont,
+      .notInFont = IDS_CHAR_NOT_IN_SOURCE_FONT, .text = AfxLoadString, .open = OpenBEFontForReading, .close = Kerbol_CloseFont,
       .readIndex = Kerbol_GetRecIndex, .readChar = Kerbol_GetCharKXY, .document = CurrentFont};
   return fonts;
 }

@@ -29,6 +29,13 @@ int FindInIndex(HGLOBAL index, int count, int number);
 int FollowBackgrounds(SCBackgroundRecord& sc, OutlineBackgroundRecord& qk, OutlineBackgroundRecord& be, int number,
                       int fontBody, std::string* failed = nullptr);
 
+// After the edited character was written and read back: every background placed by
+// hand (mode 10 or more) is placed again by its mode at the next paint, and `ownFont`
+// (the layer of the program's own outline model) becomes a copy of the saved character
+// when it holds the same character number of the same font file, shown or not.
+void RefreshBackgroundsAfterSave(SCBackgroundRecord& sc, OutlineBackgroundRecord& qk, OutlineBackgroundRecord& be,
+                                 OutlineBackgroundRecord& ownFont, const QKCharData& saved, const std::string& fontPath);
+
 // One measured point: its position and the name of its point kind (empty when it is
 // not an outline point or its kind has no name).
 struct MeasuredPlace {

@@ -22,6 +22,22 @@ constexpr int IDC_HIDDEN_UNION = 1175, IDC_HIDDEN_FRAME_UNION = 1068, IDC_HIDDEN
 namespace editorkit {
 // The templates of the dialogs below and the hidden-line pictures.
 void RegisterParameterDialogResources();
+
+// Where a program's "Contouring" template puts its parts (dialog units): the group box
+// of the six rows of X and Y distances with its caption, the fx and fy fields, the four
+// check boxes one under the other, OK and Cancel (beside each other or one under the
+// other).
+struct ContouringLayout {
+  const char* caption;
+  int cx, cy;              // the dialog
+  CRect group;             // left, top, right, bottom
+  int headingY, firstRowY, xEditX, yEditX, editCx;
+  int factorLabelX, factorEditX, factorY;  // fy 16 units under fx
+  int boxX, boxY, boxStep, boxCx;
+  int buttonX, buttonY, buttonCx;
+  bool buttonsSideBySide;
+};
+DialogTemplate ContouringTemplate(UINT templateId, const ContouringLayout& layout);
 }
 
 // "Font Management - Confirmation Dialog": Yes 1, Always 1059, No 7, Never 8, Cancel 2.
@@ -105,9 +121,17 @@ class CImproveFunctionDlg : public CDialog {
                                         1123, 1124, 1125, 1126, 1107, 1108, 1109, 1110, 1111, 1112};
   float m_fCurves = 0, m_fDoublePoints = 0, m_fExtrema = 0, m_fChannel = 0, m_fTinyContours = 0, m_fPeaks = 0;
   int m_bChecks[20] = {};
+  // The six tolerances in the improver's block order: curves, extrema, double points,
+  // channel (inflection), peaks, tiny contours (loops).
+  void SetToleranceBlock(const float block[6]);
+  void GetToleranceBlock(float block[6]) const;
 
  protected:
+  // A program's own template with its twenty check boxes in the order of m_bChecks (the
+  // six tolerance fields are 1004 to 1010 in every form).
+  CImproveFunctionDlg(UINT templateId, const int* checkIds, CWnd* parent);
   void DoDataExchange(CDataExchange* dx) override;
+  const int* m_pCheckIds = kCheckIds;
 };
 
 // "Italic": the slant angle, -359 to 359 degrees.

@@ -57,16 +57,6 @@ constexpr int kSetTextNumbers = 512;
 bool TranslateSetText(const std::string& text, const CHALIST& table, const std::function<bool(int)>& inFont,
                       std::vector<std::uint16_t>& numbers, std::string& missing);
 
-// Opens the font named in the record (its file name and container kind set) for reading
-// only, never making a file, and reads its header and character index into a new
-// handle. format names the font kind the file must be ("QK", "BE"; a record file of
-// another kind is refused), kindName the font in the message ("QK font"). Empty when
-// it is open; otherwise the message that names the cause, with the buffer freed.
-std::string OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index, const char* format,
-                           const std::string& kindName,
-                           void (*openExisting)(KorrinFileAccessParam*, QKFontHeader*),
-                           void (*readIndex)(KorrinFileAccessParam*, QKFontHeader*, HGLOBAL*));
-
 // What a program's Setting Text dialog reads its fonts with.
 struct SettingTextFonts {
   // The font files taken: the last two letters of their paths in upper case, and the
@@ -83,7 +73,7 @@ struct SettingTextFonts {
   int textLimit = 259;
   UINT notInFont = 0;  // "Character is not contained in the source font:"
   std::string (*text)(UINT id) = nullptr;
-  // Opens the record's font for reading (as OpenSourceFont).
+  // Opens the record's font for reading (as OpenFontForReading of merge_character_dlg.h).
   std::string (*open)(KorrinFileAccessParam&, QKFontHeader&, HGLOBAL*) = nullptr;
   void (*close)(KorrinFileAccessParam*) = nullptr;
   void (*readIndex)(KorrinFileAccessParam*, QKFontHeader*, HGLOBAL*) = nullptr;

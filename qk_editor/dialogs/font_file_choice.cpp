@@ -20,8 +20,7 @@ FontFileChoice AskForFontFile(std::string mask1, int open, const char* defaultEx
     dlg.m_bConfirmReplace = 1;
     if (dlg.DoModal() == IDOK) choice.m_strPath = dlg.m_strPath.str();
   } else {
-    GetTARSELChar dlg(open ? TRUE : FALSE, defaultExtension, initialName, flags, filter, parent);
-    if (dlg.DoModal() == IDOK) choice.m_strPath = dlg.GetPathName().str();
+    return AskForFontFile(open, defaultExtension, initialName, flags, filter, parent);
   }
   choice.m_bChosen = choice.m_strPath.empty() ? 0 : 1;
   return choice;

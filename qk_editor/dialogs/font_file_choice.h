@@ -5,23 +5,12 @@
 #include <string>
 
 #include "afx_filedlg.h"
+#include "ask_font_file.h"  // the answer and the plain file question
 #include "app_commands.h"  // the file dialog of the suite
 #include "global_memory.h"
 #include "program_helpers.h"  // the program's folder, movable blocks, print layout
 
 class CWnd;
-
-// The result of one question: the chosen flag (1 with a non-empty path) and the path.
-class FontFileChoice {
- public:
-  // Copies the path (or "") and returns the chosen flag.
-  int GetPath(std::string& path) const {
-    path = m_strPath;
-    return m_bChosen;
-  }
-  int m_bChosen = 0;
-  std::string m_strPath;
-};
 
 // Asks for a file to read (open non-zero) or to write: the archive dialogs with the
 // masks, or the file dialog with the extension, name, flags and filter.

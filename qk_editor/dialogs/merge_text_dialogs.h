@@ -14,6 +14,7 @@
 #include "afx_dialog.h"
 #include "file_access.h"
 #include "global_memory.h"
+#include "merge_character_dlg.h"
 #include "qk_char_data.h"
 #include "setting_text_dlg.h"
 
@@ -27,12 +28,11 @@ constexpr UINT IDS_INVALID_FILE_FORMAT = 140, IDS_TEXT_MISSING = 154, IDS_CHAR_N
                IDS_CHA_NOT_OPENED = 158, IDS_CHA_NO_MEMORY = 159, IDS_CHA_SYNTAX = 160,
                IDS_MERGE_CHAR_NOT_FOUND = 166;
 // Controls of the Merge Character dialog.
-enum : int {
-  IDC_MC_LIST = 1039, IDC_MC_PREVIEW = 1037, IDC_MC_X = 1046, IDC_MC_Y = 1047, IDC_MC_FILE = 1002,
-  IDC_MC_NUMBER = 1030, IDC_MC_YOFFSET = 1048, IDC_MC_KEEP_WIDTH = 1049, IDC_MC_LSB_LSB = 1041,
-  IDC_MC_RSB_RSB = 1042, IDC_MC_LSB_RSB = 1013, IDC_MC_RSB_LSB = 1044, IDC_MC_CENTER_WIDTH = 1045,
-  IDC_MC_CENTER_TOTAL = 1125, IDC_MC_NUMERIC = 1043, IDC_MC_BROWSE = 1035,
-};
+using editorkit::IDC_MC_LIST, editorkit::IDC_MC_PREVIEW, editorkit::IDC_MC_X, editorkit::IDC_MC_Y,
+    editorkit::IDC_MC_FILE, editorkit::IDC_MC_NUMBER, editorkit::IDC_MC_YOFFSET, editorkit::IDC_MC_KEEP_WIDTH,
+    editorkit::IDC_MC_LSB_LSB, editorkit::IDC_MC_RSB_RSB, editorkit::IDC_MC_LSB_RSB, editorkit::IDC_MC_RSB_LSB,
+    editorkit::IDC_MC_CENTER_WIDTH, editorkit::IDC_MC_CENTER_TOTAL, editorkit::IDC_MC_NUMERIC,
+    editorkit::IDC_MC_BROWSE;
 // Controls of the Setting Text dialog that name the QK font.
 enum : int { IDC_ST_QK_PATH = IDC_ST_FONT_PATH, IDC_ST_SELECT_QK = IDC_ST_SELECT_FONT };
 
@@ -56,49 +56,18 @@ using editorkit::kSetTextNumbers;
 using editorkit::TranslateSetText;
 }  // namespace velmora
 
-// "Merge Character from Typeface".
-class CMergeCharacterDlg : public CDialog {
+// "Merge Character from Typeface": QK fonts and QI typefaces through Lodrix.
+class CMergeCharacterDlg : public editorkit::CMergeCharacterDlg {
  public:
   explicit CMergeCharacterDlg(CWnd* parent = nullptr);
-  ~CMergeCharacterDlg() override;
-  BOOL OnInitDialog() override;
-  void OnButton1035();
-  void OnSelchangeList1039();
-  using CDialog::OnPaint;  // the window layer's paint of a device stays reachable
-  void OnPaint();
-  void OnDestroy() override;
-  void OnOK() override;
-  void DrawPreview();
-  // The open font's record while the source is the open font, else the dialog's own.
-  KorrinFileAccessParam* GetFileAccess();
-  // TRUE while the source is the document's own font.
-  BOOL SourceIsOpenFont() const;
-
-  QKFontHeader m_fontHeader{};
-  HGLOBAL m_hCharIndex = nullptr;
-  KorrinFileAccessParam m_fileAccess;
-  QKCharData m_sourceChar;
-  CListBox m_listChars;
-  CStatic m_previewWnd;
-  float m_fX = 0;
-  float m_fY = 0;
-  CString m_strSourceFile;
-  int m_nSourceChar = 0;
-  float m_fYOffset = 0;
-  int m_bKeepWidth = 0;
-  int m_nMergeMode = 0;
 
  protected:
-  void DoDataExchange(CDataExchange* dx) override;
-
- private:
-  // The list of the index's numbers (each line's item data its index position), the
-  // first selected and read.
-  void FillList();
-  int NumberOfLine(int line) const;
-  void CloseOwnFont();
-  // Reads the chosen path's header and index; FALSE after a message.
-  bool TakeTypeface(const std::string& path);
+  editorkit::CFontDocument* CurrentFont() const override;
+  std::string OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index) override;
+  FontFileChoice AskSourceFile() override;
+  void DrawSourceCharacter(CDC* dc) override;
+  std::string NumberNotFoundText() const override;
+  int ContainerKindOf(const std::string& path) const override;
 };
 
 // "Setting Text" on QK and QI fonts.

@@ -5,6 +5,7 @@
 #include "channelizing.h"
 #include "char_editor.h"
 #include "char_editor_functions.h"
+#include "char_functions.h"
 #include "corvex_contouring.h"
 #include "corvex_find.h"
 #include "corvex_hidden_line.h"
@@ -36,21 +37,6 @@ void ScaleToBody(QKCharData& c, double s) {
   c.m_header[8] = static_cast<std::int16_t>(static_cast<std::uint16_t>(c.m_header[10]) + c.m_header[11] + c.m_header[9]);
 }
 
-void ImproverStartValues(int body, float tolerances[6]) {
-  const float b = static_cast<float>(body == 0 ? 15000 : body);
-  tolerances[0] = tolerances[1] = tolerances[2] = tolerances[3] = b / 1000.0f;
-  tolerances[4] = 5.0f;
-  tolerances[5] = 10.0f * (b / 15000.0f) * (b / 15000.0f);
-}
-
-int ContouringMode(int cutCorners, int removeOverlaps) { return (cutCorners ? 2 : 1) + 10 * (removeOverlaps ? 1 : 3); }
-
-int HiddenLineOperation(int choice) {
-  // "Union", "Intersection", "1 - 2", "2 - 1".
-  static constexpr int kCodes[4] = {3, 0, 1, 2};
-  return choice >= 0 && choice < 4 ? kCodes[choice] : 3;
-}
-
 }  // namespace velmora
 
 namespace {
@@ -63,10 +49,7 @@ int SwitchOfCheckBox(int id) { return id - 1107; }
 // ------------------------------------------------------------------ Improve Points
 
 void ViewCharEditor::OnFunctionsImprovePoints() {
-  if (m_bImproverMarksShown) {
-    m_bImproverMarksShown = 0;
-    delete m_pImproverMarks;
-    m_pImproverMarks = nullptr;
+  if (editorkit::RemoveImproverMarks(m_pImproverMarks, m_bImproverMarksShown)) {
     Invalidate(TRUE);
     return;
   }
@@ -74,20 +57,15 @@ void ViewCharEditor::OnFunctionsImprovePoints() {
   CImproveFunctionDlg dlg(this);
   float start[6];
   velmora::ImproverStartValues(velmora::FontBodySize(doc), start);
-  dlg.m_fCurves = start[0];
-  dlg.m_fExtrema = start[1];
-  dlg.m_fDoublePoints = start[2];
-  dlg.m_fChannel = start[3];
-  dlg.m_fPeaks = start[4];
-  dlg.m_fTinyContours = start[5];
+  dlg.SetToleranceBlock(start);
   for (int j = 0; j < 20; ++j) {
     const int s = SwitchOfCheckBox(CImproveFunctionDlg::kCheckIds[j]);
     dlg.m_bChecks[j] = doc && s >= 0 && s < 20 ? doc->m_improveChecks[s] : 0;
   }
   const INT_PTR answer = dlg.DoModal();
   if (answer != IDOK && answer != IDC_IMPROVE_DISPLAY_ONLY) return;
-  float tolerances[6] = {dlg.m_fCurves,   dlg.m_fExtrema, dlg.m_fDoublePoints,
-                         dlg.m_fChannel,  dlg.m_fPeaks,   dlg.m_fTinyContours};
+  float tolerances[6];
+  dlg.GetToleranceBlock(tolerances);
   int checks[20] = {};
   for (int j = 0; j < 20; ++j) {
     const int s = SwitchOfCheckBox(CImproveFunctionDlg::kCheckIds[j]);
@@ -102,21 +80,17 @@ void ViewCharEditor::OnFunctionsImprovePoints() {
   const bool correct = answer == IDOK;
   if (correct) SaveUndoState();
   delete m_pImproverMarks;
-  m_pImproverMarks = new ImproverMarkList;
   {
-    LockedArray<float> mx(m_pImproverMarks->m_hMarkX), my(m_pImproverMarks->m_hMarkY);
-    LockedArray<int> mc(m_pImproverMarks->m_hMarkCode);
-    int count = 0;
     CWaitCursor wait;
-    Corvex_ImproveBEPoints1(&m_CharData, tolerances, checks, mx.get(), my.get(), mc.get(), &count, correct ? 1 : 0,
-                            nullptr);
-    m_pImproverMarks->m_nCount = std::clamp(count, 0, m_pImproverMarks->m_nCapacity);
+    m_pImproverMarks = editorkit::RunImproverPass(
+        m_CharData, tolerances, checks, correct,
+        [](QKCharData* g, float* t, int* k, float* mx, float* my, int* mc, int* count, int fix) {
+          Corvex_ImproveBEPoints1(g, t, k, mx, my, mc, count, fix, nullptr);
+        });
   }
   Invalidate(TRUE);
   if (correct) {
     // The corrected character is shown without marks.
-    delete m_pImproverMarks;
-    m_pImproverMarks = nullptr;
     m_bImproverMarksShown = 0;
     UpdateCoordinateList();
   } else {
@@ -203,19 +177,9 @@ void ViewCharEditor::OnFunctionsChannelizing() {
   UpdateCoordinateList();
 }
 
-void ViewCharEditor::OnMirrorLeftRight() {
-  SaveUndoState();
-  Corvex_MirrorX(&m_CharData);
-  Invalidate(TRUE);
-  UpdateCoordinateList();
-}
+void ViewCharEditor::OnMirrorLeftRight() { editorkit::MirrorCharacter(Edited(), true); }
 
-void ViewCharEditor::OnMirrorTopBottom() {
-  SaveUndoState();
-  Corvex_MirrorY(&m_CharData);
-  Invalidate(TRUE);
-  UpdateCoordinateList();
-}
+void ViewCharEditor::OnMirrorTopBottom() { editorkit::MirrorCharacter(Edited(), false); }
 
 void ViewCharEditor::OnEditChangeCharacterHeader() {
   CCharacterHeaderDlg dlg(this);

@@ -14,6 +14,7 @@
 #include "afx_tracker.h"
 #include "big_scroll_view.h"
 #include "char_editor_frame.h"
+#include "char_functions.h"
 #include "char_undo_list.h"
 #include "check_marks.h"
 #include "dorvel.h"
@@ -351,14 +352,10 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
                     int overwrite, int firstChar, int lastChar);
   // The values the numeric transforms last confirmed, the same in every editor for the
   // program's run.
-  struct NumericValues {
-    float italicAngle = 0;
-    int shiftX = 0, shiftY = 0;
-    float rotationAngle = 0;
-    float scaleX = 0, scaleY = 0;
-    int scaleOrigin = 1;
-  };
+  using NumericValues = editorkit::NumericValues;
   static NumericValues s_numeric;
+  // The edited character for the shared functions: its undo copy and repaint.
+  editorkit::EditedCharacter Edited();
 
   // --- members
   float m_fAnchorX = 0, m_fAnchorY = 0, m_fAnchorIndex = 0;

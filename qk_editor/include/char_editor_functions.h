@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "char_functions.h"
+
 class CVelmoraDoc;
 class QKCharData;
 
@@ -12,14 +14,11 @@ int FontBodySize(const CVelmoraDoc* doc);
 // the origin, its edges and side bearings with them (truncated), its total width from
 // those. Nothing changes when s is 1.
 void ScaleToBody(QKCharData& c, double s);
-// The improver's first tolerances for a body size, in the improver's order: curves,
-// extrema, double points and channel body / 1000, peaks 5, tiny contours
-// 10 (body / 15000)^2.
-void ImproverStartValues(int body, float tolerances[6]);
-// Contouring's mode: 1 corners kept or 2 cut, plus 10 with overlaps removed or 30 kept.
-int ContouringMode(int cutCorners, int removeOverlaps);
-// The hidden-line operation of the dialog's choice (0 "Union" .. 3 "2 - 1").
-int HiddenLineOperation(int choice);
+// The improver's first tolerances, contouring's mode and the hidden-line operations
+// are the editors' shared rules.
+using editorkit::ContouringMode;
+using editorkit::HiddenLineOperation;
+using editorkit::ImproverStartValues;
 // The scan import's files beside a font: the path with its extension replaced by
 // ".SC", and with "TMP.QK" in place of its extension (the case of the path kept).
 std::string ScanFilePath(const std::string& fontPath);

@@ -85,11 +85,7 @@ void ViewCharEditor::OnFileSave() {
     m_fRotateCentreX -= oldXmin;
   }
   // The backgrounds are aligned again to the shifted character.
-  for (int* mode : {&m_bgBE.m_nMode, &m_bgQK.m_nMode, &m_bgSC.m_nMode})
-    if (*mode >= 10) *mode -= 10;
-  if (static_cast<std::uint16_t>(m_bgQK.m_glyph.m_header[3]) == number &&
-      m_bgQK.m_strFontPath == doc->m_file.m_szFileName)
-    m_bgQK.m_glyph.CopyFrom(m_CharData);
+  editorkit::RefreshBackgroundsAfterSave(m_bgSC, m_bgQK, m_bgBE, m_bgQK, m_CharData, doc->m_file.m_szFileName);
   m_bModified = 0;
   Invalidate(TRUE);
   if (m_pCharCell) m_pCharCell->Invalidate(TRUE);

@@ -107,28 +107,8 @@ std::vector<DialogTemplate> Templates() {
                 {IDOK, "BUTTON", "OK", kDefault | WS_GROUP, 92, 7, 50, 14},
                 {IDCANCEL, "BUTTON", "Cancel", kButton, 92, 24, 50, 14}}});
   t.push_back(editorkit::FontHeaderTemplate(false));
-  {
-    std::vector<ControlTemplate> c = {{-1, "BUTTON", "Contours", WS_VISIBLE | BS_GROUPBOX, 7, 4, 120, 122},
-                                      Label("X", 40, 14, 10), Label("Y", 85, 14, 10)};
-    for (int n = 0; n < 6; ++n) {
-      static const char* const rows[6] = {"1.", "2.", "3.", "4.", "5.", "6."};
-      const int y = 26 + n * 16;
-      c.push_back(Label(rows[n], 14, y + 2, 12));
-      c.push_back({1181 + n, "EDIT", "", kEdit, 28, y, 40, 12});
-      c.push_back({1191 + n, "EDIT", "", kEdit, 74, y, 40, 12});
-    }
-    c.push_back(Label("fx", 136, 12, 12));
-    c.push_back({1189, "EDIT", "", kEdit, 150, 10, 40, 12});
-    c.push_back(Label("fy", 136, 28, 12));
-    c.push_back({1190, "EDIT", "", kEdit, 150, 26, 40, 12});
-    c.push_back({1188, "BUTTON", "Cut Corners", kCheck, 136, 48, 90, 10});
-    c.push_back({1187, "BUTTON", "With Original Contour", kCheck, 136, 62, 90, 10});
-    c.push_back({1094, "BUTTON", "Remove Overlaps", kCheck, 136, 76, 90, 10});
-    c.push_back({1133, "BUTTON", "Keep Base Line", kCheck, 136, 90, 90, 10});
-    c.push_back({IDOK, "BUTTON", "OK", kDefault, 136, 110, 45, 14});
-    c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, 186, 110, 45, 14});
-    t.push_back({IDD_CONTOURING, "Contouring", kDialog, 0, 0, 240, 132, c});
-  }
+  t.push_back(editorkit::ContouringTemplate(IDD_CONTOURING, {"Contours", 240, 132, CRect(7, 4, 127, 126), 14, 26, 28, 74,
+                                                              40, 136, 150, 10, 136, 48, 14, 90, 136, 110, 45, true}));
   {
     // The "curves:" edit, its label and its unit are kept hidden.
     std::vector<ControlTemplate> c = {
@@ -204,6 +184,32 @@ std::vector<DialogTemplate> Templates() {
 }
 }  // namespace
 
+DialogTemplate editorkit::ContouringTemplate(UINT templateId, const ContouringLayout& l) {
+  const CRect& g = l.group;
+  std::vector<ControlTemplate> c = {{-1, "BUTTON", l.caption, WS_VISIBLE | BS_GROUPBOX, g.left, g.top, g.Width(), g.Height()},
+                                    Label("X", l.xEditX + 12, l.headingY, 10), Label("Y", l.yEditX + 11, l.headingY, 10)};
+  static const char* const rows[6] = {"1.", "2.", "3.", "4.", "5.", "6."};
+  for (int n = 0; n < 6; ++n) {
+    const int y = l.firstRowY + n * 16;
+    c.push_back(Label(rows[n], 14, y + 2, 12));
+    c.push_back({1181 + n, "EDIT", "", kEdit, l.xEditX, y, l.editCx, 12});
+    c.push_back({1191 + n, "EDIT", "", kEdit, l.yEditX, y, l.editCx, 12});
+  }
+  for (int i = 0; i < 2; ++i) {
+    c.push_back(Label(i == 0 ? "fx" : "fy", l.factorLabelX, l.factorY + 2 + 16 * i, 12));
+    c.push_back({1189 + i, "EDIT", "", kEdit, l.factorEditX, l.factorY + 16 * i, l.editCx, 12});
+  }
+  const std::pair<int, const char*> boxes[4] = {
+      {1188, "Cut Corners"}, {1187, "With Original Contour"}, {1094, "Remove Overlaps"}, {1133, "Keep Base Line"}};
+  for (int i = 0; i < 4; ++i)
+    c.push_back({boxes[i].first, "BUTTON", boxes[i].second, kCheck, l.boxX, l.boxY + l.boxStep * i, l.boxCx, 10});
+  c.push_back({IDOK, "BUTTON", "OK", kDefault, l.buttonX, l.buttonY, l.buttonCx, 14});
+  const int cancelX = l.buttonsSideBySide ? l.buttonX + l.buttonCx + 5 : l.buttonX;
+  c.push_back({IDCANCEL, "BUTTON", "Cancel", kButton, cancelX, l.buttonsSideBySide ? l.buttonY : l.buttonY + 17,
+               l.buttonCx, 14});
+  return {templateId, "Contouring", kDialog, 0, 0, l.cx, l.cy, c};
+}
+
 void editorkit::RegisterParameterDialogResources() {
   platform::RegisterDialogTemplates(Templates());
   RegisterPictures();
@@ -278,7 +284,10 @@ void CContouringDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, 1133, m_bKeepBaseLine);
 }
 
-CImproveFunctionDlg::CImproveFunctionDlg(CWnd* parent) : CDialog(IDD_IMPROVE_FUNCTION, parent) {
+CImproveFunctionDlg::CImproveFunctionDlg(CWnd* parent) : CImproveFunctionDlg(IDD_IMPROVE_FUNCTION, kCheckIds, parent) {}
+
+CImproveFunctionDlg::CImproveFunctionDlg(UINT templateId, const int* checkIds, CWnd* parent)
+    : CDialog(templateId, parent), m_pCheckIds(checkIds) {
   MapCommand(IDC_IMPROVE_DISPLAY_ONLY, BN_CLICKED, [this] { OnDisplayOnly(); });
 }
 
@@ -289,7 +298,17 @@ void CImproveFunctionDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, 1008, m_fChannel);
   DDX_Text(dx, 1010, m_fTinyContours);
   DDX_Text(dx, 1009, m_fPeaks);
-  for (int i = 0; i < 20; ++i) DDX_Check(dx, kCheckIds[i], m_bChecks[i]);
+  for (int i = 0; i < 20; ++i) DDX_Check(dx, m_pCheckIds[i], m_bChecks[i]);
+}
+
+void CImproveFunctionDlg::SetToleranceBlock(const float block[6]) {
+  m_fCurves = block[0], m_fExtrema = block[1], m_fDoublePoints = block[2];
+  m_fChannel = block[3], m_fPeaks = block[4], m_fTinyContours = block[5];
+}
+
+void CImproveFunctionDlg::GetToleranceBlock(float block[6]) const {
+  block[0] = m_fCurves, block[1] = m_fExtrema, block[2] = m_fDoublePoints;
+  block[3] = m_fChannel, block[4] = m_fPeaks, block[5] = m_fTinyContours;
 }
 
 void CImproveFunctionDlg::OnDisplayOnly() {

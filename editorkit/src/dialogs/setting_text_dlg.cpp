@@ -10,7 +10,6 @@
 #include "dialog_styles.h"
 #include "font_document.h"
 #include "heptal.h"
-#include "record_file.h"
 #include "string_table.h"
 #include "afx_input.h"
 
@@ -110,30 +109,6 @@ bool TranslateSetText(const std::string& text, const CHALIST& table, const std::
     if (numbers.size() < static_cast<size_t>(kSetTextNumbers)) numbers.push_back(static_cast<std::uint16_t>(number));
   }
   return true;
-}
-
-std::string OpenSourceFont(KorrinFileAccessParam& access, QKFontHeader& header, HGLOBAL* index, const char* format,
-                           const std::string& kindName,
-                           void (*openExisting)(KorrinFileAccessParam*, QKFontHeader*),
-                           void (*readIndex)(KorrinFileAccessParam*, QKFontHeader*, HGLOBAL*)) {
-  const std::string path = access.m_szFileName;
-  // A record file of another kind (damaged data, another format) is not opened.
-  if (access.m_nContainerKind != KorrinFileAccessParam::kQIFile) {
-    std::string why = record_file::diagnose_file(path.c_str(), format);
-    if (!why.empty()) return path + " " + why + ". It cannot be read as a " + format + " font.";
-  }
-  access.m_nCommandCode = 4;
-  if (!access.m_hIOBuffer) access.AllocIOBuffer();
-  std::memset(&header, 0, sizeof header);
-  openExisting(&access, &header);
-  if (access.m_nStatus != 0) {
-    const int status = access.m_nStatus;
-    FreeHandle(&access.m_hIOBuffer);
-    return path + " cannot be opened as a " + kindName + " (status " + std::to_string(status) + ").";
-  }
-  std::memcpy(access.m_szCommand, "read ", 5);
-  readIndex(&access, &header, index);
-  return {};
 }
 
 // ------------------------------------------------------------------ dialog

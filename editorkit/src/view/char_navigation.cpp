@@ -184,3 +184,12 @@ std::string MeasurementText(const MeasuredPlace& previous, const MeasuredPlace& 
 }
 
 }  // namespace editorkit
+
+void editorkit::RefreshBackgroundsAfterSave(SCBackgroundRecord& sc, OutlineBackgroundRecord& qk,
+                                            OutlineBackgroundRecord& be, OutlineBackgroundRecord& ownFont,
+                                            const QKCharData& saved, const std::string& fontPath) {
+  for (int* mode : {&be.m_nMode, &qk.m_nMode, &sc.m_nMode})
+    if (*mode >= 10) *mode -= 10;
+  if (ownFont.m_glyph.m_header[3] == saved.m_header[3] && ownFont.m_strFontPath == fontPath)
+    ownFont.m_glyph.CopyFrom(saved);
+}
