@@ -14,6 +14,9 @@ void RegisterStrings(const std::vector<std::pair<UINT, std::string>>& strings);
 // The program's title (caption of message boxes).
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
+// The string of that id from the program's table, else the text the table of defaults
+// gives it (a unit's own strings, for a program that did not register them), else "".
+std::string LoadStringOr(UINT id, const std::vector<std::pair<UINT, std::string>>& defaults);
 }  // namespace platform
 
 // The string of that id, or an empty string when the program has none.

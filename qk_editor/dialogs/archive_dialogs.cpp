@@ -36,13 +36,7 @@ const std::vector<std::pair<UINT, std::string>>& Strings() {
   return table;
 }
 
-std::string Text(UINT id) {
-  std::string s = AfxLoadString(id);
-  if (!s.empty()) return s;
-  for (const auto& [sid, text] : Strings())
-    if (sid == id) return text;
-  return {};
-}
+std::string Text(UINT id) { return platform::LoadStringOr(id, Strings()); }
 }  // namespace
 
 void velmora::RegisterArchiveDialogResources() {

@@ -106,13 +106,7 @@ std::vector<DialogTemplate> Templates() {
 }
 }  // namespace
 
-std::string velmora::EditorText(UINT id) {
-  std::string s = AfxLoadString(id);
-  if (!s.empty()) return s;
-  for (const auto& [sid, text] : Strings())
-    if (sid == id) return text;
-  return {};
-}
+std::string velmora::EditorText(UINT id) { return platform::LoadStringOr(id, Strings()); }
 
 void velmora::RegisterEditorDialogResources() {
   // The Background dialog remembers its files in the application's settings and starts

@@ -33,10 +33,7 @@ const std::vector<std::pair<UINT, std::string>>& Strings() {
 }
 
 std::string Text(UINT id) {
-  std::string s = AfxLoadString(id);
-  if (!s.empty()) return s;
-  for (const auto& [sid, text] : Strings())
-    if (sid == id) return text;
+  if (std::string s = platform::LoadStringOr(id, Strings()); !s.empty()) return s;
   if (id == IDS_CANT_TELL_FONT_FORMAT) return "Sorry, can't tell font format of file \"%1\".";
   return {};
 }

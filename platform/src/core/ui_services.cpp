@@ -49,6 +49,13 @@ void RegisterStrings(const std::vector<std::pair<UINT, std::string>>& list) {
 }
 void SetAppTitle(const std::string& t) { title() = t; }
 const std::string& AppTitle() { return title(); }
+std::string LoadStringOr(UINT id, const std::vector<std::pair<UINT, std::string>>& defaults) {
+  std::string s = AfxLoadString(id);
+  if (!s.empty()) return s;
+  for (const auto& [sid, text] : defaults)
+    if (sid == id) return text;
+  return {};
+}
 }  // namespace platform
 
 std::string AfxLoadString(UINT id) {
