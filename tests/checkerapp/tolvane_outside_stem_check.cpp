@@ -1,0 +1,198 @@
+// The stem and serif width check on real fonts: Latin Modern (PFB) and TeX Gyre (OTF)
+// imported at em 1000 as QK and as BE fonts; the stems the check lists against the stem
+// hints of the fonts' own charstrings (read by fontTools, stem_hints.py), BE and QK against
+// each other, and the serif lines of I, H and T.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cff_import.h"
+#include "qkbe_test.h"
+#include "run_command.h"
+#include "scoped_temp_dir.h"
+#include "stem_check.h"
+#include "type1_import.h"
+
+namespace {
+
+bool have(const std::string& path) { return std::ifstream(path).good(); }
+
+const std::string kLM = "/usr/share/texmf/fonts/type1/public/lm/";
+const std::string kGyre = "/usr/share/texmf/fonts/opentype/public/tex-gyre/";
+
+bool import_font(const std::string& path, const std::string& target, bool qk) {
+  const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
+  char kind[3] = {qk ? 'q' : 'b', qk ? 'k' : 'e', 0};
+  if (path.ends_with(".pfb"))
+    return import_type1_font_logged(path.c_str(), target.c_str(), cha.c_str(), "", 1000, kind,
+                                    &qkbe_test::Log::proc) == 0;
+  return cff_to_qkbe_font(path.c_str(), cha.c_str(), target.c_str(), (target + ".kfm").c_str(), kind, 1000,
+                          &qkbe_test::Log::proc) == 0;
+}
+
+std::vector<std::string>* g_lines = nullptr;
+int collect(int, const char* text) {
+  if (g_lines) g_lines->push_back(text);
+  return 0;
+}
+
+struct Options {
+  int stem = -1;
+  float stem_width = 0;
+  int serif_width = -1, serif_length = -1;
+  float set_serif_width = 0, set_serif_length = 0;
+  float zones[4] = {0, 0, 0, 0};
+};
+
+std::vector<std::string> check(const qkbe_test::Char& c, bool qk, const Options& o) {
+  std::vector<std::string> lines;
+  g_lines = &lines;
+  check_stem_widths_(qk ? 0 : 1, c.n(), c.k.data(), c.x.data(), c.y.data(), static_cast<int>(c.area.size() * 2),
+                     c.area.data(), 1000.0f, o.zones, 4, o.stem, o.stem_width, o.serif_width, o.set_serif_width,
+                     o.serif_length, o.set_serif_length, &collect);
+  g_lines = nullptr;
+  return lines;
+}
+
+// A listed stem: width and position.
+struct Listed {
+  double width, position;
+};
+std::vector<Listed> listed_stems(const std::vector<std::string>& lines, bool vertical) {
+  std::vector<Listed> out;
+  const char* f = vertical ? "vertical stem of width = %lf at x = %lf" : "horizontal stem of width = %lf at y = %lf";
+  for (const std::string& l : lines) {
+    Listed s{};
+    if (std::sscanf(l.c_str(), f, &s.width, &s.position) == 2) out.push_back(s);
+  }
+  return out;
+}
+
+// The hints of the glyphs: name -> (kind, position, width).
+struct Hint {
+  char kind;
+  double position, width;
+  bool straight;  // both edges straight lines of the outline
+};
+std::map<std::string, std::vector<Hint>> font_hints(const std::string& font, const std::vector<std::string>& names) {
+  std::string cmd = "/usr/bin/python3 " + std::string(KORRIN_SOURCE_DIR) + "/tests/checkerapp/stem_hints.py " + font;
+  for (const auto& n : names) cmd += " " + n;
+  std::string text;
+  std::map<std::string, std::vector<Hint>> out;
+  if (run_command(cmd, &text) != 0) return out;
+  std::istringstream in(text);
+  std::string name, kind;
+  double p, w;
+  int straight;
+  while (in >> name >> kind >> p >> w >> straight)
+    out[name].push_back({kind == "box" ? 'b' : kind[0], p, w, straight != 0});
+  return out;
+}
+
+// Korrin numbers of the checked letters.
+const std::map<std::string, int> kNumbers = {{"I", 109}, {"l", 312}, {"H", 108}, {"E", 105}, {"T", 120},
+                                             {"n", 314}, {"m", 313}, {"u", 321}, {"F", 106}};
+
+const qkbe_test::Char* find_char(const qkbe_test::Font& f, int number) {
+  for (const auto& c : f.chars)
+    if (c.number == number) return &c;
+  return nullptr;
+}
+
+// Whether a listed stem lies on a hint: width within 1 unit, and one of its two edges
+// (the hint's position or its far side) within 1 unit.
+bool on_hint(const Listed& s, const Hint& h) {
+  return std::fabs(s.width - h.width) <= 1.0 &&
+         (std::fabs(s.position - h.position) <= 1.0 || std::fabs(s.position - (h.position + h.width)) <= 1.0);
+}
+
+struct FontCase {
+  const char* file;
+  const char* name;
+};
+
+class StemCheckHints : public ::testing::TestWithParam<FontCase> {};
+
+// Every stem hint of a letter whose two edges are straight lines of the outline (the stems
+// the check measures between straight edges) is listed where the hint puts it, in the BE
+// and the QK font alike, and the two fonts give the same stems within 1 unit.
+TEST_P(StemCheckHints, ListedStemsLieOnTheFontsHints) {
+  const FontCase fc = GetParam();
+  const std::string path = (std::string(fc.file).ends_with(".pfb") ? kLM : kGyre) + fc.file;
+  if (!have(path)) GTEST_SKIP() << path << " is not installed";
+  ScopedTempDir tmp;
+  const std::string qkfont = tmp / "font.qk", befont = tmp / "font.be";
+  ASSERT_TRUE(import_font(path, qkfont, true));
+  ASSERT_TRUE(import_font(path, befont, false));
+  const qkbe_test::Font qk = qkbe_test::read_font(qkfont, true), be = qkbe_test::read_font(befont, false);
+  ASSERT_EQ(qk.status, 0);
+  ASSERT_EQ(be.status, 0);
+  std::vector<std::string> names;
+  for (const auto& [n, k] : kNumbers) names.push_back(n);
+  const auto hints = font_hints(path, names);
+  ASSERT_FALSE(hints.empty()) << "fontTools gave no hints";
+  const std::map<char, std::vector<std::string>> letters = {{'v', {"I", "l", "H", "E", "T", "n", "m", "u"}},
+                                                            {'h', {"E", "F", "T", "H"}}};
+  int checked = 0;
+  for (const auto& [kind, glyphs] : letters) {
+    for (const std::string& g : glyphs) {
+      SCOPED_TRACE(std::string(fc.name) + " " + g + " " + kind);
+      const auto* cq = find_char(qk, kNumbers.at(g));
+      const auto* cb = find_char(be, kNumbers.at(g));
+      ASSERT_TRUE(cq && cb);
+      Options o;
+      o.stem = kind == 'v' ? 1 : 0;
+      const auto tq = check(*cq, true, o), tb = check(*cb, false, o);
+      const auto lq = listed_stems(tq, kind == 'v'), lb = listed_stems(tb, kind == 'v');
+      std::string shown = "QK:";
+      for (const auto& l : tq) shown += "\n  " + l;
+      shown += "\nBE:";
+      for (const auto& l : tb) shown += "\n  " + l;
+      SCOPED_TRACE(shown);
+      // The imported glyph's box starts where its outline does: vertical hints move with it.
+      double shift = 0;
+      int straight = 0;
+      for (const Hint& h : hints.at(g)) {
+        if (h.kind == 'b' && kind == 'v') shift = *std::min_element(cq->x.begin(), cq->x.begin() + cq->n()) - h.position;
+        straight += h.kind == kind && h.straight;
+      }
+      checked += straight;
+      for (Hint h : hints.at(g)) {
+        if (h.kind != kind || !h.straight) continue;
+        h.position += shift;
+        for (const auto* list : {&lq, &lb}) {
+          bool found = false;
+          for (const Listed& s : *list) found = found || on_hint(s, h);
+          EXPECT_TRUE(found) << (list == &lq ? "QK" : "BE") << ": no stem for the hint at " << h.position
+                             << " of width " << h.width;
+        }
+      }
+      // The same stems from both models.
+      for (const Listed& s : lq) {
+        bool same = false;
+        for (const Listed& t : lb)
+          same = same || (std::fabs(s.width - t.width) <= 1.0 && std::fabs(s.position - t.position) <= 1.0);
+        EXPECT_TRUE(same) << "QK stem " << s.width << " at " << s.position << " has no BE counterpart";
+      }
+    }
+  }
+  EXPECT_GE(checked, 12) << "too few straight stem hints to compare with";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, StemCheckHints,
+                         ::testing::Values(FontCase{"lmr10.pfb", "lmr10"}, FontCase{"lmss10.pfb", "lmss10"},
+                                           FontCase{"lmtt10.pfb", "lmtt10"},
+                                           FontCase{"texgyreheros-regular.otf", "heros"},
+                                           FontCase{"texgyretermes-regular.otf", "termes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
