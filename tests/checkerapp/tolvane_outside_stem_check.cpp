@@ -196,3 +196,144 @@ INSTANTIATE_TEST_SUITE_P(Fonts, StemCheckHints,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct SerifCase {
+  const char* file;
+  const char* name;
+  float zones[4];
+};
+
+class StemCheckSerifs : public ::testing::TestWithParam<SerifCase> {};
+
+// The serif lines of I, H and T (width and length, both switches on) in the QK and the BE
+// font against the reviewed lines: the feet on the baseline and at the cap height, widths
+// the fonts' serif thickness (lmr10 31, Termes 19, as their hstem hints), lengths from the
+// stem to the serif's end. (lmr10's T stands on a curved foot, which is no serif to the
+// recognition.)
+TEST_P(StemCheckSerifs, FeetAtBaselineAndCapHeight) {
+  const SerifCase sc = GetParam();
+  const std::string path = (std::string(sc.file).ends_with(".pfb") ? kLM : kGyre) + sc.file;
+  if (!have(path)) GTEST_SKIP() << path << " is not installed";
+  ScopedTempDir tmp;
+  const std::string qkfont = tmp / "font.qk", befont = tmp / "font.be";
+  ASSERT_TRUE(import_font(path, qkfont, true));
+  ASSERT_TRUE(import_font(path, befont, false));
+  const qkbe_test::Font qk = qkbe_test::read_font(qkfont, true), be = qkbe_test::read_font(befont, false);
+  Options o;
+  o.serif_width = o.serif_length = 0;
+  std::copy(std::begin(sc.zones), std::end(sc.zones), o.zones);
+  std::string got;
+  for (const char* g : {"I", "H", "T"}) {
+    for (const auto* f : {&qk, &be}) {
+      const auto* c = find_char(*f, kNumbers.at(g));
+      ASSERT_TRUE(c);
+      got += std::string(g) + (f == &qk ? " QK\n" : " BE\n");
+      for (const auto& l : check(*c, f == &qk, o)) got += "  " + l + "\n";
+    }
+  }
+  // Both models give the same lines; each foot is at the baseline or at the cap height.
+  std::ifstream golden(std::string(KORRIN_SOURCE_DIR) + "/tests/data/golden/stemserifs_" + sc.name + ".txt");
+  ASSERT_TRUE(golden.good());
+  std::stringstream want;
+  want << golden.rdbuf();
+  EXPECT_EQ(got, want.str());
+  for (const char* zone : {"at baseline", "at cap height"}) EXPECT_NE(got.find(zone), std::string::npos) << zone;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, StemCheckSerifs,
+                         ::testing::Values(SerifCase{"lmr10.pfb", "lmr10", {0, 683, 431, -194}},
+                                           SerifCase{"texgyretermes-regular.otf", "termes", {0, 662, 450, -217}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// With StemWidth set to lmr10's I stem (its vstem hint, 89), I reads "matching vertical
+// stem at x = ..." at the hint's place, in both models; 0.004 off still matches, 0.006
+// off gives the width.
+TEST(StemCheckMatching, StemWidthOfLmr10I) {
+  const std::string path = kLM + "lmr10.pfb";
+  if (!have(path)) GTEST_SKIP() << path << " is not installed";
+  ScopedTempDir tmp;
+  ASSERT_TRUE(import_font(path, tmp / "font.qk", true));
+  ASSERT_TRUE(import_font(path, tmp / "font.be", false));
+  const auto hints = font_hints(path, {"I"});
+  double width = 0, x = 0, box = 0;
+  for (const Hint& h : hints.at("I")) {
+    if (h.kind == 'v') width = h.width, x = h.position;
+    if (h.kind == 'b') box = h.position;
+  }
+  ASSERT_EQ(width, 89);
+  for (const bool qk : {true, false}) {
+    const qkbe_test::Font f = qkbe_test::read_font(tmp / (qk ? "font.qk" : "font.be"), qk);
+    const auto* c = find_char(f, kNumbers.at("I"));
+    ASSERT_TRUE(c);
+    const double shift = *std::min_element(c->x.begin(), c->x.begin() + c->n()) - box;
+    Options o;
+    o.stem = 1;
+    o.stem_width = static_cast<float>(width) + 0.004f;
+    const auto lines = check(*c, qk, o);
+    ASSERT_EQ(lines.size(), 1u) << (qk ? "QK" : "BE");
+    double at = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "matching vertical stem at x = %lf", &at), 1) << lines[0];
+    EXPECT_TRUE(std::fabs(at - (x + shift)) <= 1 || std::fabs(at - (x + width + shift)) <= 1) << at;
+    o.stem_width = static_cast<float>(width) + 0.006f;
+    const auto off = check(*c, qk, o);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(off[0].rfind("vertical stem of width = 89.00 at x = ", 0), 0u) << off[0];
+  }
+}
+
+// Every glyph of the TeX Gyre and Latin Modern fonts (every twenty-fifth font as QK and BE;
+// all of them with KORRIN_FULL_FONTS=1) through the check with all three measurements on:
+// no sanitizer finding, no overflow, and only the check's own lines.
+TEST(StemCheckMatching, EveryGlyphOfTheLibraryFonts) {
+  std::vector<std::string> fonts;
+  for (const std::string& dir : {kGyre, kLM}) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+      const std::string p = e.path().string();
+      if (p.ends_with(".otf") || p.ends_with(".pfb")) fonts.push_back(p);
+    }
+  }
+  std::sort(fonts.begin(), fonts.end());
+  if (fonts.empty()) GTEST_SKIP() << "no TeX Gyre or Latin Modern fonts";
+  const char* full = std::getenv("KORRIN_FULL_FONTS");
+  const std::size_t step = full && std::string(full) == "1" ? 1 : 25;
+  const char* known[] = {"matching ", "horizontal stem of width = ", "vertical stem of width = ", "serif of ",
+                         "stems not checked: ", "serifs not checked: ",
+                         // a contour with two serif ends in a row (status 2011) ends the recognition
+                         "error during stem rcognition !"};
+  int glyphs = 0, lines = 0;
+  for (std::size_t i = 0; i < fonts.size(); i += step) {
+    for (const bool qk : {true, false}) {
+      ScopedTempDir tmp;
+      if (!import_font(fonts[i], tmp / "font", qk)) {
+        ADD_FAILURE() << fonts[i] << " was not imported";
+        continue;
+      }
+      const qkbe_test::Font f = qkbe_test::read_font(tmp / "font", qk);
+      ASSERT_EQ(f.status, 0) << fonts[i];
+      Options o;
+      o.serif_width = o.serif_length = 0;
+      const float zones[4] = {0, 700, 450, -200};
+      std::copy(std::begin(zones), std::end(zones), o.zones);
+      for (const auto& c : f.chars) {
+        o.stem = (glyphs % 2);
+        for (const std::string& l : check(c, qk, o)) {
+          bool ok = false;
+          for (const char* k : known) ok = ok || l.rfind(k, 0) == 0;
+          EXPECT_TRUE(ok) << fonts[i] << " " << c.number << ": " << l;
+          ++lines;
+        }
+        ++glyphs;
+      }
+    }
+  }
+  std::printf("%d glyphs, %d lines\n", glyphs, lines);
+}
+
+}  // namespace
