@@ -38,6 +38,11 @@ void collect_stems_(int n, std::int16_t* kinds, float* x, float* y, std::vector<
                     std::vector<CheckedStem>& stems, std::vector<RecognizedSerif>& serifs, int& status,
                     StemMessageProc callback = nullptr);
 
+// The lines of the serifs (work units, s the working scale) by the serif flag: 1 widths,
+// 2 lengths, 3 both; the zone text of the first zone height (font units) the foot lies on.
+void report_stem_serifs(const std::vector<RecognizedSerif>& serifs, float s, const float* zones, int zone_count,
+                        int flag, float set_width, float set_length, StemMessageProc callback);
+
 // The check of one character: outline model (1 BE, 0 QK), its points, the contour-header
 // buffer (bytes and words; BE points only), the body size, the zone heights (baseline,
 // cap height, x-height, descender) and their count, the three direction and value pairs

@@ -69,6 +69,9 @@ struct RecognizedSerif {
   float x = 0, y = 0, length = 0, width = 0;
 };
 
+// Whether a list of the result holds more entries than the limit.
+bool stem_lists_overflow(const StemResult& r, int limit);
+
 // Collects the serifs marked in the outline, at most capacity of them.
 void extract_serifs_(const StemOutline& o, int capacity, std::vector<RecognizedSerif>& serifs);
 

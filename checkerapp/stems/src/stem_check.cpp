@@ -156,8 +156,10 @@ bool order_work_points(WorkPoints& w, std::vector<int>& senses, std::vector<std:
 
 const char* const kZoneTexts[4] = {"at baseline", "at cap height", "at x-height", "at descender"};
 
-void report_serifs(const std::vector<RecognizedSerif>& serifs, float s, const float* zones, int zone_count, int flag,
-                   float set_width, float set_length, StemMessageProc callback) {
+}  // namespace
+
+void report_stem_serifs(const std::vector<RecognizedSerif>& serifs, float s, const float* zones, int zone_count,
+                        int flag, float set_width, float set_length, StemMessageProc callback) {
   for (const RecognizedSerif& r : serifs) {
     const float x = r.x / s, y = r.y / s, length = r.length / s, width = r.width / s;
     std::string zone;
@@ -180,6 +182,8 @@ void report_serifs(const std::vector<RecognizedSerif>& serifs, float s, const fl
     say(callback, b);
   }
 }
+
+namespace {
 
 int check(int model, int n, const std::int16_t* kinds, const float* x, const float* y, int header_bytes,
           const std::int16_t* headers, float body, const float* zones, int zone_count, int stem_direction,
@@ -233,7 +237,7 @@ int check(int model, int n, const std::int16_t* kinds, const float* x, const flo
       say(callback, "serifs not checked: more than 1000 serifs");
       return 0;
     }
-    report_serifs(serifs, s, zones, zone_count, serif_flag, serif_width, serif_length, callback);
+    report_stem_serifs(serifs, s, zones, zone_count, serif_flag, serif_width, serif_length, callback);
   }
   return 0;
 }

@@ -480,6 +480,12 @@ void extract_serifs_(const StemOutline& o, int capacity, std::vector<RecognizedS
   }
 }
 
+bool stem_lists_overflow(const StemResult& r, int limit) {
+  for (const std::int32_t count : r.list_counts)
+    if (count > limit || count > 0x7FFF) return true;
+  return false;
+}
+
 namespace {
 
 const char* driver_text(int status) {
@@ -520,9 +526,7 @@ void run_stem_recognition_(int n, const std::int16_t* levels, const std::int16_t
     if (recognize_stems_(c.outline, c.pairs, c.sections, c.edges, c.result, c.params, c.work, z) != 0)
       status = kStemRecognition;
   }
-  if (status == 0)
-    for (const std::int32_t count : c.result.list_counts)
-      if (static_cast<std::int16_t>(count) > list_limit || count > 0x7FFF) status = kStemOverflow;
+  if (status == 0 && stem_lists_overflow(c.result, list_limit)) status = kStemOverflow;
   if (status == 0) {
     const StemResult& r = c.result;
     try {
