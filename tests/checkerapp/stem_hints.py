@@ -4,56 +4,29 @@ fontTools and followed through their subroutines: one line "glyph v|h position w
 hint (every hint of the glyph once, hint replacement included; Type 1 vstems from the
 origin) with 1 when both its edges are straight lines of the outline that face each other, else 0.
 Usage: stem_hints.py font.pfb|font.otf glyph..."""
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "metrics"))
+from check_glyph_outlines import t1_stems  # noqa: E402
 
 
 def type1_hints(font, name):
-    subrs = font["Private"]["Subrs"]
-    hints, ps = [], []
-    state = {"sbx": 0.0}
-
+    """The stems of a Type 1 glyph, vstems moved by its side bearing."""
+    cs = font["CharStrings"][name]
+    cs.decompile()
     stack = []
-
-    def run(cs):
-        cs.decompile()
-        for tok in cs.program:
-            if not isinstance(tok, str):
-                stack.append(tok)
-                continue
-            if tok == "div":
-                b, a = stack.pop(), stack.pop()
-                stack.append(a / b)
-                continue
-            if tok == "callsubr":
-                if run(subrs[int(stack.pop())]) == "endchar":
-                    return "endchar"
-                continue
-            if tok == "callothersubr":
-                number, n = int(stack.pop()), int(stack.pop())
-                args = [stack.pop() for _ in range(n)][::-1]
-                ps[:] = args[::-1] if number != 3 else [args[0]]
-                continue
-            if tok == "pop":
-                stack.append(ps.pop() if ps else 0)
-                continue
-            if tok == "return":
-                return "return"
-            if tok in ("hsbw", "sbw"):
-                state["sbx"] = stack[0]
-            elif tok == "hstem":
-                hints.append(("h", stack[0], stack[1]))
-            elif tok == "vstem":
-                hints.append(("v", stack[0] + state["sbx"], stack[1]))
-            elif tok in ("hstem3", "vstem3"):
-                for k in range(0, 6, 2):
-                    hints.append((tok[0], stack[k] + (state["sbx"] if tok[0] == "v" else 0), stack[k + 1]))
-            elif tok == "endchar":
-                return "endchar"
-            del stack[:]
-        return None
-
-    run(font["CharStrings"][name])
-    return hints
+    for tok in cs.program:  # the side bearing of hsbw or sbw
+        if tok in ("hsbw", "sbw"):
+            break
+        if tok == "div":
+            b, a = stack.pop(), stack.pop()
+            stack.append(a / b)
+        elif not isinstance(tok, str):
+            stack.append(tok)
+    sbx = stack[0] if stack else 0
+    return [(op[0], p + (sbx if op[0] == "v" else 0), w)
+            for op, p, w in t1_stems(font["CharStrings"], font["Private"]["Subrs"], name)]
 
 
 def cff_hints(top, name):
@@ -81,17 +54,10 @@ def cff_hints(top, name):
             if not isinstance(tok, str):
                 stack.append(tok)
                 continue
-            if tok == "callsubr":
-                i = int(stack.pop()) + bias(lsubrs)
-                r = run(lsubrs[i], stack, first)
-                if r == "endchar":
-                    return r
-                continue
-            if tok == "callgsubr":
-                i = int(stack.pop()) + bias(gsubrs)
-                r = run(gsubrs[i], stack, first)
-                if r == "endchar":
-                    return r
+            if tok in ("callsubr", "callgsubr"):
+                subrs = lsubrs if tok == "callsubr" else gsubrs
+                if run(subrs[int(stack.pop()) + bias(subrs)], stack, first) == "endchar":
+                    return "endchar"
                 continue
             if tok == "return":
                 return "return"

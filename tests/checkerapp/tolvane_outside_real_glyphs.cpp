@@ -58,14 +58,7 @@ void dump_pairs(std::ostream& out, const char* kind, const StemPairList& l, cons
 
 // Imports a CFF or Type 1 font as a QK font at em 1000.
 bool import_qk(const std::string& path, const std::string& target, const std::string& kfm) {
-  const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
-  if (path.size() > 4 && path.substr(path.size() - 4) == ".pfb") {
-    char kind[3] = "qk";
-    return import_type1_font_logged(path.c_str(), target.c_str(), cha.c_str(), "", 1000, kind,
-                                    &qkbe_test::Log::proc) == 0;
-  }
-  return cff_to_qkbe_font(path.c_str(), cha.c_str(), target.c_str(), kfm.c_str(), "qk", 1000,
-                          &qkbe_test::Log::proc) == 0;
+  return import_font_em1000(path, target, kfm, true);
 }
 
 struct FontCase {

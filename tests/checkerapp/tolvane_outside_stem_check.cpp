@@ -15,12 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "cff_import.h"
 #include "qkbe_test.h"
 #include "run_command.h"
 #include "scoped_temp_dir.h"
 #include "stem_check.h"
-#include "type1_import.h"
+#include "stem_real_glyphs.h"
 
 namespace {
 
@@ -30,14 +29,21 @@ const std::string kLM = "/usr/share/texmf/fonts/type1/public/lm/";
 const std::string kGyre = "/usr/share/texmf/fonts/opentype/public/tex-gyre/";
 
 bool import_font(const std::string& path, const std::string& target, bool qk) {
-  const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
-  char kind[3] = {qk ? 'q' : 'b', qk ? 'k' : 'e', 0};
-  if (path.ends_with(".pfb"))
-    return import_type1_font_logged(path.c_str(), target.c_str(), cha.c_str(), "", 1000, kind,
-                                    &qkbe_test::Log::proc) == 0;
-  return cff_to_qkbe_font(path.c_str(), cha.c_str(), target.c_str(), (target + ".kfm").c_str(), kind, 1000,
-                          &qkbe_test::Log::proc) == 0;
+  return import_font_em1000(path, target, target + ".kfm", qk);
 }
+
+// A font imported as QK and as BE font and read back.
+struct Imported {
+  ScopedTempDir tmp;
+  qkbe_test::Font qk, be;
+  bool Load(const std::string& path) {
+    const std::string q = tmp / "font.qk", b = tmp / "font.be";
+    if (!import_font(path, q, true) || !import_font(path, b, false)) return false;
+    qk = qkbe_test::read_font(q, true);
+    be = qkbe_test::read_font(b, false);
+    return qk.status == 0 && be.status == 0;
+  }
+};
 
 std::vector<std::string>* g_lines = nullptr;
 int collect(int, const char* text) {
@@ -129,13 +135,9 @@ TEST_P(StemCheckHints, ListedStemsLieOnTheFontsHints) {
   const FontCase fc = GetParam();
   const std::string path = (std::string(fc.file).ends_with(".pfb") ? kLM : kGyre) + fc.file;
   if (!have(path)) GTEST_SKIP() << path << " is not installed";
-  ScopedTempDir tmp;
-  const std::string qkfont = tmp / "font.qk", befont = tmp / "font.be";
-  ASSERT_TRUE(import_font(path, qkfont, true));
-  ASSERT_TRUE(import_font(path, befont, false));
-  const qkbe_test::Font qk = qkbe_test::read_font(qkfont, true), be = qkbe_test::read_font(befont, false);
-  ASSERT_EQ(qk.status, 0);
-  ASSERT_EQ(be.status, 0);
+  Imported fonts;
+  ASSERT_TRUE(fonts.Load(path));
+  const qkbe_test::Font &qk = fonts.qk, &be = fonts.be;
   std::vector<std::string> names;
   for (const auto& [n, k] : kNumbers) names.push_back(n);
   const auto hints = font_hints(path, names);
@@ -216,11 +218,9 @@ TEST_P(StemCheckSerifs, FeetAtBaselineAndCapHeight) {
   const SerifCase sc = GetParam();
   const std::string path = (std::string(sc.file).ends_with(".pfb") ? kLM : kGyre) + sc.file;
   if (!have(path)) GTEST_SKIP() << path << " is not installed";
-  ScopedTempDir tmp;
-  const std::string qkfont = tmp / "font.qk", befont = tmp / "font.be";
-  ASSERT_TRUE(import_font(path, qkfont, true));
-  ASSERT_TRUE(import_font(path, befont, false));
-  const qkbe_test::Font qk = qkbe_test::read_font(qkfont, true), be = qkbe_test::read_font(befont, false);
+  Imported fonts;
+  ASSERT_TRUE(fonts.Load(path));
+  const qkbe_test::Font &qk = fonts.qk, &be = fonts.be;
   Options o;
   o.serif_width = o.serif_length = 0;
   std::copy(std::begin(sc.zones), std::end(sc.zones), o.zones);
@@ -257,9 +257,8 @@ namespace {
 TEST(StemCheckMatching, StemWidthOfLmr10I) {
   const std::string path = kLM + "lmr10.pfb";
   if (!have(path)) GTEST_SKIP() << path << " is not installed";
-  ScopedTempDir tmp;
-  ASSERT_TRUE(import_font(path, tmp / "font.qk", true));
-  ASSERT_TRUE(import_font(path, tmp / "font.be", false));
+  Imported fonts;
+  ASSERT_TRUE(fonts.Load(path));
   const auto hints = font_hints(path, {"I"});
   double width = 0, x = 0, box = 0;
   for (const Hint& h : hints.at("I")) {
@@ -268,7 +267,7 @@ TEST(StemCheckMatching, StemWidthOfLmr10I) {
   }
   ASSERT_EQ(width, 89);
   for (const bool qk : {true, false}) {
-    const qkbe_test::Font f = qkbe_test::read_font(tmp / (qk ? "font.qk" : "font.be"), qk);
+    const qkbe_test::Font& f = qk ? fonts.qk : fonts.be;
     const auto* c = find_char(f, kNumbers.at("I"));
     ASSERT_TRUE(c);
     const double shift = *std::min_element(c->x.begin(), c->x.begin() + c->n()) - box;
