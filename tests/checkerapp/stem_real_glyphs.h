@@ -10,6 +10,12 @@
 #include "stem_fixtures.h"
 #include "type1_import.h"
 
+// A font of the real-glyph tests: its path and the name of its test case.
+struct StemFontCase {
+  const char* path;
+  const char* name;
+};
+
 // Imports a CFF or Type 1 font (by its ".pfb" name) as a QK or a BE font at em 1000.
 inline bool import_font_em1000(const std::string& path, const std::string& target, const std::string& kfm, bool qk) {
   const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";

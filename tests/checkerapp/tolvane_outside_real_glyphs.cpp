@@ -61,10 +61,7 @@ bool import_qk(const std::string& path, const std::string& target, const std::st
   return import_font_em1000(path, target, kfm, true);
 }
 
-struct FontCase {
-  const char* path;
-  const char* name;
-};
+using FontCase = StemFontCase;
 
 class StemRealGlyphs : public ::testing::TestWithParam<FontCase> {};
 

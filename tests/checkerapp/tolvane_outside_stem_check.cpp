@@ -25,8 +25,10 @@ namespace {
 
 bool have(const std::string& path) { return std::ifstream(path).good(); }
 
-const std::string kLM = "/usr/share/texmf/fonts/type1/public/lm/";
-const std::string kGyre = "/usr/share/texmf/fonts/opentype/public/tex-gyre/";
+#define LM_DIR "/usr/share/texmf/fonts/type1/public/lm/"
+#define GYRE_DIR "/usr/share/texmf/fonts/opentype/public/tex-gyre/"
+const std::string kLM = LM_DIR;
+const std::string kGyre = GYRE_DIR;
 
 bool import_font(const std::string& path, const std::string& target, bool qk) {
   return import_font_em1000(path, target, target + ".kfm", qk);
@@ -121,19 +123,14 @@ bool on_hint(const Listed& s, const Hint& h) {
          (std::fabs(s.position - h.position) <= 1.0 || std::fabs(s.position - (h.position + h.width)) <= 1.0);
 }
 
-struct FontCase {
-  const char* file;
-  const char* name;
-};
-
-class StemCheckHints : public ::testing::TestWithParam<FontCase> {};
+class StemCheckHints : public ::testing::TestWithParam<StemFontCase> {};
 
 // Every stem hint of a letter whose two edges are straight lines of the outline (the stems
 // the check measures between straight edges) is listed where the hint puts it, in the BE
 // and the QK font alike, and the two fonts give the same stems within 1 unit.
 TEST_P(StemCheckHints, ListedStemsLieOnTheFontsHints) {
-  const FontCase fc = GetParam();
-  const std::string path = (std::string(fc.file).ends_with(".pfb") ? kLM : kGyre) + fc.file;
+  const StemFontCase fc = GetParam();
+  const std::string path = fc.path;
   if (!have(path)) GTEST_SKIP() << path << " is not installed";
   Imported fonts;
   ASSERT_TRUE(fonts.Load(path));
@@ -191,10 +188,11 @@ TEST_P(StemCheckHints, ListedStemsLieOnTheFontsHints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, StemCheckHints,
-                         ::testing::Values(FontCase{"lmr10.pfb", "lmr10"}, FontCase{"lmss10.pfb", "lmss10"},
-                                           FontCase{"lmtt10.pfb", "lmtt10"},
-                                           FontCase{"texgyreheros-regular.otf", "heros"},
-                                           FontCase{"texgyretermes-regular.otf", "termes"}),
+                         ::testing::Values(StemFontCase{LM_DIR "lmr10.pfb", "lmr10"},
+                                           StemFontCase{LM_DIR "lmss10.pfb", "lmss10"},
+                                           StemFontCase{LM_DIR "lmtt10.pfb", "lmtt10"},
+                                           StemFontCase{GYRE_DIR "texgyreheros-regular.otf", "heros"},
+                                           StemFontCase{GYRE_DIR "texgyretermes-regular.otf", "termes"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

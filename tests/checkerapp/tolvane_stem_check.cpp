@@ -119,6 +119,38 @@ TEST(StemCheck, NoPointsNullCallbackAndUnconvertible) {
   EXPECT_EQ(lines, (std::vector<std::string>{"stems not checked: the outline could not be converted to QK points"}));
 }
 
+// A character beyond the check's limits gets one line saying so, and no stem lines.
+TEST(StemCheck, LimitsOfContoursAndStems) {
+  Glyph squares;  // 1001 contours
+  for (int k = 0; k < 1001; ++k) {
+    const float x = 400.0f * (k % 40), y = 400.0f * (k / 40);
+    squares.add({{x, y}, {x, y + 200}, {x + 200, y + 200}, {x + 200, y}});
+  }
+  CheckRun r;
+  r.stem = 1;
+  EXPECT_EQ(check(squares, r), (std::vector<std::string>{"stems not checked: more than 1000 contours"}));
+  // Four combs of 120 teeth standing on a spine (a vertical stem a tooth) and four lying
+  // (a horizontal stem a tooth): no list beyond its limit, more than 800 stems in all.
+  Glyph combs;
+  for (int c = 0; c < 8; ++c) {
+    std::vector<std::pair<float, float>> p;
+    const float y = 5000.0f * (c % 4);
+    p.push_back({0, y});
+    for (int k = 0; k < 120; ++k) {
+      const float x = 600.0f * k;
+      p.push_back({x, y + 2000});
+      p.push_back({x + 300, y + 2000});
+      p.push_back({x + 300, y + 400});
+      p.push_back({x + 600, y + 400});
+    }
+    p.back().second = y;  // the last tooth's foot closes the spine
+    if (c >= 4)
+      for (auto& q : p) q = {-10000.0f - q.second, q.first};  // lying, left of the others
+    combs.add(p);
+  }
+  EXPECT_EQ(check(combs, r), (std::vector<std::string>{"stems not checked: more than 800 stems"}));
+}
+
 TEST(StemCheck, NewStems) {
   const std::vector<ReportedStem> list{{1, 10, 5}, {2, 10, 5}, {1, 10, 6}, {1, 11, 5}, {2, 10, 6}};
   const int want[] = {1, 0, 1, 1, 0};
