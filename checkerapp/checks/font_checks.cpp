@@ -137,12 +137,13 @@ void CTolvaneDlg::CheckStemsOfChar(QKCharData* glyph, int outlineModel, float em
   const auto* kinds = static_cast<const std::int16_t*>(k.Lock());
   const auto* xs = static_cast<const float*>(x.Lock());
   const auto* ys = static_cast<const float*>(y.Lock());
-  if (!kinds || !xs || !ys) return;
   // Handles hold at least the glyph's points; a shorter one is not read past its end.
-  if (GlobalSize(glyph->m_hKinds) < static_cast<SIZE_T>(points) * sizeof(std::int16_t) ||
+  if (!kinds || !xs || !ys || GlobalSize(glyph->m_hKinds) < static_cast<SIZE_T>(points) * sizeof(std::int16_t) ||
       GlobalSize(glyph->m_hX) < static_cast<SIZE_T>(points) * sizeof(float) ||
-      GlobalSize(glyph->m_hY) < static_cast<SIZE_T>(points) * sizeof(float))
+      GlobalSize(glyph->m_hY) < static_cast<SIZE_T>(points) * sizeof(float)) {
+    if (callback) callback(0, "stems not checked: the character's points are incomplete");
     return;
+  }
   check_stem_widths_(outlineModel, points, kinds, xs, ys, bytes, area.data(), emSquare, guides, guideCount,
                      stemDirection, stemWidth, serifWidthDirection, serifWidth, serifLengthDirection, serifLength,
                      callback);
