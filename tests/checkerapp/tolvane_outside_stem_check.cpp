@@ -288,24 +288,14 @@ TEST(StemCheckMatching, StemWidthOfLmr10I) {
 // all of them with KORRIN_FULL_FONTS=1) through the check with all three measurements on:
 // no sanitizer finding, no overflow, and only the check's own lines.
 TEST(StemCheckMatching, EveryGlyphOfTheLibraryFonts) {
-  std::vector<std::string> fonts;
-  for (const std::string& dir : {kGyre, kLM}) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-      const std::string p = e.path().string();
-      if (p.ends_with(".otf") || p.ends_with(".pfb")) fonts.push_back(p);
-    }
-  }
-  std::sort(fonts.begin(), fonts.end());
+  const std::vector<std::string> fonts = library_fonts_to_run();
   if (fonts.empty()) GTEST_SKIP() << "no TeX Gyre or Latin Modern fonts";
-  const char* full = std::getenv("KORRIN_FULL_FONTS");
-  const std::size_t step = full && std::string(full) == "1" ? 1 : 25;
   const char* known[] = {"matching ", "horizontal stem of width = ", "vertical stem of width = ", "serif of ",
                          "stems not checked: ", "serifs not checked: ",
                          // a contour with two serif ends in a row (status 2011) ends the recognition
                          "error during stem rcognition !"};
   int glyphs = 0, lines = 0;
-  for (std::size_t i = 0; i < fonts.size(); i += step) {
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
     for (const bool qk : {true, false}) {
       ScopedTempDir tmp;
       if (!import_font(fonts[i], tmp / "font", qk)) {

@@ -7,13 +7,11 @@
 
 #include "stem_recognition.h"
 
-// The limits of one check: contours, stems and serifs of a character.
-constexpr int kStemCheckContours = 1000;
-constexpr int kStemCheckStems = 800;
-constexpr int kStemCheckSerifs = 1000;
-constexpr int kStemListLimit = 500;
-// Status of collect_stems_ for a character of more contours than the check takes.
-constexpr int kStemTooManyContours = 100;
+// The limits of one check (contours, stems and serifs of a character, entries of each of
+// the recognition's result lists), and the status of collect_stems_ for a character of
+// more contours than the check takes.
+enum StemCheckLimit : int { kStemCheckContours = 1000, kStemCheckStems = 800, kStemCheckSerifs = 1000, kStemListLimit = 500 };
+enum : int { kStemTooManyContours = 100 };
 
 // A stem of the check's table: its kind and its four edge points (from 1).
 struct CheckedStem {
