@@ -36,11 +36,8 @@ void BM_Ring300(benchmark::State& state) {
 BENCHMARK(BM_Ring300)->Unit(benchmark::kMillisecond);
 
 void BM_Glyph30000(benchmark::State& state) {
-  std::vector<FixtureContour> contours;
-  std::vector<int> levels;
-  ring_grid(10, 10, 152, 3.0, contours, levels);
   StemFixture f;
-  f.load(contours, levels);
+  load_ring_grid(f, 10, 10, 152);
   f.classify();
   for (auto _ : state) run_pass(f);
   state.SetLabel(std::to_string(f.outline.point_count) + " points");

@@ -59,7 +59,7 @@ std::string FontOf(int count, bool qk) {
   return made[key];
 }
 
-void CheckAndCorrect(benchmark::State& state, bool qk) {
+void CheckAndCorrect(benchmark::State& state, bool qk, bool stems = false) {
   const int count = static_cast<int>(state.range(0));
   const std::string font = FontOf(count, qk);
   if (font.empty()) {
@@ -71,6 +71,9 @@ void CheckAndCorrect(benchmark::State& state, bool qk) {
   for (tolvane::CheckOptionSet* set : {&dlg.m_beOptions, &dlg.m_qkOptions})
     for (const auto& f : set->Table().fields)
       if (f.order >= 0) set->SetInt(f.key, 1);
+  if (stems)  // the stem and serif width check too (aim: under 4 seconds for 3,000)
+    for (tolvane::CheckOptionSet* set : {&dlg.m_beOptions, &dlg.m_qkOptions})
+      for (const char* key : {"CheckStemWidth", "CheckSerifWidth", "CheckSerifLength"}) set->SetInt(key, 1);
   const std::string working = font + ".work", output = font + ".out";
   int result = 0;
   for (auto _ : state) {
@@ -88,3 +91,4 @@ void CheckAndCorrect(benchmark::State& state, bool qk) {
 
 BENCHMARK_CAPTURE(CheckAndCorrect, BE, false)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CheckAndCorrect, QK, true)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CheckAndCorrect, BEWithStems, false, true)->Arg(3000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // The check of one font: every character read, listed, checked and, when correcting,
 // written into the working font, which the batch then copies over the output.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "check_marks.h"
 #include "file_access.h"
 #include "font_file_services.h"
+#include "glyph_header.h"
 #include "heptal.h"
 #include "kerbol.h"
 #include "lodrix.h"
@@ -17,6 +19,7 @@
 #include "qk_char_data.h"
 #include "qk_checks.h"
 #include "save_journal.h"
+#include "stem_check.h"
 #include "string_table.h"
 #include "tolvane.h"
 
@@ -119,9 +122,31 @@ void CTolvaneDlg::CheckQKFont(CString input, CString working, CString output, CS
   CheckFont(true, input, working, output, cha, correct, result);
 }
 
-void CTolvaneDlg::CheckStemsOfChar(QKCharData*, int, float, float*, int, int, float, int, float, int, float, int,
-                                   int (*)(int, const char*)) {
-  // The stem and serif measurement joins here once the stem module is complete.
+void CTolvaneDlg::CheckStemsOfChar(QKCharData* glyph, int outlineModel, float emSquare, float* guides, int guideCount,
+                                   int stemDirection, float stemWidth, int serifWidthDirection, float serifWidth,
+                                   int serifLengthDirection, float serifLength, int /*correct: the check only reports*/,
+                                   int (*callback)(int, const char*)) {
+  const int points = glyph->PointCount();
+  // The buffer holds every contour the area's length names (the copy takes that many).
+  const int contours = std::max({0, static_cast<int>(glyph->m_nContours), (glyph->AreaLength() - 2) / 6});
+  const int bytes = contours * 12 + 4;
+  std::vector<std::int16_t> area(static_cast<std::size_t>(bytes / 2), 0);
+  Jorrel_CopyContourHeader(glyph, area.data());
+  if (points <= 0 || !glyph->m_hKinds || !glyph->m_hX || !glyph->m_hY) return;
+  HandleClass k(glyph->m_hKinds, 1), x(glyph->m_hX, 1), y(glyph->m_hY, 1);
+  const auto* kinds = static_cast<const std::int16_t*>(k.Lock());
+  const auto* xs = static_cast<const float*>(x.Lock());
+  const auto* ys = static_cast<const float*>(y.Lock());
+  // Handles hold at least the glyph's points; a shorter one is not read past its end.
+  if (!kinds || !xs || !ys || GlobalSize(glyph->m_hKinds) < static_cast<SIZE_T>(points) * sizeof(std::int16_t) ||
+      GlobalSize(glyph->m_hX) < static_cast<SIZE_T>(points) * sizeof(float) ||
+      GlobalSize(glyph->m_hY) < static_cast<SIZE_T>(points) * sizeof(float)) {
+    if (callback) callback(0, "stems not checked: the character's points are incomplete");
+    return;
+  }
+  check_stem_widths_(outlineModel, points, kinds, xs, ys, bytes, area.data(), emSquare, guides, guideCount,
+                     stemDirection, stemWidth, serifWidthDirection, serifWidth, serifLengthDirection, serifLength,
+                     callback);
 }
 
 void CTolvaneDlg::CheckFont(bool qk, CString input, CString working, CString output, CString cha, int correct,

@@ -78,8 +78,8 @@ class CTolvaneDlg : public CZVXBaseDlg {
   void CheckQKFont(CString input, CString working, CString output, CString cha, int correct, int* result);
   // The file type and creator of a font file (Macintosh tags).
   static void SetFileTypeCreator(const CString& path, const char* type, const char* creator);
-  // The stem and serif check of one character (reports only; the stem module is not
-  // part of this program yet).
+  // The stem and serif check of one character through the stem and serif module (reports
+  // only, whichever button started the batch).
   void CheckStemsOfChar(QKCharData* glyph, int outlineModel, float emSquare, float* guides, int guideCount,
                         int stemDirection, float stemWidth, int serifWidthDirection, float serifWidth,
                         int serifLengthDirection, float serifLength, int correct, int (*callback)(int, const char*));

@@ -94,3 +94,11 @@ inline void ring_grid(int rows, int cols, int n, double jitter, std::vector<Fixt
         levels.push_back(radius == 1000.0 ? 0 : 1);
       }
 }
+
+// The ring grid loaded into a fixture (jitter 3 units).
+inline void load_ring_grid(StemFixture& f, int rows, int cols, int n) {
+  std::vector<FixtureContour> contours;
+  std::vector<int> levels;
+  ring_grid(rows, cols, n, 3.0, contours, levels);
+  f.load(contours, levels);
+}

@@ -339,6 +339,65 @@ TEST_F(Batch, QKFontsAreCheckedAndCorrectedThroughLodrix) {
   });
 }
 
+// The stem and serif check from the main dialog's buttons, on BE and QK fonts: its lines
+// come into the listing, and "Check" and "Check and Correct" give the same lines.
+TEST_F(Batch, StemLinesAreTheSameForCheckAndForCheckAndCorrect) {
+  // An I with a stem 90 wide and an H of two such stems and a bar.
+  auto glyph = [](std::vector<std::pair<float, float>> corners) {
+    be_fonts::Char c;
+    for (std::size_t i = 0; i <= corners.size(); ++i) {
+      c.kinds.push_back(i == 0 ? 12 : 13);
+      c.x.push_back(corners[i % corners.size()].first);
+      c.y.push_back(corners[i % corners.size()].second);
+    }
+    c.advance = 700;
+    return c;
+  };
+  const std::map<int, be_fonts::Char> chars = {
+      {109, glyph({{100, 0}, {100, 700}, {190, 700}, {190, 0}})},
+      {108, glyph({{100, 0}, {100, 700}, {190, 700}, {190, 380}, {410, 380}, {410, 700}, {500, 700}, {500, 0},
+                   {410, 0}, {410, 320}, {190, 320}, {190, 0}})}};
+  const be_fonts::HeaderWords words = {{QKFontHeader::kBodySize, 1000}, {QKFontHeader::kCapHeight, 700},
+                                       {QKFontHeader::kXHeight, 500}, {QKFontHeader::kDistance, 200}};
+  ASSERT_TRUE(be_fonts::Make(source + "/a.be", chars, words, "stems"));
+  const std::string be = tmp.Mkdir("be") + "/a.be";
+  ASSERT_TRUE(be_fonts::Make(be, chars, words, "stems"));
+  CZVXFormatConverter converter;
+  ASSERT_EQ(converter.ConvertBEtoQK(be.c_str(), 1000, (source + "/a.qk").c_str()), 0);
+  auto stem_lines = [](const std::vector<std::string>& listing) {
+    std::vector<std::string> out;
+    for (const std::string& l : listing)
+      for (const char* k : {"vertical stem ", "horizontal stem ", "matching ", "serif of "})
+        if (l.rfind(k, 0) == 0) out.push_back(l);
+    return out;
+  };
+  for (const int format : {0, 1}) {
+    std::vector<std::string> lines[2];
+    for (const int button : {tolvane::IDC_CHECK, IDOK}) {
+      fs::remove_all(target);
+      fs::create_directories(target);
+      Run([&](CTolvaneDlg& d) {
+        tolvane::CheckOptionSet& o = format == 0 ? d.m_beOptions : d.m_qkOptions;
+        o.SetInt("CheckStemWidth", 1);
+        o.SetInt("HVStemWidth", 1);
+        o.SetInt("CheckSerifWidth", 1);
+        Folders(source, target, format);
+        SelectSources();
+        ASSERT_TRUE(Click(button));
+        lines[button == IDOK] = stem_lines(Listing());
+        EXPECT_EQ(CountListed("*** error"), 0);
+      });
+    }
+    // The vertical stems only: I's, H's two.
+    EXPECT_EQ(std::count_if(lines[0].begin(), lines[0].end(),
+                            [](const std::string& l) { return l.rfind("vertical stem of width = 90.00 at x = ", 0) == 0; }),
+              3)
+        << "format " << format;
+    EXPECT_EQ(lines[0], lines[1]) << "format " << format;
+    for (const std::string& l : lines[0]) EXPECT_EQ(l.rfind("horizontal stem ", 0), std::string::npos) << l;
+  }
+}
+
 TEST_F(Batch, DecliningToCancelKeepsTheBatchCorrecting) {
   for (const char* name : {"a.be", "b.be", "c.be"}) BEFont(name);
   for (const int answer : {IDNO, IDYES}) {

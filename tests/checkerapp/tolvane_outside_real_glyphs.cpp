@@ -58,20 +58,10 @@ void dump_pairs(std::ostream& out, const char* kind, const StemPairList& l, cons
 
 // Imports a CFF or Type 1 font as a QK font at em 1000.
 bool import_qk(const std::string& path, const std::string& target, const std::string& kfm) {
-  const std::string cha = std::string(KORRIN_SOURCE_DIR) + "/conversion/data/korrinotf.cha";
-  if (path.size() > 4 && path.substr(path.size() - 4) == ".pfb") {
-    char kind[3] = "qk";
-    return import_type1_font_logged(path.c_str(), target.c_str(), cha.c_str(), "", 1000, kind,
-                                    &qkbe_test::Log::proc) == 0;
-  }
-  return cff_to_qkbe_font(path.c_str(), cha.c_str(), target.c_str(), kfm.c_str(), "qk", 1000,
-                          &qkbe_test::Log::proc) == 0;
+  return import_font_em1000(path, target, kfm, true);
 }
 
-struct FontCase {
-  const char* path;
-  const char* name;
-};
+using FontCase = StemFontCase;
 
 class StemRealGlyphs : public ::testing::TestWithParam<FontCase> {};
 
@@ -131,20 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Fonts, StemRealGlyphs,
 // Every glyph of the TeX Gyre and Latin Modern fonts (every twenty-fifth font; all 125 with
 // KORRIN_FULL_FONTS=1) runs through the section pass and the diagonal stems cleanly.
 TEST(StemRealGlyphs, EveryGlyphOfTheLibraryFonts) {
-  std::vector<std::string> fonts;
-  for (const char* dir : {"/usr/share/texmf/fonts/opentype/public/tex-gyre", "/usr/share/texmf/fonts/type1/public/lm"}) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-      const std::string p = e.path().string();
-      if (p.ends_with(".otf") || p.ends_with(".pfb")) fonts.push_back(p);
-    }
-  }
-  std::sort(fonts.begin(), fonts.end());
+  const std::vector<std::string> fonts = library_fonts_to_run();
   if (fonts.empty()) GTEST_SKIP() << "no TeX Gyre or Latin Modern fonts";
-  const char* full = std::getenv("KORRIN_FULL_FONTS");
-  const std::size_t step = full && std::string(full) == "1" ? 1 : 25;
   int glyphs = 0, pairs = 0;
-  for (std::size_t i = 0; i < fonts.size(); i += step) {
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
     ScopedTempDir tmp;
     if (!import_qk(fonts[i], tmp / "font.qk", tmp / "font.kfm")) {
       ADD_FAILURE() << fonts[i] << " was not imported";
@@ -160,8 +140,7 @@ TEST(StemRealGlyphs, EveryGlyphOfTheLibraryFonts) {
       pairs += p.sections.curve_pairs.count + p.pairs.pairs.count;
     }
   }
-  std::printf("%d glyphs of %zu fonts, %d curve and diagonal pairs\n", glyphs, (fonts.size() + step - 1) / step,
-              pairs);
+  std::printf("%d glyphs of %zu fonts, %d curve and diagonal pairs\n", glyphs, fonts.size(), pairs);
 }
 
 }  // namespace

@@ -109,13 +109,27 @@ struct StemEdgeAxis {
   std::array<std::vector<double>, 8> doubles;
 };
 struct StemEdgeWork {
-  int edge_count = 0, mark_count = 0;
+  int horizontal_count = 0, vertical_count = 0;  // entries of each part
   StemEdgeAxis horizontal, vertical;
   int capacity = 0;
 };
 
+// A listed point of the result: its coordinates and index.
+struct StemPointEntry {
+  double x = 0, y = 0;
+  std::int32_t index = 0;
+};
+// A slanted straight piece: both points.
+struct StemPieceEntry {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::int32_t first = 0, second = 0;
+};
+
 struct StemResult {
   std::array<std::int32_t, 16> list_counts{};
+  // The marked points of the character, in point order.
+  std::vector<StemPointEntry> x_extrema, y_extrema, top_bottom_peaks, side_peaks;
+  std::vector<StemPieceEntry> slanted_pieces;
   int stem_count = 0;
   std::vector<std::int32_t> points;  // 4 a stem, counted from 0
   std::vector<double> coords;        // 8 a stem

@@ -236,7 +236,7 @@ int init_stem_work_records_(StemOutline& o, StemSectionRecord& s, StemPairWork& 
   p.overlap_limit = 0.0;
   p.max_pair_angle = t.max_segment_angle;
 
-  e.edge_count = e.mark_count = 0;
+  e.horizontal_count = e.vertical_count = 0;
   r.list_counts.fill(0);
   r.stem_count = 0;
   return 0;

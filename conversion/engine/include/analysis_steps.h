@@ -48,6 +48,13 @@ void mark_curve_extrema(AnalysisOutline& o, const AnalysisParameters& a, Outline
 void mark_edge_directions(AnalysisOutline& o, OutlineCounts& counts, const AnalysisParameters& a);
 void mark_corner_peaks(AnalysisOutline& o, const AnalysisParameters& a, OutlineCounts& counts);
 void choose_start_points(AnalysisOutline& o);
+// Turns every contour that does not close on a corner point outside a serif to start at its
+// first such corner.
+void start_contours_at_corners(AnalysisOutline& o);
+// Clears the counts of the point classification.
+void clear_stem_result(OutlineCounts& counts);
+// The middle and half range of a width list into the slot of the parameter record.
+void set_range_summary(std::pair<double, double>& slot, const StemTable& table, std::uint16_t program_funct);
 void reverse_contour_points(int first, int last, AnalysisOutline& o);
 void move_contour_start(AnalysisOutline& o, int first, int last, int start);
 void refresh_start_point(int first, int last, AnalysisOutline& o);
@@ -105,10 +112,25 @@ struct GroupLists {
   SegmentList vertical, horizontal, vertical_curves, horizontal_curves;
 };
 int new_analysis_segment_lists(const OutlineCounts& counts, GroupLists& g, const AnalysisParameters& a);
+// What another user of the group pipeline (the stem and serif check) does in place of the
+// engine's own fitting steps: with hooks the pipeline fits and moves the points of every
+// glyph part, runs no single-stem, counter, guide-line, chain or stem-word step, and calls
+// the hooks at their places. A glyph part ends before every contour of even nesting level.
+struct GroupHooks {
+  virtual ~GroupHooks() = default;
+  // Before the lines are merged: the edges put on the grid.
+  virtual int fit(GroupLists& g) = 0;
+  // After the merge, before the points are mapped through the lines.
+  virtual int space(GroupLists& g) = 0;
+  // Whether the serifs move with the fitted points.
+  virtual bool serifs() const = 0;
+  // At the end of a part, once its fitted points are back in the outline.
+  virtual int part_end(GroupLists& g) = 0;
+};
 int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector<double>& fx,
                           std::vector<double>& fy, std::array<StemList, 7>& lists,
                           std::array<StemTable, 7>& tables, GroupLists& g, int first_contour,
-                          int last_contour);
+                          int last_contour, GroupHooks* hooks = nullptr);
 int build_stem_candidates(AnalysisOutline& o, const AnalysisParameters& a, std::array<StemList, 7>& lists,
                           std::array<StemTable, 7>& tables, SegmentList& vertical, SegmentList& horizontal,
                           int first_contour, int last_contour, int first_point, int last_point, double ylow,

@@ -236,16 +236,38 @@ void move_contour_start(AnalysisOutline& o, int first, int last, int a) {
   point_info(o, first) = (point_info(o, first) & ~kKinds) | kStart;
 }
 
+namespace {
+// The first corner of the contour outside a serif (-1 when there is none); closed: the
+// contour already closes on such a corner.
+int first_free_corner(const AnalysisOutline& o, int first, int last, bool& closed) {
+  auto in = [&](int p) { return (point_info(o, p) & kInSerif) != 0; };
+  auto corner = [&](int p) { return (point_info(o, p) & kCorner) != 0; };
+  closed = corner(last) && !in(last) && !in(first + 1);
+  for (int j = first + 1; j < last; ++j)
+    if (corner(j) && !in(j) && !in(j + 1)) return j;
+  return -1;
+}
+}  // namespace
+
+void start_contours_at_corners(AnalysisOutline& o) {
+  for (int c = 0; c < o.contour_count; ++c) {
+    const int first = contour_first(o, c), last = contour_last(o, c);
+    if (last - first < 2) continue;
+    bool closed = false;
+    const int start = first_free_corner(o, first, last, closed);
+    if (!closed && start > first && start < last) move_contour_start(o, first, last, start);
+  }
+}
+
 void choose_start_points(AnalysisOutline& o) {
   for (int c = 0; c < o.contour_count; ++c) {
     const int first = contour_first(o, c), last = contour_last(o, c);
     if (last - first < 2) continue;
     auto in = [&](int p) { return (point_info(o, p) & kInSerif) != 0; };
     auto is = [&](int p, std::uint32_t bit) { return (point_info(o, p) & bit) != 0; };
-    if (is(last, kCorner) && !in(last) && !in(first + 1)) continue;
-    int start = -1;
-    for (int j = first + 1; j < last && start < 0; ++j)
-      if (is(j, kCorner) && !in(j) && !in(j + 1)) start = j;
+    bool closed = false;
+    int start = first_free_corner(o, first, last, closed);
+    if (closed) continue;
     if (start < 0) {
       if (is(first + 1, kTangent | kCorner) && !in(first + 1) && is(last, kTangent)) continue;
       for (int j = first + 1; j < last && start < 0; ++j)

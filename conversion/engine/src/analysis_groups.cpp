@@ -90,10 +90,11 @@ void map_points_through_lines(const std::vector<double>& v, const SegmentList& l
 
 int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector<double>& fx, std::vector<double>& fy,
                           std::array<StemList, 7>& lists, std::array<StemTable, 7>& tables, GroupLists& g,
-                          int first_contour, int last_contour) {
+                          int first_contour, int last_contour, GroupHooks* hooks) {
   const std::uint16_t pf = a.ProgramFunct;
-  const bool words = (pf & runbit::kStemWords) != 0;
-  const bool fitting = (pf & runbit::kFitting) != 0;
+  const bool words = !hooks && (pf & runbit::kStemWords) != 0;
+  const bool fitting = hooks || (pf & runbit::kFitting) != 0;
+  const bool own = !hooks;  // the engine's own fitting steps
   const std::uint16_t sw = analysis_switches();
   int m = 0, f = 0;
   std::size_t slot_x = 0, slot_y = 0;
@@ -107,7 +108,7 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
   int hcount = 0, vcount = 0;
   int c0 = first_contour;
   for (int c = first_contour; c <= last_contour; ++c) {
-    const bool ends = (sw & analysisbit::kWholeGroup)
+    const bool ends = (own && (sw & analysisbit::kWholeGroup))
                           ? c == last_contour
                           : (c == last_contour || (o.contour_flags[static_cast<std::size_t>(c + 1)] & kContourFilled));
     if (!ends) continue;
@@ -123,7 +124,7 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
       st = build_stem_candidates(o, a, lists, tables, g.vertical, g.horizontal, c0, c, p0, p1, ylow, yhigh);
     }
     if (failed(st)) return st;
-    const bool positioning = (pf & (runbit::kConvert | runbit::kSerifs | 0x80 | runbit::kQI)) != 0;
+    const bool positioning = hooks || (pf & (runbit::kConvert | runbit::kSerifs | 0x80 | runbit::kQI)) != 0;
     {
       SwitchScope scope(analysisbit::kSmallerX | analysisbit::kSmallerY);
       if (failed(st = sort_and_pair_segments(o, g.vertical_curves, g.horizontal_curves, a, c0, c, p0, p1))) return st;
@@ -134,24 +135,29 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
                                              tables[kSlotYbm], lists[kSlotYbm])))
         return st;
     }
-    if (g.vertical.count == 2) {
+    if (own && g.vertical.count == 2) {
       SwitchScope scope(analysisbit::kSmallerX2 | analysisbit::kSmallerY2);
       st = fit_single_vertical_stem(g.vertical, o, lists[kSlotXsm], tables[kSlotXsm], a, 1,
                                     (pf & (runbit::kConvert | runbit::kSerifs | 0x80 | runbit::kQI)) != 0);
       if (failed(st)) return st;
     }
+    if (hooks && failed(st = hooks->fit(g))) return st;
     if (fitting) {
-      if (m == 0 && ((pf & runbit::kQI) || ((pf & runbit::kSerifs) && (sw & analysisbit::kAltChains)))) {
+      if (own && m == 0 && ((pf & runbit::kQI) || ((pf & runbit::kSerifs) && (sw & analysisbit::kAltChains)))) {
         mark_stem_counters(g.vertical, a, o, p0, p1, 1);
         mark_stem_counters(g.horizontal, a, o, p0, p1, 0);
       }
       if (g.vertical.count > 0 && failed(st = merge_segment_runs(o, g.vertical, a, a.PixelSizeX, 1))) return st;
       if (g.horizontal.count > 0 && failed(st = merge_segment_runs(o, g.horizontal, a, a.PixelSizeY, 0))) return st;
-      if (failed(st = add_guide_line_segments(g.horizontal, a, o, p0, p1, ylow, yhigh))) return st;
-      if (m == 1 || m == 3) {
+      if (hooks) {
+        if (failed(st = hooks->space(g))) return st;
+      } else if (failed(st = add_guide_line_segments(g.horizontal, a, o, p0, p1, ylow, yhigh))) {
+        return st;
+      }
+      if (own && (m == 1 || m == 3)) {
         chain_regular_stems(g.vertical, a, o, 1);
         chain_regular_stems(g.horizontal, a, o, 0);
-      } else if (m == 0 && (sw & analysisbit::kAltChains)) {
+      } else if (own && m == 0 && (sw & analysisbit::kAltChains)) {
         chain_regular_stems(g.vertical, a, o, -1);
         chain_regular_stems(g.horizontal, a, o, -2);
       }
@@ -159,7 +165,7 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
       if (g.horizontal.count > 0) map_points_through_lines(o.y, g.horizontal, fy, p0, p1);
     }
     if (words && g.horizontal.count > 0) mark_zone_segments(g.horizontal, a);
-    if (fitting) {
+    if (fitting && (own || hooks->serifs())) {
       SwitchScope scope(analysisbit::kSmallerX | analysisbit::kSmallerY | analysisbit::kSmallerX2 |
                         analysisbit::kSmallerY2);
       if (failed(st = move_serifs_with_stems(o, fx, fy, c0, c, a))) return st;
@@ -173,6 +179,7 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
     if (fitting)
       for (int p = p0; p <= p1; ++p) o.x[static_cast<std::size_t>(p)] = fx[static_cast<std::size_t>(p)],
                                      o.y[static_cast<std::size_t>(p)] = fy[static_cast<std::size_t>(p)];
+    if (hooks && failed(st = hooks->part_end(g))) return st;
     if (words) {
       if (m > 1 && failed(st = chain_components(o, fx, fy, g.vertical, g.horizontal, g.vertical_curves,
                                                 g.horizontal_curves, first_contour, last_contour, c, a)))
@@ -195,6 +202,12 @@ int analyse_contour_group(AnalysisOutline& o, AnalysisParameters& a, std::vector
     o.stem_words_y[slot_y] = hcount;
   }
   return 0;
+}
+
+void clear_stem_result(OutlineCounts& counts) { counts = OutlineCounts{}; }
+
+void set_range_summary(std::pair<double, double>& slot, const StemTable& table, std::uint16_t) {
+  slot = midrange_and_halfrange(table.value.data(), table.count);
 }
 
 int new_analysis_segment_lists(const OutlineCounts& counts, GroupLists& g, const AnalysisParameters& a) {
