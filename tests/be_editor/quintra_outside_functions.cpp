@@ -82,11 +82,15 @@ struct Snapshot {
 };
 Snapshot Snap(QKCharData& c) { return {PointsOf(c), std::vector<std::int16_t>(c.m_header, c.m_header + 17)}; }
 
-// Heros glyphs by name under their numbers, with the given changes, body 15000.
-be_fonts::Char HerosChar(const std::string& name) {
+// Heros glyphs by name under their numbers, with the given changes, body 15000; scale 15
+// puts the font's 1000-unit em on the body.
+be_fonts::Char HerosChar(const std::string& name, float scale = 1) {
   be_fonts::Char c;
   for (const be_glyphs::Glyph& g : be_glyphs::heros())
     if (g.name == name) c.advance = g.advance, c.kinds = g.kinds, c.x = g.x, c.y = g.y;
+  c.advance = int(std::lround(c.advance * scale));
+  for (float& v : c.x) v = std::round(v * scale);
+  for (float& v : c.y) v = std::round(v * scale);
   return c;
 }
 void WriteFont(const std::string& path, const std::map<int, be_fonts::Char>& chars) {
@@ -205,13 +209,16 @@ TEST_F(QuintraStart, ImprovePointsFindsShowsAndCorrectsDoublePointsOpenContoursA
 
 // ------------------------------------------------------------------ Contouring and Hidden Line
 
-// Contouring of "o" by 40/1000 em outward with mitred corners lies within 1 % of
-// Shapely's mitred buffer, and so does "H" (cut corners add nothing); an inward run wider than the
+// Contouring by 40/1000 em outward with mitred corners lies within 1 % of Shapely's
+// mitred buffer ("o", "H", "K"); Cut Corners bevels the turns of more than 135 degrees:
+// "H" (right angles only) keeps its area, "K" (the sharp ends of its arms) loses some and
+// stays above Shapely's buffer that bevels every corner. An inward run wider than the
 // strokes fails with its message and leaves the character as it was.
 TEST_F(QuintraStart, ContouringOfHerosMatchesShapelysMitredBufferAndAFailedRunRestoresTheCharacter) {
   ScopedTempDir dir;
   const std::string font = dir / "o.be";
-  WriteFont(font, {{kO, HerosChar("o")}, {kH, HerosChar("H")}});
+  constexpr int kK = 75;
+  WriteFont(font, {{kO, HerosChar("o", 15)}, {kH, HerosChar("H", 15)}, {kK, HerosChar("K", 15)}});
   struct Run {
     int number;
     float distance;
@@ -236,7 +243,7 @@ TEST_F(QuintraStart, ContouringOfHerosMatchesShapelysMitredBufferAndAFailedRunRe
     };
   };
   d.Then([&] { OpenFont(font); });
-  const Run runs[] = {{kO, 600, false}, {kH, 600, false}, {kH, 600, true}};
+  const Run runs[] = {{kO, 600, false}, {kK, 600, false}, {kK, 600, true}, {kH, 600, false}, {kH, 600, true}};
   for (const Run& r : runs) {
     d.Then([&, r] {
       auto* ed = DoubleClickCell(dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView), r.number);
@@ -264,58 +271,84 @@ TEST_F(QuintraStart, ContouringOfHerosMatchesShapelysMitredBufferAndAFailedRunRe
   for (const Seen& s : d.seen) sawFailure |= s.text == "Contouring failed!";
   EXPECT_TRUE(sawFailure);
   EXPECT_TRUE(failedUnchanged);
-  std::map<std::string, double> area;
+  std::map<std::string, double> area, bevelled;
   for (const auto& [key, pair] : outlines) {
     ASSERT_FALSE(pair.second.k.empty()) << key;
-    WritePoints(pair.first, dir / (key + "_in.txt"));
-    WritePoints(pair.second, dir / (key + "_out.txt"));
-    const auto [ref, res] = Areas("buffer " + (dir / (key + "_in.txt")) + " " + (dir / (key + "_out.txt")) + " 600");
+    const std::string in = dir / (key + "_in.txt"), out = dir / (key + "_out.txt");
+    WritePoints(pair.first, in);
+    WritePoints(pair.second, out);
+    const auto [ref, res] = Areas("buffer " + in + " " + out + " 600");
     ASSERT_GT(ref, 0) << key;
     area[key] = res;
+    bevelled[key] = Areas("buffer " + in + " " + out + " 600 bevel").first;
     if (key.find("cut") == std::string::npos) EXPECT_NEAR(res / ref, 1.0, 0.01) << key << ": " << ref << " " << res;
   }
-  EXPECT_LE(area["72cut"], area["72"]) << "cut corners never add to the mitred tips";
+  EXPECT_NEAR(area["72cut"], area["72"], 1e-4 * area["72"]) << "no turn of \"H\" is sharp enough to be cut";
+  EXPECT_LT(area["75cut"], area["75"] - 1e-3 * area["75"]) << "the sharp ends of \"K\" are cut";
+  EXPECT_GT(area["75cut"], bevelled["75cut"]) << "only the sharp ones";
 }
 
-// Hidden Line's Union of two overlapping contours is Shapely's union within 0.5 % of its
-// area.
-TEST_F(QuintraStart, HiddenLineUnionOfTwoOverlappingContoursIsShapelysUnion) {
+// Hidden Line's Union of two overlapping outlines is Shapely's union within 0.5 % of its
+// area: two circles, and two Heros "O" (each an outline and its counter) overlapping.
+TEST_F(QuintraStart, HiddenLineUnionOfTwoOverlappingOutlinesIsShapelysUnion) {
   ScopedTempDir dir;
   const std::string font = dir / "two.be";
-  be_fonts::Char two;
+  auto add = [](be_fonts::Char& c, const std::vector<short>& k, const std::vector<float>& x,
+                const std::vector<float>& y, float dx) {
+    c.kinds.insert(c.kinds.end(), k.begin(), k.end());
+    for (size_t i = 0; i < x.size(); ++i) c.x.push_back(x[i] + dx), c.y.push_back(y[i]);
+  };
+  struct Case {
+    const char* name;
+    int number;
+    int contoursPerOutline;
+  };
+  const Case cases[] = {{"circles", kD, 1}, {"Heros O", kBigO, 2}};
+  be_fonts::Char circles, os;
   {
     // Two circles of radius 3000, their centres 3600 apart.
     be_shapes::List l = be_shapes::circle(5000, 5000, 3000);
     be_shapes::append(l, be_shapes::circle(8600, 5000, 3000));
     for (const be_shapes::Pt& p : l) {
-      two.kinds.push_back(p.k);
-      two.x.push_back(p.x);
-      two.y.push_back(p.y);
+      circles.kinds.push_back(p.k);
+      circles.x.push_back(p.x);
+      circles.y.push_back(p.y);
     }
-    two.advance = 13000;
+    circles.advance = 13000;
+    // The second "O" 0.3 em to the right: its outline crosses both of the first's.
+    const be_fonts::Char o = HerosChar("O", 15);
+    add(os, o.kinds, o.x, o.y, 0);
+    add(os, o.kinds, o.x, o.y, 4500);
+    os.advance = o.advance + 4500;
   }
-  WriteFont(font, {{kD, two}});
+  WriteFont(font, {{kD, circles}, {kBigO, os}});
   Driver d;
-  GlyphPoints before, after;
-  d.Then([&] {
-    OpenFont(font);
-    auto* ed = DoubleClickCell(dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView), kD);
-    ASSERT_NE(ed, nullptr);
-    before = PointsOf(ed->m_CharData);
-    d.Answer_([](QWidget* w) { Press(w, "OK"); });  // "Union", the default
-    ASSERT_TRUE(Choose({"Functions", "Hidden Line"}));
-    after = PointsOf(ed->m_CharData);
-    Screenshot("quintra_hidden_line_union.png");
-  });
+  std::map<int, std::pair<GlyphPoints, GlyphPoints>> outlines;  // before, after
+  d.Then([&] { OpenFont(font); });
+  for (const Case& c : cases) {
+    d.Then([&, c] {
+      auto* ed = DoubleClickCell(dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView), c.number);
+      ASSERT_NE(ed, nullptr);
+      const GlyphPoints before = PointsOf(ed->m_CharData);
+      d.Answer_([](QWidget* w) { Press(w, "OK"); });  // "Union", the default
+      ASSERT_TRUE(Choose({"Functions", "Hidden Line"}));
+      outlines[c.number] = {before, PointsOf(ed->m_CharData)};
+      Screenshot((std::string("quintra_hidden_line_union_") + std::to_string(c.number) + ".png").c_str());
+    });
+  }
   d.Then([&] { QuitDiscarding(d); });
   RunShipped({}, d);
-  ASSERT_FALSE(after.k.empty());
-  EXPECT_NE(after, before);
-  WritePoints(before, dir / "in.txt");
-  WritePoints(after, dir / "out.txt");
-  const auto [ref, res] = Areas("union " + (dir / "in.txt") + " " + (dir / "out.txt"));
-  ASSERT_GT(ref, 0);
-  EXPECT_NEAR(res / ref, 1.0, 0.005) << ref << " " << res;
+  for (const Case& c : cases) {
+    const auto& [before, after] = outlines[c.number];
+    ASSERT_FALSE(after.k.empty()) << c.name;
+    EXPECT_NE(after, before) << c.name;
+    const std::string in = dir / (std::to_string(c.number) + "_in.txt"), out = dir / (std::to_string(c.number) + "_out.txt");
+    WritePoints(before, in);
+    WritePoints(after, out);
+    const auto [ref, res] = Areas("union " + in + " " + out + " " + std::to_string(c.contoursPerOutline));
+    ASSERT_GT(ref, 0) << c.name;
+    EXPECT_NEAR(res / ref, 1.0, 0.005) << c.name << ": " << ref << " " << res;
+  }
 }
 
 // ------------------------------------------------------------------ numeric transforms

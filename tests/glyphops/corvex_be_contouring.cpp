@@ -161,6 +161,43 @@ TEST(BeContouringRun, CircleKeepsAnchorsAtTheExtremesWithTwoControlsAQuarter) {
   }
 }
 
+// Cut Corners (units digit 2) bevels a convex turn of more than 135 degrees and leaves
+// the mitres of blunter turns: a triangle with a 36-degree tip loses the tip beyond one
+// pen width (about 224 units of a 324-unit mitre at distance 100), a rectangle is the
+// same in both modes; with and without overlap removal.
+TEST(BeContouringRun, CutCornersBevelOnlyTurnsOfMoreThan135Degrees) {
+  BeShape triangle, rect;
+  for (auto [x, y] : {std::pair{1000, 200}, {5000, 1500}, {1000, 2800}, {1000, 200}})
+    triangle.add(triangle.n() == 0 ? 12 : 13, float(x), float(y));
+  add_rect(rect, 1000, 1000, 3000, 2500, true);
+  auto area = [](const Points& p) {
+    double a = 0;
+    for (auto [first, last] : ranges(p.k)) a += signed_area(p, first, last);
+    return a;
+  };
+  struct Case {
+    const char* name;
+    const BeShape* shape;
+    double cutAway;  // area the bevel takes off the mitred outline, at least
+  };
+  const Case cases[] = {{"triangle", &triangle, 8000}, {"rectangle", &rect, 0}};
+  for (const Case& c : cases) {
+    for (int overlaps : {10, 30}) {
+      BeRun mitred, cut;
+      mitred.go(*c.shape, 100, 100, overlaps + 1);
+      cut.go(*c.shape, 100, 100, overlaps + 2);
+      ASSERT_EQ(mitred.status(), 0) << c.name << " " << overlaps;
+      ASSERT_EQ(cut.status(), 0) << c.name << " " << overlaps;
+      const double am = area(mitred.out), ac = area(cut.out);
+      Points in;
+      in.k = c.shape->kinds, in.x = c.shape->x, in.y = c.shape->y;
+      EXPECT_GT(am, area(in)) << c.name << ": outward";
+      if (c.cutAway > 0) EXPECT_LT(ac, am - c.cutAway) << c.name << " " << overlaps << ": " << am << " " << ac;
+      else EXPECT_NEAR(ac, am, 1.0) << c.name << " " << overlaps;
+    }
+  }
+}
+
 TEST(BeContouringRun, AdvanceWidthIsKeptAndBearingsFollowTheOutline) {
   BeShape s;
   s.advance = 900;
