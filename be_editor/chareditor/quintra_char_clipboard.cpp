@@ -100,16 +100,20 @@ void ViewCharEditor::SerializeSelection(CArchive& ar, int cut) {
     std::int16_t empty[2] = {0, 2};
     Jorrel_UpdateContourHeader(&m_CharData, empty);
   }
+  std::vector<CorvexContourPoints> added;
+  added.reserve(contours.size());
   for (editorkit::ClipboardContour& c : contours) {
     const int m = static_cast<int>(c.kinds.size());
     for (int i = 0; i < m; ++i) {
       c.x[i] = c.x[i] + offset - lsb;
       c.y[i] = c.y[i] + offset;
     }
-    const int number = m_CharData.m_nContours;
-    Corvex_AddContour(&m_CharData, c.kinds.data(), c.x.data(), c.y.data(), m);
-    if (m_CharData.m_nContours > number) Corvex_SelectContour(&m_CharData, number);
+    added.push_back({c.kinds.data(), c.x.data(), c.y.data(), m});
   }
+  // All in one append: the contours' nesting is worked out once, not once a contour.
+  const int first = m_CharData.m_nContours;
+  Corvex_AddContours(&m_CharData, added.data(), static_cast<int>(added.size()));
+  for (int c = first; c < m_CharData.m_nContours; ++c) Corvex_SelectContour(&m_CharData, c);
   if (!contours.empty()) m_bModified = 1;
   Invalidate(TRUE);
   RefreshCharInfoPreview();

@@ -18,6 +18,18 @@ void Corvex_DeleteQKSelPoints(QKCharData* glyph);
 // Appends one contour (first point of kind 12, no other of kind 12, the last on the
 // first). Points that break the rule, or a count <= 0, change nothing.
 void Corvex_AddContour(QKCharData* glyph, short* kinds, float* x, float* y, int count);
+// One contour's points for Corvex_AddContours.
+struct CorvexContourPoints {
+  const short* kinds;
+  const float* x;
+  const float* y;
+  int count;
+};
+// Appends the contours in their order with the glyph exactly as that many calls of
+// Corvex_AddContour leave it (a contour that breaks the rule or no longer fits is passed
+// over), the contour headers built once instead of once a contour. Returns the number
+// of contours appended.
+int Corvex_AddContours(QKCharData* glyph, const CorvexContourPoints* contours, int count);
 // Reads one point; a point that does not exist leaves the outputs as they are.
 void Corvex_GetQKPoint(QKCharData* glyph, float* x, float* y, short* kind, int point);
 // Writes one point unchanged (no rounding, no headers); the caller keeps the outline

@@ -160,10 +160,18 @@ void Corvex_DeleteQKSelPoints(QKCharData* glyph) {
   for (int i = 0; i < n; ++i) flags[i] = 0;
 }
 
-void Corvex_AddContour(QKCharData* glyph, short* kinds, float* x, float* y, int count) {
-  if (count <= 0 || !kinds || !x || !y || kinds[0] != kStart) return;
+namespace {
+// One contour: the first point a start point, no other (the area has room for one).
+bool is_one_contour(const short* kinds, const float* x, const float* y, int count) {
+  if (count <= 0 || !kinds || !x || !y || kinds[0] != kStart) return false;
   for (int i = 1; i < count; ++i)
-    if (kinds[i] == kStart) return;  // a second contour: the area has no room for it
+    if (kinds[i] == kStart) return false;
+  return true;
+}
+}  // namespace
+
+void Corvex_AddContour(QKCharData* glyph, short* kinds, float* x, float* y, int count) {
+  if (!is_one_contour(kinds, x, y, count)) return;
   if (glyph->PointCount() + count > kMaxPoints) return;
   QKExpandUpdate guard(glyph);
   guard.ExpandSize(count);
@@ -181,6 +189,71 @@ void Corvex_AddContour(QKCharData* glyph, short* kinds, float* x, float* y, int 
   if (status != 0) return;
   set_point_count(glyph, n);
   Jorrel_UpdateContourHeader(glyph, area.get());
+}
+
+int Corvex_AddContours(QKCharData* glyph, const CorvexContourPoints* contours, int count) {
+  if (!glyph || !contours || count <= 0) return 0;
+  const int n0 = glyph->PointCount();
+  // The contours single appends would take: each that keeps the rule and still fits.
+  std::vector<int> taken;
+  int total = 0;
+  for (int c = 0; c < count; ++c) {
+    const CorvexContourPoints& k = contours[c];
+    if (!is_one_contour(k.kinds, k.x, k.y, k.count) || n0 + total + k.count > kMaxPoints) continue;
+    taken.push_back(c);
+    total += k.count;
+  }
+  const auto one_by_one = [&] {
+    const int before = glyph->m_nContours;
+    for (int c : taken) {
+      const CorvexContourPoints& k = contours[c];
+      Corvex_AddContour(glyph, const_cast<short*>(k.kinds), const_cast<float*>(k.x),
+                        const_cast<float*>(k.y), k.count);
+    }
+    return std::max(0, glyph->m_nContours - before);
+  };
+  if (taken.size() <= 1) return one_by_one();
+  // Past the header builder's contour limit the single appends start failing part way:
+  // they are left to decide which contours go in.
+  {
+    Locked<short> k(glyph->m_hKinds);
+    const int held = std::min(n0, k.room());
+    const int starts = static_cast<int>(std::count(k.get(), k.get() + held, kStart));
+    if (starts + static_cast<int>(taken.size()) > char_geometry::kSaveListWords) return one_by_one();
+  }
+  const int before = glyph->m_nContours;
+  QKExpandUpdate guard(glyph);
+  guard.ExpandSize(total);
+  AreaCopy area(glyph, glyph->AreaLength() + 6 * static_cast<int>(taken.size()));
+  PointArrays p(glyph);
+  pfx = p.x.get();
+  pfy = p.y.get();
+  pk = p.k.get();
+  int n = n0;
+  if (corvex::area_points(area.get()) > n) return 0;
+  const int capacity = std::min({p.x.room(), p.y.room(), p.k.room()});
+  if (capacity < n0 + total) return 0;
+  int last_start = n;
+  for (int c : taken) {
+    const CorvexContourPoints& k = contours[c];
+    last_start = n;
+    std::copy(k.kinds, k.kinds + k.count, pk + n);
+    std::copy(k.x, k.x + k.count, pfx + n);
+    std::copy(k.y, k.y + k.count, pfy + n);
+    n += k.count;
+  }
+  // Each single append's guard rounds the glyph's points after its headers are built, so
+  // the last headers see every point but the last contour's rounded.
+  for (int i = 0; i < last_start; ++i) {
+    pfx[i] = round_half_away(pfx[i]);
+    pfy[i] = round_half_away(pfy[i]);
+  }
+  int status = 0;
+  fkhqk_(pk, pfx, pfy, n, area.get(), area.words(), status);
+  if (status != 0) return 0;
+  set_point_count(glyph, n);
+  Jorrel_UpdateContourHeader(glyph, area.get());
+  return std::max(0, glyph->m_nContours - before);
 }
 
 void Corvex_GetQKPoint(QKCharData* glyph, float* x, float* y, short* kind, int point) {
