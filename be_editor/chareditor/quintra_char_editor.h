@@ -326,6 +326,9 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // Writes the character under another number (a number another editor shows is
   // refused: that editor would later save over it).
   void OnFileSaveCharacterAs();
+  // The editor's copy replaced by the character as the font holds it under that number
+  // (kept as it is when it cannot be read).
+  void TakeStoredCharacter(CQuintraDoc* doc, int number);
   // --- the measurement read-out, the numeric smooth shift, the EPS export
   std::string MeasurementText() const;
   void ShowMeasurement();

@@ -97,18 +97,20 @@ void ViewCharEditor::OnFileSave() {
     doc->DropBuffer();
     return;
   }
-  QKCharData stored;
-  if (doc->ReadCharacter(number, stored)) {
-    m_CharData.FreeArrays();
-    m_CharData.CopyFrom(stored);
-    stored.FreeArrays();
-  }
+  TakeStoredCharacter(doc, number);
   editorkit::RefreshBackgroundsAfterSave(m_bgSC, m_bgQK, m_bgBE, m_bgBE, m_CharData, doc->m_file.m_szFileName);
   m_bModified = 0;
   Invalidate(TRUE);
   // The font window's cell repaints from the file.
   if (m_pCellWnd) m_pCellWnd->Invalidate(TRUE);
   RefreshCharInfo();
+}
+
+void ViewCharEditor::TakeStoredCharacter(CQuintraDoc* doc, int number) {
+  QKCharData stored;
+  if (!doc->ReadCharacter(number, stored)) return;
+  m_CharData.FreeArrays();
+  m_CharData.CopyFrom(stored);
 }
 
 void ViewCharEditor::OnDestroy() {
@@ -209,12 +211,7 @@ void ViewCharEditor::OnFileSaveCharacterAs() {
     doc->DropBuffer();
     return;
   }
-  QKCharData stored;
-  if (doc->ReadCharacter(n, stored)) {
-    m_CharData.FreeArrays();
-    m_CharData.CopyFrom(stored);
-  }
-  m_bModified = 1;
+  TakeStoredCharacter(doc, n);
   Invalidate(TRUE);
   doc->RefreshIndex();
   CQuintraView* view = m_pCellWnd ? m_pCellWnd->View() : nullptr;

@@ -48,4 +48,8 @@ bool RunShowBackground(BackgroundLayers& layers, CWnd* parent, bool positionsAlw
 // the SC-with-main switch is set).
 void ToggleActiveBackground(BackgroundLayers& layers);
 
+// Replace by Background: the character takes the background's outline and keeps its own
+// number, so that saving writes it where it was read from.
+void ReplaceByBackground(QKCharData& character, const QKCharData& background);
+
 }  // namespace editorkit

@@ -101,11 +101,7 @@ void ViewCharEditor::OnEditPasteFromBackground() {
 void ViewCharEditor::OnEditReplaceByBackground() {
   if (m_bgQK.m_glyph.PointCount() <= 0) return;
   SaveUndoState();
-  // The outline is the background's; the character keeps its own number, so that
-  // saving writes it where it was read from.
-  const std::int16_t number = m_CharData.m_header[3];
-  m_CharData.CopyFrom(m_bgQK.m_glyph);
-  m_CharData.m_header[3] = number;
+  editorkit::ReplaceByBackground(m_CharData, m_bgQK.m_glyph);
   Invalidate(TRUE);
   UpdateCoordinateList();
   UpdateCharInfo();

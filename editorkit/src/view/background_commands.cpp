@@ -100,4 +100,10 @@ void ToggleActiveBackground(BackgroundLayers& layers) {
   }
 }
 
+void ReplaceByBackground(QKCharData& character, const QKCharData& background) {
+  const std::int16_t number = character.m_header[3];
+  character.CopyFrom(background);
+  character.m_header[3] = number;
+}
+
 }  // namespace editorkit
