@@ -17,10 +17,6 @@ constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kDefault = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-constexpr DWORD kRadio = WS_VISIBLE | BS_AUTORADIOBUTTON;
-constexpr DWORD kFirstRadio = kRadio | WS_GROUP | WS_TABSTOP;
-constexpr DWORD kBox = WS_VISIBLE | BS_GROUPBOX;
 
 ControlTemplate Label(const char* text, int x, int y, int cx, int cy = 8) {
   return {-1, "STATIC", text, WS_VISIBLE, x, y, cx, cy};
@@ -103,34 +99,7 @@ void velmora::RegisterCompositeDialogResources() {
       {IDS_GIVE_BASE_AND_COMPOSITE, "please give right base char number and composite char number"},
   });
   platform::RegisterDialogTemplates(
-      {{IDD_MERGE_COMPOSITES, "Merge Composites", kDialog, 0, 0, 300, 200,
-        {Label("Base char.", 7, 9, 40),
-         {IDC_MCOMP_BASE_CHARS, "EDIT", "", kEdit, 52, 7, 180, 12},
-         Label("Composites", 7, 25, 40),
-         {IDC_MCOMP_COMPOSITES, "EDIT", "", kEdit, 52, 23, 180, 12},
-         Label("Accent", 7, 41, 40),
-         {IDC_MCOMP_ACCENT, "EDIT", "", kEdit, 52, 39, 40, 12},
-         {IDC_MCOMP_FROM_FILE, "BUTTON", "Input from file", kCheck, 7, 58, 70, 10},
-         {IDC_MCOMP_FILE, "EDIT", "", kEdit, 80, 57, 180, 12},
-         {IDC_MCOMP_BROWSE, "BUTTON", "...", kButton, 264, 56, 20, 14},
-         {-1, "BUTTON", "Adjustement", kBox, 7, 76, 150, 116},
-         {IDC_MCOMP_MODE, "BUTTON", "LSB / LSB", kFirstRadio, 14, 88, 80, 10},
-         {1042, "BUTTON", "RSB / RSB", kRadio, 14, 100, 80, 10},
-         {1013, "BUTTON", "LSB / RSB", kRadio, 14, 112, 80, 10},
-         {1044, "BUTTON", "RSB / LSB", kRadio, 14, 124, 80, 10},
-         {1045, "BUTTON", "Center Width", kRadio, 14, 136, 80, 10},
-         {1125, "BUTTON", "Center Total Width", kRadio, 14, 148, 80, 10},
-         {1043, "BUTTON", "Numeric :", kRadio, 14, 160, 50, 10},
-         Label("X", 66, 176, 8),
-         {IDC_MCOMP_X, "EDIT", "", kEdit | WS_GROUP, 76, 174, 30, 12},
-         Label("Y", 110, 176, 8),
-         {IDC_MCOMP_Y, "EDIT", "", kEdit, 120, 174, 30, 12},
-         {-1, "BUTTON", "Options ", kBox, 164, 76, 129, 50},
-         Label("y-Offset", 170, 90, 34),
-         {IDC_MCOMP_Y_OFFSET, "EDIT", "", kEdit, 206, 88, 40, 12},
-         {IDC_MCOMP_KEEP_WIDTH, "BUTTON", "Keep CharacterWidth ", kCheck, 170, 108, 110, 10},
-         {IDOK, "BUTTON", "OK", kDefault, 186, 176, 50, 14},
-         {IDCANCEL, "BUTTON", "Cancel", kButton, 243, 176, 50, 14}}},
+      {editorkit::MergeCompositesTemplate(IDD_MERGE_COMPOSITES, "Merge Composites"),
        {IDD_REPLACE_COMPOSITE, "Replace Composite Char", kDialog, 0, 0, 220, 180,
         {Label("Text File for Composites:", 7, 9, 90),
          {IDC_RC_BROWSE, "BUTTON", "Browse", kButton, 100, 6, 50, 14},
@@ -146,52 +115,12 @@ void velmora::RegisterCompositeDialogResources() {
 
 // ------------------------------------------------------------------ Merge Composites
 
-CMergeCompositesDlg::CMergeCompositesDlg(CWnd* parent) : CDialog(IDD_MERGE_COMPOSITES, parent) {
-  MapCommand(IDC_MCOMP_BROWSE, BN_CLICKED, [this] { OnButton1035(); });
-}
+namespace {
+constexpr editorkit::MergeCompositesForm kMergeCompositesForm{IDD_MERGE_COMPOSITES, IDS_SELECT_COMPOSITES_FILE,
+                                                              IDS_GIVE_BASE_AND_COMPOSITE, IDS_GIVE_ACCENT};
+}  // namespace
 
-void CMergeCompositesDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, IDC_MCOMP_X, m_fX);
-  DDX_Text(dx, IDC_MCOMP_Y, m_fY);
-  DDX_Check(dx, IDC_MCOMP_KEEP_WIDTH, m_bKeepWidth);
-  DDX_Radio(dx, IDC_MCOMP_MODE, m_nMergeMode);
-  DDX_Text(dx, IDC_MCOMP_Y_OFFSET, m_fYOffset);
-  DDX_Text(dx, IDC_MCOMP_ACCENT, m_nAccent);
-  DDX_Text(dx, IDC_MCOMP_FILE, m_strCompositesFile);
-  DDX_Text(dx, IDC_MCOMP_BASE_CHARS, m_strBaseChars);
-  DDX_Text(dx, IDC_MCOMP_COMPOSITES, m_strComposites);
-  DDX_Check(dx, IDC_MCOMP_FROM_FILE, m_bInputFromFile);
-}
-
-void CMergeCompositesDlg::OnButton1035() {
-  if (!UpdateData(TRUE)) return;
-  CFileDialog fd(TRUE, "*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Compsites Files|*.txt|All Files|*.*||",
-                 this);
-  if (fd.DoModal() != IDOK) return;
-  m_strCompositesFile = fd.GetPathName();
-  UpdateData(FALSE);
-}
-
-void CMergeCompositesDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  if (m_bInputFromFile) {
-    if (m_strCompositesFile.IsEmpty()) {
-      AfxMessageBox(IDS_SELECT_COMPOSITES_FILE, MB_OK);
-      return;
-    }
-    EndDialog(IDOK);
-    return;
-  }
-  if (m_strComposites.IsEmpty() || m_strBaseChars.IsEmpty()) {
-    AfxMessageBox(IDS_GIVE_BASE_AND_COMPOSITE, MB_OK);
-    return;
-  }
-  if (m_nAccent == 0) {
-    AfxMessageBox(IDS_GIVE_ACCENT, MB_OK);
-    return;
-  }
-  EndDialog(IDOK);
-}
+CMergeCompositesDlg::CMergeCompositesDlg(CWnd* parent) : editorkit::CMergeCompositesDlg(kMergeCompositesForm, parent) {}
 
 // ------------------------------------------------------------------ Replace Composite Char
 
