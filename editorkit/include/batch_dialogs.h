@@ -75,9 +75,6 @@ class CMergeCompositesDlg : public CDialog {
   MergeCompositesForm m_form;
 };
 
-// The template of the dialog: id and caption.
-DialogTemplate MergeCompositesTemplate(UINT templateId, const char* caption);
-
 // ------------------------------------------------------------------ Data Management
 
 // The filter of the fonts "Browse" offers to import from.

@@ -17,23 +17,6 @@ using namespace quintra_test;
 const std::string kSuiteKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\(Korrin)++\\TARSEL";
 const std::string kMachineArchives = std::string("HKEY_LOCAL_MACHINE\\") + kArchivesKey;
 
-std::vector<CDocument*> Documents() {
-  std::vector<CDocument*> out;
-  for (CDocTemplate* t : platform::DocTemplates())
-    for (CDocument* d : t->Documents()) out.push_back(d);
-  return out;
-}
-bool Choose(const char* menu, const char* item) {
-  QMenu* m = MenuOf(Widget(*Main()), menu);
-  if (!m) return false;
-  for (QAction* a : m->actions())
-    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
-      a->trigger();
-      return true;
-    }
-  return false;
-}
-
 struct QuintraArchiveRoad : QuintraStart {
   // The archive AR0007 and the switch, as another program of the suite leaves them.
   void Define(const std::string& folder, const char* archiveDialog) {
