@@ -196,10 +196,15 @@ TEST_F(QuintraBatchDialogs, AssigningAnArchiveWritesItsNumberAndAsksBeforeReplac
   std::string folder;
   ASSERT_EQ(reg.GetArchivePath("AR0007", folder), 1);
   EXPECT_EQ(folder, second + "/") << "a stored folder is used with its final '/'";
-  platform::Registry::SetString(kMachineArchives, "AR0008", "/srv/fonts/");
+  platform::Registry::SetString(kMachineArchives, "AR0008", "/srv/fonts");
+  platform::Registry::SetString(kMachineArchives, "AR0009", "/srv/fonts/");
   CArchiveRegistry again;
-  ASSERT_EQ(again.GetArchivePath("AR0008", folder), 1);
-  EXPECT_EQ(folder, "/srv/fonts/") << "one '/' kept";
+  for (const char* archive : {"AR0008", "AR0009"}) {
+    ASSERT_EQ(again.GetArchivePath(archive, folder), 1);
+    EXPECT_EQ(folder, "/srv/fonts/") << archive << ": one final '/'";
+  }
+  EXPECT_EQ(again.GetArchivePath("AR0010", folder), 0);
+  EXPECT_EQ(folder, "");
 }
 
 TEST_F(QuintraBatchDialogs, TheSaveDialogKeepsATypedNameAPlainBEName) {
