@@ -1,5 +1,6 @@
-// Layout files and group strings from outside: the layout reader with its queries, the
-// export check and the dump; the group parser.
+// Layout files and group strings from outside: the layout reader with its queries (over
+// the suite's name table and over Quintra's), the export check and the dump; the group
+// parser.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "cha_list.h"
+#include "cha_table.h"
 
 namespace {
 int quiet(int, char*) { return 0; }
@@ -47,6 +49,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       ::close(dfd);
       chalist_dump(dump, "fuzz", t);
       std::remove(dump);
+    }
+  }
+  chalist_free(&t);
+  // Quintra's names: its unknown code holds texts, so every kind follows the column read.
+  if (read_cha_table(path, &t) == 0) {
+    for (int i = 0; i < cha_table_key_count(t); ++i) {
+      const int code = t.pChaColomn[i].code;
+      const int kind = cha_table_value_kind(code);
+      if (kind != t.pChaColomn[i].kind) std::abort();
+      (void)cha_table_count_values(t, code);
+      (void)cha_table_max_value(t, code);
+      std::int16_t count = 0;
+      std::int32_t out32[2];
+      std::int16_t out16[2];
+      const char* texts[2];
+      void* out = kind == CHA_SHORT ? static_cast<void*>(out16) : kind == CHA_STRING ? static_cast<void*>(texts) : out32;
+      for (std::int32_t r = 0; r < cha_table_entry_count(t) && r < 8; ++r) {
+        cha_table_find_entry(t, 0, code, &r, &count, out, 2);
+        if (count > 0) cha_table_find_entry(t, code, 1, kind == CHA_STRING ? static_cast<const void*>(texts[0]) : out, &count, out32, 2);
+      }
     }
   }
   chalist_free(&t);
