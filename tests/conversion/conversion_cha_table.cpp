@@ -122,10 +122,10 @@ TEST(QuintraChaTable, FindEntry) {
   QuintraTable tab(Fixture("quintra_columns.cha"));
   ASSERT_EQ(tab.status, 0);
   const CHALIST& t = tab.t;
-  std::int16_t count = -1;
+  // Room for results of each kind; count is what a search stored.
   std::int32_t longs[8] = {};
   const char* texts[8] = {};
-  std::int16_t shorts[8] = {};
+  std::int16_t shorts[8] = {}, count = -1;
   // By row number: the sixth row.
   const std::int32_t row5 = 5, row1 = 1, row6 = 6, rowMinus = -1;
   EXPECT_EQ(cha_table_find_entry(t, 0, 4, &row5, &count, texts, 8), 0);
