@@ -37,7 +37,7 @@ TEST(QuintraChaTable, NameTableEndsWithTheUnknownColumn) {
   EXPECT_EQ(chalist_value_kind(67), 2);
 }
 
-TEST(QuintraChaTable, ReadsColumnsKindsAndEmptyValues) {
+TEST(QuintraChaTable, ReadsColumnsKindsEmptyValuesAndDumps) {
   QuintraTable tab(Fixture("quintra_columns.cha"));
   ASSERT_EQ(tab.status, 0);
   const CHALIST& t = tab.t;
@@ -102,6 +102,17 @@ TEST(QuintraChaTable, ReadsColumnsKindsAndEmptyValues) {
     EXPECT_EQ(cha_table_count_values(t, c.code), c.values) << c.code;
     EXPECT_EQ(cha_table_max_value(t, c.code), c.max) << c.code;
   }
+
+  // The dump: the unknown columns under code 67 with their texts, the numbers of the others.
+  ScopedTempDir tmp;
+  const std::string dump = tmp / "dump.txt";
+  ASSERT_EQ(cha_table_dump(dump.c_str(), "columns", t), 0);
+  const std::string text = ReadAll(dump);
+  for (const char* part : {"\nsNoOfKeys: 8\nlNoOfEntries: 6\n", "\n1 ; 43 ; 4 ; 3 ; 28 ; 67 ; 67 ; 66\n",
+                           "\nKorrinNum ; ANNumLat1 ; PSName ; PSNum ; LSB ; UNKNOWN ; UNKNOWN ; MACPSName\n",
+                           "\n65 ; 65 ; A ; 65 ; 10 ; up ; i0 ; -1\n", "\n103 ; 66 ; F ; -1 ; -2147483648 ; u6 ;  ; -1\n"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << text;
+  EXPECT_EQ(cha_table_dump((tmp / "no/such/folder/x").c_str(), nullptr, t), 1);
 }
 
 TEST(QuintraChaTable, SuiteNamesReadTheSameFileOtherwise) {
@@ -223,21 +234,6 @@ TEST(QuintraChaTable, SmallFilesAndStatuses) {
   EXPECT_EQ(folder.t.file, nullptr);
   EXPECT_EQ(read_cha_table(nullptr, &folder.t), 1);
   EXPECT_EQ(read_cha_table(Fixture("quintra_columns.cha").c_str(), nullptr), 2);
-}
-
-TEST(QuintraChaTable, DumpShowsTheEditorsCodesAndTexts) {
-  ScopedTempDir tmp;
-  QuintraTable tab(Fixture("quintra_columns.cha"));
-  ASSERT_EQ(tab.status, 0);
-  const std::string path = tmp / "dump.txt";
-  ASSERT_EQ(cha_table_dump(path.c_str(), "columns", tab.t), 0);
-  const std::string text = ReadAll(path);
-  // The unknown columns under code 67 with their texts, the numbers of the others.
-  for (const char* part : {"\nsNoOfKeys: 8\nlNoOfEntries: 6\n", "\n1 ; 43 ; 4 ; 3 ; 28 ; 67 ; 67 ; 66\n",
-                           "\nKorrinNum ; ANNumLat1 ; PSName ; PSNum ; LSB ; UNKNOWN ; UNKNOWN ; MACPSName\n",
-                           "\n65 ; 65 ; A ; 65 ; 10 ; up ; i0 ; -1\n", "\n103 ; 66 ; F ; -1 ; -2147483648 ; u6 ;  ; -1\n"})
-    EXPECT_NE(text.find(part), std::string::npos) << part << text;
-  EXPECT_EQ(cha_table_dump((tmp / "no/such/folder/x").c_str(), nullptr, tab.t), 1);
 }
 
 TEST(QuintraChaTable, ShippedTable) {
