@@ -1,5 +1,6 @@
-// Layout files and group strings from outside: the layout reader with its queries, the
-// export check and the dump; the group parser.
+// Layout files and group strings from outside: the layout reader with its queries (over
+// the suite's name table and over Quintra's), the export check and the dump; the group
+// parser.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,9 +10,32 @@
 
 #include "fuzz_support.h"
 #include "cha_list.h"
+#include "cha_table.h"
 
 namespace {
 int quiet(int, char*) { return 0; }
+
+// The queries over every column of a table read with the given name table: each
+// column's kind is the one its code has there.
+void Query(const CHALIST& t, const ChaKeyNames& keys) {
+  for (int i = 0; i < chalist_key_count(t); ++i) {
+    const int code = t.pChaColomn[i].code;
+    const int kind = chalist_value_kind_in(keys, code);
+    if (kind != t.pChaColomn[i].kind) std::abort();
+    (void)chalist_find_key(t, t.pChaColomn[i].name);
+    (void)chalist_count_values(t, code);
+    (void)chalist_max_value(t, code);
+    std::int16_t count = 0;
+    std::int32_t out32[4];
+    std::int16_t out16[4];
+    const char* texts[4];
+    void* out = kind == CHA_SHORT ? static_cast<void*>(out16) : kind == CHA_STRING ? static_cast<void*>(texts) : out32;
+    for (std::int32_t r = 0; r < chalist_entry_count(t) && r < 8; ++r) {
+      chalist_lookup(t, 0, code, &r, &count, out, 4);
+      if (count > 0) chalist_lookup(t, code, 0, kind == CHA_STRING ? static_cast<const void*>(texts[0]) : out, &count, out32, 4);
+    }
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -24,22 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   CHALIST t;
   chalist_init(&t);
   if (chalist_read(path, &t) == 0) {
-    for (int i = 0; i < chalist_key_count(t); ++i) {
-      const int code = t.pChaColomn[i].code;
-      (void)chalist_find_key(t, t.pChaColomn[i].name);
-      (void)chalist_count_values(t, code);
-      (void)chalist_max_value(t, code);
-      std::int16_t count = 0;
-      std::int32_t out32[4];
-      std::int16_t out16[4];
-      const char* texts[4];
-      for (std::int32_t r = 0; r < chalist_entry_count(t) && r < 8; ++r) {
-        const int kind = chalist_value_kind(code);
-        void* out = kind == CHA_SHORT ? static_cast<void*>(out16) : kind == CHA_STRING ? static_cast<void*>(texts) : out32;
-        chalist_lookup(t, 0, code, &r, &count, out, 4);
-        if (count > 0) chalist_lookup(t, code, 0, kind == CHA_STRING ? static_cast<const void*>(texts[0]) : out, &count, out32, 4);
-      }
-    }
+    Query(t, chalist_standard_keys());
     std::string dump_path = fuzz_support::temp_base() + "/fuzz-cha-dump-XXXXXX";
     char* dump = dump_path.data();
     const int dfd = ::mkstemp(dump);
@@ -49,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       std::remove(dump);
     }
   }
+  chalist_free(&t);
+  // Quintra's names: its unknown code holds texts.
+  if (read_cha_table(path, &t) == 0) Query(t, cha_table_keys());
   chalist_free(&t);
   chalist_check(path, "KorrinNum", quiet, 12);
   chalist_check(path, "PSName", quiet, 12);

@@ -353,6 +353,7 @@ int CurrentDay() { return Now().tm_mday; }
 
 MetricsFileWriter::MetricsFileWriter(CVelmoraDoc* doc, const std::string& path) : m_pDoc(doc), m_strPath(path) {
   const int body = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kBodySize)) : 0;
+  m_nBody = body;
   m_fScale = body != 0 ? 1000.0f / static_cast<float>(body) : 1.0f;
   m_strTemp = path + ".part" + std::to_string(::getpid());
   m_file = std::fopen(m_strTemp.c_str(), "wb");
@@ -372,8 +373,24 @@ MetricsFileWriter::~MetricsFileWriter() {
 }
 
 long MetricsFileWriter::Scaled(double value) const {
-  const double v = std::trunc(value * static_cast<double>(m_fScale));
+  // Divided by the body size itself rather than multiplied by the rounded float factor, so
+  // that a whole em (1200 of a body of 1200) is not cut to one unit less.
+  const double v = std::trunc(m_nBody != 0 ? value * 1000.0 / m_nBody : value);
   return static_cast<long>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+bool MetricsFileWriter::GlyphBox(const QKCharData& g, long box[4]) {
+  const auto& h = g.m_header;
+  if (g.PointCount() == 0) {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    return false;
+  }
+  // AFM measures from the glyph's origin, its left edge at xmin - LSB.
+  box[0] = h[9];
+  box[1] = h[14];
+  box[2] = static_cast<long>(h[9]) + (h[13] - h[12]);
+  box[3] = h[15];
+  return true;
 }
 
 void MetricsFileWriter::WriteAFMHeader(int minLeft, int maxRight, int minBottom, int maxTop, int count) {
@@ -409,10 +426,11 @@ void MetricsFileWriter::WriteAFMHeader(int minLeft, int maxRight, int minBottom,
 
 void MetricsFileWriter::WriteAFMCharLine(const QKCharData& g, const char* name, long code) {
   if (!m_file) return;
-  const auto& h = g.m_header;
+  long box[4];
+  GlyphBox(g, box);
   std::fprintf(m_file, "C %ld ; WX %ld ; N %s ; B %ld %ld %ld %ld ;\n", code,
-               Scaled(static_cast<std::uint16_t>(h[8])), name, Scaled(h[12] + h[9]), Scaled(h[14]),
-               Scaled(h[13] + h[9]), Scaled(h[15]));
+               Scaled(static_cast<std::uint16_t>(g.m_header[8])), name, Scaled(box[0]), Scaled(box[1]),
+               Scaled(box[2]), Scaled(box[3]));
 }
 
 void MetricsFileWriter::WriteTextLine(const QKCharData& g) {
@@ -592,16 +610,18 @@ void FontAdminFrm::OnBatchMetrics() {
       for (int n : doc->Numbers()) {
         auto g = std::make_unique<QKCharData>();
         if (Lodrix_GetCharKXYStatus(&file, n, g.get()) != 0) continue;
-        const auto& h = g->m_header;
-        minLeft = std::min<long>(minLeft, h[12] + h[9]);
-        minBottom = std::min<long>(minBottom, h[14]);
-        maxRight = std::max<long>(maxRight, h[13] + h[9]);
-        maxTop = std::max<long>(maxTop, h[15]);
+        long box[4];
+        if (MetricsFileWriter::GlyphBox(*g, box)) {  // a glyph without points has no extent
+          minLeft = std::min(minLeft, box[0]);
+          minBottom = std::min(minBottom, box[1]);
+          maxRight = std::max(maxRight, box[2]);
+          maxTop = std::max(maxTop, box[3]);
+        }
         // Only the header is kept: the points are not written.
         g->FreeArrays();
         glyphs.emplace(n, std::move(g));
       }
-      if (glyphs.empty()) minLeft = minBottom = maxRight = maxTop = 0;
+      if (minLeft > maxRight) minLeft = minBottom = maxRight = maxTop = 0;  // nothing with points
       struct Line {
         const QKCharData* glyph;
         const char* name;

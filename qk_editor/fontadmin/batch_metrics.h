@@ -84,6 +84,10 @@ class MetricsFileWriter {
   void WriteAFMTrailer();
   // A font value in the AFM's 1000-unit em, cut toward zero.
   long Scaled(double value) const;
+  // The glyph's bounds as AFM gives them, in font units from its origin (the left edge):
+  // llx = LSB, lly = ymin, urx = LSB + outline width, ury = ymax. A glyph without points
+  // has none: four zeros and false.
+  static bool GlyphBox(const QKCharData& glyph, long box[4]);
 
   CVelmoraDoc* m_pDoc;
   std::FILE* m_file = nullptr;
@@ -91,6 +95,7 @@ class MetricsFileWriter {
 
  private:
   std::string m_strPath, m_strTemp;
+  int m_nBody = 0;  // the font's body size when the writer was made (0: values unscaled)
 };
 
 // The values of a change or import mode, as the dialog confirmed them.

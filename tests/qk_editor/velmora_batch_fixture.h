@@ -79,6 +79,21 @@ struct BatchTest : VelmoraTest {
   }
   // A font read back through the window's own open file.
   Stored Get(int n) { return ReadStored(frame->m_pFontDoc->m_file, n); }
+  // Batch>Metrics in its export mode into path, chosen in the save dialog: the messages
+  // the command showed.
+  std::vector<std::string> ExportMetrics(const std::string& path) {
+    ScriptedDialogs metricsDialog;
+    ScriptedUi ui;
+    ui.fileAnswers.push_back(FileDialogAnswer{{path}, 1});
+    metricsDialog.answers.push_back([](CDialog& d) {
+      SetMetricsMode(d, 1136);
+      d.OnOK();
+    });
+    EXPECT_TRUE(main->ExecuteCommand(ID_BATCH_METRICS));
+    std::vector<std::string> shown;
+    for (const auto& m : ui.shown) shown.push_back(m.text);
+    return shown;
+  }
   std::string data;
   FontAdminFrm* frame = nullptr;
 };

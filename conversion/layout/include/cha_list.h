@@ -29,11 +29,13 @@ constexpr int kChaKeyNames = 69;
 const char* const* chalist_key_names();
 
 // One column: its code, its canonical name and one value a row (int16_t for the short
-// kind, char* for texts, int32_t otherwise).
+// kind, char* for texts, int32_t otherwise). The kind is the one its code has in the name
+// table the column was read with (see chalist_read_keys).
 struct ChaColumn {
   std::int32_t code;
   char* name;     // owned
   void* values;   // owned; lNoOfEntries elements
+  std::int32_t kind;  // ChaValueKind
 };
 
 struct CHALIST {
@@ -55,6 +57,22 @@ void chalist_free(CHALIST* table);
 // The table must be cleared (chalist_init or chalist_free) before.
 std::int16_t chalist_read(const char* path, CHALIST* table);
 
+// A table of column names a reader knows: names[0] is "INDEX" (the row number), the last
+// one (code count - 1) the name and code every header name that is none of names 1 to
+// count - 2 receives; that code's columns hold texts. The other kinds follow the codes
+// as chalist_value_kind gives them.
+struct ChaKeyNames {
+  const char* const* names;
+  int count;  // at least 2
+};
+// The table chalist_read uses (chalist_key_names(), kChaKeyNames).
+const ChaKeyNames& chalist_standard_keys();
+// The reader over another name table; statuses as chalist_read (2 as well for a name
+// table of fewer than two names).
+std::int16_t chalist_read_keys(const char* path, CHALIST* table, const ChaKeyNames& keys);
+// The kind of a code in a name table.
+int chalist_value_kind_in(const ChaKeyNames& keys, int code);
+
 std::int32_t chalist_entry_count(const CHALIST& table);
 std::int16_t chalist_key_count(const CHALIST& table);
 // 0 for "INDEX"; the code of the first column with that (canonical) name; -1 when none.
@@ -63,7 +81,8 @@ std::int16_t chalist_count_key(const CHALIST& table, int code);
 std::int32_t chalist_count_values(const CHALIST& table, int code);
 std::int32_t chalist_max_value(const CHALIST& table, int code);
 int chalist_value_kind(int code);
-// Whether the value of row `row` of a column is present (not the empty value).
+// Whether the value of row `row` of a column is present (not the empty value), by the
+// column's own kind.
 bool chalist_value_present(const ChaColumn& column, std::int32_t row);
 // The values array of the first column with the code; null for code 0 or less or none.
 void* chalist_column_data(const CHALIST& table, int code);

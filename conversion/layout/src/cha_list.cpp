@@ -76,10 +76,13 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-int code_of_name(const std::string& name) {
-  for (int c = 1; c <= 67; ++c)
-    if (name == kNames[c]) return c;
-  return CHA_UNKNOWN;
+const ChaKeyNames kStandardKeys{kNames, kChaKeyNames};
+
+// Matching starts at name 1: a header "INDEX" is an unknown column as well.
+int code_of_name(const ChaKeyNames& keys, const std::string& name) {
+  for (int c = 1; c <= keys.count - 2; ++c)
+    if (keys.names[c] && name == keys.names[c]) return c;
+  return keys.count - 1;
 }
 
 // A number field: decimal, else hexadecimal after a leading x or X; false when empty.
@@ -109,7 +112,7 @@ std::int32_t empty_long(int code) { return is_metric(code) ? kChaNoMetric : -1; 
 
 // Stores field `field` of a row into column c at row r; false when memory runs out.
 bool store_value(ChaColumn& c, std::int32_t r, const std::string* field) {
-  const int kind = chalist_value_kind(c.code);
+  const int kind = c.kind;
   if (kind == CHA_STRING) {
     char* t = dup(field ? trim(*field) : std::string());
     if (!t) return false;
@@ -126,7 +129,7 @@ bool store_value(ChaColumn& c, std::int32_t r, const std::string* field) {
 }
 
 bool values_equal(const ChaColumn& c, std::int32_t r, const void* key) {
-  switch (chalist_value_kind(c.code)) {
+  switch (c.kind) {
     case CHA_SHORT: return static_cast<const std::int16_t*>(c.values)[r] == *static_cast<const std::int16_t*>(key);
     case CHA_STRING: {
       const char* t = static_cast<char* const*>(c.values)[r];
@@ -138,7 +141,7 @@ bool values_equal(const ChaColumn& c, std::int32_t r, const void* key) {
 
 // Appends value r of column c to the results; true when the capacity is reached.
 bool append(const ChaColumn& c, std::int32_t r, std::int16_t* count, void* results, std::int16_t capacity) {
-  switch (chalist_value_kind(c.code)) {
+  switch (c.kind) {
     case CHA_SHORT: static_cast<std::int16_t*>(results)[*count] = static_cast<const std::int16_t*>(c.values)[r]; break;
     case CHA_STRING: static_cast<const char**>(results)[*count] = static_cast<char* const*>(c.values)[r]; break;
     default: static_cast<std::int32_t*>(results)[*count] = static_cast<const std::int32_t*>(c.values)[r]; break;
@@ -155,18 +158,22 @@ void report(ChaMessageProc callback, const char* text) {
 }  // namespace
 
 const char* const* chalist_key_names() { return kNames; }
+const ChaKeyNames& chalist_standard_keys() { return kStandardKeys; }
 
-int chalist_value_kind(int code) {
+int chalist_value_kind_in(const ChaKeyNames& keys, int code) {
+  if (code == keys.count - 1) return CHA_STRING;  // unknown columns keep their texts
   switch (code) {
     case CHA_PSNum: case CHA_QDNum: case CHA_ANNum: return CHA_SHORT;
-    case CHA_PSName: case CHA_KernClass: case CHA_UNKNOWN: return CHA_STRING;
+    case CHA_PSName: case CHA_KernClass: return CHA_STRING;
     default: return CHA_LONG;
   }
 }
 
+int chalist_value_kind(int code) { return chalist_value_kind_in(kStandardKeys, code); }
+
 bool chalist_value_present(const ChaColumn& c, std::int32_t r) {
   if (!c.values) return false;
-  switch (chalist_value_kind(c.code)) {
+  switch (c.kind) {
     case CHA_SHORT: return static_cast<const std::int16_t*>(c.values)[r] >= 0;
     case CHA_STRING: {
       const char* t = static_cast<char* const*>(c.values)[r];
@@ -189,7 +196,7 @@ void chalist_free(CHALIST* t) {
   if (t->pChaColomn) {
     for (int i = 0; i < t->sNoOfKeys; ++i) {
       ChaColumn& c = t->pChaColomn[i];
-      if (c.values && chalist_value_kind(c.code) == CHA_STRING) {
+      if (c.values && c.kind == CHA_STRING) {
         char** texts = static_cast<char**>(c.values);
         for (std::int32_t r = 0; r < t->lNoOfEntries; ++r) std::free(texts[r]);
       }
@@ -203,8 +210,10 @@ void chalist_free(CHALIST* t) {
   chalist_init(t);
 }
 
-std::int16_t chalist_read(const char* path, CHALIST* t) {
-  if (!t) return 2;
+std::int16_t chalist_read(const char* path, CHALIST* t) { return chalist_read_keys(path, t, kStandardKeys); }
+
+std::int16_t chalist_read_keys(const char* path, CHALIST* t, const ChaKeyNames& keys) {
+  if (!t || !keys.names || keys.count < 2) return 2;
   if (!path) return 1;
   t->pchName = dup(path);
   if (!t->pchName) return 2;
@@ -264,11 +273,12 @@ std::int16_t chalist_read(const char* path, CHALIST* t) {
     const std::vector<std::string> names = split_fields(content(line));
     for (int i = 0; i < fields; ++i) {
       ChaColumn& c = t->pChaColomn[i];
-      c.code = code_of_name(i < static_cast<int>(names.size()) ? trim(names[static_cast<size_t>(i)]) : std::string());
-      c.name = dup(kNames[c.code]);
+      c.code = code_of_name(keys, i < static_cast<int>(names.size()) ? trim(names[static_cast<size_t>(i)]) : std::string());
+      c.kind = chalist_value_kind_in(keys, c.code);
+      c.name = dup(keys.names[c.code] ? keys.names[c.code] : "");
       t->sNoOfKeys = static_cast<std::int16_t>(i + 1);
       if (!c.name) return 2;
-      const size_t element = chalist_value_kind(c.code) == CHA_SHORT ? 2 : chalist_value_kind(c.code) == CHA_STRING ? sizeof(char*) : 4;
+      const size_t element = c.kind == CHA_SHORT ? 2 : c.kind == CHA_STRING ? sizeof(char*) : 4;
       c.values = std::calloc(rows > 0 ? static_cast<size_t>(rows) : 1, element);
       if (!c.values) return 2;
     }
@@ -285,7 +295,7 @@ std::int16_t chalist_read(const char* path, CHALIST* t) {
         // the texts stored so far in this row are freed with the table
         for (int k = 0; k < fields; ++k) {
           ChaColumn& c = t->pChaColomn[k];
-          if (chalist_value_kind(c.code) == CHA_STRING) {
+          if (c.kind == CHA_STRING) {
             char** texts = static_cast<char**>(c.values);
             std::free(texts[r]);
             texts[r] = nullptr;
@@ -342,14 +352,15 @@ std::int32_t chalist_count_values(const CHALIST& t, int code) {
 std::int32_t chalist_max_value(const CHALIST& t, int code) {
   if (code == -1) return -1;
   if (code == 0) return t.lNoOfEntries - 1;
-  if (chalist_value_kind(code) == CHA_STRING || t.lNoOfEntries <= 0) return -1;
+  if (t.lNoOfEntries <= 0) return -1;
   bool first = true;
   std::int32_t best = -1;
   for (int i = 0; i < t.sNoOfKeys; ++i) {
     const ChaColumn& c = t.pChaColomn[i];
     if (c.code != code || !c.values) continue;
+    if (c.kind == CHA_STRING) return -1;  // all columns of a code share its kind
     for (std::int32_t r = 0; r < t.lNoOfEntries; ++r) {
-      const std::int32_t v = chalist_value_kind(code) == CHA_SHORT
+      const std::int32_t v = c.kind == CHA_SHORT
                                  ? static_cast<const std::int16_t*>(c.values)[r]
                                  : static_cast<const std::int32_t*>(c.values)[r];
       if (first || v > best) best = v;
@@ -425,7 +436,7 @@ int chalist_dump(const char* path, const char* title, const CHALIST& t) {
     for (std::int32_t r = 0; r < t.lNoOfEntries; ++r)
       for (int i = 0; i < n; ++i) {
         const ChaColumn& c = t.pChaColomn[i];
-        switch (chalist_value_kind(c.code)) {
+        switch (c.kind) {
           case CHA_SHORT: std::fprintf(f, "%d", static_cast<const std::int16_t*>(c.values)[r]); break;
           case CHA_STRING: {
             const char* s = static_cast<char* const*>(c.values)[r];
