@@ -135,18 +135,18 @@ DialogTemplate ColorTemplate() {
     c.push_back(SwatchControl(id, 120, y));
     y += 11;
   }
-  c.push_back(Group("Display Colors", 7, 74, 148, 88));
+  c.push_back(Group("Display Colors", 7, 74, 148, 80));
   const std::pair<const char*, int> display[] = {{"Outline Color", 1012},    {"Fill Color", 1030},
                                                  {"SC Background", 1009},    {"BE Background", 1015},
                                                  {"Preview Bg Color", 1018}, {"Preview Color", 1017},
                                                  {"Guideline Color", 1011}};
-  y = 84;
+  y = 83;
   for (const auto& [text, id] : display) {
     c.push_back(Label(text, 14, y, 80));
     c.push_back(SwatchControl(id, 120, y));
-    y += 11;
+    y += 10;
   }
-  c.push_back(Group("Options", 160, 4, 151, 158));
+  c.push_back(Group("Options", 160, 4, 151, 150));
   c.push_back(CheckControl(1031, "Filled Display", 167, 14, 110));
   c.push_back(CheckControl(1032, "Show Marks", 167, 26, 110));
   c.push_back(CheckControl(1156, "Hide Control Points", 167, 38, 110));
@@ -159,10 +159,10 @@ DialogTemplate ColorTemplate() {
   c.push_back(SwatchControl(1036, 274, 87));
   c.push_back(Label("Guideline Angle", 167, 110, 70));
   c.push_back(Edit(1104, 240, 109, 40));
-  c.push_back(Group("Guidelines and additional character information", 7, 164, 304, 64));
+  c.push_back(Group("Guidelines and additional character information", 7, 156, 304, 72));
   const std::tuple<int, const char*, int> left[] = {
       {1016, "Base Line", 1024}, {1021, "Grid", 1027}, {1033, "LSB/RSB line", 1034}, {1020, "LSB/RSB box", 1026}};
-  y = 174;
+  y = 166;
   for (const auto& [check, text, swatch] : left) {
     c.push_back(CheckControl(check, text, 14, y, 90));
     c.push_back(SwatchControl(swatch, 110, y));
@@ -170,18 +170,18 @@ DialogTemplate ColorTemplate() {
   }
   const std::tuple<int, const char*, int> right[] = {
       {1019, "EM-Square", 1025}, {1044, "2. Square", 1023}, {1013, "Bounding Box", 1022}};
-  y = 174;
+  y = 166;
   for (const auto& [check, text, swatch] : right) {
     c.push_back(CheckControl(check, text, 160, y, 90));
     c.push_back(SwatchControl(swatch, 260, y));
     y += 11;
   }
-  c.push_back(Label("EM-Size ", 160, 208, 36));
-  c.push_back(Edit(1035, 196, 207, 36));
-  c.push_back(Label("Size", 240, 208, 18));
-  c.push_back(Edit(1045, 258, 207, 30));
-  c.push_back(Label("%", 290, 208, 10));
-  c.push_back(Button(IDC_BACK_TO_DEFAULT, "Back to Default", 14, 214, 70));
+  c.push_back(Label("EM-Size ", 160, 200, 36));
+  c.push_back(Edit(1035, 196, 199, 36));
+  c.push_back(Label("Size", 240, 200, 18));
+  c.push_back(Edit(1045, 258, 199, 30));
+  c.push_back(Label("%", 290, 200, 10));
+  c.push_back(Button(IDC_BACK_TO_DEFAULT, "Back to Default", 14, 211, 70));
   return {IDD_COLOR_CONFIG, "Colors and Guidelines", WS_CHILD | WS_CAPTION, 0, 0, 318, 230, c};
 }
 

@@ -35,6 +35,19 @@ inline QMenu* MenuOf(QWidget* window, const char* title) {
     if (a->text() == title) return a->menu();
   return nullptr;
 }
+// Chooses the item of a menu of the main window's menu bar by its text (the shortcut
+// after the tab aside), as a user does; false when it is not there or greyed.
+inline bool ChooseMenuItem(const char* menu, const char* item) {
+  Main()->UpdateAllCommands();
+  QMenu* m = MenuOf(Widget(*Main()), menu);
+  if (!m) return false;
+  for (QAction* a : m->actions())
+    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
+      a->trigger();
+      return true;
+    }
+  return false;
+}
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);
