@@ -115,6 +115,9 @@ editorkit::PreferencesProgram MakeProgram() {
   p.colors.crossRadio = 1090;
   p.colors.emSizeEdit = 1035, p.colors.angleEdit = 1104, p.colors.secondSquareCheck = 1044;
   p.colors.secondSizeEdit = 1045, p.colors.secondSizeMin = 10.0f, p.colors.secondSizeMax = 150.0f;
+  // The editors draw the em frame from the size's low 16 bits, signed: a larger size
+  // would wrap round to another frame.
+  p.colors.emSizeMax = 32767;
   editorkit::ParametersLayout& l = p.parameters;
   l.templateId = IDD_PARAMETERS;
   l.backToDefault = 1041;

@@ -134,6 +134,8 @@ struct ColorPageLayout {
   int crossRadio = 1090;
   int emSizeEdit = 1035, angleEdit = 1104, secondSquareCheck = 1044, secondSizeEdit = 1045;
   float secondSizeMin = 10, secondSizeMax = 150;
+  // The largest "EM-Size " taken, when the program's frame has a limit.
+  std::optional<UINT> emSizeMax;
 };
 
 struct ParametersLayout {

@@ -160,13 +160,22 @@ TEST_F(QuintraPreferences, ParametersShowTheValuesInUseCheckTheZoomAndGoBackToDe
   std::vector<bool> stayed;
   std::vector<Seen> seen;
   std::pair<int, int> switches;
+  std::string saves;
   {
     Driver d;
-    struct Zoom {
+    // Typed, then "Save": refused with the message (and put right), or taken.
+    struct Entry {
+      int id;
       const char* text;
-      bool refused;
+      const char* message;
+      const char* fixed;
     };
-    const Zoom zooms[] = {{"0.5", true}, {"12", true}, {"1", false}, {"10", false}};
+    const Entry entries[] = {{1017, "0.5", "Please enter a number between 1 and 10.", "3.5"},
+                             {1017, "12", "Please enter a number between 1 and 10.", "3.5"},
+                             {1028, "abc", "Please enter an integer.", "250"},
+                             {1013, "4.5", "Please enter an integer.", "6"},
+                             {1017, "1", nullptr, nullptr},
+                             {1017, "10", nullptr, nullptr}};
     d.Then([&] {
       d.Answer_([&](QWidget* w) {
         CConfigPropertieSheet* s = SheetOf(w);
@@ -174,12 +183,14 @@ TEST_F(QuintraPreferences, ParametersShowTheValuesInUseCheckTheZoomAndGoBackToDe
         Parameters& p = s->m_pageParameters;
         for (int id : {1002, 1028, 1013, 1016, 1029, 1014, 1017}) shown[id] = TextOf(p, id);
         large = Checked(p, 1155);
-        for (const Zoom& z : zooms) {
-          Type(p, 1017, z.text);
-          if (z.refused) d.Answer_(PressKey(Qt::Key_Return));
+        for (const Entry& e : entries) {
+          Type(p, e.id, e.text);
+          if (e.message) d.Answer_(PressKey(Qt::Key_Return));
           Press(w, "Save");
           stayed.push_back(w->isVisible() && s->GetActivePage() == &p);
+          if (e.fixed) Type(p, e.id, e.fixed);
         }
+        saves = Value("GuideLines", "GridSteps");
         ClickOn(p, 1041);
         for (int id : {1002, 1028, 1013, 1016, 1029, 1014, 1017}) defaults[id] = TextOf(p, id);
         Type(p, 1028, "420");
@@ -206,10 +217,13 @@ TEST_F(QuintraPreferences, ParametersShowTheValuesInUseCheckTheZoomAndGoBackToDe
   EXPECT_EQ(shown[1014], "8");
   EXPECT_EQ(std::atof(shown[1017].c_str()), 3.5);
   EXPECT_TRUE(large);
-  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[1].text, "Please enter a number between 1 and 10.");
   EXPECT_EQ(seen[2].text, "Please enter a number between 1 and 10.");
-  EXPECT_EQ(stayed, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(seen[3].text, "Please enter an integer.");
+  EXPECT_EQ(seen[4].text, "Please enter an integer.");
+  EXPECT_EQ(stayed, std::vector<bool>(6, true)) << "Save keeps the sheet open, taken or not";
+  EXPECT_EQ(saves, "250") << "the accepted Save wrote the profile";
   EXPECT_EQ(defaults[1028], "300");
   EXPECT_EQ(defaults[1016], "10");
   EXPECT_EQ(defaults[1002], "100");
@@ -317,35 +331,53 @@ TEST_F(QuintraPreferences, ColorsBackToDefaultPutsInTheFactoryRowsButKeepsAngleS
   EXPECT_EQ(Value("COLOR", "OverlapColor"), "255") << "the row without a control is carried through OK";
 }
 
-TEST_F(QuintraPreferences, ASizeOutsideTenToHundredFiftyKeepsTheSheetOpen) {
+TEST_F(QuintraPreferences, ValuesOutsideTheirRangeKeepTheSheetOpenOnTheColourPage) {
+  struct Case {
+    int id;
+    const char* text;
+    const char* message;
+    const char* fixed;
+  };
+  const Case cases[] = {
+      {1045, "200", "Please enter a number between 10 and 150.", "150"},
+      {1045, "9.5", "Please enter a number between 10 and 150.", "10"},
+      {1035, "40000", "Please enter an integer between 0 and 32767.", "32767"},
+      {1035, "-5", "Please enter a positive integer.", "15000"},
+      {1104, "steep", "Please enter a number.", "20"},
+  };
   Driver d;
-  bool open = false, onColors = false;
+  std::vector<bool> open;
   d.Then([&] {
     d.Answer_([&](QWidget* w) {
       CConfigPropertieSheet* s = SheetOf(w);
       ShowTab(w, 1);
-      Type(s->m_pageColors, 1045, "200");
-      d.Answer_(PressKey(Qt::Key_Return));
-      Press(w, "OK");
-      open = w->isVisible();
-      onColors = s->GetActivePage() == &s->m_pageColors;
-      Type(s->m_pageColors, 1045, "150");
+      for (const Case& c : cases) {
+        Type(s->m_pageColors, c.id, c.text);
+        d.Answer_(PressKey(Qt::Key_Return));
+        Press(w, "OK");
+        open.push_back(w->isVisible() && s->GetActivePage() == &s->m_pageColors);
+        Type(s->m_pageColors, c.id, c.fixed);
+      }
       Press(w, "OK");
     });
     EXPECT_TRUE(ChooseMenuItem("&File", "P&references..."));
   });
-  float percent = 0;
+  float percent = 0, angle = 0;
+  int em = 0;
   d.Then([&] {
-    percent = QuintraApp()->m_print.SecondRectPercent;
+    percent = QuintraApp()->m_print.SecondRectPercent, angle = QuintraApp()->m_display.GuideLineAngle;
+    em = QuintraApp()->m_display.DisplayFrameSize;
     Quit();
   });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
-  ASSERT_EQ(d.seen.size(), 2u);
-  EXPECT_EQ(d.seen[1].kind + ":" + d.seen[1].text, "message:Please enter a number between 10 and 150.");
-  EXPECT_TRUE(open);
-  EXPECT_TRUE(onColors);
-  EXPECT_EQ(percent, 150.0f);
+  ASSERT_EQ(d.seen.size(), 1u + std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(d.seen[i + 1].kind + ":" + d.seen[i + 1].text, std::string("message:") + cases[i].message) << cases[i].text;
+  EXPECT_EQ(open, std::vector<bool>(std::size(cases), true));
+  EXPECT_EQ(percent, 10.0f);
+  EXPECT_EQ(em, 15000);
+  EXPECT_EQ(angle, 20.0f);
 }
 
 // Colours chosen in one editor show there and in editors opened later, not in the other

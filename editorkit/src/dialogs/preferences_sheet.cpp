@@ -124,6 +124,7 @@ void CColorConfig::DoDataExchange(CDataExchange* dx) {
   DDX_Radio(dx, m_layout.crossRadio, m_nMeasureCursor);
   DDX_Text(dx, m_layout.angleEdit, m_fGuideLineAngle);
   DDX_Text(dx, m_layout.emSizeEdit, m_nEmSize);
+  if (m_layout.emSizeMax) DDV_MinMaxUInt(dx, m_nEmSize, 0, *m_layout.emSizeMax);
   DDX_Check(dx, m_layout.secondSquareCheck, m_bSecondSquare);
   DDX_Text(dx, m_layout.secondSizeEdit, m_fSecondSquareSize);
   DDV_MinMaxFloat(dx, m_fSecondSquareSize, m_layout.secondSizeMin, m_layout.secondSizeMax);
