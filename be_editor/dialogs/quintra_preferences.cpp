@@ -18,51 +18,9 @@ using editorkit::SheetBlocks;
 using editorkit::SwatchRow;
 using namespace editorkit::preference_controls;
 
-class QuintraPreferences : public editorkit::PreferencesSettings {
- public:
-  SheetBlocks Current() const override {
-    CQuintraApp* app = QuintraApp();
-    return app ? editorkit::ToSheet(app->m_display, app->m_colors) : SheetBlocks{};
-  }
-  void SetCurrent(const SheetBlocks& blocks) override {
-    if (CQuintraApp* app = QuintraApp()) editorkit::FromSheet(blocks, app->m_display, app->m_colors);
-  }
-  SheetBlocks Factory() const override {
-    CQuintraApp* app = QuintraApp();
-    return app ? editorkit::ToSheet(app->m_factoryDisplay, app->m_factoryColors) : SheetBlocks{};
-  }
-  // The two switches live in the display block's sheet words, which are never stored.
-  editorkit::SheetAppValues AppValues() const override {
-    editorkit::SheetAppValues v;
-    if (CQuintraApp* app = QuintraApp()) {
-      v.coordinatePopup = app->m_display.SheetValue1;
-      v.previewCharacter = app->m_display.SheetValue2;
-      v.zoomFactor = app->m_display.fZoomFactor;
-      v.secondRectangle = app->m_print.SecondRectangle;
-      v.secondRectPercent = app->m_print.SecondRectPercent;
-    }
-    return v;
-  }
-  void SetAppValues(const editorkit::SheetAppValues& v) override {
-    if (CQuintraApp* app = QuintraApp()) {
-      app->m_display.SheetValue1 = v.coordinatePopup;
-      app->m_display.SheetValue2 = v.previewCharacter;
-      app->m_display.fZoomFactor = v.zoomFactor;
-      app->m_print.SecondRectangle = v.secondRectangle;
-      app->m_print.SecondRectPercent = v.secondRectPercent;
-    }
-  }
-  void SaveSettings() override {
-    if (CQuintraApp* app = QuintraApp()) app->SaveSettings();
-  }
-  void RestoreFactorySettings() override {
-    if (CQuintraApp* app = QuintraApp()) {
-      app->RestoreDefaultSettings();
-      app->m_factoryDisplay.iSensitiveOfSelection = 10.0f;
-      app->m_factoryDisplay.iDisconnectorOverlap = 100;
-    }
-  }
-};
+// The application's blocks as the sheet reaches them; the two switches live in the
+// display block's sheet words, which are never stored.
+using QuintraPreferences = editorkit::AppBlockPreferences<CQuintraApp, DisplayBlock, ColorBlock, PrintOptions>;
 
 // The colour page: control, label, setting and the value Back to Default puts in.
 std::vector<ColorPageRow> ColorRows() {
@@ -108,7 +66,10 @@ std::vector<ColorPageRow> ColorRows() {
 }
 
 editorkit::PreferencesProgram MakeProgram() {
-  static QuintraPreferences settings;
+  static QuintraPreferences settings({&QuintraApp, &CQuintraApp::m_display, &CQuintraApp::m_colors,
+                                      &CQuintraApp::m_factoryDisplay, &CQuintraApp::m_factoryColors,
+                                      &CQuintraApp::m_print, &DisplayBlock::SheetValue1, &DisplayBlock::SheetValue2,
+                                      &CQuintraApp::RestoreDefaultSettings});
   editorkit::PreferencesProgram p;
   p.colors.templateId = IDD_COLOR_CONFIG;
   p.colors.rows = ColorRows();
@@ -130,25 +91,15 @@ editorkit::PreferencesProgram MakeProgram() {
 // options on the right, the guide lines in two columns below.
 DialogTemplate ColorTemplate() {
   std::vector<ControlTemplate> c = {Group("Point Colors", 7, 4, 148, 68)};
-  const std::pair<const char*, int> points[] = {{"Start Point", 1004},   {"Anchor Point", 1005}, {"Control Point", 1006},
-                                                {"Smooth Anchor", 1007}, {"Selected Point", 1010}};
-  int y = 14;
-  for (const auto& [text, id] : points) {
-    c.push_back(Label(text, 14, y, 80));
-    c.push_back(SwatchControl(id, 120, y));
-    y += 11;
-  }
+  AddSwatchColumn(c,
+                  {{"Start Point", 1004}, {"Anchor Point", 1005}, {"Control Point", 1006}, {"Smooth Anchor", 1007},
+                   {"Selected Point", 1010}},
+                  14, 80, 120, 14, 11);
   c.push_back(Group("Display Colors", 7, 74, 148, 80));
-  const std::pair<const char*, int> display[] = {{"Outline Color", 1012},    {"Fill Color", 1030},
-                                                 {"SC Background", 1009},    {"BE Background", 1015},
-                                                 {"Preview Bg Color", 1018}, {"Preview Color", 1017},
-                                                 {"Guideline Color", 1011}};
-  y = 83;
-  for (const auto& [text, id] : display) {
-    c.push_back(Label(text, 14, y, 80));
-    c.push_back(SwatchControl(id, 120, y));
-    y += 10;
-  }
+  AddSwatchColumn(c,
+                  {{"Outline Color", 1012}, {"Fill Color", 1030}, {"SC Background", 1009}, {"BE Background", 1015},
+                   {"Preview Bg Color", 1018}, {"Preview Color", 1017}, {"Guideline Color", 1011}},
+                  14, 80, 120, 83, 10);
   c.push_back(Group("Options", 160, 4, 151, 150));
   c.push_back(CheckControl(1031, "Filled Display", 167, 14, 110));
   c.push_back(CheckControl(1032, "Show Marks", 167, 26, 110));
@@ -163,22 +114,12 @@ DialogTemplate ColorTemplate() {
   c.push_back(Label("Guideline Angle", 167, 110, 70));
   c.push_back(Edit(1104, 240, 109, 40));
   c.push_back(Group("Guidelines and additional character information", 7, 156, 304, 72));
-  const std::tuple<int, const char*, int> left[] = {
-      {1016, "Base Line", 1024}, {1021, "Grid", 1027}, {1033, "LSB/RSB line", 1034}, {1020, "LSB/RSB box", 1026}};
-  y = 166;
-  for (const auto& [check, text, swatch] : left) {
-    c.push_back(CheckControl(check, text, 14, y, 90));
-    c.push_back(SwatchControl(swatch, 110, y));
-    y += 11;
-  }
-  const std::tuple<int, const char*, int> right[] = {
-      {1019, "EM-Square", 1025}, {1044, "2. Square", 1023}, {1013, "Bounding Box", 1022}};
-  y = 166;
-  for (const auto& [check, text, swatch] : right) {
-    c.push_back(CheckControl(check, text, 160, y, 90));
-    c.push_back(SwatchControl(swatch, 260, y));
-    y += 11;
-  }
+  AddCheckSwatchColumn(c,
+                       {{1016, "Base Line", 1024}, {1021, "Grid", 1027}, {1033, "LSB/RSB line", 1034},
+                        {1020, "LSB/RSB box", 1026}},
+                       14, 90, 110, 166, 11);
+  AddCheckSwatchColumn(c, {{1019, "EM-Square", 1025}, {1044, "2. Square", 1023}, {1013, "Bounding Box", 1022}}, 160,
+                       90, 260, 166, 11);
   c.push_back(Label("EM-Size ", 160, 200, 36));
   c.push_back(Edit(1035, 196, 199, 36));
   c.push_back(Label("Size", 240, 200, 18));

@@ -3,32 +3,17 @@
 // the colour page) shown, then closed (aim: under 50 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
+#include "../support/quintra_program.h"
 #include "afx_dialog.h"
 #include "preferences_sheet.h"
-#include "quintra_app.h"
 #include "quintra_preferences.h"
-#include "scoped_temp_dir.h"
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 
-struct Program {
-  ScopedConfigHome home;
-  CQuintraApp app;
-  Program() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::EnsureGuiApplication();
-    const char* argv[] = {"Quintra"};
-    app.InitInstanceWith(1, argv);
-  }
-  ~Program() { app.ExitInstance(); }
-};
-
 void BM_OpenSettingsSheet(benchmark::State& state) {
-  Program p;
+  bench_quintra::Program p;  // a font open, as a user has
   const bool colors = state.range(0) != 0;
   int shown = 0;
   // The sheet is up when the hook runs: it shows the page asked for and cancels.

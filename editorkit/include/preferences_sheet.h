@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "afx_dialog.h"
@@ -49,35 +51,32 @@ struct SheetAppValues {
   float secondRectPercent = 0;
 };
 
-// A program's blocks to and from the sheet's view of them (members a block lacks are
-// left alone).
+// The members a program's display block shares with the sheet's blocks, copied from one
+// to the other by name (members a block lacks are left alone).
+template <class From, class To>
+void CopySheetMembers(const From& f, To& t) {
+  static_cast<DisplayPairs&>(t) = f;
+  t.IsLSBRSBGuideLineSet = f.IsLSBRSBGuideLineSet, t.LSBRSBGuideLine = f.LSBRSBGuideLine;
+  t.DisplayFrameSize = f.DisplayFrameSize, t.IsMarksSet = f.IsMarksSet, t.GridSteps = f.GridSteps;
+  t.IsShiftVGuideLineSet = f.IsShiftVGuideLineSet, t.GuideLineAngle = f.GuideLineAngle;
+  t.iSensitiveOfSelection = f.iSensitiveOfSelection, t.iDisconnectorOverlap = f.iDisconnectorOverlap;
+  t.ShiftStep = f.ShiftStep, t.StarCorners = f.StarCorners, t.PolygonConer = f.PolygonConer;
+  t.MeasureCursor = f.MeasureCursor, t.MeasureCursorColor = f.MeasureCursorColor;
+  if constexpr (requires { f.HideControlPoints; t.HideControlPoints; }) t.HideControlPoints = f.HideControlPoints;
+  if constexpr (requires { f.MarkSize; t.MarkSize; }) t.MarkSize = f.MarkSize;
+}
+// A program's blocks to and from the sheet's view of them.
 template <class Display, class Colors>
 SheetBlocks ToSheet(const Display& d, const Colors& c) {
   SheetBlocks b;
-  static_cast<DisplayPairs&>(b) = d;
+  CopySheetMembers(d, b);
   static_cast<ColorBlock&>(b) = c;
-  b.IsLSBRSBGuideLineSet = d.IsLSBRSBGuideLineSet, b.LSBRSBGuideLine = d.LSBRSBGuideLine;
-  b.DisplayFrameSize = d.DisplayFrameSize, b.IsMarksSet = d.IsMarksSet, b.GridSteps = d.GridSteps;
-  b.IsShiftVGuideLineSet = d.IsShiftVGuideLineSet, b.GuideLineAngle = d.GuideLineAngle;
-  b.iSensitiveOfSelection = d.iSensitiveOfSelection, b.iDisconnectorOverlap = d.iDisconnectorOverlap;
-  b.ShiftStep = d.ShiftStep, b.StarCorners = d.StarCorners, b.PolygonConer = d.PolygonConer;
-  b.MeasureCursor = d.MeasureCursor, b.MeasureCursorColor = d.MeasureCursorColor;
-  if constexpr (requires { d.HideControlPoints; }) b.HideControlPoints = d.HideControlPoints;
-  if constexpr (requires { d.MarkSize; }) b.MarkSize = d.MarkSize;
   return b;
 }
 template <class Display, class Colors>
 void FromSheet(const SheetBlocks& b, Display& d, Colors& c) {
-  static_cast<DisplayPairs&>(d) = b;
+  CopySheetMembers(b, d);
   static_cast<ColorBlock&>(c) = b;
-  d.IsLSBRSBGuideLineSet = b.IsLSBRSBGuideLineSet, d.LSBRSBGuideLine = b.LSBRSBGuideLine;
-  d.DisplayFrameSize = b.DisplayFrameSize, d.IsMarksSet = b.IsMarksSet, d.GridSteps = b.GridSteps;
-  d.IsShiftVGuideLineSet = b.IsShiftVGuideLineSet, d.GuideLineAngle = b.GuideLineAngle;
-  d.iSensitiveOfSelection = b.iSensitiveOfSelection, d.iDisconnectorOverlap = b.iDisconnectorOverlap;
-  d.ShiftStep = b.ShiftStep, d.StarCorners = b.StarCorners, d.PolygonConer = b.PolygonConer;
-  d.MeasureCursor = b.MeasureCursor, d.MeasureCursorColor = b.MeasureCursorColor;
-  if constexpr (requires { d.HideControlPoints; }) d.HideControlPoints = b.HideControlPoints;
-  if constexpr (requires { d.MarkSize; }) d.MarkSize = b.MarkSize;
 }
 
 // The program's settings as the sheet reaches them.
@@ -95,6 +94,68 @@ class PreferencesSettings {
   // The Parameters page's Back to Default: the application's own factory reset, then
   // the factory sensitivity 10 and overlap 100.
   virtual void RestoreFactorySettings() = 0;
+};
+
+// The settings of an application object that keeps a display block, a colour block and
+// their factory copies, the print options and the two switches (members of its display
+// block that are never stored), through pointers to them.
+template <class App, class Display, class Colors, class Print>
+class AppBlockPreferences : public PreferencesSettings {
+ public:
+  struct Members {
+    App* (*app)();
+    Display App::*display;
+    Colors App::*colors;
+    Display App::*factoryDisplay;
+    Colors App::*factoryColors;
+    Print App::*print;
+    std::int32_t Display::*coordinatePopup;
+    std::int32_t Display::*previewCharacter;
+    void (App::*restoreFactory)();  // the application's own factory reset
+  };
+  explicit AppBlockPreferences(Members m) : m_(m) {}
+  SheetBlocks Current() const override {
+    App* a = m_.app();
+    return a ? ToSheet(a->*m_.display, a->*m_.colors) : SheetBlocks{};
+  }
+  void SetCurrent(const SheetBlocks& blocks) override {
+    if (App* a = m_.app()) FromSheet(blocks, a->*m_.display, a->*m_.colors);
+  }
+  SheetBlocks Factory() const override {
+    App* a = m_.app();
+    return a ? ToSheet(a->*m_.factoryDisplay, a->*m_.factoryColors) : SheetBlocks{};
+  }
+  SheetAppValues AppValues() const override {
+    SheetAppValues v;
+    if (App* a = m_.app()) {
+      const Display& d = a->*m_.display;
+      v.coordinatePopup = d.*m_.coordinatePopup, v.previewCharacter = d.*m_.previewCharacter;
+      v.zoomFactor = d.fZoomFactor;
+      v.secondRectangle = (a->*m_.print).SecondRectangle, v.secondRectPercent = (a->*m_.print).SecondRectPercent;
+    }
+    return v;
+  }
+  void SetAppValues(const SheetAppValues& v) override {
+    if (App* a = m_.app()) {
+      Display& d = a->*m_.display;
+      d.*m_.coordinatePopup = v.coordinatePopup, d.*m_.previewCharacter = v.previewCharacter;
+      d.fZoomFactor = v.zoomFactor;
+      (a->*m_.print).SecondRectangle = v.secondRectangle, (a->*m_.print).SecondRectPercent = v.secondRectPercent;
+    }
+  }
+  void SaveSettings() override {
+    if (App* a = m_.app()) a->SaveSettings();
+  }
+  void RestoreFactorySettings() override {
+    if (App* a = m_.app()) {
+      (a->*m_.restoreFactory)();
+      (a->*m_.factoryDisplay).iSensitiveOfSelection = 10.0f;
+      (a->*m_.factoryDisplay).iDisconnectorOverlap = 100;
+    }
+  }
+
+ private:
+  Members m_;
 };
 
 }  // namespace editorkit
@@ -167,6 +228,12 @@ ControlTemplate Edit(int id, int x, int y, int cx);
 ControlTemplate Group(const char* text, int x, int y, int cx, int cy);
 ControlTemplate Radio(int id, const char* text, int x, int y, int cx, bool first);
 ControlTemplate Button(int id, const char* text, int x, int y, int cx);
+// Labelled swatches one below the other from y (label at labelX, swatch at swatchX).
+void AddSwatchColumn(std::vector<ControlTemplate>& c, const std::vector<std::pair<const char*, int>>& rows,
+                     int labelX, int labelWidth, int swatchX, int y, int step);
+// Check boxes (check id, text, swatch id) with their swatches, one below the other.
+void AddCheckSwatchColumn(std::vector<ControlTemplate>& c, const std::vector<std::tuple<int, const char*, int>>& rows,
+                          int checkX, int checkWidth, int swatchX, int y, int step);
 }  // namespace preference_controls
 
 // The running program's sheet (installed at start-up; none: empty pages).

@@ -18,53 +18,14 @@ using editorkit::SwatchRow;
 using namespace editorkit::preference_controls;
 
 // The application's blocks as the sheet reaches them.
-class VelmoraPreferences : public editorkit::PreferencesSettings {
- public:
-  SheetBlocks Current() const override {
-    CVelmoraApp* app = VelmoraApp();
-    return app ? editorkit::ToSheet(app->m_settings, app->m_colors) : SheetBlocks{};
-  }
-  void SetCurrent(const SheetBlocks& blocks) override {
-    if (CVelmoraApp* app = VelmoraApp()) editorkit::FromSheet(blocks, app->m_settings, app->m_colors);
-  }
-  SheetBlocks Factory() const override {
-    CVelmoraApp* app = VelmoraApp();
-    return app ? editorkit::ToSheet(app->m_factory, app->m_factoryColors) : SheetBlocks{};
-  }
-  editorkit::SheetAppValues AppValues() const override {
-    editorkit::SheetAppValues v;
-    if (CVelmoraApp* app = VelmoraApp()) {
-      v.coordinatePopup = app->m_settings.IsPopup;
-      v.previewCharacter = app->m_settings.UsePreview;
-      v.zoomFactor = app->m_settings.fZoomFactor;
-      v.secondRectangle = app->m_print.SecondRectangle;
-      v.secondRectPercent = app->m_print.SecondRectPercent;
-    }
-    return v;
-  }
-  void SetAppValues(const editorkit::SheetAppValues& v) override {
-    if (CVelmoraApp* app = VelmoraApp()) {
-      app->m_settings.IsPopup = v.coordinatePopup;
-      app->m_settings.UsePreview = v.previewCharacter;
-      app->m_settings.fZoomFactor = v.zoomFactor;
-      app->m_print.SecondRectangle = v.secondRectangle;
-      app->m_print.SecondRectPercent = v.secondRectPercent;
-    }
-  }
-  void SaveSettings() override {
-    if (CVelmoraApp* app = VelmoraApp()) app->SaveSettings();
-  }
-  void RestoreFactorySettings() override {
-    if (CVelmoraApp* app = VelmoraApp()) {
-      app->ResetPrintOptions();
-      app->m_factory.iSensitiveOfSelection = 10.0f;
-      app->m_factory.iDisconnectorOverlap = 100;
-    }
-  }
-};
+using VelmoraPreferences =
+    editorkit::AppBlockPreferences<CVelmoraApp, VelmoraSettings, VelmoraColors, VelmoraPrintOptions>;
 
 editorkit::PreferencesProgram MakeProgram() {
-  static VelmoraPreferences settings;
+  static VelmoraPreferences settings({&VelmoraApp, &CVelmoraApp::m_settings, &CVelmoraApp::m_colors,
+                                      &CVelmoraApp::m_factory, &CVelmoraApp::m_factoryColors, &CVelmoraApp::m_print,
+                                      &VelmoraSettings::IsPopup, &VelmoraSettings::UsePreview,
+                                      &CVelmoraApp::ResetPrintOptions});
   editorkit::PreferencesProgram p;
   using C = CColorConfig;
   using B = SheetBlocks;
@@ -128,26 +89,15 @@ void RegisterPreferencesResources() {
   RegisterColorButtonText();
   platform::RegisterStrings({{IDS_SETTINGS_CAPTION, "Settings"}});
   std::vector<ControlTemplate> colors = {Group("Point Colors", 7, 4, 150, 92)};
-  const std::pair<const char*, int> points[] = {{"Start Point", 1004},    {"Corner Point", 1005},
-                                                {"Curve Point", 1006},    {"Tangent Point", 1007},
-                                                {"Selected Point", 1010}, {"Self-Overlap", 1008}};
-  int y = 16;
-  for (const auto& [text, id] : points) {
-    colors.push_back(Label(text, 14, y, 80));
-    colors.push_back(SwatchControl(id, 120, y));
-    y += 13;
-  }
+  AddSwatchColumn(colors,
+                  {{"Start Point", 1004}, {"Corner Point", 1005}, {"Curve Point", 1006}, {"Tangent Point", 1007},
+                   {"Selected Point", 1010}, {"Self-Overlap", 1008}},
+                  14, 80, 120, 16, 13);
   colors.push_back(Group("Display Colors", 7, 98, 150, 104));
-  const std::pair<const char*, int> display[] = {{"Outline Color", 1012}, {"Fill Color", 1030},
-                                                 {"QK Background", 1015}, {"SC Background", 1009},
-                                                 {"Preview Color", 1017}, {"Preview Bg", 1018},
-                                                 {"Guideline Color", 1011}};
-  y = 110;
-  for (const auto& [text, id] : display) {
-    colors.push_back(Label(text, 14, y, 80));
-    colors.push_back(SwatchControl(id, 120, y));
-    y += 13;
-  }
+  AddSwatchColumn(colors,
+                  {{"Outline Color", 1012}, {"Fill Color", 1030}, {"QK Background", 1015}, {"SC Background", 1009},
+                   {"Preview Color", 1017}, {"Preview Bg", 1018}, {"Guideline Color", 1011}},
+                  14, 80, 120, 110, 13);
   colors.push_back(Group("Options", 162, 4, 170, 50));
   colors.push_back(CheckControl(1031, "Filled Display", 170, 16, 100));
   colors.push_back(CheckControl(1032, "Show Marks", 170, 28, 100));
@@ -157,15 +107,11 @@ void RegisterPreferencesResources() {
   colors.push_back(CheckControl(1037, "Guideline Origin: LSB", 170, 68, 120));
   colors.push_back(Label("Guideline Angle", 170, 82, 70));
   colors.push_back(Edit(1104, 244, 81, 46));
-  const std::tuple<int, const char*, int> lines[] = {{1016, "Base Line", 1024},   {1021, "Grid", 1027},
-                                                     {1033, "LSB/RSB line", 1034}, {1020, "LSB/RSB Box", 1026},
-                                                     {1019, "EM-Square", 1025}};
-  y = 97;
-  for (const auto& [check, text, swatch] : lines) {
-    colors.push_back(CheckControl(check, text, 170, y, 100));
-    colors.push_back(SwatchControl(swatch, 296, y));
-    y += 13;
-  }
+  AddCheckSwatchColumn(colors,
+                       {{1016, "Base Line", 1024}, {1021, "Grid", 1027}, {1033, "LSB/RSB line", 1034},
+                        {1020, "LSB/RSB Box", 1026}, {1019, "EM-Square", 1025}},
+                       170, 100, 296, 97, 13);
+  int y = 97 + 5 * 13;
   colors.push_back(Label("EM-Size", 180, y + 1, 50));
   colors.push_back(Edit(1002, 244, y, 46));
   y += 15;

@@ -62,6 +62,22 @@ ControlTemplate Radio(int id, const char* text, int x, int y, int cx, bool first
 ControlTemplate Button(int id, const char* text, int x, int y, int cx) {
   return {id, "BUTTON", text, WS_VISIBLE | WS_TABSTOP, x, y, cx, 14};
 }
+void AddSwatchColumn(std::vector<ControlTemplate>& c, const std::vector<std::pair<const char*, int>>& rows,
+                     int labelX, int labelWidth, int swatchX, int y, int step) {
+  for (const auto& [text, id] : rows) {
+    c.push_back(Label(text, labelX, y, labelWidth));
+    c.push_back(SwatchControl(id, swatchX, y));
+    y += step;
+  }
+}
+void AddCheckSwatchColumn(std::vector<ControlTemplate>& c, const std::vector<std::tuple<int, const char*, int>>& rows,
+                          int checkX, int checkWidth, int swatchX, int y, int step) {
+  for (const auto& [check, text, swatch] : rows) {
+    c.push_back(CheckControl(check, text, checkX, y, checkWidth));
+    c.push_back(SwatchControl(swatch, swatchX, y));
+    y += step;
+  }
+}
 }  // namespace preference_controls
 }  // namespace editorkit
 
@@ -93,6 +109,17 @@ struct KeptControls {
     for (auto& [id, c] : checks) page->CheckDlgButton(id, c);
   }
 };
+
+// Changes the application's current blocks and writes the profile.
+template <class Change>
+void UpdateApplication(const editorkit::PreferencesProgram* program, Change change) {
+  PreferencesSettings* settings = SettingsOf(program);
+  if (!settings) return;
+  SheetBlocks current = settings->Current();
+  change(current);
+  settings->SetCurrent(current);
+  settings->SaveSettings();
+}
 
 // A row's value in blocks, and its setting there.
 std::uint32_t RowSetting(const ColorPageRow& row, const SheetBlocks& b) {
@@ -162,12 +189,7 @@ BOOL CColorConfig::OnSetActive() {
 }
 
 BOOL CColorConfig::OnApply() {
-  if (PreferencesSettings* settings = SettingsOf(m_pProgram)) {
-    SheetBlocks current = settings->Current();
-    Store(current, true);
-    settings->SetCurrent(current);
-    settings->SaveSettings();
-  }
+  UpdateApplication(m_pProgram, [this](SheetBlocks& current) { Store(current, true); });
   return CPropertyPage::OnApply();
 }
 
@@ -248,8 +270,7 @@ BOOL Parameters::OnSetActive() {
 }
 
 BOOL Parameters::OnApply() {
-  if (PreferencesSettings* settings = SettingsOf(m_pProgram)) {
-    SheetBlocks s = settings->Current();
+  UpdateApplication(m_pProgram, [this](SheetBlocks& s) {
     s.GridSteps = m_nGridStep;
     s.iDisconnectorOverlap = m_nDisconnectorOverlap;
     if (m_layout.markSizeRadio) s.MarkSize = m_nMarkSize;
@@ -257,9 +278,7 @@ BOOL Parameters::OnApply() {
     s.ShiftStep = m_nStepShift;
     s.StarCorners = m_nStarCorners;
     s.PolygonConer = m_nPolygonOrder;
-    settings->SetCurrent(s);
-    settings->SaveSettings();
-  }
+  });
   return CPropertyPage::OnApply();
 }
 
