@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -384,7 +385,16 @@ TEST_F(QuintraPreferences, ValuesOutsideTheirRangeKeepTheSheetOpenOnTheColourPag
 // editors already open.
 TEST_F(QuintraPreferences, EditPreferencesReachesItsEditorAndLaterOnesOnly) {
   const std::string font = Font();
-  const COLORREF chosen = RGB(1, 2, 3);
+  const COLORREF chosen = RGB(1, 2, 3), outline = RGB(200, 0, 150);
+  // The pixels of a colour in an editor's drawing.
+  const auto Pixels = [](quintra::ViewCharEditor* editor, COLORREF c) {
+    const QImage image = Widget(*editor)->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    return n;
+  };
+  int callerOutline = 0, otherOutline = 0;
   Driver d;
   quintra::ViewCharEditor *other = nullptr, *caller = nullptr;
   COLORREF before = 0, callerStart = 0, otherStart = 0, laterStart = 0, appStart = 0;
@@ -401,12 +411,16 @@ TEST_F(QuintraPreferences, EditPreferencesReachesItsEditorAndLaterOnesOnly) {
       ShowTab(w, 1);
       d.Answer_(PickColor(chosen));
       ClickOn(SheetOf(w)->m_pageColors, 1004);  // Start Point
+      d.Answer_(PickColor(outline));
+      ClickOn(SheetOf(w)->m_pageColors, 1012);  // Outline Color
       ClickOn(SheetOf(w)->m_pageColors, 1021);  // Grid
       Press(w, "OK");
     });
     EXPECT_TRUE(ChooseMenuItem("&Edit", "P&references..."));
   });
   d.Then([&] {
+    platform::PumpFor(10);
+    callerOutline = Pixels(caller, outline), otherOutline = Pixels(other, outline);
     callerStart = caller->m_colors.StartColor, otherStart = other->m_colors.StartColor;
     callerGrid = caller->m_settings.IsGridsSet, otherGrid = other->m_settings.IsGridsSet;
     appStart = QuintraApp()->m_colors.StartColor;
@@ -418,9 +432,11 @@ TEST_F(QuintraPreferences, EditPreferencesReachesItsEditorAndLaterOnesOnly) {
   });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
-  ASSERT_EQ(d.seen.size(), 2u);
+  ASSERT_EQ(d.seen.size(), 3u);
   EXPECT_EQ(d.seen[0].text, "Settings");
   EXPECT_NE(before, chosen);
+  EXPECT_GT(callerOutline, 20) << "the calling editor draws the outline in the new colour";
+  EXPECT_EQ(otherOutline, 0) << "the other open editor keeps its own";
   EXPECT_EQ(callerStart, chosen);
   EXPECT_EQ(callerGrid, 1);
   EXPECT_EQ(appStart, chosen);
