@@ -15,6 +15,7 @@
 #include "font_document.h"
 #include "quintra_view.h"
 #include "quintra_frames.h"
+#include "quintra_preferences.h"
 #include "string_table.h"
 
 void CQuintraApp::MapAppCommands() {
@@ -23,6 +24,7 @@ void CQuintraApp::MapAppCommands() {
   MapCommand(quintra::ID_FILE_IMPORT_FONT, 0, [this] { OnFileImportFont(); });
   MapCommand(ID_APP_ABOUT, 0, [this] { OnHelpAboutQuintra(); });
   MapCommand(quintra::ID_TIP_OF_THE_DAY, 0, [this] { ShowTipOfTheDay(); });
+  MapCommand(quintra::ID_FILE_PREFERENCES, 0, [this] { OnFilePreferences(); });
 }
 
 editorkit::AppCommandSpec CQuintraApp::CommandSpec() const {
@@ -76,6 +78,10 @@ void CQuintraApp::OnHelpAboutQuintra() {
   quintra::CAboutDlg about;
   about.DoModal();
 }
+
+// The sheet on the application's blocks: the choices become the defaults of the
+// character editors opened later.
+void CQuintraApp::OnFilePreferences() { quintra::RunPreferencesSheet(&m_display, &m_colors); }
 
 void CQuintraApp::ShowTipOfTheDay() {
   CTipDlg tip(nullptr);

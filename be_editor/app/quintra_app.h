@@ -72,6 +72,7 @@ class CQuintraApp : public CWinApp, public quintra::AppSettings {
   void OnFileImportFont();
   void OnHelpAboutQuintra();
   void ShowTipOfTheDay();
+  void OnFilePreferences();
   // A new, empty character n in the font of the current font view (one of that number
   // is replaced); its cell is selected. FALSE without a current font view.
   BOOL CreateCharacterWindow(int number);

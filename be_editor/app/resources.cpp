@@ -12,6 +12,7 @@
 #include "quintra_frames.h"
 #include "quintra_resources.h"
 #include "splash_wnd.h"
+#include "quintra_preferences.h"
 #include "string_table.h"
 #include "tool_palette_bar.h"
 
@@ -247,6 +248,7 @@ void RegisterMenus() {
           {32796, "Paste &from Background\tCtrl+Alt+V"}, {32795, "R&eplace by Background\tCtrl+Alt+R"}, {},
           {32771, "Select &all points\tCtrl+A"},
           {32779, "Change Character &Header...\tCtrl+I"}, {194, "Change &Font Header...\tCtrl+Shift+F"}, {},
+          {32817, "P&references..."}, {},
           {32776, "&Next Character\tCtrl+Right"}, {32777, "&Previous Character\tCtrl+Left"}}},
         EditorViewMenu(),
         {0, "&Display",
@@ -321,4 +323,5 @@ void quintra::RegisterResources() {
   RegisterPictures();
   editorkit::RegisterEditorCursors();
   RegisterDialogResources();
+  RegisterPreferencesResources();
 }

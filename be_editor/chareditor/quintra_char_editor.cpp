@@ -23,6 +23,7 @@
 #include "quintra_app.h"
 #include "quintra_dialogs.h"
 #include "quintra_doc.h"
+#include "quintra_preferences.h"
 #include "quintra_view.h"
 #include "string_table.h"
 
@@ -75,7 +76,7 @@ ViewCharEditor::ViewCharEditor() {
   // The display switches of the editor's copy of the settings: marks, fill, grids, the
   // em square and the point numbers; the guide lines (greyed while their list is empty);
   // the second em square of the print options.
-  if (CQuintraApp* app = QuintraApp()) m_settings = app->m_display;
+  if (CQuintraApp* app = QuintraApp()) m_settings = app->m_display, m_colors = app->m_colors;
   m_nDisplayMode = m_settings.IsFillDisplaySet ? 0 : 1;
   editorkit::MapDisplaySwitches(this,
                                 {{ID_DISPLAY_MARKS, &m_settings.IsMarksSet},
@@ -106,6 +107,7 @@ ViewCharEditor::ViewCharEditor() {
   MapEpsImportCommand();
   MapBackgroundCommands();
   MapFunctionCommands();
+  MapCommand(ID_EDIT_PREFERENCES, 0, [this] { OnEditPreferences(); });
   m_fPickRadius = m_settings.iSensitiveOfSelection > 0 ? m_settings.iSensitiveOfSelection : 10.0f;
 }
 
@@ -189,7 +191,7 @@ void ViewCharEditor::OnDraw(CDC* dc) {
   GetClientRect(&client);
   dc->DPtoLP(&client);
   DrawGuides(dc, client);
-  const ColorBlock colors = app ? app->m_colors : ColorBlock{};
+  const ColorBlock colors = app ? m_colors : ColorBlock{};
   // The backgrounds: the scan, the QK and the BE outline (in the QK colour).
   {
     editorkit::BackgroundStyle style;
@@ -245,7 +247,7 @@ bool ViewCharEditor::FrameTracker(CDC* dc, int tool) {
       // Nothing selected: the Scale tool takes the whole character.
       Corvex_SelectAllPoints(&m_CharData);
       const CQuintraApp* app = QuintraApp();
-      m_pDisplay->DrawSelectedChar(dc, &m_CharData, app ? app->m_colors.PointSelCol : RGB(255, 0, 0));
+      m_pDisplay->DrawSelectedChar(dc, &m_CharData, app ? m_colors.PointSelCol : RGB(255, 0, 0));
       const std::int16_t* h = m_CharData.m_header;
       box[0] = h[12], box[1] = h[15], box[2] = h[13], box[3] = h[14];
     }
@@ -289,7 +291,7 @@ void ViewCharEditor::DrawGuides(CDC* dc, CRect) {
   if (m_bEMSquare == 1) d.DisplayFrame(dc, &m_CharData, s.Frame15000, Distance(), &size, 1.0f);
   if (app->m_print.SecondRectangle && app->m_print.SecondRectPercent != 0)
     d.DisplayFrame(dc, &m_CharData, s.YMinMax, Distance(), &size, app->m_print.SecondRectPercent / 100.0f);
-  const COLORREF fit = app->m_colors.FitToGuideLine;
+  const COLORREF fit = m_colors.FitToGuideLine;
   if (m_bVertGuideLines == 1 && app->m_vertGuideLines.m_hLines)
     d.VertGuideLines(dc, s.GuideLineAngle, app->m_vertGuideLines.m_hLines, app->m_vertGuideLines.m_nCount, fit, r,
                      s.IsShiftVGuideLineSet, &m_CharData);
@@ -477,7 +479,7 @@ void ViewCharEditor::OnLButtonDblClk(UINT, CPoint point) {
   if (m_CharData.PointCount() <= 0) return;
   const CPoint p = ClientToGlyph(point);
   const CQuintraApp* app = QuintraApp();
-  const COLORREF selection = app ? app->m_colors.PointSelCol : RGB(255, 0, 0);
+  const COLORREF selection = app ? m_colors.PointSelCol : RGB(255, 0, 0);
   CDC* dc = m_hWnd ? GetDC() : nullptr;
   if (dc) OnPrepareDC(dc);
   if (tool == ID_TOOL_ARROW) {

@@ -174,6 +174,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // The editor's copy of the display settings (switches and colours) and the display
   // mode they give: 0 filled, 1 outline.
   DisplayBlock m_settings;
+  ColorBlock m_colors;  // the editor's copy of the colour block
   int m_nDisplayMode = 0;
   int m_bSkipBand = 0;  // set by a double click: the next Arrow release only clears it
   // The background characters.
@@ -372,6 +373,8 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // --- the Functions menu: the BE point improver, contouring, hidden lines, mirrors,
   // numeric shift, rotation and scaling, merging in another character
   void MapFunctionCommands();
+  // Edit>Preferences: the Settings sheet on the editor's copies of the blocks.
+  void OnEditPreferences();
   // File>Save: the character written under its number and read back as the font holds
   // it, its backgrounds placed again and its cell repainted; a failed write is shown
   // and the edits and the changed mark stay.

@@ -100,13 +100,13 @@ void ViewCharEditor::UpdatePickTolerance(CDC* dc) {
 
 COLORREF ViewCharEditor::SelectionColor() const {
   const CQuintraApp* app = QuintraApp();
-  return app ? app->m_colors.PointSelCol : RGB(255, 0, 0);
+  return app ? m_colors.PointSelCol : RGB(255, 0, 0);
 }
 
 void ViewCharEditor::EraseContour(CDC* dc, int contour) {
   if (contour < 0 || m_CharData.PointCount() <= 0) return;
   const CQuintraApp* app = QuintraApp();
-  const ColorBlock c = app ? app->m_colors : ColorBlock{};
+  const ColorBlock c = app ? m_colors : ColorBlock{};
   RopScope rop(dc, R2_NOTXORPEN);
   m_pDisplay->DisplayBEContour(dc, &m_CharData, contour, m_nDisplayMode, m_settings.FillDisplay, c.OutlineColor);
   if (m_settings.IsMarksSet)
@@ -117,7 +117,7 @@ void ViewCharEditor::EraseContour(CDC* dc, int contour) {
 void ViewCharEditor::EraseSelection(CDC* dc, int lastArgument) {
   if (m_CharData.PointCount() <= 0) return;
   const CQuintraApp* app = QuintraApp();
-  const ColorBlock c = app ? app->m_colors : ColorBlock{};
+  const ColorBlock c = app ? m_colors : ColorBlock{};
   RopScope rop(dc, R2_NOTXORPEN);
   m_pDisplay->DisplayBESelContour(dc, &m_CharData, 1, kPreviewGrey, lastArgument);
   if (m_settings.IsMarksSet && m_nHitPoint >= 0) {

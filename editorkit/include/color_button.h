@@ -26,3 +26,14 @@ class CColorButton : public CButton {
 };
 
 }  // namespace editorkit
+
+// The swatch of the programs' dialogs: a click on a fixed colour shows the text the
+// running program gives for it (none while it gives none).
+class CColorButton : public editorkit::CColorButton {
+  DECLARE_DYNAMIC(CColorButton)
+ public:
+  static void SetFixedColorText(std::string (*text)());
+
+ protected:
+  std::string FixedColorText() const override;
+};

@@ -9,8 +9,6 @@
 #include "editor_dialogs.h"
 #include "velmora.h"
 
-IMPLEMENT_DYNAMIC_IN(CColorButton, editorkit, CColorButton)
-
 namespace {
 std::string Line(const char* format, int n) {
   char text[64];
@@ -42,7 +40,9 @@ void FillClient(CWnd& control, COLORREF color) {
 
 // ------------------------------------------------------------------ colour button
 
-std::string CColorButton::FixedColorText() const { return velmora::EditorText(IDS_COLOR_ZERO_FIXED); }
+void RegisterColorButtonText() {
+  CColorButton::SetFixedColorText([] { return velmora::EditorText(IDS_COLOR_ZERO_FIXED); });
+}
 
 // ------------------------------------------------------------------ colour and raster tables
 

@@ -17,13 +17,9 @@ enum : int {
   IDC_CT_SCREENS = 1205, IDC_CC_SAMPLE = 1081,
 };
 
-// The colour swatch button; a fixed colour says that index 0 cannot be changed.
-class CColorButton : public editorkit::CColorButton {
-  DECLARE_DYNAMIC(CColorButton)
-
- protected:
-  std::string FixedColorText() const override;
-};
+// The colour swatch button (color_button.h); a fixed colour says that index 0 cannot be
+// changed (the text this program gives the button).
+void RegisterColorButtonText();
 
 // "Edit Color Table": the colours of the colour indices and the grey values of the
 // screen (raster) indices of the program's tables, written back to their files on OK

@@ -14,7 +14,7 @@
 #include "editor_dialogs.h"
 #include "heptal.h"
 #include "parameter_dialogs.h"
-#include "preferences_sheet.h"
+#include "velmora_preferences.h"
 #include "qk_checks.h"
 #include "velmora.h"
 

@@ -33,6 +33,7 @@
 #include "splash_wnd.h"
 #include "tool_palette_bar.h"
 #include "unit_pool.h"
+#include "velmora_preferences.h"
 #include "velmora_settings.h"
 
 // Resource ids.

@@ -14,7 +14,7 @@
 #include "archive_dialogs.h"
 #include "batch_composites.h"
 #include "font_file_choice.h"
-#include "preferences_sheet.h"
+#include "velmora_preferences.h"
 #include "qk_editor_dialogs.h"
 #include "run_program.h"
 #include "velmora.h"

@@ -8,7 +8,7 @@
 #include "batch_metrics.h"
 #include "panelry_resources.h"
 #include "parameter_dialogs.h"
-#include "preferences_sheet.h"
+#include "velmora_preferences.h"
 #include "qk_editor_dialogs.h"
 #include "string_table.h"
 #include "metrics_editor.h"

@@ -101,11 +101,9 @@ TEST_F(QuintraStart, HelpAboutAndTheTipOfTheDayShowTheirDialogs) {
   Driver d;
   std::vector<std::string> labels;
   d.Then([&] {
-    // The application's commands are there without a font; Preferences waits for the
-    // configuration sheet.
-    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, quintra::ID_FILE_IMPORT_FONT, ID_APP_ABOUT})
+    // The application's commands are there without a font, Preferences among them.
+    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, quintra::ID_FILE_IMPORT_FONT, ID_APP_ABOUT, 32871u})
       EXPECT_TRUE(Main()->IsMenuItemEnabled(id)) << id;
-    EXPECT_FALSE(Main()->IsMenuItemEnabled(32871));
     d.Answer_([&](QWidget* w) {
       for (QLabel* l : w->findChildren<QLabel*>())
         if (!l->text().isEmpty()) labels.push_back(l->text().toStdString());

@@ -42,8 +42,10 @@ inline std::vector<CDocument*> Documents() {
     for (CDocument* d : t->Documents()) out.push_back(d);
   return out;
 }
-// Chooses the menu item of the main window's menu bar by its text.
+// Chooses the item of a menu of the main window's menu bar by its text (the shortcut
+// after the tab aside), as a user does; false when it is not there or greyed.
 inline bool Choose(const char* menu, const char* item) {
+  Main()->UpdateAllCommands();
   QMenu* m = MenuOf(Widget(*Main()), menu);
   if (!m) return false;
   for (QAction* a : m->actions())

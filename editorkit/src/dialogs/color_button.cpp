@@ -49,3 +49,13 @@ BOOL CColorButton::OnClicked() {
 }
 
 }  // namespace editorkit
+
+namespace {
+std::string (*g_fixedColorText)() = nullptr;
+}
+
+IMPLEMENT_DYNAMIC_IN(CColorButton, editorkit, CColorButton)
+
+void CColorButton::SetFixedColorText(std::string (*text)()) { g_fixedColorText = text; }
+
+std::string CColorButton::FixedColorText() const { return g_fixedColorText ? g_fixedColorText() : std::string(); }
