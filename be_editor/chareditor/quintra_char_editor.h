@@ -387,6 +387,15 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void OnBatchScale();
   void OnFunctionsMergeCharacter();
   int m_bImproverMarks = 0;  // marks of a "Display only" run shown; the next run removes them
+
+  // --- printing (quintra_char_print.cpp): File>Print and Print Preview give one page
+  // with the character at the print size; File>Printing Option edits its settings.
+  void MapPrintCommands();
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnFilePrintingOption();
 };
 
 // The frame of one character editor, right of the font window.

@@ -98,6 +98,7 @@ void quintra::RegisterDialogResources() {
   platform::RegisterDialogTemplates(Templates());
   // The Printing Options of the font window (template 122) and its proof text dialog.
   editorkit::RegisterPrintingDialogResources(122);
+  editorkit::SetProofFontFileFilter("be", "BE Files (*.be)|*.be|All Files (*.*)|*.*||");
   quintra::RegisterSettingTextDialog();
   platform::RegisterStrings({{IDS_NEW_BE_FONT, "New BE Font"}, {IDS_NEW_BE_CHARACTER, "New BE Character"},
                              {IDS_CHARACTER_EXISTS, "Character exist already (Overwrite?)"},

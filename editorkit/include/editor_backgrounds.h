@@ -53,6 +53,8 @@ int OutlineBackgroundShift(int mode, const std::int16_t* b, const std::int16_t* 
 // The same for a scan b (its x minimum counted from 1) whose values are first brought
 // to the font's body by r.
 int ScanBackgroundShift(int mode, const std::int16_t* b, const std::int16_t* c, float r);
+// The shift of a scan aligned with the edited character by its own mode.
+int ScanBackgroundShiftOf(const SCBackgroundRecord& bg, const QKCharData& edited, int fontBody);
 // A pending scale (side bearings with it) and the alignment applied once to the held
 // glyph.
 void SettleOutlineBackground(OutlineBackgroundRecord& bg, const QKCharData& edited);

@@ -90,6 +90,21 @@ std::string editorkit::PrintingDialogText(UINT id) {
   return {};
 }
 
+namespace {
+// The program's font files in the text dialog's "Add Font..." question.
+struct ProofFontFiles {
+  std::string extension = "qk", filter = "QK Files (*.qk)|*.qk|All Files (*.*)|*.*||";
+};
+ProofFontFiles g_proofFontFiles;
+}  // namespace
+
+void editorkit::SetProofFontFileFilter(const std::string& extension, const std::string& filter) {
+  g_proofFontFiles.extension = extension;
+  g_proofFontFiles.filter = filter;
+}
+const std::string& editorkit::ProofFontFileExtension() { return g_proofFontFiles.extension; }
+const std::string& editorkit::ProofFontFileFilter() { return g_proofFontFiles.filter; }
+
 void editorkit::RegisterPrintingDialogResources(UINT optionsTemplate) {
   std::vector<DialogTemplate> templates = Templates();
   for (DialogTemplate& t : templates)

@@ -1,4 +1,5 @@
-// The parts of a printed page that the font sheets and the character page share.
+// The parts of a printed page that the font sheets and the character page share: the
+// page's measures, its frames, header, footer and value boxes, and the Arial texts.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@
 
 #include "afx_gdi.h"
 
-namespace velmora {
+namespace editorkit {
 namespace print {
 inline int Cut(double v) { return static_cast<int>(v); }
 // Rounded half away from zero.
@@ -68,4 +69,11 @@ void PrintPageFrame(CDC* dc, const std::string& path, const std::string& footerM
 // in the selected font: lower[] on the inner frame's bottom, upper[] above them, each row
 // 5 mm high.
 void PrintValueBoxes(CDC* dc, const std::string lower[3], const std::string upper[3]);
+}  // namespace editorkit
+
+// What Velmora calls them.
+namespace velmora {
+namespace print = editorkit::print;
+using editorkit::PrintPageFrame;
+using editorkit::PrintValueBoxes;
 }  // namespace velmora
