@@ -94,7 +94,8 @@ Driver::Answer TypePath(std::string path) {
 CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
 
 // The Heros letters under their codes, scaled from the glyphs' 1000 units to the body.
-void WriteLetters(const std::string& path, const std::string& letters, int body, int capHeight = 0) {
+void WriteLetters(const std::string& path, const std::string& letters, int body, int capHeight = 0,
+                  const std::map<char, int>& codes = {}) {
   std::string error;
   const auto& glyphs = be_glyphs::heros(&error);
   ASSERT_FALSE(glyphs.empty()) << error;
@@ -102,7 +103,8 @@ void WriteLetters(const std::string& path, const std::string& letters, int body,
   std::map<int, be_fonts::Char> chars;
   for (const be_glyphs::Glyph& g : glyphs) {
     if (g.name.size() != 1 || letters.find(g.name[0]) == std::string::npos) continue;
-    be_fonts::Char& c = chars[static_cast<unsigned char>(g.name[0])];
+    const auto code = codes.find(g.name[0]);
+    be_fonts::Char& c = chars[code == codes.end() ? static_cast<unsigned char>(g.name[0]) : code->second];
     c.advance = static_cast<int>(g.advance * k), c.kinds = g.kinds;
     for (float v : g.x) c.x.push_back(v * k);
     for (float v : g.y) c.y.push_back(v * k);
@@ -438,6 +440,146 @@ TEST_F(QuintraPrint, BadPdfsAndProofFontsAreReported) {
   // Nothing was made in the missing font's place.
   EXPECT_FALSE(std::filesystem::exists(missing));
   ::chmod(readOnly.c_str(), 0644);
+}
+
+// The proof text of the Printing Options dialog from Quintra's menus: Set Text without a
+// text asks for one and opens "Text"; numbers with a line break, a sixth digit and a
+// minus refused, letters through quintra.cha; "Add Font..." asks for BE files and is off
+// with five fonts; the character editor's dialog ends 10 pixels below "Print 2. Square";
+// the proof text printed to PDF shows its glyphs line by line.
+TEST_F(QuintraPrint, TheProofTextFromTheDialogs) {
+  const std::string font = dir / "proof.be", pdf = dir / "proof.pdf";
+  WriteLetters(font, "HOA", 1000, 0, {{'H', 101}, {'O', 102}, {'A', 103}});
+  QStringList filters;
+  bool addFontOff = false;
+  int squareBottom = 0, windowBottom = 0;
+  std::vector<std::int32_t> numbers, letters;
+  Driver d;
+  auto textOptions = [](QWidget* w) {
+    if (QPushButton* b = Button(w, "Text Options ...")) b->click();
+  };
+  auto ok = [](QWidget* w) {
+    if (QPushButton* b = Button(w, "OK")) b->click();
+  };
+  // 1. Set Text without a text, then the numbers; Add Font's question.
+  d.Then([&] { EXPECT_TRUE(Choose("&File", "Printing &Option...")); });
+  d.Answer_([&](QWidget* w) {
+    CDialog* dlg = DialogOf(w);
+    ASSERT_NE(dlg, nullptr);
+    dlg->CheckDlgButton(IDC_PO_ALL_CHARACTERS, 0);
+    dlg->CheckDlgButton(IDC_PO_SET_TEXT, 1);
+    ok(w);  // "No text for proof", then the text dialog
+    ok(w);
+  });
+  d.Answer_(PressKey(Qt::Key_Return));
+  d.Answer_([&](QWidget* w) {
+    CDialog* dlg = DialogOf(w);
+    ASSERT_NE(dlg, nullptr);
+    if (QPushButton* b = Button(w, "Add Font...")) b->click();
+    dlg->CheckRadioButton(IDC_PT_PROPER_TEXT, IDC_PT_KORRIN_NUMBERS, IDC_PT_KORRIN_NUMBERS);
+    dlg->CheckRadioButton(IDC_PT_TEXT_FILE, IDC_PT_EDIT_TEXT, IDC_PT_EDIT_TEXT);
+    dlg->SetDlgItemText(IDC_PT_TEXT, "101, 102\r\n103");
+    ok(w);
+  });
+  d.Answer_([&](QWidget* w) {
+    filters = static_cast<QFileDialog*>(w)->nameFilters();
+    static_cast<QDialog*>(w)->reject();
+  });
+  d.Then([&] {
+    numbers = QuintraApp()->m_proof.entries;
+    EXPECT_EQ(QuintraApp()->m_bProof, 1);
+    QuintraApp()->m_print.PrintLSBRSB = 0;
+    EXPECT_TRUE(Choose("&File", "&Print..."));
+  });
+  d.Answer_(ChooseFile(pdf));
+  // 2. Six digits and a minus refused, then letters; five fonts leave no room.
+  d.Then([&] { EXPECT_TRUE(Choose("&File", "Printing &Option...")); });
+  d.Answer_([&](QWidget* w) {
+    textOptions(w);
+    ok(w);
+  });
+  d.Answer_([&](QWidget* w) {
+    auto* dlg = dynamic_cast<CTextDlg*>(DialogOf(w));
+    ASSERT_NE(dlg, nullptr);
+    CStringArray five;
+    for (int i = 0; i < 5; ++i) five.Add((dir / ("f" + std::to_string(i) + ".be")).c_str());
+    dlg->AddFontsToList(five);
+    dlg->UpdateControls();
+    addFontOff = !dlg->GetDlgItem(IDC_PT_ADD_FONT)->IsWindowEnabled();
+    dlg->m_listFonts.SetSel(-1, TRUE);
+    dlg->RemoveSelectedFonts();
+    dlg->UpdateControls();
+    EXPECT_TRUE(dlg->GetDlgItem(IDC_PT_ADD_FONT)->IsWindowEnabled());
+    dlg->SetDlgItemText(IDC_PT_TEXT, "123456");
+    ok(w);
+    dlg->SetDlgItemText(IDC_PT_TEXT, "101,-102");
+    ok(w);
+    dlg->CheckRadioButton(IDC_PT_PROPER_TEXT, IDC_PT_KORRIN_NUMBERS, IDC_PT_PROPER_TEXT);
+    dlg->SetDlgItemText(IDC_PT_TEXT, "AB");
+    ok(w);
+  });
+  d.Answer_(PressKey(Qt::Key_Return));
+  d.Answer_(PressKey(Qt::Key_Return));
+  d.Then([&] {
+    letters = QuintraApp()->m_proof.entries;
+    // 3. The character editor's options end below "Print 2. Square".
+    ASSERT_NE(DoubleClickCell(FontView(), 101), nullptr);
+    EXPECT_TRUE(Choose("&File", "Printing &Option..."));
+  });
+  d.Answer_([&](QWidget* w) {
+    CDialog* dlg = DialogOf(w);
+    ASSERT_NE(dlg, nullptr);
+    platform::PumpFor(10);
+    CRect window, square;
+    dlg->GetWindowRect(&window);
+    dlg->GetDlgItem(IDC_PO_SECOND_SQUARE)->GetWindowRect(&square);
+    squareBottom = square.bottom, windowBottom = window.bottom;
+    dlg->EndDialog(IDCANCEL);
+  });
+  d.Then([] { Quit(); });
+  EXPECT_EQ(RunShipped({font}, d), 0);
+  EXPECT_FALSE(d.unexpected);
+  std::vector<std::string> messages;
+  for (const Seen& s : d.seen)
+    if (s.kind == "message") messages.push_back(s.text);
+  EXPECT_EQ(messages, (std::vector<std::string>{"No text for proof", "Illegal text input !", "Illegal text input !"}));
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{101, 102, -1, 103}));
+  EXPECT_EQ(letters, (std::vector<std::int32_t>{101, 102}));
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_TRUE(filters[0].startsWith("BE Files (*.be")) << filters.join(";").toStdString();
+  EXPECT_TRUE(addFontOff);
+  // The desktop adds its frame round the window it placed (a pixel each side offscreen).
+  EXPECT_NEAR(windowBottom, squareBottom + 10, 2);
+  // The printed proof: H and O on the first line, A on the second.
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const QImage im = Render(pdf, dir / "proof.png");
+  ASSERT_FALSE(im.isNull());
+  const int top = static_cast<int>(21 * kPxPerMm), bottom = im.height() - static_cast<int>(32 * kPxPerMm);
+  const int left = static_cast<int>(21 * kPxPerMm), right = im.width() - static_cast<int>(11 * kPxPerMm);
+  std::vector<std::pair<int, int>> bands;  // rows of ink: first and last
+  bool inside = false;
+  for (int y = top; y < bottom; ++y) {
+    bool ink = false;
+    for (int x = left; x < right && !ink; ++x) ink = Dark(im, x, y);
+    if (ink && !inside) bands.push_back({y, y});
+    if (ink) bands.back().second = y;
+    inside = ink;
+  }
+  ASSERT_EQ(bands.size(), 2u);
+  // Two glyphs on the first line, one on the second: the columns of ink in each band.
+  auto glyphs = [&](std::pair<int, int> band) {
+    int count = 0;
+    bool in = false;
+    for (int x = left; x < right; ++x) {
+      bool ink = false;
+      for (int y = band.first; y <= band.second && !ink; ++y) ink = Dark(im, x, y);
+      if (ink && !in) ++count;
+      in = ink;
+    }
+    return count;
+  };
+  EXPECT_EQ(glyphs(bands[0]), 2);
+  EXPECT_EQ(glyphs(bands[1]), 1);
 }
 
 }  // namespace
