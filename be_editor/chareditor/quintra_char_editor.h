@@ -391,10 +391,7 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   // --- printing (quintra_char_print.cpp): File>Print and Print Preview give one page
   // with the character at the print size; File>Printing Option edits its settings.
   void MapPrintCommands();
-  BOOL OnPreparePrinting(CPrintInfo* info) override;
-  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
   void OnPrint(CDC* dc, CPrintInfo* info) override;
-  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
   void OnFilePrintingOption();
 };
 

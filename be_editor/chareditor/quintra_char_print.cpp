@@ -1,6 +1,8 @@
 // The character editor's printout: one page with the BE character at the print size,
 // its value boxes and the shown backgrounds scaled with it (the shared page drawn by
-// Tamrix); File>Printing Option on the settings of a single character.
+// Tamrix); File>Printing Option on the settings of a single character. The page is
+// drawn from copies: the editor's transform, zoom and scroll are never touched, so the
+// job needs no steps of its own before and after the page.
 #include "afx_print.h"
 #include "char_page_print.h"
 #include "editor_backgrounds.h"
@@ -17,26 +19,6 @@ void ViewCharEditor::MapPrintCommands() {
   MapCommand(ID_FILE_PRINT_DIRECT, 0, [this] { OnFilePrintDirect(); });
   MapCommand(ID_FILE_PRINT_PREVIEW, 0, [this] { OnFilePrintPreview(); });
   MapCommand(quintra::ID_FILE_PRINTING_OPTION, 0, [this] { OnFilePrintingOption(); });
-}
-
-BOOL ViewCharEditor::OnPreparePrinting(CPrintInfo* info) {
-  // One page: the job ends after it.
-  if (info) info->SetMaxPage(1);
-  return DoPreparePrinting(info);
-}
-
-// The page is drawn from copies; the editor's transform is kept all the same, so that
-// its zoom and scroll are those of before the job, after a preview too.
-void ViewCharEditor::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
-  (void)dc;
-  (void)info;
-  if (m_pDisplay) m_pDisplay->SaveParams();
-}
-
-void ViewCharEditor::OnEndPrinting(CDC* dc, CPrintInfo* info) {
-  (void)dc;
-  (void)info;
-  if (m_pDisplay) m_pDisplay->RestoreParams();
 }
 
 void ViewCharEditor::OnPrint(CDC* dc, CPrintInfo* info) {

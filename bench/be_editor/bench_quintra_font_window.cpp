@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "be_fonts.h"
+#include "quintra_bench_font.h"
 #include "font_view_paint.h"
 #include "quintra_app.h"
 #include "quintra_view.h"
@@ -15,21 +15,9 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-struct Setup {
-  ScopedConfigHome home;
-  ScopedTempDir dir;
-  std::string font;
-  Setup() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::EnsureGuiApplication();
-    font = dir / "big.be";
-    std::vector<int> numbers;
-    for (int n = 1; n <= 5000; ++n) numbers.push_back(n);
-    be_fonts::Make(font, be_fonts::Shapes(numbers), {{QKFontHeader::kBodySize, 1000}});
-  }
-};
+using Setup = QuintraBenchFont;
 Setup& Shared() {
-  static Setup s;
+  static Setup s(5000);
   return s;
 }
 

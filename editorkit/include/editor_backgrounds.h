@@ -43,6 +43,15 @@ struct SCBackgroundRecord {
   std::int16_t m_header[79] = {};
 };
 
+// Draws with a solid pen of width 0 in a colour, the previous pen restored.
+template <class Draw>
+void WithPen(CDC* dc, COLORREF color, Draw draw) {
+  CPen pen(PS_SOLID, 0, color);
+  CPen* old = dc->SelectObject(&pen);
+  draw();
+  dc->SelectObject(old);
+}
+
 // The body size a font header word gives; 0 reads as 15000, as everywhere else, so
 // that a scale between two bodies is always defined.
 inline int BackgroundBody(std::uint16_t word) { return word == 0 ? 15000 : word; }

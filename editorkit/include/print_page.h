@@ -7,12 +7,18 @@
 #include <string>
 
 #include "afx_gdi.h"
+#include "file_access.h"
 
 namespace editorkit {
 namespace print {
 inline int Cut(double v) { return static_cast<int>(v); }
 // Rounded half away from zero.
 inline int Round(double v) { return static_cast<int>(std::lround(v)); }
+// The body size of a font header (0 reads as 15000).
+inline int BodyOf(const QKFontHeader& h) {
+  const int body = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
+  return body == 0 ? 15000 : body;
+}
 
 struct PageMeasures {
   int horzRes, vertRes, horzSize, vertSize;

@@ -24,16 +24,7 @@ std::vector<CDocument*> Documents() {
   return out;
 }
 // Chooses the menu item of the main window's menu bar by its text.
-bool Choose(const char* menu, const char* item) {
-  QMenu* m = MenuOf(Widget(*Main()), menu);
-  if (!m) return false;
-  for (QAction* a : m->actions())
-    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
-      a->trigger();
-      return true;
-    }
-  return false;
-}
+bool Choose(const char* menu, const char* item) { return ChooseMenuItem(menu, item); }
 
 using QuintraDocumentRoad = QuintraStart;
 

@@ -16,6 +16,7 @@
 
 #include "afx_print.h"
 #include "kerbol.h"
+#include "pdf_reading.h"
 #include "printing_dialogs.h"
 #include "quintra_shipped.h"
 #include "raster_dc.h"
@@ -27,37 +28,9 @@ using namespace quintra_test;
 constexpr int kRenderDpi = 150;
 constexpr double kPxPerMm = kRenderDpi / 25.4;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-// pdftotext's text with every run of blanks made one space.
-std::string PdfText(const std::string& pdf) {
-  const std::string raw = Shell("pdftotext -layout '" + pdf + "' -");
-  std::string out;
-  for (char c : raw) {
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-int PdfPages(const std::string& pdf) {
-  const std::string info = Shell("pdfinfo '" + pdf + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
 // A page rendered by Ghostscript in grey.
 QImage Render(const std::string& pdf, const std::string& png, int page = 1) {
-  Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r" + std::to_string(kRenderDpi) + " -dFirstPage=" +
+  CommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r" + std::to_string(kRenderDpi) + " -dFirstPage=" +
         std::to_string(page) + " -dLastPage=" + std::to_string(page) + " -sOutputFile='" + png + "' '" + pdf + "'");
   QImage image(QString::fromStdString(png));
   return image.convertToFormat(QImage::Format_Grayscale8);
@@ -68,17 +41,6 @@ std::string Bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Chooses the menu item of the main window's menu bar by its text.
-bool Choose(const char* menu, const char* item) {
-  QMenu* m = MenuOf(Widget(*Main()), menu);
-  if (!m) return false;
-  for (QAction* a : m->actions())
-    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
-      a->trigger();
-      return true;
-    }
-  return false;
-}
 CQuintraView* FontView() {
   return QuintraApp() ? dynamic_cast<CQuintraView*>(QuintraApp()->m_pActiveFontView) : nullptr;
 }
@@ -163,7 +125,7 @@ TEST_F(QuintraPrint, ThePageOfOneCharacter) {
     app->m_print.CharSize = 150.0f;
     app->m_print.PrintEMSquare = 1;
     app->m_print.PrintLSBRSB = 1;
-    EXPECT_TRUE(Choose("&File", "&Print..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "&Print..."));
   });
   d.Answer_(ChooseFile(pdf));
   d.Then([&] {
@@ -172,7 +134,7 @@ TEST_F(QuintraPrint, ThePageOfOneCharacter) {
     EXPECT_EQ(after.originX, before.originX);
     EXPECT_EQ(after.originY, before.originY);
     EXPECT_EQ(editor->GetScrollPosition(), scroll);
-    EXPECT_TRUE(Choose("&File", "Print Pre&view"));
+    EXPECT_TRUE(ChooseMenuItem("&File", "Print Pre&view"));
   });
   d.Answer_([](QWidget* w) {
     if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
@@ -184,7 +146,7 @@ TEST_F(QuintraPrint, ThePageOfOneCharacter) {
     EXPECT_EQ(after.originY, before.originY);
     EXPECT_EQ(editor->GetScrollPosition(), scroll);
     // The options of a single character: the dialog in its character mode.
-    EXPECT_TRUE(Choose("&File", "Printing &Option..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "Printing &Option..."));
   });
   d.Answer_([](QWidget* w) {
     CDialog* dlg = DialogOf(w);
@@ -247,13 +209,13 @@ TEST_F(QuintraPrint, CharacterSheetsOfTheHerosFont) {
     app->m_print.SeveralCharSize = 30.0f;
     pages = LayoutPages(dir / "probe.pdf");
     EXPECT_GE(pages, 1);
-    EXPECT_TRUE(Choose("&File", "&Print..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "&Print..."));
   });
   d.Answer_(ChooseFile(sheets));
   d.Then([&] {
     QuintraApp()->m_print.PrintCharNumber = 1;
     QuintraApp()->m_print.PrintInHex = 1;
-    EXPECT_TRUE(Choose("&File", "&Print..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "&Print..."));
   });
   d.Answer_(ChooseFile(hex));
   d.Then([&] {
@@ -287,7 +249,7 @@ TEST_F(QuintraPrint, CharacterSheetsOfTheHerosFont) {
     EXPECT_TRUE(app->m_pUnitPool->InUse(unit));
     FontView()->CloseTextFonts();
     EXPECT_FALSE(app->m_pUnitPool->InUse(unit));
-    EXPECT_TRUE(Choose("&File", "&Print..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "&Print..."));
   });
   d.Answer_(ChooseFile(proof));
   d.Then([&] {
@@ -391,11 +353,11 @@ TEST_F(QuintraPrint, BadPdfsAndProofFontsAreReported) {
   ::chmod(readOnly.c_str(), 0444);
   const bool root = ::geteuid() == 0;
   Driver d;
-  d.Then([&] { EXPECT_TRUE(Choose("&File", "&Print...")); });
+  d.Then([&] { EXPECT_TRUE(ChooseMenuItem("&File", "&Print...")); });
   d.Answer_(TypePath(noFolder));
   d.Answer_(PressKey(Qt::Key_Return));
   if (!root) {
-    d.Then([&] { EXPECT_TRUE(Choose("&File", "&Print...")); });
+    d.Then([&] { EXPECT_TRUE(ChooseMenuItem("&File", "&Print...")); });
     d.Answer_(ChooseFile(readOnly));
     d.Answer_(Click(QMessageBox::Yes));  // the file dialog's question to replace it
     d.Answer_(PressKey(Qt::Key_Return));
@@ -409,7 +371,7 @@ TEST_F(QuintraPrint, BadPdfsAndProofFontsAreReported) {
     app->m_proof.entries = {'H', 'O'};
     app->m_proof.fonts = std::make_unique<CStringArray>();
     for (const std::string& f : {missing, damaged}) app->m_proof.fonts->Add(f.c_str());
-    EXPECT_TRUE(Choose("&File", "&Print..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "&Print..."));
   });
   d.Answer_(ChooseFile(proof));
   d.Answer_(PressKey(Qt::Key_Return));
@@ -462,7 +424,7 @@ TEST_F(QuintraPrint, TheProofTextFromTheDialogs) {
     if (QPushButton* b = Button(w, "OK")) b->click();
   };
   // 1. Set Text without a text, then the numbers; Add Font's question.
-  d.Then([&] { EXPECT_TRUE(Choose("&File", "Printing &Option...")); });
+  d.Then([&] { EXPECT_TRUE(ChooseMenuItem("&File", "Printing &Option...")); });
   d.Answer_([&](QWidget* w) {
     CDialog* dlg = DialogOf(w);
     ASSERT_NE(dlg, nullptr);
@@ -489,11 +451,11 @@ TEST_F(QuintraPrint, TheProofTextFromTheDialogs) {
     numbers = QuintraApp()->m_proof.entries;
     EXPECT_EQ(QuintraApp()->m_bProof, 1);
     QuintraApp()->m_print.PrintLSBRSB = 0;
-    EXPECT_TRUE(Choose("&File", "&Print..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "&Print..."));
   });
   d.Answer_(ChooseFile(pdf));
   // 2. Six digits and a minus refused, then letters; five fonts leave no room.
-  d.Then([&] { EXPECT_TRUE(Choose("&File", "Printing &Option...")); });
+  d.Then([&] { EXPECT_TRUE(ChooseMenuItem("&File", "Printing &Option...")); });
   d.Answer_([&](QWidget* w) {
     textOptions(w);
     ok(w);
@@ -524,7 +486,7 @@ TEST_F(QuintraPrint, TheProofTextFromTheDialogs) {
     letters = QuintraApp()->m_proof.entries;
     // 3. The character editor's options end below "Print 2. Square".
     ASSERT_NE(DoubleClickCell(FontView(), 101), nullptr);
-    EXPECT_TRUE(Choose("&File", "Printing &Option..."));
+    EXPECT_TRUE(ChooseMenuItem("&File", "Printing &Option..."));
   });
   d.Answer_([&](QWidget* w) {
     CDialog* dlg = DialogOf(w);

@@ -35,6 +35,18 @@ inline QMenu* MenuOf(QWidget* window, const char* title) {
     if (a->text() == title) return a->menu();
   return nullptr;
 }
+// Chooses the enabled item of the main window's menu bar by its text (the shortcut's
+// part after the tab left out), as a user does; false when there is none.
+inline bool ChooseMenuItem(const char* menu, const char* item) {
+  QMenu* m = Main() ? MenuOf(Widget(*Main()), menu) : nullptr;
+  if (!m) return false;
+  for (QAction* a : m->actions())
+    if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {
+      a->trigger();
+      return true;
+    }
+  return false;
+}
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);

@@ -16,39 +16,21 @@
 
 using namespace editorkit::print;
 
-namespace {
-int BodyOf(const QKFontHeader& h) {
-  const int body = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
-  return body == 0 ? 15000 : body;
-}
-
-// Selects a solid pen of width 0 for its lifetime.
-class PenScope {
- public:
-  PenScope(CDC* dc, COLORREF c) : m_dc(dc), m_pen(PS_SOLID, 0, c) { m_old = dc->SelectObject(&m_pen); }
-  ~PenScope() { m_dc->SelectObject(m_old); }
-  PenScope(const PenScope&) = delete;
-  PenScope& operator=(const PenScope&) = delete;
-
- private:
-  CDC* m_dc;
-  CPen m_pen;
-  CPen* m_old;
-};
-}  // namespace
 
 void editorkit::PrintScanBackground(CDC* dc, SCBackgroundRecord& bg, int fontBody, int xShift, double s,
                                     COLORREF color) {
   if (!dc || !bg.m_bShown || !bg.m_glyph.HoldsCharacter()) return;
   const int scBody = BackgroundBody(static_cast<std::uint16_t>(bg.m_header[60]));
-  PenScope pen(dc, color);
-  for (const dorvel::Run& run :
-       dorvel::PlacedRuns(&bg.m_glyph, bg.m_fXOffset, bg.m_fYOffset, bg.m_fXScale, bg.m_fYScale,
-                          static_cast<float>(scBody), bg.m_fRotation, static_cast<float>(fontBody),
-                          static_cast<float>(xShift))) {
-    dc->MoveTo(Cut(run.x1 * s), Cut(run.y1 * s));
-    dc->LineTo(Cut(run.x2 * s), Cut(run.y2 * s));
-  }
+  const std::vector<dorvel::Run> runs =
+      dorvel::PlacedRuns(&bg.m_glyph, bg.m_fXOffset, bg.m_fYOffset, bg.m_fXScale, bg.m_fYScale,
+                         static_cast<float>(scBody), bg.m_fRotation, static_cast<float>(fontBody),
+                         static_cast<float>(xShift));
+  WithPen(dc, color, [&] {
+    for (const dorvel::Run& run : runs) {
+      dc->MoveTo(Cut(run.x1 * s), Cut(run.y1 * s));
+      dc->LineTo(Cut(run.x2 * s), Cut(run.y2 * s));
+    }
+  });
 }
 
 void editorkit::PrintOutlineBackground(CDC* dc, const QKCharData& glyph, double s, COLORREF color,
@@ -58,8 +40,7 @@ void editorkit::PrintOutlineBackground(CDC* dc, const QKCharData& glyph, double 
   bg.CopyFrom(glyph);
   const float fs = static_cast<float>(s);
   Corvex_ScaleChar(&bg, fs, fs, 0, 0, 0);
-  PenScope pen(dc, color);
-  draw(dc, &bg);
+  WithPen(dc, color, [&] { draw(dc, &bg); });
 }
 
 void editorkit::PrintEditorBackgrounds(CDC* dc, SCBackgroundRecord& sc, OutlineBackgroundRecord& qk,
@@ -133,10 +114,9 @@ void editorkit::PrintCharacterPage(CDC* dc, const CharacterPage& page) {
   // 4., 5. The backgrounds behind it, scaled like the character.
   if (page.backgrounds) page.backgrounds(dc, s);
   // 6. The character.
-  if (page.drawCharacter) {
-    PenScope pen(dc, page.colors.outline);
-    page.drawCharacter(dc, &copy, o.PrintFillMode ? 0 : 1, page.colors.fill);
-  }
+  if (page.drawCharacter)
+    WithPen(dc, page.colors.outline,
+                 [&] { page.drawCharacter(dc, &copy, o.PrintFillMode ? 0 : 1, page.colors.fill); });
   // 7., 8. Side bearings and marks.
   const float markSize = o.CharSize / 150.0f;
   if (o.PrintLSBRSB && !o.PrintEMSquare) Feylon_DisplayLSBRSB(dc, &copy, page.colors.sideBearing, markSize);

@@ -20,10 +20,6 @@
 using namespace editorkit::print;
 
 namespace {
-int BodyOf(const QKFontHeader& h) {
-  const int body = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
-  return body == 0 ? 15000 : body;
-}
 
 // Moves the outline and the cell right by x.
 void ShiftRight(QKCharData& c, int dx) {

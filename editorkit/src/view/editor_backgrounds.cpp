@@ -7,14 +7,6 @@
 namespace editorkit {
 
 namespace {
-// Draws with a solid pen of width 0 in a colour, the previous pen restored.
-template <class Draw>
-void WithPen(CDC* dc, COLORREF color, Draw draw) {
-  CPen pen(PS_SOLID, 0, color);
-  CPen* old = dc->SelectObject(&pen);
-  draw();
-  dc->SelectObject(old);
-}
 
 float ScanRatio(const SCBackgroundRecord& bg, int fontBody) {
   const int scBody = BackgroundBody(static_cast<std::uint16_t>(bg.m_header[60]));
