@@ -21,19 +21,9 @@ Setup& Shared() {
   return s;
 }
 
-struct Program {
-  CQuintraApp app;
-  Program() {
-    const char* argv[] = {"Quintra"};
-    app.InitInstanceWith(1, argv);
-  }
-  ~Program() { app.ExitInstance(); }
-  CQuintraView* View() const { return dynamic_cast<CQuintraView*>(app.m_pActiveFontView); }
-};
-
 void BM_OpenAndFirstPaint(benchmark::State& state) {
   Setup& s = Shared();
-  Program p;
+  QuintraBenchProgram p;
   font_view_paint::OpenAndPaintFirstScreen(
       state, [&] { return p.app.OpenDocumentFile(s.font.c_str()); },
       [&]() -> editorkit::CFontView* {
@@ -45,7 +35,7 @@ BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScrollThroughAllCells(benchmark::State& state) {
   Setup& s = Shared();
-  Program p;
+  QuintraBenchProgram p;
   CDocument* doc = p.app.OpenDocumentFile(s.font.c_str());
   platform::PumpFor(20);
   CQuintraView* view = p.View();

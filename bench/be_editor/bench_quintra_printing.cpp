@@ -19,21 +19,8 @@ QuintraBenchFont& Shared() {
   return s;
 }
 
-struct Program {
-  CQuintraApp app;
-  Program() {
-    const char* argv[] = {"Quintra"};
-    app.InitInstanceWith(1, argv);
-    app.OpenDocumentFile(Shared().font.c_str());
-    platform::PumpFor(20);
-  }
-  ~Program() { app.ExitInstance(); }
-  CQuintraView* View() const { return dynamic_cast<CQuintraView*>(app.m_pActiveFontView); }
-  CFrameWnd* Main() const { return dynamic_cast<CFrameWnd*>(app.m_pMainWnd); }
-};
-
 void BM_FontSheetsToPdf(benchmark::State& state) {
-  Program p;
+  QuintraBenchProgram p(Shared().font.c_str());
   if (!p.View() || !p.Main()) {
     state.SkipWithError("no font window");
     return;
@@ -50,7 +37,7 @@ void BM_FontSheetsToPdf(benchmark::State& state) {
 BENCHMARK(BM_FontSheetsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CharacterPage(benchmark::State& state) {
-  Program p;
+  QuintraBenchProgram p(Shared().font.c_str());
   CQuintraView* view = p.View();
   if (!view || !p.Main()) {
     state.SkipWithError("no font window");

@@ -114,6 +114,14 @@ TEST_F(QuintraPrint, ThePageOfOneCharacter) {
   quintra::ViewCharEditor* editor = nullptr;
   DisplayParams before{};
   CPoint scroll;
+  // Zoom, scroll and transform of the editor as before the job.
+  auto Unchanged = [&] {
+    const DisplayParams& after = editor->m_pDisplay->m_live;
+    EXPECT_EQ(after.zoom, before.zoom);
+    EXPECT_EQ(after.originX, before.originX);
+    EXPECT_EQ(after.originY, before.originY);
+    EXPECT_EQ(editor->GetScrollPosition(), scroll);
+  };
   Driver d;
   d.Then([&] {
     editor = DoubleClickCell(FontView(), 'a');
@@ -129,22 +137,14 @@ TEST_F(QuintraPrint, ThePageOfOneCharacter) {
   });
   d.Answer_(ChooseFile(pdf));
   d.Then([&] {
-    const DisplayParams& after = editor->m_pDisplay->m_live;
-    EXPECT_EQ(after.zoom, before.zoom);
-    EXPECT_EQ(after.originX, before.originX);
-    EXPECT_EQ(after.originY, before.originY);
-    EXPECT_EQ(editor->GetScrollPosition(), scroll);
+    Unchanged();
     EXPECT_TRUE(ChooseMenuItem("&File", "Print Pre&view"));
   });
   d.Answer_([](QWidget* w) {
     if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
   });
   d.Then([&] {
-    const DisplayParams& after = editor->m_pDisplay->m_live;
-    EXPECT_EQ(after.zoom, before.zoom);
-    EXPECT_EQ(after.originX, before.originX);
-    EXPECT_EQ(after.originY, before.originY);
-    EXPECT_EQ(editor->GetScrollPosition(), scroll);
+    Unchanged();
     // The options of a single character: the dialog in its character mode.
     EXPECT_TRUE(ChooseMenuItem("&File", "Printing &Option..."));
   });

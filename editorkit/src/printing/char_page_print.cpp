@@ -11,7 +11,6 @@
 #include "feylon_metrics.h"
 #include "tamrix.h"
 #include "print_page.h"
-#include "printing_dialogs.h"
 #include "qk_char_data.h"
 
 using namespace editorkit::print;
@@ -134,29 +133,4 @@ void editorkit::PrintCharacterPage(CDC* dc, const CharacterPage& page) {
   // 10., 11. Bounding box and base line.
   if (o.PrintBoundingBox) Feylon_DisplayBoundingBox(dc, &copy, page.colors.frame15000);
   if (o.PrintLSBRSB) Feylon_DisplayBaseLine(dc, page.colors.baseLine, copy.m_lLeftEdge, 0, copy.m_lRightEdge, 0);
-}
-
-bool editorkit::EditCharacterPrintOptions(CWnd* parent, PrintOptions& p, bool withNumbers, UINT templateId) {
-  CPrintingOptionsDlg dlg(parent, templateId);
-  dlg.m_bCharacterMode = 1;
-  dlg.m_bFilled = p.PrintFillMode;
-  dlg.m_bDigitizingMarks = p.PrintMarks;
-  dlg.m_bBoundingBox = p.PrintBoundingBox;
-  dlg.m_bEMSquare = p.PrintEMSquare;
-  dlg.m_bBaselineSidebearings = p.PrintLSBRSB;
-  dlg.m_fCharSize = p.CharSize;
-  dlg.m_bSecondSquare = p.SecondRectangle;
-  dlg.m_fSecondSquarePercent = p.SecondRectPercent;
-  if (withNumbers) dlg.m_bDisplayNumbers = p.PrintCharNumber;
-  if (dlg.DoModal() != IDOK) return false;
-  p.PrintFillMode = dlg.m_bFilled;
-  p.PrintMarks = dlg.m_bDigitizingMarks;
-  p.PrintBoundingBox = dlg.m_bBoundingBox;
-  p.PrintEMSquare = dlg.m_bEMSquare;
-  p.PrintLSBRSB = dlg.m_bBaselineSidebearings;
-  p.CharSize = dlg.m_fCharSize;
-  p.SecondRectangle = dlg.m_bSecondSquare;
-  p.SecondRectPercent = dlg.m_fSecondSquarePercent;
-  if (withNumbers) p.PrintCharNumber = dlg.m_bDisplayNumbers;
-  return true;
 }
