@@ -109,7 +109,8 @@ void quintra::ParseCommandLine(int argc, const char* const* argv, CommandLine& i
   int files = 0;
   for (int i = 0; i < argc; ++i) {
     const char* a = argv && argv[i] ? argv[i] : "";
-    const bool option = i > 0 && (a[0] == '/' || a[0] == '-');
+    // A slash starts a switch ("/p"), unless the word is a path ("/srv/out.pdf").
+    const bool option = i > 0 && (a[0] == '-' || (a[0] == '/' && std::strchr(a + 1, '/') == nullptr));
     if (option && (std::strcmp(a + 1, "pt") == 0 || std::strcmp(a + 1, "PT") == 0)) {
       printTo = true;
       pass.push_back("/p");

@@ -239,6 +239,9 @@ void RegisterMenus() {
   editorFile.items.insert(std::find_if(editorFile.items.begin(), editorFile.items.end(),
                                        [](const MenuItemResource& m) { return m.id == ID_FILE_PRINT; }),
                           {{0, "&Import", {{32813, "&EPS file"}}}, {0, "&Export", {{32855, "&EPS File"}}}, {}});
+  editorFile.items.insert(std::find_if(editorFile.items.begin(), editorFile.items.end(),
+                                       [](const MenuItemResource& m) { return m.id == ID_FILE_PRINT_PREVIEW; }) + 1,
+                          {32849, "Printing &Option...\tCtrl+Alt+P"});
   platform::RegisterMenu(
       {IDR_CHAREDITOR,
        {editorFile,

@@ -103,6 +103,7 @@ ViewCharEditor::ViewCharEditor() {
   // The tools, the cross cursor, Reset View, Select all points, Change Character Header.
   MapEditingCommands();
   MapSaveCommands();
+  MapPrintCommands();
   MapClipboardCommands();
   MapEpsImportCommand();
   MapBackgroundCommands();

@@ -390,6 +390,12 @@ class ViewCharEditor : public CBigScrollView, public editorkit::CharUndoList {
   void OnBatchScale();
   void OnFunctionsMergeCharacter();
   int m_bImproverMarks = 0;  // marks of a "Display only" run shown; the next run removes them
+
+  // --- printing (quintra_char_print.cpp): File>Print and Print Preview give one page
+  // with the character at the print size; File>Printing Option edits its settings.
+  void MapPrintCommands();
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnFilePrintingOption();
 };
 
 // The frame of one character editor, right of the font window.

@@ -99,6 +99,7 @@ void quintra::RegisterDialogResources() {
   platform::RegisterDialogTemplates(Templates());
   // The Printing Options of the font window (template 122) and its proof text dialog.
   editorkit::RegisterPrintingDialogResources(122);
+  editorkit::SetProofFontFileFilter("be", "BE Files (*.be)|*.be|All Files (*.*)|*.*||");
   quintra::RegisterSettingTextDialog();
   // The font administration's Batch dialogs and the archive dialogs of the file choice.
   quintra::RegisterBatchDialogResources();

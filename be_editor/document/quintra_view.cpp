@@ -66,12 +66,16 @@ CQuintraView::CQuintraView() {
   });
   MapCommand(quintra::ID_WINDOW_CLOSE_ALL, 0, [this] { OnWindowCloseAllWindows(); });
   MapCommand(quintra::ID_FILE_EXPORT_FONT, 0, [this] { OnFileExportFont(); });
+  MapPrintCommands();
 }
 
 CQuintraView::~CQuintraView() {
   // The font's side windows go with it.
   if (CFrameWnd* metrics = m_pMetricsFrame) m_pMetricsFrame = nullptr, metrics->OnClose();
   if (CFrameWnd* admin = m_pFontAdminFrame) m_pFontAdminFrame = nullptr, admin->OnClose();
+  // The fonts of a print that never ended (the view going in its midst) close with it.
+  FreePrintLayout();
+  CloseTextFonts();
   ForgetAllCells();
   if (CQuintraApp* app = QuintraApp()) {
     if (app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;

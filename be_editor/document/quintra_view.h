@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "font_sheet_print.h"
 #include "font_view.h"
 
 class CQuintraDoc;
@@ -33,7 +34,7 @@ BOOL ChangeFontHeader(CQuintraDoc* doc, CWnd* parent);
 
 }  // namespace quintra
 
-class CQuintraView : public editorkit::CFontView {
+class CQuintraView : public editorkit::CFontView, public editorkit::FontSheetPrinter {
   DECLARE_DYNCREATE(CQuintraView)
  public:
   CQuintraView();
@@ -74,6 +75,27 @@ class CQuintraView : public editorkit::CFontView {
   void OnCommand32851();
   void OnWindowCloseAllWindows();
   void OnFileExportFont();
+
+  // --- printing (quintra_view_print.cpp): File>Print, Print Preview and the shell's
+  // print verb give the character sheets of the font, or of the proof text in its fonts.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+  void MapPrintCommands();
+  const editorkit::PrintOptions* SheetOptions() const override;
+  const editorkit::ProofText* SheetProof() const override;
+  bool SheetPrintsProof() const override;
+  CUnitPool& SheetUnits() const override;
+  std::vector<editorkit::CFontDocument*> SheetDocuments() const override;
+  void OpenSheetFont(KorrinFileAccessParam& file, QKFontHeader& header) override;
+  void CloseSheetFont(KorrinFileAccessParam& file) override;
+  int ReadSheetChar(KorrinFileAccessParam* file, int number, QKCharData& glyph) override;
+  void DrawSheetChar(CDC* dc, QKCharData* glyph, int mode) override;
+  void DrawSheetMarks(CDC* dc, QKCharData* glyph, float size) override;
+  bool LeavesOutUnopenedFonts() const override { return true; }
+  bool RoundsScaledBearings() const override { return true; }
 
   CFrameWnd* m_pMetricsFrame = nullptr;
   CFrameWnd* m_pFontAdminFrame = nullptr;

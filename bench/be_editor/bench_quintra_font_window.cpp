@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "be_fonts.h"
+#include "quintra_bench_font.h"
 #include "font_view_paint.h"
 #include "quintra_app.h"
 #include "quintra_view.h"
@@ -15,37 +15,15 @@
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
-struct Setup {
-  ScopedConfigHome home;
-  ScopedTempDir dir;
-  std::string font;
-  Setup() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::EnsureGuiApplication();
-    font = dir / "big.be";
-    std::vector<int> numbers;
-    for (int n = 1; n <= 5000; ++n) numbers.push_back(n);
-    be_fonts::Make(font, be_fonts::Shapes(numbers), {{QKFontHeader::kBodySize, 1000}});
-  }
-};
+using Setup = QuintraBenchFont;
 Setup& Shared() {
-  static Setup s;
+  static Setup s(5000);
   return s;
 }
 
-struct Program {
-  CQuintraApp app;
-  Program() {
-    const char* argv[] = {"Quintra"};
-    app.InitInstanceWith(1, argv);
-  }
-  ~Program() { app.ExitInstance(); }
-  CQuintraView* View() const { return dynamic_cast<CQuintraView*>(app.m_pActiveFontView); }
-};
-
 void BM_OpenAndFirstPaint(benchmark::State& state) {
   Setup& s = Shared();
-  Program p;
+  QuintraBenchProgram p;
   font_view_paint::OpenAndPaintFirstScreen(
       state, [&] { return p.app.OpenDocumentFile(s.font.c_str()); },
       [&]() -> editorkit::CFontView* {
@@ -57,7 +35,7 @@ BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ScrollThroughAllCells(benchmark::State& state) {
   Setup& s = Shared();
-  Program p;
+  QuintraBenchProgram p;
   CDocument* doc = p.app.OpenDocumentFile(s.font.c_str());
   platform::PumpFor(20);
   CQuintraView* view = p.View();

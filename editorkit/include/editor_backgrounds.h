@@ -43,6 +43,15 @@ struct SCBackgroundRecord {
   std::int16_t m_header[79] = {};
 };
 
+// Draws with a solid pen of width 0 in a colour, the previous pen restored.
+template <class Draw>
+void WithPen(CDC* dc, COLORREF color, Draw draw) {
+  CPen pen(PS_SOLID, 0, color);
+  CPen* old = dc->SelectObject(&pen);
+  draw();
+  dc->SelectObject(old);
+}
+
 // The body size a font header word gives; 0 reads as 15000, as everywhere else, so
 // that a scale between two bodies is always defined.
 inline int BackgroundBody(std::uint16_t word) { return word == 0 ? 15000 : word; }
@@ -53,6 +62,8 @@ int OutlineBackgroundShift(int mode, const std::int16_t* b, const std::int16_t* 
 // The same for a scan b (its x minimum counted from 1) whose values are first brought
 // to the font's body by r.
 int ScanBackgroundShift(int mode, const std::int16_t* b, const std::int16_t* c, float r);
+// The shift of a scan aligned with the edited character by its own mode.
+int ScanBackgroundShiftOf(const SCBackgroundRecord& bg, const QKCharData& edited, int fontBody);
 // A pending scale (side bearings with it) and the alignment applied once to the held
 // glyph.
 void SettleOutlineBackground(OutlineBackgroundRecord& bg, const QKCharData& edited);

@@ -41,6 +41,11 @@ namespace editorkit {
 // Registers the two templates (the printing options' under the program's id) and their
 // strings; the text of a missing file only when the program has none of its own.
 void RegisterPrintingDialogResources(UINT optionsTemplate = IDD_PRINTING_OPTIONS);
+// The file question of "Add Font..." in the text dialog: its default extension and
+// filter (the program's font files; QK files until a program names its own).
+void SetProofFontFileFilter(const std::string& extension, const std::string& filter);
+const std::string& ProofFontFileExtension();
+const std::string& ProofFontFileFilter();
 // The dialogs' messages: the program's string, else its model's text, else their own.
 std::string PrintingDialogText(UINT id);
 

@@ -5,6 +5,7 @@
 #include "channelizing.h"
 #include "char_editor.h"
 #include "char_editor_functions.h"
+#include "font_sheet_print.h"
 #include "char_functions.h"
 #include "corvex_contouring.h"
 #include "corvex_find.h"
@@ -25,17 +26,7 @@ int FontBodySize(const CVelmoraDoc* doc) {
   return b == 0 ? 15000 : b;
 }
 
-void ScaleToBody(QKCharData& c, double s) {
-  if (s == 1.0) return;
-  auto cut = [](double v) { return static_cast<int>(v); };
-  const float fs = static_cast<float>(s);
-  Corvex_ScaleChar(&c, fs, fs, 0, 0, 0);
-  c.m_lRightEdge = cut(c.m_lRightEdge * s);
-  c.m_lLeftEdge = cut(c.m_lLeftEdge * s);
-  c.m_header[9] = static_cast<std::int16_t>(cut(c.m_header[9] * s));
-  c.m_header[11] = static_cast<std::int16_t>(cut(c.m_header[11] * s));
-  c.m_header[8] = static_cast<std::int16_t>(static_cast<std::uint16_t>(c.m_header[10]) + c.m_header[11] + c.m_header[9]);
-}
+void ScaleToBody(QKCharData& c, double s) { editorkit::ScaleGlyphToBody(c, s); }
 
 }  // namespace velmora
 

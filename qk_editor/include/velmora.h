@@ -24,6 +24,7 @@
 #include "file_access.h"
 #include "font_document.h"
 #include "frame_dialogs.h"
+#include "font_sheet_print.h"
 #include "print_layout.h"
 #include "printing_dialogs.h"
 #include "qk_char_data.h"
@@ -270,7 +271,7 @@ class CVelmoraDoc : public editorkit::CFontDocument {
 // The font view: one cell per character, in index order, rows of cells. It scrolls in
 // MM_TEXT over the whole font (the platform's scroll range holds any font), starting at
 // the first character; the columns follow the window's width.
-class CVelmoraView : public editorkit::CFontView {
+class CVelmoraView : public editorkit::CFontView, public editorkit::FontSheetPrinter {
   DECLARE_DYNCREATE(CVelmoraView)
  public:
   CVelmoraView();
@@ -303,24 +304,18 @@ class CVelmoraView : public editorkit::CFontView {
   void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
   void OnPrint(CDC* dc, CPrintInfo* info) override;
   void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
-  // Opens the fonts of the proof text (when the proof text is chosen) into the text-font
-  // tables: a name listed twice, and a font open as a document, are not opened again.
-  // FALSE (with a message; the tables then empty) when a font cannot be opened.
-  BOOL OpenTextFonts(const CStringArray* names);
-  // Closes the fonts this view opened (each once) and empties the tables.
-  void CloseTextFonts();
-  void FreePrintLayout();
-  PrintLayout m_printLayout{0, 0, nullptr};
-  int m_nTextFonts = 0;
-  std::vector<KorrinFileAccessParam*> m_textFontFiles;
-  std::vector<QKFontHeader*> m_textFontHeaders;
-  // A text font this view opened itself, with the file unit it holds.
-  struct OwnTextFont {
-    KorrinFileAccessParam file;
-    QKFontHeader header{};
-    int unit = -1;
-  };
-  std::vector<std::unique_ptr<OwnTextFont>> m_ownTextFonts;
+  // The sheets' side of Velmora: its settings, unit table and documents, Lodrix's
+  // read-only open of a QK font or QI typeface, Feylon's drawing.
+  const editorkit::PrintOptions* SheetOptions() const override;
+  const editorkit::ProofText* SheetProof() const override;
+  bool SheetPrintsProof() const override;
+  CUnitPool& SheetUnits() const override;
+  std::vector<editorkit::CFontDocument*> SheetDocuments() const override;
+  void OpenSheetFont(KorrinFileAccessParam& file, QKFontHeader& header) override;
+  void CloseSheetFont(KorrinFileAccessParam& file) override;
+  int ReadSheetChar(KorrinFileAccessParam* file, int number, QKCharData& glyph) override;
+  void DrawSheetChar(CDC* dc, QKCharData* glyph, int mode) override;
+  void DrawSheetMarks(CDC* dc, QKCharData* glyph, float size) override;
   // Delete and Backspace delete the selected character after the question; TRUE when
   // the key was one of them.
   BOOL DeleteKey(UINT key);

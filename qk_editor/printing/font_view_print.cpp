@@ -1,143 +1,64 @@
-// Proof sheets of the font window: every character of the font in index order, or the
-// proof text in its fonts, laid out in lines and pages and drawn at the print size with
-// a page frame, header, footer and the box of print parameters.
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+// Proof sheets of the font window: the shared sheets over Velmora's settings, its
+// unit table and documents, Lodrix's fonts and Feylon's drawing.
+#include <cctype>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "char_editor_functions.h"
-#include "corvex_transform.h"
 #include "feylon.h"
-#include "feylon_metrics.h"
 #include "lodrix.h"
-#include "print_page.h"
 #include "velmora.h"
 
-namespace {
-using namespace velmora::print;
-
-int BodyOf(const QKFontHeader& h) {
-  const int body = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
-  return body == 0 ? 15000 : body;
-}
-
-// Moves the outline and the cell right by x.
-void ShiftRight(QKCharData& c, int dx) {
-  if (dx == 0) return;
-  const int n = c.PointCount();
-  if (n > 0 && c.m_hX) {
-    HandleClass x(c.m_hX, 1);
-    auto* px = static_cast<float*>(x.Lock());
-    const int room = static_cast<int>(GlobalSize(c.m_hX) / sizeof(float));
-    for (int i = 0; i < std::min(n, room); ++i) px[i] += static_cast<float>(dx);
-  }
-  c.m_header[12] = static_cast<std::int16_t>(c.m_header[12] + dx);
-  c.m_header[13] = static_cast<std::int16_t>(c.m_header[13] + dx);
-  c.m_lLeftEdge += dx;
-  c.m_lRightEdge += dx;
-}
-
-}  // namespace
-
-// ------------------------------------------------------------------ the text fonts
-
-BOOL CVelmoraView::OpenTextFonts(const CStringArray* names) {
-  CloseTextFonts();
+const editorkit::PrintOptions* CVelmoraView::SheetOptions() const {
   CVelmoraApp* app = VelmoraApp();
-  if (!names || !app || app->m_proof.printChoice == 0) return TRUE;
-  const int n = names->GetSize();
-  if (n == 0) return TRUE;
-  m_textFontFiles.assign(static_cast<size_t>(n), nullptr);
-  m_textFontHeaders.assign(static_cast<size_t>(n), nullptr);
-  m_nTextFonts = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::string name = names->GetAt(i).str();
-    KorrinFileAccessParam* file = nullptr;
-    QKFontHeader* header = nullptr;
-    // A name met before: its record again.
-    for (int k = 0; k < m_nTextFonts && !file; ++k)
-      if (m_textFontFiles[static_cast<size_t>(k)] &&
-          name == m_textFontFiles[static_cast<size_t>(k)]->m_szFileName) {
-        file = m_textFontFiles[static_cast<size_t>(k)];
-        header = m_textFontHeaders[static_cast<size_t>(k)];
-      }
-    // A font open as a document: the document's record.
-    if (!file && app->m_pDocTemplate)
-      for (CDocument* d : app->m_pDocTemplate->Documents()) {
-        auto* doc = dynamic_cast<CVelmoraDoc*>(d);
-        if (doc && name == doc->m_file.m_szFileName) {
-          file = &doc->m_file;
-          header = &doc->m_header;
-          break;
-        }
-      }
-    if (!file) {
-      std::string problem;
-      if (name.size() >= sizeof(KorrinFileAccessParam{}.m_szFileName)) {
-        problem = "The path " + name + " is too long for a font file name.";
-      } else {
-        auto own = std::make_unique<OwnTextFont>();
-        // Units from the table of open files, given back when the fonts close.
-        own->unit = UnitTable().FindFreeUnit();
-        if (own->unit <= 0) {
-          problem = "Too many fonts are open to print the proof text.";
-        } else {
-          UnitTable().MarkUnitUsed(own->unit);
-          KorrinFileAccessParam& p = own->file;
-          std::snprintf(p.m_szFileName, sizeof p.m_szFileName, "%s", name.c_str());
-          p.GetFileName() = name.c_str();
-          std::string ending = name.size() >= 2 ? name.substr(name.size() - 2) : name;
-          for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-          p.m_nContainerKind = ending == "QI" ? KorrinFileAccessParam::kQIFile : KorrinFileAccessParam::kRecordFileQK;
-          // Printing only reads: the font is opened read-only and never made anew.
-          p.m_nCommandCode = 4;
-          p.m_nUnit = own->unit;
-          p.AllocIOBuffer();
-          Lodrix_OpenExistingFont(&p, &own->header);
-          std::memcpy(p.m_szCommand, "read ", 5);
-          if (p.m_nStatus != 0) {
-            problem = "The font " + name + " of the proof text cannot be opened (status " +
-                      std::to_string(p.m_nStatus) + ").";
-            FreeHandle(&p.m_hIOBuffer);
-            UnitTable().MarkUnitFree(own->unit);
-          } else {
-            p.m_FontHeader = own->header;
-            file = &own->file;
-            header = &own->header;
-            m_ownTextFonts.push_back(std::move(own));
-          }
-        }
-      }
-      if (!file) {
-        CloseTextFonts();
-        AfxMessageBox(problem, MB_OK | MB_ICONSTOP);
-        return FALSE;
-      }
-    }
-    m_textFontFiles[static_cast<size_t>(m_nTextFonts)] = file;
-    m_textFontHeaders[static_cast<size_t>(m_nTextFonts)] = header;
-    ++m_nTextFonts;
-  }
-  return TRUE;
+  return app ? &app->m_print : nullptr;
 }
 
-void CVelmoraView::CloseTextFonts() {
-  // Each font this view opened closes once, however often the text lists it.
-  for (std::unique_ptr<OwnTextFont>& own : m_ownTextFonts) {
-    Lodrix_CloseFont(&own->file);
-    UnitTable().MarkUnitFree(own->unit);
-  }
-  m_ownTextFonts.clear();
-  m_textFontFiles.clear();
-  m_textFontHeaders.clear();
-  m_nTextFonts = 0;
+const editorkit::ProofText* CVelmoraView::SheetProof() const {
+  CVelmoraApp* app = VelmoraApp();
+  return app ? &app->m_proof : nullptr;
 }
 
-void CVelmoraView::FreePrintLayout() { Lodrix_FreePrintLayout(&m_printLayout); }
+bool CVelmoraView::SheetPrintsProof() const {
+  CVelmoraApp* app = VelmoraApp();
+  return app && app->m_proof.printChoice != 0;
+}
+
+CUnitPool& CVelmoraView::SheetUnits() const { return UnitTable(); }
+
+std::vector<editorkit::CFontDocument*> CVelmoraView::SheetDocuments() const {
+  std::vector<editorkit::CFontDocument*> out;
+  if (CVelmoraApp* app = VelmoraApp(); app && app->m_pDocTemplate)
+    for (CDocument* d : app->m_pDocTemplate->Documents())
+      if (auto* doc = dynamic_cast<CVelmoraDoc*>(d)) out.push_back(doc);
+  return out;
+}
+
+void CVelmoraView::OpenSheetFont(KorrinFileAccessParam& p, QKFontHeader& header) {
+  const std::string name = p.m_szFileName;
+  std::string ending = name.size() >= 2 ? name.substr(name.size() - 2) : name;
+  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  p.m_nContainerKind = ending == "QI" ? KorrinFileAccessParam::kQIFile : KorrinFileAccessParam::kRecordFileQK;
+  // Printing only reads: the font is opened read-only and never made anew.
+  p.m_nCommandCode = 4;
+  Lodrix_OpenExistingFont(&p, &header);
+}
+
+void CVelmoraView::CloseSheetFont(KorrinFileAccessParam& p) { Lodrix_CloseFont(&p); }
+
+int CVelmoraView::ReadSheetChar(KorrinFileAccessParam* file, int number, QKCharData& glyph) {
+  return Lodrix_GetCharKXYStatus(file, number, &glyph);
+}
+
+void CVelmoraView::DrawSheetChar(CDC* dc, QKCharData* glyph, int mode) { Feylon_DisplayCharacter(dc, glyph, mode, 0); }
+
+void CVelmoraView::DrawSheetMarks(CDC* dc, QKCharData* glyph, float size) {
+  CVelmoraApp* app = VelmoraApp();
+  if (!app) return;
+  Feylon_ShowQKCharMarks(dc, glyph, app->m_colors.StartColor, app->m_colors.CornerColor, app->m_colors.CurveColor,
+                         app->m_colors.TangentColor, 10, size);
+}
 
 // ------------------------------------------------------------------ the print steps
 
@@ -148,181 +69,23 @@ BOOL CVelmoraView::OnPreparePrinting(CPrintInfo* info) {
   return TRUE;
 }
 
-void CVelmoraView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
-  CVelmoraDoc* doc = GetDocument();
-  CVelmoraApp* app = VelmoraApp();
-  FreePrintLayout();
-  if (!doc || !app || !dc) {
-    if (info) info->SetMaxPage(0);
-    return;
-  }
-  const VelmoraPrintOptions& o = app->m_print;
-  // 1. The page and its inner frame.
-  const PageMeasures m = Measure(dc);
-  const CRect inner = InnerFrame(m);
-  // The characters: the font's in index order, or the proof text.
-  const bool proof = app->m_proof.printChoice != 0;
-  std::vector<int> numbers;
-  if (proof) numbers.assign(app->m_proof.entries.begin(), app->m_proof.entries.end());
-  else numbers.assign(doc->Numbers().begin(), doc->Numbers().end());
-  // 2. The frame of the layout in tenths of a millimetre, y up from the page's bottom.
-  int frame[10] = {};
-  frame[0] = static_cast<int>(numbers.size());
-  frame[1] = 230;
-  frame[2] = Cut(o.TextHeight * 10 + 300);
-  frame[3] = Cut(inner.right / m.ppmX * 10 - 30);
-  frame[4] = Cut((m.vertRes - inner.top) / m.ppmY * 10);
-  frame[5] = proof && o.UseVerticalSetting ? 2 : 1;
-  frame[6] = Cut(o.LineSpacing * 10);
-  frame[7] = Cut(o.CharSpacing * 10);
-  // 3., 4. The layout.
-  float size = o.SeveralCharSize;
-  if (!numbers.empty()) {
-    if (proof)
-      Lodrix_PrintPos_mfm(&doc->m_file, m_textFontFiles.data(), m_nTextFonts, app->m_proof.lineMode, numbers.data(),
-                          &size, frame, &m_printLayout);
-    else
-      Lodrix_PrintPos_mfm(&doc->m_file, nullptr, 0, 0, numbers.data(), &size, frame, &m_printLayout);
-  }
-  // 5. The pages of the job.
-  if (info) {
-    info->SetMinPage(1);
-    info->SetMaxPage(static_cast<UINT>(std::max(0, m_printLayout.nCount)));
-  }
-  // 6. Distances from the top of the page.
-  const int top = m.vertSize * 10000;
-  for (int p = 0; p < m_printLayout.nCount; ++p) {
-    PrintPage& page = m_printLayout.pPages[p];
-    for (int l = 0; l < page.nCount; ++l) {
-      PrintLine& line = page.pLines[l];
-      for (int c = 0; c < line.nCount; ++c) line.pChars[c].y = top - line.pChars[c].y;
-    }
-  }
-}
+void CVelmoraView::OnBeginPrinting(CDC* dc, CPrintInfo* info) { BeginSheets(dc, info, GetDocument()); }
 
 void CVelmoraView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
   CScrollView::OnPrepareDC(dc, info);
   if (!dc || !dc->IsPrinting() || !info) return;
-  CVelmoraDoc* doc = GetDocument();
-  if (!doc) return;
-  const PageMeasures m = Measure(dc);
-  const CRect r = OuterFrame(m);
-  const int ext = Cut(std::min<double>(r.Height(), r.Width() - 10 * m.ppmX));
-  const int em = BodyOf(doc->m_header);
-  dc->SetMapMode(MM_ISOTROPIC);
-  dc->SetWindowExt(em, em);
-  dc->SetViewportExt(ext, -ext);
+  PrepareSheetDC(dc, GetDocument());
 }
 
 void CVelmoraView::OnPrint(CDC* dc, CPrintInfo* info) {
   CVelmoraDoc* doc = GetDocument();
-  CVelmoraApp* app = VelmoraApp();
-  if (!dc || !info || !doc || !app) return;
-  const VelmoraPrintOptions& o = app->m_print;
-  const PageMeasures m = Measure(dc);
-  const int em = BodyOf(doc->m_header);
+  if (!doc) return;
   const std::string path = doc->GetPathName().IsEmpty() ? doc->m_file.m_szFileName : doc->GetPathName().str();
-  // 1.-7. Frames, marks, header and footer.
-  char pageText[64];
-  std::snprintf(pageText, sizeof pageText, "Page: %d / %d", static_cast<int>(info->m_nCurPage),
-                static_cast<int>(info->GetMaxPage()));
-  // 8-point Arial in the page's logical units.
-  const CSize win = dc->GetWindowExt(), vp = dc->GetViewportExt();
-  const double perPixel = vp.cx != 0 ? static_cast<double>(win.cx) / vp.cx : 1.0;
-  const int textHeight = -Cut(dc->GetDeviceCaps(LOGPIXELSY) * perPixel * 8 / 72);
-  velmora::PrintPageFrame(dc, path, pageText, textHeight);
-  // 8. The print parameters.
-  {
-    FontScope font(dc, textHeight);
-    char t[6][96];
-    std::snprintf(t[0], sizeof t[0], "Char Size: %4.2f mm", o.SeveralCharSize);
-    std::snprintf(t[1], sizeof t[1], "Char Spacing: %10.2f ", o.CharSpacing);
-    std::snprintf(t[2], sizeof t[2], "Line Spacing: %10.2f ", o.LineSpacing);
-    std::snprintf(t[3], sizeof t[3], "em Value: %d", em);
-    std::snprintf(t[4], sizeof t[4], "%s", o.UseVerticalSetting ? "Vertical" : "Horizontal");
-    t[5][0] = '\0';
-    const std::string lower[3] = {t[0], t[1], t[2]}, upper[3] = {t[3], t[4], t[5]};
-    velmora::PrintValueBoxes(dc, lower, upper);
-  }
-  const int p = static_cast<int>(info->m_nCurPage) - 1;
-  if (p < 0 || p >= m_printLayout.nCount) return;
-  // 9. The em measures the print size on paper.
-  dc->SetViewportExt(Round(o.SeveralCharSize * m.ppmX), -Round(o.SeveralCharSize * m.ppmY));
-  // 10. 2.5 mm numbers.
-  int numberHeight = 0;
-  {
-    POINT h[2] = {{0, 0}, {0, Cut(5 * m.ppmY)}};
-    dc->DPtoLP(h, 2);
-    numberHeight = std::abs(h[1].y - h[0].y);
-  }
-  FontScope numberFont(dc, -Cut(numberHeight / 2.0));
-  const float markSize = o.SeveralCharSize / 150.0f;
-  const PrintPage& page = m_printLayout.pPages[p];
-  for (int l = 0; l < page.nCount; ++l) {
-    const PrintLine& line = page.pLines[l];
-    for (int k = 0; k < line.nCount; ++k) {
-      const PrintedChar& pc = line.pChars[k];
-      // 11.1 The place on the page.
-      const int x = Round(pc.x / 10000.0 * m.ppmX), y = Round(pc.y / 10000.0 * m.ppmY);
-      // 11.2 The character from its font.
-      KorrinFileAccessParam* file = &doc->m_file;
-      const QKFontHeader* header = &doc->m_header;
-      if (pc.nFont >= 1 && pc.nFont <= m_nTextFonts) {
-        file = m_textFontFiles[static_cast<size_t>(pc.nFont - 1)];
-        header = m_textFontHeaders[static_cast<size_t>(pc.nFont - 1)];
-      }
-      QKCharData c;
-      if (Lodrix_GetCharKXYStatus(file, pc.nChar, &c) != 0) continue;
-      // 11.3 A font of another body size is scaled to the document's.
-      const double s = static_cast<double>(em) / BodyOf(*header);
-      velmora::ScaleToBody(c, s);
-      // 11.4 The character's origin at its place.
-      const CPoint before = dc->SetViewportOrg(x, y);
-      // 11.5 The outline starts after its left side bearing.
-      const int lsb = c.m_header[9];
-      ShiftRight(c, lsb);
-      // 11.6-9 The character, its side bearings and marks.
-      Feylon_DisplayCharacter(dc, &c, o.PrintFillMode ? 0 : 1, 0);
-      if (o.PrintLSBRSB && !o.PrintEMSquare) Feylon_DisplayLSBRSB(dc, &c, 0, markSize);
-      if (o.PrintMarks)
-        Feylon_ShowQKCharMarks(dc, &c, app->m_colors.StartColor, app->m_colors.CornerColor, app->m_colors.CurveColor,
-                               app->m_colors.TangentColor, 10, markSize);
-      // 11.10, 11.11 The em squares.
-      int d = header->Word(QKFontHeader::kDistance);
-      int h = header->Word(QKFontHeader::kCapHeight);
-      if (h == 0) h = BodyOf(*header);
-      if (s != 1.0) {
-        d = Cut(d * s);
-        h = Cut(h * s);
-      }
-      if (o.PrintEMSquare) {
-        Feylon_emSquareAx(dc, &c, 0, d, h, 1.0f, static_cast<float>(em));
-        if (o.SecondRectangle && o.SecondRectPercent != 0)
-          Feylon_emSquareAx(dc, &c, 0, d, h, o.SecondRectPercent / 100.0f, static_cast<float>(em));
-      }
-      // 11.12, 11.13 Bounding box and base line.
-      if (o.PrintBoundingBox) Feylon_DisplayBoundingBox(dc, &c, 0);
-      const int width = static_cast<std::uint16_t>(c.m_header[10]);
-      if (o.PrintLSBRSB)
-        Feylon_DisplayBaseLine(dc, 0, c.m_lLeftEdge, 0, c.m_lLeftEdge + width + c.m_header[11] + c.m_header[9], 0);
-      // 11.14 The number under the character.
-      if (o.PrintCharNumber) {
-        dc->SetViewportOrg(x, Cut(o.TextHeight * m.ppmY + y));
-        char number[32];
-        if (o.PrintInHex) std::snprintf(number, sizeof number, "0x%X", static_cast<unsigned>(static_cast<std::uint16_t>(c.m_header[3])));
-        else std::snprintf(number, sizeof number, "%d", static_cast<int>(static_cast<std::uint16_t>(c.m_header[3])));
-        CRect box(-2 * c.m_header[9], 0, static_cast<std::uint16_t>(c.m_header[8]), -numberHeight);
-        dc->DrawText(number, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      }
-      // 11.15
-      dc->SetViewportOrg(before.x, before.y);
-    }
-  }
+  PrintSheet(dc, info, doc, path);
 }
 
 void CVelmoraView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
   (void)dc;
   (void)info;
-  if (m_printLayout.nCount > 0 || m_printLayout.pPages) FreePrintLayout();
-  CloseTextFonts();
+  EndSheets();
 }

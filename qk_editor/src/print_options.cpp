@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "char_editor.h"
+#include "char_page_print.h"
 #include "printing_dialogs.h"
 #include "velmora.h"
 
@@ -12,26 +13,5 @@ void CVelmoraView::OnFilePrintingOption() {
 }
 
 void ViewCharEditor::OnFilePrintingOption() {
-  CVelmoraApp* app = VelmoraApp();
-  if (!app) return;
-  VelmoraPrintOptions& p = app->m_print;
-  CPrintingOptionsDlg dlg(this);
-  dlg.m_bCharacterMode = 1;
-  dlg.m_bFilled = p.PrintFillMode;
-  dlg.m_bDigitizingMarks = p.PrintMarks;
-  dlg.m_bBoundingBox = p.PrintBoundingBox;
-  dlg.m_bEMSquare = p.PrintEMSquare;
-  dlg.m_bBaselineSidebearings = p.PrintLSBRSB;
-  dlg.m_fCharSize = p.CharSize;
-  dlg.m_bSecondSquare = p.SecondRectangle;
-  dlg.m_fSecondSquarePercent = p.SecondRectPercent;
-  if (dlg.DoModal() != IDOK) return;
-  p.PrintFillMode = dlg.m_bFilled;
-  p.PrintMarks = dlg.m_bDigitizingMarks;
-  p.PrintBoundingBox = dlg.m_bBoundingBox;
-  p.PrintEMSquare = dlg.m_bEMSquare;
-  p.PrintLSBRSB = dlg.m_bBaselineSidebearings;
-  p.CharSize = dlg.m_fCharSize;
-  p.SecondRectangle = dlg.m_bSecondSquare;
-  p.SecondRectPercent = dlg.m_fSecondSquarePercent;
+  if (CVelmoraApp* app = VelmoraApp()) editorkit::EditCharacterPrintOptions(this, app->m_print, false, IDD_PRINTING_OPTIONS);
 }

@@ -56,7 +56,7 @@ print(g['GridSteps'], g['ShiftStep'], g['iDisconnectorOverlap'], g['MarkSize'], 
       status = platform::RunProcess({{"/usr/bin/python3", script, profile}, "", out, ""});
       Button(w, "Cancel")->click();
     });
-    EXPECT_TRUE(ChooseMenuItem("&File", "P&references..."));
+    EXPECT_TRUE(Choose("&File", "P&references..."));
   });
   d.Then([] { Quit(); });
   RunShipped({}, d);

@@ -121,7 +121,7 @@ TEST_F(QuintraPreferences, FileAndEditPreferencesOpenSettingsWithTheThreePagesAn
       Shot(w, "quintra_settings_export_import.png");
       Press(w, "Cancel");
     });
-    EXPECT_TRUE(ChooseMenuItem("&File", "P&references...")) << "without a font";
+    EXPECT_TRUE(Choose("&File", "P&references...")) << "without a font";
   });
   d.Then([&] {
     OpenFont(font);
@@ -130,11 +130,11 @@ TEST_F(QuintraPreferences, FileAndEditPreferencesOpenSettingsWithTheThreePagesAn
       editApply = Button(w, "Save") ? "Save" : "";
       Press(w, "Cancel");
     });
-    EXPECT_TRUE(ChooseMenuItem("&Edit", "P&references...")) << "the character editor's";
+    EXPECT_TRUE(Choose("&Edit", "P&references...")) << "the character editor's";
   });
   d.Then([&] {
     d.Answer_([&](QWidget* w) { Press(w, "Cancel"); });
-    EXPECT_TRUE(ChooseMenuItem("&File", "P&references...")) << "the editor's File menu";
+    EXPECT_TRUE(Choose("&File", "P&references...")) << "the editor's File menu";
   });
   d.Then([] { Quit(); });
   RunShipped({}, d);
@@ -200,7 +200,7 @@ TEST_F(QuintraPreferences, ParametersShowTheValuesInUseCheckTheZoomAndGoBackToDe
         p.CheckDlgButton(1124, BST_CHECKED);  // the preview switch (not shown)
         Press(w, "OK");
       });
-      EXPECT_TRUE(ChooseMenuItem("&File", "P&references..."));
+      EXPECT_TRUE(Choose("&File", "P&references..."));
     });
     d.Then([&] {
       switches = {QuintraApp()->m_display.SheetValue1, QuintraApp()->m_display.SheetValue2};
@@ -248,7 +248,7 @@ TEST_F(QuintraPreferences, ParametersShowTheValuesInUseCheckTheZoomAndGoBackToDe
       preview = Checked(SheetOf(w)->m_pageParameters, 1124);
       Press(w, "Cancel");
     });
-    EXPECT_TRUE(ChooseMenuItem("&File", "P&references..."));
+    EXPECT_TRUE(Choose("&File", "P&references..."));
   });
   again.Then([] { Quit(); });
   RunShipped({}, again);
@@ -289,7 +289,7 @@ TEST_F(QuintraPreferences, ColorsBackToDefaultPutsInTheFactoryRowsButKeepsAngleS
       Shot(w, "quintra_settings_colors_default.png");
       Press(w, "Cancel");
     });
-    EXPECT_TRUE(ChooseMenuItem("&File", "P&references..."));
+    EXPECT_TRUE(Choose("&File", "P&references..."));
   });
   // Cancel took nothing: the stored cursor 2 shows "Arrow" again, and OK stores 0.
   bool arrowAgain = false;
@@ -302,7 +302,7 @@ TEST_F(QuintraPreferences, ColorsBackToDefaultPutsInTheFactoryRowsButKeepsAngleS
       arrowAgain = Checked(SheetOf(w)->m_pageColors, 1091);
       Press(w, "OK");
     });
-    EXPECT_TRUE(ChooseMenuItem("&File", "P&references..."));
+    EXPECT_TRUE(Choose("&File", "P&references..."));
   });
   d.Then([&] {
     measureAfterOk = QuintraApp()->m_display.MeasureCursor;
@@ -361,7 +361,7 @@ TEST_F(QuintraPreferences, ValuesOutsideTheirRangeKeepTheSheetOpenOnTheColourPag
       }
       Press(w, "OK");
     });
-    EXPECT_TRUE(ChooseMenuItem("&File", "P&references..."));
+    EXPECT_TRUE(Choose("&File", "P&references..."));
   });
   float percent = 0, angle = 0;
   int em = 0;
@@ -416,7 +416,7 @@ TEST_F(QuintraPreferences, EditPreferencesReachesItsEditorAndLaterOnesOnly) {
       ClickOn(SheetOf(w)->m_pageColors, 1021);  // Grid
       Press(w, "OK");
     });
-    EXPECT_TRUE(ChooseMenuItem("&Edit", "P&references..."));
+    EXPECT_TRUE(Choose("&Edit", "P&references..."));
   });
   d.Then([&] {
     platform::PumpFor(10);
@@ -469,7 +469,7 @@ TEST_F(QuintraPreferences, SaveThenCancelKeepsTheApplicationAndTheProfileButNotT
       Press(w, "Save");
       Press(w, "Cancel");
     });
-    EXPECT_TRUE(ChooseMenuItem("&Edit", "P&references..."));
+    EXPECT_TRUE(Choose("&Edit", "P&references..."));
   });
   d.Then([&] {
     editorStart = caller->m_colors.StartColor, editorMarks = caller->m_settings.IsMarksSet;

@@ -45,8 +45,8 @@ inline std::vector<CDocument*> Documents() {
 // Chooses the item of a menu of the main window's menu bar by its text (the shortcut
 // after the tab aside), as a user does; false when it is not there or greyed.
 inline bool Choose(const char* menu, const char* item) {
-  Main()->UpdateAllCommands();
-  QMenu* m = MenuOf(Widget(*Main()), menu);
+  if (Main()) Main()->UpdateAllCommands();
+  QMenu* m = Main() ? MenuOf(Widget(*Main()), menu) : nullptr;
   if (!m) return false;
   for (QAction* a : m->actions())
     if (a->text().section('\t', 0, 0) == item && a->isEnabled()) {

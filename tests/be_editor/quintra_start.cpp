@@ -3,6 +3,8 @@
 // item, the shell's commands on the command line, and screenshots of the frame.
 #include <gtest/gtest.h>
 
+#include <QPrinterInfo>
+
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -202,15 +204,19 @@ TEST_F(QuintraStart, ShellPrintEndsTheRunAndLeavesTheProfileAsItWas) {
   const Case cases[] = {{{"/p", font}, false},
                         {{"/pt", font, "Printer", "driver", "port"}, false},
                         {{"/p", fonts / "none.be"}, true}};
+  // The font is printed on the default printer: with none the user is told.
+  const bool printers = !QPrinterInfo::availablePrinters().isEmpty();
   for (const Case& c : cases) {
     std::filesystem::create_directories(home.korrin());
     { std::ofstream(profile, std::ios::binary) << stored; }
     Driver d;
-    if (c.missing) d.Answer_(PressKey(Qt::Key_Return));
+    const bool told = c.missing || !printers;
+    if (told) d.Answer_(PressKey(Qt::Key_Return));
     EXPECT_EQ(RunShipped(c.args, d), 1) << c.args[0];
     EXPECT_EQ(ReadWholeFile(profile), stored) << c.args[0];
-    EXPECT_EQ(d.seen.size(), c.missing ? 1u : 0u);
+    EXPECT_EQ(d.seen.size(), told ? 1u : 0u);
     if (c.missing && !d.seen.empty()) EXPECT_EQ(d.seen[0].text, "This File does not exist!");
+    if (!c.missing && told && !d.seen.empty()) EXPECT_NE(d.seen[0].text.find("no printer"), std::string::npos);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "dialog_styles.h"
 #include "editor_model.h"
+#include "char_page_print.h"
 #include "settings_blocks.h"
 #include "printing_dialogs.h"
 #include "string_table.h"
@@ -89,6 +90,21 @@ std::string editorkit::PrintingDialogText(UINT id) {
     if (sid == id) return text;
   return {};
 }
+
+namespace {
+// The program's font files in the text dialog's "Add Font..." question.
+struct ProofFontFiles {
+  std::string extension = "qk", filter = "QK Files (*.qk)|*.qk|All Files (*.*)|*.*||";
+};
+ProofFontFiles g_proofFontFiles;
+}  // namespace
+
+void editorkit::SetProofFontFileFilter(const std::string& extension, const std::string& filter) {
+  g_proofFontFiles.extension = extension;
+  g_proofFontFiles.filter = filter;
+}
+const std::string& editorkit::ProofFontFileExtension() { return g_proofFontFiles.extension; }
+const std::string& editorkit::ProofFontFileFilter() { return g_proofFontFiles.filter; }
 
 void editorkit::RegisterPrintingDialogResources(UINT optionsTemplate) {
   std::vector<DialogTemplate> templates = Templates();
@@ -189,10 +205,11 @@ void CPrintingOptionsDlg::OnTextOptions() {
   ++m_nTextOptionsAccepted;
 }
 
-// ------------------------------------------------------------------ the font view's command
+// ------------------------------------------------------------------ the commands
 
-bool editorkit::EditFontPrintOptions(CWnd* parent, PrintOptions& p, ProofText& proof, UINT templateId) {
-  CPrintingOptionsDlg dlg(parent, templateId);
+namespace {
+// What is drawn with a character, the same settings for a sheet and for one character.
+void ShowDrawnParts(CPrintingOptionsDlg& dlg, const editorkit::PrintOptions& p) {
   dlg.m_bFilled = p.PrintFillMode;
   dlg.m_bDigitizingMarks = p.PrintMarks;
   dlg.m_bBoundingBox = p.PrintBoundingBox;
@@ -200,6 +217,34 @@ bool editorkit::EditFontPrintOptions(CWnd* parent, PrintOptions& p, ProofText& p
   dlg.m_bBaselineSidebearings = p.PrintLSBRSB;
   dlg.m_bSecondSquare = p.SecondRectangle;
   dlg.m_fSecondSquarePercent = p.SecondRectPercent;
+}
+void TakeDrawnParts(const CPrintingOptionsDlg& dlg, editorkit::PrintOptions& p) {
+  p.PrintFillMode = dlg.m_bFilled;
+  p.PrintMarks = dlg.m_bDigitizingMarks;
+  p.PrintBoundingBox = dlg.m_bBoundingBox;
+  p.PrintEMSquare = dlg.m_bEMSquare;
+  p.PrintLSBRSB = dlg.m_bBaselineSidebearings;
+  p.SecondRectangle = dlg.m_bSecondSquare;
+  p.SecondRectPercent = dlg.m_fSecondSquarePercent;
+}
+}  // namespace
+
+bool editorkit::EditCharacterPrintOptions(CWnd* parent, PrintOptions& p, bool withNumbers, UINT templateId) {
+  CPrintingOptionsDlg dlg(parent, templateId);
+  dlg.m_bCharacterMode = 1;
+  ShowDrawnParts(dlg, p);
+  dlg.m_fCharSize = p.CharSize;
+  if (withNumbers) dlg.m_bDisplayNumbers = p.PrintCharNumber;
+  if (dlg.DoModal() != IDOK) return false;
+  TakeDrawnParts(dlg, p);
+  p.CharSize = dlg.m_fCharSize;
+  if (withNumbers) p.PrintCharNumber = dlg.m_bDisplayNumbers;
+  return true;
+}
+
+bool editorkit::EditFontPrintOptions(CWnd* parent, PrintOptions& p, ProofText& proof, UINT templateId) {
+  CPrintingOptionsDlg dlg(parent, templateId);
+  ShowDrawnParts(dlg, p);
   dlg.m_fCharSize = p.SeveralCharSize;
   dlg.m_fCharSpacing = p.CharSpacing;
   dlg.m_fLineSpacing = p.LineSpacing;
@@ -221,13 +266,7 @@ bool editorkit::EditFontPrintOptions(CWnd* parent, PrintOptions& p, ProofText& p
   dlg.m_pEntries = buffer.data();
   dlg.m_nEntryCount = static_cast<int>(stored);
   if (dlg.DoModal() != IDOK) return false;
-  p.PrintFillMode = dlg.m_bFilled;
-  p.PrintMarks = dlg.m_bDigitizingMarks;
-  p.PrintBoundingBox = dlg.m_bBoundingBox;
-  p.PrintEMSquare = dlg.m_bEMSquare;
-  p.PrintLSBRSB = dlg.m_bBaselineSidebearings;
-  p.SecondRectangle = dlg.m_bSecondSquare;
-  p.SecondRectPercent = dlg.m_fSecondSquarePercent;
+  TakeDrawnParts(dlg, p);
   p.SeveralCharSize = dlg.m_fCharSize;
   p.CharSpacing = dlg.m_fCharSpacing;
   p.LineSpacing = dlg.m_fLineSpacing;

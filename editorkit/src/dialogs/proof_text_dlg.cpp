@@ -134,7 +134,8 @@ CString* CTextDlg::SelectTextFile() {
 }
 
 CStringArray* CTextDlg::SelectFontFile() {
-  CFileDialog dlg(TRUE, "qk", nullptr, OFN_HIDEREADONLY, "QK Files (*.qk)|*.qk|All Files (*.*)|*.*||", nullptr);
+  CFileDialog dlg(TRUE, editorkit::ProofFontFileExtension().c_str(), nullptr, OFN_HIDEREADONLY,
+                  editorkit::ProofFontFileFilter().c_str(), nullptr);
   if (dlg.DoModal() != IDOK) return nullptr;
   auto* fonts = new CStringArray;
   fonts->Add(dlg.GetPathName());

@@ -7,20 +7,16 @@
 namespace editorkit {
 
 namespace {
-// Draws with a solid pen of width 0 in a colour, the previous pen restored.
-template <class Draw>
-void WithPen(CDC* dc, COLORREF color, Draw draw) {
-  CPen pen(PS_SOLID, 0, color);
-  CPen* old = dc->SelectObject(&pen);
-  draw();
-  dc->SelectObject(old);
-}
 
 float ScanRatio(const SCBackgroundRecord& bg, int fontBody) {
   const int scBody = BackgroundBody(static_cast<std::uint16_t>(bg.m_header[60]));
   return static_cast<float>(static_cast<double>(fontBody) / static_cast<double>(scBody));
 }
 }  // namespace
+
+int ScanBackgroundShiftOf(const SCBackgroundRecord& bg, const QKCharData& edited, int fontBody) {
+  return ScanBackgroundShift(bg.m_nMode, bg.m_glyph.m_header, edited.m_header, ScanRatio(bg, fontBody));
+}
 
 int OutlineBackgroundShift(int mode, const std::int16_t* b, const std::int16_t* c) {
   const int lsbB = b[9], rsbB = b[11], xminB = b[12], xmaxB = b[13];
@@ -80,7 +76,7 @@ void DrawScanBackground(Dorvel& d, CDC* dc, SCBackgroundRecord& bg, const QKChar
                         COLORREF color) {
   if (!bg.m_bShown || !bg.m_glyph.HoldsCharacter()) return;
   const int scBody = BackgroundBody(static_cast<std::uint16_t>(bg.m_header[60]));
-  const int shift = ScanBackgroundShift(bg.m_nMode, bg.m_glyph.m_header, edited.m_header, ScanRatio(bg, fontBody));
+  const int shift = ScanBackgroundShiftOf(bg, edited, fontBody);
   d.DisplaySCCharacter(dc, &bg.m_glyph, color, bg.m_fXOffset, bg.m_fYOffset, bg.m_fXScale, bg.m_fYScale,
                        static_cast<float>(scBody), bg.m_fRotation, static_cast<float>(fontBody),
                        static_cast<float>(-shift));

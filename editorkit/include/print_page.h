@@ -1,4 +1,5 @@
-// The parts of a printed page that the font sheets and the character page share.
+// The parts of a printed page that the font sheets and the character page share: the
+// page's measures, its frames, header, footer and value boxes, and the Arial texts.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -6,12 +7,18 @@
 #include <string>
 
 #include "afx_gdi.h"
+#include "file_access.h"
 
-namespace velmora {
+namespace editorkit {
 namespace print {
 inline int Cut(double v) { return static_cast<int>(v); }
 // Rounded half away from zero.
 inline int Round(double v) { return static_cast<int>(std::lround(v)); }
+// The body size of a font header (0 reads as 15000).
+inline int BodyOf(const QKFontHeader& h) {
+  const int body = static_cast<std::uint16_t>(h.Word(QKFontHeader::kBodySize));
+  return body == 0 ? 15000 : body;
+}
 
 struct PageMeasures {
   int horzRes, vertRes, horzSize, vertSize;
@@ -68,4 +75,11 @@ void PrintPageFrame(CDC* dc, const std::string& path, const std::string& footerM
 // in the selected font: lower[] on the inner frame's bottom, upper[] above them, each row
 // 5 mm high.
 void PrintValueBoxes(CDC* dc, const std::string lower[3], const std::string upper[3]);
+}  // namespace editorkit
+
+// What Velmora calls them.
+namespace velmora {
+namespace print = editorkit::print;
+using editorkit::PrintPageFrame;
+using editorkit::PrintValueBoxes;
 }  // namespace velmora

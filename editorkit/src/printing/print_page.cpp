@@ -5,10 +5,10 @@
 #include "feylon_metrics.h"
 #include "print_page.h"
 
-using namespace velmora::print;
+using namespace editorkit::print;
 
 
-void velmora::PrintPageFrame(CDC* dc, const std::string& path, const std::string& footerMiddle, int fontHeight) {
+void editorkit::PrintPageFrame(CDC* dc, const std::string& path, const std::string& footerMiddle, int fontHeight) {
   const PageMeasures m = Measure(dc);
   // 1. The paper of the printer defaults, else the device's page.
   double paperLength = m.vertSize, paperWidth = m.horzSize;
@@ -56,7 +56,7 @@ void velmora::PrintPageFrame(CDC* dc, const std::string& path, const std::string
   dc->DrawText(paper, &right, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void velmora::PrintValueBoxes(CDC* dc, const std::string lower[3], const std::string upper[3]) {
+void editorkit::PrintValueBoxes(CDC* dc, const std::string lower[3], const std::string upper[3]) {
   const PageMeasures m = Measure(dc);
   const CRect inner = InnerFrame(m);
   const int w = inner.Width() / 3, h = Cut(5 * m.ppmY);
