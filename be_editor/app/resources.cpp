@@ -321,4 +321,5 @@ void quintra::RegisterResources() {
   RegisterPictures();
   editorkit::RegisterEditorCursors();
   RegisterDialogResources();
+  RegisterMetricsResources();
 }

@@ -1,12 +1,21 @@
 // The metrics editor's input form: the text line, its mode, the size, the guide lines
 // and the kerning file.
+#include "afx_dialog.h"
 #include "afx_filedlg.h"
-#include "metrics_editor.h"
-#include "velmora.h"
+#include "editor_model.h"
+#include "metrics_window.h"
 
 IMPLEMENT_DYNCREATE(MetricsInputWnd, CFormView)
 
 namespace {
+UINT MetricsMenu() {
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  return model ? model->MetricsMenu() : 0;
+}
+UINT MainAccelerators() {
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  return model ? model->MainAccelerators() : 128;
+}
 const char* const kSizes[] = {"10", "12", "14", "18", "20", "24", "48", "64", "72", "96", "128", "256"};
 }
 
@@ -83,7 +92,7 @@ void MetricsInputWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void MetricsInputWnd::OnSetFocus() {
-  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->SetMenuResource(IDR_METRICSTYPE);
+  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->SetMenuResource(MetricsMenu());
 }
 
 void MetricsInputWnd::OnChangeEdit1075() {
@@ -101,7 +110,7 @@ void MetricsInputWnd::OnSetfocusEdit1075() {
 }
 
 void MetricsInputWnd::OnKillfocusEdit1075() {
-  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->LoadAccelTable(IDR_MAINFRAME);
+  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->LoadAccelTable(MainAccelerators());
 }
 
 void MetricsInputWnd::OnCharNumber() {
