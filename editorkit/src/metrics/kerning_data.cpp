@@ -232,6 +232,8 @@ int KerningData::ReadAFM(const char* path) {
     }
   }
   KeepStored();
+  // The pairs are looked up by name at every drawing: indexed once here.
+  IndexPairs();
   return 0;
 }
 
@@ -292,6 +294,10 @@ int KerningData::ReadFeatureFile(const char* path) {
   SetHeader(text.substr(0, p));
   ParseFeatureBlock(text, p);
   KeepStored();
+  // The pairs and the class of every member are looked up at every drawing: indexed
+  // once here.
+  IndexPairs();
+  IndexClasses();
   return 0;
 }
 
