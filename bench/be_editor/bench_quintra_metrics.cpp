@@ -115,10 +115,11 @@ void BM_MarkerDragMouseMove(benchmark::State& state) {
   const CPoint start(apex.x, apex.y + 2);
   display->OnLButtonDown(MK_LBUTTON, start);
   int dx = 0;
+  // Each move as the window shows it: the step drawn and the window brought up to date.
   for (auto _ : state) {
     dx = (dx + 1) % 40;
     display->OnMouseMove(MK_LBUTTON, CPoint(start.x + dx, start.y));
-    display->PaintNow(&dc);
+    platform::PumpFor(0);
   }
   display->OnLButtonUp(0, start);
 }

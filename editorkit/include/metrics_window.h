@@ -20,6 +20,7 @@ namespace editorkit {
 class CFontDocument;
 class CFontView;
 }  // namespace editorkit
+class CDib;
 class MetricsMain;
 class MetricsInputWnd;
 
@@ -228,6 +229,13 @@ class MetricsMain : public CScrollView {
 
  private:
   void ShowCell(CDC* dc, const CRect& cell, int value);
+  // A table cell cleared, framed grey and showing a value, in the table's font.
+  static void DrawValueCell(CDC* dc, const CRect& cell, int value);
+  // The drag step drawn at once onto the view's picture (no drawing of the whole view):
+  // the moved marker, its line or the outline's edges, the values.
+  void DrawDragStep(int P, int B, CPoint p);
+  // The selected character's table column as last drawn.
+  int m_xSelCellLeft = 0, m_xSelCellRight = 0;
   void InvertBoxLine(CDC* dc, int x, int bottom);
   void InvertInkLine(CDC* dc, int x, int top, int bottom);
   void MoveHandle(CDC* dc, int handle, int x);
@@ -241,4 +249,7 @@ class MetricsMain : public CScrollView {
     std::vector<std::uint8_t> levels;
   };
   Canvas* m_pCanvas = nullptr;
+  // The line's picture as last drawn, with what it was drawn for.
+  std::unique_ptr<CDib> m_pLineImage;
+  std::string m_strLineKey;
 };

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QWidget>
 #include <filesystem>
@@ -183,7 +185,7 @@ TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTh
   ASSERT_GT(first.width, 0);
   Driver d;
   Metrics dragged{}, undone{}, redone{};
-  bool undoOn = false, redoOff = false;
+  bool undoOn = false, redoOff = false, movedChanged = false, backAsBefore = false;
   d.Then([&] { OpenFont(font); });
   d.Then([&] {
     OpenFromMenu();
@@ -205,6 +207,18 @@ TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTh
     const CPoint start(apex.x, apex.y + 2);
     display->OnLButtonDown(MK_LBUTTON, start);
     ASSERT_EQ(display->m_bDragging, 1);
+    // Each step of the drag is drawn onto the view's picture at once and taken back by
+    // the next: out and back again leaves the picture as it was.
+    auto picture = [&] {
+      QApplication::processEvents();
+      return Widget(*display)->grab().toImage();
+    };
+    const QImage before = picture();
+    display->OnMouseMove(MK_LBUTTON, CPoint(start.x + 12, start.y));
+    const QImage moved = picture();
+    display->OnMouseMove(MK_LBUTTON, CPoint(start.x, start.y));
+    movedChanged = moved != before;
+    backAsBefore = picture() == before;
     display->OnMouseMove(MK_LBUTTON, CPoint(start.x + 30, start.y));
     display->OnLButtonUp(0, CPoint(start.x + 30, start.y));
     dragged = Stored(font, 101);
@@ -226,6 +240,8 @@ TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTh
   const int E = 1000 * 30 / 170;
   EXPECT_EQ(dragged, (Metrics{first.tw - E, first.lsb - E, first.rsb, first.width}));
   EXPECT_EQ(dragged.tw, dragged.lsb + dragged.width + dragged.rsb);
+  EXPECT_TRUE(movedChanged);
+  EXPECT_TRUE(backAsBefore);
   EXPECT_TRUE(undoOn);
   EXPECT_EQ(undone, first);
   EXPECT_EQ(redone, dragged);

@@ -71,11 +71,11 @@ void CellText(CDC* dc, const CRect& r, const std::string& text) {
 
 const char* const kLabels[7] = {"Char", "CharNr.", "TW", "LSB", "RSB", "Lock", "Kern"};
 
-// Draws grey levels 0 .. 15 (rows from the bottom, each padded to 4 bytes) with their
-// 16 colours as an 8-bit device-independent bitmap at (x, y).
-void DrawGreyLevels(CDC* dc, const std::uint8_t* levels, int width, int height, const std::uint8_t* red,
-                    const std::uint8_t* green, const std::uint8_t* blue, int x, int y) {
-  if (!dc || width <= 0 || height <= 0) return;
+// Grey levels 0 .. 15 (rows from the bottom, each padded to 4 bytes) with their 16
+// colours as an 8-bit device-independent bitmap.
+bool GreyLevelsDib(CDib& dib, const std::uint8_t* levels, int width, int height, const std::uint8_t* red,
+                   const std::uint8_t* green, const std::uint8_t* blue) {
+  if (width <= 0 || height <= 0) return false;
   const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
   std::vector<std::uint8_t> rows(stride * static_cast<size_t>(height), 0);
   for (int r = 0; r < height; ++r)
@@ -99,13 +99,36 @@ void DrawGreyLevels(CDC* dc, const std::uint8_t* levels, int width, int height, 
   const std::uint32_t offset = 1078, total = static_cast<std::uint32_t>(offset + rows.size());
   std::memcpy(file + 2, &total, 4);
   std::memcpy(file + 10, &offset, 4);
+  return dib.LoadFromMemory(file, reinterpret_cast<const std::uint8_t*>(&info), colours, rows.data(), rows.size());
+}
+
+void DrawGreyLevels(CDC* dc, const std::uint8_t* levels, int width, int height, const std::uint8_t* red,
+                    const std::uint8_t* green, const std::uint8_t* blue, int x, int y) {
   CDib dib;
-  if (dib.LoadFromMemory(file, reinterpret_cast<const std::uint8_t*>(&info), colours, rows.data(), rows.size()))
-    dib.Draw(dc, x, y);
+  if (dc && GreyLevelsDib(dib, levels, width, height, red, green, blue)) dib.Draw(dc, x, y);
 }
 
 const editorkit::FontModel* Model() { return editorkit::CurrentModel(); }
 }  // namespace
+
+// The table's font: 8-point "Arial" at the device's resolution.
+static void TableFont(CDC* dc, CFont& font) {
+  LOGFONT lf{};
+  lf.lfHeight = -8 * dc->GetDeviceCaps(LOGPIXELSX) / 72;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
+  font.CreateFontIndirect(&lf);
+}
+
+void MetricsMain::DrawValueCell(CDC* dc, const CRect& cell, int value) {
+  CFont font;
+  TableFont(dc, font);
+  CFont* oldFont = dc->SelectObject(&font);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  FrameCell(dc, cell, kBack);
+  CellText(dc, cell, Text(value));
+  dc->SetBkMode(oldMode);
+  dc->SelectObject(oldFont);
+}
 
 struct MetricsMain::RenderWork {
   std::vector<std::uint8_t> pixels, bits;
@@ -371,16 +394,20 @@ void MetricsMain::OnDraw(CDC* dc) {
   const int D = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance));
   if (!EnsureChaTable()) return;
   CFont font;
-  LOGFONT lf{};
-  lf.lfHeight = -8 * dc->GetDeviceCaps(LOGPIXELSX) / 72;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
-  font.CreateFontIndirect(&lf);
+  TableFont(dc, font);
   CFont* oldFont = dc->SelectObject(&font);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const int Y0 = kBase + P;
   int lineEnd = kBase;
   const std::vector<Placed> line = WalkText(P, &lineEnd);
-  if (!line.empty()) {
+  // The line's picture of the paint before a drag serves the drag (nothing of the font
+  // changes until the button goes up).
+  std::string key = f->m_strText.str();
+  key += "|" + std::to_string(f->m_bCharNumberMode) + "|" + std::to_string(P) + "|" + std::to_string(lineEnd) + "|" +
+         std::to_string(line.size());
+  if (!line.empty() && m_bDragging && m_pLineImage && m_strLineKey == key) {
+    m_pLineImage->Draw(dc, 0, 0);
+  } else if (!line.empty()) {
     // The glyphs of the line on one canvas from the top to the table.
     Canvas canvas;
     canvas.width = std::max(1, lineEnd + 50);
@@ -396,7 +423,12 @@ void MetricsMain::OnDraw(CDC* dc) {
     m_pCanvas = nullptr;
     std::uint8_t grey[16];
     for (int k = 0; k < 16; ++k) grey[k] = static_cast<std::uint8_t>(255 - 17 * k);
-    DrawGreyLevels(dc, canvas.levels.data(), canvas.width, canvas.height, grey, grey, grey, 0, 0);
+    auto image = std::make_unique<CDib>();
+    if (GreyLevelsDib(*image, canvas.levels.data(), canvas.width, canvas.height, grey, grey, grey)) {
+      image->Draw(dc, 0, 0);
+      m_pLineImage = std::move(image);
+      m_strLineKey = key;
+    }
   }
   if (!line.empty())
     for (int r = 0; r < 7; ++r) {
@@ -433,6 +465,8 @@ void MetricsMain::OnDraw(CDC* dc) {
       CellText(dc, cell, Text(c.kerning));
     }
     if (selected) {
+      m_xSelCellLeft = c.x;
+      m_xSelCellRight = right;
       if (!dragging) {
         m_xBoxLeft = c.x + c.offset;
         m_xBoxRight = m_xBoxLeft + static_cast<int>(static_cast<long long>(c.tw) * P / B);

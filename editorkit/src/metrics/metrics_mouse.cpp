@@ -159,21 +159,67 @@ void MetricsMain::OnMouseMove(UINT flags, CPoint point) {
   const int B = BodySize();
   const CPoint p = Logical(point);
   m_ptLast = p;
+  DrawDragStep(P, B, p);
+}
+
+void MetricsMain::DrawDragStep(int P, int B, CPoint p) {
   const int dx = p.x - m_ptStart.x;
-  // The dragged handle follows the pointer; the box line or the ink lines with it.
-  const int apexY = m_handles[m_nDragHandle][0].y, baseY = m_handles[m_nDragHandle][1].y;
-  m_handles[m_nDragHandle][0] = {p.x, apexY};
-  m_handles[m_nDragHandle][1] = {p.x + 5, baseY};
-  m_handles[m_nDragHandle][2] = {p.x - 5, baseY};
-  if (m_nDragHandle == 0) {
+  const int E = static_cast<int>(static_cast<long long>(dx) * B / P);
+  const int h = m_nDragHandle, top = kBase, Y0 = kBase + P;
+  CDC* dc = GetDC();
+  if (dc) OnPrepareDC(dc);
+  const int oldRop = dc ? dc->SetROP2(R2_NOTXORPEN) : 0;
+  CPen grey(PS_SOLID, 1, RGB(192, 192, 192));
+  auto line = [&](int x, int y1, int y2) {
+    if (!dc || x < 0) return;
+    CPen* old = dc->SelectObject(&grey);
+    dc->MoveTo(x, y1);
+    dc->LineTo(x, y2);
+    dc->SelectObject(old);
+  };
+  // The dragged marker follows the pointer: drawn again at its old place (which takes
+  // it away) and at the new one, with the same base line and apex height.
+  const int apexY = m_handles[h][0].y, baseY = m_handles[h][1].y;
+  if (dc) DrawHandle(dc, m_handles[h][0].x, baseY, h, false, h == 2);
+  m_handles[h][0] = {p.x, apexY};
+  m_handles[h][1] = {p.x + 5, baseY};
+  m_handles[h][2] = {p.x - 5, baseY};
+  if (dc) DrawHandle(dc, p.x, baseY, h, false, h == 2);
+  const CRect lsbCell(m_xSelCellLeft, Y0 + 80, m_xSelCellRight, Y0 + 100);
+  const CRect rsbCell(m_xSelCellLeft, Y0 + 100, m_xSelCellRight, Y0 + 120);
+  if (h == 0) {
+    line(m_xBoxLeft, 0, top + P);
     m_xBoxLeft = p.x;
-  } else if (m_nDragHandle == 1) {
+    line(m_xBoxLeft, 0, top + P);
+  } else if (h == 1) {
+    line(m_xBoxRight, 0, top + P);
     m_xBoxRight = p.x;
+    line(m_xBoxRight, 0, top + P);
   } else {
+    // The outline's new edges.
+    line(m_xInkLeft, top, Y0);
+    line(m_xInkRight, top, Y0);
     m_xInkLeft = m_xBoxLeft + dx + static_cast<int>(static_cast<long long>(m_selLSB) * P / B);
     m_xInkRight = m_xInkLeft + static_cast<int>(static_cast<long long>(m_selWidth) * P / B);
+    line(m_xInkLeft, top, Y0);
+    line(m_xInkRight, top, Y0);
   }
-  Invalidate(FALSE);
+  if (!dc) {
+    Invalidate(FALSE);
+    return;
+  }
+  dc->SetROP2(R2_COPYPEN);
+  // The values the drag gives.
+  if (h == 0) {
+    DrawValueCell(dc, lsbCell, m_selLSB - E);
+  } else if (h == 1) {
+    DrawValueCell(dc, rsbCell, m_selRSB + E);
+  } else {
+    DrawValueCell(dc, lsbCell, m_selLSB + E);
+    DrawValueCell(dc, rsbCell, m_selRSB - E);
+  }
+  dc->SetROP2(oldRop);
+  ReleaseDC(dc);
 }
 
 void MetricsMain::OnLButtonUp(UINT, CPoint point) {
