@@ -14,17 +14,10 @@
 #include "quintra_view.h"
 
 void quintra::RegisterMetricsResources() {
-  editorkit::RegisterMetricsEditorResources({{IDC_METRICS_TEXT, 9, 2, 129, 14},
-                                             {IDC_METRICS_TEXT_INPUT, 103, 4, 65, 243},
-                                             {IDC_METRICS_CHAR_NUMBER, 172, 4, 60, 8},
-                                             {IDC_METRICS_GUIDE_LINES, 231, 4, 51, 8},
-                                             {-1, 283, 4, 19, 8},
-                                             {IDC_METRICS_SIZE, 305, 3, 35, 220},
-                                             {IDC_METRICS_AFM, 343, 3, 29, 12},
-                                             {IDC_METRICS_NEW, 377, 3, 27, 12},
-                                             {IDC_METRICS_SAVE, 406, 3, 34, 12},
-                                             {IDC_METRICS_KERN_CLASS, 447, 3, 41, 12},
-                                             {IDC_METRICS_ALL_MEMBERS, 495, 5, 52, 10}},
+  // The places of the form's controls in dialog units (x, y, width, height each).
+  editorkit::RegisterMetricsEditorResources({9,   2, 129, 14, 103, 4, 65, 243, 172, 4, 60, 8,  231, 4, 51, 8,
+                                             283, 4, 19,  8,  305, 3, 35, 220, 343, 3, 29, 12, 377, 3, 27, 12,
+                                             406, 3, 34,  12, 447, 3, 41, 12,  495, 5, 52, 10},
                                             22, 131, ID_EDIT_METRICS_EDITOR, IDR_QUINTRATYPE);
   editorkit::RegisterMetricsTableResources(150);
 }

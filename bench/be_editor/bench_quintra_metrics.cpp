@@ -11,6 +11,7 @@
 #include <string>
 
 #include "be_fonts.h"
+#include "metrics_bench_files.h"
 #include "metrics_table_dlg.h"
 #include "metrics_window.h"
 #include "quintra_app.h"
@@ -31,12 +32,7 @@ struct Program {
     platform::EnsureGuiApplication();
     std::filesystem::create_directories(dir / "data");
     platform::SetDataFolder(dir / "data/");
-    // A layout table of the 60 characters of the line: codes 33 to 92.
-    std::ofstream cha(dir / "data/quintra.cha");
-    cha << "Version 002.000;;\nStarttable;;\nKorrinNum;PSName;ANNumLat1\n";
-    for (int i = 0; i < 60; ++i) cha << first + i << ";g" << first + i << ";" << 33 + i << "\n";
-    cha << "Endtable;;\n";
-    cha.close();
+    metrics_bench::WriteLineChaTable(dir / "data/quintra.cha", first);
     const std::string font = dir / "bench.be";
     std::vector<int> numbers;
     for (int i = 0; i < chars; ++i) numbers.push_back(first + i);
@@ -54,42 +50,29 @@ struct Program {
     app.reset();
     platform::SetDataFolder("");
   }
-  MetricsFrmWnd* OpenMetrics() {
-    if (!view) return nullptr;
-    view->SendMessage(WM_COMMAND, quintra::ID_EDIT_METRICS_EDITOR, 0);
+  // Edit>Metrics Editor of the font window, its text the line of 60 characters; null
+  // (the benchmark skipped) when no window opened.
+  MetricsFrmWnd* OpenMetrics(benchmark::State& state) {
+    if (view) view->SendMessage(WM_COMMAND, quintra::ID_EDIT_METRICS_EDITOR, 0);
     platform::PumpFor(20);
-    return dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
+    auto* frame = view ? dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame) : nullptr;
+    if (!frame) state.SkipWithError("no metrics window");
+    else frame->m_strText = metrics_bench::LineText().c_str();
+    return frame;
   }
 };
 
-std::string Line60() {
-  std::string text;
-  for (int i = 0; i < 60; ++i) text.push_back(static_cast<char>(33 + i));
-  return text;
-}
-
 void BM_MetricsLineAt256PointsWithAFeatureFile(benchmark::State& state) {
   Program p(60, 101);
-  MetricsFrmWnd* frame = p.OpenMetrics();
-  if (!frame) {
-    state.SkipWithError("no metrics window");
-    return;
-  }
+  MetricsFrmWnd* frame = p.OpenMetrics(state);
+  if (!frame) return;
   MetricsMain* display = frame->m_pMetricsView;
   MetricsInputWnd* form = frame->m_pInputView;
   const std::string fea = p.dir / "kern.fea";
-  {
-    std::ofstream out(fea);
-    for (int i = 0; i < 2000; ++i) out << "@c" << i << " = [g" << 101 + i % 60 << " x" << i << "];\n";
-    out << "feature kern {\n";
-    for (int i = 0; i < 5000; ++i) out << "  pos x" << i << " y" << i << " -" << i % 90 << ";\n";
-    for (int i = 0; i < 59; ++i) out << "  pos g" << 101 + i << " g" << 102 + i << " -" << i << ";\n";
-    out << "} kern;\n";
-  }
+  metrics_bench::WriteFeatureFile(fea, 101);
   display->OpenFeatureFile(fea);
   form->m_bFeatureOpen = 1;
   form->m_cbSize.SelectString(-1, "256");
-  frame->m_strText = Line60().c_str();
   CRasterDC dc(12000, 700);
   for (auto _ : state) display->PaintNow(&dc);
   state.counters["pairs"] = display->m_kerning.PairCount();
@@ -99,13 +82,9 @@ BENCHMARK(BM_MetricsLineAt256PointsWithAFeatureFile)->Unit(benchmark::kMilliseco
 
 void BM_MarkerDragMouseMove(benchmark::State& state) {
   Program p(60, 101);
-  MetricsFrmWnd* frame = p.OpenMetrics();
-  if (!frame) {
-    state.SkipWithError("no metrics window");
-    return;
-  }
+  MetricsFrmWnd* frame = p.OpenMetrics(state);
+  if (!frame) return;
   MetricsMain* display = frame->m_pMetricsView;
-  frame->m_strText = Line60().c_str();
   CRasterDC dc(12000, 700);
   const int P = display->GetPixelSize(nullptr);
   const auto line = display->WalkText(P);

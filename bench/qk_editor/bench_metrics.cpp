@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "metrics_bench_files.h"
 #include "metrics_editor.h"
 #include "metrics_table.h"
 #include "raster_dc.h"
@@ -29,11 +30,7 @@ struct Program {
     std::filesystem::create_directories(dir / "data");
     platform::SetDataFolder(dir / "data");
     // A layout table of the 60 characters of the line: codes 33 to 92.
-    std::ofstream cha(dir / "data/quintra.cha");
-    cha << "Version 002.000;;\nStarttable;;\nKorrinNum;PSName;ANNumLat1\n";
-    for (int i = 0; i < 60; ++i) cha << first + i << ";g" << first + i << ";" << 33 + i << "\n";
-    cha << "Endtable;;\n";
-    cha.close();
+    metrics_bench::WriteLineChaTable(dir / "data/quintra.cha", first);
     const std::string font = dir / "bench.qk";
     velmora_fonts::MakeFont(font, 0, chars, first);
     app = std::make_unique<CVelmoraApp>();
@@ -63,20 +60,11 @@ void BM_MetricsLineAt256PointsWithAFeatureFile(benchmark::State& state) {
   MetricsMain* display = frame->m_pMetricsView;
   MetricsInputWnd* form = frame->m_pInputView;
   const std::string fea = p.dir / "kern.fea";
-  {
-    std::ofstream out(fea);
-    for (int i = 0; i < 2000; ++i) out << "@c" << i << " = [g" << 101 + i % 60 << " x" << i << "];\n";
-    out << "feature kern {\n";
-    for (int i = 0; i < 5000; ++i) out << "  pos x" << i << " y" << i << " -" << i % 90 << ";\n";
-    for (int i = 0; i < 59; ++i) out << "  pos g" << 101 + i << " g" << 102 + i << " -" << i << ";\n";
-    out << "} kern;\n";
-  }
+  metrics_bench::WriteFeatureFile(fea, 101);
   display->OpenFeatureFile(fea);
   form->m_bFeatureOpen = 1;
   form->m_cbSize.SelectString(-1, "256");
-  std::string text;
-  for (int i = 0; i < 60; ++i) text.push_back(static_cast<char>(33 + i));
-  frame->m_strText = text.c_str();
+  frame->m_strText = metrics_bench::LineText().c_str();
   CRasterDC dc(12000, 700);
   for (auto _ : state) display->PaintNow(&dc);
   state.counters["pairs"] = display->m_kerning.PairCount();

@@ -6,6 +6,7 @@
 // change of a character is written to the font at once after an undo state; kerning
 // changes stay in the kerning store until the kerning file is saved.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,17 +35,13 @@ constexpr int IDC_METRICS_TEXT = 1075, IDC_METRICS_TEXT_INPUT = 1140, IDC_METRIC
 constexpr UINT IDC_METRICS_VALUE_EDIT = 20000;
 
 namespace editorkit {
-// One control of the form: its id and place in dialog units.
-struct MetricsFormPlace {
-  int id, x, y, cx, cy;
-};
-// Template 101 with the program's places of its controls (in the order text, class
-// combo, "Char Number", "GuideLines", "Size", size combo, "AFM", "New", "Save",
-// "KernClass", "All members") and its height, and the window's menu: File, Edit with
-// Undo, Redo and the Metrics Editor command, Window; its accelerators are the font
-// window's.
-void RegisterMetricsEditorResources(const std::vector<MetricsFormPlace>& places, int formHeight, UINT menu,
-                                    UINT metricsCommand, UINT fontMenu);
+// Template 101 with the program's places of its controls in dialog units (x, y, width
+// and height of the text, the class combo, "Char Number", "GuideLines", "Size", the size
+// combo, "AFM", "New", "Save", "KernClass" and "All members" in turn) and its height,
+// and the window's menu: File, Edit with Undo, Redo and the Metrics Editor command,
+// Window; its accelerators are the font window's.
+void RegisterMetricsEditorResources(const std::array<int, 44>& places, int formHeight, UINT menu, UINT metricsCommand,
+                                    UINT fontMenu);
 // The em height in pixels of a size in points at a vertical resolution.
 int MetricsPixelSize(int points, int pixelsPerInch);
 // The body size of a font header's word (15000 for 0).

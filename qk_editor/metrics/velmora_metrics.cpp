@@ -6,17 +6,9 @@
 #include "velmora.h"
 
 void velmora::RegisterMetricsEditorResources() {
-  editorkit::RegisterMetricsEditorResources({{IDC_METRICS_TEXT, 9, 2, 119, 14},
-                                             {IDC_METRICS_TEXT_INPUT, 98, 4, 65, 243},
-                                             {IDC_METRICS_CHAR_NUMBER, 172, 4, 60, 8},
-                                             {IDC_METRICS_GUIDE_LINES, 231, 4, 51, 8},
-                                             {-1, 283, 4, 18, 8},
-                                             {IDC_METRICS_SIZE, 302, 3, 35, 220},
-                                             {IDC_METRICS_AFM, 345, 3, 29, 13},
-                                             {IDC_METRICS_NEW, 377, 3, 27, 13},
-                                             {IDC_METRICS_SAVE, 407, 3, 34, 13},
-                                             {IDC_METRICS_KERN_CLASS, 449, 3, 38, 13},
-                                             {IDC_METRICS_ALL_MEMBERS, 496, 4, 53, 10}},
+  editorkit::RegisterMetricsEditorResources({9,   2, 119, 14, 98,  4, 65, 243, 172, 4, 60, 8,  231, 4, 51, 8,
+                                             283, 4, 18,  8,  302, 3, 35, 220, 345, 3, 29, 13, 377, 3, 27, 13,
+                                             407, 3, 34,  13, 449, 3, 38, 13,  496, 4, 53, 10},
                                             20, IDR_METRICSTYPE, ID_FONT_METRICS, IDR_VELMORTYPE);
 }
 

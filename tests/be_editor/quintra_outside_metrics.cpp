@@ -3,7 +3,9 @@
 // imported from its Type 1 font with its own AFM kerning, the grey line at 128 and 256
 // points, the kerning file saved back byte for byte; side bearings dragged on TeX Gyre
 // Heros glyphs and read back through Kerbol, Edit>Undo and Redo from the window's menu;
-// the table's relative change of two rows; screenshots in the build tree.
+// the table's relative change of two rows; DejaVu Sans with a feature file of glyph
+// classes written by the test (fontTools' feaLib compiles the saved file), the new AFM
+// file (afmLib); screenshots in the build tree.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,20 @@ using namespace quintra_test;
 
 constexpr const char* kLmPfb = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb";
 constexpr const char* kLmAfm = "/usr/share/texmf/fonts/afm/public/lm/lmr10.afm";
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+std::string Python(const std::string& script, const std::string& dir) {
+  const std::string path = dir + "/check.py";
+  std::ofstream(path) << script;
+  std::string out;
+  if (FILE* p = ::popen(("/usr/bin/python3 " + path + " 2>&1").c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -63,6 +79,13 @@ bool Enabled(const char* menu, const char* item) {
     if (a->text().section('\t', 0, 0) == item) return a->isEnabled();
   return false;
 }
+// The dark pixels of a rectangle of a device.
+int DarkPixels(CRasterDC& dc, const CRect& r) {
+  int dark = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) dark += GetRValue(dc.GetPixel(x, y)) < 100 ? 1 : 0;
+  return dark;
+}
 // The header words of a character as Kerbol reads it back: total width, LSB, RSB, width.
 struct Metrics {
   int tw, lsb, rsb, width;
@@ -90,11 +113,8 @@ struct QuintraMetrics : QuintraStart {
     ASSERT_TRUE(Choose("&Edit", "&Metrics Editor"));
     platform::PumpFor(30);
     frame = dynamic_cast<MetricsFrmWnd*>(view->m_pMetricsFrame);
-    ASSERT_NE(frame, nullptr);
-    form = frame->m_pInputView;
-    display = frame->m_pMetricsView;
-    ASSERT_NE(form, nullptr);
-    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(frame && frame->m_pInputView && frame->m_pMetricsView);
+    form = frame->m_pInputView, display = frame->m_pMetricsView;
     EXPECT_EQ(frame->m_pDocument, view->GetDocument());
   }
   void SetText(const std::string& text) {
@@ -146,13 +166,7 @@ TEST_F(QuintraMetrics, LatinModernSetWithItsOwnKerningAndTheFileSavedBackAsItWas
     platform::PumpFor(20);
     CRasterDC dc(1000, 500);
     display->PaintNow(&dc);
-    for (const auto& c : line) {
-      int ink = 0;
-      for (int x = c.x + c.offset; x < c.x + c.offset + c.advance; ++x)
-        for (int y = 50; y < 50 + 170; y += 2)
-          if (GetRValue(dc.GetPixel(x, y)) < 100) ++ink;
-      EXPECT_GT(ink, 200) << c.name;
-    }
+    for (const auto& c : line) EXPECT_GT(DarkPixels(dc, CRect(c.x + c.offset, 50, c.x + c.offset + c.advance, 220)), 400) << c.name;
     Screenshot("quintra_metrics_128pt.png");
     form->m_cbSize.SelectString(-1, "256");
     EXPECT_EQ(P(), 341);
@@ -175,6 +189,133 @@ TEST_F(QuintraMetrics, LatinModernSetWithItsOwnKerningAndTheFileSavedBackAsItWas
     if (s.kind == "message") messages.push_back(s.text);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front(), "No Kerning file open !");
+}
+
+// DejaVu Sans imported, a feature file of glyph classes opened with KernClass: the class
+// pair kerns the line, a click on the kerning cell of a pair that is not there adds the
+// pair of the two classes ("All members"), and the saved file parses with feaLib, keeps
+// its later feature and compiles into a copy of DejaVuSans.ttf.
+TEST_F(QuintraMetrics, DejaVuWithAFeatureFileOfClassesKernsAddsAClassPairAndSaves) {
+  ScopedTempDir dir;
+  const std::string be = dir / "dejavu.be", fea = dir / "kerning" + "/kern.fea";
+  std::filesystem::create_directories(dir / "kerning");
+  std::ofstream(fea) << "languagesystem DFLT dflt;\n"
+                        "@UC = [A T V W Y];\n"
+                        "@LC = [a e o];\n"
+                        "feature kern {\n"
+                        "  pos @UC @LC -50;\n"
+                        "} kern;\n"
+                        "feature liga {\n"
+                        "  sub f i by fi;\n"
+                        "} liga;\n";
+  Driver d;
+  std::vector<int> kerns;
+  int pairsBefore = -1, pairsAfter = -1;
+  std::string added;
+  d.Then([&] {
+    d.Answer_(ChooseFile(kDejaVu));
+    d.Answer_(ChooseFile(be));
+    Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
+  });
+  d.Then([&] {
+    OpenFromMenu();
+    d.Answer_(ChooseFile(fea));
+    form->OnKernClass();
+  });
+  d.Then([&] {
+    ASSERT_EQ(form->m_bFeatureOpen, 1);
+    SetText("ToTV");
+    const auto line = display->WalkText(P());
+    ASSERT_EQ(line.size(), 4u);
+    for (const auto& c : line) kerns.push_back(c.kerning);
+    // The kerning cell between T and V (no pair of UC and UC).
+    pairsBefore = display->m_kerning.PairCount();
+    const auto& prev = line[2];
+    const auto& c = line[3];
+    const int left = (prev.x + prev.x + prev.offset + prev.advance) / 2, centre = (c.x + c.x + c.offset + c.advance) / 2;
+    display->OnLButtonDown(MK_LBUTTON, CPoint((left + centre) / 2, 50 + P() + 150));
+    pairsAfter = display->m_kerning.PairCount();
+    if (pairsAfter > 0) {
+      const KernPair k = display->m_kerning.Pair(pairsAfter - 1);
+      added = std::string(k.left) + " " + k.right + " " + std::to_string(k.value);
+    }
+    Screenshot("quintra_metrics_classes.png");
+    d.Answer_(Click(QMessageBox::Ok));
+    form->OnSave();
+  });
+  d.Then([&] { Quit(); });
+  RunShipped({}, d);
+  EXPECT_EQ(kerns, (std::vector<int>{0, -50, 0, 0}));
+  EXPECT_EQ(pairsAfter, pairsBefore + 1);
+  EXPECT_EQ(added, "@UC @UC 0");
+  const std::string out = Python(
+      "from fontTools.feaLib.parser import Parser\n"
+      "from fontTools.feaLib import ast\n"
+      "from fontTools.feaLib.builder import addOpenTypeFeatures\n"
+      "from fontTools.ttLib import TTFont\n"
+      "font = TTFont('" + std::string(kDejaVu) + "')\n"
+      "doc = Parser('" + fea + "', font.getReverseGlyphMap()).parse()\n"
+      "for s in doc.statements:\n"
+      "  if isinstance(s, ast.FeatureBlock):\n"
+      "    print('feature', s.name)\n"
+      "    for t in s.statements:\n"
+      "      if isinstance(t, ast.PairPosStatement):\n"
+      "        print(t.glyphs1.asFea(), t.glyphs2.asFea(), t.valuerecord1.xAdvance)\n"
+      "for tag in ('GPOS', 'GSUB'):\n"
+      "  if tag in font: del font[tag]\n"
+      "addOpenTypeFeatures(font, '" + fea + "')\n"
+      "font.save('" + dir / "copy.ttf" + "')\n"
+      "print('compiled', sorted(r.FeatureTag for r in font['GPOS'].table.FeatureList.FeatureRecord),"
+      " sorted(r.FeatureTag for r in font['GSUB'].table.FeatureList.FeatureRecord))\n",
+      dir.path());
+  EXPECT_EQ(out, "feature kern\n@UC @LC -50\n@UC @UC 0\nfeature liga\ncompiled ['kern'] ['liga']\n");
+}
+
+// New writes the AFM file of the whole font and opens it: afmLib reads it, every
+// character line is counted, and the widths are the source font's within a unit.
+TEST_F(QuintraMetrics, TheNewAfmFileOfLatinModernHasItsWidths) {
+  ScopedTempDir dir;
+  const std::string be = dir / "lmr10.be", afm = dir / "kerning" + "/new.afm";
+  std::filesystem::create_directories(dir / "kerning");
+  Driver d;
+  d.Then([&] {
+    d.Answer_(ChooseFile(kLmPfb));
+    d.Answer_(ChooseFile(be));
+    Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
+  });
+  d.Then([&] {
+    OpenFromMenu();
+    d.Answer_(ChooseFile(afm));
+    form->OnNew();
+  });
+  d.Then([&] {
+    EXPECT_EQ(form->m_bAFMOpen, 1);
+    EXPECT_EQ(display->m_kerning.m_nFileKind, 1);
+    EXPECT_EQ(display->m_kerning.PairCount(), 0);
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  const std::string out = Python(
+      "from fontTools import afmLib\n"
+      "a = afmLib.AFM('" + afm + "')\n"
+      "import re\n"
+      "src = {}\n"
+      "for m in re.finditer(r'WX ([-0-9.]+) ; N (\\S+)', open('" + std::string(kLmAfm) + "').read()):\n"
+      "  src[m.group(2)] = float(m.group(1))\n"
+      "names = a.chars()\n"
+      "text = open('" + afm + "').read()\n"
+      "count = int(text.split('StartCharMetrics ')[1].split()[0])\n"
+      "far = [n for n in names if n in src and abs(a[n][1] - src[n]) > 1]\n"
+      "print(len(names), count, text.count('\\nC '), far, a.Descender < 0)\n",
+      dir.path());
+  std::istringstream in(out);
+  size_t names = 0, count = 0, lines = 0;
+  in >> names >> count >> lines;
+  EXPECT_GE(names, 100u) << out;
+  EXPECT_EQ(count, names) << out;
+  EXPECT_EQ(lines, names) << out;
+  EXPECT_NE(out.find(" [] True"), std::string::npos) << out;
 }
 
 TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTheMenu) {

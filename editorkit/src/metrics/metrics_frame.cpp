@@ -19,31 +19,32 @@ constexpr UINT kEditUndo = 57643, kEditRedo = 57644;
 
 IMPLEMENT_DYNCREATE(MetricsFrmWnd, CMDIChildWnd)
 
-void editorkit::RegisterMetricsEditorResources(const std::vector<MetricsFormPlace>& places, int formHeight, UINT menu,
+void editorkit::RegisterMetricsEditorResources(const std::array<int, 44>& places, int formHeight, UINT menu,
                                                UINT metricsCommand, UINT fontMenu) {
   using namespace dialog_styles;
   const DWORD check = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-  // The kind, text and style of each control, in the order of the places.
+  // The id, kind, text and style of each control, in the order of the places.
   struct Kind {
+    int id;
     const char* cls;
     const char* text;
     DWORD style;
   };
-  const Kind kinds[] = {{"EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-                        {"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT},
-                        {"BUTTON", "Char Number", check},
-                        {"BUTTON", "GuideLines", check},
-                        {"STATIC", "Size", WS_VISIBLE},
-                        {"COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN},
-                        {"BUTTON", "AFM", kButton},
-                        {"BUTTON", "New", kButton},
-                        {"BUTTON", "Save", kButton},
-                        {"BUTTON", "KernClass", kButton},
-                        {"BUTTON", "All members", check}};
+  const Kind kinds[11] = {{IDC_METRICS_TEXT, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+                          {IDC_METRICS_TEXT_INPUT, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT},
+                          {IDC_METRICS_CHAR_NUMBER, "BUTTON", "Char Number", check},
+                          {IDC_METRICS_GUIDE_LINES, "BUTTON", "GuideLines", check},
+                          {-1, "STATIC", "Size", WS_VISIBLE},
+                          {IDC_METRICS_SIZE, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN},
+                          {IDC_METRICS_AFM, "BUTTON", "AFM", kButton},
+                          {IDC_METRICS_NEW, "BUTTON", "New", kButton},
+                          {IDC_METRICS_SAVE, "BUTTON", "Save", kButton},
+                          {IDC_METRICS_KERN_CLASS, "BUTTON", "KernClass", kButton},
+                          {IDC_METRICS_ALL_MEMBERS, "BUTTON", "All members", check}};
   DialogTemplate form{IDD_METRICS_INPUT, "", WS_CHILD | DS_SETFONT, 0, 0, 554, formHeight, {}};
-  for (size_t i = 0; i < places.size() && i < std::size(kinds); ++i) {
-    const MetricsFormPlace& p = places[i];
-    form.controls.push_back({p.id, kinds[i].cls, kinds[i].text, kinds[i].style, p.x, p.y, p.cx, p.cy});
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const int* p = places.data() + 4 * i;
+    form.controls.push_back({kinds[i].id, kinds[i].cls, kinds[i].text, kinds[i].style, p[0], p[1], p[2], p[3]});
   }
   platform::RegisterDialogTemplates({form});
   platform::RegisterMenu({menu,
