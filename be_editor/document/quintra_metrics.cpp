@@ -31,31 +31,50 @@ std::string quintra::QuintraModel::ChaFilePath(bool tell) const {
 bool quintra::QuintraModel::GreyOutline(QKCharData* glyph, float* header, std::vector<std::int16_t>& area,
                                         std::vector<short>& kinds, std::vector<float>& x, std::vector<float>& y,
                                         int& count) const {
-  // The work arrays of the conversion: room for 30000 points.
+  // The work arrays of the conversion hold 30000 points at the most; a character is
+  // converted in arrays eight times its size first, and in the whole room when that
+  // was too small.
   constexpr int kWork = 30000;
   if (!glyph || count <= 0 || count > kWork / 2 || glyph->m_nContours <= 0) return false;
   // The exchange form's counts start at word k + 5 (k = 3 unless the header says so).
   int k = static_cast<int>(header[2]);
   if (k < 1 || k > 4) header[2] = static_cast<float>(k = 3);
-  area.assign(static_cast<size_t>(2 + 6 * glyph->m_nContours) + 6, 0);
-  Jorrel_CopyContourHeader(glyph, area.data());
-  kinds.resize(kWork);
-  x.resize(kWork);
-  y.resize(kWork);
-  std::vector<short> qkKinds(kWork, 0);
-  std::vector<float> qkX(kWork, 0.0f), qkY(kWork, 0.0f);
-  header[k + 4] = static_cast<float>(count);
-  const int areaCapacity = static_cast<int>(area.size());
-  const float scale = 1.0f;
-  int status = 0;
-  specbeqk_(header, area.data(), areaCapacity, scale, kinds.data(), x.data(), y.data(), qkKinds.data(), qkX.data(),
-            qkY.data(), kWork, status);
-  if (status != 0) return false;
-  count = std::clamp(static_cast<int>(header[k + 4]), 0, kWork);
-  kinds.swap(qkKinds);
-  x.swap(qkX);
-  y.swap(qkY);
-  return count > 0;
+  const std::vector<short> beKinds(kinds.begin(), kinds.begin() + count);
+  const std::vector<float> beX(x.begin(), x.begin() + count), beY(y.begin(), y.begin() + count);
+  std::vector<float> h(header, header + 17);
+  thread_local std::vector<short> qkKinds;
+  thread_local std::vector<float> qkX, qkY;
+  for (const int capacity : {std::min(kWork, std::max(256, 8 * count)), kWork}) {
+    std::copy(header, header + 17, h.begin());
+    h[static_cast<size_t>(k + 4)] = static_cast<float>(count);
+    area.assign(static_cast<size_t>(2 + 6 * glyph->m_nContours) + 6, 0);
+    Jorrel_CopyContourHeader(glyph, area.data());
+    kinds.assign(static_cast<size_t>(capacity), 0);
+    x.assign(static_cast<size_t>(capacity), 0.0f);
+    y.assign(static_cast<size_t>(capacity), 0.0f);
+    std::copy(beKinds.begin(), beKinds.end(), kinds.begin());
+    std::copy(beX.begin(), beX.end(), x.begin());
+    std::copy(beY.begin(), beY.end(), y.begin());
+    if (qkKinds.size() < static_cast<size_t>(capacity)) {
+      qkKinds.resize(static_cast<size_t>(capacity));
+      qkX.resize(static_cast<size_t>(capacity));
+      qkY.resize(static_cast<size_t>(capacity));
+    }
+    const int areaCapacity = static_cast<int>(area.size());
+    const float scale = 1.0f;
+    int status = 0;
+    specbeqk_(h.data(), area.data(), areaCapacity, scale, kinds.data(), x.data(), y.data(), qkKinds.data(),
+              qkX.data(), qkY.data(), capacity, status);
+    if (status != 0) continue;
+    const int converted = std::clamp(static_cast<int>(h[static_cast<size_t>(k + 4)]), 0, capacity);
+    std::copy(h.begin(), h.end(), header);
+    kinds.assign(qkKinds.begin(), qkKinds.begin() + converted);
+    x.assign(qkX.begin(), qkX.begin() + converted);
+    y.assign(qkY.begin(), qkY.begin() + converted);
+    count = converted;
+    return count > 0;
+  }
+  return false;
 }
 
 bool quintra::QuintraModel::CloseCharacterWindows(CView* fontView) const {

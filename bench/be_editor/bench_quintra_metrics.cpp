@@ -66,17 +66,7 @@ void BM_MetricsLineAt256PointsWithAFeatureFile(benchmark::State& state) {
   Program p(60, 101);
   MetricsFrmWnd* frame = p.OpenMetrics(state);
   if (!frame) return;
-  MetricsMain* display = frame->m_pMetricsView;
-  MetricsInputWnd* form = frame->m_pInputView;
-  const std::string fea = p.dir / "kern.fea";
-  metrics_bench::WriteFeatureFile(fea, 101);
-  display->OpenFeatureFile(fea);
-  form->m_bFeatureOpen = 1;
-  form->m_cbSize.SelectString(-1, "256");
-  CRasterDC dc(12000, 700);
-  for (auto _ : state) display->PaintNow(&dc);
-  state.counters["pairs"] = display->m_kerning.PairCount();
-  display->m_kerning.m_nFileKind = -1;
+  metrics_bench::TimeLineWithFeatureFile(state, frame, p.dir / "kern.fea", 101);
 }
 BENCHMARK(BM_MetricsLineAt256PointsWithAFeatureFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -110,14 +100,7 @@ void BM_MetricsTableOf5000Characters(benchmark::State& state) {
     state.SkipWithError("no font");
     return;
   }
-  int rows = 0;
-  auto previous = platform::SetModalDialogHook([&](CDialog& d) {
-    rows = static_cast<CMetricsTableDlg&>(d).m_listMetrics.GetItemCount();
-    d.OnCancel();
-  });
-  for (auto _ : state) p.view->SendMessage(WM_COMMAND, quintra::ID_EDIT_METRICS_TABLE, 0);
-  platform::SetModalDialogHook(previous);
-  state.counters["rows"] = rows;
+  metrics_bench::TimeMetricsTable(state, [&] { p.view->SendMessage(WM_COMMAND, quintra::ID_EDIT_METRICS_TABLE, 0); });
 }
 BENCHMARK(BM_MetricsTableOf5000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "be_fonts.h"
+#include "metrics_list_edit.h"
 #include "metrics_table_dlg.h"
 #include "quintra_app.h"
 #include "quintra_doc.h"
@@ -62,13 +63,7 @@ TEST_F(QuintraMetricsTable, AnUnreadableCharacterShowsNoValuesAndIsNeverWritten)
     // Relative: +5 typed over the first row's LSB, every row selected.
     static_cast<CMetricsTableDlg&>(d).m_nMode = 1;
     for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
-    std::string typed = std::to_string(std::stoi(list.GetItemText(0, 1).str()) + 5);
-    NMLVDISPINFO info{};
-    info.item.iItem = 0;
-    info.item.iSubItem = 1;
-    info.item.pszText = typed.data();
-    LRESULT result = 0;
-    list.OnEndLabelEdit(&info, &result);
+    metrics_list::TypeIntoCell(list, 0, 1, std::to_string(std::stoi(list.GetItemText(0, 1).str()) + 5));
     d.OnCancel();
   });
   CMetricsTableDlg dlg(nullptr);

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "be_fonts.h"
+#include "command_output.h"
+#include "metrics_list_edit.h"
 #include "metrics_table_dlg.h"
 #include "metrics_window.h"
 #include "quintra_app.h"
@@ -39,17 +41,10 @@ constexpr const char* kLmPfb = "/usr/share/texmf/fonts/type1/public/lm/lmr10.pfb
 constexpr const char* kLmAfm = "/usr/share/texmf/fonts/afm/public/lm/lmr10.afm";
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// What the system's Python (with fontTools) prints for a script written into the folder.
 std::string Python(const std::string& script, const std::string& dir) {
-  const std::string path = dir + "/check.py";
-  std::ofstream(path) << script;
-  std::string out;
-  if (FILE* p = ::popen(("/usr/bin/python3 " + path + " 2>&1").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
+  std::ofstream(dir + "/check.py") << script;
+  return CommandOutput("/usr/bin/python3 " + dir + "/check.py");
 }
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -100,6 +95,16 @@ Metrics Stored(const std::string& font, int number) {
 }
 
 struct QuintraMetrics : QuintraStart {
+  // File>Import Font of a font into a BE font (the two file dialogs answered), then the
+  // metrics window opened from the new font's Edit menu.
+  void ImportAndOpen(Driver& d, const char* source, const std::string& be) {
+    d.Then([&d, source, be] {
+      d.Answer_(ChooseFile(source));
+      d.Answer_(ChooseFile(be));
+      Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
+    });
+    d.Then([this] { OpenFromMenu(); });
+  }
   MetricsFrmWnd* frame = nullptr;
   MetricsInputWnd* form = nullptr;
   MetricsMain* display = nullptr;
@@ -132,14 +137,8 @@ TEST_F(QuintraMetrics, LatinModernSetWithItsOwnKerningAndTheFileSavedBackAsItWas
   std::filesystem::copy_file(kLmAfm, afm);
   const std::string original = Bytes(afm);
   Driver d;
+  ImportAndOpen(d, kLmPfb, be);
   d.Then([&] {
-    d.Answer_(ChooseFile(kLmPfb));
-    d.Answer_(ChooseFile(be));
-    Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
-  });
-  d.Then([&] {
-    ASSERT_NE(FontView(), nullptr);
-    OpenFromMenu();
     // The window's Save without a kerning file says so.
     d.Answer_(Click(QMessageBox::Ok));
     form->OnSave();
@@ -212,13 +211,8 @@ TEST_F(QuintraMetrics, DejaVuWithAFeatureFileOfClassesKernsAddsAClassPairAndSave
   std::vector<int> kerns;
   int pairsBefore = -1, pairsAfter = -1;
   std::string added;
+  ImportAndOpen(d, kDejaVu, be);
   d.Then([&] {
-    d.Answer_(ChooseFile(kDejaVu));
-    d.Answer_(ChooseFile(be));
-    Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
-  });
-  d.Then([&] {
-    OpenFromMenu();
     d.Answer_(ChooseFile(fea));
     form->OnKernClass();
   });
@@ -248,27 +242,27 @@ TEST_F(QuintraMetrics, DejaVuWithAFeatureFileOfClassesKernsAddsAClassPairAndSave
   EXPECT_EQ(kerns, (std::vector<int>{0, -50, 0, 0}));
   EXPECT_EQ(pairsAfter, pairsBefore + 1);
   EXPECT_EQ(added, "@UC @UC 0");
+  // feaLib's view of the saved file: each feature with its pair statements, then the
+  // features of the copy of DejaVu Sans it was compiled into.
   const std::string out = Python(
-      "from fontTools.feaLib.parser import Parser\n"
-      "from fontTools.feaLib import ast\n"
-      "from fontTools.feaLib.builder import addOpenTypeFeatures\n"
+      "from fontTools.feaLib import ast, parser, builder\n"
       "from fontTools.ttLib import TTFont\n"
-      "font = TTFont('" + std::string(kDejaVu) + "')\n"
-      "doc = Parser('" + fea + "', font.getReverseGlyphMap()).parse()\n"
-      "for s in doc.statements:\n"
-      "  if isinstance(s, ast.FeatureBlock):\n"
-      "    print('feature', s.name)\n"
-      "    for t in s.statements:\n"
-      "      if isinstance(t, ast.PairPosStatement):\n"
-      "        print(t.glyphs1.asFea(), t.glyphs2.asFea(), t.valuerecord1.xAdvance)\n"
-      "for tag in ('GPOS', 'GSUB'):\n"
-      "  if tag in font: del font[tag]\n"
-      "addOpenTypeFeatures(font, '" + fea + "')\n"
-      "font.save('" + dir / "copy.ttf" + "')\n"
-      "print('compiled', sorted(r.FeatureTag for r in font['GPOS'].table.FeatureList.FeatureRecord),"
-      " sorted(r.FeatureTag for r in font['GSUB'].table.FeatureList.FeatureRecord))\n",
+      "tt = TTFont('" + std::string(kDejaVu) + "')\n"
+      "blocks = [b for b in parser.Parser('" + fea + "', tt.getReverseGlyphMap()).parse().statements\n"
+      "          if isinstance(b, ast.FeatureBlock)]\n"
+      "for b in blocks:\n"
+      "  pairs = ['%s %s %d' % (p.glyphs1.asFea(), p.glyphs2.asFea(), p.valuerecord1.xAdvance)\n"
+      "           for p in b.statements if isinstance(p, ast.PairPosStatement)]\n"
+      "  print(b.name, '|', ', '.join(pairs))\n"
+      "for tag in [t for t in ['GPOS', 'GSUB'] if t in tt]:\n"
+      "  del tt[tag]\n"
+      "builder.addOpenTypeFeatures(tt, '" + fea + "')\n"
+      "tt.save('" + dir / "copy.ttf" + "')\n"
+      "copy = TTFont('" + dir / "copy.ttf" + "')\n"
+      "print([r.FeatureTag for r in copy['GPOS'].table.FeatureList.FeatureRecord],\n"
+      "      [r.FeatureTag for r in copy['GSUB'].table.FeatureList.FeatureRecord])\n",
       dir.path());
-  EXPECT_EQ(out, "feature kern\n@UC @LC -50\n@UC @UC 0\nfeature liga\ncompiled ['kern'] ['liga']\n");
+  EXPECT_EQ(out, "kern | @UC @LC -50, @UC @UC 0\nliga | \n['kern'] ['liga']\n");
 }
 
 // New writes the AFM file of the whole font and opens it: afmLib reads it, every
@@ -278,13 +272,8 @@ TEST_F(QuintraMetrics, TheNewAfmFileOfLatinModernHasItsWidths) {
   const std::string be = dir / "lmr10.be", afm = dir / "kerning" + "/new.afm";
   std::filesystem::create_directories(dir / "kerning");
   Driver d;
+  ImportAndOpen(d, kLmPfb, be);
   d.Then([&] {
-    d.Answer_(ChooseFile(kLmPfb));
-    d.Answer_(ChooseFile(be));
-    Main()->ExecuteCommand(quintra::ID_FILE_IMPORT_FONT);
-  });
-  d.Then([&] {
-    OpenFromMenu();
     d.Answer_(ChooseFile(afm));
     form->OnNew();
   });
@@ -410,17 +399,9 @@ TEST_F(QuintraMetrics, TheMetricsTableListsTheFontAndChangesTheSelectedRows) {
     list.SetItemState(-1, 0, LVIS_SELECTED);
     list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    std::string typed = std::to_string(a.tw + 5);
-    NMLVDISPINFO info{};
-    info.item.iItem = 0;
-    info.item.iSubItem = 3;
-    info.item.pszText = typed.data();
-    LRESULT result = 0;
-    list.OnEndLabelEdit(&info, &result);
+    metrics_list::TypeIntoCell(list, 0, 3, std::to_string(a.tw + 5));
     // The same text again changes nothing.
-    std::string same = list.GetItemText(0, 3).str();
-    info.item.pszText = same.data();
-    list.OnEndLabelEdit(&info, &result);
+    metrics_list::TypeIntoCell(list, 0, 3, list.GetItemText(0, 3).str());
     dlg->EndDialog(IDCANCEL);
   });
   d.Then([&] { EXPECT_TRUE(Choose("&Edit", "Metrics &Table")); });
