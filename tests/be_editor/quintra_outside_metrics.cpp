@@ -15,7 +15,6 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -296,15 +295,11 @@ TEST_F(QuintraMetrics, TheNewAfmFileOfLatinModernHasItsWidths) {
       "text = open('" + afm + "').read()\n"
       "count = int(text.split('StartCharMetrics ')[1].split()[0])\n"
       "far = [n for n in names if n in src and abs(a[n][1] - src[n]) > 1]\n"
-      "print(len(names), count, text.count('\\nC '), far, a.Descender < 0)\n",
+      "print(len(names) >= 100, count == len(names) == text.count('\\nC '), far, a.Descender < 0)\n",
       dir.path());
-  std::istringstream in(out);
-  size_t names = 0, count = 0, lines = 0;
-  in >> names >> count >> lines;
-  EXPECT_GE(names, 100u) << out;
-  EXPECT_EQ(count, names) << out;
-  EXPECT_EQ(lines, names) << out;
-  EXPECT_NE(out.find(" [] True"), std::string::npos) << out;
+  // Names enough; StartCharMetrics counts the C lines and afmLib's characters; no width
+  // farther than a unit from the source's; a negative Descender.
+  EXPECT_EQ(out, "True True [] True\n");
 }
 
 TEST_F(QuintraMetrics, DraggedSideBearingsAreWrittenThroughKerbolAndUndoneFromTheMenu) {
