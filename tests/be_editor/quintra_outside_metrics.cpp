@@ -209,6 +209,7 @@ TEST_F(QuintraMetrics, DejaVuWithAFeatureFileOfClassesKernsAddsAClassPairAndSave
   Driver d;
   std::vector<int> kerns;
   int pairsBefore = -1, pairsAfter = -1;
+  CRect textPlace, comboPlace;
   std::string added;
   ImportAndOpen(d, kDejaVu, be);
   d.Then([&] {
@@ -217,6 +218,11 @@ TEST_F(QuintraMetrics, DejaVuWithAFeatureFileOfClassesKernsAddsAClassPairAndSave
   });
   d.Then([&] {
     ASSERT_EQ(form->m_bFeatureOpen, 1);
+    // The text shortened to end 10 pixels before the class combo, in its place.
+    WINDOWPLACEMENT text{}, combo{};
+    ASSERT_TRUE(form->GetDlgItem(IDC_METRICS_TEXT)->GetWindowPlacement(&text));
+    ASSERT_TRUE(form->m_cbTextInput.GetWindowPlacement(&combo));
+    textPlace = text.rcNormalPosition, comboPlace = combo.rcNormalPosition;
     SetText("ToTV");
     const auto line = display->WalkText(P());
     ASSERT_EQ(line.size(), 4u);
@@ -238,6 +244,10 @@ TEST_F(QuintraMetrics, DejaVuWithAFeatureFileOfClassesKernsAddsAClassPairAndSave
   });
   d.Then([&] { Quit(); });
   RunShipped({}, d);
+  EXPECT_EQ(textPlace.right, comboPlace.left - 10);
+  EXPECT_GT(textPlace.left, 0);
+  EXPECT_LT(textPlace.left, 30);
+  EXPECT_GT(textPlace.Width(), 100);
   EXPECT_EQ(kerns, (std::vector<int>{0, -50, 0, 0}));
   EXPECT_EQ(pairsAfter, pairsBefore + 1);
   EXPECT_EQ(added, "@UC @UC 0");

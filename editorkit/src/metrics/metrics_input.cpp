@@ -79,10 +79,11 @@ void MetricsInputWnd::OnInitialUpdate() {
   }
   if (CWnd* w = GetDlgItem(IDC_METRICS_ALL_MEMBERS)) w->EnableWindow(FALSE);
   m_cbTextInput.ShowWindow(SW_HIDE);
-  if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT)) {
-    w->GetWindowRect(&m_rcTextEdit);
-  }
-  m_cbTextInput.GetWindowRect(&m_rcTextInputCombo);
+  // The places of the text and the class combo in the form (the form's own coordinates:
+  // the window is placed on the screen only after this).
+  WINDOWPLACEMENT place{};
+  if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT); w && w->GetWindowPlacement(&place)) m_rcTextEdit = place.rcNormalPosition;
+  if (m_cbTextInput.GetWindowPlacement(&place)) m_rcTextInputCombo = place.rcNormalPosition;
   if (CWnd* w = GetDlgItem(IDC_METRICS_SAVE)) w->EnableWindow(FALSE);
 }
 
@@ -161,7 +162,6 @@ BOOL MetricsInputWnd::CloseKerningFile(int button) {
     if (CWnd* w = GetDlgItem(IDC_METRICS_ALL_MEMBERS)) w->EnableWindow(FALSE);
     if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT)) {
       CRect r = m_rcTextEdit;
-      ScreenToClient(&r);
       w->MoveWindow(&r);
     }
     SetTitle("");
@@ -204,7 +204,6 @@ void MetricsInputWnd::OnKernClass() {
     if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT)) {
       CRect r = m_rcTextEdit;
       r.right = m_rcTextInputCombo.left - 10;
-      ScreenToClient(&r);
       w->MoveWindow(&r);
     }
     m_cbTextInput.ResetContent();
