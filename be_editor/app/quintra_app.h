@@ -38,7 +38,18 @@ class QuintraModel : public editorkit::FontModel {
   void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const override;
   std::string MessageText(UINT id) const override;
   bool ArchiveDialogsEnabled() const override;
+  // The metrics windows: menu 131, template 150, the BE outlines converted for the grey
+  // images, the font's character editors closed before the table.
+  UINT MetricsMenu() const override { return 131; }
+  UINT MainAccelerators() const override { return 128; }
+  UINT MetricsEditorCommand() const override { return 32791; }
+  UINT MetricsTableTemplate() const override { return 150; }
+  std::string ChaFilePath(bool tell) const override;
+  bool GreyOutline(QKCharData* glyph, float* header, std::vector<std::int16_t>& area, std::vector<short>& kinds,
+                   std::vector<float>& x, std::vector<float>& y, int& count) const override;
+  bool CloseCharacterWindows(CView* fontView) const override;
 };
+
 
 // The command line: the platform's, with the shell's print-to verb ("/pt file printer
 // driver port") besides its print verb ("/p file").

@@ -5,6 +5,9 @@
 namespace quintra {
 // Everything the program shows (calls RegisterDialogResources).
 void RegisterResources();
+// The metrics editor's form and menu and the Metrics Table's template (after the
+// accelerators: the metrics window takes the font window's table).
+void RegisterMetricsResources();
 // The templates of the editor's own dialogs.
 void RegisterDialogResources();
 }  // namespace quintra

@@ -327,4 +327,5 @@ void quintra::RegisterResources() {
   editorkit::RegisterEditorCursors();
   RegisterDialogResources();
   RegisterPreferencesResources();
+  RegisterMetricsResources();
 }

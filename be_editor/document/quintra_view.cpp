@@ -67,6 +67,8 @@ CQuintraView::CQuintraView() {
   MapCommand(quintra::ID_WINDOW_CLOSE_ALL, 0, [this] { OnWindowCloseAllWindows(); });
   MapCommand(quintra::ID_FILE_EXPORT_FONT, 0, [this] { OnFileExportFont(); });
   MapPrintCommands();
+  MapCommand(quintra::ID_EDIT_METRICS_EDITOR, 0, [this] { OnEditMetricsEditor(); });
+  MapCommand(quintra::ID_EDIT_METRICS_TABLE, 0, [this] { OnEditMetricsTable(); });
 }
 
 CQuintraView::~CQuintraView() {

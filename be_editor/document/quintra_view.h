@@ -96,6 +96,12 @@ class CQuintraView : public editorkit::CFontView, public editorkit::FontSheetPri
   void DrawSheetMarks(CDC* dc, QKCharData* glyph, float size) override;
   bool LeavesOutUnopenedFonts() const override { return true; }
   bool RoundsScaledBearings() const override { return true; }
+  // Edit>Metrics Editor (Ctrl+K): the font's metrics window opened (the font
+  // administration window closing first) or closed; Edit>Metrics Table.
+  void OnEditMetricsEditor();
+  void OnEditMetricsTable();
+  CFrameWnd* MetricsFrame() const override { return m_pMetricsFrame; }
+  void SetMetricsFrame(CFrameWnd* frame) override { m_pMetricsFrame = frame; }
 
   CFrameWnd* m_pMetricsFrame = nullptr;
   CFrameWnd* m_pFontAdminFrame = nullptr;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "metrics_bench_files.h"
 #include "metrics_editor.h"
 #include "metrics_table.h"
 #include "raster_dc.h"
@@ -29,11 +30,7 @@ struct Program {
     std::filesystem::create_directories(dir / "data");
     platform::SetDataFolder(dir / "data");
     // A layout table of the 60 characters of the line: codes 33 to 92.
-    std::ofstream cha(dir / "data/quintra.cha");
-    cha << "Version 002.000;;\nStarttable;;\nKorrinNum;PSName;ANNumLat1\n";
-    for (int i = 0; i < 60; ++i) cha << first + i << ";g" << first + i << ";" << 33 + i << "\n";
-    cha << "Endtable;;\n";
-    cha.close();
+    metrics_bench::WriteLineChaTable(dir / "data/quintra.cha", first);
     const std::string font = dir / "bench.qk";
     velmora_fonts::MakeFont(font, 0, chars, first);
     app = std::make_unique<CVelmoraApp>();
@@ -60,27 +57,7 @@ void BM_MetricsLineAt256PointsWithAFeatureFile(benchmark::State& state) {
     return;
   }
   auto* frame = dynamic_cast<MetricsFrmWnd*>(p.view->m_pMetricsFrame);
-  MetricsMain* display = frame->m_pMetricsView;
-  MetricsInputWnd* form = frame->m_pInputView;
-  const std::string fea = p.dir / "kern.fea";
-  {
-    std::ofstream out(fea);
-    for (int i = 0; i < 2000; ++i) out << "@c" << i << " = [g" << 101 + i % 60 << " x" << i << "];\n";
-    out << "feature kern {\n";
-    for (int i = 0; i < 5000; ++i) out << "  pos x" << i << " y" << i << " -" << i % 90 << ";\n";
-    for (int i = 0; i < 59; ++i) out << "  pos g" << 101 + i << " g" << 102 + i << " -" << i << ";\n";
-    out << "} kern;\n";
-  }
-  display->OpenFeatureFile(fea);
-  form->m_bFeatureOpen = 1;
-  form->m_cbSize.SelectString(-1, "256");
-  std::string text;
-  for (int i = 0; i < 60; ++i) text.push_back(static_cast<char>(33 + i));
-  frame->m_strText = text.c_str();
-  CRasterDC dc(12000, 700);
-  for (auto _ : state) display->PaintNow(&dc);
-  state.counters["pairs"] = display->m_kerning.PairCount();
-  display->m_kerning.m_nFileKind = -1;
+  metrics_bench::TimeLineWithFeatureFile(state, frame, p.dir / "kern.fea", 101);
 }
 BENCHMARK(BM_MetricsLineAt256PointsWithAFeatureFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -90,14 +67,7 @@ void BM_MetricsTableOf5000Characters(benchmark::State& state) {
     state.SkipWithError("no font");
     return;
   }
-  int rows = 0;
-  auto previous = platform::SetModalDialogHook([&](CDialog& d) {
-    rows = static_cast<CMetricsTableDlg&>(d).m_listMetrics.GetItemCount();
-    d.OnCancel();
-  });
-  for (auto _ : state) p.main->ExecuteCommand(ID_EDIT_METRICSTABLE);
-  platform::SetModalDialogHook(previous);
-  state.counters["rows"] = rows;
+  metrics_bench::TimeMetricsTable(state, [&] { p.main->ExecuteCommand(ID_EDIT_METRICSTABLE); });
 }
 BENCHMARK(BM_MetricsTableOf5000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

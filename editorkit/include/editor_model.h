@@ -4,13 +4,18 @@
 // is shared.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "afx_types.h"
+#include "global_memory.h"
 #include "wintypes.h"
 
 class CDC;
+class CEdit;
 class CFrameWnd;
+class CView;
 class CWnd;
 class KorrinFileAccessParam;
 class QKCharData;
@@ -28,6 +33,21 @@ class FontHost {
   virtual void SelectCell(int index) = 0;
   // The body size of the font (0 when it has none).
   virtual int FontBodySize() const = 0;
+  // --- the font's metrics window (null while none is open).
+  virtual CFrameWnd* MetricsFrame() const { return nullptr; }
+  virtual void SetMetricsFrame(CFrameWnd* frame) { (void)frame; }
+};
+
+class CFontDocument;
+
+// The in-place edits of the metrics windows, as the program makes them (each made with
+// new over the cell, committing when it loses the focus and then deleting itself).
+struct MetricsEditSpec {
+  CWnd* owner = nullptr;
+  RECT rect{};
+  DWORD style = 0;
+  UINT id = 0;
+  std::string text;
 };
 
 // The pictures of the start-up window: the program's name and the lines below it.
@@ -84,6 +104,50 @@ class FontModel {
   // --- the choice of font files: through the archive dialogs rather than the file
   // dialog (the machine-wide switch the program read at start).
   virtual bool ArchiveDialogsEnabled() const { return false; }
+  // --- the metrics editor and the Metrics Table: the window's menu, the accelerators
+  // the main window takes back, Edit>Metrics Editor's command, the table's template.
+  virtual UINT MetricsMenu() const { return 0; }
+  virtual UINT MainAccelerators() const { return 128; }
+  virtual UINT MetricsEditorCommand() const { return 32791; }
+  virtual UINT MetricsTableTemplate() const { return 0; }
+  // The program's character layout (CHA) file; empty when there is none (the program
+  // tells the user so when `tell` is set).
+  virtual std::string ChaFilePath(bool tell) const {
+    (void)tell;
+    return std::string();
+  }
+  // The points the grey renderer takes: a character whose outline is no QK outline is
+  // converted here (header of 17 floats, contour area and points, count). FALSE when it
+  // cannot be shown.
+  virtual bool GreyOutline(QKCharData* glyph, float* header, std::vector<std::int16_t>& area,
+                           std::vector<short>& kinds, std::vector<float>& x, std::vector<float>& y,
+                           int& count) const {
+    (void)glyph, (void)header, (void)area, (void)kinds, (void)x, (void)y, (void)count;
+    return true;
+  }
+  // The edits of a character's total width (field 0) or side bearing (1 left, 2 right),
+  // of a kerning pair's value in a block of pair records, and of a report list's cell;
+  // null when the program has none.
+  virtual CWnd* OpenMetricEdit(const MetricsEditSpec& spec, QKCharData* glyph, int field, CFontDocument* doc) const {
+    (void)spec, (void)glyph, (void)field, (void)doc;
+    return nullptr;
+  }
+  virtual CWnd* OpenKerningEdit(const MetricsEditSpec& spec, HGLOBAL pairs, int pair) const {
+    (void)spec, (void)pairs, (void)pair;
+    return nullptr;
+  }
+  virtual CEdit* OpenCellEdit(const MetricsEditSpec& spec, int row, int column) const {
+    (void)spec, (void)row, (void)column;
+    return nullptr;
+  }
+  // Ends (as a loss of the focus does) the open edits over a window.
+  virtual void EndMetricsEdits(CWnd* owner) const { (void)owner; }
+  // Before the Metrics Table: the font's character windows close (each changed one
+  // after its question); FALSE when one was cancelled.
+  virtual bool CloseCharacterWindows(CView* fontView) const {
+    (void)fontView;
+    return true;
+  }
 };
 
 // The model of the running program (none before it installs one).

@@ -112,6 +112,18 @@ class VelmoraModel : public editorkit::FontModel {
   void DrawCharacterOutline(CDC* dc, QKCharData* glyph, COLORREF color) const override;
   std::string MessageText(UINT id) const override;
   bool ArchiveDialogsEnabled() const override;
+  // The metrics windows: menu 131, template 521, the edits of the value edits' unit.
+  UINT MetricsMenu() const override { return 131; }
+  UINT MainAccelerators() const override { return IDR_MAINFRAME; }
+  UINT MetricsEditorCommand() const override { return ID_FONT_METRICS; }
+  UINT MetricsTableTemplate() const override { return 521; }
+  std::string ChaFilePath(bool tell) const override;
+  CWnd* OpenMetricEdit(const editorkit::MetricsEditSpec& spec, QKCharData* glyph, int field,
+                       editorkit::CFontDocument* doc) const override;
+  CWnd* OpenKerningEdit(const editorkit::MetricsEditSpec& spec, HGLOBAL pairs, int pair) const override;
+  CEdit* OpenCellEdit(const editorkit::MetricsEditSpec& spec, int row, int column) const override;
+  void EndMetricsEdits(CWnd* owner) const override;
+  bool CloseCharacterWindows(CView* fontView) const override;
 };
 }  // namespace velmora
 
@@ -339,6 +351,8 @@ class CVelmoraView : public editorkit::CFontView, public editorkit::FontSheetPri
   void ReportDamaged(int number, int status);
   // The font window's metrics editor while it is open (closed by a double click).
   CFrameWnd* m_pMetricsFrame = nullptr;
+  CFrameWnd* MetricsFrame() const override { return m_pMetricsFrame; }
+  void SetMetricsFrame(CFrameWnd* frame) override { m_pMetricsFrame = frame; }
   // Edit>Metrics Editor: opens the metrics window of the font, or closes it when it is
   // open.
   void OnEditMetricsEditor();

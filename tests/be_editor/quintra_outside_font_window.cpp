@@ -380,8 +380,8 @@ TEST_F(QuintraFontWindow, MenuStateProofToggleAndSelectCharacter) {
                           {quintra::ID_FILE_EXPORT_FONT, TRUE},
                           {quintra::ID_PROOF_TOGGLE, TRUE},
                           {quintra::ID_VIEW_FONT_ADMINISTRATION, FALSE},
-                          {quintra::ID_EDIT_METRICS_EDITOR, FALSE},
-                          {quintra::ID_EDIT_METRICS_TABLE, FALSE}};
+                          {quintra::ID_EDIT_METRICS_EDITOR, TRUE},
+                          {quintra::ID_EDIT_METRICS_TABLE, TRUE}};
     for (const Item& item : items) EXPECT_EQ(main->QueryCommand(item.id).m_bEnabled, item.enabled) << item.id;
     EXPECT_EQ(main->QueryCommand(quintra::ID_PROOF_TOGGLE).m_nCheck, 0);
     Command(quintra::ID_PROOF_TOGGLE);

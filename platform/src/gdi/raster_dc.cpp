@@ -536,20 +536,22 @@ CSize CRasterDC::DevTextExtent(const char* text, int length) const {
 void CRasterDC::DevStretchPixels(const RECT& to, const BlitSource& source, bool mirrorX, bool mirrorY, DWORD rop) {
   const std::int64_t w = to.right - to.left, h = to.bottom - to.top;
   if (w <= 0 || h <= 0 || source.width <= 0 || source.height <= 0) return;
-  const int top = std::max<int>(to.top, 0), bottom = std::min<int>(to.bottom, m_image->height());
-  const int left = std::max<int>(to.left, 0), right = std::min<int>(to.right, m_image->width());
+  // The pixels in the image and the clip; each row of the image is reached once.
+  int left, top, right, bottom;
+  if (!VisibleSpan(to, &left, &top, &right, &bottom)) return;
   for (int y = top; y < bottom; ++y) {
     std::int64_t sy = ((2 * (y - to.top) + 1) * static_cast<std::int64_t>(source.height)) / (2 * h);
     if (mirrorY) sy = source.height - 1 - sy;
     if (!source.rowPresent[static_cast<size_t>(sy)]) continue;
+    const COLORREF* from = source.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(source.width);
+    QRgb* row = reinterpret_cast<QRgb*>(m_image->scanLine(y));
     for (int x = left; x < right; ++x) {
-      if (!Visible(x, y)) continue;
       std::int64_t sx = ((2 * (x - to.left) + 1) * static_cast<std::int64_t>(source.width)) / (2 * w);
       if (mirrorX) sx = source.width - 1 - sx;
-      const COLORREF s = source.pixels[static_cast<size_t>(sy) * static_cast<size_t>(source.width) + static_cast<size_t>(sx)];
+      const COLORREF s = from[static_cast<size_t>(sx)];
       COLORREF out = s;
-      ApplyBlitROP(rop, s, GetPixel(x, y), &out);
-      SetPixel(x, y, out);
+      ApplyBlitROP(rop, s, FromQRgb(row[x]), &out);
+      row[x] = ToQRgb(out);
     }
   }
 }

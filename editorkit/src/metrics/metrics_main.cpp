@@ -12,16 +12,17 @@
 #include <ctime>
 #include <filesystem>
 
-#include "font_admin.h"
+#include "dib.h"
+#include "editor_model.h"
+#include "font_document.h"
 #include "glyph_header.h"
 #include "grey_bitmap.h"
 #include "heptal.h"
-#include "lodrix.h"
-#include "metrics_editor.h"
+#include "metrics_window.h"
 #include "outline_toolbox.h"
-#include "value_edits.h"
-#include "velmora.h"
 #include "whole_file.h"
+
+using editorkit::CFontDocument;
 
 extern std::uint32_t* adrtab;
 
@@ -69,7 +70,65 @@ void CellText(CDC* dc, const CRect& r, const std::string& text) {
 }
 
 const char* const kLabels[7] = {"Char", "CharNr.", "TW", "LSB", "RSB", "Lock", "Kern"};
+
+// Grey levels 0 .. 15 (rows from the bottom, each padded to 4 bytes) with their 16
+// colours as an 8-bit device-independent bitmap.
+bool GreyLevelsDib(CDib& dib, const std::uint8_t* levels, int width, int height, const std::uint8_t* red,
+                   const std::uint8_t* green, const std::uint8_t* blue) {
+  if (width <= 0 || height <= 0) return false;
+  const size_t stride = (static_cast<size_t>(width) + 3) / 4 * 4;
+  std::vector<std::uint8_t> rows(stride * static_cast<size_t>(height), 0);
+  for (int r = 0; r < height; ++r)
+    std::memcpy(rows.data() + stride * static_cast<size_t>(r), levels + static_cast<size_t>(r) * static_cast<size_t>(width),
+                static_cast<size_t>(width));
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 8;
+  info.biXPelsPerMeter = info.biYPelsPerMeter = 23;
+  info.biClrUsed = 256;
+  std::uint8_t colours[1024] = {};
+  for (int k = 0; k < 16; ++k) {
+    colours[4 * k] = blue[k];
+    colours[4 * k + 1] = green[k];
+    colours[4 * k + 2] = red[k];
+  }
+  std::uint8_t file[14] = {'B', 'M'};
+  const std::uint32_t offset = 1078, total = static_cast<std::uint32_t>(offset + rows.size());
+  std::memcpy(file + 2, &total, 4);
+  std::memcpy(file + 10, &offset, 4);
+  return dib.LoadFromMemory(file, reinterpret_cast<const std::uint8_t*>(&info), colours, rows.data(), rows.size());
+}
+
+void DrawGreyLevels(CDC* dc, const std::uint8_t* levels, int width, int height, const std::uint8_t* red,
+                    const std::uint8_t* green, const std::uint8_t* blue, int x, int y) {
+  CDib dib;
+  if (dc && GreyLevelsDib(dib, levels, width, height, red, green, blue)) dib.Draw(dc, x, y);
+}
+
+const editorkit::FontModel* Model() { return editorkit::CurrentModel(); }
 }  // namespace
+
+// The table's font: 8-point "Arial" at the device's resolution.
+static void TableFont(CDC* dc, CFont& font) {
+  LOGFONT lf{};
+  lf.lfHeight = -8 * dc->GetDeviceCaps(LOGPIXELSX) / 72;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
+  font.CreateFontIndirect(&lf);
+}
+
+void MetricsMain::DrawValueCell(CDC* dc, const CRect& cell, int value) {
+  CFont font;
+  TableFont(dc, font);
+  CFont* oldFont = dc->SelectObject(&font);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  FrameCell(dc, cell, kBack);
+  CellText(dc, cell, Text(value));
+  dc->SetBkMode(oldMode);
+  dc->SelectObject(oldFont);
+}
 
 struct MetricsMain::RenderWork {
   std::vector<std::uint8_t> pixels, bits;
@@ -83,7 +142,7 @@ MetricsMain::MetricsMain() : m_pWork(std::make_unique<RenderWork>()) {}
 MetricsMain::~MetricsMain() {
   // A value edit still open ends as when it loses the focus, while the pairs and the
   // font it writes into are still there.
-  EndValueEdits(this);
+  if (const editorkit::FontModel* model = Model()) model->EndMetricsEdits(this);
   if (m_hLocked) GlobalFree(m_hLocked);
   m_hLocked = nullptr;
   if (MetricsFrmWnd* f = Frame(); f && f->m_pMetricsView == this) f->m_pMetricsView = nullptr;
@@ -96,7 +155,7 @@ MetricsInputWnd* MetricsMain::Form() const {
   return f ? f->m_pInputView : nullptr;
 }
 
-CVelmoraDoc* MetricsMain::GetFontDocument() const {
+CFontDocument* MetricsMain::GetFontDocument() const {
   MetricsFrmWnd* f = Frame();
   return f ? f->m_pDocument : nullptr;
 }
@@ -112,12 +171,12 @@ void MetricsMain::OnSize(UINT type, int cx, int cy) {
 }
 
 void MetricsMain::OnSetFocus() {
-  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->SetMenuResource(IDR_METRICSTYPE);
+  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->SetMenuResource(Model() ? Model()->MetricsMenu() : 0);
 }
 
 int MetricsMain::BodySize() const {
-  CVelmoraDoc* doc = GetFontDocument();
-  return doc ? fontadmin::BodySizeOf(doc->m_header.Word(QKFontHeader::kBodySize)) : 15000;
+  CFontDocument* doc = GetFontDocument();
+  return doc ? editorkit::MetricsBodySize(doc->m_header.Word(QKFontHeader::kBodySize)) : 15000;
 }
 
 int MetricsMain::GetPixelSize(CDC* dc) {
@@ -131,21 +190,20 @@ int MetricsMain::GetPixelSize(CDC* dc) {
   // A size below 1 (or none chosen) keeps the last one; a huge one is held at the largest.
   if (size >= 1) m_nLastSize = std::min(size, kMaxPoints);
   const int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : kScreenDpi;
-  return std::max(1, velmora::MetricsPixelSize(m_nLastSize, dpi));
+  return std::max(1, editorkit::MetricsPixelSize(m_nLastSize, dpi));
 }
 
 BOOL MetricsMain::EnsureChaTable() {
   if (m_kerning.IsLoaded()) return TRUE;
-  std::string path;
-  if (CVelmoraApp* app = VelmoraApp()) path = app->m_strChaPath;
+  std::string path = Model() ? Model()->ChaFilePath(false) : std::string();
   // The layout table beside the program, as the font administration window takes it.
   if (path.empty() && std::filesystem::exists(platform::DataFolder() + "quintra.cha"))
     path = platform::DataFolder() + "quintra.cha";
   if (path.empty()) {
     if (!m_bChaMissingShown) {
       m_bChaMissingShown = true;
-      if (CVelmoraApp* app = VelmoraApp()) app->ShowChaFileMissing();
-      else AfxMessageBox("can not file cha file", MB_OK | MB_ICONEXCLAMATION);
+      if (Model()) Model()->ChaFilePath(true);
+      else AfxMessageBox("can not find cha file", MB_OK | MB_ICONEXCLAMATION);
     }
     return FALSE;
   }
@@ -157,7 +215,7 @@ std::vector<MetricsMain::Placed> MetricsMain::WalkText(int P, int* lineEnd) {
   std::vector<Placed> out;
   int x = kBase;
   MetricsFrmWnd* f = Frame();
-  CVelmoraDoc* doc = GetFontDocument();
+  CFontDocument* doc = GetFontDocument();
   if (!f || !doc) {
     if (lineEnd) *lineEnd = x;
     return out;
@@ -168,7 +226,7 @@ std::vector<MetricsMain::Placed> MetricsMain::WalkText(int P, int* lineEnd) {
   std::string previous;
   auto place = [&](int number) {
     QKCharData g;
-    if (!doc->ReadCharacter(number, g) || g.PointCount() == 0) return;
+    if (editorkit::ReadMetricsCharacter(doc, number, g) != 0 || g.PointCount() == 0) return;
     std::string name;
     const bool named = m_kerning.NameOfNumber(number, name);
     if (!named) name.clear();
@@ -207,7 +265,7 @@ std::vector<MetricsMain::Placed> MetricsMain::WalkText(int P, int* lineEnd) {
 }
 
 int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
-  CVelmoraDoc* doc = GetFontDocument();
+  CFontDocument* doc = GetFontDocument();
   const int B = BodySize();
   const int D = doc ? static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance)) : 0;
   const int advance = static_cast<int>(static_cast<long long>(g.m_header[9] + g.m_header[10] + g.m_header[11]) * P / B);
@@ -215,7 +273,7 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   if (!dc || n <= 0 || !g.m_hX || !g.m_hY || !g.m_hKinds) return advance;
   // The character on an em of 15000 units whose bottom is at y = 0.
   const float f = 15000.0f / static_cast<float>(B);
-  const size_t room = static_cast<size_t>(n) + 4;
+  size_t room = static_cast<size_t>(n) + 4;
   std::vector<short> kinds(room, 0);
   std::vector<float> px(room, 0.0f), py(room, 0.0f), header(17, 0.0f);
   size_t have = 0;
@@ -233,6 +291,18 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   Jorrel_CopyCharHeader(&g, header.data());
   for (int w : {8, 9, 10, 11, 12, 13}) header[static_cast<size_t>(w)] = std::trunc(header[static_cast<size_t>(w)] * f);
   for (int w : {14, 15}) header[static_cast<size_t>(w)] = std::trunc((header[static_cast<size_t>(w)] + D) * f);
+  std::vector<std::int16_t> area(2 + 6 * room, 0);
+  int count = static_cast<int>(have);
+  // A character that is no QK outline becomes one first (the program's conversion).
+  if (const editorkit::FontModel* model = Model();
+      model && !model->GreyOutline(&g, header.data(), area, kinds, px, py, count))
+    return advance;
+  count = std::clamp(count, 0, static_cast<int>(std::min({kinds.size(), px.size(), py.size()})));
+  room = std::max<size_t>(room, static_cast<size_t>(count) + 4);
+  kinds.resize(std::max(kinds.size(), room));
+  px.resize(std::max(px.size(), room));
+  py.resize(std::max(py.size(), room));
+  if (area.size() < 2 + 6 * room) area.resize(2 + 6 * room, 0);
   // The bitmap is set on the em: its rows run upwards from `below` pixel rows under the
   // em's bottom (room for ink that reaches under it) to the top of the ink or a fifth of
   // the em above the em's top, whichever is higher. Every character of the line thus
@@ -255,10 +325,9 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
   atLeast(wk.columns, std::max<size_t>(30000, 4 * wide + 16));
   atLeast(wk.sx, std::max<size_t>(room, 15000));
   atLeast(wk.sy, std::max<size_t>(room, 15000));
-  std::vector<std::int16_t> area(2 + 6 * room, 0);
   std::vector<float> pc(room), ps(room), pg(room), pc0(room), ps0(room), pds(room);
   std::uint8_t red[16], green[16], blue[16];
-  int count = static_cast<int>(have), w = P, h = H, cellsBelow = 4 * below;
+  int w = P, h = H, cellsBelow = 4 * below;
   OutlineToGreyBitmapSized(header.data(), area.data(), count, kinds.data(), px.data(), py.data(), w, h,
                            wk.pixels.data(), wk.pixels.size(), pc.data(), ps.data(), pg.data(), pc0.data(), ps0.data(),
                            pds.data(), wk.bits.data(), wk.bits.size(), wk.crossings.data(),
@@ -284,10 +353,7 @@ int MetricsMain::DrawCharacter(CDC* dc, QKCharData& g, int P, int x, int top) {
     }
     return advance;
   }
-  const std::vector<std::uint8_t> block = fontadmin::MakeGreyDib(wk.pixels.data(), w, h, red, green, blue);
-  CDib dib;
-  if (dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078, block.size() - 1078))
-    dib.Draw(dc, x, topY);
+  DrawGreyLevels(dc, wk.pixels.data(), w, h, red, green, blue, x, topY);
   return advance;
 }
 
@@ -319,7 +385,7 @@ void MetricsMain::DrawSelection(CDC* dc, int x1, int x2, int P, int top) {
 }
 
 void MetricsMain::OnDraw(CDC* dc) {
-  CVelmoraDoc* doc = GetFontDocument();
+  CFontDocument* doc = GetFontDocument();
   MetricsFrmWnd* f = Frame();
   if (!dc || !doc || !f) return;
   CoverageTable coverage;
@@ -328,16 +394,20 @@ void MetricsMain::OnDraw(CDC* dc) {
   const int D = static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kDistance));
   if (!EnsureChaTable()) return;
   CFont font;
-  LOGFONT lf{};
-  lf.lfHeight = -8 * dc->GetDeviceCaps(LOGPIXELSX) / 72;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
-  font.CreateFontIndirect(&lf);
+  TableFont(dc, font);
   CFont* oldFont = dc->SelectObject(&font);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   const int Y0 = kBase + P;
   int lineEnd = kBase;
   const std::vector<Placed> line = WalkText(P, &lineEnd);
-  if (!line.empty()) {
+  // The line's picture of the paint before a drag serves the drag (nothing of the font
+  // changes until the button goes up).
+  std::string key = f->m_strText.str();
+  key += "|" + std::to_string(f->m_bCharNumberMode) + "|" + std::to_string(P) + "|" + std::to_string(lineEnd) + "|" +
+         std::to_string(line.size());
+  if (!line.empty() && m_bDragging && m_pLineImage && m_strLineKey == key) {
+    m_pLineImage->Draw(dc, 0, 0);
+  } else if (!line.empty()) {
     // The glyphs of the line on one canvas from the top to the table.
     Canvas canvas;
     canvas.width = std::max(1, lineEnd + 50);
@@ -347,18 +417,18 @@ void MetricsMain::OnDraw(CDC* dc) {
     for (size_t i = 0; i < line.size(); ++i) {
       const Placed& c = line[i];
       QKCharData g;
-      doc->ReadCharacter(c.number, g);
+      if (editorkit::ReadMetricsCharacter(doc, c.number, g) != 0) continue;
       DrawCharacter(dc, g, P, c.x + c.offset + static_cast<int>(static_cast<long long>(c.lsb) * P / B), kBase);
     }
     m_pCanvas = nullptr;
     std::uint8_t grey[16];
     for (int k = 0; k < 16; ++k) grey[k] = static_cast<std::uint8_t>(255 - 17 * k);
-    const std::vector<std::uint8_t> block =
-        fontadmin::MakeGreyDib(canvas.levels.data(), canvas.width, canvas.height, grey, grey, grey);
-    CDib dib;
-    if (dib.LoadFromMemory(block.data(), block.data() + 14, block.data() + 54, block.data() + 1078,
-                           block.size() - 1078))
-      dib.Draw(dc, 0, 0);
+    auto image = std::make_unique<CDib>();
+    if (GreyLevelsDib(*image, canvas.levels.data(), canvas.width, canvas.height, grey, grey, grey)) {
+      image->Draw(dc, 0, 0);
+      m_pLineImage = std::move(image);
+      m_strLineKey = key;
+    }
   }
   if (!line.empty())
     for (int r = 0; r < 7; ++r) {
@@ -395,6 +465,8 @@ void MetricsMain::OnDraw(CDC* dc) {
       CellText(dc, cell, Text(c.kerning));
     }
     if (selected) {
+      m_xSelCellLeft = c.x;
+      m_xSelCellRight = right;
       if (!dragging) {
         m_xBoxLeft = c.x + c.offset;
         m_xBoxRight = m_xBoxLeft + static_cast<int>(static_cast<long long>(c.tw) * P / B);
@@ -482,19 +554,12 @@ int MetricsMain::OpenAFM(const std::string& path) { return m_kerning.ReadAFM(pat
 int MetricsMain::OpenFeatureFile(const std::string& path) { return m_kerning.ReadFeatureFile(path.c_str()); }
 
 std::string MetricsMain::NewAfmText() {
-  CVelmoraDoc* doc = GetFontDocument();
+  CFontDocument* doc = GetFontDocument();
   if (!doc) return std::string();
   EnsureChaTable();
   const int B = BodySize();
   auto units = [B](long v) { return v * 1000 / B; };
-  std::vector<int> numbers;
-  if (doc->m_hIndex) {
-    HandleClass index(doc->m_hIndex, 1);
-    const auto* words = static_cast<const std::int16_t*>(index.Lock());
-    const size_t count = std::min<size_t>(static_cast<std::uint16_t>(doc->m_header.Word(QKFontHeader::kCharCount)),
-                                          GlobalSize(doc->m_hIndex) / 6);
-    for (size_t i = 0; i < count; ++i) numbers.push_back(static_cast<std::uint16_t>(words[3 * i]));
-  }
+  const std::vector<int> numbers = doc->Numbers();
   struct Line {
     long code, wx;
     std::string name;
@@ -505,7 +570,8 @@ std::string MetricsMain::NewAfmText() {
   bool any = false;
   for (int number : numbers) {
     QKCharData g;
-    Lodrix_GetCharKXY(&doc->m_file, number, &g);
+    // A character that cannot be read is left out.
+    if (editorkit::ReadMetricsCharacter(doc, number, g) != 0) continue;
     // The box from the character's origin (its left edge, x min less the left side bearing).
     long box[4] = {0, 0, 0, 0};
     if (g.PointCount() > 0) {

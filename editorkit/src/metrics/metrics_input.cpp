@@ -1,12 +1,21 @@
 // The metrics editor's input form: the text line, its mode, the size, the guide lines
 // and the kerning file.
+#include "afx_dialog.h"
 #include "afx_filedlg.h"
-#include "metrics_editor.h"
-#include "velmora.h"
+#include "editor_model.h"
+#include "metrics_window.h"
 
 IMPLEMENT_DYNCREATE(MetricsInputWnd, CFormView)
 
 namespace {
+UINT MetricsMenu() {
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  return model ? model->MetricsMenu() : 0;
+}
+UINT MainAccelerators() {
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  return model ? model->MainAccelerators() : 128;
+}
 const char* const kSizes[] = {"10", "12", "14", "18", "20", "24", "48", "64", "72", "96", "128", "256"};
 }
 
@@ -70,10 +79,11 @@ void MetricsInputWnd::OnInitialUpdate() {
   }
   if (CWnd* w = GetDlgItem(IDC_METRICS_ALL_MEMBERS)) w->EnableWindow(FALSE);
   m_cbTextInput.ShowWindow(SW_HIDE);
-  if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT)) {
-    w->GetWindowRect(&m_rcTextEdit);
-  }
-  m_cbTextInput.GetWindowRect(&m_rcTextInputCombo);
+  // The places of the text and the class combo in the form (the form's own coordinates:
+  // the window is placed on the screen only after this).
+  WINDOWPLACEMENT place{};
+  if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT); w && w->GetWindowPlacement(&place)) m_rcTextEdit = place.rcNormalPosition;
+  if (m_cbTextInput.GetWindowPlacement(&place)) m_rcTextInputCombo = place.rcNormalPosition;
   if (CWnd* w = GetDlgItem(IDC_METRICS_SAVE)) w->EnableWindow(FALSE);
 }
 
@@ -83,7 +93,7 @@ void MetricsInputWnd::OnSize(UINT type, int cx, int cy) {
 }
 
 void MetricsInputWnd::OnSetFocus() {
-  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->SetMenuResource(IDR_METRICSTYPE);
+  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->SetMenuResource(MetricsMenu());
 }
 
 void MetricsInputWnd::OnChangeEdit1075() {
@@ -101,7 +111,7 @@ void MetricsInputWnd::OnSetfocusEdit1075() {
 }
 
 void MetricsInputWnd::OnKillfocusEdit1075() {
-  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->LoadAccelTable(IDR_MAINFRAME);
+  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) main->LoadAccelTable(MainAccelerators());
 }
 
 void MetricsInputWnd::OnCharNumber() {
@@ -152,7 +162,6 @@ BOOL MetricsInputWnd::CloseKerningFile(int button) {
     if (CWnd* w = GetDlgItem(IDC_METRICS_ALL_MEMBERS)) w->EnableWindow(FALSE);
     if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT)) {
       CRect r = m_rcTextEdit;
-      ScreenToClient(&r);
       w->MoveWindow(&r);
     }
     SetTitle("");
@@ -195,7 +204,6 @@ void MetricsInputWnd::OnKernClass() {
     if (CWnd* w = GetDlgItem(IDC_METRICS_TEXT)) {
       CRect r = m_rcTextEdit;
       r.right = m_rcTextInputCombo.left - 10;
-      ScreenToClient(&r);
       w->MoveWindow(&r);
     }
     m_cbTextInput.ResetContent();

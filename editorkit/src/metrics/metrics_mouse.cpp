@@ -3,14 +3,25 @@
 #include <cstdio>
 
 #include "afx_input.h"
-#include "lodrix.h"
-#include "metrics_editor.h"
-#include "metrics_table.h"
-#include "value_edits.h"
-#include "velmora.h"
+#include "editor_model.h"
+#include "font_document.h"
+#include "metrics_table_dlg.h"
+#include "metrics_window.h"
+
+using editorkit::CFontDocument;
 
 namespace {
 constexpr int kBase = 50;
+const editorkit::FontModel* Model() { return editorkit::CurrentModel(); }
+editorkit::MetricsEditSpec Spec(CWnd* owner, const CRect& rect, DWORD style, const std::string& text) {
+  editorkit::MetricsEditSpec spec;
+  spec.owner = owner;
+  spec.rect = rect;
+  spec.style = style;
+  spec.id = IDC_METRICS_VALUE_EDIT;
+  spec.text = text;
+  return spec;
+}
 std::string Text(long v) {
   char text[32];
   std::snprintf(text, sizeof text, "%ld", v);
@@ -38,7 +49,7 @@ BOOL MetricsMain::HitHandle(CPoint p) {
 void MetricsMain::OnLButtonDown(UINT, CPoint point) {
   SetFocus();
   if (!EnsureChaTable()) return;
-  CVelmoraDoc* doc = GetFontDocument();
+  CFontDocument* doc = GetFontDocument();
   MetricsFrmWnd* frame = Frame();
   if (!doc || !frame) return;
   CScreenDC screen;
@@ -52,7 +63,7 @@ void MetricsMain::OnLButtonDown(UINT, CPoint point) {
     m_xBoxRightStart = m_xBoxRight;
     // The undo state is the character as this drag finds it in the font.
     QKCharData now;
-    if (doc->ReadCharacter(m_selCharNum, now)) frame->SaveUndoState(now);
+    if (editorkit::ReadMetricsCharacter(doc, m_selCharNum, now) == 0) frame->SaveUndoState(now);
     else frame->SaveUndoState(m_selChar);
     SetCapture();
     return;
@@ -77,10 +88,11 @@ void MetricsMain::OnLButtonDown(UINT, CPoint point) {
         for (int kind = 0; kind < 3; ++kind) {
           if (!cells[kind].PtInRect(p) || IsLocked(c.number)) continue;
           QKCharData g;
-          if (!doc->ReadCharacter(c.number, g)) return;
+          if (editorkit::ReadMetricsCharacter(doc, c.number, g) != 0) return;
           frame->SaveUndoState(g);
-          m_pValueEdit = new CCharNameEdit(this, toClient(cells[kind]), static_cast<DWORD>(m_nEditStyle),
-                                           IDC_METRICS_VALUE_EDIT, Text(values[kind]).c_str(), &g, kind, doc);
+          if (Model())
+            m_pValueEdit = Model()->OpenMetricEdit(
+                Spec(this, toClient(cells[kind]), static_cast<DWORD>(m_nEditStyle), Text(values[kind])), &g, kind, doc);
           return;
         }
         const int cx = (c.x + right) / 2, cy = Y0 + 130;
@@ -94,7 +106,7 @@ void MetricsMain::OnLButtonDown(UINT, CPoint point) {
       // The glyph area: the character becomes the selected one.
       QKCharData g;
       if (static_cast<int>(n) != m_nSelected || m_selCharNum != c.number) {
-        if (!doc->ReadCharacter(c.number, g)) return;
+        if (editorkit::ReadMetricsCharacter(doc, c.number, g) != 0) return;
         m_nSelected = static_cast<int>(n);
         m_xBoxLeft = x;
         m_xBoxRight = right;
@@ -130,9 +142,11 @@ void MetricsMain::OnLButtonDown(UINT, CPoint point) {
         if (pair < 0) return;
       }
       QKCharData g;
-      if (doc->ReadCharacter(c.number, g)) frame->SaveUndoState(g);
-      m_pValueEdit = new CCharCodeEdit(this, toClient(cell), static_cast<DWORD>(m_nEditStyle), IDC_METRICS_VALUE_EDIT,
-                                       Text(m_kerning.Pair(pair).value).c_str(), m_kerning.m_hPairs, pair);
+      if (editorkit::ReadMetricsCharacter(doc, c.number, g) == 0) frame->SaveUndoState(g);
+      if (Model())
+        m_pValueEdit = Model()->OpenKerningEdit(
+            Spec(this, toClient(cell), static_cast<DWORD>(m_nEditStyle), Text(m_kerning.Pair(pair).value)),
+            m_kerning.m_hPairs, pair);
       return;
     }
   }
@@ -145,27 +159,73 @@ void MetricsMain::OnMouseMove(UINT flags, CPoint point) {
   const int B = BodySize();
   const CPoint p = Logical(point);
   m_ptLast = p;
+  DrawDragStep(P, B, p);
+}
+
+void MetricsMain::DrawDragStep(int P, int B, CPoint p) {
   const int dx = p.x - m_ptStart.x;
-  // The dragged handle follows the pointer; the box line or the ink lines with it.
-  const int apexY = m_handles[m_nDragHandle][0].y, baseY = m_handles[m_nDragHandle][1].y;
-  m_handles[m_nDragHandle][0] = {p.x, apexY};
-  m_handles[m_nDragHandle][1] = {p.x + 5, baseY};
-  m_handles[m_nDragHandle][2] = {p.x - 5, baseY};
-  if (m_nDragHandle == 0) {
+  const int E = static_cast<int>(static_cast<long long>(dx) * B / P);
+  const int h = m_nDragHandle, top = kBase, Y0 = kBase + P;
+  CDC* dc = GetDC();
+  if (dc) OnPrepareDC(dc);
+  const int oldRop = dc ? dc->SetROP2(R2_NOTXORPEN) : 0;
+  CPen grey(PS_SOLID, 1, RGB(192, 192, 192));
+  auto line = [&](int x, int y1, int y2) {
+    if (!dc || x < 0) return;
+    CPen* old = dc->SelectObject(&grey);
+    dc->MoveTo(x, y1);
+    dc->LineTo(x, y2);
+    dc->SelectObject(old);
+  };
+  // The dragged marker follows the pointer: drawn again at its old place (which takes
+  // it away) and at the new one, with the same base line and apex height.
+  const int apexY = m_handles[h][0].y, baseY = m_handles[h][1].y;
+  if (dc) DrawHandle(dc, m_handles[h][0].x, baseY, h, false, h == 2);
+  m_handles[h][0] = {p.x, apexY};
+  m_handles[h][1] = {p.x + 5, baseY};
+  m_handles[h][2] = {p.x - 5, baseY};
+  if (dc) DrawHandle(dc, p.x, baseY, h, false, h == 2);
+  const CRect lsbCell(m_xSelCellLeft, Y0 + 80, m_xSelCellRight, Y0 + 100);
+  const CRect rsbCell(m_xSelCellLeft, Y0 + 100, m_xSelCellRight, Y0 + 120);
+  if (h == 0) {
+    line(m_xBoxLeft, 0, top + P);
     m_xBoxLeft = p.x;
-  } else if (m_nDragHandle == 1) {
+    line(m_xBoxLeft, 0, top + P);
+  } else if (h == 1) {
+    line(m_xBoxRight, 0, top + P);
     m_xBoxRight = p.x;
+    line(m_xBoxRight, 0, top + P);
   } else {
+    // The outline's new edges.
+    line(m_xInkLeft, top, Y0);
+    line(m_xInkRight, top, Y0);
     m_xInkLeft = m_xBoxLeft + dx + static_cast<int>(static_cast<long long>(m_selLSB) * P / B);
     m_xInkRight = m_xInkLeft + static_cast<int>(static_cast<long long>(m_selWidth) * P / B);
+    line(m_xInkLeft, top, Y0);
+    line(m_xInkRight, top, Y0);
   }
-  Invalidate(FALSE);
+  if (!dc) {
+    Invalidate(FALSE);
+    return;
+  }
+  dc->SetROP2(R2_COPYPEN);
+  // The values the drag gives.
+  if (h == 0) {
+    DrawValueCell(dc, lsbCell, m_selLSB - E);
+  } else if (h == 1) {
+    DrawValueCell(dc, rsbCell, m_selRSB + E);
+  } else {
+    DrawValueCell(dc, lsbCell, m_selLSB + E);
+    DrawValueCell(dc, rsbCell, m_selRSB - E);
+  }
+  dc->SetROP2(oldRop);
+  ReleaseDC(dc);
 }
 
 void MetricsMain::OnLButtonUp(UINT, CPoint point) {
   if (!m_bDragging) return;
   ReleaseCapture();
-  CVelmoraDoc* doc = GetFontDocument();
+  CFontDocument* doc = GetFontDocument();
   CScreenDC screen;
   const int P = GetPixelSize(&screen);
   const int B = BodySize();
@@ -173,7 +233,7 @@ void MetricsMain::OnLButtonUp(UINT, CPoint point) {
   const int dx = Logical(point).x - m_ptStart.x;
   const int D = static_cast<int>(static_cast<long long>(dx) * B / P);
   QKCharData g;
-  if (doc && !IsLocked(m_selCharNum) && doc->ReadCharacter(m_selCharNum, g)) {
+  if (doc && !IsLocked(m_selCharNum) && editorkit::ReadMetricsCharacter(doc, m_selCharNum, g) == 0) {
     int L = g.m_header[9], R = g.m_header[11];
     if (m_nDragHandle == 0) L = m_selLSB - D;
     else if (m_nDragHandle == 1) R = m_selRSB + D;
@@ -183,7 +243,7 @@ void MetricsMain::OnLButtonUp(UINT, CPoint point) {
     g.m_header[8] = static_cast<std::int16_t>(g.m_header[10] + R + L);
     g.m_header[9] = static_cast<std::int16_t>(L);
     g.m_header[11] = static_cast<std::int16_t>(R);
-    if (velmora::WriteMetricsCharacter(doc, g) == 0) {
+    if (editorkit::WriteMetricsCharacter(doc, g) == 0) {
       m_selLSB = L;
       m_selRSB = R;
     }

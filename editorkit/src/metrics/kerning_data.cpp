@@ -166,6 +166,10 @@ void KerningData::Clear() {
 void KerningData::KeepStored() {
   m_stored.resize(static_cast<std::size_t>(PairCount()));
   for (std::size_t i = 0; i < m_stored.size(); ++i) m_stored[i] = Pair(static_cast<int>(i));
+  // Every drawing looks the pairs and the members' classes up by name: they are
+  // indexed here, when the file was read (or written), not at the first drawing.
+  IndexPairs();
+  if (m_nFileKind == 2) IndexClasses();
 }
 
 bool KerningData::IsModified() const {

@@ -1,5 +1,5 @@
 // The Metrics Table dialog and its report list.
-#include "metrics_table.h"
+#include "metrics_table_dlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,10 +8,12 @@
 
 #include "afx_input.h"
 #include "dialog_styles.h"
+#include "editor_model.h"
+#include "font_document.h"
 #include "heptal.h"
-#include "lodrix.h"
-#include "value_edits.h"
-#include "velmora.h"
+#include "metrics_window.h"
+
+using editorkit::CFontDocument;
 
 IMPLEMENT_DYNCREATE(CListViewEx, CListCtrl)
 IMPLEMENT_DYNAMIC(CMetricsTableDlg, CDialog)
@@ -49,23 +51,23 @@ std::vector<COLORREF> Picture(COLORREF back, COLORREF frame, COLORREF ink, std::
 }
 }  // namespace
 
-void velmora::RegisterMetricsTableResources() {
+void editorkit::RegisterMetricsTableResources(UINT templateId) {
   // 128: the program's icon, a "K" on blue; 130: a table row's, an "A" on white.
-  platform::RegisterIcon(IDR_MAINFRAME, 32,
+  platform::RegisterIcon(128, 32,
                          Picture(RGB(40, 70, 160), RGB(20, 30, 90), RGB(255, 255, 255),
                                  {{10, 6, 10, 26}, {22, 6, 11, 17}, {13, 15, 22, 26}}));
   platform::RegisterIcon(IDI_METRICS_ROW, 32,
                          Picture(RGB(255, 255, 255), RGB(128, 128, 128), RGB(0, 0, 0),
                                  {{16, 5, 8, 26}, {16, 5, 24, 26}, {11, 19, 21, 19}}));
   platform::RegisterDialogTemplates(
-      {{IDD_METRICS_TABLE, "Metrics Table", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 178, 311,
+      {{templateId, "Metrics Table", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 178, 311,
         {{IDC_METRICS_ABSOLUTE, "BUTTON", "absolute", dialog_styles::kRadioFirst, 7, 7, 43, 10},
          {IDC_METRICS_RELATIVE, "BUTTON", "Relative", dialog_styles::kRadio, 75, 7, 41, 10},
          {IDC_METRICS_LIST, "SysListView32", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_EDITLABELS, 7,
           19, 164, 285}}}});
 }
 
-int velmora::WriteMetricsCharacter(CVelmoraDoc* doc, QKCharData& glyph) {
+int editorkit::WriteMetricsCharacter(CFontDocument* doc, QKCharData& glyph) {
   if (!doc) return -1;
   const int number = static_cast<std::uint16_t>(glyph.m_header[3]);
   if (doc->m_bReadOnly) {
@@ -77,10 +79,8 @@ int velmora::WriteMetricsCharacter(CVelmoraDoc* doc, QKCharData& glyph) {
   char previous[5];
   std::memcpy(previous, doc->m_file.m_szCommand, 5);
   std::memcpy(doc->m_file.m_szCommand, "write", 5);
-  int written = 0, flushed = 0;
-  Lodrix_SaveCharKXY_New(0, &doc->m_file, number, &glyph, &written, &flushed);
+  const int status = doc->Library().Save(&doc->m_file, number, &glyph);
   std::memcpy(doc->m_file.m_szCommand, previous, 5);
-  const int status = written != 0 ? written : flushed;
   if (status != 0) {
     char text[160];
     std::snprintf(text, sizeof text, "Character %d could not be written (status %d).", number, status);
@@ -89,7 +89,7 @@ int velmora::WriteMetricsCharacter(CVelmoraDoc* doc, QKCharData& glyph) {
   return status;
 }
 
-std::string velmora::ShortenToWidth(CDC* dc, const std::string& text, int width) {
+std::string editorkit::ShortenToWidth(CDC* dc, const std::string& text, int width) {
   if (!dc || dc->GetTextExtent(text).cx <= width) return text;
   const int dots = dc->GetTextExtent("...").cx;
   size_t keep = text.size();
@@ -97,7 +97,7 @@ std::string velmora::ShortenToWidth(CDC* dc, const std::string& text, int width)
   return text.substr(0, std::max<size_t>(keep, 1)) + "...";
 }
 
-void velmora::ApplyMetricsValue(QKCharData& g, int column, int v, bool relative) {
+void editorkit::ApplyMetricsValue(QKCharData& g, int column, int v, bool relative) {
   int L = g.m_header[9], R = g.m_header[11];
   int T = static_cast<std::uint16_t>(g.m_header[8]);
   const int W = g.m_header[10];
@@ -166,7 +166,7 @@ int CListViewEx::Mode() const {
   return dlg ? dlg->m_nMode : 0;
 }
 
-CVelmoraDoc* CListViewEx::Document() const {
+CFontDocument* CListViewEx::Document() const {
   auto* dlg = dynamic_cast<CMetricsTableDlg*>(GetParent());
   return dlg ? dlg->m_pDoc : nullptr;
 }
@@ -211,7 +211,7 @@ void CListViewEx::DrawItem(LPDRAWITEMSTRUCT dis) {
     cell.right -= margin;
     const std::string text = GetItemText(row, c).str();
     if (!text.empty() && cell.right > cell.left) {
-      const std::string shown = velmora::ShortenToWidth(dc, text, cell.Width());
+      const std::string shown = editorkit::ShortenToWidth(dc, text, cell.Width());
       UINT align = DT_LEFT;
       if (shown == text && c > 0)
         align = GetColumnFormat(c) == LVCFMT_RIGHT ? DT_RIGHT : GetColumnFormat(c) == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
@@ -323,12 +323,15 @@ CEdit* CListViewEx::EditCell(int row, int column) {
   if (edit.right > client.right) edit.right = client.right;
   const int format = GetColumnFormat(column);
   const DWORD align = format == LVCFMT_LEFT ? ES_LEFT : format == LVCFMT_RIGHT ? ES_RIGHT : ES_CENTER;
-  auto* e = new CValueEdit(row, column, GetItemText(row, column));
-  if (!e->Create(WS_BORDER | WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | align, edit, this, IDC_LIST_CELL_EDIT)) {
-    delete e;
-    return nullptr;
-  }
-  return e;
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  if (!model) return nullptr;
+  editorkit::MetricsEditSpec spec;
+  spec.owner = this;
+  spec.rect = edit;
+  spec.style = WS_BORDER | WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | align;
+  spec.id = IDC_LIST_CELL_EDIT;
+  spec.text = GetItemText(row, column).str();
+  return model->OpenCellEdit(spec, row, column);
 }
 
 void CListViewEx::OnEndLabelEdit(NMLVDISPINFO* info, LRESULT* result) {
@@ -352,13 +355,14 @@ void CListViewEx::UpdateSelectedItems(int value, int, int column) {
 }
 
 void CListViewEx::UpdateCellValue(int value, int row, int column) {
-  CVelmoraDoc* doc = Document();
+  CFontDocument* doc = Document();
   if (!doc || column < 1 || column > 3) return;
   const int number = static_cast<int>(std::strtol(GetItemText(row, 0).str().c_str(), nullptr, 10));
   QKCharData glyph;
-  if (!doc->ReadCharacter(number, glyph)) return;
-  velmora::ApplyMetricsValue(glyph, column, value, Mode() == 1);
-  if (velmora::WriteMetricsCharacter(doc, glyph) != 0) return;
+  // A character that cannot be read is never written.
+  if (editorkit::ReadMetricsCharacter(doc, number, glyph) != 0) return;
+  editorkit::ApplyMetricsValue(glyph, column, value, Mode() == 1);
+  if (editorkit::WriteMetricsCharacter(doc, glyph) != 0) return;
   SetItemText(row, 1, Number(glyph.m_header[9]).c_str());
   SetItemText(row, 2, Number(glyph.m_header[11]).c_str());
   SetItemText(row, 3, Number(static_cast<std::uint16_t>(glyph.m_header[8])).c_str());
@@ -367,8 +371,15 @@ void CListViewEx::UpdateCellValue(int value, int row, int column) {
 
 // ------------------------------------------------------------------ the dialog
 
-CMetricsTableDlg::CMetricsTableDlg(CWnd* parent) : CDialog(IDD_METRICS_TABLE, parent) {
-  if (CWinApp* app = VelmoraApp()) m_hIcon = app->LoadIcon(IDR_MAINFRAME);
+namespace {
+UINT TableTemplate() {
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  return model ? model->MetricsTableTemplate() : 0;
+}
+}  // namespace
+
+CMetricsTableDlg::CMetricsTableDlg(CWnd* parent) : CDialog(TableTemplate(), parent) {
+  if (CWinApp* app = AfxGetApp()) m_hIcon = app->LoadIcon(128);
   m_pLargeImages = new CImageList;
   m_pSmallImages = new CImageList;
 }
@@ -398,21 +409,16 @@ BOOL CMetricsTableDlg::OnInitDialog() {
   const int width = (rect.Width() - GetSystemMetrics(SM_CXVSCROLL)) / 4;
   const char* titles[4] = {"Korrin No.", "LSB", "RSB", "TotalWidth"};
   for (int i = 0; i < 4; ++i) m_listMetrics.InsertColumn(i, titles[i], LVCFMT_RIGHT, width, i);
-  if (m_pDoc && m_pDoc->m_hIndex) {
-    std::vector<int> numbers;
-    {
-      HandleClass index(m_pDoc->m_hIndex, 1);
-      const auto* words = static_cast<const std::int16_t*>(index.Lock());
-      const size_t count = std::min<size_t>(static_cast<std::uint16_t>(m_pDoc->m_header.Word(QKFontHeader::kCharCount)),
-                                            GlobalSize(m_pDoc->m_hIndex) / 6);
-      for (size_t i = 0; i < count; ++i) numbers.push_back(static_cast<std::uint16_t>(words[3 * i]));
-    }
+  if (m_pDoc) {
+    const std::vector<int>& numbers = m_pDoc->Numbers();
     m_listMetrics.SetRedraw(FALSE);
     for (size_t i = 0; i < numbers.size(); ++i) {
       QKCharData glyph;
-      Lodrix_GetCharKXY(&m_pDoc->m_file, numbers[i], &glyph);
+      // A character that cannot be read shows no values (and is never written).
+      const bool read = editorkit::ReadMetricsCharacter(m_pDoc, numbers[i], glyph) == 0;
       const int item = m_listMetrics.InsertItem(LVIF_TEXT | LVIF_IMAGE, static_cast<int>(i), Number(numbers[i]).c_str(),
                                                 0, 0, 0, 0);
+      if (!read) continue;
       m_listMetrics.SetItemText(item, 1, Number(glyph.m_header[9]).c_str());
       m_listMetrics.SetItemText(item, 2, Number(glyph.m_header[11]).c_str());
       m_listMetrics.SetItemText(item, 3, Number(static_cast<std::uint16_t>(glyph.m_header[8])).c_str());
@@ -427,8 +433,8 @@ BOOL CMetricsTableDlg::OnInitDialog() {
 
 namespace {
 void EndCellEdit(CListViewEx& list) {
-  if (list.m_hWnd)
-    if (auto* edit = dynamic_cast<CValueEdit*>(list.GetDlgItem(IDC_LIST_CELL_EDIT))) edit->OnKillFocus(nullptr);
+  if (!list.m_hWnd) return;
+  if (const editorkit::FontModel* model = editorkit::CurrentModel()) model->EndMetricsEdits(&list);
 }
 }  // namespace
 
@@ -476,9 +482,10 @@ BOOL CMetricsTableDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 // ------------------------------------------------------------------ the font view's command
 
-void CVelmoraView::OnEditMetricsTable() {
-  if (!GetDocument() || !CloseCharacterWindows()) return;
-  CMetricsTableDlg dlg(this);
-  dlg.m_pDoc = GetDocument();
+void editorkit::RunMetricsTable(CWnd* fontView, CFontDocument* doc) {
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  if (!doc || (model && !model->CloseCharacterWindows(dynamic_cast<CView*>(fontView)))) return;
+  CMetricsTableDlg dlg(fontView);
+  dlg.m_pDoc = doc;
   dlg.DoModal();
 }

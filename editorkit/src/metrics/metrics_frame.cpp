@@ -3,51 +3,82 @@
 #include <cstring>
 
 #include "dialog_styles.h"
-#include "lodrix.h"
-#include "metrics_editor.h"
-#include "metrics_table.h"
-#include "velmora.h"
+#include "editor_model.h"
+#include "font_document.h"
+#include "font_view.h"
+#include "metrics_table_dlg.h"
+#include "metrics_window.h"
+
+using editorkit::CFontDocument;
+using editorkit::CFontView;
+
+namespace {
+// Edit>Undo and Edit>Redo of the window.
+constexpr UINT kEditUndo = 57643, kEditRedo = 57644;
+}  // namespace
 
 IMPLEMENT_DYNCREATE(MetricsFrmWnd, CMDIChildWnd)
 
-void velmora::RegisterMetricsEditorResources() {
+void editorkit::RegisterMetricsEditorResources(const std::array<int, 44>& places, int formHeight, UINT menu,
+                                               UINT metricsCommand, UINT fontMenu) {
   using namespace dialog_styles;
   const DWORD check = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-  platform::RegisterDialogTemplates(
-      {{IDD_METRICS_INPUT, "", WS_CHILD | DS_SETFONT, 0, 0, 554, 20,
-        {{IDC_METRICS_TEXT, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 9, 2, 119, 14},
-         {IDC_METRICS_TEXT_INPUT, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT, 98, 4, 65, 243},
-         {IDC_METRICS_CHAR_NUMBER, "BUTTON", "Char Number", check, 172, 4, 60, 8},
-         {IDC_METRICS_GUIDE_LINES, "BUTTON", "GuideLines", check, 231, 4, 51, 8},
-         {-1, "STATIC", "Size", WS_VISIBLE, 283, 4, 18, 8},
-         {IDC_METRICS_SIZE, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 302, 3, 35, 220},
-         {IDC_METRICS_AFM, "BUTTON", "AFM", kButton, 345, 3, 29, 13},
-         {IDC_METRICS_NEW, "BUTTON", "New", kButton, 377, 3, 27, 13},
-         {IDC_METRICS_SAVE, "BUTTON", "Save", kButton, 407, 3, 34, 13},
-         {IDC_METRICS_KERN_CLASS, "BUTTON", "KernClass", kButton, 449, 3, 38, 13},
-         {IDC_METRICS_ALL_MEMBERS, "BUTTON", "All members", check, 496, 4, 53, 10}}}});
-  platform::RegisterMenu({IDR_METRICSTYPE,
+  // The id, kind, text and style of each control, in the order of the places.
+  struct Kind {
+    int id;
+    const char* cls;
+    const char* text;
+    DWORD style;
+  };
+  const Kind kinds[11] = {{IDC_METRICS_TEXT, "EDIT", "", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+                          {IDC_METRICS_TEXT_INPUT, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT},
+                          {IDC_METRICS_CHAR_NUMBER, "BUTTON", "Char Number", check},
+                          {IDC_METRICS_GUIDE_LINES, "BUTTON", "GuideLines", check},
+                          {-1, "STATIC", "Size", WS_VISIBLE},
+                          {IDC_METRICS_SIZE, "COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN},
+                          {IDC_METRICS_AFM, "BUTTON", "AFM", kButton},
+                          {IDC_METRICS_NEW, "BUTTON", "New", kButton},
+                          {IDC_METRICS_SAVE, "BUTTON", "Save", kButton},
+                          {IDC_METRICS_KERN_CLASS, "BUTTON", "KernClass", kButton},
+                          {IDC_METRICS_ALL_MEMBERS, "BUTTON", "All members", check}};
+  DialogTemplate form{IDD_METRICS_INPUT, "", WS_CHILD | DS_SETFONT, 0, 0, 554, formHeight, {}};
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const int* p = places.data() + 4 * i;
+    form.controls.push_back({kinds[i].id, kinds[i].cls, kinds[i].text, kinds[i].style, p[0], p[1], p[2], p[3]});
+  }
+  platform::RegisterDialogTemplates({form});
+  platform::RegisterMenu({menu,
                           {{0, "&File", {{ID_FILE_OPEN, "&Open...\tCtrl+O"}, {}, {ID_APP_EXIT, "E&xit"}}},
                            {0, "&Edit",
-                            {{ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
-                             {ID_EDIT_REDO, "&Redo\tCtrl+Y"},
+                            {{kEditUndo, "&Undo\tCtrl+Z"},
+                             {kEditRedo, "&Redo\tCtrl+Y"},
                              {},
-                             {ID_FONT_METRICS, "&Metrics Editor\tCtrl+K"}}},
+                             {metricsCommand, "&Metrics Editor\tCtrl+K"}}},
                            {0, "&Window", {{ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE_HORZ, "&Tile"}}}}});
-  if (const AcceleratorResource* keys = platform::FindAccelerators(IDR_VELMORTYPE))
-    platform::RegisterAccelerators({IDR_METRICSTYPE, keys->entries});
+  if (const AcceleratorResource* keys = platform::FindAccelerators(fontMenu))
+    platform::RegisterAccelerators({menu, keys->entries});
 }
 
-int velmora::MetricsPixelSize(int points, int pixelsPerInch) { return points * pixelsPerInch / 72; }
+int editorkit::MetricsPixelSize(int points, int pixelsPerInch) { return points * pixelsPerInch / 72; }
+
+int editorkit::MetricsBodySize(std::int16_t word) {
+  const int b = static_cast<std::uint16_t>(word);
+  return b == 0 ? 15000 : b;
+}
+
+int editorkit::ReadMetricsCharacter(CFontDocument* doc, int number, QKCharData& glyph) {
+  return doc ? doc->ReadCharacterStatus(number, glyph) : -1;
+}
 
 MetricsFrmWnd::MetricsFrmWnd() {
-  MapCommand(ID_EDIT_UNDO, 0, [this] { OnEditUndo(); });
-  MapCommand(ID_EDIT_REDO, 0, [this] { OnEditRedo(); });
-  platform::MapUpdateCommandUI(this, ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(CanUndo()); });
-  platform::MapUpdateCommandUI(this, ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(CanRedo()); });
+  MapCommand(kEditUndo, 0, [this] { OnEditUndo(); });
+  MapCommand(kEditRedo, 0, [this] { OnEditRedo(); });
+  platform::MapUpdateCommandUI(this, kEditUndo, [this](CCmdUI* ui) { ui->Enable(CanUndo()); });
+  platform::MapUpdateCommandUI(this, kEditRedo, [this](CCmdUI* ui) { ui->Enable(CanRedo()); });
   // Edit>Metrics Editor from this window closes it.
-  MapCommand(ID_FONT_METRICS, 0, [this] {
-    if (m_pFontView && m_pFontView->m_pMetricsFrame == this) m_pFontView->OnEditMetricsEditor();
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  MapCommand(model ? model->MetricsEditorCommand() : 32791, 0, [this] {
+    if (m_pFontView && m_pFontView->MetricsFrame() == this) editorkit::ToggleMetricsEditor(m_pFontView);
     else OnClose();
   });
 }
@@ -56,7 +87,8 @@ MetricsFrmWnd::~MetricsFrmWnd() = default;
 
 BOOL MetricsFrmWnd::Create(const char* title, CWnd* parent) {
   m_strTitle = CString(title ? title : "");
-  if (!LoadFrame(IDR_METRICSTYPE, WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, parent ? parent : AfxGetMainWnd()))
+  const editorkit::FontModel* model = editorkit::CurrentModel();
+  if (!LoadFrame(model ? model->MetricsMenu() : 0, WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, parent ? parent : AfxGetMainWnd()))
     return FALSE;
   SetWindowText(m_strTitle.str().c_str());
   return TRUE;
@@ -115,9 +147,9 @@ void MetricsFrmWnd::Close(bool mayCancel) {
   if (mayCancel && !CanClose()) return;
   if (m_pDocument)
     for (CView* v : m_pDocument->Views())
-      if (auto* fontView = dynamic_cast<CVelmoraView*>(v); fontView && fontView->m_pMetricsFrame == this)
-        fontView->m_pMetricsFrame = nullptr;
-  if (m_pFontView && m_pFontView->m_pMetricsFrame == this) m_pFontView->m_pMetricsFrame = nullptr;
+      if (auto* fontView = dynamic_cast<CFontView*>(v); fontView && fontView->MetricsFrame() == this)
+        fontView->SetMetricsFrame(nullptr);
+  if (m_pFontView && m_pFontView->MetricsFrame() == this) m_pFontView->SetMetricsFrame(nullptr);
   DestroyWindow();
 }
 
@@ -126,8 +158,10 @@ BOOL MetricsFrmWnd::DestroyWindow() {
   m_pMetricsView = nullptr;
   m_pInputView = nullptr;
   m_wndSplitter.DestroyPanes();
-  if (CMainFrame* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); main && !main->HasAcceleratorTable())
-    main->LoadAccelTable(IDR_MAINFRAME);
+  if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); main && !main->HasAcceleratorTable()) {
+    const editorkit::FontModel* model = editorkit::CurrentModel();
+    main->LoadAccelTable(model ? model->MainAccelerators() : 128);
+  }
   return CMDIChildWnd::DestroyWindow();
 }
 
@@ -184,17 +218,18 @@ void MetricsFrmWnd::SwapWithFile(int index, bool undo) {
   const int number = UndoNumber(index);
   if (number < 0 || !m_pDocument) return;
   QKCharData current;
-  Lodrix_GetCharKXY(&m_pDocument->m_file, number, &current);
+  // A character that cannot be read is never written back.
+  if (editorkit::ReadMetricsCharacter(m_pDocument, number, current) != 0) return;
   if (undo) UndoSwap(current);
   else RedoSwap(current);
-  if (velmora::WriteMetricsCharacter(m_pDocument, current) != 0) {
+  if (editorkit::WriteMetricsCharacter(m_pDocument, current) != 0) {
     // Not written: the state keeps the version it had.
     if (undo) RedoSwap(current);
     else UndoSwap(current);
     return;
   }
   QKCharData back;
-  Lodrix_GetCharKXY(&m_pDocument->m_file, number, &back);
+  editorkit::ReadMetricsCharacter(m_pDocument, number, back);
   if (m_pMetricsView) m_pMetricsView->Invalidate(TRUE);
 }
 
@@ -208,18 +243,19 @@ void MetricsFrmWnd::OnEditRedo() {
 
 // ------------------------------------------------------------------ the font view's toggle
 
-void CVelmoraView::OnEditMetricsEditor() {
-  if (CFrameWnd* frame = m_pMetricsFrame) {
+void editorkit::ToggleMetricsEditor(CFontView* view) {
+  if (!view) return;
+  if (CFrameWnd* frame = view->MetricsFrame()) {
     // Kept open when its kerning question is cancelled.
     if (auto* m = dynamic_cast<MetricsFrmWnd*>(frame); m && !m->CanClose()) return;
-    m_pMetricsFrame = nullptr;
+    view->SetMetricsFrame(nullptr);
     frame->OnClose();
     return;
   }
-  if (!GetDocument()) return;
+  if (!view->FontDocument()) return;
   auto* frame = new MetricsFrmWnd;
-  frame->m_pDocument = GetDocument();
-  frame->m_pFontView = this;
+  frame->m_pDocument = view->FontDocument();
+  frame->m_pFontView = view;
   if (!frame->Create("Metrics Window")) {
     delete frame;
     return;
@@ -228,5 +264,5 @@ void CVelmoraView::OnEditMetricsEditor() {
   if (frame->m_pMetricsView) frame->m_pMetricsView->OnInitialUpdate();
   frame->Place();
   frame->ActivateFrame();
-  m_pMetricsFrame = frame;
+  view->SetMetricsFrame(frame);
 }

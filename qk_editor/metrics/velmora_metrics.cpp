@@ -1,0 +1,60 @@
+// Velmora's side of the shared metrics windows: its form layout, menu 131 and template
+// 521, the layout file, the value edits of its windows and the font view's commands.
+#include "metrics_editor.h"
+#include "metrics_table.h"
+#include "value_edits.h"
+#include "velmora.h"
+
+void velmora::RegisterMetricsEditorResources() {
+  editorkit::RegisterMetricsEditorResources({9,   2, 119, 14, 98,  4, 65, 243, 172, 4, 60, 8,  231, 4, 51, 8,
+                                             283, 4, 18,  8,  302, 3, 35, 220, 345, 3, 29, 13, 377, 3, 27, 13,
+                                             407, 3, 34,  13, 449, 3, 38, 13,  496, 4, 53, 10},
+                                            20, IDR_METRICSTYPE, ID_FONT_METRICS, IDR_VELMORTYPE);
+}
+
+void velmora::RegisterMetricsTableResources() { editorkit::RegisterMetricsTableResources(IDD_METRICS_TABLE); }
+
+int velmora::WriteMetricsCharacter(CVelmoraDoc* doc, QKCharData& glyph) {
+  return editorkit::WriteMetricsCharacter(doc, glyph);
+}
+
+std::string velmora::VelmoraModel::ChaFilePath(bool tell) const {
+  CVelmoraApp* app = VelmoraApp();
+  if (!app) return std::string();
+  return tell ? app->ShowChaFileMissing() : app->m_strChaPath;
+}
+
+CWnd* velmora::VelmoraModel::OpenMetricEdit(const editorkit::MetricsEditSpec& spec, QKCharData* glyph, int field,
+                                            editorkit::CFontDocument* doc) const {
+  return new CCharNameEdit(spec.owner, spec.rect, spec.style, spec.id, spec.text.c_str(), glyph, field,
+                           dynamic_cast<CVelmoraDoc*>(doc));
+}
+
+CWnd* velmora::VelmoraModel::OpenKerningEdit(const editorkit::MetricsEditSpec& spec, HGLOBAL pairs, int pair) const {
+  return new CCharCodeEdit(spec.owner, spec.rect, spec.style, spec.id, spec.text.c_str(), pairs, pair);
+}
+
+CEdit* velmora::VelmoraModel::OpenCellEdit(const editorkit::MetricsEditSpec& spec, int row, int column) const {
+  auto* e = new CValueEdit(row, column, spec.text.c_str());
+  if (!e->Create(spec.style, spec.rect, spec.owner, spec.id)) {
+    delete e;
+    return nullptr;
+  }
+  return e;
+}
+
+void velmora::VelmoraModel::EndMetricsEdits(CWnd* owner) const {
+  if (!owner) return;
+  EndValueEdits(owner);
+  if (owner->m_hWnd)
+    if (auto* edit = dynamic_cast<CValueEdit*>(owner->GetDlgItem(IDC_LIST_CELL_EDIT))) edit->OnKillFocus(nullptr);
+}
+
+bool velmora::VelmoraModel::CloseCharacterWindows(CView* fontView) const {
+  auto* view = dynamic_cast<CVelmoraView*>(fontView);
+  return view && view->CloseCharacterWindows();
+}
+
+void CVelmoraView::OnEditMetricsEditor() { editorkit::ToggleMetricsEditor(this); }
+
+void CVelmoraView::OnEditMetricsTable() { editorkit::RunMetricsTable(this, GetDocument()); }
