@@ -151,7 +151,7 @@ TEST_F(QuintraChooser, ListsTheIndexDrawsTheOutlineAndSelectsTheCell) {
     c.OnOK();
     EXPECT_EQ(view.selected, std::vector<int>{LineOf(1000)});
     EXPECT_FALSE(c.IsWindowVisible());
-    // A font view without that many cells: the message, and the chooser hides.
+    // A font view without that many cells: the message, and the chooser stays up.
     view.cells = LineOf(1000);
     c.ShowWindow(SW_SHOW);
   });
@@ -159,7 +159,7 @@ TEST_F(QuintraChooser, ListsTheIndexDrawsTheOutlineAndSelectsTheCell) {
   d.Then([&] { Main()->m_dlgSelectCharacter.OnOK(); });
   d.Then([&] {
     EXPECT_EQ(view.selected.size(), 1u);
-    EXPECT_FALSE(Main()->m_dlgSelectCharacter.IsWindowVisible());
+    EXPECT_TRUE(Main()->m_dlgSelectCharacter.IsWindowVisible());
     // An empty index: nothing listed, nothing read.
     QKFontHeader empty = header;
     empty.Word(QKFontHeader::kCharCount) = 0;
@@ -173,7 +173,7 @@ TEST_F(QuintraChooser, ListsTheIndexDrawsTheOutlineAndSelectsTheCell) {
   char* argv[] = {name};
   EXPECT_EQ(quintra::RunProgram(1, argv), 0);
   ASSERT_EQ(d.seen.size(), 1u);
-  EXPECT_EQ(d.seen[0].text, "The selected character cannot be found !");
+  EXPECT_EQ(d.seen[0].text, "The Character has not been found in this font.");
   EXPECT_FALSE(d.unexpected);
 }
 
