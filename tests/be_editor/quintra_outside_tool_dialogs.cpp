@@ -209,7 +209,6 @@ TEST_F(QuintraToolDialogs, BackgroundFontsOfEveryKindPreviewAndTheChosenOneIsSho
   std::string tempFont;
   int shownNumber = -1, shownFormat = -1;
   CString shownPath;
-  std::vector<UINT> templatesSeen;
   Driver d;
   auto snapshot = [](CBackgroundDlg* dlg) {
     Seen1 s;
@@ -241,7 +240,7 @@ TEST_F(QuintraToolDialogs, BackgroundFontsOfEveryKindPreviewAndTheChosenOneIsSho
         if (i == 0) Shot(*dlg, "quintra_background_qk.png");
       }
       // TrueType, then OpenType: converted into the same temporary BE font.
-      for (const std::string& foreign : {ttf, std::string(kHerosOtf)}) {
+      for (int k = 0; k < 2; ++k) {
         Button(w, "...")->click();
         Converted c;
         CString text;
@@ -251,12 +250,9 @@ TEST_F(QuintraToolDialogs, BackgroundFontsOfEveryKindPreviewAndTheChosenOneIsSho
         c.opened = dlg->m_strBackgroundPath.str();
         c.format = dlg->m_nFormat;
         c.count = dlg->m_listChars.GetCount();
-        // The letter A of the converted font.
-        dlg->m_listChars.SetCurSel(dlg->m_listChars.FindStringExact(-1, "65"));
-        dlg->OnSelchangeList1003();
+        // The first character of the converted font, previewed.
         c.red = RedCount(dlg->m_wndPreview);
         converted.push_back(c);
-        (void)foreign;
       }
       Shot(*dlg, "quintra_background_converted.png");
       // Another format with a font open: the question, Cancel keeps the font.

@@ -417,11 +417,13 @@ void CBackgroundDlg::DrawPreview(CDC* dc, const CRect& r) {
   CPen red(PS_SOLID, 0, RGB(255, 0, 0));
   CPen* old = dc->SelectObject(&red);
   const int body = PreviewBody();
+  // The clip is the client rectangle in pixels, set before the font's mapping (in font
+  // units it would be a corner of the frame).
+  dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
   dc->SetMapMode(MM_ISOTROPIC);
   dc->SetWindowExt(body, body);
   dc->SetViewportExt(r.Width(), -r.Height());
   dc->SetViewportOrg(5, r.Height());
-  dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
   switch (m_nFormat) {
     case kBgQK:
     case kBgQI:
