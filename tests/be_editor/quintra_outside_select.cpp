@@ -16,6 +16,7 @@
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_frames.h"
+#include "quintra_shipped.h"
 #include "real_ui_driver.h"
 #include "scoped_temp_dir.h"
 
@@ -41,15 +42,7 @@ struct StandInFontView : editorkit::FontHost {
 
 // Pixels of the window that are clearly red.
 int RedCount(const CWnd& w) {
-  platform::PumpFor(5);
-  const QImage shot = reinterpret_cast<QWidget*>(w.m_hWnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int n = 0;
-  for (int y = 0; y < shot.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-    n += static_cast<int>(std::count_if(row, row + shot.width(),
-                                        [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }));
-  }
-  return n;
+  return quintra_test::RedPixels(w, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; });
 }
 
 struct QuintraChooser : ::testing::Test {

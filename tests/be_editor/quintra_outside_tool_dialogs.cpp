@@ -6,11 +6,7 @@
 // the font window and the text setting's numbers; damaged background fonts.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QFileDialog>
-#include <QImage>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
@@ -56,39 +52,11 @@ CQuintraView* FontView() {
 quintra::ViewCharEditor* Editor() {
   return QuintraApp() ? dynamic_cast<quintra::ViewCharEditor*>(QuintraApp()->m_pActiveCharEditor) : nullptr;
 }
-// Chooses an item of the menu bar's menu (or of one of its submenus) by its text, as a
-// user does; FALSE when it is missing or disabled.
-bool Menu(const char* menu, const char* item) {
-  QMenuBar* bar = quintra_test::Widget(*Main())->findChild<QMenuBar*>();
-  if (!bar) return false;
-  std::function<bool(QMenu*)> find = [&](QMenu* m) {
-    emit m->aboutToShow();
-    for (QAction* a : m->actions()) {
-      if (a->menu() && find(a->menu())) return true;
-      if (a->text().section('\t', 0, 0).remove('&') == item) {
-        if (!a->isEnabled()) return false;
-        a->trigger();
-        return true;
-      }
-    }
-    return false;
-  };
-  for (QAction* a : bar->actions())
-    if (a->text().remove('&') == menu && a->menu()) return find(a->menu());
-  return false;
-}
+bool Menu(const char* menu, const char* item) { return quintra_test::ChooseMenuItem(menu, item); }
 // Pixels of a window that are clearly red (smoothed lines count too: far more red than
 // green and blue).
 int RedCount(const CWnd& w) {
-  platform::PumpFor(5);
-  const QImage shot = reinterpret_cast<QWidget*>(w.m_hWnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int n = 0;
-  for (int y = 0; y < shot.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-    n += static_cast<int>(std::count_if(row, row + shot.width(),
-                                        [](QRgb p) { return qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60; }));
-  }
-  return n;
+  return quintra_test::RedPixels(w, [](QRgb p) { return qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60; });
 }
 void Shot(const CWnd& w, const char* name) {
   platform::PumpFor(10);
@@ -106,12 +74,12 @@ std::vector<std::string> Lines(CListBox& list) {
 }
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// An SC font of lmr10 letters: Ghostscript renders each letter at 300 dpi into a CCITT
+// An SC font of lmr10 letters: Ghostscript renders each letter at 1200 dpi into a PackBits
 // TIFF, the scan converter stores it under the letter's code.
 bool MakeLmr10ScanFont(const std::string& dir, const std::string& sc, const std::string& letters) {
   for (char letter : letters) {
     const std::string tif = dir + "/" + letter + ".tif";
-    const std::string cmd = "gs -dNOSAFER -q -dBATCH -dNOPAUSE -sDEVICE=tiffpack -r300 -g160x200 -sOutputFile=" + tif +
+    const std::string cmd = "gs -dNOSAFER -q -dBATCH -dNOPAUSE -sDEVICE=tiffpack -r1200 -g640x800 -sOutputFile=" + tif +
                             " -c \"(" + kLmr10 + ") (r) file .loadfont /LMRoman10-Regular findfont 50 scalefont " +
                             "setfont 10 12 moveto (" + letter + ") show showpage\"";
     std::string out;
@@ -134,6 +102,13 @@ struct QuintraToolDialogs : quintra_test::QuintraStart {
     font = dir / "heros.be";
     quintra_test::WriteHerosFont(font, {{"H", 'H'}, {"n", 'n'}, {"o", 'o'}}, 1000);
   }
+  // Ends the program without the editors' save questions.
+  static void QuitWithoutQuestions() {
+    for (CFrameWnd* f : QuintraApp()->m_charFrameList)
+      if (auto* frame = dynamic_cast<quintra::ViewCharFrame*>(f); frame && frame->m_pEditorView)
+        frame->m_pEditorView->m_bModified = 0;
+    Quit();
+  }
   static std::vector<std::string> Messages(const Driver& d) {
     std::vector<std::string> out;
     for (const Seen& s : d.seen)
@@ -148,12 +123,7 @@ struct QuintraToolDialogs : quintra_test::QuintraStart {
       ASSERT_NE(quintra_test::DoubleClickCell(FontView(), 'H'), nullptr);
     });
     steps();
-    d.Then([] {
-      for (CFrameWnd* f : QuintraApp()->m_charFrameList)
-        if (auto* frame = dynamic_cast<quintra::ViewCharFrame*>(f); frame && frame->m_pEditorView)
-          frame->m_pEditorView->m_bModified = 0;
-      Quit();
-    });
+    d.Then([] { QuitWithoutQuestions(); });
     EXPECT_EQ(RunShipped({}, d), 0);
     EXPECT_FALSE(d.unexpected) << "a window without an answer";
   }
@@ -459,12 +429,7 @@ TEST_F(QuintraToolDialogs, SelectCharacterOpensTheChosenCharacterAndForgetsAClos
     forgot = c.m_pView == nullptr && c.m_pFileAccess == nullptr && c.m_phCharIndex == nullptr &&
              c.m_listChars.GetCount() == 0;
   });
-  d.Then([] {
-    for (CFrameWnd* f : QuintraApp()->m_charFrameList)
-      if (auto* frame = dynamic_cast<quintra::ViewCharFrame*>(f); frame && frame->m_pEditorView)
-        frame->m_pEditorView->m_bModified = 0;
-    Quit();
-  });
+  d.Then([] { QuitWithoutQuestions(); });
   EXPECT_EQ(RunShipped({}, d), 0);
   EXPECT_FALSE(d.unexpected);
   EXPECT_EQ(lines, (std::vector<std::string>{"65", "66", "700"}));
