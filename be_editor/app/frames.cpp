@@ -74,6 +74,8 @@ int CMainFrame::OnCreate() {
   // chooser without a parent.
   if (!m_dlgMeasurement.m_hWnd && !m_dlgMeasurement.CreateHidden(this)) return -1;
   m_wndCharInfoBar.ShowWindow(SW_HIDE);
+  // The chooser stays up when the chosen line has no cell.
+  m_dlgSelectCharacter.m_bStayWhenNotFound = true;
   if (!m_dlgSelectCharacter.m_hWnd && !m_dlgSelectCharacter.CreateHidden()) return -1;
   // The menus the font window and the character editor put on the menu bar.
   if (platform::FindMenu(IDR_CHAREDITOR)) m_nEditorMenu = IDR_CHAREDITOR;

@@ -147,6 +147,7 @@ void RegisterStringTable() {
       {113, "Failed to open Clipboard!"},
       {114, "Failed to get Clipboard data!"},
       {171, "Background character has not  been defined. Define the background char first."},
+      {170, "Different Background Format?"},
       {32774, "Character %d  has been changed do you want to save it?"},
       {139, "Do you want to reload the original data?"},
       {131, "Start"},

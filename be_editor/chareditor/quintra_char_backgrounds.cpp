@@ -59,6 +59,8 @@ void ViewCharEditor::OnViewDefineBackgroundChar() {
             r = {e->FileName, sizeof e->FileName, &e->CharNum};
           return r;
         };
+        // Quintra's own fonts are BE fonts: no remembered BE file means the edited font.
+        dlg.m_nOwnFormat = kBgBE;
         dlg.m_activeFontPath = [this] {
           CQuintraDoc* doc = GetDocument();
           return doc ? doc->GetPathName() : CString();

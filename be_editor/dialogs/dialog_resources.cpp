@@ -108,5 +108,5 @@ void quintra::RegisterDialogResources() {
                              {IDS_FIRST_CREATE_FONT, "You should first create new font file,\nor open one exist font file!"},
                              {IDS_CONFIRM_NEW_CHAR, "Character New Confirm"},
                              {quintra::IDS_NOT_VALID_FORMAT, "Not Validate File Format!"},
-                            {quintra::IDS_CHARACTER_NOT_FOUND, "The selected character cannot be found !"}});
+                            {quintra::IDS_CHARACTER_NOT_FOUND, "The Character has not been found in this font."}});
 }

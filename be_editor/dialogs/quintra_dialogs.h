@@ -12,7 +12,7 @@ namespace quintra {
 
 // The dialogs' templates, and the chooser's text when its OK finds no cell.
 constexpr UINT IDD_NEW_FILE_OR_CHAR = 146, IDD_CHARACTER_HEADER = 156, IDD_MEASUREMENT = 134,
-               IDD_SELECT_CHARACTER = 139, IDS_CHARACTER_NOT_FOUND = 166, IDD_GUIDE_LINES = 147;
+               IDD_SELECT_CHARACTER = 139, IDS_CHARACTER_NOT_FOUND = 624, IDD_GUIDE_LINES = 147;
 // The entries of the new-document choice, in list order.
 constexpr UINT IDS_NEW_BE_FONT = IDS_NEW_FONT_ITEM, IDS_NEW_BE_CHARACTER = IDS_NEW_CHARACTER_ITEM;
 // The commands of the "Tools" menu, which the measurement window takes and ignores.

@@ -14,6 +14,7 @@
 #include "qk_char_data.h"
 #include "quintra_app.h"
 #include "quintra_char_editor.h"
+#include "quintra_view.h"
 
 // ------------------------------------------------------------------ Kerbol
 
@@ -101,6 +102,9 @@ void CQuintraDoc::OnCloseDocument() {
       if (CFrameWnd* frame = v->GetParentFrame(); frame && std::find(editors.begin(), editors.end(), frame) == editors.end())
         editors.push_back(frame);
   for (CFrameWnd* frame : editors) frame->DestroyWindow();
+  // The chooser lets go of the font before its index and file go.
+  for (CView* v : Views())
+    if (auto* fontView = dynamic_cast<CQuintraView*>(v)) fontView->ReleaseChooser();
   CFontDocument::OnCloseDocument();
 }
 

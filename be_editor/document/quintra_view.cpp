@@ -72,6 +72,7 @@ CQuintraView::CQuintraView() {
 }
 
 CQuintraView::~CQuintraView() {
+  ReleaseChooser();
   // The font's side windows go with it.
   if (CFrameWnd* metrics = m_pMetricsFrame) m_pMetricsFrame = nullptr, metrics->OnClose();
   if (CFrameWnd* admin = m_pFontAdminFrame) m_pFontAdminFrame = nullptr, admin->OnClose();
@@ -205,6 +206,16 @@ void CQuintraView::OnFileSave() {
   CQuintraDoc* doc = GetDocument();
   if (!doc) return;
   SaveFontFile(&doc->m_file, [doc] { return doc->FlushFont(); });
+}
+
+void CQuintraView::ChooseCell(int index) {
+  if (index < 0 || index >= CellCount()) return;
+  EnsureVisible(index);
+  if (editorkit::CCharCell* cell = FontCell(index)) cell->OnLButtonDblClk();
+}
+
+void CQuintraView::ReleaseChooser() {
+  if (auto* main = dynamic_cast<quintra::CMainFrame*>(AfxGetMainWnd())) main->m_dlgSelectCharacter.ForgetFont(this);
 }
 
 void CQuintraView::OnFileSelectCharacter() {

@@ -51,6 +51,10 @@ class CQuintraView : public editorkit::CFontView, public editorkit::FontSheetPri
   CSize GridExtent() const override;
   // A cell that leaves the grid closes its character's editor.
   void ForgetCell(editorkit::CCharCell* cell) override;
+  // The chooser's OK opens the character in its editor, as a double click on the cell.
+  void ChooseCell(int index) override;
+  // The main frame's chooser lets go of this font (it goes away).
+  void ReleaseChooser();
 
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;

@@ -1,8 +1,10 @@
 // Quintra running on the offscreen platform for the editors' benchmarks: its profile in
-// a temporary configuration folder and a BE font of two characters open.
+// a temporary configuration folder and a BE font open (two characters, or as many as
+// asked).
 #pragma once
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "be_circle_char.h"
 #include "be_fonts.h"
@@ -20,11 +22,14 @@ struct Program {
   ScopedTempDir dir;
   CQuintraApp app;
   CQuintraDoc* doc = nullptr;
-  Program() {
+  Program() : Program(std::vector<int>{97, 103}) {}
+  // A font of the characters 1 to count instead.
+  explicit Program(int count) : Program(Numbers(count)) {}
+  explicit Program(const std::vector<int>& numbers) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::EnsureGuiApplication();
-    const std::string font = dir / "two.be";
-    be_fonts::Make(font, be_fonts::Shapes({97, 103}, 1000), {{QKFontHeader::kBodySize, 1000}});
+    font = dir / "font.be";
+    be_fonts::Make(font, be_fonts::Shapes(numbers, 1000), {{QKFontHeader::kBodySize, 1000}});
     const char* argv[] = {"Quintra"};
     app.InitInstanceWith(1, argv);
     doc = dynamic_cast<CQuintraDoc*>(app.OpenDocumentFile(font.c_str()));
@@ -32,6 +37,12 @@ struct Program {
   }
   ~Program() { app.ExitInstance(); }
   CQuintraView* View() const { return dynamic_cast<CQuintraView*>(app.m_pActiveFontView); }
+  static std::vector<int> Numbers(int count) {
+    std::vector<int> n;
+    for (int i = 1; i <= count; ++i) n.push_back(i);
+    return n;
+  }
+  std::string font;
 };
 
 // The editor of the font's first character, its window 1300 x 1000; with n > 0 a circle

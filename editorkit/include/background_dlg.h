@@ -84,7 +84,8 @@ class CBackgroundDlg : public CDialog {
   int LoadFormat(int format);
   // Recognises, converts when needed, opens a font and shows its characters: 0 success.
   int OpenBackgroundFile(CString path);
-  // Opens a font of one of the four own formats and fills the list; always 0.
+  // Opens a font of one of the four own formats and fills the list: 0, or the file
+  // library's status when the font could not be read (reported; no font stays open).
   int OpenFontFile(CString path, int format);
   // Reads one character into the holder of the format (remember: the application's
   // remembered file name and number of that kind follow).
@@ -115,6 +116,9 @@ class CBackgroundDlg : public CDialog {
   HGLOBAL m_hIndex = nullptr;            // 3 words a character, the first its number
   KorrinFileAccessParam m_file;
   int m_nFormat = 0;
+  // The format of the program's own fonts (QK standing for QI too): a format out of
+  // range opens this one, and its empty remembered file is the font of the document.
+  int m_nOwnFormat = kBgQK;
   CStatic m_wndPreview;
   CComboBox m_comboFormat;
   CListBox m_listChars;
@@ -128,8 +132,8 @@ class CBackgroundDlg : public CDialog {
     int* number = nullptr;
   };
   std::function<Remembered(int format)> m_remembered;
-  // The font of the font window in front, where a QK or QI choice starts without a
-  // remembered file.
+  // The font of the document in front, where a choice of the program's own format
+  // starts without a remembered file.
   std::function<CString()> m_activeFontPath;
   // The program's own hooks, which every new dialog starts with.
   static void SetProgramHooks(std::function<Remembered(int format)> remembered,
@@ -144,8 +148,12 @@ class CBackgroundDlg : public CDialog {
 
  private:
   void Refresh();
-  // The character count of the open font's header.
-  int CharacterCount() const;
+  // Draws the preview control: the character, or white without a font.
+  void PaintPreview();
+  // Empties the caller's character and header holders (the body size back to 15000).
+  void ClearHolders();
+  // The character count of the header of a font of the format.
+  int CharacterCount(int format) const;
   // The body size the preview maps (BodySize 0 read as 15000).
   int PreviewBody() const;
 };

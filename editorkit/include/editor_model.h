@@ -33,6 +33,9 @@ class FontHost {
   virtual void SelectCell(int index) = 0;
   // The body size of the font (0 when it has none).
   virtual int FontBodySize() const = 0;
+  // The character chooser's OK on the cell of an index position: by default the cell
+  // is selected; a program may open its character as a double click does.
+  virtual void ChooseCell(int index) { SelectCell(index); }
   // --- the font's metrics window (null while none is open).
   virtual CFrameWnd* MetricsFrame() const { return nullptr; }
   virtual void SetMetricsFrame(CFrameWnd* frame) { (void)frame; }

@@ -33,6 +33,9 @@ class CSelectCharacterDlg : public CModelessFrameDlg {
   void OnChangeEdit1030();
   void OnPaint() { DrawPreview(); }
   void DrawPreview();
+  // The font of the view goes away (null: whichever font is shown): the chooser is
+  // hidden and keeps nothing of it until the next fill.
+  void ForgetFont(editorkit::FontHost* view);
 
   editorkit::FontHost* m_pView = nullptr;
   HGLOBAL* m_phCharIndex = nullptr;
@@ -42,6 +45,9 @@ class CSelectCharacterDlg : public CModelessFrameDlg {
   CListBox m_listChars;  // list 1000
   int m_nCharNumber = 0;
   QKFontHeader m_header{};
+  // OK without a cell of the chosen line shows the message and leaves the chooser up
+  // (else it is hidden after the message).
+  bool m_bStayWhenNotFound = false;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -16,6 +16,7 @@
 #include "kerbol.h"
 #include "quintra_app.h"
 #include "quintra_frames.h"
+#include "quintra_shipped.h"
 #include "real_ui_driver.h"
 #include "scoped_temp_dir.h"
 
@@ -41,15 +42,7 @@ struct StandInFontView : editorkit::FontHost {
 
 // Pixels of the window that are clearly red.
 int RedCount(const CWnd& w) {
-  platform::PumpFor(5);
-  const QImage shot = reinterpret_cast<QWidget*>(w.m_hWnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int n = 0;
-  for (int y = 0; y < shot.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-    n += static_cast<int>(std::count_if(row, row + shot.width(),
-                                        [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }));
-  }
-  return n;
+  return quintra_test::RedPixels(w, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; });
 }
 
 struct QuintraChooser : ::testing::Test {
@@ -151,7 +144,7 @@ TEST_F(QuintraChooser, ListsTheIndexDrawsTheOutlineAndSelectsTheCell) {
     c.OnOK();
     EXPECT_EQ(view.selected, std::vector<int>{LineOf(1000)});
     EXPECT_FALSE(c.IsWindowVisible());
-    // A font view without that many cells: the message, and the chooser hides.
+    // A font view without that many cells: the message, and the chooser stays up.
     view.cells = LineOf(1000);
     c.ShowWindow(SW_SHOW);
   });
@@ -159,7 +152,7 @@ TEST_F(QuintraChooser, ListsTheIndexDrawsTheOutlineAndSelectsTheCell) {
   d.Then([&] { Main()->m_dlgSelectCharacter.OnOK(); });
   d.Then([&] {
     EXPECT_EQ(view.selected.size(), 1u);
-    EXPECT_FALSE(Main()->m_dlgSelectCharacter.IsWindowVisible());
+    EXPECT_TRUE(Main()->m_dlgSelectCharacter.IsWindowVisible());
     // An empty index: nothing listed, nothing read.
     QKFontHeader empty = header;
     empty.Word(QKFontHeader::kCharCount) = 0;
@@ -173,7 +166,7 @@ TEST_F(QuintraChooser, ListsTheIndexDrawsTheOutlineAndSelectsTheCell) {
   char* argv[] = {name};
   EXPECT_EQ(quintra::RunProgram(1, argv), 0);
   ASSERT_EQ(d.seen.size(), 1u);
-  EXPECT_EQ(d.seen[0].text, "The selected character cannot be found !");
+  EXPECT_EQ(d.seen[0].text, "The Character has not been found in this font.");
   EXPECT_FALSE(d.unexpected);
 }
 

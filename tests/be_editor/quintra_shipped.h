@@ -4,10 +4,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +57,38 @@ inline bool Choose(const char* menu, const char* item) {
       return true;
     }
   return false;
+}
+// Chooses an item of the main window's menu bar (or of one of its submenus) by its text
+// without the '&', as a user does; FALSE when it is missing or disabled.
+inline bool ChooseMenuItem(const char* menu, const char* item) {
+  QMenuBar* bar = Widget(*Main())->findChild<QMenuBar*>();
+  if (!bar) return false;
+  std::function<bool(QMenu*)> find = [&](QMenu* m) {
+    emit m->aboutToShow();
+    for (QAction* a : m->actions()) {
+      if (a->menu() && find(a->menu())) return true;
+      if (a->text().section('\t', 0, 0).remove('&') == item) {
+        if (!a->isEnabled()) return false;
+        a->trigger();
+        return true;
+      }
+    }
+    return false;
+  };
+  for (QAction* a : bar->actions())
+    if (a->text().remove('&') == menu && a->menu()) return find(a->menu());
+  return false;
+}
+// The pixels of a window that are clearly red, as the window paints them now.
+inline int RedPixels(const CWnd& w, const std::function<bool(QRgb)>& red) {
+  platform::PumpFor(5);
+  const QImage shot = Widget(w)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    n += static_cast<int>(std::count_if(row, row + shot.width(), red));
+  }
+  return n;
 }
 inline CRect WindowRect(const CWnd& w) {
   CRect r;

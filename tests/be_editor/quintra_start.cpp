@@ -282,7 +282,7 @@ TEST_F(QuintraStart, ViewMenuShowsAndHidesTheBarsAndTheDialogsWaitHidden) {
     EXPECT_EQ(m->m_dlgMeasurement.GetParent(), m);
     EXPECT_EQ(m->m_dlgMeasurement.m_pMainFrame, m);
     EXPECT_FALSE(m->m_dlgMeasurement.IsWindowVisible());
-    // OK without a font view: the chooser says so and hides.
+    // OK without a font view: the chooser says so and stays up for another choice.
     m->m_dlgSelectCharacter.ShowWindow(SW_SHOW);
     m->m_dlgSelectCharacter.SetDlgItemText(IDC_SELECT_NUMBER, "65");
   });
@@ -290,7 +290,8 @@ TEST_F(QuintraStart, ViewMenuShowsAndHidesTheBarsAndTheDialogsWaitHidden) {
   d.Then([&] { Main()->m_dlgSelectCharacter.OnOK(); });
   d.Then([&] {
     quintra::CMainFrame* m = Main();
-    EXPECT_FALSE(m->m_dlgSelectCharacter.IsWindowVisible());
+    EXPECT_TRUE(m->m_dlgSelectCharacter.IsWindowVisible());
+    m->m_dlgSelectCharacter.ShowWindow(SW_HIDE);
     QMenu* view = MenuOf(Widget(*m), "&View");
     ASSERT_NE(view, nullptr);
     auto item = [&](const char* text) -> QAction* {
@@ -335,7 +336,7 @@ TEST_F(QuintraStart, ViewMenuShowsAndHidesTheBarsAndTheDialogsWaitHidden) {
   });
   EXPECT_EQ(RunShipped({}, d), 0);
   ASSERT_EQ(d.seen.size(), 1u);
-  EXPECT_EQ(d.seen[0].text, "The selected character cannot be found !");
+  EXPECT_EQ(d.seen[0].text, "The Character has not been found in this font.");
   EXPECT_FALSE(d.unexpected);
 }
 

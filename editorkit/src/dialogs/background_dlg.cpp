@@ -147,8 +147,8 @@ BOOL CBackgroundDlg::OnInitDialog() {
   return TRUE;
 }
 
-int CBackgroundDlg::CharacterCount() const {
-  if (m_nFormat == kBgSC) return m_pSCHeader ? static_cast<std::uint16_t>(m_pSCHeader[58]) : 0;
+int CBackgroundDlg::CharacterCount(int format) const {
+  if (format == kBgSC) return m_pSCHeader ? static_cast<std::uint16_t>(m_pSCHeader[58]) : 0;
   return m_pQKHeader ? static_cast<std::uint16_t>(m_pQKHeader->Word(QKFontHeader::kCharCount)) : 0;
 }
 
@@ -163,24 +163,30 @@ void CBackgroundDlg::Refresh() {
   if (!m_hWnd) return;
   UpdateData(FALSE);
   Invalidate(TRUE);
-  if (m_wndPreview.m_hWnd) {
-    CRect r;
-    m_wndPreview.GetClientRect(&r);
-    if (CDC* dc = m_wndPreview.GetDC()) {
-      DrawPreview(dc, r);
-      m_wndPreview.ReleaseDC(dc);
-    }
+  PaintPreview();
+}
+
+void CBackgroundDlg::PaintPreview() {
+  if (!m_wndPreview.m_hWnd) return;
+  CRect r;
+  m_wndPreview.GetClientRect(&r);
+  if (CDC* dc = m_wndPreview.GetDC()) {
+    // Without a font the frame is white: no character of a font closed before stays.
+    if (IsFontOpen()) DrawPreview(dc, r);
+    else dc->FillSolidRect(&r, RGB(255, 255, 255));
+    m_wndPreview.ReleaseDC(dc);
   }
 }
 
 int CBackgroundDlg::LoadFormat(int format) {
-  if (format < 0 || format > 3) format = 0;
+  if (format < 0 || format > 3) format = m_nOwnFormat;
   CString path;
   if (m_remembered) {
     const Remembered r = m_remembered(format);
     if (r.file) path = r.file;
   }
-  if ((format == kBgQK || format == kBgQI) && path.IsEmpty() && m_activeFontPath) path = m_activeFontPath();
+  const bool own = format == m_nOwnFormat || (m_nOwnFormat == kBgQK && format == kBgQI);
+  if (own && path.IsEmpty() && m_activeFontPath) path = m_activeFontPath();
   if (m_comboFormat.m_hWnd) m_comboFormat.SetCurSel(format);
   m_nFormat = format;
   return OpenBackgroundFile(path);
@@ -268,9 +274,18 @@ int CBackgroundDlg::OpenFontFile(CString path, int format) {
   }
   std::memcpy(m_file.m_szCommand, "read ", 5);
   if (m_listChars.m_hWnd) m_listChars.ResetContent();
-  // A font that could not be opened lists nothing; the count is held to the index read.
+  // A font that cannot be read is reported and closed again: the dialog has no font.
   const int room = m_hIndex ? static_cast<int>(GlobalSize(m_hIndex) / 6) : 0;
-  const int count = m_file.m_nStatus == 0 ? std::min(CharacterCount(), room) : 0;
+  if (const int status = m_file.m_nStatus; status != 0 || (CharacterCount(format) > 0 && room == 0)) {
+    m_nFormat = format;
+    CloseBackgroundFont(0);
+    ClearHolders();
+    char text[64];
+    std::snprintf(text, sizeof text, " could not be read (status %d).", status);
+    AfxMessageBox("The background font \"" + path.str() + "\"" + text, MB_OK | MB_ICONEXCLAMATION);
+    return status != 0 ? status : -1;
+  }
+  const int count = std::min(CharacterCount(format), room);
   if (count > 0 && m_listChars.m_hWnd) {
     HandleClass lock(m_hIndex, 1);
     const auto* w = static_cast<const std::int16_t*>(lock.Lock());
@@ -338,18 +353,22 @@ void CBackgroundDlg::CloseBackgroundFont(int clear) {
     if (m_listChars.m_hWnd) m_listChars.ResetContent();
   }
   if (clear) {
-    if (m_pSCChar) std::memset(m_pSCChar->m_header, 0, sizeof m_pSCChar->m_header);
-    if (m_pQKChar) {
-      std::memset(m_pQKChar->m_header, 0, sizeof m_pQKChar->m_header);
-      m_pQKChar->m_wAreaLenHigh = m_pQKChar->m_wAreaLenLow = 0;
-    }
-    if (m_pSCHeader) std::memset(m_pSCHeader, 0, 158);
-    if (m_pQKHeader) {
-      std::memset(static_cast<void*>(m_pQKHeader), 0, sizeof *m_pQKHeader);
-      m_pQKHeader->Word(QKFontHeader::kBodySize) = 15000;
-    }
+    ClearHolders();
     m_strFileName.Empty();
     m_strBackgroundPath.Empty();
+  }
+}
+
+void CBackgroundDlg::ClearHolders() {
+  if (m_pSCChar) std::memset(m_pSCChar->m_header, 0, sizeof m_pSCChar->m_header);
+  if (m_pQKChar) {
+    std::memset(m_pQKChar->m_header, 0, sizeof m_pQKChar->m_header);
+    m_pQKChar->m_wAreaLenHigh = m_pQKChar->m_wAreaLenLow = 0;
+  }
+  if (m_pSCHeader) std::memset(m_pSCHeader, 0, 158);
+  if (m_pQKHeader) {
+    std::memset(static_cast<void*>(m_pQKHeader), 0, sizeof *m_pQKHeader);
+    m_pQKHeader->Word(QKFontHeader::kBodySize) = 15000;
   }
 }
 
@@ -389,15 +408,7 @@ void CBackgroundDlg::OnPosition() {
   if (position.DoModal() == IDOK) *mode = position.m_nPosition;
 }
 
-void CBackgroundDlg::OnPaint(CDC*) {
-  if (!IsFontOpen() || !m_wndPreview.m_hWnd) return;
-  CRect r;
-  m_wndPreview.GetClientRect(&r);
-  if (CDC* dc = m_wndPreview.GetDC()) {
-    DrawPreview(dc, r);
-    m_wndPreview.ReleaseDC(dc);
-  }
-}
+void CBackgroundDlg::OnPaint(CDC*) { PaintPreview(); }
 
 void CBackgroundDlg::DrawPreview(CDC* dc, const CRect& r) {
   if (!dc || !IsFontOpen()) return;
@@ -406,11 +417,13 @@ void CBackgroundDlg::DrawPreview(CDC* dc, const CRect& r) {
   CPen red(PS_SOLID, 0, RGB(255, 0, 0));
   CPen* old = dc->SelectObject(&red);
   const int body = PreviewBody();
+  // The clip is the client rectangle in pixels, set before the font's mapping (in font
+  // units it would be a corner of the frame).
+  dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
   dc->SetMapMode(MM_ISOTROPIC);
   dc->SetWindowExt(body, body);
   dc->SetViewportExt(r.Width(), -r.Height());
   dc->SetViewportOrg(5, r.Height());
-  dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
   switch (m_nFormat) {
     case kBgQK:
     case kBgQI:

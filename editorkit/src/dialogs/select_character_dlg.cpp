@@ -68,6 +68,8 @@ void CSelectCharacterDlg::FillCharacterList(HGLOBAL* indexHandle, QKFontHeader h
   m_listChars.SetRedraw(TRUE);
   m_bFilling = false;
   m_listChars.SetCurSel(0);
+  // A font without characters has nothing to open.
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(m_listChars.GetCount() > 0);
   if (m_listChars.GetCount() == 0) return;
   ShowLine(0, true);
   Invalidate(TRUE);
@@ -136,17 +138,31 @@ void CSelectCharacterDlg::DrawPreview() {
 
 void CSelectCharacterDlg::OnOK() {
   const int line = m_listChars.GetCurSel();
-  bool found = false;
-  if (line >= 0 && m_pView && m_pView->HasFontWindow() && line < m_pView->CellCount() && NumberAt(line) >= 0) {
-    // The cell of that index position: selected and scrolled into the window.
-    m_pView->SelectCell(line);
-    found = true;
-  }
+  const bool found =
+      line >= 0 && m_pView && m_pView->HasFontWindow() && line < m_pView->CellCount() && NumberAt(line) >= 0;
   if (!found) {
     const editorkit::FontModel* model = editorkit::CurrentModel();
     AfxMessageBox(model ? model->MessageText(m_nNotFoundString) : AfxLoadString(m_nNotFoundString), MB_OK);
+    if (m_bStayWhenNotFound) return;
   }
   if (UpdateData(TRUE)) ShowWindow(SW_HIDE);
+  // The cell of that index position (after the chooser is out of the way: a program may
+  // open the character's editor from it).
+  if (found) m_pView->ChooseCell(line);
+}
+
+void CSelectCharacterDlg::ForgetFont(editorkit::FontHost* view) {
+  if (view && view != m_pView) return;
+  m_pView = nullptr;
+  m_phCharIndex = nullptr;
+  m_pFileAccess = nullptr;
+  m_header = QKFontHeader{};
+  m_nCharNumber = 0;
+  m_previewChar.FreeArrays();
+  if (!m_hWnd) return;
+  if (m_listChars.m_hWnd) m_listChars.ResetContent();
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(FALSE);
+  ShowWindow(SW_HIDE);
 }
 
 DialogTemplate editorkit::SelectCharacterTemplate(UINT templateId, const char* numberLabel) {
