@@ -66,12 +66,17 @@ CQuintraView::CQuintraView() {
   });
   MapCommand(quintra::ID_WINDOW_CLOSE_ALL, 0, [this] { OnWindowCloseAllWindows(); });
   MapCommand(quintra::ID_FILE_EXPORT_FONT, 0, [this] { OnFileExportFont(); });
+  MapCommand(quintra::ID_VIEW_FONT_ADMINISTRATION, 0, [this] { OnViewFontAdministration(); });
 }
 
 CQuintraView::~CQuintraView() {
   // The font's side windows go with it.
   if (CFrameWnd* metrics = m_pMetricsFrame) m_pMetricsFrame = nullptr, metrics->OnClose();
-  if (CFrameWnd* admin = m_pFontAdminFrame) m_pFontAdminFrame = nullptr, admin->OnClose();
+  if (CFrameWnd* admin = m_pFontAdminFrame) {
+    m_pFontAdminFrame = nullptr;
+    if (auto* frame = dynamic_cast<editorkit::FontAdminFrm*>(admin)) frame->Detach();
+    admin->OnClose();
+  }
   ForgetAllCells();
   if (CQuintraApp* app = QuintraApp()) {
     if (app->m_pActiveFontView == this) app->m_pActiveFontView = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "font_admin_window.h"
 #include "font_view.h"
 
 class CQuintraDoc;
@@ -75,6 +76,19 @@ class CQuintraView : public editorkit::CFontView {
   void OnWindowCloseAllWindows();
   void OnFileExportFont();
 
+  // View>Font Administration: opens the font administration window, or closes it.
+  void OnViewFontAdministration();
+  // --- the font administration window's side of the view
+  void MakeCurrentFontView() override;
+  CFrameWnd* AdminWindow() const override;
+  void ToggleFontAdministration() override;
+  void AdminWindowClosed(CFrameWnd* frame) override;
+
   CFrameWnd* m_pMetricsFrame = nullptr;
   CFrameWnd* m_pFontAdminFrame = nullptr;
 };
+
+namespace quintra {
+// The BE kind's table of the font administration window.
+const editorkit::FontAdminTable& BeFontAdminTable();
+}  // namespace quintra

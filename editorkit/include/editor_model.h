@@ -17,6 +17,8 @@ class QKCharData;
 
 namespace editorkit {
 
+class CFontDocument;
+
 // What a program's document and views offer the shared windows.
 class FontHost {
  public:
@@ -28,6 +30,20 @@ class FontHost {
   virtual void SelectCell(int index) = 0;
   // The body size of the font (0 when it has none).
   virtual int FontBodySize() const = 0;
+
+  // --- what the font administration window asks of the font window that opened it.
+  // The document whose font the view shows (null while it has none).
+  virtual CFontDocument* HostDocument() const { return nullptr; }
+  // Opens the editor of the character at an index position.
+  virtual void OpenCharacterAt(int position) { (void)position; }
+  // Builds the cells anew from the document's index, scrolled to the top.
+  virtual void RebuildCells() {}
+  // The focus went to the view's administration window: the view is the current one.
+  virtual void MakeCurrentFontView() {}
+  // The administration window open on the view (none: null), its toggle, and its close.
+  virtual CFrameWnd* AdminWindow() const { return nullptr; }
+  virtual void ToggleFontAdministration() {}
+  virtual void AdminWindowClosed(CFrameWnd* frame) { (void)frame; }
 };
 
 // The pictures of the start-up window: the program's name and the lines below it.
