@@ -64,27 +64,7 @@ std::vector<size_t> Starts(const GlyphPoints& p) {
   return s;
 }
 
-// Chooses an item of the main window's menu by its text (without '&' and the key);
-// FALSE when it is missing or disabled (the menu's update runs first, as when opened).
-bool Menu(const char* menu, const char* item) {
-  QMenuBar* bar = quintra_test::Widget(*quintra_test::Main())->findChild<QMenuBar*>();
-  if (!bar) return false;
-  std::function<bool(QMenu*)> find = [&](QMenu* m) {
-    emit m->aboutToShow();
-    for (QAction* a : m->actions()) {
-      if (a->menu() && find(a->menu())) return true;
-      if (a->text().section('\t', 0, 0).remove('&') == item) {
-        if (!a->isEnabled()) return false;
-        a->trigger();
-        return true;
-      }
-    }
-    return false;
-  };
-  for (QAction* a : bar->actions())
-    if (a->text().remove('&') == menu && a->menu()) return find(a->menu());
-  return false;
-}
+using quintra_test::Menu;
 
 std::vector<std::uint8_t> ClipboardBytes(const char* mime) {
   const QMimeData* d = QGuiApplication::clipboard()->mimeData();

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,28 @@ inline QMenu* MenuOf(QWidget* window, const char* title) {
     if (a->text() == title) return a->menu();
   return nullptr;
 }
+// Chooses an item of the main window's menu by its text (without '&' and the key);
+// FALSE when it is missing or disabled (the menu's update runs first, as when opened).
+inline bool Menu(const char* menu, const char* item) {
+  QMenuBar* bar = Widget(*Main())->findChild<QMenuBar*>();
+  if (!bar) return false;
+  std::function<bool(QMenu*)> find = [&](QMenu* m) {
+    emit m->aboutToShow();
+    for (QAction* a : m->actions()) {
+      if (a->menu() && find(a->menu())) return true;
+      if (a->text().section('\t', 0, 0).remove('&') == item) {
+        if (!a->isEnabled()) return false;
+        a->trigger();
+        return true;
+      }
+    }
+    return false;
+  };
+  for (QAction* a : bar->actions())
+    if (a->text().remove('&') == menu && a->menu()) return find(a->menu());
+  return false;
+}
+
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);

@@ -202,7 +202,7 @@ BOOL FontAdminFrm::ReopenFont(BOOL closeFirst) {
   CFontDocument* doc = m_pDocument;
   KorrinFileAccessParam& f = doc->m_file;
   if (closeFirst) m_table.close(&f);
-  f.m_nCommandCode = 1;
+  f.m_nCommandCode = doc->m_bReadOnly ? 4 : 1;
   f.AllocIOBuffer();
   // Only the file that is there is opened: a vanished font is never made anew empty.
   m_table.openExisting(&f, &doc->m_header);

@@ -258,10 +258,17 @@ void FontAdminFrm::OnLoadChaFile() {
   CFileDialog dlg(TRUE, "*.cha", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                   "Cha Files (*.cha)|*.cha|All Files (*.*)|*.*||", m_pClient.get());
   if (dlg.DoModal() != IDOK) return;
-  m_strChaFile = dlg.GetPathName().str();
+  const std::string chosen = dlg.GetPathName().str();
   CHALIST table;
   chalist_init(&table);
-  if (chalist_read(m_strChaFile.c_str(), &table) == 0) {
+  // A file that cannot be read leaves the window on its previous layout file.
+  if (chalist_read(chosen.c_str(), &table) != 0) {
+    chalist_free(&table);
+    AfxMessageBox("Sorry, cannot open " + chosen, MB_OK);
+    return;
+  }
+  m_strChaFile = chosen;
+  {
     m_pCodePageCombo->ResetContent();
     bool west = false, qd = false, korrin = false;
     for (int k = 0; k < table.sNoOfKeys; ++k) {
