@@ -402,3 +402,91 @@ TEST_F(QuintraFontAdmin, AVanishedFontIsNotMadeAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// File>Print of the window onto the PDF device the desktop's print dialog names: one
+// page with the code page, the font's name, the column labels and the HEX numbers of a
+// Unicode page; Ghostscript finds ink in the rows of present characters only.
+TEST_F(QuintraFontAdmin, ThePrintedFontTable) {
+  ScopedTempDir dir;
+  const std::string font = dir / "table.be", pdf = dir / "table.pdf", pgm = dir / "table.pgm",
+                    pagePdf = dir / "page25.pdf";
+  std::vector<int> numbers;
+  for (int n = 32; n < 48; ++n) numbers.push_back(n);  // the third row of Korrin numbers
+  ASSERT_TRUE(be_fonts::Make(font, be_fonts::Shapes(numbers), {{QKFontHeader::kBodySize, 1000}}));
+  Driver d;
+  std::string text, unicode;
+  d.Then([&] {
+    OpenFont(font);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Korrin-Number");
+    d.Answer_(ChooseFile(pdf));
+    EXPECT_TRUE(Menu("File", "Print..."));
+  });
+  d.Then([&] {
+    text = Shell("pdftotext -layout '" + pdf + "' -");
+    Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r100 -sOutputFile='" + pgm + "' '" + pdf + "'");
+    FontAdminFrm* f = AdminOf(FontView());
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Unicode");
+    ChoosePage(f, 0x25);
+    d.Answer_(ChooseFile(pagePdf));
+    EXPECT_TRUE(Menu("File", "Print..."));
+  });
+  d.Then([&] {
+    unicode = Shell("pdftotext -layout '" + pagePdf + "' -");
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  const std::string info = Shell("pdfinfo '" + pdf + "'");
+  const size_t at = info.find("Pages:");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(std::atoi(info.c_str() + at + 6), 1);
+  for (const char* want : {"Korrin-Number", "table.be", "00", "0F", "47"}) EXPECT_NE(text.find(want), std::string::npos) << want;
+  for (const char* want : {"Unicode", "2500", "25FF"}) EXPECT_NE(unicode.find(want), std::string::npos) << want;
+  // The page at 100 dpi: the dark pixels of each sixteenth of the grid's height. Only the
+  // band of the third row (Korrin numbers 32 to 47) holds images; the other bands hold
+  // labels and lines, the same in each.
+  std::ifstream in(pgm, std::ios::binary);
+  // The header's words, past its comment lines.
+  auto word = [&in] {
+    std::string token;
+    while (in >> token && token[0] == '#') std::getline(in, token);
+    return token;
+  };
+  const std::string magic = word();
+  const int W = std::atoi(word().c_str()), H = std::atoi(word().c_str());
+  (void)word();
+  in.get();
+  ASSERT_EQ(magic, "P5");
+  std::vector<unsigned char> px(static_cast<size_t>(W) * static_cast<size_t>(H));
+  in.read(reinterpret_cast<char*>(px.data()), static_cast<long>(px.size()));
+  // The grid between 20 mm below the top and 10 mm above the bottom of the A4 page.
+  const double top = 20 * H / 297.0, bottom = H - 10 * H / 297.0, band = (bottom - top) / 16;
+  std::vector<int> dark(16, 0);
+  for (int r = 0; r < 16; ++r)
+    for (int y = static_cast<int>(top + r * band); y < static_cast<int>(top + (r + 1) * band); ++y)
+      for (int x = 0; x < W; ++x) dark[static_cast<size_t>(r)] += px[static_cast<size_t>(y) * W + x] < 128;
+  const int plain = *std::min_element(dark.begin(), dark.end());
+  EXPECT_EQ(std::max_element(dark.begin(), dark.end()) - dark.begin(), 2) << "the images are in the third row";
+  EXPECT_GT(dark[2], 2 * plain);
+  // The images reach a little into the next band; the other bands hold labels and lines.
+  for (int r = 0; r < 16; ++r)
+    if (r != 2 && r != 3) EXPECT_LT(dark[static_cast<size_t>(r)], dark[2] * 2 / 3) << "band " << r;
+}
+
+}  // namespace
