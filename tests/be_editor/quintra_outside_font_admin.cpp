@@ -490,3 +490,101 @@ TEST_F(QuintraFontAdmin, ThePrintedFontTable) {
 }
 
 }  // namespace
+
+#include "child_process.h"
+
+namespace {
+
+// One side of the exchange between two Quintra processes on one X display, run by the
+// test below (skipped when run alone): the copier copies three characters of a.be and
+// keeps them on offer until the paster has pasted them into two cells of b.be.
+struct QuintraAdminRole : QuintraStart {
+  void SetUp() override {
+    const char* role = std::getenv("KORRIN_QUINTRA_ADMIN_ROLE");
+    const char* where = std::getenv("KORRIN_QUINTRA_ADMIN_DIR");
+    if (!role || !where) GTEST_SKIP() << "run by QuintraFontAdminTwoInstances";
+    folder = where;
+    QuintraStart::SetUp();
+    // Both processes share the configuration folder of the clipboard font.
+    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+  }
+  std::string folder;
+};
+
+TEST_F(QuintraAdminRole, Copy) {
+  Driver d;
+  d.Then([&] {
+    OpenFont(folder + "/a.be");
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Korrin-Number");
+    f->OnLButtonDown(MK_LBUTTON, Centre(f, 65));
+    f->OnMouseMove(MK_LBUTTON, Centre(f, 67));
+    EXPECT_TRUE(Menu("Edit", "Copy"));
+    platform::PumpFor(100);
+    std::ofstream(folder + "/copied") << "1";
+    // The data stays on offer while this process runs.
+    for (int i = 0; i < 600 && !std::filesystem::exists(folder + "/pasted"); ++i) platform::PumpFor(50);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/pasted"));
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+}
+
+TEST_F(QuintraAdminRole, Paste) {
+  Driver d;
+  d.Then([&] {
+    OpenFont(folder + "/b.be");
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Korrin-Number");
+    platform::PumpFor(100);
+    f->OnLButtonDown(MK_LBUTTON, Centre(f, 200));
+    f->OnLButtonDown(MK_CONTROL, Centre(f, 201));
+    EXPECT_TRUE(Menu("Edit", "Paste")) << "the other process's characters on offer";
+    std::ofstream(folder + "/pasted") << "1";
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+}
+
+TEST(QuintraFontAdminTwoInstances, CopyInOneQuintraPasteInAnother) {
+  ScopedTempDir dir;
+  std::filesystem::create_directories(dir / "config");
+  ASSERT_TRUE(be_fonts::Make(dir / "a.be", be_fonts::Shapes({65, 66, 67}), {{QKFontHeader::kBodySize, 1000}}));
+  ASSERT_TRUE(be_fonts::Make(dir / "b.be", be_fonts::Shapes({90}), {{QKFontHeader::kBodySize, 1000}}));
+  std::string number;
+  const pid_t xvfb = child_process::StartXvfb(number);
+  ASSERT_GT(xvfb, 0);
+  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+  const std::string self = child_process::SelfPath();
+  // The desktop platform's own libraries keep blocks to the end: no leak check there.
+  const std::vector<std::string> env = {"DISPLAY=:" + number, "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0",
+                                        "KORRIN_QUINTRA_ADMIN_DIR=" + dir.path()};
+  auto with = [&env](const char* role) {
+    auto e = env;
+    e.push_back(std::string("KORRIN_QUINTRA_ADMIN_ROLE=") + role);
+    return e;
+  };
+  const pid_t copier = child_process::Spawn({self, "--gtest_filter=QuintraAdminRole.Copy"}, with("copy"));
+  ASSERT_GT(copier, 0);
+  const bool copied = child_process::WaitFor(dir / "copied", 60);
+  int pasteResult = -1;
+  if (copied) pasteResult = child_process::Wait(child_process::Spawn({self, "--gtest_filter=QuintraAdminRole.Paste"}, with("paste")));
+  const int copyResult = child_process::Wait(copier);
+  ::kill(xvfb, SIGTERM);
+  child_process::Wait(xvfb);
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(pasteResult, 0);
+  EXPECT_EQ(copyResult, 0);
+  const be_fonts::Font a = be_fonts::Read(dir / "a.be"), b = be_fonts::Read(dir / "b.be");
+  EXPECT_EQ(b.numbers, (std::vector<int>{90, 200, 201}));
+  ASSERT_EQ(b.chars.count(200), 1u);
+  ASSERT_EQ(b.chars.count(201), 1u);
+  EXPECT_EQ(b.chars.at(200).x, a.chars.at(65).x);
+  EXPECT_EQ(b.chars.at(201).x, a.chars.at(66).x);
+}
+
+}  // namespace
