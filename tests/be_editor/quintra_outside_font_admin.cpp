@@ -588,3 +588,45 @@ TEST(QuintraFontAdminTwoInstances, CopyInOneQuintraPasteInAnother) {
 }
 
 }  // namespace
+
+#include <QRadioButton>
+
+namespace {
+
+// Edit>Merge of three copied characters into a missing cell with "Center Width": the
+// Merge dialog asks once, and the new character holds the three outlines.
+TEST_F(QuintraFontAdmin, MergeOfThreeIntoANewCharacter) {
+  ScopedTempDir dir;
+  const std::string a = dir / "a.be";
+  ASSERT_TRUE(be_fonts::Make(a, be_fonts::Shapes({65, 66, 67}), {{QKFontHeader::kBodySize, 1000}}));
+  const be_fonts::Font before = be_fonts::Read(a);
+  Driver d;
+  d.Then([&] {
+    OpenFont(a);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Korrin-Number");
+    EXPECT_FALSE(Menu("Edit", "Merge")) << "nothing on the clipboard of this kind yet";
+    f->OnLButtonDown(MK_LBUTTON, Centre(f, 65));
+    f->OnMouseMove(MK_LBUTTON, Centre(f, 67));
+    ASSERT_TRUE(Menu("Edit", "Copy"));
+    f->OnLButtonDown(MK_LBUTTON, Centre(f, 90));
+    d.Answer_([](QWidget* w) {
+      for (QRadioButton* r : w->findChildren<QRadioButton*>())
+        if (r->text() == "Center Width") r->click();
+      Button(w, "OK")->click();
+    });
+    ASSERT_TRUE(Menu("Edit", "Merge"));
+    EXPECT_TRUE(f->CharExists(90));
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  ASSERT_EQ(d.seen.size(), 1u);
+  EXPECT_EQ(d.seen[0].text, "Merge");
+  const be_fonts::Font after = be_fonts::Read(a);
+  ASSERT_EQ(after.chars.count(90), 1u);
+  EXPECT_EQ(after.chars.at(90).n(), before.chars.at(65).n() + before.chars.at(66).n() + before.chars.at(67).n());
+}
+
+}  // namespace
