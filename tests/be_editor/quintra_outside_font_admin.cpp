@@ -352,6 +352,16 @@ TEST_F(QuintraFontAdmin, AReadOnlyFontAndAMissingClipboardFileRefuse) {
       d.Answer_(Click(QMessageBox::Ok));
       EXPECT_TRUE(Menu("Edit", "Paste"));
       EXPECT_FALSE(fa->CharExists(80));
+      // A block whose count runs past its end: nothing is taken, with a message.
+      std::vector<std::uint8_t> bytes = ClipboardBytes();
+      ASSERT_FALSE(bytes.empty());
+      bytes[0] = 200;
+      auto* data = new QMimeData;
+      data->setData(kBeMime, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+      QGuiApplication::clipboard()->setMimeData(data);
+      d.Answer_(Click(QMessageBox::Ok));
+      EXPECT_TRUE(Menu("Edit", "Paste"));
+      EXPECT_FALSE(fa->CharExists(80));
     } else {
       ADD_FAILURE() << "no window on a.be";
     }
@@ -368,6 +378,7 @@ TEST_F(QuintraFontAdmin, AReadOnlyFontAndAMissingClipboardFileRefuse) {
   EXPECT_TRUE(has("nothing is deleted"));
   EXPECT_TRUE(has("no character is made"));
   EXPECT_TRUE(has("clipboard.be")) << "the missing clipboard file";
+  EXPECT_TRUE(has("damaged: nothing is taken")) << "the block that overruns";
   ::chmod(ro.c_str(), 0644);
 }
 

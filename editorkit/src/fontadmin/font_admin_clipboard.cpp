@@ -314,6 +314,8 @@ bool TakeBlock(CWnd* owner, UINT format, fontadmin::ClipboardBlock& block) {
   const bool ok = fontadmin::DecodeClipboardBlock(p, GlobalSize(h), block);
   GlobalUnlock(h);
   CloseClipboard();
+  // Data that runs past its own end is not taken.
+  if (!ok) AfxMessageBox("The clipboard data of the font administration is damaged: nothing is taken from it.", MB_OK);
   return ok;
 }
 
