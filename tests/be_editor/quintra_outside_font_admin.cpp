@@ -16,6 +16,8 @@
 #include <iterator>
 
 #include "afx_profile.h"
+#include "command_output.h"
+#include "pgm_image.h"
 #include "font_admin_window.h"
 #include "kerbol.h"
 #include "quintra_shipped.h"
@@ -55,13 +57,10 @@ std::vector<int> SelectedCells(FontAdminFrm* f) {
     if (f->m_bSelected[i]) out.push_back(i);
   return out;
 }
-// Sizes the frame so that its client area is w by h (before it snaps to whole cells).
+// The size message of a client area of w by h, as the desktop sends it when the user
+// drags the frame's border: the window snaps to whole cells.
 void SizeClient(FontAdminFrm* f, int w, int h) {
-  CRect outer, inner;
-  f->GetWindowRect(&outer);
-  f->GetClientRect(&inner);
-  f->SetWindowPos(nullptr, 0, 0, w + outer.Width() - inner.Width(), h + outer.Height() - inner.Height(),
-                  SWP_NOMOVE | SWP_NOZORDER);
+  f->OnSize(0, w, h);
   platform::PumpFor(30);
 }
 std::vector<std::uint8_t> ClipboardBytes() {
@@ -167,7 +166,7 @@ TEST_F(QuintraFontAdmin, ImportedFontsShowTheirPagesInTheWindow) {
     f->m_pClient->GetScrollRange(SB_VERT, &lo, &hi);
     EXPECT_EQ(f->m_nColumns, 3);
     EXPECT_EQ(hi, 85) << "3 by 1 rows";
-    SizeClient(f, 480, 17 * 45);
+    SizeClient(f, 481, 17 * 45);
     // "PC-West" numbers the page; "Unicode" labels it in HEX.
     ChooseCodePage(f, "PC-West");
     EXPECT_EQ(Selected(f->m_pNumberDisplayCombo), "ANSI");
@@ -416,17 +415,6 @@ TEST_F(QuintraFontAdmin, AVanishedFontIsNotMadeAnew) {
 
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
 // File>Print of the window onto the PDF device the desktop's print dialog names: one
 // page with the code page, the font's name, the column labels and the HEX numbers of a
 // Unicode page; Ghostscript finds ink in the rows of present characters only.
@@ -448,8 +436,8 @@ TEST_F(QuintraFontAdmin, ThePrintedFontTable) {
     EXPECT_TRUE(Menu("File", "Print..."));
   });
   d.Then([&] {
-    text = Shell("pdftotext -layout '" + pdf + "' -");
-    Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r100 -sOutputFile='" + pgm + "' '" + pdf + "'");
+    text = CommandOutput("pdftotext -layout '" + pdf + "' -");
+    CommandOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r100 -sOutputFile='" + pgm + "' '" + pdf + "'");
     FontAdminFrm* f = AdminOf(FontView());
     ASSERT_NE(f, nullptr);
     ChooseCodePage(f, "Unicode");
@@ -458,12 +446,12 @@ TEST_F(QuintraFontAdmin, ThePrintedFontTable) {
     EXPECT_TRUE(Menu("File", "Print..."));
   });
   d.Then([&] {
-    unicode = Shell("pdftotext -layout '" + pagePdf + "' -");
+    unicode = CommandOutput("pdftotext -layout '" + pagePdf + "' -");
     Quit();
   });
   RunShipped({}, d);
   EXPECT_FALSE(d.unexpected);
-  const std::string info = Shell("pdfinfo '" + pdf + "'");
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
   const size_t at = info.find("Pages:");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(std::atoi(info.c_str() + at + 6), 1);
@@ -472,26 +460,15 @@ TEST_F(QuintraFontAdmin, ThePrintedFontTable) {
   // The page at 100 dpi: the dark pixels of each sixteenth of the grid's height. Only the
   // band of the third row (Korrin numbers 32 to 47) holds images; the other bands hold
   // labels and lines, the same in each.
-  std::ifstream in(pgm, std::ios::binary);
-  // The header's words, past its comment lines.
-  auto word = [&in] {
-    std::string token;
-    while (in >> token && token[0] == '#') std::getline(in, token);
-    return token;
-  };
-  const std::string magic = word();
-  const int W = std::atoi(word().c_str()), H = std::atoi(word().c_str());
-  (void)word();
-  in.get();
-  ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> px(static_cast<size_t>(W) * static_cast<size_t>(H));
-  in.read(reinterpret_cast<char*>(px.data()), static_cast<long>(px.size()));
+  const PgmImage page = ReadPgm(pgm);
+  ASSERT_GT(page.width, 0) << "a P5 page";
+  const int W = page.width, H = page.height;
   // The grid between 20 mm below the top and 10 mm above the bottom of the A4 page.
   const double top = 20 * H / 297.0, bottom = H - 10 * H / 297.0, band = (bottom - top) / 16;
   std::vector<int> dark(16, 0);
   for (int r = 0; r < 16; ++r)
     for (int y = static_cast<int>(top + r * band); y < static_cast<int>(top + (r + 1) * band); ++y)
-      for (int x = 0; x < W; ++x) dark[static_cast<size_t>(r)] += px[static_cast<size_t>(y) * W + x] < 128;
+      for (int x = 0; x < W; ++x) dark[static_cast<size_t>(r)] += page.At(x, y) < 128;
   const int plain = *std::min_element(dark.begin(), dark.end());
   EXPECT_EQ(std::max_element(dark.begin(), dark.end()) - dark.begin(), 2) << "the images are in the third row";
   EXPECT_GT(dark[2], 2 * plain);

@@ -17,6 +17,7 @@
 
 #include "afx_clipboard.h"
 #include "child_process.h"
+#include "pgm_image.h"
 #include "font_admin.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"
@@ -178,20 +179,10 @@ TEST_F(FontAdminPrintTest, TheFontTableOnOnePage) {
   // characters the font holds, none elsewhere.
   const std::string pgm = dir / "table.pgm";
   Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r300 -sOutputFile='" + pgm + "' '" + pdf + "'");
-  std::ifstream in(pgm, std::ios::binary);
-  // The header's fields, past its comment lines.
-  auto field = [&in] {
-    std::string token;
-    while (in >> token && token[0] == '#') std::getline(in, token);
-    return token;
-  };
-  const std::string magic = field();
-  const int W = std::atoi(field().c_str()), H = std::atoi(field().c_str());
-  (void)field();
-  in.get();
-  ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> px(static_cast<size_t>(W) * static_cast<size_t>(H));
-  in.read(reinterpret_cast<char*>(px.data()), static_cast<long>(px.size()));
+  const PgmImage page = ReadPgm(pgm);
+  ASSERT_GT(page.width, 0) << "a P5 page";
+  const int W = page.width, H = page.height;
+  const std::vector<unsigned char>& px = page.pixels;
   const double ppmX = W / 210.0, ppmY = H / 297.0;
   // The geometry of the page (as the print lays it out).
   CRect frame(int(10 * ppmX), int(10 * ppmY), int(W - 10 * ppmX), int(H - 10 * ppmY));
