@@ -594,6 +594,8 @@ TEST_F(QuintraFontAdmin, MergeOfThreeIntoANewCharacter) {
     FontAdminFrm* f = OpenAdmin();
     ASSERT_NE(f, nullptr);
     ChooseCodePage(f, "Korrin-Number");
+    QGuiApplication::clipboard()->clear();
+    platform::PumpFor(10);
     EXPECT_FALSE(Menu("Edit", "Merge")) << "nothing on the clipboard of this kind yet";
     f->OnLButtonDown(MK_LBUTTON, Centre(f, 65));
     f->OnMouseMove(MK_LBUTTON, Centre(f, 67));
@@ -615,6 +617,42 @@ TEST_F(QuintraFontAdmin, MergeOfThreeIntoANewCharacter) {
   const be_fonts::Font after = be_fonts::Read(a);
   ASSERT_EQ(after.chars.count(90), 1u);
   EXPECT_EQ(after.chars.at(90).n(), before.chars.at(65).n() + before.chars.at(66).n() + before.chars.at(67).n());
+}
+
+}  // namespace
+
+namespace {
+
+// The Cha File button with a file that is not a layout table: "Sorry, cannot open " and
+// its path, and the window stays on the layout file it had.
+TEST_F(QuintraFontAdmin, ALayoutFileThatCannotBeReadKeepsThePreviousOne) {
+  ScopedTempDir dir;
+  const std::string a = dir / "a.be", bad = dir / "bad.cha";
+  ASSERT_TRUE(be_fonts::Make(a, be_fonts::Shapes({65}), {{QKFontHeader::kBodySize, 1000}}));
+  std::ofstream(bad, std::ios::binary) << std::string(300, '\x01');
+  Driver d;
+  std::string before, after;
+  int numbered = 0;
+  d.Then([&] {
+    OpenFont(a);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    before = f->m_strChaFile;
+    d.Answer_(ChooseFile(bad));
+    d.Answer_(Click(QMessageBox::Ok));
+    Button(Widget(*f->m_pClient), "Cha File")->click();
+    platform::PumpFor(20);
+    after = f->m_strChaFile;
+    for (int i = 0; i < 256; ++i) numbered += f->m_nCharNumber[i] != 0;
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  const std::vector<std::string> m = Messages(d);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0], "Sorry, cannot open " + bad);
+  EXPECT_EQ(after, before) << "the previous layout file stays";
+  EXPECT_GT(numbered, 200) << "the page of the previous file";
 }
 
 }  // namespace
