@@ -656,3 +656,48 @@ TEST_F(QuintraFontAdmin, ALayoutFileThatCannotBeReadKeepsThePreviousOne) {
 }
 
 }  // namespace
+
+#include "raster_dc.h"
+
+namespace {
+
+// The four states of a cell as painted: no character number (dark grey 102), a number the
+// font does not hold (light grey 204), a held character (white behind its grey image) and
+// a selected one (red 255, green and blue 153); the held ones show ink.
+TEST_F(QuintraFontAdmin, TheColoursOfTheFourCellStates) {
+  ScopedTempDir dir;
+  const std::string a = dir / "a.be";
+  ASSERT_TRUE(be_fonts::Make(a, be_fonts::Shapes({65, 66}), {{QKFontHeader::kBodySize, 1000}}));
+  Driver d;
+  std::map<int, COLORREF> corner;
+  std::map<int, int> ink;
+  d.Then([&] {
+    OpenFont(a);
+    FontAdminFrm* f = OpenAdmin();
+    ASSERT_NE(f, nullptr);
+    ChooseCodePage(f, "Korrin-Number");
+    f->OnLButtonDown(MK_LBUTTON, Centre(f, 65));
+    CRasterDC dc(480, 800);
+    f->OnPaint(&dc);
+    for (int cell : {0, 65, 66, 67}) {
+      int l, gb, r, t, bb;
+      f->GetCellRect(cell, l, gb, r, t, bb);
+      corner[cell] = dc.GetPixel(l + 2, t + 2);
+      int dark = 0;
+      for (int y = t + 1; y < t + 29; ++y)
+        for (int x = l + 1; x < l + 29; ++x) dark += GetGValue(dc.GetPixel(x, y)) < 100;
+      ink[cell] = dark;
+    }
+    Quit();
+  });
+  RunShipped({}, d);
+  EXPECT_FALSE(d.unexpected);
+  EXPECT_EQ(corner[0], RGB(102, 102, 102)) << "cell 0 has no character number";
+  EXPECT_EQ(corner[67], RGB(204, 204, 204)) << "67 is not in the font";
+  EXPECT_EQ(corner[66], RGB(255, 255, 255));
+  EXPECT_EQ(corner[65], RGB(255, 153, 153)) << "selected";
+  EXPECT_GT(ink[65], 10);
+  EXPECT_GT(ink[66], 10);
+}
+
+}  // namespace
