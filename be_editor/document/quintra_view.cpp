@@ -69,13 +69,18 @@ CQuintraView::CQuintraView() {
   MapPrintCommands();
   MapCommand(quintra::ID_EDIT_METRICS_EDITOR, 0, [this] { OnEditMetricsEditor(); });
   MapCommand(quintra::ID_EDIT_METRICS_TABLE, 0, [this] { OnEditMetricsTable(); });
+  MapCommand(quintra::ID_VIEW_FONT_ADMINISTRATION, 0, [this] { OnViewFontAdministration(); });
 }
 
 CQuintraView::~CQuintraView() {
   ReleaseChooser();
   // The font's side windows go with it.
   if (CFrameWnd* metrics = m_pMetricsFrame) m_pMetricsFrame = nullptr, metrics->OnClose();
-  if (CFrameWnd* admin = m_pFontAdminFrame) m_pFontAdminFrame = nullptr, admin->OnClose();
+  if (CFrameWnd* admin = m_pFontAdminFrame) {
+    m_pFontAdminFrame = nullptr;
+    if (auto* frame = dynamic_cast<editorkit::FontAdminFrm*>(admin)) frame->Detach();
+    admin->OnClose();
+  }
   // The fonts of a print that never ended (the view going in its midst) close with it.
   FreePrintLayout();
   CloseTextFonts();

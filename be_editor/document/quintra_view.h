@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "font_sheet_print.h"
+#include "font_admin_window.h"
 #include "font_view.h"
 
 class CQuintraDoc;
@@ -106,7 +107,19 @@ class CQuintraView : public editorkit::CFontView, public editorkit::FontSheetPri
   void OnEditMetricsTable();
   CFrameWnd* MetricsFrame() const override { return m_pMetricsFrame; }
   void SetMetricsFrame(CFrameWnd* frame) override { m_pMetricsFrame = frame; }
+  // View>Font Administration: opens the font administration window, or closes it.
+  void OnViewFontAdministration();
+  // --- the font administration window's side of the view
+  void MakeCurrentFontView() override;
+  CFrameWnd* AdminWindow() const override;
+  void ToggleFontAdministration() override;
+  void AdminWindowClosed(CFrameWnd* frame) override;
 
   CFrameWnd* m_pMetricsFrame = nullptr;
   CFrameWnd* m_pFontAdminFrame = nullptr;
 };
+
+namespace quintra {
+// The BE kind's table of the font administration window.
+const editorkit::FontAdminTable& BeFontAdminTable();
+}  // namespace quintra

@@ -22,6 +22,8 @@ class QKCharData;
 
 namespace editorkit {
 
+class CFontDocument;
+
 // What a program's document and views offer the shared windows.
 class FontHost {
  public:
@@ -39,9 +41,22 @@ class FontHost {
   // --- the font's metrics window (null while none is open).
   virtual CFrameWnd* MetricsFrame() const { return nullptr; }
   virtual void SetMetricsFrame(CFrameWnd* frame) { (void)frame; }
+
+  // --- what the font administration window asks of the font window that opened it.
+  // The document whose font the view shows (null while it has none).
+  virtual CFontDocument* HostDocument() const { return nullptr; }
+  // Opens the editor of the character at an index position.
+  virtual void OpenCharacterAt(int position) { (void)position; }
+  // Builds the cells anew from the document's index, scrolled to the top.
+  virtual void RebuildCells() {}
+  // The focus went to the view's administration window: the view is the current one.
+  virtual void MakeCurrentFontView() {}
+  // The administration window open on the view (none: null), its toggle, and its close.
+  virtual CFrameWnd* AdminWindow() const { return nullptr; }
+  virtual void ToggleFontAdministration() {}
+  virtual void AdminWindowClosed(CFrameWnd* frame) { (void)frame; }
 };
 
-class CFontDocument;
 
 // The in-place edits of the metrics windows, as the program makes them (each made with
 // new over the cell, committing when it loses the focus and then deleting itself).

@@ -133,6 +133,9 @@ class CFontDocument : public CDocument {
   int HasCharacter(int number) const;
   // Reads the character index again after characters were added or deleted.
   void RefreshIndex();
+  // The font file is gone (it could not be opened again): the index is freed and the
+  // document holds no character.
+  void DropIndex();
   // After a write that failed: the buffer is read again from the file and the index
   // with it; the views are redrawn. FALSE when that failed.
   BOOL DropBuffer();
@@ -220,6 +223,8 @@ class CFontDocument : public CDocument {
   void CloseFile();
   std::string m_strOpenError;
   std::vector<int> m_numbers;
+  // One flag a character number: the presence set of the index, built with it.
+  std::vector<bool> m_present = std::vector<bool>(65536, false);
 
  private:
   const FontFileLibrary& m_library;

@@ -94,6 +94,9 @@ class CFontView : public CScrollView, public FontHost {
   void SelectCell(int index) override;
   // The document's body size (0 when it has none).
   int FontBodySize() const override;
+  CFontDocument* HostDocument() const override { return FontDocument(); }
+  void OpenCharacterAt(int position) override;
+  void RebuildCells() override;
 
   // --- the grid
   // The body size the cells map onto their width (15000 for a font without one).

@@ -86,3 +86,10 @@ class CObject {
   const CRuntimeClass class_name::class##class_name = {                                    \
       #class_name, sizeof(class_name), 0xFFFF, nullptr, RUNTIME_CLASS_IN(base_space, base_name)}; \
   const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+#define IMPLEMENT_DYNCREATE_IN(class_name, base_space, base_name)                                \
+  CObject* class_name::CreateObject() { return new class_name; }                                \
+  const CRuntimeClass class_name::class##class_name = {                                         \
+      #class_name, sizeof(class_name), 0xFFFF, &class_name::CreateObject,                       \
+      RUNTIME_CLASS_IN(base_space, base_name)};                                                 \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
+  static const CRuntimeClassRegistration register_##class_name(RUNTIME_CLASS(class_name));

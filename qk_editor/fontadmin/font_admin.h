@@ -1,114 +1,26 @@
-// The font administration window: the open QK font as a grid of 256 cells, one code
-// page of a CHA layout table at a time, each cell a grey image of its character over a
-// band with its number or name. Cells are selected with mouse and keys; the selection is
-// copied, cut, pasted, merged and deleted through the "QKFontAdmin" clipboard format and
-// the clipboard font "clipboard.qk", and the code page is printed as one page.
+// Velmora's font administration window: the shared window on the QK kind's table, with
+// the document and font view of the QK editor and the window's Batch menu.
 #pragma once
-#include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "afx_ctrl.h"
-#include "afx_frame.h"
-#include "program_helpers.h"
-#include "dib.h"
-#include "file_access.h"
-#include "qk_char_data.h"
+#include "font_admin_window.h"
 
 class CVelmoraDoc;
 class CVelmoraView;
-class FontAdminFrm;
 
-// Command ids of the window (menu 129 and its popup menu).
-constexpr UINT ID_VIEW_FONT_ADMINISTRATION = 32785, ID_EDIT_PASTE_BY_CHAR_NUMBER = 32866, ID_EDIT_MERGE = 32799,
-               ID_FILE_DELETE_CHARACTER = 32838, ID_FONTADMIN_SELECT_ALL = 32771, ID_FONTADMIN_COPY = 57634,
-               ID_FONTADMIN_CUT = 57635, ID_FONTADMIN_PASTE = 57637, ID_POPUP_COPY = 1001, ID_POPUP_PASTE = 1002;
 // The Batch menu of the window.
 constexpr UINT ID_BATCH_SCALE = 32822, ID_BATCH_CONTOURING = 32802, ID_BATCH_HIDDEN_LINE = 32801,
                ID_BATCH_IMPROVER = 32870, ID_BATCH_ITALIC = 32823, ID_BATCH_ROTATE = 32824,
                ID_BATCH_MIRROR_LEFT_RIGHT = 32819, ID_BATCH_MIRROR_TOP_BOTTOM = 32821, ID_BATCH_METRICS = 32798,
                ID_BATCH_IMPORT = 32867;
-// Strings of the window.
-constexpr UINT IDS_CLIPBOARD_OPEN_FAILED = 113, IDS_CLIPBOARD_NO_DATA = 114, IDS_POPUP_COPY = 57638,
-               IDS_POPUP_PASTE = 57639;
-// The header controls.
-constexpr UINT IDC_CHA_FILE_BUTTON = 9888, IDC_CODE_PAGE_LIST = 7888, IDC_NUMBER_DISPLAY_LIST = 7889,
-               IDC_UNICODE_HIGH_LIST = 7890, IDC_UNICODE_LOW_LIST = 7891;
 
 namespace fontadmin {
-// Texts of the number display list, the digit lists and the label tables.
-inline constexpr const auto& g_strNumberDisplay = editorkit::kNumberDisplayNames;
-inline constexpr const auto& g_strHexDigit = editorkit::kHexDigitTexts;
-const char* AnsiLabel(int code);       // the label of a code of code page 1252
-const char* QuickDrawLabel(int code);  // the label of a Mac OS Roman code
-// The code-page name of a CHA column key, or the key of a code-page name (the last match
-// of the 46 entries wins); empty when the name is in neither column.
-std::string MapCodePageName(const std::string& name);
-
-// A BodySize word as the font library reads it: 0 counts as 15000.
-int BodySizeOf(std::int16_t word);
-// The horizontal offset of a cell's grey image for a character of width W in a font
-// of body size B (pixels; 0 for a full-width character, 16 for one of width 0).
-int GlyphOffset(int B, int W);
-
-// The grey image of a character for a cell of width by height pixels (the character
-// scaled by 12000 / B, its base line D units above the box's bottom): levels 0 (white)
-// to 15 (black), width x height of them row by row, and the palette of the levels.
-// Empty (width 0) for a character without points.
-struct GreyImage {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
-  std::uint8_t red[16] = {}, green[16] = {}, blue[16] = {};
-};
-// The renderer's work arrays, kept from one cell to the next by a caller that draws many.
-struct RenderWork;
-struct RenderWorkDeleter {
-  void operator()(RenderWork* work) const;
-};
-std::unique_ptr<RenderWork, RenderWorkDeleter> MakeRenderWork();
-GreyImage RenderCellImage(const QKCharData& glyph, int B, int D, int width, int height, RenderWork* work = nullptr);
-
-// The 8-bit device-independent bitmap of a grey image as a BMP file image: file header
-// ("BM", size, offset 1078), a 40-byte information header (23 pixels a metre, 256
-// colours), a 1024-byte colour table whose first 16 entries are the grey levels, then
-// the rows (bottom row first) padded to 4 bytes. pixels holds width x height levels,
-// row by row as the renderer gives them.
-std::vector<std::uint8_t> MakeGreyDib(const std::uint8_t* pixels, int width, int height, const std::uint8_t* red,
-                                      const std::uint8_t* green, const std::uint8_t* blue);
-
-// The clipboard data of the "QKFontAdmin" format: the count, the path of the font
-// copied from, the layout file of the copying window and the character numbers, in the
-// class library's archive form (32-bit little-endian numbers; strings with a 1-byte
-// length, or 0xFF and a 16-bit length, or 0xFF 0xFFFF and a 32-bit length).
-struct ClipboardBlock {
-  std::string sourcePath, layoutFile;
-  std::vector<std::int32_t> numbers;
-};
-std::vector<std::uint8_t> EncodeClipboardBlock(const ClipboardBlock& block);
-// False when the count or a string runs past the end of the data (or the count is
-// negative): nothing is taken from such a block.
-bool DecodeClipboardBlock(const std::uint8_t* data, std::size_t size, ClipboardBlock& block);
-
-// The path of the clipboard font in the configuration folder.
-std::string ClipboardFilePath();
-
 // The contouring mode of Batch>Contouring's switches: 1 + 10 x 3 with neither, 2 for
 // cut corners, the "Remove Overlaps" value instead of 3 when it is on (11, 12, 31, 32).
 int ContouringMode(int cutCorners, int removeOverlaps);
 }  // namespace fontadmin
 
-// Rebuilds the clipboard font from the open font (its unit, mode and buffer): status 0
-// written and closed; 1 the old file could not be removed, a record could not be
-// written, or flushing or closing failed; 1000 no memory (or a path too long for the
-// record routines); 1001 the new file could not be created. A character that cannot
-// be read is left out (one message a call).
-void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charNumbers, int count, int* status);
-
-
-// The client window of the font administration frame: it hands its paints, input,
-// scroll bar and control notifications to the frame.
 // Values the Batch commands remember while the program runs (shared by all font
 // windows, not kept in the profile): Scale's factors in percent and origin choice (0
 // centre of the character's box, 1 coordinate origin, 2 centre of the em square), the
@@ -116,95 +28,16 @@ void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charN
 extern float g_fBatchScaleX, g_fBatchScaleY;
 extern int g_nBatchScaleOrigin, g_nBatchItalicAngle, g_nBatchRotateAngle;
 
-class FontAdminClient : public CWnd {
- public:
-  explicit FontAdminClient(FontAdminFrm* frame);
-  void OnPaint(CDC* dc) override;
-  void OnSize(UINT type, int cx, int cy) override;
-  void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
-  void OnLButtonDown(UINT flags, CPoint p) override;
-  void OnMouseMove(UINT flags, CPoint p) override;
-  void OnLButtonDblClk(UINT flags, CPoint p) override;
-  void OnRButtonDown(UINT flags, CPoint p) override;
-  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-  void OnKillFocus(CWnd* newWnd) override;
-  BOOL OnCmdMsg(UINT id, UINT code) override;
+using editorkit::FontAdminClient;
 
- private:
-  FontAdminFrm* m_pFrame;
-};
-
-class FontAdminFrm : public CMDIChildWnd {
+class FontAdminFrm : public editorkit::FontAdminFrm {
   DECLARE_DYNCREATE(FontAdminFrm)
  public:
   FontAdminFrm();
-  ~FontAdminFrm() override;
-  // Creates the frame in the main window's MDI area (class name, style and rectangle
-  // as the class library takes them; the frame places itself).
-  BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent = nullptr,
-              CCreateContext* context = nullptr);
-  BOOL PreCreateWindow(CSize& size) override;
-  int OnCreate() override;
-  void InitialUpdateFrame(CDocument* doc, BOOL makeVisible) override;
-  void OnClose() override { OnFileClose(); }
-  BOOL DestroyWindow() override;
-
-  // --- window, layout and scrolling
-  void OnFileClose();
-  void OnDestroy() override;
-  BOOL OnEraseBkgnd(CDC* dc);
-  void OnSize(UINT type, int cx, int cy) override;
-  void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
-  void OnSetFocus(CWnd* oldWnd);
-  void OnKillFocus(CWnd* newWnd) override;
-  void GetClientRect(LPRECT rect) const;
-
-  int HasSelection() const;
-  void ClearSelection();
-  int CharExists(int charNumber) const;
-  void GetCellRect(int cell, int& left, int& glyphBottom, int& right, int& top, int& bandBottom) const;
-  void GetCellRowColumn(int cell, int& row, int& column) const;
-  void InvalidateCell(int cell);
-  // The cell under a client point, or 255 (the last cell tested) with hit false.
-  int HitTest(CPoint p, bool& hit) const;
-
-  // --- code tables and painting
-  void LoadCodeTable(const std::string& chaPath, const std::string& columnKey);
-  void OnPaint(CDC* dc) override;
-  void DrawCell(CDC* dc, int cell);
-  void DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* charData, int width, int height);
-  void OnLoadChaFile();
-  void OnSelchangeCombo7888();
-  void OnSelchangeCombo7889();
-  void OnSelchangeCombo7890();
-  void OnSelchangeCombo7891();
-  // The label of a cell by the number display choice; the page of the Unicode lists.
-  std::string CellLabel(int cell, const std::string& display, int page) const;
-  int CurrentPage() const;
-
-  // --- selection, mouse and keys
-  void OnLButtonDown(UINT flags, CPoint p) override;
-  void OnMouseMove(UINT flags, CPoint p) override;
-  void OnLButtonDblClk(UINT flags, CPoint p) override;
-  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-  void OnRButtonDown(UINT flags, CPoint p) override;
-  void OnEditSelectAll();
-  void OnViewFontAdministration();
-
-  // --- clipboard, delete and merge
-  void OnEditCopy();
-  void OnEditCut();
-  void OnEditPaste();
-  void OnEditPasteByCharNumber();
-  void OnEditMerge();
-  void OnFileDeleteCharacter();
-  // Copy and Cut: writes the clipboard font and returns the clipboard data.
-  std::vector<std::uint8_t> StoreClipboard(BOOL cut, std::vector<int>* writtenNumbers = nullptr);
-  // Paste (byNumber 0: into the selected cells; 1: under the characters' own numbers).
-  void PasteFromBlock(const fontadmin::ClipboardBlock& block, int byNumber);
-  void MergeFromBlock(const fontadmin::ClipboardBlock& block);
-  // Closes and opens the document's font again and rebuilds the font view's cells.
-  void ReopenFont(BOOL closeFirst = TRUE);
+  // The window takes the QK editor's document and view (Attach of the shared window
+  // with them).
+  void Attach(editorkit::CFontDocument* doc, editorkit::FontHost* host) override;
+  void Detach() override;
 
   // --- batch functions over the selected characters (all when none is selected)
   void OnBatchScale();
@@ -241,41 +74,6 @@ class FontAdminFrm : public CMDIChildWnd {
   int RunQKtoEPS(const char* fontPath, const char* outputBase, float* params, int selection, int oneFile, int first,
                  int last, int overwrite, void* io, void* points, void* x, void* y, void* kinds);
 
-  // --- printing
-  void OnFilePrint();
-  void PrintFontTable(CDC* dc, const CRect& drawRect);
-
-  int m_nLastCell = -1;
-  int m_nAnchorCell = -1;
-  CButton* m_pChaFileButton = nullptr;
-  CComboBox* m_pCodePageCombo = nullptr;
-  CComboBox* m_pNumberDisplayCombo = nullptr;
-  CComboBox* m_pUnicodeHighCombo = nullptr;
-  CComboBox* m_pUnicodeLowCombo = nullptr;
-  std::string m_strChaFile;
-  std::string m_strCodeColumn = "ANNumLat1";
-  CPoint m_ptCursor{-1, -1};
-  int m_bSelected[256] = {};
-  int m_nCharNumber[256] = {};
-  int m_bRepaint[256] = {};
-  int m_nColumns = 16;
-  int m_nVisibleRows = 16;
-  int m_nRows = 16;
-  int m_nTopRow = 0;
   CVelmoraDoc* m_pFontDoc = nullptr;
   CVelmoraView* m_pFontView = nullptr;
-  UINT m_nClipboardFormat = 0;
-  // Cut deletes only characters a complete write put into the clipboard font.
-  int m_nLastClipboardStatus = -1;
-
-  std::unique_ptr<FontAdminClient> m_pClient;
-  std::unique_ptr<fontadmin::RenderWork, fontadmin::RenderWorkDeleter> m_pRenderWork;
-
- private:
-  void Layout(int cw, int ch);
-  void Select(int cell, int value);
-  void OpenCharacterOf(int number);
-  CVelmoraView* FontView() const;
-  void RebuildFontView();
-  bool m_bClosing = false;
 };

@@ -366,6 +366,11 @@ class CVelmoraView : public editorkit::CFontView, public editorkit::FontSheetPri
   // closes it when it is open.
   void OnViewFontAdministration();
   FontAdminFrm* m_pFontAdminFrm = nullptr;
+  // --- the font administration window's side of the view
+  void MakeCurrentFontView() override;
+  CFrameWnd* AdminWindow() const override;
+  void ToggleFontAdministration() override;
+  void AdminWindowClosed(CFrameWnd* frame) override;
   // Characters whose record could not be read (drawn crossed out), each reported once.
   std::set<int> m_damaged;
 };

@@ -37,8 +37,7 @@ CVelmoraView::~CVelmoraView() {
   // The font administration window goes with its font.
   if (FontAdminFrm* admin = m_pFontAdminFrm) {
     m_pFontAdminFrm = nullptr;
-    admin->m_pFontView = nullptr;
-    admin->m_pFontDoc = nullptr;
+    admin->Detach();
     admin->OnFileClose();
   }
   // So does its metrics editor.

@@ -64,9 +64,7 @@ std::vector<size_t> Starts(const GlyphPoints& p) {
   return s;
 }
 
-// Chooses an item of the main window's menu by its text (without '&' and the key);
-// FALSE when it is missing or disabled (the menu's update runs first, as when opened).
-bool Menu(const char* menu, const char* item) { return quintra_test::ChooseMenuItem(menu, item); }
+using quintra_test::Menu;
 
 std::vector<std::uint8_t> ClipboardBytes(const char* mime) {
   const QMimeData* d = QGuiApplication::clipboard()->mimeData();

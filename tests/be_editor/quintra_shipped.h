@@ -90,6 +90,8 @@ inline int RedPixels(const CWnd& w, const std::function<bool(QRgb)>& red) {
   }
   return n;
 }
+// The same, under the name the font administration tests use.
+inline bool Menu(const char* menu, const char* item) { return ChooseMenuItem(menu, item); }
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);

@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "afx_clipboard.h"
+#include "child_process.h"
+#include "pgm_image.h"
 #include "font_admin.h"
 #include "real_glyphs.h"
 #include "velmora_fixture.h"
@@ -177,20 +179,10 @@ TEST_F(FontAdminPrintTest, TheFontTableOnOnePage) {
   // characters the font holds, none elsewhere.
   const std::string pgm = dir / "table.pgm";
   Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r300 -sOutputFile='" + pgm + "' '" + pdf + "'");
-  std::ifstream in(pgm, std::ios::binary);
-  // The header's fields, past its comment lines.
-  auto field = [&in] {
-    std::string token;
-    while (in >> token && token[0] == '#') std::getline(in, token);
-    return token;
-  };
-  const std::string magic = field();
-  const int W = std::atoi(field().c_str()), H = std::atoi(field().c_str());
-  (void)field();
-  in.get();
-  ASSERT_EQ(magic, "P5");
-  std::vector<unsigned char> px(static_cast<size_t>(W) * static_cast<size_t>(H));
-  in.read(reinterpret_cast<char*>(px.data()), static_cast<long>(px.size()));
+  const PgmImage page = ReadPgm(pgm);
+  ASSERT_GT(page.width, 0) << "a P5 page";
+  const int W = page.width, H = page.height;
+  const std::vector<unsigned char>& px = page.pixels;
   const double ppmX = W / 210.0, ppmY = H / 297.0;
   // The geometry of the page (as the print lays it out).
   CRect frame(int(10 * ppmX), int(10 * ppmY), int(W - 10 * ppmX), int(H - 10 * ppmY));
@@ -233,13 +225,9 @@ TEST_F(FontAdminPrintTest, TheFontTableOnOnePage) {
 
 namespace {
 
-bool WaitFor(const std::string& path, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    if (std::filesystem::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
+using child_process::Spawn;
+using child_process::Wait;
+using child_process::WaitFor;
 
 // One side of the exchange, run by the test below in a process of its own on the X
 // display it started (skipped when run alone).
@@ -287,37 +275,6 @@ TEST_F(FontAdminRole, Paste) {
   for (int c : {200, 201}) f->m_bSelected[c] = 1;
   f->OnEditPaste();
   std::ofstream(folder + "/pasted") << "1";
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int stdoutFd = -1) {
-  // The given variables replace those of this process.
-  std::vector<std::string> e;
-  for (char** p = environ; *p; ++p) {
-    const std::string v = *p;
-    const std::string key = v.substr(0, v.find('=') + 1);
-    if (std::none_of(env.begin(), env.end(), [&key](const std::string& s) { return s.rfind(key, 0) == 0; }))
-      e.push_back(v);
-  }
-  for (const std::string& s : env) e.push_back(s);
-  std::vector<char*> argv, envp;
-  std::vector<std::string> a = args;
-  for (std::string& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  for (std::string& s : e) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(FontAdminTwoInstances, CopyInOneInstancePasteInAnother) {

@@ -201,13 +201,26 @@ BOOL CFontDocument::OpenFile(const std::string& path, int kind, BOOL readOnly) {
 void CFontDocument::ReadIndex() {
   m_library.Index(&m_file, &m_header, &m_hIndex);
   m_nChars = static_cast<std::uint16_t>(m_header.Word(QKFontHeader::kCharCount));
+  for (int number : m_numbers) m_present[static_cast<size_t>(number)] = false;
   m_numbers.clear();
   if (m_hIndex && m_nChars > 0) {
     const int room = static_cast<int>(GlobalSize(m_hIndex) / 6);
     HandleClass lock(m_hIndex, 1);
     const auto* w = static_cast<const std::int16_t*>(lock.Lock());
-    for (int i = 0; i < std::min(m_nChars, room); ++i) m_numbers.push_back(static_cast<std::uint16_t>(w[3 * i]));
+    for (int i = 0; i < std::min(m_nChars, room); ++i) {
+      const int number = static_cast<std::uint16_t>(w[3 * i]);
+      m_numbers.push_back(number);
+      m_present[static_cast<size_t>(number)] = true;
+    }
   }
+}
+
+void CFontDocument::DropIndex() {
+  FreeHandle(&m_hIndex);
+  m_nChars = 0;
+  for (int number : m_numbers) m_present[static_cast<size_t>(number)] = false;
+  m_numbers.clear();
+  UpdateAllViews(nullptr, kHintIndexChanged);
 }
 
 void CFontDocument::RefreshIndex() {
@@ -304,7 +317,7 @@ std::string CFontDocument::UnwrittenCharacterText(int number, int status) const 
 }
 
 int CFontDocument::HasCharacter(int number) const {
-  return std::find(m_numbers.begin(), m_numbers.end(), number) != m_numbers.end() ? 1 : 0;
+  return number >= 0 && number < 65536 && m_present[static_cast<size_t>(number)] ? 1 : 0;
 }
 
 BOOL CFontDocument::ReadCharacter(int number, QKCharData& glyph) {

@@ -394,4 +394,14 @@ BOOL CFontView::MoveSelection(UINT key) {
   return TRUE;
 }
 
+void CFontView::OpenCharacterAt(int position) {
+  if (CCharCell* cell = FontCell(position)) cell->OnLButtonDblClk(0, CPoint(0, 0));
+}
+
+void CFontView::RebuildCells() {
+  Layout();
+  ScrollToPosition(CPoint(0, 0));
+  Invalidate(TRUE);
+}
+
 }  // namespace editorkit

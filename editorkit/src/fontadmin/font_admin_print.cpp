@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <cmath>
 #include <cstdio>
@@ -13,11 +16,12 @@
 
 #include "afx_file.h"
 #include "afx_input.h"
-#include "font_admin.h"
-#include "lodrix.h"
+#include "editor_model.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "raster_dc.h"
 #include "string_table.h"
-#include "velmora.h"
+#include "ui_services.h"
 
 extern char** environ;
 
@@ -53,6 +57,8 @@ void Spool(const std::string& printer, const std::string& pdf) {
 }
 }  // namespace
 
+namespace editorkit {
+
 void FontAdminFrm::OnFilePrint() {
   PrintDialogRequest request;
   request.flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
@@ -60,16 +66,22 @@ void FontAdminFrm::OnFilePrint() {
   if (!Ui().PrintDialog(request, answer)) return;
   std::string pdf = answer.outputFile, spool;
   if (pdf.empty()) {
-    char temp[] = "/tmp/velmora-print-XXXXXX.pdf";
-    const int fd = mkstemps(temp, 4);
+    std::string program = CurrentModel() ? CurrentModel()->ProgramName() : "korrin";
+    for (char& ch : program) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::string pattern = "/tmp/" + program + "-print-XXXXXX.pdf";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    const int fd = mkstemps(temp.data(), 4);
     if (fd < 0) return;
     ::close(fd);
-    spool = pdf = temp;
+    spool = pdf = temp.data();
   }
   {
     CWaitCursor wait;
     CPrinterDC dc(pdf, kPrintDpi);
-    const std::string title = AfxLoadString(57344).empty() ? "Velmora" : AfxLoadString(57344);
+    const std::string title = !AfxLoadString(57344).empty() ? AfxLoadString(57344)
+                              : CurrentModel()                ? CurrentModel()->ProgramName()
+                                                              : std::string("Korrin");
     const int job = dc.StartDoc(title.c_str());
     const CRect drawRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
     dc.StartPage();
@@ -88,7 +100,7 @@ void FontAdminFrm::OnFilePrint() {
 }
 
 void FontAdminFrm::PrintFontTable(CDC* dc, const CRect& drawRect) {
-  if (!dc || !m_pFontDoc) return;
+  if (!dc || !m_pDocument) return;
   const double ppmX = static_cast<double>(drawRect.Width()) / dc->GetDeviceCaps(HORZSIZE);
   const double ppmY = static_cast<double>(drawRect.Height()) / dc->GetDeviceCaps(VERTSIZE);
   // 1. The frame, 10 mm inside, its width a whole number of 16 columns.
@@ -114,7 +126,7 @@ void FontAdminFrm::PrintFontTable(CDC* dc, const CRect& drawRect) {
     font.CreateFontIndirect(&lf);
     CFont* old = dc->SelectObject(&font);
     const std::string codePage = SelectedText(m_pCodePageCombo);
-    const std::string title = m_pFontDoc->GetTitle().str();
+    const std::string title = m_pDocument->GetTitle().str();
     char when[128] = "";
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -157,8 +169,8 @@ void FontAdminFrm::PrintFontTable(CDC* dc, const CRect& drawRect) {
       dc->DrawText(label.c_str(), static_cast<int>(label.size()), &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       if (n != 0 && CharExists(n)) {
         QKCharData glyph;
-        Lodrix_GetCharKXY(&m_pFontDoc->m_file, n, &glyph);
-        if (m_pFontDoc->m_file.m_nStatus == 0) DrawCellGlyph(dc, band.left, band.top, &glyph, band.Width(), band.Width());
+        m_table.read(&m_pDocument->m_file, n, &glyph);
+        if (m_pDocument->m_file.m_nStatus == 0) DrawCellGlyph(dc, band.left, band.top, &glyph, band.Width(), band.Width());
       }
     }
   // 7. The grid lines.
@@ -187,3 +199,5 @@ void FontAdminFrm::PrintFontTable(CDC* dc, const CRect& drawRect) {
   // 10.
   dc->SelectObject(old);
 }
+
+}  // namespace editorkit

@@ -7,16 +7,17 @@
 #include "afx_clipboard.h"
 #include "afx_input.h"
 #include "afx_profile.h"
-#include "batch_composites.h"
+#include "app_commands.h"
 #include "cha_list.h"
-#include "font_admin.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "heptal.h"
-#include "lodrix.h"
-#include "metrics_editor.h"
+#include "parameter_dialogs.h"
 #include "string_table.h"
-#include "velmora.h"
 
-IMPLEMENT_DYNCREATE(FontAdminFrm, CMDIChildWnd)
+namespace editorkit {
+
+IMPLEMENT_DYNAMIC(FontAdminFrm, CMDIChildWnd)
 
 namespace {
 constexpr int kCellWidth = 30, kCellHeight = 45, kHeaderHeight = 45;
@@ -45,12 +46,16 @@ BOOL FontAdminClient::OnCmdMsg(UINT id, UINT code) {
 
 // ------------------------------------------------------------------ frame
 
-FontAdminFrm::FontAdminFrm() {
-  m_nClipboardFormat = RegisterClipboardFormat("QKFontAdmin");
+FontAdminFrm::FontAdminFrm(const FontAdminTable& table) : m_table(table) {
+  m_nClipboardFormat = RegisterClipboardFormat(table.clipboardFormat);
   m_strCodeColumn = "ANNumLat1";
   ClearSelection();
   std::fill(std::begin(m_bRepaint), std::end(m_bRepaint), 0);
   m_nAnchorCell = m_nLastCell = -1;
+  MapMessage(kCloseLostFont, [this](WPARAM, LPARAM) {
+    OnFileClose();
+    return LRESULT(0);
+  });
   MapCommand(ID_FILE_CLOSE, 0, [this] { OnFileClose(); });
   MapCommand(ID_FONTADMIN_SELECT_ALL, 0, [this] { OnEditSelectAll(); });
   MapCommand(ID_FONTADMIN_COPY, 0, [this] { OnEditCopy(); });
@@ -61,19 +66,6 @@ FontAdminFrm::FontAdminFrm() {
   MapCommand(ID_FILE_DELETE_CHARACTER, 0, [this] { OnFileDeleteCharacter(); });
   MapCommand(ID_FILE_PRINT, 0, [this] { OnFilePrint(); });
   MapCommand(ID_VIEW_FONT_ADMINISTRATION, 0, [this] { OnViewFontAdministration(); });
-  MapCommand(ID_BATCH_SCALE, 0, [this] { OnBatchScale(); });
-  MapCommand(ID_BATCH_CONTOURING, 0, [this] { OnBatchContouring(); });
-  MapCommand(ID_BATCH_HIDDEN_LINE, 0, [this] { OnBatchHiddenLine(); });
-  MapCommand(ID_BATCH_IMPROVER, 0, [this] { OnBatchImprover(); });
-  MapCommand(ID_BATCH_ITALIC, 0, [this] { OnBatchItalic(); });
-  MapCommand(ID_BATCH_ROTATE, 0, [this] { OnBatchRotate(); });
-  MapCommand(ID_BATCH_MIRROR_LEFT_RIGHT, 0, [this] { OnMirrorLeftRight(); });
-  MapCommand(ID_BATCH_MIRROR_TOP_BOTTOM, 0, [this] { OnMirrorTopBottom(); });
-  MapCommand(ID_BATCH_METRICS, 0, [this] { OnBatchMetrics(); });
-  MapCommand(ID_BATCH_IMPORT, 0, [this] { OnBatchImport(); });
-  MapCommand(ID_BATCH_MERGE_COMPOSITES, 0, [this] { OnBatchMergeComposites(); });
-  MapCommand(ID_BATCH_REPLACE_BASE_CHARACTERS, 0, [this] { OnBatchReplaceBaseCharacters(); });
-  MapCommand(ID_BATCH_EPS_OUTPUT, 0, [this] { OnBatchEPSOutput(); });
   MapCommand(IDC_CHA_FILE_BUTTON, BN_CLICKED, [this] { OnLoadChaFile(); });
   MapCommand(IDC_CODE_PAGE_LIST, CBN_SELCHANGE, [this] { OnSelchangeCombo7888(); });
   MapCommand(IDC_NUMBER_DISPLAY_LIST, CBN_SELCHANGE, [this] { OnSelchangeCombo7889(); });
@@ -86,16 +78,13 @@ FontAdminFrm::FontAdminFrm() {
   platform::MapUpdateCommandUI(this, ID_FONTADMIN_PASTE, clipboard);
   platform::MapUpdateCommandUI(this, ID_EDIT_PASTE_BY_CHAR_NUMBER, clipboard);
   platform::MapUpdateCommandUI(this, ID_EDIT_MERGE, clipboard);
-  // EPS Output needs an installed export.
-  platform::MapUpdateCommandUI(this, ID_BATCH_EPS_OUTPUT,
-                               [](CCmdUI* ui) { ui->Enable(velmora::GetQKtoEPSEntry() != nullptr); });
 }
 
 FontAdminFrm::~FontAdminFrm() { platform::ForgetUpdateHandlers(this); }
 
 BOOL FontAdminFrm::Create(const char*, const char* windowName, DWORD, const RECT&, CWnd* parent, CCreateContext*) {
   if (windowName) m_strTitle = windowName;
-  if (!LoadFrame(IDR_VELMORTYPE, WS_CHILD | WS_VISIBLE, parent ? parent : AfxGetMainWnd())) return FALSE;
+  if (!LoadFrame(m_table.frameResource, WS_CHILD | WS_VISIBLE, parent ? parent : AfxGetMainWnd())) return FALSE;
   if (windowName) SetWindowText(windowName);
   return TRUE;
 }
@@ -146,7 +135,7 @@ int FontAdminFrm::OnCreate() {
   if (chalist_read(m_strChaFile.c_str(), &table) == 0) {
     m_pCodePageCombo->ResetContent();
     for (int k = 0; k < table.sNoOfKeys; ++k) {
-      const std::string name = fontadmin::MapCodePageName(table.pChaColomn[k].name ? table.pChaColomn[k].name : "");
+      const std::string name = fontadmin::MapCodePageName(table.pChaColomn[k].name ? table.pChaColomn[k].name : "", m_table.codePages, m_table.codePageCount);
       if (!name.empty()) m_pCodePageCombo->AddString(name.c_str());
     }
     m_pCodePageCombo->SetCurSel(m_pCodePageCombo->FindString(-1, "Korrin-Number"));
@@ -210,11 +199,10 @@ void FontAdminFrm::OnDestroy() {
 void FontAdminFrm::OnFileClose() {
   if (m_bClosing) return;
   m_bClosing = true;
-  if (m_pFontDoc)
-    for (CView* v : m_pFontDoc->Views())
-      if (auto* view = dynamic_cast<CVelmoraView*>(v); view && view->m_pFontAdminFrm == this)
-        view->m_pFontAdminFrm = nullptr;
-  if (m_pFontView && m_pFontView->m_pFontAdminFrm == this) m_pFontView->m_pFontAdminFrm = nullptr;
+  if (m_pDocument)
+    for (CView* v : m_pDocument->Views())
+      if (auto* view = dynamic_cast<FontHost*>(v); view && view->AdminWindow() == this) view->AdminWindowClosed(this);
+  if (m_pHost && m_pHost->AdminWindow() == this) m_pHost->AdminWindowClosed(this);
   DestroyWindow();
 }
 
@@ -281,13 +269,13 @@ void FontAdminFrm::OnVScroll(UINT code, UINT pos, CWnd*) {
 }
 
 void FontAdminFrm::OnSetFocus(CWnd*) {
-  if (CVelmoraApp* app = VelmoraApp(); app && m_pFontView) app->m_pActiveFontView = m_pFontView;
+  if (m_pHost) m_pHost->MakeCurrentFontView();
   std::fill(std::begin(m_bRepaint), std::end(m_bRepaint), 1);
   if (m_pClient) m_pClient->Invalidate(TRUE);
 }
 
 void FontAdminFrm::OnKillFocus(CWnd*) {
-  if (m_pFontDoc) SetWindowText(m_pFontDoc->GetPathName());
+  if (m_pDocument) SetWindowText(m_pDocument->GetPathName());
 }
 
 int FontAdminFrm::HasSelection() const {
@@ -296,16 +284,10 @@ int FontAdminFrm::HasSelection() const {
 
 void FontAdminFrm::ClearSelection() { std::fill(std::begin(m_bSelected), std::end(m_bSelected), 0); }
 
+// The document's presence set, built with its index.
 int FontAdminFrm::CharExists(int charNumber) const {
-  if (!m_pFontDoc || !m_pFontDoc->m_hIndex) return 0;
-  const int count = std::min<int>(m_pFontDoc->m_nChars, static_cast<int>(GlobalSize(m_pFontDoc->m_hIndex) / 6));
-  HandleClass lock(m_pFontDoc->m_hIndex, 1);
-  const auto* index = static_cast<const std::uint16_t*>(lock.Lock());
-  if (!index) return 0;
-  const auto want = static_cast<std::uint16_t>(charNumber);
-  for (int i = 0; i < count; ++i)
-    if (index[3 * i] == want) return 1;
-  return 0;
+  if (!m_pDocument || !m_pDocument->m_hIndex) return 0;
+  return m_pDocument->HasCharacter(static_cast<std::uint16_t>(charNumber));
 }
 
 void FontAdminFrm::GetCellRect(int cell, int& left, int& glyphBottom, int& right, int& top, int& bandBottom) const {
@@ -400,43 +382,63 @@ void FontAdminFrm::OnMouseMove(UINT flags, CPoint p) {
   m_nLastCell = c;
 }
 
-CVelmoraView* FontAdminFrm::FontView() const { return m_pFontView; }
-
 void FontAdminFrm::OpenCharacterOf(int number) {
-  CVelmoraView* view = FontView();
-  if (!view || !m_pFontDoc) return;
-  const auto& numbers = m_pFontDoc->Numbers();
+  if (!m_pHost || !m_pDocument) return;
+  const auto& numbers = m_pDocument->Numbers();
   for (size_t i = 0; i < numbers.size(); ++i)
     if (numbers[i] == static_cast<std::uint16_t>(number)) {
-      if (CCharCellWnd* cell = view->Cell(static_cast<int>(i))) cell->OnLButtonDblClk(0, CPoint(0, 0));
+      m_pHost->OpenCharacterAt(static_cast<int>(i));
       return;
     }
 }
 
 void FontAdminFrm::RebuildFontView() {
-  CVelmoraView* view = FontView();
-  if (!view) return;
-  view->Layout();
-  view->ScrollToPosition(CPoint(0, 0));
-  view->Invalidate(TRUE);
+  if (m_pHost) m_pHost->RebuildCells();
+}
+
+void FontAdminFrm::Attach(CFontDocument* doc, FontHost* host) {
+  m_pDocument = doc;
+  m_pHost = host;
+}
+
+std::string FontAdminFrm::ClipboardPath() const { return fontadmin::ClipboardFilePath(m_table); }
+
+void FontAdminFrm::Detach() {
+  m_pDocument = nullptr;
+  m_pHost = nullptr;
+}
+
+std::vector<CFontDocument*> FontAdminFrm::OpenDocuments() const {
+  std::vector<CFontDocument*> docs;
+  if (!m_pDocument) return docs;
+  if (CDocTemplate* t = m_pDocument->GetDocTemplate()) {
+    for (CDocument* d : t->Documents())
+      if (auto* f = dynamic_cast<CFontDocument*>(d)) docs.push_back(f);
+  }
+  if (std::find(docs.begin(), docs.end(), m_pDocument) == docs.end()) docs.push_back(m_pDocument);
+  return docs;
 }
 
 void FontAdminFrm::OnLButtonDblClk(UINT, CPoint p) {
   bool hit = false;
   const int c = HitTest(p, hit);
-  if (hit && m_bSelected[c] && m_pFontDoc) {
+  if (hit && m_bSelected[c] && m_pDocument) {
     const int n = static_cast<std::uint16_t>(m_nCharNumber[c]);
     if (CharExists(n)) {
       OpenCharacterOf(n);
-    } else if (n != 0 && !m_pFontDoc->m_bReadOnly) {
+    } else if (n != 0 && m_pDocument->m_bReadOnly) {
+      AfxMessageBox("The font " + m_pDocument->GetPathName().str() +
+                        " is open only for reading: no character is made in it.",
+                    MB_OK);
+    } else if (n != 0 && !m_bFontLost) {
       // The character is made empty (the body size as its width) and opened.
-      const int body = fontadmin::BodySizeOf(m_pFontDoc->m_header.Word(QKFontHeader::kBodySize));
+      const int body = fontadmin::BodySizeOf(m_pDocument->m_header.Word(QKFontHeader::kBodySize));
       QKCharData glyph;
-      velmora::MakeEmptyGlyph(glyph, n, body);
+      MakeEmptyGlyph(glyph, n, body);
       glyph.m_header[10] = static_cast<std::int16_t>(body);
       int status = 0, status2 = 0;
-      Lodrix_SaveCharKXY_New(1, &m_pFontDoc->m_file, n, &glyph, &status, &status2);
-      ReopenFont();
+      m_table.saveNew(1, &m_pDocument->m_file, n, &glyph, &status, &status2);
+      if (!ReopenFont()) return;
       if (CharExists(n)) OpenCharacterOf(n);
     }
   }
@@ -514,36 +516,8 @@ void FontAdminFrm::OnRButtonDown(UINT, CPoint) {
 
 // The toggle reached while this window is the active one closes it.
 void FontAdminFrm::OnViewFontAdministration() {
-  if (m_pFontView && m_pFontView->m_pFontAdminFrm == this) m_pFontView->OnViewFontAdministration();
+  if (m_pHost && m_pHost->AdminWindow() == this) m_pHost->ToggleFontAdministration();
   else OnFileClose();
 }
 
-// ------------------------------------------------------------------ the font view's toggle
-
-void CVelmoraView::OnViewFontAdministration() {
-  if (!m_pFontAdminFrm) {
-    CloseCharacterWindows();
-    // The metrics editor closes first; kept open (its kerning question cancelled), the
-    // command ends.
-    if (CFrameWnd* metrics = m_pMetricsFrame) {
-      if (auto* m = dynamic_cast<MetricsFrmWnd*>(metrics); m && !m->CanClose()) return;
-      m_pMetricsFrame = nullptr;
-      metrics->OnClose();
-    }
-    auto* frame = new FontAdminFrm;
-    if (!frame->Create(nullptr, "FontAdmin", WS_OVERLAPPED, CRect(0, 0, 0, 0), nullptr, nullptr)) {
-      delete frame;
-      return;
-    }
-    frame->InitialUpdateFrame(GetDocument(), TRUE);
-    frame->m_pFontDoc = GetDocument();
-    frame->m_pFontView = this;
-    m_pFontAdminFrm = frame;
-    frame->SetWindowText(GetDocument()->GetPathName());
-    frame->m_pClient->Invalidate(TRUE);
-  } else {
-    FontAdminFrm* frame = m_pFontAdminFrm;
-    m_pFontAdminFrm = nullptr;
-    frame->OnFileClose();
-  }
-}
+}  // namespace editorkit

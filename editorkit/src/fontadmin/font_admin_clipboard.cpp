@@ -11,18 +11,19 @@
 #include "afx_input.h"
 #include "afx_profile.h"
 #include "corvex_merge.h"
-#include "font_admin.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "heptal.h"
-#include "lodrix.h"
 #include "parameter_dialogs.h"
-#include "qk_records.h"
 #include "record_file.h"
 #include "string_table.h"
-#include "velmora.h"
 
 namespace fontadmin {
 
-std::string ClipboardFilePath() { return platform::ConfigFolder() + "clipboard.qk"; }
+std::string ClipboardFilePath() { return ClipboardFilePath(editorkit::QkFontAdminTable()); }
+std::string ClipboardFilePath(const editorkit::FontAdminTable& table) {
+  return platform::ConfigFolder() + table.clipboardFile;
+}
 
 namespace {
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -109,6 +110,11 @@ bool DecodeClipboardBlock(const std::uint8_t* data, std::size_t size, ClipboardB
 // ------------------------------------------------------------------ clipboard font
 
 void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charNumbers, int count, int* status) {
+  WriteClipboardFile(editorkit::QkFontAdminTable(), source, charNumbers, count, status);
+}
+
+void WriteClipboardFile(const editorkit::FontAdminTable& table, KorrinFileAccessParam* source,
+                        const std::int32_t* charNumbers, int count, int* status) {
   int dummy = 0;
   if (!status) status = &dummy;
   *status = 0;
@@ -119,7 +125,7 @@ void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charN
   HandleClass sourceBuffer(source->m_hIOBuffer, 1);
   auto* sourceWords = static_cast<std::int16_t*>(sourceBuffer.Lock());
   int sourceLength = static_cast<int>(std::min<SIZE_T>(GlobalSize(source->m_hIOBuffer) / 2, 500000));
-  const std::string path = fontadmin::ClipboardFilePath();
+  const std::string path = fontadmin::ClipboardFilePath(table);
   // The record routines take the path in a field of 256 characters.
   if (path.size() > 255) {
     AfxMessageBox("The clipboard file cannot be made: its path is longer than 255 characters: " + path, MB_OK);
@@ -155,7 +161,7 @@ void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charN
     *status = 1001;
     return;
   }
-  new_file_header_(buffer.data(), "clipboard ", "qk", 10, 2);
+  new_file_header_(buffer.data(), table.headerName, table.recordKind, 10, 2);
   bool reported = false, writeFailed = false;
   for (int i = 0; i < count; ++i) {
     int number = charNumbers[i];
@@ -163,16 +169,17 @@ void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charN
         pointCapacity = static_cast<int>(kinds.size());
     int sourceUnit = source->m_nUnit;
     char sourceMode = source->m_cMode;
-    rwbqk_("read ", sourceUnit, number, &sourceMode, "qk", sourceWords, sourceLength, header.data(), area.data(),
-           areaRoom, points.data(), pointRoom, kinds.data(), x.data(), y.data(), pointCapacity, readStatus, 5, 1, 2);
+    readStatus = table.records("read ", sourceUnit, number, &sourceMode, sourceWords, sourceLength, header.data(),
+                               area.data(), areaRoom, points.data(), pointRoom, kinds.data(), x.data(), y.data(),
+                               pointCapacity);
     if (readStatus != 0) {
       if (!reported) AfxMessageBox("Sorry, could not read a character for copying", MB_OK);
       reported = true;
       continue;
     }
-    int writeStatus = 0;
-    rwbqk_("write", unit, number, &mode, "qk", buffer.data(), length, header.data(), area.data(), areaRoom,
-           points.data(), pointRoom, kinds.data(), x.data(), y.data(), pointCapacity, writeStatus, 5, 1, 2);
+    const int writeStatus = table.records("write", unit, number, &mode, buffer.data(), length, header.data(),
+                                          area.data(), areaRoom, points.data(), pointRoom, kinds.data(), x.data(),
+                                          y.data(), pointCapacity);
     // A record that was not written makes the clipboard incomplete.
     if (writeStatus != 0) writeFailed = true;
   }
@@ -185,57 +192,76 @@ void WriteClipboardFile(KorrinFileAccessParam* source, const std::int32_t* charN
   if (flushFailed || fileStatus != 0 || writeFailed) *status = 1;
 }
 
+namespace editorkit {
+
 // ------------------------------------------------------------------ reopening
 
-void FontAdminFrm::ReopenFont(BOOL closeFirst) {
-  if (!m_pFontDoc) return;
+BOOL FontAdminFrm::ReopenFont(BOOL closeFirst) {
+  if (!m_pDocument) return FALSE;
   CWaitCursor wait;
-  KorrinFileAccessParam& f = m_pFontDoc->m_file;
-  if (closeFirst) Lodrix_CloseFont(&f);
-  f.m_nCommandCode = 1;
+  CFontDocument* doc = m_pDocument;
+  KorrinFileAccessParam& f = doc->m_file;
+  if (closeFirst) m_table.close(&f);
+  f.m_nCommandCode = doc->m_bReadOnly ? 4 : 1;
   f.AllocIOBuffer();
-  Lodrix_OpenFont(&f, &m_pFontDoc->m_header);
+  // Only the file that is there is opened: a vanished font is never made anew empty.
+  m_table.openExisting(&f, &doc->m_header);
   std::memcpy(f.m_szCommand, "read ", 5);
-  m_pFontDoc->RefreshIndex();
+  if (f.m_nStatus != 0 || !f.m_hIOBuffer) {
+    const int status = f.m_nStatus;
+    FreeHandle(&f.m_hIOBuffer);
+    doc->DropIndex();
+    RebuildFontView();
+    char text[96];
+    std::snprintf(text, sizeof text, " could not be opened again (status %d). Its font administration window closes.",
+                  status);
+    AfxMessageBox("The font " + doc->GetPathName().str() + text, MB_OK | MB_ICONEXCLAMATION);
+    m_bFontLost = true;
+    // The window goes once the running command is over (its callers still use it).
+    if (m_hWnd) PostMessage(kCloseLostFont);
+    return FALSE;
+  }
+  doc->RefreshIndex();
   RebuildFontView();
+  return TRUE;
 }
 
 // ------------------------------------------------------------------ copy and cut
 
 std::vector<std::uint8_t> FontAdminFrm::StoreClipboard(BOOL cut, std::vector<int>* writtenNumbers) {
   fontadmin::ClipboardBlock block;
-  if (m_pFontDoc) block.sourcePath = m_pFontDoc->GetPathName().str();
+  if (m_pDocument) block.sourcePath = m_pDocument->GetPathName().str();
   block.layoutFile = m_strChaFile;
   std::vector<std::int32_t> numbers;
   for (int i = 0; i < 256; ++i)
     if (m_bSelected[i]) numbers.push_back(static_cast<std::uint16_t>(m_nCharNumber[i]));
   block.numbers = numbers;
   // The font copied from: the first open font of that path (normally this window's).
-  CVelmoraDoc* from = m_pFontDoc;
-  if (CVelmoraApp* app = VelmoraApp(); app && app->m_pDocTemplate && m_pFontDoc)
-    for (CDocument* d : app->m_pDocTemplate->Documents())
-      if (d->GetPathName().str() == m_pFontDoc->GetPathName().str()) {
-        from = static_cast<CVelmoraDoc*>(d);
+  CFontDocument* from = m_pDocument;
+  if (m_pDocument)
+    for (CFontDocument* d : OpenDocuments())
+      if (d->GetPathName().str() == m_pDocument->GetPathName().str()) {
+        from = d;
         break;
       }
   m_nLastClipboardStatus = -1;
   if (from) {
     int status = 0;
-    WriteClipboardFile(&from->m_file, numbers.data(), static_cast<int>(numbers.size()), &status);
+    WriteClipboardFile(m_table, &from->m_file, numbers.data(), static_cast<int>(numbers.size()), &status);
     m_nLastClipboardStatus = status;
     if (status == 0 && writtenNumbers) {
       // The characters the clipboard font now holds.
       KorrinFileAccessParam clip;
-      clip.m_nContainerKind = 0;
+      clip.m_nContainerKind = m_table.containerKind;
       clip.m_nCommandCode = 4;
       clip.m_nUnit = 31;
-      std::snprintf(clip.m_szFileName, sizeof clip.m_szFileName, "%s", fontadmin::ClipboardFilePath().c_str());
+      std::snprintf(clip.m_szFileName, sizeof clip.m_szFileName, "%s", ClipboardPath().c_str());
       clip.AllocIOBuffer();
       QKFontHeader header{};
-      Lodrix_OpenExistingFont(&clip, &header);
+      m_table.openExisting(&clip, &header);
       if (clip.m_nStatus == 0) {
         HGLOBAL index = nullptr;
-        Lodrix_GetRecIndex(&clip, &header, &index);
+        m_table.index(&clip, &header, &index);
         const int n = static_cast<std::uint16_t>(header.Word(QKFontHeader::kCharCount));
         if (index) {
           HandleClass lock(index, 1);
@@ -244,7 +270,9 @@ std::vector<std::uint8_t> FontAdminFrm::StoreClipboard(BOOL cut, std::vector<int
           for (int k = 0; k < std::min(n, room); ++k) writtenNumbers->push_back(w[3 * k]);
         }
         FreeHandle(&index);
-        Lodrix_CloseFont(&clip);
+        m_table.close(&clip);
+      } else {
+        FreeHandle(&clip.m_hIOBuffer);
       }
     }
   }
@@ -286,6 +314,8 @@ bool TakeBlock(CWnd* owner, UINT format, fontadmin::ClipboardBlock& block) {
   const bool ok = fontadmin::DecodeClipboardBlock(p, GlobalSize(h), block);
   GlobalUnlock(h);
   CloseClipboard();
+  // Data that runs past its own end is not taken.
+  if (!ok) AfxMessageBox("The clipboard data of the font administration is damaged: nothing is taken from it.", MB_OK);
   return ok;
 }
 
@@ -340,19 +370,22 @@ void FontAdminFrm::OnEditMerge() {
 namespace {
 // The clipboard font, open for reading on unit 31.
 struct ClipboardFont {
-  ClipboardFont() {
-    file.m_nContainerKind = 0;
+  explicit ClipboardFont(const FontAdminTable& kind) : table(kind) {
+    file.m_nContainerKind = table.containerKind;
     file.m_nCommandCode = 4;
     file.m_nUnit = 31;
-    std::snprintf(file.m_szFileName, sizeof file.m_szFileName, "%s", fontadmin::ClipboardFilePath().c_str());
+    std::snprintf(file.m_szFileName, sizeof file.m_szFileName, "%s", fontadmin::ClipboardFilePath(table).c_str());
     file.AllocIOBuffer();
-    Lodrix_OpenExistingFont(&file, &header);
-    open = file.m_nStatus == 0 && record_file::diagnose_file(file.m_szFileName, "QK").empty();
-    if (open) Lodrix_GetRecIndex(&file, &header, &index);
+    table.openExisting(&file, &header);
+    opened = file.m_nStatus == 0;
+    open = opened && record_file::diagnose_file(file.m_szFileName, table.recordFormat).empty();
+    if (open) table.index(&file, &header, &index);
   }
   ~ClipboardFont() {
     FreeHandle(&index);
-    if (file.m_hIOBuffer) Lodrix_CloseFont(&file);
+    // Only the record this object opened is closed; a failed open leaves just its buffer.
+    if (opened && file.m_hIOBuffer) table.close(&file);
+    else FreeHandle(&file.m_hIOBuffer);
   }
   bool Has(int number) const {
     if (!index) return false;
@@ -364,41 +397,52 @@ struct ClipboardFont {
       if (w[3 * k] == static_cast<std::uint16_t>(number)) return true;
     return false;
   }
+  const FontAdminTable& table;
   KorrinFileAccessParam file;
   QKFontHeader header{};
   HGLOBAL index = nullptr;
-  bool open = false;
+  bool opened = false, open = false;
 };
 }  // namespace
 
 void FontAdminFrm::PasteFromBlock(const fontadmin::ClipboardBlock& block, int byNumber) {
-  if (!m_pFontDoc || m_pFontDoc->m_bReadOnly) return;
+  if (!m_pDocument || m_bFontLost) return;
+  if (m_pDocument->m_bReadOnly) {
+    AfxMessageBox("The font " + m_pDocument->GetPathName().str() + " is open only for reading: nothing is pasted.", MB_OK);
+    return;
+  }
   CWaitCursor wait;
   const int count = static_cast<int>(block.numbers.size());
   {
-    ClipboardFont clip;
+    ClipboardFont clip(m_table);
     // A missing or damaged clipboard font pastes nothing.
-    if (!clip.open || count == 0) return;
-    KorrinFileAccessParam* target = &m_pFontDoc->m_file;
+    if (!clip.open || count == 0) {
+      if (count > 0)
+        AfxMessageBox("Nothing is pasted: the clipboard file " + fontadmin::ClipboardFilePath(m_table) +
+                          " is missing or damaged.",
+                      MB_OK);
+      return;
+    }
+    KorrinFileAccessParam* target = &m_pDocument->m_file;
     int overwriteAll = 0, neverOverwrite = 0;
     // Writes source character s under t; false when the paste is to stop.
     auto write = [&](int s, int t) {
       if (!clip.Has(s)) return true;
       QKCharData glyph;
-      Lodrix_GetCharKXY(&clip.file, s, &glyph);
+      m_table.read(&clip.file, s, &glyph);
       if (clip.file.m_nStatus != 0) return true;
       glyph.m_header[3] = static_cast<std::int16_t>(t);
       int status = 0, status2 = 0;
-      Lodrix_SaveCharKXY_New(overwriteAll ? 0 : 1, target, t, &glyph, &status, &status2);
+      m_table.saveNew(overwriteAll ? 0 : 1, target, t, &glyph, &status, &status2);
       if (status == 19 && !neverOverwrite) {
         char text[160];
         std::snprintf(text, sizeof text, "character %d exists already. Do you want to overwrite it with character %d ?", t, s);
         switch (Confirm(m_pClient.get(), text)) {
           case IDOK:
-            Lodrix_SaveCharKXY_New(0, target, t, &glyph, &status, &status2);
+            m_table.saveNew(0, target, t, &glyph, &status, &status2);
             break;
           case IDC_CONFIRM_ALWAYS:
-            Lodrix_SaveCharKXY_New(0, target, t, &glyph, &status, &status2);
+            m_table.saveNew(0, target, t, &glyph, &status, &status2);
             overwriteAll = 1;
             break;
           case IDC_CONFIRM_NEVER:
@@ -428,12 +472,16 @@ void FontAdminFrm::PasteFromBlock(const fontadmin::ClipboardBlock& block, int by
       }
     }
   }
-  ReopenFont();
+  if (!ReopenFont()) return;
   if (m_pClient) m_pClient->Invalidate(TRUE);
 }
 
 void FontAdminFrm::MergeFromBlock(const fontadmin::ClipboardBlock& block) {
-  if (!m_pFontDoc || m_pFontDoc->m_bReadOnly || block.numbers.empty()) return;
+  if (!m_pDocument || m_bFontLost || block.numbers.empty()) return;
+  if (m_pDocument->m_bReadOnly) {
+    AfxMessageBox("The font " + m_pDocument->GetPathName().str() + " is open only for reading: nothing is merged.", MB_OK);
+    return;
+  }
   int first = -1;
   for (int i = 0; i < 256 && first < 0; ++i)
     if (m_bSelected[i]) first = i;
@@ -443,30 +491,34 @@ void FontAdminFrm::MergeFromBlock(const fontadmin::ClipboardBlock& block) {
   if (t == 0) return;
   // The source: the open font of the path copied from, else the clipboard font (which
   // holds the copied characters under their numbers).
-  CVelmoraDoc* from = nullptr;
-  if (CVelmoraApp* app = VelmoraApp(); app && app->m_pDocTemplate)
-    for (CDocument* d : app->m_pDocTemplate->Documents())
-      if (d->GetPathName().str() == block.sourcePath) {
-        from = static_cast<CVelmoraDoc*>(d);
-        break;
-      }
+  CFontDocument* from = nullptr;
+  for (CFontDocument* d : OpenDocuments())
+    if (d->GetPathName().str() == block.sourcePath) {
+      from = d;
+      break;
+    }
   std::unique_ptr<ClipboardFont> clip;
   KorrinFileAccessParam* source = from ? &from->m_file : nullptr;
   if (!source) {
-    clip = std::make_unique<ClipboardFont>();
-    if (!clip->open) return;
+    clip = std::make_unique<ClipboardFont>(m_table);
+    if (!clip->open) {
+      AfxMessageBox("Nothing is merged: the clipboard file " + fontadmin::ClipboardFilePath(m_table) +
+                        " is missing or damaged.",
+                    MB_OK);
+      return;
+    }
     source = &clip->file;
   }
-  KorrinFileAccessParam* target = &m_pFontDoc->m_file;
+  KorrinFileAccessParam* target = &m_pDocument->m_file;
   QKCharData merged;
   const bool exists = CharExists(t) != 0;
-  if (exists) Lodrix_GetCharKXY(target, t, &merged);
+  if (exists) m_table.read(target, t, &merged);
   bool any = false;
   int mode = 0;
   for (size_t k = 0; k < block.numbers.size(); ++k) {
     const int s = static_cast<std::uint16_t>(block.numbers[k]);
     QKCharData piece;
-    Lodrix_GetCharKXY(source, s, &piece);
+    m_table.read(source, s, &piece);
     if (k == 0) {
       CMergeOptionDlg dlg(m_pClient.get());
       if (dlg.DoModal() != IDOK) break;
@@ -484,25 +536,31 @@ void FontAdminFrm::MergeFromBlock(const fontadmin::ClipboardBlock& block) {
   clip.reset();
   if (any) {
     int status = 0, status2 = 0;
-    Lodrix_SaveCharKXY_New(1, target, t, &merged, &status, &status2);
-    if (status == 19) Lodrix_SaveCharKXY_New(0, target, t, &merged, &status, &status2);
+    m_table.saveNew(1, target, t, &merged, &status, &status2);
+    if (status == 19) m_table.saveNew(0, target, t, &merged, &status, &status2);
   }
-  ReopenFont();
+  if (!ReopenFont()) return;
   if (m_pClient) m_pClient->Invalidate(TRUE);
 }
 
 // ------------------------------------------------------------------ delete
 
 void FontAdminFrm::OnFileDeleteCharacter() {
-  if (!m_pFontDoc || m_pFontDoc->m_bReadOnly) return;
+  if (!m_pDocument || m_bFontLost) return;
+  if (m_pDocument->m_bReadOnly) {
+    if (HasSelection())
+      AfxMessageBox("The font " + m_pDocument->GetPathName().str() + " is open only for reading: nothing is deleted.",
+                    MB_OK);
+    return;
+  }
   int askEach = 1, neverDelete = 0;
   std::vector<int> deleted;
-  KorrinFileAccessParam& f = m_pFontDoc->m_file;
+  KorrinFileAccessParam& f = m_pDocument->m_file;
   auto remove = [&](int cell, int n) {
     char saved[5];
     std::memcpy(saved, f.m_szCommand, 5);
     std::memcpy(f.m_szCommand, "del  ", 5);
-    Lodrix_DeleteChar(&f, n, 0);
+    m_table.remove(&f, n);
     std::memcpy(f.m_szCommand, saved, 5);
     m_bSelected[cell] = 0;
     deleted.push_back(n);
@@ -534,7 +592,9 @@ void FontAdminFrm::OnFileDeleteCharacter() {
   }
   if (!deleted.empty()) {
     // The font is closed and opened again: its index and count are read anew.
-    ReopenFont();
+    if (!ReopenFont()) return;
   }
   if (m_pClient) m_pClient->Invalidate(TRUE);
 }
+
+}  // namespace editorkit

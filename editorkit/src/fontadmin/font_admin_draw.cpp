@@ -8,27 +8,31 @@
 
 #include "afx_filedlg.h"
 #include "cha_list.h"
-#include "font_admin.h"
+#include "font_admin_window.h"
+#include "font_document.h"
 #include "glyph_header.h"
 #include "grey_bitmap.h"
 #include "heptal.h"
-#include "lodrix.h"
 #include "outline_toolbox.h"
-#include "velmora.h"
 
 namespace fontadmin {
 
+// The code-page name tables: CHA column key and code-page name.
+#define KORRIN_CODE_PAGES                                                                     \
+  {"UNINum", "Unicode"}, {"KorrinNum", "Korrin-Number"}, {"UNINumUp", "UnicodeUp"},           \
+      {"ANNum", "PC-AnsiNumber"}, {"QDNum", "MAC-QDNumber"}, {"ANNumLat1", "PC-West"},        \
+      {"QDNumLat1", "MAC-West"}, {"ANNumLat2", "PC-East"}, {"QDNumLat2", "MAC-East"},         \
+      {"ANNumGr", "PC-Greek"}, {"QDNumGr", "MAC-Greek"}, {"ANNumTu", "PC-Turkish"},           \
+      {"QDNumTu", "MAC-Turkish"}, {"ANNumCy", "PC-Cyrillic"}, {"QDNumCy", "MAC-Cyrillic"},    \
+      {"ANNumHe", "PC-Hebrew"}, {"QDNumHe", "MAC-Hebrew"}, {"ANNumBa", "PC-Baltic"},          \
+      {"QDNumRo", "MAC-Romanian"}, {"ANNumSym", "PC-Symbol"}, {"QDNumSym", "MAC-Symbol"},     \
+      {"ANNumKazahk", "PC-Kazahk"}, {"QDNumKazahk", "MAC-Kazahk"}
+const editorkit::CodePageName kQkCodePages[23] = {KORRIN_CODE_PAGES};
+const editorkit::CodePageName kBeCodePages[25] = {KORRIN_CODE_PAGES, {"ANNumUzbek", "PC-Uzbek"},
+                                                  {"QDNumUzbek", "MAC-Uzbek"}};
+#undef KORRIN_CODE_PAGES
+
 namespace {
-// The code-page name table: CHA column key and code-page name.
-const char* const kCodePages[23][2] = {
-    {"UNINum", "Unicode"},       {"KorrinNum", "Korrin-Number"}, {"UNINumUp", "UnicodeUp"},
-    {"ANNum", "PC-AnsiNumber"},  {"QDNum", "MAC-QDNumber"},      {"ANNumLat1", "PC-West"},
-    {"QDNumLat1", "MAC-West"},   {"ANNumLat2", "PC-East"},       {"QDNumLat2", "MAC-East"},
-    {"ANNumGr", "PC-Greek"},     {"QDNumGr", "MAC-Greek"},       {"ANNumTu", "PC-Turkish"},
-    {"QDNumTu", "MAC-Turkish"},  {"ANNumCy", "PC-Cyrillic"},     {"QDNumCy", "MAC-Cyrillic"},
-    {"ANNumHe", "PC-Hebrew"},    {"QDNumHe", "MAC-Hebrew"},      {"ANNumBa", "PC-Baltic"},
-    {"QDNumRo", "MAC-Romanian"}, {"ANNumSym", "PC-Symbol"},      {"QDNumSym", "MAC-Symbol"},
-    {"ANNumKazahk", "PC-Kazahk"}, {"QDNumKazahk", "MAC-Kazahk"}};
 
 // Code page 1252 from 128 to 159 (0 where the code page has no character).
 constexpr std::uint16_t kCp1252High[32] = {
@@ -110,11 +114,13 @@ const LabelTables& Labels() {
 const char* AnsiLabel(int code) { return Labels().ansi[static_cast<size_t>(code & 0xFF)].c_str(); }
 const char* QuickDrawLabel(int code) { return Labels().quickDraw[static_cast<size_t>(code & 0xFF)].c_str(); }
 
-std::string MapCodePageName(const std::string& name) {
+std::string MapCodePageName(const std::string& name) { return MapCodePageName(name, kQkCodePages, 23); }
+
+std::string MapCodePageName(const std::string& name, const editorkit::CodePageName* pairs, int count) {
   std::string found;
-  for (const auto& pair : kCodePages) {
-    if (name == pair[0]) found = pair[1];
-    if (name == pair[1]) found = pair[0];
+  for (int k = 0; k < count; ++k) {
+    if (name == pairs[k].key) found = pairs[k].name;
+    if (name == pairs[k].name) found = pairs[k].key;
   }
   return found;
 }
@@ -165,6 +171,8 @@ std::vector<std::uint8_t> MakeGreyDib(const std::uint8_t* pixels, int width, int
 }
 
 }  // namespace fontadmin
+
+namespace editorkit {
 
 // ------------------------------------------------------------------ code tables
 
@@ -225,7 +233,7 @@ void FontAdminFrm::OnSelchangeCombo7888() {
   if (name == "Unicode") m_pNumberDisplayCombo->SelectString(-1, "HEX");
   else if (name.rfind("PC", 0) == 0) m_pNumberDisplayCombo->SelectString(-1, "ANSI");
   else if (name.rfind("MAC", 0) == 0) m_pNumberDisplayCombo->SelectString(-1, "QUICKDRAW");
-  const std::string key = fontadmin::MapCodePageName(name);
+  const std::string key = fontadmin::MapCodePageName(name, m_table.codePages, m_table.codePageCount);
   m_strCodeColumn = key.empty() ? name : key;
   LoadCodeTable(m_strChaFile, m_strCodeColumn);
   if (m_pClient) m_pClient->Invalidate(TRUE);
@@ -234,7 +242,7 @@ void FontAdminFrm::OnSelchangeCombo7888() {
 void FontAdminFrm::OnSelchangeCombo7890() {
   const std::string name = SelectedText(m_pCodePageCombo);
   if (name.empty()) return;
-  const std::string key = fontadmin::MapCodePageName(name);
+  const std::string key = fontadmin::MapCodePageName(name, m_table.codePages, m_table.codePageCount);
   m_strCodeColumn = key.empty() ? name : key;
   LoadCodeTable(m_strChaFile, m_strCodeColumn);
   if (m_pClient) m_pClient->Invalidate(TRUE);
@@ -250,15 +258,22 @@ void FontAdminFrm::OnLoadChaFile() {
   CFileDialog dlg(TRUE, "*.cha", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                   "Cha Files (*.cha)|*.cha|All Files (*.*)|*.*||", m_pClient.get());
   if (dlg.DoModal() != IDOK) return;
-  m_strChaFile = dlg.GetPathName().str();
+  const std::string chosen = dlg.GetPathName().str();
   CHALIST table;
   chalist_init(&table);
-  if (chalist_read(m_strChaFile.c_str(), &table) == 0) {
+  // A file that cannot be read leaves the window on its previous layout file.
+  if (chalist_read(chosen.c_str(), &table) != 0) {
+    chalist_free(&table);
+    AfxMessageBox("Sorry, cannot open " + chosen, MB_OK);
+    return;
+  }
+  m_strChaFile = chosen;
+  {
     m_pCodePageCombo->ResetContent();
     bool west = false, qd = false, korrin = false;
     for (int k = 0; k < table.sNoOfKeys; ++k) {
       const std::string column = table.pChaColomn[k].name ? table.pChaColomn[k].name : "";
-      const std::string name = fontadmin::MapCodePageName(column);
+      const std::string name = fontadmin::MapCodePageName(column, m_table.codePages, m_table.codePageCount);
       if (name.empty()) continue;
       m_pCodePageCombo->AddString(name.c_str());
       west |= column == "ANNumLat1";
@@ -268,7 +283,7 @@ void FontAdminFrm::OnLoadChaFile() {
     const char* choice = west ? "PC-West" : qd ? "MAC-QDNumber" : korrin ? "Korrin-Number" : nullptr;
     if (choice) {
       m_pCodePageCombo->SelectString(-1, choice);
-      m_strCodeColumn = fontadmin::MapCodePageName(choice);
+      m_strCodeColumn = fontadmin::MapCodePageName(choice, m_table.codePages, m_table.codePageCount);
       LoadCodeTable(m_strChaFile, m_strCodeColumn);
     }
   }
@@ -333,8 +348,8 @@ void FontAdminFrm::OnPaint(CDC* dc) {
   MakeArial(font, dc, 8);
   CFont* oldFont = dc->SelectObject(&font);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  if (m_pFontDoc) {
-    const CString path = m_pFontDoc->GetPathName();
+  if (m_pDocument) {
+    const CString path = m_pDocument->GetPathName();
     CString caption;
     GetWindowText(caption);
     if (caption.str() != path.str()) SetWindowText(path);
@@ -397,16 +412,18 @@ void FontAdminFrm::DrawCell(CDC* dc, int i) {
     dc->Rectangle(&band);
     dc->SelectObject(&white);
     drawLabel();
-    if (CharExists(n) && m_pFontDoc) {
+    if (CharExists(n) && m_pDocument) {
       QKCharData glyph;
-      Lodrix_GetCharKXY(&m_pFontDoc->m_file, n, &glyph);
-      if (m_pFontDoc->m_file.m_nStatus == 0) DrawCellGlyph(dc, x0, y0 + 30, &glyph, 30, 30);
+      m_table.read(&m_pDocument->m_file, n, &glyph);
+      if (m_pDocument->m_file.m_nStatus == 0) DrawCellGlyph(dc, x0, y0 + 30, &glyph, 30, 30);
     }
   }
   dc->SelectObject(oldBrush);
   dc->SetBkMode(oldMode);
   dc->SelectObject(oldFont);
 }
+
+}  // namespace editorkit
 
 namespace fontadmin {
 struct RenderWork {
@@ -485,12 +502,21 @@ GreyImage RenderCellImage(const QKCharData& glyphIn, int B, int D, int width, in
 }
 }  // namespace fontadmin
 
+namespace editorkit {
+
 void FontAdminFrm::DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* charData, int width, int height) {
-  if (!dc || !charData || !m_pFontDoc) return;
-  const int B = fontadmin::BodySizeOf(m_pFontDoc->m_header.Word(QKFontHeader::kBodySize));
-  const int D = static_cast<std::uint16_t>(m_pFontDoc->m_header.Word(QKFontHeader::kDistance));
+  if (!dc || !charData || !m_pDocument) return;
+  const int B = fontadmin::BodySizeOf(m_pDocument->m_header.Word(QKFontHeader::kBodySize));
+  const int D = static_cast<std::uint16_t>(m_pDocument->m_header.Word(QKFontHeader::kDistance));
   if (!m_pRenderWork) m_pRenderWork = fontadmin::MakeRenderWork();
-  const fontadmin::GreyImage image = fontadmin::RenderCellImage(*charData, B, D, width, height, m_pRenderWork.get());
+  // A Bezier outline is drawn as the special points it makes.
+  QKCharData special;
+  const QKCharData* drawn = charData;
+  if (m_table.bezierOutlines) {
+    if (!fontadmin::BezierCellOutline(*charData, special)) return;
+    drawn = &special;
+  }
+  const fontadmin::GreyImage image = fontadmin::RenderCellImage(*drawn, B, D, width, height, m_pRenderWork.get());
   if (image.width <= 0) return;
   const int saved = dc->SaveDC();
   dc->SetViewportOrg(dc->GetViewportOrg().x + left, dc->GetViewportOrg().y + bottom);
@@ -503,3 +529,5 @@ void FontAdminFrm::DrawCellGlyph(CDC* dc, int left, int bottom, QKCharData* char
     dib.Draw(dc, xoff, -image.height);
   dc->RestoreDC(saved);
 }
+
+}  // namespace editorkit

@@ -1,0 +1,81 @@
+// Velmora's font administration window: the shared window with the QK editor's document
+// and view, its Batch menu, and the font view's side of the window (its toggle, the
+// current view, the close).
+#include "batch_composites.h"
+#include "font_admin.h"
+#include "metrics_editor.h"
+#include "velmora.h"
+
+IMPLEMENT_DYNCREATE_IN(FontAdminFrm, editorkit, FontAdminFrm)
+
+FontAdminFrm::FontAdminFrm() : editorkit::FontAdminFrm(editorkit::QkFontAdminTable()) {
+  MapCommand(ID_BATCH_SCALE, 0, [this] { OnBatchScale(); });
+  MapCommand(ID_BATCH_CONTOURING, 0, [this] { OnBatchContouring(); });
+  MapCommand(ID_BATCH_HIDDEN_LINE, 0, [this] { OnBatchHiddenLine(); });
+  MapCommand(ID_BATCH_IMPROVER, 0, [this] { OnBatchImprover(); });
+  MapCommand(ID_BATCH_ITALIC, 0, [this] { OnBatchItalic(); });
+  MapCommand(ID_BATCH_ROTATE, 0, [this] { OnBatchRotate(); });
+  MapCommand(ID_BATCH_MIRROR_LEFT_RIGHT, 0, [this] { OnMirrorLeftRight(); });
+  MapCommand(ID_BATCH_MIRROR_TOP_BOTTOM, 0, [this] { OnMirrorTopBottom(); });
+  MapCommand(ID_BATCH_METRICS, 0, [this] { OnBatchMetrics(); });
+  MapCommand(ID_BATCH_IMPORT, 0, [this] { OnBatchImport(); });
+  MapCommand(ID_BATCH_MERGE_COMPOSITES, 0, [this] { OnBatchMergeComposites(); });
+  MapCommand(ID_BATCH_REPLACE_BASE_CHARACTERS, 0, [this] { OnBatchReplaceBaseCharacters(); });
+  MapCommand(ID_BATCH_EPS_OUTPUT, 0, [this] { OnBatchEPSOutput(); });
+  // EPS Output needs an installed export.
+  platform::MapUpdateCommandUI(this, ID_BATCH_EPS_OUTPUT,
+                               [](CCmdUI* ui) { ui->Enable(velmora::GetQKtoEPSEntry() != nullptr); });
+}
+
+void FontAdminFrm::Attach(editorkit::CFontDocument* doc, editorkit::FontHost* host) {
+  editorkit::FontAdminFrm::Attach(doc, host);
+  m_pFontDoc = dynamic_cast<CVelmoraDoc*>(doc);
+  m_pFontView = dynamic_cast<CVelmoraView*>(host);
+}
+
+void FontAdminFrm::Detach() {
+  editorkit::FontAdminFrm::Detach();
+  m_pFontDoc = nullptr;
+  m_pFontView = nullptr;
+}
+
+// ------------------------------------------------------------------ the font view's side
+
+void CVelmoraView::MakeCurrentFontView() {
+  if (CVelmoraApp* app = VelmoraApp()) app->m_pActiveFontView = this;
+}
+
+CFrameWnd* CVelmoraView::AdminWindow() const { return m_pFontAdminFrm; }
+
+void CVelmoraView::AdminWindowClosed(CFrameWnd* frame) {
+  if (m_pFontAdminFrm == frame) m_pFontAdminFrm = nullptr;
+}
+
+void CVelmoraView::ToggleFontAdministration() { OnViewFontAdministration(); }
+
+void CVelmoraView::OnViewFontAdministration() {
+  if (!m_pFontAdminFrm) {
+    CloseCharacterWindows();
+    // The metrics editor closes first; kept open (its kerning question cancelled), the
+    // command ends.
+    if (CFrameWnd* metrics = m_pMetricsFrame) {
+      if (auto* m = dynamic_cast<MetricsFrmWnd*>(metrics); m && !m->CanClose()) return;
+      m_pMetricsFrame = nullptr;
+      metrics->OnClose();
+    }
+    auto* frame = new FontAdminFrm;
+    if (!frame->Create(nullptr, "FontAdmin", WS_OVERLAPPED, CRect(0, 0, 0, 0), nullptr, nullptr)) {
+      delete frame;
+      return;
+    }
+    frame->InitialUpdateFrame(GetDocument(), TRUE);
+    frame->Attach(GetDocument(), this);
+    m_pFontAdminFrm = frame;
+    frame->SetWindowText(GetDocument()->GetPathName());
+    frame->m_pClient->Invalidate(TRUE);
+  } else {
+    FontAdminFrm* frame = m_pFontAdminFrm;
+    m_pFontAdminFrm = nullptr;
+    frame->OnFileClose();
+  }
+}
