@@ -84,8 +84,7 @@ bool quintra::QuintraModel::CloseCharacterWindows(CView* fontView) const {
 
 void CQuintraView::OnEditMetricsEditor() {
   // The font administration window gives way to the metrics window.
-  if (!m_pMetricsFrame)
-    if (CFrameWnd* admin = m_pFontAdminFrame) m_pFontAdminFrame = nullptr, admin->OnClose();
+  if (!m_pMetricsFrame && m_pFontAdminFrame) OnViewFontAdministration();
   editorkit::ToggleMetricsEditor(this);
 }
 
