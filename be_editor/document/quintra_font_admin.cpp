@@ -2,6 +2,7 @@
 // (Kerbol, container kind 2, "BEFontAdmin", "clipboard.be", the code pages with the Uzbek
 // columns, the cells drawn from the special points of the Bezier outlines), and the font
 // view's side of it (View>Font Administration toggles it).
+#include "cha_table.h"
 #include "be_records.h"
 #include "font_admin_window.h"
 #include "kerbol.h"
@@ -42,7 +43,8 @@ const editorkit::FontAdminTable& BeFontAdminTable() {
                                                fontadmin::kBeCodePages,
                                                25,
                                                true,
-                                               IDR_QUINTRATYPE};
+                                               IDR_QUINTRATYPE,
+                                               &cha_table_keys()};
   return table;
 }
 

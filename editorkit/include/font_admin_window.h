@@ -19,6 +19,7 @@
 #include "file_access.h"
 #include "qk_char_data.h"
 #include "editor_model.h"
+#include "cha_list.h"
 
 namespace editorkit {
 class CFontDocument;
@@ -74,11 +75,16 @@ struct FontAdminTable {
   bool bezierOutlines;
   // --- the frame's menu resource
   UINT frameResource;
+  // --- the column names of the program's character layout (CHA) files; null: the
+  // suite's own.
+  const ChaKeyNames* layoutNames = nullptr;
 };
 
 }  // namespace editorkit
 
 namespace fontadmin {
+// Reads a character layout file with the program's column names; the reader's status.
+std::int16_t ReadLayoutFile(const editorkit::FontAdminTable& kind, const char* path, CHALIST* table);
 // Texts of the number display list, the digit lists and the label tables.
 inline constexpr const auto& g_strNumberDisplay = editorkit::kNumberDisplayNames;
 inline constexpr const auto& g_strHexDigit = editorkit::kHexDigitTexts;

@@ -192,7 +192,7 @@ void FontAdminFrm::LoadCodeTable(const std::string& chaPath, const std::string& 
   };
   CHALIST table;
   chalist_init(&table);
-  if (chalist_read(chaPath.c_str(), &table) != 0) {
+  if (fontadmin::ReadLayoutFile(m_table, chaPath.c_str(), &table) != 0) {
     chalist_free(&table);
     byPage();
     return;
@@ -262,7 +262,7 @@ void FontAdminFrm::OnLoadChaFile() {
   CHALIST table;
   chalist_init(&table);
   // A file that cannot be read leaves the window on its previous layout file.
-  if (chalist_read(chosen.c_str(), &table) != 0) {
+  if (fontadmin::ReadLayoutFile(m_table, chosen.c_str(), &table) != 0) {
     chalist_free(&table);
     AfxMessageBox("Sorry, cannot open " + chosen, MB_OK);
     return;

@@ -132,7 +132,7 @@ int FontAdminFrm::OnCreate() {
   // 5. The code pages of the layout file.
   CHALIST table;
   chalist_init(&table);
-  if (chalist_read(m_strChaFile.c_str(), &table) == 0) {
+  if (fontadmin::ReadLayoutFile(m_table, m_strChaFile.c_str(), &table) == 0) {
     m_pCodePageCombo->ResetContent();
     for (int k = 0; k < table.sNoOfKeys; ++k) {
       const std::string name = fontadmin::MapCodePageName(table.pChaColomn[k].name ? table.pChaColomn[k].name : "", m_table.codePages, m_table.codePageCount);

@@ -111,3 +111,7 @@ bool BezierCellOutline(const QKCharData& beIn, QKCharData& qk) {
 }
 
 }  // namespace fontadmin
+
+std::int16_t fontadmin::ReadLayoutFile(const editorkit::FontAdminTable& kind, const char* path, CHALIST* table) {
+  return chalist_read_keys(path, table, kind.layoutNames ? *kind.layoutNames : chalist_standard_keys());
+}
