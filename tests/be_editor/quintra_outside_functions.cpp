@@ -34,33 +34,6 @@ constexpr int kO = 111, kH = 72, kBigO = 79, kD = 68;
 
 CDialog* DialogOf(QWidget* w) { return dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w))); }
 
-// A menu entry of the main window by its texts (without '&' and the key), triggered
-// when enabled; FALSE when it is missing or greyed.
-QAction* FindEntry(QMenu* menu, const std::vector<std::string>& path, size_t at) {
-  if (!menu) return nullptr;
-  emit menu->aboutToShow();  // its entries enabled and checked as the user sees them
-  for (QAction* a : menu->actions()) {
-    if (a->text().section('\t', 0, 0).remove('&').toStdString() != path[at]) continue;
-    if (at + 1 == path.size()) return a;
-    return FindEntry(a->menu(), path, at + 1);
-  }
-  return nullptr;
-}
-QAction* Entry(const std::vector<std::string>& path) {
-  Main()->UpdateAllCommands();
-  QMenu* functions = nullptr;
-  for (QAction* a : Widget(*Main())->findChild<QMenuBar*>()->actions())
-    if (a->text().remove('&').toStdString() == path[0]) functions = a->menu();
-  return FindEntry(functions, path, 1);
-}
-bool Choose(const std::vector<std::string>& path) {
-  QAction* a = Entry(path);
-  if (!a || !a->isEnabled()) return false;
-  a->trigger();
-  platform::PumpFor(5);
-  return true;
-}
-
 void SetText(CDialog* d, int id, const std::string& text) { d->SetDlgItemText(id, text.c_str()); }
 float ValueOf(CDialog* d, int id) {
   CString s;

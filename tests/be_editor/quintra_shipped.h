@@ -35,6 +35,33 @@ inline QMenu* MenuOf(QWidget* window, const char* title) {
     if (a->text() == title) return a->menu();
   return nullptr;
 }
+// A menu entry of the main window by its texts (without '&' and the key), triggered
+// when enabled; FALSE when it is missing or greyed.
+inline QAction* FindEntry(QMenu* menu, const std::vector<std::string>& path, size_t at) {
+  if (!menu) return nullptr;
+  emit menu->aboutToShow();  // its entries enabled and checked as the user sees them
+  for (QAction* a : menu->actions()) {
+    if (a->text().section('\t', 0, 0).remove('&').toStdString() != path[at]) continue;
+    if (at + 1 == path.size()) return a;
+    return FindEntry(a->menu(), path, at + 1);
+  }
+  return nullptr;
+}
+inline QAction* Entry(const std::vector<std::string>& path) {
+  Main()->UpdateAllCommands();
+  QMenu* functions = nullptr;
+  for (QAction* a : Widget(*Main())->findChild<QMenuBar*>()->actions())
+    if (a->text().remove('&').toStdString() == path[0]) functions = a->menu();
+  return FindEntry(functions, path, 1);
+}
+inline bool Choose(const std::vector<std::string>& path) {
+  QAction* a = Entry(path);
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  platform::PumpFor(5);
+  return true;
+}
+
 inline CRect WindowRect(const CWnd& w) {
   CRect r;
   w.GetWindowRect(&r);
