@@ -368,7 +368,7 @@ TEST_F(QuintraStart, NumericTransformsAndMirrorsOnAHerosCharacter) {
     ed->OnEditUndo();
     ASSERT_TRUE(Choose({"Functions", "Mirror", "Top <-> Bottom"}));
     mirrored = PointsOf(ed->m_CharData);
-    EXPECT_FALSE(Entry({"Functions", "Numeric", "Italic"})->isEnabled()) << "Italic comes with its own dialog";
+    EXPECT_TRUE(Entry({"Functions", "Numeric", "Italic"})->isEnabled()) << "Italic opens its dialog";
   });
   d.Then([&] { QuitDiscarding(d); });
   RunShipped({}, d);
