@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -295,6 +296,10 @@ TEST_F(QuintraStart, EditCoordinatesListsTheBePointsAndItsClicksAndBoxEditTheCha
     EXPECT_GT(static_cast<int>(Selected(g).size()), second) << "the second contour joined";
     list->SetScrollPos(SB_VERT, 0);
     Screenshot("quintra_coordinate_list_selected.png");
+    // The panel itself (a window of its own beside the main window).
+    EXPECT_TRUE(WidgetOf(ed->m_pEditCoordinateDlg)
+                    ->grab()
+                    .save(QString::fromStdString(std::string(KORRIN_BINARY_DIR) + "/quintra_coordinate_panel.png")));
 
     // The menu entry hides the panel again.
     ASSERT_TRUE(Choose({"View", "Edit Coordinates"}));
