@@ -50,6 +50,14 @@ class CCellEdit : public CEdit {
   void Grow(CFont* font, const std::string& suffix, int extra, const CRect* from);
   // Gives the focus to the parent window, which ends the edit.
   void EndToParent();
+  // The keys that end the two metrics edits: Tab, Enter and Escape (which puts the
+  // first text back) as characters; the Page and arrow keys when they end the edit
+  // (arrowsEnd set or Ctrl down). TRUE when the key ended the edit (endKey set).
+  bool EndingChar(UINT ch, const CString& original, UINT& endKey);
+  bool EndingKey(UINT key, int arrowsEnd, UINT& endKey);
+  // Enter, Delete, Escape and every key with Ctrl go straight to the control (neither
+  // the dialog nor the frame's accelerators see them); TRUE when msg was one.
+  BOOL DispatchOwnKeys(MSG* msg);
 };
 
 // The value of one kerning pair of an array of pair records.

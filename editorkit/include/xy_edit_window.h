@@ -9,6 +9,7 @@
 #include "afx_ctrl.h"
 #include "afx_dialog.h"
 #include "afx_gdi.h"
+#include "cell_edits.h"
 #include "coordinate_panel.h"
 
 class CView;
@@ -70,6 +71,8 @@ class XYEditWindow : public CWnd {
   // The font of the list on dc: 8 points of Arial scaled by the mapping of dc.
   static void MakeFont(CDC* dc, CFont& font);
   static Metrics Measure(CDC* dc, bool forDrawing, const ListStyle* style = nullptr);
+  // The measures of this list as its clicks take them.
+  Metrics ClickMetrics() const;
   // The point under a client point (may lie outside the character) and which value it
   // hit (0 none, 1 x, 2 y), with the value width of N7 (click) or N6 (double click);
   // row is the visible row (from 0) the point lies in.
@@ -81,7 +84,7 @@ class XYEditWindow : public CWnd {
 // The in-place number box over a coordinate of the list: at most six characters,
 // digits, "-" and Backspace; Enter (and by the style Escape) applies the value when the
 // box hands the focus back to the list.
-class CNumberEdit : public CEdit {
+class CNumberEdit : public CCellEdit {
   DECLARE_DYNAMIC(CNumberEdit)
  public:
   CNumberEdit(CString text, int point, BOOL editX, BOOL editY);
@@ -98,7 +101,6 @@ class CNumberEdit : public CEdit {
   CString m_strOriginal;
 
  private:
-  void Widen();
   CFont m_font;
   XYEditWindow* m_pList = nullptr;  // the list that opened the box
 };

@@ -65,15 +65,6 @@ std::string TextOf(CWnd* w) {
   return s.str();
 }
 
-// The list's measures as its clicks take them.
-editorkit::XYEditWindow::Metrics ClickMetrics() {
-  CRasterDC dc(1, 1);
-  CFont font;
-  editorkit::XYEditWindow::MakeFont(&dc, font);
-  dc.SelectObject(&font);
-  return editorkit::XYEditWindow::Measure(&dc, false, &quintra::CoordinateListStyle());
-}
-
 // The texts the list draws at x, in row order, and the red rules across the window.
 struct Drawn {
   std::vector<std::pair<int, std::string>> texts;  // (x, text)
@@ -133,7 +124,7 @@ TEST_F(QuintraStart, EditCoordinatesListsTheBePointsAndItsClicksAndBoxEditTheCha
     Screenshot("quintra_coordinate_list.png");
 
     // The rows: "(    1)", rounded x and y, the kind; a red rule above each start point.
-    const editorkit::XYEditWindow::Metrics m = ClickMetrics();
+    const editorkit::XYEditWindow::Metrics m = list->ClickMetrics();
     Drawn drawn = Record(list);
     int starts = 0;
     {
@@ -321,6 +312,7 @@ TEST_F(QuintraStart, ItalicFromTheMenuSlantsTheCharacterAndKerbolReadsItBack) {
   Driver d;
   GlyphPoints before, after;
   std::string shownAngle, title;
+  int centreOff = -1;
   d.Then([&] {
     quintra::ViewCharEditor* ed = OpenEditor(font, kH);
     ASSERT_NE(ed, nullptr);
@@ -333,6 +325,9 @@ TEST_F(QuintraStart, ItalicFromTheMenuSlantsTheCharacterAndKerbolReadsItBack) {
       dlg->GetDlgItemText(1031, s);
       shownAngle = s.str();
       title = w->windowTitle().toStdString();
+      // Centred on the window of its parent.
+      const QRect owner(Widget(*Main())->mapToGlobal(QPoint(0, 0)), Widget(*Main())->size());
+      centreOff = (w->frameGeometry().center() - owner.center()).manhattanLength();
       dlg->SetDlgItemText(1031, "15");
       Press(w, "OK");
     });
@@ -346,6 +341,8 @@ TEST_F(QuintraStart, ItalicFromTheMenuSlantsTheCharacterAndKerbolReadsItBack) {
   d.Then([&] { QuitDiscarding(d); });
   RunShipped({}, d);
   EXPECT_EQ(title, "Italic");
+  EXPECT_GE(centreOff, 0);
+  EXPECT_LE(centreOff, 40);
   EXPECT_EQ(std::stof(shownAngle), 0.0f);
   ASSERT_EQ(after.x.size(), before.x.size());
   ASSERT_FALSE(after.x.empty());

@@ -18,7 +18,7 @@
 namespace editorkit {
 
 IMPLEMENT_DYNCREATE(XYEditWindow, CWnd)
-IMPLEMENT_DYNAMIC(CNumberEdit, CEdit)
+IMPLEMENT_DYNAMIC(CNumberEdit, CCellEdit)
 
 int RoundCoordinate(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
 
@@ -101,6 +101,9 @@ void XYEditWindow::DrawLines(CDC* dc, int height) {
   GetClientRect(&rc);
   if (height < 0) height = rc.Height();
   dc->FillSolidRect(&rc, dc->GetBkColor());
+  // The texts lie on the background just filled (no row's text reaches the next row's
+  // rule or frames): drawn without their own background.
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
   CFont font;
   MakeFont(dc, font);
   CFont* old = dc->SelectObject(&font);
@@ -146,6 +149,7 @@ void XYEditWindow::DrawLines(CDC* dc, int height) {
     }
   }
   dc->SelectObject(old);
+  dc->SetBkMode(oldMode);
 }
 
 void XYEditWindow::DrawList() {
@@ -181,6 +185,14 @@ void XYEditWindow::OnVScroll(UINT code, UINT pos, CWnd*) {
   DrawList();
 }
 
+XYEditWindow::Metrics XYEditWindow::ClickMetrics() const {
+  CRasterDC dc(1, 1);
+  CFont font;
+  MakeFont(&dc, font);
+  dc.SelectObject(&font);
+  return Measure(&dc, false, &Style());
+}
+
 int XYEditWindow::HitTest(const Metrics& m, CPoint point, bool doubleClick, int& cell, int* row) const {
   const CSize E = ValueCell(m, doubleClick);
   const int H = std::max(1, m.H);
@@ -200,11 +212,7 @@ int XYEditWindow::HitTest(const Metrics& m, CPoint point, bool doubleClick, int&
 void XYEditWindow::OnLButtonDown(UINT flags, CPoint point) {
   // An open number box loses the focus to the list and applies its value first.
   SetFocus();
-  CRasterDC dc(1, 1);
-  CFont font;
-  MakeFont(&dc, font);
-  dc.SelectObject(&font);
-  const Metrics m = Measure(&dc, false, &Style());
+  const Metrics m = ClickMetrics();
   int cell = 0, k = 0;
   const int i = HitTest(m, point, false, cell, &k);
   const int n = PointCount();
@@ -256,11 +264,7 @@ void XYEditWindow::OnLButtonDown(UINT flags, CPoint point) {
 
 void XYEditWindow::OnLButtonDblClk(UINT flags, CPoint point) {
   SetFocus();
-  CRasterDC dc(1, 1);
-  CFont font;
-  MakeFont(&dc, font);
-  dc.SelectObject(&font);
-  const Metrics m = Measure(&dc, false, &Style());
+  const Metrics m = ClickMetrics();
   int cell = 0;
   const int i = HitTest(m, point, true, cell);
   const int n = PointCount();
@@ -288,58 +292,23 @@ int CNumberEdit::OnCreate() {
   std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
   m_font.CreateFontIndirect(&lf);
   m_pList = dynamic_cast<XYEditWindow*>(GetParent());
-  SetWindowText(m_strOriginal);
-  SetFocus();
-  SetSel(0, -1);
+  Begin(m_strOriginal);
   return 0;
 }
 
-void CNumberEdit::Widen() {
-  CString text;
-  GetWindowText(text);
-  CRasterDC dc(1, 1);
-  dc.SelectObject(&m_font);
-  const int want = dc.GetTextExtent(text.str()).cx + 5;
-  CRect client;
-  GetClientRect(&client);
-  if (client.Width() >= want) return;
-  CWnd* parent = GetParent();
-  if (!parent) return;
-  CRect pc, mine;
-  parent->GetClientRect(&pc);
-  GetWindowRect(&mine);
-  parent->ScreenToClient(&mine);
-  const int right = std::min<int>(pc.right, mine.left + want);
-  MoveWindow(mine.left, mine.top, std::max<int>(mine.Width(), right - mine.left), mine.Height());
-}
-
 void CNumberEdit::OnChar(UINT ch, UINT, UINT) {
-  if ((ch >= '0' && ch <= '9') || ch == '-') {
-    if (GetWindowTextLength() >= 6) return;  // the whole text counts, also a selected one
+  const bool typed = (ch >= '0' && ch <= '9') || ch == '-';
+  if (typed && GetWindowTextLength() >= 6) return;  // the whole text counts, also a selected one
+  if (typed || ch == 0x08) {
     Default();
-    Widen();
-  } else if (ch == 0x08) {
-    Default();
-    Widen();
-  } else if (ch == '\r') {
-    if (CWnd* parent = GetParent()) parent->SetFocus();
-  } else if (ch == 0x1B) {
-    const bool cancels = !m_pList || m_pList->Style().escapeCancels;
-    if (cancels) m_bCancel = 1;
-    if (CWnd* parent = GetParent()) parent->SetFocus();
+    Grow(&m_font, "", 5, nullptr);
+  } else if (ch == '\r' || ch == 0x1B) {
+    if (ch == 0x1B && (!m_pList || m_pList->Style().escapeCancels)) m_bCancel = 1;
+    EndToParent();
   }
 }
 
-BOOL CNumberEdit::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_RETURN || msg->wParam == VK_DELETE || msg->wParam == VK_ESCAPE || GetKeyState(VK_CONTROL))) {
-    // Straight to the box: the dialog and the main window's accelerators never see them.
-    TranslateMessage(msg);
-    DispatchMessage(msg);
-    return TRUE;
-  }
-  return CEdit::PreTranslateMessage(msg);
-}
+BOOL CNumberEdit::PreTranslateMessage(MSG* msg) { return DispatchOwnKeys(msg) || CEdit::PreTranslateMessage(msg); }
 
 void CNumberEdit::OnKillFocus(CWnd* newWnd) {
   CString text;

@@ -90,6 +90,30 @@ void CCellEdit::EndToParent() {
   if (CWnd* p = GetParent()) p->SetFocus();
 }
 
+bool CCellEdit::EndingChar(UINT ch, const CString& original, UINT& endKey) {
+  if (ch != '\t' && ch != '\r' && ch != 0x1B) return false;
+  endKey = ch == '\t' ? VK_TAB : ch == '\r' ? VK_RETURN : VK_ESCAPE;
+  if (ch == 0x1B) SetWindowText(original);
+  EndToParent();
+  return true;
+}
+
+bool CCellEdit::EndingKey(UINT key, int arrowsEnd, UINT& endKey) {
+  if (!IsNavigationKey(key) || !(arrowsEnd || GetKeyState(VK_CONTROL) < 0)) return false;
+  endKey = key;
+  EndToParent();
+  return true;
+}
+
+BOOL CCellEdit::DispatchOwnKeys(MSG* msg) {
+  if (msg->message != WM_KEYDOWN ||
+      !(msg->wParam == VK_RETURN || msg->wParam == VK_DELETE || msg->wParam == VK_ESCAPE || GetKeyState(VK_CONTROL)))
+    return FALSE;
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return TRUE;
+}
+
 // ------------------------------------------------------------------ kerning pair value
 
 int CCharCodeEdit::s_bCommitting = 0;
@@ -116,26 +140,13 @@ int CCharCodeEdit::PairValue(HGLOBAL pairs, int pair) {
 }
 
 void CCharCodeEdit::OnChar(UINT ch, UINT, UINT) {
-  if (ch == '\t' || ch == '\r') {
-    m_nEndKey = ch == '\t' ? VK_TAB : VK_RETURN;
-    EndToParent();
-  } else if (ch == 0x1B) {
-    m_nEndKey = VK_ESCAPE;
-    SetWindowText(m_strOriginal);
-    EndToParent();
-  } else {
-    Default();
-    Grow(nullptr, "  ", 0, &m_rcEdit);
-  }
+  if (EndingChar(ch, m_strOriginal, m_nEndKey)) return;
+  Default();
+  Grow(nullptr, "  ", 0, &m_rcEdit);
 }
 
 void CCharCodeEdit::OnKeyDown(UINT key, UINT, UINT) {
-  if (IsNavigationKey(key) && (m_bArrowsEnd || GetKeyState(VK_CONTROL) < 0)) {
-    m_nEndKey = key;
-    EndToParent();
-    return;
-  }
-  Default();
+  if (!EndingKey(key, m_bArrowsEnd, m_nEndKey)) Default();
 }
 
 BOOL CCharCodeEdit::PreTranslateMessage(MSG* msg) {
@@ -189,26 +200,13 @@ int CCharNameEdit::OnCreate() {
 }
 
 void CCharNameEdit::OnChar(UINT ch, UINT, UINT) {
-  if (ch == '\t' || ch == '\r') {
-    m_nEndKey = ch == '\t' ? VK_TAB : VK_RETURN;
-    EndToParent();
-  } else if (ch == 0x1B) {
-    m_nEndKey = VK_ESCAPE;
-    SetWindowText(m_strOriginal);
-    EndToParent();
-  } else {
-    Default();
-    Grow(&m_font, "  ", 0, &m_rcEdit);
-  }
+  if (EndingChar(ch, m_strOriginal, m_nEndKey)) return;
+  Default();
+  Grow(&m_font, "  ", 0, &m_rcEdit);
 }
 
 void CCharNameEdit::OnKeyDown(UINT key, UINT, UINT) {
-  if (IsNavigationKey(key) && (m_bArrowsEnd || GetKeyState(VK_CONTROL) < 0)) {
-    m_nEndKey = key;
-    EndToParent();
-    return;
-  }
-  Default();
+  if (!EndingKey(key, m_bArrowsEnd, m_nEndKey)) Default();
 }
 
 BOOL CCharNameEdit::PreTranslateMessage(MSG* msg) {
@@ -282,15 +280,7 @@ void CValueEdit::OnChar(UINT ch, UINT, UINT) {
   }
 }
 
-BOOL CValueEdit::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYDOWN &&
-      (msg->wParam == VK_RETURN || msg->wParam == VK_DELETE || msg->wParam == VK_ESCAPE || GetKeyState(VK_CONTROL))) {
-    TranslateMessage(msg);
-    DispatchMessage(msg);
-    return TRUE;
-  }
-  return CEdit::PreTranslateMessage(msg);
-}
+BOOL CValueEdit::PreTranslateMessage(MSG* msg) { return DispatchOwnKeys(msg) || CEdit::PreTranslateMessage(msg); }
 
 void CValueEdit::OnKillFocus(CWnd*) {
   CString text;
